@@ -1,0 +1,9 @@
+# Every outside library comes from Debian; scripts/deps lists the packages.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(GTest REQUIRED)
+include(GoogleTest)
+find_package(benchmark QUIET)
+find_package(ICU REQUIRED COMPONENTS uc i18n data)
+find_package(Iconv REQUIRED)
