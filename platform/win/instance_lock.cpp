@@ -1,0 +1,49 @@
+#include "platform/win/instance_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/win/utf16.h"
+
+namespace rothmel::win {
+namespace {
+
+int& LockFd()
+{
+    static int fd = -1;
+    return fd;
+}
+
+}  // namespace
+
+bool AcquireInstanceLock(const std::u16string& folder)
+{
+    if (LockFd() >= 0) return true;
+    std::string dir = Utf8FromUtf16(folder);
+    for (char& c : dir)
+        if (c == '\\') c = '/';
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::string path = dir + "/instance.lock";
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    LockFd() = fd;
+    return true;
+}
+
+void ReleaseInstanceLock()
+{
+    if (LockFd() < 0) return;
+    ::flock(LockFd(), LOCK_UN);
+    ::close(LockFd());
+    LockFd() = -1;
+}
+
+}  // namespace rothmel::win

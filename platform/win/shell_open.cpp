@@ -1,0 +1,65 @@
+#include "platform/win/shell_open.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <mutex>
+#include <thread>
+
+#include "platform/win/utf16.h"
+
+extern char** environ;
+
+namespace rothmel::win {
+namespace {
+
+std::mutex& OpenerLock()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::function<bool(const std::string&)>& Opener()
+{
+    static std::function<bool(const std::string&)> f;
+    return f;
+}
+
+bool SpawnXdgOpen(const std::string& target)
+{
+    std::string program = "xdg-open";
+    std::string argument = target;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+    // The opener usually hands over and ends at once; reap it without holding up the game.
+    std::thread([child] {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+}  // namespace
+
+bool ShellOpen(std::u16string_view target)
+{
+    if (target.empty() || target.front() == u'-') return false;
+    std::string utf8 = Utf8FromUtf16(target);
+    std::function<bool(const std::string&)> opener;
+    {
+        std::lock_guard lock(OpenerLock());
+        opener = Opener();
+    }
+    return opener ? opener(utf8) : SpawnXdgOpen(utf8);
+}
+
+void SetShellOpener(std::function<bool(const std::string& utf8Target)> opener)
+{
+    std::lock_guard lock(OpenerLock());
+    Opener() = std::move(opener);
+}
+
+}  // namespace rothmel::win

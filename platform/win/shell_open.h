@@ -1,0 +1,17 @@
+// Opening a document, folder, web address or mail address with the user's preferred program
+// (xdg-open), started directly with an argument vector: the target is never read by a shell.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace rothmel::win {
+
+// True when the opener was started (its own success is not waited for). Empty targets and
+// targets starting with '-' (which the opener would read as an option) are refused.
+bool ShellOpen(std::u16string_view target);
+
+// Replaces the opener (tests record the targets instead of starting programs); null restores it.
+void SetShellOpener(std::function<bool(const std::string& utf8Target)> opener);
+
+}  // namespace rothmel::win
