@@ -40,3 +40,5 @@ inline constexpr std::uint32_t ERROR_HANDLE_EOF = 38;
 inline constexpr std::uint32_t ERROR_INVALID_PARAMETER = 87;
 inline constexpr std::uint32_t ERROR_INSUFFICIENT_BUFFER = 122;
 inline constexpr std::uint32_t ERROR_ALREADY_EXISTS = 183;
+inline constexpr std::uint32_t ERROR_INVALID_FLAGS = 1004;
+inline constexpr std::uint32_t ERROR_NO_UNICODE_TRANSLATION = 1113;
