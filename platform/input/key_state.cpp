@@ -5,24 +5,9 @@
 
 #include <SDL2/SDL.h>
 
-#include <array>
-#include <atomic>
-#include <mutex>
 
 namespace platform::input {
 namespace {
-
-struct scripted_state_t {
-    std::atomic<bool> on{false};
-    std::mutex lock;
-    std::array<bool, 256> down{};
-};
-
-scripted_state_t& Scripted()
-{
-    static scripted_state_t state;
-    return state;
-}
 
 bool MouseButtonDown(int virtualKey)
 {
@@ -72,36 +57,7 @@ std::int16_t GetAsyncKeyState(int virtualKey)
     if (virtualKey <= 0 || virtualKey > 0xFF) {
         return 0;
     }
-    bool down = false;
-    scripted_state_t& scripted = Scripted();
-    if (scripted.on) {
-        std::lock_guard guard(scripted.lock);
-        down = scripted.down[static_cast<std::size_t>(virtualKey)];
-    } else {
-        down = SdlKeyDown(virtualKey);
-    }
-    return down ? static_cast<std::int16_t>(0x8000) : std::int16_t{0};
-}
-
-void UseScriptedKeyState(bool on)
-{
-    Scripted().on = on;
-}
-
-void SetScriptedKeyState(int virtualKey, bool down)
-{
-    scripted_state_t& scripted = Scripted();
-    if (virtualKey > 0 && virtualKey <= 0xFF) {
-        std::lock_guard guard(scripted.lock);
-        scripted.down[static_cast<std::size_t>(virtualKey)] = down;
-    }
-}
-
-void ClearScriptedKeyState()
-{
-    scripted_state_t& scripted = Scripted();
-    std::lock_guard guard(scripted.lock);
-    scripted.down.fill(false);
+    return SdlKeyDown(virtualKey) ? static_cast<std::int16_t>(0x8000) : std::int16_t{0};
 }
 
 }  // namespace platform::input

@@ -172,17 +172,11 @@ TEST(InputRawRecords, HandlesReadBackUntilOverwritten)
     EXPECT_FALSE(GetRawInputData(0, out));
 }
 
-TEST(InputKeyState, ScriptedStateAnswersInstantQueries)
+TEST(InputKeyState, CodesOutsideTheKeyRangeAreNeverDown)
 {
-    UseScriptedKeyState(true);
-    ClearScriptedKeyState();
-    SetScriptedKeyState(vk::RSHIFT, true);
-    EXPECT_EQ(static_cast<std::uint16_t>(GetAsyncKeyState(vk::RSHIFT)), 0x8000);
-    EXPECT_EQ(GetAsyncKeyState(vk::LSHIFT), 0);
     EXPECT_EQ(GetAsyncKeyState(0), 0);
     EXPECT_EQ(GetAsyncKeyState(300), 0);
-    ClearScriptedKeyState();
-    UseScriptedKeyState(false);
+    EXPECT_EQ(GetAsyncKeyState(-1), 0);
 }
 
 }  // namespace
