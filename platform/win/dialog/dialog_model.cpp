@@ -1,0 +1,219 @@
+#include "platform/win/dialog/dialog_model.h"
+
+#include <algorithm>
+#include <deque>
+#include <set>
+
+#include "platform/win/window_system.h"
+
+namespace rothmel::win {
+
+using dialog_detail::control_state_t;
+using dialog_detail::dialog_state_t;
+
+namespace {
+
+// Pixels per dialog unit (horizontal, vertical) of the templates' fonts.
+constexpr int kUnitX = 7;
+constexpr int kUnitXDivisor = 4;
+constexpr int kUnitY = 15;
+constexpr int kUnitYDivisor = 8;
+
+std::set<dialog_state_t*>& LiveDialogs()
+{
+    static std::set<dialog_state_t*> live;
+    return live;
+}
+
+dialog_state_t* DialogOf(HWND dialog)
+{
+    auto* state = reinterpret_cast<dialog_state_t*>(dialog);
+    return LiveDialogs().count(state) != 0 ? state : nullptr;
+}
+
+dialog_backend_kind_t& ChosenBackend()
+{
+    static dialog_backend_kind_t kind =
+        IsWindowSystemHeadless() ? dialog_backend_kind_t::scripted : dialog_backend_kind_t::gtk;
+    return kind;
+}
+
+dialog_detail::backend_t& ActiveBackend()
+{
+    if (ChosenBackend() == dialog_backend_kind_t::gtk) {
+        if (dialog_detail::backend_t* gtk = dialog_detail::GtkBackend())
+            return *gtk;
+    }
+    return dialog_detail::ScriptedBackend();
+}
+
+// A live dialog registered for the duration of its run.
+struct registration_t {
+    explicit registration_t(dialog_state_t& dialog) : dialog_(dialog) { LiveDialogs().insert(&dialog); }
+    ~registration_t() { LiveDialogs().erase(&dialog_); }
+    dialog_state_t& dialog_;
+};
+
+// The first visible window of the program: dialogs centre on it until their procedure moves them.
+RECT InitialRect(const dialog_template_t& dialog, HWND owner)
+{
+    const int width = dialog.width * kUnitX / kUnitXDivisor;
+    const int height = dialog.height * kUnitY / kUnitYDivisor;
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (owner)
+        GetWindowRect(owner, area);
+    const int x = area.left + (RectWidth(area) - width) / 2;
+    const int y = area.top + (RectHeight(area) - height) / 2;
+    return RECT{x, y, x + width, y + height};
+}
+
+}  // namespace
+
+namespace dialog_detail {
+
+HWND HandleOf(dialog_state_t& dialog) { return reinterpret_cast<HWND>(&dialog); }
+HWND HandleOf(control_state_t& control) { return reinterpret_cast<HWND>(&control); }
+
+control_state_t* FindControl(dialog_state_t& dialog, int id)
+{
+    for (control_state_t& control : dialog.controls) {
+        if (control.control.id == id)
+            return &control;
+    }
+    return nullptr;
+}
+
+void SendCommand(dialog_state_t& dialog, int id)
+{
+    control_state_t* control = FindControl(dialog, id);
+    const LPARAM source = control ? reinterpret_cast<LPARAM>(HandleOf(*control)) : 0;
+    dialog.procedure(HandleOf(dialog), WM_COMMAND,
+                     MAKEWPARAM(static_cast<std::uint16_t>(id), static_cast<std::uint16_t>(BN_CLICKED)),
+                     source);
+}
+
+}  // namespace dialog_detail
+
+LRESULT DialogBoxParam(const dialog_template_t& dialog, HWND owner, DLGPROC procedure, LPARAM param)
+{
+    if (!procedure)
+        return -1;
+    dialog_state_t state;
+    state.owner = owner;
+    state.procedure = procedure;
+    state.title = dialog.title;
+    state.rect = InitialRect(dialog, owner);
+    for (const dialog_control_t& control : dialog.controls)
+        state.controls.push_back(control_state_t{control, 0, nullptr});
+    registration_t registration(state);
+    dialog_detail::backend_t& backend = ActiveBackend();
+    if (!backend.show(state))
+        return -1;
+    procedure(dialog_detail::HandleOf(state), WM_INITDIALOG, 0, param);
+    if (!state.ended)
+        backend.run(state);
+    backend.hide(state);
+    return state.result;
+}
+
+bool EndDialog(HWND dialog, LRESULT result)
+{
+    dialog_state_t* state = DialogOf(dialog);
+    if (!state)
+        return false;
+    state->ended = true;
+    state->result = result;
+    return true;
+}
+
+HWND GetDlgItem(HWND dialog, int id)
+{
+    dialog_state_t* state = DialogOf(dialog);
+    control_state_t* control = state ? dialog_detail::FindControl(*state, id) : nullptr;
+    return control ? dialog_detail::HandleOf(*control) : nullptr;
+}
+
+bool SetDlgItemText(HWND dialog, int id, std::u16string_view text)
+{
+    dialog_state_t* state = DialogOf(dialog);
+    control_state_t* control = state ? dialog_detail::FindControl(*state, id) : nullptr;
+    if (!control)
+        return false;
+    control->control.text.assign(text);
+    ActiveBackend().text_changed(*state, *control);
+    return true;
+}
+
+std::u16string GetDlgItemText(HWND dialog, int id)
+{
+    dialog_state_t* state = DialogOf(dialog);
+    control_state_t* control = state ? dialog_detail::FindControl(*state, id) : nullptr;
+    return control ? control->control.text : std::u16string();
+}
+
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM)
+{
+    dialog_state_t* state = DialogOf(dialog);
+    control_state_t* control = state ? dialog_detail::FindControl(*state, id) : nullptr;
+    if (!control || control->control.kind != control_kind_t::edit || message != EM_LIMITTEXT)
+        return 0;
+    control->limit = static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE));
+    ActiveBackend().limit_changed(*state, *control);
+    return 0;
+}
+
+bool SetDialogTitle(HWND dialog, std::u16string_view title)
+{
+    dialog_state_t* state = DialogOf(dialog);
+    if (!state)
+        return false;
+    state->title.assign(title);
+    ActiveBackend().title_changed(*state);
+    return true;
+}
+
+std::u16string GetDialogTitle(HWND dialog)
+{
+    dialog_state_t* state = DialogOf(dialog);
+    return state ? state->title : std::u16string();
+}
+
+bool GetDialogRect(HWND dialog, RECT& rect)
+{
+    dialog_state_t* state = DialogOf(dialog);
+    if (!state)
+        return false;
+    rect = state->rect;
+    return true;
+}
+
+bool MoveDialog(HWND dialog, int x, int y)
+{
+    dialog_state_t* state = DialogOf(dialog);
+    if (!state)
+        return false;
+    const int width = RectWidth(state->rect);
+    const int height = RectHeight(state->rect);
+    state->rect = RECT{x, y, x + width, y + height};
+    ActiveBackend().moved(*state);
+    return true;
+}
+
+void SetDialogUserData(HWND dialog, LPARAM value)
+{
+    if (dialog_state_t* state = DialogOf(dialog))
+        state->user_data = value;
+}
+
+LPARAM GetDialogUserData(HWND dialog)
+{
+    dialog_state_t* state = DialogOf(dialog);
+    return state ? state->user_data : 0;
+}
+
+void MessageBeep(UINT) { ActiveBackend().beep(); }
+
+void SetDialogBackend(dialog_backend_kind_t kind) { ChosenBackend() = kind; }
+dialog_backend_kind_t GetDialogBackend() { return ChosenBackend(); }
+
+}  // namespace rothmel::win

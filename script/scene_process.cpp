@@ -1,0 +1,37 @@
+#include "script/scene_process.h"
+
+#include "app/main_window.h"
+#include "app/window_procedure.h"
+#include "script/script_system.h"
+#include "script/variable_viewer.h"
+
+CScriptProcess::CScriptProcess() : CProcess("Script") {}
+
+std::int32_t CScriptProcess::Update(double)
+{
+    // The viewer's keyword works in a window only, as the viewer was a window of its own.
+    if (windowedMode && MatchTypedKeyword(kVariableViewerKeyword)) {
+        if (IsVariableViewerOpen())
+            CloseVariableViewer();
+        else
+            OpenVariableViewer();
+    }
+    if (IsVariableViewerOpen())
+        RefreshVariableViewer();
+    if (GetScriptSystem())
+        RunScript();
+    return 1;
+}
+
+std::int32_t CScriptProcess::Draw()
+{
+    DrawVariableViewer();
+    return 1;
+}
+
+std::int32_t CScriptProcess::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_KEYDOWN && HandleVariableViewerKey(static_cast<UINT>(wParam)))
+        return 0;
+    return 1;
+}

@@ -1,0 +1,15 @@
+// The story scene's process: one "Script" process per entered script level. Each frame its
+// update lets the top script level take its next step.
+#pragma once
+#include "app/process.h"
+
+class CScriptProcess : public CProcess
+{
+public:
+    CScriptProcess();
+
+    // May end this process: a script that returns pops its level, which releases the process.
+    std::int32_t Update(double delta) override;
+    std::int32_t Draw() override;
+    std::int32_t OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+};

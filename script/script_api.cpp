@@ -1,0 +1,94 @@
+// The script interface as far as the engine offers it so far: the script-variable and include
+// functions that the game's scripts call, registered as the generated bindings will be, through
+// the binding run time with its argument checks and messages.
+#include "script/script_api.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <tolua++.h>
+
+#include "script/script_files.h"
+#include "script/script_system.h"
+#include "script/script_text.h"
+#include "script/script_variables.h"
+
+namespace {
+
+// Raises "error in function 'NAME'." with the standard argument message. Nothing with a
+// destructor may live in the caller's frame: the error unwinds past it.
+int ArgumentError(lua_State* L, const char* function, tolua_Error& error)
+{
+    char message[128];
+    std::snprintf(message, sizeof message, "#ferror in function '%s'.", function);
+    tolua_error(L, message, &error);
+    return 0;
+}
+
+// The `int` argument kind: truncation toward zero; NaN, infinities and values outside the
+// 32-bit range give the smallest integer.
+std::int32_t ToIntArgument(double value)
+{
+    if (!std::isfinite(value))
+        return INT32_MIN;
+    const double t = std::trunc(value);
+    if (t < -2147483648.0 || t > 2147483647.0)
+        return INT32_MIN;
+    return static_cast<std::int32_t>(t);
+}
+
+int BindGetVar(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isstring(L, 1, 0, &error) || !tolua_isnoobj(L, 2, &error))
+        return ArgumentError(L, "GetVar", error);
+    const char* name = tolua_tostring(L, 1, nullptr);
+    tolua_pushnumber(L, name ? GetVar(name) : 0);
+    return 1;
+}
+
+int BindSetVar(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isstring(L, 1, 0, &error) || !tolua_isnumber(L, 2, 0, &error) ||
+        !tolua_isnoobj(L, 3, &error))
+        return ArgumentError(L, "SetVar", error);
+    const char* name = tolua_tostring(L, 1, nullptr);
+    const std::int32_t value = ToIntArgument(tolua_tonumber(L, 2, 0));
+    if (name)
+        SetVar(name, value);
+    return 0;
+}
+
+bool IncludeScript(const char* name)
+{
+    if (!GetScriptSystem() || !name)
+        return false;
+    const std::u16string wide = ThreadToWide(name);
+    if (!IsContainedScriptName(wide))
+        return false;
+    return LoadScript(ScriptFilePath(wide).c_str());
+}
+
+int BindInclude(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isstring(L, 1, 0, &error) || !tolua_isnoobj(L, 2, &error))
+        return ArgumentError(L, "_include", error);
+    tolua_pushboolean(L, IncludeScript(tolua_tostring(L, 1, nullptr)) ? 1 : 0);
+    return 1;
+}
+
+}  // namespace
+
+int RegisterScriptApi(lua_State* L)
+{
+    tolua_open(L);
+    tolua_module(L, nullptr, 1);
+    tolua_beginmodule(L, nullptr);
+    tolua_function(L, "GetVar", BindGetVar);
+    tolua_function(L, "SetVar", BindSetVar);
+    tolua_function(L, "_include", BindInclude);
+    tolua_endmodule(L);
+    return 1;
+}

@@ -1,0 +1,33 @@
+// Bringing the script engine up and down: the one script system with a fresh Lua state that
+// carries the standard libraries, the host's globals and the script interface; "_global" is
+// loaded and the script functions `reload` and (once per run) `init` are called.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include <lua.hpp>
+
+bool StartScriptSystem();
+void StopScriptSystem();
+bool ResetLuaState();
+void ClearScriptSystem();
+void _InitVar(bool reset, bool keepGameData);
+
+// Set once `init` has been called; never cleared.
+extern bool InitDone;
+
+// Services of subsystems built above the script host, handed in at start-up. An empty one is
+// simply not called.
+struct ScriptEngineHooks
+{
+    // Registers the battle's hand-written script functions; run once per Lua state.
+    std::function<void(lua_State*)> register_battle_functions;
+    // Resets the game data (tables and documents read again on next use).
+    std::function<void()> reset_game_data;
+    // Copies the memory variables from the global game data into the script variables.
+    std::function<void()> load_memory_variables;
+};
+ScriptEngineHooks& GetScriptEngineHooks();
+
+// The event handler installed by the start: one "Script" scene process per script level.
+int ScriptEventHandler(struct ScriptSystem* system, int event, int result, std::uint32_t user);

@@ -1,0 +1,19 @@
+// Script files: names turned into paths of the script folder (file kind 6), read whole from the
+// data folders or the mounted archives.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr int kScriptFileKind = 6;
+
+// The path of script `name` (file kind 6: "script\%s" with ".scb").
+std::u16string ScriptFilePath(std::u16string_view name);
+// Whether a script name from a script or a save stays inside the script folder: not absolute,
+// no drive, no ".." component.
+bool IsContainedScriptName(std::u16string_view name);
+// The kind-6 path of a name, resolved to the localised file that exists.
+std::u16string ResolveScriptPath(std::u16string_view name);
+bool IsAbsoluteScriptPath(std::string_view path);
+// The whole file; false when it is missing, unreadable or empty.
+bool ReadScriptFile(const char16_t* path, std::vector<char>& data);

@@ -1,0 +1,28 @@
+#include "script/script_services.h"
+
+#include "app/shell_services.h"
+#include "script/script_engine.h"
+#include "script/script_system.h"
+#include "script/text_input.h"
+
+void InstallScriptServices()
+{
+    rothmel::app::script_services_t& services = rothmel::app::ShellServices().script;
+    services.script_stack_empty = [] {
+        const ScriptSystem* system = GetScriptSystem();
+        return !system || system->call_stack.empty();
+    };
+    services.last_script_file = []() -> std::u16string {
+        const ScriptSystem* system = GetScriptSystem();
+        if (!system || system->call_stack.empty())
+            return {};
+        return system->call_stack.back().path;
+    };
+    services.close_script_system = [] { StopScriptSystem(); };
+    services.start_script_system = [](const std::u16string&) { StartScriptSystem(); };
+    services.exec_script = [](const std::u16string& file, const char* label) {
+        return ExecScript(file.c_str(), label);
+    };
+    services.init_var = [] { _InitVar(true, false); };
+    services.run_text_entry = [](LPARAM request) { RunTextInputDialog(request); };
+}

@@ -1,0 +1,63 @@
+#include "script/script_text.h"
+
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/graphemes.h"
+
+namespace {
+
+std::u16string ToWide(std::uint32_t codePage, std::string_view text)
+{
+    namespace p = rothmel::platform;
+    if (text.empty())
+        return {};
+    const int length = static_cast<int>(text.size());
+    const int needed = p::MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
+    if (needed <= 0)
+        return {};
+    std::u16string wide(static_cast<std::size_t>(needed), u'\0');
+    const int written = p::MultiByteToWideChar(codePage, 0, text.data(), length, wide.data(), needed);
+    wide.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return wide;
+}
+
+std::string ToNarrow(std::uint32_t codePage, std::u16string_view text)
+{
+    namespace p = rothmel::platform;
+    if (text.empty())
+        return {};
+    const int length = static_cast<int>(text.size());
+    const int needed =
+        p::WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0)
+        return {};
+    std::string narrow(static_cast<std::size_t>(needed), '\0');
+    const int written = p::WideCharToMultiByte(codePage, 0, text.data(), length, narrow.data(),
+                                               needed, nullptr, nullptr);
+    narrow.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return narrow;
+}
+
+}  // namespace
+
+std::u16string ThreadToWide(std::string_view text) { return ToWide(CP_THREAD_ACP, text); }
+std::string WideToThread(std::u16string_view text) { return ToNarrow(CP_THREAD_ACP, text); }
+std::string WideToAnsi(std::u16string_view text) { return ToNarrow(CP_ACP, text); }
+
+bool IsWideLetterOrDigit(char16_t c)
+{
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return false;
+    return rothmel::platform::IcuCharClasses().isalnum(c);
+}
+
+bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (rothmel::platform::ToUpperChar(a[i]) != rothmel::platform::ToUpperChar(b[i]))
+            return false;
+    }
+    return true;
+}

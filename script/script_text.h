@@ -1,0 +1,15 @@
+// Text conversions of the script host: scripts see narrow text in the thread code page, the
+// engine's paths and names are wide (UTF-16). Results are owned strings, never work buffers.
+#pragma once
+#include <string>
+#include <string_view>
+
+std::u16string ThreadToWide(std::string_view text);
+std::string WideToThread(std::u16string_view text);
+// The system ANSI code page (chunk names).
+std::string WideToAnsi(std::u16string_view text);
+
+// The wide letter-or-digit class of identifiers (one UTF-16 unit).
+bool IsWideLetterOrDigit(char16_t c);
+// Equality of two wide texts without regard to case.
+bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b);
