@@ -1,0 +1,343 @@
+#include "app/cursor.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "app/frame_step.h"
+#include "app/main_window.h"
+#include "app/shell_identity.h"
+#include "app/shell_services.h"
+#include "app/window_procedure.h"
+#include "base/debug_log.h"
+#include "base/file_names.h"
+#include "platform/win/window_system.h"
+
+using namespace rothmel;
+using rothmel::app::CallIf;
+using rothmel::app::CallOr;
+using rothmel::app::ShellServices;
+
+std::vector<CursorRecord> cursorTable;
+std::int32_t cursorIndex = 2;
+std::int32_t appliedCursorIndex = -1;
+std::int32_t requestedCursorMode = 4;
+std::int32_t appliedCursorMode = 4;
+double cursorAnimTime = 0.0;
+std::int32_t hwCursorWanted = 0;
+std::int32_t hwCursorShown = 0;
+std::int32_t dialogBoxNesting = 0;
+
+namespace {
+
+std::int32_t ReadInt(const std::uint8_t* p)
+{
+    return static_cast<std::int32_t>(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+                                     (std::uint32_t(p[3]) << 24));
+}
+
+struct cursor_image_t {
+    std::vector<std::uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    HCURSOR hardware = nullptr;
+    bool software = false;
+    int frame = -1;
+};
+
+cursor_image_t& Image()
+{
+    static cursor_image_t image;
+    return image;
+}
+
+struct glide_t {
+    std::int32_t targetX = -1, targetY = -1;
+    double x = -1, y = -1;
+    double clock = 0;
+    int foreignMoves = 0;
+};
+
+glide_t& Glide()
+{
+    static glide_t g;
+    return g;
+}
+
+bool HardwareCursorWanted() { return app::ShellSettings().hwCursor != 0; }
+
+const CursorRecord* CurrentRecord()
+{
+    if (cursorIndex < 0 || cursorIndex >= std::int32_t(cursorTable.size())) return nullptr;
+    return &cursorTable[cursorIndex];
+}
+
+bool CellInside(const CursorRecord& r, int mode, int frame, int width, int height)
+{
+    CursorCell c = CursorCellOf(r, mode, frame);
+    return c.width > 0 && c.height > 0 && c.x >= 0 && c.y >= 0 && c.x + c.width <= width && c.y + c.height <= height;
+}
+
+std::vector<std::uint32_t> CellPixels(const CursorRecord& r, int mode, int frame)
+{
+    CursorCell c = CursorCellOf(r, mode, frame);
+    auto& img = Image();
+    std::vector<std::uint32_t> out(std::size_t(c.width) * c.height);
+    for (int y = 0; y < c.height; ++y)
+        std::memcpy(&out[std::size_t(y) * c.width], &img.pixels[std::size_t(c.y + y) * img.width + c.x],
+                    std::size_t(c.width) * 4);
+    return out;
+}
+
+void ApplyVisibility(std::int32_t mode)
+{
+    const CursorRecord* r = CurrentRecord();
+    std::int32_t shown = hwCursorWanted && r && !r->SystemArrow() && mode != 0 ? 1 : 0;
+    if (shown == hwCursorShown) return;
+    hwCursorShown = shown;
+    if (Image().hardware) win::SetCursor(shown ? Image().hardware : nullptr);
+}
+
+void ResetGlide() { Glide() = glide_t{}; }
+
+}  // namespace
+
+std::vector<CursorRecord> ParseCursorRecords(std::span<const std::uint8_t> file)
+{
+    std::vector<CursorRecord> records;
+    for (std::size_t at = 0; at + cursorRecordBytes <= file.size(); at += cursorRecordBytes) {
+        const std::uint8_t* p = file.data() + at;
+        CursorRecord r;
+        // The name field holds 16 characters; a name that fills it ends there.
+        for (int i = 0; i < 16; ++i) {
+            char16_t c = char16_t(p[64 + 2 * i] | (p[65 + 2 * i] << 8));
+            if (c == 0) break;
+            r.imageName += c;
+        }
+        r.cellWidth = ReadInt(p + 96);
+        r.cellHeight = ReadInt(p + 100);
+        for (int m = 0; m < 16; ++m) {
+            r.hotSpot[m].x = ReadInt(p + 104 + 8 * m);
+            r.hotSpot[m].y = ReadInt(p + 108 + 8 * m);
+            r.animation[m].frames = ReadInt(p + 232 + 8 * m);
+            r.animation[m].milliseconds = static_cast<std::uint32_t>(ReadInt(p + 236 + 8 * m));
+        }
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+CursorCell CursorCellOf(const CursorRecord& record, int mode, int frame)
+{
+    return CursorCell{mode * record.cellWidth, frame * record.cellHeight, record.cellWidth, record.cellHeight};
+}
+
+int CursorFrameAt(const CursorRecord& record, int mode, double seconds)
+{
+    if (mode < 0 || mode >= 16) return 0;
+    const int n = record.animation[mode].frames;
+    if (n < 2) return 0;
+    // A frame time of 0 would divide by zero: it counts as one frame.
+    const double frameSeconds = std::max<std::uint32_t>(record.animation[mode].milliseconds, 1) / 1000.0;
+    return static_cast<int>(static_cast<long long>(seconds / frameSeconds) % n);
+}
+
+std::int32_t SetCursorMode(std::int32_t mode)
+{
+    if (mode == 4) {
+        appliedCursorMode = 4;
+        return UpdateCursor(0);
+    }
+    requestedCursorMode = mode;
+    return 0;
+}
+
+std::int32_t UpdateCursor(double delta)
+{
+    if (windowedMode && mainWindow) {
+        POINT p;
+        RECT r;
+        win::GetCursorPos(p);
+        if (win::GetWindowRect(mainWindow, r) && (p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom))
+            return 0;
+    }
+    if (appliedCursorIndex != cursorIndex) {
+        std::int32_t keep = requestedCursorMode;
+        ReleaseCursorResources();
+        requestedCursorMode = keep;
+    }
+    const bool disguised = CallOr(ShellServices().menus.disguise_active, false);
+    const std::int32_t f = disguised ? 0 : requestedCursorMode;
+    const int g = f == 4 ? 0 : f;
+    const CursorRecord* record = CurrentRecord();
+    int frame = 0;
+    bool frameChanged = false;
+    if (record && !record->SystemArrow()) {
+        int before = CursorFrameAt(*record, g, cursorAnimTime);
+        cursorAnimTime += delta;
+        frame = CursorFrameAt(*record, g, cursorAnimTime);
+        frameChanged = frame != before || frame != Image().frame;
+    }
+    if (appliedCursorIndex == cursorIndex && appliedCursorMode != 4 && appliedCursorMode == f && !frameChanged) return 1;
+    if (!record || record->SystemArrow()) {
+        win::SetCursor(f == 0 || f == 4 ? nullptr : win::LoadArrowCursor());
+    } else {
+        auto& gfx = ShellServices().graphics;
+        if (!CallOr(gfx.has_application, false)) return 0;
+        auto& img = Image();
+        if (img.pixels.empty()) {
+            std::u16string path = CreateFileName(17, record->imageName.c_str());
+            bool loaded = gfx.load_image && gfx.load_image(path, img.pixels, img.width, img.height) &&
+                          img.pixels.size() == std::size_t(img.width) * img.height;
+            if (!loaded) img = cursor_image_t{};
+        }
+        // A cell outside the sheet means the sheet does not fit the record: not loaded.
+        if (img.pixels.empty() || !CellInside(*record, g, frame, img.width, img.height)) {
+            img = cursor_image_t{};
+            cursorIndex = 0;
+            return 0;
+        }
+        auto cell = CellPixels(*record, g, frame);
+        if (HardwareCursorWanted()) {
+            HCURSOR next = win::CreateColourCursor(cell.data(), record->cellWidth, record->cellHeight,
+                                                   record->hotSpot[g].x, record->hotSpot[g].y);
+            if (!next) {
+                DebugPrintf("UpdateCursor: %s", HResultToName(E_OUTOFMEMORY));
+                ReleaseCursorResources();
+                return 0;
+            }
+            if (img.hardware) win::DestroyCursor(img.hardware);
+            img.hardware = next;
+            if (hwCursorShown) win::SetCursor(next);
+        } else {
+            img.software = CallOr(gfx.set_software_cursor, false, cell, record->cellWidth, record->cellHeight);
+        }
+        img.frame = frame;
+    }
+    appliedCursorMode = f;
+    appliedCursorIndex = cursorIndex;
+    ApplyVisibility(f);
+    return 1;
+}
+
+void ShowHardwareCursor(bool show, bool force)
+{
+    hwCursorWanted = show ? 1 : 0;
+    const CursorRecord* r = CurrentRecord();
+    std::int32_t effective = show && r && !r->SystemArrow() && appliedCursorMode != 0 ? 1 : 0;
+    if (effective == hwCursorShown && !force) return;
+    hwCursorShown = effective;
+    if (Image().hardware) win::SetCursor(effective ? Image().hardware : nullptr);
+}
+
+void ReleaseCursorResources()
+{
+    auto& img = Image();
+    if (img.software) CallIf(ShellServices().graphics.release_software_cursor);
+    if (img.hardware) win::DestroyCursor(img.hardware);
+    img = cursor_image_t{};
+    requestedCursorMode = 4;
+    appliedCursorMode = 4;
+    hwCursorShown = 0;
+    cursorAnimTime = 0;
+    win::SetCursor(nullptr);
+}
+
+bool SoftwareCursorVisible(std::int32_t& hotX, std::int32_t& hotY)
+{
+    const CursorRecord* r = CurrentRecord();
+    if (!r || !Image().software || requestedCursorMode < 0 || requestedCursorMode >= 16) return false;
+    hotX = r->hotSpot[requestedCursorMode].x;
+    hotY = r->hotSpot[requestedCursorMode].y;
+    return true;
+}
+
+void SetCursorGlideTarget(std::int32_t x, std::int32_t y)
+{
+    Glide().targetX = x;
+    Glide().targetY = y;
+}
+
+void GlideCursor(double delta)
+{
+    auto& g = Glide();
+    if (g.targetX < 0) return;
+    if (app::ShellSettings().cursorAutoMove == 0) {
+        ResetGlide();
+        return;
+    }
+    // The speed comes from the settings; below 1 it would overshoot or divide by zero.
+    const double speed = std::max(1, app::ShellSettings().cursorSpeed);
+    g.clock += delta;
+    while (g.clock >= 1.0 / 60.0) {
+        g.clock -= 1.0 / 60.0;
+        POINT p;
+        win::GetCursorPos(p);
+        const bool client = !IsExclusiveFullScreen();
+        if (client) win::ScreenToClient(mainWindow, p);
+        if (p.x == g.targetX && p.y == g.targetY) {
+            ResetGlide();
+            return;
+        }
+        if (g.x >= 0) {
+            if (p.x != static_cast<std::int32_t>(g.x + 0.5) || p.y != static_cast<std::int32_t>(g.y + 0.5)) {
+                if (++g.foreignMoves >= 2) {
+                    ResetGlide();
+                    return;
+                }
+            }
+        } else {
+            g.x = p.x;
+            g.y = p.y;
+        }
+        auto step = [speed](double& v, std::int32_t target) {
+            double d = (target - v) / speed;
+            v = std::fabs(d) < 1.0 ? target : v + d;
+        };
+        step(g.x, g.targetX);
+        step(g.y, g.targetY);
+        POINT to{static_cast<std::int32_t>(g.x + 0.5), static_cast<std::int32_t>(g.y + 0.5)};
+        if (client) win::ClientToScreen(mainWindow, to);
+        win::SetCursorPos(to.x, to.y);
+    }
+}
+
+HRESULT EnableDialogBox(bool enable)
+{
+    const char* which = enable ? "true" : "false";
+    if (enable) {
+        if (++dialogBoxNesting != 1) {
+            DebugPrintf("EnableDialogBox(%s): %s: %s", which, "warning", HResultToName(1));
+            return 1;
+        }
+        timeFrozen = 1;
+    } else {
+        if (--dialogBoxNesting != 0) {
+            DebugPrintf("EnableDialogBox(%s): %s: %s", which, "warning", HResultToName(1));
+            return 1;
+        }
+        if (!CallOr(ShellServices().menus.disguise_active, false)) timeFrozen = 0;
+    }
+    dialogBoxMode = enable ? 1 : 0;
+    CallIf(ShellServices().graphics.set_dialog_box_mode, enable);
+    appliedCursorMode = 4;
+    UpdateCursor(0);
+    return S_OK;
+}
+
+std::shared_ptr<INPUTTEXTINFO>& CurrentTextInputRequest()
+{
+    static std::shared_ptr<INPUTTEXTINFO> current;
+    return current;
+}
+
+std::shared_ptr<INPUTTEXTINFO> RequestTextInput(std::u16string_view first, std::u16string_view second)
+{
+    auto& current = CurrentTextInputRequest();
+    if (current && current->state == 0) current->state = 4;
+    auto request = std::make_shared<INPUTTEXTINFO>();
+    request->firstText = std::u16string(first);
+    request->secondText = std::u16string(second);
+    current = request;
+    win::PostMessage(mainWindow, WM_APP_TEXT_ENTRY, 0, reinterpret_cast<LPARAM>(&current));
+    return request;
+}

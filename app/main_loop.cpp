@@ -1,0 +1,48 @@
+#include "app/main_loop.h"
+
+#include "app/frame_step.h"
+#include "app/main_menu.h"
+#include "app/shell_services.h"
+#include "platform/win/accelerators.h"
+#include "platform/win/window_system.h"
+
+using namespace rothmel;
+
+namespace {
+
+// Text lent from the work buffers ages by one step per frame.
+void RefreshWorkBuffers(int phase)
+{
+    auto& text = app::ShellServices().text;
+    app::CallIf(text.set_work_buffer_phase, phase);
+    app::CallIf(text.refresh_work_buffers);
+}
+
+void Frame()
+{
+    RefreshWorkBuffers(1);
+    RenderFrameTwice(true);
+}
+
+}  // namespace
+
+void RunMainLoop()
+{
+    const win::accelerator_table_t& accelerators = MainAccelerators();
+    auto& devices = app::ShellServices().devices;
+    for (;;) {
+        MSG msg;
+        if (!timeFrozen && !win::PeekMessage(msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            Frame();
+            continue;
+        }
+        app::CallIf(app::ShellServices().text.set_work_buffer_phase, 0);
+        if (win::GetMessage(msg, nullptr, 0, 0) <= 0) break;
+        if (!win::TranslateAccelerator(msg.hwnd, accelerators, msg)) {
+            win::TranslateMessage(msg);
+            win::DispatchMessage(msg);
+        }
+        if (app::CallOr(devices.take_changed, false)) Frame();
+    }
+    RefreshWorkBuffers(1);
+}

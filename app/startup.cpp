@@ -1,0 +1,273 @@
+#include "app/startup.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "app/cursor.h"
+#include "app/frame_step.h"
+#include "app/main_loop.h"
+#include "app/main_window.h"
+#include "app/shell_identity.h"
+#include "app/shell_services.h"
+#include "app/startup_dialogs.h"
+#include "app/window_procedure.h"
+#include "base/archive.h"
+#include "base/debug_log.h"
+#include "base/file.h"
+#include "base/file_names.h"
+#include "base/language_record.h"
+#include "base/localized_path.h"
+#include "base/registry_settings.h"
+#include "platform/fs.h"
+#include "platform/win/message_box.h"
+#include "platform/win/window_system.h"
+
+using namespace rothmel;
+using rothmel::app::CallIf;
+using rothmel::app::CallOr;
+using rothmel::app::LocalText;
+using rothmel::app::ShellServices;
+
+double uiScale = 1.0;
+RECT letterboxRect{0, 0, 1280, 720};
+double letterboxAspect = 16.0 / 9.0;
+std::int32_t messageFontHeight = 25;
+std::uint8_t loopStarted = 0;
+std::uint8_t d3d9On12Available = 0;
+
+namespace {
+
+bool ReadDword(const char16_t* name, std::int32_t& value)
+{
+    std::int32_t v = 0;
+    if (!ReadRegistryValue(u"main", name, &v, sizeof v, nullptr)) return false;
+    value = v;
+    return true;
+}
+
+void SafetyPauseCheck()
+{
+    std::int32_t pause = 0;
+    if (ReadDword(u"SafetyPause", pause) && pause != 0) {
+        app::ShellSettings().pauseInactive = 1;
+        WriteRegistryDword(1, u"main", u"PauseInactive");
+    }
+}
+
+void WriteLogHeader()
+{
+    auto v = app::ProgramVersion();
+    std::u16string title = app::ProductTitle();
+    char16_t buildLetter = v.revision ? char16_t(0x60 + v.revision) : u' ';
+    DebugPrintfW(u"Product:         %s%s%s Ver.%d.%02d%c%s", title.c_str(), u"", u"", int(v.major), int(v.minor),
+                 int(buildLetter), u"");
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    bool ok = localtime_r(&now, &local) != nullptr;
+    if (!ok) gmtime_r(&now, &local);
+    DebugPrintf("%s", FormatLogTimeLine(local, ok, ok ? local.tm_gmtoff / 60 : 0).c_str());
+    DebugPrintfW(u"ExecutePath:     %s", platform::GetProgramFilePath().c_str());
+    DebugPrintfW(u"WritePath:       %s", CreateSaveFileName(0, u"").c_str());
+    DebugPrintfW(u"LogPath:         %s", GetLogFilePath());
+}
+
+void WriteLocaleLine()
+{
+    const auto& info = GetLocalizeInfo();
+    DebugPrintfW(u"Locale           %s", info.tag.c_str());
+    if (!info.loadError.empty())
+        DebugPrintf("\nError: Localize information load error.\n       %s\n", info.loadError.c_str());
+}
+
+// Step 14: with two or more languages and none stored, the player chooses.
+bool ChooseLanguage()
+{
+    const auto& languages = GetLocalizeInfo().languages;
+    if (languages.size() == 1) {
+        if (languages.front().langid != 0) WriteRegistryDword(languages.front().langid, u"main", u"Language");
+        return true;
+    }
+    if (languages.size() < 2) return true;
+    std::int32_t language = 0;
+    if (ReadDword(u"Language", language) && language != 0 && language <= 0xFFFF) return true;
+    return CallOr(ShellServices().launcher.language_dialog, 1) != 2;
+}
+
+void LoadCursorTable()
+{
+    std::uint32_t size = 0;
+    local_bytes_t file = LoadFile(CreateFileName(4, u"mainCursor.dat"), &size);
+    if (!file) return;
+    cursorTable = ParseCursorRecords(std::span<const std::uint8_t>(file.get(), size));
+    auto& image = app::ShellSettings().cursorImage;
+    if (image >= std::int32_t(cursorTable.size())) image = std::int32_t(cursorTable.size()) - 1;
+    cursorIndex = image;
+}
+
+void AskNetwork()
+{
+    auto& s = app::ShellSettings();
+    if (!ReadDword(u"ConnectNetwork", s.connectNetwork)) {
+        int answer = win::MessageBox(nullptr,
+                                     LocalText("system", 112,
+                                               u"起動時にインターネットで最新の情報を受け取ることが出来ます。\r\n"
+                                               u"インターネットに接続するように設定しますか？"),
+                                     LocalText("system", 237, u"Question"), MB_YESNO | MB_ICONINFORMATION);
+        s.connectNetwork = answer == IDYES ? 1 : 0;
+        WriteRegistryDword(static_cast<std::uint32_t>(s.connectNetwork), u"main", u"ConnectNetwork");
+    }
+    if (!ReadDword(u"AutoUpdate", s.autoUpdate)) {
+        s.autoUpdate = s.connectNetwork;
+        WriteRegistryDword(static_cast<std::uint32_t>(s.autoUpdate), u"main", u"AutoUpdate");
+    }
+}
+
+// Steps 5 to 43; false when start-up must take the shutdown path.
+bool StartUp()
+{
+    auto& s = ShellServices();
+    SaveFile(GetLogFilePath(), nullptr, 0, false);
+    MountArchives(CreateFileName(0, u"*.pak"));
+    std::tie(screenWidth, screenHeight) = GetScreenSize();
+    CallIf(s.launcher.build_system_information);
+    WriteLogHeader();
+    WriteLocaleLine();
+    ReadDword(u"D3D9On12", app::ShellSettings().d3d9On12);
+    if (!d3d9On12Available) app::ShellSettings().d3d9On12 = 0;
+    if (!CallOr(s.graphics.create_direct3d, false, app::ShellSettings().d3d9On12 != 0)) return false;
+    app::ReadShellSettings();
+    if (!ChooseLanguage()) return false;
+    LoadCursorTable();
+    AskNetwork();
+    if (app::ShellSettings().connectNetwork && app::ShellSettings().autoUpdate &&
+        CallOr(s.launcher.run_automatic_update, false))
+        return false;
+    if (!CheckDirectXRuntime()) return false;
+    if (s.launcher.launcher_dialog && s.launcher.launcher_dialog() == 2) return false;
+    messageFontHeight = MessageFontHeightFor(screenWidth, screenHeight);
+    CallIf(s.launcher.set_up_message_font);
+    WriteRegistryDword(1, u"main", u"SafetyQuit");
+    if (!CreateMainWindow()) return false;
+    ApplyWindowMode(CallOr(s.graphics.present_windowed, true) ? 0 : 1);
+    RestoreWindowPosition();
+    LogText("\r\n[DirectSound]", true);
+    CallIf(s.devices.sound_initialize);
+    CallIf(s.devices.create_music_window, mainWindow);
+    LogText("\r\n[Direct3D]", true);
+    HRESULT hr = CallOr(s.graphics.set_device, E_FAIL, mainWindow);
+    if (FAILED(hr)) {
+        win::MessageBox(mainWindow,
+                        LocalText("system", 47,
+                                  u"Direct3Dの初期化に失敗しました。ビデオカードのドライバを更新するか、\r\n"
+                                  u"起動設定を変えてもだめな場合は動作基準を満たしていない可能性があります。"),
+                        LocalText("system", 235, u"Error"), MB_ICONERROR);
+        return false;
+    }
+    if (!CallOr(s.graphics.device_can_mipmap, true)) app::ShellSettings().mipMap = 0;
+    CallIf(s.graphics.report_display_info);
+    CallIf(s.graphics.clear_target, 0xFF000000u);
+    ComputeLetterbox(screenWidth, screenHeight);
+    windowReady = 1;
+    LogText("\r\n[Input]", true);
+    CallIf(s.devices.input_initialize);
+    LogText(nullptr, true);
+    if (!CallOr(s.graphics.start_gdi_plus, false) || !CallOr(s.graphics.has_application, false) ||
+        !CallOr(s.graphics.has_device, false))
+        return false;
+    CallIf(s.graphics.add_texture_reset_callback);
+    CallIf(s.menus.load_frame_pictures, CreateFileName(17, u"frame.png"));
+    SetCursorMode(0);
+    MoveToAdapterMonitor();
+    CallIf(s.rig2d.start);
+    if (CallOr(s.graphics.has_application, false)) CallIf(s.script.add_reset_callback);
+    CallIf(s.menus.prepare_save_slots);
+    CallIf(s.script.init_var);
+    std::u16string start = CreateFileName(6, u"start");
+    CallIf(s.script.start_script_system, start);
+    CallIf(s.script.set_wheel_restart, CallOr(s.devices.wheel_restart, std::int32_t(0)));
+    if (start.empty()) start = CallOr(s.script.last_script_file, std::u16string());
+    if (!start.empty()) CallOr(s.script.exec_script, false, start, "top");
+    loopStarted = 1;
+    return true;
+}
+
+void ShutDown()
+{
+    auto& s = ShellServices();
+    CallIf(s.script.reset_scene_layer);
+    CallIf(s.script.close_script_system);
+    quitting = 1;
+    CallIf(s.rig2d.stop);
+    ReleaseCursorResources();
+    CallIf(s.graphics.release_all_textures);
+    CallIf(s.graphics.remove_texture_reset_callback);
+    CallIf(s.graphics.stop_gdi_plus);
+    CallIf(s.devices.input_uninitialize);
+    CallIf(s.graphics.destroy_direct3d);
+    CallIf(s.devices.sound_release);
+    if (mainWindow && win::IsWindow(mainWindow)) win::DestroyWindow(mainWindow);
+    mainWindow = nullptr;
+}
+
+}  // namespace
+
+void ComputeLetterbox(std::int32_t width, std::int32_t height)
+{
+    uiScale = std::min(width / 1280.0, height / 720.0);
+    const std::int32_t w = static_cast<std::int32_t>(uiScale * 1280);
+    const std::int32_t h = static_cast<std::int32_t>(uiScale * 720);
+    letterboxRect.left = (width - w) / 2;
+    letterboxRect.top = (height - h) / 2;
+    letterboxRect.right = letterboxRect.left + w;
+    letterboxRect.bottom = letterboxRect.top + h;
+    letterboxAspect = h > 0 ? double(w) / double(h) : 16.0 / 9.0;
+}
+
+std::int32_t MessageFontHeightFor(std::int32_t width, std::int32_t height)
+{
+    return static_cast<std::int32_t>(std::min(width / 1280.0, height / 720.0) * 25);
+}
+
+std::string FormatLogTimeLine(const std::tm& t, bool haveOffset, long offsetMinutes)
+{
+    char line[96];
+    if (!haveOffset) {
+        std::snprintf(line, sizeof line, "Time:            %04d-%02d-%02dT%02d:%02d:%02dZ", t.tm_year + 1900,
+                      t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+        return line;
+    }
+    const char sign = offsetMinutes < 0 ? '-' : '+';
+    const long magnitude = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+    std::snprintf(line, sizeof line, "Time:            %04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", t.tm_year + 1900,
+                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, sign, magnitude / 60, magnitude % 60);
+    return line;
+}
+
+int WinMain()
+{
+    InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2");
+    std::int32_t safety = 0;
+    if (ReadDword(u"SafetyQuit", safety) && safety != 0) {
+        SafetyPauseCheck();
+        if (SafetyDialogProc() == 2) return 0;
+    }
+    if (StartUp()) {
+        RunMainLoop();
+        WriteRegistryDword(0, u"main", u"SafetyQuit");
+    }
+    ShutDown();
+    return 0;
+}
+
+int RunGame(int, char**)
+{
+    std::string error;
+    if (!win::InitWindowSystem(win::backend_kind_t::sdl, &error)) {
+        std::fprintf(stderr, "brenmora2: no display to open the game window on (%s)\n", error.c_str());
+        return 1;
+    }
+    int code = WinMain();
+    win::ShutdownWindowSystem();
+    return code;
+}

@@ -1,0 +1,165 @@
+#include "app/startup_dialogs.h"
+
+#include <cctype>
+
+#include "app/main_menu.h"
+#include "app/shell_identity.h"
+#include "base/debug_log.h"
+#include "base/file_names.h"
+#include "base/localized_path.h"
+#include "base/registry_settings.h"
+#include "platform/win/clipboard.h"
+#include "platform/win/shell_open.h"
+
+using namespace rothmel;
+
+namespace {
+
+// Mnemonic markers of the dialog texts: the box buttons have no mnemonics.
+std::u16string Label(std::u16string_view text)
+{
+    std::u16string out;
+    for (char16_t c : text)
+        if (c != u'&') out += c;
+    return out;
+}
+
+win::box_button_t Button(int id, std::u16string_view text, bool isDefault = false, bool isEscape = false)
+{
+    return win::box_button_t{id, Label(text), isDefault, isEscape};
+}
+
+// UTF-16 text of a file's bytes (little-endian), skipping nothing: the byte-order mark stays.
+std::u16string Utf16Bytes(const std::uint8_t* data, std::uint32_t size)
+{
+    std::u16string out;
+    for (std::uint32_t i = 0; i + 1 < size; i += 2) out += char16_t(data[i] | (data[i + 1] << 8));
+    return out;
+}
+
+std::u16string LoadUtf16(const std::u16string& path)
+{
+    if (path.empty()) return {};
+    FileBuffer file = LoadFileBuffer(path);
+    return file.buffer ? Utf16Bytes(file.buffer.get(), file.size) : std::u16string();
+}
+
+std::u16string PercentEncoded(const std::u16string& text)
+{
+    std::string utf8;
+    for (char16_t c : text) {
+        if (c < 0x80)
+            utf8 += char(c);
+        else if (c < 0x800)
+            utf8 += char(0xC0 | (c >> 6)), utf8 += char(0x80 | (c & 0x3F));
+        else
+            utf8 += char(0xE0 | (c >> 12)), utf8 += char(0x80 | ((c >> 6) & 0x3F)), utf8 += char(0x80 | (c & 0x3F));
+    }
+    static const char hex[] = "0123456789ABCDEF";
+    std::u16string out;
+    for (unsigned char b : utf8) {
+        if (std::isalnum(b) || b == '-' || b == '_' || b == '.' || b == '~' || b == '%') {
+            out += char16_t(b);
+        } else {
+            out += u'%';
+            out += char16_t(hex[b >> 4]);
+            out += char16_t(hex[b & 15]);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+win::message_box_t SafetyDialogBox()
+{
+    std::u16string notice = LoadUtf16(CreateFileName(3, u"emergency.txt"));
+    if (!notice.empty() && notice.front() == u'\uFEFF') notice.erase(0, 1);
+    win::message_box_t box;
+    box.caption = app::ProductTitle();
+    box.text = notice;
+    box.icon = win::box_icon_t::information;
+    box.buttons = {Button(idSafetyStart, u"ゲームを起動する(&G)", true),
+                   Button(idSafetyQuit, u"Windowsに戻る(&X)", false, true),
+                   Button(idSafetyManual, u"マニュアルの表示(&M)"), Button(idSafetySupport, u"サポートにメールを送る(&S)")};
+    return box;
+}
+
+int SafetyDialogProc()
+{
+    for (;;) {
+        switch (win::ShowMessageBox(SafetyDialogBox())) {
+        case idSafetyStart:
+        case IDOK: WriteRegistryDword(0, u"main", u"SafetyQuit"); return 1;
+        case idSafetySupport: SendSupportMail(nullptr); break;
+        case idSafetyManual: win::ShellOpen(CreateFileName(3, u"manual.pdf")); break;
+        default: return 2;  // "return to the desktop", Esc, or a box that could not be shown
+        }
+    }
+}
+
+bool CheckDirectXRuntime()
+{
+    // The run-time files of the original platform have no counterpart here: the shader compiler
+    // comes with the graphics driver, so there is nothing to download.
+    return true;
+}
+
+std::u16string VersionText()
+{
+    auto v = app::ProgramVersion();
+    std::u16string text = app::ProductTitle() + u" Ver." + std::u16string(1, char16_t(u'0' + v.major % 10));
+    text += u"." + std::u16string{char16_t(u'0' + (v.minor / 10) % 10), char16_t(u'0' + v.minor % 10)};
+    if (v.build) text += char16_t(0x60 + v.build);
+    text += u"\r\n" + app::LegalNotice();
+    return text;
+}
+
+void ShowVersionDialog(HWND owner)
+{
+    win::message_box_t box;
+    box.owner = owner;
+    box.caption = SubstituteText(app::LocalText("system", 216, u"%sについて"), {app::ProductTitle()});
+    box.text = VersionText();
+    box.icon = win::box_icon_t::information;
+    box.buttons = {Button(IDOK, u"OK", true, true)};
+    win::ShowMessageBox(box);
+}
+
+win::message_box_t ScreenSwitchErrorBox(LPARAM failedToWindowed)
+{
+    win::message_box_t box;
+    box.caption = app::ProductTitle();
+    box.icon = win::box_icon_t::error;
+    if (failedToWindowed)
+        box.text = u"ウィンドウモードへの切り替えに失敗しました。\n未対応の解像度である可能性があります。";
+    else
+        box.text = u"フルスクリーンモードへの切り替えに失敗しました。\n未対応の解像度である可能性があります。\n"
+                   u"起動設定で解像度を選び直してください。";
+    box.buttons = {Button(idSwitchResume, u"解像度を切り替えずに、ゲームを再開", true, true),
+                   Button(idSwitchQuit, u"ゲームを終了")};
+    return box;
+}
+
+int ShowScreenSwitchErrorDialog(LPARAM failedToWindowed)
+{
+    int answer = win::ShowMessageBox(ScreenSwitchErrorBox(failedToWindowed));
+    if (answer == idSwitchResume) return 1;
+    if (answer == idSwitchQuit) return IDNO;
+    return answer;
+}
+
+std::u16string SupportReportText(const std::u16string& logPath, const std::u16string& supportPath)
+{
+    return LoadUtf16(logPath) + LoadUtf16(supportPath);
+}
+
+void SendSupportMail(HWND)
+{
+    win::SetClipboardText(SupportReportText(GetLogFilePath(), CreateFileName(3, u"support.txt")));
+    std::u16string subject = app::ProductTitle() + app::LocalText("system", 159, u":サポート依頼");
+    std::u16string body = app::LocalText("system", 149,
+                                         u"Ctrlキーを押しながらVキーを押すと、前回の起動の記録が貼り付けられます。");
+    win::ShellOpen(u"mailto:support@quillfenworks.example?subject=" + PercentEncoded(subject) +
+                   u"&body=" + PercentEncoded(body));
+}
