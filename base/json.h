@@ -5,3 +5,16 @@
 #define PICOJSON_USE_INT64
 #endif
 #include <picojson.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/hresult.h"
+
+// Parses a whole JSON text (a leading UTF-8 byte-order mark is skipped; nesting is limited to
+// 100 levels). Returns "" on success, else "label(line): error: message".
+std::string ParseJsonText(std::string_view label, std::string_view text, picojson::value& out);
+
+// The UTF-16 text of a JSON string's UTF-8 bytes: S_OK, or the conversion's failure code with
+// an empty text.
+HRESULT JsonStringToWide(std::string_view utf8, std::u16string& out);
