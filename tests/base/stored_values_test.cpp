@@ -1,0 +1,87 @@
+#include "base/stored_values.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace rothmel {
+namespace {
+
+using bytes_t = std::vector<std::uint8_t>;
+
+StoredValueView view_of(const bytes_t& bytes, const tagged_string_table_t* strings = nullptr)
+{
+    return {bytes.data(), bytes.data() + bytes.size(), strings};
+}
+
+TEST(StoredValues, NumbersWithFallback)
+{
+    const tagged_string_table_t table{"-12", "x"};
+    const struct {
+        bytes_t bytes;
+        double as_double;
+        std::int32_t as_int;
+    } cases[] = {
+        {{0x15, 0x07}, 7.0, 7},
+        {{0x17, 0x03, '2', '.', '5'}, 2.5, 2},
+        {{0x0B}, -12.0, -12},
+        {{0x36, 0x00, 0x00, 0x20, 0x40}, 2.5, 2},
+        {{0x03}, 99.0, 99},                 // booleans do not convert
+        {{0x01}, 99.0, 99},                 // nor does null
+        {{0x1B, 0x01}, 99.0, 99},           // text that is no number
+        {{0x17, 0x04, '1'}, 99.0, 99},      // truncated string
+        {{0x1A, 0x01, 0x05}, 99.0, 99},     // binary block
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DataValueToDouble(view_of(c.bytes, &table), 99.0), c.as_double);
+        EXPECT_EQ(DataValueToInt(view_of(c.bytes, &table), 99), c.as_int);
+    }
+    EXPECT_EQ(DataValueToInt(StoredValueView{}, -5), -5);
+}
+
+TEST(StoredValues, RangesAdvanceUntilExhausted)
+{
+    const bytes_t first{0x14, 0x03};
+    const bytes_t second{0x03};
+    const std::vector<StoredValueView> views{view_of(first), view_of(second)};
+    StoredValueRange<std::vector<StoredValueView>::const_iterator> range{views.begin(), views.end()};
+    EXPECT_EQ(NextDataValueAsInt(range, -1), 3);
+    EXPECT_EQ(NextDataValueAsInt(range, -1), -1);  // true does not convert, yet is taken
+    EXPECT_EQ(range.next, range.end);
+    EXPECT_EQ(NextDataValueAsInt(range, -1), -1);
+    EXPECT_EQ(range.next, range.end);
+
+    StoredValueRange<std::vector<StoredValueView>::const_iterator> floats{views.begin(), views.end()};
+    EXPECT_EQ(NextDataValueAsFloat(floats, 0.5f), 3.0f);
+}
+
+TEST(StoredValues, TextForms)
+{
+    EXPECT_EQ(DataValueToString(StoredValueView{}), "");
+    EXPECT_EQ(DataValueToString(view_of({0x15, 0x0C})), "12");
+    EXPECT_EQ(DataValueToString(view_of({0x17, 0x02, 'o', 'k'})), "ok");
+    EXPECT_EQ(DataValueToString(view_of({0x1A, 0x02, 0, 0})), "binary(size:2)");
+}
+
+TEST(StoredValues, SkippingStaysInsideTheBuffer)
+{
+    const struct {
+        bytes_t bytes;
+        std::size_t size;
+    } cases[] = {
+        {{0x03, 0xFF}, 1},
+        {{0x17, 0x02, 'a', 'b', 0xFF}, 4},
+        {{0x17, 0x09, 'a'}, 3},
+        {{0x47, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, 10},
+        {{0x45, 0x01}, 2},
+        {{0x7F, 0x01}, 2},
+        {{0x4A, 0x01, 0, 0, 0, 0, 0, 0, 0, 0xEE, 0xFF}, 10},
+    };
+    for (const auto& c : cases) {
+        const std::uint8_t* end = c.bytes.data() + c.bytes.size();
+        EXPECT_EQ(skip_tagged_value(c.bytes.data(), end) - c.bytes.data(), static_cast<std::ptrdiff_t>(c.size));
+    }
+}
+
+}  // namespace
+}  // namespace rothmel

@@ -1,0 +1,352 @@
+// Record layouts of the game tables: each struct is the exact little-endian layout of one
+// record in its FLD file, packed, so that records are used where they lie in the file image.
+// Fields the table code does not read keep their places as raw bytes (reserved_<offset>).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace rothmel {
+
+// Stable orderings by the key at offset 0.
+template <class Record>
+struct fld_less_by_id {
+    bool operator()(const Record& a, const Record& b) const { return a.id < b.id; }
+};
+
+// Writes each record's position in the file into its order field before sorting.
+template <class Record>
+struct fld_record_order {
+    void operator()(Record* first, Record* last) const
+    {
+        std::int32_t position = 0;
+        for (Record* r = first; r != last; ++r)
+            r->file_order = position++;
+    }
+};
+
+#pragma pack(push, 1)
+
+// One 12-byte entry shape shared by master and deviltry records.
+struct masterinf_entry_t {
+    std::int32_t id;  // 0: unused entry
+    std::int16_t low;  // 32767: a rank entry whose high bound is the rank
+    std::int16_t high;
+    float factor;
+};
+
+namespace Interface {
+
+struct actorinf_t {
+    std::int32_t id;
+    std::uint8_t reserved_4[128];
+    using fld_less = fld_less_by_id<actorinf_t>;
+};
+
+struct singlyinf_t {
+    std::int32_t id;
+    std::uint8_t reserved_4[28];
+    using fld_less = fld_less_by_id<singlyinf_t>;
+};
+
+struct effectinf_t {
+    std::int32_t id;
+    std::uint8_t reserved_4[88];
+    using fld_less = fld_less_by_id<effectinf_t>;
+};
+
+}  // namespace Interface
+
+namespace info {
+
+// Units and items alike; the type tells them apart (1 valet, 6-11 item kinds).
+struct unitinf_t {
+    std::int32_t id;
+    std::uint8_t reserved_4[4];
+    std::int32_t race_id;
+    std::int32_t type;
+    std::uint8_t reserved_16[8];
+    // Types 6, 10, 11: how many stack; type 7: the low byte holds the class flags.
+    std::int32_t stack_limit;
+    std::int32_t stack_init;
+    std::uint8_t reserved_32[1];
+    std::int8_t valet_min_level;
+    std::uint8_t reserved_34[30];
+    std::int32_t file_order;
+    std::uint8_t flags;  // types 7-9: bit 3 allows two appends
+    std::uint8_t reserved_69[7];
+
+    std::uint8_t class_flags() const { return static_cast<std::uint8_t>(stack_limit & 0xFF); }
+
+    // Item kinds 6-10 of one race.
+    bool is_race_0x21000060() const;
+    bool is_race_0x21000061() const;
+    bool is_race_0x21000063() const;
+    // Type 6, or type 7 without class flag bit 4.
+    bool is_type6_or_type7_bit4_clear() const;
+
+    using fld_less = fld_less_by_id<unitinf_t>;
+    using recorde_order_t = fld_record_order<unitinf_t>;
+};
+
+struct growinf_t {
+    std::int32_t id;
+    std::uint8_t reserved_4[68];
+    using fld_less = fld_less_by_id<growinf_t>;
+};
+
+// Record n describes level n.
+struct levelinf_t {
+    std::uint8_t reserved_0[8];
+    std::int32_t exp;  // experience at which the level begins
+};
+
+struct skillinf_t {
+    std::int32_t id;
+    std::uint8_t reserved_4[2];
+    std::int16_t level;
+    std::uint8_t reserved_8[16];
+    std::int32_t file_order;
+    std::int32_t kind;
+    std::int32_t params[3];  // kind 4: params[0] is a condition id
+    std::uint8_t reserved_44[36];
+    std::uint8_t flags;  // 0x20: kept apart by the deviltry collection
+    std::uint8_t reserved_81[7];
+
+    // Kinds 2, 9, 11, 18, 34; kind 4 by its condition's flag bit 0; kind 8 with a negative
+    // parameter.
+    bool kind_test() const;
+
+    using fld_less = fld_less_by_id<skillinf_t>;
+    using recorde_order_t = fld_record_order<skillinf_t>;
+};
+
+struct masterinf_t {
+    std::int32_t id;
+    std::uint8_t reserved_4[4];
+    masterinf_entry_t entries[10];
+    using fld_less = fld_less_by_id<masterinf_t>;
+};
+
+struct shopinf_t {
+    std::int32_t id;
+    std::uint8_t reserved_4[16];
+    using fld_less = fld_less_by_id<shopinf_t>;
+};
+
+struct exchangeinf_t {
+    std::int32_t id;
+    std::uint8_t reserved_4[16];
+    using fld_less = fld_less_by_id<exchangeinf_t>;
+};
+
+// Several records may share one passive id.
+struct passiveinf_t {
+    std::int32_t id;
+    std::uint8_t reserved_4[44];
+    using fld_less = fld_less_by_id<passiveinf_t>;
+};
+
+struct conditioninf_t {
+    std::int32_t id;
+    std::uint8_t reserved_4[47];
+    std::uint8_t flags;
+    std::uint8_t reserved_52[2];
+    using fld_less = fld_less_by_id<conditioninf_t>;
+};
+
+struct difficultyinf_t {
+    std::int32_t id;  // the values of the script variable "Difficulty"
+    std::uint8_t reserved_4[8];
+    float factor_12[4];
+    std::uint8_t reserved_28[160];
+    float factor_188;
+    std::uint8_t reserved_192[4];
+    using fld_less = fld_less_by_id<difficultyinf_t>;
+};
+
+struct mazeinf_t {
+    std::int32_t id;
+    std::uint8_t reserved_4[132];
+    using fld_less = fld_less_by_id<mazeinf_t>;
+};
+
+struct captureinf_t {
+    std::int32_t id;
+    std::uint8_t reserved_4[28];
+    using fld_less = fld_less_by_id<captureinf_t>;
+};
+
+struct deviltryinf_t {
+    std::int32_t id;  // the skill it grants
+    std::uint8_t reserved_4[2];
+    std::uint16_t grant_level;
+    std::uint8_t reserved_8[2];
+    std::uint16_t level_bound;
+    std::int32_t setup_marker;  // non-zero: entry not set up yet
+    masterinf_entry_t entry;
+    using fld_less = fld_less_by_id<deviltryinf_t>;
+};
+
+struct removerinf_t {
+    std::int32_t id;
+    std::int32_t value;
+    using fld_less = fld_less_by_id<removerinf_t>;
+};
+
+// Keyed by the 64-bit value (key_high, key_low), compared unsigned.
+struct racenoinf_t {
+    std::uint32_t key_low;
+    std::uint32_t key_high;
+    std::int32_t number;
+
+    std::uint64_t key() const { return std::uint64_t{key_high} << 32 | key_low; }
+    struct fld_less {
+        bool operator()(const racenoinf_t& a, const racenoinf_t& b) const { return a.key() < b.key(); }
+    };
+};
+
+// Record n holds the value of expansion step n.
+struct expansioninf_t {
+    std::int32_t value;
+};
+
+struct floorinf_t {
+    std::int32_t id;
+    std::uint8_t reserved_4[4];
+    std::int32_t stage_id;  // a stage id (class 0x25) or another floor's id
+    std::uint8_t reserved_12[80];
+    float weights[16];
+    std::uint8_t flags;  // bits 0 and 1 select the weight cap
+    std::uint8_t reserved_157[3];
+
+    using fld_less = fld_less_by_id<floorinf_t>;
+    // Caps one weight per floor and spreads the excess over the other positive weights.
+    struct modify_t {
+        void operator()(floorinf_t* first, floorinf_t* last) const;
+    };
+};
+
+// The drop record of the nine drop tables.
+struct droppedinf_band_t {
+    std::int16_t low;
+    std::int16_t high;
+    std::int16_t weight_low;
+    std::int16_t weight_high;
+};
+
+struct droppedinf_t {
+    std::int32_t id;  // the high byte is the id class
+    std::int16_t first_level;
+    std::int16_t last_level;
+    std::int32_t step;
+    std::uint8_t reserved_12[4];
+    droppedinf_band_t bands[2];
+    std::uint8_t mode_flags;
+    std::uint8_t reserved_33[3];
+    using fld_less = fld_less_by_id<droppedinf_t>;
+};
+
+// The nine drop tables share the record; their record type names tell them apart in texts.
+using droppedinf_nml_dungeon_t = droppedinf_t;
+using droppedinf_kaeraz1_t = droppedinf_t;
+using droppedinf_kaeraz2_t = droppedinf_t;
+using droppedinf_kodoku1_t = droppedinf_t;
+using droppedinf_veryeasy_t = droppedinf_t;
+using droppedinf_easy_t = droppedinf_t;
+using droppedinf_normal_t = droppedinf_t;
+using droppedinf_hard_t = droppedinf_t;
+using droppedinf_nightmare_t = droppedinf_t;
+
+}  // namespace info
+
+namespace stratum {
+
+struct fieldinf_t {
+    std::int32_t id;
+    char name[16];  // narrow text, the sort key
+    std::uint8_t reserved_20[24];
+
+    struct fld_less {
+        bool operator()(const fieldinf_t& a, const fieldinf_t& b) const
+        {
+            return std::strncmp(a.name, b.name, sizeof a.name) < 0;
+        }
+    };
+    // Names become upper case (the catch-all id 0x2DFFFFFF becomes ":") before sorting.
+    struct presort_t {
+        void operator()(fieldinf_t* first, fieldinf_t* last) const;
+    };
+};
+
+struct roominf_t {
+    std::uint32_t id;
+    std::uint8_t reserved_4[64];
+    using fld_less = fld_less_by_id<roominf_t>;
+};
+
+}  // namespace stratum
+
+namespace sound {
+
+// Key: group << 24 | sub-index << 16 | voice number.
+struct voiceinf_t {
+    std::uint32_t id;
+    std::int16_t priority;  // group header records (voice number 0)
+    std::uint8_t flags;     // bit 0: speaker
+    std::uint8_t reserved_7[1];
+    char16_t name[11];  // a leading '*' plays a sound effect
+    std::int16_t volume;  // percent
+    char16_t alternative1[12];
+    char16_t alternative2[12];
+    using fld_less = fld_less_by_id<voiceinf_t>;
+};
+
+}  // namespace sound
+
+struct imageinf_t {
+    std::int32_t id;
+    std::uint8_t reserved_4[60];
+    using fld_less = fld_less_by_id<imageinf_t>;
+};
+
+struct charcodeinf_t {
+    std::int32_t id;
+    std::uint8_t reserved_4[120];
+    using fld_less = fld_less_by_id<charcodeinf_t>;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(masterinf_entry_t) == 12);
+static_assert(sizeof(Interface::actorinf_t) == 132);
+static_assert(sizeof(Interface::singlyinf_t) == 32);
+static_assert(sizeof(Interface::effectinf_t) == 92);
+static_assert(sizeof(info::unitinf_t) == 76 && offsetof(info::unitinf_t, file_order) == 64);
+static_assert(offsetof(info::unitinf_t, valet_min_level) == 33 && offsetof(info::unitinf_t, flags) == 68);
+static_assert(sizeof(info::growinf_t) == 72);
+static_assert(sizeof(info::levelinf_t) == 12);
+static_assert(sizeof(info::skillinf_t) == 88 && offsetof(info::skillinf_t, file_order) == 24);
+static_assert(offsetof(info::skillinf_t, flags) == 80);
+static_assert(sizeof(info::masterinf_t) == 128);
+static_assert(sizeof(info::shopinf_t) == 20 && sizeof(info::exchangeinf_t) == 20);
+static_assert(sizeof(info::passiveinf_t) == 48);
+static_assert(sizeof(info::conditioninf_t) == 54 && offsetof(info::conditioninf_t, flags) == 51);
+static_assert(sizeof(info::difficultyinf_t) == 196 && offsetof(info::difficultyinf_t, factor_188) == 188);
+static_assert(sizeof(info::mazeinf_t) == 136);
+static_assert(sizeof(info::captureinf_t) == 32);
+static_assert(sizeof(info::deviltryinf_t) == 28 && offsetof(info::deviltryinf_t, entry) == 16);
+static_assert(sizeof(info::removerinf_t) == 8);
+static_assert(sizeof(info::racenoinf_t) == 12);
+static_assert(sizeof(info::expansioninf_t) == 4);
+static_assert(sizeof(info::floorinf_t) == 160 && offsetof(info::floorinf_t, weights) == 92);
+static_assert(offsetof(info::floorinf_t, flags) == 156);
+static_assert(sizeof(info::droppedinf_t) == 36 && offsetof(info::droppedinf_t, mode_flags) == 32);
+static_assert(sizeof(stratum::fieldinf_t) == 44);
+static_assert(sizeof(stratum::roominf_t) == 68);
+static_assert(sizeof(sound::voiceinf_t) == 80 && offsetof(sound::voiceinf_t, volume) == 30);
+static_assert(offsetof(sound::voiceinf_t, alternative2) == 56);
+static_assert(sizeof(imageinf_t) == 64);
+static_assert(sizeof(charcodeinf_t) == 124);
+
+}  // namespace rothmel
