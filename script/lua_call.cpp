@@ -54,6 +54,7 @@ call_result_t call_t::call()
     const int arguments = lua_gettop(L) - base - (withHandler ? 2 : 1);
     int status = 0;
     {
+        ScriptEntryScope entry(L);
         DoublePrecisionGuard precision;
         status = lua_pcall(L, arguments, LUA_MULTRET, withHandler ? base + 1 : 0);
     }

@@ -72,17 +72,15 @@ ScriptValue ReadResult(lua_State* L, int index)
 // Nesting of entries into Lua: the instruction budget is armed by the outermost one only.
 int entryDepth = 0;
 
-struct LuaEntry
-{
-    explicit LuaEntry(lua_State* L)
-    {
-        if (entryDepth++ == 0)
-            ResetScriptInstructionBudget(L);
-    }
-    ~LuaEntry() { --entryDepth; }
-};
-
 }  // namespace
+
+ScriptEntryScope::ScriptEntryScope(lua_State* L)
+{
+    if (entryDepth++ == 0)
+        ResetScriptInstructionBudget(L);
+}
+
+ScriptEntryScope::~ScriptEntryScope() { --entryDepth; }
 
 void AppendNumber(ScriptValueList& list, double value)
 {
@@ -133,7 +131,7 @@ bool CallFunction(const char* name, ScriptValueList* results, int resultCount,
         lua_settop(L, top);
         return false;
     }
-    LuaEntry entry(L);
+    ScriptEntryScope entry(L);
     DoublePrecisionGuard precision;
     const int argumentCount = arguments ? static_cast<int>(arguments->size()) : 0;
     if (!lua_checkstack(L, argumentCount + resultCount + 1)) {
@@ -183,7 +181,7 @@ bool LoadBuffer(const void* data, std::size_t size, const char16_t* chunkName)
         lua_settop(L, top);
         return false;
     }
-    LuaEntry entry(L);
+    ScriptEntryScope entry(L);
     DoublePrecisionGuard precision;
     status = lua_pcall(L, 0, 0, top + 1);
     if (status != 0) {

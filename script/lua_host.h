@@ -69,5 +69,15 @@ void PushWideString(lua_State* L, const char16_t* text, int length = -1);
 // The instruction budget of one entry into Lua; a script that runs longer without returning
 // to the engine is stopped with a script error so that a frame cannot hang.
 extern std::int64_t ScriptInstructionBudget;
-// Arms the budget for a new entry into Lua (the host does this itself).
+// Arms the budget for a new entry into Lua.
 void ResetScriptInstructionBudget(lua_State* L);
+
+// Held around every entry into Lua: the outermost one arms the instruction budget.
+class ScriptEntryScope
+{
+public:
+    explicit ScriptEntryScope(lua_State* L);
+    ~ScriptEntryScope();
+    ScriptEntryScope(const ScriptEntryScope&) = delete;
+    ScriptEntryScope& operator=(const ScriptEntryScope&) = delete;
+};

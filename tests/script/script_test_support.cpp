@@ -1,0 +1,87 @@
+#include "script_test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/process.h"
+#include "base/file_names.h"
+#include "platform/fs.h"
+#include "script/script_engine.h"
+#include "script/script_system.h"
+
+namespace fs = std::filesystem;
+
+void ScriptTest::SetUp()
+{
+    char pattern[] = "/tmp/script_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    fs::create_directories(fs::path(folder_) / "script");
+    rothmel::platform::SetProgramFolder(rothmel::platform::FromHostPath(folder_));
+    InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2");
+    StopScriptSystem();
+    ::testing::internal::CaptureStderr();
+}
+
+void ScriptTest::TearDown()
+{
+    StopScriptSystem();
+    auto& processes = ProcessList();
+    while (!processes.empty())
+        delete processes.back();
+    ::testing::internal::GetCapturedStderr();
+    rothmel::platform::SetProgramFolder(u"");
+    fs::remove_all(folder_);
+}
+
+void ScriptTest::WriteScript(const std::string& name, const std::string& text)
+{
+    std::ofstream(fs::path(folder_) / "script" / (name + ".scb"), std::ios::binary) << text;
+}
+
+std::u16string ScriptTest::ScriptPath(const std::string& name) const
+{
+    const std::u16string wide(name.begin(), name.end());
+    return CreateFileName(6, wide.c_str());
+}
+
+lua_State* ScriptTest::Start()
+{
+    StartScriptSystem();
+    return GetScriptSystem()->host.state;
+}
+
+std::string ScriptTest::Eval(const std::string& chunk)
+{
+    lua_State* L = GetScriptSystem()->host.state;
+    const int top = lua_gettop(L);
+    std::string result;
+    if (luaL_loadstring(L, chunk.c_str()) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+        result = std::string("error: ") + lua_tostring(L, -1);
+    } else if (lua_isnil(L, -1)) {
+        result = "nil";
+    } else if (lua_isboolean(L, -1)) {
+        result = lua_toboolean(L, -1) ? "true" : "false";
+    } else {
+        const char* text = lua_tostring(L, -1);
+        result = text ? text : "?";
+    }
+    lua_settop(L, top);
+    return result;
+}
+
+std::string ScriptTest::TakeLog()
+{
+    std::string log = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::CaptureStderr();
+    return log;
+}
+
+int ScriptTest::SceneProcessCount() const
+{
+    int count = 0;
+    for (CProcess* process : ProcessList())
+        count += process->name == "Script" ? 1 : 0;
+    return count;
+}

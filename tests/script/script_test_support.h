@@ -1,0 +1,29 @@
+// A program folder of its own for each test, with script files written by the test, a fresh
+// script system, and the debug log output captured.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <lua.hpp>
+
+class ScriptTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes script `name` ("script\NAME.scb") into the program folder.
+    void WriteScript(const std::string& name, const std::string& text);
+    std::u16string ScriptPath(const std::string& name) const;
+    // Starts the script system; its Lua state.
+    lua_State* Start();
+    // Runs a chunk and returns its single result as text (the error text when it fails).
+    std::string Eval(const std::string& chunk);
+    // The debug log written since the capture began (or since the last call).
+    std::string TakeLog();
+    int SceneProcessCount() const;
+
+    std::string folder_;
+};
