@@ -257,7 +257,7 @@ HWND CreateWindowEx(DWORD exStyle, std::string_view className, std::u16string_vi
         h->client = RECT{frame.left + borders.left, frame.top + borders.top, frame.right - borders.right,
                          frame.bottom - borders.bottom};
         h->native = s.backend ? s.backend->create_native(h, title, h->client) : nullptr;
-        if (s.backend && !h->native) {
+        if (!s.headless && !h->native) {
             s.windows.pop_back();
             return nullptr;
         }

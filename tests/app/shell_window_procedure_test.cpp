@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/frame_step.h"
+#include "app/main_menu.h"
+#include "app/main_window.h"
+#include "app/process.h"
+#include "app/shell_identity.h"
+#include "app/shell_services.h"
+#include "app/window_procedure.h"
+#include "base/registry_settings.h"
+#include "platform/input/virtual_keys.h"
+#include "platform/registry.h"
+#include "platform/win/message_box.h"
+#include "platform/win/window_system.h"
+
+namespace {
+
+using rothmel::app::ShellServices;
+namespace win = rothmel::win;
+
+std::int32_t ReadDword(const char16_t* name)
+{
+    std::int32_t v = -1;
+    ReadRegistryValue(u"main", name, &v, sizeof v, nullptr);
+    return v;
+}
+
+// The real window procedure on a headless main window.
+class WindowProcedureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rothmel::registry::use_memory();
+        win::InitWindowSystem(win::backend_kind_t::headless);
+        ShellServices() = {};
+        ShellServices().graphics.has_application = [] { return true; };
+        win::RegisterClass({mainWindowClass, MainWndProc, 0});
+        mainWindow = win::CreateWindowEx(0, mainWindowClass, u"", windowedStyle, 0, 0, 1280, 720, nullptr);
+        win::ShowWindow(mainWindow, SW_SHOW);
+        windowedMode = 1;
+        timeFrozen = singleStepRequest = 0;
+        appActive = 0;
+        clickActivated = 0;
+        MatchTypedKeyword(nullptr);
+        rothmel::app::ShellSettings() = {};
+        win::TakeShownMessageBoxes();
+    }
+    void TearDown() override
+    {
+        ShellServices() = {};
+        win::ShutdownWindowSystem();
+        mainWindow = nullptr;
+    }
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return win::SendMessage(mainWindow, message, wParam, lParam);
+    }
+    bool Posted(UINT message, MSG* out = nullptr)
+    {
+        MSG msg;
+        if (!win::PeekMessage(msg, nullptr, message, message, PM_REMOVE)) return false;
+        if (out) *out = msg;
+        return true;
+    }
+};
+
+TEST_F(WindowProcedureTest, TypedKeysKeepTheLastSeventyNineCharacters)
+{
+    std::string typed;
+    for (int i = 0; i < 100; ++i) {
+        char c = char('a' + i % 26);
+        typed += c;
+        Send(WM_CHAR, WPARAM(c));
+    }
+    EXPECT_EQ(std::string(typedKeys), typed.substr(100 - 79));
+}
+
+TEST_F(WindowProcedureTest, KeywordsMatchTheTailIgnoringCaseOnce)
+{
+    for (char c : std::string("xxdebug")) Send(WM_CHAR, WPARAM(c));
+    EXPECT_FALSE(MatchTypedKeyword("debugger"));
+    EXPECT_TRUE(MatchTypedKeyword("DEBUG"));
+    EXPECT_FALSE(MatchTypedKeyword("DEBUG")) << "a match empties the buffer";
+    Send(WM_CHAR, 'a');
+    EXPECT_FALSE(MatchTypedKeyword(nullptr));
+    EXPECT_EQ(typedKeys[0], '\0');
+}
+
+TEST_F(WindowProcedureTest, PauseTogglesAndSpaceRequestsOneStep)
+{
+    EXPECT_EQ(Send(WM_KEYDOWN, vk::PAUSE), 0);
+    EXPECT_EQ(timeFrozen, 1);
+    Send(WM_KEYDOWN, vk::SPACE);
+    EXPECT_EQ(singleStepRequest, 1);
+    EXPECT_EQ(timeFrozen, 0);
+    Send(WM_KEYDOWN, vk::SPACE);
+    EXPECT_EQ(timeFrozen, 0) << "Space steps only while paused";
+}
+
+TEST_F(WindowProcedureTest, AClickThatActivatesTheWindowIsSwallowed)
+{
+    struct game_t : CProcess {
+        game_t() : CProcess("Script") {}
+        std::int32_t OnMessage(HWND, UINT message, WPARAM, LPARAM) override
+        {
+            if (message == WM_LBUTTONDOWN) ++clicks;
+            return 1;
+        }
+        int clicks = 0;
+    } game;
+    Send(WM_ACTIVATE, WA_CLICKACTIVE);
+    Send(WM_LBUTTONDOWN);
+    EXPECT_EQ(game.clicks, 0);
+    Send(WM_LBUTTONDOWN);
+    EXPECT_EQ(game.clicks, 1);
+}
+
+TEST_F(WindowProcedureTest, ScreenSaverIsRefusedAndFullScreenRefusesOtherSystemCommands)
+{
+    bool reached = false;
+    ShellServices().menus.legacy_menu_hook = [&](UINT m, WPARAM, LPARAM) {
+        if (m == WM_SYSCOMMAND) reached = true;
+        return false;
+    };
+    Send(WM_SYSCOMMAND, SC_SCREENSAVE);
+    EXPECT_FALSE(reached);
+    windowedMode = 0;
+    Send(WM_SYSCOMMAND, SC_KEYMENU);
+    EXPECT_FALSE(reached);
+    Send(WM_SYSCOMMAND, SC_CLOSE);
+    EXPECT_TRUE(reached);
+}
+
+TEST_F(WindowProcedureTest, ActivationDecidesRunningPauseAndSafetyPause)
+{
+    struct row_t {
+        std::int32_t pauseInactive;
+        WPARAM active;
+        std::int32_t appActive;
+        std::int32_t frozen;
+        std::int32_t safetyPause;
+    };
+    for (row_t row : {row_t{0, 1, 1, 0, 0}, row_t{0, 0, 1, 0, 1}, row_t{1, 0, 0, 1, 0}}) {
+        rothmel::app::ShellSettings().pauseInactive = row.pauseInactive;
+        Send(WM_ACTIVATEAPP, row.active);
+        EXPECT_EQ(appActive, row.appActive);
+        EXPECT_EQ(timeFrozen, row.frozen);
+        EXPECT_EQ(ReadDword(u"SafetyPause"), row.safetyPause);
+    }
+}
+
+TEST_F(WindowProcedureTest, AQueuedMessageBoxEndsTheProgramOnlyWithItsClosingAnswer)
+{
+    for (int answer : {IDNO, IDYES}) {
+        win::PushMessageBoxAnswer(answer);
+        PostMessageBoxRequest(MessageBoxRequest{nullptr, u"Restart?", u"Language", MB_YESNO, IDYES});
+        MSG msg;
+        ASSERT_TRUE(Posted(WM_APP_MESSAGE_BOX, &msg));
+        win::DispatchMessage(msg);
+        EXPECT_EQ(Posted(WM_APP_DESTROY), answer == IDYES);
+    }
+    auto shown = win::TakeShownMessageBoxes();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, u"Restart?");
+}
+
+TEST_F(WindowProcedureTest, CloseWithoutTheSystemMenusDestroysAndQuits)
+{
+    windowReady = 1;
+    Send(WM_CLOSE);
+    ASSERT_TRUE(Posted(WM_APP_DESTROY));
+    Send(WM_APP_DESTROY);
+    EXPECT_FALSE(win::IsWindow(mainWindow));
+    EXPECT_EQ(quitting, 1);
+    EXPECT_EQ(windowDestroyed, 1);
+    MSG msg;
+    EXPECT_EQ(win::GetMessage(msg, nullptr, 0, 0), 0) << "WM_QUIT ends the loop";
+    RECT stored{};
+    EXPECT_TRUE(ReadRegistryValue(u"main", u"WindowRect", &stored, sizeof stored, nullptr));
+    windowReady = 0;
+}
+
+TEST_F(WindowProcedureTest, CaptureFormatCommandsStoreOnlyWhatDiffersFromAFreshDefault)
+{
+    Send(WM_COMMAND, cmdCapturePng);
+    EXPECT_FALSE(RegistryValueExists(u"main", u"CaptureFormat"));
+    Send(WM_COMMAND, cmdCaptureJpeg);
+    EXPECT_EQ(ReadDword(u"CaptureFormat"), 1);
+    Send(WM_COMMAND, cmdCapturePng);
+    EXPECT_EQ(ReadDword(u"CaptureFormat"), 3);
+}
+
+TEST_F(WindowProcedureTest, EnvironmentWaitsForEnterOnATimerInsteadOfRepostingItself)
+{
+    int opened = 0;
+    ShellServices().launcher.open_config = [&](int command) {
+        EXPECT_EQ(command, 41011);
+        ++opened;
+    };
+    win::SetHeadlessKeyState(vk::RETURN, true);
+    Send(WM_COMMAND, cmdEnvironment);
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(Posted(WM_COMMAND)) << "no busy loop of posted commands";
+    win::SetHeadlessKeyState(vk::RETURN, false);
+    MSG msg;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(win::GetMessage(msg, nullptr, 0, 0), 1);
+        win::DispatchMessage(msg);
+    }
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(WindowProcedureTest, DisguiseLetsOnlyItsCommandsThrough)
+{
+    bool disguised = true;
+    int toggles = 0, backlogs = 0;
+    ShellServices().menus.disguise_active = [&] { return disguised; };
+    ShellServices().menus.disguise_filter = [](HWND, UINT, WPARAM, LPARAM) { return LRESULT(1); };
+    ShellServices().menus.can_toggle_disguise = [] { return true; };
+    ShellServices().menus.toggle_disguise = [&] {
+        ++toggles;
+        disguised = false;
+    };
+    ShellServices().script.open_backlog = [&] { ++backlogs; };
+    Send(WM_COMMAND, cmdBacklog);
+    EXPECT_EQ(backlogs, 0);
+    Send(WM_COMMAND, cmdDisguiseRestore);
+    EXPECT_EQ(toggles, 1);
+    Send(WM_COMMAND, cmdBacklog);
+    EXPECT_EQ(backlogs, 1);
+}
+
+TEST_F(WindowProcedureTest, AcceleratorsTurnKeysIntoCommands)
+{
+    std::vector<int> configs;
+    ShellServices().launcher.open_config = [&](int command) { configs.push_back(command); };
+    MSG key{mainWindow, WM_KEYDOWN, WPARAM(vk::F1 + 7), 0, 0, {}};
+    EXPECT_TRUE(win::TranslateAccelerator(mainWindow, MainAccelerators(), key));
+    win::SetHeadlessKeyState(vk::SHIFT, true);
+    MSG shiftI{mainWindow, WM_KEYDOWN, WPARAM('I'), 0, 0, {}};
+    fpsOverlayOn = 0;
+    EXPECT_TRUE(win::TranslateAccelerator(mainWindow, MainAccelerators(), shiftI));
+    EXPECT_EQ(fpsOverlayOn, 1);
+    EXPECT_FALSE(win::TranslateAccelerator(mainWindow, MainAccelerators(), key)) << "Shift+F8 is no accelerator";
+    win::SetHeadlessKeyState(vk::SHIFT, false);
+    fpsOverlayOn = 0;
+    EXPECT_EQ(configs, std::vector<int>{41012});
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win/accelerators.h"
+#include "platform/win/clipboard.h"
+#include "platform/win/instance_lock.h"
+#include "platform/win/message_box.h"
+#include "platform/win/shell_open.h"
+#include "platform/win/utf16.h"
+#include "platform/win/window_system.h"
+
+namespace {
+
+namespace win = rothmel::win;
+
+std::vector<UINT> received;
+
+LRESULT Record(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
+    received.push_back(m);
+    return win::DefWindowProc(w, m, wp, lp);
+}
+
+class WindowSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win::InitWindowSystem(win::backend_kind_t::headless);
+        win::RegisterClass({"test", Record, 0});
+        window = win::CreateWindowEx(0, "test", u"Title", 0x00CA0000u, 10, 20, 640, 360, nullptr);
+        received.clear();
+    }
+    void TearDown() override { win::ShutdownWindowSystem(); }
+    HWND window = nullptr;
+};
+
+TEST_F(WindowSystemTest, CreatingSendsCreateAndFindWindowMatchesClassAndTitle)
+{
+    win::RegisterClass({"other", Record, 0});
+    EXPECT_EQ(win::FindWindow("test", u"Title"), window);
+    EXPECT_EQ(win::FindWindow("test", u"title"), nullptr);
+    EXPECT_EQ(win::CreateWindowEx(0, "missing", u"", 0, 0, 0, 1, 1, nullptr), nullptr);
+    RECT client;
+    win::GetClientRect(window, client);
+    EXPECT_EQ(RectWidth(client), 640);
+    EXPECT_EQ(RectHeight(client), 360);
+}
+
+TEST_F(WindowSystemTest, AMessagePostedFromAnotherThreadWakesTheWait)
+{
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        win::PostMessage(window, 1036, 7, 8);
+    });
+    MSG msg;
+    ASSERT_EQ(win::GetMessage(msg, nullptr, 0, 0), 1);
+    poster.join();
+    EXPECT_EQ(msg.message, 1036u);
+    EXPECT_EQ(msg.wParam, 7u);
+    EXPECT_EQ(msg.lParam, 8);
+}
+
+TEST_F(WindowSystemTest, PeekFiltersByRangeAndLeavesOrRemoves)
+{
+    win::PostMessage(window, WM_CHAR, 'a', 0);
+    win::PostMessage(window, WM_KEYDOWN, 0x41, 0);
+    win::PostMessage(window, WM_KEYUP, 0x41, 0);
+    MSG msg;
+    ASSERT_TRUE(win::PeekMessage(msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, WM_CHAR);
+    int keys = 0;
+    while (win::PeekMessage(msg, window, WM_KEYDOWN, WM_KEYUP, PM_REMOVE)) ++keys;
+    EXPECT_EQ(keys, 2);
+    ASSERT_TRUE(win::PeekMessage(msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_CHAR);
+    EXPECT_FALSE(win::PeekMessage(msg, nullptr, 0, 0, PM_NOREMOVE));
+}
+
+TEST_F(WindowSystemTest, QuitEndsTheWaitAndPostingToADestroyedWindowFails)
+{
+    win::PostQuitMessage(3);
+    MSG msg;
+    EXPECT_EQ(win::GetMessage(msg, nullptr, 0, 0), 0);
+    EXPECT_EQ(msg.wParam, 3u);
+    win::DestroyWindow(window);
+    EXPECT_EQ(received.back(), WM_DESTROY);
+    EXPECT_FALSE(win::PostMessage(window, WM_USER, 0, 0));
+}
+
+int ticks = 0;
+void Tick(HWND, UINT, UINT_PTR id, DWORD)
+{
+    if (++ticks == 3) win::KillTimer(nullptr, id);
+}
+
+TEST_F(WindowSystemTest, ThreadTimersWakeTheWaitUntilKilled)
+{
+    ticks = 0;
+    UINT_PTR id = win::SetTimer(nullptr, 0, 10, Tick);
+    ASSERT_NE(id, 0u);
+    auto start = std::chrono::steady_clock::now();
+    MSG msg;
+    while (ticks < 3 && win::GetMessage(msg, nullptr, 0, 0) > 0) win::DispatchMessage(msg);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(25));
+    EXPECT_FALSE(win::KillTimer(nullptr, id));
+    win::SetTimer(window, 5, 10, nullptr);
+    ASSERT_EQ(win::GetMessage(msg, nullptr, 0, 0), 1);
+    win::DispatchMessage(msg);
+    EXPECT_EQ(received.back(), WM_TIMER);
+}
+
+TEST_F(WindowSystemTest, AcceleratorsNeedExactlyTheirModifiers)
+{
+    const win::accelerator_table_t table = {{win::FVIRTKEY, 0x7B, 41005},
+                                            {win::FVIRTKEY | win::FCONTROL, 0x7B, 41006},
+                                            {win::FVIRTKEY | win::FALT, 0x0D, 41004}};
+    win::RegisterClass({"commands", [](HWND, UINT m, WPARAM wp, LPARAM) -> LRESULT {
+                            if (m == WM_COMMAND) received.push_back(UINT(wp));
+                            return 0;
+                        },
+                        0});
+    HWND target = win::CreateWindowEx(0, "commands", u"", 0, 0, 0, 1, 1, nullptr);
+    received.clear();
+    struct row_t {
+        UINT message;
+        WPARAM key;
+        LPARAM lParam;
+        bool control;
+        UINT command;
+    };
+    for (row_t row : {row_t{WM_KEYDOWN, 0x7B, 0, false, 41005}, row_t{WM_KEYDOWN, 0x7B, 0, true, 41006},
+                      row_t{WM_SYSKEYDOWN, 0x0D, LPARAM(1) << 29, false, 41004}, row_t{WM_KEYDOWN, 0x0D, 0, false, 0},
+                      row_t{WM_KEYUP, 0x7B, 0, false, 0}}) {
+        received.clear();
+        win::SetHeadlessKeyState(0x11, row.control);
+        MSG msg{target, row.message, row.key, row.lParam, 0, {}};
+        EXPECT_EQ(win::TranslateAccelerator(target, table, msg), row.command != 0);
+        if (row.command) {
+            EXPECT_EQ(received, std::vector<UINT>{UINT(MAKEWPARAM(std::uint16_t(row.command), 1))});
+        }
+    }
+}
+
+TEST_F(WindowSystemTest, HeadlessMessageBoxesAnswerFromTheScriptOrEscape)
+{
+    win::TakeShownMessageBoxes();
+    win::PushMessageBoxAnswer(IDYES);
+    EXPECT_EQ(win::MessageBox(window, u"Connect?", u"Question", MB_YESNO | MB_ICONINFORMATION), IDYES);
+    EXPECT_EQ(win::MessageBox(window, u"Again?", u"Question", MB_YESNO), IDNO);
+    EXPECT_EQ(win::MessageBox(window, u"Failed", u"Error", MB_ICONERROR), IDOK);
+    auto shown = win::TakeShownMessageBoxes();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].caption, u"Question");
+    EXPECT_EQ(shown[0].icon, win::box_icon_t::information);
+    ASSERT_EQ(shown[1].buttons.size(), 2u);
+    EXPECT_TRUE(shown[1].buttons[0].isDefault);
+    auto second = win::StandardMessageBox(nullptr, u"", u"", MB_YESNO | MB_DEFBUTTON2);
+    EXPECT_TRUE(second.buttons[1].isDefault);
+}
+
+TEST_F(WindowSystemTest, ClipboardRoundTripsText)
+{
+    EXPECT_TRUE(win::SetClipboardText(u"\uFEFFlog 日本語"));
+    EXPECT_EQ(win::GetClipboardText(), u"\uFEFFlog 日本語");
+}
+
+TEST(ShellOpen, TargetsGoToTheOpenerUnchangedAndOptionsAreRefused)
+{
+    std::vector<std::string> opened;
+    win::SetShellOpener([&](const std::string& t) {
+        opened.push_back(t);
+        return true;
+    });
+    EXPECT_TRUE(win::ShellOpen(u"mailto:a@b.example?subject=x;rm -rf ~&body=$(id)"));
+    EXPECT_FALSE(win::ShellOpen(u"--help"));
+    EXPECT_FALSE(win::ShellOpen(u""));
+    win::SetShellOpener(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{"mailto:a@b.example?subject=x;rm -rf ~&body=$(id)"});
+}
+
+TEST(InstanceLock, ASecondHolderIsRefused)
+{
+    auto folder = std::filesystem::temp_directory_path() / ("win-lock-" + std::to_string(::getpid()));
+    std::u16string wide = win::Utf16FromUtf8(folder.string());
+    ASSERT_TRUE(win::AcquireInstanceLock(wide));
+    EXPECT_TRUE(win::AcquireInstanceLock(wide)) << "the holder asks again";
+    int other = ::open((folder / "instance.lock").c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "another open of the file cannot lock it";
+    win::ReleaseInstanceLock();
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ::close(other);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Utf16, ConvertsBothWaysAndReplacesBrokenInput)
+{
+    EXPECT_EQ(win::Utf8FromUtf16(u"a\u00e9\u65e5\U0001F600"), "a\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80");
+    EXPECT_EQ(win::Utf16FromUtf8("a\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80"), u"a\u00e9\u65e5\U0001F600");
+    EXPECT_EQ(win::Utf8FromUtf16(std::u16string(1, char16_t(0xD800))), "\xef\xbf\xbd");
+    EXPECT_EQ(win::Utf16FromUtf8("\xff" "a\xe6\x97"), u"\uFFFDa\uFFFD\uFFFD");
+}
+
+}  // namespace
