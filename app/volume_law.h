@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-// 0 for x <= 0, 0 for x >= 1, else trunc(log10(x) x 3320), clamped to -10000 .. 0.
+// -10000 for x <= 0, 0 for x >= 1, else trunc(log10(x) x 3320), clamped to -10000 .. 0.
 std::int32_t LinearToAttenuation(double x);
 // The 0 .. 10000 form in which levels are stored: LinearToAttenuation(x) + 10000.
 std::int32_t VolumeToAttenuation(double x);
