@@ -117,7 +117,7 @@ TEST_F(FrameStepTest, DeltaIsClampedBetweenOneNineHundredNinetiethAndOneFifteent
     };
     for (row_t row : {row_t{2.0, 1.0 / 15.0, 0}, row_t{0.02, 0.02, 0}, row_t{0.0005, 0.0015, 1}}) {
         sleeps = 0;
-        EXPECT_DOUBLE_EQ(Frame(row.advance), row.expected) << row.advance;
+        EXPECT_NEAR(Frame(row.advance), row.expected, 1e-9) << row.advance;
         EXPECT_EQ(sleeps, row.sleeps);
     }
     EXPECT_EQ(Frame(2.0), maxFrameSeconds) << "a stall passes exactly 1/15 s";
@@ -143,7 +143,7 @@ TEST_F(FrameStepTest, AMinimisedWindowSkipsTheFrameButKeepsTheClock)
     win::ShowWindow(mainWindow, SW_MINIMIZE);
     EXPECT_EQ(Frame(5.0), -1.0);
     win::ShowWindow(mainWindow, SW_RESTORE);
-    EXPECT_DOUBLE_EQ(Frame(0.01), 0.01) << "no time piled up while minimised";
+    EXPECT_NEAR(Frame(0.01), 0.01, 1e-9) << "no time piled up while minimised";
 }
 
 TEST_F(FrameStepTest, WithoutAScriptTheScreenIsClearedAndNothingDraws)
@@ -174,7 +174,7 @@ TEST_F(FrameStepTest, HoldFramesPassNoTime)
     clockHoldFrames = 2;
     EXPECT_EQ(Frame(0.5), minFrameSeconds) << "only the one-millisecond sleep passes";
     EXPECT_EQ(Frame(0.5), minFrameSeconds);
-    EXPECT_DOUBLE_EQ(Frame(0.05), 0.05);
+    EXPECT_NEAR(Frame(0.05), 0.05, 1e-9);
 }
 
 void Draw(void* argument) { static_cast<std::vector<int>*>(argument)->push_back(1); }

@@ -124,12 +124,12 @@ TEST_F(ProcessListTest, ReplacingTheTopByTheSameNameStartsNoSecondPass)
     auto* a = new probe_t("Script", &deltas);
     probe_t* replacement = nullptr;
     a->action = [&] {
-        replacement = new probe_t("Script", &deltas);
-        delete a;
+        if (!replacement) replacement = new probe_t("Script", &deltas);
     };
     UpdateProcesses(0.05);
     EXPECT_EQ(deltas, std::vector<double>{0.05});
     EXPECT_EQ(GetTopProcess(), replacement);
+    delete a;
 }
 
 TEST_F(ProcessListTest, ATopThatChangesOnEveryUpdateIsCappedPerFrame)
