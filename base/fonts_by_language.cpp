@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/codepage.h"
+#include "base/trans_code.h"
 #include "platform/fonts/font_families.h"
 
 namespace {
@@ -14,12 +14,9 @@ constexpr std::uint32_t kProportionalOption = 3;
 
 std::string Utf8Of(std::u16string_view text)
 {
-    namespace platform = rothmel::platform;
-    int length = static_cast<int>(text.size());
-    int needed = platform::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(std::max(needed, 0)), '\0');
-    if (needed > 0)
-        platform::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, out.data(), needed, nullptr, nullptr);
+    std::string out;
+    TRANS_CODE::StringWriter<char> writer(out);
+    TRANS_CODE::FromWideWriter(CP_UTF8, text.data(), static_cast<std::int32_t>(text.size()), writer, false);
     return out;
 }
 

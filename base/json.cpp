@@ -2,8 +2,7 @@
 
 #include <climits>
 
-#include "platform/codepage.h"
-#include "platform/last_error.h"
+#include "base/trans_code.h"
 
 namespace {
 
@@ -32,21 +31,13 @@ std::string ParseJsonText(std::string_view label, std::string_view text, picojso
 
 HRESULT JsonStringToWide(std::string_view utf8, std::u16string& out)
 {
-    namespace platform = rothmel::platform;
     out.clear();
-    if (utf8.empty())
-        return S_OK;
     if (utf8.size() > INT_MAX)
         return E_OUTOFMEMORY;
-    int length = static_cast<int>(utf8.size());
-    int needed = platform::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
-    if (needed > 0) {
-        out.resize(static_cast<std::size_t>(needed));
-        if (platform::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, out.data(), needed) ==
-            needed)
-            return S_OK;
-    }
-    out.clear();
-    std::uint32_t error = platform::GetLastError();
-    return error ? HRESULT_FROM_WIN32(error) : E_FAIL;
+    TRANS_CODE::StringWriter<char16_t> writer(out);
+    TRANS_CODE::result_t result =
+        TRANS_CODE::ToWideWriter(CP_UTF8, utf8.data(), static_cast<std::int32_t>(utf8.size()), writer, false);
+    if (FAILED(result.hr))
+        out.clear();
+    return result.hr;
 }
