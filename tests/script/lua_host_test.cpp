@@ -107,11 +107,13 @@ function inner(m)
 end
 function outer(n)
   local tbl = {1, 2, x = 3}
-  return inner(n)
+  local result = inner(n)
+  return result
 end
 function _start_loop_(label)
   local depth = 1
-  return outer(7)
+  local code = outer(7)
+  return code
 end
 )");
     Start();
@@ -126,7 +128,7 @@ end
     EXPECT_NE(log.find("boom\\here\r\n-- Lua call stack\r\n"), std::string::npos) << log;
     const std::size_t innerFrame = log.find("(5): inner() m=7 msg=\"deep\"\r\n");
     const std::size_t outerFrame = log.find("(9): outer() n=7 tbl={1,2, \"x\"=3}\r\n");
-    const std::size_t loopFrame = log.find("(13): _start_loop_() label=\"top\" depth=1\r\n");
+    const std::size_t loopFrame = log.find("(14): label=\"top\" depth=1\r\n");  // called from the engine: no name
     ASSERT_NE(innerFrame, std::string::npos) << log;
     ASSERT_NE(outerFrame, std::string::npos) << log;
     ASSERT_NE(loopFrame, std::string::npos) << log;
@@ -168,8 +170,9 @@ TEST_F(LuaHostTest, ASelfReferencingLocalDoesNotMakeTheDumpEndless)
     TakeLog();
     EXPECT_FALSE(CallFunction("loop_table", nullptr, 0, nullptr));
     const std::string log = TakeLog();
-    EXPECT_NE(log.find("loop_table() t={1,{"), std::string::npos) << log;
-    EXPECT_NE(log.find("\"me\"={"), std::string::npos) << log;
+    // The table is expanded once; its references to itself are written unexpanded.
+    EXPECT_NE(log.find(" t={1,{"), std::string::npos) << log;
+    EXPECT_NE(log.find("}, \"me\"={"), std::string::npos) << log;
 }
 
 TEST_F(LuaHostTest, CoroutineResumeReturnsTheCoroutinesCallStackOnError)
