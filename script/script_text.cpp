@@ -43,6 +43,7 @@ std::string ToNarrow(std::uint32_t codePage, std::u16string_view text)
 std::u16string ThreadToWide(std::string_view text) { return ToWide(CP_THREAD_ACP, text); }
 std::string WideToThread(std::u16string_view text) { return ToNarrow(CP_THREAD_ACP, text); }
 std::string WideToAnsi(std::u16string_view text) { return ToNarrow(CP_ACP, text); }
+std::u16string AnsiToWide(std::string_view text) { return ToWide(CP_ACP, text); }
 
 bool IsWideLetterOrDigit(char16_t c)
 {

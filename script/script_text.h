@@ -6,8 +6,9 @@
 
 std::u16string ThreadToWide(std::string_view text);
 std::string WideToThread(std::u16string_view text);
-// The system ANSI code page (chunk names).
+// The system ANSI code page (chunk names, viewer names).
 std::string WideToAnsi(std::u16string_view text);
+std::u16string AnsiToWide(std::string_view text);
 
 // The wide letter-or-digit class of identifiers (one UTF-16 unit).
 bool IsWideLetterOrDigit(char16_t c);

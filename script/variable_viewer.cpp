@@ -12,10 +12,10 @@
 #include "base/file_names.h"
 #include "base/language_record.h"
 #include "base/localized_path.h"
-#include "platform/codepage.h"
 #include "platform/graphemes.h"
 #include "platform/input/virtual_keys.h"
 #include "script/script_files.h"
+#include "script/script_text.h"
 #include "script/script_variables.h"
 
 namespace {
@@ -43,19 +43,6 @@ bool IsNameStart(char16_t c)
 bool IsNameChar(char16_t c)
 {
     return c == u'_' || (c < 0xD800 && rothmel::platform::IcuCharClasses().isalnum(c));
-}
-
-std::string ToAnsi(std::u16string_view text)
-{
-    namespace p = rothmel::platform;
-    if (text.empty())
-        return {};
-    const int length = static_cast<int>(text.size());
-    const int needed = p::WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(std::max(needed, 0)), '\0');
-    if (needed > 0)
-        p::WideCharToMultiByte(CP_ACP, 0, text.data(), length, narrow.data(), needed, nullptr, nullptr);
-    return narrow;
 }
 
 // Where the entries begin: right after the line equal to the section text, or npos.
@@ -99,19 +86,6 @@ VariableViewerRow MakeRow(std::int32_t number, const VariableListEntry& entry)
     return row;
 }
 
-std::u16string FromAnsi(std::string_view text)
-{
-    namespace p = rothmel::platform;
-    if (text.empty())
-        return {};
-    const int length = static_cast<int>(text.size());
-    const int needed = p::MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
-    std::u16string wide(static_cast<std::size_t>(std::max(needed, 0)), u'\0');
-    if (needed > 0)
-        p::MultiByteToWideChar(CP_ACP, 0, text.data(), length, wide.data(), needed);
-    return wide;
-}
-
 std::string Column(std::string text, std::size_t width)
 {
     if (text.size() < width)
@@ -143,7 +117,7 @@ std::vector<VariableListEntry> ParseVariableList(std::u16string_view text, std::
         const std::u16string_view name = text.substr(i, nameEnd - i);
         if (name == u"end")
             break;
-        VariableListEntry entry{ToAnsi(name), {}};
+        VariableListEntry entry{WideToAnsi(name), {}};
         // The character after the name ends it, as the line was cut there.
         i = std::min(nameEnd + 1, text.size());
         const std::size_t slash = text.find(u'/', i);
@@ -228,7 +202,7 @@ void DrawVariableViewer()
         y += kLineHeight;
         const VariableViewerRow& row = rows[n];
         std::u16string line =
-            FromAnsi(Column(row.name, 20) + Column(row.dec, 12) + Column(row.hex, 10));
+            AnsiToWide(Column(row.name, 20) + Column(row.dec, 12) + Column(row.hex, 10));
         line += row.comment;
         draw(line, kFontHeight, x, y, kTextColour);
     }

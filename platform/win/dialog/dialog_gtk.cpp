@@ -13,10 +13,6 @@ using dialog_detail::dialog_state_t;
 
 namespace {
 
-constexpr int kUnitX = 7;
-constexpr int kUnitXDivisor = 4;
-constexpr int kUnitY = 15;
-constexpr int kUnitYDivisor = 8;
 
 struct button_binding_t {
     dialog_state_t* dialog;
@@ -109,10 +105,10 @@ public:
         for (control_state_t& control : dialog.controls) {
             GtkWidget* widget = MakeWidget(dialog, control);
             const RECT& r = control.control.rect;
-            gtk_widget_set_size_request(widget, RectWidth(r) * kUnitX / kUnitXDivisor,
-                                        RectHeight(r) * kUnitY / kUnitYDivisor);
-            gtk_fixed_put(GTK_FIXED(layout), widget, r.left * kUnitX / kUnitXDivisor,
-                          r.top * kUnitY / kUnitYDivisor);
+            gtk_widget_set_size_request(widget, RectWidth(r) * dialog_detail::kUnitX / dialog_detail::kUnitXDivisor,
+                                        RectHeight(r) * dialog_detail::kUnitY / dialog_detail::kUnitYDivisor);
+            gtk_fixed_put(GTK_FIXED(layout), widget, r.left * dialog_detail::kUnitX / dialog_detail::kUnitXDivisor,
+                          r.top * dialog_detail::kUnitY / dialog_detail::kUnitYDivisor);
             control.widget = widget;
         }
         gtk_window_move(GTK_WINDOW(window), dialog.rect.left, dialog.rect.top);

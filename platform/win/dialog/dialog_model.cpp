@@ -13,11 +13,6 @@ using dialog_detail::dialog_state_t;
 
 namespace {
 
-// Pixels per dialog unit (horizontal, vertical) of the templates' fonts.
-constexpr int kUnitX = 7;
-constexpr int kUnitXDivisor = 4;
-constexpr int kUnitY = 15;
-constexpr int kUnitYDivisor = 8;
 
 std::set<dialog_state_t*>& LiveDialogs()
 {
@@ -57,8 +52,8 @@ struct registration_t {
 // The first visible window of the program: dialogs centre on it until their procedure moves them.
 RECT InitialRect(const dialog_template_t& dialog, HWND owner)
 {
-    const int width = dialog.width * kUnitX / kUnitXDivisor;
-    const int height = dialog.height * kUnitY / kUnitYDivisor;
+    const int width = dialog.width * dialog_detail::kUnitX / dialog_detail::kUnitXDivisor;
+    const int height = dialog.height * dialog_detail::kUnitY / dialog_detail::kUnitYDivisor;
     RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (owner)
         GetWindowRect(owner, area);

@@ -7,6 +7,12 @@
 
 namespace rothmel::win::dialog_detail {
 
+// Pixels per dialog unit (horizontal, vertical) of the templates' fonts.
+inline constexpr int kUnitX = 7;
+inline constexpr int kUnitXDivisor = 4;
+inline constexpr int kUnitY = 15;
+inline constexpr int kUnitYDivisor = 8;
+
 struct control_state_t {
     dialog_control_t control;  // its text is the current text
     int limit = 0;             // edit controls: characters allowed; 0 = no limit set
