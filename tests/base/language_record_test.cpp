@@ -287,3 +287,34 @@ TEST_F(LanguageRecord, ConsoleFontsFollowTheListWithoutAntialiasing)
 }
 
 }  // namespace
+
+namespace {
+
+// The demo's own localize.json, as the game finds it beside the program.
+TEST_F(LanguageRecord, DemoFileGivesJapaneseWhenStored)
+{
+    fs::copy_file(fs::path(ROTHMEL_SOURCE_DIR) / "demo" / "program" / "localize.json", folder_ / "localize.json");
+    Installed("en-US", true);
+    Installed("ja-JP", true);
+    struct Case {
+        std::uint32_t language;
+        const char16_t* tag;
+        std::int32_t resourceSet;
+        std::uint16_t codepage;
+    };
+    const Case cases[] = {{1041, u"ja-JP", 1, 932}, {1033, u"en-US", 0, 1252}, {2057, u"en-US", 0, 1252}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        rothmel::registry::use_memory();
+        Language(c.language);
+        LocalizeInfoEx info = BuildLocalizeInfo();
+        EXPECT_EQ(info.loadError, "");
+        EXPECT_EQ(info.tag, c.tag);
+        EXPECT_EQ(info.resourceSet, c.resourceSet);
+        EXPECT_EQ(info.codepage, c.codepage);
+        EXPECT_EQ(info.languages.size(), 2u);
+        EXPECT_FALSE(info.GetProportionalFonts().empty());
+    }
+}
+
+}  // namespace

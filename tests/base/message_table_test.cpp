@@ -232,6 +232,28 @@ TEST(MessageTable, BuiltInListsHaveTheirSizesAndGaps)
     EXPECT_EQ(Text(BuiltinSystemMessages().texts[238]), u"Information");
 }
 
+TEST(MessageTable, DemoListsDecode)
+{
+    std::ifstream in(fs::path(ROTHMEL_SOURCE_DIR) / "demo" / "files" / "en-US" / "data" / "local.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    picojson::value root = Parse(text);
+    ASSERT_TRUE(root.is<picojson::object>());
+    const auto* object = &root.get<picojson::object>();
+    LocalMessageSource system{LocalMessageTable("system"), BuiltinSystemMessages()};
+    LocalMessageSource pads{LocalMessageTable("pad_dinput"), BuiltinPadDInputMessages()};
+    system.table.Load(true, object);
+    pads.table.Load(true, object);
+    EXPECT_EQ(Text(GetLocalText(system, 226)), u"Back");
+    EXPECT_EQ(Text(GetLocalText(system, 112)).substr(0, 8), u"The game");
+    EXPECT_EQ(Text(GetLocalText(system, 235)), u"Error") << "texts the list leaves out stay built in";
+    EXPECT_EQ(Text(GetLocalText(pads, 19)), u"20");
+    for (std::uint32_t n = 0; n < 251; ++n) {
+        bool missing = false;
+        system.table.GetText(n, missing);
+        EXPECT_FALSE(missing && n < 250) << n;
+    }
+}
+
 // The process-wide lists read local.json once per run, so each case runs in a child process.
 class LocalJsonFile : public ::testing::Test {
 protected:
