@@ -1,0 +1,120 @@
+// A backend that draws nothing: the device keeps its state and CPU copies as usual, and the
+// backend records every device call and every draw with the state it used. Tests install it
+// to check call sequences and to make chosen calls fail.
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/backend.h"
+
+namespace rothmel::gfx {
+
+// A draw with copies of its vertex and index bytes and of the state it ran with.
+struct recorded_draw_t {
+    draw_call_t call;
+    std::vector<std::uint8_t> vertices; // user vertices (the *UP calls), from vertex 0 on
+    std::vector<std::uint8_t> indices;  // user indices
+    std::uint32_t fvf = 0;
+    std::array<std::uint32_t, kRenderStateCount> render{};
+    std::array<std::array<std::uint32_t, kStageStateCount>, kStageCount> stage{};
+    std::array<std::array<std::uint32_t, kSamplerStateCount>, kSamplerCount> sampler{};
+    std::array<IDirect3DBaseTexture9*, kSamplerCount> textures{}; // identities only, no references
+    std::array<IDirect3DSurface9*, kRenderTargetCount> renderTargets{};
+    IDirect3DVertexBuffer9* stream0 = nullptr;
+    D3DMATRIX world{};
+    D3DMATRIX view{};
+    D3DMATRIX projection{};
+    D3DVIEWPORT9 viewport{};
+};
+
+class recording_log_t final : public call_trace_t {
+public:
+    HRESULT Record(recorded_call_t call) override;
+
+    // Makes the next `times` calls of that name fail with the result.
+    void FailNext(const std::string& name, HRESULT result, int times = 1);
+    // Makes every call for which the rule returns a failure fail with it.
+    void FailWhen(std::function<HRESULT(const recorded_call_t&)> rule) { rule_ = std::move(rule); }
+    void Clear();
+
+    std::size_t Count(const std::string& name) const;
+    // The calls of the given names, in order (all calls for an empty list).
+    std::vector<recorded_call_t> Calls(const std::vector<std::string>& names = {}) const;
+
+    std::vector<recorded_call_t> calls;
+    std::vector<recorded_draw_t> draws;
+    std::vector<std::string> presents; // one entry per present
+
+private:
+    struct failure_t {
+        std::string name;
+        HRESULT result;
+        int times;
+    };
+    std::vector<failure_t> failures_;
+    std::function<HRESULT(const recorded_call_t&)> rule_;
+};
+
+struct recording_options_t {
+    bool deviceLost = false;               // the device reports D3DERR_DEVICELOST
+    std::set<D3DFORMAT> unsupportedFormats; // fail format checks and creation
+    std::function<void(D3DCAPS9&)> adjustCaps;
+    D3DDISPLAYMODE desktop{1920, 1080, 60, D3DFMT_X8R8G8B8};
+    adapter_info_t adapter{"recording", "Recording device", 0, 0, 0, 256u << 20};
+};
+
+class recording_backend_t final : public backend_t {
+public:
+    recording_backend_t(std::shared_ptr<recording_log_t> log, std::shared_ptr<recording_options_t> options);
+
+    const char* name() const override { return "recording"; }
+    bool HasGpu() const override { return false; }
+    call_trace_t* Trace() override { return log_.get(); }
+
+    HRESULT Open(D3DPRESENT_PARAMETERS& params) override;
+    HRESULT Reset(const D3DPRESENT_PARAMETERS& params) override;
+    HRESULT Present(IDirect3DSurface9& backBuffer) override;
+    HRESULT TestCooperativeLevel() override;
+    void FillCaps(D3DCAPS9& caps) const override;
+    adapter_info_t AdapterInfo() const override { return options_->adapter; }
+    D3DDISPLAYMODE DesktopMode() const override { return options_->desktop; }
+    std::vector<D3DDISPLAYMODE> DisplayModes() const override;
+    bool SupportsFormat(D3DFORMAT format, std::uint32_t usage, D3DRESOURCETYPE type) const override;
+
+    bool Download(pixel_store_t&, std::uint32_t) override { return false; }
+    bool Fill(pixel_store_t&, std::uint32_t, const RECT&, D3DCOLOR) override { return false; }
+    bool Copy(pixel_store_t&, std::uint32_t, const RECT&, pixel_store_t&, std::uint32_t, const RECT&,
+              D3DTEXTUREFILTERTYPE) override
+    {
+        return false;
+    }
+    void ReleaseNative(std::unique_ptr<native_object_t>) override {}
+
+    HRESULT Clear(const device_state_t&, const std::vector<RECT>&, std::uint32_t, D3DCOLOR, float,
+                  std::uint32_t) override
+    {
+        return D3D_OK;
+    }
+    HRESULT Draw(const device_state_t& state, const draw_call_t& call) override;
+
+    HRESULT PreparePass(effect_pass_t&, std::string&) override { return D3D_OK; }
+    void CommitPass(effect_pass_t& pass) override;
+
+private:
+    std::shared_ptr<recording_log_t> log_;
+    std::shared_ptr<recording_options_t> options_;
+};
+
+struct recording_setup_t {
+    std::shared_ptr<recording_log_t> log;
+    std::shared_ptr<recording_options_t> options;
+};
+
+// Makes new devices record: every device made from now on reports to the returned log.
+recording_setup_t UseRecordingBackend();
+
+} // namespace rothmel::gfx
