@@ -63,4 +63,4 @@ void CloseArchiveEvents();
 std::uint32_t GetLastArchiveError();
 
 // The upper-case program folder with a trailing backslash, as lookups strip it.
-const std::u16string& GetProgramFolderUpper();
+std::u16string GetProgramFolderUpper();

@@ -44,6 +44,7 @@ public:
 
 private:
     void point_output_at_work_area();
+    void drop_consumed_input();
     std::uint32_t take_waiting_output(std::uint8_t* destination, std::uint32_t length);
 
     mode_t mode_ = kNone;

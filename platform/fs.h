@@ -108,6 +108,8 @@ win32_error_t GetFileInformation(std::u16string_view path, find_data_t& data);
 // listed. ERROR_FILE_NOT_FOUND when nothing matches.
 win32_error_t FindFiles(std::u16string_view pattern, std::vector<find_data_t>& found);
 bool MatchFileWildcard(std::u16string_view pattern, std::u16string_view name);
+// The plain wildcard test: '*' any run, '?' one unit, other units compared upper-cased.
+bool WildcardMatches(std::u16string_view pattern, std::u16string_view name);
 
 // Creates a folder and every missing parent; succeeds when it exists already.
 win32_error_t CreateDirectories(std::u16string_view folder);

@@ -1,0 +1,417 @@
+#include "base/archive.h"
+
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <thread>
+#include <vector>
+
+#include "base/debug_log.h"
+#include "base/file.h"
+#include "base/language_tag.h"
+#include "platform/fs.h"
+#include "platform/sync.h"
+
+using rothmel::platform::event_t;
+
+namespace {
+
+constexpr std::u16string_view kEnglishTag = u"en-US";
+
+struct mounted_archive_t {
+    std::u16string path;
+    _CFile file;
+    std::uint64_t dataStart = 0;
+};
+
+// What an index thread needs: the archive's number, its inflated index and the language
+// folders to merge, resolved when the archive was opened.
+struct index_job_t {
+    std::uint16_t number = 0;
+    std::u16string path;
+    PakIndex index;
+    std::u16string upperTag;
+    std::shared_ptr<event_t> event;
+};
+
+const char* ArchiveErrorText(std::uint32_t error)
+{
+    switch (error) {
+    case ERROR_BAD_FORMAT: return "not a .pak archive, or a newer version";
+    case ERROR_INVALID_DATA: return "damaged archive index";
+    case ERROR_HANDLE_EOF: return "archive cut short";
+    case ERROR_FILE_NOT_FOUND: return "file not found";
+    case ERROR_ACCESS_DENIED: return "access denied";
+    default: return "cannot read the archive";
+    }
+}
+
+void LogArchiveError(std::u16string_view path, std::uint32_t error)
+{
+    DebugPrintfW(u"OpenArchive: \"%s\": error: %S (%lu); archive skipped", std::u16string(path).c_str(),
+                 ArchiveErrorText(error), static_cast<unsigned long>(error));
+}
+
+bool HasWildcard(std::u16string_view text) { return text.find_first_of(u"*?") != std::u16string_view::npos; }
+
+bool SameSeparatorBlind(char16_t a, char16_t b)
+{
+    const bool separatorA = a == u'\\' || a == u'/';
+    const bool separatorB = b == u'\\' || b == u'/';
+    return separatorA || separatorB ? separatorA && separatorB : a == b;
+}
+
+// Walks the pre-order entries of one archive into the shared map.
+class index_merger_t {
+public:
+    index_merger_t(const std::vector<PakIndexEntry>& entries, std::uint16_t number, std::u16string upperTag)
+        : entries_(entries), number_(number), upperTag_(std::move(upperTag))
+    {
+    }
+
+    void merge(ArchiveNameMap& map, std::uint32_t count, std::int16_t priority, std::uint32_t depth)
+    {
+        for (std::uint32_t i = 0; i < count && position_ < entries_.size(); ++i) {
+            const PakIndexEntry& entry = entries_[position_++];
+            std::u16string key = rothmel::platform::ToUpperText(entry.name);
+            if (entry.record.is_folder())
+                merge_folder(map, entry, std::move(key), priority, depth);
+            else
+                merge_file(map, entry, std::move(key), priority);
+        }
+    }
+
+private:
+    void merge_folder(ArchiveNameMap& map, const PakIndexEntry& entry, std::u16string key, std::int16_t priority,
+                      std::uint32_t depth)
+    {
+        const std::uint32_t children = entry.record.child_count();
+        // Top-level language folders join the root: this language first, then English.
+        if (depth == 0 && entry.name.find(u'-') != std::u16string::npos) {
+            if (key == upperTag_)
+                return merge(map, children, -1, 1);
+            if (key == rothmel::platform::ToUpperText(kEnglishTag))
+                return merge(map, children, 1, 1);
+        }
+        auto [it, added] = map.try_emplace(std::move(key));
+        ArchiveEntry& folder = it->second;
+        if (added) {
+            folder.record = entry.record;
+            folder.archive = number_;
+            folder.priority = priority;
+        }
+        if (!folder.children)
+            folder.children = std::make_unique<ArchiveNameMap>();
+        merge(*folder.children, children, priority, depth + 1);
+    }
+
+    void merge_file(ArchiveNameMap& map, const PakIndexEntry& entry, std::u16string key, std::int16_t priority)
+    {
+        auto [it, added] = map.try_emplace(std::move(key));
+        ArchiveEntry& file = it->second;
+        const bool replace = added || file.priority > priority ||
+                             (file.priority == priority && file.record.lastWriteTime < entry.record.lastWriteTime);
+        if (!replace)
+            return;
+        file.record = entry.record;
+        file.archive = number_;
+        file.priority = priority;
+    }
+
+    const std::vector<PakIndexEntry>& entries_;
+    const std::uint16_t number_;
+    const std::u16string upperTag_;
+    std::size_t position_ = 0;
+};
+
+class archive_registry_t {
+public:
+    archive_registry_t() : readBuffer_(kPakChunkSize) {}
+    ~archive_registry_t() { unmount(); }
+
+    int mount(std::u16string_view pattern)
+    {
+        std::vector<rothmel::platform::find_data_t> found;
+        if (rothmel::platform::FindFiles(pattern, found) != 0)
+            return 0;
+        const std::u16string folder(pattern.substr(0, rothmel::platform::FileNamePosition(pattern)));
+        int result = 1;
+        for (const auto& file : found) {
+            if ((file.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                continue;
+            // A broken archive is skipped; the others still serve their files.
+            if (open(folder + file.name) == 0)
+                result = 0;
+        }
+        return result;
+    }
+
+    int open(std::u16string_view path)
+    {
+        auto event = std::make_shared<event_t>(event_t::reset_t::manual);
+        {
+            std::lock_guard lock(eventsLock_);
+            events_.push_back(event);
+        }
+        auto archive = std::make_unique<mounted_archive_t>();
+        archive->path.assign(path);
+        auto job = std::make_unique<index_job_t>();
+        std::uint32_t error = 0;
+        if (!archive->file.open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
+                                FILE_FLAG_RANDOM_ACCESS | FILE_ATTRIBUTE_NORMAL))
+            error = archive->file.lastError;
+        else
+            error = ReadPakIndex(archive->file, job->index);
+        if (error == 0 && archive_count() > 0xFFFF)
+            error = ERROR_TOO_MANY_OPEN_FILES;
+        if (error != 0) {
+            lastError_ = error;
+            LogArchiveError(path, error);
+            event->set();
+            return 0;
+        }
+        lastError_ = 0;
+        archive->dataStart = job->index.dataStart;
+        job->path.assign(path);
+        job->upperTag = rothmel::platform::ToUpperText(CurrentLanguageTag());
+        job->event = event;
+        {
+            std::lock_guard lock(archiveLock_);
+            job->number = static_cast<std::uint16_t>(archives_.size());
+            archives_.push_back(std::move(archive));
+        }
+        std::lock_guard lock(threadsLock_);
+        threads_.emplace_back([this, job = std::move(job)] { index(*job); });
+        return 1;
+    }
+
+    bool ready()
+    {
+        std::lock_guard lock(eventsLock_);
+        for (const auto& event : events_)
+            if (!event->wait(0))
+                return false;
+        return true;
+    }
+
+    bool find(ArchiveFindData& findData, std::u16string_view path)
+    {
+        wait_for_index();
+        std::shared_lock lock(indexLock_);
+        return find_locked(findData, path);
+    }
+
+    bool read(std::u16string_view path, void* buffer, std::uint32_t bufferSize, std::uint32_t* sizeOut)
+    {
+        ArchiveFindData findData;
+        PakIndexRecord record;
+        std::uint16_t number = 0;
+        wait_for_index();
+        {
+            std::shared_lock lock(indexLock_);
+            if (!find_locked(findData, path))
+                return false;
+            record = findData.entry->record;
+            number = findData.entry->archive;
+        }
+        const auto size = static_cast<std::uint32_t>(record.size);
+        if (buffer == nullptr) {
+            if (sizeOut != nullptr)
+                *sizeOut = size;
+            return true;
+        }
+        if (sizeOut != nullptr)
+            *sizeOut = std::min(bufferSize, size);
+        std::lock_guard lock(archiveLock_);
+        mounted_archive_t& archive = *archives_.at(number);
+        const std::uint32_t error =
+            ReadPakMember(archive.file, archive.dataStart, record, buffer, bufferSize, readBuffer_.data());
+        if (error != 0) {
+            lastError_ = error;
+            DebugPrintfW(u"ReadArchiveMember: \"%s\" in \"%s\": error: %S", std::u16string(path).c_str(),
+                         archive.path.c_str(), error == ERROR_INVALID_DATA ? "damaged member data" : "cannot read");
+            return false;
+        }
+        return true;
+    }
+
+    void unmount()
+    {
+        join_index_threads();
+        std::unique_lock indexLock(indexLock_);
+        std::lock_guard archiveLock(archiveLock_);
+        root_.clear();
+        while (!archives_.empty())
+            archives_.pop_back();
+        lastError_ = 0;
+    }
+
+    void close_events()
+    {
+        std::lock_guard lock(eventsLock_);
+        events_.clear();
+    }
+
+    std::uint32_t last_error() const { return lastError_; }
+
+private:
+    std::size_t archive_count()
+    {
+        std::lock_guard lock(archiveLock_);
+        return archives_.size();
+    }
+
+    void index(index_job_t& job)
+    {
+        std::vector<PakIndexEntry> entries;
+        const std::uint32_t error = ParsePakIndex(job.index, entries);
+        job.index.index = {};
+        if (error != 0) {
+            lastError_ = error;
+            LogArchiveError(job.path, error);
+        } else {
+            std::unique_lock lock(indexLock_);
+            index_merger_t(entries, job.number, job.upperTag).merge(root_, job.index.indexHeader.rootCount, 0, 0);
+        }
+        job.event->set();
+    }
+
+    // Lookups see every mounted archive: they wait for index threads still walking.
+    void wait_for_index()
+    {
+        std::vector<std::shared_ptr<event_t>> events;
+        {
+            std::lock_guard lock(eventsLock_);
+            events = events_;
+        }
+        for (const auto& event : events)
+            event->wait();
+    }
+
+    void join_index_threads()
+    {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard lock(threadsLock_);
+            threads.swap(threads_);
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+
+    bool find_locked(ArchiveFindData& findData, std::u16string_view path)
+    {
+        std::u16string upper = rothmel::platform::ToUpperText(path);
+        const std::u16string folder = GetProgramFolderUpper();
+        if (upper.size() >= folder.size() &&
+            std::equal(folder.begin(), folder.end(), upper.begin(), SameSeparatorBlind))
+            upper.erase(0, folder.size());
+        lastError_ = 0;
+        std::u16string_view rest(upper);
+        while (!rest.empty() && rest.front() == u'\\')
+            rest.remove_prefix(1);
+        const ArchiveNameMap* map = &root_;
+        for (std::size_t slash = rest.find(u'\\'); slash != std::u16string_view::npos; slash = rest.find(u'\\')) {
+            const auto it = map->find(std::u16string(rest.substr(0, slash)));
+            if (it == map->end() || !it->second.children)
+                return miss();
+            map = it->second.children.get();
+            rest.remove_prefix(slash + 1);
+        }
+        const ArchiveEntry* entry = nullptr;
+        const std::u16string* key = nullptr;
+        if (!HasWildcard(rest)) {
+            const auto it = map->find(std::u16string(rest));
+            if (it != map->end()) {
+                key = &it->first;
+                entry = &it->second;
+            }
+        } else {
+            // The smallest matching key answers, so a scan is deterministic.
+            for (const auto& [candidate, value] : *map) {
+                if (key != nullptr && !(candidate < *key))
+                    continue;
+                if (MatchWildcard(rest, candidate.find(u'.') == std::u16string::npos ? candidate + u"." : candidate)) {
+                    key = &candidate;
+                    entry = &value;
+                }
+            }
+        }
+        if (entry == nullptr)
+            return miss();
+        findData.name = *key;
+        findData.size = entry->record.size;
+        findData.lastWriteTime = entry->record.lastWriteTime;
+        findData.pattern.assign(rest);
+        findData.folder = map;
+        findData.entry = entry;
+        return true;
+    }
+
+    bool miss()
+    {
+        lastError_ = ERROR_FILE_NOT_FOUND;
+        return false;
+    }
+
+    std::shared_mutex indexLock_;
+    std::mutex archiveLock_;
+    std::mutex eventsLock_;
+    std::mutex threadsLock_;
+    ArchiveNameMap root_;
+    std::vector<std::unique_ptr<mounted_archive_t>> archives_;
+    std::vector<std::uint8_t> readBuffer_;
+    std::vector<std::shared_ptr<event_t>> events_;
+    std::vector<std::thread> threads_;
+    std::atomic<std::uint32_t> lastError_ = 0;
+};
+
+archive_registry_t& Registry()
+{
+    static archive_registry_t registry;
+    return registry;
+}
+
+}  // namespace
+
+std::size_t ArchiveKeyHash::operator()(const std::u16string& key) const noexcept
+{
+    std::uint32_t hash = 0x811C9DC5u;
+    for (const char16_t unit : key) {
+        hash = (hash ^ static_cast<std::uint8_t>(unit)) * 0x01000193u;
+        hash = (hash ^ static_cast<std::uint8_t>(unit >> 8)) * 0x01000193u;
+    }
+    return hash;
+}
+
+int MountArchives(std::u16string_view pattern) { return Registry().mount(pattern); }
+
+int OpenArchive(std::u16string_view path) { return Registry().open(path); }
+
+bool ArchivesReady() { return Registry().ready(); }
+
+bool FindArchiveEntry(ArchiveFindData& findData, std::u16string_view path) { return Registry().find(findData, path); }
+
+bool ReadArchiveMember(std::u16string_view path, void* buffer, std::uint32_t bufferSize, std::uint32_t* sizeOut)
+{
+    return Registry().read(path, buffer, bufferSize, sizeOut);
+}
+
+bool MatchWildcard(std::u16string_view pattern, std::u16string_view name)
+{
+    return rothmel::platform::WildcardMatches(pattern, name);
+}
+
+void UnmountArchives() { Registry().unmount(); }
+
+void CloseArchiveEvents() { Registry().close_events(); }
+
+std::uint32_t GetLastArchiveError() { return Registry().last_error(); }
+
+std::u16string GetProgramFolderUpper()
+{
+    std::u16string folder = rothmel::platform::ToUpperText(rothmel::platform::GetProgramFolder());
+    if (folder.empty() || (folder.back() != u'\\' && folder.back() != u'/'))
+        folder += u'\\';
+    return folder;
+}

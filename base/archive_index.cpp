@@ -1,0 +1,283 @@
+// The checked .pak reader: every size, record, name and count read from the file is bounded by
+// the bytes that are really there before it is used.
+#include "base/archive_index.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/file.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+
+namespace {
+
+constexpr std::uint32_t kMinRecordSize = kPakRecordFixedSize + 1;  // fixed part and the zero byte
+constexpr std::size_t kMaxNameUnits = 32767;
+
+std::uint16_t U16(const std::uint8_t* in) { return static_cast<std::uint16_t>(in[0] | in[1] << 8); }
+
+std::uint32_t U32(const std::uint8_t* in)
+{
+    return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
+           static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
+}
+
+std::uint64_t U64(const std::uint8_t* in) { return U32(in) | static_cast<std::uint64_t>(U32(in + 4)) << 32; }
+
+// Raw deflate expands by at most 1032:1.
+bool InflatedSizePlausible(std::uint64_t inflated, std::uint64_t packed) { return inflated <= 1032 * packed + 64; }
+
+// Reads exactly bytes at the current position: 0, the file's error, or ERROR_HANDLE_EOF.
+std::uint32_t ReadExactly(_CFile& file, void* buffer, std::uint32_t bytes)
+{
+    std::uint32_t done = 0;
+    if (!file.read(buffer, bytes, done))
+        return file.lastError;
+    return done == bytes ? 0 : ERROR_HANDLE_EOF;
+}
+
+std::uint32_t InflateIndex(const std::vector<std::uint8_t>& packed, std::uint32_t indexSize,
+                           std::vector<std::uint8_t>& index)
+{
+    index.assign(indexSize, 0);
+    if (packed.empty())
+        return indexSize == 0 ? 0 : ERROR_INVALID_DATA;
+    z_stream stream{};
+    if (inflateInit2(&stream, -15) != Z_OK)
+        return ERROR_NOT_ENOUGH_MEMORY;
+    std::uint8_t none = 0;
+    stream.next_in = const_cast<Bytef*>(packed.data());
+    stream.avail_in = static_cast<uInt>(packed.size());
+    stream.next_out = indexSize == 0 ? &none : index.data();
+    stream.avail_out = indexSize;
+    const int result = inflate(&stream, Z_FINISH);
+    const bool whole = result == Z_STREAM_END && stream.total_out == indexSize;
+    inflateEnd(&stream);
+    return whole ? 0 : ERROR_INVALID_DATA;
+}
+
+bool NameAllowed(const std::u16string& name)
+{
+    // A record holds one name; separators or dot names would step outside its folder.
+    return name.size() <= kMaxNameUnits && name != u"." && name != u".." &&
+           name.find_first_of(u"\\/") == std::u16string::npos;
+}
+
+bool DecodeName(const std::uint8_t* bytes, std::size_t length, std::uint32_t codePage, std::u16string& name)
+{
+    name.clear();
+    if (length == 0)
+        return true;
+    if (length > kMaxNameUnits * 4)
+        return false;
+    const auto* text = reinterpret_cast<const char*>(bytes);
+    const int count = static_cast<int>(length);
+    const int needed = rothmel::platform::MultiByteToWideChar(codePage, 0, text, count, nullptr, 0);
+    if (needed <= 0)
+        return false;
+    name.resize(static_cast<std::size_t>(needed));
+    const int written = rothmel::platform::MultiByteToWideChar(codePage, 0, text, count, name.data(), needed);
+    if (written <= 0)
+        return false;
+    name.resize(static_cast<std::size_t>(written));
+    return true;
+}
+
+class index_parser_t {
+public:
+    index_parser_t(const PakIndex& index, std::vector<PakIndexEntry>& entries)
+        : index_(index), entries_(entries), dataSize_(index.fileSize - index.dataStart)
+    {
+    }
+
+    bool parse(std::uint32_t count, std::uint32_t depth)
+    {
+        if (depth > kPakMaxDepth || count > remaining() / kMinRecordSize)
+            return false;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            PakIndexEntry entry;
+            if (!take_record(entry, depth))
+                return false;
+            const bool folder = entry.record.is_folder();
+            const std::uint32_t children = entry.record.child_count();
+            entries_.push_back(std::move(entry));
+            if (folder && !parse(children, depth + 1))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::size_t remaining() const { return index_.index.size() - cursor_; }
+
+    bool take_record(PakIndexEntry& entry, std::uint32_t depth)
+    {
+        if (remaining() < kMinRecordSize)
+            return false;
+        const std::uint8_t* at = index_.index.data() + cursor_;
+        const auto* end = static_cast<const std::uint8_t*>(
+            std::memchr(at + kPakRecordFixedSize, 0, remaining() - kPakRecordFixedSize));
+        if (end == nullptr)
+            return false;
+        entry.record = DecodePakIndexRecord(at);
+        entry.depth = depth;
+        const std::size_t nameLength = static_cast<std::size_t>(end - (at + kPakRecordFixedSize));
+        if (!DecodeName(at + kPakRecordFixedSize, nameLength, index_.nameCodePage, entry.name) ||
+            !NameAllowed(entry.name))
+            return false;
+        cursor_ += kPakRecordFixedSize + nameLength + 1;
+        return entry.record.is_folder() || member_fits(entry.record);
+    }
+
+    bool member_fits(const PakIndexRecord& record) const
+    {
+        return record.size <= 0xFFFFFFFFu && InflatedSizePlausible(record.size, record.packedSize) &&
+               record.dataOffset <= dataSize_ && record.packedSize <= dataSize_ - record.dataOffset;
+    }
+
+    const PakIndex& index_;
+    std::vector<PakIndexEntry>& entries_;
+    const std::uint64_t dataSize_;
+    std::size_t cursor_ = 0;
+};
+
+}  // namespace
+
+PakHeader DecodePakHeader(const std::uint8_t* bytes)
+{
+    PakHeader header;
+    std::memcpy(header.magic, bytes, 4);
+    header.indexHeaderOffset = U16(bytes + 4);
+    header.reserved0 = U16(bytes + 6);
+    header.nameEncoding = U16(bytes + 8);
+    header.version = U16(bytes + 10);
+    header.reserved1 = U32(bytes + 12);
+    return header;
+}
+
+PakIndexHeader DecodePakIndexHeader(const std::uint8_t* bytes)
+{
+    PakIndexHeader header;
+    header.indexOffset = U32(bytes);
+    header.reserved0 = U32(bytes + 4);
+    header.rootCount = U32(bytes + 8);
+    header.indexSize = U32(bytes + 12);
+    header.packedIndexSize = U32(bytes + 16);
+    header.reserved1 = U32(bytes + 20);
+    return header;
+}
+
+PakIndexRecord DecodePakIndexRecord(const std::uint8_t* bytes)
+{
+    PakIndexRecord record;
+    record.dataOffset = U64(bytes);
+    record.size = U64(bytes + 8);
+    record.packedSize = U32(bytes + 16);
+    record.reserved0 = U32(bytes + 20);
+    record.attributes = U32(bytes + 24);
+    std::memcpy(record.reserved1, bytes + 28, sizeof record.reserved1);
+    record.lastWriteTime = U64(bytes + 44);
+    return record;
+}
+
+std::uint32_t ReadPakIndex(_CFile& file, PakIndex& index)
+{
+    index = PakIndex{};
+    if (!file.size(index.fileSize))
+        return file.lastError;
+    index.nameCodePage = rothmel::platform::GetThreadCodePage();
+    if (index.fileSize == 0) {
+        // A zero-length archive is an empty one.
+        index.dataStart = kPakHeaderSize + kPakIndexHeaderSize;
+        return 0;
+    }
+    std::uint8_t bytes[kPakIndexHeaderSize];
+    if (index.fileSize < kPakHeaderSize)
+        return ERROR_BAD_FORMAT;
+    if (const std::uint32_t error = ReadExactly(file, bytes, kPakHeaderSize))
+        return error;
+    index.header = DecodePakHeader(bytes);
+    if (std::memcmp(index.header.magic, "PAK", 4) != 0 || index.header.version > 0)
+        return ERROR_BAD_FORMAT;
+    if (index.header.nameEncoding != 0)
+        index.nameCodePage = CP_UTF8;
+
+    const std::uint64_t indexHeaderAt = index.header.indexHeaderOffset;
+    if (indexHeaderAt + kPakIndexHeaderSize > index.fileSize)
+        return ERROR_INVALID_DATA;
+    if (!file.seek64(static_cast<std::int64_t>(indexHeaderAt)))
+        return file.lastError;
+    if (const std::uint32_t error = ReadExactly(file, bytes, kPakIndexHeaderSize))
+        return error;
+    index.indexHeader = DecodePakIndexHeader(bytes);
+
+    const PakIndexHeader& ih = index.indexHeader;
+    const std::uint64_t packedAt = indexHeaderAt + ih.indexOffset;
+    if (packedAt > index.fileSize || ih.packedIndexSize > index.fileSize - packedAt ||
+        ih.indexSize > kPakMaxIndexSize || !InflatedSizePlausible(ih.indexSize, ih.packedIndexSize))
+        return ERROR_INVALID_DATA;
+    index.dataStart = packedAt + ih.packedIndexSize;
+
+    std::vector<std::uint8_t> packed(ih.packedIndexSize);
+    if (!file.seek64(static_cast<std::int64_t>(packedAt)))
+        return file.lastError;
+    if (const std::uint32_t error = ReadExactly(file, packed.data(), ih.packedIndexSize))
+        return error;
+    return InflateIndex(packed, ih.indexSize, index.index);
+}
+
+std::uint32_t ParsePakIndex(const PakIndex& index, std::vector<PakIndexEntry>& entries)
+{
+    entries.clear();
+    index_parser_t parser(index, entries);
+    if (!parser.parse(index.indexHeader.rootCount, 0)) {
+        entries.clear();
+        return ERROR_INVALID_DATA;
+    }
+    return 0;
+}
+
+std::uint32_t ReadPakMember(_CFile& file, std::uint64_t dataStart, const PakIndexRecord& record, void* buffer,
+                            std::uint32_t bufferSize, std::uint8_t* readBuffer)
+{
+    const auto size = static_cast<std::uint32_t>(record.size);
+    const std::uint32_t wanted = std::min(bufferSize, size);
+    if (wanted == 0)
+        return 0;
+    if (!file.seek64(static_cast<std::int64_t>(dataStart + record.dataOffset)))
+        return file.lastError;
+    z_stream stream{};
+    if (inflateInit2(&stream, -15) != Z_OK)
+        return ERROR_NOT_ENOUGH_MEMORY;
+    stream.next_out = static_cast<Bytef*>(buffer);
+    stream.avail_out = wanted;
+    std::uint32_t error = 0;
+    std::uint32_t remaining = record.packedSize;
+    int result = Z_OK;
+    // A whole member must end its stream exactly; a partial read stops once the buffer is full.
+    const bool whole = wanted == size;
+    while (result != Z_STREAM_END && (whole || stream.avail_out > 0)) {
+        if (stream.avail_in == 0) {
+            if (remaining == 0)
+                break;
+            const std::uint32_t chunk = std::min(remaining, kPakChunkSize);
+            if ((error = ReadExactly(file, readBuffer, chunk)) != 0)
+                break;
+            remaining -= chunk;
+            stream.next_in = readBuffer;
+            stream.avail_in = chunk;
+        }
+        result = inflate(&stream, remaining == 0 ? Z_FINISH : Z_NO_FLUSH);
+        if (result == Z_BUF_ERROR && stream.avail_out == 0 && stream.avail_in > 0)
+            break;  // more output than the record declares
+        if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+            break;
+    }
+    const bool complete = stream.avail_out == 0 && (!whole || result == Z_STREAM_END);
+    inflateEnd(&stream);
+    if (error != 0)
+        return error;
+    return complete ? 0 : ERROR_INVALID_DATA;
+}

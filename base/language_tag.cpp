@@ -1,0 +1,37 @@
+#include "base/language_tag.h"
+
+#include <mutex>
+#include <utility>
+
+namespace {
+
+struct tag_source_t {
+    std::mutex mutex;
+    LanguageTagSource source;
+};
+
+tag_source_t& TagSource()
+{
+    static tag_source_t state;
+    return state;
+}
+
+}  // namespace
+
+void SetLanguageTagSource(LanguageTagSource source)
+{
+    tag_source_t& state = TagSource();
+    std::lock_guard lock(state.mutex);
+    state.source = std::move(source);
+}
+
+std::u16string CurrentLanguageTag()
+{
+    LanguageTagSource source;
+    {
+        tag_source_t& state = TagSource();
+        std::lock_guard lock(state.mutex);
+        source = state.source;
+    }
+    return source ? source() : std::u16string(u"en-US");
+}

@@ -1,0 +1,438 @@
+#include "base/localized_path.h"
+
+#include <vector>
+
+#include "base/debug_log.h"
+#include "base/file.h"
+#include "base/file_names.h"
+#include "base/language_tag.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/last_error.h"
+
+namespace {
+
+constexpr std::u16string_view kEnglishTag = u"en-US";
+constexpr std::size_t kCandidateLimit = 32768;
+
+bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+
+bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b)
+{
+    return rothmel::platform::ToUpperText(a) == rothmel::platform::ToUpperText(b);
+}
+
+std::u16string CombineWithProgramFolder(std::u16string_view path)
+{
+    if (rothmel::platform::IsAbsolutePath(path))
+        return std::u16string(path);
+    return GetDataRoot() + std::u16string(path);
+}
+
+// Resolves "." and ".." components (never above the start), backslashes throughout.
+std::u16string Canonicalize(std::u16string_view path)
+{
+    std::vector<std::u16string_view> parts;
+    std::size_t start = 0;
+    const bool rooted = !path.empty() && IsSeparator(path.front());
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of(u"\\/", start);
+        if (end == std::u16string_view::npos)
+            end = path.size();
+        const std::u16string_view part = path.substr(start, end - start);
+        if (part == u"..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (part != u"." && !(part.empty() && end < path.size())) {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::u16string out = rooted ? u"\\" : u"";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            out += u'\\';
+        out += parts[i];
+    }
+    return out;
+}
+
+std::u16string ArchivePath(std::u16string_view path)
+{
+    return path.find(u".\\") != std::u16string_view::npos ? Canonicalize(path) : std::u16string(path);
+}
+
+void FillFromDisk(ArchiveFindData& findData, const std::u16string& fullPath, const rothmel::platform::find_data_t& data)
+{
+    findData = ArchiveFindData{};
+    findData.name = fullPath;
+    findData.size = data.size;
+    findData.lastWriteTime = data.lastWriteTime;
+}
+
+bool LocateOnDisk(const std::u16string& full, ArchiveFindData* findData, std::uint32_t* whereFound)
+{
+    if (findData != nullptr) {
+        std::vector<rothmel::platform::find_data_t> found;
+        if (rothmel::platform::FindFiles(full, found) != 0)
+            return false;
+        FillFromDisk(*findData, full, found.front());
+    } else {
+        std::uint32_t attributes = 0;
+        const std::uint32_t error = rothmel::platform::GetFileAttributes(full, attributes);
+        if (error == 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            return false;
+        if (error != 0) {
+            std::vector<rothmel::platform::find_data_t> found;
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                rothmel::platform::FindFiles(full, found) != 0)
+                return false;
+        }
+    }
+    if (whereFound != nullptr)
+        *whereFound = kFoundOnDisk;
+    return true;
+}
+
+void LogPath(const char16_t* message, const std::u16string& path)
+{
+    DebugPrintfW(u"%s \"%s\"", message, path.empty() ? u"(NULL)" : path.c_str());
+}
+
+// Multibyte text in a code page to UTF-16; throws with the conversion's error name.
+std::u16string Decode(std::uint32_t codePage, const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return {};
+    if (size > 0x7FFFFFFF)
+        throw std::length_error("text file too large");
+    const auto* text = reinterpret_cast<const char*>(data);
+    const int length = static_cast<int>(size);
+    const int needed = rothmel::platform::MultiByteToWideChar(codePage, 0, text, length, nullptr, 0);
+    std::u16string out(needed > 0 ? static_cast<std::size_t>(needed) : 0, u'\0');
+    if (needed <= 0 || rothmel::platform::MultiByteToWideChar(codePage, 0, text, length, out.data(), needed) <= 0)
+        throw std::runtime_error(HResultToName(HRESULT_FROM_WIN32(rothmel::platform::GetLastError())));
+    return out;
+}
+
+std::uint32_t CodePageFromFirstLine(const std::uint8_t* data, std::size_t size, const std::regex& pattern)
+{
+    const auto* text = reinterpret_cast<const char*>(data);
+    std::size_t lineEnd = 0;
+    while (lineEnd < size && text[lineEnd] != '\r' && text[lineEnd] != '\n')
+        ++lineEnd;
+    const std::string line(text, lineEnd);
+    std::smatch match;
+    if (!std::regex_match(line, match, pattern) || match.size() < 2)
+        throw std::runtime_error("Could not get codepage from line.");
+    try {
+        const unsigned long value = std::stoul(match[1].str());
+        if (value > 0xFFFFFFFFul)
+            throw std::out_of_range("stoul");
+        return static_cast<std::uint32_t>(value);
+    } catch (const std::invalid_argument&) {
+        throw std::runtime_error("invalid stoul argument");
+    } catch (const std::out_of_range&) {
+        throw std::runtime_error("stoul argument out of range");
+    }
+}
+
+std::u16string Utf16Units(const std::uint8_t* data, std::size_t size, bool bigEndian)
+{
+    std::u16string out(size / 2, u'\0');
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::uint8_t low = data[2 * i + (bigEndian ? 1 : 0)];
+        const std::uint8_t high = data[2 * i + (bigEndian ? 0 : 1)];
+        out[i] = static_cast<char16_t>(low | high << 8);
+    }
+    return out;
+}
+
+std::u16string DecodeText(const std::uint8_t* data, std::size_t size, std::uint32_t defaultCodePage,
+                          const std::regex* pattern)
+{
+    const bool utf7 = size >= 4 && data[0] == '+' && data[1] == '/' && data[2] == 'v' &&
+                      (data[3] == '8' || data[3] == '9' || data[3] == '+' || data[3] == '/');
+    if (utf7) {
+        std::u16string text = Decode(CP_UTF7, data, size);
+        return text.empty() ? text : text.substr(1);
+    }
+    if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF)
+        return Decode(CP_UTF8, data + 3, size - 3);
+    if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE)
+        return Utf16Units(data + 2, size - 2, false);
+    if (size >= 2 && data[0] == 0xFE && data[1] == 0xFF)
+        return Utf16Units(data + 2, size - 2, true);
+    if (pattern == nullptr)
+        return Decode(defaultCodePage, data, size);
+    return Decode(CodePageFromFirstLine(data, size, *pattern), data, size);
+}
+
+bool StartsWithFolderIgnoringCase(std::u16string_view path, std::u16string_view upperFolder)
+{
+    if (path.size() < upperFolder.size())
+        return false;
+    for (std::size_t i = 0; i < upperFolder.size(); ++i) {
+        const char16_t a = rothmel::platform::ToUpperChar(path[i]);
+        const char16_t b = upperFolder[i];
+        if (a != b && !(IsSeparator(a) && IsSeparator(b)))
+            return false;
+    }
+    return true;
+}
+
+// True when rel names tagFolder ("JA-JP\") at its start or after a backslash.
+bool HoldsTagFolder(std::u16string_view upperRel, std::u16string_view upperTagFolder)
+{
+    if (upperRel.substr(0, upperTagFolder.size()) == upperTagFolder)
+        return true;
+    return upperRel.find(u"\\" + std::u16string(upperTagFolder)) != std::u16string_view::npos;
+}
+
+// Copies text into out and answers with result, or STRSAFE_E_INSUFFICIENT_BUFFER.
+HRESULT Answer(char16_t* out, std::size_t size, std::u16string_view text, HRESULT result)
+{
+    if (text.size() + 1 > size) {
+        out[0] = u'\0';
+        return STRSAFE_E_INSUFFICIENT_BUFFER;
+    }
+    std::copy(text.begin(), text.end(), out);
+    out[text.size()] = u'\0';
+    return result;
+}
+
+}  // namespace
+
+std::u16string GetFallbackLanguageTag()
+{
+    return EqualsIgnoringCase(CurrentLanguageTag(), kEnglishTag) ? std::u16string() : std::u16string(kEnglishTag);
+}
+
+void ResolveLocalizedPath(ResolvedPath& result, std::u16string path, LocalizedPathInfo* info)
+{
+    const std::size_t marker = path.find(kLocalizeMarker);
+    if (marker == std::u16string::npos) {
+        result.path = std::move(path);
+        if (info != nullptr)
+            info->markerFound = false;
+        return;
+    }
+    const std::u16string prefix = path.substr(0, marker);
+    const std::u16string suffix = path.substr(marker + kLocalizeMarker.size());
+    std::vector<std::u16string> candidates;
+    const std::u16string tag = CurrentLanguageTag();
+    if (!tag.empty())
+        candidates.push_back(prefix + tag + u"\\" + suffix);
+    candidates.push_back(prefix + suffix);
+    if (const std::u16string fallback = GetFallbackLanguageTag(); !fallback.empty())
+        candidates.push_back(prefix + fallback + u"\\" + suffix);
+
+    if (info != nullptr) {
+        info->markerFound = true;
+        info->candidateFound = false;
+    }
+    for (std::u16string& candidate : candidates) {
+        if (LocateFile(candidate, info != nullptr ? info->findData : nullptr,
+                       info != nullptr ? info->whereFound : nullptr, false)) {
+            result.path = std::move(candidate);
+            if (info != nullptr)
+                info->candidateFound = true;
+            return;
+        }
+    }
+    result.path = prefix + suffix;
+}
+
+void GetLocalizedPath(ResolvedPath& result, std::u16string_view path, LocalizedPathInfo* info)
+{
+    ResolveLocalizedPath(result, std::u16string(path), info);
+}
+
+bool LocateFile(std::u16string_view path, ArchiveFindData* findData, std::uint32_t* whereFound, bool searchArchives)
+{
+    if (path.empty())
+        return false;
+    if (LocateOnDisk(CombineWithProgramFolder(path), findData, whereFound))
+        return true;
+    if (!searchArchives)
+        return false;
+    if (whereFound != nullptr)
+        *whereFound = kFoundInArchives;
+    ArchiveFindData local;
+    return FindArchiveEntry(findData != nullptr ? *findData : local, ArchivePath(path));
+}
+
+int FileExists(std::u16string_view path, ArchiveFindData* findData, std::uint32_t* whereFound)
+{
+    LocalizedPathInfo info;
+    info.findData = findData;
+    info.whereFound = whereFound;
+    ResolvedPath resolved;
+    ResolveLocalizedPath(resolved, std::u16string(path), &info);
+    if (info.candidateFound)
+        return 1;
+    return LocateFile(resolved.path, findData, whereFound, true) ? 1 : 0;
+}
+
+int FileExistsNarrow(const char* path, ArchiveFindData* findData)
+{
+    if (path == nullptr)
+        return 0;
+    const int needed = rothmel::platform::MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+    if (needed <= 0)
+        return 0;
+    std::u16string wide(static_cast<std::size_t>(needed), u'\0');
+    if (rothmel::platform::MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), needed) <= 0)
+        return 0;
+    wide.resize(std::char_traits<char16_t>::length(wide.c_str()));
+    return FileExists(wide, findData, nullptr);
+}
+
+local_bytes_t ReadWholeFile(const ResolvedPath& path, std::uint32_t* sizeOut, std::uint32_t maximumBytes)
+{
+    ArchiveFindData found;
+    std::uint32_t where = kFoundOnDisk;
+    if (!LocateFile(path.path, &found, &where, true)) {
+        LogPath(u"File not found.", path.path);
+        return nullptr;
+    }
+    if (found.size > 0xFFFFFFFFu && maximumBytes == 0) {
+        LogPath(u"File too large.", path.path);
+        return nullptr;
+    }
+    std::uint32_t wanted = static_cast<std::uint32_t>(found.size);
+    if (maximumBytes != 0 && maximumBytes < wanted)
+        wanted = maximumBytes;
+    local_bytes_t buffer = AllocateLocalBytes(wanted);
+    if (!buffer)
+        return nullptr;
+    std::uint32_t got = 0;
+    bool read = false;
+    if (where == kFoundOnDisk) {
+        _CFile file;
+        read = file.open(found.name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
+                         FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_NORMAL) &&
+               file.read(buffer.get(), wanted, got);
+    } else {
+        read = ReadArchiveMember(ArchivePath(path.path), buffer.get(), wanted, &got);
+    }
+    if (sizeOut != nullptr)
+        *sizeOut = got;
+    if (!read)
+        return nullptr;
+    // A file that shrank since it was found: the terminator follows the bytes that came.
+    std::fill_n(buffer.get() + got, 4, std::uint8_t{0});
+    return buffer;
+}
+
+local_bytes_t LoadFile(std::u16string_view path, std::uint32_t* sizeOut, std::uint32_t maximumBytes)
+{
+    ResolvedPath resolved;
+    ResolveLocalizedPath(resolved, std::u16string(path), nullptr);
+    return ReadWholeFile(resolved, sizeOut, maximumBytes);
+}
+
+FileBuffer LoadFileBuffer(std::u16string_view path)
+{
+    FileBuffer file;
+    file.buffer = LoadFile(path, &file.size, 0);
+    if (!file.buffer)
+        file.size = 0;
+    return file;
+}
+
+std::u16string LoadTextFile(const ResolvedPath& path, std::uint32_t defaultCodePage, const std::regex* codePageLine)
+{
+    std::uint32_t size = 0;
+    const local_bytes_t data = ReadWholeFile(path, &size, 0);
+    if (!data)
+        return {};
+    const std::uint8_t* bytes = data.get();
+    if (size >= 4 && ((bytes[0] == 0xFF && bytes[1] == 0xFE && bytes[2] == 0 && bytes[3] == 0) ||
+                      (bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF))) {
+        LogPath(u"Unsupported UTF-XX.", path.path);
+        return {};
+    }
+    try {
+        return DecodeText(bytes, size, defaultCodePage, codePageLine);
+    } catch (const std::exception& error) {
+        DebugPrintfW(u"%S \"%s\"", error.what()[0] != '\0' ? error.what() : "Could not load text file.",
+                     path.path.c_str());
+    } catch (...) {
+        LogPath(u"Could not load text file.", path.path);
+    }
+    return {};
+}
+
+HRESULT FindLocalizedVariant(char16_t* out, std::size_t size, const char16_t* name)
+{
+    if (out == nullptr || name == nullptr)
+        return E_INVALIDARG;
+    if (size == 0)
+        return STRSAFE_E_INSUFFICIENT_BUFFER;
+    out[0] = u'\0';
+    const std::u16string_view given(name);
+    const std::u16string folder = GetProgramFolderUpper();
+    std::u16string full, relative;
+    if (!rothmel::platform::IsAbsolutePath(given)) {
+        full = folder + std::u16string(given);
+        relative.assign(given);
+    } else if (StartsWithFolderIgnoringCase(given, folder)) {
+        full.assign(given);
+        relative = rothmel::platform::ToUpperText(given.substr(folder.size()));
+    } else {
+        return E_ACCESSDENIED;  // script names stay inside the program folder
+    }
+    if (!IsConfinedName(relative))
+        return E_ACCESSDENIED;
+    if (full.size() >= kCandidateLimit)
+        return STRSAFE_E_INSUFFICIENT_BUFFER;
+    if (relative.empty() || relative.find(kLocalizeMarker) != std::u16string::npos)
+        return Answer(out, size, full, 1);
+
+    const std::u16string tag = CurrentLanguageTag();
+    const std::u16string fallback = GetFallbackLanguageTag();
+    const std::u16string upperRelative = rothmel::platform::ToUpperText(relative);
+    for (const std::u16string* t : {&tag, &fallback})
+        if (!t->empty() && HoldsTagFolder(upperRelative, rothmel::platform::ToUpperText(*t) + u"\\"))
+            return Answer(out, size, full, 1);
+
+    // Current language, the neutral file, then English.
+    for (const std::u16string* t : {&tag, static_cast<const std::u16string*>(nullptr), &fallback}) {
+        std::vector<std::u16string> candidates;
+        if (t == nullptr) {
+            candidates.push_back(full);
+        } else if (!t->empty()) {
+            candidates.push_back(folder + *t + u"\\" + relative);
+            const std::size_t slash = relative.find_first_of(u"\\/");
+            if (slash != std::u16string::npos)
+                candidates.push_back(folder + relative.substr(0, slash + 1) + *t + u"\\" + relative.substr(slash + 1));
+        }
+        for (const std::u16string& candidate : candidates) {
+            if (candidate.size() >= kCandidateLimit)
+                return STRSAFE_E_INSUFFICIENT_BUFFER;
+            if (FileExists(candidate) != 0)
+                return Answer(out, size, candidate, 0);
+        }
+    }
+    return Answer(out, size, full, 1);
+}
+
+void CopyFindDataNarrow(ArchiveFindDataNarrow& narrow, const ArchiveFindData& findData)
+{
+    narrow.name.clear();
+    narrow.size = findData.size;
+    narrow.lastWriteTime = findData.lastWriteTime;
+    if (findData.name.empty())
+        return;
+    const auto length = static_cast<int>(findData.name.size());
+    const int needed = rothmel::platform::WideCharToMultiByte(CP_ACP, 0, findData.name.data(), length, nullptr, 0,
+                                                             nullptr, nullptr);
+    if (needed <= 0)
+        return;
+    narrow.name.resize(static_cast<std::size_t>(needed));
+    rothmel::platform::WideCharToMultiByte(CP_ACP, 0, findData.name.data(), length, narrow.name.data(), needed,
+                                           nullptr, nullptr);
+}
+
+std::u16string ResolvedPathToString(const ResolvedPath& path) { return path.path; }
