@@ -1,0 +1,266 @@
+// Windows bitmaps: 1, 4, 8, 16, 24 and 32 bits per pixel, uncompressed or with bit masks,
+// bottom-up or top-down. Every read is checked against the file's length.
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/image/codecs.h"
+
+namespace rothmel::image {
+namespace {
+
+constexpr std::uint32_t kRgb = 0;
+constexpr std::uint32_t kBitfields = 3;
+constexpr std::uint32_t kAlphaBitfields = 6;
+
+std::uint32_t U16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] | (p[1] << 8)); }
+std::uint32_t U32(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+struct bmp_layout_t {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool topDown = false;
+    std::uint32_t bits = 0;
+    std::uint32_t compression = kRgb;
+    std::uint32_t masks[4] = {0, 0, 0, 0}; // red, green, blue, alpha
+    std::uint64_t pixelOffset = 0;
+    std::uint64_t stride = 0;
+    std::vector<std::array<std::uint8_t, 4>> palette; // blue, green, red, unused
+};
+
+bool Fail(std::string& error, const char* message)
+{
+    error = message;
+    return false;
+}
+
+bool Parse(const std::uint8_t* data, std::size_t size, bmp_layout_t& layout, std::string& error)
+{
+    if (size < 26) {
+        return Fail(error, "truncated BMP header");
+    }
+    layout.pixelOffset = U32(data + 10);
+    const std::uint32_t headerSize = U32(data + 14);
+    const bool core = headerSize == 12;
+    if (!core && headerSize < 40) {
+        return Fail(error, "unknown BMP header");
+    }
+    if (14 + static_cast<std::uint64_t>(headerSize) > size) {
+        return Fail(error, "truncated BMP header");
+    }
+    const std::uint8_t* h = data + 14;
+    std::int64_t width;
+    std::int64_t height;
+    if (core) {
+        width = U16(h + 4);
+        height = static_cast<std::int16_t>(U16(h + 6));
+        layout.bits = U16(h + 10);
+    } else {
+        width = static_cast<std::int32_t>(U32(h + 4));
+        height = static_cast<std::int32_t>(U32(h + 8));
+        layout.bits = U16(h + 14);
+        layout.compression = U32(h + 16);
+    }
+    layout.topDown = height < 0;
+    height = height < 0 ? -height : height;
+    if (width <= 0 || !SizeAllowed(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), error)) {
+        if (error.empty()) {
+            error = "BMP has no pixels";
+        }
+        return false;
+    }
+    layout.width = static_cast<std::uint32_t>(width);
+    layout.height = static_cast<std::uint32_t>(height);
+    const std::uint32_t b = layout.bits;
+    if (b != 1 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32) {
+        return Fail(error, "unsupported BMP bit depth");
+    }
+    if (layout.compression != kRgb && layout.compression != kBitfields && layout.compression != kAlphaBitfields) {
+        return Fail(error, "compressed BMP is not supported");
+    }
+    std::uint64_t tableOffset = 14 + static_cast<std::uint64_t>(headerSize);
+    if (layout.compression != kRgb) {
+        const int count = layout.compression == kAlphaBitfields ? 4 : 3;
+        // Masks sit in the larger headers, or just after a 40-byte one.
+        const std::uint64_t at = headerSize >= 52 ? 14 + 40 : tableOffset;
+        if (at + 4 * static_cast<std::uint64_t>(count) > size) {
+            return Fail(error, "truncated BMP masks");
+        }
+        for (int i = 0; i < count; ++i) {
+            layout.masks[i] = U32(data + at + 4 * i);
+        }
+        if (headerSize == 40) {
+            tableOffset += 4 * static_cast<std::uint64_t>(count);
+        }
+    } else if (headerSize >= 56 && b == 32) {
+        layout.masks[3] = U32(h + 52);
+    }
+    if (b <= 8) {
+        const std::uint32_t used = core ? 0 : U32(h + 32);
+        const std::uint32_t count = used == 0 || used > (1u << b) ? (1u << b) : used;
+        const std::uint32_t entry = core ? 3 : 4;
+        if (tableOffset + static_cast<std::uint64_t>(count) * entry > size) {
+            return Fail(error, "truncated BMP palette");
+        }
+        layout.palette.resize(1u << b, {0, 0, 0, 0});
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint8_t* e = data + tableOffset + static_cast<std::uint64_t>(i) * entry;
+            layout.palette[i] = {e[0], e[1], e[2], 0};
+        }
+    }
+    layout.stride = (static_cast<std::uint64_t>(layout.width) * b + 31) / 32 * 4;
+    if (layout.pixelOffset + layout.stride * layout.height > size) {
+        return Fail(error, "truncated BMP pixels");
+    }
+    return true;
+}
+
+D3DFORMAT FileFormat(const bmp_layout_t& layout)
+{
+    switch (layout.bits) {
+    case 32:
+        return layout.masks[3] != 0 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    case 24:
+        return D3DFMT_R8G8B8;
+    case 16:
+        return layout.masks[1] == 0x07E0 ? D3DFMT_R5G6B5 : D3DFMT_X1R5G5B5;
+    default:
+        return D3DFMT_P8;
+    }
+}
+
+// Scales the bits of a mask to 0..255 (a missing mask gives `otherwise`).
+std::uint8_t Channel(std::uint32_t value, std::uint32_t mask, std::uint8_t otherwise)
+{
+    if (mask == 0) {
+        return otherwise;
+    }
+    int shift = 0;
+    while (((mask >> shift) & 1u) == 0) {
+        ++shift;
+    }
+    const std::uint32_t max = mask >> shift;
+    return static_cast<std::uint8_t>((((value & mask) >> shift) * 255 + max / 2) / max);
+}
+
+void ReadRow(const bmp_layout_t& layout, const std::uint8_t* row, std::uint8_t* out)
+{
+    const std::uint32_t b = layout.bits;
+    std::uint32_t masks[4] = {layout.masks[0], layout.masks[1], layout.masks[2], layout.masks[3]};
+    if (layout.compression == kRgb && b == 16) {
+        masks[0] = 0x7C00;
+        masks[1] = 0x03E0;
+        masks[2] = 0x001F;
+    } else if (layout.compression == kRgb && b == 32) {
+        masks[0] = 0x00FF0000;
+        masks[1] = 0x0000FF00;
+        masks[2] = 0x000000FF;
+    }
+    for (std::uint32_t x = 0; x < layout.width; ++x) {
+        std::uint8_t* px = out + static_cast<std::size_t>(x) * 4;
+        if (b <= 8) {
+            const std::uint32_t bit = x * b;
+            const std::uint32_t index = (row[bit / 8] >> (8 - b - bit % 8)) & ((1u << b) - 1);
+            const auto& e = layout.palette[index];
+            px[0] = e[0];
+            px[1] = e[1];
+            px[2] = e[2];
+            px[3] = 0xFF;
+        } else if (b == 24) {
+            std::memcpy(px, row + x * 3, 3);
+            px[3] = 0xFF;
+        } else {
+            const std::uint32_t v = b == 16 ? U16(row + x * 2) : U32(row + x * 4);
+            px[0] = Channel(v, masks[2], 0);
+            px[1] = Channel(v, masks[1], 0);
+            px[2] = Channel(v, masks[0], 0);
+            px[3] = Channel(v, masks[3], 0xFF);
+        }
+    }
+}
+
+} // namespace
+
+bool IsBmp(const std::uint8_t* data, std::size_t size) { return size >= 2 && data[0] == 'B' && data[1] == 'M'; }
+
+bool BmpInfo(const std::uint8_t* data, std::size_t size, image_info_t& info, std::string& error)
+{
+    bmp_layout_t layout;
+    if (!Parse(data, size, layout, error)) {
+        return false;
+    }
+    info = image_info_t{layout.width, layout.height, 1, 1, FileFormat(layout), file_format::bmp};
+    return true;
+}
+
+bool DecodeBmp(const std::uint8_t* data, std::size_t size, image_t& image, std::string& error)
+{
+    bmp_layout_t layout;
+    if (!Parse(data, size, layout, error)) {
+        return false;
+    }
+    image.info = image_info_t{layout.width, layout.height, 1, 1, FileFormat(layout), file_format::bmp};
+    image.format = D3DFMT_A8R8G8B8;
+    image.data.resize(static_cast<std::size_t>(layout.width) * layout.height * 4);
+    for (std::uint32_t y = 0; y < layout.height; ++y) {
+        const std::uint32_t source = layout.topDown ? y : layout.height - 1 - y;
+        ReadRow(layout, data + layout.pixelOffset + layout.stride * source,
+                image.data.data() + static_cast<std::size_t>(y) * layout.width * 4);
+    }
+    return true;
+}
+
+bool EncodeBmp(const void* pixels, std::uint32_t pitch, std::uint32_t width, std::uint32_t height, bool fileHeader,
+               std::vector<std::uint8_t>& out, std::string&)
+{
+    const std::uint32_t stride = (width * 3 + 3) / 4 * 4;
+    const std::uint32_t imageSize = stride * height;
+    const std::uint32_t headers = (fileHeader ? 14 : 0) + 40;
+    out.clear();
+    out.reserve(headers + imageSize);
+    if (fileHeader) {
+        out.push_back('B');
+        out.push_back('M');
+        Put32(out, headers + imageSize);
+        Put32(out, 0);
+        Put32(out, headers);
+    }
+    Put32(out, 40);
+    Put32(out, width);
+    Put32(out, height);
+    Put16(out, 1);
+    Put16(out, 24);
+    Put32(out, kRgb);
+    Put32(out, imageSize);
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, 0);
+    Put32(out, 0);
+    const auto* bytes = static_cast<const std::uint8_t*>(pixels);
+    for (std::uint32_t y = height; y-- > 0;) {
+        const std::uint8_t* row = bytes + static_cast<std::size_t>(y) * pitch;
+        for (std::uint32_t x = 0; x < width; ++x) {
+            out.insert(out.end(), row + x * 4, row + x * 4 + 3);
+        }
+        out.resize(out.size() + (stride - width * 3), 0);
+    }
+    return true;
+}
+
+} // namespace rothmel::image

@@ -1,0 +1,32 @@
+// The file formats behind image.h, one reader and writer per format.
+#pragma once
+#include "platform/image/image.h"
+
+namespace rothmel::image {
+
+bool IsPng(const std::uint8_t* data, std::size_t size);
+bool PngInfo(const std::uint8_t* data, std::size_t size, image_info_t& info, std::string& error);
+bool DecodePng(const std::uint8_t* data, std::size_t size, image_t& image, std::string& error);
+bool EncodePng(const void* pixels, std::uint32_t pitch, std::uint32_t width, std::uint32_t height,
+               std::vector<std::uint8_t>& out, std::string& error);
+
+bool IsJpeg(const std::uint8_t* data, std::size_t size);
+bool JpegInfo(const std::uint8_t* data, std::size_t size, image_info_t& info, std::string& error);
+bool DecodeJpeg(const std::uint8_t* data, std::size_t size, image_t& image, std::string& error);
+bool EncodeJpeg(const void* pixels, std::uint32_t pitch, std::uint32_t width, std::uint32_t height,
+                std::vector<std::uint8_t>& out, std::string& error);
+
+bool IsBmp(const std::uint8_t* data, std::size_t size);
+bool BmpInfo(const std::uint8_t* data, std::size_t size, image_info_t& info, std::string& error);
+bool DecodeBmp(const std::uint8_t* data, std::size_t size, image_t& image, std::string& error);
+// A file with the 14-byte file header (BMP) or the bare bitmap (DIB).
+bool EncodeBmp(const void* pixels, std::uint32_t pitch, std::uint32_t width, std::uint32_t height, bool fileHeader,
+               std::vector<std::uint8_t>& out, std::string& error);
+
+bool IsDds(const std::uint8_t* data, std::size_t size);
+bool DdsInfo(const std::uint8_t* data, std::size_t size, image_info_t& info, std::string& error);
+bool DecodeDds(const std::uint8_t* data, std::size_t size, image_t& image, std::string& error);
+bool EncodeDds(const void* pixels, std::uint32_t pitch, std::uint32_t width, std::uint32_t height,
+               std::vector<std::uint8_t>& out, std::string& error);
+
+} // namespace rothmel::image
