@@ -12,6 +12,12 @@ if(ROTHMEL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(ROTHMEL_FUZZ)
+  # Coverage for libFuzzer in every library; the fuzz programs link the fuzzer itself (fuzz/).
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # rothmel_add_area(NAME [DEPENDS lib...] [EXCLUDE file...])
 # One static library per area folder, made of every .cpp below it.
 function(rothmel_add_area name)
