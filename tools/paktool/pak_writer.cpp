@@ -192,8 +192,8 @@ std::vector<std::uint8_t> BuildPak(const pak_tree_t& tree, int level)
     WriteRecords(tree.root, level, index, dataArea);
     const std::vector<std::uint8_t> packedIndex = RawDeflate(index, level);
 
-    std::vector<std::uint8_t> out;
-    out.insert(out.end(), {'P', 'A', 'K', '\0'});
+    std::vector<std::uint8_t> out = {'P', 'A', 'K', '\0'};
+    out.reserve(40 + packedIndex.size() + dataArea.size());
     PutU16(out, 16);  // index header offset
     PutU16(out, 0);
     PutU16(out, kUtf8Names);
