@@ -1,0 +1,309 @@
+#include "framework/driver.h"
+
+#include "framework/frame.h"
+
+namespace rothmel::driver {
+namespace {
+
+bool same_owner(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b)
+{
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+// A stopper pushed behind every leaf, waiting until all of them are released.
+void build_join(const std::set<node_t*>& leaves, std::shared_ptr<stopper_t>& join)
+{
+    if (!join) join = std::make_shared<stopper_t>();
+    join->holders.reserve(join->holders.size() + leaves.size());
+    for (node_t* leaf : leaves) {
+        leaf->push(join);
+        join->holders.push_back(std::weak_ptr<void>(leaf->shared_from_this()));
+    }
+}
+
+node_ptr join_or_dummy(has_push_t& target, const std::set<node_t*>& leaves)
+{
+    if (leaves.empty()) return target.push(nullptr);
+    std::shared_ptr<stopper_t> join;
+    build_join(leaves, join);
+    return join;
+}
+
+node_ptr join_always(has_push_t& target, std::set<node_t*> leaves)
+{
+    node_ptr waited;
+    if (leaves.empty()) {
+        waited = make_dummy();
+        target.push(waited);
+        leaves.insert(waited.get());
+    }
+    std::shared_ptr<stopper_t> join;
+    build_join(leaves, join);
+    return join;
+}
+
+}  // namespace
+
+// --- Nodes ------------------------------------------------------------------------------------
+
+node_t::~node_t()
+{
+    finish_impl(false);
+}
+
+node_ptr node_t::push(node_ptr node)
+{
+    if (!node) return push(make_dummy());
+    if (!finished) {
+        followers.push_back(node);
+        return node;
+    }
+    if (auto engine = owner.lock()) return engine->start_or_dummy(std::move(node));
+    return node;
+}
+
+node_ptr node_t::join_with(const predicate_t& predicate)
+{
+    std::set<node_t*> visited, leaves;
+    gather_leaves_if(predicate, false, visited, leaves);
+    return join_always(*this, std::move(leaves));
+}
+
+node_ptr node_t::collect_with(const predicate_t& predicate)
+{
+    std::set<node_t*> visited, leaves;
+    gather_leaves_if(predicate, false, visited, leaves);
+    return join_or_dummy(*this, leaves);
+}
+
+node_ptr node_t::join()
+{
+    std::set<node_t*> visited, leaves;
+    gather_leaves(visited, leaves);
+    return join_always(*this, std::move(leaves));
+}
+
+node_ptr node_t::collect()
+{
+    std::set<node_t*> visited, leaves;
+    gather_leaves(visited, leaves);
+    return join_or_dummy(*this, leaves);
+}
+
+void node_t::finish()
+{
+    const node_ptr self = shared_from_this();
+    finish_impl(false);
+}
+
+void node_t::finish_impl(bool drive)
+{
+    if (!finished) {
+        finished = true;
+        if (auto engine = owner.lock()) {
+            if (auto* driven = dynamic_cast<has_on_drive_t*>(this)) engine->drivers.remove(driven);
+            engine->running.remove(this);
+        }
+        on_finish();
+    }
+    if (!followers.empty()) {
+        if (auto engine = owner.lock()) {
+            do {
+                std::vector<node_ptr> batch = std::move(followers);
+                followers.clear();
+                for (const node_ptr& follower : batch) {
+                    if (!follower) continue;
+                    follower->start(*engine);
+                    if (!drive) continue;
+                    if (auto* driven = dynamic_cast<has_on_drive_t*>(follower.get())) driven->on_drive();
+                }
+            } while (!followers.empty());
+        }
+    }
+    if (followers.empty()) {
+        if (auto engine = owner.lock()) {
+            if (engine->is_empty()) engine->became_empty = true;
+        }
+    }
+}
+
+void node_t::start(detail::container_t& engine)
+{
+    if (started) return;
+    started = true;
+    std::shared_ptr<detail::container_t> scheduler = engine.shared_from_this();
+    owner = scheduler;
+    const node_ptr self = shared_from_this();
+    if (auto* driven = dynamic_cast<has_on_drive_t*>(this)) {
+        scheduler->drivers.push_weak(std::shared_ptr<has_on_drive_t>(self, driven));
+    }
+    scheduler->enter_running(self);
+    on_start();
+}
+
+void node_t::gather_leaves(std::set<node_t*>& visited, std::set<node_t*>& leaves)
+{
+    if (!visited.insert(this).second) return;
+    bool hasFollower = false;
+    for (const node_ptr& follower : followers) {
+        if (!follower) continue;
+        hasFollower = true;
+        follower->gather_leaves(visited, leaves);
+    }
+    if (!hasFollower) leaves.insert(this);
+}
+
+void node_t::gather_leaves_if(const predicate_t& predicate, bool accepted, std::set<node_t*>& visited,
+                              std::set<node_t*>& leaves)
+{
+    if (!visited.insert(this).second) return;
+    if (!accepted) accepted = predicate(*this);
+    bool hasFollower = false;
+    for (const node_ptr& follower : followers) {
+        if (!follower) continue;
+        hasFollower = true;
+        follower->gather_leaves_if(predicate, accepted, visited, leaves);
+    }
+    if (!hasFollower && accepted) leaves.insert(this);
+}
+
+bool stopper_t::try_release()
+{
+    const std::weak_ptr<void> self = weak_from_this();
+    while (!holders.empty()) {
+        const std::weak_ptr<void>& last = holders.back();
+        if (last.expired() || same_owner(last, self)) {
+            holders.pop_back();
+            continue;
+        }
+        return false;
+    }
+    const node_ptr locked = shared_from_this();
+    finish_impl(true);
+    return true;
+}
+
+void dummy_t::on_drive()
+{
+    const node_ptr self = shared_from_this();
+    finish_impl(true);
+}
+
+// --- The engine -----------------------------------------------------------------------------
+
+namespace detail {
+
+void container_t::advance(core::frame_t&)
+{
+    drivers.pass([](has_on_drive_t& driven) { driven.on_drive(); });
+    if (!became_empty) return;
+    became_empty = false;
+    if (owner != nullptr && owner->on_empty && is_empty()) (*owner->on_empty)();
+}
+
+node_ptr container_t::start_or_dummy(node_ptr node)
+{
+    if (!node) node = make_dummy();
+    node->start(*this);
+    return node;
+}
+
+bool container_t::is_empty()
+{
+    return !running.has_live_entry();
+}
+
+void container_t::gather(const predicate_t* predicate, std::set<driver::node_t*>& leaves)
+{
+    std::set<driver::node_t*> visited;
+    running.pass([&](driver::node_t& node) {
+        if (predicate != nullptr) {
+            node.gather_leaves_if(*predicate, false, visited, leaves);
+        } else {
+            node.gather_leaves(visited, leaves);
+        }
+    });
+}
+
+}  // namespace detail
+
+// --- The container ----------------------------------------------------------------------------
+
+std::shared_ptr<container_t> container_t::create(std::int32_t priority, advancer::container_t& advancers)
+{
+    auto container = std::make_shared<container_t>(priority);
+    advancers.add(container->engine_ref);
+    return container;
+}
+
+container_t::container_t(std::int32_t priority)
+    : engine_ref(std::make_shared<detail::container_t>(priority, this)), engine(engine_ref.get())
+{
+}
+
+node_ptr container_t::push(node_ptr node)
+{
+    return engine->start_or_dummy(std::move(node));
+}
+
+node_ptr container_t::join_with(const predicate_t& predicate)
+{
+    std::set<node_t*> leaves;
+    engine->gather(&predicate, leaves);
+    return join_always(*this, std::move(leaves));
+}
+
+node_ptr container_t::collect_with(const predicate_t& predicate)
+{
+    std::set<node_t*> leaves;
+    engine->gather(&predicate, leaves);
+    return join_or_dummy(*this, leaves);
+}
+
+node_ptr container_t::join()
+{
+    std::set<node_t*> leaves;
+    engine->gather(nullptr, leaves);
+    return join_always(*this, std::move(leaves));
+}
+
+node_ptr container_t::collect()
+{
+    std::set<node_t*> leaves;
+    engine->gather(nullptr, leaves);
+    return join_or_dummy(*this, leaves);
+}
+
+bool container_t::drive_once(double step)
+{
+    core::frame_t frame;
+    frame.elapsed = step;
+    frame.delta = step;
+    frame.active = true;
+    frame.on_top = true;
+    frame.running = true;
+    frame.advancing = true;
+    engine->advance(frame);
+    return !engine->is_empty();
+}
+
+// --- Free functions ---------------------------------------------------------------------------
+
+node_ptr make_dummy()
+{
+    return std::make_shared<dummy_t>();
+}
+
+std::shared_ptr<stopper_t> make_stopper(const std::weak_ptr<void>& holder)
+{
+    auto stopper = std::make_shared<stopper_t>();
+    stopper->holders.push_back(holder);
+    return stopper;
+}
+
+void push_into(node_ptr& out, const std::shared_ptr<has_push_t>& holder, node_ptr node)
+{
+    out = holder->push(std::move(node));
+}
+
+}  // namespace rothmel::driver

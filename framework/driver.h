@@ -1,0 +1,159 @@
+// Driver nodes: steps of presentation sequences that run one after another or side by side over
+// many frames. Pushing a node onto another queues it behind that node; pushing onto a driver
+// container starts it at once beside the others; joins build a node that starts only after every
+// current end of the running graphs has finished. The container's engine is an advancer node
+// that drives waiting nodes once per frame.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "framework/node_families.h"
+#include "framework/ptr_container.h"
+
+namespace rothmel::driver {
+
+class node_t;
+using node_ptr = std::shared_ptr<node_t>;
+using predicate_t = std::function<bool(node_t&)>;
+
+// What nodes and containers offer: queue or start a node, and build joins.
+class has_push_t {
+public:
+    virtual ~has_push_t() = default;
+    // Queues (on a node) or starts (on a container) the node; a null node is replaced by a dummy.
+    // Returns the node pushed.
+    virtual node_ptr push(node_ptr node) = 0;
+    // A stopper behind the selected leaves; with none selected it waits for a fresh dummy.
+    virtual node_ptr join_with(const predicate_t& predicate) = 0;
+    // The same stopper when leaves were selected; otherwise a dummy pushed here.
+    virtual node_ptr collect_with(const predicate_t& predicate) = 0;
+    virtual node_ptr join() = 0;
+    // A node that ends after everything started so far.
+    virtual node_ptr collect() = 0;
+};
+
+// Nodes that want a call at every drive pass of their scheduler while they run.
+class has_on_drive_t {
+public:
+    virtual ~has_on_drive_t() = default;
+    virtual void on_drive() = 0;
+};
+
+namespace detail {
+class container_t;
+}
+
+class node_t : public has_push_t, public noncopyable, public std::enable_shared_from_this<node_t> {
+public:
+    node_t() = default;
+    ~node_t() override;
+
+    node_ptr push(node_ptr node) override;
+    node_ptr join_with(const predicate_t& predicate) override;
+    node_ptr collect_with(const predicate_t& predicate) override;
+    node_ptr join() override;
+    node_ptr collect() override;
+
+    // Called by a command when its work is done.
+    void finish();
+    // Marks the node finished (once), takes it out of its scheduler's lists and starts its
+    // followers there; with `drive` set, followers that take drive calls get one at once.
+    void finish_impl(bool drive);
+    // Enters the node into the scheduler's running list (once) and calls on_start.
+    void start(detail::container_t& engine);
+
+    void gather_leaves(std::set<node_t*>& visited, std::set<node_t*>& leaves);
+    void gather_leaves_if(const predicate_t& predicate, bool accepted, std::set<node_t*>& visited,
+                          std::set<node_t*>& leaves);
+
+    std::weak_ptr<detail::container_t> owner;
+    std::vector<node_ptr> followers;
+    bool started = false;
+    bool finished = false;
+
+protected:
+    virtual void on_start() {}
+    virtual void on_finish() {}
+};
+
+// Waits until every holder is gone (or is the stopper itself), then finishes.
+class stopper_t final : public node_t, public has_on_drive_t {
+public:
+    void on_drive() override { try_release(); }
+    bool try_release();
+
+    std::vector<std::weak_ptr<void>> holders;
+
+protected:
+    void on_start() override { try_release(); }
+};
+
+// Ends at the first drive pass after it was started.
+class dummy_t final : public node_t, public has_on_drive_t {
+public:
+    void on_drive() override;
+};
+
+class container_t;
+
+namespace detail {
+
+// The scheduler engine: runs started nodes side by side and drives waiting ones every frame.
+class container_t final : public advancer::node_t, public std::enable_shared_from_this<container_t> {
+public:
+    container_t(std::int32_t priority, driver::container_t* owner) : advancer::node_t(priority), owner(owner) {}
+
+    void advance(core::frame_t& frame) override;
+    node_ptr start_or_dummy(node_ptr node);
+    // True when the running list holds no node; drops null entries from its front when idle.
+    bool is_empty();
+    // Gathers the leaves of every running graph.
+    void gather(const predicate_t* predicate, std::set<driver::node_t*>& leaves);
+
+    driver::container_t* owner;
+    ptr_container::container_t<driver::node_t, ptr_container::none_key, std::shared_ptr<driver::node_t>> running;
+    ptr_container::container_t<has_on_drive_t> drivers;
+    bool became_empty = false;
+
+private:
+    friend class driver::node_t;
+    // Prunes null entries at the ends when idle and appends the node.
+    void enter_running(const node_ptr& node) { running.push_weak(node); }
+};
+
+}  // namespace detail
+
+// The scheduler as its users see it.
+class container_t final : public has_push_t, public noncopyable {
+public:
+    // Makes the container and adds its engine to the advancer container, which drives it.
+    static std::shared_ptr<container_t> create(std::int32_t priority, advancer::container_t& advancers);
+    container_t(std::int32_t priority);
+
+    node_ptr push(node_ptr node) override;
+    node_ptr join_with(const predicate_t& predicate) override;
+    node_ptr collect_with(const predicate_t& predicate) override;
+    node_ptr join() override;
+    node_ptr collect() override;
+
+    // Runs one drive pass with a frame record of the given step; true while a node still runs.
+    bool drive_once(double step);
+
+    // Called once at the drive after the last running node finished without followers.
+    std::optional<std::function<void()>> on_empty;
+    std::shared_ptr<detail::container_t> engine_ref;
+    detail::container_t* engine;
+};
+
+// A new dummy, not started.
+node_ptr make_dummy();
+// A stopper that finishes once the holder is gone; nothing is pushed.
+std::shared_ptr<stopper_t> make_stopper(const std::weak_ptr<void>& holder);
+// Pushes the node onto the held object.
+void push_into(node_ptr& out, const std::shared_ptr<has_push_t>& holder, node_ptr node);
+
+}  // namespace rothmel::driver

@@ -1,0 +1,213 @@
+// Containers of node references that survive changes made while a pass over them runs: nodes add
+// nodes, die or re-order themselves from inside their own calls. Entries are kept in a linked
+// list; expired entries are dropped lazily (at the ends when something is added while no pass
+// runs, anywhere by the outermost pass), and ordered containers re-sort only when their family's
+// generation counter moved since their last sort.
+#pragma once
+#include <concepts>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "framework/noncopyable.h"
+
+namespace rothmel::ptr_container {
+
+// Key of containers that are never sorted.
+struct none_key {};
+
+namespace detail {
+
+template <class Ref>
+struct ref_traits;
+
+template <class T>
+struct ref_traits<std::weak_ptr<T>> {
+    static std::shared_ptr<T> lock(const std::weak_ptr<T>& ref) { return ref.lock(); }
+    static bool expired(const std::weak_ptr<T>& ref) { return ref.expired(); }
+};
+
+template <class T>
+struct ref_traits<std::shared_ptr<T>> {
+    static std::shared_ptr<T> lock(const std::shared_ptr<T>& ref) { return ref; }
+    static bool expired(const std::shared_ptr<T>& ref) { return ref == nullptr; }
+};
+
+// Generation counters wrap instead of overflowing.
+inline void bump(std::int32_t& counter)
+{
+    counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
+}
+
+template <class Node>
+concept keeps_weak_self = requires(Node& node) { node.weak_self = std::weak_ptr<Node>(); };
+
+}  // namespace detail
+
+// Order of advancer and inputter nodes: smaller priority first, live before expired.
+struct priority_less {
+    template <class Node>
+    static bool live_less(const Node& a, const Node& b)
+    {
+        return a.priority < b.priority;
+    }
+};
+
+// Node: the node type; Key: the concrete container class for ordered containers (it provides
+// `family_generation()` and `live_less(a, b)`), none_key for unordered ones; Ref: weak or shared
+// references to Node.
+template <class Node, class Key = none_key, class Ref = std::weak_ptr<Node>>
+class container_t : noncopyable {
+    using traits = detail::ref_traits<Ref>;
+
+public:
+    static constexpr bool ordered = !std::is_same_v<Key, none_key>;
+    using node_type = Node;
+    using entries_t = std::list<Ref>;
+
+    container_t()
+    {
+        if constexpr (ordered) generation_seen_ = Key::family_generation();
+    }
+    virtual ~container_t() = default;
+
+    // Unordered add: prunes the ends when idle, appends (a null node appends nothing).
+    template <class T>
+    std::shared_ptr<T> push_weak(std::shared_ptr<T> node)
+    {
+        append(node);
+        return node;
+    }
+
+    // Empties in place every entry that refers to the object; nothing is unlinked, so a
+    // running pass is not disturbed.
+    void remove(const Node* object)
+    {
+        if (object == nullptr) return;
+        for (auto& entry : entries_) {
+            auto locked = traits::lock(entry);
+            if (locked.get() == object) entry = Ref();
+        }
+    }
+
+    // The pass: calls `call(node)` for every live entry in list order. The outermost pass erases
+    // expired entries as it meets them; passes started from inside it only skip them.
+    template <class F>
+    void pass(F&& call)
+    {
+        depth_guard guard(pass_depth_);
+        if (pass_depth_ == 1) {
+            auto it = entries_.begin();
+            while (it != entries_.end()) {
+                auto next = std::next(it);
+                if (auto locked = traits::lock(*it)) {
+                    call(*locked);
+                } else {
+                    entries_.erase(it);
+                }
+                it = next;
+            }
+        } else {
+            for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+                if (auto locked = traits::lock(*it)) call(*locked);
+            }
+        }
+    }
+
+    // Re-sorts when the family generation moved since the last sort and no pass runs; while a
+    // pass runs the sort waits for the next idle call.
+    void sort_if_stale()
+    {
+        if constexpr (ordered) {
+            const std::int32_t generation = Key::family_generation();
+            if (generation == generation_seen_ || pass_depth_ != 0) return;
+            generation_seen_ = generation;
+            depth_guard guard(pass_depth_);
+            entries_.sort([](const Ref& a, const Ref& b) {
+                auto la = traits::lock(a);
+                auto lb = traits::lock(b);
+                if (la && lb) return Key::live_less(*la, *lb);
+                return la != nullptr && lb == nullptr;
+            });
+        }
+    }
+
+    // Frees every entry when idle, else empties each in place.
+    void release_entries()
+    {
+        if (pass_depth_ == 0) {
+            entries_.clear();
+        } else {
+            for (auto& entry : entries_) entry = Ref();
+        }
+    }
+
+    std::int32_t pass_depth() const { return pass_depth_; }
+    std::int32_t generation_seen() const { return generation_seen_; }
+    std::size_t entry_count() const { return entries_.size(); }
+    // Whether a non-null entry remains, dropping null entries from the front when idle.
+    bool has_live_entry()
+    {
+        if (pass_depth_ == 0) {
+            while (!entries_.empty() && traits::expired(entries_.front())) entries_.pop_front();
+        }
+        for (const auto& entry : entries_) {
+            if (!traits::expired(entry)) return true;
+        }
+        return false;
+    }
+    const entries_t& entries() const { return entries_; }
+
+protected:
+    // Drops expired entries at the back, then at the front, while no pass runs.
+    void prune_ends()
+    {
+        if (pass_depth_ != 0) return;
+        while (!entries_.empty() && traits::expired(entries_.back())) entries_.pop_back();
+        while (!entries_.empty() && traits::expired(entries_.front())) entries_.pop_front();
+    }
+
+    // Prunes, then appends a non-null node; true when something was appended.
+    template <class T>
+    bool append(const std::shared_ptr<T>& node)
+    {
+        prune_ends();
+        if (!node) return false;
+        std::shared_ptr<Node> base = node;
+        if constexpr (detail::keeps_weak_self<Node>) base->weak_self = base;
+        entries_.push_back(Ref(base));
+        return true;
+    }
+
+    // Ordered add: as append, and a successful add bumps the family generation.
+    template <class T>
+    std::shared_ptr<T> add_ordered(std::shared_ptr<T> node)
+    {
+        if (append(node)) detail::bump(Key::family_generation());
+        return node;
+    }
+
+    // Calls `call(node)` for the live entries whose `order` lies in [low, high].
+    template <class F>
+    void pass_range(std::int32_t low, std::int32_t high, F&& call)
+    {
+        pass([&](Node& node) {
+            if (node.order >= low && node.order <= high) call(node);
+        });
+    }
+
+private:
+    struct depth_guard {
+        explicit depth_guard(std::int32_t& depth) : depth(depth) { ++depth; }
+        ~depth_guard() { --depth; }
+        std::int32_t& depth;
+    };
+
+    entries_t entries_;
+    std::int32_t pass_depth_ = 0;
+    std::int32_t generation_seen_ = 0;
+};
+
+}  // namespace rothmel::ptr_container

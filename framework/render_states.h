@@ -1,0 +1,334 @@
+// Render-state saving: every drawing routine brackets its work with saver objects that read a
+// device state, remember whether the read worked, set the value they need and write the
+// remembered value back at scope end, only when the read had worked. Savers nest: inner scopes
+// restore first, so each routine leaves the device as it found it. No state is cached.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "framework/graphics_link.h"
+#include "framework/noncopyable.h"
+#include "platform/gfx/d3d_states.h"
+
+namespace rothmel {
+
+namespace graphic {
+class texture_t;
+
+// The blend-related states, read and written in this order.
+struct blend_states_t {
+    std::uint32_t separate_alpha = 0;  // only the low byte is compared
+    std::uint32_t blend_op = 0;
+    std::uint32_t src_blend = 0;
+    std::uint32_t dest_blend = 0;
+    std::uint32_t blend_op_alpha = 0;
+    std::uint32_t src_blend_alpha = 0;
+    std::uint32_t dest_blend_alpha = 0;
+    std::uint32_t texture_factor = 0;
+    std::uint32_t stage1_result_arg = 0;
+    std::uint32_t stage1_colour_op = 0;
+    std::uint32_t stage1_colour_arg1 = 0;
+    std::uint32_t stage1_colour_arg2 = 0;
+    std::uint32_t stage1_alpha_op = 0;
+    std::uint32_t stage1_alpha_arg1 = 0;
+    std::uint32_t stage2_colour_op = 0;
+    std::uint32_t stage2_alpha_op = 0;
+
+    // Sets the sixteen states on the device.
+    void apply() const;
+    // Reads them (failed reads leave 0).
+    static blend_states_t read();
+    bool same_as(const blend_states_t& other) const;
+};
+
+// Blend states with their preset number (-1 for a private record).
+struct raw_blend_ex_t : blend_states_t {
+    std::int32_t index = -1;
+};
+
+// The colour blend alone: source, destination and operation, with the preset number.
+struct raw_blend_t {
+    std::uint32_t src_blend = 0;
+    std::uint32_t dest_blend = 0;
+    std::uint32_t blend_op = 0;
+    std::int32_t index = -1;
+};
+
+}  // namespace graphic
+
+using blend_preset_ref = std::shared_ptr<const graphic::raw_blend_ex_t>;
+using raw_blend_ref = std::shared_ptr<const graphic::raw_blend_t>;
+
+// 1 normal, 2 additive, 3 subtractive, 4 inverting, 5 multiplying (0 is 1 again).
+const std::array<blend_preset_ref, 6>& blend_presets();
+// 1 normal, 2 additive, 3 and 4 inverting, 5 multiplying, 6 subtractive.
+const std::array<raw_blend_ref, 7>& raw_blend_presets();
+
+blend_preset_ref make_blend_preset(std::int32_t index, bool separateAlpha, std::uint32_t op, std::uint32_t src,
+                                   std::uint32_t dest, std::uint32_t alphaOp, std::uint32_t alphaSrc,
+                                   std::uint32_t alphaDest, std::uint32_t colourOp, std::uint32_t colourArg1,
+                                   std::uint32_t colourArg2, std::uint32_t alphaStageOp, std::uint32_t alphaArg1);
+// The preset (1 to 5) equal to the values, or a private record of them.
+void FindBlendPreset(blend_preset_ref& holder, const graphic::blend_states_t& values);
+// Sets source, destination and operation from a raw preset.
+void ApplyRawBlendPreset(std::int32_t index);
+
+// --- State records --------------------------------------------------------------------------
+
+struct render_state_record_t {
+    std::uint32_t state = 0;
+    std::uint32_t value = 0;
+    bool ok = false;
+
+    void save();
+    void save_and_set(std::uint32_t newValue);
+    void restore() const;
+};
+
+struct sampler_state_record_t {
+    std::uint32_t type = 0;
+    std::uint32_t sampler = 0;
+    std::uint32_t value = 0;
+    bool ok = false;
+
+    void save();
+    void save_and_set(std::uint32_t newValue);
+    void restore() const;
+};
+
+struct stage_state_record_t {
+    std::uint32_t type = 0;
+    std::uint32_t stage = 0;
+    std::uint32_t value = 0;
+    bool ok = false;
+
+    void save_and_set(std::uint32_t newValue);
+    void restore() const;
+};
+
+struct fvf_record_t {
+    std::uint32_t fvf = 0;
+    bool ok = false;
+
+    void save_and_set(std::uint32_t newValue);
+    void restore() const;
+};
+
+struct light_record_t {
+    std::uint32_t index = 0;
+    std::shared_ptr<D3DLIGHT9> light;
+    bool ok = false;
+
+    void save();
+    void restore();
+};
+
+struct light_enable_record_t {
+    std::uint32_t index = 0;
+    std::int32_t enabled = 0;
+    bool ok = false;
+
+    void save();
+    void restore() const;
+};
+
+struct texture_stage_record_t {
+    std::uint32_t stage = 0;
+    IDirect3DBaseTexture9* texture = nullptr;  // one reference while saved
+    bool ok = false;
+
+    // Reads the bound texture; on success binds `replacement` instead.
+    void save_and_bind(IDirect3DBaseTexture9* replacement);
+    // Binds the saved texture back when the read worked, then releases it.
+    void restore();
+};
+
+struct stream_source_record_t {
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    std::uint32_t offset = 0;
+    std::uint32_t stride = 0;
+    bool ok = false;
+
+    void save_and_unbind();
+    void restore();
+};
+
+struct index_buffer_record_t {
+    IDirect3DIndexBuffer9* buffer = nullptr;
+    bool ok = false;
+
+    void save_and_unbind();
+    void restore();
+};
+
+struct blend_states_record_t {
+    blend_preset_ref saved;
+    bool ok = false;
+
+    blend_states_record_t();
+    void restore();
+};
+
+// --- Guards ---------------------------------------------------------------------------------
+
+// The texture bound to a stage; on a successful read the stage gets none (or the given handle's
+// texture) until the guard ends.
+class texture_stage_guard_t : noncopyable {
+public:
+    explicit texture_stage_guard_t(std::uint32_t stage = 0);
+    // Reads stage 0 and binds the handle's texture (none for a null or failed handle).
+    explicit texture_stage_guard_t(const std::shared_ptr<graphic::texture_t>& texture);
+    ~texture_stage_guard_t() { record.restore(); }
+
+    // Binds the handle's texture to the guarded stage (none for a null or failed handle).
+    void set(const std::shared_ptr<graphic::texture_t>& texture) const;
+
+    texture_stage_record_t record;
+};
+
+// Stream source 0, unbound while the guard lives.
+class stream_source_guard_t : noncopyable {
+public:
+    stream_source_guard_t() { record.save_and_unbind(); }
+    ~stream_source_guard_t() { record.restore(); }
+
+    stream_source_record_t record;
+};
+
+// Minification and magnification filters of sampler 0.
+class sampler_filter_guard_t : noncopyable {
+public:
+    explicit sampler_filter_guard_t(std::uint32_t filter);
+    ~sampler_filter_guard_t();
+
+    sampler_state_record_t min{D3DSAMP_MINFILTER, 0};
+    sampler_state_record_t mag{D3DSAMP_MAGFILTER, 0};
+};
+
+// The world transform, identity while the guard lives.
+class WorldTransformSaver : noncopyable {
+public:
+    WorldTransformSaver();
+    ~WorldTransformSaver();
+
+    D3DXMATRIXA16 matrix;
+    bool ok = false;
+};
+
+class BlendStatesGuard : noncopyable {
+public:
+    BlendStatesGuard() = default;
+    ~BlendStatesGuard() { record.restore(); }
+
+    blend_states_record_t record;
+};
+// Reads the sixteen blend states into the guard (as a preset when they equal one); true.
+bool SaveBlendStates(BlendStatesGuard& guard);
+bool SaveBlendStates(blend_states_record_t& record);
+
+class RawBlendGuard : noncopyable {
+public:
+    RawBlendGuard();
+    ~RawBlendGuard();
+
+    raw_blend_ref saved;
+    bool ok = false;
+};
+bool SaveRawBlend(RawBlendGuard& guard);
+
+class FvfSaver : noncopyable {
+public:
+    explicit FvfSaver(std::uint32_t fvf) { record.save_and_set(fvf); }
+    ~FvfSaver() { record.restore(); }
+
+    fvf_record_t record;
+};
+
+class RenderStateSaver : noncopyable {
+public:
+    RenderStateSaver(std::uint32_t state, std::uint32_t value);
+    ~RenderStateSaver() { record.restore(); }
+
+    render_state_record_t record;
+};
+
+class SamplerStateSaver : noncopyable {
+public:
+    SamplerStateSaver(std::uint32_t sampler, std::uint32_t type, std::uint32_t value);
+    ~SamplerStateSaver() { record.restore(); }
+
+    sampler_state_record_t record;
+};
+
+// --- The two large state sets ---------------------------------------------------------------
+
+// The states of 2D drawing, saved and set by the constructor (the saving of SaveDeviceStates)
+// and restored by the destructor in the reverse order.
+class DeviceStateSaver : noncopyable {
+public:
+    DeviceStateSaver();
+    ~DeviceStateSaver();
+
+    fvf_record_t fvf;
+    texture_stage_record_t texture;
+    stream_source_record_t stream;
+    index_buffer_record_t indices;
+    std::array<render_state_record_t, 13> render;
+    std::array<sampler_state_record_t, 20> samplers;
+    blend_states_record_t blend;
+};
+
+// The states of a 3D scene, saved (and partly set) by the constructor, followed by the texture
+// filters of the settings on sampler 0.
+class Device3DStateSaver : noncopyable {
+public:
+    Device3DStateSaver();
+    ~Device3DStateSaver();
+
+    texture_stage_record_t texture;
+    stream_source_record_t stream;
+    index_buffer_record_t indices;
+    std::array<render_state_record_t, 20> render;
+    std::array<sampler_state_record_t, 12> samplers;
+    blend_states_record_t blend;
+    light_record_t light;
+    light_enable_record_t light_enable;
+};
+
+// POINT when the UI scale was exactly 1 at the first call, else LINEAR, for the whole run.
+std::uint32_t GetDefault2DFilter();
+// Filters of samplers 0 to lastSampler from the two settings (0 point, 1 linear, v anisotropic
+// with 2^(v-1)), with the larger anisotropy.
+void ApplyTextureFilterSettings(std::int32_t minSetting, std::int32_t magSetting, std::uint32_t lastSampler);
+
+// --- Colour inversion -----------------------------------------------------------------------
+
+// Non-zero while shaders may be used; the inversion stage set turns them off.
+extern std::int32_t shader_switch;
+
+namespace graphic {
+
+// Stage states that draw the texture's colour inverted times the vertex colour.
+class auto_invert_texture01_t : noncopyable {
+public:
+    auto_invert_texture01_t();
+    ~auto_invert_texture01_t();
+
+    std::array<stage_state_record_t, 14> stages;
+    std::int32_t saved_shader_switch = 1;
+};
+
+}  // namespace graphic
+
+using invert_holder_t = std::optional<graphic::auto_invert_texture01_t>;
+// The model-drawing callback: `owner` points to a std::weak_ptr<invert_holder_t>. Engages the
+// inversion around the parts drawn with codes 1, 2, 3 and 8 to 11; always answers 0.
+std::int32_t invert_texture_callback(void* owner, std::int32_t begin, std::int32_t code);
+
+// Copies count records between arrays of different strides, zero-filling what the source lacks.
+void copy_strided(void* destination, const void* source, std::uint32_t count, std::uint32_t destinationStride,
+                  std::uint32_t sourceStride, std::uint32_t elementLength);
+
+}  // namespace rothmel

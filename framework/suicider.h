@@ -1,0 +1,62 @@
+// Self-removal: framework nodes are owned by a keeper (usually their core's) and leave it
+// themselves when their work is done; containers only see them weakly, so dropping the owning
+// reference takes a node out of every family at once.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "framework/noncopyable.h"
+
+namespace rothmel::suicider {
+
+class keeper_t;
+
+class node_t : noncopyable {
+public:
+    node_t() = default;
+    virtual ~node_t() = default;
+
+    // Takes the node out of its keeper and hands back the owning reference (null when no keeper
+    // holds it).
+    std::shared_ptr<node_t> detach();
+    // Leaves the keeper and drops the owning reference, which may destroy the node: nothing of
+    // it may be touched afterwards. False when no keeper held it.
+    bool suicide();
+
+    // The keeper whose array holds the owning reference; null when not held.
+    keeper_t* owner = nullptr;
+};
+
+// Told when a keeper lets the node go: forced by clearing the keeper, or by its own suicide.
+class has_on_suicide {
+public:
+    virtual ~has_on_suicide() = default;
+    virtual void on_suicide(bool forced) = 0;
+};
+
+class keeper_t : noncopyable {
+public:
+    keeper_t() = default;
+    ~keeper_t() { clear(); }
+
+    // Takes the node in, moving it out of another keeper that held it.
+    template <class T>
+    void adopt(const std::shared_ptr<T>& node)
+    {
+        adopt_node(std::shared_ptr<node_t>(node));
+    }
+    // Releases the nodes newest first; nodes released meanwhile may adopt further nodes here,
+    // which the same loop releases.
+    void clear();
+
+    std::size_t size() const { return nodes_.size(); }
+    bool empty() const { return nodes_.empty(); }
+
+private:
+    friend class node_t;
+    void adopt_node(std::shared_ptr<node_t> node);
+
+    std::vector<std::shared_ptr<node_t>> nodes_;
+};
+
+}  // namespace rothmel::suicider
