@@ -156,13 +156,11 @@ bool MemberCode(std::string_view name, std::int32_t& code)
     return error == std::errc{} && end == name.data() + name.size();
 }
 
-void LoadKeyboardTable()
+}  // namespace
+
+void LoadKeyboardNames(const picojson::object* root)
 {
     keyboard_table_t& table = KeyboardTable();
-    if (!ArchivesReady()) {
-        return;  // tried again at a later name
-    }
-    const picojson::object* root = GetLocalJsonRoot();
     const auto section = root != nullptr ? root->find("keyboard") : picojson::object::const_iterator{};
     if (root == nullptr || section == root->end() || !section->second.is<picojson::object>()) {
         table.state = -1;
@@ -191,6 +189,8 @@ void LoadKeyboardTable()
         table.state = 1;
     }
 }
+
+namespace {
 
 // The decoded text of a named key: state 1 text, 2 no member, -1 undecodable (empty text).
 decoded_t MemberText(std::int32_t code)
@@ -357,8 +357,9 @@ std::u16string GetKeyName(std::uint32_t lParam, std::uint32_t virtualKey)
         virtualKey = static_cast<std::uint32_t>(GetKeyScanInfo(lParam).virtual_key);
     }
     keyboard_table_t& table = KeyboardTable();
-    if (table.state == 0) {
-        LoadKeyboardTable();
+    // The section is read once the archives are indexed; until then names come without it.
+    if (table.state == 0 && ArchivesReady()) {
+        LoadKeyboardNames(GetLocalJsonRoot());
     }
     const decoded_t named = table.state == 1 ? MemberText(static_cast<std::int32_t>(virtualKey)) : decoded_t{};
     if (named.state == 1 && !named.text.empty()) {

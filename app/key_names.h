@@ -2,6 +2,8 @@
 // language, through the "keyboard" section of local.json, built-in names and the system's key
 // names; pad buttons are named by the message lists "pad_dinput" and "pad_xinput".
 #pragma once
+#include "base/json.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,5 +30,8 @@ std::u16string GetInputKeyName(std::int32_t button, std::int32_t listKind);
 // The key-symbol table's code of a name such as "VK_RETURN"; -1 when unknown.
 std::int32_t FindKeySymbol(std::string_view name);
 
-// Forgets the loaded keyboard section so that the next name is looked up afresh.
+// Reads the "keyboard" section from the root of local.json (null: no usable local.json); names
+// that are neither key symbols nor decimal codes, and codes named twice, are logged and skipped.
+void LoadKeyboardNames(const picojson::object* root);
+// Forgets the loaded keyboard section so that the next name reads it again.
 void ResetKeyboardNames();

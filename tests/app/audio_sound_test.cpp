@@ -1,0 +1,164 @@
+#include "audio_test_support.h"
+
+#include "app/music_stream.h"
+#include "app/volume_law.h"
+
+#include <filesystem>
+
+namespace {
+
+using namespace audio_test;
+namespace fs = std::filesystem;
+
+class SoundDevice : public SoundTest {
+protected:
+    std::u16string Sound(const char16_t* name) { return CreateFileName(8, name); }
+};
+
+TEST_F(SoundDevice, DemoEffectIsHeardAndItsSoundGoesASecondAfterItEnds)
+{
+    const fs::path demo = fs::path(ROTHMEL_BINARY_DIR) / "demo/stage/sound/se001.wav";
+    ASSERT_TRUE(fs::exists(demo)) << "the demo data is not built: " << demo;
+    fs::create_directories(root_ / "sound");
+    fs::copy_file(demo, root_ / "sound/se001.wav");
+
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(PlaySoundOnce(Sound(u"se001"), 0, 0, 1.0), S_OK);
+    ASSERT_EQ(directSound->sounds.size(), 1u);
+    DSSound* sound = directSound->sounds.front();
+    double length = 0.0;
+    ASSERT_EQ(sound->GetDuration(length), S_OK);
+    EXPECT_NEAR(length, 0.15, 0.01);
+    EXPECT_TRUE(PumpUntil([&] { return sound->GetStatus() == 0; }, std::chrono::seconds(2)));
+    const auto ended = std::chrono::steady_clock::now();
+    EXPECT_TRUE(PumpUntil([&] { return directSound->sounds.empty(); }, std::chrono::seconds(2)));
+    const auto gone = std::chrono::steady_clock::now();
+    EXPECT_GE(gone - start, std::chrono::milliseconds(900));
+    EXPECT_LE(gone - ended, std::chrono::milliseconds(1300));
+
+    DirectSound::Uninitialize();  // closes the output file
+    const std::vector<std::int16_t> samples = CapturedSamples();
+    const std::size_t onset = FirstLoudFrame(samples, 4000);
+    ASSERT_NE(onset, std::string::npos) << "nothing was played";
+    EXPECT_NEAR(CrossingRate(samples, onset, 4410), 1000.0, 60.0);
+}
+
+TEST_F(SoundDevice, TruncatedAndBrokenWaveFilesAreRefusedWithALogLine)
+{
+    auto good = MakeWave(Sine(440, 0.05, 22050), 1, 22050);
+    WriteFile(root_ / "sound/short.wav", std::vector<std::uint8_t>(good.begin(), good.begin() + 30));
+    auto threeChannels = good;
+    threeChannels[22] = 3;
+    WriteFile(root_ / "sound/three.wav", threeChannels);
+    WriteFile(root_ / "sound/noise.wav", std::vector<std::uint8_t>(400, 0x5A));
+    for (const char16_t* name : {u"short", u"three", u"noise"}) {
+        testing::internal::CaptureStderr();
+        wave_format_t format;
+        std::vector<std::uint8_t> data;
+        EXPECT_EQ(DecodeSoundFile(Sound(name), &format, &data, 0, 1.0), 0u);
+        DSSound* sound = nullptr;
+        EXPECT_EQ(directSound->CreateWaveBuffer(Sound(name), 0, 0, 1.0, sound), E_FAIL);
+        EXPECT_EQ(sound, nullptr);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("varneth:Wave Error("), std::string::npos) << log;
+        EXPECT_NE(log.find("DirectSound::CreateWaveBuffer"), std::string::npos) << log;
+    }
+    EXPECT_TRUE(directSound->sounds.empty());
+}
+
+TEST_F(SoundDevice, DecodingHonoursLimitDataSizeAndGain)
+{
+    std::vector<std::int16_t> samples(1000, 12000);
+    samples[0] = -30000;
+    auto bytes = MakeWave(samples, 1, 8000);
+    // A data size larger than the file: only what is there counts.
+    bytes[40] = 0xFF;
+    bytes[41] = 0xFF;
+    WriteFile(root_ / "sound/level.wav", bytes);
+
+    wave_format_t format;
+    std::vector<std::uint8_t> data;
+    ASSERT_EQ(DecodeSoundFile(Sound(u"level"), &format, &data, 0, 1.0), 2000u);
+    EXPECT_EQ(format.samplesPerSec, 8000u);
+    EXPECT_EQ(DecodeSoundFile(Sound(u"level"), nullptr, nullptr, 0, 1.0), 2000u);
+
+    ASSERT_EQ(DecodeSoundFile(Sound(u"level"), &format, &data, 3000, 1.0), 3000u);
+    ASSERT_EQ(data.size(), 3000u);
+    EXPECT_EQ(data[2999], 0);
+    EXPECT_EQ(data[1998], static_cast<std::uint8_t>(12000 & 0xFF));
+
+    ASSERT_EQ(DecodeSoundFile(Sound(u"level"), &format, &data, 0, 2.0), 2000u);
+    EXPECT_EQ(static_cast<std::int16_t>(data[0] | (data[1] << 8)), -32768);
+    EXPECT_EQ(static_cast<std::int16_t>(data[2] | (data[3] << 8)), 24000);
+
+    DSSound* sound = nullptr;
+    ASSERT_EQ(directSound->CreateWaveBuffer(Sound(u"level"), 0, 4000, 1.0, sound), S_OK);
+    EXPECT_EQ(sound->buffer->Size(), 4000u);
+    sound->Release();
+    EXPECT_TRUE(directSound->sounds.empty());
+}
+
+TEST_F(SoundDevice, OggEffectsDecodeAndStopAtTheLimit)
+{
+    fs::create_directories(root_ / "sound");
+    fs::copy_file(fs::path(ROTHMEL_SOURCE_DIR) / "tests/platform/fixtures/audio/tone_22050_mono.ogg",
+                  root_ / "sound/tone.ogg");
+    wave_format_t format;
+    std::vector<std::uint8_t> data;
+    EXPECT_EQ(DecodeSoundFile(Sound(u"tone"), &format, &data, 0, 1.0), 8820u);
+    EXPECT_EQ(format.channels, 1);
+    EXPECT_EQ(DecodeSoundFile(Sound(u"tone"), &format, &data, 1000, 1.0), 1000u);
+    EXPECT_EQ(data.size(), 1000u);
+
+    WriteFile(root_ / "sound/broken.ogg", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DecodeSoundFile(Sound(u"broken"), &format, &data, 0, 1.0), 0u);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("varneth:Ogg/Vorbis Error("), std::string::npos) << log;
+}
+
+TEST_F(SoundDevice, VolumeCapsFadesAndTimes)
+{
+    WriteFile(root_ / "sound/tone.wav", MakeWave(Sine(440, 1.0, 22050), 1, 22050));
+    DSSound* sound = nullptr;
+    ASSERT_EQ(directSound->CreateWaveBuffer(Sound(u"tone"), 0, 0, 1.0, sound), S_OK);
+    std::int32_t applied = 1;
+    sound->SetVolume(-600);
+    sound->buffer->GetVolume(applied);
+    EXPECT_EQ(applied, -600);
+
+    SetSoundCap(-2000);
+    EXPECT_EQ(sound->cap, -2000);
+    sound->buffer->GetVolume(applied);
+    EXPECT_EQ(applied, -2000);
+    SetSoundCap(0);
+    sound->buffer->GetVolume(applied);
+    EXPECT_EQ(applied, -600);
+
+    double seconds = 0.0;
+    ASSERT_EQ(sound->GetRemainingTime(seconds), S_OK);
+    EXPECT_NEAR(seconds, 1.0, 1e-6);
+    ASSERT_EQ(sound->Play(platform::audio::DSBPLAY_LOOPING), S_OK);
+    ASSERT_EQ(sound->GetRemainingTime(seconds), S_OK);
+    EXPECT_TRUE(std::isinf(seconds));
+
+    sound->FadeVolume(-5000, 300);
+    EXPECT_TRUE(PumpUntil([&] { return sound->volume == -5000; }, std::chrono::seconds(2)));
+    sound->buffer->GetVolume(applied);
+    EXPECT_EQ(applied, -5000);
+    EXPECT_EQ(sound->fade_steps, 0);
+    sound->Release();
+}
+
+TEST_F(SoundDevice, WithoutADeviceEverythingFailsQuietly)
+{
+    DirectSound::Uninitialize();
+    EXPECT_EQ(directSound, nullptr);
+    EXPECT_EQ(PlaySoundOnce(u"sound\\nothing.wav", 0, 0, 1.0), E_FAIL);
+    SetSoundCap(-1000);
+    EXPECT_EQ(GetSoundCap(), -1000);
+    SetSoundCap(0);
+    EXPECT_EQ(CreateMusicWindow(window_), nullptr);
+}
+
+}  // namespace
