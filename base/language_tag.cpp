@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "base/language_record.h"
+
 namespace {
 
 struct tag_source_t {
@@ -33,5 +35,5 @@ std::u16string CurrentLanguageTag()
         std::lock_guard lock(state.mutex);
         source = state.source;
     }
-    return source ? source() : std::u16string(u"en-US");
+    return source ? source() : GetLocalizeInfo().tag;
 }

@@ -109,7 +109,7 @@ void FileLayerTest::SetUp()
     ::setenv("TMPDIR", (root_ + "/tmp").c_str(), 1);
     rothmel::platform::SetProgramFolder(Wide(root_ + "/program"));
     InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
-    SetLanguageTagSource(nullptr);
+    SetLanguage(u"en-US");
     GetLogFilePath();
     logStart_ = LogFileText().size();
 }
