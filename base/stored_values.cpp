@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "base/string_cast.h"
+
 namespace rothmel {
 
 namespace {
@@ -300,11 +302,12 @@ double DataValueToDouble(const StoredValueView& view, double fallback)
     return result.converted ? result.value : fallback;
 }
 
-std::string DataValueToString(const StoredValueView& view)
+basic_string_t<char> DataValueToString(const StoredValueView& view)
 {
     if (!view.present())
         return {};
-    return tagged_value_to_text(view.tag, view.end, view.strings).value;
+    const std::string utf8 = tagged_value_to_text(view.tag, view.end, view.strings).value;
+    return string_cast<char>(reinterpret_cast<const char8_t*>(utf8.data()), static_cast<std::int32_t>(utf8.size()));
 }
 
 }  // namespace rothmel

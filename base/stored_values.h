@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/basic_string.h"
+
 namespace rothmel {
 
 // Value types: bits 0-3 of a tag byte.
@@ -109,8 +111,8 @@ inline StoredValueView stored_view(const StoredValueView& view) { return view; }
 
 std::int32_t DataValueToInt(const StoredValueView& view, std::int32_t fallback);
 double DataValueToDouble(const StoredValueView& view, double fallback);
-// The value's text form; empty for a missing value.
-std::string DataValueToString(const StoredValueView& view);
+// The value's text form in the thread code page; empty for a missing value.
+basic_string_t<char> DataValueToString(const StoredValueView& view);
 
 // {next, end} over consecutive stored values; taking a value advances next.
 template <class Iterator>

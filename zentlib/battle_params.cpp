@@ -98,16 +98,7 @@ const document_value_t& bt_param_lookup(std::int32_t id)
 
 double bt_param_number(const document_value_t& object, std::string_view key, double fallback)
 {
-    const document_object_t* members = object.as_object();
-    const document_value_t* member = members != nullptr ? members->find(key) : nullptr;
-    if (member == nullptr)
-        return fallback;
-    if (is_number(*member))
-        return number_of(*member);
-    if (const auto* array = member->as_array())
-        if (const document_value_t* number = first_number_from(*array, 0))
-            return number_of(*number);
-    return fallback;
+    return bt_param_number_at(object, key, [] { return 0u; }, fallback);
 }
 
 double bt_param_number_at(const document_value_t& object, std::string_view key,

@@ -27,15 +27,13 @@ void set_up_entry(info::deviltryinf_t& record)
 }
 
 // Levels per count step between neighbouring level values of the map, each moved to the next
-// float above. A level value that adds no count has no rate of its own.
+// float above. Counts are distinct, so no step is empty.
 std::map<std::int32_t, float> level_rates_of(const std::map<std::int32_t, std::uint32_t>& counts)
 {
     std::map<std::int32_t, float> rates;
     std::int32_t e0 = 0;
     std::uint32_t f0 = 0;
     for (const auto& [e, f] : counts) {
-        if (f == f0)
-            continue;
         const double rate = (double(e) - double(e0)) / (double(f) - double(f0));
         rates[e] = std::nextafter(static_cast<float>(rate), std::numeric_limits<float>::infinity());
         e0 = e;

@@ -15,6 +15,8 @@ struct level_change_t {
     std::int32_t kind = 0;  // 2 new best level, 1 up, -1 down, 0 no change
     std::int32_t from = 0;
     std::int32_t to = 0;
+
+    bool operator==(const level_change_t&) const = default;
 };
 
 // 0 below level 1, 2147483647 from the table's record count up.

@@ -9,7 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/log_stream.h"
+
 namespace rothmel {
+
+// Ends a report line: CR LF, then a flush.
+LOG::logstream& log_endl(LOG::logstream& stream);
+// A NUL-terminated narrow text, widened character by character.
+LOG::logstream& log_write_cstring(LOG::logstream& stream, const char* text);
 
 class log_line_t {
 public:
@@ -32,8 +39,5 @@ private:
 
     std::u16string text_;
 };
-
-// Narrow text widened character by character (bytes as they are).
-std::u16string widen_text(std::string_view text);
 
 }  // namespace rothmel

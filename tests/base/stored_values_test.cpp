@@ -57,10 +57,10 @@ TEST(StoredValues, RangesAdvanceUntilExhausted)
 
 TEST(StoredValues, TextForms)
 {
-    EXPECT_EQ(DataValueToString(StoredValueView{}), "");
-    EXPECT_EQ(DataValueToString(view_of({0x15, 0x0C})), "12");
-    EXPECT_EQ(DataValueToString(view_of({0x17, 0x02, 'o', 'k'})), "ok");
-    EXPECT_EQ(DataValueToString(view_of({0x1A, 0x02, 0, 0})), "binary(size:2)");
+    EXPECT_TRUE(DataValueToString(StoredValueView{}).empty());
+    EXPECT_EQ(DataValueToString(view_of({0x15, 0x0C})).view(), "12");
+    EXPECT_EQ(DataValueToString(view_of({0x17, 0x02, 'o', 'k'})).view(), "ok");
+    EXPECT_EQ(DataValueToString(view_of({0x1A, 0x02, 0, 0})).view(), "binary(size:2)");
 }
 
 TEST(StoredValues, SkippingStaysInsideTheBuffer)

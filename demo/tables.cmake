@@ -1,0 +1,15 @@
+# The game tables: FLD tables and the two tagged-value documents of the data folder, built by
+# datatool from the JSON sources in demo/tables.
+file(GLOB table_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tables/*.json)
+set(value_documents btConfig btParam)
+foreach(source IN LISTS table_sources)
+  get_filename_component(name ${source} NAME_WE)
+  if(name IN_LIST value_documents)
+    set(command value-build)
+  else()
+    set(command fld-build)
+  endif()
+  demo_generate(data/${name}.dat
+    COMMAND datatool ${command} ${source} ${DEMO_STAGE}/data/${name}.dat
+    DEPENDS datatool ${source})
+endforeach()

@@ -1,0 +1,228 @@
+#include "tools/datatool/record_layouts.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "zentlib/table_records.h"
+
+namespace rothmel::datatool {
+
+namespace {
+
+using enum field_kind_t;
+
+#define SCALAR(T, member, kind) field_t{#member, offsetof(T, member), kind}
+#define ID(T, member) field_t{#member, offsetof(T, member), i32, 1, true}
+#define ARRAY(T, member, kind, n) field_t{#member, offsetof(T, member), kind, n}
+#define TEXT(T, member, kind) field_t{#member, offsetof(T, member), kind, sizeof(T::member) / sizeof(T::member[0])}
+#define GROUP(T, member, members, n, G) field_t{#member, offsetof(T, member), group, n, false, members, sizeof(G)}
+
+constexpr field_t id_only[] = {field_t{"id", 0, i32, 1, true}};
+constexpr field_t unsigned_id_only[] = {field_t{"id", 0, u32, 1, true}};
+
+constexpr field_t master_entry_fields[] = {
+    ID(masterinf_entry_t, id),
+    SCALAR(masterinf_entry_t, low, i16),
+    SCALAR(masterinf_entry_t, high, i16),
+    SCALAR(masterinf_entry_t, factor, f32),
+};
+
+constexpr field_t drop_band_fields[] = {
+    SCALAR(info::droppedinf_band_t, low, i16),
+    SCALAR(info::droppedinf_band_t, high, i16),
+    SCALAR(info::droppedinf_band_t, weight_low, i16),
+    SCALAR(info::droppedinf_band_t, weight_high, i16),
+};
+
+constexpr field_t unit_fields[] = {
+    ID(info::unitinf_t, id),
+    ID(info::unitinf_t, race_id),
+    SCALAR(info::unitinf_t, type, i32),
+    SCALAR(info::unitinf_t, stack_limit, i32),
+    SCALAR(info::unitinf_t, stack_init, i32),
+    SCALAR(info::unitinf_t, valet_min_level, i8),
+    SCALAR(info::unitinf_t, file_order, i32),
+    SCALAR(info::unitinf_t, flags, u8),
+};
+
+constexpr field_t level_fields[] = {SCALAR(info::levelinf_t, exp, i32)};
+
+constexpr field_t skill_fields[] = {
+    ID(info::skillinf_t, id),
+    SCALAR(info::skillinf_t, level, i16),
+    SCALAR(info::skillinf_t, file_order, i32),
+    SCALAR(info::skillinf_t, kind, i32),
+    ARRAY(info::skillinf_t, params, i32, 3),
+    SCALAR(info::skillinf_t, flags, u8),
+};
+
+constexpr field_t master_fields[] = {
+    ID(info::masterinf_t, id),
+    GROUP(info::masterinf_t, entries, master_entry_fields, 10, masterinf_entry_t),
+};
+
+constexpr field_t condition_fields[] = {
+    ID(info::conditioninf_t, id),
+    SCALAR(info::conditioninf_t, flags, u8),
+};
+
+constexpr field_t difficulty_fields[] = {
+    SCALAR(info::difficultyinf_t, id, i32),
+    ARRAY(info::difficultyinf_t, factor_12, f32, 4),
+    SCALAR(info::difficultyinf_t, factor_188, f32),
+};
+
+constexpr field_t deviltry_fields[] = {
+    ID(info::deviltryinf_t, id),
+    SCALAR(info::deviltryinf_t, grant_level, u16),
+    SCALAR(info::deviltryinf_t, level_bound, u16),
+    SCALAR(info::deviltryinf_t, setup_marker, i32),
+    GROUP(info::deviltryinf_t, entry, master_entry_fields, 1, masterinf_entry_t),
+};
+
+constexpr field_t remover_fields[] = {
+    ID(info::removerinf_t, id),
+    SCALAR(info::removerinf_t, value, i32),
+};
+
+constexpr field_t raceno_fields[] = {
+    field_t{"key_low", offsetof(info::racenoinf_t, key_low), u32, 1, true},
+    field_t{"key_high", offsetof(info::racenoinf_t, key_high), u32, 1, true},
+    SCALAR(info::racenoinf_t, number, i32),
+};
+
+constexpr field_t expansion_fields[] = {SCALAR(info::expansioninf_t, value, i32)};
+
+constexpr field_t floor_fields[] = {
+    ID(info::floorinf_t, id),
+    ID(info::floorinf_t, stage_id),
+    ARRAY(info::floorinf_t, weights, f32, 16),
+    SCALAR(info::floorinf_t, flags, u8),
+};
+
+constexpr field_t drop_fields[] = {
+    ID(info::droppedinf_t, id),
+    SCALAR(info::droppedinf_t, first_level, i16),
+    SCALAR(info::droppedinf_t, last_level, i16),
+    SCALAR(info::droppedinf_t, step, i32),
+    GROUP(info::droppedinf_t, bands, drop_band_fields, 2, info::droppedinf_band_t),
+    SCALAR(info::droppedinf_t, mode_flags, u8),
+};
+
+constexpr field_t field_fields[] = {
+    ID(stratum::fieldinf_t, id),
+    TEXT(stratum::fieldinf_t, name, text),
+};
+
+constexpr field_t voice_fields[] = {
+    field_t{"id", offsetof(sound::voiceinf_t, id), u32, 1, true},
+    SCALAR(sound::voiceinf_t, priority, i16),
+    SCALAR(sound::voiceinf_t, flags, u8),
+    TEXT(sound::voiceinf_t, name, wide_text),
+    SCALAR(sound::voiceinf_t, volume, i16),
+    TEXT(sound::voiceinf_t, alternative1, wide_text),
+    TEXT(sound::voiceinf_t, alternative2, wide_text),
+};
+
+#undef SCALAR
+#undef ID
+#undef ARRAY
+#undef TEXT
+#undef GROUP
+
+template <class Record>
+constexpr record_layout_t layout(const char* table, std::span<const field_t> fields)
+{
+    return {table, sizeof(Record), fields};
+}
+
+constexpr std::array layouts{
+    layout<Interface::actorinf_t>("btActor", id_only),
+    layout<Interface::singlyinf_t>("btSingly", id_only),
+    layout<Interface::effectinf_t>("btEffect", id_only),
+    layout<info::unitinf_t>("btUnit", unit_fields),
+    layout<info::growinf_t>("btGrow", id_only),
+    layout<info::levelinf_t>("btLevel", level_fields),
+    layout<info::skillinf_t>("btSkill", skill_fields),
+    layout<info::masterinf_t>("btMaster", master_fields),
+    layout<info::shopinf_t>("btShop", id_only),
+    layout<info::exchangeinf_t>("btExchange", id_only),
+    layout<info::passiveinf_t>("btPassive", id_only),
+    layout<info::conditioninf_t>("btCondition", condition_fields),
+    layout<info::difficultyinf_t>("btDifficulty", difficulty_fields),
+    layout<info::mazeinf_t>("btMaze", id_only),
+    layout<info::captureinf_t>("btCapture", id_only),
+    layout<info::deviltryinf_t>("btDeviltry", deviltry_fields),
+    layout<info::removerinf_t>("btRemover", remover_fields),
+    layout<info::racenoinf_t>("btRaceNo", raceno_fields),
+    layout<info::expansioninf_t>("btExpansion", expansion_fields),
+    layout<info::floorinf_t>("btFloorBrenmora", floor_fields),
+    layout<info::droppedinf_t>("btDropped", drop_fields),
+    layout<info::droppedinf_t>("btDroppedkaeraz1", drop_fields),
+    layout<info::droppedinf_t>("btDroppedkaeraz2", drop_fields),
+    layout<info::droppedinf_t>("btDroppedkodoku1", drop_fields),
+    layout<info::droppedinf_t>("btDroppedveryeasy", drop_fields),
+    layout<info::droppedinf_t>("btDroppedeasy", drop_fields),
+    layout<info::droppedinf_t>("btDroppednormal", drop_fields),
+    layout<info::droppedinf_t>("btDroppedhard", drop_fields),
+    layout<info::droppedinf_t>("btDroppednightmare", drop_fields),
+    layout<stratum::fieldinf_t>("btField", field_fields),
+    layout<stratum::roominf_t>("btRoom", unsigned_id_only),
+    layout<sound::voiceinf_t>("btVoice", voice_fields),
+    layout<imageinf_t>("btImage", id_only),
+    layout<charcodeinf_t>("btChCode", id_only),
+};
+
+}  // namespace
+
+std::size_t field_t::element_size() const
+{
+    switch (kind) {
+    case i8:
+    case u8:
+        return 1;
+    case i16:
+    case u16:
+        return 2;
+    case text:
+        return count;
+    case wide_text:
+        return 2 * count;
+    case group:
+        return stride;
+    default:
+        return 4;
+    }
+}
+
+std::span<const record_layout_t> record_layouts() { return layouts; }
+
+const record_layout_t* find_record_layout(std::string_view table)
+{
+    const auto found = std::find_if(layouts.begin(), layouts.end(),
+                                    [&](const record_layout_t& layout) { return table == layout.table; });
+    return found != layouts.end() ? &*found : nullptr;
+}
+
+std::vector<reserved_range_t> reserved_ranges(const record_layout_t& layout)
+{
+    std::vector<bool> named(layout.size, false);
+    for (const field_t& field : layout.fields)
+        std::fill_n(named.begin() + static_cast<std::ptrdiff_t>(field.offset), field.size(), true);
+    std::vector<reserved_range_t> ranges;
+    for (std::size_t i = 0; i < layout.size;) {
+        if (named[i]) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < layout.size && !named[j])
+            ++j;
+        ranges.push_back({i, j - i, "reserved_" + std::to_string(i)});
+        i = j;
+    }
+    return ranges;
+}
+
+}  // namespace rothmel::datatool
