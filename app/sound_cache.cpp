@@ -5,6 +5,7 @@
 #include "app/volume_limiter.h"
 #include "base/debug_log.h"
 #include "base/file_names.h"
+#include "base/random.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "zentlib/tables.h"
@@ -55,31 +56,26 @@ std::int32_t CharacterVoiceVolume(std::u16string_view name, std::uint8_t speaker
     return 100;
 }
 
-// The voice random engine: a 32-bit xorshift (shifts 13, 17, 5) with 31-bit outputs.
+// The voice random engine: one process-wide 32-bit xorshift engine seeded from the seeding
+// engine, seen by the standard distributions with its 31-bit output range.
 class voice_engine_t {
 public:
     using result_type = std::uint32_t;
     static constexpr result_type min() { return 0; }
     static constexpr result_type max() { return 0x7FFFFFFF; }
 
-    voice_engine_t()
-    {
-        std::random_device device;
-        do {
-            state_ = device();
-        } while (state_ == 0);
-    }
-
-    result_type operator()()
-    {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return state_ >> 1;
-    }
+    voice_engine_t() : engine_(FreshSeed()) {}
+    result_type operator()() { return engine_(); }
 
 private:
-    std::uint32_t state_ = 0;
+    static std::uint32_t FreshSeed()
+    {
+        xorshift128_state_t state;
+        SeedXorshift128(state);
+        return state.x;
+    }
+
+    xorshift32_t engine_;
 };
 
 std::int32_t VoiceRandomInRange(std::int32_t lo, std::int32_t hi)

@@ -1,3 +1,4 @@
+#include "app/settings_values.h"
 #include "app/volume_law.h"
 #include "app/volume_limiter.h"
 
@@ -103,6 +104,18 @@ TEST_F(VolumeLimiters, FactorsAreClampedAndNaNIsRefused)
     GetVolumeFactors();
     EXPECT_EQ(GetVolumeFactorB(), 0.0);
     EXPECT_EQ(ApplyMasterVolume(10000), 0);
+}
+
+TEST_F(VolumeLimiters, ScaleALowersTheMusicLevel)
+{
+    const std::int32_t saved = musicLevel;
+    musicLevel = 8000;
+    EXPECT_EQ(GetEffectiveVolume(), 8000);
+    Add(0.5, 1, 0);
+    EXPECT_EQ(GetEffectiveVolume(), 4000);
+    musicLevel = 12000;  // clamped before scaling
+    EXPECT_EQ(GetEffectiveVolume(), 5000);
+    musicLevel = saved;
 }
 
 TEST_F(VolumeLimiters, RemovingAnUnknownIdIsHarmless)
