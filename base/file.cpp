@@ -47,6 +47,7 @@ bool _CFile::open(std::u16string_view path, std::uint32_t access, std::uint32_t 
                   std::uint32_t flags)
 {
     close();
+    writable_ = (access & GENERIC_WRITE) != 0;
     lastError = handle.open(path, access, share, disposition, flags);
     if (lastError == ERROR_PATH_NOT_FOUND && (access & GENERIC_WRITE) != 0) {
         const std::u16string folder = FolderOf(path);
@@ -60,7 +61,8 @@ int _CFile::close()
 {
     if (!handle.is_open())
         return 0;
-    handle.flush();
+    if (writable_)
+        handle.flush();
     return handle.close() == 0 ? 1 : 0;
 }
 

@@ -21,7 +21,7 @@ public:
     // folder and tries once more. lastError is 0 on success.
     bool open(std::u16string_view path, std::uint32_t access, std::uint32_t share,
               std::uint32_t disposition, std::uint32_t flags);
-    // 1 when an open handle was closed, 0 when none was open. Flushes first.
+    // 1 when an open handle was closed, 0 when none was open. Flushes a written file first.
     int close();
     // Moves to a position from the start: low 32 bits and high 32 bits (the sign extension of
     // low when not given).
@@ -39,6 +39,9 @@ public:
 
     rothmel::platform::file_t handle;
     std::uint32_t lastError = 0;
+
+private:
+    bool writable_ = false;
 };
 
 // Produces the content into an open file; non-zero for success. An exception counts as failure.
