@@ -94,7 +94,6 @@ bool ReadDword(const char16_t* name, std::uint32_t& value)
 void DIApplication::SetupDevices()
 {
     std::lock_guard guard(InputLock());
-    DebugPrintf("\r\n[Input]");
     mouse_record = std::make_unique<mouse_record_t>();
     mouse_record->raw = input::RegisterRawInputDevice(input::USAGE_MOUSE, true) ? 1 : 0;
     if (mouse_record->raw == 0) {

@@ -41,6 +41,19 @@ float fadeAccumulator = 0.0f;
 
 // The worker and what it shares with the window.
 struct music_worker_t {
+    // A worker still running at exit is asked to finish, never left to the runtime.
+    ~music_worker_t()
+    {
+        {
+            std::lock_guard guard(lock);
+            stop = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+
     std::thread thread;
     std::mutex lock;
     std::condition_variable wake;
