@@ -520,6 +520,12 @@ RenderStateSaver::RenderStateSaver(std::uint32_t state, std::uint32_t value)
     record.save_and_set(value);
 }
 
+RenderStateSaver::RenderStateSaver(std::uint32_t state)
+{
+    record.state = state;
+    record.save();
+}
+
 SamplerStateSaver::SamplerStateSaver(std::uint32_t sampler, std::uint32_t type, std::uint32_t value)
 {
     record.type = type;

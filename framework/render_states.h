@@ -249,6 +249,8 @@ public:
 class RenderStateSaver : noncopyable {
 public:
     RenderStateSaver(std::uint32_t state, std::uint32_t value);
+    // Saves only; the state is written back at scope end.
+    explicit RenderStateSaver(std::uint32_t state);
     ~RenderStateSaver() { record.restore(); }
 
     render_state_record_t record;
