@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# datatool round trip over the demo tables, and its refusals of bad sources and files.
+# Usage: datatool_test.sh BIN_DIR
+set -euo pipefail
+bin=${1:?usage: datatool_test.sh BIN_DIR}
+tool="$bin/datatool"
+tables="$(cd "$(dirname "$0")/../../demo/tables" && pwd)"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "datatool_test: $*" >&2; exit 1; }
+
+# Every FLD table: source -> table -> one line per record -> source again -> the same bytes.
+for source in "$tables"/*.json; do
+  name=$(basename "$source" .json)
+  case $name in
+    btConfig|btParam)
+      "$tool" value-build "$source" "$work/$name.dat"
+      "$tool" value-dump "$work/$name.dat" > "$work/$name.dump.json"
+      "$tool" value-build "$work/$name.dump.json" "$work/$name.again.dat"
+      ;;
+    *)
+      "$tool" fld-build "$source" "$work/$name.dat"
+      "$tool" fld-dump "$work/$name.dat" > "$work/$name.lines"
+      { echo "{\"table\": \"$name\", \"records\": ["; paste -sd, "$work/$name.lines"; echo "]}"; } > "$work/$name.dump.json"
+      "$tool" fld-build "$work/$name.dump.json" "$work/$name.again.dat"
+      records=$(wc -l < "$work/$name.lines")
+      [[ $records -ge 1 ]] || fail "$name: no records dumped"
+      ;;
+  esac
+  cmp -s "$work/$name.dat" "$work/$name.again.dat" || fail "$name: the round trip changed the file"
+done
+
+# Record lines name the layout's fields; reserved bytes appear only when set.
+grep -q '"race_id":"0x21000060"' "$work/btUnit.lines" || fail "btUnit: field names or values missing"
+grep -q '"reserved_4":"01' "$work/btPassive.lines" || fail "btPassive: reserved bytes not shown"
+grep -q '"name":"Me0001"' "$work/btVoice.lines" || fail "btVoice: wide names not shown"
+grep -q '"\$uint": 844254786' "$work/btConfig.dump.json" || fail "btConfig: unsigned markers not shown"
+
+# Bad sources and files: a clear message and a failed exit, no output file.
+expect_failure() {
+  local pattern=$1; shift
+  if "$@" > "$work/out.txt" 2> "$work/err.txt"; then fail "accepted: $*"; fi
+  grep -q -- "$pattern" "$work/err.txt" || fail "unexpected message for $*: $(cat "$work/err.txt")"
+}
+echo '{"table": "btUnit", "records": [{"id": 1, "colour": 3}]}' > "$work/unknown_field.json"
+expect_failure 'unknown field "colour"' "$tool" fld-build "$work/unknown_field.json" "$work/x.dat"
+echo '{"table": "btUnit", "records": [{"type": 4294967296}]}' > "$work/range.json"
+expect_failure '"type" takes an integer' "$tool" fld-build "$work/range.json" "$work/x.dat"
+echo '{"table": "btNothing", "records": []}' > "$work/table.json"
+expect_failure 'unknown table "btNothing"' "$tool" fld-build "$work/table.json" "$work/x.dat"
+echo '{"table": "btField", "records": [{"name": "seventeen chars!!"}]}' > "$work/text.json"
+expect_failure 'holds at most 16 bytes' "$tool" fld-build "$work/text.json" "$work/x.dat"
+echo '[1, {"$uint": -3}]' > "$work/uint.json"
+expect_failure '"\$uint" takes an unsigned integer' "$tool" value-build "$work/uint.json" "$work/x.dat"
+echo '[1, 2' > "$work/broken.json"
+expect_failure 'error' "$tool" value-build "$work/broken.json" "$work/x.dat"
+[[ ! -e "$work/x.dat" ]] || fail "an output was written for a bad source"
+head -c 40 "$work/btUnit.dat" > "$work/btUnit.dat.cut"
+expect_failure 'not a valid FLD table of btUnit' "$tool" fld-dump "$work/btUnit.dat.cut" btUnit
+printf '\x15\x05' > "$work/scalar.dat"
+expect_failure 'not a tagged-value document' "$tool" value-dump "$work/scalar.dat"
+echo "datatool_test: ok"
