@@ -106,7 +106,8 @@ bool HasExtension(std::u16string_view path)
 {
     const std::u16string_view name = path.substr(rothmel::platform::FileNamePosition(path));
     const std::size_t dot = name.find_last_of(u'.');
-    return dot != std::u16string_view::npos && dot + 1 < name.size() && name.find(u' ', dot) == std::u16string_view::npos;
+    // As Windows finds extensions: the last dot of the name, unless a blank follows it.
+    return dot != std::u16string_view::npos && name.find(u' ', dot) == std::u16string_view::npos;
 }
 
 // Appends text when it fits with its terminator.

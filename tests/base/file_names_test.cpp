@@ -37,6 +37,8 @@ TEST_F(FileNames, DataKindsPlaceNamesUnderTheProgramFolder)
         {"missing picture falls back to .jpg", CreateFileName(17, u"none"), Root() + Marker() + u"bmp\\none.jpg"},
         {"own extension kept", CreateFileName(17, u"photo.jpg"), Root() + Marker() + u"bmp\\photo.jpg"},
         {"name formats", CreateFileName(22, u"cave"), Root() + u"mesh\\map\\caveway.x"},
+        {"a dot ends an extension", CreateFileName(4, u"name."), Root() + Marker() + u"data\\name."},
+        {"a blank after the dot does not", CreateFileName(4, u"v1. final"), Root() + Marker() + u"data\\v1. final.dat"},
         {"unknown kind", CreateFileName(99, u"x"), u""},
     };
     for (const auto& c : cases)
