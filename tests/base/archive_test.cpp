@@ -173,6 +173,38 @@ TEST_F(Archives, PartialAndSizeOnlyReads)
     EXPECT_EQ(head, std::string(2048, 'b'));
 }
 
+// A lookup right after mounting sees every archive, and reads from several threads at once
+// each get their own member's bytes.
+TEST_F(Archives, LookupsRightAfterMountingAndFromSeveralThreads)
+{
+    constexpr int kArchives = 8;
+    for (int i = 0; i < kArchives; ++i) {
+        paktool::pak_tree_t tree;
+        for (int k = 0; k < 50; ++k)
+            paktool::AddFile(tree, "data/" + std::to_string(i) + "_" + std::to_string(k) + ".dat",
+                             Bytes(std::string(3000 + k, static_cast<char>('a' + i))));
+        WriteArchive("part" + std::to_string(i) + ".pak", paktool::BuildPak(tree));
+    }
+    ASSERT_EQ(Mount(), 1);
+    ArchiveFindData found;
+    EXPECT_TRUE(FindArchiveEntry(found, u"data\\7_49.dat"));
+
+    std::vector<std::thread> readers;
+    std::atomic<int> wrong = 0;
+    for (int i = 0; i < kArchives; ++i) {
+        readers.emplace_back([&, i] {
+            for (int k = 0; k < 50; ++k) {
+                const std::string expected(3000 + k, static_cast<char>('a' + i));
+                if (Member(Wide("data\\" + std::to_string(i) + "_" + std::to_string(k) + ".dat")) != expected)
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(Archives, ZeroLengthArchiveIsEmpty)
 {
     WriteArchive("empty.pak", {});
