@@ -94,17 +94,33 @@ int Nearest(const rgba_t& c, const std::array<rgba_t, 4>& palette, int count)
 
 void EncodeColourBlock(const rgba_t* texels, bool allowTransparent, std::uint8_t* block)
 {
+    // Endpoints: the two opaque texels farthest apart, so blocks of one or two colours stay exact.
     bool transparent = false;
-    rgba_t lo{1, 1, 1, 1};
-    rgba_t hi{0, 0, 0, 1};
+    int first = -1;
+    int second = -1;
+    float widest = -1.0f;
     for (int i = 0; i < 16; ++i) {
         if (allowTransparent && texels[i].a < 0.5f) {
             transparent = true;
             continue;
         }
-        lo = {std::min(lo.r, texels[i].r), std::min(lo.g, texels[i].g), std::min(lo.b, texels[i].b), 1};
-        hi = {std::max(hi.r, texels[i].r), std::max(hi.g, texels[i].g), std::max(hi.b, texels[i].b), 1};
+        for (int k = i; k < 16; ++k) {
+            if (allowTransparent && texels[k].a < 0.5f) {
+                continue;
+            }
+            const float dr = texels[i].r - texels[k].r;
+            const float dg = texels[i].g - texels[k].g;
+            const float db = texels[i].b - texels[k].b;
+            const float d = dr * dr + dg * dg + db * db;
+            if (d > widest) {
+                widest = d;
+                first = i;
+                second = k;
+            }
+        }
     }
+    const rgba_t hi = first >= 0 ? texels[first] : rgba_t{0, 0, 0, 1};
+    const rgba_t lo = second >= 0 ? texels[second] : rgba_t{0, 0, 0, 1};
     std::uint16_t c0 = To565(hi);
     std::uint16_t c1 = To565(lo);
     // Four-colour blocks need c0 > c1, three-colour (transparent) blocks c0 <= c1.

@@ -236,7 +236,7 @@ public:
             if (section_ != nullptr) {
                 *section_ += line;
                 *section_ += '\n';
-            } else if (first != std::string::npos) {
+            } else if (first != std::string::npos && line.compare(first, 2, "//") != 0) {
                 return Fail(number, "text outside a section");
             }
             return true;

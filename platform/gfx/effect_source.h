@@ -8,10 +8,11 @@
 //   @technique NAME
 //   @pass NAME vertex=V fragment=F [RenderState=value ...]
 //
-// Vertex inputs are inPosition, inNormal, inColor0, inColor1, inTexCoord0..7, inTangent,
-// inBinormal, inBlendWeight, inBlendIndices; a vertex stage writes gl_Position in the device's
-// clip space (y up, z from 0 to w). Matrices arrive as the game sets them, so `m * v` in GLSL
-// is the game's row-vector v x m. A fragment stage writes outColor (and outColor1..3).
+// Outside the sections only // comments may stand. Vertex inputs are inPosition, inNormal,
+// inColor0, inColor1, inTexCoord0..7, inTangent, inBinormal, inBlendWeight, inBlendIndices;
+// a vertex stage writes gl_Position in the device's clip space (y up, z from 0 to w).
+// Matrices arrive as the game sets them, so `m * v` in GLSL is the game's row-vector v x m.
+// A fragment stage writes outColor (and outColor1..3).
 #pragma once
 #include <cstdint>
 #include <map>

@@ -36,7 +36,7 @@ bool AddPosition(std::uint32_t fvf, std::vector<D3DVERTEXELEMENT9>& elements, st
     case D3DFVF_XYZB4:
     case D3DFVF_XYZB5: {
         Add(elements, offset, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0);
-        std::uint32_t betas = (position - D3DFVF_XYZ) / 2;
+        std::uint32_t betas = (position - D3DFVF_XYZRHW) / 2; // XYZB1 has one, XYZB5 five
         const bool indexed = (fvf & (D3DFVF_LASTBETA_UBYTE4 | D3DFVF_LASTBETA_D3DCOLOR)) != 0;
         if (indexed) {
             --betas;
