@@ -149,6 +149,7 @@ void update_cursor(const core::frame_t& frame)
         return;
     }
     const D3DXVECTOR2 position = cursor_position().position;
+    const bool hadRequests = !state.requests.empty();
     if (auto token = deciding_token()) {
         if (state.remembers()) remember(position);
         if (*token != 0) {
@@ -159,8 +160,11 @@ void update_cursor(const core::frame_t& frame)
         }
         return;
     }
-    state.requests.clear();
-    if (!state.shown) refresh_cursor();
+    // Requests that all died: the pointer starts from where it is now.
+    if (hadRequests) {
+        state.requests.clear();
+        if (!state.shown) refresh_cursor();
+    }
     if (state.remembers()) {
         const float dx = position.x - state.remembered.x;
         const float dy = position.y - state.remembered.y;
