@@ -79,6 +79,9 @@ has_3d_t::has_3d_t()
 
 void has_3d_t::attach(core_t* owner)
 {
+    // Activating a core attaches its layer again; entering the containers twice would advance
+    // the camera and the effects twice a frame.
+    if (impl->core == owner) return;
     core = owner;
     impl->core = owner;
     owner->active.advancers->add(std::shared_ptr<advancer::node_t>(implement));

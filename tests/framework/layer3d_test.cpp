@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core.h"
 #include "framework/graphics_link.h"
 #include "framework/layer3d.h"
 #include "framework/render_states.h"
@@ -293,4 +294,20 @@ TEST(RoundShadow, RepeatedEntriesAndEmptyBatchesDrawOnceAndTheBatchIsBounded)
     shadow.reset();
     draw_shadow_layer(param, list);
     EXPECT_TRUE(list.empty());
+}
+
+TEST(Layer3D, AttachingAgainToTheSameCoreAdvancesTheLayerOncePerFrame)
+{
+    core::has_3d_t layer;
+    auto owner = make_pre_shared<core::core_t>(&layer);
+    owner->state->zero_next_step = false;
+    owner->on_activate();
+    owner->on_activate();
+    layer.impl->camera_block->target_camera =
+        std::make_shared<graphic::raw_camera_t>(layer.impl->camera_block->current_setting.camera);
+    layer.impl->camera_block->target_camera->x = 100.0f;
+    layer.impl->camera_block->current_setting.camera_speeds.x = 4.0f;
+    owner->step(nullptr, false, 1.0 / 60);
+    EXPECT_FLOAT_EQ(layer.impl->camera_block->current_setting.camera.x, 20.0f);
+    EXPECT_EQ(layer.impl->core, owner.get());
 }
