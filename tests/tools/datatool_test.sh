@@ -10,25 +10,33 @@ trap 'rm -rf "$work"' EXIT
 
 fail() { echo "datatool_test: $*" >&2; exit 1; }
 
-# Every FLD table: source -> table -> one line per record -> source again -> the same bytes.
-for source in "$tables"/*.json; do
+# Every table: source -> file -> readable text -> source again -> the same bytes. The tables
+# run side by side; each leaves a mark when its round trip fails.
+round_trip() {
+  local source=$1 name
   name=$(basename "$source" .json)
   case $name in
     btConfig|btParam)
-      "$tool" value-build "$source" "$work/$name.dat"
-      "$tool" value-dump "$work/$name.dat" > "$work/$name.dump.json"
+      "$tool" value-build "$source" "$work/$name.dat" &&
+      "$tool" value-dump "$work/$name.dat" > "$work/$name.dump.json" &&
       "$tool" value-build "$work/$name.dump.json" "$work/$name.again.dat"
       ;;
     *)
-      "$tool" fld-build "$source" "$work/$name.dat"
-      "$tool" fld-dump "$work/$name.dat" > "$work/$name.lines"
-      { echo "{\"table\": \"$name\", \"records\": ["; paste -sd, "$work/$name.lines"; echo "]}"; } > "$work/$name.dump.json"
+      "$tool" fld-build "$source" "$work/$name.dat" &&
+      "$tool" fld-dump "$work/$name.dat" > "$work/$name.lines" &&
+      [[ -s "$work/$name.lines" ]] &&
+      { echo "{\"table\": \"$name\", \"records\": ["; paste -sd, "$work/$name.lines"; echo "]}"; } > "$work/$name.dump.json" &&
       "$tool" fld-build "$work/$name.dump.json" "$work/$name.again.dat"
-      records=$(wc -l < "$work/$name.lines")
-      [[ $records -ge 1 ]] || fail "$name: no records dumped"
       ;;
-  esac
-  cmp -s "$work/$name.dat" "$work/$name.again.dat" || fail "$name: the round trip changed the file"
+  esac && cmp -s "$work/$name.dat" "$work/$name.again.dat" || touch "$work/$name.failed"
+}
+for source in "$tables"/*.json; do
+  round_trip "$source" &
+  while (( $(jobs -r | wc -l) >= 8 )); do wait -n; done
+done
+wait
+for mark in "$work"/*.failed; do
+  [[ -e $mark ]] && fail "$(basename "$mark" .failed): the round trip failed"
 done
 
 # Record lines name the layout's fields; reserved bytes appear only when set.
