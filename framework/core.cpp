@@ -418,6 +418,7 @@ void core_t::clear_for_draw(CProcess* drawing)
 void core_t::draw_2d()
 {
     DeviceStateSaver saver;
+    SaveDeviceStates(saver);
     {
         draw::context_t root;
         root.init_root(screen_bone);
@@ -441,6 +442,7 @@ void core_t::prepare_layer()
 void core_t::draw_layer(std::int32_t layer)
 {
     DeviceStateSaver saver;
+    SaveDeviceStates(saver);
     draw::context_t root;
     root.init_root(screen_bone);
     root.open_scopes();

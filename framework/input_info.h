@@ -78,6 +78,10 @@ void AnalogDirection(direction_t& record, float x, float z, float previousX, flo
 
 class input_inf_t {
 public:
+    template <class T>
+    using updater_t = input_info::updater_t<T>;
+    using cursor_t = input_info::cursor_t;
+
     input_inf_t();
 
     // After each poll of the input devices.

@@ -208,6 +208,7 @@ void has_3d_t::implement_t::render(const std::function<void()>& preDraw, const s
 {
     restore_effect_3d_flag flag(1);
     Device3DStateSaver states;
+    SaveDevice3DStates(states);
     BlendStatesGuard blend;
     SaveBlendStates(blend);
     camera_block->rebuild_camera();

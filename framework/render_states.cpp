@@ -535,13 +535,13 @@ SamplerStateSaver::SamplerStateSaver(std::uint32_t sampler, std::uint32_t type, 
 
 // --- The large state sets ---------------------------------------------------------------------
 
-DeviceStateSaver::DeviceStateSaver()
+void SaveDeviceStates(DeviceStateSaver& saver)
 {
-    fvf.save_and_set(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
-    texture.save_and_bind(nullptr);
-    stream.save_and_unbind();
-    indices.save_and_unbind();
-    save_renders(render.data(), {
+    saver.fvf.save_and_set(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+    saver.texture.save_and_bind(nullptr);
+    saver.stream.save_and_unbind();
+    saver.indices.save_and_unbind();
+    save_renders(saver.render.data(), {
                                     {D3DRS_CULLMODE, D3DCULL_CCW},
                                     {D3DRS_LIGHTING, 0},
                                     {D3DRS_SPECULARENABLE, 0},
@@ -557,7 +557,7 @@ DeviceStateSaver::DeviceStateSaver()
                                     {D3DRS_ALPHABLENDENABLE, 1},
                                 });
     const std::int64_t filter = GetDefault2DFilter();
-    save_samplers(samplers.data(), {
+    save_samplers(saver.samplers.data(), {
                                        {D3DSAMP_MINFILTER, filter, D3DTEXF_POINT},
                                        {D3DSAMP_MAGFILTER, filter, D3DTEXF_POINT},
                                        {D3DSAMP_MIPFILTER, D3DTEXF_NONE, D3DTEXF_NONE},
@@ -569,7 +569,7 @@ DeviceStateSaver::DeviceStateSaver()
                                        {D3DSAMP_ADDRESSW, D3DTADDRESS_WRAP, D3DTADDRESS_WRAP},
                                        {D3DSAMP_BORDERCOLOR, 0, 0},
                                    });
-    if (SaveBlendStates(blend)) blend_presets()[1]->apply();
+    if (SaveBlendStates(saver.blend)) blend_presets()[1]->apply();
 }
 
 DeviceStateSaver::~DeviceStateSaver()
@@ -583,12 +583,12 @@ DeviceStateSaver::~DeviceStateSaver()
     fvf.restore();
 }
 
-Device3DStateSaver::Device3DStateSaver()
+void SaveDevice3DStates(Device3DStateSaver& saver)
 {
-    texture.save_and_bind(nullptr);
-    stream.save_and_unbind();
-    indices.save_and_unbind();
-    save_renders(render.data(), {
+    saver.texture.save_and_bind(nullptr);
+    saver.stream.save_and_unbind();
+    saver.indices.save_and_unbind();
+    save_renders(saver.render.data(), {
                                     {D3DRS_CULLMODE, D3DCULL_CCW},
                                     {D3DRS_LIGHTING, 1},
                                     {D3DRS_AMBIENT, -1},
@@ -610,7 +610,7 @@ Device3DStateSaver::Device3DStateSaver()
                                     {D3DRS_FOGSTART, -1},
                                     {D3DRS_FOGEND, -1},
                                 });
-    save_samplers(samplers.data(), {
+    save_samplers(saver.samplers.data(), {
                                        {D3DSAMP_MINFILTER, -1, D3DTEXF_POINT},
                                        {D3DSAMP_MAGFILTER, -1, D3DTEXF_POINT},
                                        {D3DSAMP_MIPFILTER, D3DTEXF_NONE, D3DTEXF_NONE},
@@ -618,9 +618,9 @@ Device3DStateSaver::Device3DStateSaver()
                                        {D3DSAMP_MAXMIPLEVEL, 0, 0},
                                        {D3DSAMP_MAXANISOTROPY, -1, 1},
                                    });
-    SaveBlendStates(blend);
-    light.save();
-    light_enable.save();
+    SaveBlendStates(saver.blend);
+    saver.light.save();
+    saver.light_enable.save();
     ApplyTextureFilterSettings(mainSettings.TextureFilterMin, mainSettings.TextureFilterMag, 0);
 }
 

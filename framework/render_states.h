@@ -266,11 +266,11 @@ public:
 
 // --- The two large state sets ---------------------------------------------------------------
 
-// The states of 2D drawing, saved and set by the constructor (the saving of SaveDeviceStates)
-// and restored by the destructor in the reverse order.
+// The states of 2D drawing, saved and set by SaveDeviceStates and restored by the destructor in
+// the reverse order; a saver never filled restores nothing.
 class DeviceStateSaver : noncopyable {
 public:
-    DeviceStateSaver();
+    DeviceStateSaver() = default;
     ~DeviceStateSaver();
 
     fvf_record_t fvf;
@@ -282,11 +282,11 @@ public:
     blend_states_record_t blend;
 };
 
-// The states of a 3D scene, saved (and partly set) by the constructor, followed by the texture
-// filters of the settings on sampler 0.
+// The states of a 3D scene, saved (and partly set) by SaveDevice3DStates, which then puts the
+// texture filters of the settings on sampler 0.
 class Device3DStateSaver : noncopyable {
 public:
-    Device3DStateSaver();
+    Device3DStateSaver() = default;
     ~Device3DStateSaver();
 
     texture_stage_record_t texture;
@@ -298,6 +298,9 @@ public:
     light_record_t light;
     light_enable_record_t light_enable;
 };
+
+void SaveDeviceStates(DeviceStateSaver& saver);
+void SaveDevice3DStates(Device3DStateSaver& saver);
 
 // POINT when the UI scale was exactly 1 at the first call, else LINEAR, for the whole run.
 std::uint32_t GetDefault2DFilter();

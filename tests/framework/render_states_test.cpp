@@ -67,6 +67,7 @@ TEST(DeviceStateSaver, SetsTheTwoDimensionalStatesAndRestoresInReverseOrder)
     std::vector<std::string> restores;
     {
         DeviceStateSaver saver;
+        SaveDeviceStates(saver);
         EXPECT_EQ(rec.render_state(D3DRS_ALPHATESTENABLE), 1u);
         EXPECT_EQ(rec.render_state(D3DRS_ALPHAFUNC), static_cast<std::uint32_t>(D3DCMP_GREATER));
         EXPECT_EQ(rec.render_state(D3DRS_ZENABLE), 0u);
@@ -114,7 +115,10 @@ TEST(DeviceStateSaver, AStateWhoseReadFailsIsNeitherSetNorRestored)
         if (call.name == "GetSamplerState" && call.args[0] == 0 && call.args[1] == D3DSAMP_MAGFILTER) return E_FAIL;
         return D3D_OK;
     });
-    { DeviceStateSaver saver; }
+    {
+        DeviceStateSaver saver;
+        SaveDeviceStates(saver);
+    }
     rec.log().FailWhen(nullptr);
     for (const auto& call : rec.log().Calls({"SetRenderState"})) EXPECT_NE(call.args[0], D3DRS_ZFUNC);
     for (const auto& call : rec.log().Calls({"SetSamplerState"})) {
@@ -140,6 +144,7 @@ TEST(Device3DStateSaver, RestoresLightsAndBlendBeforeSamplersAndAppliesTheFilter
     mainSettings.TextureFilterMag = 1;
     {
         Device3DStateSaver saver;
+        SaveDevice3DStates(saver);
         EXPECT_EQ(rec.sampler_state(0, D3DSAMP_MINFILTER), static_cast<std::uint32_t>(D3DTEXF_ANISOTROPIC));
         EXPECT_EQ(rec.sampler_state(0, D3DSAMP_MAGFILTER), static_cast<std::uint32_t>(D3DTEXF_LINEAR));
         EXPECT_EQ(rec.sampler_state(0, D3DSAMP_MAXANISOTROPY), 4u);
