@@ -1,0 +1,22 @@
+// Numeric helpers used all over the game.
+#pragma once
+#include <cstdint>
+
+namespace rothmel {
+
+// Nearest integral value, ties to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+float round_half_even_float(float value);
+double round_half_even_double(double value);
+
+// Decimal digits of a value; 1 for 0.
+std::uint32_t count_decimal_digits(std::uint32_t value);
+
+}  // namespace rothmel
+
+// x mapped linearly from [a, b] to [c, d]; d when a = b, c when c = d.
+float RemapLinear(float x, float a, float b, float c, float d);
+// value limited to [lo, hi].
+float ClampFloat(float value, float lo, float hi);
+// Moves the probability p of a streak-limited chance check into its band; true when a streak
+// of length n has reached the band's limit.
+bool StreakBandCurve(double& p, std::uint32_t n);

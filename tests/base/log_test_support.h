@@ -1,0 +1,14 @@
+// The debug log of the test process: a file in a temporary documents folder.
+#pragma once
+#include <string>
+
+namespace rothmel::testing {
+
+// Makes sure the log has a path and an existing folder, and empties the file.
+void ResetLogFile();
+// The log file's bytes.
+std::string ReadLogFile();
+// The log file's text after its byte-order mark, as UTF-16.
+std::u16string ReadLogText();
+
+}  // namespace rothmel::testing
