@@ -89,8 +89,8 @@ TEST(BattleParams, Numbers)
     EXPECT_EQ(bt_param_number(unit, "missing", -1.0), -1.0);
 
     const std::pair<std::uint32_t, double> at[] = {{0, 7.0}, {1, 7.0}, {2, 8.0}, {3, -1.0}, {9, -1.0}};
-    for (const auto& [index, value] : at)
-        EXPECT_EQ(bt_param_number_at(unit, "hp", [index] { return index; }, -1.0), value) << index;
+    for (const auto& c : at)
+        EXPECT_EQ(bt_param_number_at(unit, "hp", [&c] { return c.first; }, -1.0), c.second) << c.first;
     EXPECT_EQ(bt_param_number_at(unit, "rate", {}, 0.0), 0.5);
     EXPECT_THROW(bt_param_number_at(unit, "hp", {}, 0.0), std::bad_function_call);
 }

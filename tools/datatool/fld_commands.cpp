@@ -53,7 +53,9 @@ public:
     void write_fields(std::span<const field_t> fields, const picojson::object& values, std::uint8_t* record,
                       const std::vector<reserved_range_t>& reserved)
     {
-        for (const auto& [name, value] : values) {
+        for (const auto& member : values) {
+            const std::string& name = member.first;
+            const picojson::value& value = member.second;
             const auto field = std::find_if(fields.begin(), fields.end(), [&](const field_t& f) { return name == f.name; });
             if (field != fields.end()) {
                 write_field(*field, value, record + field->offset);
