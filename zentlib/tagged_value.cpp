@@ -1,7 +1,6 @@
 #include "zentlib/tagged_value.h"
 
 #include <cmath>
-#include <limits>
 
 namespace rothmel {
 
