@@ -34,11 +34,12 @@ work_buffer_t LendBracketed(std::size_t n)
     return lent;
 }
 
-// Whether the pool holds the block: borrows blocks of its size until it comes back or none of
-// that size is left.
+// Whether the pool holds the block: borrows a few blocks of its size (sizes are unique to each
+// test, so the pool has few of them) until it comes back or a larger one shows that none of
+// its size is left.
 bool InPool(const work_buffer_t& block)
 {
-    for (int i = 0; i < 256; ++i) {
+    for (int i = 0; i < 8; ++i) {
         const work_buffer_t other = GetWorkBuffer(block.size - 1);
         if (other.data == block.data)
             return true;
