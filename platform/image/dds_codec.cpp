@@ -71,8 +71,9 @@ D3DFORMAT PixelFormat(const std::uint8_t* pf)
     const std::uint32_t a = (flags & (kPixelAlpha | kPixelAlphaOnly)) != 0 ? U32(pf + 28) : 0;
     if ((flags & kPixelFourCC) != 0) {
         const gfx::format_info_t* info = gfx::FindFormatInfo(static_cast<D3DFORMAT>(fourCC));
-        const bool usable = info != nullptr && (info->kind == gfx::format_kind::colour ||
-                                                info->kind == gfx::format_kind::compressed);
+        const bool paletted = fourCC == D3DFMT_P8 || fourCC == D3DFMT_A8P8; // the file has no palette
+        const bool usable = info != nullptr && !paletted &&
+                            (info->kind == gfx::format_kind::colour || info->kind == gfx::format_kind::compressed);
         return usable ? static_cast<D3DFORMAT>(fourCC) : D3DFMT_UNKNOWN;
     }
     if ((flags & kPixelRgb) != 0) {

@@ -88,6 +88,8 @@ TEST(dds_reader, RefusesHeadersThatLie)
     oddMasks.masks[0] = 0x0F0F0F0F;
     dds_header_t zero;
     zero.width = 0;
+    dds_header_t paletted;
+    paletted.fourCC = 41; // P8: the file carries no palette
     const case_t cases[] = {
         {"header size", badSize, 8},
         {"data short of the claim", dds_header_t{}, 7},
@@ -99,6 +101,7 @@ TEST(dds_reader, RefusesHeadersThatLie)
         {"extended header", extended, 64},
         {"unknown masks", oddMasks, 64},
         {"no pixels", zero, 8},
+        {"paletted without a palette", paletted, 64},
     };
     for (const case_t& c : cases) {
         const std::vector<std::uint8_t> file = Dds(c.header, c.data);
