@@ -5,6 +5,7 @@
 
 #include "app/frame_step.h"
 #include "app/main_window.h"
+#include "app/settings_values.h"
 #include "app/shell_identity.h"
 #include "app/shell_services.h"
 #include "app/window_procedure.h"
@@ -63,7 +64,7 @@ glide_t& Glide()
     return g;
 }
 
-bool HardwareCursorWanted() { return app::ShellSettings().hwCursor != 0; }
+bool HardwareCursorWanted() { return app::LauncherSettings().hwCursor != 0; }
 
 const CursorRecord* CurrentRecord()
 {
@@ -261,12 +262,12 @@ void GlideCursor(double delta)
 {
     auto& g = Glide();
     if (g.targetX < 0) return;
-    if (app::ShellSettings().cursorAutoMove == 0) {
+    if (mainSettings.CursorAutoMove == 0) {
         ResetGlide();
         return;
     }
     // The speed comes from the settings; below 1 it would overshoot or divide by zero.
-    const double speed = std::max(1, app::ShellSettings().cursorSpeed);
+    const double speed = std::max(1, mainSettings.CursorSpeed);
     g.clock += delta;
     while (g.clock >= 1.0 / 60.0) {
         g.clock -= 1.0 / 60.0;

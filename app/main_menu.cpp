@@ -4,7 +4,9 @@
 
 #include "app/frame_step.h"
 #include "app/main_window.h"
+#include "app/platform_services.h"
 #include "app/screenshot.h"
+#include "app/settings_values.h"
 #include "app/shell_identity.h"
 #include "app/shell_services.h"
 #include "app/startup_dialogs.h"
@@ -21,7 +23,6 @@
 using namespace rothmel;
 using rothmel::app::CallIf;
 using rothmel::app::CallOr;
-using rothmel::app::LocalText;
 using rothmel::app::ShellServices;
 
 namespace {
@@ -89,17 +90,15 @@ bool AskLeaveFullScreen(bool dialogMode)
 {
     if (dialogMode) EnableDialogBox(true);
     int answer = win::MessageBox(mainWindow,
-                                 LocalText("system", 111,
-                                           u"フルスクリーンモードが解除されますがよろしいですか？\r\n"
-                                           u"動作が不安定になることがありますのでセーブをお奨めします。"),
-                                 LocalText("system", 236, u"Warning"), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+                                 app::SystemText(111),
+                                 app::SystemText(236), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
     if (dialogMode) EnableDialogBox(false);
     return answer == IDYES;
 }
 
 void StoreCaptureFormat(std::int32_t value)
 {
-    app::ShellSettings().captureFormat = value;
+    mainSettings.CaptureFormat = value;
     // A fresh profile keeps the default unwritten.
     if (value == 3 && !RegistryValueExists(u"main", u"CaptureFormat")) return;
     WriteRegistryDword(static_cast<std::uint32_t>(value), u"main", u"CaptureFormat");
@@ -168,10 +167,10 @@ void SaveLoadCommand(WPARAM wParam)
 
 void BattleTextsCommand(HWND window)
 {
-    auto& s = app::ShellSettings();
-    s.btlTextVisible = s.btlTextVisible ? 0 : 1;
-    if (s.btlTextVisible == 0 || RegistryValueExists(u"main", u"BtlTextVisible"))
-        WriteRegistryDword(static_cast<std::uint32_t>(s.btlTextVisible), u"main", u"BtlTextVisible");
+    std::int32_t& visible = mainSettings.BtlTextVisible;
+    visible = visible ? 0 : 1;
+    if (visible == 0 || RegistryValueExists(u"main", u"BtlTextVisible"))
+        WriteRegistryDword(static_cast<std::uint32_t>(visible), u"main", u"BtlTextVisible");
     win::PostMessage(window, WM_APP_BATTLE_TEXTS, 0, 0);
 }
 
@@ -307,12 +306,12 @@ menu_item_t* Find(std::vector<menu_item_t>& items, std::uint16_t command)
 
 menu_item_t* FindMenuItem(menu_t& menu, std::uint16_t command) { return Find(menu.popups, command); }
 
-bool SetMenuItemText(menu_t& menu, std::uint16_t command, std::int32_t message, const char16_t* builtIn,
+bool SetMenuItemText(menu_t& menu, std::uint16_t command, std::uint32_t message,
                      std::initializer_list<std::u16string_view> arguments)
 {
     menu_item_t* item = FindMenuItem(menu, command);
     if (!item) return false;
-    item->text = SubstituteText(LocalText("system", message, builtIn), arguments);
+    item->text = SubstituteText(app::SystemText(message), arguments);
     return true;
 }
 
@@ -320,8 +319,8 @@ void LocalizeMenu(menu_t& menu)
 {
     RemoveItem(menu.popups, cmdDownloadSalesPage);
     RemoveItem(menu.popups, cmdAddOnPage);
-    SetMenuItemText(menu, cmdMakerHomePage, 230, u"%sへ移動%s", {u"QuillfenWorks", u"(&O)"});
-    SetMenuItemText(menu, cmdProductPage, 231, u"%sのページへ移動%s", {app::ProductTitle(), u"(&P)"});
+    SetMenuItemText(menu, cmdMakerHomePage, 230, {u"QuillfenWorks", u"(&O)"});
+    SetMenuItemText(menu, cmdProductPage, 231, {GetProductTitle(), u"(&P)"});
 }
 
 menu_t& WindowMenu()
@@ -339,7 +338,7 @@ void BuildTopEdgePopup()
     for (auto& p : copy.popups) root.items.push_back(std::move(p));
     popup->popups.push_back(std::move(root));
     popup->popups.push_back(Separator());
-    popup->popups.push_back(Item(cmdTopEdgeBack, SubstituteText(u"%s(&R)", {LocalText("system", 226, u"もどる")})));
+    popup->popups.push_back(Item(cmdTopEdgeBack, SubstituteText(u"%s(&R)", {app::SystemText(226)})));
     PopupHolder() = std::move(popup);
 }
 
@@ -352,8 +351,8 @@ void ApplyMenuStates(int popupIndex)
     menu_t* menu = windowedMode ? &WindowMenu() : TopEdgePopup();
     if (!menu) return;
     if (auto* t = FindMenuItem(*menu, cmdToggleScreen))
-        t->text = SubstituteText(u"%s\tAlt+Enter", {windowedMode ? LocalText("system", 123, u"フルスクリーンにする")
-                                                                 : LocalText("system", 122, u"ウィンドウ表示にする")});
+        t->text = SubstituteText(u"%s\tAlt+Enter", {windowedMode ? app::SystemText(123)
+                                                                 : app::SystemText(122)});
     auto check = [&](std::uint16_t c, bool on) {
         if (auto* i = FindMenuItem(*menu, c)) i->checked = on;
     };
@@ -363,7 +362,7 @@ void ApplyMenuStates(int popupIndex)
             i->grayed = !on;
         }
     };
-    const std::int32_t format = app::ShellSettings().captureFormat;
+    const std::int32_t format = mainSettings.CaptureFormat;
     check(cmdFastForward, CallOr(s.script.fast_forward_on, false));
     check(cmdAutoAdvance, CallOr(s.script.auto_advance_on, false));
     check(cmdDisguise, DisguiseActive());
@@ -411,7 +410,7 @@ void ApplyMenuStates(int popupIndex)
                                 CallOr(s.menus.all_legacy_menus_finished, true)));
     enable(cmdDisguise, CallOr(s.menus.can_toggle_disguise, false));
     if (!windowedMode) enable(cmdToggleScreen, false);
-    enable(cmdScreenshotPost, app::ShellSettings().connectNetwork && CallOr(s.launcher.account_logged_in, false));
+    enable(cmdScreenshotPost, app::LauncherSettings().connectNetwork && CallOr(s.launcher.account_logged_in, false));
 }
 
 std::pair<bool, LRESULT> HandleWebLinkCommand(HWND window, std::uint16_t command)
@@ -451,7 +450,7 @@ LRESULT HandleMenuCommand(HWND window, WPARAM wParam, LPARAM lParam)
         PlaySe("se005");
         std::u16string chosen;
         bool saved = SaveScreenshot(nullptr, &chosen);
-        if (command == cmdScreenshotPost && saved && app::ShellSettings().connectNetwork &&
+        if (command == cmdScreenshotPost && saved && app::LauncherSettings().connectNetwork &&
             CallOr(s.launcher.account_logged_in, false)) {
             EnableDialogBox(true);
             CallIf(s.launcher.post_screenshot, chosen);

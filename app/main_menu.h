@@ -48,7 +48,7 @@ struct menu_t {
 menu_t LoadMainMenu(int resourceSet);
 void LocalizeMenu(menu_t& menu);
 menu_item_t* FindMenuItem(menu_t& menu, std::uint16_t command);
-bool SetMenuItemText(menu_t& menu, std::uint16_t command, std::int32_t message, const char16_t* builtIn,
+bool SetMenuItemText(menu_t& menu, std::uint16_t command, std::uint32_t message,
                      std::initializer_list<std::u16string_view> arguments);
 
 // "%s" in a text replaced by the arguments in order ("%%" gives "%"); texts from the message

@@ -7,6 +7,7 @@
 
 #include "app/cursor.h"
 #include "app/frame_step.h"
+#include "app/platform_services.h"
 #include "app/shell_identity.h"
 #include "app/shell_services.h"
 #include "app/window_procedure.h"
@@ -126,7 +127,7 @@ std::int32_t ClampWindowCoordinate(std::int32_t value, std::int32_t low, std::in
 HWND CreateMainWindow()
 {
     // One copy of the game at a time: the lock lives in the user's writable folder.
-    if (win::FindWindow(mainWindowClass, app::ProductTitle()) || !win::AcquireInstanceLock(app::WritableFolder())) {
+    if (win::FindWindow(mainWindowClass, GetProductTitle()) || !win::AcquireInstanceLock(app::WritableFolder())) {
         if (debugLogEnabled) LogLineIfEnabled("CreateMainWindow: another instance is running");
         return nullptr;
     }

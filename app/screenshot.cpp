@@ -6,6 +6,7 @@
 
 #include "app/frame_step.h"
 #include "app/main_window.h"
+#include "app/settings_values.h"
 #include "app/shell_identity.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
@@ -81,7 +82,7 @@ std::u16string ScreenshotName(int year, int month, int day, int hour, int minute
 
 bool SaveScreenshot(const std::u16string* path, std::u16string* chosen)
 {
-    const std::int32_t format = app::ShellSettings().captureFormat;
+    const std::int32_t format = mainSettings.CaptureFormat;
     const char16_t* extension = CaptureExtension(format);
     std::u16string file;
     if (path && !path->empty()) {

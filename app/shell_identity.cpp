@@ -1,55 +1,36 @@
 #include "app/shell_identity.h"
 
+#include <string_view>
+
+#include "app/platform_services.h"
 #include "base/file_names.h"
-#include "base/registry_settings.h"
-#include "platform/fs.h"
+#include "base/message_table.h"
 
 namespace rothmel::app {
-namespace {
-
-void ReadDword(const char16_t* name, std::int32_t& value)
-{
-    std::int32_t v = 0;
-    if (ReadRegistryValue(u"main", name, &v, sizeof v, nullptr)) value = v;
-}
-
-}  // namespace
-
-std::u16string ProductTitle()
-{
-    std::u16string path = platform::GetProgramFilePath();
-    std::u16string name = path.substr(platform::FileNamePosition(path));
-    auto dot = name.rfind(u'.');
-    return dot == std::u16string::npos ? name : name.substr(0, dot);
-}
-
-program_version_t ProgramVersion() { return program_version_t{}; }
-
-std::u16string LegalNotice() { return u"(C) QuillfenWorks"; }
 
 std::u16string WritableFolder() { return CreateSaveFileName(0, u""); }
 
-std::u16string LocalText(const char*, std::int32_t, const char16_t* builtIn) { return builtIn ? builtIn : u""; }
+std::u16string SystemText(std::uint32_t n) { return GetLocalTextOrEmpty(SystemMessages(), n); }
 
-shell_settings_t& ShellSettings()
+std::u16string LocalText(const char* list, std::uint32_t n, const char16_t* builtIn)
 {
-    static shell_settings_t s;
-    return s;
+    const std::string_view name = list ? list : "";
+    LocalMessageSource* source = name == "app"          ? &AppMessages()
+                                 : name == "system"     ? &SystemMessages()
+                                 : name == "saveload"   ? &SaveLoadMessages()
+                                 : name == "pad_dinput" ? &PadDInputMessages()
+                                 : name == "pad_xinput" ? &PadXInputMessages()
+                                                        : nullptr;
+    const char16_t* text = source ? GetLocalText(*source, n) : nullptr;
+    return text ? text : builtIn ? builtIn : u"";
 }
 
-void ReadShellSettings()
+std::u16string ProductTitle() { return GetProductTitle(); }
+
+launcher_settings_t& LauncherSettings()
 {
-    auto& s = ShellSettings();
-    ReadDword(u"PauseInactive", s.pauseInactive);
-    ReadDword(u"CaptureFormat", s.captureFormat);
-    ReadDword(u"CursorAutoMove", s.cursorAutoMove);
-    ReadDword(u"CursorSpeed", s.cursorSpeed);
-    if (s.cursorSpeed < 1) s.cursorSpeed = 1;
-    ReadDword(u"CursorImage", s.cursorImage);
-    ReadDword(u"FullScreenDisguiseType", s.fullScreenDisguiseType);
-    ReadDword(u"BtlTextVisible", s.btlTextVisible);
-    ReadDword(u"MipMap", s.mipMap);
-    ReadDword(u"HWCursor", s.hwCursor);
+    static launcher_settings_t settings;
+    return settings;
 }
 
 }  // namespace rothmel::app

@@ -8,6 +8,8 @@
 #include "app/frame_step.h"
 #include "app/main_loop.h"
 #include "app/main_window.h"
+#include "app/platform_services.h"
+#include "app/settings_values.h"
 #include "app/shell_identity.h"
 #include "app/shell_services.h"
 #include "app/startup_dialogs.h"
@@ -19,6 +21,7 @@
 #include "base/language_record.h"
 #include "base/localized_path.h"
 #include "base/registry_settings.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/win/message_box.h"
 #include "platform/win/window_system.h"
@@ -26,7 +29,6 @@
 using namespace rothmel;
 using rothmel::app::CallIf;
 using rothmel::app::CallOr;
-using rothmel::app::LocalText;
 using rothmel::app::ShellServices;
 
 double uiScale = 1.0;
@@ -50,18 +52,17 @@ void SafetyPauseCheck()
 {
     std::int32_t pause = 0;
     if (ReadDword(u"SafetyPause", pause) && pause != 0) {
-        app::ShellSettings().pauseInactive = 1;
+        mainSettings.PauseInactive = 1;
         WriteRegistryDword(1, u"main", u"PauseInactive");
     }
 }
 
 void WriteLogHeader()
 {
-    auto v = app::ProgramVersion();
-    std::u16string title = app::ProductTitle();
-    char16_t buildLetter = v.revision ? char16_t(0x60 + v.revision) : u' ';
-    DebugPrintfW(u"Product:         %s%s%s Ver.%d.%02d%c%s", title.c_str(), u"", u"", int(v.major), int(v.minor),
-                 int(buildLetter), u"");
+    const AboutInfo about = GetAboutInfo();
+    const int buildLetter = about.build ? 0x60 + about.build : ' ';
+    DebugPrintfW(u"Product:         %s%s%s Ver.%d.%02d%c%s", about.title.c_str(), u"", u"", int(about.major),
+                 int(about.minor), buildLetter, u"");
     std::time_t now = std::time(nullptr);
     std::tm local{};
     bool ok = localtime_r(&now, &local) != nullptr;
@@ -100,20 +101,16 @@ void LoadCursorTable()
     local_bytes_t file = LoadFile(CreateFileName(4, u"mainCursor.dat"), &size);
     if (!file) return;
     cursorTable = ParseCursorRecords(std::span<const std::uint8_t>(file.get(), size));
-    auto& image = app::ShellSettings().cursorImage;
+    auto& image = mainSettings.CursorImage;
     if (image >= std::int32_t(cursorTable.size())) image = std::int32_t(cursorTable.size()) - 1;
     cursorIndex = image;
 }
 
 void AskNetwork()
 {
-    auto& s = app::ShellSettings();
+    auto& s = app::LauncherSettings();
     if (!ReadDword(u"ConnectNetwork", s.connectNetwork)) {
-        int answer = win::MessageBox(nullptr,
-                                     LocalText("system", 112,
-                                               u"起動時にインターネットで最新の情報を受け取ることが出来ます。\r\n"
-                                               u"インターネットに接続するように設定しますか？"),
-                                     LocalText("system", 237, u"Question"), MB_YESNO | MB_ICONINFORMATION);
+        int answer = win::MessageBox(nullptr, app::SystemText(112), app::SystemText(237), MB_YESNO | MB_ICONINFORMATION);
         s.connectNetwork = answer == IDYES ? 1 : 0;
         WriteRegistryDword(static_cast<std::uint32_t>(s.connectNetwork), u"main", u"ConnectNetwork");
     }
@@ -123,30 +120,44 @@ void AskNetwork()
     }
 }
 
-// Steps 5 to 43; false when start-up must take the shutdown path.
-bool StartUp()
+// Steps 5 to 11: the emptied log, the archives, the default screen size and the log header.
+void StartLogAndArchives()
 {
-    auto& s = ShellServices();
     SaveFile(GetLogFilePath(), nullptr, 0, false);
     MountArchives(CreateFileName(0, u"*.pak"));
     std::tie(screenWidth, screenHeight) = GetScreenSize();
-    CallIf(s.launcher.build_system_information);
+    CallIf(ShellServices().launcher.build_system_information);
     WriteLogHeader();
     WriteLocaleLine();
-    ReadDword(u"D3D9On12", app::ShellSettings().d3d9On12);
-    if (!d3d9On12Available) app::ShellSettings().d3d9On12 = 0;
-    if (!CallOr(s.graphics.create_direct3d, false, app::ShellSettings().d3d9On12 != 0)) return false;
-    app::ReadShellSettings();
+}
+
+// Steps 12 to 21: the Direct3D object, the settings, the language, cursors, the network question,
+// the update and the launcher; false for the shutdown path.
+bool StartSettings()
+{
+    auto& s = ShellServices();
+    ReadDword(u"D3D9On12", mainSettings.D3D9On12);
+    if (!d3d9On12Available) mainSettings.D3D9On12 = 0;
+    if (!CallOr(s.graphics.create_direct3d, false, mainSettings.D3D9On12 != 0)) return false;
+    ReadMainSettings();
     if (!ChooseLanguage()) return false;
     LoadCursorTable();
     AskNetwork();
-    if (app::ShellSettings().connectNetwork && app::ShellSettings().autoUpdate &&
+    if (app::LauncherSettings().connectNetwork && app::LauncherSettings().autoUpdate &&
         CallOr(s.launcher.run_automatic_update, false))
         return false;
     if (!CheckDirectXRuntime()) return false;
     if (s.launcher.launcher_dialog && s.launcher.launcher_dialog() == 2) return false;
     messageFontHeight = MessageFontHeightFor(screenWidth, screenHeight);
     CallIf(s.launcher.set_up_message_font);
+    return true;
+}
+
+// Steps 22 to 33: the window, sound, the device, the letterbox and input; false for the
+// shutdown path (SafetyQuit stays 1 from here on).
+bool StartWindowAndDevices()
+{
+    auto& s = ShellServices();
     WriteRegistryDword(1, u"main", u"SafetyQuit");
     if (!CreateMainWindow()) return false;
     ApplyWindowMode(CallOr(s.graphics.present_windowed, true) ? 0 : 1);
@@ -155,16 +166,11 @@ bool StartUp()
     CallIf(s.devices.sound_initialize);
     CallIf(s.devices.create_music_window, mainWindow);
     LogText("\r\n[Direct3D]", true);
-    HRESULT hr = CallOr(s.graphics.set_device, E_FAIL, mainWindow);
-    if (FAILED(hr)) {
-        win::MessageBox(mainWindow,
-                        LocalText("system", 47,
-                                  u"Direct3Dの初期化に失敗しました。ビデオカードのドライバを更新するか、\r\n"
-                                  u"起動設定を変えてもだめな場合は動作基準を満たしていない可能性があります。"),
-                        LocalText("system", 235, u"Error"), MB_ICONERROR);
+    if (FAILED(CallOr(s.graphics.set_device, E_FAIL, mainWindow))) {
+        win::MessageBox(mainWindow, app::SystemText(47), app::SystemText(235), MB_ICONERROR);
         return false;
     }
-    if (!CallOr(s.graphics.device_can_mipmap, true)) app::ShellSettings().mipMap = 0;
+    if (!CallOr(s.graphics.device_can_mipmap, true)) mainSettings.MipMap = 0;
     CallIf(s.graphics.report_display_info);
     CallIf(s.graphics.clear_target, 0xFF000000u);
     ComputeLetterbox(screenWidth, screenHeight);
@@ -172,23 +178,37 @@ bool StartUp()
     LogText("\r\n[Input]", true);
     CallIf(s.devices.input_initialize);
     LogText(nullptr, true);
-    if (!CallOr(s.graphics.start_gdi_plus, false) || !CallOr(s.graphics.has_application, false) ||
-        !CallOr(s.graphics.has_device, false))
-        return false;
+    return CallOr(s.graphics.start_gdi_plus, false) && CallOr(s.graphics.has_application, false) &&
+           CallOr(s.graphics.has_device, false);
+}
+
+// Steps 34 to 43: textures, frames, cursor, Rig2D, the script system and the start script.
+void StartSubsystems()
+{
+    auto& s = ShellServices();
     CallIf(s.graphics.add_texture_reset_callback);
     CallIf(s.menus.load_frame_pictures, CreateFileName(17, u"frame.png"));
     SetCursorMode(0);
+    ReadTextureFilterSettings();
     MoveToAdapterMonitor();
     CallIf(s.rig2d.start);
     if (CallOr(s.graphics.has_application, false)) CallIf(s.script.add_reset_callback);
     CallIf(s.menus.prepare_save_slots);
     CallIf(s.script.init_var);
+    ReadVoiceSwitches();
     std::u16string start = CreateFileName(6, u"start");
     CallIf(s.script.start_script_system, start);
     CallIf(s.script.set_wheel_restart, CallOr(s.devices.wheel_restart, std::int32_t(0)));
     if (start.empty()) start = CallOr(s.script.last_script_file, std::u16string());
     if (!start.empty()) CallOr(s.script.exec_script, false, start, "top");
     loopStarted = 1;
+}
+
+bool StartUp()
+{
+    StartLogAndArchives();
+    if (!StartSettings() || !StartWindowAndDevices()) return false;
+    StartSubsystems();
     return true;
 }
 
@@ -247,6 +267,7 @@ std::string FormatLogTimeLine(const std::tm& t, bool haveOffset, long offsetMinu
 int WinMain()
 {
     InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2");
+    platform::SetThreadCodePage(GetLocalizeInfo().codepage);
     std::int32_t safety = 0;
     if (ReadDword(u"SafetyQuit", safety) && safety != 0) {
         SafetyPauseCheck();
@@ -269,5 +290,8 @@ int RunGame(int, char**)
     }
     int code = WinMain();
     win::ShutdownWindowSystem();
+    // What the process exit would release: the mounted archives and their index threads.
+    UnmountArchives();
+    CloseArchiveEvents();
     return code;
 }

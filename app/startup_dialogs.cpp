@@ -3,11 +3,13 @@
 #include <cctype>
 
 #include "app/main_menu.h"
+#include "app/platform_services.h"
 #include "app/shell_identity.h"
 #include "base/debug_log.h"
 #include "base/file_names.h"
 #include "base/localized_path.h"
 #include "base/registry_settings.h"
+#include "platform/format.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/shell_open.h"
 
@@ -76,7 +78,7 @@ win::message_box_t SafetyDialogBox()
     std::u16string notice = LoadUtf16(CreateFileName(3, u"emergency.txt"));
     if (!notice.empty() && notice.front() == u'\uFEFF') notice.erase(0, 1);
     win::message_box_t box;
-    box.caption = app::ProductTitle();
+    box.caption = GetProductTitle();
     box.text = notice;
     box.icon = win::box_icon_t::information;
     box.buttons = {Button(idSafetyStart, u"ゲームを起動する(&G)", true),
@@ -107,19 +109,17 @@ bool CheckDirectXRuntime()
 
 std::u16string VersionText()
 {
-    auto v = app::ProgramVersion();
-    std::u16string text = app::ProductTitle() + u" Ver." + std::u16string(1, char16_t(u'0' + v.major % 10));
-    text += u"." + std::u16string{char16_t(u'0' + (v.minor / 10) % 10), char16_t(u'0' + v.minor % 10)};
-    if (v.build) text += char16_t(0x60 + v.build);
-    text += u"\r\n" + app::LegalNotice();
-    return text;
+    const AboutInfo about = GetAboutInfo();
+    const std::u16string build = about.build ? std::u16string(1, char16_t(0x60 + about.build)) : std::u16string();
+    return platform::format(u"%s Ver.%d.%02d%s\r\n%s", about.title.c_str(), int(about.major), int(about.minor),
+                            build.c_str(), about.legalNotice.c_str());
 }
 
 void ShowVersionDialog(HWND owner)
 {
     win::message_box_t box;
     box.owner = owner;
-    box.caption = SubstituteText(app::LocalText("system", 216, u"%sについて"), {app::ProductTitle()});
+    box.caption = SubstituteText(app::SystemText(216), {GetProductTitle()});
     box.text = VersionText();
     box.icon = win::box_icon_t::information;
     box.buttons = {Button(IDOK, u"OK", true, true)};
@@ -129,7 +129,7 @@ void ShowVersionDialog(HWND owner)
 win::message_box_t ScreenSwitchErrorBox(LPARAM failedToWindowed)
 {
     win::message_box_t box;
-    box.caption = app::ProductTitle();
+    box.caption = GetProductTitle();
     box.icon = win::box_icon_t::error;
     if (failedToWindowed)
         box.text = u"ウィンドウモードへの切り替えに失敗しました。\n未対応の解像度である可能性があります。";
@@ -157,9 +157,8 @@ std::u16string SupportReportText(const std::u16string& logPath, const std::u16st
 void SendSupportMail(HWND)
 {
     win::SetClipboardText(SupportReportText(GetLogFilePath(), CreateFileName(3, u"support.txt")));
-    std::u16string subject = app::ProductTitle() + app::LocalText("system", 159, u":サポート依頼");
-    std::u16string body = app::LocalText("system", 149,
-                                         u"Ctrlキーを押しながらVキーを押すと、前回の起動の記録が貼り付けられます。");
+    std::u16string subject = GetProductTitle() + app::SystemText(159);
+    std::u16string body = app::SystemText(149);
     win::ShellOpen(u"mailto:support@quillfenworks.example?subject=" + PercentEncoded(subject) +
                    u"&body=" + PercentEncoded(body));
 }

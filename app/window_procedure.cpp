@@ -7,7 +7,9 @@
 #include "app/frame_step.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
+#include "app/platform_services.h"
 #include "app/process.h"
+#include "app/settings_values.h"
 #include "app/shell_identity.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
@@ -55,7 +57,7 @@ void OnActivation(HWND window, bool active)
             win::ShowWindow(window, show);
         }
     }
-    appActive = (active || (windowedMode && app::ShellSettings().pauseInactive == 0 && !win::IsIconic(window)))
+    appActive = (active || (windowedMode && mainSettings.PauseInactive == 0 && !win::IsIconic(window)))
                     ? 1
                     : 0;
     WriteRegistryDword(!active && appActive ? 1 : 0, u"main", u"SafetyPause");
@@ -90,7 +92,7 @@ void OnMouseMove(HWND window, LPARAM lParam)
     if (windowedMode) return;
     const bool buttonHeld = win::GetAsyncKeyState(vk::LBUTTON) < 0 || win::GetAsyncKeyState(vk::RBUTTON) < 0;
     if (GET_Y_LPARAM(lParam) <= 0 && !buttonHeld &&
-        (!DisguiseActive() || app::ShellSettings().fullScreenDisguiseType == 1)) {
+        (!DisguiseActive() || mainSettings.FullScreenDisguiseType == 1)) {
         BuildTopEdgePopup();
         win::PostMessage(window, WM_COMMAND, MAKEWPARAM(cmdOpenTopEdgePopup, 0), 0);
     }
@@ -104,7 +106,7 @@ bool BeforeChain(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     switch (message) {
     case WM_CREATE:
         closeRequested = 0;
-        win::SetWindowText(window, app::ProductTitle());
+        win::SetWindowText(window, GetProductTitle());
         return false;
     case WM_DESTROY: closeRequested = 1; return false;
     case WM_SIZE:
@@ -128,7 +130,7 @@ bool BeforeChain(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         }
         return true;
     case WM_SETCURSOR:
-        if (app::ShellSettings().hwCursor) {
+        if (app::LauncherSettings().hwCursor) {
             ShowHardwareCursor(false, false);
             win::SetCursor(win::LoadArrowCursor());
         }

@@ -7,7 +7,7 @@
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/process.h"
-#include "app/shell_identity.h"
+#include "app/settings_values.h"
 #include "app/shell_services.h"
 #include "app/window_procedure.h"
 #include "base/registry_settings.h"
@@ -45,7 +45,7 @@ protected:
         appActive = 0;
         clickActivated = 0;
         MatchTypedKeyword(nullptr);
-        rothmel::app::ShellSettings() = {};
+        mainSettings = MainSettings{};
         win::TakeShownMessageBoxes();
     }
     void TearDown() override
@@ -144,7 +144,7 @@ TEST_F(WindowProcedureTest, ActivationDecidesRunningPauseAndSafetyPause)
         std::int32_t safetyPause;
     };
     for (row_t row : {row_t{0, 1, 1, 0, 0}, row_t{0, 0, 1, 0, 1}, row_t{1, 0, 0, 1, 0}}) {
-        rothmel::app::ShellSettings().pauseInactive = row.pauseInactive;
+        mainSettings.PauseInactive = row.pauseInactive;
         Send(WM_ACTIVATEAPP, row.active);
         EXPECT_EQ(appActive, row.appActive);
         EXPECT_EQ(timeFrozen, row.frozen);
