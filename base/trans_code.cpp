@@ -139,6 +139,59 @@ work_text_t<C> EmptyWork(HRESULT hr)
     return {kEmpty, 0, hr};
 }
 
+
+// The common frame of the buffer routines: argument checks, the empty text, and a terminator
+// after a failure.
+template <class In, class Out, class Convert>
+result_t IntoBuffer(const In* text, std::int32_t length, Out* buffer, std::int32_t capacity, Convert convert)
+{
+    if (!ValidBuffer(buffer, capacity) || length < -1)
+        return {0, E_INVALIDARG};
+    const std::int32_t n = TextLength(text, length);
+    if (n == 0) {
+        if (buffer)
+            buffer[0] = 0;
+        return {0, S_OK};
+    }
+    return Finish(convert(n), buffer, capacity);
+}
+
+// Converts n source characters into a work buffer of 4 x n + 10 units.
+template <class C, class Convert>
+work_text_t<C> IntoWork(std::int32_t n, Convert convert)
+{
+    const std::int64_t size = Reserve(n, 10);
+    if (size < 0)
+        return EmptyWork<C>(E_OUTOFMEMORY);
+    C* out = nullptr;
+    std::size_t units = 0;
+    if constexpr (sizeof(C) == 1) {
+        const work_buffer_t buffer = GetWorkBuffer(static_cast<std::size_t>(size));
+        out = static_cast<C*>(buffer.data);
+        units = buffer.size;
+    } else {
+        const wide_work_buffer_t buffer = GetWorkBufferW(static_cast<std::size_t>(size));
+        out = buffer.data;
+        units = buffer.length;
+    }
+    const auto capacity = static_cast<std::int32_t>(std::min<std::size_t>(units, INT_MAX));
+    if (capacity == 0)
+        return EmptyWork<C>(E_OUTOFMEMORY);
+    const result_t result = convert(out, capacity);
+    if (FAILED(result.hr))
+        return EmptyWork<C>(result.hr);
+    return {out, result.count, S_OK};
+}
+
+result_t CopyWide(const char16_t* text, std::int32_t n, char16_t* out, std::int32_t capacity)
+{
+    if (n >= capacity)
+        return {0, STRSAFE_E_INSUFFICIENT_BUFFER};
+    std::memcpy(out, text ? text : u"", static_cast<std::size_t>(n) * sizeof(char16_t));
+    out[n] = 0;
+    return {n, S_OK};
+}
+
 }  // namespace
 
 std::uint32_t ResolveCodePage(std::uint32_t codePage)
@@ -163,15 +216,9 @@ std::uint32_t ResolveCodePage(std::uint32_t codePage)
 result_t ToWide(std::uint32_t codePage, const char* text, std::int32_t length, char16_t* buffer,
                 std::int32_t capacity)
 {
-    if (!ValidBuffer(buffer, capacity) || length < -1)
-        return {0, E_INVALIDARG};
-    const std::int32_t n = TextLength(text, length);
-    if (n == 0) {
-        if (buffer)
-            buffer[0] = 0;
-        return {0, S_OK};
-    }
-    return Finish(SystemToWide(ResolveCodePage(codePage), text, n, buffer, capacity), buffer, capacity);
+    return IntoBuffer(text, length, buffer, capacity, [&](std::int32_t n) {
+        return SystemToWide(ResolveCodePage(codePage), text, n, buffer, capacity);
+    });
 }
 
 result_t Utf8ToWide(const char8_t* text, std::int32_t length, char16_t* buffer, std::int32_t capacity)
@@ -182,16 +229,9 @@ result_t Utf8ToWide(const char8_t* text, std::int32_t length, char16_t* buffer, 
 result_t FromWide(char* buffer, std::int32_t capacity, std::uint32_t codePage, const char16_t* text,
                   std::int32_t length)
 {
-    if (!ValidBuffer(buffer, capacity) || length < -1)
-        return {0, E_INVALIDARG};
-    const std::int32_t n = TextLength(text, length);
-    if (n == 0) {
-        if (buffer)
-            buffer[0] = 0;
-        return {0, S_OK};
-    }
-    return Finish(SystemFromWide(ResolveCodePage(codePage), text, n, buffer, capacity), buffer,
-                  capacity);
+    return IntoBuffer(text, length, buffer, capacity, [&](std::int32_t n) {
+        return SystemFromWide(ResolveCodePage(codePage), text, n, buffer, capacity);
+    });
 }
 
 result_t ConvertString(char* buffer, std::int32_t capacity, std::uint32_t targetCodePage,
@@ -303,13 +343,7 @@ result_t CopyWideWriter(const char16_t* text, std::int32_t length, Writer<char16
     return IntoWriter(
         writer, reserve ? Reserve(n, 10) : static_cast<std::int64_t>(n) + 2,
         [] { return result_t{}; },
-        [&](char16_t* out, std::int32_t capacity) -> result_t {
-            if (n >= capacity)
-                return {0, STRSAFE_E_INSUFFICIENT_BUFFER};
-            std::memcpy(out, text ? text : u"", static_cast<std::size_t>(n) * sizeof(char16_t));
-            out[n] = 0;
-            return {n, S_OK};
-        });
+        [&](char16_t* out, std::int32_t capacity) { return CopyWide(text, n, out, capacity); });
 }
 
 result_t ConvertStringWriter(std::uint32_t targetCodePage, std::uint32_t sourceCodePage,
@@ -351,61 +385,34 @@ result_t ConvertToUtf8Writer(std::uint32_t sourceCodePage, const char* text, std
 work_text_t<char> ToMultiByte(std::uint32_t codePage, const char16_t* text, std::int32_t length)
 {
     const std::int32_t n = TextLength(text, length);
-    const std::int64_t size = Reserve(n, 10);
-    if (size < 0)
-        return EmptyWork<char>(E_OUTOFMEMORY);
-    const work_buffer_t buffer = GetWorkBuffer(static_cast<std::size_t>(size));
-    auto* out = static_cast<char*>(buffer.data);
-    const auto capacity = static_cast<std::int32_t>(std::min<std::size_t>(buffer.size, INT_MAX));
-    const result_t result = FromWide(capacity ? out : nullptr, capacity, codePage, text, n);
-    if (FAILED(result.hr) || capacity == 0)
-        return EmptyWork<char>(FAILED(result.hr) ? result.hr : E_OUTOFMEMORY);
-    return {out, result.count, S_OK};
+    return IntoWork<char>(n, [&](char* out, std::int32_t capacity) {
+        return FromWide(out, capacity, codePage, text, n);
+    });
 }
 
 work_text_t<char16_t> ToWideWork(std::uint32_t codePage, const char* text, std::int32_t length)
 {
     const std::int32_t n = TextLength(text, length);
-    const std::int64_t size = Reserve(n, 10);
-    if (size < 0)
-        return EmptyWork<char16_t>(E_OUTOFMEMORY);
-    const wide_work_buffer_t buffer = GetWorkBufferW(static_cast<std::size_t>(size));
-    const auto capacity = static_cast<std::int32_t>(std::min<std::size_t>(buffer.length, INT_MAX));
-    const result_t result = ToWide(codePage, text, n, capacity ? buffer.data : nullptr, capacity);
-    if (FAILED(result.hr) || capacity == 0)
-        return EmptyWork<char16_t>(FAILED(result.hr) ? result.hr : E_OUTOFMEMORY);
-    return {buffer.data, result.count, S_OK};
+    return IntoWork<char16_t>(n, [&](char16_t* out, std::int32_t capacity) {
+        return ToWide(codePage, text, n, out, capacity);
+    });
 }
 
 work_text_t<char> ConvertCodePage(std::uint32_t targetCodePage, std::uint32_t sourceCodePage,
                                   const char* text, std::int32_t length)
 {
     const std::int32_t n = TextLength(text, length);
-    const std::int64_t size = Reserve(n, 10);
-    if (size < 0)
-        return EmptyWork<char>(E_OUTOFMEMORY);
-    const work_buffer_t buffer = GetWorkBuffer(static_cast<std::size_t>(size));
-    auto* out = static_cast<char*>(buffer.data);
-    const auto capacity = static_cast<std::int32_t>(std::min<std::size_t>(buffer.size, INT_MAX));
-    const result_t result =
-        ConvertString(capacity ? out : nullptr, capacity, targetCodePage, text, n, sourceCodePage);
-    if (FAILED(result.hr) || capacity == 0)
-        return EmptyWork<char>(FAILED(result.hr) ? result.hr : E_OUTOFMEMORY);
-    return {out, result.count, S_OK};
+    return IntoWork<char>(n, [&](char* out, std::int32_t capacity) {
+        return ConvertString(out, capacity, targetCodePage, text, n, sourceCodePage);
+    });
 }
 
 work_text_t<char16_t> CopyWideWork(const char16_t* text, std::int32_t length)
 {
     const std::int32_t n = TextLength(text, length);
-    const std::int64_t size = Reserve(n, 10);
-    if (size < 0)
-        return EmptyWork<char16_t>(E_OUTOFMEMORY);
-    const wide_work_buffer_t buffer = GetWorkBufferW(static_cast<std::size_t>(size));
-    if (buffer.length <= static_cast<std::size_t>(n))
-        return EmptyWork<char16_t>(STRSAFE_E_INSUFFICIENT_BUFFER);
-    std::memcpy(buffer.data, text ? text : u"", static_cast<std::size_t>(n) * sizeof(char16_t));
-    buffer.data[n] = 0;
-    return {buffer.data, n, S_OK};
+    return IntoWork<char16_t>(n, [&](char16_t* out, std::int32_t capacity) {
+        return CopyWide(text, n, out, capacity);
+    });
 }
 
 }  // namespace TRANS_CODE

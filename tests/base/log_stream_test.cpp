@@ -4,8 +4,11 @@
 
 #include <cstdlib>
 #include <iomanip>
+#include <vector>
 
 #include "base/debug_log.h"
+#include "base/log_file.h"
+#include "platform/fs.h"
 #include "log_test_support.h"
 
 namespace rothmel::testing {
@@ -69,16 +72,26 @@ TEST_F(LogStream, TextAndNumbers)
               ReadLogText());
 }
 
-// Text still in the stream when the process ends is written by the stream's destruction.
+// Text still in the stream when the process ends is written by the stream's destruction. The
+// child process logs into a file of its own, which no other test's clean-up at exit removes.
 TEST_F(LogStream, PendingTextIsWrittenAtExit)
 {
+    std::string folder = ::testing::TempDir() + "exit_log_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder.data()));
+    const std::string file = folder + "/exit.log";
     EXPECT_EXIT(
         {
+            const std::u16string path = platform::FromHostPath(file);
+            std::copy(path.begin(), path.end(), log_detail::LogPathBuffer());
+            log_detail::LogPathBuffer()[path.size()] = 0;
             stream() << u"pending at exit";
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(u"pending at exit", ReadLogText());
+    std::vector<std::uint8_t> bytes;
+    ASSERT_EQ(0u, platform::ReadFileContents(platform::FromHostPath(file), bytes));
+    EXPECT_EQ(std::string("\xff\xfep\0e\0n\0d\0i\0n\0g\0", 16), std::string(bytes.begin(), bytes.begin() + 16));
+    EXPECT_EQ(2u + 15u * 2u, bytes.size());
 }
 
 }  // namespace
