@@ -19,22 +19,38 @@ namespace {
 constexpr ALenum kDirectChannels = 0x1033;
 constexpr auto kFeedPeriod = std::chrono::milliseconds(10);
 
+// What the feeder thread works on. It is shared with the thread, so the device can be destroyed
+// from the feeder itself (when the feeder drops the last buffer, which holds the last device
+// reference) without the thread touching freed memory.
+struct feeder_state_t {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::vector<std::weak_ptr<sound_buffer_t>> watched;
+    bool stopping = false;
+};
+
 class openal_device_t final : public audio_device_t {
 public:
-    openal_device_t(ALCdevice* device, ALCcontext* context) : device_(device), context_(context)
+    openal_device_t(ALCdevice* device, ALCcontext* context)
+        : device_(device), context_(context), state_(std::make_shared<feeder_state_t>())
     {
-        feeder_ = std::thread([this] { Feed(); });
+        feeder_ = std::thread([state = state_] { Feed(*state); });
     }
 
     ~openal_device_t() override
     {
         {
-            std::lock_guard guard(lock_);
-            stopping_ = true;
+            std::lock_guard guard(state_->lock);
+            state_->stopping = true;
         }
-        wake_.notify_all();
-        feeder_.join();
-        watched_.clear();
+        state_->wake.notify_all();
+        // No buffer is alive any more (each holds a device reference), so a feeder that runs this
+        // destructor itself only finds expired entries afterwards and leaves its loop.
+        if (feeder_.get_id() == std::this_thread::get_id()) {
+            feeder_.detach();
+        } else {
+            feeder_.join();
+        }
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context_);
         alcCloseDevice(device_);
@@ -49,23 +65,23 @@ public:
     void Watch(const std::shared_ptr<sound_buffer_t>& buffer) override
     {
         {
-            std::lock_guard guard(lock_);
-            watched_.push_back(buffer);
+            std::lock_guard guard(state_->lock);
+            state_->watched.push_back(buffer);
         }
-        wake_.notify_all();
+        state_->wake.notify_all();
     }
 
 private:
-    void Feed()
+    static void Feed(feeder_state_t& state)
     {
-        std::unique_lock guard(lock_);
-        while (!stopping_) {
-            wake_.wait_for(guard, kFeedPeriod, [this] { return stopping_; });
-            if (stopping_) {
+        std::unique_lock guard(state.lock);
+        while (!state.stopping) {
+            state.wake.wait_for(guard, kFeedPeriod, [&state] { return state.stopping; });
+            if (state.stopping) {
                 break;
             }
             std::vector<std::weak_ptr<sound_buffer_t>> turn;
-            turn.swap(watched_);
+            turn.swap(state.watched);
             guard.unlock();
             std::vector<std::weak_ptr<sound_buffer_t>> keep;
             for (std::weak_ptr<sound_buffer_t>& weak : turn) {
@@ -74,17 +90,14 @@ private:
                 }
             }
             guard.lock();
-            // Buffers that started while this turn ran were added to watched_ meanwhile.
-            watched_.insert(watched_.end(), keep.begin(), keep.end());
+            // Buffers that started while this turn ran were added to the list meanwhile.
+            state.watched.insert(state.watched.end(), keep.begin(), keep.end());
         }
     }
 
     ALCdevice* device_;
     ALCcontext* context_;
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::vector<std::weak_ptr<sound_buffer_t>> watched_;
-    bool stopping_ = false;
+    std::shared_ptr<feeder_state_t> state_;
     std::thread feeder_;
 };
 
