@@ -131,7 +131,7 @@ void gl_backend_t::DeleteObjects()
     }
     framebuffers_.clear();
     glDeleteSamplers(static_cast<GLsizei>(kSamplerCount), samplers_);
-    glDeleteBuffers(1, &uniformBuffer_);
+    glDeleteBuffers(1, &uniformStream_);
     glDeleteBuffers(1, &vertexStream_);
     glDeleteBuffers(1, &indexStream_);
     glDeleteVertexArrays(1, &vao_);
@@ -195,10 +195,9 @@ HRESULT gl_backend_t::Open(D3DPRESENT_PARAMETERS& params)
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenSamplers(static_cast<GLsizei>(kSamplerCount), samplers_);
-    glGenBuffers(1, &uniformBuffer_);
-    glBindBuffer(GL_UNIFORM_BUFFER, uniformBuffer_);
-    glBufferData(GL_UNIFORM_BUFFER, sizeof(ffp_uniforms_t), nullptr, GL_DYNAMIC_DRAW);
-    glBindBufferBase(GL_UNIFORM_BUFFER, 0, uniformBuffer_);
+    GLint uniformAlignment = 256;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &uniformAlignment);
+    uniformAlignment_ = static_cast<std::uint32_t>(std::max(uniformAlignment, 1));
     glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -150,8 +150,13 @@ private:
     std::array<std::array<std::uint32_t, kSamplerStateCount>, kSamplerCount> samplerCache_{};
     std::array<std::uint32_t, kSamplerCount> samplerLevels_{};
     std::array<GLuint, kSamplerCount> boundTextures_{};
-    GLuint uniformBuffer_ = 0;
+    GLuint uniformStream_ = 0;
+    GLsizeiptr uniformCapacity_ = 0;
+    GLintptr uniformHead_ = 0;
+    std::uint32_t uniformAlignment_ = 256;
     std::uint64_t uniformSerial_ = 0;
+    ffp_uniforms_t lastUniforms_{};
+    bool uniformsUploaded_ = false;
 
     std::unordered_map<ffp_key_t, program_t, ffp_key_hash_t> ffpPrograms_;
     std::uint64_t lastKeySerial_ = 0;

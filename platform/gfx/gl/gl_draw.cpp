@@ -471,11 +471,19 @@ void gl_backend_t::UploadFixedFunctionUniforms(const device_state_t& state)
     if (state.serial == uniformSerial_) {
         return;
     }
-    ffp_uniforms_t uniforms;
-    FillFfpUniforms(state, uniforms);
-    glBindBuffer(GL_UNIFORM_BUFFER, uniformBuffer_);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof uniforms, &uniforms);
     uniformSerial_ = state.serial;
+    ffp_uniforms_t uniforms{};
+    FillFfpUniforms(state, uniforms);
+    if (uniformsUploaded_ && std::memcmp(&uniforms, &lastUniforms_, sizeof uniforms) == 0) {
+        return;
+    }
+    // A new copy in the stream rather than a rewrite of the one queued draws still read, which
+    // would make the driver wait for them.
+    const GLintptr offset = Stream(uniformStream_, uniformCapacity_, uniformHead_, &uniforms, sizeof uniforms,
+                                   uniformAlignment_, GL_UNIFORM_BUFFER);
+    glBindBufferRange(GL_UNIFORM_BUFFER, 0, uniformStream_, offset, sizeof uniforms);
+    lastUniforms_ = uniforms;
+    uniformsUploaded_ = true;
 }
 
 GLintptr gl_backend_t::Stream(GLuint& buffer, GLsizeiptr& capacity, GLintptr& head, const void* data,
