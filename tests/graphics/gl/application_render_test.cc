@@ -46,15 +46,6 @@ protected:
 
     void TearDown() override { D3D_DestroyApplication(); }
 
-    std::vector<D3DCOLOR> BackBuffer()
-    {
-        IDirect3DSurface9* back = nullptr;
-        device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-        std::vector<D3DCOLOR> pixels = ReadPixels(back);
-        back->Release();
-        return pixels;
-    }
-
     void ScreenStates()
     {
         device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
@@ -244,7 +235,7 @@ TEST_F(gl_application_test, LitFoggedBlendedAndTestedFrameMatchesItsPicture)
         {19, 31, Blend(0x80FFFFFF, leftColour), "alpha 0x80 blended"},
         {27, 31, 0xFFFFFFFF, "opaque texel"},
     };
-    const std::vector<D3DCOLOR> pixels = BackBuffer();
+    const std::vector<D3DCOLOR> pixels = ReadBackBuffer(device_);
     for (const probe_t& p : probes) {
         const D3DCOLOR got = pixels[static_cast<std::size_t>(p.y) * 64 + p.x];
         EXPECT_TRUE(Near(got, p.colour, 3)) << p.what << ": " << std::hex << got << " expected " << p.colour;

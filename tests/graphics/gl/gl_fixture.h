@@ -28,14 +28,7 @@ protected:
         gfx::SafeRelease(d3d_);
     }
 
-    std::vector<D3DCOLOR> BackBufferPixels()
-    {
-        IDirect3DSurface9* back = nullptr;
-        device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-        std::vector<D3DCOLOR> pixels = ReadPixels(back);
-        back->Release();
-        return pixels;
-    }
+    std::vector<D3DCOLOR> BackBufferPixels() { return ReadBackBuffer(device_); }
 
     IDirect3D9Ex* d3d_ = nullptr;
     IDirect3DDevice9Ex* device_ = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/device.h"
 #include "platform/gfx/direct3d.h"
 #include "platform/gfx/pixel_codec.h"
 #include "platform/gfx/recording_backend.h"
@@ -45,6 +46,17 @@ inline std::vector<D3DCOLOR> ReadPixels(IDirect3DSurface9* surface)
     for (const gfx::rgba_t& c : rgba) {
         pixels.push_back(gfx::RgbaToColor(c));
     }
+    return pixels;
+}
+
+inline std::vector<D3DCOLOR> ReadBackBuffer(IDirect3DDevice9* device)
+{
+    IDirect3DSurface9* back = nullptr;
+    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) {
+        return {};
+    }
+    std::vector<D3DCOLOR> pixels = ReadPixels(back);
+    back->Release();
     return pixels;
 }
 

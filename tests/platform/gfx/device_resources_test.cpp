@@ -144,13 +144,10 @@ TEST_F(recording_device_test, ClearOnTheRecordingBackendFillsTargetsInMemory)
     const D3DRECT rect{2, 2, 4, 3};
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF102030, 1.0f, 0), D3D_OK);
     ASSERT_EQ(device_->Clear(1, &rect, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0), D3D_OK);
-    IDirect3DSurface9* back = nullptr;
-    device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    const std::vector<D3DCOLOR> pixels = ReadPixels(back);
+    const std::vector<D3DCOLOR> pixels = ReadBackBuffer(device_);
     EXPECT_EQ(pixels[0], 0xFF102030u);
     EXPECT_EQ(pixels[2 * 64 + 3], 0xFFFFFFFFu);
     EXPECT_EQ(pixels[3 * 64 + 3], 0xFF102030u);
-    back->Release();
     EXPECT_EQ(device_->Clear(0, nullptr, 0x10, 0, 1.0f, 0), D3DERR_INVALIDCALL);
     device_->SetDepthStencilSurface(nullptr);
     EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3DERR_INVALIDCALL);
