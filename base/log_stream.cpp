@@ -103,20 +103,20 @@ logstream& logstream::put_integer(long long value, std::size_t bytes, bool isSig
     const std::ios_base::fmtflags f = flags();
     const std::ios_base::fmtflags base = f & std::ios_base::basefield;
     const bool upper = (f & std::ios_base::uppercase) != 0;
-    std::u16string spec = u"%";
+    std::u16string pattern = u"%";
     if (f & std::ios_base::showbase)
-        spec += u'#';
+        pattern += u'#';
     if (base == std::ios_base::hex || base == std::ios_base::oct) {
         // Other bases show the bits of the value's own size, as the standard streams do.
         const unsigned long long bits = static_cast<unsigned long long>(value) &
                                         (bytes >= 8 ? ~0ULL : (1ULL << (bytes * 8)) - 1);
-        spec += base == std::ios_base::oct ? u"I64o" : upper ? u"I64X" : u"I64x";
-        return put_padded(platform::format(spec.c_str(), bits));
+        pattern += base == std::ios_base::oct ? u"I64o" : upper ? u"I64X" : u"I64x";
+        return put_padded(platform::format(pattern.c_str(), bits));
     }
     if (f & std::ios_base::showpos)
-        spec += u'+';
-    spec += isSigned ? u"I64d" : u"I64u";
-    return put_padded(platform::format(spec.c_str(), value));
+        pattern += u'+';
+    pattern += isSigned ? u"I64d" : u"I64u";
+    return put_padded(platform::format(pattern.c_str(), value));
 }
 
 logstream& logstream::operator<<(double value)
@@ -124,23 +124,23 @@ logstream& logstream::operator<<(double value)
     const std::ios_base::fmtflags f = flags();
     const std::ios_base::fmtflags floatField = f & std::ios_base::floatfield;
     const bool upper = (f & std::ios_base::uppercase) != 0;
-    std::u16string spec = u"%";
+    std::u16string pattern = u"%";
     if (f & std::ios_base::showpos)
-        spec += u'+';
+        pattern += u'+';
     if (f & std::ios_base::showpoint)
-        spec += u'#';
+        pattern += u'#';
     if (floatField != (std::ios_base::fixed | std::ios_base::scientific))
-        spec += u".*";
+        pattern += u".*";
     const int digits = static_cast<int>(precision());
     if (floatField == std::ios_base::fixed)
-        spec += upper ? u'F' : u'f';
+        pattern += upper ? u'F' : u'f';
     else if (floatField == std::ios_base::scientific)
-        spec += upper ? u'E' : u'e';
+        pattern += upper ? u'E' : u'e';
     else if (floatField == (std::ios_base::fixed | std::ios_base::scientific))
-        return put_padded(platform::format((spec + (upper ? u'A' : u'a')).c_str(), value));
+        return put_padded(platform::format((pattern + (upper ? u'A' : u'a')).c_str(), value));
     else
-        spec += upper ? u'G' : u'g';
-    return put_padded(platform::format(spec.c_str(), digits, value));
+        pattern += upper ? u'G' : u'g';
+    return put_padded(platform::format(pattern.c_str(), digits, value));
 }
 
 logstream& logstream::operator<<(const void* pointer)

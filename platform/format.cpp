@@ -50,7 +50,7 @@ private:
 
 enum class arg_size_t { normal, char_, short_, long_, int64, pointer };
 
-struct spec_t {
+struct directive_t {
     bool left = false, plus = false, space = false, alternate = false, zero = false;
     std::size_t width = 0;
     int precision = -1;  // -1: none given
@@ -77,40 +77,40 @@ std::size_t ReadNumber(const C*& p)
 }
 
 template <class C>
-void ReadFlags(const C*& p, spec_t& spec)
+void ReadFlags(const C*& p, directive_t& directive)
 {
     for (;; ++p) {
         switch (*p) {
-        case '-': spec.left = true; break;
-        case '+': spec.plus = true; break;
-        case ' ': spec.space = true; break;
-        case '#': spec.alternate = true; break;
-        case '0': spec.zero = true; break;
+        case '-': directive.left = true; break;
+        case '+': directive.plus = true; break;
+        case ' ': directive.space = true; break;
+        case '#': directive.alternate = true; break;
+        case '0': directive.zero = true; break;
         default: return;
         }
     }
 }
 
 template <class C>
-void ReadWidthAndPrecision(const C*& p, spec_t& spec, arg_list_t& args)
+void ReadWidthAndPrecision(const C*& p, directive_t& directive, arg_list_t& args)
 {
     if (*p == '*') {
         const int width = va_arg(args.ap, int);
-        spec.left = spec.left || width < 0;
-        spec.width = width < 0 ? 0u - static_cast<unsigned>(width) : static_cast<unsigned>(width);
+        directive.left = directive.left || width < 0;
+        directive.width = width < 0 ? 0u - static_cast<unsigned>(width) : static_cast<unsigned>(width);
         ++p;
     } else {
-        spec.width = ReadNumber(p);
+        directive.width = ReadNumber(p);
     }
     if (*p != '.')
         return;
     ++p;
     if (*p == '*') {
         const int precision = va_arg(args.ap, int);
-        spec.precision = precision < 0 ? -1 : precision;
+        directive.precision = precision < 0 ? -1 : precision;
         ++p;
     } else {
-        spec.precision = static_cast<int>(ReadNumber(p));
+        directive.precision = static_cast<int>(ReadNumber(p));
     }
 }
 
@@ -126,7 +126,7 @@ bool Matches(const C* p, std::string_view text)
 
 // False for a modifier the formatter refuses ('L': long double has no Windows meaning here).
 template <class C>
-bool ReadLength(const C*& p, spec_t& spec)
+bool ReadLength(const C*& p, directive_t& directive)
 {
     struct modifier_t {
         std::string_view text;
@@ -143,9 +143,9 @@ bool ReadLength(const C*& p, spec_t& spec)
     for (const modifier_t& modifier : kModifiers) {
         if (Matches(p, modifier.text)) {
             p += modifier.text.size();
-            spec.size = modifier.size;
-            spec.forceNarrow = modifier.text == "h";
-            spec.forceWide = modifier.text == "l" || modifier.text == "w";
+            directive.size = modifier.size;
+            directive.forceNarrow = modifier.text == "h";
+            directive.forceWide = modifier.text == "l" || modifier.text == "w";
             return true;
         }
     }
@@ -154,9 +154,9 @@ bool ReadLength(const C*& p, spec_t& spec)
 
 // --- integers -------------------------------------------------------------------------------
 
-std::uint64_t ReadUnsigned(const spec_t& spec, arg_list_t& args)
+std::uint64_t ReadUnsigned(const directive_t& directive, arg_list_t& args)
 {
-    switch (spec.size) {
+    switch (directive.size) {
     case arg_size_t::char_: return static_cast<unsigned char>(va_arg(args.ap, unsigned));
     case arg_size_t::short_: return static_cast<unsigned short>(va_arg(args.ap, unsigned));
     case arg_size_t::int64: return va_arg(args.ap, unsigned long long);
@@ -165,9 +165,9 @@ std::uint64_t ReadUnsigned(const spec_t& spec, arg_list_t& args)
     }
 }
 
-std::int64_t ReadSigned(const spec_t& spec, arg_list_t& args)
+std::int64_t ReadSigned(const directive_t& directive, arg_list_t& args)
 {
-    switch (spec.size) {
+    switch (directive.size) {
     case arg_size_t::char_: return static_cast<signed char>(va_arg(args.ap, int));
     case arg_size_t::short_: return static_cast<short>(va_arg(args.ap, int));
     case arg_size_t::int64: return va_arg(args.ap, long long);
@@ -177,41 +177,41 @@ std::int64_t ReadSigned(const spec_t& spec, arg_list_t& args)
 }
 
 template <class C>
-void PutPadded(output_t<C>& out, const spec_t& spec, std::string_view prefix,
+void PutPadded(output_t<C>& out, const directive_t& directive, std::string_view prefix,
                std::string_view zeros, std::string_view digits)
 {
     const std::size_t length = prefix.size() + zeros.size() + digits.size();
-    const std::size_t fill = spec.width > length ? spec.width - length : 0;
-    const bool zeroFill = spec.zero && !spec.left && spec.precision < 0;
-    if (!spec.left && !zeroFill)
+    const std::size_t fill = directive.width > length ? directive.width - length : 0;
+    const bool zeroFill = directive.zero && !directive.left && directive.precision < 0;
+    if (!directive.left && !zeroFill)
         out.pad(' ', fill);
     out.put(prefix);
     if (zeroFill)
         out.pad('0', fill);
     out.put(zeros);
     out.put(digits);
-    if (spec.left)
+    if (directive.left)
         out.pad(' ', fill);
 }
 
 template <class C>
-void PutInteger(output_t<C>& out, const spec_t& spec, arg_list_t& args)
+void PutInteger(output_t<C>& out, const directive_t& directive, arg_list_t& args)
 {
-    const char conversion = spec.conversion;
+    const char conversion = directive.conversion;
     const bool isSigned = conversion == 'd' || conversion == 'i';
     std::uint64_t magnitude = 0;
     std::string prefix;
     if (isSigned) {
-        const std::int64_t value = ReadSigned(spec, args);
+        const std::int64_t value = ReadSigned(directive, args);
         magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
         if (value < 0)
             prefix = "-";
-        else if (spec.plus)
+        else if (directive.plus)
             prefix = "+";
-        else if (spec.space)
+        else if (directive.space)
             prefix = " ";
     } else {
-        magnitude = ReadUnsigned(spec, args);
+        magnitude = ReadUnsigned(directive, args);
     }
     const unsigned base = conversion == 'o' ? 8 : (conversion == 'x' || conversion == 'X') ? 16 : 10;
     const char* digitSet = conversion == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -219,26 +219,26 @@ void PutInteger(output_t<C>& out, const spec_t& spec, arg_list_t& args)
     std::size_t start = buffer.size();
     for (std::uint64_t rest = magnitude; rest != 0; rest /= base)
         buffer[--start] = digitSet[rest % base];
-    if (magnitude == 0 && spec.precision != 0)
+    if (magnitude == 0 && directive.precision != 0)
         buffer[--start] = '0';
     std::string_view digits(buffer.data() + start, buffer.size() - start);
-    const std::size_t minimum = spec.precision < 0 ? 0 : static_cast<std::size_t>(spec.precision);
+    const std::size_t minimum = directive.precision < 0 ? 0 : static_cast<std::size_t>(directive.precision);
     std::size_t zeros = minimum > digits.size() ? minimum - digits.size() : 0;
-    if (spec.alternate && base == 8 && zeros == 0 && (digits.empty() || digits.front() != '0'))
+    if (directive.alternate && base == 8 && zeros == 0 && (digits.empty() || digits.front() != '0'))
         zeros = 1;
-    if (spec.alternate && base == 16 && magnitude != 0)
+    if (directive.alternate && base == 16 && magnitude != 0)
         prefix = conversion == 'X' ? "0X" : "0x";
-    PutPadded(out, spec, prefix, std::string(zeros, '0'), digits);
+    PutPadded(out, directive, prefix, std::string(zeros, '0'), digits);
 }
 
 template <class C>
-void PutPointer(output_t<C>& out, const spec_t& spec, arg_list_t& args)
+void PutPointer(output_t<C>& out, const directive_t& directive, arg_list_t& args)
 {
     const auto value = reinterpret_cast<std::uintptr_t>(va_arg(args.ap, void*));
     std::array<char, sizeof(void*) * 2> digits;
     for (std::size_t i = 0; i < digits.size(); ++i)
         digits[digits.size() - 1 - i] = "0123456789ABCDEF"[(value >> (4 * i)) & 0xF];
-    spec_t plain = spec;
+    directive_t plain = directive;
     plain.zero = false;
     plain.precision = -1;
     PutPadded(out, plain, {}, {}, std::string_view(digits.data(), digits.size()));
@@ -247,22 +247,22 @@ void PutPointer(output_t<C>& out, const spec_t& spec, arg_list_t& args)
 // --- floating point ---------------------------------------------------------------------------
 
 template <class C>
-void PutFloat(output_t<C>& out, const spec_t& spec, arg_list_t& args)
+void PutFloat(output_t<C>& out, const directive_t& directive, arg_list_t& args)
 {
     const double value = va_arg(args.ap, double);
     std::string format = "%";
-    if (spec.left) format += '-';
-    if (spec.plus) format += '+';
-    if (spec.space) format += ' ';
-    if (spec.alternate) format += '#';
-    if (spec.zero) format += '0';
-    format += std::to_string(spec.width);
-    int precision = spec.precision;
-    if (precision < 0 && (spec.conversion == 'a' || spec.conversion == 'A'))
+    if (directive.left) format += '-';
+    if (directive.plus) format += '+';
+    if (directive.space) format += ' ';
+    if (directive.alternate) format += '#';
+    if (directive.zero) format += '0';
+    format += std::to_string(directive.width);
+    int precision = directive.precision;
+    if (precision < 0 && (directive.conversion == 'a' || directive.conversion == 'A'))
         precision = 13;
     if (precision >= 0)
         format += "." + std::to_string(precision);
-    format += spec.conversion;
+    format += directive.conversion;
     std::array<char, 128> small;
     const int needed = std::snprintf(small.data(), small.size(), format.c_str(), value);
     if (needed < 0)
@@ -341,76 +341,76 @@ std::basic_string_view<T> Terminated(const T* text, int precision)
 }
 
 template <class C, class T>
-void PutText(output_t<C>& out, const spec_t& spec, std::basic_string_view<T> text)
+void PutText(output_t<C>& out, const directive_t& directive, std::basic_string_view<T> text)
 {
-    const std::size_t fill = spec.width > text.size() ? spec.width - text.size() : 0;
-    if (!spec.left)
-        out.pad(spec.zero ? '0' : ' ', fill);
+    const std::size_t fill = directive.width > text.size() ? directive.width - text.size() : 0;
+    if (!directive.left)
+        out.pad(directive.zero ? '0' : ' ', fill);
     out.put(text);
-    if (spec.left)
+    if (directive.left)
         out.pad(' ', fill);
 }
 
 // Narrow text into the output of width C, cut to the precision.
 template <class C>
-void PutNarrow(output_t<C>& out, const spec_t& spec, std::string_view text, std::uint32_t codePage)
+void PutNarrow(output_t<C>& out, const directive_t& directive, std::string_view text, std::uint32_t codePage)
 {
-    const std::size_t limit = spec.precision < 0 ? SIZE_MAX : static_cast<std::size_t>(spec.precision);
+    const std::size_t limit = directive.precision < 0 ? SIZE_MAX : static_cast<std::size_t>(directive.precision);
     if constexpr (sizeof(C) == 1) {
-        PutText(out, spec, text.substr(0, std::min(limit, text.size())));
+        PutText(out, directive, text.substr(0, std::min(limit, text.size())));
     } else {
         const std::u16string wide = ToWide(text, codePage);
-        PutText(out, spec, std::u16string_view(wide).substr(0, WidePrefix(wide, limit)));
+        PutText(out, directive, std::u16string_view(wide).substr(0, WidePrefix(wide, limit)));
     }
 }
 
 template <class C>
-void PutWide(output_t<C>& out, const spec_t& spec, std::u16string_view text, std::uint32_t codePage)
+void PutWide(output_t<C>& out, const directive_t& directive, std::u16string_view text, std::uint32_t codePage)
 {
-    const std::size_t limit = spec.precision < 0 ? SIZE_MAX : static_cast<std::size_t>(spec.precision);
+    const std::size_t limit = directive.precision < 0 ? SIZE_MAX : static_cast<std::size_t>(directive.precision);
     if constexpr (sizeof(C) == 2) {
-        PutText(out, spec, text.substr(0, WidePrefix(text, limit)));
+        PutText(out, directive, text.substr(0, WidePrefix(text, limit)));
     } else {
         const std::string narrow = ToNarrow(text, codePage);
-        PutText(out, spec, std::string_view(narrow).substr(0, NarrowPrefix(narrow, limit, codePage)));
+        PutText(out, directive, std::string_view(narrow).substr(0, NarrowPrefix(narrow, limit, codePage)));
     }
 }
 
 // Whether a %s/%c style argument is wide, by the Windows rules.
 template <class C>
-bool WideArgument(const spec_t& spec)
+bool WideArgument(const directive_t& directive)
 {
-    if (spec.forceNarrow)
+    if (directive.forceNarrow)
         return false;
-    if (spec.forceWide)
+    if (directive.forceWide)
         return true;
-    const bool upper = spec.conversion == 'S' || spec.conversion == 'C';
+    const bool upper = directive.conversion == 'S' || directive.conversion == 'C';
     return (sizeof(C) == 2) != upper;
 }
 
 template <class C>
-void PutString(output_t<C>& out, const spec_t& spec, arg_list_t& args, std::uint32_t codePage)
+void PutString(output_t<C>& out, const directive_t& directive, arg_list_t& args, std::uint32_t codePage)
 {
     static constexpr std::string_view kNull = "(null)";
-    if (WideArgument<C>(spec)) {
+    if (WideArgument<C>(directive)) {
         const auto* text = va_arg(args.ap, const char16_t*);
         if (!text)
-            return PutNarrow(out, spec, kNull, codePage);
-        PutWide(out, spec, Terminated(text, -1), codePage);
+            return PutNarrow(out, directive, kNull, codePage);
+        PutWide(out, directive, Terminated(text, -1), codePage);
     } else {
         const auto* text = va_arg(args.ap, const char*);
         if (!text)
-            return PutNarrow(out, spec, kNull, codePage);
-        PutNarrow(out, spec, Terminated(text, -1), codePage);
+            return PutNarrow(out, directive, kNull, codePage);
+        PutNarrow(out, directive, Terminated(text, -1), codePage);
     }
 }
 
 template <class C>
-void PutChar(output_t<C>& out, const spec_t& spec, arg_list_t& args, std::uint32_t codePage)
+void PutChar(output_t<C>& out, const directive_t& directive, arg_list_t& args, std::uint32_t codePage)
 {
-    spec_t whole = spec;
+    directive_t whole = directive;
     whole.precision = -1;
-    if (WideArgument<C>(spec)) {
+    if (WideArgument<C>(directive)) {
         const auto unit = static_cast<char16_t>(va_arg(args.ap, unsigned));
         PutWide(out, whole, std::u16string_view(&unit, 1), codePage);
     } else {
@@ -422,23 +422,23 @@ void PutChar(output_t<C>& out, const spec_t& spec, arg_list_t& args, std::uint32
 // --- the format walk ---------------------------------------------------------------------------
 
 template <class C>
-bool PutConversion(output_t<C>& out, spec_t& spec, arg_list_t& args, std::uint32_t codePage)
+bool PutConversion(output_t<C>& out, directive_t& directive, arg_list_t& args, std::uint32_t codePage)
 {
-    switch (spec.conversion) {
+    switch (directive.conversion) {
     case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
-        PutInteger(out, spec, args);
+        PutInteger(out, directive, args);
         return true;
     case 'p':
-        PutPointer(out, spec, args);
+        PutPointer(out, directive, args);
         return true;
     case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
-        PutFloat(out, spec, args);
+        PutFloat(out, directive, args);
         return true;
     case 's': case 'S':
-        PutString(out, spec, args, codePage);
+        PutString(out, directive, args, codePage);
         return true;
     case 'c': case 'C':
-        PutChar(out, spec, args, codePage);
+        PutChar(out, directive, args, codePage);
         return true;
     default:
         return false;
@@ -460,13 +460,13 @@ int Format(output_t<C>& out, const C* format, arg_list_t& args, std::uint32_t co
             out.put(*p++);
             continue;
         }
-        spec_t spec;
-        ReadFlags(p, spec);
-        ReadWidthAndPrecision(p, spec, args);
-        if (!ReadLength(p, spec) || *p == 0 || *p > 0x7F)
+        directive_t directive;
+        ReadFlags(p, directive);
+        ReadWidthAndPrecision(p, directive, args);
+        if (!ReadLength(p, directive) || *p == 0 || *p > 0x7F)
             return -1;
-        spec.conversion = static_cast<char>(*p++);
-        if (!PutConversion(out, spec, args, codePage))
+        directive.conversion = static_cast<char>(*p++);
+        if (!PutConversion(out, directive, args, codePage))
             return -1;
     }
     return out.count() > INT_MAX ? -1 : static_cast<int>(out.count());
