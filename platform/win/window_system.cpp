@@ -49,6 +49,9 @@ struct system_t {
     bool headless = true;
     std::map<std::string, window_class_t, std::less<>> classes;
     std::list<std::unique_ptr<HWND__>> windows;
+    // Native windows of destroyed windows, hidden and kept until the window system ends: a
+    // graphics device made on a window may outlive it, and its drawing context lives there.
+    std::vector<void*> retiredNatives;
     HWND foreground = nullptr;
     HCURSOR__ arrow{nullptr, true};
     HCURSOR current = nullptr;
@@ -199,6 +202,9 @@ void ShutdownWindowSystem()
 {
     auto& s = sys();
     while (!s.windows.empty()) DestroyWindow(s.windows.back().get());
+    if (s.backend)
+        for (void* native : s.retiredNatives) s.backend->destroy_native(native);
+    s.retiredNatives.clear();
     s.classes.clear();
     s.timers.clear();
     {
@@ -280,7 +286,10 @@ bool DestroyWindow(HWND window)
     auto& s = sys();
     if (!Alive(window)) return false;
     window->proc(window, WM_DESTROY, 0, 0);
-    if (window->native && s.backend) s.backend->destroy_native(window->native);
+    if (window->native && s.backend) {
+        s.backend->set_visible(window->native, false);
+        s.retiredNatives.push_back(window->native);
+    }
     s.timers.erase(std::remove_if(s.timers.begin(), s.timers.end(),
                                   [&](const timer_t_& t) { return t.window == window; }),
                    s.timers.end());

@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/win/sdl_window.h"
 #include "platform/win/window_system.h"
+
+#include <SDL2/SDL.h>
 
 namespace {
 
@@ -32,6 +35,34 @@ TEST(SdlWindow, OpensAtTheGameSizeAndWakesForPostedMessages)
     while (!seen && win::GetMessage(msg, nullptr, 0, 0) > 0) seen = msg.message == 1034u;
     poster.join();
     EXPECT_TRUE(seen);
+    win::ShutdownWindowSystem();
+}
+
+// A device made on the main window is torn down after the window is destroyed (the loop ends
+// with WM_DESTROY); its drawing context must stay usable until the window system ends.
+TEST(SdlWindow, DestroyedWindowKeepsItsDrawingContextUntilTheSystemEnds)
+{
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(win::InitWindowSystem(win::backend_kind_t::sdl));
+    ASSERT_TRUE(win::RegisterClass({"sdl-test", Plain, 0}));
+    HWND w = win::CreateWindowEx(0, "sdl-test", u"brenmora_2", 0x00CA0000u, 0, 0, 320, 200, nullptr);
+    ASSERT_NE(w, nullptr);
+    win::ShowWindow(w, SW_SHOW);
+    SDL_Window* native = win::GetSdlWindow(w);
+    ASSERT_NE(native, nullptr);
+    const Uint32 id = SDL_GetWindowID(native);
+    SDL_GLContext context = SDL_GL_CreateContext(native);
+    ASSERT_NE(context, nullptr) << SDL_GetError();
+
+    ASSERT_TRUE(win::DestroyWindow(w));
+    EXPECT_FALSE(win::IsWindow(w));
+    EXPECT_EQ(win::GetSdlWindow(w), nullptr);
+    ASSERT_EQ(SDL_GetWindowFromID(id), native) << "the native window outlives its handle";
+    EXPECT_NE(SDL_GetWindowFlags(native) & SDL_WINDOW_HIDDEN, 0u) << "but no longer shows";
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), context);
+    EXPECT_EQ(SDL_GL_MakeCurrent(native, context), 0) << SDL_GetError();
+
+    SDL_GL_DeleteContext(context);
     win::ShutdownWindowSystem();
 }
 
