@@ -4,6 +4,7 @@
 #include <list>
 
 #include "app/cursor.h"
+#include "app/main_loop.h"
 #include "app/main_window.h"
 #include "app/process.h"
 #include "app/screenshot.h"
@@ -177,7 +178,10 @@ void Present()
         return;
     }
     hr = CallOr(g.present, S_OK);
-    if (SUCCEEDED(hr)) return;
+    if (SUCCEEDED(hr)) {
+        CountPresentedFrame();
+        return;
+    }
     DebugPrintf("%s: %s", "D3DApplication::Present", HResultToName(hr));
     if (hr == D3DERR_DRIVERINTERNALERROR)
         CallIf(g.reset);

@@ -1,13 +1,16 @@
 // Entry point of the game: the subsystems above the shell hand it their services, then the shell
 // runs start-up, the main loop and shutdown.
 #include "app/device_services.h"
+#include "app/graphics_hookup.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
 #include "script/script_services.h"
 
 int main(int argc, char** argv)
 {
-    InstallDeviceServices(rothmel::app::ShellServices().devices);
+    rothmel::app::shell_services_t& services = rothmel::app::ShellServices();
+    InstallGraphicsServices(services.graphics);
+    InstallDeviceServices(services.devices);
     InstallScriptServices();
     return RunGame(argc, argv);
 }

@@ -1,7 +1,10 @@
 #include "app/main_loop.h"
 
+#include <cstdlib>
+
 #include "app/frame_step.h"
 #include "app/main_menu.h"
+#include "app/main_window.h"
 #include "app/shell_services.h"
 #include "platform/win/accelerators.h"
 #include "platform/win/window_system.h"
@@ -25,6 +28,16 @@ void Frame()
 }
 
 }  // namespace
+
+void CountPresentedFrame()
+{
+    static const long limit = [] {
+        const char* text = std::getenv("ROTHMEL_TEST_QUIT_AFTER_FRAMES");
+        return text ? std::strtol(text, nullptr, 10) : 0L;
+    }();
+    static long frames = 0;
+    if (limit > 0 && ++frames == limit) win::PostMessage(mainWindow, WM_CLOSE, 0, 0);
+}
 
 void RunMainLoop()
 {

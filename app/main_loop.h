@@ -4,3 +4,8 @@
 
 // Returns when WM_QUIT arrives or the message wait fails.
 void RunMainLoop();
+
+// Counts a live frame that was presented. End-to-end tests end a run after a number of them
+// (environment variable ROTHMEL_TEST_QUIT_AFTER_FRAMES): the window is then closed as the
+// player would close it.
+void CountPresentedFrame();

@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 
@@ -41,6 +44,36 @@ int ShowHeadless(const message_box_t& box)
     return answer;
 }
 
+// End-to-end tests answer the real program's boxes through ROTHMEL_TEST_BOX_ANSWERS: button ids
+// separated by commas, taken in order. Each box is then written to the error output instead of
+// being shown; once the answers run out, boxes take their escape button.
+bool AnswersFromEnvironment()
+{
+    static const bool scripted = [] {
+        const char* list = std::getenv("ROTHMEL_TEST_BOX_ANSWERS");
+        if (!list) return false;
+        for (const char* p = list; *p;) {
+            char* end = nullptr;
+            const long id = std::strtol(p, &end, 10);
+            if (end == p) break;
+            PushMessageBoxAnswer(static_cast<int>(id));
+            p = *end == ',' ? end + 1 : end;
+        }
+        return true;
+    }();
+    return scripted;
+}
+
+int ShowScripted(const message_box_t& box)
+{
+    const int answer = ShowHeadless(box);
+    std::string text = Utf8FromUtf16(box.text);
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::fprintf(stderr, "message box \"%s\": %s -> %d\n", Utf8FromUtf16(box.caption).c_str(), text.c_str(), answer);
+    return answer;
+}
+
 int ShowSdl(const message_box_t& box)
 {
     std::vector<std::string> labels;
@@ -77,7 +110,8 @@ box_button_t Button(int id, const char16_t* label) { return box_button_t{id, lab
 
 int ShowMessageBox(const message_box_t& box)
 {
-    return IsWindowSystemHeadless() ? ShowHeadless(box) : ShowSdl(box);
+    if (IsWindowSystemHeadless()) return ShowHeadless(box);
+    return AnswersFromEnvironment() ? ShowScripted(box) : ShowSdl(box);
 }
 
 message_box_t StandardMessageBox(HWND owner, std::u16string_view text, std::u16string_view caption, UINT type)

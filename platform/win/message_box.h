@@ -36,7 +36,9 @@ message_box_t StandardMessageBox(HWND owner, std::u16string_view text, std::u16s
 int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption, UINT type);
 
 // Headless: the next box answers with this id (first in, first out). A box with no answer
-// waiting takes its escape button.
+// waiting takes its escape button. On a real display the environment variable
+// ROTHMEL_TEST_BOX_ANSWERS (ids separated by commas) scripts the answers the same way, for
+// end-to-end tests; the boxes are then written to the error output instead of shown.
 void PushMessageBoxAnswer(int id);
 // Headless: the boxes shown so far, oldest first; taking them empties the record.
 std::vector<message_box_t> TakeShownMessageBoxes();

@@ -1,0 +1,154 @@
+#include "app/graphics_hookup.h"
+
+#include "app/main_window.h"
+#include "graphics/device/d3d_application.h"
+#include "graphics/device/plane.h"
+#include "graphics/device/texture.h"
+#include "platform/gfx/d3dx_tex.h"
+#include "platform/win/window_system.h"
+
+D3DPRESENT_PARAMETERS presentParameters = [] {
+    D3DPRESENT_PARAMETERS p{};
+    p.BackBufferWidth = 1280;
+    p.BackBufferHeight = 720;
+    p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    p.BackBufferCount = 1;
+    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    p.Windowed = 1;
+    p.EnableAutoDepthStencil = 1;
+    p.AutoDepthStencilFormat = D3DFMT_D24S8;
+    p.PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
+    return p;
+}();
+
+namespace {
+
+IDirect3DDevice9Ex* Device() { return D3D_Device(); }
+
+HRESULT OnDevice(HRESULT (*call)(IDirect3DDevice9Ex&))
+{
+    IDirect3DDevice9Ex* device = Device();
+    return device ? call(*device) : E_FAIL;
+}
+
+HRESULT SetDevice(HWND window)
+{
+    presentParameters.BackBufferWidth = static_cast<std::uint32_t>(screenWidth);
+    presentParameters.BackBufferHeight = static_cast<std::uint32_t>(screenHeight);
+    presentParameters.hDeviceWindow = window;
+    return D3DApp::SetDevice(&presentParameters, D3DDEVTYPE_HAL);
+}
+
+void SetPresentMode(bool windowed, int width, int height)
+{
+    presentParameters.Windowed = windowed ? 1 : 0;
+    presentParameters.BackBufferWidth = static_cast<std::uint32_t>(width);
+    presentParameters.BackBufferHeight = static_cast<std::uint32_t>(height);
+}
+
+void SetAlphaBlendStates(IDirect3DDevice9Ex& device)
+{
+    device.SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+}
+
+// Everything drawn after the top process: unfiltered pixels, no depth or fog, alpha blending.
+void SetScreenSpaceStates(IDirect3DDevice9Ex& device)
+{
+    device.SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    device.SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    device.SetRenderState(D3DRS_ZWRITEENABLE, 0);
+    device.SetRenderState(D3DRS_ZENABLE, 0);
+    device.SetRenderState(D3DRS_FOGENABLE, 0);
+    SetAlphaBlendStates(device);
+}
+
+bool SaveBackBuffer(const std::u16string& path, int format, const RECT& area)
+{
+    IDirect3DDevice9Ex* device = Device();
+    IDirect3DSurface9* target = nullptr;
+    if (!device || FAILED(device->GetRenderTarget(0, &target))) return false;
+    const HRESULT hr =
+        D3DXSaveSurfaceToFileW(path.c_str(), static_cast<D3DXIMAGE_FILEFORMAT>(format), target, nullptr, &area);
+    rothmel::gfx::SafeRelease(target);
+    return SUCCEEDED(hr);
+}
+
+D3DDISPLAYMODE DisplayMode()
+{
+    D3DDISPLAYMODE mode{};
+    if (d3dApplication && d3dApplication->d3d) d3dApplication->d3d->GetAdapterDisplayMode(d3dApplication->adapter, &mode);
+    return mode;
+}
+
+void InstallDeviceLife(rothmel::app::graphics_services_t& g)
+{
+    g.create_direct3d = [](bool use9On12) { return D3D_CreateApplication(use9On12) != 0; };
+    g.set_device = SetDevice;
+    g.device_can_mipmap = [] {
+        return d3dApplication && (d3dApplication->caps.TextureCaps & D3DPTEXTURECAPS_MIPMAP) != 0;
+    };
+    g.report_display_info = D3D_DispInfo;
+    // Text is rasterised by the platform's font layer, which needs no start.
+    g.start_gdi_plus = [] { return true; };
+    g.release_all_textures = D3D_ClearTextureRegistry;
+    g.destroy_direct3d = D3D_DestroyApplication;
+}
+
+void InstallApplication(rothmel::app::graphics_services_t& g)
+{
+    g.has_application = [] { return d3dApplication != nullptr; };
+    g.has_device = [] { return Device() != nullptr; };
+    g.test_cooperative_level = [] { return OnDevice([](IDirect3DDevice9Ex& d) { return d.TestCooperativeLevel(); }); };
+    g.reset = [] { return d3dApplication ? d3dApplication->Reset(&presentParameters) : E_FAIL; };
+    g.device_full_screen = [] { return d3dApplication && d3dApplication->presentParams.Windowed == 0; };
+    g.can_switch_mode = [] { return d3dApplication && (d3dApplication->checkFlags & 2) != 0; };
+    g.adapter = [] { return d3dApplication ? static_cast<int>(d3dApplication->adapter) : 0; };
+    g.adapter_monitor = [](RECT& monitor) {
+        return rothmel::win::GetMonitorRect(rothmel::win::MonitorFromWindow(mainWindow, MONITOR_DEFAULTTOPRIMARY),
+                                            monitor);
+    };
+    g.present_windowed = [] { return presentParameters.Windowed != 0; };
+    g.set_present_mode = SetPresentMode;
+}
+
+void InstallFrame(rothmel::app::graphics_services_t& g)
+{
+    g.begin_scene = [] { return OnDevice([](IDirect3DDevice9Ex& d) { return d.BeginScene(); }); };
+    g.end_scene = [] { return OnDevice([](IDirect3DDevice9Ex& d) { return d.EndScene(); }); };
+    g.clear_target = [](std::uint32_t colour) {
+        IDirect3DDevice9Ex* device = Device();
+        return device ? device->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0) : E_FAIL;
+    };
+    g.set_screen_space_states = [] {
+        if (IDirect3DDevice9Ex* device = Device()) SetScreenSpaceStates(*device);
+    };
+    g.set_alpha_blend_states = [] {
+        if (IDirect3DDevice9Ex* device = Device()) SetAlphaBlendStates(*device);
+    };
+    g.present = [] {
+        return OnDevice([](IDirect3DDevice9Ex& d) { return d.PresentEx(nullptr, nullptr, nullptr, nullptr, 0); });
+    };
+    g.run_plane_callbacks = D3D_RunPlaneCallbacks;
+}
+
+void InstallCaptureAndOverlay(rothmel::app::graphics_services_t& g)
+{
+    g.save_back_buffer = SaveBackBuffer;
+    g.back_buffer_format_name = []() -> std::string {
+        return D3D_FormatName(presentParameters.BackBufferFormat, nullptr);
+    };
+    g.display_format_name = []() -> std::string { return D3D_FormatName(DisplayMode().Format, nullptr); };
+    g.refresh_rate = [] { return static_cast<int>(DisplayMode().RefreshRate); };
+}
+
+}  // namespace
+
+void InstallGraphicsServices(rothmel::app::graphics_services_t& graphics)
+{
+    InstallDeviceLife(graphics);
+    InstallApplication(graphics);
+    InstallFrame(graphics);
+    InstallCaptureAndOverlay(graphics);
+}

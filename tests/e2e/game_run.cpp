@@ -1,0 +1,257 @@
+#include "e2e/game_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/registry.h"
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+std::string Utf8FromUtf16Le(const std::string& bytes)
+{
+    std::string out;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        char32_t c = std::uint8_t(bytes[i]) | (std::uint8_t(bytes[i + 1]) << 8);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
+            const char32_t low = std::uint8_t(bytes[i + 2]) | (std::uint8_t(bytes[i + 3]) << 8);
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        if (c != 0xFEFF) AppendUtf8(out, c);
+    }
+    return out;
+}
+
+std::vector<std::string> Environment(const std::map<std::string, std::string>& overrides)
+{
+    std::map<std::string, std::string> all;
+    for (char** e = environ; *e; ++e) {
+        const char* equals = std::strchr(*e, '=');
+        if (equals) all[std::string(*e, static_cast<std::size_t>(equals - *e))] = equals + 1;
+    }
+    for (const auto& [name, value] : overrides) all[name] = value;
+    std::vector<std::string> out;
+    for (const auto& [name, value] : all) out.push_back(name + "=" + value);
+    return out;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> out;
+    for (auto& t : texts) out.push_back(t.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// Starts a program with its output in a file; -1 when it could not start.
+pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, const std::filesystem::path& output,
+            bool searchPath)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<char*> args = Pointers(argv);
+    std::vector<char*> vars = Pointers(env);
+    pid_t pid = -1;
+    const int failed = searchPath ? posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), vars.data())
+                                  : posix_spawn(&pid, args[0], &actions, nullptr, args.data(), vars.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+}
+
+exit_t WaitFor(pid_t pid, std::chrono::milliseconds limit)
+{
+    exit_t result;
+    int status = 0;
+    const bool ended = WaitUntil(limit, [&] { return waitpid(pid, &status, WNOHANG) == pid; });
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        result.timed_out = true;
+        return result;
+    }
+    result.exited = WIFEXITED(status);
+    result.code = result.exited ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Runs a helper program (xdotool) to its end; its output, or nothing when it failed.
+std::optional<std::string> RunTool(std::vector<std::string> argv)
+{
+    static int counter = 0;
+    const auto output = std::filesystem::temp_directory_path() /
+                        ("brenmora2-e2e-tool-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+    const pid_t pid = Spawn(std::move(argv), Environment({}), output, true);
+    if (pid < 0) return std::nullopt;
+    const exit_t result = WaitFor(pid, 10s);
+    std::string text = ReadFile(output);
+    std::filesystem::remove(output);
+    if (!result.exited || result.code != 0) return std::nullopt;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+game_home_t::game_home_t()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "brenmora2-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data())) root_ = pattern;
+}
+
+game_home_t::~game_home_t()
+{
+    std::error_code ignored;
+    if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+}
+
+std::string game_home_t::log_bytes() const { return ReadFile(log_file()); }
+
+std::vector<std::string> game_home_t::log_lines() const
+{
+    std::vector<std::string> lines;
+    std::istringstream text(Utf8FromUtf16Le(log_bytes()));
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::optional<std::uint32_t> game_home_t::main_setting(const char16_t* name) const
+{
+    const std::string file = (config() / "QuillfenWorks" / "brenmora_2" / "settings.ini").string();
+    rothmel::registry::use_file(std::u16string(file.begin(), file.end()));
+    std::uint32_t type = 0, value = 0, bytes = sizeof value;
+    const auto status = rothmel::registry::query_value(std::u16string(rothmel::registry::productKeyPath) + u"\\main",
+                                                       name, &type, &value, &bytes);
+    rothmel::registry::use_memory();
+    if (status != rothmel::registry::status_t::ok || bytes != sizeof value) return std::nullopt;
+    return value;
+}
+
+game_t::game_t(const game_home_t& home, std::map<std::string, std::string> env, std::string name)
+    : output_(home.root() / (name + ".out"))
+{
+    env.emplace("XDG_CONFIG_HOME", home.config().string());
+    env.emplace("XDG_DATA_HOME", home.data().string());
+    env.emplace("XDG_CACHE_HOME", (home.root() / "cache").string());
+    env.emplace("SDL_AUDIODRIVER", "dummy");
+    env.emplace("ALSOFT_DRIVERS", "null");
+    // The GL driver is unloaded at exit, so what it keeps cannot be told from leaks of ours; the
+    // unit tests check our own code for leaks.
+    env.emplace("ASAN_OPTIONS", "detect_leaks=0");
+    pid_ = Spawn({ROTHMEL_GAME_PROGRAM}, Environment(env), output_, false);
+}
+
+game_t::~game_t()
+{
+    if (pid_ > 0 && !exit_) kill_hard();
+}
+
+bool game_t::running()
+{
+    if (pid_ <= 0 || exit_) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    exit_ = exit_t{WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : -1, false};
+    return false;
+}
+
+exit_t game_t::wait(std::chrono::milliseconds limit)
+{
+    if (!exit_) exit_ = pid_ > 0 ? WaitFor(pid_, limit) : exit_t{};
+    return *exit_;
+}
+
+void game_t::kill_hard()
+{
+    if (pid_ <= 0 || exit_) return;
+    ::kill(pid_, SIGKILL);
+    exit_ = WaitFor(pid_, 10s);
+}
+
+std::string game_t::output() const { return ReadFile(output_); }
+
+std::string WaitForGameWindow(std::chrono::milliseconds limit)
+{
+    std::string window;
+    WaitUntil(limit, [&] {
+        auto found = RunTool({"xdotool", "search", "--onlyvisible", "--class", "brenmora2"});
+        if (found && !found->empty()) window = found->substr(0, found->find('\n'));
+        return !window.empty();
+    });
+    return window;
+}
+
+std::string WindowSize(const std::string& window)
+{
+    auto geometry = RunTool({"xdotool", "getwindowgeometry", "--shell", window});
+    if (!geometry) return {};
+    std::string width, height;
+    std::istringstream lines(*geometry);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("WIDTH=", 0) == 0) width = line.substr(6);
+        if (line.rfind("HEIGHT=", 0) == 0) height = line.substr(7);
+    }
+    return width + "x" + height;
+}
+
+bool SendKeys(const std::string& window, const std::string& keys)
+{
+    return RunTool({"xdotool", "windowfocus", "--sync", window, "key", "--clearmodifiers", keys}).has_value();
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> PngSize(const std::filesystem::path& file)
+{
+    const std::string bytes = ReadFile(file);
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return std::nullopt;
+    auto word = [&](std::size_t at) {
+        return std::uint32_t(std::uint8_t(bytes[at])) << 24 | std::uint32_t(std::uint8_t(bytes[at + 1])) << 16 |
+               std::uint32_t(std::uint8_t(bytes[at + 2])) << 8 | std::uint32_t(std::uint8_t(bytes[at + 3]));
+    };
+    return std::pair(word(16), word(20));
+}
+
+}  // namespace e2e

@@ -1,0 +1,98 @@
+// Runs the real game program for end-to-end checks: each run gets its own settings, data and
+// cache folders, no sound card and scripted message-box answers; the test drives the window
+// with xdotool on the virtual display it runs under.
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+// A temporary home of the game's user folders, removed with the object.
+class game_home_t {
+public:
+    game_home_t();
+    ~game_home_t();
+    game_home_t(const game_home_t&) = delete;
+    game_home_t& operator=(const game_home_t&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path config() const { return root_ / "config"; }
+    std::filesystem::path data() const { return root_ / "data"; }
+    // The game's writable folder and the files in it.
+    std::filesystem::path writable() const { return data() / "QuillfenWorks" / "brenmora_2"; }
+    std::filesystem::path log_file() const { return writable() / "brenmora_2.log"; }
+    std::filesystem::path screenshots() const { return writable() / "ss"; }
+
+    // The debug log as UTF-8 lines (byte-order mark and line ends removed); empty when missing.
+    std::vector<std::string> log_lines() const;
+    std::string log_bytes() const;
+    // A DWORD of the settings section "main", or nothing when it is not stored.
+    std::optional<std::uint32_t> main_setting(const char16_t* name) const;
+
+private:
+    std::filesystem::path root_;
+};
+
+struct exit_t {
+    bool exited = false;  // false: still running at the deadline (then killed) or killed by a signal
+    int code = -1;
+    bool timed_out = false;
+};
+
+// One running copy of the game.
+class game_t {
+public:
+    // env adds to (or replaces in) the test's own environment.
+    game_t(const game_home_t& home, std::map<std::string, std::string> env, std::string name);
+    ~game_t();
+    game_t(const game_t&) = delete;
+    game_t& operator=(const game_t&) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool running();
+    // Waits for the end; kills the game when the time runs out.
+    exit_t wait(std::chrono::milliseconds limit);
+    void kill_hard();
+    // What the game wrote to its standard output and error so far.
+    std::string output() const;
+
+private:
+    pid_t pid_ = -1;
+    std::filesystem::path output_;
+    std::optional<exit_t> exit_;
+};
+
+// The game window's X id, once it is mapped (waits up to the limit); empty when none appeared.
+std::string WaitForGameWindow(std::chrono::milliseconds limit);
+// "WIDTHxHEIGHT" of a window.
+std::string WindowSize(const std::string& window);
+// Sends keys ("F12", "alt+F4") to the window through the X test extension.
+bool SendKeys(const std::string& window, const std::string& keys);
+
+// Waits until the predicate holds, polling; false when the time ran out.
+template <class P>
+bool WaitUntil(std::chrono::milliseconds limit, P predicate)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!predicate()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// The width and height in a PNG file's header, or nothing for a file that is not a PNG.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> PngSize(const std::filesystem::path& file);
+
+}  // namespace e2e

@@ -1,0 +1,259 @@
+// The real program on the demo data under a virtual display: its window, frames, screenshots,
+// log header, clean and unclean ends, and the single running copy.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ctime>
+
+#include "e2e/game_run.h"
+
+namespace {
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+constexpr auto kStartLimit = 60s;
+constexpr auto kEndLimit = 60s;
+const char* const kProgram = ROTHMEL_GAME_PROGRAM;
+// The demo's start script reaches this label once its prologue has counted 60 frames.
+const char* const kIdleLine = "[demo] start: entered at label idle";
+
+std::size_t CountOf(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+bool AllDigits(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// "Product:         <title> Ver.<major>.<two-digit minor><build letter or blank>"
+bool IsProductLine(const std::string& line)
+{
+    const std::string prefix = "Product:         ";
+    const auto ver = line.rfind(" Ver.");
+    if (!StartsWith(line, prefix) || ver == std::string::npos || ver <= prefix.size()) return false;
+    const std::string number = line.substr(ver + 5);
+    const auto dot = number.find('.');
+    return dot != std::string::npos && AllDigits(number.substr(0, dot)) && number.size() >= dot + 3 &&
+           number.size() <= dot + 4 && AllDigits(number.substr(dot + 1, 2));
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The screenshot names of the local seconds from first to last.
+std::vector<std::string> DatedNames(std::time_t first, std::time_t last)
+{
+    std::vector<std::string> names;
+    for (std::time_t t = first; t <= last; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char name[32];
+        std::strftime(name, sizeof name, "%y%m%d_%H%M%S.png", &local);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// One run on a fresh profile: the player takes a screenshot with F12 and closes the window with
+// Alt+F4; then the game is started once more and ends by itself.
+class RunningGame : public ::testing::Test {
+protected:
+    struct run_t {
+        std::string window;
+        std::string size;
+        std::vector<std::filesystem::path> screenshots;
+        std::time_t keyTime = 0;
+        exit_t end;
+        std::string output;
+        std::vector<std::string> log;
+        std::string secondOutput;
+        exit_t secondEnd;
+    };
+
+    static void SetUpTestSuite()
+    {
+        home_ = new game_home_t;
+        run_ = new run_t;
+        {
+            game_t game(*home_, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "first");
+            run_->window = WaitForGameWindow(kStartLimit);
+            WaitUntil(kStartLimit, [] { return HasLine(home_->log_lines(), kIdleLine); });
+            if (!run_->window.empty()) {
+                run_->size = WindowSize(run_->window);
+                run_->keyTime = std::time(nullptr);
+                SendKeys(run_->window, "F12");
+                WaitUntil(10s, [] { return std::filesystem::exists(home_->screenshots()); });
+                WaitUntil(10s, [] { return !std::filesystem::is_empty(home_->screenshots()); });
+                for (const auto& entry : std::filesystem::directory_iterator(home_->screenshots()))
+                    run_->screenshots.push_back(entry.path());
+                SendKeys(run_->window, "alt+F4");
+            }
+            run_->end = game.wait(kEndLimit);
+            run_->output = game.output();
+            run_->log = home_->log_lines();
+        }
+        game_t again(*home_, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_QUIT_AFTER_FRAMES", "30"}}, "again");
+        run_->secondEnd = again.wait(kEndLimit);
+        run_->secondOutput = again.output();
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete run_;
+        delete home_;
+    }
+
+    static game_home_t* home_;
+    static run_t* run_;
+};
+
+game_home_t* RunningGame::home_ = nullptr;
+RunningGame::run_t* RunningGame::run_ = nullptr;
+
+TEST_F(RunningGame, OpensOneWindowAtTheGameSize)
+{
+    ASSERT_FALSE(run_->window.empty()) << run_->output;
+    EXPECT_EQ(run_->size, "1280x720");
+}
+
+TEST_F(RunningGame, F12SavesTheGameAreaUnderADatedName)
+{
+    ASSERT_EQ(run_->screenshots.size(), 1u) << run_->output;
+    const auto& shot = run_->screenshots.front();
+    const auto names = DatedNames(run_->keyTime - 1, run_->keyTime + 10);
+    EXPECT_NE(std::find(names.begin(), names.end(), shot.filename().string()), names.end()) << shot;
+    EXPECT_EQ(PngSize(shot), std::make_pair(1280u, 720u));
+}
+
+TEST_F(RunningGame, AltF4EndsTheRunCleanly)
+{
+    EXPECT_TRUE(run_->end.exited) << run_->output;
+    EXPECT_EQ(run_->end.code, 0);
+    EXPECT_EQ(home_->main_setting(u"SafetyQuit"), 0u);
+}
+
+TEST_F(RunningGame, FramesRunTheDemoStartScript)
+{
+    EXPECT_TRUE(HasLine(run_->log, "[demo] start: entered at label top")) << run_->output;
+    EXPECT_TRUE(HasLine(run_->log, kIdleLine)) << "the prologue ran its frames and returned";
+}
+
+TEST_F(RunningGame, TheNetworkQuestionIsAskedOnTheFirstRunOnly)
+{
+    EXPECT_EQ(CountOf(run_->output, "message box \"Question\""), 1u) << run_->output;
+    EXPECT_EQ(home_->main_setting(u"ConnectNetwork"), 0u) << "the question was closed";
+    EXPECT_EQ(home_->main_setting(u"AutoUpdate"), 0u);
+    EXPECT_EQ(run_->secondEnd.code, 0) << run_->secondOutput;
+    EXPECT_EQ(CountOf(run_->secondOutput, "message box"), 0u) << run_->secondOutput;
+}
+
+// The header of the debug log, in three time zones: the offset is the zone's.
+TEST(LogHeader, NamesProductTimePathsAndLocale)
+{
+    struct row_t {
+        const char* zone;
+        const char* offset;
+        long minutes;
+    };
+    for (row_t row : {row_t{"UTC0", "+00:00", 0}, row_t{"IST-5:30", "+05:30", 330}, row_t{"NST+3:30", "-03:30", -210}}) {
+        SCOPED_TRACE(row.zone);
+        game_home_t home;
+        game_t game(home, {{"TZ", row.zone}, {"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_QUIT_AFTER_FRAMES", "30"}},
+                    "header");
+        const std::time_t started = std::time(nullptr);
+        const exit_t end = game.wait(kEndLimit);
+        ASSERT_EQ(end.code, 0) << "30 frames were presented and the window closed\n" << game.output();
+        const auto lines = home.log_lines();
+        ASSERT_GE(lines.size(), 6u) << game.output();
+        EXPECT_TRUE(IsProductLine(lines[0])) << lines[0];
+
+        // "Time:            yyyy-mm-ddThh:mm:ss" and the offset.
+        const std::string& time = lines[1];
+        ASSERT_TRUE(StartsWith(time, "Time:            ") && time.size() > 36) << time;
+        EXPECT_EQ(time.substr(36), row.offset) << time;
+        std::vector<std::string> minutes;
+        for (std::time_t t = started - 60; t <= std::time(nullptr) + 60; t += 60) {
+            const std::time_t local = t + row.minutes * 60;
+            std::tm zoned{};
+            gmtime_r(&local, &zoned);
+            char text[32];
+            std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:", &zoned);
+            minutes.push_back(text);
+        }
+        EXPECT_NE(std::find(minutes.begin(), minutes.end(), time.substr(17, 17)), minutes.end()) << time;
+        EXPECT_TRUE(AllDigits(time.substr(34, 2))) << time;
+
+        const std::string writable = home.data().string();
+        EXPECT_EQ(lines[2], std::string("ExecutePath:     ") + std::filesystem::canonical(kProgram).string());
+        EXPECT_EQ(lines[3].rfind("WritePath:       " + writable, 0), 0u) << lines[3];
+        EXPECT_EQ(lines[4], "LogPath:         " + lines[3].substr(17) + "brenmora_2.log");
+        EXPECT_TRUE(StartsWith(lines[5], "Locale           ") && lines[5].size() == 22 && lines[5][19] == '-')
+            << lines[5];
+    }
+}
+
+// A run that was killed leaves SafetyQuit at 1; the next start shows the safety box first. Its
+// quit button ends the program at once with the old log untouched; its start button runs the
+// game, which then ends cleanly.
+TEST(UncleanEnd, NextStartShowsTheSafetyBox)
+{
+    game_home_t home;
+    {
+        game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "killed");
+        ASSERT_FALSE(WaitForGameWindow(kStartLimit).empty()) << game.output();
+        game.kill_hard();
+    }
+    EXPECT_EQ(home.main_setting(u"SafetyQuit"), 1u);
+    const std::string killedLog = home.log_bytes();
+
+    struct row_t {
+        const char* answer;
+        bool started;
+        std::uint32_t safetyQuit;
+    };
+    for (row_t row : {row_t{"1431", false, 1}, row_t{"1430", true, 0}}) {
+        SCOPED_TRACE(row.answer);
+        game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", row.answer}, {"ROTHMEL_TEST_QUIT_AFTER_FRAMES", "30"}}, "next");
+        const exit_t end = game.wait(kEndLimit);
+        EXPECT_EQ(end.code, 0) << game.output();
+        const std::string output = game.output();
+        EXPECT_EQ(CountOf(output, "message box \""), 1u) << output;
+        EXPECT_NE(output.find(std::string("-> ") + row.answer), std::string::npos) << output;
+        EXPECT_EQ(home.log_bytes() != killedLog, row.started) << "the log is emptied only by a start";
+        EXPECT_EQ(home.main_setting(u"SafetyQuit"), row.safetyQuit);
+    }
+}
+
+// A second copy started while the game runs finds the first one's window and ends at once; the
+// first keeps running and ends cleanly afterwards.
+TEST(SecondInstance, EndsAtOnceAndLeavesTheFirstRunning)
+{
+    game_home_t home;
+    game_t first(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "first");
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << first.output();
+
+    game_t second(home, {{"ROTHMEL_TEST_BOX_ANSWERS", "1430"}}, "second");
+    const exit_t secondEnd = second.wait(kEndLimit);
+    EXPECT_TRUE(secondEnd.exited && !secondEnd.timed_out) << second.output();
+    EXPECT_EQ(secondEnd.code, 0);
+    EXPECT_NE(second.output().find("-> 1430"), std::string::npos) << "the first run's SafetyQuit showed the safety box";
+    EXPECT_EQ(home.main_setting(u"SafetyQuit"), 1u) << "the running copy still holds it";
+
+    EXPECT_TRUE(first.running());
+    EXPECT_EQ(WaitForGameWindow(1s), window);
+    SendKeys(window, "alt+F4");
+    EXPECT_EQ(first.wait(kEndLimit).code, 0) << first.output();
+    EXPECT_EQ(home.main_setting(u"SafetyQuit"), 0u);
+}
+
+}  // namespace
