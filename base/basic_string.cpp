@@ -169,46 +169,7 @@ void basic_string_t<T>::release() noexcept
 }
 
 template <class T>
-void basic_string_t<T>::assign_wide(const char16_t* text) requires kWide
-{
-    *this = basic_string_t(text);
-}
-
-template <class T>
-void basic_string_t<T>::assign_wide_n(const char16_t* text, std::int32_t length) requires kWide
-{
-    *this = basic_string_t(text, length);
-}
-
-template <class T>
-basic_string_t<T> basic_string_t<T>::from_std_wstring(const std::u16string& text) requires kWide
-{
-    return basic_string_t(text.data(), static_cast<std::int32_t>(text.size()));
-}
-
-template <class T>
-void basic_string_t<T>::assign_from_wstring(const std::u16string& text) requires kWide
-{
-    *this = from_std_wstring(text);
-}
-
-template <class T>
-void basic_string_t<T>::assign_narrow(const T* text) requires(!kWide)
-{
-    *this = basic_string_t(text);
-}
-
-template <class T>
-basic_string_t<T> basic_string_t<T>::allocate(std::int32_t n) requires(!kWide)
-{
-    basic_string_t text;
-    if (n > 0)
-        text.block_ = make_block(n);
-    return text;
-}
-
-template <class T>
-basic_string_t<T> basic_string_t<T>::allocate_wide(std::int32_t n) requires kWide
+basic_string_t<T> basic_string_t<T>::make_unshared(std::int32_t n)
 {
     basic_string_t text;
     if (n > 0)
@@ -234,7 +195,7 @@ void basic_string_t<T>::truncate(std::int32_t n)
 }
 
 template <class T>
-void basic_string_t<T>::to_upper() requires(!kWide)
+void basic_string_t<T>::upper_case_bytes()
 {
     if (!block_)
         return;
@@ -295,25 +256,22 @@ void basic_string_t<T>::format(const format_char_t* format, ...)
 }
 
 template <class T>
-void basic_string_t<T>::append_format(const char16_t* format, ...) requires kWide
+void basic_string_t<T>::append_vformat(const format_char_t* format, va_list args)
 {
-    va_list args;
-    va_start(args, format);
     if (empty()) {
         vformat(format, args);
-    } else {
-        const int added = count_format(format, args);
-        if (added > 0) {
-            const std::int32_t count = length();
-            basic_string_t text;
-            text.block_ = make_block(count + added);
-            std::memcpy(text.buffer(), c_str(), static_cast<std::size_t>(count) * sizeof(T));
-            const int printed = std::max(print_format(text.buffer() + count, added + 1, format, args), 0);
-            text.truncate(count + std::min(added, printed));
-            *this = std::move(text);
-        }
+        return;
     }
-    va_end(args);
+    const int added = count_format(format, args);
+    if (added <= 0)
+        return;
+    const std::int32_t count = length();
+    basic_string_t text;
+    text.block_ = make_block(count + added);
+    std::memcpy(text.buffer(), c_str(), static_cast<std::size_t>(count) * sizeof(T));
+    const int printed = std::max(print_format(text.buffer() + count, added + 1, format, args), 0);
+    text.truncate(count + std::min(added, printed));
+    *this = std::move(text);
 }
 
 template <class T>

@@ -43,17 +43,26 @@ public:
     // Drops this object's share of the block; the last owner frees it.
     void release() noexcept;
 
-    void assign_wide(const char16_t* text) requires kWide;
-    void assign_wide_n(const char16_t* text, std::int32_t length) requires kWide;
-    static basic_string_t from_std_wstring(const std::u16string& text) requires kWide;
-    void assign_from_wstring(const std::u16string& text) requires kWide;
+    void assign_wide(const char16_t* text) requires kWide { *this = from_wide(text, -1); }
+    void assign_wide_n(const char16_t* text, std::int32_t length) requires kWide
+    {
+        *this = from_wide(text, length);
+    }
+    static basic_string_t from_std_wstring(const std::u16string& text) requires kWide
+    {
+        return from_wide(text.data(), static_cast<std::int32_t>(text.size()));
+    }
+    void assign_from_wstring(const std::u16string& text) requires kWide
+    {
+        *this = from_wide(text.data(), static_cast<std::int32_t>(text.size()));
+    }
     // Bytes copied as they are, without conversion.
-    void assign_narrow(const T* text) requires(!kWide);
+    void assign_narrow(const T* text) requires(!kWide) { *this = basic_string_t(text); }
 
     // A new unshared block of n characters for the caller to fill (the terminator after them
     // is written); n = 0 gives the empty string.
-    static basic_string_t allocate(std::int32_t n) requires(!kWide);
-    static basic_string_t allocate_wide(std::int32_t n) requires kWide;
+    static basic_string_t allocate(std::int32_t n) requires(!kWide) { return make_unshared(n); }
+    static basic_string_t allocate_wide(std::int32_t n) requires kWide { return make_unshared(n); }
     // Lowers the length to n (-1: the position of the first NUL) and terminates there; a
     // length of 0 frees the block. Only for a block this object owns alone.
     void truncate(std::int32_t n);
@@ -61,14 +70,21 @@ public:
     // Replaces the text by an upper-cased copy, character by character in its encoding
     // (UTF-8, or the thread code page for char); characters whose upper case would change
     // their byte length stay as they are.
-    void to_upper() requires(!kWide);
+    void to_upper() requires(!kWide) { upper_case_bytes(); }
 
     // printf-style formatting with the Windows rules (platform/format.h). A formatting
     // failure gives the empty string from format and leaves the text as it was in
     // append_format.
     void format(const format_char_t* format, ...);
     void vformat(const format_char_t* format, va_list args);
-    void append_format(const char16_t* format, ...) requires kWide;
+    void append_format(const char16_t* format, ...) requires kWide
+    {
+        va_list args;
+        va_start(args, format);
+        if constexpr (kWide)
+            append_vformat(format, args);
+        va_end(args);
+    }
 
     static bool equals(const basic_string_t& a, const basic_string_t& b) noexcept;
 
@@ -100,6 +116,20 @@ private:
     void adopt(block_t* block) noexcept;
     static int count_format(const format_char_t* format, va_list args);
     static int print_format(T* out, std::int32_t capacity, const format_char_t* format, va_list args);
+    // Bodies of the width-specific members above; written once for every width so that
+    // explicit instantiation needs no constrained out-of-line definitions.
+    static basic_string_t make_unshared(std::int32_t n);
+    // Wide text into a new string; a length of -1 reads to the terminator. Empty for the other widths,
+    // which never call it (the wide members are constrained).
+    static basic_string_t from_wide(const char16_t* text, std::int32_t length)
+    {
+        if constexpr (kWide)
+            return length == -1 ? basic_string_t(text) : basic_string_t(text, length);
+        else
+            return {};
+    }
+    void upper_case_bytes();
+    void append_vformat(const format_char_t* format, va_list args);
 
     block_t* block_ = nullptr;
 };
