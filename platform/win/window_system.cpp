@@ -452,7 +452,12 @@ bool InvalidateRect(HWND window)
 bool SetWindowFullScreen(HWND window, int mode)
 {
     if (!Alive(window)) return false;
-    if (window->native && !sys().backend->set_full_screen(window->native, mode)) return false;
+    if (window->native) {
+        if (!sys().backend->set_full_screen(window->native, mode)) return false;
+        // The window system may restore a size of its own (the display's, without a window
+        // manager); the window goes back to the placement it was given last.
+        if (mode == 0) sys().backend->set_client_rect(window->native, window->client);
+    }
     window->fullScreen = mode;
     return true;
 }

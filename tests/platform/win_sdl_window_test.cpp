@@ -66,4 +66,24 @@ TEST(SdlWindow, DestroyedWindowKeepsItsDrawingContextUntilTheSystemEnds)
     win::ShutdownWindowSystem();
 }
 
+// Leaving full screen, the window takes the place and size the window system last gave it (the
+// game sets them just before it switches the mode back).
+TEST(SdlWindow, LeavingFullScreenRestoresTheLastPlacement)
+{
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(win::InitWindowSystem(win::backend_kind_t::sdl));
+    ASSERT_TRUE(win::RegisterClass({"sdl-test", Plain, 0}));
+    HWND w = win::CreateWindowEx(0, "sdl-test", u"brenmora_2", 0x00CA0000u, 0, 0, 320, 200, nullptr);
+    ASSERT_NE(w, nullptr);
+    win::ShowWindow(w, SW_SHOW);
+    ASSERT_TRUE(win::SetWindowFullScreen(w, 1));
+    ASSERT_TRUE(win::SetWindowPos(w, nullptr, 40, 30, 320, 200, SWP_NOZORDER));
+    ASSERT_TRUE(win::SetWindowFullScreen(w, 0));
+    int width = 0, height = 0;
+    SDL_GetWindowSize(win::GetSdlWindow(w), &width, &height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 200);
+    win::ShutdownWindowSystem();
+}
+
 }  // namespace
