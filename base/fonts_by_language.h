@@ -1,6 +1,6 @@
-// Font specifications by language: for each kind of text drawn with system fonts, the first
+// Fonts by language: for each kind of text drawn with system fonts, the first
 // installed face of the language record's list for that kind, written out as four GDI font
-// descriptions (regular and bold, with and without anti-aliasing). Each specification is made
+// descriptions (regular and bold, with and without anti-aliasing). Each set is made
 // on first request and kept for the run.
 #pragma once
 #include <array>
@@ -50,7 +50,7 @@ FontSpec BuildFontSpec(std::uint8_t charset, std::uint8_t pitchAndFamily, std::u
                        const FontEntry& primary, const FontEntry& secondary);
 FontSpec BuildFontSpecFromList(std::uint8_t charset, std::uint8_t pitchAndFamily, std::uint32_t option,
                                const std::vector<INTERNATIONAL::LocalizedFont>& fonts);
-// The monospace specification of a language record (its secondary face from the list drawn
+// The monospace fonts of a language record (its secondary face from the list drawn
 // without anti-aliasing).
 FontSpec BuildMonospaceFontSpec(const INTERNATIONAL::LocalizeInfoEx& info);
 
