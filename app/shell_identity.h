@@ -10,11 +10,6 @@ namespace rothmel::app {
 std::u16string WritableFolder();
 // Text n of the "system" list (empty when it has none).
 std::u16string SystemText(std::uint32_t n);
-// Text n of a list by name ("app", "system", "saveload", "pad_dinput", "pad_xinput"), or
-// builtIn when neither the list nor the program has one.
-std::u16string LocalText(const char* list, std::uint32_t n, const char16_t* builtIn);
-// The product title of the window captions and dialogs.
-std::u16string ProductTitle();
 
 // Settings of section "main" that the launcher's pages own and the shell reads.
 struct launcher_settings_t {

@@ -4,7 +4,7 @@
 
 #include "app/cursor.h"
 #include "app/main_window.h"
-#include "app/shell_identity.h"
+#include "app/platform_services.h"
 #include "app/shell_services.h"
 #include "base/language_record.h"
 #include "platform/win/window_system.h"
@@ -58,7 +58,7 @@ void CentreOverMainWindow(HWND dialog)
 LRESULT InitDialog(HWND dialog, INPUTTEXTINFO* request)
 {
     win::SetDialogUserData(dialog, reinterpret_cast<LPARAM>(request));
-    win::SetDialogTitle(dialog, rothmel::app::ProductTitle());
+    win::SetDialogTitle(dialog, GetProductTitle());
     if (request) {
         win::SetDlgItemText(dialog, kTextInputPromptId, request->firstText);
         win::SetDlgItemText(dialog, kTextInputEditId, request->secondText);

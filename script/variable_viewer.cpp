@@ -7,11 +7,11 @@
 #include <regex>
 
 #include "app/main_window.h"
-#include "app/shell_identity.h"
 #include "app/shell_services.h"
 #include "base/file_names.h"
 #include "base/language_record.h"
 #include "base/localized_path.h"
+#include "base/message_table.h"
 #include "platform/graphemes.h"
 #include "platform/input/virtual_keys.h"
 #include "script/script_files.h"
@@ -138,7 +138,8 @@ std::vector<VariableListEntry> ParseVariableList(std::u16string_view text, std::
 
 void OpenVariableViewer()
 {
-    const std::u16string section = rothmel::app::LocalText("system", 224, kSectionLineBuiltIn);
+    const char16_t* stored = GetLocalText(SystemMessages(), 224);
+    const std::u16string section = stored ? stored : kSectionLineBuiltIn;
     entries = ParseVariableList(LoadVariableFile(), section);
     rows.clear();
     for (std::size_t n = 0; n < entries.size(); ++n)
