@@ -1,7 +1,7 @@
 // Entry point of the game: the subsystems above the shell hand it their services, then the shell
 // runs start-up, the main loop and shutdown.
 #include "app/device_services.h"
-#include "app/graphics_hookup.h"
+#include "graphics/device/shell_graphics.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
 #include "script/script_services.h"

@@ -71,7 +71,7 @@ xorshift128_state_t& ShakeEngine()
 void update_camera_snapshot(camera_snapshot_t& snapshot)
 {
     camera_view_t& view = snapshot.view;
-    if (IDirect3DDevice9* device = framework::FrameworkDevice()) {
+    if (IDirect3DDevice9* device = D3D_Device()) {
         device->GetViewport(&view.viewport);
         device->GetTransform(D3DTS_VIEW, &view.view_matrix);
         device->GetTransform(D3DTS_PROJECTION, &view.projection_matrix);
@@ -86,15 +86,17 @@ void update_camera_snapshot(camera_snapshot_t& snapshot)
     snapshot.stored_view_projection = view.view_projection;
     if (++snapshot.version == 0) snapshot.version = 1;
 
-    const framework::device_view_t& device = framework::DeviceView();
+    // Without the application object there is no camera to read back.
+    if (d3dApplication == nullptr) return;
+    const D3DApplication& device = *d3dApplication;
     view.fov = device.fov;
     view.aspect = device.aspect;
-    view.near_plane = device.zNear;
-    view.far_plane = device.zFar;
-    view.target = device.target;
+    view.near_plane = device.nearZ;
+    view.far_plane = device.farZ;
+    view.target = device.lookAt;
     view.eye = device.eye;
     view.up = device.up;
-    const D3DXVECTOR3 delta = device.target - device.eye;
+    const D3DXVECTOR3 delta = device.lookAt - device.eye;
     view.distance = D3DXVec3Length(&delta);
     view.pitch = view.distance == 0.0f ? 1.5707964f : std::asin(-delta.y / view.distance);
     view.yaw = std::atan2(delta.x, delta.z);
@@ -182,10 +184,10 @@ void camera_block_t::rebuild_camera()
         std::swap(xorshift128State, ShakeEngine());
     }
     const _FLDPERS& p = current_setting.perspective;
-    framework::D3D_SetPerspective(p.fov, p.aspect, p.near_plane, p.far_plane);
-    framework::SetWorldTransform(*worldIdentity());
-    if (IDirect3DDevice9* device = framework::FrameworkDevice()) device->SetViewport(GetSharedScreenViewport().get());
-    framework::UpdateViewDerivedValues();
+    ::D3D_SetPerspective(p.fov, p.aspect, p.near_plane, p.far_plane);
+    ::SetWorldTransform(*worldIdentity());
+    if (IDirect3DDevice9* device = D3D_Device()) device->SetViewport(GetSharedScreenViewport().get());
+    D3D_UpdateViewMatrices();
 }
 
 void camera_block_t::reset_from_field_setting()

@@ -395,7 +395,7 @@ void core_t::on_modal(bool entering, void* data)
 
 void core_t::clear_for_draw(CProcess* drawing)
 {
-    IDirect3DDevice9* device = framework::FrameworkDevice();
+    IDirect3DDevice9* device = D3D_Device();
     if (!overlay) {
         if (device != nullptr) device->Clear(0, nullptr, 7, 0xFF000000u, 1.0f, 0);
         return;

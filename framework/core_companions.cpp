@@ -22,7 +22,7 @@ letterbox_t::letterbox_t() : draw::node_t(0x7FFFFFFE, 1.0f)
 
 void letterbox_t::draw(draw::context_t&)
 {
-    IDirect3DDevice9* device = framework::FrameworkDevice();
+    IDirect3DDevice9* device = D3D_Device();
     if (device == nullptr) return;
     const D3DRECT rects[2] = {{bars[0].left, bars[0].top, bars[0].right, bars[0].bottom},
                               {bars[1].left, bars[1].top, bars[1].right, bars[1].bottom}};
@@ -31,7 +31,7 @@ void letterbox_t::draw(draw::context_t&)
 
 void restore_t::draw(draw::context_t&)
 {
-    framework::SetWorldTransform(*GetIdentityBone());
+    ::SetWorldTransform(*GetIdentityBone());
 }
 
 void core_t::advance_booster_t::advance(frame_t& frame)

@@ -106,7 +106,7 @@ void text_draw_t::draw(draw::context_t&)
     const float n = static_cast<float>(lines.size());
     const float bottom = static_cast<float>(letterboxRect.bottom);
     band[0].y = band[1].y = bottom - kLineHeight * n - 1.5f;
-    IDirect3DDevice9* device = framework::FrameworkDevice();
+    IDirect3DDevice9* device = D3D_Device();
     if (device == nullptr) return;
     texture_stage_guard_t texture(0u);
     FvfSaver fvf(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);

@@ -26,7 +26,7 @@ float shake_offset(float size)
 
 void set_render_state(D3DRENDERSTATETYPE state, std::uint32_t value)
 {
-    if (IDirect3DDevice9* device = framework::FrameworkDevice()) device->SetRenderState(state, value);
+    if (IDirect3DDevice9* device = D3D_Device()) device->SetRenderState(state, value);
 }
 
 }  // namespace
@@ -95,12 +95,12 @@ void SetFieldView(const SFieldSetting& setting)
         eye.z += shake_offset(setting.shake);
     }
     const D3DXVECTOR3 target(setting.camera.x, setting.camera.y, setting.camera.z);
-    framework::SetViewTransform(eye, target, D3DXVECTOR3(0.0f, 1.0f, 0.0f));
+    D3D_SetLookAt(eye, target, D3DXVECTOR3(0.0f, 1.0f, 0.0f));
 }
 
 void ApplyFieldLighting(const SFieldSetting& setting)
 {
-    IDirect3DDevice9* device = framework::FrameworkDevice();
+    IDirect3DDevice9* device = D3D_Device();
     if (device == nullptr) return;
     device->SetRenderState(D3DRS_LIGHTING, setting.unlit == 0 ? 1u : 0u);
     for (std::uint32_t i = 0; i < setting.lights.size(); ++i) {

@@ -15,7 +15,7 @@ constexpr std::int32_t kUnderScriptEffectMode = 2147483647;
 
 void set_render_state(D3DRENDERSTATETYPE state, std::uint32_t value)
 {
-    if (IDirect3DDevice9* device = framework::FrameworkDevice()) device->SetRenderState(state, value);
+    if (IDirect3DDevice9* device = D3D_Device()) device->SetRenderState(state, value);
 }
 
 bool field_pass_thunk(void* context, std::int32_t pass, std::int32_t flag)
@@ -183,7 +183,7 @@ void has_3d_t::implement_t::sorted_pass(std::int32_t layer)
 void has_3d_t::implement_t::draw_layer(std::int32_t preset, std::int32_t layer, std::int32_t effectLayer)
 {
     blend_presets()[static_cast<std::size_t>(preset)]->apply();
-    framework::SetWorldTransform(*worldIdentity());
+    ::SetWorldTransform(*worldIdentity());
     sorted_pass(layer);
     DrawEffectLayer(effectLayer, -1);
 }
@@ -259,13 +259,13 @@ void has_3d_t::implement_t::draw_without_field_map(const std::function<void(LAYE
     set_render_state(D3DRS_ALPHABLENDENABLE, 1);
     layer(LAYER_BEHIND);
     blend_presets()[5]->apply();
-    framework::SetWorldTransform(*worldIdentity());
+    ::SetWorldTransform(*worldIdentity());
     sorted_pass(2);
     draw_layer(3, 3, 6);
     draw_layer(1, 4, 2);
     draw_layer(2, 5, 5);
     blend_presets()[1]->apply();
-    framework::SetWorldTransform(*worldIdentity());
+    ::SetWorldTransform(*worldIdentity());
     sorted_pass(6);
     sorted_pass(7);
 }
@@ -281,7 +281,7 @@ void has_3d_t::implement_t::draw_top_effects()
     RenderStateSaver specular(D3DRS_SPECULARENABLE, 0);
     RenderStateSaver zEnable(D3DRS_ZENABLE, 0);
     RenderStateSaver zWrite(D3DRS_ZWRITEENABLE, 0);
-    framework::SetWorldTransform(*worldIdentity());
+    ::SetWorldTransform(*worldIdentity());
     DrawEffectLayer(8, -1);
 }
 
@@ -310,7 +310,7 @@ bool has_3d_t::implement_t::field_pass(std::int32_t fieldPass, std::int32_t flag
         BlendStatesGuard blend;
         if (SaveBlendStates(blend)) blend_presets()[1]->apply();
         set_render_state(D3DRS_ALPHABLENDENABLE, 0);
-        framework::SetWorldTransform(*worldIdentity());
+        ::SetWorldTransform(*worldIdentity());
         sorted_pass(1);
         DrawEffectLayer(0, -1);
         set_render_state(D3DRS_ALPHABLENDENABLE, 1);

@@ -15,7 +15,7 @@ namespace {
 
 IDirect3DDevice9* device()
 {
-    return framework::FrameworkDevice();
+    return D3D_Device();
 }
 
 template <class T>
@@ -463,12 +463,12 @@ WorldTransformSaver::WorldTransformSaver()
 {
     IDirect3DDevice9* d = device();
     ok = d != nullptr && SUCCEEDED(d->GetTransform(D3DTS_WORLD, &matrix));
-    if (ok) framework::SetWorldTransform(*worldIdentity());
+    if (ok) ::SetWorldTransform(*worldIdentity());
 }
 
 WorldTransformSaver::~WorldTransformSaver()
 {
-    if (ok) framework::SetWorldTransform(matrix);
+    if (ok) ::SetWorldTransform(matrix);
 }
 
 bool SaveBlendStates(blend_states_record_t& record)

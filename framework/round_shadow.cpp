@@ -72,7 +72,7 @@ void shadow_t::draw(render::param_t& param)
         return;
     }
     last_pass = param.pass;
-    IDirect3DDevice9* device = framework::FrameworkDevice();
+    IDirect3DDevice9* device = D3D_Device();
     if (device != nullptr) {
         FvfSaver fvf(kShadowFvf);
         texture_stage_guard_t stage(texture);
@@ -82,7 +82,7 @@ void shadow_t::draw(render::param_t& param)
         const float start = linearFog ? read_float_state(device, D3DRS_FOGSTART, 0.0f) : 0.0f;
         const float end = linearFog ? read_float_state(device, D3DRS_FOGEND, 1.0f) : 1.0f;
         if (linearFog && start < end) {
-            const D3DXVECTOR3 eye = framework::DeviceView().eye;
+            const D3DXVECTOR3 eye = d3dApplication->eye;
             faded = vertices;
             for (auto& vertex : faded) {
                 const D3DXVECTOR3 offset = D3DXVECTOR3(vertex.x, vertex.y, vertex.z) - eye;
@@ -102,7 +102,7 @@ void shadow_t::draw(render::param_t& param)
 // One indexed draw; triangles that reach past the 16-bit range are left out.
 void shadow_t::submit(const std::vector<graphic::textured_vertex_t>& batch)
 {
-    IDirect3DDevice9* device = framework::FrameworkDevice();
+    IDirect3DDevice9* device = D3D_Device();
     if (batch.size() <= kMaxBatchVertices) {
         device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, static_cast<std::uint32_t>(batch.size()),
                                        static_cast<std::uint32_t>(indices.size() / 3), indices.data(),

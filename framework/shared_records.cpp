@@ -105,7 +105,6 @@ std::shared_ptr<D3DXMATRIXA16> MakeDefaultProjectionMatrix()
     auto matrix = std::make_shared<D3DXMATRIXA16>();
     D3DXMatrixPerspectiveFovLH(matrix.get(), perspective.fov, perspective.aspect, perspective.near_plane,
                                perspective.far_plane);
-    framework::NormaliseProjection(*matrix);
     return matrix;
 }
 

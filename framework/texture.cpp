@@ -1,7 +1,7 @@
 #include "framework/texture.h"
 
 #include "app/settings_values.h"
-#include "framework/graphics_link.h"
+#include "graphics/device/texture.h"
 
 namespace rothmel::graphic {
 
@@ -26,14 +26,13 @@ void texture_t::prepare()
 
 void file_texture_t::load()
 {
-    const auto& loader = framework::GraphicsLink().load_texture;
-    if (!loader) return;
     const std::uint32_t levels = mainSettings.MipMap != 0 ? static_cast<std::uint32_t>(mip_levels) : 1u;
-    framework::loaded_texture_t loaded = loader(name.view(), levels);
-    if (!loaded.owner) return;
-    texture = std::move(loaded.owner);
-    d3d_texture = loaded.texture;
+    const std::u16string path(name.view());
+    D3DTexture* loaded = nullptr;
+    if (FAILED(D3D_LoadTexture(&loaded, path.c_str(), 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, levels))) return;
+    d3d_texture = loaded->texture;
     if (d3d_texture != nullptr) d3d_texture->AddRef();
+    texture = std::shared_ptr<D3DTexture>(loaded, smart_ptr::releaser_t{});
 }
 
 }  // namespace rothmel::graphic

@@ -124,3 +124,21 @@ void _InitVar(bool reset, bool keepGameData)
     CallFunction("initialized", nullptr, 0, &arguments);
     CollectGarbage();
 }
+
+bool CallScript(const char16_t* name, const char* entry)
+{
+    if (!StartScriptSystem())
+        return false;
+    std::u16string path;
+    if (name != nullptr && name[0] != u'\0') {
+        path = name;
+    } else {
+        const ScriptSystem* system = GetScriptSystem();
+        if (!system || system->call_stack.empty())
+            return false;
+        path = system->call_stack.back().path;
+        if (path.empty())
+            return false;
+    }
+    return EnterScript(path.c_str(), entry, ": CallScript:");
+}

@@ -12,6 +12,10 @@ void StopScriptSystem();
 bool ResetLuaState();
 void ClearScriptSystem();
 void _InitVar(bool reset, bool keepGameData);
+// Starts the script system when needed and enters the script at the entry with the tag
+// ": CallScript:"; a null or empty name enters the script on top of the script call stack (false
+// when the stack is empty or that level has no name).
+bool CallScript(const char16_t* name, const char* entry);
 
 // Set once `init` has been called; never cleared.
 extern bool InitDone;

@@ -1,9 +1,35 @@
 #include "script/script_services.h"
 
 #include "app/shell_services.h"
+#include "framework/scene_links.h"
 #include "script/script_engine.h"
 #include "script/script_system.h"
 #include "script/text_input.h"
+
+namespace {
+
+// What the cores' queued script calls use of the host.
+void InstallScriptLink()
+{
+    rothmel::script_link_t& link = rothmel::ScriptLink();
+    link.call_scene_script = [](const std::u16string& path, const std::string& entry) {
+        return CallScript(path.c_str(), entry.c_str());
+    };
+    link.collect_garbage = [] {
+        if (const ScriptSystem* system = GetScriptSystem(); system && system->host.state)
+            lua_gc(system->host.state, LUA_GCCOLLECT, 0);
+    };
+    link.script_stack = [] {
+        std::vector<std::u16string> paths;
+        if (const ScriptSystem* system = GetScriptSystem()) {
+            for (const ScriptStackEntry& entry : system->call_stack)
+                paths.push_back(entry.path);
+        }
+        return paths;
+    };
+}
+
+}  // namespace
 
 void InstallScriptServices()
 {
@@ -25,4 +51,5 @@ void InstallScriptServices()
     };
     services.init_var = [] { _InitVar(true, false); };
     services.run_text_entry = [](LPARAM request) { RunTextInputDialog(request); };
+    InstallScriptLink();
 }

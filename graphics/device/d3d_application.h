@@ -79,6 +79,8 @@ const char* D3D_FormatName(D3DFORMAT format, std::uint32_t* bits);
 
 HRESULT D3D_SetRenderTarget(D3DTexture* texture);
 HRESULT D3D_SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* matrix);
+// The world transform through the application object, so that its kept copy follows.
+inline HRESULT SetWorldTransform(const D3DMATRIX& matrix) { return D3D_SetTransform(D3DTS_WORLD, &matrix); }
 HRESULT D3D_SetViewport(const D3DVIEWPORT9& viewport);
 HRESULT D3D_SetPerspective(float fov, float aspect, float nearZ, float farZ);
 HRESULT D3D_SetLookAt(const D3DXVECTOR3& eye, const D3DXVECTOR3& lookAt, const D3DXVECTOR3& up);

@@ -143,7 +143,8 @@ HRESULT D3DTexture::Create(std::uint32_t width, std::uint32_t height, std::uint3
 }
 
 HRESULT D3DTexture::CreateFromFileInMemory(const void* data, std::uint32_t size, std::uint32_t usageBits,
-                                           D3DFORMAT formatWanted, D3DPOOL poolWanted, const char16_t* filePath)
+                                           D3DFORMAT formatWanted, D3DPOOL poolWanted, const char16_t* filePath,
+                                           std::uint32_t mipLevels)
 {
     IDirect3DDevice9Ex* device = D3D_Device();
     if (device == nullptr) {
@@ -160,13 +161,12 @@ HRESULT D3DTexture::CreateFromFileInMemory(const void* data, std::uint32_t size,
         if (poolWanted == D3DPOOL_MANAGED) {
             poolWanted = D3DPOOL_DEFAULT;
         }
-        const auto levels = static_cast<std::uint32_t>(D3D_TextureMipLevels);
         IDirect3DTexture9* made = nullptr;
-        hr = D3DXCreateTextureFromFileInMemoryEx(device, data, size, width, height, levels, usageBits, chosen,
+        hr = D3DXCreateTextureFromFileInMemoryEx(device, data, size, width, height, mipLevels, usageBits, chosen,
                                                  poolWanted, loadFilter, D3DX_DEFAULT, 0, nullptr, nullptr, &made);
         if (FAILED(hr) && poolWanted == D3DPOOL_DEFAULT && OutOfMemory(hr)) {
             poolWanted = D3DPOOL_SYSTEMMEM;
-            hr = D3DXCreateTextureFromFileInMemoryEx(device, data, size, width, height, levels, usageBits, chosen,
+            hr = D3DXCreateTextureFromFileInMemoryEx(device, data, size, width, height, mipLevels, usageBits, chosen,
                                                      poolWanted, loadFilter, D3DX_DEFAULT, 0, nullptr, nullptr, &made);
         }
         if (SUCCEEDED(hr)) {

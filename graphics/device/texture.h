@@ -31,7 +31,7 @@ public:
 
     HRESULT Create(std::uint32_t width, std::uint32_t height, std::uint32_t usage, D3DFORMAT format, D3DPOOL pool);
     HRESULT CreateFromFileInMemory(const void* data, std::uint32_t size, std::uint32_t usage, D3DFORMAT format,
-                                   D3DPOOL pool, const char16_t* path);
+                                   D3DPOOL pool, const char16_t* path, std::uint32_t mipLevels);
     HRESULT CreateCubeTex(const void* data, std::uint32_t size);
     // Stores the path and registers the texture under its key; false when the copy fails.
     bool SetPath(const char16_t* path);
@@ -84,8 +84,12 @@ void D3D_ClearTextureRegistry();
 
 inline constexpr std::uint32_t kTextureNoShare = 0x1;
 
+// A texture read from an image file, shared by path unless kTextureNoShare is given. A new one
+// gets `D3D_TextureMipLevels` mip levels, or the count given (a shared one keeps its own).
 HRESULT D3D_LoadTexture(D3DTexture** out, const char16_t* path, std::uint32_t options, std::uint32_t usage,
                         D3DFORMAT format, D3DPOOL pool);
+HRESULT D3D_LoadTexture(D3DTexture** out, const char16_t* path, std::uint32_t options, std::uint32_t usage,
+                        D3DFORMAT format, D3DPOOL pool, std::uint32_t mipLevels);
 HRESULT D3D_LoadCubeTexture(D3DTexture** out, const char16_t* path);
 D3DTexture* D3D_FindTexture(const char16_t* path, std::uint32_t options, D3DFORMAT format);
 D3DTexture* D3D_FindTextureByName(const char16_t* name);

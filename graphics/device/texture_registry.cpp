@@ -137,6 +137,12 @@ D3DTexture* D3D_FindTextureByName(const char16_t* name)
 HRESULT D3D_LoadTexture(D3DTexture** out, const char16_t* path, std::uint32_t options, std::uint32_t usage,
                         D3DFORMAT format, D3DPOOL pool)
 {
+    return D3D_LoadTexture(out, path, options, usage, format, pool, static_cast<std::uint32_t>(D3D_TextureMipLevels));
+}
+
+HRESULT D3D_LoadTexture(D3DTexture** out, const char16_t* path, std::uint32_t options, std::uint32_t usage,
+                        D3DFORMAT format, D3DPOOL pool, std::uint32_t mipLevels)
+{
     if (out == nullptr) {
         return E_POINTER;
     }
@@ -153,7 +159,7 @@ HRESULT D3D_LoadTexture(D3DTexture** out, const char16_t* path, std::uint32_t op
         }
     }
     return LoadNew(out, path, [&](D3DTexture& texture, const void* data, std::uint32_t size) {
-        return texture.CreateFromFileInMemory(data, size, usage, format, pool, path);
+        return texture.CreateFromFileInMemory(data, size, usage, format, pool, path, mipLevels);
     });
 }
 
@@ -207,7 +213,8 @@ HRESULT D3D_CreateTextureFromMemory(const void* data, std::uint32_t size, D3DTex
         return E_FAIL;
     }
     *out = new D3DTexture();
-    const HRESULT hr = (*out)->CreateFromFileInMemory(data, size, 0, format, D3DPOOL_DEFAULT, nullptr);
+    const HRESULT hr = (*out)->CreateFromFileInMemory(data, size, 0, format, D3DPOOL_DEFAULT, nullptr,
+                                                       static_cast<std::uint32_t>(D3D_TextureMipLevels));
     if (FAILED(hr)) {
         ReleaseTextureRef(*out);
     }

@@ -49,8 +49,8 @@ TEST(Camera, AdvancingRebuildsTheDeviceMatricesEvenWithoutTime)
     const auto transforms = rec.calls({"SetTransform", "SetViewport"});
     EXPECT_EQ(transforms, (std::vector<std::string>{"SetTransform 2", "SetTransform 3", "SetTransform 256",
                                                     "SetViewport"}));
-    const auto& view = framework::DeviceView();
-    EXPECT_FLOAT_EQ(view.target.x, 5.0f);
+    const D3DApplication& view = *d3dApplication;
+    EXPECT_FLOAT_EQ(view.lookAt.x, 5.0f);
     EXPECT_FLOAT_EQ(view.fov, block.current_setting.perspective.fov);
 }
 

@@ -27,7 +27,7 @@ struct recorder_t : render::node_t {
     void render(render::param_t& param) override
     {
         log.push_back(std::to_string(param.layer));
-        IDirect3DDevice9* d = framework::FrameworkDevice();
+        IDirect3DDevice9* d = D3D_Device();
         auto get = [d](D3DRENDERSTATETYPE state) {
             std::uint32_t value = 0;
             d->GetRenderState(state, &value);
@@ -241,7 +241,7 @@ TEST(RoundShadow, DrawFadesTheCopyOnlyUnderLinearFogWithAnOrderedRange)
         device->SetRenderState(D3DRS_FOGVERTEXMODE, c.fog_mode);
         device->SetRenderState(D3DRS_FOGSTART, gfx::FloatState(c.start));
         device->SetRenderState(D3DRS_FOGEND, gfx::FloatState(c.end));
-        framework::DeviceView().eye = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+        d3dApplication->eye = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
         core::ROUND_SHADOW::shadow_t shadow;
         const graphic::textured_vertex_t quad[4] = {vertex_at(150, 0, 0x80112233u), vertex_at(0, 150, 0x80112233u),
                                                     vertex_at(-150, 0, 0x80112233u), vertex_at(0, -150, 0x80112233u)};

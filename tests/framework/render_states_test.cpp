@@ -4,7 +4,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "app/settings_values.h"
+#include "graphics/device/texture.h"
+#include "platform/fs.h"
+#include "platform/image/image.h"
 #include "framework/render_states.h"
 #include "framework/shared_records.h"
 #include "framework/texture.h"
@@ -249,39 +257,52 @@ TEST(CopyStrided, CopiesAndZeroFillsPerRecord)
     }
 }
 
+// An 8 x 8 PNG in the temporary folder, by its game path; the file goes with the test.
+std::u16string write_png(const std::string& name, std::vector<std::filesystem::path>& written)
+{
+    const std::vector<std::uint32_t> pixels(64, 0xFF336699u);
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    image::EncodeImage(image::file_format::png, pixels.data(), 8 * 4, 8, 8, bytes, error);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("framework_texture_" + std::to_string(::getpid()) + "_" + name);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    written.push_back(path);
+    return platform::FromHostPath(path.string());
+}
+
+std::uint32_t level_count(IDirect3DBaseTexture9* texture)
+{
+    return texture != nullptr ? texture->GetLevelCount() : 0u;
+}
+
 TEST(FileTexture, TakesItsMipLevelsAsAParameterAndNeverRetriesAFailure)
 {
-    std::vector<std::pair<std::u16string, std::uint32_t>> requests;
     recording_device_t rec;
-    IDirect3DTexture9* created = nullptr;
-    ASSERT_EQ(rec.device()->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &created), D3D_OK);
-    framework::GraphicsLink().load_texture = [&](std::u16string_view path, std::uint32_t levels) {
-        requests.emplace_back(std::u16string(path), levels);
-        if (path.empty()) return framework::loaded_texture_t{};
-        return framework::loaded_texture_t{std::make_shared<int>(1), created};
-    };
+    std::vector<std::filesystem::path> written;
     const std::int32_t savedMipMap = mainSettings.MipMap;
+    const std::int32_t savedGlobalLevels = D3D_TextureMipLevels;
 
     mainSettings.MipMap = 1;
-    auto shadow = std::make_shared<graphic::file_texture_t>(basic_string_t<char16_t>(u"bmp\\battle\\shadow.png"), 4);
+    auto shadow = std::make_shared<graphic::file_texture_t>(basic_string_t<char16_t>(write_png("a.png", written)), 3);
     shadow->prepare();
     EXPECT_EQ(shadow->state, 1);
-    EXPECT_EQ(shadow->d3d_texture, created);
+    EXPECT_EQ(level_count(shadow->d3d_texture), 3u);
     mainSettings.MipMap = 0;
-    auto other = std::make_shared<graphic::file_texture_t>(basic_string_t<char16_t>(u"bmp\\x.png"), 4);
+    auto other = std::make_shared<graphic::file_texture_t>(basic_string_t<char16_t>(write_png("b.png", written)), 3);
     other->prepare();
-    auto empty = std::make_shared<graphic::file_texture_t>(basic_string_t<char16_t>(), 3);
-    empty->prepare();
-    empty->prepare();
-    EXPECT_EQ(empty->state, -1);
-    EXPECT_EQ(empty->d3d_texture, nullptr);
+    EXPECT_EQ(level_count(other->d3d_texture), 1u);
+    auto missing = std::make_shared<graphic::file_texture_t>(basic_string_t<char16_t>(u"bmp\\no_such.png"), 3);
+    missing->prepare();
+    EXPECT_EQ(missing->state, -1);
+    missing->prepare();
+    EXPECT_EQ(missing->state, -1);
+    EXPECT_EQ(missing->d3d_texture, nullptr);
 
     mainSettings.MipMap = savedMipMap;
-    framework::GraphicsLink().load_texture = nullptr;
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[0].second, 4u);
-    EXPECT_EQ(requests[1].second, 1u);
-    EXPECT_EQ(requests[2].first, u"");
+    EXPECT_EQ(D3D_TextureMipLevels, savedGlobalLevels);
+    IDirect3DBaseTexture9* created = shadow->d3d_texture;
 
     // Binding through a stage guard binds the prepared texture and puts the old one back.
     {
@@ -296,5 +317,5 @@ TEST(FileTexture, TakesItsMipLevelsAsAParameterAndNeverRetriesAFailure)
     EXPECT_EQ(after, nullptr);
     shadow.reset();
     other.reset();
-    created->Release();
+    for (const auto& path : written) std::filesystem::remove(path);
 }

@@ -70,6 +70,22 @@ TEST_F(texture_test, AFormatAskedForSkipsTexturesOfOtherFormats)
     plain->Release();
 }
 
+TEST_F(texture_test, MipLevelsComeFromTheCallerOrFromTheGlobalCount)
+{
+    const std::u16string larger =
+        WriteScratchFile("Larger.png", PngBytes(std::vector<std::uint32_t>(64, 0xFF102030), 8, 8));
+    D3DTexture* chosen = nullptr;
+    ASSERT_EQ(D3D_LoadTexture(&chosen, larger.c_str(), kTextureNoShare, 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, 3),
+              D3D_OK);
+    EXPECT_EQ(chosen->texture->GetLevelCount(), 3u);
+    EXPECT_EQ(D3D_TextureMipLevels, 1);
+    D3DTexture* global = nullptr;
+    ASSERT_EQ(D3D_LoadTexture(&global, larger.c_str(), kTextureNoShare, 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT), D3D_OK);
+    EXPECT_EQ(global->texture->GetLevelCount(), 1u);
+    chosen->Release();
+    global->Release();
+}
+
 TEST_F(texture_test, TheLastReleaseForgetsThePath)
 {
     D3DTexture* texture = nullptr;

@@ -180,3 +180,19 @@ TEST_F(EntryProtocolTest, AScriptThatKeepsJumpingCannotHangTheFrame)
 }
 
 }  // namespace
+
+TEST_F(EntryProtocolTest, CallScriptStartsTheSystemAndReentersTheTopScriptWithoutAName)
+{
+    WriteScript("called", "function _called_jump_(l) entries = (entries or '') .. l .. ';' end\n"
+                          "function _called_loop_(l) return nil end\n");
+    ASSERT_EQ(GetScriptSystem(), nullptr);
+    EXPECT_FALSE(CallScript(nullptr, "first"));
+    ASSERT_NE(GetScriptSystem(), nullptr);
+    EXPECT_TRUE(GetScriptSystem()->call_stack.empty());
+
+    EXPECT_TRUE(CallScript(ScriptPath("called").c_str(), "first"));
+    EXPECT_TRUE(CallScript(u"", "second"));
+    EXPECT_EQ(Eval("return entries"), "first;second;");
+    ASSERT_EQ(GetScriptSystem()->call_stack.size(), 2u);
+    EXPECT_EQ(GetScriptSystem()->call_stack[1].path, ScriptPath("called"));
+}

@@ -1,4 +1,4 @@
-#include "app/graphics_hookup.h"
+#include "graphics/device/shell_graphics.h"
 
 #include "app/main_window.h"
 #include "graphics/device/d3d_application.h"

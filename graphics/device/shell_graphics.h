@@ -1,6 +1,6 @@
 // The shell's graphics services on the Direct3D application object: device creation on the main
 // window, the frame's scene, clear and present, resets, screen-space states and saving the back
-// buffer. Part of the program only; the shell library reaches the graphics library through it.
+// buffer, installed by the program so that the shell library reaches the graphics library.
 #pragma once
 
 #include "app/shell_services.h"
