@@ -7,6 +7,7 @@
 
 #include "app/settings_values.h"
 #include "app/startup.h"
+#include "framework/framework_settings.h"
 #include "framework/shared_records.h"
 #include "framework/texture.h"
 
@@ -658,6 +659,26 @@ void ApplyTextureFilterSettings(std::int32_t minSetting, std::int32_t magSetting
 // --- Colour inversion -------------------------------------------------------------------------
 
 std::int32_t shader_switch = 1;
+
+namespace {
+
+bool shaders_allowed(std::uint32_t D3DCAPS9::*version, std::uint32_t least)
+{
+    return framework::FrameworkSettings().shader_enable != 0 && shader_switch != 0 && D3D_Device() != nullptr &&
+           d3dApplication->caps.*version >= least;
+}
+
+}  // namespace
+
+bool CanUseVertexShaders()
+{
+    return shaders_allowed(&D3DCAPS9::VertexShaderVersion, 0xFFFE0200u);
+}
+
+bool CanUseShaders()
+{
+    return shaders_allowed(&D3DCAPS9::PixelShaderVersion, 0xFFFF0200u);
+}
 
 namespace graphic {
 

@@ -313,6 +313,11 @@ void ApplyTextureFilterSettings(std::int32_t minSetting, std::int32_t magSetting
 // Non-zero while shaders may be used; the inversion stage set turns them off.
 extern std::int32_t shader_switch;
 
+// Whether drawing may use vertex (pixel) shaders: the ShaderEnable setting and `shader_switch`
+// are on and the device has vertex (pixel) shaders of version 2.0 or later.
+bool CanUseVertexShaders();
+bool CanUseShaders();
+
 namespace graphic {
 
 // Stage states that draw the texture's colour inverted times the vertex colour.

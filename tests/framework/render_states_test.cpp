@@ -13,6 +13,7 @@
 #include "graphics/device/texture.h"
 #include "platform/fs.h"
 #include "platform/image/image.h"
+#include "framework/framework_settings.h"
 #include "framework/render_states.h"
 #include "framework/shared_records.h"
 #include "framework/texture.h"
@@ -318,4 +319,32 @@ TEST(FileTexture, TakesItsMipLevelsAsAParameterAndNeverRetriesAFailure)
     shadow.reset();
     other.reset();
     for (const auto& path : written) std::filesystem::remove(path);
+}
+
+TEST(ShaderUse, NeedsTheSettingTheSwitchAndVersionTwoShaders)
+{
+    EXPECT_FALSE(CanUseShaders());  // no device
+    recording_device_t rec;
+    framework::framework_settings_t& settings = framework::FrameworkSettings();
+    const framework::framework_settings_t saved = settings;
+    D3DCAPS9& caps = d3dApplication->caps;
+    struct case_t {
+        std::int32_t setting, shader_switch;
+        std::uint32_t vertex, pixel;
+        bool vertex_ok, pixel_ok;
+    };
+    for (const case_t& c : {case_t{1, 1, 0xFFFE0300u, 0xFFFF0300u, true, true},
+                            case_t{0, 1, 0xFFFE0300u, 0xFFFF0300u, false, false},
+                            case_t{1, 0, 0xFFFE0300u, 0xFFFF0300u, false, false},
+                            case_t{1, 1, 0xFFFE0200u, 0xFFFF0101u, true, false},
+                            case_t{1, 1, 0xFFFE0101u, 0xFFFF0200u, false, true}}) {
+        settings.shader_enable = c.setting;
+        shader_switch = c.shader_switch;
+        caps.VertexShaderVersion = c.vertex;
+        caps.PixelShaderVersion = c.pixel;
+        EXPECT_EQ(CanUseVertexShaders(), c.vertex_ok) << c.vertex;
+        EXPECT_EQ(CanUseShaders(), c.pixel_ok) << c.pixel;
+    }
+    settings = saved;
+    shader_switch = 1;
 }
