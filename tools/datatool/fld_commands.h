@@ -8,20 +8,15 @@
 #pragma once
 #include <cstdint>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/json.h"
+#include "tools/datatool/record_codec.h"
 #include "tools/datatool/record_layouts.h"
 
 namespace rothmel::datatool {
-
-// Bad input, with a message that names the place.
-struct data_error : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // An FLD1 image of the source's records.
 std::vector<std::uint8_t> build_fld(const picojson::value& source);

@@ -3,6 +3,8 @@
 //   datatool fld-dump FILE.fld [TABLE]      one line per record (TABLE: the file's name)
 //   datatool value-build SRC.json OUT       a tagged-value document from JSON
 //   datatool value-dump FILE                a tagged-value document as JSON
+//   datatool cursor-build SRC.json OUT      the cursor table from its readable source
+//   datatool cursor-dump FILE               the cursor table as a source
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "tools/datatool/cursor_table.h"
 #include "tools/datatool/fld_commands.h"
 #include "tools/datatool/value_commands.h"
 
@@ -52,7 +55,8 @@ picojson::value read_json(const std::string& path)
 int usage()
 {
     std::fputs("usage: datatool fld-build SRC.json OUT.fld | fld-dump FILE.fld [TABLE] |\n"
-               "                value-build SRC.json OUT | value-dump FILE\n",
+               "                value-build SRC.json OUT | value-dump FILE |\n"
+               "                cursor-build SRC.json OUT | cursor-dump FILE\n",
                stderr);
     return 2;
 }
@@ -72,6 +76,10 @@ int run(const std::vector<std::string>& args)
         write_file(args[2], build_value_document(read_json(args[1])));
     } else if (command == "value-dump" && args.size() == 2) {
         dump_value_document(read_file(args[1]), std::cout);
+    } else if (command == "cursor-build" && args.size() == 3) {
+        write_file(args[2], build_cursor_table(read_json(args[1])));
+    } else if (command == "cursor-dump" && args.size() == 2) {
+        dump_cursor_table(read_file(args[1]), std::cout);
     } else {
         return usage();
     }

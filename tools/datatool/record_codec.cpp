@@ -1,0 +1,234 @@
+#include "tools/datatool/record_codec.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "base/string_cast.h"
+#include "tools/datatool/json_values.h"
+
+namespace rothmel::datatool {
+
+namespace {
+
+using enum field_kind_t;
+
+struct int_range_t {
+    std::int64_t low;
+    std::int64_t high;
+};
+
+// Signed fields also take the bit pattern of their width, so ids can be written in hex.
+int_range_t range_of(field_kind_t kind)
+{
+    switch (kind) {
+    case i8: return {-128, 255};
+    case u8: return {0, 255};
+    case i16: return {-32768, 65535};
+    case u16: return {0, 65535};
+    case i32: return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::uint32_t>::max()};
+    default: return {0, std::numeric_limits<std::uint32_t>::max()};
+    }
+}
+
+std::uint64_t load_le(const std::uint8_t* in, std::size_t bytes)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < bytes; ++i)
+        value |= std::uint64_t{in[i]} << (8 * i);
+    return value;
+}
+
+class record_writer_t {
+public:
+    explicit record_writer_t(std::string place) : place_(std::move(place)) {}
+
+    void write_fields(std::span<const field_t> fields, const picojson::object& values, std::uint8_t* record,
+                      const std::vector<reserved_range_t>& reserved)
+    {
+        for (const auto& member : values) {
+            const std::string& name = member.first;
+            const picojson::value& value = member.second;
+            const auto field = std::find_if(fields.begin(), fields.end(), [&](const field_t& f) { return name == f.name; });
+            if (field != fields.end()) {
+                write_field(*field, value, record + field->offset);
+                continue;
+            }
+            const auto gap = std::find_if(reserved.begin(), reserved.end(), [&](const auto& r) { return name == r.name; });
+            if (gap == reserved.end())
+                fail("unknown field \"" + name + "\"");
+            const auto bytes = value.is<std::string>() ? parse_hex_bytes(value.get<std::string>()) : std::nullopt;
+            if (!bytes || bytes->size() > gap->size)
+                fail("\"" + name + "\" takes at most " + std::to_string(gap->size) + " bytes in hexadecimal");
+            std::copy(bytes->begin(), bytes->end(), record + gap->offset);
+        }
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& message) const { throw data_error(place_ + ": " + message); }
+
+    void write_field(const field_t& field, const picojson::value& value, std::uint8_t* out)
+    {
+        if (field.kind == text || field.kind == wide_text) {
+            write_text(field, value, out);
+        } else if (field.kind == group && field.count == 1) {
+            write_group_element(field, value, out);
+        } else if (field.count > 1) {
+            if (!value.is<picojson::array>() || value.get<picojson::array>().size() > field.count)
+                fail("\"" + std::string(field.name) + "\" takes an array of at most " + std::to_string(field.count));
+            const picojson::array& elements = value.get<picojson::array>();
+            for (std::size_t i = 0; i < elements.size(); ++i) {
+                std::uint8_t* element = out + i * field.element_size();
+                if (field.kind == group)
+                    write_group_element(field, elements[i], element);
+                else
+                    write_scalar(field, elements[i], element);
+            }
+        } else {
+            write_scalar(field, value, out);
+        }
+    }
+
+    void write_group_element(const field_t& field, const picojson::value& value, std::uint8_t* out)
+    {
+        if (!value.is<picojson::object>())
+            fail("\"" + std::string(field.name) + "\" takes objects");
+        write_fields(field.members, value.get<picojson::object>(), out, {});
+    }
+
+    void write_text(const field_t& field, const picojson::value& value, std::uint8_t* out)
+    {
+        if (!value.is<std::string>())
+            fail("\"" + std::string(field.name) + "\" takes a text");
+        const std::string& utf8 = value.get<std::string>();
+        if (field.kind == text) {
+            if (utf8.size() > field.count)
+                fail("\"" + std::string(field.name) + "\" holds at most " + std::to_string(field.count) + " bytes");
+            std::memcpy(out, utf8.data(), utf8.size());
+            return;
+        }
+        const std::u16string wide = string_cast<char16_t, std::u16string>(
+            reinterpret_cast<const char8_t*>(utf8.data()), static_cast<std::int32_t>(utf8.size()));
+        if (wide.size() > field.count || (wide.empty() && !utf8.empty()))
+            fail("\"" + std::string(field.name) + "\" holds at most " + std::to_string(field.count) + " UTF-16 units");
+        std::memcpy(out, wide.data(), wide.size() * sizeof(char16_t));
+    }
+
+    void write_scalar(const field_t& field, const picojson::value& value, std::uint8_t* out)
+    {
+        if (field.kind == f32) {
+            const auto real = json_real(value);
+            if (!real)
+                fail("\"" + std::string(field.name) + "\" takes a number");
+            const auto single = static_cast<float>(*real);
+            std::memcpy(out, &single, sizeof single);
+            return;
+        }
+        const auto number = json_integer(value);
+        const int_range_t range = range_of(field.kind);
+        if (!number || *number < range.low || *number > range.high)
+            fail("\"" + std::string(field.name) + "\" takes an integer from " + std::to_string(range.low) + " to " +
+                 std::to_string(range.high));
+        store_le(out, static_cast<std::uint64_t>(*number), field.element_size());
+    }
+
+    std::string place_;
+};
+
+std::string scalar_text(const field_t& field, const std::uint8_t* in)
+{
+    const std::uint64_t bits = load_le(in, field.element_size());
+    switch (field.kind) {
+    case i8: return std::to_string(static_cast<std::int8_t>(bits));
+    case i16: return std::to_string(static_cast<std::int16_t>(bits));
+    case f32: {
+        float value;
+        std::memcpy(&value, in, sizeof value);
+        return float_text(value);
+    }
+    case i32:
+        if (!field.hex)
+            return std::to_string(static_cast<std::int32_t>(bits));
+        [[fallthrough]];
+    default:
+        if (field.hex) {
+            char text[16];
+            std::snprintf(text, sizeof text, "\"0x%08x\"", static_cast<unsigned>(bits));
+            return text;
+        }
+        return std::to_string(bits);
+    }
+}
+
+std::string fields_text(std::span<const field_t> fields, const std::uint8_t* record);
+
+std::string field_text(const field_t& field, const std::uint8_t* in)
+{
+    if (field.kind == text) {
+        const auto* chars = reinterpret_cast<const char*>(in);
+        return quoted(std::string_view(chars, strnlen(chars, field.count)));
+    }
+    if (field.kind == wide_text) {
+        std::u16string wide(field.count, u'\0');
+        std::memcpy(wide.data(), in, field.count * sizeof(char16_t));
+        wide.resize(std::min(wide.find(u'\0'), wide.size()));
+        return quoted(string_cast<char8_t, std::string>(wide));
+    }
+    if (field.kind == group && field.count == 1)
+        return fields_text(field.members, in);
+    if (field.count > 1) {
+        std::string out = "[";
+        for (std::size_t i = 0; i < field.count; ++i) {
+            if (i != 0)
+                out += ",";
+            const std::uint8_t* element = in + i * field.element_size();
+            out += field.kind == group ? fields_text(field.members, element) : scalar_text(field, element);
+        }
+        return out + "]";
+    }
+    return scalar_text(field, in);
+}
+
+std::string fields_text(std::span<const field_t> fields, const std::uint8_t* record)
+{
+    std::string out = "{";
+    for (const field_t& field : fields) {
+        if (out.size() > 1)
+            out += ",";
+        out += quoted(field.name) + ":" + field_text(field, record + field.offset);
+    }
+    return out + "}";
+}
+
+}  // namespace
+
+void store_le(std::uint8_t* out, std::uint64_t value, std::size_t bytes)
+{
+    for (std::size_t i = 0; i < bytes; ++i)
+        out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+void write_record(const record_layout_t& layout, const picojson::value& source, std::uint8_t* record,
+                  const std::string& place)
+{
+    if (!source.is<picojson::object>())
+        throw data_error(place + ": not an object");
+    record_writer_t(place).write_fields(layout.fields, source.get<picojson::object>(), record,
+                                        reserved_ranges(layout));
+}
+
+std::string record_text(const record_layout_t& layout, const std::uint8_t* record)
+{
+    std::string line = fields_text(layout.fields, record);
+    for (const reserved_range_t& gap : reserved_ranges(layout)) {
+        const std::uint8_t* bytes = record + gap.offset;
+        if (std::any_of(bytes, bytes + gap.size, [](std::uint8_t b) { return b != 0; })) {
+            line.pop_back();
+            line += "," + quoted(gap.name) + ":" + quoted(hex_bytes(bytes, gap.size)) + "}";
+        }
+    }
+    return line;
+}
+
+}  // namespace rothmel::datatool

@@ -1,0 +1,29 @@
+// One record of a game table from and to readable JSON, by its record layout: the fields the
+// layout names, and bytes no field names as "reserved_<offset>": "<hex>".
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "base/json.h"
+#include "tools/datatool/record_layouts.h"
+
+namespace rothmel::datatool {
+
+// Bad input, with a message that names the place.
+struct data_error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Fills a zeroed record of layout.size bytes from a JSON object; fields left out stay zero.
+// Errors name `place` (e.g. "btUnit record 3").
+void write_record(const record_layout_t& layout, const picojson::value& source, std::uint8_t* record,
+                  const std::string& place);
+// The record as a one-line JSON object: every named field, and reserved bytes that are not zero.
+std::string record_text(const record_layout_t& layout, const std::uint8_t* record);
+
+// Little-endian store of the low `bytes` bytes of value.
+void store_le(std::uint8_t* out, std::uint64_t value, std::size_t bytes);
+
+}  // namespace rothmel::datatool
