@@ -12,6 +12,8 @@
 std::int32_t D3D_UseImageCache = 0;
 std::uint8_t D3D_BypassImageCache = 0;
 
+bool D3D_ImageCacheInUse() { return D3D_UseImageCache != 0 && D3D_BypassImageCache == 0; }
+
 namespace {
 
 constexpr std::uint64_t kMiB = 1024 * 1024;

@@ -27,6 +27,8 @@ struct ImageFileData {
 // from the player's choice), and a switch that makes loads read directly for a while.
 extern std::int32_t D3D_UseImageCache;
 extern std::uint8_t D3D_BypassImageCache;
+// Whether a load goes through the cache now: it is on and not bypassed.
+bool D3D_ImageCacheInUse();
 
 // Reads an image file (its localised path resolved); `size` is set, 0 when nothing was read.
 ImageFileData ReadImageFile(std::u16string_view path, bool useCache, std::uint32_t* size);

@@ -20,6 +20,7 @@ inline constexpr std::uint32_t kPlaneMoved = 0x10000;
 inline constexpr std::uint32_t kPlaneRecoloured = 0x20000;
 inline constexpr std::uint32_t kPlaneRefaded = 0x40000;
 inline constexpr std::uint32_t kPlaneCallbackPending = 0x80000;
+inline constexpr std::uint32_t kPlaneOverlay = 0x100000; // drawn by the frame after the top process
 inline constexpr std::uint32_t kPlaneMadeTexture = 0x200000;
 inline constexpr std::uint32_t kPlaneMirrored = 0x400000;
 inline constexpr std::uint32_t kPlanePixelCentres = 0x800000;

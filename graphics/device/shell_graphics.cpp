@@ -1,8 +1,12 @@
 #include "graphics/device/shell_graphics.h"
 
 #include "app/main_window.h"
+#include "base/debug_log.h"
+#include "graphics/device/cursor_pictures.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/plane.h"
+#include "graphics/device/present_parameters.h"
+#include "graphics/device/resource_lock.h"
 #include "graphics/device/texture.h"
 #include "platform/gfx/d3dx_tex.h"
 #include "platform/win/window_system.h"
@@ -64,6 +68,29 @@ void SetScreenSpaceStates(IDirect3DDevice9Ex& device)
     SetAlphaBlendStates(device);
 }
 
+// Overlay planes in list order, over whatever the top process drew.
+void DrawOverlayPlanes()
+{
+    IDirect3DDevice9Ex* device = Device();
+    if (!device) return;
+    d3d_resource_guard_t guard(D3D_ResourceLock());
+    SetAlphaBlendStates(*device);
+    for (D3DPlane* plane : D3D_PlaneList())
+        if ((plane->flags & kPlaneOverlay) != 0) plane->Draw(true);
+}
+
+// The shell only learns that the mode changed, so a failing or warning device result is
+// logged here.
+void SetDialogBoxMode(bool enable)
+{
+    IDirect3DDevice9Ex* device = Device();
+    if (!device) return;
+    const HRESULT hr = device->SetDialogBoxMode(enable);
+    if (FAILED(hr) || hr == 1)
+        DebugPrintf("EnableDialogBox(%s): %s: %s", enable ? "true" : "false", FAILED(hr) ? "error" : "warning",
+                    HResultToName(hr));
+}
+
 bool SaveBackBuffer(const std::u16string& path, int format, const RECT& area)
 {
     IDirect3DDevice9Ex* device = Device();
@@ -111,6 +138,8 @@ void InstallApplication(rothmel::app::graphics_services_t& g)
     };
     g.present_windowed = [] { return presentParameters.Windowed != 0; };
     g.set_present_mode = SetPresentMode;
+    g.refresh_present_parameters = RefreshPresentParameters;
+    g.set_dialog_box_mode = SetDialogBoxMode;
 }
 
 void InstallFrame(rothmel::app::graphics_services_t& g)
@@ -131,6 +160,15 @@ void InstallFrame(rothmel::app::graphics_services_t& g)
         return OnDevice([](IDirect3DDevice9Ex& d) { return d.PresentEx(nullptr, nullptr, nullptr, nullptr, 0); });
     };
     g.run_plane_callbacks = D3D_RunPlaneCallbacks;
+    g.draw_overlay_planes = DrawOverlayPlanes;
+}
+
+void InstallCursorPictures(rothmel::app::graphics_services_t& g)
+{
+    g.load_image = D3D_LoadImagePixels;
+    g.set_software_cursor = D3D_SetSoftwareCursor;
+    g.draw_software_cursor = D3D_DrawSoftwareCursor;
+    g.release_software_cursor = D3D_ReleaseSoftwareCursor;
 }
 
 void InstallCaptureAndOverlay(rothmel::app::graphics_services_t& g)
@@ -150,5 +188,6 @@ void InstallGraphicsServices(rothmel::app::graphics_services_t& graphics)
     InstallDeviceLife(graphics);
     InstallApplication(graphics);
     InstallFrame(graphics);
+    InstallCursorPictures(graphics);
     InstallCaptureAndOverlay(graphics);
 }

@@ -1,6 +1,7 @@
 // The shell's graphics services on the Direct3D application object: device creation on the main
-// window, the frame's scene, clear and present, resets, screen-space states and saving the back
-// buffer, installed by the program so that the shell library reaches the graphics library.
+// window, the presentation parameters and dialog mode, the frame's scene, clear and present,
+// resets, screen-space states, overlay planes, cursor pictures and saving the back buffer,
+// installed by the program so that the shell library reaches the graphics library.
 #pragma once
 
 #include "app/shell_services.h"

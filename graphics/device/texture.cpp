@@ -325,8 +325,6 @@ HRESULT D3DTexture::Load(const void* data, std::uint32_t size, const RECT* rect)
 
 namespace {
 
-bool CacheUse() { return D3D_UseImageCache != 0 && D3D_BypassImageCache == 0; }
-
 // The file's picture placed at (dx, dy); false when the file is not a picture.
 bool Placement(const ImageFileData& data, std::uint32_t size, std::int32_t dx, std::int32_t dy, RECT& rect,
                HRESULT& result)
@@ -342,7 +340,7 @@ bool Placement(const ImageFileData& data, std::uint32_t size, std::int32_t dx, s
 HRESULT D3DTexture::LoadImageAt(const char16_t* filePath, std::int32_t dx, std::int32_t dy)
 {
     std::uint32_t size = 0;
-    const ImageFileData data = ReadImageFile(filePath != nullptr ? filePath : u"", CacheUse(), &size);
+    const ImageFileData data = ReadImageFile(filePath != nullptr ? filePath : u"", D3D_ImageCacheInUse(), &size);
     if (data.empty()) {
         return E_FAIL;
     }
@@ -357,7 +355,7 @@ HRESULT D3DTexture::LoadImageAt(const char16_t* filePath, std::int32_t dx, std::
 HRESULT D3DTexture::QueueImageAt(const char16_t* filePath, std::int32_t dx, std::int32_t dy)
 {
     std::uint32_t size = 0;
-    ImageFileData data = ReadImageFile(filePath != nullptr ? filePath : u"", CacheUse(), &size);
+    ImageFileData data = ReadImageFile(filePath != nullptr ? filePath : u"", D3D_ImageCacheInUse(), &size);
     if (data.empty()) {
         return E_FAIL;
     }

@@ -19,8 +19,6 @@ std::unordered_map<std::u16string, std::vector<D3DTexture*>>& Registry()
     return registry;
 }
 
-bool CacheUse() { return D3D_UseImageCache != 0 && D3D_BypassImageCache == 0; }
-
 // Reads the file and registers a new texture under its path; `make` turns the bytes into the
 // device texture. Null (and the result in `hr`) when nothing could be read or registered.
 template <class Make>
@@ -28,7 +26,7 @@ HRESULT LoadNew(D3DTexture** out, const char16_t* path, Make make)
 {
     *out = new D3DTexture();
     std::uint32_t size = 0;
-    const ImageFileData data = ReadImageFile(path != nullptr ? path : u"", CacheUse(), &size);
+    const ImageFileData data = ReadImageFile(path != nullptr ? path : u"", D3D_ImageCacheInUse(), &size);
     if (data.empty()) {
         LogObjectResult("", E_FAIL, PathOrNill(path));
         ReleaseTextureRef(*out);

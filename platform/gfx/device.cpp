@@ -230,6 +230,14 @@ HRESULT IDirect3DDevice9::GetDisplayMode(std::uint32_t swapChain, D3DDISPLAYMODE
     return D3D_OK;
 }
 
+// Dialogs are ordinary windows above ours on every backend, so the mode changes nothing to draw;
+// the call is still traced so that callers can be checked.
+HRESULT IDirect3DDevice9::SetDialogBoxMode(bool enable)
+{
+    ROTHMEL_TRACE_CALL("SetDialogBoxMode", {enable ? 1u : 0u});
+    return D3D_OK;
+}
+
 HRESULT IDirect3DDevice9::SetCursorProperties(std::uint32_t hotX, std::uint32_t hotY, IDirect3DSurface9* image)
 {
     if (image == nullptr || hotX >= image->width() || hotY >= image->height()) {

@@ -45,7 +45,7 @@ public:
     HRESULT GetDirect3D(IDirect3D9Ex** d3d);
     HRESULT GetDeviceCaps(D3DCAPS9* caps);
     HRESULT GetDisplayMode(std::uint32_t swapChain, D3DDISPLAYMODE* mode);
-    HRESULT SetDialogBoxMode(bool) { return D3D_OK; }
+    HRESULT SetDialogBoxMode(bool enable);
     HRESULT SetCursorProperties(std::uint32_t hotX, std::uint32_t hotY, IDirect3DSurface9* image);
     void SetCursorPosition(std::int32_t, std::int32_t, std::uint32_t) {}
     bool ShowCursor(bool show);

@@ -12,6 +12,14 @@
 
 namespace rothmel::test {
 
+// A pre-transformed vertex with colour and one texture coordinate pair (FVF 0x144), as planes
+// and texture draws send them.
+struct screen_vertex_t {
+    float x, y, z, rhw;
+    D3DCOLOR diffuse;
+    float u, v;
+};
+
 // Writes a file into the scratch folder of the test process; returns its full path.
 std::u16string WriteScratchFile(const std::string& name, const std::vector<std::uint8_t>& bytes);
 // A PNG of ARGB pixels.

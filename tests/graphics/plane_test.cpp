@@ -7,12 +7,6 @@
 namespace rothmel::test {
 namespace {
 
-struct vertex_t {
-    float x, y, z, rhw;
-    D3DCOLOR diffuse;
-    float u, v;
-};
-
 class plane_test : public application_test {
 protected:
     void SetUp() override
@@ -22,11 +16,11 @@ protected:
     }
 
     // The plane's transformed vertices as the vertex buffer holds them.
-    static std::vector<vertex_t> Placed(D3DPlane* plane)
+    static std::vector<screen_vertex_t> Placed(D3DPlane* plane)
     {
-        vertex_t* data = nullptr;
+        screen_vertex_t* data = nullptr;
         plane->vertexBuffer->Lock(0, 0, reinterpret_cast<void**>(&data), D3DLOCK_READONLY);
-        std::vector<vertex_t> copy(data, data + plane->vertexCount);
+        std::vector<screen_vertex_t> copy(data, data + plane->vertexCount);
         plane->vertexBuffer->Unlock();
         return copy;
     }
@@ -42,7 +36,7 @@ TEST_F(plane_test, LoadedTextureBuildsAQuadOfThePictureSize)
     EXPECT_EQ(plane->height, 4u);
     EXPECT_EQ(plane->fvf, 0x144u);
     EXPECT_EQ(*plane->name, u"picture.png");
-    const std::vector<vertex_t> v = Placed(plane);
+    const std::vector<screen_vertex_t> v = Placed(plane);
     EXPECT_EQ(v[0].x, -0.5f);
     EXPECT_EQ(v[3].x, 7.5f);
     EXPECT_EQ(v[3].y, 3.5f);
@@ -52,7 +46,7 @@ TEST_F(plane_test, LoadedTextureBuildsAQuadOfThePictureSize)
     ASSERT_EQ(D3D_CreatePlaneFromFile(path_.c_str(), &plane, true, kPlaneMirrored, 0, D3DFMT_UNKNOWN,
                                       D3DPOOL_DEFAULT),
               D3D_OK);
-    const std::vector<vertex_t> mirrored = Placed(plane);
+    const std::vector<screen_vertex_t> mirrored = Placed(plane);
     EXPECT_EQ(mirrored[0].u, 1.0f) << "mirrored: u runs from U to 0";
     EXPECT_EQ(mirrored[1].u, 0.0f);
     EXPECT_NE(plane->flags & kPlaneMirrored, 0u);
@@ -84,7 +78,7 @@ TEST_F(plane_test, PlacementScalesMirrorsTurnsAndMoves)
         plane->position = D3DXVECTOR3(100, 50, 0.25f);
         plane->flags = (plane->flags & ~kPlanePixelCentres) | c.flags | kPlaneMoved;
         ASSERT_EQ(plane->Draw(false), D3D_OK);
-        const std::vector<vertex_t> v = Placed(plane);
+        const std::vector<screen_vertex_t> v = Placed(plane);
         EXPECT_NEAR(v[0].x, c.x0, 1e-4f);
         EXPECT_NEAR(v[0].y, c.y0, 1e-4f);
         EXPECT_NEAR(v[3].x, c.x3, 1e-4f);
@@ -136,7 +130,7 @@ TEST_F(plane_test, DrawingSetsItsStatesAndDrawsFromItsBuffer)
 TEST_F(plane_test, VertexBuffersTakeOnlyScreenFormats)
 {
     D3DPlane* plane = new D3DPlane();
-    const vertex_t quad[4] = {};
+    const screen_vertex_t quad[4] = {};
     ResetDebugLog();
     EXPECT_EQ(plane->CreateVB(D3DPT_TRIANGLESTRIP, 0, 0x142, quad, 4, 0, D3DPOOL_SYSTEMMEM), E_INVALIDARG);
     EXPECT_NE(DebugLogText().find("D3DPlane::CreateVB: invalid fvf format."), std::string::npos);
@@ -158,7 +152,7 @@ TEST_F(plane_test, APlaneShowsARectangleOfATexture)
     ASSERT_EQ(D3D_CreatePlaneFromTexture(texture, &plane, &part), D3D_OK);
     EXPECT_EQ(texture->refCount.load(), 2);
     EXPECT_NE(plane->flags & kPlaneFromTexture, 0u);
-    const std::vector<vertex_t> v = Placed(plane);
+    const std::vector<screen_vertex_t> v = Placed(plane);
     EXPECT_EQ(v[3].x, 7.5f);
     EXPECT_EQ(v[0].u, 0.25f);
     EXPECT_EQ(v[3].v, 0.75f);
