@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/image/image.h"
+#include "platform/win/utf16.h"
 #include "tools/cursorsheet/cursor_sheet.h"
 
 namespace {
@@ -34,7 +35,7 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 // The one record the sheet is drawn for; every other record naming it must fit the same sheet.
 const CursorRecord& SheetRecord(const std::vector<CursorRecord>& records, const std::string& name)
 {
-    const std::u16string wanted(name.begin(), name.end());
+    const std::u16string wanted = win::Utf16FromUtf8(name);
     const CursorRecord* first = nullptr;
     for (const CursorRecord& record : records) {
         if (record.imageName != wanted) continue;
