@@ -113,7 +113,7 @@ bool D3D_LoadImagePixels(const std::u16string& path, std::vector<std::uint32_t>&
 {
     std::uint32_t size = 0;
     const ImageFileData file = ReadImageFile(path, D3D_ImageCacheInUse(), &size);
-    if (file.empty() || size == 0) {
+    if (file.empty()) {
         return FailLoad(path, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), {}, argb, width, height);
     }
     rothmel::image::image_t image;
