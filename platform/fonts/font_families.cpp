@@ -1,22 +1,36 @@
 #include "platform/fonts/font_families.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <memory>
-#include <mutex>
 #include <string>
 
+#include "platform/fonts/fontconfig_access.h"
+
 namespace rothmel::fonts {
+
+namespace detail {
+
+FcConfig* FontConfig()
+{
+    // A configuration of our own, released at exit, rather than the library's global one.
+    static const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(),
+                                                                               &FcConfigDestroy);
+    return config.get();
+}
+
+std::mutex& FontConfigLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+}  // namespace detail
 
 bool family_installed(std::string_view utf8Family)
 {
     if (utf8Family.empty())
         return false;
-    static std::mutex lock;
-    std::lock_guard guard(lock);
-    // A configuration of our own, released at exit, rather than the library's global one.
-    static const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(),
-                                                                               &FcConfigDestroy);
+    std::lock_guard guard(detail::FontConfigLock());
+    FcConfig* config = detail::FontConfig();
     if (!config)
         return false;
     std::string family(utf8Family);
@@ -24,7 +38,7 @@ bool family_installed(std::string_view utf8Family)
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
     bool found = false;
     if (pattern && objects && FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()))) {
-        FcFontSet* fonts = FcFontList(config.get(), pattern, objects);
+        FcFontSet* fonts = FcFontList(config, pattern, objects);
         found = fonts && fonts->nfont > 0;
         if (fonts)
             FcFontSetDestroy(fonts);

@@ -1,0 +1,449 @@
+// Drawing text with a font: each grapheme cluster as a textured quad from the ASCII atlas or a
+// glyph cache cell, repeated at each offset, scaled, clipped to the render target and turned
+// by the angle tag; colour and icon tags change the colour and place icons on the way.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "base/debug_log.h"
+#include "graphics/device/d3d_application.h"
+#include "graphics/text/d3d_font.h"
+#include "graphics/text/font_icon_hook.h"
+#include "graphics/text/text_markup.h"
+#include "platform/gfx/d3dx_math.h"
+
+namespace {
+
+struct glyph_transform_t {
+    bool active = false;
+    float angle = 0;
+    float dx = 0;
+    float dy = 0;
+};
+
+struct quad_vertex_t {
+    float x, y, z, rhw;
+    D3DCOLOR diffuse;
+    float u, v;
+};
+static_assert(sizeof(quad_vertex_t) == 28);
+
+constexpr std::uint32_t kQuadFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+thread_local std::vector<quad_vertex_t> quadVertices;
+thread_local std::vector<std::uint16_t> quadIndices;
+
+// Saves a texture-stage or sampler state and puts it back at the end of the scope.
+class stage_state_scope_t {
+public:
+    stage_state_scope_t(IDirect3DDevice9Ex* device, D3DTEXTURESTAGESTATETYPE type, std::uint32_t value)
+        : device_(device), type_(type)
+    {
+        saved_ = SUCCEEDED(device_->GetTextureStageState(0, type, &value_));
+        device_->SetTextureStageState(0, type, value);
+    }
+    ~stage_state_scope_t()
+    {
+        if (saved_) {
+            device_->SetTextureStageState(0, type_, value_);
+        }
+    }
+    stage_state_scope_t(const stage_state_scope_t&) = delete;
+    stage_state_scope_t& operator=(const stage_state_scope_t&) = delete;
+
+private:
+    IDirect3DDevice9Ex* device_;
+    D3DTEXTURESTAGESTATETYPE type_;
+    std::uint32_t value_ = 0;
+    bool saved_ = false;
+};
+
+class sampler_state_scope_t {
+public:
+    sampler_state_scope_t(IDirect3DDevice9Ex* device, D3DSAMPLERSTATETYPE type, std::uint32_t value)
+        : device_(device), type_(type)
+    {
+        saved_ = SUCCEEDED(device_->GetSamplerState(0, type, &value_));
+        device_->SetSamplerState(0, type, value);
+    }
+    ~sampler_state_scope_t()
+    {
+        if (saved_) {
+            device_->SetSamplerState(0, type_, value_);
+        }
+    }
+    sampler_state_scope_t(const sampler_state_scope_t&) = delete;
+    sampler_state_scope_t& operator=(const sampler_state_scope_t&) = delete;
+
+private:
+    IDirect3DDevice9Ex* device_;
+    D3DSAMPLERSTATETYPE type_;
+    std::uint32_t value_ = 0;
+    bool saved_ = false;
+};
+
+struct clip_t {
+    float left, top, right, bottom;
+};
+
+void MapAxis(float& low, float& high, std::uint32_t image, std::uint32_t source, std::uint32_t surface)
+{
+    if (image != source && source != 0) {
+        low *= static_cast<float>(image) / static_cast<float>(source);
+        high *= static_cast<float>(image) / static_cast<float>(source);
+    }
+    low /= static_cast<float>(surface);
+    high /= static_cast<float>(surface);
+}
+
+HRESULT DrawQuadList(IDirect3DDevice9Ex* device, D3DTexture* texture, const D3DRECTF& dest, D3DRECTF source,
+                     const TextOffset* offsets, std::uint32_t count, D3DCOLOR colour, float angle)
+{
+    MapAxis(source.left, source.right, texture->imageWidth, texture->sourceWidth, std::max(texture->surfaceWidth, 1u));
+    MapAxis(source.top, source.bottom, texture->imageHeight, texture->sourceHeight,
+            std::max(texture->surfaceHeight, 1u));
+    quadVertices.clear();
+    const float z = D3D_ScreenDepth;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const float ox = offsets[i].x;
+        const float oy = offsets[i].y;
+        quadVertices.push_back({dest.left - 0.5f + ox, dest.top - 0.5f + oy, z, 1.0f, colour, source.left, source.top});
+        quadVertices.push_back({dest.right - 0.5f + ox, dest.top - 0.5f + oy, z, 1.0f, colour, source.right, source.top});
+        quadVertices.push_back(
+            {dest.left - 0.5f + ox, dest.bottom - 0.5f + oy, z, 1.0f, colour, source.left, source.bottom});
+        quadVertices.push_back(
+            {dest.right - 0.5f + ox, dest.bottom - 0.5f + oy, z, 1.0f, colour, source.right, source.bottom});
+    }
+    if (angle != 0.0f) {
+        for (std::size_t q = 0; q < quadVertices.size(); q += 4) {
+            const quad_vertex_t& first = quadVertices[q];
+            const quad_vertex_t& fourth = quadVertices[q + 3];
+            const float cx = first.x + 0.5f + (fourth.x - first.x) * 0.5f;
+            const float cy = first.y + 0.5f + (fourth.y - first.y) * 0.5f;
+            D3DXMATRIX toOrigin;
+            D3DXMATRIX rotation;
+            D3DXMATRIX back;
+            D3DXMatrixTranslation(&toOrigin, -cx, -cy, 0);
+            D3DXMatrixRotationZ(&rotation, angle);
+            D3DXMatrixTranslation(&back, cx, cy, 0);
+            D3DXMATRIX turn;
+            D3DXMatrixMultiply(&turn, &toOrigin, &rotation);
+            D3DXMatrixMultiply(&turn, &turn, &back);
+            for (std::size_t k = q; k < q + 4; ++k) {
+                D3DXVECTOR2 at(quadVertices[k].x, quadVertices[k].y);
+                D3DXVec2TransformCoord(&at, &at, &turn);
+                quadVertices[k].x = at.x;
+                quadVertices[k].y = at.y;
+            }
+        }
+    }
+    const std::size_t quads = quadVertices.size() / 4;
+    for (std::size_t q = quadIndices.size() / 6; q < quads; ++q) {
+        const auto base = static_cast<std::uint16_t>(q * 4);
+        quadIndices.insert(quadIndices.end(), {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 3),
+                                               static_cast<std::uint16_t>(base + 3), static_cast<std::uint16_t>(base + 2), base});
+    }
+    if (quads == 0) {
+        return S_OK;
+    }
+    HRESULT hr = device->SetTexture(0, texture->texture);
+    if (FAILED(hr)) {
+        DebugPrintf("%s: %s", "D3D_SetTexture", HResultToName(hr));
+    }
+    device->SetFVF(kQuadFvf);
+    const auto vertexCount = static_cast<std::uint32_t>(quadVertices.size());
+    return device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, vertexCount, vertexCount / 2, quadIndices.data(),
+                                          D3DFMT_INDEX16, quadVertices.data(), sizeof(quad_vertex_t));
+}
+
+HRESULT DrawGlyphQuad(float x, float y, const TextOffset* offsets, std::uint32_t count, D3DRECTF source,
+                      D3DCOLOR colour, const float* scale, const clip_t& clip, D3DTexture* texture,
+                      const glyph_transform_t& transform)
+{
+    IDirect3DDevice9Ex* device = D3D_Device();
+    if (device == nullptr || texture == nullptr) {
+        return E_FAIL;
+    }
+    D3DRECTF dest{x, y, x + (source.right - source.left), y + (source.bottom - source.top)};
+    if (transform.active) {
+        dest = {dest.left + transform.dx, dest.top + transform.dy, dest.right + transform.dx,
+                dest.bottom + transform.dy};
+    }
+    const float scaleX = scale[0];
+    const float scaleY = scale[1];
+    dest.right = dest.left + (dest.right - dest.left) * scaleX;
+    dest.bottom = dest.top + (dest.bottom - dest.top) * scaleY;
+    if (dest.left >= clip.right || dest.top >= clip.bottom || clip.left >= dest.right || clip.top >= dest.bottom) {
+        return S_OK;
+    }
+    if (dest.left < clip.left) {
+        source.left += (clip.left - dest.left) / scaleX;
+        dest.left = clip.left;
+    }
+    if (dest.top < clip.top) {
+        source.top += (clip.top - dest.top) / scaleY;
+        dest.top = clip.top;
+    }
+    if (dest.right > clip.right) {
+        source.right -= (dest.right - clip.right) / scaleX;
+        dest.right = clip.right;
+    }
+    if (dest.bottom > clip.bottom) {
+        source.bottom -= (dest.bottom - clip.bottom) / scaleY;
+        dest.bottom = clip.bottom;
+    }
+    const bool unscaled = scaleX == 1.0f && scaleY == 1.0f;
+    if (unscaled) {
+        dest = {std::trunc(dest.left), std::trunc(dest.top), std::trunc(dest.right), std::trunc(dest.bottom)};
+    }
+    std::optional<stage_state_scope_t> colourArg;
+    std::optional<stage_state_scope_t> constant;
+    if (texture->format == D3DFMT_A8) {
+        // A8 textures carry no colour: white comes from the stage constant.
+        colourArg.emplace(device, D3DTSS_COLORARG1, D3DTA_CONSTANT);
+        constant.emplace(device, D3DTSS_CONSTANT, 0xFFFFFFFFu);
+    }
+    std::optional<sampler_state_scope_t> minFilter;
+    std::optional<sampler_state_scope_t> magFilter;
+    if (transform.active || !unscaled) {
+        minFilter.emplace(device, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+        magFilter.emplace(device, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    }
+    const float angle = transform.active ? transform.angle : 0.0f;
+    if (count == 1 && offsets[0].x == 0.0f && offsets[0].y == 0.0f) {
+        return D3D_DrawTexture(texture, dest, &source, colour, angle);
+    }
+    return DrawQuadList(device, texture, dest, source, offsets, count, colour, angle);
+}
+
+D3DRECTF ToRectF(const RECT& rect)
+{
+    return {static_cast<float>(rect.left), static_cast<float>(rect.top), static_cast<float>(rect.right),
+            static_cast<float>(rect.bottom)};
+}
+
+// The state of one draw call.
+struct text_walk_t {
+    D3DFont::SSharedObject& shared;
+    std::int32_t x;
+    const TextOffset* offsets;
+    std::uint32_t offsetCount;
+    const char16_t* text;
+    float scale[2];
+    std::uint32_t drawFlags;
+    D3DCOLOR defaultColor;
+    D3DCOLOR& colour;
+    D3DFont_UserIcon* iconSet;
+    clip_t clip;
+    D3DCOLOR tint;
+    float penX;
+    float penY;
+    glyph_transform_t transform;
+    HRESULT result = S_OK;
+
+    HRESULT Quad(const RECT& rect, D3DTexture* texture)
+    {
+        return DrawGlyphQuad(penX, penY, offsets, offsetCount, ToRectF(rect), colour, scale, clip, texture, transform);
+    }
+
+    // A cluster from the glyph cache; no cell (a font without cells) draws nothing.
+    float CachedGlyph(const GlyphKey& key)
+    {
+        std::uint32_t index = FindGlyphCell(shared, key);
+        if (index >= shared.cellCount) {
+            index = RasteriseGlyph(shared, key);
+        }
+        if (index >= shared.cellCount) {
+            return 0;
+        }
+        UploadGlyphs(shared);
+        result = Quad(shared.cells[index].rect, shared.glyphTexture);
+        return shared.cells[index].advance;
+    }
+
+    float AsciiGlyph(char16_t c)
+    {
+        const RECT& rect = shared.asciiRects[static_cast<std::size_t>(c - 32)];
+        result = Quad(rect, shared.asciiTexture);
+        return static_cast<float>(rect.right - rect.left - 2);
+    }
+
+    bool Cluster(const GRAPHEME::SEGMENT& s)
+    {
+        const char16_t* cluster = text + s.start;
+        const auto length = static_cast<std::size_t>(s.end - s.start);
+        const bool singleSmall = length == 1 && cluster[0] <= 128;
+        const GlyphKey key = MakeGlyphKey(cluster, length, singleSmall);
+        const bool ascii = key.isAscii && shared.asciiTexture != nullptr;
+        float advance = 0;
+        if ((shared.description.option & FONTOPT_PROPORTIONAL) != 0) {
+            advance = ascii ? AsciiGlyph(cluster[0]) : CachedGlyph(key);
+        } else if (singleSmall) {
+            if (ascii) {
+                AsciiGlyph(cluster[0]);
+            } else {
+                CachedGlyph(key);
+            }
+            const RECT& rect = shared.asciiRects[static_cast<std::size_t>(std::max<int>(cluster[0] - 32, 0))];
+            advance = key.isAscii && shared.description.logfont.lfCharSet == ANSI_CHARSET
+                          ? static_cast<float>(rect.right - rect.left - 2)
+                          : static_cast<float>(shared.cellWidth) * 0.5f;
+        } else {
+            if (shared.description.logfont.lfCharSet != ANSI_CHARSET) {
+                CachedGlyph(key);
+            }
+            advance = static_cast<float>(shared.cellWidth);
+        }
+        if (advance > 0) {
+            penX += advance * scale[0];
+        }
+        return true;
+    }
+
+    bool LineBreak()
+    {
+        penX = static_cast<float>(x);
+        penY += static_cast<float>(shared.asciiRects[0].bottom - shared.asciiRects[0].top) * scale[1];
+        return true;
+    }
+
+    void AngleTag(const char16_t* begin, const char16_t* end)
+    {
+        if (begin >= end) {
+            transform = {};
+            return;
+        }
+        const auto height = static_cast<float>(shared.description.logfont.lfHeight);
+        transform = {true, ParseTagNumber(begin, end) * 0.017453292f, 0, 0};
+        if (begin < end && *begin == u':') {
+            ++begin;
+            transform.dy = ParseTagNumber(begin, end) * height / 100.0f;
+            if (begin < end && *begin == u',') {
+                ++begin;
+                transform.dx = transform.dy;
+                transform.dy = ParseTagNumber(begin, end) * height / 100.0f;
+            }
+        }
+    }
+
+    void IconTag(const char16_t* begin, const char16_t* end)
+    {
+        const font_icon_hook_t& hook = FontIconHook();
+        if (!hook.has_texture || !hook.has_texture(iconSet)) {
+            return;
+        }
+        if ((drawFlags & TEXT_HIDE_ICONS) == 0 && hook.draw_cell) {
+            std::string digits;
+            for (const char16_t* p = begin; p < end; ++p) {
+                digits += *p < 0x80 ? static_cast<char>(*p) : '?';
+            }
+            const auto index = static_cast<std::int32_t>(std::strtol(digits.c_str(), nullptr, 16));
+            const float size = static_cast<float>(std::min(shared.cellWidth, shared.cellHeight));
+            const TextOffset origin{};
+            const bool everyOffset = (drawFlags & TEXT_ICONS_AT_OFFSETS) != 0;
+            const std::uint32_t count = everyOffset ? offsetCount : 1;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                const TextOffset& offset = everyOffset ? offsets[i] : origin;
+                const float left =
+                    std::floor((static_cast<float>(shared.cellWidth) - size) * 0.5f + penX + offset.x + 0.5f);
+                const float top =
+                    std::floor((static_cast<float>(shared.cellHeight) - size) * 0.5f + penY + offset.y + 0.5f);
+                hook.draw_cell(iconSet, index, {left, top, left + size * scale[0], top + size * scale[1]}, tint);
+            }
+        }
+        if (shared.cellWidth > 0) {
+            penX += static_cast<float>(shared.cellWidth) * scale[0];
+        }
+    }
+
+    bool Tag(int closing, const GRAPHEME::SEGMENT& s)
+    {
+        const char16_t* begin = text + s.start;
+        const char16_t* end = text + s.end;
+        if (closing == u'>') {
+            AngleTag(begin, end);
+        } else if (closing == u']') {
+            colour = ParseColorTag(defaultColor, drawFlags, begin, end);
+            tint = IconTint(colour, (drawFlags & TEXT_GREY_ICONS) != 0);
+        } else if (closing == u'}') {
+            IconTag(begin, end);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+HRESULT D3DFont::SSharedObject::Draw(std::int32_t x, std::int32_t y, const TextOffset* offsets,
+                                     std::uint32_t offsetCount, const char16_t* begin, const char16_t* end,
+                                     const float* scale, const void*, std::uint32_t drawFlags, D3DCOLOR defaultColor,
+                                     D3DCOLOR* pendingColor, D3DCOLOR* currentColor,
+                                     const std::shared_ptr<D3DFont_UserIcon>* iconSet)
+{
+    if (*pendingColor != 0) {
+        *currentColor = *pendingColor;
+        *pendingColor = 0;
+    } else {
+        *currentColor = defaultColor;
+    }
+    if (begin == nullptr || begin >= end) {
+        return S_OK;
+    }
+    if (baselineOffset == kBaselineUnknown) {
+        GetGpFont(description.logfont, baselineOffset);
+    }
+    const std::int32_t penY0 = y + baselineOffset;
+    IDirect3DDevice9Ex* device = D3D_Device();
+    IDirect3DSurface9* target = nullptr;
+    HRESULT hr = device != nullptr ? device->GetRenderTarget(0, &target) : E_FAIL;
+    D3DSURFACE_DESC desc{};
+    if (SUCCEEDED(hr)) {
+        hr = target->GetDesc(&desc);
+        rothmel::gfx::SafeRelease(target);
+    }
+    if (FAILED(hr)) {
+        DebugPrintf("%s: %s", "D3DFont::Draw", HResultToName(hr));
+        return hr;
+    }
+    if (x > static_cast<std::int32_t>(desc.Width) || penY0 > static_cast<std::int32_t>(desc.Height)) {
+        return S_OK;
+    }
+    const float oneToOne[2] = {1.0f, 1.0f};
+    text_walk_t walk{*this,
+                     x,
+                     offsets,
+                     offsetCount,
+                     begin,
+                     {(scale != nullptr ? scale : oneToOne)[0], (scale != nullptr ? scale : oneToOne)[1]},
+                     drawFlags,
+                     defaultColor,
+                     *currentColor,
+                     iconSet != nullptr ? iconSet->get() : nullptr,
+                     {0, 0, static_cast<float>(desc.Width), static_cast<float>(desc.Height)},
+                     IconTint(*currentColor, (drawFlags & TEXT_GREY_ICONS) != 0),
+                     static_cast<float>(x),
+                     static_cast<float>(penY0),
+                     {}};
+    GRAPHEME::SegmentGraphemesEx(
+        begin, static_cast<std::int32_t>(end - begin), [&](const GRAPHEME::SEGMENT& s) { return walk.Cluster(s); },
+        [&](const GRAPHEME::SEGMENT&) { return walk.LineBreak(); }, D3DFont_QualifySelector(drawFlags),
+        [&](int closing, const GRAPHEME::SEGMENT& s) { return walk.Tag(closing, s); });
+    if (FAILED(walk.result)) {
+        DebugPrintf("%s: %s", "D3DFont::Draw", HResultToName(walk.result));
+    }
+    return walk.result;
+}
+
+HRESULT DrawTextWithStyle(D3DFont* font, std::int32_t x, std::int32_t y, const char16_t* begin, const char16_t* end,
+                          int)
+{
+    if (font == nullptr || !font->shared) {
+        return E_INVALIDARG;
+    }
+    const TextOffset origin{};
+    const float scale[2] = {font->scaleX, font->scaleY};
+    return font->shared->Draw(x, y, &origin, 1, begin, end, scale, font, font->drawFlags, font->defaultColor,
+                              &font->pendingColor, &font->currentColor, &font->iconSet);
+}
