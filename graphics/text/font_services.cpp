@@ -1,5 +1,6 @@
 #include "graphics/text/font_services.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -247,8 +248,9 @@ ScratchBitmap AcquireScratchBitmap(std::int32_t width, std::int32_t height)
     if (scratch.bitmap && scratch.width >= width && scratch.height >= height) {
         return scratch.bitmap;
     }
-    const std::int32_t newWidth = std::max((width + 3) / 4 * 4 + 32, 256);
-    const std::int32_t newHeight = std::max(height + 32, 256);
+    // Neither side shrinks when the other one grows, so no earlier size stops fitting.
+    const std::int32_t newWidth = std::max({(width + 3) / 4 * 4 + 32, 256, scratch.width});
+    const std::int32_t newHeight = std::max({height + 32, 256, scratch.height});
     scratch.bitmap = std::make_shared<rothmel::fonts::coverage_bitmap_t>(newWidth, newHeight);
     scratch.width = newWidth;
     scratch.height = newHeight;

@@ -1,0 +1,504 @@
+// Fonts on the recording device: description rules, sharing, the glyph cache's cycling, tags,
+// measuring, the quads and colours a draw issues, resets and face substitution.
+#include "graphics_test_support.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "graphics/text/d3d_font.h"
+#include "graphics/text/font_icon_hook.h"
+#include "graphics/text/text_markup.h"
+
+namespace rothmel::test {
+namespace {
+
+FontDescription Description(std::int32_t height, std::uint32_t options = 0, const char16_t* face = u"DejaVu Sans",
+                            std::uint8_t charset = SHIFTJIS_CHARSET)
+{
+    FontDescription d{};
+    d.logfont.lfHeight = height;
+    d.logfont.lfWeight = FW_NORMAL;
+    d.logfont.lfCharSet = charset;
+    std::u16string_view name(face);
+    std::copy(name.begin(), name.end(), d.logfont.lfFaceName);
+    d.option = options;
+    return d;
+}
+
+struct drawn_quad_t {
+    std::vector<float> x;
+    std::vector<float> y;
+    std::vector<D3DCOLOR> diffuse;
+};
+
+// The vertices of every recorded draw (28-byte screen vertices).
+std::vector<drawn_quad_t> DrawnQuads(const gfx::recording_log_t& log)
+{
+    std::vector<drawn_quad_t> out;
+    for (const auto& draw : log.draws) {
+        drawn_quad_t quad;
+        for (std::size_t at = 0; at + 28 <= draw.vertices.size(); at += 28) {
+            float x = 0;
+            float y = 0;
+            D3DCOLOR colour = 0;
+            std::memcpy(&x, &draw.vertices[at], 4);
+            std::memcpy(&y, &draw.vertices[at + 4], 4);
+            std::memcpy(&colour, &draw.vertices[at + 16], 4);
+            quad.x.push_back(x);
+            quad.y.push_back(y);
+            quad.diffuse.push_back(colour);
+        }
+        out.push_back(quad);
+    }
+    return out;
+}
+
+class font_test : public application_test {
+protected:
+    void SetUp() override
+    {
+        application_test::SetUp();
+        GDIPLUS::Initialize();
+        D3D_AddResetCallback(RestoreFontTextures, nullptr);
+    }
+    void TearDown() override
+    {
+        ReleaseAllFonts();
+        D3D_RemoveResetCallback(RestoreFontTextures, nullptr);
+        GDIPLUS::Shutdown();
+        application_test::TearDown();
+    }
+
+    D3DFont* Make(const FontDescription& description, std::uint32_t size = 0)
+    {
+        D3DFont* font = nullptr;
+        EXPECT_EQ(D3D_CreateFont(&font, description, size), S_OK);
+        return font;
+    }
+
+    HRESULT Draw(D3DFont* font, const std::u16string& text, std::int32_t x = 0, std::int32_t y = 0)
+    {
+        return DrawTextWithStyle(font, x, y, text.data(), text.data() + text.size(), 0);
+    }
+};
+
+TEST_F(font_test, ColourTagScalesAlphaAndTheDrawReturnsToTheDefault)
+{
+    D3DFont* font = Make(Description(12, 0, u"DejaVu Sans", ANSI_CHARSET));
+    font->defaultColor = 0x80FFFFFF;
+    log().Clear();
+    ASSERT_EQ(Draw(font, u"[80FF0000]red[]x"), S_OK);
+    const auto quads = DrawnQuads(log());
+    ASSERT_EQ(quads.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(quads[i].diffuse.front(), 0x40FF0000u) << i;
+    }
+    EXPECT_EQ(quads[3].diffuse.front(), 0x80FFFFFFu);
+    EXPECT_EQ(font->currentColor, 0x80FFFFFFu);
+    EXPECT_LT(quads[0].x.front(), quads[1].x.front()) << "the pen advances";
+}
+
+TEST_F(font_test, PendingColourServesExactlyOneDraw)
+{
+    D3DFont* font = Make(Description(12, 0, u"DejaVu Sans", ANSI_CHARSET));
+    font->pendingColor = 0xFF00FF00;
+    log().Clear();
+    Draw(font, u"a");
+    Draw(font, u"a");
+    const auto quads = DrawnQuads(log());
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].diffuse.front(), 0xFF00FF00u);
+    EXPECT_EQ(quads[1].diffuse.front(), 0xFFFFFFFFu);
+    EXPECT_EQ(font->pendingColor, 0u);
+}
+
+TEST_F(font_test, TextBeyondTheTargetOrAnOpenTagDrawsNothing)
+{
+    D3DFont* font = Make(Description(12, 0, u"DejaVu Sans", ANSI_CHARSET));
+    log().Clear();
+    EXPECT_EQ(Draw(font, u"abc", 65, 0), S_OK);
+    EXPECT_TRUE(log().draws.empty());
+    EXPECT_EQ(Draw(font, u"a[x"), S_OK);
+    EXPECT_EQ(log().draws.size(), 1u) << "the open tag runs to the end";
+    log().Clear();
+    EXPECT_EQ(Draw(font, u"[["), S_OK);
+    EXPECT_EQ(log().draws.size(), 1u) << "a doubled bracket is one literal bracket";
+}
+
+TEST_F(font_test, OffsetsDrawEveryCopyOfAClusterInOneCall)
+{
+    D3DFont* font = Make(Description(12, 0, u"DejaVu Sans", ANSI_CHARSET));
+    const TextOffset offsets[8] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    const std::u16string text = u"ab";
+    D3DCOLOR pending = 0;
+    D3DCOLOR current = 0;
+    log().Clear();
+    ASSERT_EQ(font->shared->Draw(4, 4, offsets, 8, text.data(), text.data() + 2, nullptr, nullptr,
+                                 TEXT_IGNORE_COLOR_TAGS | TEXT_GREY_ICONS, 0xFF000000, &pending, &current, nullptr),
+              S_OK);
+    ASSERT_EQ(log().draws.size(), 2u);
+    for (const auto& draw : log().draws) {
+        EXPECT_TRUE(draw.call.indexed);
+        EXPECT_EQ(draw.call.numVertices, 32u);
+        EXPECT_EQ(draw.call.primitiveCount, 16u);
+    }
+}
+
+TEST_F(font_test, AngleTagTurnsGlyphsOnlyWhenAngleTagsAreOn)
+{
+    D3DFont* font = Make(Description(12, 0, u"DejaVu Sans", ANSI_CHARSET));
+    log().Clear();
+    font->drawFlags = TEXT_ANGLE_TAGS;
+    Draw(font, u"<30:50>XY<>Z");
+    auto quads = DrawnQuads(log());
+    ASSERT_EQ(quads.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(std::abs(quads[i].y[0] - quads[i].y[1]), 1.0f) << "top edge turned, glyph " << i;
+    }
+    EXPECT_FLOAT_EQ(quads[2].y[0], quads[2].y[1]);
+    log().Clear();
+    font->drawFlags = 0;
+    Draw(font, u"<3>Z");
+    EXPECT_EQ(log().draws.size(), 4u) << "every character drawn as itself";
+}
+
+TEST_F(font_test, MeasuringCountsLinesAndOnlyLinesWithText)
+{
+    D3DFont* font = Make(Description(-16, 0, u"DejaVu Sans", ANSI_CHARSET));
+    const std::u16string text = u"a\n\nb";
+    TextSize size;
+    std::int32_t lines = 0;
+    font->shared->MeasureText(size, text.data(), text.data() + text.size(), 0, &lines, nullptr);
+    EXPECT_EQ(size.height, 32);
+    EXPECT_EQ(lines, 3);
+    EXPECT_GT(size.width, 0);
+    TextSize tagged;
+    const std::u16string colour = u"[FF0000]a[]";
+    font->shared->MeasureText(tagged, colour.data(), colour.data() + colour.size(), 0, nullptr, nullptr);
+    TextSize plain;
+    font->shared->MeasureText(plain, text.data(), text.data() + 1, 0, nullptr, nullptr);
+    EXPECT_EQ(tagged.width, plain.width) << "tags measure as nothing";
+    TextSize narrow;
+    D3DFont::MeasureTextA(font, narrow, "a", nullptr, 0);
+    EXPECT_EQ(narrow.height, 0) << "a null end before begin measures the empty text";
+}
+
+TEST_F(font_test, DescriptionsAreNormalised)
+{
+    struct normalisation_case_t {
+        std::int32_t height;
+        std::int32_t weight;
+        std::uint8_t quality;
+        std::uint32_t options;
+        std::int32_t wantWidth;
+        std::uint8_t wantQuality;
+        std::int32_t wantHint;
+        std::int32_t wantGamma;
+        std::uint32_t wantSize;
+    };
+    const normalisation_case_t cases[] = {
+        {-24, FW_NORMAL, 0, 0, 12, 4, 4, 60, 256},
+        {24, FW_BOLD, 0, 0, 12, 4, 4, 0, 256},
+        {30, FW_NORMAL, 0, 0, 15, 4, 4, 80, 512},
+        {34, FW_NORMAL, 0, 0, 17, 4, 4, 96, 512},
+        {35, FW_NORMAL, 0, 0, 17, 4, 4, 0, 512},
+        {27, FW_NORMAL, NONANTIALIASED_QUALITY, 0, 13, 3, 1, 0, 256},
+        {28, FW_NORMAL, 0, 0, 14, 4, 4, 72, 512},
+        {37, FW_NORMAL, 0, FONTOPT_PROPORTIONAL, 18, 4, 4, 0, 512},
+        {38, FW_NORMAL, 0, FONTOPT_PROPORTIONAL, 19, 4, 4, 0, 1024},
+        {1, FW_NORMAL, 0, 0, 1, 4, 4, 60, 256},
+    };
+    for (const auto& c : cases) {
+        FontDescription d = Description(c.height, c.options);
+        d.logfont.lfWeight = c.weight;
+        d.logfont.lfQuality = c.quality;
+        D3DFont* font = Make(d);
+        ASSERT_NE(font, nullptr);
+        const auto& shared = *font->shared;
+        EXPECT_EQ(shared.description.logfont.lfHeight, std::abs(c.height)) << c.height;
+        EXPECT_EQ(shared.description.logfont.lfWidth, c.wantWidth) << c.height;
+        EXPECT_EQ(shared.description.logfont.lfQuality, c.wantQuality) << c.height;
+        EXPECT_EQ(shared.renderingHint, c.wantHint) << c.height;
+        EXPECT_EQ(shared.gammaPercent, c.wantGamma) << c.height;
+        EXPECT_EQ(shared.glyphTextureSize, c.wantSize) << c.height;
+        font->Release();
+    }
+}
+
+TEST_F(font_test, HeightZeroIsRefused)
+{
+    D3DFont* font = reinterpret_cast<D3DFont*>(this);
+    EXPECT_EQ(D3D_CreateFont(&font, Description(0), 0), E_INVALIDARG);
+    EXPECT_EQ(font, nullptr);
+    EXPECT_TRUE(D3D_FontList().empty());
+}
+
+TEST_F(font_test, EqualSettingsShareTexturesAndALargerCacheDoesNot)
+{
+    D3DFont* first = Make(Description(16));
+    D3DFont* second = Make(Description(16));
+    EXPECT_EQ(first->shared, second->shared);
+    D3DFont* larger = Make(Description(16), 512);
+    EXPECT_NE(larger->shared, first->shared);
+    D3DFont* smaller = Make(Description(16), 128);
+    EXPECT_EQ(smaller->shared, first->shared) << "a smaller request takes the larger texture";
+    EXPECT_EQ(D3D_FontList().size(), 4u);
+    second->Release();
+    EXPECT_EQ(D3D_FontList().size(), 3u);
+}
+
+TEST_F(font_test, OnlyAnsiFontsWithAnAtlasGoWithoutGlyphCache)
+{
+    D3DFont* ansi = Make(Description(16, 0, u"DejaVu Sans", ANSI_CHARSET));
+    EXPECT_NE(ansi->shared->asciiTexture, nullptr);
+    EXPECT_EQ(ansi->shared->glyphTexture, nullptr);
+    EXPECT_EQ(ansi->shared->cellCount, 0u);
+    D3DFont* noAtlas = Make(Description(16, FONTOPT_NO_ASCII_ATLAS, u"DejaVu Sans", ANSI_CHARSET));
+    EXPECT_EQ(noAtlas->shared->asciiTexture, nullptr);
+    EXPECT_NE(noAtlas->shared->glyphTexture, nullptr);
+    EXPECT_GT(noAtlas->shared->cellCount, 0u);
+    EXPECT_GT(noAtlas->shared->asciiRects[33].right, 2) << "rectangles measured instead";
+
+    // A non-ASCII cluster on the atlas-only font is not drawn and takes no cell.
+    log().Clear();
+    EXPECT_EQ(Draw(ansi, u"\u3042"), S_OK);
+    EXPECT_TRUE(log().draws.empty());
+}
+
+TEST_F(font_test, AtlasDoublingStopsAtTheLargestTextureAndFallsBackToMeasuring)
+{
+    d3dApplication->caps.MaxTextureWidth = 128;
+    D3DFont* font = Make(Description(60, 0, u"DejaVu Sans", ANSI_CHARSET));
+    EXPECT_EQ(font->shared->asciiTexture, nullptr);
+    EXPECT_NE(font->shared->glyphTexture, nullptr);
+    log().Clear();
+    EXPECT_EQ(Draw(font, u"A"), S_OK);
+    EXPECT_EQ(log().draws.size(), 1u);
+}
+
+TEST_F(font_test, FullCacheRecyclesTheOldestFillEvenWhenRecentlyDrawn)
+{
+    D3DFont* font = Make(Description(16), 64);
+    auto& shared = *font->shared;
+    ASSERT_GE(shared.cellCount, 2u);
+    std::vector<std::u16string> clusters;
+    for (std::uint32_t i = 0; i <= shared.cellCount; ++i) {
+        clusters.push_back(std::u16string(1, static_cast<char16_t>(0x3042 + i)));
+    }
+    for (std::uint32_t i = 0; i < shared.cellCount; ++i) {
+        Draw(font, clusters[i]);
+    }
+    for (std::uint32_t i = 0; i < shared.cellCount; ++i) {
+        EXPECT_EQ(shared.cells[i].text, clusters[i]);
+    }
+    Draw(font, clusters[0]); // found: its age does not change
+    Draw(font, clusters[shared.cellCount]);
+    EXPECT_EQ(shared.cells[0].text, clusters[shared.cellCount]);
+    EXPECT_EQ(shared.cells[1].text, clusters[1]);
+    Draw(font, clusters[0]);
+    EXPECT_EQ(shared.cells[1].text, clusters[0]) << "the next oldest goes next";
+}
+
+std::uint64_t CellInk(const D3DFont::SSharedObject& shared, std::uint32_t index)
+{
+    D3DTexture* texture = shared.glyphStaging != nullptr ? shared.glyphStaging : shared.glyphTexture;
+    D3DLOCKED_RECT locked{};
+    const RECT rect = shared.cells[index].rect;
+    EXPECT_EQ(texture->Texture2D()->LockRect(0, &locked, &rect, D3DLOCK_READONLY), D3D_OK);
+    std::uint64_t sum = 0;
+    const std::uint32_t bytes = texture->format == D3DFMT_A8L8 ? 2 : 1;
+    for (std::int32_t y = 0; y < rect.bottom - rect.top; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(locked.pBits) + y * locked.Pitch;
+        for (std::int32_t x = 0; x < rect.right - rect.left; ++x) {
+            sum += bytes == 2 ? row[x * 2 + 1] : row[x];
+        }
+    }
+    texture->Texture2D()->UnlockRect(0);
+    return sum;
+}
+
+TEST_F(font_test, WholeClustersAreShapedIntoOneCell)
+{
+    D3DFont* font = Make(Description(20, FONTOPT_NO_ASCII_ATLAS));
+    auto& shared = *font->shared;
+    const std::u16string combining = u"e\u0301";            // e with a combining accent
+    const std::u16string surrogate = u"\U0001F600";          // one code point, two units
+    for (const auto& text : {std::u16string(u"e"), combining, surrogate}) {
+        Draw(font, text);
+    }
+    const GlyphKey e = MakeGlyphKey(u"e", 1, true);
+    const GlyphKey accented = MakeGlyphKey(combining.data(), combining.size(), false);
+    const std::uint32_t eCell = FindGlyphCell(shared, e);
+    const std::uint32_t accentCell = FindGlyphCell(shared, accented);
+    ASSERT_LT(eCell, shared.cellCount);
+    ASSERT_LT(accentCell, shared.cellCount);
+    EXPECT_EQ(shared.cells[accentCell].text, combining);
+    EXPECT_GT(CellInk(shared, accentCell), CellInk(shared, eCell)) << "the accent is drawn with its base";
+    EXPECT_LT(FindGlyphCell(shared, MakeGlyphKey(surrogate.data(), 2, false)), shared.cellCount);
+}
+
+TEST_F(font_test, FontsDrawAfterADeviceReset)
+{
+    D3DFont* font = Make(Description(16));
+    Draw(font, u"A\u3042");
+    log().Clear();
+    ASSERT_EQ(d3dApplication->Reset(nullptr), D3D_OK);
+    EXPECT_GE(log().Count("UpdateTexture"), 2u) << "atlas and cache uploaded again";
+    log().Clear();
+    EXPECT_EQ(Draw(font, u"A\u3042"), S_OK);
+    EXPECT_EQ(log().draws.size(), 2u);
+}
+
+TEST_F(font_test, AMissingFaceFallsBackToAnInstalledOneWithALogLine)
+{
+    D3DFont* font = Make(Description(16, 0, u"No Such Face"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_NE(font->shared->asciiTexture, nullptr);
+    EXPECT_NE(DebugLogText().find("\"No Such Face\" is not installed"), std::string::npos) << DebugLogText();
+    log().Clear();
+    EXPECT_EQ(Draw(font, u"A"), S_OK);
+    EXPECT_EQ(log().draws.size(), 1u);
+}
+
+TEST_F(font_test, GlyphTexturesFallBackThroughTheFormatList)
+{
+    setup_.options->unsupportedFormats = {D3DFMT_A8, D3DFMT_A8L8};
+    D3DTexture* drawing = nullptr;
+    D3DTexture* staging = nullptr;
+    ASSERT_EQ(CreateGlyphTextures(drawing, staging, 64, 64, true), D3D_OK);
+    EXPECT_EQ(drawing->format, D3DFMT_A4L4);
+    ASSERT_NE(staging, nullptr);
+    EXPECT_EQ(staging->pool, D3DPOOL_SYSTEMMEM);
+    ReleaseTextureRef(drawing);
+    ReleaseTextureRef(staging);
+    ASSERT_EQ(CreateGlyphTextures(drawing, staging, 64, 64, false), D3D_OK);
+    EXPECT_EQ(drawing->format, D3DFMT_A4L4);
+    ReleaseTextureRef(drawing);
+    ReleaseTextureRef(staging);
+}
+
+TEST_F(font_test, ReleaseAllFontsEndsEveryFontAndAsksTheIconSetsToReset)
+{
+    int resets = 0;
+    FontIconHook().release_all = [&] { ++resets; };
+    D3DFont* font = Make(Description(16));
+    font->AddRef();
+    Make(Description(18));
+    ReleaseAllFonts();
+    EXPECT_TRUE(D3D_FontList().empty());
+    EXPECT_EQ(resets, 1);
+    FontIconHook() = {};
+}
+
+TEST_F(font_test, IconTagsDrawThroughTheHookAndAdvanceACell)
+{
+    D3DFont* font = Make(Description(16));
+    struct icon_call_t {
+        std::int32_t index;
+        D3DRECTF rect;
+        D3DCOLOR tint;
+    };
+    std::vector<icon_call_t> calls;
+    FontIconHook().has_texture = [](D3DFont_UserIcon*) { return true; };
+    FontIconHook().draw_cell = [&](D3DFont_UserIcon*, std::int32_t index, const D3DRECTF& rect, D3DCOLOR tint) {
+        calls.push_back({index, rect, tint});
+        return S_OK;
+    };
+    font->defaultColor = 0x80204060;
+    font->drawFlags = TEXT_GREY_ICONS;
+    Draw(font, u"{1f}");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].index, 31);
+    EXPECT_EQ(calls[0].tint, 0x80404040u);
+    TextSize size;
+    const std::u16string icon = u"{1}";
+    font->shared->MeasureText(size, icon.data(), icon.data() + 3, TEXT_MEASURE_ICONS, nullptr, nullptr);
+    EXPECT_EQ(size.width, font->shared->cellWidth);
+    calls.clear();
+    font->drawFlags = TEXT_HIDE_ICONS;
+    Draw(font, u"{1}");
+    EXPECT_TRUE(calls.empty());
+    FontIconHook() = {};
+}
+
+TEST(font_markup, ColourTagsAndTints)
+{
+    struct colour_case_t {
+        const char16_t* content;
+        std::uint32_t flags;
+        D3DCOLOR base;
+        D3DCOLOR want;
+    };
+    const colour_case_t cases[] = {
+        {u"80FF0000", 0, 0x80FFFFFF, 0x40FF0000},
+        {u"FF0000", 0, 0x80FFFFFF, 0x80FF0000},
+        {u"", 0, 0x80FFFFFF, 0x80FFFFFF},
+        {u"FF0000", TEXT_IGNORE_COLOR_TAGS, 0xFF123456, 0xFF123456},
+        {u"00000000", 0, 0xFFFFFFFF, 0xFF000000},
+        {u"7fabcdef", 0, 0xFFFFFFFF, 0x7FABCDEF},
+    };
+    for (const auto& c : cases) {
+        const std::u16string content(c.content);
+        EXPECT_EQ(ParseColorTag(c.base, c.flags, content.data(), content.data() + content.size()), c.want)
+            << std::string(content.begin(), content.end());
+    }
+    EXPECT_EQ(IconTint(0x80102030, false), 0x80FFFFFFu);
+    EXPECT_EQ(IconTint(0x80102030, true), 0x80202020u);
+}
+
+TEST(font_markup, TagNumbers)
+{
+    const std::u16string text = u"-30:+50,7x";
+    const char16_t* cursor = text.data();
+    const char16_t* end = text.data() + text.size();
+    EXPECT_EQ(ParseTagNumber(cursor, end), -30.0f);
+    ASSERT_EQ(*cursor, u':');
+    ++cursor;
+    EXPECT_EQ(ParseTagNumber(cursor, end), 50.0f);
+    ++cursor;
+    EXPECT_EQ(ParseTagNumber(cursor, end), 7.0f);
+    EXPECT_EQ(*cursor, u'x');
+    cursor = end;
+    EXPECT_EQ(ParseTagNumber(cursor, end), 0.0f);
+}
+
+TEST(font_markup, CopyingByGraphemesDropsTagsAndCutsAtCapacity)
+{
+    struct copy_case_t {
+        const char16_t* text;
+        std::size_t capacity;
+        std::uint32_t flags;
+        const char16_t* want;
+    };
+    const copy_case_t cases[] = {
+        {u"abcdef", 4, 0, u"abc"},
+        {u"a[FF0000]b{1}c\r\nd\re", 32, 0, u"abc\nd\ne"},
+        {u"a[b]c", 32, TEXT_NO_TAGS, u"a[b]c"},
+        {u"<9>a", 32, 0, u"<9>a"},
+        {u"<9>a", 32, TEXT_ANGLE_TAGS, u"a"},
+        {u"e\u0301f", 2, 0, u"e"},
+    };
+    for (const auto& c : cases) {
+        const std::u16string text(c.text);
+        char16_t dest[32];
+        CopyTextByGraphemes(dest, c.capacity, text.data(), text.data() + text.size(), c.flags);
+        EXPECT_EQ(std::u16string(dest), std::u16string(c.want)) << std::string(text.begin(), text.end());
+    }
+    char16_t untouched[2] = {u'z', 0};
+    const std::u16string ab = u"ab";
+    CopyTextByGraphemes(untouched, 0, ab.data(), ab.data() + 2, 0);
+    EXPECT_EQ(untouched[0], u'z');
+}
+
+TEST(font_markup, GraphemeCountsAndPrefixes)
+{
+    const std::u16string text = u"ae\u0301\U0001F600b";
+    EXPECT_EQ(CountGraphemeClusters(text.c_str()), 4);
+    EXPECT_EQ(GraphemePrefixEnd(text.c_str(), 0), 0);
+    EXPECT_EQ(GraphemePrefixEnd(text.c_str(), 2), 3);
+    EXPECT_EQ(GraphemePrefixEnd(text.c_str(), 3), 5);
+    EXPECT_EQ(GraphemePrefixEnd(text.c_str(), 9), 6);
+}
+
+} // namespace
+} // namespace rothmel::test
