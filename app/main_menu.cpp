@@ -13,6 +13,7 @@
 #include "app/window_procedure.h"
 #include "app/cursor.h"
 #include "base/file_names.h"
+#include "base/localized_path.h"
 #include "base/registry_settings.h"
 #include "platform/fs.h"
 #include "platform/input/virtual_keys.h"
@@ -423,7 +424,7 @@ std::pair<bool, LRESULT> HandleWebLinkCommand(HWND window, std::uint16_t command
     case cmdDownloadShop1: target = u"https://downloads-one.quillfenworks.example/"; break;
     case cmdDownloadShop2: target = u"https://downloads-two.quillfenworks.example/"; break;
     case cmdMakerShop: target = u"https://shop.quillfenworks.example/"; break;
-    case cmdManual: target = CreateFileName(3, u"manual.pdf"); break;
+    case cmdManual: target = LocalizedHostPath(CreateFileName(3, u"manual.pdf")); break;
     default: return {false, 0};
     }
     bool open = !DisguiseActive() && !target.empty();

@@ -94,7 +94,7 @@ int SafetyDialogProc()
         case idSafetyStart:
         case IDOK: WriteRegistryDword(0, u"main", u"SafetyQuit"); return 1;
         case idSafetySupport: SendSupportMail(nullptr); break;
-        case idSafetyManual: win::ShellOpen(CreateFileName(3, u"manual.pdf")); break;
+        case idSafetyManual: win::ShellOpen(LocalizedHostPath(CreateFileName(3, u"manual.pdf"))); break;
         default: return 2;  // "return to the desktop", Esc, or a box that could not be shown
         }
     }

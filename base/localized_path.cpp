@@ -248,6 +248,15 @@ void GetLocalizedPath(ResolvedPath& result, std::u16string_view path, LocalizedP
     ResolveLocalizedPath(result, std::u16string(path), info);
 }
 
+std::u16string LocalizedHostPath(std::u16string_view path)
+{
+    ResolvedPath resolved;
+    GetLocalizedPath(resolved, path, nullptr);
+    if (resolved.path.empty())
+        return {};
+    return rothmel::platform::FromHostPath(rothmel::platform::ToHostPath(CombineWithProgramFolder(resolved.path)));
+}
+
 bool LocateFile(std::u16string_view path, ArchiveFindData* findData, std::uint32_t* whereFound, bool searchArchives)
 {
     if (path.empty())

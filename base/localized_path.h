@@ -44,6 +44,9 @@ std::u16string GetFallbackLanguageTag();
 // neutral path when none does). info may be null.
 void ResolveLocalizedPath(ResolvedPath& result, std::u16string path, LocalizedPathInfo* info);
 void GetLocalizedPath(ResolvedPath& result, std::u16string_view path, LocalizedPathInfo* info);
+// The file of a (marker) path on disk as the desktop names it, for handing to another program
+// (relative paths count from the program folder); empty for an empty path.
+std::u16string LocalizedHostPath(std::u16string_view path);
 
 // Disk first (relative paths from the program folder), then the archives when asked.
 bool LocateFile(std::u16string_view path, ArchiveFindData* findData, std::uint32_t* whereFound,

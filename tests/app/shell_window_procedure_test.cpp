@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/frame_step.h"
 #include "app/main_menu.h"
@@ -10,10 +13,13 @@
 #include "app/settings_values.h"
 #include "app/shell_services.h"
 #include "app/window_procedure.h"
+#include "base/file_names.h"
 #include "base/registry_settings.h"
+#include "platform/fs.h"
 #include "platform/input/virtual_keys.h"
 #include "platform/registry.h"
 #include "platform/win/message_box.h"
+#include "platform/win/shell_open.h"
 #include "platform/win/window_system.h"
 
 namespace {
@@ -251,3 +257,24 @@ TEST_F(WindowProcedureTest, AcceleratorsTurnKeysIntoCommands)
 }
 
 }  // namespace
+
+TEST_F(WindowProcedureTest, TheManualCommandOpensTheManualBesideTheProgramByItsHostPath)
+{
+    char pattern[] = "/tmp/manual_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
+    std::filesystem::create_directories(folder / "doc");
+    std::ofstream(folder / "doc" / "manual.pdf") << "%PDF-1.4";
+    rothmel::platform::SetProgramFolder(rothmel::platform::FromHostPath(folder.string()));
+    InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2");
+    std::vector<std::string> opened;
+    win::SetShellOpener([&](const std::string& target) {
+        opened.push_back(target);
+        return true;
+    });
+    Send(WM_COMMAND, cmdManual);
+    win::SetShellOpener(nullptr);
+    rothmel::platform::SetProgramFolder(u"");
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(opened, std::vector<std::string>{(folder / "doc" / "manual.pdf").string()});
+}

@@ -80,6 +80,21 @@ TEST_F(LocalizedFiles, MarkerResolvesToTheFirstExistingLanguageFolder)
 
 // The data kind of a name finds the current language's archive member; a loose file on disk
 // wins over any archive member.
+TEST_F(LocalizedFiles, HostPathsNameTheLanguageVariantBelowTheProgramFolder)
+{
+    WriteHostFile(program("doc/Manual.pdf"), "neutral");
+    WriteHostFile(program("doc/ja-JP/manual.pdf"), "japanese");
+    struct Case {
+        const char16_t* tag;
+        std::string expected;
+    };
+    for (const Case& c : {Case{u"ja-JP", "doc/ja-JP/manual.pdf"}, Case{u"en-US", "doc/Manual.pdf"}}) {
+        SetLanguage(c.tag);
+        EXPECT_EQ(LocalizedHostPath(CreateFileName(3, u"manual.pdf")), programWide(c.expected));
+    }
+    EXPECT_EQ(LocalizedHostPath(u""), u"");
+}
+
 TEST_F(LocalizedFiles, LooseFilesWinOverArchiveMembers)
 {
     SetLanguage(u"ja-JP");
