@@ -57,6 +57,8 @@ struct match_t {
     std::string family;
     int weight = FC_WEIGHT_REGULAR;
     int slant = FC_SLANT_ROMAN;
+    bool emboldened = false; // fontconfig asks for a synthetic bold
+    bool sheared = false;    // fontconfig asks for a synthetic oblique
 };
 
 // The installed face fontconfig finds best for the request (its substitutes included).
@@ -91,6 +93,10 @@ bool MatchFace(const face_request_t& request, const std::string& family, match_t
             match.family = reinterpret_cast<const char*>(foundFamily);
         FcPatternGetInteger(found, FC_WEIGHT, 0, &match.weight);
         FcPatternGetInteger(found, FC_SLANT, 0, &match.slant);
+        FcBool embolden = FcFalse;
+        match.emboldened = FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden) == FcResultMatch && embolden;
+        FcMatrix* matrix = nullptr;
+        match.sheared = FcPatternGetMatrix(found, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix && matrix->xy != 0;
     }
     FcPatternDestroy(found);
     return ok;
@@ -194,8 +200,8 @@ std::shared_ptr<face_t> face_t::Open(const face_request_t& request, int& status)
     native.shaper = hb_ft_font_create_referenced(native.face);
     made->family_ = match.family;
     made->substituted_ = !wanted.empty() && !family_installed(wanted);
-    made->bold_ = request.weight >= 600 && match.weight < FC_WEIGHT_DEMIBOLD;
-    made->oblique_ = request.italic && match.slant == FC_SLANT_ROMAN;
+    made->bold_ = request.weight >= 600 && (match.weight < FC_WEIGHT_DEMIBOLD || match.emboldened);
+    made->oblique_ = request.italic && (match.slant == FC_SLANT_ROMAN || match.sheared);
 
     const FT_Face face = native.face;
     const float em = static_cast<float>(request.pixelHeight);
