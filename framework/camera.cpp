@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/main_window.h"
-#include "framework/graphics_link.h"
+#include "graphics/device/d3d_application.h"
 
 namespace rothmel {
 

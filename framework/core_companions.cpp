@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "framework/graphics_link.h"
+#include "graphics/device/d3d_application.h"
 #include "framework/shared_records.h"
 
 namespace rothmel::core {

@@ -112,16 +112,20 @@ void text_draw_t::draw(draw::context_t&)
     FvfSaver fvf(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
     device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, band, sizeof(band_vertex_t));
     if (!font) {
-        if (const auto& create = framework::GraphicsLink().create_font) {
-            LOGFONTW description = GetMonospaceFontSpec().records[2].logfont;
-            description.lfHeight = 13;
-            font = create(description, kTextColour, 0);
-        }
+        FontDescription description = GetMonospaceFontSpec().records[2];
+        description.logfont.lfHeight = 13;
+        D3DFont* made = nullptr;
+        const HRESULT hr = D3D_CreateFont(&made, description, 0);
+        font.reset(made);
+        if (FAILED(hr)) font.reset();
+        if (font) font->defaultColor = kTextColour;
     }
     if (font) {
-        const float x = static_cast<float>(letterboxRect.left) + 1.0f;
+        const std::int32_t x = letterboxRect.left + 1;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            font->draw(lines[i], x, bottom - kLineHeight * static_cast<float>(i + 1));
+            const std::u16string_view line(lines[i]);
+            const auto y = static_cast<std::int32_t>(bottom - kLineHeight * static_cast<float>(i + 1));
+            DrawTextWithStyle(font.get(), x, y, line.data(), line.data() + line.size(), 0);
         }
     }
     height = std::max(0, static_cast<std::int32_t>(kLineHeight) * static_cast<std::int32_t>(lines.size()));

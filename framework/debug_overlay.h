@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/basic_string.h"
-#include "framework/graphics_link.h"
+#include "graphics/text/d3d_font.h"
 #include "framework/node_families.h"
 
 namespace rothmel::debugdraw {
@@ -55,7 +55,7 @@ public:
     std::int32_t height = 0;
     std::vector<std::weak_ptr<supplier_t>> suppliers;
     std::vector<const char16_t*> lines;
-    std::unique_ptr<framework::text_font_t> font;
+    font_holder_t font;
     band_vertex_t band[4];
 };
 

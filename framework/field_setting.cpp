@@ -5,7 +5,7 @@
 
 #include "app/main_window.h"
 #include "base/random.h"
-#include "framework/graphics_link.h"
+#include "graphics/device/d3d_application.h"
 #include "platform/gfx/device_state.h"
 
 namespace rothmel {

@@ -4,7 +4,7 @@
 #include "app/settings_values.h"
 #include "base/debug_log.h"
 #include "framework/core.h"
-#include "framework/graphics_link.h"
+#include "graphics/device/d3d_application.h"
 #include "framework/render_states.h"
 
 namespace rothmel::core {
@@ -228,7 +228,7 @@ void has_3d_t::implement_t::render(const std::function<void()>& preDraw, const s
     BindEffectLights();
     if (field_map) {
         layer_function = layer;
-        const auto [width, height] = framework::BackBufferSize();
+        const auto [width, height] = D3D_BackBufferSize();
         field_map->draw(camera_block->current_setting, width, height);
     } else {
         draw_without_field_map(layer);

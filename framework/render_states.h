@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "framework/graphics_link.h"
+#include "graphics/device/d3d_application.h"
 #include "framework/noncopyable.h"
 #include "platform/gfx/d3d_states.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/debug_log.h"
-#include "framework/graphics_link.h"
+#include "graphics/device/d3d_application.h"
 #include "framework/render_param.h"
 #include "framework/render_states.h"
 #include "platform/gfx/device_state.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "framework/graphics_link.h"
+#include "graphics/device/d3d_application.h"
 
 namespace rothmel {
 namespace {
@@ -53,7 +53,7 @@ const bone_t& worldIdentity()
 const viewport_ref& GetScreenViewport()
 {
     static D3DVIEWPORT9 viewport = [] {
-        const auto [width, height] = framework::BackBufferSize();
+        const auto [width, height] = D3D_BackBufferSize();
         return D3DVIEWPORT9{0, 0, width, height, 0.0f, 1.0f};
     }();
     static const viewport_ref shared = unowned(viewport);

@@ -13,6 +13,7 @@
 #include "graphics/device/resource_lock.h"
 #include "graphics/device/shader.h"
 #include "graphics/device/texture.h"
+#include "graphics/text/d3d_font.h"
 
 using namespace rothmel::graphics;
 using rothmel::gfx::SafeRelease;
@@ -305,6 +306,7 @@ HRESULT D3DApplication::Reset(const D3DPRESENT_PARAMETERS* params)
 D3DApplication::~D3DApplication()
 {
     d3d_resource_guard_t guard(D3D_ResourceLock());
+    ReleaseAllFonts();
     ReleaseLiveSets();
     D3D_ClearTextureRegistry();
     D3D_ClearImageCache();

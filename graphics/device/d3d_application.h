@@ -4,6 +4,7 @@
 // viewport that other parts read back instead of asking the device.
 #pragma once
 #include <cstdint>
+#include <utility>
 
 #include "platform/gfx/d3dx_math.h"
 #include "platform/gfx/device.h"
@@ -93,3 +94,5 @@ HRESULT D3D_ColorFillRect(const RECT* rect, D3DCOLOR colour);
 
 // The device, or null without application object or device.
 IDirect3DDevice9Ex* D3D_Device();
+// The back buffer's width and height, or the screen size while there is no device.
+std::pair<std::uint32_t, std::uint32_t> D3D_BackBufferSize();

@@ -8,6 +8,7 @@
 #include "graphics/device/present_parameters.h"
 #include "graphics/device/resource_lock.h"
 #include "graphics/device/texture.h"
+#include "graphics/text/text_services.h"
 #include "platform/gfx/d3dx_tex.h"
 #include "platform/win/window_system.h"
 
@@ -117,8 +118,8 @@ void InstallDeviceLife(rothmel::app::graphics_services_t& g)
         return d3dApplication && (d3dApplication->caps.TextureCaps & D3DPTEXTURECAPS_MIPMAP) != 0;
     };
     g.report_display_info = D3D_DispInfo;
-    // Text is rasterised by the platform's font layer, which needs no start.
-    g.start_gdi_plus = [] { return true; };
+    g.start_gdi_plus = StartGdiPlus;
+    g.stop_gdi_plus = StopGdiPlus;
     g.release_all_textures = D3D_ClearTextureRegistry;
     g.destroy_direct3d = D3D_DestroyApplication;
 }
@@ -174,6 +175,9 @@ void InstallCursorPictures(rothmel::app::graphics_services_t& g)
 void InstallCaptureAndOverlay(rothmel::app::graphics_services_t& g)
 {
     g.save_back_buffer = SaveBackBuffer;
+    g.draw_overlay_text = [](const std::u16string& text, int height, int x, int y, std::uint32_t colour) {
+        return DrawOverlayText(text, height, x, y, colour);
+    };
     g.back_buffer_format_name = []() -> std::string {
         return D3D_FormatName(presentParameters.BackBufferFormat, nullptr);
     };

@@ -2,6 +2,8 @@
 // matrices derived from them.
 #include "graphics/device/d3d_application.h"
 
+#include "app/main_window.h"
+
 HRESULT D3D_SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* matrix)
 {
     IDirect3DDevice9Ex* device = D3D_Device();
@@ -77,4 +79,13 @@ void D3D_UpdateViewMatrices()
     app.viewProj = app.view * app.projection;
     app.toScreen = app.viewProj * app.viewportMatrix;
     app.fromScreenValid = D3DXMatrixInverse(&app.fromScreen, nullptr, &app.toScreen);
+}
+
+std::pair<std::uint32_t, std::uint32_t> D3D_BackBufferSize()
+{
+    if (D3D_Device() != nullptr) {
+        const D3DPRESENT_PARAMETERS& params = d3dApplication->presentParams;
+        return {params.BackBufferWidth, params.BackBufferHeight};
+    }
+    return {static_cast<std::uint32_t>(screenWidth), static_cast<std::uint32_t>(screenHeight)};
 }

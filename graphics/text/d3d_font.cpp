@@ -232,8 +232,16 @@ HRESULT D3D_CreateFontEx(D3DFont** slot, const LOGFONTW& logfont, std::uint32_t 
 void ReleaseAllFonts()
 {
     std::lock_guard guard(FontLock());
-    while (!FontList().empty()) {
-        FontList().front()->Release();
+    // Fonts still held lose their glyph textures now, before the device goes, but stay allocated
+    // until their holders let go, so that a late release or draw touches no freed memory.
+    const std::list<D3DFont*> fonts = FontList();
+    for (D3DFont* font : fonts) {
+        font->shared.reset();
+        font->iconSet.reset();
+        FontList().remove(font);
+    }
+    if (!fonts.empty()) {
+        DebugPrintf("ReleaseAllFonts: %u fonts were still held", static_cast<unsigned>(fonts.size()));
     }
     if (FontIconHook().release_all) {
         FontIconHook().release_all();

@@ -117,6 +117,17 @@ public:
     static TextSize MeasureTextA(D3DFont* font, TextSize& size, const char* begin, const char* end, int ignored);
 };
 
+// Holds one reference of a font and releases it.
+struct font_releaser_t {
+    void operator()(D3DFont* font) const
+    {
+        if (font != nullptr) {
+            font->Release();
+        }
+    }
+};
+using font_holder_t = std::unique_ptr<D3DFont, font_releaser_t>;
+
 // The font lock: font list, shared objects and icon sets.
 std::recursive_mutex& FontLock();
 // Every created font, in creation order (under the font lock).
@@ -130,7 +141,8 @@ HRESULT D3D_CreateFontEx(D3DFont** slot, const LOGFONTW& logfont, std::uint32_t 
                          std::uint32_t options);
 HRESULT CreateD3DFont(D3DFont** slot, FontDescription description, std::uint32_t glyphTextureSize);
 
-// At the end: drops every font whatever references are held, then the icon sets.
+// At the end, before the device goes: every font still held loses its glyph textures (it draws
+// nothing and is freed by its last release), then the icon sets go.
 void ReleaseAllFonts();
 // The reset callback: uploads every staging copy again after a device reset.
 void RestoreFontTextures(int phase, int success, void* context);

@@ -1,6 +1,7 @@
 // Measuring text with a font: widths from the ASCII atlas rectangles, cell advances or fixed
 // cells; each line that measures anything adds the font height once.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "base/trans_code.h"
@@ -99,9 +100,17 @@ TextSize D3DFont::SSharedObject::MeasureText(TextSize& size, const char16_t* beg
 
 TextSize D3DFont::MeasureTextA(D3DFont* font, TextSize& size, const char* begin, const char* end, int)
 {
+    if (font == nullptr || !font->shared) {
+        size = TextSize{};
+        return size;
+    }
+    // An end one before the beginning means a NUL-terminated text; any other end before the
+    // beginning (a null one too) measures the empty text.
+    const auto first = reinterpret_cast<std::uintptr_t>(begin);
+    const auto last = reinterpret_cast<std::uintptr_t>(end);
     std::u16string wide;
-    if (begin != nullptr) {
-        const std::int32_t length = end - begin == -1 ? -1 : static_cast<std::int32_t>(end - begin);
+    if (begin != nullptr && (last + 1 == first || (last >= first && last - first <= INT32_MAX))) {
+        const std::int32_t length = last + 1 == first ? -1 : static_cast<std::int32_t>(last - first);
         TRANS_CODE::StringWriter<char16_t> writer(wide);
         if (FAILED(TRANS_CODE::ToWideWriter(CP_THREAD_ACP, begin, length, writer, false).hr)) {
             wide.clear();

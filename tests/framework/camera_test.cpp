@@ -4,7 +4,7 @@
 
 #include "app/main_window.h"
 #include "framework/camera.h"
-#include "framework/graphics_link.h"
+#include "graphics/device/d3d_application.h"
 #include "framework/layer3d.h"
 #include "recording_device.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "framework/debug_overlay.h"
 #include "framework/draw_bone.h"
 #include "framework/frame.h"
+#include "graphics/text/font_services.h"
 #include "recording_device.h"
 
 using namespace rothmel;
@@ -53,16 +55,26 @@ struct line_supplier_t : debugdraw::supplier_t {
     std::vector<std::u16string> lines;
 };
 
-struct drawn_line_t {
-    std::u16string text;
-    float x, y;
+// The top edge and the colours of a recorded draw of screen vertices with colour and texture.
+struct drawn_text_t {
+    float top = 1e9f;
+    std::vector<std::uint32_t> colours;
 };
 
-struct recording_font_t : framework::text_font_t {
-    explicit recording_font_t(std::vector<drawn_line_t>& out) : out(out) {}
-    void draw(std::u16string_view text, float x, float y) override { out.push_back({std::u16string(text), x, y}); }
-    std::vector<drawn_line_t>& out;
-};
+drawn_text_t text_draw(const gfx::recorded_draw_t& draw)
+{
+    drawn_text_t out;
+    constexpr std::size_t stride = 28;
+    for (std::size_t at = 0; at + stride <= draw.vertices.size(); at += stride) {
+        float y = 0;
+        std::uint32_t colour = 0;
+        std::memcpy(&y, &draw.vertices[at + 4], 4);
+        std::memcpy(&colour, &draw.vertices[at + 16], 4);
+        out.top = std::min(out.top, y);
+        out.colours.push_back(colour);
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -120,13 +132,7 @@ TEST_F(overlay_fixture, IsTextShownNeedsTheApplicationsKeyHeld)
 TEST_F(overlay_fixture, LinesOfAllSuppliersStackUpFromTheBottomOverABand)
 {
     recording_device_t rec;
-    std::vector<drawn_line_t> drawn;
-    framework::GraphicsLink().create_font = [&](const LOGFONTW& font, std::uint32_t colour, std::uint32_t second) {
-        EXPECT_EQ(font.lfHeight, 13);
-        EXPECT_EQ(colour, 0xFF00FF00u);
-        EXPECT_EQ(second, 0u);
-        return std::make_unique<recording_font_t>(drawn);
-    };
+    ASSERT_TRUE(GDIPLUS::Initialize());
     auto two = std::make_shared<line_supplier_t>(std::vector<std::u16string>{u"a", u"b"});
     auto none = std::make_shared<line_supplier_t>(std::vector<std::u16string>{});
     auto blankThenText = std::make_shared<line_supplier_t>(std::vector<std::u16string>{u"", u"c"});
@@ -136,27 +142,34 @@ TEST_F(overlay_fixture, LinesOfAllSuppliersStackUpFromTheBottomOverABand)
     type(debugdraw::kOverlayKeyword);
     draw::context_t context;
     drawers.visit_sorted(context);
-    framework::GraphicsLink().create_font = nullptr;
 
     const float bottom = static_cast<float>(letterboxRect.bottom);
-    ASSERT_EQ(drawn.size(), 3u);
-    EXPECT_EQ(drawn[0].text, u"a");
-    EXPECT_EQ(drawn[0].y, bottom - 14);
-    EXPECT_EQ(drawn[1].y, bottom - 28);
-    EXPECT_EQ(drawn[2].text, u"c");
-    EXPECT_EQ(drawn[2].y, bottom - 42);
-    EXPECT_EQ(drawn[0].x, static_cast<float>(letterboxRect.left) + 1.0f);
     EXPECT_EQ(implement->text->height, 42);
     EXPECT_EQ(implement->text->band[0].y, bottom - 43.5f);
     EXPECT_EQ(implement->text->band[2].y, bottom - 0.5f);
-    ASSERT_EQ(rec.log().draws.size(), 1u);
-    EXPECT_EQ(rec.log().draws[0].call.primitive, D3DPT_TRIANGLEFAN);
-    EXPECT_EQ(rec.log().draws[0].fvf, D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+    const auto& draws = rec.log().draws;
+    ASSERT_EQ(draws.size(), 4u) << "the band, then one line of one letter each";
+    EXPECT_EQ(draws[0].call.primitive, D3DPT_TRIANGLEFAN);
+    EXPECT_EQ(draws[0].fvf, D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+    // Lines are 14 pixels apart, the first at the bottom; a glyph cell reaches a little above the
+    // pen position by its padding.
+    const float firstTop = text_draw(draws[1]).top;
+    EXPECT_GT(firstTop, bottom - 14.0f - 4.0f);
+    EXPECT_LT(firstTop, bottom);
+    for (std::size_t line = 0; line < 3; ++line) {
+        const drawn_text_t text = text_draw(draws[line + 1]);
+        EXPECT_EQ(text.top, firstTop - 14.0f * static_cast<float>(line)) << line;
+        for (std::uint32_t colour : text.colours) EXPECT_EQ(colour, 0xFF00FF00u) << line;
+    }
+    ASSERT_TRUE(implement->text->font);
+    EXPECT_EQ(implement->text->font->shared->description.logfont.lfHeight, 13);
 
     // Hiding forgets the font and the height.
     type(debugdraw::kOverlayKeyword);
     EXPECT_EQ(implement->text->height, 0);
     EXPECT_FALSE(implement->text->font);
+    ReleaseAllFonts();
+    GDIPLUS::Shutdown();
 }
 
 TEST_F(overlay_fixture, PushedLinesLiveWhileTheirReferenceIsHeld)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/core.h"
-#include "framework/graphics_link.h"
+#include "graphics/device/d3d_application.h"
 #include "framework/layer3d.h"
 #include "framework/render_states.h"
 #include "platform/gfx/device_state.h"

@@ -2,6 +2,7 @@
 // measuring, the quads and colours a draw issues, resets and face substitution.
 #include "graphics_test_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -63,18 +64,32 @@ protected:
     }
     void TearDown() override
     {
+        for (D3DFont* font : made_) {
+            font->Release();
+        }
         ReleaseAllFonts();
         D3D_RemoveResetCallback(RestoreFontTextures, nullptr);
         GDIPLUS::Shutdown();
         application_test::TearDown();
     }
 
+    // The fixture holds the font's reference until the test ends (or Drop).
     D3DFont* Make(const FontDescription& description, std::uint32_t size = 0)
     {
         D3DFont* font = nullptr;
         EXPECT_EQ(D3D_CreateFont(&font, description, size), S_OK);
+        if (font != nullptr) {
+            made_.push_back(font);
+        }
         return font;
     }
+    void Drop(D3DFont* font)
+    {
+        made_.erase(std::find(made_.begin(), made_.end(), font));
+        font->Release();
+    }
+
+    std::vector<D3DFont*> made_;
 
     HRESULT Draw(D3DFont* font, const std::u16string& text, std::int32_t x = 0, std::int32_t y = 0)
     {
@@ -221,7 +236,7 @@ TEST_F(font_test, DescriptionsAreNormalised)
         EXPECT_EQ(shared.renderingHint, c.wantHint) << c.height;
         EXPECT_EQ(shared.gammaPercent, c.wantGamma) << c.height;
         EXPECT_EQ(shared.glyphTextureSize, c.wantSize) << c.height;
-        font->Release();
+        Drop(font);
     }
 }
 
@@ -243,7 +258,7 @@ TEST_F(font_test, EqualSettingsShareTexturesAndALargerCacheDoesNot)
     D3DFont* smaller = Make(Description(16), 128);
     EXPECT_EQ(smaller->shared, first->shared) << "a smaller request takes the larger texture";
     EXPECT_EQ(D3D_FontList().size(), 4u);
-    second->Release();
+    Drop(second);
     EXPECT_EQ(D3D_FontList().size(), 3u);
 }
 
@@ -377,16 +392,24 @@ TEST_F(font_test, GlyphTexturesFallBackThroughTheFormatList)
     ReleaseTextureRef(staging);
 }
 
-TEST_F(font_test, ReleaseAllFontsEndsEveryFontAndAsksTheIconSetsToReset)
+TEST_F(font_test, ReleaseAllFontsEmptiesHeldFontsWhichTheirHoldersStillReleaseSafely)
 {
     int resets = 0;
     FontIconHook().release_all = [&] { ++resets; };
-    D3DFont* font = Make(Description(16));
-    font->AddRef();
-    Make(Description(18));
+    D3DFont* twice = Make(Description(16));
+    twice->AddRef();
+    D3DFont* once = Make(Description(18));
     ReleaseAllFonts();
     EXPECT_TRUE(D3D_FontList().empty());
     EXPECT_EQ(resets, 1);
+    EXPECT_NE(DebugLogText().find("ReleaseAllFonts: 2 fonts were still held"), std::string::npos);
+    for (D3DFont* font : {twice, once}) {
+        EXPECT_EQ(font->shared, nullptr);
+        log().Clear();
+        EXPECT_TRUE(FAILED(Draw(font, u"late")));
+        EXPECT_TRUE(log().draws.empty());
+    }
+    twice->Release();
     FontIconHook() = {};
 }
 
