@@ -4,8 +4,13 @@
 
 #include <cctype>
 #include <ctime>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "e2e/game_run.h"
+#include "platform/image/image.h"
 
 namespace {
 
@@ -89,6 +94,7 @@ protected:
             WaitUntil(kStartLimit, [] { return HasLine(home_->log_lines(), kIdleLine); });
             if (!run_->window.empty()) {
                 run_->size = WindowSize(run_->window);
+                SendKeys(run_->window, "shift+i");
                 run_->keyTime = std::time(nullptr);
                 SendKeys(run_->window, "F12");
                 WaitUntil(10s, [] { return std::filesystem::exists(home_->screenshots()); });
@@ -132,6 +138,30 @@ TEST_F(RunningGame, F12SavesTheGameAreaUnderADatedName)
     const auto names = DatedNames(run_->keyTime - 1, run_->keyTime + 10);
     EXPECT_NE(std::find(names.begin(), names.end(), shot.filename().string()), names.end()) << shot;
     EXPECT_EQ(PngSize(shot), std::make_pair(1280u, 720u));
+}
+
+// Shift+I showed the diagnostic overlay before F12: its green text is in the top-left corner of
+// the picture and nowhere far from it.
+TEST_F(RunningGame, TheScreenOverlayDrawsGreenTextInTheTopLeftCorner)
+{
+    ASSERT_EQ(run_->screenshots.size(), 1u) << run_->output;
+    std::ifstream file(run_->screenshots.front(), std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    rothmel::image::image_t picture;
+    std::string error;
+    ASSERT_TRUE(rothmel::image::DecodeImage(bytes.data(), bytes.size(), picture, error)) << error;
+    const std::uint32_t width = picture.info.width;
+    std::size_t cornerGreen = 0;
+    std::size_t elsewhereGreen = 0;
+    for (std::uint32_t y = 0; y < picture.info.height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint8_t* bgra = &picture.data[(std::size_t(y) * width + x) * 4];
+            if (bgra[1] < 128 || bgra[0] > 64 || bgra[2] > 64) continue;
+            ++(x < 300 && y < 80 ? cornerGreen : elsewhereGreen);
+        }
+    }
+    EXPECT_GT(cornerGreen, 100u);
+    EXPECT_EQ(elsewhereGreen, 0u);
 }
 
 TEST_F(RunningGame, AltF4EndsTheRunCleanly)
