@@ -210,7 +210,12 @@ std::int32_t UpdateCursor(double delta)
             img.hardware = next;
             if (hwCursorShown) win::SetCursor(next);
         } else {
+            // The graphics side has logged why the texture could not be made or filled.
             img.software = CallOr(gfx.set_software_cursor, false, cell, record->cellWidth, record->cellHeight);
+            if (!img.software) {
+                ReleaseCursorResources();
+                return 0;
+            }
         }
         img.frame = frame;
     }
@@ -319,10 +324,12 @@ HRESULT EnableDialogBox(bool enable)
         if (!CallOr(ShellServices().menus.disguise_active, false)) timeFrozen = 0;
     }
     dialogBoxMode = enable ? 1 : 0;
-    CallIf(ShellServices().graphics.set_dialog_box_mode, enable);
+    const HRESULT hr = CallOr(ShellServices().graphics.set_dialog_box_mode, S_OK, enable);
     appliedCursorMode = 4;
     UpdateCursor(0);
-    return S_OK;
+    if (FAILED(hr) || hr == 1)
+        DebugPrintf("EnableDialogBox(%s): %s: %s", which, FAILED(hr) ? "error" : "warning", HResultToName(hr));
+    return hr;
 }
 
 std::shared_ptr<INPUTTEXTINFO>& CurrentTextInputRequest()

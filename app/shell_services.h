@@ -40,7 +40,7 @@ struct graphics_services_t {
     std::function<bool()> present_windowed;  // the presentation parameters ask for a window
     std::function<void(bool windowed, int width, int height)> set_present_mode;
     std::function<void()> refresh_present_parameters;
-    std::function<void(bool enable)> set_dialog_box_mode;
+    std::function<HRESULT(bool enable)> set_dialog_box_mode;  // S_OK without a device
 
     // One frame.
     std::function<HRESULT()> begin_scene;

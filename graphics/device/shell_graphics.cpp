@@ -80,16 +80,10 @@ void DrawOverlayPlanes()
         if ((plane->flags & kPlaneOverlay) != 0) plane->Draw(true);
 }
 
-// The shell only learns that the mode changed, so a failing or warning device result is
-// logged here.
-void SetDialogBoxMode(bool enable)
+HRESULT SetDialogBoxMode(bool enable)
 {
     IDirect3DDevice9Ex* device = Device();
-    if (!device) return;
-    const HRESULT hr = device->SetDialogBoxMode(enable);
-    if (FAILED(hr) || hr == 1)
-        DebugPrintf("EnableDialogBox(%s): %s: %s", enable ? "true" : "false", FAILED(hr) ? "error" : "warning",
-                    HResultToName(hr));
+    return device ? device->SetDialogBoxMode(enable) : S_OK;
 }
 
 bool SaveBackBuffer(const std::u16string& path, int format, const RECT& area)

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/cursor.h"
 #include "app/frame_step.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/process.h"
 #include "app/settings_values.h"
+#include "app/shell_identity.h"
 #include "app/shell_services.h"
 #include "app/window_procedure.h"
 #include "base/file_names.h"
@@ -277,4 +279,54 @@ TEST_F(WindowProcedureTest, TheManualCommandOpensTheManualBesideTheProgramByItsH
     rothmel::platform::SetProgramFolder(u"");
     std::filesystem::remove_all(folder);
     EXPECT_EQ(opened, std::vector<std::string>{(folder / "doc" / "manual.pdf").string()});
+}
+
+TEST_F(WindowProcedureTest, DialogModeNestsAndAnswersWithTheDevicesResult)
+{
+    std::vector<bool> asked;
+    ShellServices().graphics.set_dialog_box_mode = [&](bool enable) -> HRESULT {
+        asked.push_back(enable);
+        return enable ? E_ACCESSDENIED : S_OK;
+    };
+    dialogBoxNesting = 0;
+    EXPECT_EQ(EnableDialogBox(true), E_ACCESSDENIED);
+    EXPECT_EQ(timeFrozen, 1);
+    EXPECT_EQ(EnableDialogBox(true), 1) << "a nested enable only warns";
+    EXPECT_EQ(EnableDialogBox(false), 1);
+    EXPECT_EQ(timeFrozen, 1);
+    EXPECT_EQ(EnableDialogBox(false), S_OK);
+    EXPECT_EQ(timeFrozen, 0);
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+    EXPECT_EQ(dialogBoxNesting, 0);
+}
+
+TEST_F(WindowProcedureTest, ASoftwareCursorThatCannotBeMadeReleasesTheCursorAndFails)
+{
+    rothmel::app::LauncherSettings().hwCursor = 0;
+    CursorRecord record;
+    record.imageName = u"cursor";
+    record.cellWidth = record.cellHeight = 2;
+    cursorTable = {record};
+    cursorIndex = 0;
+    auto& g = ShellServices().graphics;
+    g.load_image = [](const std::u16string&, std::vector<std::uint32_t>& argb, int& width, int& height) {
+        width = 4;  // the cells of modes 0 and 1
+        height = 2;
+        argb.assign(8, 0xFFFFFFFFu);
+        return true;
+    };
+    for (const bool made : {false, true}) {
+        int released = 0;
+        g.set_software_cursor = [&](const std::vector<std::uint32_t>&, int, int) { return made; };
+        g.release_software_cursor = [&] { ++released; };
+        SetCursorMode(1);
+        EXPECT_EQ(UpdateCursor(0), made ? 1 : 0) << made;
+        std::int32_t x = 0, y = 0;
+        EXPECT_EQ(SoftwareCursorVisible(x, y), made) << made;
+        EXPECT_EQ(appliedCursorMode, made ? 1 : 4) << made;
+        ReleaseCursorResources();
+        EXPECT_EQ(released, made ? 1 : 0) << "only a made texture is released";
+    }
+    cursorTable.clear();
+    rothmel::app::LauncherSettings().hwCursor = 1;
 }

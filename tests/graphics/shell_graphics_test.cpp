@@ -77,18 +77,18 @@ TEST_F(shell_graphics_test, DialogModeReachesTheDevice)
     EXPECT_EQ(calls[1].args, std::vector<std::uint64_t>{0});
 }
 
-TEST_F(shell_graphics_test, ARefusedDialogModeIsLogged)
+TEST_F(shell_graphics_test, ARefusedDialogModeIsTheAnswer)
 {
     log().FailNext("SetDialogBoxMode", D3DERR_INVALIDCALL);
-    g_.set_dialog_box_mode(true);
-    EXPECT_NE(DebugLogText().find("EnableDialogBox(true): error: D3DERR_INVALIDCALL"), std::string::npos);
+    EXPECT_EQ(g_.set_dialog_box_mode(true), D3DERR_INVALIDCALL);
+    EXPECT_EQ(g_.set_dialog_box_mode(true), S_OK);
 }
 
 TEST_F(shell_graphics_test, WithoutADeviceTheFrameServicesDoNothing)
 {
     D3D_DestroyApplication();
     g_.draw_overlay_planes();
-    g_.set_dialog_box_mode(true);
+    EXPECT_EQ(g_.set_dialog_box_mode(true), S_OK);
     EXPECT_TRUE(log().draws.empty());
     EXPECT_EQ(log().Count("SetDialogBoxMode"), 0u);
 }
