@@ -68,6 +68,16 @@ std::vector<std::string> DatedNames(std::time_t first, std::time_t last)
     return names;
 }
 
+// The finished pictures of the screenshot folder.
+std::vector<std::filesystem::path> Screenshots(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> pictures;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".png") pictures.push_back(entry.path());
+    return pictures;
+}
+
 // One run on a fresh profile: the player takes a screenshot with F12 and closes the window with
 // Alt+F4; then the game is started once more and ends by itself.
 class RunningGame : public ::testing::Test {
@@ -97,10 +107,9 @@ protected:
                 SendKeys(run_->window, "shift+i");
                 run_->keyTime = std::time(nullptr);
                 SendKeys(run_->window, "F12");
-                WaitUntil(10s, [] { return std::filesystem::exists(home_->screenshots()); });
-                WaitUntil(10s, [] { return !std::filesystem::is_empty(home_->screenshots()); });
-                for (const auto& entry : std::filesystem::directory_iterator(home_->screenshots()))
-                    run_->screenshots.push_back(entry.path());
+                // The picture is written to a temporary file first and renamed when complete.
+                WaitUntil(10s, [] { return !Screenshots(home_->screenshots()).empty(); });
+                run_->screenshots = Screenshots(home_->screenshots());
                 SendKeys(run_->window, "alt+F4");
             }
             run_->end = game.wait(kEndLimit);
