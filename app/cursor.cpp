@@ -6,7 +6,6 @@
 #include "app/frame_step.h"
 #include "app/main_window.h"
 #include "app/settings_values.h"
-#include "app/shell_identity.h"
 #include "app/shell_services.h"
 #include "app/window_procedure.h"
 #include "base/debug_log.h"
@@ -64,7 +63,7 @@ glide_t& Glide()
     return g;
 }
 
-bool HardwareCursorWanted() { return app::LauncherSettings().hwCursor != 0; }
+bool HardwareCursorWanted() { return CallOr(ShellServices().graphics.use_hardware_cursor, false); }
 
 const CursorRecord* CurrentRecord()
 {

@@ -50,8 +50,11 @@ void WriteWindowRect(const RECT& rect)
     WriteRegistryValue(u"main", u"WindowRect", REG_BINARY, values, sizeof values);
 }
 
-POINT CentredOnPrimary(std::int32_t width, std::int32_t height)
+// Where a window of that size goes: the stored position, else centred on the primary screen.
+POINT InitialWindowPosition(std::int32_t width, std::int32_t height)
 {
+    RECT stored;
+    if (ReadWindowRect(stored)) return POINT{stored.left, stored.top};
     return POINT{(win::GetSystemMetrics(SM_CXSCREEN) - width) / 2, (win::GetSystemMetrics(SM_CYSCREEN) - height) / 2};
 }
 
@@ -141,12 +144,7 @@ HWND CreateMainWindow()
     RECT frame{0, 0, screenWidth, screenHeight};
     AdjustWindowRectForDpi(frame, windowedStyle, false, windowedExStyle, win::GetMonitorDpi(monitor));
     const std::int32_t width = RectWidth(frame), height = RectHeight(frame);
-    POINT at = CentredOnPrimary(width, height);
-    RECT stored;
-    if (ReadWindowRect(stored)) {
-        at.x = stored.left;
-        at.y = stored.top;
-    }
+    POINT at = InitialWindowPosition(width, height);
     at.x = std::min(std::max(at.x, creationMonitorRect.left), creationMonitorRect.right - width);
     at.y = std::min(std::max(at.y, creationMonitorRect.top), creationMonitorRect.bottom - height);
     HWND window = win::CreateWindowEx(windowedExStyle, mainWindowClass, u"", windowedStyle, at.x, at.y, width,
@@ -177,12 +175,7 @@ void ApplyWindowMode(int mode)
     if (windowedMode) {
         AdjustMainWindowRect(rect, windowedStyle, true, windowedExStyle);
         const std::int32_t width = RectWidth(rect), height = RectHeight(rect);
-        POINT at = CentredOnPrimary(width, height);
-        RECT stored;
-        if (ReadWindowRect(stored)) {
-            at.x = stored.left;
-            at.y = stored.top;
-        }
+        POINT at = InitialWindowPosition(width, height);
         at.x = ClampWindowCoordinate(at.x, 0, win::GetSystemMetrics(SM_CXSCREEN) - width);
         at.y = ClampWindowCoordinate(at.y, 0, win::GetSystemMetrics(SM_CYSCREEN) - height);
         rect = RECT{at.x, at.y, at.x + width, at.y + height};
@@ -215,12 +208,7 @@ void RestoreWindowPosition()
     const std::int32_t width = RectWidth(frame), height = RectHeight(frame);
     RECT monitor{0, 0, win::GetSystemMetrics(SM_CXSCREEN), win::GetSystemMetrics(SM_CYSCREEN)};
     win::GetMonitorRect(win::MonitorFromRect(frame, MONITOR_DEFAULTTONEAREST), monitor);
-    POINT at = CentredOnPrimary(width, height);
-    RECT stored;
-    if (ReadWindowRect(stored)) {
-        at.x = stored.left;
-        at.y = stored.top;
-    }
+    POINT at = InitialWindowPosition(width, height);
     at.x = ClampWindowCoordinate(at.x, monitor.left, monitor.right - width);
     at.y = ClampWindowCoordinate(at.y, monitor.top, monitor.bottom - height);
     win::SetWindowPos(mainWindow, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);

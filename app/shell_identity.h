@@ -16,6 +16,8 @@ struct launcher_settings_t {
     std::int32_t connectNetwork = 0;
     std::int32_t autoUpdate = 0;
     std::int32_t hwCursor = 1;
+    std::int32_t shaderEnable = 1;
+    std::int32_t wheelEnable = 1;
 };
 launcher_settings_t& LauncherSettings();
 

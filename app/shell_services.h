@@ -58,6 +58,8 @@ struct graphics_services_t {
     std::function<bool(const std::vector<std::uint32_t>& argb, int width, int height)> set_software_cursor;
     std::function<void(float x, float y)> draw_software_cursor;
     std::function<void()> release_software_cursor;
+    // The HWCursor setting is on and the device can show a colour cursor.
+    std::function<bool()> use_hardware_cursor;
 
     // Screenshots and the overlay.
     std::function<bool(const std::u16string& path, int format, const RECT& area)> save_back_buffer;

@@ -120,6 +120,15 @@ void AskNetwork()
     }
 }
 
+// The display switches the launcher keeps in memory; until it runs, start-up reads them.
+void ReadDisplaySwitches()
+{
+    auto& s = app::LauncherSettings();
+    ReadDword(u"HWCursor", s.hwCursor);
+    ReadDword(u"ShaderEnable", s.shaderEnable);
+    ReadDword(u"WheelEnable", s.wheelEnable);
+}
+
 // Steps 5 to 11: the emptied log, the archives, the default screen size and the log header.
 void StartLogAndArchives()
 {
@@ -142,6 +151,7 @@ bool StartSettings()
     ReadMainSettings();
     if (!ChooseLanguage()) return false;
     LoadCursorTable();
+    ReadDisplaySwitches();
     AskNetwork();
     if (app::LauncherSettings().connectNetwork && app::LauncherSettings().autoUpdate &&
         CallOr(s.launcher.run_automatic_update, false))

@@ -10,7 +10,6 @@
 #include "app/platform_services.h"
 #include "app/process.h"
 #include "app/settings_values.h"
-#include "app/shell_identity.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
 #include "app/startup_dialogs.h"
@@ -130,7 +129,7 @@ bool BeforeChain(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         }
         return true;
     case WM_SETCURSOR:
-        if (app::LauncherSettings().hwCursor) {
+        if (CallOr(ShellServices().graphics.use_hardware_cursor, false)) {
             ShowHardwareCursor(false, false);
             win::SetCursor(win::LoadArrowCursor());
         }

@@ -16,7 +16,6 @@
 #include "framework/core_list.h"
 #include "framework/debug_overlay.h"
 #include "framework/draw_bone.h"
-#include "framework/framework_settings.h"
 #include "framework/input_bindings.h"
 #include "framework/input_info.h"
 #include "framework/layer3d.h"
@@ -126,7 +125,9 @@ core_t::core_t(const pre_shared::self_t<core_t>& self, has_3d_t* layer3d, step_r
     debug = std::make_shared<debugdraw::debug_t>(std::make_shared<debugdraw::implement_t>(&draw_nodes));
     inputters.add(debug->implement);
     creation_time = GetElapsedSeconds();
-    vsync_off = framework::FrameworkSettings().vsync_off();
+    // Presenting without waiting for the display: the interval the device was set up with.
+    vsync_off = d3dApplication != nullptr &&
+                (d3dApplication->presentParams.PresentationInterval & 0x8000000Fu) == D3DPRESENT_INTERVAL_IMMEDIATE;
     active = active_set_t{state.get(), &busy_tokens, &keeper, &draw_nodes, &advancers, &inputters, input.get(),
                           debug.get()};
 

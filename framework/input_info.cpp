@@ -4,8 +4,8 @@
 
 #include "app/input_devices.h"
 #include "app/main_window.h"
+#include "app/shell_identity.h"
 #include "app/startup.h"
-#include "framework/framework_settings.h"
 #include "framework/input_bindings.h"
 #include "platform/clock.h"
 #include "platform/win/window_system.h"
@@ -246,7 +246,7 @@ void input_inf_t::update()
         if (combined.source == -1) DigitalDirection(combined, keys, previous, now, delay, interval);
     }
 
-    if (framework::FrameworkSettings().wheel_enable != 0 && input->wheel_half > 0) {
+    if (app::LauncherSettings().wheelEnable != 0 && input->wheel_half > 0) {
         update_wheel(input->mouse.wheel, input->wheel_half, input->wheel_restart);
     }
     advance_counter(cursor.generation);

@@ -7,7 +7,7 @@
 
 #include "app/settings_values.h"
 #include "app/startup.h"
-#include "framework/framework_settings.h"
+#include "app/shell_identity.h"
 #include "framework/shared_records.h"
 #include "framework/texture.h"
 
@@ -664,7 +664,7 @@ namespace {
 
 bool shaders_allowed(std::uint32_t D3DCAPS9::*version, std::uint32_t least)
 {
-    return framework::FrameworkSettings().shader_enable != 0 && shader_switch != 0 && D3D_Device() != nullptr &&
+    return app::LauncherSettings().shaderEnable != 0 && shader_switch != 0 && D3D_Device() != nullptr &&
            d3dApplication->caps.*version >= least;
 }
 

@@ -38,11 +38,10 @@ D3DFORMAT BackBufferFormat(const adapter_t& a, bool windowed)
 // screen.
 bool DepthAccepted(const adapter_t& a, D3DFORMAT backBuffer, D3DFORMAT depth)
 {
-    const D3DFORMAT display = backBuffer;
     return rothmel::gfx::IsDepthFormat(depth) &&
-           SUCCEEDED(a.d3d.CheckDeviceFormat(a.number, D3DDEVTYPE_HAL, display, D3DUSAGE_DEPTHSTENCIL,
+           SUCCEEDED(a.d3d.CheckDeviceFormat(a.number, D3DDEVTYPE_HAL, backBuffer, D3DUSAGE_DEPTHSTENCIL,
                                              D3DRTYPE_SURFACE, depth)) &&
-           SUCCEEDED(a.d3d.CheckDepthStencilMatch(a.number, D3DDEVTYPE_HAL, display, backBuffer, depth));
+           SUCCEEDED(a.d3d.CheckDepthStencilMatch(a.number, D3DDEVTYPE_HAL, backBuffer, backBuffer, depth));
 }
 
 // The stored format when the device takes it with this back buffer (0 means automatic), else

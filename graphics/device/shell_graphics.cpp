@@ -164,6 +164,7 @@ void InstallCursorPictures(rothmel::app::graphics_services_t& g)
     g.set_software_cursor = D3D_SetSoftwareCursor;
     g.draw_software_cursor = D3D_DrawSoftwareCursor;
     g.release_software_cursor = D3D_ReleaseSoftwareCursor;
+    g.use_hardware_cursor = UseHardwareCursor;
 }
 
 void InstallCaptureAndOverlay(rothmel::app::graphics_services_t& g)

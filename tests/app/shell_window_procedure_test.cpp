@@ -12,7 +12,6 @@
 #include "app/main_window.h"
 #include "app/process.h"
 #include "app/settings_values.h"
-#include "app/shell_identity.h"
 #include "app/shell_services.h"
 #include "app/window_procedure.h"
 #include "base/file_names.h"
@@ -302,13 +301,13 @@ TEST_F(WindowProcedureTest, DialogModeNestsAndAnswersWithTheDevicesResult)
 
 TEST_F(WindowProcedureTest, ASoftwareCursorThatCannotBeMadeReleasesTheCursorAndFails)
 {
-    rothmel::app::LauncherSettings().hwCursor = 0;
     CursorRecord record;
     record.imageName = u"cursor";
     record.cellWidth = record.cellHeight = 2;
     cursorTable = {record};
     cursorIndex = 0;
     auto& g = ShellServices().graphics;
+    g.use_hardware_cursor = [] { return false; };
     g.load_image = [](const std::u16string&, std::vector<std::uint32_t>& argb, int& width, int& height) {
         width = 4;  // the cells of modes 0 and 1
         height = 2;
@@ -328,5 +327,4 @@ TEST_F(WindowProcedureTest, ASoftwareCursorThatCannotBeMadeReleasesTheCursorAndF
         EXPECT_EQ(released, made ? 1 : 0) << "only a made texture is released";
     }
     cursorTable.clear();
-    rothmel::app::LauncherSettings().hwCursor = 1;
 }

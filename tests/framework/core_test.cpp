@@ -11,9 +11,11 @@
 #include "framework/core.h"
 #include "framework/core_companions.h"
 #include "framework/core_list.h"
-#include "framework/framework_settings.h"
+
+#include "recording_device.h"
 
 using namespace rothmel;
+using test::recording_device_t;
 
 namespace {
 
@@ -85,6 +87,18 @@ TEST_F(core_fixture, TheFirstStepOfANewStateAndOfAnActivationRunsWithZeroTime)
     first->activate();
     first->step(nullptr, false, 0.05);
     EXPECT_EQ(node->deltas, (std::vector<double>{0.0, 0.05, 0.0}));
+}
+
+TEST(Core, PresentingWithoutVsyncComesFromTheDevicesInterval)
+{
+    EXPECT_FALSE(make_pre_shared<test_core_t>()->vsync_off) << "no device";
+    recording_device_t rec;
+    for (const auto& [interval, off] : {std::pair{D3DPRESENT_INTERVAL_DEFAULT, false},
+                                        std::pair{D3DPRESENT_INTERVAL_ONE, false},
+                                        std::pair{D3DPRESENT_INTERVAL_IMMEDIATE, true}}) {
+        d3dApplication->presentParams.PresentationInterval = interval;
+        EXPECT_EQ(make_pre_shared<test_core_t>()->vsync_off, off) << interval;
+    }
 }
 
 TEST_F(core_fixture, BoostedStepsRunFixedSubsteps)

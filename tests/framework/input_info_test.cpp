@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/input_devices.h"
-#include "framework/framework_settings.h"
+#include "app/shell_identity.h"
 #include "framework/input_bindings.h"
 #include "framework/input_info.h"
 
@@ -126,7 +126,7 @@ TEST(InputInfo, WheelNotchesCountOnceAndAReversalCountsAfterTwoUnits)
     input.wheel_half = 60;
     input.wheel_restart = 59;
     diApplication = &input;
-    framework::FrameworkSettings().wheel_enable = 1;
+    app::LauncherSettings().wheelEnable = 1;
     input_inf_t summary;
     const struct {
         std::int32_t delta, notches;

@@ -1,22 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "app/settings_values.h"
-#include "graphics/device/texture.h"
-#include "platform/fs.h"
-#include "platform/image/image.h"
-#include "framework/framework_settings.h"
+#include "app/shell_identity.h"
 #include "framework/render_states.h"
 #include "framework/shared_records.h"
 #include "framework/texture.h"
+#include "graphics/device/texture.h"
+#include "platform/fs.h"
+#include "platform/image/image.h"
 #include "recording_device.h"
 
 using namespace rothmel;
@@ -325,8 +324,8 @@ TEST(ShaderUse, NeedsTheSettingTheSwitchAndVersionTwoShaders)
 {
     EXPECT_FALSE(CanUseShaders());  // no device
     recording_device_t rec;
-    framework::framework_settings_t& settings = framework::FrameworkSettings();
-    const framework::framework_settings_t saved = settings;
+    std::int32_t& setting = app::LauncherSettings().shaderEnable;
+    const std::int32_t saved = setting;
     D3DCAPS9& caps = d3dApplication->caps;
     struct case_t {
         std::int32_t setting, shader_switch;
@@ -338,13 +337,13 @@ TEST(ShaderUse, NeedsTheSettingTheSwitchAndVersionTwoShaders)
                             case_t{1, 0, 0xFFFE0300u, 0xFFFF0300u, false, false},
                             case_t{1, 1, 0xFFFE0200u, 0xFFFF0101u, true, false},
                             case_t{1, 1, 0xFFFE0101u, 0xFFFF0200u, false, true}}) {
-        settings.shader_enable = c.setting;
+        setting = c.setting;
         shader_switch = c.shader_switch;
         caps.VertexShaderVersion = c.vertex;
         caps.PixelShaderVersion = c.pixel;
         EXPECT_EQ(CanUseVertexShaders(), c.vertex_ok) << c.vertex;
         EXPECT_EQ(CanUseShaders(), c.pixel_ok) << c.pixel;
     }
-    settings = saved;
+    setting = saved;
     shader_switch = 1;
 }
