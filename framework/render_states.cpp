@@ -14,11 +14,6 @@
 namespace rothmel {
 namespace {
 
-IDirect3DDevice9* device()
-{
-    return D3D_Device();
-}
-
 template <class T>
 void release(T*& object)
 {
@@ -46,7 +41,7 @@ const raw_blend_ref& default_raw_blend_record()
 std::uint32_t read_render_state(std::uint32_t state)
 {
     std::uint32_t value = 0;
-    if (IDirect3DDevice9* d = device()) {
+    if (IDirect3DDevice9* d = D3D_Device()) {
         if (FAILED(d->GetRenderState(static_cast<D3DRENDERSTATETYPE>(state), &value))) value = 0;
     }
     return value;
@@ -55,7 +50,7 @@ std::uint32_t read_render_state(std::uint32_t state)
 std::uint32_t read_stage_state(std::uint32_t stage, std::uint32_t type)
 {
     std::uint32_t value = 0;
-    if (IDirect3DDevice9* d = device()) {
+    if (IDirect3DDevice9* d = D3D_Device()) {
         if (FAILED(d->GetTextureStageState(stage, static_cast<D3DTEXTURESTAGESTATETYPE>(type), &value))) value = 0;
     }
     return value;
@@ -117,7 +112,7 @@ namespace graphic {
 
 void blend_states_t::apply() const
 {
-    IDirect3DDevice9* d = device();
+    IDirect3DDevice9* d = D3D_Device();
     if (d == nullptr) return;
     d->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, separate_alpha);
     d->SetRenderState(D3DRS_BLENDOP, blend_op);
@@ -259,7 +254,7 @@ void FindBlendPreset(blend_preset_ref& holder, const graphic::blend_states_t& va
 
 void ApplyRawBlendPreset(std::int32_t index)
 {
-    IDirect3DDevice9* d = device();
+    IDirect3DDevice9* d = D3D_Device();
     const auto& presets = raw_blend_presets();
     if (d == nullptr || index < 0 || index >= static_cast<std::int32_t>(presets.size())) return;
     const graphic::raw_blend_t& preset = *presets[static_cast<std::size_t>(index)];
@@ -272,45 +267,45 @@ void ApplyRawBlendPreset(std::int32_t index)
 
 void render_state_record_t::save()
 {
-    IDirect3DDevice9* d = device();
+    IDirect3DDevice9* d = D3D_Device();
     ok = d != nullptr && SUCCEEDED(d->GetRenderState(static_cast<D3DRENDERSTATETYPE>(state), &value));
 }
 
 void render_state_record_t::save_and_set(std::uint32_t newValue)
 {
     save();
-    if (ok) device()->SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), newValue);
+    if (ok) D3D_Device()->SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), newValue);
 }
 
 void render_state_record_t::restore() const
 {
     if (ok) {
-        if (IDirect3DDevice9* d = device()) d->SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), value);
+        if (IDirect3DDevice9* d = D3D_Device()) d->SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), value);
     }
 }
 
 void sampler_state_record_t::save()
 {
-    IDirect3DDevice9* d = device();
+    IDirect3DDevice9* d = D3D_Device();
     ok = d != nullptr && SUCCEEDED(d->GetSamplerState(sampler, static_cast<D3DSAMPLERSTATETYPE>(type), &value));
 }
 
 void sampler_state_record_t::save_and_set(std::uint32_t newValue)
 {
     save();
-    if (ok) device()->SetSamplerState(sampler, static_cast<D3DSAMPLERSTATETYPE>(type), newValue);
+    if (ok) D3D_Device()->SetSamplerState(sampler, static_cast<D3DSAMPLERSTATETYPE>(type), newValue);
 }
 
 void sampler_state_record_t::restore() const
 {
     if (ok) {
-        if (IDirect3DDevice9* d = device()) d->SetSamplerState(sampler, static_cast<D3DSAMPLERSTATETYPE>(type), value);
+        if (IDirect3DDevice9* d = D3D_Device()) d->SetSamplerState(sampler, static_cast<D3DSAMPLERSTATETYPE>(type), value);
     }
 }
 
 void stage_state_record_t::save_and_set(std::uint32_t newValue)
 {
-    IDirect3DDevice9* d = device();
+    IDirect3DDevice9* d = D3D_Device();
     ok = d != nullptr && SUCCEEDED(d->GetTextureStageState(stage, static_cast<D3DTEXTURESTAGESTATETYPE>(type), &value));
     if (ok) d->SetTextureStageState(stage, static_cast<D3DTEXTURESTAGESTATETYPE>(type), newValue);
 }
@@ -318,7 +313,7 @@ void stage_state_record_t::save_and_set(std::uint32_t newValue)
 void stage_state_record_t::restore() const
 {
     if (ok) {
-        if (IDirect3DDevice9* d = device()) {
+        if (IDirect3DDevice9* d = D3D_Device()) {
             d->SetTextureStageState(stage, static_cast<D3DTEXTURESTAGESTATETYPE>(type), value);
         }
     }
@@ -326,7 +321,7 @@ void stage_state_record_t::restore() const
 
 void fvf_record_t::save_and_set(std::uint32_t newValue)
 {
-    IDirect3DDevice9* d = device();
+    IDirect3DDevice9* d = D3D_Device();
     ok = d != nullptr && SUCCEEDED(d->GetFVF(&fvf));
     if (ok) d->SetFVF(newValue);
 }
@@ -334,13 +329,13 @@ void fvf_record_t::save_and_set(std::uint32_t newValue)
 void fvf_record_t::restore() const
 {
     if (ok) {
-        if (IDirect3DDevice9* d = device()) d->SetFVF(fvf);
+        if (IDirect3DDevice9* d = D3D_Device()) d->SetFVF(fvf);
     }
 }
 
 void light_record_t::save()
 {
-    IDirect3DDevice9* d = device();
+    IDirect3DDevice9* d = D3D_Device();
     D3DLIGHT9& record = make_unique_light(light);
     ok = d != nullptr && SUCCEEDED(d->GetLight(index, &record));
 }
@@ -348,27 +343,27 @@ void light_record_t::save()
 void light_record_t::restore()
 {
     if (ok) {
-        if (IDirect3DDevice9* d = device()) d->SetLight(index, light.get());
+        if (IDirect3DDevice9* d = D3D_Device()) d->SetLight(index, light.get());
     }
     light.reset();
 }
 
 void light_enable_record_t::save()
 {
-    IDirect3DDevice9* d = device();
+    IDirect3DDevice9* d = D3D_Device();
     ok = d != nullptr && SUCCEEDED(d->GetLightEnable(index, &enabled));
 }
 
 void light_enable_record_t::restore() const
 {
     if (ok) {
-        if (IDirect3DDevice9* d = device()) d->LightEnable(index, enabled != 0);
+        if (IDirect3DDevice9* d = D3D_Device()) d->LightEnable(index, enabled != 0);
     }
 }
 
 void texture_stage_record_t::save_and_bind(IDirect3DBaseTexture9* replacement)
 {
-    IDirect3DDevice9* d = device();
+    IDirect3DDevice9* d = D3D_Device();
     ok = d != nullptr && SUCCEEDED(d->GetTexture(stage, &texture));
     if (ok) d->SetTexture(stage, replacement);
 }
@@ -376,14 +371,14 @@ void texture_stage_record_t::save_and_bind(IDirect3DBaseTexture9* replacement)
 void texture_stage_record_t::restore()
 {
     if (ok) {
-        if (IDirect3DDevice9* d = device()) d->SetTexture(stage, texture);
+        if (IDirect3DDevice9* d = D3D_Device()) d->SetTexture(stage, texture);
     }
     release(texture);
 }
 
 void stream_source_record_t::save_and_unbind()
 {
-    IDirect3DDevice9* d = device();
+    IDirect3DDevice9* d = D3D_Device();
     ok = d != nullptr && SUCCEEDED(d->GetStreamSource(0, &buffer, &offset, &stride));
     if (ok) d->SetStreamSource(0, nullptr, 0, 0);
 }
@@ -391,14 +386,14 @@ void stream_source_record_t::save_and_unbind()
 void stream_source_record_t::restore()
 {
     if (ok) {
-        if (IDirect3DDevice9* d = device()) d->SetStreamSource(0, buffer, offset, stride);
+        if (IDirect3DDevice9* d = D3D_Device()) d->SetStreamSource(0, buffer, offset, stride);
     }
     release(buffer);
 }
 
 void index_buffer_record_t::save_and_unbind()
 {
-    IDirect3DDevice9* d = device();
+    IDirect3DDevice9* d = D3D_Device();
     ok = d != nullptr && SUCCEEDED(d->GetIndices(&buffer));
     if (ok) d->SetIndices(nullptr);
 }
@@ -406,7 +401,7 @@ void index_buffer_record_t::save_and_unbind()
 void index_buffer_record_t::restore()
 {
     if (ok) {
-        if (IDirect3DDevice9* d = device()) d->SetIndices(buffer);
+        if (IDirect3DDevice9* d = D3D_Device()) d->SetIndices(buffer);
     }
     release(buffer);
 }
@@ -436,7 +431,7 @@ texture_stage_guard_t::texture_stage_guard_t(const std::shared_ptr<graphic::text
 
 void texture_stage_guard_t::set(const std::shared_ptr<graphic::texture_t>& texture) const
 {
-    IDirect3DDevice9* d = device();
+    IDirect3DDevice9* d = D3D_Device();
     if (d == nullptr) return;
     IDirect3DBaseTexture9* bound = nullptr;
     if (texture) {
@@ -462,7 +457,7 @@ sampler_filter_guard_t::~sampler_filter_guard_t()
 
 WorldTransformSaver::WorldTransformSaver()
 {
-    IDirect3DDevice9* d = device();
+    IDirect3DDevice9* d = D3D_Device();
     ok = d != nullptr && SUCCEEDED(d->GetTransform(D3DTS_WORLD, &matrix));
     if (ok) ::SetWorldTransform(*worldIdentity());
 }
@@ -489,7 +484,7 @@ RawBlendGuard::RawBlendGuard() : saved(default_raw_blend_record()) {}
 RawBlendGuard::~RawBlendGuard()
 {
     if (ok && saved) {
-        if (IDirect3DDevice9* d = device()) {
+        if (IDirect3DDevice9* d = D3D_Device()) {
             d->SetRenderState(D3DRS_SRCBLEND, saved->src_blend);
             d->SetRenderState(D3DRS_DESTBLEND, saved->dest_blend);
             d->SetRenderState(D3DRS_BLENDOP, saved->blend_op);
@@ -645,7 +640,7 @@ std::uint32_t GetDefault2DFilter()
 
 void ApplyTextureFilterSettings(std::int32_t minSetting, std::int32_t magSetting, std::uint32_t lastSampler)
 {
-    IDirect3DDevice9* d = device();
+    IDirect3DDevice9* d = D3D_Device();
     if (d == nullptr) return;
     const auto [minFilter, minAnisotropy] = filter_of_setting(minSetting);
     const auto [magFilter, magAnisotropy] = filter_of_setting(magSetting);
