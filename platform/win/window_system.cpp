@@ -1,5 +1,6 @@
 #include "platform/win/window_system.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/input/virtual_keys.h"
 #include "platform/win/window_backend.h"
 
 struct HWND__ {
@@ -65,6 +67,10 @@ struct system_t {
 
     std::vector<timer_t_> timers;
     UINT_PTR nextTimerId = 0x7F00;
+
+    // Keys and buttons held as of the last input message taken from the queue: a modifier
+    // released before its key's message is handled still counts for that message.
+    bool heldAtMessage[256] = {};
 
     // Headless state.
     std::uint8_t keys[256] = {};
@@ -138,6 +144,49 @@ int MillisecondsToNextTimer()
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()) + 1;
 }
 
+// The left or right modifier a generic key message stands for, from its scan code and extended bit.
+int SidedModifier(WPARAM key, LPARAM lParam)
+{
+    const bool extended = (lParam & (LPARAM(1) << 24)) != 0;
+    switch (key) {
+    case vk::SHIFT: return ((lParam >> 16) & 0xFF) == 0x36 ? vk::RSHIFT : vk::LSHIFT;
+    case vk::CONTROL: return extended ? vk::RCONTROL : vk::LCONTROL;
+    case vk::MENU: return extended ? vk::RMENU : vk::LMENU;
+    default: return 0;
+    }
+}
+
+void NoteHeld(int key, bool down)
+{
+    if (key > 0 && key < 256) sys().heldAtMessage[key] = down;
+}
+
+void NoteInputMessage(const MSG& msg)
+{
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+        NoteHeld(static_cast<int>(msg.wParam & 0xFF), down);
+        NoteHeld(SidedModifier(msg.wParam & 0xFF, msg.lParam), down);
+        break;
+    }
+    case WM_LBUTTONDOWN: NoteHeld(vk::LBUTTON, true); break;
+    case WM_LBUTTONUP: NoteHeld(vk::LBUTTON, false); break;
+    case WM_RBUTTONDOWN: NoteHeld(vk::RBUTTON, true); break;
+    case WM_RBUTTONUP: NoteHeld(vk::RBUTTON, false); break;
+    case WM_MBUTTONDOWN: NoteHeld(vk::MBUTTON, true); break;
+    case WM_MBUTTONUP: NoteHeld(vk::MBUTTON, false); break;
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONUP:
+        NoteHeld(((msg.wParam >> 16) & 0xFFFF) == 2 ? vk::XBUTTON2 : vk::XBUTTON1, msg.message == WM_XBUTTONDOWN);
+        break;
+    default: break;
+    }
+}
+
 bool TakeMessage(MSG& msg, HWND window, UINT first, UINT last, bool remove)
 {
     std::lock_guard lock(sys().queueLock);
@@ -145,7 +194,10 @@ bool TakeMessage(MSG& msg, HWND window, UINT first, UINT last, bool remove)
     for (auto it = q.begin(); it != q.end(); ++it) {
         if (!Matches(*it, window, first, last)) continue;
         msg = *it;
-        if (remove) q.erase(it);
+        if (remove) {
+            q.erase(it);
+            NoteInputMessage(msg);
+        }
         return true;
     }
     if (sys().quitPosted) {
@@ -214,6 +266,7 @@ void ShutdownWindowSystem()
     }
     s.foreground = nullptr;
     s.current = nullptr;
+    std::fill(std::begin(s.heldAtMessage), std::end(s.heldAtMessage), false);
     s.backend.reset();
     std::fill(std::begin(s.keys), std::end(s.keys), 0);
     std::fill(std::begin(s.toggles), std::end(s.toggles), 0);
@@ -613,7 +666,7 @@ std::int16_t GetAsyncKeyState(int virtualKey)
 std::int16_t GetKeyState(int virtualKey)
 {
     if (virtualKey <= 0 || virtualKey > 255 || !sys().backend) return 0;
-    std::int16_t v = GetAsyncKeyState(virtualKey);
+    std::int16_t v = sys().heldAtMessage[virtualKey] ? static_cast<std::int16_t>(0x8000) : 0;
     if (sys().backend->key_toggled(virtualKey)) v |= 1;
     return v;
 }
@@ -777,6 +830,7 @@ void SetHeadlessKeyState(int virtualKey, bool down, bool toggled)
 {
     if (virtualKey <= 0 || virtualKey > 255) return;
     sys().keys[virtualKey] = down;
+    sys().heldAtMessage[virtualKey] = down;
     sys().toggles[virtualKey] = toggled;
 }
 

@@ -106,7 +106,8 @@ HCURSOR SetCursor(HCURSOR cursor);
 
 // Instant state of a virtual key (keyboard and mouse buttons): the high bit when held.
 std::int16_t GetAsyncKeyState(int virtualKey);
-// As GetAsyncKeyState, with bit 0 giving the toggle state of lock keys.
+// The held state as of the last input message taken from the queue (keys by their generic and
+// sided codes, mouse buttons), with bit 0 giving the toggle state of lock keys.
 std::int16_t GetKeyState(int virtualKey);
 
 // Text input (the IME) for the window: open while the game wants typed text.
@@ -141,7 +142,8 @@ DWORD GetMessageTime();
 
 // --- Headless control (tests) ---------------------------------------------------------------
 
-// Sets the instant state of a key or mouse button and the toggle state of lock keys.
+// Sets the instant and the message-time state of a key or mouse button and the toggle state of
+// lock keys.
 void SetHeadlessKeyState(int virtualKey, bool down, bool toggled = false);
 void SetHeadlessCursorPos(int x, int y);
 void SetHeadlessDesktop(int width, int height, std::vector<display_mode_t> modes);

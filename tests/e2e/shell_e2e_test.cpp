@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/game_run.h"
@@ -105,6 +106,9 @@ protected:
             if (!run_->window.empty()) {
                 run_->size = WindowSize(run_->window);
                 SendKeys(run_->window, "shift+i");
+                // F12 saves the back buffer at once: let the game draw frames with the overlay
+                // first, or a quick key pair captures the frame before it.
+                std::this_thread::sleep_for(1s);
                 run_->keyTime = std::time(nullptr);
                 SendKeys(run_->window, "F12");
                 // The picture is written to a temporary file first and renamed when complete.
@@ -169,7 +173,7 @@ TEST_F(RunningGame, TheScreenOverlayDrawsGreenTextInTheTopLeftCorner)
             ++(x < 300 && y < 80 ? cornerGreen : elsewhereGreen);
         }
     }
-    EXPECT_GT(cornerGreen, 100u);
+    EXPECT_GT(cornerGreen, 100u) << run_->output;
     EXPECT_EQ(elsewhereGreen, 0u);
 }
 

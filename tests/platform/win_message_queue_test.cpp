@@ -151,6 +151,43 @@ TEST_F(WindowSystemTest, AcceleratorsNeedExactlyTheirModifiers)
     }
 }
 
+// Shift is let go before the game handles the key it modified: the accelerator still sees Shift,
+// as the state follows the messages taken from the queue, not the keyboard at that moment.
+TEST_F(WindowSystemTest, KeyStateFollowsTheMessagesTakenFromTheQueue)
+{
+    const win::accelerator_table_t table = {{win::FVIRTKEY | win::FSHIFT, 'I', 40100}};
+    win::RegisterClass({"shifted", [](HWND, UINT m, WPARAM wp, LPARAM) -> LRESULT {
+                            if (m == WM_COMMAND) received.push_back(UINT(wp & 0xFFFF));
+                            return 0;
+                        },
+                        0});
+    HWND target = win::CreateWindowEx(0, "shifted", u"", 0, 0, 0, 1, 1, nullptr);
+    const LPARAM rightShiftScan = LPARAM(0x36) << 16;
+    win::PostMessage(target, WM_KEYDOWN, 0x10, rightShiftScan);
+    win::PostMessage(target, WM_KEYDOWN, 'I', 0);
+    win::PostMessage(target, WM_KEYUP, 0x10, rightShiftScan);
+    win::PostMessage(target, WM_LBUTTONDOWN, 0, 0);
+    received.clear();
+
+    MSG msg;
+    ASSERT_TRUE(win::PeekMessage(msg, target, 0, 0, PM_REMOVE));
+    EXPECT_LT(win::GetKeyState(0x10), 0);
+    EXPECT_LT(win::GetKeyState(0xA1), 0) << "the right Shift, by its scan code";
+    EXPECT_EQ(win::GetKeyState(0xA0), 0);
+    EXPECT_EQ(win::GetAsyncKeyState(0x10), 0) << "the keyboard itself has it up";
+    ASSERT_TRUE(win::PeekMessage(msg, target, 0, 0, PM_REMOVE));
+    EXPECT_TRUE(win::TranslateAccelerator(target, table, msg));
+    EXPECT_EQ(received, std::vector<UINT>{40100});
+    ASSERT_TRUE(win::PeekMessage(msg, target, 0, 0, PM_NOREMOVE));
+    EXPECT_LT(win::GetKeyState(0x10), 0) << "a message only looked at changes nothing";
+    ASSERT_TRUE(win::PeekMessage(msg, target, 0, 0, PM_REMOVE));
+    EXPECT_EQ(win::GetKeyState(0x10), 0);
+    EXPECT_EQ(win::GetKeyState(0xA1), 0);
+    EXPECT_EQ(win::GetKeyState(0x01), 0);
+    ASSERT_TRUE(win::PeekMessage(msg, target, 0, 0, PM_REMOVE));
+    EXPECT_LT(win::GetKeyState(0x01), 0) << "mouse buttons follow their messages too";
+}
+
 TEST_F(WindowSystemTest, HeadlessMessageBoxesAnswerFromTheScriptOrEscape)
 {
     win::TakeShownMessageBoxes();
