@@ -2,6 +2,9 @@
 // SDL's events become the window messages the game handles.
 #include <SDL2/SDL.h>
 
+#include <string>
+#include <string_view>
+
 #include "platform/input/input_messages.h"
 #include "platform/input/key_state.h"
 #include "platform/input/sdl_events.h"
@@ -289,10 +292,43 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Drivers that draw nowhere on screen: SDL falls back to them when no desktop display answers,
+// and a game window nobody can see looks like a hang, so they are used only when named.
+bool DrawsOffScreen(std::string_view driver) { return driver == "offscreen" || driver == "dummy" || driver == "evdev"; }
+
+bool StartVideo(std::string& error)
+{
+    constexpr Uint32 kSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    // SDL would turn SIGINT and SIGTERM into a quit event the game never asks for: leave them
+    // their usual meaning, so the game can be stopped from a terminal or by the session.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const char* named = SDL_getenv("SDL_VIDEODRIVER");
+    if (named && *named) {
+        if (SDL_InitSubSystem(kSystems) == 0) return true;
+        error = SDL_GetError();
+        return false;
+    }
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string driver = SDL_GetVideoDriver(i);
+        if (DrawsOffScreen(driver)) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        if (SDL_InitSubSystem(kSystems) == 0) return true;
+        error += (error.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (error.empty()) error = "no video driver";
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<window_backend_t> MakeSdlBackend(std::string* error)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        if (error) *error = SDL_GetError();
+    std::string failures;
+    if (!StartVideo(failures)) {
+        if (error) *error = failures;
         return nullptr;
     }
     return std::make_unique<sdl_backend_t>();

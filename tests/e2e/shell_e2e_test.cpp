@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <csignal>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -244,16 +245,19 @@ TEST(LogHeader, NamesProductTimePathsAndLocale)
     }
 }
 
-// A run that was killed leaves SafetyQuit at 1; the next start shows the safety box first. Its
-// quit button ends the program at once with the old log untouched; its start button runs the
-// game, which then ends cleanly.
+// A run that was killed (SIGTERM ends it at once, as it ends any program) leaves SafetyQuit at 1;
+// the next start shows the safety box first. Its quit button ends the program at once with the
+// old log untouched; its start button runs the game, which then ends cleanly.
 TEST(UncleanEnd, NextStartShowsTheSafetyBox)
 {
     game_home_t home;
     {
         game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "killed");
         ASSERT_FALSE(WaitForGameWindow(kStartLimit).empty()) << game.output();
-        game.kill_hard();
+        ASSERT_EQ(::kill(game.pid(), SIGTERM), 0);
+        const exit_t end = game.wait(10s);
+        EXPECT_FALSE(end.timed_out) << "SIGTERM was ignored";
+        EXPECT_FALSE(end.exited) << game.output();
     }
     EXPECT_EQ(home.main_setting(u"SafetyQuit"), 1u);
     const std::string killedLog = home.log_bytes();
@@ -274,6 +278,19 @@ TEST(UncleanEnd, NextStartShowsTheSafetyBox)
         EXPECT_EQ(home.log_bytes() != killedLog, row.started) << "the log is emptied only by a start";
         EXPECT_EQ(home.main_setting(u"SafetyQuit"), row.safetyQuit);
     }
+}
+
+// Without a desktop display the game says so and ends, instead of running where nobody sees it.
+TEST(UncleanEnd, WithoutADisplayTheGameEndsWithAClearError)
+{
+    game_home_t home;
+    game_t game(home, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "no-display");
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(end.code, 1);
+    EXPECT_NE(game.output().find("brenmora2: no display to open the game window on (x11: "), std::string::npos)
+        << game.output();
+    EXPECT_EQ(home.main_setting(u"SafetyQuit"), std::nullopt) << "nothing was started";
 }
 
 // A second copy started while the game runs finds the first one's window and ends at once; the
