@@ -1,9 +1,10 @@
 #!/bin/bash
 # Runs a command under a virtual X server of its own:
 #   virtual_display.sh WIDTHxHEIGHTxDEPTH command [arguments...]
-# The server picks a free display number itself, and the script waits for it to end before it
-# returns: a server still shutting down removes its socket on the way out, and would take the
-# display away from the next run had that run picked the same number.
+# The server never resets: by default an X server resets whenever its last client leaves, and a
+# program connecting meanwhile (the game right after an xdotool call, a test's second window
+# system) is turned away. It picks a free display number itself, and the script waits for it to
+# end before it returns, so the next run never meets a server that is still shutting down.
 set -u
 screen=$1
 shift
@@ -20,7 +21,7 @@ trap finish EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" 2>"$dir/server.log" &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/server.log" &
 server=$!
 for _ in $(seq 100); do
     [ -s "$dir/display" ] && break

@@ -43,7 +43,8 @@ TEST(SdlWindow, OpensAtTheGameSizeAndWakesForPostedMessages)
 TEST(SdlWindow, DestroyedWindowKeepsItsDrawingContextUntilTheSystemEnds)
 {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(win::InitWindowSystem(win::backend_kind_t::sdl));
+    std::string error;
+    ASSERT_TRUE(win::InitWindowSystem(win::backend_kind_t::sdl, &error)) << error;
     ASSERT_TRUE(win::RegisterClass({"sdl-test", Plain, 0}));
     HWND w = win::CreateWindowEx(0, "sdl-test", u"brenmora_2", 0x00CA0000u, 0, 0, 320, 200, nullptr);
     ASSERT_NE(w, nullptr);
@@ -71,7 +72,8 @@ TEST(SdlWindow, DestroyedWindowKeepsItsDrawingContextUntilTheSystemEnds)
 TEST(SdlWindow, LeavingFullScreenRestoresTheLastPlacement)
 {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(win::InitWindowSystem(win::backend_kind_t::sdl));
+    std::string error;
+    ASSERT_TRUE(win::InitWindowSystem(win::backend_kind_t::sdl, &error)) << error;
     ASSERT_TRUE(win::RegisterClass({"sdl-test", Plain, 0}));
     HWND w = win::CreateWindowEx(0, "sdl-test", u"brenmora_2", 0x00CA0000u, 0, 0, 320, 200, nullptr);
     ASSERT_NE(w, nullptr);
