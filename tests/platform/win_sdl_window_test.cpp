@@ -14,16 +14,31 @@ namespace win = rothmel::win;
 
 LRESULT Plain(HWND w, UINT m, WPARAM wp, LPARAM lp) { return win::DefWindowProc(w, m, wp, lp); }
 
-// Runs on a real display only (ctest runs it under a virtual X server).
-TEST(SdlWindow, OpensAtTheGameSizeAndWakesForPostedMessages)
+// Runs on a real display only (ctest runs it under a virtual X server): each test starts the
+// window system on SDL and opens one shown window of the test's size.
+class SdlWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        std::string error;
+        ASSERT_TRUE(win::InitWindowSystem(win::backend_kind_t::sdl, &error)) << error;
+        ASSERT_TRUE(win::RegisterClass({"sdl-test", Plain, 0}));
+    }
+    void TearDown() override { win::ShutdownWindowSystem(); }
+
+    static HWND OpenWindow(int width, int height)
+    {
+        HWND w = win::CreateWindowEx(0, "sdl-test", u"brenmora_2", 0x00CA0000u, 0, 0, width, height, nullptr);
+        if (w) win::ShowWindow(w, SW_SHOW);
+        return w;
+    }
+};
+
+TEST_F(SdlWindow, OpensAtTheGameSizeAndWakesForPostedMessages)
 {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    std::string error;
-    ASSERT_TRUE(win::InitWindowSystem(win::backend_kind_t::sdl, &error)) << error;
-    ASSERT_TRUE(win::RegisterClass({"sdl-test", Plain, 0}));
-    HWND w = win::CreateWindowEx(0, "sdl-test", u"brenmora_2", 0x00CA0000u, 0, 0, 1280, 720, nullptr);
+    HWND w = OpenWindow(1280, 720);
     ASSERT_NE(w, nullptr);
-    win::ShowWindow(w, SW_SHOW);
     RECT client;
     ASSERT_TRUE(win::GetClientRect(w, client));
     EXPECT_EQ(RectWidth(client), 1280);
@@ -35,20 +50,14 @@ TEST(SdlWindow, OpensAtTheGameSizeAndWakesForPostedMessages)
     while (!seen && win::GetMessage(msg, nullptr, 0, 0) > 0) seen = msg.message == 1034u;
     poster.join();
     EXPECT_TRUE(seen);
-    win::ShutdownWindowSystem();
 }
 
 // A device made on the main window is torn down after the window is destroyed (the loop ends
 // with WM_DESTROY); its drawing context must stay usable until the window system ends.
-TEST(SdlWindow, DestroyedWindowKeepsItsDrawingContextUntilTheSystemEnds)
+TEST_F(SdlWindow, DestroyedWindowKeepsItsDrawingContextUntilTheSystemEnds)
 {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    std::string error;
-    ASSERT_TRUE(win::InitWindowSystem(win::backend_kind_t::sdl, &error)) << error;
-    ASSERT_TRUE(win::RegisterClass({"sdl-test", Plain, 0}));
-    HWND w = win::CreateWindowEx(0, "sdl-test", u"brenmora_2", 0x00CA0000u, 0, 0, 320, 200, nullptr);
+    HWND w = OpenWindow(320, 200);
     ASSERT_NE(w, nullptr);
-    win::ShowWindow(w, SW_SHOW);
     SDL_Window* native = win::GetSdlWindow(w);
     ASSERT_NE(native, nullptr);
     const Uint32 id = SDL_GetWindowID(native);
@@ -64,20 +73,14 @@ TEST(SdlWindow, DestroyedWindowKeepsItsDrawingContextUntilTheSystemEnds)
     EXPECT_EQ(SDL_GL_MakeCurrent(native, context), 0) << SDL_GetError();
 
     SDL_GL_DeleteContext(context);
-    win::ShutdownWindowSystem();
 }
 
 // Leaving full screen, the window takes the place and size the window system last gave it (the
 // game sets them just before it switches the mode back).
-TEST(SdlWindow, LeavingFullScreenRestoresTheLastPlacement)
+TEST_F(SdlWindow, LeavingFullScreenRestoresTheLastPlacement)
 {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    std::string error;
-    ASSERT_TRUE(win::InitWindowSystem(win::backend_kind_t::sdl, &error)) << error;
-    ASSERT_TRUE(win::RegisterClass({"sdl-test", Plain, 0}));
-    HWND w = win::CreateWindowEx(0, "sdl-test", u"brenmora_2", 0x00CA0000u, 0, 0, 320, 200, nullptr);
+    HWND w = OpenWindow(320, 200);
     ASSERT_NE(w, nullptr);
-    win::ShowWindow(w, SW_SHOW);
     ASSERT_TRUE(win::SetWindowFullScreen(w, 1));
     ASSERT_TRUE(win::SetWindowPos(w, nullptr, 40, 30, 320, 200, SWP_NOZORDER));
     ASSERT_TRUE(win::SetWindowFullScreen(w, 0));
@@ -85,7 +88,6 @@ TEST(SdlWindow, LeavingFullScreenRestoresTheLastPlacement)
     SDL_GetWindowSize(win::GetSdlWindow(w), &width, &height);
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 200);
-    win::ShutdownWindowSystem();
 }
 
 }  // namespace
