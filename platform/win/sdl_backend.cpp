@@ -290,10 +290,6 @@ private:
     Uint32 focusTime_ = 0;
 };
 
-}  // namespace
-
-namespace {
-
 // Drivers that draw nowhere on screen: SDL falls back to them when no desktop display answers,
 // and a game window nobody can see looks like a hang, so they are used only when named.
 bool DrawsOffScreen(std::string_view driver) { return driver == "offscreen" || driver == "dummy" || driver == "evdev"; }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/input/scan_codes.h"
 #include "platform/input/virtual_keys.h"
 #include "platform/win/window_backend.h"
 
@@ -144,16 +145,14 @@ int MillisecondsToNextTimer()
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()) + 1;
 }
 
-// The left or right modifier a generic key message stands for, from its scan code and extended bit.
+// The left or right modifier a generic one in a key message stands for, by the message's scan code.
 int SidedModifier(WPARAM key, LPARAM lParam)
 {
-    const bool extended = (lParam & (LPARAM(1) << 24)) != 0;
-    switch (key) {
-    case vk::SHIFT: return ((lParam >> 16) & 0xFF) == 0x36 ? vk::RSHIFT : vk::LSHIFT;
-    case vk::CONTROL: return extended ? vk::RCONTROL : vk::LCONTROL;
-    case vk::MENU: return extended ? vk::RMENU : vk::LMENU;
-    default: return 0;
-    }
+    if (key != vk::SHIFT && key != vk::CONTROL && key != vk::MENU) return 0;
+    const unsigned scan = static_cast<unsigned>(lParam >> 16) & 0xFFu;
+    const bool extended = (static_cast<std::uint32_t>(lParam) & platform::input::KEY_LPARAM_EXTENDED) != 0;
+    return static_cast<int>(
+        platform::input::MapVirtualKeyW(scan | (extended ? 0xE000u : 0u), platform::input::MAPVK_VSC_TO_VK_EX));
 }
 
 void NoteHeld(int key, bool down)
