@@ -28,11 +28,9 @@ D3DPRESENT_PARAMETERS presentParameters = [] {
 
 namespace {
 
-IDirect3DDevice9Ex* Device() { return D3D_Device(); }
-
 HRESULT OnDevice(HRESULT (*call)(IDirect3DDevice9Ex&))
 {
-    IDirect3DDevice9Ex* device = Device();
+    IDirect3DDevice9Ex* device = D3D_Device();
     return device ? call(*device) : E_FAIL;
 }
 
@@ -72,7 +70,7 @@ void SetScreenSpaceStates(IDirect3DDevice9Ex& device)
 // Overlay planes in list order, over whatever the top process drew.
 void DrawOverlayPlanes()
 {
-    IDirect3DDevice9Ex* device = Device();
+    IDirect3DDevice9Ex* device = D3D_Device();
     if (!device) return;
     d3d_resource_guard_t guard(D3D_ResourceLock());
     SetAlphaBlendStates(*device);
@@ -82,13 +80,13 @@ void DrawOverlayPlanes()
 
 HRESULT SetDialogBoxMode(bool enable)
 {
-    IDirect3DDevice9Ex* device = Device();
+    IDirect3DDevice9Ex* device = D3D_Device();
     return device ? device->SetDialogBoxMode(enable) : S_OK;
 }
 
 bool SaveBackBuffer(const std::u16string& path, int format, const RECT& area)
 {
-    IDirect3DDevice9Ex* device = Device();
+    IDirect3DDevice9Ex* device = D3D_Device();
     IDirect3DSurface9* target = nullptr;
     if (!device || FAILED(device->GetRenderTarget(0, &target))) return false;
     const HRESULT hr =
@@ -121,7 +119,7 @@ void InstallDeviceLife(rothmel::app::graphics_services_t& g)
 void InstallApplication(rothmel::app::graphics_services_t& g)
 {
     g.has_application = [] { return d3dApplication != nullptr; };
-    g.has_device = [] { return Device() != nullptr; };
+    g.has_device = [] { return D3D_Device() != nullptr; };
     g.test_cooperative_level = [] { return OnDevice([](IDirect3DDevice9Ex& d) { return d.TestCooperativeLevel(); }); };
     g.reset = [] { return d3dApplication ? d3dApplication->Reset(&presentParameters) : E_FAIL; };
     g.device_full_screen = [] { return d3dApplication && d3dApplication->presentParams.Windowed == 0; };
@@ -142,14 +140,14 @@ void InstallFrame(rothmel::app::graphics_services_t& g)
     g.begin_scene = [] { return OnDevice([](IDirect3DDevice9Ex& d) { return d.BeginScene(); }); };
     g.end_scene = [] { return OnDevice([](IDirect3DDevice9Ex& d) { return d.EndScene(); }); };
     g.clear_target = [](std::uint32_t colour) {
-        IDirect3DDevice9Ex* device = Device();
+        IDirect3DDevice9Ex* device = D3D_Device();
         return device ? device->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0) : E_FAIL;
     };
     g.set_screen_space_states = [] {
-        if (IDirect3DDevice9Ex* device = Device()) SetScreenSpaceStates(*device);
+        if (IDirect3DDevice9Ex* device = D3D_Device()) SetScreenSpaceStates(*device);
     };
     g.set_alpha_blend_states = [] {
-        if (IDirect3DDevice9Ex* device = Device()) SetAlphaBlendStates(*device);
+        if (IDirect3DDevice9Ex* device = D3D_Device()) SetAlphaBlendStates(*device);
     };
     g.present = [] {
         return OnDevice([](IDirect3DDevice9Ex& d) { return d.PresentEx(nullptr, nullptr, nullptr, nullptr, 0); });

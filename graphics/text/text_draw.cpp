@@ -35,54 +35,36 @@ constexpr std::uint32_t kQuadFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 thread_local std::vector<quad_vertex_t> quadVertices;
 thread_local std::vector<std::uint16_t> quadIndices;
 
-// Saves a texture-stage or sampler state and puts it back at the end of the scope.
-class stage_state_scope_t {
+// Saves one state of texture stage or sampler 0 and puts it back at the end of the scope.
+template <typename Type, HRESULT (IDirect3DDevice9::*Get)(std::uint32_t, Type, std::uint32_t*),
+          HRESULT (IDirect3DDevice9::*Set)(std::uint32_t, Type, std::uint32_t)>
+class state_scope_t {
 public:
-    stage_state_scope_t(IDirect3DDevice9Ex* device, D3DTEXTURESTAGESTATETYPE type, std::uint32_t value)
-        : device_(device), type_(type)
+    state_scope_t(IDirect3DDevice9Ex* device, Type type, std::uint32_t value) : device_(device), type_(type)
     {
-        saved_ = SUCCEEDED(device_->GetTextureStageState(0, type, &value_));
-        device_->SetTextureStageState(0, type, value);
+        saved_ = SUCCEEDED((device_->*Get)(0, type, &value_));
+        (device_->*Set)(0, type, value);
     }
-    ~stage_state_scope_t()
+    ~state_scope_t()
     {
         if (saved_) {
-            device_->SetTextureStageState(0, type_, value_);
+            (device_->*Set)(0, type_, value_);
         }
     }
-    stage_state_scope_t(const stage_state_scope_t&) = delete;
-    stage_state_scope_t& operator=(const stage_state_scope_t&) = delete;
+    state_scope_t(const state_scope_t&) = delete;
+    state_scope_t& operator=(const state_scope_t&) = delete;
 
 private:
     IDirect3DDevice9Ex* device_;
-    D3DTEXTURESTAGESTATETYPE type_;
+    Type type_;
     std::uint32_t value_ = 0;
     bool saved_ = false;
 };
 
-class sampler_state_scope_t {
-public:
-    sampler_state_scope_t(IDirect3DDevice9Ex* device, D3DSAMPLERSTATETYPE type, std::uint32_t value)
-        : device_(device), type_(type)
-    {
-        saved_ = SUCCEEDED(device_->GetSamplerState(0, type, &value_));
-        device_->SetSamplerState(0, type, value);
-    }
-    ~sampler_state_scope_t()
-    {
-        if (saved_) {
-            device_->SetSamplerState(0, type_, value_);
-        }
-    }
-    sampler_state_scope_t(const sampler_state_scope_t&) = delete;
-    sampler_state_scope_t& operator=(const sampler_state_scope_t&) = delete;
-
-private:
-    IDirect3DDevice9Ex* device_;
-    D3DSAMPLERSTATETYPE type_;
-    std::uint32_t value_ = 0;
-    bool saved_ = false;
-};
+using stage_state_scope_t = state_scope_t<D3DTEXTURESTAGESTATETYPE, &IDirect3DDevice9::GetTextureStageState,
+                                          &IDirect3DDevice9::SetTextureStageState>;
+using sampler_state_scope_t =
+    state_scope_t<D3DSAMPLERSTATETYPE, &IDirect3DDevice9::GetSamplerState, &IDirect3DDevice9::SetSamplerState>;
 
 struct clip_t {
     float left, top, right, bottom;

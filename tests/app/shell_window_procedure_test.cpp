@@ -23,17 +23,12 @@
 #include "platform/win/shell_open.h"
 #include "platform/win/window_system.h"
 
+#include "main_setting.h"
+
 namespace {
 
 using rothmel::app::ShellServices;
 namespace win = rothmel::win;
-
-std::int32_t ReadDword(const char16_t* name)
-{
-    std::int32_t v = -1;
-    ReadRegistryValue(u"main", name, &v, sizeof v, nullptr);
-    return v;
-}
 
 // The real window procedure on a headless main window.
 class WindowProcedureTest : public ::testing::Test {

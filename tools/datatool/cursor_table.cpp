@@ -32,11 +32,7 @@ constexpr field_t cursor_fields[] = {
 
 constexpr record_layout_t cursor_layout{"mainCursor", cursor_record_size, cursor_fields};
 
-std::int32_t load_i32(const std::uint8_t* in)
-{
-    return static_cast<std::int32_t>(std::uint32_t{in[0]} | std::uint32_t{in[1]} << 8 | std::uint32_t{in[2]} << 16 |
-                                     std::uint32_t{in[3]} << 24);
-}
+std::int32_t load_i32(const std::uint8_t* in) { return static_cast<std::int32_t>(load_le(in, 4)); }
 
 char16_t image_unit(const std::uint8_t* record, std::size_t index)
 {

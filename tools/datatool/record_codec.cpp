@@ -32,14 +32,6 @@ int_range_t range_of(field_kind_t kind)
     }
 }
 
-std::uint64_t load_le(const std::uint8_t* in, std::size_t bytes)
-{
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < bytes; ++i)
-        value |= std::uint64_t{in[i]} << (8 * i);
-    return value;
-}
-
 class record_writer_t {
 public:
     explicit record_writer_t(std::string place) : place_(std::move(place)) {}
@@ -202,6 +194,14 @@ std::string fields_text(std::span<const field_t> fields, const std::uint8_t* rec
 }
 
 }  // namespace
+
+std::uint64_t load_le(const std::uint8_t* in, std::size_t bytes)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < bytes; ++i)
+        value |= std::uint64_t{in[i]} << (8 * i);
+    return value;
+}
 
 void store_le(std::uint8_t* out, std::uint64_t value, std::size_t bytes)
 {
