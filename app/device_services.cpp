@@ -1,13 +1,14 @@
 #include "app/device_services.h"
 
-#include "app/input_devices.h"
 #include "app/main_window.h"
-#include "app/music_stream.h"
 #include "app/settings_values.h"
 #include "app/shell_services.h"
-#include "app/sound_device.h"
-#include "app/volume_limiter.h"
 #include "base/file_names.h"
+#include "input/input_devices.h"
+#include "sound/music_stream.h"
+#include "sound/sound_device.h"
+#include "sound/sound_levels.h"
+#include "sound/volume_limiter.h"
 
 #include <string>
 
@@ -84,4 +85,5 @@ void InstallDeviceServices(rothmel::app::device_services_t& devices)
     devices.create_music_window = [](HWND owner) { CreateMusicWindow(owner); };
     devices.pause_music = [](bool paused) { PauseMusic(paused); };
     devices.play_sound_once = PlayEffectOnce;
+    rothmel::sound::SetVoicePowerSource([] { return mainSettings.VoicePower != 0; });
 }

@@ -4,17 +4,11 @@
 #include <cmath>
 
 #include "app/platform_services.h"
-#include "app/volume_law.h"
 #include "app/window_colour.h"
 #include "base/registry_settings.h"
+#include "sound/volume_law.h"
 
 MainSettings mainSettings;
-
-std::int32_t soundEffectLevel = 0;
-std::int32_t voiceLevel = 0;
-std::int32_t backgroundVoiceLevel = 0;
-std::int32_t musicLevel = 0;
-std::int32_t referenceVoiceLevel = 0;
 
 const VoiceSwitch voiceSwitchTable[4] = {
     {1191, 0, 0, u"Me", u"MENS", u"*", u"その他（男性）"},

@@ -2,6 +2,8 @@
 // repairs and the sound levels derived from it, and the voice switches of section "voice".
 // The settings dialogs change the same values and write them back; nothing re-reads them.
 #pragma once
+#include "sound/sound_levels.h"
+
 #include <cstdint>
 
 // Values of section "main" read at start-up, named as they are stored. Language,
@@ -67,15 +69,6 @@ struct MainSettings {
 };
 
 extern MainSettings mainSettings;
-
-// Sound levels derived from the volumes: attenuations in the 0..10000 form of
-// VolumeToAttenuation, and the music level 0..10000.
-extern std::int32_t soundEffectLevel;
-extern std::int32_t voiceLevel;
-extern std::int32_t backgroundVoiceLevel;
-extern std::int32_t musicLevel;
-// The voice level at start-up, kept by the script layer as its reference.
-extern std::int32_t referenceVoiceLevel;
 
 // One row of the voice dialog's switches; the table ends at a row whose control is 0.
 struct VoiceSwitch {

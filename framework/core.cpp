@@ -4,12 +4,10 @@
 #include <cmath>
 
 #include "app/frame_step.h"
-#include "app/input_devices.h"
 #include "app/main_window.h"
 #include "app/process.h"
 #include "app/settings_values.h"
 #include "app/shell_services.h"
-#include "app/sound_cache.h"
 #include "app/startup.h"
 #include "base/debug_log.h"
 #include "framework/core_companions.h"
@@ -21,8 +19,10 @@
 #include "framework/layer3d.h"
 #include "framework/render_states.h"
 #include "framework/scene_links.h"
+#include "input/input_devices.h"
 #include "platform/clock.h"
 #include "platform/win/window_system.h"
+#include "sound/sound_cache.h"
 
 namespace rothmel {
 namespace core {

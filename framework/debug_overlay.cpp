@@ -4,13 +4,13 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/input_devices.h"
-#include "app/sound_cache.h"
 #include "app/startup.h"
 #include "app/window_procedure.h"
 #include "base/fonts_by_language.h"
 #include "framework/frame.h"
 #include "framework/render_states.h"
+#include "input/input_devices.h"
+#include "sound/sound_cache.h"
 
 namespace rothmel::debugdraw {
 namespace {

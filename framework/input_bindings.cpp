@@ -1,8 +1,8 @@
 #include "framework/input_bindings.h"
 
-#include "app/input_devices.h"
 #include "app/process.h"
 #include "app/shell_services.h"
+#include "input/input_devices.h"
 
 namespace rothmel {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "app/input_devices.h"
 #include "app/main_window.h"
 #include "app/shell_identity.h"
 #include "app/startup.h"
 #include "framework/input_bindings.h"
+#include "input/input_devices.h"
 #include "platform/clock.h"
 #include "platform/win/window_system.h"
 

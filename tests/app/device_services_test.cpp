@@ -1,11 +1,13 @@
 #include "app/device_services.h"
 
-#include "app/input_devices.h"
 #include "app/main_window.h"
+#include "app/settings_values.h"
 #include "app/shell_services.h"
+#include "input/input_devices.h"
 #include "platform/input/sdl_events.h"
 #include "platform/registry.h"
 #include "platform/win/window_system.h"
+#include "sound/sound_levels.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -53,6 +55,16 @@ TEST_F(DeviceServices, WithoutTheInputOwnerNothingHappens)
     EXPECT_FALSE(devices_.take_changed());
     EXPECT_FALSE(devices_.input_message(mainWindow, input::WM_KEYDOWN, 'A', 0x1E0001));
     EXPECT_EQ(devices_.wheel_restart(), 0);
+}
+
+TEST_F(DeviceServices, TheSoundFollowsTheVoicePowerSetting)
+{
+    const std::int32_t saved = mainSettings.VoicePower;
+    mainSettings.VoicePower = 1;
+    EXPECT_TRUE(rothmel::sound::VoicePowerOn());
+    mainSettings.VoicePower = 0;
+    EXPECT_FALSE(rothmel::sound::VoicePowerOn());
+    mainSettings.VoicePower = saved;
 }
 
 TEST_F(DeviceServices, KeyChangesAreReportedOnceAndPollsSeeThem)

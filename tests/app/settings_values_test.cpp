@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/volume_law.h"
 #include "app/window_colour.h"
 #include "base/registry_settings.h"
 #include "platform/registry.h"
+#include "sound/volume_law.h"
 
 namespace {
 

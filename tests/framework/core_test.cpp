@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/input_devices.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "framework/core.h"
 #include "framework/core_companions.h"
 #include "framework/core_list.h"
+#include "input/input_devices.h"
 
 #include "recording_device.h"
 

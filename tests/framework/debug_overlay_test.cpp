@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/input_devices.h"
 #include "app/startup.h"
 #include "app/window_procedure.h"
 #include "framework/debug_overlay.h"
 #include "framework/draw_bone.h"
 #include "framework/frame.h"
 #include "graphics/text/font_services.h"
+#include "input/input_devices.h"
 #include "recording_device.h"
 
 using namespace rothmel;

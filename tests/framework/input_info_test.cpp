@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/input_devices.h"
 #include "app/shell_identity.h"
 #include "framework/input_bindings.h"
 #include "framework/input_info.h"
+#include "input/input_devices.h"
 
 using namespace rothmel;
 using namespace rothmel::input_info;

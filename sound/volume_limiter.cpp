@@ -1,7 +1,7 @@
-#include "app/volume_limiter.h"
+#include "sound/volume_limiter.h"
 
-#include "app/settings_values.h"
-#include "app/volume_law.h"
+#include "sound/sound_levels.h"
+#include "sound/volume_law.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,13 +1,13 @@
-#include "app/music_stream.h"
+#include "sound/music_stream.h"
 
-#include "app/sound_device.h"
-#include "app/volume_law.h"
 #include "base/file.h"
 #include "base/localized_path.h"
 #include "platform/audio/decoders.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/win/window_system.h"
+#include "sound/sound_device.h"
+#include "sound/volume_law.h"
 
 #include <algorithm>
 #include <condition_variable>

@@ -1,5 +1,5 @@
 // One poll of the input owner: records and pad into the current state, then the hold timers.
-#include "app/input_devices.h"
+#include "input/input_devices.h"
 
 #include "base/debug_log.h"
 #include "platform/win/window_system.h"

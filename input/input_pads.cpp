@@ -1,5 +1,5 @@
 // Choosing the game pad and setting it up.
-#include "app/input_devices.h"
+#include "input/input_devices.h"
 
 #include "base/debug_log.h"
 

@@ -1,4 +1,4 @@
-#include "app/input_devices.h"
+#include "input/input_devices.h"
 
 #include "platform/input/sdl_events.h"
 #include "platform/input/virtual_keys.h"

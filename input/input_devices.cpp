@@ -1,8 +1,8 @@
-#include "app/input_devices.h"
+#include "input/input_devices.h"
 
-#include "app/key_names.h"
 #include "base/debug_log.h"
 #include "base/registry_settings.h"
+#include "input/key_names.h"
 #include "platform/input/virtual_keys.h"
 #include "platform/win/window_system.h"
 

@@ -1,8 +1,8 @@
 #include "audio_test_support.h"
 
-#include "app/settings_values.h"
-#include "app/sound_cache.h"
-#include "app/volume_law.h"
+#include "sound/sound_cache.h"
+#include "sound/sound_levels.h"
+#include "sound/volume_law.h"
 
 #include <filesystem>
 
@@ -20,7 +20,7 @@ protected:
         sound::reset_voice_data();
         soundEffectLevel = 10000;
         voiceLevel = 10000;
-        mainSettings.VoicePower = 0;
+        sound::SetVoicePowerSource(nullptr);
     }
 
     void TearDown() override

@@ -1,6 +1,6 @@
 // The key-symbol table of the keyboard section of local.json: the virtual-key constant names
 // with their standard values, then aliases.
-#include "app/key_symbols.h"
+#include "input/key_symbols.h"
 
 const key_symbol_t kKeySymbols[] = {
     {"VK_LBUTTON", 0x01},

@@ -1,6 +1,6 @@
-#include "app/settings_values.h"
-#include "app/volume_law.h"
-#include "app/volume_limiter.h"
+#include "sound/sound_levels.h"
+#include "sound/volume_law.h"
+#include "sound/volume_limiter.h"
 
 #include <gtest/gtest.h>
 

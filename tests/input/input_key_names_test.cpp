@@ -1,4 +1,4 @@
-#include "app/key_names.h"
+#include "input/key_names.h"
 
 #include "base/json.h"
 #include "platform/input/scan_codes.h"

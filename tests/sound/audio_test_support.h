@@ -3,11 +3,11 @@
 #pragma once
 #include "platform/audio_wave_capture.h"
 
-#include "app/sound_device.h"
 #include "base/file_names.h"
 #include "platform/fs.h"
 #include "platform/registry.h"
 #include "platform/win/window_system.h"
+#include "sound/sound_device.h"
 
 #include <gtest/gtest.h>
 

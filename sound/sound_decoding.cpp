@@ -1,5 +1,5 @@
 // Decoding of the sound files the game plays, into PCM in memory.
-#include "app/sound_device.h"
+#include "sound/sound_device.h"
 
 #include "base/debug_log.h"
 #include "base/localized_path.h"

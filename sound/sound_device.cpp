@@ -1,4 +1,4 @@
-#include "app/sound_device.h"
+#include "sound/sound_device.h"
 
 #include "base/debug_log.h"
 #include "platform/win/window_system.h"

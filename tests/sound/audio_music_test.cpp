@@ -1,6 +1,6 @@
 #include "audio_test_support.h"
 
-#include "app/music_stream.h"
+#include "sound/music_stream.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "audio_test_support.h"
 
-#include "app/music_stream.h"
-#include "app/volume_law.h"
+#include "sound/music_stream.h"
+#include "sound/volume_law.h"
 
 #include <filesystem>
 

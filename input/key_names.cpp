@@ -1,11 +1,11 @@
-#include "app/key_names.h"
+#include "input/key_names.h"
 
-#include "app/input_devices.h"
-#include "app/key_symbols.h"
 #include "base/archive.h"
 #include "base/debug_log.h"
 #include "base/json.h"
 #include "base/message_table.h"
+#include "input/input_devices.h"
+#include "input/key_symbols.h"
 #include "platform/input/scan_codes.h"
 #include "platform/input/virtual_keys.h"
 

@@ -1,13 +1,13 @@
-#include "app/sound_cache.h"
+#include "sound/sound_cache.h"
 
-#include "app/settings_values.h"
-#include "app/volume_law.h"
-#include "app/volume_limiter.h"
 #include "base/debug_log.h"
 #include "base/file_names.h"
 #include "base/random.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "sound/sound_levels.h"
+#include "sound/volume_law.h"
+#include "sound/volume_limiter.h"
 #include "zentlib/tables.h"
 
 #include <algorithm>
@@ -168,7 +168,7 @@ buffer_ptr get_sound_data(std::int32_t kind, std::u16string_view name, std::int3
     }
     const std::u16string file(name);
     const std::u16string path = CreateFileName(kind == 2 ? 10 : 8, file.c_str());
-    const double gain = (kind == 2 && mainSettings.VoicePower != 0) ? 2.0 : 1.0;
+    const double gain = (kind == 2 && VoicePowerOn()) ? 2.0 : 1.0;
     auto data = std::make_shared<buffer_t>();
     // A missing file is normal here: no decoder lines.
     const std::int32_t logging = debugLogEnabled.exchange(0);

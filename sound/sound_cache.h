@@ -3,7 +3,7 @@
 // it. Voices are addressed through the voice table "btVoice", whose records name up to three
 // files; a request may offer several candidates of which one is chosen.
 #pragma once
-#include "app/sound_device.h"
+#include "sound/sound_device.h"
 #include "zentlib/table_records.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/volume_law.h"
+#include "sound/volume_law.h"
 
 #include <algorithm>
 #include <cmath>
