@@ -27,6 +27,11 @@ struct graphics_services_t {
     std::function<void()> remove_texture_reset_callback;
     std::function<void()> release_all_textures;
     std::function<void()> destroy_direct3d;
+    // The process locale from the language record's names: it decides how texture and image
+    // cache keys are lower-cased.
+    std::function<void(const std::string& localeName, const std::string& utf8LocaleName)> apply_process_locale;
+    // The decoded-image cache's budget from the memory size, and whether loads use it.
+    std::function<void(bool enabled)> init_image_cache;
 
     // The application object and its device.
     std::function<bool()> has_application;
