@@ -147,6 +147,8 @@ void DrawScreenOverlay()
                   CallOr(g.display_format_name, std::string()).c_str(), long(p.x), long(p.y));
     const std::u16string line = Ascii(text);
     const std::int32_t height = OverlayFontHeight(screenWidth);
+    // Without a scene nothing clears the screen between frames: the figures would pile up.
+    rothmel::app::CallIf(g.clear_overlay_backdrop, line, height, letterboxRect.left, letterboxRect.top, 2);
     g.draw_overlay_text(line, height, letterboxRect.left + 2, letterboxRect.top + 2, 0xFF000000u);
     g.draw_overlay_text(line, height, letterboxRect.left, letterboxRect.top, 0xFF00FF00u);
 }

@@ -69,6 +69,8 @@ struct graphics_services_t {
     // Screenshots and the overlay.
     std::function<bool(const std::u16string& path, int format, const RECT& area)> save_back_buffer;
     std::function<bool(const std::u16string& text, int fontHeight, int x, int y, std::uint32_t colour)> draw_overlay_text;
+    // Clears what the overlay text and its shadow cover (shadow: its offset in pixels).
+    std::function<bool(const std::u16string& text, int fontHeight, int x, int y, int shadow)> clear_overlay_backdrop;
     std::function<std::string()> back_buffer_format_name;
     std::function<std::string()> display_format_name;
     std::function<int()> refresh_rate;

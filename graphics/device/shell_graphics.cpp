@@ -182,6 +182,9 @@ void InstallCaptureAndOverlay(rothmel::app::graphics_services_t& g)
     g.draw_overlay_text = [](const std::u16string& text, int height, int x, int y, std::uint32_t colour) {
         return DrawOverlayText(text, height, x, y, colour);
     };
+    g.clear_overlay_backdrop = [](const std::u16string& text, int height, int x, int y, int shadow) {
+        return ClearOverlayBackdrop(text, height, x, y, shadow);
+    };
     g.back_buffer_format_name = []() -> std::string {
         return D3D_FormatName(presentParameters.BackBufferFormat, nullptr);
     };

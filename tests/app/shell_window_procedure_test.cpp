@@ -15,6 +15,7 @@
 #include "app/screenshot.h"
 #include "app/settings_values.h"
 #include "app/shell_services.h"
+#include "app/startup.h"
 #include "app/window_procedure.h"
 #include "base/debug_log.h"
 #include "base/file.h"
@@ -436,4 +437,32 @@ TEST_F(WindowProcedureTest, ACaptureFormatSavesOrSaysWhyNot)
     }
     useLogUnder(nullptr);
     std::filesystem::remove_all(home);
+}
+
+// The overlay clears what its text and shadow cover before drawing them: with no scene to clear
+// the screen, the figures of earlier frames would pile up unreadably.
+TEST_F(WindowProcedureTest, TheOverlayClearsBehindItsTextBeforeDrawing)
+{
+    std::vector<std::string> calls;
+    auto& g = ShellServices().graphics;
+    std::u16string cleared;
+    g.clear_overlay_backdrop = [&](const std::u16string& text, int height, int x, int y, int shadow) {
+        cleared = text;
+        calls.push_back("clear " + std::to_string(height) + " " + std::to_string(x) + "," + std::to_string(y) +
+                        " shadow " + std::to_string(shadow));
+        return true;
+    };
+    g.draw_overlay_text = [&](const std::u16string& text, int, int x, int y, std::uint32_t) {
+        EXPECT_EQ(text, cleared);
+        calls.push_back("draw " + std::to_string(x) + "," + std::to_string(y));
+        return true;
+    };
+    fpsOverlayOn = 1;
+    DrawScreenOverlay();
+    fpsOverlayOn = 0;
+    const int left = letterboxRect.left, top = letterboxRect.top;
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "clear " + std::to_string(OverlayFontHeight(screenWidth)) + " " + std::to_string(left) + "," + std::to_string(top) + " shadow 2",
+                         "draw " + std::to_string(left + 2) + "," + std::to_string(top + 2),
+                         "draw " + std::to_string(left) + "," + std::to_string(top)}));
 }
