@@ -13,6 +13,7 @@
 #include "app/window_procedure.h"
 #include "app/cursor.h"
 #include "base/file_names.h"
+#include "base/language_record.h"
 #include "base/localized_path.h"
 #include "base/registry_settings.h"
 #include "platform/fs.h"
@@ -51,7 +52,14 @@ menu_item_t Popup(std::u16string text, std::vector<menu_item_t> items)
 
 std::u16string TwoDigits(int n) { return std::u16string{char16_t(u'0' + n / 10), char16_t(u'0' + n % 10)}; }
 
-menu_item_t SlotPopups(const std::u16string& title, const std::u16string& itemTitle, std::uint16_t first)
+// The English set has texts of its own; the Japanese and both Chinese sets share the Japanese.
+const char16_t* Say(bool english, const char16_t* japanese, const char16_t* inEnglish)
+{
+    return english ? inEnglish : japanese;
+}
+
+menu_item_t SlotPopups(bool english, const std::u16string& title, const std::u16string& itemTitle,
+                       std::uint16_t first)
 {
     std::vector<menu_item_t> groups;
     for (int g = 0; g < 10; ++g) {
@@ -63,8 +71,8 @@ menu_item_t SlotPopups(const std::u16string& title, const std::u16string& itemTi
     if (first == cmdLoadFirst) {
         std::vector<menu_item_t> autos;
         for (int i = 0; i < 10; ++i) autos.push_back(Item(std::uint16_t(cmdLoadAutoFirst + i), u"10" + TwoDigits(i).substr(1)));
-        groups.push_back(Popup(u"ロード項目 &Auto", std::move(autos)));
-        groups.push_back(Item(cmdLoadSuspended, u"中断"));
+        groups.push_back(Popup(itemTitle + u" &Auto", std::move(autos)));
+        groups.push_back(Item(cmdLoadSuspended, Say(english, u"中断", u"Suspended game")));
     }
     return Popup(title, std::move(groups));
 }
@@ -75,11 +83,8 @@ std::unique_ptr<menu_t>& PopupHolder()
     return popup;
 }
 
-int& LoadedResourceSet()
-{
-    static int set = 1;
-    return set;
-}
+// The menu of the language the game runs in.
+int MenuResourceSet() { return GetLocalizeInfo().resourceSet; }
 
 bool DisguiseActive() { return CallOr(ShellServices().menus.disguise_active, false); }
 void PlaySe(const char* name) { CallIf(ShellServices().devices.play_sound_once, name); }
@@ -123,7 +128,7 @@ void OpenScreenshotFolder()
     std::u16string folder = CreateSaveFileName(0, u"ss");
     if (folder.empty()) return;
     platform::CreateDirectories(folder);
-    win::ShellOpen(u"file://" + folder);
+    win::ShellOpen(platform::FromHostPath(win::FileUrl(platform::ToHostPath(folder))));
 }
 
 void RecheckEnterTimer(HWND window, UINT, UINT_PTR id, DWORD)
@@ -211,6 +216,10 @@ LRESULT FreeCommand(HWND window, WPARAM wParam, LPARAM lParam)
         ResyncInput();
         return 0;
     case cmdEnvironment: EnvironmentCommand(window); return 0;
+    case cmdEnvironmentNow:
+        CallIf(s.launcher.open_config, int(cmdConfigFirst));
+        ResyncInput();
+        return 0;
     default: break;
     }
     if (command >= cmdConfigFirst && command <= cmdConfigLast) {
@@ -246,37 +255,43 @@ std::u16string SubstituteText(std::u16string_view pattern, std::initializer_list
 
 menu_t LoadMainMenu(int resourceSet)
 {
-    const bool english = resourceSet == 0;
+    const bool en = resourceSet == 0;
     menu_t menu;
-    menu.popups.push_back(Popup(english ? u"&File" : u"ファイル(&F)",
-                                {SlotPopups(u"ロード(&L)", u"ロード項目", cmdLoadFirst),
-                                 SlotPopups(u"セーブ(&S)", u"セーブ項目", cmdSaveFirst), Separator(),
-                                 Item(cmdQuickLoad, u"クイックロード(&R)"), Item(cmdQuickSave, u"クイックセーブ(&W)"),
-                                 Separator(), Item(cmdReturnToTitle, u"タイトルに戻る(&T)"), Separator(),
-                                 Item(cmdExit, u"終了(&X)\tAlt+F4")}));
-    menu.popups.push_back(Popup(english ? u"&View" : u"表示(&V)",
-                                {Item(cmdToggleScreen, u"画面モード切替(&F)\tAlt+Enter"), Separator(),
-                                 Item(cmdScreenshot, u"画像を保存する(&S)\tF12"),
-                                 Item(cmdScreenshotPost, u"画像を保存して投稿する(&P)...\tCtrl+F12"),
+    menu.popups.push_back(Popup(Say(en, u"ファイル(&F)", u"&File"),
+                                {SlotPopups(en, Say(en, u"ロード(&L)", u"&Load"), Say(en, u"ロード項目", u"Load slots"),
+                                            cmdLoadFirst),
+                                 SlotPopups(en, Say(en, u"セーブ(&S)", u"&Save"), Say(en, u"セーブ項目", u"Save slots"),
+                                            cmdSaveFirst),
+                                 Separator(), Item(cmdQuickLoad, Say(en, u"クイックロード(&R)", u"Quick load(&R)")),
+                                 Item(cmdQuickSave, Say(en, u"クイックセーブ(&W)", u"Quick save(&W)")), Separator(),
+                                 Item(cmdReturnToTitle, Say(en, u"タイトルに戻る(&T)", u"Return to &title")), Separator(),
+                                 Item(cmdExit, Say(en, u"終了(&X)\tAlt+F4", u"E&xit\tAlt+F4"))}));
+    menu.popups.push_back(Popup(Say(en, u"表示(&V)", u"&View"),
+                                {Item(cmdToggleScreen, Say(en, u"画面モード切替(&F)\tAlt+Enter", u"Switch screen mode(&F)\tAlt+Enter")),
+                                 Separator(), Item(cmdScreenshot, Say(en, u"画像を保存する(&S)\tF12", u"&Save picture\tF12")),
+                                 Item(cmdScreenshotPost, Say(en, u"画像を保存して投稿する(&P)...\tCtrl+F12",
+                                                             u"Save and &post picture...\tCtrl+F12")),
                                  Item(cmdCaptureJpeg, u"&JPEG"), Item(cmdCapturePng, u"&PNG"),
-                                 Item(cmdOpenScreenshotFolder, u"画像フォルダを開く(&D)"), Separator(),
-                                 Item(cmdDisguise, u"画面偽装(&D)\tF1")}));
-    menu.popups.push_back(Popup(english ? u"&Config" : u"設定(&C)",
-                                {Item(cmdFastForward, u"早送りモード(&S)\tF3"), Item(cmdAutoAdvance, u"自動送りモード(&A)\tF4"),
-                                 Item(cmdBacklog, u"読み返し(&L)\tF5"), Item(cmdSystemMenu, u"システムメニュー(&M)\tF6"),
-                                 Separator(), Item(cmdEnvironment, u"環境設定(&E)...")}));
-    menu.popups.push_back(Popup(english ? u"&Help" : u"ヘルプ(&H)",
+                                 Item(cmdOpenScreenshotFolder, Say(en, u"画像フォルダを開く(&D)", u"Open picture fol&der")),
+                                 Separator(), Item(cmdDisguise, Say(en, u"画面偽装(&D)\tF1", u"&Disguise screen\tF1"))}));
+    menu.popups.push_back(Popup(Say(en, u"設定(&C)", u"&Config"),
+                                {Item(cmdFastForward, Say(en, u"早送りモード(&S)\tF3", u"Fa&st forward\tF3")),
+                                 Item(cmdAutoAdvance, Say(en, u"自動送りモード(&A)\tF4", u"&Auto advance\tF4")),
+                                 Item(cmdBacklog, Say(en, u"読み返し(&L)\tF5", u"Back&log\tF5")),
+                                 Item(cmdSystemMenu, Say(en, u"システムメニュー(&M)\tF6", u"System &menu\tF6")), Separator(),
+                                 Item(cmdEnvironment, Say(en, u"環境設定(&E)...", u"S&ettings..."))}));
+    menu.popups.push_back(Popup(Say(en, u"ヘルプ(&H)", u"&Help"),
                                 {Item(cmdMakerHomePage, u"(&O)"), Item(cmdProductPage, u"(&P)"),
-                                 Item(cmdAddOnPage, u"アペンドのページへ移動(&A)"),
-                                 Item(cmdDownloadSalesPage, u"ダウンロード販売サイトへ移動(&D)"),
-                                 Item(cmdMailOrderShop, u"通信販売サイトへ移動(&T)"),
-                                 Item(cmdDownloadShop1, u"ダウンロードショップ 1(&1)"),
-                                 Item(cmdDownloadShop2, u"ダウンロードショップ 2(&2)"),
-                                 Item(cmdMakerShop, u"オンラインショップ(&B)"), Separator(),
-                                 Item(cmdSupportMail, u"サポートメールを送る(&S)"), Item(cmdManual, u"マニュアルの表示(&M)"),
-                                 Separator(), Item(cmdVersion, u"バージョン情報(&A)")}));
+                                 Item(cmdAddOnPage, Say(en, u"アペンドのページへ移動(&A)", u"&Add-on page")),
+                                 Item(cmdDownloadSalesPage, Say(en, u"ダウンロード販売サイトへ移動(&D)", u"&Download sales site")),
+                                 Item(cmdMailOrderShop, Say(en, u"通信販売サイトへ移動(&T)", u"Mail-order shop(&T)")),
+                                 Item(cmdDownloadShop1, Say(en, u"ダウンロードショップ 1(&1)", u"Download shop &1")),
+                                 Item(cmdDownloadShop2, Say(en, u"ダウンロードショップ 2(&2)", u"Download shop &2")),
+                                 Item(cmdMakerShop, Say(en, u"オンラインショップ(&B)", u"Online shop(&B)")), Separator(),
+                                 Item(cmdSupportMail, Say(en, u"サポートメールを送る(&S)", u"&Send support mail")),
+                                 Item(cmdManual, Say(en, u"マニュアルの表示(&M)", u"&Manual")), Separator(),
+                                 Item(cmdVersion, Say(en, u"バージョン情報(&A)", u"&About"))}));
     LocalizeMenu(menu);
-    LoadedResourceSet() = resourceSet;
     return menu;
 }
 
@@ -326,7 +341,7 @@ void LocalizeMenu(menu_t& menu)
 
 menu_t& WindowMenu()
 {
-    static menu_t menu = LoadMainMenu(1);
+    static menu_t menu = LoadMainMenu(MenuResourceSet());
     return menu;
 }
 
@@ -334,7 +349,7 @@ void BuildTopEdgePopup()
 {
     if (PopupHolder()) return;
     auto popup = std::make_unique<menu_t>();
-    menu_t copy = LoadMainMenu(LoadedResourceSet());
+    menu_t copy = LoadMainMenu(MenuResourceSet());
     menu_item_t root = Popup(u"Menu", {});
     for (auto& p : copy.popups) root.items.push_back(std::move(p));
     popup->popups.push_back(std::move(root));
@@ -478,10 +493,6 @@ LRESULT HandleMenuCommand(HWND window, WPARAM wParam, LPARAM lParam)
         if (TopEdgePopup()) PlaySe("se001");
         return win::DefWindowProc(window, WM_COMMAND, wParam, lParam);
     case cmdTopEdgeBack: PlaySe("se002"); return win::DefWindowProc(window, WM_COMMAND, wParam, lParam);
-    case cmdEnvironmentNow:
-        CallIf(s.launcher.open_config, int(cmdConfigFirst));
-        ResyncInput();
-        return 0;
     case cmdBattleTexts: BattleTextsCommand(window); return 0;
     default: break;
     }

@@ -11,6 +11,7 @@
 #include "app/shell_services.h"
 #include "app/startup.h"
 #include "app/window_procedure.h"
+#include "base/debug_log.h"
 #include "base/file_names.h"
 #include "platform/fs.h"
 #include "platform/input/virtual_keys.h"
@@ -61,6 +62,7 @@ const char16_t* CaptureExtension(std::int32_t format)
     switch (format) {
     case 0: return u".bmp";
     case 1: return u".jpg";
+    case 2: return u".tga";
     case 3: return u".png";
     case 4: return u".dds";
     case 6: return u".dib";
@@ -84,6 +86,11 @@ bool SaveScreenshot(const std::u16string* path, std::u16string* chosen)
 {
     const std::int32_t format = mainSettings.CaptureFormat;
     const char16_t* extension = CaptureExtension(format);
+    if (extension == std::u16string_view(u".")) {
+        DebugPrintf("Screenshot: CaptureFormat %d names no picture format that can be written; nothing was saved",
+                    int(format));
+        return false;
+    }
     std::u16string file;
     if (path && !path->empty()) {
         file = *path;
@@ -140,6 +147,8 @@ void DrawScreenOverlay()
                   CallOr(g.display_format_name, std::string()).c_str(), long(p.x), long(p.y));
     const std::u16string line = Ascii(text);
     const std::int32_t height = OverlayFontHeight(screenWidth);
+    // Without a scene nothing clears the screen between frames: the figures would pile up.
+    rothmel::app::CallIf(g.clear_overlay_backdrop, line, height, letterboxRect.left, letterboxRect.top, 2);
     g.draw_overlay_text(line, height, letterboxRect.left + 2, letterboxRect.top + 2, 0xFF000000u);
     g.draw_overlay_text(line, height, letterboxRect.left, letterboxRect.top, 0xFF00FF00u);
 }

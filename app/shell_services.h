@@ -27,6 +27,11 @@ struct graphics_services_t {
     std::function<void()> remove_texture_reset_callback;
     std::function<void()> release_all_textures;
     std::function<void()> destroy_direct3d;
+    // The process locale from the language record's names: it decides how texture and image
+    // cache keys are lower-cased.
+    std::function<void(const std::string& localeName, const std::string& utf8LocaleName)> apply_process_locale;
+    // The decoded-image cache's budget from the memory size, and whether loads use it.
+    std::function<void(bool enabled)> init_image_cache;
 
     // The application object and its device.
     std::function<bool()> has_application;
@@ -64,6 +69,8 @@ struct graphics_services_t {
     // Screenshots and the overlay.
     std::function<bool(const std::u16string& path, int format, const RECT& area)> save_back_buffer;
     std::function<bool(const std::u16string& text, int fontHeight, int x, int y, std::uint32_t colour)> draw_overlay_text;
+    // Clears what the overlay text and its shadow cover (shadow: its offset in pixels).
+    std::function<bool(const std::u16string& text, int fontHeight, int x, int y, int shadow)> clear_overlay_backdrop;
     std::function<std::string()> back_buffer_format_name;
     std::function<std::string()> display_format_name;
     std::function<int()> refresh_rate;

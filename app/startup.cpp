@@ -24,6 +24,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/win/message_box.h"
+#include "platform/win/utf16.h"
 #include "platform/win/window_system.h"
 
 using namespace rothmel;
@@ -68,9 +69,9 @@ void WriteLogHeader()
     bool ok = localtime_r(&now, &local) != nullptr;
     if (!ok) gmtime_r(&now, &local);
     DebugPrintf("%s", FormatLogTimeLine(local, ok, ok ? local.tm_gmtoff / 60 : 0).c_str());
-    DebugPrintfW(u"ExecutePath:     %s", platform::GetProgramFilePath().c_str());
-    DebugPrintfW(u"WritePath:       %s", CreateSaveFileName(0, u"").c_str());
-    DebugPrintfW(u"LogPath:         %s", GetLogFilePath());
+    DebugPrintfW(u"ExecutePath:     %s", platform::HostPathText(platform::GetProgramFilePath()).c_str());
+    DebugPrintfW(u"WritePath:       %s", platform::HostPathText(CreateSaveFileName(0, u"")).c_str());
+    DebugPrintfW(u"LogPath:         %s", platform::HostPathText(GetLogFilePath()).c_str());
 }
 
 void WriteLocaleLine()
@@ -79,20 +80,8 @@ void WriteLocaleLine()
     DebugPrintfW(u"Locale           %s", info.tag.c_str());
     if (!info.loadError.empty())
         DebugPrintf("\nError: Localize information load error.\n       %s\n", info.loadError.c_str());
-}
-
-// Step 14: with two or more languages and none stored, the player chooses.
-bool ChooseLanguage()
-{
-    const auto& languages = GetLocalizeInfo().languages;
-    if (languages.size() == 1) {
-        if (languages.front().langid != 0) WriteRegistryDword(languages.front().langid, u"main", u"Language");
-        return true;
-    }
-    if (languages.size() < 2) return true;
-    std::int32_t language = 0;
-    if (ReadDword(u"Language", language) && language != 0 && language <= 0xFFFF) return true;
-    return CallOr(ShellServices().launcher.language_dialog, 1) != 2;
+    for (const std::string& warning : info.warnings)
+        DebugPrintfW(u"Warning: localize.json: %s", win::Utf16FromUtf8(warning).c_str());
 }
 
 void LoadCursorTable()
@@ -129,7 +118,8 @@ void ReadDisplaySwitches()
     ReadDword(u"WheelEnable", s.wheelEnable);
 }
 
-// Steps 5 to 11: the emptied log, the archives, the default screen size and the log header.
+// Steps 5 to 11: the emptied log, the archives, the default screen size, the log header and the
+// process locale of the language.
 void StartLogAndArchives()
 {
     SaveFile(GetLogFilePath(), nullptr, 0, false);
@@ -138,6 +128,8 @@ void StartLogAndArchives()
     CallIf(ShellServices().launcher.build_system_information);
     WriteLogHeader();
     WriteLocaleLine();
+    const auto& language = GetLocalizeInfo();
+    CallIf(ShellServices().graphics.apply_process_locale, language.localeName, language.utf8LocaleName);
 }
 
 // Steps 12 to 21: the Direct3D object, the settings, the language, cursors, the network question,
@@ -149,7 +141,8 @@ bool StartSettings()
     if (!d3d9On12Available) mainSettings.D3D9On12 = 0;
     if (!CallOr(s.graphics.create_direct3d, false, mainSettings.D3D9On12 != 0)) return false;
     ReadMainSettings();
-    if (!ChooseLanguage()) return false;
+    CallIf(s.graphics.init_image_cache, mainSettings.EnableImageCache != 0);
+    if (!ChooseLanguage(GetLocalizeInfo().languages)) return false;
     LoadCursorTable();
     ReadDisplaySwitches();
     AskNetwork();
@@ -241,6 +234,16 @@ void ShutDown()
 }
 
 }  // namespace
+
+bool ChooseLanguage(const std::vector<INTERNATIONAL::LanguageChoice>& languages)
+{
+    if (languages.size() == 1) {
+        if (languages.front().langid != 0) WriteRegistryDword(languages.front().langid, u"main", u"Language");
+        return true;
+    }
+    if (languages.size() < 2 || StoredLanguage()) return true;
+    return CallOr(ShellServices().launcher.language_dialog, 1) != 2;
+}
 
 void ComputeLetterbox(std::int32_t width, std::int32_t height)
 {

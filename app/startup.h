@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
+#include "base/language_record.h"
 #include "platform/win/win_types.h"
 
 extern double uiScale;
@@ -14,6 +16,11 @@ extern double letterboxAspect;
 extern std::int32_t messageFontHeight;
 extern std::uint8_t loopStarted;
 extern std::uint8_t d3d9On12Available;
+
+// Step 14: one installed language is stored as the choice; with two or more and no language
+// identifier stored (missing, 0 or above 0xFFFF), the player chooses. False when the choice
+// ends the program.
+bool ChooseLanguage(const std::vector<INTERNATIONAL::LanguageChoice>& languages);
 
 // uiScale, letterboxRect and letterboxAspect for a screen size.
 void ComputeLetterbox(std::int32_t width, std::int32_t height);

@@ -7,8 +7,10 @@
 
 #include "base/error_text.h"
 #include "base/registry_settings.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/sys.h"
+#include "platform/win/utf16.h"
 
 using INTERNATIONAL::LanguageChoice;
 using INTERNATIONAL::LocalizedFont;
@@ -150,11 +152,32 @@ void ReadFontSettings(LocalizeInfoEx& info, const picojson::value& value)
     info.monostep = FontList(font, "monostep");
 }
 
+// The tag names a folder and an archive beside the program: anything but a language tag is
+// refused, so no entry can point outside the program folder.
+void ReadTag(LocalizeInfoEx& info, const picojson::object& entry)
+{
+    info.tag = WideOr(entry, "tag", u"en-US");
+    if (IsLanguageTag(info.tag))
+        return;
+    info.warnings.push_back("tag \"" + rothmel::win::Utf8FromUtf16(info.tag) + "\" is not a language tag; en-US is used");
+    info.tag = u"en-US";
+}
+
+// Narrow text is converted in this code page: one the machine cannot convert would blank it.
+void ReadCodePage(LocalizeInfoEx& info, const picojson::object& entry)
+{
+    info.codepage = NumberOr<std::uint16_t>(entry, "codepage", 1252);
+    if (platform::IsValidCodePage(info.codepage))
+        return;
+    info.warnings.push_back("code page " + std::to_string(info.codepage) + " cannot be converted here; 1252 is used");
+    info.codepage = 1252;
+}
+
 void ReadEntry(LocalizeInfoEx& info, const picojson::object& entry)
 {
     info.caption = WideOr(entry, "caption", u"English");
-    info.tag = WideOr(entry, "tag", u"en-US");
-    info.codepage = NumberOr<std::uint16_t>(entry, "codepage", 1252);
+    ReadTag(info, entry);
+    ReadCodePage(info, entry);
     info.langid = NumberOr<std::uint16_t>(entry, "langid", 0x409);
     info.lcid = info.langid;
     const picojson::value& wrap = Member(entry, "wrap");
@@ -223,7 +246,7 @@ void ListInstalledLanguages(LocalizeInfoEx& info, const picojson::object& root)
         auto langid = NumberOr<std::uint16_t>(entry, "langid", 0xFFFF);
         std::u16string caption = WideOr(entry, "caption", u"");
         std::u16string tag = WideOr(entry, "tag", u"");
-        if (static_cast<std::int16_t>(langid) > 0 && !caption.empty() && !tag.empty() && LanguageInstalled(tag))
+        if (static_cast<std::int16_t>(langid) > 0 && !caption.empty() && IsLanguageTag(tag) && LanguageInstalled(tag))
             info.languages.push_back({std::move(caption), langid});
     }
     std::stable_sort(info.languages.begin(), info.languages.end(),
@@ -248,16 +271,6 @@ const picojson::value* LookUp(const picojson::object& root, std::uint16_t id)
         return &value;
     auto alias = root.find(std::to_string(target));
     return alias == root.end() ? nullptr : &alias->second;
-}
-
-std::optional<std::uint16_t> StoredLanguage()
-{
-    std::uint32_t language = 0;
-    if (!ReadRegistryValue(u"main", u"Language", &language, sizeof language, nullptr))
-        return std::nullopt;
-    if (language < 1 || language > 0xFFFF)
-        return std::nullopt;
-    return static_cast<std::uint16_t>(language);
 }
 
 const picojson::value* ChooseEntry(const picojson::object& root)
@@ -302,6 +315,34 @@ std::string FileErrorText(std::u16string_view path, std::uint32_t error)
 }
 
 }  // namespace
+
+bool IsLanguageTag(std::u16string_view tag)
+{
+    auto letter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    std::size_t start = 0;
+    for (std::size_t subtag = 0;; ++subtag) {
+        const std::size_t end = std::min(tag.find(u'-', start), tag.size());
+        const std::u16string_view part = tag.substr(start, end - start);
+        const bool lettersOnly = std::all_of(part.begin(), part.end(), letter);
+        const bool alphanumeric = std::all_of(part.begin(), part.end(), [&](char16_t c) { return letter(c) || digit(c); });
+        if (part.empty() || part.size() > 8 || !(subtag == 0 ? lettersOnly && part.size() >= 2 : alphanumeric))
+            return false;
+        if (end == tag.size())
+            return true;
+        start = end + 1;
+    }
+}
+
+std::optional<std::uint16_t> StoredLanguage()
+{
+    std::uint32_t language = 0;
+    if (!ReadRegistryValue(u"main", u"Language", &language, sizeof language, nullptr))
+        return std::nullopt;
+    if (language < 1 || language > 0xFFFF)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(language);
+}
 
 std::vector<LocalizedFont> LocalizeInfoEx::FontsOf(const picojson::array& list)
 {

@@ -3,6 +3,7 @@
 // the record then holds the built-in English entry and keeps the error text in loadError.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,7 @@ struct LocalizeInfo {
     std::uint32_t density = 50;              // percent
     std::uint8_t charset = 0;
     std::int32_t consolesize = 14;
+    std::vector<std::string> warnings;       // values of the entry that were refused and replaced
 };
 
 // The record with its font lists exactly as parsed.
@@ -77,6 +79,14 @@ const INTERNATIONAL::LocalizeInfoEx& GetLocalizeInfo();
 // Builds a record the way the first call of GetLocalizeInfo does: from localize.json in the
 // program folder, the "Language" setting and the user's language.
 INTERNATIONAL::LocalizeInfoEx BuildLocalizeInfo();
+
+// A language tag ("en-US", "zh-Hant-TW"): subtags of one to eight letters or digits joined by
+// '-', the first of two or more letters. Never a path.
+bool IsLanguageTag(std::u16string_view tag);
+
+// The "Language" setting when it names a language identifier (1 to 0xFFFF); nothing when it is
+// missing or out of that range.
+std::optional<std::uint16_t> StoredLanguage();
 
 // Reads localize.json of the program folder; returns its error text ("" on success).
 std::string LoadLocalizeJson(picojson::value& out);

@@ -254,7 +254,7 @@ std::u16string LocalizedHostPath(std::u16string_view path)
     GetLocalizedPath(resolved, path, nullptr);
     if (resolved.path.empty())
         return {};
-    return rothmel::platform::FromHostPath(rothmel::platform::ToHostPath(CombineWithProgramFolder(resolved.path)));
+    return rothmel::platform::HostPathText(CombineWithProgramFolder(resolved.path));
 }
 
 bool LocateFile(std::u16string_view path, ArchiveFindData* findData, std::uint32_t* whereFound, bool searchArchives)

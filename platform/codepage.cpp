@@ -49,19 +49,59 @@ struct code_page_t {
     codec_t codec;
     std::uint32_t maxCharSize;
     char16_t unicodeDefault;
-    std::array<std::uint8_t, 4> leadBytes;  // up to two ranges, 0-ended
+    std::array<std::uint8_t, 6> leadBytes;  // up to three ranges, 0-ended
+    bool takesFlags = true;                 // false: the conversion flags must be 0
+    bool takesDefaultChar = true;           // false: no default character may be given
 };
 
-constexpr std::array<code_page_t, 8> kCodePages{{
-    {932, "CP932", codec_t::iconv, 2, 0x30FB, {0x81, 0x9F, 0xE0, 0xFC}},
-    {936, "CP936", codec_t::iconv, 2, 0x003F, {0x81, 0xFE, 0, 0}},
-    {950, "CP950", codec_t::iconv, 2, 0x003F, {0x81, 0xFE, 0, 0}},
-    {1252, "CP1252", codec_t::iconv, 1, 0x003F, {0, 0, 0, 0}},
-    {CP_UTF7, "UTF-7", codec_t::iconv, 5, 0xFFFD, {0, 0, 0, 0}},
-    {CP_UTF8, nullptr, codec_t::utf8, 4, 0xFFFD, {0, 0, 0, 0}},
-    {CP_UTF16LE, nullptr, codec_t::utf16le, 4, 0xFFFD, {0, 0, 0, 0}},
-    {CP_UTF16BE, nullptr, codec_t::utf16be, 4, 0xFFFD, {0, 0, 0, 0}},
-}};
+// A single-byte page and a double-byte one with its lead-byte ranges.
+constexpr code_page_t Single(std::uint32_t number, const char* iconvName)
+{
+    return {number, iconvName, codec_t::iconv, 1, 0x003F, {}};
+}
+constexpr code_page_t Double(std::uint32_t number, const char* iconvName, char16_t unicodeDefault,
+                             std::array<std::uint8_t, 6> leadBytes)
+{
+    return {number, iconvName, codec_t::iconv, 2, unicodeDefault, leadBytes};
+}
+
+// The Windows code pages with an iconv counterpart. Which of them work depends on the iconv of
+// the machine: a page iconv cannot open counts as not installed.
+constexpr code_page_t kCodePages[] = {
+    Single(37, "IBM037"),          Single(437, "CP437"),        Single(500, "IBM500"),
+    Single(737, "CP737"),          Single(775, "CP775"),        Single(850, "CP850"),
+    Single(852, "CP852"),          Single(855, "CP855"),        Single(857, "CP857"),
+    Single(858, "CP858"),          Single(860, "CP860"),        Single(861, "CP861"),
+    Single(862, "CP862"),          Single(863, "CP863"),        Single(864, "CP864"),
+    Single(865, "CP865"),          Single(866, "CP866"),        Single(869, "CP869"),
+    Single(870, "IBM870"),         Single(874, "CP874"),        Single(875, "IBM875"),
+    Double(932, "CP932", 0x30FB, {0x81, 0x9F, 0xE0, 0xFC}),
+    Double(936, "CP936", 0x003F, {0x81, 0xFE}),
+    Double(949, "CP949", 0x003F, {0x81, 0xFE}),
+    Double(950, "CP950", 0x003F, {0x81, 0xFE}),
+    Single(1026, "IBM1026"),       Single(1250, "CP1250"),      Single(1251, "CP1251"),
+    Single(1252, "CP1252"),        Single(1253, "CP1253"),      Single(1254, "CP1254"),
+    Single(1255, "CP1255"),        Single(1256, "CP1256"),      Single(1257, "CP1257"),
+    Single(1258, "CP1258"),
+    Double(1361, "JOHAB", 0x003F, {0x84, 0xD3, 0xD8, 0xDE, 0xE0, 0xF9}),
+    Single(10000, "MACINTOSH"),    Single(10007, "MAC-CYRILLIC"), Single(20127, "ASCII"),
+    Single(20866, "KOI8-R"),       Single(21866, "KOI8-U"),     Single(28591, "ISO-8859-1"),
+    Single(28592, "ISO-8859-2"),   Single(28593, "ISO-8859-3"), Single(28594, "ISO-8859-4"),
+    Single(28595, "ISO-8859-5"),   Single(28596, "ISO-8859-6"), Single(28597, "ISO-8859-7"),
+    Single(28598, "ISO-8859-8"),   Single(28599, "ISO-8859-9"), Single(28603, "ISO-8859-13"),
+    Single(28605, "ISO-8859-15"),
+    {20932, "EUC-JP", codec_t::iconv, 3, 0x30FB, {0x8E, 0x8F, 0xA1, 0xFE}},
+    {50220, "ISO-2022-JP", codec_t::iconv, 5, 0x30FB, {}, false, false},
+    {51932, "EUC-JP", codec_t::iconv, 3, 0x30FB, {0x8E, 0x8F, 0xA1, 0xFE}},
+    {51936, "EUC-CN", codec_t::iconv, 2, 0x003F, {0xA1, 0xFE}},
+    {51949, "EUC-KR", codec_t::iconv, 2, 0x003F, {0xA1, 0xFE}},
+    {54936, "GB18030", codec_t::iconv, 4, 0x003F, {}, true, false},
+    {CP_UTF7, "UTF-7", codec_t::iconv, 5, 0xFFFD, {}, false, false},
+    {CP_UTF8, nullptr, codec_t::utf8, 4, 0xFFFD, {}, true, false},
+    {CP_UTF16LE, nullptr, codec_t::utf16le, 4, 0xFFFD, {}, true, false},
+    {CP_UTF16BE, nullptr, codec_t::utf16be, 4, 0xFFFD, {}, true, false},
+};
+constexpr std::size_t kCodePageCount = std::size(kCodePages);
 
 constexpr std::uint32_t kActiveCodePage = 932;
 
@@ -81,12 +121,15 @@ std::uint32_t Resolve(std::uint32_t codePage)
     }
 }
 
+bool Installed(const code_page_t& page);
+
+// The page of a number (symbolic numbers resolved) when this machine can convert it.
 const code_page_t* Find(std::uint32_t codePage)
 {
     const std::uint32_t number = Resolve(codePage);
     for (const code_page_t& page : kCodePages) {
         if (page.number == number)
-            return &page;
+            return Installed(page) ? &page : nullptr;
     }
     return nullptr;
 }
@@ -103,8 +146,8 @@ const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
 // Plain arrays, so that text converted while the thread's other objects are being torn down
 // (log lines written at exit) still finds a usable table.
-thread_local std::array<std::array<iconv_t, 2>, kCodePages.size()> converters = [] {
-    std::array<std::array<iconv_t, 2>, kCodePages.size()> table;
+thread_local std::array<std::array<iconv_t, 2>, kCodePageCount> converters = [] {
+    std::array<std::array<iconv_t, 2>, kCodePageCount> table;
     for (auto& pair : table)
         pair = {kNoConverter, kNoConverter};
     return table;
@@ -128,7 +171,7 @@ thread_local converter_closer_t converterCloser;
 iconv_t Converter(const code_page_t& page, int direction)
 {
     (void)&converterCloser;
-    iconv_t& cd = converters[static_cast<std::size_t>(&page - kCodePages.data())][direction];
+    iconv_t& cd = converters[static_cast<std::size_t>(&page - kCodePages)][direction];
     if (cd == kNoConverter) {
         cd = direction == 0 ? iconv_open("UTF-16LE", page.iconvName)
                             : iconv_open(page.iconvName, "UTF-16LE");
@@ -136,6 +179,11 @@ iconv_t Converter(const code_page_t& page, int direction)
     if (cd != kNoConverter)
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     return cd;
+}
+
+bool Installed(const code_page_t& page)
+{
+    return page.codec != codec_t::iconv || Converter(page, 0) != kNoConverter;
 }
 
 // Windows gives the five bytes that Western has no character for the C1 controls of the same
@@ -398,6 +446,13 @@ void SetThreadCodePage(std::uint32_t codePage)
     threadCodePage = codePage;
 }
 
+bool IsValidCodePage(std::uint32_t codePage)
+{
+    const bool symbolic = codePage == CP_ACP || codePage == CP_OEMCP || codePage == CP_MACCP ||
+                          codePage == CP_THREAD_ACP;
+    return !symbolic && Find(codePage) != nullptr;
+}
+
 bool GetCPInfoEx(std::uint32_t codePage, CPINFOEX& info)
 {
     const code_page_t* page = Find(codePage);
@@ -433,7 +488,7 @@ int MultiByteToWideChar(std::uint32_t codePage, std::uint32_t flags, const char*
     const code_page_t* page = Find(codePage);
     if (!page || !ValidArguments(text, length, buffer, capacity))
         return Fail(ERROR_INVALID_PARAMETER);
-    if ((flags & ~MB_ERR_INVALID_CHARS) != 0 || (flags != 0 && page->number == CP_UTF7))
+    if ((flags & ~MB_ERR_INVALID_CHARS) != 0 || (flags != 0 && !page->takesFlags))
         return Fail(ERROR_INVALID_FLAGS);
     const std::size_t n = length == -1 ? std::strlen(text) + 1 : static_cast<std::size_t>(length);
     const bool strict = (flags & MB_ERR_INVALID_CHARS) != 0;
@@ -462,8 +517,7 @@ int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char1
     const code_page_t* page = Find(codePage);
     if (!page || !ValidArguments(text, length, buffer, capacity))
         return Fail(ERROR_INVALID_PARAMETER);
-    const bool unicode = page->codec != codec_t::iconv || page->number == CP_UTF7;
-    if (unicode && (defaultChar || usedDefault))
+    if (!page->takesDefaultChar && (defaultChar || usedDefault))
         return Fail(ERROR_INVALID_PARAMETER);
     if ((flags & ~WC_ERR_INVALID_CHARS) != 0 || (flags != 0 && page->codec != codec_t::utf8))
         return Fail(ERROR_INVALID_FLAGS);

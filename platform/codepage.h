@@ -1,8 +1,10 @@
 // Windows code pages on iconv: conversion between multibyte text and UTF-16 with the results of
 // MultiByteToWideChar and WideCharToMultiByte (counts, error numbers through GetLastError).
 //
-// Supported: 932 (Japanese), 936 (Simplified Chinese), 950 (Traditional Chinese), 1252
-// (Western), 65000 (UTF-7), 65001 (UTF-8), 1200 and 1201 (UTF-16 little- and big-endian bytes).
+// Supported: the Windows ANSI, OEM, ISO, KOI8, EUC, Mac and EBCDIC code pages that have an iconv
+// counterpart on this machine (932 Japanese, 936 and 950 Chinese, 949 and 1361 Korean, 874 Thai,
+// 1250 to 1258, 437, 850, 866, 28591 to 28605, 54936 ...), 65000 (UTF-7), 65001 (UTF-8), 1200
+// and 1201 (UTF-16 little- and big-endian bytes). One iconv cannot convert is not installed.
 // CP_ACP and CP_OEMCP are the program's active code page, 932, as its manifest sets it;
 // CP_THREAD_ACP is the calling thread's code page, which the language set-up may change.
 #pragma once
@@ -43,6 +45,9 @@ std::uint32_t GetOEMCP();
 // code page.
 std::uint32_t GetThreadCodePage();
 void SetThreadCodePage(std::uint32_t codePage);
+
+// A code page number (not a symbolic one) that this machine can convert.
+bool IsValidCodePage(std::uint32_t codePage);
 
 // Facts about a code page (symbolic values resolved); false for one that is not supported.
 bool GetCPInfoEx(std::uint32_t codePage, CPINFOEX& info);

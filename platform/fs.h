@@ -81,6 +81,8 @@ void SetProgramFolder(std::u16string_view folder);
 std::string ToHostPath(std::u16string_view path);
 // UTF-16 text of a host path (UTF-8; invalid bytes become U+FFFD).
 std::u16string FromHostPath(std::string_view path);
+// A game path as the host names it (ToHostPath, in UTF-16): what logs and the player see.
+std::u16string HostPathText(std::u16string_view path);
 // Rooted path ('/', '\', or a drive letter and colon).
 bool IsAbsolutePath(std::u16string_view path);
 // Position just past the last separator ('\' or '/'), 0 when there is none.

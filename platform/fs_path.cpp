@@ -123,6 +123,11 @@ std::u16string FromHostPath(std::string_view path)
     return out;
 }
 
+std::u16string HostPathText(std::u16string_view path)
+{
+    return FromHostPath(ToHostPath(path));
+}
+
 std::string ToHostPath(std::u16string_view path)
 {
     std::string text = ToUtf8(path);

@@ -1,13 +1,13 @@
 #include "graphics/device/image_cache.h"
 
 #include <algorithm>
-#include <unistd.h>
 
 #include "base/localized_path.h"
 #include "graphics/device/path_key.h"
 #include "graphics/device/resource_lock.h"
 #include "platform/clock.h"
 #include "platform/image/image.h"
+#include "platform/sys.h"
 
 std::int32_t D3D_UseImageCache = 0;
 std::uint8_t D3D_BypassImageCache = 0;
@@ -39,13 +39,6 @@ image_cache_t& Cache()
     return cache;
 }
 
-std::uint64_t PhysicalMemory()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long size = sysconf(_SC_PAGE_SIZE);
-    return pages > 0 && size > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size) : 0;
-}
-
 std::uint64_t BudgetFor(std::uint64_t physicalMemory, std::uint64_t addressSpace)
 {
     const std::uint64_t cap = addressSpace >= 0xA0000000ull ? 512 * kMiB : 256 * kMiB;
@@ -55,7 +48,7 @@ std::uint64_t BudgetFor(std::uint64_t physicalMemory, std::uint64_t addressSpace
 std::uint64_t Budget(image_cache_t& cache)
 {
     if (!cache.budgetSet) {
-        cache.budget = BudgetFor(PhysicalMemory(), ~0ull);
+        cache.budget = BudgetFor(rothmel::sys::total_physical_memory(), ~0ull);
         cache.budgetSet = true;
     }
     return cache.budget;

@@ -4,12 +4,15 @@
 #include "base/debug_log.h"
 #include "graphics/device/cursor_pictures.h"
 #include "graphics/device/d3d_application.h"
+#include "graphics/device/image_cache.h"
 #include "graphics/device/plane.h"
 #include "graphics/device/present_parameters.h"
+#include "graphics/device/process_locale.h"
 #include "graphics/device/resource_lock.h"
 #include "graphics/device/texture.h"
 #include "graphics/text/text_services.h"
 #include "platform/gfx/d3dx_tex.h"
+#include "platform/sys.h"
 #include "platform/win/window_system.h"
 
 D3DPRESENT_PARAMETERS presentParameters = [] {
@@ -114,6 +117,14 @@ void InstallDeviceLife(rothmel::app::graphics_services_t& g)
     g.stop_gdi_plus = StopGdiPlus;
     g.release_all_textures = D3D_ClearTextureRegistry;
     g.destroy_direct3d = D3D_DestroyApplication;
+    g.apply_process_locale = [](const std::string& localeName, const std::string& utf8LocaleName) {
+        ApplyProcessLocale(localeName, utf8LocaleName);
+    };
+    g.init_image_cache = [](bool enabled) {
+        // A 64-bit process: its address space is never what limits the budget.
+        D3D_InitImageCache(rothmel::sys::total_physical_memory(), ~0ull);
+        D3D_UseImageCache = enabled ? 1 : 0;
+    };
 }
 
 void InstallApplication(rothmel::app::graphics_services_t& g)
@@ -170,6 +181,9 @@ void InstallCaptureAndOverlay(rothmel::app::graphics_services_t& g)
     g.save_back_buffer = SaveBackBuffer;
     g.draw_overlay_text = [](const std::u16string& text, int height, int x, int y, std::uint32_t colour) {
         return DrawOverlayText(text, height, x, y, colour);
+    };
+    g.clear_overlay_backdrop = [](const std::u16string& text, int height, int x, int y, int shadow) {
+        return ClearOverlayBackdrop(text, height, x, y, shadow);
     };
     g.back_buffer_format_name = []() -> std::string {
         return D3D_FormatName(presentParameters.BackBufferFormat, nullptr);

@@ -10,7 +10,14 @@ bool StartGdiPlus();
 // rasteriser.
 void StopGdiPlus();
 
-// Draws the text in the colour at (x, y) with the overlay font, made at its first use from the
-// first face of the Arial set at the given height; false (nothing drawn) without a font.
+// Draws the text in the colour with the overlay font, made at its first use from the first face
+// of the Arial set at the given height, its first line starting at (x, y) whatever the font's
+// baseline correction; false (nothing drawn) without a font.
 bool DrawOverlayText(std::u16string_view text, std::int32_t height, std::int32_t x, std::int32_t y,
                      std::uint32_t colour);
+
+// Clears to opaque black what the overlay text at (x, y) covers, with its shadow `shadow` pixels
+// right and down, so that figures of earlier frames never show through when no scene clears the
+// screen; false without a font or device.
+bool ClearOverlayBackdrop(std::u16string_view text, std::int32_t height, std::int32_t x, std::int32_t y,
+                          std::int32_t shadow);

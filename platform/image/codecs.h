@@ -29,4 +29,8 @@ bool DecodeDds(const std::uint8_t* data, std::size_t size, image_t& image, std::
 bool EncodeDds(const void* pixels, std::uint32_t pitch, std::uint32_t width, std::uint32_t height,
                std::vector<std::uint8_t>& out, std::string& error);
 
+// Writing only: 32-bit true colour with alpha, uncompressed.
+bool EncodeTga(const void* pixels, std::uint32_t pitch, std::uint32_t width, std::uint32_t height,
+               std::vector<std::uint8_t>& out, std::string& error);
+
 } // namespace rothmel::image

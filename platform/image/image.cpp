@@ -109,6 +109,8 @@ bool EncodeImage(file_format format, const void* pixels, std::uint32_t pitch, st
         return EncodePng(pixels, pitch, width, height, out, error);
     case file_format::dds:
         return EncodeDds(pixels, pitch, width, height, out, error);
+    case file_format::tga:
+        return EncodeTga(pixels, pitch, width, height, out, error);
     default:
         error = "writing this file format is not supported";
         return false;

@@ -1,5 +1,5 @@
 // Image files in memory: PNG, JPEG and BMP through their decoders, DDS by our own reader, and
-// writing of pictures as BMP, JPEG, PNG and DDS. Hostile files are refused with an error text
+// writing of pictures as BMP, JPEG, PNG, DDS and TGA. Hostile files are refused with an error text
 // before anything is allocated for the size they claim.
 #pragma once
 #include <cstddef>
@@ -45,7 +45,7 @@ bool ReadImageInfo(const void* data, std::size_t size, image_info_t& info, std::
 bool DecodeImage(const void* data, std::size_t size, image_t& image, std::string& error);
 
 // Writes a width x height picture given as A8R8G8B8 rows `pitch` bytes apart. BMP and DIB keep
-// 24 bits, JPEG drops alpha, PNG and DDS keep it.
+// 24 bits, JPEG drops alpha, PNG, DDS and TGA keep it.
 bool EncodeImage(file_format format, const void* pixels, std::uint32_t pitch, std::uint32_t width,
                  std::uint32_t height, std::vector<std::uint8_t>& out, std::string& error);
 

@@ -1,4 +1,4 @@
-# The main window, its events and message boxes come from SDL2.
+# The main window and its events come from SDL2, and the message boxes where GTK cannot show them.
 if(NOT TARGET PkgConfig::SDL2)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 endif()

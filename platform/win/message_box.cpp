@@ -13,7 +13,17 @@
 #include "platform/win/window_system.h"
 
 namespace rothmel::win {
+
+int message_box_detail::EscapeAnswer(const message_box_t& box)
+{
+    for (auto& b : box.buttons)
+        if (b.isEscape) return b.id;
+    return 0;
+}
+
 namespace {
+
+using message_box_detail::EscapeAnswer;
 
 struct script_t {
     std::mutex lock;
@@ -25,13 +35,6 @@ script_t& Script()
 {
     static script_t s;
     return s;
-}
-
-int EscapeAnswer(const message_box_t& box)
-{
-    for (auto& b : box.buttons)
-        if (b.isEscape) return b.id;
-    return 0;
 }
 
 int ShowHeadless(const message_box_t& box)
@@ -74,6 +77,7 @@ int ShowScripted(const message_box_t& box)
     return answer;
 }
 
+// The window system's own box, where GTK cannot open the display.
 int ShowSdl(const message_box_t& box)
 {
     std::vector<std::string> labels;
@@ -111,7 +115,9 @@ box_button_t Button(int id, const char16_t* label) { return box_button_t{id, lab
 int ShowMessageBox(const message_box_t& box)
 {
     if (IsWindowSystemHeadless()) return ShowHeadless(box);
-    return AnswersFromEnvironment() ? ShowScripted(box) : ShowSdl(box);
+    if (AnswersFromEnvironment()) return ShowScripted(box);
+    int answer = 0;
+    return message_box_detail::ShowGtkMessageBox(box, answer) ? answer : ShowSdl(box);
 }
 
 message_box_t StandardMessageBox(HWND owner, std::u16string_view text, std::u16string_view caption, UINT type)

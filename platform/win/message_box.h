@@ -1,6 +1,7 @@
 // Message boxes: a text, a caption, an icon and buttons, shown modally; the answer is the id of
-// the button chosen. The real backend shows the window system's own box; the headless backend
-// answers from a script that the tests fill and keeps what it was asked.
+// the button chosen. The real backend shows a GTK box (the window system's own box when GTK
+// cannot open the display); the headless backend answers from a script that the tests fill and
+// keeps what it was asked.
 #pragma once
 #include <string>
 #include <string_view>
@@ -42,5 +43,13 @@ int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption
 void PushMessageBoxAnswer(int id);
 // Headless: the boxes shown so far, oldest first; taking them empties the record.
 std::vector<message_box_t> TakeShownMessageBoxes();
+
+namespace message_box_detail {
+// The escape button's id, 0 when the box has none.
+int EscapeAnswer(const message_box_t& box);
+// Shows the box through GTK and puts the chosen id in `answer`; false when GTK cannot open the
+// display, so that the caller falls back to the window system's own box.
+bool ShowGtkMessageBox(const message_box_t& box, int& answer);
+}  // namespace message_box_detail
 
 }  // namespace rothmel::win

@@ -56,6 +56,26 @@ bool ShellOpen(std::u16string_view target)
     return opener ? opener(utf8) : SpawnXdgOpen(utf8);
 }
 
+std::string FileUrl(std::string_view hostPath)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : hostPath) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                                byte == '~' || byte == '/';
+        if (unreserved) {
+            url += c;
+        } else {
+            url += '%';
+            url += kHex[byte >> 4];
+            url += kHex[byte & 0xF];
+        }
+    }
+    return url;
+}
+
 void SetShellOpener(std::function<bool(const std::string& utf8Target)> opener)
 {
     std::lock_guard lock(OpenerLock());

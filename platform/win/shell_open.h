@@ -11,6 +11,11 @@ namespace rothmel::win {
 // targets starting with '-' (which the opener would read as an option) are refused.
 bool ShellOpen(std::u16string_view target);
 
+// The file:// address of an absolute host path (UTF-8, '/' separators): every byte but the
+// unreserved characters and '/' is percent-escaped, so spaces, '#', '?', '%' and non-ASCII
+// names reach the opener intact.
+std::string FileUrl(std::string_view hostPath);
+
 // Replaces the opener (tests record the targets instead of starting programs); null restores it.
 void SetShellOpener(std::function<bool(const std::string& utf8Target)> opener);
 

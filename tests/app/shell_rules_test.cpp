@@ -84,8 +84,8 @@ TEST(Screenshot, NamesAndExtensionsFollowTheCaptureFormat)
 {
     EXPECT_EQ(ScreenshotName(2025, 1, 2, 3, 4, 5, 0, u".png"), u"\\250102_030405.png");
     EXPECT_EQ(ScreenshotName(2025, 12, 31, 23, 59, 58, 1, u".jpg"), u"\\251231_235958(1).jpg");
-    const std::pair<std::int32_t, std::u16string> formats[] = {{0, u".bmp"}, {1, u".jpg"}, {2, u"."},
-                                                               {3, u".png"}, {4, u".dds"}, {6, u".dib"}};
+    const std::pair<std::int32_t, std::u16string> formats[] = {{0, u".bmp"}, {1, u".jpg"}, {2, u".tga"}, {3, u".png"},
+                                                               {4, u".dds"}, {5, u"."},    {6, u".dib"}, {-1, u"."}};
     for (const auto& [format, extension] : formats) EXPECT_EQ(CaptureExtension(format), extension);
     EXPECT_EQ(OverlayFontHeight(1280), 13);
     EXPECT_EQ(OverlayFontHeight(5120), 26);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/cursor.h"
@@ -11,10 +12,17 @@
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/process.h"
+#include "app/screenshot.h"
 #include "app/settings_values.h"
 #include "app/shell_services.h"
+#include "app/startup.h"
 #include "app/window_procedure.h"
+#include "base/debug_log.h"
+#include "base/file.h"
 #include "base/file_names.h"
+#include "base/language_record.h"
+#include "base/localized_path.h"
+#include "base/log_file.h"
 #include "base/registry_settings.h"
 #include "platform/fs.h"
 #include "platform/input/virtual_keys.h"
@@ -322,4 +330,139 @@ TEST_F(WindowProcedureTest, ASoftwareCursorThatCannotBeMadeReleasesTheCursorAndF
         EXPECT_EQ(released, made ? 1 : 0) << "only a made texture is released";
     }
     cursorTable.clear();
+}
+
+// The window's commands come in the language the game runs in.
+TEST_F(WindowProcedureTest, TheCommandTableFollowsTheLanguage)
+{
+    const menu_t expected = LoadMainMenu(GetLocalizeInfo().resourceSet);
+    ASSERT_EQ(WindowMenu().popups.size(), expected.popups.size());
+    for (std::size_t i = 0; i < expected.popups.size(); ++i) EXPECT_EQ(WindowMenu().popups[i].text, expected.popups[i].text);
+
+    menu_t english = LoadMainMenu(0), japanese = LoadMainMenu(1);
+    const std::tuple<std::uint16_t, std::u16string, std::u16string> rows[] = {
+        {cmdQuickLoad, u"Quick load(&R)", u"クイックロード(&R)"},
+        {cmdExit, u"E&xit\tAlt+F4", u"終了(&X)\tAlt+F4"},
+        {cmdOpenScreenshotFolder, u"Open picture fol&der", u"画像フォルダを開く(&D)"},
+        {cmdEnvironment, u"S&ettings...", u"環境設定(&E)..."},
+        {cmdLoadSuspended, u"Suspended game", u"中断"},
+        {cmdVersion, u"&About", u"バージョン情報(&A)"},
+    };
+    for (const auto& [command, inEnglish, inJapanese] : rows) {
+        ASSERT_NE(FindMenuItem(english, command), nullptr) << command;
+        EXPECT_EQ(FindMenuItem(english, command)->text, inEnglish) << command;
+        EXPECT_EQ(FindMenuItem(japanese, command)->text, inJapanese) << command;
+    }
+    EXPECT_EQ(LoadMainMenu(2).popups[1].text, u"表示(&V)") << "both Chinese sets keep the Japanese texts";
+}
+
+// The picture folder is handed to the opener as a file address: separators of the host, and
+// the characters an address cannot hold escaped.
+TEST_F(WindowProcedureTest, ThePictureFolderOpensAsAnEscapedFileAddress)
+{
+    char pattern[] = "/tmp/shots #1 \xC3\xBC%XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string home = pattern;
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2");
+    std::vector<std::string> opened;
+    win::SetShellOpener([&](const std::string& target) {
+        opened.push_back(target);
+        return true;
+    });
+    Send(WM_COMMAND, cmdOpenScreenshotFolder);
+    win::SetShellOpener(nullptr);
+    unsetenv("XDG_DATA_HOME");
+    InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2");
+    const std::string tail = home.substr(home.size() - 6);
+    EXPECT_EQ(opened, std::vector<std::string>{"file:///tmp/shots%20%231%20%C3%BC%25" + tail +
+                                               "/QuillfenWorks/brenmora_2/ss"});
+    EXPECT_TRUE(std::filesystem::is_directory(home + "/QuillfenWorks/brenmora_2/ss"));
+    std::filesystem::remove_all(home);
+}
+
+// The settings command that skips the Enter check is free like the others: a disguise screen
+// keeps it from acting.
+TEST_F(WindowProcedureTest, TheDirectSettingsCommandWaitsForTheDisguiseToEnd)
+{
+    bool disguised = true;
+    std::vector<int> opened;
+    ShellServices().menus.disguise_active = [&] { return disguised; };
+    ShellServices().launcher.open_config = [&](int command) { opened.push_back(command); };
+    Send(WM_COMMAND, cmdEnvironmentNow);
+    EXPECT_TRUE(opened.empty());
+    disguised = false;
+    Send(WM_COMMAND, cmdEnvironmentNow);
+    EXPECT_EQ(opened, std::vector<int>{41011});
+}
+
+// Every CaptureFormat either saves a picture of its own kind or says in the log why not.
+TEST_F(WindowProcedureTest, ACaptureFormatSavesOrSaysWhyNot)
+{
+    char pattern[] = "/tmp/brenmora2-capture-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string home = pattern;
+    const auto useLogUnder = [](const char* folder) {
+        if (folder)
+            setenv("XDG_DATA_HOME", folder, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2");
+        std::lock_guard lock(rothmel::log_detail::LogFileLock());
+        rothmel::log_detail::LogPathBuffer()[0] = u'\0';
+    };
+    useLogUnder(home.c_str());
+    ASSERT_TRUE(SaveFile(GetLogFilePath(), nullptr, 0, false)) << "a log of its own, as start-up makes one";
+    std::vector<std::u16string> saved;
+    ShellServices().graphics.save_back_buffer = [&](const std::u16string& path, int, const RECT&) {
+        saved.push_back(path);
+        return true;
+    };
+    const std::u16string file = rothmel::platform::FromHostPath(home + "/picture");
+    mainSettings.CaptureFormat = 2;
+    EXPECT_TRUE(SaveScreenshot(&file));
+    EXPECT_EQ(saved, std::vector<std::u16string>{file + u".tga"});
+
+    saved.clear();
+    for (const std::int32_t format : {5, 7, -1}) {
+        SCOPED_TRACE(format);
+        mainSettings.CaptureFormat = format;
+        EXPECT_FALSE(SaveScreenshot(&file));
+        EXPECT_TRUE(saved.empty());
+        std::uint32_t size = 0;
+        local_bytes_t bytes = LoadFile(GetLogFilePath(), &size);
+        std::string text;
+        for (std::uint32_t i = 2; bytes && i + 1 < size; i += 2) text += char(bytes.get()[i]);
+        EXPECT_NE(text.find("CaptureFormat " + std::to_string(format) + " names no picture format"), std::string::npos);
+    }
+    useLogUnder(nullptr);
+    std::filesystem::remove_all(home);
+}
+
+// The overlay clears what its text and shadow cover before drawing them: with no scene to clear
+// the screen, the figures of earlier frames would pile up unreadably.
+TEST_F(WindowProcedureTest, TheOverlayClearsBehindItsTextBeforeDrawing)
+{
+    std::vector<std::string> calls;
+    auto& g = ShellServices().graphics;
+    std::u16string cleared;
+    g.clear_overlay_backdrop = [&](const std::u16string& text, int height, int x, int y, int shadow) {
+        cleared = text;
+        calls.push_back("clear " + std::to_string(height) + " " + std::to_string(x) + "," + std::to_string(y) +
+                        " shadow " + std::to_string(shadow));
+        return true;
+    };
+    g.draw_overlay_text = [&](const std::u16string& text, int, int x, int y, std::uint32_t) {
+        EXPECT_EQ(text, cleared);
+        calls.push_back("draw " + std::to_string(x) + "," + std::to_string(y));
+        return true;
+    };
+    fpsOverlayOn = 1;
+    DrawScreenOverlay();
+    fpsOverlayOn = 0;
+    const int left = letterboxRect.left, top = letterboxRect.top;
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "clear " + std::to_string(OverlayFontHeight(screenWidth)) + " " + std::to_string(left) + "," + std::to_string(top) + " shadow 2",
+                         "draw " + std::to_string(left + 2) + "," + std::to_string(top + 2),
+                         "draw " + std::to_string(left) + "," + std::to_string(top)}));
 }

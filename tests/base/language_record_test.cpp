@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/debug_log.h"
 #include "base/registry_settings.h"
+#include "log_test_support.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/registry.h"
 
@@ -315,6 +318,72 @@ TEST_F(LanguageRecord, DemoFileGivesJapaneseWhenStored)
         EXPECT_EQ(info.languages.size(), 2u);
         EXPECT_FALSE(info.GetProportionalFonts().empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A language whose code page the machine converts keeps it, and its narrow log lines read as
+// written; one the machine cannot convert falls back to Western (1252) with a warning.
+TEST_F(LanguageRecord, CodePagesTheMachineLacksFallBackToWestern)
+{
+    struct row_t {
+        int codepage;
+        std::uint16_t used;
+        bool warned;
+    };
+    const row_t rows[] = {{1251, 1251, false}, {949, 949, false}, {1250, 1250, false}, {874, 874, false},
+                          {12345, 1252, true}, {0, 1252, true},     {3, 1252, true},      {65535, 1252, true}};
+    for (const row_t& row : rows) {
+        SCOPED_TRACE(row.codepage);
+        Json(R"({"1049": {"caption": "Language", "tag": "ru-RU", "langid": 1049, "codepage": )" +
+             std::to_string(row.codepage) + "}}");
+        LocalizeInfoEx info = BuildLocalizeInfo();
+        EXPECT_EQ(info.loadError, "");
+        EXPECT_EQ(info.codepage, row.used);
+        ASSERT_EQ(info.warnings.size(), row.warned ? 1u : 0u);
+        if (row.warned) {
+            EXPECT_NE(info.warnings[0].find(std::to_string(row.codepage)), std::string::npos) << info.warnings[0];
+        }
+    }
+
+    Json(R"({"1049": {"caption": "Русский", "tag": "ru-RU", "langid": 1049, "codepage": 1251}})");
+    rothmel::testing::ResetLogFile();
+    rothmel::platform::SetThreadCodePage(BuildLocalizeInfo().codepage);
+    LogText("\xcf\xf0\xe8\xe2\xe5\xf2", true);
+    rothmel::platform::SetThreadCodePage(0);
+    EXPECT_NE(rothmel::testing::ReadLogText().find(u"Привет"), std::u16string::npos) << "the narrow line came out blank";
+}
+
+// The tag names a folder and an archive beside the program, so only language tags are taken.
+TEST_F(LanguageRecord, TagsThatAreNotLanguageTagsAreRefused)
+{
+    for (const char* tag : {"en-US", "ja-JP", "zh-Hant-TW", "de", "es-419"})
+        EXPECT_TRUE(IsLanguageTag(rothmel::platform::FromHostPath(tag))) << tag;
+    EXPECT_FALSE(IsLanguageTag(u"en\\US"));
+    for (const char* tag : {"../../etc", "..", "en/US", "", "e", "en-", "-US", "en--US", "en-US.pak",
+                            "a-toolongsubtag", "1en", "en US"}) {
+        SCOPED_TRACE(tag);
+        EXPECT_FALSE(IsLanguageTag(rothmel::platform::FromHostPath(tag)));
+        Json(std::string(R"({"1033": {"caption": "English", "tag": ")") + tag + R"(", "langid": 1033}})");
+        LocalizeInfoEx info = BuildLocalizeInfo();
+        EXPECT_EQ(info.tag, u"en-US");
+        ASSERT_EQ(info.warnings.size(), 1u);
+        EXPECT_NE(info.warnings[0].find("not a language tag"), std::string::npos);
+    }
+}
+
+// A tag that climbs out of the program folder never counts as an installed language, even
+// where the folder it names exists.
+TEST_F(LanguageRecord, APathAsTagIsNeverAnInstalledLanguage)
+{
+    Installed("en-US", false);
+    Json(R"({"1033": {"caption": "English", "tag": "en-US", "langid": 1033},
+            "1041": {"caption": "Outside", "tag": "..", "langid": 1041}})");
+    LocalizeInfoEx info = BuildLocalizeInfo();
+    ASSERT_EQ(info.languages.size(), 1u);
+    EXPECT_EQ(info.languages[0].caption, u"English");
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // The shell's frame services on planes and dialog mode: overlay planes drawn in list order with
-// their own blending, and dialog mode handed to the device.
+// their own blending, and dialog mode handed to the device; and what start-up sets through them.
 #include "graphics_test_support.h"
 
+#include <clocale>
+#include <locale>
+
+#include "graphics/device/image_cache.h"
+#include "graphics/device/path_key.h"
 #include "graphics/device/plane.h"
 #include "graphics/device/shell_graphics.h"
 
@@ -91,6 +96,24 @@ TEST_F(shell_graphics_test, WithoutADeviceTheFrameServicesDoNothing)
     EXPECT_EQ(g_.set_dialog_box_mode(true), S_OK);
     EXPECT_TRUE(log().draws.empty());
     EXPECT_EQ(log().Count("SetDialogBoxMode"), 0u);
+}
+
+// What start-up sets through the services: the locale by which texture and image keys fold, and
+// the image cache with its budget and switch.
+TEST_F(shell_graphics_test, StartUpSetsTheKeysLocaleAndTheImageCache)
+{
+    g_.apply_process_locale("ENU_USA.1252", "ENU_USA.UTF8");
+    EXPECT_EQ(MakeTextureKey(u"Bmp\\\u00C4PFEL.PNG"), u"bmp\\\u00E4pfel.png");
+    std::setlocale(LC_ALL, "C");
+    std::locale::global(std::locale::classic());
+
+    for (const bool enabled : {true, false}) {
+        g_.init_image_cache(enabled);
+        EXPECT_EQ(D3D_UseImageCache, enabled ? 1 : 0);
+        const std::uint64_t budget = D3D_ImageCacheStats().budget;
+        EXPECT_GE(budget, 128ull << 20);
+        EXPECT_LE(budget, 512ull << 20);
+    }
 }
 
 } // namespace

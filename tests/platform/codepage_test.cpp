@@ -58,6 +58,43 @@ TEST(CodePage, RoundTrips)
     }
 }
 
+// The other Windows code pages a language may name: each converts both ways and reports itself
+// as installed, so no narrow text of such a language comes out empty.
+TEST(CodePage, EveryWindowsCodePageIconvKnowsConverts)
+{
+    struct case_t {
+        std::uint32_t codePage;
+        std::u16string text;
+        std::string bytes;
+        std::uint32_t maxCharSize;
+    };
+    const case_t cases[] = {
+        {437, u"é░", "\x82\xb0", 1},          {850, u"éÆ", "\x82\x92", 1},
+        {866, u"Аб", "\x80\xa1", 1},          {874, u"กข", "\xa1\xa2", 1},
+        {949, u"한국어", "\xc7\xd1\xb1\xb9\xbe\xee", 2},
+        {1250, u"Šď", "\x8a\xef", 1},         {1251, u"Привет", "\xcf\xf0\xe8\xe2\xe5\xf2", 1},
+        {1253, u"Ωα", "\xd9\xe1", 1},         {1254, u"Ğş", "\xd0\xfe", 1},
+        {1255, u"שלום", "\xf9\xec\xe5\xed", 1}, {1256, u"ا", "\xc7", 1},
+        {1257, u"Ąž", "\xc0\xfe", 1},         {1258, u"Ăđ", "\xc3\xf0", 1},
+        {1361, u"가", "\x88\x61", 2},         {20866, u"Аб", "\xe1\xc2", 1},
+        {28592, u"Š", "\xa9", 1},              {28605, u"€", "\xa4", 1},
+        {51949, u"가", "\xb0\xa1", 2},        {54936, u"\u0080", "\x81\x30\x81\x30", 4},
+    };
+    for (const case_t& c : cases) {
+        EXPECT_TRUE(IsValidCodePage(c.codePage)) << c.codePage;
+        EXPECT_EQ(c.text, Decode(c.codePage, c.bytes)) << c.codePage;
+        EXPECT_EQ(c.bytes, Encode(c.codePage, c.text)) << c.codePage;
+        CPINFOEX info;
+        ASSERT_TRUE(GetCPInfoEx(c.codePage, info)) << c.codePage;
+        EXPECT_EQ(c.maxCharSize, info.MaxCharSize) << c.codePage;
+    }
+    EXPECT_TRUE(IsDBCSLeadByteEx(949, 0xC7));
+    EXPECT_TRUE(IsDBCSLeadByteEx(1361, 0xE0));
+    EXPECT_FALSE(IsDBCSLeadByteEx(1361, 0xD5));
+    for (const std::uint32_t none : {CP_ACP, CP_THREAD_ACP, 12345u, 65535u})
+        EXPECT_FALSE(IsValidCodePage(none)) << none;
+}
+
 TEST(CodePage, SurrogatePairFromUtf8)
 {
     const std::u16string text = Decode(CP_UTF8, "\xf0\x9f\x98\x80");

@@ -45,6 +45,19 @@ TEST(image_codecs, LosslessFormatsRoundTrip)
     }
 }
 
+// Targa is written, not read: a true-colour header, then the pixels top row first with alpha.
+TEST(image_codecs, TargaFilesHoldThePixelsWithAlpha)
+{
+    const std::vector<std::uint8_t> file = Encode(image::file_format::tga, kPixels, 2, 2);
+    ASSERT_EQ(file.size(), 18u + 16u);
+    const std::vector<std::uint8_t> header(file.begin(), file.begin() + 18);
+    EXPECT_EQ(header, (std::vector<std::uint8_t>{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 0x28}));
+    for (std::size_t i = 0; i < kPixels.size(); ++i) {
+        const std::uint8_t* p = file.data() + 18 + i * 4;
+        EXPECT_EQ(std::uint32_t(p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24)), kPixels[i]) << i;
+    }
+}
+
 TEST(image_codecs, JpegKeepsColoursApproximately)
 {
     const std::vector<std::uint32_t> grey(16 * 16, 0xFF808080);
