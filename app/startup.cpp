@@ -6,6 +6,7 @@
 
 #include "app/cursor.h"
 #include "app/frame_step.h"
+#include "app/game_data_check.h"
 #include "app/main_loop.h"
 #include "app/main_window.h"
 #include "app/platform_services.h"
@@ -23,6 +24,7 @@
 #include "base/registry_settings.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/win/instance_lock.h"
 #include "platform/win/message_box.h"
 #include "platform/win/window_system.h"
 
@@ -129,15 +131,44 @@ void ReadDisplaySwitches()
     ReadDword(u"WheelEnable", s.wheelEnable);
 }
 
-// Steps 5 to 11: the emptied log, the archives, the default screen size and the log header.
+// One copy of the game at a time, decided before anything is written: a second copy ends at once
+// and leaves the running one's log and settings alone. A writable folder where the lock file
+// cannot be made is said (it is the first thing written there) and the game goes on without it.
+bool ClaimSingleInstance()
+{
+    std::string failure;
+    if (win::AcquireInstanceLock(app::WritableFolder(), &failure)) return true;
+    if (!failure.empty()) {
+        DebugPrintf("Single-instance lock: cannot make %s", failure.c_str());
+        return true;
+    }
+    std::fprintf(stderr, "brenmora2: another copy of the game is running\n");
+    return false;
+}
+
+// Steps 5 to 11: the emptied log (with the lines held since the start), the default screen size
+// and the log header. The archives are mounted before the safety box, which reads its notice
+// from them.
 void StartLogAndArchives()
 {
-    SaveFile(GetLogFilePath(), nullptr, 0, false);
-    MountArchives(CreateFileName(0, u"*.pak"));
+    StartDebugLogFile();
     std::tie(screenWidth, screenHeight) = GetScreenSize();
     CallIf(ShellServices().launcher.build_system_information);
     WriteLogHeader();
     WriteLocaleLine();
+}
+
+// Without its start script the game would open a black window: a damaged or missing archive is
+// told to the player instead, before any window, and the program ends with a failure.
+bool StartScriptPresent()
+{
+    const std::u16string start = CreateFileName(6, u"start");
+    if (FileExists(start)) return true;
+    const std::u16string text = MissingStartScriptText(start, CreateFileName(0, u"*.pak"));
+    LogText("", true);
+    DebugPrintfW(u"Error: %s", text.c_str());
+    win::MessageBox(nullptr, text, GetProductTitle(), MB_ICONERROR);
+    return false;
 }
 
 // Steps 12 to 21: the Direct3D object, the settings, the language, cursors, the network question,
@@ -214,12 +245,15 @@ void StartSubsystems()
     loopStarted = 1;
 }
 
-bool StartUp()
+enum class start_result_t { ran, ended, failed };
+
+start_result_t StartUp()
 {
     StartLogAndArchives();
-    if (!StartSettings() || !StartWindowAndDevices()) return false;
+    if (!StartScriptPresent()) return start_result_t::failed;
+    if (!StartSettings() || !StartWindowAndDevices()) return start_result_t::ended;
     StartSubsystems();
-    return true;
+    return start_result_t::ran;
 }
 
 void ShutDown()
@@ -278,17 +312,20 @@ int WinMain()
 {
     InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2");
     platform::SetThreadCodePage(GetLocalizeInfo().codepage);
+    if (!ClaimSingleInstance()) return 0;
+    MountArchives(CreateFileName(0, u"*.pak"));
     std::int32_t safety = 0;
     if (ReadDword(u"SafetyQuit", safety) && safety != 0) {
         SafetyPauseCheck();
         if (SafetyDialogProc() == 2) return 0;
     }
-    if (StartUp()) {
+    const start_result_t started = StartUp();
+    if (started == start_result_t::ran) {
         RunMainLoop();
         WriteRegistryDword(0, u"main", u"SafetyQuit");
     }
     ShutDown();
-    return 0;
+    return started == start_result_t::failed ? 1 : 0;
 }
 
 int RunGame(int, char**)
