@@ -100,9 +100,12 @@ bool ChooseLanguage()
 void LoadCursorTable()
 {
     std::uint32_t size = 0;
-    local_bytes_t file = LoadFile(CreateFileName(4, u"mainCursor.dat"), &size);
+    const std::u16string path = CreateFileName(4, u"mainCursor.dat");
+    local_bytes_t file = LoadFile(path, &size);
     if (!file) return;
     cursorTable = ParseCursorRecords(std::span<const std::uint8_t>(file.get(), size));
+    for (const std::string& problem : DescribeCursorTableProblems(size, cursorTable))
+        DebugPrintfW(u"Cursor table \"%s\": %S", LocalizedHostPath(path).c_str(), problem.c_str());
     auto& image = mainSettings.CursorImage;
     if (image >= std::int32_t(cursorTable.size())) image = std::int32_t(cursorTable.size()) - 1;
     cursorIndex = image;

@@ -27,8 +27,13 @@ bool AcquireInstanceLock(const std::u16string& folder, std::string* failure)
     std::string dir = Utf8FromUtf16(folder);
     for (char& c : dir)
         if (c == '\\') c = '/';
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        if (failure) *failure = "\"" + dir + "\": " + ec.message();
+        return false;
+    }
     std::string path = dir + "/instance.lock";
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {

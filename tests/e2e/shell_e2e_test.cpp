@@ -1,6 +1,8 @@
 // The real program on the demo data under a virtual display: its window, frames, screenshots,
-// log header, clean and unclean ends, and the single running copy.
+// log header, clean and unclean ends, the single running copy, broken game data and a log that
+// cannot be written.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <csignal>
@@ -406,6 +408,32 @@ TEST(LogFile, SettingsProblemsFoundBeforeTheLogAreKeptInIt)
     const std::string problem = settings.string() + "(1): error: unterminated section name; kept as ";
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return StartsWith(l, problem); }))
         << home.log_bytes().size() << " bytes of log; output:\n" << game.output();
+}
+
+// A writable folder that cannot be written: what could not be made there is said once each, with
+// its path, and the game still runs. Permissions do not stop the superuser, so a system folder
+// that refuses new entries stands in for a read-only folder then.
+TEST(LogFile, AFolderThatCannotBeWrittenIsSaidOnce)
+{
+    game_home_t home;
+    std::filesystem::path data = home.data();
+    if (::geteuid() == 0) {
+        data = "/sys/kernel";
+    } else {
+        std::filesystem::create_directories(home.writable());
+        std::filesystem::permissions(home.writable(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    }
+    const std::filesystem::path writable = data / "QuillfenWorks" / "brenmora_2";
+    game_t game(home, {{"XDG_DATA_HOME", data.string()}, {"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_QUIT_AFTER_FRAMES", "30"}},
+                "read-only");
+    EXPECT_EQ(game.wait(kEndLimit).code, 0) << game.output();
+    const std::string output = game.output();
+    EXPECT_EQ(CountOf(output, "Debug log: cannot make \"" + (writable / "brenmora_2.log").string() + "\": "), 1u) << output;
+    // The lock file, or its folder where that cannot be made either.
+    EXPECT_EQ(CountOf(output, "Single-instance lock: cannot make \"" + writable.string()), 1u) << output;
+    EXPECT_EQ(CountOf(output, "Debug log:"), 1u) << output;
+    EXPECT_EQ(CountOf(output, "SaveFile:"), 0u) << output;
+    if (::geteuid() != 0) std::filesystem::permissions(home.writable(), std::filesystem::perms::owner_all);
 }
 
 // A log that cannot be written (a full disk) is said once, with its path, not once per line.
