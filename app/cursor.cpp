@@ -110,7 +110,8 @@ void ReportUnusableSheet(const CursorRecord& record, int mode, int frame)
     const std::u16string path = LocalizedHostPath(CreateFileName(17, record.imageName.c_str()));
     const auto& img = Image();
     if (img.pixels.empty()) {
-        DebugPrintfW(u"UpdateCursor: cursor %d: the picture \"%s\" could not be loaded", int(cursorIndex), path.c_str());
+        DebugPrintfW(u"UpdateCursor: cursor %d: the picture \"%s\" could not be loaded", int(cursorIndex),
+                     path.c_str());
         return;
     }
     const CursorCell c = CursorCellOf(record, mode, frame);
@@ -151,8 +152,9 @@ std::vector<std::string> DescribeCursorTableProblems(std::size_t bytes, const st
     std::vector<std::string> problems;
     char text[160];
     if (bytes % cursorRecordBytes != 0 || records.empty()) {
-        std::snprintf(text, sizeof text, "%zu bytes hold %zu whole records of %zu bytes; the last %zu bytes are ignored",
-                      bytes, records.size(), cursorRecordBytes, bytes % cursorRecordBytes);
+        std::snprintf(text, sizeof text,
+                      "%zu bytes hold %zu whole records of %zu bytes; the last %zu bytes are ignored", bytes,
+                      records.size(), cursorRecordBytes, bytes % cursorRecordBytes);
         problems.push_back(text);
     }
     for (std::size_t i = 0; i < records.size(); ++i) {

@@ -43,7 +43,8 @@ std::u16string DescribeDamagedArchives(std::u16string_view pattern)
 
 std::u16string MissingStartScriptText(std::u16string_view script, std::u16string_view pattern)
 {
-    std::u16string text = u"The game cannot start: its start script \"" + std::u16string(script) + u"\" was not found.\n\n";
+    std::u16string text =
+        u"The game cannot start: its start script \"" + std::u16string(script) + u"\" was not found.\n\n";
     const std::u16string damaged = DescribeDamagedArchives(pattern);
     std::vector<rothmel::platform::find_data_t> found;
     rothmel::platform::FindFiles(pattern, found);

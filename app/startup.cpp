@@ -152,7 +152,7 @@ bool ClaimSingleInstance()
 // Steps 5 to 11: the emptied log (with the lines held since the start), the default screen size
 // and the log header. The archives are mounted before the safety box, which reads its notice
 // from them.
-void StartLogAndArchives()
+void StartLogAndHeader()
 {
     StartDebugLogFile();
     std::tie(screenWidth, screenHeight) = GetScreenSize();
@@ -252,7 +252,7 @@ enum class start_result_t { ran, ended, failed };
 
 start_result_t StartUp()
 {
-    StartLogAndArchives();
+    StartLogAndHeader();
     if (!StartScriptPresent()) return start_result_t::failed;
     if (!StartSettings() || !StartWindowAndDevices()) return start_result_t::ended;
     StartSubsystems();

@@ -151,15 +151,19 @@ TEST(CursorFile, ProblemsOfABrokenTableAreDescribed)
     PutInt(arrow, 96, 0);
     const row_t rows[] = {
         {"whole and sound", CursorFile(3, 0, u"c"), {}},
-        {"a remainder", CursorFile(2, 280, u"c"), {"1000 bytes hold 2 whole records of 360 bytes; the last 280 bytes are ignored"}},
-        {"too short for one record", std::vector<std::uint8_t>(359), {"359 bytes hold 0 whole records of 360 bytes; the last 359 bytes are ignored"}},
+        {"a remainder", CursorFile(2, 280, u"c"),
+         {"1000 bytes hold 2 whole records of 360 bytes; the last 280 bytes are ignored"}},
+        {"too short for one record", std::vector<std::uint8_t>(359),
+         {"359 bytes hold 0 whole records of 360 bytes; the last 359 bytes are ignored"}},
         {"empty", {}, {"0 bytes hold 0 whole records of 360 bytes; the last 0 bytes are ignored"}},
         {"a cell of width 0", zeroCell, {"record 1: the cell size 0x24 is not usable"}},
         {"negative frames", negativeFrames, {"record 0: mode 3 has -2 frames"}},
         {"the arrow needs no cell", arrow, {}},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(DescribeCursorTableProblems(row.file.size(), ParseCursorRecords(row.file)), row.problems) << row.what;
+    for (const auto& row : rows) {
+        const auto records = ParseCursorRecords(row.file);
+        EXPECT_EQ(DescribeCursorTableProblems(row.file.size(), records), row.problems) << row.what;
+    }
 }
 
 TEST(CursorFile, ANameFillingItsFieldEndsThereAndAStarMeansTheArrow)

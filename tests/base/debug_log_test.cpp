@@ -210,8 +210,8 @@ TEST_F(DebugLog, LinesBeforeAGoodStartAreKeptAndFailuresAreSaidOnce)
         ::testing::ExitedWithCode(0), "");
     const std::string stderrText = ReadHost(said);
     EXPECT_EQ(1u, Occurrences(stderrText, "Debug log: cannot make \"/proc/no-such-folder/x.log\": ")) << stderrText;
-    EXPECT_EQ(1u, Occurrences(stderrText, "Debug log: cannot write \"/dev/full\": There is not enough space on the disk."))
-        << stderrText;
+    const std::string full = "Debug log: cannot write \"/dev/full\": There is not enough space on the disk.";
+    EXPECT_EQ(1u, Occurrences(stderrText, full)) << stderrText;
     EXPECT_EQ(2u, Occurrences(stderrText, "Debug log:")) << stderrText;
     std::u16string text;
     const std::string raw = ReadHost(made + "/good.log");

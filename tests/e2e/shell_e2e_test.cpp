@@ -389,7 +389,7 @@ TEST(GameData, ADamagedOrMissingArchiveIsNamedAndTheProgramFails)
         EXPECT_EQ(end.code, 1) << output;
         EXPECT_EQ(CountOf(output, "message box \""), 1u) << output;
         EXPECT_NE(output.find(row.said), std::string::npos) << output;
-        const std::string named = row.cut ? folder.archive().string() : (folder.archive().parent_path() / "*.pak").string();
+        const auto named = row.cut ? folder.archive().string() : (folder.archive().parent_path() / "*.pak").string();
         EXPECT_NE(output.find(named), std::string::npos) << output;
         EXPECT_EQ(home.main_setting(u"SafetyQuit"), std::nullopt) << "no window was made";
     }
@@ -421,14 +421,19 @@ TEST(LogFile, AFolderThatCannotBeWrittenIsSaidOnce)
         data = "/sys/kernel";
     } else {
         std::filesystem::create_directories(home.writable());
-        std::filesystem::permissions(home.writable(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        using std::filesystem::perms;
+        std::filesystem::permissions(home.writable(), perms::owner_read | perms::owner_exec);
     }
     const std::filesystem::path writable = data / "QuillfenWorks" / "brenmora_2";
-    game_t game(home, {{"XDG_DATA_HOME", data.string()}, {"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_QUIT_AFTER_FRAMES", "30"}},
+    game_t game(home,
+                {{"XDG_DATA_HOME", data.string()},
+                 {"ROTHMEL_TEST_BOX_ANSWERS", ""},
+                 {"ROTHMEL_TEST_QUIT_AFTER_FRAMES", "30"}},
                 "read-only");
     EXPECT_EQ(game.wait(kEndLimit).code, 0) << game.output();
     const std::string output = game.output();
-    EXPECT_EQ(CountOf(output, "Debug log: cannot make \"" + (writable / "brenmora_2.log").string() + "\": "), 1u) << output;
+    const std::string log = (writable / "brenmora_2.log").string();
+    EXPECT_EQ(CountOf(output, "Debug log: cannot make \"" + log + "\": "), 1u) << output;
     // The lock file, or its folder where that cannot be made either.
     EXPECT_EQ(CountOf(output, "Single-instance lock: cannot make \"" + writable.string()), 1u) << output;
     EXPECT_EQ(CountOf(output, "Debug log:"), 1u) << output;
