@@ -1,7 +1,9 @@
 #include "app/cursor.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "app/frame_step.h"
 #include "app/main_window.h"
@@ -10,6 +12,7 @@
 #include "app/window_procedure.h"
 #include "base/debug_log.h"
 #include "base/file_names.h"
+#include "base/localized_path.h"
 #include "platform/win/window_system.h"
 
 using namespace rothmel;
@@ -99,6 +102,24 @@ void ApplyVisibility(std::int32_t mode)
 
 void ResetGlide() { Glide() = glide_t{}; }
 
+// Said once per record of the run: the cursor falls back to record 0 every frame it is chosen.
+void ReportUnusableSheet(const CursorRecord& record, int mode, int frame)
+{
+    static std::set<std::int32_t> reported;
+    if (!reported.insert(cursorIndex).second) return;
+    const std::u16string path = LocalizedHostPath(CreateFileName(17, record.imageName.c_str()));
+    const auto& img = Image();
+    if (img.pixels.empty()) {
+        DebugPrintfW(u"UpdateCursor: cursor %d: the picture \"%s\" could not be loaded", int(cursorIndex),
+                     path.c_str());
+        return;
+    }
+    const CursorCell c = CursorCellOf(record, mode, frame);
+    DebugPrintfW(u"UpdateCursor: cursor %d: cell %d,%d %dx%d of mode %d lies outside the picture \"%s\" (%dx%d)",
+                 int(cursorIndex), int(c.x), int(c.y), int(c.width), int(c.height), mode, path.c_str(), img.width,
+                 img.height);
+}
+
 }  // namespace
 
 std::vector<CursorRecord> ParseCursorRecords(std::span<const std::uint8_t> file)
@@ -124,6 +145,32 @@ std::vector<CursorRecord> ParseCursorRecords(std::span<const std::uint8_t> file)
         records.push_back(std::move(r));
     }
     return records;
+}
+
+std::vector<std::string> DescribeCursorTableProblems(std::size_t bytes, const std::vector<CursorRecord>& records)
+{
+    std::vector<std::string> problems;
+    char text[160];
+    if (bytes % cursorRecordBytes != 0 || records.empty()) {
+        std::snprintf(text, sizeof text,
+                      "%zu bytes hold %zu whole records of %zu bytes; the last %zu bytes are ignored", bytes,
+                      records.size(), cursorRecordBytes, bytes % cursorRecordBytes);
+        problems.push_back(text);
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const CursorRecord& r = records[i];
+        if (!r.SystemArrow() && (r.cellWidth <= 0 || r.cellHeight <= 0)) {
+            std::snprintf(text, sizeof text, "record %zu: the cell size %dx%d is not usable", i, int(r.cellWidth),
+                          int(r.cellHeight));
+            problems.push_back(text);
+        }
+        for (int m = 0; m < 16; ++m) {
+            if (r.animation[m].frames >= 0) continue;
+            std::snprintf(text, sizeof text, "record %zu: mode %d has %d frames", i, m, int(r.animation[m].frames));
+            problems.push_back(text);
+        }
+    }
+    return problems;
 }
 
 CursorCell CursorCellOf(const CursorRecord& record, int mode, int frame)
@@ -192,6 +239,7 @@ std::int32_t UpdateCursor(double delta)
         }
         // A cell outside the sheet means the sheet does not fit the record: not loaded.
         if (img.pixels.empty() || !CellInside(*record, g, frame, img.width, img.height)) {
+            ReportUnusableSheet(*record, g, frame);
             img = cursor_image_t{};
             cursorIndex = 0;
             return 0;

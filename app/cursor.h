@@ -24,6 +24,9 @@ inline constexpr std::size_t cursorRecordBytes = 360;
 
 // Records of a cursor file; the remainder after the last whole record is ignored.
 std::vector<CursorRecord> ParseCursorRecords(std::span<const std::uint8_t> file);
+// What is wrong with a cursor file of that many bytes and its records, one text per fault: a
+// remainder or no record at all, a cell size that is not positive, a negative frame count.
+std::vector<std::string> DescribeCursorTableProblems(std::size_t bytes, const std::vector<CursorRecord>& records);
 
 extern std::vector<CursorRecord> cursorTable;
 extern std::int32_t cursorIndex;

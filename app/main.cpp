@@ -1,6 +1,7 @@
 // Entry point of the game: the subsystems above the shell hand it their services, then the shell
 // runs start-up, the main loop and shutdown.
 #include "app/device_services.h"
+#include "battle/btConfig.h"
 #include "graphics/device/shell_graphics.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
@@ -12,5 +13,6 @@ int main(int argc, char** argv)
     InstallGraphicsServices(services.graphics);
     InstallDeviceServices(services.devices);
     InstallScriptServices();
+    rothmel::install_battle_tuning_reader();
     return RunGame(argc, argv);
 }

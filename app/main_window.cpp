@@ -13,7 +13,6 @@
 #include "app/window_procedure.h"
 #include "base/debug_log.h"
 #include "base/registry_settings.h"
-#include "platform/win/instance_lock.h"
 #include "platform/win/window_system.h"
 
 using namespace rothmel;
@@ -129,8 +128,8 @@ std::int32_t ClampWindowCoordinate(std::int32_t value, std::int32_t low, std::in
 
 HWND CreateMainWindow()
 {
-    // One copy of the game at a time: the lock lives in the user's writable folder.
-    if (win::FindWindow(mainWindowClass, GetProductTitle()) || !win::AcquireInstanceLock(app::WritableFolder())) {
+    // One copy of the game at a time: start-up took the lock before anything was written.
+    if (win::FindWindow(mainWindowClass, GetProductTitle())) {
         if (debugLogEnabled) LogLineIfEnabled("CreateMainWindow: another instance is running");
         return nullptr;
     }

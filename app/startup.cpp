@@ -6,6 +6,7 @@
 
 #include "app/cursor.h"
 #include "app/frame_step.h"
+#include "app/game_data_check.h"
 #include "app/main_loop.h"
 #include "app/main_window.h"
 #include "app/platform_services.h"
@@ -23,6 +24,7 @@
 #include "base/registry_settings.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/win/instance_lock.h"
 #include "platform/win/message_box.h"
 #include "platform/win/utf16.h"
 #include "platform/win/window_system.h"
@@ -87,9 +89,12 @@ void WriteLocaleLine()
 void LoadCursorTable()
 {
     std::uint32_t size = 0;
-    local_bytes_t file = LoadFile(CreateFileName(4, u"mainCursor.dat"), &size);
+    const std::u16string path = CreateFileName(4, u"mainCursor.dat");
+    local_bytes_t file = LoadFile(path, &size);
     if (!file) return;
     cursorTable = ParseCursorRecords(std::span<const std::uint8_t>(file.get(), size));
+    for (const std::string& problem : DescribeCursorTableProblems(size, cursorTable))
+        DebugPrintfW(u"Cursor table \"%s\": %S", LocalizedHostPath(path).c_str(), problem.c_str());
     auto& image = mainSettings.CursorImage;
     if (image >= std::int32_t(cursorTable.size())) image = std::int32_t(cursorTable.size()) - 1;
     cursorIndex = image;
@@ -118,18 +123,46 @@ void ReadDisplaySwitches()
     ReadDword(u"WheelEnable", s.wheelEnable);
 }
 
-// Steps 5 to 11: the emptied log, the archives, the default screen size, the log header and the
-// process locale of the language.
-void StartLogAndArchives()
+// One copy of the game at a time, decided before anything is written: a second copy ends at once
+// and leaves the running one's log and settings alone. A writable folder where the lock file
+// cannot be made is said (it is the first thing written there) and the game goes on without it.
+bool ClaimSingleInstance()
 {
-    SaveFile(GetLogFilePath(), nullptr, 0, false);
-    MountArchives(CreateFileName(0, u"*.pak"));
+    std::string failure;
+    if (win::AcquireInstanceLock(app::WritableFolder(), &failure)) return true;
+    if (!failure.empty()) {
+        DebugPrintf("Single-instance lock: cannot make %s", failure.c_str());
+        return true;
+    }
+    std::fprintf(stderr, "brenmora2: another copy of the game is running\n");
+    return false;
+}
+
+// Steps 5 to 11: the emptied log (with the lines held since the start), the default screen size
+// and the log header. The archives are mounted before the safety box, which reads its notice
+// from them.
+void StartLogAndHeader()
+{
+    StartDebugLogFile();
     std::tie(screenWidth, screenHeight) = GetScreenSize();
     CallIf(ShellServices().launcher.build_system_information);
     WriteLogHeader();
     WriteLocaleLine();
     const auto& language = GetLocalizeInfo();
     CallIf(ShellServices().graphics.apply_process_locale, language.localeName, language.utf8LocaleName);
+}
+
+// Without its start script the game would open a black window: a damaged or missing archive is
+// told to the player instead, before any window, and the program ends with a failure.
+bool StartScriptPresent()
+{
+    const std::u16string start = CreateFileName(6, u"start");
+    if (FileExists(start)) return true;
+    const std::u16string text = MissingStartScriptText(start, CreateFileName(0, u"*.pak"));
+    LogText("", true);
+    DebugPrintfW(u"Error: %s", text.c_str());
+    win::MessageBox(nullptr, text, GetProductTitle(), MB_ICONERROR);
+    return false;
 }
 
 // Steps 12 to 21: the Direct3D object, the settings, the language, cursors, the network question,
@@ -207,12 +240,15 @@ void StartSubsystems()
     loopStarted = 1;
 }
 
-bool StartUp()
+enum class start_result_t { ran, ended, failed };
+
+start_result_t StartUp()
 {
-    StartLogAndArchives();
-    if (!StartSettings() || !StartWindowAndDevices()) return false;
+    StartLogAndHeader();
+    if (!StartScriptPresent()) return start_result_t::failed;
+    if (!StartSettings() || !StartWindowAndDevices()) return start_result_t::ended;
     StartSubsystems();
-    return true;
+    return start_result_t::ran;
 }
 
 void ShutDown()
@@ -281,17 +317,20 @@ int WinMain()
 {
     InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2");
     platform::SetThreadCodePage(GetLocalizeInfo().codepage);
+    if (!ClaimSingleInstance()) return 0;
+    MountArchives(CreateFileName(0, u"*.pak"));
     std::int32_t safety = 0;
     if (ReadDword(u"SafetyQuit", safety) && safety != 0) {
         SafetyPauseCheck();
         if (SafetyDialogProc() == 2) return 0;
     }
-    if (StartUp()) {
+    const start_result_t started = StartUp();
+    if (started == start_result_t::ran) {
         RunMainLoop();
         WriteRegistryDword(0, u"main", u"SafetyQuit");
     }
     ShutDown();
-    return 0;
+    return started == start_result_t::failed ? 1 : 0;
 }
 
 int RunGame(int, char**)

@@ -30,7 +30,8 @@ std::int32_t MessageFontHeightFor(std::int32_t width, std::int32_t height);
 // when the offset is unknown.
 std::string FormatLogTimeLine(const std::tm& time, bool haveOffset, long offsetMinutes);
 
-// The whole program: start-up, the main loop and shutdown. The exit code is always 0.
+// The whole program: start-up, the main loop and shutdown. The exit code is 0, or 1 when the game
+// data holds no start script (the player is told which archive is damaged or missing).
 int WinMain();
 // Entry for main(): chooses the real window system (a display is required) and runs WinMain.
 int RunGame(int argc, char** argv);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/error_text.h"
 #include "base/log_file.h"
 #include "base/trans_code.h"
 #include "platform/format.h"
@@ -54,23 +55,80 @@ void WriteToStandardError(std::u16string_view text, bool lineEnd)
         std::fwrite(bytes.data(), 1, bytes.size(), stderr);
 }
 
-// Opens, appends and closes the file for every line, so the log is complete if the process dies.
-void AppendToFile(const char16_t* path, std::u16string_view text, bool lineEnd)
-{
+// Most text held for the log before its file is started; later lines still reach stderr.
+constexpr std::size_t kHeldLimit = 0x40000;
+
+// The log file, open from its start to the end of the process. Each line is handed to the system
+// as soon as it is written, so the file is complete up to the last line if the process dies.
+// Lines logged before the file is started (settings problems, the archives) are held and written
+// at its start; a file that cannot be made or written is said once on stderr, with its path.
+struct log_sink_t {
     rothmel::platform::file_t file;
-    if (file.open(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS, FILE_FLAG_RANDOM_ACCESS) != 0)
-        return;
-    std::uint64_t size = 0;
-    if (file.size(size) != 0 || file.seek(static_cast<std::int64_t>(size)) != 0)
-        return;
-    std::u16string content;
-    if (size == 0)
-        content += u'\xFEFF';
-    content += text;
-    if (lineEnd)
-        content += u"\r\n";
-    std::uint32_t written = 0;
-    file.write(content.data(), static_cast<std::uint32_t>(content.size() * sizeof(char16_t)), written);
+    std::u16string path;
+    std::u16string held;
+    bool markDue = false;  // the byte-order mark comes with the first text
+    bool failureSaid = false;
+
+    void say_failure(const char* what, std::uint32_t error)
+    {
+        if (failureSaid)
+            return;
+        failureSaid = true;
+        const std::string text = FormatErrorText(HRESULT_FROM_WIN32(error));
+        std::fprintf(stderr, "Debug log: cannot %s \"%s\": %s\n", what,
+                     rothmel::platform::ToHostPath(path).c_str(), text.c_str());
+    }
+
+    void append(std::u16string_view text)
+    {
+        if (!file.is_open()) {
+            if (held.size() + text.size() <= kHeldLimit)
+                held += text;
+            return;
+        }
+        if (markDue) {
+            markDue = false;
+            write(u"\xFEFF");
+        }
+        write(text);
+    }
+
+    void write(std::u16string_view text)
+    {
+        std::uint32_t written = 0;
+        const std::uint32_t error =
+            file.write(text.data(), static_cast<std::uint32_t>(text.size() * sizeof(char16_t)), written);
+        if (error != 0)
+            say_failure("write", error);
+    }
+
+    bool start(const char16_t* logPath)
+    {
+        file.close();
+        path = logPath;
+        failureSaid = false;
+        const std::u16string folder = path.substr(0, rothmel::platform::FileNamePosition(path));
+        std::uint32_t error = folder.empty() ? 0 : rothmel::platform::CreateDirectories(folder);
+        if (error == 0)
+            error = file.open(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, 0);
+        if (error != 0) {
+            say_failure("make", error);
+            return false;
+        }
+        markDue = true;
+        const std::u16string content = std::move(held);
+        held.clear();
+        if (!content.empty())
+            append(content);
+        return !failureSaid;
+    }
+};
+
+log_sink_t& Sink()
+{
+    // Never destroyed, as the lock: objects torn down at exit may still log.
+    static log_sink_t* sink = new log_sink_t;
+    return *sink;
 }
 
 // Formats one line of at most kLineLimit units; empty for an empty or invalid format.
@@ -94,9 +152,21 @@ void WriteDebugLog(const char16_t* text, bool lineEnd)
     const std::u16string_view view = text ? std::u16string_view(text) : std::u16string_view();
     std::lock_guard lock(log_detail::LogFileLock());
     WriteToStandardError(view, lineEnd);
-    const char16_t* path = log_detail::LogPathBuffer();
-    if (path[0] != 0 && (!view.empty() || lineEnd))
-        AppendToFile(path, view, lineEnd);
+    if (view.empty() && !lineEnd)
+        return;
+    std::u16string line(view);
+    if (lineEnd)
+        line += u"\r\n";
+    Sink().append(line);
+}
+
+bool StartDebugLogFile()
+{
+    const char16_t* path = GetLogFilePath();
+    std::lock_guard lock(log_detail::LogFileLock());
+    if (path[0] == 0)
+        return false;
+    return Sink().start(path);
 }
 
 void WriteDebugLogA(std::uint32_t codePage, const char* text, bool lineEnd)

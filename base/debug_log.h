@@ -1,5 +1,6 @@
-// The debug log: every diagnostic line goes to the debugger output (stderr here) and is
-// appended to a UTF-16LE log file in the user's writable folder. Also turns result codes
+// The debug log: every diagnostic line goes to the debugger output (stderr here) and to a
+// UTF-16LE log file in the user's writable folder, from the file's start on; lines logged before
+// it are held and written at its start. Also turns result codes
 // into names and foreign errors into HRESULTs, so every failure is logged in one currency.
 #pragma once
 #include <atomic>
@@ -14,6 +15,11 @@ extern std::atomic<std::int32_t> debugLogEnabled;
 
 // The log file path, built on first call into one process-wide buffer.
 const char16_t* GetLogFilePath();
+
+// Empties the log file (its folder is made when missing), keeps it open for the rest of the run
+// and writes into it the lines logged so far. False when the file cannot be made; that is said
+// once on stderr with the path and the reason, as is a later line that cannot be written.
+bool StartDebugLogFile();
 
 // Writers; they do not test debugLogEnabled.
 void WriteDebugLog(const char16_t* text, bool lineEnd);

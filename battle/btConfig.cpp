@@ -153,9 +153,6 @@ const config::tuning_reader_t battle_tuning_reader{
     },
 };
 
-// The data layer reads the tuning values through this reader from start-up on.
-[[maybe_unused]] const bool reader_installed = (config::install_tuning_reader(&battle_tuning_reader), true);
-
 }  // namespace
 
 bt_config_t& bt_config_t::instance()
@@ -225,6 +222,8 @@ double bt_config_t::as_double(const config::value_t& value, const double& fallba
 {
     return convert_or<double>(value, fallback, 120, 122);
 }
+
+void install_battle_tuning_reader() { config::install_tuning_reader(&battle_tuning_reader); }
 
 std::int32_t bt_config_int(std::uint32_t id, std::int32_t fallback)
 {

@@ -52,6 +52,10 @@ private:
 
 std::int32_t bt_config_int(std::uint32_t id, std::int32_t fallback);
 
+// Hands this table to the data layer's tuning readers (zentlib/tuning_values.h); start-up calls
+// it, as nothing else installs it.
+void install_battle_tuning_reader();
+
 // The ids of the integrity check and the marker each of them holds as an unsigned value.
 inline constexpr std::uint32_t bt_config_check_first_id = 240;
 inline constexpr std::uint32_t bt_config_check_count = 17;

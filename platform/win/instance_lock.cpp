@@ -4,6 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/win/utf16.h"
@@ -19,17 +21,25 @@ int& LockFd()
 
 }  // namespace
 
-bool AcquireInstanceLock(const std::u16string& folder)
+bool AcquireInstanceLock(const std::u16string& folder, std::string* failure)
 {
     if (LockFd() >= 0) return true;
     std::string dir = Utf8FromUtf16(folder);
     for (char& c : dir)
         if (c == '\\') c = '/';
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        if (failure) *failure = "\"" + dir + "\": " + ec.message();
+        return false;
+    }
     std::string path = dir + "/instance.lock";
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        if (failure) *failure = "\"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;

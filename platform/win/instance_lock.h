@@ -7,8 +7,10 @@
 namespace rothmel::win {
 
 // True when this process holds the lock (again true on later calls); false when another
-// process holds it or the file cannot be opened. The folder is created when missing.
-bool AcquireInstanceLock(const std::u16string& folder);
+// process holds it or the file cannot be opened. The folder is created when missing. A folder or
+// lock file that cannot be made sets failure to its path and the reason; another holder leaves it
+// empty.
+bool AcquireInstanceLock(const std::u16string& folder, std::string* failure = nullptr);
 void ReleaseInstanceLock();
 
 }  // namespace rothmel::win

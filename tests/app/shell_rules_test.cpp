@@ -135,6 +135,37 @@ TEST(CursorFile, WholeRecordsAreReadAndTheRemainderIgnored)
     EXPECT_TRUE(ParseCursorRecords(std::vector<std::uint8_t>(359)).empty());
 }
 
+// A broken table is named, fault by fault, instead of being used silently.
+TEST(CursorFile, ProblemsOfABrokenTableAreDescribed)
+{
+    struct row_t {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        std::vector<std::string> problems;
+    };
+    auto zeroCell = CursorFile(2, 0, u"c");
+    PutInt(zeroCell, cursorRecordBytes + 96, 0);
+    auto negativeFrames = CursorFile(1, 0, u"c");
+    PutInt(negativeFrames, 232 + 8 * 3, -2);
+    auto arrow = CursorFile(1, 0, u"*");
+    PutInt(arrow, 96, 0);
+    const row_t rows[] = {
+        {"whole and sound", CursorFile(3, 0, u"c"), {}},
+        {"a remainder", CursorFile(2, 280, u"c"),
+         {"1000 bytes hold 2 whole records of 360 bytes; the last 280 bytes are ignored"}},
+        {"too short for one record", std::vector<std::uint8_t>(359),
+         {"359 bytes hold 0 whole records of 360 bytes; the last 359 bytes are ignored"}},
+        {"empty", {}, {"0 bytes hold 0 whole records of 360 bytes; the last 0 bytes are ignored"}},
+        {"a cell of width 0", zeroCell, {"record 1: the cell size 0x24 is not usable"}},
+        {"negative frames", negativeFrames, {"record 0: mode 3 has -2 frames"}},
+        {"the arrow needs no cell", arrow, {}},
+    };
+    for (const auto& row : rows) {
+        const auto records = ParseCursorRecords(row.file);
+        EXPECT_EQ(DescribeCursorTableProblems(row.file.size(), records), row.problems) << row.what;
+    }
+}
+
 TEST(CursorFile, ANameFillingItsFieldEndsThereAndAStarMeansTheArrow)
 {
     auto records = ParseCursorRecords(CursorFile(1, 0, u"ABCDEFGHIJKLMNOPQRSTU"));

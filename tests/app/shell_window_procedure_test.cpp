@@ -302,6 +302,56 @@ TEST_F(WindowProcedureTest, DialogModeNestsAndAnswersWithTheDevicesResult)
     EXPECT_EQ(dialogBoxNesting, 0);
 }
 
+// A sheet that does not fit its record, or that is missing, is said once per record, not once
+// per frame; the cursor falls back to record 0.
+TEST_F(WindowProcedureTest, AnUnusableCursorSheetIsSaidOncePerRecord)
+{
+    InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2");
+    CursorRecord fits;
+    fits.imageName = u"cursor";
+    fits.cellWidth = fits.cellHeight = 2;
+    CursorRecord tooLarge = fits;
+    tooLarge.imageName = u"large";
+    tooLarge.cellWidth = 8;
+    cursorTable = {fits, tooLarge, fits};
+    auto& g = ShellServices().graphics;
+    g.use_hardware_cursor = [] { return false; };
+    g.set_software_cursor = [](const std::vector<std::uint32_t>&, int, int) { return true; };
+    g.load_image = [](const std::u16string& path, std::vector<std::uint32_t>& argb, int& width, int& height) {
+        if (path.find(u"missing") != std::u16string::npos) return false;
+        width = 4;
+        height = 2;
+        argb.assign(8, 0xFFFFFFFFu);
+        return true;
+    };
+    ::testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame) {
+        cursorIndex = 1;
+        SetCursorMode(1);
+        EXPECT_EQ(UpdateCursor(0), 0);
+        EXPECT_EQ(cursorIndex, 0) << "the first record stands in";
+        ReleaseCursorResources();
+    }
+    cursorTable[2].imageName = u"missing";
+    for (int frame = 0; frame < 3; ++frame) {
+        cursorIndex = 2;
+        SetCursorMode(1);
+        EXPECT_EQ(UpdateCursor(0), 0);
+        ReleaseCursorResources();
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (auto at = said.find(what); at != std::string::npos; at = said.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("UpdateCursor: cursor 1: cell 8,0 8x2 of mode 1 lies outside the picture \""), 1u) << said;
+    EXPECT_EQ(count("large"), 1u) << said;
+    EXPECT_EQ(count("UpdateCursor: cursor 2: the picture \""), 1u) << said;
+    EXPECT_EQ(count("missing"), 1u) << said;
+    cursorTable.clear();
+}
+
 TEST_F(WindowProcedureTest, ASoftwareCursorThatCannotBeMadeReleasesTheCursorAndFails)
 {
     CursorRecord record;

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include <set>
 #include <thread>
 #include <vector>
 
+#include "base/log_file.h"
 #include "log_test_support.h"
 #include "platform/format.h"
+#include "platform/fs.h"
 
 namespace rothmel::testing {
 namespace {
@@ -135,6 +142,83 @@ TEST_F(DebugLog, ThreadsLoseNoLine)
         for (int i = 0; i < kLines; ++i)
             EXPECT_TRUE(lines.count(platform::format(u"thread %d line %d", t, i))) << t << " " << i;
     }
+}
+
+// Where the log goes: the next start opens the file at this path.
+void PointLogAt(const std::string& hostPath)
+{
+    const std::u16string path = platform::FromHostPath(hostPath);
+    std::lock_guard lock(log_detail::LogFileLock());
+    std::copy(path.begin(), path.end(), log_detail::LogPathBuffer());
+    log_detail::LogPathBuffer()[path.size()] = 0;
+}
+
+std::string ReadHost(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// The file stays open: the lines of a run land in the file that was started even when the file
+// is renamed meanwhile, as an open file follows its renames.
+TEST_F(DebugLog, TheStartedFileStaysOpen)
+{
+    const std::string path = platform::ToHostPath(GetLogFilePath());
+    WriteDebugLog(u"one", true);
+    std::filesystem::rename(path, path + ".moved");
+    WriteDebugLog(u"two", true);
+    EXPECT_EQ(kBom + std::string("o\0n\0e\0\r\0\n\0t\0w\0o\0\r\0\n\0", 20), ReadHost(path + ".moved"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    std::filesystem::remove(path + ".moved");
+}
+
+// Lines logged while the file cannot be made are held and written at the next good start; a
+// file that cannot be made or written is said once on stderr with its path, not once per line.
+TEST_F(DebugLog, LinesBeforeAGoodStartAreKeptAndFailuresAreSaidOnce)
+{
+    const std::string folder = ::testing::TempDir() + "held_log_XXXXXX";
+    std::string made = folder;
+    ASSERT_NE(nullptr, mkdtemp(made.data()));
+    const std::string said = made + "/said.txt";
+    EXPECT_EXIT(
+        {
+            if (!std::freopen(said.c_str(), "w", stderr))
+                std::exit(2);
+            PointLogAt("/dev/full");
+            const bool full = StartDebugLogFile();
+            WriteDebugLog(u"lost", true);
+            WriteDebugLog(u"lost", true);
+            PointLogAt("/proc/no-such-folder/x.log");
+            const bool unmade = !StartDebugLogFile();
+            WriteDebugLog(u"held one", true);
+            WriteDebugLog(u"held two", true);
+            PointLogAt(made + "/good.log");
+            const bool good = StartDebugLogFile();
+            WriteDebugLog(u"after", true);
+            std::exit(unmade && full && good ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::string stderrText = ReadHost(said);
+    EXPECT_EQ(1u, Occurrences(stderrText, "Debug log: cannot make \"/proc/no-such-folder/x.log\": ")) << stderrText;
+    const std::string full = "Debug log: cannot write \"/dev/full\": There is not enough space on the disk.";
+    EXPECT_EQ(1u, Occurrences(stderrText, full)) << stderrText;
+    EXPECT_EQ(2u, Occurrences(stderrText, "Debug log:")) << stderrText;
+    std::u16string text;
+    const std::string raw = ReadHost(made + "/good.log");
+    for (std::size_t i = 2; i + 1 < raw.size(); i += 2)
+        text += char16_t(std::uint8_t(raw[i]) | std::uint8_t(raw[i + 1]) << 8);
+    EXPECT_EQ(u"held one\r\nheld two\r\nafter\r\n", text);
+    std::filesystem::remove_all(made);
 }
 
 }  // namespace

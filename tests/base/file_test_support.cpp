@@ -110,7 +110,7 @@ void FileLayerTest::SetUp()
     rothmel::platform::SetProgramFolder(Wide(root_ + "/program"));
     InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
     SetLanguage(u"en-US");
-    GetLogFilePath();
+    StartDebugLogFile();
     logStart_ = LogFileText().size();
 }
 

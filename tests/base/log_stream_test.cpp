@@ -84,6 +84,7 @@ TEST_F(LogStream, PendingTextIsWrittenAtExit)
             const std::u16string path = platform::FromHostPath(file);
             std::copy(path.begin(), path.end(), log_detail::LogPathBuffer());
             log_detail::LogPathBuffer()[path.size()] = 0;
+            StartDebugLogFile();
             stream() << u"pending at exit";
             std::exit(0);
         },

@@ -19,7 +19,8 @@ std::u16string LogPath()
         std::string folder = std::string(::testing::TempDir()) + "log_home_XXXXXX";
         setenv("XDG_DATA_HOME", mkdtemp(folder.data()), 1);
         InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2_second");
-        return true;
+        // Lines logged by earlier tests were held for the log's start: they go into this first file.
+        return StartDebugLogFile();
     }();
     (void)ready;
     return GetLogFilePath();
@@ -29,10 +30,8 @@ std::u16string LogPath()
 
 void ResetLogFile()
 {
-    const std::u16string path = LogPath();
-    ASSERT_FALSE(path.empty());
-    ASSERT_EQ(0u, platform::CreateDirectories(path.substr(0, platform::FileNamePosition(path))));
-    platform::DeleteFile(path);
+    ASSERT_FALSE(LogPath().empty());
+    ASSERT_TRUE(StartDebugLogFile());
 }
 
 std::string ReadLogFile()

@@ -4,7 +4,7 @@
 
 namespace rothmel::testing {
 
-// Makes sure the log has a path and an existing folder, and empties the file.
+// Starts the log file afresh (empty but for its byte-order mark).
 void ResetLogFile();
 // The log file's bytes.
 std::string ReadLogFile();

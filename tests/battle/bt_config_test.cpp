@@ -134,6 +134,10 @@ TEST(BtConfig, DataLayerReadsTheTuningValues)
     folder.write("btConfig", sample_config());
     EXPECT_EQ(bt_config_int(0, 15), 24);
     EXPECT_EQ(bt_config_int(100000, 15), 15);
+    // Nothing installs the reader behind start-up's back: until it is installed, the data layer
+    // gets its fallbacks even though the table is linked in and loaded.
+    EXPECT_EQ(config::tuning_int(0, 15), 15);
+    install_battle_tuning_reader();
     EXPECT_EQ(config::tuning_int(0, 15), 24);
     EXPECT_EQ(config::tuning_float(1, 0.0f), 1.5f);
     item_container_t items(item_container_t::section_t::items);

@@ -170,7 +170,8 @@ std::optional<std::uint32_t> game_home_t::main_setting(const char16_t* name) con
     return value;
 }
 
-game_t::game_t(const game_home_t& home, std::map<std::string, std::string> env, std::string name)
+game_t::game_t(const game_home_t& home, std::map<std::string, std::string> env, std::string name,
+               const std::filesystem::path& program)
     : output_(home.root() / (name + ".out"))
 {
     env.emplace("XDG_CONFIG_HOME", home.config().string());
@@ -181,7 +182,7 @@ game_t::game_t(const game_home_t& home, std::map<std::string, std::string> env, 
     // The GL driver is unloaded at exit, so what it keeps cannot be told from leaks of ours; the
     // unit tests check our own code for leaks.
     env.emplace("ASAN_OPTIONS", "detect_leaks=0");
-    pid_ = Spawn({ROTHMEL_GAME_PROGRAM}, Environment(env), output_, false);
+    pid_ = Spawn({program.string()}, Environment(env), output_, false);
 }
 
 game_t::~game_t()

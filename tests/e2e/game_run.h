@@ -53,8 +53,10 @@ struct exit_t {
 // One running copy of the game.
 class game_t {
 public:
-    // env adds to (or replaces in) the test's own environment.
-    game_t(const game_home_t& home, std::map<std::string, std::string> env, std::string name);
+    // env adds to (or replaces in) the test's own environment; program is the game built here
+    // unless a test runs a copy beside data of its own.
+    game_t(const game_home_t& home, std::map<std::string, std::string> env, std::string name,
+           const std::filesystem::path& program = ROTHMEL_GAME_PROGRAM);
     ~game_t();
     game_t(const game_t&) = delete;
     game_t& operator=(const game_t&) = delete;

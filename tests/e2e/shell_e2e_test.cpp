@@ -1,6 +1,8 @@
 // The real program on the demo data under a virtual display: its window, frames, screenshots,
-// log header, clean and unclean ends, and the single running copy.
+// log header, clean and unclean ends, the single running copy, broken game data and a log that
+// cannot be written.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <csignal>
@@ -49,6 +51,14 @@ bool IsProductLine(const std::string& line)
     const auto dot = number.find('.');
     return dot != std::string::npos && AllDigits(number.substr(0, dot)) && number.size() >= dot + 3 &&
            number.size() <= dot + 4 && AllDigits(number.substr(dot + 1, 2));
+}
+
+// UTF-16LE bytes of ASCII text, as the log holds it.
+std::string Utf16Le(const std::string& ascii)
+{
+    std::string bytes;
+    for (char c : ascii) bytes += {c, '\0'};
+    return bytes;
 }
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& line)
@@ -260,6 +270,10 @@ TEST(UncleanEnd, NextStartShowsTheSafetyBox)
         EXPECT_FALSE(end.exited) << game.output();
     }
     EXPECT_EQ(home.main_setting(u"SafetyQuit"), 1u);
+    // A run killed soon after its window opened may have logged exactly what a short run logs
+    // within the same second: a line of its own tells the old log from a new one.
+    const std::string marker = Utf16Le("the killed run's last line\r\n");
+    std::ofstream(home.log_file(), std::ios::binary | std::ios::app) << marker;
     const std::string killedLog = home.log_bytes();
 
     struct row_t {
@@ -275,7 +289,14 @@ TEST(UncleanEnd, NextStartShowsTheSafetyBox)
         const std::string output = game.output();
         EXPECT_EQ(CountOf(output, "message box \""), 1u) << output;
         EXPECT_NE(output.find(std::string("-> ") + row.answer), std::string::npos) << output;
-        EXPECT_EQ(home.log_bytes() != killedLog, row.started) << "the log is emptied only by a start";
+        // The notice comes from the archive in the player's language (English in the demo).
+        EXPECT_NE(output.find("did not end normally the last time it ran"), std::string::npos) << output;
+        if (row.started) {
+            EXPECT_EQ(home.log_bytes().find(marker), std::string::npos) << "a start empties the log";
+            EXPECT_TRUE(IsProductLine(home.log_lines().at(0))) << home.log_lines().at(0);
+        } else {
+            EXPECT_EQ(home.log_bytes(), killedLog) << "the log is emptied only by a start";
+        }
         EXPECT_EQ(home.main_setting(u"SafetyQuit"), row.safetyQuit);
     }
 }
@@ -293,20 +314,24 @@ TEST(UncleanEnd, WithoutADisplayTheGameEndsWithAClearError)
     EXPECT_EQ(home.main_setting(u"SafetyQuit"), std::nullopt) << "nothing was started";
 }
 
-// A second copy started while the game runs finds the first one's window and ends at once; the
-// first keeps running and ends cleanly afterwards.
+// A second copy started while the game runs ends at once, before it writes anything: no safety
+// box, the first one's log and settings stay whole; the first keeps running and ends cleanly.
 TEST(SecondInstance, EndsAtOnceAndLeavesTheFirstRunning)
 {
     game_home_t home;
     game_t first(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "first");
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << first.output();
+    ASSERT_TRUE(WaitUntil(kStartLimit, [&] { return HasLine(home.log_lines(), kIdleLine); })) << first.output();
+    const std::string firstLog = home.log_bytes();
 
     game_t second(home, {{"ROTHMEL_TEST_BOX_ANSWERS", "1430"}}, "second");
     const exit_t secondEnd = second.wait(kEndLimit);
     EXPECT_TRUE(secondEnd.exited && !secondEnd.timed_out) << second.output();
     EXPECT_EQ(secondEnd.code, 0);
-    EXPECT_NE(second.output().find("-> 1430"), std::string::npos) << "the first run's SafetyQuit showed the safety box";
+    EXPECT_NE(second.output().find("another copy of the game is running"), std::string::npos) << second.output();
+    EXPECT_EQ(CountOf(second.output(), "message box"), 0u) << second.output();
+    EXPECT_EQ(home.log_bytes().substr(0, firstLog.size()), firstLog) << "the running copy's log is whole";
     EXPECT_EQ(home.main_setting(u"SafetyQuit"), 1u) << "the running copy still holds it";
 
     EXPECT_TRUE(first.running());
@@ -314,6 +339,120 @@ TEST(SecondInstance, EndsAtOnceAndLeavesTheFirstRunning)
     SendKeys(window, "alt+F4");
     EXPECT_EQ(first.wait(kEndLimit).code, 0) << first.output();
     EXPECT_EQ(home.main_setting(u"SafetyQuit"), 0u);
+}
+
+// A program folder of its own: a hard link to the game (a copy where links cannot be made), its
+// language record and whatever game data the test puts there.
+class program_folder_t {
+public:
+    explicit program_folder_t(const game_home_t& home) : folder_(home.root() / "program")
+    {
+        const std::filesystem::path built(kProgram);
+        std::filesystem::create_directories(folder_);
+        std::error_code linked;
+        std::filesystem::create_hard_link(built, program(), linked);
+        if (linked) std::filesystem::copy_file(built, program());
+        std::filesystem::copy_file(built.parent_path() / "localize.json", folder_ / "localize.json");
+    }
+    std::filesystem::path program() const { return folder_ / "brenmora2"; }
+    std::filesystem::path archive() const { return folder_ / "data.pak"; }
+    // The built demo archive without its last bytes.
+    void put_cut_archive(std::size_t cut) const
+    {
+        std::filesystem::copy_file(std::filesystem::path(kProgram).parent_path() / "data.pak", archive());
+        std::filesystem::resize_file(archive(), std::filesystem::file_size(archive()) - cut);
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+// Game data that cannot start the game: the player is told which archive is damaged or that it
+// is missing, in one box before any window, and the program ends with a failure.
+TEST(GameData, ADamagedOrMissingArchiveIsNamedAndTheProgramFails)
+{
+    struct row_t {
+        const char* name;
+        std::size_t cut;  // 0: no archive at all
+        const char* said;
+    };
+    for (row_t row : {row_t{"cut by one byte", 1, "These game data archives are damaged:"},
+                      row_t{"missing", 0, "The game data archive is missing: nothing matches "}}) {
+        SCOPED_TRACE(row.name);
+        game_home_t home;
+        program_folder_t folder(home);
+        if (row.cut) folder.put_cut_archive(row.cut);
+        game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "data", folder.program());
+        const exit_t end = game.wait(kEndLimit);
+        const std::string output = game.output();
+        EXPECT_TRUE(end.exited) << output;
+        EXPECT_EQ(end.code, 1) << output;
+        EXPECT_EQ(CountOf(output, "message box \""), 1u) << output;
+        EXPECT_NE(output.find(row.said), std::string::npos) << output;
+        const auto named = row.cut ? folder.archive().string() : (folder.archive().parent_path() / "*.pak").string();
+        EXPECT_NE(output.find(named), std::string::npos) << output;
+        EXPECT_EQ(home.main_setting(u"SafetyQuit"), std::nullopt) << "no window was made";
+    }
+}
+
+// Problems with the settings file are found before the log is started: they still reach it.
+TEST(LogFile, SettingsProblemsFoundBeforeTheLogAreKeptInIt)
+{
+    game_home_t home;
+    const auto settings = home.config() / "QuillfenWorks" / "brenmora_2" / "settings.ini";
+    std::filesystem::create_directories(settings.parent_path());
+    std::ofstream(settings) << "[main\nthis is not a settings line\n";
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_QUIT_AFTER_FRAMES", "30"}}, "settings");
+    EXPECT_EQ(game.wait(kEndLimit).code, 0) << game.output();
+    const auto lines = home.log_lines();
+    const std::string problem = settings.string() + "(1): error: unterminated section name; kept as ";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return StartsWith(l, problem); }))
+        << home.log_bytes().size() << " bytes of log; output:\n" << game.output();
+}
+
+// A writable folder that cannot be written: what could not be made there is said once each, with
+// its path, and the game still runs. Permissions do not stop the superuser, so a system folder
+// that refuses new entries stands in for a read-only folder then.
+TEST(LogFile, AFolderThatCannotBeWrittenIsSaidOnce)
+{
+    game_home_t home;
+    std::filesystem::path data = home.data();
+    if (::geteuid() == 0) {
+        data = "/sys/kernel";
+    } else {
+        std::filesystem::create_directories(home.writable());
+        using std::filesystem::perms;
+        std::filesystem::permissions(home.writable(), perms::owner_read | perms::owner_exec);
+    }
+    const std::filesystem::path writable = data / "QuillfenWorks" / "brenmora_2";
+    game_t game(home,
+                {{"XDG_DATA_HOME", data.string()},
+                 {"ROTHMEL_TEST_BOX_ANSWERS", ""},
+                 {"ROTHMEL_TEST_QUIT_AFTER_FRAMES", "30"}},
+                "read-only");
+    EXPECT_EQ(game.wait(kEndLimit).code, 0) << game.output();
+    const std::string output = game.output();
+    const std::string log = (writable / "brenmora_2.log").string();
+    EXPECT_EQ(CountOf(output, "Debug log: cannot make \"" + log + "\": "), 1u) << output;
+    // The lock file, or its folder where that cannot be made either.
+    EXPECT_EQ(CountOf(output, "Single-instance lock: cannot make \"" + writable.string()), 1u) << output;
+    EXPECT_EQ(CountOf(output, "Debug log:"), 1u) << output;
+    EXPECT_EQ(CountOf(output, "SaveFile:"), 0u) << output;
+    if (::geteuid() != 0) std::filesystem::permissions(home.writable(), std::filesystem::perms::owner_all);
+}
+
+// A log that cannot be written (a full disk) is said once, with its path, not once per line.
+TEST(LogFile, AFullDiskIsSaidOnce)
+{
+    game_home_t home;
+    std::filesystem::create_directories(home.writable());
+    std::filesystem::create_symlink("/dev/full", home.log_file());
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_QUIT_AFTER_FRAMES", "30"}}, "full");
+    EXPECT_EQ(game.wait(kEndLimit).code, 0) << game.output();
+    const std::string said = "Debug log: cannot write \"" + home.log_file().string() +
+                             "\": There is not enough space on the disk.";
+    EXPECT_EQ(CountOf(game.output(), said), 1u) << game.output();
+    EXPECT_EQ(CountOf(game.output(), "Debug log:"), 1u) << game.output();
 }
 
 }  // namespace

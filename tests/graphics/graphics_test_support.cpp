@@ -19,6 +19,7 @@ const std::filesystem::path& ScratchFolder()
         const std::filesystem::path made = mkdtemp(pattern.data());
         setenv("XDG_DATA_HOME", (made / "home").c_str(), 1);
         InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2_second");
+        StartDebugLogFile();
         return made;
     }();
     return folder;
@@ -50,9 +51,8 @@ std::vector<std::uint8_t> PngBytes(const std::vector<std::uint32_t>& argb, std::
 
 void ResetDebugLog()
 {
-    const std::u16string path = LogPath();
-    platform::CreateDirectories(path.substr(0, platform::FileNamePosition(path)));
-    platform::DeleteFile(path);
+    LogPath();
+    StartDebugLogFile();
 }
 
 std::string DebugLogText()

@@ -240,6 +240,26 @@ TEST(InstanceLock, ASecondHolderIsRefused)
     std::filesystem::remove_all(folder);
 }
 
+// Refused by another holder: no failure text. A folder where the lock cannot be made: false,
+// with the place and the reason, so start-up can tell the two apart.
+TEST(InstanceLock, AFolderThatCannotHoldTheLockIsNamed)
+{
+    auto folder = std::filesystem::temp_directory_path() / ("win-lock-held-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    int holder = ::open((folder / "instance.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    std::string failure = "untouched";
+    EXPECT_FALSE(win::AcquireInstanceLock(win::Utf16FromUtf8(folder.string()), &failure));
+    EXPECT_EQ(failure, "untouched") << "held elsewhere is no failure";
+    ::close(holder);
+    std::filesystem::remove_all(folder);
+
+    failure.clear();
+    EXPECT_FALSE(win::AcquireInstanceLock(u"/proc/self/fdinfo/game\\", &failure));
+    EXPECT_EQ(failure.rfind("\"/proc/self/fdinfo/game\": ", 0), 0u) << failure;
+}
+
 TEST(Utf16, ConvertsBothWaysAndReplacesBrokenInput)
 {
     EXPECT_EQ(win::Utf8FromUtf16(u"a\u00e9\u65e5\U0001F600"), "a\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80");
