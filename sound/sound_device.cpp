@@ -281,6 +281,7 @@ HRESULT DirectSound::Initialize(HWND mainWindow)
     directSound->direct_sound = audio_device_t::Open(result);
     if (!directSound->direct_sound) {
         LogFailure("DirectSound::Initialize", result);
+        DebugPrintf("Sound Device Tried: %s", audio_device_t::DefaultDeviceDescription().c_str());
         delete directSound;
         directSound = nullptr;
         return result;
@@ -289,7 +290,12 @@ HRESULT DirectSound::Initialize(HWND mainWindow)
     sound_driver_t driver;
     driver.description = directSound->direct_sound->Name();
     DebugPrintf("Sound Driver Name: %s", driver.description.c_str());
-    DebugPrintf("Driver Version: %d.%02d.%02d.%04d", 0, 0, 0, 0);
+    // The version of the library that drives the output; a line only when it names one.
+    if (std::uint16_t version[4] = {}; directSound->direct_sound->LibraryVersion(version)) {
+        driver.versionHigh = static_cast<std::uint32_t>(version[0]) << 16 | version[1];
+        driver.versionLow = static_cast<std::uint32_t>(version[2]) << 16 | version[3];
+        DebugPrintf("Driver Version: %d.%02d.%02d.%04d", version[0], version[1], version[2], version[3]);
+    }
     Drivers().push_back(std::move(driver));
     return DS_OK;
 }

@@ -3,6 +3,8 @@
 #include "sound/music_stream.h"
 #include "sound/volume_law.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -159,6 +161,38 @@ TEST_F(SoundDevice, WithoutADeviceEverythingFailsQuietly)
     EXPECT_EQ(GetSoundCap(), -1000);
     SetSoundCap(0);
     EXPECT_EQ(CreateMusicWindow(window_), nullptr);
+}
+
+TEST_F(SoundDevice, TheDriverReportNamesTheLibraryVersionItHas)
+{
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(DirectSound::Initialize(window_), S_OK);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(GetSoundDrivers().size(), 1u);
+    const sound_driver_t& driver = GetSoundDrivers().front();
+    EXPECT_NE(log.find("Sound Driver Name: " + driver.description), std::string::npos) << log;
+    // OpenAL Soft 1.x: the version of the library itself, never a placeholder.
+    EXPECT_EQ(driver.versionHigh >> 16, 1u);
+    char line[64];
+    std::snprintf(line, sizeof line, "Driver Version: %u.%02u.%02u.%04u", driver.versionHigh >> 16,
+                  driver.versionHigh & 0xFFFF, driver.versionLow >> 16, driver.versionLow & 0xFFFF);
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+}
+
+// OpenAL reads its driver list once per process, so the machine without an output is a fresh one.
+TEST(SoundDeviceDeathTest, WithoutAnOutputTheLogNamesTheResultAndTheDeviceTried)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("ALSOFT_CONF", "/dev/null", 1);
+            setenv("ALSOFT_DRIVERS", "nosuch", 1);
+            const HRESULT result = DirectSound::Initialize(nullptr);
+            std::exit(result == platform::audio::DSERR_NODRIVER && directSound == nullptr ? 0 : 1);
+        },
+        testing::ExitedWithCode(0),
+        "DirectSound::Initialize: DSERR_NODRIVER\n"
+        "Sound Device Tried: default output device \".+\" of the drivers \"nosuch\"");
 }
 
 }  // namespace
