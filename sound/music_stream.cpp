@@ -34,6 +34,8 @@ constexpr std::uint32_t kRingMask = kMusicRingBytes - 1;
 constexpr std::uint32_t kMinimumFill = 0x8000;
 constexpr auto kStreamPeriod = std::chrono::milliseconds(100);
 constexpr char kMusicClass[] = "MUSIC";
+// The first read of a piece; most headers end long before.
+constexpr std::uint64_t kHeadBytes = 4096;
 
 // Fade state: main thread only.
 float fadeStep = 0.0f;
@@ -86,25 +88,21 @@ public:
         }
         std::vector<std::uint8_t> head;
         if (where == kFoundOnDisk) {
-            if (!file_.open(found.name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN)) {
+            if (!file_.open(found.name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN) ||
+                !ReadHead(found.size, head)) {
                 return false;
             }
-            head.resize(static_cast<std::size_t>(std::min<std::uint64_t>(found.size, 4096)));
-            std::uint32_t got = 0;
-            if (!file_.read(head.data(), static_cast<std::uint32_t>(head.size()), got)) {
-                return false;
-            }
-            head.resize(got);
         } else {
             memory_ = ReadWholeFile(path, &memorySize_, 0);
             if (!memory_) {
                 return false;
             }
-            head.assign(memory_.get(), memory_.get() + std::min<std::uint32_t>(memorySize_, 4096));
+            head.assign(memory_.get(), memory_.get() + memorySize_);
         }
         wave_layout_t layout;
         std::string error;
         if (!ParseWaveHeader(head, found.size, layout, error)) {
+            LogWaveError(name, error);
             return false;
         }
         dataOffset_ = layout.dataOffset;
@@ -140,6 +138,27 @@ public:
     }
 
 private:
+    // The file's start up to its data, however long the chunks before it are.
+    bool ReadHead(std::uint64_t fileSize, std::vector<std::uint8_t>& head)
+    {
+        std::uint64_t wanted = std::min<std::uint64_t>(fileSize, kHeadBytes);
+        while (head.size() < wanted) {
+            const std::size_t at = head.size();
+            head.resize(static_cast<std::size_t>(wanted));
+            std::uint32_t got = 0;
+            if (!file_.read(head.data() + at, static_cast<std::uint32_t>(wanted - at), got)) {
+                return false;
+            }
+            head.resize(at + got);
+            if (got < wanted - at) {
+                break;
+            }
+            const std::uint64_t needed = WaveHeaderLength(head, fileSize);
+            wanted = needed > head.size() ? std::min(fileSize, std::max<std::uint64_t>(needed, head.size() * 2)) : 0;
+        }
+        return true;
+    }
+
     _CFile file_;
     local_bytes_t memory_;
     std::uint32_t memorySize_ = 0;

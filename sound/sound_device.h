@@ -117,5 +117,7 @@ std::int32_t GetSoundCap();
 // 0 on failure (logged).
 std::uint32_t DecodeSoundFile(std::u16string_view fileName, wave_format_t* format, std::vector<std::uint8_t>* data,
                               std::uint32_t limit, double gain);
+// The decoder's log line for a wave file it cannot play, saying why.
+void LogWaveError(std::u16string_view fileName, std::string_view error);
 
 HRESULT PlaySoundOnce(std::u16string_view fileName, std::int32_t attenuation, std::uint32_t bufferFlags, double gain);

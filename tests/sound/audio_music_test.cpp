@@ -94,6 +94,21 @@ TEST_F(Music, ModeZeroLongPieceStreamsThenGoesSilent)
               64);  // silence after the end
 }
 
+TEST_F(Music, APieceWithLongChunksBeforeItsDataStreams)
+{
+    std::vector<std::int16_t> stereo;
+    for (const std::int16_t s : Sine(660, 1.5, 22050)) {
+        stereo.push_back(s);
+        stereo.push_back(s);
+    }
+    WriteFile(root_ / "music/bgm05a.wav", WithChunkBeforeData(MakeWave(stereo, 2, 22050), 10000));
+    const auto samples = Record(0, 5, std::chrono::milliseconds(1600));
+    const std::size_t onset = FirstLoudFrame(samples, 3000);
+    ASSERT_NE(onset, std::string::npos) << "the piece did not play";
+    EXPECT_NEAR(CrossingRate(samples, onset + 22050, 8820), 660, 30);
+    EXPECT_NEAR(CrossingRate(samples, onset + 57330, 8820), 660, 30);  // streamed past the ring
+}
+
 TEST_F(Music, TheSamePieceIsNotRestartedAndStopIsPrompt)
 {
     Piece("bgm06a.wav", 440, 2.0);

@@ -89,6 +89,23 @@ inline std::vector<std::uint8_t> MakeWave(const std::vector<std::int16_t>& sampl
     return out;
 }
 
+// The wave file with a chunk of `bytes` zero bytes ("LIST") between its format and data chunks.
+inline std::vector<std::uint8_t> WithChunkBeforeData(std::vector<std::uint8_t> wave, std::uint32_t bytes)
+{
+    constexpr std::size_t kDataChunk = 36;
+    std::vector<std::uint8_t> chunk = {'L', 'I', 'S', 'T'};
+    for (int i = 0; i < 4; ++i) {
+        chunk.push_back(static_cast<std::uint8_t>(bytes >> (8 * i)));
+    }
+    chunk.resize(chunk.size() + bytes, 0);
+    wave.insert(wave.begin() + kDataChunk, chunk.begin(), chunk.end());
+    const auto riff = static_cast<std::uint32_t>(wave.size() - 8);
+    for (int i = 0; i < 4; ++i) {
+        wave[4 + i] = static_cast<std::uint8_t>(riff >> (8 * i));
+    }
+    return wave;
+}
+
 // A mono sine of the frequency at half scale.
 inline std::vector<std::int16_t> Sine(double frequency, double seconds, std::uint32_t rate)
 {
