@@ -9,7 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -229,6 +231,24 @@ TEST_F(SoundDevice, OggEffectsDecodeAndStopAtTheLimit)
     EXPECT_EQ(DecodeSoundFile(Sound(u"broken"), &format, &data, 0, 1.0), 0u);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("varneth:Ogg/Vorbis Error("), std::string::npos) << log;
+}
+
+TEST_F(SoundDevice, AFileSlowToReadHoldsUpNoOtherSoundCall)
+{
+    const fs::path slow = root_ / "sound/slow.wav";
+    MakeStuckFile(slow);
+    std::thread player([this] { PlaySoundOnce(Sound(u"slow"), 0, 0, 1.0); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto cap = std::async(std::launch::async, [] {
+        SetSoundCap(-100);
+        return GetSoundCap();
+    });
+    const bool answered = cap.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    ReleasePipe(slow);
+    player.join();
+    EXPECT_TRUE(answered) << "a sound call waited for another one's file read";
+    EXPECT_EQ(cap.get(), -100);
+    SetSoundCap(0);
 }
 
 TEST_F(SoundDevice, VolumeCapsFadesAndTimes)
