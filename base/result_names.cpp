@@ -10,12 +10,14 @@
 
 #include "base/debug_log.h"
 #include "base/work_buffer.h"
+#include "platform/audio/wave_format.h"
 #include "platform/format.h"
 #include "platform/gfx/d3d_results.h"
 
 namespace {
 
-// The general codes of the name table; the device codes come from the device layer's table.
+// The general codes of the name table; the graphics and sound codes come from their device
+// layers' tables.
 constexpr std::array<std::pair<HRESULT, const char*>, 6> kGeneralNames{{
     {E_NOTIMPL, "E_NOTIMPL"},
     {E_NOINTERFACE, "E_NOINTERFACE"},
@@ -86,6 +88,8 @@ const char* HResultToName(HRESULT code)
             return name;
     }
     if (const char* name = D3DResultName(code))
+        return name;
+    if (const char* name = platform::audio::DirectSoundResultName(code))
         return name;
     const work_buffer_t buffer = GetWorkBuffer(1024);
     auto* text = static_cast<char*>(buffer.data);

@@ -33,32 +33,35 @@ namespace {
 constexpr std::uint32_t kRingMask = kMusicRingBytes - 1;
 constexpr std::uint32_t kMinimumFill = 0x8000;
 constexpr auto kStreamPeriod = std::chrono::milliseconds(100);
+// How long a worker may take to answer a request to finish.
+constexpr auto kPlayWait = std::chrono::milliseconds(1000);
+constexpr auto kStopWait = std::chrono::milliseconds(4000);
+constexpr auto kDestroyWait = std::chrono::milliseconds(1000);
 constexpr char kMusicClass[] = "MUSIC";
+// The first read of a piece; most headers end long before.
+constexpr std::uint64_t kHeadBytes = 4096;
 
 // Fade state: main thread only.
 float fadeStep = 0.0f;
 float fadeAccumulator = 0.0f;
 
-// The worker and what it shares with the window.
-struct music_worker_t {
-    // A worker still running at exit is asked to finish, never left to the runtime.
-    ~music_worker_t()
-    {
-        {
-            std::lock_guard guard(lock);
-            stop = true;
-        }
-        wake.notify_all();
-        if (thread.joinable()) {
-            thread.join();
-        }
-    }
-
-    std::thread thread;
+// What one worker shares with the window. The worker holds it too, so a worker that overran
+// its stop and was let go never touches freed state.
+struct worker_control_t {
     std::mutex lock;
     std::condition_variable wake;
     bool stop = false;
+    bool done = false;
+    bool abandoned = false;  // let go after overrunning a stop: it leaves the shared state alone
     std::u16string name;
+};
+
+struct music_worker_t {
+    // A worker still running at exit is asked to finish and waited for a bounded time.
+    ~music_worker_t();
+
+    std::thread thread;
+    std::shared_ptr<worker_control_t> control = std::make_shared<worker_control_t>();
 };
 
 music_worker_t& Worker()
@@ -86,25 +89,21 @@ public:
         }
         std::vector<std::uint8_t> head;
         if (where == kFoundOnDisk) {
-            if (!file_.open(found.name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN)) {
+            if (!file_.open(found.name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN) ||
+                !ReadHead(found.size, head)) {
                 return false;
             }
-            head.resize(static_cast<std::size_t>(std::min<std::uint64_t>(found.size, 4096)));
-            std::uint32_t got = 0;
-            if (!file_.read(head.data(), static_cast<std::uint32_t>(head.size()), got)) {
-                return false;
-            }
-            head.resize(got);
         } else {
             memory_ = ReadWholeFile(path, &memorySize_, 0);
             if (!memory_) {
                 return false;
             }
-            head.assign(memory_.get(), memory_.get() + std::min<std::uint32_t>(memorySize_, 4096));
+            head.assign(memory_.get(), memory_.get() + memorySize_);
         }
         wave_layout_t layout;
         std::string error;
         if (!ParseWaveHeader(head, found.size, layout, error)) {
+            LogWaveError(name, error);
             return false;
         }
         dataOffset_ = layout.dataOffset;
@@ -140,6 +139,27 @@ public:
     }
 
 private:
+    // The file's start up to its data, however long the chunks before it are.
+    bool ReadHead(std::uint64_t fileSize, std::vector<std::uint8_t>& head)
+    {
+        std::uint64_t wanted = std::min<std::uint64_t>(fileSize, kHeadBytes);
+        while (head.size() < wanted) {
+            const std::size_t at = head.size();
+            head.resize(static_cast<std::size_t>(wanted));
+            std::uint32_t got = 0;
+            if (!file_.read(head.data() + at, static_cast<std::uint32_t>(wanted - at), got)) {
+                return false;
+            }
+            head.resize(at + got);
+            if (got < wanted - at) {
+                break;
+            }
+            const std::uint64_t needed = WaveHeaderLength(head, fileSize);
+            wanted = needed > head.size() ? std::min(fileSize, std::max<std::uint64_t>(needed, head.size() * 2)) : 0;
+        }
+        return true;
+    }
+
     _CFile file_;
     local_bytes_t memory_;
     std::uint32_t memorySize_ = 0;
@@ -209,14 +229,210 @@ std::u16string SecondPartName(std::u16string name)
     return name;
 }
 
-bool WaitForStop(std::chrono::milliseconds period)
+bool StopRequested(worker_control_t& control)
 {
-    music_worker_t& worker = Worker();
-    std::unique_lock guard(worker.lock);
-    return worker.wake.wait_for(guard, period, [&] { return worker.stop; });
+    std::lock_guard guard(control.lock);
+    return control.stop;
 }
 
-void ReleaseMusicSound()
+bool Abandoned(worker_control_t& control)
+{
+    std::lock_guard guard(control.lock);
+    return control.abandoned;
+}
+
+bool WaitForStop(worker_control_t& control, std::chrono::milliseconds period)
+{
+    std::unique_lock guard(control.lock);
+    return control.wake.wait_for(guard, period, [&] { return control.stop; });
+}
+
+// Stops and releases the piece's sound when it is still this worker's.
+void ReleaseMusicSound(DSSound* sound)
+{
+    std::lock_guard guard(SoundLock());
+    if (musicSound != sound) {
+        return;
+    }
+    if (directSound != nullptr && directSound->Contains(sound)) {
+        sound->Stop();
+        sound->Release();
+    }
+    musicSound = nullptr;
+}
+
+// The ring bytes free to write now, 0 when nothing streams; under the sound lock, so the sound
+// lives while it is asked. False when the sound is gone.
+bool FreeBytes(const stream_t& stream, DSSound* sound, std::uint32_t& cursor, std::uint32_t& free)
+{
+    std::lock_guard guard(SoundLock());
+    if (directSound == nullptr || !directSound->Contains(sound)) {
+        return false;
+    }
+    free = 0;
+    const std::uint32_t status = sound->GetStatus();
+    cursor = 0;
+    sound->GetCurrentPosition(cursor);
+    if ((status & DSBSTATUS_PLAYING) == 0 || (stream.partSize < kMusicRingBytes && stream.mode != 2)) {
+        return true;
+    }
+    free = (cursor - stream.writePosition) & kRingMask;
+    if (free < kMinimumFill) {
+        free = 0;
+    }
+    return true;
+}
+
+// Copies read data into the ring at the write position. False when the sound is gone.
+bool WriteRing(stream_t& stream, DSSound* sound, const std::vector<std::uint8_t>& bytes, std::uint32_t cursor)
+{
+    std::lock_guard guard(SoundLock());
+    if (directSound == nullptr || !directSound->Contains(sound)) {
+        return false;
+    }
+    void* first = nullptr;
+    void* second = nullptr;
+    std::uint32_t firstBytes = 0;
+    std::uint32_t secondBytes = 0;
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    if (FAILED(sound->buffer->Lock(stream.writePosition, size, &first, &firstBytes, &second, &secondBytes))) {
+        return true;
+    }
+    std::memcpy(first, bytes.data(), firstBytes);
+    if (second != nullptr) {
+        std::memcpy(second, bytes.data() + firstBytes, secondBytes);
+    }
+    sound->buffer->Unlock(first, firstBytes, second, secondBytes);
+    stream.writePosition = cursor;
+    return true;
+}
+
+// The piece's sound with its first buffer-full; the file is decoded before the sound lock is taken.
+DSSound* StartSound(const std::u16string& name, std::int32_t mode, const stream_t& stream, std::uint32_t bufferSize)
+{
+    wave_data_t wave;
+    if (FAILED(DecodeWaveData(name, bufferSize, 1.0, wave))) {
+        return nullptr;
+    }
+    std::lock_guard guard(SoundLock());
+    DSSound* sound = nullptr;
+    if (directSound == nullptr ||
+        FAILED(directSound->CreateWaveBuffer(name, wave, platform::audio::DSBCAPS_CTRLVOLUME, sound))) {
+        return nullptr;
+    }
+    musicSound = sound;
+    musicLooping = mode != 0 || bufferSize != stream.partSize;
+    sound->SetVolume(LinearToAttenuation(music_level / 10000.0));
+    return sound;
+}
+
+// Streams the piece until asked to stop; disk reads happen outside the sound lock.
+void Stream(worker_control_t& control, stream_t& stream, DSSound* sound)
+{
+    std::vector<std::uint8_t> bytes;
+    while (!WaitForStop(control, kStreamPeriod)) {
+        std::uint32_t cursor = 0;
+        std::uint32_t free = 0;
+        if (!FreeBytes(stream, sound, cursor, free)) {
+            return;
+        }
+        if (free == 0) {
+            continue;
+        }
+        bytes.resize(free);
+        stream.FillRegion(bytes.data(), free);
+        // A stop that came during the read may have taken the sound away meanwhile.
+        if (StopRequested(control) || !WriteRing(stream, sound, bytes, cursor)) {
+            return;
+        }
+    }
+}
+
+void RunWorker(std::shared_ptr<worker_control_t> control, std::u16string name, std::int32_t mode)
+{
+    stream_t stream;
+    stream.mode = mode;
+    DSSound* sound = nullptr;
+    if (stream.current->Open(name) && stream.current->Size() != 0) {
+        stream.partSize = stream.current->Size();
+        const std::uint32_t bufferSize =
+            (stream.partSize > kRingMask || mode == 2) ? kMusicRingBytes : stream.partSize;
+        sound = StartSound(name, mode, stream, bufferSize);
+        if (sound != nullptr) {
+            stream.readPosition = std::min(bufferSize, stream.partSize);
+            stream.writePosition = stream.readPosition < kMusicRingBytes ? stream.readPosition : 0;
+            stream.current->Seek(stream.readPosition);
+        }
+    }
+    if (sound != nullptr) {
+        if (mode == 2) {
+            name = SecondPartName(name);
+            stream.second = std::make_unique<music_part_t>();
+            if (!stream.second->Open(name)) {
+                stream.second.reset();
+            }
+        }
+        {
+            std::lock_guard guard(SoundLock());
+            if (music_paused == 0 && musicSound == sound) {
+                sound->Play(musicLooping ? DSBPLAY_LOOPING : 0);
+                music_start_time = timeGetTime();
+            }
+        }
+        {
+            std::lock_guard guard(control->lock);
+            control->name = name;
+        }
+        if (!Abandoned(*control)) {
+            music_playing = 1;
+        }
+        Stream(*control, stream, sound);
+        if (!Abandoned(*control)) {
+            ReleaseMusicSound(sound);
+        }
+    }
+    std::lock_guard guard(control->lock);
+    if (!control->abandoned) {
+        music_playing = 0;
+    }
+    control->done = true;
+    control->wake.notify_all();
+}
+
+// Asks the worker to finish and waits for it at most `bound`; it looks at the request at least
+// every 100 ms unless a read hangs. False when it still runs.
+bool StopWorker(music_worker_t& worker, std::chrono::milliseconds bound)
+{
+    if (!worker.thread.joinable()) {
+        return true;
+    }
+    worker_control_t& control = *worker.control;
+    std::unique_lock guard(control.lock);
+    control.stop = true;
+    control.wake.notify_all();
+    music_playing = 0;
+    if (!control.wake.wait_for(guard, bound, [&] { return control.done; })) {
+        return false;
+    }
+    guard.unlock();
+    worker.thread.join();
+    return true;
+}
+
+// Lets an overrunning worker go: it ends by itself once its read returns, touching only what it
+// holds. The next worker gets fresh shared state.
+void AbandonWorker(music_worker_t& worker)
+{
+    {
+        std::lock_guard guard(worker.control->lock);
+        worker.control->abandoned = true;
+    }
+    worker.thread.detach();
+    worker.control = std::make_shared<worker_control_t>();
+}
+
+// The piece's sound is taken off at once (a stop the worker did not answer in time).
+void ForceMusicOff()
 {
     std::lock_guard guard(SoundLock());
     if (musicSound != nullptr && directSound != nullptr && directSound->Contains(musicSound)) {
@@ -226,107 +442,11 @@ void ReleaseMusicSound()
     musicSound = nullptr;
 }
 
-// One turn of streaming, under the sound lock (the sound lives while it is in the play list).
-void Stream(stream_t& stream, DSSound* sound)
+music_worker_t::~music_worker_t()
 {
-    const std::uint32_t status = sound->GetStatus();
-    std::uint32_t cursor = 0;
-    sound->GetCurrentPosition(cursor);
-    if ((status & DSBSTATUS_PLAYING) == 0) {
-        return;
+    if (!StopWorker(*this, kDestroyWait)) {
+        AbandonWorker(*this);
     }
-    if (stream.partSize < kMusicRingBytes && stream.mode != 2) {
-        return;
-    }
-    const std::uint32_t free = (cursor - stream.writePosition) & kRingMask;
-    if (free < kMinimumFill) {
-        return;
-    }
-    void* first = nullptr;
-    void* second = nullptr;
-    std::uint32_t firstBytes = 0;
-    std::uint32_t secondBytes = 0;
-    if (FAILED(sound->buffer->Lock(stream.writePosition, free, &first, &firstBytes, &second, &secondBytes))) {
-        return;
-    }
-    stream.FillRegion(static_cast<std::uint8_t*>(first), firstBytes);
-    if (second != nullptr) {
-        stream.FillRegion(static_cast<std::uint8_t*>(second), secondBytes);
-    }
-    sound->buffer->Unlock(first, firstBytes, second, secondBytes);
-    stream.writePosition = cursor;
-}
-
-void RunWorker(std::u16string name, std::int32_t mode)
-{
-    stream_t stream;
-    stream.mode = mode;
-    if (!stream.current->Open(name) || stream.current->Size() == 0) {
-        return;
-    }
-    stream.partSize = stream.current->Size();
-    const std::uint32_t bufferSize =
-        (stream.partSize > kRingMask || mode == 2) ? kMusicRingBytes : stream.partSize;
-    DSSound* sound = nullptr;
-    {
-        std::lock_guard guard(SoundLock());
-        if (directSound == nullptr ||
-            FAILED(directSound->CreateWaveBuffer(name, platform::audio::DSBCAPS_CTRLVOLUME, bufferSize, 1.0, sound))) {
-            return;
-        }
-        musicSound = sound;
-        musicLooping = mode != 0 || bufferSize != stream.partSize;
-        sound->SetVolume(LinearToAttenuation(music_level / 10000.0));
-    }
-    stream.readPosition = std::min(bufferSize, stream.partSize);
-    stream.writePosition = stream.readPosition < kMusicRingBytes ? stream.readPosition : 0;
-    stream.current->Seek(stream.readPosition);
-    if (mode == 2) {
-        name = SecondPartName(name);
-        stream.second = std::make_unique<music_part_t>();
-        if (!stream.second->Open(name)) {
-            stream.second.reset();
-        }
-    }
-    {
-        std::lock_guard guard(SoundLock());
-        if (music_paused == 0) {
-            sound->Play(musicLooping ? DSBPLAY_LOOPING : 0);
-            music_start_time = timeGetTime();
-        }
-    }
-    {
-        music_worker_t& worker = Worker();
-        std::lock_guard guard(worker.lock);
-        worker.name = name;
-    }
-    music_playing = 1;
-    while (!WaitForStop(kStreamPeriod)) {
-        std::lock_guard guard(SoundLock());
-        if (directSound == nullptr || !directSound->Contains(sound)) {
-            musicSound = nullptr;
-            break;
-        }
-        Stream(stream, sound);
-    }
-    ReleaseMusicSound();
-    music_playing = 0;
-}
-
-// Asks the worker to finish and waits for it; it looks at the request at least every 100 ms.
-void JoinWorker()
-{
-    music_worker_t& worker = Worker();
-    {
-        std::lock_guard guard(worker.lock);
-        worker.stop = true;
-    }
-    worker.wake.notify_all();
-    if (worker.thread.joinable()) {
-        worker.thread.join();
-    }
-    std::lock_guard guard(worker.lock);
-    worker.stop = false;
 }
 
 void OnPlay(std::int32_t mode, const char16_t* name)
@@ -337,15 +457,22 @@ void OnPlay(std::int32_t mode, const char16_t* name)
     if (music_playing != 0 && rothmel::platform::ToUpperText(GetMusicName()) == rothmel::platform::ToUpperText(name)) {
         return;
     }
-    JoinWorker();
+    // A worker that does not finish in time keeps playing; the request is dropped.
+    if (!StopWorker(Worker(), kPlayWait)) {
+        return;
+    }
     music_mode = mode;
     music_worker_t& worker = Worker();
-    worker.thread = std::thread(RunWorker, std::u16string(name), mode);
+    worker.control = std::make_shared<worker_control_t>();
+    worker.thread = std::thread(RunWorker, worker.control, std::u16string(name), mode);
 }
 
 void OnStop()
 {
-    JoinWorker();
+    if (!StopWorker(Worker(), kStopWait)) {
+        ForceMusicOff();
+        AbandonWorker(Worker());
+    }
     music_playing = 0;
     music_paused = 0;
     music_start_time = 0;
@@ -418,7 +545,9 @@ LRESULT MusicWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_DESTROY:
-        JoinWorker();
+        if (!StopWorker(Worker(), kDestroyWait)) {
+            AbandonWorker(Worker());
+        }
         music_playing = 0;
         return 0;
     default:
@@ -455,9 +584,9 @@ void DestroyMusicWindow()
 
 std::u16string GetMusicName()
 {
-    music_worker_t& worker = Worker();
-    std::lock_guard guard(worker.lock);
-    return worker.name;
+    worker_control_t& control = *Worker().control;
+    std::lock_guard guard(control.lock);
+    return control.name;
 }
 
 void PlayMusic(std::int32_t mode, const std::u16string& fileName)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <span>
 
 using namespace platform::audio;
@@ -35,6 +36,31 @@ bool LoadSoundFile(const ResolvedPath& path, std::uint32_t maximum, loaded_file_
     std::uint32_t where = kFoundOnDisk;
     if (maximum != 0 && LocateFile(path.path, &found, &where, true)) {
         out.fileSize = found.size;
+    }
+    return true;
+}
+
+// Bytes to load for a part of a file: the limit beyond a header, within what a load can ask.
+std::uint32_t PartLength(std::uint32_t limit, std::uint64_t header)
+{
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(limit + header, std::numeric_limits<std::uint32_t>::max()));
+}
+
+// A wave file loaded in part holds its header and `limit` bytes after it: chunks before the data
+// larger than the allowance need a longer load.
+bool LoadWaveHeader(const ResolvedPath& path, std::uint32_t limit, loaded_file_t& file)
+{
+    std::uint64_t header = kHeaderAllowance;
+    while (file.size < file.fileSize) {
+        const std::uint64_t needed = WaveHeaderLength(file.view(), file.fileSize);
+        if (needed <= header) {
+            return true;
+        }
+        // At least doubled, so that many chunks take few loads.
+        header = std::max(needed, header * 2);
+        if (!LoadSoundFile(path, PartLength(limit, header), file)) {
+            return false;
+        }
     }
     return true;
 }
@@ -139,6 +165,42 @@ std::uint32_t DecodeMpeg(std::span<const std::uint8_t> audio, const std::u16stri
     return length;
 }
 
+constexpr std::size_t kOggStep = 64 * 1024;
+
+// Decodes the stream, or up to a limit (not 0), into `data`, growing it with what the stream
+// yields; a limited decode is padded with silence to the limit. The bytes decoded.
+std::uint32_t ReadOgg(ogg_decoder_t& decoder, std::vector<std::uint8_t>& data, std::uint32_t limit)
+{
+    const std::size_t wanted = limit != 0 ? limit : std::numeric_limits<std::uint32_t>::max();
+    data.clear();
+    while (data.size() < wanted) {
+        const std::size_t at = data.size();
+        const std::size_t step = std::min<std::size_t>(kOggStep, wanted - at);
+        data.resize(at + step);
+        const std::size_t got = decoder.Read(data.data() + at, step);
+        data.resize(at + got);
+        if (got < step) {
+            break;
+        }
+    }
+    const auto decoded = static_cast<std::uint32_t>(data.size());
+    if (limit != 0) {
+        data.resize(limit, 0);
+    }
+    return decoded;
+}
+
+// The bytes the whole stream decodes to, without keeping them.
+std::uint32_t CountOgg(ogg_decoder_t& decoder)
+{
+    std::vector<std::uint8_t> scratch(kOggStep);
+    std::uint64_t total = 0;
+    while (const std::size_t got = decoder.Read(scratch.data(), scratch.size())) {
+        total += got;
+    }
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(total, std::numeric_limits<std::uint32_t>::max()));
+}
+
 std::uint32_t DecodeOgg(std::span<const std::uint8_t> bytes, const std::u16string& name, wave_format_t* format,
                         std::vector<std::uint8_t>* data, std::uint32_t limit)
 {
@@ -154,29 +216,12 @@ std::uint32_t DecodeOgg(std::span<const std::uint8_t> bytes, const std::u16strin
     if (format != nullptr) {
         *format = decoder.Format();
     }
-    const std::uint64_t total = decoder.TotalBytes();
-    const std::uint64_t wanted = limit != 0 ? limit : total;
-    if (data == nullptr) {
-        return static_cast<std::uint32_t>(std::min<std::uint64_t>(wanted, 0xFFFFFFFFu));
+    if (data == nullptr && limit != 0) {
+        return limit;
     }
-    // Grows with what the stream really yields, never past the wanted size.
-    data->clear();
-    constexpr std::size_t kStep = 64 * 1024;
-    while (data->size() < wanted) {
-        const std::size_t at = data->size();
-        const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(kStep, wanted - at));
-        data->resize(at + step);
-        const std::size_t got = decoder.Read(data->data() + at, step);
-        data->resize(at + got);
-        if (got < step) {
-            break;
-        }
-    }
-    const auto decoded = static_cast<std::uint32_t>(data->size());
-    if (limit != 0) {
-        data->resize(limit, 0);
-    }
-    return decoded;
+    // The size is what the stream really yields: the length its last page claims is wrong for a
+    // cut or damaged file.
+    return data != nullptr ? ReadOgg(decoder, *data, limit) : CountOgg(decoder);
 }
 
 std::uint32_t DecodeWave(const loaded_file_t& file, const std::u16string& name, wave_format_t* format,
@@ -185,19 +230,23 @@ std::uint32_t DecodeWave(const loaded_file_t& file, const std::u16string& name, 
     wave_layout_t layout;
     std::string error;
     if (!ParseWaveHeader(file.view(), file.fileSize, layout, error)) {
-        DebugPrintfW(u"%S:Wave Error(%s): %S", "varneth", name.c_str(), error.c_str());
+        LogWaveError(name, error);
         return 0;
     }
     if (format != nullptr) {
         *format = layout.format;
     }
     const std::uint32_t result = limit != 0 ? limit : layout.dataSize;
+    if (result == 0) {
+        LogWaveError(name, "no samples");
+        return 0;
+    }
     if (data != nullptr) {
         const std::uint8_t silence = layout.format.bitsPerSample == 8 ? 0x80 : 0;
         data->assign(result, silence);
         const std::size_t present = file.size > layout.dataOffset ? file.size - layout.dataOffset : 0;
         const std::size_t copied = std::min<std::size_t>({layout.dataSize, result, present});
-        std::memcpy(data->data(), file.bytes.get() + layout.dataOffset, copied);
+        std::copy_n(file.bytes.get() + layout.dataOffset, copied, data->begin());
     }
     return result;
 }
@@ -231,7 +280,7 @@ std::uint32_t DecodeSoundFile(std::u16string_view fileName, wave_format_t* forma
     ResolveLocalizedPath(path, name, nullptr);
     const bool partial = limit != 0 || data == nullptr;
     loaded_file_t file;
-    if (!LoadSoundFile(path, partial ? limit + kHeaderAllowance : 0, file)) {
+    if (!LoadSoundFile(path, partial ? PartLength(limit, kHeaderAllowance) : 0, file)) {
         return 0;
     }
     std::span<const std::uint8_t> bytes = file.view();
@@ -241,8 +290,10 @@ std::uint32_t DecodeSoundFile(std::u16string_view fileName, wave_format_t* forma
         if (!LoadSoundFile(path, 0, file)) {
             return 0;
         }
-        bytes = file.view();
+    } else if (!compressed && !LoadWaveHeader(path, limit, file)) {
+        return 0;
     }
+    bytes = file.view();
     wave_format_t decodedFormat;
     std::uint32_t result = 0;
     const std::size_t audioStart = SkipId3v2(bytes);
@@ -260,4 +311,11 @@ std::uint32_t DecodeSoundFile(std::u16string_view fileName, wave_format_t* forma
         *format = decodedFormat;
     }
     return result;
+}
+
+void LogWaveError(std::u16string_view fileName, std::string_view error)
+{
+    const std::u16string name(fileName);
+    const std::string reason(error);
+    DebugPrintfW(u"%S:Wave Error(%s): %S", "varneth", name.c_str(), reason.c_str());
 }

@@ -28,6 +28,12 @@ void LogFailure(const char* operation, HRESULT result)
     DebugPrintf("%s: %s", operation, HResultToName(result));
 }
 
+void LogWaveBufferFailure(std::u16string_view fileName, HRESULT result)
+{
+    const std::u16string name(fileName);
+    DebugPrintfW(u"%S: %S \"%s\"", "DirectSound::CreateWaveBuffer", HResultToName(result), name.c_str());
+}
+
 void DeleteTick(HWND, UINT, UINT_PTR id, DWORD);
 void ReleaseTick(HWND, UINT, UINT_PTR id, DWORD);
 void FadeTick(HWND, UINT, UINT_PTR id, DWORD);
@@ -38,6 +44,12 @@ std::recursive_mutex& SoundLock()
 {
     static std::recursive_mutex lock;
     return lock;
+}
+
+bool SoundDeviceOpen()
+{
+    std::lock_guard guard(SoundLock());
+    return directSound != nullptr;
 }
 
 // --- DSSound ------------------------------------------------------------------------------------
@@ -281,6 +293,7 @@ HRESULT DirectSound::Initialize(HWND mainWindow)
     directSound->direct_sound = audio_device_t::Open(result);
     if (!directSound->direct_sound) {
         LogFailure("DirectSound::Initialize", result);
+        DebugPrintf("Sound Device Tried: %s", audio_device_t::DefaultDeviceDescription().c_str());
         delete directSound;
         directSound = nullptr;
         return result;
@@ -289,7 +302,12 @@ HRESULT DirectSound::Initialize(HWND mainWindow)
     sound_driver_t driver;
     driver.description = directSound->direct_sound->Name();
     DebugPrintf("Sound Driver Name: %s", driver.description.c_str());
-    DebugPrintf("Driver Version: %d.%02d.%02d.%04d", 0, 0, 0, 0);
+    // The version of the library that drives the output; a line only when it names one.
+    if (std::uint16_t version[4] = {}; directSound->direct_sound->LibraryVersion(version)) {
+        driver.versionHigh = static_cast<std::uint32_t>(version[0]) << 16 | version[1];
+        driver.versionLow = static_cast<std::uint32_t>(version[2]) << 16 | version[3];
+        DebugPrintf("Driver Version: %d.%02d.%02d.%04d", version[0], version[1], version[2], version[3]);
+    }
     Drivers().push_back(std::move(driver));
     return DS_OK;
 }
@@ -347,23 +365,33 @@ HRESULT DirectSound::CreateBuffer(std::uint32_t bufferFlags, const wave_format_t
     return DS_OK;
 }
 
+HRESULT DecodeWaveData(std::u16string_view fileName, std::uint32_t limit, double gain, wave_data_t& out)
+{
+    const std::uint32_t decoded = DecodeSoundFile(fileName, &out.format, &out.data, limit, gain);
+    if (decoded == 0) {
+        LogWaveBufferFailure(fileName, E_FAIL);
+        return E_FAIL;
+    }
+    out.data.resize(std::max(limit, decoded), out.format.bitsPerSample == 8 ? 0x80 : 0);
+    return S_OK;
+}
+
 HRESULT DirectSound::CreateWaveBuffer(std::u16string_view fileName, std::uint32_t bufferFlags, std::uint32_t limit,
                                       double gain, DSSound*& out)
 {
     out = nullptr;
-    const std::u16string name(fileName);
-    wave_format_t format;
-    std::vector<std::uint8_t> data;
-    const std::uint32_t decoded = DecodeSoundFile(name, &format, &data, limit, gain);
-    if (decoded == 0) {
-        DebugPrintfW(u"%S: %S \"%s\"", "DirectSound::CreateWaveBuffer", HResultToName(E_FAIL), name.c_str());
-        return E_FAIL;
-    }
-    const std::uint32_t size = std::max(limit, decoded);
-    data.resize(size, format.bitsPerSample == 8 ? 0x80 : 0);
-    const HRESULT result = CreateBuffer(bufferFlags, format, data.data(), size, out);
+    wave_data_t wave;
+    const HRESULT result = DecodeWaveData(fileName, limit, gain, wave);
+    return FAILED(result) ? result : CreateWaveBuffer(fileName, wave, bufferFlags, out);
+}
+
+HRESULT DirectSound::CreateWaveBuffer(std::u16string_view fileName, const wave_data_t& wave, std::uint32_t bufferFlags,
+                                      DSSound*& out)
+{
+    const HRESULT result =
+        CreateBuffer(bufferFlags, wave.format, wave.data.data(), static_cast<std::uint32_t>(wave.data.size()), out);
     if (FAILED(result)) {
-        DebugPrintfW(u"%S: %S \"%s\"", "DirectSound::CreateWaveBuffer", HResultToName(result), name.c_str());
+        LogWaveBufferFailure(fileName, result);
     }
     return result;
 }
@@ -424,12 +452,19 @@ std::int32_t GetSoundCap()
 
 HRESULT PlaySoundOnce(std::u16string_view fileName, std::int32_t attenuation, std::uint32_t bufferFlags, double gain)
 {
+    if (!SoundDeviceOpen()) {
+        return E_FAIL;
+    }
+    wave_data_t wave;
+    if (FAILED(DecodeWaveData(fileName, 0, gain, wave))) {
+        return E_FAIL;
+    }
     std::lock_guard guard(SoundLock());
     if (directSound == nullptr) {
         return E_FAIL;
     }
     DSSound* sound = nullptr;
-    const HRESULT result = directSound->CreateWaveBuffer(fileName, bufferFlags, 0, gain, sound);
+    const HRESULT result = directSound->CreateWaveBuffer(fileName, wave, bufferFlags, sound);
     if (FAILED(result)) {
         return result;
     }

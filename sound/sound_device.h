@@ -22,6 +22,8 @@ class DirectSound;
 
 // Guards the play list, every DSSound and its timers; recursive.
 std::recursive_mutex& SoundLock();
+// Whether the device object exists now (asked under the sound lock).
+bool SoundDeviceOpen();
 
 class DSSound {
 public:
@@ -74,6 +76,15 @@ struct sound_driver_t {
     std::uint32_t versionLow = 0;
 };
 
+// A sound file decoded for a buffer. Decoding reads the disk, so callers run it outside the
+// sound lock and create the buffer afterwards.
+struct wave_data_t {
+    wave_format_t format;
+    std::vector<std::uint8_t> data;  // max(limit, decoded) bytes, silence after the decoded ones
+};
+// E_FAIL, logged as a failure of DirectSound::CreateWaveBuffer, when nothing decodes.
+HRESULT DecodeWaveData(std::u16string_view fileName, std::uint32_t limit, double gain, wave_data_t& out);
+
 class DirectSound {
 public:
     std::shared_ptr<platform::audio::audio_device_t> direct_sound;
@@ -91,6 +102,9 @@ public:
     HRESULT CreateBuffer(std::uint32_t bufferFlags, const wave_format_t& format, const void* data, std::uint32_t size,
                          DSSound*& out);
     HRESULT CreateWaveBuffer(std::u16string_view fileName, std::uint32_t bufferFlags, std::uint32_t limit, double gain,
+                             DSSound*& out);
+    // A buffer from a file decoded beforehand (DecodeWaveData); a failure is logged with the name.
+    HRESULT CreateWaveBuffer(std::u16string_view fileName, const wave_data_t& wave, std::uint32_t bufferFlags,
                              DSSound*& out);
 
     // Whether the sound is still in the play list; a found entry moves to the front.
@@ -117,5 +131,7 @@ std::int32_t GetSoundCap();
 // 0 on failure (logged).
 std::uint32_t DecodeSoundFile(std::u16string_view fileName, wave_format_t* format, std::vector<std::uint8_t>* data,
                               std::uint32_t limit, double gain);
+// The decoder's log line for a wave file it cannot play, saying why.
+void LogWaveError(std::u16string_view fileName, std::string_view error);
 
 HRESULT PlaySoundOnce(std::u16string_view fileName, std::int32_t attenuation, std::uint32_t bufferFlags, double gain);

@@ -26,6 +26,12 @@ struct wave_layout_t {
 bool ParseWaveHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize, wave_layout_t& layout,
                      std::string& error);
 
+// How much of the file's start ParseWaveHeader needs: up to the end of the "data" chunk's header,
+// found by walking the chunk sizes in `head`. When `head` ends first, the length that reaches the
+// next chunk header (read that much and ask again); never more than `fileSize`, and `head.size()`
+// when `head` is no RIFF/WAVE start.
+std::uint64_t WaveHeaderLength(std::span<const std::uint8_t> head, std::uint64_t fileSize);
+
 // Ogg Vorbis over bytes in memory; the bytes must outlive the decoder.
 class ogg_decoder_t {
 public:
@@ -39,9 +45,8 @@ public:
     int Open(std::span<const std::uint8_t> bytes);
     // 16-bit PCM with the stream's channels and rate.
     wave_format_t Format() const;
-    // Bytes of the whole decoded stream (samples x channels x 2); 0 when unknown.
-    std::uint64_t TotalBytes() const;
-    // Decodes into the buffer until it is full or the stream ends; the bytes written.
+    // Decodes into the buffer until it is full or the stream ends; the bytes written. A gap where
+    // pages are missing is passed over, so a damaged stream yields what it still holds.
     std::size_t Read(std::uint8_t* buffer, std::size_t size);
 
     struct state_t;  // the open stream and the read position in the bytes

@@ -62,26 +62,23 @@ wave_format_t ogg_decoder_t::Format() const
     return MakePcmFormat(static_cast<std::uint16_t>(info->channels), static_cast<std::uint32_t>(info->rate), 16);
 }
 
-std::uint64_t ogg_decoder_t::TotalBytes() const
-{
-    if (!state_->open) {
-        return 0;
-    }
-    const ogg_int64_t samples = ov_pcm_total(&state_->file, -1);
-    const wave_format_t format = Format();
-    return samples > 0 ? static_cast<std::uint64_t>(samples) * format.blockAlign : 0;
-}
-
 std::size_t ogg_decoder_t::Read(std::uint8_t* buffer, std::size_t size)
 {
+    // A gap is reported once per missing stretch; this many in a row end the stream anyway.
+    constexpr int kGapsInARow = 64;
     std::size_t done = 0;
     int section = 0;
+    int gaps = 0;
     while (state_->open && done < size) {
         const int wanted = static_cast<int>(std::min<std::size_t>(size - done, 4096));
         const long got = ov_read(&state_->file, reinterpret_cast<char*>(buffer + done), wanted, 0, 2, 1, &section);
+        if (got == OV_HOLE && ++gaps < kGapsInARow) {
+            continue;
+        }
         if (got <= 0) {
             break;
         }
+        gaps = 0;
         done += static_cast<std::size_t>(got);
     }
     return done;

@@ -5,8 +5,10 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -60,6 +62,12 @@ public:
     {
         const ALCchar* name = alcGetString(device_, ALC_DEVICE_SPECIFIER);
         return name != nullptr ? name : "OpenAL Soft";
+    }
+
+    bool LibraryVersion(std::uint16_t (&parts)[4]) const override
+    {
+        const ALchar* version = alGetString(AL_VERSION);
+        return version != nullptr && ParseLibraryVersion(version, parts);
     }
 
     void Watch(const std::shared_ptr<sound_buffer_t>& buffer) override
@@ -423,6 +431,47 @@ private:
 };
 
 }  // namespace
+
+std::string audio_device_t::DefaultDeviceDescription()
+{
+    const ALCchar* name = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER);
+    std::string text = name != nullptr && *name != '\0' ? "default output device \"" + std::string(name) + "\""
+                                                        : std::string("default output device (none offered)");
+    if (const char* drivers = std::getenv("ALSOFT_DRIVERS"); drivers != nullptr && *drivers != '\0') {
+        text += " of the drivers \"" + std::string(drivers) + "\"";
+    }
+    return text;
+}
+
+bool ParseLibraryVersion(std::string_view text, std::uint16_t (&parts)[4])
+{
+    constexpr std::string_view kImplementation = " ALSOFT ";
+    const std::size_t at = text.find(kImplementation);
+    if (at == std::string_view::npos) {
+        return false;
+    }
+    const char* next = text.data() + at + kImplementation.size();
+    const char* const end = text.data() + text.size();
+    std::uint16_t read[4] = {};
+    int count = 0;
+    while (count < 4) {
+        const auto [stop, error] = std::from_chars(next, end, read[count]);
+        if (error != std::errc() || stop == next) {
+            break;
+        }
+        ++count;
+        next = stop;
+        if (next == end || *next != '.') {
+            break;
+        }
+        ++next;
+    }
+    if (count < 2) {
+        return false;
+    }
+    std::copy(std::begin(read), std::end(read), parts);
+    return true;
+}
 
 std::shared_ptr<audio_device_t> audio_device_t::Open(HRESULT& result)
 {

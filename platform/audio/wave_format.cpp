@@ -2,8 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform::audio {
+namespace {
+
+constexpr std::pair<HRESULT, const char*> kResultNames[] = {
+    {DSERR_ALLOCATED, "DSERR_ALLOCATED"},     {DSERR_CONTROLUNAVAIL, "DSERR_CONTROLUNAVAIL"},
+    {DSERR_INVALIDCALL, "DSERR_INVALIDCALL"}, {DSERR_BADFORMAT, "DSERR_BADFORMAT"},
+    {DSERR_NODRIVER, "DSERR_NODRIVER"},       {DSERR_BUFFERLOST, "DSERR_BUFFERLOST"},
+};
+
+}  // namespace
+
+const char* DirectSoundResultName(HRESULT code)
+{
+    for (const auto& [value, name] : kResultNames) {
+        if (value == code) {
+            return name;
+        }
+    }
+    return nullptr;
+}
 
 bool IsPlayablePcm(const wave_format_t& format)
 {

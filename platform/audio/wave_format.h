@@ -51,6 +51,10 @@ inline constexpr HRESULT DSERR_OUTOFMEMORY = E_OUTOFMEMORY;
 inline constexpr HRESULT DSERR_NODRIVER = MakeHResult(0x88780078u);
 inline constexpr HRESULT DSERR_BUFFERLOST = MakeHResult(0x88780096u);
 
+// The name of a sound result code of its own ("DSERR_NODRIVER"); null for one it shares with the
+// general codes or does not know.
+const char* DirectSoundResultName(HRESULT code);
+
 // Gain of a buffer volume in hundredths of a decibel (-10000 .. 0): 10^(volume / 2000).
 float AttenuationToGain(std::int32_t volume);
 

@@ -92,4 +92,21 @@ bool ParseWaveHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize,
     return false;
 }
 
+std::uint64_t WaveHeaderLength(std::span<const std::uint8_t> head, std::uint64_t fileSize)
+{
+    if (head.size() < 12 || std::memcmp(head.data(), "RIFF", 4) != 0 || std::memcmp(head.data() + 8, "WAVE", 4) != 0) {
+        return head.size();
+    }
+    std::uint64_t position = 12;
+    while (position + 8 <= head.size()) {
+        const std::uint8_t* chunk = head.data() + position;
+        if (std::memcmp(chunk, "data", 4) == 0) {
+            return position + 8;
+        }
+        const std::uint32_t size = ReadU32(chunk + 4);
+        position += 8 + static_cast<std::uint64_t>(size) + (size & 1u);
+    }
+    return std::min(position + 8, fileSize);
+}
+
 }  // namespace platform::audio

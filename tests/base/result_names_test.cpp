@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "base/debug_log.h"
+#include "platform/audio/wave_format.h"
 #include "platform/gfx/d3d_results.h"
 
 namespace {
@@ -27,6 +28,9 @@ TEST(ResultNames, Names)
         {D3DXFERR_BADFILE, "D3DXFERR_BADFILE"},
         {D3DXERR_INVALIDDATA, "D3DXERR_INVALIDDATA"},
         {S_PRESENT_OCCLUDED, "S_PRESENT_OCCLUDED"},
+        {platform::audio::DSERR_NODRIVER, "DSERR_NODRIVER"},
+        {platform::audio::DSERR_BADFORMAT, "DSERR_BADFORMAT"},
+        {platform::audio::DSERR_INVALIDCALL, "DSERR_INVALIDCALL"},
         {MakeHResult(0x80041234u), "Error (0x80041234)"},
         {0x12, "Error (0x00000012)"},
     };

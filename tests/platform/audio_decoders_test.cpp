@@ -135,7 +135,6 @@ TEST(AudioOgg, DecodesFormatAndStopsAtTheBufferSize)
     EXPECT_EQ(format.channels, 1);
     EXPECT_EQ(format.samplesPerSec, 22050u);
     EXPECT_EQ(format.bitsPerSample, 16);
-    EXPECT_EQ(decoder.TotalBytes(), 8820u);
 
     // A buffer smaller than the stream is filled exactly and nothing is written past it.
     std::vector<std::uint8_t> small(1000 + 16, 0xEE);
@@ -155,7 +154,6 @@ TEST(AudioOgg, RefusesWhatIsNotVorbis)
     for (const auto* bytes : {&garbage, &truncated}) {
         ogg_decoder_t decoder;
         EXPECT_LT(decoder.Open(*bytes), 0);
-        EXPECT_EQ(decoder.TotalBytes(), 0u);
         std::uint8_t out[16];
         EXPECT_EQ(decoder.Read(out, sizeof out), 0u);
     }

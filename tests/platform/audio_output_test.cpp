@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -66,6 +67,32 @@ TEST(AudioGain, AttenuationFollowsTheDecibelLaw)
                                                      {-20000, 0.0f}, {500, 1.0f}};
     for (const auto& [volume, gain] : cases) {
         EXPECT_NEAR(AttenuationToGain(volume), gain, 1e-4f) << volume;
+    }
+}
+
+TEST(AudioDevice, LibraryVersionsFromVersionTexts)
+{
+    struct case_t {
+        const char* text;
+        bool known;
+        std::uint16_t parts[4];
+    };
+    const case_t cases[] = {
+        {"1.1 ALSOFT 1.22.2", true, {1, 22, 2, 0}},
+        {"1.1 ALSOFT 1.23.1.7 extra", true, {1, 23, 1, 7}},
+        {"1.1 ALSOFT 1.21", true, {1, 21, 0, 0}},
+        {"1.1 ALSOFT 1", false, {}},
+        {"1.1 ALSOFT x.2", false, {}},
+        {"1.1 ALSOFT 99999.1", false, {}},
+        {"1.1", false, {}},
+        {"", false, {}},
+    };
+    for (const case_t& c : cases) {
+        std::uint16_t parts[4] = {9, 9, 9, 9};
+        EXPECT_EQ(ParseLibraryVersion(c.text, parts), c.known) << c.text;
+        if (c.known) {
+            EXPECT_TRUE(std::equal(std::begin(parts), std::end(parts), std::begin(c.parts))) << c.text;
+        }
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "sound/music_stream.h"
 
+#include <future>
+#include <thread>
+
 namespace {
 
 using namespace audio_test;
@@ -94,6 +97,21 @@ TEST_F(Music, ModeZeroLongPieceStreamsThenGoesSilent)
               64);  // silence after the end
 }
 
+TEST_F(Music, APieceWithLongChunksBeforeItsDataStreams)
+{
+    std::vector<std::int16_t> stereo;
+    for (const std::int16_t s : Sine(660, 1.5, 22050)) {
+        stereo.push_back(s);
+        stereo.push_back(s);
+    }
+    WriteFile(root_ / "music/bgm05a.wav", WithChunkBeforeData(MakeWave(stereo, 2, 22050), 10000));
+    const auto samples = Record(0, 5, std::chrono::milliseconds(1600));
+    const std::size_t onset = FirstLoudFrame(samples, 3000);
+    ASSERT_NE(onset, std::string::npos) << "the piece did not play";
+    EXPECT_NEAR(CrossingRate(samples, onset + 22050, 8820), 660, 30);
+    EXPECT_NEAR(CrossingRate(samples, onset + 57330, 8820), 660, 30);  // streamed past the ring
+}
+
 TEST_F(Music, TheSamePieceIsNotRestartedAndStopIsPrompt)
 {
     Piece("bgm06a.wav", 440, 2.0);
@@ -109,6 +127,45 @@ TEST_F(Music, TheSamePieceIsNotRestartedAndStopIsPrompt)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
     EXPECT_EQ(GetMusicPosition(), 0u);
     EXPECT_TRUE(directSound->sounds.empty());
+}
+
+// A worker stuck in a read: another piece is dropped after a second, a stop takes the piece off
+// after four; neither waits for the read.
+TEST_F(Music, AWorkerStuckInAReadIsWaitedForABoundedTime)
+{
+    const std::filesystem::path stuck = root_ / "music/bgm04a.wav";
+    MakeStuckFile(stuck);
+    Piece("bgm03a.wav", 440, 0.5);
+    PlayMusic(1, CreateFileName(1, 4));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    struct case_t {
+        const char* what;
+        std::function<void()> request;
+        std::chrono::milliseconds bound;
+    };
+    const case_t cases[] = {
+        {"another piece", [] { PlayMusic(1, CreateFileName(1, 3)); }, std::chrono::milliseconds(1000)},
+        {"stop", [] { StopMusic(); }, std::chrono::milliseconds(4000)},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto start = std::chrono::steady_clock::now();
+        auto answered = std::async(std::launch::async, c.request);
+        const bool inTime = answered.wait_for(c.bound + std::chrono::milliseconds(1500)) == std::future_status::ready;
+        EXPECT_TRUE(inTime);
+        if (!inTime) {
+            ReleasePipe(stuck);
+            answered.wait();
+        }
+        EXPECT_GE(std::chrono::steady_clock::now() - start, c.bound - std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(music_playing, 0);
+    EXPECT_EQ(GetMusicPosition(), 0u);
+    EXPECT_TRUE(directSound->sounds.empty());
+    ReleasePipe(stuck);
+    // The worker let go ends once its read returns.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
 }
 
 TEST_F(Music, PausedRequestStartsOnResume)

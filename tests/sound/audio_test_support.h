@@ -9,7 +9,10 @@
 #include "platform/win/window_system.h"
 #include "sound/sound_device.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -87,6 +90,39 @@ inline std::vector<std::uint8_t> MakeWave(const std::vector<std::int16_t>& sampl
         put16(static_cast<std::uint16_t>(s));
     }
     return out;
+}
+
+// A file that is a pipe no one writes to: a read of it waits until ReleasePipe.
+inline void MakeStuckFile(const std::filesystem::path& path)
+{
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+}
+
+// Lets a reader waiting on the pipe go on (it reads an empty file); harmless without one.
+inline void ReleasePipe(const std::filesystem::path& path)
+{
+    const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) {
+        close(writer);
+    }
+}
+
+// The wave file with a chunk of `bytes` zero bytes ("LIST") between its format and data chunks.
+inline std::vector<std::uint8_t> WithChunkBeforeData(std::vector<std::uint8_t> wave, std::uint32_t bytes)
+{
+    constexpr std::size_t kDataChunk = 36;
+    std::vector<std::uint8_t> chunk = {'L', 'I', 'S', 'T'};
+    for (int i = 0; i < 4; ++i) {
+        chunk.push_back(static_cast<std::uint8_t>(bytes >> (8 * i)));
+    }
+    chunk.resize(chunk.size() + bytes, 0);
+    wave.insert(wave.begin() + kDataChunk, chunk.begin(), chunk.end());
+    const auto riff = static_cast<std::uint32_t>(wave.size() - 8);
+    for (int i = 0; i < 4; ++i) {
+        wave[4 + i] = static_cast<std::uint8_t>(riff >> (8 * i));
+    }
+    return wave;
 }
 
 // A mono sine of the frequency at half scale.
