@@ -47,18 +47,6 @@ bool Quietly(ScriptSystem& system, Operation operation)
     return result;
 }
 
-// The kind-6 path of a script named by a script; empty (and logged) when it would leave the
-// script folder.
-std::u16string ContainedScriptPath(std::u16string_view name)
-{
-    if (!IsContainedScriptName(name)) {
-        DebugPrintfW(u"error: RunScript: script name leaves the script folder. %s",
-                     std::u16string(name).c_str());
-        return {};
-    }
-    return ScriptFilePath(name);
-}
-
 struct LoopAnswer
 {
     char code = 0;
@@ -95,7 +83,7 @@ enum class Step { kContinue, kStop, kFail };
 
 Step CallOrExec(char code, const LoopAnswer& answer)
 {
-    std::u16string path = ContainedScriptPath(answer.script);
+    std::u16string path = ContainedScriptFilePath(answer.script, "RunScript");
     if (path.empty())
         return Step::kFail;
     const bool ok = code == 'c' ? EnterScript(path.c_str(), answer.label.c_str(), kCallTag)

@@ -1,8 +1,10 @@
 // The Lua host: calls by name, typed results, print, tracebacks with the Lua call stack, and the
 // guards against scripts that never return.
+#include "platform/codepage.h"
 #include "script/lua_host.h"
 #include "script/script_engine.h"
 #include "script/script_system.h"
+#include "script/script_text.h"
 #include "script_test_support.h"
 
 namespace {
@@ -194,6 +196,44 @@ return tostring(ok1) .. ":" .. v .. "|" .. tostring(ok2) .. ":" .. text .. "|" .
     EXPECT_NE(result.find("|cannot resume dead coroutine"), std::string::npos) << result;
     EXPECT_EQ(Eval("return select(2, pcall(coroutine_resume, 5))"),
               "bad argument #1 to '?' (coroutine expected)");
+}
+
+TEST_F(LuaHostTest, LongWideTextIsCutOnACharacterBoundary)
+{
+    lua_State* L = Start();
+    namespace p = rothmel::platform;
+    const std::uint32_t savedCodePage = p::GetThreadCodePage();
+    struct Case {
+        const char* name;
+        std::uint32_t code_page;
+        std::u16string unit;  // one character
+        std::size_t repeat;
+        std::size_t kept;  // characters that fit in 32,767 bytes
+    };
+    const Case cases[] = {
+        {"two-byte characters", 932, u"\u65E5", 20'000, 16'383},
+        {"three-byte characters", 65001, u"\u65E5", 20'000, 10'922},
+        {"surrogate pairs", 65001, u"\U0001F600", 10'000, 8'191},
+        {"single bytes", 932, u"a", 40'000, 32'767},
+        {"short text", 932, u"\u65E5", 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p::SetThreadCodePage(c.code_page);
+        std::u16string text;
+        for (std::size_t i = 0; i < c.repeat; ++i)
+            text += c.unit;
+        PushWideString(L, text.c_str(), static_cast<int>(text.size()));
+        std::size_t size = 0;
+        const char* pushed = lua_tolstring(L, -1, &size);
+        EXPECT_LE(size, 32'767u);
+        std::u16string expected;
+        for (std::size_t i = 0; i < c.kept; ++i)
+            expected += c.unit;
+        EXPECT_TRUE(ThreadToWide(std::string_view(pushed, size)) == expected);
+        lua_pop(L, 1);
+    }
+    p::SetThreadCodePage(savedCodePage);
 }
 
 // Sets the budget of each entry for one test.
