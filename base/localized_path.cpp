@@ -1,5 +1,7 @@
 #include "base/localized_path.h"
 
+#include <charconv>
+#include <stdexcept>
 #include <vector>
 
 #include "base/debug_log.h"
@@ -115,26 +117,48 @@ std::u16string Decode(std::uint32_t codePage, const std::uint8_t* data, std::siz
     return out;
 }
 
-std::uint32_t CodePageFromFirstLine(const std::uint8_t* data, std::size_t size, const std::regex& pattern)
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+std::size_t SkipBlanks(std::string_view line, std::size_t i)
 {
-    const auto* text = reinterpret_cast<const char*>(data);
-    std::size_t lineEnd = 0;
-    while (lineEnd < size && text[lineEnd] != '\r' && text[lineEnd] != '\n')
-        ++lineEnd;
-    const std::string line(text, lineEnd);
-    std::smatch match;
-    if (!std::regex_match(line, match, pattern) || match.size() < 2)
+    while (i < line.size() && IsBlank(line[i]))
+        ++i;
+    return i;
+}
+
+// The decimal number a code-page line names; empty when the line has another form. A plain
+// scan: the line may be as long as the whole file.
+std::string_view CodePageDigits(std::string_view line, const CodePageLine& form)
+{
+    constexpr std::string_view kKeyword = "codepage";
+    std::size_t i = SkipBlanks(line, 0);
+    if (form.comment_marker.empty() || line.substr(i, form.comment_marker.size()) != form.comment_marker)
+        return {};
+    i = SkipBlanks(line, i + form.comment_marker.size());
+    if (line.substr(i, kKeyword.size()) != kKeyword)
+        return {};
+    i += kKeyword.size();
+    const std::size_t digitsStart = SkipBlanks(line, i);
+    if (digitsStart == i)
+        return {};
+    std::size_t digitsEnd = digitsStart;
+    while (digitsEnd < line.size() && line[digitsEnd] >= '0' && line[digitsEnd] <= '9')
+        ++digitsEnd;
+    return line.substr(digitsStart, digitsEnd - digitsStart);
+}
+
+std::uint32_t CodePageFromFirstLine(const std::uint8_t* data, std::size_t size, const CodePageLine& form)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view line = text.substr(0, text.find_first_of("\r\n"));
+    const std::string_view digits = CodePageDigits(line, form);
+    if (digits.empty())
         throw std::runtime_error("Could not get codepage from line.");
-    try {
-        const unsigned long value = std::stoul(match[1].str());
-        if (value > 0xFFFFFFFFul)
-            throw std::out_of_range("stoul");
-        return static_cast<std::uint32_t>(value);
-    } catch (const std::invalid_argument&) {
-        throw std::runtime_error("invalid stoul argument");
-    } catch (const std::out_of_range&) {
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc{} || end != digits.data() + digits.size())
         throw std::runtime_error("stoul argument out of range");
-    }
+    return value;
 }
 
 std::u16string Utf16Units(const std::uint8_t* data, std::size_t size, bool bigEndian)
@@ -149,7 +173,7 @@ std::u16string Utf16Units(const std::uint8_t* data, std::size_t size, bool bigEn
 }
 
 std::u16string DecodeText(const std::uint8_t* data, std::size_t size, std::uint32_t defaultCodePage,
-                          const std::regex* pattern)
+                          const CodePageLine* codePageLine)
 {
     const bool utf7 = size >= 4 && data[0] == '+' && data[1] == '/' && data[2] == 'v' &&
                       (data[3] == '8' || data[3] == '9' || data[3] == '+' || data[3] == '/');
@@ -163,9 +187,9 @@ std::u16string DecodeText(const std::uint8_t* data, std::size_t size, std::uint3
         return Utf16Units(data + 2, size - 2, false);
     if (size >= 2 && data[0] == 0xFE && data[1] == 0xFF)
         return Utf16Units(data + 2, size - 2, true);
-    if (pattern == nullptr)
+    if (codePageLine == nullptr)
         return Decode(defaultCodePage, data, size);
-    return Decode(CodePageFromFirstLine(data, size, *pattern), data, size);
+    return Decode(CodePageFromFirstLine(data, size, *codePageLine), data, size);
 }
 
 bool StartsWithFolderIgnoringCase(std::u16string_view path, std::u16string_view upperFolder)
@@ -350,7 +374,7 @@ FileBuffer LoadFileBuffer(std::u16string_view path)
     return file;
 }
 
-std::u16string LoadTextFile(const ResolvedPath& path, std::uint32_t defaultCodePage, const std::regex* codePageLine)
+std::u16string LoadTextFile(const ResolvedPath& path, std::uint32_t defaultCodePage, const CodePageLine* codePageLine)
 {
     std::uint32_t size = 0;
     const local_bytes_t data = ReadWholeFile(path, &size, 0);

@@ -5,7 +5,6 @@
 // from the mounted archives.
 #pragma once
 #include <cstdint>
-#include <regex>
 #include <string>
 #include <string_view>
 
@@ -64,11 +63,17 @@ local_bytes_t ReadWholeFile(const ResolvedPath& path, std::uint32_t* sizeOut, st
 local_bytes_t LoadFile(std::u16string_view path, std::uint32_t* sizeOut, std::uint32_t maximumBytes = 0);
 FileBuffer LoadFileBuffer(std::u16string_view path);
 
+// The form of a first line that names the code page of a text file: optional blanks, the
+// comment marker, optional blanks, "codepage", blanks, a decimal number, then anything.
+struct CodePageLine {
+    std::string_view comment_marker;  // "//" for "// codepage 65001"
+};
+
 // Decodes a text file by its byte-order mark (UTF-7, UTF-8, UTF-16LE/BE; UTF-32 rejected), else
-// by the code page its first line names (when codePageLine is given; capture group 1), else by
-// defaultCodePage. Empty text on any failure (logged).
+// by the code page its first line names (when codePageLine is given; a first line of another
+// form is an error), else by defaultCodePage. Empty text on any failure (logged).
 std::u16string LoadTextFile(const ResolvedPath& path, std::uint32_t defaultCodePage,
-                            const std::regex* codePageLine);
+                            const CodePageLine* codePageLine);
 
 // The language variant of a program file that exists: 0 with out set to the variant found, 1
 // with out = the full path when none is needed or found, or a negative HRESULT. Names that

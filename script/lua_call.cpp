@@ -11,14 +11,47 @@ namespace rothmel::lua {
 
 namespace {
 
+// Marks the metatables this layer makes (a key no script can reach: the tables are hidden).
+const char kOwnMetatableKey = 0;
+
+// A userdata that holds a strong reference: the right size and one of our metatables.
+std::shared_ptr<void>* HeldReference(lua_State* L, int index)
+{
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(std::shared_ptr<void>) ||
+        !lua_getmetatable(L, index))
+        return nullptr;
+    lua_pushlightuserdata(L, const_cast<char*>(&kOwnMetatableKey));
+    lua_rawget(L, -2);
+    const bool own = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 2);
+    return own ? static_cast<std::shared_ptr<void>*>(lua_touserdata(L, index)) : nullptr;
+}
+
+// Leaves an empty reference behind, so that a second call finds nothing to release.
 int ReleaseUserdata(lua_State* L)
 {
     if (lua_gettop(L) >= 1) {
-        if (auto* held = static_cast<std::shared_ptr<void>*>(lua_touserdata(L, 1)))
-            held->~shared_ptr();
+        if (std::shared_ptr<void>* held = HeldReference(L, 1))
+            held->reset();
     }
     lua_settop(L, 0);
     return 0;
+}
+
+// The class's metatable: its methods in a table of their own behind "__index", and the
+// metatable itself hidden from scripts, so that no script reaches "__gc".
+void FillMetatable(lua_State* L, int metatable)
+{
+    lua_pushcfunction(L, ReleaseUserdata);
+    lua_setfield(L, metatable, "__gc");
+    lua_pushboolean(L, 0);
+    lua_setfield(L, metatable, "__metatable");
+    lua_pushlightuserdata(L, const_cast<char*>(&kOwnMetatableKey));
+    lua_pushboolean(L, 1);
+    lua_rawset(L, metatable);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, metatable, "__index");
 }
 
 // The marker of run_once_per_state: the address of this object.
@@ -86,14 +119,11 @@ void full_userdata_t::push(lua_State* L)
     void* memory = lua_newuserdata(L, sizeof(std::shared_ptr<void>));
     new (memory) std::shared_ptr<void>(std::move(strong));
     if (luaL_newmetatable(L, typeid(*this).name())) {
-        lua_pushvalue(L, -1);
-        lua_setfield(L, -2, "__index");
-        lua_pushcfunction(L, ReleaseUserdata);
-        lua_setfield(L, -2, "__gc");
-        lua_getfield(L, -1, "__index");
-        const int top = lua_gettop(L);
-        register_methods(L, top, top - 1, top);
-        lua_settop(L, top - 1);
+        const int metatable = lua_gettop(L);
+        FillMetatable(L, metatable);
+        const int methods = lua_gettop(L);
+        register_methods(L, methods, metatable, methods);
+        lua_settop(L, metatable);
     }
     lua_setmetatable(L, -2);
 }

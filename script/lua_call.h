@@ -57,8 +57,9 @@ public:
     explicit full_userdata_t(std::weak_ptr<void> self) : self_(std::move(self)) {}
     virtual ~full_userdata_t() = default;
 
-    // Registers the class's methods into `table` (the metatable's "__index"); called once per
-    // class and state, when its metatable is made.
+    // Registers the class's methods into `table` (the methods behind the metatable's
+    // "__index"; the metatable itself is hidden from scripts); called once per class and
+    // state, when its metatable is made.
     virtual void register_methods(lua_State* L, int table, int metatable, int base) = 0;
 
     // Pushes the object, or nil when it is null; std::bad_weak_ptr when it has expired.

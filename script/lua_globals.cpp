@@ -95,15 +95,13 @@ int ResumeCoroutine(lua_State* L)
 
 void PushWideString(lua_State* L, const char16_t* text, int length)
 {
-    constexpr std::size_t kLimit = 32768;
+    constexpr std::size_t kMaxBytes = 32767;
     if (!text || length == 0) {
         lua_pushliteral(L, "");
         return;
     }
     std::u16string_view view = length < 0 ? std::u16string_view(text)
                                           : std::u16string_view(text, static_cast<std::size_t>(length));
-    std::string narrow = WideToThread(view);
-    if (narrow.size() >= kLimit)
-        narrow.resize(kLimit - 1);
+    const std::string narrow = WideToThreadWithin(view, kMaxBytes);
     lua_pushlstring(L, narrow.data(), narrow.size());
 }

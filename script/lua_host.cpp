@@ -69,7 +69,7 @@ ScriptValue ReadResult(lua_State* L, int index)
     return value;
 }
 
-// Nesting of entries into Lua: the instruction budget is armed by the outermost one only.
+// Nesting of entries into Lua: the budget belongs to the outermost one.
 int entryDepth = 0;
 
 }  // namespace
@@ -77,10 +77,14 @@ int entryDepth = 0;
 ScriptEntryScope::ScriptEntryScope(lua_State* L)
 {
     if (entryDepth++ == 0)
-        ResetScriptInstructionBudget(L);
+        ArmScriptBudget(L);
 }
 
-ScriptEntryScope::~ScriptEntryScope() { --entryDepth; }
+ScriptEntryScope::~ScriptEntryScope()
+{
+    if (--entryDepth == 0)
+        DisarmScriptBudget();
+}
 
 void AppendNumber(ScriptValueList& list, double value)
 {

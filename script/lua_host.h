@@ -66,13 +66,22 @@ int ScriptPrint(lua_State* L);      // the global `print`
 int ResumeCoroutine(lua_State* L);  // the global `coroutine_resume`
 void PushWideString(lua_State* L, const char16_t* text, int length = -1);
 
-// The instruction budget of one entry into Lua; a script that runs longer without returning
-// to the engine is stopped with a script error so that a frame cannot hang.
+// The budget of one entry into Lua: a script that runs longer without returning to the engine
+// (this many instructions or this much CPU time of its thread, whichever comes first) is
+// stopped with a script error, so that a frame cannot hang. A single C call (a string pattern,
+// say) cannot be cut short: the budget is checked between instructions.
 extern std::int64_t ScriptInstructionBudget;
-// Arms the budget for a new entry into Lua.
-void ResetScriptInstructionBudget(lua_State* L);
+extern double ScriptCpuSecondsBudget;
+// Starts the budget of a new entry into Lua.
+void ArmScriptBudget(lua_State* L);
+// The entry has returned to the host: the stop ends with it.
+void DisarmScriptBudget();
+// The running entry has spent its budget and is being stopped.
+bool IsScriptBudgetSpent();
+// The global `xpcall`: as Lua's, but the stop of a spent budget skips the script's handler.
+int GuardedXpcall(lua_State* L);
 
-// Held around every entry into Lua: the outermost one arms the instruction budget.
+// Held around every entry into Lua: the outermost one arms the budget and disarms it on leaving.
 class ScriptEntryScope
 {
 public:

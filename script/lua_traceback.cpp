@@ -133,7 +133,8 @@ void ValueWriter::WriteUserdata(int index, bool expandThis)
     out << '<';
     Address(lua_touserdata(L, index));
     out << ',' << lua_objlen(L, index);
-    if (expandThis && lua_checkstack(L, 3) && lua_getmetatable(L, index)) {
+    // A stopped script's own code would run with the hook off here: its text is left out.
+    if (expandThis && !IsScriptBudgetSpent() && lua_checkstack(L, 3) && lua_getmetatable(L, index)) {
         lua_getfield(L, -1, "__tostring");
         if (lua_isfunction(L, -1)) {
             lua_pushvalue(L, index);

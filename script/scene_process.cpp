@@ -1,7 +1,10 @@
 #include "script/scene_process.h"
 
+#include <algorithm>
+
 #include "app/main_window.h"
 #include "app/window_procedure.h"
+#include "script/scene_state.h"
 #include "script/script_system.h"
 #include "script/variable_viewer.h"
 
@@ -34,4 +37,15 @@ std::int32_t CScriptProcess::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM
     if (message == WM_KEYDOWN && HandleVariableViewerKey(static_cast<UINT>(wParam)))
         return 0;
     return 1;
+}
+
+void ResetSceneLayer()
+{
+    const std::vector<CProcess*> running = ProcessList();
+    for (auto process = running.rbegin(); process != running.rend(); ++process) {
+        const auto& list = ProcessList();
+        if (std::find(list.begin(), list.end(), *process) != list.end())
+            (*process)->Release();
+    }
+    ResetSceneState();
 }

@@ -13,3 +13,8 @@ public:
     std::int32_t Draw() override;
     std::int32_t OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 };
+
+// Ends the scene when the program shuts down: every running process is released once, top
+// first (a process another owner still holds stays with that owner), and the scene state
+// returns to its start values.
+void ResetSceneLayer();

@@ -52,6 +52,7 @@ struct SystemFlagInfo
 {
     const char* name;                 // as the save-state dump prints it; null for none
     std::int32_t default_after_reset;  // or kSystemFlagUnchanged
+    bool scripts_may_set;             // false: only its owner changes it
 };
 
 // The flag's name and default; null for a number outside 0..26.
@@ -59,6 +60,14 @@ const SystemFlagInfo* GetSystemFlagInfo(int number);
 // The number of the flag with that name, or -1.
 int FindSystemFlag(const char* name);
 
-// The values of the flags this record owns (the others live with their owners: the scene
-// state, the settings, the message windows and the debug log switch).
-extern std::int32_t SystemFlags[kSystemFlagCount];
+// Each flag is held where its owner keeps it: the scene state (3, 4, 8, 14, 22, 23), the
+// settings (9 "AdvEffectEnable", 10 "MovieSkip", 15 "MsgSkipLowCancel"), the debug log switch
+// (26) and, for the rest, this record.
+// The flag's value; 0 for a number outside 0..26. Flag 22 is 1 while the strict-wait state is -1.
+std::int32_t GetSystemFlag(int number);
+// Stores the value where the flag's owner keeps it; flag 22 is derived and takes nothing. The
+// effects a script's setting has (skip mode, the backlog ...) belong to the caller.
+void StoreSystemFlag(int number, std::int32_t value);
+// The flag back to its default after a reset; flags without one keep their value, and
+// flag 22 ends a cut-short strict wait (state 0).
+void ResetSystemFlag(int number);

@@ -64,10 +64,8 @@ bool IncludeScript(const char* name)
 {
     if (!GetScriptSystem() || !name)
         return false;
-    const std::u16string wide = ThreadToWide(name);
-    if (!IsContainedScriptName(wide))
-        return false;
-    return LoadScript(ScriptFilePath(wide).c_str());
+    const std::u16string path = ContainedScriptFilePath(ThreadToWide(name), "_include");
+    return !path.empty() && LoadScript(path.c_str());
 }
 
 int BindInclude(lua_State* L)

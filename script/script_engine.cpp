@@ -32,6 +32,7 @@ void OpenState(LuaHost& host)
     lua_atpanic(L, ScriptPrint);
     RegisterBitLibraries(L);
     lua_register(L, "coroutine_resume", ResumeCoroutine);
+    lua_register(L, "xpcall", GuardedXpcall);
     RegisterScriptApi(L);
 }
 

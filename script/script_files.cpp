@@ -1,5 +1,6 @@
 #include "script/script_files.h"
 
+#include "base/debug_log.h"
 #include "base/file_names.h"
 #include "base/localized_path.h"
 
@@ -12,6 +13,16 @@ std::u16string ScriptFilePath(std::u16string_view name)
 bool IsContainedScriptName(std::u16string_view name)
 {
     return IsConfinedName(name);
+}
+
+std::u16string ContainedScriptFilePath(std::u16string_view name, const char* caller)
+{
+    if (!IsContainedScriptName(name)) {
+        DebugPrintfW(u"error: %S: script name leaves the script folder. %s", caller,
+                     std::u16string(name).c_str());
+        return {};
+    }
+    return ScriptFilePath(name);
 }
 
 std::u16string ResolveScriptPath(std::u16string_view name)

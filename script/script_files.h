@@ -12,6 +12,9 @@ std::u16string ScriptFilePath(std::u16string_view name);
 // Whether a script name from a script or a save stays inside the script folder: not absolute,
 // no drive, no ".." component.
 bool IsContainedScriptName(std::u16string_view name);
+// The path of a script named by a script or a save; empty, and logged with the caller's name,
+// when the name would leave the script folder.
+std::u16string ContainedScriptFilePath(std::u16string_view name, const char* caller);
 // The kind-6 path of a name, resolved to the localised file that exists.
 std::u16string ResolveScriptPath(std::u16string_view name);
 bool IsAbsoluteScriptPath(std::string_view path);

@@ -2,6 +2,7 @@
 
 #include "app/shell_services.h"
 #include "framework/scene_links.h"
+#include "script/scene_process.h"
 #include "script/script_engine.h"
 #include "script/script_system.h"
 #include "script/text_input.h"
@@ -44,6 +45,7 @@ void InstallScriptServices()
             return {};
         return system->call_stack.back().path;
     };
+    services.reset_scene_layer = ResetSceneLayer;
     services.close_script_system = [] { StopScriptSystem(); };
     services.start_script_system = [](const std::u16string&) { StartScriptSystem(); };
     services.exec_script = [](const std::u16string& file, const char* label) {

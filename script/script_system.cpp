@@ -1,5 +1,7 @@
 #include "script/script_system.h"
 
+#include <deque>
+
 #include "base/debug_log.h"
 #include "script/fpu_precision.h"
 #include "script/script_files.h"
@@ -47,18 +49,6 @@ bool Quietly(ScriptSystem& system, Operation operation)
     return result;
 }
 
-// The kind-6 path of a script named by a script; empty (and logged) when it would leave the
-// script folder.
-std::u16string ContainedScriptPath(std::u16string_view name)
-{
-    if (!IsContainedScriptName(name)) {
-        DebugPrintfW(u"error: RunScript: script name leaves the script folder. %s",
-                     std::u16string(name).c_str());
-        return {};
-    }
-    return ScriptFilePath(name);
-}
-
 struct LoopAnswer
 {
     char code = 0;
@@ -68,7 +58,8 @@ struct LoopAnswer
     std::string label;
 };
 
-LoopAnswer ReadLoopAnswer(const ScriptValueList& results, const ScriptStackEntry& top)
+LoopAnswer ReadLoopAnswer(const ScriptValueList& results, const std::u16string& baseName,
+                          const std::string& label)
 {
     LoopAnswer answer;
     answer.code_is_string = results[0].type == ScriptValue::kString;
@@ -77,9 +68,9 @@ LoopAnswer ReadLoopAnswer(const ScriptValueList& results, const ScriptStackEntry
         answer.code = answer.code_text.empty() ? '\0' : answer.code_text[0];
     }
     if (results[1].type == ScriptValue::kString)
-        answer.script = results[1].text.empty() ? top.base_name : ThreadToWide(results[1].text);
+        answer.script = results[1].text.empty() ? baseName : ThreadToWide(results[1].text);
     if (results[2].type == ScriptValue::kString)
-        answer.label = results[2].text.empty() ? top.label : results[2].text;
+        answer.label = results[2].text.empty() ? label : results[2].text;
     return answer;
 }
 
@@ -95,7 +86,7 @@ enum class Step { kContinue, kStop, kFail };
 
 Step CallOrExec(char code, const LoopAnswer& answer)
 {
-    std::u16string path = ContainedScriptPath(answer.script);
+    std::u16string path = ContainedScriptFilePath(answer.script, "RunScript");
     if (path.empty())
         return Step::kFail;
     const bool ok = code == 'c' ? EnterScript(path.c_str(), answer.label.c_str(), kCallTag)
@@ -119,18 +110,55 @@ Step Return()
     return ok ? Step::kContinue : Step::kFail;
 }
 
+// What one call of a loop function needs of its level, kept apart from the stack (the loop
+// function may change the stack through the script interface). The buffers are reused frame
+// after frame, one set per nesting of RunScript, so a step allocates nothing once warm.
+struct LoopCall
+{
+    std::string function;
+    std::u16string base_name;
+    std::string label;
+    ScriptValueList arguments = ScriptValueList(1);
+    ScriptValueList results;
+};
+
+std::deque<LoopCall> loopCalls;  // references stay valid as nested steps add buffers
+std::size_t loopDepth = 0;
+
+class LoopCallScope
+{
+public:
+    LoopCallScope()
+    {
+        if (loopDepth == loopCalls.size())
+            loopCalls.emplace_back();
+        call_ = &loopCalls[loopDepth++];
+    }
+    ~LoopCallScope() { --loopDepth; }
+    LoopCallScope(const LoopCallScope&) = delete;
+    LoopCallScope& operator=(const LoopCallScope&) = delete;
+    LoopCall& operator*() const { return *call_; }
+
+private:
+    LoopCall* call_;
+};
+
 Step RunOneStep(const ScriptStackEntry& running)
 {
-    // A copy: the loop function may change the stack through the script interface.
-    const ScriptStackEntry top = running;
-    ScriptValueList arguments;
-    AppendString(arguments, top.label.c_str());
-    ScriptValueList results;
-    if (!CallFunction(EntryFunctionName("_loop_", top.identifier).c_str(), &results, 3, &arguments))
+    const LoopCallScope scope;
+    LoopCall& call = *scope;
+    call.function.assign(running.loop_function);
+    call.base_name.assign(running.base_name);
+    call.label.assign(running.label);
+    ScriptValue& argument = call.arguments.front();
+    argument.type = ScriptValue::kString;
+    argument.text.assign(running.label.c_str());
+    call.results.clear();
+    if (!CallFunction(call.function.c_str(), &call.results, 3, &call.arguments))
         return Step::kFail;
-    if (results[0].type == ScriptValue::kNil)
+    if (call.results[0].type == ScriptValue::kNil)
         return Step::kStop;
-    const LoopAnswer answer = ReadLoopAnswer(results, top);
+    const LoopAnswer answer = ReadLoopAnswer(call.results, call.base_name, call.label);
     switch (answer.code_is_string ? answer.code : '\0') {
     case 'c':
     case 'e': return CallOrExec(answer.code, answer);
@@ -144,7 +172,7 @@ Step RunOneStep(const ScriptStackEntry& running)
 
 ScriptStackEntry::ScriptStackEntry(std::u16string path_, std::u16string baseName, std::string label_)
     : path(std::move(path_)), base_name(std::move(baseName)), label(std::move(label_)),
-      identifier(ScriptIdentifier(base_name))
+      identifier(ScriptIdentifier(base_name)), loop_function(EntryFunctionName("_loop_", identifier))
 {
 }
 

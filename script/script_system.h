@@ -17,6 +17,7 @@ struct ScriptStackEntry
     std::u16string base_name;   // file name without folder and extension
     std::string label;          // the label the level was entered at
     std::u16string identifier;  // base name with every non-identifier character made "_"
+    std::string loop_function;  // the level's loop function, named once for every frame
 };
 
 struct ScriptSystem;

@@ -6,6 +6,8 @@
 
 namespace {
 
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
 std::u16string ToWide(std::uint32_t codePage, std::string_view text)
 {
     namespace p = rothmel::platform;
@@ -42,6 +44,33 @@ std::string ToNarrow(std::uint32_t codePage, std::u16string_view text)
 
 std::u16string ThreadToWide(std::string_view text) { return ToWide(CP_THREAD_ACP, text); }
 std::string WideToThread(std::u16string_view text) { return ToNarrow(CP_THREAD_ACP, text); }
+std::string WideToThreadWithin(std::u16string_view text, std::size_t maxBytes)
+{
+    std::string narrow = WideToThread(text);
+    if (narrow.size() <= maxBytes)
+        return narrow;
+    // The narrow length grows with the wide prefix: search the longest prefix that fits and
+    // does not end inside a surrogate pair.
+    std::size_t fits = 0;
+    std::size_t tooLong = text.size();
+    while (tooLong - fits > 1) {
+        std::size_t middle = fits + (tooLong - fits) / 2;
+        if (IsHighSurrogate(text[middle - 1])) {
+            if (middle + 1 < tooLong)
+                ++middle;
+            else if (middle - 1 > fits)
+                --middle;
+            else
+                break;
+        }
+        if (WideToThread(text.substr(0, middle)).size() <= maxBytes)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    return WideToThread(text.substr(0, fits));
+}
+
 std::string WideToAnsi(std::u16string_view text) { return ToNarrow(CP_ACP, text); }
 std::u16string AnsiToWide(std::string_view text) { return ToWide(CP_ACP, text); }
 

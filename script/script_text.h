@@ -6,6 +6,9 @@
 
 std::u16string ThreadToWide(std::string_view text);
 std::string WideToThread(std::u16string_view text);
+// The longest run of whole characters from the start of the text whose thread-code-page form
+// fits in maxBytes, in that form: no character is cut in two.
+std::string WideToThreadWithin(std::u16string_view text, std::size_t maxBytes);
 // The system ANSI code page (chunk names, viewer names).
 std::string WideToAnsi(std::u16string_view text);
 std::u16string AnsiToWide(std::string_view text);

@@ -1,10 +1,6 @@
 #include "script/variable_viewer.h"
 
-// GCC 12 warns inside <regex>'s own code about a member it does initialise.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
 #include <cstdio>
-#include <regex>
 
 #include "app/main_window.h"
 #include "app/shell_services.h"
@@ -69,7 +65,7 @@ std::size_t SkipToLineEnd(std::u16string_view text, std::size_t i)
 
 std::u16string LoadVariableFile()
 {
-    static const std::regex codePageLine(R"(^\s*//\s*codepage\s+(\d+).*$)");
+    static constexpr CodePageLine codePageLine{"//"};
     ResolvedPath path;
     ResolveLocalizedPath(path, CreateFileName(kScriptFileKind, u"_variable.esc"), nullptr);
     if (path.path.empty())

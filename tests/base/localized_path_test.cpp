@@ -1,12 +1,8 @@
-// GCC 12 reports a false "maybe uninitialized" inside std::regex's construction under the
-// sanitizers.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
-#include <regex>
 
 #include "base/file_names.h"
 #include "base/file_test_support.h"
@@ -144,11 +140,12 @@ TEST_F(LocalizedFiles, WholeFileBuffersEndInFourZeroBytes)
 
 TEST_F(LocalizedFiles, TextFilesDecodeByMarkOrCodePageLine)
 {
-    const std::regex codePageLine("--\\s*codepage\\s*=\\s*(\\S*)\\s*");
+    const CodePageLine codePageLine{"--"};
+    const std::string longLine = "-- codepage 65001 " + std::string(100'000, 'x') + "\n";
     struct Case {
         const char* name;
         std::string bytes;
-        const std::regex* pattern;
+        const CodePageLine* pattern;
         std::u16string expected;
         const char* logged;
     };
@@ -161,9 +158,13 @@ TEST_F(LocalizedFiles, TextFilesDecodeByMarkOrCodePageLine)
         {"utf-32le", std::string("\xFF\xFE\0\0h\0\0\0", 8), nullptr, u"", "Unsupported UTF-XX."},
         {"utf-32be", std::string("\0\0\xFE\xFF", 4), nullptr, u"", "Unsupported UTF-XX."},
         {"default code page", "\x93\xFA\x96\x7B", nullptr, u"日本", nullptr},
-        {"code page line", "-- codepage = 65001\r\n\xE6\x97\xA5", &codePageLine, u"-- codepage = 65001\r\n日", nullptr},
+        {"code page line", " \t--codepage 65001 utf-8\r\n\xE6\x97\xA5", &codePageLine, u" \t--codepage 65001 utf-8\r\n日", nullptr},
+        {"very long code page line", longLine + "\xE6\x97\xA5", &codePageLine, Wide(longLine) + u"日", nullptr},
         {"no code page line", "plain text", &codePageLine, u"", "Could not get codepage from line."},
-        {"unparsable code page", "-- codepage = abc\n", &codePageLine, u"", "invalid stoul argument"},
+        {"no number", "-- codepage abc\n", &codePageLine, u"", "Could not get codepage from line."},
+        {"no blank before the number", "-- codepage65001\n", &codePageLine, u"", "Could not get codepage from line."},
+        {"code page line below the first", "\n-- codepage 65001", &codePageLine, u"", "Could not get codepage from line."},
+        {"code page out of range", "-- codepage 4294967296\n", &codePageLine, u"", "stoul argument out of range"},
         {"short file", "ab", nullptr, u"ab", nullptr},
     };
     for (const auto& c : cases) {

@@ -1,12 +1,18 @@
 // The script entry protocol: labels, calls, execs, jumps, returns and the events that keep one
 // scene process per script level.
 #include <algorithm>
+#include <atomic>
 
 #include "app/process.h"
 #include "script/lua_host.h"
 #include "script/script_engine.h"
 #include "script/script_system.h"
 #include "script_test_support.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                          void (*free_hook)(const volatile void*));
+#endif
 
 namespace {
 
@@ -195,4 +201,46 @@ TEST_F(EntryProtocolTest, CallScriptStartsTheSystemAndReentersTheTopScriptWithou
     EXPECT_EQ(Eval("return entries"), "first;second;");
     ASSERT_EQ(GetScriptSystem()->call_stack.size(), 2u);
     EXPECT_EQ(GetScriptSystem()->call_stack[1].path, ScriptPath("called"));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+
+std::atomic<int> allocationCount{0};
+std::atomic<bool> countingAllocations{false};
+
+void CountAllocation(const volatile void*, std::size_t)
+{
+    if (countingAllocations)
+        ++allocationCount;
+}
+void IgnoreFree(const volatile void*) {}
+
+}  // namespace
+#endif
+
+TEST_F(EntryProtocolTest, AWaitingLevelStepsWithoutAllocatingOnceWarm)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // Names longer than any small-string buffer: a copy of them would allocate.
+    WriteScript("a_rather_long_script_name", R"(
+function _a_rather_long_script_name_jump_(label) end
+function _a_rather_long_script_name_loop_(label) return nil end
+)");
+    Start();
+    ASSERT_TRUE(ExecScript(ScriptPath("a_rather_long_script_name").c_str(), "a_label_longer_than_sixteen_bytes"));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(RunScript());
+    __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
+    allocationCount = 0;
+    countingAllocations = true;
+    for (int i = 0; i < 100; ++i)
+        RunScript();
+    countingAllocations = false;
+    // One allocation a step is Lua's: the message handler's closure of each protected call.
+    EXPECT_LE(allocationCount.load(), 100);
+    EXPECT_EQ(GetScriptSystem()->call_stack.size(), 1u);
+#else
+    GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
+#endif
 }

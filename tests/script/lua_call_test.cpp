@@ -99,6 +99,32 @@ TEST_F(LuaCallTest, PushedObjectsShareOneMetatableAndLiveWhileScriptsHoldThem)
     EXPECT_THROW(handle_t(expired).push(L), std::bad_weak_ptr);
 }
 
+TEST_F(LuaCallTest, ScriptsCannotReleaseAnObjectOrPassAForeignOne)
+{
+    lua_State* L = Start();
+    {
+        auto held = std::make_shared<counted_t>();
+        handle_t(held).push(L);
+        lua_setglobal(L, "held");
+    }
+    ASSERT_EQ(counted_t::alive, 1);
+    EXPECT_EQ(Eval("return held.__gc == nil and held.__index == nil and getmetatable(held) == false"), "true");
+    EXPECT_EQ(Eval("return (pcall(function() held.__gc(held) end))"), "false");
+    EXPECT_EQ(counted_t::alive, 1);
+    // The debug library reaches the metatable all the same: a foreign userdata is refused,
+    // and a released object stays released.
+    EXPECT_EQ(Eval("local release = debug.getmetatable(held).__gc\n"
+                   "release(io.stdout) release(newproxy(false)) release({}) release()\n"
+                   "return io.type(io.stdout)"),
+              "file");
+    EXPECT_EQ(counted_t::alive, 1);
+    Eval("local release = debug.getmetatable(held).__gc release(held) release(held)");
+    EXPECT_EQ(counted_t::alive, 0);
+    EXPECT_EQ(Eval("return held:greet()"), "hello");
+    Eval("held = nil collectgarbage('collect')");
+    EXPECT_EQ(counted_t::alive, 0);
+}
+
 TEST_F(LuaCallTest, RunOncePerStateRunsTheInitialiserOnce)
 {
     lua_State* L = Start();

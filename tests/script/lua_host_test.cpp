@@ -1,8 +1,10 @@
 // The Lua host: calls by name, typed results, print, tracebacks with the Lua call stack, and the
 // guards against scripts that never return.
+#include "platform/codepage.h"
 #include "script/lua_host.h"
 #include "script/script_engine.h"
 #include "script/script_system.h"
+#include "script/script_text.h"
 #include "script_test_support.h"
 
 namespace {
@@ -196,21 +198,133 @@ return tostring(ok1) .. ":" .. v .. "|" .. tostring(ok2) .. ":" .. text .. "|" .
               "bad argument #1 to '?' (coroutine expected)");
 }
 
+TEST_F(LuaHostTest, LongWideTextIsCutOnACharacterBoundary)
+{
+    lua_State* L = Start();
+    namespace p = rothmel::platform;
+    const std::uint32_t savedCodePage = p::GetThreadCodePage();
+    struct Case {
+        const char* name;
+        std::uint32_t code_page;
+        std::u16string unit;  // one character
+        std::size_t repeat;
+        std::size_t kept;  // characters that fit in 32,767 bytes
+    };
+    const Case cases[] = {
+        {"two-byte characters", 932, u"\u65E5", 20'000, 16'383},
+        {"three-byte characters", 65001, u"\u65E5", 20'000, 10'922},
+        {"surrogate pairs", 65001, u"\U0001F600", 10'000, 8'191},
+        {"single bytes", 932, u"a", 40'000, 32'767},
+        {"short text", 932, u"\u65E5", 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p::SetThreadCodePage(c.code_page);
+        std::u16string text;
+        for (std::size_t i = 0; i < c.repeat; ++i)
+            text += c.unit;
+        PushWideString(L, text.c_str(), static_cast<int>(text.size()));
+        std::size_t size = 0;
+        const char* pushed = lua_tolstring(L, -1, &size);
+        EXPECT_LE(size, 32'767u);
+        std::u16string expected;
+        for (std::size_t i = 0; i < c.kept; ++i)
+            expected += c.unit;
+        EXPECT_TRUE(ThreadToWide(std::string_view(pushed, size)) == expected);
+        lua_pop(L, 1);
+    }
+    p::SetThreadCodePage(savedCodePage);
+}
+
+// Sets the budget of each entry for one test.
+class ScriptBudget
+{
+public:
+    ScriptBudget(std::int64_t instructions, double cpuSeconds)
+    {
+        ScriptInstructionBudget = instructions;
+        ScriptCpuSecondsBudget = cpuSeconds;
+    }
+    ~ScriptBudget()
+    {
+        ScriptInstructionBudget = savedInstructions_;
+        ScriptCpuSecondsBudget = savedCpuSeconds_;
+    }
+    ScriptBudget(const ScriptBudget&) = delete;
+    ScriptBudget& operator=(const ScriptBudget&) = delete;
+
+private:
+    std::int64_t savedInstructions_ = ScriptInstructionBudget;
+    double savedCpuSeconds_ = ScriptCpuSecondsBudget;
+};
+
 TEST_F(LuaHostTest, AScriptThatNeverReturnsIsStoppedAndLogged)
 {
     Start();
-    const std::int64_t saved = ScriptInstructionBudget;
-    ScriptInstructionBudget = 5'000'000;
+    ScriptBudget budget(5'000'000, 1e9);
     Eval("function forever() local n = 0 while true do n = n + 1 end end");
     TakeLog();
     EXPECT_FALSE(CallFunction("forever", nullptr, 0, nullptr));
     const std::string log = TakeLog();
     EXPECT_NE(log.find("SCRIPT RUNTIME ERROR"), std::string::npos) << log;
     EXPECT_NE(log.find("ran too long without returning"), std::string::npos) << log;
+    EXPECT_NE(log.find("-- Lua call stack"), std::string::npos) << log;
     EXPECT_NE(log.find("forever()"), std::string::npos) << log;
-    ScriptInstructionBudget = saved;
     Eval("function quick() return 1 end");
     EXPECT_TRUE(CallFunction("quick", nullptr, 0, nullptr));
+}
+
+TEST_F(LuaHostTest, AStoppedScriptCannotCatchItsStop)
+{
+    Start();
+    ScriptBudget budget(5'000'000, 1e9);
+    struct Case {
+        const char* name;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"pcall in a loop", "while true do pcall(function() while true do end end) end"},
+        {"nested pcalls", "while true do pcall(function() while true do pcall(function() while true do end end) end end) end"},
+        {"pcall of a C function", "while true do pcall(error, 'x') end"},
+        {"xpcall with a looping handler",
+         "while true do xpcall(function() while true do end end, function() while true do end end) end"},
+        {"new coroutines", "while true do coroutine.resume(coroutine.create(function() while true do end end)) end"},
+        {"coroutine_resume", "while true do coroutine_resume(coroutine.create(function() while true do end end)) end"},
+        {"a local whose text never ends",
+         "local u = newproxy(true) getmetatable(u).__tostring = function() while true do end end while true do end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Eval(std::string("function runaway() ") + c.body + " end");
+        TakeLog();
+        EXPECT_FALSE(CallFunction("runaway", nullptr, 0, nullptr));
+        const std::string log = TakeLog();
+        EXPECT_NE(log.find("ran too long without returning"), std::string::npos) << log;
+        EXPECT_NE(log.find("runaway()"), std::string::npos) << log;
+        Eval("function quick() local n = 0 for i = 1, 1000 do n = n + i end return n end");
+        ScriptValueList results;
+        ASSERT_TRUE(CallFunction("quick", &results, 1, nullptr));
+        EXPECT_EQ(results[0].number, 500500.0);
+    }
+}
+
+TEST_F(LuaHostTest, XpcallStillRunsItsHandlerForOtherErrors)
+{
+    Start();
+    EXPECT_EQ(Eval("local ok, text = xpcall(function() error('bad', 0) end, function(m) return 'handled ' .. m end)\n"
+                   "return tostring(ok) .. ' ' .. text"),
+              "false handled bad");
+    EXPECT_EQ(Eval("return select(2, xpcall(function() return 7 end, print))"), "7");
+}
+
+TEST_F(LuaHostTest, AScriptIsStoppedWhenItsCpuTimeIsSpent)
+{
+    Start();
+    ScriptBudget budget(INT64_MAX, 0.0);
+    Eval("function forever() while true do end end");
+    TakeLog();
+    EXPECT_FALSE(CallFunction("forever", nullptr, 0, nullptr));
+    EXPECT_NE(TakeLog().find("ran too long without returning"), std::string::npos);
 }
 
 }  // namespace

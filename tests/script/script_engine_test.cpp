@@ -70,8 +70,14 @@ TEST_F(ScriptEngineTest, IncludeLoadsScriptsOfTheScriptFolderOnly)
     EXPECT_EQ(Eval("return _include('lib')"), "true");
     EXPECT_EQ(Eval("return included"), "1");
     EXPECT_EQ(Eval("return _include('nothing')"), "false");
+    TakeLog();
     EXPECT_EQ(Eval("return _include('..\\\\script\\\\lib')"), "false");
     EXPECT_EQ(Eval("return _include('/etc/passwd')"), "false");
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("error: _include: script name leaves the script folder. ..\\script\\lib"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("error: _include: script name leaves the script folder. /etc/passwd"), std::string::npos)
+        << log;
 }
 
 }  // namespace

@@ -65,4 +65,17 @@ TEST_F(VariableViewerTest, OpeningListsTheFileAndRefreshShowsCurrentValues)
     EXPECT_FALSE(IsVariableViewerOpen());
 }
 
+TEST_F(VariableViewerTest, AVeryLongCodePageLineIsRead)
+{
+    std::ofstream(std::filesystem::path(folder_) / "script" / "_variable.esc", std::ios::binary)
+        << "// codepage 65001 " << std::string(100'000, 'x') << "\n"
+        << "\xE3\x82\xB0\xE3\x83\xAD\xE3\x83\xBC\xE3\x83\x90\xE3\x83\xAB"
+           "\xE5\xA4\x89\xE6\x95\xB0\xE3\x82\xA4\xE3\x83\xB3\xE3\x83\x87\xE3\x83\x83\xE3\x82\xAF\xE3\x82\xB9\n"
+           "Gold // money\n";
+    OpenVariableViewer();
+    ASSERT_EQ(VariableViewerRows().size(), 1u);
+    EXPECT_EQ(VariableViewerRows()[0].name, "Gold");
+    CloseVariableViewer();
+}
+
 }  // namespace
