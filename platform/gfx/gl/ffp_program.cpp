@@ -543,7 +543,8 @@ std::string FfpVertexSource(const ffp_key_t& key)
     if (key.pretransformed) {
         // Screen positions: D3D pixel centres sit on integers, GL's half a pixel further on.
         s << "    float w = inPosition.w > 0.0 && !isinf(inPosition.w) ? 1.0 / inPosition.w : 1.0;\n"
-          << "    vec2 ndc = (inPosition.xy + 0.5 - uViewport.xy) / uViewport.zw * 2.0 - 1.0;\n"
+          << "    vec2 ndc = (inPosition.xy + vec2(0.5, uPixelFix.w) - uViewport.xy) / uViewport.zw * 2.0 - 1.0;\n"
+          << "    ndc.y *= uPixelFix.z;\n"
           << "    float range = uDepthRange.y - uDepthRange.x;\n"
           << "    float z = range > 0.0 ? (inPosition.z - uDepthRange.x) / range : inPosition.z;\n"
           << "    gl_Position = vec4(ndc * w, (2.0 * z - 1.0) * w, w);\n"
@@ -552,7 +553,8 @@ std::string FfpVertexSource(const ffp_key_t& key)
     } else {
         s << "    vec4 eye = uWorldView * inPosition;\n"
           << "    vec4 clip = uProjection * eye;\n"
-          << "    gl_Position = vec4(clip.x + uPixelFix.x * clip.w, -clip.y + uPixelFix.y * clip.w,\n"
+          << "    gl_Position = vec4(clip.x + uPixelFix.x * clip.w,\n"
+          << "                       uPixelFix.z * (-clip.y + 2.0 * uPixelFix.w * uPixelFix.y * clip.w),\n"
           << "                       2.0 * clip.z - clip.w, clip.w);\n";
         s << "    vec3 n = " << (key.hasNormal ? "(uNormalMatrix * vec4(inNormal, 0.0)).xyz" : "vec3(0.0)") << ";\n";
         if (key.normalize) {
@@ -643,6 +645,8 @@ void FillFfpUniforms(const device_state_t& state, ffp_uniforms_t& u)
     u.depthRange[1] = vp.MaxZ;
     u.pixelFix[0] = 1.0f / u.viewport[2];
     u.pixelFix[1] = 1.0f / u.viewport[3];
+    u.pixelFix[2] = 1.0f;
+    u.pixelFix[3] = 0.5f;
     Colour(state.render[D3DRS_AMBIENT], u.ambient);
     Value(state.material.Diffuse, u.materialDiffuse);
     Value(state.material.Ambient, u.materialAmbient);

@@ -84,7 +84,8 @@ struct ffp_uniforms_t {
     float textureMatrix[kStageCount][16];
     float viewport[4];   // x, y, width, height
     float depthRange[4]; // min z, max z
-    float pixelFix[4];   // 1 / width, 1 / height of the viewport
+    float pixelFix[4];   // 1 / width, 1 / height of the viewport; the sign of GL's y to the device's;
+                         // the vertical shift to GL's pixel centres, in pixels
     float ambient[4];
     float materialDiffuse[4];
     float materialAmbient[4];
