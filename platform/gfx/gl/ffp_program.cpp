@@ -435,6 +435,41 @@ std::size_t ffp_key_hash_t::operator()(const ffp_key_t& key) const
     return static_cast<std::size_t>(hash);
 }
 
+std::string FfpKeyText(const ffp_key_t& key)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&key);
+    std::string text;
+    text.reserve(2 * sizeof key);
+    for (std::size_t i = 0; i < sizeof key; ++i) {
+        text += kDigits[bytes[i] >> 4];
+        text += kDigits[bytes[i] & 0xF];
+    }
+    return text;
+}
+
+bool ParseFfpKey(std::string_view text, ffp_key_t& key)
+{
+    if (text.size() != 2 * sizeof key) {
+        return false;
+    }
+    auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    ffp_key_t parsed{};
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&parsed);
+    for (std::size_t i = 0; i < sizeof parsed; ++i) {
+        const int high = digit(text[2 * i]);
+        const int low = digit(text[2 * i + 1]);
+        if (high < 0 || low < 0) {
+            return false;
+        }
+        bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
+    }
+    key = parsed;
+    return true;
+}
+
 std::vector<const light_slot_t*> ActiveLights(const device_state_t& state)
 {
     std::vector<const light_slot_t*> lights;

@@ -187,6 +187,7 @@ HRESULT gl_backend_t::Open(D3DPRESENT_PARAMETERS& params)
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &windowDepthBits_);
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &windowStencilBits_);
+    LogLine("OpenGL device: the window has %d-bit depth and %d-bit stencil", windowDepthBits_, windowStencilBits_);
     if (params.BackBufferWidth == 0 || params.BackBufferHeight == 0) {
         int w = 0;
         int h = 0;
@@ -208,6 +209,7 @@ HRESULT gl_backend_t::Open(D3DPRESENT_PARAMETERS& params)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glFrontFace(GL_CCW);
+    BuildKnownPrograms();
 
     std::lock_guard guard(RendererInfo().lock);
     adapter_info_t& info = RendererInfo().info;
@@ -225,6 +227,7 @@ HRESULT gl_backend_t::Open(D3DPRESENT_PARAMETERS& params)
 HRESULT gl_backend_t::Reset(const D3DPRESENT_PARAMETERS& params)
 {
     MakeCurrent();
+    BuildKnownPrograms();
     params_ = params;
     SDL_GL_SetSwapInterval(params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
     return D3D_OK;

@@ -109,6 +109,7 @@ private:
     void MakeStorage(const pixel_store_t& store, gl_texture_t& texture);
     bool MakeGpuCurrent(pixel_store_t& store, std::uint32_t sub);
     void Upload(pixel_store_t& store, gl_texture_t& texture, std::uint32_t sub);
+    void ReleaseUploadedCopy(pixel_store_t& store, std::uint32_t sub, const gl_texture_t& texture);
     // The framebuffer of a target set or of one surface: 0 is the window's.
     bool Framebuffer(const std::array<IDirect3DSurface9*, kRenderTargetCount>& targets, IDirect3DSurface9* depth,
                      GLuint& fbo);
@@ -132,6 +133,9 @@ private:
     bool BindTargets(const device_state_t& state);
     void ApplyFixedState(const device_state_t& state, bool hasDepth, bool hasStencil);
     GLuint FixedFunctionProgram(const device_state_t& state, const draw_call_t& call);
+    GLuint BuildFixedFunctionProgram(const ffp_key_t& key);
+    // Builds the programs of the known keys that are not built yet.
+    void BuildKnownPrograms();
     GLuint Link(const std::string& vertex, const std::string& fragment, const std::string& label,
                 std::string& errors);
     void UploadFixedFunctionUniforms(const device_state_t& state, float ySign, float yShift);

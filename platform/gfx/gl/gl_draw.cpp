@@ -458,18 +458,10 @@ GLuint gl_backend_t::FixedFunctionProgram(const device_state_t& state, const dra
     const ffp_key_t key = MakeFfpKey(state, *call.elements, call.pretransformed);
     auto found = ffpPrograms_.find(key);
     if (found == ffpPrograms_.end()) {
-        std::string errors;
-        const GLuint program = Link(FfpVertexSource(key), FfpFragmentSource(key), "fixed function", errors);
-        if (program != 0) {
-            glUseProgram(program);
-            currentProgram_ = program;
-            glUniformBlockBinding(program, glGetUniformBlockIndex(program, "FixedFunction"), 0);
-            for (int s = 0; s < key.stageCount; ++s) {
-                const std::string name = "uTexture" + std::to_string(s);
-                glUniform1i(glGetUniformLocation(program, name.c_str()), s);
-            }
-        }
-        found = ffpPrograms_.emplace(key, program_t{program}).first;
+        // A state the known keys lack: built now, at a cost to this frame. The line is what a
+        // recorded run adds to the known keys.
+        LogLine("fixed-function program built during a frame: %s", FfpKeyText(key).c_str());
+        found = ffpPrograms_.emplace(key, program_t{BuildFixedFunctionProgram(key)}).first;
     }
     lastKeySerial_ = state.serial;
     lastFfpProgram_ = found->second.program;
@@ -481,6 +473,45 @@ GLuint gl_backend_t::FixedFunctionProgram(const device_state_t& state, const dra
         }
     }
     return lastFfpProgram_;
+}
+
+GLuint gl_backend_t::BuildFixedFunctionProgram(const ffp_key_t& key)
+{
+    std::string errors;
+    const GLuint program = Link(FfpVertexSource(key), FfpFragmentSource(key), "fixed function", errors);
+    if (program != 0) {
+        glUseProgram(program);
+        currentProgram_ = program;
+        glUniformBlockBinding(program, glGetUniformBlockIndex(program, "FixedFunction"), 0);
+        for (int s = 0; s < key.stageCount; ++s) {
+            const std::string name = "uTexture" + std::to_string(s);
+            glUniform1i(glGetUniformLocation(program, name.c_str()), s);
+        }
+    }
+    return program;
+}
+
+void gl_backend_t::BuildKnownPrograms()
+{
+    int built = 0;
+    for (std::string_view text : KnownFfpKeys()) {
+        ffp_key_t key{};
+        if (!ParseFfpKey(text, key)) {
+            LogLine("fixed-function program key is not %zu bytes in hex: %.*s", sizeof key,
+                    static_cast<int>(text.size()), text.data());
+            continue;
+        }
+        if (ffpPrograms_.find(key) == ffpPrograms_.end()) {
+            ffpPrograms_.emplace(key, program_t{BuildFixedFunctionProgram(key)});
+            ++built;
+        }
+    }
+    // Drawing picks its program again after these.
+    lastKeySerial_ = 0;
+    lastFfpProgram_ = 0;
+    if (built > 0) {
+        LogLine("fixed-function programs built before the first frame: %d", built);
+    }
 }
 
 void gl_backend_t::UploadFixedFunctionUniforms(const device_state_t& state, float ySign, float yShift)

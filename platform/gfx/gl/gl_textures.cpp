@@ -146,11 +146,28 @@ bool gl_backend_t::MakeGpuCurrent(pixel_store_t& store, std::uint32_t sub)
     if (!s.gpuValid) {
         if (s.cpuValid) {
             Upload(store, *texture, sub);
+            ReleaseUploadedCopy(store, sub, *texture);
         }
         // Without any content yet, the fresh GPU copy is the content.
         s.gpuValid = true;
     }
     return true;
+}
+
+// The context is never lost, so a reset keeps every texture and no managed texture (the device
+// keeps those in the default pool) needs its memory copy to be restored. Where the GPU copy
+// gives the same bytes back, the memory copy goes once uploaded and a lock reads it back. Kept:
+// dynamic textures, which are locked again and again; formats converted on the way up (DXT
+// without the extension); memory-pool resources, whose home the memory copy is.
+void gl_backend_t::ReleaseUploadedCopy(pixel_store_t& store, std::uint32_t sub, const gl_texture_t& texture)
+{
+    subresource_t& s = store.Sub(sub);
+    if (store.pool() != D3DPOOL_DEFAULT || (store.usage() & D3DUSAGE_DYNAMIC) != 0 ||
+        texture.format->staging != D3DFMT_UNKNOWN || texture.window || s.locked) {
+        return;
+    }
+    std::vector<std::uint8_t>().swap(s.bytes);
+    s.cpuValid = false;
 }
 
 bool gl_backend_t::Download(pixel_store_t& store, std::uint32_t sub)

@@ -50,6 +50,9 @@ void gl_backend_t::BackBuffersMade(IDirect3DSurface9& backBuffer, IDirect3DSurfa
     const bool depthFits = autoDepth == nullptr ||
                            (depth != nullptr && windowDepthBits_ >= 16 && (!depth->stencil || windowStencilBits_ >= 8));
     if (!fits || !depthFits || backBuffer.store().native != nullptr) {
+        LogLine("OpenGL device: the back buffer is kept in a texture (%s)",
+                !fits ? "its size, format or multisampling differs from the window's"
+                      : "the window has no depth and stencil buffer for the automatic one");
         return;
     }
     auto adopt = [](pixel_store_t& store, const gl_format_t* format) {
