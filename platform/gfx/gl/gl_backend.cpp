@@ -244,6 +244,15 @@ HRESULT gl_backend_t::Present(IDirect3DSurface9& backBuffer)
     if (!MakeGpuCurrent(store, backBuffer.sub())) {
         return D3DERR_INVALIDCALL;
     }
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (static_cast<const gl_texture_t&>(*store.native).window &&
+        (static_cast<int>(backBuffer.width()) != w || static_cast<int>(backBuffer.height()) != h)) {
+        // The window changed size under the back buffer: from now on it is kept in a texture
+        // and scaled into the window, until a reset fits it to the window again.
+        LeaveWindow(store);
+    }
     if (!static_cast<const gl_texture_t&>(*store.native).window) {
         CopyToWindow(backBuffer);
     }

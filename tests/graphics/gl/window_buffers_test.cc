@@ -1,6 +1,7 @@
 // The back buffer kept in the window's own buffers (rows bottom up) against render targets kept
 // in textures (top row first): the same draws give the same pixels on either, the window
 // holds the frame before any present, and surfaces that move between the two keep their content.
+#include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 #include <functional>
@@ -195,6 +196,42 @@ TEST_F(gl_device_test, BackBufferReadAfterPresentShowsThePresentedFrame)
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kSize * kSize));
     EXPECT_EQ(pixels[3 * kSize + 3], kRed);
     EXPECT_EQ(pixels[30 * kSize + 3], 0xFF000000u);
+}
+
+// A window that changes size under the back buffer: the frame moves into a texture, which is
+// scaled into the window from then on, and drawing goes on as before.
+TEST_F(gl_device_test, WindowResizedUnderTheBackBufferKeepsDrawing)
+{
+    device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device_->SetRenderState(D3DRS_LIGHTING, 0);
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBlue, 1.0f, 0), D3D_OK);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 2 * kSize, kSize);
+    SDL_PumpEvents();
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    if (w != 2 * kSize) {
+        GTEST_SKIP() << "the window system kept the window's size";
+    }
+    ScreenQuad(*device_, 0, 0, kSize, 8, kRed);
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBlue, 1.0f, 0), D3D_OK);
+    ScreenQuad(*device_, 0, 56, kSize, kSize, kRed);
+    const std::vector<D3DCOLOR> pixels = BackBufferPixels();
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kSize * kSize));
+    EXPECT_EQ(pixels[3 * kSize + 3], kBlue);
+    EXPECT_EQ(pixels[60 * kSize + 3], kRed);
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    // The window shows the frame stretched across its new width (the software renderer keeps
+    // the presented frame in its back buffer).
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    std::vector<std::uint32_t> shown(static_cast<std::size_t>(w) * h);
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, shown.data());
+    EXPECT_EQ(shown[static_cast<std::size_t>(h - 1 - 60) * w + 100] | 0xFF000000u, kRed);
+    EXPECT_EQ(shown[static_cast<std::size_t>(h - 1 - 3) * w + 100] | 0xFF000000u, kBlue);
 }
 
 // Written by the CPU, then drawn over: both reach the window and read back upright.
