@@ -5,12 +5,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/gfx/gfx_log.h"
 #include "platform/gfx/gl/gl_backend.h"
 #include "platform/gfx/gl/gl_objects.h"
-#include "platform/gfx/pixel_codec.h"
 
 namespace rothmel::gfx::gl {
 namespace {
