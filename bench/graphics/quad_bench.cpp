@@ -1,7 +1,11 @@
 // A frame of 10,000 textured, alpha-blended quads on the OpenGL device, sent as user-pointer
 // draws of up to 1,024 vertices with the state left unchanged between them, against the same
-// frame as one plain OpenGL buffer upload and draw; and the cost of state calls that change
-// nothing. Needs a display: run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 for llvmpipe.
+// frame as one plain OpenGL buffer upload and draw (both sample with point filtering); an empty
+// frame presented by the device against a plain clear and swap of the same window; and the cost
+// of state calls that change nothing. Frames report wall time and the CPU time of the whole
+// process, which includes the software renderer's worker threads. Needs a display: run under
+// tests/virtual_display.sh with LIBGL_ALWAYS_SOFTWARE=1 for llvmpipe.
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -18,8 +22,8 @@ namespace {
 
 using namespace rothmel;
 
-constexpr std::uint32_t kWidth = 640;
-constexpr std::uint32_t kHeight = 480;
+constexpr std::uint32_t kWidth = 1280;
+constexpr std::uint32_t kHeight = 720;
 constexpr std::uint32_t kQuads = 10000;
 constexpr std::uint32_t kQuadSide = 8;
 constexpr std::uint32_t kBatchVertices = 1020; // whole quads of six vertices, at most 1,024
@@ -104,6 +108,8 @@ struct gl_device_t {
         device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
         device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
         device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
     }
 };
 
@@ -132,7 +138,7 @@ void BM_DeviceQuadFrame(benchmark::State& state)
         frame();
     state.counters["quads/s"] = benchmark::Counter(static_cast<double>(kQuads), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_DeviceQuadFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeviceQuadFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 GLuint CompileProgram()
 {
@@ -196,8 +202,9 @@ void BM_PlainGlQuadFrame(benchmark::State& state)
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_BGRA, GL_UNSIGNED_BYTE, checker.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Point sampling, as the device's default sampler state draws.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     const GLuint program = CompileProgram();
     glUseProgram(program);
     glUniform2f(glGetUniformLocation(program, "size"), kWidth, kHeight);
@@ -242,7 +249,55 @@ void BM_PlainGlQuadFrame(benchmark::State& state)
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &target);
 }
-BENCHMARK(BM_PlainGlQuadFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainGlQuadFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// An empty frame: the device clears its back buffer and presents it to the window.
+void BM_DeviceEmptyFrame(benchmark::State& state)
+{
+    gl_device_t gl;
+    if (gl.device == nullptr) {
+        state.SkipWithError("no OpenGL 3.3 display");
+        return;
+    }
+    const auto frame = [&] {
+        gl.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF203040u, 1.0f, 0);
+        gl.device->BeginScene();
+        gl.device->EndScene();
+        gl.device->Present(nullptr, nullptr, nullptr, nullptr);
+        glFinish();
+    };
+    frame();
+    for (auto _ : state)
+        frame();
+}
+BENCHMARK(BM_DeviceEmptyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The same window cleared and swapped with plain OpenGL calls.
+void BM_PlainGlEmptyFrame(benchmark::State& state)
+{
+    gl_device_t gl;
+    if (gl.device == nullptr) {
+        state.SkipWithError("no OpenGL 3.3 display");
+        return;
+    }
+    gl.device->BeginScene(); // makes the device's context current
+    gl.device->EndScene();
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, kWidth, kHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const auto frame = [&] {
+        glClearColor(0.125f, 0.1875f, 0.25f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+        glFinish();
+    };
+    frame();
+    for (auto _ : state)
+        frame();
+}
+BENCHMARK(BM_PlainGlEmptyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // A render state set to the value it already has: checked and dropped by the device.
 void BM_RedundantRenderState(benchmark::State& state)

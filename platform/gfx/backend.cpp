@@ -47,6 +47,8 @@ void backend_t::SetCursor(const std::vector<std::uint32_t>&, std::uint32_t, std:
 
 void backend_t::ShowCursor(bool) {}
 
+void backend_t::BackBuffersMade(IDirect3DSurface9&, IDirect3DSurface9*) {}
+
 void FillStandardCaps(D3DCAPS9& caps)
 {
     caps.Caps2 = D3DCAPS2_CANAUTOGENMIPMAP | D3DCAPS2_DYNAMICTEXTURES | D3DCAPS2_FULLSCREENGAMMA;

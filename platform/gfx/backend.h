@@ -75,6 +75,9 @@ public:
     // New present parameters (size, window mode, interval).
     virtual HRESULT Reset(const D3DPRESENT_PARAMETERS& params) = 0;
     virtual HRESULT Present(IDirect3DSurface9& backBuffer) = 0;
+    // The back buffer and the automatic depth buffer (if any), made at open and at every reset;
+    // a backend may keep them in the window's own buffers.
+    virtual void BackBuffersMade(IDirect3DSurface9& backBuffer, IDirect3DSurface9* autoDepth);
     virtual HRESULT TestCooperativeLevel() { return D3D_OK; }
     virtual void FillCaps(D3DCAPS9& caps) const = 0;
     virtual adapter_info_t AdapterInfo() const = 0;

@@ -153,6 +153,7 @@ HRESULT IDirect3DDevice9::ResetDevice(const D3DPRESENT_PARAMETERS& params)
     if (FAILED(hr)) {
         return hr;
     }
+    backend_->BackBuffersMade(*backBuffer_, autoDepth_);
     ResetStateValues(state_, params_.EnableAutoDepthStencil != 0);
     backBuffer_->AddRef();
     state_.renderTargets[0] = backBuffer_;

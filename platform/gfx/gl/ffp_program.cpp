@@ -435,6 +435,41 @@ std::size_t ffp_key_hash_t::operator()(const ffp_key_t& key) const
     return static_cast<std::size_t>(hash);
 }
 
+std::string FfpKeyText(const ffp_key_t& key)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&key);
+    std::string text;
+    text.reserve(2 * sizeof key);
+    for (std::size_t i = 0; i < sizeof key; ++i) {
+        text += kDigits[bytes[i] >> 4];
+        text += kDigits[bytes[i] & 0xF];
+    }
+    return text;
+}
+
+bool ParseFfpKey(std::string_view text, ffp_key_t& key)
+{
+    if (text.size() != 2 * sizeof key) {
+        return false;
+    }
+    auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    ffp_key_t parsed{};
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&parsed);
+    for (std::size_t i = 0; i < sizeof parsed; ++i) {
+        const int high = digit(text[2 * i]);
+        const int low = digit(text[2 * i + 1]);
+        if (high < 0 || low < 0) {
+            return false;
+        }
+        bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
+    }
+    key = parsed;
+    return true;
+}
+
 std::vector<const light_slot_t*> ActiveLights(const device_state_t& state)
 {
     std::vector<const light_slot_t*> lights;
@@ -543,7 +578,8 @@ std::string FfpVertexSource(const ffp_key_t& key)
     if (key.pretransformed) {
         // Screen positions: D3D pixel centres sit on integers, GL's half a pixel further on.
         s << "    float w = inPosition.w > 0.0 && !isinf(inPosition.w) ? 1.0 / inPosition.w : 1.0;\n"
-          << "    vec2 ndc = (inPosition.xy + 0.5 - uViewport.xy) / uViewport.zw * 2.0 - 1.0;\n"
+          << "    vec2 ndc = (inPosition.xy + vec2(0.5, uPixelFix.w) - uViewport.xy) / uViewport.zw * 2.0 - 1.0;\n"
+          << "    ndc.y *= uPixelFix.z;\n"
           << "    float range = uDepthRange.y - uDepthRange.x;\n"
           << "    float z = range > 0.0 ? (inPosition.z - uDepthRange.x) / range : inPosition.z;\n"
           << "    gl_Position = vec4(ndc * w, (2.0 * z - 1.0) * w, w);\n"
@@ -552,7 +588,8 @@ std::string FfpVertexSource(const ffp_key_t& key)
     } else {
         s << "    vec4 eye = uWorldView * inPosition;\n"
           << "    vec4 clip = uProjection * eye;\n"
-          << "    gl_Position = vec4(clip.x + uPixelFix.x * clip.w, -clip.y + uPixelFix.y * clip.w,\n"
+          << "    gl_Position = vec4(clip.x + uPixelFix.x * clip.w,\n"
+          << "                       uPixelFix.z * (-clip.y + 2.0 * uPixelFix.w * uPixelFix.y * clip.w),\n"
           << "                       2.0 * clip.z - clip.w, clip.w);\n";
         s << "    vec3 n = " << (key.hasNormal ? "(uNormalMatrix * vec4(inNormal, 0.0)).xyz" : "vec3(0.0)") << ";\n";
         if (key.normalize) {
@@ -643,6 +680,8 @@ void FillFfpUniforms(const device_state_t& state, ffp_uniforms_t& u)
     u.depthRange[1] = vp.MaxZ;
     u.pixelFix[0] = 1.0f / u.viewport[2];
     u.pixelFix[1] = 1.0f / u.viewport[3];
+    u.pixelFix[2] = 1.0f;
+    u.pixelFix[3] = 0.5f;
     Colour(state.render[D3DRS_AMBIENT], u.ambient);
     Value(state.material.Diffuse, u.materialDiffuse);
     Value(state.material.Ambient, u.materialAmbient);

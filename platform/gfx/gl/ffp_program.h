@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gfx/device_state.h"
@@ -62,6 +63,15 @@ ffp_key_t MakeFfpKey(const device_state_t& state, const std::vector<D3DVERTEXELE
 // The enabled lights the key counts, in index order, at most eight.
 std::vector<const light_slot_t*> ActiveLights(const device_state_t& state);
 
+// A key as text (its bytes in hex) and back; text of another length or with other characters
+// than hex digits is refused.
+std::string FfpKeyText(const ffp_key_t& key);
+bool ParseFfpKey(std::string_view text, ffp_key_t& key);
+
+// The keys the demo game draws with, recorded from its draw-time builds: their programs are
+// built when the device is made, before the first frame.
+const std::vector<std::string_view>& KnownFfpKeys();
+
 std::string FfpVertexSource(const ffp_key_t& key);
 std::string FfpFragmentSource(const ffp_key_t& key);
 
@@ -84,7 +94,8 @@ struct ffp_uniforms_t {
     float textureMatrix[kStageCount][16];
     float viewport[4];   // x, y, width, height
     float depthRange[4]; // min z, max z
-    float pixelFix[4];   // 1 / width, 1 / height of the viewport
+    float pixelFix[4];   // 1 / width, 1 / height of the viewport; the sign of GL's y to the device's;
+                         // the vertical shift to GL's pixel centres, in pixels
     float ambient[4];
     float materialDiffuse[4];
     float materialAmbient[4];

@@ -154,6 +154,9 @@ HRESULT gl_backend_t::Open(D3DPRESENT_PARAMETERS& params)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // For a window made here; one made by the window layer keeps the visual it has.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     window_ = params.hDeviceWindow != nullptr ? win::GetSdlWindow(params.hDeviceWindow) : nullptr;
     if (window_ == nullptr) {
         window_ = SDL_CreateWindow("device", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
@@ -182,6 +185,9 @@ HRESULT gl_backend_t::Open(D3DPRESENT_PARAMETERS& params)
                   epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
     mirrorClamp_ = epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge");
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &windowDepthBits_);
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &windowStencilBits_);
+    LogLine("OpenGL device: the window has %d-bit depth and %d-bit stencil", windowDepthBits_, windowStencilBits_);
     if (params.BackBufferWidth == 0 || params.BackBufferHeight == 0) {
         int w = 0;
         int h = 0;
@@ -203,6 +209,7 @@ HRESULT gl_backend_t::Open(D3DPRESENT_PARAMETERS& params)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glFrontFace(GL_CCW);
+    BuildKnownPrograms();
 
     std::lock_guard guard(RendererInfo().lock);
     adapter_info_t& info = RendererInfo().info;
@@ -220,6 +227,7 @@ HRESULT gl_backend_t::Open(D3DPRESENT_PARAMETERS& params)
 HRESULT gl_backend_t::Reset(const D3DPRESENT_PARAMETERS& params)
 {
     MakeCurrent();
+    BuildKnownPrograms();
     params_ = params;
     SDL_GL_SetSwapInterval(params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
     return D3D_OK;
@@ -239,7 +247,25 @@ HRESULT gl_backend_t::Present(IDirect3DSurface9& backBuffer)
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, SingleFramebuffer(store, backBuffer.sub()));
+    if (static_cast<const gl_texture_t&>(*store.native).window &&
+        (static_cast<int>(backBuffer.width()) != w || static_cast<int>(backBuffer.height()) != h)) {
+        // The window changed size under the back buffer: from now on it is kept in a texture
+        // and scaled into the window, until a reset fits it to the window again.
+        LeaveWindow(store);
+    }
+    if (!static_cast<const gl_texture_t&>(*store.native).window) {
+        CopyToWindow(backBuffer);
+    }
+    SDL_GL_SwapWindow(window_);
+    return D3D_OK;
+}
+
+void gl_backend_t::CopyToWindow(IDirect3DSurface9& backBuffer)
+{
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, SingleFramebuffer(backBuffer.store(), backBuffer.sub()));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     cache_.scissor = false;
@@ -250,8 +276,6 @@ HRESULT gl_backend_t::Present(IDirect3DSurface9& backBuffer)
                       (bw == w && bh == h) ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     boundFramebuffer_ = 0;
-    SDL_GL_SwapWindow(window_);
-    return D3D_OK;
 }
 
 void gl_backend_t::FillCaps(D3DCAPS9& caps) const
@@ -351,7 +375,7 @@ void gl_backend_t::DrainReleases()
         releases.swap(pendingReleases_);
     }
     for (std::unique_ptr<native_object_t>& native : releases) {
-        if (const auto* texture = dynamic_cast<const gl_texture_t*>(native.get())) {
+        if (const auto* texture = dynamic_cast<const gl_texture_t*>(native.get()); texture != nullptr && texture->name != 0) {
             ForgetFramebuffers(texture->name);
             for (GLuint& bound : boundTextures_) {
                 if (bound == texture->name) {

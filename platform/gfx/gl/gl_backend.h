@@ -1,7 +1,9 @@
 // The OpenGL 3.3 core backend on an SDL2 window. Device surfaces and textures are GL
 // textures (rows kept top row first, as the device stores them, so render targets and file
-// textures sample alike); the back buffer is such a texture too and Present copies it to the
-// window, turned upright. Fixed-function drawing runs generated programs (ffp_program.h).
+// textures sample alike). The back buffer and the automatic depth buffer live in the window's
+// own buffers when they fit them, so Present only swaps; draws into the window flip their
+// rows (the window's run bottom up). Fixed-function drawing runs generated programs
+// (ffp_program.h).
 #pragma once
 #include <epoxy/gl.h>
 
@@ -52,6 +54,7 @@ struct gl_state_cache_t {
     bool polygonOffset = false;
     float offsetFactor = 0, offsetUnits = 0;
     std::uint32_t clipPlanes = 0;
+    GLenum frontFace = 0;
 };
 
 struct program_t {
@@ -69,6 +72,7 @@ public:
     HRESULT Open(D3DPRESENT_PARAMETERS& params) override;
     HRESULT Reset(const D3DPRESENT_PARAMETERS& params) override;
     HRESULT Present(IDirect3DSurface9& backBuffer) override;
+    void BackBuffersMade(IDirect3DSurface9& backBuffer, IDirect3DSurface9* autoDepth) override;
     void FillCaps(D3DCAPS9& caps) const override;
     adapter_info_t AdapterInfo() const override;
     D3DDISPLAYMODE DesktopMode() const override;
@@ -97,25 +101,44 @@ private:
     void DrainReleases();
     bool StartVideo();
     void DeleteObjects();
+    // Shows a back buffer kept in a texture: copied into the window, turned upright.
+    void CopyToWindow(IDirect3DSurface9& backBuffer);
 
     // Textures (gl_textures.cpp).
     gl_texture_t* Native(pixel_store_t& store);
+    void MakeStorage(const pixel_store_t& store, gl_texture_t& texture);
     bool MakeGpuCurrent(pixel_store_t& store, std::uint32_t sub);
     void Upload(pixel_store_t& store, gl_texture_t& texture, std::uint32_t sub);
-    GLuint Framebuffer(const std::array<IDirect3DSurface9*, kRenderTargetCount>& targets, IDirect3DSurface9* depth);
+    void ReleaseUploadedCopy(pixel_store_t& store, std::uint32_t sub, const gl_texture_t& texture);
+    // The framebuffer of a target set or of one surface: 0 is the window's.
+    bool Framebuffer(const std::array<IDirect3DSurface9*, kRenderTargetCount>& targets, IDirect3DSurface9* depth,
+                     GLuint& fbo);
+    GLuint TextureFramebuffer(const std::array<IDirect3DSurface9*, kRenderTargetCount>& targets,
+                              IDirect3DSurface9* depth);
+    bool SurfaceFramebuffer(pixel_store_t& store, std::uint32_t sub, GLuint& fbo);
     GLuint SingleFramebuffer(pixel_store_t& store, std::uint32_t sub);
     void ForgetFramebuffers(GLuint texture);
     void BindTextures(const device_state_t& state, std::uint32_t stages);
     void ApplySampler(std::uint32_t unit, const std::array<std::uint32_t, kSamplerStateCount>& states,
                       const IDirect3DBaseTexture9* texture);
 
+    // The window's buffers (gl_window_buffers.cpp).
+    bool WindowTargets(const std::array<IDirect3DSurface9*, kRenderTargetCount>& targets, IDirect3DSurface9* depth);
+    void LeaveWindow(pixel_store_t& store);
+    void ReadWindow(const gl_texture_t& texture, std::uint32_t width, std::uint32_t height,
+                    std::vector<std::uint8_t>& bytes);
+    void UploadToWindow(const pixel_store_t& store, const gl_texture_t& texture, const std::uint8_t* data);
+
     // Drawing (gl_draw.cpp).
     bool BindTargets(const device_state_t& state);
     void ApplyFixedState(const device_state_t& state, bool hasDepth, bool hasStencil);
     GLuint FixedFunctionProgram(const device_state_t& state, const draw_call_t& call);
+    GLuint BuildFixedFunctionProgram(const ffp_key_t& key);
+    // Builds the programs of the known keys that are not built yet.
+    void BuildKnownPrograms();
     GLuint Link(const std::string& vertex, const std::string& fragment, const std::string& label,
                 std::string& errors);
-    void UploadFixedFunctionUniforms(const device_state_t& state);
+    void UploadFixedFunctionUniforms(const device_state_t& state, float ySign, float yShift);
     bool BindVertices(const device_state_t& state, const draw_call_t& call, GLint& first, GLintptr& indexOffset);
     void SetAttributes(const std::vector<D3DVERTEXELEMENT9>& elements, std::uint32_t stream, GLuint buffer,
                        GLintptr base, std::uint32_t stride);
@@ -155,6 +178,7 @@ private:
     GLintptr uniformHead_ = 0;
     std::uint32_t uniformAlignment_ = 256;
     std::uint64_t uniformSerial_ = 0;
+    float uniformYSign_ = 0.0f;
     ffp_uniforms_t lastUniforms_{};
     bool uniformsUploaded_ = false;
 
@@ -183,6 +207,11 @@ private:
     gl_state_cache_t cache_;
     std::uint64_t fixedStateSerial_ = 0;
     GLuint boundFramebuffer_ = 0;
+    bool drawingToWindow_ = false;   // the bound target set is the window's
+    std::uint32_t targetHeight_ = 0; // rows of the bound target set
+    int windowDepthBits_ = 0;
+    int windowStencilBits_ = 0;
+    bool leftWindowLogged_ = false;
 };
 
 } // namespace gl

@@ -208,13 +208,21 @@ float DepthUnits(const IDirect3DSurface9* depth)
 
 bool gl_backend_t::BindTargets(const device_state_t& state)
 {
-    const GLuint fbo = Framebuffer(state.renderTargets, state.depthStencil);
-    if (fbo == 0) {
+    GLuint fbo = 0;
+    if (!Framebuffer(state.renderTargets, state.depthStencil, fbo)) {
         return false;
     }
     if (fbo != boundFramebuffer_) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         boundFramebuffer_ = fbo;
+    }
+    const IDirect3DSurface9* first = state.renderTargets[0] != nullptr ? state.renderTargets[0] : state.depthStencil;
+    const std::uint32_t height = first != nullptr ? first->height() : 0;
+    if (drawingToWindow_ != (fbo == 0) || targetHeight_ != height) {
+        // Viewport, scissor and winding depend on which way the rows run.
+        drawingToWindow_ = fbo == 0;
+        targetHeight_ = height;
+        fixedStateSerial_ = 0;
     }
     return true;
 }
@@ -227,8 +235,10 @@ void gl_backend_t::ApplyFixedState(const device_state_t& state, bool hasDepth, b
     c.valid = true;
 
     const D3DVIEWPORT9& vp = state.viewport;
-    const GLint viewport[4] = {static_cast<GLint>(vp.X), static_cast<GLint>(vp.Y), static_cast<GLint>(vp.Width),
-                               static_cast<GLint>(vp.Height)};
+    const RECT area{static_cast<std::int32_t>(vp.X), static_cast<std::int32_t>(vp.Y),
+                    static_cast<std::int32_t>(vp.X + vp.Width), static_cast<std::int32_t>(vp.Y + vp.Height)};
+    const GLint viewport[4] = {static_cast<GLint>(vp.X), GlBottom(drawingToWindow_, targetHeight_, area),
+                               static_cast<GLint>(vp.Width), static_cast<GLint>(vp.Height)};
     if (force || std::memcmp(viewport, c.viewport, sizeof viewport) != 0) {
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
         std::memcpy(c.viewport, viewport, sizeof viewport);
@@ -244,14 +254,21 @@ void gl_backend_t::ApplyFixedState(const device_state_t& state, bool hasDepth, b
         scissor ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
         c.scissor = scissor;
     }
-    const GLint box[4] = {state.scissor.left, state.scissor.top, std::max(state.scissor.right - state.scissor.left, 0),
+    const GLint box[4] = {state.scissor.left, GlBottom(drawingToWindow_, targetHeight_, state.scissor),
+                          std::max(state.scissor.right - state.scissor.left, 0),
                           std::max(state.scissor.bottom - state.scissor.top, 0)};
     if (scissor && (force || std::memcmp(box, c.scissorBox, sizeof box) != 0)) {
         glScissor(box[0], box[1], box[2], box[3]);
         std::memcpy(c.scissorBox, box, sizeof box);
     }
 
-    // Rows are kept top row first, so the device's clockwise is GL's counter-clockwise.
+    // In textures rows are kept top row first, so the device's clockwise is GL's
+    // counter-clockwise there; the window's rows run as GL's, and so does its winding.
+    const GLenum frontFace = drawingToWindow_ ? GL_CW : GL_CCW;
+    if (force || frontFace != c.frontFace) {
+        glFrontFace(frontFace);
+        c.frontFace = frontFace;
+    }
     const bool cull = rs[D3DRS_CULLMODE] != D3DCULL_NONE;
     if (force || cull != c.cull) {
         cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
@@ -441,18 +458,10 @@ GLuint gl_backend_t::FixedFunctionProgram(const device_state_t& state, const dra
     const ffp_key_t key = MakeFfpKey(state, *call.elements, call.pretransformed);
     auto found = ffpPrograms_.find(key);
     if (found == ffpPrograms_.end()) {
-        std::string errors;
-        const GLuint program = Link(FfpVertexSource(key), FfpFragmentSource(key), "fixed function", errors);
-        if (program != 0) {
-            glUseProgram(program);
-            currentProgram_ = program;
-            glUniformBlockBinding(program, glGetUniformBlockIndex(program, "FixedFunction"), 0);
-            for (int s = 0; s < key.stageCount; ++s) {
-                const std::string name = "uTexture" + std::to_string(s);
-                glUniform1i(glGetUniformLocation(program, name.c_str()), s);
-            }
-        }
-        found = ffpPrograms_.emplace(key, program_t{program}).first;
+        // A state the known keys lack: built now, at a cost to this frame. The line is what a
+        // recorded run adds to the known keys.
+        LogLine("fixed-function program built during a frame: %s", FfpKeyText(key).c_str());
+        found = ffpPrograms_.emplace(key, program_t{BuildFixedFunctionProgram(key)}).first;
     }
     lastKeySerial_ = state.serial;
     lastFfpProgram_ = found->second.program;
@@ -466,14 +475,56 @@ GLuint gl_backend_t::FixedFunctionProgram(const device_state_t& state, const dra
     return lastFfpProgram_;
 }
 
-void gl_backend_t::UploadFixedFunctionUniforms(const device_state_t& state)
+GLuint gl_backend_t::BuildFixedFunctionProgram(const ffp_key_t& key)
 {
-    if (state.serial == uniformSerial_) {
+    std::string errors;
+    const GLuint program = Link(FfpVertexSource(key), FfpFragmentSource(key), "fixed function", errors);
+    if (program != 0) {
+        glUseProgram(program);
+        currentProgram_ = program;
+        glUniformBlockBinding(program, glGetUniformBlockIndex(program, "FixedFunction"), 0);
+        for (int s = 0; s < key.stageCount; ++s) {
+            const std::string name = "uTexture" + std::to_string(s);
+            glUniform1i(glGetUniformLocation(program, name.c_str()), s);
+        }
+    }
+    return program;
+}
+
+void gl_backend_t::BuildKnownPrograms()
+{
+    int built = 0;
+    for (std::string_view text : KnownFfpKeys()) {
+        ffp_key_t key{};
+        if (!ParseFfpKey(text, key)) {
+            LogLine("fixed-function program key is not %zu bytes in hex: %.*s", sizeof key,
+                    static_cast<int>(text.size()), text.data());
+            continue;
+        }
+        if (ffpPrograms_.find(key) == ffpPrograms_.end()) {
+            ffpPrograms_.emplace(key, program_t{BuildFixedFunctionProgram(key)});
+            ++built;
+        }
+    }
+    // Drawing picks its program again after these.
+    lastKeySerial_ = 0;
+    lastFfpProgram_ = 0;
+    if (built > 0) {
+        LogLine("fixed-function programs built before the first frame: %d", built);
+    }
+}
+
+void gl_backend_t::UploadFixedFunctionUniforms(const device_state_t& state, float ySign, float yShift)
+{
+    if (state.serial == uniformSerial_ && ySign == uniformYSign_) {
         return;
     }
     uniformSerial_ = state.serial;
+    uniformYSign_ = ySign;
     ffp_uniforms_t uniforms{};
     FillFfpUniforms(state, uniforms);
+    uniforms.pixelFix[2] = ySign;
+    uniforms.pixelFix[3] = yShift;
     if (uniformsUploaded_ && std::memcmp(&uniforms, &lastUniforms_, sizeof uniforms) == 0) {
         return;
     }
@@ -637,7 +688,7 @@ HRESULT gl_backend_t::Clear(const device_state_t& state, const std::vector<RECT>
     glEnable(GL_SCISSOR_TEST);
     cache_.scissor = true;
     for (const RECT& r : rects) {
-        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        glScissor(r.left, GlBottom(drawingToWindow_, targetHeight_, r), r.right - r.left, r.bottom - r.top);
         glClear(bits);
     }
     std::memset(cache_.scissorBox, -1, sizeof cache_.scissorBox);
@@ -655,6 +706,13 @@ HRESULT gl_backend_t::Draw(const device_state_t& state, const draw_call_t& call)
     if (!BindTargets(state)) {
         return D3DERR_INVALIDCALL;
     }
+    // Device rows run downwards: in textures, where rows are kept top row first, GL's y turns.
+    // GL fills a pixel whose centre lies on an edge by the edge's side in its own rows, so in the
+    // window, whose rows run the other way, the device's top edges would lose such pixels and
+    // bottom edges gain them: a shift of half a subpixel up there settles those ties as the
+    // device does.
+    const float ySign = drawingToWindow_ ? -1.0f : 1.0f;
+    const float yShift = drawingToWindow_ ? 0.5f - 1.0f / 128.0f : 0.5f;
     GLuint program;
     std::uint32_t clipPlanes = 0;
     std::uint32_t stages;
@@ -668,7 +726,7 @@ HRESULT gl_backend_t::Draw(const device_state_t& state, const draw_call_t& call)
         }
         if (pass != nullptr && pass->pixelFix >= 0) {
             glUniform4f(pass->pixelFix, 1.0f / static_cast<float>(std::max(state.viewport.Width, 1u)),
-                        1.0f / static_cast<float>(std::max(state.viewport.Height, 1u)), 0.0f, 0.0f);
+                        1.0f / static_cast<float>(std::max(state.viewport.Height, 1u)), ySign, yShift);
         }
     } else {
         program = FixedFunctionProgram(state, call);
@@ -678,7 +736,7 @@ HRESULT gl_backend_t::Draw(const device_state_t& state, const draw_call_t& call)
             glUseProgram(program);
             currentProgram_ = program;
         }
-        UploadFixedFunctionUniforms(state);
+        UploadFixedFunctionUniforms(state, ySign, yShift);
     }
     if (program == 0) {
         return D3DERR_INVALIDCALL;

@@ -30,13 +30,15 @@ uniform vec4 rothmelPixelFix;
 )";
 
 // The effect's main runs first; its device clip position is then turned into GL's, with the
-// half-pixel shift of the device's pixel centres.
+// half-pixel shift of the device's pixel centres and y turned for targets kept top row first.
 const char* kVertexEpilogue = R"(
 #undef main
 void main() {
     effect_main();
     vec4 p = gl_Position;
-    gl_Position = vec4(p.x + rothmelPixelFix.x * p.w, -p.y + rothmelPixelFix.y * p.w, 2.0 * p.z - p.w, p.w);
+    gl_Position = vec4(p.x + rothmelPixelFix.x * p.w,
+                       rothmelPixelFix.z * (-p.y + 2.0 * rothmelPixelFix.w * rothmelPixelFix.y * p.w),
+                       2.0 * p.z - p.w, p.w);
 }
 )";
 

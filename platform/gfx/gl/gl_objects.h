@@ -11,10 +11,23 @@
 
 namespace rothmel::gfx::gl {
 
+// The window's own buffers keep their rows bottom up, textures top row first (as the device
+// does). These turn a device row edge, or the lowest row of a rectangle, into GL's.
+inline GLint GlEdge(bool window, std::uint32_t height, std::int32_t edge)
+{
+    return window ? static_cast<GLint>(height) - edge : edge;
+}
+
+inline GLint GlBottom(bool window, std::uint32_t height, const RECT& rect)
+{
+    return window ? static_cast<GLint>(height) - rect.bottom : rect.top;
+}
+
 struct gl_texture_t final : native_object_t {
     ~gl_texture_t() override { glDeleteTextures(1, &name); }
 
-    GLuint name = 0;
+    GLuint name = 0;    // none while the content lives in the window's buffers
+    bool window = false; // the back buffer or the automatic depth buffer, kept in the window's buffers
     GLenum target = GL_TEXTURE_2D;
     const gl_format_t* format = nullptr;
 

@@ -72,12 +72,20 @@ gl_texture_t* gl_backend_t::Native(pixel_store_t& store)
     auto texture = std::make_unique<gl_texture_t>();
     texture->format = format;
     texture->target = store.faces() == 6 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-    glGenTextures(1, &texture->name);
+    MakeStorage(store, *texture);
+    store.native = std::move(texture);
+    return static_cast<gl_texture_t*>(store.native.get());
+}
+
+void gl_backend_t::MakeStorage(const pixel_store_t& store, gl_texture_t& texture)
+{
+    const gl_format_t* format = texture.format;
+    glGenTextures(1, &texture.name);
     glActiveTexture(kScratchUnit);
-    glBindTexture(texture->target, texture->name);
-    glTexParameteri(texture->target, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(texture->target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(store.levels() - 1));
-    glTexParameteriv(texture->target, GL_TEXTURE_SWIZZLE_RGBA, format->swizzle.data());
+    glBindTexture(texture.target, texture.name);
+    glTexParameteri(texture.target, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(texture.target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(store.levels() - 1));
+    glTexParameteriv(texture.target, GL_TEXTURE_SWIZZLE_RGBA, format->swizzle.data());
     for (std::uint32_t face = 0; face < store.faces(); ++face) {
         for (std::uint32_t level = 0; level < store.levels(); ++level) {
             const auto w = static_cast<GLsizei>(store.LevelWidth(level));
@@ -86,16 +94,14 @@ gl_texture_t* gl_backend_t::Native(pixel_store_t& store)
                 const std::vector<std::uint8_t> zeros(
                     static_cast<std::size_t>(FormatImageSize(store.format(), store.LevelWidth(level),
                                                              store.LevelHeight(level))));
-                glCompressedTexImage2D(texture->FaceTarget(face), static_cast<GLint>(level), format->internal, w, h,
+                glCompressedTexImage2D(texture.FaceTarget(face), static_cast<GLint>(level), format->internal, w, h,
                                        0, static_cast<GLsizei>(zeros.size()), zeros.data());
             } else {
-                glTexImage2D(texture->FaceTarget(face), static_cast<GLint>(level),
+                glTexImage2D(texture.FaceTarget(face), static_cast<GLint>(level),
                              static_cast<GLint>(format->internal), w, h, 0, format->transfer, format->type, nullptr);
             }
         }
     }
-    store.native = std::move(texture);
-    return static_cast<gl_texture_t*>(store.native.get());
 }
 
 void gl_backend_t::Upload(pixel_store_t& store, gl_texture_t& texture, std::uint32_t sub)
@@ -111,6 +117,11 @@ void gl_backend_t::Upload(pixel_store_t& store, gl_texture_t& texture, std::uint
     if (format.staging != D3DFMT_UNKNOWN) {
         staged = Convert(store.format(), format.staging, data, w, h);
         data = staged.data();
+    }
+    if (texture.window) {
+        UploadToWindow(store, texture, data);
+        s.gpuValid = true;
+        return;
     }
     glActiveTexture(kScratchUnit);
     glBindTexture(texture.target, texture.name);
@@ -135,11 +146,28 @@ bool gl_backend_t::MakeGpuCurrent(pixel_store_t& store, std::uint32_t sub)
     if (!s.gpuValid) {
         if (s.cpuValid) {
             Upload(store, *texture, sub);
+            ReleaseUploadedCopy(store, sub, *texture);
         }
         // Without any content yet, the fresh GPU copy is the content.
         s.gpuValid = true;
     }
     return true;
+}
+
+// The context is never lost, so a reset keeps every texture and no managed texture (the device
+// keeps those in the default pool) needs its memory copy to be restored. Where the GPU copy
+// gives the same bytes back, the memory copy goes once uploaded and a lock reads it back. Kept:
+// dynamic textures, which are locked again and again; formats converted on the way up (DXT
+// without the extension); memory-pool resources, whose home the memory copy is.
+void gl_backend_t::ReleaseUploadedCopy(pixel_store_t& store, std::uint32_t sub, const gl_texture_t& texture)
+{
+    subresource_t& s = store.Sub(sub);
+    if (store.pool() != D3DPOOL_DEFAULT || (store.usage() & D3DUSAGE_DYNAMIC) != 0 ||
+        texture.format->staging != D3DFMT_UNKNOWN || texture.window || s.locked) {
+        return;
+    }
+    std::vector<std::uint8_t>().swap(s.bytes);
+    s.cpuValid = false;
 }
 
 bool gl_backend_t::Download(pixel_store_t& store, std::uint32_t sub)
@@ -157,11 +185,15 @@ bool gl_backend_t::Download(pixel_store_t& store, std::uint32_t sub)
     const std::uint32_t h = store.LevelHeight(level);
     const D3DFORMAT transferFormat = format.staging != D3DFMT_UNKNOWN ? format.staging : store.format();
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(FormatImageSize(transferFormat, w, h)));
-    glActiveTexture(kScratchUnit);
-    glBindTexture(texture.target, texture.name);
-    if (format.compressed) {
+    if (texture.window) {
+        ReadWindow(texture, w, h, bytes);
+    } else if (format.compressed) {
+        glActiveTexture(kScratchUnit);
+        glBindTexture(texture.target, texture.name);
         glGetCompressedTexImage(texture.FaceTarget(face), static_cast<GLint>(level), bytes.data());
     } else {
+        glActiveTexture(kScratchUnit);
+        glBindTexture(texture.target, texture.name);
         glGetTexImage(texture.FaceTarget(face), static_cast<GLint>(level), format.transfer, format.type,
                       bytes.data());
     }
@@ -182,14 +214,15 @@ bool gl_backend_t::Fill(pixel_store_t& store, std::uint32_t sub, const RECT& rec
         !IdentitySwizzle(*format) || !MakeGpuCurrent(store, sub)) {
         return false;
     }
-    const GLuint fbo = SingleFramebuffer(store, sub);
-    if (fbo == 0) {
+    GLuint fbo = 0;
+    if (!SurfaceFramebuffer(store, sub, fbo)) {
         return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     boundFramebuffer_ = fbo;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    const std::uint32_t height = store.LevelHeight(store.SubLevel(sub));
+    glScissor(rect.left, GlBottom(fbo == 0, height, rect), rect.right - rect.left, rect.bottom - rect.top);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const rgba_t c = ColorToRgba(colour);
     const GLfloat value[4] = {c.r, c.g, c.b, c.a};
@@ -215,20 +248,27 @@ bool gl_backend_t::Copy(pixel_store_t& source, std::uint32_t sourceSub, const RE
     if (!blittable(from) || !blittable(to) || !MakeGpuCurrent(source, sourceSub) || !MakeGpuCurrent(target, targetSub)) {
         return false;
     }
-    const GLuint read = SingleFramebuffer(source, sourceSub);
-    const GLuint draw = SingleFramebuffer(target, targetSub);
-    if (read == 0 || draw == 0) {
+    GLuint read = 0;
+    GLuint draw = 0;
+    if (!SurfaceFramebuffer(source, sourceSub, read) || !SurfaceFramebuffer(target, targetSub, draw)) {
         return false;
     }
+    // Rows of the window run bottom up: its rectangles are turned, and the blit flips where the
+    // two sides differ.
+    const std::uint32_t sourceHeight = source.LevelHeight(source.SubLevel(sourceSub));
+    const std::uint32_t targetHeight = target.LevelHeight(target.SubLevel(targetSub));
+    const GLint sourceY0 = GlEdge(read == 0, sourceHeight, sourceRect.top);
+    const GLint sourceY1 = GlEdge(read == 0, sourceHeight, sourceRect.bottom);
+    const GLint targetY0 = GlEdge(draw == 0, targetHeight, targetRect.top);
+    const GLint targetY1 = GlEdge(draw == 0, targetHeight, targetRect.bottom);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
     glDisable(GL_SCISSOR_TEST);
     const bool scaled = (sourceRect.right - sourceRect.left) != (targetRect.right - targetRect.left) ||
                         (sourceRect.bottom - sourceRect.top) != (targetRect.bottom - targetRect.top);
     const bool linear = scaled && (filter == D3DTEXF_LINEAR || filter == D3DTEXF_ANISOTROPIC);
-    glBlitFramebuffer(sourceRect.left, sourceRect.top, sourceRect.right, sourceRect.bottom, targetRect.left,
-                      targetRect.top, targetRect.right, targetRect.bottom, GL_COLOR_BUFFER_BIT,
-                      linear ? GL_LINEAR : GL_NEAREST);
+    glBlitFramebuffer(sourceRect.left, sourceY0, sourceRect.right, sourceY1, targetRect.left, targetY0,
+                      targetRect.right, targetY1, GL_COLOR_BUFFER_BIT, linear ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     boundFramebuffer_ = 0;
     cache_.valid = false;
@@ -236,10 +276,21 @@ bool gl_backend_t::Copy(pixel_store_t& source, std::uint32_t sourceSub, const RE
     return true;
 }
 
+bool gl_backend_t::SurfaceFramebuffer(pixel_store_t& store, std::uint32_t sub, GLuint& fbo)
+{
+    const gl_texture_t* texture = Native(store);
+    if (texture != nullptr && texture->window) {
+        fbo = 0;
+        return true;
+    }
+    fbo = SingleFramebuffer(store, sub);
+    return fbo != 0;
+}
+
 GLuint gl_backend_t::SingleFramebuffer(pixel_store_t& store, std::uint32_t sub)
 {
     gl_texture_t* texture = Native(store);
-    if (texture == nullptr) {
+    if (texture == nullptr || texture->window) {
         return 0;
     }
     fbo_key_t key{};
@@ -267,8 +318,19 @@ GLuint gl_backend_t::SingleFramebuffer(pixel_store_t& store, std::uint32_t sub)
     return fbo;
 }
 
-GLuint gl_backend_t::Framebuffer(const std::array<IDirect3DSurface9*, kRenderTargetCount>& targets,
-                                 IDirect3DSurface9* depth)
+bool gl_backend_t::Framebuffer(const std::array<IDirect3DSurface9*, kRenderTargetCount>& targets,
+                               IDirect3DSurface9* depth, GLuint& fbo)
+{
+    if (WindowTargets(targets, depth)) {
+        fbo = 0;
+        return true;
+    }
+    fbo = TextureFramebuffer(targets, depth);
+    return fbo != 0;
+}
+
+GLuint gl_backend_t::TextureFramebuffer(const std::array<IDirect3DSurface9*, kRenderTargetCount>& targets,
+                                        IDirect3DSurface9* depth)
 {
     fbo_key_t key{};
     std::array<IDirect3DSurface9*, kRenderTargetCount + 1> surfaces{};

@@ -192,10 +192,11 @@ TEST_F(gl_application_test, LitFoggedBlendedAndTestedFrameMatchesItsPicture)
     ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, left, sizeof(lit_vertex_t)), D3D_OK);
     ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, right, sizeof(lit_vertex_t)), D3D_OK);
 
-    // Over the left quad: a 2x2 texture with four alphas, blended and alpha-tested.
+    // Over the left quad: a 2x2 texture with four alphas, blended and alpha-tested; the lowest
+    // alpha is below the reference but not zero, so only the test keeps it off the picture.
     IDirect3DTexture9* texture = nullptr;
     ASSERT_EQ(device_->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture), D3D_OK);
-    const std::vector<D3DCOLOR> texels = {0x00FFFFFF, 0x40FFFFFF, 0x80FFFFFF, 0xFFFFFFFF};
+    const std::vector<D3DCOLOR> texels = {0x20FFFFFF, 0x40FFFFFF, 0x80FFFFFF, 0xFFFFFFFF};
     WriteLevel(texture, texels);
     device_->SetRenderState(D3DRS_FOGENABLE, 0);
     device_->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
@@ -230,7 +231,7 @@ TEST_F(gl_application_test, LitFoggedBlendedAndTestedFrameMatchesItsPicture)
         {3, 60, background, "background below"},
         {6, 40, leftColour, "lit and fogged"},
         {50, 24, rightColour, "turned away, fogged"},
-        {19, 23, leftColour, "alpha 0 fails the test"},
+        {19, 23, leftColour, "alpha 0x20 fails the test (blended it would lighten the pixel)"},
         {27, 23, Blend(0x40FFFFFF, leftColour), "alpha 0x40 blended"},
         {19, 31, Blend(0x80FFFFFF, leftColour), "alpha 0x80 blended"},
         {27, 31, 0xFFFFFFFF, "opaque texel"},

@@ -86,6 +86,35 @@ TEST_F(gl_device_test, TextureDrawnOneTexelPerPixelIsExact)
     texture->Release();
 }
 
+// A managed texture's memory copy goes once the GPU has it; a lock reads the texels back, and
+// what it writes is drawn.
+TEST_F(gl_device_test, ManagedTextureKeepsNoMemoryCopyAfterUpload)
+{
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device_->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+    const std::vector<D3DCOLOR> texels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    WriteLevel(texture, texels);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device_->SetTexture(0, texture);
+    device_->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    screen_vertex_t v[4];
+    Quad(v, 4, 6, 6, 8, 0xFFFFFFFF);
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(screen_vertex_t)), D3D_OK);
+    const gfx::subresource_t& level = texture->store().Sub(0);
+    EXPECT_FALSE(level.cpuValid);
+    EXPECT_EQ(level.bytes.capacity(), 0u);
+
+    EXPECT_EQ(ReadLevel(texture, 0), texels);
+    WriteLevel(texture, {0xFF102030, 0xFF102030, 0xFF102030, 0xFF102030});
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(screen_vertex_t)), D3D_OK);
+    const std::vector<D3DCOLOR> pixels = BackBufferPixels();
+    EXPECT_EQ(pixels[6 * 64 + 4], 0xFF102030u);
+    EXPECT_EQ(pixels[7 * 64 + 5], 0xFF102030u);
+    device_->SetTexture(0, nullptr);
+    texture->Release();
+}
+
 TEST_F(gl_device_test, RenderTargetTextureReadsBackAndSamplesUpright)
 {
     IDirect3DTexture9* target = nullptr;
