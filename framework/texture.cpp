@@ -24,6 +24,13 @@ void texture_t::prepare()
     state = -1;
 }
 
+IDirect3DBaseTexture9* bound_texture(const std::shared_ptr<texture_t>& texture)
+{
+    if (!texture) return nullptr;
+    texture->prepare();
+    return texture->d3d_texture;
+}
+
 void file_texture_t::load()
 {
     const std::uint32_t levels = mainSettings.MipMap != 0 ? static_cast<std::uint32_t>(mip_levels) : 1u;

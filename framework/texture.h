@@ -41,4 +41,8 @@ public:
     std::int32_t mip_levels;
 };
 
+// The device texture a stage guard binds for a handle: prepared at the first bind; none for a null
+// or failed handle.
+IDirect3DBaseTexture9* bound_texture(const std::shared_ptr<texture_t>& texture);
+
 }  // namespace rothmel::graphic
