@@ -1,13 +1,13 @@
 #include "framework/framework_services.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "framework/test_stage.h"
 
 void InstallFrameworkServices(rothmel::app::framework_services_t& services)
 {
-    services.before_update = [] {
-        static rothmel::test_stage::prologue_watch_t watch;
-        if (watch.finished()) rothmel::test_stage::StartTestStage(std::getenv(rothmel::test_stage::kSwitch));
+    services.before_update = [starter = std::make_shared<rothmel::test_stage::stage_starter_t>()] {
+        starter->before_update(std::getenv(rothmel::test_stage::kSwitch));
     };
 }

@@ -182,6 +182,23 @@ bool prologue_watch_t::finished()
     return true;
 }
 
+void stage_starter_t::before_update(const char* value)
+{
+    if (value == nullptr || *value == '\0' || phase_ == phase_t::over) return;
+    if (phase_ == phase_t::unseen) {
+        if (!ParseStageValue(value)) {
+            phase_ = phase_t::over;
+            StartTestStage(value);  // logs the unknown value
+            return;
+        }
+        phase_ = phase_t::waiting;
+        DebugPrintf("%s: %s", kSwitch, "the stage starts once the start script has called its prologue and is back from it");
+    }
+    if (!watch_.finished()) return;
+    phase_ = phase_t::over;
+    StartTestStage(value);
+}
+
 process::immediate::process_t<core::core_t>& TestStageProcess()
 {
     static process::immediate::process_t<core::core_t> handle("TestStage");

@@ -33,6 +33,20 @@ private:
     bool told_ = false;
 };
 
+// Run before the processes update each frame: starts the stage for the switch's value once the
+// start script is back from its prologue. The wait is logged once when it begins, so a start script
+// that never calls a prologue cannot leave the stage away without a word; an unknown value is
+// logged and ignored at once.
+class stage_starter_t {
+public:
+    void before_update(const char* value);
+
+private:
+    enum class phase_t { unseen, waiting, over };
+    phase_t phase_ = phase_t::unseen;
+    prologue_watch_t watch_;
+};
+
 process::immediate::process_t<core::core_t>& TestStageProcess();
 
 // Starts the stage's body for the switch's value: nothing without a value; an unknown value is
