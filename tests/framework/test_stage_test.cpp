@@ -155,3 +155,20 @@ TEST_F(stage_frames, WithoutAPrologueTheStageStaysAwayAndTheLogSaysWhy)
         EXPECT_EQ(log.find(line, first + 1), std::string::npos) << "logged once: " << log;
     }
 }
+
+TEST_F(stage_frames, TheSettingsChangedMessageOfTheMenuReachesTheStageCoresListeners)
+{
+    run_prologue();
+    ASSERT_NE(stage(), nullptr);
+    int heard = 0;
+    auto listening = stage()->add_settings_hook([&] { ++heard; });
+    win::SendMessage(mainWindow, WM_COMMAND, cmdBattleTexts, 0);
+    dispatch_queued();
+    EXPECT_EQ(heard, 1);
+    frame();
+    win::SendMessage(mainWindow, WM_APP_BATTLE_TEXTS, 0, 0);
+    EXPECT_EQ(heard, 2);
+    listening.reset();
+    win::SendMessage(mainWindow, WM_APP_BATTLE_TEXTS, 0, 0);
+    EXPECT_EQ(heard, 2);
+}
