@@ -172,3 +172,27 @@ TEST_F(stage_frames, TheSettingsChangedMessageOfTheMenuReachesTheStageCoresListe
     win::SendMessage(mainWindow, WM_APP_BATTLE_TEXTS, 0, 0);
     EXPECT_EQ(heard, 2);
 }
+
+TEST_F(stage_frames, HoldingControlGlidesTheCameraFasterUnlessABlockerLives)
+{
+    run_prologue();
+    ASSERT_NE(stage(), nullptr);
+    frame();  // a new core's first step runs with zero time
+    const float normal = turn_of_one_frame();
+    EXPECT_NEAR(normal, kFrameSeconds * test_stage::kGlideRadiansPerSecond, 1e-5);
+
+    key(SDL_SCANCODE_LCTRL, true);
+    EXPECT_NEAR(turn_of_one_frame(), 5.0f * normal, 1e-5);
+
+    auto blocker = std::make_shared<int>(0);
+    weak_stack_push(blocker);
+    EXPECT_NEAR(turn_of_one_frame(), normal, 1e-5);
+    blocker.reset();
+    EXPECT_NEAR(turn_of_one_frame(), 5.0f * normal, 1e-5);
+
+    key(SDL_SCANCODE_LCTRL, false);
+    key(SDL_SCANCODE_RCTRL, true);
+    EXPECT_NEAR(turn_of_one_frame(), 5.0f * normal, 1e-5);
+    key(SDL_SCANCODE_RCTRL, false);
+    EXPECT_NEAR(turn_of_one_frame(), normal, 1e-5);
+}
