@@ -206,6 +206,7 @@ void RenderFrame(bool live)
     if (!CheckDevice()) return;
     AdvanceTimed(live, delta);
     CallIf(s.graphics.begin_scene);
+    CallIf(s.framework.before_update);
     UpdateProcesses(delta);
     if (skipDraw) {
         skipDraw = 0;

@@ -5,6 +5,7 @@
 #include "graphics/device/shell_graphics.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
+#include "framework/framework_services.h"
 #include "script/script_services.h"
 
 int main(int argc, char** argv)
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     InstallGraphicsServices(services.graphics);
     InstallDeviceServices(services.devices);
     InstallScriptServices();
+    InstallFrameworkServices(services.framework);
     rothmel::install_battle_tuning_reader();
     return RunGame(argc, argv);
 }

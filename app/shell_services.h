@@ -184,6 +184,11 @@ struct text_services_t {
     std::function<void()> refresh_work_buffers;
 };
 
+struct framework_services_t {
+    // Every frame before the processes update: starts what waits for the start script.
+    std::function<void()> before_update;
+};
+
 struct shell_services_t {
     text_services_t text;
     graphics_services_t graphics;
@@ -192,6 +197,7 @@ struct shell_services_t {
     launcher_services_t launcher;
     rig2d_services_t rig2d;
     device_services_t devices;
+    framework_services_t framework;
 };
 
 // The one set the shell uses; subsystems fill their parts before RunGame.

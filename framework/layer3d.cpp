@@ -223,7 +223,7 @@ void has_3d_t::implement_t::render(const std::function<void()>& preDraw, const s
     SamplerStateSaver mip0(0, D3DSAMP_MIPFILTER, mipFilter);
     SamplerStateSaver mip1(1, D3DSAMP_MIPFILTER, mipFilter);
     RenderStateSaver fogState(D3DRS_FOGENABLE);
-    fog = fogState.record.ok && fogState.record.value != 0;
+    fog = fogState.record.saved && fogState.record.value != 0;
     CaptureEffectView();
     BindEffectLights();
     if (field_map) {

@@ -5,6 +5,14 @@
 #include <vector>
 
 namespace rothmel::process {
+
+common::process_t::body_t* current_core_body = nullptr;
+
+void ReleaseCurrentCoreBody()
+{
+    if (current_core_body != nullptr) current_core_body->Release();
+}
+
 namespace common {
 
 process_t::~process_t()
@@ -49,10 +57,12 @@ void start_run(process_t& handle)
 process_t::body_t::body_t(process_t* owner, std::shared_ptr<core::core_t> core)
     : CProcess(owner->name), owner(owner), core(std::move(core)), core_ptr(this->core.get())
 {
+    current_core_body = this;
 }
 
 process_t::body_t::~body_t()
 {
+    if (current_core_body == this) current_core_body = nullptr;
     if (owner != nullptr && owner->body == this) owner->body = nullptr;
     core.reset();
 }
@@ -91,7 +101,11 @@ stepping::process_t<core::stepping::core_t>& BattleProcess()
 
 std::int32_t StartCampProcess(const core_factory_t& factory)
 {
-    auto& handle = CampProcess();
+    return StartImmediateProcess(CampProcess(), factory);
+}
+
+std::int32_t StartImmediateProcess(immediate::process_t<core::core_t>& handle, const core_factory_t& factory)
+{
     if (handle.body != nullptr) return -1;
     auto* body = new common::process_t::body_t(&handle, factory());
     body->updateEnabled = 1;

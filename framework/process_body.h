@@ -95,13 +95,20 @@ public:
 
 }  // namespace stepping
 
+// The body that runs the current core: the newest one the process adapters made, or null. It holds
+// no reference of its own; a body that dies clears it when it is the current one.
+extern common::process_t::body_t* current_core_body;
+// The store's reset: releases one reference of the current body, which dies at count 0.
+void ReleaseCurrentCoreBody();
+
 immediate::process_t<core::core_t>& CampProcess();
 stepping::process_t<core::stepping::core_t>& BattleProcess();
 
 using core_factory_t = std::function<std::shared_ptr<core::core_t>()>;
 using stepping_factory_t = std::function<std::shared_ptr<core::stepping::core_t>()>;
 
-// 1 when the body was made (the new top process), -1 when the camp has one already.
+// 1 when the body was made (the new top process, running), -1 when the handle has one already.
+std::int32_t StartImmediateProcess(immediate::process_t<core::core_t>& handle, const core_factory_t& factory);
 std::int32_t StartCampProcess(const core_factory_t& factory);
 // 1 when the body was made (idle, settled above "Script"), -1 when the battle has one already.
 std::int32_t StartBattleProcess(const stepping_factory_t& factory);

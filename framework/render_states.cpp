@@ -14,13 +14,6 @@
 namespace rothmel {
 namespace {
 
-template <class T>
-void release(T*& object)
-{
-    if (object != nullptr) object->Release();
-    object = nullptr;
-}
-
 // The preset records every guard starts from: preset 1's values (not a member of the tables).
 const blend_preset_ref& default_blend_record()
 {
@@ -69,7 +62,7 @@ std::pair<std::uint32_t, std::uint32_t> filter_of_setting(std::int32_t setting)
 void save_renders(render_state_record_t* records, std::initializer_list<std::pair<std::uint32_t, std::int64_t>> rows)
 {
     for (const auto& [state, value] : rows) {
-        records->state = state;
+        records->key = state;
         if (value < 0) {
             records->save();
         } else {
@@ -86,8 +79,7 @@ void save_samplers(sampler_state_record_t* records,
     for (const auto& [type, first, second] : rows) {
         const std::int64_t values[2] = {first, second};
         for (std::uint32_t sampler = 0; sampler < 2; ++sampler) {
-            records->type = type;
-            records->sampler = sampler;
+            records->key = {sampler, type};
             if (values[sampler] < 0) {
                 records->save();
             } else {
@@ -265,74 +257,6 @@ void ApplyRawBlendPreset(std::int32_t index)
 
 // --- Records ----------------------------------------------------------------------------------
 
-void render_state_record_t::save()
-{
-    IDirect3DDevice9* d = D3D_Device();
-    ok = d != nullptr && SUCCEEDED(d->GetRenderState(static_cast<D3DRENDERSTATETYPE>(state), &value));
-}
-
-void render_state_record_t::save_and_set(std::uint32_t newValue)
-{
-    save();
-    if (ok) D3D_Device()->SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), newValue);
-}
-
-void render_state_record_t::restore() const
-{
-    if (ok) {
-        if (IDirect3DDevice9* d = D3D_Device()) d->SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), value);
-    }
-}
-
-void sampler_state_record_t::save()
-{
-    IDirect3DDevice9* d = D3D_Device();
-    ok = d != nullptr && SUCCEEDED(d->GetSamplerState(sampler, static_cast<D3DSAMPLERSTATETYPE>(type), &value));
-}
-
-void sampler_state_record_t::save_and_set(std::uint32_t newValue)
-{
-    save();
-    if (ok) D3D_Device()->SetSamplerState(sampler, static_cast<D3DSAMPLERSTATETYPE>(type), newValue);
-}
-
-void sampler_state_record_t::restore() const
-{
-    if (ok) {
-        if (IDirect3DDevice9* d = D3D_Device()) d->SetSamplerState(sampler, static_cast<D3DSAMPLERSTATETYPE>(type), value);
-    }
-}
-
-void stage_state_record_t::save_and_set(std::uint32_t newValue)
-{
-    IDirect3DDevice9* d = D3D_Device();
-    ok = d != nullptr && SUCCEEDED(d->GetTextureStageState(stage, static_cast<D3DTEXTURESTAGESTATETYPE>(type), &value));
-    if (ok) d->SetTextureStageState(stage, static_cast<D3DTEXTURESTAGESTATETYPE>(type), newValue);
-}
-
-void stage_state_record_t::restore() const
-{
-    if (ok) {
-        if (IDirect3DDevice9* d = D3D_Device()) {
-            d->SetTextureStageState(stage, static_cast<D3DTEXTURESTAGESTATETYPE>(type), value);
-        }
-    }
-}
-
-void fvf_record_t::save_and_set(std::uint32_t newValue)
-{
-    IDirect3DDevice9* d = D3D_Device();
-    ok = d != nullptr && SUCCEEDED(d->GetFVF(&fvf));
-    if (ok) d->SetFVF(newValue);
-}
-
-void fvf_record_t::restore() const
-{
-    if (ok) {
-        if (IDirect3DDevice9* d = D3D_Device()) d->SetFVF(fvf);
-    }
-}
-
 void light_record_t::save()
 {
     IDirect3DDevice9* d = D3D_Device();
@@ -361,51 +285,6 @@ void light_enable_record_t::restore() const
     }
 }
 
-void texture_stage_record_t::save_and_bind(IDirect3DBaseTexture9* replacement)
-{
-    IDirect3DDevice9* d = D3D_Device();
-    ok = d != nullptr && SUCCEEDED(d->GetTexture(stage, &texture));
-    if (ok) d->SetTexture(stage, replacement);
-}
-
-void texture_stage_record_t::restore()
-{
-    if (ok) {
-        if (IDirect3DDevice9* d = D3D_Device()) d->SetTexture(stage, texture);
-    }
-    release(texture);
-}
-
-void stream_source_record_t::save_and_unbind()
-{
-    IDirect3DDevice9* d = D3D_Device();
-    ok = d != nullptr && SUCCEEDED(d->GetStreamSource(0, &buffer, &offset, &stride));
-    if (ok) d->SetStreamSource(0, nullptr, 0, 0);
-}
-
-void stream_source_record_t::restore()
-{
-    if (ok) {
-        if (IDirect3DDevice9* d = D3D_Device()) d->SetStreamSource(0, buffer, offset, stride);
-    }
-    release(buffer);
-}
-
-void index_buffer_record_t::save_and_unbind()
-{
-    IDirect3DDevice9* d = D3D_Device();
-    ok = d != nullptr && SUCCEEDED(d->GetIndices(&buffer));
-    if (ok) d->SetIndices(nullptr);
-}
-
-void index_buffer_record_t::restore()
-{
-    if (ok) {
-        if (IDirect3DDevice9* d = D3D_Device()) d->SetIndices(buffer);
-    }
-    release(buffer);
-}
-
 blend_states_record_t::blend_states_record_t() : saved(default_blend_record()) {}
 
 void blend_states_record_t::restore()
@@ -415,45 +294,6 @@ void blend_states_record_t::restore()
 }
 
 // --- Guards -----------------------------------------------------------------------------------
-
-texture_stage_guard_t::texture_stage_guard_t(std::uint32_t stage)
-{
-    record.stage = stage;
-    record.save_and_bind(nullptr);
-}
-
-texture_stage_guard_t::texture_stage_guard_t(const std::shared_ptr<graphic::texture_t>& texture)
-{
-    record.stage = 0;
-    record.save_and_bind(nullptr);
-    if (record.ok) set(texture);
-}
-
-void texture_stage_guard_t::set(const std::shared_ptr<graphic::texture_t>& texture) const
-{
-    IDirect3DDevice9* d = D3D_Device();
-    if (d == nullptr) return;
-    IDirect3DBaseTexture9* bound = nullptr;
-    if (texture) {
-        texture->prepare();
-        bound = texture->d3d_texture;
-    }
-    if (bound != nullptr) bound->AddRef();
-    d->SetTexture(record.stage, bound);
-    release(bound);
-}
-
-sampler_filter_guard_t::sampler_filter_guard_t(std::uint32_t filter)
-{
-    min.save_and_set(filter);
-    mag.save_and_set(filter);
-}
-
-sampler_filter_guard_t::~sampler_filter_guard_t()
-{
-    mag.restore();
-    min.restore();
-}
 
 WorldTransformSaver::WorldTransformSaver()
 {
@@ -510,33 +350,14 @@ bool SaveRawBlend(RawBlendGuard& guard)
     return true;
 }
 
-RenderStateSaver::RenderStateSaver(std::uint32_t state, std::uint32_t value)
-{
-    record.state = state;
-    record.save_and_set(value);
-}
-
-RenderStateSaver::RenderStateSaver(std::uint32_t state)
-{
-    record.state = state;
-    record.save();
-}
-
-SamplerStateSaver::SamplerStateSaver(std::uint32_t sampler, std::uint32_t type, std::uint32_t value)
-{
-    record.type = type;
-    record.sampler = sampler;
-    record.save_and_set(value);
-}
-
 // --- The large state sets ---------------------------------------------------------------------
 
 void SaveDeviceStates(DeviceStateSaver& saver)
 {
     saver.fvf.save_and_set(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
-    saver.texture.save_and_bind(nullptr);
-    saver.stream.save_and_unbind();
-    saver.indices.save_and_unbind();
+    saver.texture.save_and_set(nullptr);
+    saver.stream.save_and_set({});
+    saver.indices.save_and_set(nullptr);
     save_renders(saver.render.data(), {
                                     {D3DRS_CULLMODE, D3DCULL_CCW},
                                     {D3DRS_LIGHTING, 0},
@@ -581,9 +402,9 @@ DeviceStateSaver::~DeviceStateSaver()
 
 void SaveDevice3DStates(Device3DStateSaver& saver)
 {
-    saver.texture.save_and_bind(nullptr);
-    saver.stream.save_and_unbind();
-    saver.indices.save_and_unbind();
+    saver.texture.save_and_set(nullptr);
+    saver.stream.save_and_set({});
+    saver.indices.save_and_set(nullptr);
     save_renders(saver.render.data(), {
                                     {D3DRS_CULLMODE, D3DCULL_CCW},
                                     {D3DRS_LIGHTING, 1},
@@ -689,8 +510,7 @@ auto_invert_texture01_t::auto_invert_texture01_t()
         {2, D3DTSS_COLOROP, D3DTOP_DISABLE},    {2, D3DTSS_ALPHAOP, D3DTOP_DISABLE},
     };
     for (std::size_t i = 0; i < stages.size(); ++i) {
-        stages[i].stage = rows[i][0];
-        stages[i].type = rows[i][1];
+        stages[i].key = {rows[i][0], rows[i][1]};
         stages[i].save_and_set(rows[i][2]);
     }
     saved_shader_switch = shader_switch;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "graphics/device/d3d_application.h"
+#include "graphics/device/state_guards.h"
 #include "framework/noncopyable.h"
 #include "platform/gfx/d3d_states.h"
 
@@ -75,46 +76,16 @@ void FindBlendPreset(blend_preset_ref& holder, const graphic::blend_states_t& va
 // Sets source, destination and operation from a raw preset.
 void ApplyRawBlendPreset(std::int32_t index);
 
-// --- State records --------------------------------------------------------------------------
+// --- State records ---------------------------------------------------------------------------
 
-struct render_state_record_t {
-    std::uint32_t state = 0;
-    std::uint32_t value = 0;
-    bool ok = false;
-
-    void save();
-    void save_and_set(std::uint32_t newValue);
-    void restore() const;
-};
-
-struct sampler_state_record_t {
-    std::uint32_t type = 0;
-    std::uint32_t sampler = 0;
-    std::uint32_t value = 0;
-    bool ok = false;
-
-    void save();
-    void save_and_set(std::uint32_t newValue);
-    void restore() const;
-};
-
-struct stage_state_record_t {
-    std::uint32_t type = 0;
-    std::uint32_t stage = 0;
-    std::uint32_t value = 0;
-    bool ok = false;
-
-    void save_and_set(std::uint32_t newValue);
-    void restore() const;
-};
-
-struct fvf_record_t {
-    std::uint32_t fvf = 0;
-    bool ok = false;
-
-    void save_and_set(std::uint32_t newValue);
-    void restore() const;
-};
+// The device-state records of the graphics engine; `save_and_set` sets only after a good read.
+using render_state_record_t = device_state::record_t<device_state::render_state>;
+using sampler_state_record_t = device_state::record_t<device_state::sampler_state>;
+using stage_state_record_t = device_state::record_t<device_state::stage_state>;
+using fvf_record_t = device_state::record_t<device_state::fvf>;
+using texture_stage_record_t = device_state::record_t<device_state::stage_texture>;
+using stream_source_record_t = device_state::record_t<device_state::stream_source>;
+using index_buffer_record_t = device_state::record_t<device_state::index_buffer>;
 
 struct light_record_t {
     std::uint32_t index = 0;
@@ -134,35 +105,6 @@ struct light_enable_record_t {
     void restore() const;
 };
 
-struct texture_stage_record_t {
-    std::uint32_t stage = 0;
-    IDirect3DBaseTexture9* texture = nullptr;  // one reference while saved
-    bool ok = false;
-
-    // Reads the bound texture; on success binds `replacement` instead.
-    void save_and_bind(IDirect3DBaseTexture9* replacement);
-    // Binds the saved texture back when the read worked, then releases it.
-    void restore();
-};
-
-struct stream_source_record_t {
-    IDirect3DVertexBuffer9* buffer = nullptr;
-    std::uint32_t offset = 0;
-    std::uint32_t stride = 0;
-    bool ok = false;
-
-    void save_and_unbind();
-    void restore();
-};
-
-struct index_buffer_record_t {
-    IDirect3DIndexBuffer9* buffer = nullptr;
-    bool ok = false;
-
-    void save_and_unbind();
-    void restore();
-};
-
 struct blend_states_record_t {
     blend_preset_ref saved;
     bool ok = false;
@@ -171,43 +113,15 @@ struct blend_states_record_t {
     void restore();
 };
 
-// --- Guards ---------------------------------------------------------------------------------
-
-// The texture bound to a stage; on a successful read the stage gets none (or the given handle's
-// texture) until the guard ends.
-class texture_stage_guard_t : noncopyable {
-public:
-    explicit texture_stage_guard_t(std::uint32_t stage = 0);
-    // Reads stage 0 and binds the handle's texture (none for a null or failed handle).
-    explicit texture_stage_guard_t(const std::shared_ptr<graphic::texture_t>& texture);
-    ~texture_stage_guard_t() { record.restore(); }
-
-    // Binds the handle's texture to the guarded stage (none for a null or failed handle).
-    void set(const std::shared_ptr<graphic::texture_t>& texture) const;
-
-    texture_stage_record_t record;
-};
+// --- Savers ---------------------------------------------------------------------------------
+// Each reads its state and sets the value only when the read worked.
 
 // Stream source 0, unbound while the guard lives.
-class stream_source_guard_t : noncopyable {
+class stream_source_guard_t : public device_state::scoped_t<device_state::stream_source> {
 public:
-    stream_source_guard_t() { record.save_and_unbind(); }
-    ~stream_source_guard_t() { record.restore(); }
-
-    stream_source_record_t record;
+    stream_source_guard_t() : scoped_t(0u, {}, device_state::set_when::read) {}
 };
 
-// Minification and magnification filters of sampler 0.
-class sampler_filter_guard_t : noncopyable {
-public:
-    explicit sampler_filter_guard_t(std::uint32_t filter);
-    ~sampler_filter_guard_t();
-
-    sampler_state_record_t min{D3DSAMP_MINFILTER, 0};
-    sampler_state_record_t mag{D3DSAMP_MAGFILTER, 0};
-};
-
-// The world transform, identity while the guard lives.
 class WorldTransformSaver : noncopyable {
 public:
     WorldTransformSaver();
@@ -238,30 +152,24 @@ public:
 };
 bool SaveRawBlend(RawBlendGuard& guard);
 
-class FvfSaver : noncopyable {
+class FvfSaver : public device_state::scoped_t<device_state::fvf> {
 public:
-    explicit FvfSaver(std::uint32_t fvf) { record.save_and_set(fvf); }
-    ~FvfSaver() { record.restore(); }
-
-    fvf_record_t record;
+    explicit FvfSaver(std::uint32_t fvf) : scoped_t({}, fvf, device_state::set_when::read) {}
 };
 
-class RenderStateSaver : noncopyable {
+class RenderStateSaver : public device_state::scoped_t<device_state::render_state> {
 public:
-    RenderStateSaver(std::uint32_t state, std::uint32_t value);
+    RenderStateSaver(std::uint32_t state, std::uint32_t value) : scoped_t(state, value, device_state::set_when::read) {}
     // Saves only; the state is written back at scope end.
-    explicit RenderStateSaver(std::uint32_t state);
-    ~RenderStateSaver() { record.restore(); }
-
-    render_state_record_t record;
+    explicit RenderStateSaver(std::uint32_t state) : scoped_t(state) {}
 };
 
-class SamplerStateSaver : noncopyable {
+class SamplerStateSaver : public device_state::scoped_t<device_state::sampler_state> {
 public:
-    SamplerStateSaver(std::uint32_t sampler, std::uint32_t type, std::uint32_t value);
-    ~SamplerStateSaver() { record.restore(); }
-
-    sampler_state_record_t record;
+    SamplerStateSaver(std::uint32_t sampler, std::uint32_t type, std::uint32_t value)
+        : scoped_t({sampler, type}, value, device_state::set_when::read)
+    {
+    }
 };
 
 // --- The two large state sets ---------------------------------------------------------------

@@ -19,13 +19,19 @@ public:
 
     // Fills `texture` (and `d3d_texture`) or leaves them empty.
     virtual void load() = 0;
-    // At the first bind: loads, then state 1 with the device texture kept, or -1.
+    // At the first bind: loads, then state 1 with the device texture kept, or -1. A ready handle
+    // follows device resets: it lets the device texture go before one and takes the recreated
+    // one after it.
     void prepare();
 
     basic_string_t<char16_t> name;
     std::int32_t state = 0;  // 0 not prepared, 1 ready, -1 failed
     std::shared_ptr<void> texture;
     IDirect3DBaseTexture9* d3d_texture = nullptr;  // one reference while held
+
+private:
+    static void on_device_reset(int phase, int success, void* handle);
+    void hold_device_texture();
 };
 
 // A texture loaded from an image file with its own mip-level count.
@@ -40,5 +46,9 @@ public:
 
     std::int32_t mip_levels;
 };
+
+// The device texture a stage guard binds for a handle: prepared at the first bind; none for a null
+// or failed handle.
+IDirect3DBaseTexture9* bound_texture(const std::shared_ptr<texture_t>& texture);
 
 }  // namespace rothmel::graphic

@@ -9,6 +9,7 @@
 
 #include "base/debug_log.h"
 #include "graphics/device/d3d_application.h"
+#include "graphics/device/state_guards.h"
 #include "graphics/text/d3d_font.h"
 #include "graphics/text/font_icon_hook.h"
 #include "graphics/text/text_markup.h"
@@ -34,37 +35,6 @@ constexpr std::uint32_t kQuadFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 thread_local std::vector<quad_vertex_t> quadVertices;
 thread_local std::vector<std::uint16_t> quadIndices;
-
-// Saves one state of texture stage or sampler 0 and puts it back at the end of the scope.
-template <typename Type, HRESULT (IDirect3DDevice9::*Get)(std::uint32_t, Type, std::uint32_t*),
-          HRESULT (IDirect3DDevice9::*Set)(std::uint32_t, Type, std::uint32_t)>
-class state_scope_t {
-public:
-    state_scope_t(IDirect3DDevice9Ex* device, Type type, std::uint32_t value) : device_(device), type_(type)
-    {
-        saved_ = SUCCEEDED((device_->*Get)(0, type, &value_));
-        (device_->*Set)(0, type, value);
-    }
-    ~state_scope_t()
-    {
-        if (saved_) {
-            (device_->*Set)(0, type_, value_);
-        }
-    }
-    state_scope_t(const state_scope_t&) = delete;
-    state_scope_t& operator=(const state_scope_t&) = delete;
-
-private:
-    IDirect3DDevice9Ex* device_;
-    Type type_;
-    std::uint32_t value_ = 0;
-    bool saved_ = false;
-};
-
-using stage_state_scope_t = state_scope_t<D3DTEXTURESTAGESTATETYPE, &IDirect3DDevice9::GetTextureStageState,
-                                          &IDirect3DDevice9::SetTextureStageState>;
-using sampler_state_scope_t =
-    state_scope_t<D3DSAMPLERSTATETYPE, &IDirect3DDevice9::GetSamplerState, &IDirect3DDevice9::SetSamplerState>;
 
 struct clip_t {
     float left, top, right, bottom;
@@ -180,19 +150,16 @@ HRESULT DrawGlyphQuad(float x, float y, const TextOffset* offsets, std::uint32_t
     if (unscaled) {
         dest = {std::trunc(dest.left), std::trunc(dest.top), std::trunc(dest.right), std::trunc(dest.bottom)};
     }
-    std::optional<stage_state_scope_t> colourArg;
-    std::optional<stage_state_scope_t> constant;
+    using rothmel::device_state::stage_key;
+    std::optional<rothmel::device_state::stage_state_guard_t> colourArg;
+    std::optional<rothmel::device_state::stage_state_guard_t> constant;
     if (texture->format == D3DFMT_A8) {
         // A8 textures carry no colour: white comes from the stage constant.
-        colourArg.emplace(device, D3DTSS_COLORARG1, D3DTA_CONSTANT);
-        constant.emplace(device, D3DTSS_CONSTANT, 0xFFFFFFFFu);
+        colourArg.emplace(device, stage_key{0, D3DTSS_COLORARG1}, D3DTA_CONSTANT);
+        constant.emplace(device, stage_key{0, D3DTSS_CONSTANT}, 0xFFFFFFFFu);
     }
-    std::optional<sampler_state_scope_t> minFilter;
-    std::optional<sampler_state_scope_t> magFilter;
-    if (transform.active || !unscaled) {
-        minFilter.emplace(device, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-        magFilter.emplace(device, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-    }
+    std::optional<rothmel::device_state::filter_pair_guard_t> filters;
+    if (transform.active || !unscaled) filters.emplace(device, D3DTEXF_LINEAR);
     const float angle = transform.active ? transform.angle : 0.0f;
     if (count == 1 && offsets[0].x == 0.0f && offsets[0].y == 0.0f) {
         return D3D_DrawTexture(texture, dest, &source, colour, angle);

@@ -243,6 +243,13 @@ bool SendKeys(const std::string& window, const std::string& keys)
     return RunTool({"xdotool", "windowfocus", "--sync", window, "key", "--clearmodifiers", keys}).has_value();
 }
 
+bool TypeWhileHolding(const std::string& window, const std::string& held, const std::string& text)
+{
+    return RunTool({"xdotool", "windowfocus", "--sync", window, "keydown", held, "type", "--delay", "60", text, "keyup",
+                    held})
+        .has_value();
+}
+
 std::optional<std::pair<std::uint32_t, std::uint32_t>> PngSize(const std::filesystem::path& file)
 {
     const std::string bytes = ReadFile(file);

@@ -81,6 +81,8 @@ std::string WaitForGameWindow(std::chrono::milliseconds limit);
 std::string WindowSize(const std::string& window);
 // Sends keys ("F12", "alt+F4") to the window through the X test extension.
 bool SendKeys(const std::string& window, const std::string& keys);
+// Holds a key (xdotool's name, "Menu" for the Applications key) while typing the text.
+bool TypeWhileHolding(const std::string& window, const std::string& held, const std::string& text);
 
 // Waits until the predicate holds, polling; false when the time ran out.
 template <class P>

@@ -173,3 +173,32 @@ TEST_F(process_fixture, BattleReturnScriptSkipsTestScripts)
         EXPECT_NE(text.find(u"script\\" + c.expected_name + u".scb"), std::u16string::npos);
     }
 }
+
+TEST_F(process_fixture, TheCurrentCoreBodyFollowsTheAdaptersAndTheStoreResetEndsIt)
+{
+    EXPECT_EQ(process::current_core_body, nullptr);
+    process::ReleaseCurrentCoreBody();  // nothing to release
+
+    ASSERT_EQ(process::StartCampProcess([] { return make_pre_shared<core::core_t>(); }), 1);
+    auto* camp = process::CampProcess().body;
+    EXPECT_EQ(process::current_core_body, camp);
+    EXPECT_EQ(process::current_core_body->state, 1);
+    EXPECT_EQ(process::current_core_body->drawEnabled, 1);
+
+    // A second owner keeps the body through the reset; the last release destroys it.
+    camp->AddRef();
+    process::ReleaseCurrentCoreBody();
+    EXPECT_EQ(process::current_core_body, camp);
+    EXPECT_EQ(process::CampProcess().body, camp);
+    process::ReleaseCurrentCoreBody();
+    EXPECT_EQ(process::current_core_body, nullptr);
+    EXPECT_EQ(process::CampProcess().body, nullptr);
+    EXPECT_TRUE(ProcessList().empty());
+
+    // A body that dies some other way clears the pointer too.
+    ASSERT_EQ(process::StartBattleProcess([] { return make_pre_shared<busy_core_t>(); }), 1);
+    auto* battle = process::BattleProcess().body;
+    EXPECT_EQ(process::current_core_body, battle);
+    battle->Release();
+    EXPECT_EQ(process::current_core_body, nullptr);
+}

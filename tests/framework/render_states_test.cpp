@@ -347,3 +347,26 @@ TEST(ShaderUse, NeedsTheSettingTheSwitchAndVersionTwoShaders)
     setting = saved;
     shader_switch = 1;
 }
+
+// A device reset recreates the textures of the default pool: a handle prepared before it binds the
+// recreated texture afterwards, not the one the reset let go.
+TEST(FileTexture, BindsTheRecreatedTextureAfterADeviceReset)
+{
+    recording_device_t rec;
+    std::vector<std::filesystem::path> written;
+    auto shadow = std::make_shared<graphic::file_texture_t>(basic_string_t<char16_t>(write_png("c.png", written)), 1);
+    shadow->prepare();
+    ASSERT_EQ(shadow->state, 1);
+    auto* loaded = static_cast<D3DTexture*>(shadow->texture.get());
+    ASSERT_EQ(d3dApplication->Reset(nullptr), D3D_OK);
+    ASSERT_NE(loaded->texture, nullptr);
+    {
+        texture_stage_guard_t guard(std::static_pointer_cast<graphic::texture_t>(shadow));
+        IDirect3DBaseTexture9* bound = nullptr;
+        rec.device()->GetTexture(0, &bound);
+        EXPECT_EQ(bound, loaded->texture);
+        if (bound != nullptr) bound->Release();
+    }
+    shadow.reset();
+    for (const auto& path : written) std::filesystem::remove(path);
+}

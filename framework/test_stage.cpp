@@ -1,0 +1,222 @@
+#include "framework/test_stage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+#include "base/debug_log.h"
+#include "base/file_names.h"
+#include "framework/debug_overlay.h"
+#include "framework/layer3d.h"
+#include "framework/render_param.h"
+#include "framework/render_states.h"
+#include "framework/round_shadow.h"
+#include "framework/scene_links.h"
+#include "graphics/device/state_guards.h"
+
+namespace rothmel::test_stage {
+namespace {
+
+constexpr float kGroundHalfSize = 300.0f;
+constexpr std::uint32_t kGroundColour = 0xFF6A7A5Au;
+constexpr std::uint32_t kShadowColour = 0xFF303030u;
+constexpr float kShadowLift = 0.5f;  // above the ground, so the depth test keeps the shadows
+constexpr float kCameraPitch = 0.6f;
+constexpr float kCameraDistance = 420.0f;
+// The field passes of a field map, in the order a map calls them.
+constexpr std::int32_t kFieldPasses[] = {1, 6, 9, 13, 14, 15};
+
+struct ground_vertex_t {
+    float x, y, z;
+    std::uint32_t colour;
+};
+
+// The empty field: a flat square of ground; the layer's field passes draw the rest.
+class empty_field_t final : public field_map_t {
+public:
+    void draw(const SFieldSetting&, std::uint32_t, std::uint32_t) override
+    {
+        draw_ground();
+        for (std::int32_t pass : kFieldPasses) InvokeFieldPass(pass, 0);
+    }
+
+private:
+    static void draw_ground()
+    {
+        IDirect3DDevice9* device = D3D_Device();
+        if (device == nullptr) return;
+        using namespace device_state;
+        WorldTransformSaver world;
+        fvf_guard_t fvf({}, D3DFVF_XYZ | D3DFVF_DIFFUSE);
+        stage_texture_guard_t texture(0u, nullptr);
+        render_state_guard_t lighting(D3DRS_LIGHTING, 0);
+        render_state_guard_t cull(D3DRS_CULLMODE, D3DCULL_NONE);
+        render_state_guard_t blend(D3DRS_ALPHABLENDENABLE, 0);
+        render_state_guard_t depth(D3DRS_ZENABLE, 1);
+        render_state_guard_t depthWrite(D3DRS_ZWRITEENABLE, 1);
+        const float h = kGroundHalfSize;
+        const ground_vertex_t quad[4] = {{-h, 0.0f, h, kGroundColour},
+                                         {h, 0.0f, h, kGroundColour},
+                                         {-h, 0.0f, -h, kGroundColour},
+                                         {h, 0.0f, -h, kGroundColour}};
+        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ground_vertex_t));
+    }
+};
+
+// Puts the ring's quads into the round shadow's batch before every render; the shadows differ in
+// size around the ring so that its turn shows.
+class ring_t final : public render::node_t {
+public:
+    explicit ring_t(std::shared_ptr<core::ROUND_SHADOW::shadow_t> shadow) : shadow(std::move(shadow)) {}
+
+    void prepare(render::param_t&) override
+    {
+        for (std::size_t i = 0; i < kRingShadows; ++i) {
+            const double angle = 2.0 * std::numbers::pi * static_cast<double>(i) / kRingShadows;
+            const float x = kRingRadius * static_cast<float>(std::cos(angle));
+            const float z = kRingRadius * static_cast<float>(std::sin(angle));
+            const float s = 14.0f + 2.5f * static_cast<float>(i);
+            const graphic::textured_vertex_t quad[4] = {
+                {{x - s, kShadowLift, z + s, kShadowColour}, 0.0f, 0.0f},
+                {{x + s, kShadowLift, z + s, kShadowColour}, 1.0f, 0.0f},
+                {{x - s, kShadowLift, z - s, kShadowColour}, 0.0f, 1.0f},
+                {{x + s, kShadowLift, z - s, kShadowColour}, 1.0f, 1.0f},
+            };
+            shadow->append_quad(quad);
+        }
+    }
+    void render(render::param_t&) override {}
+
+    std::shared_ptr<core::ROUND_SHADOW::shadow_t> shadow;
+};
+
+// Turns the camera around the ring and counts the substeps of each frame for the overlay.
+class glide_t final : public advancer::node_t {
+public:
+    explicit glide_t(core::camera_block_t* camera) : camera(camera) {}
+
+    void advance(core::frame_t& frame) override
+    {
+        ++substeps;
+        frame_seconds += frame.elapsed;
+        elapsed += frame.delta;
+        graphic::raw_camera_t& target = make_unique_camera(camera->target_camera);
+        target.yaw = static_cast<float>(std::fmod(elapsed * kGlideRadiansPerSecond, 2.0 * std::numbers::pi));
+    }
+
+    core::camera_block_t* camera;
+    double elapsed = 0.0;
+    // Since the overlay last read them.
+    double frame_seconds = 0.0;
+    std::int32_t substeps = 0;
+};
+
+// The layer lives in a base listed before the core, so it exists when the core takes its address.
+struct layer_holder_t {
+    core::has_3d_t layer;
+};
+
+class stage_core_t final : public layer_holder_t, public core::core_t {
+public:
+    explicit stage_core_t(const pre_shared::self_t<stage_core_t>& self) : core::core_t(self, &layer)
+    {
+        core::camera_block_t& camera = *layer.camera->block;
+        camera.field_setting.perspective = *defaultPerspective();
+        camera.field_setting.camera = graphic::raw_camera_t{0.0f, 0.0f, 0.0f, 0.0f, kCameraPitch, kCameraDistance};
+        layer.load_field_map([](const core::has_3d_t::loader_record_t& record) {
+            record.field_map = std::make_shared<empty_field_t>();
+            return true;
+        });
+
+        auto shadow = std::make_shared<core::ROUND_SHADOW::shadow_t>(
+            std::make_shared<graphic::file_texture_t>(basic_string_t<char16_t>(CreateFileName(17, u"battle\\shadow").c_str()), 1));
+        layer.shadows->push_back(shadow);
+        ring = std::make_shared<ring_t>(shadow);
+        layer.nodes->add(std::shared_ptr<render::node_t>(ring));
+        glide = std::make_shared<glide_t>(&camera);
+        advancers.add(std::shared_ptr<advancer::node_t>(glide));
+        overlay_line = debug->raw_push([this](basic_string_t<char16_t>& line) { fill_overlay_line(line); });
+        // An immediate body ends once its core is no longer busy: the stage stays busy for good.
+        auto busy = std::make_shared<int>(0);
+        busy_tokens.entries.push_back(busy);
+        lifetime_holds.push_back(busy);
+        on_activate();
+    }
+
+    // Frame time and substeps since the last draw, and the nodes in the core's containers.
+    void fill_overlay_line(basic_string_t<char16_t>& line)
+    {
+        const std::size_t nodes = advancers.entry_count() + inputters.entry_count() + draw_nodes.entry_count() +
+                                  layer.nodes->entry_count();
+        char text[96];
+        const int length = std::snprintf(text, sizeof text, "frame %.1f ms  substeps %d  nodes %zu",
+                                         glide->frame_seconds * 1000.0, glide->substeps, nodes);
+        const std::u16string wide(text, text + std::max(length, 0));
+        line = basic_string_t<char16_t>(wide.c_str());
+        glide->frame_seconds = 0.0;
+        glide->substeps = 0;
+    }
+
+    std::shared_ptr<ring_t> ring;
+    std::shared_ptr<glide_t> glide;
+    std::shared_ptr<void> overlay_line;
+};
+
+}  // namespace
+
+std::optional<content_t> ParseStageValue(std::string_view value)
+{
+    if (value == "1") return content_t::ring;
+    return std::nullopt;
+}
+
+bool prologue_watch_t::finished()
+{
+    if (told_ || !ScriptLink().script_stack) return false;
+    const std::size_t depth = ScriptLink().script_stack().size();
+    if (depth > 1) deeper_ = true;
+    if (!deeper_ || depth != 1) return false;
+    told_ = true;
+    return true;
+}
+
+void stage_starter_t::before_update(const char* value)
+{
+    if (value == nullptr || *value == '\0' || phase_ == phase_t::over) return;
+    if (phase_ == phase_t::unseen) {
+        if (!ParseStageValue(value)) {
+            phase_ = phase_t::over;
+            StartTestStage(value);  // logs the unknown value
+            return;
+        }
+        phase_ = phase_t::waiting;
+        DebugPrintf("%s: %s", kSwitch, "the stage starts once the start script has called its prologue and is back from it");
+    }
+    if (!watch_.finished()) return;
+    phase_ = phase_t::over;
+    StartTestStage(value);
+}
+
+process::immediate::process_t<core::core_t>& TestStageProcess()
+{
+    static process::immediate::process_t<core::core_t> handle("TestStage");
+    return handle;
+}
+
+bool StartTestStage(const char* value)
+{
+    if (value == nullptr || *value == '\0') return false;
+    if (!ParseStageValue(value)) {
+        static bool logged = false;
+        if (!logged) {
+            DebugPrintf("%s: %s \"%s\"", kSwitch, "unknown stage value; the game starts without the stage", value);
+            logged = true;
+        }
+        return false;
+    }
+    return process::StartImmediateProcess(TestStageProcess(), [] { return make_pre_shared<stage_core_t>(); }) == 1;
+}
+
+}  // namespace rothmel::test_stage

@@ -1,0 +1,56 @@
+// The test stage: a core run by an immediate process body named "TestStage", started before the
+// processes update in the first frame after the start script's prologue returned, when the
+// test-only switch ROTHMEL_TEST_STAGE asks for it. Its 3D layer has the default perspective and an empty field with a ring of round shadows, around
+// which the camera glides slowly; the core's debug overlay lists frame time, substeps and live
+// nodes. It is where content that no scene places yet is shown, for the end-to-end tests.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "framework/process_body.h"
+
+namespace rothmel::test_stage {
+
+inline constexpr const char* kSwitch = "ROTHMEL_TEST_STAGE";
+inline constexpr std::size_t kRingShadows = 12;
+inline constexpr float kRingRadius = 150.0f;
+inline constexpr double kGlideRadiansPerSecond = 0.25;
+
+enum class content_t { ring };
+
+// The content a switch value names, or none (an unknown value).
+std::optional<content_t> ParseStageValue(std::string_view value);
+
+// Tells, once, the frame at which the start script is back alone on the script stack after it
+// called its prologue.
+class prologue_watch_t {
+public:
+    bool finished();
+
+private:
+    bool deeper_ = false;
+    bool told_ = false;
+};
+
+// Run before the processes update each frame: starts the stage for the switch's value once the
+// start script is back from its prologue. The wait is logged once when it begins, so a start script
+// that never calls a prologue cannot leave the stage away without a word; an unknown value is
+// logged and ignored at once.
+class stage_starter_t {
+public:
+    void before_update(const char* value);
+
+private:
+    enum class phase_t { unseen, waiting, over };
+    phase_t phase_ = phase_t::unseen;
+    prologue_watch_t watch_;
+};
+
+process::immediate::process_t<core::core_t>& TestStageProcess();
+
+// Starts the stage's body for the switch's value: nothing without a value; an unknown value is
+// logged once and ignored. True when the body was made.
+bool StartTestStage(const char* value);
+
+}  // namespace rothmel::test_stage
