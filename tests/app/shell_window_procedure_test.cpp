@@ -462,7 +462,7 @@ TEST_F(WindowProcedureTest, ACaptureFormatSavesOrSaysWhyNot)
         rothmel::log_detail::LogPathBuffer()[0] = u'\0';
     };
     useLogUnder(home.c_str());
-    ASSERT_TRUE(SaveFile(GetLogFilePath(), nullptr, 0, false)) << "a log of its own, as start-up makes one";
+    ASSERT_TRUE(StartDebugLogFile()) << "a log of its own, as start-up makes one";
     std::vector<std::u16string> saved;
     ShellServices().graphics.save_back_buffer = [&](const std::u16string& path, int, const RECT&) {
         saved.push_back(path);
