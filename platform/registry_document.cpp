@@ -5,6 +5,8 @@
 
 #include <charconv>
 
+#include "platform/codepage.h"
+
 namespace rothmel::registry {
 namespace {
 
@@ -44,14 +46,16 @@ std::optional<std::string> to_utf8_strict(std::u16string_view text)
     return out;
 }
 
+// The project's one UTF-8 rule: the code-page layer's strict decoder.
 std::optional<std::u16string> from_utf8(std::string_view text)
 {
+    if (text.empty())
+        return std::u16string();
     std::u16string out(text.size(), u'\0');
-    int32_t length = 0;
-    UErrorCode error = U_ZERO_ERROR;
-    u_strFromUTF8(out.data(), static_cast<int32_t>(out.size()), &length, text.data(),
-                  static_cast<int32_t>(text.size()), &error);
-    if (U_FAILURE(error))
+    const int length = platform::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                                     static_cast<int>(text.size()), out.data(),
+                                                     static_cast<int>(out.size()));
+    if (length <= 0)
         return std::nullopt;
     out.resize(static_cast<std::size_t>(length));
     return out;
