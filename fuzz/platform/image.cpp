@@ -1,9 +1,7 @@
-// DirectDraw surface files from untrusted bytes: the header reader and the decoder must agree,
-// the decoded data must hold exactly the levels and faces the header claims, and every level
-// must convert to colours without reading past its data. The first four bytes are always taken
-// as the file's magic, so every input reaches the DDS reader.
+// Picture files from untrusted bytes (BMP, PNG, JPEG, DDS, by their own magic): the header reader
+// and the decoder must agree, the decoded data must hold exactly the levels and faces the header
+// claims, and every level must convert to colours without reading past its data.
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,10 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace rothmel;
-    if (size < 4)
-        return 0;
-    std::vector<std::uint8_t> file(data, data + size);
-    std::memcpy(file.data(), "DDS ", 4);
+    // An exact copy, so that any read past the end lands outside the allocation.
+    const std::vector<std::uint8_t> file(data, data + size);
 
     image::image_info_t info;
     std::string infoError;
@@ -30,8 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (!decoded)
         return 0;
+    // Only DDS pictures keep the file's own pixel format; the others decode to A8R8G8B8.
+    const D3DFORMAT decodedFormat = info.fileFormat == image::file_format::dds ? info.format : D3DFMT_A8R8G8B8;
     if (info.width != picture.info.width || info.height != picture.info.height ||
-        info.levels != picture.info.levels || info.faces != picture.info.faces || info.format != picture.format)
+        info.levels != picture.info.levels || info.faces != picture.info.faces ||
+        info.fileFormat != picture.info.fileFormat || decodedFormat != picture.format)
         std::abort();
 
     std::size_t expected = 0;
