@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     FindKeySymbol(text);
     picojson::value root;
-    if (!picojson::parse(root, text).empty() || !root.is<picojson::object>())
+    if (!ParseJsonText("local.json", text, root).empty() || !root.is<picojson::object>())
         return 0;
     LoadKeyboardNames(&root.get<picojson::object>());
     for (std::uint32_t key = 0; key < 256; ++key)

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     debugLogEnabled = 0;
     picojson::value root;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (!picojson::parse(root, text).empty() || !root.is<picojson::object>())
+    if (!ParseJsonText("local.json", text, root).empty() || !root.is<picojson::object>())
         return 0;
     for (const char* name : {"message", "system", "battle"}) {
         LocalMessageTable table(name);

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     image::image_t picture;
     std::string error;
     const bool decoded = image::DecodeImage(file.data(), file.size(), picture, error);
-    if (decoded != infoRead)
+    // Only a DDS header accounts for all its data; the other formats can fail after their header.
+    if (decoded ? !infoRead : infoRead && info.fileFormat == image::file_format::dds)
         std::abort();
     if (!decoded)
         return 0;
