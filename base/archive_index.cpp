@@ -14,7 +14,6 @@
 namespace {
 
 constexpr std::uint32_t kMinRecordSize = kPakRecordFixedSize + 1;  // fixed part and the zero byte
-constexpr std::size_t kMaxNameUnits = 32767;
 
 std::uint16_t U16(const std::uint8_t* in) { return static_cast<std::uint16_t>(in[0] | in[1] << 8); }
 
@@ -61,7 +60,7 @@ std::uint32_t InflateIndex(const std::vector<std::uint8_t>& packed, std::uint32_
 bool NameAllowed(const std::u16string& name)
 {
     // A record holds one name; separators or dot names would step outside its folder.
-    return name.size() <= kMaxNameUnits && name != u"." && name != u".." &&
+    return name.size() <= kPakMaxNameUnits && name != u"." && name != u".." &&
            name.find_first_of(u"\\/") == std::u16string::npos;
 }
 
@@ -70,15 +69,16 @@ bool DecodeName(const std::uint8_t* bytes, std::size_t length, std::uint32_t cod
     name.clear();
     if (length == 0)
         return true;
-    if (length > kMaxNameUnits * 4)
+    if (length > kPakMaxNameUnits * 4)
         return false;
     const auto* text = reinterpret_cast<const char*>(bytes);
     const int count = static_cast<int>(length);
-    const int needed = rothmel::platform::MultiByteToWideChar(codePage, 0, text, count, nullptr, 0);
+    const std::uint32_t flags = codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
+    const int needed = rothmel::platform::MultiByteToWideChar(codePage, flags, text, count, nullptr, 0);
     if (needed <= 0)
         return false;
     name.resize(static_cast<std::size_t>(needed));
-    const int written = rothmel::platform::MultiByteToWideChar(codePage, 0, text, count, name.data(), needed);
+    const int written = rothmel::platform::MultiByteToWideChar(codePage, flags, text, count, name.data(), needed);
     if (written <= 0)
         return false;
     name.resize(static_cast<std::size_t>(written));
@@ -124,8 +124,7 @@ private:
         entry.record = DecodePakIndexRecord(at);
         entry.depth = depth;
         const std::size_t nameLength = static_cast<std::size_t>(end - (at + kPakRecordFixedSize));
-        if (!DecodeName(at + kPakRecordFixedSize, nameLength, index_.nameCodePage, entry.name) ||
-            !NameAllowed(entry.name))
+        if (!DecodePakName(at + kPakRecordFixedSize, nameLength, index_.nameCodePage, entry.name))
             return false;
         cursor_ += kPakRecordFixedSize + nameLength + 1;
         return entry.record.is_folder() || member_fits(entry.record);
@@ -228,6 +227,11 @@ std::uint32_t ReadPakIndex(_CFile& file, PakIndex& index)
     return InflateIndex(packed, ih.indexSize, index.index);
 }
 
+bool DecodePakName(const std::uint8_t* bytes, std::size_t length, std::uint32_t codePage, std::u16string& name)
+{
+    return DecodeName(bytes, length, codePage, name) && NameAllowed(name);
+}
+
 std::uint32_t ParsePakIndex(const PakIndex& index, std::vector<PakIndexEntry>& entries)
 {
     entries.clear();
@@ -239,11 +243,11 @@ std::uint32_t ParsePakIndex(const PakIndex& index, std::vector<PakIndexEntry>& e
     return 0;
 }
 
-std::uint32_t ReadPakMember(_CFile& file, std::uint64_t dataStart, const PakIndexRecord& record, void* buffer,
-                            std::uint32_t bufferSize, std::uint8_t* readBuffer)
+std::uint32_t StreamPakMember(_CFile& file, std::uint64_t dataStart, const PakIndexRecord& record,
+                              std::uint32_t wanted, std::uint8_t* readBuffer, const PakMemberSink& sink)
 {
     const auto size = static_cast<std::uint32_t>(record.size);
-    const std::uint32_t wanted = std::min(bufferSize, size);
+    wanted = std::min(wanted, size);
     if (wanted == 0)
         return 0;
     if (!file.seek64(static_cast<std::int64_t>(dataStart + record.dataOffset)))
@@ -251,14 +255,25 @@ std::uint32_t ReadPakMember(_CFile& file, std::uint64_t dataStart, const PakInde
     z_stream stream{};
     if (inflateInit2(&stream, -15) != Z_OK)
         return ERROR_NOT_ENOUGH_MEMORY;
-    stream.next_out = static_cast<Bytef*>(buffer);
-    stream.avail_out = wanted;
+    // The output goes through a window of at most one chunk, handed to the sink whenever full.
+    std::vector<std::uint8_t> window(std::min(wanted, kPakChunkSize));
+    std::uint32_t left = wanted;  // bytes not yet handed to the sink
+    auto open_window = [&] {
+        stream.next_out = window.data();
+        stream.avail_out = std::min<std::uint32_t>(left, static_cast<std::uint32_t>(window.size()));
+    };
+    auto hand_over = [&] {
+        const auto produced = static_cast<std::uint32_t>(stream.next_out - window.data());
+        left -= produced;
+        return produced == 0 ? 0 : sink(window.data(), produced);
+    };
+    open_window();
     std::uint32_t error = 0;
     std::uint32_t remaining = record.packedSize;
     int result = Z_OK;
-    // A whole member must end its stream exactly; a partial read stops once the buffer is full.
+    // A whole member must end its stream exactly; a partial read stops once enough is out.
     const bool whole = wanted == size;
-    while (result != Z_STREAM_END && (whole || stream.avail_out > 0)) {
+    while (result != Z_STREAM_END && (whole || left > 0)) {
         if (stream.avail_in == 0) {
             if (remaining == 0)
                 break;
@@ -270,14 +285,33 @@ std::uint32_t ReadPakMember(_CFile& file, std::uint64_t dataStart, const PakInde
             stream.avail_in = chunk;
         }
         result = inflate(&stream, remaining == 0 ? Z_FINISH : Z_NO_FLUSH);
+        if (stream.avail_out == 0 && left > 0) {
+            if ((error = hand_over()) != 0)
+                break;
+            open_window();
+            if (left > 0 && result == Z_BUF_ERROR)
+                continue;  // the window was full; inflate again into the new one
+        }
         if (result == Z_BUF_ERROR && stream.avail_out == 0 && stream.avail_in > 0)
             break;  // more output than the record declares
         if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
             break;
     }
-    const bool complete = stream.avail_out == 0 && (!whole || result == Z_STREAM_END);
+    if (error == 0 && left > 0)
+        error = hand_over();
     inflateEnd(&stream);
     if (error != 0)
         return error;
-    return complete ? 0 : ERROR_INVALID_DATA;
+    return left == 0 && (!whole || result == Z_STREAM_END) ? 0 : ERROR_INVALID_DATA;
+}
+
+std::uint32_t ReadPakMember(_CFile& file, std::uint64_t dataStart, const PakIndexRecord& record, void* buffer,
+                            std::uint32_t bufferSize, std::uint8_t* readBuffer)
+{
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    return StreamPakMember(file, dataStart, record, bufferSize, readBuffer,
+                           [&out](const std::uint8_t* bytes, std::uint32_t count) -> std::uint32_t {
+                               out = std::copy_n(bytes, count, out);
+                               return 0;
+                           });
 }

@@ -7,6 +7,7 @@
 // followed by its children (count in the low 32 bits of size).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ inline constexpr std::uint32_t kPakIndexHeaderSize = 24;
 inline constexpr std::uint32_t kPakRecordFixedSize = 52;
 // Deepest folder nesting the reader accepts.
 inline constexpr std::uint32_t kPakMaxDepth = 64;
+// Longest member name the reader accepts, in UTF-16 units.
+inline constexpr std::size_t kPakMaxNameUnits = 32767;
 // Largest inflated index the reader accepts.
 inline constexpr std::uint32_t kPakMaxIndexSize = 256u << 20;
 // Read-buffer and inflate work-area size of member reads.
@@ -70,6 +73,12 @@ struct PakIndexEntry {
     std::uint32_t depth = 0;
 };
 
+// One member name from its stored bytes in the archive's name code page: false when the bytes
+// do not decode (UTF-8 strictly: no overlong, surrogate or cut forms, so that every name has one
+// spelling) or the name is not one a record may hold (longer than kPakMaxNameUnits, "." or "..",
+// or holding a path separator). The archive writer checks its names with the same rule.
+bool DecodePakName(const std::uint8_t* bytes, std::size_t length, std::uint32_t codePage, std::u16string& name);
+
 // Reads the headers and inflates the index, checking every size against the file: 0, or
 // ERROR_BAD_FORMAT (not an archive, or a newer version), ERROR_INVALID_DATA (damaged), or the
 // file's own error. A zero-length file is an empty archive.
@@ -84,6 +93,15 @@ std::uint32_t ParsePakIndex(const PakIndex& index, std::vector<PakIndexEntry>& e
 // error, or ERROR_INVALID_DATA when the stream is damaged or yields too few bytes.
 std::uint32_t ReadPakMember(_CFile& file, std::uint64_t dataStart, const PakIndexRecord& record,
                             void* buffer, std::uint32_t bufferSize, std::uint8_t* readBuffer);
+
+// Receives a member's bytes in order: 0 to go on, or an error number that ends the read.
+using PakMemberSink = std::function<std::uint32_t(const std::uint8_t* bytes, std::uint32_t count)>;
+
+// As ReadPakMember, handing the first `wanted` bytes (all of them for wanted >= the member's
+// size) to sink in pieces of at most kPakChunkSize bytes, so that no member is held whole.
+// The sink's error ends the read and is returned.
+std::uint32_t StreamPakMember(_CFile& file, std::uint64_t dataStart, const PakIndexRecord& record,
+                              std::uint32_t wanted, std::uint8_t* readBuffer, const PakMemberSink& sink);
 
 // Decodes fields from their little-endian bytes.
 PakHeader DecodePakHeader(const std::uint8_t* bytes);

@@ -46,7 +46,8 @@ FontDescription Describe(std::uint8_t charset, std::uint8_t pitchAndFamily, std:
 
 std::int32_t BoldWeight(std::int32_t weight)
 {
-    return std::clamp(weight + 300, FW_THIN, FW_HEAVY);
+    // Widened first: the weight comes from data and may be near the end of its type.
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{weight} + 300, FW_THIN, FW_HEAVY));
 }
 
 const INTERNATIONAL::LocalizeInfoEx& Record()

@@ -1,6 +1,7 @@
 #include "base/json.h"
 
 #include <climits>
+#include <stdexcept>
 
 #include "base/trans_code.h"
 
@@ -25,7 +26,13 @@ std::string ParseJsonText(std::string_view label, std::string_view text, picojso
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
     std::string error;
-    picojson::parse(out, text.begin(), text.end(), &error);
+    try {
+        picojson::parse(out, text.begin(), text.end(), &error);
+    } catch (const std::overflow_error&) {
+        // picojson throws for a number beyond the range of a double ("1e999").
+        out = picojson::value();
+        return std::string(label) + ": error: a number is beyond the range of a double";
+    }
     return error.empty() ? error : ErrorLine(label, error);
 }
 

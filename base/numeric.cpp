@@ -1,6 +1,7 @@
 #include "base/numeric.h"
 
 #include <cmath>
+#include <limits>
 
 namespace rothmel {
 
@@ -15,6 +16,13 @@ float round_half_even_float(float value)
 double round_half_even_double(double value)
 {
     return std::nearbyint(value);
+}
+
+std::optional<float> float_from_double(double value)
+{
+    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return static_cast<float>(value);
 }
 
 std::uint32_t count_decimal_digits(std::uint32_t value)

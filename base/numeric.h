@@ -1,6 +1,7 @@
 // Numeric helpers used all over the game.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 namespace rothmel {
 
@@ -10,6 +11,10 @@ double round_half_even_double(double value);
 
 // Decimal digits of a value; 1 for 0.
 std::uint32_t count_decimal_digits(std::uint32_t value);
+
+// The float nearest to value; nothing for a finite value beyond the float range, which would
+// otherwise become an infinity (infinities and NaN stay what they are).
+std::optional<float> float_from_double(double value);
 
 }  // namespace rothmel
 

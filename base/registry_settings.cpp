@@ -66,6 +66,21 @@ std::uint32_t DerivedSize(std::uint32_t type, const void* data)
     }
 }
 
+// A caller that takes no size reads a value of fixed size (a number, a table): a stored value
+// of another size is broken, and reading it would give a partial or cut number.
+bool FillsBuffer(const std::u16string& path, const char16_t* section, const char16_t* valueName,
+                 std::uint32_t maxBytes)
+{
+    std::uint32_t stored = 0;
+    if (registry::query_value(path, NameOf(valueName), nullptr, nullptr, &stored) != registry::status_t::ok)
+        return false;
+    if (stored == maxBytes)
+        return true;
+    DebugPrintfW(u"settings: error: the value %s\\%s holds %u bytes where %u are expected; the default is used",
+                 section && *section ? section : u"", std::u16string(NameOf(valueName)).c_str(), stored, maxBytes);
+    return false;
+}
+
 }  // namespace
 
 std::int32_t RegistryValueExists(const char16_t* section, const char16_t* valueName)
@@ -82,6 +97,8 @@ std::int32_t ReadRegistryValue(const char16_t* section, const char16_t* valueNam
         *outBytes = 0;
     std::u16string path = KeyPath(section);
     if (path.empty() || !buffer)
+        return 0;
+    if (!outBytes && !FillsBuffer(path, section, valueName, maxBytes))
         return 0;
     std::uint32_t bytes = maxBytes;
     if (registry::query_value(path, NameOf(valueName), nullptr, buffer, &bytes) !=

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/numeric.h"
 #include "base/string_cast.h"
 
 namespace rothmel {
@@ -277,7 +278,10 @@ tagged_result_t<float> tagged_value_to_float(const std::uint8_t* tag, const std:
                                              const tagged_string_table_t* strings)
 {
     const auto result = number_or_text(tag, end, strings, nullptr);
-    return {static_cast<float>(result.value), result.converted};
+    const std::optional<float> single = result.converted ? float_from_double(result.value) : std::nullopt;
+    if (!single)
+        return {};
+    return {*single, true};
 }
 
 tagged_result_t<double> tagged_value_to_double(const std::uint8_t* tag, const std::uint8_t* end,

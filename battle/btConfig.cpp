@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "base/numeric.h"
 #include "zentlib/log_lines.h"
 #include "zentlib/tuning_values.h"
 
@@ -106,9 +107,9 @@ config::value_t convert_element(const document_value_t& element, std::uint32_t i
     }
     case tagged_real: {
         const double d = read_tagged_double(tag, end, element.strings().get()).value;
-        const auto f = static_cast<float>(d);
-        if (static_cast<double>(f) == d)
-            return f;
+        const std::optional<float> f = float_from_double(d);
+        if (f && static_cast<double>(*f) == d)
+            return *f;
         return d;
     }
     case tagged_false:

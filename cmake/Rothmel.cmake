@@ -7,15 +7,19 @@ function(rothmel_warnings target)
   endif()
 endfunction()
 
+# UBSan's default set leaves out float-to-integer overflow, which data can cause.
 if(ROTHMEL_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 if(ROTHMEL_FUZZ)
   # Coverage for libFuzzer in every library; the fuzz programs link the fuzzer itself (fuzz/).
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # The first UBSan report stops the run, so that the fuzzer keeps the input.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # rothmel_add_area(NAME [DEPENDS lib...] [EXCLUDE file...])

@@ -13,8 +13,6 @@ namespace {
 
 namespace fs = rothmel::platform;
 
-// A settings file this large is not one the game wrote.
-constexpr std::uint64_t maxFileBytes = 16u << 20;
 constexpr std::uint32_t maxValueBytes = 1u << 20;
 
 std::string utf8_of(std::u16string_view path)
@@ -85,7 +83,7 @@ private:
     document_t read_file(const file_identity_t& now)
     {
         const std::string name = utf8_of(*path_);
-        if (now.size > maxFileBytes)
+        if (now.size > maxTextBytes)
             return set_aside(name + ": error: the file is too large to be a settings file");
         std::vector<std::uint8_t> bytes;
         if (fs::win32_error_t error = fs::ReadFileContents(*path_, bytes)) {
@@ -126,8 +124,14 @@ private:
 
     bool save(const document_t& doc)
     {
-        std::string text = doc.to_text();
-        std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        const std::optional<std::string> text = doc.to_text();
+        if (!text) {
+            pending.push_back({utf8_of(*path_) + ": error: the settings would be too large for their file; the change "
+                                                 "is not kept",
+                               0});
+            return false;
+        }
+        std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text->data()), text->size());
         if (fs::win32_error_t error = fs::ReplaceFileContents(*path_, bytes)) {
             pending.push_back({utf8_of(*path_) + ": error: cannot save the settings", error});
             return false;
@@ -233,7 +237,10 @@ status_t set_value(std::u16string_view keyPath, std::u16string_view name, std::u
     std::vector<std::uint8_t> copy(first, first + bytes);
     return locked([&](store_t& s) {
         return s.change([&](document_t& doc) {
-            doc.create_key(*keyName).set(name, type, copy);
+            key_t* key = doc.create_key(*keyName);
+            if (!key)
+                return status_t::bad_request;
+            key->set(name, type, copy);
             return status_t::ok;
         });
     });

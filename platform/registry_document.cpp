@@ -5,6 +5,8 @@
 
 #include <charconv>
 
+#include "platform/codepage.h"
+
 namespace rothmel::registry {
 namespace {
 
@@ -44,14 +46,16 @@ std::optional<std::string> to_utf8_strict(std::u16string_view text)
     return out;
 }
 
+// The project's one UTF-8 rule: the code-page layer's strict decoder.
 std::optional<std::u16string> from_utf8(std::string_view text)
 {
+    if (text.empty())
+        return std::u16string();
     std::u16string out(text.size(), u'\0');
-    int32_t length = 0;
-    UErrorCode error = U_ZERO_ERROR;
-    u_strFromUTF8(out.data(), static_cast<int32_t>(out.size()), &length, text.data(),
-                  static_cast<int32_t>(text.size()), &error);
-    if (U_FAILURE(error))
+    const int length = platform::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                                     static_cast<int>(text.size()), out.data(),
+                                                     static_cast<int>(out.size()));
+    if (length <= 0)
         return std::nullopt;
     out.resize(static_cast<std::size_t>(length));
     return out;
@@ -142,8 +146,12 @@ public:
 
     std::optional<document_t> run(parse_error_t& error)
     {
+        if (text_.size() > maxTextBytes) {
+            error = {0, "the text is larger than " + std::to_string(maxTextBytes >> 20) + " MiB"};
+            return std::nullopt;
+        }
         document_t doc;
-        key_t* key = &doc.create_key(u"");
+        key_t* key = doc.create_key(u"");
         std::size_t start = 0;
         while (start <= text_.size() && ok_) {
             std::size_t end = text_.find('\n', start);
@@ -265,7 +273,10 @@ private:
             return current;
         if (!take(']') || !rest_.empty())
             return fail("unexpected text after the section name");
-        return &doc.create_key(*name);
+        if (name->size() > maxKeyNameUnits)
+            return fail("the section name is longer than " + std::to_string(maxKeyNameUnits) + " characters");
+        key_t* key = doc.create_key(*name);
+        return key ? key : fail("the section names hold more text than a settings file may");
     }
 
     key_t* value(key_t* key)
@@ -383,12 +394,26 @@ bool same_name(std::u16string_view a, std::u16string_view b)
            U_SUCCESS(error);
 }
 
+std::u16string folded_name(std::u16string_view name)
+{
+    std::u16string out(name.size() + 8, u'\0');
+    UErrorCode error = U_ZERO_ERROR;
+    int32_t length = u_strFoldCase(out.data(), static_cast<int32_t>(out.size()), name.data(),
+                                   static_cast<int32_t>(name.size()), U_FOLD_CASE_DEFAULT, &error);
+    if (error == U_BUFFER_OVERFLOW_ERROR) {
+        out.resize(static_cast<std::size_t>(length));
+        error = U_ZERO_ERROR;
+        length = u_strFoldCase(out.data(), length, name.data(), static_cast<int32_t>(name.size()),
+                               U_FOLD_CASE_DEFAULT, &error);
+    }
+    out.resize(U_SUCCESS(error) ? static_cast<std::size_t>(length) : 0);
+    return out;
+}
+
 value_t* key_t::find(std::u16string_view valueName)
 {
-    for (auto& value : values)
-        if (same_name(value.name, valueName))
-            return &value;
-    return nullptr;
+    auto found = byFoldedName_.find(folded_name(valueName));
+    return found == byFoldedName_.end() ? nullptr : &values_[found->second];
 }
 
 const value_t* key_t::find(std::u16string_view valueName) const
@@ -403,26 +428,28 @@ void key_t::set(std::u16string_view valueName, std::uint32_t type, std::vector<s
         value->data = std::move(data);
         return;
     }
-    values.push_back({std::u16string(valueName), type, std::move(data)});
+    byFoldedName_.emplace(folded_name(valueName), values_.size());
+    values_.push_back({std::u16string(valueName), type, std::move(data)});
 }
 
 bool key_t::erase(std::u16string_view valueName)
 {
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        if (same_name(it->name, valueName)) {
-            values.erase(it);
-            return true;
-        }
-    }
-    return false;
+    auto found = byFoldedName_.find(folded_name(valueName));
+    if (found == byFoldedName_.end())
+        return false;
+    const std::size_t index = found->second;
+    values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(index));
+    byFoldedName_.erase(found);
+    for (auto& [folded, at] : byFoldedName_)
+        if (at > index)
+            --at;
+    return true;
 }
 
 key_t* document_t::find_key(std::u16string_view name)
 {
-    for (auto& key : keys_)
-        if (same_name(key.name, name))
-            return &key;
-    return nullptr;
+    auto found = byFoldedName_.find(folded_name(name));
+    return found == byFoldedName_.end() ? nullptr : &keys_[found->second];
 }
 
 const key_t* document_t::find_key(std::u16string_view name) const
@@ -430,27 +457,47 @@ const key_t* document_t::find_key(std::u16string_view name) const
     return const_cast<document_t*>(this)->find_key(name);
 }
 
-key_t& document_t::create_key(std::u16string_view name)
+key_t* document_t::create_key(std::u16string_view name)
 {
     if (key_t* key = find_key(name))
-        return *key;
-    if (!name.empty()) {
-        auto slash = name.rfind(u'\\');
-        create_key(slash == std::u16string_view::npos ? std::u16string_view() : name.substr(0, slash));
+        return key;
+    if (name.size() > maxKeyNameUnits)
+        return nullptr;
+    // The product key and the keys above this one come first, top down, each once.
+    std::vector<std::u16string_view> missing;
+    for (std::size_t end = 0; end < name.size(); end = name.find(u'\\', end + 1)) {
+        const std::u16string_view above = name.substr(0, end);
+        if (!find_key(above))
+            missing.push_back(above);
     }
-    keys_.push_back({std::u16string(name), {}});
-    return keys_.back();
+    missing.push_back(name);
+    std::size_t units = nameUnits_;
+    for (std::u16string_view key : missing)
+        units += key.size();
+    if (units > maxTextBytes)
+        return nullptr;
+    nameUnits_ = units;
+    for (std::u16string_view key : missing) {
+        byFoldedName_.emplace(folded_name(key), keys_.size());
+        keys_.emplace_back().name = key;
+    }
+    return &keys_.back();
 }
 
-std::string document_t::to_text() const
+std::optional<std::string> document_t::to_text() const
 {
     std::string out = "; Settings of brenmora_2, kept by the game. Sections hold name=type:value lines:\n"
                       "; dword:<decimal>, sz:\"<text>\", hex:<bytes> (binary), hex(<type>):<bytes>.\n";
     for (const auto& key : keys_) {
         if (!key.name.empty())
             out += "\n[" + encode_name(key.name, true) + "]\n";
-        for (const auto& value : key.values)
+        for (const auto& value : key.values()) {
             out += encode_name(value.name, false) + "=" + encode_value(value) + "\n";
+            if (out.size() > maxTextBytes)
+                return std::nullopt;
+        }
+        if (out.size() > maxTextBytes)
+            return std::nullopt;
     }
     return out;
 }

@@ -1,4 +1,7 @@
 // Load-time preparations of the tables whose records change before sorting.
+#include <cstring>
+
+#include "base/basic_string.h"
 #include "zentlib/table_records.h"
 #include "zentlib/tuning_values.h"
 
@@ -51,12 +54,12 @@ void stratum::fieldinf_t::presort_t::operator()(fieldinf_t* first, fieldinf_t* l
             field->name[0] = ':';
             continue;
         }
-        for (char& c : field->name) {
-            if (c == '\0')
-                break;
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        }
+        // Upper-cased character by character in the code page, so that the trail byte of a
+        // double-byte character is never taken for a letter of its own.
+        const auto length = static_cast<std::int32_t>(strnlen(field->name, sizeof field->name));
+        basic_string_t<char> name(field->name, length);
+        name.to_upper();
+        std::memcpy(field->name, name.c_str(), static_cast<std::size_t>(length));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/numeric.h"
+
 namespace rothmel {
 
 namespace {
@@ -97,7 +99,10 @@ tagged_result_t<float> read_tagged_float(const std::uint8_t* tag, const std::uin
                                          const tagged_string_table_t*)
 {
     const auto value = real_value(tag, end);
-    return {static_cast<float>(value.value), value.converted};
+    const std::optional<float> single = value.converted ? float_from_double(value.value) : std::nullopt;
+    if (!single)
+        return {};
+    return {*single, true};
 }
 
 tagged_result_t<double> read_tagged_double(const std::uint8_t* tag, const std::uint8_t* end,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/numeric.h"
 #include "base/stored_values.h"
 
 namespace rothmel {
@@ -158,10 +159,10 @@ void tagged_writer_t::put_double(double value)
         put_int64(static_cast<std::int64_t>(value));
         return;
     }
-    const auto single = static_cast<float>(value);
-    if (!std::isfinite(value) || static_cast<double>(single) == value) {
+    const std::optional<float> single = float_from_double(value);
+    if (single && (!std::isfinite(value) || static_cast<double>(*single) == value)) {
         std::uint32_t bits;
-        std::memcpy(&bits, &single, sizeof bits);
+        std::memcpy(&bits, &*single, sizeof bits);
         put_sized(tagged_real, 3, bits);
         return;
     }

@@ -1,8 +1,5 @@
 // Archive reading from untrusted bytes: the headers, the inflated index, every record and name,
 // member reads, and mounting beside the process-wide name map.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,33 +8,12 @@
 #include "base/archive_index.h"
 #include "base/debug_log.h"
 #include "base/file.h"
+#include "memory_file.h"
 #include "platform/fs.h"
 
 namespace {
 
 constexpr std::uint32_t kMaxMemberRead = 1u << 20;
-
-// The input as a file that the archive code can open by name.
-class memory_file_t {
-public:
-    memory_file_t(const std::uint8_t* data, std::size_t size) : fd_(::memfd_create("archive", MFD_CLOEXEC))
-    {
-        if (fd_ >= 0 && ::write(fd_, data, size) != static_cast<ssize_t>(size)) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~memory_file_t()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    bool valid() const { return fd_ >= 0; }
-    std::u16string path() const { return rothmel::platform::FromHostPath("/proc/self/fd/" + std::to_string(fd_)); }
-
-private:
-    int fd_;
-};
 
 void ReadEveryMember(const std::u16string& path)
 {

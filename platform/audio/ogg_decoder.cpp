@@ -99,6 +99,8 @@ std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* sou
     }
     const std::size_t remaining = state->bytes.size() - state->position;
     const std::size_t elements = std::min(count, remaining / size);
+    if (elements == 0)
+        return 0;  // also for no bytes at all, whose data pointer may be null
     std::memcpy(out, state->bytes.data() + state->position, elements * size);
     state->position += elements * size;
     return elements;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 using INTERNATIONAL::LocalizedFont;
@@ -51,7 +53,8 @@ TEST(FontsByLanguage, FourRecordsCarryWeightsQualityAndFaces)
         std::int32_t weight;
         std::int32_t bold;
     };
-    const Case cases[] = {{700, 900}, {50, 350}, {800, 900}, {400, 700}, {-500, 100}};
+    const Case cases[] = {{700, 900},  {50, 350},   {800, 900},         {400, 700},
+                          {-500, 100}, {INT32_MAX, 900}, {INT32_MIN, 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.weight);
         FontSpec spec = BuildFontSpec(128, FF_SWISS | VARIABLE_PITCH, 3, FontEntry{u"Primary", c.weight}, FontEntry{});

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "log_test_support.h"
 #include "platform/registry.h"
 
 namespace {
@@ -76,6 +77,27 @@ TEST_F(RegistrySettings, ReadsNeverPassTheCallersCapacity)
         EXPECT_EQ(buffer[c.maxBytes < 300 ? c.maxBytes : 299], 0) << "nothing past the capacity";
     }
     EXPECT_EQ(ReadRegistryValue(u"main", u"Big", nullptr, 256, nullptr), 0);
+}
+
+TEST_F(RegistrySettings, AFixedSizeReadOfAValueOfAnotherSizeIsBrokenAndLogged)
+{
+    const std::uint8_t stored[] = {0x00, 0x11, 0x22, 0x33, 0x44};
+    for (const std::uint32_t size : {1u, 3u, 5u}) {
+        SCOPED_TRACE(size);
+        rothmel::testing::ResetLogFile();
+        ASSERT_EQ(WriteRegistryValue(u"main", u"MasterVolume", REG_BINARY, stored, size), 1);
+        std::int32_t volume = 100;
+        EXPECT_EQ(ReadRegistryValue(u"main", u"MasterVolume", &volume, sizeof volume, nullptr), 0);
+        EXPECT_EQ(volume, 100) << "the default stays, not a partial number";
+        EXPECT_NE(rothmel::testing::ReadLogText().find(u"settings: error: the value main\\MasterVolume holds " +
+                                                       std::u16string(1, static_cast<char16_t>(u'0' + size)) +
+                                                       u" bytes where 4 are expected"),
+                  std::u16string::npos);
+    }
+    ASSERT_EQ(WriteRegistryValue(u"main", u"MasterVolume", REG_BINARY, stored, 4), 1);
+    std::int32_t volume = 0;
+    EXPECT_EQ(ReadRegistryValue(u"main", u"MasterVolume", &volume, sizeof volume, nullptr), 1);
+    EXPECT_EQ(volume, 0x33221100);
 }
 
 TEST_F(RegistrySettings, UpdateWritesOnlyChangesOrValuesNeverStored)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace rothmel {
@@ -37,6 +39,28 @@ TEST(StoredValues, NumbersWithFallback)
         EXPECT_EQ(DataValueToInt(view_of(c.bytes, &table), 99), c.as_int);
     }
     EXPECT_EQ(DataValueToInt(StoredValueView{}, -5), -5);
+}
+
+bytes_t double_tag(double value)
+{
+    bytes_t bytes(9, 0x46);
+    std::memcpy(bytes.data() + 1, &value, sizeof value);
+    return bytes;
+}
+
+TEST(StoredValues, RealsBeyondTheFloatRangeDoNotBecomeInfinities)
+{
+    const bytes_t text{0x17, 0x05, '1', 'e', '3', '0', '0'};
+    for (const bytes_t& bytes : {text, double_tag(1e300), double_tag(-3.5e38)}) {
+        const auto single = tagged_value_to_float(bytes.data(), bytes.data() + bytes.size(), nullptr);
+        EXPECT_FALSE(single.converted) << single.value;
+    }
+    const bytes_t largest = double_tag(3.4e38);
+    EXPECT_EQ(tagged_value_to_float(largest.data(), largest.data() + largest.size(), nullptr).value, 3.4e38f);
+    const bytes_t infinite = double_tag(-std::numeric_limits<double>::infinity());
+    EXPECT_EQ(tagged_value_to_float(infinite.data(), infinite.data() + infinite.size(), nullptr).value,
+              -std::numeric_limits<float>::infinity())
+        << "an infinity stored as such stays one";
 }
 
 TEST(StoredValues, RangesAdvanceUntilExhausted)

@@ -151,7 +151,8 @@ TEST(AudioOgg, RefusesWhatIsNotVorbis)
     const auto good = ReadFixture("tone_22050_mono.ogg");
     const std::vector<std::uint8_t> garbage(500, 0x42);
     const std::vector<std::uint8_t> truncated(good.begin(), good.begin() + 60);
-    for (const auto* bytes : {&garbage, &truncated}) {
+    const std::vector<std::uint8_t> empty;
+    for (const auto* bytes : {&garbage, &truncated, &empty}) {
         ogg_decoder_t decoder;
         EXPECT_LT(decoder.Open(*bytes), 0);
         std::uint8_t out[16];

@@ -49,6 +49,14 @@ status_t Write(std::u16string_view key, std::u16string_view name, std::uint32_t 
     return registry::set_value(key, name, type, data.data(), static_cast<std::uint32_t>(data.size()));
 }
 
+std::string Repeated(std::string_view part, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += part;
+    return out;
+}
+
 struct TextCase {
     const char* label;
     std::u16string key;
@@ -80,10 +88,10 @@ TEST(RegistryDocument, TextFormKeepsEveryValueExactly)
 {
     document_t doc;
     for (const auto& c : TextCases())
-        doc.create_key(c.key).set(c.name, c.type, c.data);
+        doc.create_key(c.key)->set(c.name, c.type, c.data);
     registry::parse_error_t error;
-    auto again = document_t::parse(doc.to_text(), error);
-    ASSERT_TRUE(again) << error.line << ": " << error.message << "\n" << doc.to_text();
+    auto again = document_t::parse(doc.to_text().value(), error);
+    ASSERT_TRUE(again) << error.line << ": " << error.message << "\n" << doc.to_text().value();
     for (const auto& c : TextCases()) {
         SCOPED_TRACE(c.label);
         const registry::key_t* key = again->find_key(c.key);
@@ -99,9 +107,9 @@ TEST(RegistryDocument, TextFormKeepsEveryValueExactly)
 TEST(RegistryDocument, TextFormIsReadable)
 {
     document_t doc;
-    doc.create_key(u"main").set(u"SoundVolume", REG_DWORD, Bytes({95, 0, 0, 0}));
-    doc.create_key(u"voice").set(u"S_Nm", REG_SZ, Utf16Bytes(std::u16string(u"Hi\0", 3)));
-    std::string text = doc.to_text();
+    doc.create_key(u"main")->set(u"SoundVolume", REG_DWORD, Bytes({95, 0, 0, 0}));
+    doc.create_key(u"voice")->set(u"S_Nm", REG_SZ, Utf16Bytes(std::u16string(u"Hi\0", 3)));
+    std::string text = doc.to_text().value();
     EXPECT_NE(text.find("[main]\nSoundVolume=dword:95\n"), std::string::npos) << text;
     EXPECT_NE(text.find("[voice]\nS_Nm=sz:\"Hi\"\n"), std::string::npos) << text;
 }
@@ -122,7 +130,7 @@ TEST(RegistryDocument, HandWrittenFileIsAccepted)
 TEST(RegistryDocument, BrokenTextNamesItsLine)
 {
     struct Case {
-        const char* text;
+        std::string text;
         std::size_t line;
         const char* message;
     };
@@ -143,14 +151,48 @@ TEST(RegistryDocument, BrokenTextNamesItsLine)
         {"just words\n", 1, "name=type:value"},
         {"\xC3(=dword:1\n", 1, "UTF-8"},
         {"A=sz:\"\xFF\"\n", 1, "UTF-8"},
+        {"[ok]\n[a\\b\\c\\" + std::string(250, 'x') + "]\n", 2, "longer than 255"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 40));
         registry::parse_error_t error;
         EXPECT_FALSE(document_t::parse(c.text, error));
         EXPECT_EQ(error.line, c.line);
         EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
     }
+}
+
+TEST(RegistryDocument, KeysNestAsDeepAsTheirNameLengthAllows)
+{
+    std::u16string deepest = u"a";
+    while (deepest.size() + 2 <= registry::maxKeyNameUnits)
+        deepest += u"\\a";
+    document_t doc;
+    ASSERT_NE(doc.create_key(deepest), nullptr);
+    EXPECT_NE(doc.find_key(deepest.substr(0, 5)), nullptr) << "the keys above exist";
+    EXPECT_EQ(doc.create_key(deepest + u"\\a"), nullptr);
+    EXPECT_EQ(doc.find_key(deepest + u"\\a"), nullptr);
+
+    registry::parse_error_t error;
+    const auto again = document_t::parse(doc.to_text().value(), error);
+    ASSERT_TRUE(again) << error.message;
+    EXPECT_NE(again->find_key(deepest), nullptr);
+}
+
+TEST(RegistryDocument, TextLargerThanTheFileLimitIsNeitherReadNorWritten)
+{
+    document_t doc;
+    registry::key_t* key = doc.create_key(u"main");
+    const std::vector<std::uint8_t> block(1u << 20, 0xAB);
+    for (int i = 0; i < 5; ++i)
+        key->set(u"Block" + std::u16string(1, static_cast<char16_t>(u'0' + i)), REG_BINARY, block);
+    ASSERT_TRUE(doc.to_text()) << "15 MiB of text";
+    key->set(u"Block5", REG_BINARY, block);
+    EXPECT_FALSE(doc.to_text()) << "18 MiB of text";
+
+    registry::parse_error_t error;
+    EXPECT_FALSE(document_t::parse(std::string(registry::maxTextBytes + 1, ';'), error));
+    EXPECT_NE(error.message.find("larger than 16 MiB"), std::string::npos) << error.message;
 }
 
 TEST(Registry, NamesOfKeysAndValuesIgnoreCase)
@@ -266,10 +308,12 @@ TEST_F(RegistryFile, BrokenFileIsKeptAsideAndReplaced)
         "[main]\nSoundVolume=dword:1\nWndColor=sz:\"99FF",  // truncated
         "[main]\nSoundVolume=dword:banana\n",                 // wrong type
         std::string("\x00\x01\x02\xFF", 4),                      // garbage
+        "[" + Repeated("\\", 300000) + "]\n",                 // nested far too deep
+        "[a" + Repeated("\\a", 20000) + "]\nA=dword:1\n",     // a long chain of keys
     };
     int n = 0;
     for (const auto& text : broken) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 40));
         ++n;
         problems_.clear();
         Put(text);
@@ -296,6 +340,20 @@ TEST_F(RegistryFile, LineOfTheFaultIsReported)
     EXPECT_FALSE(registry::key_exists(kMain));
     ASSERT_EQ(problems_.size(), 1u);
     EXPECT_NE(problems_[0].find("settings.ini(3): error: "), std::string::npos) << problems_[0];
+}
+
+TEST_F(RegistryFile, ChangeThatWouldPassTheFileLimitIsNotKept)
+{
+    Use();
+    const std::vector<std::uint8_t> block(1u << 20, 0xAB);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(Write(kMain, u"Block" + std::u16string(1, static_cast<char16_t>(u'0' + i)), REG_BINARY, block),
+                  status_t::ok);
+    EXPECT_EQ(Write(kMain, u"Block5", REG_BINARY, block), status_t::save_failed);
+    EXPECT_TRUE(Read(kMain, u"Block5").empty()) << "the change is not kept";
+    ASSERT_FALSE(problems_.empty());
+    EXPECT_NE(problems_.back().find("too large"), std::string::npos) << problems_.back();
+    EXPECT_LE(std::filesystem::file_size(file_), registry::maxTextBytes);
 }
 
 TEST_F(RegistryFile, FailedSaveChangesNothing)

@@ -49,4 +49,48 @@ fails "not a .pak archive" list "$work/foreign.pak"
 fails "damaged archive" extract "$work/cut.pak" "$work/cut"
 fails "not a folder" pack "$work/no-such-folder" "$work/x.pak"
 fails "usage" frobnicate
+
+# A member claiming 4 GiB whose 4.2 MB of data are no deflate stream: extraction streams it and
+# fails on the data, never holding the claimed size (the allocator stops anything above 256 MiB).
+le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"; }
+packed=4400000
+{
+  printf 'claim.bin\0' > "$work/name"
+  record() {
+    le32 0; le32 0                  # data offset
+    le32 4294967295; le32 0         # size
+    le32 $packed; le32 0            # packed size, reserved
+    le32 128                        # a file
+    head -c 16 /dev/zero
+    le32 0; le32 0                  # time
+    cat "$work/name"
+  }
+  record > "$work/index"
+  size=$(stat -c %s "$work/index")
+  printf 'PAK\0\x10\0\0\0\1\0\0\0\0\0\0\0'
+  le32 24; le32 0; le32 1; le32 "$size"; le32 $((size + 5)); le32 0
+  printf '\x01'; le32 $((size | (size ^ 65535) << 16))   # one stored deflate block: LEN, NLEN
+  cat "$work/index"
+  head -c $packed /dev/zero | tr '\0' '\377'
+} > "$work/claim.pak"
+"$paktool" list "$work/claim.pak" | grep -qxF $'claim.bin\t4294967295' || { echo "crafted archive not read"; exit 1; }
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}max_allocation_size_mb=256:allocator_may_return_null=1" \
+  fails "damaged archive" extract "$work/claim.pak" "$work/claim"
+[[ ! -e "$work/claim/claim.bin" ]] || { echo "a failed member is left behind"; exit 1; }
+
+# Names the reader would not take back are refused when packing: overlong and surrogate forms
+# of UTF-8, and folders nested deeper than the reader's limit.
+for bad in $'over\xc0\xaflong' $'sur\xed\xa0\x80rogate'; do
+  mkdir -p "$work/bad"
+  : > "$work/bad/$bad"
+  fails "not well-formed UTF-8" pack "$work/bad" "$work/bad.pak"
+  rm -rf "$work/bad"
+done
+deep="$work/deep"
+for _ in $(seq 1 65); do deep="$deep/d"; done
+mkdir -p "$deep"
+fails "nest deeper than 64" pack "$work/deep" "$work/deep.pak"
+rmdir "$deep"
+"$paktool" pack "$work/deep" "$work/deep.pak"
+"$paktool" list "$work/deep.pak" > /dev/null
 echo "paktool round trip passed"

@@ -173,5 +173,17 @@ TEST(FldTable, FieldNamesAreUpperCasedAndSortedByName)
     EXPECT_STREQ(r[3].name, "CAVE_B");
 }
 
+TEST(FldTable, FieldNamesKeepTheTrailBytesOfDoubleByteCharacters)
+{
+    test::data_folder_t folder;
+    auto record = test::blank<stratum::fieldinf_t>();
+    record.id = 1;
+    // "ビ" and "ピ" in code page 932: their trail bytes are 'r' and 's'.
+    std::strcpy(record.name, "\x83\x72\x83\x73_cave");
+    folder.write("btField", test::fld1_of(std::vector{record}));
+    ASSERT_EQ(tables::btField.size(), 1u);
+    EXPECT_STREQ(tables::btField.begin()->name, "\x83\x72\x83\x73_CAVE");
+}
+
 }  // namespace
 }  // namespace rothmel

@@ -128,6 +128,21 @@ TEST(TaggedWriter, ValuesTakeTheirSmallestEncoding)
     }
 }
 
+TEST(TaggedWriter, RealsBeyondTheFloatRangeKeepTheirDoubleForm)
+{
+    for (const double value : {1e300, -3.5e38, 3.4028235e38}) {
+        SCOPED_TRACE(value);
+        auto root = tagged_writer_t::begin_root_array();
+        root.put_double(value);
+        bytes_t out;
+        root.finish(out);
+        ASSERT_EQ(out.size(), 11u) << "a tag and eight bytes";
+        EXPECT_EQ(read_tagged_double(out.data() + 1, out.data() + out.size(), nullptr).value, value);
+        const auto single = read_tagged_float(out.data() + 1, out.data() + out.size(), nullptr);
+        EXPECT_FALSE(single.converted) << "no float holds it, not even as an infinity: " << single.value;
+    }
+}
+
 TEST(TaggedWriter, InterningSkipsEmptyAndLongStrings)
 {
     auto root = tagged_writer_t::begin_root_array(strings_t::interned);

@@ -44,8 +44,16 @@ void dump_fld(const record_layout_t& layout, const std::vector<std::uint8_t>& im
     const auto [records, count] = parse_fld_image(copy.data(), copy.data() + copy.size(), name, layout.size);
     if (records == nullptr)
         throw data_error("not a valid FLD table of " + std::string(layout.table) + " (the log names the check)");
-    for (std::int64_t i = 0; i < count; ++i)
-        out << record_text(layout, records + static_cast<std::size_t>(i) * layout.size) << '\n';
+    // Nothing is printed unless every record can be.
+    std::string text;
+    for (std::int64_t i = 0; i < count; ++i) {
+        try {
+            text += record_text(layout, records + static_cast<std::size_t>(i) * layout.size) + '\n';
+        } catch (const data_error& error) {
+            throw data_error(std::string(layout.table) + " record " + std::to_string(i) + ": " + error.what());
+        }
+    }
+    out << text;
 }
 
 }  // namespace rothmel::datatool

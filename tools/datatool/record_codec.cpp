@@ -1,10 +1,12 @@
 #include "tools/datatool/record_codec.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
+#include "base/numeric.h"
 #include "base/string_cast.h"
 #include "tools/datatool/json_values.h"
 
@@ -113,8 +115,10 @@ private:
             const auto real = json_real(value);
             if (!real)
                 fail("\"" + std::string(field.name) + "\" takes a number");
-            const auto single = static_cast<float>(*real);
-            std::memcpy(out, &single, sizeof single);
+            const std::optional<float> single = rothmel::float_from_double(*real);
+            if (!single)
+                fail("\"" + std::string(field.name) + "\" is beyond the range of a 32-bit real");
+            std::memcpy(out, &*single, sizeof *single);
             return;
         }
         const auto number = json_integer(value);
@@ -137,6 +141,9 @@ std::string scalar_text(const field_t& field, const std::uint8_t* in)
     case f32: {
         float value;
         std::memcpy(&value, in, sizeof value);
+        // JSON has no form for these, and the build takes none back.
+        if (!std::isfinite(value))
+            throw data_error("\"" + std::string(field.name) + "\" holds " + float_text(value) + ", which is not a number JSON can hold");
         return float_text(value);
     }
     case i32:

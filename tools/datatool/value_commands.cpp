@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <sstream>
 
 #include "tools/datatool/fld_commands.h"
 #include "tools/datatool/json_values.h"
@@ -94,7 +95,17 @@ void put_elements(tagged_writer_t& writer, const picojson::array& array)
         put_value(writer, element);
 }
 
-std::string scalar_json(const document_value_t& node)
+// A value that cannot be read stops the dump: printing a default would pass for the data.
+template <class T>
+T readable(const tagged_result_t<T>& result, const char* kind, const std::uint8_t* tag, const std::uint8_t* start)
+{
+    if (!result.converted)
+        throw data_error("the " + std::string(kind) + " at byte " + std::to_string(tag - start) +
+                         " cannot be read: it is cut short or refers to a missing string table");
+    return result.value;
+}
+
+std::string scalar_json(const document_value_t& node, const std::uint8_t* start)
 {
     const std::uint8_t* tag = node.tag();
     const std::uint8_t* end = node.buffer_end();
@@ -105,20 +116,20 @@ std::string scalar_json(const document_value_t& node)
     case tagged_true:
         return "true";
     case tagged_int:
-        return std::to_string(read_tagged_int64(tag, end, strings).value);
+        return std::to_string(readable(read_tagged_int64(tag, end, strings), "integer", tag, start));
     case tagged_uint: {
-        const std::uint64_t value = read_tagged_uint64(tag, end, strings).value;
+        const std::uint64_t value = readable(read_tagged_uint64(tag, end, strings), "unsigned integer", tag, start);
         return "{\"$uint\": " + (value <= INT64_MAX ? std::to_string(value) : quoted(std::to_string(value))) + "}";
     }
     case tagged_real: {
-        const double value = read_tagged_double(tag, end, strings).value;
+        const double value = readable(read_tagged_double(tag, end, strings), "real", tag, start);
         if (!std::isfinite(value))
             return std::string("{\"$real\": ") + (std::isnan(value) ? "\"nan\"" : value > 0 ? "\"inf\"" : "\"-inf\"") + "}";
         return double_text(value);  // a single reads back as the same single
     }
     case tagged_string:
     case tagged_string_ref:
-        return quoted(tagged_string_bytes(tag, end, strings).value);
+        return quoted(readable(tagged_string_bytes(tag, end, strings), "string", tag, start));
     case tagged_binary: {
         const byte_range_t bytes = node.as_binary();
         return "{\"$binary\": " + quoted(hex_bytes(bytes.first, static_cast<std::size_t>(bytes.second - bytes.first))) + "}";
@@ -128,7 +139,7 @@ std::string scalar_json(const document_value_t& node)
     }
 }
 
-void write_json(const document_value_t& node, std::ostream& out, int depth)
+void write_json(const document_value_t& node, std::ostream& out, int depth, const std::uint8_t* start)
 {
     const std::string indent(2 * static_cast<std::size_t>(depth + 1), ' ');
     const std::string closing(2 * static_cast<std::size_t>(depth), ' ');
@@ -140,7 +151,7 @@ void write_json(const document_value_t& node, std::ostream& out, int depth)
         out << "[\n";
         for (std::size_t i = 0; i < array->size(); ++i) {
             out << indent;
-            write_json((*array)[i], out, depth + 1);
+            write_json((*array)[i], out, depth + 1, start);
             out << (i + 1 < array->size() ? ",\n" : "\n");
         }
         out << closing << "]";
@@ -153,12 +164,12 @@ void write_json(const document_value_t& node, std::ostream& out, int depth)
         std::size_t i = 0;
         for (const auto& [key, member] : *object) {
             out << indent << quoted(key) << ": ";
-            write_json(member, out, depth + 1);
+            write_json(member, out, depth + 1, start);
             out << (++i < object->size() ? ",\n" : "\n");
         }
         out << closing << "}";
     } else {
-        out << scalar_json(node);
+        out << scalar_json(node, start);
     }
 }
 
@@ -187,8 +198,9 @@ void dump_value_document(const std::vector<std::uint8_t>& bytes, std::ostream& o
     parse_tagged_document(root, cursor, bytes.data() + bytes.size(), false);
     if (root.empty())
         throw data_error("not a tagged-value document");
-    write_json(root, out, 0);
-    out << '\n';
+    std::ostringstream text;
+    write_json(root, text, 0, bytes.data());
+    out << text.str() << '\n';
 }
 
 }  // namespace rothmel::datatool

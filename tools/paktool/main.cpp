@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -159,15 +160,24 @@ int Extract(const std::string& path, const std::string& folder)
                 result = Fail(target + ": cannot create the folder");
             return;
         }
-        std::vector<std::uint8_t> data(static_cast<std::size_t>(entry.record.size));
-        const std::uint32_t read = ReadPakMember(archive.file, archive.index.dataStart, entry.record, data.data(),
-                                                 static_cast<std::uint32_t>(data.size()), chunk.data());
-        if (read != 0) {
-            result = Fail(path + ": " + member + ": " + ArchiveErrorText(read));
+        // Streamed: a member's claimed size is only as large as its packed data allows, which
+        // can still be far more than memory holds.
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            result = Fail(target + ": cannot write");
             return;
         }
-        if (SaveFile(wideTarget, data.data(), data.size(), false) == 0) {
-            result = Fail(target + ": cannot write");
+        const std::uint32_t read = StreamPakMember(
+            archive.file, archive.index.dataStart, entry.record, 0xFFFFFFFFu, chunk.data(),
+            [&out](const std::uint8_t* bytes, std::uint32_t count) -> std::uint32_t {
+                out.write(reinterpret_cast<const char*>(bytes), count);
+                return out ? 0 : ERROR_WRITE_FAULT;
+            });
+        out.close();
+        if (read != 0 || !out) {
+            std::remove(target.c_str());
+            result = read == ERROR_WRITE_FAULT || read == 0 ? Fail(target + ": cannot write")
+                                                           : Fail(path + ": " + member + ": " + ArchiveErrorText(read));
             return;
         }
         SetModified(target, entry.record.lastWriteTime);

@@ -9,6 +9,9 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "base/archive_index.h"
+#include "platform/codepage.h"
+
 namespace paktool {
 namespace {
 
@@ -53,10 +56,23 @@ std::vector<std::uint8_t> RawDeflate(const std::vector<std::uint8_t>& data, int 
     return out;
 }
 
-void WriteRecords(const std::vector<pak_member_t>& members, int level, std::vector<std::uint8_t>& index,
-                  std::vector<std::uint8_t>& dataArea)
+// The archive's reader takes only names it can decode back to the same text.
+bool NameReadable(const std::string& name)
+{
+    std::u16string decoded;
+    return DecodePakName(reinterpret_cast<const std::uint8_t*>(name.data()), name.size(), CP_UTF8, decoded);
+}
+
+void WriteRecords(const std::vector<pak_member_t>& members, std::uint32_t depth, int level,
+                  std::vector<std::uint8_t>& index, std::vector<std::uint8_t>& dataArea)
 {
     for (const pak_member_t& member : members) {
+        if (!NameReadable(member.name))
+            throw std::runtime_error("\"" + member.name + "\": not a member name the archive reader takes");
+        // The reader refuses a folder whose children would lie deeper than its limit.
+        if (member.folder && depth + 1 > kPakMaxDepth)
+            throw std::runtime_error("\"" + member.name + "\": folders nest deeper than " +
+                                     std::to_string(kPakMaxDepth) + " levels");
         std::uint64_t dataOffset = 0, size = 0;
         std::uint32_t packedSize = 0;
         if (member.folder) {
@@ -78,7 +94,7 @@ void WriteRecords(const std::vector<pak_member_t>& members, int level, std::vect
         index.insert(index.end(), member.name.begin(), member.name.end());
         index.push_back(0);
         if (member.folder)
-            WriteRecords(member.children, level, index, dataArea);
+            WriteRecords(member.children, depth + 1, level, index, dataArea);
     }
 }
 
@@ -105,22 +121,6 @@ pak_member_t& AddPath(pak_tree_t& tree, const std::string& path, bool folder)
     }
 }
 
-bool ValidUtf8(const std::string& text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += length;
-    }
-    return true;
-}
-
 std::uint64_t FileTimeOf(const std::filesystem::path& path)
 {
     struct stat info {};
@@ -130,9 +130,13 @@ std::uint64_t FileTimeOf(const std::filesystem::path& path)
            static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 100u;
 }
 
-bool ReadMembers(const std::filesystem::path& folder, std::vector<pak_member_t>& members, std::string& error,
-                 const std::filesystem::path& exclude)
+bool ReadMembers(const std::filesystem::path& folder, std::uint32_t depth, std::vector<pak_member_t>& members,
+                 std::string& error, const std::filesystem::path& exclude)
 {
+    if (depth > kPakMaxDepth) {
+        error = folder.string() + ": folders nest deeper than " + std::to_string(kPakMaxDepth) + " levels";
+        return false;
+    }
     std::vector<std::filesystem::path> entries;
     std::error_code code;
     for (const auto& entry : std::filesystem::directory_iterator(folder, code))
@@ -144,15 +148,15 @@ bool ReadMembers(const std::filesystem::path& folder, std::vector<pak_member_t>&
     std::sort(entries.begin(), entries.end());
     for (const std::filesystem::path& path : entries) {
         const std::string name = path.filename().string();
-        if (!ValidUtf8(name) || name.find('\\') != std::string::npos) {
-            error = path.string() + ": the name is not valid UTF-8 or holds a backslash";
+        if (!NameReadable(name)) {
+            error = path.string() + ": the name is not well-formed UTF-8, is too long, or holds a backslash";
             return false;
         }
         if (!exclude.empty() && std::filesystem::equivalent(path, exclude, code))
             continue;
         pak_member_t member{name, std::filesystem::is_directory(path), {}, FileTimeOf(path), {}};
         if (member.folder) {
-            if (!ReadMembers(path, member.children, error, exclude))
+            if (!ReadMembers(path, depth + 1, member.children, error, exclude))
                 return false;
         } else if (std::filesystem::is_regular_file(path)) {
             std::ifstream in(path, std::ios::binary);
@@ -189,7 +193,9 @@ pak_member_t& AddFolder(pak_tree_t& tree, const std::string& path) { return AddP
 std::vector<std::uint8_t> BuildPak(const pak_tree_t& tree, int level)
 {
     std::vector<std::uint8_t> index, dataArea;
-    WriteRecords(tree.root, level, index, dataArea);
+    WriteRecords(tree.root, 0, level, index, dataArea);
+    if (index.size() > kPakMaxIndexSize)
+        throw std::runtime_error("the index is larger than the reader's limit");
     const std::vector<std::uint8_t> packedIndex = RawDeflate(index, level);
 
     std::vector<std::uint8_t> out = {'P', 'A', 'K', '\0'};
@@ -218,7 +224,7 @@ bool ReadFolderTree(const std::string& folder, pak_tree_t& tree, std::string& er
         return false;
     }
     try {
-        return ReadMembers(folder, tree.root, error, exclude);
+        return ReadMembers(folder, 0, tree.root, error, exclude);
     } catch (const std::exception& failure) {
         error = failure.what();
         return false;

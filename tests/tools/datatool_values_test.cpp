@@ -1,0 +1,105 @@
+// datatool against values it cannot carry: reals beyond a 32-bit field, table bytes JSON has no
+// number for, and tagged documents whose values cannot be read. Each ends in an error, never in
+// a default or in text that is not JSON.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "tools/datatool/fld_commands.h"
+#include "tools/datatool/value_commands.h"
+
+namespace {
+
+using namespace rothmel::datatool;
+
+picojson::value Json(const std::string& text)
+{
+    picojson::value value;
+    const std::string error = picojson::parse(value, text);
+    EXPECT_EQ(error, "") << text;
+    return value;
+}
+
+std::string ErrorOf(const std::function<void()>& run)
+{
+    try {
+        run();
+    } catch (const data_error& error) {
+        return error.what();
+    }
+    return "";
+}
+
+TEST(DatatoolReals, ARealBeyondA32BitFieldIsRefused)
+{
+    for (const char* value : {"1e300", "-1e39"}) {
+        const std::string source =
+            std::string(R"({"table": "btDifficulty", "records": [{"factor_188": )") + value + "}]}";
+        EXPECT_NE(ErrorOf([&] { build_fld(Json(source)); }).find("\"factor_188\" is beyond the range"),
+                  std::string::npos)
+            << value;
+    }
+    EXPECT_EQ(ErrorOf([] { build_fld(Json(R"({"table": "btDifficulty", "records": [{"factor_188": 3.4e38}]})")); }),
+              "");
+}
+
+TEST(DatatoolReals, ATableHoldingANonFiniteRealIsNotDumped)
+{
+    const record_layout_t* layout = find_record_layout("btDifficulty");
+    ASSERT_NE(layout, nullptr);
+    std::vector<std::uint8_t> image =
+        build_fld(Json(R"({"table": "btDifficulty", "records": [{"factor_188": 1.5}, {"factor_188": 2.5}]})"));
+    const float values[] = {1.5f, 2.5f};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i + sizeof(float) <= image.size(); ++i) {
+        if (std::memcmp(image.data() + i, &values[1], sizeof(float)) == 0)
+            at = i;
+    }
+    ASSERT_NE(at, 0u);
+    const float infinity = std::numeric_limits<float>::infinity();
+    std::memcpy(image.data() + at, &infinity, sizeof infinity);
+    std::ostringstream out;
+    const std::string error = ErrorOf([&] { dump_fld(*layout, image, out); });
+    EXPECT_NE(error.find("btDifficulty record 1: \"factor_188\" holds inf"), std::string::npos) << error;
+    EXPECT_EQ(out.str(), "") << "no partial output";
+}
+
+std::vector<std::uint8_t> Document(const std::string& json) { return build_value_document(Json(json)); }
+
+std::string DumpError(const std::vector<std::uint8_t>& bytes, std::string& output)
+{
+    std::ostringstream out;
+    const std::string error = ErrorOf([&] { dump_value_document(bytes, out); });
+    output = out.str();
+    return error;
+}
+
+TEST(DatatoolValues, AValueThatCannotBeReadStopsTheDump)
+{
+    std::string output;
+    const std::vector<std::uint8_t> whole = Document(R"({"a": 1.25e-300, "b": "text", "c": 7})");
+    ASSERT_EQ(DumpError(whole, output), "");
+    ASSERT_EQ(whole.size(), 33u) << "the cuts below fall inside the values";
+    struct Case {
+        std::size_t size;
+        const char* error;
+    };
+    const Case cases[] = {
+        {16, "the real at byte 15 cannot be read"},
+        {23, "the real at byte 15 cannot be read"},
+        {27, "the string at byte 26 cannot be read"},
+        {31, "the integer at byte 30 cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.size));
+        EXPECT_NE(DumpError(cut, output).find(c.error), std::string::npos);
+        EXPECT_EQ(output, "") << "no partial output";
+    }
+}
+
+}  // namespace
