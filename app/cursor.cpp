@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <set>
 
 #include "app/frame_step.h"
@@ -77,7 +78,8 @@ const CursorRecord* CurrentRecord()
 bool CellInside(const CursorRecord& r, int mode, int frame, int width, int height)
 {
     CursorCell c = CursorCellOf(r, mode, frame);
-    return c.width > 0 && c.height > 0 && c.x >= 0 && c.y >= 0 && c.x + c.width <= width && c.y + c.height <= height;
+    return c.width > 0 && c.height > 0 && c.x >= 0 && c.y >= 0 && std::int64_t(c.x) + c.width <= width &&
+           std::int64_t(c.y) + c.height <= height;
 }
 
 std::vector<std::uint32_t> CellPixels(const CursorRecord& r, int mode, int frame)
@@ -175,7 +177,14 @@ std::vector<std::string> DescribeCursorTableProblems(std::size_t bytes, const st
 
 CursorCell CursorCellOf(const CursorRecord& record, int mode, int frame)
 {
-    return CursorCell{mode * record.cellWidth, frame * record.cellHeight, record.cellWidth, record.cellHeight};
+    // Cell sizes come from the table file: a cell whose place lies beyond the sheet's coordinates
+    // is empty, and no sheet holds an empty cell.
+    const std::int64_t x = std::int64_t(mode) * record.cellWidth;
+    const std::int64_t y = std::int64_t(frame) * record.cellHeight;
+    constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+    if (x < lowest || x > highest || y < lowest || y > highest) return CursorCell{};
+    return CursorCell{std::int32_t(x), std::int32_t(y), record.cellWidth, record.cellHeight};
 }
 
 int CursorFrameAt(const CursorRecord& record, int mode, double seconds)

@@ -1,11 +1,6 @@
 // Text files from untrusted bytes: the byte-order mark, or the code page their first line names,
 // decide the decoding.
 
-// GCC 12 warns inside <regex>'s own code about a member it does initialise.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
-#include <regex>
-
 #include "base/debug_log.h"
 #include "base/localized_path.h"
 #include "memory_file.h"
@@ -13,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     debugLogEnabled = 0;
-    static const std::regex codePageLine(R"(^\s*//\s*codepage\s+(\d+).*$)");
+    static const CodePageLine codePageLine{"//"};
     const memory_file_t file(data, size);
     if (!file.valid())
         return 0;

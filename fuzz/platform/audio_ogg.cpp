@@ -10,7 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (decoder.Open(file) != 0)
         return 0;
     decoder.Format();
-    decoder.TotalBytes();
     std::vector<std::uint8_t> pcm(4096);
     // Bounded, so that a stream claiming hours of sound still ends the run.
     for (int block = 0; block < 256 && decoder.Read(pcm.data(), pcm.size()) > 0; ++block) {

@@ -190,6 +190,21 @@ TEST(CursorFile, AnimationFramesWrapAndAZeroFrameTimeCountsAsOneFrame)
     EXPECT_EQ(cell.y, 24);
 }
 
+// Cell sizes from a broken table place cells beyond any sheet: such a cell is empty, never an
+// overflowed place inside the sheet.
+TEST(CursorFile, ACellBeyondTheSheetsCoordinatesIsEmpty)
+{
+    CursorRecord r;
+    r.cellWidth = 2'000'000'000;
+    r.cellHeight = 7'274'611;
+    const CursorCell far = CursorCellOf(r, 15, 500);
+    EXPECT_EQ(far.width, 0);
+    EXPECT_EQ(far.height, 0);
+    const CursorCell near = CursorCellOf(r, 1, 2);
+    EXPECT_EQ(near.x, 2'000'000'000);
+    EXPECT_EQ(near.y, 14'549'222);
+}
+
 TEST(MainMenu, LocalisingRemovesTheTwoLinksAndTitlesTheOthers)
 {
     menu_t menu = LoadMainMenu(0);

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/key_names.h"
+#include "input/key_names.h"
 #include "base/debug_log.h"
 #include "base/json.h"
 
