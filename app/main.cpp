@@ -4,7 +4,20 @@
 #include "graphics/device/shell_graphics.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
+#include "script/script_engine.h"
 #include "script/script_services.h"
+#include "script/script_variables.h"
+#include "zentlib/chance_rules.h"
+#include "zentlib/save_document.h"
+
+// The script host's variable initialisation resets the game data store, and the store's rules
+// read the difficulty from the script variables. No battle runs yet, so the store's battle state
+// writer stays unset and saves carry no "battle" member.
+static void InstallStoreHooks()
+{
+    GetScriptEngineHooks().reset_game_data = rothmel::ResetGameData;
+    rothmel::install_difficulty_reader([] { return GetVar("Difficulty"); });
+}
 
 int main(int argc, char** argv)
 {
@@ -12,5 +25,6 @@ int main(int argc, char** argv)
     InstallGraphicsServices(services.graphics);
     InstallDeviceServices(services.devices);
     InstallScriptServices();
+    InstallStoreHooks();
     return RunGame(argc, argv);
 }

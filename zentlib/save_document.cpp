@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "zentlib/chance_rules.h"
 #include "zentlib/document.h"
 #include "zentlib/dungeon_record.h"
 #include "zentlib/game_store.h"
@@ -386,6 +387,7 @@ void ResetGameData()
     set_ivalue(32, 0);
     clear_all_sections();
     mark_tables_for_reload();
+    reset_rule_caches();
     set_floor_mode_values(0, 0, 0, false);
     for (const auto& step : reset_steps)
         step();
