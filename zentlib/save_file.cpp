@@ -151,6 +151,29 @@ std::optional<std::pair<save_header_t, std::size_t>> ParseSaveHeader(const std::
     return std::nullopt;
 }
 
+std::optional<std::string> ParseSaveImage(const std::uint8_t* image, std::size_t size, std::uint32_t code_page,
+                                          save_point_t& point)
+{
+    const auto header = ParseSaveHeader(image, size, code_page);
+    if (!header)
+        return size > 7 ? "unknown version " + std::to_string(load_u32(image + 4)) + " or short header"
+                        : std::string("short header");
+    std::size_t pos = header->second;
+    auto data = take_block(image, size, pos);
+    if (!data)
+        return std::string("the data block runs past the end of the file");
+    auto replay = take_block(image, size, pos);
+    if (!replay)
+        return std::string("the replay block runs past the end of the file");
+    point.header = header->first;
+    point.header.version = save_version;
+    point.data = std::move(*data);
+    point.data.reserve(2048);
+    point.replay = std::move(*replay);
+    point.pieces.clear();
+    return std::nullopt;
+}
+
 bool ReadSaveFile(std::u16string_view path, std::uint32_t code_page, save_point_t& point)
 {
     std::uint32_t file_size = 0;
@@ -163,23 +186,8 @@ bool ReadSaveFile(std::u16string_view path, std::uint32_t code_page, save_point_
     const local_bytes_t image = ZipToByte(file.get(), file_size, &size);
     if (!image)
         return fail(path, "the compressed block does not inflate");
-    const auto header = ParseSaveHeader(image.get(), size, code_page);
-    if (!header)
-        return fail(path, size > 7 ? "unknown version " + std::to_string(load_u32(image.get() + 4)) + " or short header"
-                                   : std::string("short header"));
-    std::size_t pos = header->second;
-    auto data = take_block(image.get(), size, pos);
-    if (!data)
-        return fail(path, "the data block runs past the end of the file");
-    auto replay = take_block(image.get(), size, pos);
-    if (!replay)
-        return fail(path, "the replay block runs past the end of the file");
-    point.header = header->first;
-    point.header.version = save_version;
-    point.data = std::move(*data);
-    point.data.reserve(2048);
-    point.replay = std::move(*replay);
-    point.pieces.clear();
+    if (const auto reason = ParseSaveImage(image.get(), size, code_page, point))
+        return fail(path, *reason);
     return true;
 }
 

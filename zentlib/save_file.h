@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -44,6 +45,11 @@ std::vector<std::uint8_t> BuildSaveImage(const save_point_t& point);
 // after the stored header; nothing for a short image or an unknown version.
 std::optional<std::pair<save_header_t, std::size_t>> ParseSaveHeader(const std::uint8_t* bytes, std::size_t size,
                                                                       std::uint32_t code_page);
+
+// The reason the inflated image is refused, or nothing with point filled (and untouched on
+// refusal).
+std::optional<std::string> ParseSaveImage(const std::uint8_t* image, std::size_t size, std::uint32_t code_page,
+                                          save_point_t& point);
 
 // Every failure logs "path: error: reason" and returns false with point unchanged.
 bool ReadSaveFile(std::u16string_view path, std::uint32_t code_page, save_point_t& point);
