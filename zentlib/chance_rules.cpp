@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "zentlib/game_store.h"
 #include "zentlib/table_lookups.h"
 #include "zentlib/tuning_values.h"
 
@@ -44,6 +45,41 @@ std::optional<bool> settled(double p)
     return std::nullopt;
 }
 
+struct band_t {
+    double adjusted;
+    bool rule_applies;
+};
+
+// The probability curve: each band is stretched, and the streak rule holds from a run length on.
+band_t streak_band(double p, std::int32_t run)
+{
+    const auto stretch = [&](double from, double base) { return (p - from) / 0.15 * 0.176 + base; };
+    if (p <= 0.15)
+        return {p / 0.15 * 0.175, run >= 1};
+    if (p <= 0.3)
+        return {stretch(0.15, 0.149), run >= 2};
+    if (p <= 0.45)
+        return {stretch(0.3, 0.299), false};
+    if (p < 0.55)
+        return {p, run >= 3};
+    if (p < 0.7)
+        return {stretch(0.55, 0.525), false};
+    if (p < 0.85)
+        return {stretch(0.7, 0.675), run >= 2};
+    return {stretch(0.85, 0.825), run >= 1};
+}
+
+std::optional<bool> streak_rule(double q, bool last)
+{
+    if (q <= 0.45 && last)
+        return false;
+    if (q > 0.45 && q < 0.55)
+        return !last;
+    if (q >= 0.55 && !last)
+        return true;
+    return std::nullopt;
+}
+
 std::int32_t next_cost(double above, double rate, double add)
 {
     return static_cast<std::int32_t>(std::trunc((above * rate + add) / 10.0)) * 10;
@@ -63,6 +99,30 @@ bool engine_chance(xorshift32_t& engine, double p)
     if (const auto answer = settled(p))
         return *answer;
     return p > uniform32(engine);
+}
+
+bool streak_chance(bool& last_outcome, std::int32_t& run_length, double p, Xorshift::xorshift_t<64>& engine)
+{
+    std::optional<bool> outcome = settled(p);
+    if (!outcome) {
+        const band_t band = streak_band(p, run_length);
+        if (band.rule_applies)
+            outcome = streak_rule(band.adjusted, last_outcome);
+        if (!outcome)
+            outcome = band.adjusted > uniform64(engine);
+    }
+    if (*outcome == last_outcome) {
+        ++run_length;
+    } else {
+        run_length = 1;
+        last_outcome = *outcome;
+    }
+    return *outcome;
+}
+
+bool streak_chance(streak_t& streak, double p)
+{
+    return streak_chance(streak.last_outcome, streak.run_length, p, streak.engine);
 }
 
 std::uint64_t weighted_pick(Xorshift::xorshift_t<64>& engine, const std::vector<weighted_entry_t>& entries, double total)

@@ -24,6 +24,12 @@ struct weighted_entry_t {
 bool xorshift64_chance(Xorshift::xorshift_t<64>& engine, double p);
 bool engine_chance(xorshift32_t& engine, double p);
 
+// The streak-controlled chance: long runs of one outcome are broken (or kept) by the rule of the
+// probability band; draws only when the rule does not decide. Updates the streak.
+struct streak_t;
+bool streak_chance(bool& last_outcome, std::int32_t& run_length, double p, Xorshift::xorshift_t<64>& engine);
+bool streak_chance(streak_t& streak, double p);
+
 std::uint64_t weighted_pick(Xorshift::xorshift_t<64>& engine, const std::vector<weighted_entry_t>& entries,
                             double total);
 std::uint64_t weighted_pick_sum(Xorshift::xorshift_t<64>& engine, const std::vector<weighted_entry_t>& entries);

@@ -395,12 +395,20 @@ bool set_svalue(std::uint32_t index, const basic_string_t<char>& text)
         return false;
     }
     auto& v = store_sections().svalue.for_update();
-    if (index >= v.size()) {
+    if (index < v.size()) {
+        if (text.empty() && index + 1 == v.size()) {
+            v.pop_back();
+            while (!v.empty() && v.back().empty())
+                v.pop_back();
+        } else {
+            v[index] = text;
+        }
+    } else if (!text.empty()) {
         if (index >= v.capacity())
             v.reserve(std::size_t{index} + 10);
-        v.resize(std::size_t{index} + 1);
+        v.resize(index);
+        v.push_back(text);
     }
-    v[index] = text;
     return true;
 }
 

@@ -31,6 +31,40 @@ TEST(ChanceRules, DrawsExactlyTwiceOnlyInsideTheOpenRange)
     }
 }
 
+TEST(ChanceRules, StreaksAreBrokenByTheirBand)
+{
+    struct case_t {
+        const char* name;
+        bool last;
+        std::int32_t run;
+        double p;
+        std::uint32_t draws;
+        std::int32_t run_after;
+    };
+    const case_t cases[] = {
+        {"low chance after a success fails without a draw", true, 1, 0.1, 0, 1},
+        {"even chance after three alike turns over", true, 3, 0.5, 0, 1},
+        {"even chance after two alike draws", true, 2, 0.5, 2, -1},
+        {"certain success lengthens a run", true, 4, 1.0, 0, 5},
+        {"middle band never applies the rule", true, 9, 0.4, 2, -1},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        Xorshift::xorshift_t<64> engine, reference;
+        engine.set_state(77);
+        reference = engine;
+        bool last = c.last;
+        std::int32_t run = c.run;
+        const bool outcome = streak_chance(last, run, c.p, engine);
+        EXPECT_EQ(engine.state(), reference.discard(c.draws).state());
+        EXPECT_EQ(last, outcome);
+        if (c.run_after >= 0)
+            EXPECT_EQ(run, c.run_after);
+        else
+            EXPECT_EQ(run, outcome == c.last ? c.run + 1 : 1);
+    }
+}
+
 TEST(ChanceRules, WeightedPickFallsToTheLastEntry)
 {
     Xorshift::xorshift_t<64> engine;

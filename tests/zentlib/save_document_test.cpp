@@ -288,6 +288,18 @@ TEST_F(StoreTest, SetIvalueTrimsTrailingZerosAndKeepsBytesWhenUnchanged)
     EXPECT_NE(state_revision(), before);
 }
 
+TEST_F(StoreTest, StringVariablesTrimTrailingEmptyTexts)
+{
+    set_svalue(2, basic_string_t<char>("b"));
+    set_svalue(0, basic_string_t<char>("a"));
+    EXPECT_EQ(svalue_section().size(), 3u);
+    set_svalue(2, {});
+    EXPECT_EQ(svalue_section().size(), 1u);
+    set_svalue(5, {});
+    EXPECT_EQ(svalue_section().size(), 1u);
+    EXPECT_EQ(svalue_slot(0).view(), "a");
+}
+
 TEST_F(StoreTest, SharedEmptyObjectsAreConst)
 {
     static_assert(std::is_const_v<std::remove_reference_t<decltype(svalue_slot(0))>>);
