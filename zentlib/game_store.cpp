@@ -440,6 +440,7 @@ void clear_all_sections()
     strage_container().clear();
     delivery_container().clear();
     s.notimport.clear();
+    clear_item_selection();
     s.build.clear();
     s.shortcut.clear();
     s.bexp.clear();

@@ -162,6 +162,33 @@ bool item_t::same_kind(const item_t& other) const
     return !individual() || (words[1] == other.words[1] && words[2] == other.words[2] && words[3] == other.words[3]);
 }
 
+bool item_t::same_entry(const item_t& other) const
+{
+    if (!same_kind(other))
+        return false;
+    return individual() ? words[0] == other.words[0]
+                        : stack.count == other.stack.count && stack.extra == other.stack.extra;
+}
+
+bool item_t::less(const item_t& other) const
+{
+    if (id != other.id)
+        return id < other.id;
+    if (normalized_flags() != other.normalized_flags())
+        return normalized_flags() < other.normalized_flags();
+    if (individual() != other.individual())
+        return !individual();
+    if (!individual()) {
+        if (stack.count != other.stack.count)
+            return stack.count < other.stack.count;
+        return stack.extra < other.stack.extra;
+    }
+    for (int i : {1, 2, 3, 0})
+        if (words[i] != other.words[i])
+            return words[i] < other.words[i];
+    return false;
+}
+
 std::int32_t item_t::stack_limit() const { return info != nullptr ? std::max(info->stack_limit, 1) : 1; }
 
 std::int32_t item_t::equip_state(std::int32_t unit) const
@@ -414,6 +441,120 @@ std::int32_t item_container_t::equip(std::size_t index, std::int32_t unit, bool 
     item.flags &= ~item_flags::locked;
     bump_state_revision();
     return 1;
+}
+
+std::size_t item_container_t::find_item(std::int32_t id) const
+{
+    std::size_t best = records.size();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const item_t& r = records[i];
+        if (r.id == id && r.is_identified() && (best == records.size() || r.pieces() < records[best].pieces()))
+            best = i;
+    }
+    return best;
+}
+
+std::int32_t item_container_t::can_transfer(const item_container_t& source, std::size_t index) const
+{
+    if (&source == this)
+        return item_same_container;
+    if (index >= source.records.size())
+        return item_not_here;
+    if (source.records[index].individual())
+        if (const std::int32_t state = source.can_unequip(index))
+            return state;
+    if (const std::int32_t state = source.can_erase(index))
+        return state;
+    item_t one = source.records[index];
+    if (!one.individual())
+        one.stack.count = std::min(one.stack.count, 1);
+    return check_item(one);
+}
+
+item_container_t::insert_result_t item_container_t::insert(item_container_t& source, std::size_t index, bool repeat)
+{
+    item_t descriptor = source.records[index];
+    if (descriptor.individual()) {
+        if (descriptor.words[0] != 0) {
+            descriptor.words[0] = 0;
+            bump_state_revision();
+        }
+    } else {
+        descriptor.stack.count = std::min(descriptor.stack.count, 1);
+    }
+    insert_result_t result;
+    for (;;) {
+        item_t& from = source.records[index];
+        if (!from.individual() && from.stack.count > 1) {
+            --from.stack.count;
+            result.source_left = true;
+        } else {
+            source.records.erase(source.records.begin() + static_cast<std::ptrdiff_t>(index));
+            result.source_left = false;
+        }
+        result.record = add(descriptor);
+        const bool movable = !descriptor.individual() || descriptor.words[0] == 0;
+        if (!result.source_left || !repeat || !movable || check_item(descriptor) != item_allowed)
+            return result;
+    }
+}
+
+bool item_container_t::move_all_transferable(item_container_t& source, std::int32_t& count)
+{
+    count = 0;
+    std::size_t position = 0;
+    while (position < source.records.size()) {
+        if (can_transfer(source, position) == item_allowed) {
+            insert(source, position, true);
+            ++count;
+        } else {
+            ++position;
+        }
+    }
+    return source.records.empty();
+}
+
+bool item_container_t::can_move_all(const item_container_t& source, std::int32_t& count) const
+{
+    item_container_t target_copy(section);
+    target_copy.records = records;
+    target_copy.limit = limit;
+    item_container_t source_copy(source.section);
+    source_copy.records = source.records;
+    source_copy.limit = source.limit;
+    return target_copy.move_all_transferable(source_copy, count);
+}
+
+item_selection_t& item_selection()
+{
+    static item_selection_t selection;
+    return selection;
+}
+
+void select_item_into(item_selection_t& selection, item_container_t* container, std::uint32_t index)
+{
+    selection.copy.reset();
+    if (container != nullptr && index < container->records.size()) {
+        selection.container = container;
+        selection.index = index;
+    } else {
+        selection.container = nullptr;
+        selection.index = 0;
+    }
+}
+
+void select_item(item_container_t* container, std::uint32_t index) { select_item_into(item_selection(), container, index); }
+
+void clear_item_selection() { select_item_into(item_selection(), nullptr, 0); }
+
+item_t* selected_item()
+{
+    item_selection_t& s = item_selection();
+    if (s.copy)
+        return s.copy.get();
+    if (s.container != nullptr && s.index < s.container->records.size())
+        return &s.container->records[s.index];
+    return nullptr;
 }
 
 item_container_t& items_container()

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "zentlib/table_records.h"
@@ -62,6 +63,11 @@ struct item_t {
     // Flags with the identification made explicit and the saved-only bits cleared.
     std::uint32_t normalized_flags() const;
     bool same_kind(const item_t& other) const;
+    // same_kind and, for stacks, equal count and rotation; for individual items equal owner.
+    bool same_entry(const item_t& other) const;
+    // Strict order: id, normalised flags, stacks first, then count and rotation, or plus,
+    // slots and owner.
+    bool less(const item_t& other) const;
     // The record's stack limit, at least 1.
     std::int32_t stack_limit() const;
     // 0 when the unit may wear this item, else 1, 7 or 8.
@@ -109,6 +115,24 @@ struct item_container_t {
     std::int32_t erase_one(std::size_t index, bool whole);
     // Fills stacks of one kind from the front, one piece at a time.
     void compact_stacks();
+    void push_copy(const item_t& item) { records.push_back(item); }
+    // The identified record of a stackable id with the fewest pieces (the first on ties), or
+    // npos.
+    std::size_t find_item(std::int32_t id) const;
+
+    // Called on the target: 6 for the container itself, else the source's unequip and erase
+    // checks, then whether one piece fits here.
+    std::int32_t can_transfer(const item_container_t& source, std::size_t index) const;
+    struct insert_result_t {
+        bool source_left = false;
+        std::size_t record = 0;
+    };
+    // Moves pieces one at a time (all of a stack with repeat, while they fit).
+    insert_result_t insert(item_container_t& source, std::size_t index, bool repeat);
+    // Moves every transferable record of source here; whether source ends empty.
+    bool move_all_transferable(item_container_t& source, std::int32_t& count);
+    // The same on copies: neither container changes.
+    bool can_move_all(const item_container_t& source, std::int32_t& count) const;
 
     // Equipment: what the units wear among the records.
     std::int32_t can_equip(std::size_t index, std::int32_t unit) const;
@@ -123,6 +147,20 @@ struct item_container_t {
     std::vector<std::uint8_t> bytes;
     bool bytes_valid = false;
 };
+
+// The process-wide item-list selection of the script functions: a container and an index, and
+// a private copy that is dropped whenever the selection changes.
+struct item_selection_t {
+    item_container_t* container = nullptr;
+    std::uint32_t index = 0;
+    std::unique_ptr<item_t> copy;
+};
+item_selection_t& item_selection();
+void select_item(item_container_t* container, std::uint32_t index);
+void select_item_into(item_selection_t& selection, item_container_t* container, std::uint32_t index);
+void clear_item_selection();
+// The private copy, else the selected record, else null.
+item_t* selected_item();
 
 item_container_t& items_container();
 item_container_t& strage_container();

@@ -405,6 +405,38 @@ TEST_F(StoreTest, EquipWithLockAsksConfirmOnce)
     EXPECT_EQ(items.can_erase(second), item_locked);
 }
 
+TEST_F(StoreTest, TransfersBetweenContainers)
+{
+    auto& items = items_container().view_for_update();
+    auto& box = strage_container().view_for_update();
+    item_t three = make_item_ref(100, 2);
+    three.stack.count = 3;
+    items.add(three);
+    const std::size_t weapon = items.add(make_item_ref(200, 2));
+    items.equip(weapon, 300, true, {});
+
+    EXPECT_EQ(items.can_transfer(items, 0), item_same_container);
+    EXPECT_EQ(box.can_transfer(items, weapon), item_locked);
+    const auto moved = box.insert(items, 0, true);
+    EXPECT_FALSE(moved.source_left);
+    ASSERT_EQ(box.records.size(), 1u);
+    EXPECT_EQ(box.records[0].stack.count, 3);
+
+    std::int32_t count = 0;
+    EXPECT_FALSE(box.can_move_all(items, count));  // the locked weapon stays
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(items.records.size(), 1u);
+    EXPECT_TRUE(items.can_move_all(box, count));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(box.records.size(), 1u);  // only copies moved
+
+    select_item(&box, 0);
+    ASSERT_NE(selected_item(), nullptr);
+    EXPECT_EQ(selected_item()->id, 100);
+    ResetGameData();
+    EXPECT_EQ(selected_item(), nullptr);
+}
+
 TEST(TaggedValueUtilities, HashSamplesAndCaches)
 {
     EXPECT_EQ(ref_string_hash(basic_string_t<char>()), 2166136261u);
