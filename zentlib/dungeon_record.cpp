@@ -275,6 +275,33 @@ void install_elapsed_seconds_source(elapsed_seconds_source_t source)
     elapsed_source = source != nullptr ? source : GetElapsedSeconds;
 }
 
+flag_value_t dungeon_flag_entry(std::int32_t id)
+{
+    if (id == 0)
+        return {};
+    const auto& map = dungeon_instance().get().flag_map.get();
+    const auto it = map.find(id);
+    return it != map.end() ? it->second : flag_value_t{};
+}
+
+bool mark_item_identified(std::int32_t id)
+{
+    if (id == 0)
+        return false;
+    dungeon_section_t& object = dungeon_instance();
+    if (object.built && object.view.flag_map.built && !object.view.flag_map.view.empty()) {
+        const auto it = object.view.flag_map.view.find(id);
+        if (it != object.view.flag_map.view.end() && it->second.magnitude == 2 && it->second.negative)
+            return false;
+    }
+    auto& map = object.for_update().flag_map.for_update();
+    flag_value_t& entry = map[id];
+    if (entry.magnitude == 2 && entry.negative)
+        return false;
+    entry = {2, true};
+    return true;
+}
+
 void set_pair_entry(std::map<std::int32_t, std::pair<std::uint32_t, std::int32_t>>& map, std::int32_t id,
                     std::uint32_t first, std::int32_t second)
 {

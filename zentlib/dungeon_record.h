@@ -64,6 +64,11 @@ void install_dungeon(std::unique_ptr<dungeon_section_t> object);
 using elapsed_seconds_source_t = double (*)();
 void install_elapsed_seconds_source(elapsed_seconds_source_t source);
 
+// The flag map entry of an id as (magnitude, sign); (0, false) for id 0 or no entry.
+flag_value_t dungeon_flag_entry(std::int32_t id);
+// Marks the kind of an item identified (entry (2, set)); true when that changed the entry.
+bool mark_item_identified(std::int32_t id);
+
 // Finds or creates the pair entry (created as (0xFFFFFFFF, -1)) and stores both values.
 void set_pair_entry(std::map<std::int32_t, std::pair<std::uint32_t, std::int32_t>>& map, std::int32_t id,
                     std::uint32_t first, std::int32_t second);

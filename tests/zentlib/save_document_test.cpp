@@ -329,6 +329,17 @@ TEST_F(StoreTest, FlagMapMagnitudeOfTheMostNegativeValue)
     EXPECT_EQ(map.at(8).magnitude, 0);
 }
 
+TEST_F(StoreTest, MarkingAnItemKindIdentifiedChangesTheFlagMapOnce)
+{
+    EXPECT_FALSE(mark_item_identified(0));
+    EXPECT_TRUE(mark_item_identified(200));
+    EXPECT_FALSE(mark_item_identified(200));
+    EXPECT_EQ(dungeon_flag_entry(200).magnitude, 2);
+    EXPECT_TRUE(dungeon_flag_entry(200).negative);
+    EXPECT_FALSE(dungeon_instance().bytes_valid);
+    EXPECT_EQ(dungeon_flag_entry(7).magnitude, 0);
+}
+
 double clock_a() { return 1.0; }  // t = 10: 3 and 10 steps
 double clock_b() { return 1.1; }  // t = 11: 4 and 11 steps
 
