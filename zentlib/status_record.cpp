@@ -1,8 +1,10 @@
 #include "zentlib/status_record.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "zentlib/item_container.h"
+#include "zentlib/table_lookups.h"
 #include "zentlib/tagged_value_utilities.h"
 #include "zentlib/tagged_writer.h"
 #include "zentlib/tuning_values.h"
@@ -32,13 +34,11 @@ void read_passive_columns(passive_list_t& list, const document_value_t::array_t&
         const auto [id, ok] = tagged_value_try_int((*ids)[i]);
         if (!ok || id == 0)
             continue;
-        passive_entry_t entry{id, 0, 0.0};
-        if (ranks != nullptr && i < ranks->size())
-            entry.rank = tagged_value_try_int((*ranks)[i]).first;
-        if (durations != nullptr && i < durations->size())
-            if (const auto r = tagged_value_try_real((*durations)[i]); r.converted)
-                entry.remaining = r.value;
-        list.push_back(entry);
+        const std::int32_t rank =
+            ranks != nullptr && i < ranks->size() ? tagged_value_try_int((*ranks)[i]).first : 0;
+        const auto remaining = durations != nullptr && i < durations->size() ? tagged_value_try_real((*durations)[i])
+                                                                             : tagged_result_t<double>{};
+        add_passive_entry(list, id, rank, remaining.converted ? remaining.value : 0.0);
     }
 }
 
@@ -46,16 +46,16 @@ void write_passive_columns(tagged_writer_t& w, const passive_list_t& list)
 {
     {
         tagged_writer_t ids = w.begin_array();
-        for (const auto& p : list)
+        for (const auto& [kind, p] : list)
             ids.put_int(p.id);
     }
     {
         tagged_writer_t ranks = w.begin_array();
-        for (const auto& p : list)
+        for (const auto& [kind, p] : list)
             ranks.put_int(p.rank);
     }
     tagged_writer_t durations = w.begin_array();
-    for (const auto& p : list)
+    for (const auto& [kind, p] : list)
         durations.put_real(p.remaining);
 }
 
@@ -85,7 +85,27 @@ std::vector<std::uint8_t> finish(tagged_writer_t& writer)
     return out;
 }
 
+// Rank and kind of a passive row (offsets 4 and 12 of the record).
+std::int32_t passive_field(const info::passiveinf_t& row, std::size_t offset)
+{
+    std::int32_t value;
+    std::memcpy(&value, reinterpret_cast<const std::uint8_t*>(&row) + offset, sizeof value);
+    return value;
+}
+
 }  // namespace
+
+void add_passive_entry(passive_list_t& list, std::int32_t id, std::int32_t rank, double remaining)
+{
+    passive_entry_t entry{id, rank, nullptr, find_conditioninf(id), remaining};
+    const auto [first, last] = find_passiveinf_range(id);
+    for (const info::passiveinf_t* row = first; row != last; ++row)
+        if (passive_field(*row, 4) == rank) {
+            entry.passive = row;
+            break;
+        }
+    list.emplace(entry.passive != nullptr ? passive_field(*entry.passive, 12) : 0, entry);
+}
 
 namespace store_codec {
 

@@ -8,16 +8,21 @@
 #include <vector>
 
 #include "zentlib/store_section.h"
+#include "zentlib/table_records.h"
 
 namespace rothmel {
 
 struct passive_entry_t {
-    std::int32_t id = 0;
+    std::int32_t id = 0;  // a passive or a condition id
     std::int32_t rank = 0;
+    const info::passiveinf_t* passive = nullptr;  // the row of id and rank, if any
+    const info::conditioninf_t* condition = nullptr;
     double remaining = 0.0;
 };
-// Entries in insertion order; the per-turn rules live with the battle.
-using passive_list_t = std::vector<passive_entry_t>;
+// Keyed by the matched row's passive kind (0 without a row); equal keys keep insertion order.
+using passive_list_t = std::multimap<std::int32_t, passive_entry_t>;
+// Looks up the rows of the entry and files it under its kind.
+void add_passive_entry(passive_list_t& list, std::int32_t id, std::int32_t rank, double remaining);
 
 struct unit_status_view_t {
     double hp = DBL_MAX;

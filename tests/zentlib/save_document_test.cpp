@@ -329,6 +329,52 @@ TEST_F(StoreTest, FlagMapMagnitudeOfTheMostNegativeValue)
     EXPECT_EQ(map.at(8).magnitude, 0);
 }
 
+TEST_F(StoreTest, StatusPassivesAreFiledUnderTheirRowsKind)
+{
+    auto row = test::blank<info::passiveinf_t>();
+    row.id = 50;
+    const std::int32_t rank = 2, kind = 7;
+    std::memcpy(reinterpret_cast<std::uint8_t*>(&row) + 4, &rank, 4);
+    std::memcpy(reinterpret_cast<std::uint8_t*>(&row) + 12, &kind, 4);
+    folder_.write("btPassive", test::fld1_of(std::vector{row}));
+
+    const bytes_t bytes = [] {
+        tagged_writer_t w = tagged_writer_t::begin_root_array();
+        tagged_writer_t head = w.begin_array();
+        head.put_real(3.0);
+        head.put_int(20);
+        head.put_int(4);
+        head.put_real(0.5);
+        for (const auto& column : {std::vector<double>{50, 60, 0}, {2, 1, 9}, {1.5, 0, 0}}) {
+            tagged_writer_t c = head.begin_array();
+            for (double x : column)
+                c.put_real(x);
+        }
+        bytes_t out;
+        head.close();
+        w.finish(out);
+        return out;
+    }();
+    status_instance().assign_bytes(bytes.data(), bytes.data() + bytes.size());
+    const status_t& status = status_instance().get();
+    EXPECT_EQ(status.hp, 3.0);
+    EXPECT_EQ(status.tp, 4);
+    ASSERT_EQ(status.passives.size(), 2u);  // the zero id is skipped
+    const auto matched = status.passives.find(7);
+    ASSERT_NE(matched, status.passives.end());
+    EXPECT_EQ(matched->second.id, 50);
+    EXPECT_EQ(matched->second.remaining, 1.5);
+    EXPECT_EQ(status.passives.find(0)->second.id, 60);
+
+    status_instance().bytes_valid = 0;
+    status_section_t again;
+    const bytes_t written = status_instance().serialized();
+    again.assign_bytes(written.data(), written.data() + written.size());
+    EXPECT_EQ(again.get().passives.size(), 2u);
+    again.bytes_valid = 0;
+    EXPECT_EQ(again.serialized(), written);
+}
+
 TEST_F(StoreTest, MarkingAnItemKindIdentifiedChangesTheFlagMapOnce)
 {
     EXPECT_FALSE(mark_item_identified(0));
