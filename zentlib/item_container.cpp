@@ -414,6 +414,27 @@ std::int32_t item_container_t::can_unequip(std::size_t index) const
     return records[index].locked_and_worn() ? item_locked : item_allowed;
 }
 
+std::size_t item_container_t::find_equipped(std::int32_t unit, std::int32_t selector) const
+{
+    if (unit == 0 || selector < 0 || selector > 2)
+        return npos;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const item_t& r = records[i];
+        if (r.individual() && r.words[0] == unit && r.info != nullptr && r.info->type == 7 + selector)
+            return i;
+    }
+    return npos;
+}
+
+void item_container_t::unequip(std::size_t index)
+{
+    item_t& item = records[index];
+    if (item.individual() && item.words[0] != 0) {
+        item.words[0] = 0;
+        bump_state_revision();
+    }
+}
+
 std::int32_t item_container_t::equip(std::size_t index, std::int32_t unit, bool lock, const confirm_t& confirm)
 {
     item_t& item = records[index];
@@ -445,10 +466,10 @@ std::int32_t item_container_t::equip(std::size_t index, std::int32_t unit, bool 
 
 std::size_t item_container_t::find_item(std::int32_t id) const
 {
-    std::size_t best = records.size();
+    std::size_t best = npos;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const item_t& r = records[i];
-        if (r.id == id && r.is_identified() && (best == records.size() || r.pieces() < records[best].pieces()))
+        if (r.id == id && r.is_identified() && (best == npos || r.pieces() < records[best].pieces()))
             best = i;
     }
     return best;

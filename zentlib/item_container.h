@@ -92,6 +92,7 @@ struct item_container_t {
     using confirm_t = std::function<bool()>;
 
     static constexpr std::uint32_t unlimited = 0xFFFFFFFFu;
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     explicit item_container_t(section_t which) : section(which) {}
 
@@ -137,6 +138,10 @@ struct item_container_t {
     // Equipment: what the units wear among the records.
     std::int32_t can_equip(std::size_t index, std::int32_t unit) const;
     std::int32_t can_unequip(std::size_t index) const;
+    // selector 0, 1, 2: the first record of kind 7, 8 or 9 the unit wears; else (or none) npos.
+    std::size_t find_equipped(std::int32_t unit, std::int32_t selector) const;
+    // Takes an individual item off its wearer.
+    void unequip(std::size_t index);
     // 1, or 2 when the item ends worn and locked; confirm may be empty.
     std::int32_t equip(std::size_t index, std::int32_t unit, bool lock, const confirm_t& confirm);
 

@@ -460,6 +460,9 @@ TEST_F(StoreTest, EquipWithLockAsksConfirmOnce)
     EXPECT_EQ(items.records[weapon].owner(), 0);  // the unlocked one came off
     EXPECT_EQ(items.can_equip(weapon, 300), item_locked);
     EXPECT_EQ(items.can_erase(second), item_locked);
+    EXPECT_EQ(items.find_equipped(300, 0), second);
+    EXPECT_EQ(items.find_equipped(300, 1), item_container_t::npos);
+    EXPECT_EQ(items.find_item(200), weapon);  // the identified one of the fewest pieces, first on ties
 }
 
 TEST_F(StoreTest, TransfersBetweenContainers)
