@@ -183,6 +183,7 @@ void basic_string_t<T>::truncate(std::int32_t n)
     if (!block_)
         return;
     T* text = characters(block_);
+    block_->hash.store(0, std::memory_order_relaxed);
     if (n == -1) {
         n = 0;
         while (n < block_->length && text[n] != 0)
@@ -296,7 +297,10 @@ const T* basic_string_t<T>::c_str() const noexcept
 template <class T>
 T* basic_string_t<T>::buffer() noexcept
 {
-    return block_ ? characters(block_) : nullptr;
+    if (!block_)
+        return nullptr;
+    block_->hash.store(0, std::memory_order_relaxed);
+    return characters(block_);
 }
 
 template <class T>

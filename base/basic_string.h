@@ -2,7 +2,7 @@
 // in containers. basic_string_t<char16_t> holds UTF-16 (the common one), basic_string_t<char8_t>
 // UTF-8, and basic_string_t<char> text in the thread code page.
 //
-// One heap block holds the reference count, the length, a reserved word (always 0), the
+// One heap block holds the reference count, the length, a cached hash (0 until computed), the
 // characters and a terminator. A null block is the empty string; no block ever has length 0.
 // Blocks may be shared between threads; one basic_string_t object is used by one thread at a
 // time.
@@ -99,6 +99,15 @@ public:
     std::basic_string_view<T> view() const noexcept { return {c_str(), static_cast<std::size_t>(length())}; }
     operator std::basic_string_view<T>() const noexcept { return view(); }
 
+    // The hash kept in the block by whoever computed it; 0 when none was stored (and for the
+    // empty string). Writers of the text through buffer() or truncate drop it.
+    std::uint32_t cached_hash() const noexcept { return block_ ? block_->hash.load(std::memory_order_relaxed) : 0; }
+    void store_cached_hash(std::uint32_t hash) const noexcept
+    {
+        if (block_)
+            block_->hash.store(hash, std::memory_order_relaxed);
+    }
+
     friend bool operator==(const basic_string_t& a, const basic_string_t& b) noexcept
     {
         return equals(a, b);
@@ -108,7 +117,7 @@ private:
     struct block_t {
         std::atomic<std::int32_t> references;
         std::int32_t length;
-        std::uint32_t reserved;
+        std::atomic<std::uint32_t> hash;
     };
 
     static block_t* make_block(std::int32_t n);

@@ -37,6 +37,8 @@ info::difficultyinf_t make_default_difficulty()
 
 const info::unitinf_t* find_unitinf(std::int32_t id) { return find_by_id(tables::btUnit, id); }
 
+const info::growinf_t* find_growinf(std::int32_t id) { return find_by_id(tables::btGrow, id); }
+
 const info::skillinf_t* find_skillinf(std::int32_t id) { return find_by_id(tables::btSkill, id); }
 
 const info::skillinf_t* find_skillinf_by_key(const std::int32_t* id) { return find_skillinf(*id); }

@@ -17,6 +17,7 @@ struct entry_element_t {
 };
 
 const info::unitinf_t* find_unitinf(std::int32_t id);
+const info::growinf_t* find_growinf(std::int32_t id);
 const info::skillinf_t* find_skillinf(std::int32_t id);
 const info::skillinf_t* find_skillinf_by_key(const std::int32_t* id);
 const info::masterinf_t* find_masterinf(const std::int32_t* id);

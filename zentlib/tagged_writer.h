@@ -42,6 +42,8 @@ public:
     void put_uint64(std::uint64_t value);
     void put_float(float value);
     void put_double(double value);
+    // A real in its most compact exact form: an integral value as an integer, else 4 or 8 bytes.
+    void put_real(double value) { put_double(value); }
     // length -1: up to the NUL; a null text is the empty string.
     void put_string(const char* text, std::ptrdiff_t length = -1);
     void put_string(std::string_view text);

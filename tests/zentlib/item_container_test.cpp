@@ -67,7 +67,7 @@ TEST(ItemContainer, DecodesStacksAndIndividualItems)
     EXPECT_EQ(items.limit, 30u);
     ASSERT_EQ(items.records.size(), 3u);
 
-    const item_record_t& stack = items.records[0];
+    const item_t& stack = items.records[0];
     EXPECT_EQ(stack.id, 5);
     ASSERT_NE(stack.info, nullptr);
     EXPECT_EQ(stack.info->id, 5);
@@ -75,7 +75,7 @@ TEST(ItemContainer, DecodesStacksAndIndividualItems)
     EXPECT_EQ(stack.stack.count, 0);
     EXPECT_EQ(stack.stack.extra, 0.0f);
 
-    const item_record_t& single = items.records[1];
+    const item_t& single = items.records[1];
     EXPECT_EQ(single.info, nullptr);
     EXPECT_EQ(single.flags, 0x01u);
     EXPECT_EQ(single.words[0], 0);

@@ -5,6 +5,7 @@
 //   datatool value-dump FILE                a tagged-value document as JSON
 //   datatool cursor-build SRC.json OUT      the cursor table from its readable source
 //   datatool cursor-dump FILE               the cursor table as a source
+//   datatool save-dump FILE                 a save file: header, blocks, members, sections
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "base/json.h"
 #include "tools/datatool/cursor_table.h"
 #include "tools/datatool/fld_commands.h"
+#include "tools/datatool/save_commands.h"
 #include "tools/datatool/value_commands.h"
 
 namespace {
@@ -56,7 +58,8 @@ int usage()
 {
     std::fputs("usage: datatool fld-build SRC.json OUT.fld | fld-dump FILE.fld [TABLE] |\n"
                "                value-build SRC.json OUT | value-dump FILE |\n"
-               "                cursor-build SRC.json OUT | cursor-dump FILE\n",
+               "                cursor-build SRC.json OUT | cursor-dump FILE |\n"
+               "                save-dump FILE\n",
                stderr);
     return 2;
 }
@@ -80,6 +83,8 @@ int run(const std::vector<std::string>& args)
         write_file(args[2], build_cursor_table(read_json(args[1])));
     } else if (command == "cursor-dump" && args.size() == 2) {
         dump_cursor_table(read_file(args[1]), std::cout);
+    } else if (command == "save-dump" && args.size() == 2) {
+        dump_save_file(args[1], std::cout);
     } else {
         return usage();
     }

@@ -1,0 +1,72 @@
+#include "tools/datatool/save_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/datatool/record_codec.h"
+#include "zentlib/game_store.h"
+#include "zentlib/save_document.h"
+#include "zentlib/save_file.h"
+
+namespace rothmel::datatool {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveDump : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() / ("save_dump_test_" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        ResetGameData();
+    }
+    void TearDown() override
+    {
+        fs::remove_all(folder_);
+        ResetGameData();
+    }
+    fs::path folder_;
+};
+
+TEST_F(SaveDump, ShowsHeaderMembersAndSections)
+{
+    set_ivalue(3, 7);
+    save_point_t point;
+    std::memcpy(point.header.product, "brenmora_2", 11);
+    set_save_caption(point.header, u"Floor 3");
+    StoreSaveData(point, {'S', 'C', 'R', ' ', 1, 0, 0, 0, 12, 0, 0, 0});
+    const fs::path file = folder_ / "save001.dat";
+    ASSERT_TRUE(WriteSaveFile(file.u16string(), point));
+    ResetGameData();
+
+    std::ostringstream out;
+    dump_save_file(file.string(), out);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("product \"brenmora_2\", caption \"Floor 3\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"SCR \" chunk 12 bytes"), std::string::npos) << text;
+    EXPECT_NE(text.find("members: inf ivalue("), std::string::npos) << text;
+    EXPECT_NE(text.find("  ivalue: 0 0 0 7 0 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("  pc: level 1 best 1 exp 0"), std::string::npos) << text;
+}
+
+TEST_F(SaveDump, RefusesWhatIsNoSave)
+{
+    const fs::path file = folder_ / "short.dat";
+    std::ofstream(file, std::ios::binary) << "abc";
+    std::ostringstream out;
+    try {
+        dump_save_file(file.string(), out);
+        FAIL() << "no error";
+    } catch (const data_error& error) {
+        EXPECT_STREQ(error.what(), "shorter than 12 bytes");
+    }
+}
+
+}  // namespace
+}  // namespace rothmel::datatool
