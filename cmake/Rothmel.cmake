@@ -45,10 +45,13 @@ function(rothmel_add_area name)
   endforeach()
 endfunction()
 
-# rothmel_add_tests(AREA [DEPENDS lib...])
-# One GoogleTest binary per area: every .cpp of tests/AREA.
+# rothmel_add_tests(AREA [DEPENDS lib...] [DISPLAY_SUITES suite...])
+# One GoogleTest binary per area: every .cpp of tests/AREA. Each test is registered on its own,
+# except the DISPLAY_SUITES, which need a real display: for them the whole binary runs once more
+# under a virtual X server (AREA.on_display), so they also meet whatever the other tests leave
+# behind in the process.
 function(rothmel_add_tests area)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;DISPLAY_SUITES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -63,5 +66,20 @@ function(rothmel_add_tests area)
     ROTHMEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
   target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
   rothmel_warnings(${target})
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${area})
+  if(NOT ARG_DISPLAY_SUITES)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${area})
+    return()
+  endif()
+  list(TRANSFORM ARG_DISPLAY_SUITES APPEND ".*" OUTPUT_VARIABLE display_filter)
+  list(JOIN display_filter ":" display_filter)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${display_filter}"
+                       PROPERTIES LABELS ${area})
+  if(ROTHMEL_VIRTUAL_DISPLAY)
+    add_test(NAME ${area}.on_display COMMAND ${ROTHMEL_VIRTUAL_DISPLAY} 1280x1024x24 $<TARGET_FILE:${target}>)
+    # The desktop libraries a window system loads keep allocations to the end that leak checking
+    # cannot tell from ours.
+    set_tests_properties(${area}.on_display PROPERTIES LABELS ${area} TIMEOUT 300
+                         ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;LIBGL_ALWAYS_SOFTWARE=1"
+                         RESOURCE_LOCK ${ROTHMEL_DISPLAY_LOCK})
+  endif()
 endfunction()
