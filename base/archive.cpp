@@ -1,5 +1,6 @@
 #include "base/archive.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -24,12 +25,12 @@ struct mounted_archive_t {
     std::uint64_t dataStart = 0;
 };
 
-// What an index thread needs: the archive's number, its inflated index and the language
+// What an index thread needs: the archive's number, its checked entries and the language
 // folders to merge, resolved when the archive was opened.
 struct index_job_t {
     std::uint16_t number = 0;
-    std::u16string path;
-    PakIndex index;
+    std::uint32_t rootCount = 0;
+    std::vector<PakIndexEntry> entries;
     std::u16string upperTag;
     std::shared_ptr<event_t> event;
 };
@@ -131,6 +132,15 @@ public:
 
     int mount(std::u16string_view pattern)
     {
+        ++mounting_;
+        const int result = mount_matches(pattern);
+        mounted_ = true;
+        --mounting_;
+        return result;
+    }
+
+    int mount_matches(std::u16string_view pattern)
+    {
         std::vector<rothmel::platform::find_data_t> found;
         if (rothmel::platform::FindFiles(pattern, found) != 0)
             return 0;
@@ -156,12 +166,17 @@ public:
         auto archive = std::make_unique<mounted_archive_t>();
         archive->path.assign(path);
         auto job = std::make_unique<index_job_t>();
+        PakIndex pakIndex;
         std::uint32_t error = 0;
         if (!archive->file.open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
                                 FILE_FLAG_RANDOM_ACCESS | FILE_ATTRIBUTE_NORMAL))
             error = archive->file.lastError;
         else
-            error = ReadPakIndex(archive->file, job->index);
+            error = ReadPakIndex(archive->file, pakIndex);
+        // The index is checked before the archive counts as mounted, so that a damaged one is
+        // refused like any other broken archive; only the merge into the map is left to its thread.
+        if (error == 0)
+            error = ParsePakIndex(pakIndex, job->entries);
         if (error == 0 && archive_count() > 0xFFFF)
             error = ERROR_TOO_MANY_OPEN_FILES;
         if (error != 0) {
@@ -171,8 +186,8 @@ public:
             return 0;
         }
         lastError_ = 0;
-        archive->dataStart = job->index.dataStart;
-        job->path.assign(path);
+        archive->dataStart = pakIndex.dataStart;
+        job->rootCount = pakIndex.indexHeader.rootCount;
         job->upperTag = rothmel::platform::ToUpperText(CurrentLanguageTag());
         job->event = event;
         {
@@ -180,13 +195,20 @@ public:
             job->number = static_cast<std::uint16_t>(archives_.size());
             archives_.push_back(std::move(archive));
         }
-        std::lock_guard lock(threadsLock_);
-        threads_.emplace_back([this, job = std::move(job)] { index(*job); });
+        {
+            std::lock_guard lock(threadsLock_);
+            threads_.emplace_back([this, job = std::move(job)] { index(*job); });
+        }
+        mounted_ = true;
         return 1;
     }
 
+    // Nothing is ready before the archives are mounted: a reader that asked earlier would take
+    // the missing members for good.
     bool ready()
     {
+        if (!mounted_ || mounting_ > 0)
+            return false;
         std::lock_guard lock(eventsLock_);
         for (const auto& event : events_)
             if (!event->wait(0))
@@ -244,6 +266,7 @@ public:
         while (!archives_.empty())
             archives_.pop_back();
         lastError_ = 0;
+        mounted_ = false;
     }
 
     void close_events()
@@ -263,16 +286,11 @@ private:
 
     void index(index_job_t& job)
     {
-        std::vector<PakIndexEntry> entries;
-        const std::uint32_t error = ParsePakIndex(job.index, entries);
-        job.index.index = {};
-        if (error != 0) {
-            lastError_ = error;
-            LogArchiveError(job.path, error);
-        } else {
+        {
             std::unique_lock lock(indexLock_);
-            index_merger_t(entries, job.number, job.upperTag).merge(root_, job.index.indexHeader.rootCount, 0, 0);
+            index_merger_t(job.entries, job.number, job.upperTag).merge(root_, job.rootCount, 0, 0);
         }
+        job.entries = {};
         job.event->set();
     }
 
@@ -364,6 +382,8 @@ private:
     std::vector<std::shared_ptr<event_t>> events_;
     std::vector<std::thread> threads_;
     std::atomic<std::uint32_t> lastError_ = 0;
+    std::atomic<bool> mounted_ = false;
+    std::atomic<int> mounting_ = 0;
 };
 
 archive_registry_t& Registry()

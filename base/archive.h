@@ -45,7 +45,8 @@ struct ArchiveFindData {
 int MountArchives(std::u16string_view pattern);
 // Opens one archive and starts its index thread: 1 or 0 (logged; last archive error set).
 int OpenArchive(std::u16string_view path);
-// True when every mounted archive's index is in the map; never waits.
+// True once the archives are mounted (MountArchives or OpenArchive has run, even when nothing
+// matched) and every mounted archive's index is in the map; false before. Never waits.
 bool ArchivesReady();
 // Looks a path up (case-insensitive; a leading program folder is removed; the last component
 // may be a wildcard). Waits for index threads still running. Last archive error 2 on a miss.
