@@ -10,6 +10,7 @@
 #include "base/debug_log.h"
 #include "base/file.h"
 #include "base/language_tag.h"
+#include "base/loose_files.h"
 #include "platform/fs.h"
 #include "platform/sync.h"
 
@@ -54,6 +55,21 @@ void LogArchiveError(std::u16string_view path, std::uint32_t error)
 }
 
 bool HasWildcard(std::u16string_view text) { return text.find_first_of(u"*?") != std::u16string_view::npos; }
+
+// The upper-case program folder with a trailing backslash, folded once per folder rather than
+// on every lookup.
+const std::u16string& FoldedProgramFolder()
+{
+    thread_local std::u16string source, folded;
+    const std::u16string folder = rothmel::platform::GetProgramFolder();
+    if (folder != source || folded.empty()) {
+        folded = rothmel::platform::ToUpperText(folder);
+        if (folded.empty() || (folded.back() != u'\\' && folded.back() != u'/'))
+            folded += u'\\';
+        source = folder;
+    }
+    return folded;
+}
 
 bool SameSeparatorBlind(char16_t a, char16_t b)
 {
@@ -127,12 +143,13 @@ private:
 
 class archive_registry_t {
 public:
-    archive_registry_t() : readBuffer_(kPakChunkSize) {}
+    archive_registry_t() = default;
     ~archive_registry_t() { unmount(); }
 
     int mount(std::u16string_view pattern)
     {
         ++mounting_;
+        ListLooseFiles();
         const int result = mount_matches(pattern);
         mounted_ = true;
         --mounting_;
@@ -159,6 +176,7 @@ public:
     int open(std::u16string_view path)
     {
         auto event = std::make_shared<event_t>(event_t::reset_t::manual);
+        ++pendingIndexes_;
         {
             std::lock_guard lock(eventsLock_);
             events_.push_back(event);
@@ -183,6 +201,7 @@ public:
             lastError_ = error;
             LogArchiveError(path, error);
             event->set();
+            --pendingIndexes_;
             return 0;
         }
         lastError_ = 0;
@@ -226,16 +245,18 @@ public:
     bool read(std::u16string_view path, void* buffer, std::uint32_t bufferSize, std::uint32_t* sizeOut)
     {
         ArchiveFindData findData;
-        PakIndexRecord record;
-        std::uint16_t number = 0;
-        wait_for_index();
-        {
-            std::shared_lock lock(indexLock_);
-            if (!find_locked(findData, path))
-                return false;
-            record = findData.entry->record;
-            number = findData.entry->archive;
-        }
+        return find(findData, path) && read_entry(findData, path, buffer, bufferSize, sizeOut);
+    }
+
+    // Entries and archives stay put until unmounting, so the read needs no lock of its own: the
+    // member comes with positioned reads on the shared handle and is inflated by the caller's
+    // thread, while other threads read theirs.
+    bool read_entry(const ArchiveFindData& findData, std::u16string_view path, void* buffer, std::uint32_t bufferSize,
+                    std::uint32_t* sizeOut)
+    {
+        if (findData.entry == nullptr)
+            return false;
+        const PakIndexRecord record = findData.entry->record;
         const auto size = static_cast<std::uint32_t>(record.size);
         if (buffer == nullptr) {
             if (sizeOut != nullptr)
@@ -244,10 +265,15 @@ public:
         }
         if (sizeOut != nullptr)
             *sizeOut = std::min(bufferSize, size);
-        std::lock_guard lock(archiveLock_);
-        mounted_archive_t& archive = *archives_.at(number);
+        const mounted_archive_t* mounted = nullptr;
+        {
+            std::lock_guard lock(archiveLock_);
+            mounted = archives_.at(findData.entry->archive).get();
+        }
+        const mounted_archive_t& archive = *mounted;
+        thread_local std::vector<std::uint8_t> readBuffer(kPakChunkSize);
         const std::uint32_t error =
-            ReadPakMember(archive.file, archive.dataStart, record, buffer, bufferSize, readBuffer_.data());
+            ReadPakMemberAt(archive.file.handle, archive.dataStart, record, buffer, bufferSize, readBuffer.data());
         if (error != 0) {
             lastError_ = error;
             DebugPrintfW(u"ReadArchiveMember: \"%s\" in \"%s\": error: %S", std::u16string(path).c_str(),
@@ -267,6 +293,7 @@ public:
             archives_.pop_back();
         lastError_ = 0;
         mounted_ = false;
+        ForgetLooseFiles();
     }
 
     void close_events()
@@ -292,11 +319,14 @@ private:
         }
         job.entries = {};
         job.event->set();
+        --pendingIndexes_;
     }
 
     // Lookups see every mounted archive: they wait for index threads still walking.
     void wait_for_index()
     {
+        if (pendingIndexes_.load(std::memory_order_acquire) == 0)
+            return;
         std::vector<std::shared_ptr<event_t>> events;
         {
             std::lock_guard lock(eventsLock_);
@@ -320,7 +350,7 @@ private:
     bool find_locked(ArchiveFindData& findData, std::u16string_view path)
     {
         std::u16string upper = rothmel::platform::ToUpperText(path);
-        const std::u16string folder = GetProgramFolderUpper();
+        const std::u16string& folder = FoldedProgramFolder();
         if (upper.size() >= folder.size() &&
             std::equal(folder.begin(), folder.end(), upper.begin(), SameSeparatorBlind))
             upper.erase(0, folder.size());
@@ -330,7 +360,7 @@ private:
             rest.remove_prefix(1);
         const ArchiveNameMap* map = &root_;
         for (std::size_t slash = rest.find(u'\\'); slash != std::u16string_view::npos; slash = rest.find(u'\\')) {
-            const auto it = map->find(std::u16string(rest.substr(0, slash)));
+            const auto it = map->find(rest.substr(0, slash));
             if (it == map->end() || !it->second.children)
                 return miss();
             map = it->second.children.get();
@@ -339,7 +369,7 @@ private:
         const ArchiveEntry* entry = nullptr;
         const std::u16string* key = nullptr;
         if (!HasWildcard(rest)) {
-            const auto it = map->find(std::u16string(rest));
+            const auto it = map->find(rest);
             if (it != map->end()) {
                 key = &it->first;
                 entry = &it->second;
@@ -378,12 +408,13 @@ private:
     std::mutex threadsLock_;
     ArchiveNameMap root_;
     std::vector<std::unique_ptr<mounted_archive_t>> archives_;
-    std::vector<std::uint8_t> readBuffer_;
     std::vector<std::shared_ptr<event_t>> events_;
     std::vector<std::thread> threads_;
     std::atomic<std::uint32_t> lastError_ = 0;
     std::atomic<bool> mounted_ = false;
     std::atomic<int> mounting_ = 0;
+    // Archives opened whose index is not in the map yet: lookups wait only while there are any.
+    std::atomic<int> pendingIndexes_ = 0;
 };
 
 archive_registry_t& Registry()
@@ -394,7 +425,7 @@ archive_registry_t& Registry()
 
 }  // namespace
 
-std::size_t ArchiveKeyHash::operator()(const std::u16string& key) const noexcept
+std::size_t ArchiveKeyHash::operator()(std::u16string_view key) const noexcept
 {
     std::uint32_t hash = 0x811C9DC5u;
     for (const char16_t unit : key) {
@@ -417,6 +448,12 @@ bool ReadArchiveMember(std::u16string_view path, void* buffer, std::uint32_t buf
     return Registry().read(path, buffer, bufferSize, sizeOut);
 }
 
+bool ReadArchiveEntry(const ArchiveFindData& findData, std::u16string_view path, void* buffer, std::uint32_t bufferSize,
+                      std::uint32_t* sizeOut)
+{
+    return Registry().read_entry(findData, path, buffer, bufferSize, sizeOut);
+}
+
 bool MatchWildcard(std::u16string_view pattern, std::u16string_view name)
 {
     return rothmel::platform::WildcardMatches(pattern, name);
@@ -428,10 +465,4 @@ void CloseArchiveEvents() { Registry().close_events(); }
 
 std::uint32_t GetLastArchiveError() { return Registry().last_error(); }
 
-std::u16string GetProgramFolderUpper()
-{
-    std::u16string folder = rothmel::platform::ToUpperText(rothmel::platform::GetProgramFolder());
-    if (folder.empty() || (folder.back() != u'\\' && folder.back() != u'/'))
-        folder += u'\\';
-    return folder;
-}
+std::u16string GetProgramFolderUpper() { return FoldedProgramFolder(); }

@@ -239,32 +239,39 @@ std::uint32_t ParsePakIndex(const PakIndex& index, std::vector<PakIndexEntry>& e
     return 0;
 }
 
-std::uint32_t ReadPakMember(_CFile& file, std::uint64_t dataStart, const PakIndexRecord& record, void* buffer,
-                            std::uint32_t bufferSize, std::uint8_t* readBuffer)
+std::uint32_t ReadPakMemberAt(const rothmel::platform::file_t& file, std::uint64_t dataStart,
+                              const PakIndexRecord& record, void* buffer, std::uint32_t bufferSize,
+                              std::uint8_t* readBuffer)
 {
     const auto size = static_cast<std::uint32_t>(record.size);
     const std::uint32_t wanted = std::min(bufferSize, size);
     if (wanted == 0)
         return 0;
-    if (!file.seek64(static_cast<std::int64_t>(dataStart + record.dataOffset)))
-        return file.lastError;
     z_stream stream{};
     if (inflateInit2(&stream, -15) != Z_OK)
         return ERROR_NOT_ENOUGH_MEMORY;
     stream.next_out = static_cast<Bytef*>(buffer);
     stream.avail_out = wanted;
     std::uint32_t error = 0;
+    std::uint64_t position = dataStart + record.dataOffset;
     std::uint32_t remaining = record.packedSize;
     int result = Z_OK;
     // A whole member must end its stream exactly; a partial read stops once the buffer is full.
+    // A member of up to one chunk comes with a single positioned read.
     const bool whole = wanted == size;
     while (result != Z_STREAM_END && (whole || stream.avail_out > 0)) {
         if (stream.avail_in == 0) {
             if (remaining == 0)
                 break;
             const std::uint32_t chunk = std::min(remaining, kPakChunkSize);
-            if ((error = ReadExactly(file, readBuffer, chunk)) != 0)
+            std::uint32_t done = 0;
+            if ((error = file.read_at(position, readBuffer, chunk, done)) != 0)
                 break;
+            if (done != chunk) {
+                error = ERROR_HANDLE_EOF;
+                break;
+            }
+            position += chunk;
             remaining -= chunk;
             stream.next_in = readBuffer;
             stream.avail_in = chunk;
@@ -280,4 +287,13 @@ std::uint32_t ReadPakMember(_CFile& file, std::uint64_t dataStart, const PakInde
     if (error != 0)
         return error;
     return complete ? 0 : ERROR_INVALID_DATA;
+}
+
+std::uint32_t ReadPakMember(_CFile& file, std::uint64_t dataStart, const PakIndexRecord& record, void* buffer,
+                            std::uint32_t bufferSize, std::uint8_t* readBuffer)
+{
+    const std::uint32_t error = ReadPakMemberAt(file.handle, dataStart, record, buffer, bufferSize, readBuffer);
+    if (error != 0 && error != ERROR_INVALID_DATA)
+        file.lastError = error;
+    return error;
 }
