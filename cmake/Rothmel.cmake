@@ -7,6 +7,13 @@ function(rothmel_warnings target)
   endif()
 endfunction()
 
+# Test programs compile without optimisation in the ci preset (Debug): their code is most of
+# the build and takes three times as long at -O1, while the code under test keeps the preset's
+# flags.
+function(rothmel_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+endfunction()
+
 if(ROTHMEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -66,6 +73,7 @@ function(rothmel_add_tests area)
     ROTHMEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
   target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
   rothmel_warnings(${target})
+  rothmel_test_code(${target})
   if(NOT ARG_DISPLAY_SUITES)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${area})
     return()
