@@ -1,5 +1,6 @@
 #include "base/localized_path.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/debug_log.h"
@@ -20,7 +21,9 @@ bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b)
 {
-    return rothmel::platform::ToUpperText(a) == rothmel::platform::ToUpperText(b);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char16_t x, char16_t y) {
+        return rothmel::platform::ToUpperChar(x) == rothmel::platform::ToUpperChar(y);
+    });
 }
 
 std::u16string CombineWithProgramFolder(std::u16string_view path)
