@@ -1,5 +1,6 @@
 #include "base/archive.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -9,6 +10,7 @@
 #include "base/debug_log.h"
 #include "base/file.h"
 #include "base/language_tag.h"
+#include "base/loose_files.h"
 #include "platform/fs.h"
 #include "platform/sync.h"
 
@@ -24,12 +26,12 @@ struct mounted_archive_t {
     std::uint64_t dataStart = 0;
 };
 
-// What an index thread needs: the archive's number, its inflated index and the language
+// What an index thread needs: the archive's number, its checked entries and the language
 // folders to merge, resolved when the archive was opened.
 struct index_job_t {
     std::uint16_t number = 0;
-    std::u16string path;
-    PakIndex index;
+    std::uint32_t rootCount = 0;
+    std::vector<PakIndexEntry> entries;
     std::u16string upperTag;
     std::shared_ptr<event_t> event;
 };
@@ -53,6 +55,21 @@ void LogArchiveError(std::u16string_view path, std::uint32_t error)
 }
 
 bool HasWildcard(std::u16string_view text) { return text.find_first_of(u"*?") != std::u16string_view::npos; }
+
+// The upper-case program folder with a trailing backslash, folded once per folder rather than
+// on every lookup.
+const std::u16string& FoldedProgramFolder()
+{
+    thread_local std::u16string source, folded;
+    const std::u16string folder = rothmel::platform::GetProgramFolder();
+    if (folder != source || folded.empty()) {
+        folded = rothmel::platform::ToUpperText(folder);
+        if (folded.empty() || (folded.back() != u'\\' && folded.back() != u'/'))
+            folded += u'\\';
+        source = folder;
+    }
+    return folded;
+}
 
 bool SameSeparatorBlind(char16_t a, char16_t b)
 {
@@ -126,10 +143,20 @@ private:
 
 class archive_registry_t {
 public:
-    archive_registry_t() : readBuffer_(kPakChunkSize) {}
+    archive_registry_t() = default;
     ~archive_registry_t() { unmount(); }
 
     int mount(std::u16string_view pattern)
+    {
+        ++mounting_;
+        ListLooseFiles();
+        const int result = mount_matches(pattern);
+        mounted_ = true;
+        --mounting_;
+        return result;
+    }
+
+    int mount_matches(std::u16string_view pattern)
     {
         std::vector<rothmel::platform::find_data_t> found;
         if (rothmel::platform::FindFiles(pattern, found) != 0)
@@ -149,6 +176,7 @@ public:
     int open(std::u16string_view path)
     {
         auto event = std::make_shared<event_t>(event_t::reset_t::manual);
+        ++pendingIndexes_;
         {
             std::lock_guard lock(eventsLock_);
             events_.push_back(event);
@@ -156,23 +184,29 @@ public:
         auto archive = std::make_unique<mounted_archive_t>();
         archive->path.assign(path);
         auto job = std::make_unique<index_job_t>();
+        PakIndex pakIndex;
         std::uint32_t error = 0;
         if (!archive->file.open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
                                 FILE_FLAG_RANDOM_ACCESS | FILE_ATTRIBUTE_NORMAL))
             error = archive->file.lastError;
         else
-            error = ReadPakIndex(archive->file, job->index);
+            error = ReadPakIndex(archive->file, pakIndex);
+        // The index is checked before the archive counts as mounted, so that a damaged one is
+        // refused like any other broken archive; only the merge into the map is left to its thread.
+        if (error == 0)
+            error = ParsePakIndex(pakIndex, job->entries);
         if (error == 0 && archive_count() > 0xFFFF)
             error = ERROR_TOO_MANY_OPEN_FILES;
         if (error != 0) {
             lastError_ = error;
             LogArchiveError(path, error);
             event->set();
+            --pendingIndexes_;
             return 0;
         }
         lastError_ = 0;
-        archive->dataStart = job->index.dataStart;
-        job->path.assign(path);
+        archive->dataStart = pakIndex.dataStart;
+        job->rootCount = pakIndex.indexHeader.rootCount;
         job->upperTag = rothmel::platform::ToUpperText(CurrentLanguageTag());
         job->event = event;
         {
@@ -180,13 +214,20 @@ public:
             job->number = static_cast<std::uint16_t>(archives_.size());
             archives_.push_back(std::move(archive));
         }
-        std::lock_guard lock(threadsLock_);
-        threads_.emplace_back([this, job = std::move(job)] { index(*job); });
+        {
+            std::lock_guard lock(threadsLock_);
+            threads_.emplace_back([this, job = std::move(job)] { index(*job); });
+        }
+        mounted_ = true;
         return 1;
     }
 
+    // Nothing is ready before the archives are mounted: a reader that asked earlier would take
+    // the missing members for good.
     bool ready()
     {
+        if (!mounted_ || mounting_ > 0)
+            return false;
         std::lock_guard lock(eventsLock_);
         for (const auto& event : events_)
             if (!event->wait(0))
@@ -204,16 +245,18 @@ public:
     bool read(std::u16string_view path, void* buffer, std::uint32_t bufferSize, std::uint32_t* sizeOut)
     {
         ArchiveFindData findData;
-        PakIndexRecord record;
-        std::uint16_t number = 0;
-        wait_for_index();
-        {
-            std::shared_lock lock(indexLock_);
-            if (!find_locked(findData, path))
-                return false;
-            record = findData.entry->record;
-            number = findData.entry->archive;
-        }
+        return find(findData, path) && read_entry(findData, path, buffer, bufferSize, sizeOut);
+    }
+
+    // Entries and archives stay put until unmounting, so the read needs no lock of its own: the
+    // member comes with positioned reads on the shared handle and is inflated by the caller's
+    // thread, while other threads read theirs.
+    bool read_entry(const ArchiveFindData& findData, std::u16string_view path, void* buffer, std::uint32_t bufferSize,
+                    std::uint32_t* sizeOut)
+    {
+        if (findData.entry == nullptr)
+            return false;
+        const PakIndexRecord record = findData.entry->record;
         const auto size = static_cast<std::uint32_t>(record.size);
         if (buffer == nullptr) {
             if (sizeOut != nullptr)
@@ -222,10 +265,15 @@ public:
         }
         if (sizeOut != nullptr)
             *sizeOut = std::min(bufferSize, size);
-        std::lock_guard lock(archiveLock_);
-        mounted_archive_t& archive = *archives_.at(number);
+        const mounted_archive_t* mounted = nullptr;
+        {
+            std::lock_guard lock(archiveLock_);
+            mounted = archives_.at(findData.entry->archive).get();
+        }
+        const mounted_archive_t& archive = *mounted;
+        thread_local std::vector<std::uint8_t> readBuffer(kPakChunkSize);
         const std::uint32_t error =
-            ReadPakMember(archive.file, archive.dataStart, record, buffer, bufferSize, readBuffer_.data());
+            ReadPakMemberAt(archive.file.handle, archive.dataStart, record, buffer, bufferSize, readBuffer.data());
         if (error != 0) {
             lastError_ = error;
             DebugPrintfW(u"ReadArchiveMember: \"%s\" in \"%s\": error: %S", std::u16string(path).c_str(),
@@ -244,6 +292,8 @@ public:
         while (!archives_.empty())
             archives_.pop_back();
         lastError_ = 0;
+        mounted_ = false;
+        ForgetLooseFiles();
     }
 
     void close_events()
@@ -263,22 +313,20 @@ private:
 
     void index(index_job_t& job)
     {
-        std::vector<PakIndexEntry> entries;
-        const std::uint32_t error = ParsePakIndex(job.index, entries);
-        job.index.index = {};
-        if (error != 0) {
-            lastError_ = error;
-            LogArchiveError(job.path, error);
-        } else {
+        {
             std::unique_lock lock(indexLock_);
-            index_merger_t(entries, job.number, job.upperTag).merge(root_, job.index.indexHeader.rootCount, 0, 0);
+            index_merger_t(job.entries, job.number, job.upperTag).merge(root_, job.rootCount, 0, 0);
         }
+        job.entries = {};
         job.event->set();
+        --pendingIndexes_;
     }
 
     // Lookups see every mounted archive: they wait for index threads still walking.
     void wait_for_index()
     {
+        if (pendingIndexes_.load(std::memory_order_acquire) == 0)
+            return;
         std::vector<std::shared_ptr<event_t>> events;
         {
             std::lock_guard lock(eventsLock_);
@@ -302,7 +350,7 @@ private:
     bool find_locked(ArchiveFindData& findData, std::u16string_view path)
     {
         std::u16string upper = rothmel::platform::ToUpperText(path);
-        const std::u16string folder = GetProgramFolderUpper();
+        const std::u16string& folder = FoldedProgramFolder();
         if (upper.size() >= folder.size() &&
             std::equal(folder.begin(), folder.end(), upper.begin(), SameSeparatorBlind))
             upper.erase(0, folder.size());
@@ -312,7 +360,7 @@ private:
             rest.remove_prefix(1);
         const ArchiveNameMap* map = &root_;
         for (std::size_t slash = rest.find(u'\\'); slash != std::u16string_view::npos; slash = rest.find(u'\\')) {
-            const auto it = map->find(std::u16string(rest.substr(0, slash)));
+            const auto it = map->find(rest.substr(0, slash));
             if (it == map->end() || !it->second.children)
                 return miss();
             map = it->second.children.get();
@@ -321,7 +369,7 @@ private:
         const ArchiveEntry* entry = nullptr;
         const std::u16string* key = nullptr;
         if (!HasWildcard(rest)) {
-            const auto it = map->find(std::u16string(rest));
+            const auto it = map->find(rest);
             if (it != map->end()) {
                 key = &it->first;
                 entry = &it->second;
@@ -360,10 +408,13 @@ private:
     std::mutex threadsLock_;
     ArchiveNameMap root_;
     std::vector<std::unique_ptr<mounted_archive_t>> archives_;
-    std::vector<std::uint8_t> readBuffer_;
     std::vector<std::shared_ptr<event_t>> events_;
     std::vector<std::thread> threads_;
     std::atomic<std::uint32_t> lastError_ = 0;
+    std::atomic<bool> mounted_ = false;
+    std::atomic<int> mounting_ = 0;
+    // Archives opened whose index is not in the map yet: lookups wait only while there are any.
+    std::atomic<int> pendingIndexes_ = 0;
 };
 
 archive_registry_t& Registry()
@@ -374,7 +425,7 @@ archive_registry_t& Registry()
 
 }  // namespace
 
-std::size_t ArchiveKeyHash::operator()(const std::u16string& key) const noexcept
+std::size_t ArchiveKeyHash::operator()(std::u16string_view key) const noexcept
 {
     std::uint32_t hash = 0x811C9DC5u;
     for (const char16_t unit : key) {
@@ -397,6 +448,12 @@ bool ReadArchiveMember(std::u16string_view path, void* buffer, std::uint32_t buf
     return Registry().read(path, buffer, bufferSize, sizeOut);
 }
 
+bool ReadArchiveEntry(const ArchiveFindData& findData, std::u16string_view path, void* buffer, std::uint32_t bufferSize,
+                      std::uint32_t* sizeOut)
+{
+    return Registry().read_entry(findData, path, buffer, bufferSize, sizeOut);
+}
+
 bool MatchWildcard(std::u16string_view pattern, std::u16string_view name)
 {
     return rothmel::platform::WildcardMatches(pattern, name);
@@ -408,10 +465,4 @@ void CloseArchiveEvents() { Registry().close_events(); }
 
 std::uint32_t GetLastArchiveError() { return Registry().last_error(); }
 
-std::u16string GetProgramFolderUpper()
-{
-    std::u16string folder = rothmel::platform::ToUpperText(rothmel::platform::GetProgramFolder());
-    if (folder.empty() || (folder.back() != u'\\' && folder.back() != u'/'))
-        folder += u'\\';
-    return folder;
-}
+std::u16string GetProgramFolderUpper() { return FoldedProgramFolder(); }

@@ -14,13 +14,14 @@
 
 struct ArchiveEntry;
 
-// FNV-1a over the key's UTF-16LE bytes.
+// FNV-1a over the key's UTF-16LE bytes; lookups take a view of the key without a copy.
 struct ArchiveKeyHash {
-    std::size_t operator()(const std::u16string& key) const noexcept;
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view key) const noexcept;
 };
 
 // Upper-case key → entry; one map per folder.
-struct ArchiveNameMap : std::unordered_map<std::u16string, ArchiveEntry, ArchiveKeyHash> {};
+struct ArchiveNameMap : std::unordered_map<std::u16string, ArchiveEntry, ArchiveKeyHash, std::equal_to<>> {};
 
 struct ArchiveEntry {
     PakIndexRecord record;
@@ -45,7 +46,8 @@ struct ArchiveFindData {
 int MountArchives(std::u16string_view pattern);
 // Opens one archive and starts its index thread: 1 or 0 (logged; last archive error set).
 int OpenArchive(std::u16string_view path);
-// True when every mounted archive's index is in the map; never waits.
+// True once the archives are mounted (MountArchives or OpenArchive has run, even when nothing
+// matched) and every mounted archive's index is in the map; false before. Never waits.
 bool ArchivesReady();
 // Looks a path up (case-insensitive; a leading program folder is removed; the last component
 // may be a wildcard). Waits for index threads still running. Last archive error 2 on a miss.
@@ -54,6 +56,9 @@ bool FindArchiveEntry(ArchiveFindData& findData, std::u16string_view path);
 // inflated member; a damaged member is a failed read.
 bool ReadArchiveMember(std::u16string_view path, void* buffer, std::uint32_t bufferSize,
                        std::uint32_t* sizeOut);
+// The same for an entry FindArchiveEntry found (path only names it in the log): no second lookup.
+bool ReadArchiveEntry(const ArchiveFindData& findData, std::u16string_view path, void* buffer,
+                      std::uint32_t bufferSize, std::uint32_t* sizeOut);
 // Windows-style wildcard test, case-insensitive: '*' any run, '?' one character.
 bool MatchWildcard(std::u16string_view pattern, std::u16string_view name);
 // Empties the map and closes every archive (process exit; also lets tests start afresh).

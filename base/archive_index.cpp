@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "base/file.h"
 #include "platform/codepage.h"
@@ -243,20 +244,22 @@ std::uint32_t ParsePakIndex(const PakIndex& index, std::vector<PakIndexEntry>& e
     return 0;
 }
 
-std::uint32_t StreamPakMember(_CFile& file, std::uint64_t dataStart, const PakIndexRecord& record,
-                              std::uint32_t wanted, std::uint8_t* readBuffer, const PakMemberSink& sink)
+namespace {
+
+// The one inflate loop of member reads, with positioned reads that leave the file position alone.
+// Output goes into `window` and is handed to `sink` whenever the window is full and at the end:
+// a read into memory gives the whole buffer as its window (its sink copies nothing), a streamed
+// read a window of one chunk.
+std::uint32_t InflateMember(const rothmel::platform::file_t& file, std::uint64_t dataStart,
+                            const PakIndexRecord& record, std::uint32_t wanted, std::uint8_t* readBuffer,
+                            std::span<std::uint8_t> window, const PakMemberSink& sink)
 {
     const auto size = static_cast<std::uint32_t>(record.size);
-    wanted = std::min(wanted, size);
     if (wanted == 0)
         return 0;
-    if (!file.seek64(static_cast<std::int64_t>(dataStart + record.dataOffset)))
-        return file.lastError;
     z_stream stream{};
     if (inflateInit2(&stream, -15) != Z_OK)
         return ERROR_NOT_ENOUGH_MEMORY;
-    // The output goes through a window of at most one chunk, handed to the sink whenever full.
-    std::vector<std::uint8_t> window(std::min(wanted, kPakChunkSize));
     std::uint32_t left = wanted;  // bytes not yet handed to the sink
     auto open_window = [&] {
         stream.next_out = window.data();
@@ -269,6 +272,7 @@ std::uint32_t StreamPakMember(_CFile& file, std::uint64_t dataStart, const PakIn
     };
     open_window();
     std::uint32_t error = 0;
+    std::uint64_t position = dataStart + record.dataOffset;
     std::uint32_t remaining = record.packedSize;
     int result = Z_OK;
     // A whole member must end its stream exactly; a partial read stops once enough is out.
@@ -278,8 +282,14 @@ std::uint32_t StreamPakMember(_CFile& file, std::uint64_t dataStart, const PakIn
             if (remaining == 0)
                 break;
             const std::uint32_t chunk = std::min(remaining, kPakChunkSize);
-            if ((error = ReadExactly(file, readBuffer, chunk)) != 0)
+            std::uint32_t done = 0;
+            if ((error = file.read_at(position, readBuffer, chunk, done)) != 0)
                 break;
+            if (done != chunk) {
+                error = ERROR_HANDLE_EOF;
+                break;
+            }
+            position += chunk;
             remaining -= chunk;
             stream.next_in = readBuffer;
             stream.avail_in = chunk;
@@ -290,7 +300,7 @@ std::uint32_t StreamPakMember(_CFile& file, std::uint64_t dataStart, const PakIn
                 break;
             open_window();
             if (left > 0 && result == Z_BUF_ERROR)
-                continue;  // the window was full; inflate again into the new one
+                continue;  // the window was full; inflate again into the next one
         }
         if (result == Z_BUF_ERROR && stream.avail_out == 0 && stream.avail_in > 0)
             break;  // more output than the record declares
@@ -305,13 +315,36 @@ std::uint32_t StreamPakMember(_CFile& file, std::uint64_t dataStart, const PakIn
     return left == 0 && (!whole || result == Z_STREAM_END) ? 0 : ERROR_INVALID_DATA;
 }
 
+// A file error is kept on the file as its other reads do; damaged data is the archive's fault.
+std::uint32_t KeepFileError(_CFile& file, std::uint32_t error)
+{
+    if (error != 0 && error != ERROR_INVALID_DATA)
+        file.lastError = error;
+    return error;
+}
+
+}  // namespace
+
+std::uint32_t StreamPakMember(_CFile& file, std::uint64_t dataStart, const PakIndexRecord& record,
+                              std::uint32_t wanted, std::uint8_t* readBuffer, const PakMemberSink& sink)
+{
+    wanted = std::min(wanted, static_cast<std::uint32_t>(record.size));
+    std::vector<std::uint8_t> window(std::min(wanted, kPakChunkSize));
+    return KeepFileError(file, InflateMember(file.handle, dataStart, record, wanted, readBuffer, window, sink));
+}
+
+std::uint32_t ReadPakMemberAt(const rothmel::platform::file_t& file, std::uint64_t dataStart,
+                              const PakIndexRecord& record, void* buffer, std::uint32_t bufferSize,
+                              std::uint8_t* readBuffer)
+{
+    const std::uint32_t wanted = std::min(bufferSize, static_cast<std::uint32_t>(record.size));
+    const std::span<std::uint8_t> window(static_cast<std::uint8_t*>(buffer), wanted);
+    return InflateMember(file, dataStart, record, wanted, readBuffer, window,
+                         [](const std::uint8_t*, std::uint32_t) -> std::uint32_t { return 0; });
+}
+
 std::uint32_t ReadPakMember(_CFile& file, std::uint64_t dataStart, const PakIndexRecord& record, void* buffer,
                             std::uint32_t bufferSize, std::uint8_t* readBuffer)
 {
-    auto* out = static_cast<std::uint8_t*>(buffer);
-    return StreamPakMember(file, dataStart, record, bufferSize, readBuffer,
-                           [&out](const std::uint8_t* bytes, std::uint32_t count) -> std::uint32_t {
-                               out = std::copy_n(bytes, count, out);
-                               return 0;
-                           });
+    return KeepFileError(file, ReadPakMemberAt(file.handle, dataStart, record, buffer, bufferSize, readBuffer));
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs.h"
+
 class _CFile;
 
 inline constexpr std::uint32_t kPakHeaderSize = 16;
@@ -93,6 +95,11 @@ std::uint32_t ParsePakIndex(const PakIndex& index, std::vector<PakIndexEntry>& e
 // error, or ERROR_INVALID_DATA when the stream is damaged or yields too few bytes.
 std::uint32_t ReadPakMember(_CFile& file, std::uint64_t dataStart, const PakIndexRecord& record,
                             void* buffer, std::uint32_t bufferSize, std::uint8_t* readBuffer);
+// The same with positioned reads, leaving the file position alone, so that threads can read
+// members of one archive at once; a file error is returned and not stored anywhere.
+std::uint32_t ReadPakMemberAt(const rothmel::platform::file_t& file, std::uint64_t dataStart,
+                              const PakIndexRecord& record, void* buffer, std::uint32_t bufferSize,
+                              std::uint8_t* readBuffer);
 
 // Receives a member's bytes in order: 0 to go on, or an error number that ends the read.
 using PakMemberSink = std::function<std::uint32_t(const std::uint8_t* bytes, std::uint32_t count)>;

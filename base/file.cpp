@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/debug_log.h"
+#include "base/loose_files.h"
 #include "base/zip.h"
 
 namespace {
@@ -54,6 +55,8 @@ bool _CFile::open(std::u16string_view path, std::uint32_t access, std::uint32_t 
         if (!folder.empty() && folder.size() <= 32768 && rothmel::platform::CreateDirectories(folder) == 0)
             lastError = handle.open(path, access, share, disposition, flags);
     }
+    if (lastError == 0 && writable_)
+        NoteLooseFileWritten(path);
     return lastError == 0;
 }
 
@@ -172,6 +175,7 @@ int SaveFile(std::u16string_view path, const FileWriter& writer, bool flush)
         rothmel::platform::DeleteFile(temp);
         return 0;
     }
+    NoteLooseFileWritten(path);
     // The rename itself is made durable too, flush or not.
     if (!flush)
         rothmel::platform::SyncFolder(folder.empty() ? std::u16string(u".") : folder);

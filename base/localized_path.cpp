@@ -1,5 +1,6 @@
 #include "base/localized_path.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "base/file.h"
 #include "base/file_names.h"
 #include "base/language_tag.h"
+#include "base/loose_files.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/last_error.h"
@@ -21,7 +23,9 @@ bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b)
 {
-    return rothmel::platform::ToUpperText(a) == rothmel::platform::ToUpperText(b);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char16_t x, char16_t y) {
+        return rothmel::platform::ToUpperChar(x) == rothmel::platform::ToUpperChar(y);
+    });
 }
 
 std::u16string CombineWithProgramFolder(std::u16string_view path)
@@ -74,6 +78,23 @@ void FillFromDisk(ArchiveFindData& findData, const std::u16string& fullPath, con
 
 bool LocateOnDisk(const std::u16string& full, ArchiveFindData* findData, std::uint32_t* whereFound)
 {
+    // The listing of the program folder answers "not there" (the usual case: the file is in an
+    // archive) and "a file" without the disk; size and time of a file found come from the disk.
+    switch (FindLooseEntry(FoldPath(full))) {
+    case loose_entry_t::absent: return false;
+    case loose_entry_t::folder:
+        if (findData == nullptr)
+            return false;
+        break;
+    case loose_entry_t::file:
+        if (findData == nullptr) {
+            if (whereFound != nullptr)
+                *whereFound = kFoundOnDisk;
+            return true;
+        }
+        break;
+    case loose_entry_t::unknown: break;
+    }
     if (findData != nullptr) {
         std::vector<rothmel::platform::find_data_t> found;
         if (rothmel::platform::FindFiles(full, found) != 0)
@@ -94,6 +115,25 @@ bool LocateOnDisk(const std::u16string& full, ArchiveFindData* findData, std::ui
     if (whereFound != nullptr)
         *whereFound = kFoundOnDisk;
     return true;
+}
+
+// A candidate of a marker path on disk: the listing of the program folder answers from its
+// folded form where it can; listedAbsent tells whether the listing knows it is not there.
+bool LocateCandidate(const std::u16string& candidate, std::u16string_view folded, LocalizedPathInfo* info,
+                     bool& listedAbsent)
+{
+    ArchiveFindData* findData = info != nullptr ? info->findData : nullptr;
+    std::uint32_t* whereFound = info != nullptr ? info->whereFound : nullptr;
+    const loose_entry_t listed = FindLooseEntry(folded);
+    listedAbsent = listed == loose_entry_t::absent;
+    if (listedAbsent || (listed == loose_entry_t::folder && findData == nullptr))
+        return false;
+    if (listed == loose_entry_t::file && findData == nullptr) {
+        if (whereFound != nullptr)
+            *whereFound = kFoundOnDisk;
+        return true;
+    }
+    return LocateOnDisk(CombineWithProgramFolder(candidate), findData, whereFound);
 }
 
 void LogPath(const char16_t* message, const std::u16string& path)
@@ -241,30 +281,50 @@ void ResolveLocalizedPath(ResolvedPath& result, std::u16string path, LocalizedPa
             info->markerFound = false;
         return;
     }
-    const std::u16string prefix = path.substr(0, marker);
-    const std::u16string suffix = path.substr(marker + kLocalizeMarker.size());
-    std::vector<std::u16string> candidates;
+    const std::u16string_view prefix = std::u16string_view(path).substr(0, marker);
+    const std::u16string_view suffix = std::u16string_view(path).substr(marker + kLocalizeMarker.size());
     const std::u16string tag = CurrentLanguageTag();
+    const std::u16string fallback = EqualsIgnoringCase(tag, kEnglishTag) ? std::u16string() : std::u16string(kEnglishTag);
+    std::u16string_view tags[3];
+    std::size_t tagCount = 0;
     if (!tag.empty())
-        candidates.push_back(prefix + tag + u"\\" + suffix);
-    candidates.push_back(prefix + suffix);
-    if (const std::u16string fallback = GetFallbackLanguageTag(); !fallback.empty())
-        candidates.push_back(prefix + fallback + u"\\" + suffix);
+        tags[tagCount++] = tag;
+    tags[tagCount++] = {};
+    if (!fallback.empty())
+        tags[tagCount++] = fallback;
 
     if (info != nullptr) {
         info->markerFound = true;
         info->candidateFound = false;
     }
-    for (std::u16string& candidate : candidates) {
-        if (LocateFile(candidate, info != nullptr ? info->findData : nullptr,
-                       info != nullptr ? info->whereFound : nullptr, false)) {
+    // The path is folded once; each candidate's folded form is put together from the parts.
+    const std::u16string foldedPrefix = FoldPath(prefix);
+    const std::u16string foldedSuffix = FoldPath(suffix);
+    const std::u16string foldedTags[3] = {FoldPath(tags[0]), FoldPath(tags[1]), FoldPath(tags[2])};
+    std::u16string candidate, folded;
+    bool neutralAbsent = false;
+    for (std::size_t i = 0; i < tagCount; ++i) {
+        const std::u16string_view candidateTag = tags[i];
+        const std::u16string_view separator = candidateTag.empty() ? u"" : u"\\";
+        candidate.assign(prefix).append(candidateTag).append(separator).append(suffix);
+        folded.assign(rothmel::platform::IsAbsolutePath(candidate) ? std::u16string() : FoldPath(GetDataRoot()))
+            .append(foldedPrefix)
+            .append(foldedTags[i])
+            .append(separator)
+            .append(foldedSuffix);
+        bool listedAbsent = false;
+        const bool found = LocateCandidate(candidate, folded, info, listedAbsent);
+        if (candidateTag.empty())
+            neutralAbsent = listedAbsent;
+        if (found) {
             result.path = std::move(candidate);
             if (info != nullptr)
                 info->candidateFound = true;
             return;
         }
     }
-    result.path = prefix + suffix;
+    result.path.assign(prefix).append(suffix);
+    result.notOnDisk = neutralAbsent;
 }
 
 void GetLocalizedPath(ResolvedPath& result, std::u16string_view path, LocalizedPathInfo* info)
@@ -281,11 +341,14 @@ std::u16string LocalizedHostPath(std::u16string_view path)
     return rothmel::platform::HostPathText(CombineWithProgramFolder(resolved.path));
 }
 
-bool LocateFile(std::u16string_view path, ArchiveFindData* findData, std::uint32_t* whereFound, bool searchArchives)
+namespace {
+
+bool LocateFileAfterDisk(std::u16string_view path, ArchiveFindData* findData, std::uint32_t* whereFound,
+                         bool searchArchives, bool skipDisk)
 {
     if (path.empty())
         return false;
-    if (LocateOnDisk(CombineWithProgramFolder(path), findData, whereFound))
+    if (!skipDisk && LocateOnDisk(CombineWithProgramFolder(path), findData, whereFound))
         return true;
     if (!searchArchives)
         return false;
@@ -293,6 +356,13 @@ bool LocateFile(std::u16string_view path, ArchiveFindData* findData, std::uint32
         *whereFound = kFoundInArchives;
     ArchiveFindData local;
     return FindArchiveEntry(findData != nullptr ? *findData : local, ArchivePath(path));
+}
+
+}  // namespace
+
+bool LocateFile(std::u16string_view path, ArchiveFindData* findData, std::uint32_t* whereFound, bool searchArchives)
+{
+    return LocateFileAfterDisk(path, findData, whereFound, searchArchives, false);
 }
 
 int FileExists(std::u16string_view path, ArchiveFindData* findData, std::uint32_t* whereFound)
@@ -325,7 +395,7 @@ local_bytes_t ReadWholeFile(const ResolvedPath& path, std::uint32_t* sizeOut, st
 {
     ArchiveFindData found;
     std::uint32_t where = kFoundOnDisk;
-    if (!LocateFile(path.path, &found, &where, true)) {
+    if (!LocateFileAfterDisk(path.path, &found, &where, true, path.notOnDisk)) {
         LogPath(u"File not found.", path.path);
         return nullptr;
     }
@@ -347,7 +417,7 @@ local_bytes_t ReadWholeFile(const ResolvedPath& path, std::uint32_t* sizeOut, st
                          FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_NORMAL) &&
                file.read(buffer.get(), wanted, got);
     } else {
-        read = ReadArchiveMember(ArchivePath(path.path), buffer.get(), wanted, &got);
+        read = ReadArchiveEntry(found, path.path, buffer.get(), wanted, &got);
     }
     if (sizeOut != nullptr)
         *sizeOut = got;

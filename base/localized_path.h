@@ -21,6 +21,9 @@ inline constexpr std::uint32_t kFoundInArchives = 1;
 // The path to use after resolving the marker (empty stands for no path).
 struct ResolvedPath {
     std::u16string path;
+    // Set when resolving already found that no loose file has this path, so a read goes
+    // straight to the archives.
+    bool notOnDisk = false;
 };
 
 struct LocalizedPathInfo {

@@ -7,6 +7,13 @@ function(rothmel_warnings target)
   endif()
 endfunction()
 
+# Test programs compile without optimisation in the ci preset (Debug): their code is most of
+# the build and takes three times as long at -O1, while the code under test keeps the preset's
+# flags.
+function(rothmel_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+endfunction()
+
 # UBSan's default set leaves out float-to-integer overflow, which data can cause.
 if(ROTHMEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
@@ -49,10 +56,13 @@ function(rothmel_add_area name)
   endforeach()
 endfunction()
 
-# rothmel_add_tests(AREA [DEPENDS lib...])
-# One GoogleTest binary per area: every .cpp of tests/AREA.
+# rothmel_add_tests(AREA [DEPENDS lib...] [DISPLAY_SUITES suite...])
+# One GoogleTest binary per area: every .cpp of tests/AREA. Each test is registered on its own,
+# except the DISPLAY_SUITES, which need a real display: for them the whole binary runs once more
+# under a virtual X server (AREA.on_display), so they also meet whatever the other tests leave
+# behind in the process.
 function(rothmel_add_tests area)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;DISPLAY_SUITES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -67,5 +77,21 @@ function(rothmel_add_tests area)
     ROTHMEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
   target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
   rothmel_warnings(${target})
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${area})
+  rothmel_test_code(${target})
+  if(NOT ARG_DISPLAY_SUITES)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${area})
+    return()
+  endif()
+  list(TRANSFORM ARG_DISPLAY_SUITES APPEND ".*" OUTPUT_VARIABLE display_filter)
+  list(JOIN display_filter ":" display_filter)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${display_filter}"
+                       PROPERTIES LABELS ${area})
+  if(ROTHMEL_VIRTUAL_DISPLAY)
+    add_test(NAME ${area}.on_display COMMAND ${ROTHMEL_VIRTUAL_DISPLAY} 1280x1024x24 $<TARGET_FILE:${target}>)
+    # The desktop libraries a window system loads keep allocations to the end that leak checking
+    # cannot tell from ours.
+    set_tests_properties(${area}.on_display PROPERTIES LABELS ${area} TIMEOUT 300
+                         ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;LIBGL_ALWAYS_SOFTWARE=1;NO_AT_BRIDGE=1"
+                         RESOURCE_LOCK ${ROTHMEL_DISPLAY_LOCK})
+  endif()
 endfunction()

@@ -3,9 +3,11 @@
 # built table so that cells and hot spots match what the game reads.
 set(cursor_source ${CMAKE_CURRENT_SOURCE_DIR}/cursor/mainCursor.json)
 set(cursor_table ${DEMO_STAGE}/data/mainCursor.dat)
+demo_tool_inputs(datatool datatool_inputs)
+demo_tool_inputs(cursorsheet cursorsheet_inputs)
 demo_generate(data/mainCursor.dat
   COMMAND datatool cursor-build ${cursor_source} ${cursor_table}
-  DEPENDS datatool ${cursor_source})
+  DEPENDS ${datatool_inputs} ${cursor_source})
 
 # The sheet names come from the source; CMake runs again when it changes.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${cursor_source})
@@ -24,5 +26,5 @@ endif()
 foreach(image IN LISTS cursor_sheets)
   demo_generate(bmp/${image}.png
     COMMAND cursorsheet ${cursor_table} ${image} ${DEMO_STAGE}/bmp/${image}.png
-    DEPENDS cursorsheet ${cursor_table})
+    DEPENDS ${cursorsheet_inputs} ${cursor_table})
 endforeach()

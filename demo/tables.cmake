@@ -1,6 +1,7 @@
 # The game tables: FLD tables and the two tagged-value documents of the data folder, built by
 # datatool from the JSON sources in demo/tables.
 file(GLOB table_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tables/*.json)
+demo_tool_inputs(datatool datatool_inputs)
 set(value_documents btConfig btParam)
 foreach(source IN LISTS table_sources)
   get_filename_component(name ${source} NAME_WE)
@@ -11,5 +12,5 @@ foreach(source IN LISTS table_sources)
   endif()
   demo_generate(data/${name}.dat
     COMMAND datatool ${command} ${source} ${DEMO_STAGE}/data/${name}.dat
-    DEPENDS datatool ${source})
+    DEPENDS ${datatool_inputs} ${source})
 endforeach()

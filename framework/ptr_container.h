@@ -2,13 +2,16 @@
 // nodes, die or re-order themselves from inside their own calls. Entries are kept in a linked
 // list; expired entries are dropped lazily (at the ends when something is added while no pass
 // runs, anywhere by the outermost pass), and ordered containers re-sort only when their family's
-// generation counter moved since their last sort.
+// generation counter moved since their last sort. An index from each node to its entries lets a
+// removal find them without walking the list, so many nodes finishing in one frame cost time in
+// proportion to their number, not to its square.
 #pragma once
 #include <concepts>
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 #include "framework/noncopyable.h"
@@ -65,7 +68,12 @@ class container_t : noncopyable {
 public:
     static constexpr bool ordered = !std::is_same_v<Key, none_key>;
     using node_type = Node;
-    using entries_t = std::list<Ref>;
+    // key: the node the entry was added for, until the entry is emptied by a removal.
+    struct entry_t {
+        Ref ref;
+        const Node* key = nullptr;
+    };
+    using entries_t = std::list<entry_t>;
 
     container_t()
     {
@@ -86,10 +94,12 @@ public:
     void remove(const Node* object)
     {
         if (object == nullptr) return;
-        for (auto& entry : entries_) {
-            auto locked = traits::lock(entry);
-            if (locked.get() == object) entry = Ref();
+        const auto [first, last] = index_.equal_range(object);
+        for (auto it = first; it != last; ++it) {
+            it->second->ref = Ref();
+            it->second->key = nullptr;
         }
+        index_.erase(first, last);
     }
 
     // The pass: calls `call(node)` for every live entry in list order. The outermost pass erases
@@ -102,16 +112,16 @@ public:
             auto it = entries_.begin();
             while (it != entries_.end()) {
                 auto next = std::next(it);
-                if (auto locked = traits::lock(*it)) {
+                if (auto locked = traits::lock(it->ref)) {
                     call(*locked);
                 } else {
-                    entries_.erase(it);
+                    erase(it);
                 }
                 it = next;
             }
         } else {
             for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-                if (auto locked = traits::lock(*it)) call(*locked);
+                if (auto locked = traits::lock(it->ref)) call(*locked);
             }
         }
     }
@@ -125,9 +135,10 @@ public:
             if (generation == generation_seen_ || pass_depth_ != 0) return;
             generation_seen_ = generation;
             depth_guard guard(pass_depth_);
-            entries_.sort([](const Ref& a, const Ref& b) {
-                auto la = traits::lock(a);
-                auto lb = traits::lock(b);
+            // The list's own sort relinks nodes, so the index's positions stay valid.
+            entries_.sort([](const entry_t& a, const entry_t& b) {
+                auto la = traits::lock(a.ref);
+                auto lb = traits::lock(b.ref);
                 if (la && lb) return Key::live_less(*la, *lb);
                 return la != nullptr && lb == nullptr;
             });
@@ -137,10 +148,11 @@ public:
     // Frees every entry when idle, else empties each in place.
     void release_entries()
     {
+        index_.clear();
         if (pass_depth_ == 0) {
             entries_.clear();
         } else {
-            for (auto& entry : entries_) entry = Ref();
+            for (auto& entry : entries_) entry = entry_t{};
         }
     }
 
@@ -151,10 +163,10 @@ public:
     bool has_live_entry()
     {
         if (pass_depth_ == 0) {
-            while (!entries_.empty() && traits::expired(entries_.front())) entries_.pop_front();
+            while (!entries_.empty() && traits::expired(entries_.front().ref)) erase(entries_.begin());
         }
         for (const auto& entry : entries_) {
-            if (!traits::expired(entry)) return true;
+            if (!traits::expired(entry.ref)) return true;
         }
         return false;
     }
@@ -165,8 +177,8 @@ protected:
     void prune_ends()
     {
         if (pass_depth_ != 0) return;
-        while (!entries_.empty() && traits::expired(entries_.back())) entries_.pop_back();
-        while (!entries_.empty() && traits::expired(entries_.front())) entries_.pop_front();
+        while (!entries_.empty() && traits::expired(entries_.back().ref)) erase(std::prev(entries_.end()));
+        while (!entries_.empty() && traits::expired(entries_.front().ref)) erase(entries_.begin());
     }
 
     // Prunes, then appends a non-null node; true when something was appended.
@@ -177,7 +189,8 @@ protected:
         if (!node) return false;
         std::shared_ptr<Node> base = node;
         if constexpr (detail::keeps_weak_self<Node>) base->weak_self = base;
-        entries_.push_back(Ref(base));
+        entries_.push_back(entry_t{Ref(base), base.get()});
+        index_.emplace(base.get(), std::prev(entries_.end()));
         return true;
     }
 
@@ -199,6 +212,21 @@ protected:
     }
 
 private:
+    // Unlinks an entry and its place in the index.
+    void erase(typename entries_t::iterator entry)
+    {
+        if (entry->key != nullptr) {
+            const auto [first, last] = index_.equal_range(entry->key);
+            for (auto it = first; it != last; ++it) {
+                if (it->second == entry) {
+                    index_.erase(it);
+                    break;
+                }
+            }
+        }
+        entries_.erase(entry);
+    }
+
     struct depth_guard {
         explicit depth_guard(std::int32_t& depth) : depth(depth) { ++depth; }
         ~depth_guard() { --depth; }
@@ -206,6 +234,7 @@ private:
     };
 
     entries_t entries_;
+    std::unordered_multimap<const Node*, typename entries_t::iterator> index_;
     std::int32_t pass_depth_ = 0;
     std::int32_t generation_seen_ = 0;
 };

@@ -156,6 +156,8 @@ public:
 
     // Reads up to bytes; done tells how many arrived (fewer only at the end of the file).
     win32_error_t read(void* buffer, std::uint32_t bytes, std::uint32_t& done);
+    // The same at a position, leaving the file position alone: threads may share the handle.
+    win32_error_t read_at(std::uint64_t position, void* buffer, std::uint32_t bytes, std::uint32_t& done) const;
     // Writes all bytes; done tells how many were written before an error.
     win32_error_t write(const void* data, std::uint32_t bytes, std::uint32_t& done);
     // Moves to a position counted from the start of the file.

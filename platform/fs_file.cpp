@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -123,6 +124,28 @@ win32_error_t file_t::write(const void* data, std::uint32_t bytes, std::uint32_t
             return Win32ErrorFromErrno(errno);
         }
         done += static_cast<std::uint32_t>(put);
+    }
+    return 0;
+}
+
+win32_error_t file_t::read_at(std::uint64_t position, void* buffer, std::uint32_t bytes, std::uint32_t& done) const
+{
+    done = 0;
+    if (fd_ < 0)
+        return ERROR_INVALID_HANDLE;
+    if (position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+        return ERROR_NEGATIVE_SEEK;
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    while (done < bytes) {
+        const ssize_t got = ::pread(fd_, out + done, bytes - done, static_cast<off_t>(position + done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return Win32ErrorFromErrno(errno);
+        }
+        if (got == 0)
+            break;
+        done += static_cast<std::uint32_t>(got);
     }
     return 0;
 }

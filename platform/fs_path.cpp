@@ -198,7 +198,7 @@ std::u16string ToUpperText(std::u16string_view text)
 {
     std::u16string out(text);
     for (char16_t& c : out)
-        c = ToUpperChar(c);
+        c = c < 0x80 ? ((c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20) : c) : ToUpperChar(c);
     return out;
 }
 

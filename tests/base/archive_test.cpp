@@ -214,9 +214,14 @@ TEST_F(Archives, ZeroLengthArchiveIsEmpty)
     EXPECT_TRUE(ArchivesReady());
 }
 
-TEST_F(Archives, ReadyBeforeMountingAndAfterIndexing)
+// A reader that polls before mounting must not take "ready" for "nothing there".
+TEST_F(Archives, ReadyOnlyOnceMountedAndIndexed)
 {
-    EXPECT_TRUE(ArchivesReady());
+    EXPECT_FALSE(ArchivesReady()) << "before mounting";
+    EXPECT_EQ(Mount(), 0);
+    EXPECT_TRUE(ArchivesReady()) << "mounted, and there was nothing to mount";
+    UnmountArchives();
+    EXPECT_FALSE(ArchivesReady()) << "after unmounting";
     WriteArchive("data.pak", paktool::BuildPak(SampleTree()));
     ASSERT_EQ(Mount(), 1);
     for (int i = 0; i < 500 && !ArchivesReady(); ++i)
@@ -346,7 +351,7 @@ TEST_F(Archives, BrokenArchiveBesideAGoodOne)
         CloseArchiveEvents();
         WriteArchive("a_broken.pak", c.bytes);
         WriteArchive("b_good.pak", good);
-        Mount();
+        EXPECT_EQ(Mount(), 0) << "a broken archive is not mounted";
         std::uint32_t size = 0;
         EXPECT_EQ(Member(u"data\\good.dat"), "good");
         EXPECT_EQ(Member(u"data\\bad.dat"), "<missing>");

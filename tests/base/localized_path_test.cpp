@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/file.h"
 #include "base/file_names.h"
 #include "base/file_test_support.h"
 #include "base/localized_path.h"
@@ -105,9 +106,15 @@ TEST_F(LocalizedFiles, LooseFilesWinOverArchiveMembers)
     EXPECT_EQ(Load(CreateFileName(4, u"A")), "japanese a");
     EXPECT_EQ(Load(u"data\\only.dat", 2048), std::string(2048, 'o'));
 
-    WriteHostFile(program("data/a.dat"), "loose neutral a");
+    // The loose files are listed when the data set is mounted: one the game writes itself is
+    // seen at once, one put there behind its back from the next mount on.
+    const std::string neutral = "loose neutral a";
+    ASSERT_EQ(SaveFile(programWide("data\\a.dat"), neutral.data(), neutral.size(), false), 1);
     EXPECT_EQ(Load(CreateFileName(4, u"A")), "loose neutral a");
     WriteHostFile(program("ja-JP/data/a.dat"), "loose japanese a");
+    EXPECT_EQ(Load(CreateFileName(4, u"a")), "loose neutral a");
+    UnmountArchives();
+    ASSERT_EQ(Mount(), 1);
     EXPECT_EQ(Load(CreateFileName(4, u"a")), "loose japanese a");
 
     ArchiveFindData found;

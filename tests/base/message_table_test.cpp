@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "base/archive.h"
 #include "base/builtin_messages.h"
 #include "base/file_names.h"
 #include "platform/fs.h"
@@ -268,11 +269,13 @@ protected:
     void TearDown() override { fs::remove_all(folder_); }
 
     void Put(const std::string& text) { std::ofstream(folder_ / "en-US" / "data" / "local.json") << text; }
-    // Runs in the child: the file names of the data kinds over this test's program folder.
+    // Runs in the child: the file names of the data kinds over this test's program folder, and
+    // its archives (none) mounted, as start-up does before any text is read.
     void Start()
     {
         InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2");
         rothmel::platform::SetProgramFolder(folder_.u16string());
+        MountArchives(CreateFileName(0, u"*.pak"));
     }
 
     fs::path folder_;

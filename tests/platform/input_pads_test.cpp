@@ -3,8 +3,6 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
 
 using namespace platform::input;
@@ -14,7 +12,6 @@ class VirtualPad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_TRUE(InitPadSubsystem());
     }
 
@@ -129,7 +126,6 @@ TEST_F(VirtualPad, GameControllerReadsAsXInputUserZero)
 
 TEST(Pads, NoPadMeansNotConnected)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_TRUE(InitPadSubsystem());
     if (!EnumGamePads().empty()) {
         GTEST_SKIP() << "a real pad is attached";
