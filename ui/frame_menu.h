@@ -179,6 +179,11 @@ private:
     double activated_at_ = 0;
 };
 
+// Draws one menu (once a frame; nothing when finished or hidden).
+void DrawMenu(CMenu& menu);
+// Draws every open menu not drawn yet in this frame, the active one in front.
+void DrawAllMenus();
+
 // The shared default pictures NAME0.EXT .. NAME4.EXT (null: released).
 void SetDefaultFrameImages(const char16_t* path);
 const frame_pictures_t& DefaultFrameImages();

@@ -211,3 +211,109 @@ TEST(frame_picture_names_test, TheDigitGoesBeforeTheExtension)
 
 }  // namespace
 }  // namespace rothmel::test
+
+namespace rothmel::test {
+namespace {
+
+using namespace frame_menu;
+
+// Notes which menu received "before draw" and at which screen depth.
+struct draw_order_t {
+    std::vector<std::pair<int, float>>* order;
+    int id;
+
+    static int Callback(CMenu*, int code, std::intptr_t, void* user)
+    {
+        auto* self = static_cast<draw_order_t*>(user);
+        if (code == kBeforeDraw) self->order->emplace_back(self->id, D3D_ScreenDepth);
+        return 0;
+    }
+};
+
+class frame_menu_draw_test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetDebugLog();
+        ASSERT_TRUE(StartGdiPlus());
+    }
+    void TearDown() override
+    {
+        while (!CMenu::Menus().empty()) delete CMenu::Menus().back();
+        StopGdiPlus();
+    }
+    CMenu* Open(int id, std::int32_t layer, std::uint32_t flags = 0)
+    {
+        draw_order_t& who = who_.emplace_back(draw_order_t{&order_, id});
+        auto* menu = new CMenu();
+        menu->Open(kCentred, 30, &draw_order_t::Callback, &who, flags);
+        menu->AddItem({0, u"item", 0, u"", 0});
+        menu->layer = layer;
+        return menu;
+    }
+
+    std::vector<std::pair<int, float>> order_;
+    std::deque<draw_order_t> who_;
+    recording_device_t rec_;
+};
+
+TEST_F(frame_menu_draw_test, TheActiveMenuIsDrawnFirstInFrontAndTheOthersFromTheBackOfTheList)
+{
+    Open(1, 0);
+    Open(2, 1);
+    Open(3, 1, 0);
+    CMenu* finished = Open(4, 1);
+    finished->flags |= kFinished;
+    CMenu* active = Open(5, 0);
+    active->Activate();
+    DrawAllMenus();
+    ASSERT_EQ(order_.size(), 4u);
+    EXPECT_EQ(order_[0], (std::pair<int, float>{5, 0.01f}));
+    EXPECT_EQ(order_[1].first, 3);
+    EXPECT_EQ(order_[2].first, 2);
+    EXPECT_EQ(order_[1].second, order_[2].second) << "one layer, one depth";
+    EXPECT_EQ(order_[3].first, 1);
+    EXPECT_GT(order_[3].second, order_[2].second) << "another layer lies deeper";
+    EXPECT_EQ(D3D_ScreenDepth, 0.0f);
+
+    order_.clear();
+    for (CMenu* menu : CMenu::Menus()) menu->flags &= ~kDrawn;
+    active->layer = 2;
+    DrawAllMenus();
+    ASSERT_EQ(order_.size(), 4u);
+    EXPECT_EQ(order_.back().first, 5) << "an active menu of a non-zero layer is drawn last";
+}
+
+TEST_F(frame_menu_draw_test, DrawingLeavesTheDeviceAsItWas)
+{
+    IDirect3DDevice9* d = rec_.device();
+    d->SetRenderState(D3DRS_ZENABLE, 0);
+    d->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+    d->SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
+    d->SetFVF(D3DFVF_XYZ);
+    CMenu* menu = Open(1, 0, kBlurWanted);
+    menu->Activate();
+    DrawAllMenus();
+    EXPECT_FALSE(rec_.log().draws.empty());
+    EXPECT_EQ(rec_.render_state(D3DRS_ZENABLE), 0u);
+    EXPECT_EQ(rec_.render_state(D3DRS_ALPHATESTENABLE), 0u);
+    EXPECT_EQ(rec_.render_state(D3DRS_DESTBLEND), std::uint32_t{D3DBLEND_ZERO});
+    EXPECT_EQ(rec_.render_state(D3DRS_SCISSORTESTENABLE), 0u);
+    DWORD fvf = 0;
+    d->GetFVF(&fvf);
+    EXPECT_EQ(fvf, std::uint32_t{D3DFVF_XYZ});
+    EXPECT_NE(menu->flags & kBlurActive, 0u);
+}
+
+TEST_F(frame_menu_draw_test, HiddenAndFinishedMenusAreNotDrawn)
+{
+    Open(1, 0, kHidden);
+    Open(2, 0)->flags |= kFinished;
+    DrawAllMenus();
+    EXPECT_TRUE(order_.empty());
+    EXPECT_TRUE(rec_.log().draws.empty());
+}
+
+}  // namespace
+}  // namespace rothmel::test
