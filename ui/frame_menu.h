@@ -146,6 +146,8 @@ public:
     std::int32_t corner_height() const { return corner_height_; }
     const std::vector<menu_item_t>& items() const { return items_; }
     const frame_pictures_t& pictures() const { return pictures_; }
+    // Where the up mark, the down mark and the thumb were last drawn (empty when not drawn).
+    const std::array<RECT, 3>& marks() const { return marks_; }
     D3DFont* font() const { return font_.get(); }
     double activated_at() const { return activated_at_; }
     std::int32_t view_height() const { return inner_.bottom - inner_.top; }
@@ -175,7 +177,6 @@ private:
     RECT outer_{};
     std::shared_ptr<CVirtual> blur_;
     std::int32_t wheel_ = 0;
-    double tick_time_ = 0;
     double activated_at_ = 0;
 };
 
