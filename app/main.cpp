@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "framework/framework_services.h"
 #include "script/script_services.h"
+#include "ui/menu_services.h"
 
 int main(int argc, char** argv)
 {
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     InstallDeviceServices(services.devices);
     InstallScriptServices();
     InstallFrameworkServices(services.framework);
+    rothmel::ui::InstallMenuServices(services.menus);
     rothmel::install_battle_tuning_reader();
     return RunGame(argc, argv);
 }
