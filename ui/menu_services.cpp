@@ -3,6 +3,8 @@
 #include "ui/advancables.h"
 #include "ui/frame_menu.h"
 #include "ui/frame_menu_input.h"
+#include "ui/window_menu_popup.h"
+#include "app/main_window.h"
 
 namespace rothmel::ui {
 namespace {
@@ -29,12 +31,17 @@ void InstallMenuServices(app::menu_services_t& menus)
 {
     menus.legacy_menu_hook = OnWindowMessage;
     menus.advance_menus = [](double delta) {
+        CollectClosedWindowMenus();
         frame_menu::InputStep(delta, frame_menu::ReadFrameMenuInput());
         menu2::CAdvancables::Instance().AdvanceAll(delta);
     };
     menus.draw_menus = frame_menu::DrawAllMenus;
     menus.load_frame_pictures = [](const std::u16string& path) { frame_menu::SetDefaultFrameImages(path.c_str()); };
     menus.all_legacy_menus_finished = frame_menu::CMenu::AllFinished;
+    menus.open_window_menu = [](POINT at) {
+        if (menu_t* table = ActiveMenuTable()) OpenWindowMenu(*table, at, mainWindow);
+    };
+    menus.window_menu_open = WindowMenuOpen;
 }
 
 }  // namespace rothmel::ui
