@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/main_window.h"
 #include "input/input_devices.h"
-#include "platform/win/window_system.h"
 #include "ui/frame_menu.h"
 
 namespace rothmel::frame_menu {
@@ -39,6 +37,12 @@ struct repeat_state_t {
     std::int32_t drag_start_y = 0;
     std::int32_t drag_start_scroll = 0;
 };
+
+std::optional<POINT>& NotedPointer()
+{
+    static std::optional<POINT> pointer;
+    return pointer;
+}
 
 repeat_state_t& Repeat()
 {
@@ -222,6 +226,10 @@ struct menu_input_t {
 frame_menu_input_t ReadFrameMenuInput()
 {
     frame_menu_input_t in;
+    if (const std::optional<POINT> pointer = LastPointer()) {
+        in.has_pointer = true;
+        in.pointer = *pointer;
+    }
     DIApplication* devices = diApplication;
     if (devices == nullptr) return in;
     std::copy(std::begin(devices->keys), std::end(devices->keys), in.keys.begin());
@@ -241,13 +249,12 @@ frame_menu_input_t ReadFrameMenuInput()
     in.repeat_interval = devices->repeat_interval;
     in.wheel_step = devices->wheel_step;
     in.wheel_threshold = devices->wheel_half;
-    POINT p{};
-    if (mainWindow != nullptr && win::GetCursorPos(p) && win::ScreenToClient(mainWindow, p)) {
-        in.has_pointer = true;
-        in.pointer = p;
-    }
     return in;
 }
+
+void NotePointer(POINT pointer) { NotedPointer() = pointer; }
+
+std::optional<POINT> LastPointer() { return NotedPointer(); }
 
 void InputStep(double seconds, const frame_menu_input_t& in)
 {

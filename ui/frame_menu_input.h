@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/win/win_types.h"
 
@@ -28,6 +29,11 @@ struct frame_menu_input_t {
     std::int32_t wheel_threshold = 0;
     std::int32_t wheel_step = 120;
 };
+
+// The pointer in client pixels as the last mouse-move message gave it; the menus read the pointer
+// from here rather than converting the desktop position.
+void NotePointer(POINT pointer);
+std::optional<POINT> LastPointer();
 
 // The snapshot of the input devices (all quiet when they do not exist).
 frame_menu_input_t ReadFrameMenuInput();

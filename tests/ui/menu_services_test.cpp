@@ -6,6 +6,7 @@
 #include "framework/recording_device.h"
 #include "graphics/text/text_services.h"
 #include "ui/frame_menu.h"
+#include "ui/frame_menu_input.h"
 #include "ui/menu_services.h"
 #include "ui_test_support.h"
 
@@ -51,6 +52,21 @@ TEST(menu_services_test, TheHooksReachTheFrameMenus)
     EXPECT_EQ(menu->flags & kDrawn, 0u) << "each step starts a frame of drawing";
     delete menu;
     StopGdiPlus();
+}
+
+TEST(menu_services_test, ThePointerOfTheLastMouseMoveIsWhereTheMenusLook)
+{
+    app::menu_services_t menus;
+    ui::InstallMenuServices(menus);
+    menus.legacy_menu_hook(0x0200, 0, (0 << 16) | 412);
+    const frame_menu::frame_menu_input_t in = frame_menu::ReadFrameMenuInput();
+    EXPECT_TRUE(in.has_pointer);
+    EXPECT_EQ(in.pointer.x, 412);
+    ASSERT_TRUE(frame_menu::LastPointer().has_value());
+    EXPECT_EQ(frame_menu::LastPointer()->x, 412);
+    EXPECT_EQ(frame_menu::LastPointer()->y, 0);
+    menus.legacy_menu_hook(0x0200, 0, (std::intptr_t{0xFFFE} << 16) | 30);
+    EXPECT_EQ(frame_menu::LastPointer()->y, -2) << "positions above the window are negative";
 }
 
 }  // namespace
