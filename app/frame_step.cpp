@@ -114,15 +114,16 @@ bool CheckDevice()
     return true;
 }
 
-void AdvanceTimed(bool live, double delta)
+// The menus step on `menuDelta`, which goes on while the window menu holds the game still.
+void AdvanceTimed(bool live, double delta, double menuDelta)
 {
     auto& s = ShellServices();
-    CallIf(s.devices.advance_input_clock, delta);
+    CallIf(s.devices.advance_input_clock, menuDelta);
     if (live && CallOr(s.devices.poll, false))
         rothmel::win::PostMessage(mainWindow, WM_COMMAND, MAKEWPARAM(41020, 0), 0);
     CallIf(s.script.advance_sprites, delta);
     CallIf(s.graphics.run_plane_callbacks, delta);
-    CallIf(s.menus.advance_menus, delta);
+    CallIf(s.menus.advance_menus, menuDelta);
     CallIf(s.menus.clear_widget_drawn_bits);
 }
 
@@ -204,7 +205,9 @@ void RenderFrame(bool live)
         delta = singleStepSeconds;
     }
     if (!CheckDevice()) return;
-    AdvanceTimed(live, delta);
+    const double menuDelta = delta;
+    if (CallOr(s.menus.window_menu_open, false)) delta = 0;
+    AdvanceTimed(live, delta, menuDelta);
     CallIf(s.graphics.begin_scene);
     CallIf(s.framework.before_update);
     UpdateProcesses(delta);

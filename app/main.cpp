@@ -10,6 +10,7 @@
 #include "script/script_services.h"
 #include "script/script_variables.h"
 #include "sound/sound_cache.h"
+#include "ui/menu_services.h"
 #include "zentlib/chance_rules.h"
 #include "zentlib/save_document.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     InstallDeviceServices(services.devices);
     InstallScriptServices();
     InstallFrameworkServices(services.framework);
+    rothmel::ui::InstallMenuServices(services.menus);
     rothmel::install_battle_tuning_reader();
     InstallStoreHooks();
     return RunGame(argc, argv);

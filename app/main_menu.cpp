@@ -361,10 +361,33 @@ void BuildTopEdgePopup()
 void DestroyTopEdgePopup() { PopupHolder().reset(); }
 menu_t* TopEdgePopup() { return PopupHolder().get(); }
 
+menu_t* ActiveMenuTable() { return windowedMode ? &WindowMenu() : TopEdgePopup(); }
+
+namespace {
+// The File, View, Config and Help popups: the menu bar itself in windowed mode; the top-edge popup
+// nests them under "Menu".
+std::vector<menu_item_t>* ActivePopups(menu_t& menu)
+{
+    if (windowedMode) return &menu.popups;
+    return menu.popups.empty() ? nullptr : &menu.popups.front().items;
+}
+}  // namespace
+
+int ActivePopupIndex(const menu_item_t& popup)
+{
+    menu_t* menu = ActiveMenuTable();
+    std::vector<menu_item_t>* popups = menu != nullptr ? ActivePopups(*menu) : nullptr;
+    if (popups == nullptr) return -1;
+    for (std::size_t i = 0; i < popups->size(); ++i) {
+        if (&(*popups)[i] == &popup) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void ApplyMenuStates(int popupIndex)
 {
     auto& s = ShellServices();
-    menu_t* menu = windowedMode ? &WindowMenu() : TopEdgePopup();
+    menu_t* menu = ActiveMenuTable();
     if (!menu) return;
     if (auto* t = FindMenuItem(*menu, cmdToggleScreen))
         t->text = SubstituteText(u"%s\tAlt+Enter", {windowedMode ? app::SystemText(123)
@@ -385,8 +408,9 @@ void ApplyMenuStates(int popupIndex)
     check(cmdCaptureJpeg, format == 1);
     check(cmdCapturePng, format == 3);
     check(cmdCaptureBmp, format == 0);
-    // The menu bar in windowed mode is the menu itself; the top-edge popup nests it under "Menu".
-    std::vector<menu_item_t>& popups = windowedMode ? menu->popups : menu->popups.front().items;
+    std::vector<menu_item_t>* branches = ActivePopups(*menu);
+    if (branches == nullptr) return;
+    std::vector<menu_item_t>& popups = *branches;
     menu_item_t* opening = popupIndex >= 0 && popupIndex < int(popups.size()) ? &popups[popupIndex] : nullptr;
     if (DisguiseActive()) {
         if (opening)
@@ -490,7 +514,11 @@ LRESULT HandleMenuCommand(HWND window, WPARAM wParam, LPARAM lParam)
         return 0;
     case cmdRestartScripts: CallIf(s.script.restart_scripts); return 0;
     case cmdOpenTopEdgePopup:
-        if (TopEdgePopup()) PlaySe("se001");
+        if (ActiveMenuTable() != nullptr) {
+            PlaySe("se001");
+            POINT at{};
+            if (win::GetCursorPos(at) && win::ScreenToClient(window, at)) CallIf(s.menus.open_window_menu, at);
+        }
         return win::DefWindowProc(window, WM_COMMAND, wParam, lParam);
     case cmdTopEdgeBack: PlaySe("se002"); return win::DefWindowProc(window, WM_COMMAND, wParam, lParam);
     case cmdBattleTexts: BattleTextsCommand(window); return 0;

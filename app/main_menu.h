@@ -61,6 +61,11 @@ void BuildTopEdgePopup();
 void DestroyTopEdgePopup();
 menu_t* TopEdgePopup();
 
+// The menu the player sees: the window's menu in windowed mode, the top-edge popup in full screen
+// (null before it is built).
+menu_t* ActiveMenuTable();
+// The position of a popup among the active menu's File, View, Config and Help; -1 for others.
+int ActivePopupIndex(const menu_item_t& popup);
 // WM_INITMENUPOPUP for the popup at that position of the active menu.
 void ApplyMenuStates(int popupIndex);
 LRESULT HandleMenuCommand(HWND window, WPARAM wParam, LPARAM lParam);

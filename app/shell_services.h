@@ -112,6 +112,10 @@ struct menu_services_t {
     std::function<void()> draw_leftover_widgets;
     std::function<void(const std::u16string& path)> load_frame_pictures;
     std::function<bool()> all_legacy_menus_finished;
+    // The window's command menu drawn in the game, opened at a client position; game time stands
+    // still while it is open.
+    std::function<void(POINT at)> open_window_menu;
+    std::function<bool()> window_menu_open;
 
     // Disguise screens.
     std::function<bool()> disguise_active;

@@ -88,9 +88,8 @@ void OnMouseMove(HWND window, LPARAM lParam)
     if (!cursorTable.empty() && cursorIndex >= 0 && cursorIndex < std::int32_t(cursorTable.size()) &&
         !cursorTable[cursorIndex].SystemArrow())
         win::SetCursor(nullptr);
-    if (windowedMode) return;
     const bool buttonHeld = win::GetAsyncKeyState(vk::LBUTTON) < 0 || win::GetAsyncKeyState(vk::RBUTTON) < 0;
-    if (GET_Y_LPARAM(lParam) <= 0 && !buttonHeld &&
+    if (GET_Y_LPARAM(lParam) <= 0 && !buttonHeld && !CallOr(ShellServices().menus.window_menu_open, false) &&
         (!DisguiseActive() || mainSettings.FullScreenDisguiseType == 1)) {
         BuildTopEdgePopup();
         win::PostMessage(window, WM_COMMAND, MAKEWPARAM(cmdOpenTopEdgePopup, 0), 0);

@@ -137,6 +137,20 @@ TEST_F(FrameStepTest, RedrawsAndFrozenFramesPassZeroAndSingleStepRunsOneThirtiet
     EXPECT_EQ(Frame(0.02), 0.0);
 }
 
+TEST_F(FrameStepTest, WhileTheWindowMenuIsOpenTheGameStandsStillButTheMenusStepOnRealTime)
+{
+    bool open = false;
+    std::vector<double> menuDeltas;
+    ShellServices().menus.window_menu_open = [&open] { return open; };
+    ShellServices().menus.advance_menus = [&menuDeltas](double delta) { menuDeltas.push_back(delta); };
+    Frame(0);
+    open = true;
+    EXPECT_EQ(Frame(0.02), 0.0);
+    EXPECT_NEAR(menuDeltas.back(), 0.02, 1e-9);
+    open = false;
+    EXPECT_NEAR(Frame(0.02), 0.02, 1e-9);
+}
+
 TEST_F(FrameStepTest, AMinimisedWindowSkipsTheFrameButKeepsTheClock)
 {
     Frame(0);

@@ -243,6 +243,22 @@ bool SendKeys(const std::string& window, const std::string& keys)
     return RunTool({"xdotool", "windowfocus", "--sync", window, "key", "--clearmodifiers", keys}).has_value();
 }
 
+bool MovePointer(const std::string& window, int x, int y)
+{
+    return RunTool({"xdotool", "mousemove", "--window", window, "--sync", std::to_string(x), std::to_string(y)}).has_value();
+}
+
+bool PressKeysSlowly(const std::string& window, const std::vector<std::string>& keys)
+{
+    std::vector<std::string> argv = {"xdotool", "windowfocus", "--sync", window};
+    for (const std::string& key : keys) {
+        for (const char* part : {"keydown", "", "sleep", "0.2", "keyup", "", "sleep", "0.3"}) {
+            argv.emplace_back(*part != 0 ? std::string(part) : key);
+        }
+    }
+    return RunTool(argv).has_value();
+}
+
 bool TypeWhileHolding(const std::string& window, const std::string& held, const std::string& text)
 {
     return RunTool({"xdotool", "windowfocus", "--sync", window, "keydown", held, "type", "--delay", "60", text, "keyup",

@@ -81,6 +81,11 @@ std::string WaitForGameWindow(std::chrono::milliseconds limit);
 std::string WindowSize(const std::string& window);
 // Sends keys ("F12", "alt+F4") to the window through the X test extension.
 bool SendKeys(const std::string& window, const std::string& keys);
+// Moves the pointer to a position in the window's client area.
+bool MovePointer(const std::string& window, int x, int y);
+// Presses the keys one after another, each held for a fifth of a second, so that a program that
+// reads its keys once a frame sees every press.
+bool PressKeysSlowly(const std::string& window, const std::vector<std::string>& keys);
 // Holds a key (xdotool's name, "Menu" for the Applications key) while typing the text.
 bool TypeWhileHolding(const std::string& window, const std::string& held, const std::string& text);
 

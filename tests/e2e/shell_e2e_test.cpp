@@ -211,6 +211,23 @@ TEST_F(RunningGame, TheNetworkQuestionIsAskedOnTheFirstRunOnly)
 }
 
 // The header of the debug log, in three time zones: the offset is the zone's.
+// The pointer on the top edge opens the window's command menu in the game; the keys go to View,
+// then down past the separator to "Save picture", and the picture is written.
+TEST(WindowMenu, TheTopEdgeOpensItAndKeysChooseSavePicture)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "menu");
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << game.output();
+    WaitUntil(kStartLimit, [&home] { return HasLine(home.log_lines(), kIdleLine); });
+    ASSERT_TRUE(MovePointer(window, 640, 0));
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(PressKeysSlowly(window, {"Down", "Return", "Down", "Return"}));
+    EXPECT_TRUE(WaitUntil(20s, [&home] { return !Screenshots(home.screenshots()).empty(); })) << game.output();
+    SendKeys(window, "alt+F4");
+    EXPECT_TRUE(game.wait(kEndLimit).exited);
+}
+
 TEST(LogHeader, NamesProductTimePathsAndLocale)
 {
     struct row_t {

@@ -1,0 +1,319 @@
+// The frame menu's list, activation, cursor and items, on the recording device.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/recording_device.h"
+#include "graphics/text/text_services.h"
+#include "ui/frame_menu.h"
+#include "ui_test_support.h"
+
+namespace rothmel::test {
+namespace {
+
+using namespace frame_menu;
+
+// Records the codes a menu's callback receives and answers as told.
+struct callback_log_t {
+    std::vector<std::pair<int, std::intptr_t>> codes;
+    std::map<int, int> answers;
+
+    static int Callback(CMenu*, int code, std::intptr_t value, void* user)
+    {
+        auto* self = static_cast<callback_log_t*>(user);
+        self->codes.emplace_back(code, value);
+        const auto answer = self->answers.find(code);
+        return answer != self->answers.end() ? answer->second : 0;
+    }
+};
+
+class frame_menu_test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetDebugLog();
+        ASSERT_TRUE(StartGdiPlus());
+    }
+    void TearDown() override
+    {
+        while (!CMenu::Menus().empty()) delete CMenu::Menus().back();
+        StopGdiPlus();
+    }
+
+    CMenu* OpenWithItems(callback_log_t& log, const std::vector<std::uint32_t>& itemFlags, std::uint32_t flags = 0)
+    {
+        auto* menu = new CMenu();
+        CMenu* opened = menu->Open(kCentred, 30, &callback_log_t::Callback, &log, flags);
+        EXPECT_EQ(opened, menu);
+        for (std::uint32_t f : itemFlags) menu->AddItem({f, u"item", 0, u"", 0});
+        return menu;
+    }
+
+    // Callback logs outlive the menus the fixture deletes at the end.
+    callback_log_t& NewLog() { return logs_.emplace_back(); }
+
+    std::deque<callback_log_t> logs_;
+    recording_device_t rec_;
+};
+
+TEST_F(frame_menu_test, AllFinishedWithNoMenuAnswersTrue)
+{
+    EXPECT_TRUE(CMenu::AllFinished());
+    callback_log_t& log = NewLog();
+    CMenu* menu = OpenWithItems(log, {0});
+    EXPECT_FALSE(CMenu::AllFinished());
+    menu->flags |= kFinished;
+    EXPECT_TRUE(CMenu::AllFinished());
+}
+
+TEST_F(frame_menu_test, ANonZeroAnswerToOpeningDeletesTheMenu)
+{
+    callback_log_t& log = NewLog();
+    log.answers[kOpen] = 1;
+    auto* menu = new CMenu();
+    EXPECT_EQ(menu->Open(kCentred, 30, &callback_log_t::Callback, &log, 0), nullptr);
+    EXPECT_TRUE(CMenu::Menus().empty());
+    EXPECT_EQ(log.codes, (std::vector<std::pair<int, std::intptr_t>>{{kOpen, 0}, {kDestroyed, 0}}));
+}
+
+TEST_F(frame_menu_test, ActivationTellsTheMenuThatLosesIt)
+{
+    callback_log_t& first = NewLog();
+    callback_log_t& second = NewLog();
+    CMenu* a = OpenWithItems(first, {0, 0});
+    CMenu* b = OpenWithItems(second, {0});
+    a->cursor = 1;
+    a->Activate();
+    EXPECT_EQ(first.codes.back(), (std::pair<int, std::intptr_t>{kCursorChanged, 1}));
+    first.codes.clear();
+    b->Activate();
+    EXPECT_EQ(first.codes, (std::vector<std::pair<int, std::intptr_t>>{{kLosingActivation, reinterpret_cast<std::intptr_t>(b)},
+                                                                       {kCursorChanged, -1}}));
+    EXPECT_EQ(second.codes.back(), (std::pair<int, std::intptr_t>{kCursorChanged, 0}));
+
+    second.answers[kLosingActivation] = 1;
+    first.answers[kActivated] = 1;
+    first.codes.clear();
+    second.codes.clear();
+    a->Activate();
+    EXPECT_EQ(second.codes, (std::vector<std::pair<int, std::intptr_t>>{{kLosingActivation, reinterpret_cast<std::intptr_t>(a)}}));
+    EXPECT_EQ(first.codes, (std::vector<std::pair<int, std::intptr_t>>{{kActivated, 1}}));
+    EXPECT_EQ(CMenu::Active(), a);
+}
+
+TEST_F(frame_menu_test, DestroyingTheActiveMenuActivatesTheLastSuitableOne)
+{
+    callback_log_t* logs[4] = {&NewLog(), &NewLog(), &NewLog(), &NewLog()};
+    CMenu* suitable = OpenWithItems(*logs[0], {0});
+    OpenWithItems(*logs[1], {0}, kInactive);
+    OpenWithItems(*logs[2], {});  // no items
+    CMenu* active = OpenWithItems(*logs[3], {0});
+    active->Activate();
+    for (callback_log_t* log : logs) log->codes.clear();
+    delete active;
+    EXPECT_EQ(CMenu::Active(), suitable);
+    EXPECT_EQ(logs[0]->codes, (std::vector<std::pair<int, std::intptr_t>>{{kActivated, 0}, {kCursorChanged, 0}}));
+    EXPECT_TRUE(logs[1]->codes.empty());
+    EXPECT_TRUE(logs[2]->codes.empty());
+}
+
+TEST_F(frame_menu_test, TheCursorStepsPastDisabledItems)
+{
+    constexpr std::uint32_t D = kItemDisabled;
+    struct cursor_case_t {
+        const char* name;
+        std::vector<std::uint32_t> items;
+        std::uint32_t flags;
+        int from;
+        int delta;
+        int expected;
+    };
+    const cursor_case_t cases[] = {
+        {"wraps past the end and the disabled first item", {D, 0, 0, D}, kWrap, 2, 1, 1},
+        {"wraps up past the start", {D, 0, 0, D}, kWrap, 1, -1, 2},
+        {"one enabled item comes back to itself", {D, D, 0, D}, kWrap, 2, 1, 2},
+        {"one enabled item upwards", {D, D, 0, D}, kWrap, 2, -1, 2},
+        {"without wrap an end turns back", {0, 0, D, D}, 0, 1, 1, 1},
+        {"without wrap the start turns forward", {D, D, 0, 0}, 0, 2, -1, 2},
+        {"a page down lands on the last enabled item", {0, 0, 0, D}, 0, 0, 10, 2},
+    };
+    for (const cursor_case_t& c : cases) {
+        callback_log_t& log = NewLog();
+        CMenu* menu = OpenWithItems(log, c.items, c.flags);
+        menu->cursor = c.from;
+        menu->MoveCursor(c.delta);
+        EXPECT_EQ(menu->cursor, c.expected) << c.name;
+        delete menu;
+    }
+    for (const std::uint32_t flags : {kWrap, 0u}) {
+        callback_log_t& log = NewLog();
+        CMenu* menu = OpenWithItems(log, {D, D, D}, flags);
+        menu->MoveCursor(1);
+        EXPECT_GE(menu->cursor, 0) << "every item disabled: the walk ends, in range";
+        EXPECT_LT(menu->cursor, 3);
+        delete menu;
+    }
+}
+
+TEST_F(frame_menu_test, ATwoLineItemIsTwoPointEightLinesHigh)
+{
+    callback_log_t& log = NewLog();
+    CMenu* menu = OpenWithItems(log, {});
+    ASSERT_NE(menu->font(), nullptr);
+    const std::int32_t line = menu->font()->shared->lineHeight;
+    ASSERT_GT(line, 0);
+    menu->AddItem({0, u"one", 0, u"", 0});
+    EXPECT_EQ(menu->row_height(), 30);
+    menu->AddItem({0, u"first\nsecond", 0, u"", 0});
+    EXPECT_EQ(menu->row_height(), static_cast<std::int32_t>(2.8 * line));
+    EXPECT_EQ(menu->max_lines(), 2);
+    EXPECT_GT(menu->content_width(), 0);
+}
+
+TEST_F(frame_menu_test, AnItemPastTheEndIsAnError)
+{
+    callback_log_t& log = NewLog();
+    CMenu* menu = OpenWithItems(log, {0, 0});
+    menu->cursor = 1;
+    EXPECT_EQ(&menu->GetItem(-1), &menu->GetItem(1));
+    EXPECT_THROW(menu->GetItem(2), std::out_of_range);
+}
+
+TEST_F(frame_menu_test, TheMenuStaysInsideTheLogicalScreen)
+{
+    callback_log_t& log = NewLog();
+    CMenu* menu = OpenWithItems(log, {0});
+    menu->x = 1270;
+    menu->y = -40;
+    menu->width = 100;
+    menu->height = 60;
+    menu->Layout();
+    EXPECT_EQ(menu->inner().right, 1280 - menu->corner_width());
+    EXPECT_EQ(menu->inner().top, menu->corner_height());
+    menu->x = kCentred;
+    menu->y = kCentred;
+    menu->Layout();
+    EXPECT_EQ(menu->inner().left, (1280 - 100) / 2);
+    EXPECT_EQ(menu->inner().top, (720 - 60) / 2);
+}
+
+TEST(frame_picture_names_test, TheDigitGoesBeforeTheExtension)
+{
+    const auto names = FramePictureNames(u"bmp\\menu.v2\\frame.png");
+    EXPECT_EQ(names[0], u"bmp\\menu.v2\\frame0.png");
+    EXPECT_EQ(names[4], u"bmp\\menu.v2\\frame4.png");
+    EXPECT_EQ(FramePictureNames(u"bmp\\menu.v2\\frame")[1], u"bmp\\menu.v2\\frame1");
+}
+
+}  // namespace
+}  // namespace rothmel::test
+
+namespace rothmel::test {
+namespace {
+
+using namespace frame_menu;
+
+// Notes which menu received "before draw" and at which screen depth.
+struct draw_order_t {
+    std::vector<std::pair<int, float>>* order;
+    int id;
+
+    static int Callback(CMenu*, int code, std::intptr_t, void* user)
+    {
+        auto* self = static_cast<draw_order_t*>(user);
+        if (code == kBeforeDraw) self->order->emplace_back(self->id, D3D_ScreenDepth);
+        return 0;
+    }
+};
+
+class frame_menu_draw_test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetDebugLog();
+        ASSERT_TRUE(StartGdiPlus());
+    }
+    void TearDown() override
+    {
+        while (!CMenu::Menus().empty()) delete CMenu::Menus().back();
+        StopGdiPlus();
+    }
+    CMenu* Open(int id, std::int32_t layer, std::uint32_t flags = 0)
+    {
+        draw_order_t& who = who_.emplace_back(draw_order_t{&order_, id});
+        auto* menu = new CMenu();
+        menu->Open(kCentred, 30, &draw_order_t::Callback, &who, flags);
+        menu->AddItem({0, u"item", 0, u"", 0});
+        menu->layer = layer;
+        return menu;
+    }
+
+    std::vector<std::pair<int, float>> order_;
+    std::deque<draw_order_t> who_;
+    recording_device_t rec_;
+};
+
+TEST_F(frame_menu_draw_test, TheActiveMenuIsDrawnFirstInFrontAndTheOthersFromTheBackOfTheList)
+{
+    Open(1, 0);
+    Open(2, 1);
+    Open(3, 1, 0);
+    CMenu* finished = Open(4, 1);
+    finished->flags |= kFinished;
+    CMenu* active = Open(5, 0);
+    active->Activate();
+    DrawAllMenus();
+    ASSERT_EQ(order_.size(), 4u);
+    EXPECT_EQ(order_[0], (std::pair<int, float>{5, 0.01f}));
+    EXPECT_EQ(order_[1].first, 3);
+    EXPECT_EQ(order_[2].first, 2);
+    EXPECT_EQ(order_[1].second, order_[2].second) << "one layer, one depth";
+    EXPECT_EQ(order_[3].first, 1);
+    EXPECT_GT(order_[3].second, order_[2].second) << "another layer lies deeper";
+    EXPECT_EQ(D3D_ScreenDepth, 0.0f);
+
+    order_.clear();
+    for (CMenu* menu : CMenu::Menus()) menu->flags &= ~kDrawn;
+    active->layer = 2;
+    DrawAllMenus();
+    ASSERT_EQ(order_.size(), 4u);
+    EXPECT_EQ(order_.back().first, 5) << "an active menu of a non-zero layer is drawn last";
+}
+
+TEST_F(frame_menu_draw_test, DrawingLeavesTheDeviceAsItWas)
+{
+    IDirect3DDevice9* d = rec_.device();
+    d->SetRenderState(D3DRS_ZENABLE, 0);
+    d->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+    d->SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
+    d->SetFVF(D3DFVF_XYZ);
+    CMenu* menu = Open(1, 0, kBlurWanted);
+    menu->Activate();
+    DrawAllMenus();
+    EXPECT_FALSE(rec_.log().draws.empty());
+    EXPECT_EQ(rec_.render_state(D3DRS_ZENABLE), 0u);
+    EXPECT_EQ(rec_.render_state(D3DRS_ALPHATESTENABLE), 0u);
+    EXPECT_EQ(rec_.render_state(D3DRS_DESTBLEND), std::uint32_t{D3DBLEND_ZERO});
+    EXPECT_EQ(rec_.render_state(D3DRS_SCISSORTESTENABLE), 0u);
+    DWORD fvf = 0;
+    d->GetFVF(&fvf);
+    EXPECT_EQ(fvf, std::uint32_t{D3DFVF_XYZ});
+    EXPECT_NE(menu->flags & kBlurActive, 0u);
+}
+
+TEST_F(frame_menu_draw_test, HiddenAndFinishedMenusAreNotDrawn)
+{
+    Open(1, 0, kHidden);
+    Open(2, 0)->flags |= kFinished;
+    DrawAllMenus();
+    EXPECT_TRUE(order_.empty());
+    EXPECT_TRUE(rec_.log().draws.empty());
+}
+
+}  // namespace
+}  // namespace rothmel::test

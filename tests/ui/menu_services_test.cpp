@@ -1,0 +1,73 @@
+// The shell's menu hooks as the toolkit fills them.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framework/recording_device.h"
+#include "graphics/text/text_services.h"
+#include "ui/frame_menu.h"
+#include "ui/frame_menu_input.h"
+#include "ui/menu_services.h"
+#include "ui_test_support.h"
+
+namespace rothmel::test {
+namespace {
+
+using namespace frame_menu;
+
+std::vector<int> hoverCodes;
+
+int Callback(CMenu*, int code, std::intptr_t, void*)
+{
+    if (code == kMouseOverItems || code == kMouseOverMark) hoverCodes.push_back(code);
+    return 0;
+}
+
+TEST(menu_services_test, TheHooksReachTheFrameMenus)
+{
+    recording_device_t rec;
+    ResetDebugLog();
+    ASSERT_TRUE(StartGdiPlus());
+    app::menu_services_t menus;
+    ui::InstallMenuServices(menus);
+    EXPECT_TRUE(menus.all_legacy_menus_finished());
+
+    auto* menu = new CMenu();
+    menu->Open(kCentred, 30, &Callback, nullptr, 0);
+    menu->AddItem({0, u"one", 0, u"", 0});
+    menu->AddItem({0, u"two", 0, u"", 0});
+    menu->Activate();
+    EXPECT_FALSE(menus.all_legacy_menus_finished());
+
+    const RECT& inner = menu->inner();
+    const LPARAM overSecondRow = ((inner.top + 45) << 16) | (inner.left + 2);
+    EXPECT_FALSE(menus.legacy_menu_hook(0x0200, 0, overSecondRow));
+    EXPECT_EQ(hoverCodes, std::vector<int>{kMouseOverItems});
+    EXPECT_EQ(menu->cursor, 1) << "the cursor follows the pointer";
+
+    menus.draw_menus();
+    EXPECT_FALSE(rec.log().draws.empty());
+    EXPECT_NE(menu->flags & kDrawn, 0u);
+    menus.advance_menus(0.016);
+    EXPECT_EQ(menu->flags & kDrawn, 0u) << "each step starts a frame of drawing";
+    delete menu;
+    StopGdiPlus();
+}
+
+TEST(menu_services_test, ThePointerOfTheLastMouseMoveIsWhereTheMenusLook)
+{
+    app::menu_services_t menus;
+    ui::InstallMenuServices(menus);
+    menus.legacy_menu_hook(0x0200, 0, (0 << 16) | 412);
+    const frame_menu::frame_menu_input_t in = frame_menu::ReadFrameMenuInput();
+    EXPECT_TRUE(in.has_pointer);
+    EXPECT_EQ(in.pointer.x, 412);
+    ASSERT_TRUE(frame_menu::LastPointer().has_value());
+    EXPECT_EQ(frame_menu::LastPointer()->x, 412);
+    EXPECT_EQ(frame_menu::LastPointer()->y, 0);
+    menus.legacy_menu_hook(0x0200, 0, (std::intptr_t{0xFFFE} << 16) | 30);
+    EXPECT_EQ(frame_menu::LastPointer()->y, -2) << "positions above the window are negative";
+}
+
+}  // namespace
+}  // namespace rothmel::test

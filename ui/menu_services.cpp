@@ -1,0 +1,48 @@
+#include "ui/menu_services.h"
+
+#include "ui/advancables.h"
+#include "ui/frame_menu.h"
+#include "ui/frame_menu_input.h"
+#include "ui/window_menu_popup.h"
+#include "app/main_window.h"
+
+namespace rothmel::ui {
+namespace {
+
+constexpr UINT kDestroyMessage = 0x0002;
+constexpr UINT kMouseMoveMessage = 0x0200;
+
+// Mouse moves note the pointer and update the hover; the window's end lets go of the shared frame pictures. Nothing is
+// consumed: the message goes on to the others.
+bool OnWindowMessage(UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == kMouseMoveMessage) {
+        const POINT pointer{static_cast<std::int16_t>(lParam & 0xFFFF), static_cast<std::int16_t>((lParam >> 16) & 0xFFFF)};
+        frame_menu::NotePointer(pointer);
+        if (!frame_menu::CMenu::Menus().empty()) frame_menu::UpdateMenuHover(pointer);
+    } else if (message == kDestroyMessage) {
+        frame_menu::SetDefaultFrameImages(nullptr);
+    }
+    return false;
+}
+
+}  // namespace
+
+void InstallMenuServices(app::menu_services_t& menus)
+{
+    menus.legacy_menu_hook = OnWindowMessage;
+    menus.advance_menus = [](double delta) {
+        CollectClosedWindowMenus();
+        frame_menu::InputStep(delta, frame_menu::ReadFrameMenuInput());
+        menu2::CAdvancables::Instance().AdvanceAll(delta);
+    };
+    menus.draw_menus = frame_menu::DrawAllMenus;
+    menus.load_frame_pictures = [](const std::u16string& path) { frame_menu::SetDefaultFrameImages(path.c_str()); };
+    menus.all_legacy_menus_finished = frame_menu::CMenu::AllFinished;
+    menus.open_window_menu = [](POINT at) {
+        if (menu_t* table = ActiveMenuTable()) OpenWindowMenu(*table, frame_menu::LastPointer().value_or(at), mainWindow);
+    };
+    menus.window_menu_open = WindowMenuOpen;
+}
+
+}  // namespace rothmel::ui
