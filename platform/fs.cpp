@@ -12,18 +12,11 @@
 #include <ctime>
 #include <string>
 
+#include "platform/file_time.h"
 #include "platform/fs.h"
 
 namespace rothmel::platform {
 namespace {
-
-constexpr std::uint64_t kSecondsFrom1601To1970 = 11644473600ull;
-
-std::uint64_t FileTimeFrom(const timespec& time)
-{
-    const auto seconds = static_cast<std::uint64_t>(time.tv_sec) + kSecondsFrom1601To1970;
-    return seconds * 10000000ull + static_cast<std::uint64_t>(time.tv_nsec) / 100u;
-}
 
 std::uint32_t AttributesFrom(const struct stat& info)
 {
@@ -41,7 +34,7 @@ find_data_t FindDataFrom(std::u16string name, const struct stat& info)
     data.name = std::move(name);
     data.attributes = AttributesFrom(info);
     data.size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::uint64_t>(info.st_size);
-    data.lastWriteTime = FileTimeFrom(info.st_mtim);
+    data.lastWriteTime = FileTimeFromUnixTime(info.st_mtim);
     return data;
 }
 

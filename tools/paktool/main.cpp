@@ -17,12 +17,11 @@
 #include "base/archive_index.h"
 #include "base/file.h"
 #include "platform/codepage.h"
+#include "platform/file_time.h"
 #include "platform/fs.h"
 #include "tools/paktool/pak_writer.h"
 
 namespace {
-
-constexpr std::uint64_t kSecondsFrom1601To1970 = 11644473600ull;
 
 int Fail(const std::string& message)
 {
@@ -127,12 +126,10 @@ int List(const std::string& path)
 
 void SetModified(const std::string& path, std::uint64_t fileTime)
 {
-    if (fileTime < kSecondsFrom1601To1970 * 10000000ull)
+    if (fileTime < rothmel::platform::kFileTimeOfUnixEpoch)
         return;
-    const std::uint64_t since1970 = fileTime - kSecondsFrom1601To1970 * 10000000ull;
-    timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(since1970 / 10000000ull);
-    times[0].tv_nsec = times[1].tv_nsec = static_cast<long>(since1970 % 10000000ull * 100);
+    const timespec modified = rothmel::platform::UnixTimeFromFileTime(fileTime);
+    const timespec times[2] = {modified, modified};
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 

@@ -11,6 +11,7 @@
 
 #include "base/archive_index.h"
 #include "platform/codepage.h"
+#include "platform/file_time.h"
 
 namespace paktool {
 namespace {
@@ -18,7 +19,6 @@ namespace {
 constexpr std::uint32_t kFolderAttribute = 0x10;
 constexpr std::uint32_t kFileAttribute = 0x80;
 constexpr std::uint16_t kUtf8Names = 1;
-constexpr std::uint64_t kSecondsFrom1601To1970 = 11644473600ull;
 
 void PutU16(std::vector<std::uint8_t>& out, std::uint16_t value)
 {
@@ -126,8 +126,7 @@ std::uint64_t FileTimeOf(const std::filesystem::path& path)
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return 0;
-    return (static_cast<std::uint64_t>(info.st_mtim.tv_sec) + kSecondsFrom1601To1970) * 10000000ull +
-           static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 100u;
+    return rothmel::platform::FileTimeFromUnixTime(info.st_mtim);
 }
 
 bool ReadMembers(const std::filesystem::path& folder, std::uint32_t depth, std::vector<pak_member_t>& members,
