@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/last_error.h"
+#include "platform/text_case.h"
 
 namespace {
 
@@ -18,11 +19,6 @@ constexpr std::u16string_view kEnglishTag = u"en-US";
 constexpr std::size_t kCandidateLimit = 32768;
 
 bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
-
-bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b)
-{
-    return rothmel::platform::ToUpperText(a) == rothmel::platform::ToUpperText(b);
-}
 
 std::u16string CombineWithProgramFolder(std::u16string_view path)
 {
@@ -229,7 +225,7 @@ HRESULT Answer(char16_t* out, std::size_t size, std::u16string_view text, HRESUL
 
 std::u16string GetFallbackLanguageTag()
 {
-    return EqualsIgnoringCase(CurrentLanguageTag(), kEnglishTag) ? std::u16string() : std::u16string(kEnglishTag);
+    return rothmel::platform::EqualsIgnoringCase(CurrentLanguageTag(), kEnglishTag) ? std::u16string() : std::u16string(kEnglishTag);
 }
 
 void ResolveLocalizedPath(ResolvedPath& result, std::u16string path, LocalizedPathInfo* info)
