@@ -135,6 +135,19 @@ private:
 
 }  // namespace
 
+const char* PakErrorText(std::uint32_t error)
+{
+    switch (error) {
+    case ERROR_BAD_FORMAT: return "not a .pak archive, or a newer version";
+    case ERROR_INVALID_DATA: return "damaged archive";
+    case ERROR_HANDLE_EOF: return "archive cut short";
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return "file not found";
+    case ERROR_ACCESS_DENIED: return "access denied";
+    default: return "cannot read the archive";
+    }
+}
+
 PakHeader DecodePakHeader(const std::uint8_t* bytes)
 {
     PakHeader header;

@@ -40,16 +40,10 @@ std::string ToUtf8(const std::u16string& text)
     return out;
 }
 
+// The reason and its number, which tells the cases the reason groups apart.
 std::string ArchiveErrorText(std::uint32_t error)
 {
-    switch (error) {
-    case ERROR_BAD_FORMAT: return "not a .pak archive, or a newer version";
-    case ERROR_INVALID_DATA: return "damaged archive";
-    case ERROR_HANDLE_EOF: return "archive cut short";
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return "file not found";
-    default: return "cannot read (error " + std::to_string(error) + ")";
-    }
+    return std::string(PakErrorText(error)) + " (error " + std::to_string(error) + ")";
 }
 
 // An opened archive with its checked entries in pre-order.
