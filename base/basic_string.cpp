@@ -30,7 +30,7 @@ std::size_t CharacterSize(const unsigned char* text, std::size_t n, std::uint32_
         return 1;
     if (codePage != CP_UTF8)
         return platform::IsDBCSLeadByteEx(codePage, static_cast<std::uint8_t>(lead)) ? 2 : 1;
-    const std::size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::size_t size = platform::Utf8SequenceLength(static_cast<std::uint8_t>(lead));
     if (size > n)
         return 1;
     for (std::size_t i = 1; i < size; ++i) {
