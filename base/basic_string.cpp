@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "platform/format.h"
+#include "platform/fs.h"
 #include "platform/graphemes.h"
 
 namespace rothmel {
@@ -54,7 +55,7 @@ void UpperCharacter(char* bytes, std::size_t size, std::uint32_t codePage)
                                                     static_cast<int>(size), wide, 2);
     if (units != 1)
         return;
-    const auto upper = static_cast<char16_t>(platform::ToUpperCodePoint(wide[0]));
+    const char16_t upper = platform::ToUpperChar(wide[0]);
     if (upper == wide[0])
         return;
     char out[4];

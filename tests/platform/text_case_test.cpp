@@ -2,9 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fs.h"
+#include "platform/graphemes.h"
+
 namespace {
 
 using namespace rothmel::platform;
+
+// One unit upper-cased by the code-point rule, keeping units it cannot map to one unit.
+TEST(TextCase, UnitsUpperCaseAsTheirCodePoints)
+{
+    const struct {
+        char16_t unit;
+        char16_t upper;
+    } cases[] = {
+        {u'a', u'A'},           {u'Z', u'Z'},           {u'{', u'{'},
+        {u'\u00E9', u'\u00C9'}, {u'\uFF41', u'\uFF21'}, {u'\u01C5', u'\u01C4'},  // titlecase to upper
+        {u'\u00DF', u'\u00DF'},                        // sharp s has no one-unit upper case
+        {u'\xD801', u'\xD801'}, {u'\xDC28', u'\xDC28'},  // halves of a pair stay as they are
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToUpperChar(c.unit), c.upper) << static_cast<int>(c.unit);
+        if (c.unit < 0xD800 || c.unit > 0xDFFF) {
+            EXPECT_EQ(ToUpperChar(c.unit), ToUpperCodePoint(c.unit));
+        }
+    }
+}
 
 struct wide_case_t {
     std::u16string_view a;
