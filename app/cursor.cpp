@@ -14,6 +14,7 @@
 #include "base/debug_log.h"
 #include "base/file_names.h"
 #include "base/localized_path.h"
+#include "platform/byte_order.h"
 #include "platform/win/window_system.h"
 
 using namespace rothmel;
@@ -32,12 +33,6 @@ std::int32_t hwCursorShown = 0;
 std::int32_t dialogBoxNesting = 0;
 
 namespace {
-
-std::int32_t ReadInt(const std::uint8_t* p)
-{
-    return static_cast<std::int32_t>(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                                     (std::uint32_t(p[3]) << 24));
-}
 
 struct cursor_image_t {
     std::vector<std::uint32_t> pixels;
@@ -136,13 +131,13 @@ std::vector<CursorRecord> ParseCursorRecords(std::span<const std::uint8_t> file)
             if (c == 0) break;
             r.imageName += c;
         }
-        r.cellWidth = ReadInt(p + 96);
-        r.cellHeight = ReadInt(p + 100);
+        r.cellWidth = rothmel::platform::LoadI32(p + 96);
+        r.cellHeight = rothmel::platform::LoadI32(p + 100);
         for (int m = 0; m < 16; ++m) {
-            r.hotSpot[m].x = ReadInt(p + 104 + 8 * m);
-            r.hotSpot[m].y = ReadInt(p + 108 + 8 * m);
-            r.animation[m].frames = ReadInt(p + 232 + 8 * m);
-            r.animation[m].milliseconds = static_cast<std::uint32_t>(ReadInt(p + 236 + 8 * m));
+            r.hotSpot[m].x = rothmel::platform::LoadI32(p + 104 + 8 * m);
+            r.hotSpot[m].y = rothmel::platform::LoadI32(p + 108 + 8 * m);
+            r.animation[m].frames = rothmel::platform::LoadI32(p + 232 + 8 * m);
+            r.animation[m].milliseconds = static_cast<std::uint32_t>(rothmel::platform::LoadI32(p + 236 + 8 * m));
         }
         records.push_back(std::move(r));
     }

@@ -36,22 +36,10 @@ struct index_job_t {
     std::shared_ptr<event_t> event;
 };
 
-const char* ArchiveErrorText(std::uint32_t error)
-{
-    switch (error) {
-    case ERROR_BAD_FORMAT: return "not a .pak archive, or a newer version";
-    case ERROR_INVALID_DATA: return "damaged archive index";
-    case ERROR_HANDLE_EOF: return "archive cut short";
-    case ERROR_FILE_NOT_FOUND: return "file not found";
-    case ERROR_ACCESS_DENIED: return "access denied";
-    default: return "cannot read the archive";
-    }
-}
-
 void LogArchiveError(std::u16string_view path, std::uint32_t error)
 {
     DebugPrintfW(u"OpenArchive: \"%s\": error: %S (%lu); archive skipped", std::u16string(path).c_str(),
-                 ArchiveErrorText(error), static_cast<unsigned long>(error));
+                 PakErrorText(error), static_cast<unsigned long>(error));
 }
 
 bool HasWildcard(std::u16string_view text) { return text.find_first_of(u"*?") != std::u16string_view::npos; }

@@ -9,22 +9,13 @@
 #include <span>
 
 #include "base/file.h"
+#include "platform/byte_order.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 
 namespace {
 
 constexpr std::uint32_t kMinRecordSize = kPakRecordFixedSize + 1;  // fixed part and the zero byte
-
-std::uint16_t U16(const std::uint8_t* in) { return static_cast<std::uint16_t>(in[0] | in[1] << 8); }
-
-std::uint32_t U32(const std::uint8_t* in)
-{
-    return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
-           static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
-}
-
-std::uint64_t U64(const std::uint8_t* in) { return U32(in) | static_cast<std::uint64_t>(U32(in + 4)) << 32; }
 
 // Raw deflate expands by at most 1032:1.
 bool InflatedSizePlausible(std::uint64_t inflated, std::uint64_t packed) { return inflated <= 1032 * packed + 64; }
@@ -145,40 +136,53 @@ private:
 
 }  // namespace
 
+const char* PakErrorText(std::uint32_t error)
+{
+    switch (error) {
+    case ERROR_BAD_FORMAT: return "not a .pak archive, or a newer version";
+    case ERROR_INVALID_DATA: return "damaged archive";
+    case ERROR_HANDLE_EOF: return "archive cut short";
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return "file not found";
+    case ERROR_ACCESS_DENIED: return "access denied";
+    default: return "cannot read the archive";
+    }
+}
+
 PakHeader DecodePakHeader(const std::uint8_t* bytes)
 {
     PakHeader header;
     std::memcpy(header.magic, bytes, 4);
-    header.indexHeaderOffset = U16(bytes + 4);
-    header.reserved0 = U16(bytes + 6);
-    header.nameEncoding = U16(bytes + 8);
-    header.version = U16(bytes + 10);
-    header.reserved1 = U32(bytes + 12);
+    header.indexHeaderOffset = rothmel::platform::LoadU16(bytes + 4);
+    header.reserved0 = rothmel::platform::LoadU16(bytes + 6);
+    header.nameEncoding = rothmel::platform::LoadU16(bytes + 8);
+    header.version = rothmel::platform::LoadU16(bytes + 10);
+    header.reserved1 = rothmel::platform::LoadU32(bytes + 12);
     return header;
 }
 
 PakIndexHeader DecodePakIndexHeader(const std::uint8_t* bytes)
 {
     PakIndexHeader header;
-    header.indexOffset = U32(bytes);
-    header.reserved0 = U32(bytes + 4);
-    header.rootCount = U32(bytes + 8);
-    header.indexSize = U32(bytes + 12);
-    header.packedIndexSize = U32(bytes + 16);
-    header.reserved1 = U32(bytes + 20);
+    header.indexOffset = rothmel::platform::LoadU32(bytes);
+    header.reserved0 = rothmel::platform::LoadU32(bytes + 4);
+    header.rootCount = rothmel::platform::LoadU32(bytes + 8);
+    header.indexSize = rothmel::platform::LoadU32(bytes + 12);
+    header.packedIndexSize = rothmel::platform::LoadU32(bytes + 16);
+    header.reserved1 = rothmel::platform::LoadU32(bytes + 20);
     return header;
 }
 
 PakIndexRecord DecodePakIndexRecord(const std::uint8_t* bytes)
 {
     PakIndexRecord record;
-    record.dataOffset = U64(bytes);
-    record.size = U64(bytes + 8);
-    record.packedSize = U32(bytes + 16);
-    record.reserved0 = U32(bytes + 20);
-    record.attributes = U32(bytes + 24);
+    record.dataOffset = rothmel::platform::LoadU64(bytes);
+    record.size = rothmel::platform::LoadU64(bytes + 8);
+    record.packedSize = rothmel::platform::LoadU32(bytes + 16);
+    record.reserved0 = rothmel::platform::LoadU32(bytes + 20);
+    record.attributes = rothmel::platform::LoadU32(bytes + 24);
     std::memcpy(record.reserved1, bytes + 28, sizeof record.reserved1);
-    record.lastWriteTime = U64(bytes + 44);
+    record.lastWriteTime = rothmel::platform::LoadU64(bytes + 44);
     return record;
 }
 

@@ -110,6 +110,9 @@ using PakMemberSink = std::function<std::uint32_t(const std::uint8_t* bytes, std
 std::uint32_t StreamPakMember(_CFile& file, std::uint64_t dataStart, const PakIndexRecord& record,
                               std::uint32_t wanted, std::uint8_t* readBuffer, const PakMemberSink& sink);
 
+// A short reason for an error number of the functions above, for the game's log and the tools.
+const char* PakErrorText(std::uint32_t error);
+
 // Decodes fields from their little-endian bytes.
 PakHeader DecodePakHeader(const std::uint8_t* bytes);
 PakIndexHeader DecodePakIndexHeader(const std::uint8_t* bytes);

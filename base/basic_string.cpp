@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "platform/format.h"
+#include "platform/fs.h"
 #include "platform/graphemes.h"
 
 namespace rothmel {
@@ -30,7 +31,7 @@ std::size_t CharacterSize(const unsigned char* text, std::size_t n, std::uint32_
         return 1;
     if (codePage != CP_UTF8)
         return platform::IsDBCSLeadByteEx(codePage, static_cast<std::uint8_t>(lead)) ? 2 : 1;
-    const std::size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::size_t size = platform::Utf8SequenceLength(static_cast<std::uint8_t>(lead));
     if (size > n)
         return 1;
     for (std::size_t i = 1; i < size; ++i) {
@@ -54,7 +55,7 @@ void UpperCharacter(char* bytes, std::size_t size, std::uint32_t codePage)
                                                     static_cast<int>(size), wide, 2);
     if (units != 1)
         return;
-    const auto upper = static_cast<char16_t>(platform::ToUpperCodePoint(wide[0]));
+    const char16_t upper = platform::ToUpperChar(wide[0]);
     if (upper == wide[0])
         return;
     char out[4];

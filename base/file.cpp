@@ -135,50 +135,44 @@ int StandardWriter::operator()(_CFile& file) const
 
 int SaveFile(std::u16string_view path, const FileWriter& writer, bool flush)
 {
-    const std::u16string folder = FolderOf(path);
-    std::u16string temp;
-    std::uint32_t error = rothmel::platform::CreateTempFile(folder, u"QLW", temp);
-    if (error == ERROR_PATH_NOT_FOUND && !folder.empty()) {
-        // A missing folder is made, and the save still goes through a temporary file.
-        error = rothmel::platform::CreateDirectories(folder);
-        if (error == 0)
-            error = rothmel::platform::CreateTempFile(folder, u"QLW", temp);
-    }
-    if (error != 0) {
-        DebugPrintf("SaveFile:GetTempFileName: error. %lu", static_cast<unsigned long>(error));
-        DebugPrintfW(u" + \"%s\"", std::u16string(path).c_str());
+    const auto fill = [&writer](const std::u16string& temp) -> std::uint32_t {
+        _CFile file;
+        if (!file.open(temp, GENERIC_WRITE, 0, CREATE_ALWAYS, kWriteFlags)) {
+            DebugPrintf("SaveFile:_CFile::open: error. %lu", static_cast<unsigned long>(file.lastError));
+            LogTempName(temp);
+            return file.lastError != 0 ? file.lastError : ERROR_GEN_FAILURE;
+        }
+        const int written = RunWriter(writer, file);
+        // Save data is synced before it replaces anything, so a crash cannot leave an empty file.
+        const bool closed = CloseWritten(file, true);
+        if (written == 0 || !closed) {
+            LogLineIfEnabled("SaveFile:writer: error. --");
+            LogTempName(temp);
+            return ERROR_WRITE_FAULT;
+        }
         return 0;
-    }
-
-    _CFile file;
-    if (!file.open(temp, GENERIC_WRITE, 0, CREATE_ALWAYS, kWriteFlags)) {
-        DebugPrintf("SaveFile:_CFile::open: error. %lu", static_cast<unsigned long>(file.lastError));
-        LogTempName(temp);
-        rothmel::platform::DeleteFile(temp);
-        return 0;
-    }
-    const int written = RunWriter(writer, file);
-    // Save data is synced before it replaces anything, so a crash cannot leave an empty file.
-    const bool closed = CloseWritten(file, true);
-    if (written == 0 || !closed) {
-        LogLineIfEnabled("SaveFile:writer: error. --");
-        LogTempName(temp);
-        rothmel::platform::DeleteFile(temp);
-        return 0;
-    }
+    };
     const std::uint32_t flags =
         MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | (flush ? MOVEFILE_WRITE_THROUGH : 0u);
-    error = rothmel::platform::MoveFile(temp, path, flags);
+    rothmel::platform::replace_step_t step{};
+    std::u16string temp;
+    const std::uint32_t error = rothmel::platform::ReplaceThroughTempFile(path, fill, flags, &step, &temp);
     if (error != 0) {
-        DebugPrintf("SaveFile:MoveFileEx: error. %lu", static_cast<unsigned long>(error));
-        LogTempName(temp);
-        rothmel::platform::DeleteFile(temp);
+        if (step == rothmel::platform::replace_step_t::temp_file) {
+            DebugPrintf("SaveFile:GetTempFileName: error. %lu", static_cast<unsigned long>(error));
+            DebugPrintfW(u" + \"%s\"", std::u16string(path).c_str());
+        } else if (step == rothmel::platform::replace_step_t::move) {
+            DebugPrintf("SaveFile:MoveFileEx: error. %lu", static_cast<unsigned long>(error));
+            LogTempName(temp);
+        }
         return 0;
     }
     NoteLooseFileWritten(path);
     // The rename itself is made durable too, flush or not.
-    if (!flush)
+    if (!flush) {
+        const std::u16string folder = FolderOf(path);
         rothmel::platform::SyncFolder(folder.empty() ? std::u16string(u".") : folder);
+    }
     return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/last_error.h"
+#include "platform/text_case.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ constexpr std::u16string_view kEnglishTag = u"en-US";
 constexpr std::size_t kCandidateLimit = 32768;
 
 bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
-
-bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char16_t x, char16_t y) {
-        return rothmel::platform::ToUpperChar(x) == rothmel::platform::ToUpperChar(y);
-    });
-}
 
 std::u16string CombineWithProgramFolder(std::u16string_view path)
 {
@@ -269,7 +263,7 @@ HRESULT Answer(char16_t* out, std::size_t size, std::u16string_view text, HRESUL
 
 std::u16string GetFallbackLanguageTag()
 {
-    return EqualsIgnoringCase(CurrentLanguageTag(), kEnglishTag) ? std::u16string() : std::u16string(kEnglishTag);
+    return rothmel::platform::EqualsIgnoringCase(CurrentLanguageTag(), kEnglishTag) ? std::u16string() : std::u16string(kEnglishTag);
 }
 
 void ResolveLocalizedPath(ResolvedPath& result, std::u16string path, LocalizedPathInfo* info)
@@ -284,7 +278,7 @@ void ResolveLocalizedPath(ResolvedPath& result, std::u16string path, LocalizedPa
     const std::u16string_view prefix = std::u16string_view(path).substr(0, marker);
     const std::u16string_view suffix = std::u16string_view(path).substr(marker + kLocalizeMarker.size());
     const std::u16string tag = CurrentLanguageTag();
-    const std::u16string fallback = EqualsIgnoringCase(tag, kEnglishTag) ? std::u16string() : std::u16string(kEnglishTag);
+    const std::u16string fallback = rothmel::platform::EqualsIgnoringCase(tag, kEnglishTag) ? std::u16string() : std::u16string(kEnglishTag);
     std::u16string_view tags[3];
     std::size_t tagCount = 0;
     if (!tag.empty())

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/debug_log.h"
+#include "platform/byte_order.h"
 #include "platform/fs.h"
 
 namespace {
@@ -12,24 +13,6 @@ namespace {
 constexpr std::uint32_t kDefaultWorkSize = 32768;
 constexpr int kRawWindowBits = -15;
 constexpr int kMemLevel = 8;
-
-void PutU16(std::uint8_t* out, std::uint16_t value)
-{
-    out[0] = static_cast<std::uint8_t>(value);
-    out[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void PutU32(std::uint8_t* out, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint32_t GetU32(const std::uint8_t* in)
-{
-    return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
-           static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
-}
 
 // Raw deflate expands by at most 1032:1, so a larger claim cannot be an undamaged block.
 bool PlainSizePlausible(std::uint32_t plainSize, std::uint32_t packedSize)
@@ -199,8 +182,8 @@ local_bytes_t ByteToZip(int level, const void* source, std::uint32_t length, std
     }
     block[0] = 'Z';
     block[1] = 'F';
-    PutU16(block.get() + 2, kZipBlockVersion);
-    PutU32(block.get() + 4, length);
+    rothmel::platform::StoreU16(block.get() + 2, kZipBlockVersion);
+    rothmel::platform::StoreU32(block.get() + 4, length);
 
     _CZip zip(0);
     int result = zip.begin_deflate(level);
@@ -220,7 +203,7 @@ local_bytes_t ByteToZip(int level, const void* source, std::uint32_t length, std
         return nullptr;
     }
     const auto packedSize = static_cast<std::uint32_t>(capacity - zip.stream().avail_out);
-    PutU32(block.get() + 8, packedSize);
+    rothmel::platform::StoreU32(block.get() + 8, packedSize);
     if (totalSize != nullptr)
         *totalSize = packedSize + kZipBlockHeaderSize;
     return block;
@@ -236,8 +219,8 @@ local_bytes_t ZipToByte(const void* block, std::uint32_t blockLength, std::uint3
         DebugPrintf("ZipToByte: error. %s", "not a compressed block");
         return nullptr;
     }
-    const std::uint32_t plainSize = GetU32(bytes + 4);
-    const std::uint32_t packedSize = GetU32(bytes + 8);
+    const std::uint32_t plainSize = rothmel::platform::LoadU32(bytes + 4);
+    const std::uint32_t packedSize = rothmel::platform::LoadU32(bytes + 8);
     if (packedSize > blockLength - kZipBlockHeaderSize || !PlainSizePlausible(plainSize, packedSize)) {
         DebugPrintf("ZipToByte: error. %s", "block sizes do not fit its length");
         return nullptr;

@@ -469,6 +469,8 @@ bool GetCPInfoEx(std::uint32_t codePage, CPINFOEX& info)
     return true;
 }
 
+std::size_t Utf8SequenceLength(std::uint8_t lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1; }
+
 bool IsDBCSLeadByteEx(std::uint32_t codePage, std::uint8_t byte)
 {
     const code_page_t* page = Find(codePage);

@@ -8,6 +8,7 @@
 // CP_ACP and CP_OEMCP are the program's active code page, 932, as its manifest sets it;
 // CP_THREAD_ACP is the calling thread's code page, which the language set-up may change.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr std::uint32_t CP_ACP = 0;
@@ -52,6 +53,9 @@ bool IsValidCodePage(std::uint32_t codePage);
 // Facts about a code page (symbolic values resolved); false for one that is not supported.
 bool GetCPInfoEx(std::uint32_t codePage, CPINFOEX& info);
 bool IsDBCSLeadByteEx(std::uint32_t codePage, std::uint8_t byte);
+// The bytes a UTF-8 sequence claims by its first byte alone: 1 for ASCII and for a byte that
+// cannot start one. Whether the sequence is well-formed is the decoder's question.
+std::size_t Utf8SequenceLength(std::uint8_t lead);
 
 // Multibyte text -> UTF-16. length -1 converts up to and including the terminator. A null
 // buffer with capacity 0 measures. Returns the UTF-16 units written (or needed); 0 on failure

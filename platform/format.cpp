@@ -288,7 +288,7 @@ std::size_t NarrowPrefix(std::string_view text, std::size_t limit, std::uint32_t
         const auto lead = static_cast<unsigned char>(text[end]);
         std::size_t size = 1;
         if (known && info.CodePage == CP_UTF8)
-            size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            size = Utf8SequenceLength(lead);
         else if (known && IsDBCSLeadByteEx(info.CodePage, lead))
             size = 2;
         if (end + size > limit)

@@ -12,18 +12,11 @@
 #include <ctime>
 #include <string>
 
+#include "platform/file_time.h"
 #include "platform/fs.h"
 
 namespace rothmel::platform {
 namespace {
-
-constexpr std::uint64_t kSecondsFrom1601To1970 = 11644473600ull;
-
-std::uint64_t FileTimeFrom(const timespec& time)
-{
-    const auto seconds = static_cast<std::uint64_t>(time.tv_sec) + kSecondsFrom1601To1970;
-    return seconds * 10000000ull + static_cast<std::uint64_t>(time.tv_nsec) / 100u;
-}
 
 std::uint32_t AttributesFrom(const struct stat& info)
 {
@@ -41,7 +34,7 @@ find_data_t FindDataFrom(std::u16string name, const struct stat& info)
     data.name = std::move(name);
     data.attributes = AttributesFrom(info);
     data.size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::uint64_t>(info.st_size);
-    data.lastWriteTime = FileTimeFrom(info.st_mtim);
+    data.lastWriteTime = FileTimeFromUnixTime(info.st_mtim);
     return data;
 }
 
@@ -299,32 +292,51 @@ win32_error_t RemoveDirectory(std::u16string_view path)
 
 win32_error_t SyncFolder(std::u16string_view folder) { return SyncHostFolder(ToHostPath(folder)); }
 
+win32_error_t ReplaceThroughTempFile(std::u16string_view path, const replace_fill_t& fill, std::uint32_t moveFlags,
+                                     replace_step_t* failedStep, std::u16string* temp)
+{
+    replace_step_t step = replace_step_t::temp_file;
+    std::u16string tempPath;
+    const std::u16string folder(path.substr(0, FileNamePosition(path)));
+    win32_error_t error = CreateTempFile(folder, u"QLW", tempPath);
+    if (error == ERROR_PATH_NOT_FOUND && !folder.empty()) {
+        error = CreateDirectories(folder);
+        if (error == 0)
+            error = CreateTempFile(folder, u"QLW", tempPath);
+    }
+    if (error == 0) {
+        step = replace_step_t::fill;
+        error = fill(tempPath);
+    }
+    if (error == 0) {
+        step = replace_step_t::move;
+        error = MoveFile(tempPath, path, moveFlags);
+    }
+    if (error != 0 && !tempPath.empty())
+        DeleteFile(tempPath);
+    if (failedStep)
+        *failedStep = step;
+    if (temp)
+        *temp = std::move(tempPath);
+    return error;
+}
+
 win32_error_t ReplaceFileContents(std::u16string_view path, std::span<const std::uint8_t> data)
 {
     if (data.size() > 0xFFFFFFFFu)
         return ERROR_FILE_TOO_LARGE;
-    const std::u16string folder(path.substr(0, FileNamePosition(path)));
-    if (!folder.empty())
-        if (const win32_error_t error = CreateDirectories(folder))
-            return error;
-    std::u16string temp;
-    if (const win32_error_t error = CreateTempFile(folder, u"QLW", temp))
-        return error;
-    file_t file;
-    std::uint32_t written = 0;
-    win32_error_t error = file.open(temp, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN);
-    if (error == 0)
-        error = file.write(data.data(), static_cast<std::uint32_t>(data.size()), written);
-    if (error == 0)
-        error = file.flush();
-    const win32_error_t closeError = file.is_open() ? file.close() : 0;
-    if (error == 0)
-        error = closeError;
-    if (error == 0)
-        error = MoveFile(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (error != 0)
-        DeleteFile(temp);
-    return error;
+    const auto write = [data](const std::u16string& temp) {
+        file_t file;
+        std::uint32_t written = 0;
+        win32_error_t error = file.open(temp, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN);
+        if (error == 0)
+            error = file.write(data.data(), static_cast<std::uint32_t>(data.size()), written);
+        if (error == 0)
+            error = file.flush();
+        const win32_error_t closeError = file.is_open() ? file.close() : 0;
+        return error != 0 ? error : closeError;
+    };
+    return ReplaceThroughTempFile(path, write, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
 win32_error_t ReadFileContents(std::u16string_view path, std::vector<std::uint8_t>& data)

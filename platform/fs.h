@@ -5,6 +5,7 @@
 // Windows error numbers (0 = success) so that callers can log and pass them on unchanged.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -126,6 +127,18 @@ win32_error_t DeleteFile(std::u16string_view path);
 win32_error_t RemoveDirectory(std::u16string_view path);
 // Makes the entries of a folder durable (fsync of the folder).
 win32_error_t SyncFolder(std::u16string_view folder);
+
+// The step of ReplaceThroughTempFile that failed.
+enum class replace_step_t { temp_file, fill, move };
+// Writes the whole new content into the temporary file of that name: 0 or an error.
+using replace_fill_t = std::function<win32_error_t(const std::u16string& temp)>;
+
+// Replaces a file without ever leaving it half written: a temporary file beside it (in a folder
+// made when missing) is filled and moved over the target with moveFlags. On failure the old file
+// is untouched, no temporary file remains, and failedStep and temp (when given) say where it
+// stopped and which temporary file was used.
+win32_error_t ReplaceThroughTempFile(std::u16string_view path, const replace_fill_t& fill, std::uint32_t moveFlags,
+                                     replace_step_t* failedStep = nullptr, std::u16string* temp = nullptr);
 
 // Replaces a file's content atomically and durably: a temporary file beside it is written and
 // synced, renamed over the target and the folder synced. Missing folders are created. On any

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/fs.h"
+#include "platform/graphemes.h"
 
 namespace rothmel::platform {
 namespace {
@@ -190,7 +191,7 @@ char16_t ToUpperChar(char16_t c)
         return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20) : c;
     if (U16_IS_SURROGATE(c))
         return c;
-    const UChar32 upper = u_toupper(c);
+    const char32_t upper = ToUpperCodePoint(c);
     return upper > 0xFFFF ? c : static_cast<char16_t>(upper);
 }
 

@@ -5,6 +5,7 @@
 
 #include <charconv>
 
+#include "platform/byte_order.h"
 #include "platform/codepage.h"
 
 namespace rothmel::registry {
@@ -116,7 +117,7 @@ std::optional<std::string> text_of_sz(const std::vector<std::uint8_t>& data)
         return std::nullopt;
     std::u16string units(data.size() / 2, u'\0');
     for (std::size_t i = 0; i < units.size(); ++i)
-        units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+        units[i] = static_cast<char16_t>(platform::LoadU16(data.data() + 2 * i));
     if (units.back() != u'\0')
         return std::nullopt;
     units.pop_back();
@@ -126,9 +127,7 @@ std::optional<std::string> text_of_sz(const std::vector<std::uint8_t>& data)
 std::string encode_value(const value_t& value)
 {
     if (value.type == REG_DWORD && value.data.size() == 4) {
-        std::uint32_t v = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
-                          (static_cast<std::uint32_t>(value.data[3]) << 24);
-        return "dword:" + std::to_string(v);
+        return "dword:" + std::to_string(platform::LoadU32(value.data.data()));
     }
     if (value.type == REG_SZ) {
         if (auto text = text_of_sz(value.data))

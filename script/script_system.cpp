@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "base/debug_log.h"
+#include "platform/text_case.h"
 #include "script/fpu_precision.h"
 #include "script/script_files.h"
 #include "script/script_text.h"
@@ -321,7 +322,7 @@ bool IsScriptEntryDefined(const char16_t* path, const char* label)
     std::u16string identifier;
     if (path) {
         for (const ScriptStackEntry& entry : system->call_stack) {
-            if (EqualsIgnoreCase(entry.path, path)) {
+            if (rothmel::platform::EqualsIgnoringCase(entry.path, path)) {
                 identifier = entry.identifier;
                 break;
             }

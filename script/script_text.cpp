@@ -1,7 +1,6 @@
 #include "script/script_text.h"
 
 #include "platform/codepage.h"
-#include "platform/fs.h"
 #include "platform/graphemes.h"
 
 namespace {
@@ -81,13 +80,3 @@ bool IsWideLetterOrDigit(char16_t c)
     return rothmel::platform::IcuCharClasses().isalnum(c);
 }
 
-bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (rothmel::platform::ToUpperChar(a[i]) != rothmel::platform::ToUpperChar(b[i]))
-            return false;
-    }
-    return true;
-}

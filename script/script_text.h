@@ -15,5 +15,3 @@ std::u16string AnsiToWide(std::string_view text);
 
 // The wide letter-or-digit class of identifiers (one UTF-16 unit).
 bool IsWideLetterOrDigit(char16_t c);
-// Equality of two wide texts without regard to case.
-bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/debug_log.h"
+#include "platform/byte_order.h"
 
 ScriptVariableMap ScriptVariables;
 ScriptVariableMap GlobalVariables;
@@ -15,18 +16,6 @@ const ScriptVariableSlot* Find(const ScriptVariableMap& map, const char* name)
 {
     const auto found = map.find(name ? name : "");
     return found == map.end() ? nullptr : &found->second;
-}
-
-std::uint32_t ReadLittle32(const std::uint8_t* bytes)
-{
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
-void AppendLittle32(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 bool Broken(ScriptVariableMap& map, const char* why)
@@ -55,8 +44,8 @@ ScriptVariableWords ReadVariableWords(const ScriptVariableMap& map, const char* 
 {
     ScriptVariableWords words;
     if (const ScriptVariableSlot* slot = Find(map, name)) {
-        words.first = static_cast<std::int32_t>(ReadLittle32(slot->bytes));
-        words.second = static_cast<std::int32_t>(ReadLittle32(slot->bytes + 4));
+        words.first = static_cast<std::int32_t>(rothmel::platform::LoadU32(slot->bytes));
+        words.second = static_cast<std::int32_t>(rothmel::platform::LoadU32(slot->bytes + 4));
     }
     return words;
 }
@@ -106,11 +95,11 @@ bool SetData(ScriptVariableMap& map, const void* chunk, std::size_t size)
 {
     map.clear();
     const auto* bytes = static_cast<const std::uint8_t*>(chunk);
-    if (!bytes || size < 4 || ReadLittle32(bytes) != kScriptChunkMagic)
+    if (!bytes || size < 4 || rothmel::platform::LoadU32(bytes) != kScriptChunkMagic)
         return false;
     if (size < kScriptChunkHeaderSize)
         return Broken(map, "shorter than its header");
-    const std::size_t total = ReadLittle32(bytes + 8);
+    const std::size_t total = rothmel::platform::LoadU32(bytes + 8);
     if (total < kScriptChunkHeaderSize || total > size)
         return Broken(map, "its size runs past the data");
     std::size_t position = kScriptChunkHeaderSize;
@@ -133,9 +122,9 @@ bool SetData(ScriptVariableMap& map, const void* chunk, std::size_t size)
 std::vector<std::uint8_t> GetData(const ScriptVariableMap& map)
 {
     std::vector<std::uint8_t> out;
-    AppendLittle32(out, kScriptChunkMagic);
-    AppendLittle32(out, kScriptChunkVersion);
-    AppendLittle32(out, 0);
+    rothmel::platform::AppendU32(out, kScriptChunkMagic);
+    rothmel::platform::AppendU32(out, kScriptChunkVersion);
+    rothmel::platform::AppendU32(out, 0);
     for (const auto& [name, slot] : map) {
         out.insert(out.end(), name.begin(), name.end());
         out.push_back(0);

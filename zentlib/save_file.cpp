@@ -8,6 +8,7 @@
 #include "base/localized_path.h"
 #include "base/trans_code.h"
 #include "base/zip.h"
+#include "platform/byte_order.h"
 #include "zentlib/document.h"
 #include "zentlib/game_store.h"
 #include "zentlib/save_document.h"
@@ -19,23 +20,6 @@ namespace {
 constexpr std::uint32_t script_chunk_tag = 0x20524353;  // "SCR "
 constexpr std::size_t script_chunk_header = 12;
 constexpr std::size_t minimum_file = 12;
-
-std::uint32_t load_u32(const std::uint8_t* p)
-{
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-}
-
-void store_u32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-void put_u32_at(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 bool fail(std::u16string_view path, const std::string& reason)
 {
@@ -53,13 +37,13 @@ void copy_terminated(char (&field)[N], const std::uint8_t* source)
 save_header_t read_v6(const std::uint8_t* b)
 {
     save_header_t h;
-    h.length = load_u32(b);
-    h.version = load_u32(b + 4);
-    h.valid = load_u32(b + 8);
-    h.program_version = load_u32(b + 12);
+    h.length = platform::LoadU32(b);
+    h.version = platform::LoadU32(b + 4);
+    h.valid = platform::LoadU32(b + 8);
+    h.program_version = platform::LoadU32(b + 12);
     copy_terminated(h.product, b + 16);
     for (std::size_t i = 0; i < 64; ++i)
-        h.caption[i] = static_cast<char16_t>(b[80 + 2 * i] | b[81 + 2 * i] << 8);
+        h.caption[i] = static_cast<char16_t>(platform::LoadU16(b + 80 + 2 * i));
     h.caption[63] = u'\0';
     copy_terminated(h.script, b + 208);
     copy_terminated(h.label, b + 240);
@@ -69,9 +53,9 @@ save_header_t read_v6(const std::uint8_t* b)
 save_header_t read_v5(const std::uint8_t* b, std::uint32_t code_page)
 {
     save_header_t h;
-    h.length = load_u32(b);
-    h.valid = load_u32(b + 8);
-    h.program_version = load_u32(b + 12);
+    h.length = platform::LoadU32(b);
+    h.valid = platform::LoadU32(b + 8);
+    h.program_version = platform::LoadU32(b + 12);
     copy_terminated(h.product, b + 16);
     char narrow[64];
     copy_terminated(narrow, b + 80);
@@ -84,10 +68,10 @@ save_header_t read_v5(const std::uint8_t* b, std::uint32_t code_page)
 
 void append_header(std::vector<std::uint8_t>& out, const save_header_t& h)
 {
-    store_u32(out, h.length);
-    store_u32(out, h.version);
-    store_u32(out, h.valid);
-    store_u32(out, h.program_version);
+    platform::AppendU32(out, h.length);
+    platform::AppendU32(out, h.version);
+    platform::AppendU32(out, h.valid);
+    platform::AppendU32(out, h.program_version);
     out.insert(out.end(), h.product, h.product + sizeof h.product);
     for (char16_t c : h.caption) {
         out.push_back(static_cast<std::uint8_t>(c));
@@ -102,7 +86,7 @@ std::optional<std::vector<std::uint8_t>> take_block(const std::uint8_t* image, s
 {
     if (size - pos < 4)
         return std::vector<std::uint8_t>{};
-    const std::uint32_t length = load_u32(image + pos);
+    const std::uint32_t length = platform::LoadU32(image + pos);
     pos += 4;
     if (length > size - pos)
         return std::nullopt;
@@ -130,11 +114,11 @@ std::vector<std::uint8_t> BuildSaveImage(const save_point_t& point)
     std::vector<std::uint8_t> image;
     image.reserve(save_header_size + 8 + point.data.size() + point.replay.size());
     append_header(image, point.header);
-    store_u32(image, static_cast<std::uint32_t>(point.data.size()));
+    platform::AppendU32(image, static_cast<std::uint32_t>(point.data.size()));
     image.insert(image.end(), point.data.begin(), point.data.end());
-    store_u32(image, static_cast<std::uint32_t>(point.replay.size()));
+    platform::AppendU32(image, static_cast<std::uint32_t>(point.replay.size()));
     image.insert(image.end(), point.replay.begin(), point.replay.end());
-    put_u32_at(image.data(), static_cast<std::uint32_t>(image.size()));
+    platform::StoreU32(image.data(), static_cast<std::uint32_t>(image.size()));
     return image;
 }
 
@@ -143,7 +127,7 @@ std::optional<std::pair<save_header_t, std::size_t>> ParseSaveHeader(const std::
 {
     if (bytes == nullptr || size <= 7)
         return std::nullopt;
-    const std::uint32_t version = load_u32(bytes + 4);
+    const std::uint32_t version = platform::LoadU32(bytes + 4);
     if (version == 6 && size >= save_header_size)
         return std::pair{read_v6(bytes), save_header_size};
     if (version == 5 && size >= save_header_v5_size)
@@ -156,7 +140,7 @@ std::optional<std::string> ParseSaveImage(const std::uint8_t* image, std::size_t
 {
     const auto header = ParseSaveHeader(image, size, code_page);
     if (!header)
-        return size > 7 ? "unknown version " + std::to_string(load_u32(image + 4)) + " or short header"
+        return size > 7 ? "unknown version " + std::to_string(platform::LoadU32(image + 4)) + " or short header"
                         : std::string("short header");
     std::size_t pos = header->second;
     auto data = take_block(image, size, pos);
@@ -211,9 +195,9 @@ bool LoadSaveData(std::u16string_view path, const save_point_t& point, const scr
 {
     const std::uint8_t* data = point.data.data();
     const std::size_t size = point.data.size();
-    if (size < script_chunk_header || load_u32(data) != script_chunk_tag)
+    if (size < script_chunk_header || platform::LoadU32(data) != script_chunk_tag)
         return fail(path, "the data block does not start with a \"SCR \" chunk");
-    const std::uint32_t chunk_length = load_u32(data + 8);
+    const std::uint32_t chunk_length = platform::LoadU32(data + 8);
     if (chunk_length < script_chunk_header || chunk_length > size)
         return fail(path, "the \"SCR \" chunk length runs past the data block");
     if (!ReadGameDataSections(data + chunk_length, data + size))

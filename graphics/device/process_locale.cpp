@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/debug_log.h"
+#include "platform/text_case.h"
 
 namespace {
 
@@ -24,20 +25,6 @@ std::locale& Utf8Locale()
 {
     static std::locale locale = std::locale::classic();
     return locale;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool LooksHostLike(std::string_view base)
@@ -66,7 +53,7 @@ std::string HostLocaleName(std::string_view runtimeName)
         return std::string(base) + ".UTF-8";
     }
     for (const auto& [name, host] : kNames) {
-        if (EqualIgnoringCase(base, name)) {
+        if (rothmel::platform::EqualsIgnoringAsciiCase(base, name)) {
             return std::string(host) + ".UTF-8";
         }
     }

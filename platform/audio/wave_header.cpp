@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/byte_order.h"
+
 namespace platform::audio {
 namespace {
 
-std::uint32_t ReadU32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint16_t ReadU16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+using rothmel::platform::LoadU16;
+using rothmel::platform::LoadU32;
 
 bool ReadFormatChunk(std::span<const std::uint8_t> chunk, wave_format_t& format, std::string& error)
 {
@@ -24,11 +18,11 @@ bool ReadFormatChunk(std::span<const std::uint8_t> chunk, wave_format_t& format,
         return false;
     }
     const std::uint8_t* p = chunk.data();
-    format.formatTag = ReadU16(p);
-    format.channels = ReadU16(p + 2);
-    format.samplesPerSec = ReadU32(p + 4);
-    format.blockAlign = ReadU16(p + 12);
-    format.bitsPerSample = ReadU16(p + 14);
+    format.formatTag = LoadU16(p);
+    format.channels = LoadU16(p + 2);
+    format.samplesPerSec = LoadU32(p + 4);
+    format.blockAlign = LoadU16(p + 12);
+    format.bitsPerSample = LoadU16(p + 14);
     format.avgBytesPerSec = format.samplesPerSec * format.blockAlign;
     if (format.formatTag != WAVE_FORMAT_PCM) {
         error = "not PCM";
@@ -64,7 +58,7 @@ bool ParseWaveHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize,
     std::size_t position = 12;
     while (position + 8 <= head.size()) {
         const std::uint8_t* chunk = head.data() + position;
-        const std::uint32_t size = ReadU32(chunk + 4);
+        const std::uint32_t size = LoadU32(chunk + 4);
         const std::size_t body = position + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             const std::size_t available = std::min<std::size_t>(size, head.size() - body);
@@ -103,7 +97,7 @@ std::uint64_t WaveHeaderLength(std::span<const std::uint8_t> head, std::uint64_t
         if (std::memcmp(chunk, "data", 4) == 0) {
             return position + 8;
         }
-        const std::uint32_t size = ReadU32(chunk + 4);
+        const std::uint32_t size = LoadU32(chunk + 4);
         position += 8 + static_cast<std::uint64_t>(size) + (size & 1u);
     }
     return std::min(position + 8, fileSize);

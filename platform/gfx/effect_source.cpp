@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/gfx/device_state.h"
+#include "platform/text_case.h"
 
 namespace rothmel::gfx {
 namespace {
@@ -63,8 +64,7 @@ constexpr named_state_t kSamplerStates[] = {
 
 bool SameName(std::string_view a, const char* b)
 {
-    return a.size() == std::strlen(b) &&
-           std::equal(a.begin(), a.end(), b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+    return platform::EqualsIgnoringAsciiCase(a, b);
 }
 
 template <std::size_t N>

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "platform/image/codecs.h"
 
 namespace rothmel::image {
@@ -12,25 +13,6 @@ namespace {
 constexpr std::uint32_t kRgb = 0;
 constexpr std::uint32_t kBitfields = 3;
 constexpr std::uint32_t kAlphaBitfields = 6;
-
-std::uint32_t U16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] | (p[1] << 8)); }
-std::uint32_t U32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
 
 struct bmp_layout_t {
     std::uint32_t width = 0;
@@ -55,8 +37,8 @@ bool Parse(const std::uint8_t* data, std::size_t size, bmp_layout_t& layout, std
     if (size < 26) {
         return Fail(error, "truncated BMP header");
     }
-    layout.pixelOffset = U32(data + 10);
-    const std::uint32_t headerSize = U32(data + 14);
+    layout.pixelOffset = platform::LoadU32(data + 10);
+    const std::uint32_t headerSize = platform::LoadU32(data + 14);
     const bool core = headerSize == 12;
     if (!core && headerSize < 40) {
         return Fail(error, "unknown BMP header");
@@ -68,14 +50,14 @@ bool Parse(const std::uint8_t* data, std::size_t size, bmp_layout_t& layout, std
     std::int64_t width;
     std::int64_t height;
     if (core) {
-        width = U16(h + 4);
-        height = static_cast<std::int16_t>(U16(h + 6));
-        layout.bits = U16(h + 10);
+        width = platform::LoadU16(h + 4);
+        height = static_cast<std::int16_t>(platform::LoadU16(h + 6));
+        layout.bits = platform::LoadU16(h + 10);
     } else {
-        width = static_cast<std::int32_t>(U32(h + 4));
-        height = static_cast<std::int32_t>(U32(h + 8));
-        layout.bits = U16(h + 14);
-        layout.compression = U32(h + 16);
+        width = static_cast<std::int32_t>(platform::LoadU32(h + 4));
+        height = static_cast<std::int32_t>(platform::LoadU32(h + 8));
+        layout.bits = platform::LoadU16(h + 14);
+        layout.compression = platform::LoadU32(h + 16);
     }
     layout.topDown = height < 0;
     height = height < 0 ? -height : height;
@@ -103,16 +85,16 @@ bool Parse(const std::uint8_t* data, std::size_t size, bmp_layout_t& layout, std
             return Fail(error, "truncated BMP masks");
         }
         for (int i = 0; i < count; ++i) {
-            layout.masks[i] = U32(data + at + 4 * i);
+            layout.masks[i] = platform::LoadU32(data + at + 4 * i);
         }
         if (headerSize == 40) {
             tableOffset += 4 * static_cast<std::uint64_t>(count);
         }
     } else if (headerSize >= 56 && b == 32) {
-        layout.masks[3] = U32(h + 52);
+        layout.masks[3] = platform::LoadU32(h + 52);
     }
     if (b <= 8) {
-        const std::uint32_t used = core ? 0 : U32(h + 32);
+        const std::uint32_t used = core ? 0 : platform::LoadU32(h + 32);
         const std::uint32_t count = used == 0 || used > (1u << b) ? (1u << b) : used;
         const std::uint32_t entry = core ? 3 : 4;
         if (tableOffset + static_cast<std::uint64_t>(count) * entry > size) {
@@ -186,7 +168,7 @@ void ReadRow(const bmp_layout_t& layout, const std::uint8_t* row, std::uint8_t* 
             std::memcpy(px, row + x * 3, 3);
             px[3] = 0xFF;
         } else {
-            const std::uint32_t v = b == 16 ? U16(row + x * 2) : U32(row + x * 4);
+            const std::uint32_t v = b == 16 ? platform::LoadU16(row + x * 2) : platform::LoadU32(row + x * 4);
             px[0] = Channel(v, masks[2], 0);
             px[1] = Channel(v, masks[1], 0);
             px[2] = Channel(v, masks[0], 0);
@@ -237,21 +219,21 @@ bool EncodeBmp(const void* pixels, std::uint32_t pitch, std::uint32_t width, std
     if (fileHeader) {
         out.push_back('B');
         out.push_back('M');
-        Put32(out, headers + imageSize);
-        Put32(out, 0);
-        Put32(out, headers);
+        platform::AppendU32(out, headers + imageSize);
+        platform::AppendU32(out, 0);
+        platform::AppendU32(out, headers);
     }
-    Put32(out, 40);
-    Put32(out, width);
-    Put32(out, height);
-    Put16(out, 1);
-    Put16(out, 24);
-    Put32(out, kRgb);
-    Put32(out, imageSize);
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, 0);
-    Put32(out, 0);
+    platform::AppendU32(out, 40);
+    platform::AppendU32(out, width);
+    platform::AppendU32(out, height);
+    platform::AppendU16(out, 1);
+    platform::AppendU16(out, 24);
+    platform::AppendU32(out, kRgb);
+    platform::AppendU32(out, imageSize);
+    platform::AppendU32(out, 2835);
+    platform::AppendU32(out, 2835);
+    platform::AppendU32(out, 0);
+    platform::AppendU32(out, 0);
     const auto* bytes = static_cast<const std::uint8_t*>(pixels);
     for (std::uint32_t y = height; y-- > 0;) {
         const std::uint8_t* row = bytes + static_cast<std::size_t>(y) * pitch;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gfx/pixel_store.h"
+#include "platform/byte_order.h"
 #include "platform/image/codecs.h"
 
 namespace rothmel::image {
@@ -22,19 +23,6 @@ constexpr std::uint32_t kPixelLuminance = 0x20000;
 constexpr std::uint32_t kCaps2Cubemap = 0x200;
 constexpr std::uint32_t kCaps2AllFaces = 0xFC00;
 constexpr std::uint32_t kCaps2Volume = 0x200000;
-
-std::uint32_t U32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-}
 
 struct mask_format_t {
     std::uint32_t bits;
@@ -62,13 +50,13 @@ constexpr mask_format_t kMaskFormats[] = {
 
 D3DFORMAT PixelFormat(const std::uint8_t* pf)
 {
-    const std::uint32_t flags = U32(pf + 4);
-    const std::uint32_t fourCC = U32(pf + 8);
-    const std::uint32_t bits = U32(pf + 12);
-    const std::uint32_t r = U32(pf + 16);
-    const std::uint32_t g = U32(pf + 20);
-    const std::uint32_t b = U32(pf + 24);
-    const std::uint32_t a = (flags & (kPixelAlpha | kPixelAlphaOnly)) != 0 ? U32(pf + 28) : 0;
+    const std::uint32_t flags = platform::LoadU32(pf + 4);
+    const std::uint32_t fourCC = platform::LoadU32(pf + 8);
+    const std::uint32_t bits = platform::LoadU32(pf + 12);
+    const std::uint32_t r = platform::LoadU32(pf + 16);
+    const std::uint32_t g = platform::LoadU32(pf + 20);
+    const std::uint32_t b = platform::LoadU32(pf + 24);
+    const std::uint32_t a = (flags & (kPixelAlpha | kPixelAlphaOnly)) != 0 ? platform::LoadU32(pf + 28) : 0;
     if ((flags & kPixelFourCC) != 0) {
         const gfx::format_info_t* info = gfx::FindFormatInfo(static_cast<D3DFORMAT>(fourCC));
         const bool paletted = fourCC == D3DFMT_P8 || fourCC == D3DFMT_A8P8; // the file has no palette
@@ -107,16 +95,16 @@ bool Parse(const std::uint8_t* data, std::size_t size, image_info_t& info, std::
         return false;
     }
     const std::uint8_t* h = data + 4;
-    if (U32(h) != 124 || U32(h + 72) != 32) {
+    if (platform::LoadU32(h) != 124 || platform::LoadU32(h + 72) != 32) {
         error = "bad DDS header size";
         return false;
     }
     info.fileFormat = file_format::dds;
-    info.height = U32(h + 8);
-    info.width = U32(h + 12);
-    const std::uint32_t flags = U32(h + 4);
-    const std::uint32_t caps2 = U32(h + 108);
-    if (U32(h + 80) == MAKEFOURCC('D', 'X', '1', '0') && (U32(h + 76) & kPixelFourCC) != 0) {
+    info.height = platform::LoadU32(h + 8);
+    info.width = platform::LoadU32(h + 12);
+    const std::uint32_t flags = platform::LoadU32(h + 4);
+    const std::uint32_t caps2 = platform::LoadU32(h + 108);
+    if (platform::LoadU32(h + 80) == MAKEFOURCC('D', 'X', '1', '0') && (platform::LoadU32(h + 76) & kPixelFourCC) != 0) {
         error = "DDS files with the extended header are not supported";
         return false;
     }
@@ -136,7 +124,7 @@ bool Parse(const std::uint8_t* data, std::size_t size, image_info_t& info, std::
     if (!SizeAllowed(info.width, info.height, error)) {
         return false;
     }
-    const std::uint32_t mips = (flags & kFlagMipCount) != 0 ? U32(h + 24) : 1;
+    const std::uint32_t mips = (flags & kFlagMipCount) != 0 ? platform::LoadU32(h + 24) : 1;
     info.levels = std::max(mips, 1u);
     if (info.levels > gfx::FullMipCount(info.width, info.height)) {
         error = "DDS claims more mip levels than its size allows";
@@ -162,7 +150,7 @@ bool Parse(const std::uint8_t* data, std::size_t size, image_info_t& info, std::
 
 } // namespace
 
-bool IsDds(const std::uint8_t* data, std::size_t size) { return size >= 4 && U32(data) == kMagic; }
+bool IsDds(const std::uint8_t* data, std::size_t size) { return size >= 4 && platform::LoadU32(data) == kMagic; }
 
 bool DdsInfo(const std::uint8_t* data, std::size_t size, image_info_t& info, std::string& error)
 {
@@ -185,28 +173,28 @@ bool EncodeDds(const void* pixels, std::uint32_t pitch, std::uint32_t width, std
                std::vector<std::uint8_t>& out, std::string&)
 {
     out.clear();
-    Put32(out, kMagic);
-    Put32(out, 124);
-    Put32(out, 0x100F); // caps, height, width, pitch, pixel format
-    Put32(out, height);
-    Put32(out, width);
-    Put32(out, width * 4);
-    Put32(out, 0);
-    Put32(out, 1);
+    platform::AppendU32(out, kMagic);
+    platform::AppendU32(out, 124);
+    platform::AppendU32(out, 0x100F); // caps, height, width, pitch, pixel format
+    platform::AppendU32(out, height);
+    platform::AppendU32(out, width);
+    platform::AppendU32(out, width * 4);
+    platform::AppendU32(out, 0);
+    platform::AppendU32(out, 1);
     for (int i = 0; i < 11; ++i) {
-        Put32(out, 0);
+        platform::AppendU32(out, 0);
     }
-    Put32(out, 32);
-    Put32(out, kPixelRgb | kPixelAlpha);
-    Put32(out, 0);
-    Put32(out, 32);
-    Put32(out, 0x00FF0000);
-    Put32(out, 0x0000FF00);
-    Put32(out, 0x000000FF);
-    Put32(out, 0xFF000000);
-    Put32(out, 0x1000); // texture
+    platform::AppendU32(out, 32);
+    platform::AppendU32(out, kPixelRgb | kPixelAlpha);
+    platform::AppendU32(out, 0);
+    platform::AppendU32(out, 32);
+    platform::AppendU32(out, 0x00FF0000);
+    platform::AppendU32(out, 0x0000FF00);
+    platform::AppendU32(out, 0x000000FF);
+    platform::AppendU32(out, 0xFF000000);
+    platform::AppendU32(out, 0x1000); // texture
     for (int i = 0; i < 4; ++i) {
-        Put32(out, 0);
+        platform::AppendU32(out, 0);
     }
     const auto* bytes = static_cast<const std::uint8_t*>(pixels);
     for (std::uint32_t y = 0; y < height; ++y) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "tools/paktool/pak_writer.h"
 
 namespace {
@@ -57,6 +58,29 @@ TEST(PakNames, TheWriterRefusesWhatTheReaderWouldRefuse)
     EXPECT_NO_THROW(paktool::BuildPak(deepest)) << "a folder at the last level the reader takes";
     paktool::AddFolder(deepest, path + "/d");
     EXPECT_THROW(paktool::BuildPak(deepest), std::runtime_error);
+}
+
+struct pak_error_case_t {
+    std::uint32_t error;
+    const char* text;
+};
+
+// The reader's failures each keep a reason of their own; the rest share one.
+constexpr pak_error_case_t kPakErrorCases[] = {
+    {ERROR_BAD_FORMAT, "not a .pak archive, or a newer version"},
+    {ERROR_INVALID_DATA, "damaged archive"},
+    {ERROR_HANDLE_EOF, "archive cut short"},
+    {ERROR_FILE_NOT_FOUND, "file not found"},
+    {ERROR_PATH_NOT_FOUND, "file not found"},
+    {ERROR_ACCESS_DENIED, "access denied"},
+    {0xFFFFFFFFu, "cannot read the archive"},
+    {0, "cannot read the archive"},
+};
+
+TEST(PakErrorText, NamesEachFailureOfTheReader)
+{
+    for (const pak_error_case_t& c : kPakErrorCases)
+        EXPECT_STREQ(PakErrorText(c.error), c.text) << c.error;
 }
 
 }  // namespace

@@ -95,6 +95,20 @@ TEST(CodePage, EveryWindowsCodePageIconvKnowsConverts)
         EXPECT_FALSE(IsValidCodePage(none)) << none;
 }
 
+TEST(CodePage, Utf8SequenceLengthFollowsTheLeadByteOnly)
+{
+    const struct {
+        std::uint8_t lead;
+        std::size_t length;
+    } cases[] = {
+        {0x00, 1}, {0x7F, 1},  // ASCII
+        {0x80, 1}, {0xBF, 1},  // continuation bytes start nothing
+        {0xC0, 2}, {0xDF, 2}, {0xE0, 3}, {0xEF, 3}, {0xF0, 4}, {0xFF, 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8SequenceLength(c.lead), c.length) << int{c.lead};
+}
+
 TEST(CodePage, SurrogatePairFromUtf8)
 {
     const std::u16string text = Decode(CP_UTF8, "\xf0\x9f\x98\x80");

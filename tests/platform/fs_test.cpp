@@ -214,6 +214,47 @@ TEST_F(HostFiles, AtomicReplacement)
     EXPECT_THAT(Names("blocked"), ::testing::ElementsAre("name"));
 }
 
+TEST_F(HostFiles, ReplacementThroughATempFileStopsAtTheFailingStepAndCleansUp)
+{
+    Write("kept/old.dat", "old");
+    Write("kept/file", "a file, not a folder");
+    std::filesystem::create_directories(root_ + "/kept/folder");
+    const auto fillWith = [](win32_error_t result) {
+        return [result](const std::u16string& temp) {
+            std::ofstream(ToHostPath(temp), std::ios::binary) << "new";
+            return result;
+        };
+    };
+    const struct {
+        const char* target;
+        win32_error_t fillResult;
+        win32_error_t error;
+        replace_step_t step;
+    } cases[] = {
+        {"kept/file/x.dat", 0, ERROR_DIRECTORY, replace_step_t::temp_file},
+        {"kept/old.dat", ERROR_WRITE_FAULT, ERROR_WRITE_FAULT, replace_step_t::fill},
+        {"kept/folder", 0, ERROR_ACCESS_DENIED, replace_step_t::move},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        replace_step_t step{};
+        std::u16string temp;
+        EXPECT_EQ(ReplaceThroughTempFile(At(c.target), fillWith(c.fillResult), MOVEFILE_REPLACE_EXISTING, &step, &temp),
+                  c.error);
+        EXPECT_EQ(step, c.step);
+        EXPECT_THAT(Names("kept"), ::testing::ElementsAre("file", "folder", "old.dat"));
+        EXPECT_EQ(Read("kept/old.dat"), "old");
+    }
+
+    replace_step_t step{};
+    std::u16string temp;
+    ASSERT_EQ(ReplaceThroughTempFile(At("made/here/new.dat"), fillWith(0), MOVEFILE_REPLACE_EXISTING, &step, &temp), 0u);
+    EXPECT_EQ(step, replace_step_t::move);
+    EXPECT_EQ(temp.substr(0, At("made/here/").size()), At("made/here/"));
+    EXPECT_EQ(Read("made/here/new.dat"), "new");
+    EXPECT_THAT(Names("made/here"), ::testing::ElementsAre("new.dat"));
+}
+
 TEST_F(HostFiles, FoldersAreCreatedWithTheirParents)
 {
     EXPECT_EQ(CreateDirectories(At("a/b/c")), 0u);

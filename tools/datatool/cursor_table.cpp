@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/byte_order.h"
 #include "tools/datatool/record_codec.h"
 
 namespace rothmel::datatool {
@@ -32,12 +33,9 @@ constexpr field_t cursor_fields[] = {
 
 constexpr record_layout_t cursor_layout{"mainCursor", cursor_record_size, cursor_fields};
 
-std::int32_t load_i32(const std::uint8_t* in) { return static_cast<std::int32_t>(load_le(in, 4)); }
-
 char16_t image_unit(const std::uint8_t* record, std::size_t index)
 {
-    const std::uint8_t* at = record + image_offset + 2 * index;
-    return static_cast<char16_t>(at[0] | at[1] << 8);
+    return static_cast<char16_t>(platform::LoadU16(record + image_offset + 2 * index));
 }
 
 // What the game needs of a record beyond its field types.
@@ -50,21 +48,21 @@ void check_cursor_record(const std::uint8_t* record, const std::string& place)
         fail("\"image\" holds at most " + std::to_string(image_units - 1) + " UTF-16 units and its terminator");
     if (image_unit(record, 0) == u'*')
         return;
-    const std::int32_t width = load_i32(record + cell_width_offset);
-    const std::int32_t height = load_i32(record + cell_height_offset);
+    const std::int32_t width = platform::LoadI32(record + cell_width_offset);
+    const std::int32_t height = platform::LoadI32(record + cell_height_offset);
     if (width <= 0 || height <= 0)
         fail("\"cell_width\" and \"cell_height\" must be above 0 for a record with a picture");
     for (std::size_t mode = 0; mode < mode_count; ++mode) {
         const std::uint8_t* animation = record + animations_offset + mode * mode_stride;
-        const std::int32_t frames = load_i32(animation);
+        const std::int32_t frames = platform::LoadI32(animation);
         const std::string which = "mode " + std::to_string(mode);
         if (frames < 0)
             fail(which + ": \"frames\" must not be negative");
-        if (frames >= 2 && load_i32(animation + 4) == 0)
+        if (frames >= 2 && platform::LoadI32(animation + 4) == 0)
             fail(which + ": an animation of " + std::to_string(frames) + " frames needs \"milliseconds\" above 0");
         const std::uint8_t* hot = record + hot_spots_offset + mode * mode_stride;
-        const std::int32_t x = load_i32(hot);
-        const std::int32_t y = load_i32(hot + 4);
+        const std::int32_t x = platform::LoadI32(hot);
+        const std::int32_t y = platform::LoadI32(hot + 4);
         if (frames > 0 && (x < 0 || y < 0 || x >= width || y >= height))
             fail(which + ": the hot spot (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside the " +
                  std::to_string(width) + " x " + std::to_string(height) + " cell");

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/byte_order.h"
 #include "zentlib/fld.h"
 
 namespace rothmel::datatool {
@@ -27,10 +28,10 @@ std::vector<std::uint8_t> build_fld(const picojson::value& source)
     if (total > std::numeric_limits<std::uint32_t>::max())
         throw data_error("too many records");
     std::vector<std::uint8_t> image(total, 0);
-    store_le(image.data(), fld1_magic, 4);
-    store_le(image.data() + 4, total, 4);
-    store_le(image.data() + 8, layout->size, 4);
-    store_le(image.data() + 12, list.size(), 4);
+    platform::StoreLittleEndian(image.data(), fld1_magic, 4);
+    platform::StoreLittleEndian(image.data() + 4, total, 4);
+    platform::StoreLittleEndian(image.data() + 8, layout->size, 4);
+    platform::StoreLittleEndian(image.data() + 12, list.size(), 4);
     for (std::size_t i = 0; i < list.size(); ++i)
         write_record(*layout, list[i], image.data() + 16 + i * layout->size,
                      std::string(layout->table) + " record " + std::to_string(i));

@@ -8,6 +8,7 @@
 
 #include "base/numeric.h"
 #include "base/string_cast.h"
+#include "platform/byte_order.h"
 #include "tools/datatool/json_values.h"
 
 namespace rothmel::datatool {
@@ -126,7 +127,7 @@ private:
         if (!number || *number < range.low || *number > range.high)
             fail("\"" + std::string(field.name) + "\" takes an integer from " + std::to_string(range.low) + " to " +
                  std::to_string(range.high));
-        store_le(out, static_cast<std::uint64_t>(*number), field.element_size());
+        platform::StoreLittleEndian(out, static_cast<std::uint64_t>(*number), field.element_size());
     }
 
     std::string place_;
@@ -134,7 +135,7 @@ private:
 
 std::string scalar_text(const field_t& field, const std::uint8_t* in)
 {
-    const std::uint64_t bits = load_le(in, field.element_size());
+    const std::uint64_t bits = platform::LoadLittleEndian(in, field.element_size());
     switch (field.kind) {
     case i8: return std::to_string(static_cast<std::int8_t>(bits));
     case i16: return std::to_string(static_cast<std::int16_t>(bits));
@@ -201,20 +202,6 @@ std::string fields_text(std::span<const field_t> fields, const std::uint8_t* rec
 }
 
 }  // namespace
-
-std::uint64_t load_le(const std::uint8_t* in, std::size_t bytes)
-{
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < bytes; ++i)
-        value |= std::uint64_t{in[i]} << (8 * i);
-    return value;
-}
-
-void store_le(std::uint8_t* out, std::uint64_t value, std::size_t bytes)
-{
-    for (std::size_t i = 0; i < bytes; ++i)
-        out[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 void write_record(const record_layout_t& layout, const picojson::value& source, std::uint8_t* record,
                   const std::string& place)

@@ -23,8 +23,4 @@ void write_record(const record_layout_t& layout, const picojson::value& source, 
 // The record as a one-line JSON object: every named field, and reserved bytes that are not zero.
 std::string record_text(const record_layout_t& layout, const std::uint8_t* record);
 
-// Little-endian load of `bytes` bytes, and store of the low `bytes` bytes of value.
-std::uint64_t load_le(const std::uint8_t* in, std::size_t bytes);
-void store_le(std::uint8_t* out, std::uint64_t value, std::size_t bytes);
-
 }  // namespace rothmel::datatool

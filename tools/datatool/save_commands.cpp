@@ -5,6 +5,7 @@
 
 #include "base/log_stream.h"
 #include "base/string_cast.h"
+#include "platform/byte_order.h"
 #include "platform/codepage.h"
 #include "tools/datatool/record_codec.h"
 #include "zentlib/document.h"
@@ -194,8 +195,7 @@ void dump_save_file(const std::string& path, std::ostream& out)
         throw data_error(log.last_reason());
     dump_header(point, out);
     if (point.data.size() >= 12) {
-        const std::uint32_t chunk = point.data[8] | point.data[9] << 8 | point.data[10] << 16 |
-                                    static_cast<std::uint32_t>(point.data[11]) << 24;
+        const std::uint32_t chunk = platform::LoadU32(point.data.data() + 8);
         out << "  \"SCR \" chunk " << chunk << " bytes\n";
         if (chunk <= point.data.size())
             dump_members(point.data.data() + chunk, point.data.data() + point.data.size(), out);

@@ -17,12 +17,11 @@
 #include "base/archive_index.h"
 #include "base/file.h"
 #include "platform/codepage.h"
+#include "platform/file_time.h"
 #include "platform/fs.h"
 #include "tools/paktool/pak_writer.h"
 
 namespace {
-
-constexpr std::uint64_t kSecondsFrom1601To1970 = 11644473600ull;
 
 int Fail(const std::string& message)
 {
@@ -41,16 +40,10 @@ std::string ToUtf8(const std::u16string& text)
     return out;
 }
 
+// The reason and its number, which tells the cases the reason groups apart.
 std::string ArchiveErrorText(std::uint32_t error)
 {
-    switch (error) {
-    case ERROR_BAD_FORMAT: return "not a .pak archive, or a newer version";
-    case ERROR_INVALID_DATA: return "damaged archive";
-    case ERROR_HANDLE_EOF: return "archive cut short";
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return "file not found";
-    default: return "cannot read (error " + std::to_string(error) + ")";
-    }
+    return std::string(PakErrorText(error)) + " (error " + std::to_string(error) + ")";
 }
 
 // An opened archive with its checked entries in pre-order.
@@ -127,12 +120,10 @@ int List(const std::string& path)
 
 void SetModified(const std::string& path, std::uint64_t fileTime)
 {
-    if (fileTime < kSecondsFrom1601To1970 * 10000000ull)
+    if (fileTime < rothmel::platform::kFileTimeOfUnixEpoch)
         return;
-    const std::uint64_t since1970 = fileTime - kSecondsFrom1601To1970 * 10000000ull;
-    timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(since1970 / 10000000ull);
-    times[0].tv_nsec = times[1].tv_nsec = static_cast<long>(since1970 % 10000000ull * 100);
+    const timespec modified = rothmel::platform::UnixTimeFromFileTime(fileTime);
+    const timespec times[2] = {modified, modified};
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 

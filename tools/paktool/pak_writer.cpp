@@ -10,7 +10,9 @@
 #include <stdexcept>
 
 #include "base/archive_index.h"
+#include "platform/byte_order.h"
 #include "platform/codepage.h"
+#include "platform/file_time.h"
 
 namespace paktool {
 namespace {
@@ -18,25 +20,6 @@ namespace {
 constexpr std::uint32_t kFolderAttribute = 0x10;
 constexpr std::uint32_t kFileAttribute = 0x80;
 constexpr std::uint16_t kUtf8Names = 1;
-constexpr std::uint64_t kSecondsFrom1601To1970 = 11644473600ull;
-
-void PutU16(std::vector<std::uint8_t>& out, std::uint16_t value)
-{
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-void PutU64(std::vector<std::uint8_t>& out, std::uint64_t value)
-{
-    PutU32(out, static_cast<std::uint32_t>(value));
-    PutU32(out, static_cast<std::uint32_t>(value >> 32));
-}
 
 std::vector<std::uint8_t> RawDeflate(const std::vector<std::uint8_t>& data, int level)
 {
@@ -84,13 +67,13 @@ void WriteRecords(const std::vector<pak_member_t>& members, std::uint32_t depth,
             packedSize = static_cast<std::uint32_t>(packed.size());
             dataArea.insert(dataArea.end(), packed.begin(), packed.end());
         }
-        PutU64(index, dataOffset);
-        PutU64(index, size);
-        PutU32(index, packedSize);
-        PutU32(index, 0);
-        PutU32(index, member.folder ? kFolderAttribute : kFileAttribute);
+        rothmel::platform::AppendU64(index, dataOffset);
+        rothmel::platform::AppendU64(index, size);
+        rothmel::platform::AppendU32(index, packedSize);
+        rothmel::platform::AppendU32(index, 0);
+        rothmel::platform::AppendU32(index, member.folder ? kFolderAttribute : kFileAttribute);
         index.insert(index.end(), 16, 0);
-        PutU64(index, member.lastWriteTime);
+        rothmel::platform::AppendU64(index, member.lastWriteTime);
         index.insert(index.end(), member.name.begin(), member.name.end());
         index.push_back(0);
         if (member.folder)
@@ -126,8 +109,7 @@ std::uint64_t FileTimeOf(const std::filesystem::path& path)
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return 0;
-    return (static_cast<std::uint64_t>(info.st_mtim.tv_sec) + kSecondsFrom1601To1970) * 10000000ull +
-           static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 100u;
+    return rothmel::platform::FileTimeFromUnixTime(info.st_mtim);
 }
 
 bool ReadMembers(const std::filesystem::path& folder, std::uint32_t depth, std::vector<pak_member_t>& members,
@@ -200,17 +182,17 @@ std::vector<std::uint8_t> BuildPak(const pak_tree_t& tree, int level)
 
     std::vector<std::uint8_t> out = {'P', 'A', 'K', '\0'};
     out.reserve(40 + packedIndex.size() + dataArea.size());
-    PutU16(out, 16);  // index header offset
-    PutU16(out, 0);
-    PutU16(out, kUtf8Names);
-    PutU16(out, 0);  // version
-    PutU32(out, 0);
-    PutU32(out, 24);  // index offset from the index header
-    PutU32(out, 0);
-    PutU32(out, static_cast<std::uint32_t>(tree.root.size()));
-    PutU32(out, static_cast<std::uint32_t>(index.size()));
-    PutU32(out, static_cast<std::uint32_t>(packedIndex.size()));
-    PutU32(out, 0);
+    rothmel::platform::AppendU16(out, 16);  // index header offset
+    rothmel::platform::AppendU16(out, 0);
+    rothmel::platform::AppendU16(out, kUtf8Names);
+    rothmel::platform::AppendU16(out, 0);  // version
+    rothmel::platform::AppendU32(out, 0);
+    rothmel::platform::AppendU32(out, 24);  // index offset from the index header
+    rothmel::platform::AppendU32(out, 0);
+    rothmel::platform::AppendU32(out, static_cast<std::uint32_t>(tree.root.size()));
+    rothmel::platform::AppendU32(out, static_cast<std::uint32_t>(index.size()));
+    rothmel::platform::AppendU32(out, static_cast<std::uint32_t>(packedIndex.size()));
+    rothmel::platform::AppendU32(out, 0);
     out.insert(out.end(), packedIndex.begin(), packedIndex.end());
     out.insert(out.end(), dataArea.begin(), dataArea.end());
     return out;
