@@ -1,4 +1,5 @@
-// mold3 images from untrusted bytes: the check, then revival of whatever passes.
+// mold3 images from untrusted bytes: the check, revival of whatever passes, then a model placed
+// on it and updated at the parameters' edges.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +17,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memset(block.get(), 0, blockSize);
     std::memcpy(block.get(), data, size);
     fctGetMoldVersion(block.get(), blockSize);
-    if (fctHasMoldConsistency(block.get(), blockSize))
-        fctReviveMoldInPlace(block.get(), blockSize);
+    const fctMold* mold = fctReviveMoldInPlace(block.get(), blockSize);
+    if (!mold)
+        return 0;
+    const unsigned size = fctGetSizeofModel(mold);
+    std::unique_ptr<std::uint8_t, decltype(&std::free)> modelBlock(
+        static_cast<std::uint8_t*>(std::aligned_alloc(kModelAlignment, (size + 15) / 16 * 16)), &std::free);
+    fctModel* model = fctInitializeModelInPlace(mold, modelBlock.get(), size);
+    if (!model)
+        std::abort();
+    float* values = fctGetParameterValues(model);
+    for (const float* edge : {fctGetParameterMinimumValues(model), fctGetParameterMaximumValues(model)}) {
+        for (int p = 0; p < fctGetParameterCount(model); ++p)
+            values[p] = edge[p] * 1.5f + 0.25f;
+        fctResetDrawableDynamicFlags(model);
+        fctUpdateModel(model);
+    }
     return 0;
 }

@@ -40,3 +40,48 @@ void fctInstallLogSink(fctLogFunction sink);
 unsigned fctGetMoldVersion(const void* address, std::size_t size);
 int fctHasMoldConsistency(void* address, std::size_t size);
 fctMold* fctReviveMoldInPlace(void* address, std::size_t size);
+
+struct fctVector4 {
+    float x;
+    float y;
+    float z;
+    float w;
+};
+
+struct fctModel;
+
+unsigned fctGetSizeofModel(const fctMold* mold);
+fctModel* fctInitializeModelInPlace(const fctMold* mold, void* address, unsigned size);
+void fctUpdateModel(fctModel* model);
+void fctReadCanvasInfo(const fctModel* model, fctVector2* outSizeInPixels, fctVector2* outOriginInPixels,
+                       float* outPixelsPerUnit);
+
+int fctGetParameterCount(const fctModel* model);
+const char** fctGetParameterIds(const fctModel* model);
+const float* fctGetParameterMinimumValues(const fctModel* model);
+const float* fctGetParameterMaximumValues(const fctModel* model);
+const float* fctGetParameterDefaultValues(const fctModel* model);
+float* fctGetParameterValues(fctModel* model);
+
+int fctGetPartCount(const fctModel* model);
+const char** fctGetPartIds(const fctModel* model);
+float* fctGetPartOpacities(fctModel* model);
+
+int fctGetDrawableCount(const fctModel* model);
+const char** fctGetDrawableIds(const fctModel* model);
+const std::uint8_t* fctGetDrawableConstantFlags(const fctModel* model);
+const std::uint8_t* fctGetDrawableDynamicFlags(const fctModel* model);
+const int* fctGetDrawableTextureIndices(const fctModel* model);
+const int* fctGetDrawableRenderOrders(const fctModel* model);
+const float* fctGetDrawableOpacities(const fctModel* model);
+const int* fctGetDrawableMaskCounts(const fctModel* model);
+const int** fctGetDrawableMasks(const fctModel* model);
+const int* fctGetDrawableVertexCounts(const fctModel* model);
+const fctVector2** fctGetDrawableVertexPositions(const fctModel* model);
+const fctVector2** fctGetDrawableVertexUvs(const fctModel* model);
+const int* fctGetDrawableIndexCounts(const fctModel* model);
+const std::uint16_t** fctGetDrawableIndices(const fctModel* model);
+const fctVector4* fctGetDrawableMultiplyColors(const fctModel* model);
+const fctVector4* fctGetDrawableScreenColors(const fctModel* model);
+const int* fctGetDrawableParentPartIndices(const fctModel* model);
+void fctResetDrawableDynamicFlags(fctModel* model);

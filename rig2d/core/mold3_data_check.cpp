@@ -299,6 +299,14 @@ private:
 
     bool KeyformGrids() const
     {
+        // A binding whose grid no object could hold is malformed; this bounds the combinations
+        // a placed model keeps room for.
+        const std::int64_t allKeyforms = std::int64_t{N(kPartKeyforms)} + N(kWarpKeyforms) + N(kRotationKeyforms)
+            + N(kArtMeshKeyforms) + N(kGlueKeyforms);
+        for (int b = 0; b < N(kKeyformBindings); ++b) {
+            if (KeyformGrid(b, allKeyforms) > allKeyforms)
+                return false;
+        }
         return Grids(kPartKeyformBinding, kPartKeyformCount) && Grids(kWarpKeyformBinding, kWarpKeyformCount)
             && Grids(kRotationKeyformBinding, kRotationKeyformCount)
             && Grids(kArtMeshKeyformBinding, kArtMeshKeyformCount) && Grids(kGlueKeyformBinding, kGlueKeyformCount);

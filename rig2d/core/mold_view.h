@@ -9,6 +9,7 @@ namespace mold3 {
 
 class MoldView {
 public:
+    MoldView() = default;
     explicit MoldView(std::uint8_t* image) : image_(image) {}
 
     std::uint8_t* image() const { return image_; }
@@ -36,7 +37,7 @@ public:
     }
 
 private:
-    std::uint8_t* image_;
+    std::uint8_t* image_ = nullptr;
 };
 
 // Canvas flag bit 0: the model keeps its vertical direction.

@@ -107,7 +107,7 @@ MoldImage Mold3Builder::Build(int version, bool bigEndian) const
     std::memcpy(data + offsets[kCounts], stated.data(), kCountsSize);
     std::memcpy(data + offsets[kCanvas], canvas_.data(), kCanvasSize);
     for (const auto& [entry, bytes] : sections_) {
-        if (entry < entries)
+        if (entry < entries && !bytes.empty())
             std::memcpy(data + offsets[entry], bytes.data(), std::min(bytes.size(), lengths[entry]));
     }
     if (bigEndian) {
