@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fctMold* mold = fctReviveMoldInPlace(block.get(), blockSize);
     if (!mold)
         return 0;
-    const unsigned size = fctGetSizeofModel(mold);
+    const unsigned modelSize = fctGetSizeofModel(mold);
     std::unique_ptr<std::uint8_t, decltype(&std::free)> modelBlock(
-        static_cast<std::uint8_t*>(std::aligned_alloc(kModelAlignment, (size + 15) / 16 * 16)), &std::free);
-    fctModel* model = fctInitializeModelInPlace(mold, modelBlock.get(), size);
+        static_cast<std::uint8_t*>(std::aligned_alloc(kModelAlignment, (modelSize + 15) / 16 * 16)), &std::free);
+    fctModel* model = fctInitializeModelInPlace(mold, modelBlock.get(), modelSize);
     if (!model)
         std::abort();
     float* values = fctGetParameterValues(model);
