@@ -1,0 +1,50 @@
+// JSON text from untrusted bytes through the framework's parser, then every value walked.
+#include <cstdint>
+#include <cstdlib>
+
+#include "rig2d/framework/facet_framework.h"
+#include "rig2d/framework/facet_json.h"
+
+using namespace Rig2D::Facet::Framework;
+
+namespace {
+
+class HeapAllocator : public IFacetAllocator {
+public:
+    void* AllocBlock(std::size_t size) override { return std::malloc(size); }
+    void FreeBlock(void* block) override { std::free(block); }
+    void* AllocAlignedBlock(std::size_t size, std::size_t alignment) override
+    {
+        return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+    }
+    void FreeAlignedBlock(void* block) override { std::free(block); }
+};
+
+void Walk(Utils::Value& value)
+{
+    value.CharData();
+    for (std::int32_t i = 0; i < value.ElementCount() && value.HoldsList(); ++i)
+        Walk(value[i]);
+    if (value.HoldsObject()) {
+        for (const fctString& key : *value.KeyList())
+            Walk(value[key.CharData()]);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static HeapAllocator allocator;
+    static const bool started = [] {
+        FacetFramework::StartUp(&allocator, nullptr);
+        FacetFramework::Initialize();
+        return true;
+    }();
+    (void)started;
+    if (Utils::FacetJson* document = Utils::FacetJson::FromBytes(data, size)) {
+        Walk(document->TopValue());
+        Utils::FacetJson::Destroy(document);
+    }
+    return 0;
+}
