@@ -1,9 +1,13 @@
-// JSON text from untrusted bytes through the framework's parser, then every value walked.
+// JSON text from untrusted bytes through the framework's parser with every value walked, then
+// through each reader of a file kind.
 #include <cstdint>
 #include <cstdlib>
 
+#include "rig2d/framework/facet_expression.h"
 #include "rig2d/framework/facet_framework.h"
 #include "rig2d/framework/facet_json.h"
+#include "rig2d/framework/facet_motion.h"
+#include "rig2d/framework/facet_pose.h"
 
 using namespace Rig2D::Facet::Framework;
 
@@ -46,5 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Walk(document->TopValue());
         Utils::FacetJson::Destroy(document);
     }
+    AFacetMotion::Destroy(FacetMotion::FromJson(data, size, nullptr));
+    AFacetMotion::Destroy(FacetExpressionMotion::FromJson(data, size));
+    FacetPose::Destroy(FacetPose::FromJson(data, size));
     return 0;
 }
