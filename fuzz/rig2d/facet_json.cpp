@@ -7,6 +7,7 @@
 #include "rig2d/framework/facet_framework.h"
 #include "rig2d/framework/facet_json.h"
 #include "rig2d/framework/facet_motion.h"
+#include "rig2d/framework/facet_physics.h"
 #include "rig2d/framework/facet_pose.h"
 
 using namespace Rig2D::Facet::Framework;
@@ -53,5 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AFacetMotion::Destroy(FacetMotion::FromJson(data, size, nullptr));
     AFacetMotion::Destroy(FacetExpressionMotion::FromJson(data, size));
     FacetPose::Destroy(FacetPose::FromJson(data, size));
+    FacetPhysics::Destroy(FacetPhysics::FromJson(data, size));
     return 0;
 }
