@@ -9,6 +9,7 @@
 #include "rig2d/framework/facet_motion.h"
 #include "rig2d/framework/facet_physics.h"
 #include "rig2d/framework/facet_pose.h"
+#include "rig2d/framework/facet_user_data.h"
 
 using namespace Rig2D::Facet::Framework;
 
@@ -55,5 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AFacetMotion::Destroy(FacetExpressionMotion::FromJson(data, size));
     FacetPose::Destroy(FacetPose::FromJson(data, size));
     FacetPhysics::Destroy(FacetPhysics::FromJson(data, size));
+    FacetModelUserData::Destroy(FacetModelUserData::FromJson(data, size));
     return 0;
 }

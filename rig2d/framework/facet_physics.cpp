@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "rig2d/framework/facet_json_holder.h"
+#include "rig2d/framework/facet_matrix.h"
 #include "rig2d/framework/facet_model.h"
 
 namespace Rig2D::Facet::Framework {
@@ -16,12 +17,7 @@ constexpr float kLongestPending = 5.0f;
 
 float DirectionAngle(fctVector2 a, fctVector2 b)
 {
-    float angle = std::atan2(b.y, b.x) - std::atan2(a.y, a.x);
-    while (angle < -kPi)
-        angle += 2 * kPi;
-    while (angle > kPi)
-        angle -= 2 * kPi;
-    return angle;
+    return Framework::DirectionAngle(Vec2{a.x, a.y}, Vec2{b.x, b.y});
 }
 
 fctVector2 Normalized(fctVector2 v)
