@@ -50,6 +50,8 @@ struct PartState {
 
 struct DeformerState {
     bool enabled;
+    bool wasEnabled;  // in the previous update
+    bool moved;       // its control data changes in this update
     float finalOpacity, finalScale;
     fctVector4 multiply, screen;
 };
@@ -72,6 +74,8 @@ struct RotationState {
 
 struct DrawableState {
     bool enabled;
+    bool wasEnabled;  // in the previous update
+    bool refresh;     // its positions are rebuilt in this update
     float opacity;  // interpolated
     std::int32_t drawOrder;
     fctVector2* interpolated;

@@ -209,14 +209,58 @@ void UpdateDrawables(Model& m)
     }
 }
 
+bool BindingChanged(const Model& m, std::int32_t keyformBinding)
+{
+    return Recomputed(m, keyformBinding) != nullptr;
+}
+
+// Blend shapes and glue work on the positions of every update: their targets are always rebuilt.
+bool RebuildsEverything(const Model& m)
+{
+    return m.firstUpdate
+        || (m.version >= 4 && (m.mold.CountOf(kBlendWarps) > 0 || m.mold.CountOf(kBlendArtMeshes) > 0));
+}
+
+// Which deformers and drawables change in this update: only those are moved and transformed
+// again; the others keep the positions of the previous update.
+void MarkChanges(Model& m)
+{
+    const MoldView& mold = m.mold;
+    const bool all = RebuildsEverything(m);
+    for (std::int32_t d = 0; d < m.deformerCount; ++d) {
+        DeformerState& deformer = m.deformers[d];
+        const std::int32_t specific = mold.Ints(kDeformerSpecificIndex)[d];
+        const std::int32_t binding = mold.Ints(kDeformerType)[d] == 0 ? mold.Ints(kWarpKeyformBinding)[specific]
+                                                                      : mold.Ints(kRotationKeyformBinding)[specific];
+        const std::int32_t parent = mold.Ints(kDeformerParentDeformer)[d];
+        deformer.moved = all || !deformer.wasEnabled || BindingChanged(m, binding)
+            || (parent >= 0 && m.deformers[parent].moved);
+    }
+    for (std::int32_t d = 0; d < m.drawableCount; ++d) {
+        DrawableState& drawable = m.drawables[d];
+        const std::int32_t parent = mold.Ints(kArtMeshParentDeformer)[d];
+        drawable.refresh = all || !drawable.wasEnabled || BindingChanged(m, mold.Ints(kArtMeshKeyformBinding)[d])
+            || (parent >= 0 && m.deformers[parent].moved);
+    }
+    for (std::int32_t g = 0; g < m.glueCount; ++g) {
+        m.drawables[mold.Ints(kGlueMeshA)[g]].refresh = true;
+        m.drawables[mold.Ints(kGlueMeshB)[g]].refresh = true;
+    }
+}
+
 // The interpolated points become the working points that blend shapes and deformers move.
 void StartWorkingPoints(Model& m)
 {
-    for (std::int32_t w = 0; w < m.warpCount; ++w) {
+    for (std::int32_t d = 0; d < m.deformerCount; ++d) {
+        if (!m.deformers[d].moved || m.mold.Ints(kDeformerType)[d] != 0)
+            continue;
+        const std::int32_t w = m.mold.Ints(kDeformerSpecificIndex)[d];
         std::memcpy(m.warps[w].points, m.warps[w].interpolated,
                     sizeof(fctVector2) * static_cast<std::size_t>(m.mold.Ints(kWarpPointCount)[w]));
     }
     for (std::int32_t d = 0; d < m.drawableCount; ++d) {
+        if (!m.drawables[d].refresh)
+            continue;
         std::memcpy(m.vertexPositions[d], m.drawables[d].interpolated,
                     sizeof(fctVector2) * static_cast<std::size_t>(m.mold.Ints(kArtMeshVertexCount)[d]));
     }
@@ -250,7 +294,8 @@ void PlaceDrawables(Model& m)
         if (deformer >= 0) {
             const DeformerState& parent = m.deformers[deformer];
             opacity *= parent.finalOpacity;
-            TransformTarget(m, deformer, m.vertexPositions[d], m.vertexPositions[d], mold.Ints(kArtMeshVertexCount)[d]);
+            if (drawable.refresh)
+                TransformTarget(m, deformer, m.vertexPositions[d], m.vertexPositions[d], mold.Ints(kArtMeshVertexCount)[d]);
             const auto screenOf = [](float s, float p) { return std::clamp(s + p - s * p, 0.0f, 1.0f); };
             multiply = {std::clamp(multiply.x * parent.multiply.x, 0.0f, 1.0f),
                         std::clamp(multiply.y * parent.multiply.y, 0.0f, 1.0f),
@@ -291,7 +336,7 @@ void Glue(Model& m)
 void Mirror(Model& m)
 {
     for (std::int32_t d = 0; d < m.drawableCount; ++d) {
-        if (!m.drawables[d].enabled)
+        if (!m.drawables[d].enabled || !m.drawables[d].refresh)
             continue;
         for (std::int32_t v = 0; v < m.mold.Ints(kArtMeshVertexCount)[d]; ++v)
             m.vertexPositions[d][v].y = -m.vertexPositions[d][v].y;
@@ -407,6 +452,7 @@ void UpdateModel(Model& m)
     UpdateParts(m);
     UpdateDeformers(m);
     UpdateDrawables(m);
+    MarkChanges(m);
     StartWorkingPoints(m);
     if (m.version >= 4) {
         ApplyBlendShapesToWarps(m);
@@ -414,13 +460,16 @@ void UpdateModel(Model& m)
     }
     ChainParts(m);
     for (std::int32_t d = 0; d < m.deformerCount; ++d) {
-        if (m.deformers[d].enabled)
+        if (m.deformers[d].enabled && m.deformers[d].moved)
             MoveOwnPoints(m, d);
+        m.deformers[d].wasEnabled = m.deformers[d].enabled;
     }
     PlaceDrawables(m);
     Glue(m);
     if (!m.keepVertical)
         Mirror(m);
+    for (std::int32_t d = 0; d < m.drawableCount; ++d)
+        m.drawables[d].wasEnabled = m.drawables[d].enabled;
     for (std::int32_t g = 0; g < m.mold.CountOf(kDrawOrderGroups); ++g)
         OrderGroup(m, g);
     UpdateDynamicFlags(m);

@@ -167,6 +167,21 @@ TEST_F(ModelTest, EveryVersionAndByteOrderEvaluatesToTheSameVertices)
     }
 }
 
+TEST_F(ModelTest, UpdatesThatSkipUnchangedObjectsMatchAFreshEvaluation)
+{
+    PlacedModel fresh = Place(WideSample());
+    fresh.Set(0, 15.0f);
+    PlacedModel travelled = Place(WideSample());
+    for (float value : {15.0f, -10.0f, 35.0f, 15.0f, 15.0f})
+        travelled.Set(0, value);
+    for (int d = 0; d < 2; ++d) {
+        for (int v = 0; v < 3; ++v) {
+            EXPECT_EQ(travelled.Vertex(d, v).x, fresh.Vertex(d, v).x) << d << v;
+            EXPECT_EQ(travelled.Vertex(d, v).y, fresh.Vertex(d, v).y) << d << v;
+        }
+    }
+}
+
 TEST_F(ModelTest, ValueBeyondTheKeysHidesTheObjectsBoundThroughThem)
 {
     PlacedModel placed = Place(WideSample());
