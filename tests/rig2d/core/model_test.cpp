@@ -313,6 +313,81 @@ TEST_F(ModelTest, ChildRotationFollowsItsTurnedParentRotation)
     EXPECT_NEAR(child.movedOriginY, s * 0.5f + c * 0.5f + 1.0f, 1e-5f);
 }
 
+// The sample with a blend shape parameter ParamGlow (keys 0 and 1, base key 0) whose keyform at
+// key 1 moves mesh B by 0.1 along x in the warp's unit square.
+Mold3Builder BlendSample(int constraintParameter)
+{
+    Mold3Builder source = SampleMold();
+    source.Ids(kParameterId, {"ParamAngleX", "ParamGlow"});
+    source.Ints(kParameterIdRef, {0, 0});
+    source.Floats(kParameterMaximum, {30.0f, 1.0f});
+    source.Floats(kParameterMinimum, {-30.0f, 0.0f});
+    source.Floats(kParameterDefault, {0.0f, 0.0f});
+    source.Ints(kParameterRepeat, {0, 0});
+    source.Ints(kParameterPrecision, {1, 1});
+    source.Ints(kParameterFirstBinding, {0, 0});
+    source.Ints(kParameterBindingCount, {1, 0});
+    source.Ints(kParameterKeysRef, {0, 0});
+    source.Ints(kParameterFirstKey, {0, 3});
+    source.Ints(kParameterKeyCount, {3, 2});
+    source.Ints(kParameterType, {0, 1});
+    source.Ints(kParameterFirstBlendBinding, {0, 0});
+    source.Ints(kParameterBlendBindingCount, {0, 1});
+    source.Floats(kKey, {-30.0f, 0.0f, 30.0f, 0.0f, 1.0f});
+    source.Floats(kArtMeshKeyformOpacity, {1, 1, 1, 1, 1, 1});
+    source.Floats(kArtMeshKeyformDrawOrder, {400, 500, 600, 500, 500, 500});
+    source.Ints(kArtMeshKeyformFirstPosition, {8, 14, 20, 26, 32, 38});
+    source.Floats(kPositionValue, {0, 0, 2, 0, 0, 2, 2, 2, -0.2f, 0, 0.2f, 0, 0, 0.2f, -0.1f, 0, 0.1f, 0, 0, 0.1f,
+                                   0, 0, 0.4f, 0, 0.2f, 0.2f, 0.25f, 0.25f, 0.75f, 0.25f, 0.5f, 0.75f,
+                                   0, 0, 0, 0, 0, 0, 0.1f, 0, 0.1f, 0, 0.1f, 0});
+    source.Ints(kBlendBindingFirstKey, {3});
+    source.Ints(kBlendBindingKeyCount, {2});
+    source.Ints(kBlendBindingBaseKey, {0});
+    source.Ints(kBlendKeyformParameterBinding, {0});
+    source.Ints(kBlendKeyformFirst, {4});
+    source.Ints(kBlendKeyformCount, {2});
+    source.Ints(kBlendKeyformFirstConstraint, {0});
+    source.Ints(kBlendKeyformConstraintCount, {1});
+    source.Ints(kBlendArtMeshTarget, {1});
+    source.Ints(kBlendArtMeshFirstBinding, {0});
+    source.Ints(kBlendArtMeshBindingCount, {1});
+    source.Ints(kBlendConstraintIndex, {0});
+    // The constraint weighs 0.5 at ParamAngleX 0 and 1 at 30 (1 without a parameter).
+    source.Ints(kConstraintParameter, {constraintParameter});
+    source.Ints(kConstraintFirstValue, {0});
+    source.Ints(kConstraintValueCount, {2});
+    source.Floats(kConstraintValueKey, {0.0f, 30.0f});
+    source.Floats(kConstraintValueWeight, {0.5f, 1.0f});
+    return source;
+}
+
+TEST_F(ModelTest, BlendShapeAddsItsKeyformOffsetsScaledByTheConstraint)
+{
+    PlacedModel plain = Place(SampleMold());
+    struct Case {
+        int constraintParameter;
+        float glow, angle, shift;  // canvas shift along x: the warp doubles the offsets
+    } cases[] = {
+        {-1, 0.0f, 0.0f, 0.0f},
+        {-1, 0.5f, 0.0f, 0.1f},
+        {-1, 1.0f, 0.0f, 0.2f},
+        {0, 1.0f, 0.0f, 0.1f},
+        {0, 1.0f, 30.0f, 0.2f},
+    };
+    for (const Case& c : cases) {
+        PlacedModel placed = Place(BlendSample(c.constraintParameter));
+        ASSERT_NE(placed.model, nullptr) << logged;
+        fctGetParameterValues(placed.model)[0] = c.angle;
+        placed.Set(1, c.glow);
+        for (int v = 0; v < 3; ++v)
+            ExpectNear(placed.Vertex(1, v), plain.Vertex(1, v).x + c.shift, plain.Vertex(1, v).y);
+    }
+    // The blend shape parameter leaves the keyforms of mesh A alone.
+    PlacedModel placed = Place(BlendSample(-1));
+    placed.Set(1, 1.0f);
+    ExpectNear(placed.Vertex(0, 0), plain.Vertex(0, 0).x, plain.Vertex(0, 0).y);
+}
+
 TEST_F(ModelTest, ArgumentFaultsLogAndFail)
 {
     EXPECT_EQ(fctGetDrawableCount(nullptr), -1);
