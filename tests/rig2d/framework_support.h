@@ -1,0 +1,15 @@
+// The framework started once per test process with a counting allocator, and the log lines of
+// the current test.
+#pragma once
+#include <string>
+
+namespace rig2d_testing {
+
+// Starts (once) and initialises the framework; clears the collected log.
+void StartFramework();
+// Every framework and Core line since the last StartFramework.
+const std::string& FrameworkLogText();
+// Blocks from the framework allocator not yet freed.
+long LiveBlocks();
+
+}  // namespace rig2d_testing

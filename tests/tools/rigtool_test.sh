@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# rigtool dump and check on the sample models of the mold3 fuzz corpus: both byte orders print the
+# same document, a refused file gives the Core's reason and a failing exit, and check reads a
+# character folder back.
+set -euo pipefail
+bin="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+corpus="$here/../../fuzz/corpus"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+"$bin/rigtool" dump "$corpus/mold3/sample_v4_little.mold3" ParamAngleX=15 >"$work/little.json" 2>/dev/null
+"$bin/rigtool" dump "$corpus/mold3/sample_v4_big.mold3" ParamAngleX=15 >"$work/big.json" 2>/dev/null
+cmp "$work/little.json" "$work/big.json"
+grep -q '"version": 4' "$work/little.json"
+grep -q '{"id": "MeshB", "vertices": 3, "indices": 3, "bounds": \[0.5, 0.5, 1.5, 1.5\]}' "$work/little.json"
+
+# Version 5 is refused with the Core's line.
+cp "$corpus/mold3/sample_v2_little.mold3" "$work/v5.mold3"
+printf '\x05' | dd of="$work/v5.mold3" bs=1 seek=4 conv=notrunc status=none
+if "$bin/rigtool" dump "$work/v5.mold3" >/dev/null 2>"$work/err.txt"; then
+    echo "a version-5 file was dumped" >&2
+    exit 1
+fi
+grep -q 'The Core unsupport later than mold3 ver:\[4\]. This mold3 ver is \[5\].' "$work/err.txt"
+
+mkdir "$work/guide"
+cp "$corpus/mold3/sample_v3_big.mold3" "$work/guide/guide.mold3"
+cp "$corpus/facet_json/motion.json" "$work/guide/idle.rigmotion.json"
+cp "$corpus/facet_json/pose.json" "$work/guide/guide.rigpose.json"
+cp "$corpus/facet_json/physics.json" "$work/guide/guide.rigphysics.json"
+"$bin/rigtool" check "$work/guide"
+printf '{"Meta": {"CurveCount": 1, "TotalSegmentCount": 0, "TotalPointCount": 1}, "Curves": [{"Segments": [0, 0, 0, 1, 1]}]}' \
+    >"$work/guide/broken.rigmotion.json"
+if "$bin/rigtool" check "$work/guide" 2>/dev/null; then
+    echo "a motion beyond its tables was accepted" >&2
+    exit 1
+fi
