@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/device/texture.h"
 #include "platform/win/win_types.h"
 #include "script/sprite_data.h"
 
@@ -57,6 +58,8 @@ public:
     static bool IsLive(const ISprite* sprite);
     static std::size_t LiveCount();
 
+    // Draws the current frame's cells in screen space; setBlend sets each cell's blend states.
+    void Draw(bool setBlend);
     RECT GetRect() const;
     bool NeedsSmoothFilter() const;
 
@@ -111,6 +114,9 @@ private:
     Outcome StepFrames(bool freshList);
     void PlaySound(std::uint16_t slot);
     bool AnimationConsumesTime() const;
+    std::int32_t EffectiveBlend(const SpriteCell& cell) const;
+    void DrawTurned(D3DTexture* texture, const D3DRECTF& quad, const D3DRECTF& source, const SpriteCell& cell,
+                    float pivot, float depth) const;
 
     std::size_t animationStart_ = kNoCode;
     std::size_t listPointer_ = kNoCode;
