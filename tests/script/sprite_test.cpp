@@ -263,3 +263,19 @@ TEST(Sprite, NaNStepAdvancesNothing)
 }
 
 } // namespace
+
+#include "app/shell_services.h"
+#include "script/script_services.h"
+
+namespace {
+
+TEST(Sprite, TheFrameLoopAdvancesSpritesThroughTheShell)
+{
+    InstallScriptServices();
+    TestSprite s("s100p1,2,3");
+    s->SetAnimationByName("a", sprite::kSpritePlayOnce, 0.0);
+    rothmel::app::ShellServices().script.advance_sprites(0.25);
+    EXPECT_EQ(s->currentFrame, 3);
+}
+
+} // namespace
