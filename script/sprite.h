@@ -115,6 +115,7 @@ private:
     void PlaySound(std::uint16_t slot);
     bool AnimationConsumesTime() const;
     std::int32_t EffectiveBlend(const SpriteCell& cell) const;
+    void SetFilter(IDirect3DDevice9Ex* device, std::uint32_t& savedMip) const;
     void DrawTurned(D3DTexture* texture, const D3DRECTF& quad, const D3DRECTF& source, const SpriteCell& cell,
                     float pivot, float depth) const;
 

@@ -73,12 +73,22 @@ void ISprite::Draw(bool setBlend)
     const float depth = (flags & kSpriteUseDepth) != 0 ? z : 0.0f;
     float pivot = pivotY;
     bool pivotFixed = false;
+    // States are set once for the cells that share them; the mip filter comes back afterwards.
+    std::int32_t blendSet = -1;
+    bool filterSet = false;
+    std::uint32_t savedMip = 0;
     for (const SpriteCell& cell : data->contents.cells) {
         if (static_cast<std::int32_t>(cell.frame) != currentFrame)
             continue;
         D3DTexture* texture = data->textures[cell.texture];
-        if (device != nullptr && setBlend)
-            SetBlend(device, EffectiveBlend(cell));
+        if (device != nullptr && setBlend && EffectiveBlend(cell) != blendSet) {
+            blendSet = EffectiveBlend(cell);
+            SetBlend(device, blendSet);
+        }
+        if (device != nullptr && filter != 0 && !filterSet) {
+            filterSet = true;
+            SetFilter(device, savedMip);
+        }
         const float width = static_cast<float>(cell.right - cell.left);
         const float height = static_cast<float>(cell.bottom - cell.top);
         D3DRECTF source{static_cast<float>(cell.left), static_cast<float>(cell.top), static_cast<float>(cell.right),
@@ -104,16 +114,6 @@ void ISprite::Draw(bool setBlend)
             pivotFixed = true;
         }
 
-        std::uint32_t savedMip = 0;
-        if (device != nullptr && filter != 0) {
-            device->SetSamplerState(0, D3DSAMP_MINFILTER, static_cast<std::uint32_t>(filter));
-            device->SetSamplerState(0, D3DSAMP_MAGFILTER, static_cast<std::uint32_t>(filter));
-            device->GetSamplerState(0, D3DSAMP_MIPFILTER, &savedMip);
-            std::uint32_t mip = D3DTEXF_NONE;
-            if (mainSettings.MipMap != 0 && filter > 1)
-                mip = (flags & kPointMipFlag) != 0 ? D3DTEXF_POINT : D3DTEXF_LINEAR;
-            device->SetSamplerState(0, D3DSAMP_MIPFILTER, mip);
-        }
         const bool turned = rotation != 0.0f || cell.rotationX != 0.0f || cell.rotationY != 0.0f || cell.rotationZ != 0.0f;
         if (!turned) {
             const float savedDepth = D3D_ScreenDepth;
@@ -123,15 +123,26 @@ void ISprite::Draw(bool setBlend)
         } else {
             DrawTurned(texture, quad, source, cell, pivot, depth);
         }
-        if (device != nullptr && filter != 0)
-            device->SetSamplerState(0, D3DSAMP_MIPFILTER, savedMip);
 
         bounds.left = std::min(bounds.left, static_cast<std::int32_t>(std::min(quad.left, quad.right)));
         bounds.top = std::min(bounds.top, static_cast<std::int32_t>(std::min(quad.top, quad.bottom)));
         bounds.right = std::max(bounds.right, static_cast<std::int32_t>(std::max(quad.left, quad.right)));
         bounds.bottom = std::max(bounds.bottom, static_cast<std::int32_t>(std::max(quad.top, quad.bottom)));
     }
+    if (filterSet)
+        device->SetSamplerState(0, D3DSAMP_MIPFILTER, savedMip);
     drawn = 1;
+}
+
+void ISprite::SetFilter(IDirect3DDevice9Ex* device, std::uint32_t& savedMip) const
+{
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, static_cast<std::uint32_t>(filter));
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, static_cast<std::uint32_t>(filter));
+    device->GetSamplerState(0, D3DSAMP_MIPFILTER, &savedMip);
+    std::uint32_t mip = D3DTEXF_NONE;
+    if (mainSettings.MipMap != 0 && filter > 1)
+        mip = (flags & kPointMipFlag) != 0 ? D3DTEXF_POINT : D3DTEXF_LINEAR;
+    device->SetSamplerState(0, D3DSAMP_MIPFILTER, mip);
 }
 
 void ISprite::DrawTurned(D3DTexture* texture, const D3DRECTF& quad, const D3DRECTF& source, const SpriteCell& cell,

@@ -78,6 +78,17 @@ TEST_F(SpriteDraw, AdditiveTextureKeepsItsBlendWhateverTheSpriteSays)
     EXPECT_EQ(draw.render[D3DRS_DESTBLEND], static_cast<std::uint32_t>(D3DBLEND_ONE));
 }
 
+TEST_F(SpriteDraw, CellsDrawWithoutMipsAndTheMipFilterComesBack)
+{
+    device_.device()->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
+    sprite_.SetAnimationByName("one", sprite::kSpritePlayOnce, 0.0);
+    sprite_.Draw(true);
+    const auto& draw = device_.log().draws.back();
+    EXPECT_EQ(draw.sampler[0][D3DSAMP_MIPFILTER], static_cast<std::uint32_t>(D3DTEXF_NONE));
+    EXPECT_EQ(draw.sampler[0][D3DSAMP_MINFILTER], static_cast<std::uint32_t>(D3DTEXF_POINT));
+    EXPECT_EQ(device_.sampler_state(0, D3DSAMP_MIPFILTER), static_cast<std::uint32_t>(D3DTEXF_LINEAR));
+}
+
 TEST_F(SpriteDraw, WholePixelsUnlessSubpixelIsAsked)
 {
     sprite_.x = 100.6f;
