@@ -4,6 +4,7 @@
 
 #include "app/main_window.h"
 #include "app/window_procedure.h"
+#include "script/scene_draw.h"
 #include "script/scene_state.h"
 #include "script/script_system.h"
 #include "script/variable_viewer.h"
@@ -28,6 +29,7 @@ std::int32_t CScriptProcess::Update(double)
 
 std::int32_t CScriptProcess::Draw()
 {
+    DrawScene(1.0);
     DrawVariableViewer();
     return 1;
 }

@@ -47,6 +47,7 @@ void InstallScriptServices()
         return system->call_stack.back().path;
     };
     services.advance_sprites = [](double delta) { sprite::ISprite::UpdateAll(delta); };
+    services.draw_sprites = [] { sprite::ISprite::DrawUndrawn(); };
     services.reset_scene_layer = ResetSceneLayer;
     services.close_script_system = [] { StopScriptSystem(); };
     services.start_script_system = [](const std::u16string&) { StartScriptSystem(); };

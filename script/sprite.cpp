@@ -409,6 +409,16 @@ void ISprite::UpdateAll(double step)
     }
 }
 
+void ISprite::DrawUndrawn()
+{
+    const std::vector<ISprite*> snapshot = LiveSprites();
+    for (ISprite* sprite : snapshot) {
+        if (sprite->data != nullptr && sprite->ownerAdvanced == 0 && (sprite->flags & kSpriteShown) != 0 &&
+            sprite->drawn == 0)
+            sprite->Draw(true);
+    }
+}
+
 bool ISprite::IsLive(const ISprite* sprite)
 {
     const auto& live = LiveSprites();

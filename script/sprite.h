@@ -54,6 +54,9 @@ public:
     // callback's zero the sprite has deleted itself).
     bool Advance(double step);
     static void UpdateAll(double step);
+    // The frame's own sprite draw: every sprite with data that is shown, advanced by the frame
+    // loop and not drawn yet this frame.
+    static void DrawUndrawn();
     // Whether a sprite is still alive (for owners holding raw pointers across callbacks).
     static bool IsLive(const ISprite* sprite);
     static std::size_t LiveCount();
