@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/window_procedure.h"
 #include "script/scene_draw.h"
+#include "script/scene_layer_api.h"
 #include "script/scene_state.h"
 #include "script/script_system.h"
 #include "script/variable_viewer.h"
@@ -49,5 +50,7 @@ void ResetSceneLayer()
         if (std::find(list.begin(), list.end(), *process) != list.end())
             (*process)->Release();
     }
+    // The scene's pictures go while the device that holds their textures is still there.
+    ScriptClear(std::nullopt);
     ResetSceneState();
 }

@@ -185,3 +185,19 @@ TEST_F(SceneListTest, RenamePriorityAndThumbnailFindByPrefixAndRememberTheName)
 }
 
 } // namespace
+
+#include "script/scene_draw.h"
+#include "script/scene_process.h"
+
+namespace {
+
+TEST_F(SceneListTest, StoppingTheSceneLayerRemovesItsPictures)
+{
+    CreateColorLayer(u"BG", 0xFF000000, 0, 10, 10);
+    SceneDraw().backgroundColour = 0xFF102030;
+    ResetSceneLayer();
+    EXPECT_TRUE(SceneList().empty());
+    EXPECT_EQ(SceneDraw().backgroundColour, 0xFF000000u);
+}
+
+} // namespace
