@@ -91,7 +91,7 @@ void DrawCurtain(IDirect3DDevice9Ex* device, float width, float height)
     const std::uint32_t colour = shade.alpha << 24;
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    const SceneScreen& screen = SceneScreenMetrics();
+    const SceneScreen screen = CurrentSceneScreen();
     if (screen.visualLeft >= 1.0f) {
         FillBar(device, 0.0f, 0.0f, shade.reach * screen.visualLeft, height, colour);
         FillBar(device, width - shade.reach * (width - screen.visualRight), 0.0f, width, height, colour);
@@ -128,7 +128,7 @@ void DrawScene(double scale)
     SetViewport(device, 0.0f, 0.0f, width, height);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     if (!DrawProcessUnderScene()) {
-        const SceneScreen& screen = SceneScreenMetrics();
+        const SceneScreen screen = CurrentSceneScreen();
         const auto s = static_cast<float>(scale);
         SetViewport(device, screen.visualLeft * s, screen.visualTop * s, screen.visualRight * s, screen.visualBottom * s);
         device->Clear(0, nullptr, D3DCLEAR_TARGET, SceneDraw().backgroundColour, 1.0f, 0);

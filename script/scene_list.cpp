@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/startup.h"
 #include "base/file_names.h"
 #include "graphics/device/d3d_application.h"
 
@@ -114,10 +115,10 @@ bool LoadKeepingSource(CLayer* layer, const std::u16string& path)
 
 } // namespace
 
-SceneScreen& SceneScreenMetrics()
+SceneScreen CurrentSceneScreen()
 {
-    static SceneScreen screen;
-    return screen;
+    return {static_cast<float>(letterboxRect.left), static_cast<float>(letterboxRect.top),
+            static_cast<float>(letterboxRect.right), static_cast<float>(letterboxRect.bottom), uiScale};
 }
 
 CLayer::~CLayer() { ReleaseTextureRef(sourceTexture); }
@@ -207,7 +208,7 @@ HRESULT CreateColorLayer(std::u16string_view name, D3DCOLOR colour, std::int32_t
     ClearSceneEntries(entryName);
     layer->flags |= kPlaneRecoloured;
     layer->colour = colour;
-    const SceneScreen& screen = SceneScreenMetrics();
+    const SceneScreen screen = CurrentSceneScreen();
     const float w = static_cast<float>(width * screen.scale);
     const float h = static_cast<float>(height * screen.scale);
     const HRESULT result = BuildLayerQuad(layer, w, h, colour, 0.0f, 0.0f);
@@ -245,7 +246,7 @@ HRESULT CreateImageLayer(std::u16string_view file, std::int32_t kind, std::u16st
             return loaded;
         }
     }
-    const SceneScreen& screen = SceneScreenMetrics();
+    const SceneScreen screen = CurrentSceneScreen();
     const std::uint32_t w = layer->width;
     const std::uint32_t h = layer->height;
     layer->flags |= kPlaneMoved;
@@ -286,7 +287,7 @@ CSprite* CreateSpriteEntry(std::u16string_view name, std::u16string_view file)
     } else if (!sprite->Load(file, 1)) {
         return nullptr;
     }
-    sprite->scaleX = sprite->scaleY = static_cast<float>(SceneScreenMetrics().scale);
+    sprite->scaleX = sprite->scaleY = static_cast<float>(uiScale);
     sprite->filter = sprite->NeedsSmoothFilter() ? 2 : 1;
     sprite->name = std::u16string(name);
     SceneEntry& entry = Append(kEntrySprite, kSpriteEntryOrder, name);

@@ -13,16 +13,16 @@
 #include "graphics/device/plane.h"
 #include "script/sprite.h"
 
-// Where scene pictures are placed: the visual area (screen units) and the screen scale (1.0 at
-// the logical 1280 x 720). The shell's screen set-up fills it; the defaults are the logical screen.
+// Where scene pictures are placed: the visual area (back-buffer pixels) and the screen scale
+// (1.0 at the logical 1280 x 720), both the shell's letterbox.
 struct SceneScreen {
     float visualLeft = 0.0f;
     float visualTop = 0.0f;
-    float visualRight = 1280.0f;
-    float visualBottom = 720.0f;
+    float visualRight = 0.0f;
+    float visualBottom = 0.0f;
     double scale = 1.0;
 };
-SceneScreen& SceneScreenMetrics();
+SceneScreen CurrentSceneScreen();
 
 class CLayer : public D3DPlane {
 public:

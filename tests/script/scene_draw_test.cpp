@@ -3,6 +3,7 @@
 
 #include "framework/recording_device.h"
 #include "script/scene_draw.h"
+#include "app/startup.h"
 #include "script/scene_list.h"
 #include "script/scene_state.h"
 
@@ -37,14 +38,15 @@ class SceneDrawTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SceneScreenMetrics() = SceneScreen{};
+        ComputeLetterbox(1280, 720);
         SceneDraw() = SceneDrawState{};
         SceneState.curtain_wait = 0.0;
     }
     void TearDown() override
     {
+        ComputeLetterbox(1280, 720);
         SceneList().clear();
-        SceneScreenMetrics() = SceneScreen{};
+        ComputeLetterbox(1280, 720);
         SceneState.curtain_wait = 0.0;
     }
     rothmel::test::recording_device_t device_;
@@ -68,8 +70,7 @@ TEST_F(SceneDrawTest, ClearsTheVisualAreaToTheBackgroundAndDrawsEntriesByOrder)
 
 TEST_F(SceneDrawTest, CurtainBarsAreBlendedQuadsWithinTheMargins)
 {
-    SceneScreenMetrics().visualLeft = 160.0f;
-    SceneScreenMetrics().visualRight = 1120.0f;
+    ComputeLetterbox(1280, 540);  // a 960 x 540 area with side bars
     SceneState.curtain_wait = 0.9;  // past half a second
     device_.log().Clear();
     DrawScene(1.0);

@@ -9,6 +9,7 @@
 #include "framework/recording_device.h"
 #include "platform/fs.h"
 #include "platform/image/codecs.h"
+#include "app/startup.h"
 #include "script/scene_list.h"
 #include "tools/spritetool/sprite_writer.h"
 
@@ -32,11 +33,12 @@ protected:
         std::filesystem::create_directories(root_ / "sprite");
         rothmel::platform::SetProgramFolder(rothmel::platform::FromHostPath(root_.string()));
         InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
-        SceneScreenMetrics() = SceneScreen{};
+        ComputeLetterbox(1280, 720);
         LastEntryName().clear();
     }
     void TearDown() override
     {
+        ComputeLetterbox(1280, 720);
         SceneList().clear();
         rothmel::platform::SetProgramFolder(u"");
         std::error_code ignored;
@@ -108,7 +110,7 @@ TEST_F(SceneListTest, EqualOrdersOfLayersPutTheOneFurtherRightFirst)
 TEST_F(SceneListTest, ImageLayerSitsAtTheVisualCornerAndRepeats)
 {
     WritePicture("bmp/cave.png", 64, 32);
-    SceneScreenMetrics().visualLeft = 100.0f;
+    ComputeLetterbox(1480, 720);  // bars of 100 on each side
     ASSERT_EQ(CreateImageLayer(u"cave", kEntryPlain, u"", 0, 2.0f, 1.0f, false), D3D_OK);
     CLayer* layer = FindLayer(u"BG");
     ASSERT_NE(layer, nullptr);
@@ -155,7 +157,7 @@ TEST_F(SceneListTest, SpriteEntriesLoadOrCopyAndSortAt110)
     source.version = "SPA4";
     source.animations = {{"idle", "p1"}};
     WriteFile("sprite/lamp.spr", spritetool::WriteSpriteFile(source));
-    SceneScreenMetrics().scale = 1.5;
+    ComputeLetterbox(1920, 1080);
     CSprite* lamp = CreateSpriteEntry(u"lamp", u"lamp");
     ASSERT_NE(lamp, nullptr);
     EXPECT_FLOAT_EQ(lamp->scaleX, 1.5f);
