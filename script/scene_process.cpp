@@ -4,6 +4,8 @@
 
 #include "app/main_window.h"
 #include "app/window_procedure.h"
+#include "script/scene_draw.h"
+#include "script/scene_layer_api.h"
 #include "script/scene_state.h"
 #include "script/script_system.h"
 #include "script/variable_viewer.h"
@@ -28,6 +30,7 @@ std::int32_t CScriptProcess::Update(double)
 
 std::int32_t CScriptProcess::Draw()
 {
+    DrawScene(1.0);
     DrawVariableViewer();
     return 1;
 }
@@ -47,5 +50,7 @@ void ResetSceneLayer()
         if (std::find(list.begin(), list.end(), *process) != list.end())
             (*process)->Release();
     }
+    // The scene's pictures go while the device that holds their textures is still there.
+    ScriptClear(std::nullopt);
     ResetSceneState();
 }

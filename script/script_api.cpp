@@ -8,15 +8,12 @@
 
 #include <tolua++.h>
 
+#include "script/scene_layer_api.h"
 #include "script/script_files.h"
 #include "script/script_system.h"
 #include "script/script_text.h"
 #include "script/script_variables.h"
 
-namespace {
-
-// Raises "error in function 'NAME'." with the standard argument message. Nothing with a
-// destructor may live in the caller's frame: the error unwinds past it.
 int ArgumentError(lua_State* L, const char* function, tolua_Error& error)
 {
     char message[128];
@@ -25,8 +22,6 @@ int ArgumentError(lua_State* L, const char* function, tolua_Error& error)
     return 0;
 }
 
-// The `int` argument kind: truncation toward zero; NaN, infinities and values outside the
-// 32-bit range give the smallest integer.
 std::int32_t ToIntArgument(double value)
 {
     if (!std::isfinite(value))
@@ -36,6 +31,8 @@ std::int32_t ToIntArgument(double value)
         return INT32_MIN;
     return static_cast<std::int32_t>(t);
 }
+
+namespace {
 
 int BindGetVar(lua_State* L)
 {
@@ -87,6 +84,7 @@ int RegisterScriptApi(lua_State* L)
     tolua_function(L, "GetVar", BindGetVar);
     tolua_function(L, "SetVar", BindSetVar);
     tolua_function(L, "_include", BindInclude);
+    RegisterSceneLayerFunctions(L);
     tolua_endmodule(L);
     return 1;
 }

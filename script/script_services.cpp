@@ -5,6 +5,7 @@
 #include "script/scene_process.h"
 #include "script/script_engine.h"
 #include "script/script_system.h"
+#include "script/sprite.h"
 #include "script/text_input.h"
 
 namespace {
@@ -45,6 +46,8 @@ void InstallScriptServices()
             return {};
         return system->call_stack.back().path;
     };
+    services.advance_sprites = [](double delta) { sprite::ISprite::UpdateAll(delta); };
+    services.draw_sprites = [] { sprite::ISprite::DrawUndrawn(); };
     services.reset_scene_layer = ResetSceneLayer;
     services.close_script_system = [] { StopScriptSystem(); };
     services.start_script_system = [](const std::u16string&) { StartScriptSystem(); };

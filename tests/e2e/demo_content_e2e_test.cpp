@@ -1,11 +1,16 @@
 // The demo data as the running game reads it: the cursor table and its sheet pictures load
-// without an error line in the debug log.
+// without an error line in the debug log, and the start script shows the cave entrance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "e2e/game_run.h"
+#include "platform/image/image.h"
 
 namespace {
 
@@ -33,6 +38,60 @@ TEST(DemoContent, ShortRunLogsNoCursorTableOrPictureError)
     ASSERT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return Contains(l, "[Input]"); }))
         << game.output();
     for (const std::string& line : lines) EXPECT_FALSE(IsCursorError(line)) << line;
+}
+
+// The first screenshot the game saves, decoded.
+rothmel::image::image_t Screenshot(const game_home_t& home)
+{
+    std::filesystem::path made;
+    WaitUntil(10s, [&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(home.screenshots(), error))
+            if (entry.path().extension() == ".png") made = entry.path();
+        return !made.empty();
+    });
+    rothmel::image::image_t picture;
+    std::ifstream in(made, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    EXPECT_TRUE(rothmel::image::DecodeImage(bytes.data(), bytes.size(), picture, error)) << error << " " << made;
+    return picture;
+}
+
+// Blue, green, red of the pixel at a place given in the logical 1280 x 720 screen.
+std::array<int, 3> PixelAt(const rothmel::image::image_t& picture, int x, int y)
+{
+    const std::size_t px = std::size_t(x) * picture.info.width / 1280;
+    const std::size_t py = std::size_t(y) * picture.info.height / 720;
+    const std::uint8_t* bgra = &picture.data[(py * picture.info.width + px) * 4];
+    return {bgra[0], bgra[1], bgra[2]};
+}
+
+TEST(DemoContent, StartScriptShowsTheCaveEntranceUnderABand)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "entrance");
+    const std::string window = WaitForGameWindow(60s);
+    ASSERT_FALSE(window.empty()) << game.output();
+    WaitUntil(60s, [&] {
+        const auto lines = home.log_lines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const std::string& l) { return Contains(l, "[demo] start: entered at label idle"); });
+    });
+    std::this_thread::sleep_for(1s);
+    SendKeys(window, "F12");
+    const auto picture = Screenshot(home);
+    SendKeys(window, "alt+F4");
+    game.wait(60s);
+    ASSERT_GT(picture.info.width, 0u);
+    const auto flame = PixelAt(picture, 403, 292);
+    EXPECT_GT(flame[2], 200) << "the left torch's flame";
+    const auto cave = PixelAt(picture, 640, 400);
+    EXPECT_LT(cave[0] + cave[1] + cave[2], 60) << "the dark cave mouth";
+    const auto band = PixelAt(picture, 640, 40);
+    EXPECT_GT(band[0], band[2] + 20) << "the night-sky band is blue";
+    const auto sky = PixelAt(picture, 100, 200);
+    EXPECT_GT(sky[0] + sky[1] + sky[2], 30) << "the sky is not black";
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+# Sprites (sprite\<name>.spr) built by spritetool from demo/sprite/*.json, and the pictures they
+# cut their cells from, painted by picturegen from demo/pictures/*.json into the same folder;
+# scene backgrounds (bmp\visual\<name>.png) painted from demo/pictures/visual/*.json.
+file(GLOB sprite_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sprite/*.json)
+foreach(source IN LISTS sprite_sources)
+  get_filename_component(name ${source} NAME_WE)
+  demo_generate(sprite/${name}.spr
+    COMMAND spritetool build ${source} ${DEMO_STAGE}/sprite/${name}.spr
+    DEPENDS spritetool ${source})
+endforeach()
+foreach(name lantern)
+  set(recipe ${CMAKE_CURRENT_SOURCE_DIR}/pictures/${name}.json)
+  demo_generate(sprite/${name}.png
+    COMMAND picturegen ${recipe} ${DEMO_STAGE}/sprite/${name}.png
+    DEPENDS picturegen ${recipe})
+endforeach()
+file(GLOB visual_recipes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/pictures/visual/*.json)
+foreach(recipe IN LISTS visual_recipes)
+  get_filename_component(name ${recipe} NAME_WE)
+  demo_generate(bmp/visual/${name}.png
+    COMMAND picturegen ${recipe} ${DEMO_STAGE}/bmp/visual/${name}.png
+    DEPENDS picturegen ${recipe})
+endforeach()

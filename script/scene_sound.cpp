@@ -1,0 +1,26 @@
+#include "script/scene_sound.h"
+
+#include <mutex>
+
+#include "graphics/device/plane.h"
+#include "sound/sound_device.h"
+
+DSSound* FindSoundByName(std::u16string_view name)
+{
+    std::lock_guard lock(SoundLock());
+    if (directSound == nullptr)
+        return nullptr;
+    for (DSSound* sound : directSound->sounds) {
+        if (sound->name == name)
+            return sound;
+    }
+    return nullptr;
+}
+
+void SetPlaneAlpha(D3DPlane* plane, std::uint8_t alpha)
+{
+    if (plane == nullptr)
+        return;
+    plane->colour = (plane->colour & 0x00FFFFFFu) | static_cast<std::uint32_t>(alpha) << 24;
+    plane->flags |= kPlaneRefaded;
+}
