@@ -1,0 +1,191 @@
+#include "zentlib/companion_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "zentlib/data_fixture.h"
+#include "zentlib/game_store.h"
+#include "zentlib/tuning_values.h"
+
+namespace rothmel {
+namespace {
+
+std::map<std::uint32_t, std::int32_t> tuning;
+
+// A fresh store and data folder, with the battle tuning values the test puts into `tuning`.
+class CompanionRules : public ::testing::Test {
+protected:
+    CompanionRules()
+    {
+        tuning.clear();
+        static const config::tuning_reader_t reader{
+            [](std::uint32_t id, std::int32_t fallback) {
+                const auto it = tuning.find(id);
+                return it != tuning.end() ? it->second : fallback;
+            },
+            [](std::uint32_t, float fallback) { return fallback; }};
+        config::install_tuning_reader(&reader);
+        clear_all_sections();
+    }
+    ~CompanionRules() override
+    {
+        config::install_tuning_reader(nullptr);
+        clear_all_sections();
+    }
+
+    static dvalet_record_t& add(std::int32_t id, std::array<std::int32_t, 4> youkon = {})
+    {
+        dvalet_record_t& record = dvalet_section_for_update()[id];
+        record.kind_id = id;
+        record.youkon = youkon;
+        return record;
+    }
+
+    // Level n begins at 100 * (n - 1) experience, records 0 to 119.
+    void write_level_table()
+    {
+        std::vector<info::levelinf_t> levels;
+        for (int n = 0; n < 120; ++n) {
+            auto record = test::blank<info::levelinf_t>();
+            record.exp = n <= 1 ? 0 : 100 * (n - 1);
+            levels.push_back(record);
+        }
+        folder.write("btLevel", test::fld1_of(levels));
+    }
+
+    // Companion 40's master record bounds its rank at 2.
+    void write_master_table()
+    {
+        auto master = test::blank<info::masterinf_t>();
+        master.id = 40;
+        master.entries[0] = {5, 0x7FFF, 2, 0.0f};
+        master.entries[1] = {0, 0, 9, 0.0f};  // unused: no bound
+        folder.write("btMaster", test::fld1_of(std::vector{master}));
+    }
+
+    test::data_folder_t folder;
+};
+
+TEST_F(CompanionRules, MaxLevelFallsBackToTheSecondValueThen99)
+{
+    struct case_t {
+        std::map<std::uint32_t, std::int32_t> values;
+        std::int32_t expected;
+    };
+    const case_t cases[] = {{{}, 99}, {{{8, 50}}, 50}, {{{7, 30}, {8, 50}}, 30}};
+    for (const case_t& c : cases) {
+        tuning = c.values;
+        EXPECT_EQ(valet_max_level(), c.expected);
+    }
+}
+
+TEST_F(CompanionRules, LevelsStopAtTheCompanionCapAndRemainingExperienceFollows)
+{
+    write_level_table();
+    dvalet_record_t& record = add(12);
+    EXPECT_EQ(set_companion_level(record, 150).kind, 2);
+    EXPECT_EQ(record.levels.level, 99);
+    EXPECT_EQ(remaining_experience(12), 0);  // at the cap
+
+    EXPECT_EQ(set_companion_level(dvalet_section_for_update()[12], 2).kind, -1);
+    EXPECT_EQ(find_companion(12).levels.exp, 199);  // the top of level 2
+
+    dvalet_record_t& fresh = add(14);
+    EXPECT_EQ(set_companion_level(fresh, 2).kind, 2);
+    EXPECT_EQ(add_companion_experience(dvalet_section_for_update()[14], 50).kind, 0);
+    EXPECT_EQ(remaining_experience(14), 50);  // level 3 begins at 200
+    EXPECT_EQ(add_companion_experience(dvalet_section_for_update()[14], 2147483647).kind, 2);
+    EXPECT_EQ(companion_level(14), 99);
+    EXPECT_EQ(remaining_experience(0), 0);
+    EXPECT_EQ(remaining_experience(13), 0);
+}
+
+TEST_F(CompanionRules, YoukonSlotsShareOneLimit)
+{
+    add(7, {3, 10, 20, 5});
+    const dvalet_record_t& record = find_companion(7);
+    EXPECT_EQ(get_valet_youkon(7, 4), 35);  // slot 0 never counts
+    EXPECT_EQ(get_valet_youkon(7, 2), 20);
+    EXPECT_EQ(get_valet_youkon(7, 9), 0);
+    EXPECT_EQ(get_valet_youkon(8, 1), 0);
+    EXPECT_EQ(youkon_limit(record, 1), 25);
+    EXPECT_EQ(youkon_limit(record, 4), 50);
+
+    tuning[188] = 3;
+    struct case_t {
+        std::int32_t target;
+        std::int32_t cost;
+    };
+    for (const case_t c : {case_t{20, 30}, case_t{40, 45}, case_t{5, 0}, case_t{-10, 0}}) {
+        SCOPED_TRACE(c.target);
+        EXPECT_EQ(youkon_cost(record, 1, c.target), c.cost);
+    }
+    EXPECT_EQ(add_youkon_cost(7, 1, 10), 30);
+    EXPECT_EQ(add_youkon_cost(7, 1, 0), 0);
+    EXPECT_EQ(add_youkon_cost(8, 1, 10), 0);
+}
+
+TEST_F(CompanionRules, ThePlayersYoukonPoolIsClampedAndReportsTheChange)
+{
+    EXPECT_EQ(set_youkon(5000), 999);
+    EXPECT_EQ(get_ivalue(4), 999);
+    EXPECT_EQ(set_youkon(-3), -999);
+    EXPECT_EQ(get_ivalue(4), 0);
+    tuning[186] = -5;  // a negative maximum allows nothing
+    EXPECT_EQ(set_youkon(10), 0);
+}
+
+TEST_F(CompanionRules, YourikiIsHeldUnderTheLargestRankRequirement)
+{
+    tuning = {{197, 3}, {198, 10}, {200, 30}, {202, 20}};
+    EXPECT_EQ(youriki_limit(), 30);
+    EXPECT_EQ(youriki_required(2), 30);
+    EXPECT_EQ(youriki_required(4), 0);
+    EXPECT_EQ(youriki_required(0), 0);
+    EXPECT_EQ(set_valet_youriki(40, 0, 100), 30);
+    EXPECT_EQ(valet_youriki(40), 30);
+    EXPECT_EQ(set_valet_youriki(40, 30, 30), 0);
+    EXPECT_EQ(set_valet_youriki(40, 30, -4), -30);
+    EXPECT_FALSE(store_sections().vyriki.get().contains(40));
+
+    tuning[197] = 2147483647;  // a damaged rank count still answers
+    EXPECT_EQ(youriki_limit(), 30);
+}
+
+TEST_F(CompanionRules, RanksAreBoundByTheMasterRecordAndPaidFromVariableThree)
+{
+    write_master_table();
+    tuning = {{197, 3}, {198, 10}, {200, 30}, {202, 20}, {199, 5}, {201, 7}, {203, 9}};
+    add(40);
+    EXPECT_EQ(valet_youriki_rank_limit(40), 2);
+    EXPECT_EQ(valet_youriki_rank_limit(41), 0);
+    set_valet_youriki(40, 0, 30);
+    set_ivalue(3, 100);
+
+    const rank_plan_t clipped = youriki_rank_plan(40, 0, 3);
+    EXPECT_EQ(clipped.status, -1);
+    EXPECT_EQ(clipped.target, 2);
+    EXPECT_EQ(clipped.cost, 12);
+    EXPECT_EQ(clipped.required, 30);
+    EXPECT_EQ(youriki_rank_plan(40, 0, 1).status, 1);
+    EXPECT_EQ(youriki_rank_plan(40, 1, 1).status, 0);
+    set_ivalue(3, 11);
+    EXPECT_EQ(youriki_rank_plan(40, 0, 2).status, 0);  // cannot pay
+
+    set_ivalue(3, 100);
+    EXPECT_TRUE(youriki_rank_up(40, 1));
+    EXPECT_EQ(valet_youriki_rank(40), 1);
+    EXPECT_EQ(get_ivalue(3), 95);
+    EXPECT_TRUE(youriki_rank_up(40, 5));  // clipped to the limit
+    EXPECT_EQ(valet_youriki_rank(40), 2);
+    EXPECT_EQ(get_ivalue(3), 88);
+    EXPECT_FALSE(youriki_rank_up(40, 1));
+    EXPECT_FALSE(youriki_rank_up(41, 1));
+
+    EXPECT_EQ(set_valet_youriki_rank(40, 2, 0), -2);
+    EXPECT_FALSE(store_sections().ryriki.get().contains(40));
+}
+
+}  // namespace
+}  // namespace rothmel

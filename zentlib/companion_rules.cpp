@@ -1,0 +1,212 @@
+#include "zentlib/companion_rules.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "zentlib/table_lookups.h"
+#include "zentlib/tuning_values.h"
+
+namespace rothmel {
+
+namespace {
+
+constexpr std::int32_t player_youkon_variable = 4;
+constexpr std::int32_t rank_points_variable = 3;
+constexpr std::int32_t rank_bound_marker = 0x7FFF;
+// A damaged rank count must not make every rank query walk billions of tuning ids.
+constexpr std::int32_t max_youriki_ranks = 1000;
+
+std::int32_t saturate(std::int64_t value)
+{
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t rank_count() { return std::min(config::tuning_int(197, 0), max_youriki_ranks); }
+std::int32_t rank_requirement_value(std::int32_t rank) { return config::tuning_int(196 + 2 * static_cast<std::uint32_t>(rank), 0); }
+std::int32_t rank_cost_value(std::int32_t rank) { return config::tuning_int(197 + 2 * static_cast<std::uint32_t>(rank), 0); }
+
+std::int32_t map_value(const std::map<std::int32_t, std::int32_t>& map, std::int32_t id)
+{
+    const auto it = id != 0 ? map.find(id) : map.end();
+    return it != map.end() ? it->second : 0;
+}
+
+void store_or_erase(std::map<std::int32_t, std::int32_t>& map, std::int32_t id, std::int32_t value)
+{
+    if (value == 0)
+        map.erase(id);
+    else
+        map[id] = value;
+}
+
+std::int32_t youkon_slot_value(const dvalet_record_t& record, std::int32_t slot)
+{
+    if (slot == 4)
+        return saturate(std::int64_t{record.youkon[1]} + record.youkon[2] + record.youkon[3]);
+    return slot >= 0 && slot < 4 ? record.youkon[static_cast<std::size_t>(slot)] : 0;
+}
+
+}  // namespace
+
+bool companion_exists(std::int32_t id) { return id != 0 && dvalet_section().contains(id); }
+
+dvalet_record_t* find_companion_for_update(std::int32_t id)
+{
+    if (id == 0)
+        return nullptr;
+    auto& companions = dvalet_section_for_update();
+    const auto it = companions.find(id);
+    return it != companions.end() ? &it->second : nullptr;
+}
+
+std::int32_t companion_level(std::int32_t id) { return companion_exists(id) ? find_companion(id).levels.level : 0; }
+
+std::int32_t valet_max_level() { return config::tuning_int(7, config::tuning_int(8, 99)); }
+
+level_change_t set_companion_level(dvalet_record_t& record, std::int32_t level)
+{
+    return set_level_capped(record.levels, level, valet_max_level(), 0);
+}
+
+level_change_t add_companion_experience(dvalet_record_t& record, std::int32_t amount)
+{
+    return set_experience(record.levels, saturate(std::int64_t{record.levels.exp} + amount), valet_max_level());
+}
+
+std::int32_t remaining_experience(std::int32_t id)
+{
+    if (!companion_exists(id))
+        return 0;
+    const level_record_t& levels = find_companion(id).levels;
+    if (levels.level >= valet_max_level())
+        return 0;
+    const std::int32_t next = levelinf_exp(levels.level + 1);
+    if (next == std::numeric_limits<std::int32_t>::max())
+        return 0;
+    return saturate(std::max<std::int64_t>(0, std::int64_t{next} - levels.exp));
+}
+
+std::int32_t get_valet_youkon(std::int32_t id, std::int32_t slot)
+{
+    return companion_exists(id) ? youkon_slot_value(find_companion(id), slot) : 0;
+}
+
+std::int32_t youkon_limit(const dvalet_record_t& record, std::int32_t slot)
+{
+    const std::int64_t limit = config::tuning_int(187, 50);
+    if (slot == 4)
+        return saturate(limit);
+    return saturate(youkon_slot_value(record, slot) + limit - youkon_slot_value(record, 4));
+}
+
+std::int32_t youkon_cost(const dvalet_record_t& record, std::int32_t slot, std::int32_t target)
+{
+    const std::int32_t current = youkon_slot_value(record, slot);
+    std::int32_t reach = youkon_limit(record, slot);
+    if (reach >= target)
+        reach = std::max(target, 0);
+    const std::int64_t steps = std::int64_t{reach} - current;
+    if (steps <= 0)
+        return 0;
+    return saturate(std::max<std::int64_t>(0, config::tuning_int(188, 0) * steps));
+}
+
+std::int32_t add_youkon_cost(std::int32_t id, std::int32_t slot, std::int32_t amount)
+{
+    if (amount == 0 || !companion_exists(id))
+        return 0;
+    const dvalet_record_t& record = find_companion(id);
+    return youkon_cost(record, slot, saturate(std::int64_t{youkon_slot_value(record, slot)} + amount));
+}
+
+std::int32_t set_youkon(std::int32_t value)
+{
+    const std::int32_t old_value = get_ivalue(player_youkon_variable);
+    const std::int32_t new_value = std::clamp(value, 0, std::max(0, config::tuning_int(186, 999)));
+    set_ivalue(player_youkon_variable, new_value);
+    return saturate(std::int64_t{new_value} - old_value);
+}
+
+std::int32_t valet_youriki(std::int32_t id) { return map_value(store_sections().vyriki.get(), id); }
+std::int32_t valet_youriki_rank(std::int32_t id) { return map_value(store_sections().ryriki.get(), id); }
+
+std::int32_t youriki_limit()
+{
+    const std::int32_t ranks = rank_count();
+    if (ranks < 1)
+        return 0;
+    std::int32_t limit = std::numeric_limits<std::int32_t>::min();
+    for (std::int32_t rank = 1; rank <= ranks; ++rank)
+        limit = std::max(limit, rank_requirement_value(rank));
+    return limit;
+}
+
+std::int32_t youriki_required(std::int32_t rank)
+{
+    if (rank <= 0 || rank_count() < rank)
+        return 0;
+    return rank_requirement_value(rank);
+}
+
+std::int32_t set_valet_youriki(std::int32_t id, std::int32_t current, std::int32_t target)
+{
+    const std::int32_t value = std::clamp(target, 0, std::max(0, youriki_limit()));
+    if (id == 0 || value == current)
+        return 0;
+    store_or_erase(store_sections().vyriki.for_update(), id, value);
+    return saturate(std::int64_t{value} - current);
+}
+
+std::int32_t valet_youriki_rank_limit(std::int32_t id)
+{
+    const info::masterinf_t* master = find_masterinf(&id);
+    std::int32_t bound = 0;
+    if (master != nullptr) {
+        for (const masterinf_entry_t& entry : master->entries) {
+            if (entry.id != 0)
+                bound = std::max<std::int32_t>(bound, entry.low == rank_bound_marker ? entry.high : rank_bound_marker);
+        }
+    }
+    return std::min(rank_count(), bound);
+}
+
+std::int32_t set_valet_youriki_rank(std::int32_t id, std::int32_t current, std::int32_t target)
+{
+    const std::int32_t rank = std::clamp(target, 0, std::max(0, valet_youriki_rank_limit(id)));
+    if (id == 0 || rank == current)
+        return 0;
+    store_or_erase(store_sections().ryriki.for_update(), id, rank);
+    return saturate(std::int64_t{rank} - current);
+}
+
+rank_plan_t youriki_rank_plan(std::int32_t id, std::int32_t current, std::int32_t target)
+{
+    rank_plan_t plan;
+    plan.target = std::clamp(target, 0, std::max(0, valet_youriki_rank_limit(id)));
+    plan.status = plan.target == current ? 0 : plan.target == target ? 1 : -1;
+    std::int64_t cost = 0;
+    for (std::int32_t rank = std::max(current, 0) + 1; rank <= plan.target; ++rank)
+        cost += rank_cost_value(rank);
+    plan.cost = saturate(cost);
+    plan.required = youriki_required(plan.target);
+    if (plan.status != 0 && (get_ivalue(rank_points_variable) < plan.cost || valet_youriki(id) < plan.required))
+        plan.status = 0;
+    return plan;
+}
+
+bool youriki_rank_up(std::int32_t id, std::int32_t steps)
+{
+    if (steps <= 0 || !companion_exists(id))
+        return false;
+    const std::int32_t current = valet_youriki_rank(id);
+    const rank_plan_t plan = youriki_rank_plan(id, current, saturate(std::int64_t{current} + steps));
+    const std::int32_t points = get_ivalue(rank_points_variable);
+    if (current >= plan.target || valet_youriki(id) < plan.required || points < plan.cost)
+        return false;
+    set_valet_youriki_rank(id, current, plan.target);
+    set_ivalue(rank_points_variable, saturate(std::int64_t{points} - plan.cost));
+    return true;
+}
+
+}  // namespace rothmel
