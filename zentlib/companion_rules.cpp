@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "zentlib/chance_rules.h"
 #include "zentlib/table_lookups.h"
 #include "zentlib/tuning_values.h"
 
@@ -15,6 +16,9 @@ constexpr std::int32_t rank_points_variable = 3;
 constexpr std::int32_t rank_bound_marker = 0x7FFF;
 // A damaged rank count must not make every rank query walk billions of tuning ids.
 constexpr std::int32_t max_youriki_ranks = 1000;
+constexpr std::int32_t snapshot_level_cap = 32767;
+constexpr std::uint32_t build_race_class = 0x20020;
+constexpr std::uint8_t leaves_on_reset_flag = 0x04;
 
 std::int32_t saturate(std::int64_t value)
 {
@@ -207,6 +211,169 @@ bool youriki_rank_up(std::int32_t id, std::int32_t steps)
     set_valet_youriki_rank(id, current, plan.target);
     set_ivalue(rank_points_variable, saturate(std::int64_t{points} - plan.cost));
     return true;
+}
+
+void raise_best_from_record(const dvalet_record_t& record)
+{
+    if (record.levels.exp == 0)
+        return;
+    auto& best = store_sections().bexp.for_update();
+    best[record.kind_id] = std::max(map_value(best, record.kind_id), record.levels.exp);
+}
+
+void record_valet_best(std::int32_t id)
+{
+    if (companion_exists(id))
+        raise_best_from_record(find_companion(id));
+}
+
+std::int32_t companion_minimum_level(const dvalet_record_t& record)
+{
+    level_record_t best;
+    set_experience(best, map_value(store_sections().bexp.get(), record.kind_id), config::tuning_int(6, 100));
+    return std::max(best.level, record.levels.level);
+}
+
+std::int32_t companion_minimum_level(std::int32_t id)
+{
+    return companion_exists(id) ? companion_minimum_level(find_companion(id)) : 0;
+}
+
+best_snapshot_t restore_best(std::int32_t id, bool remember)
+{
+    best_snapshot_t snapshot{id, 0, remember};
+    if (dvalet_record_t* record = find_companion_for_update(id)) {
+        snapshot.exp = record->levels.exp;
+        set_experience(record->levels, map_value(store_sections().bexp.get(), record->kind_id), snapshot_level_cap);
+    }
+    return snapshot;
+}
+
+void apply_snapshot(const best_snapshot_t& snapshot)
+{
+    dvalet_record_t* record = find_companion_for_update(snapshot.id);
+    if (record == nullptr)
+        return;
+    if (snapshot.remember) {
+        auto& best = store_sections().bexp.for_update();
+        best[snapshot.id] = std::max(map_value(best, snapshot.id), record->levels.exp);
+    }
+    set_experience(record->levels, snapshot.exp, snapshot_level_cap);
+}
+
+std::vector<std::int32_t> build_up_cost_list(std::int32_t from, std::int32_t to, bool affordable)
+{
+    const std::vector<std::int32_t>& table = build_up_cost_table();
+    if (table.empty())
+        return {};
+    const auto top = static_cast<std::int32_t>(table.size()) - 1;
+    from = std::max(from, 0);
+    to = std::min(to, top);
+    if (from >= to || from >= top)
+        return {};
+    const std::int64_t points = get_ivalue(rank_points_variable);
+    std::vector<std::int32_t> list{0};
+    std::int64_t total = 0;
+    for (std::int32_t level = from + 1; level <= to; ++level) {
+        total += table[static_cast<std::size_t>(level)];
+        if (affordable && total > points)
+            break;
+        list.push_back(saturate(total));
+    }
+    return list;
+}
+
+std::vector<std::int32_t> valet_stat_list(std::int32_t id, bool affordable)
+{
+    if (!companion_exists(id))
+        return {};
+    return build_up_cost_list(companion_minimum_level(id), valet_max_level(), affordable);
+}
+
+build_up_result_t build_up_valet(std::int32_t id, std::int32_t steps)
+{
+    if (id == 0 || steps <= 0 || !companion_exists(id))
+        return {};
+    const std::vector<std::int32_t> costs = valet_stat_list(id, false);
+    if (static_cast<std::size_t>(steps) >= costs.size())
+        return {};
+    const std::int32_t cost = costs[static_cast<std::size_t>(steps)];
+    if (cost > get_ivalue(rank_points_variable))
+        return {};
+
+    const best_snapshot_t snapshot = restore_best(id, true);
+    level_record_t& levels = find_companion_for_update(id)->levels;
+    const std::int32_t start_level = levels.level;
+    const std::int32_t old_best = levels.best_level;
+    const std::int32_t gained = saturate(std::max<std::int64_t>(0, std::int64_t{levels.exp} - levelinf_exp(start_level)));
+    const std::int32_t goal = saturate(std::int64_t{start_level} + steps);
+    const std::int32_t cap = valet_max_level();
+    set_level_capped(levels, goal, cap, 0);
+    if (gained > 0) {
+        set_experience(levels, saturate(std::int64_t{levels.exp} + gained), cap);
+        if (goal < levels.level)
+            set_level_capped(levels, goal, cap, 0);
+    }
+    if (start_level < cap && cap <= levels.level)
+        clamp_exp_to_level(levels, 1);
+    set_ivalue(rank_points_variable, saturate(std::int64_t{get_ivalue(rank_points_variable)} - cost));
+
+    build_up_result_t result{0, old_best, levels.best_level, true};
+    if (levels.level > start_level)
+        result.status = levels.level > old_best ? 2 : 1;
+    else if (levels.level < start_level)
+        result.status = -1;
+    apply_snapshot(snapshot);
+    return result;
+}
+
+void inherit_from_build(dvalet_record_t& record)
+{
+    const std::uint32_t key[2] = {build_race_class, static_cast<std::uint32_t>(record.kind_id)};
+    const std::int32_t build_id = find_raceno(key);
+    if (build_id == 0 || !build_section().contains(build_id))
+        return;
+    const build_record_t build = build_section().at(build_id);
+    store_or_erase(store_sections().bexp.for_update(), record.kind_id, build.best_exp);
+    store_or_erase(store_sections().vyriki.for_update(), record.kind_id, build.youriki);
+    store_or_erase(store_sections().ryriki.for_update(), record.kind_id, build.youriki_rank);
+    for (std::size_t slot = 1; slot < 4; ++slot) {
+        const std::int32_t limit = youkon_limit(record, static_cast<std::int32_t>(slot));
+        record.youkon[slot] = build.youkon[slot] > limit ? limit : std::max(build.youkon[slot], 0);
+    }
+    store_sections().build.for_update().erase(build_id);
+}
+
+created_companion_t create_companion(std::int32_t id, std::int32_t level)
+{
+    const info::unitinf_t* unit = id != 0 ? find_unitinf(id) : nullptr;
+    if (unit == nullptr)
+        return {};
+    if (dvalet_record_t* existing = find_companion_for_update(id))
+        return {existing, false};
+    dvalet_record_t& record = dvalet_section_for_update()[id];
+    record.kind_id = id;
+    record.leaves_on_reset = (unit->flags & leaves_on_reset_flag) != 0;
+    inherit_from_build(record);
+    const std::int32_t cap = valet_max_level();
+    set_level_capped(record.levels, unit->valet_min_level, cap, 0);
+    // A requested level of 0 asks for none.
+    if (level >= 1 && level < unit->valet_min_level) {
+        const std::int32_t start_exp = record.levels.exp;
+        set_level_capped(record.levels, level, cap, 1);
+        auto& best = store_sections().bexp.for_update();
+        if (start_exp > map_value(best, record.kind_id))
+            best[record.kind_id] = start_exp;
+    }
+    return {&record, true};
+}
+
+created_companion_t add_companion(std::int32_t id, std::int32_t level)
+{
+    const created_companion_t result = create_companion(id, level);
+    if (result.record != nullptr)
+        store_sections().cvalet.for_update().erase(id);
+    return result;
 }
 
 }  // namespace rothmel

@@ -4,6 +4,7 @@
 // companions that do not exist answer 0 or false and change nothing.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "zentlib/game_store.h"
 #include "zentlib/level_rules.h"
@@ -48,5 +49,48 @@ struct rank_plan_t {
 rank_plan_t youriki_rank_plan(std::int32_t id, std::int32_t current, std::int32_t target);
 // Raises the rank by steps when the youriki and variable 3 allow it, paying from variable 3.
 bool youriki_rank_up(std::int32_t id, std::int32_t steps);
+
+// "bexp"[kind] rises to the companion's experience (a companion without experience changes
+// nothing).
+void record_valet_best(std::int32_t id);
+void raise_best_from_record(const dvalet_record_t& record);
+// The level the best experience ever recorded for the kind reaches, or the record's level when
+// that is higher; 0 for an absent companion.
+std::int32_t companion_minimum_level(const dvalet_record_t& record);
+std::int32_t companion_minimum_level(std::int32_t id);
+
+// A companion's experience set aside while it is raised to its best experience.
+struct best_snapshot_t {
+    std::int32_t id = 0;
+    std::int32_t exp = 0;
+    bool remember = false;
+};
+best_snapshot_t restore_best(std::int32_t id, bool remember);
+void apply_snapshot(const best_snapshot_t& snapshot);
+
+// The running totals of the build-up costs from level `from` to `to`: [0, cost of from + 1, ...];
+// with affordable, only the totals variable 3 can pay.
+std::vector<std::int32_t> build_up_cost_list(std::int32_t from, std::int32_t to, bool affordable);
+std::vector<std::int32_t> valet_stat_list(std::int32_t id, bool affordable);
+
+struct build_up_result_t {
+    std::int32_t status = 0;  // 2 new best level, 1 up, -1 down, 0 no change
+    std::int32_t old_best = 0;
+    std::int32_t new_best = 0;
+    bool success = false;
+};
+// Buys `steps` levels of the companion's best experience with variable 3.
+build_up_result_t build_up_valet(std::int32_t id, std::int32_t steps);
+
+struct created_companion_t {
+    dvalet_record_t* record = nullptr;
+    bool created = false;
+};
+// A new companion starts at its unit record's start level, or lower at the requested level,
+// and takes over the build record carried over from another save.
+created_companion_t create_companion(std::int32_t id, std::int32_t level);
+// create_companion, and the companion's hit counter ("cvalet") is dropped.
+created_companion_t add_companion(std::int32_t id, std::int32_t level);
+void inherit_from_build(dvalet_record_t& record);
 
 }  // namespace rothmel

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "zentlib/chance_rules.h"
 #include "zentlib/data_fixture.h"
 #include "zentlib/game_store.h"
 #include "zentlib/tuning_values.h"
@@ -185,6 +186,111 @@ TEST_F(CompanionRules, RanksAreBoundByTheMasterRecordAndPaidFromVariableThree)
 
     EXPECT_EQ(set_valet_youriki_rank(40, 2, 0), -2);
     EXPECT_FALSE(store_sections().ryriki.get().contains(40));
+}
+
+// Unit 50 joins at level 5 and leaves on a reset; unit 60 joins at level 1.
+void write_unit_table(const test::data_folder_t& folder)
+{
+    auto first = test::blank<info::unitinf_t>();
+    first.id = 50;
+    first.valet_min_level = 5;
+    first.flags = 0x04;
+    auto second = test::blank<info::unitinf_t>();
+    second.id = 60;
+    second.valet_min_level = 1;
+    folder.write("btUnit", test::fld1_of(std::vector{first, second}));
+}
+
+TEST_F(CompanionRules, ANewCompanionStartsAtItsStartLevelOrLowerWithItsBestRemembered)
+{
+    write_level_table();
+    write_unit_table(folder);
+    store_sections().cvalet.for_update()[50] = 4;
+
+    const created_companion_t joined = add_companion(50, 0);
+    ASSERT_NE(joined.record, nullptr);
+    EXPECT_TRUE(joined.created);
+    EXPECT_EQ(joined.record->levels.level, 5);
+    EXPECT_EQ(joined.record->kind_id, 50);
+    EXPECT_TRUE(joined.record->leaves_on_reset);
+    EXPECT_FALSE(store_sections().cvalet.get().contains(50));
+    EXPECT_FALSE(create_companion(50, 0).created);
+    EXPECT_EQ(create_companion(51, 3).record, nullptr);  // no unit record
+    EXPECT_EQ(create_companion(0, 3).record, nullptr);
+
+    dvalet_section_for_update().erase(50);
+    const created_companion_t lower = create_companion(50, 2);
+    ASSERT_NE(lower.record, nullptr);
+    EXPECT_EQ(lower.record->levels.level, 2);
+    EXPECT_EQ(lower.record->levels.exp, 100);  // the threshold of level 2
+    EXPECT_EQ(store_sections().bexp.get().at(50), 400);  // where level 5 begins
+    EXPECT_EQ(companion_minimum_level(50), 5);
+}
+
+TEST_F(CompanionRules, ANewCompanionTakesOverItsBuildRecordWithinTheYoukonLimit)
+{
+    write_unit_table(folder);
+    auto race = test::blank<info::racenoinf_t>();
+    race.key_low = 0x20020;
+    race.key_high = 60;
+    race.number = 9;
+    folder.write("btRaceNo", test::fld1_of(std::vector{race}));
+    tuning = {{197, 1}, {198, 40}};
+    build_record_t build;
+    build.best_exp = 300;
+    build.youriki = 12;
+    build.youkon = {0, 30, 40, -5};
+    store_sections().build.for_update()[9] = build;
+
+    const created_companion_t joined = create_companion(60, 1);
+    ASSERT_NE(joined.record, nullptr);
+    EXPECT_EQ(joined.record->youkon, (std::array<std::int32_t, 4>{0, 30, 20, 0}));  // limit 50 shared
+    EXPECT_EQ(store_sections().bexp.get().at(60), 300);
+    EXPECT_EQ(valet_youriki(60), 12);
+    EXPECT_FALSE(store_sections().ryriki.get().contains(60));
+    EXPECT_TRUE(build_section().empty());
+}
+
+TEST_F(CompanionRules, BuildingUpBuysBestExperienceWithVariableThree)
+{
+    write_level_table();
+    // Costs from the top down: 1000 at level 5, then 1100, 1200, 1300, 1400.
+    tuning = {{10, 5}, {11, 1000}, {13, 100}};
+    reset_rule_caches();
+    add(12);
+    set_ivalue(3, 3000);
+    EXPECT_EQ(valet_stat_list(12, false), (std::vector<std::int32_t>{0, 1300, 2500, 3600, 4600}));
+    EXPECT_EQ(valet_stat_list(12, true), (std::vector<std::int32_t>{0, 1300, 2500}));
+    EXPECT_TRUE(valet_stat_list(13, false).empty());
+    EXPECT_FALSE(build_up_valet(12, 5).success);  // past the list
+    EXPECT_FALSE(build_up_valet(12, 0).success);
+
+    const build_up_result_t built = build_up_valet(12, 2);
+    EXPECT_TRUE(built.success);
+    EXPECT_EQ(built.status, 2);
+    EXPECT_EQ(built.old_best, 1);
+    EXPECT_EQ(built.new_best, 3);
+    EXPECT_EQ(get_ivalue(3), 500);
+    EXPECT_EQ(store_sections().bexp.get().at(12), 200);  // the experience of level 3
+    EXPECT_EQ(companion_level(12), 1);                   // the record keeps its own experience
+    EXPECT_EQ(companion_minimum_level(12), 3);
+    EXPECT_FALSE(build_up_valet(12, 1).success);  // 1100 is more than is left
+    EXPECT_EQ(get_ivalue(3), 500);
+    reset_rule_caches();
+}
+
+TEST_F(CompanionRules, RecordingTheBestKeepsTheHighestExperience)
+{
+    add(12).levels.exp = 250;
+    store_sections().bexp.for_update()[12] = 300;
+    record_valet_best(12);
+    EXPECT_EQ(store_sections().bexp.get().at(12), 300);
+    dvalet_section_for_update()[12].levels.exp = 450;
+    record_valet_best(12);
+    EXPECT_EQ(store_sections().bexp.get().at(12), 450);
+    add(14);  // no experience: no entry
+    record_valet_best(14);
+    EXPECT_FALSE(store_sections().bexp.get().contains(14));
 }
 
 }  // namespace
