@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "zentlib/chance_rules.h"
+#include "zentlib/status_record.h"
 #include "zentlib/table_lookups.h"
 #include "zentlib/tuning_values.h"
 
@@ -374,6 +375,38 @@ created_companion_t add_companion(std::int32_t id, std::int32_t level)
     if (result.record != nullptr)
         store_sections().cvalet.for_update().erase(id);
     return result;
+}
+
+void set_valet_active(std::int32_t id, bool active)
+{
+    if (id == 0)
+        return;
+    auto& actives = store_sections().avalet.for_update();
+    if (active)
+        actives.insert(id);
+    else
+        actives.erase(id);
+}
+
+void erase_valet(std::int32_t id)
+{
+    if (id == 0)
+        return;
+    store_sections().avalet.for_update().erase(id);
+    if (status_exists())
+        status_instance().for_update().units.erase(id);
+    dvalet_section_for_update().erase(id);
+}
+
+std::int32_t assign_level_record(dvalet_record_t& record, const level_record_t& levels)
+{
+    const level_record_t old = record.levels;
+    record.levels = levels;
+    if (levels.best_level > old.best_level)
+        return 2;
+    if (levels.level != old.level)
+        return levels.level > old.level ? 1 : -1;
+    return 0;
 }
 
 }  // namespace rothmel

@@ -93,4 +93,10 @@ created_companion_t create_companion(std::int32_t id, std::int32_t level);
 created_companion_t add_companion(std::int32_t id, std::int32_t level);
 void inherit_from_build(dvalet_record_t& record);
 
+void set_valet_active(std::int32_t id, bool active);
+// Drops the companion from the active set, the stored unit records and "dvalet".
+void erase_valet(std::int32_t id);
+// Stores all three values; 2 when the best level rose, 1 when the level rose, -1 when it fell.
+std::int32_t assign_level_record(dvalet_record_t& record, const level_record_t& levels);
+
 }  // namespace rothmel

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <map>
 
 #include "zentlib/chance_rules.h"
 #include "zentlib/data_fixture.h"
 #include "zentlib/game_store.h"
+#include "zentlib/status_record.h"
 #include "zentlib/tuning_values.h"
 
 namespace rothmel {
@@ -291,6 +293,34 @@ TEST_F(CompanionRules, RecordingTheBestKeepsTheHighestExperience)
     add(14);  // no experience: no entry
     record_valet_best(14);
     EXPECT_FALSE(store_sections().bexp.get().contains(14));
+}
+
+TEST_F(CompanionRules, ErasingACompanionForgetsItEverywhere)
+{
+    add(12);
+    set_valet_active(12, true);
+    ASSERT_TRUE(store_unit_hp(12, 30.0));
+    erase_valet(12);
+    EXPECT_FALSE(companion_exists(12));
+    EXPECT_FALSE(store_sections().avalet.get().contains(12));
+    EXPECT_EQ(stored_unit_hp(12), DBL_MAX);
+    erase_valet(0);
+}
+
+TEST_F(CompanionRules, AssigningALevelRecordReportsTheChange)
+{
+    struct case_t {
+        level_record_t levels;
+        std::int32_t change;
+    };
+    const case_t cases[] = {{{9, 9, 500}, 2}, {{5, 8, 400}, 1}, {{2, 8, 100}, -1}, {{4, 8, 0}, 0}};
+    for (const case_t& c : cases) {
+        dvalet_record_t record;
+        record.levels = {4, 8, 300};
+        EXPECT_EQ(assign_level_record(record, c.levels), c.change);
+        EXPECT_EQ(record.levels.exp, c.levels.exp);
+        EXPECT_EQ(record.levels.best_level, c.levels.best_level);
+    }
 }
 
 }  // namespace
