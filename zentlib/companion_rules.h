@@ -4,10 +4,12 @@
 // companions that do not exist answer 0 or false and change nothing.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "zentlib/game_store.h"
 #include "zentlib/level_rules.h"
+#include "zentlib/table_records.h"
 
 namespace rothmel {
 
@@ -98,5 +100,12 @@ void set_valet_active(std::int32_t id, bool active);
 void erase_valet(std::int32_t id);
 // Stores all three values; 2 when the best level rose, 1 when the level rose, -1 when it fell.
 std::int32_t assign_level_record(dvalet_record_t& record, const level_record_t& levels);
+
+// The first of a unit record's four base stats grown to the level by its growth record (the
+// base alone without one), at least 1.0.
+double stats_at_level(const info::unitinf_t& unit, std::int32_t level);
+// The same for a companion's unit record at its level (0 when absent); none without a unit
+// record.
+std::optional<double> companion_stats(std::int32_t id);
 
 }  // namespace rothmel

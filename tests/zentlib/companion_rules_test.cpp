@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstring>
 #include <map>
 
 #include "zentlib/chance_rules.h"
 #include "zentlib/data_fixture.h"
 #include "zentlib/game_store.h"
 #include "zentlib/status_record.h"
+#include "zentlib/tables.h"
 #include "zentlib/tuning_values.h"
 
 namespace rothmel {
@@ -321,6 +323,40 @@ TEST_F(CompanionRules, AssigningALevelRecordReportsTheChange)
         EXPECT_EQ(record.levels.exp, c.levels.exp);
         EXPECT_EQ(record.levels.best_level, c.levels.best_level);
     }
+}
+
+TEST_F(CompanionRules, StatsGrowWithTheUnitsGrowthRecord)
+{
+    auto unit = test::blank<info::unitinf_t>();
+    unit.id = 70;
+    auto* bytes = reinterpret_cast<unsigned char*>(&unit);
+    const std::int32_t growth_id = 5;
+    const float base = 10.0f;
+    std::memcpy(bytes + 40, &growth_id, sizeof growth_id);
+    std::memcpy(bytes + 44, &base, sizeof base);
+    folder.write("btUnit", test::fld1_of(std::vector{unit}));
+    EXPECT_EQ(stats_at_level(unit, 3), 10.0);  // no growth record: the base
+
+    auto growth = test::blank<info::growinf_t>();
+    growth.id = 5;
+    const double rate = 0.5, per_level = 2.0;
+    std::memcpy(reinterpret_cast<unsigned char*>(&growth) + 8, &rate, sizeof rate);
+    std::memcpy(reinterpret_cast<unsigned char*>(&growth) + 40, &per_level, sizeof per_level);
+    folder.write("btGrow", test::fld1_of(std::vector{growth}));
+    tables::btGrow.invalidate();
+    EXPECT_EQ(stats_at_level(unit, 3), 10.0 + 2 * 5.0 + 5 * 2.0);
+
+    EXPECT_FALSE(companion_stats(71).has_value());
+    EXPECT_EQ(companion_stats(70), 10.0);  // not a companion: level 0 keeps the base
+    add(70);
+    set_companion_level(dvalet_section_for_update()[70], 3);
+    EXPECT_EQ(companion_stats(70), 30.0);
+
+    const float tiny = 0.25f;
+    std::memcpy(bytes + 44, &tiny, sizeof tiny);
+    tables::btGrow.invalidate();
+    folder.remove("btGrow");
+    EXPECT_EQ(stats_at_level(unit, 1), 1.0);  // never below 1
 }
 
 }  // namespace
