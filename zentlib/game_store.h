@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/basic_string.h"
+#include "zentlib/level_rules.h"
 #include "zentlib/store_section.h"
 #include "zentlib/xorshift.h"
 
@@ -22,12 +23,6 @@ void log_store_error(std::u16string_view source, std::string_view reason);
 // Indexes of game variables beyond this are refused: a script index near 2^32 would otherwise
 // ask for gigabytes.
 inline constexpr std::uint32_t max_variable_index = 1'000'000;
-
-struct level_record_t {
-    std::int32_t level = 1;
-    std::int32_t best_level = 1;
-    std::int32_t exp = 0;
-};
 
 struct dvalet_record_t {
     std::int32_t kind_id = 0;

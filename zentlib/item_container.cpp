@@ -389,81 +389,6 @@ void item_container_t::compact_stacks()
     }
 }
 
-std::int32_t item_container_t::can_equip(std::size_t index, std::int32_t unit) const
-{
-    const item_t& item = records[index];
-    if (const std::int32_t state = item.equip_state(unit))
-        return state;
-    if (item.locked_and_worn())
-        return item_locked;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const item_t& other = records[i];
-        if (i != index && other.info != nullptr && other.info->type == item.info->type && other.locked_and_worn() &&
-            other.words[0] == unit)
-            return item_locked;
-    }
-    return item_allowed;
-}
-
-std::int32_t item_container_t::can_unequip(std::size_t index) const
-{
-    if (index >= records.size())
-        return item_not_here;
-    if (!records[index].individual())
-        return item_cannot_wear;
-    return records[index].locked_and_worn() ? item_locked : item_allowed;
-}
-
-std::size_t item_container_t::find_equipped(std::int32_t unit, std::int32_t selector) const
-{
-    if (unit == 0 || selector < 0 || selector > 2)
-        return npos;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const item_t& r = records[i];
-        if (r.individual() && r.words[0] == unit && r.info != nullptr && r.info->type == 7 + selector)
-            return i;
-    }
-    return npos;
-}
-
-void item_container_t::unequip(std::size_t index)
-{
-    item_t& item = records[index];
-    if (item.individual() && item.words[0] != 0) {
-        item.words[0] = 0;
-        bump_state_revision();
-    }
-}
-
-std::int32_t item_container_t::equip(std::size_t index, std::int32_t unit, bool lock, const confirm_t& confirm)
-{
-    item_t& item = records[index];
-    if (item.words[0] == unit)
-        return 1;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        item_t& other = records[i];
-        if (i == index || !other.individual() || other.words[0] != unit || other.info == nullptr ||
-            item.info == nullptr || other.info->type != item.info->type || (other.flags & item_flags::locked))
-            continue;
-        other.words[0] = 0;
-        bump_state_revision();
-    }
-    item.words[0] = unit;
-    if (lock) {
-        if (item.id != 0)
-            item.flags = (item.flags | item_flags::identified) & ~item_flags::unidentified;
-        if (has_record_flag(item, 0x04) || (item.flags & item_flags::locked)) {
-            item.flags |= item_flags::locked;
-            bump_state_revision();
-            if (!confirm || !confirm())
-                return item_equipped_locked;
-        }
-    }
-    item.flags &= ~item_flags::locked;
-    bump_state_revision();
-    return 1;
-}
-
 std::size_t item_container_t::find_item(std::int32_t id) const
 {
     std::size_t best = npos;
@@ -481,9 +406,8 @@ std::int32_t item_container_t::can_transfer(const item_container_t& source, std:
         return item_same_container;
     if (index >= source.records.size())
         return item_not_here;
-    if (source.records[index].individual())
-        if (const std::int32_t state = source.can_unequip(index))
-            return state;
+    if (source.records[index].locked_and_worn())
+        return item_locked;
     if (const std::int32_t state = source.can_erase(index))
         return state;
     item_t one = source.records[index];

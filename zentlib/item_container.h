@@ -4,7 +4,6 @@
 // bytes stale. The checks answer with the state codes below.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -89,7 +88,6 @@ void bump_state_revision();
 
 struct item_container_t {
     enum class section_t { items, strage, delivery };
-    using confirm_t = std::function<bool()>;
 
     static constexpr std::uint32_t unlimited = 0xFFFFFFFFu;
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -121,7 +119,7 @@ struct item_container_t {
     // npos.
     std::size_t find_item(std::int32_t id) const;
 
-    // Called on the target: 6 for the container itself, else the source's unequip and erase
+    // Called on the target: 6 for the container itself, else the source's lock and erase
     // checks, then whether one piece fits here.
     std::int32_t can_transfer(const item_container_t& source, std::size_t index) const;
     struct insert_result_t {
@@ -134,16 +132,6 @@ struct item_container_t {
     bool move_all_transferable(item_container_t& source, std::int32_t& count);
     // The same on copies: neither container changes.
     bool can_move_all(const item_container_t& source, std::int32_t& count) const;
-
-    // Equipment: what the units wear among the records.
-    std::int32_t can_equip(std::size_t index, std::int32_t unit) const;
-    std::int32_t can_unequip(std::size_t index) const;
-    // selector 0, 1, 2: the first record of kind 7, 8 or 9 the unit wears; else (or none) npos.
-    std::size_t find_equipped(std::int32_t unit, std::int32_t selector) const;
-    // Takes an individual item off its wearer.
-    void unequip(std::size_t index);
-    // 1, or 2 when the item ends worn and locked; confirm may be empty.
-    std::int32_t equip(std::size_t index, std::int32_t unit, bool lock, const confirm_t& confirm);
 
     section_t section;
     std::vector<item_t> records;

@@ -77,6 +77,10 @@ struct unitinf_t {
     std::uint8_t reserved_69[7];
 
     std::uint8_t class_flags() const { return static_cast<std::uint8_t>(stack_limit & 0xFF); }
+    // The price in tens: the low 21 bits of the word at offset 20, sign-extended.
+    std::int32_t price_tens() const;
+    // The word at offset 32 (7 marks a storage expansion item).
+    std::int32_t item_use_word() const;
 
     // Item kinds 6-10 of one race.
     bool is_race_0x21000060() const;

@@ -8,6 +8,7 @@
 #include "zentlib/data_fixture.h"
 #include "zentlib/document.h"
 #include "zentlib/dungeon_record.h"
+#include "zentlib/equipment.h"
 #include "zentlib/game_store.h"
 #include "zentlib/item_container.h"
 #include "zentlib/status_record.h"
@@ -63,7 +64,7 @@ void fill_store()
     items_container().view_for_update().add(stack);
     auto& items = items_container().view_for_update();
     const std::size_t weapon = items.add(make_item_ref(200, 2));
-    EXPECT_EQ(items.equip(weapon, 300, true, {}), item_equipped_locked);
+    EXPECT_EQ(equipment_t(items).equip(weapon, 300, true, {}), item_equipped_locked);
     dungeon_instance().get().flag_map.for_update()[5] = {2, true};
     dungeon_instance().bytes_valid = 0;
     auto reserve = data::reserve_t::make(2);
@@ -448,7 +449,7 @@ TEST_F(StoreTest, EquipWithLockAsksConfirmOnce)
     const std::size_t weapon = items.add(make_item_ref(200, 1));
     int asked = 0;
     const std::int32_t before = state_revision();
-    EXPECT_EQ(items.equip(weapon, 300, true, [&] { return ++asked, true; }), 1);
+    EXPECT_EQ(equipment_t(items).equip(weapon, 300, true, [&] { return ++asked, true; }), 1);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(items.records[weapon].owner(), 300);
     EXPECT_FALSE(items.records[weapon].flags & item_flags::locked);
@@ -456,13 +457,34 @@ TEST_F(StoreTest, EquipWithLockAsksConfirmOnce)
     EXPECT_EQ(state_revision() - before, 2);
 
     const std::size_t second = items.add(make_item_ref(200, 2));
-    EXPECT_EQ(items.equip(second, 300, true, {}), item_equipped_locked);
+    EXPECT_EQ(equipment_t(items).equip(second, 300, true, {}), item_equipped_locked);
     EXPECT_EQ(items.records[weapon].owner(), 0);  // the unlocked one came off
-    EXPECT_EQ(items.can_equip(weapon, 300), item_locked);
+    EXPECT_EQ(equipment_t(items).can_equip(weapon, 300), item_locked);
     EXPECT_EQ(items.can_erase(second), item_locked);
-    EXPECT_EQ(items.find_equipped(300, 0), second);
-    EXPECT_EQ(items.find_equipped(300, 1), item_container_t::npos);
+    EXPECT_EQ(equipment_t(items).find_equipped(300, 0), second);
+    EXPECT_EQ(equipment_t(items).find_equipped(300, 1), item_container_t::npos);
     EXPECT_EQ(items.find_item(200), weapon);  // the identified one of the fewest pieces, first on ties
+}
+
+TEST_F(StoreTest, TakingEquipmentOff)
+{
+    auto& items = items_container().view_for_update();
+    equipment_t equipment(items);
+    const std::size_t stack = items.add(make_item_ref(100, 2));
+    const std::size_t weapon = items.add(make_item_ref(200, 2));
+    EXPECT_EQ(equipment.can_unequip(stack), item_cannot_wear);
+    EXPECT_EQ(equipment.can_unequip(99), item_not_here);
+    EXPECT_EQ(equipment.can_unequip(weapon), item_allowed);
+    EXPECT_EQ(equipment.equip(weapon, 300, true, {}), item_equipped_locked);
+    EXPECT_EQ(equipment.can_unequip(weapon), item_locked);
+
+    const std::int32_t before = state_revision();
+    equipment.unequip(weapon);
+    EXPECT_EQ(items.records[weapon].owner(), 0);
+    EXPECT_EQ(equipment.find_equipped(300, 0), item_container_t::npos);
+    EXPECT_EQ(state_revision() - before, 1);
+    equipment.unequip(weapon);  // nobody wears it: nothing changes
+    EXPECT_EQ(state_revision() - before, 1);
 }
 
 TEST_F(StoreTest, TransfersBetweenContainers)
@@ -473,7 +495,7 @@ TEST_F(StoreTest, TransfersBetweenContainers)
     three.stack.count = 3;
     items.add(three);
     const std::size_t weapon = items.add(make_item_ref(200, 2));
-    items.equip(weapon, 300, true, {});
+    equipment_t(items).equip(weapon, 300, true, {});
 
     EXPECT_EQ(items.can_transfer(items, 0), item_same_container);
     EXPECT_EQ(box.can_transfer(items, weapon), item_locked);

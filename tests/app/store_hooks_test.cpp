@@ -1,0 +1,54 @@
+// Start-up's variable initialisation, wired as main() wires it, empties the game data store.
+#include <gtest/gtest.h>
+
+#include "app/shell_services.h"
+#include "app/store_hooks.h"
+#include "script/script_engine.h"
+#include "script/script_services.h"
+#include "script/script_variables.h"
+#include "zentlib/chance_rules.h"
+#include "zentlib/game_store.h"
+
+namespace {
+
+class StoreHooksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_services = rothmel::app::ShellServices().script;
+        saved_hooks = GetScriptEngineHooks();
+        InstallScriptServices();
+        InstallStoreHooks();
+    }
+    void TearDown() override
+    {
+        StopScriptSystem();
+        rothmel::app::ShellServices().script = saved_services;
+        GetScriptEngineHooks() = saved_hooks;
+        rothmel::install_difficulty_reader(nullptr);
+    }
+    rothmel::app::script_services_t saved_services;
+    ScriptEngineHooks saved_hooks;
+};
+
+TEST_F(StoreHooksTest, StartUpVariableInitialisationResetsTheStore)
+{
+    ASSERT_TRUE(rothmel::set_ivalue(40, 7));
+    ASSERT_TRUE(rothmel::set_ivalue(32, 3));
+
+    rothmel::app::ShellServices().script.init_var();
+
+    EXPECT_EQ(rothmel::get_ivalue(40), 0);
+    EXPECT_EQ(rothmel::get_ivalue(32), 0);
+    EXPECT_EQ(rothmel::get_ivalue(13), 1);  // the reset value, not merely an empty store
+    EXPECT_EQ(rothmel::get_ivalue(5), 2);
+}
+
+TEST_F(StoreHooksTest, KeepingTheGameDataLeavesTheStoreAlone)
+{
+    ASSERT_TRUE(rothmel::set_ivalue(40, 7));
+    _InitVar(true, true);
+    EXPECT_EQ(rothmel::get_ivalue(40), 7);
+}
+
+}  // namespace
