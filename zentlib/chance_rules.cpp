@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <optional>
 
 #include "zentlib/game_store.h"
@@ -12,6 +14,36 @@
 namespace rothmel {
 
 namespace {
+
+// The unit record's growth id (offset 40) and four base stats (floats at offset 44).
+std::int32_t unit_growth_id(const info::unitinf_t& unit)
+{
+    std::int32_t id = 0;
+    std::memcpy(&id, reinterpret_cast<const unsigned char*>(&unit) + 40, sizeof id);
+    return id;
+}
+
+stat_block_t unit_base_stats(const info::unitinf_t& unit)
+{
+    float stats[4] = {};
+    std::memcpy(stats, reinterpret_cast<const unsigned char*>(&unit) + 44, sizeof stats);
+    return {stats[0], stats[1], stats[2], stats[3]};
+}
+
+// Four doubles of a record at a byte offset.
+template <class Record>
+stat_block_t record_doubles(const Record& record, std::size_t offset)
+{
+    stat_block_t block{};
+    std::memcpy(block.data(), reinterpret_cast<const unsigned char*>(&record) + offset, sizeof block);
+    return block;
+}
+
+std::int32_t SaturatingAdd(std::int32_t level, std::int64_t shift)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(level + shift, std::numeric_limits<std::int32_t>::min(),
+                                                               std::numeric_limits<std::int32_t>::max()));
+}
 
 constexpr double two_32 = 4294967296.0;
 constexpr double two_31 = 2147483648.0;
@@ -169,6 +201,60 @@ stat_block_t grow_stats_to_level(std::int32_t level, const stat_block_t& base, c
         for (std::size_t i = 0; i < out.size(); ++i)
             out[i] += base[i] * rate[i] + growth[i] * l;
     return out;
+}
+
+stat_block_t stats_at_level(std::int32_t level, bool a, bool b, bool c, const info::unitinf_t& unit)
+{
+    const stat_block_t base = unit_base_stats(unit);
+    const info::growinf_t* growth = find_growinf(unit_growth_id(unit));
+    const auto grown = [&](std::int32_t growth_level) {
+        return growth != nullptr ? grow_stats_to_level(growth_level, base, record_doubles(*growth, 8),
+                                                       record_doubles(*growth, 40))
+                                 : base;
+    };
+    if (!a && !b)
+        return grown(level);
+    const std::int32_t shift = config::tuning_int(119, 0);
+    const bool shifted_growth = a || !c;
+    stat_block_t out = grown(shifted_growth ? SaturatingAdd(level, shift) : level);
+    if (b && c)
+        level = SaturatingAdd(level, -static_cast<std::int64_t>(shift));
+    const double scale = config::tuning_float(121, 1.0f);
+    out[0] *= level / 100.0 * scale + 1.0;
+    return out;
+}
+
+stat_block_t add_stat_blocks(const stat_block_t& first, const stat_block_t& second)
+{
+    stat_block_t sum{};
+    for (std::size_t i = 0; i < sum.size(); ++i)
+        sum[i] = first[i] + second[i];
+    return sum;
+}
+
+std::array<std::int32_t, 4> truncate_to_ints(const stat_block_t& values)
+{
+    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double highest = std::numeric_limits<std::int32_t>::max();
+    std::array<std::int32_t, 4> out{};
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = std::isnan(values[i]) ? 0 : static_cast<std::int32_t>(std::clamp(std::trunc(values[i]), lowest, highest));
+    return out;
+}
+
+std::int32_t cost_rule_t::evaluate(std::int32_t level) const
+{
+    if (mode == 0)
+        return std::max(fixed_cost, 1);
+    if (mode != 1)
+        return 0;
+    const float cost = std::ceil(static_cast<float>(build_up_cost(level)) * factor);
+    // A factor from data can put the cost beyond any price: it saturates.
+    if (std::isnan(cost) || cost < 1.0f)
+        return 1;
+    if (cost >= 2147483648.0f)
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(cost);
 }
 
 std::int32_t build_up_cost(std::int32_t level)

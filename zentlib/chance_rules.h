@@ -40,8 +40,27 @@ std::int32_t pick_weighted_tuning_value(bool second, Xorshift::xorshift_t<64>& e
 stat_block_t grow_stats_to_level(std::int32_t level, const stat_block_t& base, const stat_block_t& rate,
                                  const stat_block_t& growth);
 
+// The unit's four stats at a level. Without a or b, plain growth; otherwise tuning value 119
+// shifts the growth level up (a, or b without c) or the level of the first stat's scale down (b
+// with c), and tuning value 121 scales the first stat by level. No growth record: the base.
+stat_block_t stats_at_level(std::int32_t level, bool a, bool b, bool c, const info::unitinf_t& unit);
+
+stat_block_t add_stat_blocks(const stat_block_t& first, const stat_block_t& second);
+// Each value truncated toward zero; values beyond the int32 range saturate and NaN gives 0.
+std::array<std::int32_t, 4> truncate_to_ints(const stat_block_t& values);
+
 std::int32_t build_up_cost(std::int32_t level);
 const std::vector<std::int32_t>& build_up_cost_table();
+
+// How a caller's record prices a level: a fixed cost, or the build-up cost times a factor.
+struct cost_rule_t {
+    std::int32_t mode = 0;  // 0 fixed, 1 build-up cost x factor, other: free
+    std::int32_t fixed_cost = 0;
+    float factor = 0.0f;
+
+    // At least 1 for modes 0 and 1, 0 for any other mode.
+    std::int32_t evaluate(std::int32_t level) const;
+};
 
 double interp_clamped(double x, double x0, double x1, double y0, double y1);
 bool level_scaled_chance(xorshift32_t& engine, std::uint32_t n, std::int32_t level);

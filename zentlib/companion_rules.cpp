@@ -46,23 +46,6 @@ void store_or_erase(std::map<std::int32_t, std::int32_t>& map, std::int32_t id, 
         map[id] = value;
 }
 
-template <class Record>
-stat_block_t block_at(const Record& record, std::size_t offset, bool single)
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&record) + offset;
-    stat_block_t block{};
-    for (std::size_t i = 0; i < block.size(); ++i) {
-        if (single) {
-            float value = 0;
-            std::memcpy(&value, bytes + i * sizeof value, sizeof value);
-            block[i] = value;
-        } else {
-            std::memcpy(&block[i], bytes + i * sizeof(double), sizeof(double));
-        }
-    }
-    return block;
-}
-
 std::int32_t youkon_slot_value(const dvalet_record_t& record, std::int32_t slot)
 {
     if (slot == 4)
@@ -429,14 +412,7 @@ std::int32_t assign_level_record(dvalet_record_t& record, const level_record_t& 
 
 double stats_at_level(const info::unitinf_t& unit, std::int32_t level)
 {
-    std::int32_t growth_id = 0;
-    std::memcpy(&growth_id, reinterpret_cast<const unsigned char*>(&unit) + 40, sizeof growth_id);
-    const stat_block_t base = block_at(unit, 44, true);
-    const info::growinf_t* growth = find_growinf(growth_id);
-    const stat_block_t grown =
-        growth != nullptr ? grow_stats_to_level(level, base, block_at(*growth, 8, false), block_at(*growth, 40, false))
-                          : base;
-    return std::max(grown[0], 1.0);
+    return std::max(stats_at_level(level, false, false, false, unit)[0], 1.0);
 }
 
 std::optional<double> companion_stats(std::int32_t id)
