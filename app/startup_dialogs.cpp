@@ -1,7 +1,5 @@
 #include "app/startup_dialogs.h"
 
-#include <cctype>
-
 #include "app/main_menu.h"
 #include "app/platform_services.h"
 #include "app/shell_identity.h"
@@ -12,6 +10,7 @@
 #include "platform/format.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/shell_open.h"
+#include "platform/win/utf16.h"
 
 using namespace rothmel;
 
@@ -46,29 +45,10 @@ std::u16string LoadUtf16(const std::u16string& path)
     return file.buffer ? Utf16Bytes(file.buffer.get(), file.size) : std::u16string();
 }
 
-std::u16string PercentEncoded(const std::u16string& text)
+// A mail field as UTF-8 escaped for the address; characters beyond the basic plane stay whole.
+std::u16string MailField(const std::u16string& text)
 {
-    std::string utf8;
-    for (char16_t c : text) {
-        if (c < 0x80)
-            utf8 += char(c);
-        else if (c < 0x800)
-            utf8 += char(0xC0 | (c >> 6)), utf8 += char(0x80 | (c & 0x3F));
-        else
-            utf8 += char(0xE0 | (c >> 12)), utf8 += char(0x80 | ((c >> 6) & 0x3F)), utf8 += char(0x80 | (c & 0x3F));
-    }
-    static const char hex[] = "0123456789ABCDEF";
-    std::u16string out;
-    for (unsigned char b : utf8) {
-        if (std::isalnum(b) || b == '-' || b == '_' || b == '.' || b == '~' || b == '%') {
-            out += char16_t(b);
-        } else {
-            out += u'%';
-            out += char16_t(hex[b >> 4]);
-            out += char16_t(hex[b & 15]);
-        }
-    }
-    return out;
+    return win::Utf16FromUtf8(win::PercentEncoded(win::Utf8FromUtf16(text)));
 }
 
 }  // namespace
@@ -159,6 +139,6 @@ void SendSupportMail(HWND)
     win::SetClipboardText(SupportReportText(GetLogFilePath(), CreateFileName(3, u"support.txt")));
     std::u16string subject = GetProductTitle() + app::SystemText(159);
     std::u16string body = app::SystemText(149);
-    win::ShellOpen(u"mailto:support@quillfenworks.example?subject=" + PercentEncoded(subject) +
-                   u"&body=" + PercentEncoded(body));
+    win::ShellOpen(u"mailto:support@quillfenworks.example?subject=" + MailField(subject) +
+                   u"&body=" + MailField(body));
 }

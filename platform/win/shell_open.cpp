@@ -56,24 +56,29 @@ bool ShellOpen(std::u16string_view target)
     return opener ? opener(utf8) : SpawnXdgOpen(utf8);
 }
 
-std::string FileUrl(std::string_view hostPath)
+std::string PercentEncoded(std::string_view utf8, std::string_view kept)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (const char c : hostPath) {
+    std::string out;
+    for (const char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
         const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
                                 (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-                                byte == '~' || byte == '/';
+                                byte == '~' || kept.find(c) != std::string_view::npos;
         if (unreserved) {
-            url += c;
+            out += c;
         } else {
-            url += '%';
-            url += kHex[byte >> 4];
-            url += kHex[byte & 0xF];
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
         }
     }
-    return url;
+    return out;
+}
+
+std::string FileUrl(std::string_view hostPath)
+{
+    return "file://" + PercentEncoded(hostPath, "/");
 }
 
 void SetShellOpener(std::function<bool(const std::string& utf8Target)> opener)

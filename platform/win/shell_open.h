@@ -11,6 +11,10 @@ namespace rothmel::win {
 // targets starting with '-' (which the opener would read as an option) are refused.
 bool ShellOpen(std::u16string_view target);
 
+// UTF-8 text as one part of an address: every byte but the unreserved characters (and those in
+// `kept`) is percent-escaped, '%' included.
+std::string PercentEncoded(std::string_view utf8, std::string_view kept = {});
+
 // The file:// address of an absolute host path (UTF-8, '/' separators): every byte but the
 // unreserved characters and '/' is percent-escaped, so spaces, '#', '?', '%' and non-ASCII
 // names reach the opener intact.

@@ -225,6 +225,24 @@ TEST(ShellOpen, TargetsGoToTheOpenerUnchangedAndOptionsAreRefused)
     EXPECT_EQ(opened, std::vector<std::string>{"mailto:a@b.example?subject=x;rm -rf ~&body=$(id)"});
 }
 
+// Address parts escape every byte of their UTF-8 but the unreserved ones: '%' too, and a
+// character beyond the basic plane as its one four-byte sequence.
+TEST(ShellOpen, AddressPartsArePercentEncodedFromUtf8)
+{
+    struct case_t {
+        std::u16string text;
+        std::string kept;
+        std::string encoded;
+    };
+    for (const case_t& row : {case_t{u"Aa0-._~", "", "Aa0-._~"}, case_t{u"a b&c=d", "", "a%20b%26c%3Dd"},
+                              case_t{u"100%", "", "100%25"}, case_t{u"\u00fc", "", "%C3%BC"},
+                              case_t{u"\U0001F600", "", "%F0%9F%98%80"}, case_t{u"/a b/c", "/", "/a%20b/c"}}) {
+        SCOPED_TRACE(row.encoded);
+        EXPECT_EQ(win::PercentEncoded(win::Utf8FromUtf16(row.text), row.kept), row.encoded);
+    }
+    EXPECT_EQ(win::FileUrl("/tmp/a #1"), "file:///tmp/a%20%231");
+}
+
 TEST(InstanceLock, ASecondHolderIsRefused)
 {
     auto folder = std::filesystem::temp_directory_path() / ("win-lock-" + std::to_string(::getpid()));
