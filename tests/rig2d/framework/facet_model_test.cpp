@@ -3,33 +3,14 @@
 #include "rig2d/framework/facet_model.h"
 #include "rig2d/framework_support.h"
 #include "rig2d/mold3_builder.h"
+#include "rig2d/sample_model_fixture.h"
 
 using namespace Rig2D::Facet::Framework;
 using rig2d_testing::FrameworkLogText;
 
 namespace {
 
-class FacetModelTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        rig2d_testing::StartFramework();
-        const rig2d_testing::MoldImage image = rig2d_testing::SampleMold().Build(4);
-        mold = FacetMold::Create(image.data(), image.size, true);
-        ASSERT_NE(mold, nullptr) << FrameworkLogText();
-        model = mold->CreateModel();
-        ASSERT_NE(model, nullptr);
-    }
-    void TearDown() override
-    {
-        if (mold)
-            mold->DiscardModel(model);
-        FacetMold::Discard(mold);
-    }
-
-    FacetMold* mold = nullptr;
-    FacetModel* model = nullptr;
-};
+using FacetModelTest = rig2d_testing::SampleModelTest;
 
 TEST_F(FacetModelTest, WritesClampThenBlend)
 {

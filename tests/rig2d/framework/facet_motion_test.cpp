@@ -6,6 +6,7 @@
 #include "rig2d/framework/facet_motion.h"
 #include "rig2d/framework_support.h"
 #include "rig2d/mold3_builder.h"
+#include "rig2d/sample_model_fixture.h"
 
 using namespace Rig2D::Facet::Framework;
 using rig2d_testing::FrameworkLogText;
@@ -27,25 +28,7 @@ std::string OneCurve(const std::string& segments, int segmentCount, int pointCou
         + "\", \"Segments\": [" + segments + "]}]}";
 }
 
-class FacetMotionTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        rig2d_testing::StartFramework();
-        const rig2d_testing::MoldImage image = rig2d_testing::SampleMold().Build(4);
-        mold = FacetMold::Create(image.data(), image.size, true);
-        ASSERT_NE(mold, nullptr);
-        model = mold->CreateModel();
-    }
-    void TearDown() override
-    {
-        mold->DiscardModel(model);
-        FacetMold::Discard(mold);
-    }
-
-    FacetMold* mold = nullptr;
-    FacetModel* model = nullptr;
-};
+using FacetMotionTest = rig2d_testing::SampleModelTest;
 
 TEST_F(FacetMotionTest, CurveKindsAtTimes)
 {

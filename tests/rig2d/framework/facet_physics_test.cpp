@@ -6,6 +6,7 @@
 #include "rig2d/framework/facet_physics.h"
 #include "rig2d/framework_support.h"
 #include "rig2d/mold3_builder.h"
+#include "rig2d/sample_model_fixture.h"
 
 using namespace Rig2D::Facet::Framework;
 
@@ -34,25 +35,7 @@ FacetPhysics* PhysicsFrom(const std::string& text)
     return FacetPhysics::FromJson(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
-class FacetPhysicsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        rig2d_testing::StartFramework();
-        const rig2d_testing::MoldImage image = rig2d_testing::SampleMold().Build(4);
-        mold = FacetMold::Create(image.data(), image.size, true);
-        ASSERT_NE(mold, nullptr);
-        model = mold->CreateModel();
-    }
-    void TearDown() override
-    {
-        mold->DiscardModel(model);
-        FacetMold::Discard(mold);
-    }
-
-    FacetMold* mold = nullptr;
-    FacetModel* model = nullptr;
-};
+using FacetPhysicsTest = rig2d_testing::SampleModelTest;
 
 TEST_F(FacetPhysicsTest, ThirtyStepsASecondRunEverySecondSixtiethFrame)
 {
