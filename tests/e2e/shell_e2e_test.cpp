@@ -428,14 +428,15 @@ TEST(LogFile, SettingsProblemsFoundBeforeTheLogAreKeptInIt)
 }
 
 // A writable folder that cannot be written: what could not be made there is said once each, with
-// its path, and the game still runs. Permissions do not stop the superuser, so a system folder
-// that refuses new entries stands in for a read-only folder then.
+// its path, and the game still runs. Permissions do not stop the superuser, so a plain file where
+// the data folder should be stands in for a read-only folder then.
 TEST(LogFile, AFolderThatCannotBeWrittenIsSaidOnce)
 {
     game_home_t home;
     std::filesystem::path data = home.data();
     if (::geteuid() == 0) {
-        data = "/sys/kernel";
+        data = home.root() / "not-a-folder";
+        std::ofstream(data) << "a file, not a folder";
     } else {
         std::filesystem::create_directories(home.writable());
         using std::filesystem::perms;
