@@ -24,6 +24,7 @@
 #include "platform/registry.h"
 #include "platform/win/message_box.h"
 #include "platform/win/window_system.h"
+#include "writable_home.h"
 
 namespace {
 
@@ -37,12 +38,7 @@ protected:
         char pattern[] = "/tmp/brenmora2-steps-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder_ = pattern;
-        setenv("XDG_DATA_HOME", folder_.c_str(), 1);
-        InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2");
-        {
-            std::lock_guard lock(rothmel::log_detail::LogFileLock());
-            rothmel::log_detail::LogPathBuffer()[0] = u'\0';
-        }
+        UseWritableHomeUnder(folder_.c_str());
         rothmel::registry::use_memory();
         WriteRegistryDword(0, u"main", u"ConnectNetwork");
         win::InitWindowSystem(win::backend_kind_t::headless);

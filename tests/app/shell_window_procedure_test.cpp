@@ -30,6 +30,7 @@
 #include "platform/win/message_box.h"
 #include "platform/win/shell_open.h"
 #include "platform/win/window_system.h"
+#include "writable_home.h"
 
 #include "main_setting.h"
 
@@ -452,16 +453,7 @@ TEST_F(WindowProcedureTest, ACaptureFormatSavesOrSaysWhyNot)
     char pattern[] = "/tmp/brenmora2-capture-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string home = pattern;
-    const auto useLogUnder = [](const char* folder) {
-        if (folder)
-            setenv("XDG_DATA_HOME", folder, 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-        InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2");
-        std::lock_guard lock(rothmel::log_detail::LogFileLock());
-        rothmel::log_detail::LogPathBuffer()[0] = u'\0';
-    };
-    useLogUnder(home.c_str());
+    UseWritableHomeUnder(home.c_str());
     ASSERT_TRUE(StartDebugLogFile()) << "a log of its own, as start-up makes one";
     std::vector<std::u16string> saved;
     ShellServices().graphics.save_back_buffer = [&](const std::u16string& path, int, const RECT&) {
@@ -485,7 +477,7 @@ TEST_F(WindowProcedureTest, ACaptureFormatSavesOrSaysWhyNot)
         for (std::uint32_t i = 2; bytes && i + 1 < size; i += 2) text += char(bytes.get()[i]);
         EXPECT_NE(text.find("CaptureFormat " + std::to_string(format) + " names no picture format"), std::string::npos);
     }
-    useLogUnder(nullptr);
+    UseWritableHomeUnder(nullptr);
     std::filesystem::remove_all(home);
 }
 
