@@ -13,6 +13,7 @@
 #include "base/archive.h"
 #include "base/debug_log.h"
 #include "platform/fs.h"
+#include "raw_deflate.h"
 #include "tools/paktool/pak_writer.h"
 
 namespace {
@@ -39,21 +40,6 @@ std::vector<std::uint8_t> MemberContent(std::uint32_t seed)
     }
     data.resize(kMemberSize);
     return data;
-}
-
-std::vector<std::uint8_t> RawDeflate(const std::vector<std::uint8_t>& data)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(data.size())));
-    stream.next_in = const_cast<Bytef*>(data.data());
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
 }
 
 std::string MemberPath(std::size_t i)

@@ -22,6 +22,7 @@
 #include "base/language_tag.h"
 #include "base/localized_path.h"
 #include "platform/fs.h"
+#include "raw_deflate.h"
 #include "tools/paktool/pak_writer.h"
 
 namespace {
@@ -45,21 +46,6 @@ std::vector<std::uint8_t> MemberContent(std::size_t size, std::uint32_t seed)
     }
     data.resize(size);
     return data;
-}
-
-std::vector<std::uint8_t> RawDeflate(const std::vector<std::uint8_t>& data)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(data.size())));
-    stream.next_in = const_cast<Bytef*>(data.data());
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
 }
 
 std::string MemberName(std::size_t size, std::size_t i) { return "t" + std::to_string(size) + "_" + std::to_string(i); }
