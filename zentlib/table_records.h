@@ -308,21 +308,46 @@ struct voiceinf_t {
 
 }  // namespace sound
 
+// One picture: a rectangle of an image file, with the point it is placed by.
 struct imageinf_t {
     std::int32_t id;
-    std::uint8_t reserved_4[60];
+    std::int32_t icon_code;  // written into item names as an inline icon
+    float origin_x;          // NaN: centred
+    float origin_y;
+    float x0, y0;            // source rectangle in texels
+    float x1, y1;            // NaN: the image's width or height
+    char file_name[32];      // not always NUL-terminated
     using fld_less = fld_less_by_id<imageinf_t>;
 };
 
+// Six entries of an image font: a glyph, or a kerning pair when the first word is -1.
+struct charcodeinf_entry_t {
+    std::int32_t code;  // -1: kerning pair
+    std::int32_t image_id;
+    float x_offset;
+    float advance;
+    float right_extent;
+};
+
+struct charcodeinf_kerning_t {
+    std::int32_t marker;  // -1
+    std::uint16_t first;
+    std::uint16_t second;
+    float adjustment;
+    std::uint8_t reserved_12[8];
+};
+
 struct charcodeinf_t {
-    std::int32_t id;
-    std::uint8_t reserved_4[120];
+    std::int32_t id;  // the font
+    charcodeinf_entry_t entries[6];
     using fld_less = fld_less_by_id<charcodeinf_t>;
 };
 
 #pragma pack(pop)
 
 static_assert(sizeof(masterinf_entry_t) == 12);
+static_assert(sizeof(imageinf_t) == 64 && offsetof(imageinf_t, file_name) == 32);
+static_assert(sizeof(charcodeinf_t) == 124 && sizeof(charcodeinf_kerning_t) == sizeof(charcodeinf_entry_t));
 static_assert(sizeof(Interface::actorinf_t) == 132);
 static_assert(sizeof(Interface::singlyinf_t) == 32);
 static_assert(sizeof(Interface::effectinf_t) == 92);
