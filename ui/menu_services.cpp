@@ -1,6 +1,7 @@
 #include "ui/menu_services.h"
 
 #include "ui/advancables.h"
+#include "ui/balloon.h"
 #include "ui/frame_menu.h"
 #include "ui/frame_menu_input.h"
 #include "ui/window_menu_popup.h"
@@ -37,6 +38,8 @@ void InstallMenuServices(app::menu_services_t& menus)
         menu2::CAdvancables::Instance().AdvanceAll(delta);
     };
     menus.draw_menus = frame_menu::DrawAllMenus;
+    menus.clear_widget_drawn_bits = menu2::CBalloon::ClearDrawnMarks;
+    menus.draw_leftover_widgets = menu2::CBalloon::DrawAll;
     menus.load_frame_pictures = [](const std::u16string& path) { frame_menu::SetDefaultFrameImages(path.c_str()); };
     menus.all_legacy_menus_finished = frame_menu::CMenu::AllFinished;
     menus.open_window_menu = [](POINT at) {
