@@ -15,6 +15,7 @@
 #include "base/file_names.h"
 #include "base/localized_path.h"
 #include "platform/byte_order.h"
+#include "platform/win/dialog/dialog.h"
 #include "platform/win/window_system.h"
 
 using namespace rothmel;
@@ -356,6 +357,16 @@ void GlideCursor(double delta)
         if (client) win::ClientToScreen(mainWindow, to);
         win::SetCursorPos(to.x, to.y);
     }
+}
+
+void SetBalloonHelp(HWND control, std::u16string_view text)
+{
+    static const bool gated = [] {
+        rothmel::win::SetHelpTextGate([] { return mainSettings.BalloonEnable != 0; });
+        return true;
+    }();
+    (void)gated;
+    rothmel::win::SetControlHelpText(control, text);
 }
 
 HRESULT EnableDialogBox(bool enable)

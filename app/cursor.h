@@ -1,7 +1,7 @@
 // The game's mouse cursor drawn from a sheet of cursor pictures (as the window system's colour
 // cursor, or as a quad the frame draws last), its modes and animation, the automatic glide toward
 // a target, the dialog-box mode that lets system dialogs appear over the game, and the request
-// for a text-entry dialog.
+// for a text-entry dialog, and the help balloons of dialog controls.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/hresult.h"
+#include "platform/win/win_types.h"
 
 // One record of "mainCursor.dat" (360 bytes each).
 struct CursorRecord {
@@ -54,6 +55,9 @@ void ReleaseCursorResources();
 void GlideCursor(double delta);
 void SetCursorGlideTarget(std::int32_t x, std::int32_t y);
 HRESULT EnableDialogBox(bool enable);
+// Gives a dialog control a help text, shown as a balloon while "BalloonEnable" is on. A control
+// keeps the first text it was given.
+void SetBalloonHelp(HWND control, std::u16string_view text);
 // The hot spot of the requested mode and whether a software cursor image is there to draw.
 bool SoftwareCursorVisible(std::int32_t& hotX, std::int32_t& hotY);
 

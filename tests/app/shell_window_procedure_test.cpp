@@ -27,6 +27,7 @@
 #include "platform/fs.h"
 #include "platform/input/virtual_keys.h"
 #include "platform/registry.h"
+#include "platform/win/dialog/dialog.h"
 #include "platform/win/message_box.h"
 #include "platform/win/shell_open.h"
 #include "platform/win/window_system.h"
@@ -301,6 +302,26 @@ TEST_F(WindowProcedureTest, DialogModeNestsAndAnswersWithTheDevicesResult)
     EXPECT_EQ(timeFrozen, 0);
     EXPECT_EQ(asked, (std::vector<bool>{true, false}));
     EXPECT_EQ(dialogBoxNesting, 0);
+}
+
+// Help balloons of dialog controls follow "BalloonEnable" whenever they would show.
+TEST_F(WindowProcedureTest, HelpBalloonsShowOnlyWhileTheSettingIsOn)
+{
+    win::SetDialogBackend(win::dialog_backend_kind_t::scripted);
+    win::dialog_template_t dialog;
+    dialog.controls = {{IDOK, win::control_kind_t::button, u"OK", RECT{0, 0, 40, 12}, 0}};
+    std::optional<std::u16string> help;
+    win::PushDialogAnswer([&](HWND shown) {
+        SetBalloonHelp(win::GetDlgItem(shown, IDOK), u"Closes the page");
+        help = win::GetControlHelpText(win::GetDlgItem(shown, IDOK));
+        win::EndDialog(shown, IDOK);
+    });
+    win::DialogBoxParam(dialog, nullptr, [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; }, 0);
+    EXPECT_EQ(help, u"Closes the page");
+    mainSettings.BalloonEnable = 0;
+    EXPECT_FALSE(win::HelpTextAllowed());
+    mainSettings.BalloonEnable = 1;
+    EXPECT_TRUE(win::HelpTextAllowed());
 }
 
 // A sheet that does not fit its record, or that is missing, is said once per record, not once

@@ -1,6 +1,7 @@
 // Dialogs with controls driven by a dialog procedure, answered by scripts.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/win/dialog/dialog.h"
@@ -84,6 +85,43 @@ TEST_F(DialogTest, ADialogWithoutAnAnswerIsCancelledAndHandlesDieWithIt)
     EXPECT_FALSE(win::SetDlgItemText(kept, 10, u"late"));
     EXPECT_FALSE(win::EndDialog(kept, 1));
     EXPECT_EQ(win::DialogBoxParam(MakeDialog(), nullptr, nullptr, 0), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogTest, AControlKeepsTheFirstHelpTextItIsGiven)
+{
+    bool firstTaken = false;
+    bool secondTaken = false;
+    std::optional<std::u16string> kept;
+    HWND control = nullptr;
+    win::PushDialogAnswer([&](HWND dialog) {
+        control = win::GetDlgItem(dialog, 10);
+        firstTaken = win::SetControlHelpText(control, u"Your name");
+        secondTaken = win::SetControlHelpText(control, u"Something else");
+        kept = win::GetControlHelpText(control);
+        EXPECT_EQ(win::GetControlHelpText(win::GetDlgItem(dialog, IDOK)), std::nullopt);
+        EXPECT_FALSE(win::SetControlHelpText(dialog, u"not a control"));
+        win::PressDialogButton(dialog, IDOK);
+    });
+    win::DialogBoxParam(MakeDialog(), nullptr, RecordingProc, 0);
+    EXPECT_TRUE(firstTaken);
+    EXPECT_TRUE(secondTaken);
+    EXPECT_EQ(kept, u"Your name");
+    EXPECT_FALSE(win::SetControlHelpText(control, u"late")) << "the dialog is gone";
+}
+
+TEST_F(DialogTest, TheHelpGateDecidesEachTime)
+{
+    EXPECT_TRUE(win::HelpTextAllowed()) << "no gate";
+    bool on = false;
+    win::SetHelpTextGate([&] { return on; });
+    EXPECT_FALSE(win::HelpTextAllowed());
+    on = true;
+    EXPECT_TRUE(win::HelpTextAllowed());
+    win::SetHelpTextGate({});
 }
 
 }  // namespace

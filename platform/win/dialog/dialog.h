@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,15 @@ void SetDialogUserData(HWND dialog, LPARAM value);
 LPARAM GetDialogUserData(HWND dialog);
 
 void MessageBeep(UINT type);
+
+// Help text of a control of a running dialog, shown as a tooltip while the player rests the
+// pointer on it and the help gate allows it. A control keeps the first text it was given. False
+// for a handle that is no such control.
+bool SetControlHelpText(HWND control, std::u16string_view text);
+std::optional<std::u16string> GetControlHelpText(HWND control);
+// Asked each time a help text is about to show; without a gate help texts always show.
+void SetHelpTextGate(std::function<bool()> gate);
+bool HelpTextAllowed();
 
 // --- Backends --------------------------------------------------------------------------------
 

@@ -60,6 +60,24 @@ void OnActivate(GtkEntry*, gpointer data)
 
 void FreeBinding(gpointer data, GClosure*) { delete static_cast<button_binding_t*>(data); }
 
+// GTK keeps its own tooltip delay; the gate is asked each time the tip would show.
+gboolean OnQueryTooltip(GtkWidget*, gint, gint, gboolean, GtkTooltip* tooltip, gpointer data)
+{
+    const auto* control = static_cast<const control_state_t*>(data);
+    if (!control->help || !HelpTextAllowed())
+        return FALSE;
+    gtk_tooltip_set_text(tooltip, Utf8FromUtf16(*control->help).c_str());
+    return TRUE;
+}
+
+void ShowHelpText(control_state_t& control)
+{
+    if (!control.widget || !control.help)
+        return;
+    gtk_widget_set_has_tooltip(GTK_WIDGET(control.widget), TRUE);
+    g_signal_connect(control.widget, "query-tooltip", G_CALLBACK(OnQueryTooltip), &control);
+}
+
 GtkWidget* MakeWidget(dialog_state_t& dialog, control_state_t& control)
 {
     const std::string text = Utf8FromUtf16(control.control.text);
@@ -110,6 +128,7 @@ public:
             gtk_fixed_put(GTK_FIXED(layout), widget, r.left * dialog_detail::kUnitX / dialog_detail::kUnitXDivisor,
                           r.top * dialog_detail::kUnitY / dialog_detail::kUnitYDivisor);
             control.widget = widget;
+            ShowHelpText(control);
         }
         gtk_window_move(GTK_WINDOW(window), dialog.rect.left, dialog.rect.top);
         dialog.window = window;
@@ -165,6 +184,8 @@ public:
         if (dialog.window)
             gtk_window_move(GTK_WINDOW(dialog.window), dialog.rect.left, dialog.rect.top);
     }
+
+    void help_changed(dialog_state_t&, control_state_t& control) override { ShowHelpText(control); }
 
     void beep() override
     {

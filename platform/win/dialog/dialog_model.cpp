@@ -26,6 +26,23 @@ dialog_state_t* DialogOf(HWND dialog)
     return LiveDialogs().count(state) != 0 ? state : nullptr;
 }
 
+// The running dialog and the control a control handle names, or nulls.
+std::pair<dialog_state_t*, control_state_t*> ControlOf(HWND handle)
+{
+    for (dialog_state_t* dialog : LiveDialogs()) {
+        for (control_state_t& control : dialog->controls) {
+            if (dialog_detail::HandleOf(control) == handle) return {dialog, &control};
+        }
+    }
+    return {nullptr, nullptr};
+}
+
+std::function<bool()>& HelpGate()
+{
+    static std::function<bool()> gate;
+    return gate;
+}
+
 dialog_backend_kind_t& ChosenBackend()
 {
     static dialog_backend_kind_t kind =
@@ -99,7 +116,7 @@ LRESULT DialogBoxParam(const dialog_template_t& dialog, HWND owner, DLGPROC proc
     state.title = dialog.title;
     state.rect = InitialRect(dialog, owner);
     for (const dialog_control_t& control : dialog.controls)
-        state.controls.push_back(control_state_t{control, 0, nullptr});
+        state.controls.push_back(control_state_t{control, 0, nullptr, std::nullopt});
     registration_t registration(state);
     dialog_detail::backend_t& backend = ActiveBackend();
     if (!backend.show(state))
@@ -155,6 +172,34 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPA
     control->limit = static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE));
     ActiveBackend().limit_changed(*state, *control);
     return 0;
+}
+
+bool SetControlHelpText(HWND handle, std::u16string_view text)
+{
+    const auto [dialog, control] = ControlOf(handle);
+    if (!control)
+        return false;
+    if (!control->help) {
+        control->help.emplace(text);
+        ActiveBackend().help_changed(*dialog, *control);
+    }
+    return true;
+}
+
+std::optional<std::u16string> GetControlHelpText(HWND handle)
+{
+    const control_state_t* control = ControlOf(handle).second;
+    return control ? control->help : std::nullopt;
+}
+
+void SetHelpTextGate(std::function<bool()> gate)
+{
+    HelpGate() = std::move(gate);
+}
+
+bool HelpTextAllowed()
+{
+    return !HelpGate() || HelpGate()();
 }
 
 bool SetDialogTitle(HWND dialog, std::u16string_view title)

@@ -1,5 +1,6 @@
 // The model behind a running dialog and the interface of the backends that show it.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct control_state_t {
     dialog_control_t control;  // its text is the current text
     int limit = 0;             // edit controls: characters allowed; 0 = no limit set
     void* widget = nullptr;    // the backend's widget
+    std::optional<std::u16string> help;
 };
 
 struct dialog_state_t {
@@ -50,6 +52,7 @@ public:
     virtual void limit_changed(dialog_state_t& dialog, control_state_t& control) = 0;
     virtual void title_changed(dialog_state_t& dialog) = 0;
     virtual void moved(dialog_state_t& dialog) = 0;
+    virtual void help_changed(dialog_state_t& dialog, control_state_t& control) = 0;
     virtual void beep() = 0;
 };
 

@@ -42,6 +42,7 @@ public:
     void limit_changed(dialog_state_t&, control_state_t&) override {}
     void title_changed(dialog_state_t&) override {}
     void moved(dialog_state_t&) override {}
+    void help_changed(dialog_state_t&, control_state_t&) override {}
     void beep() override { ++beeps; }
 };
 
