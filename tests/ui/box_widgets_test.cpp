@@ -191,8 +191,9 @@ TEST_F(drawing_widget_test, FileNamesAreReadWithinTheirFieldAndSpriteNamesUseThe
     imageinf_t records[2] = {image_record(1, std::string(32, 'a'), 0, 0, 1, 1), image_record(2, "b", 0, 0, 1, 1)};
     std::memset(&records[1], 'z', sizeof records[1]);
     const std::u16string path = widget::image_file_path(records[0]);
-    EXPECT_NE(path.find(u"\\" + std::u16string(32, u'a') + u"."), std::u16string::npos) << string_cast<char, std::string>(path.c_str());
-    EXPECT_EQ(path.find(u'z'), std::u16string::npos) << "the next record is not part of the name";
+    const std::u16string file = path.substr(path.rfind(u'\\') + 1);
+    EXPECT_EQ(file.substr(0, file.find(u'.')), std::u16string(32, u'a'))
+        << "the next record is not part of the name: " << string_cast<char, std::string>(path.c_str());
     for (const char* name : {"..\\sprite\\hero", "..\\SPRITE\\hero", "..\\Sprite\\hero"}) {
         const std::u16string sprite = widget::image_file_path(image_record(3, name, 0, 0, 1, 1));
         EXPECT_EQ(sprite, CreateFileName(5, u"hero")) << name;
