@@ -44,6 +44,12 @@ grep -q '"race_id":"0x21000060"' "$work/btUnit.lines" || fail "btUnit: field nam
 grep -q '"reserved_4":"01' "$work/btPassive.lines" || fail "btPassive: reserved bytes not shown"
 grep -q '"name":"Me0001"' "$work/btVoice.lines" || fail "btVoice: wide names not shown"
 grep -q '"\$uint": 844254786' "$work/btConfig.dump.json" || fail "btConfig: unsigned markers not shown"
+grep -q '"origin_x":"nan"' "$work/btImage.lines" || fail "btImage: unset reals not shown as \"nan\""
+grep -q '"code":-1,"image_id":65537' "$work/btChCode.lines" || fail "btChCode: kerning entries not shown"
+
+# The frame definition: sixteen named 32-bit values.
+"$tool" frame-build "$tables/../frame/mainFrame.json" "$work/mainFrame.dat"
+[[ $(stat -c %s "$work/mainFrame.dat") == 64 ]] || fail "mainFrame.dat is not 64 bytes"
 
 # Bad sources and files: a clear message and a failed exit, no output file.
 expect_failure() {
@@ -61,6 +67,10 @@ echo '{"table": "btField", "records": [{"name": "seventeen chars!!"}]}' > "$work
 expect_failure 'holds at most 16 bytes' "$tool" fld-build "$work/text.json" "$work/x.dat"
 echo '[1, {"$uint": -3}]' > "$work/uint.json"
 expect_failure '"\$uint" takes an unsigned integer' "$tool" value-build "$work/uint.json" "$work/x.dat"
+echo '{"table": "btImage", "records": [{"origin_x": "none"}]}' > "$work/real.json"
+expect_failure '"origin_x" takes a number or "nan"' "$tool" fld-build "$work/real.json" "$work/x.dat"
+echo '{"corner": 16}' > "$work/frame.json"
+expect_failure 'unknown frame value "corner"' "$tool" frame-build "$work/frame.json" "$work/x.dat"
 echo '[1, 2' > "$work/broken.json"
 expect_failure 'error' "$tool" value-build "$work/broken.json" "$work/x.dat"
 [[ ! -e "$work/x.dat" ]] || fail "an output was written for a bad source"

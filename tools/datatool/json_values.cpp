@@ -70,6 +70,11 @@ std::optional<double> json_real(const picojson::value& value)
     return std::nullopt;
 }
 
+bool is_not_a_number(const picojson::value& value)
+{
+    return value.is<std::string>() && value.get<std::string>() == kNotANumber;
+}
+
 std::string float_text(float value) { return shortest_text(value, 9); }
 
 std::string double_text(double value) { return shortest_text(value, 17); }

@@ -13,6 +13,9 @@ namespace rothmel::datatool {
 
 // An integer from a JSON number or a string such as "0x21000060" or "-3".
 std::optional<std::int64_t> json_integer(const picojson::value& value);
+// The text that stands for a NaN real ("not set" in tables that use it so).
+inline constexpr const char* kNotANumber = "nan";
+bool is_not_a_number(const picojson::value& value);
 // A real from a JSON number.
 std::optional<double> json_real(const picojson::value& value);
 

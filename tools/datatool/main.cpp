@@ -17,6 +17,7 @@
 #include "base/json.h"
 #include "tools/datatool/cursor_table.h"
 #include "tools/datatool/fld_commands.h"
+#include "tools/datatool/main_frame.h"
 #include "tools/datatool/save_commands.h"
 #include "tools/datatool/value_commands.h"
 
@@ -59,6 +60,7 @@ int usage()
     std::fputs("usage: datatool fld-build SRC.json OUT.fld | fld-dump FILE.fld [TABLE] |\n"
                "                value-build SRC.json OUT | value-dump FILE |\n"
                "                cursor-build SRC.json OUT | cursor-dump FILE |\n"
+               "                frame-build SRC.json OUT |\n"
                "                save-dump FILE\n",
                stderr);
     return 2;
@@ -83,6 +85,8 @@ int run(const std::vector<std::string>& args)
         write_file(args[2], build_cursor_table(read_json(args[1])));
     } else if (command == "cursor-dump" && args.size() == 2) {
         dump_cursor_table(read_file(args[1]), std::cout);
+    } else if (command == "frame-build" && args.size() == 3) {
+        write_file(args[2], build_main_frame(read_json(args[1])));
     } else if (command == "save-dump" && args.size() == 2) {
         dump_save_file(args[1], std::cout);
     } else {

@@ -113,9 +113,14 @@ private:
     void write_scalar(const field_t& field, const picojson::value& value, std::uint8_t* out)
     {
         if (field.kind == f32) {
+            if (is_not_a_number(value)) {
+                const float nan = std::numeric_limits<float>::quiet_NaN();
+                std::memcpy(out, &nan, sizeof nan);
+                return;
+            }
             const auto real = json_real(value);
             if (!real)
-                fail("\"" + std::string(field.name) + "\" takes a number");
+                fail("\"" + std::string(field.name) + "\" takes a number or \"nan\"");
             const std::optional<float> single = rothmel::float_from_double(*real);
             if (!single)
                 fail("\"" + std::string(field.name) + "\" is beyond the range of a 32-bit real");
@@ -142,6 +147,8 @@ std::string scalar_text(const field_t& field, const std::uint8_t* in)
     case f32: {
         float value;
         std::memcpy(&value, in, sizeof value);
+        if (std::isnan(value))
+            return quoted(kNotANumber);
         // JSON has no form for these, and the build takes none back.
         if (!std::isfinite(value))
             throw data_error("\"" + std::string(field.name) + "\" holds " + float_text(value) + ", which is not a number JSON can hold");

@@ -125,6 +125,33 @@ constexpr field_t voice_fields[] = {
     TEXT(sound::voiceinf_t, alternative2, wide_text),
 };
 
+constexpr field_t image_fields[] = {
+    ID(imageinf_t, id),
+    SCALAR(imageinf_t, icon_code, i32),
+    SCALAR(imageinf_t, origin_x, f32),
+    SCALAR(imageinf_t, origin_y, f32),
+    SCALAR(imageinf_t, x0, f32),
+    SCALAR(imageinf_t, y0, f32),
+    SCALAR(imageinf_t, x1, f32),
+    SCALAR(imageinf_t, y1, f32),
+    TEXT(imageinf_t, file_name, text),
+};
+
+// Kerning pairs share the glyph shape: code -1, the two codes in image_id (first in the low half),
+// the adjustment in x_offset.
+constexpr field_t charcode_entry_fields[] = {
+    SCALAR(charcodeinf_entry_t, code, i32),
+    SCALAR(charcodeinf_entry_t, image_id, i32),
+    SCALAR(charcodeinf_entry_t, x_offset, f32),
+    SCALAR(charcodeinf_entry_t, advance, f32),
+    SCALAR(charcodeinf_entry_t, right_extent, f32),
+};
+
+constexpr field_t charcode_fields[] = {
+    ID(charcodeinf_t, id),
+    GROUP(charcodeinf_t, entries, charcode_entry_fields, 6, charcodeinf_entry_t),
+};
+
 #undef SCALAR
 #undef ID
 #undef ARRAY
@@ -170,8 +197,8 @@ constexpr std::array layouts{
     layout<stratum::fieldinf_t>("btField", field_fields),
     layout<stratum::roominf_t>("btRoom", unsigned_id_only),
     layout<sound::voiceinf_t>("btVoice", voice_fields),
-    layout<imageinf_t>("btImage", id_only),
-    layout<charcodeinf_t>("btChCode", id_only),
+    layout<imageinf_t>("btImage", image_fields),
+    layout<charcodeinf_t>("btChCode", charcode_fields),
 };
 
 }  // namespace

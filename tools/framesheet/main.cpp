@@ -1,6 +1,7 @@
-// framesheet: draws one of the five frame pictures of the frame menus as a PNG.
+// framesheet: draws one of the six frame pictures of the menus as a PNG.
 //   framesheet PIECE OUT.png    PIECE 0 fill, 1 left and right edges, 2 top and bottom edges,
-//                               3 corners, 4 marks (up mark, down mark, thumb side by side)
+//                               3 corners, 4 marks (up mark, down mark, thumb side by side),
+//                               5 sideways arrows (right-pointing left half, left-pointing right half)
 // Edge and corner pictures hold both sides: the menu draws the left (top) half on the left (top)
 // and the other half on the other side. Every drawn pixel is opaque enough for the menus' alpha
 // test (96).
@@ -72,6 +73,17 @@ picture_t Draw(int piece)
         }
         return p;
     }
+    case 5: {
+        picture_t p = Blank(2 * kSide, kSide);
+        for (int y = 0; y < kSide; ++y) {
+            const int reach = kSide / 2 - 1 - std::abs(y * 2 + 1 - kSide) / 2;  // widest in the middle row
+            for (int x = 0; x < reach; ++x) {
+                p.put(4 + x, y, kMark);                  // right
+                p.put(2 * kSide - 5 - x, y, kMark);      // left
+            }
+        }
+        return p;
+    }
     default: {
         picture_t p = Blank(3 * kSide, kSide);
         for (int y = 0; y < kSide; ++y) {
@@ -93,8 +105,8 @@ picture_t Draw(int piece)
 int main(int argc, char** argv)
 {
     const std::string piece = argc == 3 ? argv[1] : "";
-    if (piece.size() != 1 || piece[0] < '0' || piece[0] > '4') {
-        std::fprintf(stderr, "usage: framesheet PIECE(0-4) OUT.png\n");
+    if (piece.size() != 1 || piece[0] < '0' || piece[0] > '5') {
+        std::fprintf(stderr, "usage: framesheet PIECE(0-5) OUT.png\n");
         return 2;
     }
     const picture_t picture = Draw(piece[0] - '0');
