@@ -47,14 +47,29 @@ charcodeinf_t font_record(std::int32_t fontId, const std::vector<charcodeinf_ent
     return record;
 }
 
-widget_fixture_t::widget_fixture_t()
+std::string data_folder_path()
 {
-    widget::forget_image_fonts();
     std::u16string root = GetDataRoot();
     for (char16_t& c : root) {
         if (c == u'\\') c = u'/';
     }
-    folder_path_ = std::string(root.begin(), root.end());
+    return std::string(root.begin(), root.end());
+}
+
+void write_picture(const std::string& name, std::uint32_t width, std::uint32_t height,
+                   const std::vector<std::uint32_t>& argb)
+{
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(image::EncodeImage(image::file_format::png, argb.data(), width * 4, width, height, bytes, error));
+    std::filesystem::create_directories(data_folder_path() + "bmp");
+    std::ofstream(data_folder_path() + "bmp/" + name + ".png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+widget_fixture_t::widget_fixture_t() : folder_path_(data_folder_path())
+{
+    widget::forget_image_fonts();
     std::filesystem::create_directories(folder_path_ + "bmp");
 }
 
@@ -66,12 +81,7 @@ widget_fixture_t::~widget_fixture_t()
 void widget_fixture_t::write_picture(const std::string& name, std::uint32_t width, std::uint32_t height,
                                      std::uint32_t argb) const
 {
-    const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, argb);
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    ASSERT_TRUE(image::EncodeImage(image::file_format::png, pixels.data(), width * 4, width, height, bytes, error));
-    std::ofstream(folder_path_ + "bmp/" + name + ".png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    test::write_picture(name, width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, argb));
 }
 
 }  // namespace rothmel::test

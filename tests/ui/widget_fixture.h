@@ -17,6 +17,12 @@ charcodeinf_entry_t glyph_entry(std::int32_t code, std::int32_t imageId, float x
 charcodeinf_entry_t kerning_entry(std::uint16_t first, std::uint16_t second, float adjustment);
 charcodeinf_t font_record(std::int32_t fontId, const std::vector<charcodeinf_entry_t>& entries);
 
+// The data folder of the program folder now set, with forward slashes.
+std::string data_folder_path();
+// bmp\<name>.png of the data folder, from ARGB pixels.
+void write_picture(const std::string& name, std::uint32_t width, std::uint32_t height,
+                   const std::vector<std::uint32_t>& argb);
+
 class widget_fixture_t : public ::testing::Test {
 protected:
     widget_fixture_t();
