@@ -200,17 +200,6 @@ public:
     bool round = true;
 };
 
-template <class Widget>
-class writable_width_t : public virtual base_t {
-public:
-    Widget& set_width(float value)
-    {
-        width = value;
-        return detail::self<Widget>(*this);
-    }
-    float width = 1;
-};
-
 // The colour scaled by widget alpha x draw alpha: unchanged at exactly 1, else the alpha byte
 // times that, truncated and kept within 0..255.
 D3DCOLOR scale_color(D3DCOLOR color, double widgetAlpha, double drawAlpha);
