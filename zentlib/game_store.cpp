@@ -429,6 +429,8 @@ std::uint64_t& engine_cache_entry(std::uint64_t key, std::uint64_t initial_state
 
 std::size_t engine_cache_size() { return engine_cache.size(); }
 
+void clear_engine_cache() { engine_cache.clear(); }
+
 void clear_all_sections()
 {
     store_sections_t& s = store_sections();

@@ -163,6 +163,7 @@ void bump_state_revision();
 // The engine cache the battle fills per 64-bit key; emptied by the reset.
 std::uint64_t& engine_cache_entry(std::uint64_t key, std::uint64_t initial_state);
 std::size_t engine_cache_size();
+void clear_engine_cache();
 
 // Empties every section (the store's reset), ending with the reset values of the variables
 // 13, 5 and 14.

@@ -342,6 +342,16 @@ stat_block_t valet_stats_with_passives(const stat_block_t& base, const info::uni
     return holder ? apply_stat_passives(base, *holder) : base;
 }
 
+double valet_first_stat_with_passives(std::int32_t id, double base, std::int32_t level, std::int32_t rank)
+{
+    const info::unitinf_t* unit = id != 0 ? find_unitinf(id) : nullptr;
+    if (unit == nullptr)
+        return base;
+    passive_map_ptr holder;
+    ensure_valet_passive_map(holder, *unit, masterinf_entries_in_range(id, level, rank), false);
+    return apply_first_stat_passives(base, *holder);
+}
+
 bool matches_signed_triplet(const std::array<std::int32_t, 3>& slots, const std::array<std::int32_t, 3>& params)
 {
     for (std::size_t i = 0; i < 3; ++i) {

@@ -89,6 +89,8 @@ double apply_first_stat_passives(double base, const passive_map_t& map);
 stat_block_t stat_passive_bonuses(const stat_block_t& base, const passive_counts_t& rows);
 stat_block_t valet_stats_with_passives(const stat_block_t& base, const info::unitinf_t& unit,
                                        const skill_list_t& skills);
+// A companion's first stat with the passives of the skills its level and youriki rank allow.
+double valet_first_stat_with_passives(std::int32_t id, double base, std::int32_t level, std::int32_t rank);
 
 // A parameter 0 matches anything, p > 0 only slot = p, p < 0 only slot != |p|.
 bool matches_signed_triplet(const std::array<std::int32_t, 3>& slots, const std::array<std::int32_t, 3>& params);
