@@ -592,6 +592,12 @@ const storage_settings_t& storage_settings()
 
 void mark_storage_settings_stale() { storage_state().stale = true; }
 
+std::uint32_t storage_base_limit()
+{
+    const storage_settings_t& settings = storage_settings();
+    return settings.valid ? static_cast<std::uint32_t>(std::max(settings.base, 0)) : item_container_t::unlimited;
+}
+
 storage_raise_t raise_storage_limit(std::uint32_t flags)
 {
     const storage_settings_t& settings = storage_settings();

@@ -60,6 +60,8 @@ using storage_settings_query_t = std::function<bool(storage_settings_t&)>;
 void install_storage_settings_query(storage_settings_query_t query);
 // Read at most once after each reset.
 const storage_settings_t& storage_settings();
+// The storage's base size while the settings are valid, else no limit (the "strage" limit).
+std::uint32_t storage_base_limit();
 void mark_storage_settings_stale();
 struct storage_raise_t {
     std::uint32_t recognised = 0;

@@ -1,0 +1,99 @@
+// The store's script functions as scripts call them.
+#include <gtest/gtest.h>
+
+#include "script/script_engine.h"
+#include "script/store_api.h"
+#include "script_test_support.h"
+#include "zentlib/data_fixture.h"
+#include "zentlib/game_reset.h"
+#include "zentlib/item_container.h"
+
+namespace {
+
+constexpr std::int32_t kHerb = 0x00000101;
+constexpr std::int32_t kCoat = 0x2a000101;
+
+class StoreApiTest : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        auto herb = rothmel::test::blank<rothmel::info::unitinf_t>();
+        herb.id = kHerb;
+        herb.type = 6;
+        herb.stack_limit = 9;
+        auto coat = rothmel::test::blank<rothmel::info::unitinf_t>();
+        coat.id = kCoat;
+        coat.type = 8;
+        const rothmel::test::bytes_t table = rothmel::test::fld1_of(std::vector{herb, coat});
+        std::filesystem::create_directories(std::filesystem::path(folder_) / "data");
+        std::ofstream(std::filesystem::path(folder_) / "data" / "btUnit.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+        rothmel::ResetGameData();
+        Start();
+    }
+    void TearDown() override
+    {
+        rothmel::ResetGameData();
+        ScriptTest::TearDown();
+    }
+    rothmel::item_container_t& Items() { return rothmel::items_container().view_for_update(); }
+    rothmel::item_t Stack(std::int32_t count)
+    {
+        rothmel::item_t item = rothmel::make_item_ref(kHerb, 2);
+        item.stack.count = count;
+        return item;
+    }
+};
+
+TEST_F(StoreApiTest, EraseByIdLeavesWhatTheFrontStackKeeps)
+{
+    Items().push_copy(Stack(3));
+    Items().push_copy(Stack(4));
+    EXPECT_EQ(Eval("return DAT_EraseItem2(0x101, 5)"), "true");
+    EXPECT_EQ(Eval("DAT_SelectItem(1); return DAT_GetSelectItemStack()"), "2");
+    EXPECT_EQ(Eval("return DAT_SelectItem(2)"), "false");
+}
+
+TEST_F(StoreApiTest, SkippingTheCheckCannotMoveALockedWornItem)
+{
+    rothmel::item_t coat = rothmel::make_item_ref(kCoat, 2);
+    coat.words[0] = 10;
+    coat.flags |= rothmel::item_flags::locked;
+    Items().push_copy(coat);
+    EXPECT_EQ(Eval("DAT_SelectItem(1); return DAT_AddStorage()"), "false");
+    EXPECT_EQ(Eval("return DAT_CanAddStorage()"), "9");
+    ASSERT_EQ(Items().records.size(), 1u);
+    EXPECT_EQ(Items().records[0].owner(), 10);
+}
+
+TEST_F(StoreApiTest, MadeItemsGoIntoTheBagAndTheStorage)
+{
+    EXPECT_EQ(Eval("return _DAT_MakeItem(0x101, 3, 0, 0x10) and DAT_CanAddItem() == 0 and DAT_AddItem()"), "true");
+    EXPECT_EQ(Eval("return DAT_GetSelectItemGroup()"), "1");
+    EXPECT_EQ(Eval("return _DAT_MakeItem(0x999, 1, 0, 0)"), "false");
+    EXPECT_EQ(Eval("return DAT_AllStorage(3)"), "true");
+    EXPECT_EQ(Eval("DAT_SelectStorage(-1); return DAT_GetSelectItemID() .. ' ' .. DAT_GetSelectItemStack()"), "257 3");
+    EXPECT_EQ(Eval("local id, made = BTL_AddValet(0); return tostring(id) .. tostring(made)"), "0false");
+}
+
+TEST_F(StoreApiTest, WrongArgumentsRaiseTheFunctionsError)
+{
+    EXPECT_NE(Eval("return DAT_EraseItem2('x')").find("error in function 'DAT_EraseItem2'"), std::string::npos);
+    EXPECT_NE(Eval("return _BTL_TestStatus(1, 2, 3)").find("error in function '_BTL_TestStatus'"), std::string::npos);
+}
+
+TEST_F(StoreApiTest, StorageSettingsComeFromTheScript)
+{
+    rothmel::storage_settings_t settings;
+    EXPECT_FALSE(QueryStorageSettings(settings));  // the script defines no such function
+    Eval("function DAT_GetStorageSettings() return 40, 100 end");
+    EXPECT_FALSE(QueryStorageSettings(settings));
+    Eval("function DAT_GetStorageSettings() return 40, 100, 10 end");
+    ASSERT_TRUE(QueryStorageSettings(settings));
+    EXPECT_EQ(settings.base, 40);
+    EXPECT_EQ(settings.maximum, 100);
+    EXPECT_EQ(settings.step, 10);
+}
+
+}  // namespace
