@@ -3,6 +3,7 @@
 #include "script/store_api.h"
 
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 #include <tolua++.h>
@@ -14,6 +15,7 @@
 #include "zentlib/game_reset.h"
 #include "zentlib/item_lists.h"
 #include "zentlib/item_names.h"
+#include "zentlib/sibling_import.h"
 #include "zentlib/table_lookups.h"
 
 namespace {
@@ -331,6 +333,43 @@ int BindEmptyTable(lua_State* L)
     return 1;
 }
 
+// A text argument that may be nil: none.
+std::optional<std::u16string> OptionalText(lua_State* L, int index)
+{
+    if (lua_isnil(L, index))
+        return std::nullopt;
+    return ThreadToWide(tolua_tostring(L, index, ""));
+}
+
+int BindSetImportSource(lua_State* L)
+{
+    tolua_Error error;
+    const auto text_or_nil = [&](int index) { return lua_isnil(L, index) || tolua_isstring(L, index, 0, &error); };
+    if (!text_or_nil(1) || !text_or_nil(2) || !tolua_isnumber(L, 3, 0, &error) || !tolua_isnumber(L, 4, 0, &error) ||
+        !tolua_isnoobj(L, 5, &error))
+        return ArgumentError(L, "_SetImportSource", error);
+    rothmel::set_import_source(OptionalText(L, 1), OptionalText(L, 2), IntArg(L, 3), IntArg(L, 4));
+    return 0;
+}
+
+int BindCannotImportItems(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 0, error))
+        return ArgumentError(L, "BTL_GetCannotImportItems", error);
+    const std::vector<std::int32_t> ids = rothmel::cannot_import_items();
+    lua_createtable(L, static_cast<int>(ids.size()), 0);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        lua_pushnumber(L, ids[i]);
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
+    return 1;
+}
+
+constexpr char kIsAvailableImport[] = "_IsAvailableImport";
+constexpr char kApplyImportData[] = "_ApplyImportData";
+constexpr char kApplyImported[] = "BTL_ApplyImported";
+
 }  // namespace
 
 bool QueryStorageSettings(rothmel::storage_settings_t& settings)
@@ -400,4 +439,9 @@ void RegisterStoreFunctions(lua_State* L)
     tolua_function(L, "BTL_GetZakoLevel", BindTwoZeros);
     tolua_function(L, "_BTL_GetDungeonReminiscences", BindTwoZeros);
     tolua_function(L, "_BTL_GetReminiscenceNumbers", BindEmptyTable);
+    tolua_function(L, "_SetImportSource", BindSetImportSource);
+    tolua_function(L, kIsAvailableImport, BindQuery<kIsAvailableImport, rothmel::import_available>);
+    tolua_function(L, kApplyImportData, BindQuery<kApplyImportData, rothmel::apply_import_data>);
+    tolua_function(L, kApplyImported, BindQuery<kApplyImported, rothmel::apply_imported>);
+    tolua_function(L, "BTL_GetCannotImportItems", BindCannotImportItems);
 }

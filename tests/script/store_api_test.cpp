@@ -96,4 +96,14 @@ TEST_F(StoreApiTest, StorageSettingsComeFromTheScript)
     EXPECT_EQ(settings.step, 10);
 }
 
+TEST_F(StoreApiTest, ImportFunctionsTakeNilTextsAndAnswerTables)
+{
+    rothmel::store_sections().notimport.for_update() = {kCoat, kHerb};
+    EXPECT_EQ(Eval("local t = BTL_GetCannotImportItems(); return #t .. ' ' .. t[1] .. ' ' .. t[2]"), "2 257 704643329");
+    // A source without a name queues slot 0 of the maker folder itself, which holds no save.
+    EXPECT_EQ(Eval("_SetImportSource(nil, nil, 0, 4); return _ApplyImportData() .. _ApplyImportData()"), "01");
+    EXPECT_EQ(Eval("return BTL_ApplyImported()"), "false");
+    EXPECT_NE(Eval("return _SetImportSource(1)").find("error in function '_SetImportSource'"), std::string::npos);
+}
+
 }  // namespace

@@ -175,5 +175,16 @@ TEST_F(DataIo, SummaryAtAndBelowTheLevelCap)
     EXPECT_TRUE(out.valid);
 }
 
+TEST_F(DataIo, BonusesSkipRowsNamingNoStat)
+{
+    folder.write("btPassive", test::fld1_of(std::vector{
+                                  test::passive_row({.source = hero, .kind = 1, .p1 = 2, .addend = 5.0f, .factor = 0.5f}),
+                                  test::passive_row({.source = hero, .kind = 1, .p1 = 9, .addend = 7.0f, .rank = 3})}));
+    set_ivalue(0, hero);
+    stat_block_t out{};
+    io.get_current_character_bonuses(out, {10.0, 20.0, 30.0, 40.0});
+    EXPECT_EQ(out, (stat_block_t{0.0, 0.0, 20.0, 0.0}));
+}
+
 }  // namespace
 }  // namespace rothmel
