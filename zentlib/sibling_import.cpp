@@ -7,9 +7,11 @@
 #include <mutex>
 
 #include "base/file_names.h"
+#include "base/message_table.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "zentlib/companion_rules.h"
+#include "zentlib/data_text_format.h"
 #include "zentlib/game_store.h"
 #include "zentlib/item_lists.h"
 #include "zentlib/record_fields.h"
@@ -220,6 +222,20 @@ void set_import_source(std::optional<std::u16string> name, std::optional<std::u1
 }
 
 bool import_available() { return !find_save_folder(state().name.value_or(u"")).empty(); }
+
+bool import_source_message(std::u16string* text)
+{
+    if (import_available()) {
+        if (text != nullptr)
+            text->clear();
+        return true;
+    }
+    if (text != nullptr) {
+        const char16_t* format = GetLocalText(SaveLoadMessages(), 61);
+        *text = format != nullptr ? fill_text_argument(format, state().label.value_or(u"")) : std::u16string();
+    }
+    return false;
+}
 
 std::int32_t apply_import_data()
 {

@@ -31,6 +31,9 @@ std::u16string find_save_folder(std::u16string_view name);
 void set_import_source(std::optional<std::u16string> name, std::optional<std::u16string> label, std::int32_t slot,
                        std::int32_t flags);
 bool import_available();
+// True with an empty text when the current source has saves; else false with message 61 of the
+// save and load texts, its one %s filled with the source's label.
+bool import_source_message(std::u16string* text);
 // 1 when every queued save was loaded and harvested, 0 at the first that failed (dropped).
 std::int32_t apply_import_data();
 void harvest_companions(std::u16string_view name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "zentlib/data_text_format.h"
+#include "zentlib/item_lists.h"
 #include "zentlib/store_rules_fixture.h"
 #include "zentlib/table_lookups.h"
 
@@ -49,6 +50,24 @@ TEST_F(ItemNames, UnidentifiedNamesFillOnlyTheirOneArgument)
     item.id = blade;  // no appearance: the plain unidentified text
     item.info = find_unitinf(blade);
     EXPECT_EQ(format_item_name(item, {}), u"???");
+}
+
+TEST_F(ItemNames, AnExpansionItemTextTakesOnlyTheStorageStep)
+{
+    constexpr std::int32_t chest = 0x00000409;
+    auto record = test::item_record(chest, 6);
+    fields::write_at(record, 32, std::int32_t{7});
+    folder.write("btUnit", test::fld1_of(std::vector{record}));
+    install_storage_settings_query([](storage_settings_t& s) {
+        s = {5, 100, 40, false};
+        return true;
+    });
+    mark_storage_settings_stale();
+    const test::battle_texts_t texts({{{1, chest, 1}, u"+%d%n slots %s"}});
+    EXPECT_EQ(item_special_text(make(chest, 1)), u"+5%n slots %s");
+    EXPECT_EQ(item_description(make(chest, 1)), u"");
+    install_storage_settings_query(nullptr);
+    mark_storage_settings_stale();
 }
 
 TEST(DataTextFormat, OnlyTheExpectedConversionIsFormatted)

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/message_table.h"
 #include "zentlib/save_file.h"
 #include "zentlib/store_rules_fixture.h"
 
@@ -158,6 +159,23 @@ TEST_F(SiblingImport, QueueEntriesAreKeptOnePerFlags)
     EXPECT_EQ(import_queue().size(), 1u);
     set_import_source(std::nullopt, std::nullopt, 0, 0x10);
     EXPECT_TRUE(import_queue().empty());
+}
+
+TEST_F(SiblingImport, TheMissingSourceMessageFillsOnlyTheLabel)
+{
+    // The table keeps reading its document for the rest of the run.
+    static const picojson::object object = [] {
+        picojson::array texts(61, picojson::value(""));
+        texts.push_back(picojson::value("%n%d no saves of %s %s"));
+        return picojson::object{{"saveload", picojson::value(texts)}};
+    }();
+    SaveLoadMessages().table.Load(true, &object);
+    ASSERT_EQ(SaveLoadMessages().table.State(), 1);
+
+    set_import_source(u"vastrimel_1", u"Vastrimel", -1, 0);
+    std::u16string text;
+    EXPECT_FALSE(import_source_message(&text));
+    EXPECT_EQ(text, u"%n%d no saves of Vastrimel %s");
 }
 
 TEST(ProductCodes, FromFolderNames)
