@@ -147,11 +147,10 @@ void io_t::take_items(command_result_t& out, item_container_t& container, std::s
     }
     item_t& record = container.records[index];
     std::int32_t taken = 0;
-    if (!record.individual())
-        while (record.stack.count >= 2 && taken < count) {
-            --record.stack.count;
-            ++taken;
-        }
+    if (!record.individual()) {
+        taken = std::min(record.stack.count >= 2 ? record.stack.count - 1 : 0, count);
+        record.stack.count -= taken;
+    }
     if (taken == count) {
         out = {data_changed, taken};
         return;

@@ -27,6 +27,15 @@ namespace {
 
 constexpr std::uint32_t script_flag_mask = 0x0001FD5Fu;
 constexpr std::uint32_t expansion_bits = 0x7FFFF000u;  // bits 12 to 30
+// A feature repeats once per granting piece; a stack from a damaged save must not make it endless.
+constexpr std::uint32_t max_repeats = 99;
+// Moves go one piece at a time; a stack count from a damaged save must not mean billions of them.
+constexpr std::int32_t max_piece_moves = 65536;
+
+std::int32_t piece_moves(const item_t& record)
+{
+    return record.individual() ? 1 : std::min(record.stack.count, max_piece_moves);
+}
 constexpr std::array<std::pair<std::uint32_t, std::int32_t>, 8> flag_attributes{
     {{0x100, 1}, {0x400, 3}, {0x800, 4}, {0x1000, 5}, {0x2000, 6}, {0x4000, 7}, {0x8000, 8}, {0x10000, 9}}};
 
@@ -73,10 +82,9 @@ bool take_pieces(std::vector<item_t>& records, std::size_t index, std::int32_t& 
 {
     item_t& record = records[index];
     if (!record.individual()) {
-        while (record.stack.count > 1 && wanted > 0) {
-            --record.stack.count;
-            --wanted;
-        }
+        const std::int32_t spare = std::min(record.stack.count > 1 ? record.stack.count - 1 : 0, wanted);
+        record.stack.count -= spare;
+        wanted -= spare;
         if (record.stack.count > 1 || wanted == 0)
             return false;
         if (record.stack.count == 1)
@@ -127,7 +135,7 @@ void drain(item_container_t& scratch, item_container_t& target)
         const item_t& record = scratch.records[last];
         if (!record.individual() && record.stack.count < 0)
             return;
-        const std::int32_t tries = (record.individual() ? 1 : record.stack.count) + 1;
+        const std::int32_t tries = piece_moves(record) + 1;
         for (std::int32_t t = 0; t < tries && scratch.records.size() == last + 1; ++t) {
             if (target.can_transfer(scratch, last) != item_allowed)
                 break;
@@ -346,7 +354,7 @@ std::int32_t can_store_all(std::int32_t mode)
         if (i >= items.records.size())
             continue;
         const item_t& record = items.records[i];
-        const std::int32_t moves = record.individual() ? 1 : record.stack.count;
+        const std::int32_t moves = piece_moves(record);
         item_container_t& target = goes_to_scratch(record, mode) ? scratch : storage;
         for (std::int32_t m = 0; m < moves && i < items.records.size(); ++m) {
             if (const std::int32_t code = target.can_transfer(items, i))
@@ -377,7 +385,7 @@ bool store_all(std::int32_t mode)
         if (to_scratch && (mode == 1 || mode == 2) && worn_unlocked(record))
             remembered.push_back({record.id, record.owner(), record.plus(), record.words[2], record.words[3]});
         item_container_t& target = to_scratch ? scratch : storage;
-        const std::int32_t moves = record.individual() ? 1 : record.stack.count;
+        const std::int32_t moves = piece_moves(record);
         for (std::int32_t m = 0; m < moves && i < items.records.size(); ++m) {
             // Storage takes no more than it holds; what stays is reported by the result.
             if (target.can_transfer(items, i) != item_allowed)
@@ -505,7 +513,7 @@ std::u16string item_feature_texts(const item_t& item, bool owner_given)
     const auto rows_with = [&](std::int32_t kind, std::int32_t value, std::int32_t text, std::int32_t index) {
         for (const auto& [row, count] : collect_passive_counts(own, kind))
             if (fields::passive_param(*row, 0) == value)
-                for (std::uint32_t c = 0; c < count; ++c)
+                for (std::uint32_t c = 0; c < std::min(count, max_repeats); ++c)
                     append(text_at(0, text, index));
     };
     if (passive_map_contains(own, 21))

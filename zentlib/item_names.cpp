@@ -1,5 +1,6 @@
 #include "zentlib/item_names.h"
 
+#include <climits>
 #include <vector>
 
 #include "platform/format.h"
@@ -123,7 +124,7 @@ std::u16string item_special_text(const item_t& item)
     }
     if (item.individual())
         for (std::size_t i = 2; i < 4; ++i)
-            if (item.words[i] > 0) {
+            if (item.words[i] > 0 && item.words[i] <= INT32_MAX - 3) {
                 std::u16string text = text_of(1, item.id, item.words[i] + 3);
                 if (!text.empty())
                     return text;
