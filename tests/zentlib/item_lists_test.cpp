@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "zentlib/store_rules_fixture.h"
 
 namespace rothmel {
@@ -119,6 +121,16 @@ TEST_F(ItemLists, StoringAllKeepsWornItemsInMode2)
     EXPECT_EQ(items().records[0].id, mail);
     EXPECT_EQ(items().records[0].owner(), hero);
     EXPECT_EQ(strage_container().view().records.size(), 1u);
+}
+
+TEST_F(ItemLists, DamagedStackCountsStayBounded)
+{
+    items().push_copy(make(herb, 2'000'000'000));
+    EXPECT_FALSE(store_all(3));  // a bounded share moves; the rest stays in the bag
+    EXPECT_FALSE(strage_container().view().records.empty());
+    ASSERT_EQ(items().records.size(), 1u);
+    EXPECT_TRUE(erase_items_by_id(herb, INT32_MAX));
+    EXPECT_TRUE(items().records.empty());
 }
 
 TEST_F(ItemLists, ShortcutEntriesOutsideTheRowAreRefused)
