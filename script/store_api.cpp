@@ -2,17 +2,21 @@
 // resets and companions, and the storage settings the store asks the scripts for.
 #include "script/store_api.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <type_traits>
 
 #include <tolua++.h>
 
+#include "platform/codepage.h"
 #include "script/lua_call.h"
 #include "script/script_api.h"
 #include "script/script_system.h"
 #include "script/script_text.h"
+#include "zentlib/dungeon_drops.h"
 #include "zentlib/game_reset.h"
+#include "zentlib/id_names.h"
 #include "zentlib/item_lists.h"
 #include "zentlib/item_names.h"
 #include "zentlib/sibling_import.h"
@@ -40,6 +44,38 @@ std::uint32_t FlagsArg(lua_State* L, int index)
     if (!std::isfinite(value) || value < -2147483648.0 || value > 4294967295.0)
         return 0;
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(value));
+}
+
+// The `uint` argument kind: truncation toward zero; NaN, infinities, 2^32 and more and -1 and
+// less give the largest value.
+std::uint32_t UintArg(lua_State* L, int index)
+{
+    const double value = std::trunc(tolua_tonumber(L, index, 0));
+    if (!std::isfinite(value) || value <= -1.0 || value >= 4294967296.0)
+        return 0xFFFFFFFFu;
+    return value < 0.0 ? 0u : static_cast<std::uint32_t>(value);
+}
+
+std::u16string Utf8ToWide(std::string_view text)
+{
+    using namespace rothmel::platform;
+    const int length = static_cast<int>(text.size());
+    const int size = text.empty() ? 0 : MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+    std::u16string wide(static_cast<std::size_t>(std::max(size, 0)), u'\0');
+    if (size > 0)
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), size);
+    return wide;
+}
+
+std::string WideToUtf8(std::u16string_view text)
+{
+    using namespace rothmel::platform;
+    const int length = static_cast<int>(text.size());
+    const int size = text.empty() ? 0 : WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), size, nullptr, nullptr);
+    return utf8;
 }
 
 int PushBool(lua_State* L, bool value)
@@ -333,6 +369,128 @@ int BindEmptyTable(lua_State* L)
     return 1;
 }
 
+int BindGetSigned(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 1, error))
+        return ArgumentError(L, "DAT_GetSigned", error);
+    return PushNumber(L, rothmel::get_ivalue(UintArg(L, 1)));
+}
+
+int BindGetUnsigned(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 1, error))
+        return ArgumentError(L, "DAT_GetUnsigned", error);
+    return PushNumber(L, static_cast<std::uint32_t>(rothmel::get_ivalue(UintArg(L, 1))));
+}
+
+int BindSetSigned(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 2, error))
+        return ArgumentError(L, "DAT_SetSigned", error);
+    rothmel::set_ivalue(UintArg(L, 1), IntArg(L, 2));
+    return 0;
+}
+
+int BindSetUnsigned(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 2, error))
+        return ArgumentError(L, "DAT_SetUnsigned", error);
+    rothmel::set_ivalue(UintArg(L, 1), static_cast<std::int32_t>(UintArg(L, 2)));
+    return 0;
+}
+
+int BindGetReal(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 1, error))
+        return ArgumentError(L, "DAT_GetReal", error);
+    const std::vector<double>& reals = rothmel::fvalue_section();
+    const std::uint32_t index = UintArg(L, 1);
+    return PushNumber(L, index < reals.size() ? reals[index] : 0.0);
+}
+
+int BindSetReal(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 2, error))
+        return ArgumentError(L, "DAT_SetReal", error);
+    rothmel::set_fvalue(UintArg(L, 1), tolua_tonumber(L, 2, 0));
+    return 0;
+}
+
+// Text variables are kept as UTF-8; scripts see the thread code page.
+int BindGetString(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 1, error))
+        return ArgumentError(L, "DAT_GetString", error);
+    const rothmel::basic_string_t<char>& stored = rothmel::svalue_slot(UintArg(L, 1));
+    return PushText(L, WideToThread(Utf8ToWide(stored.view())));
+}
+
+int BindSetString(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isnumber(L, 1, 0, &error) || !(lua_isnil(L, 2) || tolua_isstring(L, 2, 0, &error)) ||
+        !tolua_isnoobj(L, 3, &error))
+        return ArgumentError(L, "DAT_SetString", error);
+    const std::uint32_t index = UintArg(L, 1);
+    const std::string utf8 = lua_isnil(L, 2) ? std::string() : WideToUtf8(ThreadToWide(tolua_tostring(L, 2, "")));
+    const rothmel::basic_string_t<char>& stored = rothmel::svalue_slot(index);
+    if (stored.view() != utf8)
+        rothmel::set_svalue(index, rothmel::basic_string_t<char>(std::string_view(utf8)));
+    return 0;
+}
+
+int BindToName(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 1, error))
+        return ArgumentError(L, "DAT_ToName", error);
+    const char16_t* name = rothmel::battle_text(1, IntArg(L, 1), 0);
+    return PushText(L, name != nullptr ? WideToThread(name) : std::string());
+}
+
+int BindResetCannotImportItems(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 0, error))
+        return ArgumentError(L, "BTL_ResetCannotImportItems", error);
+    rothmel::store_sections().notimport.for_update().clear();
+    return 0;
+}
+
+// Functions the scripts call that have nothing to do here: the arguments are checked only.
+template <const char* Name, int Count>
+int BindNoEffect(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, Count, error))
+        return ArgumentError(L, Name, error);
+    return 0;
+}
+
+int BindTestLatestValetLevel(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 1, error))
+        return ArgumentError(L, "BTL_TestLatestValetLevel", error);
+    return PushBool(L, false);
+}
+
+std::int32_t MazeRank() { return rothmel::dungeon_state().dungeon_stage; }
+bool MazeLike() { return MazeRank() > 0; }
+
+constexpr char kSalvageImported[] = "BTL_SalvageImported";
+constexpr char kTestPoint[] = "_BTL_TestPoint";
+constexpr char kMazeLike[] = "DAT_IsMazeLike";
+constexpr char kMazeRank[] = "DAT_GetMazeRank";
+constexpr char kResetItem[] = "BTL_ResetItem";
+
 // A text argument that may be nil: none.
 std::optional<std::u16string> OptionalText(lua_State* L, int index)
 {
@@ -444,4 +602,20 @@ void RegisterStoreFunctions(lua_State* L)
     tolua_function(L, kApplyImportData, BindQuery<kApplyImportData, rothmel::apply_import_data>);
     tolua_function(L, kApplyImported, BindQuery<kApplyImported, rothmel::apply_imported>);
     tolua_function(L, "BTL_GetCannotImportItems", BindCannotImportItems);
+    tolua_function(L, kSalvageImported, BindNoEffect<kSalvageImported, 0>);
+    tolua_function(L, "BTL_ResetCannotImportItems", BindResetCannotImportItems);
+    tolua_function(L, "DAT_GetSigned", BindGetSigned);
+    tolua_function(L, "DAT_GetUnsigned", BindGetUnsigned);
+    tolua_function(L, "DAT_SetSigned", BindSetSigned);
+    tolua_function(L, "DAT_SetUnsigned", BindSetUnsigned);
+    tolua_function(L, "DAT_GetReal", BindGetReal);
+    tolua_function(L, "DAT_SetReal", BindSetReal);
+    tolua_function(L, "DAT_GetString", BindGetString);
+    tolua_function(L, "DAT_SetString", BindSetString);
+    tolua_function(L, kMazeLike, BindQuery<kMazeLike, MazeLike>);
+    tolua_function(L, kMazeRank, BindQuery<kMazeRank, MazeRank>);
+    tolua_function(L, "DAT_ToName", BindToName);
+    tolua_function(L, kResetItem, BindQuery<kResetItem, rothmel::reset_items>);
+    tolua_function(L, "BTL_TestLatestValetLevel", BindTestLatestValetLevel);
+    tolua_function(L, kTestPoint, BindNoEffect<kTestPoint, 4>);
 }

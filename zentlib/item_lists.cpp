@@ -12,6 +12,7 @@
 #include "platform/graphemes.h"
 #include "zentlib/chance_rules.h"
 #include "zentlib/data_text_format.h"
+#include "zentlib/dungeon_record.h"
 #include "zentlib/equipment.h"
 #include "zentlib/game_store.h"
 #include "zentlib/id_names.h"
@@ -297,6 +298,24 @@ std::uint32_t selected_item_script_flags()
         if (has_attribute(*item, attribute))
             flags |= bit;
     return flags;
+}
+
+bool reset_items()
+{
+    const std::set<std::int32_t>& party = exist_section();
+    for (item_t& record : items_container().view_for_update().records) {
+        if (record.id != 0)
+            record.flags = (record.flags & ~item_flags::unidentified) | item_flags::identified;
+        if (!record.individual())
+            continue;
+        record.flags &= ~item_flags::locked;
+        if (record.words[0] != 0 && party.count(record.words[0]) == 0)
+            record.words[0] = 0;
+    }
+    if (dungeon_exists() && !dungeon_instance().get().flag_map.get().empty())
+        dungeon_instance().for_update().flag_map.for_update().clear();
+    bump_state_revision();
+    return true;
 }
 
 bool erase_items_by_id(std::int32_t id, std::int32_t count)

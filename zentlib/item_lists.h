@@ -28,6 +28,9 @@ bool make_selected_item(std::int32_t id, std::int32_t count, std::int32_t level,
 // The script's view of the flags: bits 8 to 16 stand for the attributes.
 std::uint32_t selected_item_script_flags();
 
+// Unlocks and identifies the carried items, takes items off players who left the party and
+// forgets the dungeon's item knowledge. True.
+bool reset_items();
 bool erase_items_by_id(std::int32_t id, std::int32_t count);
 void erase_dungeon_items();
 std::int32_t can_store_all(std::int32_t mode);

@@ -106,4 +106,44 @@ TEST_F(StoreApiTest, ImportFunctionsTakeNilTextsAndAnswerTables)
     EXPECT_NE(Eval("return _SetImportSource(1)").find("error in function '_SetImportSource'"), std::string::npos);
 }
 
+TEST_F(StoreApiTest, NumberedVariables)
+{
+    EXPECT_EQ(Eval("return DAT_GetSigned(40)"), "0");
+    const std::size_t reset_size = rothmel::ivalue_section().size();  // the reset's own values
+    Eval("DAT_SetSigned(40, -1)");
+    EXPECT_EQ(Eval("return DAT_GetUnsigned(40)"), "4294967295");
+    EXPECT_EQ(rothmel::ivalue_section().size(), 41u);
+    Eval("DAT_SetUnsigned(40, 0)");
+    EXPECT_EQ(rothmel::ivalue_section().size(), reset_size);
+    Eval("DAT_SetReal(3, 0)");
+    EXPECT_TRUE(rothmel::fvalue_section().empty());
+    Eval("DAT_SetReal(2, 1.5)");
+    EXPECT_EQ(Eval("return DAT_GetReal(2) + DAT_GetReal(9)"), "1.5");
+    Eval("DAT_SetString(1, 'lantern')");
+    EXPECT_EQ(Eval("return DAT_GetString(1) .. '|' .. DAT_GetString(0)"), "lantern|");
+    Eval("DAT_SetString(1, nil)");
+    EXPECT_TRUE(rothmel::svalue_section().empty());
+    EXPECT_EQ(Eval("return DAT_ToName(0x101)"), "");
+    EXPECT_EQ(Eval("return tostring(DAT_IsMazeLike()) .. DAT_GetMazeRank()"), "false0");
+}
+
+TEST_F(StoreApiTest, ResettingItemsKeepsOnlyPresentWearers)
+{
+    rothmel::store_sections().exist.for_update() = {10};
+    for (const std::int32_t owner : {10, 20}) {
+        rothmel::item_t coat = rothmel::make_item_ref(kCoat, 1);
+        coat.words[0] = owner;
+        coat.flags |= rothmel::item_flags::locked;
+        Items().push_copy(coat);
+    }
+    EXPECT_EQ(Eval("return BTL_ResetItem()"), "true");
+    EXPECT_EQ(Items().records[0].owner(), 10);
+    EXPECT_EQ(Items().records[1].owner(), 0);
+    for (const rothmel::item_t& item : Items().records) {
+        EXPECT_FALSE(item.flags & rothmel::item_flags::locked);
+        EXPECT_TRUE(item.flags & rothmel::item_flags::identified);
+        EXPECT_FALSE(item.flags & rothmel::item_flags::unidentified);
+    }
+}
+
 }  // namespace
