@@ -482,6 +482,30 @@ int BindTestLatestValetLevel(lua_State* L)
     return PushBool(L, false);
 }
 
+int BindGetSelectItemRot(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 0, error))
+        return ArgumentError(L, "DAT_GetSelectItemRot", error);
+    const rothmel::item_t* item = rothmel::selected_item();
+    return PushNumber(L, item != nullptr && !item->individual() ? item->stack.extra : 0.0);
+}
+
+int BindSetSelectItemRot(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 1, error))
+        return ArgumentError(L, "DAT_SetSelectItemRot", error);
+    const float rot = static_cast<float>(tolua_tonumber(L, 1, 0));
+    rothmel::item_t* item = rothmel::selected_item();
+    if (item == nullptr || item->individual() || !(rot >= 0.0f))
+        return PushBool(L, false);
+    if (rothmel::item_selection_t& s = rothmel::item_selection(); !s.copy && s.container != nullptr)
+        s.container->view_for_update();
+    item->stack.extra = rot;
+    return PushBool(L, true);
+}
+
 std::int32_t MazeRank() { return rothmel::dungeon_state().dungeon_stage; }
 bool MazeLike() { return MazeRank() > 0; }
 
@@ -615,6 +639,8 @@ void RegisterStoreFunctions(lua_State* L)
     tolua_function(L, kMazeLike, BindQuery<kMazeLike, MazeLike>);
     tolua_function(L, kMazeRank, BindQuery<kMazeRank, MazeRank>);
     tolua_function(L, "DAT_ToName", BindToName);
+    tolua_function(L, "DAT_GetSelectItemRot", BindGetSelectItemRot);
+    tolua_function(L, "DAT_SetSelectItemRot", BindSetSelectItemRot);
     tolua_function(L, kResetItem, BindQuery<kResetItem, rothmel::reset_items>);
     tolua_function(L, "BTL_TestLatestValetLevel", BindTestLatestValetLevel);
     tolua_function(L, kTestPoint, BindNoEffect<kTestPoint, 4>);

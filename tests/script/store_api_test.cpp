@@ -106,6 +106,16 @@ TEST_F(StoreApiTest, ImportFunctionsTakeNilTextsAndAnswerTables)
     EXPECT_NE(Eval("return _SetImportSource(1)").find("error in function '_SetImportSource'"), std::string::npos);
 }
 
+TEST_F(StoreApiTest, RotBelongsToStacksOnly)
+{
+    Items().push_copy(Stack(2));
+    EXPECT_EQ(Eval("DAT_SelectItem(1); return tostring(DAT_SetSelectItemRot(2.5)) .. DAT_GetSelectItemRot()"), "true2.5");
+    EXPECT_EQ(Eval("return DAT_SetSelectItemRot(-1)"), "false");
+    EXPECT_EQ(Eval("_DAT_MakeItem(0x2a000101, 1, 0, 0); return tostring(DAT_SetSelectItemRot(1)) .. DAT_GetSelectItemRot()"),
+              "false0");
+    EXPECT_FLOAT_EQ(Items().records[0].stack.extra, 2.5f);
+}
+
 TEST_F(StoreApiTest, NumberedVariables)
 {
     EXPECT_EQ(Eval("return DAT_GetSigned(40)"), "0");
