@@ -1,14 +1,25 @@
 #include "app/store_hooks.h"
 
+#include "framework/process_body.h"
+#include "script/memory_variables.h"
 #include "script/script_engine.h"
 #include "script/script_variables.h"
+#include "script/store_api.h"
 #include "sound/sound_cache.h"
 #include "zentlib/chance_rules.h"
-#include "zentlib/save_document.h"
+#include "zentlib/game_reset.h"
+#include "zentlib/item_lists.h"
 
 void InstallStoreHooks()
 {
-    GetScriptEngineHooks().reset_game_data = rothmel::ResetGameData;
-    rothmel::add_reset_step(rothmel::sound::reset_voice_data);
+    ScriptEngineHooks& engine = GetScriptEngineHooks();
+    engine.reset_game_data = rothmel::ResetGameData;
+    engine.load_memory_variables = [] { LoadMemoryVariables(); };
+    rothmel::reset_hooks_t& reset = rothmel::reset_hooks();
+    reset.release_core_body = rothmel::process::ReleaseCurrentCoreBody;
+    reset.empty_sound_cache = rothmel::sound::clear_cache;
+    reset.reload_voice_table = rothmel::sound::reset_voice_data;
     rothmel::install_difficulty_reader([] { return GetVar("Difficulty"); });
+    rothmel::install_storage_settings_query(QueryStorageSettings);
+    rothmel::install_storage_limit_reader(rothmel::storage_base_limit);
 }

@@ -1,6 +1,7 @@
-// Joins the game data store to the script host at start-up: the host's variable initialisation
-// resets the store (and with it the voices remembered for the last game), and the store's rules
-// read the difficulty from the script variables.
+// Joins the game data store to the layers above it at start-up: the host's variable
+// initialisation resets the store and restores the memory variables, the reset runs the steps of
+// the shell, the framework and the sound cache, and the store's rules read the difficulty and
+// the storage settings from the scripts.
 #pragma once
 
 void InstallStoreHooks();

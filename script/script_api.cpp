@@ -10,6 +10,7 @@
 
 #include "script/scene_layer_api.h"
 #include "script/script_files.h"
+#include "script/store_api.h"
 #include "script/script_system.h"
 #include "script/script_text.h"
 #include "script/script_variables.h"
@@ -85,6 +86,7 @@ int RegisterScriptApi(lua_State* L)
     tolua_function(L, "SetVar", BindSetVar);
     tolua_function(L, "_include", BindInclude);
     RegisterSceneLayerFunctions(L);
+    RegisterStoreFunctions(L);
     tolua_endmodule(L);
     return 1;
 }

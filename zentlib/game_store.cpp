@@ -353,6 +353,43 @@ std::int32_t get_ivalue(std::uint32_t index)
     return index < v.size() ? v[index] : 0;
 }
 
+namespace {
+
+// Stores value at index, keeping the list free of trailing zeros.
+template <class T>
+void store_trimmed(std::vector<T>& v, std::uint32_t index, T value)
+{
+    if (index < v.size()) {
+        if (value == T{} && index + 1 == v.size()) {
+            v.pop_back();
+            while (!v.empty() && v.back() == T{})
+                v.pop_back();
+        } else {
+            v[index] = value;
+        }
+    } else if (value != T{}) {
+        if (index >= v.capacity())
+            v.reserve(std::size_t{index} + 10);
+        v.resize(index, T{});
+        v.push_back(value);
+    }
+}
+
+}  // namespace
+
+bool set_fvalue(std::uint32_t index, double value)
+{
+    if (index > max_variable_index) {
+        refuse_index("fvalue", index);
+        return false;
+    }
+    const std::vector<double>& current = fvalue_section();
+    if ((index < current.size() ? current[index] : 0.0) == value)
+        return true;
+    store_trimmed(store_sections().fvalue.for_update(), index, value);
+    return true;
+}
+
 bool set_ivalue(std::uint32_t index, std::int32_t value)
 {
     if (index > max_variable_index) {
@@ -361,21 +398,7 @@ bool set_ivalue(std::uint32_t index, std::int32_t value)
     }
     if (get_ivalue(index) == value)
         return true;
-    auto& v = store_sections().ivalue.for_update();
-    if (index < v.size()) {
-        if (value == 0 && index + 1 == v.size()) {
-            v.pop_back();
-            while (!v.empty() && v.back() == 0)
-                v.pop_back();
-        } else {
-            v[index] = value;
-        }
-    } else if (value != 0) {
-        if (index >= v.capacity())
-            v.reserve(std::size_t{index} + 10);
-        v.resize(index, 0);
-        v.push_back(value);
-    }
+    store_trimmed(store_sections().ivalue.for_update(), index, value);
     if (index == 0 || index == 15 || index == 16)
         bump_state_revision();
     return true;
@@ -428,6 +451,8 @@ std::uint64_t& engine_cache_entry(std::uint64_t key, std::uint64_t initial_state
 }
 
 std::size_t engine_cache_size() { return engine_cache.size(); }
+
+void clear_engine_cache() { engine_cache.clear(); }
 
 void clear_all_sections()
 {

@@ -147,6 +147,8 @@ std::array<streak_t, 2>& rdrp_section();
 std::int32_t get_ivalue(std::uint32_t index);
 // False (logged) for an index above max_variable_index.
 bool set_ivalue(std::uint32_t index, std::int32_t value);
+// The same for the real variables, without the revision step.
+bool set_fvalue(std::uint32_t index, double value);
 // The text of svalue[index], or a shared empty string past the end.
 const basic_string_t<char>& svalue_slot(std::uint32_t index);
 // Stores a UTF-8 text; false (logged) for an index above max_variable_index.
@@ -163,6 +165,7 @@ void bump_state_revision();
 // The engine cache the battle fills per 64-bit key; emptied by the reset.
 std::uint64_t& engine_cache_entry(std::uint64_t key, std::uint64_t initial_state);
 std::size_t engine_cache_size();
+void clear_engine_cache();
 
 // Empties every section (the store's reset), ending with the reset values of the variables
 // 13, 5 and 14.

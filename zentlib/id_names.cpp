@@ -44,6 +44,12 @@ std::pair<std::int32_t, std::int32_t> restriction_text_entry(std::int32_t code)
 
 void install_battle_text_reader(const battle_text_reader_t* reader) { installed_reader.store(reader); }
 
+const char16_t* battle_text(std::int32_t group, std::int32_t id, std::int32_t index)
+{
+    const battle_text_reader_t* reader = installed_reader.load();
+    return reader != nullptr ? reader->get_indexed(group, id, index) : nullptr;
+}
+
 std::u16string id_hex_text(std::int32_t id)
 {
     char text[16];

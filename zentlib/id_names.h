@@ -14,6 +14,8 @@ struct battle_text_reader_t {
 };
 
 void install_battle_text_reader(const battle_text_reader_t* reader);
+// Text `index` of entry (group, id), or null without a reader or a text.
+const char16_t* battle_text(std::int32_t group, std::int32_t id, std::int32_t index);
 
 // "0x%08x" of the id.
 std::u16string id_hex_text(std::int32_t id);

@@ -8,7 +8,6 @@
 #include "zentlib/game_store.h"
 #include "zentlib/item_container.h"
 #include "zentlib/status_record.h"
-#include "zentlib/tables.h"
 #include "zentlib/tagged_value_utilities.h"
 #include "zentlib/tagged_writer.h"
 
@@ -22,7 +21,6 @@ using array_t = document_value_t::array_t;
 floor_mode_values_t floor_modes;
 std::unique_ptr<dung2_t> dung2_object;
 battle_state_writer_t battle_writer;
-std::vector<std::function<void()>> reset_steps;
 
 void put_member(tagged_writer_t& w, const char* key, const std::vector<std::uint8_t>& bytes)
 {
@@ -254,13 +252,6 @@ span_t payload_of(const document_object_t& root, std::string_view key)
     return node != nullptr ? tagged_value_binary_span(*node) : span_t{};
 }
 
-void mark_tables_for_reload()
-{
-    for (fld_base_t* table : tables::fld_catalogue())
-        if (table != &tables::btRaceNo)
-            table->invalidate();
-}
-
 }  // namespace
 
 const floor_mode_values_t& floor_mode_values() { return floor_modes; }
@@ -309,6 +300,8 @@ dung2_t& dung2_instance()
 }
 
 bool dung2_exists() { return dung2_object != nullptr; }
+
+void destroy_dung2() { dung2_object.reset(); }
 
 void install_battle_state_writer(battle_state_writer_t writer) { battle_writer = std::move(writer); }
 
@@ -376,23 +369,5 @@ bool ReadGameDataSections(const std::uint8_t* begin, const std::uint8_t* end)
         battle_bytes().assign(payload.first, payload.second);
     return true;
 }
-
-void ResetGameData()
-{
-    battle_bytes().clear();
-    reset_latest_result();
-    install_dungeon(nullptr);
-    dung2_object.reset();
-    install_status(nullptr);
-    set_ivalue(32, 0);
-    clear_all_sections();
-    mark_tables_for_reload();
-    reset_rule_caches();
-    set_floor_mode_values(0, 0, 0, false);
-    for (const auto& step : reset_steps)
-        step();
-}
-
-void add_reset_step(std::function<void()> step) { reset_steps.push_back(std::move(step)); }
 
 }  // namespace rothmel

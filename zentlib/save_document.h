@@ -58,6 +58,7 @@ struct dung2_t {
 // The floor battle object, made on first use; destroyed by the reset.
 dung2_t& dung2_instance();
 bool dung2_exists();
+void destroy_dung2();
 
 // The battle's writer of its state into a root object: true when it wrote something. Unset
 // (no battle running) means the document has no "battle" member.
@@ -72,10 +73,7 @@ bool WriteGameDataSections(std::vector<std::uint8_t>& out);
 // store is reset and every section is taken from the document.
 bool ReadGameDataSections(const std::uint8_t* begin, const std::uint8_t* end);
 
-// The store's own steps of the game reset: the section objects go, every section is emptied,
-// the floor header and the result are set back and the tables are marked for reloading; then
-// the further steps registered by the layers above run in order.
+// The full reset of the game data (game_reset.h).
 void ResetGameData();
-void add_reset_step(std::function<void()> step);
 
 }  // namespace rothmel

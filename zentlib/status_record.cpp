@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "zentlib/item_container.h"
+#include "zentlib/passive_map.h"
 #include "zentlib/table_lookups.h"
 #include "zentlib/tagged_value_utilities.h"
 #include "zentlib/tagged_writer.h"
@@ -236,6 +237,7 @@ void bump_state_revision()
 {
     if (++revision_counter == 0)
         revision_counter = 1;
+    drop_passive_map_caches();
     if (status_object && status_object->built) {
         status_t& view = status_object->view;
         view.sight_radius = 0;

@@ -47,6 +47,8 @@ const info::masterinf_t* find_masterinf(const std::int32_t* id) { return find_by
 
 const info::conditioninf_t* find_conditioninf(std::int32_t id) { return find_by_id(tables::btCondition, id); }
 
+const imageinf_t* find_imageinf(std::int32_t id) { return find_by_id(tables::btImage, id); }
+
 std::pair<const info::passiveinf_t*, const info::passiveinf_t*> find_passiveinf_range(std::int32_t id)
 {
     const auto* first = tables::btPassive.begin();

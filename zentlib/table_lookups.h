@@ -22,6 +22,7 @@ const info::skillinf_t* find_skillinf(std::int32_t id);
 const info::skillinf_t* find_skillinf_by_key(const std::int32_t* id);
 const info::masterinf_t* find_masterinf(const std::int32_t* id);
 const info::conditioninf_t* find_conditioninf(std::int32_t id);
+const imageinf_t* find_imageinf(std::int32_t id);
 // Every record of the passive id, in file order.
 std::pair<const info::passiveinf_t*, const info::passiveinf_t*> find_passiveinf_range(std::int32_t id);
 const info::captureinf_t* find_captureinf(std::int32_t id);

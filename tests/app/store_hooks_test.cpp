@@ -1,13 +1,21 @@
 // Start-up's variable initialisation, wired as main() wires it, empties the game data store.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <stdlib.h>
+
 #include "app/shell_services.h"
 #include "app/store_hooks.h"
 #include "script/script_engine.h"
 #include "script/script_services.h"
 #include "script/script_variables.h"
 #include "zentlib/chance_rules.h"
+#include "zentlib/game_reset.h"
 #include "zentlib/game_store.h"
+#include "zentlib/item_lists.h"
+#include "zentlib/save_file.h"
+#include "base/file_names.h"
+#include "writable_home.h"
 
 namespace {
 
@@ -26,6 +34,9 @@ protected:
         rothmel::app::ShellServices().script = saved_services;
         GetScriptEngineHooks() = saved_hooks;
         rothmel::install_difficulty_reader(nullptr);
+        rothmel::install_storage_settings_query(nullptr);
+        rothmel::install_storage_limit_reader(nullptr);
+        rothmel::reset_hooks() = {};
     }
     rothmel::app::script_services_t saved_services;
     ScriptEngineHooks saved_hooks;
@@ -49,6 +60,29 @@ TEST_F(StoreHooksTest, KeepingTheGameDataLeavesTheStoreAlone)
     ASSERT_TRUE(rothmel::set_ivalue(40, 7));
     _InitVar(true, true);
     EXPECT_EQ(rothmel::get_ivalue(40), 7);
+}
+
+TEST_F(StoreHooksTest, MemoryVariablesComeBackFromTheGlobalGameData)
+{
+    char pattern[] = "/tmp/rothmel_memory_XXXXXX";
+    const std::filesystem::path home = mkdtemp(pattern);
+    UseWritableHomeUnder(home.c_str());
+    _AddMemoryVerName("MemoDemo");
+    _AddMemoryVerName("MemoMissing");
+    ScriptVariableMap stored;
+    WriteVariableInt(stored, "MemoDemo", 5);
+    rothmel::save_point_t point;
+    rothmel::StoreSaveData(point, Script::GetData(stored));
+    ASSERT_TRUE(rothmel::WriteSaveFile(CreateSaveFileName(1, 980), point));
+
+    _InitVar(false, false);
+    SetVar("MemoMissing", 9);
+    _InitVar(false, false);
+    EXPECT_EQ(GetVar("MemoDemo"), 5);
+    EXPECT_EQ(GetVar("MemoMissing"), 0);
+
+    UseWritableHomeUnder(nullptr);
+    std::filesystem::remove_all(home);
 }
 
 }  // namespace

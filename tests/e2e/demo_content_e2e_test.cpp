@@ -40,6 +40,23 @@ TEST(DemoContent, ShortRunLogsNoCursorTableOrPictureError)
     for (const std::string& line : lines) EXPECT_FALSE(IsCursorError(line)) << line;
 }
 
+// Each start resets the store, then the start script fills the bag, lists it and stores it all.
+TEST(DemoContent, StartScriptFillsTheBagAndTheStorage)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_QUIT_AFTER_FRAMES", "30"}}, "bag");
+    const exit_t end = game.wait(60s);
+    ASSERT_EQ(end.code, 0) << game.output();
+    const auto lines = home.log_lines();
+    const auto logged = [&](const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return Contains(l, text); });
+    };
+    EXPECT_TRUE(logged("[demo] bag 1: 0x00000101 x3")) << game.output();
+    EXPECT_TRUE(logged("[demo] bag holds 4 entries"));
+    EXPECT_TRUE(logged("[demo] store all: check 0, moved true"));
+    EXPECT_TRUE(logged("[demo] storage 4: 0x00000101 x3"));
+}
+
 // The first screenshot the game saves, decoded.
 rothmel::image::image_t Screenshot(const game_home_t& home)
 {
