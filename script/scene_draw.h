@@ -3,10 +3,15 @@
 // and the fade list join this draw as those parts arrive.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct SceneDrawState {
     std::uint32_t backgroundColour = 0xFF000000;  // set by _setbgcolor, reset by _clear
     bool curtainClosing = false;                  // the curtain direction
+    // The layer _capture refreshes every interval seconds (0: none), and the time gathered.
+    std::u16string captureName;
+    double captureInterval = 0.0;
+    double captureClock = 0.0;
 };
 SceneDrawState& SceneDraw();
 

@@ -130,6 +130,8 @@ SceneEntry::~SceneEntry()
     if (layer != nullptr)
         layer->Release();
     ReleaseTextureRef(ruleTexture);
+    if (shader != nullptr)
+        shader->Release();
 }
 
 std::list<SceneEntry>& SceneList()
@@ -176,6 +178,15 @@ CSprite* FindSprite(std::u16string_view name)
     for (SceneEntry& entry : SceneList()) {
         if (entry.sprite != nullptr && SameName(entry.name, name))
             return entry.sprite.get();
+    }
+    return nullptr;
+}
+
+rothmel::scene_model_t* FindModel(std::u16string_view name)
+{
+    for (SceneEntry& entry : SceneList()) {
+        if (entry.model != nullptr && SameName(entry.name, name))
+            return entry.model;
     }
     return nullptr;
 }

@@ -5,12 +5,16 @@
 #pragma once
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "framework/scene_model.h"
 #include "graphics/device/plane.h"
+#include "graphics/device/shader.h"
 #include "script/sprite.h"
 
 // Where scene pictures are placed: the visual area (back-buffer pixels) and the screen scale
@@ -24,8 +28,21 @@ struct SceneScreen {
 };
 SceneScreen CurrentSceneScreen();
 
+// One step of a layer's frame sequence: show a difference-image frame, pause for a random time
+// between two bounds, or jump to one of the named sequences.
+struct AnimeFrameStep {
+    enum Kind : std::int32_t { kShowFrame = 0, kPause = 1, kJump = 2 };
+    std::int32_t kind = kShowFrame;
+    double duration = 0.0;
+    std::int32_t frame = 0;
+    double minDuration = 0.0;
+    double maxDuration = 0.0;
+    std::vector<std::string> nextNames;
+};
+
 class CLayer : public D3DPlane {
 public:
+    std::vector<AnimePageItem> pages;
     D3DXVECTOR2 shake{0.0f, 0.0f};
     D3DXVECTOR2 restPosition{0.0f, 0.0f};
     double shakeClock = 0.0;
@@ -36,6 +53,10 @@ public:
     // A system-memory copy of the picture that difference images are composed into.
     D3DTexture* sourceTexture = nullptr;
     bool uploadPending = false;
+    std::map<std::string, std::vector<AnimeFrameStep>> sequences;
+    std::string sequenceName;
+    std::int32_t sequenceFrame = -1;
+    double sequenceTime = 0.0;
     std::int32_t standSlot = 0;
     float displayScale = 1.0f;
 
@@ -47,6 +68,7 @@ class CSprite : public sprite::ISprite {
 public:
     CSprite();
     std::u16string name;
+    std::vector<AnimePageItem> pages;
     D3DXVECTOR2 shake{0.0f, 0.0f};
     D3DXVECTOR2 restPosition{0.0f, 0.0f};
     double shakeClock = 0.0;
@@ -68,7 +90,10 @@ struct SceneEntry {
     std::u16string name;
     CLayer* layer = nullptr;  // one counted reference
     std::unique_ptr<CSprite> sprite;
+    rothmel::scene_model_t* model = nullptr;  // the Rig2D manager owns it
     bool snapshotExempt = false;
+    D3DShader* shader = nullptr;          // one counted reference
+    D3DXHANDLE technique = nullptr;
     D3DTexture* ruleTexture = nullptr;  // one counted reference
     float smooth = 0.0f;
 };
@@ -84,6 +109,7 @@ void SortSceneList();
 SceneEntry* FindEntryByPrefix(std::u16string_view prefix);
 CLayer* FindLayer(std::u16string_view name);
 CSprite* FindSprite(std::u16string_view name);
+rothmel::scene_model_t* FindModel(std::u16string_view name);
 SceneEntry* FindEntryOfLayer(const CLayer* layer);
 
 // No name: every entry. "*rest": every entry whose name is not rest. Else the entries of that name.

@@ -4,6 +4,7 @@
 
 #include "app/main_window.h"
 #include "app/window_procedure.h"
+#include "script/anime_page.h"
 #include "script/scene_draw.h"
 #include "script/scene_layer_api.h"
 #include "script/scene_state.h"
@@ -12,7 +13,7 @@
 
 CScriptProcess::CScriptProcess() : CProcess("Script") {}
 
-std::int32_t CScriptProcess::Update(double)
+std::int32_t CScriptProcess::Update(double delta)
 {
     // The viewer's keyword works in a window only, as the viewer was a window of its own.
     if (windowedMode && MatchTypedKeyword(kVariableViewerKeyword)) {
@@ -25,6 +26,7 @@ std::int32_t CScriptProcess::Update(double)
         RefreshVariableViewer();
     if (GetScriptSystem())
         RunScript();
+    StepSceneEntries(delta);
     return 1;
 }
 
