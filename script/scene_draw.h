@@ -1,6 +1,7 @@
 // Painting the story scene each frame: the background (or the process under the scene), then
-// every scene entry in order, then the curtain bars. Rule transitions, mosaics, the effect layer
-// and the fade list join this draw as those parts arrive.
+// every scene entry in order, each through its rule transition (a shader, a hard-edged wipe or a
+// mask) or as a mosaic of the screen behind it, then the effect layer, the fade list and the
+// curtain bars.
 #pragma once
 #include <cstdint>
 #include <string>

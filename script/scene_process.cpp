@@ -4,7 +4,9 @@
 
 #include "app/main_window.h"
 #include "app/window_procedure.h"
+#include "graphics/device/d3d_application.h"
 #include "script/anime_page.h"
+#include "script/scene_capture.h"
 #include "script/scene_draw.h"
 #include "script/scene_layer_api.h"
 #include "script/scene_state.h"
@@ -27,12 +29,15 @@ std::int32_t CScriptProcess::Update(double delta)
     if (GetScriptSystem())
         RunScript();
     StepSceneEntries(delta);
+    D3D_SetRenderTarget(nullptr);
     return 1;
 }
 
 std::int32_t CScriptProcess::Draw()
 {
+    D3D_SetRenderTarget(nullptr);
     DrawScene(1.0);
+    RefreshPeriodicCapture();
     DrawVariableViewer();
     return 1;
 }

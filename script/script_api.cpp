@@ -8,6 +8,7 @@
 
 #include <tolua++.h>
 
+#include "script/scene_effect_api.h"
 #include "script/scene_layer_api.h"
 #include "script/script_files.h"
 #include "script/script_system.h"
@@ -85,6 +86,7 @@ int RegisterScriptApi(lua_State* L)
     tolua_function(L, "SetVar", BindSetVar);
     tolua_function(L, "_include", BindInclude);
     RegisterSceneLayerFunctions(L);
+    RegisterSceneEffectFunctions(L);
     tolua_endmodule(L);
     return 1;
 }
