@@ -143,6 +143,8 @@ void SetUpRuleCoordinates(CLayer* layer, const D3DTexture* rule)
             vertex.v1 = corners[i][1];
             std::memcpy(layer->vertices.data() + i * sizeof vertex, &vertex, sizeof vertex);
         }
+        // The rebuild takes the colours from the copy: the layer's alpha goes on again.
+        layer->flags |= kPlaneMoved | kPlaneRefaded;
         layer->UpdateVB(true);
     }
     layer->ruleUvState = -1;
