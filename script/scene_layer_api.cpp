@@ -6,6 +6,7 @@
 #include <tolua++.h>
 
 #include "script/scene_draw.h"
+#include "script/save_snapshot.h"
 #include "script/scene_list.h"
 #include "script/script_api.h"
 #include "script/script_text.h"
@@ -55,6 +56,7 @@ int BindClear(lua_State* L)
         ScriptClear(std::nullopt);
     else
         ScriptClear(Wide(L, 1));
+    RequestSnapshotIfAllowed();
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "app/window_procedure.h"
 #include "graphics/device/d3d_application.h"
 #include "script/anime_page.h"
+#include "script/save_snapshot.h"
 #include "script/scene_capture.h"
 #include "script/scene_draw.h"
 #include "script/scene_layer_api.h"
@@ -30,6 +31,7 @@ std::int32_t CScriptProcess::Update(double delta)
         RunScript();
     StepSceneEntries(delta);
     D3D_SetRenderTarget(nullptr);
+    UpdateSnapshotStillness();
     return 1;
 }
 
@@ -59,5 +61,6 @@ void ResetSceneLayer()
     }
     // The scene's pictures go while the device that holds their textures is still there.
     ScriptClear(std::nullopt);
+    ResetSaveSnapshot();
     ResetSceneState();
 }

@@ -8,6 +8,7 @@
 
 #include <tolua++.h>
 
+#include "script/save_snapshot.h"
 #include "script/scene_effect_api.h"
 #include "script/scene_layer_api.h"
 #include "script/script_files.h"
@@ -87,6 +88,7 @@ int RegisterScriptApi(lua_State* L)
     tolua_function(L, "_include", BindInclude);
     RegisterSceneLayerFunctions(L);
     RegisterSceneEffectFunctions(L);
+    RegisterSaveSnapshotFunctions(L);
     tolua_endmodule(L);
     return 1;
 }
