@@ -121,6 +121,12 @@ HRESULT CreateImageLayer(std::u16string_view file, std::int32_t kind, std::u16st
                          float repeatX, float repeatY, bool keepSource);
 // file "#name" copies that sprite; otherwise sprite\<file>.spr. Null on failure.
 CSprite* CreateSpriteEntry(std::u16string_view name, std::u16string_view file);
+inline constexpr std::int32_t kEntryBackgroundModel = 4;
+// A Rig2D model entry (kind 4: shown like a background, "BG" by default, at the visual area's
+// corner); file "#name" copies that model. Null while the Rig2D layer is not running, or on
+// failure; the Rig2D manager keeps the model.
+rothmel::scene_model_t* CreateModelEntry(std::u16string_view name, std::int32_t kind, std::u16string_view file,
+                                         std::int32_t order);
 
 // The back ends of _rename, _priority and _block_thumbnail: the first entry whose name begins
 // with name (an empty name: the last entry name). False when none matches.
