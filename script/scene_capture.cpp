@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/debug_log.h"
 #include "graphics/device/d3d_application.h"
 #include "script/anime_page.h"
 #include "script/scene_draw.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr std::u16string_view kBackground = u"BG";
 constexpr std::int32_t kFadeOrder = 199;
-constexpr double kLargestSide = 16384.0;
+constexpr double kLargestSide = 8192.0;
 
 // Releases a surface when it goes out of scope.
 struct SurfaceHolder {
@@ -48,9 +49,14 @@ HRESULT FillCaptureLayer(CLayer* layer, IDirect3DDevice9Ex* device, IDirect3DSur
     HRESULT result = source->GetDesc(&desc);
     if (FAILED(result))
         return result;
-    // NaN or a negative scale gives an empty size, which the texture refuses.
-    const auto width = static_cast<std::uint32_t>(std::clamp(desc.Width * scale, 0.0, kLargestSide));
-    const auto height = static_cast<std::uint32_t>(std::clamp(desc.Height * scale, 0.0, kLargestSide));
+    const double scaledWidth = desc.Width * scale;
+    const double scaledHeight = desc.Height * scale;
+    if (!(scaledWidth >= 1.0 && scaledWidth <= kLargestSide && scaledHeight >= 1.0 && scaledHeight <= kLargestSide)) {
+        DebugPrintf("CaptureLayer: a scale of %g gives no texture of %u x %u", scale, desc.Width, desc.Height);
+        return E_INVALIDARG;
+    }
+    const auto width = static_cast<std::uint32_t>(scaledWidth);
+    const auto height = static_cast<std::uint32_t>(scaledHeight);
     result = layer->CreateTexture(width, height, D3DUSAGE_RENDERTARGET, desc.Format, 0, true);
     if (FAILED(result))
         return result;

@@ -74,8 +74,10 @@ std::uint32_t EntryAlpha(const SceneEntry& entry)
         return entry.layer->colour >> 24;
     if (entry.sprite != nullptr)
         return entry.sprite->colour >> 24;
-    if (entry.model != nullptr)
-        return static_cast<std::uint32_t>(std::clamp(entry.model->opacity, 0.0f, 1.0f) * 255.0f);
+    if (entry.model != nullptr) {
+        const float opacity = entry.model->opacity;
+        return std::isfinite(opacity) ? static_cast<std::uint32_t>(std::clamp(opacity, 0.0f, 1.0f) * 255.0f) : 0;
+    }
     return 255;
 }
 

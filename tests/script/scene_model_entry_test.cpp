@@ -2,6 +2,7 @@
 // not running, loads and copies by name, placement, and drawing in the scene's order.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "app/startup.h"
@@ -103,6 +104,10 @@ TEST_F(SceneModelEntryTest, ModelsAreDrawnMarkedAndStepped)
     DrawScene(1.0);
     EXPECT_EQ(static_cast<StandInModel*>(model)->draws, 1);
     EXPECT_TRUE(model->drawn);
+    // An opacity that is not a number is drawn as transparent, not converted as it stands.
+    model->opacity = std::nanf("");
+    DrawScene(1.0);
+    EXPECT_EQ(static_cast<StandInModel*>(model)->draws, 2);
     // Removing the entry leaves the model to the Rig2D manager.
     ClearSceneEntries(u"girl");
     EXPECT_EQ(models_.size(), 1u);

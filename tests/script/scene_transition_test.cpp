@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "app/startup.h"
 #include "base/file_names.h"
@@ -193,6 +194,20 @@ TEST_F(SceneTransitionTest, ACaptureOfALayerTakesItsTextureScaled)
     EXPECT_EQ(half->width, 4u);
     EXPECT_EQ(device_.log().Count("StretchRect"), 1u);
 }
+
+class CaptureScales : public SceneTransitionTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(CaptureScales, ThatGiveNoTextureSizeCreateNothing)
+{
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(CaptureLayer(u"shot", std::nullopt, GetParam(), 0), E_INVALIDARG);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(SceneList().empty());
+    EXPECT_NE(log.find("CaptureLayer: a scale of"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneCapture, CaptureScales,
+                         ::testing::Values(std::nan(""), -1.0, 0.0, 1e30, std::numeric_limits<double>::infinity()));
 
 TEST_F(SceneTransitionTest, PeriodicCaptureRefreshesUntilTheLayerIsGone)
 {
