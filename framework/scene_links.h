@@ -78,6 +78,9 @@ struct rig2d_link_t {
     // Updates every model by a time step; the speed scales the scene's model clock.
     std::function<void(double seconds)> update_models;
     std::function<double()> update_speed;
+    // One update of every model with the update speed at 1.0 for the call (the scene's catch-up
+    // for models not drawn yet while it skips).
+    std::function<void()> catch_up;
     // After the scene's entries: resets the shader's "mainTexture" and releases queued models.
     std::function<void()> end_frame;
 };

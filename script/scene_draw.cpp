@@ -316,9 +316,9 @@ void CatchUpModels()
         return;
     const bool stale = std::any_of(SceneList().begin(), SceneList().end(),
                                    [](const SceneEntry& entry) { return entry.model != nullptr && !entry.model->drawn; });
-    const auto& update = rothmel::Rig2DLink().update_models;
-    if (stale && update)
-        update(1.0);
+    const auto& catchUp = rothmel::Rig2DLink().catch_up;
+    if (stale && catchUp)
+        catchUp();
 }
 
 void DrawSceneEffects(IDirect3DDevice9Ex* device)

@@ -1,5 +1,5 @@
 // The story scene's stack of named pictures: one ordered list of entries, each holding a picture
-// layer (CLayer, a plane) or a scene sprite (CSprite). Scripts create, copy, rename, reorder and
+// layer (CLayer, a plane), a scene sprite (CSprite) or a Rig2D model (kept by the Rig2D layer). Scripts create, copy, rename, reorder and
 // remove entries by name (names compare without regard to case); the list sorts by each entry's
 // order before it is stepped or drawn, so the first entry lies at the bottom.
 #pragma once

@@ -12,6 +12,7 @@
 #include "script/anime_page.h"
 #include "script/scene_draw.h"
 #include "script/scene_list.h"
+#include "script/scene_state.h"
 
 namespace {
 
@@ -112,6 +113,21 @@ TEST_F(SceneModelEntryTest, ModelsAreDrawnMarkedAndStepped)
     ClearSceneEntries(u"girl");
     EXPECT_EQ(models_.size(), 1u);
     EXPECT_EQ(model->name, u"girl");
+}
+
+TEST_F(SceneModelEntryTest, WhileSkippingModelsNotDrawnYetAreCaughtUpOnce)
+{
+    int catchUps = 0;
+    rothmel::Rig2DLink().catch_up = [&] { ++catchUps; };
+    ASSERT_NE(CreateModelEntry(u"girl", 3, u"girl", 10), nullptr);
+    DrawScene(1.0);
+    EXPECT_EQ(catchUps, 0) << "not skipping";
+    FindModel(u"girl")->drawn = false;
+    SceneState.skipping = true;
+    DrawScene(1.0);
+    DrawScene(1.0);
+    SceneState.skipping = false;
+    EXPECT_EQ(catchUps, 1) << "drawn after the first";
 }
 
 }  // namespace
