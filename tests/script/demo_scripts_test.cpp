@@ -98,6 +98,13 @@ TEST_F(DemoScriptsTest, TheEntranceOpensAlongTheIrisWhileTheBandSlidesIn)
     EXPECT_NEAR(static_cast<double>(entrance->layer->colour >> 24), 255 * 0.75 / 2.5, 3.0);
     EXPECT_GT(band->position.y, -70.0f);
     EXPECT_LT(band->position.y, -10.0f);
+    // Back from the prologue at "top", the opening goes on where it was.
+    for (int frame = 46; frame < 120; ++frame)
+        GetTopProcess()->Update(1.0 / 60);
+    EXPECT_NE(TakeLog().find("[demo] start: back from the prologue"), std::string::npos);
+    ASSERT_EQ(FindEntryByPrefix(u"BG"), entrance);
+    EXPECT_NEAR(static_cast<double>(entrance->layer->colour >> 24), 255 * 2.0 / 2.5, 3.0);
+    EXPECT_FLOAT_EQ(band->position.y, 0.0f);
     SceneList().clear();
 }
 
