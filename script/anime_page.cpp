@@ -14,6 +14,7 @@
 #include "script/scene_draw.h"
 #include "script/scene_list.h"
 #include "script/scene_state.h"
+#include "script/script_api.h"
 #include "script/script_text.h"
 #include "sound/sound_device.h"
 
@@ -44,23 +45,15 @@ std::uint32_t LerpColour(std::uint32_t start, std::uint32_t target, double progr
     return colour;
 }
 
-// A whole number from a script value: NaN gives 0, the rest saturates.
-std::int64_t WholeOrZero(double value)
-{
-    if (!std::isfinite(value))
-        return std::isnan(value) ? 0 : (value > 0 ? std::numeric_limits<std::int32_t>::max() : 0);
-    return static_cast<std::int64_t>(std::clamp(value, -2147483648.0, 2147483647.0));
-}
-
 bool Skipping() { return SceneState.skipping; }
 
 // One shake offset: a draw modulo the amplitude in the given units; no draw for a zero span.
 float ShakeOffset(float amplitude, double units)
 {
-    const std::int64_t span = WholeOrZero(std::fabs(static_cast<double>(amplitude)) * units);
+    const std::int32_t span = SaturateToInt32(std::fabs(static_cast<double>(amplitude)) * units);
     if (span == 0)
         return 0.0f;
-    return static_cast<float>(static_cast<double>(NextRandom() % static_cast<std::uint64_t>(span)) / units);
+    return static_cast<float>(static_cast<double>(NextRandom() % static_cast<std::uint32_t>(span)) / units);
 }
 
 // The signed offsets of one shake step (x, y, then the y sign and the x sign).

@@ -12,6 +12,7 @@
 #include "graphics/device/d3d_application.h"
 #include "script/scene_list.h"
 #include "script/scene_state.h"
+#include "script/script_api.h"
 
 namespace {
 
@@ -95,12 +96,19 @@ void ClipMosaicArea(CLayer* layer)
     layer->flags |= kPlaneMoved;
 }
 
+// Texels of a mosaic side: at least one, at most a texture's largest side (NaN gives one).
+std::uint32_t MosaicTexels(double side)
+{
+    constexpr double kLargestSide = 8192.0;
+    return side >= 1.0 ? static_cast<std::uint32_t>(std::min(std::floor(side), kLargestSide)) : 1;
+}
+
 void MakeMosaicTexture(CLayer* layer)
 {
     ClipMosaicArea(layer);
     const double cell = CurrentSceneScreen().scale * layer->mosaic;
-    const auto width = static_cast<std::uint32_t>(std::max(1.0, std::floor(layer->areaSize.x / cell)));
-    const auto height = static_cast<std::uint32_t>(std::max(1.0, std::floor(layer->areaSize.y / cell)));
+    const std::uint32_t width = MosaicTexels(layer->areaSize.x / cell);
+    const std::uint32_t height = MosaicTexels(layer->areaSize.y / cell);
     if (FAILED(layer->CreateTexture(width, height, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, 0, false))) {
         ReleaseTextureRef(layer->texture);
         return;
@@ -240,9 +248,9 @@ void EndRule(IDirect3DDevice9Ex* device, SceneEntry& entry, RuleKind kind, std::
 
 RECT MosaicRect(const CLayer* layer)
 {
-    return RECT{static_cast<std::int32_t>(layer->position.x), static_cast<std::int32_t>(layer->position.y),
-                static_cast<std::int32_t>(layer->position.x + layer->areaSize.x),
-                static_cast<std::int32_t>(layer->position.y + layer->areaSize.y)};
+    return RECT{SaturateToInt32(layer->position.x), SaturateToInt32(layer->position.y),
+                SaturateToInt32(static_cast<double>(layer->position.x) + layer->areaSize.x),
+                SaturateToInt32(static_cast<double>(layer->position.y) + layer->areaSize.y)};
 }
 
 // A mosaic shows a reduced copy of the screen behind it; without its texture, a white block.

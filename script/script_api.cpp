@@ -3,6 +3,7 @@
 // the binding run time with its argument checks and messages.
 #include "script/script_api.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -32,6 +33,13 @@ std::int32_t ToIntArgument(double value)
     if (t < -2147483648.0 || t > 2147483647.0)
         return INT32_MIN;
     return static_cast<std::int32_t>(t);
+}
+
+std::int32_t SaturateToInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<std::int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
 }
 
 namespace {

@@ -146,6 +146,19 @@ TEST_F(SceneTransitionTest, AMosaicOffTheLeftEdgeIsClippedBeforeItsTextureIsMade
     EXPECT_EQ(layer->filter, D3DTEXF_POINT);
 }
 
+// Area sizes come from scripts: no number or a huge one still gives a texture size.
+TEST_F(SceneTransitionTest, AMosaicOfAnAreaBeyondTextureSizesIsBounded)
+{
+    CLayer* layer = Layer(u"M");
+    layer->mosaic = 2;
+    layer->areaSize = {std::nanf(""), 1e12f};
+    ScriptTransition(u"M", u"sweep", 0.0);
+    DrawScene(1.0);
+    ASSERT_NE(layer->texture, nullptr);
+    EXPECT_EQ(layer->texture->imageWidth, 1u);
+    EXPECT_EQ(layer->texture->imageHeight, 8192u);
+}
+
 TEST_F(SceneTransitionTest, AMosaicWithoutATextureIsAWhiteBlock)
 {
     CLayer* layer = Layer(u"M", 0xFF000000);
