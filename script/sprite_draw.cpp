@@ -6,6 +6,7 @@
 #include "base/debug_log.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/texture.h"
+#include "script/script_api.h"
 #include "script/sprite.h"
 #include "script/sprite_turn.h"
 
@@ -111,10 +112,11 @@ void ISprite::Draw(bool setBlend)
             DrawTurned(texture, quad, source, cell, pivot, depth);
         }
 
-        bounds.left = std::min(bounds.left, static_cast<std::int32_t>(std::min(quad.left, quad.right)));
-        bounds.top = std::min(bounds.top, static_cast<std::int32_t>(std::min(quad.top, quad.bottom)));
-        bounds.right = std::max(bounds.right, static_cast<std::int32_t>(std::max(quad.left, quad.right)));
-        bounds.bottom = std::max(bounds.bottom, static_cast<std::int32_t>(std::max(quad.top, quad.bottom)));
+        // Positions may come from script numbers: the bounds saturate and take NaN as 0.
+        bounds.left = std::min(bounds.left, SaturateToInt32(std::min(quad.left, quad.right)));
+        bounds.top = std::min(bounds.top, SaturateToInt32(std::min(quad.top, quad.bottom)));
+        bounds.right = std::max(bounds.right, SaturateToInt32(std::max(quad.left, quad.right)));
+        bounds.bottom = std::max(bounds.bottom, SaturateToInt32(std::max(quad.top, quad.bottom)));
     }
     if (filterSet)
         device->SetSamplerState(0, D3DSAMP_MIPFILTER, savedMip);
