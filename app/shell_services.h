@@ -13,6 +13,8 @@
 #include "platform/hresult.h"
 #include "platform/win/win_types.h"
 
+class D3DTexture;
+
 namespace rothmel::app {
 
 struct graphics_services_t {
@@ -143,6 +145,13 @@ struct menu_services_t {
     std::function<bool()> quick_save_exists;
     std::function<bool()> quitting_forbidden;
     std::function<void()> prepare_save_slots;
+    // Save-slot thumbnails, the open top-level menus and the title's gallery marks; unset: no
+    // menu is open and nothing is stored or marked.
+    std::function<int()> top_level_menu_count;
+    std::function<void(int slot)> delete_slot_thumbnail;
+    std::function<bool(int slot, D3DTexture* thumbnail, bool mosaic, const std::u16string& caption)>
+        save_slot_thumbnail;
+    std::function<void(const std::u16string& name)> set_me_flag;
 };
 
 struct launcher_services_t {

@@ -1,6 +1,8 @@
 # Sprites (sprite\<name>.spr) built by spritetool from demo/sprite/*.json, and the pictures they
 # cut their cells from, painted by picturegen from demo/pictures/*.json into the same folder;
-# scene backgrounds (bmp\visual\<name>.png) painted from demo/pictures/visual/*.json.
+# scene backgrounds (bmp\visual\<name>.png) painted from demo/pictures/visual/*.json, and the
+# transition rules (bmp\trans\<name>.png, alpha rising where the picture appears first) from
+# demo/pictures/trans/*.json.
 file(GLOB sprite_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sprite/*.json)
 foreach(source IN LISTS sprite_sources)
   get_filename_component(name ${source} NAME_WE)
@@ -19,5 +21,12 @@ foreach(recipe IN LISTS visual_recipes)
   get_filename_component(name ${recipe} NAME_WE)
   demo_generate(bmp/visual/${name}.png
     COMMAND picturegen ${recipe} ${DEMO_STAGE}/bmp/visual/${name}.png
+    DEPENDS picturegen ${recipe})
+endforeach()
+file(GLOB trans_recipes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/pictures/trans/*.json)
+foreach(recipe IN LISTS trans_recipes)
+  get_filename_component(name ${recipe} NAME_WE)
+  demo_generate(bmp/trans/${name}.png
+    COMMAND picturegen ${recipe} ${DEMO_STAGE}/bmp/trans/${name}.png
     DEPENDS picturegen ${recipe})
 endforeach()

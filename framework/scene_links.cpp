@@ -12,6 +12,18 @@ effect_link_t& EffectLink()
     return link;
 }
 
+rig2d_link_t& Rig2DLink()
+{
+    static rig2d_link_t link;
+    return link;
+}
+
+bool Rig2DRunning()
+{
+    const auto& running = Rig2DLink().running;
+    return running && running();
+}
+
 field_link_t& FieldLink()
 {
     static field_link_t link;

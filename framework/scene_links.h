@@ -63,6 +63,30 @@ void ClearTasks();
 // Clears the effect view's flags when its dirty flag is set.
 void ClearEffectViewFlagsIfDirty();
 
+// --- Rig2D character models --------------------------------------------------------------------
+
+class scene_model_t;
+
+// What the story scene uses of the Rig2D layer. Until that layer registers itself here it is not
+// running: the scene then makes no model entries and skips the model steps.
+struct rig2d_link_t {
+    std::function<bool()> running;
+    // Loads "model\" files with a load mode (1 like a background, 3 a named character), or copies a
+    // loaded model; the manager keeps the model (it is never deleted by the scene). Null on failure.
+    std::function<scene_model_t*(const std::u16string& file, std::int32_t mode)> load_model;
+    std::function<scene_model_t*(scene_model_t* source, std::int32_t mode)> copy_model;
+    // Updates every model by a time step; the speed scales the scene's model clock.
+    std::function<void(double seconds)> update_models;
+    std::function<double()> update_speed;
+    // One update of every model with the update speed at 1.0 for the call (the scene's catch-up
+    // for models not drawn yet while it skips).
+    std::function<void()> catch_up;
+    // After the scene's entries: resets the shader's "mainTexture" and releases queued models.
+    std::function<void()> end_frame;
+};
+rig2d_link_t& Rig2DLink();
+bool Rig2DRunning();
+
 // --- Field maps -------------------------------------------------------------------------------
 
 // A model of a field, holding an object of the model loader.

@@ -5,9 +5,14 @@
 #include <cmath>
 
 #include "app/process.h"
+#include "base/debug_log.h"
+#include "framework/fade_list.h"
+#include "framework/render_states.h"
+#include "framework/scene_links.h"
 #include "graphics/device/d3d_application.h"
 #include "script/scene_list.h"
 #include "script/scene_state.h"
+#include "script/script_api.h"
 
 namespace {
 
@@ -56,19 +61,286 @@ void SetSceneStates(IDirect3DDevice9Ex* device)
     device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
 }
 
-void DrawEntry(IDirect3DDevice9Ex* device, SceneEntry& entry)
+constexpr float kWideAspect = 1.7777778f;
+
+void LogSetTexture(HRESULT result)
+{
+    if (FAILED(result))
+        DebugPrintf("%s: %s", "D3D_SetTexture", HResultToName(result));
+}
+
+std::uint32_t EntryAlpha(const SceneEntry& entry)
+{
+    if (entry.layer != nullptr)
+        return entry.layer->colour >> 24;
+    if (entry.sprite != nullptr)
+        return entry.sprite->colour >> 24;
+    if (entry.model != nullptr) {
+        const float opacity = entry.model->opacity;
+        return std::isfinite(opacity) ? static_cast<std::uint32_t>(std::clamp(opacity, 0.0f, 1.0f) * 255.0f) : 0;
+    }
+    return 255;
+}
+
+// A mosaic layer's rectangle on screen: a negative corner moves to 0 and the size shrinks by as much.
+void ClipMosaicArea(CLayer* layer)
+{
+    if (layer->position.x < 0.0f) {
+        layer->areaSize.x += layer->position.x;
+        layer->position.x = 0.0f;
+    }
+    if (layer->position.y < 0.0f) {
+        layer->areaSize.y += layer->position.y;
+        layer->position.y = 0.0f;
+    }
+    layer->flags |= kPlaneMoved;
+}
+
+// Texels of a mosaic side: at least one, at most a texture's largest side (NaN gives one).
+std::uint32_t MosaicTexels(double side)
+{
+    constexpr double kLargestSide = 8192.0;
+    return side >= 1.0 ? static_cast<std::uint32_t>(std::min(std::floor(side), kLargestSide)) : 1;
+}
+
+void MakeMosaicTexture(CLayer* layer)
+{
+    ClipMosaicArea(layer);
+    const double cell = CurrentSceneScreen().scale * layer->mosaic;
+    const std::uint32_t width = MosaicTexels(layer->areaSize.x / cell);
+    const std::uint32_t height = MosaicTexels(layer->areaSize.y / cell);
+    if (FAILED(layer->CreateTexture(width, height, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, 0, false))) {
+        ReleaseTextureRef(layer->texture);
+        return;
+    }
+    layer->scale = {layer->scale.x * layer->areaSize.x / static_cast<float>(width),
+                    layer->scale.y * layer->areaSize.y / static_cast<float>(height)};
+    layer->flags |= kPlaneMoved | kPlanePixelCentres;
+}
+
+struct Vertex2 {
+    float x, y, z, rhw;
+    std::uint32_t colour;
+    float u0, v0, u1, v1;
+};
+
+// The rule picture's coordinates as the layer's second set, corrected for a window that is not 16:9.
+void SetUpRuleCoordinates(CLayer* layer, const D3DTexture* rule)
+{
+    layer->ruleUvState = 0;
+    if (FAILED(layer->AddSecondTexCoords()))
+        return;
+    if (layer->vertexCount == 4 && layer->vertices.size() >= 4 * sizeof(Vertex2)) {
+        const float ru = rule->surfaceWidth != 0 ? static_cast<float>(rule->imageWidth) / rule->surfaceWidth : 1.0f;
+        const float rv = rule->surfaceHeight != 0 ? static_cast<float>(rule->imageHeight) / rule->surfaceHeight : 1.0f;
+        float left = 0.0f, right = ru, top = 0.0f, bottom = rv;
+        const auto [width, height] = D3D_BackBufferSize();
+        const float aspect = height != 0 ? static_cast<float>(width) / static_cast<float>(height) : kWideAspect;
+        if (layer->mosaic < 2 && aspect > kWideAspect) {
+            const float widen = (aspect / kWideAspect - 1.0f) * 0.5f;
+            left -= widen;
+            right += widen;
+        } else if (layer->mosaic < 2 && aspect < kWideAspect) {
+            const float heighten = (1.0f - aspect / kWideAspect) * 0.5f / aspect;
+            top -= heighten;
+            bottom += heighten;
+        }
+        const float corners[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            Vertex2 vertex;
+            std::memcpy(&vertex, layer->vertices.data() + i * sizeof vertex, sizeof vertex);
+            vertex.u1 = corners[i][0];
+            vertex.v1 = corners[i][1];
+            std::memcpy(layer->vertices.data() + i * sizeof vertex, &vertex, sizeof vertex);
+        }
+        // The rebuild takes the colours from the copy: the layer's alpha goes on again.
+        layer->flags |= kPlaneMoved | kPlaneRefaded;
+        layer->UpdateVB(true);
+    }
+    layer->ruleUvState = -1;
+}
+
+void SetEntryAlpha(SceneEntry& entry, std::uint32_t alpha)
 {
     if (entry.layer != nullptr) {
-        CLayer* layer = entry.layer;
-        if (layer->uploadPending) {
-            layer->uploadPending = false;
-            if (layer->sourceTexture != nullptr && layer->texture != nullptr)
-                device->UpdateTexture(layer->sourceTexture->texture, layer->texture->texture);
-        }
-        layer->Draw(true);
-    } else if (entry.sprite != nullptr && (entry.sprite->flags & sprite::kSpriteShown) != 0) {
-        entry.sprite->Draw(true);
+        entry.layer->colour = (entry.layer->colour & 0x00FFFFFFu) | alpha << 24;
+        entry.layer->flags |= kPlaneRefaded;
+    } else if (entry.sprite != nullptr) {
+        entry.sprite->colour = (entry.sprite->colour & 0x00FFFFFFu) | alpha << 24;
     }
+}
+
+enum class RuleKind { None, Shader, Wipe, Mask };
+
+bool ShaderReady(const SceneEntry& entry)
+{
+    return entry.shader != nullptr && entry.technique != nullptr && entry.shader->effect != nullptr;
+}
+
+RuleKind BeginRule(IDirect3DDevice9Ex* device, SceneEntry& entry, std::uint32_t alpha)
+{
+    if (entry.ruleTexture == nullptr)
+        return RuleKind::None;
+    CLayer* layer = entry.layer;
+    if (layer != nullptr && layer->mosaic > 1 && layer->texture == nullptr)
+        MakeMosaicTexture(layer);
+    if (layer != nullptr && layer->ruleUvState >= 1)
+        SetUpRuleCoordinates(layer, entry.ruleTexture);
+    const std::uint32_t ruleSet = layer != nullptr && layer->ruleUvState != 0 ? 1 : 0;
+    RuleKind kind = RuleKind::Mask;
+    if (ShaderReady(entry)) {
+        ID3DXEffect* effect = entry.shader->effect;
+        effect->SetTechnique(entry.technique);
+        entry.shader->Begin();
+        effect->BeginPass(0);
+        effect->SetFloat("Smooth", entry.smooth);
+        const auto [width, height] = D3D_BackBufferSize();
+        const float view[2] = {static_cast<float>(width), static_cast<float>(height)};
+        effect->SetFloatArray("ViewSize", view, 2);
+        effect->SetFloat("RuleSet", static_cast<float>(ruleSet));
+        effect->CommitChanges();
+        kind = RuleKind::Shader;
+    } else if (entry.smooth >= 0.0f) {
+        // A hard-edged wipe: a pixel shows once its rule alpha reaches 1 - the entry's alpha.
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+        device->SetRenderState(D3DRS_ALPHAREF, static_cast<std::uint32_t>((1.0 - alpha / 255.0) * 256.0));
+        device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+        device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+        device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+        device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        SetEntryAlpha(entry, 255);
+        kind = RuleKind::Wipe;
+    } else {
+        device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    }
+    if (kind != RuleKind::Shader) {
+        device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        device->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        device->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+        if (kind == RuleKind::Mask)
+            device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+        device->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, ruleSet);
+    }
+    LogSetTexture(device->SetTexture(1, entry.ruleTexture->texture));
+    return kind;
+}
+
+void EndRule(IDirect3DDevice9Ex* device, SceneEntry& entry, RuleKind kind, std::uint32_t alpha)
+{
+    if (kind == RuleKind::None)
+        return;
+    if (kind == RuleKind::Shader) {
+        entry.shader->effect->EndPass();
+        entry.shader->End();
+    } else {
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+        device->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
+        device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+        device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+        if (kind == RuleKind::Wipe)
+            SetEntryAlpha(entry, alpha);
+    }
+    LogSetTexture(device->SetTexture(1, nullptr));
+}
+
+RECT MosaicRect(const CLayer* layer)
+{
+    return RECT{SaturateToInt32(layer->position.x), SaturateToInt32(layer->position.y),
+                SaturateToInt32(static_cast<double>(layer->position.x) + layer->areaSize.x),
+                SaturateToInt32(static_cast<double>(layer->position.y) + layer->areaSize.y)};
+}
+
+// A mosaic shows a reduced copy of the screen behind it; without its texture, a white block.
+void DrawMosaic(IDirect3DDevice9Ex* device, CLayer* layer, bool applyBlend)
+{
+    const RECT area = MosaicRect(layer);
+    HRESULT result = E_FAIL;
+    if (layer->texture != nullptr && layer->texture->Texture2D() != nullptr) {
+        IDirect3DSurface9* back = nullptr;
+        IDirect3DSurface9* target = nullptr;
+        result = device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+        if (SUCCEEDED(result))
+            result = layer->texture->Texture2D()->GetSurfaceLevel(0, &target);
+        if (SUCCEEDED(result))
+            result = device->StretchRect(back, &area, target, nullptr, D3DTEXF_POINT);
+        if (back != nullptr)
+            back->Release();
+        if (target != nullptr)
+            target->Release();
+        if (SUCCEEDED(result)) {
+            layer->filter = D3DTEXF_POINT;
+            result = layer->Draw(applyBlend);
+        }
+    }
+    if (FAILED(result))
+        D3D_ColorFillRect(&area, 0xFFFFFFFF);
+}
+
+void DrawLayer(IDirect3DDevice9Ex* device, CLayer* layer, bool applyBlend)
+{
+    if (layer->uploadPending) {
+        layer->uploadPending = false;
+        if (layer->sourceTexture != nullptr && layer->texture != nullptr)
+            device->UpdateTexture(layer->sourceTexture->texture, layer->texture->texture);
+    }
+    if (layer->mosaic < 2)
+        layer->Draw(applyBlend);
+    else
+        DrawMosaic(device, layer, applyBlend);
+}
+
+void DrawModel(IDirect3DDevice9Ex* device, rothmel::scene_model_t* model)
+{
+    model->draw();
+    model->drawn = true;
+    device->SetTransform(D3DTS_PROJECTION, &d3dApplication->projection);
+    device->SetTransform(D3DTS_VIEW, &d3dApplication->view);
+    device->SetTransform(D3DTS_WORLD, &d3dApplication->world);
+}
+
+void DrawEntry(IDirect3DDevice9Ex* device, SceneEntry& entry)
+{
+    if (entry.sprite != nullptr && (entry.sprite->flags & sprite::kSpriteShown) == 0)
+        return;
+    const std::uint32_t alpha = EntryAlpha(entry);
+    const RuleKind rule = BeginRule(device, entry, alpha);
+    const bool ownBlend = rule != RuleKind::Wipe;
+    if (entry.layer != nullptr)
+        DrawLayer(device, entry.layer, ownBlend);
+    else if (entry.sprite != nullptr)
+        entry.sprite->Draw(ownBlend);
+    else if (entry.model != nullptr)
+        DrawModel(device, entry.model);
+    EndRule(device, entry, rule, alpha);
+}
+
+// While skipping, models not drawn since they were made or began a motion get one update.
+void CatchUpModels()
+{
+    if (!rothmel::Rig2DRunning() || !SceneState.skipping)
+        return;
+    const bool stale = std::any_of(SceneList().begin(), SceneList().end(),
+                                   [](const SceneEntry& entry) { return entry.model != nullptr && !entry.model->drawn; });
+    const auto& catchUp = rothmel::Rig2DLink().catch_up;
+    if (stale && catchUp)
+        catchUp();
+}
+
+void DrawSceneEffects(IDirect3DDevice9Ex* device)
+{
+    if (rothmel::Rig2DRunning()) {
+        if (const auto& end = rothmel::Rig2DLink().end_frame)
+            end();
+    }
+    rothmel::CaptureEffectView();
+    rothmel::BindEffectLights();
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    rothmel::DrawEffectLayer(5, -1);
+    rothmel::ClearEffectViewFlagsIfDirty();
 }
 
 // Blended quads, not colour fills, so that the bars fade in.
@@ -135,9 +407,12 @@ void DrawScene(double scale)
         SetViewport(device, 0.0f, 0.0f, width, height);
     }
     SetSceneStates(device);
+    CatchUpModels();
     SortSceneList();
     for (SceneEntry& entry : SceneList())
         DrawEntry(device, entry);
+    DrawSceneEffects(device);
+    rothmel::StepFadeList();
     if (SceneState.curtain_wait != 0.0 || SceneDraw().curtainClosing)
         DrawCurtain(device, width, height);
 }

@@ -6,6 +6,8 @@
 #include <tolua++.h>
 
 #include "script/scene_draw.h"
+#include "app/shell_services.h"
+#include "script/save_snapshot.h"
 #include "script/scene_list.h"
 #include "script/script_api.h"
 #include "script/script_text.h"
@@ -55,6 +57,7 @@ int BindClear(lua_State* L)
         ScriptClear(std::nullopt);
     else
         ScriptClear(Wide(L, 1));
+    RequestSnapshotIfAllowed();
     return 0;
 }
 
@@ -113,6 +116,8 @@ void ScriptLayer(std::u16string_view file, std::u16string_view name, std::int32_
                          heightGiven ? static_cast<float>(std::min(height, 4294967295.0)) : kLogicalHeight);
     } else {
         const bool copy = file.front() == u'#';
+        if (const auto& mark = rothmel::app::ShellServices().menus.set_me_flag; mark && !copy)
+            mark(std::u16string(file));
         CreateImageLayer(copy ? std::u16string(file) : PicturePath(file), kEntryPlain, entryName, entryOrder,
                          widthGiven ? static_cast<float>(width) : 1.0f, heightGiven ? static_cast<float>(height) : 1.0f,
                          !copy);

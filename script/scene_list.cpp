@@ -5,6 +5,7 @@
 
 #include "app/startup.h"
 #include "base/file_names.h"
+#include "framework/scene_links.h"
 #include "graphics/device/d3d_application.h"
 
 namespace {
@@ -130,6 +131,8 @@ SceneEntry::~SceneEntry()
     if (layer != nullptr)
         layer->Release();
     ReleaseTextureRef(ruleTexture);
+    if (shader != nullptr)
+        shader->Release();
 }
 
 std::list<SceneEntry>& SceneList()
@@ -176,6 +179,15 @@ CSprite* FindSprite(std::u16string_view name)
     for (SceneEntry& entry : SceneList()) {
         if (entry.sprite != nullptr && SameName(entry.name, name))
             return entry.sprite.get();
+    }
+    return nullptr;
+}
+
+rothmel::scene_model_t* FindModel(std::u16string_view name)
+{
+    for (SceneEntry& entry : SceneList()) {
+        if (entry.model != nullptr && SameName(entry.name, name))
+            return entry.model;
     }
     return nullptr;
 }
@@ -293,6 +305,37 @@ CSprite* CreateSpriteEntry(std::u16string_view name, std::u16string_view file)
     SceneEntry& entry = Append(kEntrySprite, kSpriteEntryOrder, name);
     entry.sprite = std::move(sprite);
     return entry.sprite.get();
+}
+
+rothmel::scene_model_t* CreateModelEntry(std::u16string_view name, std::int32_t kind, std::u16string_view file,
+                                         std::int32_t order)
+{
+    if (!rothmel::Rig2DRunning())
+        return nullptr;
+    const bool background = kind == kEntryBackgroundModel;
+    const std::int32_t mode = background ? 1 : 3;
+    const std::u16string_view entryName = background ? NameOrBackground(name) : name;
+    if (entryName.empty())
+        return nullptr;
+    ClearSceneEntries(entryName);
+    const rothmel::rig2d_link_t& link = rothmel::Rig2DLink();
+    rothmel::scene_model_t* model = nullptr;
+    if (!file.empty() && file.front() == u'#') {
+        rothmel::scene_model_t* source = FindModel(file.substr(1));
+        if (source != nullptr && link.copy_model)
+            model = link.copy_model(source, mode);
+    } else if (link.load_model) {
+        model = link.load_model(CreateFileName(16, std::u16string(file).c_str()), mode);
+    }
+    if (model == nullptr)
+        return nullptr;
+    if (background) {
+        const SceneScreen screen = CurrentSceneScreen();
+        model->position = {screen.visualLeft, screen.visualTop};
+    }
+    model->name = std::u16string(entryName);
+    Append(kind, order, entryName).model = model;
+    return model;
 }
 
 bool RenameSceneEntry(std::u16string_view name, std::u16string_view newName)

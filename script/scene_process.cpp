@@ -4,6 +4,10 @@
 
 #include "app/main_window.h"
 #include "app/window_procedure.h"
+#include "graphics/device/d3d_application.h"
+#include "script/anime_page.h"
+#include "script/save_snapshot.h"
+#include "script/scene_capture.h"
 #include "script/scene_draw.h"
 #include "script/scene_layer_api.h"
 #include "script/scene_state.h"
@@ -12,7 +16,7 @@
 
 CScriptProcess::CScriptProcess() : CProcess("Script") {}
 
-std::int32_t CScriptProcess::Update(double)
+std::int32_t CScriptProcess::Update(double delta)
 {
     // The viewer's keyword works in a window only, as the viewer was a window of its own.
     if (windowedMode && MatchTypedKeyword(kVariableViewerKeyword)) {
@@ -25,12 +29,17 @@ std::int32_t CScriptProcess::Update(double)
         RefreshVariableViewer();
     if (GetScriptSystem())
         RunScript();
+    StepSceneEntries(delta);
+    D3D_SetRenderTarget(nullptr);
+    UpdateSnapshotStillness();
     return 1;
 }
 
 std::int32_t CScriptProcess::Draw()
 {
+    D3D_SetRenderTarget(nullptr);
     DrawScene(1.0);
+    RefreshPeriodicCapture();
     DrawVariableViewer();
     return 1;
 }
@@ -52,5 +61,6 @@ void ResetSceneLayer()
     }
     // The scene's pictures go while the device that holds their textures is still there.
     ScriptClear(std::nullopt);
+    ResetSaveSnapshot();
     ResetSceneState();
 }

@@ -1,5 +1,7 @@
 // The story scene's process: one "Script" process per entered script level. Each frame its
-// update lets the top script level take its next step.
+// update lets the top script level take its next step, then steps the scene's animation pages and
+// tests the scene's stillness for the save thumbnail; its draw paints the scene and refreshes a
+// periodic capture.
 #pragma once
 #include "app/process.h"
 

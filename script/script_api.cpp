@@ -3,11 +3,14 @@
 // the binding run time with its argument checks and messages.
 #include "script/script_api.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include <tolua++.h>
 
+#include "script/save_snapshot.h"
+#include "script/scene_effect_api.h"
 #include "script/scene_layer_api.h"
 #include "script/script_files.h"
 #include "script/store_api.h"
@@ -31,6 +34,13 @@ std::int32_t ToIntArgument(double value)
     if (t < -2147483648.0 || t > 2147483647.0)
         return INT32_MIN;
     return static_cast<std::int32_t>(t);
+}
+
+std::int32_t SaturateToInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<std::int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
 }
 
 namespace {
@@ -87,6 +97,8 @@ int RegisterScriptApi(lua_State* L)
     tolua_function(L, "_include", BindInclude);
     RegisterSceneLayerFunctions(L);
     RegisterStoreFunctions(L);
+    RegisterSceneEffectFunctions(L);
+    RegisterSaveSnapshotFunctions(L);
     tolua_endmodule(L);
     return 1;
 }

@@ -17,3 +17,5 @@ int ArgumentError(lua_State* L, const char* function, tolua_Error& error);
 // The `int` argument kind: truncation toward zero; NaN, infinities and values outside the
 // 32-bit range give the smallest integer.
 std::int32_t ToIntArgument(double value);
+// A whole number from a computed value: truncated, saturated at the 32-bit range, NaN gives 0.
+std::int32_t SaturateToInt32(double value);

@@ -2,6 +2,7 @@
 
 #include "app/shell_services.h"
 #include "framework/scene_links.h"
+#include "script/save_snapshot.h"
 #include "script/scene_process.h"
 #include "script/script_engine.h"
 #include "script/script_system.h"
@@ -48,6 +49,10 @@ void InstallScriptServices()
     };
     services.advance_sprites = [](double delta) { sprite::ISprite::UpdateAll(delta); };
     services.draw_sprites = [] { sprite::ISprite::DrawUndrawn(); };
+    services.take_save_snapshot = [] {
+        if (SaveSnapshot().requested)
+            TakeSaveSnapshotAndStore();
+    };
     services.reset_scene_layer = ResetSceneLayer;
     services.close_script_system = [] { StopScriptSystem(); };
     services.start_script_system = [](const std::u16string&) { StartScriptSystem(); };

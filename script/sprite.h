@@ -23,6 +23,9 @@ inline constexpr std::uint32_t kSpritePlaying = 0x8;
 inline constexpr std::uint32_t kSpriteLooping = 0x10;
 inline constexpr std::uint32_t kSpritePlayOnce = kSpritePlaying;
 inline constexpr std::uint32_t kSpritePlayLoop = kSpritePlaying | kSpriteLooping;
+inline constexpr std::uint32_t kSpriteUpright = 0x400;
+inline constexpr std::uint32_t kSpriteLit = 0x800;
+inline constexpr std::uint32_t kSpriteAnyDepth = 0x10000;
 inline constexpr std::uint32_t kSpriteUseDepth = 0x20000;
 inline constexpr std::uint32_t kSpriteSubpixel = 0x40000;
 
@@ -63,6 +66,9 @@ public:
 
     // Draws the current frame's cells in screen space; setBlend sets each cell's blend states.
     void Draw(bool setBlend);
+    // Draws the current frame into the 3D scene: the cells of the blend mode (5: every cell whose
+    // texture's mode is below 5), facing the screen or standing upright, lit or unlit.
+    void Draw3D(std::int32_t mode);
     RECT GetRect() const;
     bool NeedsSmoothFilter() const;
 
@@ -121,6 +127,7 @@ private:
     void SetFilter(IDirect3DDevice9Ex* device, std::uint32_t& savedMip) const;
     void DrawTurned(D3DTexture* texture, const D3DRECTF& quad, const D3DRECTF& source, const SpriteCell& cell,
                     float pivot, float depth) const;
+    bool DrawsIn3D(const SpriteCell& cell, std::int32_t mode) const;
 
     std::size_t animationStart_ = kNoCode;
     std::size_t listPointer_ = kNoCode;

@@ -6,7 +6,9 @@
 #include "base/debug_log.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/texture.h"
+#include "script/script_api.h"
 #include "script/sprite.h"
+#include "script/sprite_turn.h"
 
 namespace sprite {
 namespace {
@@ -35,20 +37,6 @@ void SetBlend(IDirect3DDevice9Ex* device, std::int32_t mode)
     }
     device->SetRenderState(D3DRS_SRCBLEND, source);
     device->SetRenderState(D3DRS_DESTBLEND, destination);
-}
-
-// Turns a point about the origin as yaw (y), pitch (x) and roll (z) do, seen straight on.
-void YawPitchRoll(float& px, float& py, float yaw, float pitch, float roll)
-{
-    float x = px * std::cos(roll) - py * std::sin(roll);
-    float y = px * std::sin(roll) + py * std::cos(roll);
-    float z = 0.0f;
-    const float y2 = y * std::cos(pitch) - z * std::sin(pitch);
-    z = y * std::sin(pitch) + z * std::cos(pitch);
-    y = y2;
-    x = x * std::cos(yaw) + z * std::sin(yaw);
-    px = x;
-    py = y;
 }
 
 float Whole(float value, bool subpixel) { return subpixel ? value : std::trunc(value); }
@@ -124,10 +112,11 @@ void ISprite::Draw(bool setBlend)
             DrawTurned(texture, quad, source, cell, pivot, depth);
         }
 
-        bounds.left = std::min(bounds.left, static_cast<std::int32_t>(std::min(quad.left, quad.right)));
-        bounds.top = std::min(bounds.top, static_cast<std::int32_t>(std::min(quad.top, quad.bottom)));
-        bounds.right = std::max(bounds.right, static_cast<std::int32_t>(std::max(quad.left, quad.right)));
-        bounds.bottom = std::max(bounds.bottom, static_cast<std::int32_t>(std::max(quad.top, quad.bottom)));
+        // Positions may come from script numbers: the bounds saturate and take NaN as 0.
+        bounds.left = std::min(bounds.left, SaturateToInt32(std::min(quad.left, quad.right)));
+        bounds.top = std::min(bounds.top, SaturateToInt32(std::min(quad.top, quad.bottom)));
+        bounds.right = std::max(bounds.right, SaturateToInt32(std::max(quad.left, quad.right)));
+        bounds.bottom = std::max(bounds.bottom, SaturateToInt32(std::max(quad.top, quad.bottom)));
     }
     if (filterSet)
         device->SetSamplerState(0, D3DSAMP_MIPFILTER, savedMip);
@@ -158,21 +147,19 @@ void ISprite::DrawTurned(D3DTexture* texture, const D3DRECTF& quad, const D3DREC
         {quad.left, quad.bottom, depth, 1.0f, colour, source.left / imageWidth, source.bottom / imageHeight},
         {quad.right, quad.bottom, depth, 1.0f, colour, source.right / imageWidth, source.bottom / imageHeight},
     };
-    const float yaw = mirrorX ? -cell.rotationY : cell.rotationY;
-    const float pitch = mirrorY ? cell.rotationX : -cell.rotationX;
-    const float roll = mirrorX == mirrorY ? -cell.rotationZ : cell.rotationZ;
-    const float centreX = (quad.left + quad.right) / 2.0f;
-    const float centreY = (quad.top + quad.bottom) / 2.0f;
-    const float c = std::cos(rotation);
-    const float s = std::sin(rotation);
+    CellTurn turn;
+    turn.yaw = mirrorX ? -cell.rotationY : cell.rotationY;
+    turn.pitch = mirrorY ? cell.rotationX : -cell.rotationX;
+    turn.roll = mirrorX == mirrorY ? -cell.rotationZ : cell.rotationZ;
+    turn.centreX = (quad.left + quad.right) / 2.0f;
+    turn.centreY = (quad.top + quad.bottom) / 2.0f;
+    turn.spriteRotation = rotation;
+    turn.pivotX = x;
+    turn.pivotY = pivot;
     for (ScreenVertex& vertex : v) {
-        float dx = vertex.x - centreX;
-        float dy = vertex.y - centreY;
-        YawPitchRoll(dx, dy, yaw, pitch, roll);
-        const float rx = centreX + dx - x;
-        const float ry = centreY + dy - pivot;
-        vertex.x = x + rx * c - ry * s - 0.5f;
-        vertex.y = pivot + rx * s + ry * c - 0.5f;
+        TurnPoint(vertex.x, vertex.y, turn);
+        vertex.x -= 0.5f;
+        vertex.y -= 0.5f;
     }
     const HRESULT result = D3D_DrawTextureVertices(texture, kScreenFvf, v, sizeof(ScreenVertex));
     if (FAILED(result))

@@ -48,6 +48,12 @@ public:
     D3DXMATRIX toScreen;
     const D3DXMATRIX* fromScreenValid = nullptr; // &fromScreen when toScreen could be inverted
     D3DXMATRIX fromScreen;
+    // The projected depths (z / w) within which 3D sprites are drawn, and the scene's ground
+    // plane, below which upright sprites are cut off when the scene has one.
+    float depthRangeNear = 0.0f;
+    float depthRangeFar = 1.0f;
+    bool hasGroundPlane = false;
+    D3DXPLANE groundPlane{0.0f, 1.0f, 0.0f, 0.0f};
 };
 
 // The one application object, null when there is none.

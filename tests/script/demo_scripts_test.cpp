@@ -1,8 +1,20 @@
 // The demo game's scripts run their flow: start calls the prologue, which returns after its
-// frames, and start settles at its idle label.
+// frames, and start settles at its idle label; on a device its entrance opens along the iris
+// rule while the band slides into place.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "app/process.h"
+#include "app/startup.h"
 #include "base/file_names.h"
+#include "base/json.h"
+#include "framework/recording_device.h"
 #include "platform/fs.h"
+#include "platform/image/codecs.h"
+#include "script/scene_list.h"
+#include "script/scene_state.h"
+#include "tools/picturegen/picture_recipe.h"
 #include "script/script_engine.h"
 #include "script/script_files.h"
 #include "script/script_system.h"
@@ -34,6 +46,66 @@ TEST_F(DemoScriptsTest, StartCallsThePrologueAndSettles)
     ASSERT_EQ(GetScriptSystem()->call_stack.size(), 1u);
     EXPECT_EQ(GetStackLabel(0), std::string("idle"));
     EXPECT_EQ(SceneProcessCount(), 1);
+}
+
+// Paints a demo picture recipe into the test's program folder, as the build does.
+void PaintDemoPicture(const std::string& folder, const std::string& recipe, const std::string& target)
+{
+    std::ifstream in(std::string(ROTHMEL_SOURCE_DIR) + "/demo/pictures/" + recipe, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    picojson::value value;
+    ASSERT_EQ(ParseJsonText(recipe, text, value), "");
+    const picturegen::Picture picture = picturegen::PaintRecipe(value);
+    std::vector<std::uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(rothmel::image::EncodePng(picture.argb.data(), picture.width * 4, picture.width, picture.height, png,
+                                          error));
+    const std::filesystem::path path = std::filesystem::path(folder) / target;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                               static_cast<std::streamsize>(png.size()));
+}
+
+TEST_F(DemoScriptsTest, TheEntranceOpensAlongTheIrisWhileTheBandSlidesIn)
+{
+    rothmel::test::recording_device_t device;
+    ComputeLetterbox(1280, 720);
+    StoreSystemFlag(9, 1);
+    std::filesystem::copy(std::string(ROTHMEL_SOURCE_DIR) + "/demo/files/script", folder_ + "/script",
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+    // The rule as the build paints it; a small stand-in for the entrance picture.
+    PaintDemoPicture(folder_, "trans/iris.json", "bmp/trans/iris.png");
+    const std::vector<std::uint32_t> stone(16 * 9, 0xFF3A3632);
+    std::vector<std::uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(rothmel::image::EncodePng(stone.data(), 16 * 4, 16, 9, png, error));
+    std::filesystem::create_directories(folder_ + "/bmp/visual");
+    std::ofstream(folder_ + "/bmp/visual/entrance.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    _InitVar(true, false);
+    ASSERT_TRUE(ExecScript(ScriptFilePath(u"start").c_str(), "top"));
+    SceneEntry* entrance = FindEntryByPrefix(u"BG");
+    ASSERT_NE(entrance, nullptr);
+    ASSERT_NE(entrance->ruleTexture, nullptr);
+    EXPECT_FLOAT_EQ(entrance->smooth, 0.25f);
+    EXPECT_EQ(entrance->layer->colour >> 24, 0u);
+    CLayer* band = FindLayer(u"band");
+    ASSERT_NE(band, nullptr);
+    EXPECT_LT(band->position.y, -100.0f);
+    for (int frame = 0; frame < 46; ++frame)
+        GetTopProcess()->Update(1.0 / 60);
+    // Three quarters of a second in: the entrance a third of the way open, the band halfway down.
+    EXPECT_NEAR(static_cast<double>(entrance->layer->colour >> 24), 255 * 0.75 / 2.5, 3.0);
+    EXPECT_GT(band->position.y, -70.0f);
+    EXPECT_LT(band->position.y, -10.0f);
+    // Back from the prologue at "top", the opening goes on where it was.
+    for (int frame = 46; frame < 120; ++frame)
+        GetTopProcess()->Update(1.0 / 60);
+    EXPECT_NE(TakeLog().find("[demo] start: back from the prologue"), std::string::npos);
+    ASSERT_EQ(FindEntryByPrefix(u"BG"), entrance);
+    EXPECT_NEAR(static_cast<double>(entrance->layer->colour >> 24), 255 * 2.0 / 2.5, 3.0);
+    EXPECT_FLOAT_EQ(band->position.y, 0.0f);
+    SceneList().clear();
 }
 
 }  // namespace

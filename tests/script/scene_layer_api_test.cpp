@@ -4,7 +4,10 @@
 
 #include "framework/recording_device.h"
 #include "platform/image/codecs.h"
+#include "app/shell_services.h"
+#include "script/save_snapshot.h"
 #include "script/scene_draw.h"
+#include "script/scene_state.h"
 #include "script/scene_list.h"
 #include "script_test_support.h"
 
@@ -85,6 +88,52 @@ TEST_F(SceneLayerApi, WrongArgumentsRaiseTheStandardMessage)
 {
     EXPECT_NE(Eval("_layer('x')").find("error in function '_layer'."), std::string::npos);
     EXPECT_NE(Eval("_priority('x', 'y')").find("error in function '_priority'."), std::string::npos);
+    EXPECT_NE(Eval("_capture('x')").find("error in function '_capture'."), std::string::npos);
+    EXPECT_NE(Eval("_trans('x', 1, 2, 3)").find("error in function '_trans'."), std::string::npos);
+    EXPECT_NE(Eval("_effect(1)").find("error in function '_effect'."), std::string::npos);
+    EXPECT_NE(Eval("_snapshot_for_save(1)").find("error in function '_snapshot_for_save'."), std::string::npos);
+    EXPECT_NE(Eval("_request_snapshot_for_save(true, 2)").find("error in function '_request_snapshot_for_save'."),
+              std::string::npos);
+}
+
+TEST_F(SceneLayerApi, PicturesAreMarkedSeenButCopiesAreNot)
+{
+    std::vector<std::u16string> seen;
+    rothmel::app::ShellServices().menus.set_me_flag = [&](const std::u16string& name) { seen.push_back(name); };
+    WritePicture("bmp/visual/entrance.png", 32, 16);
+    Eval("_layer('entrance', '', 0, 0, 0, 0, -1, -1, -1)");
+    Eval("_layer('#', 'copy', 0, 0, 0, 0, -1, -1, -1)");
+    rothmel::app::ShellServices().menus.set_me_flag = {};
+    EXPECT_EQ(seen, std::vector<std::u16string>{u"entrance"});
+    EXPECT_NE(FindLayer(u"copy"), nullptr);
+}
+
+TEST_F(SceneLayerApi, ClearRequestsASnapshotUnlessSavePointsAreOffAndNotAllowed)
+{
+    ResetSaveSnapshot();
+    Eval("_clear('x')");
+    EXPECT_TRUE(SaveSnapshot().requested);
+    ResetSaveSnapshot();
+    StoreSystemFlag(11, 1);
+    Eval("_clear('x')");
+    EXPECT_FALSE(SaveSnapshot().requested);
+    Eval("_request_snapshot_for_save(true)");
+    EXPECT_TRUE(SaveSnapshot().requested);
+    StoreSystemFlag(11, 0);
+    ResetSaveSnapshot();
+}
+
+TEST_F(SceneLayerApi, PagesTransitionsAndCapturesFromScripts)
+{
+    Eval("_layer('', 'band', 255, 1, 2, 3, 5, 1280, 96)");
+    Eval("_effect(2, 0, 0.5, 0, 0, 0, 0, nil, -1, 1000) _effect(0, 0, 0, 0, 0, 0, 0, 'band', 1000, 1000)");
+    ASSERT_EQ(FindLayer(u"band")->pages.size(), 1u);
+    Eval("_trans('', 'missing', 0)");
+    EXPECT_EQ(SceneList().front().ruleTexture, nullptr);
+    Eval("_capture('shot', '', 7, 0.5, 0)");
+    ASSERT_NE(FindLayer(u"shot"), nullptr);
+    EXPECT_EQ(FindLayer(u"shot")->width, 640u);
+    EXPECT_EQ(LastEntryName(), u"shot");
 }
 
 } // namespace

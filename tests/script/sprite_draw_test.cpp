@@ -2,6 +2,8 @@
 // bounds.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "framework/recording_device.h"
 #include "script/sprite.h"
 
@@ -57,6 +59,18 @@ TEST_F(SpriteDraw, CellIsPlacedByItsOffset)
     EXPECT_EQ(sprite_.GetRect().left, 110);
     EXPECT_EQ(sprite_.GetRect().bottom, 58);
     EXPECT_EQ(sprite_.drawn, 1);
+}
+
+// A page item can move a sprite to a script's number that is no number, or far off any screen.
+TEST_F(SpriteDraw, BoundsOfPositionsBeyondWholeNumbersSaturate)
+{
+    sprite_.SetAnimationByName("one", sprite::kSpritePlayOnce, 0.0);
+    sprite_.flags |= sprite::kSpriteSubpixel;
+    sprite_.x = std::nanf("");
+    sprite_.y = 1e20f;
+    sprite_.Draw(true);
+    EXPECT_EQ(sprite_.GetRect().left, 0);
+    EXPECT_EQ(sprite_.GetRect().bottom, 0x7FFFFFFF);
 }
 
 TEST_F(SpriteDraw, MirroredCellCoversTheOtherSide)

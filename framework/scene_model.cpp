@@ -1,0 +1,3 @@
+#include "framework/scene_model.h"
+
+double queuedPageTime = 0.0;
