@@ -1,6 +1,7 @@
 #include "base/archive.h"
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -48,13 +49,14 @@ bool HasWildcard(std::u16string_view text) { return text.find_first_of(u"*?") !=
 // on every lookup.
 const std::u16string& FoldedProgramFolder()
 {
-    thread_local std::u16string source, folded;
-    const std::u16string folder = rothmel::platform::GetProgramFolder();
-    if (folder != source || folded.empty()) {
-        folded = rothmel::platform::ToUpperText(folder);
+    thread_local std::u16string folded;
+    thread_local std::uint32_t version = 0;
+    const std::uint32_t current = rothmel::platform::ProgramFolderVersion();
+    if (current != version || folded.empty()) {
+        folded = rothmel::platform::ToUpperText(rothmel::platform::GetProgramFolder());
         if (folded.empty() || (folded.back() != u'\\' && folded.back() != u'/'))
             folded += u'\\';
-        source = folder;
+        version = current;
     }
     return folded;
 }
@@ -64,6 +66,16 @@ bool SameSeparatorBlind(char16_t a, char16_t b)
     const bool separatorA = a == u'\\' || a == u'/';
     const bool separatorB = b == u'\\' || b == u'/';
     return separatorA || separatorB ? separatorA && separatorB : a == b;
+}
+
+// Whether a folded path starts with the folded folder, either separator matching either; the
+// usual case, the same spelling, is one byte compare.
+bool StartsWithFolder(std::u16string_view path, std::u16string_view folder)
+{
+    if (path.size() < folder.size())
+        return false;
+    return std::memcmp(path.data(), folder.data(), folder.size() * sizeof(char16_t)) == 0 ||
+           std::equal(folder.begin(), folder.end(), path.begin(), SameSeparatorBlind);
 }
 
 // Walks the pre-order entries of one archive into the shared map.
@@ -230,21 +242,26 @@ public:
         return find_locked(findData, path);
     }
 
+    const ArchiveEntry* find_member(std::u16string_view path)
+    {
+        wait_for_index();
+        std::shared_lock lock(indexLock_);
+        return locate(path).entry;
+    }
+
     bool read(std::u16string_view path, void* buffer, std::uint32_t bufferSize, std::uint32_t* sizeOut)
     {
-        ArchiveFindData findData;
-        return find(findData, path) && read_entry(findData, path, buffer, bufferSize, sizeOut);
+        const ArchiveEntry* entry = find_member(path);
+        return entry != nullptr && read_entry(*entry, path, buffer, bufferSize, sizeOut);
     }
 
     // Entries and archives stay put until unmounting, so the read needs no lock of its own: the
     // member comes with positioned reads on the shared handle and is inflated by the caller's
     // thread, while other threads read theirs.
-    bool read_entry(const ArchiveFindData& findData, std::u16string_view path, void* buffer, std::uint32_t bufferSize,
+    bool read_entry(const ArchiveEntry& entry, std::u16string_view path, void* buffer, std::uint32_t bufferSize,
                     std::uint32_t* sizeOut)
     {
-        if (findData.entry == nullptr)
-            return false;
-        const PakIndexRecord record = findData.entry->record;
+        const PakIndexRecord record = entry.record;
         const auto size = static_cast<std::uint32_t>(record.size);
         if (buffer == nullptr) {
             if (sizeOut != nullptr)
@@ -256,7 +273,7 @@ public:
         const mounted_archive_t* mounted = nullptr;
         {
             std::lock_guard lock(archiveLock_);
-            mounted = archives_.at(findData.entry->archive).get();
+            mounted = archives_.at(entry.archive).get();
         }
         const mounted_archive_t& archive = *mounted;
         thread_local std::vector<std::uint8_t> readBuffer(kPakChunkSize);
@@ -335,17 +352,28 @@ private:
             thread.join();
     }
 
-    bool find_locked(ArchiveFindData& findData, std::u16string_view path)
+    // What a lookup found: the folder searched, the last component searched for (a view of a
+    // buffer of the calling thread's, good until its next lookup) and the key and entry matched.
+    struct located_t {
+        const ArchiveNameMap* folder = nullptr;
+        std::u16string_view pattern;
+        const std::u16string* key = nullptr;
+        const ArchiveEntry* entry = nullptr;
+    };
+
+    located_t locate(std::u16string_view path)
     {
-        std::u16string upper = rothmel::platform::ToUpperText(path);
+        // Folded into a buffer the thread keeps: a lookup allocates nothing.
+        thread_local std::u16string upper;
+        upper.clear();
+        rothmel::platform::AppendUpperText(upper, path);
         const std::u16string& folder = FoldedProgramFolder();
-        if (upper.size() >= folder.size() &&
-            std::equal(folder.begin(), folder.end(), upper.begin(), SameSeparatorBlind))
-            upper.erase(0, folder.size());
-        lastError_ = 0;
         std::u16string_view rest(upper);
+        if (StartsWithFolder(rest, folder))
+            rest.remove_prefix(folder.size());
         while (!rest.empty() && rest.front() == u'\\')
             rest.remove_prefix(1);
+        located_t found;
         const ArchiveNameMap* map = &root_;
         for (std::size_t slash = rest.find(u'\\'); slash != std::u16string_view::npos; slash = rest.find(u'\\')) {
             const auto it = map->find(rest.substr(0, slash));
@@ -354,40 +382,49 @@ private:
             map = it->second.children.get();
             rest.remove_prefix(slash + 1);
         }
-        const ArchiveEntry* entry = nullptr;
-        const std::u16string* key = nullptr;
+        found.folder = map;
+        found.pattern = rest;
         if (!HasWildcard(rest)) {
             const auto it = map->find(rest);
             if (it != map->end()) {
-                key = &it->first;
-                entry = &it->second;
+                found.key = &it->first;
+                found.entry = &it->second;
             }
         } else {
             // The smallest matching key answers, so a scan is deterministic.
             for (const auto& [candidate, value] : *map) {
-                if (key != nullptr && !(candidate < *key))
+                if (found.key != nullptr && !(candidate < *found.key))
                     continue;
                 if (MatchWildcard(rest, candidate.find(u'.') == std::u16string::npos ? candidate + u"." : candidate)) {
-                    key = &candidate;
-                    entry = &value;
+                    found.key = &candidate;
+                    found.entry = &value;
                 }
             }
         }
-        if (entry == nullptr)
+        if (found.entry == nullptr)
             return miss();
-        findData.name = *key;
-        findData.size = entry->record.size;
-        findData.lastWriteTime = entry->record.lastWriteTime;
-        findData.pattern.assign(rest);
-        findData.folder = map;
-        findData.entry = entry;
+        lastError_ = 0;
+        return found;
+    }
+
+    bool find_locked(ArchiveFindData& findData, std::u16string_view path)
+    {
+        const located_t found = locate(path);
+        if (found.entry == nullptr)
+            return false;
+        findData.name = *found.key;
+        findData.size = found.entry->record.size;
+        findData.lastWriteTime = found.entry->record.lastWriteTime;
+        findData.pattern.assign(found.pattern);
+        findData.folder = found.folder;
+        findData.entry = found.entry;
         return true;
     }
 
-    bool miss()
+    located_t miss()
     {
         lastError_ = ERROR_FILE_NOT_FOUND;
-        return false;
+        return {};
     }
 
     std::shared_mutex indexLock_;
@@ -436,10 +473,18 @@ bool ReadArchiveMember(std::u16string_view path, void* buffer, std::uint32_t buf
     return Registry().read(path, buffer, bufferSize, sizeOut);
 }
 
+const ArchiveEntry* FindArchiveMember(std::u16string_view path) { return Registry().find_member(path); }
+
 bool ReadArchiveEntry(const ArchiveFindData& findData, std::u16string_view path, void* buffer, std::uint32_t bufferSize,
                       std::uint32_t* sizeOut)
 {
-    return Registry().read_entry(findData, path, buffer, bufferSize, sizeOut);
+    return findData.entry != nullptr && Registry().read_entry(*findData.entry, path, buffer, bufferSize, sizeOut);
+}
+
+bool ReadArchiveEntry(const ArchiveEntry& entry, std::u16string_view path, void* buffer, std::uint32_t bufferSize,
+                      std::uint32_t* sizeOut)
+{
+    return Registry().read_entry(entry, path, buffer, bufferSize, sizeOut);
 }
 
 bool MatchWildcard(std::u16string_view pattern, std::u16string_view name)

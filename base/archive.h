@@ -56,9 +56,14 @@ bool FindArchiveEntry(ArchiveFindData& findData, std::u16string_view path);
 // inflated member; a damaged member is a failed read.
 bool ReadArchiveMember(std::u16string_view path, void* buffer, std::uint32_t bufferSize,
                        std::uint32_t* sizeOut);
-// The same for an entry FindArchiveEntry found (path only names it in the log): no second lookup.
+// The entry a path names, as FindArchiveEntry finds it, for a read that needs nothing else of
+// the lookup; null on a miss. Entries stay valid until the archives are unmounted.
+const ArchiveEntry* FindArchiveMember(std::u16string_view path);
+// The same for an entry a lookup found (path only names it in the log): no second lookup.
 bool ReadArchiveEntry(const ArchiveFindData& findData, std::u16string_view path, void* buffer,
                       std::uint32_t bufferSize, std::uint32_t* sizeOut);
+bool ReadArchiveEntry(const ArchiveEntry& entry, std::u16string_view path, void* buffer, std::uint32_t bufferSize,
+                      std::uint32_t* sizeOut);
 // Windows-style wildcard test, case-insensitive: '*' any run, '?' one character.
 bool MatchWildcard(std::u16string_view pattern, std::u16string_view name);
 // Empties the map and closes every archive (process exit; also lets tests start afresh).

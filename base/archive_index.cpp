@@ -250,6 +250,48 @@ std::uint32_t ParsePakIndex(const PakIndex& index, std::vector<PakIndexEntry>& e
 
 namespace {
 
+struct inflate_state_t {
+    z_stream stream{};
+    bool ready = false;
+    bool busy = false;
+    ~inflate_state_t()
+    {
+        if (ready)
+            inflateEnd(&stream);
+    }
+};
+
+// A raw inflate stream for one member. Each thread keeps one and resets it between members
+// rather than setting one up and tearing it down per member, which costs a small member as much
+// as its inflate; a read nested in another on the same thread (a sink that reads) gets its own.
+class inflate_lease_t {
+public:
+    inflate_lease_t()
+    {
+        thread_local inflate_state_t shared;
+        state_ = shared.busy ? &own_ : &shared;
+        if (state_->ready && inflateReset(&state_->stream) != Z_OK) {
+            inflateEnd(&state_->stream);
+            state_->ready = false;
+        }
+        if (!state_->ready)
+            state_->ready = inflateInit2(&state_->stream, -15) == Z_OK;
+        state_->stream.next_in = nullptr;
+        state_->stream.avail_in = 0;
+        state_->busy = true;
+    }
+    ~inflate_lease_t() { state_->busy = false; }
+    inflate_lease_t(const inflate_lease_t&) = delete;
+    inflate_lease_t& operator=(const inflate_lease_t&) = delete;
+
+    // Null when zlib could not set a stream up.
+    z_stream* stream() { return state_->ready ? &state_->stream : nullptr; }
+
+private:
+    inflate_state_t own_;
+    inflate_state_t* state_;
+};
+
 // The one inflate loop of member reads, with positioned reads that leave the file position alone.
 // Output goes into `window` and is handed to `sink` whenever the window is full and at the end:
 // a read into memory gives the whole buffer as its window (its sink copies nothing), a streamed
@@ -261,9 +303,10 @@ std::uint32_t InflateMember(const rothmel::platform::file_t& file, std::uint64_t
     const auto size = static_cast<std::uint32_t>(record.size);
     if (wanted == 0)
         return 0;
-    z_stream stream{};
-    if (inflateInit2(&stream, -15) != Z_OK)
+    inflate_lease_t lease;
+    if (lease.stream() == nullptr)
         return ERROR_NOT_ENOUGH_MEMORY;
+    z_stream& stream = *lease.stream();
     std::uint32_t left = wanted;  // bytes not yet handed to the sink
     auto open_window = [&] {
         stream.next_out = window.data();
@@ -313,7 +356,6 @@ std::uint32_t InflateMember(const rothmel::platform::file_t& file, std::uint64_t
     }
     if (error == 0 && left > 0)
         error = hand_over();
-    inflateEnd(&stream);
     if (error != 0)
         return error;
     return left == 0 && (!whole || result == Z_STREAM_END) ? 0 : ERROR_INVALID_DATA;

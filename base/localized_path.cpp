@@ -1,7 +1,9 @@
 #include "base/localized_path.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -21,6 +23,31 @@ constexpr std::u16string_view kEnglishTag = u"en-US";
 constexpr std::size_t kCandidateLimit = 32768;
 
 bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+
+// Where `what` first occurs in text. Every load scans its whole path for the marker and for "."
+// components, and a char16_t find goes unit by unit: memchr finds the first unit's low byte
+// many bytes at a time.
+std::size_t FindText(std::u16string_view text, std::u16string_view what)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        return text.find(what);
+    } else {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const std::size_t byteCount = text.size() * sizeof(char16_t);
+        const auto low = static_cast<unsigned char>(what.front() & 0xFF);
+        for (std::size_t from = 0; from < byteCount;) {
+            const auto* hit = static_cast<const unsigned char*>(std::memchr(bytes + from, low, byteCount - from));
+            if (hit == nullptr)
+                return std::u16string_view::npos;
+            const auto offset = static_cast<std::size_t>(hit - bytes);
+            const std::size_t unit = offset / sizeof(char16_t);
+            if (offset % sizeof(char16_t) == 0 && text.substr(unit, what.size()) == what)
+                return unit;
+            from = offset + 1;
+        }
+        return std::u16string_view::npos;
+    }
+}
 
 std::u16string CombineWithProgramFolder(std::u16string_view path)
 {
@@ -57,9 +84,17 @@ std::u16string Canonicalize(std::u16string_view path)
     return out;
 }
 
+// The archives hold no "." or ".." names: such components are resolved before a lookup.
+bool HasDotComponents(std::u16string_view path) { return FindText(path, u".\\") != std::u16string_view::npos; }
+
 std::u16string ArchivePath(std::u16string_view path)
 {
-    return path.find(u".\\") != std::u16string_view::npos ? Canonicalize(path) : std::u16string(path);
+    return HasDotComponents(path) ? Canonicalize(path) : std::u16string(path);
+}
+
+const ArchiveEntry* FindMember(std::u16string_view path)
+{
+    return HasDotComponents(path) ? FindArchiveMember(Canonicalize(path)) : FindArchiveMember(path);
 }
 
 void FillFromDisk(ArchiveFindData& findData, const std::u16string& fullPath, const rothmel::platform::find_data_t& data)
@@ -129,6 +164,46 @@ bool LocateCandidate(const std::u16string& candidate, std::u16string_view folded
     }
     return LocateOnDisk(CombineWithProgramFolder(candidate), findData, whereFound);
 }
+
+// The folded forms of a marker path's candidates, as the listing of loose files is asked: the
+// program folder (for a relative candidate) with the prefix, and the suffix, are folded once
+// for every candidate, into buffers of the calling thread's so that resolving allocates nothing.
+class folded_candidates_t {
+public:
+    folded_candidates_t(std::u16string_view prefix, std::u16string_view suffix) : prefix_(prefix)
+    {
+        suffix_.clear();
+        AppendFoldedPath(suffix_, suffix);
+    }
+
+    // The folded form of candidate, which is prefix, tag, separator and suffix.
+    std::u16string_view of(std::u16string_view candidate, std::u16string_view tag, std::u16string_view separator)
+    {
+        const bool relative = !rothmel::platform::IsAbsolutePath(candidate);
+        if (!headFolded_ || relative != headRelative_) {
+            folded_.clear();
+            if (relative)
+                AppendFoldedPath(folded_, GetDataRoot());
+            AppendFoldedPath(folded_, prefix_);
+            headLength_ = folded_.size();
+            headRelative_ = relative;
+            headFolded_ = true;
+        }
+        folded_.resize(headLength_);
+        if (!tag.empty())
+            AppendFoldedPath(folded_, tag);
+        folded_.append(separator).append(suffix_);
+        return folded_;
+    }
+
+private:
+    static inline thread_local std::u16string folded_;
+    static inline thread_local std::u16string suffix_;
+    std::u16string_view prefix_;
+    std::size_t headLength_ = 0;
+    bool headRelative_ = false;
+    bool headFolded_ = false;
+};
 
 void LogPath(const char16_t* message, const std::u16string& path)
 {
@@ -268,7 +343,7 @@ std::u16string GetFallbackLanguageTag()
 
 void ResolveLocalizedPath(ResolvedPath& result, std::u16string path, LocalizedPathInfo* info)
 {
-    const std::size_t marker = path.find(kLocalizeMarker);
+    const std::size_t marker = FindText(path, kLocalizeMarker);
     if (marker == std::u16string::npos) {
         result.path = std::move(path);
         if (info != nullptr)
@@ -291,23 +366,16 @@ void ResolveLocalizedPath(ResolvedPath& result, std::u16string path, LocalizedPa
         info->markerFound = true;
         info->candidateFound = false;
     }
-    // The path is folded once; each candidate's folded form is put together from the parts.
-    const std::u16string foldedPrefix = FoldPath(prefix);
-    const std::u16string foldedSuffix = FoldPath(suffix);
-    const std::u16string foldedTags[3] = {FoldPath(tags[0]), FoldPath(tags[1]), FoldPath(tags[2])};
-    std::u16string candidate, folded;
+    folded_candidates_t folded(prefix, suffix);
+    thread_local std::u16string candidate;
     bool neutralAbsent = false;
     for (std::size_t i = 0; i < tagCount; ++i) {
         const std::u16string_view candidateTag = tags[i];
         const std::u16string_view separator = candidateTag.empty() ? u"" : u"\\";
         candidate.assign(prefix).append(candidateTag).append(separator).append(suffix);
-        folded.assign(rothmel::platform::IsAbsolutePath(candidate) ? std::u16string() : FoldPath(GetDataRoot()))
-            .append(foldedPrefix)
-            .append(foldedTags[i])
-            .append(separator)
-            .append(foldedSuffix);
         bool listedAbsent = false;
-        const bool found = LocateCandidate(candidate, folded, info, listedAbsent);
+        const bool found =
+            LocateCandidate(candidate, folded.of(candidate, candidateTag, separator), info, listedAbsent);
         if (candidateTag.empty())
             neutralAbsent = listedAbsent;
         if (found) {
@@ -317,7 +385,8 @@ void ResolveLocalizedPath(ResolvedPath& result, std::u16string path, LocalizedPa
             return;
         }
     }
-    result.path.assign(prefix).append(suffix);
+    path.erase(marker, kLocalizeMarker.size());
+    result.path = std::move(path);
     result.notOnDisk = neutralAbsent;
 }
 
@@ -387,17 +456,23 @@ int FileExistsNarrow(const char* path, ArchiveFindData* findData)
 
 local_bytes_t ReadWholeFile(const ResolvedPath& path, std::uint32_t* sizeOut, std::uint32_t maximumBytes)
 {
+    // A loose file first, then the archives; an archive read needs only the member's entry.
     ArchiveFindData found;
-    std::uint32_t where = kFoundOnDisk;
-    if (!LocateFileAfterDisk(path.path, &found, &where, true, path.notOnDisk)) {
+    const bool onDisk = !path.path.empty() && !path.notOnDisk &&
+                        LocateOnDisk(CombineWithProgramFolder(path.path), &found, nullptr);
+    const ArchiveEntry* member = nullptr;
+    if (!onDisk && !path.path.empty())
+        member = FindMember(path.path);
+    if (!onDisk && member == nullptr) {
         LogPath(u"File not found.", path.path);
         return nullptr;
     }
-    if (found.size > 0xFFFFFFFFu && maximumBytes == 0) {
+    const std::uint64_t size = onDisk ? found.size : member->record.size;
+    if (size > 0xFFFFFFFFu && maximumBytes == 0) {
         LogPath(u"File too large.", path.path);
         return nullptr;
     }
-    std::uint32_t wanted = static_cast<std::uint32_t>(found.size);
+    std::uint32_t wanted = static_cast<std::uint32_t>(size);
     if (maximumBytes != 0 && maximumBytes < wanted)
         wanted = maximumBytes;
     local_bytes_t buffer = AllocateLocalBytes(wanted);
@@ -405,13 +480,13 @@ local_bytes_t ReadWholeFile(const ResolvedPath& path, std::uint32_t* sizeOut, st
         return nullptr;
     std::uint32_t got = 0;
     bool read = false;
-    if (where == kFoundOnDisk) {
+    if (onDisk) {
         _CFile file;
         read = file.open(found.name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
                          FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_NORMAL) &&
                file.read(buffer.get(), wanted, got);
     } else {
-        read = ReadArchiveEntry(found, path.path, buffer.get(), wanted, &got);
+        read = ReadArchiveEntry(*member, path.path, buffer.get(), wanted, &got);
     }
     if (sizeOut != nullptr)
         *sizeOut = got;

@@ -1,6 +1,7 @@
 #include "base/loose_files.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <shared_mutex>
@@ -22,6 +23,13 @@ struct string_hash_t {
     using is_transparent = void;
     std::size_t operator()(std::u16string_view text) const noexcept { return std::hash<std::u16string_view>{}(text); }
 };
+
+// A byte compare: char16_t's own compare goes unit by unit, and every question compares the
+// whole program folder.
+bool StartsWith(std::u16string_view text, std::u16string_view start)
+{
+    return text.size() >= start.size() && std::memcmp(text.data(), start.data(), start.size() * sizeof(char16_t)) == 0;
+}
 
 class loose_listing_t {
 public:
@@ -100,7 +108,7 @@ private:
     // Relative paths are left to the disk: they count from whatever the program folder is now.
     bool strip_root(std::u16string_view& folded) const
     {
-        if (folded.substr(0, foldedRoot_.size()) != foldedRoot_)
+        if (!StartsWith(folded, foldedRoot_))
             return false;
         folded.remove_prefix(foldedRoot_.size());
         return true;
@@ -121,17 +129,20 @@ private:
     // No empty, "." or ".." component: the disk resolves those, not the listing.
     static bool plain_components(std::u16string_view path)
     {
-        std::size_t start = 0;
-        while (start <= path.size()) {
-            std::size_t end = path.find(u'\\', start);
-            if (end == std::u16string_view::npos)
-                end = path.size();
-            const std::u16string_view part = path.substr(start, end - start);
-            if (part.empty() || part == u"." || part == u"..")
-                return false;
-            start = end + 1;
+        std::size_t length = 0;  // of the component so far
+        bool onlyDots = true;
+        for (const char16_t c : path) {
+            if (c == u'\\') {
+                if (onlyDots && length <= 2)
+                    return false;
+                length = 0;
+                onlyDots = true;
+            } else {
+                ++length;
+                onlyDots = onlyDots && c == u'.';
+            }
         }
-        return true;
+        return !(onlyDots && length <= 2);
     }
 
     std::shared_mutex lock_;
@@ -160,7 +171,16 @@ loose_entry_t FindLooseEntry(std::u16string_view foldedPath) { return Listing().
 
 std::u16string FoldPath(std::u16string_view path)
 {
-    std::u16string folded = rothmel::platform::ToUpperText(path);
-    std::replace(folded.begin(), folded.end(), u'/', u'\\');
+    std::u16string folded;
+    AppendFoldedPath(folded, path);
     return folded;
+}
+
+void AppendFoldedPath(std::u16string& out, std::u16string_view path)
+{
+    const std::size_t start = out.size();
+    rothmel::platform::AppendUpperText(out, path);
+    // Written without a branch so that the compiler can do several units at once.
+    for (auto it = out.begin() + static_cast<std::ptrdiff_t>(start); it != out.end(); ++it)
+        *it = *it == u'/' ? u'\\' : *it;
 }

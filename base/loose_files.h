@@ -21,3 +21,5 @@ void NoteLooseFileWritten(std::u16string_view path);
 loose_entry_t FindLooseEntry(std::u16string_view foldedPath);
 // A path upper-cased as lookups compare names, with '/' made '\'.
 std::u16string FoldPath(std::u16string_view path);
+// FoldPath appended to out.
+void AppendFoldedPath(std::u16string& out, std::u16string_view path);

@@ -22,7 +22,7 @@ struct param_t;
 
 namespace advancer {
 
-// Bumped by every add to an advancer container and every priority change.
+// Bumped by every priority change: the advancer containers re-sort at their next pass.
 extern std::int32_t generation;
 
 class node_t : noncopyable {

@@ -2,10 +2,13 @@
 // nodes, die or re-order themselves from inside their own calls. Entries are kept in a linked
 // list; expired entries are dropped lazily (at the ends when something is added while no pass
 // runs, anywhere by the outermost pass), and ordered containers re-sort only when their family's
-// generation counter moved since their last sort. An index from each node to its entries lets a
+// generation counter moved since their last sort (an order changed). Entries added since the
+// last sort are sorted among themselves and merged in, so many nodes added in one frame cost one
+// merge, not a sort of the whole list each. An index from each node to its entries lets a
 // removal find them without walking the list, so many nodes finishing in one frame cost time in
 // proportion to their number, not to its square.
 #pragma once
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <list>
@@ -13,6 +16,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "framework/noncopyable.h"
 
@@ -68,10 +72,12 @@ class container_t : noncopyable {
 public:
     static constexpr bool ordered = !std::is_same_v<Key, none_key>;
     using node_type = Node;
-    // key: the node the entry was added for, until the entry is emptied by a removal.
+    // key: the node the entry was added for, until the entry is emptied by a removal; sorted:
+    // the entry was in place at the last sort (the entries added since are at the back).
     struct entry_t {
         Ref ref;
         const Node* key = nullptr;
+        bool sorted = false;
     };
     using entries_t = std::list<entry_t>;
 
@@ -126,22 +132,22 @@ public:
         }
     }
 
-    // Re-sorts when the family generation moved since the last sort and no pass runs; while a
-    // pass runs the sort waits for the next idle call.
+    // Puts the entries in order when no pass runs (while one runs, the next idle call does):
+    // live entries by Key::live_less, equal ones in list order, then the expired ones in list
+    // order. Re-sorts the whole list when the family generation moved since the last sort;
+    // otherwise merges in the entries added since, which gives the same order.
     void sort_if_stale()
     {
         if constexpr (ordered) {
+            if (pass_depth_ != 0) return;
             const std::int32_t generation = Key::family_generation();
-            if (generation == generation_seen_ || pass_depth_ != 0) return;
-            generation_seen_ = generation;
             depth_guard guard(pass_depth_);
-            // The list's own sort relinks nodes, so the index's positions stay valid.
-            entries_.sort([](const entry_t& a, const entry_t& b) {
-                auto la = traits::lock(a.ref);
-                auto lb = traits::lock(b.ref);
-                if (la && lb) return Key::live_less(*la, *lb);
-                return la != nullptr && lb == nullptr;
-            });
+            if (generation != generation_seen_) {
+                generation_seen_ = generation;
+                sort_all();
+            } else if (!entries_.empty() && !entries_.back().sorted) {
+                merge_added();
+            }
         }
     }
 
@@ -189,16 +195,16 @@ protected:
         if (!node) return false;
         std::shared_ptr<Node> base = node;
         if constexpr (detail::keeps_weak_self<Node>) base->weak_self = base;
-        entries_.push_back(entry_t{Ref(base), base.get()});
+        entries_.push_back(entry_t{Ref(base), base.get(), false});
         index_.emplace(base.get(), std::prev(entries_.end()));
         return true;
     }
 
-    // Ordered add: as append, and a successful add bumps the family generation.
+    // Ordered add: as append; the next sort merges the node in.
     template <class T>
     std::shared_ptr<T> add_ordered(std::shared_ptr<T> node)
     {
-        if (append(node)) detail::bump(Key::family_generation());
+        append(node);
         return node;
     }
 
@@ -212,6 +218,62 @@ protected:
     }
 
 private:
+    // A live entry's key is its node, alive while the entry is: sorts compare through the keys
+    // without locking a reference per comparison.
+    using live_t = std::vector<std::pair<const Node*, typename entries_t::iterator>>;
+
+    // The live entries of a list in a stable order of Key::live_less; the expired ones go to
+    // the back of `expired` in list order. Splicing relinks list nodes, so the index's
+    // positions stay valid.
+    static live_t sorted_live(entries_t& from, entries_t& expired)
+    {
+        live_t live;
+        for (auto it = from.begin(); it != from.end();) {
+            const auto next = std::next(it);
+            if (!traits::expired(it->ref)) {
+                live.emplace_back(it->key, it);
+            } else {
+                expired.splice(expired.end(), from, it);
+            }
+            it = next;
+        }
+        std::stable_sort(live.begin(), live.end(),
+                         [](const auto& a, const auto& b) { return Key::live_less(*a.first, *b.first); });
+        return live;
+    }
+
+    void sort_all()
+    {
+        entries_t expired;
+        for (const auto& [node, entry] : sorted_live(entries_, expired)) entries_.splice(entries_.end(), entries_, entry);
+        entries_.splice(entries_.end(), expired);
+        for (auto& entry : entries_) entry.sorted = true;
+    }
+
+    // The entries before the added ones are in order but for those expired since: set those
+    // aside, sort the live added ones and merge them in (equal ones after the older), then put
+    // the expired ones at the back, the older first, as a sort of the whole list would.
+    void merge_added()
+    {
+        auto firstAdded = entries_.end();
+        while (firstAdded != entries_.begin() && !std::prev(firstAdded)->sorted) --firstAdded;
+        entries_t added;
+        added.splice(added.end(), entries_, firstAdded, entries_.end());
+        for (auto& entry : added) entry.sorted = true;
+        entries_t expired;
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            const auto next = std::next(it);
+            if (traits::expired(it->ref)) expired.splice(expired.end(), entries_, it);
+            it = next;
+        }
+        auto at = entries_.begin();
+        for (const auto& [node, entry] : sorted_live(added, expired)) {
+            while (at != entries_.end() && !Key::live_less(*node, *at->key)) ++at;
+            entries_.splice(at, added, entry);
+        }
+        entries_.splice(entries_.end(), expired);
+    }
+
     // Unlinks an entry and its place in the index.
     void erase(typename entries_t::iterator entry)
     {

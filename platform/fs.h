@@ -75,6 +75,8 @@ std::u16string GetProgramFolder();
 // Runs the program on a data folder of the caller's choice (tests, tools); empty restores the
 // executable's folder.
 void SetProgramFolder(std::u16string_view folder);
+// Changes with every SetProgramFolder: what is derived from the folder is derived again only then.
+std::uint32_t ProgramFolderVersion();
 
 // --- Paths ----------------------------------------------------------------------------------
 
@@ -93,6 +95,8 @@ std::size_t FileNamePosition(std::u16string_view path);
 // Simple case mapping of one UTF-16 unit (surrogates unchanged), as Windows upper-cases names.
 char16_t ToUpperChar(char16_t c);
 std::u16string ToUpperText(std::u16string_view text);
+// ToUpperText appended to out, so that a caller can reuse one buffer (text must not view out).
+void AppendUpperText(std::u16string& out, std::u16string_view text);
 
 // --- Directory entries ----------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -38,6 +39,7 @@ std::u16string XdgFolder(const char* variable, const char* fallbackBelowHome)
 struct program_folder_t {
     std::mutex mutex;
     std::u16string chosen;
+    std::atomic<std::uint32_t> version = 0;
 };
 
 program_folder_t& ProgramFolderState()
@@ -94,6 +96,9 @@ void SetProgramFolder(std::u16string_view folder)
     state.chosen.assign(folder);
     while (state.chosen.size() > 1 && (state.chosen.back() == u'/' || state.chosen.back() == u'\\'))
         state.chosen.pop_back();
+    state.version.fetch_add(1, std::memory_order_release);
 }
+
+std::uint32_t ProgramFolderVersion() { return ProgramFolderState().version.load(std::memory_order_acquire); }
 
 }  // namespace rothmel::platform

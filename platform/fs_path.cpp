@@ -197,10 +197,27 @@ char16_t ToUpperChar(char16_t c)
 
 std::u16string ToUpperText(std::u16string_view text)
 {
-    std::u16string out(text);
-    for (char16_t& c : out)
-        c = c < 0x80 ? ((c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20) : c) : ToUpperChar(c);
+    std::u16string out;
+    AppendUpperText(out, text);
     return out;
+}
+
+void AppendUpperText(std::u16string& out, std::u16string_view text)
+{
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    char16_t* to = out.data() + start;
+    // Names are almost always ASCII: a pass without branches, and the full mapping only for
+    // the rare text that needs it.
+    char16_t all = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        all |= c;
+        to[i] = static_cast<char16_t>(c - (static_cast<char16_t>(c - u'a') < 26 ? 0x20 : 0));
+    }
+    if (all >= 0x80)
+        for (std::size_t i = 0; i < text.size(); ++i)
+            to[i] = ToUpperChar(text[i]);
 }
 
 bool MatchFileWildcard(std::u16string_view pattern, std::u16string_view name)

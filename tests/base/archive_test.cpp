@@ -171,6 +171,9 @@ TEST_F(Archives, PartialAndSizeOnlyReads)
     ASSERT_TRUE(ReadArchiveMember(u"data\\b.dat", head.data(), 2048, &size));
     EXPECT_EQ(size, 2048u);
     EXPECT_EQ(head, std::string(2048, 'b'));
+    // The inflate state a partial read left half-way serves the next member from its start.
+    EXPECT_EQ(Member(u"data\\nested\\deep\\c.txt"), "deep c");
+    EXPECT_EQ(Member(u"data\\b.dat"), std::string(10000, 'b'));
 }
 
 // A lookup right after mounting sees every archive, and reads from several threads at once
@@ -379,6 +382,8 @@ TEST_F(Archives, DamagedMemberDataIsAFailedRead)
     std::uint32_t size = 0;
     EXPECT_FALSE(LoadFile(u"data\\z.dat", &size));
     EXPECT_THAT(logSinceStart(), HasSubstr("damaged member data"));
+    // A damaged stream leaves nothing behind for the next read on the thread.
+    EXPECT_EQ(Member(u"data\\ok.dat"), "fine");
 }
 
 }  // namespace

@@ -75,6 +75,28 @@ TEST_F(LocalizedFiles, MarkerResolvesToTheFirstExistingLanguageFolder)
     EXPECT_FALSE(info.markerFound);
 }
 
+// The marker and "." components are found by their whole UTF-16 units: U+0140 shares its low
+// byte with '@' and U+012E with '.', in the program folder and in member names.
+TEST_F(LocalizedFiles, MarkerAndDotComponentsPastLookalikeUnits)
+{
+    const std::string folder = program("x\u0140@\u012E.");
+    std::filesystem::create_directories(folder);
+    rothmel::platform::SetProgramFolder(Wide(folder));
+    paktool::pak_tree_t tree;
+    paktool::AddFile(tree, "data/x.dat", Bytes("neutral x"));
+    paktool::AddFile(tree, "ja-JP/data/x.dat", Bytes("japanese x"));
+    paktool::AddFile(tree, "data/z.dat", Bytes("neutral z"));
+    paktool::AddFile(tree, "data\u012E/y.dat", Bytes("lookalike y"));
+    WriteArchive("x\u0140@\u012E./data.pak", paktool::BuildPak(tree));
+    SetLanguage(u"ja-JP");
+    ASSERT_EQ(MountArchives(Wide(folder) + u"\\*.pak"), 1);
+
+    EXPECT_EQ(Load(Wide(folder) + u"\\" + std::u16string(kLocalizeMarker) + u"data\\x.dat"), "japanese x");
+    EXPECT_EQ(Load(u"data\\.\\z.dat"), "neutral z");
+    EXPECT_EQ(Load(u"data\u012E\\y.dat"), "lookalike y");
+    EXPECT_EQ(Load(u"data\\..\\data\u012E\\.\\y.dat"), "lookalike y");
+}
+
 // The data kind of a name finds the current language's archive member; a loose file on disk
 // wins over any archive member.
 TEST_F(LocalizedFiles, HostPathsNameTheLanguageVariantBelowTheProgramFolder)

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "framework/ptr_container.h"
+
+using namespace rothmel;
+
+namespace {
+
+struct item_t {
+    int id = 0;
+    int priority = 0;
+};
+
+std::int32_t generation = 0;
+int comparisons = 0;
+
+// An ordered container that counts the comparisons its sorts make.
+class counting_t final : public ptr_container::container_t<item_t, counting_t> {
+public:
+    static std::int32_t& family_generation() { return generation; }
+    static bool live_less(const item_t& a, const item_t& b)
+    {
+        ++comparisons;
+        return a.priority < b.priority;
+    }
+
+    std::shared_ptr<item_t> add(std::shared_ptr<item_t> item) { return add_ordered(std::move(item)); }
+
+    // The ids a pass meets after the pass's sort.
+    std::vector<int> order()
+    {
+        sort_if_stale();
+        std::vector<int> ids;
+        pass([&](item_t& item) { ids.push_back(item.id); });
+        return ids;
+    }
+};
+
+// The order a whole stable sort gives: by priority, equal ones in the order they were added.
+std::vector<int> SortedIds(std::vector<std::shared_ptr<item_t>> items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a->priority < b->priority; });
+    std::vector<int> ids;
+    for (const auto& item : items) ids.push_back(item->id);
+    return ids;
+}
+
+}  // namespace
+
+// Adding to one container leaves the others of its family in order, and puts the new node in
+// place with at most one comparison per entry instead of a sort of the whole list.
+TEST(PtrContainer, AnAddMergesIntoItsOwnContainerOnly)
+{
+    constexpr int kCount = 200;
+    counting_t first, second;
+    std::vector<std::shared_ptr<item_t>> items;
+    for (int i = 0; i < 2 * kCount; ++i) {
+        items.push_back(std::make_shared<item_t>(item_t{i, (i * 37) % 11}));
+        (i < kCount ? first : second).add(items.back());
+    }
+    first.order();
+    second.order();
+
+    comparisons = 0;
+    items.push_back(first.add(std::make_shared<item_t>(item_t{-1, 5})));
+    second.order();
+    EXPECT_EQ(comparisons, 0);
+    const std::vector<int> order = first.order();
+    EXPECT_LE(comparisons, kCount);
+    std::vector<std::shared_ptr<item_t>> expected(items.begin(), items.begin() + kCount);
+    expected.push_back(items.back());
+    EXPECT_EQ(order, SortedIds(expected));
+}
+
+// Frames of adds, deaths, removals and priority changes: the merged order is the order of a
+// whole stable sort of the live nodes every frame.
+TEST(PtrContainer, MergedAddsGiveTheOrderOfAWholeSort)
+{
+    std::mt19937 random(7);
+    counting_t container;
+    std::vector<std::shared_ptr<item_t>> live;  // in the order a stable sort keeps for equal ones
+    int nextId = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        for (int i = static_cast<int>(random() % 20); i > 0; --i)
+            live.push_back(container.add(std::make_shared<item_t>(item_t{nextId++, static_cast<int>(random() % 4)})));
+        for (int i = static_cast<int>(random() % 4); i > 0 && !live.empty(); --i) {
+            const auto victim = live.begin() + static_cast<std::ptrdiff_t>(random() % live.size());
+            if (random() % 2 == 0) container.remove(victim->get());
+            live.erase(victim);  // a dying node: the entry expires where it stands
+        }
+        if (frame % 7 == 6 && !live.empty()) {
+            live[random() % live.size()]->priority = static_cast<int>(random() % 4);
+            ptr_container::detail::bump(generation);
+        }
+        const std::vector<int> expected = SortedIds(live);
+        ASSERT_EQ(container.order(), expected) << "frame " << frame;
+        // The sorted order is the list order the next frame's equal priorities keep.
+        std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a->priority < b->priority; });
+    }
+}
