@@ -1,0 +1,17 @@
+// Lays a character source out as a mold3 image of one version: every object's forms become its
+// keyforms, positions in the local space of its parent deformer. Meshes are kept upright by the
+// Core (canvas flag bit 0 clear): positions are canvas units with y down, and the file's v
+// coordinates count from the bottom of the atlas.
+#pragma once
+#include <vector>
+
+#include "tools/rigtool/mold3_writer.h"
+#include "tools/rigtool/rig_atlas.h"
+#include "tools/rigtool/rig_source.h"
+
+namespace rigtool {
+
+// Throws SourceError when a glue finds no vertex pairs within its reach.
+Mold3Builder LayOutMold(const RigSource& source, const std::vector<MeshGeometry>& meshes, int version);
+
+}  // namespace rigtool
