@@ -140,6 +140,8 @@ private:
 
     void Warp(const Deformer& d)
     {
+        if (d.quadSource && version_ < 2)
+            throw SourceError("deformer \"" + d.id + "\": a quad warp needs version 2 or later");
         I_[kWarpKeyformBinding].push_back(BindingOf(d.binding.parameters));
         I_[kWarpFirstKeyform].push_back(static_cast<std::int32_t>(F_[kWarpKeyformOpacity].size()));
         I_[kWarpKeyformCount].push_back(static_cast<std::int32_t>(d.binding.forms.size()));

@@ -11,7 +11,8 @@
 
 namespace rigtool {
 
-// Throws SourceError when a glue finds no vertex pairs within its reach.
+// Throws SourceError when a glue finds no vertex pairs within its reach, or a warp asks for quad
+// cells (version 2 and later) in a version-1 file.
 Mold3Builder LayOutMold(const RigSource& source, const std::vector<MeshGeometry>& meshes, int version);
 
 }  // namespace rigtool

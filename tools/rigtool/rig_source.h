@@ -2,7 +2,7 @@
 // meshes drawn from simple shapes, glues and the companion files, checked as it is read.
 //
 // Positions are canvas pixels (y down). A warp covers "warp": [x, y, w, h] with "grid":
-// [columns, rows]; a rotation turns about "rotation": [x, y]; a mesh is an "ellipse": [cx, cy, rx,
+// [columns, rows] ("quad": true interpolates cells bilinearly, version 2 on); a rotation turns about "rotation": [x, y]; a mesh is an "ellipse": [cx, cy, rx,
 // ry] or a "rect": [x, y, w, h] painted with "colour" (#AARRGGBB, "soft" fades it to its edge)
 // and extra picturegen "layers" in canvas pixels. An object bound to parameters ("bind": [ids])
 // has one form per combination of their keys, the first parameter varying fastest; a form
