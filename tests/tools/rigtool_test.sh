@@ -64,3 +64,12 @@ grep -q 'broken.rig.json: error: mesh "M": parent "W" is not declared before it'
 status=0
 "$bin/rigtool" build "$guide" "$work/v5" --version 5 2>/dev/null || status=$?
 [[ $status -eq 2 ]]
+
+# dump of a motion: its curves sampled over time and its events.
+"$bin/rigtool" dump "$work/built4/motions/idle_01.rigmotion.json" 0.5 >"$work/motion.json" 2>/dev/null
+grep -q '{"target": "Parameter", "id": "ParamArmRaise", "values": \[\[0, 0\], \[0.5, 0.625\], \[1, 1\],' "$work/motion.json"
+grep -q '{"time": 1, "value": "lantern_raised"}' "$work/motion.json"
+if "$bin/rigtool" dump "$work/guide/broken.rigmotion.json" 2>/dev/null; then
+    echo "a refused motion was dumped" >&2
+    exit 1
+fi
