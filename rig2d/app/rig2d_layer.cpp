@@ -1,0 +1,46 @@
+#include "rig2d/app/rig2d_layer.h"
+
+#include <memory>
+
+namespace Rig2D::Facet::App {
+
+namespace {
+
+std::unique_ptr<Rig2DClock> clock;
+
+}  // namespace
+
+void StartRig2D()
+{
+    clock = std::make_unique<Rig2DClock>();
+    Rig2DContext* context = Rig2DContext::Instance();
+    context->settings.logSink = FrameworkLogLine;
+    context->settings.logThreshold = Framework::kLogWarning;
+    Framework::FacetFramework::StartUp(&context->allocator, &context->settings);
+    Framework::FacetFramework::Initialize();
+    clock->Reset();
+}
+
+void StopRig2D()
+{
+    if (!Rig2DContext::Existing())
+        return;
+    Framework::FacetFramework::Dispose();
+    Rig2DContext::Destroy();
+}
+
+Rig2DClock* LayerClock()
+{
+    return clock.get();
+}
+
+void InstallRig2DServices(rothmel::app::rig2d_services_t& services)
+{
+    services.start = StartRig2D;
+    services.stop = [] {
+        StopRig2D();
+        clock.reset();
+    };
+}
+
+}  // namespace Rig2D::Facet::App
