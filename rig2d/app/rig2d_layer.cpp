@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "rig2d/app/rig2d_manager.h"
+
 namespace Rig2D::Facet::App {
 
 namespace {
@@ -18,6 +20,7 @@ void StartRig2D()
     context->settings.logThreshold = Framework::kLogWarning;
     Framework::FacetFramework::StartUp(&context->allocator, &context->settings);
     Framework::FacetFramework::Initialize();
+    AppRig2DManager::Instance();
     clock->Reset();
 }
 
@@ -25,7 +28,7 @@ void StopRig2D()
 {
     if (!Rig2DContext::Existing())
         return;
-    Framework::FacetFramework::Dispose();
+    AppRig2DManager::Destroy();
     Rig2DContext::Destroy();
 }
 
