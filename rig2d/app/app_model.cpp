@@ -51,6 +51,10 @@ AppModel::~AppModel()
 {
     FreeMotions();
     FreeExpressions();
+    if (Rig2DContext* context = Rig2DContext::Existing()) {
+        for (std::uint64_t key : textureKeys_)
+            context->textures->DropTexture(key);
+    }
 }
 
 bool AppModel::Load(const std::u16string& path, std::int32_t textureMipLevels)
@@ -81,6 +85,29 @@ bool AppModel::LoadAssets(const std::u16string& folder, const std::u16string& fi
         return false;
     }
     AttachRenderer(1);
+    BindModelTextures();
+    return true;
+}
+
+bool AppModel::BindModelTextures()
+{
+    textureKeys_.clear();
+    Rig2DContext* context = Rig2DContext::Existing();
+    if (!context || !settings_)
+        return false;
+    for (std::int32_t i = 0; i < settings_->TextureCount(); ++i) {
+        const char* name = settings_->TextureFileAt(i);
+        if (!*name)
+            continue;
+        const std::u16string relative = InsideFolder(name);
+        if (relative.empty()) {
+            TraceLine("Rig2D: \"%s\" names a file outside the character's folder; it is not read.", name);
+            continue;
+        }
+        if (const AppTextureManager::TextureInfo* record =
+                context->textures->AcquireTexture(settingsFolder_ + relative, textureMipLevels_))
+            textureKeys_.push_back(record->key);
+    }
     return true;
 }
 

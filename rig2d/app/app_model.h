@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/local_buffer.h"
 #include "rig2d/app/model_setting_json.h"
@@ -23,6 +24,8 @@ public:
     void SetupModel(Framework::ModelSettingJsonEx* settings);
     // Loads the motions of the group not loaded yet; the group's motion count.
     std::int32_t LoadMotionGroup(const char* group);
+    // Loads the settings' textures through the layer's texture store; false without a running layer.
+    bool BindModelTextures();
     void FreeMotions();
     void FreeExpressions();
 
@@ -33,6 +36,7 @@ public:
     Framework::AFacetMotion* ExpressionNamed(const char* name);
     std::int32_t ExpressionSlotOf(const char* name);
     const Framework::fctVector<Framework::FacetId*>& BlinkParameterIds() const { return blinkParameterIds_; }
+    const std::vector<std::uint64_t>& TextureKeys() const { return textureKeys_; }
 
     bool releaseRequested = false;
 
@@ -46,6 +50,7 @@ private:
     std::u16string modelPath_;
     std::int32_t textureMipLevels_ = 1;
     Framework::fctVector<Framework::FacetId*> blinkParameterIds_;
+    std::vector<std::uint64_t> textureKeys_;
     Framework::fctMap<Framework::fctString, Framework::AFacetMotion*> motionByName_;
     Framework::fctMap<Framework::fctString, Framework::AFacetMotion*> expressionByName_;
     Framework::fctMap<Framework::fctString, std::int32_t> expressionSlotByName_;

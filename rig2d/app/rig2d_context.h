@@ -2,7 +2,9 @@
 // framework, the clock that advances the characters, and the layer's trace writers.
 #pragma once
 #include <cstddef>
+#include <memory>
 
+#include "rig2d/app/app_texture_manager.h"
 #include "rig2d/framework/facet_framework.h"
 
 namespace Rig2D::Facet::App {
@@ -26,6 +28,7 @@ public:
 
     AppAllocator allocator;
     Framework::StartUpSettings settings;
+    std::unique_ptr<AppTextureManager> textures = std::make_unique<AppTextureManager>();
 
 private:
     Rig2DContext() = default;
