@@ -173,10 +173,12 @@ const char* const kSmallSource = R"({
   "userData": [{"Target": "ArtMesh", "Id": "Box", "Value": "box"}]
 })";
 
+// The atlas pixel under a revived texture coordinate, whose v counts upward as the renderer
+// expects.
 std::uint32_t AtlasPixel(const BuiltCharacter& built, fctVector2 uv)
 {
     const int x = static_cast<int>(uv.x * built.atlas.size);
-    const int y = static_cast<int>(uv.y * built.atlas.size);
+    const int y = static_cast<int>((1.0f - uv.y) * built.atlas.size);
     return built.atlas.argb[static_cast<std::size_t>(y) * built.atlas.size + x];
 }
 

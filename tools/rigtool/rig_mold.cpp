@@ -221,7 +221,7 @@ private:
             I_[kArtMeshFirstUv].push_back(static_cast<std::int32_t>(F_[kUvValue].size()));
             for (const PixelPoint& uv : g.uvs) {
                 F_[kUvValue].push_back(static_cast<float>(uv.x));
-                F_[kUvValue].push_back(static_cast<float>(1.0 - uv.y));
+                F_[kUvValue].push_back(static_cast<float>(uv.y));
             }
             I_[kArtMeshFirstIndex].push_back(static_cast<std::int32_t>(indices_.size()));
             I_[kArtMeshIndexCount].push_back(static_cast<std::int32_t>(g.triangles.size()));

@@ -1,7 +1,7 @@
 // Lays a character source out as a mold3 image of one version: every object's forms become its
-// keyforms, positions in the local space of its parent deformer. Meshes are kept upright by the
-// Core (canvas flag bit 0 clear): positions are canvas units with y down, and the file's v
-// coordinates count from the bottom of the atlas.
+// keyforms, positions in the local space of its parent deformer. The file is written y down
+// (canvas flag bit 0 clear): positions in canvas units and v coordinates from the top of the
+// atlas, both of which the Core turns upward at revival.
 #pragma once
 #include <vector>
 
