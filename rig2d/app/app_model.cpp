@@ -6,6 +6,7 @@
 #include "base/string_cast.h"
 #include "rig2d/app/rig2d_context.h"
 #include "rig2d/app/rig2d_manager.h"
+#include "rig2d/framework/facet_renderer_d3d9.h"
 
 namespace Rig2D::Facet::App {
 
@@ -104,10 +105,16 @@ bool AppModel::BindModelTextures()
             TraceLine("Rig2D: \"%s\" names a file outside the character's folder; it is not read.", name);
             continue;
         }
-        if (const AppTextureManager::TextureInfo* record =
-                context->textures->AcquireTexture(settingsFolder_ + relative, textureMipLevels_))
-            textureKeys_.push_back(record->key);
+        const AppTextureManager::TextureInfo* record =
+            context->textures->AcquireTexture(settingsFolder_ + relative, textureMipLevels_);
+        if (!record)
+            continue;
+        if (auto* renderer = dynamic_cast<FacetRenderer_D3D9*>(renderer_))
+            renderer->AttachTexture(i, context->textures->TextureOf(record->key));
+        textureKeys_.push_back(record->key);
     }
+    if (renderer_)
+        renderer_->SetPremultiplied(false);
     return true;
 }
 

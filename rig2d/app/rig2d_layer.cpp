@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "graphics/device/d3d_application.h"
 #include "rig2d/app/rig2d_manager.h"
+#include "rig2d/framework/facet_renderer_d3d9.h"
 
 namespace Rig2D::Facet::App {
 
@@ -20,6 +22,8 @@ void StartRig2D()
     context->settings.logThreshold = Framework::kLogWarning;
     Framework::FacetFramework::StartUp(&context->allocator, &context->settings);
     Framework::FacetFramework::Initialize();
+    Framework::FacetRenderer_D3D9::Install();
+    Framework::FacetRenderer_D3D9::SetDeviceAndMaskSets(1, d3dApplication ? d3dApplication->device : nullptr);
     AppRig2DManager::Instance();
     clock->Reset();
 }
