@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app/store_hooks.h"
 #include "framework/framework_services.h"
+#include "rig2d/app/rig2d_layer.h"
 #include "script/script_services.h"
 #include "ui/menu_services.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     InstallDeviceServices(services.devices);
     InstallScriptServices();
     InstallFrameworkServices(services.framework);
+    Rig2D::Facet::App::InstallRig2DServices(services.rig2d);
     rothmel::ui::InstallMenuServices(services.menus);
     rothmel::install_battle_tuning_reader();
     InstallStoreHooks();

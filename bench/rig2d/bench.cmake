@@ -1,2 +1,3 @@
-# The update benchmark writes its model with rigtool's mold3 writer.
-target_link_libraries(rig2d_bench PRIVATE mold3_writer)
+# The update benchmark builds the demo's guide with rigtool from its source.
+target_link_libraries(rig2d_bench PRIVATE rigtool_commands)
+target_compile_definitions(rig2d_bench PRIVATE ROTHMEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

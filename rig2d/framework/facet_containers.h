@@ -100,12 +100,7 @@ public:
     fctMap() = default;
     fctMap(const fctMap&) = delete;
     fctMap& operator=(const fctMap&) = delete;
-    virtual ~fctMap()
-    {
-        for (std::int32_t i = 0; i < count_; ++i)
-            pairs_[i].~Pair();
-        FrameworkFree(pairs_);
-    }
+    virtual ~fctMap() { Clear(); }
 
     // The value under the key, appended with a default value when the key is new.
     V& operator[](const K& key)
@@ -133,6 +128,14 @@ public:
     std::int32_t Count() const { return count_; }
     Pair* begin() const { return pairs_; }
     Pair* end() const { return pairs_ + count_; }
+    void Clear()
+    {
+        for (std::int32_t i = 0; i < count_; ++i)
+            pairs_[i].~Pair();
+        FrameworkFree(pairs_);
+        pairs_ = nullptr;
+        count_ = capacity_ = 0;
+    }
 
 private:
     void Grow(std::int32_t needed)

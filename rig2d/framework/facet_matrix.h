@@ -74,6 +74,8 @@ private:
 
 class fctRectF {
 public:
+    fctRectF() = default;
+    fctRectF(float left, float top, float width, float height) : x(left), y(top), w(width), h(height) {}
     virtual ~fctRectF() = default;
     void CopyFrom(const fctRectF& other)
     {
@@ -89,7 +91,7 @@ public:
         w += 2 * dw;
         h += 2 * dh;
     }
-    float x, y, w, h;
+    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
 };
 
 struct Vec2 {

@@ -36,3 +36,40 @@ if "$bin/rigtool" check "$work/guide" 2>/dev/null; then
     echo "a motion beyond its tables was accepted" >&2
     exit 1
 fi
+
+# build: the demo guide in every version and byte order is checked and dumps alike.
+guide="$here/../../demo/model/guide.rig.json"
+for version in 1 2 3 4; do
+    for order in "" --big-endian; do
+        out="$work/built$version$order"
+        "$bin/rigtool" build "$guide" "$out" --version "$version" $order
+        "$bin/rigtool" check "$out" 2>/dev/null
+        "$bin/rigtool" dump "$out/guide.mold3" ParamAngleZ=15 ParamArmRaise=1 2>/dev/null | grep -v '"version"' >"$out.json"
+    done
+done
+for dumped in "$work"/built*.json; do
+    cmp "$work/built1.json" "$dumped"
+done
+grep -q '{"id": "LanternGlow", "vertices": 17' "$work/built4.json"
+
+# A broken source names the fault and fails; a version the Core does not read is a usage error.
+printf '{"name": "broken", "canvas": {"width": 64, "height": 64}, "meshes": [{"id": "M", "rect": [0, 0, 8, 8], "parent": "W"}]}' \
+    >"$work/broken.rig.json"
+if "$bin/rigtool" build "$work/broken.rig.json" "$work/broken" 2>"$work/err.txt"; then
+    echo "a broken source was built" >&2
+    exit 1
+fi
+grep -q 'broken.rig.json: error: mesh "M": parent "W" is not declared before it' "$work/err.txt"
+[[ ! -e "$work/broken" ]]
+status=0
+"$bin/rigtool" build "$guide" "$work/v5" --version 5 2>/dev/null || status=$?
+[[ $status -eq 2 ]]
+
+# dump of a motion: its curves sampled over time and its events.
+"$bin/rigtool" dump "$work/built4/motions/idle_01.rigmotion.json" 0.5 >"$work/motion.json" 2>/dev/null
+grep -q '{"target": "Parameter", "id": "ParamArmRaise", "values": \[\[0, 0\], \[0.5, 0.625\], \[1, 1\],' "$work/motion.json"
+grep -q '{"time": 1, "value": "lantern_raised"}' "$work/motion.json"
+if "$bin/rigtool" dump "$work/guide/broken.rigmotion.json" 2>/dev/null; then
+    echo "a refused motion was dumped" >&2
+    exit 1
+fi

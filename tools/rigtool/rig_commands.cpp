@@ -217,12 +217,66 @@ int DumpMold(const std::string& path, const std::vector<std::string>& assignment
     return 0;
 }
 
-int CheckFolder(const std::string& folder)
+namespace {
+
+void StartFramework()
 {
     static HeapAllocator allocator;
     static StartUpSettings settings{ToStderr, kLogWarning};
     FacetFramework::StartUp(&allocator, &settings);
     FacetFramework::Initialize();
+}
+
+const char* const kCurveTargets[] = {"Model", "Parameter", "PartOpacity"};
+
+}  // namespace
+
+int DumpMotion(const std::string& path, float step)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFile(path, bytes)) {
+        std::fprintf(stderr, "rigtool: cannot read %s\n", path.c_str());
+        return 1;
+    }
+    if (!(step > 0.0f)) {
+        std::fprintf(stderr, "rigtool: the time step must be positive\n");
+        return 1;
+    }
+    StartFramework();
+    FacetMotion* motion = FacetMotion::FromJson(bytes.data(), bytes.size(), nullptr);
+    if (!motion) {
+        FacetFramework::Dispose();
+        return 1;
+    }
+    const MotionCurveTable& table = motion->Table();
+    std::printf("{\n  \"duration\": %g,\n  \"fps\": %g,\n  \"loop\": %s,\n  \"curves\": [", table.duration, table.fps,
+                table.loop ? "true" : "false");
+    for (std::int32_t c = 0; c < table.curveCount; ++c) {
+        const FacetMotionCurve& curve = table.curves[c];
+        std::printf("%s\n    {\"target\": \"%s\", \"id\": %s, \"values\": [", c ? "," : "",
+                    kCurveTargets[std::clamp(curve.target, 0, 2)],
+                    Quoted(curve.id ? curve.id->Name().CharData() : "").c_str());
+        const auto samples = static_cast<int>(table.duration / step);
+        for (int i = 0; i <= samples; ++i) {
+            const float time = static_cast<float>(i) * step;
+            std::printf("%s[%g, %g]", i ? ", " : "", time, EvaluateCurve(table, c, time));
+        }
+        std::printf("]}");
+    }
+    std::printf("\n  ],\n  \"events\": [");
+    for (std::int32_t e = 0; e < table.userDataCount; ++e) {
+        std::printf("%s\n    {\"time\": %g, \"value\": %s}", e ? "," : "", table.events[e].eventTime,
+                    Quoted(table.events[e].value.CharData()).c_str());
+    }
+    std::printf("\n  ]\n}\n");
+    AFacetMotion::Destroy(motion);
+    FacetFramework::Dispose();
+    return 0;
+}
+
+int CheckFolder(const std::string& folder)
+{
+    StartFramework();
     std::error_code error;
     int failures = 0;
     int files = 0;

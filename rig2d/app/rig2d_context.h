@@ -1,0 +1,56 @@
+// The process-wide frame of the Rig2D layer: the allocator and start-up settings handed to the
+// framework, the clock that advances the characters, and the layer's trace writers.
+#pragma once
+#include <cstddef>
+#include <memory>
+
+#include "rig2d/app/app_texture_manager.h"
+#include "rig2d/framework/facet_framework.h"
+
+namespace Rig2D::Facet::App {
+
+// Blocks from the process heap; aligned blocks through aligned allocation, so that nothing of a
+// 64-bit address is cut.
+class AppAllocator : public Framework::IFacetAllocator {
+public:
+    void* AllocBlock(std::size_t size) override;
+    void FreeBlock(void* block) override;
+    void* AllocAlignedBlock(std::size_t size, std::size_t alignment) override;
+    void FreeAlignedBlock(void* block) override;
+};
+
+class Rig2DContext {
+public:
+    // Created on first use, never moved; null after Destroy until the next Instance.
+    static Rig2DContext* Instance();
+    static Rig2DContext* Existing();
+    static void Destroy();
+
+    AppAllocator allocator;
+    Framework::StartUpSettings settings;
+    std::unique_ptr<AppTextureManager> textures = std::make_unique<AppTextureManager>();
+
+private:
+    Rig2DContext() = default;
+};
+
+// Scaled time gathered until at least 2 ms have passed, then handed out as one frame step.
+class Rig2DClock {
+public:
+    static constexpr double kShortestStep = 0.002;
+
+    // Adds the frame delta times the scale; true with the step when the characters advance.
+    bool Advance(double delta, double& step);
+    void Reset();
+
+    double accumulated = 0.0;
+    double scale = 1.0;
+};
+
+// Lines for the debug log when it is on: cut at 65,531 characters, ended by "\r\n".
+void TraceLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void TraceLineWide(const char16_t* format, ...);
+// The framework's log sink.
+void FrameworkLogLine(const char* text);
+
+}  // namespace Rig2D::Facet::App

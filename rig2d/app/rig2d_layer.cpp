@@ -1,0 +1,53 @@
+#include "rig2d/app/rig2d_layer.h"
+
+#include <memory>
+
+#include "graphics/device/d3d_application.h"
+#include "rig2d/app/rig2d_manager.h"
+#include "rig2d/framework/facet_renderer_d3d9.h"
+
+namespace Rig2D::Facet::App {
+
+namespace {
+
+std::unique_ptr<Rig2DClock> clock;
+
+}  // namespace
+
+void StartRig2D()
+{
+    clock = std::make_unique<Rig2DClock>();
+    Rig2DContext* context = Rig2DContext::Instance();
+    context->settings.logSink = FrameworkLogLine;
+    context->settings.logThreshold = Framework::kLogWarning;
+    Framework::FacetFramework::StartUp(&context->allocator, &context->settings);
+    Framework::FacetFramework::Initialize();
+    Framework::FacetRenderer_D3D9::Install();
+    Framework::FacetRenderer_D3D9::SetDeviceAndMaskSets(1, d3dApplication ? d3dApplication->device : nullptr);
+    AppRig2DManager::Instance();
+    clock->Reset();
+}
+
+void StopRig2D()
+{
+    if (!Rig2DContext::Existing())
+        return;
+    AppRig2DManager::Destroy();
+    Rig2DContext::Destroy();
+}
+
+Rig2DClock* LayerClock()
+{
+    return clock.get();
+}
+
+void InstallRig2DServices(rothmel::app::rig2d_services_t& services)
+{
+    services.start = StartRig2D;
+    services.stop = [] {
+        StopRig2D();
+        clock.reset();
+    };
+}
+
+}  // namespace Rig2D::Facet::App
