@@ -1,0 +1,11 @@
+#include "dungeon/rogue_map.h"
+
+namespace rothmel::ROGUE {
+
+void CRogueMap::ReleaseMinimap()
+{
+    ReleaseTextureRef(picture);
+    ReleaseTextureRef(mask);
+}
+
+}  // namespace rothmel::ROGUE
