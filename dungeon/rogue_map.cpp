@@ -4,10 +4,10 @@
 #include <climits>
 #include <deque>
 #include <stdexcept>
-#include <string>
 
-#include "base/debug_log.h"
+#include "base/log_stream.h"
 #include "base/random.h"
+#include "zentlib/log_lines.h"
 
 namespace rothmel::ROGUE {
 
@@ -595,17 +595,22 @@ bool CRogueMap::CollectRoomEdgePoints(std::int32_t n, std::vector<rogue_point_t>
 
 void CRogueMap::Dump() const
 {
-    LogText(("rogue map " + std::to_string(columns) + "x" + std::to_string(rows) + " blocks, " +
-             std::to_string(rooms.size()) + " rooms")
-                .c_str(),
-            true);
+    LOG::logstream& log = LOG::get_stream();
+    log << u"rogue map (" << columns << u',' << rows << u") blocks, " << static_cast<int>(rooms.size()) << u" rooms";
+    log_endl(log);
     for (std::int32_t y = 0; y < rows; ++y) {
-        std::string line = "  ";
+        log << u"       ";
         for (std::int32_t x = 0; x < columns; ++x) {
             const rogue_block_t& b = block(x, y);
-            line += b.kind == kSolid ? "  ##" : b.kind == kPassage ? "  ++" : (b.room < 10 ? "  R" : " R") + std::to_string(b.room);
+            log << u' ';
+            if (b.kind == kSolid)
+                log << u"##";
+            else if (b.kind == kPassage)
+                log << u"++";
+            else
+                log << std::setw(2) << b.room;
         }
-        LogText(line.c_str(), true);
+        log_endl(log);
     }
 }
 
