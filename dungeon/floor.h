@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,7 @@ class container_t;
 namespace rothmel::stratum {
 
 using ROGUE::floor_cell_t;
+class field_scene_t;
 
 // A corridor from a doorway of room_a to the doorway of room_b (-1: a dead end).
 struct corridor_t {
@@ -81,6 +83,9 @@ public:
 
     // Doorway cells to walk through from one cell to another; empty when cut off.
     std::vector<grid_no> find_route(grid_no from, grid_no to, std::span<const grid_no> blocked) const;
+
+    // Places the floor's models into the scene (dungeon/scenery.h); true when all could be.
+    bool build_scenery(field_scene_t& scene, const seed_words_t& seeds, std::int32_t mode, std::string_view path);
 
     // The map dump and the cell grid on the log.
     void print_grid() const;
