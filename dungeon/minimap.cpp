@@ -1,6 +1,8 @@
 // The minimap of a floor: the picture ("RadarMap": blue floor, outlined walls) and the mask
 // ("OpenMap": opaque where the party has seen or been shown the floor), both A4R4G4B4.
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "base/debug_log.h"
 #include "dungeon/rogue_map.h"
@@ -26,13 +28,54 @@ void fill(D3DTexture* texture, std::int32_t l, std::int32_t t, std::int32_t r, s
     texture->ColorFill(&rect, colour);
 }
 
+// A whole texture painted in memory and stored with one lock: repainting a minimap takes
+// thousands of rectangles, each of which would otherwise be a device fill.
+class a4r4g4b4_image_t {
+public:
+    a4r4g4b4_image_t(std::int32_t width, std::int32_t height)
+        : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), 0)
+    {
+    }
+
+    // Half-open, clipped to the image.
+    void fill(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b, D3DCOLOR colour)
+    {
+        const std::uint16_t word = encode(colour);
+        for (std::int32_t y = std::max(0, t); y < std::min(b, height_); ++y)
+            for (std::int32_t x = std::max(0, l); x < std::min(r, width_); ++x)
+                pixels_[static_cast<std::size_t>(x + y * width_)] = word;
+    }
+
+    void store(D3DTexture* texture) const
+    {
+        D3DLOCKED_RECT locked{};
+        if (FAILED(texture->Texture2D()->LockRect(0, &locked, nullptr, 0)))
+            return;
+        for (std::int32_t y = 0; y < height_; ++y)
+            std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + static_cast<std::ptrdiff_t>(y) * locked.Pitch,
+                        pixels_.data() + static_cast<std::size_t>(y * width_), static_cast<std::size_t>(width_) * 2);
+        texture->Texture2D()->UnlockRect(0);
+    }
+
+private:
+    // Each 8-bit channel to 4 bits, rounded to nearest.
+    static std::uint16_t encode(D3DCOLOR c)
+    {
+        std::uint16_t word = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            word = static_cast<std::uint16_t>(word | ((((c >> shift) & 0xFFu) * 15u + 127u) / 255u) << (shift / 2));
+        return word;
+    }
+
+    std::int32_t width_;
+    std::int32_t height_;
+    std::vector<std::uint16_t> pixels_;
+};
+
 HRESULT create_minimap_texture(D3DTexture** out, std::int32_t width, std::int32_t height)
 {
-    const HRESULT hr = D3D_CreateTexture(out, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 0,
-                                         D3DFMT_A4R4G4B4, D3DPOOL_MANAGED);
-    if (SUCCEEDED(hr))
-        (*out)->ColorFill(nullptr, 0);
-    return hr;
+    return D3D_CreateTexture(out, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 0,
+                             D3DFMT_A4R4G4B4, D3DPOOL_MANAGED);
 }
 
 }  // namespace
@@ -54,6 +97,9 @@ bool CRogueMap::InitMinimap(std::int32_t size, bool with_mask)
     if (with_mask && FAILED(create_minimap_texture(&mask, cells_w * s, cells_h * s)))
         return false;
 
+    if (mask != nullptr)
+        a4r4g4b4_image_t(cells_w * s, cells_h * s).store(mask);
+    a4r4g4b4_image_t image(cells_w * s, cells_h * s);
     auto is_wall = [this](std::int32_t x, std::int32_t z) { return cells[static_cast<std::size_t>(x + z * cells_w)].kind == kCellWall; };
     for (const std::int32_t width : {3, 2}) {
         const D3DCOLOR colour = width == 3 ? kOuterOutline : kInnerOutline;
@@ -62,29 +108,30 @@ bool CRogueMap::InitMinimap(std::int32_t size, bool with_mask)
                 const std::int32_t X = x * s, Y = z * s, X1 = X + s, Y1 = Y + s;
                 if (!is_wall(x, z)) {
                     if (width == 2)
-                        fill(picture, X, Y, X1, Y1, kFloorFill);
+                        image.fill(X, Y, X1, Y1, kFloorFill);
                     continue;
                 }
                 const bool left = x > 0, right = x < cells_w - 1, up = z > 0, down = z < cells_h - 1;
                 if (up && left && !is_wall(x - 1, z - 1))
-                    fill(picture, X, Y, X + width, Y + width, colour);
+                    image.fill(X, Y, X + width, Y + width, colour);
                 if (up && !is_wall(x, z - 1))
-                    fill(picture, X, Y, X1, Y + width, colour);
+                    image.fill(X, Y, X1, Y + width, colour);
                 if (right && up && !is_wall(x + 1, z - 1))
-                    fill(picture, X1 - width, Y, X1, Y + width, colour);
+                    image.fill(X1 - width, Y, X1, Y + width, colour);
                 if (left && !is_wall(x - 1, z))
-                    fill(picture, X, Y, X + width, Y1, colour);
+                    image.fill(X, Y, X + width, Y1, colour);
                 if (right && !is_wall(x + 1, z))
-                    fill(picture, X1 - width, Y, X1, Y1, colour);
+                    image.fill(X1 - width, Y, X1, Y1, colour);
                 if (left && down && !is_wall(x - 1, z + 1))
-                    fill(picture, X, Y1 - width, X + width, Y1, colour);
+                    image.fill(X, Y1 - width, X + width, Y1, colour);
                 if (down && !is_wall(x, z + 1))
-                    fill(picture, X, Y1 - width, X1, Y1, colour);
+                    image.fill(X, Y1 - width, X1, Y1, colour);
                 if (right && down && !is_wall(x + 1, z + 1))
-                    fill(picture, X1 - width, Y1 - width, X1, Y1, colour);
+                    image.fill(X1 - width, Y1 - width, X1, Y1, colour);
             }
         }
     }
+    image.store(picture);
     D3D_SetName(picture, u"RadarMap");
     picture->SaveContent();
     if (mask != nullptr) {
@@ -95,7 +142,8 @@ bool CRogueMap::InitMinimap(std::int32_t size, bool with_mask)
 }
 
 // White where a cell was seen, and on walls beside any marked cell.
-void CRogueMap::PaintSeen(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
+template <class Paint>
+void CRogueMap::PaintSeen(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, Paint&& paint) const
 {
     const std::int32_t s = cell_size;
     for (std::int32_t z = y0; z <= y1; ++z) {
@@ -110,7 +158,7 @@ void CRogueMap::PaintSeen(std::int32_t x0, std::int32_t y0, std::int32_t x1, std
                 }
             }
             if (white)
-                fill(mask, x * s, z * s, (x + 1) * s, (z + 1) * s, kMaskSeen);
+                paint(x * s, z * s, (x + 1) * s, (z + 1) * s, kMaskSeen);
         }
     }
 }
@@ -119,13 +167,15 @@ void CRogueMap::RedrawMask()
 {
     if (mask == nullptr)
         return;
-    mask->ColorFill(nullptr, 0);
     const std::int32_t s = cell_size;
+    a4r4g4b4_image_t image(cells_w * s, cells_h * s);
     for (std::int32_t z = 0; z < cells_h; ++z)
         for (std::int32_t x = 0; x < cells_w; ++x)
             if ((cells[static_cast<std::size_t>(x + z * cells_w)].marks & (kMarkShown | kMarkRevealed)) != 0)
-                fill(mask, x * s, z * s, (x + 1) * s, (z + 1) * s, kMaskShown);
-    PaintSeen(0, 0, cells_w - 1, cells_h - 1);
+                image.fill(x * s, z * s, (x + 1) * s, (z + 1) * s, kMaskShown);
+    PaintSeen(0, 0, cells_w - 1, cells_h - 1,
+              [&](std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b, D3DCOLOR c) { image.fill(l, t, r, b, c); });
+    image.store(mask);
 }
 
 void CRogueMap::RevealRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
@@ -139,7 +189,8 @@ void CRogueMap::RevealRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, st
         return;
     const std::int32_t s = cell_size;
     fill(mask, x0 * s, y0 * s, (x1 + 1) * s, (y1 + 1) * s, kMaskShown);
-    PaintSeen(std::max(0, x0 - 1), std::max(0, y0 - 1), std::min(cells_w - 1, x1 + 1), std::min(cells_h - 1, y1 + 1));
+    PaintSeen(std::max(0, x0 - 1), std::max(0, y0 - 1), std::min(cells_w - 1, x1 + 1), std::min(cells_h - 1, y1 + 1),
+              [this](std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b, D3DCOLOR c) { fill(mask, l, t, r, b, c); });
 }
 
 bool CRogueMap::RoomBounds(std::int32_t n, std::int32_t& x0, std::int32_t& y0, std::int32_t& x1, std::int32_t& y1) const

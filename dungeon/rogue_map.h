@@ -143,7 +143,8 @@ private:
     void AddShortcuts();
     std::int32_t Distance(std::int32_t from, std::int32_t to);
     void FillCells(rogue_point_t a, rogue_point_t b, const floor_cell_t& cell);
-    void PaintSeen(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
+    template <class Paint>
+    void PaintSeen(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, Paint&& paint) const;
 };
 
 }  // namespace ROGUE
