@@ -2,6 +2,7 @@
 // runs start-up, the main loop and shutdown.
 #include "app/device_services.h"
 #include "battle/btConfig.h"
+#include "dungeon/floor_stage.h"
 #include "graphics/device/shell_graphics.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     InstallDeviceServices(services.devices);
     InstallScriptServices();
     InstallFrameworkServices(services.framework);
+    rothmel::stratum::InstallFloorStage();
     rothmel::ui::InstallMenuServices(services.menus);
     rothmel::install_battle_tuning_reader();
     InstallStoreHooks();
