@@ -2,7 +2,7 @@
 // ("OpenMap": opaque where the party has seen or been shown the floor), both A4R4G4B4.
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "base/debug_log.h"
 #include "dungeon/rogue_map.h"
@@ -28,36 +28,43 @@ void fill(D3DTexture* texture, std::int32_t l, std::int32_t t, std::int32_t r, s
     texture->ColorFill(&rect, colour);
 }
 
-// A whole texture painted in memory and stored with one lock: repainting a minimap takes
-// thousands of rectangles, each of which would otherwise be a device fill.
-class a4r4g4b4_image_t {
+// A whole texture painted in place under one lock: repainting a minimap takes thousands of
+// rectangles, each of which would otherwise be a device fill. Starts cleared to 0.
+class a4r4g4b4_painter_t {
 public:
-    a4r4g4b4_image_t(std::int32_t width, std::int32_t height)
-        : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), 0)
+    explicit a4r4g4b4_painter_t(D3DTexture* texture) : texture_(texture)
     {
+        D3DSURFACE_DESC desc{};
+        if (FAILED(texture->Texture2D()->GetLevelDesc(0, &desc)) ||
+            FAILED(texture->Texture2D()->LockRect(0, &locked_, nullptr, 0)))
+            return;
+        width_ = static_cast<std::int32_t>(desc.Width);
+        height_ = static_cast<std::int32_t>(desc.Height);
+        for (std::int32_t y = 0; y < height_; ++y)
+            std::memset(row(y), 0, static_cast<std::size_t>(width_) * 2);
     }
+    ~a4r4g4b4_painter_t()
+    {
+        if (width_ > 0)
+            texture_->Texture2D()->UnlockRect(0);
+    }
+    a4r4g4b4_painter_t(const a4r4g4b4_painter_t&) = delete;
+    a4r4g4b4_painter_t& operator=(const a4r4g4b4_painter_t&) = delete;
 
-    // Half-open, clipped to the image.
+    // Half-open, clipped to the texture.
     void fill(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b, D3DCOLOR colour)
     {
         const std::uint16_t word = encode(colour);
+        const std::int32_t x0 = std::max(0, l), x1 = std::min(r, width_);
         for (std::int32_t y = std::max(0, t); y < std::min(b, height_); ++y)
-            for (std::int32_t x = std::max(0, l); x < std::min(r, width_); ++x)
-                pixels_[static_cast<std::size_t>(x + y * width_)] = word;
-    }
-
-    void store(D3DTexture* texture) const
-    {
-        D3DLOCKED_RECT locked{};
-        if (FAILED(texture->Texture2D()->LockRect(0, &locked, nullptr, 0)))
-            return;
-        for (std::int32_t y = 0; y < height_; ++y)
-            std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + static_cast<std::ptrdiff_t>(y) * locked.Pitch,
-                        pixels_.data() + static_cast<std::size_t>(y * width_), static_cast<std::size_t>(width_) * 2);
-        texture->Texture2D()->UnlockRect(0);
+            std::fill(row(y) + x0, row(y) + std::max(x0, x1), word);
     }
 
 private:
+    std::uint16_t* row(std::int32_t y) const
+    {
+        return reinterpret_cast<std::uint16_t*>(static_cast<std::uint8_t*>(locked_.pBits) + static_cast<std::ptrdiff_t>(y) * locked_.Pitch);
+    }
     // Each 8-bit channel to 4 bits, rounded to nearest.
     static std::uint16_t encode(D3DCOLOR c)
     {
@@ -67,9 +74,10 @@ private:
         return word;
     }
 
-    std::int32_t width_;
-    std::int32_t height_;
-    std::vector<std::uint16_t> pixels_;
+    D3DTexture* texture_;
+    D3DLOCKED_RECT locked_{};
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
 };
 
 HRESULT create_minimap_texture(D3DTexture** out, std::int32_t width, std::int32_t height)
@@ -98,8 +106,8 @@ bool CRogueMap::InitMinimap(std::int32_t size, bool with_mask)
         return false;
 
     if (mask != nullptr)
-        a4r4g4b4_image_t(cells_w * s, cells_h * s).store(mask);
-    a4r4g4b4_image_t image(cells_w * s, cells_h * s);
+        a4r4g4b4_painter_t{mask};
+    auto image = std::make_unique<a4r4g4b4_painter_t>(picture);
     auto is_wall = [this](std::int32_t x, std::int32_t z) { return cells[static_cast<std::size_t>(x + z * cells_w)].kind == kCellWall; };
     for (const std::int32_t width : {3, 2}) {
         const D3DCOLOR colour = width == 3 ? kOuterOutline : kInnerOutline;
@@ -108,30 +116,30 @@ bool CRogueMap::InitMinimap(std::int32_t size, bool with_mask)
                 const std::int32_t X = x * s, Y = z * s, X1 = X + s, Y1 = Y + s;
                 if (!is_wall(x, z)) {
                     if (width == 2)
-                        image.fill(X, Y, X1, Y1, kFloorFill);
+                        image->fill(X, Y, X1, Y1, kFloorFill);
                     continue;
                 }
                 const bool left = x > 0, right = x < cells_w - 1, up = z > 0, down = z < cells_h - 1;
                 if (up && left && !is_wall(x - 1, z - 1))
-                    image.fill(X, Y, X + width, Y + width, colour);
+                    image->fill(X, Y, X + width, Y + width, colour);
                 if (up && !is_wall(x, z - 1))
-                    image.fill(X, Y, X1, Y + width, colour);
+                    image->fill(X, Y, X1, Y + width, colour);
                 if (right && up && !is_wall(x + 1, z - 1))
-                    image.fill(X1 - width, Y, X1, Y + width, colour);
+                    image->fill(X1 - width, Y, X1, Y + width, colour);
                 if (left && !is_wall(x - 1, z))
-                    image.fill(X, Y, X + width, Y1, colour);
+                    image->fill(X, Y, X + width, Y1, colour);
                 if (right && !is_wall(x + 1, z))
-                    image.fill(X1 - width, Y, X1, Y1, colour);
+                    image->fill(X1 - width, Y, X1, Y1, colour);
                 if (left && down && !is_wall(x - 1, z + 1))
-                    image.fill(X, Y1 - width, X + width, Y1, colour);
+                    image->fill(X, Y1 - width, X + width, Y1, colour);
                 if (down && !is_wall(x, z + 1))
-                    image.fill(X, Y1 - width, X1, Y1, colour);
+                    image->fill(X, Y1 - width, X1, Y1, colour);
                 if (right && down && !is_wall(x + 1, z + 1))
-                    image.fill(X1 - width, Y1 - width, X1, Y1, colour);
+                    image->fill(X1 - width, Y1 - width, X1, Y1, colour);
             }
         }
     }
-    image.store(picture);
+    image.reset();
     D3D_SetName(picture, u"RadarMap");
     picture->SaveContent();
     if (mask != nullptr) {
@@ -168,14 +176,13 @@ void CRogueMap::RedrawMask()
     if (mask == nullptr)
         return;
     const std::int32_t s = cell_size;
-    a4r4g4b4_image_t image(cells_w * s, cells_h * s);
+    a4r4g4b4_painter_t image(mask);
     for (std::int32_t z = 0; z < cells_h; ++z)
         for (std::int32_t x = 0; x < cells_w; ++x)
             if ((cells[static_cast<std::size_t>(x + z * cells_w)].marks & (kMarkShown | kMarkRevealed)) != 0)
                 image.fill(x * s, z * s, (x + 1) * s, (z + 1) * s, kMaskShown);
     PaintSeen(0, 0, cells_w - 1, cells_h - 1,
               [&](std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b, D3DCOLOR c) { image.fill(l, t, r, b, c); });
-    image.store(mask);
 }
 
 void CRogueMap::RevealRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
