@@ -1,6 +1,7 @@
 // The floor object of a battle: owns the generated map, publishes its size as the current floor
 // size, and answers cells, rooms, doorways, routes and the minimap marks.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,6 +29,18 @@ namespace rothmel::stratum {
 
 using ROGUE::floor_cell_t;
 class field_scene_t;
+
+namespace implement_t {
+template <std::size_t N>
+using primitive_t = std::array<D3DXVECTOR3, N>;
+class grid_line_t;
+class raw_grid_pts_t;
+class raw_grid_dir_t;
+class raw_grid_box_t;
+struct grid_dir_t;
+struct grid_oblique_t;
+class grid_enclosed_t;
+}  // namespace implement_t
 
 // A corridor from a doorway of room_a to the doorway of room_b (-1: a dead end).
 struct corridor_t {
@@ -87,6 +100,18 @@ public:
     // Places the floor's models into the scene (dungeon/scenery.h); true when all could be.
     bool build_scenery(field_scene_t& scene, const seed_words_t& seeds, std::int32_t mode, std::string_view path);
 
+    // Overlays over the 3D floor (dungeon/floor_overlays.h); equal requests share one overlay
+    // while it is held.
+    std::shared_ptr<implement_t::grid_line_t> grid_lines();
+    std::shared_ptr<implement_t::raw_grid_pts_t> cell_outlines(std::vector<horizontal_t> cells, std::uint32_t colour);
+    std::shared_ptr<implement_t::raw_grid_box_t> cell_boxes(std::vector<horizontal_t> cells);
+    std::shared_ptr<implement_t::raw_grid_dir_t> direction_ray(horizontal_t start, std::int32_t dir, std::uint32_t colour);
+    std::shared_ptr<implement_t::grid_dir_t> direction_rays(std::int32_t dir, const both_edge_t& rect);
+    std::shared_ptr<implement_t::grid_oblique_t> diagonal_rays(const both_edge_t& rect);
+    std::shared_ptr<implement_t::grid_enclosed_t> area_frame(const both_edge_t& rect);
+    // The floor's grid segments, built once.
+    const std::shared_ptr<std::vector<implement_t::primitive_t<2>>>& grid_segments();
+
     // The map dump and the cell grid on the log.
     void print_grid() const;
 
@@ -123,6 +148,14 @@ private:
     std::int32_t current_room_ = -1;
     bool blob_stale_ = true;
     std::vector<std::uint8_t> blob_;
+    std::shared_ptr<std::vector<implement_t::primitive_t<2>>> segments_;
+    std::weak_ptr<implement_t::grid_line_t> grid_line_;
+    std::vector<std::weak_ptr<implement_t::grid_oblique_t>> diagonal_rays_;
+    std::vector<std::weak_ptr<implement_t::raw_grid_pts_t>> cell_outlines_;
+    std::vector<std::weak_ptr<implement_t::raw_grid_box_t>> cell_boxes_;
+    std::vector<std::weak_ptr<implement_t::raw_grid_dir_t>> direction_ray_;
+    std::vector<std::weak_ptr<implement_t::grid_dir_t>> direction_rays_;
+    std::map<both_edge_t, std::weak_ptr<implement_t::grid_enclosed_t>> area_frames_;
     draw::container_t* draw_nodes_;
     advancer::container_t* advancers_;
 };
