@@ -5,6 +5,7 @@
 
 #include "base/log_stream.h"
 #include "dungeon/floor.h"
+#include "dungeon/floor_overlays.h"
 #include "framework/core.h"
 #include "framework/frame.h"
 #include "framework/node_families.h"
@@ -29,10 +30,23 @@ std::optional<std::uint32_t> decimal(std::string_view text)
     return value;
 }
 
-// The stage's floor: one more room seen every second, the minimap in the bottom-right corner.
+// The stage's floor: its grid lines, boxes on its rooms and a frame around the first one; one more
+// room seen every second, the minimap in the bottom-right corner.
 class floor_show_t final : public advancer::node_t, public draw::node_t {
 public:
-    explicit floor_show_t(std::unique_ptr<floor_t> floor) : floor_(std::move(floor)) {}
+    explicit floor_show_t(std::unique_ptr<floor_t> floor) : floor_(std::move(floor))
+    {
+        grid_ = floor_->grid_lines();
+        std::vector<horizontal_t> room_cells;
+        for (std::int32_t room = 0; room < floor_->room_count(); ++room) {
+            const both_edge_t rect = floor_->room_rect(room);
+            for (std::int32_t z = rect.lo.z; z < rect.hi.z; ++z)
+                for (std::int32_t x = rect.lo.x; x < rect.hi.x; ++x)
+                    room_cells.push_back({x, z});
+        }
+        boxes_ = floor_->cell_boxes(std::move(room_cells));
+        frame_ = floor_->area_frame(floor_->room_rect(0));
+    }
 
     void advance(core::frame_t& frame) override
     {
@@ -58,6 +72,9 @@ private:
     }
 
     std::unique_ptr<floor_t> floor_;
+    std::shared_ptr<implement_t::grid_line_t> grid_;
+    std::shared_ptr<implement_t::raw_grid_box_t> boxes_;
+    std::shared_ptr<implement_t::grid_enclosed_t> frame_;
     double elapsed_ = kSecondsPerRoom;
     std::int32_t next_room_ = 0;
 };

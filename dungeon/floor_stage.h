@@ -1,5 +1,6 @@
 // The floor on the test stage: ROTHMEL_TEST_STAGE=floor:<layout id>:<seed> builds that floor,
-// lists its grid on the debug log and fills its minimap in room by room, one room a second.
+// lists its grid on the debug log, draws its grid lines and room boxes over the empty field and
+// fills its minimap in room by room, one room a second.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,6 @@
 // A Lantern Caves floor on the test stage: with ROTHMEL_TEST_STAGE=floor:1:7 the program lists the
-// floor's grid in its log and fills the minimap in, room by room, in the bottom-right corner.
+// floor's grid in its log, draws the grid lines and room boxes over the field, and fills the
+// minimap in, room by room, in the bottom-right corner.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,24 +45,36 @@ std::filesystem::path Shoot(const game_home_t& home, const std::string& window)
     return made;
 }
 
-// Pixels of the minimap's floor blue in the bottom-right quarter.
-std::size_t MinimapBlue(const std::filesystem::path& file)
+rothmel::image::image_t Decode(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     rothmel::image::image_t picture;
     std::string error;
     EXPECT_TRUE(rothmel::image::DecodeImage(bytes.data(), bytes.size(), picture, error)) << error;
-    std::size_t blue = 0;
-    for (std::uint32_t y = picture.info.height / 2; y < picture.info.height; ++y)
-        for (std::uint32_t x = picture.info.width / 2; x < picture.info.width; ++x) {
-            const std::uint8_t* bgra = &picture.data[(std::size_t(y) * picture.info.width + x) * 4];
-            if (bgra[0] >= 120 && bgra[0] > bgra[2] + 40 && bgra[0] > bgra[1] + 40) ++blue;
-        }
-    return blue;
+    return picture;
 }
 
-TEST(FloorStage, TheGridIsLoggedAndTheMinimapFillsInRoomByRoom)
+// Pixels in a part of the picture (fractions of its size) that pass the test on {b, g, r}.
+template <class Test>
+std::size_t Count(const rothmel::image::image_t& picture, float x0, float y0, float x1, float y1, Test test)
+{
+    std::size_t count = 0;
+    const auto w = static_cast<float>(picture.info.width), h = static_cast<float>(picture.info.height);
+    for (auto y = static_cast<std::uint32_t>(y0 * h); y < static_cast<std::uint32_t>(y1 * h); ++y)
+        for (auto x = static_cast<std::uint32_t>(x0 * w); x < static_cast<std::uint32_t>(x1 * w); ++x)
+            if (test(&picture.data[(std::size_t(y) * picture.info.width + x) * 4])) ++count;
+    return count;
+}
+
+// The minimap's floor blue, in the bottom-right quarter.
+std::size_t MinimapBlue(const rothmel::image::image_t& picture)
+{
+    return Count(picture, 0.5f, 0.5f, 1.0f, 1.0f,
+                 [](const std::uint8_t* p) { return p[0] >= 120 && p[0] > p[2] + 40 && p[0] > p[1] + 40; });
+}
+
+TEST(FloorStage, TheGridIsLoggedAndDrawnAndTheMinimapFillsInRoomByRoom)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "floor:1:7"}}, "floor");
@@ -85,9 +98,19 @@ TEST(FloorStage, TheGridIsLoggedAndTheMinimapFillsInRoomByRoom)
     EXPECT_TRUE((grid + 1)->starts_with("        #"));
 
     ASSERT_FALSE(early.empty() || later.empty()) << game.output();
-    const std::size_t before = MinimapBlue(early), after = MinimapBlue(later);
+    const auto first = Decode(early), second = Decode(later);
+    const std::size_t before = MinimapBlue(first), after = MinimapBlue(second);
     EXPECT_GT(before, 0u);
     EXPECT_GT(after, before + 100) << "more rooms are shown a few seconds later";
+    // Over the field in the middle: the white grid lines and the orange room boxes.
+    const std::size_t white = Count(second, 0.1f, 0.2f, 0.9f, 0.9f, [](const std::uint8_t* p) {
+        return p[0] > 200 && p[1] > 200 && p[2] > 200;
+    });
+    const std::size_t orange = Count(second, 0.1f, 0.2f, 0.9f, 0.9f, [](const std::uint8_t* p) {
+        return p[2] > p[0] + 50 && p[2] > 110 && p[1] < p[2];
+    });
+    EXPECT_GT(white, 2000u);
+    EXPECT_GT(orange, 2000u);
 }
 
 }  // namespace
