@@ -83,6 +83,16 @@ TEST_F(Minimap, ARevealedRoomSurvivesTheBlob)
     EXPECT_EQ(Pixels(other.map().mask), saved);
 }
 
+TEST_F(Minimap, ADeviceResetRemakesTheTexturesFromTheMarks)
+{
+    floor_t floor(seed_words_t{}, nullptr, nullptr, test::fill_two_rooms);
+    floor.enter_room(0);
+    ASSERT_EQ(d3dApplication->Reset(nullptr), D3D_OK);
+    ASSERT_NE(floor.map().mask, nullptr);
+    EXPECT_EQ(PixelOfCell(floor.map().mask, 12, 2, 2), 0xf000);
+    EXPECT_EQ(PixelOfCell(floor.map().picture, 12, 2, 2), 0xf44f);
+}
+
 TEST_F(Minimap, AResetClearsTheMaskAndAnotherGridSizeRemakesTheTextures)
 {
     floor_t floor(seed_words_t{}, nullptr, nullptr, test::fill_two_rooms);

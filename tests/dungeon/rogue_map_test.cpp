@@ -292,6 +292,23 @@ TEST(RogueMap, RoomCountsThatAreNeverDrawnEndInTheSplitFailure)
     EXPECT_THROW(stratum::CreateRogueMap(map, 1, seeds_for(1)), std::domain_error);
 }
 
+// An all-zero engine draws 0 for ever: every block comes out solid, and placement must give up.
+TEST(RogueMap, AllZeroSeedWordsEndInTheSplitFailure)
+{
+    test::data_folder_t folder;
+    CRogueMap map;
+    EXPECT_THROW(stratum::CreateRogueMap(map, 1, seed_words_t{0, 0, 0, 0}), std::domain_error);
+}
+
+TEST(RogueMap, SplitRectRefusesSmallestRoomsBelowOneBlock)
+{
+    CRogueMap map;
+    EXPECT_FALSE(map.SplitRect(1, 1, 5, 5, 0, 1, 2, 2));
+    EXPECT_FALSE(map.SplitRect(1, 1, 5, 5, 1, -1, 2, 2));
+    xorshift128State = seeds_for(4);
+    EXPECT_TRUE(map.SplitRect(1, 1, 5, 5, 1, 1, 2, 2));
+}
+
 TEST(RogueMap, OpenFieldIsOneRoomInsideAWallMargin)
 {
     CRogueMap map;
