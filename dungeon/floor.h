@@ -127,6 +127,9 @@ public:
     // Takes a saved blob's map when every count in it is sound; else logs and keeps the map.
     bool restore_map(std::span<const std::uint8_t> blob);
     bool blob_stale() const { return blob_stale_; }
+    // The minimap on screen: centred, or in the bottom-right corner; with 8-pixel cells, size / 8
+    // screen pixels a cell at the 720-line screen.
+    void draw_minimap(bool centred, float size) { map_->DrawMinimap(centred, size); }
     std::int32_t current_room() const { return current_room_; }
 
 private:

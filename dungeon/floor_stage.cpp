@@ -56,7 +56,7 @@ public:
             show_room(next_room_++);
         }
     }
-    void draw(draw::context_t&) override { const_cast<ROGUE::CRogueMap&>(floor_->map()).DrawMinimap(false, kMinimapSize); }
+    void draw(draw::context_t&) override { floor_->draw_minimap(false, kMinimapSize); }
 
 private:
     // As the party would: the room is entered and every cell of it seen.
