@@ -2,6 +2,7 @@
 // runs start-up, the main loop and shutdown.
 #include "app/device_services.h"
 #include "battle/btConfig.h"
+#include "dungeon/floor_stage.h"
 #include "graphics/device/shell_graphics.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     InstallScriptServices();
     InstallFrameworkServices(services.framework);
     Rig2D::Facet::App::InstallRig2DServices(services.rig2d);
+    rothmel::stratum::InstallFloorStage();
     rothmel::ui::InstallMenuServices(services.menus);
     rothmel::install_battle_tuning_reader();
     InstallStoreHooks();

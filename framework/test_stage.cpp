@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "base/debug_log.h"
 #include "base/file_names.h"
@@ -118,9 +119,22 @@ struct layer_holder_t {
     core::has_3d_t layer;
 };
 
+std::vector<stage_content_t>& AddedContents()
+{
+    static std::vector<stage_content_t> contents;
+    return contents;
+}
+
+const stage_content_t* AddedContentFor(std::string_view value)
+{
+    for (const stage_content_t& content : AddedContents())
+        if (content.recognises(value)) return &content;
+    return nullptr;
+}
+
 class stage_core_t final : public layer_holder_t, public core::core_t {
 public:
-    explicit stage_core_t(const pre_shared::self_t<stage_core_t>& self) : core::core_t(self, &layer)
+    stage_core_t(const pre_shared::self_t<stage_core_t>& self, std::string value) : core::core_t(self, &layer)
     {
         core::camera_block_t& camera = *layer.camera->block;
         camera.field_setting.perspective = *defaultPerspective();
@@ -130,11 +144,14 @@ public:
             return true;
         });
 
-        auto shadow = std::make_shared<core::ROUND_SHADOW::shadow_t>(
-            std::make_shared<graphic::file_texture_t>(basic_string_t<char16_t>(CreateFileName(17, u"battle\\shadow").c_str()), 1));
-        layer.shadows->push_back(shadow);
-        ring = std::make_shared<ring_t>(shadow);
-        layer.nodes->add(std::shared_ptr<render::node_t>(ring));
+        const stage_content_t* added = AddedContentFor(value);
+        if (added == nullptr) {
+            auto shadow = std::make_shared<core::ROUND_SHADOW::shadow_t>(std::make_shared<graphic::file_texture_t>(
+                basic_string_t<char16_t>(CreateFileName(17, u"battle\\shadow").c_str()), 1));
+            layer.shadows->push_back(shadow);
+            ring = std::make_shared<ring_t>(shadow);
+            layer.nodes->add(std::shared_ptr<render::node_t>(ring));
+        }
         glide = std::make_shared<glide_t>(&camera);
         advancers.add(std::shared_ptr<advancer::node_t>(glide));
         overlay_line = debug->raw_push([this](basic_string_t<char16_t>& line) { fill_overlay_line(line); });
@@ -143,6 +160,7 @@ public:
         busy_tokens.entries.push_back(busy);
         lifetime_holds.push_back(busy);
         on_activate();
+        if (added != nullptr) added->decorate(value, *this);
     }
 
     // Frame time and substeps since the last draw, and the nodes in the core's containers.
@@ -166,9 +184,12 @@ public:
 
 }  // namespace
 
+void AddStageContent(stage_content_t content) { AddedContents().push_back(std::move(content)); }
+
 std::optional<content_t> ParseStageValue(std::string_view value)
 {
     if (value == "1") return content_t::ring;
+    if (AddedContentFor(value) != nullptr) return content_t::added;
     return std::nullopt;
 }
 
@@ -216,7 +237,9 @@ bool StartTestStage(const char* value)
         }
         return false;
     }
-    return process::StartImmediateProcess(TestStageProcess(), [] { return make_pre_shared<stage_core_t>(); }) == 1;
+    return process::StartImmediateProcess(TestStageProcess(), [stage = std::string(value)] {
+               return make_pre_shared<stage_core_t>(stage);
+           }) == 1;
 }
 
 }  // namespace rothmel::test_stage

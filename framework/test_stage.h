@@ -5,6 +5,7 @@
 // nodes. It is where content that no scene places yet is shown, for the end-to-end tests.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -17,7 +18,17 @@ inline constexpr std::size_t kRingShadows = 12;
 inline constexpr float kRingRadius = 150.0f;
 inline constexpr double kGlideRadiansPerSecond = 0.25;
 
-enum class content_t { ring };
+enum class content_t { ring, added };
+
+// Content that a library above the framework adds to the stage for switch values it recognises
+// ("floor:1:7"): the stage's empty field without the ring, decorated by the library once the
+// stage's core exists.
+struct stage_content_t {
+    std::function<bool(std::string_view value)> recognises;
+    std::function<void(std::string_view value, core::core_t& core)> decorate;
+};
+// Added at start-up, before the first frame.
+void AddStageContent(stage_content_t content);
 
 // The content a switch value names, or none (an unknown value).
 std::optional<content_t> ParseStageValue(std::string_view value);

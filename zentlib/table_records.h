@@ -269,7 +269,9 @@ namespace stratum {
 struct fieldinf_t {
     std::int32_t id;
     char name[16];  // narrow text, the sort key
-    std::uint8_t reserved_20[24];
+    float pair[2];  // the battle's value pair; NaN takes the default record's
+    std::uint8_t reserved_28[12];
+    std::uint32_t flags;  // 0x04, 0x10: a wider scenery border
 
     struct fld_less {
         bool operator()(const fieldinf_t& a, const fieldinf_t& b) const
@@ -283,9 +285,25 @@ struct fieldinf_t {
     };
 };
 
+// A floor layout: block grid, room counts and sizes, cell sizes and the open field.
 struct roominf_t {
-    std::uint32_t id;
-    std::uint8_t reserved_4[64];
+    std::uint32_t id;  // below 1000 ordinal layouts, from 1000 specific floors
+    std::int32_t columns;
+    std::int32_t rows;
+    std::int32_t room_min_w;  // rooms in blocks
+    std::int32_t room_min_h;
+    std::int32_t room_max_w;
+    std::int32_t room_max_h;
+    std::int32_t rooms_min;
+    std::int32_t rooms_max;
+    std::int32_t block_min_w;  // blocks in cells
+    std::int32_t block_min_h;
+    std::int32_t block_max_w;
+    std::int32_t block_max_h;
+    std::int32_t room_cells_min_w;
+    std::int32_t room_cells_min_h;
+    std::int32_t field_w;  // the open field in cells
+    std::int32_t field_h;
     using fld_less = fld_less_by_id<roominf_t>;
 };
 
@@ -371,8 +389,9 @@ static_assert(sizeof(info::expansioninf_t) == 4);
 static_assert(sizeof(info::floorinf_t) == 160 && offsetof(info::floorinf_t, weights) == 92);
 static_assert(offsetof(info::floorinf_t, flags) == 156);
 static_assert(sizeof(info::droppedinf_t) == 36 && offsetof(info::droppedinf_t, mode_flags) == 32);
-static_assert(sizeof(stratum::fieldinf_t) == 44);
-static_assert(sizeof(stratum::roominf_t) == 68);
+static_assert(sizeof(stratum::fieldinf_t) == 44 && offsetof(stratum::fieldinf_t, pair) == 20);
+static_assert(offsetof(stratum::fieldinf_t, flags) == 40);
+static_assert(sizeof(stratum::roominf_t) == 68 && offsetof(stratum::roominf_t, field_h) == 64);
 static_assert(sizeof(sound::voiceinf_t) == 80 && offsetof(sound::voiceinf_t, volume) == 30);
 static_assert(offsetof(sound::voiceinf_t, alternative2) == 56);
 static_assert(sizeof(imageinf_t) == 64);

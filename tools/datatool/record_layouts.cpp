@@ -19,7 +19,6 @@ using enum field_kind_t;
 #define GROUP(T, member, members, n, G) field_t{#member, offsetof(T, member), group, n, false, members, sizeof(G)}
 
 constexpr field_t id_only[] = {field_t{"id", 0, i32, 1, true}};
-constexpr field_t unsigned_id_only[] = {field_t{"id", 0, u32, 1, true}};
 
 constexpr field_t master_entry_fields[] = {
     ID(masterinf_entry_t, id),
@@ -113,6 +112,28 @@ constexpr field_t drop_fields[] = {
 constexpr field_t field_fields[] = {
     ID(stratum::fieldinf_t, id),
     TEXT(stratum::fieldinf_t, name, text),
+    ARRAY(stratum::fieldinf_t, pair, f32, 2),
+    SCALAR(stratum::fieldinf_t, flags, u32),
+};
+
+constexpr field_t room_fields[] = {
+    field_t{"id", offsetof(stratum::roominf_t, id), u32, 1, true},
+    SCALAR(stratum::roominf_t, columns, i32),
+    SCALAR(stratum::roominf_t, rows, i32),
+    SCALAR(stratum::roominf_t, room_min_w, i32),
+    SCALAR(stratum::roominf_t, room_min_h, i32),
+    SCALAR(stratum::roominf_t, room_max_w, i32),
+    SCALAR(stratum::roominf_t, room_max_h, i32),
+    SCALAR(stratum::roominf_t, rooms_min, i32),
+    SCALAR(stratum::roominf_t, rooms_max, i32),
+    SCALAR(stratum::roominf_t, block_min_w, i32),
+    SCALAR(stratum::roominf_t, block_min_h, i32),
+    SCALAR(stratum::roominf_t, block_max_w, i32),
+    SCALAR(stratum::roominf_t, block_max_h, i32),
+    SCALAR(stratum::roominf_t, room_cells_min_w, i32),
+    SCALAR(stratum::roominf_t, room_cells_min_h, i32),
+    SCALAR(stratum::roominf_t, field_w, i32),
+    SCALAR(stratum::roominf_t, field_h, i32),
 };
 
 constexpr field_t voice_fields[] = {
@@ -195,7 +216,7 @@ constexpr std::array layouts{
     layout<info::droppedinf_t>("btDroppedhard", drop_fields),
     layout<info::droppedinf_t>("btDroppednightmare", drop_fields),
     layout<stratum::fieldinf_t>("btField", field_fields),
-    layout<stratum::roominf_t>("btRoom", unsigned_id_only),
+    layout<stratum::roominf_t>("btRoom", room_fields),
     layout<sound::voiceinf_t>("btVoice", voice_fields),
     layout<imageinf_t>("btImage", image_fields),
     layout<charcodeinf_t>("btChCode", charcode_fields),

@@ -1,0 +1,28 @@
+// Minimap blobs from untrusted bytes: restored over a built floor, then every query, mark and
+// the blob writer run over whatever was taken.
+#include <vector>
+
+#include "base/debug_log.h"
+#include "dungeon/floor.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace rothmel;
+    debugLogEnabled = 0;
+    stratum::floor_t floor(stratum::seed_words_t{1, 2, 3, 4}, nullptr, nullptr,
+                           [](ROGUE::CRogueMap& map) { map.BuildOpenField(6, 4); });
+    if (!floor.restore_map({data, size}))
+        return 0;
+    volatile std::int32_t sink = 0;
+    for (stratum::grid_no n = -1; n <= floor.width() * floor.height(); ++n)
+        sink = sink + floor.cell(n).kind + floor.room_of_cell(n);
+    for (std::int32_t n = 0; n <= static_cast<std::int32_t>(floor.map().rooms.size()) + 1; ++n) {
+        std::vector<ROGUE::rogue_point_t> points;
+        floor.map().CollectRoomEdgePoints(n, points);
+        floor.enter_room(n - 1);
+    }
+    floor.mark_seen({1, 1}, 3);
+    floor.mark_all_cells();
+    sink = sink + static_cast<std::int32_t>(floor.minimap_blob().size());
+    return 0;
+}

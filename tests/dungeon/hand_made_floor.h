@@ -1,0 +1,35 @@
+// A floor drawn by hand: two rooms of 3 x 3 cells joined by one straight corridor, for tests
+// that need to know every cell.
+#pragma once
+#include "dungeon/floor.h"
+
+namespace rothmel::test {
+
+//   x: 0 1 2 3 4 5 6 7 8 9 10 11
+//   z=1  # A A A # # # # B B B  #
+//   z=2  # A A A - - - - B B B  #
+//   z=3  # A A A # # # # B B B  #
+inline void fill_two_rooms(ROGUE::CRogueMap& map)
+{
+    map.columns = 2;
+    map.rows = 1;
+    map.blocks.assign(2, ROGUE::rogue_block_t{});
+    map.blocks[0] = {ROGUE::kRoom, 1, 0, {9, 9, 3, 9}, {}};
+    map.blocks[0].door[ROGUE::kEast] = {4, 2};
+    map.blocks[1] = {ROGUE::kRoom, 2, 0, {10, 9, 9, 9}, {}};
+    map.blocks[1].door[ROGUE::kWest] = {7, 2};
+    map.rooms = {{0, 0, 1, 1}, {1, 0, 1, 1}};
+    map.cells_w = 12;
+    map.cells_h = 5;
+    map.cells.assign(60, ROGUE::floor_cell_t{});
+    for (std::int32_t z = 1; z <= 3; ++z)
+        for (std::int32_t x = 1; x <= 3; ++x) {
+            map.cells[static_cast<std::size_t>(x + z * 12)] = {0, ROGUE::kCellRoom, 1, 1};
+            map.cells[static_cast<std::size_t>(x + 7 + z * 12)] = {1, ROGUE::kCellRoom, 2, 1};
+        }
+    for (std::int32_t x = 4; x <= 7; ++x)
+        map.cells[static_cast<std::size_t>(x + 2 * 12)] = {0, ROGUE::kCellPassage, -1, 1};
+    map.cell_rooms = {{1, 1, 3, 3}, {8, 1, 3, 3}};
+}
+
+}  // namespace rothmel::test

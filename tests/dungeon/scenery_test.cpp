@@ -1,0 +1,176 @@
+// Scenery placement through a recording field scene: which model each cell gets, variants from
+// the seed words, the border, the fallback settings, and the field table lookup.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "dungeon/scenery.h"
+#include "floor_fixture.h"
+#include "hand_made_floor.h"
+
+namespace rothmel {
+namespace {
+
+using namespace stratum;
+
+// A field scene that has the files it is told of and records every placement.
+class recording_scene_t : public field_scene_t {
+public:
+    explicit recording_scene_t(std::set<std::string> files) : files_(std::move(files)) {}
+
+    struct placement_t {
+        std::string file;
+        float x, y, z;
+    };
+
+    bool load_settings(const std::u16string& path) override { return files_.contains(file_of(path)); }
+    void use_default_settings(float angle, float distance, float fov) override { defaults = {angle, distance, fov}; }
+    bool file_exists(const std::u16string& path) override { return files_.contains(file_of(path)); }
+    bool place_model(const std::u16string& path, const D3DXMATRIX& m) override
+    {
+        if (!files_.contains(file_of(path)))
+            return false;
+        placements.push_back({file_of(path), m._41, m._42, m._43});
+        return true;
+    }
+
+    // The file placed on a cell of the floor's grid, or "" for none.
+    std::map<std::pair<int, int>, std::string> by_cell(const floor_t& floor) const
+    {
+        std::map<std::pair<int, int>, std::string> cells;
+        const float w = static_cast<float>(floor.width()), h = static_cast<float>(floor.height());
+        for (const placement_t& p : placements) {
+            const int x = static_cast<int>(std::lround(p.x / 5.0f + w * 0.5f));
+            const int z = static_cast<int>(std::lround((h * 0.5f - 1.0f) - p.z / 5.0f));
+            if (x >= 1 && z >= 1 && x <= floor.width() - 2 && z <= floor.height() - 2)
+                cells[{x, z}] = p.file;
+        }
+        return cells;
+    }
+
+    std::vector<placement_t> placements;
+    std::vector<float> defaults;
+
+private:
+    static std::string file_of(const std::u16string& path)
+    {
+        const std::size_t slash = path.find_last_of(u"\\/");
+        const std::u16string name = path.substr(slash == std::u16string::npos ? 0 : slash + 1);
+        return std::string(name.begin(), name.end());
+    }
+
+    std::set<std::string> files_;
+};
+
+class Scenery : public test::demo_floor_tables_t {};
+
+TEST_F(Scenery, FloorCellsGetTheFloorVariantsAndWallsTheSolidRock)
+{
+    floor_holder_t holder;
+    ASSERT_TRUE(build_floor(holder, {7, 8, 9, 10}, nullptr, nullptr, 0, 1, nullptr));
+    const floor_t& floor = *holder.floor;
+    const std::set<std::string> files{"caves_env.txt", "caves_05a.x", "caves_05b.x", "caves_14a.x"};
+    recording_scene_t first(files), second(files);
+    EXPECT_TRUE(holder.floor->build_scenery(first, {1, 2, 3, 4}, 0, "lantern\\caves"));
+    EXPECT_TRUE(holder.floor->build_scenery(second, {1, 2, 3, 4}, 0, "lantern\\caves"));
+    const auto cells = first.by_cell(floor);
+    EXPECT_EQ(cells, second.by_cell(floor));
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>((floor.width() - 2) * (floor.height() - 2)));
+    std::set<std::string> floor_files;
+    for (const auto& [at, file] : cells) {
+        const bool generated = floor.cell(to_grid_no(at.first, at.second)).flags != 0;
+        if (generated)
+            floor_files.insert(file);
+        else
+            EXPECT_EQ(file, "caves_14a.x");
+    }
+    EXPECT_EQ(floor_files, (std::set<std::string>{"caves_05a.x", "caves_05b.x"}));
+    EXPECT_GT(first.placements.size(), cells.size());  // the border around the grid
+}
+
+TEST_F(Scenery, WallShapesFollowTheFloorAround)
+{
+    floor_t floor(seed_words_t{}, nullptr, nullptr, test::fill_two_rooms);
+    std::set<std::string> files{"caves_env.txt"};
+    for (int shape = 0; shape < 15; ++shape)
+        files.insert("caves_" + std::string(shape < 10 ? "0" : "") + std::to_string(shape) + "a.x");
+    recording_scene_t scene(files);
+    EXPECT_TRUE(floor.build_scenery(scene, {1, 2, 3, 4}, 0, "lantern\\caves"));
+    const auto cells = scene.by_cell(floor);
+    EXPECT_EQ(cells.at({4, 1}), "caves_11a.x");  // floor south and west
+    EXPECT_EQ(cells.at({4, 3}), "caves_13a.x");  // floor north and west
+    EXPECT_EQ(cells.at({5, 1}), "caves_02a.x");  // floor south
+    EXPECT_EQ(cells.at({6, 3}), "caves_08a.x");  // floor north
+    EXPECT_EQ(cells.at({7, 1}), "caves_10a.x");  // floor south and east
+    EXPECT_EQ(cells.at({2, 2}), "caves_05a.x");
+}
+
+TEST_F(Scenery, PassagePiecesReplaceFloorModelsOnPassages)
+{
+    floor_t floor(seed_words_t{}, nullptr, nullptr, test::fill_two_rooms);
+    recording_scene_t scene({"caves_env.txt", "caves_05a.x", "caves_14a.x", "caves_bg05a.x"});
+    EXPECT_TRUE(floor.build_scenery(scene, {1, 2, 3, 4}, 0, "lantern\\caves"));
+    const auto cells = scene.by_cell(floor);
+    EXPECT_EQ(cells.at({5, 2}), "caves_bg05a.x");
+    EXPECT_EQ(cells.at({2, 2}), "caves_05a.x");
+}
+
+TEST_F(Scenery, AMissingSettingsFileTakesTheFloorCamera)
+{
+    floor_t floor(seed_words_t{}, nullptr, nullptr, test::fill_two_rooms);
+    recording_scene_t scene({"caves_05a.x", "caves_14a.x"});
+    EXPECT_FALSE(floor.build_scenery(scene, {1, 2, 3, 4}, 0, "lantern\\caves"));
+    EXPECT_EQ(scene.defaults, (std::vector<float>{0.6981317f, 70.0f, 0.43633232f}));
+    EXPECT_FALSE(scene.placements.empty());
+}
+
+TEST_F(Scenery, ModeTwoPrefersTheFirstVariant)
+{
+    floor_holder_t holder;
+    ASSERT_TRUE(build_floor(holder, {7, 8, 9, 10}, nullptr, nullptr, 1, 1000, nullptr));
+    recording_scene_t scene({"caves_env.txt", "caves_05a.x", "caves_05b.x", "caves_05c.x", "caves_14a.x"});
+    holder.floor->build_scenery(scene, {5, 6, 7, 8}, 2, "lantern\\caves");
+    std::map<std::string, int> counts;
+    for (const auto& [at, file] : scene.by_cell(*holder.floor))
+        ++counts[file];
+    const int floors = counts["caves_05a.x"] + counts["caves_05b.x"] + counts["caves_05c.x"];
+    EXPECT_EQ(floors, 21 * 15);
+    EXPECT_NEAR(counts["caves_05a.x"], floors / 2, floors / 8);
+    EXPECT_GT(counts["caves_05c.x"], 0);
+}
+
+TEST_F(Scenery, FieldRecordsByPathIgnoringCase)
+{
+    EXPECT_EQ(find_fieldinf("LANTERN\\Caves").id, 0x2d000001);
+    EXPECT_EQ(find_fieldinf("").id, 0x2d000000);
+    EXPECT_EQ(find_fieldinf("lantern\\nowhere").id, 0x2d000000);
+    EXPECT_EQ(find_fieldinf("lantern\\caves_and_more_than_sixteen").id, 0x2d000000);
+    EXPECT_EQ(make_path_string("lantern\\\\caves"), "lantern\\caves");
+}
+
+TEST(SceneryTable, NamesOfSixteenBytesAndNaNPairs)
+{
+    test::data_folder_t folder;
+    auto record = [](std::int32_t id, const char* name, float a, float b) {
+        auto r = test::blank<fieldinf_t>();
+        r.id = id;
+        std::strncpy(r.name, name, sizeof r.name);
+        r.pair[0] = a;
+        r.pair[1] = b;
+        return r;
+    };
+    // A name of the full 16 bytes has no terminator: the pair follows it directly.
+    folder.write("btField", test::fld1_of(std::vector{record(1, "a\\b", NAN, NAN), record(2, "", 3.0f, 4.0f),
+                                                      record(3, "abcdefgh\\jklmnop", 9.0f, 9.0f)}));
+    EXPECT_EQ(find_fieldinf("ABCDEFGH\\jklmnop").id, 3);
+    EXPECT_EQ(find_fieldinf("abcdefgh\\jklmnopq").id, 2);
+    const fieldinf_t found = find_fieldinf("A\\B");
+    EXPECT_EQ(found.id, 1);
+    const float pair0 = found.pair[0];
+    EXPECT_EQ(pair0, 3.0f);
+}
+
+}  // namespace
+}  // namespace rothmel

@@ -1,0 +1,116 @@
+// A Lantern Caves floor on the test stage: with ROTHMEL_TEST_STAGE=floor:1:7 the program lists the
+// floor's grid in its log, draws the grid lines and room boxes over the field, and fills the
+// minimap in, room by room, in the bottom-right corner.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/game_run.h"
+#include "platform/image/image.h"
+
+namespace {
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+constexpr auto kStartLimit = 60s;
+constexpr auto kEndLimit = 60s;
+
+std::set<std::filesystem::path> Pictures(const std::filesystem::path& folder)
+{
+    std::set<std::filesystem::path> pictures;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".png") pictures.insert(entry.path());
+    return pictures;
+}
+
+std::filesystem::path Shoot(const game_home_t& home, const std::string& window)
+{
+    const auto before = Pictures(home.screenshots());
+    SendKeys(window, "F12");
+    std::filesystem::path made;
+    WaitUntil(10s, [&] {
+        for (const auto& picture : Pictures(home.screenshots()))
+            if (!before.count(picture)) made = picture;
+        return !made.empty();
+    });
+    std::this_thread::sleep_for(1100ms);  // the names are dated by the second
+    return made;
+}
+
+rothmel::image::image_t Decode(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    rothmel::image::image_t picture;
+    std::string error;
+    EXPECT_TRUE(rothmel::image::DecodeImage(bytes.data(), bytes.size(), picture, error)) << error;
+    return picture;
+}
+
+// Pixels in a part of the picture (fractions of its size) that pass the test on {b, g, r}.
+template <class Test>
+std::size_t Count(const rothmel::image::image_t& picture, float x0, float y0, float x1, float y1, Test test)
+{
+    std::size_t count = 0;
+    const auto w = static_cast<float>(picture.info.width), h = static_cast<float>(picture.info.height);
+    for (auto y = static_cast<std::uint32_t>(y0 * h); y < static_cast<std::uint32_t>(y1 * h); ++y)
+        for (auto x = static_cast<std::uint32_t>(x0 * w); x < static_cast<std::uint32_t>(x1 * w); ++x)
+            if (test(&picture.data[(std::size_t(y) * picture.info.width + x) * 4])) ++count;
+    return count;
+}
+
+// The minimap's floor blue, in the bottom-right quarter.
+std::size_t MinimapBlue(const rothmel::image::image_t& picture)
+{
+    return Count(picture, 0.5f, 0.5f, 1.0f, 1.0f,
+                 [](const std::uint8_t* p) { return p[0] >= 120 && p[0] > p[2] + 40 && p[0] > p[1] + 40; });
+}
+
+TEST(FloorStage, TheGridIsLoggedAndDrawnAndTheMinimapFillsInRoomByRoom)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "floor:1:7"}}, "floor");
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << game.output();
+    std::this_thread::sleep_for(2s);
+    const auto early = Shoot(home, window);
+    std::this_thread::sleep_for(3s);
+    const auto later = Shoot(home, window);
+    SendKeys(window, "alt+F4");
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+
+    const auto lines = home.log_lines();
+    const auto grid = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& line) { return line.starts_with("grid        ("); });
+    ASSERT_NE(grid, lines.end()) << home.log_bytes();
+    EXPECT_NE(std::find_if(lines.begin(), grid, [](const std::string& line) { return line.starts_with("rogue map (4,4)"); }),
+              grid);
+    ASSERT_GT(lines.end() - grid, 2);
+    EXPECT_TRUE((grid + 1)->starts_with("        #"));
+
+    ASSERT_FALSE(early.empty() || later.empty()) << game.output();
+    const auto first = Decode(early), second = Decode(later);
+    const std::size_t before = MinimapBlue(first), after = MinimapBlue(second);
+    EXPECT_GT(before, 0u);
+    EXPECT_GT(after, before + 100) << "more rooms are shown a few seconds later";
+    // Over the field in the middle: the white grid lines and the orange room boxes.
+    const std::size_t white = Count(second, 0.1f, 0.2f, 0.9f, 0.9f, [](const std::uint8_t* p) {
+        return p[0] > 200 && p[1] > 200 && p[2] > 200;
+    });
+    const std::size_t orange = Count(second, 0.1f, 0.2f, 0.9f, 0.9f, [](const std::uint8_t* p) {
+        return p[2] > p[0] + 50 && p[2] > 110 && p[1] < p[2];
+    });
+    EXPECT_GT(white, 2000u);
+    EXPECT_GT(orange, 2000u);
+}
+
+}  // namespace
