@@ -30,17 +30,6 @@ using namespace Rig2D::Facet::Framework;
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 720;
 
-class HeapAllocator : public IFacetAllocator {
-public:
-    void* AllocBlock(std::size_t size) override { return std::malloc(size); }
-    void FreeBlock(void* block) override { std::free(block); }
-    void* AllocAlignedBlock(std::size_t size, std::size_t alignment) override
-    {
-        return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-    }
-    void FreeAlignedBlock(void* block) override { std::free(block); }
-};
-
 // The guide on a 1280 x 720 device, drawn at the middle of the screen.
 struct GuideScene {
     std::filesystem::path folder;
@@ -53,7 +42,7 @@ struct GuideScene {
 
     bool Open()
     {
-        static HeapAllocator allocator;
+        static HeapFacetAllocator allocator;
         FacetFramework::StartUp(&allocator, nullptr);
         FacetFramework::Initialize();
         if (D3D_CreateApplication(false) != 1)

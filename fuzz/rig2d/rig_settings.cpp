@@ -9,17 +9,6 @@ using namespace Rig2D::Facet::Framework;
 
 namespace {
 
-class HeapAllocator : public IFacetAllocator {
-public:
-    void* AllocBlock(std::size_t size) override { return std::malloc(size); }
-    void FreeBlock(void* block) override { std::free(block); }
-    void* AllocAlignedBlock(std::size_t size, std::size_t alignment) override
-    {
-        return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-    }
-    void FreeAlignedBlock(void* block) override { std::free(block); }
-};
-
 void AskMotions(ModelSettingJsonEx& settings, const char* group)
 {
     fctVector<FacetId*> ids;
@@ -83,7 +72,7 @@ void AskEverything(ModelSettingJsonEx& settings)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static HeapAllocator allocator;
+    static HeapFacetAllocator allocator;
     static const bool started = [] {
         FacetFramework::StartUp(&allocator, nullptr);
         FacetFramework::Initialize();

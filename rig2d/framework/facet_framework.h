@@ -3,6 +3,7 @@
 // operations every framework object goes through. Main thread only.
 #pragma once
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -25,6 +26,19 @@ public:
     virtual void FreeBlock(void* block) = 0;
     virtual void* AllocAlignedBlock(std::size_t size, std::size_t alignment) = 0;
     virtual void FreeAlignedBlock(void* block) = 0;
+};
+
+// The C heap, for programs that run the framework without the game's allocator (tools, fuzzers,
+// benchmarks).
+class HeapFacetAllocator : public IFacetAllocator {
+public:
+    void* AllocBlock(std::size_t size) override { return std::malloc(size); }
+    void FreeBlock(void* block) override { std::free(block); }
+    void* AllocAlignedBlock(std::size_t size, std::size_t alignment) override
+    {
+        return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+    }
+    void FreeAlignedBlock(void* block) override { std::free(block); }
 };
 
 class FacetFramework {

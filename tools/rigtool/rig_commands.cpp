@@ -119,17 +119,6 @@ void PrintDrawables(fctModel* model)
     std::printf("\n  ]\n");
 }
 
-class HeapAllocator : public IFacetAllocator {
-public:
-    void* AllocBlock(std::size_t size) override { return std::malloc(size); }
-    void FreeBlock(void* block) override { std::free(block); }
-    void* AllocAlignedBlock(std::size_t size, std::size_t alignment) override
-    {
-        return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-    }
-    void FreeAlignedBlock(void* block) override { std::free(block); }
-};
-
 bool EndsWith(const std::string& text, const char* suffix)
 {
     const std::size_t n = std::strlen(suffix);
@@ -221,7 +210,7 @@ namespace {
 
 void StartFramework()
 {
-    static HeapAllocator allocator;
+    static HeapFacetAllocator allocator;
     static StartUpSettings settings{ToStderr, kLogWarning};
     FacetFramework::StartUp(&allocator, &settings);
     FacetFramework::Initialize();
