@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/gfx/gfx_log.h"
+#include "platform/gfx/xfile/xfile_animation.h"
 #include "platform/gfx/xfile/xfile_lexer.h"
 #include "platform/gfx/xfile/xfile_mesh.h"
 
@@ -214,7 +215,15 @@ HRESULT D3DXLoadMeshHierarchyFromXInMemory(const void* data, std::uint32_t size,
         return D3DXFERR_PARSEERROR;
     }
     hierarchy_loader_t loader(document, options, device, allocate, userData, sourceName);
-    return loader.Load(root);
+    HRESULT hr = loader.Load(root);
+    if (SUCCEEDED(hr) && controller != nullptr) {
+        hr = LoadAnimationSets(*document, sourceName, *root, controller);
+        if (FAILED(hr)) {
+            D3DXFrameDestroy(*root, allocate);
+            *root = nullptr;
+        }
+    }
+    return hr;
 }
 
 // Siblings are walked in a loop and only children recursively: nesting is capped by the
