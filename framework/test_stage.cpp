@@ -14,6 +14,7 @@
 #include "framework/render_states.h"
 #include "framework/round_shadow.h"
 #include "framework/scene_links.h"
+#include "framework/test_stage_models.h"
 #include "graphics/device/state_guards.h"
 
 namespace rothmel::test_stage {
@@ -33,14 +34,20 @@ struct ground_vertex_t {
     std::uint32_t colour;
 };
 
-// The empty field: a flat square of ground; the layer's field passes draw the rest.
+// The empty field: a flat square of ground, the show's models when there is a show; the
+// layer's field passes draw the rest.
 class empty_field_t final : public field_map_t {
 public:
+    explicit empty_field_t(std::shared_ptr<model_show_t> show) : show(std::move(show)) {}
+
     void draw(const SFieldSetting&, std::uint32_t, std::uint32_t) override
     {
         draw_ground();
+        if (show) show->draw_models();
         for (std::int32_t pass : kFieldPasses) InvokeFieldPass(pass, 0);
     }
+
+    std::shared_ptr<model_show_t> show;
 
 private:
     static void draw_ground()
@@ -120,13 +127,21 @@ struct layer_holder_t {
 
 class stage_core_t final : public layer_holder_t, public core::core_t {
 public:
-    explicit stage_core_t(const pre_shared::self_t<stage_core_t>& self) : core::core_t(self, &layer)
+    stage_core_t(const pre_shared::self_t<stage_core_t>& self, content_t content) : core::core_t(self, &layer)
     {
         core::camera_block_t& camera = *layer.camera->block;
         camera.field_setting.perspective = *defaultPerspective();
         camera.field_setting.camera = graphic::raw_camera_t{0.0f, 0.0f, 0.0f, 0.0f, kCameraPitch, kCameraDistance};
-        layer.load_field_map([](const core::has_3d_t::loader_record_t& record) {
-            record.field_map = std::make_shared<empty_field_t>();
+        if (content == content_t::models) {
+            // The containers keep their nodes weakly: the core holds them.
+            show = std::make_shared<model_show_t>();
+            show_advancer = MakeShowAdvancer(show);
+            show_caption = MakeShowCaption(show);
+            advancers.add(std::shared_ptr<advancer::node_t>(show_advancer));
+            draw_nodes.add(std::shared_ptr<draw::node_t>(show_caption));
+        }
+        layer.load_field_map([this](const core::has_3d_t::loader_record_t& record) {
+            record.field_map = std::make_shared<empty_field_t>(show);
             return true;
         });
 
@@ -159,6 +174,9 @@ public:
         glide->substeps = 0;
     }
 
+    std::shared_ptr<model_show_t> show;
+    std::shared_ptr<advancer::node_t> show_advancer;
+    std::shared_ptr<draw::node_t> show_caption;
     std::shared_ptr<ring_t> ring;
     std::shared_ptr<glide_t> glide;
     std::shared_ptr<void> overlay_line;
@@ -169,6 +187,7 @@ public:
 std::optional<content_t> ParseStageValue(std::string_view value)
 {
     if (value == "1") return content_t::ring;
+    if (value == "models") return content_t::models;
     return std::nullopt;
 }
 
@@ -208,7 +227,8 @@ process::immediate::process_t<core::core_t>& TestStageProcess()
 bool StartTestStage(const char* value)
 {
     if (value == nullptr || *value == '\0') return false;
-    if (!ParseStageValue(value)) {
+    const std::optional<content_t> content = ParseStageValue(value);
+    if (!content) {
         static bool logged = false;
         if (!logged) {
             DebugPrintf("%s: %s \"%s\"", kSwitch, "unknown stage value; the game starts without the stage", value);
@@ -216,7 +236,8 @@ bool StartTestStage(const char* value)
         }
         return false;
     }
-    return process::StartImmediateProcess(TestStageProcess(), [] { return make_pre_shared<stage_core_t>(); }) == 1;
+    return process::StartImmediateProcess(TestStageProcess(),
+                                          [content] { return make_pre_shared<stage_core_t>(*content); }) == 1;
 }
 
 }  // namespace rothmel::test_stage

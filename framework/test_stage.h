@@ -17,7 +17,8 @@ inline constexpr std::size_t kRingShadows = 12;
 inline constexpr float kRingRadius = 150.0f;
 inline constexpr double kGlideRadiansPerSecond = 0.25;
 
-enum class content_t { ring };
+// ring: the ring alone (value "1"); models: the ring and the model show (value "models").
+enum class content_t { ring, models };
 
 // The content a switch value names, or none (an unknown value).
 std::optional<content_t> ParseStageValue(std::string_view value);

@@ -65,6 +65,15 @@ TEST_F(demo_models_test, TheWalkerHasTwelveBonesTwoSetsAndFootsteps)
                             [](const ModelEvent& e) { return e.kind == 0 && e.value == 1; }),
               2);
     EXPECT_EQ(std::count_if(walk.events.begin(), walk.events.end(), [](const ModelEvent& e) { return e.kind == 1; }), 1);
+    static int otherEvents = 0;
+    walker->eventCallback = [](D3DObject*, const char*, const void* data, std::uint32_t) {
+        otherEvents += data != nullptr && EventWords(data)[0] == 1 ? 1 : 0;
+    };
+    ASSERT_EQ(walker->SetAnimation(walker->FindAnimation("walk"), 0), S_OK);
+    for (int frame = 0; frame < 120; ++frame) {
+        walker->Update(1.0 / 60.0);
+    }
+    EXPECT_EQ(otherEvents, 2); // once per one-second loop
     walker->Release();
 }
 
