@@ -10,6 +10,21 @@
 namespace {
 
 struct pool_t {
+    // A pool still running when the process ends (no device shutdown ran) ends its workers.
+    ~pool_t()
+    {
+        {
+            std::lock_guard guard(lock);
+            exit = true;
+            wake.notify_all();
+        }
+        for (std::thread& worker : workers) {
+            if (worker.joinable()) {
+                worker.join();
+            }
+        }
+    }
+
     std::mutex lock;
     std::condition_variable wake;
     std::condition_variable idle;
