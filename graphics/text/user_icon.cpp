@@ -1,7 +1,6 @@
 #include "graphics/text/user_icon.h"
 
 #include <map>
-#include <mutex>
 
 #include "app/settings_values.h"
 #include "graphics/device/d3d_application.h"
@@ -20,25 +19,27 @@ std::map<std::int32_t, std::shared_ptr<D3DFont_UserIcon>>& Registry()
 
 D3DFont_UserIcon* Resolve(D3DFont_UserIcon* set) { return set != nullptr ? set : &GlobalUserIcon(); }
 
-// Until the first icon set is made none has a texture, which is what an empty hook says too.
+// Until the first icon set is made none has a texture, which is what an empty hook says too;
+// an emptied hook is filled again by the next icon set.
 void InstallHook()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        font_icon_hook_t& hook = FontIconHook();
-        hook.has_texture = [](D3DFont_UserIcon* set) {
-            std::lock_guard guard(FontLock());
-            return Resolve(set)->texture != nullptr;
-        };
-        hook.draw_cell = [](D3DFont_UserIcon* set, std::int32_t index, const D3DRECTF& destination, D3DCOLOR tint) {
-            return DrawUserIconCell(set, destination, index, tint);
-        };
-        hook.release_all = [] {
-            _ReleaseUserIcon();
-            std::lock_guard guard(FontLock());
-            Registry().clear();
-        };
-    });
+    std::lock_guard guard(FontLock());
+    font_icon_hook_t& hook = FontIconHook();
+    if (hook.draw_cell) {
+        return;
+    }
+    hook.has_texture = [](D3DFont_UserIcon* set) {
+        std::lock_guard guard(FontLock());
+        return Resolve(set)->texture != nullptr;
+    };
+    hook.draw_cell = [](D3DFont_UserIcon* set, std::int32_t index, const D3DRECTF& destination, D3DCOLOR tint) {
+        return DrawUserIconCell(set, destination, index, tint);
+    };
+    hook.release_all = [] {
+        _ReleaseUserIcon();
+        std::lock_guard guard(FontLock());
+        Registry().clear();
+    };
 }
 
 // Mip levels of icon textures while the mip-map option is on.
