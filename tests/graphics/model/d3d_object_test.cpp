@@ -68,6 +68,21 @@ TEST_F(d3d_object_test, TextureFileNamesGiveTexturesAndMaterialNames)
     EXPECT_FLOAT_EQ(mesh->pMaterials[0].MatD3D.Ambient.g, 1.0f);
 }
 
+// Names longer than any fixed buffer would hold come through whole.
+TEST_F(d3d_object_test, LongTextureAndMaterialNamesAreKeptWhole)
+{
+    const std::string material(400, 'm');
+    const std::string texture(1500, 't');
+    const std::u16string path = WriteModel(
+        "long.x", "Frame f {\n" +
+                      TriangleMesh("m", "MeshMaterialList { 1; 1; 0;;\n" + Material("", texture + "#" + material + ".png") +
+                                            "}\n") +
+                      "}\n");
+    D3DObject* object = Load(path);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(FirstContainer(object)->MaterialName(0), material);
+}
+
 TEST_F(d3d_object_test, MaterialNameDataOverridesAndTopLevelMaterialsNameUnnamedOnes)
 {
     const std::u16string path = WriteModel(
