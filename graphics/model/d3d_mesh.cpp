@@ -1,11 +1,13 @@
 #include "graphics/model/d3d_mesh.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/debug_log.h"
 #include "base/trans_code.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/model/d3d_object.h"
+#include "graphics/model/skinning_pool.h"
 
 namespace {
 
@@ -217,6 +219,106 @@ D3DMesh* D3DMesh::Clone() const
         copy->pNextMeshContainer = next;
     }
     return copy;
+}
+
+namespace {
+
+// A copy of the mesh with a diffuse colour element, every colour opaque white.
+HRESULT CloneWithColours(ID3DXMesh* mesh, bool shaders, ID3DXMesh** out)
+{
+    IDirect3DDevice9* device = nullptr;
+    mesh->GetDevice(&device);
+    HRESULT hr = S_OK;
+    if (shaders) {
+        D3DVERTEXELEMENT9 declaration[MAX_FVF_DECL_SIZE];
+        mesh->GetDeclaration(declaration);
+        hr = D3D_AddDeclElement(declaration, {0, 0, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0});
+        if (SUCCEEDED(hr)) {
+            hr = mesh->CloneMesh(mesh->GetOptions(), declaration, device, out);
+        }
+    } else {
+        hr = mesh->CloneMeshFVF(mesh->GetOptions(), mesh->GetFVF() | D3DFVF_DIFFUSE, device, out);
+    }
+    device->Release();
+    if (FAILED(hr)) {
+        return hr;
+    }
+    const std::int32_t offset = D3D_FindDeclElement(*out, D3DDECLUSAGE_COLOR, 0);
+    void* data = nullptr;
+    hr = (*out)->LockVertexBuffer(0, &data);
+    if (SUCCEEDED(hr)) {
+        for (std::uint32_t v = 0; v < (*out)->GetNumVertices(); ++v) {
+            const std::uint32_t white = 0xFFFFFFFFu;
+            std::memcpy(static_cast<std::uint8_t*>(data) + v * (*out)->GetNumBytesPerVertex() + offset, &white, 4);
+        }
+        (*out)->UnlockVertexBuffer();
+    }
+    return hr;
+}
+
+} // namespace
+
+HRESULT D3DMesh::SetAlpha(std::int32_t value, bool shaders)
+{
+    const bool skinned = IsSkinned() && sourceMesh != nullptr;
+    if (skinned) {
+        D3D_FinishSkinning();
+    }
+    ID3DXMesh*& target = skinned ? sourceMesh : MeshData.pMesh;
+    if (target == nullptr) {
+        return E_FAIL;
+    }
+    if (D3D_FindDeclElement(target, D3DDECLUSAGE_COLOR, 0) < 0) {
+        ID3DXMesh* coloured = nullptr;
+        HRESULT hr = CloneWithColours(target, shaders, &coloured);
+        if (FAILED(hr)) {
+            return hr;
+        }
+        if (skinned) {
+            D3DVERTEXELEMENT9 declaration[MAX_FVF_DECL_SIZE];
+            coloured->GetDeclaration(declaration);
+            pSkinInfo->SetDeclaration(declaration);
+            ID3DXMesh* drawn = nullptr;
+            hr = CloneWithColours(MeshData.pMesh, shaders, &drawn);
+            if (FAILED(hr)) {
+                coloured->Release();
+                return hr;
+            }
+            rothmel::gfx::SafeRelease(MeshData.pMesh);
+            MeshData.pMesh = drawn;
+        }
+        rothmel::gfx::SafeRelease(target);
+        target = coloured;
+        savedColors.assign(target->GetNumVertices(), 0xFFFFFFFFu);
+    }
+    const auto clamped = static_cast<std::uint32_t>(std::clamp(value, 0, 255));
+    const std::int32_t offset = D3D_FindDeclElement(target, D3DDECLUSAGE_COLOR, 0);
+    if (value == static_cast<std::int32_t>(alpha) || offset < 0) {
+        alpha = clamped;
+        return S_OK;
+    }
+    void* data = nullptr;
+    const HRESULT hr = target->LockVertexBuffer(0, &data);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    const std::uint32_t count = target->GetNumVertices();
+    const std::uint32_t stride = target->GetNumBytesPerVertex();
+    auto* bytes = static_cast<std::uint8_t*>(data);
+    if (savedColors.size() != count) {
+        savedColors.resize(count);
+        for (std::uint32_t v = 0; v < count; ++v) {
+            std::memcpy(&savedColors[v], bytes + v * stride + offset, 4);
+        }
+    }
+    for (std::uint32_t v = 0; v < count; ++v) {
+        const std::uint32_t saved = savedColors[v];
+        const std::uint32_t colour = (((saved >> 24) * clamped / 255) << 24) | (saved & 0xFFFFFFu);
+        std::memcpy(bytes + v * stride + offset, &colour, 4);
+    }
+    target->UnlockVertexBuffer();
+    alpha = clamped;
+    return S_OK;
 }
 
 HRESULT D3DMesh_SetWorldTransform(const D3DFrame* frame, const D3DMesh* container)

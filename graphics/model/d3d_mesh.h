@@ -35,6 +35,10 @@ public:
     // A copy of this container and of the rest of its chain, or null.
     D3DMesh* Clone() const;
     bool IsSkinned() const { return pSkinInfo != nullptr; }
+    // Fades the container through its vertex colours' alpha (0..255). A mesh without colours
+    // first gets them (opaque white): by declaration when shaders draw (the caller's
+    // CanUseShaders, which lives above this layer), else by FVF.
+    HRESULT SetAlpha(std::int32_t alpha, bool shaders);
     // The name of material i, or null.
     const char* MaterialName(std::uint32_t i) const;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "graphics/model/allocate_hierarchy.h"
 #include "graphics/model/d3d_object.h"
 #include "graphics/model/model_animation.h"
@@ -222,6 +224,54 @@ TEST_F(d3d_object_test, ShutdownFreesAndLogsModelsStillHeld)
     EXPECT_TRUE(D3D_LiveMeshes().empty());
     EXPECT_NE(DebugLogText().find("model still held"), std::string::npos);
     EXPECT_NE(DebugLogText().find("held.x"), std::string::npos);
+}
+
+std::vector<std::uint32_t> Colours(ID3DXMesh* mesh)
+{
+    const std::int32_t offset = D3D_FindDeclElement(mesh, D3DDECLUSAGE_COLOR, 0);
+    std::vector<std::uint32_t> colours;
+    void* data = nullptr;
+    mesh->LockVertexBuffer(D3DLOCK_READONLY, &data);
+    for (std::uint32_t v = 0; offset >= 0 && v < mesh->GetNumVertices(); ++v) {
+        std::uint32_t c = 0;
+        std::memcpy(&c, static_cast<const std::uint8_t*>(data) + v * mesh->GetNumBytesPerVertex() + offset, 4);
+        colours.push_back(c);
+    }
+    mesh->UnlockVertexBuffer();
+    return colours;
+}
+
+TEST_F(d3d_object_test, AlphaFadesThroughVertexColoursAddedOpaqueWhiteFirst)
+{
+    const std::u16string path = WriteModel("fade.x", "Frame f {\n" + TriangleMesh("m", "") + "}\n");
+    D3DObject* object = Load(path);
+    ASSERT_NE(object, nullptr);
+    D3DMesh* mesh = FirstContainer(object);
+    EXPECT_EQ(D3D_FindDeclElement(mesh->MeshData.pMesh, D3DDECLUSAGE_COLOR, 0), -1);
+    ASSERT_EQ(mesh->SetAlpha(128, false), S_OK);
+    EXPECT_EQ(mesh->MeshData.pMesh->GetFVF() & D3DFVF_DIFFUSE, D3DFVF_DIFFUSE);
+    EXPECT_EQ(Colours(mesh->MeshData.pMesh), std::vector<std::uint32_t>(3, 0x80FFFFFFu));
+    EXPECT_EQ(mesh->alpha, 128u);
+    ASSERT_EQ(mesh->SetAlpha(300, false), S_OK); // from the saved colours, not the faded ones
+    EXPECT_EQ(mesh->alpha, 255u);
+    EXPECT_EQ(Colours(mesh->MeshData.pMesh), std::vector<std::uint32_t>(3, 0xFFFFFFFFu));
+    void* data = nullptr;
+    mesh->MeshData.pMesh->LockVertexBuffer(0, &data);
+    std::memset(static_cast<std::uint8_t*>(data) + 12, 0, 4);
+    mesh->MeshData.pMesh->UnlockVertexBuffer();
+    ASSERT_EQ(mesh->SetAlpha(255, false), S_OK); // the current value: vertices untouched
+    EXPECT_EQ(Colours(mesh->MeshData.pMesh)[0], 0u);
+}
+
+TEST_F(d3d_object_test, WithShadersTheColourIsAddedToTheDeclaration)
+{
+    const std::u16string path = WriteModel("fade2.x", "Frame f {\n" + TriangleMesh("m", "") + "}\n");
+    D3DObject* object = Load(path);
+    ASSERT_NE(object, nullptr);
+    D3DMesh* mesh = FirstContainer(object);
+    ASSERT_EQ(mesh->SetAlpha(0, true), S_OK);
+    EXPECT_EQ(D3D_FindDeclElement(mesh->MeshData.pMesh, D3DDECLUSAGE_COLOR, 0), 12);
+    EXPECT_EQ(Colours(mesh->MeshData.pMesh), std::vector<std::uint32_t>(3, 0x00FFFFFFu));
 }
 
 TEST_F(d3d_object_test, DeclarationElementsAreFoundAndAddedOnce)
