@@ -1,7 +1,7 @@
 // Meshes of the extension library: a vertex buffer, a 16- or 32-bit index buffer of triangles,
 // one attribute (subset id) per face and an attribute table of sorted subsets, made on a
 // device and drawn subset by subset. Also the mesh helpers the model code uses: declarations
-// and FVFs, normals and adjacency.
+// and FVFs, normals, tangents, adjacency and ray picking.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -117,3 +117,24 @@ std::uint32_t D3DXGetDeclLength(const D3DVERTEXELEMENT9* declaration);
 // Area-weighted vertex normals written into the mesh's normal element; faces sharing a
 // position through the adjacency are not split.
 HRESULT D3DXComputeNormals(ID3DXMesh* mesh, const std::uint32_t* adjacency);
+
+inline constexpr std::uint32_t D3DX_DEFAULT = 0xFFFFFFFFu;
+
+// Per-vertex tangents from the texture coordinates of set texStage, written into the tangent
+// element of index tangentIndex, and binormals into binormal element binormIndex unless that is
+// D3DX_DEFAULT; made perpendicular to the normals when the mesh has them.
+HRESULT D3DXComputeTangent(ID3DXMesh* mesh, std::uint32_t texStage, std::uint32_t tangentIndex,
+                           std::uint32_t binormIndex, std::uint32_t wrap, const std::uint32_t* adjacency);
+
+struct D3DXINTERSECTINFO {
+    std::uint32_t FaceIndex;
+    float U;
+    float V;
+    float Dist;
+};
+
+// The nearest face of one subset that the ray hits (from either side); hit false when none.
+// The hit point is v0 + u (v1 − v0) + v (v2 − v0); allHits, when asked for, lists every hit.
+HRESULT D3DXIntersectSubset(ID3DXMesh* mesh, std::uint32_t attribId, const D3DXVECTOR3* rayPos,
+                            const D3DXVECTOR3* rayDir, bool* hit, std::uint32_t* faceIndex, float* u, float* v,
+                            float* dist, ID3DXBuffer** allHits, std::uint32_t* countOfHits);

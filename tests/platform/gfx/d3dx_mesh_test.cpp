@@ -160,6 +160,53 @@ TEST_F(d3dx_mesh_test, FvfAndDeclarationRoundTrip)
     EXPECT_EQ(D3DXFVFFromDeclarator(declaration, &back), D3DERR_INVALIDCALL);
 }
 
+TEST_F(d3dx_mesh_test, RaysHitTheNearestFaceOfTheAskedSubsetOnly)
+{
+    MakeStrip(2, 0); // faces 0 and 2 are subset 1, faces 1 and 3 subset 0
+    const D3DXVECTOR3 from(0.25f, 5, 0.25f);
+    const D3DXVECTOR3 down(0, -1, 0);
+    bool hit = false;
+    std::uint32_t face = 99, count = 0;
+    float u = 0, v = 0, dist = 0;
+    ASSERT_EQ(D3DXIntersectSubset(mesh_, 1, &from, &down, &hit, &face, &u, &v, &dist, nullptr, &count), D3D_OK);
+    EXPECT_TRUE(hit);
+    EXPECT_EQ(face, 0u);
+    EXPECT_FLOAT_EQ(dist, 5.0f);
+    EXPECT_EQ(count, 1u);
+    ASSERT_EQ(D3DXIntersectSubset(mesh_, 0, &from, &down, &hit, &face, &u, &v, &dist, nullptr, &count), D3D_OK);
+    EXPECT_FALSE(hit);
+    const D3DXVECTOR3 up(0, 1, 0);
+    ASSERT_EQ(D3DXIntersectSubset(mesh_, 1, &from, &up, &hit, &face, &u, &v, &dist, nullptr, &count), D3D_OK);
+    EXPECT_FALSE(hit); // behind the ray's start
+}
+
+TEST_F(d3dx_mesh_test, TangentsFollowTheTextureAxes)
+{
+    const D3DVERTEXELEMENT9 declaration[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                             {0, 12, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                             {0, 20, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_TANGENT, 0},
+                                             {0, 32, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_BINORMAL, 0},
+                                             D3DDECL_END()};
+    ASSERT_EQ(D3DXCreateMesh(1, 3, 0, declaration, device_, &mesh_), D3D_OK);
+    float* v = nullptr;
+    mesh_->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+    const float vertices[3][5] = {{0, 0, 0, 0, 0}, {0, 0, 2, 0, 1}, {2, 0, 0, 1, 0}};
+    for (int i = 0; i < 3; ++i) {
+        std::memcpy(v + i * 11, vertices[i], sizeof vertices[i]);
+    }
+    mesh_->UnlockVertexBuffer();
+    std::uint16_t* indices = nullptr;
+    mesh_->LockIndexBuffer(0, reinterpret_cast<void**>(&indices));
+    indices[0] = 0, indices[1] = 1, indices[2] = 2;
+    mesh_->UnlockIndexBuffer();
+    ASSERT_EQ(D3DXComputeTangent(mesh_, 0, 0, 0, 0, nullptr), D3D_OK);
+    mesh_->LockVertexBuffer(D3DLOCK_READONLY, reinterpret_cast<void**>(&v));
+    EXPECT_FLOAT_EQ(v[5], 1.0f);  // tangent x: u grows along x
+    EXPECT_FLOAT_EQ(v[10], 1.0f); // binormal z: v grows along z
+    mesh_->UnlockVertexBuffer();
+    EXPECT_EQ(D3DXComputeTangent(mesh_, 1, 0, D3DX_DEFAULT, 0, nullptr), D3DERR_INVALIDCALL); // no set 1
+}
+
 TEST(d3dx_skin_test, SkinningBlendsBonesByWeightAndCopiesUnweightedVertices)
 {
     ID3DXSkinInfo* skin = nullptr;
