@@ -8,6 +8,7 @@
 #include "graphics/device/d3d_application.h"
 #include "graphics/model/d3d_object.h"
 #include "graphics/model/skinning_pool.h"
+#include "platform/text_case.h"
 
 namespace {
 
@@ -319,6 +320,27 @@ HRESULT D3DMesh::SetAlpha(std::int32_t value, bool shaders)
     target->UnlockVertexBuffer();
     alpha = clamped;
     return S_OK;
+}
+
+bool D3DMesh_AlphaCallback(D3DObject*, D3DFrame*, D3DMesh* container, void* argument)
+{
+    auto* request = static_cast<alpha_request_t*>(argument);
+    request->result = container->SetAlpha(request->alpha, request->shaders);
+    return SUCCEEDED(request->result);
+}
+
+bool D3DMesh_FindMaterialCallback(D3DObject*, D3DFrame*, D3DMesh* container, void* argument)
+{
+    auto* lookup = static_cast<material_lookup_t*>(argument);
+    for (std::uint32_t i = 0; i < container->NumMaterials; ++i) {
+        const char* name = container->MaterialName(i);
+        if (name != nullptr && rothmel::platform::EqualsIgnoringAsciiCase(name, lookup->name)) {
+            lookup->index = static_cast<std::int32_t>(i);
+            lookup->containers.push_back(container);
+            break;
+        }
+    }
+    return true;
 }
 
 HRESULT D3DMesh_SetWorldTransform(const D3DFrame* frame, const D3DMesh* container)

@@ -63,6 +63,26 @@ private:
     friend class AllocateHierarchy;
 };
 
+class D3DObject;
+
+// Callbacks for D3DObject::ForEachMeshContainer. The fade of every container (stops at the first
+// failure, kept in `result`):
+struct alpha_request_t {
+    std::int32_t alpha = 255;
+    bool shaders = false;
+    HRESULT result = S_OK;
+};
+bool D3DMesh_AlphaCallback(D3DObject* object, D3DFrame* frame, D3DMesh* container, void* request);
+// The containers having a material of that name (compared without regard to case): each is
+// listed, and `index` is its first such material (the last matching container's, as the walk
+// always goes on).
+struct material_lookup_t {
+    std::string name;
+    std::int32_t index = -1;
+    std::vector<D3DMesh*> containers;
+};
+bool D3DMesh_FindMaterialCallback(D3DObject* object, D3DFrame* frame, D3DMesh* container, void* lookup);
+
 // The world transform for drawing a container: identity when skinned (its vertices are placed
 // already), else the frame's combined matrix.
 HRESULT D3DMesh_SetWorldTransform(const D3DFrame* frame, const D3DMesh* container);

@@ -8,6 +8,7 @@
 
 #include "platform/gfx/d3dx_buffer.h"
 #include "platform/gfx/d3dx_math.h"
+#include "platform/gfx/d3dx_tex.h"
 #include "platform/gfx/device.h"
 
 inline constexpr std::uint32_t D3DXMESH_32BIT = 0x001;
@@ -117,8 +118,6 @@ std::uint32_t D3DXGetDeclLength(const D3DVERTEXELEMENT9* declaration);
 // Area-weighted vertex normals written into the mesh's normal element; faces sharing a
 // position through the adjacency are not split.
 HRESULT D3DXComputeNormals(ID3DXMesh* mesh, const std::uint32_t* adjacency);
-
-inline constexpr std::uint32_t D3DX_DEFAULT = 0xFFFFFFFFu;
 
 // Per-vertex tangents from the texture coordinates of set texStage, written into the tangent
 // element of index tangentIndex, and binormals into binormal element binormIndex unless that is

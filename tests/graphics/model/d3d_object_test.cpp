@@ -263,6 +263,29 @@ TEST_F(d3d_object_test, AlphaFadesThroughVertexColoursAddedOpaqueWhiteFirst)
     EXPECT_EQ(Colours(mesh->MeshData.pMesh)[0], 0u);
 }
 
+TEST_F(d3d_object_test, ContainerWalksFadeEveryMeshAndFindMaterialsByName)
+{
+    const std::u16string path = WriteModel(
+        "walks.x", "Frame f {\n" +
+                       TriangleMesh("a", "MeshMaterialList { 2; 1; 0;;\n" + Material("", "#Stone.png") +
+                                             Material("", "#Floor.png") + "}\n") +
+                       "Frame g {\n" + TriangleMesh("b", "MeshMaterialList { 1; 1; 0;;\n" + Material("", "#floor.png") + "}\n") +
+                       "}\n}\n");
+    D3DObject* object = Load(path);
+    ASSERT_NE(object, nullptr);
+    material_lookup_t lookup;
+    lookup.name = "FLOOR";
+    EXPECT_TRUE(object->ForEachMeshContainer(object->frameRoot, D3DMesh_FindMaterialCallback, &lookup));
+    ASSERT_EQ(lookup.containers.size(), 2u);
+    EXPECT_EQ(lookup.index, 0); // the last matching container's first match
+    alpha_request_t fade;
+    fade.alpha = 64;
+    EXPECT_TRUE(object->ForEachMeshContainer(object->frameRoot, D3DMesh_AlphaCallback, &fade));
+    for (D3DMesh* container : lookup.containers) {
+        EXPECT_EQ(container->alpha, 64u);
+    }
+}
+
 TEST_F(d3d_object_test, WithShadersTheColourIsAddedToTheDeclaration)
 {
     const std::u16string path = WriteModel("fade2.x", "Frame f {\n" + TriangleMesh("m", "") + "}\n");
