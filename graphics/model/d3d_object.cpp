@@ -61,13 +61,15 @@ std::uint32_t WithoutManagedPool(std::uint32_t options)
     return options;
 }
 
-// The retry options after running out of memory, or 0 when there is no retry.
+// The retry options after running out of memory, or 0 when there is no retry: vertex buffers
+// already in system memory or managed (0x30) retry with system-memory indices, unless those
+// are so already; else system-memory vertices, and indices too unless they are set (0x300).
 std::uint32_t SystemMemoryRetry(std::uint32_t options)
 {
-    if ((options & 0x30) == 0x30) {
-        return (options & 0x300) == 0x300 ? 0 : options | 0x100;
+    if ((options & 0x30) != 0) {
+        return (options & 0x300) != 0 ? 0 : options | 0x100;
     }
-    return (options & 0x300) == 0x300 ? options | 0x10 : options | 0x110;
+    return (options & 0x300) != 0 ? options | 0x10 : options | 0x110;
 }
 
 } // namespace

@@ -141,6 +141,21 @@ TEST_F(d3d_object_test, BaseTransformAndPlacementComposeInOrder)
     EXPECT_NEAR(moved.z, 6.0f, 1e-4f);
 }
 
+TEST_F(d3d_object_test, OutOfVideoMemoryRetriesOnceInSystemMemory)
+{
+    const std::u16string path = WriteModel("memory.x", "Frame f {\n" + TriangleMesh("m", "") + "}\n");
+    log().FailNext("CreateVertexBuffer", D3DERR_OUTOFVIDEOMEMORY);
+    D3DObject* object = Load(path);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(FirstContainer(object)->MeshData.pMesh->GetOptions(), D3DXMESH_SYSTEMMEM);
+
+    // Managed buffers become system-memory ones before the first try; such a load is not retried.
+    D3DObject* managed = nullptr;
+    log().FailNext("CreateVertexBuffer", D3DERR_OUTOFVIDEOMEMORY);
+    EXPECT_EQ(D3D_LoadObject(&managed, path.c_str(), D3DXMESH_MANAGED), D3DERR_OUTOFVIDEOMEMORY);
+    EXPECT_EQ(managed, nullptr);
+}
+
 TEST_F(d3d_object_test, NamesAreSharedCaseInsensitivelyAndTheFirstIsFound)
 {
     const std::u16string path = WriteModel("Shared.x", "Frame f {\n" + TriangleMesh("m", "") + "}\n");
