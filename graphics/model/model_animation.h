@@ -48,7 +48,7 @@ inline const std::uint32_t* EventWords(const void* callbackData)
     return static_cast<const std::uint32_t*>(callbackData);
 }
 
-// Parts of D3DObject::Duplicate: the controller (with the copy's frames as outputs) and the
+// Steps of D3DObject::Duplicate: the controller (with the copy's frames as outputs) and the
 // event tables with a reference on every sound.
 HRESULT CloneController(const D3DObject& source, D3DObject& copy);
 void CopyEventTables(const D3DObject& source, D3DObject& copy);
