@@ -15,6 +15,7 @@
 #include "framework/render_states.h"
 #include "framework/round_shadow.h"
 #include "framework/scene_links.h"
+#include "framework/test_stage_models.h"
 #include "graphics/device/state_guards.h"
 
 namespace rothmel::test_stage {
@@ -34,14 +35,20 @@ struct ground_vertex_t {
     std::uint32_t colour;
 };
 
-// The empty field: a flat square of ground; the layer's field passes draw the rest.
+// The empty field: a flat square of ground, the show's models when there is a show; the
+// layer's field passes draw the rest.
 class empty_field_t final : public field_map_t {
 public:
+    explicit empty_field_t(std::shared_ptr<model_show_t> show) : show(std::move(show)) {}
+
     void draw(const SFieldSetting&, std::uint32_t, std::uint32_t) override
     {
         draw_ground();
+        if (show) show->draw_models();
         for (std::int32_t pass : kFieldPasses) InvokeFieldPass(pass, 0);
     }
+
+    std::shared_ptr<model_show_t> show;
 
 private:
     static void draw_ground()
@@ -134,13 +141,22 @@ const stage_content_t* AddedContentFor(std::string_view value)
 
 class stage_core_t final : public layer_holder_t, public core::core_t {
 public:
-    stage_core_t(const pre_shared::self_t<stage_core_t>& self, std::string value) : core::core_t(self, &layer)
+    stage_core_t(const pre_shared::self_t<stage_core_t>& self, std::string value, content_t content)
+        : core::core_t(self, &layer)
     {
         core::camera_block_t& camera = *layer.camera->block;
         camera.field_setting.perspective = *defaultPerspective();
         camera.field_setting.camera = graphic::raw_camera_t{0.0f, 0.0f, 0.0f, 0.0f, kCameraPitch, kCameraDistance};
-        layer.load_field_map([](const core::has_3d_t::loader_record_t& record) {
-            record.field_map = std::make_shared<empty_field_t>();
+        if (content == content_t::models) {
+            // The containers keep their nodes weakly: the core holds them.
+            show = std::make_shared<model_show_t>();
+            show_advancer = MakeShowAdvancer(show);
+            show_caption = MakeShowCaption(show);
+            advancers.add(std::shared_ptr<advancer::node_t>(show_advancer));
+            draw_nodes.add(std::shared_ptr<draw::node_t>(show_caption));
+        }
+        layer.load_field_map([this](const core::has_3d_t::loader_record_t& record) {
+            record.field_map = std::make_shared<empty_field_t>(show);
             return true;
         });
 
@@ -177,6 +193,9 @@ public:
         glide->substeps = 0;
     }
 
+    std::shared_ptr<model_show_t> show;
+    std::shared_ptr<advancer::node_t> show_advancer;
+    std::shared_ptr<draw::node_t> show_caption;
     std::shared_ptr<ring_t> ring;
     std::shared_ptr<glide_t> glide;
     std::shared_ptr<void> overlay_line;
@@ -189,6 +208,7 @@ void AddStageContent(stage_content_t content) { AddedContents().push_back(std::m
 std::optional<content_t> ParseStageValue(std::string_view value)
 {
     if (value == "1") return content_t::ring;
+    if (value == "models") return content_t::models;
     if (AddedContentFor(value) != nullptr) return content_t::added;
     return std::nullopt;
 }
@@ -229,7 +249,8 @@ process::immediate::process_t<core::core_t>& TestStageProcess()
 bool StartTestStage(const char* value)
 {
     if (value == nullptr || *value == '\0') return false;
-    if (!ParseStageValue(value)) {
+    const std::optional<content_t> content = ParseStageValue(value);
+    if (!content) {
         static bool logged = false;
         if (!logged) {
             DebugPrintf("%s: %s \"%s\"", kSwitch, "unknown stage value; the game starts without the stage", value);
@@ -237,8 +258,8 @@ bool StartTestStage(const char* value)
         }
         return false;
     }
-    return process::StartImmediateProcess(TestStageProcess(), [stage = std::string(value)] {
-               return make_pre_shared<stage_core_t>(stage);
+    return process::StartImmediateProcess(TestStageProcess(), [stage = std::string(value), content] {
+               return make_pre_shared<stage_core_t>(stage, *content);
            }) == 1;
 }
 

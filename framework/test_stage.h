@@ -18,7 +18,9 @@ inline constexpr std::size_t kRingShadows = 12;
 inline constexpr float kRingRadius = 150.0f;
 inline constexpr double kGlideRadiansPerSecond = 0.25;
 
-enum class content_t { ring, added };
+// ring: the ring alone (value "1"); models: the ring and the model show (value "models"); added:
+// content a library above the framework adds (below).
+enum class content_t { ring, models, added };
 
 // Content that a library above the framework adds to the stage for switch values it recognises
 // ("floor:1:7"): the stage's empty field without the ring, decorated by the library once the

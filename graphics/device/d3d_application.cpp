@@ -11,6 +11,7 @@
 #include "graphics/device/image_cache.h"
 #include "graphics/device/plane.h"
 #include "graphics/device/resource_lock.h"
+#include "graphics/model/d3d_object.h"
 #include "graphics/device/shader.h"
 #include "graphics/device/texture.h"
 #include "graphics/text/d3d_font.h"
@@ -129,6 +130,8 @@ void D3D_SetD3D9Module(const d3d9_module_t* module) { d3d9Module = module; }
 int D3D_CreateApplication(bool preferNineOnTwelve)
 {
     D3D_DestroyApplication();
+    // The device layer's own lines (.x file errors among them) belong in the debug log.
+    rothmel::graphics::RouteDeviceLog();
     d3dApplication = new D3DApplication();
     const d3d9_module_t& module = d3d9Module != nullptr ? *d3d9Module : SystemD3D9Module();
     IDirect3D9Ex*& d3d = d3dApplication->d3d;
@@ -306,6 +309,8 @@ HRESULT D3DApplication::Reset(const D3DPRESENT_PARAMETERS* params)
 D3DApplication::~D3DApplication()
 {
     d3d_resource_guard_t guard(D3D_ResourceLock());
+    // Models hold textures and meshes: they go first, after every scene has let go of them.
+    D3D_ShutdownObjects();
     ReleaseAllFonts();
     ReleaseLiveSets();
     D3D_ClearTextureRegistry();

@@ -9,6 +9,7 @@
 #include "graphics/text/d3d_font.h"
 #include "graphics/text/font_icon_hook.h"
 #include "graphics/text/text_markup.h"
+#include "graphics/text/user_icon.h"
 
 namespace rothmel::test {
 namespace {
@@ -96,6 +97,23 @@ protected:
         return DrawTextWithStyle(font, x, y, text.data(), text.data() + text.size(), 0);
     }
 };
+
+TEST_F(font_test, IconTagsDrawCellsOfTheGlobalIconSet)
+{
+    const std::u16string sheet =
+        WriteScratchFile("font_icons.png", PngBytes(std::vector<std::uint32_t>(256 * 128, 0xFF40C040u), 256, 128));
+    ASSERT_TRUE(LoadUserIcon(sheet.c_str(), 8, 4, 32));
+    D3DFont* font = Make(Description(24));
+    ASSERT_NE(font, nullptr);
+    Draw(font, u"\u3042{9}"); // the first character beyond ASCII makes the glyph cells icons take
+    log().Clear();
+    ASSERT_EQ(Draw(font, u"\u3042{9}"), S_OK);
+    IDirect3DBaseTexture9* icons = GlobalUserIcon().texture->texture;
+    const auto iconDraws = std::count_if(log().draws.begin(), log().draws.end(),
+                                         [&](const gfx::recorded_draw_t& draw) { return draw.textures[0] == icons; });
+    EXPECT_EQ(iconDraws, 1);
+    _ReleaseUserIcon();
+}
 
 TEST_F(font_test, ColourTagScalesAlphaAndTheDrawReturnsToTheDefault)
 {

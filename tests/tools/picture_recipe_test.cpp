@@ -2,6 +2,8 @@
 // malformed recipes are refused with a reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tools/picturegen/picture_recipe.h"
 
 namespace {
@@ -34,6 +36,33 @@ TEST(PictureRecipe, LayersBlendOverWhatIsThere)
     EXPECT_EQ(picture.argb[9 * 9 - 1], 0xFF0000FFu);
 }
 
+TEST(PictureRecipe, StonesDarkenSeamsAndTileTheSameWayEachTime)
+{
+    const char* recipe = R"({"width": 32, "height": 32, "layers": [{"fill": "#FFFFFFFF"},
+        {"stone": 3, "colour": "#FF000000", "cells": 4}]})";
+    const auto picture = picturegen::PaintRecipe(Json(recipe));
+    EXPECT_EQ(picturegen::PaintRecipe(Json(recipe)).argb, picture.argb);
+    const auto darkest = *std::min_element(picture.argb.begin(), picture.argb.end());
+    const auto lightest = *std::max_element(picture.argb.begin(), picture.argb.end());
+    EXPECT_LT(darkest & 0xFFu, 0x40u);
+    EXPECT_EQ(lightest, 0xFFFFFFFFu);
+}
+
+TEST(PictureRecipe, NormalMapsPointUpAwayFromBumpsAndCubesPaintSixFaces)
+{
+    const auto flat = picturegen::PaintRecipe(
+        Json(R"({"width": 8, "height": 8, "layers": [{"normal_map": {"seed": 1, "bumps": 1}}]})"));
+    EXPECT_EQ(flat.argb.size(), 64u);
+    for (std::uint32_t pixel : flat.argb) {
+        EXPECT_GE(pixel & 0xFFu, 0xB0u); // z stays the largest part of every normal
+    }
+    const auto cube = picturegen::PaintRecipe(Json(R"({"width": 12, "height": 2, "layers": [{"cube":
+        ["#FFFF0000", "#FF00FF00", "#FF0000FF", "#FFFFFF00", "#FF00FFFF", "#FFFF00FF"]}]})"));
+    EXPECT_EQ(cube.argb[0] & 0x0000FFFFu, 0u);         // +x face: red only
+    EXPECT_EQ(cube.argb[2 * 5] & 0x0000FF00u, 0u);      // -z face: red and blue
+    EXPECT_NE(cube.argb[2 * 2] & 0xFFu, 0u);            // +y face: blue
+}
+
 class BadRecipes : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BadRecipes, AreRefused)
@@ -47,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(PictureRecipe, BadRecipes,
                                            R"({"width": 2, "height": 2, "layers": [{"fill": "red"}]})",
                                            R"({"width": 2, "height": 2, "layers": [{"blur": 1}]})",
                                            R"({"width": 2, "height": 2, "layers": [{"ellipse": [1, 1, 0, 1], "colour": "#FF000000"}]})",
-                                           R"({"width": 2, "height": 2, "layers": [{"rect": [1, 1], "colour": "#FF000000"}]})"));
+                                           R"({"width": 2, "height": 2, "layers": [{"rect": [1, 1], "colour": "#FF000000"}]})",
+                                           R"({"width": 2, "height": 2, "layers": [{"stone": 1, "colour": "#FF000000", "cells": 0}]})",
+                                           R"({"width": 4, "height": 2, "layers": [{"cube": ["#FF000000", "#FF000000", "#FF000000", "#FF000000", "#FF000000", "#FF000000"]}]})"));
 
 } // namespace

@@ -70,9 +70,129 @@ void Blend(std::uint32_t& pixel, std::uint32_t colour, double coverage)
     pixel = out;
 }
 
+// Repeatable pseudo-random numbers in [0, 1) from a seed.
+class Random {
+public:
+    explicit Random(double seed) : state_(static_cast<std::uint32_t>(seed) * 2654435761u + 1) {}
+    double Next()
+    {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_ / 4294967296.0;
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+std::uint32_t Count(const Object& layer, const char* key, double fallback, double limit)
+{
+    const double value = layer.count(key) != 0 ? Number(layer.at(key)) : fallback;
+    if (value < 1 || value > limit)
+        throw RecipeError(std::string("'") + key + "' must lie within 1 to " + std::to_string(static_cast<int>(limit)));
+    return static_cast<std::uint32_t>(value);
+}
+
+// Stones: a grid of cells x cells jittered points; the colour darkens the seams between the
+// regions nearest to each point.
+void PaintStone(Picture& picture, const Object& layer)
+{
+    Random random(Number(layer.at("stone")));
+    const std::uint32_t cells = Count(layer, "cells", 6, 64);
+    std::vector<std::pair<double, double>> points;
+    for (std::uint32_t i = 0; i < cells * cells; ++i)
+        points.emplace_back((i % cells + random.Next()) / cells, (i / cells + random.Next()) / cells);
+    const std::uint32_t colour = Colour(layer.at("colour"));
+    for (std::uint32_t y = 0; y < picture.height; ++y) {
+        for (std::uint32_t x = 0; x < picture.width; ++x) {
+            const double u = (x + 0.5) / picture.width;
+            const double v = (y + 0.5) / picture.height;
+            double nearest = 4.0;
+            double second = 4.0;
+            for (const auto& [px, py] : points) {
+                // The picture tiles: distances wrap around its edges.
+                const double dx = std::min(std::fabs(u - px), 1.0 - std::fabs(u - px));
+                const double dy = std::min(std::fabs(v - py), 1.0 - std::fabs(v - py));
+                const double d = std::sqrt(dx * dx + dy * dy);
+                if (d < nearest) {
+                    second = nearest;
+                    nearest = d;
+                } else if (d < second) {
+                    second = d;
+                }
+            }
+            const double seam = std::clamp(1.0 - (second - nearest) * cells * 4.0, 0.0, 1.0);
+            Blend(picture.argb[y * picture.width + x], colour, seam);
+        }
+    }
+}
+
+// A normal map of round bumps: each pixel holds the surface normal as RGB (x, y, z mapped
+// from -1..1 to 0..255), alpha opaque.
+void PaintNormalMap(Picture& picture, const Object& layer)
+{
+    const auto& spec = layer.at("normal_map");
+    if (!spec.is<Object>())
+        throw RecipeError("'normal_map' is an object with seed and bumps");
+    const Object& options = spec.get<Object>();
+    Random random(options.count("seed") != 0 ? Number(options.at("seed")) : 1.0);
+    const std::uint32_t bumps = Count(options, "bumps", 8, 256);
+    struct Bump {
+        double x, y, radius;
+    };
+    std::vector<Bump> list;
+    for (std::uint32_t i = 0; i < bumps; ++i)
+        list.push_back({random.Next(), random.Next(), 0.05 + random.Next() * 0.1});
+    for (std::uint32_t y = 0; y < picture.height; ++y) {
+        for (std::uint32_t x = 0; x < picture.width; ++x) {
+            double gx = 0;
+            double gy = 0;
+            for (const Bump& b : list) {
+                const double dx = (x + 0.5) / picture.width - b.x;
+                const double dy = (y + 0.5) / picture.height - b.y;
+                const double fall = std::exp(-(dx * dx + dy * dy) / (b.radius * b.radius));
+                gx += -2.0 * dx / (b.radius * b.radius) * fall * 0.05;
+                gy += -2.0 * dy / (b.radius * b.radius) * fall * 0.05;
+            }
+            const double length = std::sqrt(gx * gx + gy * gy + 1.0);
+            const auto encode = [](double n) { return static_cast<std::uint32_t>(std::lround((n * 0.5 + 0.5) * 255.0)); };
+            picture.argb[y * picture.width + x] =
+                0xFF000000u | encode(-gx / length) << 16 | encode(-gy / length) << 8 | encode(1.0 / length);
+        }
+    }
+}
+
+// A cube map laid out as six square faces side by side (+x, -x, +y, -y, +z, -z), each its
+// colour shading darker towards the face's edges.
+void PaintCube(Picture& picture, const Object& layer)
+{
+    const auto& faces = layer.at("cube");
+    if (!faces.is<Array>() || faces.get<Array>().size() != 6)
+        throw RecipeError("'cube' holds six colours");
+    if (picture.width != picture.height * 6)
+        throw RecipeError("a cube picture is six faces wide: width = 6 x height");
+    const std::uint32_t side = picture.height;
+    for (std::uint32_t y = 0; y < picture.height; ++y) {
+        for (std::uint32_t x = 0; x < picture.width; ++x) {
+            const std::uint32_t face = x / side;
+            const double u = ((x % side) + 0.5) / side * 2.0 - 1.0;
+            const double v = (y + 0.5) / side * 2.0 - 1.0;
+            const double shade = 1.0 - 0.35 * std::max(std::fabs(u), std::fabs(v));
+            picture.argb[y * picture.width + x] = Mix(0xFF000000u, Colour(faces.get<Array>()[face]), shade);
+        }
+    }
+}
+
 void PaintLayer(Picture& picture, const Object& layer)
 {
     const auto has = [&](const char* key) { return layer.count(key) != 0; };
+    if (has("stone"))
+        return PaintStone(picture, layer);
+    if (has("normal_map"))
+        return PaintNormalMap(picture, layer);
+    if (has("cube"))
+        return PaintCube(picture, layer);
     for (std::uint32_t y = 0; y < picture.height; ++y) {
         for (std::uint32_t x = 0; x < picture.width; ++x) {
             std::uint32_t& pixel = picture.argb[y * picture.width + x];
@@ -102,7 +222,7 @@ void PaintLayer(Picture& picture, const Object& layer)
                 if (d <= 1.0)
                     Blend(pixel, Colour(layer.at("colour")), soft ? 1.0 - d : 1.0);
             } else {
-                throw RecipeError("a layer is fill, gradient, rect or ellipse");
+                throw RecipeError("a layer is fill, gradient, rect, ellipse, stone, normal_map or cube");
             }
         }
     }

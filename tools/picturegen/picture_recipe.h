@@ -3,8 +3,14 @@
 //     {"fill": "#FF202830"},
 //     {"gradient": ["#FF000000", "#FFFFFFFF"], "direction": "down" | "right"},
 //     {"rect": [x, y, w, h], "colour": "#AARRGGBB"},
-//     {"ellipse": [cx, cy, rx, ry], "colour": "#AARRGGBB", "soft": true}]}
-// "soft" fades the ellipse's alpha from its centre to its edge. Layers blend over what is there.
+//     {"ellipse": [cx, cy, rx, ry], "colour": "#AARRGGBB", "soft": true},
+//     {"stone": seed, "colour": "#AARRGGBB", "cells": 6},
+//     {"normal_map": {"seed": 1, "bumps": 8}},
+//     {"cube": ["#AARRGGBB" x 6]}]}
+// "soft" fades the ellipse's alpha from its centre to its edge. "stone" darkens the seams of a
+// tiling pattern of stones; "normal_map" replaces the pixels by the normals of round bumps;
+// "cube" paints six cube-map faces side by side (width = 6 x height). Other layers blend over
+// what is there.
 #pragma once
 #include <cstdint>
 #include <stdexcept>

@@ -1,0 +1,23 @@
+# Models (mesh\<folder>\<name>.x) built by meshtool from demo/models/*.json, their textures
+# painted by picturegen from demo/models/textures/*.json beside them, and the inline-icon sheet
+# bmp\icon.png.
+set(model_folders hero obj walker enemy cave_roomway map/cave)
+demo_tool_inputs(meshtool meshtool_inputs)
+while(model_folders)
+  list(POP_FRONT model_folders name folder)
+  set(source ${CMAKE_CURRENT_SOURCE_DIR}/models/${name}.json)
+  demo_generate(mesh/${folder}/${name}.x
+    COMMAND meshtool build ${source} ${DEMO_STAGE}/mesh/${folder}/${name}.x
+    DEPENDS meshtool ${source} ${meshtool_inputs})
+endwhile()
+set(model_textures hero_skin obj @hero_metal obj hero_cloth obj walker_hide enemy cave_floor map/cave)
+while(model_textures)
+  list(POP_FRONT model_textures name folder)
+  set(recipe ${CMAKE_CURRENT_SOURCE_DIR}/models/textures/${name}.json)
+  demo_generate(mesh/${folder}/${name}.png
+    COMMAND picturegen ${recipe} ${DEMO_STAGE}/mesh/${folder}/${name}.png
+    DEPENDS picturegen ${recipe})
+endwhile()
+demo_generate(bmp/icon.png
+  COMMAND picturegen ${CMAKE_CURRENT_SOURCE_DIR}/models/textures/icon.json ${DEMO_STAGE}/bmp/icon.png
+  DEPENDS picturegen ${CMAKE_CURRENT_SOURCE_DIR}/models/textures/icon.json)

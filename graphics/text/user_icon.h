@@ -1,0 +1,44 @@
+// User icon sets: a texture divided into square cells addressed by number, drawn inline by the
+// icon tag of displayed text. One global set (replaced by scripts), sets owned by fonts and
+// widgets, and a registry of sets by cell size. Installs itself into the fonts' icon hook.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "graphics/device/texture.h"
+
+class D3DFont_UserIcon {
+public:
+    D3DFont_UserIcon() = default;
+    D3DFont_UserIcon(std::int32_t columns, std::int32_t rows, std::int32_t cellSize)
+        : columns(columns), rows(rows), cellSize(cellSize)
+    {
+    }
+    D3DFont_UserIcon(const D3DFont_UserIcon&) = delete;
+    D3DFont_UserIcon& operator=(const D3DFont_UserIcon&) = delete;
+    ~D3DFont_UserIcon();
+
+    // Loads the icon texture; columns and rows follow from its source size (1 × 1 without one).
+    D3DFont_UserIcon& Load(const char16_t* path, std::int32_t cellSize);
+    // Source rectangle of cell i; false when the set cannot address cells.
+    bool CellRect(std::int32_t cell, D3DRECTF& source) const;
+
+    D3DTexture* texture = nullptr;
+    std::int32_t columns = 16;
+    std::int32_t rows = 16;
+    std::int32_t cellSize = 16;
+};
+
+// Replaces the global set; false when no texture was loaded (icons then disappear). A cell
+// size of 0 or less loads nothing and fails.
+bool LoadUserIcon(const char16_t* path, std::int32_t columns, std::int32_t rows, std::int32_t cellSize);
+// Resets the global set to {null, 16, 16, 16}.
+void _ReleaseUserIcon();
+// Moves the source's texture and sizes into the global set (a no-op for the global set itself).
+void SetGlobalUserIcon(D3DFont_UserIcon& source);
+D3DFont_UserIcon& GlobalUserIcon();
+// The registry's set for a cell size, made as {null, 16, 16, key} when missing.
+std::shared_ptr<D3DFont_UserIcon> UserIconSetFor(std::int32_t cellSize);
+// Draws cell i of the set (the global one for null) into the rectangle; nothing for a set
+// without texture or cells.
+HRESULT DrawUserIconCell(D3DFont_UserIcon* set, const D3DRECTF& destination, std::int32_t cell, D3DCOLOR colour);

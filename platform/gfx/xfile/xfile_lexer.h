@@ -1,0 +1,34 @@
+// Tokens of the text form of .x files: names, numbers, strings, GUIDs and punctuation, each
+// with the line it starts on. Comments ("//" and "#" to the end of the line) are skipped.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gfx/d3d_types.h"
+
+namespace rothmel::gfx::xfile {
+
+enum class token_kind : std::uint8_t { name, integer, real, string, guid, open_brace, close_brace, open_bracket, close_bracket, comma, semicolon, ellipsis, end };
+
+struct token_t {
+    token_kind kind = token_kind::end;
+    std::string_view text; // the token's characters (a string without its quotes)
+    std::uint32_t line = 0;
+    GUID guid{};           // for guid tokens
+};
+
+// Splits text into tokens; false with a message ("unexpected character ...") and its line
+// when the text holds something no token starts with.
+bool Tokenize(std::string_view text, std::uint32_t firstLine, std::vector<token_t>& tokens, std::string& error,
+              std::uint32_t& errorLine);
+
+// Reads "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX" (without the angle brackets).
+bool ParseGuid(std::string_view text, GUID& guid);
+
+bool SameGuid(const GUID& a, const GUID& b);
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in upper case.
+std::string GuidText(const GUID& guid);
+
+} // namespace rothmel::gfx::xfile

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "graphics/graphics_test_support.h"
+#include "graphics/text/d3d_font.h"
+#include "graphics/text/font_icon_hook.h"
+#include "graphics/text/user_icon.h"
+
+namespace rothmel::test {
+namespace {
+
+class user_icon_test : public application_test {
+protected:
+    void SetUp() override
+    {
+        application_test::SetUp();
+        path_ = WriteScratchFile("icons.png", PngBytes(std::vector<std::uint32_t>(256 * 128, 0xFF8080FFu), 256, 128));
+    }
+    void TearDown() override
+    {
+        _ReleaseUserIcon();
+        application_test::TearDown();
+    }
+
+    const screen_vertex_t* LastQuad()
+    {
+        if (log().draws.empty()) {
+            return nullptr;
+        }
+        return reinterpret_cast<const screen_vertex_t*>(log().draws.back().vertices.data());
+    }
+
+    std::u16string path_;
+};
+
+TEST_F(user_icon_test, A256By128SheetOf32PixelCellsHasEightColumnsAndFourRows)
+{
+    D3DFont_UserIcon set;
+    set.Load(path_.c_str(), 32);
+    ASSERT_NE(set.texture, nullptr);
+    EXPECT_EQ(set.columns, 8);
+    EXPECT_EQ(set.rows, 4);
+    D3DRECTF source{};
+    ASSERT_TRUE(set.CellRect(9, source));
+    EXPECT_EQ(source.left, 32.0f);
+    EXPECT_EQ(source.top, 32.0f);
+    EXPECT_EQ(source.right, 64.0f);
+    EXPECT_EQ(source.bottom, 64.0f);
+    D3DFont_UserIcon missing;
+    missing.Load(u"no-such-icons.png", 32);
+    EXPECT_EQ(missing.texture, nullptr);
+    EXPECT_EQ(missing.columns, 1);
+}
+
+TEST_F(user_icon_test, TheGlobalSetDrawsCellsThroughTheFontHook)
+{
+    ASSERT_TRUE(LoadUserIcon(path_.c_str(), 8, 4, 32));
+    const font_icon_hook_t& hook = FontIconHook();
+    ASSERT_TRUE(hook.has_texture);
+    EXPECT_TRUE(hook.has_texture(nullptr));
+    log().Clear();
+    ASSERT_EQ(hook.draw_cell(nullptr, 9, {0, 0, 32, 32}, 0xFFFFFFFFu), S_OK);
+    const screen_vertex_t* quad = LastQuad();
+    ASSERT_NE(quad, nullptr);
+    float minU = 1, minV = 1;
+    for (int i = 0; i < 4; ++i) {
+        minU = std::min(minU, quad[i].u);
+        minV = std::min(minV, quad[i].v);
+    }
+    EXPECT_NEAR(minU, 32.0f / 256.0f, 1e-3f);
+    EXPECT_NEAR(minV, 32.0f / 128.0f, 1e-3f);
+    EXPECT_EQ(log().draws.back().sampler[0][D3DSAMP_MINFILTER], static_cast<std::uint32_t>(D3DTEXF_POINT));
+    hook.draw_cell(nullptr, 0, {0, 0, 48, 48}, 0xFFFFFFFFu);
+    EXPECT_EQ(log().draws.back().sampler[0][D3DSAMP_MAGFILTER], static_cast<std::uint32_t>(D3DTEXF_LINEAR));
+
+    _ReleaseUserIcon();
+    EXPECT_FALSE(hook.has_texture(nullptr));
+    const std::size_t draws = log().draws.size();
+    hook.draw_cell(nullptr, 9, {0, 0, 32, 32}, 0xFFFFFFFFu);
+    EXPECT_EQ(log().draws.size(), draws);
+}
+
+TEST_F(user_icon_test, BadCellSizesAndColumnlessSetsDrawNothing)
+{
+    EXPECT_FALSE(LoadUserIcon(path_.c_str(), 8, 4, 0));
+    EXPECT_EQ(GlobalUserIcon().texture, nullptr);
+    EXPECT_FALSE(LoadUserIcon(path_.c_str(), 8, 4, -32));
+    ASSERT_TRUE(LoadUserIcon(path_.c_str(), 0, 4, 32)); // loaded, but no column to address
+    log().Clear();
+    EXPECT_EQ(DrawUserIconCell(nullptr, {0, 0, 32, 32}, 3, 0xFFFFFFFFu), S_OK);
+    EXPECT_TRUE(log().draws.empty());
+    EXPECT_FALSE(LoadUserIcon(u"no-such-icons.png", 8, 4, 32));
+    EXPECT_EQ(GlobalUserIcon().texture, nullptr);
+}
+
+TEST_F(user_icon_test, TheRegistryKeepsOneSetPerCellSizeUntilTheFontsGo)
+{
+    const auto first = UserIconSetFor(24);
+    EXPECT_EQ(UserIconSetFor(24), first);
+    EXPECT_EQ(first->cellSize, 24);
+    EXPECT_EQ(first->columns, 16);
+    ReleaseAllFonts();
+    EXPECT_NE(UserIconSetFor(24), first);
+}
+
+} // namespace
+} // namespace rothmel::test

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# meshtool build and dump: a built model lists its frames, meshes (with texture names), sets and
+# events; a hand-written .x file (not meshtool's own) dumps too; a file the reader refuses gives
+# its line on stderr and a failing exit.
+set -euo pipefail
+bin="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+cat >"$work/model.json" <<'JSON'
+{"ticks_per_second": 30,
+ "base_transform": {"scale": [2, 2, 2], "rotation": [0, 90, 0], "translation": [0, 1, 0]},
+ "materials": [{"name": "wood", "texture": "planks#floor.png"}],
+ "frames": [{"name": "root", "children": [{"name": "arm", "translation": [1, 0, 0]}]},
+            {"name": "body", "meshes": [{"name": "shape", "material_names": ["deck"],
+              "parts": [{"shape": "box", "material": 0, "bone": "arm"}]}]}],
+ "animation_sets": [{"name": "swing", "tracks": [{"frame": "arm", "axis": [0, 0, 1], "keys": [[0, 0], [30, 90]]}]}],
+ "events": [{"set": "swing", "playback": 1, "events": [[10, 0, 1], [20, 1, 5]]}]}
+JSON
+"$bin/meshtool" build "$work/model.json" "$work/model.x"
+"$bin/meshtool" dump "$work/model.x" >"$work/model.dump"
+python3 - "$work/model.dump" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert [f["name"] for f in d["frames"]] == ["root", "body"], d["frames"]
+assert d["frames"][0]["children"][0]["name"] == "arm"
+mesh = d["meshes"][0]
+assert (mesh["name"], mesh["frame"], mesh["vertices"], mesh["faces"]) == ("shape", "body", 24, 12), mesh
+assert mesh["materials"] == [{"name": "wood", "texture": "planks#floor.png"}], mesh["materials"]
+assert mesh["material_names"] == ["deck"]
+assert d["animation_sets"] == [{"name": "swing", "animations": ["arm"]}], d["animation_sets"]
+assert d["events"] == [{"set": "swing", "playback": 1, "events": [[10, 0, 1], [20, 1, 5]]}], d["events"]
+PY
+
+# Any text .x file, with its own templates.
+cat >"$work/plain.x" <<'X'
+xof 0303txt 0032
+Material red { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; }
+Mesh tri { 3; 0;0;0;, 1;0;0;, 0;0;1;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 0;; { red } } }
+X
+"$bin/meshtool" dump "$work/plain.x" | grep -q '"name": "tri"'
+
+# A refused file: its line on stderr, exit 1.
+printf 'xof 0303txt 0032\nFrame a {\n  Bogus { }\n}\n' >"$work/bad.x"
+if "$bin/meshtool" dump "$work/bad.x" >/dev/null 2>"$work/err.txt"; then
+    echo "a file with an unknown template was dumped" >&2
+    exit 1
+fi
+grep -q "bad.x(3): error: unknown template 'Bogus'" "$work/err.txt"
+printf 'xof 0303bin 0032\x00\x01' >"$work/binary.x"
+if "$bin/meshtool" dump "$work/binary.x" >/dev/null 2>"$work/err.txt"; then
+    echo "a binary file was dumped" >&2
+    exit 1
+fi
+grep -q "binary.x(1): error: binary .x files are not supported" "$work/err.txt"
+
+# A source error names the source.
+echo '{"frames": [{"name": "a", "meshes": [{"name": "m", "parts": [{"shape": "cone"}]}]}]}' >"$work/bad.json"
+if "$bin/meshtool" build "$work/bad.json" "$work/bad_out.x" 2>"$work/err.txt"; then
+    echo "an unknown shape was built" >&2
+    exit 1
+fi
+grep -q "unknown shape 'cone'" "$work/err.txt"
