@@ -82,8 +82,13 @@ TEST(FloorStage, TheGridIsLoggedAndDrawnAndTheMinimapFillsInRoomByRoom)
     ASSERT_FALSE(window.empty()) << game.output();
     std::this_thread::sleep_for(2s);
     const auto early = Shoot(home, window);
-    std::this_thread::sleep_for(3s);
-    const auto later = Shoot(home, window);
+    // A room a second of game time: a loaded machine runs fewer frames, so shoot until one shows.
+    std::filesystem::path later;
+    for (int shot = 0; shot < 10; ++shot) {
+        std::this_thread::sleep_for(2s);
+        later = Shoot(home, window);
+        if (later.empty() || early.empty() || MinimapBlue(Decode(later)) > MinimapBlue(Decode(early)) + 100) break;
+    }
     SendKeys(window, "alt+F4");
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();
