@@ -118,6 +118,12 @@ void CWidgets::RaisePriority(CWidget* widget)
     }
 }
 
+void CWidgets::AdvanceFrameNumber()
+{
+    previous_frame_number_ = frame_number_;
+    frame_number_ = NextNonZero(frame_number_);
+}
+
 CWidget* CWidgets::FocusNext(CWidget* widget)
 {
     return FocusCycle(widget, [](std::uint32_t serial, std::uint32_t current) {
@@ -217,6 +223,13 @@ void AcquireLongCancel(std::shared_ptr<CLongCancel>& holder, bool acquire)
     if (holder) return;
     holder = std::make_shared<CLongCancel>();
     shared.living = holder;
+}
+
+std::shared_ptr<CLongCancel> LivingLongCancel()
+{
+    long_cancel_holder_t& shared = LongCancelHolder();
+    std::lock_guard<std::mutex> lock(shared.lock);
+    return shared.living.lock();
 }
 
 void ResetLongCancel()
