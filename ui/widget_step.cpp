@@ -49,6 +49,7 @@ struct step_state_t {
     bool mouse_claimed = false;
     std::int32_t stencil = 0;
     std::uint32_t greatest_stencil = 0;
+    const void* stencil_device = nullptr;  // the device the availability was read from
     std::int32_t settle = 2;
     std::optional<pending_balloon_t> pending;
     balloon_ptr shown;
@@ -548,7 +549,9 @@ void DrawStep()
     {
         menu_lock_t lock(GetMenuLock());
         const Menu2DStateGuard guard(false);
-        if (s.stencil == 0) {
+        // Read once per device: a new device may bring another depth-stencil format.
+        if (s.stencil == 0 || s.stencil_device != D3D_Device()) {
+            s.stencil_device = D3D_Device();
             s.greatest_stencil = GreatestStencil();
             s.stencil = s.greatest_stencil > 0 ? 1 : -1;
         }
