@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <numbers>
 #include <string>
 
@@ -166,9 +167,22 @@ public:
 
 }  // namespace
 
+namespace {
+
+std::map<std::string, content_builder_t, std::less<>>& Registered()
+{
+    static std::map<std::string, content_builder_t, std::less<>> contents;
+    return contents;
+}
+
+}  // namespace
+
+void RegisterStageContent(std::string value, content_builder_t build) { Registered()[std::move(value)] = std::move(build); }
+
 std::optional<content_t> ParseStageValue(std::string_view value)
 {
     if (value == "1") return content_t::ring;
+    if (Registered().contains(value)) return content_t::registered;
     return std::nullopt;
 }
 
@@ -216,7 +230,13 @@ bool StartTestStage(const char* value)
         }
         return false;
     }
-    return process::StartImmediateProcess(TestStageProcess(), [] { return make_pre_shared<stage_core_t>(); }) == 1;
+    const auto found = Registered().find(std::string_view(value));
+    const content_builder_t build = found != Registered().end() ? found->second : content_builder_t();
+    return process::StartImmediateProcess(TestStageProcess(), [build] {
+               auto stage = make_pre_shared<stage_core_t>();
+               if (build) build(*stage);
+               return stage;
+           }) == 1;
 }
 
 }  // namespace rothmel::test_stage

@@ -5,7 +5,9 @@
 // nodes. It is where content that no scene places yet is shown, for the end-to-end tests.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "framework/process_body.h"
@@ -17,7 +19,13 @@ inline constexpr std::size_t kRingShadows = 12;
 inline constexpr float kRingRadius = 150.0f;
 inline constexpr double kGlideRadiansPerSecond = 0.25;
 
-enum class content_t { ring };
+// "1" shows the ring alone; a value registered by a higher layer adds that layer's content.
+enum class content_t { ring, registered };
+
+// Content of a layer above the framework, built into the stage's core under a switch value of its
+// own; the builder keeps what it makes alive through the core.
+using content_builder_t = std::function<void(core::core_t& stage)>;
+void RegisterStageContent(std::string value, content_builder_t build);
 
 // The content a switch value names, or none (an unknown value).
 std::optional<content_t> ParseStageValue(std::string_view value);
