@@ -44,8 +44,6 @@ struct step_state_t {
     std::int32_t wheel_accumulator = 0;
     std::array<std::int32_t, kInputCount> states{};
     std::array<double, kInputCount> repeat_at{};
-    std::weak_ptr<CHasChangeMouseCursor> owner_weak;
-    CHasChangeMouseCursor* owner = nullptr;
     bool mouse_claimed = false;
     std::int32_t stencil = 0;
     std::uint32_t greatest_stencil = 0;
@@ -132,11 +130,14 @@ std::array<bool, kInputCount> FrameInputs(const widget_input_t& in)
     return held;
 }
 
+CHasChangeMouseCursor* Changer(CWidget* widget) { return dynamic_cast<CHasChangeMouseCursor*>(widget); }
+
 void ReleasePointerOwner(step_state_t& s)
 {
-    if (s.owner == nullptr) return;
-    CHasChangeMouseCursor* owner = s.owner;
-    s.owner = nullptr;
+    CWidgets& registry = CWidgets::Instance();
+    CHasChangeMouseCursor* owner = Changer(registry.pointer_owner);
+    if (owner == nullptr) return;
+    registry.pointer_owner = nullptr;
     const bool setItself = owner->on_take_over && owner->on_take_over(false);
     if (!setItself) {
         s.pointer_mode = 1;
@@ -198,7 +199,7 @@ void QueueWheel(step_state_t& s, int id, std::uint32_t modifiers, POINT at)
     s.events.push_back({id, modifiers, at.x, at.y});
 }
 
-void Dispatch(step_state_t& s, CWidgets& registry, CHasChangeMouseCursor*& candidate)
+void Dispatch(step_state_t& s, CWidgets& registry)
 {
     CWidget* front = registry.Front();
     if (front == nullptr) return;
@@ -215,23 +216,28 @@ void Dispatch(step_state_t& s, CWidgets& registry, CHasChangeMouseCursor*& candi
             state = widget->Input(event, state) | kStateSeenInFront;
             if (state & kStateOverActivePart) {
                 s.mouse_claimed = true;
-                auto* changer = dynamic_cast<CHasChangeMouseCursor*>(widget);
-                if (candidate == nullptr && changer != nullptr && changer->on_take_over) candidate = changer;
+                CHasChangeMouseCursor* changer = Changer(widget);
+                if (registry.pointer_candidate == nullptr && changer != nullptr && changer->on_take_over)
+                    registry.pointer_candidate = widget;
                 state &= ~kStateOverActivePart;
             }
         });
     }
 }
 
-void HandPointerOver(step_state_t& s, CHasChangeMouseCursor* candidate)
+// Owner and candidate are widgets of the registry, which forgets them when they end, so a menu
+// closed by its own callback is never told anything afterwards.
+void HandPointerOver(step_state_t& s, CWidgets& registry)
 {
+    CWidget* candidate = std::exchange(registry.pointer_candidate, nullptr);
     if (s.mouse_claimed) {
         if (candidate != nullptr) {
-            if (s.owner != nullptr && s.owner != candidate && s.owner->on_take_over) s.owner->on_take_over(false);
-            s.owner = candidate;
+            CHasChangeMouseCursor* previous = Changer(registry.pointer_owner);
+            if (previous != nullptr && registry.pointer_owner != candidate && previous->on_take_over) previous->on_take_over(false);
+            registry.pointer_owner = candidate;
         }
-        if (s.owner != nullptr) {
-            const bool setItself = s.owner->on_take_over && s.owner->on_take_over(true);
+        if (CHasChangeMouseCursor* owner = Changer(registry.pointer_owner); owner != nullptr) {
+            const bool setItself = owner->on_take_over && owner->on_take_over(true);
             if (!setItself) {
                 s.pointer_mode = 2;
                 SetCursorMode(2);
@@ -528,9 +534,9 @@ void InputStep(double elapsed, const widget_input_t& in)
                 QueueWheel(s, WheelUp, modifiers, at);
             }
         }
-        CHasChangeMouseCursor* candidate = nullptr;
-        Dispatch(s, registry, candidate);
-        HandPointerOver(s, candidate);
+        registry.pointer_candidate = nullptr;
+        Dispatch(s, registry);
+        HandPointerOver(s, registry);
     }
     s.widget_count_seen = registry.size();
     BalloonTimer(s, elapsed, registry);

@@ -18,6 +18,8 @@ CWidget::~CWidget()
     // A removed widget is not told it stopped being in front; forgetting it here also keeps a
     // later widget at the same address from being taken for it.
     if (registry.front_ == this) registry.front_ = nullptr;
+    if (registry.pointer_owner == this) registry.pointer_owner = nullptr;
+    if (registry.pointer_candidate == this) registry.pointer_candidate = nullptr;
     registry.Remove(this);
 }
 

@@ -161,6 +161,9 @@ public:
     // Forgets the last mouse position, so the next frame reports a move.
     void ForgetMousePosition() { last_mouse_ = {kNoPosition, kNoPosition}; }
     POINT& last_mouse() { return last_mouse_; }
+    // The widgets the pointer was last handed to and offered to; a widget's end forgets them.
+    CWidget* pointer_owner = nullptr;
+    CWidget* pointer_candidate = nullptr;
 
 private:
     friend class CWidget;

@@ -132,6 +132,31 @@ TEST_F(widget_step_test, AMenuClosedByItsOwnDecideCallbackFinishesTheCall)
     EXPECT_EQ(menu2::CWidgets::Instance().size(), 0u);
 }
 
+TEST_F(widget_step_test, AMenuThatOwnsThePointerAndClosesItselfIsNeverToldAgain)
+{
+    recording_widget_t below;
+    auto menu = MakeList(3);
+    int told = 0;
+    menu->on_take_over = [&](bool) {
+        ++told;
+        return false;
+    };
+    menu->on_select = [&](CMenu2&, bool, const GridT*, bool) { menus_.clear(); };
+    input_.has_pointer = true;
+    input_.pointer = {150, 100 + 5};
+    Frame(0.016);
+    ASSERT_GT(told, 0);
+    EXPECT_EQ(menu2::LastPointerMode(), 2);
+    menu.reset();
+    Press(kVkEscape);
+    const int before = told;
+    input_.pointer = {5, 5};
+    Frame(0.016);
+    Frame(0.016);
+    EXPECT_EQ(told, before);
+    EXPECT_EQ(menu2::LastPointerMode(), 2) << "the closed menu is not asked to give the pointer back";
+}
+
 TEST_F(widget_step_test, HelpBalloonComesAfterItsDelayAndGoesWhenTheWidgetsChange)
 {
     int made = 0;
