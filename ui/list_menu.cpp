@@ -32,9 +32,11 @@ std::weak_ptr<void>& ActivationToken()
 
 float RoundEven(float value) { return std::nearbyint(value); }
 
-void SetUpHolder(D3DFont* font)
+void SetUpHolder(D3DFont* font, const std::shared_ptr<D3DFont_UserIcon>& sheet)
 {
-    if (font != nullptr) font->drawFlags = kHolderFlags;
+    if (font == nullptr) return;
+    font->drawFlags = kHolderFlags;
+    font->iconSet = sheet;
 }
 
 }  // namespace
@@ -145,6 +147,15 @@ void menu_t::notify_cursor()
 void menu_t::set_font_size(std::int32_t size)
 {
     detail::store(font_size_, size, shape_revision);
+}
+
+void menu_t::set_icon_sheet(const std::u16string& name)
+{
+    if (name == icon_sheet_name_ && icon_sheet_cells_ != 0) return;
+    icon_sheet_name_ = name;
+    icon_sheet_cells_ = 20;
+    ++shape_revision;
+    laid_out_pixel_size_ = 0;
 }
 
 void menu_t::set_visible_rows(std::int32_t rows)
@@ -306,11 +317,13 @@ void menu_t::layout(draw::context_t& context)
         const std::int32_t p = std::max(1, static_cast<std::int32_t>(RoundEven(static_cast<float>(font_size_) * cached_scale_.y)));
         if (p != laid_out_pixel_size_) {
             laid_out_pixel_size_ = p;
+            if (!icon_sheet_name_.empty()) icon_sheet_ = std::make_shared<D3DFont_UserIcon>(icon_sheet_name_, icon_sheet_cells_);
+            const std::shared_ptr<D3DFont_UserIcon> sheet = icon_sheet_ && icon_sheet_->has_texture() ? icon_sheet_ : nullptr;
             grid.SetFontSize(p);
-            SetUpHolder(grid.GetFont());
+            SetUpHolder(grid.GetFont(), sheet);
             if (two_columns_) {
                 column1_font_ = menu2::create_shared_font({p, 1, false, true, 1024, 0});
-                SetUpHolder(column1_font_.get());
+                SetUpHolder(column1_font_.get(), sheet);
             }
         }
         const float rh = static_cast<float>(line_spacing_ * p) / 100.0f;

@@ -16,6 +16,7 @@
 #include "ui/any_value.h"
 #include "ui/aux_button.h"
 #include "ui/grid_menu.h"
+#include "ui/icon_sheet.h"
 #include "ui/widget_base.h"
 
 namespace rothmel::widget::menu {
@@ -62,6 +63,8 @@ public:
     void inject_cancel() { injected_.push_back({menu2::Cancel, 0, std::nullopt}); }
     void set_pending_cursor_row(std::int32_t row) { pending_row_ = row; }
     void set_font_size(std::int32_t size);
+    // Inline icons "{nn}" of the rows come from this picture, 20 cells per side.
+    void set_icon_sheet(const std::u16string& name);
     void set_visible_rows(std::int32_t rows);
 
     void add_close_button(any::CAny value);
@@ -118,6 +121,9 @@ private:
     std::int32_t pending_reveal_ = 0;
     bool first_layout_ = true;
     std::int32_t laid_out_pixel_size_ = 0;
+    std::u16string icon_sheet_name_;
+    std::int32_t icon_sheet_cells_ = 0;
+    std::shared_ptr<D3DFont_UserIcon> icon_sheet_;
     D3DXVECTOR2 cached_translation_{0, 0};
     D3DXVECTOR2 cached_scale_{1, 1};
     std::deque<deferred_t> deferred_;

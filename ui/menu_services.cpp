@@ -3,6 +3,7 @@
 #include "ui/balloon.h"
 #include "ui/frame_menu.h"
 #include "ui/frame_menu_input.h"
+#include "ui/icon_sheet.h"
 #include "ui/menus_stage.h"
 #include "ui/widget_step.h"
 #include "ui/widgets.h"
@@ -52,6 +53,7 @@ void InstallMenuServices(app::menu_services_t& menus)
         if (menu_t* table = ActiveMenuTable()) OpenWindowMenu(*table, frame_menu::LastPointer().value_or(at), mainWindow);
     };
     menus.window_menu_open = WindowMenuOpen;
+    InstallIconSheets();
     RegisterMenusStage();
 }
 

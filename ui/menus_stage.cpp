@@ -13,15 +13,16 @@ namespace rothmel::ui {
 namespace {
 
 struct demo_row_t {
+    const char16_t* icon;  // a cell of the demo icon sheet
     const char16_t* text;
     const char16_t* help;
 };
 
 constexpr demo_row_t kRows[] = {
-    {u"Lantern", u"Lights the caves/for a while"}, {u"Rope", u"Forty feet of hemp"},
-    {u"Healing herb", u"Restores a little health"}, {u"Torch", u"Burns bright, burns short"},
-    {u"Map of the caves", u"Shows the first floor"}, {u"Bread", u"Keeps hunger away"},
-    {u"Flint", u"Strikes sparks"},                  {u"Chalk", u"Marks the walls/as you go"},
+    {u"{00}", u"Lantern", u"Lights the caves/for a while"},  {u"{01}", u"Rope", u"Forty feet of hemp"},
+    {u"{02}", u"Healing herb", u"Restores a little health"}, {u"{03}", u"Torch", u"Burns bright, burns short"},
+    {u"{04}", u"Map of the caves", u"Shows the first floor"}, {u"{05}", u"Bread", u"Keeps hunger away"},
+    {u"{06}", u"Flint", u"Strikes sparks"},                   {u"{07}", u"Chalk", u"Marks the walls/as you go"},
 };
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
@@ -46,15 +47,17 @@ struct stage_menus_t {
 
     void StackGrid(const std::u16string& from)
     {
-        auto grid = menu2::CMenu2::Create({menu2::AutoMarker(), menu2::AutoMarker()}, {420, 4 * 40});
+        // Beside the list's lower right, so both groups show where they do not overlap.
+        auto grid = menu2::CMenu2::Create({700, 380}, {360, 4 * 40});
         grid->SetColumnCount(3);
         grid->SetCellSize(0, 40);
         for (int column = 0; column < 3; ++column) {
             grid->SetCurrentColumn(column);
             for (int row = 0; row < 4; ++row) {
-                const std::u16string name = from + u" " + static_cast<char16_t>(u'A' + column) + static_cast<char16_t>(u'1' + row);
-                menu2::CMenu2Item item(menu2::CMenu2Item::kCentre, name, any::CAny(std::int32_t{column * 4 + row}));
-                item.help = u"Cell " + name;
+                const std::u16string name{static_cast<char16_t>(u'A' + column), static_cast<char16_t>(u'1' + row)};
+                menu2::CMenu2Item item(menu2::CMenu2Item::kCentre | menu2::CMenu2Item::kShrinkX, name,
+                                       any::CAny(std::int32_t{column * 4 + row}));
+                item.help = from + u", cell " + name;
                 grid->AppendItem(std::move(item));
             }
         }
@@ -75,7 +78,8 @@ void BuildMenusStage(core::core_t& stage)
 {
     auto menus = std::make_shared<stage_menus_t>();
     auto list = std::make_shared<widget::menu::menu_t>(0, 22, false, D3DXVECTOR2(NAN, NAN), 360.0f, 6, 0, 0);
-    for (const demo_row_t& row : kRows) list->add_item(row.text, any::CAny(std::u16string(row.text)));
+    list->set_icon_sheet(u"menuicons");
+    for (const demo_row_t& row : kRows) list->add_item(std::u16string(row.icon) + u" " + row.text, any::CAny(std::u16string(row.text)));
     for (std::int32_t index = 0; menu2::CMenu2Item* item = list->grid().GetItem({0, index}); ++index)
         item->help = kRows[index].help;
     list->add_close_button(any::CAny(std::u16string(u"close")));

@@ -33,6 +33,7 @@ TEST(MenusStage, KeysDecideARowStackAGridAndCancelIt)
     EXPECT_TRUE(WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: grid decided 1,0"); })) << home.log_bytes();
     EXPECT_TRUE(PressKeysSlowly(window, {"Escape"}));
     EXPECT_TRUE(WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: grid cancelled"); })) << home.log_bytes();
+    EXPECT_FALSE(HasLine(home.log_lines(), "not loaded")) << "the icon sheet and the button pictures load: " << home.log_bytes();
     SendKeys(window, "alt+F4");
     const exit_t end = game.wait(60s);
     EXPECT_TRUE(end.exited) << game.output();
