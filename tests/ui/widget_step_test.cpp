@@ -132,6 +132,54 @@ TEST_F(widget_step_test, AMenuClosedByItsOwnDecideCallbackFinishesTheCall)
     EXPECT_EQ(menu2::CWidgets::Instance().size(), 0u);
 }
 
+TEST_F(widget_step_test, MouseClicksDecideOnTheHoveredRowAndARightClickAnywhereCancels)
+{
+    auto menu = MakeList(3);
+    select_log_t log;
+    menu->on_select = log.Callback();
+    input_.has_pointer = true;
+    input_.pointer = {150, 100 + 24 + 5};
+    Frame(0.016);
+    EXPECT_EQ(menu->GetCursor().row, 1) << "hover moves the cursor";
+    const auto click = [&](std::size_t button) {
+        input_.mouse[button] = true;
+        Frame(0.016);
+        input_.mouse[button] = false;
+        Frame(0.016);
+    };
+    click(0);
+    ASSERT_EQ(log.calls.size(), 1u);
+    EXPECT_TRUE(log.calls[0].first);
+    EXPECT_EQ(log.calls[0].second, (GridT{0, 1}));
+    input_.pointer = {5, 5};
+    Frame(0.016);
+    click(1);
+    ASSERT_EQ(log.calls.size(), 2u);
+    EXPECT_FALSE(log.calls[1].first);
+    EXPECT_EQ(log.calls[1].second, std::nullopt);
+}
+
+TEST_F(widget_step_test, AClickThatMovedBeyondTheDragRectangleNeitherDecidesNorCancels)
+{
+    auto menu = MakeList(3);
+    select_log_t log;
+    menu->on_select = log.Callback();
+    input_.has_pointer = true;
+    input_.pointer = {150, 100 + 5};
+    Frame(0.016);
+    for (const std::size_t button : {std::size_t{0}, std::size_t{1}}) {
+        input_.mouse[button] = true;
+        Frame(0.016);
+        input_.pointer.y += 30;  // onto the next row
+        Frame(0.016);
+        input_.mouse[button] = false;
+        Frame(0.016);
+        input_.pointer.y -= 30;
+        Frame(0.016);
+    }
+    EXPECT_TRUE(log.calls.empty());
+}
+
 TEST_F(widget_step_test, AMenuThatOwnsThePointerAndClosesItselfIsNeverToldAgain)
 {
     recording_widget_t below;
