@@ -210,6 +210,21 @@ menu_t& menu_t::add_pair_item(const std::u16string& firstText, const std::u16str
                       std::move(value));
 }
 
+menu_t& menu_t::add_item_styled(std::int32_t mode, const std::u16string& text, any::CAny value,
+                                std::optional<D3DCOLOR> colour, std::uint32_t style)
+{
+    if (mode == 0) return add_item(text, std::move(value), colour, 0);
+    const std::uint32_t first = mode == 1 ? style | menu2::CMenu2Item::kRight : style;
+    menu2::CMenu2Item item = colour ? menu2::CMenu2Item(first, separator + text, *colour) : menu2::CMenu2Item(first, separator + text);
+    return append_row(std::move(item), menu2::CMenu2Item(style, u""), std::move(value));
+}
+
+menu_t& menu_t::add_counter_row(const std::u16string& text, any::CAny value)
+{
+    return append_row(menu2::CMenu2Item(0, separator + text, 0xFFFFFFFFu),
+                      menu2::CMenu2Item(menu2::CMenu2Item::kRight, u"-1" + separator, 0xFFFFFFFFu), std::move(value));
+}
+
 menu_t& menu_t::add_label_row(const std::u16string& text, std::optional<D3DCOLOR> colour)
 {
     constexpr std::uint32_t kLabelStyle = 0x1001A;

@@ -53,7 +53,12 @@ public:
     menu_t& add_item(const std::u16string& text, any::CAny value, std::optional<D3DCOLOR> colour = {}, std::uint32_t style = 0);
     menu_t& add_pair_item(const std::u16string& first, const std::u16string& second, any::CAny value,
                           std::optional<D3DCOLOR> colour = {}, std::uint32_t firstStyle = 0, std::uint32_t secondStyle = 0);
+    // Mode 0 is add_item; 1 right-aligns the text; any other keeps the style as given.
+    menu_t& add_item_styled(std::int32_t mode, const std::u16string& text, any::CAny value,
+                            std::optional<D3DCOLOR> colour = {}, std::uint32_t style = 0);
     menu_t& add_label_row(const std::u16string& text, std::optional<D3DCOLOR> colour = {});
+    // The text with a counter cell "-1" right-aligned beside it, both white.
+    menu_t& add_counter_row(const std::u16string& text, any::CAny value);
     menu_t& append_row(menu2::CMenu2Item item, menu2::CMenu2Item second, std::optional<any::CAny> value);
     void for_each_row(const std::function<bool(const any::CAny&, menu2::CMenu2Item&, menu2::CMenu2Item*)>& predicate);
     const any::CAny* value_of(const menu2::CMenu2Item* item) const;

@@ -1,7 +1,9 @@
 // The grid menu's geometry, scrolling, cursor moves and item text rules.
 #include <gtest/gtest.h>
 
+#include "framework/recording_device.h"
 #include "tests/ui/grid_menu_support.h"
+#include "widget_fixture.h"
 
 namespace rothmel::test {
 namespace {
@@ -116,6 +118,47 @@ TEST(grid_menu_item_test, TrailingSubstitutionTakesMetacharactersLiterally)
         {u"(.)", u")(", u"]}", u"(.]"},
     };
     for (const row_t& row : rows) EXPECT_EQ(menu2::SubstituteTrailing(row.text, row.from, row.to), row.expected) << std::string(row.text.begin(), row.text.end());
+}
+
+}  // namespace
+}  // namespace rothmel::test
+
+namespace rothmel::test {
+namespace {
+
+class grid_menu_draw_test : public grid_bench_t {
+protected:
+    recording_device_t rec_;
+    data_folder_t data_;
+};
+
+TEST_F(grid_menu_draw_test, ABeforeDrawAnsweringFalseDrawsNothingNotEvenTheFrame)
+{
+    write_picture("frame0", 32, 32, std::vector<std::uint32_t>(32 * 32, 0xFF203040u));
+    auto menu = MakeList(3);
+    bool after = false;
+    menu->after_draw = [&](CMenu2&, bool) { after = true; };
+    menu->before_draw = [](CMenu2&, bool) { return false; };
+    rec_.log().Clear();
+    menu->Draw(false);
+    EXPECT_TRUE(rec_.log().draws.empty());
+    EXPECT_FALSE(after);
+    menu->before_draw = [](CMenu2&, bool) { return true; };
+    menu->Draw(false);
+    EXPECT_FALSE(rec_.log().draws.empty()) << "the frame fill is drawn";
+    EXPECT_TRUE(after);
+}
+
+TEST_F(grid_menu_draw_test, WithWrapAnArrowShownOnAnAxisShowsBoth)
+{
+    auto menu = MakeList(20);
+    menu->UpdateParts();
+    EXPECT_FALSE(menu->button_shown(0));
+    EXPECT_TRUE(menu->button_shown(2));
+    menu->SetWrap(false, true);
+    menu->UpdateParts();
+    EXPECT_TRUE(menu->button_shown(0));
+    EXPECT_TRUE(menu->button_shown(2));
 }
 
 }  // namespace

@@ -102,6 +102,28 @@ TEST_F(list_menu_test, ARowWithoutValueDecidesWithNoValueAndALabelIsSkipped)
     EXPECT_EQ(seen, nullptr);
 }
 
+TEST_F(list_menu_test, RowAddersShapeTheirCellsAndNumberTheirValues)
+{
+    auto menu = std::make_shared<menu_t>(0, 20, true, D3DXVECTOR2(300, 200), 300.0f, 5, 0, 0);
+    menu->add_item_styled(1, u"right", any::CAny(std::int32_t{10}));
+    menu->add_counter_row(u"count", any::CAny(std::int32_t{20}));
+    menu->add_pair_item(u"a", u"b", any::CAny(std::int32_t{30}));
+    const menu2::CMenu2Item* styled = menu->grid().GetItem({0, 0});
+    ASSERT_NE(styled, nullptr);
+    EXPECT_EQ(styled->text, u"  right");
+    EXPECT_EQ(styled->flags & 0x30000u, menu2::CMenu2Item::kRight);
+    EXPECT_EQ(menu->grid().GetItem({1, 1})->text, u"-1  ");
+    EXPECT_EQ(menu->grid().GetItem({1, 2})->text, u"b  ");
+    std::vector<std::int32_t> seen;
+    menu->for_each_row([&](const any::CAny& value, menu2::CMenu2Item& first, menu2::CMenu2Item* second) {
+        EXPECT_NE(second, nullptr);
+        EXPECT_EQ(first.data.ReadInt(), static_cast<std::int32_t>(seen.size()) + 1);
+        seen.push_back(value.ReadInt());
+        return seen.size() < 2;
+    });
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{10, 20}));
+}
+
 TEST_F(list_menu_test, APendingRowOfMinusOneLandsOnTheLastRow)
 {
     auto menu = MakeMenu(6);
