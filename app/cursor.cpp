@@ -315,6 +315,14 @@ void SetCursorGlideTarget(std::int32_t x, std::int32_t y)
     Glide().targetY = y;
 }
 
+void RestartCursorGlide(std::int32_t x, std::int32_t y)
+{
+    ResetGlide();
+    SetCursorGlideTarget(x, y);
+}
+
+bool CursorGlideActive() { return Glide().targetX >= 0; }
+
 void GlideCursor(double delta)
 {
     auto& g = Glide();

@@ -54,6 +54,10 @@ void ShowHardwareCursor(bool show, bool force);
 void ReleaseCursorResources();
 void GlideCursor(double delta);
 void SetCursorGlideTarget(std::int32_t x, std::int32_t y);
+// Forgets the glide in progress and aims at a new target ({-1, -1}: none).
+void RestartCursorGlide(std::int32_t x, std::int32_t y);
+// A glide target is set.
+bool CursorGlideActive();
 HRESULT EnableDialogBox(bool enable);
 // Gives a dialog control a help text, shown as a balloon while "BalloonEnable" is on. A control
 // keeps the first text it was given.

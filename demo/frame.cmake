@@ -6,6 +6,9 @@ foreach(piece RANGE 5)
     COMMAND framesheet ${piece} ${DEMO_STAGE}/bmp/frame${piece}.png
     DEPENDS framesheet)
 endforeach()
+demo_generate(bmp/gridmarks.png
+  COMMAND framesheet 6 ${DEMO_STAGE}/bmp/gridmarks.png
+  DEPENDS framesheet)
 
 set(frame_source ${CMAKE_CURRENT_SOURCE_DIR}/frame/mainFrame.json)
 demo_tool_inputs(datatool datatool_inputs)

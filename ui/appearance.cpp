@@ -144,7 +144,7 @@ menu_image_ref LoadMenuImage(const char16_t* name)
 menu_image_ref GetFrameImage(int index)
 {
     static const std::array<const char16_t*, kFrameImageCount> names = {u"frame0", u"frame1", u"frame2",
-                                                                         u"frame3", u"frame4", u"frame5"};
+                                                                         u"frame3", u"frame4", u"frame5", u"gridmarks"};
     static std::array<std::weak_ptr<menu_image_t>, kFrameImageCount> images;
     if (index < 0 || index >= kFrameImageCount) return nullptr;
     std::lock_guard lock(GetMenuLock());

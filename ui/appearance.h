@@ -115,8 +115,11 @@ enum frame_image_t : int {
     kFrameSides = 1,       // frame1: left and right edges
     kFrameTopBottom = 2,   // frame2
     kFrameCorners = 3,     // frame3
-    kFrameBarArrows = 4,   // frame4: scroll bar and arrows of directions 0 and 2
+    kFrameMarks = 4,       // frame4: the frame menus' marks (up, down, thumb side by side)
     kFrameSideArrows = 5,  // frame5: arrows of directions 1 and 3
+    // gridmarks: the grid menus' scroll bar and arrows of directions 0 and 2 in quarters, apart
+    // from frame4 so the frame menus keep their three-mark layout.
+    kGridMarks = 6,
     kFrameImageCount
 };
 

@@ -87,7 +87,7 @@ void CStandardButtonAppearance::SetDirection(int direction)
 {
     if (direction >= 0 && direction <= 3) direction_ = direction;
     const bool sideways = direction_ == 1 || direction_ == 3;
-    menu_image_ref image = GetFrameImage(sideways ? kFrameSideArrows : kFrameBarArrows);
+    menu_image_ref image = GetFrameImage(sideways ? kFrameSideArrows : kGridMarks);
     if (!image) return;
     const auto W = static_cast<std::int32_t>(image->width);
     const auto H = static_cast<std::int32_t>(image->height);

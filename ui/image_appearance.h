@@ -51,7 +51,7 @@ protected:
     int state_ = 0;
 };
 
-// An arrow: directions 0 and 2 from "frame4", 1 and 3 from "frame5".
+// An arrow: directions 0 and 2 from "gridmarks", 1 and 3 from "frame5".
 class CStandardButtonAppearance : public CButtonAppearance {
 public:
     explicit CStandardButtonAppearance(int direction);

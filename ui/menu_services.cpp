@@ -1,9 +1,11 @@
 #include "ui/menu_services.h"
 
-#include "ui/advancables.h"
 #include "ui/balloon.h"
 #include "ui/frame_menu.h"
 #include "ui/frame_menu_input.h"
+#include "ui/menus_stage.h"
+#include "ui/widget_step.h"
+#include "ui/widgets.h"
 #include "ui/window_menu_popup.h"
 #include "app/main_window.h"
 
@@ -35,9 +37,13 @@ void InstallMenuServices(app::menu_services_t& menus)
     menus.advance_menus = [](double delta) {
         CollectClosedWindowMenus();
         frame_menu::InputStep(delta, frame_menu::ReadFrameMenuInput());
-        menu2::CAdvancables::Instance().AdvanceAll(delta);
+        menu2::InputStep(delta, menu2::ReadWidgetInput());
     };
-    menus.draw_menus = frame_menu::DrawAllMenus;
+    menus.draw_menus = [] {
+        frame_menu::DrawAllMenus();
+        menu2::DrawStep();
+        menu2::CWidgets::Instance().AdvanceFrameNumber();
+    };
     menus.clear_widget_drawn_bits = menu2::CBalloon::ClearDrawnMarks;
     menus.draw_leftover_widgets = menu2::CBalloon::DrawAll;
     menus.load_frame_pictures = [](const std::u16string& path) { frame_menu::SetDefaultFrameImages(path.c_str()); };
@@ -46,6 +52,7 @@ void InstallMenuServices(app::menu_services_t& menus)
         if (menu_t* table = ActiveMenuTable()) OpenWindowMenu(*table, frame_menu::LastPointer().value_or(at), mainWindow);
     };
     menus.window_menu_open = WindowMenuOpen;
+    RegisterMenusStage();
 }
 
 }  // namespace rothmel::ui

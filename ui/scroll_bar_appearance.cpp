@@ -13,7 +13,7 @@ constexpr float kMissingHalfSide = 16.0f;
 }  // namespace
 
 CStandardScrollBarAppearance::CStandardScrollBarAppearance(bool horizontal)
-    : horizontal_(horizontal), image_(GetFrameImage(kFrameBarArrows))
+    : horizontal_(horizontal), image_(GetFrameImage(kGridMarks))
 {
 }
 

@@ -1,5 +1,5 @@
 // A scroll bar: a track and a thumb whose length is the page fraction of the bar, drawn from
-// "frame4" along a vertical axis that a horizontal bar turns by a quarter. Rectangles of the
+// "gridmarks" along a vertical axis that a horizontal bar turns by a quarter. Rectangles of the
 // thumb, the track and the track on either side of the thumb answer hit tests.
 #pragma once
 #include <array>

@@ -18,6 +18,8 @@ CWidget::~CWidget()
     // A removed widget is not told it stopped being in front; forgetting it here also keeps a
     // later widget at the same address from being taken for it.
     if (registry.front_ == this) registry.front_ = nullptr;
+    if (registry.pointer_owner == this) registry.pointer_owner = nullptr;
+    if (registry.pointer_candidate == this) registry.pointer_candidate = nullptr;
     registry.Remove(this);
 }
 
@@ -116,6 +118,12 @@ void CWidgets::RaisePriority(CWidget* widget)
     } else {
         MarkChanged();
     }
+}
+
+void CWidgets::AdvanceFrameNumber()
+{
+    previous_frame_number_ = frame_number_;
+    frame_number_ = NextNonZero(frame_number_);
 }
 
 CWidget* CWidgets::FocusNext(CWidget* widget)
@@ -217,6 +225,13 @@ void AcquireLongCancel(std::shared_ptr<CLongCancel>& holder, bool acquire)
     if (holder) return;
     holder = std::make_shared<CLongCancel>();
     shared.living = holder;
+}
+
+std::shared_ptr<CLongCancel> LivingLongCancel()
+{
+    long_cancel_holder_t& shared = LongCancelHolder();
+    std::lock_guard<std::mutex> lock(shared.lock);
+    return shared.living.lock();
 }
 
 void ResetLongCancel()

@@ -1,5 +1,6 @@
 #include "graphics/text/user_icon.h"
 
+#include <algorithm>
 #include <map>
 
 #include "app/settings_values.h"
@@ -79,6 +80,19 @@ D3DFont_UserIcon& D3DFont_UserIcon::Load(const char16_t* path, std::int32_t size
         columns = 1;
         rows = 1;
     }
+    return *this;
+}
+
+D3DFont_UserIcon& D3DFont_UserIcon::LoadCellsPerSide(const char16_t* path, std::int32_t cellsPerSide)
+{
+    Load(path, 0);
+    if (texture == nullptr || cellsPerSide <= 0) {
+        cellSize = 1;
+        return *this;
+    }
+    cellSize = std::max<std::int32_t>(1, static_cast<std::int32_t>(texture->sourceWidth) / cellsPerSide);
+    columns = cellsPerSide;
+    rows = cellsPerSide;
     return *this;
 }
 

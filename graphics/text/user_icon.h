@@ -20,6 +20,9 @@ public:
 
     // Loads the icon texture; columns and rows follow from its source size (1 × 1 without one).
     D3DFont_UserIcon& Load(const char16_t* path, std::int32_t cellSize);
+    // Loads a sheet cut into the given number of cells per side (menus name their sheets so); a
+    // failed load leaves cell size 1.
+    D3DFont_UserIcon& LoadCellsPerSide(const char16_t* path, std::int32_t cellsPerSide);
     // Source rectangle of cell i; false when the set cannot address cells.
     bool CellRect(std::int32_t cell, D3DRECTF& source) const;
 

@@ -82,12 +82,24 @@ TEST(FloorStage, TheGridIsLoggedAndDrawnAndTheMinimapFillsInRoomByRoom)
     ASSERT_FALSE(window.empty()) << game.output();
     std::this_thread::sleep_for(2s);
     const auto early = Shoot(home, window);
-    // A room a second of game time: a loaded machine runs fewer frames, so shoot until one shows.
-    std::filesystem::path later;
-    for (int shot = 0; shot < 10; ++shot) {
+    ASSERT_FALSE(early.empty()) << game.output();
+    const std::size_t before = MinimapBlue(Decode(early));
+    // A room a second of game time while the camera circles: a loaded machine runs fewer frames,
+    // so shoot until another room shows, and take the grid and the boxes at their best view.
+    std::size_t after = 0, white = 0, orange = 0;
+    for (int shot = 0; shot < 10 && (after <= before + 100 || white <= 2000 || orange <= 2000); ++shot) {
         std::this_thread::sleep_for(2s);
-        later = Shoot(home, window);
-        if (later.empty() || early.empty() || MinimapBlue(Decode(later)) > MinimapBlue(Decode(early)) + 100) break;
+        const auto later = Shoot(home, window);
+        if (later.empty()) continue;
+        const auto picture = Decode(later);
+        after = std::max(after, MinimapBlue(picture));
+        // Over the field in the middle: the white grid lines and the orange room boxes.
+        white = std::max(white, Count(picture, 0.1f, 0.2f, 0.9f, 0.9f, [](const std::uint8_t* p) {
+                             return p[0] > 200 && p[1] > 200 && p[2] > 200;
+                         }));
+        orange = std::max(orange, Count(picture, 0.1f, 0.2f, 0.9f, 0.9f, [](const std::uint8_t* p) {
+                              return p[2] > p[0] + 50 && p[2] > 110 && p[1] < p[2];
+                          }));
     }
     SendKeys(window, "alt+F4");
     const exit_t end = game.wait(kEndLimit);
@@ -102,18 +114,8 @@ TEST(FloorStage, TheGridIsLoggedAndDrawnAndTheMinimapFillsInRoomByRoom)
     ASSERT_GT(lines.end() - grid, 2);
     EXPECT_TRUE((grid + 1)->starts_with("        #"));
 
-    ASSERT_FALSE(early.empty() || later.empty()) << game.output();
-    const auto first = Decode(early), second = Decode(later);
-    const std::size_t before = MinimapBlue(first), after = MinimapBlue(second);
     EXPECT_GT(before, 0u);
     EXPECT_GT(after, before + 100) << "more rooms are shown a few seconds later";
-    // Over the field in the middle: the white grid lines and the orange room boxes.
-    const std::size_t white = Count(second, 0.1f, 0.2f, 0.9f, 0.9f, [](const std::uint8_t* p) {
-        return p[0] > 200 && p[1] > 200 && p[2] > 200;
-    });
-    const std::size_t orange = Count(second, 0.1f, 0.2f, 0.9f, 0.9f, [](const std::uint8_t* p) {
-        return p[2] > p[0] + 50 && p[2] > 110 && p[1] < p[2];
-    });
     EXPECT_GT(white, 2000u);
     EXPECT_GT(orange, 2000u);
 }

@@ -132,6 +132,21 @@ TEST_F(stage_frames, TheStageStartsOnTopOnceTheStartScriptIsBackFromItsPrologue)
     EXPECT_EQ(GetTopProcess(), test_stage::TestStageProcess().body);
 }
 
+TEST_F(stage_frames, AnAddedValueBuildsItsContentIntoTheStage)
+{
+    core::core_t* built = nullptr;
+    test_stage::AddStageContent({[](std::string_view value) { return value == "probe"; },
+                                 [&](std::string_view, core::core_t& stage) { built = &stage; }});
+    EXPECT_EQ(test_stage::ParseStageValue("probe"), test_stage::content_t::added);
+    EXPECT_FALSE(test_stage::ParseStageValue("prob"));
+    setenv(test_stage::kSwitch, "probe", 1);
+    InstallFrameworkServices(app::ShellServices().framework);
+    frame();
+    run_prologue();
+    ASSERT_NE(stage(), nullptr);
+    EXPECT_EQ(built, stage());
+}
+
 TEST_F(stage_frames, WithoutAPrologueTheStageStaysAwayAndTheLogSaysWhy)
 {
     struct case_t {

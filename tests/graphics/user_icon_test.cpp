@@ -51,6 +51,23 @@ TEST_F(user_icon_test, A256By128SheetOf32PixelCellsHasEightColumnsAndFourRows)
     EXPECT_EQ(missing.columns, 1);
 }
 
+TEST_F(user_icon_test, ASheetNamedByCellsPerSideTakesItsCellSizeFromTheWidth)
+{
+    D3DFont_UserIcon set;
+    set.LoadCellsPerSide(path_.c_str(), 8);
+    ASSERT_NE(set.texture, nullptr);
+    EXPECT_EQ(set.cellSize, 32);
+    EXPECT_EQ(set.columns, 8);
+    D3DRECTF source{};
+    ASSERT_TRUE(set.CellRect(9, source));
+    EXPECT_EQ(source.left, 32.0f);
+    EXPECT_EQ(source.top, 32.0f);
+    D3DFont_UserIcon missing;
+    missing.LoadCellsPerSide(u"no-such-icons.png", 20);
+    EXPECT_EQ(missing.texture, nullptr);
+    EXPECT_EQ(missing.cellSize, 1);
+}
+
 TEST_F(user_icon_test, TheGlobalSetDrawsCellsThroughTheFontHook)
 {
     ASSERT_TRUE(LoadUserIcon(path_.c_str(), 8, 4, 32));

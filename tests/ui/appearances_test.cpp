@@ -25,7 +25,7 @@ protected:
         write_picture("frame1", 16, 32, 0xFF8080FF);
         write_picture("frame2", 32, 16, 0xFF8080FF);
         write_picture("frame3", 24, 20, 0xFFFFFFFF);
-        write_picture("frame4", 32, 32, 0xFFC0C0C0);
+        write_picture("gridmarks", 32, 32, 0xFFC0C0C0);
         write_picture("frame5", 40, 20, 0xFFC0C0C0);
     }
 };
@@ -222,7 +222,7 @@ TEST_F(appearance_test, FramePicturesAreSharedWhileHeldAndLoadedAgainAfter)
     first.reset();
     EXPECT_TRUE(seen.expired());
     EXPECT_TRUE(GetFrameImage(kFrameFill));
-    EXPECT_FALSE(GetFrameImage(6));
+    EXPECT_FALSE(GetFrameImage(kFrameImageCount));
 }
 
 TEST_F(appearance_test, AMissingFramePictureLeavesItsPieceUndrawnWithALogLine)

@@ -8,6 +8,7 @@
 #include "ui/frame_menu.h"
 #include "ui/frame_menu_input.h"
 #include "ui/menu_services.h"
+#include "ui/widgets.h"
 #include "ui_test_support.h"
 
 namespace rothmel::test {
@@ -67,6 +68,46 @@ TEST(menu_services_test, ThePointerOfTheLastMouseMoveIsWhereTheMenusLook)
     EXPECT_EQ(frame_menu::LastPointer()->y, 0);
     menus.legacy_menu_hook(0x0200, 0, (std::intptr_t{0xFFFE} << 16) | 30);
     EXPECT_EQ(frame_menu::LastPointer()->y, -2) << "positions above the window are negative";
+}
+
+}  // namespace
+}  // namespace rothmel::test
+
+namespace rothmel::test {
+namespace {
+
+// Counts its draws and the events it is handed.
+class counting_widget_t : public menu2::CWidget {
+public:
+    void Draw(bool) override { ++draws; }
+    std::uint32_t Input(const menu2::input_event_t&, std::uint32_t state) override
+    {
+        ++events;
+        return state | menu2::kStateConsumed;
+    }
+    int draws = 0;
+    int events = 0;
+};
+
+TEST(menu_services_test, TheHooksStepTheWidgetRegistryOncePerFrame)
+{
+    recording_device_t rec;
+    app::menu_services_t menus;
+    ui::InstallMenuServices(menus);
+    menu2::CWidgets& registry = menu2::CWidgets::Instance();
+    counting_widget_t widget;
+    const std::uint32_t frame = registry.frame_number();
+    menus.advance_menus(0.016);
+    EXPECT_EQ(widget.events, 0) << "a widget not drawn last frame gets no input";
+    menus.draw_menus();
+    EXPECT_EQ(widget.draws, 1);
+    EXPECT_EQ(registry.previous_frame_number(), frame);
+    EXPECT_NE(registry.frame_number(), frame);
+    menus.draw_menus();
+    EXPECT_EQ(widget.draws, 2) << "each draw hook is a new frame";
+    registry.RequestRehover();
+    menus.advance_menus(0.016);
+    EXPECT_EQ(widget.events, 1) << "the re-hover move reaches the widget drawn last frame";
 }
 
 }  // namespace

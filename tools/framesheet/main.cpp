@@ -1,7 +1,9 @@
 // framesheet: draws one of the six frame pictures of the menus as a PNG.
 //   framesheet PIECE OUT.png    PIECE 0 fill, 1 left and right edges, 2 top and bottom edges,
 //                               3 corners, 4 marks (up mark, down mark, thumb side by side),
-//                               5 sideways arrows (right-pointing left half, left-pointing right half)
+//                               5 sideways arrows (right-pointing left half, left-pointing right half),
+//                               6 grid menu marks in quarters (left half: thumb caps on top, down
+//                               arrow below; right half: thumb body on top, up arrow below)
 // Edge and corner pictures hold both sides: the menu draws the left (top) half on the left (top)
 // and the other half on the other side. Every drawn pixel is opaque enough for the menus' alpha
 // test (96).
@@ -84,6 +86,22 @@ picture_t Draw(int piece)
         }
         return p;
     }
+    case 6: {
+        picture_t p = Blank(2 * kSide, 2 * kSide);
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 5; x < 11; ++x) {
+                if (y >= 2 && y < kSide / 2) p.put(x, y, kMark);   // caps
+                p.put(kSide + x, y, kMark);                       // body
+            }
+            const int half = y / 2;
+            for (int x = 0; x < kSide; ++x) {
+                const int offset = std::abs(x * 2 + 1 - kSide) / 2;
+                if (y >= 4 && y < 12 && offset <= (kSide - 1 - y) / 2) p.put(x, kSide + y, kMark);  // down
+                if (y >= 4 && y < 12 && offset <= half) p.put(kSide + x, kSide + y, kMark);        // up
+            }
+        }
+        return p;
+    }
     default: {
         picture_t p = Blank(3 * kSide, kSide);
         for (int y = 0; y < kSide; ++y) {
@@ -105,8 +123,8 @@ picture_t Draw(int piece)
 int main(int argc, char** argv)
 {
     const std::string piece = argc == 3 ? argv[1] : "";
-    if (piece.size() != 1 || piece[0] < '0' || piece[0] > '5') {
-        std::fprintf(stderr, "usage: framesheet PIECE(0-5) OUT.png\n");
+    if (piece.size() != 1 || piece[0] < '0' || piece[0] > '6') {
+        std::fprintf(stderr, "usage: framesheet PIECE(0-6) OUT.png\n");
         return 2;
     }
     const picture_t picture = Draw(piece[0] - '0');

@@ -1,0 +1,232 @@
+// The list menu: valued rows, decisions replayed in input order, injected actions, pending rows,
+// and the aux buttons' firing rules.
+#include <gtest/gtest.h>
+
+#include "framework/draw_bone.h"
+#include "framework/frame.h"
+#include "tests/ui/grid_menu_support.h"
+#include "ui/list_menu.h"
+
+namespace rothmel::test {
+namespace {
+
+using widget::menu::aux_button_t;
+using widget::menu::menu_t;
+using widget::menu::pointer_sample_t;
+
+class list_menu_test : public grid_bench_t {
+protected:
+    std::shared_ptr<menu_t> MakeMenu(int rows)
+    {
+        auto menu = std::make_shared<menu_t>(0, 20, false, D3DXVECTOR2(NAN, NAN), 200.0f, 5, 0, 0);
+        for (int row = 0; row < rows; ++row) menu->add_item(u"row", any::CAny(std::u16string(1, char16_t(u'A' + row))));
+        return menu;
+    }
+    // One frame as a core runs it: lay out, step the registry, give input.
+    void Step(menu_t& menu, std::vector<std::uint8_t> held = {})
+    {
+        draw::context_t context;
+        context.init_root(GetIdentityBone());
+        menu.prepare(context);
+        Frame(0.016, std::move(held));
+        core::frame_t frame;
+        frame.input_enabled = true;
+        menu.input(frame);
+    }
+};
+
+TEST_F(list_menu_test, NanPositionCentresTheBoxOnTheScreen)
+{
+    auto menu = MakeMenu(3);
+    Step(*menu);
+    EXPECT_FLOAT_EQ(menu->grid().position().x, 640.0f - 100.0f);
+    EXPECT_FLOAT_EQ(menu->grid().position().y + menu->grid().view_size().y / 2, 360.0f);
+}
+
+TEST_F(list_menu_test, InjectedDecideReachesOnDecideWithTheFirstRowsValueAfterTheNextLayout)
+{
+    auto menu = MakeMenu(5);
+    std::vector<std::u16string> decided;
+    menu->on_decide = [&](core::frame_t&, menu2::CMenu2Item* item, const any::CAny* value, bool) {
+        EXPECT_NE(item, nullptr);
+        decided.push_back(value != nullptr && value->String() ? *value->String() : u"-");
+        return true;
+    };
+    menu->grid().SetCursor({0, 3}, false);
+    menu->inject_decide();
+    core::frame_t frame;
+    frame.input_enabled = true;
+    menu->input(frame);
+    EXPECT_TRUE(decided.empty()) << "the cursor row waits for the next layout";
+    Step(*menu);
+    EXPECT_EQ(menu->grid().GetCursor().row, 0);
+    ASSERT_EQ(decided.size(), 1u);
+    EXPECT_EQ(decided[0], u"A");
+}
+
+TEST_F(list_menu_test, KeysAreReplayedInTheCoresInputOrder)
+{
+    auto menu = MakeMenu(5);
+    std::vector<std::u16string> decided;
+    menu->on_decide = [&](core::frame_t&, menu2::CMenu2Item*, const any::CAny* value, bool) {
+        decided.push_back(*value->String());
+        return true;
+    };
+    menu->activate();
+    Step(*menu);
+    Step(*menu, {kVkDown});
+    Step(*menu);
+    EXPECT_EQ(menu->grid().GetCursor().row, 1) << "the move is replayed by the input node";
+    Step(*menu, {kVkReturn});
+    ASSERT_EQ(decided.size(), 1u);
+    EXPECT_EQ(decided[0], u"B");
+}
+
+TEST_F(list_menu_test, ARowWithoutValueDecidesWithNoValueAndALabelIsSkipped)
+{
+    auto menu = std::make_shared<menu_t>(0, 20, false, D3DXVECTOR2(300, 200), 200.0f, -1, 0, 0);
+    menu->add_label_row(u"title");
+    menu->append_row(menu2::CMenu2Item(0, u"plain"), menu2::CMenu2Item(), std::nullopt);
+    const any::CAny* seen = reinterpret_cast<const any::CAny*>(1);
+    menu->on_decide = [&](core::frame_t&, menu2::CMenu2Item*, const any::CAny* value, bool) {
+        seen = value;
+        return true;
+    };
+    Step(*menu);
+    EXPECT_EQ(menu->grid().GetCursor().row, 1);
+    menu->inject_decide();
+    menu->set_pending_cursor_row(1);
+    Step(*menu);
+    Step(*menu);
+    Step(*menu);
+    EXPECT_EQ(seen, nullptr);
+}
+
+TEST_F(list_menu_test, RowAddersShapeTheirCellsAndNumberTheirValues)
+{
+    auto menu = std::make_shared<menu_t>(0, 20, true, D3DXVECTOR2(300, 200), 300.0f, 5, 0, 0);
+    menu->add_item_styled(1, u"right", any::CAny(std::int32_t{10}));
+    menu->add_counter_row(u"count", any::CAny(std::int32_t{20}));
+    menu->add_pair_item(u"a", u"b", any::CAny(std::int32_t{30}));
+    const menu2::CMenu2Item* styled = menu->grid().GetItem({0, 0});
+    ASSERT_NE(styled, nullptr);
+    EXPECT_EQ(styled->text, u"  right");
+    EXPECT_EQ(styled->flags & 0x30000u, menu2::CMenu2Item::kRight);
+    EXPECT_EQ(menu->grid().GetItem({1, 1})->text, u"-1  ");
+    EXPECT_EQ(menu->grid().GetItem({1, 2})->text, u"b  ");
+    std::vector<std::int32_t> seen;
+    menu->for_each_row([&](const any::CAny& value, menu2::CMenu2Item& first, menu2::CMenu2Item* second) {
+        EXPECT_NE(second, nullptr);
+        EXPECT_EQ(first.data.ReadInt(), static_cast<std::int32_t>(seen.size()) + 1);
+        seen.push_back(value.ReadInt());
+        return seen.size() < 2;
+    });
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{10, 20}));
+}
+
+TEST_F(list_menu_test, APendingRowOfMinusOneLandsOnTheLastRow)
+{
+    auto menu = MakeMenu(6);
+    menu->set_pending_cursor_row(-1);
+    Step(*menu);
+    EXPECT_EQ(menu->grid().GetCursor().row, 5);
+}
+
+TEST_F(list_menu_test, ValuesAreCopiedDeeplyIntoTheRows)
+{
+    auto menu = std::make_shared<menu_t>(0, 20, false, D3DXVECTOR2(300, 200), 200.0f, 5, 0, 0);
+    any::CAny value(any::CAny::list_t{any::CAny(std::u16string(u"sword"))});
+    menu->add_item(u"x", value);
+    value.List()->at(0) = any::CAny(std::u16string(u"changed"));
+    ASSERT_NE(menu->value_at(0), nullptr);
+    EXPECT_EQ(*menu->value_at(0)->List()->at(0).String(), u"sword");
+}
+
+TEST_F(list_menu_test, AMenuDestroyedByItsOwnDecideCallbackReturnsSafely)
+{
+    auto menu = MakeMenu(3);
+    int calls = 0;
+    menu->on_decide = [&](core::frame_t&, menu2::CMenu2Item*, const any::CAny*, bool) {
+        ++calls;
+        menu.reset();
+        return true;
+    };
+    menu_t* raw = menu.get();
+    menu->inject_decide();
+    Step(*raw);
+    Step(*raw);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(menu, nullptr);
+    EXPECT_EQ(menu_t::LivingCount(), 0);
+}
+
+// --- aux buttons ------------------------------------------------------------------------------
+
+struct button_bench_t : grid_bench_t {
+    std::unique_ptr<aux_button_t> Page(std::shared_ptr<widget::menu::repeat_storage_t> storage = {})
+    {
+        auto button = std::make_unique<aux_button_t>(0, 0, 0, any::CAny(std::int32_t{7}),
+                                                     std::make_unique<widget::menu::right_traits_t>(storage, 0.4, 0.1));
+        button->set_hit_rect({0, 0, 10, 10});
+        return button;
+    }
+};
+
+using aux_button_test = button_bench_t;
+
+// The buttons need a picture to take part; their rules are shown through the traits directly.
+TEST_F(aux_button_test, AShortClickOnAPageButtonFiresOnceOnRelease)
+{
+    widget::menu::right_traits_t traits({}, 0.4, 0.1);
+    traits.pressed();
+    now_ += 0.1;
+    EXPECT_FALSE(traits.held(true).fire);
+    const widget::menu::fire_t release = traits.released(true);
+    EXPECT_TRUE(release.fire);
+    EXPECT_FALSE(release.repeated);
+}
+
+TEST_F(aux_button_test, HoldingAPageButtonFiresAfterTheDelayThenRepeatsAndTheReleaseFiresNothing)
+{
+    widget::menu::right_traits_t traits({}, 0.4, 0.1);
+    traits.pressed();
+    now_ += 0.45;
+    const widget::menu::fire_t first = traits.held(true);
+    EXPECT_TRUE(first.fire);
+    EXPECT_FALSE(first.repeated);
+    now_ += 0.11;
+    const widget::menu::fire_t second = traits.held(true);
+    EXPECT_TRUE(second.fire);
+    EXPECT_TRUE(second.repeated);
+    EXPECT_FALSE(traits.released(true).fire);
+}
+
+TEST_F(aux_button_test, MovingOffAndBackBeforeReleaseFiresNothing)
+{
+    widget::menu::right_traits_t traits({}, 0.4, 0.1);
+    traits.pressed();
+    now_ += 0.05;
+    traits.held(false);
+    now_ += 0.05;
+    traits.held(true);
+    EXPECT_FALSE(traits.released(true).fire);
+}
+
+TEST_F(aux_button_test, TheCloseButtonFiresOnReleaseOverItOnly)
+{
+    widget::menu::close_traits_t traits;
+    EXPECT_FALSE(traits.pressed().fire);
+    EXPECT_TRUE(traits.released(true).fire);
+    EXPECT_FALSE(traits.released(false).fire);
+}
+
+TEST_F(aux_button_test, AStoragePressedStateCarriesIntoTheNextButton)
+{
+    auto storage = std::make_shared<widget::menu::repeat_storage_t>();
+    storage->value = aux_button_t::kPressed;
+    auto button = Page(storage);
+    EXPECT_EQ(button->state(), aux_button_t::kPressed);
+}
+
+}  // namespace
+}  // namespace rothmel::test
