@@ -258,9 +258,12 @@ bool StartTestStage(const char* value)
         }
         return false;
     }
-    return process::StartImmediateProcess(TestStageProcess(), [stage = std::string(value), content] {
-               return make_pre_shared<stage_core_t>(stage, *content);
-           }) == 1;
+    const bool started = process::StartImmediateProcess(TestStageProcess(), [stage = std::string(value), content] {
+                             return make_pre_shared<stage_core_t>(stage, *content);
+                         }) == 1;
+    // Tests driving the program wait for this line rather than guessing how long start-up takes.
+    if (started) DebugPrintf("%s: the stage \"%s\" runs", kSwitch, value);
+    return started;
 }
 
 }  // namespace rothmel::test_stage

@@ -80,7 +80,12 @@ TEST(FloorStage, TheGridIsLoggedAndDrawnAndTheMinimapFillsInRoomByRoom)
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "floor:1:7"}}, "floor");
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(WaitUntil(60s, [&] {
+        const auto lines = home.log_lines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const std::string& line) { return line.find("the stage \"floor:1:7\" runs") != std::string::npos; });
+    })) << home.log_bytes();
+    std::this_thread::sleep_for(1s);
     const auto early = Shoot(home, window);
     ASSERT_FALSE(early.empty()) << game.output();
     const std::size_t before = MinimapBlue(Decode(early));
