@@ -64,6 +64,10 @@ struct stage_menus_t {
         grid->SetCurrentColumn(-1);
         ClaimPointer(*grid);
         menu2::CWidgets::Instance().NewPriority(grid.get());
+        grid->first_filter = [](menu2::CMenu2&, menu2::Input_ID action, bool repeat, bool, bool) {
+            if (!repeat) DebugPrintf("menus stage: input %d", static_cast<int>(action));
+            return menu2::None;
+        };
         grid->on_select = [this](menu2::CMenu2& self, bool decided, const menu2::GridT* cell, bool byMouse) {
             DebugPrintf("menus stage: grid %s %d,%d%s", decided ? "decided" : "cancelled", cell ? cell->column : -1,
                         cell ? cell->row : -1, byMouse ? " by mouse" : "");
@@ -94,6 +98,11 @@ void BuildMenusStage(core::core_t& stage)
     };
     list->on_cancel = [](core::frame_t&, menu2::CMenu2Item*, const any::CAny* value, bool byMouse) {
         DebugPrintf("menus stage: cancelled %s%s", ValueText(value).c_str(), byMouse ? " by mouse" : "");
+        return true;
+    };
+    // Each key the list takes is logged, so a driver can tell a key the list took from one it missed.
+    list->input_filter = [](core::frame_t&, menu2::CMenu2&, menu2::Input_ID& action, bool& repeat, bool&) {
+        if (!repeat) DebugPrintf("menus stage: input %d", static_cast<int>(action));
         return true;
     };
     list->activate();

@@ -18,6 +18,27 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& text)
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
+std::size_t CountLines(const std::vector<std::string>& lines, const std::string& text)
+{
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+// Presses each key until the list menu logs that it took it: a loaded machine's slow frames can
+// miss a short press.
+bool PressKeysTaken(const game_home_t& home, const std::string& window, const std::vector<std::string>& keys)
+{
+    for (const std::string& key : keys) {
+        const std::size_t taken = CountLines(home.log_lines(), "menus stage: input");
+        bool seen = false;
+        for (int attempt = 0; attempt < 4 && !seen; ++attempt) {
+            if (!PressKeysSlowly(window, {key})) return false;
+            seen = WaitUntil(3s, [&] { return CountLines(home.log_lines(), "menus stage: input") > taken; });
+        }
+        if (!seen) return false;
+    }
+    return true;
+}
+
 TEST(MenusStage, KeysDecideARowStackAGridAndCancelIt)
 {
     game_home_t home;
@@ -28,13 +49,13 @@ TEST(MenusStage, KeysDecideARowStackAGridAndCancelIt)
     // The pointer stays off the menus so hovering moves no cursor; the menus take keys once drawn.
     MovePointer(window, 1, 1);
     std::this_thread::sleep_for(3s);
-    EXPECT_TRUE(PressKeysSlowly(window, {"Down", "Down", "Return"}));
+    EXPECT_TRUE(PressKeysTaken(home, window, {"Down", "Down", "Return"})) << home.log_bytes();
     const bool decided = WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: decided Healing herb"); });
     EXPECT_TRUE(decided) << home.log_bytes();
     std::this_thread::sleep_for(500ms);
-    EXPECT_TRUE(PressKeysSlowly(window, {"Right", "Return"}));
+    EXPECT_TRUE(PressKeysTaken(home, window, {"Right", "Return"})) << home.log_bytes();
     EXPECT_TRUE(WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: grid decided 1,0"); })) << home.log_bytes();
-    EXPECT_TRUE(PressKeysSlowly(window, {"Escape"}));
+    EXPECT_TRUE(PressKeysTaken(home, window, {"Escape"})) << home.log_bytes();
     EXPECT_TRUE(WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: grid cancelled"); })) << home.log_bytes();
     EXPECT_FALSE(HasLine(home.log_lines(), "not loaded")) << "the icon sheet and the button pictures load: " << home.log_bytes();
     SendKeys(window, "alt+F4");
