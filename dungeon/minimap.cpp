@@ -29,10 +29,14 @@ void fill(D3DTexture* texture, std::int32_t l, std::int32_t t, std::int32_t r, s
 }
 
 // A whole texture painted in place under one lock: repainting a minimap takes thousands of
-// rectangles, each of which would otherwise be a device fill. Starts cleared to 0.
+// rectangles, each of which would otherwise be a device fill. Starts cleared to 0: a texture just
+// created already is (the device hands out zeroed memory on its first lock), so it is not cleared
+// again.
 class a4r4g4b4_painter_t {
 public:
-    explicit a4r4g4b4_painter_t(D3DTexture* texture) : texture_(texture)
+    enum class start_t { clear, fresh };
+
+    explicit a4r4g4b4_painter_t(D3DTexture* texture, start_t start = start_t::clear) : texture_(texture)
     {
         D3DSURFACE_DESC desc{};
         if (FAILED(texture->Texture2D()->GetLevelDesc(0, &desc)) ||
@@ -40,6 +44,8 @@ public:
             return;
         width_ = static_cast<std::int32_t>(desc.Width);
         height_ = static_cast<std::int32_t>(desc.Height);
+        if (start == start_t::fresh)
+            return;
         for (std::int32_t y = 0; y < height_; ++y)
             std::memset(row(y), 0, static_cast<std::size_t>(width_) * 2);
     }
@@ -106,8 +112,8 @@ bool CRogueMap::InitMinimap(std::int32_t size, bool with_mask)
         return false;
 
     if (mask != nullptr)
-        a4r4g4b4_painter_t{mask};
-    auto image = std::make_unique<a4r4g4b4_painter_t>(picture);
+        a4r4g4b4_painter_t{mask, a4r4g4b4_painter_t::start_t::fresh};
+    auto image = std::make_unique<a4r4g4b4_painter_t>(picture, a4r4g4b4_painter_t::start_t::fresh);
     auto is_wall = [this](std::int32_t x, std::int32_t z) { return cells[static_cast<std::size_t>(x + z * cells_w)].kind == kCellWall; };
     for (const std::int32_t width : {3, 2}) {
         const D3DCOLOR colour = width == 3 ? kOuterOutline : kInnerOutline;
@@ -140,12 +146,11 @@ bool CRogueMap::InitMinimap(std::int32_t size, bool with_mask)
         }
     }
     image.reset();
+    // No system-memory backups: the floor's reset callback releases both textures before a reset
+    // and paints them again from the cells and their marks after it.
     D3D_SetName(picture, u"RadarMap");
-    picture->SaveContent();
-    if (mask != nullptr) {
+    if (mask != nullptr)
         D3D_SetName(mask, u"OpenMap");
-        mask->SaveContent();
-    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "graphics/device/d3d_application.h"
 #include "platform/clock.h"
 #include "ui/frame_definition.h"
+#include "ui/frame_menu_balloon.h"
 
 namespace rothmel::frame_menu {
 namespace {
@@ -121,6 +122,7 @@ CMenu::~CMenu()
     ReleasePictures();
     if (list.active != this) return;
     list.active = nullptr;
+    DropHelpBalloon();
     const auto next = std::find_if(list.menus.rbegin(), list.menus.rend(), CanTakeActivation);
     if (next != list.menus.rend()) (*next)->Activate();
 }
@@ -238,6 +240,7 @@ void CMenu::Activate()
     }
     list.active = this;
     if (Call(kActivated, cursor) == 0) Call(kCursorChanged, cursor);
+    DropHelpBalloon();
     flags |= kWarpPointer;
     activated_at_ = GetElapsedSeconds();
 }
@@ -245,6 +248,7 @@ void CMenu::Activate()
 void CMenu::MoveCursor(int delta)
 {
     if ((flags & (kInactive | kHidden)) != 0) return;
+    RestartHelpBalloon();
     const int count = static_cast<int>(items_.size());
     if (count == 0) {
         cursor = 0;

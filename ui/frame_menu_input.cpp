@@ -5,6 +5,7 @@
 
 #include "input/input_devices.h"
 #include "ui/frame_menu.h"
+#include "ui/frame_menu_balloon.h"
 
 namespace rothmel::frame_menu {
 namespace {
@@ -259,6 +260,7 @@ std::optional<POINT> LastPointer() { return NotedPointer(); }
 void InputStep(double seconds, const frame_menu_input_t& in)
 {
     GlowTime() += seconds;
+    CountDownHelpBalloon(seconds);
     for (CMenu* menu : CMenu::Menus()) menu->flags &= ~kDrawn;
     CMenu* menu = CMenu::Active();
     if (menu == nullptr) return;
@@ -273,6 +275,7 @@ void InputStep(double seconds, const frame_menu_input_t& in)
     step.Wheel();
     if (step.Repeats(action, seconds)) step.Run(action);
     if (std::find(CMenu::Menus().begin(), CMenu::Menus().end(), menu) == CMenu::Menus().end()) return;
+    if (CMenu* active = CMenu::Active()) UpdateHelpBalloon(*active);
     menu->Call(kTick, menu->cursor);
 }
 
@@ -308,6 +311,8 @@ void UpdateMenuHover(POINT pointer)
     if ((hit->items()[static_cast<std::size_t>(row)].flags & kItemDisabled) != 0) return;
     if (hit != active) hit->Activate();
     if (hit->cursor != row) {
+        // The balloon shows the item under the cursor: a new item waits for its own.
+        RestartHelpBalloon();
         hit->cursor = row;
         hit->Call(kCursorChanged, row);
     }

@@ -93,6 +93,19 @@ TEST_F(Minimap, ADeviceResetRemakesTheTexturesFromTheMarks)
     EXPECT_EQ(PixelOfCell(floor.map().picture, 12, 2, 2), 0xf44f);
 }
 
+TEST_F(Minimap, TwoTexturesWithoutBackupsComeBackPixelForPixelAfterAReset)
+{
+    floor_t floor(seed_words_t{}, nullptr, nullptr, test::fill_two_rooms);
+    EXPECT_EQ(device.calls({"CreateTexture"}).size(), 2u) << "picture and mask, no system-memory copies";
+    floor.enter_room(0);
+    floor.mark_seen({9, 2}, 0);
+    const auto picture = Pixels(floor.map().picture);
+    const auto mask = Pixels(floor.map().mask);
+    ASSERT_EQ(d3dApplication->Reset(nullptr), D3D_OK);
+    EXPECT_EQ(Pixels(floor.map().picture), picture);
+    EXPECT_EQ(Pixels(floor.map().mask), mask);
+}
+
 TEST_F(Minimap, AResetClearsTheMaskAndAnotherGridSizeRemakesTheTextures)
 {
     floor_t floor(seed_words_t{}, nullptr, nullptr, test::fill_two_rooms);

@@ -18,6 +18,7 @@
 #include "ui/balloon.h"
 #include "ui/box_widgets.h"
 #include "ui/frame_appearance.h"
+#include "ui/line_widgets.h"
 #include "ui/menu_state_guards.h"
 #include "widget_fixture.h"
 
@@ -153,6 +154,31 @@ TEST_F(widgets_on_display, AGaugeAtHalfFillsExactlyHalfItsRectangle)
         }
     }
     EXPECT_EQ(filled, 50u * 32u);
+}
+
+TEST_F(widgets_on_display, ALineCoversItsWidthAndFadesAtItsEdges)
+{
+    widget::line_segment_t line({20, 50}, {120, 50}, 0xFFFF0000, 3.0f, 1.0);
+    {
+        menu2::Menu2DStateGuard states(false);
+        line.prepare(context_);
+        line.draw(context_);
+    }
+    const std::vector<D3DCOLOR> pixels = ReadBackBuffer(D3D_Device());
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth) * kHeight);
+    const auto at = [&](std::uint32_t x, std::uint32_t y) { return pixels[static_cast<std::size_t>(y) * kWidth + x]; };
+    for (std::uint32_t x = 22; x < 118; x += 8) {
+        for (std::uint32_t y = 49; y <= 51; ++y) EXPECT_EQ(at(x, y), 0xFFFF0000u) << x << "," << y;
+        for (std::uint32_t y : {48u, 52u}) {
+            const std::uint32_t red = (at(x, y) >> 16) & 0xFF;
+            EXPECT_GT(red, 0x20u) << x << "," << y;
+            EXPECT_LT(red, 0xE0u) << x << "," << y;
+        }
+        EXPECT_EQ(at(x, 46), kBackground) << x;
+        EXPECT_EQ(at(x, 54), kBackground) << x;
+    }
+    EXPECT_EQ(at(10, 50), kBackground);
+    EXPECT_EQ(at(130, 50), kBackground);
 }
 
 TEST_F(widgets_on_display, ABalloonWithASlashDrawsTwoLines)
