@@ -1,5 +1,6 @@
 #include "rig2d/app/app_model.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/localized_path.h"
@@ -35,6 +36,16 @@ std::u16string InsideFolder(const char* name)
     return path;
 }
 
+// An expression's slot number kept to the slots a character has; a number outside is logged.
+std::int32_t ExpressionSlotWithin(std::int32_t partsNo, const fctString& name)
+{
+    if (partsNo >= 0 && partsNo < AppModel::kExpressionSlots)
+        return partsNo;
+    const std::int32_t slot = std::clamp(partsNo, 0, AppModel::kExpressionSlots - 1);
+    TraceLine("Rig2D: expression \"%s\" names slot %d; slot %d is used.", name.CharData(), partsNo, slot);
+    return slot;
+}
+
 void DestroyAll(fctMap<fctString, AFacetMotion*>& motions)
 {
     for (auto& pair : motions)
@@ -50,6 +61,7 @@ AppModel::AppModel()
 
 AppModel::~AppModel()
 {
+    FreeExpressionManagers();
     FreeMotions();
     FreeExpressions();
     if (Rig2DContext* context = Rig2DContext::Existing()) {
@@ -148,7 +160,7 @@ void AppModel::SetupModel(ModelSettingJsonEx* settings)
         AFacetMotion*& slot = expressionByName_[name];
         AFacetMotion::Destroy(slot);
         slot = expression;
-        expressionSlotByName_[name] = settings->ExpressionPartsNo(i);
+        expressionSlotByName_[name] = ExpressionSlotWithin(settings->ExpressionPartsNo(i), name);
     }
     if (*settings->PhysicsFileName()) {
         const local_bytes_t bytes = ReadNamedFile(settings->PhysicsFileName(), size);
@@ -162,9 +174,18 @@ void AppModel::SetupModel(ModelSettingJsonEx* settings)
         const local_bytes_t bytes = ReadNamedFile(settings->UserDataFileName(), size);
         ReadUserData(bytes.get(), size);
     }
+    ids_ = {InternName("ParamAngleX"),     InternName("ParamAngleY"), InternName("ParamAngleZ"),
+            InternName("ParamBodyAngleX"), InternName("ParamBreath"), InternName("ParamEyeBallX"),
+            InternName("ParamEyeBallY")};
     blinkParameterIds_.Clear();
     for (std::int32_t i = 0; i < settings->EyeBlinkIdCount(); ++i)
         blinkParameterIds_.PushBack(settings->EyeBlinkIdAt(i));
+    blinkAnimator_.reset();
+    if (blinkParameterIds_.Count() > 0) {
+        blinkAnimator_ = std::make_unique<EyeBlinkEx>();
+        blinkAnimator_->blinkIds = blinkParameterIds_;
+    }
+    breathAnimator_.reset(BreathEx::MakeStanding(ids_.angleX, ids_.angleY, ids_.angleZ, ids_.bodyAngleX, ids_.breath));
     if (!placement_) {
         TraceLine("Failed to SetupModel().");
         return;

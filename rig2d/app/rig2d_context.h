@@ -2,6 +2,7 @@
 // framework, the clock that advances the characters, and the layer's trace writers.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "rig2d/app/app_texture_manager.h"
@@ -46,6 +47,11 @@ public:
     double accumulated = 0.0;
     double scale = 1.0;
 };
+
+// The one generator of blinking and random motions: uniform in 0..32767.
+std::int32_t Rig2DRandom();
+// Restarts the generator from a seed, so that tests replay the same draws.
+void SeedRig2DRandom(std::uint32_t seed);
 
 // Lines for the debug log when it is on: cut at 65,531 characters, ended by "\r\n".
 void TraceLine(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,6 +1,7 @@
 #include "rig2d/app/rig2d_manager.h"
 
 #include "rig2d/app/app_model.h"
+#include "rig2d/app/rig2d_context.h"
 
 namespace Rig2D::Facet::App {
 
@@ -26,6 +27,17 @@ void AppRig2DManager::Destroy()
 {
     delete manager;
     manager = nullptr;
+}
+
+void AppRig2DManager::UpdateAllModels(Rig2DClock& clock, double delta)
+{
+    double step = 0.0;
+    if (!clock.Advance(delta, step))
+        return;
+    for (AppModel* model : models) {
+        if (model->IsReady() && !model->IsBusy())
+            model->UpdateFrame(step);
+    }
 }
 
 void AppRig2DManager::RetireAllModels()
