@@ -9,6 +9,7 @@
 #include "base/local_buffer.h"
 #include "rig2d/app/model_animators.h"
 #include "rig2d/app/model_setting_json.h"
+#include "rig2d/framework/facet_offscreen_frame.h"
 #include "rig2d/framework/facet_user_model.h"
 
 namespace Rig2D::Facet::App {
@@ -53,6 +54,14 @@ public:
     void UpdateFrame(double deltaSeconds);
     void OnMotionEvent(const Framework::fctString& event) override;
 
+    // Draws the character through the layer's view when it is ready, not busy and not transparent.
+    void DrawCharacter();
+    // The placement's matrix followed by pivot, scale, rotation and position.
+    void PlacementMatrix(float* matrix);
+    // The named hit area's rectangle in device pixels; false while fading or for an unknown name.
+    bool HitAreaScreenRect(const char* name, float& left, float& top, float& right, float& bottom);
+    virtual bool HitAreaContains(const char* name, float x, float y);
+
     EyeBlinkEx* BlinkAnimator() const { return blinkAnimator_.get(); }
     BreathEx* BreathAnimator() const { return breathAnimator_.get(); }
     const Framework::fctVector<Framework::FacetId*>& LipParameterIds() const { return lipParameterIds_; }
@@ -79,6 +88,11 @@ public:
     float dragWeight = 1.0f;
     float breathWeight = 1.0f;
     bool lipSyncEnabled = true;
+    float pivotX = 0.0f, pivotY = 0.0f;
+    float positionX = 0.0f, positionY = 0.0f;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    float rotation = 0.0f;
+    Framework::FacetOffscreenFrame_D3D9 offscreenFrame;
 
 private:
     struct ParameterIds {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "rig2d/app/app_texture_manager.h"
+#include "rig2d/app/rig2d_view.h"
 #include "rig2d/framework/facet_framework.h"
 
 namespace Rig2D::Facet::App {
@@ -30,6 +31,7 @@ public:
     AppAllocator allocator;
     Framework::StartUpSettings settings;
     std::unique_ptr<AppTextureManager> textures = std::make_unique<AppTextureManager>();
+    std::unique_ptr<Rig2DView> view = std::make_unique<Rig2DView>();
 
 private:
     Rig2DContext() = default;

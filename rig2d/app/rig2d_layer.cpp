@@ -18,6 +18,8 @@ void StartRig2D()
 {
     clock = std::make_unique<Rig2DClock>();
     Rig2DContext* context = Rig2DContext::Instance();
+    const Rig2DScreen screen = CurrentRig2DScreen();
+    context->view->InitializeMatrices(screen);
     context->settings.logSink = FrameworkLogLine;
     context->settings.logThreshold = Framework::kLogWarning;
     Framework::FacetFramework::StartUp(&context->allocator, &context->settings);
@@ -25,14 +27,18 @@ void StartRig2D()
     Framework::FacetRenderer_D3D9::Install();
     Framework::FacetRenderer_D3D9::SetDeviceAndMaskSets(1, d3dApplication ? d3dApplication->device : nullptr);
     AppRig2DManager::Instance();
+    context->view->CreateSpriteAndShaders(screen);
     clock->Reset();
 }
 
 void StopRig2D()
 {
-    if (!Rig2DContext::Existing())
+    Rig2DContext* context = Rig2DContext::Existing();
+    if (!context)
         return;
+    context->view->ReleaseSpriteAndShaders();
     AppRig2DManager::Destroy();
+    context->view.reset();
     Rig2DContext::Destroy();
 }
 

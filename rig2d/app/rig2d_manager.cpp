@@ -2,6 +2,7 @@
 
 #include "rig2d/app/app_model.h"
 #include "rig2d/app/rig2d_context.h"
+#include "rig2d/framework/facet_renderer_d3d9.h"
 
 namespace Rig2D::Facet::App {
 
@@ -47,6 +48,15 @@ void AppRig2DManager::RetireAllModels()
         releaseList.push_back({model, 2});
     }
     models.clear();
+}
+
+void AppRig2DManager::DropAllRenderers()
+{
+    for (AppModel* model : models) {
+        model->offscreenFrame.ReleaseTarget();
+        model->DetachRenderer();
+    }
+    Framework::FacetRenderer_D3D9::ReleaseDeviceObjects();
 }
 
 void AppRig2DManager::ProcessReleaseList()

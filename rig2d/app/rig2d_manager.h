@@ -27,6 +27,9 @@ public:
     void UpdateAllModels(Rig2DClock& clock, double delta);
     // Hands every character to the release list; drawing stops at once.
     void RetireAllModels();
+    // Frees every character's offscreen frame and renderer, then the renderer's shared device
+    // objects (before a device reset).
+    void DropAllRenderers();
     // Counts the release list down; characters whose count ran out are deleted.
     void ProcessReleaseList();
 
