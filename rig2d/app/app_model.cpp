@@ -61,6 +61,7 @@ AppModel::AppModel()
 
 AppModel::~AppModel()
 {
+    offscreenFrame.ReleaseTarget();
     FreeExpressionManagers();
     FreeMotions();
     FreeExpressions();
@@ -79,6 +80,42 @@ bool AppModel::Load(const std::u16string& path, std::int32_t textureMipLevels)
     if (!LoadAssets(path.substr(0, nameStart), path.substr(nameStart)))
         return false;
     AppRig2DManager::Instance()->Append(this);
+    return true;
+}
+
+bool AppModel::DuplicateInto(AppModel& target)
+{
+    if (!target.Load(modelPath_, textureMipLevels_))
+        return false;
+    target.LookAt()->Aim(lookAt_->FaceX(), lookAt_->FaceY());
+    target.dragWeight = dragWeight;
+    target.pivotX = pivotX;
+    target.pivotY = pivotY;
+    target.positionX = positionX;
+    target.positionY = positionY;
+    target.scaleX = scaleX;
+    target.scaleY = scaleY;
+    target.rotation = rotation;
+    target.layerAlpha = layerAlpha;
+    const std::string& group = !nextGroup.empty() ? nextGroup : baseGroup;
+    if (!group.empty()) {
+        target.nextGroup.clear();
+        target.baseGroup = group;
+        target.playMode = 2;
+        target.LoadMotionGroup(group.c_str());
+        if (target.busy_) {
+            target.motionQueue_->ClearQueue();
+            target.ready_ = true;
+            target.busy_ = false;
+        }
+        target.PlayMotion(group.c_str(), 0, -1);
+    } else {
+        TraceLineWide(u"警告：複製したモデルにモーションがありません。%s", modelPath_.c_str());
+    }
+    for (const std::string& name : slotExpressionNames_) {
+        if (!name.empty())
+            target.ApplyExpression(name.c_str());
+    }
     return true;
 }
 

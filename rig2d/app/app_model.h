@@ -22,6 +22,9 @@ public:
     // Loads the settings file at the path and everything it names; on success the character
     // joins the manager's list. Texture mip levels are kept for the textures.
     bool Load(const std::u16string& path, std::int32_t textureMipLevels);
+    // Loads the target from this character's settings and gives it this character's look,
+    // placement, group and expressions; false when the target cannot be loaded.
+    bool DuplicateInto(AppModel& target);
     bool LoadAssets(const std::u16string& folder, const std::u16string& file);
     void SetupModel(Framework::ModelSettingJsonEx* settings);
     // Loads the motions of the group not loaded yet; the group's motion count.

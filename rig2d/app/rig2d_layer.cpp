@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "graphics/device/d3d_application.h"
+#include "rig2d/app/cr2d_model.h"
 #include "rig2d/app/rig2d_manager.h"
 #include "rig2d/framework/facet_renderer_d3d9.h"
 
@@ -29,6 +30,7 @@ void StartRig2D()
     AppRig2DManager::Instance();
     context->view->CreateSpriteAndShaders(screen);
     clock->Reset();
+    InstallRig2DLink(*clock);
 }
 
 void StopRig2D()
@@ -36,6 +38,7 @@ void StopRig2D()
     Rig2DContext* context = Rig2DContext::Existing();
     if (!context)
         return;
+    ClearRig2DLink();
     context->view->ReleaseSpriteAndShaders();
     AppRig2DManager::Destroy();
     context->view.reset();
