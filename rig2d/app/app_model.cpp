@@ -1,5 +1,6 @@
 #include "rig2d/app/app_model.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/localized_path.h"
@@ -35,6 +36,16 @@ std::u16string InsideFolder(const char* name)
     return path;
 }
 
+// An expression's slot number kept to the slots a character has; a number outside is logged.
+std::int32_t ExpressionSlotWithin(std::int32_t partsNo, const fctString& name)
+{
+    if (partsNo >= 0 && partsNo < AppModel::kExpressionSlots)
+        return partsNo;
+    const std::int32_t slot = std::clamp(partsNo, 0, AppModel::kExpressionSlots - 1);
+    TraceLine("Rig2D: expression \"%s\" names slot %d; slot %d is used.", name.CharData(), partsNo, slot);
+    return slot;
+}
+
 void DestroyAll(fctMap<fctString, AFacetMotion*>& motions)
 {
     for (auto& pair : motions)
@@ -50,6 +61,8 @@ AppModel::AppModel()
 
 AppModel::~AppModel()
 {
+    offscreenFrame.ReleaseTarget();
+    FreeExpressionManagers();
     FreeMotions();
     FreeExpressions();
     if (Rig2DContext* context = Rig2DContext::Existing()) {
@@ -67,6 +80,42 @@ bool AppModel::Load(const std::u16string& path, std::int32_t textureMipLevels)
     if (!LoadAssets(path.substr(0, nameStart), path.substr(nameStart)))
         return false;
     AppRig2DManager::Instance()->Append(this);
+    return true;
+}
+
+bool AppModel::DuplicateInto(AppModel& target)
+{
+    if (!target.Load(modelPath_, textureMipLevels_))
+        return false;
+    target.LookAt()->Aim(lookAt_->FaceX(), lookAt_->FaceY());
+    target.dragWeight = dragWeight;
+    target.pivotX = pivotX;
+    target.pivotY = pivotY;
+    target.positionX = positionX;
+    target.positionY = positionY;
+    target.scaleX = scaleX;
+    target.scaleY = scaleY;
+    target.rotation = rotation;
+    target.layerAlpha = layerAlpha;
+    const std::string& group = !nextGroup.empty() ? nextGroup : baseGroup;
+    if (!group.empty()) {
+        target.nextGroup.clear();
+        target.baseGroup = group;
+        target.playMode = 2;
+        target.LoadMotionGroup(group.c_str());
+        if (target.busy_) {
+            target.motionQueue_->ClearQueue();
+            target.ready_ = true;
+            target.busy_ = false;
+        }
+        target.PlayMotion(group.c_str(), 0, -1);
+    } else {
+        TraceLineWide(u"警告：複製したモデルにモーションがありません。%s", modelPath_.c_str());
+    }
+    for (const std::string& name : slotExpressionNames_) {
+        if (!name.empty())
+            target.ApplyExpression(name.c_str());
+    }
     return true;
 }
 
@@ -148,7 +197,7 @@ void AppModel::SetupModel(ModelSettingJsonEx* settings)
         AFacetMotion*& slot = expressionByName_[name];
         AFacetMotion::Destroy(slot);
         slot = expression;
-        expressionSlotByName_[name] = settings->ExpressionPartsNo(i);
+        expressionSlotByName_[name] = ExpressionSlotWithin(settings->ExpressionPartsNo(i), name);
     }
     if (*settings->PhysicsFileName()) {
         const local_bytes_t bytes = ReadNamedFile(settings->PhysicsFileName(), size);
@@ -162,9 +211,18 @@ void AppModel::SetupModel(ModelSettingJsonEx* settings)
         const local_bytes_t bytes = ReadNamedFile(settings->UserDataFileName(), size);
         ReadUserData(bytes.get(), size);
     }
+    ids_ = {InternName("ParamAngleX"),     InternName("ParamAngleY"), InternName("ParamAngleZ"),
+            InternName("ParamBodyAngleX"), InternName("ParamBreath"), InternName("ParamEyeBallX"),
+            InternName("ParamEyeBallY")};
     blinkParameterIds_.Clear();
     for (std::int32_t i = 0; i < settings->EyeBlinkIdCount(); ++i)
         blinkParameterIds_.PushBack(settings->EyeBlinkIdAt(i));
+    blinkAnimator_.reset();
+    if (blinkParameterIds_.Count() > 0) {
+        blinkAnimator_ = std::make_unique<EyeBlinkEx>();
+        blinkAnimator_->blinkIds = blinkParameterIds_;
+    }
+    breathAnimator_.reset(BreathEx::MakeStanding(ids_.angleX, ids_.angleY, ids_.angleZ, ids_.bodyAngleX, ids_.breath));
     if (!placement_) {
         TraceLine("Failed to SetupModel().");
         return;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/debug_log.h"
+#include "base/random.h"
 #include "platform/codepage.h"
 #include "platform/format.h"
 
@@ -75,6 +76,27 @@ void Rig2DClock::Reset()
 {
     accumulated = 0.0;
     scale = 1.0;
+}
+
+namespace {
+
+xorshift32_t& Generator()
+{
+    static xorshift32_t generator(0x2545F491u);
+    return generator;
+}
+
+}  // namespace
+
+std::int32_t Rig2DRandom()
+{
+    return static_cast<std::int32_t>(Generator()() >> 16) & 0x7FFF;
+}
+
+void SeedRig2DRandom(std::uint32_t seed)
+{
+    // A zero state would stay zero for ever.
+    Generator().x = seed ? seed : 0x2545F491u;
 }
 
 void TraceLine(const char* format, ...)

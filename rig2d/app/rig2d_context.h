@@ -2,9 +2,11 @@
 // framework, the clock that advances the characters, and the layer's trace writers.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "rig2d/app/app_texture_manager.h"
+#include "rig2d/app/rig2d_view.h"
 #include "rig2d/framework/facet_framework.h"
 
 namespace Rig2D::Facet::App {
@@ -29,6 +31,7 @@ public:
     AppAllocator allocator;
     Framework::StartUpSettings settings;
     std::unique_ptr<AppTextureManager> textures = std::make_unique<AppTextureManager>();
+    std::unique_ptr<Rig2DView> view = std::make_unique<Rig2DView>();
 
 private:
     Rig2DContext() = default;
@@ -46,6 +49,11 @@ public:
     double accumulated = 0.0;
     double scale = 1.0;
 };
+
+// The one generator of blinking and random motions: uniform in 0..32767.
+std::int32_t Rig2DRandom();
+// Restarts the generator from a seed, so that tests replay the same draws.
+void SeedRig2DRandom(std::uint32_t seed);
 
 // Lines for the debug log when it is on: cut at 65,531 characters, ended by "\r\n".
 void TraceLine(const char* format, ...) __attribute__((format(printf, 1, 2)));

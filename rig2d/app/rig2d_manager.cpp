@@ -1,6 +1,8 @@
 #include "rig2d/app/rig2d_manager.h"
 
 #include "rig2d/app/app_model.h"
+#include "rig2d/app/rig2d_context.h"
+#include "rig2d/framework/facet_renderer_d3d9.h"
 
 namespace Rig2D::Facet::App {
 
@@ -28,6 +30,17 @@ void AppRig2DManager::Destroy()
     manager = nullptr;
 }
 
+void AppRig2DManager::UpdateAllModels(Rig2DClock& clock, double delta)
+{
+    double step = 0.0;
+    if (!clock.Advance(delta, step))
+        return;
+    for (AppModel* model : models) {
+        if (model->IsReady() && !model->IsBusy())
+            model->UpdateFrame(step);
+    }
+}
+
 void AppRig2DManager::RetireAllModels()
 {
     for (AppModel* model : models) {
@@ -35,6 +48,15 @@ void AppRig2DManager::RetireAllModels()
         releaseList.push_back({model, 2});
     }
     models.clear();
+}
+
+void AppRig2DManager::DropAllRenderers()
+{
+    for (AppModel* model : models) {
+        model->offscreenFrame.ReleaseTarget();
+        model->DetachRenderer();
+    }
+    Framework::FacetRenderer_D3D9::ReleaseDeviceObjects();
 }
 
 void AppRig2DManager::ProcessReleaseList()

@@ -7,6 +7,7 @@
 namespace Rig2D::Facet::App {
 
 class AppModel;
+class Rig2DClock;
 
 class AppRig2DManager {
 public:
@@ -22,8 +23,13 @@ public:
     static void Destroy();
 
     void Append(AppModel* model) { models.push_back(model); }
+    // Advances every ready character by the step of the clock, when the clock hands one out.
+    void UpdateAllModels(Rig2DClock& clock, double delta);
     // Hands every character to the release list; drawing stops at once.
     void RetireAllModels();
+    // Frees every character's offscreen frame and renderer, then the renderer's shared device
+    // objects (before a device reset).
+    void DropAllRenderers();
     // Counts the release list down; characters whose count ran out are deleted.
     void ProcessReleaseList();
 

@@ -1,0 +1,104 @@
+// The guide on the test stage: with ROTHMEL_TEST_STAGE=guide the program draws the demo character
+// in the middle of the screen while the pointer moves, and logs no Rig2D error.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/game_run.h"
+#include "platform/image/image.h"
+
+namespace {
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+constexpr auto kStartLimit = 60s;
+constexpr auto kEndLimit = 60s;
+
+std::set<std::filesystem::path> Pictures(const std::filesystem::path& folder)
+{
+    std::set<std::filesystem::path> pictures;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".png") pictures.insert(entry.path());
+    return pictures;
+}
+
+std::filesystem::path Shoot(const game_home_t& home, const std::string& window)
+{
+    const auto before = Pictures(home.screenshots());
+    SendKeys(window, "F12");
+    std::filesystem::path made;
+    WaitUntil(10s, [&] {
+        for (const auto& picture : Pictures(home.screenshots()))
+            if (!before.count(picture)) made = picture;
+        return !made.empty();
+    });
+    std::this_thread::sleep_for(1100ms);  // the names are dated by the second
+    return made;
+}
+
+rothmel::image::image_t Decode(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    rothmel::image::image_t picture;
+    std::string error;
+    EXPECT_TRUE(rothmel::image::DecodeImage(bytes.data(), bytes.size(), picture, error)) << error;
+    return picture;
+}
+
+// Pixels of a colour (within 24 per channel of r, g, b) in the middle third of the picture.
+std::size_t FindColour(const rothmel::image::image_t& picture, int r, int g, int b)
+{
+    std::size_t found = 0;
+    const std::uint32_t w = picture.info.width, h = picture.info.height;
+    for (std::uint32_t y = 0; y < h; ++y) {
+        for (std::uint32_t x = w / 3; x < 2 * w / 3; ++x) {
+            const std::uint8_t* p = &picture.data[(std::size_t(y) * w + x) * 4];
+            if (std::abs(p[2] - r) < 24 && std::abs(p[1] - g) < 24 && std::abs(p[0] - b) < 24) {
+                ++found;
+            }
+        }
+    }
+    return found;
+}
+
+TEST(GuideStage, TheGuideStandsInTheMiddleWithoutARig2DError)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "guide"}}, "guide");
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << game.output();
+    std::this_thread::sleep_for(2s);
+    MovePointer(window, 20, 360);
+    std::this_thread::sleep_for(2s);
+    const auto left = Shoot(home, window);
+    MovePointer(window, 1260, 360);
+    std::this_thread::sleep_for(2s);
+    const auto right = Shoot(home, window);
+    SendKeys(window, "alt+F4");
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+
+    const std::string log = home.log_bytes();
+    EXPECT_EQ(log.find("[FCT][E]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Texture Load Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("guide stage:"), std::string::npos) << log;
+
+    ASSERT_FALSE(left.empty() || right.empty()) << game.output();
+    const auto first = Decode(left), second = Decode(right);
+    // The guide's hair and cloak in the middle third.
+    EXPECT_GT(FindColour(first, 0x5B, 0x3A, 0x24), 500u);
+    EXPECT_GT(FindColour(first, 0x2B, 0x3A, 0x67), 500u);
+    // Both irises show in each picture, whatever the idle motion does meanwhile.
+    EXPECT_GT(FindColour(first, 0x3A, 0x6A, 0x8A), 20u);
+    EXPECT_GT(FindColour(second, 0x3A, 0x6A, 0x8A), 20u);
+}
+
+}  // namespace
