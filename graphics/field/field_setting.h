@@ -11,6 +11,21 @@
 struct SFieldSetting {
     SFieldSetting();
 
+    // False when the file is missing; otherwise the definition parser's result. Values set
+    // before an error stay.
+    bool Load(const char16_t* path);
+    // The device view from the orbit camera, looking at the target plus the offset (jittered
+    // by the shake size from the shared random generator).
+    void ApplyCamera() const;
+    // The eye of the orbit camera around target.
+    static D3DXVECTOR3 ComputeEye(const D3DXVECTOR3& target, float yaw, float pitch, float distance);
+    // Moves fov, aspect, near and far toward the targets (period 0 snaps); true while any is
+    // more than 0.01 away.
+    bool SmoothPerspective(double elapsed, double period, float targetFov, float targetAspect, float targetNear,
+                           float targetFar);
+    // Lighting on with the enabled lights (colours times brightness), or off with none.
+    void ApplyLights() const;
+
     std::u16string bgImageName;
     float bgScaleU = 1.0f;
     float bgScaleV = 1.0f;
