@@ -150,11 +150,12 @@ void camera_block_t::advance_follow(double seconds)
         target.distance = follow->distance;
         follow.reset();
     }
-    graphic::raw_camera_t& camera = current_setting.camera;
+    graphic::raw_camera_t camera = FieldCamera(current_setting);
     const D3DXVECTOR3 delta = D3DXVECTOR3(camera.x, camera.y, camera.z) - eye;
     camera.distance = D3DXVec3Length(&delta);
     camera.yaw = std::atan2(delta.x, delta.z);
     camera.pitch = camera.distance == 0.0f ? 1.5707964f : std::asin(-delta.y / camera.distance);
+    SetFieldCamera(current_setting, camera);
 }
 
 void camera_block_t::advance_shakes(double seconds)
@@ -171,19 +172,19 @@ void camera_block_t::advance_shakes(double seconds)
             it = shakes.erase(it);
         }
     }
-    current_setting.shake = largest;
+    current_setting.cameraShake = largest;
 }
 
 void camera_block_t::rebuild_camera()
 {
-    if (current_setting.shake == 0.0f) {
+    if (current_setting.cameraShake == 0.0f) {
         SetFieldView(current_setting);
     } else {
         std::swap(xorshift128State, ShakeEngine());
         SetFieldView(current_setting);
         std::swap(xorshift128State, ShakeEngine());
     }
-    const _FLDPERS& p = current_setting.perspective;
+    const _FLDPERS p = FieldPerspective(current_setting);
     ::D3D_SetPerspective(p.fov, p.aspect, p.near_plane, p.far_plane);
     ::SetWorldTransform(*worldIdentity());
     if (IDirect3DDevice9* device = D3D_Device()) device->SetViewport(GetSharedScreenViewport().get());
@@ -193,25 +194,24 @@ void camera_block_t::rebuild_camera()
 void camera_block_t::reset_from_field_setting()
 {
     if (screenAspect < kWideAspect) {
-        field_setting.perspective.fov =
-            static_cast<float>(field_setting.perspective.fov * kWideAspect / screenAspect);
+        field_setting.fov = static_cast<float>(field_setting.fov * kWideAspect / screenAspect);
     }
     current_setting = field_setting;
-    target_camera = std::make_shared<graphic::raw_camera_t>(current_setting.camera);
-    target_perspective = std::make_shared<_FLDPERS>(current_setting.perspective);
+    target_camera = std::make_shared<graphic::raw_camera_t>(FieldCamera(current_setting));
+    target_perspective = std::make_shared<_FLDPERS>(FieldPerspective(current_setting));
 }
 
 void camera_block_t::set_camera(camera_ref camera, const float (&speeds)[6])
 {
     follow.reset();
     target_camera = std::move(camera);
-    current_setting.camera_speeds = {speeds[0], speeds[1], speeds[2], speeds[3], speeds[4], speeds[5]};
+    SetFieldCameraSpeeds(current_setting, {speeds[0], speeds[1], speeds[2], speeds[3], speeds[4], speeds[5]});
 }
 
 void camera_block_t::set_perspective(perspective_ref&& perspective, const perspective_ref& speeds)
 {
     target_perspective = std::exchange(perspective, nullptr);
-    if (speeds) current_setting.perspective_speeds = *speeds;
+    if (speeds) SetFieldPerspectiveSpeeds(current_setting, *speeds);
 }
 
 void camera_block_t::set_camera_target(float x, float y, float z, float speedX, float speedY, float speedZ)
@@ -220,9 +220,9 @@ void camera_block_t::set_camera_target(float x, float y, float z, float speedX, 
     target.x = x;
     target.y = y;
     target.z = z;
-    current_setting.camera_speeds.x = speedX;
-    current_setting.camera_speeds.y = speedY;
-    current_setting.camera_speeds.z = speedZ;
+    current_setting.cameraSpeed[0] = speedX;
+    current_setting.cameraSpeed[1] = speedY;
+    current_setting.cameraSpeed[2] = speedZ;
 }
 
 void camera_block_t::set_camera_target(float x, float y, float z, float speed)
@@ -254,8 +254,8 @@ void camera_block_t::follow_camera(float yaw, float pitch, float distance, float
 
 std::int32_t camera_block_t::find_free_light() const
 {
-    for (std::size_t i = 0; i < current_setting.light_enabled.size(); ++i) {
-        if (current_setting.light_enabled[i] == 0) return static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < current_setting.lightEnabled.size(); ++i) {
+        if (current_setting.lightEnabled[i] == 0) return static_cast<std::int32_t>(i);
     }
     return -1;
 }
@@ -275,14 +275,14 @@ void camera_block_t::add_shake(float size, double duration)
 std::u16string camera_debug_text(const SFieldSetting& setting, std::int32_t line)
 {
     if (line == 0) {
-        const graphic::raw_camera_t& c = setting.camera;
+        const graphic::raw_camera_t c = FieldCamera(setting);
         const D3DXVECTOR3 eye = CameraEye(c);
         return widen("At(" + fixed(c.x) + "," + fixed(c.y) + "," + fixed(c.z) + ")  Axis:" +
                      fixed(c.yaw * kRadiansToDegrees) + " Angle:" + fixed(c.pitch * kRadiansToDegrees) +
                      " Dis:" + fixed(c.distance) + "  Orth(" + fixed(eye.x) + "," + fixed(eye.y) + "," +
                      fixed(eye.z) + ")");
     }
-    const _FLDPERS& p = setting.perspective;
+    const _FLDPERS p = FieldPerspective(setting);
     return widen("Fov:" + fixed(p.fov * kRadiansToDegrees) + " Aspect:" + fixed(p.aspect) + " Near:" +
                  fixed(p.near_plane) + " Far:" + fixed(p.far_plane));
 }

@@ -200,7 +200,7 @@ void has_3d_t::implement_t::apply_field_scene()
     const SFieldSetting& setting = camera_block->current_setting;
     ApplyFieldLighting(setting);
     ApplyFieldAmbient(setting);
-    set_render_state(D3DRS_SPECULARENABLE, setting.specular != 0 ? 1u : 0u);
+    set_render_state(D3DRS_SPECULARENABLE, setting.specularEnable != 0 ? 1u : 0u);
     ApplyFieldFog(setting);
 }
 

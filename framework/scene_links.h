@@ -10,9 +10,9 @@
 
 #include "platform/hresult.h"
 
-namespace rothmel {
-
 struct SFieldSetting;
+
+namespace rothmel {
 
 // --- Effects ----------------------------------------------------------------------------------
 

@@ -145,8 +145,8 @@ public:
         : core::core_t(self, &layer)
     {
         core::camera_block_t& camera = *layer.camera->block;
-        camera.field_setting.perspective = *defaultPerspective();
-        camera.field_setting.camera = graphic::raw_camera_t{0.0f, 0.0f, 0.0f, 0.0f, kCameraPitch, kCameraDistance};
+        SetFieldPerspective(camera.field_setting, *defaultPerspective());
+        SetFieldCamera(camera.field_setting, graphic::raw_camera_t{0.0f, 0.0f, 0.0f, 0.0f, kCameraPitch, kCameraDistance});
         if (content == content_t::models) {
             // The containers keep their nodes weakly: the core holds them.
             show = std::make_shared<model_show_t>();

@@ -192,12 +192,12 @@ TEST_F(layer_fixture, LoadingAFieldMapReplacesTheOldMapAndItsModelsBeforeTheLoad
         record.models.push_back(std::make_shared<model_t>(events, u"rock"));
         record.models.push_back(std::make_shared<model_t>(events, u"rock"));
         record.models.push_back(std::make_shared<model_t>(events, u"broken"));
-        record.camera->field_setting.camera.distance = 120.0f;
+        record.camera->field_setting.cameraDistance = 120.0f;
         firstMap = record.field_map;
         return true;
     });
     EXPECT_TRUE(loaded);
-    EXPECT_EQ(layer.impl->camera_block->current_setting.camera.distance, 120.0f);
+    EXPECT_EQ(layer.impl->camera_block->current_setting.cameraDistance, 120.0f);
     EXPECT_EQ(layer.impl->camera_block->target_camera->distance, 120.0f);
 
     std::vector<std::shared_ptr<core::named_objects_t>> named;
@@ -304,10 +304,10 @@ TEST(Layer3D, AttachingAgainToTheSameCoreAdvancesTheLayerOncePerFrame)
     owner->on_activate();
     owner->on_activate();
     layer.impl->camera_block->target_camera =
-        std::make_shared<graphic::raw_camera_t>(layer.impl->camera_block->current_setting.camera);
+        std::make_shared<graphic::raw_camera_t>(FieldCamera(layer.impl->camera_block->current_setting));
     layer.impl->camera_block->target_camera->x = 100.0f;
-    layer.impl->camera_block->current_setting.camera_speeds.x = 4.0f;
+    layer.impl->camera_block->current_setting.cameraSpeed[0] = 4.0f;
     owner->step(nullptr, false, 1.0 / 60);
-    EXPECT_FLOAT_EQ(layer.impl->camera_block->current_setting.camera.x, 20.0f);
+    EXPECT_FLOAT_EQ(layer.impl->camera_block->current_setting.cameraTarget.x, 20.0f);
     EXPECT_EQ(layer.impl->core, owner.get());
 }
