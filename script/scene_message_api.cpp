@@ -1,5 +1,6 @@
 #include "script/scene_message_api.h"
 
+#include <cwchar>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "script/message_record.h"
 #include "script/message_tags.h"
 #include "script/message_window.h"
+#include "script/scene_page.h"
 #include "script/scene_state.h"
 #include "script/script_api.h"
 #include "script/script_text.h"
@@ -108,6 +110,57 @@ int BindDispDebugMsg(lua_State* L)
     return 0;
 }
 
+int BindPage(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isnumber(L, 1, 0, &error) || !tolua_isnumber(L, 2, 0, &error) || !tolua_isboolean(L, 3, 1, &error) ||
+        !tolua_isnoobj(L, 4, &error))
+        return ArgumentError(L, "_page", error);
+    ScriptPage(ToIntArgument(tolua_tonumber(L, 1, 0)), tolua_tonumber(L, 2, 0), tolua_toboolean(L, 3, 0) != 0);
+    return 0;
+}
+
+int BindWait(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isstring(L, 1, 1, &error) || !tolua_isnumber(L, 2, 0, &error) || !tolua_isboolean(L, 3, 1, &error) ||
+        !tolua_isnoobj(L, 4, &error))
+        return ArgumentError(L, "_wait", error);
+    const std::int32_t result =
+        ScriptWait(OptionalWide(L, 1), tolua_tonumber(L, 2, 0), tolua_toboolean(L, 3, 0) != 0);
+    tolua_pushnumber(L, result);
+    return 1;
+}
+
+int BindFrame(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isstring(L, 1, 1, &error) || !tolua_isstring(L, 2, 1, &error) || !tolua_isboolean(L, 3, 1, &error) ||
+        !tolua_isnoobj(L, 4, &error))
+        return ArgumentError(L, "_frame", error);
+    ScriptFrame(OptionalWide(L, 1), OptionalWide(L, 2), tolua_toboolean(L, 3, 0) != 0);
+    return 0;
+}
+
+int BindName(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isstring(L, 1, 1, &error) || !tolua_isnoobj(L, 2, &error))
+        return ArgumentError(L, "_name", error);
+    ScriptName(OptionalWide(L, 1));
+    return 0;
+}
+
+int BindSetTextDrawTime(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isnumber(L, 1, 0, &error) || !tolua_isnoobj(L, 2, &error))
+        return ArgumentError(L, "_SetTextDrawTime", error);
+    const double seconds = tolua_tonumber(L, 1, -1);
+    GetPagePacing().delay_override = seconds >= 0 && seconds < 60 ? seconds : -1;
+    return 0;
+}
+
 bool IsFlagNumber(std::int32_t number)
 {
     return number >= 0 && number < kSystemFlagCount;
@@ -121,6 +174,17 @@ std::int32_t ScriptGetMsgLength(std::u16string_view text, std::int32_t length, s
         text = text.substr(0, static_cast<std::size_t>(length));
     const std::u16string expanded = ExpandGlobalWords(text);
     return GetMessageLength(expanded, kind, GetMessageWindows().Current().font.option);
+}
+
+void ScriptName(std::u16string_view name)
+{
+    std::u16string& speaker = GetMessageWindows().Current().speaker_name;
+    if (!name.empty() && name[0] == u'#')
+        speaker = GetGlobalWord(std::wcstol(std::wstring(name.begin() + 1, name.end()).c_str(), nullptr, 10));
+    else if (!name.empty() && name[0] == u'*')
+        speaker.clear();
+    else
+        speaker = name;
 }
 
 bool ScriptSetSystemFlag(std::int32_t number, bool on)
@@ -159,4 +223,9 @@ void RegisterSceneMessageFunctions(lua_State* L)
     tolua_function(L, "_ResetSystemFlag", BindResetSystemFlag);
     tolua_function(L, "_GetSystemFlag", BindGetSystemFlag);
     tolua_function(L, "_DispDebugMsg", BindDispDebugMsg);
+    tolua_function(L, "_page", BindPage);
+    tolua_function(L, "_wait", BindWait);
+    tolua_function(L, "_frame", BindFrame);
+    tolua_function(L, "_name", BindName);
+    tolua_function(L, "_SetTextDrawTime", BindSetTextDrawTime);
 }

@@ -11,6 +11,8 @@ void RegisterSceneMessageFunctions(lua_State* L);
 
 // `_GetMsgLength`: the text with its global words, its first `length` units (-1: all).
 std::int32_t ScriptGetMsgLength(std::u16string_view text, std::int32_t length, std::int32_t kind);
+// `_name`: the current window's speaker name; "#n" global word n, "*" none.
+void ScriptName(std::u16string_view name);
 // `_SetSystemFlag`: whether the flag was 1 before; numbers outside 0..26 change nothing.
 bool ScriptSetSystemFlag(std::int32_t number, bool on);
 void ScriptResetSystemFlag(std::int32_t number);

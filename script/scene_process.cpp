@@ -6,10 +6,12 @@
 #include "app/window_procedure.h"
 #include "graphics/device/d3d_application.h"
 #include "script/anime_page.h"
+#include "script/message_record.h"
 #include "script/save_snapshot.h"
 #include "script/scene_capture.h"
 #include "script/scene_draw.h"
 #include "script/scene_layer_api.h"
+#include "script/scene_page.h"
 #include "script/scene_state.h"
 #include "script/script_system.h"
 #include "script/variable_viewer.h"
@@ -27,7 +29,7 @@ std::int32_t CScriptProcess::Update(double delta)
     }
     if (IsVariableViewerOpen())
         RefreshVariableViewer();
-    if (GetScriptSystem())
+    if (UpdatePageGate(delta) && GetScriptSystem())
         RunScript();
     StepSceneEntries(delta);
     D3D_SetRenderTarget(nullptr);
@@ -40,6 +42,7 @@ std::int32_t CScriptProcess::Draw()
     D3D_SetRenderTarget(nullptr);
     DrawScene(1.0);
     RefreshPeriodicCapture();
+    DrawMessageWindows();
     DrawVariableViewer();
     return 1;
 }
@@ -62,5 +65,7 @@ void ResetSceneLayer()
     // The scene's pictures go while the device that holds their textures is still there.
     ScriptClear(std::nullopt);
     ResetSaveSnapshot();
+    ResetScenePage();
+    ResetSceneTextState(GetSceneTextState());
     ResetSceneState();
 }
