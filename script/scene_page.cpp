@@ -29,6 +29,7 @@ namespace {
 constexpr std::uint32_t kKeyEnter = 0x0D;
 constexpr std::uint32_t kKeyControl = 0x11;
 constexpr std::uint32_t kKeySpace = 0x20;
+constexpr std::uint32_t kKeyUp = 0x26;
 constexpr std::uint32_t kKeyDown = 0x28;
 constexpr int kColumns = 28;
 
@@ -399,6 +400,22 @@ bool UpdatePageGate(double delta)
         return false;
     }
     return !SceneState.click_wait;
+}
+
+std::uint32_t WheelNotchKey(std::int32_t delta)
+{
+    constexpr std::int32_t kNotch = 120;
+    std::int32_t& remainder = SceneState.wheel_remainder;
+    remainder += delta;
+    if (remainder <= -kNotch) {
+        remainder = -((-remainder) % kNotch);
+        return kKeyDown;
+    }
+    if (remainder >= kNotch) {
+        remainder %= kNotch;
+        return kKeyUp;
+    }
+    return 0;
 }
 
 void DrawMessageWindows()

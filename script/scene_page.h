@@ -58,6 +58,10 @@ void ScriptFrame(std::u16string_view frame, std::u16string_view back, bool force
 // The page's share of the scene process's frame: advancing, the timed waits and the gate.
 // True when the script may take its next step.
 bool UpdatePageGate(double delta);
+// A wheel message's delta added to the wheel remainder: a whole notch towards the player gives
+// the Down key (0x28), one away the Up key (0x26), else 0; the remainder keeps the rest.
+std::uint32_t WheelNotchKey(std::int32_t delta);
+
 // Draws the text layers of the windows that hold a page.
 void DrawMessageWindows();
 // Back to no page: texts, fonts, layers and the pacing (a scene reset).

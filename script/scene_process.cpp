@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/window_procedure.h"
 #include "graphics/device/d3d_application.h"
+#include "platform/win/window_system.h"
 #include "script/anime_page.h"
 #include "script/message_record.h"
 #include "script/save_snapshot.h"
@@ -51,6 +52,12 @@ std::int32_t CScriptProcess::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM
 {
     if (message == WM_KEYDOWN && HandleVariableViewerKey(static_cast<UINT>(wParam)))
         return 0;
+    if (message == WM_MOUSEWHEEL) {
+        const auto delta = static_cast<std::int16_t>((static_cast<std::uint32_t>(wParam) >> 16) & 0xFFFF);
+        if (const std::uint32_t key = WheelNotchKey(delta))
+            rothmel::win::PostMessage(mainWindow, WM_KEYDOWN, key, 0);
+        return 0;
+    }
     return 1;
 }
 

@@ -33,7 +33,6 @@ TEST_F(DemoScriptsTest, StartCallsThePrologueAndSettles)
         rothmel::platform::FromHostPath(std::string(ROTHMEL_SOURCE_DIR) + "/demo/files"));
     _InitVar(true, false);
     ASSERT_TRUE(ExecScript(ScriptFilePath(u"start").c_str(), "top"));
-    SceneState.skip_mode = true;  // the opening's pages go by without a key
     for (int frame = 0; frame < 120; ++frame) {
         CProcess* top = GetTopProcess();
         ASSERT_NE(top, nullptr);
@@ -44,34 +43,35 @@ TEST_F(DemoScriptsTest, StartCallsThePrologueAndSettles)
     EXPECT_NE(log.find("[demo] prologue: entered at label scene1"), std::string::npos) << log;
     EXPECT_NE(log.find("[demo] prologue: scene1 done after 60 frames"), std::string::npos) << log;
     EXPECT_NE(log.find("[demo] start: back from the prologue"), std::string::npos) << log;
-    EXPECT_NE(log.find("[demo] opening: 3 pages read"), std::string::npos) << log;
     EXPECT_EQ(log.find("SCRIPT"), std::string::npos) << log;
-    EXPECT_EQ(GetVar("OpeningSeen"), 1);
-    ResetSceneState();
+
     EXPECT_EQ(GetVar("PrologueSeen"), 1);
     ASSERT_EQ(GetScriptSystem()->call_stack.size(), 1u);
     EXPECT_EQ(GetStackLabel(0), std::string("idle"));
     EXPECT_EQ(SceneProcessCount(), 1);
 }
 
-TEST_F(DemoScriptsTest, TheOpeningHoldsAtItsFirstPage)
+TEST_F(DemoScriptsTest, TheOpeningHoldsAtEachPageUntilSkipped)
 {
     rothmel::platform::SetProgramFolder(
         rothmel::platform::FromHostPath(std::string(ROTHMEL_SOURCE_DIR) + "/demo/files"));
     _InitVar(true, false);
     ResetSceneState();
-    SetVar("PrologueSeen", 0);
-    SetVar("OpeningSeen", 0);
     ResetSceneTextState(GetSceneTextState());
-    ASSERT_TRUE(ExecScript(ScriptFilePath(u"start").c_str(), "top"));
-    for (int frame = 0; frame < 180; ++frame)
+    ASSERT_TRUE(ExecScript(ScriptFilePath(u"opening").c_str(), "top"));
+    for (int frame = 0; frame < 30; ++frame)
         GetTopProcess()->Update(1.0 / 60);
     EXPECT_NE(TakeLog().find("[demo] opening: entered at label top"), std::string::npos);
     EXPECT_TRUE(SceneState.click_wait);
-    EXPECT_EQ(GetScriptSystem()->call_stack.size(), 2u);
     EXPECT_EQ(GetSceneTextState().current.name, u"Rb");
     EXPECT_EQ(GetSceneTextState().current.lines,
               std::vector<std::u16string>{u"So this is the entrance to the {Lantern Caves/lantern caves}."});
+    SceneState.skip_mode = true;
+    for (int frame = 0; frame < 10 && GetTopProcess() != nullptr; ++frame)
+        GetTopProcess()->Update(1.0 / 60);
+    EXPECT_NE(TakeLog().find("[demo] opening: 3 pages read; returning"), std::string::npos);
+    EXPECT_EQ(GetVar("OpeningSeen"), 1);
+    EXPECT_EQ(GetSceneTextState().backlog.size(), 3u);
     ResetSceneLayer();
 }
 

@@ -133,3 +133,25 @@ TEST_F(ScenePageTest, TimedWaitHoldsTheScript)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WheelNotchTest, WholeNotchesBecomeKeys)
+{
+    struct Case {
+        std::int32_t delta;
+        std::uint32_t key;
+        std::int32_t remainder;
+    };
+    ResetSceneState();
+    const Case cases[] = {
+        {-240, 0x28, 0}, {-119, 0, -119}, {-1, 0x28, 0}, {60, 0, 60}, {60, 0x26, 0}, {-360, 0x28, -240 % 120},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WheelNotchKey(c.delta), c.key) << c.delta;
+        EXPECT_EQ(SceneState.wheel_remainder, c.remainder) << c.delta;
+    }
+    ResetSceneState();
+}
+
+}  // namespace
