@@ -5,11 +5,14 @@
 #include "app/main_window.h"
 #include "app/window_procedure.h"
 #include "graphics/device/d3d_application.h"
+#include "platform/win/window_system.h"
 #include "script/anime_page.h"
+#include "script/message_record.h"
 #include "script/save_snapshot.h"
 #include "script/scene_capture.h"
 #include "script/scene_draw.h"
 #include "script/scene_layer_api.h"
+#include "script/scene_page.h"
 #include "script/scene_state.h"
 #include "script/script_system.h"
 #include "script/variable_viewer.h"
@@ -27,7 +30,7 @@ std::int32_t CScriptProcess::Update(double delta)
     }
     if (IsVariableViewerOpen())
         RefreshVariableViewer();
-    if (GetScriptSystem())
+    if (UpdatePageGate(delta) && GetScriptSystem())
         RunScript();
     StepSceneEntries(delta);
     D3D_SetRenderTarget(nullptr);
@@ -40,6 +43,7 @@ std::int32_t CScriptProcess::Draw()
     D3D_SetRenderTarget(nullptr);
     DrawScene(1.0);
     RefreshPeriodicCapture();
+    DrawMessageWindows();
     DrawVariableViewer();
     return 1;
 }
@@ -48,6 +52,12 @@ std::int32_t CScriptProcess::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM
 {
     if (message == WM_KEYDOWN && HandleVariableViewerKey(static_cast<UINT>(wParam)))
         return 0;
+    if (message == WM_MOUSEWHEEL) {
+        const auto delta = static_cast<std::int16_t>((static_cast<std::uint32_t>(wParam) >> 16) & 0xFFFF);
+        if (const std::uint32_t key = WheelNotchKey(delta))
+            rothmel::win::PostMessage(mainWindow, WM_KEYDOWN, key, 0);
+        return 0;
+    }
     return 1;
 }
 
@@ -62,5 +72,7 @@ void ResetSceneLayer()
     // The scene's pictures go while the device that holds their textures is still there.
     ScriptClear(std::nullopt);
     ResetSaveSnapshot();
+    ResetScenePage();
+    ResetSceneTextState(GetSceneTextState());
     ResetSceneState();
 }

@@ -10,6 +10,7 @@
 #include <tolua++.h>
 
 #include "script/save_snapshot.h"
+#include "script/scene_message_api.h"
 #include "script/scene_effect_api.h"
 #include "script/scene_layer_api.h"
 #include "script/script_files.h"
@@ -99,6 +100,7 @@ int RegisterScriptApi(lua_State* L)
     RegisterStoreFunctions(L);
     RegisterSceneEffectFunctions(L);
     RegisterSaveSnapshotFunctions(L);
+    RegisterSceneMessageFunctions(L);
     tolua_endmodule(L);
     return 1;
 }

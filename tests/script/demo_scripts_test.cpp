@@ -12,7 +12,9 @@
 #include "framework/recording_device.h"
 #include "platform/fs.h"
 #include "platform/image/codecs.h"
+#include "script/message_record.h"
 #include "script/scene_list.h"
+#include "script/scene_process.h"
 #include "script/scene_state.h"
 #include "tools/picturegen/picture_recipe.h"
 #include "script/script_engine.h"
@@ -42,10 +44,35 @@ TEST_F(DemoScriptsTest, StartCallsThePrologueAndSettles)
     EXPECT_NE(log.find("[demo] prologue: scene1 done after 60 frames"), std::string::npos) << log;
     EXPECT_NE(log.find("[demo] start: back from the prologue"), std::string::npos) << log;
     EXPECT_EQ(log.find("SCRIPT"), std::string::npos) << log;
+
     EXPECT_EQ(GetVar("PrologueSeen"), 1);
     ASSERT_EQ(GetScriptSystem()->call_stack.size(), 1u);
     EXPECT_EQ(GetStackLabel(0), std::string("idle"));
     EXPECT_EQ(SceneProcessCount(), 1);
+}
+
+TEST_F(DemoScriptsTest, TheOpeningHoldsAtEachPageUntilSkipped)
+{
+    rothmel::platform::SetProgramFolder(
+        rothmel::platform::FromHostPath(std::string(ROTHMEL_SOURCE_DIR) + "/demo/files"));
+    _InitVar(true, false);
+    ResetSceneState();
+    ResetSceneTextState(GetSceneTextState());
+    ASSERT_TRUE(ExecScript(ScriptFilePath(u"opening").c_str(), "top"));
+    for (int frame = 0; frame < 30; ++frame)
+        GetTopProcess()->Update(1.0 / 60);
+    EXPECT_NE(TakeLog().find("[demo] opening: entered at label top"), std::string::npos);
+    EXPECT_TRUE(SceneState.click_wait);
+    EXPECT_EQ(GetSceneTextState().current.name, u"Rb");
+    EXPECT_EQ(GetSceneTextState().current.lines,
+              std::vector<std::u16string>{u"So this is the entrance to the {Lantern Caves/lantern caves}."});
+    SceneState.skip_mode = true;
+    for (int frame = 0; frame < 10 && GetTopProcess() != nullptr; ++frame)
+        GetTopProcess()->Update(1.0 / 60);
+    EXPECT_NE(TakeLog().find("[demo] opening: 3 pages read; returning"), std::string::npos);
+    EXPECT_EQ(GetVar("OpeningSeen"), 1);
+    EXPECT_EQ(GetSceneTextState().backlog.size(), 3u);
+    ResetSceneLayer();
 }
 
 // Paints a demo picture recipe into the test's program folder, as the build does.

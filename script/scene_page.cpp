@@ -1,0 +1,440 @@
+// Message pages. The window frame and its button bar are not made yet, so the text area is
+// placed from the visual area: four lines above its bottom edge.
+#include "script/scene_page.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/main_window.h"
+#include "app/settings_values.h"
+#include "base/debug_log.h"
+#include "base/message_table.h"
+#include "base/language_record.h"
+#include "graphics/device/d3d_application.h"
+#include "graphics/text/d3d_font.h"
+#include "input/input_devices.h"
+#include "script/main_name.h"
+#include "script/message_record.h"
+#include "script/message_tags.h"
+#include "script/message_text_layers.h"
+#include "script/message_window.h"
+#include "script/save_snapshot.h"
+#include "script/scene_list.h"
+#include "script/scene_state.h"
+#include "script/script_text.h"
+#include "script/text_layout.h"
+
+namespace {
+
+constexpr std::uint32_t kKeyEnter = 0x0D;
+constexpr std::uint32_t kKeyControl = 0x11;
+constexpr std::uint32_t kKeySpace = 0x20;
+constexpr std::uint32_t kKeyUp = 0x26;
+constexpr std::uint32_t kKeyDown = 0x28;
+constexpr int kColumns = 28;
+
+font_holder_t gFonts[2];
+font_holder_t gRubyFonts[2];
+
+// Text area of a window on screen: the name line's top (a), the text's top (b) and the text's x
+// in the window texture.
+struct TextArea {
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    std::int32_t textX = 0;
+    std::int32_t nameX = 0;
+};
+
+TextArea WindowTextArea(int window)
+{
+    const SceneScreen screen = CurrentSceneScreen();
+    const std::int32_t h = MessageLineHeight();
+    TextArea area;
+    const auto bottom = static_cast<std::int32_t>(screen.visualBottom);
+    const auto top = static_cast<std::int32_t>(screen.visualTop);
+    area.a = window == 0 ? bottom - 6 * h : top + h / 2;
+    area.b = area.a + h;
+    area.textX = 3 * h;
+    area.nameX = 3 * h;
+    return area;
+}
+
+font_holder_t MakeFont(const FontDescription& description)
+{
+    D3DFont* font = nullptr;
+    if (FAILED(D3D_CreateFont(&font, description, 0)) && font != nullptr) {
+        font->Release();
+        font = nullptr;
+    }
+    return font_holder_t(font);
+}
+
+D3DFont* RubyFont(int window)
+{
+    font_holder_t& ruby = gRubyFonts[window & 1];
+    if (!ruby) {
+        FontDescription description = GetMessageWindows().records[static_cast<std::size_t>(window & 1)].font;
+        description.logfont.lfHeight = std::max(8, MessageLineHeight() / 2);
+        ruby = MakeFont(description);
+    }
+    return ruby.get();
+}
+
+std::int32_t MeasureRange(D3DFont* font, std::u16string_view text, const GRAPHEME::SEGMENT& range)
+{
+    if (font == nullptr || font->shared == nullptr || range.end <= range.start)
+        return 0;
+    TextSize size;
+    font->shared->MeasureText(size, text.data() + range.start, text.data() + range.end, font->drawFlags, nullptr,
+                              font->iconSet.get());
+    return static_cast<std::int32_t>(std::lround(size.width * font->scaleX));
+}
+
+bool KeyNewlyDown(std::uint32_t code)
+{
+    return diApplication != nullptr && (diApplication->keys[code] & 0x80) != 0 &&
+           (diApplication->prev_keys[code] & 0x80) == 0;
+}
+
+bool LeftClick()
+{
+    return diApplication != nullptr && (diApplication->mouse.buttons[0] & 0x80) != 0 &&
+           (diApplication->prev_mouse.buttons[0] & 0x80) == 0;
+}
+
+bool SkipRequested()
+{
+    if (SceneState.skip_disabled || SceneState.input_disabled)
+        return false;
+    return SceneState.skip_mode || (diApplication != nullptr && (diApplication->keys[kKeyControl] & 0x80) != 0);
+}
+
+bool AdvanceRequested()
+{
+    return !SceneState.input_disabled &&
+           (KeyNewlyDown(kKeyEnter) || KeyNewlyDown(kKeySpace) || KeyNewlyDown(kKeyDown) || LeftClick());
+}
+
+void DrawCharacter(const PageCharacter& character)
+{
+    D3DFont* font = character.ruby ? RubyFont(character.window) : WindowFont(character.window);
+    D3DCOLOR carried = character.colour;
+    DrawTextRun(character.window, character.x, character.y, font, character.colour, &carried, character.text);
+}
+
+std::int32_t TextTop(const TextArea& area)
+{
+    return std::min(area.a, area.b);
+}
+
+void DrawSpeakerName(int window, const TextArea& area, MessageWindowRecord& record, D3DFont* font)
+{
+    if (record.speaker_name.empty() || record.speaker_name[0] == u'*')
+        return;
+    const MainNameRecord& entry = GetMainName(record.speaker_name);
+    const std::u16string shown = FormatMainName(entry.format, record.speaker_name);
+    if (!shown.empty()) {
+        const std::int32_t width = MeasureRange(font, shown, {0, static_cast<std::int32_t>(shown.size())});
+        const auto g = static_cast<std::int32_t>(MessageFontSize() * -1.1);
+        const std::int32_t x = area.nameX - entry.offset * g - width / 2;
+        D3DCOLOR carried = entry.colour;
+        DrawTextRun(window, x, area.b <= area.a ? area.b - area.a : 0, font, entry.colour, &carried, shown);
+    }
+    record.speaker_name = u"*";
+}
+
+bool DrawPageText(int window, const TextArea& area, std::u16string_view text, D3DFont* font)
+{
+    MessageWindowRecord& record = GetMessageWindows().records[static_cast<std::size_t>(window)];
+    PagePacing& pacing = GetPagePacing();
+    if (record.page_lines < 0)
+        record.page_lines = 0;
+    if (record.page_lines == 0) {
+        ClearWindowText(window);
+        ClearPageCharacters();
+        BeginWindowText(window, TextTop(area));
+    }
+    if (text.empty())
+        return true;
+    const std::int32_t f = MessageFontSize();
+    const std::int32_t h = MessageLineHeight();
+    const std::int32_t descriptionHeight = font != nullptr ? font->shared->description.logfont.lfHeight : h;
+    const std::int32_t x0 = area.textX - h;
+    const std::int32_t y0 = h / 2 + (area.a < area.b ? area.b - area.a : 0);
+    TextLayoutFrame frame = MakeTextLayoutFrame(x0, y0, f, font != nullptr ? font->shared->lineHeight : 0, kColumns,
+                                                descriptionHeight);
+    frame.y0 += record.page_lines * frame.lineAdvance;
+    TextLayoutInput input;
+    input.text = text;
+    input.optionWord = font != nullptr ? font->drawFlags : 0;
+    input.useRuby = mainSettings.MsgUseRuby != 0;
+    input.baseColour = record.text_colour;
+    input.delay = SkipRequested() ? 0 : PageCharacterDelay();
+    input.startTime = pacing.next_reveal;
+    const INTERNATIONAL::LocalizeInfoEx& language = GetLocalizeInfo();
+    const char16_t* noStart = GetLocalText(SystemMessages(), 10);
+    const TextLayoutRules rules{language.wrap[0], noStart ? noStart : u"", language.worddivider};
+    D3DFont* ruby = RubyFont(window);
+    const TextLayoutResult laid = LayoutText(
+        input, rules, frame, [&](const GRAPHEME::SEGMENT& r) { return MeasureRange(font, text, r); },
+        [&](const GRAPHEME::SEGMENT& r) { return MeasureRange(ruby, text, r); });
+    D3DCOLOR carried = 0;
+    for (const LaidRun& run : laid.runs)
+        DrawTextRun(window, run.x, run.y, font, record.text_colour, &carried,
+                    text.substr(static_cast<std::size_t>(run.range.start),
+                                static_cast<std::size_t>(run.range.end - run.range.start)));
+    for (const LaidRuby& reading : laid.ruby)
+        DrawTextRun(window, reading.x, reading.y, ruby, record.text_colour, nullptr,
+                    text.substr(static_cast<std::size_t>(reading.range.start),
+                                static_cast<std::size_t>(reading.range.end - reading.range.start)));
+    for (const TypedPiece& piece : laid.pieces)
+        pacing.characters.push_back(PageCharacter{
+            piece.time, window, piece.x, piece.y,
+            std::u16string(text.substr(static_cast<std::size_t>(piece.range.start),
+                                       static_cast<std::size_t>(piece.range.end - piece.range.start))),
+            piece.colour, piece.ruby});
+    pacing.next_reveal = laid.endTime;
+    record.page_lines += laid.lines;
+    pacing.auto_wait += PageCharacterDelay() * mainSettings.MsgAutoUnit * laid.characters * 10.0;
+    return true;
+}
+
+} // namespace
+
+PagePacing& GetPagePacing()
+{
+    static PagePacing pacing;
+    return pacing;
+}
+
+void ClearPageCharacters()
+{
+    PagePacing& pacing = GetPagePacing();
+    pacing.characters.clear();
+    pacing.running = 0;
+    pacing.next_reveal = 0;
+}
+
+bool IsPageShown()
+{
+    const auto& characters = GetPagePacing().characters;
+    return std::none_of(characters.begin(), characters.end(), [](const PageCharacter& c) { return c.time >= 0; });
+}
+
+void RevealAllPageCharacters()
+{
+    PagePacing& pacing = GetPagePacing();
+    for (PageCharacter& character : pacing.characters)
+        if (character.time >= 0)
+            character.time = std::min(character.time, pacing.running);
+}
+
+void StepPageCharacters(double delta)
+{
+    PagePacing& pacing = GetPagePacing();
+    pacing.running += delta;
+    if (IsPageShown())
+        return;
+    for (PageCharacter& character : pacing.characters) {
+        if (character.time < 0 || character.time > pacing.running)
+            continue;
+        if (!BeginWindowText(character.window, TextTop(WindowTextArea(character.window))))
+            break;
+        DrawCharacter(character);
+        character.time = -1;
+    }
+    D3D_SetRenderTarget(nullptr);
+}
+
+double PageCharacterDelay()
+{
+    return TypewriterDelay(mainSettings.TextSpeed, GetPagePacing().delay_override);
+}
+
+D3DFont* WindowFont(int window)
+{
+    window &= 1;
+    if (!gFonts[window]) {
+        FontDescription description = DefaultMessageFontDescription();
+        description.logfont.lfHeight = MessageLineHeight();
+        gFonts[window] = MakeFont(description);
+    }
+    return gFonts[window].get();
+}
+
+bool ShowPageText(std::u16string_view text)
+{
+    const std::u16string expanded = ExpandGlobalWords(text);
+    MessageWindows& windows = GetMessageWindows();
+    MessageWindowRecord& record = windows.Current();
+    SceneTextState& scene = GetSceneTextState();
+    if ((record.speaker_name.empty() || record.speaker_name[0] != u'*') && !scene.backlog_showing) {
+        scene.current.name = record.speaker_name;
+        AddMessageLines(scene.current.lines, expanded);
+    }
+    SaveSnapshotState& snapshot = SaveSnapshot();
+    if (snapshot.taken || SceneState.replaying) {
+        snapshot.messageCaption.clear();
+        snapshot.taken = false;
+    }
+    snapshot.messageCaption += expanded;
+    D3DFont* font = WindowFont(windows.current);
+    if (font != nullptr && !scene.backlog_showing)
+        scene.current.font = font->shared->description;
+    const TextArea area = WindowTextArea(windows.current);
+    bool drawn = false;
+    if (BeginWindowText(windows.current, TextTop(area))) {
+        DrawSpeakerName(windows.current, area, record, font);
+        drawn = DrawPageText(windows.current, area, expanded, font);
+    }
+    D3D_SetRenderTarget(nullptr);
+    if (!drawn) {
+        DebugPrintf("%s:%s: warning. %s", "script", "_text", WideToThread(expanded).c_str());
+        DumpSceneTextState(scene);
+    }
+    return drawn;
+}
+
+void FlushWindowTexts()
+{
+    MessageWindowRecord& record = GetMessageWindows().Current();
+    const std::vector<std::u16string> texts = std::move(record.texts);
+    record.texts.clear();
+    for (const std::u16string& text : texts)
+        ShowPageText(text);
+}
+
+void EndPage()
+{
+    MessageWindowRecord& record = GetMessageWindows().Current();
+    record.page_lines = -1;
+    record.state = 0;
+    SceneState.click_wait = false;
+    if (SceneState.strict_wait_state == 1)
+        SceneState.strict_wait_state = -1;
+    SceneState.auto_countdown = 0;
+    SceneState.strict_wait_deadline = 0;
+    GetPagePacing().auto_wait = 0;
+    CommitMessageRecord(GetSceneTextState());
+}
+
+void ScriptPage(std::int32_t, double time, bool)
+{
+    ++SceneState.page_counter;
+    FlushWindowTexts();
+    RequestSnapshotIfAllowed();
+    GetMessageWindows().Current().speaker_name.clear();
+    const bool strictRan = SceneState.strict_wait_state != 0;
+    SceneState.auto_countdown = 0;
+    SceneState.click_wait = true;
+    SceneState.strict_wait_state = strictRan ? -1 : 0;
+    SceneState.strict_wait_deadline = 0;
+    SceneState.page_pending = true;
+    const double last = std::max(0.0, GetPagePacing().next_reveal - PageCharacterDelay());
+    const auto base = static_cast<std::uint32_t>(last * 1000);
+    if (time > 0) {
+        SceneState.page_wait_override = time;
+        SceneState.auto_countdown = base + static_cast<std::uint32_t>(std::min(time, 1e6) * 1000);
+    }
+    GetMessageWindows().Current().state = 2;
+}
+
+std::int32_t ScriptWait(std::u16string_view name, double time, bool clearCaption)
+{
+    if (clearCaption) {
+        SaveSnapshot().messageCaption.clear();
+        SaveSnapshot().waitMark = 1;
+    }
+    if (mainSettings.AdvEffectEnable == 0 || SceneState.replaying || !(time > 0))
+        time = 0;
+    if (!name.empty()) {
+        if (CLayer* layer = FindLayer(name))
+            return layer->pages.empty() ? 1 : 2;
+        if (CSprite* sprite = FindSprite(name))
+            return sprite->pages.empty() ? 1 : 2;
+        return FindModel(name) != nullptr ? 1 : 0;
+    }
+    SceneState.auto_countdown = SkipRequested() ? 1 : static_cast<std::uint32_t>(std::min(time, 1e6) * 1000);
+    return 0;
+}
+
+void ScriptFrame(std::u16string_view frame, std::u16string_view back, bool force)
+{
+    MessageWindowRecord& record = GetMessageWindows().Current();
+    if (!force && record.frame_name == frame && record.back_name == back)
+        return;
+    record.frame_name = frame;
+    record.back_name = back;
+}
+
+bool UpdatePageGate(double delta)
+{
+    StepPageCharacters(delta);
+    const bool skipping = SkipRequested();
+    SceneState.skipping = skipping;
+    if (skipping)
+        SceneState.auto_mode = false;
+    if (SceneState.click_wait && (skipping || AdvanceRequested())) {
+        const bool shown = IsPageShown();
+        if (!shown) {
+            RevealAllPageCharacters();
+            StepPageCharacters(0);
+        }
+        if (shown || skipping)
+            EndPage();
+    }
+    const auto elapsed = delta > 0 ? std::max<std::uint32_t>(1, static_cast<std::uint32_t>(delta * 1000)) : 0u;
+    if (SceneState.auto_countdown > 0) {
+        if (!skipping && SceneState.auto_countdown > elapsed) {
+            SceneState.auto_countdown -= elapsed;
+            return false;
+        }
+        SceneState.auto_countdown = 0;
+        SceneState.auto_countdown_start = 0;
+        if (SceneState.click_wait)
+            EndPage();
+    }
+    if (SceneState.click_wait && SceneState.auto_mode && IsPageShown()) {
+        const double wait = std::max<double>(mainSettings.MsgAutoInterval, GetPagePacing().auto_wait);
+        SceneState.auto_countdown = SceneState.auto_countdown_start = static_cast<std::uint32_t>(std::min(wait, 1e7));
+        return false;
+    }
+    return !SceneState.click_wait;
+}
+
+std::uint32_t WheelNotchKey(std::int32_t delta)
+{
+    constexpr std::int32_t kNotch = 120;
+    std::int32_t& remainder = SceneState.wheel_remainder;
+    remainder += delta;
+    if (remainder <= -kNotch) {
+        remainder = -((-remainder) % kNotch);
+        return kKeyDown;
+    }
+    if (remainder >= kNotch) {
+        remainder %= kNotch;
+        return kKeyUp;
+    }
+    return 0;
+}
+
+void DrawMessageWindows()
+{
+    MessageWindows& windows = GetMessageWindows();
+    for (int offset = 1; offset >= 0; --offset) {
+        const int window = (windows.current + offset) & 1;
+        if (windows.records[static_cast<std::size_t>(window)].page_lines > 0)
+            DrawWindowTextLayers(window, window != windows.current);
+    }
+}
+
+void ResetScenePage()
+{
+    for (int window = 0; window < 2; ++window) {
+        ReleaseWindowText(window);
+        gFonts[window].reset();
+        gRubyFonts[window].reset();
+    }
+    GetPagePacing() = PagePacing{};
+    ResetMessageWindows();
+}
