@@ -1,6 +1,7 @@
 // The models on the test stage (ROTHMEL_TEST_STAGE=models): the run logs no model error, the
 // walker's non-sound event arrives while it walks, and two screenshots a second apart show the
-// red patch of the walkway and differ as the walker walks and the hero turns.
+// red patch of the walkway and the caption's two icons, and differ as the walker walks and the
+// hero turns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,20 @@ std::size_t RedPixels(const rothmel::image::image_t& picture)
         if (bgra[2] >= 70 && bgra[1] <= 25 && bgra[0] <= 25) ++red;
     }
     return red;
+}
+
+// Pixels of the icons' green (#40C040, the circle of cells 1 and 9) in the caption's band at the
+// top left; icons drawn as thin marks leave next to none.
+std::size_t CaptionIconGreen(const rothmel::image::image_t& picture)
+{
+    std::size_t green = 0;
+    for (std::uint32_t y = 0; y < picture.info.height / 6; ++y) {
+        for (std::uint32_t x = 0; x < picture.info.width / 2; ++x) {
+            const std::uint8_t* bgra = &picture.data[(std::size_t(y) * picture.info.width + x) * 4];
+            if (bgra[1] >= 160 && bgra[1] <= 224 && bgra[0] >= 32 && bgra[0] <= 96 && bgra[2] >= 32 && bgra[2] <= 96) ++green;
+        }
+    }
+    return green;
 }
 
 // Lines of the model, collision and icon code, and failures naming a model file.
@@ -52,6 +67,7 @@ TEST(TestStageModels, TheModelsShowWalkAndLogNoError)
     const auto second = Decode(shots[1]);
     EXPECT_GT(RedPixels(first), 200u);
     EXPECT_GT(DifferingPixels(first, second), 2000u);
+    EXPECT_GT(CaptionIconGreen(first), 600u) << "two 32-pixel icons in the caption";
     const auto lines = home.log_lines();
     for (const auto& line : lines) EXPECT_FALSE(IsModelError(line)) << line;
     EXPECT_NE(std::find(lines.begin(), lines.end(), "TestStage: walker event in \"walk\": kind 1 value 7"), lines.end())
