@@ -33,8 +33,8 @@ constexpr float kWaypointReach = 0.3f;
 // A loop around the room, up the ramp to the landing and back.
 constexpr std::array<std::array<float, 2>, 6> kLoop = {{{1.5f, 1.0f}, {6.8f, 1.0f}, {6.8f, 3.2f},
                                                          {1.5f, 3.2f}, {1.5f, 9.0f}, {1.5f, 3.2f}}};
-// Icons are as wide as the font's glyph cells, which its first character beyond ASCII makes.
-constexpr const char16_t* kCaption = u"\u2014 Walker {1} and hero {9} on the cave walkway \u2014";
+// Plain ASCII: the language's font may be an ANSI one, which draws nothing beyond ASCII.
+constexpr const char16_t* kCaption = u"Walker {1} and hero {9} on the cave walkway";
 
 constexpr std::uint32_t kEventKindOther = 1;
 
@@ -195,7 +195,7 @@ void model_show_t::draw_caption()
     state_t& s = *state_;
     if (!s.font) {
         FontDescription description = GetMonospaceFontSpec().records[2];
-        description.logfont.lfHeight = 32; // glyph cells as large as the icon cells: drawn 1:1
+        description.logfont.lfHeight = 32; // icons take cells as tall as the font: drawn 1:1
         D3DFont* made = nullptr;
         const HRESULT hr = D3D_CreateFont(&made, description, 0);
         s.font.reset(made);

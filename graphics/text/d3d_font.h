@@ -74,6 +74,9 @@ public:
                      const std::shared_ptr<D3DFont_UserIcon>* iconSet);
         TextSize MeasureText(TextSize& size, const char16_t* begin, const char16_t* end, std::uint32_t drawFlags,
                              std::int32_t* lineCount, D3DFont_UserIcon* iconSet);
+        // The cell an inline icon takes: the glyph cell, or for a font without glyph cells (an
+        // ANSI font drawn from its ASCII atlas) a square as tall as the font.
+        TextSize IconCell() const;
 
         D3DTexture* asciiStaging = nullptr;
         D3DTexture* glyphStaging = nullptr;

@@ -283,27 +283,26 @@ struct text_walk_t {
         if (!hook.has_texture || !hook.has_texture(iconSet)) {
             return;
         }
+        const TextSize cell = shared.IconCell();
         if ((drawFlags & TEXT_HIDE_ICONS) == 0 && hook.draw_cell) {
             std::string digits;
             for (const char16_t* p = begin; p < end; ++p) {
                 digits += *p < 0x80 ? static_cast<char>(*p) : '?';
             }
             const auto index = static_cast<std::int32_t>(std::strtol(digits.c_str(), nullptr, 16));
-            const float size = static_cast<float>(std::min(shared.cellWidth, shared.cellHeight));
+            const float size = static_cast<float>(std::min(cell.width, cell.height));
             const TextOffset origin{};
             const bool everyOffset = (drawFlags & TEXT_ICONS_AT_OFFSETS) != 0;
             const std::uint32_t count = everyOffset ? offsetCount : 1;
             for (std::uint32_t i = 0; i < count; ++i) {
                 const TextOffset& offset = everyOffset ? offsets[i] : origin;
-                const float left =
-                    std::floor((static_cast<float>(shared.cellWidth) - size) * 0.5f + penX + offset.x + 0.5f);
-                const float top =
-                    std::floor((static_cast<float>(shared.cellHeight) - size) * 0.5f + penY + offset.y + 0.5f);
+                const float left = std::floor((static_cast<float>(cell.width) - size) * 0.5f + penX + offset.x + 0.5f);
+                const float top = std::floor((static_cast<float>(cell.height) - size) * 0.5f + penY + offset.y + 0.5f);
                 hook.draw_cell(iconSet, index, {left, top, left + size * scale[0], top + size * scale[1]}, tint);
             }
         }
-        if (shared.cellWidth > 0) {
-            penX += static_cast<float>(shared.cellWidth) * scale[0];
+        if (cell.width > 0) {
+            penX += static_cast<float>(cell.width) * scale[0];
         }
     }
 

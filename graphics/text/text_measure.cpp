@@ -54,6 +54,15 @@ float MeasureCluster(D3DFont::SSharedObject& shared, const char16_t* cluster, st
 
 } // namespace
 
+TextSize D3DFont::SSharedObject::IconCell() const
+{
+    if (cellWidth > 0 && cellHeight > 0) {
+        return {cellWidth, cellHeight};
+    }
+    const std::int32_t side = std::abs(description.logfont.lfHeight);
+    return {side, side};
+}
+
 TextSize D3DFont::SSharedObject::MeasureText(TextSize& size, const char16_t* begin, const char16_t* end,
                                              std::uint32_t drawFlags, std::int32_t* lineCount,
                                              D3DFont_UserIcon* iconSet)
@@ -86,7 +95,7 @@ TextSize D3DFont::SSharedObject::MeasureText(TextSize& size, const char16_t* beg
             D3DFont_QualifySelector(drawFlags),
             [&](int closing, const GRAPHEME::SEGMENT&) {
                 if (closing == u'}' && (drawFlags & TEXT_MEASURE_ICONS) != 0 && IconSetHasTexture(iconSet)) {
-                    lineWidth += static_cast<float>(cellWidth);
+                    lineWidth += static_cast<float>(IconCell().width);
                     grow(0);
                 }
                 return true;

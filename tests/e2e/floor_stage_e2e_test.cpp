@@ -4,15 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e/game_run.h"
-#include "platform/image/image.h"
 
 namespace {
 
@@ -21,39 +17,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kStartLimit = 60s;
 constexpr auto kEndLimit = 60s;
-
-std::set<std::filesystem::path> Pictures(const std::filesystem::path& folder)
-{
-    std::set<std::filesystem::path> pictures;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.path().extension() == ".png") pictures.insert(entry.path());
-    return pictures;
-}
-
-std::filesystem::path Shoot(const game_home_t& home, const std::string& window)
-{
-    const auto before = Pictures(home.screenshots());
-    SendKeys(window, "F12");
-    std::filesystem::path made;
-    WaitUntil(10s, [&] {
-        for (const auto& picture : Pictures(home.screenshots()))
-            if (!before.count(picture)) made = picture;
-        return !made.empty();
-    });
-    std::this_thread::sleep_for(1100ms);  // the names are dated by the second
-    return made;
-}
-
-rothmel::image::image_t Decode(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    rothmel::image::image_t picture;
-    std::string error;
-    EXPECT_TRUE(rothmel::image::DecodeImage(bytes.data(), bytes.size(), picture, error)) << error;
-    return picture;
-}
 
 // Pixels in a part of the picture (fractions of its size) that pass the test on {b, g, r}.
 template <class Test>
@@ -80,11 +43,7 @@ TEST(FloorStage, TheGridIsLoggedAndDrawnAndTheMinimapFillsInRoomByRoom)
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "floor:1:7"}}, "floor");
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
-    ASSERT_TRUE(WaitUntil(60s, [&] {
-        const auto lines = home.log_lines();
-        return std::any_of(lines.begin(), lines.end(),
-                           [](const std::string& line) { return line.find("the stage \"floor:1:7\" runs") != std::string::npos; });
-    })) << home.log_bytes();
+    ASSERT_TRUE(WaitForStage(home, "floor:1:7", kStartLimit)) << home.log_bytes();
     std::this_thread::sleep_for(1s);
     const auto early = Shoot(home, window);
     ASSERT_FALSE(early.empty()) << game.output();

@@ -1,14 +1,19 @@
 #include "e2e/game_run.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/registry.h"
@@ -214,6 +219,15 @@ void game_t::kill_hard()
 
 std::string game_t::output() const { return ReadFile(output_); }
 
+bool WaitForStage(const game_home_t& home, const std::string& value, std::chrono::milliseconds limit)
+{
+    const std::string line = "ROTHMEL_TEST_STAGE: the stage \"" + value + "\" runs";
+    return WaitUntil(limit, [&] {
+        const auto lines = home.log_lines();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; });
+    });
+}
+
 std::string WaitForGameWindow(std::chrono::milliseconds limit)
 {
     std::string window;
@@ -276,6 +290,54 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PngSize(const std::filesy
                std::uint32_t(std::uint8_t(bytes[at + 2])) << 8 | std::uint32_t(std::uint8_t(bytes[at + 3]));
     };
     return std::pair(word(16), word(20));
+}
+
+std::set<std::filesystem::path> Pictures(const std::filesystem::path& folder)
+{
+    std::set<std::filesystem::path> pictures;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".png") pictures.insert(entry.path());
+    return pictures;
+}
+
+std::filesystem::path Shoot(const game_home_t& home, const std::string& window)
+{
+    const auto before = Pictures(home.screenshots());
+    SendKeys(window, "F12");
+    std::filesystem::path made;
+    WaitUntil(10s, [&] {
+        for (const auto& picture : Pictures(home.screenshots()))
+            if (!before.count(picture)) made = picture;
+        return !made.empty();
+    });
+    std::this_thread::sleep_for(1100ms);
+    return made;
+}
+
+rothmel::image::image_t Decode(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    rothmel::image::image_t picture;
+    std::string error;
+    EXPECT_TRUE(rothmel::image::DecodeImage(bytes.data(), bytes.size(), picture, error)) << error << " " << file;
+    return picture;
+}
+
+std::size_t DifferingPixels(const rothmel::image::image_t& a, const rothmel::image::image_t& b)
+{
+    if (a.data.size() != b.data.size()) return a.data.size() + b.data.size();
+    std::size_t differing = 0;
+    for (std::size_t at = 0; at + 4 <= a.data.size(); at += 4) {
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(int(a.data[at + c]) - int(b.data[at + c])) > 8) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return differing;
 }
 
 }  // namespace e2e

@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/image/image.h"
 
 namespace e2e {
 
@@ -75,6 +78,9 @@ private:
     std::optional<exit_t> exit_;
 };
 
+// Waits until the test stage logs that it runs with the value ("menus"): start-up and the demo's
+// prologue take longer on a loaded machine than any fixed wait.
+bool WaitForStage(const game_home_t& home, const std::string& value, std::chrono::milliseconds limit);
 // The game window's X id, once it is mapped (waits up to the limit); empty when none appeared.
 std::string WaitForGameWindow(std::chrono::milliseconds limit);
 // "WIDTHxHEIGHT" of a window.
@@ -100,6 +106,17 @@ bool WaitUntil(std::chrono::milliseconds limit, P predicate)
     }
     return true;
 }
+
+// The PNG files in a folder (the game's screenshots).
+std::set<std::filesystem::path> Pictures(const std::filesystem::path& folder);
+// Saves one screenshot with F12 and returns its file (empty when none appeared within 10 s); waits
+// a little over a second afterwards, as the names are dated by the second.
+std::filesystem::path Shoot(const game_home_t& home, const std::string& window);
+// The picture in a file; a file that does not decode fails the test and gives an empty picture.
+rothmel::image::image_t Decode(const std::filesystem::path& file);
+// Pixels whose colour differs by more than 8 in a channel; pictures of different sizes differ
+// in all of their pixels.
+std::size_t DifferingPixels(const rothmel::image::image_t& a, const rothmel::image::image_t& b);
 
 // The width and height in a PNG file's header, or nothing for a file that is not a PNG.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> PngSize(const std::filesystem::path& file);

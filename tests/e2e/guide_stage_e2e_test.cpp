@@ -2,9 +2,6 @@
 // in the middle of the screen while the pointer moves, and logs no Rig2D error.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,39 +16,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kStartLimit = 60s;
 constexpr auto kEndLimit = 60s;
-
-std::set<std::filesystem::path> Pictures(const std::filesystem::path& folder)
-{
-    std::set<std::filesystem::path> pictures;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.path().extension() == ".png") pictures.insert(entry.path());
-    return pictures;
-}
-
-std::filesystem::path Shoot(const game_home_t& home, const std::string& window)
-{
-    const auto before = Pictures(home.screenshots());
-    SendKeys(window, "F12");
-    std::filesystem::path made;
-    WaitUntil(10s, [&] {
-        for (const auto& picture : Pictures(home.screenshots()))
-            if (!before.count(picture)) made = picture;
-        return !made.empty();
-    });
-    std::this_thread::sleep_for(1100ms);  // the names are dated by the second
-    return made;
-}
-
-rothmel::image::image_t Decode(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    rothmel::image::image_t picture;
-    std::string error;
-    EXPECT_TRUE(rothmel::image::DecodeImage(bytes.data(), bytes.size(), picture, error)) << error;
-    return picture;
-}
 
 // Pixels of a colour (within 24 per channel of r, g, b) in the middle third of the picture.
 std::size_t FindColour(const rothmel::image::image_t& picture, int r, int g, int b)
@@ -75,7 +39,7 @@ TEST(GuideStage, TheGuideStandsInTheMiddleWithoutARig2DError)
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "guide"}}, "guide");
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(WaitForStage(home, "guide", kStartLimit)) << home.log_bytes();
     MovePointer(window, 20, 360);
     std::this_thread::sleep_for(2s);
     const auto left = Shoot(home, window);

@@ -45,7 +45,7 @@ TEST(MenusStage, KeysDecideARowStackAGridAndCancelIt)
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "menus"}}, "menus");
     const std::string window = WaitForGameWindow(60s);
     ASSERT_FALSE(window.empty()) << game.output();
-    ASSERT_TRUE(WaitUntil(60s, [&] { return HasLine(home.log_lines(), "the stage \"menus\" runs"); })) << home.log_bytes();
+    ASSERT_TRUE(WaitForStage(home, "menus", 60s)) << home.log_bytes();
     // The pointer stays off the menus so hovering moves no cursor; the menus take keys once drawn.
     MovePointer(window, 1, 1);
     std::this_thread::sleep_for(3s);

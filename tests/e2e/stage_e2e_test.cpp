@@ -4,15 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e/game_run.h"
-#include "platform/image/image.h"
 
 namespace {
 
@@ -21,40 +17,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kStartLimit = 60s;
 constexpr auto kEndLimit = 60s;
-
-std::set<std::filesystem::path> Pictures(const std::filesystem::path& folder)
-{
-    std::set<std::filesystem::path> pictures;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.path().extension() == ".png") pictures.insert(entry.path());
-    return pictures;
-}
-
-rothmel::image::image_t Decode(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    rothmel::image::image_t picture;
-    std::string error;
-    EXPECT_TRUE(rothmel::image::DecodeImage(bytes.data(), bytes.size(), picture, error)) << error << " " << file;
-    return picture;
-}
-
-std::size_t DifferingPixels(const rothmel::image::image_t& a, const rothmel::image::image_t& b)
-{
-    if (a.data.size() != b.data.size()) return a.data.size() + b.data.size();
-    std::size_t differing = 0;
-    for (std::size_t at = 0; at + 4 <= a.data.size(); at += 4) {
-        for (int c = 0; c < 3; ++c) {
-            if (std::abs(int(a.data[at + c]) - int(b.data[at + c])) > 8) {
-                ++differing;
-                break;
-            }
-        }
-    }
-    return differing;
-}
 
 // Bright green text over the dark band in the bottom-left part of the picture.
 std::size_t GreenInBottomLeft(const rothmel::image::image_t& picture)
@@ -92,22 +54,6 @@ protected:
         exit_t end;
     };
 
-    // Saves one screenshot and returns its file (empty when none appeared).
-    static std::filesystem::path Shoot()
-    {
-        const auto before = Pictures(home_->screenshots());
-        SendKeys(run_->window, "F12");
-        std::filesystem::path made;
-        WaitUntil(10s, [&] {
-            for (const auto& picture : Pictures(home_->screenshots()))
-                if (!before.count(picture)) made = picture;
-            return !made.empty();
-        });
-        // The names are dated by the second.
-        std::this_thread::sleep_for(1100ms);
-        return made;
-    }
-
     static void SetUpTestSuite()
     {
         home_ = new game_home_t;
@@ -116,16 +62,16 @@ protected:
         run_->window = WaitForGameWindow(kStartLimit);
         if (!run_->window.empty()) {
             std::this_thread::sleep_for(2s);
-            run_->glide = {Shoot(), Shoot()};
+            run_->glide = {Shoot(*home_, run_->window), Shoot(*home_, run_->window)};
             TypeWhileHolding(run_->window, "Menu", "debug");
             std::this_thread::sleep_for(500ms);
-            run_->overlay = Shoot();
+            run_->overlay = Shoot(*home_, run_->window);
             run_->logBefore = home_->log_lines();
             for (int i = 0; i < 2; ++i) {
                 SendKeys(run_->window, "alt+Return");
                 std::this_thread::sleep_for(2s);
             }
-            run_->switched = {Shoot(), Shoot()};
+            run_->switched = {Shoot(*home_, run_->window), Shoot(*home_, run_->window)};
             SendKeys(run_->window, "alt+F4");
         }
         run_->end = game.wait(kEndLimit);

@@ -1,41 +1,20 @@
 // The models on the test stage (ROTHMEL_TEST_STAGE=models): the run logs no model error, the
 // walker's non-sound event arrives while it walks, and two screenshots a second apart show the
-// red patch of the walkway and differ as the walker walks and the hero turns.
+// red patch of the walkway and the caption's two icons, and differ as the walker walks and the
+// hero turns.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <set>
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e/game_run.h"
-#include "platform/image/image.h"
 
 namespace {
 
 using namespace e2e;
 using namespace std::chrono_literals;
-
-std::set<std::filesystem::path> Screenshots(const std::filesystem::path& folder)
-{
-    std::set<std::filesystem::path> pictures;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.path().extension() == ".png") pictures.insert(entry.path());
-    return pictures;
-}
-
-rothmel::image::image_t Load(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    rothmel::image::image_t picture;
-    std::string error;
-    EXPECT_TRUE(rothmel::image::DecodeImage(bytes.data(), bytes.size(), picture, error)) << error << " " << file;
-    return picture;
-}
 
 // Pixels of the walkway's pure red patch, lit: strong red, little green and blue.
 std::size_t RedPixels(const rothmel::image::image_t& picture)
@@ -48,17 +27,18 @@ std::size_t RedPixels(const rothmel::image::image_t& picture)
     return red;
 }
 
-std::size_t Differing(const rothmel::image::image_t& a, const rothmel::image::image_t& b)
+// Pixels of the icons' green (#40C040, the circle of cells 1 and 9) in the caption's band at the
+// top left; icons drawn as thin marks leave next to none.
+std::size_t CaptionIconGreen(const rothmel::image::image_t& picture)
 {
-    if (a.data.size() != b.data.size()) return a.data.size() + b.data.size();
-    std::size_t differing = 0;
-    for (std::size_t at = 0; at + 4 <= a.data.size(); at += 4)
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(int(a.data[at + c]) - int(b.data[at + c])) > 8) {
-                ++differing;
-                break;
-            }
-    return differing;
+    std::size_t green = 0;
+    for (std::uint32_t y = 0; y < picture.info.height / 6; ++y) {
+        for (std::uint32_t x = 0; x < picture.info.width / 2; ++x) {
+            const std::uint8_t* bgra = &picture.data[(std::size_t(y) * picture.info.width + x) * 4];
+            if (bgra[1] >= 160 && bgra[1] <= 224 && bgra[0] >= 32 && bgra[0] <= 96 && bgra[2] >= 32 && bgra[2] <= 96) ++green;
+        }
+    }
+    return green;
 }
 
 // Lines of the model, collision and icon code, and failures naming a model file.
@@ -75,29 +55,20 @@ TEST(TestStageModels, TheModelsShowWalkAndLogNoError)
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "models"}}, "models");
     const std::string window = WaitForGameWindow(60s);
     ASSERT_FALSE(window.empty()) << game.output();
-    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(WaitForStage(home, "models", 60s)) << home.log_bytes();
+    std::this_thread::sleep_for(2s);
     std::vector<std::filesystem::path> shots;
-    for (int i = 0; i < 2; ++i) {
-        const auto before = Screenshots(home.screenshots());
-        SendKeys(window, "F12");
-        std::filesystem::path made;
-        WaitUntil(10s, [&] {
-            for (const auto& picture : Screenshots(home.screenshots()))
-                if (!before.count(picture)) made = picture;
-            return !made.empty();
-        });
-        shots.push_back(made);
-        std::this_thread::sleep_for(1100ms);
-    }
+    for (int i = 0; i < 2; ++i) shots.push_back(Shoot(home, window));
     SendKeys(window, "alt+F4");
     const exit_t end = game.wait(60s);
     EXPECT_TRUE(end.exited) << game.output();
     EXPECT_EQ(end.code, 0);
     ASSERT_FALSE(shots[0].empty() || shots[1].empty()) << game.output();
-    const auto first = Load(shots[0]);
-    const auto second = Load(shots[1]);
+    const auto first = Decode(shots[0]);
+    const auto second = Decode(shots[1]);
     EXPECT_GT(RedPixels(first), 200u);
-    EXPECT_GT(Differing(first, second), 2000u);
+    EXPECT_GT(DifferingPixels(first, second), 2000u);
+    EXPECT_GT(CaptionIconGreen(first), 600u) << "two 32-pixel icons in the caption";
     const auto lines = home.log_lines();
     for (const auto& line : lines) EXPECT_FALSE(IsModelError(line)) << line;
     EXPECT_NE(std::find(lines.begin(), lines.end(), "TestStage: walker event in \"walk\": kind 1 value 7"), lines.end())

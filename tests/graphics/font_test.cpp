@@ -462,6 +462,49 @@ TEST_F(font_test, IconTagsDrawThroughTheHookAndAdvanceACell)
     FontIconHook() = {};
 }
 
+// An icon takes a square cell at the pen and the text goes on after it, also in a font without
+// glyph cells (an ANSI font with its ASCII atlas), whose icons must not shrink to nothing.
+TEST_F(font_test, IconTagsTakeASquareCellAtThePenAndTheTextFollowsIt)
+{
+    struct icon_case_t {
+        const char* name;
+        std::uint8_t charset;
+        std::int32_t height;
+        float side;
+    };
+    const icon_case_t cases[] = {
+        {"ANSI font with an ASCII atlas", ANSI_CHARSET, 32, 32},
+        {"font with glyph cells", SHIFTJIS_CHARSET, 24, 24},
+    };
+    std::vector<D3DRECTF> icons;
+    FontIconHook().has_texture = [](D3DFont_UserIcon*) { return true; };
+    FontIconHook().draw_cell = [&](D3DFont_UserIcon*, std::int32_t, const D3DRECTF& rect, D3DCOLOR) {
+        icons.push_back(rect);
+        return S_OK;
+    };
+    for (const icon_case_t& c : cases) {
+        D3DFont* font = Make(Description(c.height, 0, u"DejaVu Sans Mono", c.charset));
+        ASSERT_NE(font, nullptr) << c.name;
+        icons.clear();
+        log().Clear();
+        ASSERT_EQ(Draw(font, u"{1}A", 2, 3), S_OK) << c.name;
+        ASSERT_EQ(icons.size(), 1u) << c.name;
+        const D3DRECTF& icon = icons[0];
+        EXPECT_EQ(icon.right - icon.left, c.side) << c.name;
+        EXPECT_EQ(icon.bottom - icon.top, c.side) << c.name;
+        EXPECT_NEAR(icon.left, 2.0f, 1.0f) << c.name;
+        const auto quads = DrawnQuads(log());
+        ASSERT_EQ(quads.size(), 1u) << c.name;
+        EXPECT_NEAR(icon.top, quads[0].y.front() + 0.5f, c.side / 4) << c.name << ": on the letter's line";
+        EXPECT_GE(quads[0].x.front() + 0.5f, icon.right) << c.name << ": the letter follows the icon";
+        TextSize size;
+        const std::u16string tag = u"{1}";
+        font->shared->MeasureText(size, tag.data(), tag.data() + tag.size(), TEXT_MEASURE_ICONS, nullptr, nullptr);
+        EXPECT_GE(static_cast<float>(size.width), c.side) << c.name;
+    }
+    FontIconHook() = {};
+}
+
 TEST(font_markup, ColourTagsAndTints)
 {
     struct colour_case_t {
