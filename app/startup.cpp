@@ -28,6 +28,7 @@
 #include "platform/win/message_box.h"
 #include "platform/win/utf16.h"
 #include "platform/win/window_system.h"
+#include "zentlib/sibling_import.h"
 
 using namespace rothmel;
 using rothmel::app::CallIf;
@@ -316,6 +317,7 @@ std::string FormatLogTimeLine(const std::tm& t, bool haveOffset, long offsetMinu
 int WinMain()
 {
     InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2");
+    rothmel::point_import_saves_at_current_source();
     platform::SetThreadCodePage(GetLocalizeInfo().codepage);
     if (!ClaimSingleInstance()) return 0;
     MountArchives(CreateFileName(0, u"*.pak"));

@@ -15,11 +15,14 @@
 #include "script/script_system.h"
 #include "script/script_text.h"
 #include "zentlib/dungeon_drops.h"
+#include "zentlib/equipment.h"
 #include "zentlib/game_reset.h"
 #include "zentlib/id_names.h"
 #include "zentlib/item_lists.h"
 #include "zentlib/item_names.h"
+#include "zentlib/item_rules.h"
 #include "zentlib/sibling_import.h"
+#include "zentlib/status_record.h"
 #include "zentlib/table_lookups.h"
 
 namespace {
@@ -552,6 +555,263 @@ constexpr char kIsAvailableImport[] = "_IsAvailableImport";
 constexpr char kApplyImportData[] = "_ApplyImportData";
 constexpr char kApplyImported[] = "BTL_ApplyImported";
 
+
+// The selected entry of a list: null for a made item, nothing selected or a position past the
+// end of its list.
+rothmel::item_container_t* SelectedList()
+{
+    const rothmel::item_selection_t& s = rothmel::item_selection();
+    if (s.copy || s.container == nullptr || s.index >= s.container->records.size())
+        return nullptr;
+    return s.container;
+}
+
+// The state code of a check on the selected entry before the check itself: 2 nothing selected,
+// 3 a made item or (with a list wanted) an entry of another list, 4 a position past the end.
+std::int32_t SelectionState(std::optional<list_t> wanted)
+{
+    const rothmel::item_selection_t& s = rothmel::item_selection();
+    if (!s.copy && s.container == nullptr)
+        return 2;
+    if (s.copy || (wanted && s.container->section != *wanted))
+        return 3;
+    return s.index < s.container->records.size() ? rothmel::item_allowed : rothmel::item_not_here;
+}
+
+std::int32_t SelectedIndex()
+{
+    return SelectedList() != nullptr ? static_cast<std::int32_t>(rothmel::item_selection().index) + 1 : 0;
+}
+
+std::int32_t SelectedType()
+{
+    const rothmel::item_t* item = rothmel::selected_item();
+    if (item == nullptr)
+        return 0;
+    return item->info != nullptr ? item->info->type : 11;
+}
+
+std::int32_t SelectedLevel()
+{
+    const rothmel::item_t* item = rothmel::selected_item();
+    return item != nullptr ? item->plus() : 0;
+}
+
+std::int32_t SelectedOwner()
+{
+    const rothmel::item_t* item = rothmel::selected_item();
+    return item != nullptr ? item->owner() : 0;
+}
+
+std::int32_t SelectedAppends()
+{
+    const rothmel::item_t* item = rothmel::selected_item();
+    return item != nullptr ? rothmel::attribute_count(*item) : 0;
+}
+
+std::int32_t AppendsLimit(const rothmel::info::unitinf_t* unit)
+{
+    if (unit->type < 7 || unit->type > 9)
+        return 0;
+    return (unit->flags & 0x08) ? 2 : 1;
+}
+
+// The selected item about to be written: its list's stored form goes out of date first.
+rothmel::item_t* SelectedForUpdate()
+{
+    if (rothmel::item_container_t* list = SelectedList())
+        list->view_for_update();
+    return rothmel::selected_item();
+}
+
+int BindSetSelectItemStack(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 1, error))
+        return ArgumentError(L, "DAT_SetSelectItemStack", error);
+    const std::int32_t count = IntArg(L, 1);
+    const rothmel::item_t* item = rothmel::selected_item();
+    if (item == nullptr || item->individual() || count <= 0)
+        return PushBool(L, false);
+    rothmel::item_t* target = SelectedForUpdate();
+    target->stack.count = std::min(count, target->stack_limit());
+    return PushBool(L, true);
+}
+
+int BindSetSelectItemLevel(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 1, error))
+        return ArgumentError(L, "DAT_SetSelectItemLevel", error);
+    const rothmel::item_t* item = rothmel::selected_item();
+    if (item == nullptr || !item->individual())
+        return PushBool(L, false);
+    SelectedForUpdate()->words[1] = IntArg(L, 1);
+    return PushBool(L, true);
+}
+
+// The unit record bytes behind the lost-on-defeat and counted marks.
+bool LostOnDefeat(const rothmel::item_t& item) { return item.info != nullptr && (item.info->reserved_69[0] & 0x01); }
+bool Counted(const rothmel::item_t& item) { return item.info != nullptr && (item.info->reserved_69[5] & 0x04); }
+
+constexpr std::uint32_t kSacrificeFlag = 0x200;
+
+int BindLostItem(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isboolean(L, 1, 0, &error) || !tolua_isnoobj(L, 2, &error))
+        return ArgumentError(L, "DAT_LostItem", error);
+    if (rothmel::result_section().get().flags & kSacrificeFlag)
+        return 0;
+    const bool all = tolua_toboolean(L, 1, 0) != 0;
+    std::vector<rothmel::item_t>& records = rothmel::items_container().view_for_update().records;
+    std::erase_if(records, [all](const rothmel::item_t& item) {
+        return LostOnDefeat(item) && (all || item.owner() == 0);
+    });
+    rothmel::clear_item_selection();
+    return 0;
+}
+
+template <list_t List>
+std::int32_t ListLimit()
+{
+    return static_cast<std::int32_t>(rothmel::list_container(List).view().limit);
+}
+
+template <list_t List>
+std::int32_t ListCount()
+{
+    return static_cast<std::int32_t>(rothmel::list_container(List).view().records.size());
+}
+
+template <list_t List, const char* Name>
+int BindSetLimit(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 1, error))
+        return ArgumentError(L, Name, error);
+    rothmel::list_container(List).view_for_update().limit = static_cast<std::uint32_t>(IntArg(L, 1));
+    return 0;
+}
+
+template <list_t List, const char* Name>
+int BindHasList(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 1, error))
+        return ArgumentError(L, Name, error);
+    const std::int32_t id = IntArg(L, 1);
+    const std::vector<rothmel::item_t>& records = rothmel::list_container(List).view().records;
+    return PushBool(L, id != 0 && std::any_of(records.begin(), records.end(),
+                                              [id](const rothmel::item_t& item) { return item.id == id; }));
+}
+
+int BindItemCount(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 1, error))
+        return ArgumentError(L, "_DAT_GetItemCount", error);
+    const std::vector<rothmel::item_t>& records = rothmel::items_container().view().records;
+    const auto count = [&](auto&& pred) { return PushNumber(L, static_cast<double>(std::count_if(records.begin(), records.end(), pred))); };
+    switch (IntArg(L, 1)) {
+    case 0: return PushNumber(L, 0);
+    case 1: return count(Counted);
+    case 2:
+        return count([](const rothmel::item_t& item) {
+            return !item.individual() || item.owner() == 0 || (item.flags & rothmel::item_flags::locked);
+        });
+    default: return PushNumber(L, static_cast<double>(records.size()));
+    }
+}
+
+std::int32_t CanEraseItem()
+{
+    if (const std::int32_t state = SelectionState(std::nullopt))
+        return state;
+    return SelectedList()->can_erase(rothmel::item_selection().index);
+}
+
+int BindEraseItem(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 0, error))
+        return ArgumentError(L, "DAT_EraseItem", error);
+    rothmel::item_container_t* list = SelectedList();
+    if (list != nullptr && list->view_for_update().erase_one(rothmel::item_selection().index, false) == 1)
+        return PushBool(L, true);
+    rothmel::clear_item_selection();
+    return PushBool(L, false);
+}
+
+std::int32_t CanEquip(std::int32_t owner)
+{
+    if (const std::int32_t state = SelectionState(list_t::items))
+        return state;
+    return rothmel::equipment_t(*SelectedList()).can_equip(rothmel::item_selection().index, owner);
+}
+
+int BindCanEquip(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 1, error))
+        return ArgumentError(L, "DAT_CanEquip", error);
+    return PushNumber(L, CanEquip(IntArg(L, 1)));
+}
+
+// The check runs inside as well: a script that skips DAT_CanEquip must not turn a stack's count
+// into an owner or take a locked item off its wearer.
+int BindEquip(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 1, error))
+        return ArgumentError(L, "DAT_Equip", error);
+    const std::int32_t owner = IntArg(L, 1);
+    if (CanEquip(owner) != rothmel::item_allowed)
+        return PushBool(L, false);
+    rothmel::item_container_t& items = SelectedList()->view_for_update();
+    rothmel::equipment_t(items).equip(rothmel::item_selection().index, owner, false, {});
+    return PushBool(L, true);
+}
+
+std::int32_t CanUnequip()
+{
+    if (const std::int32_t state = SelectionState(std::nullopt))
+        return state;
+    return rothmel::equipment_t(*SelectedList()).can_unequip(rothmel::item_selection().index);
+}
+
+int BindUnequip(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 0, error))
+        return ArgumentError(L, "DAT_Unequip", error);
+    rothmel::item_container_t* list = SelectedList();
+    if (list == nullptr)
+        return PushBool(L, false);
+    const std::size_t index = rothmel::item_selection().index;
+    if (list->records[index].owner() != 0)
+        rothmel::equipment_t(list->view_for_update()).unequip(index);
+    return PushBool(L, true);
+}
+
+constexpr char kSelectIndex[] = "DAT_GetSelectItemIndex";
+constexpr char kSelectType[] = "DAT_GetSelectItemType";
+constexpr char kSelectLevel[] = "DAT_GetSelectItemLevel";
+constexpr char kSelectOwner[] = "DAT_GetSelectItemOwner";
+constexpr char kAppendsLimit[] = "_DAT_GetSelectItemAppendsLimit";
+constexpr char kSelectAppends[] = "DAT_GetSelectItemAppends";
+constexpr char kGetItemLimit[] = "DAT_GetItemLimit";
+constexpr char kGetStorageLimit[] = "DAT_GetStorageLimit";
+constexpr char kSetItemLimit[] = "DAT_SetItemLimit";
+constexpr char kSetStorageLimit[] = "DAT_SetStorageLimit";
+constexpr char kStorageCount[] = "DAT_GetStorageCount";
+constexpr char kDeliveryCount[] = "DAT_GetDeliveryCount";
+constexpr char kHasItem[] = "DAT_HasItem";
+constexpr char kHasStorage[] = "DAT_HasStorage";
+constexpr char kHasDelivery[] = "DAT_HasDelivery";
+constexpr char kCanEraseItem[] = "DAT_CanEraseItem";
+constexpr char kCanUnequip[] = "DAT_CanUnequip";
+
 }  // namespace
 
 bool QueryStorageSettings(rothmel::storage_settings_t& settings)
@@ -644,4 +904,29 @@ void RegisterStoreFunctions(lua_State* L)
     tolua_function(L, kResetItem, BindQuery<kResetItem, rothmel::reset_items>);
     tolua_function(L, "BTL_TestLatestValetLevel", BindTestLatestValetLevel);
     tolua_function(L, kTestPoint, BindNoEffect<kTestPoint, 4>);
+    tolua_function(L, kSelectIndex, BindQuery<kSelectIndex, SelectedIndex>);
+    tolua_function(L, kSelectType, BindQuery<kSelectType, SelectedType>);
+    tolua_function(L, kSelectLevel, BindQuery<kSelectLevel, SelectedLevel>);
+    tolua_function(L, kSelectOwner, BindQuery<kSelectOwner, SelectedOwner>);
+    tolua_function(L, kAppendsLimit, BindRecordQuery<kAppendsLimit, AppendsLimit>);
+    tolua_function(L, kSelectAppends, BindQuery<kSelectAppends, SelectedAppends>);
+    tolua_function(L, "DAT_SetSelectItemStack", BindSetSelectItemStack);
+    tolua_function(L, "DAT_SetSelectItemLevel", BindSetSelectItemLevel);
+    tolua_function(L, "DAT_LostItem", BindLostItem);
+    tolua_function(L, kGetItemLimit, BindQuery<kGetItemLimit, ListLimit<list_t::items>>);
+    tolua_function(L, kGetStorageLimit, BindQuery<kGetStorageLimit, ListLimit<list_t::strage>>);
+    tolua_function(L, kSetItemLimit, BindSetLimit<list_t::items, kSetItemLimit>);
+    tolua_function(L, kSetStorageLimit, BindSetLimit<list_t::strage, kSetStorageLimit>);
+    tolua_function(L, "_DAT_GetItemCount", BindItemCount);
+    tolua_function(L, kStorageCount, BindQuery<kStorageCount, ListCount<list_t::strage>>);
+    tolua_function(L, kDeliveryCount, BindQuery<kDeliveryCount, ListCount<list_t::delivery>>);
+    tolua_function(L, kHasItem, BindHasList<list_t::items, kHasItem>);
+    tolua_function(L, kHasStorage, BindHasList<list_t::strage, kHasStorage>);
+    tolua_function(L, kHasDelivery, BindHasList<list_t::delivery, kHasDelivery>);
+    tolua_function(L, kCanEraseItem, BindQuery<kCanEraseItem, CanEraseItem>);
+    tolua_function(L, "DAT_EraseItem", BindEraseItem);
+    tolua_function(L, "DAT_CanEquip", BindCanEquip);
+    tolua_function(L, "DAT_Equip", BindEquip);
+    tolua_function(L, kCanUnequip, BindQuery<kCanUnequip, CanUnequip>);
+    tolua_function(L, "DAT_Unequip", BindUnequip);
 }

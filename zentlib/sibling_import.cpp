@@ -221,6 +221,8 @@ void set_import_source(std::optional<std::u16string> name, std::optional<std::u1
     point_import_saves_at(s.name);
 }
 
+void point_import_saves_at_current_source() { point_import_saves_at(state().name); }
+
 bool import_available() { return !find_save_folder(state().name.value_or(u"")).empty(); }
 
 bool import_source_message(std::u16string* text)

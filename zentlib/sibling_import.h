@@ -31,6 +31,9 @@ std::u16string find_save_folder(std::u16string_view name);
 void set_import_source(std::optional<std::u16string> name, std::optional<std::u16string> label, std::int32_t slot,
                        std::int32_t flags);
 bool import_available();
+// Points save kind 3 at the current source's save folder, as every change of source does; start-up
+// calls it once before any source is set.
+void point_import_saves_at_current_source();
 // True with an empty text when the current source has saves; else false with message 61 of the
 // save and load texts, its one %s filled with the source's label.
 bool import_source_message(std::u16string* text);

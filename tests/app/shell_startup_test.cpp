@@ -121,6 +121,17 @@ TEST_F(StartUpTest, StepsRunInOrderAndACleanQuitClearsSafetyQuit)
     EXPECT_FALSE(win::IsWindow(mainWindow));
 }
 
+// Without an import source and without sibling saves, save kind 3 leaves the game's own folder.
+TEST_F(StartUpTest, SaveKindThreeFollowsTheAbsentImportSource)
+{
+    win::PushMessageBoxAnswer(IDNO);
+    WinMain();
+    const std::u16string pointed = GetSaveFolder(3);
+    SetSecondSaveFolder(u"");
+    EXPECT_EQ(pointed, GetSaveFolder(3));
+    EXPECT_EQ(pointed.find(u"brenmora_2"), std::u16string::npos);
+}
+
 TEST_F(StartUpTest, TheFirstRunAsksAboutTheNetworkOnce)
 {
     win::PushMessageBoxAnswer(IDYES);

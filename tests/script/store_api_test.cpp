@@ -7,11 +7,14 @@
 #include "zentlib/data_fixture.h"
 #include "zentlib/game_reset.h"
 #include "zentlib/item_container.h"
+#include "zentlib/status_record.h"
 
 namespace {
 
 constexpr std::int32_t kHerb = 0x00000101;
 constexpr std::int32_t kCoat = 0x2a000101;
+constexpr std::int32_t kCharm = 0x00000102;  // lost on defeat, counted
+constexpr std::int32_t kCape = 0x2a000102;   // lost on defeat
 
 class StoreApiTest : public ScriptTest {
 protected:
@@ -25,7 +28,18 @@ protected:
         auto coat = rothmel::test::blank<rothmel::info::unitinf_t>();
         coat.id = kCoat;
         coat.type = 8;
-        const rothmel::test::bytes_t table = rothmel::test::fld1_of(std::vector{herb, coat});
+        coat.flags = 0x08;  // two append slots
+        auto charm = rothmel::test::blank<rothmel::info::unitinf_t>();
+        charm.id = kCharm;
+        charm.type = 6;
+        charm.stack_limit = 9;
+        charm.reserved_69[0] = 0x01;
+        charm.reserved_69[5] = 0x04;
+        auto cape = rothmel::test::blank<rothmel::info::unitinf_t>();
+        cape.id = kCape;
+        cape.type = 9;
+        cape.reserved_69[0] = 0x01;
+        const rothmel::test::bytes_t table = rothmel::test::fld1_of(std::vector{herb, charm, coat, cape});
         std::filesystem::create_directories(std::filesystem::path(folder_) / "data");
         std::ofstream(std::filesystem::path(folder_) / "data" / "btUnit.dat", std::ios::binary)
             .write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
@@ -38,11 +52,30 @@ protected:
         ScriptTest::TearDown();
     }
     rothmel::item_container_t& Items() { return rothmel::items_container().view_for_update(); }
-    rothmel::item_t Stack(std::int32_t count)
+    rothmel::item_t Stack(std::int32_t count, std::int32_t id = kHerb)
     {
-        rothmel::item_t item = rothmel::make_item_ref(kHerb, 2);
+        rothmel::item_t item = rothmel::make_item_ref(id, 2);
         item.stack.count = count;
         return item;
+    }
+    rothmel::item_t Worn(std::int32_t id, std::int32_t owner, bool locked)
+    {
+        rothmel::item_t item = rothmel::make_item_ref(id, 2);
+        item.words[0] = owner;
+        if (locked)
+            item.flags |= rothmel::item_flags::locked;
+        return item;
+    }
+    // Bag: 1 herbs x3, 2 coat worn by 10, 3 charms x2, 4 cape worn by 10, 5 coat locked on 20.
+    // Storage: one herb.
+    void FillLists()
+    {
+        Items().push_copy(Stack(3));
+        Items().push_copy(Worn(kCoat, 10, false));
+        Items().push_copy(Stack(2, kCharm));
+        Items().push_copy(Worn(kCape, 10, false));
+        Items().push_copy(Worn(kCoat, 20, true));
+        rothmel::strage_container().view_for_update().push_copy(Stack(1));
     }
 };
 
@@ -81,6 +114,9 @@ TEST_F(StoreApiTest, WrongArgumentsRaiseTheFunctionsError)
 {
     EXPECT_NE(Eval("return DAT_EraseItem2('x')").find("error in function 'DAT_EraseItem2'"), std::string::npos);
     EXPECT_NE(Eval("return _BTL_TestStatus(1, 2, 3)").find("error in function '_BTL_TestStatus'"), std::string::npos);
+    EXPECT_NE(Eval("return DAT_LostItem(1)").find("error in function 'DAT_LostItem'"), std::string::npos);
+    EXPECT_NE(Eval("return DAT_Equip()").find("error in function 'DAT_Equip'"), std::string::npos);
+    EXPECT_NE(Eval("return DAT_HasStorage(1, 2)").find("error in function 'DAT_HasStorage'"), std::string::npos);
 }
 
 TEST_F(StoreApiTest, StorageSettingsComeFromTheScript)
@@ -154,6 +190,94 @@ TEST_F(StoreApiTest, ResettingItemsKeepsOnlyPresentWearers)
         EXPECT_TRUE(item.flags & rothmel::item_flags::identified);
         EXPECT_FALSE(item.flags & rothmel::item_flags::unidentified);
     }
+}
+
+struct ListCase {
+    const char* chunk;
+    const char* expected;
+};
+
+// Each chunk runs on freshly filled lists (see FillLists).
+const ListCase kListCases[] = {
+    {"DAT_SelectItem(2); return DAT_GetSelectItemIndex() .. ' ' .. DAT_GetSelectItemType() .. ' ' .. "
+     "DAT_GetSelectItemOwner()",
+     "2 8 10"},
+    {"_DAT_MakeItem(0x2a000101, 1, 7, 0x100); return DAT_GetSelectItemIndex() .. ' ' .. DAT_GetSelectItemLevel() .. "
+     "' ' .. DAT_GetSelectItemAppends()",
+     "0 7 1"},
+    {"return DAT_GetSelectItemType() .. DAT_GetSelectItemIndex() .. DAT_GetSelectItemLevel()", "000"},
+    {"return _DAT_GetSelectItemAppendsLimit(0x2a000101) .. _DAT_GetSelectItemAppendsLimit(0x2a000102) .. "
+     "_DAT_GetSelectItemAppendsLimit(0x101) .. _DAT_GetSelectItemAppendsLimit(-2147483648)",
+     "2100"},
+    {"DAT_SelectItem(1); return tostring(DAT_SetSelectItemStack(99)) .. DAT_GetSelectItemStack()", "true9"},
+    {"DAT_SelectItem(1); return tostring(DAT_SetSelectItemStack(0)) .. DAT_GetSelectItemStack()", "false3"},
+    {"DAT_SelectItem(2); return tostring(DAT_SetSelectItemStack(2)) .. tostring(DAT_SetSelectItemLevel(4)) .. "
+     "DAT_GetSelectItemLevel()",
+     "falsetrue4"},
+    {"DAT_SelectItem(1); return tostring(DAT_SetSelectItemLevel(4)) .. DAT_GetSelectItemLevel()", "false0"},
+    {"DAT_SelectItem(1); DAT_LostItem(false); return tostring(DAT_HasItem(0x102)) .. tostring(DAT_HasItem(0x2a000102)) "
+     ".. DAT_GetSelectItemGroup()",
+     "falsetrue0"},
+    {"DAT_LostItem(true); return tostring(DAT_HasItem(0x102)) .. tostring(DAT_HasItem(0x2a000102)) .. "
+     "_DAT_GetItemCount(3)",
+     "falsefalse3"},
+    {"local before = DAT_GetItemLimit(); DAT_SetItemLimit(-1); return before .. ' ' .. DAT_GetItemLimit()", "15 -1"},
+    {"DAT_SetStorageLimit(30); return DAT_GetStorageLimit()", "30"},
+    {"return _DAT_GetItemCount(0) .. _DAT_GetItemCount(1) .. _DAT_GetItemCount(2) .. _DAT_GetItemCount(3)", "0135"},
+    {"return DAT_GetStorageCount() .. DAT_GetDeliveryCount()", "10"},
+    {"return tostring(DAT_HasItem(0x101)) .. tostring(DAT_HasStorage(0x101)) .. tostring(DAT_HasDelivery(0x101)) .. "
+     "tostring(DAT_HasItem(0)) .. tostring(DAT_HasStorage(0x102))",
+     "truetruefalsefalsefalse"},
+    {"local a = DAT_CanEraseItem(); _DAT_MakeItem(0x101, 1, 0, 0); local b = DAT_CanEraseItem(); DAT_SelectItem(5); "
+     "local c = DAT_CanEraseItem(); DAT_SelectItem(1); return a .. b .. c .. DAT_CanEraseItem()",
+     "2390"},
+    {"DAT_SelectItem(1); return tostring(DAT_EraseItem()) .. tostring(DAT_EraseItem()) .. tostring(DAT_EraseItem()) .. "
+     "DAT_GetSelectItemGroup() .. tostring(DAT_HasItem(0x101))",
+     "truetruefalse0false"},
+    {"DAT_SelectItem(2); return tostring(DAT_EraseItem()) .. _DAT_GetItemCount(3) .. DAT_GetSelectItemGroup()",
+     "false40"},
+    {"local a = DAT_CanEquip(10); DAT_SelectStorage(1); local b = DAT_CanEquip(10); DAT_SelectItem(1); "
+     "local c = DAT_CanEquip(10); DAT_SelectItem(2); return a .. b .. c .. DAT_CanEquip(0) .. DAT_CanEquip(20) .. "
+     "DAT_CanEquip(30)",
+     "231890"},
+    {"DAT_SelectItem(2); return tostring(DAT_Equip(30)) .. DAT_GetSelectItemOwner()", "true30"},
+    {"DAT_SelectItem(1); return tostring(DAT_Equip(10)) .. DAT_GetSelectItemStack()", "false3"},
+    {"DAT_SelectItem(5); return tostring(DAT_Equip(30)) .. DAT_GetSelectItemOwner() .. DAT_CanEraseItem()", "false209"},
+    {"local a = DAT_CanUnequip(); _DAT_MakeItem(0x101, 1, 0, 0); local b = DAT_CanUnequip(); DAT_SelectItem(1); "
+     "local c = DAT_CanUnequip(); DAT_SelectItem(5); local d = DAT_CanUnequip(); DAT_SelectItem(2); "
+     "return a .. b .. c .. d .. DAT_CanUnequip()",
+     "23790"},
+    {"local a = tostring(DAT_Unequip()); DAT_SelectItem(5); return a .. tostring(DAT_Unequip()) .. "
+     "DAT_GetSelectItemOwner()",
+     "falsetrue0"},
+};
+
+TEST_F(StoreApiTest, ListAndSelectionFunctions)
+{
+    for (const ListCase& c : kListCases) {
+        rothmel::ResetGameData();
+        FillLists();
+        EXPECT_EQ(Eval(c.chunk), c.expected) << c.chunk;
+    }
+}
+
+TEST_F(StoreApiTest, ListChangesReachTheSavedForm)
+{
+    FillLists();
+    rothmel::items_container().serialized();
+    Eval("DAT_SelectItem(2); DAT_Equip(30)");
+    EXPECT_FALSE(rothmel::items_container().bytes_valid);
+    rothmel::items_container().serialized();
+    Eval("DAT_SelectItem(1); DAT_SetSelectItemStack(5)");
+    EXPECT_FALSE(rothmel::items_container().bytes_valid);
+}
+
+TEST_F(StoreApiTest, ASacrificeLosesNothing)
+{
+    FillLists();
+    rothmel::result_section().for_update().flags = 0x200;
+    EXPECT_EQ(Eval("DAT_SelectItem(3); DAT_LostItem(true); return tostring(DAT_HasItem(0x102)) .. DAT_GetSelectItemIndex()"),
+              "true3");
 }
 
 }  // namespace
