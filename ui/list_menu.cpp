@@ -33,11 +33,12 @@ std::weak_ptr<void>& ActivationToken()
 
 float RoundEven(float value) { return std::nearbyint(value); }
 
-void SetUpHolder(D3DFont* font, const std::shared_ptr<D3DFont_UserIcon>& sheet)
+// The menu's own sheet when its picture loaded, else the fonts' default sheet for the size.
+void SetUpHolder(D3DFont* font, const std::shared_ptr<D3DFont_UserIcon>& own)
 {
     if (font == nullptr) return;
     font->drawFlags = kHolderFlags;
-    font->iconSet = sheet;
+    font->iconSet = own ? own : default_icon_sheet(font);
 }
 
 }  // namespace

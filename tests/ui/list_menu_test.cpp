@@ -4,6 +4,10 @@
 
 #include "framework/draw_bone.h"
 #include "framework/frame.h"
+#include "graphics/text/d3d_font.h"
+#include "graphics/text/user_icon.h"
+#include "tests/framework/recording_device.h"
+#include "tests/ui/widget_fixture.h"
 #include "tests/ui/grid_menu_support.h"
 #include "ui/list_menu.h"
 
@@ -158,6 +162,42 @@ TEST_F(list_menu_test, AMenuDestroyedByItsOwnDecideCallbackReturnsSafely)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(menu, nullptr);
     EXPECT_EQ(menu_t::LivingCount(), 0);
+}
+
+// List menus on a device with a data folder, so that fonts and icon sheets load.
+class list_menu_sheet_test : public list_menu_test {
+protected:
+    ~list_menu_sheet_test() override { ReleaseAllFonts(); }
+
+    data_folder_t data_;
+    recording_device_t rec_;
+};
+
+TEST_F(list_menu_sheet_test, TheFontsTakeTheMenusOwnSheetElseTheDefaultSheetForTheirSize)
+{
+    write_picture("defaulticons", 256, 256, std::vector<std::uint32_t>(256 * 256, 0xFF40C040u));
+    write_picture("ownicons", 200, 200, std::vector<std::uint32_t>(200 * 200, 0xFFC04040u));
+    struct case_t {
+        const char16_t* sheet;  // null: the menu names none
+        bool own;
+    };
+    for (const case_t& c : {case_t{nullptr, false}, case_t{u"nosuchicons", false}, case_t{u"ownicons", true}}) {
+        SCOPED_TRACE(c.sheet != nullptr ? std::string(c.sheet, c.sheet + std::char_traits<char16_t>::length(c.sheet)) : "none");
+        auto menu = MakeMenu(3);
+        if (c.sheet != nullptr) menu->set_icon_sheet(c.sheet);
+        Step(*menu);
+        D3DFont* font = menu->grid().GetFont();
+        ASSERT_NE(font, nullptr);
+        ASSERT_NE(font->iconSet, nullptr);
+        ASSERT_NE(font->iconSet->texture, nullptr);
+        if (c.own) {
+            EXPECT_NE(font->iconSet, default_icon_sheet(font));
+            EXPECT_EQ(font->iconSet->cellSize, 10) << "menus cut their own sheets into 20 cells per side";
+        } else {
+            EXPECT_EQ(font->iconSet, default_icon_sheet(font));
+            EXPECT_EQ(font->iconSet->cellSize, 16);
+        }
+    }
 }
 
 // --- aux buttons ------------------------------------------------------------------------------
