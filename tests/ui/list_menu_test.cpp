@@ -4,6 +4,7 @@
 
 #include "framework/draw_bone.h"
 #include "framework/frame.h"
+#include "framework/input_info.h"
 #include "graphics/text/d3d_font.h"
 #include "graphics/text/user_icon.h"
 #include "tests/framework/recording_device.h"
@@ -26,8 +27,11 @@ protected:
         for (int row = 0; row < rows; ++row) menu->add_item(u"row", any::CAny(std::u16string(1, char16_t(u'A' + row))));
         return menu;
     }
-    // One frame as a core runs it: lay out, step the registry, give input.
-    void Step(menu_t& menu, std::vector<std::uint8_t> held = {})
+    ~list_menu_test() override { input_info::set_cursor_state(0); }
+
+    // One frame as a core runs it: lay out, step the registry, give input; answers whether the
+    // menu used up the frame's input.
+    bool Step(menu_t& menu, std::vector<std::uint8_t> held = {})
     {
         draw::context_t context;
         context.init_root(GetIdentityBone());
@@ -36,6 +40,7 @@ protected:
         core::frame_t frame;
         frame.input_enabled = true;
         menu.input(frame);
+        return !frame.input_enabled;
     }
 };
 
@@ -82,6 +87,29 @@ TEST_F(list_menu_test, KeysAreReplayedInTheCoresInputOrder)
     Step(*menu);
     EXPECT_EQ(menu->grid().GetCursor().row, 1) << "the move is replayed by the input node";
     Step(*menu, {kVkReturn});
+    ASSERT_EQ(decided.size(), 1u);
+    EXPECT_EQ(decided[0], u"B");
+}
+
+TEST_F(list_menu_test, WhileAnInputCursorRunsItsHeldDecideKeyIsDroppedAndADecisionUsesUpTheInput)
+{
+    auto menu = MakeMenu(5);
+    std::vector<std::u16string> decided;
+    menu->on_decide = [&](core::frame_t&, menu2::CMenu2Item*, const any::CAny* value, bool) {
+        decided.push_back(*value->String());
+        return true;
+    };
+    menu->activate();
+    Step(*menu);
+    input_info::set_cursor_state(2);
+    EXPECT_FALSE(Step(*menu, {kVkReturn}));
+    Step(*menu);
+    EXPECT_TRUE(decided.empty()) << "the input cursor's held decide key is not the menu's";
+    Step(*menu, {kVkDown});
+    Step(*menu);
+    EXPECT_EQ(menu->grid().GetCursor().row, 1) << "other keys pass";
+    input_info::set_cursor_state(0);
+    EXPECT_TRUE(Step(*menu, {kVkReturn})) << "the decision uses up the frame's input";
     ASSERT_EQ(decided.size(), 1u);
     EXPECT_EQ(decided[0], u"B");
 }
