@@ -268,4 +268,16 @@ void input_inf_t::update_wheel(std::int32_t delta, std::int32_t half, std::int32
     }
 }
 
+namespace {
+std::int32_t& CursorState()
+{
+    static std::int32_t bits = 0;
+    return bits;
+}
+}  // namespace
+
+std::int32_t get_cursor_state() { return CursorState(); }
+
+void set_cursor_state(std::int32_t bits) { CursorState() = bits; }
+
 }  // namespace rothmel::input_info

@@ -104,6 +104,11 @@ private:
     void update_wheel(std::int32_t delta, std::int32_t half, std::int32_t restart);
 };
 
+// The state bits of the input cursor in use (bit 0 pressed, bit 1 active); 0 while none is.
+std::int32_t get_cursor_state();
+// A screen that runs an input cursor reports its bits here, and 0 when it stops.
+void set_cursor_state(std::int32_t bits);
+
 // Adds one, skipping 0.
 inline void advance_counter(std::uint32_t& counter)
 {

@@ -89,6 +89,20 @@ void node_t::set_priority(std::int32_t value)
     ptr_container::detail::bump(generation);
 }
 
+void capture_pointer(core::frame_t& frame)
+{
+    if (frame.inputters != nullptr) frame.inputters->focus = frame.current;
+}
+
+bool release_pointer(core::frame_t& frame)
+{
+    if (frame.inputters == nullptr) return false;
+    const auto holder = frame.inputters->focus.lock();
+    if (!holder || holder != frame.current.lock()) return false;
+    frame.inputters->focus.reset();
+    return true;
+}
+
 void container_t::input_all(core::frame_t& frame)
 {
     sort_if_stale();

@@ -177,9 +177,15 @@ public:
     // in priority order, naming the called node in the record's `current`.
     void input_all(core::frame_t& frame);
 
-    // The node that receives input before all others.
+    // The node that receives input before all others: the holder of the pointer capture.
     std::weak_ptr<node_t> focus;
 };
+
+// The node being called (the record's `current`) takes the pointer capture, so that it receives
+// input first while it holds it.
+void capture_pointer(core::frame_t& frame);
+// Lets go of the capture when the node being called holds it; answers whether it did.
+bool release_pointer(core::frame_t& frame);
 
 }  // namespace inputter
 

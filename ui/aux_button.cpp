@@ -1,6 +1,7 @@
 #include "ui/aux_button.h"
 
 #include "framework/draw_bone.h"
+#include "framework/node_families.h"
 #include "ui/grid_menu.h"
 #include "ui/widget_step.h"
 
@@ -132,15 +133,17 @@ void aux_button_t::draw(menu2::CMenu2& menu)
     image->draw(context);
 }
 
-void aux_button_t::input(const pointer_sample_t& pointer, const handler_t& handler)
+void aux_button_t::input(core::frame_t& frame, const pointer_sample_t& pointer, const handler_t& handler)
 {
     if (!has_image()) return;
     const bool on = hit_ ? Inside(*hit_, pointer.position) : pointer.left_now;
     if (state_ == kIdle || state_ == kHover) {
         if (on && pointer.left_now && !pointer.left_before) {
+            inputter::capture_pointer(frame);
+            frame.input_enabled = false;
             state_ = kPressed;
             traits_->store_state(state_);
-            fire(traits_->pressed(), handler);
+            fire(frame, traits_->pressed(), handler);
             return;
         }
         state_ = on ? kHover : kIdle;
@@ -150,17 +153,19 @@ void aux_button_t::input(const pointer_sample_t& pointer, const handler_t& handl
     if (pointer.left_now) {
         state_ = on ? kPressed : kPressedOutside;
         traits_->store_state(state_);
-        fire(traits_->held(on), handler);
+        fire(frame, traits_->held(on), handler);
         return;
     }
+    inputter::release_pointer(frame);
+    frame.input_enabled = false;
     state_ = on ? kHover : kIdle;
     traits_->store_state(state_);
-    fire(traits_->released(on), handler);
+    fire(frame, traits_->released(on), handler);
 }
 
-void aux_button_t::fire(fire_t result, const handler_t& handler) const
+void aux_button_t::fire(core::frame_t& frame, fire_t result, const handler_t& handler) const
 {
-    if (result.fire && handler) handler(value_, result.repeated);
+    if (result.fire && handler) handler(frame, value_, result.repeated);
 }
 
 }  // namespace rothmel::widget::menu

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "framework/core_list.h"
+#include "framework/frame.h"
 #include "graphics/device/texture.h"
 #include "ui/any_value.h"
 #include "ui/image_box.h"
@@ -96,7 +97,7 @@ struct pointer_sample_t {
 class aux_button_t {
 public:
     enum state_t : std::int32_t { kIdle = 0, kHover = 1, kPressed = 2, kPressedOutside = 3 };
-    using handler_t = std::function<void(const any::CAny& value, bool repeated)>;
+    using handler_t = std::function<void(core::frame_t& frame, const any::CAny& value, bool repeated)>;
 
     // Picture ids of the image table; 0 or an unknown id reuses the picture before it.
     aux_button_t(std::int32_t normal, std::int32_t hover, std::int32_t pressed, any::CAny value,
@@ -106,7 +107,9 @@ public:
     // Places and draws the picture of the state, or forgets the placement while the menu is not
     // active.
     void draw(menu2::CMenu2& menu);
-    void input(const pointer_sample_t& pointer, const handler_t& handler);
+    // A press over the button takes the pointer capture for the node being called and the
+    // release lets go of it; both use up the frame's input.
+    void input(core::frame_t& frame, const pointer_sample_t& pointer, const handler_t& handler);
 
     std::int32_t state() const { return state_; }
     std::int32_t state_last_drawn() const { return drawn_state_; }
@@ -119,7 +122,7 @@ public:
     std::int32_t close_on_decide = 0;
 
 private:
-    void fire(fire_t result, const handler_t& handler) const;
+    void fire(core::frame_t& frame, fire_t result, const handler_t& handler) const;
     image_box_t* shown();
 
     std::unique_ptr<aux_traits_t> traits_;

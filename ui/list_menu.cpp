@@ -31,13 +31,30 @@ std::weak_ptr<void>& ActivationToken()
     return token;
 }
 
+// While an input cursor runs, its keys still held reach the menu as repeats: they are dropped.
+bool KeyOfActionHeld(menu2::Input_ID action)
+{
+    constexpr std::uint8_t kVkBack = 0x08, kVkReturn = 0x0D, kVkEscape = 0x1B, kVkPrior = 0x21, kVkNext = 0x22,
+                           kVkGamepadA = 0xC3;
+    if (input_info::get_cursor_state() == 0) return false;
+    const auto held = menu2::KeyHeld;
+    switch (action) {
+    case menu2::PageUp: return held(kVkPrior);
+    case menu2::PageDown: return held(kVkNext);
+    case menu2::Decide: return held(kVkReturn) || held(kVkGamepadA);
+    case menu2::Cancel: return held(kVkEscape) || held(kVkBack);
+    default: return false;
+    }
+}
+
 float RoundEven(float value) { return std::nearbyint(value); }
 
-void SetUpHolder(D3DFont* font, const std::shared_ptr<D3DFont_UserIcon>& sheet)
+// The menu's own sheet when its picture loaded, else the fonts' default sheet for the size.
+void SetUpHolder(D3DFont* font, const std::shared_ptr<D3DFont_UserIcon>& own)
 {
     if (font == nullptr) return;
     font->drawFlags = kHolderFlags;
-    font->iconSet = sheet;
+    font->iconSet = own ? own : default_icon_sheet(font);
 }
 
 }  // namespace
@@ -81,6 +98,7 @@ menu_t::menu_t(std::int32_t inputOrder, std::int32_t fontSize, bool twoColumns, 
     }
     menu2::AcquireLongCancel(grid.long_cancel, true);
     grid.second_filter = [this](menu2::CMenu2&, menu2::Input_ID action, bool repeat, bool byMouse, bool extra) {
+        if (!byMouse && KeyOfActionHeld(action)) return menu2::kDroppedAction;
         if (extra) return menu2::None;
         deferred_.push_back({action, repeat, byMouse});
         return menu2::kDroppedAction;
@@ -278,7 +296,7 @@ std::shared_ptr<repeat_storage_t> menu_t::add_page_button(bool right, any::CAny 
     return shared;
 }
 
-void menu_t::buttons_input()
+void menu_t::buttons_input(core::frame_t& frame)
 {
     pointer_sample_t pointer;
     if (pointer_source) {
@@ -291,14 +309,13 @@ void menu_t::buttons_input()
         pointer.left_before = left_was_held_;
         left_was_held_ = pointer.left_now;
     }
-    const auto handler = [this](const any::CAny& value, bool repeated) {
+    const auto handler = [this](core::frame_t& state, const any::CAny& value, bool repeated) {
         if (repeated || !on_cancel) return;
-        core::frame_t frame;
-        on_cancel(frame, nullptr, &value, true);
+        on_cancel(state, nullptr, &value, true);
     };
     const auto self = shared_from_this();
     for (const std::size_t slot : {kClose, kLeft, kRight})
-        if (buttons_[slot]) buttons_[slot]->input(pointer, handler);
+        if (buttons_[slot]) buttons_[slot]->input(frame, pointer, handler);
 }
 
 // --- layout and drawing ---------------------------------------------------------------------
@@ -492,7 +509,7 @@ void menu_t::input(core::frame_t& frame)
     const auto self = shared_from_this();
     if (deferred_.empty()) {
         if (injected_.empty()) {
-            buttons_input();
+            buttons_input(frame);
             return;
         }
         for (auto& button : buttons_)
@@ -509,18 +526,19 @@ void menu_t::input(core::frame_t& frame)
     }
     for (auto& button : buttons_)
         if (button) button->reset();
-    deliver_reports(frame);
+    bool consumed = deliver_reports(frame);
     while (!deferred_.empty()) {
         deferred_t action = deferred_.front();
         deferred_.pop_front();
         if (input_filter) {
             const menu2::Input_ID before = action.action;
-            input_filter(frame, *grid_, action.action, action.repeat, action.by_mouse);
+            consumed |= input_filter(frame, *grid_, action.action, action.repeat, action.by_mouse);
             if (action.action == menu2::None) action.action = before;
         }
-        grid_->DoAction(action.action, action.repeat, action.by_mouse);
-        deliver_reports(frame);
+        consumed |= grid_->DoAction(action.action, action.repeat, action.by_mouse);
+        consumed |= deliver_reports(frame);
     }
+    if (consumed) frame.input_enabled = false;
 }
 
 }  // namespace rothmel::widget::menu

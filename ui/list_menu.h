@@ -112,7 +112,7 @@ private:
     void set_cursor_row(std::int32_t row);
     bool deliver_reports(core::frame_t& frame);
     void draw_list_item(const menu2::CMenu2Item::SDrawParam& param);
-    void buttons_input();
+    void buttons_input(core::frame_t& frame);
 
     bool two_columns_;
     menu2::shared_font_t column1_font_;

@@ -281,7 +281,10 @@ void DrawBalloon(step_state_t& s)
     const scoped_alpha_func_t alphaFunction(D3DCMP_GREATER);
     const scoped_alpha_ref_t alphaReference(0);
     const scoped_filter_t filter(D3DTEXF_POINT);
+    const float savedDepth = D3D_ScreenDepth;
+    D3D_ScreenDepth = 0.0f;
     s.shown->Draw();
+    D3D_ScreenDepth = savedDepth;
 }
 
 std::uint32_t GreatestStencil()

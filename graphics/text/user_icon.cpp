@@ -1,9 +1,12 @@
 #include "graphics/text/user_icon.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <mutex>
 
 #include "app/settings_values.h"
+#include "base/file_names.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/text/d3d_font.h"
 #include "graphics/text/font_icon_hook.h"
@@ -16,6 +19,17 @@ std::map<std::int32_t, std::shared_ptr<D3DFont_UserIcon>>& Registry()
 {
     static std::map<std::int32_t, std::shared_ptr<D3DFont_UserIcon>> registry;
     return registry;
+}
+
+struct default_sheets_t {
+    std::mutex lock;
+    std::map<std::int32_t, std::shared_ptr<D3DFont_UserIcon>> by_size;
+};
+
+default_sheets_t& DefaultSheets()
+{
+    static default_sheets_t sheets;
+    return sheets;
 }
 
 D3DFont_UserIcon* Resolve(D3DFont_UserIcon* set) { return set != nullptr ? set : &GlobalUserIcon(); }
@@ -40,6 +54,9 @@ void InstallHook()
         _ReleaseUserIcon();
         std::lock_guard guard(FontLock());
         Registry().clear();
+        default_sheets_t& sheets = DefaultSheets();
+        std::lock_guard sheetsGuard(sheets.lock);
+        sheets.by_size.clear();
     };
 }
 
@@ -163,6 +180,28 @@ std::shared_ptr<D3DFont_UserIcon> UserIconSetFor(std::int32_t cellSize)
     auto& slot = Registry()[cellSize];
     if (!slot) {
         slot = std::make_shared<D3DFont_UserIcon>(16, 16, cellSize);
+    }
+    return slot;
+}
+
+std::shared_ptr<D3DFont_UserIcon> default_icon_sheet(const D3DFont* font)
+{
+    constexpr std::int32_t kCellsPerSide = 16;
+    if (font == nullptr || !font->shared) {
+        return nullptr;
+    }
+    const std::int32_t size = std::abs(font->shared->description.logfont.lfHeight);
+    if (size == 0) {
+        return nullptr;
+    }
+    // The font lock first, as the fonts' release takes both in that order.
+    std::lock_guard fontGuard(FontLock());
+    default_sheets_t& sheets = DefaultSheets();
+    std::lock_guard guard(sheets.lock);
+    std::shared_ptr<D3DFont_UserIcon>& slot = sheets.by_size[size];
+    if (!slot) {
+        slot = std::make_shared<D3DFont_UserIcon>();
+        slot->LoadCellsPerSide(CreateFileName(17, kDefaultIconSheetName).c_str(), kCellsPerSide);
     }
     return slot;
 }

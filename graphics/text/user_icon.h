@@ -7,6 +7,8 @@
 
 #include "graphics/device/texture.h"
 
+class D3DFont;
+
 class D3DFont_UserIcon {
 public:
     D3DFont_UserIcon() = default;
@@ -42,6 +44,12 @@ void SetGlobalUserIcon(D3DFont_UserIcon& source);
 D3DFont_UserIcon& GlobalUserIcon();
 // The registry's set for a cell size, made as {null, 16, 16, key} when missing.
 std::shared_ptr<D3DFont_UserIcon> UserIconSetFor(std::int32_t cellSize);
+// The picture (file kind 17) of the fonts' default icon sheet.
+inline constexpr const char16_t* kDefaultIconSheetName = u"defaulticons";
+// The process-wide icon sheet for the font's size, cut into 16 x 16 cells and loaded on first use
+// for that size; null for a missing font or one without size. A missing picture gives a sheet
+// without texture, which draws nothing.
+std::shared_ptr<D3DFont_UserIcon> default_icon_sheet(const D3DFont* font);
 // Draws cell i of the set (the global one for null) into the rectangle; nothing for a set
 // without texture or cells.
 HRESULT DrawUserIconCell(D3DFont_UserIcon* set, const D3DRECTF& destination, std::int32_t cell, D3DCOLOR colour);

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "base/file_names.h"
+#include "platform/fs.h"
+
 #include "graphics/graphics_test_support.h"
 #include "graphics/text/d3d_font.h"
 #include "graphics/text/font_icon_hook.h"
@@ -117,6 +124,82 @@ TEST_F(user_icon_test, TheRegistryKeepsOneSetPerCellSizeUntilTheFontsGo)
     EXPECT_EQ(first->columns, 16);
     ReleaseAllFonts();
     EXPECT_NE(UserIconSetFor(24), first);
+}
+
+// The fonts' default sheets come from bmp\defaulticons of a private program folder.
+class default_icon_sheet_test : public application_test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/rothmel-default-icons-XXXXXX";
+        root_ = mkdtemp(pattern);
+        platform::SetProgramFolder(platform::FromHostPath(root_.string()));
+        InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
+        application_test::SetUp();
+    }
+    void TearDown() override
+    {
+        ReleaseAllFonts();
+        application_test::TearDown();
+        platform::SetProgramFolder(u"");
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    void WritePicture()
+    {
+        std::filesystem::create_directories(root_ / "bmp");
+        const std::vector<std::uint8_t> bytes = PngBytes(std::vector<std::uint32_t>(256 * 256, 0xFF40C040u), 256, 256);
+        std::ofstream(root_ / "bmp" / "defaulticons.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // A font of the given description height, without glyph textures.
+    std::unique_ptr<D3DFont> Font(std::int32_t height)
+    {
+        auto font = std::make_unique<D3DFont>();
+        font->shared = std::make_shared<D3DFont::SSharedObject>();
+        font->shared->description.logfont.lfHeight = height;
+        return font;
+    }
+
+    std::filesystem::path root_;
+};
+
+TEST_F(default_icon_sheet_test, OneSheetOfSixteenCellsPerSidePerFontSize)
+{
+    WritePicture();
+    const auto twenty = Font(20);
+    const std::shared_ptr<D3DFont_UserIcon> sheet = default_icon_sheet(twenty.get());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->texture, nullptr);
+    EXPECT_EQ(sheet->columns, 16);
+    EXPECT_EQ(sheet->rows, 16);
+    EXPECT_EQ(sheet->cellSize, 16);
+    EXPECT_EQ(default_icon_sheet(Font(20).get()), sheet) << "filled once, then taken from the cache";
+    EXPECT_EQ(default_icon_sheet(Font(-20).get()), sheet) << "a negative height names the same size";
+    const std::shared_ptr<D3DFont_UserIcon> other = default_icon_sheet(Font(24).get());
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, sheet);
+}
+
+TEST_F(default_icon_sheet_test, AMissingFontOrOneWithoutSizeHasNone)
+{
+    WritePicture();
+    EXPECT_EQ(default_icon_sheet(nullptr), nullptr);
+    D3DFont bare;
+    EXPECT_EQ(default_icon_sheet(&bare), nullptr);
+    EXPECT_EQ(default_icon_sheet(Font(0).get()), nullptr);
+}
+
+TEST_F(default_icon_sheet_test, AMissingPictureGivesASheetThatDrawsNothingAndTheFontsReleaseEmptiesTheCache)
+{
+    const std::shared_ptr<D3DFont_UserIcon> missing = default_icon_sheet(Font(20).get());
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->texture, nullptr);
+    ReleaseAllFonts();
+    WritePicture();
+    const std::shared_ptr<D3DFont_UserIcon> loaded = default_icon_sheet(Font(20).get());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded->texture, nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/grid_menu_support.h"
+#include "framework/node_families.h"
 #include "ui/aux_button.h"
 #include "ui_test_support.h"
 #include "widget_fixture.h"
@@ -29,10 +30,13 @@ protected:
     // One frame of the pointer at x (the button spans 0..24) with the left button as given.
     void Frame(aux_button_t& button, float x, bool held)
     {
-        button.input(pointer_sample_t{{x, 10}, held, held_before_}, [this](const any::CAny& value, bool repeated) {
+        core::frame_t frame;
+        frame.input_enabled = true;
+        button.input(frame, pointer_sample_t{{x, 10}, held, held_before_}, [this](core::frame_t&, const any::CAny& value, bool repeated) {
             fired_.push_back(repeated);
             EXPECT_EQ(value.ReadInt(), 5);
         });
+        consumed_.push_back(!frame.input_enabled);
         held_before_ = held;
         now_ += 0.05;
     }
@@ -40,6 +44,7 @@ protected:
     double now_ = 10;
     bool held_before_ = false;
     std::vector<bool> fired_;
+    std::vector<bool> consumed_;  // per frame: the button used up the frame's input
 };
 
 TEST_F(aux_button_input_test, TheCloseButtonFiresOnReleaseOverItAndNotOnPress)
@@ -54,12 +59,53 @@ TEST_F(aux_button_input_test, TheCloseButtonFiresOnReleaseOverItAndNotOnPress)
     EXPECT_TRUE(fired_.empty());
     Frame(*button, 10, false);
     EXPECT_EQ(fired_, std::vector<bool>{false});
+    EXPECT_EQ(consumed_, (std::vector<bool>{false, true, true})) << "press and release use up the input, hovering does not";
     Frame(*button, 10, true);
     Frame(*button, 60, true);
     EXPECT_EQ(button->state(), aux_button_t::kPressedOutside);
     Frame(*button, 60, false);
     EXPECT_EQ(fired_.size(), 1u) << "a release elsewhere fires nothing";
     EXPECT_EQ(button->state(), aux_button_t::kIdle);
+}
+
+// An input node that runs the button, as the list menu does.
+struct button_node_t : inputter::node_t {
+    std::function<void(core::frame_t&)> run;
+    void input(core::frame_t& frame) override { run(frame); }
+};
+
+TEST_F(aux_button_input_test, APressTakesThePointerCaptureForItsNodeAndTheReleaseGivesItBack)
+{
+    auto button = Make(std::make_unique<widget::menu::close_traits_t>());
+    button->set_hit_rect({0, 0, 24, 24});
+    inputter::container_t inputters;
+    auto other = inputters.add(std::make_shared<button_node_t>());
+    other->run = [](core::frame_t&) {};
+    auto node = inputters.add(std::make_shared<button_node_t>());
+    bool held = false, before = false;
+    node->run = [&](core::frame_t& frame) {
+        button->input(frame, pointer_sample_t{{10, 10}, held, before}, {});
+    };
+    const auto frame = [&](bool now) {
+        held = now;
+        core::frame_t record;
+        record.inputters = &inputters;
+        record.input_enabled = true;
+        inputters.input_all(record);
+        before = now;
+    };
+    frame(false);
+    EXPECT_TRUE(inputters.focus.expired());
+    frame(true);
+    EXPECT_EQ(inputters.focus.lock(), node);
+    frame(true);
+    EXPECT_EQ(inputters.focus.lock(), node) << "held: the capture stays";
+    frame(false);
+    EXPECT_TRUE(inputters.focus.expired());
+    frame(true);
+    inputters.focus = other;
+    frame(false);
+    EXPECT_EQ(inputters.focus.lock(), other) << "a release leaves another node's capture alone";
 }
 
 TEST_F(aux_button_input_test, HoldingAPageButtonFiresOnceThenRepeatsWithTheFlag)

@@ -10,6 +10,7 @@
 #include "graphics/text/text_services.h"
 #include "ui/balloon.h"
 #include "ui/menu_services.h"
+#include "ui/widget_step.h"
 #include "ui_test_support.h"
 #include "widget_fixture.h"
 
@@ -187,6 +188,38 @@ TEST_F(balloon_test, AMissingPictureFailsBothCreationsWithALogLine)
     EXPECT_EQ(CBalloon::CreateWithSize(100, 100, 10, 10, nullptr, nullptr, 0), nullptr);
     EXPECT_TRUE(CBalloon::List().empty());
     EXPECT_NE(DebugLogText().find("the picture \"balloon\" is missing"), std::string::npos);
+}
+
+TEST_F(balloon_test, TheRegistrysBalloonDrawsAtDepthZeroAndPutsTheDepthBack)
+{
+    double now = 50;
+    menu2::SetStepClock([&] { return now; });
+    menu2::SetWidgetSettingsSource([] { return menu2::widget_settings_t{}; });
+    menu2::SetBalloonFactoryMaker([this](std::u16string text, menu2::balloon_options_t) {
+        return [this, text](long x, long y) { return menu2::balloon_ptr(Make(x, y, text)); };
+    });
+    ASSERT_NE(menu2::RequestBalloon(u"help", 400, 300, {}), 0u);
+    menu2::InputStep(0.016, {});
+    now += 0.6;
+    menu2::InputStep(0.6, {});
+    ASSERT_NE(menu2::ShownBalloon(), nullptr);
+    D3D_ScreenDepth = 0.5f;
+    rec_.log().Clear();
+    menu2::DrawStep();
+    const float after = D3D_ScreenDepth;
+    D3D_ScreenDepth = 0.0f;
+    menu2::CloseBalloon(menu2::ShownBalloonId());
+    menu2::ResetInput();
+    menu2::SetBalloonFactoryMaker({});
+    menu2::SetWidgetSettingsSource({});
+    menu2::SetStepClock({});
+    ASSERT_FALSE(rec_.log().draws.empty());
+    for (const auto& draw : rec_.log().draws) {
+        float z = -1;
+        std::memcpy(&z, draw.vertices.data() + 8, 4);
+        EXPECT_EQ(z, 0.0f);
+    }
+    EXPECT_EQ(after, 0.5f);
 }
 
 }  // namespace

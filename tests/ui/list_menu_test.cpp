@@ -4,6 +4,11 @@
 
 #include "framework/draw_bone.h"
 #include "framework/frame.h"
+#include "framework/input_info.h"
+#include "graphics/text/d3d_font.h"
+#include "graphics/text/user_icon.h"
+#include "tests/framework/recording_device.h"
+#include "tests/ui/widget_fixture.h"
 #include "tests/ui/grid_menu_support.h"
 #include "ui/list_menu.h"
 
@@ -22,8 +27,11 @@ protected:
         for (int row = 0; row < rows; ++row) menu->add_item(u"row", any::CAny(std::u16string(1, char16_t(u'A' + row))));
         return menu;
     }
-    // One frame as a core runs it: lay out, step the registry, give input.
-    void Step(menu_t& menu, std::vector<std::uint8_t> held = {})
+    ~list_menu_test() override { input_info::set_cursor_state(0); }
+
+    // One frame as a core runs it: lay out, step the registry, give input; answers whether the
+    // menu used up the frame's input.
+    bool Step(menu_t& menu, std::vector<std::uint8_t> held = {})
     {
         draw::context_t context;
         context.init_root(GetIdentityBone());
@@ -32,6 +40,7 @@ protected:
         core::frame_t frame;
         frame.input_enabled = true;
         menu.input(frame);
+        return !frame.input_enabled;
     }
 };
 
@@ -78,6 +87,29 @@ TEST_F(list_menu_test, KeysAreReplayedInTheCoresInputOrder)
     Step(*menu);
     EXPECT_EQ(menu->grid().GetCursor().row, 1) << "the move is replayed by the input node";
     Step(*menu, {kVkReturn});
+    ASSERT_EQ(decided.size(), 1u);
+    EXPECT_EQ(decided[0], u"B");
+}
+
+TEST_F(list_menu_test, WhileAnInputCursorRunsItsHeldDecideKeyIsDroppedAndADecisionUsesUpTheInput)
+{
+    auto menu = MakeMenu(5);
+    std::vector<std::u16string> decided;
+    menu->on_decide = [&](core::frame_t&, menu2::CMenu2Item*, const any::CAny* value, bool) {
+        decided.push_back(*value->String());
+        return true;
+    };
+    menu->activate();
+    Step(*menu);
+    input_info::set_cursor_state(2);
+    EXPECT_FALSE(Step(*menu, {kVkReturn}));
+    Step(*menu);
+    EXPECT_TRUE(decided.empty()) << "the input cursor's held decide key is not the menu's";
+    Step(*menu, {kVkDown});
+    Step(*menu);
+    EXPECT_EQ(menu->grid().GetCursor().row, 1) << "other keys pass";
+    input_info::set_cursor_state(0);
+    EXPECT_TRUE(Step(*menu, {kVkReturn})) << "the decision uses up the frame's input";
     ASSERT_EQ(decided.size(), 1u);
     EXPECT_EQ(decided[0], u"B");
 }
@@ -158,6 +190,42 @@ TEST_F(list_menu_test, AMenuDestroyedByItsOwnDecideCallbackReturnsSafely)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(menu, nullptr);
     EXPECT_EQ(menu_t::LivingCount(), 0);
+}
+
+// List menus on a device with a data folder, so that fonts and icon sheets load.
+class list_menu_sheet_test : public list_menu_test {
+protected:
+    ~list_menu_sheet_test() override { ReleaseAllFonts(); }
+
+    data_folder_t data_;
+    recording_device_t rec_;
+};
+
+TEST_F(list_menu_sheet_test, TheFontsTakeTheMenusOwnSheetElseTheDefaultSheetForTheirSize)
+{
+    write_picture("defaulticons", 256, 256, std::vector<std::uint32_t>(256 * 256, 0xFF40C040u));
+    write_picture("ownicons", 200, 200, std::vector<std::uint32_t>(200 * 200, 0xFFC04040u));
+    struct case_t {
+        const char16_t* sheet;  // null: the menu names none
+        bool own;
+    };
+    for (const case_t& c : {case_t{nullptr, false}, case_t{u"nosuchicons", false}, case_t{u"ownicons", true}}) {
+        SCOPED_TRACE(c.sheet != nullptr ? std::string(c.sheet, c.sheet + std::char_traits<char16_t>::length(c.sheet)) : "none");
+        auto menu = MakeMenu(3);
+        if (c.sheet != nullptr) menu->set_icon_sheet(c.sheet);
+        Step(*menu);
+        D3DFont* font = menu->grid().GetFont();
+        ASSERT_NE(font, nullptr);
+        ASSERT_NE(font->iconSet, nullptr);
+        ASSERT_NE(font->iconSet->texture, nullptr);
+        if (c.own) {
+            EXPECT_NE(font->iconSet, default_icon_sheet(font));
+            EXPECT_EQ(font->iconSet->cellSize, 10) << "menus cut their own sheets into 20 cells per side";
+        } else {
+            EXPECT_EQ(font->iconSet, default_icon_sheet(font));
+            EXPECT_EQ(font->iconSet->cellSize, 16);
+        }
+    }
 }
 
 // --- aux buttons ------------------------------------------------------------------------------
