@@ -20,6 +20,7 @@
 #include "platform/fs.h"
 #include "platform/gfx/recording_backend.h"
 #include "tools/datatool/fld_commands.h"
+#include "platform/gfx/windowed_parameters.h"
 
 namespace {
 
@@ -46,15 +47,7 @@ public:
         InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
         setup_ = gfx::UseRecordingBackend();
         D3D_CreateApplication(false);
-        D3DPRESENT_PARAMETERS params{};
-        params.BackBufferWidth = 1280;
-        params.BackBufferHeight = 720;
-        params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        params.BackBufferCount = 1;
-        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        params.Windowed = 1;
-        params.EnableAutoDepthStencil = 1;
-        params.AutoDepthStencilFormat = D3DFMT_D24S8;
+        D3DPRESENT_PARAMETERS params = WindowedPresentParameters(1280, 720);
         D3DApp::SetDevice(&params, D3DDEVTYPE_HAL);
     }
     ~floor_world_t()

@@ -16,6 +16,7 @@
 #include "graphics/model/d3d_object.h"
 #include "graphics/model/skinning_pool.h"
 #include "platform/gfx/recording_backend.h"
+#include "platform/gfx/windowed_parameters.h"
 
 namespace {
 
@@ -87,13 +88,7 @@ struct walkers_t {
     {
         rothmel::gfx::UseRecordingBackend();
         D3D_CreateApplication(false);
-        D3DPRESENT_PARAMETERS params{};
-        params.BackBufferWidth = 64;
-        params.BackBufferHeight = 64;
-        params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        params.BackBufferCount = 1;
-        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        params.Windowed = 1;
+        D3DPRESENT_PARAMETERS params = WindowedPresentParameters(64, 64);
         D3DApp::SetDevice(&params, D3DDEVTYPE_HAL);
         const std::filesystem::path file = std::filesystem::temp_directory_path() / "skinning_bench_walker.x";
         std::ofstream(file) << WalkerText();

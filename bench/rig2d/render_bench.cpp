@@ -22,6 +22,7 @@
 #include "rig2d/framework/facet_renderer_d3d9.h"
 #include "rig2d/framework/facet_shader.h"
 #include "tools/rigtool/rig_build.h"
+#include "platform/gfx/windowed_parameters.h"
 
 namespace {
 
@@ -47,16 +48,7 @@ struct GuideScene {
         FacetFramework::Initialize();
         if (D3D_CreateApplication(false) != 1)
             return false;
-        D3DPRESENT_PARAMETERS params{};
-        params.BackBufferWidth = kWidth;
-        params.BackBufferHeight = kHeight;
-        params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        params.BackBufferCount = 1;
-        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        params.Windowed = 1;
-        params.EnableAutoDepthStencil = 1;
-        params.AutoDepthStencilFormat = D3DFMT_D24S8;
-        params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        D3DPRESENT_PARAMETERS params = WindowedPresentParameters(kWidth, kHeight);
         if (FAILED(D3DApp::SetDevice(&params, D3DDEVTYPE_HAL)))
             return false;
         device = d3dApplication->device;

@@ -10,6 +10,7 @@
 #include "graphics/device/texture.h"
 #include "platform/gfx/recording_backend.h"
 #include "script/sprite.h"
+#include "platform/gfx/windowed_parameters.h"
 
 namespace {
 
@@ -21,13 +22,7 @@ public:
     Device() : setup_(rothmel::gfx::UseRecordingBackend())
     {
         D3D_CreateApplication(false);
-        D3DPRESENT_PARAMETERS params{};
-        params.BackBufferWidth = 1280;
-        params.BackBufferHeight = 720;
-        params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        params.BackBufferCount = 1;
-        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        params.Windowed = 1;
+        D3DPRESENT_PARAMETERS params = WindowedPresentParameters(1280, 720);
         D3DApp::SetDevice(&params, D3DDEVTYPE_HAL);
     }
     ~Device()

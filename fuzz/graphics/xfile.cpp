@@ -11,6 +11,7 @@
 #include "platform/gfx/d3dx_anim.h"
 #include "platform/gfx/gfx_log.h"
 #include "platform/gfx/recording_backend.h"
+#include "platform/gfx/windowed_parameters.h"
 
 namespace {
 
@@ -23,15 +24,7 @@ bool OpenDevice()
         if (D3D_CreateApplication(false) != 1) {
             return false;
         }
-        D3DPRESENT_PARAMETERS params{};
-        params.BackBufferWidth = 64;
-        params.BackBufferHeight = 64;
-        params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        params.BackBufferCount = 1;
-        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        params.Windowed = 1;
-        params.EnableAutoDepthStencil = 1;
-        params.AutoDepthStencilFormat = D3DFMT_D24S8;
+        D3DPRESENT_PARAMETERS params = WindowedPresentParameters(64, 64);
         return SUCCEEDED(D3DApp::SetDevice(&params, D3DDEVTYPE_HAL));
     }();
     return opened;

@@ -12,22 +12,14 @@
 #include "platform/gfx/direct3d.h"
 #include "platform/gfx/pixel_codec.h"
 #include "platform/gfx/recording_backend.h"
+#include "platform/gfx/windowed_parameters.h"
 
 namespace rothmel::test {
 
 inline D3DPRESENT_PARAMETERS SmallWindowParams(std::uint32_t width, std::uint32_t height)
 {
-    D3DPRESENT_PARAMETERS params{};
-    params.BackBufferWidth = width;
-    params.BackBufferHeight = height;
-    params.BackBufferFormat = D3DFMT_X8R8G8B8;
-    params.BackBufferCount = 1;
-    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    params.Windowed = 1;
-    params.EnableAutoDepthStencil = 1;
-    params.AutoDepthStencilFormat = D3DFMT_D24S8;
+    D3DPRESENT_PARAMETERS params = WindowedPresentParameters(width, height);
     params.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     return params;
 }
 
