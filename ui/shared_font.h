@@ -24,7 +24,7 @@ using shared_font_t = std::shared_ptr<D3DFont>;
 // 0 Arial, 2 proportional, 3 console, 4 dialog, 5 condensed, 6 message text, 7 interface,
 // 8 second interface; any other kind the interface font, the one every language has.
 const FontSpec& GetFontSpecByKind(std::uint32_t kind);
-// The description the two flags pick out of a specification.
+// The description the two flags pick out of a font set's records.
 const FontDescription& PickFontDescription(const FontSpec& spec, bool bold, bool antialiased);
 
 shared_font_t create_shared_font(const font_request_t& request);
