@@ -43,9 +43,7 @@ struct GuideScene {
 
     bool Open()
     {
-        static HeapFacetAllocator allocator;
-        FacetFramework::StartUp(&allocator, nullptr);
-        FacetFramework::Initialize();
+        StartFrameworkOnHeap(nullptr);
         if (D3D_CreateApplication(false) != 1)
             return false;
         D3DPRESENT_PARAMETERS params = WindowedPresentParameters(kWidth, kHeight);

@@ -30,13 +30,7 @@ void Walk(Utils::Value& value)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static HeapFacetAllocator allocator;
-    static const bool started = [] {
-        FacetFramework::StartUp(&allocator, nullptr);
-        FacetFramework::Initialize();
-        return true;
-    }();
-    (void)started;
+    StartFrameworkOnHeap(nullptr);
     if (Utils::FacetJson* document = Utils::FacetJson::FromBytes(data, size)) {
         Walk(document->TopValue());
         Utils::FacetJson::Destroy(document);

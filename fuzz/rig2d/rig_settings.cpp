@@ -72,13 +72,7 @@ void AskEverything(ModelSettingJsonEx& settings)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static HeapFacetAllocator allocator;
-    static const bool started = [] {
-        FacetFramework::StartUp(&allocator, nullptr);
-        FacetFramework::Initialize();
-        return true;
-    }();
-    (void)started;
+    StartFrameworkOnHeap(nullptr);
     ModelSettingJsonEx settings(data, size);
     AskEverything(settings);
     return 0;

@@ -136,6 +136,16 @@ bool CFieldExtend::Parse(char* token)
     return true;
 }
 
+bool CFieldExtend::ReadNameAndPair(const char16_t* message, std::u16string& name, float (&pair)[6])
+{
+    const char* file = nullptr;
+    if (ReadNameArgument(message, false, file) != argument_t::read) {
+        return false;
+    }
+    name = DefinitionFileName(file);
+    return ReadReals(message, pair, 2);
+}
+
 bool CFieldExtend::ReadReals(const char16_t* message, float* values, int count)
 {
     for (int index = 0; index < count; ++index) {
@@ -166,12 +176,8 @@ bool CFieldExtend::ParseStatement(int keyword)
     case kTitle:
         return ParseTitle();
     case kBgImage: {
-        const char* file = nullptr;
-        if (ReadNameArgument(message, false, file) != argument_t::read) {
-            return false;
-        }
-        const std::u16string name = DefinitionFileName(file);
-        if (!ReadReals(message, v, 2)) {
+        std::u16string name;
+        if (!ReadNameAndPair(message, name, v)) {
             return false;
         }
         s.bgImageName = name;
@@ -189,12 +195,8 @@ bool CFieldExtend::ParseStatement(int keyword)
     case kBgForm:
         return ParseBackgroundForm();
     case kSky: {
-        const char* file = nullptr;
-        if (ReadNameArgument(message, false, file) != argument_t::read) {
-            return false;
-        }
-        const std::u16string name = DefinitionFileName(file);
-        if (!ReadReals(message, v, 2)) {
+        std::u16string name;
+        if (!ReadNameAndPair(message, name, v)) {
             return false;
         }
         s.skyImageName = name;

@@ -2,6 +2,8 @@
 // limits, perspective, light, ambient colour, fog, shadows, shadow map and glare in a settings
 // record. A failing statement writes nothing; earlier statements stay.
 #pragma once
+#include <string>
+
 #include "graphics/field/field_setting.h"
 #include "graphics/field/text_loader.h"
 
@@ -20,6 +22,8 @@ private:
     bool ParseGlare();
     // count reals into values; false after reporting the message.
     bool ReadReals(const char16_t* message, float* values, int count);
+    // A picture name followed by two reals (background and sky statements).
+    bool ReadNameAndPair(const char16_t* message, std::u16string& name, float (&pair)[6]);
     bool ReadColour(const char16_t* message, std::int32_t rgb[3]);
 
     SFieldSetting* setting_;

@@ -1,5 +1,7 @@
 #include "rig2d/framework/facet_framework.h"
 
+#include <cstdlib>
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -145,6 +147,28 @@ void FrameworkFreeAligned(void* block)
 {
     if (block)
         state.allocator->FreeAlignedBlock(block);
+}
+
+namespace {
+
+class HeapFacetAllocator : public IFacetAllocator {
+public:
+    void* AllocBlock(std::size_t size) override { return std::malloc(size); }
+    void FreeBlock(void* block) override { std::free(block); }
+    void* AllocAlignedBlock(std::size_t size, std::size_t alignment) override
+    {
+        return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+    }
+    void FreeAlignedBlock(void* block) override { std::free(block); }
+};
+
+}  // namespace
+
+void StartFrameworkOnHeap(const StartUpSettings* settings)
+{
+    static HeapFacetAllocator allocator;
+    if (!FacetFramework::IsStarted()) FacetFramework::StartUp(&allocator, settings);
+    if (!FacetFramework::IsInitialized()) FacetFramework::Initialize();
 }
 
 }  // namespace Rig2D::Facet::Framework

@@ -3,7 +3,6 @@
 // operations every framework object goes through. Main thread only.
 #pragma once
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -28,18 +27,6 @@ public:
     virtual void FreeAlignedBlock(void* block) = 0;
 };
 
-// The C heap, for programs that run the framework without the game's allocator (tools, fuzzers,
-// benchmarks).
-class HeapFacetAllocator : public IFacetAllocator {
-public:
-    void* AllocBlock(std::size_t size) override { return std::malloc(size); }
-    void FreeBlock(void* block) override { std::free(block); }
-    void* AllocAlignedBlock(std::size_t size, std::size_t alignment) override
-    {
-        return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-    }
-    void FreeAlignedBlock(void* block) override { std::free(block); }
-};
 
 class FacetFramework {
 public:
@@ -54,6 +41,10 @@ public:
     // Hooks the renderer fills: its process-wide objects, released by Dispose.
     static void SetReleaseShared(void (*releaseShared)());
 };
+
+// Starts and initialises the framework on the C heap where it is not yet, for programs that run it without the
+// game's allocator (tools, fuzzers, benchmarks); settings may be null.
+void StartFrameworkOnHeap(const StartUpSettings* settings);
 
 void FrameworkLog(std::int32_t level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 

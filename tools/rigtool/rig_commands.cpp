@@ -210,10 +210,8 @@ namespace {
 
 void StartFramework()
 {
-    static HeapFacetAllocator allocator;
     static StartUpSettings settings{ToStderr, kLogWarning};
-    FacetFramework::StartUp(&allocator, &settings);
-    FacetFramework::Initialize();
+    StartFrameworkOnHeap(&settings);
 }
 
 const char* const kCurveTargets[] = {"Model", "Parameter", "PartOpacity"};
