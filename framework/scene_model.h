@@ -68,6 +68,24 @@ public:
     virtual void start_motion(std::u16string_view group, std::int32_t option) = 0;
     virtual void draw() = 0;
 
+    // What a Rig2D stand asks of its character; a character without the part answers "none".
+    // The character's own settings switch its mouth's lip sync on or off.
+    virtual bool lip_sync_on() const { return false; }
+    virtual void set_mouth_open(float) {}
+    // The point the eyes look at, in view coordinates (-1..1), and how much the look turns them.
+    virtual D3DXVECTOR2 look_point() const { return {0.0f, 0.0f}; }
+    virtual void set_look_point(D3DXVECTOR2) {}
+    virtual void set_look_weight(float) {}
+    // A client point in the character's view coordinates.
+    virtual D3DXVECTOR2 view_point(float x, float y) const { return {x, y}; }
+    // The name of the motion playing; empty when none plays.
+    virtual std::string current_motion() const { return {}; }
+    virtual void clear_idle_mark() {}
+    virtual void reset_expression_fade() {}
+    virtual void set_expression(std::string_view) {}
+    virtual bool hit_area_contains(std::string_view, float, float) { return false; }
+    virtual void start_random_motion(std::string_view) {}
+
     D3DXVECTOR2 pivot{0.0f, 0.0f};
     D3DXVECTOR2 position{0.0f, 0.0f};
     D3DXVECTOR2 scale{1.0f, 1.0f};
@@ -80,6 +98,7 @@ public:
     D3DXVECTOR2 restPosition{0.0f, 0.0f};
     double shakeClock = 0.0;
     std::int32_t moveFlag = 0;
+    std::int32_t standSlot = 0;  // the slot of a Rig2D stand
 };
 
 }  // namespace rothmel

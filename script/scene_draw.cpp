@@ -279,6 +279,26 @@ void DrawMosaic(IDirect3DDevice9Ex* device, CLayer* layer, bool applyBlend)
         D3D_ColorFillRect(&area, 0xFFFFFFFF);
 }
 
+// A hovered link layer (highlight above 1) is drawn once more, added onto itself: each unit
+// of highlight above 1 adds a quarter of the picture's light, at most all of it.
+void DrawHighlight(CLayer* layer, bool applyBlend)
+{
+    const float highlight = std::max(layer->highlightFactors[0], layer->highlightFactors[1]);
+    if (highlight <= 1.0f || !applyBlend)
+        return;
+    const D3DCOLOR colour = layer->colour;
+    const D3DBLEND destBlend = layer->destBlend;
+    const float strength = std::min(1.0f, (highlight - 1.0f) / 4.0f);
+    const auto alpha = static_cast<std::uint32_t>(static_cast<float>(colour >> 24) * strength);
+    layer->colour = (colour & 0x00FFFFFFu) | alpha << 24;
+    layer->destBlend = D3DBLEND_ONE;
+    layer->flags |= kPlaneRecoloured;
+    layer->Draw(true);
+    layer->colour = colour;
+    layer->destBlend = destBlend;
+    layer->flags |= kPlaneRecoloured;
+}
+
 void DrawLayer(IDirect3DDevice9Ex* device, CLayer* layer, bool applyBlend)
 {
     if (layer->uploadPending) {
@@ -290,6 +310,7 @@ void DrawLayer(IDirect3DDevice9Ex* device, CLayer* layer, bool applyBlend)
         layer->Draw(applyBlend);
     else
         DrawMosaic(device, layer, applyBlend);
+    DrawHighlight(layer, applyBlend);
 }
 
 void DrawModel(IDirect3DDevice9Ex* device, rothmel::scene_model_t* model)

@@ -40,7 +40,8 @@ std::u16string Wide(lua_State* L, int index)
 std::u16string_view OrLastEntry(std::u16string_view name) { return name.empty() ? std::u16string_view(LastEntryName()) : name; }
 
 std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
-std::uint32_t Whole(double value) { return static_cast<std::uint32_t>(ToIntArgument(value)); }
+// Script numbers turned into item values: NaN is 0, values beyond 32 bits saturate.
+std::uint32_t Whole(double value) { return static_cast<std::uint32_t>(SaturateToInt32(value)); }
 
 std::uint32_t LowByte(double value) { return Whole(value) & 0xFFu; }
 
@@ -48,7 +49,7 @@ std::uint32_t LowByte(double value) { return Whole(value) & 0xFFu; }
 void GivePage(std::u16string_view name, double x)
 {
     std::vector<AnimePageItem>& page = QueuedPage();
-    const std::int32_t mode = x < 1.0 ? 0 : ToIntArgument(x);
+    const std::int32_t mode = x < 1.0 ? 0 : SaturateToInt32(x);
     SceneEntry* entry = FindEntryByPrefix(OrLastEntry(name));
     if (entry == nullptr) {
         page.clear();
@@ -81,7 +82,7 @@ void ScriptEffect(std::int32_t type, double x, double y, double a, double r, dou
         return;
     }
     const double seconds = GetSystemFlag(kAdvEffectEnable) == 0 || duration == kUnset ? 0.0 : duration;
-    const std::int32_t curve = easing == kUnset ? 0 : ToIntArgument(easing);
+    const std::int32_t curve = easing == kUnset ? 0 : SaturateToInt32(easing);
     const SceneScreen screen = CurrentSceneScreen();
     const double scale = screen.scale;
     std::uint32_t valueA = 0;
@@ -115,7 +116,7 @@ void ScriptEffect(std::int32_t type, double x, double y, double a, double r, dou
     case kItemOrder: valueA = Whole(x); break;
     case kItemSound:
         valueA = static_cast<std::uint32_t>(static_cast<std::int64_t>(ApplyMasterVolume(soundEffectLevel)) *
-                                            ToIntArgument(x) / 100);
+                                            SaturateToInt32(x) / 100);
         break;
     case kItemColour: valueA = LowByte(a) << 24 | LowByte(r) << 16 | LowByte(g) << 8 | LowByte(b); break;
     default: break;

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/window_procedure.h"
 #include "graphics/device/d3d_application.h"
+#include "input/input_devices.h"
 #include "platform/win/window_system.h"
 #include "script/anime_page.h"
 #include "script/message_record.h"
@@ -12,10 +13,30 @@
 #include "script/scene_capture.h"
 #include "script/scene_draw.h"
 #include "script/scene_layer_api.h"
+#include "script/scene_links.h"
 #include "script/scene_page.h"
+#include "script/scene_rig2d.h"
+#include "script/scene_stage_api.h"
+#include "script/scene_stand.h"
 #include "script/scene_state.h"
 #include "script/script_system.h"
 #include "script/variable_viewer.h"
+
+namespace {
+
+// A cancel key or pad button went down this frame (the links' cancel latch waits for a frame
+// without one).
+bool CancelKeyPressed()
+{
+    const DIApplication* input = diApplication;
+    if (input == nullptr)
+        return false;
+    const auto newly = [](std::uint8_t now, std::uint8_t before) { return (now & 0x80) != 0 && (before & 0x80) == 0; };
+    return newly(input->keys[0x1B], input->prev_keys[0x1B]) || newly(input->keys[0x20], input->prev_keys[0x20]) ||
+           newly(input->pad.state.rgbButtons[1], input->prev_pad.state.rgbButtons[1]);
+}
+
+}  // namespace
 
 CScriptProcess::CScriptProcess() : CProcess("Script") {}
 
@@ -30,6 +51,9 @@ std::int32_t CScriptProcess::Update(double delta)
     }
     if (IsVariableViewerOpen())
         RefreshVariableViewer();
+    UpdateRig2DReactions(delta);
+    UpdateStandTouch(delta);
+    StepLinkCancelLatch(CancelKeyPressed());
     if (UpdatePageGate(delta) && GetScriptSystem())
         RunScript();
     StepSceneEntries(delta);
@@ -44,13 +68,16 @@ std::int32_t CScriptProcess::Draw()
     DrawScene(1.0);
     RefreshPeriodicCapture();
     DrawMessageWindows();
+    DrawFaces();
     DrawVariableViewer();
     return 1;
 }
 
-std::int32_t CScriptProcess::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM)
+std::int32_t CScriptProcess::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_KEYDOWN && HandleVariableViewerKey(static_cast<UINT>(wParam)))
+        return 0;
+    if (HandleLinkMessage(message, wParam, lParam))
         return 0;
     if (message == WM_MOUSEWHEEL) {
         const auto delta = static_cast<std::int16_t>((static_cast<std::uint32_t>(wParam) >> 16) & 0xFFFF);
@@ -71,6 +98,7 @@ void ResetSceneLayer()
     }
     // The scene's pictures go while the device that holds their textures is still there.
     ScriptClear(std::nullopt);
+    ResetSceneStage();
     ResetSaveSnapshot();
     ResetScenePage();
     ResetSceneTextState(GetSceneTextState());

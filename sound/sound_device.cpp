@@ -4,6 +4,7 @@
 #include "platform/win/window_system.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -182,6 +183,53 @@ HRESULT DSSound::GetCurrentPosition(std::uint32_t& position)
     }
     position = play;
     return 0;
+}
+
+std::int32_t DSSound::GetLevel()
+{
+    std::lock_guard guard(SoundLock());
+    std::uint32_t status = 0;
+    if (!buffer || FAILED(buffer->GetStatus(status)) || (status & DSBSTATUS_PLAYING) == 0)
+        return 0;
+    const wave_format_t& format = buffer->Format();
+    if (format.formatTag != WAVE_FORMAT_PCM || format.blockAlign == 0)
+        return 0;
+    std::uint32_t play = 0;
+    if (FAILED(buffer->GetCurrentPosition(&play, nullptr)))
+        return 0;
+    const std::uint32_t size = buffer->Size();
+    const std::uint32_t window =
+        std::clamp<std::uint32_t>(format.avgBytesPerSec / 60 / format.blockAlign * format.blockAlign,
+                                  format.blockAlign, size);
+    void* first = nullptr;
+    void* second = nullptr;
+    std::uint32_t firstBytes = 0;
+    std::uint32_t secondBytes = 0;
+    if (FAILED(buffer->Lock(0, size, &first, &firstBytes, &second, &secondBytes)))
+        return 0;
+    const std::int32_t peak = PcmPeak(format, static_cast<const std::uint8_t*>(first), firstBytes, play, window);
+    buffer->Unlock(first, firstBytes, second, secondBytes);
+    return peak;
+}
+
+std::int32_t PcmPeak(const wave_format_t& format, const std::uint8_t* data, std::uint32_t size, std::uint32_t offset,
+                     std::uint32_t bytes)
+{
+    const std::uint32_t sampleBytes = format.bitsPerSample == 8 ? 1u : format.bitsPerSample == 16 ? 2u : 0u;
+    if (data == nullptr || sampleBytes == 0 || size < sampleBytes)
+        return 0;
+    std::int32_t peak = 0;
+    std::uint32_t at = offset / sampleBytes * sampleBytes % (size / sampleBytes * sampleBytes);
+    for (std::uint32_t done = 0; done + sampleBytes <= std::min(bytes, size); done += sampleBytes) {
+        const std::int32_t magnitude =
+            sampleBytes == 1 ? std::abs(static_cast<std::int32_t>(data[at]) - 128) * 256
+                             : std::abs(static_cast<std::int32_t>(static_cast<std::int16_t>(data[at] | data[at + 1] << 8)));
+        peak = std::max(peak, std::min(magnitude, 32767));
+        at += sampleBytes;
+        if (at + sampleBytes > size)
+            at = 0;
+    }
+    return peak;
 }
 
 HRESULT DSSound::GetDuration(double& seconds)

@@ -56,6 +56,9 @@ public:
     HRESULT GetCurrentPosition(std::uint32_t& position);
     HRESULT GetDuration(double& seconds);
     HRESULT GetRemainingTime(double& seconds);
+    // While the buffer plays: the peak of its samples (0..32767) over a sixtieth of a second
+    // from the play cursor; 0 when it does not play.
+    std::int32_t GetLevel();
     HRESULT SetName(const char16_t* text);
 
     // Applies the effective attenuation to the buffer.
@@ -131,6 +134,10 @@ std::int32_t GetSoundCap();
 // 0 on failure (logged).
 std::uint32_t DecodeSoundFile(std::u16string_view fileName, wave_format_t* format, std::vector<std::uint8_t>* data,
                               std::uint32_t limit, double gain);
+// The peak magnitude (0..32767) of the PCM samples in `bytes` bytes from `offset` of a buffer
+// of `size` bytes, wrapping at its end; 8-bit samples count 256 times their distance from 128.
+std::int32_t PcmPeak(const wave_format_t& format, const std::uint8_t* data, std::uint32_t size, std::uint32_t offset,
+                     std::uint32_t bytes);
 // The decoder's log line for a wave file it cannot play, saying why.
 void LogWaveError(std::u16string_view fileName, std::string_view error);
 

@@ -81,6 +81,8 @@ public:
     D3DTEXTUREFILTERTYPE filter = D3DTEXF_NONE;
     D3DBLEND srcBlend = D3DBLEND_SRCALPHA;
     D3DBLEND destBlend = D3DBLEND_INVSRCALPHA;
+    // How strongly a highlighted plane is lit (1 plain); the scene adds light above 1 on top.
+    float highlightFactors[2] = {1.0f, 1.0f};
 
 protected:
     virtual ~D3DPlane();

@@ -1,5 +1,6 @@
 #include "rig2d/app/cr2d_model.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/string_cast.h"
@@ -7,6 +8,7 @@
 #include "graphics/device/d3d_application.h"
 #include "rig2d/app/rig2d_context.h"
 #include "rig2d/app/rig2d_manager.h"
+#include "rig2d/app/rig2d_view.h"
 #include "rig2d/framework/facet_renderer_d3d9.h"
 
 namespace Rig2D::Facet::App {
@@ -53,6 +55,42 @@ void CR2DModel::draw()
     AppModel::rotation = scene_model_t::rotation;
     layerAlpha = opacity;
     DrawCharacter();
+}
+
+void CR2DModel::set_look_point(D3DXVECTOR2 point)
+{
+    lookPoint_ = point;
+    SetLookTarget(point.x, point.y);
+}
+
+D3DXVECTOR2 CR2DModel::view_point(float x, float y) const
+{
+    Rig2DContext* context = Rig2DContext::Existing();
+    if (!context || !context->view)
+        return {0.0f, 0.0f};
+    const Rig2DView& view = *context->view;
+    const float* m = view.deviceToScreen.Values();
+    const float dx = x - static_cast<float>(view.Screen().viewport.left);
+    const float dy = y - static_cast<float>(view.Screen().viewport.top);
+    return {std::clamp(dx * m[0] + dy * m[4] + m[12], -1.0f, 1.0f),
+            std::clamp(dx * m[1] + dy * m[5] + m[13], -1.0f, 1.0f)};
+}
+
+void CR2DModel::set_expression(std::string_view name)
+{
+    ApplyExpression(std::string(name).c_str());
+}
+
+bool CR2DModel::hit_area_contains(std::string_view area, float x, float y)
+{
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    return HitAreaScreenRect(std::string(area).c_str(), left, top, right, bottom) && x >= left && x < right &&
+           y >= top && y < bottom;
+}
+
+void CR2DModel::start_random_motion(std::string_view group)
+{
+    PlayRandomMotion(std::string(group).c_str(), 2);
 }
 
 void InstallRig2DLink(Rig2DClock& clock)
