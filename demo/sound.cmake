@@ -24,7 +24,8 @@ demo_sound(sound/se005.wav -r 22050 -c 1 -b 16 ${DEMO_STAGE}/sound/se005.wav
 demo_sound(sound/se076.ogg -r 22050 -c 1 ${DEMO_STAGE}/sound/se076.ogg synth 0.4 pluck 440)
 
 # Voices (file kind "voice\%s", neutral folder).
-set(voice_lines "Nm20040|Welcome back." "Me0001|Let us go down to the Lantern Caves.")
+set(voice_lines "Nm20040|Welcome back." "Me0001|Let us go down to the Lantern Caves."
+    "Ms0001|Keep your lamp lit. The dark down there eats the light.")
 foreach(entry IN LISTS voice_lines)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 name)

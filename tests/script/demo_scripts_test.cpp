@@ -13,8 +13,10 @@
 #include "platform/fs.h"
 #include "platform/image/codecs.h"
 #include "script/message_record.h"
+#include "script/scene_links.h"
 #include "script/scene_list.h"
 #include "script/scene_process.h"
+#include "script/scene_stand.h"
 #include "script/scene_state.h"
 #include "tools/picturegen/picture_recipe.h"
 #include "script/script_engine.h"
@@ -58,7 +60,7 @@ TEST_F(DemoScriptsTest, TheOpeningHoldsAtEachPageUntilSkipped)
     _InitVar(true, false);
     ResetSceneState();
     ResetSceneTextState(GetSceneTextState());
-    ASSERT_TRUE(ExecScript(ScriptFilePath(u"opening").c_str(), "top"));
+    ASSERT_TRUE(ExecScript(ScriptFilePath(u"opening").c_str(), "top")) << TakeLog();
     for (int frame = 0; frame < 30; ++frame)
         GetTopProcess()->Update(1.0 / 60);
     EXPECT_NE(TakeLog().find("[demo] opening: entered at label top"), std::string::npos);
@@ -69,9 +71,19 @@ TEST_F(DemoScriptsTest, TheOpeningHoldsAtEachPageUntilSkipped)
     SceneState.skip_mode = true;
     for (int frame = 0; frame < 10 && GetTopProcess() != nullptr; ++frame)
         GetTopProcess()->Update(1.0 / 60);
-    EXPECT_NE(TakeLog().find("[demo] opening: 3 pages read; returning"), std::string::npos);
-    EXPECT_EQ(GetVar("OpeningSeen"), 1);
+    EXPECT_NE(TakeLog().find("[demo] opening: 3 pages read"), std::string::npos);
     EXPECT_EQ(GetSceneTextState().backlog.size(), 3u);
+    // The scene holds at the lantern until it is chosen.
+    ASSERT_EQ(SceneLinks().links.size(), 1u);
+    EXPECT_EQ(SceneLinks().choiceActive, 1);
+    for (int frame = 0; frame < 10; ++frame)
+        GetTopProcess()->Update(1.0 / 60);
+    EXPECT_NE(GetTopProcess(), nullptr);
+    ChooseLink(0);
+    for (int frame = 0; frame < 10 && GetTopProcess() != nullptr; ++frame)
+        GetTopProcess()->Update(1.0 / 60);
+    EXPECT_NE(TakeLog().find("[demo] opening: the lantern was chosen (1); returning"), std::string::npos);
+    EXPECT_EQ(GetVar("OpeningSeen"), 1);
     ResetSceneLayer();
 }
 
@@ -133,6 +145,51 @@ TEST_F(DemoScriptsTest, TheEntranceOpensAlongTheIrisWhileTheBandSlidesIn)
     EXPECT_NEAR(static_cast<double>(entrance->layer->colour >> 24), 255 * 2.0 / 2.5, 3.0);
     EXPECT_FLOAT_EQ(band->position.y, 0.0f);
     SceneList().clear();
+}
+
+TEST_F(DemoScriptsTest, TheOpeningsCharactersStandWithTheHeroinesFaceByHerText)
+{
+    rothmel::test::recording_device_t device;
+    ComputeLetterbox(1280, 720);
+    StoreSystemFlag(9, 1);
+    std::filesystem::copy(std::string(ROTHMEL_SOURCE_DIR) + "/demo/files/script", folder_ + "/script",
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+    // Small stand-ins for the pictures the build paints, the guide's two sides told by their widths.
+    const struct {
+        const char* path;
+        std::uint32_t width;
+    } pictures[] = {{"bmp/stand/rb.png", 26}, {"bmp/stand/guider.png", 24}, {"bmp/stand/guidel.png", 12},
+                    {"bmp/face/rb.png", 20}};
+    for (const auto& picture : pictures) {
+        const std::vector<std::uint32_t> pixels(picture.width * 50, 0xFF806040);
+        std::vector<std::uint8_t> png;
+        std::string error;
+        ASSERT_TRUE(rothmel::image::EncodePng(pixels.data(), picture.width * 4, picture.width, 50, png, error));
+        const std::filesystem::path path = std::filesystem::path(folder_) / picture.path;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    _InitVar(true, false);
+    ResetSceneState();
+    ASSERT_TRUE(ExecScript(ScriptFilePath(u"opening").c_str(), "top")) << TakeLog();
+    CLayer* heroine = FindLayer(u"s_rb");
+    ASSERT_NE(heroine, nullptr);
+    EXPECT_EQ(heroine->standSlot, 2);
+    GetTopProcess()->Update(1.0 / 60);
+    EXPECT_LT(heroine->colour >> 24, 64u);  // fading in
+    // Without the Rig2D layer the guide stands as its picture for the right side.
+    CLayer* guide = FindLayer(u"s_vevuzaz");
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->standSlot, 5);
+    EXPECT_EQ(guide->width, 24u);
+    for (int frame = 0; frame < 40; ++frame)
+        GetTopProcess()->Update(1.0 / 60);
+    EXPECT_EQ(heroine->colour >> 24, 255u);
+    EXPECT_NE(FacePlane(0), nullptr);
+    EXPECT_EQ(GetSceneTextState().current.face, u"rb");
+    ResetSceneLayer();
+    EXPECT_EQ(FacePlane(0), nullptr);
 }
 
 }  // namespace
