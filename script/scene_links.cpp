@@ -453,14 +453,17 @@ bool HandleLinkMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN: {
         const auto key = static_cast<std::uint32_t>(wParam);
         const bool repeat = (static_cast<std::uint64_t>(lParam) & 0x40000000u) != 0;
-        if (key == kVirtualReturn && !repeat && ValidIndex(state.hovered))
-            ChooseLink(state.hovered);
-        else if ((key == kVirtualEscape || key == kVirtualSpace) && !repeat && !state.cancelLatch)
-            CancelChoice();
-        else if (key >= kVirtualLeft && key <= kVirtualDown)
+        if (key == kVirtualReturn) {
+            if (!repeat && ValidIndex(state.hovered))
+                ChooseLink(state.hovered);
+        } else if (key == kVirtualEscape || key == kVirtualSpace) {
+            if (!repeat && !state.cancelLatch)
+                CancelChoice();
+        } else if (key >= kVirtualLeft && key <= kVirtualDown) {
             MoveBetweenLinks(key);
-        else
+        } else {
             return false;
+        }
         return true;
     }
     default: return false;

@@ -5,6 +5,7 @@
 
 #include "app/shell_services.h"
 #include "framework/recording_device.h"
+#include "platform/image/codecs.h"
 #include "script/scene_draw.h"
 #include "script/scene_links.h"
 #include "script/scene_list.h"
@@ -196,6 +197,51 @@ TEST_F(SceneLinksTest, BadLinkArgumentsAreRefused)
     ChooseLink(4);
     HoverLink(12);
     EXPECT_NE(TakeLog().find("no link 4"), std::string::npos);
+}
+
+LPARAM At(int x, int y) { return static_cast<LPARAM>(static_cast<std::uint32_t>(y) << 16 | static_cast<std::uint32_t>(x)); }
+
+TEST_F(SceneLinksTest, ThePointerHoversAndTheButtonsAndKeysChooseOrCancel)
+{
+    rothmel::test::recording_device_t device;
+    const std::vector<std::uint32_t> pixels(40 * 20, 0xFF806040);
+    std::vector<std::uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(rothmel::image::EncodePng(pixels.data(), 40 * 4, 40, 20, png, error));
+    std::filesystem::create_directories(std::filesystem::path(folder_) / "bmp/visual");
+    std::ofstream(std::filesystem::path(folder_) / "bmp/visual/door.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    Eval("_layer('door', 'door', 0, 0, 0, 0, 1, -1, -1)");
+    CLayer* door = FindLayer(u"door");
+    ASSERT_NE(door, nullptr);
+    door->position = D3DXVECTOR3(300.0f, 200.0f, 0.0f);
+
+    Eval("_setlink('door', 4) _startlink(true, '')");
+    EXPECT_FALSE(HandleLinkMessage(WM_MOUSEMOVE, 0, At(315, 205)));
+    EXPECT_EQ(SceneLinks().hovered, 0);
+    EXPECT_FLOAT_EQ(door->highlightFactors[0], kLinkLit);
+    HandleLinkMessage(WM_MOUSEMOVE, 0, At(330, 205));  // past its right edge
+    EXPECT_EQ(SceneLinks().hovered, -1);
+    EXPECT_FLOAT_EQ(door->highlightFactors[0], kLinkUnlit);
+
+    EXPECT_TRUE(HandleLinkMessage(WM_KEYDOWN, 0x1B, 1));  // the key that started the choice is still down
+    EXPECT_EQ(SceneLinks().links.size(), 1u);
+    StepLinkCancelLatch(false);
+    EXPECT_TRUE(HandleLinkMessage(WM_KEYDOWN, 0x1B, 1));
+    EXPECT_EQ(GetVar("Code"), -1);
+    EXPECT_EQ(SceneState.modal_count, 0);
+
+    Eval("_setlink('door', 4) _startlink(false, '')");
+    EXPECT_FALSE(HandleLinkMessage(WM_LBUTTONDOWN, 0, At(315, 205)));  // nothing hovered yet
+    HandleLinkMessage(WM_MOUSEMOVE, 0, At(290, 195));
+    SceneState.input_disabled = true;
+    EXPECT_FALSE(HandleLinkMessage(WM_LBUTTONDOWN, 0, At(290, 195)));
+    SceneState.input_disabled = false;
+    EXPECT_FALSE(HandleLinkMessage(WM_RBUTTONDOWN, 0, At(290, 195)));  // no cancel in this choice
+    EXPECT_TRUE(HandleLinkMessage(WM_LBUTTONDOWN, 0, At(290, 195)));
+    EXPECT_EQ(GetVar("Code"), 4);
+    EXPECT_EQ(SceneState.modal_count, 0);
+    EXPECT_FALSE(HandleLinkMessage(WM_LBUTTONDOWN, 0, At(290, 195)));  // the choice is over
 }
 
 struct ArrowCase {
