@@ -111,7 +111,7 @@ bool SkipRequested()
 
 bool AdvanceRequested()
 {
-    return !SceneState.input_disabled &&
+    return !SceneState.input_disabled && SceneState.input_pause <= 0 && !GetSceneTextState().backlog_showing &&
            (KeyNewlyDown(kKeyEnter) || KeyNewlyDown(kKeySpace) || KeyNewlyDown(kKeyDown) || LeftClick());
 }
 

@@ -9,6 +9,7 @@
 
 #include <tolua++.h>
 
+#include "script/choice_menu.h"
 #include "script/save_snapshot.h"
 #include "script/scene_message_api.h"
 #include "script/scene_effect_api.h"
@@ -101,6 +102,7 @@ int RegisterScriptApi(lua_State* L)
     RegisterSceneEffectFunctions(L);
     RegisterSaveSnapshotFunctions(L);
     RegisterSceneMessageFunctions(L);
+    RegisterChoiceFunctions(L);
     tolua_endmodule(L);
     return 1;
 }

@@ -13,6 +13,7 @@
 #include "platform/fs.h"
 #include "platform/image/codecs.h"
 #include "script/message_record.h"
+#include "ui/frame_menu.h"
 #include "script/scene_list.h"
 #include "script/scene_process.h"
 #include "script/scene_state.h"
@@ -67,11 +68,29 @@ TEST_F(DemoScriptsTest, TheOpeningHoldsAtEachPageUntilSkipped)
     EXPECT_EQ(GetSceneTextState().current.lines,
               std::vector<std::u16string>{u"So this is the entrance to the {Lantern Caves/lantern caves}."});
     SceneState.skip_mode = true;
+    for (int frame = 0; frame < 10; ++frame)
+        GetTopProcess()->Update(1.0 / 60);
+    // The choice after the pages holds the scene and ends skipping; the second item leads to
+    // its own page.
+    rothmel::frame_menu::CMenu* choice = rothmel::frame_menu::CMenu::Active();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_FALSE(SceneState.skip_mode);
+    EXPECT_EQ(GetSceneTextState().backlog.size(), 3u);
+    choice->MoveCursor(1);
+    choice->Call(rothmel::frame_menu::kDecide, choice->cursor);
+    EXPECT_EQ(GetVar("Code"), 1);
+    for (int frame = 0; frame < 10; ++frame)
+        GetTopProcess()->Update(1.0 / 60);
+    EXPECT_EQ(GetSceneTextState().current.lines,
+              std::vector<std::u16string>{u"Then stay close. Our eyes will get used to it."});
+    SceneState.skip_mode = true;
     for (int frame = 0; frame < 10 && GetTopProcess() != nullptr; ++frame)
         GetTopProcess()->Update(1.0 / 60);
-    EXPECT_NE(TakeLog().find("[demo] opening: 3 pages read; returning"), std::string::npos);
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("[demo] opening: chose 1"), std::string::npos) << log;
+    EXPECT_NE(log.find("[demo] opening: 3 pages read; returning"), std::string::npos) << log;
     EXPECT_EQ(GetVar("OpeningSeen"), 1);
-    EXPECT_EQ(GetSceneTextState().backlog.size(), 3u);
+    EXPECT_EQ(GetSceneTextState().backlog.size(), 5u);
     ResetSceneLayer();
 }
 
