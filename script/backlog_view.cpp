@@ -678,7 +678,7 @@ BacklogInput ReadBacklogInput(POINT mouse, bool mouseKnown)
     in.left_before = (devices->prev_mouse.buttons[0] & 0x80) != 0;
     in.wheel = devices->mouse.wheel;
     in.wheel_threshold = devices->wheel_half;
-    in.wheel_repeat = devices->wheel_step;
+    in.wheel_repeat = devices->wheel_restart;
     in.up = held(kKeyUp) || held(0x68);
     in.down = held(kKeyDown) || held(0x62);
     in.page_up = held(kKeyPageUp);

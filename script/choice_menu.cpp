@@ -15,6 +15,7 @@
 #include "script/lua_host.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
+#include "script/read_records.h"
 #include "script/scene_list.h"
 #include "script/scene_page.h"
 #include "script/scene_state.h"
@@ -39,12 +40,6 @@ std::function<std::optional<std::int32_t>()>& LimitSource()
 {
     static std::function<std::optional<std::int32_t>()> source;
     return source;
-}
-
-RememberChoiceFunction& RememberHook()
-{
-    static RememberChoiceFunction remember;
-    return remember;
 }
 
 bool IsListed(const fm::CMenu* menu)
@@ -123,8 +118,8 @@ int Decide(fm::CMenu* menu, std::int32_t index)
         return 0;
     ChoiceState& state = GetChoiceState();
     const std::int32_t code = items[static_cast<std::size_t>(menu->cursor)].help_value;
-    if (const RememberChoiceFunction& remember = RememberHook())
-        remember(GetStackScriptName(0), state.choice_id, code, menu->cursor);
+    const char16_t* script = GetStackScriptName(0);
+    RememberChoice(script != nullptr ? script : u"", state.choice_id, static_cast<std::uint32_t>(code));
     SetVar("Result", index);
     SetVar("Code", code);
     SceneState.recorded_choices.emplace_back(index, code);
@@ -306,8 +301,6 @@ std::int32_t ChoiceMenuRows(std::int32_t limit, std::int32_t top, std::int32_t f
 }
 
 void SetChoiceMenuLimitSource(std::function<std::optional<std::int32_t>()> source) { LimitSource() = std::move(source); }
-
-void SetRememberChoice(RememberChoiceFunction remember) { RememberHook() = std::move(remember); }
 
 CSelectMenu* CreateChoiceMenu()
 {

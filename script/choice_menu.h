@@ -74,11 +74,6 @@ std::int32_t ChoiceMenuRows(std::int32_t limit, std::int32_t top, std::int32_t f
 // Where the choice menu must stay above: the top of the message window when it is idle (the
 // message window's owner answers); without an answer the bottom of the visual area.
 void SetChoiceMenuLimitSource(std::function<std::optional<std::int32_t>()> source);
-// What a decided choice is remembered by for the already-chosen marks: (script, choice id,
-// code, index). Unset: nothing is remembered.
-using RememberChoiceFunction = std::function<void(const char16_t* script, std::int32_t id, std::int32_t code,
-                                                  std::int32_t index)>;
-void SetRememberChoice(RememberChoiceFunction remember);
 
 CSelectMenu* CreateChoiceMenu();
 void PlaceChoiceMenu();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "script/scene_process.h"
 #include "script/scene_state.h"
 #include "sound/sound_levels.h"
+#include "save_folder_scope.h"
 #include "script_test_support.h"
 
 namespace {
@@ -27,6 +29,7 @@ protected:
     void SetUp() override
     {
         ScriptTest::SetUp();
+        saves_.emplace(folder_);
         savedSettings_ = mainSettings;
         savedVoiceLevel_ = voiceLevel;
         mainSettings.AdvEffectEnable = 0;
@@ -47,6 +50,7 @@ protected:
         rothmel::app::ShellServices().script.backlog_allowed = nullptr;
         voiceLevel = savedVoiceLevel_;
         mainSettings = savedSettings_;
+        saves_.reset();
         ScriptTest::TearDown();
     }
 
@@ -90,6 +94,7 @@ protected:
     }
 
     std::vector<std::string> sounds_;
+    std::optional<SaveFolderScope> saves_;
     MainSettings savedSettings_;
     std::int32_t savedVoiceLevel_ = 0;
 };

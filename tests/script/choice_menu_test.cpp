@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@
 #include "input/input_devices.h"
 #include "script/choice_menu.h"
 #include "script/message_record.h"
+#include "script/read_records.h"
 #include "script/scene_state.h"
 #include "script/script_variables.h"
+#include "save_folder_scope.h"
 #include "script_test_support.h"
 #include "ui/frame_menu_input.h"
 
@@ -94,6 +97,8 @@ protected:
     void SetUp() override
     {
         ScriptTest::SetUp();
+        saves_.emplace(folder_);
+        ClearChoiceRecord();
         diApplication = &input_;
         rothmel::app::ShellServices().devices.play_sound_once = [this](const char* name) { sounds_.emplace_back(name); };
         Start();
@@ -104,8 +109,10 @@ protected:
     void TearDown() override
     {
         ResetChoiceState();
+        ClearChoiceRecord();
         rothmel::app::ShellServices().devices.play_sound_once = nullptr;
         diApplication = nullptr;
+        saves_.reset();
         ScriptTest::TearDown();
     }
 
@@ -143,6 +150,7 @@ protected:
         return backlog.empty() ? nullptr : backlog.back().get();
     }
 
+    std::optional<SaveFolderScope> saves_;
     DIApplication input_;
     std::vector<std::string> sounds_;
 };
@@ -231,18 +239,15 @@ TEST_F(ChoiceMenuTest, SelectWithCallbackReportsMovesAndDecidesTheSecondItem)
     EXPECT_FALSE(GetChoiceState().shown);
 }
 
-TEST_F(ChoiceMenuTest, DecidedChoiceIsRemembered)
+TEST_F(ChoiceMenuTest, DecidedChoiceIsRememberedByIdAndCode)
 {
-    std::vector<std::vector<std::int32_t>> remembered;
-    SetRememberChoice([&](const char16_t*, std::int32_t id, std::int32_t code, std::int32_t index) {
-        remembered.push_back({id, code, index});
-    });
     ASSERT_EQ(Eval("_param('A', 7) _param('B', 9) _select(4, false, 0) return 0"), "0");
+    EXPECT_FALSE(IsChoiceRemembered(u"", 4, 9));
     Release();
     Step({0x28});
     Step({0x0D});
-    SetRememberChoice(nullptr);
-    EXPECT_EQ(remembered, (std::vector<std::vector<std::int32_t>>{{4, 9, 1}}));
+    EXPECT_TRUE(IsChoiceRemembered(u"", 4, 9));
+    EXPECT_FALSE(IsChoiceRemembered(u"", 4, 7));
 }
 
 TEST_F(ChoiceMenuTest, CancelOnlyWhenCancelable)

@@ -4,6 +4,7 @@
 // replays the voiced page's voice.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "script/script_system.h"
 #include "script/script_variables.h"
 #include "sound/sound_levels.h"
+#include "save_folder_scope.h"
 #include "script_test_support.h"
 #include "ui/frame_menu.h"
 #include "ui/frame_menu_input.h"
@@ -37,6 +39,7 @@ protected:
     void SetUp() override
     {
         ScriptTest::SetUp();
+        saves_.emplace(folder_);
         diApplication = &input_;
         savedSettings_ = mainSettings;
         savedVoiceLevel_ = voiceLevel;
@@ -75,6 +78,7 @@ protected:
         diApplication = nullptr;
         voiceLevel = savedVoiceLevel_;
         mainSettings = savedSettings_;
+        saves_.reset();
         ScriptTest::TearDown();
     }
 
@@ -93,6 +97,7 @@ protected:
     }
 
     DIApplication input_;
+    std::optional<SaveFolderScope> saves_;
     MainSettings savedSettings_;
     std::int32_t savedVoiceLevel_ = 0;
     std::vector<std::string> sounds_;

@@ -22,6 +22,7 @@
 #include "script/script_files.h"
 #include "script/script_system.h"
 #include "script/script_variables.h"
+#include "save_folder_scope.h"
 #include "script_test_support.h"
 
 namespace {
@@ -54,6 +55,7 @@ TEST_F(DemoScriptsTest, StartCallsThePrologueAndSettles)
 
 TEST_F(DemoScriptsTest, TheOpeningHoldsAtEachPageUntilSkipped)
 {
+    const SaveFolderScope saves(folder_);
     rothmel::platform::SetProgramFolder(
         rothmel::platform::FromHostPath(std::string(ROTHMEL_SOURCE_DIR) + "/demo/files"));
     _InitVar(true, false);
