@@ -1,31 +1,45 @@
-// Strings scripts hand to the scene commands, as untrusted UTF-16 after one leading byte: a
-// `_param` text's marks never read past the text, its display text keeps within the format
-// buffer and ends on a whole character, and a shortcut gives at most two key codes.
+// Texts that scripts hand to the scene's string parsers: the first byte picks a parser of the
+// table, the rest is its text. No parser fails on any text, and each stays within its limits.
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "base/debug_log.h"
 #include "script/choice_menu.h"
 
 namespace {
 
-constexpr std::size_t kDisplayLimit = 4095;
+constexpr std::size_t kParamDisplayLimit = 4095;
 
-void CheckParamMarks(const std::u16string& text)
+// A `_param` text, read as UTF-16: the marks stay inside the text, the display text keeps within
+// the format buffer and ends on a whole character, and a shortcut gives at most two key codes.
+void ParseParamMarks(std::string_view text)
 {
-    const ParamMarks marks = ReadParamMarks(text);
+    std::u16string wide(text.size() / 2, u'\0');
+    for (std::size_t i = 0; i < wide.size(); ++i)
+        wide[i] = static_cast<char16_t>(static_cast<std::uint8_t>(text[2 * i]) |
+                                        static_cast<std::uint8_t>(text[2 * i + 1]) << 8);
+    const ParamMarks marks = ReadParamMarks(wide);
     if (marks.discard)
         return;
-    if (marks.rest.data() < text.data() || marks.rest.data() + marks.rest.size() > text.data() + text.size())
+    if (marks.rest.data() < wide.data() || marks.rest.data() + marks.rest.size() > wide.data() + wide.size())
         std::abort();
     const std::u16string shown = ParamDisplayText(marks);
-    if (shown.size() > kDisplayLimit || shown.empty())
-        std::abort();
-    if (shown.back() >= 0xD800 && shown.back() <= 0xDBFF)
+    if (shown.empty() || shown.size() > kParamDisplayLimit || (shown.back() >= 0xD800 && shown.back() <= 0xDBFF))
         std::abort();
     if (ShortcutKeyCodes(marks.key).size() > 2)
         std::abort();
 }
+
+struct StringParser {
+    const char* command;
+    void (*parse)(std::string_view text);
+};
+
+constexpr StringParser kParsers[] = {
+    {"_param", ParseParamMarks},
+};
 
 }  // namespace
 
@@ -34,9 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     debugLogEnabled = 0;
     if (size == 0)
         return 0;
-    std::u16string text((size - 1) / 2, u'\0');
-    for (std::size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<char16_t>(data[1 + 2 * i] | (data[2 + 2 * i] << 8));
-    CheckParamMarks(text);
+    const StringParser& parser = kParsers[data[0] % std::size(kParsers)];
+    parser.parse(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
     return 0;
 }
