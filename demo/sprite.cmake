@@ -10,7 +10,7 @@ foreach(source IN LISTS sprite_sources)
     COMMAND spritetool build ${source} ${DEMO_STAGE}/sprite/${name}.spr
     DEPENDS spritetool ${source})
 endforeach()
-foreach(name lantern)
+foreach(name lantern voice)
   set(recipe ${CMAKE_CURRENT_SOURCE_DIR}/pictures/${name}.json)
   demo_generate(sprite/${name}.png
     COMMAND picturegen ${recipe} ${DEMO_STAGE}/sprite/${name}.png

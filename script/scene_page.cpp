@@ -18,9 +18,11 @@
 #include "script/message_tags.h"
 #include "script/message_text_layers.h"
 #include "script/message_window.h"
+#include "script/read_records.h"
 #include "script/save_snapshot.h"
 #include "script/scene_list.h"
 #include "script/scene_state.h"
+#include "script/script_system.h"
 #include "script/script_text.h"
 #include "script/text_layout.h"
 
@@ -111,7 +113,7 @@ bool SkipRequested()
 
 bool AdvanceRequested()
 {
-    return !SceneState.input_disabled &&
+    return !SceneState.input_disabled && SceneState.input_pause <= 0 && !GetSceneTextState().backlog_showing &&
            (KeyNewlyDown(kKeyEnter) || KeyNewlyDown(kKeySpace) || KeyNewlyDown(kKeyDown) || LeftClick());
 }
 
@@ -318,9 +320,13 @@ void EndPage()
     CommitMessageRecord(GetSceneTextState());
 }
 
-void ScriptPage(std::int32_t, double time, bool)
+void ScriptPage(std::int32_t page, double time, bool mark)
 {
     ++SceneState.page_counter;
+    if (mark) {
+        const char16_t* script = GetStackScriptName(0);
+        MarkPageRead(script ? script : u"", page);
+    }
     FlushWindowTexts();
     RequestSnapshotIfAllowed();
     GetMessageWindows().Current().speaker_name.clear();
@@ -399,7 +405,10 @@ bool UpdatePageGate(double delta)
         SceneState.auto_countdown = SceneState.auto_countdown_start = static_cast<std::uint32_t>(std::min(wait, 1e7));
         return false;
     }
-    return !SceneState.click_wait;
+    if (SceneState.click_wait)
+        return false;
+    SaveReadMarksIfChanged();
+    return true;
 }
 
 std::uint32_t WheelNotchKey(std::int32_t delta)

@@ -8,6 +8,8 @@
 #include "input/input_devices.h"
 #include "platform/win/window_system.h"
 #include "script/anime_page.h"
+#include "script/backlog_view.h"
+#include "script/choice_menu.h"
 #include "script/message_record.h"
 #include "script/save_snapshot.h"
 #include "script/scene_capture.h"
@@ -21,6 +23,8 @@
 #include "script/scene_state.h"
 #include "script/script_system.h"
 #include "script/variable_viewer.h"
+#include "ui/frame_menu.h"
+#include "ui/frame_menu_input.h"
 
 namespace {
 
@@ -54,7 +58,15 @@ std::int32_t CScriptProcess::Update(double delta)
     UpdateRig2DReactions(delta);
     UpdateStandTouch(delta);
     StepLinkCancelLatch(CancelKeyPressed());
-    if (UpdatePageGate(delta) && GetScriptSystem())
+    if (SceneState.input_pause > 0)
+        SceneState.input_pause -= delta;
+    if (SceneState.wheel_repeat_timer > 0)
+        SceneState.wheel_repeat_timer -= delta;
+    bool consumed = SceneState.input_pause > 0;
+    const std::optional<POINT> pointer = rothmel::frame_menu::LastPointer();
+    UpdateBacklogInput(ReadBacklogInput(pointer.value_or(POINT{}), pointer.has_value()), delta, consumed);
+    // Choices and other frame menus, and the backlog, hold the script until they are done.
+    if (UpdatePageGate(delta) && rothmel::frame_menu::CMenu::AllFinished() && !IsBacklogOpen() && GetScriptSystem())
         RunScript();
     StepSceneEntries(delta);
     D3D_SetRenderTarget(nullptr);
@@ -67,8 +79,11 @@ std::int32_t CScriptProcess::Draw()
     D3D_SetRenderTarget(nullptr);
     DrawScene(1.0);
     RefreshPeriodicCapture();
-    DrawMessageWindows();
-    DrawFaces();
+    DrawBacklog();
+    if (!IsBacklogOpen()) {
+        DrawMessageWindows();
+        DrawFaces();
+    }
     DrawVariableViewer();
     return 1;
 }
@@ -99,6 +114,8 @@ void ResetSceneLayer()
     // The scene's pictures go while the device that holds their textures is still there.
     ScriptClear(std::nullopt);
     ResetSceneStage();
+    ResetChoiceState();
+    ResetBacklog();
     ResetSaveSnapshot();
     ResetScenePage();
     ResetSceneTextState(GetSceneTextState());

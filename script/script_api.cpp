@@ -9,6 +9,7 @@
 
 #include <tolua++.h>
 
+#include "script/choice_menu.h"
 #include "script/save_snapshot.h"
 #include "script/scene_message_api.h"
 #include "script/scene_effect_api.h"
@@ -103,6 +104,7 @@ int RegisterScriptApi(lua_State* L)
     RegisterSaveSnapshotFunctions(L);
     RegisterSceneMessageFunctions(L);
     RegisterSceneStageFunctions(L);
+    RegisterChoiceFunctions(L);
     tolua_endmodule(L);
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "app/shell_services.h"
 #include "framework/scene_links.h"
+#include "script/backlog_view.h"
 #include "script/save_snapshot.h"
 #include "script/scene_process.h"
 #include "script/script_engine.h"
@@ -61,5 +62,6 @@ void InstallScriptServices()
     };
     services.init_var = [] { _InitVar(true, false); };
     services.run_text_entry = [](LPARAM request) { RunTextInputDialog(request); };
+    InstallBacklogServices();
     InstallScriptLink();
 }

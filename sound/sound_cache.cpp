@@ -45,6 +45,8 @@ character_voice_volume_t& VoiceVolumeLookup()
     return lookup;
 }
 
+}  // namespace
+
 std::int32_t CharacterVoiceVolume(std::u16string_view name, std::uint8_t speakerFlag)
 {
     if (const character_voice_volume_t& lookup = VoiceVolumeLookup()) {
@@ -55,6 +57,8 @@ std::int32_t CharacterVoiceVolume(std::u16string_view name, std::uint8_t speaker
     }
     return 100;
 }
+
+namespace {
 
 // The voice random engine: one process-wide 32-bit xorshift engine seeded from the seeding
 // engine, seen by the standard distributions with its 31-bit output range.

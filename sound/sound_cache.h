@@ -78,5 +78,7 @@ std::u16string record_name(const char16_t* field, std::size_t width);
 // starts with "*", 100 otherwise.
 using character_voice_volume_t = std::function<std::int32_t(std::u16string_view name, std::uint8_t speakerFlag)>;
 void SetCharacterVoiceVolume(character_voice_volume_t lookup);
+// The installed table's answer, or the rule above without one.
+std::int32_t CharacterVoiceVolume(std::u16string_view name, std::uint8_t speakerFlag);
 
 }  // namespace rothmel::sound

@@ -245,6 +245,15 @@ void CMenu::Activate()
     activated_at_ = GetElapsedSeconds();
 }
 
+void CMenu::Deactivate(CMenu* menu)
+{
+    menu_list_t& list = List();
+    if (menu == nullptr || list.active != menu) return;
+    list.active = nullptr;
+    const auto next = std::find_if(list.menus.rbegin(), list.menus.rend(), CanTakeActivation);
+    if (next != list.menus.rend()) (*next)->Activate();
+}
+
 void CMenu::MoveCursor(int delta)
 {
     if ((flags & (kInactive | kHidden)) != 0) return;

@@ -118,6 +118,9 @@ public:
     // The five pictures NAME0.EXT .. NAME4.EXT of a path NAME.EXT (null: none).
     void SetFrameImages(const char16_t* path);
     void Activate();
+    // When the menu is the active one: none is, then the newest menu with items that is neither
+    // inactive, finished nor hidden takes the activation.
+    static void Deactivate(CMenu* menu);
     void MoveCursor(int delta);
     void Layout();
 

@@ -2,10 +2,12 @@
 // table, the rest is its text. No parser fails on any text, and each stays within its limits.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/debug_log.h"
+#include "script/choice_menu.h"
 #include "script/scene_list.h"
 #include "script/scene_picture_api.h"
 #include "script/scene_rig2d.h"
@@ -34,6 +36,28 @@ void ParseVoiceList(std::string_view text)
     }
 }
 
+constexpr std::size_t kParamDisplayLimit = 4095;
+
+// A `_param` text, read as UTF-16: the marks stay inside the text, the display text keeps within
+// the format buffer and ends on a whole character, and a shortcut gives at most two key codes.
+void ParseParamMarks(std::string_view text)
+{
+    std::u16string wide(text.size() / 2, u'\0');
+    for (std::size_t i = 0; i < wide.size(); ++i)
+        wide[i] = static_cast<char16_t>(static_cast<std::uint8_t>(text[2 * i]) |
+                                        static_cast<std::uint8_t>(text[2 * i + 1]) << 8);
+    const ParamMarks marks = ReadParamMarks(wide);
+    if (marks.discard)
+        return;
+    if (marks.rest.data() < wide.data() || marks.rest.data() + marks.rest.size() > wide.data() + wide.size())
+        std::abort();
+    const std::u16string shown = ParamDisplayText(marks);
+    if (shown.empty() || shown.size() > kParamDisplayLimit || (shown.back() >= 0xD800 && shown.back() <= 0xDBFF))
+        std::abort();
+    if (ShortcutKeyCodes(marks.key).size() > 2)
+        std::abort();
+}
+
 struct StringParser {
     const char* command;
     void (*parse)(std::string_view text);
@@ -42,6 +66,7 @@ struct StringParser {
 constexpr StringParser kParsers[] = {
     {"_setanime", ParseSequenceDefinition},
     {"_r2d_touch", ParseVoiceList},
+    {"_param", ParseParamMarks},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/image/codecs.h"
 #include "script/message_record.h"
 #include "script/scene_links.h"
+#include "ui/frame_menu.h"
 #include "script/scene_list.h"
 #include "script/scene_process.h"
 #include "script/scene_stand.h"
@@ -23,6 +24,7 @@
 #include "script/script_files.h"
 #include "script/script_system.h"
 #include "script/script_variables.h"
+#include "save_folder_scope.h"
 #include "script_test_support.h"
 
 namespace {
@@ -55,6 +57,7 @@ TEST_F(DemoScriptsTest, StartCallsThePrologueAndSettles)
 
 TEST_F(DemoScriptsTest, TheOpeningHoldsAtEachPageUntilSkipped)
 {
+    const SaveFolderScope saves(folder_);
     rothmel::platform::SetProgramFolder(
         rothmel::platform::FromHostPath(std::string(ROTHMEL_SOURCE_DIR) + "/demo/files"));
     _InitVar(true, false);
@@ -69,10 +72,28 @@ TEST_F(DemoScriptsTest, TheOpeningHoldsAtEachPageUntilSkipped)
     EXPECT_EQ(GetSceneTextState().current.lines,
               std::vector<std::u16string>{u"So this is the entrance to the {Lantern Caves/lantern caves}."});
     SceneState.skip_mode = true;
+    for (int frame = 0; frame < 10; ++frame)
+        GetTopProcess()->Update(1.0 / 60);
+    // The choice after the pages holds the scene and ends skipping; the second item leads to
+    // its own page.
+    rothmel::frame_menu::CMenu* choice = rothmel::frame_menu::CMenu::Active();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_FALSE(SceneState.skip_mode);
+    EXPECT_EQ(GetSceneTextState().backlog.size(), 3u);
+    choice->MoveCursor(1);
+    choice->Call(rothmel::frame_menu::kDecide, choice->cursor);
+    EXPECT_EQ(GetVar("Code"), 1);
+    for (int frame = 0; frame < 10; ++frame)
+        GetTopProcess()->Update(1.0 / 60);
+    EXPECT_EQ(GetSceneTextState().current.lines,
+              std::vector<std::u16string>{u"Then stay close. Our eyes will get used to it."});
+    SceneState.skip_mode = true;
     for (int frame = 0; frame < 10 && GetTopProcess() != nullptr; ++frame)
         GetTopProcess()->Update(1.0 / 60);
-    EXPECT_NE(TakeLog().find("[demo] opening: 3 pages read"), std::string::npos);
-    EXPECT_EQ(GetSceneTextState().backlog.size(), 3u);
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("[demo] opening: chose 1"), std::string::npos) << log;
+    EXPECT_NE(log.find("[demo] opening: 3 pages read"), std::string::npos) << log;
+    EXPECT_EQ(GetSceneTextState().backlog.size(), 5u);
     // The scene holds at the lantern until it is chosen.
     ASSERT_EQ(SceneLinks().links.size(), 1u);
     EXPECT_EQ(SceneLinks().choiceActive, 1);

@@ -121,6 +121,26 @@ TEST_F(frame_menu_test, DestroyingTheActiveMenuActivatesTheLastSuitableOne)
     EXPECT_TRUE(logs[2]->codes.empty());
 }
 
+TEST_F(frame_menu_test, DeactivatingHandsTheActivationToTheNewestSuitableMenu)
+{
+    callback_log_t* logs[3] = {&NewLog(), &NewLog(), &NewLog()};
+    CMenu* suitable = OpenWithItems(*logs[0], {0});
+    CMenu* finished = OpenWithItems(*logs[1], {0});
+    finished->flags |= kFinished;
+    CMenu* active = OpenWithItems(*logs[2], {0});
+    active->Activate();
+    CMenu::Deactivate(suitable);  // not the active one: nothing changes
+    EXPECT_EQ(CMenu::Active(), active);
+    active->flags |= kFinished;
+    CMenu::Deactivate(active);
+    EXPECT_EQ(CMenu::Active(), suitable);
+    CMenu::Deactivate(suitable);
+    EXPECT_EQ(CMenu::Active(), suitable);  // the only suitable menu takes it back
+    suitable->flags |= kFinished;
+    CMenu::Deactivate(suitable);
+    EXPECT_EQ(CMenu::Active(), nullptr);
+}
+
 TEST_F(frame_menu_test, TheCursorStepsPastDisabledItems)
 {
     constexpr std::uint32_t D = kItemDisabled;

@@ -1,0 +1,340 @@
+// The backlog screen: which entries the four slots show for short and long backlogs, the
+// highlight and scrolling by keys, wheel and pages, closing past the newest entry, the scroll
+// bar's geometry and its absence, voice replay, and the scene standing still while it is open.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/process.h"
+#include "app/settings_values.h"
+#include "app/shell_services.h"
+#include "input/input_devices.h"
+#include "script/backlog_view.h"
+#include "script/choice_menu.h"
+#include "script/message_record.h"
+#include "script/message_window.h"
+#include "script/scene_process.h"
+#include "script/scene_state.h"
+#include "sound/sound_levels.h"
+#include "save_folder_scope.h"
+#include "script_test_support.h"
+
+namespace {
+
+class BacklogViewTest : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        saves_.emplace(folder_);
+        savedSettings_ = mainSettings;
+        savedVoiceLevel_ = voiceLevel;
+        mainSettings.AdvEffectEnable = 0;
+        voiceLevel = 10000;
+        rothmel::app::ShellServices().devices.play_sound_once = [this](const char* name) { sounds_.emplace_back(name); };
+        ResetSceneState();
+        ResetBacklog();
+        ResetSceneTextState(GetSceneTextState());
+    }
+    void TearDown() override
+    {
+        ResetBacklog();
+        ResetChoiceState();
+        ResetSceneTextState(GetSceneTextState());
+        GetBacklogVoiceHooks() = BacklogVoiceHooks{};
+        rothmel::app::ShellServices().devices.play_sound_once = nullptr;
+        rothmel::app::ShellServices().script.open_backlog = nullptr;
+        rothmel::app::ShellServices().script.backlog_allowed = nullptr;
+        voiceLevel = savedVoiceLevel_;
+        mainSettings = savedSettings_;
+        saves_.reset();
+        ScriptTest::TearDown();
+    }
+
+    static void AddEntries(int count, const char16_t* voice = nullptr)
+    {
+        for (int i = 0; i < count; ++i) {
+            const std::u16string text = u"entry " + std::u16string(1, static_cast<char16_t>(u'A' + i));
+            AddBacklogEntry(GetSceneTextState(), text.c_str(), u"Rb", voice, nullptr);
+        }
+    }
+
+    // The entry a slot shows, as its index in the backlog; -1 for an empty slot.
+    static std::vector<int> SlotEntries()
+    {
+        std::vector<int> shown;
+        const auto& backlog = GetSceneTextState().backlog;
+        for (const MessageRecord* record : GetBacklogView()->slots) {
+            int index = -1;
+            for (std::size_t i = 0; i < backlog.size(); ++i) {
+                if (backlog[i].get() == record)
+                    index = static_cast<int>(i);
+            }
+            shown.push_back(index);
+        }
+        return shown;
+    }
+
+    // One frame of backlog input.
+    double Frame(BacklogInput input, double delta = 1.0 / 60)
+    {
+        bool consumed = false;
+        UpdateBacklogInput(input, delta, consumed);
+        return delta;
+    }
+    static BacklogInput Keys(bool up, bool down)
+    {
+        BacklogInput in;
+        in.up = up;
+        in.down = down;
+        return in;
+    }
+
+    std::vector<std::string> sounds_;
+    std::optional<SaveFolderScope> saves_;
+    MainSettings savedSettings_;
+    std::int32_t savedVoiceLevel_ = 0;
+};
+
+struct CountCase {
+    int entries;
+    std::vector<int> slots;
+    int highlighted;
+    bool up_enabled;
+    bool down_enabled;
+    std::int32_t thumb_maximum;
+};
+
+class BacklogCountTest : public BacklogViewTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(BacklogCountTest, NewestEntriesFillTheBottomSlots)
+{
+    const CountCase& c = GetParam();
+    AddEntries(c.entries);
+    OpenBacklog(false);
+    ASSERT_TRUE(IsBacklogOpen());
+    EXPECT_EQ(SlotEntries(), c.slots);
+    EXPECT_EQ(GetBacklogView()->highlighted, c.highlighted);
+    EXPECT_EQ(GetBacklogView()->up.enabled, c.up_enabled);
+    EXPECT_EQ(GetBacklogView()->down.enabled, c.down_enabled);
+    EXPECT_EQ(GetBacklogView()->thumb_maximum, c.thumb_maximum);
+    EXPECT_FALSE(BacklogScrollBarShown());  // no "frame4" in the test data
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BacklogCountTest,
+                         ::testing::Values(CountCase{3, {-1, 0, 1, 2}, 3, false, false, 0},
+                                           CountCase{4, {0, 1, 2, 3}, 3, false, false, 0},
+                                           CountCase{5, {1, 2, 3, 4}, 3, true, false, 1},
+                                           CountCase{10, {6, 7, 8, 9}, 3, true, false, 6}));
+
+TEST_F(BacklogViewTest, PageUpFromTheNewestFourOfTenMovesBackThreeSilently)
+{
+    AddEntries(10);
+    OpenBacklog(false);
+    ASSERT_TRUE(BacklogOlder(2));
+    EXPECT_EQ(GetBacklogView()->first, 3u);
+    EXPECT_EQ(GetBacklogView()->thumb_position, 3);
+    EXPECT_TRUE(GetBacklogView()->down.enabled);
+    EXPECT_TRUE(sounds_.empty());
+}
+
+TEST_F(BacklogViewTest, KeyboardUpMovesTheHighlightAndTheWheelScrollsTheList)
+{
+    AddEntries(10);
+    OpenBacklog(false);
+    Frame(Keys(true, false));
+    EXPECT_EQ(GetBacklogView()->first, 6u);
+    EXPECT_EQ(GetBacklogView()->highlighted, 2);
+    EXPECT_EQ(sounds_, std::vector<std::string>{"se004"});
+    Frame(Keys(false, false));
+
+    sounds_.clear();
+    BacklogInput wheel;
+    wheel.wheel = 240;
+    wheel.wheel_threshold = 60;
+    Frame(wheel);
+    EXPECT_EQ(GetBacklogView()->first, 5u);
+    EXPECT_EQ(GetBacklogView()->highlighted, 2);
+    EXPECT_TRUE(sounds_.empty());
+}
+
+TEST_F(BacklogViewTest, UpAtTheOldestWithTheTopHighlightedChangesNothing)
+{
+    AddEntries(6);
+    OpenBacklog(true);
+    EXPECT_EQ(GetBacklogView()->first, 0u);
+    EXPECT_EQ(GetBacklogView()->highlighted, 0);
+    EXPECT_FALSE(BacklogOlder(0));
+    EXPECT_TRUE(sounds_.empty());
+    EXPECT_TRUE(BacklogOlder(3));  // Home still sounds
+    EXPECT_EQ(sounds_, std::vector<std::string>{"se004"});
+}
+
+TEST_F(BacklogViewTest, DownAtTheNewestClosesWithCancelSoundAndPausesInput)
+{
+    AddEntries(5);
+    OpenBacklog(false);
+    Frame(Keys(false, true));
+    EXPECT_FALSE(IsBacklogOpen());
+    EXPECT_EQ(sounds_, std::vector<std::string>{"se002"});
+    EXPECT_DOUBLE_EQ(SceneState.input_pause, 0.5);
+    EXPECT_FALSE(GetSceneTextState().backlog_showing);
+}
+
+TEST_F(BacklogViewTest, EndAtTheNewestWithItsHighlightCloses)
+{
+    AddEntries(10);
+    OpenBacklog(true);
+    EXPECT_TRUE(BacklogNewer(3));
+    EXPECT_EQ(GetBacklogView()->first, 6u);
+    EXPECT_EQ(GetBacklogView()->highlighted, 3);
+    EXPECT_FALSE(BacklogNewer(3));
+    EXPECT_FALSE(IsBacklogOpen());
+}
+
+TEST_F(BacklogViewTest, EmptyBacklogDoesNotOpenByKeys)
+{
+    SceneState.click_wait = true;
+    GetMessageWindows().Current().state = 2;
+    EXPECT_FALSE(BacklogOlder(0));
+    EXPECT_EQ(GetBacklogView(), nullptr);
+}
+
+TEST_F(BacklogViewTest, WhileOpenTheSceneStandsStillAndRecordsNothing)
+{
+    AddEntries(3);
+    OpenBacklog(false);
+    const double delta = Frame(BacklogInput{});
+    EXPECT_EQ(delta, std::numeric_limits<double>::min());
+    AddBacklogEntry(GetSceneTextState(), u"while open", u"Rb", nullptr, nullptr);
+    EXPECT_EQ(GetSceneTextState().backlog.size(), 3u);
+    CloseBacklog();
+    EXPECT_EQ(Frame(BacklogInput{}, 0.25), 0.25);
+}
+
+TEST_F(BacklogViewTest, OpeningSuspendsTheChoiceAndClosingResumesIt)
+{
+    AddEntries(3);
+    ASSERT_EQ(Start() != nullptr, true);
+    ScriptSelect(1, false, 0, {"A", "B"});
+    rothmel::frame_menu::CMenu* choice = rothmel::frame_menu::CMenu::Active();
+    ASSERT_NE(choice, nullptr);
+    OpenBacklog(false);
+    EXPECT_EQ(rothmel::frame_menu::CMenu::Active(), nullptr);
+    EXPECT_NE(choice->flags & rothmel::frame_menu::kFinished, 0u);
+    CloseBacklog();
+    EXPECT_EQ(rothmel::frame_menu::CMenu::Active(), choice);
+    EXPECT_EQ(choice->flags & rothmel::frame_menu::kFinished, 0u);
+}
+
+TEST_F(BacklogViewTest, DecideReplaysTheHighlightedEntrysVoices)
+{
+    AddEntries(2);
+    AddEntries(1, u"Rb_0001");
+    std::vector<std::u16string> played;
+    std::vector<bool> marks;
+    GetBacklogVoiceHooks().play = [&](std::u16string_view name) {
+        played.emplace_back(name);
+        marks.push_back(BacklogReplayMark());
+        return true;
+    };
+    OpenBacklog(false);
+    EXPECT_TRUE(CanReplaySlotVoice(3));
+    EXPECT_FALSE(CanReplaySlotVoice(2));
+    BacklogInput decide;
+    decide.decide_pressed = true;
+    Frame(decide);
+    EXPECT_EQ(played, std::vector<std::u16string>{u"Rb_0001"});
+    EXPECT_EQ(marks, std::vector<bool>{true});
+    EXPECT_FALSE(BacklogReplayMark());
+    EXPECT_TRUE(BacklogReplayPlaying());
+    BacklogReplayPlaying() = false;
+}
+
+TEST_F(BacklogViewTest, SilentVoicesGiveNoMarksAndNoReplay)
+{
+    AddEntries(1, u"Rb_0001");
+    std::vector<std::u16string> played;
+    GetBacklogVoiceHooks().play = [&](std::u16string_view name) {
+        played.emplace_back(name);
+        return true;
+    };
+    OpenBacklog(false);
+    GetBacklogVoiceHooks().volume = [](std::u16string_view) { return 0; };
+    EXPECT_FALSE(CanReplaySlotVoice(3));
+    GetBacklogVoiceHooks().volume = nullptr;
+    voiceLevel = 0;
+    EXPECT_FALSE(CanReplaySlotVoice(3));
+    BacklogInput decide;
+    decide.decide_pressed = true;
+    Frame(decide);
+    EXPECT_TRUE(played.empty());
+}
+
+TEST_F(BacklogViewTest, ShellCommandTogglesTheScreen)
+{
+    InstallBacklogServices();
+    AddEntries(3);
+    rothmel::app::ShellServices().script.open_backlog();
+    EXPECT_TRUE(IsBacklogOpen());
+    rothmel::app::ShellServices().script.open_backlog();
+    EXPECT_FALSE(IsBacklogOpen());
+}
+
+TEST_F(BacklogViewTest, ClosingFadesOutBeforeTheViewGoes)
+{
+    mainSettings.AdvEffectEnable = 1;
+    AddEntries(3);
+    OpenBacklog(false);
+    CloseBacklog();
+    ASSERT_NE(GetBacklogView(), nullptr);
+    EXPECT_FALSE(IsBacklogOpen());
+    Frame(BacklogInput{}, 0.25);
+    DrawBacklog();
+    EXPECT_EQ(GetBacklogView(), nullptr);
+}
+
+struct GeometryCase {
+    RECT visual;
+    std::int32_t piece_width, piece_height;
+    std::int32_t position, maximum;
+    std::optional<std::int32_t> thumb_top;
+};
+
+class BacklogGeometryTest : public ::testing::TestWithParam<GeometryCase> {};
+
+TEST_P(BacklogGeometryTest, ThumbStandsInProportionOrNotAtAll)
+{
+    const GeometryCase& c = GetParam();
+    const BacklogScrollGeometry g = MakeBacklogScrollGeometry(c.visual, c.piece_width, c.piece_height);
+    EXPECT_EQ(BacklogThumbTop(g, c.position, c.maximum), c.thumb_top);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BacklogGeometryTest,
+    ::testing::Values(GeometryCase{{0, 0, 1280, 720}, 32, 32, 3, 6, 32 + 3 * 624 / 6},
+                      GeometryCase{{0, 0, 1280, 720}, 32, 32, 0, 6, 32},
+                      GeometryCase{{0, 0, 1280, 720}, 32, 32, 6, 6, 32 + 624},
+                      GeometryCase{{0, 0, 1280, 720}, 32, 32, 0, 0, std::nullopt},
+                      GeometryCase{{0, 0, 1280, 96}, 32, 32, 1, 6, std::nullopt},
+                      GeometryCase{{0, 0, 1280, 90}, 32, 32, 1, 6, std::nullopt},
+                      GeometryCase{{0, 40, 1280, 680}, 20, 20, 1, 2, 60 + 1 * 580 / 2}));
+
+TEST(BacklogGeometry, ButtonsStandAtTheColumnsEnds)
+{
+    const BacklogScrollGeometry g = MakeBacklogScrollGeometry(RECT{0, 40, 1280, 680}, 32, 24);
+    EXPECT_EQ(g.up.left, 1248);
+    EXPECT_EQ(g.up.top, 40);
+    EXPECT_EQ(g.up.bottom, 64);
+    EXPECT_EQ(g.down.top, 656);
+    EXPECT_EQ(g.down.bottom, 680);
+    EXPECT_EQ(g.track_top, 64);
+    EXPECT_EQ(g.track_length, 640 - 72);
+    EXPECT_EQ(g.click_area.top, 52);
+    EXPECT_EQ(g.click_area.bottom, 668);
+}
+
+}  // namespace

@@ -1,0 +1,317 @@
+// The choice menu: `_param` marks and shortcuts, `_select` with its cursor callback, the decided
+// and cancelled choices with their variables, records and backlog entries, the replay's answers
+// and the menu's height.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/shell_services.h"
+#include "input/input_devices.h"
+#include "script/choice_menu.h"
+#include "script/message_record.h"
+#include "script/read_records.h"
+#include "script/scene_state.h"
+#include "script/script_variables.h"
+#include "save_folder_scope.h"
+#include "script_test_support.h"
+#include "ui/frame_menu_input.h"
+
+namespace {
+
+namespace fm = rothmel::frame_menu;
+
+struct MarksCase {
+    const char16_t* text;
+    bool discard;
+    std::uint32_t flags;
+    std::int32_t colour;
+    bool default_cursor;
+    const char16_t* shown;
+    std::vector<std::uint8_t> keys;
+};
+
+class ParamMarksTest : public ::testing::TestWithParam<MarksCase> {};
+
+TEST_P(ParamMarksTest, MarksGiveFlagsColourTextAndKeys)
+{
+    const MarksCase& c = GetParam();
+    const ParamMarks marks = ReadParamMarks(c.text);
+    ASSERT_EQ(marks.discard, c.discard);
+    if (c.discard)
+        return;
+    EXPECT_EQ(marks.flags, c.flags);
+    EXPECT_EQ(marks.colour, c.colour);
+    EXPECT_EQ(marks.default_cursor, c.default_cursor);
+    EXPECT_EQ(ParamDisplayText(marks), std::u16string(c.shown));
+    EXPECT_EQ(ShortcutKeyCodes(marks.key), c.keys);
+}
+
+constexpr std::int32_t kMark = kChoiceMarkColour;
+constexpr std::int32_t kPlain = kChoiceDefaultColour;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParamMarksTest,
+    ::testing::Values(MarksCase{u"&+1Yes", false, 0, kPlain, false, u" Yes(1) ", {'1', 0x61}},
+                      MarksCase{u"!*No", false, 0x8, kMark, true, u" No ", {}},
+                      MarksCase{u"&-2Two", false, 0, kPlain, false, u" Two ", {'2', 0x62}},
+                      MarksCase{u"&a Apple", false, 0, kPlain, false, u"  Apple(a) ", {'A'}},
+                      MarksCase{u"+@Centre", false, 0x14, kMark, false, u" Centre ", {}},
+                      MarksCase{u"&+1はい", false, 0, kPlain, false, u" はい(1) ", {'1', 0x61}},
+                      MarksCase{u"1 more", false, 0, kPlain, false, u" 1 more ", {}},
+                      MarksCase{u"", true, 0, kPlain, false, u"", {}},
+                      MarksCase{u"!*", true, 0, kPlain, false, u"", {}},
+                      MarksCase{u"&+", true, 0, kPlain, false, u"", {}},
+                      MarksCase{u"&+\x3042Yes", false, 0, kPlain, false, u" \x3042Yes ", {}}));
+
+TEST(ParamMarks, LongTextIsCutWithoutSplittingAPair)
+{
+    std::u16string text(4093, u'x');
+    text += u"\xD83D\xDE00tail";
+    const std::u16string shown = ParamDisplayText(ReadParamMarks(text));
+    EXPECT_LE(shown.size(), 4095u);
+    EXPECT_NE(shown.back(), u'\xD83D');
+}
+
+struct RowsCase {
+    std::int32_t limit, top, font, count, rows;
+};
+
+class ChoiceRowsTest : public ::testing::TestWithParam<RowsCase> {};
+
+TEST_P(ChoiceRowsTest, RowsFitBetweenTopAndLimit)
+{
+    const RowsCase& c = GetParam();
+    EXPECT_EQ(ChoiceMenuRows(c.limit, c.top, c.font, c.count), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChoiceRowsTest,
+                         ::testing::Values(RowsCase{300, 0, 24, 10, 6}, RowsCase{400, 100, 24, 10, 6},
+                                           RowsCase{300, 0, 24, 3, 3}, RowsCase{100, 0, 24, 10, 1},
+                                           RowsCase{0, 0, 24, 5, 1}, RowsCase{300, 0, 0, 4, 1}));
+
+class ChoiceMenuTest : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        saves_.emplace(folder_);
+        ClearChoiceRecord();
+        diApplication = &input_;
+        rothmel::app::ShellServices().devices.play_sound_once = [this](const char* name) { sounds_.emplace_back(name); };
+        Start();
+        ResetSceneState();
+        ResetChoiceState();
+        ResetSceneTextState(GetSceneTextState());
+    }
+    void TearDown() override
+    {
+        ResetChoiceState();
+        ClearChoiceRecord();
+        rothmel::app::ShellServices().devices.play_sound_once = nullptr;
+        diApplication = nullptr;
+        saves_.reset();
+        ScriptTest::TearDown();
+    }
+
+    static CSelectMenu* OpenChoice()
+    {
+        for (fm::CMenu* menu : fm::CMenu::Menus()) {
+            if (auto* choice = dynamic_cast<CSelectMenu*>(menu))
+                return choice;
+        }
+        return nullptr;
+    }
+
+    // One input step of the active menu with these keys held (and nothing held before). A menu
+    // opened by a key waits for one step with nothing held.
+    static void Release() { Step({}); }
+    static void Step(std::initializer_list<std::uint8_t> keys)
+    {
+        fm::frame_menu_input_t in;
+        for (std::uint8_t key : keys)
+            in.keys[key] = 0x80;
+        fm::InputStep(1.0 / 60, in);
+    }
+
+    // The shortcut poll reads the keyboard state of the input devices.
+    void PressShortcut(std::uint8_t key)
+    {
+        input_.keys[key] = 0x80;
+        Step({});
+        input_.keys[key] = 0;
+    }
+
+    const MessageRecord* LastBacklogEntry() const
+    {
+        const auto& backlog = GetSceneTextState().backlog;
+        return backlog.empty() ? nullptr : backlog.back().get();
+    }
+
+    std::optional<SaveFolderScope> saves_;
+    DIApplication input_;
+    std::vector<std::string> sounds_;
+};
+
+TEST_F(ChoiceMenuTest, ParamItemTakesDisplayTextCodeAndColour)
+{
+    ASSERT_EQ(Eval("_param('&+1Yes', 10) _param('!*No', 11, 'help') _param('@Maybe', 12) return 0"), "0");
+    CSelectMenu* menu = OpenChoice();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->items().size(), 3u);
+    EXPECT_EQ(menu->items()[0].text, u" Yes(1) ");
+    EXPECT_EQ(menu->items()[0].help_value, 10);
+    EXPECT_EQ(menu->items()[0].value, kChoiceDefaultColour);
+    EXPECT_EQ(menu->items()[1].flags, kChoiceItemDisabled);
+    EXPECT_EQ(menu->items()[1].value, kChoiceMarkColour);
+    EXPECT_EQ(menu->items()[1].help, u"help");
+    EXPECT_EQ(menu->items()[2].flags, kChoiceItemHighlighted);
+    EXPECT_EQ(GetChoiceState().default_cursor, 1);
+}
+
+TEST_F(ChoiceMenuTest, ShortcutKeyAndKeypadKeyPickTheItem)
+{
+    for (const std::uint8_t key : {std::uint8_t{'1'}, std::uint8_t{0x61}}) {
+        SCOPED_TRACE(key);
+        ResetSceneState();
+        SetVar("Result", 99);
+        ASSERT_EQ(Eval("_param('Other', 5) _param('&+1Yes', 10) _select(1, false, 0) return 0"), "0");
+        ASSERT_NE(OpenChoice(), nullptr);
+        PressShortcut(key);
+        EXPECT_EQ(OpenChoice(), nullptr);
+        EXPECT_EQ(GetVar("Result"), 1);
+        EXPECT_EQ(GetVar("Code"), 10);
+    }
+}
+
+TEST_F(ChoiceMenuTest, DefaultCursorOnADisabledItemStepsOverIt)
+{
+    ASSERT_EQ(Eval("_param('A', 1) _param('B', 2) _param('!*C', 3) _param('D', 4) _select(1, false, 0) return 0"), "0");
+    CSelectMenu* menu = OpenChoice();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->cursor, 3);
+    Release();
+    Step({0x26});
+    EXPECT_EQ(menu->cursor, 1);
+}
+
+TEST_F(ChoiceMenuTest, EmptyParamDiscardsThePendingMenu)
+{
+    ASSERT_EQ(Eval("_param('A', 1) _param('B', 2) return 0"), "0");
+    ASSERT_NE(OpenChoice(), nullptr);
+    ASSERT_EQ(Eval("_param('', 0) return 0"), "0");
+    EXPECT_EQ(OpenChoice(), nullptr);
+    EXPECT_EQ(GetChoiceState().pending, nullptr);
+    ASSERT_EQ(Eval("_select(2, false, 0, 'X') return 0"), "0");
+    ASSERT_NE(OpenChoice(), nullptr);
+    EXPECT_EQ(OpenChoice()->items().size(), 1u);
+}
+
+TEST_F(ChoiceMenuTest, SelectWithCallbackReportsMovesAndDecidesTheSecondItem)
+{
+    ASSERT_EQ(Eval("moves = '' function OnMove(i, c) moves = moves .. i .. ':' .. c .. ' ' end "
+                   "_select(5, true, 0, '$OnMove', 'A', 'B') return 0"),
+              "0");
+    CSelectMenu* menu = OpenChoice();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->items().size(), 2u);
+    EXPECT_EQ(menu->items()[0].text, u" A ");
+    EXPECT_EQ(menu->items()[1].text, u" B ");
+    EXPECT_EQ(menu->items()[0].help_value, 0);
+    EXPECT_EQ(menu->items()[1].help_value, 1);
+    Release();
+    Step({0x28});
+    EXPECT_NE(Eval("return moves").find("1:1 "), std::string::npos);
+    Step({0x0D});
+    EXPECT_EQ(OpenChoice(), nullptr);
+    EXPECT_EQ(GetVar("Result"), 1);
+    EXPECT_EQ(GetVar("Code"), 1);
+    ASSERT_FALSE(SceneState.recorded_choices.empty());
+    EXPECT_EQ(SceneState.recorded_choices.back(), std::make_pair(1, 1));
+    const MessageRecord* entry = LastBacklogEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->name, u"選択");
+    ASSERT_FALSE(entry->lines.empty());
+    EXPECT_NE(entry->lines.front().find(u"B"), std::u16string::npos);
+    EXPECT_EQ(sounds_, std::vector<std::string>{"se001"});
+    EXPECT_FALSE(GetChoiceState().shown);
+}
+
+TEST_F(ChoiceMenuTest, DecidedChoiceIsRememberedByIdAndCode)
+{
+    ASSERT_EQ(Eval("_param('A', 7) _param('B', 9) _select(4, false, 0) return 0"), "0");
+    EXPECT_FALSE(IsChoiceRemembered(u"", 4, 9));
+    Release();
+    Step({0x28});
+    Step({0x0D});
+    EXPECT_TRUE(IsChoiceRemembered(u"", 4, 9));
+    EXPECT_FALSE(IsChoiceRemembered(u"", 4, 7));
+}
+
+TEST_F(ChoiceMenuTest, CancelOnlyWhenCancelable)
+{
+    ASSERT_EQ(Eval("_select(1, false, 0, 'A', 'B') return 0"), "0");
+    Release();
+    Step({0x1B});
+    ASSERT_NE(OpenChoice(), nullptr);
+    EXPECT_TRUE(sounds_.empty());
+    ResetChoiceState();
+
+    ASSERT_EQ(Eval("_select(1, true, 0, 'A', 'B') return 0"), "0");
+    Release();
+    Step({0x1B});
+    EXPECT_EQ(OpenChoice(), nullptr);
+    EXPECT_EQ(GetVar("Result"), -1);
+    EXPECT_EQ(GetVar("Code"), -1);
+    EXPECT_EQ(SceneState.recorded_choices.back(), std::make_pair(-1, -1));
+    const MessageRecord* entry = LastBacklogEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->name, u"選択");
+    ASSERT_FALSE(entry->lines.empty());
+    EXPECT_EQ(entry->lines.front(), u"キャンセル");
+    EXPECT_EQ(sounds_, std::vector<std::string>{"se002"});
+}
+
+TEST_F(ChoiceMenuTest, ReplayAnswersFromTheRecordAndLogsWhenItRunsOut)
+{
+    SceneState.replaying = true;
+    SceneState.recorded_choices = {{1, 1}};
+    ASSERT_EQ(Eval("_param('A', 0) _select(3, false, 0, 'A', 'B') return 0"), "0");
+    EXPECT_EQ(OpenChoice(), nullptr);
+    EXPECT_EQ(GetVar("Result"), 1);
+    EXPECT_EQ(GetVar("Code"), 1);
+    TakeLog();
+    ASSERT_EQ(Eval("_select(3, false, 0, 'A', 'B') return 0"), "0");
+    EXPECT_NE(TakeLog().find("Script Loading Error. select(3)"), std::string::npos);
+    EXPECT_EQ(GetVar("Result"), 1);
+}
+
+TEST_F(ChoiceMenuTest, BadArgumentsRaiseTheFunctionsError)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"_select('x', false, 0, 'A')", "error in function '_select'."},
+        {"_select(1, 2, 0, 'A')", "error in function '_select'."},
+        {"_select(1, false, 0, 'A', {})", "error in function '_select'."},
+        {"_param()", "error in function '_param'."},
+        {"_param('A', 'x')", "error in function '_param'."},
+        {"_SetMenuPos(0.5)", "error in function '_SetMenuPos'."},
+    };
+    for (const auto& [chunk, message] : cases) {
+        SCOPED_TRACE(chunk);
+        EXPECT_NE(Eval(chunk).find(message), std::string::npos);
+    }
+    EXPECT_EQ(OpenChoice(), nullptr);
+}
+
+TEST_F(ChoiceMenuTest, WildPositionsStillPlaceTheMenu)
+{
+    ASSERT_EQ(Eval("_SetMenuPos(1e300, 0/0) _select(1, false, 0, 'A', 'B') return 0"), "0");
+    CSelectMenu* menu = OpenChoice();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_GE(menu->inner().left, 0);
+    EXPECT_GE(menu->inner().top, 0);
+}
+
+}  // namespace
