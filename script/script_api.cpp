@@ -13,6 +13,7 @@
 #include "script/scene_message_api.h"
 #include "script/scene_effect_api.h"
 #include "script/scene_layer_api.h"
+#include "script/scene_replay_api.h"
 #include "script/script_files.h"
 #include "script/store_api.h"
 #include "script/script_system.h"
@@ -101,6 +102,7 @@ int RegisterScriptApi(lua_State* L)
     RegisterSceneEffectFunctions(L);
     RegisterSaveSnapshotFunctions(L);
     RegisterSceneMessageFunctions(L);
+    RegisterSceneReplayFunctions(L);
     tolua_endmodule(L);
     return 1;
 }
