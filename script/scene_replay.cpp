@@ -15,6 +15,7 @@
 #include "script/message_record.h"
 #include "script/message_window.h"
 #include "script/read_records.h"
+#include "script/save_point.h"
 #include "script/scene_layer_api.h"
 #include "script/scene_list.h"
 #include "script/scene_page.h"
@@ -82,7 +83,7 @@ bool FastStep()
     const bool ran = RunScript();
     // NaN and negative totals step once; a total too large to finish still ends.
     const double tenths = queuedPageTime / kFastStepSeconds;
-    const double steps = tenths >= 0 ? std::min(std::trunc(tenths), double(kMaxFastStepsWithoutPage)) : 0;
+    const double steps = tenths >= 0 ? std::min(std::trunc(tenths), double(kMaxAnimationTenths)) : 0;
     for (int step = 0; step <= static_cast<int>(steps); ++step)
         StepSceneEntries(kFastStepSeconds);
     return ran;
@@ -370,6 +371,7 @@ void InstallSceneReplayServices()
     };
     services.pause_scene_sounds = [](bool paused) { CallIf(ReplayHooks().pause_scene_sounds, paused); };
     services.set_wheel_restart = SetWheelRestart;
+    services.dump_save_state = DumpSaveState;
     services.add_reset_callback = [] {
         D3D_AddResetCallback([](int phase, int success, void*) {
             if (phase == 1)

@@ -12,6 +12,8 @@
 
 // A fast-forward that has stepped this often without a new page gives up.
 inline constexpr int kMaxFastStepsWithoutPage = 10000;
+// A fast step runs the animations it started for at most this many tenths of a second.
+inline constexpr int kMaxAnimationTenths = 100000;
 
 struct ReplayMusic {
     std::u16string name;

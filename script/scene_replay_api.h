@@ -1,4 +1,4 @@
-// The script functions of the fast-forward: `InterruptSkip`.
+// The script functions of the fast-forward and the save points: `InterruptSkip` and `_save`.
 #pragma once
 #include <lua.hpp>
 

@@ -17,6 +17,7 @@
 #include "graphics/device/texture.h"
 #include "platform/clock.h"
 #include "platform/image/codecs.h"
+#include "platform/win/window_system.h"
 #include "script/anime_page.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
@@ -118,7 +119,7 @@ TEST_F(SceneReplayTest, AFastStepRunsEveryAnimationItStartsToItsEnd)
     const struct {
         const char* duration;
         int steps;
-    } cases[] = {{"nil", 1}, {"0", 1}, {"0.25", 3}, {"0.3", 3}, {"0/0", 1}, {"1e12", kMaxFastStepsWithoutPage + 1}};
+    } cases[] = {{"nil", 1}, {"0", 1}, {"0.25", 3}, {"0.3", 3}, {"0/0", 1}, {"1e12", kMaxAnimationTenths + 1}};
     int steps = 0;
     PageHooks().updateLipSync = [&] { ++steps; };
     for (const auto& c : cases) {
@@ -406,6 +407,23 @@ TEST_F(SceneReplayTest, TheShellsSwitchesReachTheScene)
     services.set_wheel_restart(59);
     EXPECT_EQ(SceneState.wheel_position, 59);
     services.set_wheel_restart(0);
+}
+
+TEST_F(SceneReplayTest, TwoWheelNotchesInOneMessagePostOneDown)
+{
+    InstallSceneReplayServices();
+    StartStory();
+    rothmel::app::ShellServices().script.set_wheel_restart(59);
+    MSG msg{};
+    while (rothmel::win::PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    const auto wheel = static_cast<WPARAM>(static_cast<std::uint16_t>(-240)) << 16;
+    ProcessList().back()->OnMessage(nullptr, WM_MOUSEWHEEL, wheel, 0);
+    int downs = 0;
+    while (rothmel::win::PeekMessage(msg, nullptr, 0, 0, PM_REMOVE))
+        downs += msg.message == WM_KEYDOWN && msg.wParam == 0x28 ? 1 : 0;
+    EXPECT_EQ(downs, 1);
+    rothmel::app::ShellServices().script.set_wheel_restart(0);
 }
 
 // The first pixel of a texture's top level.
