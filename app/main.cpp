@@ -10,6 +10,7 @@
 #include "framework/framework_services.h"
 #include "rig2d/app/guide_stage.h"
 #include "rig2d/app/rig2d_layer.h"
+#include "script/scene_replay.h"
 #include "script/script_services.h"
 #include "ui/menu_services.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     InstallGraphicsServices(services.graphics);
     InstallDeviceServices(services.devices);
     InstallScriptServices();
+    InstallSceneReplayServices();
     InstallFrameworkServices(services.framework);
     Rig2D::Facet::App::InstallRig2DServices(services.rig2d);
     rothmel::stratum::InstallFloorStage();

@@ -152,6 +152,11 @@ struct menu_services_t {
     std::function<bool(int slot, D3DTexture* thumbnail, bool mosaic, const std::u16string& caption)>
         save_slot_thumbnail;
     std::function<void(const std::u16string& name)> set_me_flag;
+    // A scene's save point: fills the save-point buffer (its 272-byte header, then the script
+    // variables) and, with writeNow, the rotating auto-save slots. The buffer's header as stored,
+    // empty before the first save point. Unset: nothing is stored.
+    std::function<void(const std::u16string& title, const std::string& label, bool writeNow)> store_save_point;
+    std::function<std::vector<std::uint8_t>()> save_point_header;
 };
 
 struct launcher_services_t {

@@ -13,6 +13,7 @@
 #include "graphics/device/d3d_application.h"
 #include "graphics/text/d3d_font.h"
 #include "input/input_devices.h"
+#include "platform/clock.h"
 #include "script/main_name.h"
 #include "script/message_record.h"
 #include "script/message_tags.h"
@@ -115,6 +116,25 @@ bool AdvanceRequested()
 {
     return !SceneState.input_disabled && SceneState.input_pause <= 0 && !GetSceneTextState().backlog_showing &&
            (KeyNewlyDown(kKeyEnter) || KeyNewlyDown(kKeySpace) || KeyNewlyDown(kKeyDown) || LeftClick());
+}
+
+// A strict wait holds the script until its deadline; skipping cuts a running one short, which
+// the script reads as system flag 22.
+bool StrictWaitOver(bool skipping)
+{
+    if (skipping) {
+        SceneState.strict_wait_deadline = 0;
+        if (SceneState.strict_wait_state == 1)
+            SceneState.strict_wait_state = -1;
+        return true;
+    }
+    if (SceneState.strict_wait_deadline == 0)
+        return true;
+    if (GetElapsedSeconds() < SceneState.strict_wait_deadline)
+        return false;
+    SceneState.strict_wait_deadline = 0;
+    SceneState.strict_wait_state = 0;
+    return true;
 }
 
 void DrawCharacter(const PageCharacter& character)
@@ -400,6 +420,8 @@ bool UpdatePageGate(double delta)
         if (SceneState.click_wait)
             EndPage();
     }
+    if (!StrictWaitOver(skipping))
+        return false;
     if (SceneState.click_wait && SceneState.auto_mode && IsPageShown()) {
         const double wait = std::max<double>(mainSettings.MsgAutoInterval, GetPagePacing().auto_wait);
         SceneState.auto_countdown = SceneState.auto_countdown_start = static_cast<std::uint32_t>(std::min(wait, 1e7));

@@ -15,6 +15,7 @@
 #include "script/scene_effect_api.h"
 #include "script/scene_layer_api.h"
 #include "script/scene_stage_api.h"
+#include "script/scene_replay_api.h"
 #include "script/script_files.h"
 #include "script/store_api.h"
 #include "script/script_system.h"
@@ -105,6 +106,7 @@ int RegisterScriptApi(lua_State* L)
     RegisterSceneMessageFunctions(L);
     RegisterSceneStageFunctions(L);
     RegisterChoiceFunctions(L);
+    RegisterSceneReplayFunctions(L);
     tolua_endmodule(L);
     return 1;
 }

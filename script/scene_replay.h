@@ -1,0 +1,97 @@
+// The scene's entry points from outside its script, the skip and auto switches, the reset of the
+// whole scene, and fast-forward: one call of the scene script's loop with every animation it
+// starts played to its end. Fast-forward replays a loaded game silently up to its saved page,
+// and skips to the next point where the scene needs the player.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A fast-forward that has stepped this often without a new page gives up.
+inline constexpr int kMaxFastStepsWithoutPage = 10000;
+// A fast step runs the animations it started for at most this many tenths of a second.
+inline constexpr int kMaxAnimationTenths = 100000;
+
+struct ReplayMusic {
+    std::u16string name;
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+};
+
+struct ReplayLoopSound {
+    std::u16string name;
+    std::u16string alias;
+    std::int32_t volume = 0;
+};
+
+// The replay state besides the replaying switch, which lives in the scene state for the commands
+// that record instead of playing.
+struct SceneReplayState {
+    bool skipping_to_stop = false;
+    bool stop_requested = false;
+    std::int32_t page_target = 0;
+    std::uint32_t read_position = 0;  // the next recorded choice a load replay answers with
+    std::optional<ReplayMusic> music;  // to start when the fast-forward ends
+    std::vector<ReplayLoopSound> loop_sounds;
+};
+SceneReplayState& GetSceneReplayState();
+
+// What the fast-forward and the reset use of the scene's sounds, voices, backlog, menus and
+// window effects, whose owners register them. Unset: there is nothing of that kind to act on.
+struct SceneReplayHooks {
+    std::function<void(const ReplayMusic& music)> play_music;
+    std::function<void()> stop_music;
+    std::function<void(const ReplayLoopSound& sound)> play_loop_sound;
+    std::function<void()> stop_scene_sounds;
+    std::function<void(bool paused)> pause_scene_sounds;
+    std::function<bool()> voices_playing;
+    std::function<void()> stop_voices;
+    std::function<void()> wake_back_voices;    // back voices with lines become active
+    std::function<void()> remove_back_voices;
+    std::function<bool()> backlog_open;
+    std::function<void()> close_backlog;
+    std::function<void()> refresh_mode_display;  // the button bar and the mode indicator
+    std::function<void(int window)> close_message_window;
+    std::function<bool()> choice_shown;
+    std::function<bool()> link_choice_active;
+    std::function<void()> clear_scene_objects;  // links, choice menus, stand touches, Rig2D
+    std::function<void()> close_system_menus;
+};
+SceneReplayHooks& ReplayHooks();
+
+// Records during a fast-forward what must start when it ends.
+void RecordReplayMusic(std::optional<ReplayMusic> music);
+void RecordReplayLoopSound(ReplayLoopSound sound);
+// Ends a running fast-forward (the script function InterruptSkip, choices and links).
+void RequestReplayStop();
+
+// The save points' recorded choices: appended while no replay runs, read back in order by the
+// replay after a load (none once they run out; the read position advances either way).
+void RecordChoice(std::int32_t first, std::int32_t second);
+std::optional<std::pair<std::int32_t, std::int32_t>> NextRecordedChoice();
+
+void ToggleSkipMode();
+void ToggleAutoMode();
+// One fast step: the script's loop once, then its animations run to their end in 0.1 s steps.
+void StepSceneFast();
+// After a load re-entered the script at its save point: replays silently up to the saved page.
+bool ReplayAfterLoad();
+// Runs the scene until it needs the player; false when the scene cannot skip now.
+bool SkipToNextStop();
+void ResetScene();
+void ResetSceneObjects(bool full);
+// ResetScene, then the start script from its label "restart".
+bool RestartScene();
+
+// The device-restore hook: after a reset that restored the device (restored not 0), each layer
+// that keeps a source picture copies it into its shown texture again, or marks it for upload.
+void RestoreLayerTextures(int restored);
+
+// The input device's wheel reset value, which the scene puts its wheel position back to.
+void SetWheelRestart(std::int32_t value);
+
+// Hands the scene's switches and reset to the application shell.
+void InstallSceneReplayServices();
