@@ -7,12 +7,14 @@
 #include "graphics/device/d3d_application.h"
 #include "platform/win/window_system.h"
 #include "script/anime_page.h"
+#include "script/back_voice.h"
 #include "script/message_record.h"
 #include "script/save_snapshot.h"
 #include "script/scene_capture.h"
 #include "script/scene_draw.h"
 #include "script/scene_layer_api.h"
 #include "script/scene_page.h"
+#include "script/scene_sound_commands.h"
 #include "script/scene_state.h"
 #include "script/script_system.h"
 #include "script/variable_viewer.h"
@@ -35,6 +37,7 @@ std::int32_t CScriptProcess::Update(double delta)
     StepSceneEntries(delta);
     D3D_SetRenderTarget(nullptr);
     UpdateSnapshotStillness();
+    UpdateBackVoices(delta);
     return 1;
 }
 
@@ -75,4 +78,5 @@ void ResetSceneLayer()
     ResetScenePage();
     ResetSceneTextState(GetSceneTextState());
     ResetSceneState();
+    StopSceneAudio();
 }

@@ -11,6 +11,7 @@
 
 #include "script/save_snapshot.h"
 #include "script/scene_message_api.h"
+#include "script/scene_sound_api.h"
 #include "script/scene_effect_api.h"
 #include "script/scene_layer_api.h"
 #include "script/script_files.h"
@@ -101,6 +102,7 @@ int RegisterScriptApi(lua_State* L)
     RegisterSceneEffectFunctions(L);
     RegisterSaveSnapshotFunctions(L);
     RegisterSceneMessageFunctions(L);
+    RegisterSceneSoundFunctions(L);
     tolua_endmodule(L);
     return 1;
 }

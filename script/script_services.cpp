@@ -4,6 +4,7 @@
 #include "framework/scene_links.h"
 #include "script/save_snapshot.h"
 #include "script/scene_process.h"
+#include "script/scene_voice.h"
 #include "script/script_engine.h"
 #include "script/script_system.h"
 #include "script/sprite.h"
@@ -62,4 +63,5 @@ void InstallScriptServices()
     services.init_var = [] { _InitVar(true, false); };
     services.run_text_entry = [](LPARAM request) { RunTextInputDialog(request); };
     InstallScriptLink();
+    InstallSceneVoiceHooks();
 }
