@@ -90,6 +90,25 @@ int BindStopSound(lua_State* L)
     return 0;
 }
 
+int BindFadeSound(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isstring(L, 1, 0, &error) || !tolua_isnumber(L, 2, 0, &error) || !tolua_isnumber(L, 3, 0, &error) ||
+        !tolua_isnoobj(L, 4, &error))
+        return ArgumentError(L, "_fadesound", error);
+    ScriptFadeSound(OptionalWide(L, 1), IntArgument(L, 2), tolua_tonumber(L, 3, 0));
+    return 0;
+}
+
+int BindFadeVoice(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isnumber(L, 1, 0, &error) || !tolua_isnumber(L, 2, 0, &error) || !tolua_isnoobj(L, 3, &error))
+        return ArgumentError(L, "_fadevoice", error);
+    FadeVoices(IntArgument(L, 1), FadeMilliseconds(tolua_tonumber(L, 2, 0)));
+    return 0;
+}
+
 int BindPlayMovie(lua_State* L)
 {
     tolua_Error error;
@@ -240,12 +259,14 @@ void RegisterSceneSoundFunctions(lua_State* L)
     tolua_function(L, "_stopmusic", BindStopMusic);
     tolua_function(L, "_playsound", BindPlaySound);
     tolua_function(L, "_stopsound", BindStopSound);
+    tolua_function(L, "_fadesound", BindFadeSound);
     tolua_function(L, "_volume", BindVolume);
     tolua_function(L, "_playvoice", BindPlayVoice);
     tolua_function(L, "_stopvoice", BindStopVoice);
     tolua_function(L, "_getvoicetime", BindGetVoiceTime);
     tolua_function(L, "_is_onceplayvoice", BindIsOncePlayVoice);
     tolua_function(L, "_getvoicevolume", BindGetVoiceVolume);
+    tolua_function(L, "_fadevoice", BindFadeVoice);
     tolua_function(L, "_backvoice", BindBackVoice);
     tolua_function(L, "_stopbackvoice", BindStopBackVoice);
     tolua_function(L, "_playmovie", BindPlayMovie);

@@ -1,7 +1,7 @@
 // The music, sound, voice and movie commands of the script interface: `_playmusic`,
-// `_stopmusic`, `_volume`, `_playsound`, `_stopsound`, `_playvoice`, `_stopvoice`,
-// `_getvoicetime`, `_getvoicevolume`, `_is_onceplayvoice`, `_backvoice`, `_stopbackvoice` and
-// the movie commands. The operations with logic of their own sit beside their bindings.
+// `_stopmusic`, `_volume`, `_playsound`, `_stopsound`, `_fadesound`, `_playvoice`,
+// `_stopvoice`, `_fadevoice`, `_getvoicetime`, `_getvoicevolume`, `_is_onceplayvoice`,
+// `_backvoice`, `_stopbackvoice` and the movie commands. The operations with logic of their own sit beside their bindings.
 #pragma once
 #include <cstdint>
 #include <string_view>

@@ -139,6 +139,19 @@ void ScriptStopSound(std::u16string_view name)
     sound->Destroy();
 }
 
+void ScriptFadeSound(std::u16string_view name, std::int32_t volume, double seconds)
+{
+    std::lock_guard lock(SoundLock());
+    DSSound* sound = FindSoundByName(name);
+    if (sound == nullptr)
+        return;
+    for (NamedSound& entry : GetSceneSoundState().named_sounds) {
+        if (entry.sound == sound)
+            entry.volume = volume;
+    }
+    sound->FadeVolume(PercentOfLevel(ApplyMasterVolume(soundEffectLevel), volume) - 10000, FadeMilliseconds(seconds));
+}
+
 void StopSceneSounds()
 {
     std::lock_guard lock(SoundLock());
@@ -148,6 +161,13 @@ void StopSceneSounds()
             entry.sound->Destroy();
     }
     named.clear();
+}
+
+std::uint32_t FadeMilliseconds(double seconds)
+{
+    if (std::isnan(seconds))
+        return 0;
+    return static_cast<std::uint32_t>(std::clamp(std::trunc(seconds * 1000), 0.0, 4294967295.0));
 }
 
 bool ScriptPlayMovie(std::u16string_view)

@@ -39,10 +39,15 @@ void ScriptVolume(std::int32_t volume, double seconds);
 void ScriptPlaySound(std::u16string_view file, std::u16string_view name, std::int32_t volume, std::int32_t loop);
 // `_stopsound`: the sound of that name; an empty name stops every scene sound.
 void ScriptStopSound(std::u16string_view name);
+// `_fadesound`: the playing sound of that name fades to the percent over the seconds.
+void ScriptFadeSound(std::u16string_view name, std::int32_t volume, double seconds);
 // Destroys every sound `_playsound` listed and empties the list.
 void StopSceneSounds();
 // `_playmovie`: no movie plays; the scene's entries go. Always false.
 bool ScriptPlayMovie(std::u16string_view name);
+
+// Whole milliseconds of a script's seconds, saturated at 0 and the 32-bit range.
+std::uint32_t FadeMilliseconds(double seconds);
 
 // The scene's voices, back voices and sounds stop (a scene reset).
 void StopSceneAudio();

@@ -234,6 +234,17 @@ void StopVoices()
     flags.replay_playing = false;
 }
 
+void FadeVoices(std::int32_t volume, std::uint32_t milliseconds)
+{
+    const auto target = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t{volume} * EffectiveVoiceLevel() / 100, 0, 10000) - 10000);
+    std::lock_guard lock(SoundLock());
+    for (DSSound* sound : Voices()) {
+        if (IsSoundPlaying(sound))
+            sound->FadeVolume(target, milliseconds);
+    }
+}
+
 void StopCharacterVoices(std::u16string_view name)
 {
     const int index = FindVoiceCharacter(name);

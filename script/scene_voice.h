@@ -35,6 +35,8 @@ HRESULT OpenCharacterVoice(std::u16string_view name, bool remember, DSSound*& so
 int PlayVoice(std::u16string_view name, bool remember);
 // Releases every foreground voice.
 void StopVoices();
+// Every foreground voice fades to the percent of the voice level over the milliseconds.
+void FadeVoices(std::int32_t volume, std::uint32_t milliseconds);
 // Releases the foreground voices of the character the name belongs to; replayed ones stay.
 void StopCharacterVoices(std::u16string_view name);
 // With a name the voice's length; without one the longest remaining time of the playing voices.

@@ -117,6 +117,21 @@ TEST_F(SceneSoundApiTest, ANameReplacesItsSoundAndStopsIt)
     EXPECT_TRUE(GetSceneSoundState().named_sounds.empty());
 }
 
+TEST_F(SceneSoundApiTest, FadesReachTheirShareOfTheLevel)
+{
+    soundEffectLevel = 8000;
+    voiceLevel = 6000;
+    Eval("_playsound('rain', 'shower', 100, 1)");
+    ASSERT_EQ(Eval("return _playvoice('Rb0001')"), "true");
+    Eval("_fadesound('shower', 50, 0.1) _fadesound('nothing', 50, 0.1) _fadevoice(50, 0.1)");
+    EXPECT_EQ(GetSceneSoundState().named_sounds[0].volume, 50);
+    DSSound* sound = FindSoundByName(u"shower");
+    DSSound* voice = PlayingVoices().front();
+    EXPECT_TRUE(audio_test::PumpUntil([&] { return sound->volume == 4000 - 10000 && voice->volume == 3000 - 10000; },
+                                      std::chrono::seconds(2)))
+        << sound->volume << " " << voice->volume;
+}
+
 TEST_F(SceneSoundApiTest, AReplayStartsOnlyLoopingSounds)
 {
     SceneState.replaying = true;
@@ -208,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentCase{"_volume('loud', 1)", "_volume"},
                       ArgumentCase{"_playsound('rain', 'shower', 100)", "_playsound"},
                       ArgumentCase{"_stopsound({})", "_stopsound"},
+                      ArgumentCase{"_fadesound('shower', 50)", "_fadesound"},
+                      ArgumentCase{"_fadevoice(50, 'slowly')", "_fadevoice"},
                       ArgumentCase{"_playvoice('Rb0001', 1)", "_playvoice"},
                       ArgumentCase{"_getvoicetime({})", "_getvoicetime"},
                       ArgumentCase{"_backvoice(1, false, false, 'La0001', 'x')", "_backvoice"},
