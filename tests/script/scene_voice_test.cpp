@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "base/registry_settings.h"
+#include "script/anime_page.h"
 #include "script/scene_page.h"
+#include "sound/sound_cache.h"
 #include "scene_audio_test_support.h"
 
 namespace {
@@ -214,6 +216,31 @@ TEST_F(SceneVoiceTest, ADeviceShutdownLeavesNoDanglingVoice)
     EXPECT_EQ(GetVoiceTime(u""), 0.0);
     StopVoices();
     EXPECT_EQ(DirectSound::Initialize(window_), S_OK);
+}
+
+TEST_F(SceneVoiceTest, StartUpHandsTheVoiceTableToTheCacheAndThePages)
+{
+    WriteWave("voice", "Rb0001", 1.0);
+    WriteWave("voice", "Rb0002", 1.0);
+    InstallSceneVoiceHooks();
+    rothmel::sound::clear_cache();
+    voiceSettings[1] = {0, 50};
+    std::vector<DSSound*> cached;
+    const rothmel::sound::buffer_ptr data = rothmel::sound::get_sound_data(2, u"Rb0001", 0);
+    ASSERT_TRUE(data);
+    ASSERT_TRUE(data->play(10000, &cached, 1.0f, 0.0f));
+    ASSERT_EQ(cached.size(), 1u);
+    EXPECT_EQ(cached[0]->volume, rothmel::sound::scale_attenuation(0, 0.5));
+    cached[0]->Release();
+
+    PageHooks().playVoice(u"Rb0001");
+    PageHooks().playVoice(u"Rb0002");
+    ASSERT_EQ(PlayingVoices().size(), 1u) << "a page voice stops its character's voice first";
+    EXPECT_EQ(PlayingVoices()[0]->name, u"Rb0002");
+
+    rothmel::sound::SetCharacterVoiceVolume(nullptr);
+    PageHooks().playVoice = nullptr;
+    rothmel::sound::clear_cache();
 }
 
 TEST_F(SceneVoiceTest, AutoModeWaitsForAPlayingVoice)
