@@ -12,7 +12,7 @@ MainSettings mainSettings;
 
 const VoiceSwitch voiceSwitchTable[4] = {
     {1191, 0, 0, u"Me", u"MENS", u"*", u"その他（男性）"},
-    {1038, 0, 1, u"Nm", u"NEMUKA", nullptr, u"Nemuka"},
+    {1038, 0, 1, u"Rb", u"RIBANE", nullptr, u"Ribane"},
     {1192, 0, 1, u"La", u"LADIES", u"*", u"その他（女性）"},
     {0, 0, 0, nullptr, nullptr, nullptr, nullptr},
 };

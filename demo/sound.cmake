@@ -1,4 +1,4 @@
-# The demo's sounds: short effects, two voices and a music piece with a second part, made at
+# The demo's sounds: short effects, voices and a music piece with a second part, made at
 # build time with sox (and espeak-ng for the voices where it is installed).
 find_program(SOX_PROGRAM sox)
 find_program(ESPEAK_PROGRAM espeak-ng)
@@ -23,17 +23,24 @@ demo_sound(sound/se005.wav -r 22050 -c 1 -b 16 ${DEMO_STAGE}/sound/se005.wav
   synth 0.08 pluck 880 : synth 0.12 pluck 1320)
 demo_sound(sound/se076.ogg -r 22050 -c 1 ${DEMO_STAGE}/sound/se076.ogg synth 0.4 pluck 440)
 
-# Voices (file kind "voice\%s", neutral folder).
-set(voice_lines "Nm20040|Welcome back." "Me0001|Let us go down to the Lantern Caves."
-    "Ms0001|Keep your lamp lit. The dark down there eats the light.")
+# Voices (file kind "voice\%s", neutral folder): name|espeak-ng voice|line. The first letters of
+# a name tell the speaker: Rb the heroine, Me and La other men and women, Ms someone unlisted.
+set(voice_lines
+  "Nm20040|en|Welcome back."
+  "Me0001|en+m3|Let us go down to the Lantern Caves."
+  "Rb0001|en+f3|So this is the entrance to the Lantern Caves."
+  "Rb0002|en+f3|We came back with a few coins last time. Let's do better."
+  "La0001|en+f2|Did you hear that, down in the dark?"
+  "Ms0001|en+m1|Keep your lamp lit. The dark down there eats the light.")
 foreach(entry IN LISTS voice_lines)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 name)
-  list(GET parts 1 line)
+  list(GET parts 1 speaker)
+  list(GET parts 2 line)
   if(ESPEAK_PROGRAM)
     demo_generate(voice/${name}.ogg
-      COMMAND sh -c "\"$0\" -v en -s 150 --stdout \"$1\" | \"$2\" -t wav - \"$3\""
-              ${ESPEAK_PROGRAM} "${line}" ${SOX_PROGRAM} ${DEMO_STAGE}/voice/${name}.ogg)
+      COMMAND sh -c "\"$0\" -v \"$4\" -s 150 --stdout \"$1\" | \"$2\" -t wav - \"$3\""
+              ${ESPEAK_PROGRAM} "${line}" ${SOX_PROGRAM} ${DEMO_STAGE}/voice/${name}.ogg ${speaker})
   else()
     demo_sound(voice/${name}.ogg -r 22050 -c 1 ${DEMO_STAGE}/voice/${name}.ogg
       synth 0.8 sine 180-260 tremolo 6 60 vol 0.5)

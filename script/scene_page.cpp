@@ -24,6 +24,7 @@
 #include "script/scene_list.h"
 #include "script/scene_state.h"
 #include "script/script_system.h"
+#include "script/scene_voice.h"
 #include "script/script_text.h"
 #include "script/text_layout.h"
 
@@ -410,6 +411,12 @@ bool UpdatePageGate(double delta)
             EndPage();
     }
     const auto elapsed = delta > 0 ? std::max<std::uint32_t>(1, static_cast<std::uint32_t>(delta * 1000)) : 0u;
+    // Auto mode lets a voice finish before its countdown runs.
+    if (SceneState.auto_mode && SceneState.auto_countdown > 0) {
+        if (AnyVoicePlaying())
+            return false;
+        StopVoices();
+    }
     if (SceneState.auto_countdown > 0) {
         if (!skipping && SceneState.auto_countdown > elapsed) {
             SceneState.auto_countdown -= elapsed;

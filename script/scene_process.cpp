@@ -10,6 +10,7 @@
 #include "script/anime_page.h"
 #include "script/backlog_view.h"
 #include "script/choice_menu.h"
+#include "script/back_voice.h"
 #include "script/message_record.h"
 #include "script/save_snapshot.h"
 #include "script/scene_capture.h"
@@ -20,6 +21,7 @@
 #include "script/scene_rig2d.h"
 #include "script/scene_stage_api.h"
 #include "script/scene_stand.h"
+#include "script/scene_sound_commands.h"
 #include "script/scene_state.h"
 #include "script/script_system.h"
 #include "script/variable_viewer.h"
@@ -71,6 +73,7 @@ std::int32_t CScriptProcess::Update(double delta)
     StepSceneEntries(delta);
     D3D_SetRenderTarget(nullptr);
     UpdateSnapshotStillness();
+    UpdateBackVoices(delta);
     return 1;
 }
 
@@ -120,4 +123,5 @@ void ResetSceneLayer()
     ResetScenePage();
     ResetSceneTextState(GetSceneTextState());
     ResetSceneState();
+    StopSceneAudio();
 }

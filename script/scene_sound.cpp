@@ -1,5 +1,6 @@
 #include "script/scene_sound.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "graphics/device/plane.h"
@@ -15,6 +16,26 @@ DSSound* FindSoundByName(std::u16string_view name)
             return sound;
     }
     return nullptr;
+}
+
+bool IsLiveSound(const DSSound* sound)
+{
+    std::lock_guard lock(SoundLock());
+    return sound != nullptr && directSound != nullptr &&
+           std::find(directSound->sounds.begin(), directSound->sounds.end(), sound) != directSound->sounds.end();
+}
+
+void ReleaseLiveSound(DSSound* sound)
+{
+    std::lock_guard lock(SoundLock());
+    if (IsLiveSound(sound))
+        sound->Release();
+}
+
+bool IsSoundPlaying(DSSound* sound)
+{
+    std::lock_guard lock(SoundLock());
+    return IsLiveSound(sound) && (sound->GetStatus() & platform::audio::DSBSTATUS_PLAYING) != 0;
 }
 
 void SetPlaneAlpha(D3DPlane* plane, std::uint8_t alpha)

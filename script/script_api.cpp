@@ -12,6 +12,7 @@
 #include "script/choice_menu.h"
 #include "script/save_snapshot.h"
 #include "script/scene_message_api.h"
+#include "script/scene_sound_api.h"
 #include "script/scene_effect_api.h"
 #include "script/scene_layer_api.h"
 #include "script/scene_stage_api.h"
@@ -107,6 +108,7 @@ int RegisterScriptApi(lua_State* L)
     RegisterSceneStageFunctions(L);
     RegisterChoiceFunctions(L);
     RegisterSceneReplayFunctions(L);
+    RegisterSceneSoundFunctions(L);
     tolua_endmodule(L);
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "script/backlog_view.h"
 #include "script/save_snapshot.h"
 #include "script/scene_process.h"
+#include "script/scene_voice.h"
 #include "script/script_engine.h"
 #include "script/script_system.h"
 #include "script/sprite.h"
@@ -64,4 +65,5 @@ void InstallScriptServices()
     services.run_text_entry = [](LPARAM request) { RunTextInputDialog(request); };
     InstallBacklogServices();
     InstallScriptLink();
+    InstallSceneVoiceHooks();
 }

@@ -35,7 +35,7 @@ TEST_F(SettingsValues, SettingsFileReadsBackRepaired)
 {
     auto file = std::filesystem::temp_directory_path() / ("settings_values_" + std::to_string(::getpid()) + ".ini");
     std::ofstream(file) << "[main]\nSoundVolume=dword:150\nCursorSpeed=dword:0\n\n[voice]\nfemale=dword:0\n"
-                           "NEMUKA=dword:80\n";
+                           "RIBANE=dword:80\n";
     rothmel::registry::use_file(file.u16string());
     ReadMainSettings();
     ReadVoiceSwitches();

@@ -71,6 +71,8 @@ TEST_F(DemoScriptsTest, TheOpeningHoldsAtEachPageUntilSkipped)
     EXPECT_EQ(GetSceneTextState().current.name, u"Rb");
     EXPECT_EQ(GetSceneTextState().current.lines,
               std::vector<std::u16string>{u"So this is the entrance to the {Lantern Caves/lantern caves}."});
+    EXPECT_EQ(GetSceneTextState().current.voices, std::vector<std::u16string>{u"Rb0001"});
+    EXPECT_EQ(GetVar("MusicNo"), 1);
     SceneState.skip_mode = true;
     for (int frame = 0; frame < 10; ++frame)
         GetTopProcess()->Update(1.0 / 60);
