@@ -121,9 +121,10 @@ TEST_F(SceneReplayTest, AFastStepRunsEveryAnimationItStartsToItsEnd)
         int steps;
     } cases[] = {{"nil", 1}, {"0", 1}, {"0.25", 3}, {"0.3", 3}, {"0/0", 1}, {"1e12", kMaxAnimationTenths + 1}};
     int steps = 0;
-    PageHooks().updateLipSync = [&] { ++steps; };
     for (const auto& c : cases) {
         StartStory(std::string("if ") + c.duration + " then _effect(4, 1, 0, 0, 0, 0, 0, nil, " + c.duration + ", 0) end");
+        // Counted after the start, whose registration hands the page step the stands' lip sync.
+        PageHooks().updateLipSync = [&] { ++steps; };
         Eval("step = 5");
         steps = 0;
         StepSceneFast();
