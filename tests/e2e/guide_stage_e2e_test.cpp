@@ -1,7 +1,8 @@
 // The guide on the test stage: with ROTHMEL_TEST_STAGE=guide the program draws the demo character
-// in the middle of the screen while the pointer moves, and logs no Rig2D error.
+// in the middle of the screen, turning toward the pointer as it moves, and logs no Rig2D error.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,24 @@ std::size_t FindColour(const rothmel::image::image_t& picture, int r, int g, int
         }
     }
     return found;
+}
+
+// The mean column of those pixels; NaN when there are none.
+double MeanColumn(const rothmel::image::image_t& picture, int r, int g, int b)
+{
+    double sum = 0.0;
+    std::size_t found = 0;
+    const std::uint32_t w = picture.info.width, h = picture.info.height;
+    for (std::uint32_t y = 0; y < h; ++y) {
+        for (std::uint32_t x = w / 3; x < 2 * w / 3; ++x) {
+            const std::uint8_t* p = &picture.data[(std::size_t(y) * w + x) * 4];
+            if (std::abs(p[2] - r) < 24 && std::abs(p[1] - g) < 24 && std::abs(p[0] - b) < 24) {
+                sum += x;
+                ++found;
+            }
+        }
+    }
+    return found ? sum / double(found) : std::nan("");
 }
 
 TEST(GuideStage, TheGuideStandsInTheMiddleWithoutARig2DError)
@@ -63,6 +82,11 @@ TEST(GuideStage, TheGuideStandsInTheMiddleWithoutARig2DError)
     // Both irises show in each picture, whatever the idle motion does meanwhile.
     EXPECT_GT(FindColour(first, 0x3A, 0x6A, 0x8A), 20u);
     EXPECT_GT(FindColour(second, 0x3A, 0x6A, 0x8A), 20u);
+    // The guide turns its head and eyes toward the pointer: the irises lie well to the right of
+    // where they were when the pointer moves from the left edge to the right one (the idle sway
+    // alone moves them by less).
+    const double irisesLeft = MeanColumn(first, 0x3A, 0x6A, 0x8A), irisesRight = MeanColumn(second, 0x3A, 0x6A, 0x8A);
+    EXPECT_GT(irisesRight - irisesLeft, 30.0) << "irises at " << irisesLeft << " and " << irisesRight;
 }
 
 }  // namespace
