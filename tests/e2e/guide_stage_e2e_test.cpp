@@ -1,7 +1,9 @@
 // The guide on the test stage: with ROTHMEL_TEST_STAGE=guide the program draws the demo character
-// in the middle of the screen, turning toward the pointer as it moves, and logs no Rig2D error.
+// in the middle of the screen, turning toward the pointer as it moves and now and then saying its
+// line with a smile, and logs no Rig2D error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -65,6 +67,13 @@ TEST(GuideStage, TheGuideStandsInTheMiddleWithoutARig2DError)
     MovePointer(window, 1260, 360);
     std::this_thread::sleep_for(2s);
     const auto right = Shoot(home, window);
+    // Every few seconds the guide says its line, smiling, its mouth following the voice.
+    const bool spoke = WaitUntil(20s, [&] {
+        const auto lines = home.log_lines();
+        return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("The guide says its line Me0001 with a smile") != std::string::npos;
+        });
+    });
     SendKeys(window, "alt+F4");
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();
@@ -73,6 +82,7 @@ TEST(GuideStage, TheGuideStandsInTheMiddleWithoutARig2DError)
     EXPECT_EQ(log.find("[FCT][E]"), std::string::npos) << log;
     EXPECT_EQ(log.find("Texture Load Error"), std::string::npos) << log;
     EXPECT_EQ(log.find("guide stage:"), std::string::npos) << log;
+    EXPECT_TRUE(spoke) << log;
 
     ASSERT_FALSE(left.empty() || right.empty()) << game.output();
     const auto first = Decode(left), second = Decode(right);
