@@ -29,9 +29,13 @@ bool StencilDepthFormat()
 
 } // namespace
 
+std::int32_t TextureQualityLevel = 0;
+
 field_render_state_t::field_render_state_t() = default;
 
 field_render_state_t::~field_render_state_t() = default;
+field_render_state_t::field_render_state_t(field_render_state_t&&) noexcept = default;
+field_render_state_t& field_render_state_t::operator=(field_render_state_t&&) noexcept = default;
 
 void field_render_state_t::ReleaseAll()
 {

@@ -81,6 +81,8 @@ struct field_render_state_t {
 
     field_render_state_t();
     ~field_render_state_t();
+    field_render_state_t(field_render_state_t&&) noexcept;
+    field_render_state_t& operator=(field_render_state_t&&) noexcept;
     // Releases the targets, the shadow map and the field shader.
     void ReleaseAll();
 };
@@ -114,6 +116,10 @@ const std::vector<CFieldMap*>& FieldMaps();
 CFieldMap* CurrentFieldMap();
 // The first map whose model was loaded from the path (case-insensitive), or null.
 CFieldMap* FindFieldMap(const char16_t* path);
+
+// The texture quality level q of the options: field textures and targets are made at their size
+// divided by 2^q.
+extern std::int32_t TextureQualityLevel;
 
 // Whether field drawing may use pixel (vertex) shaders: handed down by the layer that knows the
 // options and the effects switch; both answer no until then.
