@@ -132,7 +132,7 @@ bool LoadFieldPicture(D3DTexture*& slot, const std::u16string& name)
 
 bool ShadersForBump() { return mainSettings.BumpEnable != 0 && mainSettings.ReflectLevel > 0; }
 
-void PrepareReflection(field_render_state_t& state, const SFieldSetting& setting, std::uint32_t base,
+void PrepareReflection(SFieldRenderState& state, const SFieldSetting& setting, std::uint32_t base,
                        std::uint32_t divisor)
 {
     const std::int32_t level = std::clamp(mainSettings.ReflectLevel, 1, kMaxReflectLevel);
@@ -160,7 +160,7 @@ void PrepareReflection(field_render_state_t& state, const SFieldSetting& setting
     }
 }
 
-void PrepareGlare(field_render_state_t& state, const SFieldSetting& setting, std::uint32_t base, std::uint32_t divisor)
+void PrepareGlare(SFieldRenderState& state, const SFieldSetting& setting, std::uint32_t base, std::uint32_t divisor)
 {
     const bool wanted = setting.glareDirections != 0 && setting.glareSteps != 0;
     if (!wanted) state.featureFlags &= ~static_cast<std::uint32_t>(kFieldGlare);
@@ -178,7 +178,7 @@ void PrepareGlare(field_render_state_t& state, const SFieldSetting& setting, std
     }
 }
 
-HRESULT MakeShadowMap(field_render_state_t& state, CFieldMap* map, std::uint32_t size)
+HRESULT MakeShadowMap(SFieldRenderState& state, CFieldMap* map, std::uint32_t size)
 {
     state.shadowMap = std::make_unique<SShadowMap>();
     const std::u16string path = CreateFileName(12, u"ShadowMap");
@@ -196,11 +196,11 @@ HRESULT MakeShadowMap(field_render_state_t& state, CFieldMap* map, std::uint32_t
     return hr;
 }
 
-void PrepareShadowMap(field_render_state_t& state, const SFieldSetting& setting, CFieldMap* map, bool sizeChanged,
+void PrepareShadowMap(SFieldRenderState& state, const SFieldSetting& setting, CFieldMap* map, bool sizeChanged,
                       std::uint32_t size)
 {
     if (setting.shadowMapStrength == 0.0f) {
-        state.featureFlags &= ~static_cast<std::uint32_t>(kFieldShadow);
+        state.featureFlags &= ~static_cast<std::uint32_t>(kFieldShadowMap);
         state.shadowMap.reset();
         return;
     }
@@ -208,12 +208,12 @@ void PrepareShadowMap(field_render_state_t& state, const SFieldSetting& setting,
         state.shadowMap.reset();
         return;
     }
-    if ((state.featureFlags & kFieldShadow) != kFieldShadow) return;
+    if ((state.featureFlags & kFieldShadowMap) != kFieldShadowMap) return;
     if (state.shadowMap == nullptr || sizeChanged) {
         state.shadowMap.reset();
         if (FAILED(MakeShadowMap(state, map, size))) {
             state.shadowMap.reset();
-            state.featureFlags &= ~static_cast<std::uint32_t>(kFieldShadow);
+            state.featureFlags &= ~static_cast<std::uint32_t>(kFieldShadowMap);
             return;
         }
     }
@@ -221,7 +221,7 @@ void PrepareShadowMap(field_render_state_t& state, const SFieldSetting& setting,
     state.shadowMap->bias = setting.shadowMapBias;
 }
 
-void PrepareFieldShader(field_render_state_t& state)
+void PrepareFieldShader(SFieldRenderState& state)
 {
     const bool wanted =
         (mainSettings.BumpEnable != 0 && (state.featureFlags & kFieldNormalMap) != 0) || state.shadowMap != nullptr;
@@ -275,7 +275,7 @@ void RenderInto(D3DTexture* target, const RECT* rect)
 
 std::int32_t CallHook(std::int32_t code, std::uint32_t phase, CFieldMap* map)
 {
-    const field_render_state_t& state = FieldRenderState();
+    const SFieldRenderState& state = FieldRenderState();
     return state.passHook != nullptr ? state.passHook(code, phase, map) : 1;
 }
 
@@ -346,7 +346,7 @@ void WaterRotation(const D3DXVECTOR3& normal, D3DXVECTOR3& axis, float& angle)
     if (normal.y < 0.0f) angle = kPi - angle;
 }
 
-void DrawSkyPlane(IDirect3DDevice9* device, const field_render_state_t& state, const SFieldSetting& setting,
+void DrawSkyPlane(IDirect3DDevice9* device, const SFieldRenderState& state, const SFieldSetting& setting,
                   const frame_states_t& saved, const D3DXVECTOR3& axis, float angle, CFieldMap* map)
 {
     D3DCOLOR colour = 0xFF000000u;
@@ -388,7 +388,7 @@ void DrawSkyPlane(IDirect3DDevice9* device, const field_render_state_t& state, c
     device->SetRenderState(D3DRS_ZENABLE, 1);
 }
 
-void DrawReflection(IDirect3DDevice9* device, field_render_state_t& state, const SFieldSetting& setting,
+void DrawReflection(IDirect3DDevice9* device, SFieldRenderState& state, const SFieldSetting& setting,
                     const frame_states_t& saved, CFieldMap* map)
 {
     RenderInto(state.targets[kTargetReflect], nullptr);
@@ -489,7 +489,7 @@ void DrawBackgroundImage(IDirect3DDevice9* device, D3DTexture* image, const SFie
     device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
 }
 
-void DrawMainImage(IDirect3DDevice9* device, field_render_state_t& state, const SFieldSetting* setting,
+void DrawMainImage(IDirect3DDevice9* device, SFieldRenderState& state, const SFieldSetting* setting,
                    const RECT& viewport, D3DTexture* ownTarget, const frame_states_t& saved, CFieldMap* map)
 {
     RenderInto(ownTarget, &viewport);
@@ -523,7 +523,7 @@ void DrawMainImage(IDirect3DDevice9* device, field_render_state_t& state, const 
 
 D3DCOLOR GreyColour(float level) { return 0xFF000000u | static_cast<D3DCOLOR>(UnitByte(level)) * 0x010101u; }
 
-void DrawGlareStreaks(const field_render_state_t& state, const SFieldSetting& setting, const RECT& viewport)
+void DrawGlareStreaks(const SFieldRenderState& state, const SFieldSetting& setting, const RECT& viewport)
 {
     const auto [backWidth, backHeight] = D3D_BackBufferSize();
     const float w = static_cast<float>(backWidth);
@@ -558,7 +558,7 @@ void DrawGlareStreaks(const field_render_state_t& state, const SFieldSetting& se
     }
 }
 
-void ComposeScene(IDirect3DDevice9* device, const field_render_state_t& state, const SFieldSetting* setting,
+void ComposeScene(IDirect3DDevice9* device, const SFieldRenderState& state, const SFieldSetting* setting,
                   D3DTexture* callerTarget, const RECT& viewport)
 {
     D3DTexture* scene = state.targets[kTargetScene];
@@ -605,7 +605,7 @@ std::uint32_t FieldBaseSize() { return storedBaseSize; }
 
 void PrepareFieldTargets(const SFieldSetting& setting, CFieldMap* map)
 {
-    field_render_state_t& state = FieldRenderState();
+    SFieldRenderState& state = FieldRenderState();
     const std::int32_t divisorValue = FieldTextureDivisor();
     const auto divisor = static_cast<std::uint32_t>(divisorValue);
     D3D_TextureSizeDivisor = divisorValue;
@@ -633,7 +633,7 @@ std::int32_t DrawField(D3DTexture* target, const SFieldSetting* setting, const R
     if (device == nullptr) return 0;
     if (map == nullptr) map = CurrentFieldMap();
     if (setting != nullptr) PrepareFieldTargets(*setting, map);
-    field_render_state_t& state = FieldRenderState();
+    SFieldRenderState& state = FieldRenderState();
     IDirect3DSurface9* savedTarget = nullptr;
     device->GetRenderTarget(0, &savedTarget);
     const D3DVIEWPORT9 savedViewport = d3dApplication->viewport;

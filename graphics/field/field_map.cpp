@@ -4,11 +4,12 @@
 #include <stdexcept>
 
 #include "graphics/device/d3d_application.h"
-#include "graphics/device/path_key.h"
 #include "graphics/device/texture.h"
+#include "graphics/field/field_map_models.h"
 #include "graphics/field/field_shader.h"
 #include "graphics/field/model.h"
 #include "graphics/field/shadow_map.h"
+#include "graphics/model/d3d_object.h"
 
 namespace {
 
@@ -20,33 +21,26 @@ std::vector<CFieldMap*>& MapList()
     return maps;
 }
 
-bool StencilDepthFormat()
-{
-    if (d3dApplication == nullptr) return false;
-    const D3DFORMAT format = d3dApplication->presentParams.AutoDepthStencilFormat;
-    return format == D3DFMT_D15S1 || format == D3DFMT_D24S8 || format == D3DFMT_D24X4S4;
-}
-
 } // namespace
 
 std::int32_t TextureQualityLevel = 0;
 
-field_render_state_t::field_render_state_t() = default;
+SFieldRenderState::SFieldRenderState() = default;
 
-field_render_state_t::~field_render_state_t() = default;
-field_render_state_t::field_render_state_t(field_render_state_t&&) noexcept = default;
-field_render_state_t& field_render_state_t::operator=(field_render_state_t&&) noexcept = default;
+SFieldRenderState::~SFieldRenderState() = default;
+SFieldRenderState::SFieldRenderState(SFieldRenderState&&) noexcept = default;
+SFieldRenderState& SFieldRenderState::operator=(SFieldRenderState&&) noexcept = default;
 
-void field_render_state_t::ReleaseAll()
+void SFieldRenderState::ReleaseAll()
 {
     for (D3DTexture*& target : targets) ReleaseTextureRef(target);
     shadowMap.reset();
     normalMapShader.reset();
 }
 
-field_render_state_t& FieldRenderState()
+SFieldRenderState& FieldRenderState()
 {
-    static field_render_state_t state;
+    static SFieldRenderState state;
     return state;
 }
 
@@ -55,9 +49,9 @@ CFieldMap::CFieldMap()
     std::vector<CFieldMap*>& maps = MapList();
     if (maps.size() >= kMaxFieldMaps) throw std::length_error("list too long");
     if (maps.empty()) {
-        field_render_state_t& state = FieldRenderState();
+        SFieldRenderState& state = FieldRenderState();
         state.ReleaseAll();
-        state = field_render_state_t();
+        state = SFieldRenderState();
     }
     maps.push_back(this);
 }
@@ -77,7 +71,7 @@ std::int32_t CFieldMap::Release()
     return left;
 }
 
-const std::vector<CFieldMap*>& FieldMaps() { return MapList(); }
+const std::vector<CFieldMap*>& FieldMapList() { return MapList(); }
 
 CFieldMap* CurrentFieldMap()
 {
@@ -87,37 +81,20 @@ CFieldMap* CurrentFieldMap()
 
 CFieldMap* FindFieldMap(const char16_t* path)
 {
-    const std::u16string key = MakeTextureKey(path);
+    if (path == nullptr) return nullptr;
+    const std::u16string wanted = D3DObjectNameKey(path);
     for (CFieldMap* map : MapList()) {
-        if (map->model == nullptr || map->model->object == nullptr || !map->model->object->path) continue;
-        if (MakeTextureKey(*map->model->object->path) == key) return map;
+        const D3DObject* object = map->model != nullptr ? map->model->object : nullptr;
+        if (object != nullptr && object->path && D3DObjectNameKey(object->path->c_str()) == wanted) return map;
     }
     return nullptr;
-}
-
-field_shader_caps_t& FieldShaderCaps()
-{
-    static field_shader_caps_t caps;
-    return caps;
-}
-
-bool FieldPixelShaders()
-{
-    const field_shader_caps_t& caps = FieldShaderCaps();
-    return caps.pixel != nullptr && caps.pixel();
-}
-
-bool FieldVertexShaders()
-{
-    const field_shader_caps_t& caps = FieldShaderCaps();
-    return caps.vertex != nullptr && caps.vertex();
 }
 
 std::uint32_t FieldCapabilityMask()
 {
     std::uint32_t mask = 0xFFFFFFFFu;
-    if (!FieldPixelShaders()) mask &= ~static_cast<std::uint32_t>(kFieldPixelShaderFeatures);
-    if (!FieldVertexShaders()) mask &= ~static_cast<std::uint32_t>(kFieldVertexShaderFeatures);
-    if (!StencilDepthFormat()) mask &= ~static_cast<std::uint32_t>(kFieldStencil);
+    if (!FieldCanUseShaders()) mask &= ~static_cast<std::uint32_t>(kFieldPixelShaderFeatures);
+    if (!FieldCanUseVertexShaders()) mask &= ~static_cast<std::uint32_t>(kFieldVertexShaderFeatures);
+    if (!DepthFormatHasStencil()) mask &= ~static_cast<std::uint32_t>(kFieldStencil);
     return mask;
 }

@@ -1,7 +1,7 @@
-// A field map holds one field model; everything that outlives a single map but belongs to field
-// drawing (render targets, shadow map, field shader, water plane, feature switches, the pass
-// phase and hook) lives in one field render state, reset when the first map is made and
-// released with the last.
+// Field maps and the field render state they share: every live map is listed in creation
+// order, the first being the current one; the render state (feature bits, pass phase and hook,
+// render targets, shadow map, field shader, water plane, fade target) is reset when the first
+// map is made and released with the last.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -33,9 +33,12 @@ enum : std::uint32_t {
     kFieldSky = 0x2000000,
     kFieldUnderwater = 0x4000000,
     kFieldGlare = 0x8000000,
-    kFieldShadow = 0x30000000,
-    // Switched on by every field model load; the target preparation keeps what can be had.
-    kFieldLoadFeatures = 0x3B000000,
+    kFieldShadowDepth = 0x10000000,
+    kFieldShadowReceive = 0x20000000,
+    kFieldShadowMap = kFieldShadowDepth | kFieldShadowReceive,
+    // What loading a field model always asks for, beside its materials' bits; the target
+    // preparation keeps what can be had.
+    kFieldLoadRequests = 0x3B000000,
     // Lost without pixel (vertex) shader 2.0.
     kFieldPixelShaderFeatures = 0x34000920,
     kFieldVertexShaderFeatures = 0x04000920,
@@ -65,7 +68,7 @@ class CFieldMap;
 // Called between the scene passes with (code, passPhase, map); 0 ends the scene drawing.
 using field_pass_hook_t = std::int32_t (*)(std::int32_t code, std::uint32_t passPhase, CFieldMap* map);
 
-struct field_render_state_t {
+struct SFieldRenderState {
     std::uint32_t featureFlags = 0;
     std::uint32_t passPhase = 0;
     field_pass_hook_t passHook = nullptr;
@@ -79,15 +82,15 @@ struct field_render_state_t {
     D3DXPLANE waterPlane{0.0f, 0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 fadeTarget{3.4028235e38f, 3.4028235e38f, 3.4028235e38f}; // x at FLT_MAX: unset
 
-    field_render_state_t();
-    ~field_render_state_t();
-    field_render_state_t(field_render_state_t&&) noexcept;
-    field_render_state_t& operator=(field_render_state_t&&) noexcept;
+    SFieldRenderState();
+    ~SFieldRenderState();
+    SFieldRenderState(SFieldRenderState&&) noexcept;
+    SFieldRenderState& operator=(SFieldRenderState&&) noexcept;
     // Releases the targets, the shadow map and the field shader.
     void ReleaseAll();
 };
 
-field_render_state_t& FieldRenderState();
+SFieldRenderState& FieldRenderState();
 
 class CFieldMap {
 public:
@@ -100,8 +103,8 @@ public:
     // Drops one reference; the last destroys the map. Returns the references left.
     std::int32_t Release();
 
-    // Loads the field's model with its mesh extension definitions (may be null); the model, or
-    // null on failure.
+    // Loads the field's model with its material set-up; null on failure (the map is then
+    // without a model).
     CModel* LoadModel(const char16_t* path, CXFileExtend* definitions, void* userData, const D3DXMATRIX* offset,
                       bool forceCopy, std::uint32_t loadFlags);
 
@@ -110,26 +113,17 @@ public:
     std::u16string name;
 };
 
-// Every live field map in creation order; the first is the current one.
-const std::vector<CFieldMap*>& FieldMaps();
+// Every live field map, in creation order.
+const std::vector<CFieldMap*>& FieldMapList();
 // The current field map, or null.
 CFieldMap* CurrentFieldMap();
-// The first map whose model was loaded from the path (case-insensitive), or null.
+// The first map whose model was loaded from the path (compared without regard to case).
 CFieldMap* FindFieldMap(const char16_t* path);
 
 // The texture quality level q of the options: field textures and targets are made at their size
 // divided by 2^q.
 extern std::int32_t TextureQualityLevel;
 
-// Whether field drawing may use pixel (vertex) shaders: handed down by the layer that knows the
-// options and the effects switch; both answer no until then.
-struct field_shader_caps_t {
-    bool (*pixel)() = nullptr;
-    bool (*vertex)() = nullptr;
-};
-field_shader_caps_t& FieldShaderCaps();
-bool FieldPixelShaders();
-bool FieldVertexShaders();
 // The feature bits a device without pixel or vertex shaders or without a stencil buffer cannot
 // have.
 std::uint32_t FieldCapabilityMask();

@@ -130,7 +130,7 @@ std::int32_t NormalMapTechnique(const SModelMaterial* record, bool reflect, bool
 
 void SelectShader(D3DMesh* container, SModelMaterial* record, D3DTexture* texture)
 {
-    field_render_state_t& state = FieldRenderState();
+    SFieldRenderState& state = FieldRenderState();
     SFieldShader* shader = state.normalMapShader.get();
     if (shader == nullptr) return;
     const SFieldMaterialExtend& ext = *record->extension;
@@ -381,7 +381,7 @@ std::int32_t FieldMaterialDraw(CModel* model, D3DFrame*, D3DMesh* container, SMo
 {
     IDirect3DDevice9* device = Device();
     if (device == nullptr || container == nullptr || record == nullptr || record->extension == nullptr) return 1;
-    field_render_state_t& state = FieldRenderState();
+    SFieldRenderState& state = FieldRenderState();
     const std::uint32_t phase = state.passPhase;
     const std::uint32_t flags = record->flags;
     if (SkipsPhase(flags, phase)) return 1;
@@ -504,7 +504,7 @@ std::int32_t SeeThroughDraw(CModel* model, D3DFrame* frame, D3DMesh* container, 
 {
     IDirect3DDevice9* device = Device();
     if (device == nullptr || record == nullptr || record->extension == nullptr) return 1;
-    field_render_state_t& state = FieldRenderState();
+    SFieldRenderState& state = FieldRenderState();
     const std::uint32_t phase = state.passPhase;
     const SFieldMaterialExtend& ext = *record->extension;
     if ((phase & (kPhaseShadowDepth | kPhaseShadowReceive)) != 0 || ext.transCurrent == 1.0f) {

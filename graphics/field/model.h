@@ -106,8 +106,8 @@ public:
     // Drops one reference; the last destroys the model. Returns the references left.
     std::int32_t Release();
 
-    // Loads (or shares, by file name) the hierarchy; the context goes to the material-creation
-    // callback while records are built.
+    // Loads (or shares, by file name) the hierarchy; the first load of a hierarchy builds its
+    // material records with the field material set-up, which receives the context.
     HRESULT Load(const char16_t* path, void* context, const D3DXMATRIX* offset, bool forceCopy,
                  std::uint32_t loadFlags);
     void SetMatrix(const D3DXMATRIX& m);
@@ -153,9 +153,5 @@ HRESULT ComputeBoundingBoxMesh(D3DFrame* frame, D3DXVECTOR3* min, D3DXVECTOR3* m
 SModelPassContext& ModelPassContext();
 // The global model clock in seconds.
 double ModelClock();
-// The callback run for each material record built by CModel::Load, and its context is the
-// load's context argument. Null builds records without extension.
-void SetMaterialCreationCallback(model_material_callback_t callback);
-model_material_callback_t MaterialCreationCallback();
 // The visibility of a bounding sphere under the device's current camera, projection and fog.
 bool ModelSphereVisible(const D3DXVECTOR3& centre, float radius, const D3DXMATRIX& world);

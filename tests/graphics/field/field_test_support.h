@@ -9,6 +9,7 @@
 #include "app/settings_values.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/field/field_map.h"
+#include "graphics/field/field_map_models.h"
 #include "platform/gfx/recording_backend.h"
 
 namespace rothmel::test {
@@ -28,7 +29,7 @@ protected:
 
     gfx::recording_setup_t setup_;
     MainSettings savedSettings_ = mainSettings;
-    field_shader_caps_t savedCaps_ = FieldShaderCaps();
+    SFieldShaderCaps savedCaps_ = FieldShaderCaps();
 };
 
 } // namespace rothmel::test
