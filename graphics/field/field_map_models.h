@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/field/field_material.h"
 #include "graphics/field/model.h"
 
 class CXFileExtend;
@@ -25,10 +26,10 @@ struct SFieldLoadContext {
 // The field material drawing's callbacks, which the set-up assigns by material kind. Null ones
 // leave the material to the model's default draw.
 struct SFieldMaterialCallbacks {
-    model_draw_callback_t standardDraw = nullptr;
-    model_draw_callback_t clipDraw = nullptr;
-    model_advance_callback_t transAdvance = nullptr;
-    model_draw_callback_t transDraw = nullptr;
+    model_draw_callback_t standardDraw = FieldMaterialDraw;
+    model_draw_callback_t clipDraw = FieldClipDraw;
+    model_advance_callback_t transAdvance = SeeThroughAdvance;
+    model_draw_callback_t transDraw = SeeThroughDraw;
 };
 SFieldMaterialCallbacks& FieldMaterialCallbacks();
 
