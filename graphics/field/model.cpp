@@ -10,6 +10,7 @@
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/device_log.h"
 #include "graphics/device/texture.h"
+#include "graphics/field/field_map.h"
 #include "graphics/field/field_map_models.h"
 #include "graphics/field/geometry.h"
 #include "graphics/model/skinning_pool.h"
@@ -426,6 +427,9 @@ HRESULT CModel::Load(const char16_t* path, void* context, const D3DXMATRIX* offs
 
 void CModel::AdvanceAll(CFieldMap* map, double elapsed)
 {
+    if (map == nullptr) {
+        map = CurrentFieldMap();
+    }
     model_state_t& state = State();
     state.clock += elapsed;
     D3D_BeginSkinningBatch();

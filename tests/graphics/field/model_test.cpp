@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "graphics/field/field_map.h"
 #include "graphics/field/field_model_support.h"
 #include "graphics/model/skinning_pool.h"
 
@@ -327,6 +328,9 @@ TEST_F(model_test, AdvanceCallbacksReceiveTheMapAndTheScaledStep)
     CModel::AdvanceAll(map, 0.5);
     EXPECT_EQ(seenMap, map);
     EXPECT_DOUBLE_EQ(step, 1.5);
+    CFieldMap current;
+    CModel::AdvanceAll(nullptr, 0.5);
+    EXPECT_EQ(seenMap, &current) << "no map means the current one";
     model->flags &= static_cast<std::uint8_t>(~kModelAdvanced);
     step = 0;
     CModel::AdvanceAll(map, 0.5);
