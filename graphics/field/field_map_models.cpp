@@ -54,13 +54,6 @@ const SMaterialExtendEntry& FindDefinition(const CXFileExtend* definitions, cons
     return DefaultEntry();
 }
 
-// A file beside another: the folder of `beside` joined with the name.
-std::u16string SiblingPath(const char16_t* beside, const std::u16string& name)
-{
-    const std::u16string path = beside != nullptr ? beside : u"";
-    return path.substr(0, static_cast<std::size_t>(PathFindFileNameW(path.c_str()) - path.c_str())) + name;
-}
-
 field_texture_t Counted(D3DTexture* texture) { return field_texture_t(texture, smart_ptr::releaser_t{}); }
 
 field_texture_t LoadFieldTexture(const std::u16string& path)
@@ -113,14 +106,14 @@ void LoadExtraTextures(SModelMaterial& record, D3DMesh* container)
     if ((record.flags & kMaterialMulti) != 0 && index < container->secondTextures.size() &&
         container->secondTextures[index] == nullptr) {
         D3DTexture* second = nullptr;
-        if (SUCCEEDED(D3D_LoadTexture(&second, SiblingPath(texturePath, extension.multiFile).c_str(), 0, 0,
+        if (SUCCEEDED(D3D_LoadTexture(&second, MakeSiblingPath(texturePath, extension.multiFile.c_str()).c_str(), 0, 0,
                                       D3DFMT_UNKNOWN, D3DPOOL_MANAGED))) {
             container->secondTextures[index] = second;
         }
     }
     if ((record.flags & kMaterialCubeMap) != 0) {
         D3DTexture* cube = nullptr;
-        if (SUCCEEDED(D3D_LoadCubeTexture(&cube, SiblingPath(texturePath, extension.cubeMapFile).c_str()))) {
+        if (SUCCEEDED(D3D_LoadCubeTexture(&cube, MakeSiblingPath(texturePath, extension.cubeMapFile.c_str()).c_str()))) {
             extension.cubeMapTexture = Counted(cube);
         }
     }

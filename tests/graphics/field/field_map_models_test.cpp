@@ -219,6 +219,34 @@ TEST_F(field_map_models_test, SecondLayerCoordinatesAreTheFirstScaled)
     EXPECT_FLOAT_EQ(uv[1], 0.75f);
 }
 
+// Second-layer textures are read beside the material's texture, whatever folders the definition
+// puts before the name, so data cannot reach outside the model's folder.
+TEST_F(field_map_models_test, SecondLayerTexturesAreReadBesideTheMaterialTexture)
+{
+    WriteScratchFile("stone_base.png", PngBytes({0xFF808080u}, 1, 1));
+    WriteScratchFile("moss_layer.png", PngBytes({0xFF00FF00u}, 1, 1));
+    struct case_t {
+        std::string multi;
+    };
+    const case_t cases[] = {{"moss_layer.png"}, {"..\\..\\moss_layer.png"}, {"/etc/moss_layer.png"}};
+    int n = 0;
+    for (const case_t& c : cases) {
+        definitions_t definitions("@texture stone_base.png @multi " + c.multi + " 1 1\n");
+        CFieldMap map;
+        CModel* model = map.LoadModel(
+            WriteQuadModel("layered" + std::to_string(n++) + ".x", {{0, 0, 5}}, {"stone_base.png"}).c_str(),
+            &definitions, nullptr, nullptr, false, 0);
+        ASSERT_NE(model, nullptr);
+        const D3DMesh* container = Container(model);
+        ASSERT_EQ(container->secondTextures.size(), 1u);
+        const D3DTexture* second = container->secondTextures[0];
+        ASSERT_NE(second, nullptr) << c.multi;
+        const std::u16string base = *container->textures[0]->path;
+        const std::u16string folder = base.substr(0, base.size() - std::u16string(u"stone_base.png").size());
+        EXPECT_EQ(*second->path, folder + u"moss_layer.png") << c.multi;
+    }
+}
+
 TEST_F(field_map_models_test, AnimatedTextureFramesCountOnFromTheName)
 {
     struct case_t {
