@@ -6,6 +6,7 @@
 
 #include "graphics/field/field_map.h"
 #include "graphics/field/field_model_support.h"
+#include "graphics/model/skinning_pool.h"
 
 namespace rothmel::test {
 namespace {
@@ -221,6 +222,40 @@ TEST_F(field_map_models_test, SecondLayerCoordinatesAreTheFirstScaled)
 
 // Second-layer textures are read beside the material's texture, whatever folders the definition
 // puts before the name, so data cannot reach outside the model's folder.
+// A skinned mesh grows in its source mesh and its drawn mesh alike, and still skins.
+TEST_F(field_map_models_test, SkinnedMeshesGrowBothMeshesAndKeepSkinning)
+{
+    FieldShaderCaps().pixel = [] { return true; };
+    FieldShaderCaps().vertex = [] { return true; };
+    CFieldMap map;
+    CModel* model =
+        map.LoadModel(WriteModel("skinned_field.x", AnimatedModel("")).c_str(), nullptr, nullptr, nullptr, false, 0);
+    ASSERT_NE(model, nullptr);
+    D3DMesh* container = nullptr;
+    model->EnumerateMeshes(
+        [](CModel*, D3DFrame*, D3DMesh* found, SModelMaterial*, void* out) {
+            if (found != nullptr && found->IsSkinned()) {
+                *static_cast<D3DMesh**>(out) = found;
+            }
+            return 1;
+        },
+        &container);
+    ASSERT_NE(container, nullptr);
+    ASSERT_NE(container->sourceMesh, nullptr);
+    EXPECT_GE(D3D_FindDeclElement(container->sourceMesh, D3DDECLUSAGE_COLOR, 0), 0);
+    EXPECT_GE(D3D_FindDeclElement(container->MeshData.pMesh, D3DDECLUSAGE_COLOR, 0), 0);
+    ASSERT_EQ(model->object->SetAnimation(0, 0.0), S_OK);
+    model->object->AdvanceTime(1.0);
+    model->UpdateWorld();
+    ASSERT_EQ(D3DMesh_UpdateSkin(container), S_OK);
+    void* data = nullptr;
+    ASSERT_EQ(container->MeshData.pMesh->LockVertexBuffer(D3DLOCK_READONLY, &data), S_OK);
+    D3DXVECTOR3 first;
+    std::memcpy(&first, data, sizeof first);
+    container->MeshData.pMesh->UnlockVertexBuffer();
+    EXPECT_NEAR(first.x, 1.0f, 1e-4f) << "the bone moved the vertex one unit along x";
+}
+
 TEST_F(field_map_models_test, SecondLayerTexturesAreReadBesideTheMaterialTexture)
 {
     WriteScratchFile("stone_base.png", PngBytes({0xFF808080u}, 1, 1));
