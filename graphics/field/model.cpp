@@ -27,7 +27,6 @@ struct model_state_t {
     std::int32_t highestLayer[kBlendCodeCount];
     bool frozen = false;
     double clock = 0;
-    std::int32_t busy = 0;
     SModelPassContext pass;
     std::unordered_map<const D3DObject*, std::unique_ptr<SModelDrawTable>> tables;
 
@@ -433,7 +432,6 @@ void CModel::AdvanceAll(CFieldMap* map, double elapsed)
     model_state_t& state = State();
     state.clock += elapsed;
     D3D_BeginSkinningBatch();
-    ++state.busy;
     // Callbacks may create or destroy models; the walk goes over the models alive at its start
     // that are still registered.
     const std::vector<CModel*> models = state.registry;
@@ -443,7 +441,6 @@ void CModel::AdvanceAll(CFieldMap* map, double elapsed)
             model->Advance(map, elapsed);
         }
     }
-    --state.busy;
     D3D_EndSkinningBatch();
     RebuildLayerTable();
 }

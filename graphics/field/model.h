@@ -141,6 +141,7 @@ public:
 // code, in ascending order, registry order within a layer.
 std::int32_t DrawPassAll(std::int32_t blendCode, std::uint32_t mask, void* context);
 // The depth-sorted pass for blended materials: layer by layer, back to front within a layer.
+// Its callbacks and hooks receive the pass's item list as their context.
 std::int32_t DrawSortedPass(std::int32_t blendCode, std::uint32_t mask, void* context);
 // The highest layer any model uses for the blend code, -1 when none does.
 std::int32_t GetHighestLayer(std::int32_t blendCode);

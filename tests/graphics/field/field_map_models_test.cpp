@@ -311,6 +311,36 @@ TEST_F(field_map_models_test, ABrokenModelLeavesTheMapWithoutModel)
     }
 }
 
+// A definition file with an error stops at the error line, which is logged; the field still
+// loads, with the entries read before it.
+TEST_F(field_map_models_test, ABrokenDefinitionFileKeepsItsEarlierEntriesForTheField)
+{
+    struct case_t {
+        std::string text;
+    };
+    const case_t cases[] = {
+        {"@material m0 @layer 5\n@material m1 @layer x\n"},
+        {"@material m0 @layer 5\n@material m1 @anime -3 1.0\n"},
+        {"@material m0 @layer 5\n@material m1 @blend 0x\n"},
+    };
+    int n = 0;
+    for (const case_t& c : cases) {
+        ResetDebugLog();
+        const std::u16string file =
+            WriteScratchFile("broken_definitions" + std::to_string(n) + ".txt", {c.text.begin(), c.text.end()});
+        CXFileExtend definitions;
+        EXPECT_FALSE(definitions.Load(file)) << c.text;
+        EXPECT_NE(DebugLogText().find("CXFileExtend: error: file("), std::string::npos) << DebugLogText();
+        CFieldMap map;
+        CModel* model = map.LoadModel(
+            WriteQuadModel("defined" + std::to_string(n++) + ".x", {{0, 0, 5}, {0, 0, 6}}).c_str(), &definitions,
+            nullptr, nullptr, false, 0);
+        ASSERT_NE(model, nullptr) << c.text;
+        EXPECT_EQ(Record(model, 0).layer, 5) << c.text;
+        EXPECT_EQ(Record(model, 1).layer, 0) << c.text;
+    }
+}
+
 TEST_F(field_map_models_test, FixTangentFrameSwapsInTheBinormalAndTurnsTheTangent)
 {
     const D3DVERTEXELEMENT9 layout[] = {
