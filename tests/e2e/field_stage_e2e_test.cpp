@@ -80,6 +80,7 @@ TEST(FieldStage, TheCaveIsDrawnLitAndBrighterAtTheLantern)
     SendKeys(window, "alt+F4");
     const exit_t end = game.wait(60s);
     EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(end.code, 0) << game.output();
     ASSERT_FALSE(shot.empty()) << game.output();
     for (const auto& line : lines) EXPECT_FALSE(IsFieldError(line)) << line;
     const auto picture = Decode(shot);
