@@ -4,10 +4,13 @@
 
 #include "app/main_window.h"
 #include "app/window_procedure.h"
+#include "framework/scene_links.h"
 #include "graphics/device/d3d_application.h"
 #include "platform/win/window_system.h"
 #include "script/anime_page.h"
+#include "script/message_box.h"
 #include "script/message_record.h"
+#include "ui/frame_menu.h"
 #include "script/save_snapshot.h"
 #include "script/scene_capture.h"
 #include "script/scene_draw.h"
@@ -16,6 +19,24 @@
 #include "script/scene_state.h"
 #include "script/script_system.h"
 #include "script/variable_viewer.h"
+
+namespace {
+
+// Only the effects of the scene's own group advance in the scene's step.
+constexpr std::int32_t kSceneEffectGroup = static_cast<std::int32_t>(0x80000000u);
+
+void UpdateSceneEffects(double delta)
+{
+    rothmel::CaptureEffectView();
+    rothmel::BindEffectLights();
+    {
+        rothmel::restore_effect_update_mask mask(kSceneEffectGroup);
+        rothmel::UpdateEffectsThunk(delta);
+    }
+    rothmel::ClearEffectViewFlagsIfDirty();
+}
+
+}  // namespace
 
 CScriptProcess::CScriptProcess() : CProcess("Script") {}
 
@@ -30,7 +51,10 @@ std::int32_t CScriptProcess::Update(double delta)
     }
     if (IsVariableViewerOpen())
         RefreshVariableViewer();
-    if (UpdatePageGate(delta) && GetScriptSystem())
+    UpdateSceneEffects(delta);
+    CollectClosedMessageBoxes();
+    // An open frame menu (the `_Message` box) holds the script.
+    if (UpdatePageGate(delta) && rothmel::frame_menu::CMenu::AllFinished() && GetScriptSystem())
         RunScript();
     StepSceneEntries(delta);
     D3D_SetRenderTarget(nullptr);
