@@ -171,6 +171,8 @@ bool EnsureWindowFrame(int window)
     MessageFrameLayout& layout = gLayouts[window];
     if (layout.frame != nullptr)
         return true;
+    if (layout.frameFailed)
+        return false;
     const MessageLayoutSizes sizes = CurrentMessageLayoutSizes();
     const std::int32_t y = WindowBaseLine(window, sizes);
     const bool fresh = layout.text.y == 0;
@@ -186,6 +188,7 @@ bool EnsureWindowFrame(int window)
         return false;
     ISprite* frame = ISprite::Create(name, 1);
     if (frame == nullptr) {
+        layout.frameFailed = true;
         DebugPrintf("%s: %s \"%s\"", "script/MessageFrame", "the message frame sprite cannot be loaded; no frame",
                     WideToThread(name).c_str());
         return false;
@@ -290,7 +293,12 @@ MessageFrameLayout DefaultMessageFrameLayout(int window, const MessageLayoutSize
 
 bool EnsureMessageFrame()
 {
-    const int window = GetMessageWindows().current & 1;
+    return EnsureMessageFrameOf(GetMessageWindows().current);
+}
+
+bool EnsureMessageFrameOf(int window)
+{
+    window &= 1;
     if (window == 1 && gLayouts[0].frame == nullptr)
         EnsureWindowFrame(0);
     return EnsureWindowFrame(window);

@@ -54,6 +54,7 @@ struct MessageFrameLayout {
     POINT text{};  // y 0: not computed yet
     POINT textOverride{};
     bool textOverridden = false;
+    bool frameFailed = false;  // the frame sprite did not load; tried again once the frame changes
 };
 MessageFrameLayout& GetMessageFrameLayout(int window);
 
@@ -71,7 +72,9 @@ MessageLayoutSizes CurrentMessageLayoutSizes();
 MessageFrameLayout DefaultMessageFrameLayout(int window, const MessageLayoutSizes& sizes);
 
 // Makes the current window's frame (and window 0's buttons) when missing; false without a frame.
+// The layout is computed either way.
 bool EnsureMessageFrame();
+bool EnsureMessageFrameOf(int window);
 // Deletes both frames and the buttons and forgets the layouts (a scene reset).
 void ReleaseMessageFrames();
 

@@ -5,6 +5,7 @@
 #include "app/settings_values.h"
 #include "base/debug_log.h"
 #include "base/file_names.h"
+#include "base/localized_path.h"
 #include "graphics/device/texture.h"
 #include "script/script_text.h"
 #include "graphics/device/d3d_application.h"
@@ -119,7 +120,8 @@ void DrawMessageWindowBack(int window)
         // The back sits on the layout the frame set-up computes, with or without a frame sprite.
         EnsureMessageFrame();
         const std::u16string path = CreateFileName(kPictureKind, name.c_str());
-        if (FAILED(D3D_LoadTexture(&back.texture, path.c_str(), 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED))) {
+        if (FileExists(path) == 0 ||
+            FAILED(D3D_LoadTexture(&back.texture, path.c_str(), 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED))) {
             back.texture = nullptr;
             back.missing = name;
             DebugPrintf("%s: %s \"%s\"", "script/MessageWindow", "the window back picture is missing; no back is drawn",

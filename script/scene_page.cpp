@@ -51,10 +51,7 @@ struct TextArea {
 
 TextArea WindowTextArea(int window)
 {
-    const int current = GetMessageWindows().current;
-    GetMessageWindows().current = window;
-    EnsureMessageFrame();
-    GetMessageWindows().current = current;
+    EnsureMessageFrameOf(window);
     const MessageFrameLayout& layout = GetMessageFrameLayout(window);
     const std::int32_t h = MessageLineHeight();
     const auto left = static_cast<std::int32_t>(CurrentSceneScreen().visualLeft);
@@ -350,7 +347,7 @@ void ScriptPage(std::int32_t, double time, bool)
         SceneState.auto_countdown = base + static_cast<std::uint32_t>(std::min(time, 1e6) * 1000);
     }
     if (GetMessageWindows().Current().state != 2)
-        ShowMessageWindows();
+        ShowMessageWindowsNow();
 }
 
 std::int32_t ScriptWait(std::u16string_view name, double time, bool clearCaption)

@@ -212,6 +212,8 @@ TEST_F(MessageFrameTest, MissingOrBrokenFrameShowsNone)
         if (c.logged != nullptr) {
             EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         }
+        EXPECT_FALSE(EnsureMessageFrame());
+        EXPECT_EQ(TakeLog().find("frame"), std::string::npos) << "logged once, not every frame";
         EXPECT_EQ(GetMessageFrameLayout(0).frame, nullptr);
         RECT r;
         EXPECT_FALSE(GetMessageButtonRect(0, r, false));
@@ -240,6 +242,9 @@ TEST_F(MessageFrameTest, ButtonUsability)
     auto flag = [](const char* name, int value) { StoreSystemFlag(FindSystemFlag(name), value); };
     const std::vector<Case> cases = {
         {"no menu services", [] {}, {true, true, false, false, false, false, false, false}},
+        {"no menu services, saving and loading on",
+         [&] { flag("SaveEnable", 1); flag("LoadEnable", 1); },
+         {true, true, false, false, false, false, false, false}},
         {"menus, saving and loading off", withMenus, {true, true, false, true, false, false, false, false}},
         {"menus, saving and loading on",
          [&] { withMenus(); flag("SaveEnable", 1); flag("LoadEnable", 1); },
