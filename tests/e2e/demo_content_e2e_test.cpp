@@ -95,7 +95,9 @@ TEST(DemoContent, StartScriptShowsTheCaveEntranceUnderABand)
         return std::any_of(lines.begin(), lines.end(),
                            [](const std::string& l) { return Contains(l, "[demo] start: entered at label idle"); });
     });
-    std::this_thread::sleep_for(1s);
+    // The iris takes 2.5 s of game time from the start; the opening, called at "idle", types its
+    // first page meanwhile, which makes the frames of a sanitised build slower.
+    std::this_thread::sleep_for(4s);
     SendKeys(window, "F12");
     const auto picture = Screenshot(home);
     SendKeys(window, "alt+F4");

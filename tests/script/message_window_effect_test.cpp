@@ -8,6 +8,7 @@
 #include "app/settings_values.h"
 #include "app/startup.h"
 #include "framework/recording_device.h"
+#include "framework/scene_links.h"
 #include "platform/image/codecs.h"
 #include "script/message_frame.h"
 #include "script/message_window.h"
@@ -129,6 +130,23 @@ TEST_F(MessageWindowEffectTest, BackPictureSitsOnTheBaseLineAndAMissingOneIsLogg
     EXPECT_EQ(r.top, 620);
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.right, 1280);
+}
+
+// The scene's step advances only the effects of its own group, and puts the mask back after.
+TEST_F(MessageWindowEffectTest, TheScenesEffectStepAdvancesItsOwnGroupOnly)
+{
+    std::vector<std::int32_t> masks;
+    std::vector<double> steps;
+    rothmel::EffectLink().update = [&](double seconds) {
+        masks.push_back(rothmel::effectUpdateMask);
+        steps.push_back(seconds);
+    };
+    auto* scene = new CScriptProcess();
+    scene->Update(0.25);
+    rothmel::EffectLink() = rothmel::effect_link_t{};
+    EXPECT_EQ(masks, std::vector<std::int32_t>{static_cast<std::int32_t>(0x80000000u)});
+    EXPECT_EQ(steps, std::vector<double>{0.25});
+    EXPECT_EQ(rothmel::effectUpdateMask, -1);
 }
 
 }  // namespace
