@@ -13,6 +13,7 @@
 #include "graphics/device/texture.h"
 #include "input/input_devices.h"
 #include "script/anime_page.h"
+#include "script/message_frame.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
 #include "script/scene_list.h"
@@ -53,12 +54,6 @@ bool g_replayMark = false;
 std::deque<std::unique_ptr<MessageRecord>>& Backlog() { return GetSceneTextState().backlog; }
 std::int32_t EntryCount() { return static_cast<std::int32_t>(Backlog().size()); }
 std::int32_t LastFirst() { return std::max(EntryCount() - kBacklogSlots, 0); }
-
-void PlayInterfaceSound(const char* name)
-{
-    if (const auto& play = rothmel::app::ShellServices().devices.play_sound_once)
-        play(name);
-}
 
 bool TopLevelMenuOpen()
 {
@@ -500,14 +495,6 @@ bool BacklogMayOpen()
            !SceneState.input_disabled && GetSystemFlag(FindSystemFlag("DisableLog")) == 0;
 }
 
-void ToggleBacklog()
-{
-    if (IsBacklogOpen())
-        CloseBacklog();
-    else if (!Backlog().empty())
-        OpenBacklog(false);
-}
-
 bool BacklogOlder(int kind)
 {
     if (Backlog().empty())
@@ -768,6 +755,6 @@ void ResetBacklog()
 void InstallBacklogServices()
 {
     rothmel::app::script_services_t& services = rothmel::app::ShellServices().script;
-    services.open_backlog = ToggleBacklog;
+    services.open_backlog = [] { ToggleBacklog(); };
     services.backlog_allowed = [] { return IsBacklogOpen() || BacklogMayOpen(); };
 }

@@ -14,6 +14,7 @@
 #include "base/file_names.h"
 #include "base/localized_path.h"
 #include "input/input_devices.h"
+#include "script/backlog_view.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
 #include "script/message_window_effect.h"
@@ -727,8 +728,11 @@ void PlayInterfaceSound(const char* name)
     rothmel::app::CallIf(rothmel::app::ShellServices().devices.play_sound_once, name);
 }
 
-bool OpenOrCloseBacklogScreen(bool)
+bool OpenOrCloseBacklogScreen(bool open)
 {
-    // The backlog screen is not there yet: nothing opens, and LOG refuses.
-    return false;
+    if (open)
+        OpenBacklog(false);
+    else
+        CloseBacklog();
+    return true;
 }

@@ -103,5 +103,5 @@ void DrawMessageFrame(int window, std::uint32_t alpha);
 
 // Plays an interface sound ("se001" confirm ... "se004" hover) through the shell.
 void PlayInterfaceSound(const char* name);
-// The backlog screen's entry: LOG opens or closes it there. Until that screen exists LOG refuses.
+// LOG's way into the backlog screen: opens its newest entries or closes it.
 bool OpenOrCloseBacklogScreen(bool open);

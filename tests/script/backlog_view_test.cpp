@@ -274,14 +274,21 @@ TEST_F(BacklogViewTest, SilentVoicesGiveNoMarksAndNoReplay)
     EXPECT_TRUE(played.empty());
 }
 
+// The shell's command is the LOG button's toggle: it reaches the screen only while the scene is
+// the process on top.
 TEST_F(BacklogViewTest, ShellCommandTogglesTheScreen)
 {
     InstallBacklogServices();
     AddEntries(3);
     rothmel::app::ShellServices().script.open_backlog();
+    EXPECT_FALSE(IsBacklogOpen());
+    CScriptProcess scene;
+    ProcessList().push_back(&scene);
+    rothmel::app::ShellServices().script.open_backlog();
     EXPECT_TRUE(IsBacklogOpen());
     rothmel::app::ShellServices().script.open_backlog();
     EXPECT_FALSE(IsBacklogOpen());
+    ProcessList().pop_back();
 }
 
 TEST_F(BacklogViewTest, ClosingFadesOutBeforeTheViewGoes)

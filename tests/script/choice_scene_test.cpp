@@ -14,6 +14,7 @@
 #include "input/input_devices.h"
 #include "script/backlog_view.h"
 #include "script/choice_menu.h"
+#include "script/message_frame.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
 #include "script/scene_page.h"
