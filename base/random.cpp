@@ -42,7 +42,11 @@ std::mutex& SeedingLock()
 
 std::uint32_t NextRandom()
 {
-    xorshift128_state_t& s = xorshift128State;
+    return NextRandom(xorshift128State);
+}
+
+std::uint32_t NextRandom(xorshift128_state_t& s)
+{
     const std::uint32_t t = s.x ^ (s.x << 11);
     s.x = s.y;
     s.y = s.z;

@@ -14,6 +14,8 @@ extern xorshift128_state_t xorshift128State;
 
 // The next output of the global engine (shifts 11, 19, 8).
 std::uint32_t NextRandom();
+// The same step on an engine of the caller's own.
+std::uint32_t NextRandom(xorshift128_state_t& s);
 
 struct int_distribution_t {
     std::int32_t min = 0;

@@ -21,15 +21,7 @@ constexpr double kRetryInterval = 5.0;
 // The back voice's own xorshift128 generator (shifts 11, 19, 8).
 struct LineEngine {
     xorshift128_state_t& s;
-    std::uint32_t operator()()
-    {
-        const std::uint32_t t = s.x ^ (s.x << 11);
-        s.x = s.y;
-        s.y = s.z;
-        s.z = s.w;
-        s.w = s.w ^ (s.w >> 19) ^ t ^ (t >> 8);
-        return s.w;
-    }
+    std::uint32_t operator()() { return NextRandom(s); }
 };
 
 std::int32_t BackVoiceAttenuation(double factor)

@@ -105,7 +105,8 @@ TEST(DemoContent, StartScriptShowsTheCaveEntranceUnderABand)
     ASSERT_GT(picture.info.width, 0u);
     const auto flame = PixelAt(picture, 403, 292);
     EXPECT_GT(flame[2], 200) << "the left torch's flame";
-    const auto cave = PixelAt(picture, 640, 400);
+    // Left of the heroine, who stands in the middle of the mouth once the opening begins.
+    const auto cave = PixelAt(picture, 460, 420);
     EXPECT_LT(cave[0] + cave[1] + cave[2], 60) << "the dark cave mouth";
     const auto band = PixelAt(picture, 640, 40);
     EXPECT_GT(band[0], band[2] + 20) << "the night-sky band is blue";
@@ -118,8 +119,8 @@ TEST(DemoContent, StartScriptShowsTheCaveEntranceUnderABand)
 namespace {
 
 // After the prologue the opening's pages type out in the message frame over the entrance: the
-// frame's rule, the button bar and the page's words show; Enter ends each page and the opening
-// returns without a script error.
+// frame's rule, the button bar and the page's words show; Enter ends each page, decides the first
+// choice and ends its reply page, and the opening offers the lantern without a script error.
 TEST(DemoContent, TheOpeningShowsItsPagesInTheFrame)
 {
     game_home_t home;
@@ -154,8 +155,12 @@ TEST(DemoContent, TheOpeningShowsItsPagesInTheFrame)
             if (p[0] + p[1] + p[2] > 600) ++words;
         }
     EXPECT_GT(words, 100u) << "the page's words";
-    PressKeysSlowly(window, {"Return", "Return", "Return", "Return", "Return", "Return"});
-    EXPECT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: 3 pages read; returning"); }));
+    // A press may only finish the typing of a page on a slow frame, so presses go on until the
+    // opening reaches its lantern.
+    for (int press = 0; press < 20 && !logged("[demo] opening: 3 pages read"); ++press)
+        PressKeysSlowly(window, {"Return"});
+    EXPECT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: 3 pages read"); }));
+    EXPECT_TRUE(logged("[demo] opening: chose 0"));
     SendKeys(window, "alt+F4");
     game.wait(60s);
     for (const std::string& line : home.log_lines()) EXPECT_FALSE(Contains(line, "SCRIPT")) << line;

@@ -219,7 +219,8 @@ TEST(WindowMenu, TheTopEdgeOpensItAndKeysChooseSavePicture)
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "menu");
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
-    WaitUntil(kStartLimit, [&home] { return HasLine(home.log_lines(), kIdleLine); });
+    // The menu is opened over the opening's first page, which starts after the prologue.
+    WaitUntil(kStartLimit, [&home] { return HasLine(home.log_lines(), "[demo] opening: entered at label top"); });
     ASSERT_TRUE(MovePointer(window, 640, 0));
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(PressKeysSlowly(window, {"Down", "Return", "Down", "Return"}));
