@@ -1,5 +1,6 @@
 #include "app/store_hooks.h"
 
+#include "dungeon/scenery.h"
 #include "framework/process_body.h"
 #include "script/memory_variables.h"
 #include "script/script_engine.h"
@@ -19,6 +20,7 @@ void InstallStoreHooks()
     reset.release_core_body = rothmel::process::ReleaseCurrentCoreBody;
     reset.empty_sound_cache = rothmel::sound::clear_cache;
     reset.reload_voice_table = rothmel::sound::reset_voice_data;
+    reset.forget_field_default = rothmel::stratum::forget_default_fieldinf;
     rothmel::install_difficulty_reader([] { return GetVar("Difficulty"); });
     rothmel::install_storage_settings_query(QueryStorageSettings);
     rothmel::install_storage_limit_reader(rothmel::storage_base_limit);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "base/basic_string.h"
 #include "base/file_names.h"
@@ -34,14 +35,26 @@ int compare_ignoring_case(std::string_view a, std::string_view b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+std::optional<fieldinf_t>& kept_default_fieldinf()
+{
+    static std::optional<fieldinf_t> kept;
+    return kept;
+}
+
 fieldinf_t default_fieldinf()
 {
+    std::optional<fieldinf_t>& kept = kept_default_fieldinf();
+    if (kept)
+        return *kept;
+    fieldinf_t found;
+    std::memset(&found, 0, sizeof found);
     for (const fieldinf_t& r : tables::btField)
-        if (record_name(r).empty())
-            return r;
-    fieldinf_t zeros;
-    std::memset(&zeros, 0, sizeof zeros);
-    return zeros;
+        if (record_name(r).empty()) {
+            found = r;
+            break;
+        }
+    kept = found;
+    return found;
 }
 
 std::u16string widen(std::string_view text) { return std::u16string(text.begin(), text.end()); }
@@ -336,6 +349,8 @@ bool scenery_builder_t::build(std::uint32_t flags)
 }
 
 }  // namespace
+
+void forget_default_fieldinf() { kept_default_fieldinf().reset(); }
 
 fieldinf_t find_fieldinf(std::string_view path)
 {

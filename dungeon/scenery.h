@@ -31,7 +31,10 @@ public:
 
 // The record of a field path (folder\name, case ignored); the record with the empty name for
 // an empty or unknown path, or a longer one than a record name holds; zeros without that.
+// The default record is looked up once and kept until forget_default_fieldinf.
 fieldinf_t find_fieldinf(std::string_view path);
+// Drops the kept default record; the game reset calls it when it marks the table for reloading.
+void forget_default_fieldinf();
 
 // The path re-joined as folder\name, or empty.
 std::string make_path_string(std::string_view path);

@@ -14,6 +14,7 @@
 #include "graphics/device/state_guards.h"
 #include "graphics/field/field_frame.h"
 #include "graphics/field/field_map.h"
+#include "graphics/field/field_map_models.h"
 #include "graphics/field/field_setting.h"
 #include "graphics/field/model.h"
 #include "graphics/field/xfile_extend.h"
@@ -27,6 +28,37 @@ const D3DXVECTOR3 kLantern(-119.0f, 41.0f, 0.0f);
 constexpr double kLogInterval = 1.0;
 // Before every other 2D drawing of the stage: the field is the picture's background.
 constexpr std::int32_t kDrawOrder = -1000000;
+// Model units to cave units: the hero and the walker stand about a third of the wall's height.
+constexpr float kFigureScale = 18.0f;
+// The hero turns in place on the rune; the walker circles the room's west half.
+const D3DXVECTOR3 kHeroSpot(-55.0f, 0.0f, -45.0f);
+constexpr float kHeroTurnPerSecond = 0.8f;
+const D3DXVECTOR3 kWalkCentre(-45.0f, 0.0f, 30.0f);
+constexpr float kWalkRadius = 35.0f;
+constexpr float kWalkRadiansPerSecond = 0.4f;
+
+// A figure of the models stage as a field model node, or null (logged) when it cannot be loaded.
+CModel* LoadFigure(std::int32_t kind, const char16_t* name)
+{
+    auto* model = new CModel();
+    SFieldLoadContext load;
+    if (FAILED(model->Load(CreateFileName(kind, name).c_str(), &load, nullptr, false, 0))) {
+        DebugPrintfW(u"TestStage: the model \"%s\" could not be loaded", name);
+        model->Release();
+        return nullptr;
+    }
+    return model;
+}
+
+// Scale, then a turn about the vertical axis, then the spot.
+D3DXMATRIX FigurePlacement(const D3DXVECTOR3& spot, float yaw)
+{
+    D3DXMATRIX scale, turn, move;
+    D3DXMatrixScaling(&scale, kFigureScale, kFigureScale, kFigureScale);
+    D3DXMatrixRotationY(&turn, yaw);
+    D3DXMatrixTranslation(&move, spot.x, spot.y, spot.z);
+    return scale * turn * move;
+}
 
 class field_show_t final : public advancer::node_t, public draw::node_t {
 public:
@@ -40,12 +72,23 @@ public:
         loaded_ = setting_.Load(CreateFileName(21, u"cave\\cave_room_env.txt").c_str());
         baseYaw_ = setting_.cameraYaw;
         if (model_ == nullptr || !loaded_) DebugPrintf("TestStage: the cave room could not be loaded");
+        hero_ = LoadFigure(24, u"hero");
+        walker_ = LoadFigure(25, u"walker");
+        if (walker_ != nullptr) walker_->object->SetAnimation(walker_->object->FindAnimation("walk"), 0);
+        if (hero_ != nullptr && walker_ != nullptr) DebugPrintf("TestStage: the hero and the walker stand in the field");
+        PlaceFigures();
     }
-    ~field_show_t() override { map_->Release(); }
+    ~field_show_t() override
+    {
+        for (CModel* figure : {hero_, walker_})
+            if (figure != nullptr) figure->Release();
+        map_->Release();
+    }
 
     void advance(core::frame_t& frame) override
     {
         elapsed_ += frame.delta;
+        PlaceFigures();
         CModel::AdvanceAll(map_, frame.delta);
     }
 
@@ -93,6 +136,18 @@ private:
         device->SetRenderState(D3DRS_FOGEND, gfx::FloatState(setting_.fogEnd));
     }
 
+    void PlaceFigures()
+    {
+        const auto t = static_cast<float>(elapsed_);
+        if (hero_ != nullptr) hero_->SetMatrix(FigurePlacement(kHeroSpot, t * kHeroTurnPerSecond));
+        if (walker_ == nullptr) return;
+        const float angle = t * kWalkRadiansPerSecond;
+        const D3DXVECTOR3 spot =
+            kWalkCentre + D3DXVECTOR3(kWalkRadius * std::cos(angle), 0.0f, kWalkRadius * std::sin(angle));
+        // The walker faces +z; it turns to its way round the circle.
+        walker_->SetMatrix(FigurePlacement(spot, std::atan2(-std::sin(angle), std::cos(angle))));
+    }
+
     void LogLantern(const D3DVIEWPORT9& viewport)
     {
         if (logged_ && elapsed_ - lastLog_ < kLogInterval) return;
@@ -109,6 +164,8 @@ private:
 
     CFieldMap* map_;
     CModel* model_ = nullptr;
+    CModel* hero_ = nullptr;
+    CModel* walker_ = nullptr;
     SFieldSetting setting_;
     bool loaded_ = false;
     float baseYaw_ = 0.0f;

@@ -6,6 +6,7 @@
 
 #include "app/shell_services.h"
 #include "app/store_hooks.h"
+#include "dungeon/scenery.h"
 #include "script/script_engine.h"
 #include "script/script_services.h"
 #include "script/script_variables.h"
@@ -16,6 +17,7 @@
 #include "zentlib/save_file.h"
 #include "base/file_names.h"
 #include "writable_home.h"
+#include "zentlib/data_fixture.h"
 
 namespace {
 
@@ -53,6 +55,24 @@ TEST_F(StoreHooksTest, StartUpVariableInitialisationResetsTheStore)
     EXPECT_EQ(rothmel::get_ivalue(32), 0);
     EXPECT_EQ(rothmel::get_ivalue(13), 1);  // the reset value, not merely an empty store
     EXPECT_EQ(rothmel::get_ivalue(5), 2);
+}
+
+// The reset marks the field table for reloading and forgets its kept default record with it.
+TEST_F(StoreHooksTest, TheResetForgetsTheFieldTablesDefaultRecord)
+{
+    rothmel::test::data_folder_t folder;
+    const auto table = [](std::int32_t id) {
+        auto r = rothmel::test::blank<rothmel::stratum::fieldinf_t>();
+        r.id = id;
+        return rothmel::test::fld1_of(std::vector{r});
+    };
+    rothmel::stratum::forget_default_fieldinf();
+    folder.write("btField", table(1));
+    ASSERT_EQ(rothmel::stratum::find_fieldinf("").id, 1);
+    folder.write("btField", table(2));
+    rothmel::ResetGameData();
+    EXPECT_EQ(rothmel::stratum::find_fieldinf("").id, 2);
+    rothmel::stratum::forget_default_fieldinf();
 }
 
 TEST_F(StoreHooksTest, KeepingTheGameDataLeavesTheStoreAlone)

@@ -64,7 +64,20 @@ private:
     std::set<std::string> files_;
 };
 
-class Scenery : public test::demo_floor_tables_t {};
+// The kept default record of the field table belongs to the tables each test loads.
+class Scenery : public test::demo_floor_tables_t {
+protected:
+    void SetUp() override
+    {
+        forget_default_fieldinf();
+        demo_floor_tables_t::SetUp();
+    }
+    void TearDown() override
+    {
+        demo_floor_tables_t::TearDown();
+        forget_default_fieldinf();
+    }
+};
 
 TEST_F(Scenery, FloorCellsGetTheFloorVariantsAndWallsTheSolidRock)
 {
@@ -150,17 +163,26 @@ TEST_F(Scenery, FieldRecordsByPathIgnoringCase)
     EXPECT_EQ(make_path_string("lantern\\\\caves"), "lantern\\caves");
 }
 
-TEST(SceneryTable, NamesOfSixteenBytesAndNaNPairs)
+fieldinf_t field_record(std::int32_t id, const char* name, float a, float b)
 {
+    auto r = test::blank<fieldinf_t>();
+    r.id = id;
+    std::strncpy(r.name, name, sizeof r.name);
+    r.pair[0] = a;
+    r.pair[1] = b;
+    return r;
+}
+
+class SceneryTable : public ::testing::Test {
+protected:
+    void SetUp() override { forget_default_fieldinf(); }
+    void TearDown() override { forget_default_fieldinf(); }
     test::data_folder_t folder;
-    auto record = [](std::int32_t id, const char* name, float a, float b) {
-        auto r = test::blank<fieldinf_t>();
-        r.id = id;
-        std::strncpy(r.name, name, sizeof r.name);
-        r.pair[0] = a;
-        r.pair[1] = b;
-        return r;
-    };
+};
+
+TEST_F(SceneryTable, NamesOfSixteenBytesAndNaNPairs)
+{
+    const auto record = field_record;
     // A name of the full 16 bytes has no terminator: the pair follows it directly.
     folder.write("btField", test::fld1_of(std::vector{record(1, "a\\b", NAN, NAN), record(2, "", 3.0f, 4.0f),
                                                       record(3, "abcdefgh\\jklmnop", 9.0f, 9.0f)}));
@@ -170,6 +192,18 @@ TEST(SceneryTable, NamesOfSixteenBytesAndNaNPairs)
     EXPECT_EQ(found.id, 1);
     const float pair0 = found.pair[0];
     EXPECT_EQ(pair0, 3.0f);
+}
+
+// The default record is looked up once: a reloaded table keeps it until it is forgotten.
+TEST_F(SceneryTable, TheDefaultRecordIsKeptUntilForgotten)
+{
+    folder.write("btField", test::fld1_of(std::vector{field_record(1, "", 1.0f, 1.0f)}));
+    EXPECT_EQ(find_fieldinf("").id, 1);
+    folder.write("btField", test::fld1_of(std::vector{field_record(2, "", 2.0f, 2.0f)}));
+    tables::btField.invalidate();
+    EXPECT_EQ(find_fieldinf("nowhere\at_all").id, 1);
+    forget_default_fieldinf();
+    EXPECT_EQ(find_fieldinf("").id, 2);
 }
 
 }  // namespace

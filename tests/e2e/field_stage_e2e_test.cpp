@@ -1,6 +1,6 @@
-// The cave room on the test stage (ROTHMEL_TEST_STAGE=field): the run logs no definition, effect
-// or model error, and a screenshot shows the cave lit, brighter around the lantern than on the
-// whole.
+// The cave room on the test stage (ROTHMEL_TEST_STAGE=field): the hero and the walker stand in
+// it as field models, the run logs no definition, effect or model error, and a screenshot shows
+// the cave lit, brighter around the lantern than on the whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,6 +83,8 @@ TEST(FieldStage, TheCaveIsDrawnLitAndBrighterAtTheLantern)
     EXPECT_EQ(end.code, 0) << game.output();
     ASSERT_FALSE(shot.empty()) << game.output();
     for (const auto& line : lines) EXPECT_FALSE(IsFieldError(line)) << line;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "TestStage: the hero and the walker stand in the field"), lines.end())
+        << home.log_bytes();
     const auto picture = Decode(shot);
     EXPECT_GT(LitShare(picture), 0.5) << "the cave is not black";
     int x = 0;

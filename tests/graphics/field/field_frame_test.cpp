@@ -3,9 +3,13 @@
 #include "graphics/field/field_test_support.h"
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include "app/settings_values.h"
 #include "base/file_names.h"
 #include "graphics/device/texture.h"
 #include "graphics/field/field_frame.h"
@@ -13,6 +17,7 @@
 #include "graphics/field/field_setting.h"
 #include "graphics/field/shadow_map.h"
 #include "platform/fs.h"
+#include "platform/registry.h"
 #include "tests/graphics/graphics_test_support.h"
 
 namespace rothmel::test {
@@ -167,6 +172,44 @@ TEST_F(field_frame_test, AMissingEffectSwitchesItsFeatureOffAndIsLoggedOnce)
     ASSERT_NE(first, std::string::npos) << log;
     EXPECT_EQ(log.find("could not be loaded; shadows stay off", first + 1), std::string::npos) << log;
     std::filesystem::remove_all(empty);
+}
+
+// The options of the settings file, read as at start-up, decide which images the next frame
+// prepares.
+TEST_F(field_frame_test, TheSettingsFileSwitchesEachFeatureOff)
+{
+    const struct {
+        const char* values;
+        bool reflection, shadow, glare, shader;
+    } cases[] = {
+        {"", true, true, true, true},
+        {"ReflectLevel=dword:0\n", false, true, true, true},
+        {"ShadowEnable=dword:0\n", true, false, true, true},
+        {"GlareEnable=dword:0\n", true, true, false, true},
+        // Without bump mapping the water images go too; the shadow map alone still needs the shader.
+        {"BumpEnable=dword:0\n", false, true, true, true},
+        {"ShadowEnable=dword:0\nBumpEnable=dword:0\n", false, false, true, false},
+    };
+    const auto file =
+        std::filesystem::temp_directory_path() / ("field_settings_" + std::to_string(::getpid()) + ".ini");
+    const MainSettings saved = mainSettings;
+    for (const auto& c : cases) {
+        std::ofstream(file) << "[main]\n" << c.values;
+        registry::use_file(file.u16string());
+        mainSettings = MainSettings();
+        ReadMainSettings();
+        FieldRenderState().ReleaseAll();
+        FieldRenderState().featureFlags = kFieldReflect | kFieldUnderwater | kFieldShadowMap | kFieldGlare | kFieldNormalMap;
+        PrepareFieldTargets(setting_, map_);
+        const SFieldRenderState& state = FieldRenderState();
+        EXPECT_EQ(state.targets[kTargetReflect] != nullptr, c.reflection) << c.values;
+        EXPECT_EQ(state.shadowMap != nullptr, c.shadow) << c.values;
+        EXPECT_EQ(state.targets[kTargetGlare] != nullptr, c.glare) << c.values;
+        EXPECT_EQ(state.normalMapShader != nullptr, c.shader) << c.values;
+    }
+    registry::use_memory();
+    std::filesystem::remove(file);
+    mainSettings = saved;
 }
 
 } // namespace

@@ -1,7 +1,12 @@
-// The demo's cave room drawn by the field renderer into 256 x 256 on the OpenGL backend: the
-// floor where the stalagmite casts its shadow is darker with shadows on than with them off.
+// The demo's cave room drawn by the field renderer into 256 x 256 on the OpenGL backend, probed
+// at points projected from the room: the floor where the stalagmite casts its shadow is darker
+// with shadows on than with them off; glare brightens the ring around the lantern; the stalagmite fades while it stands between
+// the camera target and the eye.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <vector>
 #include <string>
 
 #include "app/settings_values.h"
@@ -12,6 +17,7 @@
 #include "graphics/field/field_map.h"
 #include "graphics/field/field_map_models.h"
 #include "graphics/field/field_setting.h"
+#include "graphics/field/model.h"
 #include "graphics/field/xfile_extend.h"
 #include "platform/fs.h"
 #include "platform/gfx/device_fixture.h"
@@ -23,6 +29,13 @@ namespace {
 constexpr std::uint32_t kSize = 256;
 // On the floor along the light from the stalagmite's foot, inside its shadow.
 const D3DXVECTOR3 kShadowedFloor(20.0f, 0.0f, -3.0f);
+// The stalagmite's axis at half its height.
+const D3DXVECTOR3 kStalagmiteMiddle(10.0f, 30.0f, -20.0f);
+const D3DXVECTOR3 kLantern(-119.0f, 41.0f, 0.0f);
+
+using pixels_t = std::vector<D3DCOLOR>;
+
+int Sum(D3DCOLOR c) { return static_cast<int>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)); }
 
 class gl_field_shadow_test : public ::testing::Test {
 protected:
@@ -49,6 +62,7 @@ protected:
                                   false, 0),
                   nullptr);
         ASSERT_TRUE(setting_.Load(CreateFileName(21, u"cave\\cave_room_env.txt").c_str()));
+        glareDirections_ = setting_.glareDirections;
         setting_.glareDirections = 0;
         requested_ = FieldRenderState().featureFlags;
     }
@@ -61,34 +75,80 @@ protected:
         D3D_DestroyApplication();
     }
 
+    // Sets the camera and lights of the field setting on the device.
+    void ApplyCamera()
+    {
+        D3D_SetPerspective(setting_.fov, 1.0f, setting_.nearZ, setting_.farZ);
+        setting_.ApplyCamera();
+        setting_.ApplyLights();
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        d3dApplication->device->SetTransform(D3DTS_WORLD, &identity);
+    }
+
+    // One field frame under the options as they stand, read back.
+    pixels_t Draw()
+    {
+        FieldRenderState().featureFlags = requested_;
+        IDirect3DDevice9Ex* device = d3dApplication->device;
+        ApplyCamera();
+        device->SetRenderState(D3DRS_AMBIENT, setting_.ambientColor);
+        device->SetRenderState(D3DRS_FOGENABLE, 0);
+        DrawField(nullptr, &setting_, nullptr, map_);
+        return ReadBackBuffer(device);
+    }
+
+    // Where a room point lands on the last frame's screen.
+    static D3DXVECTOR3 Project(const D3DXVECTOR3& point)
+    {
+        D3DXVECTOR3 screen;
+        D3DXMATRIX world;
+        D3DXMatrixIdentity(&world);
+        D3DXVec3Project(&screen, &point, &d3dApplication->viewport, &d3dApplication->projection,
+                        &d3dApplication->view, &world);
+        return screen;
+    }
+
+    // The brightness (sum of the three channels) at a screen point, -1 off the picture.
+    static int At(const pixels_t& pixels, float sx, float sy)
+    {
+        if (sx < 0.0f || sy < 0.0f || pixels.size() != kSize * kSize) return -1;
+        const auto x = static_cast<std::uint32_t>(sx);
+        const auto y = static_cast<std::uint32_t>(sy);
+        if (x >= kSize || y >= kSize) return -1;
+        return Sum(pixels[y * kSize + x]);
+    }
+
+    // The mean brightness of the pixels between two radii around a screen point.
+    static double Ring(const pixels_t& pixels, const D3DXVECTOR3& centre, float inner, float outer)
+    {
+        double sum = 0.0;
+        int count = 0;
+        for (int dy = -static_cast<int>(outer); dy <= static_cast<int>(outer); ++dy) {
+            for (int dx = -static_cast<int>(outer); dx <= static_cast<int>(outer); ++dx) {
+                const float r = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+                const int value = At(pixels, centre.x + static_cast<float>(dx), centre.y + static_cast<float>(dy));
+                if (r < inner || r > outer || value < 0) continue;
+                sum += value;
+                ++count;
+            }
+        }
+        return count == 0 ? -1.0 : sum / count;
+    }
+
     // The brightness of the shadowed floor point in a frame drawn with the shadow option.
     int ProbeWith(std::int32_t shadows)
     {
         mainSettings.ShadowEnable = shadows;
-        FieldRenderState().featureFlags = requested_;
-        IDirect3DDevice9Ex* device = d3dApplication->device;
-        D3D_SetPerspective(setting_.fov, 1.0f, setting_.nearZ, setting_.farZ);
-        setting_.ApplyCamera();
-        setting_.ApplyLights();
-        device->SetRenderState(D3DRS_AMBIENT, setting_.ambientColor);
-        device->SetRenderState(D3DRS_FOGENABLE, 0);
-        DrawField(nullptr, &setting_, nullptr, map_);
-        D3DXVECTOR3 screen;
-        D3DXMATRIX world;
-        D3DXMatrixIdentity(&world);
-        D3DXVec3Project(&screen, &kShadowedFloor, &d3dApplication->viewport, &d3dApplication->projection,
-                        &d3dApplication->view, &world);
-        const std::vector<D3DCOLOR> pixels = ReadBackBuffer(device);
-        const auto x = static_cast<std::uint32_t>(screen.x);
-        const auto y = static_cast<std::uint32_t>(screen.y);
-        if (x >= kSize || y >= kSize || pixels.size() != kSize * kSize) return -1;
-        const D3DCOLOR c = pixels[y * kSize + x];
-        return static_cast<int>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF));
+        const pixels_t pixels = Draw();
+        const D3DXVECTOR3 screen = Project(kShadowedFloor);
+        return At(pixels, screen.x, screen.y);
     }
 
     CFieldMap* map_ = nullptr;
     SFieldSetting setting_;
     std::uint32_t requested_ = 0;
+    std::int32_t glareDirections_ = 0;
     MainSettings saved_ = mainSettings;
 };
 
@@ -98,6 +158,46 @@ TEST_F(gl_field_shadow_test, TheFloorBehindTheStalagmiteIsDarkerWithShadows)
     const int shadowed = ProbeWith(1);
     ASSERT_GT(lit, 0) << "the probe is on the picture and the floor is lit";
     EXPECT_LT(shadowed, lit * 3 / 4) << "with shadows " << shadowed << ", without " << lit;
+}
+
+TEST_F(gl_field_shadow_test, GlareBrightensTheRingAroundTheLantern)
+{
+    setting_.glareDirections = glareDirections_;
+    ASSERT_NE(setting_.glareDirections, 0) << "the room's setting asks for glare";
+    mainSettings.ShadowEnable = 0;
+    double ring[2] = {};
+    for (const std::int32_t glare : {0, 1}) {
+        mainSettings.GlareEnable = glare;
+        const pixels_t pixels = Draw();
+        ring[glare] = Ring(pixels, Project(kLantern), 16.0f, 26.0f);
+    }
+    ASSERT_GE(ring[0], 0.0) << "the lantern is on the picture";
+    EXPECT_GT(ring[1], ring[0] + 20.0) << "with glare " << ring[1] << ", without " << ring[0];
+}
+
+TEST_F(gl_field_shadow_test, TheStalagmiteFadesWhileBetweenTheTargetAndTheEye)
+{
+    mainSettings.ShadowEnable = 0;
+    const auto frameAfterAdvance = [&] {
+        ApplyCamera();
+        for (int second = 0; second < 2; ++second) CModel::AdvanceAll(map_, 1.0);
+        const pixels_t pixels = Draw();
+        const D3DXVECTOR3 at = Project(kStalagmiteMiddle);
+        return At(pixels, at.x, at.y);
+    };
+    const int opaque = frameAfterAdvance();
+    ApplyCamera();
+    const D3DXVECTOR3 eye = d3dApplication->eye;
+    D3DXVECTOR3 away = kStalagmiteMiddle - eye;
+    D3DXVec3Normalize(&away, &away);
+    // Behind the stalagmite as the eye sees it: the stalagmite hides the target.
+    FieldRenderState().fadeTarget = kStalagmiteMiddle + away * 30.0f;
+    const int faded = frameAfterAdvance();
+    FieldRenderState().fadeTarget = D3DXVECTOR3(3.4028235e38f, 3.4028235e38f, 3.4028235e38f);
+    const int again = frameAfterAdvance();
+    ASSERT_GE(opaque, 0) << "the stalagmite is on the picture";
+    EXPECT_GT(std::abs(faded - opaque), 40) << "hidden target " << faded << ", open " << opaque;
+    EXPECT_LT(std::abs(again - opaque), 12) << "target open again " << again << ", open " << opaque;
 }
 
 } // namespace
