@@ -13,6 +13,7 @@
 #include "app/shell_services.h"
 #include "input/input_devices.h"
 #include "script/backlog_view.h"
+#include "script/scene_voice.h"
 #include "script/choice_menu.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
@@ -238,7 +239,7 @@ TEST_F(BacklogViewTest, DecideReplaysTheHighlightedEntrysVoices)
     std::vector<bool> marks;
     GetBacklogVoiceHooks().play = [&](std::u16string_view name) {
         played.emplace_back(name);
-        marks.push_back(BacklogReplayMark());
+        marks.push_back(GetVoiceFlags().replay_mark);
         return true;
     };
     OpenBacklog(false);
@@ -249,9 +250,9 @@ TEST_F(BacklogViewTest, DecideReplaysTheHighlightedEntrysVoices)
     Frame(decide);
     EXPECT_EQ(played, std::vector<std::u16string>{u"Rb_0001"});
     EXPECT_EQ(marks, std::vector<bool>{true});
-    EXPECT_FALSE(BacklogReplayMark());
-    EXPECT_TRUE(BacklogReplayPlaying());
-    BacklogReplayPlaying() = false;
+    EXPECT_FALSE(GetVoiceFlags().replay_mark);
+    EXPECT_TRUE(GetVoiceFlags().replay_playing);
+    GetVoiceFlags().replay_playing = false;
 }
 
 TEST_F(BacklogViewTest, SilentVoicesGiveNoMarksAndNoReplay)

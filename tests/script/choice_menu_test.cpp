@@ -11,6 +11,7 @@
 #include "app/shell_services.h"
 #include "input/input_devices.h"
 #include "script/choice_menu.h"
+#include "script/scene_replay.h"
 #include "script/message_record.h"
 #include "script/read_records.h"
 #include "script/scene_state.h"
@@ -103,6 +104,7 @@ protected:
         rothmel::app::ShellServices().devices.play_sound_once = [this](const char* name) { sounds_.emplace_back(name); };
         Start();
         ResetSceneState();
+        GetSceneReplayState() = SceneReplayState{};
         ResetChoiceState();
         ResetSceneTextState(GetSceneTextState());
     }
@@ -286,6 +288,17 @@ TEST_F(ChoiceMenuTest, ReplayAnswersFromTheRecordAndLogsWhenItRunsOut)
     ASSERT_EQ(Eval("_select(3, false, 0, 'A', 'B') return 0"), "0");
     EXPECT_NE(TakeLog().find("Script Loading Error. select(3)"), std::string::npos);
     EXPECT_EQ(GetVar("Result"), 1);
+}
+
+TEST_F(ChoiceMenuTest, ALinkAndAChoiceReplayFromOneRecordInOrder)
+{
+    SceneState.recorded_choices = {{0, 7}, {1, 1}};
+    SceneState.replaying = true;
+    Eval("_setlink('lantern', 7) _startlink(false, '')");
+    EXPECT_EQ(GetVar("Code"), 7);
+    Eval("_select(3, false, 0, 'A', 'B')");
+    EXPECT_EQ(GetVar("Result"), 1) << "the choice reads the pair after the link's";
+    EXPECT_EQ(GetVar("Code"), 1);
 }
 
 TEST_F(ChoiceMenuTest, BadArgumentsRaiseTheFunctionsError)

@@ -13,6 +13,7 @@
 #include "app/shell_services.h"
 #include "input/input_devices.h"
 #include "script/backlog_view.h"
+#include "script/scene_voice.h"
 #include "script/choice_menu.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
@@ -151,7 +152,7 @@ TEST_F(ChoiceSceneTest, SecondItemLeadsOnAndItsVoicedPageReplaysFromTheBacklog)
     Frame({kEnter});
     EXPECT_EQ(replayed_, std::vector<std::u16string>{u"Rb_0001"});
     EXPECT_TRUE(SceneState.click_wait);  // the page stays while the backlog is open
-    BacklogReplayPlaying() = false;
+    GetVoiceFlags().replay_playing = false;
 }
 
 }  // namespace
