@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/startup.h"
+#include "framework/recording_device.h"
 #include "framework/scene_links.h"
 #include "script/back_voice.h"
 #include "script/backlog_view.h"
@@ -111,6 +112,29 @@ TEST_F(SceneHooksTest, TheFastForwardSeesWhatHoldsTheScene)
         EXPECT_TRUE(c.asks()) << c.what;
         c.hold(false);
         EXPECT_FALSE(c.asks()) << c.what;
+    }
+}
+
+TEST_F(SceneHooksTest, OpeningTheBacklogUnhoversTheLinkAndHushesVoicesUnderVoiceSkip)
+{
+    rothmel::test::recording_device_t device;
+    ASSERT_EQ(CreateColorLayer(u"door", 0xFFFFFFFF, 1, 100, 100), D3D_OK);
+    CLayer* door = FindLayer(u"door");
+    for (const std::int32_t voiceSkip : {0, 1}) {
+        mainSettings.VoiceSkip = voiceSkip;
+        SetLink(u"door", 1, {});
+        StartLink(false, u"", u"");
+        HoverLink(0);
+        SceneLinks().hovered = 0;
+        ASSERT_FLOAT_EQ(door->highlightFactors[0], kLinkLit);
+        ASSERT_EQ(PlayVoice(u"Rb0001", false), 1);
+        OpenBacklog(false);
+        EXPECT_FLOAT_EQ(door->highlightFactors[0], kLinkUnlit);
+        EXPECT_EQ(SceneLinks().hovered, -1);
+        EXPECT_EQ(PlayingVoices().empty(), voiceSkip != 0) << "VoiceSkip " << voiceSkip;
+        ResetBacklog();
+        StopVoices();
+        ResetSceneLinks();
     }
 }
 
