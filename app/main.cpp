@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "app/store_hooks.h"
 #include "framework/framework_services.h"
+#include "framework/test_stage_field.h"
 #include "rig2d/app/guide_stage.h"
 #include "rig2d/app/rig2d_layer.h"
 #include "script/scene_hooks.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     Rig2D::Facet::App::InstallRig2DServices(services.rig2d);
     rothmel::stratum::InstallFloorStage();
     Rig2D::Facet::App::InstallGuideStage();
+    rothmel::test_stage::InstallFieldStage();
     rothmel::ui::InstallMenuServices(services.menus);
     rothmel::install_battle_tuning_reader();
     InstallStoreHooks();

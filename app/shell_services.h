@@ -136,6 +136,9 @@ struct menu_services_t {
     std::function<bool()> system_menu_flag;
     std::function<bool()> can_open_system_menu;
     std::function<bool()> open_system_menu;
+    // The save and the load menu opened over the story scene.
+    std::function<void()> open_save_menu;
+    std::function<void()> open_load_menu;
     std::function<bool()> busy;
     std::function<bool()> save_load_menu_open;
     std::function<bool()> modal_flag;

@@ -1,5 +1,6 @@
 # Sprites (sprite\<name>.spr) built by spritetool from demo/sprite/*.json, and the pictures they
-# cut their cells from, painted by picturegen from demo/pictures/*.json into the same folder;
+# cut their cells from and the message window's back (MsgBack.png), painted by picturegen from
+# demo/pictures/*.json into the same folder;
 # scene backgrounds (bmp\visual\<name>.png) painted from demo/pictures/visual/*.json, and the
 # transition rules (bmp\trans\<name>.png, alpha rising where the picture appears first) from
 # demo/pictures/trans/*.json.
@@ -10,7 +11,7 @@ foreach(source IN LISTS sprite_sources)
     COMMAND spritetool build ${source} ${DEMO_STAGE}/sprite/${name}.spr
     DEPENDS spritetool ${source})
 endforeach()
-foreach(name lantern voice)
+foreach(name lantern voice msgparts indicator MsgBack)
   set(recipe ${CMAKE_CURRENT_SOURCE_DIR}/pictures/${name}.json)
   demo_generate(sprite/${name}.png
     COMMAND picturegen ${recipe} ${DEMO_STAGE}/sprite/${name}.png

@@ -1,5 +1,5 @@
-// Message pages. The window frame and its button bar are not made yet, so the text area is
-// placed from the visual area: four lines above its bottom edge.
+// Message pages. The text area is placed at the name and text points of the window's frame
+// layout.
 #include "script/scene_page.h"
 
 #include <algorithm>
@@ -14,10 +14,14 @@
 #include "graphics/text/d3d_font.h"
 #include "input/input_devices.h"
 #include "platform/clock.h"
+#include "platform/win/window_system.h"
 #include "script/main_name.h"
 #include "script/message_record.h"
 #include "script/message_tags.h"
+#include "script/message_frame.h"
+#include "script/message_indicator.h"
 #include "script/message_text_layers.h"
+#include "script/message_window_effect.h"
 #include "script/message_window.h"
 #include "script/read_records.h"
 #include "script/save_snapshot.h"
@@ -51,15 +55,15 @@ struct TextArea {
 
 TextArea WindowTextArea(int window)
 {
-    const SceneScreen screen = CurrentSceneScreen();
+    EnsureMessageFrameOf(window);
+    const MessageFrameLayout& layout = GetMessageFrameLayout(window);
     const std::int32_t h = MessageLineHeight();
+    const auto left = static_cast<std::int32_t>(CurrentSceneScreen().visualLeft);
     TextArea area;
-    const auto bottom = static_cast<std::int32_t>(screen.visualBottom);
-    const auto top = static_cast<std::int32_t>(screen.visualTop);
-    area.a = window == 0 ? bottom - 6 * h : top + h / 2;
-    area.b = area.a + h;
-    area.textX = 3 * h;
-    area.nameX = 3 * h;
+    area.a = layout.name.y;
+    area.b = layout.textOverridden ? layout.textOverride.y : layout.text.y;
+    area.textX = (layout.textOverridden ? layout.textOverride.x - left : layout.text.x) + h;
+    area.nameX = area.textX;
     return area;
 }
 
@@ -98,6 +102,12 @@ bool KeyNewlyDown(std::uint32_t code)
 {
     return diApplication != nullptr && (diApplication->keys[code] & 0x80) != 0 &&
            (diApplication->prev_keys[code] & 0x80) == 0;
+}
+
+bool RightClick()
+{
+    return diApplication != nullptr && (diApplication->mouse.buttons[1] & 0x80) != 0 &&
+           (diApplication->prev_mouse.buttons[1] & 0x80) == 0;
 }
 
 bool LeftClick()
@@ -363,7 +373,8 @@ void ScriptPage(std::int32_t page, double time, bool mark)
         SceneState.page_wait_override = time;
         SceneState.auto_countdown = base + static_cast<std::uint32_t>(std::min(time, 1e6) * 1000);
     }
-    GetMessageWindows().Current().state = 2;
+    if (GetMessageWindows().Current().state != 2)
+        ShowMessageWindowsNow();
 }
 
 std::int32_t ScriptWait(std::u16string_view name, double time, bool clearCaption)
@@ -390,9 +401,37 @@ void ScriptFrame(std::u16string_view frame, std::u16string_view back, bool force
     MessageWindowRecord& record = GetMessageWindows().Current();
     if (!force && record.frame_name == frame && record.back_name == back)
         return;
+    const bool newFrame = record.frame_name != frame || force;
     record.frame_name = frame;
     record.back_name = back;
+    if (newFrame)
+        ReleaseMessageFrames();
 }
+
+namespace {
+
+// Right-click on a waiting page hides the windows, a second one shows them again; in skip or
+// auto mode it only ends the mode.
+void ToggleWindowsByPlayer()
+{
+    if (!SceneState.skip_mode && !SceneState.auto_mode && SceneState.click_wait) {
+        MessageWindows& windows = GetMessageWindows();
+        const int current = windows.current;
+        for (int window = 0; window < 2; ++window) {
+            windows.current = window;
+            if (windows.Current().state == 2)
+                HideMessageWindows(false);
+            else if (windows.Current().page_lines > 0)
+                ShowMessageWindows();
+        }
+        windows.current = current;
+        MessageModeIndicator::Show(windows.Current().state == 2);
+    }
+    SceneState.skip_mode = false;
+    SceneState.auto_mode = false;
+}
+
+}  // namespace
 
 bool UpdatePageGate(double delta)
 {
@@ -401,14 +440,33 @@ bool UpdatePageGate(double delta)
     SceneState.skipping = skipping;
     if (skipping)
         SceneState.auto_mode = false;
-    if (SceneState.click_wait && (skipping || AdvanceRequested())) {
+    StepMessageWindowEffect(delta, skipping);
+    POINT pointer{};
+    rothmel::win::GetCursorPos(pointer);
+    rothmel::win::ScreenToClient(mainWindow, pointer);
+    UpdateButtonBarAutoHide(pointer, delta);
+    bool consumed = false;
+    UpdateMessageButtonsInput(pointer, consumed);
+    UpdateMessageButtonsEnabled();
+    AdvanceMessageFrames(delta);
+    MessageModeIndicator::Update(delta);
+    const bool windowUp = GetMessageWindows().Current().page_lines > 0;
+    if (!consumed && !SceneState.input_disabled && windowUp && RightClick()) {
+        ToggleWindowsByPlayer();
+        consumed = true;
+    }
+    if (SceneState.click_wait && !consumed && (skipping || AdvanceRequested())) {
         const bool shown = IsPageShown();
-        if (!shown) {
-            RevealAllPageCharacters();
-            StepPageCharacters(0);
+        if (GetMessageWindows().Current().state != 2 && !skipping) {
+            ShowMessageWindows();
+        } else {
+            if (!shown) {
+                RevealAllPageCharacters();
+                StepPageCharacters(0);
+            }
+            if (shown || skipping)
+                EndPage();
         }
-        if (shown || skipping)
-            EndPage();
     }
     const auto elapsed = delta > 0 ? std::max<std::uint32_t>(1, static_cast<std::uint32_t>(delta * 1000)) : 0u;
     // Auto mode lets a voice finish before its countdown runs.
@@ -459,11 +517,24 @@ std::uint32_t WheelNotchKey(std::int32_t delta)
 void DrawMessageWindows()
 {
     MessageWindows& windows = GetMessageWindows();
+    const bool multi = GetSystemFlag(19) != 0;
     for (int offset = 1; offset >= 0; --offset) {
         const int window = (windows.current + offset) & 1;
-        if (windows.records[static_cast<std::size_t>(window)].page_lines > 0)
-            DrawWindowTextLayers(window, window != windows.current);
+        const MessageWindowRecord& record = windows.records[static_cast<std::size_t>(window)];
+        if (!multi && record.page_lines <= 0)
+            continue;
+        const float ratio = SceneState.window_fade_timer / kWindowEffectSeconds;
+        const float fade = record.state == 2 ? ratio : 1.0f - ratio;
+        const auto alpha = static_cast<std::uint32_t>(std::clamp((1.0f - fade) * 255.0f, 0.0f, 255.0f));
+        if (alpha == 0)
+            continue;
+        DrawMessageWindowBack(window);
+        DrawMessageFrame(window, alpha);
+        DrawWindowTextLayers(window, window != windows.current);
     }
+    MessageModeIndicator::Refresh();
+    if (windows.Current().state == 2 && windows.Current().page_lines > 0)
+        MessageModeIndicator::Draw();
 }
 
 void ResetScenePage()
@@ -474,5 +545,8 @@ void ResetScenePage()
         gRubyFonts[window].reset();
     }
     GetPagePacing() = PagePacing{};
+    MessageModeIndicator::Destroy();
+    ReleaseMessageWindowBacks();
+    ReleaseMessageFrames();
     ResetMessageWindows();
 }

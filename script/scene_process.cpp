@@ -4,6 +4,7 @@
 
 #include "app/main_window.h"
 #include "app/window_procedure.h"
+#include "framework/scene_links.h"
 #include "graphics/device/d3d_application.h"
 #include "input/input_devices.h"
 #include "platform/win/window_system.h"
@@ -11,7 +12,9 @@
 #include "script/backlog_view.h"
 #include "script/choice_menu.h"
 #include "script/back_voice.h"
+#include "script/message_box.h"
 #include "script/message_record.h"
+#include "ui/frame_menu.h"
 #include "script/save_snapshot.h"
 #include "script/scene_capture.h"
 #include "script/scene_draw.h"
@@ -44,6 +47,24 @@ bool CancelKeyPressed()
 
 }  // namespace
 
+namespace {
+
+// Only the effects of the scene's own group advance in the scene's step.
+constexpr std::int32_t kSceneEffectGroup = static_cast<std::int32_t>(0x80000000u);
+
+void UpdateSceneEffects(double delta)
+{
+    rothmel::CaptureEffectView();
+    rothmel::BindEffectLights();
+    {
+        rothmel::restore_effect_update_mask mask(kSceneEffectGroup);
+        rothmel::UpdateEffectsThunk(delta);
+    }
+    rothmel::ClearEffectViewFlagsIfDirty();
+}
+
+}  // namespace
+
 CScriptProcess::CScriptProcess() : CProcess("Script") {}
 
 std::int32_t CScriptProcess::Update(double delta)
@@ -57,6 +78,8 @@ std::int32_t CScriptProcess::Update(double delta)
     }
     if (IsVariableViewerOpen())
         RefreshVariableViewer();
+    UpdateSceneEffects(delta);
+    CollectClosedMessageBoxes();
     UpdateRig2DReactions(delta);
     UpdateStandTouch(delta);
     StepLinkCancelLatch(CancelKeyPressed());

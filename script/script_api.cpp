@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include <tolua++.h>
 
 #include "script/choice_menu.h"
+#include "framework/test_stage.h"
+#include "script/message_box.h"
 #include "script/save_snapshot.h"
 #include "script/scene_message_api.h"
 #include "script/scene_sound_api.h"
@@ -90,6 +93,17 @@ int BindInclude(lua_State* L)
     return 1;
 }
 
+// The end-to-end tests' stage switch, so that the start script leaves the screen to the stage.
+int BindGetTestStage(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isnoobj(L, 1, &error))
+        return ArgumentError(L, "_GetTestStage", error);
+    const char* value = std::getenv(rothmel::test_stage::kSwitch);
+    tolua_pushstring(L, value != nullptr ? value : "");
+    return 1;
+}
+
 }  // namespace
 
 int RegisterScriptApi(lua_State* L)
@@ -100,6 +114,7 @@ int RegisterScriptApi(lua_State* L)
     tolua_function(L, "GetVar", BindGetVar);
     tolua_function(L, "SetVar", BindSetVar);
     tolua_function(L, "_include", BindInclude);
+    tolua_function(L, "_GetTestStage", BindGetTestStage);
     RegisterSceneLayerFunctions(L);
     RegisterStoreFunctions(L);
     RegisterSceneEffectFunctions(L);
@@ -109,6 +124,7 @@ int RegisterScriptApi(lua_State* L)
     RegisterChoiceFunctions(L);
     RegisterSceneReplayFunctions(L);
     RegisterSceneSoundFunctions(L);
+    RegisterMessageBoxFunctions(L);
     tolua_endmodule(L);
     return 1;
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "graphics/text/text_markup.h"
 #include "platform/graphemes.h"
@@ -83,6 +85,18 @@ private:
             segment.attached = IsDigit(previous) && IsDigit(current);
     }
 
+    // Line fitting measures the same leading runs again for each shorter candidate, and the line
+    // drawn measures them once more: each range is measured once.
+    std::int32_t Width(const GRAPHEME::SEGMENT& range) const
+    {
+        const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(range.start)) << 32 |
+                                  static_cast<std::uint32_t>(range.end);
+        const auto [at, added] = widths_.try_emplace(key, 0);
+        if (added)
+            at->second = width_(range);
+        return at->second;
+    }
+
     std::u16string_view Slice(const GRAPHEME::SEGMENT& range) const
     {
         return text_.substr(static_cast<std::size_t>(range.start), static_cast<std::size_t>(range.end - range.start));
@@ -115,7 +129,7 @@ private:
         std::int32_t total = 0;
         for (std::size_t first = 0; first < count;) {
             const std::size_t last = RunEnd(first, count);
-            total += width_(RunRange(first, last));
+            total += Width(RunRange(first, last));
             first = last;
         }
         return total;
@@ -160,7 +174,7 @@ private:
         for (std::size_t first = 0; first < count;) {
             const std::size_t last = RunEnd(first, count);
             const GRAPHEME::SEGMENT range = RunRange(first, last);
-            const std::int32_t runWidth = width_(range);
+            const std::int32_t runWidth = Width(range);
             if (segments_[first].piece.hasReading || segments_[first].piece.kind == MessagePiece::Kind::group)
                 DrawGroup(x, segments_[first].piece, runWidth);
             else
@@ -192,7 +206,7 @@ private:
                 colour_ = ParseColorTag(input_.baseColour, input_.optionWord, text_.data() + piece.content.start,
                                         text_.data() + piece.content.end);
             } else if (piece.kind == MessagePiece::Kind::text) {
-                Queue(x + width_({range.start, piece.range.start}), piece.range, false, time_);
+                Queue(x + Width({range.start, piece.range.start}), piece.range, false, time_);
                 time_ += input_.delay;
             }
         }
@@ -213,7 +227,7 @@ private:
         } else {
             for (const GRAPHEME::SEGMENT& c : clusters) {
                 const GRAPHEME::SEGMENT cluster{group.range.start + c.start, group.range.start + c.end};
-                Queue(x + width_({group.range.start, cluster.start}), cluster, false, time_);
+                Queue(x + Width({group.range.start, cluster.start}), cluster, false, time_);
                 time_ += input_.delay;
             }
         }
@@ -249,6 +263,7 @@ private:
     const text_width_t& width_;
     const text_width_t& rubyWidth_;
     std::vector<LineSegment> segments_;
+    mutable std::unordered_map<std::uint64_t, std::int32_t> widths_;
     TextLayoutResult result_;
     D3DCOLOR colour_;
     double time_;

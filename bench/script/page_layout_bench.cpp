@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/text/d3d_font.h"
+#include "graphics/text/font_services.h"
 #include "platform/gfx/recording_backend.h"
 #include "script/message_text_layers.h"
 #include "script/text_layout.h"
@@ -26,6 +27,8 @@ class Device {
 public:
     Device() : setup_(rothmel::gfx::UseRecordingBackend())
     {
+        // The glyph rasteriser, as start-up starts it: without it no glyph is measured or drawn.
+        GDIPLUS::Initialize();
         D3D_CreateApplication(false);
         D3DPRESENT_PARAMETERS params = WindowedPresentParameters(1280, 720);
         D3DApp::SetDevice(&params, D3DDEVTYPE_HAL);

@@ -5,6 +5,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/gfx/xfile/xfile_hierarchy.h"
 
 struct D3DFrame;
+struct SModelMaterial;
 
 class D3DMesh : public D3DXMESHCONTAINER {
 public:
@@ -53,6 +55,10 @@ public:
     ID3DXMesh* sourceMesh = nullptr;
     std::vector<D3DXATTRIBUTERANGE> attributeTable;
     std::vector<const D3DXMATRIX*> boneMatrices; // empty until bound
+    // The model nodes' records of the materials (one per material) and the number of build
+    // walks that hold them; a copy of the container starts without.
+    std::shared_ptr<SModelMaterial[]> materialRecords;
+    std::uint32_t recordUseCount = 0;
 
 private:
     ~D3DMesh();

@@ -134,7 +134,9 @@ HRESULT BuildAsciiAtlas(D3DFont::SSharedObject& shared, std::uint32_t width, std
         shared.lineHeight = std::max(shared.lineHeight, box.height);
         std::int32_t cursor = x + gap + glyphWidth;
         if (cursor > w) {
-            y += shared.lineHeight;
+            // Rows keep the columns' gap between them: ink reaching below a glyph's measured box
+            // (the underscore's lowest row) must not fall into the glyph beneath it.
+            y += shared.lineHeight + gap;
             x = 0;
             cursor = gap + glyphWidth;
         }

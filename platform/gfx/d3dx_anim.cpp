@@ -4,11 +4,23 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/gfx/gfx_log.h"
 #include "platform/gfx/xfile/xfile_hierarchy.h"
 
 using namespace rothmel::gfx;
 
 namespace {
+
+// Keyed transitions run linearly; any other curve is refused rather than run as a straight line.
+bool Linear(const char* call, D3DXTRANSITION_TYPE transition)
+{
+    if (transition == D3DXTRANSITION_LINEAR) {
+        return true;
+    }
+    rothmel::gfx::LogLine("%s: transition %u is not supported; only linear transitions are keyed", call,
+                          static_cast<unsigned>(transition));
+    return false;
+}
 
 // Callback keys a window of time fires at most once per loop; a larger step stops here.
 constexpr int kMaxLoopsPerStep = 64;
@@ -425,8 +437,13 @@ void ID3DXAnimationController::FireCallbacks(std::uint32_t index, const track_t&
             for (const D3DXKEY_CALLBACK& key : keys) {
                 fire(n * cycle + key.Time / tps, key.pCallbackData);
             }
+            // Coming back, keys are passed again, except those at the turning points: the end
+            // was just passed going forward and the start is the next cycle's first key.
             for (auto key = keys.rbegin(); pingpong && key != keys.rend(); ++key) {
-                fire(n * cycle + cycle - key->Time / tps, key->pCallbackData);
+                const double at = key->Time / tps;
+                if (at > 0 && at < period) {
+                    fire(n * cycle + cycle - at, key->pCallbackData);
+                }
             }
         }
     }
@@ -526,15 +543,6 @@ HRESULT ID3DXAnimationController::GetTrackAnimationSet(std::uint32_t track, ID3D
     return D3D_OK;
 }
 
-HRESULT ID3DXAnimationController::SetTrackPriority(std::uint32_t track, D3DXPRIORITY_TYPE priority)
-{
-    if (track >= tracks_.size()) {
-        return D3DERR_INVALIDCALL;
-    }
-    tracks_[track].desc.Priority = priority;
-    return D3D_OK;
-}
-
 HRESULT ID3DXAnimationController::SetTrackSpeed(std::uint32_t track, float speed)
 {
     if (track >= tracks_.size()) {
@@ -590,9 +598,9 @@ HRESULT ID3DXAnimationController::GetTrackDesc(std::uint32_t track, D3DXTRACK_DE
 }
 
 D3DXEVENTHANDLE ID3DXAnimationController::KeyTrackSpeed(std::uint32_t track, float speed, double start,
-                                                        double duration, D3DXTRANSITION_TYPE)
+                                                        double duration, D3DXTRANSITION_TYPE transition)
 {
-    if (track >= tracks_.size() || tracks_[track].events.size() >= maxEvents_) {
+    if (!Linear("KeyTrackSpeed", transition) || track >= tracks_.size() || tracks_[track].events.size() >= maxEvents_) {
         return 0;
     }
     tracks_[track].events.push_back({nextHandle_, event_kind::speed, start, duration, speed});
@@ -600,9 +608,9 @@ D3DXEVENTHANDLE ID3DXAnimationController::KeyTrackSpeed(std::uint32_t track, flo
 }
 
 D3DXEVENTHANDLE ID3DXAnimationController::KeyTrackWeight(std::uint32_t track, float weight, double start,
-                                                         double duration, D3DXTRANSITION_TYPE)
+                                                         double duration, D3DXTRANSITION_TYPE transition)
 {
-    if (track >= tracks_.size() || tracks_[track].events.size() >= maxEvents_) {
+    if (!Linear("KeyTrackWeight", transition) || track >= tracks_.size() || tracks_[track].events.size() >= maxEvents_) {
         return 0;
     }
     tracks_[track].events.push_back({nextHandle_, event_kind::weight, start, duration, weight});

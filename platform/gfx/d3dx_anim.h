@@ -143,7 +143,6 @@ public:
 
     HRESULT SetTrackAnimationSet(std::uint32_t track, ID3DXAnimationSet* set);
     HRESULT GetTrackAnimationSet(std::uint32_t track, ID3DXAnimationSet** set) const;
-    HRESULT SetTrackPriority(std::uint32_t track, D3DXPRIORITY_TYPE priority);
     HRESULT SetTrackSpeed(std::uint32_t track, float speed);
     HRESULT SetTrackWeight(std::uint32_t track, float weight);
     HRESULT SetTrackPosition(std::uint32_t track, double position);
@@ -151,7 +150,8 @@ public:
     HRESULT SetTrackDesc(std::uint32_t track, const D3DXTRACK_DESC* desc);
     HRESULT GetTrackDesc(std::uint32_t track, D3DXTRACK_DESC* desc) const;
 
-    // Keyed track events; 0 when the event cannot be keyed.
+    // Keyed track events; 0 when the event cannot be keyed. Speed and weight change linearly over
+    // their duration; another transition is refused (logged). Tracks mix by weight alone.
     D3DXEVENTHANDLE KeyTrackSpeed(std::uint32_t track, float speed, double start, double duration,
                                   D3DXTRANSITION_TYPE transition);
     D3DXEVENTHANDLE KeyTrackWeight(std::uint32_t track, float weight, double start, double duration,

@@ -121,7 +121,10 @@ HRESULT D3DXComputeNormals(ID3DXMesh* mesh, const std::uint32_t* adjacency);
 
 // Per-vertex tangents from the texture coordinates of set texStage, written into the tangent
 // element of index tangentIndex, and binormals into binormal element binormIndex unless that is
-// D3DX_DEFAULT; made perpendicular to the normals when the mesh has them.
+// D3DX_DEFAULT; made perpendicular to the normals when the mesh has them. With wrap non-zero the
+// texture coordinates wrap (a difference takes the short way round); with adjacency (three
+// neighbours a face, 0xFFFFFFFF for none) vertices of neighbouring faces at the same position
+// share their tangents, as vertices shared by index do.
 HRESULT D3DXComputeTangent(ID3DXMesh* mesh, std::uint32_t texStage, std::uint32_t tangentIndex,
                            std::uint32_t binormIndex, std::uint32_t wrap, const std::uint32_t* adjacency);
 

@@ -1,4 +1,5 @@
 // Tangents and ray picking on meshes.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -25,10 +26,26 @@ T Read(const std::uint8_t* at)
     return value;
 }
 
+// With wrapping on, a texture coordinate difference of more than half a turn but less than a whole
+// one takes the short way round; a face spanning the whole texture or tiling it keeps its span.
+float Wrapped(float d)
+{
+    const float size = std::fabs(d);
+    return size > 0.5f && size < 1.0f ? d - std::copysign(1.0f, d) : d;
+}
+
+D3DXVECTOR2 Difference(const D3DXVECTOR2& to, const D3DXVECTOR2& from, bool wrap)
+{
+    const D3DXVECTOR2 d = to - from;
+    return wrap ? D3DXVECTOR2(Wrapped(d.x), Wrapped(d.y)) : d;
+}
+
+constexpr std::uint32_t kNoNeighbour = 0xFFFFFFFF;
+
 } // namespace
 
 HRESULT D3DXComputeTangent(ID3DXMesh* mesh, std::uint32_t texStage, std::uint32_t tangentIndex,
-                           std::uint32_t binormIndex, std::uint32_t, const std::uint32_t*)
+                           std::uint32_t binormIndex, std::uint32_t wrap, const std::uint32_t* adjacency)
 {
     if (mesh == nullptr) {
         return D3DERR_INVALIDCALL;
@@ -50,22 +67,26 @@ HRESULT D3DXComputeTangent(ID3DXMesh* mesh, std::uint32_t texStage, std::uint32_
     auto* bytes = static_cast<std::uint8_t*>(locked);
     const std::uint32_t stride = mesh->GetNumBytesPerVertex();
     const std::uint32_t vertices = mesh->GetNumVertices();
-    std::vector<D3DXVECTOR3> tangents(vertices);
-    std::vector<D3DXVECTOR3> binormals(vertices);
-    for (std::uint32_t face = 0; face < mesh->GetNumFaces(); ++face) {
-        std::uint32_t i[3];
+    const std::uint32_t faces = mesh->GetNumFaces();
+    const auto corners = [&](std::uint32_t face, std::uint32_t* i) {
         for (std::uint32_t c = 0; c < 3; ++c) {
             i[c] = mesh->Index(face, c);
         }
-        if (i[0] >= vertices || i[1] >= vertices || i[2] >= vertices) {
+        return i[0] < vertices && i[1] < vertices && i[2] < vertices;
+    };
+    const auto at = [&](std::uint32_t v) { return Read<D3DXVECTOR3>(bytes + v * stride + position->Offset); };
+    std::vector<D3DXVECTOR3> tangents(vertices);
+    std::vector<D3DXVECTOR3> binormals(vertices);
+    for (std::uint32_t face = 0; face < faces; ++face) {
+        std::uint32_t i[3];
+        if (!corners(face, i)) {
             continue;
         }
-        const auto p = [&](std::uint32_t k) { return Read<D3DXVECTOR3>(bytes + i[k] * stride + position->Offset); };
         const auto t = [&](std::uint32_t k) { return Read<D3DXVECTOR2>(bytes + i[k] * stride + uv->Offset); };
-        const D3DXVECTOR3 e1 = p(1) - p(0);
-        const D3DXVECTOR3 e2 = p(2) - p(0);
-        const D3DXVECTOR2 d1 = t(1) - t(0);
-        const D3DXVECTOR2 d2 = t(2) - t(0);
+        const D3DXVECTOR3 e1 = at(i[1]) - at(i[0]);
+        const D3DXVECTOR3 e2 = at(i[2]) - at(i[0]);
+        const D3DXVECTOR2 d1 = Difference(t(1), t(0), wrap != 0);
+        const D3DXVECTOR2 d2 = Difference(t(2), t(0), wrap != 0);
         const float det = d1.x * d2.y - d2.x * d1.y;
         if (std::fabs(det) < 1e-12f) {
             continue;
@@ -73,7 +94,23 @@ HRESULT D3DXComputeTangent(ID3DXMesh* mesh, std::uint32_t texStage, std::uint32_
         const float r = 1.0f / det;
         const D3DXVECTOR3 s = (e1 * d2.y - e2 * d1.y) * r;
         const D3DXVECTOR3 b = (e2 * d1.x - e1 * d2.x) * r;
-        for (std::uint32_t k : i) {
+        // The face's own corners, and with adjacency the corners of its neighbours that sit where
+        // its corners do: split vertices along a seam are smoothed like shared ones.
+        std::vector<std::uint32_t> targets(i, i + 3);
+        for (std::uint32_t edge = 0; adjacency != nullptr && edge < 3; ++edge) {
+            const std::uint32_t neighbour = adjacency[face * 3 + edge];
+            std::uint32_t n[3];
+            if (neighbour == kNoNeighbour || neighbour >= faces || !corners(neighbour, n)) {
+                continue;
+            }
+            for (std::uint32_t m : n) {
+                const bool coincides = at(m) == at(i[0]) || at(m) == at(i[1]) || at(m) == at(i[2]);
+                if (coincides && std::find(targets.begin(), targets.end(), m) == targets.end()) {
+                    targets.push_back(m);
+                }
+            }
+        }
+        for (std::uint32_t k : targets) {
             tangents[k] += s;
             binormals[k] += b;
         }

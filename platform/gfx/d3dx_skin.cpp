@@ -196,6 +196,8 @@ HRESULT ID3DXSkinInfo::UpdateSkinnedMesh(const D3DXMATRIX* boneTransforms,
     std::vector<D3DXVECTOR3> positions(vertices_);
     std::vector<D3DXVECTOR3> normals(normal != nullptr ? vertices_ : 0);
     std::vector<std::uint8_t> touched(vertices_);
+    const std::uint8_t* fromPositions = from + position->Offset;
+    const std::uint8_t* fromNormals = normal != nullptr ? from + normal->Offset : nullptr;
     for (std::size_t b = 0; b < bones_.size(); ++b) {
         const bone_t& bone = bones_[b];
         const D3DXMATRIX& m = boneTransforms[b];
@@ -203,17 +205,22 @@ HRESULT ID3DXSkinInfo::UpdateSkinnedMesh(const D3DXMATRIX* boneTransforms,
         for (std::size_t i = 0; i < bone.vertices.size(); ++i) {
             const std::uint32_t v = bone.vertices[i];
             const float w = bone.weights[i];
-            D3DXVECTOR3 p;
-            std::memcpy(&p, from + v * stride_ + position->Offset, sizeof p);
-            D3DXVECTOR3 moved;
-            D3DXVec3TransformCoord(&moved, &p, &m);
-            positions[v] += moved * w;
-            if (normal != nullptr) {
-                D3DXVECTOR3 q;
-                std::memcpy(&q, from + v * stride_ + normal->Offset, sizeof q);
-                D3DXVECTOR3 turned;
-                D3DXVec3TransformNormal(&turned, &q, &n);
-                normals[v] += turned * w;
+            // The transforms written out here: this loop runs for every influence of every
+            // skinned vertex each frame.
+            float p[3];
+            std::memcpy(p, fromPositions + std::size_t(v) * stride_, sizeof p);
+            const float h = p[0] * m._14 + p[1] * m._24 + p[2] * m._34 + m._44;
+            D3DXVECTOR3& sum = positions[v];
+            sum.x += (p[0] * m._11 + p[1] * m._21 + p[2] * m._31 + m._41) / h * w;
+            sum.y += (p[0] * m._12 + p[1] * m._22 + p[2] * m._32 + m._42) / h * w;
+            sum.z += (p[0] * m._13 + p[1] * m._23 + p[2] * m._33 + m._43) / h * w;
+            if (fromNormals != nullptr) {
+                float q[3];
+                std::memcpy(q, fromNormals + std::size_t(v) * stride_, sizeof q);
+                D3DXVECTOR3& turned = normals[v];
+                turned.x += (q[0] * n._11 + q[1] * n._21 + q[2] * n._31) * w;
+                turned.y += (q[0] * n._12 + q[1] * n._22 + q[2] * n._32) * w;
+                turned.z += (q[0] * n._13 + q[1] * n._23 + q[2] * n._33) * w;
             }
             touched[v] = 1;
         }

@@ -115,7 +115,16 @@ public:
     }
     POINT cursor_pos() override
     {
+        // SDL's global position on X11 is cached until an XInput2 raw motion event arrives, and
+        // pointer moves made through the XTest extension need not send one; over one of our own
+        // windows the position tracked from its motion events is current.
         int x = 0, y = 0;
+        if (SDL_Window* under = SDL_GetMouseFocus()) {
+            int left = 0, top = 0;
+            SDL_GetMouseState(&x, &y);
+            SDL_GetWindowPosition(under, &left, &top);
+            return POINT{left + x, top + y};
+        }
         SDL_GetGlobalMouseState(&x, &y);
         return POINT{x, y};
     }

@@ -15,6 +15,8 @@
 #include "framework/test_stage.h"
 #include "rig2d/app/cr2d_model.h"
 #include "rig2d/app/rig2d_context.h"
+#include "sound/sound_cache.h"
+#include "sound/voice_level.h"
 
 namespace Rig2D::Facet::App {
 
@@ -22,9 +24,15 @@ namespace {
 
 constexpr std::string_view kValue = "guide";
 constexpr float kScale = 0.45f;
+// The guide's line: first said a little after the stage starts, then again every few seconds.
+constexpr std::u16string_view kVoice = u"Me0001";
+constexpr std::int32_t kVoiceKind = 2;
+constexpr double kFirstLineAfter = 3.0;
+constexpr double kLinesEvery = 8.0;
 
 // The guide as the story scene would hold it: loaded and advanced through the scene link, drawn
-// by the stage's core, looking where the pointer is.
+// by the stage's core, looking where the pointer is, and now and then saying its line with a
+// smile and its mouth following the voice.
 class guide_show_t final : public rothmel::advancer::node_t, public rothmel::draw::node_t {
 public:
     explicit guide_show_t(rothmel::scene_model_t* guide) : guide_(guide)
@@ -38,6 +46,7 @@ public:
     void advance(rothmel::core::frame_t& frame) override
     {
         LookAtPointer();
+        Speak(frame.delta);
         if (const auto& update = rothmel::Rig2DLink().update_models)
             update(frame.delta);
     }
@@ -64,7 +73,41 @@ private:
                              std::clamp(x * m[1] + y * m[5] + m[13], -1.0f, 1.0f));
     }
 
+    void Speak(double delta)
+    {
+        auto* model = dynamic_cast<AppModel*>(guide_);
+        if (!model)
+            return;
+        sinceLine_ += delta;
+        if (line_) {
+            if (sinceLine_ < line_->duration) {
+                model->SetMouthValue(rothmel::sound::VoiceLevelAt(*line_, sinceLine_));
+                return;
+            }
+            line_.reset();
+            model->SetMouthValue(0.0f);
+            model->ApplyExpression("neutral");
+            return;
+        }
+        if (sinceLine_ < nextLineAt_)
+            return;
+        sinceLine_ = 0.0;
+        nextLineAt_ = kLinesEvery;
+        line_ = rothmel::sound::get_sound_data(kVoiceKind, kVoice, 0);
+        rothmel::LOG::logstream& log = rothmel::LOG::get_stream();
+        if (!line_) {
+            log << "guide stage: the voice Me0001 cannot be read" << std::endl;
+            return;
+        }
+        rothmel::sound::play_named_voice(kVoiceKind, kVoice, 0, 1.0f, 0.0f);
+        model->ApplyExpression("smile");
+        log << "The guide says its line Me0001 with a smile" << std::endl;
+    }
+
     rothmel::scene_model_t* guide_;
+    rothmel::sound::buffer_ptr line_;
+    double sinceLine_ = 0.0;
+    double nextLineAt_ = kFirstLineAfter;
 };
 
 void Decorate(std::string_view, rothmel::core::core_t& core)

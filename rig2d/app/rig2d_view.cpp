@@ -59,6 +59,11 @@ Rig2DScreen CurrentRig2DScreen()
     screen.viewport = letterboxRect;
     screen.scale = uiScale;
     screen.mipMap = mainSettings.MipMap != 0;
+    if (d3dApplication && d3dApplication->presentParams.BackBufferWidth > 0 &&
+        d3dApplication->presentParams.BackBufferHeight > 0) {
+        screen.targetWidth = static_cast<float>(d3dApplication->presentParams.BackBufferWidth);
+        screen.targetHeight = static_cast<float>(d3dApplication->presentParams.BackBufferHeight);
+    }
     return screen;
 }
 
@@ -79,10 +84,10 @@ void MultiplyMatrix(const float* first, const float* second, float* result)
 CompositeSprite::Metrics CompositeSprite::MetricsOf(const Rig2DScreen& screen)
 {
     Metrics metrics;
-    metrics.halfWidth = screen.logicalWidth / 2.0f;
-    metrics.halfHeight = screen.logicalHeight / 2.0f;
+    metrics.halfWidth = screen.targetWidth / 2.0f;
+    metrics.halfHeight = screen.targetHeight / 2.0f;
     const float letterboxHeight = std::floor(static_cast<float>(screen.scale * 720.0));
-    metrics.yShift = ((screen.logicalHeight - letterboxHeight) / 2.0f - static_cast<float>(screen.viewport.top)) * 2.0f;
+    metrics.yShift = ((screen.targetHeight - letterboxHeight) / 2.0f - static_cast<float>(screen.viewport.top)) * 2.0f;
     return metrics;
 }
 
@@ -220,7 +225,7 @@ void Rig2DView::ComposeCharacter(AppModel& character)
     device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
     device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
     compositeSprite->colour = {1.0f, 1.0f, 1.0f, character.layerAlpha};
-    compositeSprite->RenderSprite(device, spriteMetrics, screen_.logicalWidth, screen_.logicalHeight, frame.texture,
+    compositeSprite->RenderSprite(device, spriteMetrics, screen_.targetWidth, screen_.targetHeight, frame.texture,
                                   compositeEffect, compositeDeclaration);
     device->SetSamplerState(0, D3DSAMP_ADDRESSU, addressU);
     device->SetSamplerState(0, D3DSAMP_ADDRESSV, addressV);

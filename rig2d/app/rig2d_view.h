@@ -18,12 +18,14 @@ namespace Rig2D::Facet::App {
 class AppModel;
 
 // What the layer reads of the screen: the back buffer's letterbox, device pixels per logical
-// pixel, the logical screen size and the MipMap setting.
+// pixel, the logical screen size, the back buffer's size and the MipMap setting.
 struct Rig2DScreen {
     RECT viewport{0, 0, 1280, 720};
     double scale = 1.0;
     float logicalWidth = 1280.0f;
     float logicalHeight = 720.0f;
+    float targetWidth = 1280.0f;
+    float targetHeight = 720.0f;
     bool mipMap = true;
 
     float ViewportWidth() const { return static_cast<float>(viewport.right - viewport.left); }
@@ -39,7 +41,8 @@ struct CompositeVertex {
 // A quad over the viewport that draws a frame's texture with a colour through the composite effect.
 class CompositeSprite {
 public:
-    // Half the logical screen and the vertical shift of the letterbox, from the screen now.
+    // Half the back buffer and the vertical shift of the letterbox, from the screen now: the
+    // quad is placed in device pixels of the target it is drawn on, whatever the screen scale.
     struct Metrics {
         float halfWidth = 640.0f;
         float halfHeight = 360.0f;

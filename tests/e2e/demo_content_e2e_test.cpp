@@ -95,7 +95,9 @@ TEST(DemoContent, StartScriptShowsTheCaveEntranceUnderABand)
         return std::any_of(lines.begin(), lines.end(),
                            [](const std::string& l) { return Contains(l, "[demo] start: entered at label idle"); });
     });
-    std::this_thread::sleep_for(1s);
+    // The iris takes 2.5 s of game time from the start; the opening, called at "idle", types its
+    // first page meanwhile, which makes the frames of a sanitised build slower.
+    std::this_thread::sleep_for(4s);
     SendKeys(window, "F12");
     const auto picture = Screenshot(home);
     SendKeys(window, "alt+F4");
@@ -109,6 +111,54 @@ TEST(DemoContent, StartScriptShowsTheCaveEntranceUnderABand)
     EXPECT_GT(band[0], band[2] + 20) << "the night-sky band is blue";
     const auto sky = PixelAt(picture, 100, 200);
     EXPECT_GT(sky[0] + sky[1] + sky[2], 30) << "the sky is not black";
+}
+
+}  // namespace
+
+namespace {
+
+// After the prologue the opening's pages type out in the message frame over the entrance: the
+// frame's rule, the button bar and the page's words show; Enter ends each page and the opening
+// returns without a script error.
+TEST(DemoContent, TheOpeningShowsItsPagesInTheFrame)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "opening");
+    const std::string window = WaitForGameWindow(60s);
+    ASSERT_FALSE(window.empty()) << game.output();
+    auto logged = [&](const char* what) {
+        const auto lines = home.log_lines();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return Contains(l, what); });
+    };
+    ASSERT_TRUE(WaitUntil(60s, [&] { return logged("[demo] opening: entered at label top"); })) << game.output();
+    std::this_thread::sleep_for(2s);
+    SendKeys(window, "F12");
+    const auto picture = Screenshot(home);
+    ASSERT_GT(picture.info.width, 0u);
+    // The frame's rule across the middle, 187 pixels above the bottom.
+    const auto rule = PixelAt(picture, 640, 533);
+    EXPECT_GT(rule[2] + rule[1], 250) << "the frame's rule";
+    // The bar's buttons at the bottom right: each a dark box with a light mark.
+    std::size_t light = 0;
+    for (int x = 760; x < 1270; ++x)
+        for (int y = 692; y < 710; ++y) {
+            const auto p = PixelAt(picture, x, y);
+            if (p[0] + p[1] + p[2] > 450) ++light;
+        }
+    EXPECT_GT(light, 40u) << "the buttons' marks";
+    // The page's words in the text area.
+    std::size_t words = 0;
+    for (int x = 280; x < 1000; ++x)
+        for (int y = 570; y < 680; ++y) {
+            const auto p = PixelAt(picture, x, y);
+            if (p[0] + p[1] + p[2] > 600) ++words;
+        }
+    EXPECT_GT(words, 100u) << "the page's words";
+    PressKeysSlowly(window, {"Return", "Return", "Return", "Return", "Return", "Return"});
+    EXPECT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: 3 pages read; returning"); }));
+    SendKeys(window, "alt+F4");
+    game.wait(60s);
+    for (const std::string& line : home.log_lines()) EXPECT_FALSE(Contains(line, "SCRIPT")) << line;
 }
 
 }  // namespace

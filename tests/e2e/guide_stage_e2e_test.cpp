@@ -1,7 +1,10 @@
 // The guide on the test stage: with ROTHMEL_TEST_STAGE=guide the program draws the demo character
-// in the middle of the screen while the pointer moves, and logs no Rig2D error.
+// in the middle of the screen, turning toward the pointer as it moves and now and then saying its
+// line with a smile, and logs no Rig2D error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +36,24 @@ std::size_t FindColour(const rothmel::image::image_t& picture, int r, int g, int
     return found;
 }
 
+// The mean column of those pixels; NaN when there are none.
+double MeanColumn(const rothmel::image::image_t& picture, int r, int g, int b)
+{
+    double sum = 0.0;
+    std::size_t found = 0;
+    const std::uint32_t w = picture.info.width, h = picture.info.height;
+    for (std::uint32_t y = 0; y < h; ++y) {
+        for (std::uint32_t x = w / 3; x < 2 * w / 3; ++x) {
+            const std::uint8_t* p = &picture.data[(std::size_t(y) * w + x) * 4];
+            if (std::abs(p[2] - r) < 24 && std::abs(p[1] - g) < 24 && std::abs(p[0] - b) < 24) {
+                sum += x;
+                ++found;
+            }
+        }
+    }
+    return found ? sum / double(found) : std::nan("");
+}
+
 TEST(GuideStage, TheGuideStandsInTheMiddleWithoutARig2DError)
 {
     game_home_t home;
@@ -46,6 +67,13 @@ TEST(GuideStage, TheGuideStandsInTheMiddleWithoutARig2DError)
     MovePointer(window, 1260, 360);
     std::this_thread::sleep_for(2s);
     const auto right = Shoot(home, window);
+    // Every few seconds the guide says its line, smiling, its mouth following the voice.
+    const bool spoke = WaitUntil(20s, [&] {
+        const auto lines = home.log_lines();
+        return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("The guide says its line Me0001 with a smile") != std::string::npos;
+        });
+    });
     SendKeys(window, "alt+F4");
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();
@@ -54,6 +82,7 @@ TEST(GuideStage, TheGuideStandsInTheMiddleWithoutARig2DError)
     EXPECT_EQ(log.find("[FCT][E]"), std::string::npos) << log;
     EXPECT_EQ(log.find("Texture Load Error"), std::string::npos) << log;
     EXPECT_EQ(log.find("guide stage:"), std::string::npos) << log;
+    EXPECT_TRUE(spoke) << log;
 
     ASSERT_FALSE(left.empty() || right.empty()) << game.output();
     const auto first = Decode(left), second = Decode(right);
@@ -63,6 +92,11 @@ TEST(GuideStage, TheGuideStandsInTheMiddleWithoutARig2DError)
     // Both irises show in each picture, whatever the idle motion does meanwhile.
     EXPECT_GT(FindColour(first, 0x3A, 0x6A, 0x8A), 20u);
     EXPECT_GT(FindColour(second, 0x3A, 0x6A, 0x8A), 20u);
+    // The guide turns its head and eyes toward the pointer: the irises lie well to the right of
+    // where they were when the pointer moves from the left edge to the right one (the idle sway
+    // alone moves them by less).
+    const double irisesLeft = MeanColumn(first, 0x3A, 0x6A, 0x8A), irisesRight = MeanColumn(second, 0x3A, 0x6A, 0x8A);
+    EXPECT_GT(irisesRight - irisesLeft, 30.0) << "irises at " << irisesLeft << " and " << irisesRight;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ostream>
+#include <string>
 
 #include "graphics/text/d3d_font.h"
 #include "graphics/text/font_icon_hook.h"
@@ -504,6 +506,72 @@ TEST_F(font_test, IconTagsTakeASquareCellAtThePenAndTheTextFollowsIt)
     }
     FontIconHook() = {};
 }
+
+struct atlas_case_t {
+    const char* name;
+    const char16_t* face;
+    std::int32_t height;
+};
+
+void PrintTo(const atlas_case_t& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class AsciiAtlasRows : public font_test, public ::testing::WithParamInterface<atlas_case_t> {};
+
+// A glyph's ink may reach a little below its measured box (the underscore's lowest row does);
+// that ink must land in no other glyph's rectangle, or it is drawn with that glyph (a dash over
+// the 'n' when the underscore sits above it in the atlas).
+TEST_P(AsciiAtlasRows, InkBelowAGlyphsBoxLandsInNoOtherGlyph)
+{
+    D3DFont* font = Make(Description(GetParam().height, 0, GetParam().face, ANSI_CHARSET));
+    ASSERT_NE(font, nullptr);
+    const D3DFont::SSharedObject& shared = *font->shared;
+    D3DTexture* pixels = shared.asciiStaging != nullptr ? shared.asciiStaging : shared.asciiTexture;
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(pixels->format, D3DFMT_A8);
+    IDirect3DTexture9* texture = pixels->Texture2D();
+    D3DSURFACE_DESC desc{};
+    texture->GetLevelDesc(0, &desc);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    const auto inked = [&](std::int32_t x, std::int32_t y) {
+        return static_cast<const std::uint8_t*>(locked.pBits)[static_cast<std::size_t>(y) * locked.Pitch + x] != 0;
+    };
+    const auto owner = [&](std::int32_t x, std::int32_t y) {
+        for (std::size_t g = 0; g < shared.asciiRects.size(); ++g) {
+            const RECT& r = shared.asciiRects[g];
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+                return static_cast<int>(g);
+            }
+        }
+        return -1;
+    };
+    std::string strays;
+    for (std::size_t g = 0; g < shared.asciiRects.size(); ++g) {
+        const RECT& r = shared.asciiRects[g];
+        for (std::int32_t y = r.bottom; y < std::min<std::int32_t>(r.bottom + 4, desc.Height); ++y) {
+            for (std::int32_t x = r.left; x < std::min<std::int32_t>(r.right, desc.Width); ++x) {
+                const int other = owner(x, y);
+                if (inked(x, y) && other >= 0 && other != static_cast<int>(g)) {
+                    strays += std::string("'") + char(32 + g) + "' into '" + char(32 + other) + "' ";
+                    y = r.bottom + 4;
+                    break;
+                }
+            }
+        }
+    }
+    texture->UnlockRect(0);
+    EXPECT_EQ(strays, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, AsciiAtlasRows,
+                         ::testing::Values(atlas_case_t{"Sans32", u"DejaVu Sans", 32},
+                                           atlas_case_t{"Sans16", u"DejaVu Sans", 16},
+                                           atlas_case_t{"Mono32", u"DejaVu Sans Mono", 32},
+                                           atlas_case_t{"Serif48", u"DejaVu Serif", 48}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(font_markup, ColourTagsAndTints)
 {

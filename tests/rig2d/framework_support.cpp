@@ -1,6 +1,7 @@
 #include "rig2d/framework_support.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "rig2d/core/facet_core.h"
 #include "rig2d/framework/facet_framework.h"
@@ -19,12 +20,23 @@ void CollectLine(const char* line)
     logText += line;
 }
 
+// Fresh blocks are filled with a pattern that reads as a huge float, so that a read of storage
+// never written (past a vector's count) shows in the results instead of passing on a lucky zero.
+constexpr unsigned char kFreshByte = 0x7F;
+
+void* Fresh(void* block, std::size_t size)
+{
+    if (block)
+        std::memset(block, kFreshByte, size);
+    return block;
+}
+
 class CountingAllocator : public IFacetAllocator {
 public:
     void* AllocBlock(std::size_t size) override
     {
         ++liveBlocks;
-        return std::malloc(size);
+        return Fresh(std::malloc(size), size);
     }
     void FreeBlock(void* block) override
     {
@@ -34,7 +46,8 @@ public:
     void* AllocAlignedBlock(std::size_t size, std::size_t alignment) override
     {
         ++liveBlocks;
-        return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+        const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
+        return Fresh(std::aligned_alloc(alignment, rounded), rounded);
     }
     void FreeAlignedBlock(void* block) override
     {

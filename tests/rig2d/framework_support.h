@@ -1,5 +1,5 @@
-// The framework started once per test process with a counting allocator, and the log lines of
-// the current test.
+// The framework started once per test process with a counting allocator (fresh blocks hold a
+// pattern, not zeros), and the log lines of the current test.
 #pragma once
 #include <string>
 

@@ -3,6 +3,7 @@
 // rule while the band slides into place.
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <iterator>
 
 #include "app/process.h"
@@ -31,28 +32,50 @@ namespace {
 
 using DemoScriptsTest = ScriptTest;
 
-TEST_F(DemoScriptsTest, StartCallsThePrologueAndSettles)
+// After the prologue the start script plays the opening, unless a test stage of the end-to-end
+// tests takes the screen: then it waits at "idle".
+TEST_F(DemoScriptsTest, StartCallsThePrologueThenTheOpeningOrSettles)
 {
-    rothmel::platform::SetProgramFolder(
-        rothmel::platform::FromHostPath(std::string(ROTHMEL_SOURCE_DIR) + "/demo/files"));
-    _InitVar(true, false);
-    ASSERT_TRUE(ExecScript(ScriptFilePath(u"start").c_str(), "top"));
-    for (int frame = 0; frame < 120; ++frame) {
-        CProcess* top = GetTopProcess();
-        ASSERT_NE(top, nullptr);
-        top->Update(1.0 / 60);
-    }
-    const std::string log = TakeLog();
-    EXPECT_NE(log.find("[demo] reload"), std::string::npos) << log;
-    EXPECT_NE(log.find("[demo] prologue: entered at label scene1"), std::string::npos) << log;
-    EXPECT_NE(log.find("[demo] prologue: scene1 done after 60 frames"), std::string::npos) << log;
-    EXPECT_NE(log.find("[demo] start: back from the prologue"), std::string::npos) << log;
-    EXPECT_EQ(log.find("SCRIPT"), std::string::npos) << log;
+    struct Case {
+        const char* stage;
+        std::size_t depth;
+        const char* label;
+        bool openingCalled;
+    };
+    const Case cases[] = {{nullptr, 2u, "top", true}, {"1", 1u, "idle", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage != nullptr ? c.stage : "no stage");
+        if (c.stage != nullptr)
+            setenv("ROTHMEL_TEST_STAGE", c.stage, 1);
+        else
+            unsetenv("ROTHMEL_TEST_STAGE");
+        StopScriptSystem();
+        while (!ProcessList().empty())
+            delete ProcessList().back();
+        rothmel::platform::SetProgramFolder(
+            rothmel::platform::FromHostPath(std::string(ROTHMEL_SOURCE_DIR) + "/demo/files"));
+        _InitVar(true, false);
+        ASSERT_TRUE(ExecScript(ScriptFilePath(u"start").c_str(), "top"));
+        for (int frame = 0; frame < 120; ++frame) {
+            CProcess* top = GetTopProcess();
+            ASSERT_NE(top, nullptr);
+            top->Update(1.0 / 60);
+        }
+        unsetenv("ROTHMEL_TEST_STAGE");
+        const std::string log = TakeLog();
+        EXPECT_NE(log.find("[demo] reload"), std::string::npos) << log;
+        EXPECT_NE(log.find("[demo] prologue: entered at label scene1"), std::string::npos) << log;
+        EXPECT_NE(log.find("[demo] prologue: scene1 done after 60 frames"), std::string::npos) << log;
+        EXPECT_NE(log.find("[demo] start: back from the prologue"), std::string::npos) << log;
+        EXPECT_EQ(log.find("[demo] opening: entered at label top") != std::string::npos, c.openingCalled) << log;
+        EXPECT_EQ(log.find("SCRIPT"), std::string::npos) << log;
 
-    EXPECT_EQ(GetVar("PrologueSeen"), 1);
-    ASSERT_EQ(GetScriptSystem()->call_stack.size(), 1u);
-    EXPECT_EQ(GetStackLabel(0), std::string("idle"));
-    EXPECT_EQ(SceneProcessCount(), 1);
+        EXPECT_EQ(GetVar("PrologueSeen"), 1);
+        ASSERT_EQ(GetScriptSystem()->call_stack.size(), c.depth);
+        EXPECT_EQ(GetStackLabel(0), std::string(c.label));
+        EXPECT_EQ(SceneProcessCount(), static_cast<int>(c.depth));
+        ResetSceneLayer();
+    }
 }
 
 TEST_F(DemoScriptsTest, TheOpeningHoldsAtEachPageUntilSkipped)

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "platform/gfx/d3dx_mesh.h"
 #include "platform/gfx/d3dx_skin.h"
@@ -206,6 +211,86 @@ TEST_F(d3dx_mesh_test, TangentsFollowTheTextureAxes)
     mesh_->UnlockVertexBuffer();
     EXPECT_EQ(D3DXComputeTangent(mesh_, 1, 0, D3DX_DEFAULT, 0, nullptr), D3DERR_INVALIDCALL); // no set 1
 }
+
+struct tangent_case_t {
+    const char* name;
+    bool seamQuad;  // else a triangle whose u goes from uFrom to uTo along x
+    float uFrom, uTo;
+    std::uint32_t wrap;
+    bool adjacency;
+    std::uint32_t vertex;
+    D3DXVECTOR3 tangent;
+};
+
+void PrintTo(const tangent_case_t& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TangentsOnMeshes : public d3dx_mesh_test, public ::testing::WithParamInterface<tangent_case_t> {
+protected:
+    // x, y, z, u, v per vertex; tangent at 20.
+    void Build(const std::vector<std::array<float, 5>>& vertices, const std::vector<std::uint16_t>& indices)
+    {
+        const D3DVERTEXELEMENT9 declaration[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                                 {0, 12, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                                 {0, 20, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_TANGENT, 0},
+                                                 D3DDECL_END()};
+        ASSERT_EQ(D3DXCreateMesh(static_cast<std::uint32_t>(indices.size() / 3), static_cast<std::uint32_t>(vertices.size()),
+                                 0, declaration, device_, &mesh_),
+                  D3D_OK);
+        float* v = nullptr;
+        mesh_->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            std::memcpy(v + i * 8, vertices[i].data(), sizeof vertices[i]);
+        }
+        mesh_->UnlockVertexBuffer();
+        std::uint16_t* at = nullptr;
+        mesh_->LockIndexBuffer(0, reinterpret_cast<void**>(&at));
+        std::copy(indices.begin(), indices.end(), at);
+        mesh_->UnlockIndexBuffer();
+    }
+};
+
+// Two triangles of a square in the y = 0 plane, split along the diagonal (vertices 3 and 4 repeat
+// 1 and 2): u runs along x on the first and along z on the second. A triangle whose u goes from
+// 0.9 to 0.1 along x grows the short way round when wrapping; one spanning or tiling the texture
+// keeps its span.
+TEST_P(TangentsOnMeshes, FollowWrapAndAdjacency)
+{
+    const tangent_case_t& c = GetParam();
+    const std::uint32_t neighbours[6] = {0xFFFFFFFF, 1, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0xFFFFFFFF};
+    if (c.seamQuad) {
+        Build({{0, 0, 0, 0, 0}, {2, 0, 0, 1, 0}, {0, 0, 2, 0, 1}, {2, 0, 0, 0, 1}, {0, 0, 2, 1, 0}, {2, 0, 2, 1, 1}},
+              {0, 1, 2, 3, 4, 5});
+    } else {
+        Build({{0, 0, 0, c.uFrom, 0}, {2, 0, 0, c.uTo, 0}, {0, 0, 2, c.uFrom, 0.4f}}, {0, 1, 2});
+    }
+    ASSERT_EQ(D3DXComputeTangent(mesh_, 0, 0, D3DX_DEFAULT, c.wrap, c.adjacency ? neighbours : nullptr), D3D_OK);
+    float* v = nullptr;
+    mesh_->LockVertexBuffer(D3DLOCK_READONLY, reinterpret_cast<void**>(&v));
+    EXPECT_NEAR(v[c.vertex * 8 + 5], c.tangent.x, 1e-5f);
+    EXPECT_NEAR(v[c.vertex * 8 + 6], c.tangent.y, 1e-5f);
+    EXPECT_NEAR(v[c.vertex * 8 + 7], c.tangent.z, 1e-5f);
+    mesh_->UnlockVertexBuffer();
+}
+
+constexpr float kHalf = 0.70710678f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TangentsOnMeshes,
+    ::testing::Values(tangent_case_t{"SeamKeptApartWithoutAdjacency", true, 0, 0, 0, false, 1, {1, 0, 0}},
+                      tangent_case_t{"SeamOtherSideWithoutAdjacency", true, 0, 0, 0, false, 3, {0, 0, 1}},
+                      tangent_case_t{"SeamSmoothedWithAdjacency", true, 0, 0, 0, true, 1, {kHalf, 0, kHalf}},
+                      tangent_case_t{"SeamOtherSideSmoothedWithAdjacency", true, 0, 0, 0, true, 4, {kHalf, 0, kHalf}},
+                      tangent_case_t{"OffTheSeamUntouchedByAdjacency", true, 0, 0, 0, true, 0, {1, 0, 0}},
+                      tangent_case_t{"FarCornerUntouchedByAdjacency", true, 0, 0, 0, true, 5, {0, 0, 1}},
+                      tangent_case_t{"WrappedUTakesTheShortWay", false, 0.9f, 0.1f, 1, false, 0, {1, 0, 0}},
+                      tangent_case_t{"UnwrappedUGoesBack", false, 0.9f, 0.1f, 0, false, 0, {-1, 0, 0}},
+                      tangent_case_t{"WholeSpanKeptWhenWrapping", false, 0, 1, 1, false, 0, {1, 0, 0}},
+                      tangent_case_t{"TilingKeptWhenWrapping", false, 0, 4, 1, false, 0, {1, 0, 0}},
+                      tangent_case_t{"WrappedBackwards", false, 0.1f, 0.9f, 1, false, 0, {-1, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(d3dx_skin_test, SkinningBlendsBonesByWeightAndCopiesUnweightedVertices)
 {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <numbers>
+#include <ostream>
 #include <string>
 
 #include <unistd.h>
@@ -70,13 +71,15 @@ TEST(Rig2DViewMatrices, TheCompositeSpriteFollowsAScreenChange)
     Rig2DView view;
     view.InitializeMatrices(Rig2DScreen{});
     view.compositeSprite = std::make_unique<CompositeSprite>(Rig2DScreen{}.viewport);
-    // A letterboxed full screen: the letterbox 40 pixels down.
+    // A letterboxed full screen: the letterbox 40 pixels down a 1280 x 800 back buffer.
     Rig2DScreen letterboxed;
     letterboxed.viewport = {0, 40, 1280, 760};
+    letterboxed.targetHeight = 800.0f;
     view.InitializeMatrices(letterboxed);
     const CompositeSprite::Metrics expected = CompositeSprite::MetricsOf(letterboxed);
     EXPECT_FLOAT_EQ(view.spriteMetrics.yShift, expected.yShift);
-    EXPECT_FLOAT_EQ(view.spriteMetrics.yShift, -80.0f);
+    EXPECT_FLOAT_EQ(view.spriteMetrics.halfHeight, 400.0f);
+    EXPECT_FLOAT_EQ(view.spriteMetrics.yShift, 0.0f);
     EXPECT_FLOAT_EQ(view.compositeSprite->top, 40.0f);
     EXPECT_FLOAT_EQ(view.compositeSprite->bottom, 760.0f);
 }
@@ -92,6 +95,61 @@ TEST(CompositeSprite, CoversTheClipSpaceOfA1280By720Screen)
     EXPECT_EQ(corners[0].v, 0.0f);
     EXPECT_EQ(corners[3].u, 1.0f);
 }
+
+struct SpriteScreenCase {
+    const char* name;
+    Rig2DScreen screen;
+};
+
+void PrintTo(const SpriteScreenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+Rig2DScreen ScreenOf(float width, float height, RECT viewport, double scale)
+{
+    Rig2DScreen screen;
+    screen.targetWidth = width;
+    screen.targetHeight = height;
+    screen.viewport = viewport;
+    screen.scale = scale;
+    return screen;
+}
+
+class CompositeSpriteOnScreens : public ::testing::TestWithParam<SpriteScreenCase> {};
+
+// The frame covers the letterbox and nothing else: its corners are the viewport's in the clip
+// space of the back buffer (y up), to within a pixel, at every screen scale.
+TEST_P(CompositeSpriteOnScreens, CoversTheViewportOfTheBackBuffer)
+{
+    const Rig2DScreen& screen = GetParam().screen;
+    const CompositeSprite sprite(screen.viewport);
+    const auto corners = sprite.Corners(CompositeSprite::MetricsOf(screen), screen.targetWidth, screen.targetHeight);
+    const float w = screen.targetWidth, h = screen.targetHeight;
+    const RECT& v = screen.viewport;
+    const float left = 2.0f * v.left / w - 1.0f, right = 2.0f * v.right / w - 1.0f;
+    const float top = 1.0f - 2.0f * v.top / h, bottom = 1.0f - 2.0f * v.bottom / h;
+    const float pixelX = 2.0f / w, pixelY = 2.0f / h;
+    EXPECT_NEAR(corners[0].x, left, pixelX);
+    EXPECT_NEAR(corners[2].x, left, pixelX);
+    EXPECT_NEAR(corners[1].x, right, pixelX);
+    EXPECT_NEAR(corners[3].x, right, pixelX);
+    // v 0 lies at the letterbox's bottom edge, v 1 at its top.
+    EXPECT_NEAR(corners[0].y, bottom, pixelY);
+    EXPECT_NEAR(corners[1].y, bottom, pixelY);
+    EXPECT_NEAR(corners[2].y, top, pixelY);
+    EXPECT_NEAR(corners[3].y, top, pixelY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CompositeSpriteOnScreens,
+    ::testing::Values(SpriteScreenCase{"Native", Rig2DScreen{}},
+                      SpriteScreenCase{"ScaleThreeQuarters", ScreenOf(960, 540, {0, 0, 960, 540}, 0.75)},
+                      SpriteScreenCase{"ScaleOneAndAHalf", ScreenOf(1920, 1080, {0, 0, 1920, 1080}, 1.5)},
+                      SpriteScreenCase{"LetterboxedAtScaleOne", ScreenOf(1280, 800, {0, 40, 1280, 760}, 1.0)},
+                      SpriteScreenCase{"PillarboxedAtScaleOne", ScreenOf(1600, 720, {160, 0, 1440, 720}, 1.0)},
+                      SpriteScreenCase{"LetterboxedAndScaled", ScreenOf(800, 600, {0, 75, 800, 525}, 0.625)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class Rig2DDrawTest : public rothmel::test::application_test {
 protected:

@@ -1,0 +1,266 @@
+// The field shader. Eight techniques share one vertex stage: plain textured lighting
+// (DefaultMap), two scrolled layers of one picture (DefaultMap2), normal mapping (NormalMap),
+// normal mapping with a height offset (ParallaxMap), a reflecting surface (ReflectMap: the
+// mirrored scene image or a cube map), water (WaterMap), water over the underwater image
+// (UnderMap) and both (WaterUnderMap). Lighting runs in object space: the program hands over the
+// device lights, the eye and the material already moved there. Fog is linear in view depth.
+@common
+uniform mat4 mP;
+uniform mat4 mWV;
+uniform mat4 mTex0;
+uniform mat4 mTex1;
+uniform vec4 vEyePos;
+uniform vec4 AmbientColor;
+uniform vec4 LightSpecular;
+uniform float Power;
+uniform vec4 vFog;
+uniform vec4 FogColor;
+uniform float WaterWave;
+uniform float UnderWave;
+uniform float HeightScale;
+uniform float Aspect;
+uniform bool ReflectEnable;
+uniform bool CubeEnable;
+uniform sampler2D DecaleTex;
+uniform sampler2D NormalMap;
+uniform sampler2D ReflectMap;
+uniform samplerCube CubeMap;
+uniform sampler2D UnderMap;
+// Eight light records of 26 words: type, diffuse, specular, ambient, position, direction,
+// range, falloff, three attenuations, theta, phi. A type outside 1..3 is a light that is off.
+layout(std140) uniform LightObj { vec4 lightWords[52]; };
+// Diffuse, ambient, specular, emissive.
+layout(std140) uniform Material { vec4 materialColours[4]; };
+
+float LightWord(int light, int word) {
+    int k = light * 26 + word;
+    return lightWords[k / 4][k % 4];
+}
+vec3 LightVector(int light, int word) {
+    return vec3(LightWord(light, word), LightWord(light, word + 1), LightWord(light, word + 2));
+}
+// The lit colour (rgb) of a surface point; specular light is added to `shine`.
+vec3 Lighting(vec3 position, vec3 normal, out vec3 shine) {
+    vec3 lit = AmbientColor.rgb * materialColours[1].rgb + materialColours[3].rgb;
+    shine = vec3(0.0);
+    vec3 toEye = normalize(vEyePos.xyz - position);
+    for (int i = 0; i < 8; ++i) {
+        int type = floatBitsToInt(LightWord(i, 0));
+        if (type < 1 || type > 3) continue;
+        vec3 diffuse = LightVector(i, 1);
+        vec3 toLight;
+        float attenuation = 1.0;
+        if (type == 3) {
+            // Theta 1 marks a light of a scene drawn without lighting: plain colour.
+            if (LightWord(i, 24) > 0.5) {
+                lit += diffuse;
+                continue;
+            }
+            toLight = -LightVector(i, 16);
+        } else {
+            vec3 d = LightVector(i, 13) - position;
+            float distance = length(d);
+            toLight = d / max(distance, 0.0001);
+            attenuation = 1.0 / max(LightWord(i, 21) + LightWord(i, 22) * distance +
+                                    LightWord(i, 23) * distance * distance, 0.0001);
+        }
+        float facing = max(dot(normal, toLight), 0.0);
+        lit += (diffuse * facing * materialColours[0].rgb + LightVector(i, 9) * materialColours[1].rgb) * attenuation;
+        if (Power > 0.0 && facing > 0.0) {
+            shine += LightSpecular.rgb * LightVector(i, 5) * pow(max(dot(normal, normalize(toLight + toEye)), 0.0), Power);
+        }
+    }
+    return lit;
+}
+vec3 Fogged(vec3 colour, float viewDepth) {
+    if (vFog.x == 0.0 && vFog.y == 0.0) return colour;
+    return mix(FogColor.rgb, colour, clamp(vFog.x + vFog.y * viewDepth, 0.0, 1.0));
+}
+// Normal-mapped shading by kind: 0 normal map, 1 parallax, 2 reflecting, 3 water, 4 water over
+// the underwater image alone, 5 water with both.
+vec4 ShadeSurface(int kind, vec3 objectPosition, vec3 objectNormal, vec3 objectTangent, vec3 objectBinormal,
+                  vec4 colour, vec2 uv0, float viewDepth, vec4 clipPosition) {
+    vec3 n = normalize(objectNormal);
+    vec3 t = normalize(objectTangent - n * dot(n, objectTangent));
+    vec3 b = cross(n, t);
+    vec3 toEye = normalize(vEyePos.xyz - objectPosition);
+    vec2 uv = uv0;
+    if (kind == 1) {
+        vec3 eyeTangent = vec3(dot(toEye, t), dot(toEye, b), dot(toEye, n));
+        float height = texture(NormalMap, uv).a * HeightScale - HeightScale * 0.5;
+        uv += height * eyeTangent.xy / max(eyeTangent.z, 0.2);
+    }
+    vec3 bump = texture(NormalMap, uv).xyz * 2.0 - 1.0;
+    vec3 normal = normalize(t * bump.x + b * bump.y + n * bump.z);
+    vec3 shine;
+    vec3 lit = Lighting(objectPosition, normal, shine);
+    vec4 picture = texture(DecaleTex, uv);
+    vec3 rgb = picture.rgb * colour.rgb * lit + shine;
+    float alpha = picture.a * colour.a * materialColours[0].a;
+    if (kind >= 2) {
+        vec2 ndc = clipPosition.xy / clipPosition.w;
+        vec2 ripple = bump.xy * WaterWave * vec2(1.0 / max(Aspect, 0.01), 1.0);
+        vec3 mirrored = rgb;
+        if (ReflectEnable) {
+            mirrored = texture(ReflectMap, vec2(0.5 + 0.5 * ndc.x, 0.5 + 0.5 * ndc.y) + ripple).rgb;
+        } else if (CubeEnable) {
+            mirrored = texture(CubeMap, reflect(-toEye, normal)).rgb;
+        }
+        float fresnel = kind == 2 ? 0.35 : 0.25 + 0.6 * pow(1.0 - max(dot(normal, toEye), 0.0), 2.0);
+        vec3 below = rgb;
+        if (kind >= 4) {
+            vec2 underUv = vec2(0.5 + 0.5 * ndc.x, 0.5 - 0.5 * ndc.y) + bump.xy * UnderWave;
+            below = texture(UnderMap, underUv).rgb * mix(vec3(1.0), rgb, 0.4);
+            alpha = 1.0;
+        }
+        rgb = kind == 4 ? below : mix(below, mirrored, fresnel);
+    }
+    return vec4(Fogged(rgb, viewDepth), alpha);
+}
+@vertex surface
+out vec3 objectPosition;
+out vec3 objectNormal;
+out vec3 objectTangent;
+out vec3 objectBinormal;
+out vec4 colour;
+out vec2 uv0;
+out vec2 uv1;
+out float viewDepth;
+out vec4 clipPosition;
+void main() {
+    vec4 position = vec4(inPosition.xyz, 1.0);
+    vec4 viewPosition = mWV * position;
+    gl_Position = mP * viewPosition;
+    clipPosition = gl_Position;
+    viewDepth = viewPosition.z;
+    objectPosition = inPosition.xyz;
+    objectNormal = inNormal;
+    objectTangent = inTangent;
+    objectBinormal = inBinormal;
+    colour = inColor0;
+    uv0 = (mTex0 * vec4(inTexCoord0.xy, 1.0, 0.0)).xy;
+    uv1 = (mTex1 * vec4(inTexCoord0.xy, 1.0, 0.0)).xy;
+}
+@fragment default
+in vec3 objectPosition;
+in vec3 objectNormal;
+in vec4 colour;
+in vec2 uv0;
+in float viewDepth;
+void main() {
+    vec3 shine;
+    vec3 lit = Lighting(objectPosition, normalize(objectNormal), shine);
+    vec4 picture = texture(DecaleTex, uv0);
+    vec3 rgb = picture.rgb * colour.rgb * lit + shine;
+    outColor = vec4(Fogged(rgb, viewDepth), picture.a * colour.a * materialColours[0].a);
+}
+@fragment default2
+in vec3 objectPosition;
+in vec3 objectNormal;
+in vec4 colour;
+in vec2 uv0;
+in vec2 uv1;
+in float viewDepth;
+void main() {
+    vec3 shine;
+    vec3 lit = Lighting(objectPosition, normalize(objectNormal), shine);
+    vec4 first = texture(DecaleTex, uv0);
+    vec4 second = texture(DecaleTex, uv1);
+    vec3 rgb = first.rgb * second.rgb * colour.rgb * lit + shine;
+    float alpha = clamp(first.a * second.a * colour.a * materialColours[0].a * 4.0, 0.0, 1.0);
+    outColor = vec4(Fogged(rgb, viewDepth), alpha);
+}
+@fragment normal
+in vec3 objectPosition;
+in vec3 objectNormal;
+in vec3 objectTangent;
+in vec3 objectBinormal;
+in vec4 colour;
+in vec2 uv0;
+in float viewDepth;
+in vec4 clipPosition;
+void main() {
+    outColor = ShadeSurface(0, objectPosition, objectNormal, objectTangent, objectBinormal, colour, uv0, viewDepth,
+                            clipPosition);
+}
+@fragment parallax
+in vec3 objectPosition;
+in vec3 objectNormal;
+in vec3 objectTangent;
+in vec3 objectBinormal;
+in vec4 colour;
+in vec2 uv0;
+in float viewDepth;
+in vec4 clipPosition;
+void main() {
+    outColor = ShadeSurface(1, objectPosition, objectNormal, objectTangent, objectBinormal, colour, uv0, viewDepth,
+                            clipPosition);
+}
+@fragment reflect
+in vec3 objectPosition;
+in vec3 objectNormal;
+in vec3 objectTangent;
+in vec3 objectBinormal;
+in vec4 colour;
+in vec2 uv0;
+in float viewDepth;
+in vec4 clipPosition;
+void main() {
+    outColor = ShadeSurface(2, objectPosition, objectNormal, objectTangent, objectBinormal, colour, uv0, viewDepth,
+                            clipPosition);
+}
+@fragment water
+in vec3 objectPosition;
+in vec3 objectNormal;
+in vec3 objectTangent;
+in vec3 objectBinormal;
+in vec4 colour;
+in vec2 uv0;
+in float viewDepth;
+in vec4 clipPosition;
+void main() {
+    outColor = ShadeSurface(3, objectPosition, objectNormal, objectTangent, objectBinormal, colour, uv0, viewDepth,
+                            clipPosition);
+}
+@fragment under
+in vec3 objectPosition;
+in vec3 objectNormal;
+in vec3 objectTangent;
+in vec3 objectBinormal;
+in vec4 colour;
+in vec2 uv0;
+in float viewDepth;
+in vec4 clipPosition;
+void main() {
+    outColor = ShadeSurface(4, objectPosition, objectNormal, objectTangent, objectBinormal, colour, uv0, viewDepth,
+                            clipPosition);
+}
+@fragment waterunder
+in vec3 objectPosition;
+in vec3 objectNormal;
+in vec3 objectTangent;
+in vec3 objectBinormal;
+in vec4 colour;
+in vec2 uv0;
+in float viewDepth;
+in vec4 clipPosition;
+void main() {
+    outColor = ShadeSurface(5, objectPosition, objectNormal, objectTangent, objectBinormal, colour, uv0, viewDepth,
+                            clipPosition);
+}
+@technique DefaultMap
+@pass p0 vertex=surface fragment=default
+@technique DefaultMap2
+@pass p0 vertex=surface fragment=default2
+@technique NormalMap
+@pass p0 vertex=surface fragment=normal
+@technique ParallaxMap
+@pass p0 vertex=surface fragment=parallax
+@technique ReflectMap
+@pass p0 vertex=surface fragment=reflect
+@technique WaterMap
+@pass p0 vertex=surface fragment=water
+@technique UnderMap
+@pass p0 vertex=surface fragment=under
+@technique WaterUnderMap
+@pass p0 vertex=surface fragment=waterunder

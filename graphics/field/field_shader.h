@@ -1,0 +1,61 @@
+// The field shader: the "NormalMap" effect whose techniques draw normal-mapped, parallax,
+// reflecting, cube-mapped and water materials, and the binding of its parameters from the
+// device's transforms, lights, material and fog.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "platform/gfx/d3dx_math.h"
+#include "platform/gfx/device.h"
+
+class D3DShader;
+class D3DTexture;
+
+enum : std::int32_t {
+    kTechniqueDefault = 0,
+    kTechniqueDefault2 = 1,
+    kTechniqueNormal = 2,
+    kTechniqueParallax = 3,
+    kTechniqueReflect = 4,
+    kTechniqueWater = 5,
+    kTechniqueUnder = 6,
+    kTechniqueWaterUnder = 7,
+    kFieldTechniqueCount = 8,
+};
+
+inline constexpr std::array<const char*, kFieldTechniqueCount> kFieldTechniqueNames = {
+    "DefaultMap", "DefaultMap2", "NormalMap", "ParallaxMap", "ReflectMap", "WaterMap", "UnderMap", "WaterUnderMap"};
+
+// The effect's "LightObj" block holds eight of these in object space; a light that is off has
+// the type kLightOff and nothing else.
+using field_light_record_t = D3DLIGHT9;
+inline constexpr std::uint32_t kLightOff = 0x7FFFFFFF;
+inline constexpr std::uint32_t kLightBlockBytes = 8 * sizeof(field_light_record_t);
+static_assert(kLightBlockBytes == 832);
+static_assert(sizeof(D3DMATERIAL9) == 68);
+
+struct SFieldShader {
+    SFieldShader() = default;
+    ~SFieldShader();
+    SFieldShader(const SFieldShader&) = delete;
+    SFieldShader& operator=(const SFieldShader&) = delete;
+
+    // Sets the technique of the type (0..7), begins the effect and its pass 0.
+    HRESULT SelectTechnique(std::int32_t type);
+    // Binds the device state and the maps; null maps leave their parameters alone. Returns the
+    // commit's result.
+    HRESULT SetMaterialParameters(D3DTexture* decal, D3DTexture* normalMap, D3DTexture* reflectMap,
+                                  D3DTexture* cubeMap, D3DTexture* underMap, float waterWave, float underWave,
+                                  float heightScale);
+    HRESULT EndTechnique();
+
+    D3DShader* effect = nullptr; // one reference
+    std::int32_t techniqueType = 0;
+    std::int32_t width = 0;  // of the reflection image
+    std::int32_t height = 0;
+};
+
+// The eight device lights as the effect reads them: directions and positions in the object space
+// of the world matrix; with lighting off, a lit light shines plain white.
+std::array<field_light_record_t, 8> ObjectSpaceLights(IDirect3DDevice9* device, const D3DXMATRIX& world,
+                                                      bool lighting);

@@ -1,0 +1,107 @@
+// The message window's frame and window 0's button bar. The frame is the sprite "message" (or the
+// window's own frame name); its current frame's anchor points place the indicator, the speaker
+// name and the text. Eight buttons cut from the same file (SKIP ... QLOAD) hover, press, latch
+// and grey out, slide off the screen when auto-hide is on, and run their actions on a press and
+// release over the same button.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/win/win_types.h"
+
+namespace sprite {
+class ISprite;
+}
+
+enum MessageButton : int {
+    kButtonSkip = 0,
+    kButtonAuto = 1,
+    kButtonLog = 2,
+    kButtonMenu = 3,
+    kButtonSave = 4,
+    kButtonQuickSave = 5,
+    kButtonLoad = 6,
+    kButtonQuickLoad = 7,
+    kNoButton = 8,
+    kButtonSkipToStop = 9,  // no button of its own: skipping ahead to the scene's next stop
+};
+inline constexpr int kMessageButtonCount = 8;
+inline constexpr std::int32_t kRectNotComputed = 2147483647;
+
+// States: 0 normal, 1 hovered, 2 pressed, 3 latched on (SKIP while skipping, AUTO in auto mode).
+struct MessageButtonBar {
+    std::array<sprite::ISprite*, kMessageButtonCount> sprites{};
+    std::array<std::int32_t, kMessageButtonCount> states{};
+    std::array<bool, kMessageButtonCount> enabled{};
+    std::array<RECT, kMessageButtonCount> rects{};
+    RECT barRect{kRectNotComputed, 0, 0, 0};
+    std::int32_t side = 0;  // 0 unknown, 1 top, 2 bottom, -2 left, -1 right
+    int pressed = kNoButton;
+    double shown = 1.0;
+    RECT hotZone{kRectNotComputed, 0, 0, 0};
+    std::int32_t splitLine = 0;
+    std::int32_t mirrorLine = 0;
+};
+MessageButtonBar& GetMessageButtonBar();
+
+// The layout of a message window, computed once, the first time its frame is made.
+struct MessageFrameLayout {
+    sprite::ISprite* frame = nullptr;
+    POINT anchor{};
+    POINT indicator{};
+    POINT name{};
+    POINT text{};  // y 0: not computed yet
+    POINT textOverride{};
+    bool textOverridden = false;
+    bool frameFailed = false;  // the frame sprite did not load; tried again once the frame changes
+};
+MessageFrameLayout& GetMessageFrameLayout(int window);
+
+// The sizes the layout is computed with.
+struct MessageLayoutSizes {
+    std::int32_t fontSize;   // fs
+    std::int32_t cell;       // trunc(fs * 1.1)
+    std::int32_t line;       // trunc(cell * 1.45)
+    double scale;            // S
+    std::int32_t width;      // logical screen width
+    RECT visual;             // the scene's visual area
+};
+MessageLayoutSizes CurrentMessageLayoutSizes();
+// The default points of a window's layout (before the frame sprite's anchors apply).
+MessageFrameLayout DefaultMessageFrameLayout(int window, const MessageLayoutSizes& sizes);
+
+// Makes the current window's frame (and window 0's buttons) when missing; false without a frame.
+// The layout is computed either way.
+bool EnsureMessageFrame();
+bool EnsureMessageFrameOf(int window);
+// Deletes both frames and the buttons and forgets the layouts (a scene reset).
+void ReleaseMessageFrames();
+
+bool SetMessageButtonFrame(int index);
+bool SetMessageButtonState(int index, std::int32_t state);
+bool GetMessageButtonRect(int index, RECT& rect, bool keep);
+RECT GetButtonBarRect();
+std::int32_t GetButtonBarSide();
+void PlaceMessageButtons();
+void UpdateButtonBarAutoHide(POINT pointer, double delta);
+
+bool IsMessageButtonUsable(int index);
+void UpdateMessageButtonsEnabled();
+int UpdateMessageButtonHover(POINT pointer, bool active, bool ignoreUsability);
+bool RunMessageButton(int index, bool on);
+// The mouse's share of the bar's input for one frame; consumed is in and out.
+void UpdateMessageButtonsInput(POINT pointer, bool& consumed);
+bool FindCursorEscapePoint(POINT pointer, POINT& escape);
+bool ToggleBacklog();
+bool IsMessageWindowIdle();
+
+// Plays the frames' and the buttons' animations on.
+void AdvanceMessageFrames(double delta);
+// Draws a window's frame sprite, and for window 0 the buttons, faded by alpha (0..255).
+void DrawMessageFrame(int window, std::uint32_t alpha);
+
+// Plays an interface sound ("se001" confirm ... "se004" hover) through the shell.
+void PlayInterfaceSound(const char* name);
+// The backlog screen's entry: LOG opens or closes it there. Until that screen exists LOG refuses.
+bool OpenOrCloseBacklogScreen(bool open);

@@ -1,0 +1,120 @@
+// A message page's three text layers on the OpenGL backend over a known grey background: the
+// words add their colour, the mask darkens under the glyphs and the shadow darkens 2 pixels down
+// and to the right of them; the rest of the screen keeps the background.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/settings_values.h"
+#include "app/startup.h"
+#include "base/file_names.h"
+#include "graphics/device/d3d_application.h"
+#include "graphics/text/font_services.h"
+#include "platform/fs.h"
+#include "platform/gfx/device_fixture.h"
+#include "script/message_record.h"
+#include "script/message_window.h"
+#include "script/message_window_effect.h"
+#include "script/scene_draw.h"
+#include "script/scene_list.h"
+#include "script/scene_page.h"
+#include "script/scene_state.h"
+
+namespace {
+
+constexpr std::uint32_t kWidth = 1280;
+constexpr std::uint32_t kHeight = 720;
+constexpr int kGrey = 0x80;
+
+int Brightness(D3DCOLOR c) { return static_cast<int>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3; }
+
+class MessageLayersOnDisplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/rothmel-page-gl-XXXXXX";
+        root_ = mkdtemp(pattern);
+        // The demo's language record names the message fonts; it is read once, on first use.
+        std::filesystem::copy_file(std::filesystem::path(ROTHMEL_SOURCE_DIR) / "demo/program/localize.json",
+                                   root_ / "localize.json");
+        rothmel::platform::SetProgramFolder(rothmel::platform::FromHostPath(root_.string()));
+        InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
+        GDIPLUS::Initialize();  // the glyph rasteriser, as start-up starts it
+        rothmel::gfx::SetBackendFactory({});
+        ASSERT_EQ(D3D_CreateApplication(false), 1);
+        D3DPRESENT_PARAMETERS params = rothmel::test::SmallWindowParams(kWidth, kHeight);
+        if (FAILED(D3DApp::SetDevice(&params, D3DDEVTYPE_HAL))) {
+            D3D_DestroyApplication();
+            GTEST_SKIP() << "no OpenGL 3.3 display";
+        }
+        ComputeLetterbox(kWidth, kHeight);
+        saved_ = mainSettings;
+        mainSettings.TextSpeed = 12;
+        mainSettings.MsgUseRuby = 1;
+        SceneDraw() = SceneDrawState{};
+        SceneDraw().backgroundColour = 0xFF000000u | kGrey << 16 | kGrey << 8 | kGrey;
+        ResetSceneState();
+        ResetScenePage();
+        ResetSceneTextState(GetSceneTextState());
+    }
+    void TearDown() override
+    {
+        ResetScenePage();
+        SceneList().clear();
+        mainSettings = saved_;
+        if (d3dApplication != nullptr)
+            D3D_DestroyApplication();
+        rothmel::platform::SetProgramFolder(u"");
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    std::vector<D3DCOLOR> Draw()
+    {
+        D3D_Device()->BeginScene();
+        DrawScene(1.0);
+        DrawMessageWindows();
+        D3D_Device()->EndScene();
+        return rothmel::test::ReadBackBuffer(D3D_Device());
+    }
+
+    std::filesystem::path root_;
+    MainSettings saved_;
+};
+
+TEST_F(MessageLayersOnDisplay, WordsMaskAndShadowOverTheBackground)
+{
+    ASSERT_TRUE(ShowPageText(u"HHHH WWWW {Lantern/lantern}"));
+    ShowMessageWindowsNow();
+    const std::vector<D3DCOLOR> pixels = Draw();
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth) * kHeight);
+    auto at = [&](std::uint32_t x, std::uint32_t y) { return Brightness(pixels[static_cast<std::size_t>(y) * kWidth + x]); };
+    // Above the window nothing is drawn over the background.
+    for (std::uint32_t y = 0; y < 400; y += 37)
+        for (std::uint32_t x = 0; x < kWidth; x += 53)
+            ASSERT_NEAR(at(x, y), kGrey, 2) << x << "," << y;
+    std::size_t bright = 0;
+    std::size_t shadowed = 0;
+    for (std::uint32_t y = 400; y + 2 < kHeight; ++y)
+        for (std::uint32_t x = 0; x + 2 < kWidth; ++x) {
+            if (at(x, y) > kGrey + 60) {
+                ++bright;
+                // Where a glyph ends, its shadow lies 2 pixels down and to the right.
+                if (at(x + 2, y + 2) < kGrey - 20)
+                    ++shadowed;
+            }
+        }
+    EXPECT_GT(bright, 200u) << "the words add their colour";
+    EXPECT_GT(shadowed, 10u) << "the shadow darkens beside the glyphs";
+}
+
+TEST_F(MessageLayersOnDisplay, AHiddenWindowDrawsNoText)
+{
+    ASSERT_TRUE(ShowPageText(u"HHHH WWWW"));
+    HideMessageWindows(true);
+    const std::vector<D3DCOLOR> pixels = Draw();
+    for (std::uint32_t y = 400; y < kHeight; y += 3)
+        for (std::uint32_t x = 0; x < kWidth; x += 3)
+            ASSERT_NEAR(Brightness(pixels[static_cast<std::size_t>(y) * kWidth + x]), kGrey, 2) << x << "," << y;
+}
+
+}  // namespace
