@@ -12,6 +12,7 @@
 #include "base/file_names.h"
 #include "graphics/device/texture.h"
 #include "input/input_devices.h"
+#include "script/message_frame.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
 #include "script/scene_links.h"
@@ -52,12 +53,6 @@ std::unique_ptr<BacklogView>& ViewSlot()
 std::deque<std::unique_ptr<MessageRecord>>& Backlog() { return GetSceneTextState().backlog; }
 std::int32_t EntryCount() { return static_cast<std::int32_t>(Backlog().size()); }
 std::int32_t LastFirst() { return std::max(EntryCount() - kBacklogSlots, 0); }
-
-void PlayInterfaceSound(const char* name)
-{
-    if (const auto& play = rothmel::app::ShellServices().devices.play_sound_once)
-        play(name);
-}
 
 bool TopLevelMenuOpen()
 {
@@ -503,14 +498,6 @@ bool BacklogMayOpen()
            !SceneState.input_disabled && GetSystemFlag(FindSystemFlag("DisableLog")) == 0;
 }
 
-void ToggleBacklog()
-{
-    if (IsBacklogOpen())
-        CloseBacklog();
-    else if (!Backlog().empty())
-        OpenBacklog(false);
-}
-
 bool BacklogOlder(int kind)
 {
     if (Backlog().empty())
@@ -763,6 +750,6 @@ void ResetBacklog()
 void InstallBacklogServices()
 {
     rothmel::app::script_services_t& services = rothmel::app::ShellServices().script;
-    services.open_backlog = ToggleBacklog;
+    services.open_backlog = [] { ToggleBacklog(); };
     services.backlog_allowed = [] { return IsBacklogOpen() || BacklogMayOpen(); };
 }

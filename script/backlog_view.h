@@ -99,9 +99,6 @@ bool CanReplaySlotVoice(int slot);
 
 void OpenBacklog(bool atOldest);
 void CloseBacklog();
-// Opens the newest entries when closed, closes when open (the LOG button and the shell's
-// command).
-void ToggleBacklog();
 // Whether the scene would let the player open the backlog now.
 bool BacklogMayOpen();
 // kind 0 moves the highlight, 1 scrolls one entry, 2 one page, 3 to the oldest or newest entry.

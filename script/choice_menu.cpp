@@ -13,6 +13,7 @@
 #include "input/input_devices.h"
 #include "platform/win/window_system.h"
 #include "script/lua_host.h"
+#include "script/message_frame.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
 #include "script/read_records.h"
@@ -52,12 +53,6 @@ bool IsListed(const fm::CMenu* menu)
 
 // Line height of the menu rows: the message font size times 1.2, truncated.
 std::int32_t ChoiceRowHeight() { return static_cast<std::int32_t>(MessageFontSize() * 1.2); }
-
-void PlayInterfaceSound(const char* name)
-{
-    if (const auto& play = rothmel::app::ShellServices().devices.play_sound_once)
-        play(name);
-}
 
 void ResetInput()
 {

@@ -14,6 +14,7 @@
 #include "base/file_names.h"
 #include "base/localized_path.h"
 #include "input/input_devices.h"
+#include "script/backlog_view.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
 #include "script/message_window_effect.h"
@@ -208,7 +209,7 @@ bool EnsureWindowFrame(int window)
     if (window == 0) {
         MessageButtonBar& bar = GetMessageButtonBar();
         bar.splitLine = layout.text.y + sizes.line;
-        bar.mirrorLine = std::min(layout.name.y, layout.text.y) * 2 - sizes.visual.bottom;
+        bar.mirrorLine = MessageWindowTop(layout) * 2 - sizes.visual.bottom;
     }
     return true;
 }
@@ -486,6 +487,11 @@ void UpdateButtonBarAutoHide(POINT pointer, double delta)
         PlaceMessageButtons();
 }
 
+std::int32_t MessageWindowTop(const MessageFrameLayout& layout)
+{
+    return std::min(layout.name.y, layout.text.y);
+}
+
 bool IsMessageWindowIdle()
 {
     const MessageWindowRecord& record = GetMessageWindows().Current();
@@ -727,8 +733,11 @@ void PlayInterfaceSound(const char* name)
     rothmel::app::CallIf(rothmel::app::ShellServices().devices.play_sound_once, name);
 }
 
-bool OpenOrCloseBacklogScreen(bool)
+bool OpenOrCloseBacklogScreen(bool open)
 {
-    // The backlog screen is not there yet: nothing opens, and LOG refuses.
-    return false;
+    if (open)
+        OpenBacklog(false);
+    else
+        CloseBacklog();
+    return true;
 }

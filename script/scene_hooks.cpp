@@ -1,10 +1,15 @@
 #include "script/scene_hooks.h"
 
 #include <mutex>
+#include <optional>
 
 #include "script/back_voice.h"
 #include "script/backlog_view.h"
 #include "script/choice_menu.h"
+#include "script/message_frame.h"
+#include "script/message_indicator.h"
+#include "script/message_window.h"
+#include "script/message_window_effect.h"
 #include "script/scene_links.h"
 #include "script/scene_replay.h"
 #include "script/scene_rig2d.h"
@@ -32,6 +37,20 @@ std::vector<VoiceLevel> VoiceLevels()
     return levels;
 }
 
+// A choice stands above the message window while the window waits on its page.
+std::optional<std::int32_t> IdleMessageWindowTop()
+{
+    if (!IsMessageWindowIdle())
+        return std::nullopt;
+    return MessageWindowTop(GetMessageFrameLayout(GetMessageWindows().current));
+}
+
+void RefreshModeDisplay()
+{
+    UpdateMessageButtonsEnabled();
+    MessageModeIndicator::Refresh();
+}
+
 void ClearSceneObjects()
 {
     ResetSceneStage();
@@ -56,6 +75,9 @@ void InstallSceneHooks()
     replay.choice_shown = [] { return GetChoiceState().shown; };
     replay.link_choice_active = [] { return SceneLinks().choiceActive != 0; };
     replay.clear_scene_objects = ClearSceneObjects;
+    replay.refresh_mode_display = RefreshModeDisplay;
+    replay.close_message_window = [](int) { HideMessageWindows(true); };
+    SetChoiceMenuLimitSource(IdleMessageWindowTop);
 
     Rig2DVoiceHooks& characters = Rig2DVoices();
     characters.playingVoices = VoiceLevels;

@@ -14,6 +14,7 @@
 #include "base/debug_log.h"
 #include "platform/win/window_system.h"
 #include "script/anime_page.h"
+#include "script/message_frame.h"
 #include "script/save_snapshot.h"
 #include "script/scene_list.h"
 #include "script/scene_replay.h"
@@ -86,12 +87,6 @@ void ClearChoiceState()
 bool ValidIndex(std::int32_t index)
 {
     return index >= 0 && static_cast<std::size_t>(index) < SceneLinks().links.size();
-}
-
-void PlayInterfaceSound(const char* name)
-{
-    if (const auto& play = rothmel::app::ShellServices().devices.play_sound_once)
-        play(name);
 }
 
 void ChooseLinkAt(std::size_t chosen)

@@ -13,6 +13,7 @@
 #include "app/shell_services.h"
 #include "input/input_devices.h"
 #include "script/backlog_view.h"
+#include "script/script_system.h"
 #include "script/scene_voice.h"
 #include "script/choice_menu.h"
 #include "script/message_record.h"
@@ -275,14 +276,24 @@ TEST_F(BacklogViewTest, SilentVoicesGiveNoMarksAndNoReplay)
     EXPECT_TRUE(played.empty());
 }
 
-TEST_F(BacklogViewTest, ShellCommandTogglesTheScreen)
+// The shell's command is the LOG button's: it opens and closes the screen while a scene is in
+// charge, and refuses otherwise.
+TEST_F(BacklogViewTest, ShellCommandTogglesTheScreenThroughTheLogButton)
 {
     InstallBacklogServices();
     AddEntries(3);
     rothmel::app::ShellServices().script.open_backlog();
+    EXPECT_FALSE(IsBacklogOpen()) << "no scene is in charge";
+    WriteScript("idle", "function _idle_jump_(label) end\n"
+                        "function _idle_exist_(label) return label == 'top' end\n"
+                        "function _idle_loop_(label) return nil end\n");
+    Start();
+    ASSERT_TRUE(ExecScript(ScriptPath("idle").c_str(), "top"));
+    rothmel::app::ShellServices().script.open_backlog();
     EXPECT_TRUE(IsBacklogOpen());
     rothmel::app::ShellServices().script.open_backlog();
     EXPECT_FALSE(IsBacklogOpen());
+    ResetSceneLayer();
 }
 
 TEST_F(BacklogViewTest, ClosingFadesOutBeforeTheViewGoes)

@@ -15,6 +15,7 @@
 #include "script/backlog_view.h"
 #include "script/scene_voice.h"
 #include "script/choice_menu.h"
+#include "script/message_frame.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
 #include "script/scene_page.h"

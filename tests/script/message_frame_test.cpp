@@ -17,6 +17,7 @@
 #include "input/input_devices.h"
 #include "platform/image/codecs.h"
 #include "platform/win/window_system.h"
+#include "script/backlog_view.h"
 #include "script/message_frame.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
@@ -400,7 +401,7 @@ TEST_F(MessageFrameTest, RefusedActionsPlaySe003)
         std::function<void()> prepare;
     };
     const std::vector<Case> cases = {
-        {"LOG with a backlog", kButtonLog, true, [] { AddBacklogEntry(GetSceneTextState(), u"line", nullptr, nullptr, nullptr); }},
+        {"LOG with an empty backlog", kButtonLog, true, [] {}},
         {"LOG with the backlog open", kButtonLog, true,
          [] { AddBacklogEntry(GetSceneTextState(), u"line", nullptr, nullptr, nullptr); GetSceneTextState().backlog_showing = true; }},
         {"MENU without a system menu", kButtonMenu, true, [] {}},
@@ -416,6 +417,20 @@ TEST_F(MessageFrameTest, RefusedActionsPlaySe003)
         EXPECT_FALSE(RunMessageButton(c.button, c.on));
         EXPECT_EQ(sounds_, std::vector<std::string>{"se003"});
     }
+}
+
+TEST_F(MessageFrameTest, LogOpensAndClosesTheBacklogScreen)
+{
+    WriteFrameSprite();
+    StartPage();
+    AddBacklogEntry(GetSceneTextState(), u"line", nullptr, nullptr, nullptr);
+    sounds_.clear();
+    EXPECT_TRUE(RunMessageButton(kButtonLog, true));
+    EXPECT_TRUE(IsBacklogOpen());
+    EXPECT_TRUE(RunMessageButton(kButtonLog, false));
+    EXPECT_FALSE(IsBacklogOpen());
+    EXPECT_EQ(sounds_, (std::vector<std::string>{"se001", "se002"}));
+    ResetBacklog();
 }
 
 TEST_F(MessageFrameTest, ButtonsReachTheShellsMenus)
