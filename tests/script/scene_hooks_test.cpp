@@ -14,6 +14,7 @@
 #include "script/back_voice.h"
 #include "script/backlog_view.h"
 #include "script/choice_menu.h"
+#include "script/message_window.h"
 #include "script/scene_links.h"
 #include "script/scene_list.h"
 #include "script/scene_process.h"
@@ -49,6 +50,7 @@ protected:
         ResetSceneLayer();
         SceneList().clear();
         ReplayHooks() = savedReplay_;
+        SetChoiceMenuLimitSource(nullptr);
         Rig2DVoices() = Rig2DVoiceHooks{};
         rothmel::Rig2DLink() = rothmel::rig2d_link_t{};
         SceneAudioTest::TearDown();
@@ -136,6 +138,17 @@ TEST_F(SceneHooksTest, OpeningTheBacklogUnhoversTheLinkAndHushesVoicesUnderVoice
         StopVoices();
         ResetSceneLinks();
     }
+}
+
+TEST_F(SceneHooksTest, AFastStepHidesTheWindowItsPageWaitedIn)
+{
+    MessageWindowRecord& window = GetMessageWindows().Current();
+    window.state = 2;
+    window.page_lines = 1;
+    SceneState.click_wait = true;
+    StepSceneFast();
+    EXPECT_NE(window.state, 2);
+    EXPECT_EQ(window.page_lines, -1);
 }
 
 TEST_F(SceneHooksTest, BackVoicesWithLinesWakeWhenTheReplayEnds)
