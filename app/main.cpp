@@ -11,6 +11,7 @@
 #include "framework/test_stage_field.h"
 #include "rig2d/app/guide_stage.h"
 #include "rig2d/app/rig2d_layer.h"
+#include "script/scene_hooks.h"
 #include "script/scene_replay.h"
 #include "script/script_services.h"
 #include "ui/menu_services.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     InstallDeviceServices(services.devices);
     InstallScriptServices();
     InstallSceneReplayServices();
+    InstallSceneHooks();
     InstallFrameworkServices(services.framework);
     Rig2D::Facet::App::InstallRig2DServices(services.rig2d);
     rothmel::stratum::InstallFloorStage();

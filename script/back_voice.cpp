@@ -217,3 +217,9 @@ void WakeBackVoices()
     for (auto& [id, voice] : BackVoices())
         voice.timer = -std::numeric_limits<double>::min();
 }
+
+void ActivateBackVoices()
+{
+    for (auto& [id, voice] : BackVoices())
+        voice.active = !voice.Lines().empty();
+}

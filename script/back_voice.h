@@ -72,3 +72,5 @@ std::map<std::int32_t, BackVoice>& BackVoices();
 void UpdateBackVoices(double dt);
 // Every back voice checks on its next frame (a foreground voice started).
 void WakeBackVoices();
+// Every back voice with lines becomes active (a fast-forward kept them quiet).
+void ActivateBackVoices();

@@ -12,14 +12,14 @@
 #include "base/file_names.h"
 #include "graphics/device/texture.h"
 #include "input/input_devices.h"
-#include "script/anime_page.h"
 #include "script/message_frame.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
+#include "script/scene_links.h"
 #include "script/scene_list.h"
 #include "script/scene_state.h"
+#include "script/scene_voice.h"
 #include "script/sprite.h"
-#include "sound/sound_cache.h"
 #include "sound/sound_levels.h"
 #include "sound/volume_limiter.h"
 #include "ui/frame_menu.h"
@@ -49,7 +49,6 @@ std::unique_ptr<BacklogView>& ViewSlot()
     return view;
 }
 
-bool g_replayMark = false;
 
 std::deque<std::unique_ptr<MessageRecord>>& Backlog() { return GetSceneTextState().backlog; }
 std::int32_t EntryCount() { return static_cast<std::int32_t>(Backlog().size()); }
@@ -89,18 +88,14 @@ std::int32_t VoiceVolume(std::u16string_view name)
 {
     if (const auto& volume = GetBacklogVoiceHooks().volume)
         return volume(name);
-    return rothmel::sound::CharacterVoiceVolume(name, 0);
+    return GetCharacterVoiceVolume(name, false);
 }
 
 bool PlayReplayVoice(std::u16string_view name)
 {
     if (const auto& play = GetBacklogVoiceHooks().play)
         return play(name);
-    if (const auto& play = PageHooks().playVoice) {
-        play(name);
-        return true;
-    }
-    return false;
+    return PlayVoice(name, false) != 0;
 }
 
 bool VoicesAudible() { return ApplyMasterVolume(voiceLevel) > 0; }
@@ -116,12 +111,13 @@ void ReplaySlotVoices(const BacklogView& view)
     for (const std::u16string& voice : record->voices) {
         if (voice.empty())
             continue;
-        g_replayMark = true;
+        VoiceFlags& flags = GetVoiceFlags();
+        flags.replay_mark = true;
         started = PlayReplayVoice(voice) || started;
-        g_replayMark = false;
+        flags.replay_mark = false;
     }
     if (started)
-        BacklogReplayPlaying() = true;
+        GetVoiceFlags().replay_playing = true;
 }
 
 void SuspendMenus(BacklogView& view)
@@ -451,6 +447,11 @@ void OpenBacklog(bool atOldest)
             SceneState.skipping = false;
         }
     }
+    SceneLinkState& links = SceneLinks();
+    if (links.choiceActive != 0 && links.hovered >= 0) {
+        UnhoverLink();
+        links.hovered = -1;
+    }
     slot = std::make_unique<BacklogView>();
     BacklogView& view = *slot;
     view.fade_time = FadeSeconds();
@@ -469,6 +470,8 @@ void OpenBacklog(bool atOldest)
     if (EntryCount() > kBacklogSlots)
         RefreshBacklogScrollBar();
     HideWindows(view);
+    if (mainSettings.VoiceSkip != 0 && AnyVoicePlaying())
+        StopVoices();
 }
 
 void CloseBacklog()
@@ -732,14 +735,6 @@ BacklogVoiceHooks& GetBacklogVoiceHooks()
 {
     static BacklogVoiceHooks hooks;
     return hooks;
-}
-
-bool BacklogReplayMark() { return g_replayMark; }
-
-bool& BacklogReplayPlaying()
-{
-    static bool playing = false;
-    return playing;
 }
 
 void ResetBacklog()

@@ -138,17 +138,12 @@ void UpdateBacklogInput(const BacklogInput& input, double& delta, bool& consumed
 void DrawBacklog();
 
 // How the backlog reaches the scene's voices: a voice's character volume (percent, 0 silent)
-// and playing one (true when it started). Unset: the sound layer's default volume rule, and the
-// scene page's voice player.
+// and playing one (true when it started). Unset: the scene's character voices.
 struct BacklogVoiceHooks {
     std::function<std::int32_t(std::u16string_view name)> volume;
     std::function<bool(std::u16string_view name)> play;
 };
 BacklogVoiceHooks& GetBacklogVoiceHooks();
-// Raised while the backlog replays a voice, so the voice player names it as a replay.
-bool BacklogReplayMark();
-// Set when the backlog started a replay; the voice player clears it when it stops the voices.
-bool& BacklogReplayPlaying();
 
 // Destroys the view at once (a scene reset).
 void ResetBacklog();

@@ -13,11 +13,14 @@
 #include "input/input_devices.h"
 #include "platform/win/window_system.h"
 #include "script/lua_host.h"
+#include "script/message_frame.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
 #include "script/read_records.h"
+#include "script/save_snapshot.h"
 #include "script/scene_list.h"
 #include "script/scene_page.h"
+#include "script/scene_replay.h"
 #include "script/scene_state.h"
 #include "script/script_api.h"
 #include "script/script_system.h"
@@ -50,12 +53,6 @@ bool IsListed(const fm::CMenu* menu)
 
 // Line height of the menu rows: the message font size times 1.2, truncated.
 std::int32_t ChoiceRowHeight() { return static_cast<std::int32_t>(MessageFontSize() * 1.2); }
-
-void PlayInterfaceSound(const char* name)
-{
-    if (const auto& play = rothmel::app::ShellServices().devices.play_sound_once)
-        play(name);
-}
 
 void ResetInput()
 {
@@ -122,7 +119,7 @@ int Decide(fm::CMenu* menu, std::int32_t index)
     RememberChoice(script != nullptr ? script : u"", state.choice_id, static_cast<std::uint32_t>(code));
     SetVar("Result", index);
     SetVar("Code", code);
-    SceneState.recorded_choices.emplace_back(index, code);
+    RecordChoice(index, code);
     if (index < count && !items[static_cast<std::size_t>(index)].text.empty()) {
         AddBacklogEntry(GetSceneTextState(), items[static_cast<std::size_t>(index)].text.c_str(),
                         GetLocalText(SystemMessages(), kChoiceNameText), nullptr, nullptr);
@@ -138,7 +135,7 @@ int Cancel(fm::CMenu* menu)
         return 0;
     SetVar("Result", -1);
     SetVar("Code", -1);
-    SceneState.recorded_choices.emplace_back(-1, -1);
+    RecordChoice(-1, -1);
     AddBacklogEntry(GetSceneTextState(), GetLocalText(SystemMessages(), kCancelText),
                     GetLocalText(SystemMessages(), kChoiceNameText), nullptr, nullptr);
     PlayInterfaceSound("se002");
@@ -373,7 +370,8 @@ int ChoiceCallback(fm::CMenu* menu, int code, std::intptr_t value, void*)
 
 void ScriptParam(std::u16string_view text, std::int32_t code, std::u16string_view second)
 {
-    if (SceneState.replaying)
+    RequestStopIfSkippingToStop();
+    if (ReplayingAfterLoad())
         return;
     ChoiceState& state = GetChoiceState();
     CSelectMenu* menu = PendingOrNew();
@@ -401,15 +399,15 @@ void ScriptParam(std::u16string_view text, std::int32_t code, std::u16string_vie
 void ScriptSelect(std::int32_t id, bool cancelable, std::int32_t cursor, const std::vector<std::string>& texts)
 {
     ChoiceState& state = GetChoiceState();
-    if (SceneState.replaying) {
-        std::size_t& next = state.replay_read;
-        if (next < SceneState.recorded_choices.size()) {
-            SetVar("Result", SceneState.recorded_choices[next].first);
-            SetVar("Code", SceneState.recorded_choices[next].second);
+    MarkSavePoint();
+    RequestStopIfSkippingToStop();
+    if (ReplayingAfterLoad()) {
+        if (const auto choice = NextRecordedChoice()) {
+            SetVar("Result", choice->first);
+            SetVar("Code", choice->second);
         } else {
             DebugPrintf("Script Loading Error. select(%d)", id);
         }
-        ++next;
         return;
     }
     CSelectMenu* menu = PendingOrNew();

@@ -38,7 +38,6 @@ struct ChoiceState {
     float next_x = 0.5f;
     float next_y = 0.5f;
     std::map<const rothmel::frame_menu::CMenu*, std::pair<float, float>> positions;
-    std::size_t replay_read = 0;  // the next recorded choice the replay after a load answers with
 };
 ChoiceState& GetChoiceState();
 // Deletes any choice menu still open and returns the state to its start (a scene reset).

@@ -209,7 +209,7 @@ bool EnsureWindowFrame(int window)
     if (window == 0) {
         MessageButtonBar& bar = GetMessageButtonBar();
         bar.splitLine = layout.text.y + sizes.line;
-        bar.mirrorLine = std::min(layout.name.y, layout.text.y) * 2 - sizes.visual.bottom;
+        bar.mirrorLine = MessageWindowTop(layout) * 2 - sizes.visual.bottom;
     }
     return true;
 }
@@ -485,6 +485,11 @@ void UpdateButtonBarAutoHide(POINT pointer, double delta)
         bar.shown = std::max(0.0, bar.shown - delta / 0.2);
     if (bar.shown != before)
         PlaceMessageButtons();
+}
+
+std::int32_t MessageWindowTop(const MessageFrameLayout& layout)
+{
+    return std::min(layout.name.y, layout.text.y);
 }
 
 bool IsMessageWindowIdle()

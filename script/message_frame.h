@@ -95,6 +95,8 @@ void UpdateMessageButtonsInput(POINT pointer, bool& consumed);
 bool FindCursorEscapePoint(POINT pointer, POINT& escape);
 bool ToggleBacklog();
 bool IsMessageWindowIdle();
+// A window's top: the higher of its name and text points.
+std::int32_t MessageWindowTop(const MessageFrameLayout& layout);
 
 // Plays the frames' and the buttons' animations on.
 void AdvanceMessageFrames(double delta);
@@ -103,5 +105,5 @@ void DrawMessageFrame(int window, std::uint32_t alpha);
 
 // Plays an interface sound ("se001" confirm ... "se004" hover) through the shell.
 void PlayInterfaceSound(const char* name);
-// LOG's way into the backlog screen: opens its newest entries or closes it.
+// The backlog screen's entry: LOG opens or closes it there.
 bool OpenOrCloseBacklogScreen(bool open);

@@ -127,6 +127,12 @@ void RequestSnapshotIfAllowed()
         state.requested = true;
 }
 
+void MarkSavePoint()
+{
+    RequestSnapshotIfAllowed();
+    SaveSnapshot().allowed = !SavePointDisabled();
+}
+
 void UpdateSnapshotStillness()
 {
     SaveSnapshotState& state = SaveSnapshot();
@@ -189,8 +195,7 @@ void ScriptRequestSnapshotForSave(bool force)
         state.allowed = true;
         return;
     }
-    RequestSnapshotIfAllowed();
-    state.allowed = !SavePointDisabled();
+    MarkSavePoint();
 }
 
 void ScriptSnapshotForSave(bool force)

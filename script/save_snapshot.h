@@ -40,6 +40,9 @@ bool StoreSnapshotForSlot(int slot);
 // A snapshot request under the save-point switches: when allowed or "DisableSavePoint" is off,
 // unless suppressed.
 void RequestSnapshotIfAllowed();
+// The save-point mark of a page, a choice or a link choice: a snapshot request under the
+// switches, then "DisableSavePoint" as it stands now becomes the next mark's allowance.
+void MarkSavePoint();
 
 void ScriptRequestSnapshotForSave(bool force);
 void ScriptSnapshotForSave(bool force);

@@ -14,7 +14,10 @@
 #include "base/debug_log.h"
 #include "platform/win/window_system.h"
 #include "script/anime_page.h"
+#include "script/message_frame.h"
+#include "script/save_snapshot.h"
 #include "script/scene_list.h"
+#include "script/scene_replay.h"
 #include "script/scene_state.h"
 #include "script/script_api.h"
 #include "script/script_text.h"
@@ -86,18 +89,6 @@ bool ValidIndex(std::int32_t index)
     return index >= 0 && static_cast<std::size_t>(index) < SceneLinks().links.size();
 }
 
-void PlayInterfaceSound(const char* name)
-{
-    if (const auto& play = rothmel::app::ShellServices().devices.play_sound_once)
-        play(name);
-}
-
-void RecordChoice(std::int32_t index)
-{
-    if (!SceneState.replaying)
-        SceneState.recorded_choices.emplace_back(index, GetVar("Code"));
-}
-
 void ChooseLinkAt(std::size_t chosen)
 {
     std::vector<SceneLink>& links = SceneLinks().links;
@@ -150,14 +141,9 @@ SceneLinkState& SceneLinks()
     return state;
 }
 
-SceneLinkHooks& LinkHooks()
-{
-    static SceneLinkHooks hooks;
-    return hooks;
-}
-
 void SetLink(std::u16string_view entry, std::int32_t code, const std::vector<std::string>& animations)
 {
+    RequestStopIfSkippingToStop();
     SceneLink link{std::u16string(entry), code, {}};
     for (std::size_t state = 0; state < animations.size() && state <= kLinkLeaving && !animations[state].empty(); ++state)
         link.animations[static_cast<std::int32_t>(state)] = animations[state];
@@ -173,9 +159,10 @@ void SetLink(std::u16string_view entry, std::int32_t code, const std::vector<std
 void StartLink(bool cancelable, std::u16string_view cursorEntry, std::u16string_view cancelLink)
 {
     SceneLinkState& links = SceneLinks();
-    if (SceneState.replaying) {
-        const auto& next = LinkHooks().nextRecordedChoice;
-        const std::optional<std::pair<std::int32_t, std::int32_t>> choice = next ? next() : std::nullopt;
+    MarkSavePoint();
+    RequestStopIfSkippingToStop();
+    if (ReplayingAfterLoad()) {
+        const std::optional<std::pair<std::int32_t, std::int32_t>> choice = NextRecordedChoice();
         if (choice)
             SetVar("Code", choice->second);
         else
@@ -278,7 +265,7 @@ void ChooseLink(std::int32_t index)
         PlayInterfaceSound("se002");
         SetVar("Code", index);
     }
-    RecordChoice(index);
+    RecordChoice(index, GetVar("Code"));
 }
 
 void ClearLinks()

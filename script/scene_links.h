@@ -43,13 +43,6 @@ struct SceneLinkState {
 };
 SceneLinkState& SceneLinks();
 
-// What the links use of the save points: the next recorded choice of the replay after a load
-// (none when none is left; the read position advances either way). Unset: none is left.
-struct SceneLinkHooks {
-    std::function<std::optional<std::pair<std::int32_t, std::int32_t>>()> nextRecordedChoice;
-};
-SceneLinkHooks& LinkHooks();
-
 // _setlink: the state animations are the names up to the first empty one.
 void SetLink(std::u16string_view entry, std::int32_t code, const std::vector<std::string>& animations);
 // _startlink: opens the choice, or answers it from the record during the replay after a load.

@@ -359,7 +359,7 @@ void ScriptPage(std::int32_t page, double time, bool mark)
         MarkPageRead(script ? script : u"", page);
     }
     FlushWindowTexts();
-    RequestSnapshotIfAllowed();
+    MarkSavePoint();
     GetMessageWindows().Current().speaker_name.clear();
     const bool strictRan = SceneState.strict_wait_state != 0;
     SceneState.auto_countdown = 0;

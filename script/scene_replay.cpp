@@ -142,7 +142,7 @@ std::int32_t BeginFastForward(bool toStop)
     return saved;
 }
 
-// Steps 5 and 6 of the end of a fast-forward: music, volume and the looping sounds recorded.
+// The end of a fast-forward: the music asked for meanwhile, the volume and the looping sounds.
 void EndFastForward(std::int32_t savedCap)
 {
     SceneReplayState& replay = GetSceneReplayState();
@@ -150,16 +150,9 @@ void EndFastForward(std::int32_t savedCap)
     SceneState.replaying = false;
     replay.page_target = 0;
     replay.skipping_to_stop = false;
-    if (replay.music)
-        CallIf(hooks.play_music, *replay.music);
-    else
-        CallIf(hooks.stop_music);
+    CallIf(hooks.start_recorded_music);
     SetSoundCap(savedCap);
-    CallIf(hooks.stop_scene_sounds);
-    for (const ReplayLoopSound& sound : replay.loop_sounds)
-        CallIf(hooks.play_loop_sound, sound);
-    replay.loop_sounds.clear();
-    replay.music.reset();
+    CallIf(hooks.restart_loop_sounds);
 }
 
 bool TopProcessIsScene()
@@ -195,19 +188,21 @@ SceneReplayHooks& ReplayHooks()
     return hooks;
 }
 
-void RecordReplayMusic(std::optional<ReplayMusic> music)
-{
-    GetSceneReplayState().music = std::move(music);
-}
-
-void RecordReplayLoopSound(ReplayLoopSound sound)
-{
-    GetSceneReplayState().loop_sounds.push_back(std::move(sound));
-}
-
 void RequestReplayStop()
 {
     GetSceneReplayState().stop_requested = true;
+}
+
+bool ReplayingAfterLoad()
+{
+    return SceneState.replaying && !GetSceneReplayState().skipping_to_stop;
+}
+
+void RequestStopIfSkippingToStop()
+{
+    SceneReplayState& replay = GetSceneReplayState();
+    if (replay.skipping_to_stop)
+        replay.stop_requested = true;
 }
 
 void RecordChoice(std::int32_t first, std::int32_t second)

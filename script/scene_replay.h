@@ -15,18 +15,6 @@ inline constexpr int kMaxFastStepsWithoutPage = 10000;
 // A fast step runs the animations it started for at most this many tenths of a second.
 inline constexpr int kMaxAnimationTenths = 100000;
 
-struct ReplayMusic {
-    std::u16string name;
-    std::int32_t first = 0;
-    std::int32_t second = 0;
-};
-
-struct ReplayLoopSound {
-    std::u16string name;
-    std::u16string alias;
-    std::int32_t volume = 0;
-};
-
 // The replay state besides the replaying switch, which lives in the scene state for the commands
 // that record instead of playing.
 struct SceneReplayState {
@@ -34,17 +22,15 @@ struct SceneReplayState {
     bool stop_requested = false;
     std::int32_t page_target = 0;
     std::uint32_t read_position = 0;  // the next recorded choice a load replay answers with
-    std::optional<ReplayMusic> music;  // to start when the fast-forward ends
-    std::vector<ReplayLoopSound> loop_sounds;
 };
 SceneReplayState& GetSceneReplayState();
 
 // What the fast-forward and the reset use of the scene's sounds, voices, backlog, menus and
 // window effects, whose owners register them. Unset: there is nothing of that kind to act on.
 struct SceneReplayHooks {
-    std::function<void(const ReplayMusic& music)> play_music;
+    std::function<void()> start_recorded_music;  // what the fast-forward's music commands asked for
     std::function<void()> stop_music;
-    std::function<void(const ReplayLoopSound& sound)> play_loop_sound;
+    std::function<void()> restart_loop_sounds;  // every scene sound stops, the looping ones start again
     std::function<void()> stop_scene_sounds;
     std::function<void(bool paused)> pause_scene_sounds;
     std::function<bool()> voices_playing;
@@ -62,11 +48,12 @@ struct SceneReplayHooks {
 };
 SceneReplayHooks& ReplayHooks();
 
-// Records during a fast-forward what must start when it ends.
-void RecordReplayMusic(std::optional<ReplayMusic> music);
-void RecordReplayLoopSound(ReplayLoopSound sound);
 // Ends a running fast-forward (the script function InterruptSkip, choices and links).
 void RequestReplayStop();
+// A fast-forward runs that is not a skip to the next stop: choices answer from the record.
+bool ReplayingAfterLoad();
+// Ends a skip to the next stop, when one runs (a choice or a link needs the player).
+void RequestStopIfSkippingToStop();
 
 // The save points' recorded choices: appended while no replay runs, read back in order by the
 // replay after a load (none once they run out; the read position advances either way).

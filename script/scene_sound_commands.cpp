@@ -4,11 +4,13 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "base/file_names.h"
 #include "script/back_voice.h"
 #include "script/scene_layer_api.h"
 #include "script/scene_sound.h"
+#include "script/scene_stand.h"
 #include "script/scene_state.h"
 #include "script/scene_voice.h"
 #include "script/script_variables.h"
@@ -53,7 +55,7 @@ void ScriptPlayMusic(std::int32_t number, std::int32_t parameter, std::int32_t v
     if (number != 0 && GetVar(kMusicNumber) == number && !force)
         return;
     if (SceneState.replaying) {
-        state.pending_music = {number, parameter, volume};
+        state.pending_music = {true, number, parameter, volume};
         SetVar(kMusicNumber, number);
         return;
     }
@@ -73,6 +75,7 @@ void ScriptPlayMusic(std::int32_t number, std::int32_t parameter, std::int32_t v
 void ScriptStopMusic()
 {
     if (SceneState.replaying) {
+        GetSceneSoundState().pending_music.asked = true;
         GetSceneSoundState().pending_music.number = 0;
         SetVar(kMusicNumber, 0);
         return;
@@ -152,6 +155,29 @@ void ScriptFadeSound(std::u16string_view name, std::int32_t volume, double secon
     sound->FadeVolume(PercentOfLevel(ApplyMasterVolume(soundEffectLevel), volume) - 10000, FadeMilliseconds(seconds));
 }
 
+void StartPendingMusic()
+{
+    SceneSoundState& state = GetSceneSoundState();
+    const PendingMusic pending = std::exchange(state.pending_music, PendingMusic{});
+    if (!pending.asked)
+        return;
+    if (pending.number == 0) {
+        ScriptStopMusic();
+        return;
+    }
+    // The replay already wrote the number into "MusicNo".
+    state.force_music = true;
+    ScriptPlayMusic(pending.number, pending.parameter, pending.volume);
+}
+
+void RestartLoopingSounds()
+{
+    const std::vector<NamedSound> looping = GetSceneSoundState().named_sounds;
+    StopSceneSounds();
+    for (const NamedSound& sound : looping)
+        ScriptPlaySound(sound.file, sound.name, sound.volume, 1);
+}
+
 void StopSceneSounds()
 {
     std::lock_guard lock(SoundLock());
@@ -172,6 +198,7 @@ std::uint32_t FadeMilliseconds(double seconds)
 
 bool ScriptPlayMovie(std::u16string_view)
 {
+    ShowFace(u"");
     ScriptClear(std::nullopt);
     return false;
 }

@@ -9,6 +9,7 @@
 class DSSound;
 
 struct PendingMusic {
+    bool asked = false;       // a music command ran during the fast-forward
     std::int32_t number = 0;  // 0: the music stops after the replay
     std::int32_t parameter = 0;
     std::int32_t volume = 0;
@@ -41,9 +42,15 @@ void ScriptPlaySound(std::u16string_view file, std::u16string_view name, std::in
 void ScriptStopSound(std::u16string_view name);
 // `_fadesound`: the playing sound of that name fades to the percent over the seconds.
 void ScriptFadeSound(std::u16string_view name, std::int32_t volume, double seconds);
+// After a fast-forward: the music its commands asked for starts, or stops for `_stopmusic`;
+// without such a command the music stays as it is.
+void StartPendingMusic();
+// After a fast-forward: every scene sound stops and the looping ones it listed start again
+// (they were started silenced).
+void RestartLoopingSounds();
 // Destroys every sound `_playsound` listed and empties the list.
 void StopSceneSounds();
-// `_playmovie`: no movie plays; the scene's entries go. Always false.
+// `_playmovie`: no movie plays; the current window's face and the scene's entries go. Always false.
 bool ScriptPlayMovie(std::u16string_view name);
 
 // Whole milliseconds of a script's seconds, saturated at 0 and the 32-bit range.

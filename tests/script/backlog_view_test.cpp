@@ -13,6 +13,8 @@
 #include "app/shell_services.h"
 #include "input/input_devices.h"
 #include "script/backlog_view.h"
+#include "script/script_system.h"
+#include "script/scene_voice.h"
 #include "script/choice_menu.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
@@ -238,7 +240,7 @@ TEST_F(BacklogViewTest, DecideReplaysTheHighlightedEntrysVoices)
     std::vector<bool> marks;
     GetBacklogVoiceHooks().play = [&](std::u16string_view name) {
         played.emplace_back(name);
-        marks.push_back(BacklogReplayMark());
+        marks.push_back(GetVoiceFlags().replay_mark);
         return true;
     };
     OpenBacklog(false);
@@ -249,9 +251,9 @@ TEST_F(BacklogViewTest, DecideReplaysTheHighlightedEntrysVoices)
     Frame(decide);
     EXPECT_EQ(played, std::vector<std::u16string>{u"Rb_0001"});
     EXPECT_EQ(marks, std::vector<bool>{true});
-    EXPECT_FALSE(BacklogReplayMark());
-    EXPECT_TRUE(BacklogReplayPlaying());
-    BacklogReplayPlaying() = false;
+    EXPECT_FALSE(GetVoiceFlags().replay_mark);
+    EXPECT_TRUE(GetVoiceFlags().replay_playing);
+    GetVoiceFlags().replay_playing = false;
 }
 
 TEST_F(BacklogViewTest, SilentVoicesGiveNoMarksAndNoReplay)
@@ -274,21 +276,24 @@ TEST_F(BacklogViewTest, SilentVoicesGiveNoMarksAndNoReplay)
     EXPECT_TRUE(played.empty());
 }
 
-// The shell's command is the LOG button's toggle: it reaches the screen only while the scene is
-// the process on top.
-TEST_F(BacklogViewTest, ShellCommandTogglesTheScreen)
+// The shell's command is the LOG button's: it opens and closes the screen while a scene is in
+// charge, and refuses otherwise.
+TEST_F(BacklogViewTest, ShellCommandTogglesTheScreenThroughTheLogButton)
 {
     InstallBacklogServices();
     AddEntries(3);
     rothmel::app::ShellServices().script.open_backlog();
-    EXPECT_FALSE(IsBacklogOpen());
-    CScriptProcess scene;
-    ProcessList().push_back(&scene);
+    EXPECT_FALSE(IsBacklogOpen()) << "no scene is in charge";
+    WriteScript("idle", "function _idle_jump_(label) end\n"
+                        "function _idle_exist_(label) return label == 'top' end\n"
+                        "function _idle_loop_(label) return nil end\n");
+    Start();
+    ASSERT_TRUE(ExecScript(ScriptPath("idle").c_str(), "top"));
     rothmel::app::ShellServices().script.open_backlog();
     EXPECT_TRUE(IsBacklogOpen());
     rothmel::app::ShellServices().script.open_backlog();
     EXPECT_FALSE(IsBacklogOpen());
-    ProcessList().pop_back();
+    ResetSceneLayer();
 }
 
 TEST_F(BacklogViewTest, ClosingFadesOutBeforeTheViewGoes)

@@ -11,6 +11,9 @@
 #include "app/shell_services.h"
 #include "input/input_devices.h"
 #include "script/choice_menu.h"
+#include "script/scene_links.h"
+#include "script/save_snapshot.h"
+#include "script/scene_replay.h"
 #include "script/message_record.h"
 #include "script/read_records.h"
 #include "script/scene_state.h"
@@ -103,6 +106,7 @@ protected:
         rothmel::app::ShellServices().devices.play_sound_once = [this](const char* name) { sounds_.emplace_back(name); };
         Start();
         ResetSceneState();
+        GetSceneReplayState() = SceneReplayState{};
         ResetChoiceState();
         ResetSceneTextState(GetSceneTextState());
     }
@@ -286,6 +290,69 @@ TEST_F(ChoiceMenuTest, ReplayAnswersFromTheRecordAndLogsWhenItRunsOut)
     ASSERT_EQ(Eval("_select(3, false, 0, 'A', 'B') return 0"), "0");
     EXPECT_NE(TakeLog().find("Script Loading Error. select(3)"), std::string::npos);
     EXPECT_EQ(GetVar("Result"), 1);
+}
+
+TEST_F(ChoiceMenuTest, ALinkAndAChoiceReplayFromOneRecordInOrder)
+{
+    SceneState.recorded_choices = {{0, 7}, {1, 1}};
+    SceneState.replaying = true;
+    Eval("_setlink('lantern', 7) _startlink(false, '')");
+    EXPECT_EQ(GetVar("Code"), 7);
+    Eval("_select(3, false, 0, 'A', 'B')");
+    EXPECT_EQ(GetVar("Result"), 1) << "the choice reads the pair after the link's";
+    EXPECT_EQ(GetVar("Code"), 1);
+}
+
+// Choices and links need the player: a skip to the next stop ends at them, and a choice still
+// shows its menu.
+TEST_F(ChoiceMenuTest, ASkipToTheNextStopEndsAtChoicesAndLinks)
+{
+    const struct {
+        const char* chunk;
+        bool menu;
+    } cases[] = {
+        {"_param('A', 0)", true},
+        {"_select(3, false, 0, 'A', 'B')", true},
+        {"_setlink('lantern', 7)", false},
+        {"_startlink(false, '')", false},
+    };
+    for (const auto& c : cases) {
+        SceneState.replaying = true;
+        GetSceneReplayState() = SceneReplayState{};
+        GetSceneReplayState().skipping_to_stop = true;
+        Eval(c.chunk);
+        EXPECT_TRUE(GetSceneReplayState().stop_requested) << c.chunk;
+        EXPECT_EQ(OpenChoice() != nullptr, c.menu) << c.chunk;
+        ResetChoiceState();
+        ResetSceneLinks();
+        SceneState = SceneStateRecord{};
+    }
+    GetSceneReplayState() = SceneReplayState{};
+}
+
+// A page, a choice and a link choice each mark the save point: a snapshot is asked for while
+// "DisableSavePoint" is clear now or was clear at the mark before.
+TEST_F(ChoiceMenuTest, PagesChoicesAndLinksMarkTheSavePoint)
+{
+    constexpr int kDisableSavePoint = 11;
+    for (const char* chunk : {"_page(1, 0)", "_select(3, false, 0, 'A', 'B')", "_startlink(false, '')"}) {
+        ResetSaveSnapshot();
+        StoreSystemFlag(kDisableSavePoint, 0);
+        Eval(chunk);
+        EXPECT_TRUE(SaveSnapshot().requested) << chunk;
+        SaveSnapshot().requested = false;
+        StoreSystemFlag(kDisableSavePoint, 1);
+        Eval(chunk);
+        EXPECT_TRUE(SaveSnapshot().requested) << chunk << ": the mark before allowed it";
+        SaveSnapshot().requested = false;
+        Eval(chunk);
+        EXPECT_FALSE(SaveSnapshot().requested) << chunk << ": disabled at both marks";
+        ResetChoiceState();
+        ResetSceneLinks();
+        SceneState.modal_count = 0;
+    }
+    StoreSystemFlag(kDisableSavePoint, 0);
+    ResetSaveSnapshot();
 }
 
 TEST_F(ChoiceMenuTest, BadArgumentsRaiseTheFunctionsError)

@@ -13,8 +13,11 @@
 #include "app/shell_services.h"
 #include "input/input_devices.h"
 #include "script/backlog_view.h"
+#include "script/scene_voice.h"
 #include "script/choice_menu.h"
 #include "script/message_frame.h"
+#include "script/scene_replay.h"
+#include "script/lua_host.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
 #include "script/scene_page.h"
@@ -58,7 +61,7 @@ protected:
                     "function _story_exist_(label) return label == 'top' end\n"
                     "function _story_loop_(label)\n"
                     "  step = step + 1\n"
-                    "  if step == 1 then _name('Rb') _text('Which way now?') _page(1, 0)\n"
+                    "  if step == 1 then _save('Cave', 'top') _name('Rb') _text('Which way now?') _page(1, 0)\n"
                     "    _RecordLog('Which way now?', 'Rb', 'Rb_0001') return nil end\n"
                     "  if step == 2 then _select(1, false, 0, 'Left', 'Right') return nil end\n"
                     "  if step == 3 then _text('Went ' .. GetVar('Code')) _page(2, 0) return nil end\n"
@@ -97,6 +100,27 @@ protected:
         fm::InputStep(1.0 / 60, menuInput);
     }
 
+    // Reads the voiced page, waits at the choice and takes its second item.
+    void ChooseTheSecondItem()
+    {
+        for (int i = 0; i < 5; ++i)
+            Frame();
+        ASSERT_TRUE(SceneState.click_wait);
+        Frame({kEnter});
+        for (int i = 0; i < 5; ++i)
+            Frame();
+        ASSERT_NE(fm::CMenu::Active(), nullptr);
+        EXPECT_TRUE(GetChoiceState().shown);
+        for (int i = 0; i < 5; ++i)
+            Frame();
+        EXPECT_NE(fm::CMenu::Active(), nullptr);  // the choice holds the script
+        EXPECT_EQ(Eval("return step"), "2");
+
+        Frame({kDown});
+        Frame();
+        Frame({kEnter});
+    }
+
     DIApplication input_;
     std::optional<SaveFolderScope> saves_;
     MainSettings savedSettings_;
@@ -107,22 +131,7 @@ protected:
 
 TEST_F(ChoiceSceneTest, SecondItemLeadsOnAndItsVoicedPageReplaysFromTheBacklog)
 {
-    for (int i = 0; i < 5; ++i)
-        Frame();
-    ASSERT_TRUE(SceneState.click_wait);
-    Frame({kEnter});
-    for (int i = 0; i < 5; ++i)
-        Frame();
-    ASSERT_NE(fm::CMenu::Active(), nullptr);
-    EXPECT_TRUE(GetChoiceState().shown);
-    for (int i = 0; i < 5; ++i)
-        Frame();
-    EXPECT_NE(fm::CMenu::Active(), nullptr);  // the choice holds the script
-    EXPECT_EQ(Eval("return step"), "2");
-
-    Frame({kDown});
-    Frame();
-    Frame({kEnter});
+    ChooseTheSecondItem();
     EXPECT_EQ(fm::CMenu::Active(), nullptr);
     EXPECT_EQ(GetVar("Result"), 1);
     EXPECT_EQ(GetVar("Code"), 1);
@@ -152,7 +161,43 @@ TEST_F(ChoiceSceneTest, SecondItemLeadsOnAndItsVoicedPageReplaysFromTheBacklog)
     Frame({kEnter});
     EXPECT_EQ(replayed_, std::vector<std::u16string>{u"Rb_0001"});
     EXPECT_TRUE(SceneState.click_wait);  // the page stays while the backlog is open
-    BacklogReplayPlaying() = false;
+    GetVoiceFlags().replay_playing = false;
+}
+
+// Saved after the choice and loaded the way the game loader does it: the script re-enters at its
+// save point and replays silently to the saved page, the choice answered from the record.
+TEST_F(ChoiceSceneTest, ALoadAfterTheChoiceReplaysToItsPageAndAnswersTheChoiceFromTheRecord)
+{
+    ChooseTheSecondItem();
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    ASSERT_EQ(GetSceneTextState().current.lines, std::vector<std::u16string>{u"Went 1"});
+    const std::vector<std::uint8_t> variables = Script::GetData(ScriptVariables);
+    const std::int32_t pages = SceneState.page_counter;
+    const auto choices = SceneState.recorded_choices;
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(choices, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 1}}));
+
+    ResetScene();
+    ASSERT_TRUE(Script::SetData(ScriptVariables, variables.data(), variables.size()));
+    SceneState.page_counter = pages;
+    SceneState.recorded_choices = choices;
+    ASSERT_TRUE(ExecScript(ScriptPath("story").c_str(), "top"));
+    Eval("function load_init() loaded = 1 end");
+    CallFunction("load_init", nullptr, 0, nullptr);
+    TakeLog();
+    EXPECT_TRUE(ReplayAfterLoad());
+
+    EXPECT_EQ(Eval("return loaded"), "1");
+    EXPECT_EQ(Eval("return step"), "3");
+    EXPECT_EQ(GetSceneReplayState().read_position, 1u) << "the choice read its pair";
+    EXPECT_EQ(TakeLog().find("Script Loading Error"), std::string::npos);
+    EXPECT_EQ(fm::CMenu::Active(), nullptr) << "no menu during the replay";
+    EXPECT_EQ(GetVar("Code"), 1);
+    ASSERT_FALSE(GetSceneTextState().current.lines.empty());
+    EXPECT_EQ(GetSceneTextState().current.lines.back(), u"Went 1");
+    EXPECT_TRUE(SceneState.click_wait);
+    EXPECT_EQ(SceneState.page_counter, 2);
 }
 
 }  // namespace

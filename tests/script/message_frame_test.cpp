@@ -388,8 +388,8 @@ TEST_F(MessageFrameTest, LatchedButtonsShowDownAndDisabledOnesDisable)
     EXPECT_EQ(Look(kButtonMenu), "MENU_DISABLE");
 }
 
-// Refusals play "se003" and change nothing: LOG with nothing to show, LOG pressed with the backlog
-// open, and buttons whose menus the shell does not offer.
+// Refusals play "se003" and change nothing: LOG while the backlog screen cannot open, LOG
+// pressed with the backlog open, and buttons whose menus the shell does not offer.
 TEST_F(MessageFrameTest, RefusedActionsPlaySe003)
 {
     WriteFrameSprite();
@@ -401,7 +401,7 @@ TEST_F(MessageFrameTest, RefusedActionsPlaySe003)
         std::function<void()> prepare;
     };
     const std::vector<Case> cases = {
-        {"LOG without a backlog", kButtonLog, true, [] {}},
+        {"LOG with an empty backlog", kButtonLog, true, [] {}},
         {"LOG with the backlog open", kButtonLog, true,
          [] { AddBacklogEntry(GetSceneTextState(), u"line", nullptr, nullptr, nullptr); GetSceneTextState().backlog_showing = true; }},
         {"MENU without a system menu", kButtonMenu, true, [] {}},

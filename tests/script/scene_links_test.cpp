@@ -8,6 +8,7 @@
 #include "platform/image/codecs.h"
 #include "script/scene_draw.h"
 #include "script/scene_links.h"
+#include "script/scene_replay.h"
 #include "script/scene_list.h"
 #include "script/scene_state.h"
 #include "script/script_variables.h"
@@ -29,7 +30,6 @@ protected:
     void TearDown() override
     {
         ResetSceneLinks();
-        LinkHooks() = SceneLinkHooks{};
         rothmel::app::ShellServices().devices.play_sound_once = {};
         SceneList().clear();
         ResetSceneState();
@@ -169,14 +169,8 @@ TEST_F(SceneLinksTest, LayerLinksAreLitWhileHoveredAndDrawnBrighter)
 TEST_F(SceneLinksTest, TheReplayAnswersFromTheRecord)
 {
     Lantern(u"a");
-    std::vector<std::pair<std::int32_t, std::int32_t>> record = {{0, 7}};
-    LinkHooks().nextRecordedChoice = [&]() -> std::optional<std::pair<std::int32_t, std::int32_t>> {
-        if (record.empty())
-            return std::nullopt;
-        const auto next = record.front();
-        record.erase(record.begin());
-        return next;
-    };
+    SceneState.recorded_choices = {{0, 7}};
+    GetSceneReplayState() = SceneReplayState{};
     SceneState.replaying = true;
     Eval("_setlink('a', 7, 'idle') _startlink(false, '')");
     EXPECT_EQ(GetVar("Code"), 7);

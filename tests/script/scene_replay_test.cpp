@@ -161,10 +161,10 @@ TEST_F(SceneReplayTest, ALoadReplaysSilentlyUpToTheSavedPage)
     StartStory();
     SetSoundCap(-500);
     std::vector<std::int32_t> capsWhileReplaying;
-    int musicStopped = 0;
+    int musicStarted = 0;
     int backVoicesWoken = 0;
     ReplayHooks().close_message_window = [&](int) { capsWhileReplaying.push_back(GetSoundCap()); };
-    ReplayHooks().stop_music = [&] { ++musicStopped; };
+    ReplayHooks().start_recorded_music = [&] { ++musicStarted; };
     ReplayHooks().wake_back_voices = [&] { ++backVoicesWoken; };
     SceneState.page_counter = 3;
 
@@ -174,7 +174,7 @@ TEST_F(SceneReplayTest, ALoadReplaysSilentlyUpToTheSavedPage)
     EXPECT_FALSE(SceneState.replaying);
     EXPECT_EQ(capsWhileReplaying, (std::vector<std::int32_t>{-10000, -10000}));
     EXPECT_EQ(GetSoundCap(), -500);
-    EXPECT_EQ(musicStopped, 1) << "no music was recorded";
+    EXPECT_EQ(musicStarted, 1) << "the music the replay asked for, once it ends";
     EXPECT_EQ(backVoicesWoken, 1);
     EXPECT_TRUE(GetSceneTextState().backlog.empty()) << "the backlog came back with the save";
     EXPECT_TRUE(SceneState.click_wait);
@@ -200,17 +200,15 @@ TEST_F(SceneReplayTest, ALoadOnTheFirstPageReplaysNothing)
 TEST_F(SceneReplayTest, TheReplayPlaysWhatItRecordedWhenItEnds)
 {
     StartStory();
-    std::vector<std::u16string> played;
-    ReplayHooks().close_message_window = [](int) {
-        RecordReplayMusic(ReplayMusic{u"bgm01", 1, 0});
-        RecordReplayLoopSound(ReplayLoopSound{u"se_rain", u"rain", 80});
-    };
-    ReplayHooks().play_music = [&](const ReplayMusic& music) { played.push_back(music.name); };
-    ReplayHooks().stop_scene_sounds = [&] { played.push_back(u"stop sounds"); };
-    ReplayHooks().play_loop_sound = [&](const ReplayLoopSound& sound) { played.push_back(sound.alias); };
+    std::vector<std::pair<std::u16string, std::int32_t>> played;  // with the sound cap at the time
+    ReplayHooks().start_recorded_music = [&] { played.emplace_back(u"music", GetSoundCap()); };
+    ReplayHooks().restart_loop_sounds = [&] { played.emplace_back(u"loop sounds", GetSoundCap()); };
+    const std::int32_t cap = GetSoundCap();
     SceneState.page_counter = 2;
     EXPECT_TRUE(ReplayAfterLoad());
-    EXPECT_EQ(played, (std::vector<std::u16string>{u"bgm01", u"stop sounds", u"rain"}));
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].first, u"music");
+    EXPECT_EQ(played[1], std::make_pair(std::u16string(u"loop sounds"), cap));
 }
 
 TEST_F(SceneReplayTest, AReplayThatCannotReachItsPageEndsWithTheSceneAsItStands)

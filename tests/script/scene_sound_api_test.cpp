@@ -7,6 +7,8 @@
 
 #include "script/back_voice.h"
 #include "script/message_record.h"
+#include "script/scene_hooks.h"
+#include "script/scene_replay.h"
 #include "script/scene_sound.h"
 #include "script/script_variables.h"
 #include "scene_audio_test_support.h"
@@ -87,6 +89,37 @@ TEST_F(SceneSoundApiTest, AReplayRecordsMusicInsteadOfPlaying)
     Eval("_stopmusic()");
     EXPECT_EQ(GetSceneSoundState().pending_music.number, 0);
     EXPECT_EQ(GetVar("MusicNo"), 0);
+}
+
+TEST_F(SceneSoundApiTest, AFastForwardEndsWithTheMusicAndLoopingSoundsItAskedFor)
+{
+    Piece(2, "a", 0.5);
+    InstallSceneHooks();
+    const SceneReplayHooks& hooks = ReplayHooks();
+    SceneState.replaying = true;
+    Eval("_playmusic(2, 1, 80) _playsound('rain', 'shower', 100, 1)");
+    SceneState.replaying = false;
+    hooks.start_recorded_music();
+    ASSERT_TRUE(MusicPlaying()) << "the replay wrote MusicNo, yet its music starts";
+    EXPECT_EQ(GetVar("MusicNo"), 2);
+    hooks.restart_loop_sounds();
+    ASSERT_EQ(GetSceneSoundState().named_sounds.size(), 1u);
+    DSSound* sound = FindSoundByName(u"shower");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(GetSceneSoundState().named_sounds[0].sound, sound);
+    EXPECT_NE(sound->GetStatus() & platform::audio::DSBSTATUS_LOOPING, 0u);
+
+    // A skip over pages without a music command leaves the scene's music playing.
+    SceneState.replaying = true;
+    SceneState.replaying = false;
+    hooks.start_recorded_music();
+    EXPECT_NE(music_playing, 0);
+    SceneState.replaying = true;
+    Eval("_stopmusic()");
+    SceneState.replaying = false;
+    hooks.start_recorded_music();
+    EXPECT_EQ(music_playing, 0);
+    ReplayHooks() = SceneReplayHooks{};
 }
 
 TEST_F(SceneSoundApiTest, ANegativeLoopLoopsANamedSound)

@@ -212,6 +212,15 @@ TEST_F(SceneStandTest, Rig2DStandsUseTheRowScaleAndTheirOwnSlot)
     EXPECT_EQ(PlaceRig2DStand(u"missing", 5, 0.0, 0, u"s_missing"), nullptr);
 }
 
+TEST_F(SceneStandTest, AMovieTakesTheFaceAwayWithTheScene)
+{
+    WritePicture("bmp/face/mia.png", 40, 60);
+    Eval("_face('mia')");
+    ASSERT_NE(FacePlane(0), nullptr);
+    EXPECT_EQ(Eval("return _playmovie('intro')"), "false");
+    EXPECT_EQ(FacePlane(0), nullptr);
+}
+
 TEST_F(SceneStandTest, FacesShowBesideTheWindowOrNot)
 {
     WritePicture("bmp/face/mia.png", 40, 60);
