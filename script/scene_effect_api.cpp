@@ -31,12 +31,6 @@ std::vector<AnimePageItem>& QueuedPage()
     return page;
 }
 
-std::u16string Wide(lua_State* L, int index)
-{
-    const char* text = tolua_tostring(L, index, nullptr);
-    return text != nullptr ? ThreadToWide(text) : std::u16string();
-}
-
 std::u16string_view OrLastEntry(std::u16string_view name) { return name.empty() ? std::u16string_view(LastEntryName()) : name; }
 
 std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
@@ -189,7 +183,7 @@ int BindEffect(lua_State* L)
         return ArgumentError(L, "_effect", error);
     ScriptEffect(ToIntArgument(tolua_tonumber(L, 1, 0)), tolua_tonumber(L, 2, 0), tolua_tonumber(L, 3, 0),
                  tolua_tonumber(L, 4, 0), tolua_tonumber(L, 5, 0), tolua_tonumber(L, 6, 0), tolua_tonumber(L, 7, 0),
-                 Wide(L, 8), tolua_tonumber(L, 9, 0), tolua_tonumber(L, 10, 0));
+                 LuaWide(L, 8), tolua_tonumber(L, 9, 0), tolua_tonumber(L, 10, 0));
     return 0;
 }
 
@@ -199,7 +193,7 @@ int BindTransition(lua_State* L)
     if (!tolua_isstring(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isnumber(L, 3, 0, &error) ||
         !tolua_isnoobj(L, 4, &error))
         return ArgumentError(L, "_trans", error);
-    ScriptTransition(Wide(L, 1), Wide(L, 2), tolua_tonumber(L, 3, 0));
+    ScriptTransition(LuaWide(L, 1), LuaWide(L, 2), tolua_tonumber(L, 3, 0));
     return 0;
 }
 
@@ -209,7 +203,7 @@ int BindCapture(lua_State* L)
     if (!tolua_isstring(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isnumber(L, 3, 0, &error) ||
         !tolua_isnumber(L, 4, 0, &error) || !tolua_isnumber(L, 5, 0, &error) || !tolua_isnoobj(L, 6, &error))
         return ArgumentError(L, "_capture", error);
-    ScriptCapture(Wide(L, 1), Wide(L, 2), ToIntArgument(tolua_tonumber(L, 3, 0)), tolua_tonumber(L, 4, 0),
+    ScriptCapture(LuaWide(L, 1), LuaWide(L, 2), ToIntArgument(tolua_tonumber(L, 3, 0)), tolua_tonumber(L, 4, 0),
                   tolua_tonumber(L, 5, 0));
     return 0;
 }

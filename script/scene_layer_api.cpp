@@ -28,12 +28,6 @@ std::u16string PicturePath(std::u16string_view file)
     return u"visual\\" + std::u16string(file);
 }
 
-std::u16string Wide(lua_State* L, int index)
-{
-    const char* text = tolua_tostring(L, index, nullptr);
-    return text != nullptr ? ThreadToWide(text) : std::u16string();
-}
-
 int BindLayer(lua_State* L)
 {
     tolua_Error error;
@@ -42,7 +36,7 @@ int BindLayer(lua_State* L)
         !tolua_isnumber(L, 7, 0, &error) || !tolua_isnumber(L, 8, 0, &error) || !tolua_isnumber(L, 9, 0, &error) ||
         !tolua_isnoobj(L, 10, &error))
         return ArgumentError(L, "_layer", error);
-    ScriptLayer(Wide(L, 1), Wide(L, 2), ToIntArgument(tolua_tonumber(L, 3, 0)), ToIntArgument(tolua_tonumber(L, 4, 0)),
+    ScriptLayer(LuaWide(L, 1), LuaWide(L, 2), ToIntArgument(tolua_tonumber(L, 3, 0)), ToIntArgument(tolua_tonumber(L, 4, 0)),
                 ToIntArgument(tolua_tonumber(L, 5, 0)), ToIntArgument(tolua_tonumber(L, 6, 0)),
                 ToIntArgument(tolua_tonumber(L, 7, 0)), tolua_tonumber(L, 8, 0), tolua_tonumber(L, 9, 0));
     return 0;
@@ -56,7 +50,7 @@ int BindClear(lua_State* L)
     if (lua_isnoneornil(L, 1))
         ScriptClear(std::nullopt);
     else
-        ScriptClear(Wide(L, 1));
+        ScriptClear(LuaWide(L, 1));
     RequestSnapshotIfAllowed();
     return 0;
 }
@@ -66,7 +60,7 @@ int BindRename(lua_State* L)
     tolua_Error error;
     if (!tolua_isstring(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isnoobj(L, 3, &error))
         return ArgumentError(L, "_rename", error);
-    RenameSceneEntry(Wide(L, 1), Wide(L, 2));
+    RenameSceneEntry(LuaWide(L, 1), LuaWide(L, 2));
     return 0;
 }
 
@@ -75,7 +69,7 @@ int BindPriority(lua_State* L)
     tolua_Error error;
     if (!tolua_isstring(L, 1, 0, &error) || !tolua_isnumber(L, 2, 0, &error) || !tolua_isnoobj(L, 3, &error))
         return ArgumentError(L, "_priority", error);
-    SetSceneEntryOrder(Wide(L, 1), ToIntArgument(tolua_tonumber(L, 2, 0)));
+    SetSceneEntryOrder(LuaWide(L, 1), ToIntArgument(tolua_tonumber(L, 2, 0)));
     return 0;
 }
 
@@ -84,7 +78,7 @@ int BindBlockThumbnail(lua_State* L)
     tolua_Error error;
     if (!tolua_isstring(L, 1, 0, &error) || !tolua_isboolean(L, 2, 0, &error) || !tolua_isnoobj(L, 3, &error))
         return ArgumentError(L, "_block_thumbnail", error);
-    BlockSceneEntryThumbnail(Wide(L, 1), tolua_toboolean(L, 2, 0) == 0);
+    BlockSceneEntryThumbnail(LuaWide(L, 1), tolua_toboolean(L, 2, 0) == 0);
     return 0;
 }
 

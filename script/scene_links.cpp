@@ -459,18 +459,6 @@ bool HandleLinkMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace {
 
-std::string Narrow(lua_State* L, int index)
-{
-    const char* text = tolua_tostring(L, index, nullptr);
-    return text != nullptr ? std::string(text) : std::string();
-}
-
-std::u16string Wide(lua_State* L, int index)
-{
-    const char* text = tolua_tostring(L, index, nullptr);
-    return text != nullptr ? ThreadToWide(text) : std::u16string();
-}
-
 int BindSetLink(lua_State* L)
 {
     tolua_Error error;
@@ -484,8 +472,8 @@ int BindSetLink(lua_State* L)
         return ArgumentError(L, "_setlink", error);
     std::vector<std::string> names;
     for (int i = 3; i <= 7; ++i)
-        names.push_back(Narrow(L, i));
-    SetLink(Wide(L, 1), ToIntArgument(tolua_tonumber(L, 2, 0)), names);
+        names.push_back(LuaNarrow(L, i));
+    SetLink(LuaWide(L, 1), ToIntArgument(tolua_tonumber(L, 2, 0)), names);
     return 0;
 }
 
@@ -495,7 +483,7 @@ int BindStartLink(lua_State* L)
     if (!tolua_isboolean(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isstring(L, 3, 1, &error) ||
         !tolua_isnoobj(L, 4, &error))
         return ArgumentError(L, "_startlink", error);
-    StartLink(tolua_toboolean(L, 1, 0) != 0, Wide(L, 2), Wide(L, 3));
+    StartLink(tolua_toboolean(L, 1, 0) != 0, LuaWide(L, 2), LuaWide(L, 3));
     return 0;
 }
 

@@ -198,18 +198,6 @@ void ApplyPatch(CLayer* layer, std::int32_t index)
         layer->uploadPending = true;
 }
 
-std::u16string Wide(lua_State* L, int index)
-{
-    const char* text = tolua_tostring(L, index, nullptr);
-    return text != nullptr ? ThreadToWide(text) : std::u16string();
-}
-
-std::string Narrow(lua_State* L, int index)
-{
-    const char* text = tolua_tostring(L, index, nullptr);
-    return text != nullptr ? std::string(text) : std::string();
-}
-
 std::int32_t& SpriteCounter()
 {
     static std::int32_t counter = 0;
@@ -332,7 +320,7 @@ int BindPatch(lua_State* L)
     if (!tolua_isstring(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isnumber(L, 3, 0, &error) ||
         !tolua_isnumber(L, 4, 0, &error) || !tolua_isnoobj(L, 5, &error))
         return ArgumentError(L, "_patch", error);
-    ScriptPatch(Wide(L, 1), Wide(L, 2), ToIntArgument(tolua_tonumber(L, 3, 0)), ToIntArgument(tolua_tonumber(L, 4, 0)));
+    ScriptPatch(LuaWide(L, 1), LuaWide(L, 2), ToIntArgument(tolua_tonumber(L, 3, 0)), ToIntArgument(tolua_tonumber(L, 4, 0)));
     return 0;
 }
 
@@ -342,7 +330,7 @@ int BindPreloadAnimePage(lua_State* L)
     if (!tolua_isstring(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isnumber(L, 3, 0, &error) ||
         !tolua_isnumber(L, 4, 0, &error) || !tolua_isnoobj(L, 5, &error))
         return ArgumentError(L, "_preload_animepage", error);
-    const std::int32_t index = ScriptPreloadAnimePage(Wide(L, 1), Wide(L, 2), ToIntArgument(tolua_tonumber(L, 3, 0)),
+    const std::int32_t index = ScriptPreloadAnimePage(LuaWide(L, 1), LuaWide(L, 2), ToIntArgument(tolua_tonumber(L, 3, 0)),
                                                       ToIntArgument(tolua_tonumber(L, 4, 0)));
     tolua_pushnumber(L, index);
     return 1;
@@ -353,7 +341,7 @@ int BindApplyAnimePage(lua_State* L)
     tolua_Error error;
     if (!tolua_isnumber(L, 1, 0, &error) || !tolua_isstring(L, 2, 1, &error) || !tolua_isnoobj(L, 3, &error))
         return ArgumentError(L, "_apply_animepage", error);
-    ScriptApplyAnimePage(ToIntArgument(tolua_tonumber(L, 1, 0)), Wide(L, 2));
+    ScriptApplyAnimePage(ToIntArgument(tolua_tonumber(L, 1, 0)), LuaWide(L, 2));
     return 0;
 }
 
@@ -363,7 +351,7 @@ int BindSetAnime(lua_State* L)
     if (!tolua_isstring(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isstring(L, 3, 1, &error) ||
         !tolua_isnoobj(L, 4, &error))
         return ArgumentError(L, "_setanime", error);
-    ScriptSetAnime(Narrow(L, 1), Narrow(L, 2), Wide(L, 3));
+    ScriptSetAnime(LuaNarrow(L, 1), LuaNarrow(L, 2), LuaWide(L, 3));
     return 0;
 }
 
@@ -372,7 +360,7 @@ int BindPlayAnime(lua_State* L)
     tolua_Error error;
     if (!tolua_isstring(L, 1, 1, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isnoobj(L, 3, &error))
         return ArgumentError(L, "_playanime", error);
-    ScriptPlayAnime(Wide(L, 1), Narrow(L, 2));
+    ScriptPlayAnime(LuaWide(L, 1), LuaNarrow(L, 2));
     return 0;
 }
 
@@ -383,7 +371,7 @@ int BindSprite(lua_State* L)
         !tolua_isnumber(L, 4, 0, &error) || !tolua_isstring(L, 5, 1, &error) || !tolua_isboolean(L, 6, 1, &error) ||
         !tolua_isnoobj(L, 7, &error))
         return ArgumentError(L, "_sprite", error);
-    ScriptSprite(Wide(L, 1), Wide(L, 2), tolua_tonumber(L, 3, 0), tolua_tonumber(L, 4, 0), Narrow(L, 5),
+    ScriptSprite(LuaWide(L, 1), LuaWide(L, 2), tolua_tonumber(L, 3, 0), tolua_tonumber(L, 4, 0), LuaNarrow(L, 5),
                  tolua_toboolean(L, 6, 0) != 0);
     return 0;
 }

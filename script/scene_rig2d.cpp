@@ -265,18 +265,6 @@ void UpdateRig2DReactions(double dt, const StagePointer& pointer)
 
 namespace {
 
-std::u16string Wide(lua_State* L, int index)
-{
-    const char* text = tolua_tostring(L, index, nullptr);
-    return text != nullptr ? ThreadToWide(text) : std::u16string();
-}
-
-std::string Narrow(lua_State* L, int index)
-{
-    const char* text = tolua_tostring(L, index, nullptr);
-    return text != nullptr ? std::string(text) : std::string();
-}
-
 void MarkSeen(const std::u16string& name)
 {
     if (const auto& mark = rothmel::app::ShellServices().menus.set_me_flag)
@@ -289,8 +277,8 @@ int BindLayer(lua_State* L)
     if (!tolua_isstring(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isnumber(L, 3, 0, &error) ||
         !tolua_isnoobj(L, 4, &error))
         return ArgumentError(L, "_r2d_layer", error);
-    const std::u16string name = Wide(L, 1);
-    std::u16string model = Wide(L, 2);
+    const std::u16string name = LuaWide(L, 1);
+    std::u16string model = LuaWide(L, 2);
     const std::int32_t order = ToIntArgument(tolua_tonumber(L, 3, 0));
     std::u16string file;
     if (!model.empty() && model.front() == u'#') {
@@ -319,8 +307,8 @@ int BindMotion(lua_State* L)
     if (!tolua_isstring(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isnumber(L, 3, 0, &error) ||
         !tolua_isnoobj(L, 4, &error))
         return ArgumentError(L, "_r2d_motion", error);
-    const std::u16string motion = Wide(L, 2);
-    if (rothmel::scene_model_t* model = MarkedModel(Wide(L, 1), motion)) {
+    const std::u16string motion = LuaWide(L, 2);
+    if (rothmel::scene_model_t* model = MarkedModel(LuaWide(L, 1), motion)) {
         model->start_motion(motion, SaturateToInt32(tolua_tonumber(L, 3, 0)));
         model->drawn = false;
     }
@@ -332,8 +320,8 @@ int BindExpress(lua_State* L)
     tolua_Error error;
     if (!tolua_isstring(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isnoobj(L, 3, &error))
         return ArgumentError(L, "_r2d_express", error);
-    const std::string expression = Narrow(L, 2);
-    if (rothmel::scene_model_t* model = MarkedModel(Wide(L, 1), ThreadToWide(expression))) {
+    const std::string expression = LuaNarrow(L, 2);
+    if (rothmel::scene_model_t* model = MarkedModel(LuaWide(L, 1), ThreadToWide(expression))) {
         model->set_expression(expression);
         model->drawn = false;
     }
@@ -346,7 +334,7 @@ int BindTouch(lua_State* L)
     if (!tolua_isstring(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isstring(L, 3, 1, &error) ||
         !tolua_isstring(L, 4, 1, &error) || !tolua_isnoobj(L, 5, &error))
         return ArgumentError(L, "_r2d_touch", error);
-    AddTouchReaction(Wide(L, 4), Narrow(L, 1), Narrow(L, 2), Wide(L, 3));
+    AddTouchReaction(LuaWide(L, 4), LuaNarrow(L, 1), LuaNarrow(L, 2), LuaWide(L, 3));
     return 0;
 }
 
@@ -356,7 +344,7 @@ int BindEyes(lua_State* L)
     if (!tolua_isboolean(L, 1, 1, &error) || !tolua_isstring(L, 2, 1, &error) ||
         !tolua_isnoobj(L, 3, &error))
         return ArgumentError(L, "_r2d_eyes", error);
-    AddEyeReaction(Wide(L, 2));
+    AddEyeReaction(LuaWide(L, 2));
     return 0;
 }
 

@@ -525,18 +525,6 @@ void UpdateStandTouch(double dt, const StagePointer& pointer)
 
 namespace {
 
-std::u16string Wide(lua_State* L, int index)
-{
-    const char* text = tolua_tostring(L, index, nullptr);
-    return text != nullptr ? ThreadToWide(text) : std::u16string();
-}
-
-std::string Narrow(lua_State* L, int index)
-{
-    const char* text = tolua_tostring(L, index, nullptr);
-    return text != nullptr ? std::string(text) : std::string();
-}
-
 bool StandArguments(lua_State* L, tolua_Error& error)
 {
     return tolua_isstring(L, 1, 0, &error) && tolua_isnumber(L, 2, 0, &error) && tolua_isnumber(L, 3, 0, &error) &&
@@ -548,7 +536,7 @@ int BindStand(lua_State* L)
     tolua_Error error;
     if (!StandArguments(L, error))
         return ArgumentError(L, "_stand", error);
-    const std::u16string name = Wide(L, 1);
+    const std::u16string name = LuaWide(L, 1);
     const std::int32_t slot = ToIntArgument(tolua_tonumber(L, 2, 0));
     if (name.empty() && slot == 1) {
         std::vector<std::u16string> stands;
@@ -560,7 +548,7 @@ int BindStand(lua_State* L)
             ClearSceneEntries(stand);
         return 0;
     }
-    PlaceStand(name, slot, tolua_tonumber(L, 3, 0), SaturateToInt32(tolua_tonumber(L, 4, 0)), Wide(L, 5));
+    PlaceStand(name, slot, tolua_tonumber(L, 3, 0), SaturateToInt32(tolua_tonumber(L, 4, 0)), LuaWide(L, 5));
     return 0;
 }
 
@@ -569,8 +557,8 @@ int BindRig2DStand(lua_State* L)
     tolua_Error error;
     if (!StandArguments(L, error))
         return ArgumentError(L, "_r2d_stand", error);
-    PlaceRig2DStand(Wide(L, 1), ToIntArgument(tolua_tonumber(L, 2, 0)), tolua_tonumber(L, 3, 0),
-                    SaturateToInt32(tolua_tonumber(L, 4, 0)), Wide(L, 5));
+    PlaceRig2DStand(LuaWide(L, 1), ToIntArgument(tolua_tonumber(L, 2, 0)), tolua_tonumber(L, 3, 0),
+                    SaturateToInt32(tolua_tonumber(L, 4, 0)), LuaWide(L, 5));
     return 0;
 }
 
@@ -579,7 +567,7 @@ int BindFace(lua_State* L)
     tolua_Error error;
     if (!tolua_isstring(L, 1, 1, &error) || !tolua_isnoobj(L, 2, &error))
         return ArgumentError(L, "_face", error);
-    ShowFace(Wide(L, 1));
+    ShowFace(LuaWide(L, 1));
     return 0;
 }
 
@@ -590,7 +578,7 @@ int BindStandTouch(lua_State* L)
         !tolua_isnumber(L, 4, 0, &error) || !tolua_isnumber(L, 5, 0, &error) || !tolua_isnumber(L, 6, 0, &error) ||
         !tolua_isnoobj(L, 7, &error))
         return ArgumentError(L, "_stand_touch", error);
-    AddStandTouchArea(Wide(L, 1), Narrow(L, 2), tolua_tonumber(L, 3, 0), tolua_tonumber(L, 4, 0),
+    AddStandTouchArea(LuaWide(L, 1), LuaNarrow(L, 2), tolua_tonumber(L, 3, 0), tolua_tonumber(L, 4, 0),
                       tolua_tonumber(L, 5, 0), tolua_tonumber(L, 6, 0));
     return 0;
 }
@@ -601,7 +589,7 @@ int BindStandFree(lua_State* L)
     if (!tolua_isstring(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isnumber(L, 3, 0, &error) ||
         !tolua_isnoobj(L, 4, &error))
         return ArgumentError(L, "_stand_free", error);
-    AddStandIdleTimer(Wide(L, 1), Narrow(L, 2), tolua_tonumber(L, 3, 0));
+    AddStandIdleTimer(LuaWide(L, 1), LuaNarrow(L, 2), tolua_tonumber(L, 3, 0));
     return 0;
 }
 

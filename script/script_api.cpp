@@ -26,6 +26,18 @@
 #include "script/script_text.h"
 #include "script/script_variables.h"
 
+std::u16string LuaWide(lua_State* L, int index)
+{
+    const char* text = tolua_tostring(L, index, nullptr);
+    return text != nullptr ? ThreadToWide(text) : std::u16string();
+}
+
+std::string LuaNarrow(lua_State* L, int index)
+{
+    const char* text = tolua_tostring(L, index, nullptr);
+    return text != nullptr ? std::string(text) : std::string();
+}
+
 int ArgumentError(lua_State* L, const char* function, tolua_Error& error)
 {
     char message[128];

@@ -2,6 +2,7 @@
 // binding run time, so scripts can call them as globals.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include <lua.hpp>
 
@@ -13,6 +14,10 @@ int RegisterScriptApi(lua_State* L);
 // Raises "error in function 'NAME'." with the standard argument message. Nothing with a
 // destructor may live in the caller's frame: the error unwinds past it.
 int ArgumentError(lua_State* L, const char* function, tolua_Error& error);
+
+// A string argument in the thread's code page as UTF-16, or as its bytes; empty when absent.
+std::u16string LuaWide(lua_State* L, int index);
+std::string LuaNarrow(lua_State* L, int index);
 
 // The `int` argument kind: truncation toward zero; NaN, infinities and values outside the
 // 32-bit range give the smallest integer.
