@@ -446,7 +446,7 @@ bool UpdatePageGate(double delta)
     rothmel::win::ScreenToClient(mainWindow, pointer);
     UpdateButtonBarAutoHide(pointer, delta);
     bool consumed = false;
-    UpdateMessageButtonsInput(pointer, consumed);
+    UpdateMessageButtonsInput(pointer, delta, consumed);
     UpdateMessageButtonsEnabled();
     AdvanceMessageFrames(delta);
     MessageModeIndicator::Update(delta);
@@ -455,7 +455,11 @@ bool UpdatePageGate(double delta)
         ToggleWindowsByPlayer();
         consumed = true;
     }
-    if (SceneState.click_wait && !consumed && (skipping || AdvanceRequested())) {
+    // The player's advance takes the pointer off the button bar, so the next click lands on the page.
+    const bool advanceAsked = !consumed && AdvanceRequested();
+    if (advanceAsked)
+        MoveCursorOffButtons();
+    if (SceneState.click_wait && !consumed && (skipping || advanceAsked)) {
         const bool shown = IsPageShown();
         if (GetMessageWindows().Current().state != 2 && !skipping) {
             ShowMessageWindows();
