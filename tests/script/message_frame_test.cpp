@@ -21,6 +21,7 @@
 #include "platform/win/window_system.h"
 #include "script/backlog_view.h"
 #include "script/message_frame.h"
+#include "script/message_indicator.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
 #include "script/message_window_effect.h"
@@ -722,6 +723,31 @@ TEST_F(MessageFrameTest, MoveCursorOffButtonsJumpsOrGlides)
     PointAt(on);
     GetMessageWindows().records[0].state = 0;
     EXPECT_FALSE(MoveCursorOffButtons());
+}
+
+}  // namespace
+
+namespace {
+
+// After a typed line the indicator stands after its last character: (7 / 2 + 0.75) cells of 26
+// at font 24, and with a position set by the script the tuned offsets (2, 13) apply.
+TEST_F(MessageFrameTest, IndicatorFollowsATypedLine)
+{
+    messageFontHeight = 24;
+    mainSettings.TextSpeed = 6;
+    WriteFrameSprite();
+    StartPage();
+    const auto& characters = GetPagePacing().characters;
+    ASSERT_FALSE(characters.empty());
+    const PageCharacter& first = characters.front();
+    const POINT cursor = GetIndicatorState().cursor;
+    EXPECT_EQ(cursor.x, first.x + 97);
+    EXPECT_EQ(cursor.y, characters.back().y);
+    GetIndicatorState().scriptPosition = POINT{0, 0};
+    const POINT at = GetIndicatorPosition();
+    GetIndicatorState().scriptPosition = POINT{kIndicatorPositionUnset, 0};
+    EXPECT_EQ(at.x, cursor.x - 2);
+    EXPECT_EQ(at.y, cursor.y - 13);
 }
 
 }  // namespace
