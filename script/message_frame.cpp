@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/cursor.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/process.h"
@@ -13,11 +14,13 @@
 #include "base/debug_log.h"
 #include "base/file_names.h"
 #include "base/localized_path.h"
+#include "framework/input_info.h"
 #include "input/input_devices.h"
 #include "script/backlog_view.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
 #include "script/message_window_effect.h"
+#include "script/scene_links.h"
 #include "script/scene_list.h"
 #include "script/scene_state.h"
 #include "script/script_text.h"
@@ -244,6 +247,158 @@ void ToggleAuto()
     SceneState.auto_mode = !SceneState.auto_mode;
     if (SceneState.auto_mode)
         SceneState.skip_mode = false;
+}
+
+// The pointer jumps (the system cursor, which also stops a glide) after a wrap-around or without
+// the pad cursor's glide; otherwise it glides to the target.
+void MoveBarCursor(POINT& from, POINT to, bool jump, bool& consumed)
+{
+    if (to.x == from.x && to.y == from.y)
+        return;
+    if (jump || mainSettings.CursorAutoMove == 0) {
+        POINT screen = to;
+        rothmel::win::ClientToScreen(mainWindow, screen);
+        rothmel::win::SetCursorPos(screen.x, screen.y);
+        RestartCursorGlide(-1, -1);
+        rothmel::input_info::set_cursor_state(1);
+    } else {
+        RestartCursorGlide(to.x, to.y);
+        rothmel::input_info::set_cursor_state(2);
+    }
+    from = to;
+    consumed = true;
+}
+
+// Off the bar, or a little above the visual bottom when the pointer is on no button.
+POINT EscapeOrAboveBottom(POINT pointer)
+{
+    POINT escape{};
+    if (FindCursorEscapePoint(pointer, escape))
+        return escape;
+    const MessageLayoutSizes sizes = CurrentMessageLayoutSizes();
+    return POINT{pointer.x, sizes.visual.bottom - Trunc(sizes.scale * 24)};
+}
+
+bool ButtonCentre(int index, POINT& centre)
+{
+    RECT r;
+    if (!GetMessageButtonRect(index, r, true))
+        return false;
+    centre = Centre(r);
+    return true;
+}
+
+// With no button under the pointer, an arrow goes to the button nearest the pointer.
+bool NearestButtonCentre(POINT pointer, std::uint32_t command, POINT& target)
+{
+    bool any = false;
+    double best = 0;
+    for (int i = 0; i < kMessageButtonCount; ++i) {
+        POINT c;
+        if (!ButtonCentre(i, c))
+            continue;
+        const double distance = std::hypot(c.x - pointer.x, c.y - pointer.y);
+        if (!any || distance < best) {
+            best = distance;
+            target = c;
+            any = true;
+        }
+    }
+    if (!any)
+        return ButtonCentre(command == kBarLeft ? kButtonSkip : kButtonQuickLoad, target);
+    return true;
+}
+
+// The next button along the bar from the hovered one, wrapping around at the ends.
+bool NextButtonCentre(int hovered, std::uint32_t command, POINT& target, bool& wrapped)
+{
+    POINT from;
+    if (!ButtonCentre(hovered, from))
+        return false;
+    const std::int32_t side = GetButtonBarSide();
+    const bool vertical = side == -1 || side == -2;
+    const auto along = [vertical](POINT p) { return vertical ? p.y : p.x; };
+    const bool left = command == kBarLeft;
+    for (const bool wrap : {false, true}) {
+        bool found = false;
+        for (int i = 0; i < kMessageButtonCount; ++i) {
+            POINT c;
+            if (!ButtonCentre(i, c))
+                continue;
+            const bool beyond = left ? along(c) < along(from) : along(c) > along(from);
+            if (!wrap && !beyond)
+                continue;
+            // Left takes the largest of those it looks at: the nearest one before, or on wrapping
+            // the last one; right the smallest.
+            const bool better = !found || (left ? along(c) > along(target) : along(c) < along(target));
+            if (better) {
+                target = c;
+                found = true;
+            }
+        }
+        if (found) {
+            wrapped = wrap;
+            return true;
+        }
+    }
+    return false;
+}
+
+KeyRepeatState& BarRepeat()
+{
+    static KeyRepeatState state;
+    return state;
+}
+
+bool KeyboardMayNavigate(bool consumed)
+{
+    return !consumed && !TopLevelMenuOpen() && SceneState.click_wait && !SceneState.auto_mode &&
+           !SceneState.skipping && IsMessageWindowIdle() && SceneLinks().links.empty();
+}
+
+// Arrows and the stick move the pointer between the buttons; decide runs the one under it and
+// cancel takes the pointer off the bar.
+void NavigateButtonsByKeys(POINT& pointer, double delta, bool& consumed)
+{
+    if (!KeyboardMayNavigate(consumed))
+        return;
+    const double firstDelay = diApplication != nullptr ? diApplication->repeat_delay : 0.0;
+    const double interval = diApplication != nullptr ? diApplication->repeat_interval : 0.0;
+    const std::uint32_t command = KeyRepeat(BarRepeat(), delta, MessageBarCommand(ReadMessageBarKeys(), GetMessageButtonBar().shown),
+                                            firstDelay, interval);
+    if (command == 0)
+        return;
+    const int hovered = UpdateMessageButtonHover(pointer, true, true);
+    POINT target{};
+    if (hovered == kNoButton) {
+        if ((command == kBarLeft || command == kBarRight) && NearestButtonCentre(pointer, command, target))
+            MoveBarCursor(pointer, target, false, consumed);
+        return;
+    }
+    switch (command) {
+    case kBarDecide:
+        if (rothmel::input_info::get_cursor_state() == 0)
+            return;
+        if (!IsMessageButtonUsable(hovered)) {
+            PlayInterfaceSound("se003");
+            consumed = true;
+            return;
+        }
+        if (RunMessageButton(hovered, true))
+            consumed = true;
+        MoveBarCursor(pointer, EscapeOrAboveBottom(pointer), false, consumed);
+        return;
+    case kBarCancel:
+        MoveBarCursor(pointer, EscapeOrAboveBottom(pointer), false, consumed);
+        PlayInterfaceSound("se002");
+        return;
+    default: {
+        bool wrapped = false;
+        if (NextButtonCentre(hovered, command, target, wrapped))
+            MoveBarCursor(pointer, target, wrapped, consumed);
+        return;
+    }
+    }
 }
 
 void RefreshMessageButtonHover()
@@ -616,8 +771,77 @@ bool RunMessageButton(int index, bool on)
     }
 }
 
-void UpdateMessageButtonsInput(POINT pointer, bool& consumed)
+MessageBarKeys ReadMessageBarKeys()
 {
+    MessageBarKeys keys;
+    const DIApplication* devices = diApplication;
+    if (devices == nullptr)
+        return keys;
+    const auto held = [devices](std::uint32_t key) { return (devices->keys[key] & 0x80) != 0; };
+    const auto pressed = [devices](std::uint32_t key) {
+        return (devices->keys[key] & 0x80) != 0 && (devices->prev_keys[key] & 0x80) == 0;
+    };
+    const auto padPressed = [devices](std::size_t button) {
+        return (devices->pad.state.rgbButtons[button] & 0x80) != 0 &&
+               (devices->prev_pad.state.rgbButtons[button] & 0x80) == 0;
+    };
+    keys.left = held(0x25) || held(0x64);
+    keys.right = held(0x27) || held(0x66);
+    keys.decide = pressed(0x0D) || pressed(0x20);
+    keys.cancel = pressed(0x1B) || pressed(0x08);
+    keys.stickX = devices->pad.stick_x;
+    keys.stickRange = devices->axis_max;
+    keys.padDecide = padPressed(0) || padPressed(3);
+    keys.padCancel = padPressed(1) || padPressed(2);
+    return keys;
+}
+
+std::uint32_t MessageBarCommand(const MessageBarKeys& keys, double shown)
+{
+    std::uint32_t command = 0;
+    if (keys.left)
+        command = kBarLeft;
+    if (keys.right)
+        command = kBarRight;
+    if (keys.decide)
+        command = kBarDecide;
+    if (keys.cancel)
+        command = kBarCancel;
+    const double reach = std::max(1, keys.stickRange) * 0.9;
+    if (keys.stickX <= -reach)
+        command = kBarLeft;
+    if (keys.stickX >= reach)
+        command = kBarRight;
+    if (keys.padDecide)
+        command = kBarDecide;
+    if (keys.padCancel)
+        command = kBarCancel;
+    if (shown < 0.9 && (command == kBarDecide || command == kBarCancel))
+        return 0;
+    return command;
+}
+
+std::uint32_t KeyRepeat(KeyRepeatState& state, double delta, std::uint32_t key, double firstDelay, double interval)
+{
+    if (key == 0) {
+        state.key = 0;
+        return 0;
+    }
+    if (key != state.key) {
+        state = KeyRepeatState{true, 0.0, key};
+    } else if (state.timer > 0) {
+        state.timer = std::max(0.0, state.timer - delta);
+        if (state.timer > 0)
+            return 0;
+    }
+    state.timer = state.first ? firstDelay : interval;
+    state.first = false;
+    return key;
+}
+
+void UpdateMessageButtonsInput(POINT pointer, double delta, bool& consumed)
+{
+    NavigateButtonsByKeys(pointer, delta, consumed);
     MessageButtonBar& bar = GetMessageButtonBar();
     const int hovered = UpdateMessageButtonHover(pointer, true, false);
     auto pressedState = [&]() -> std::int32_t& { return bar.states[static_cast<std::size_t>(bar.pressed)]; };
@@ -689,6 +913,21 @@ bool FindCursorEscapePoint(POINT pointer, POINT& escape)
         return true;
     }
     return false;
+}
+
+bool MoveCursorOffButtons()
+{
+    if (TopLevelMenuOpen() || !IsMessageWindowIdle() || !SceneLinks().links.empty())
+        return false;
+    POINT pointer{};
+    rothmel::win::GetCursorPos(pointer);
+    rothmel::win::ScreenToClient(mainWindow, pointer);
+    POINT escape{};
+    if (!FindCursorEscapePoint(pointer, escape))
+        return false;
+    bool moved = false;
+    MoveBarCursor(pointer, escape, false, moved);
+    return moved;
 }
 
 bool ToggleBacklog()

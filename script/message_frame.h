@@ -90,9 +90,41 @@ bool IsMessageButtonUsable(int index);
 void UpdateMessageButtonsEnabled();
 int UpdateMessageButtonHover(POINT pointer, bool active, bool ignoreUsability);
 bool RunMessageButton(int index, bool on);
-// The mouse's share of the bar's input for one frame; consumed is in and out.
-void UpdateMessageButtonsInput(POINT pointer, bool& consumed);
+// The keys and pad inputs that steer the bar; each flag a new press except the arrows (held).
+struct MessageBarKeys {
+    bool left = false;
+    bool right = false;
+    bool decide = false;
+    bool cancel = false;
+    std::int32_t stickX = 0;
+    std::int32_t stickRange = 1000;
+    bool padDecide = false;
+    bool padCancel = false;
+};
+inline constexpr std::uint32_t kBarLeft = 0x25;
+inline constexpr std::uint32_t kBarRight = 0x27;
+inline constexpr std::uint32_t kBarDecide = 0x0D;
+inline constexpr std::uint32_t kBarCancel = 0x1B;
+MessageBarKeys ReadMessageBarKeys();
+// The one command of a frame (later inputs override earlier ones); decide and cancel give
+// nothing while the bar is mostly hidden (shown below 0.9).
+std::uint32_t MessageBarCommand(const MessageBarKeys& keys, double shown);
+
+// A held command fires at once, after the first delay and then at every interval.
+struct KeyRepeatState {
+    bool first = true;
+    double timer = 0.0;
+    std::uint32_t key = 0;
+};
+std::uint32_t KeyRepeat(KeyRepeatState& state, double delta, std::uint32_t key, double firstDelay,
+                        double interval);
+
+// The bar's input for one frame: the keys and pad move the pointer between the buttons and run
+// them, then the mouse presses and releases them. Consumed is in and out.
+void UpdateMessageButtonsInput(POINT pointer, double delta, bool& consumed);
 bool FindCursorEscapePoint(POINT pointer, POINT& escape);
+// Takes the pointer off the bar when it rests on a button of an idle window; true when moved.
+bool MoveCursorOffButtons();
 bool ToggleBacklog();
 bool IsMessageWindowIdle();
 // A window's top: the higher of its name and text points.

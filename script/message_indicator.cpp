@@ -11,6 +11,7 @@
 #include "base/message_table.h"
 #include "graphics/text/d3d_font.h"
 #include "platform/clock.h"
+#include "script/backlog_view.h"
 #include "script/message_frame.h"
 #include "script/message_window.h"
 #include "script/scene_list.h"
@@ -250,6 +251,42 @@ POINT IndicatorTuningOffsets(std::int32_t fontSize)
     const auto k = static_cast<std::int32_t>(-12483.65 * std::pow(static_cast<double>(n), 0.001));
     const auto b = static_cast<std::int32_t>(fontSize * -1.1);
     return POINT{4 * b / 9 - k - 12500, -4 * b / 9 - k - n - 12500};
+}
+
+namespace {
+
+bool IsWide(char16_t c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6);
+}
+
+}  // namespace
+
+std::uint32_t HalfWidthColumns(std::u16string_view line)
+{
+    std::uint32_t columns = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i];
+        // A surrogate pair is one character beyond the basic plane, drawn wide.
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < line.size() && line[i + 1] >= 0xDC00 && line[i + 1] <= 0xDFFF) {
+            columns += 2;
+            ++i;
+            continue;
+        }
+        columns += IsWide(c) ? 2 : 1;
+    }
+    return columns;
+}
+
+void SetClickWaitPosition(std::int32_t x, std::int32_t y, std::int32_t characterWidth, std::uint32_t columns)
+{
+    if (GetBacklogView() != nullptr)
+        return;
+    const std::int32_t w = characterWidth != 0 ? characterWidth : static_cast<std::int32_t>(MessageFontSize() * 1.1);
+    GetIndicatorState().cursor =
+        POINT{static_cast<std::int32_t>(x + (columns / 2 + 0.75) * w), y};
 }
 
 POINT GetIndicatorPosition()

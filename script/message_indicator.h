@@ -4,6 +4,7 @@
 // bobbing "▼" stands in. Also the small pacing questions the scene asks about a page.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "platform/win/win_types.h"
 
@@ -44,6 +45,12 @@ void Refresh();
 
 // The indicator's tuned offsets from the text cursor for a font size (X 2, Y 13 at 24).
 POINT IndicatorTuningOffsets(std::int32_t fontSize);
+// The width of a plain line in half-width columns: wide (East Asian) characters take two.
+std::uint32_t HalfWidthColumns(std::u16string_view line);
+// Remembers where the page's text ends: `columns` half-width columns from x on the line at y,
+// with `characterWidth` per full-width character (0: trunc(font size * 1.1)). Ignored while a
+// backlog view exists.
+void SetClickWaitPosition(std::int32_t x, std::int32_t y, std::int32_t characterWidth, std::uint32_t columns);
 // Where the indicator goes when it follows the text.
 POINT GetIndicatorPosition();
 // Whether text is typed out: the delay per character (the per-scene delay when >= 0, else the

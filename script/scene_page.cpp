@@ -176,6 +176,40 @@ void DrawSpeakerName(int window, const TextArea& area, MessageWindowRecord& reco
     record.speaker_name = u"*";
 }
 
+// The indicator follows the text: it stands after the last line laid out, whether drawn at once
+// or typed.
+void MarkTextEnd(std::u16string_view text, std::uint32_t optionWord, const TextLayoutResult& laid, const D3DFont* font)
+{
+    std::int32_t lastY = 0;
+    std::int32_t lineStart = 0;
+    std::int32_t from = -1;
+    std::int32_t to = -1;
+    const auto take = [&](std::int32_t x, std::int32_t y, const GRAPHEME::SEGMENT& range) {
+        if (from < 0 || y > lastY) {
+            lastY = y;
+            lineStart = x;
+            from = range.start;
+            to = range.end;
+        } else if (y == lastY) {
+            lineStart = std::min(lineStart, x);
+            from = std::min(from, range.start);
+            to = std::max(to, range.end);
+        }
+    };
+    for (const LaidRun& run : laid.runs)
+        take(run.x, run.y, run.range);
+    for (const TypedPiece& piece : laid.pieces)
+        if (!piece.ruby)
+            take(piece.x, piece.y, piece.range);
+    if (from < 0)
+        return;
+    const std::u16string line = GetPlainText(
+        text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)), optionWord, false);
+    // The font describes a half-width character; the columns count in halves of a full one.
+    const std::int32_t width = font != nullptr ? 2 * font->shared->description.logfont.lfWidth : 0;
+    SetClickWaitPosition(lineStart, lastY, width, HalfWidthColumns(line));
+}
+
 bool DrawPageText(int window, const TextArea& area, std::u16string_view text, D3DFont* font)
 {
     MessageWindowRecord& record = GetMessageWindows().records[static_cast<std::size_t>(window)];
@@ -227,6 +261,7 @@ bool DrawPageText(int window, const TextArea& area, std::u16string_view text, D3
                                        static_cast<std::size_t>(piece.range.end - piece.range.start))),
             piece.colour, piece.ruby});
     pacing.next_reveal = laid.endTime;
+    MarkTextEnd(text, input.optionWord, laid, font);
     record.page_lines += laid.lines;
     pacing.auto_wait += PageCharacterDelay() * mainSettings.MsgAutoUnit * laid.characters * 10.0;
     return true;
@@ -446,7 +481,7 @@ bool UpdatePageGate(double delta)
     rothmel::win::ScreenToClient(mainWindow, pointer);
     UpdateButtonBarAutoHide(pointer, delta);
     bool consumed = false;
-    UpdateMessageButtonsInput(pointer, consumed);
+    UpdateMessageButtonsInput(pointer, delta, consumed);
     UpdateMessageButtonsEnabled();
     AdvanceMessageFrames(delta);
     MessageModeIndicator::Update(delta);
@@ -455,7 +490,11 @@ bool UpdatePageGate(double delta)
         ToggleWindowsByPlayer();
         consumed = true;
     }
-    if (SceneState.click_wait && !consumed && (skipping || AdvanceRequested())) {
+    // The player's advance takes the pointer off the button bar, so the next click lands on the page.
+    const bool advanceAsked = !consumed && AdvanceRequested();
+    if (advanceAsked)
+        MoveCursorOffButtons();
+    if (SceneState.click_wait && !consumed && (skipping || advanceAsked)) {
         const bool shown = IsPageShown();
         if (GetMessageWindows().Current().state != 2 && !skipping) {
             ShowMessageWindows();

@@ -609,7 +609,10 @@ bool GetCursorPos(POINT& point)
 
 bool SetCursorPos(int x, int y)
 {
-    if (sys().backend) sys().backend->warp_cursor(POINT{x, y});
+    if (sys().backend)
+        sys().backend->warp_cursor(POINT{x, y});
+    else
+        sys().cursor = POINT{x, y};
     return true;
 }
 

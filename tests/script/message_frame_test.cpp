@@ -9,16 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "app/cursor.h"
 #include "app/process.h"
 #include "app/settings_values.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
+#include "framework/input_info.h"
 #include "framework/recording_device.h"
 #include "input/input_devices.h"
 #include "platform/image/codecs.h"
 #include "platform/win/window_system.h"
 #include "script/backlog_view.h"
 #include "script/message_frame.h"
+#include "script/message_indicator.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
 #include "script/message_window_effect.h"
@@ -78,6 +81,8 @@ public:
     void TearDown() override
     {
         GetSceneTextState().backlog_showing = false;
+        rothmel::input_info::set_cursor_state(0);
+        RestartCursorGlide(-1, -1);
         ResetSceneLayer();
         diApplication = nullptr;
         mainSettings = savedSettings_;
@@ -126,6 +131,28 @@ public:
         right_ = false;
         ProcessList().back()->Update(delta);
     }
+    // One frame of the bar's input with these keys newly down (arrows held).
+    void BarFrame(const std::vector<std::uint32_t>& keys, std::int32_t stickX = 0)
+    {
+        std::fill(std::begin(input_.prev_keys), std::end(input_.prev_keys), 0);
+        std::fill(std::begin(input_.keys), std::end(input_.keys), 0);
+        for (std::uint32_t key : keys)
+            input_.keys[key] = 0x80;
+        input_.pad.stick_x = stickX;
+        input_.axis_max = 1000;
+        input_.prev_mouse = input_.mouse;
+        POINT p{};
+        rothmel::win::GetCursorPos(p);
+        bool consumed = false;
+        UpdateMessageButtonsInput(p, 1.0 / 60, consumed);
+        consumed_ = consumed;
+    }
+    POINT Pointer()
+    {
+        POINT p{};
+        rothmel::win::GetCursorPos(p);
+        return p;
+    }
     POINT ButtonCentre(int index)
     {
         RECT r{};
@@ -142,6 +169,7 @@ public:
     DIApplication input_;
     bool left_ = false;
     bool right_ = false;
+    bool consumed_ = false;
     std::vector<std::string> sounds_;
 };
 
@@ -330,7 +358,7 @@ TEST_F(MessageFrameTest, PressAndReleaseOverTheSameButtonRuns)
             input_.mouse.buttons[0] = left_ ? 0x80 : 0;
             POINT p{};
             rothmel::win::GetCursorPos(p);
-            UpdateMessageButtonsInput(p, consumed);
+            UpdateMessageButtonsInput(p, 1.0 / 60, consumed);
             if (step.held && step.over >= 0 && GetMessageButtonBar().pressed == step.over) {
                 EXPECT_EQ(GetMessageButtonBar().states[static_cast<std::size_t>(step.over)], 2);
             }
@@ -507,6 +535,219 @@ TEST_F(MessageFrameTest, CursorEscapesAboveABottomBar)
     EXPECT_EQ(escape.x, centre.x);
     EXPECT_EQ(escape.y, r.top - 24);
     EXPECT_FALSE(FindCursorEscapePoint(POINT{10, 10}, escape));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MessageBarKeysTest, EachInputGivesItsCommand)
+{
+    struct Case {
+        const char* name;
+        MessageBarKeys keys;
+        double shown;
+        std::uint32_t command;
+    };
+    const auto keys = [](auto set) {
+        MessageBarKeys k;
+        set(k);
+        return k;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, 1.0, 0},
+        {"left arrow", keys([](MessageBarKeys& k) { k.left = true; }), 1.0, kBarLeft},
+        {"right arrow", keys([](MessageBarKeys& k) { k.right = true; }), 1.0, kBarRight},
+        {"decide key", keys([](MessageBarKeys& k) { k.decide = true; }), 1.0, kBarDecide},
+        {"cancel key", keys([](MessageBarKeys& k) { k.cancel = true; }), 1.0, kBarCancel},
+        {"decide beats an arrow", keys([](MessageBarKeys& k) { k.right = k.decide = true; }), 1.0, kBarDecide},
+        {"stick nine tenths left", keys([](MessageBarKeys& k) { k.stickX = -900; }), 1.0, kBarLeft},
+        {"stick short of nine tenths", keys([](MessageBarKeys& k) { k.stickX = 899; }), 1.0, 0},
+        {"stick right beats a decide key", keys([](MessageBarKeys& k) { k.decide = true; k.stickX = 1000; }), 1.0, kBarRight},
+        {"stick of no range still counts", keys([](MessageBarKeys& k) { k.stickRange = 0; k.stickX = 1; }), 1.0, kBarRight},
+        {"pad decide", keys([](MessageBarKeys& k) { k.padDecide = true; k.stickX = -1000; }), 1.0, kBarDecide},
+        {"pad cancel beats pad decide", keys([](MessageBarKeys& k) { k.padDecide = k.padCancel = true; }), 1.0, kBarCancel},
+        {"decide on a hidden bar", keys([](MessageBarKeys& k) { k.decide = true; }), 0.89, 0},
+        {"cancel on a hidden bar", keys([](MessageBarKeys& k) { k.padCancel = true; }), 0.5, 0},
+        {"arrows on a hidden bar", keys([](MessageBarKeys& k) { k.left = true; }), 0.0, kBarLeft},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MessageBarCommand(c.keys, c.shown), c.command) << c.name;
+}
+
+// A held key fires at once, after the first delay and then every interval; another key or a
+// release starts afresh.
+TEST(MessageBarKeysTest, HeldKeysRepeatAfterTheFirstDelay)
+{
+    struct Step {
+        std::uint32_t key;
+        double delta;
+        std::uint32_t fired;
+    };
+    const std::vector<Step> steps = {
+        {kBarRight, 0.125, kBarRight}, {kBarRight, 0.25, 0},         {kBarRight, 0.25, kBarRight},
+        {kBarRight, 0.125, 0},         {kBarRight, 0.125, kBarRight}, {kBarLeft, 0.01, kBarLeft},
+        {kBarLeft, 0.25, 0},           {0, 0.01, 0},                  {kBarLeft, 0.01, kBarLeft},
+    };
+    KeyRepeatState state;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(KeyRepeat(state, steps[i].delta, steps[i].key, 0.5, 0.25), steps[i].fired) << "step " << i;
+}
+
+}  // namespace
+
+namespace {
+
+// The keys and the pad move the pointer between the buttons, run them, and take the pointer off.
+TEST_F(MessageFrameTest, KeysAndPadSteerTheButtonBar)
+{
+    WriteFrameSprite();
+    StartPage();
+    ASSERT_TRUE(SceneState.click_wait);
+    RECT skip{}, autoRect{};
+    ASSERT_TRUE(GetMessageButtonRect(kButtonSkip, skip, true));
+    ASSERT_TRUE(GetMessageButtonRect(kButtonAuto, autoRect, true));
+    const POINT offBar{100, 100};
+    struct Case {
+        const char* name;
+        int from;  // the button under the pointer, or -1
+        std::vector<std::uint32_t> keys;
+        std::int32_t stickX;
+        std::int32_t cursorState;
+        bool autoMove;
+        POINT pointer;  // where the system cursor ends
+        bool glide;
+        bool skipOn, autoOn;
+        std::vector<std::string> sounds;
+    };
+    const POINT skipC = ButtonCentre(kButtonSkip), autoC = ButtonCentre(kButtonAuto), qloadC = ButtonCentre(kButtonQuickLoad);
+    const POINT autoEscape{autoC.x, autoRect.top - 24}, skipEscape{skipC.x, skip.top - 24};
+    const std::vector<Case> cases = {
+        {"right off the bar: the nearest button", -1, {0x27}, 0, 0, false, skipC, false, false, false, {"se004"}},
+        {"right on SKIP: AUTO", kButtonSkip, {0x27}, 0, 0, false, autoC, false, false, false, {"se004"}},
+        {"numeric pad 4 on AUTO: SKIP", kButtonAuto, {0x64}, 0, 0, false, skipC, false, false, false, {"se004"}},
+        {"right on QLOAD wraps to SKIP", kButtonQuickLoad, {0x27}, 0, 0, false, skipC, false, false, false, {"se004"}},
+        {"left on SKIP wraps to QLOAD", kButtonSkip, {0x25}, 0, 0, true, qloadC, false, false, false, {}},
+        {"stick left on AUTO: SKIP", kButtonAuto, {}, -1000, 0, false, skipC, false, false, false, {"se004"}},
+        {"right with the glide: aims only", kButtonSkip, {0x27}, 0, 0, true, skipC, true, false, false, {"se004"}},
+        {"enter on AUTO runs it and leaves the bar", kButtonAuto, {0x0D}, 0, 1, false, autoEscape, false, false, true, {"se001"}},
+        {"space on SKIP runs it", kButtonSkip, {0x20}, 0, 1, false, skipEscape, false, true, false, {"se001"}},
+        {"enter without a cursor in use", kButtonSkip, {0x0D}, 0, 0, false, skipC, false, false, false, {}},
+        {"enter on a disabled MENU refuses", kButtonMenu, {0x0D}, 0, 1, false, ButtonCentre(kButtonMenu), false, false, false, {"se003"}},
+        {"escape on SKIP leaves the bar", kButtonSkip, {0x1B}, 0, 0, false, skipEscape, false, false, false, {"se002"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneState.skip_mode = SceneState.auto_mode = SceneState.skipping = false;
+        mainSettings.CursorAutoMove = c.autoMove ? 1 : 0;
+        rothmel::input_info::set_cursor_state(c.cursorState);
+        RestartCursorGlide(-1, -1);
+        PointAt(c.from >= 0 ? ButtonCentre(c.from) : offBar);
+        UpdateMessageButtonsEnabled();
+        BarFrame({});  // a frame without keys: the hover settles and the repeat gate forgets
+        sounds_.clear();
+        BarFrame(c.keys, c.stickX);
+        EXPECT_EQ(Pointer().x, c.pointer.x);
+        EXPECT_EQ(Pointer().y, c.pointer.y);
+        EXPECT_EQ(CursorGlideActive(), c.glide);
+        EXPECT_EQ(SceneState.skip_mode, c.skipOn);
+        EXPECT_EQ(SceneState.auto_mode, c.autoOn);
+        EXPECT_EQ(sounds_, c.sounds);
+        BarFrame({});
+    }
+}
+
+TEST_F(MessageFrameTest, KeysLeaveTheBarAloneWhileAutoModeRuns)
+{
+    WriteFrameSprite();
+    StartPage();
+    PointAt(ButtonCentre(kButtonSkip));
+    SceneState.auto_mode = true;
+    BarFrame({0x27});
+    EXPECT_EQ(Pointer().x, ButtonCentre(kButtonSkip).x);
+    EXPECT_FALSE(consumed_);
+}
+
+// Asking for the next page with the pointer on a button takes the pointer off the bar.
+TEST_F(MessageFrameTest, AdvancingMovesThePointerOffTheBar)
+{
+    WriteFrameSprite();
+    StartPage();
+    RECT menu{};
+    ASSERT_TRUE(GetMessageButtonRect(kButtonMenu, menu, true));
+    const POINT on = ButtonCentre(kButtonMenu);
+    mainSettings.CursorAutoMove = 0;
+    PointAt(on);
+    std::fill(std::begin(input_.prev_keys), std::end(input_.prev_keys), 0);
+    input_.keys[0x0D] = 0x80;
+    Frame();
+    input_.keys[0x0D] = 0;
+    EXPECT_EQ(Pointer().x, on.x);
+    EXPECT_EQ(Pointer().y, menu.top - 24);
+}
+
+TEST_F(MessageFrameTest, MoveCursorOffButtonsJumpsOrGlides)
+{
+    WriteFrameSprite();
+    StartPage();
+    RECT save{};
+    ASSERT_TRUE(GetMessageButtonRect(kButtonSave, save, true));
+    const POINT on = ButtonCentre(kButtonSave);
+    struct Case {
+        const char* name;
+        POINT from;
+        bool autoMove;
+        bool moved;
+        POINT pointer;
+        bool glide;
+        std::int32_t cursorState;
+    };
+    const std::vector<Case> cases = {
+        {"on a button, no glide", on, false, true, POINT{on.x, save.top - 24}, false, 1},
+        {"on a button, glide", on, true, true, on, true, 2},
+        {"off the bar", POINT{100, 100}, false, false, POINT{100, 100}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainSettings.CursorAutoMove = c.autoMove ? 1 : 0;
+        rothmel::input_info::set_cursor_state(0);
+        RestartCursorGlide(-1, -1);
+        PointAt(c.from);
+        EXPECT_EQ(MoveCursorOffButtons(), c.moved);
+        EXPECT_EQ(Pointer().x, c.pointer.x);
+        EXPECT_EQ(Pointer().y, c.pointer.y);
+        EXPECT_EQ(CursorGlideActive(), c.glide);
+        EXPECT_EQ(rothmel::input_info::get_cursor_state(), c.cursorState);
+    }
+    // A hidden window keeps the pointer where it is.
+    PointAt(on);
+    GetMessageWindows().records[0].state = 0;
+    EXPECT_FALSE(MoveCursorOffButtons());
+}
+
+}  // namespace
+
+namespace {
+
+// After a typed line the indicator stands after its last character: (7 / 2 + 0.75) cells of 26
+// at font 24, and with a position set by the script the tuned offsets (2, 13) apply.
+TEST_F(MessageFrameTest, IndicatorFollowsATypedLine)
+{
+    messageFontHeight = 24;
+    mainSettings.TextSpeed = 6;
+    WriteFrameSprite();
+    StartPage();
+    const auto& characters = GetPagePacing().characters;
+    ASSERT_FALSE(characters.empty());
+    const PageCharacter& first = characters.front();
+    const POINT cursor = GetIndicatorState().cursor;
+    EXPECT_EQ(cursor.x, first.x + 97);
+    EXPECT_EQ(cursor.y, characters.back().y);
+    GetIndicatorState().scriptPosition = POINT{0, 0};
+    const POINT at = GetIndicatorPosition();
+    GetIndicatorState().scriptPosition = POINT{kIndicatorPositionUnset, 0};
+    EXPECT_EQ(at.x, cursor.x - 2);
+    EXPECT_EQ(at.y, cursor.y - 13);
 }
 
 }  // namespace

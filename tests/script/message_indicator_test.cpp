@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "framework/recording_device.h"
 #include "platform/image/codecs.h"
+#include "script/backlog_view.h"
 #include "script/message_indicator.h"
 #include "script/message_window.h"
 #include "script/scene_process.h"
@@ -149,6 +150,53 @@ TEST(TypingTest, DelayAboveZeroTypesTheText)
     const Case cases[] = {{0, -1, true}, {11, -1, true}, {12, -1, false}, {40, -1, false}, {3, 0, false}, {12, 0.02, true}};
     for (const Case& c : cases)
         EXPECT_EQ(IsTextTyped(c.speed, c.sceneDelay), c.typed) << c.speed << " " << c.sceneDelay;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClickWaitTest, WideCharactersTakeTwoColumns)
+{
+    const struct {
+        std::u16string_view line;
+        std::uint32_t columns;
+    } cases[] = {
+        {u"", 0},
+        {u"A page.", 7},
+        {u"\u3042\u3044", 4},
+        {u"a\uFF21b", 4},
+        {u"\U0001F600x", 3},
+        {u"\xD800", 1},  // a lone surrogate is one column
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HalfWidthColumns(c.line), c.columns) << static_cast<int>(c.line.size());
+}
+
+// The text ends three quarters of a character after the line's columns; without a character
+// width the message font's cell stands in; a backlog view keeps the last position.
+TEST_F(MessageIndicatorTest, ClickWaitPositionFollowsTheColumns)
+{
+    messageFontHeight = 24;
+    const struct {
+        std::int32_t x, y, width;
+        std::uint32_t columns;
+        POINT cursor;
+    } cases[] = {
+        {100, 50, 0, 7, POINT{100 + 97, 50}},   // (3 + 0.75) * 26
+        {100, 50, 0, 0, POINT{100 + 19, 50}},   // 0.75 * 26
+        {10, 8, 20, 4, POINT{10 + 55, 8}},      // (2 + 0.75) * 20
+    };
+    for (const auto& c : cases) {
+        SetClickWaitPosition(c.x, c.y, c.width, c.columns);
+        EXPECT_EQ(GetIndicatorState().cursor.x, c.cursor.x) << c.columns;
+        EXPECT_EQ(GetIndicatorState().cursor.y, c.cursor.y) << c.columns;
+    }
+    OpenBacklog(false);
+    ASSERT_NE(GetBacklogView(), nullptr);
+    SetClickWaitPosition(0, 0, 0, 0);
+    EXPECT_EQ(GetIndicatorState().cursor.x, 10 + 55);
+    ResetBacklog();
 }
 
 }  // namespace
