@@ -11,6 +11,7 @@
 #include "base/file_names.h"
 #include "base/json.h"
 #include "framework/recording_device.h"
+#include "framework/scene_links.h"
 #include "platform/fs.h"
 #include "platform/image/codecs.h"
 #include "script/message_record.h"
@@ -236,6 +237,55 @@ TEST_F(DemoScriptsTest, TheOpeningsCharactersStandWithTheHeroinesFaceByHerText)
     EXPECT_EQ(GetSceneTextState().current.face, u"rb");
     ResetSceneLayer();
     EXPECT_EQ(FacePlane(0), nullptr);
+}
+
+// A Rig2D character stays hidden until a motion group plays: where the Rig2D layer runs, the
+// opening starts one of the guide's own groups as it places the guide, and puts up no picture.
+TEST_F(DemoScriptsTest, TheOpeningsRig2DGuidePlaysAMotionGroupOfItsOwn)
+{
+    struct GuideModel : rothmel::scene_model_t {
+        void start_motion(std::u16string_view group, std::int32_t option) override
+        {
+            groups.emplace_back(group);
+            options.push_back(option);
+        }
+        void draw() override {}
+        std::vector<std::u16string> groups;
+        std::vector<std::int32_t> options;
+    };
+    std::vector<std::unique_ptr<GuideModel>> models;
+    auto& link = rothmel::Rig2DLink();
+    link.running = [] { return true; };
+    link.load_model = [&models](const std::u16string&, std::int32_t) -> rothmel::scene_model_t* {
+        return models.emplace_back(std::make_unique<GuideModel>()).get();
+    };
+    rothmel::test::recording_device_t device;
+    ComputeLetterbox(1280, 720);
+    // The scene lets go of the models before they are freed, also when an assertion ends the test.
+    struct SceneReset {
+        ~SceneReset()
+        {
+            ResetSceneLayer();
+            rothmel::Rig2DLink() = rothmel::rig2d_link_t{};
+        }
+    } reset;
+    std::filesystem::copy(std::string(ROTHMEL_SOURCE_DIR) + "/demo/files/script", folder_ + "/script",
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+    _InitVar(true, false);
+    ResetSceneState();
+    ASSERT_TRUE(ExecScript(ScriptFilePath(u"opening").c_str(), "top")) << TakeLog();
+
+    auto* guide = dynamic_cast<GuideModel*>(FindModel(u"s_vevuzaz"));
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->standSlot, 5);
+    EXPECT_EQ(FindLayer(u"s_vevuzaz"), nullptr);
+    ASSERT_EQ(guide->groups.size(), 1u) << "the guide would never be drawn";
+    EXPECT_EQ(guide->options[0], 2);  // the group loops
+    std::ifstream rig(std::string(ROTHMEL_SOURCE_DIR) + "/demo/model/guide.rig.json");
+    picojson::value source;
+    ASSERT_EQ(picojson::parse(source, std::string(std::istreambuf_iterator<char>(rig), {})), "");
+    const std::string group(guide->groups[0].begin(), guide->groups[0].end());
+    EXPECT_TRUE(source.get("motions").contains(group)) << group << " is not one of the guide's motion groups";
 }
 
 }  // namespace

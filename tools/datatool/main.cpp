@@ -5,6 +5,8 @@
 //   datatool value-dump FILE                a tagged-value document as JSON
 //   datatool cursor-build SRC.json OUT      the cursor table from its readable source
 //   datatool cursor-dump FILE               the cursor table as a source
+//   datatool name-build SRC.json OUT        the speaker-name table from its readable source
+//   datatool name-dump FILE                 the speaker-name table as a source
 //   datatool save-dump FILE                 a save file: header, blocks, members, sections
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "tools/datatool/cursor_table.h"
 #include "tools/datatool/fld_commands.h"
 #include "tools/datatool/main_frame.h"
+#include "tools/datatool/main_name_table.h"
 #include "tools/datatool/save_commands.h"
 #include "tools/datatool/value_commands.h"
 
@@ -60,6 +63,7 @@ int usage()
     std::fputs("usage: datatool fld-build SRC.json OUT.fld | fld-dump FILE.fld [TABLE] |\n"
                "                value-build SRC.json OUT | value-dump FILE |\n"
                "                cursor-build SRC.json OUT | cursor-dump FILE |\n"
+               "                name-build SRC.json OUT | name-dump FILE |\n"
                "                frame-build SRC.json OUT |\n"
                "                save-dump FILE\n",
                stderr);
@@ -85,6 +89,10 @@ int run(const std::vector<std::string>& args)
         write_file(args[2], build_cursor_table(read_json(args[1])));
     } else if (command == "cursor-dump" && args.size() == 2) {
         dump_cursor_table(read_file(args[1]), std::cout);
+    } else if (command == "name-build" && args.size() == 3) {
+        write_file(args[2], build_main_name_table(read_json(args[1])));
+    } else if (command == "name-dump" && args.size() == 2) {
+        dump_main_name_table(read_file(args[1]), std::cout);
     } else if (command == "frame-build" && args.size() == 3) {
         write_file(args[2], build_main_frame(read_json(args[1])));
     } else if (command == "save-dump" && args.size() == 2) {
