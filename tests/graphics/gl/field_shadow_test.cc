@@ -32,6 +32,8 @@ const D3DXVECTOR3 kShadowedFloor(20.0f, 0.0f, -3.0f);
 // The stalagmite's axis at half its height.
 const D3DXVECTOR3 kStalagmiteMiddle(10.0f, 30.0f, -20.0f);
 const D3DXVECTOR3 kLantern(-119.0f, 41.0f, 0.0f);
+// The pool's water surface, a little above the floor.
+constexpr float kPoolSurfaceHeight = 1.2f;
 
 using pixels_t = std::vector<D3DCOLOR>;
 
@@ -198,6 +200,17 @@ TEST_F(gl_field_shadow_test, TheStalagmiteFadesWhileBetweenTheTargetAndTheEye)
     ASSERT_GE(opaque, 0) << "the stalagmite is on the picture";
     EXPECT_GT(std::abs(faded - opaque), 40) << "hidden target " << faded << ", open " << opaque;
     EXPECT_LT(std::abs(again - opaque), 12) << "target open again " << again << ", open " << opaque;
+}
+
+// The mirror and its clip plane lie in the pool's surface: a plane on the floor keeps the
+// floor's top face and hides the whole mirrored room behind it.
+TEST_F(gl_field_shadow_test, ThePoolMirrorsInItsSurfaceAboveTheFloor)
+{
+    const D3DXPLANE& plane = FieldRenderState().waterPlane;
+    EXPECT_NEAR(plane.b, 1.0f, 1e-4f) << "the water faces up";
+    const float height = -plane.d / plane.b;
+    EXPECT_NEAR(height, kPoolSurfaceHeight, 1e-3f);
+    EXPECT_LT(D3DXPlaneDotCoord(&plane, &kShadowedFloor), 0.0f) << "the floor lies below the mirror, clipped away";
 }
 
 } // namespace
