@@ -75,16 +75,7 @@ const record_layout_t& cursor_record_layout() { return cursor_layout; }
 
 std::vector<std::uint8_t> build_cursor_table(const picojson::value& source)
 {
-    if (!source.is<picojson::object>())
-        throw data_error("the source is not an object with \"records\"");
-    const picojson::object& top = source.get<picojson::object>();
-    for (const auto& member : top)
-        if (member.first != "records")
-            throw data_error("unknown member \"" + member.first + "\"");
-    const auto records = top.find("records");
-    if (records == top.end() || !records->second.is<picojson::array>())
-        throw data_error("\"records\" must be an array");
-    const picojson::array& list = records->second.get<picojson::array>();
+    const picojson::array& list = records_only(source);
     std::vector<std::uint8_t> table(list.size() * cursor_record_size, 0);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string place = "cursor record " + std::to_string(i);

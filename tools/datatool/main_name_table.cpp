@@ -72,16 +72,7 @@ const record_layout_t& main_name_record_layout() { return main_name_layout; }
 
 std::vector<std::uint8_t> build_main_name_table(const picojson::value& source)
 {
-    if (!source.is<picojson::object>())
-        throw data_error("the source is not an object with \"records\"");
-    const picojson::object& top = source.get<picojson::object>();
-    for (const auto& member : top)
-        if (member.first != "records")
-            throw data_error("unknown member \"" + member.first + "\"");
-    const auto records = top.find("records");
-    if (records == top.end() || !records->second.is<picojson::array>())
-        throw data_error("\"records\" must be an array");
-    const picojson::array& list = records->second.get<picojson::array>();
+    const picojson::array& list = records_only(source);
     if (list.empty())
         throw data_error("\"records\" needs at least the default record");
     std::vector<std::uint8_t> table(list.size() * main_name_record_size, 0);

@@ -232,4 +232,18 @@ std::string record_text(const record_layout_t& layout, const std::uint8_t* recor
     return line;
 }
 
+const picojson::array& records_only(const picojson::value& source)
+{
+    if (!source.is<picojson::object>())
+        throw data_error("the source is not an object with \"records\"");
+    const picojson::object& top = source.get<picojson::object>();
+    for (const auto& member : top)
+        if (member.first != "records")
+            throw data_error("unknown member \"" + member.first + "\"");
+    const auto records = top.find("records");
+    if (records == top.end() || !records->second.is<picojson::array>())
+        throw data_error("\"records\" must be an array");
+    return records->second.get<picojson::array>();
+}
+
 }  // namespace rothmel::datatool

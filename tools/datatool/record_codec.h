@@ -16,6 +16,9 @@ struct data_error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The "records" array of a source object that has no other member.
+const picojson::array& records_only(const picojson::value& source);
+
 // Fills a zeroed record of layout.size bytes from a JSON object; fields left out stay zero.
 // Errors name `place` (e.g. "btUnit record 3").
 void write_record(const record_layout_t& layout, const picojson::value& source, std::uint8_t* record,
