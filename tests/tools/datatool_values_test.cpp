@@ -11,18 +11,11 @@
 
 #include "tools/datatool/fld_commands.h"
 #include "tools/datatool/value_commands.h"
+#include "json_text.h"
 
 namespace {
 
 using namespace rothmel::datatool;
-
-picojson::value Json(const std::string& text)
-{
-    picojson::value value;
-    const std::string error = picojson::parse(value, text);
-    EXPECT_EQ(error, "") << text;
-    return value;
-}
 
 std::string ErrorOf(const std::function<void()>& run)
 {

@@ -10,18 +10,11 @@
 #include "script/main_name.h"
 #include "tools/datatool/main_name_table.h"
 #include "tools/datatool/record_codec.h"
+#include "json_text.h"
 
 namespace {
 
 using namespace rothmel::datatool;
-
-picojson::value Json(const std::string& text)
-{
-    picojson::value value;
-    const std::string error = picojson::parse(value, text);
-    EXPECT_EQ(error, "") << text;
-    return value;
-}
 
 std::vector<std::uint8_t> Build(const std::string& source) { return build_main_name_table(Json(source)); }
 
