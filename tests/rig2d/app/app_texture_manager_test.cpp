@@ -14,8 +14,8 @@
 #include "rig2d/app/app_texture_manager.h"
 #include "rig2d/app/rig2d_context.h"
 #include "rig2d/app/rig2d_manager.h"
+#include "rig2d/demo_guide.h"
 #include "rig2d/framework_support.h"
-#include "tools/rigtool/rig_build.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ TEST_F(AppTextureManagerTest, ACharacterHoldsItsTexturesWhileItLives)
     const std::filesystem::path folder =
         std::filesystem::path(::testing::TempDir()) / ("rig2d_textures_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
-    ASSERT_EQ(rigtool::BuildFolder({std::string(ROTHMEL_SOURCE_DIR) + "/demo/model/guide.rig.json", folder.string()}), 0);
+    ASSERT_EQ(rig2d_testing::BuildDemoGuide(folder), 0);
     std::ofstream(folder / "bare.rigmodel.json")
         << R"({"FileReferences": {"Mold": "guide.mold3", "Textures": ["missing/texture_00.png"]}})";
     Rig2D::Facet::App::AppTextureManager& store = *Rig2D::Facet::App::Rig2DContext::Instance()->textures;

@@ -13,8 +13,8 @@
 #include "rig2d/app/rig2d_layer.h"
 #include "rig2d/app/rig2d_manager.h"
 #include "rig2d/framework/facet_renderer.h"
+#include "rig2d/demo_guide.h"
 #include "rig2d/framework_support.h"
-#include "tools/rigtool/rig_build.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
         folder = new std::filesystem::path(std::filesystem::temp_directory_path() /
                                            ("rig2d_link_test_" + std::to_string(::getpid())));
         std::filesystem::remove_all(*folder);
-        ASSERT_EQ(rigtool::BuildFolder({std::string(ROTHMEL_SOURCE_DIR) + "/demo/model/guide.rig.json", folder->string()}), 0);
+        ASSERT_EQ(rig2d_testing::BuildDemoGuide(*folder), 0);
     }
     static void TearDownTestSuite()
     {

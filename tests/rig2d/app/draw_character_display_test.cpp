@@ -20,8 +20,8 @@
 #include "rig2d/app/rig2d_view.h"
 #include "rig2d/framework/facet_model.h"
 #include "rig2d/framework/facet_renderer_d3d9.h"
+#include "rig2d/demo_guide.h"
 #include "rig2d/framework_support.h"
-#include "tools/rigtool/rig_build.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ protected:
         device_ = d3dApplication->device;
         folder_ = std::filesystem::path(::testing::TempDir()) / ("rig2d_draw_display_" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
-        ASSERT_EQ(rigtool::BuildFolder({std::string(ROTHMEL_SOURCE_DIR) + "/demo/model/guide.rig.json", folder_.string()}), 0);
+        ASSERT_EQ(rig2d_testing::BuildDemoGuide(folder_), 0);
         rig2d_testing::StartFramework();
         FacetRenderer_D3D9::Install();
         FacetRenderer_D3D9::SetDeviceAndMaskSets(1, device_);

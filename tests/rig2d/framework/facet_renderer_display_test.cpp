@@ -16,8 +16,8 @@
 #include "platform/gfx/device_fixture.h"
 #include "rig2d/framework/facet_model.h"
 #include "rig2d/framework/facet_renderer_d3d9.h"
+#include "rig2d/demo_guide.h"
 #include "rig2d/framework_support.h"
-#include "tools/rigtool/rig_build.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(RendererOnDisplay, IrisesShowOnlyInsideTheEyeWhites)
     const std::filesystem::path folder =
         std::filesystem::path(::testing::TempDir()) / ("rig2d_display_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
-    ASSERT_EQ(rigtool::BuildFolder({std::string(ROTHMEL_SOURCE_DIR) + "/demo/model/guide.rig.json", folder.string()}), 0);
+    ASSERT_EQ(rig2d_testing::BuildDemoGuide(folder), 0);
     std::ifstream in(folder / "guide.mold3", std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     FacetMold* mold = FacetMold::Create(bytes.data(), bytes.size(), true);
