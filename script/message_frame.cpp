@@ -19,7 +19,6 @@
 #include "script/backlog_view.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
-#include "script/message_window_effect.h"
 #include "script/scene_links.h"
 #include "script/scene_list.h"
 #include "script/scene_state.h"
@@ -950,21 +949,17 @@ void AdvanceMessageFrames(double delta)
 void DrawMessageFrame(int window, std::uint32_t alpha)
 {
     MessageFrameLayout& layout = gLayouts[window & 1];
-    // While the window opens or closes the frame slides by a few pixels and darkens.
-    const FramePieceLook look = FramePieceLookAt(1, MessageWindowEffectPosition());
-    auto draw = [alpha](ISprite* sprite, std::uint32_t colour, float offset) {
+    auto draw = [alpha](ISprite* sprite) {
         if (sprite == nullptr)
             return;
-        sprite->colour = (alpha << 24) | (colour & 0x00FFFFFF);
-        sprite->y += offset;
+        sprite->colour = (alpha << 24) | 0x00FFFFFF;
         sprite->Draw(true);
-        sprite->y -= offset;
         sprite->drawn = 1;
     };
-    draw(layout.frame, look.colour, look.offset);
+    draw(layout.frame);
     if ((window & 1) == 0)
         for (ISprite* button : GetMessageButtonBar().sprites)
-            draw(button, 0xFFFFFFFF, 0.0f);
+            draw(button);
 }
 
 void PlayInterfaceSound(const char* name)

@@ -9,6 +9,7 @@
 #include "graphics/device/plane.h"
 #include "graphics/device/texture.h"
 #include "graphics/text/d3d_font.h"
+#include "script/message_window_effect.h"
 #include "script/scene_list.h"
 
 namespace {
@@ -57,6 +58,8 @@ bool MakeLayers(int window, std::int32_t top)
         plane->filter = D3DTEXF_POINT;
         plane->srcBlend = i == 2 ? D3DBLEND_ONE : D3DBLEND_ZERO;
         plane->destBlend = i == 2 ? D3DBLEND_ONE : D3DBLEND_INVSRCCOLOR;
+        // The window's open and close effect slides and brightens the layers (types 0, 1, 2).
+        SetMessageFrameCallback(plane, i);
     }
     layers.top = top;
     layers.left = left;
@@ -135,9 +138,17 @@ void DrawWindowTextLayers(int window, bool halved)
         D3DPlane* plane = layers.planes[i];
         if (plane == nullptr)
             continue;
-        plane->colour = halved && i == 2 ? 0xFF7F7F7F : 0xFFFFFFFF;
+        if (!halved || i != 2) {
+            plane->Draw(true);
+            continue;
+        }
+        // The window that is not current shows its words at half brightness, over the effect's grey.
+        const D3DCOLOR colour = plane->colour;
+        plane->colour = (colour & 0xFF000000u) | ((colour >> 1) & 0x007F7F7Fu);
         plane->flags |= kPlaneRecoloured;
         plane->Draw(true);
+        plane->colour = colour;
+        plane->flags |= kPlaneRecoloured;
     }
 }
 

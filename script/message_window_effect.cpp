@@ -1,15 +1,19 @@
 #include "script/message_window_effect.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "app/settings_values.h"
 #include "base/debug_log.h"
 #include "base/file_names.h"
 #include "base/localized_path.h"
-#include "graphics/device/texture.h"
+#include "graphics/device/plane.h"
 #include "script/script_text.h"
 #include "graphics/device/d3d_application.h"
 #include "script/message_frame.h"
+#include "script/message_text_layers.h"
 #include "script/message_window.h"
 #include "script/scene_state.h"
 
@@ -17,17 +21,29 @@ namespace {
 
 constexpr int kMultiMessageFlag = 19;
 constexpr std::int32_t kPictureKind = 5;
+constexpr std::uint32_t kBandFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+constexpr std::uint32_t kBandVertices = 6;
+constexpr float kBandHeight = 32.0f;
+
+struct BandVertex {
+    float x, y, z, rhw;
+    D3DCOLOR diffuse;
+    float u, v;
+};
+static_assert(sizeof(BandVertex) == 28);
 
 struct WindowBack {
-    D3DTexture* texture = nullptr;
-    std::u16string name;
-    std::u16string missing;  // the name last found missing, logged once
+    D3DPlane* plane = nullptr;  // one reference
+    std::u16string name;        // the picture it shows; empty for the band
+    std::u16string missing;     // the name last found missing, logged once
 };
 WindowBack gBacks[2];
 
 void ReleaseBack(WindowBack& back)
 {
-    ReleaseTextureRef(back.texture);
+    if (back.plane != nullptr)
+        back.plane->Release();
+    back.plane = nullptr;
     back.name.clear();
 }
 
@@ -35,6 +51,67 @@ bool MultiMessage() { return GetSystemFlag(kMultiMessageFlag) != 0; }
 bool EffectEnabled() { return mainSettings.AdvEffectEnable != 0; }
 
 std::uint32_t WithAlpha(std::uint32_t colour, std::uint32_t alpha) { return (alpha << 24) | (colour & 0x00FFFFFF); }
+
+int CallbackType(const void* context) { return static_cast<int>(reinterpret_cast<std::intptr_t>(context)); }
+
+bool RunMessageFrameCallback(D3DPlane* plane, double, void* context)
+{
+    return MessageFrameCallback(plane, CallbackType(context));
+}
+
+// The window whose back the plane is; the current window for any other plane.
+int WindowOfBack(const D3DPlane* plane)
+{
+    for (int window = 0; window < 2; ++window)
+        if (gBacks[window].plane == plane)
+            return window;
+    return GetMessageWindows().current;
+}
+
+void SetBandVertices(D3DPlane& plane, const BandVertex (&band)[kBandVertices])
+{
+    if (plane.vertexBuffer != nullptr && plane.vertexCount == kBandVertices && plane.fvf == kBandFormat) {
+        std::memcpy(plane.vertices.data(), band, sizeof band);
+        plane.UpdateVB(true);
+        return;
+    }
+    plane.CreateVB(D3DPT_TRIANGLESTRIP, 0, kBandFormat, band, kBandVertices, 0, D3DPOOL_SYSTEMMEM);
+}
+
+D3DPlane* MakeBand(int window)
+{
+    auto* plane = new D3DPlane();
+    D3D_SetName(plane, window == 0 ? u"MSG BACK" : u"UpperMSG BACK");
+    return plane;
+}
+
+// The picture on the window's base line, as wide as the visual area, its height scaled with the interface.
+D3DPlane* MakeBackPicture(int window, const std::u16string& path)
+{
+    D3DPlane* plane = nullptr;
+    if (FAILED(D3D_CreatePlaneFromFile(path.c_str(), &plane, true, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED)) ||
+        plane->width == 0 || plane->height == 0) {
+        if (plane != nullptr)
+            plane->Release();
+        return nullptr;
+    }
+    const MessageLayoutSizes sizes = CurrentMessageLayoutSizes();
+    const auto scale = static_cast<float>(sizes.scale);
+    const auto visualWidth = static_cast<float>(sizes.visual.right - sizes.visual.left);
+    plane->scale = D3DXVECTOR2(visualWidth / static_cast<float>(plane->width), scale);
+    const float height = std::trunc(static_cast<float>(plane->height) * scale);
+    plane->position = D3DXVECTOR3(static_cast<float>(sizes.visual.left),
+                                  static_cast<float>(GetMessageFrameLayout(window).anchor.y) - height, 0.0f);
+    plane->flags |= kPlaneMoved;
+    plane->filter = plane->scale.x == 1.0f && scale == 1.0f ? D3DTEXF_NONE : D3DTEXF_LINEAR;
+    return plane;
+}
+
+void LogMissingBack(const std::u16string& path, const char* outcome)
+{
+    DebugPrintf("%s: %s; %s \"%s\"", "script/MessageWindow", "the window back picture is missing", outcome,
+                WideToThread(path).c_str());
+}
 
 }  // namespace
 
@@ -53,6 +130,8 @@ void HideMessageWindows(bool immediate)
                 record.state = 1;
     }
     SceneState.window_fade_timer = immediate || !EffectEnabled() ? 0.0f : kWindowEffectSeconds;
+    if (immediate)
+        ApplyMessageFrameNow();
 }
 
 void ShowMessageWindows()
@@ -70,6 +149,7 @@ void ShowMessageWindowsNow()
 {
     ShowMessageWindows();
     SceneState.window_fade_timer = 0.0f;
+    ApplyMessageFrameNow();
 }
 
 void StepMessageWindowEffect(double delta, bool skipping)
@@ -96,45 +176,127 @@ std::uint32_t FadedWindowColour(std::uint32_t colour, float p)
     return WithAlpha(colour, (colour >> 24) * g / 255);
 }
 
-RECT MessageWindowBackRect(int window, std::uint32_t pictureWidth, std::uint32_t pictureHeight)
+bool MessageFrameCallback(D3DPlane* plane, int type)
 {
-    const MessageLayoutSizes sizes = CurrentMessageLayoutSizes();
-    const std::int32_t bottom = GetMessageFrameLayout(window).anchor.y;
-    const auto height = static_cast<std::int32_t>(pictureHeight * sizes.scale);
-    const std::int32_t width = pictureWidth > 0 ? sizes.visual.right - sizes.visual.left : 0;
-    return RECT{sizes.visual.left, bottom - height, sizes.visual.left + width, bottom};
+    if (plane == nullptr)
+        return true;
+    const float p = MessageWindowEffectPosition();
+    switch (type) {
+    case 0:
+    case 1:
+    case 2: {
+        const FramePieceLook look = FramePieceLookAt(type, p);
+        plane->pivot = D3DXVECTOR2(look.offset, look.offset);
+        plane->colour = look.colour;
+        plane->flags |= kPlaneMoved | kPlaneRecoloured;
+        break;
+    }
+    case kWindowBandCallback:
+        DrawMessageWindowBack(plane, FadedWindowColour(mainSettings.WndColor, p), type);
+        break;
+    case kBackPictureCallback:
+        plane->colour = FadedWindowColour(mainSettings.WndColor, p);
+        plane->flags |= kPlaneRecoloured;
+        break;
+    default:
+        break;
+    }
+    return true;
 }
 
-void DrawMessageWindowBack(int window)
+void SetMessageFrameCallback(D3DPlane* plane, int type)
+{
+    plane->callback = RunMessageFrameCallback;
+    plane->callbackContext = reinterpret_cast<void*>(static_cast<std::intptr_t>(type));
+    MessageFrameCallback(plane, type);
+}
+
+void ApplyMessageFrameNow()
+{
+    for (int window = 0; window < 2; ++window) {
+        for (D3DPlane* piece : GetWindowTextLayers(window).planes)
+            if (piece != nullptr)
+                piece->InvokeCallback(0.0);
+        if (gBacks[window].plane != nullptr)
+            gBacks[window].plane->InvokeCallback(0.0);
+    }
+}
+
+void DrawMessageWindowBack(D3DPlane* plane, D3DCOLOR colour, int type)
+{
+    if (plane == nullptr || type != kWindowBandCallback)
+        return;
+    const int window = WindowOfBack(plane);
+    // The band sits on the layout the frame set-up computes, with or without a frame sprite.
+    EnsureMessageFrameOf(window);
+    const MessageFrameLayout& layout = GetMessageFrameLayout(window);
+    const RECT visual = CurrentMessageLayoutSizes().visual;
+    const auto left = static_cast<float>(visual.left);
+    const auto right = static_cast<float>(visual.right);
+    const auto top = static_cast<float>(MessageWindowTop(layout));
+    // The base line is the visual bottom for window 0 and the upper window's bottom line for window 1.
+    const auto bottom = static_cast<float>(layout.anchor.y);
+    const D3DCOLOR clear = colour & 0x00FFFFFF;
+    const BandVertex band[kBandVertices] = {
+        {left, top - kBandHeight, 0, 1, clear, 0, 0},
+        {right - 0.5f, top - kBandHeight - 0.5f, 0, 1, clear, 0, 0},
+        {left - 0.5f, top - 0.5f, 0, 1, colour, 0, 0},
+        {right - 0.5f, top - 0.5f, 0, 1, colour, 0, 0},
+        {left - 0.5f, bottom - 0.5f, 0, 1, colour, 0, 0},
+        {right, bottom, 0, 1, colour, 0, 0},
+    };
+    SetBandVertices(*plane, band);
+}
+
+void ApplyMessageWindowColor()
+{
+    // The band carries its colour in its vertices, so each back is remade by its own callback.
+    for (const WindowBack& back : gBacks)
+        if (back.plane != nullptr)
+            back.plane->InvokeCallback(0.0);
+}
+
+D3DPlane* EnsureMessageWindowBack(int window)
 {
     window &= 1;
     const MessageWindowRecord& record = GetMessageWindows().records[static_cast<std::size_t>(window)];
-    std::u16string name = record.back_name.empty() ? std::u16string(u"MsgBack.png") : record.back_name;
+    const bool byDefault = record.back_name.empty();
+    const std::u16string name = byDefault ? std::u16string(u"MsgBack.png") : record.back_name;
     WindowBack& back = gBacks[window];
-    if (name == u"*" || back.missing == name) {
+    if (name == u"*") {
         ReleaseBack(back);
-        return;
+        return nullptr;
     }
-    if (back.texture == nullptr || back.name != name) {
-        ReleaseBack(back);
-        // The back sits on the layout the frame set-up computes, with or without a frame sprite.
-        EnsureMessageFrame();
+    const bool missing = back.missing == name;
+    if (back.plane != nullptr && (missing ? back.name.empty() : back.name == name))
+        return back.plane;
+    ReleaseBack(back);
+    if (!missing) {
+        // The picture sits on the layout the frame set-up computes, with or without a frame sprite.
+        EnsureMessageFrameOf(window);
         const std::u16string path = CreateFileName(kPictureKind, name.c_str());
-        if (FileExists(path) == 0 ||
-            FAILED(D3D_LoadTexture(&back.texture, path.c_str(), 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED))) {
-            back.texture = nullptr;
-            back.missing = name;
-            DebugPrintf("%s: %s \"%s\"", "script/MessageWindow", "the window back picture is missing; no back is drawn",
-                        WideToThread(path).c_str());
-            return;
+        back.plane = FileExists(path) != 0 ? MakeBackPicture(window, path) : nullptr;
+        if (back.plane != nullptr) {
+            back.name = name;
+            SetMessageFrameCallback(back.plane, kBackPictureCallback);
+            return back.plane;
         }
-        back.name = name;
+        back.missing = name;
+        LogMissingBack(path, byDefault ? "the window's own back is drawn" : "no back is drawn");
     }
-    const float p = MessageWindowEffectPosition();
-    const RECT r = MessageWindowBackRect(window, back.texture->imageWidth, back.texture->imageHeight);
-    const D3DRECTF destination{static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right),
-                               static_cast<float>(r.bottom)};
-    D3D_DrawTexture(back.texture, destination, nullptr, FadedWindowColour(mainSettings.WndColor, p), 0.0f);
+    if (!byDefault)
+        return nullptr;
+    back.plane = MakeBand(window);
+    SetMessageFrameCallback(back.plane, kWindowBandCallback);
+    return back.plane;
+}
+
+D3DPlane* GetMessageWindowBack(int window) { return gBacks[window & 1].plane; }
+
+void DrawMessageWindowBackPlane(int window)
+{
+    if (D3DPlane* plane = EnsureMessageWindowBack(window))
+        plane->Draw(true);
 }
 
 void ReleaseMessageWindowBacks()

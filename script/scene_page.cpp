@@ -567,7 +567,7 @@ void DrawMessageWindows()
         const auto alpha = static_cast<std::uint32_t>(std::clamp((1.0f - fade) * 255.0f, 0.0f, 255.0f));
         if (alpha == 0)
             continue;
-        DrawMessageWindowBack(window);
+        DrawMessageWindowBackPlane(window);
         DrawMessageFrame(window, alpha);
         DrawWindowTextLayers(window, window != windows.current);
     }

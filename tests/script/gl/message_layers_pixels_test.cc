@@ -1,8 +1,10 @@
 // A message page's three text layers on the OpenGL backend over a known grey background: the
 // words add their colour, the mask darkens under the glyphs and the shadow darkens 2 pixels down
-// and to the right of them; the rest of the screen keeps the background.
+// and to the right of them; the rest of the screen keeps the background. The window's own back,
+// a band, fades in above the window from transparent to the window colour.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "app/settings_values.h"
@@ -12,6 +14,7 @@
 #include "graphics/text/font_services.h"
 #include "platform/fs.h"
 #include "platform/gfx/device_fixture.h"
+#include "script/message_frame.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
 #include "script/message_window_effect.h"
@@ -51,6 +54,7 @@ protected:
         saved_ = mainSettings;
         mainSettings.TextSpeed = 12;
         mainSettings.MsgUseRuby = 1;
+        mainSettings.WndColor = 0x00FFFFFF;  // the window's back out of sight, unless a test shows it
         SceneDraw() = SceneDrawState{};
         SceneDraw().backgroundColour = 0xFF000000u | kGrey << 16 | kGrey << 8 | kGrey;
         ResetSceneState();
@@ -115,6 +119,34 @@ TEST_F(MessageLayersOnDisplay, AHiddenWindowDrawsNoText)
     for (std::uint32_t y = 400; y < kHeight; y += 3)
         for (std::uint32_t x = 0; x < kWidth; x += 3)
             ASSERT_NEAR(Brightness(pixels[static_cast<std::size_t>(y) * kWidth + x]), kGrey, 2) << x << "," << y;
+}
+
+TEST_F(MessageLayersOnDisplay, TheBandAboveTheWindowFadesInToTheWindowColour)
+{
+    mainSettings.WndColor = 0xFF2060C0;
+    ASSERT_TRUE(ShowPageText(u"HHHH"));
+    ShowMessageWindowsNow();
+    const std::vector<D3DCOLOR> pixels = Draw();
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth) * kHeight);
+    const auto top = static_cast<std::uint32_t>(MessageWindowTop(GetMessageFrameLayout(0)));
+    ASSERT_GT(top, 40u);
+    constexpr std::uint32_t kX = 20;  // left of the text
+    auto channels = [&](std::uint32_t y) {
+        const D3DCOLOR c = pixels[static_cast<std::size_t>(y) * kWidth + kX];
+        return std::array<int, 3>{static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                  static_cast<int>(c & 0xFF)};
+    };
+    const std::array<int, 3> window{0x20, 0x60, 0xC0};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(channels(top - 40)[i], kGrey, 2) << "above the band";
+        EXPECT_NEAR(channels(top - 31)[i], kGrey, 8) << "the band's transparent edge";
+        EXPECT_NEAR(channels(top - 16)[i], (kGrey + window[i]) / 2, 10) << "halfway up the band";
+        EXPECT_NEAR(channels(top + 4)[i], window[i], 2) << "the window";
+        EXPECT_NEAR(channels(kHeight - 2)[i], window[i], 2) << "the window's bottom";
+    }
+    // The band changes steadily from the background to the window colour.
+    for (std::uint32_t y = top - 31; y < top; ++y)
+        EXPECT_LE(channels(y)[0], channels(y - 1)[0] + 1) << y;
 }
 
 }  // namespace
