@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/main_window.h"
+#include "base/debug_log.h"
 #include "base/file_names.h"
 #include "base/localized_path.h"
 #include "base/message_table.h"
-#include "app/main_window.h"
-#include "base/debug_log.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/plane.h"
 #include "graphics/device/state_guards.h"
@@ -351,7 +351,7 @@ void DrawBacklog()
     const rothmel::menu2::scoped_src_blend_alpha_t source;
     const rothmel::menu2::scoped_dest_blend_t destination(D3DBLEND_INVSRCALPHA);
     D3DPlane* backdrop = Backdrop(*view);
-    WindowFont(GetMessageWindows().current);
+    WindowFont(GetMessageWindows().current);  // made now, so that the capture has it
     if (view->capture != nullptr && !view->captured)
         TakeCapture(*view);
     const double alpha = f * kOpaque;
