@@ -10,6 +10,7 @@
 #include "app/shell_identity.h"
 #include "app/shell_services.h"
 #include "base/file_names.h"
+#include "graphics/device/plane.h"
 #include "graphics/device/texture.h"
 #include "input/input_devices.h"
 #include "script/message_frame.h"
@@ -379,6 +380,10 @@ BacklogView::~BacklogView()
 {
     DestroyVoiceMarks(*this);
     ReleaseTextureRef(frame_picture);
+    for (D3DPlane* plane : {backdrop, highlight_bar, capture}) {
+        if (plane != nullptr)
+            plane->Release();
+    }
 }
 
 BacklogScrollGeometry MakeBacklogScrollGeometry(const RECT& visual, std::int32_t pieceWidth, std::int32_t pieceHeight)
@@ -455,6 +460,7 @@ void OpenBacklog(bool atOldest)
     slot = std::make_unique<BacklogView>();
     BacklogView& view = *slot;
     view.fade_time = FadeSeconds();
+    view.capture = MakeBacklogCapture();
     GetSceneTextState().backlog_showing = true;
     if (atOldest) {
         view.first = 0;
@@ -617,6 +623,7 @@ int FillBacklogSlots()
         if (view->slots[i] != nullptr)
             ++filled;
     }
+    view->captured = false;
     DestroyVoiceMarks(*view);
     if (view->slots[0] == nullptr)
         return -1;

@@ -14,6 +14,7 @@
 #include "platform/win/win_types.h"
 
 struct MessageRecord;
+class D3DPlane;
 class D3DTexture;
 namespace rothmel::frame_menu {
 class CMenu;
@@ -85,6 +86,15 @@ struct BacklogView {
     BacklogRepeat repeat;
     int pressed_control = -1;
     bool fresh_click = false;
+    // The darkening backdrop and the highlight bar, each with the fade it was last drawn with (-1
+    // before the first draw); the capture: the visual area copied with the backdrop and the
+    // entries drawn into it, null when it could not be made (the screen is then drawn directly).
+    D3DPlane* backdrop = nullptr;
+    double backdrop_fade = -1;
+    D3DPlane* highlight_bar = nullptr;
+    double highlight_fade = -1;
+    D3DPlane* capture = nullptr;
+    bool captured = false;
 
     ~BacklogView();
 };
@@ -136,6 +146,9 @@ BacklogInput ReadBacklogInput(POINT mouse, bool mouseKnown);
 // double so that the scene stands still.
 void UpdateBacklogInput(const BacklogInput& input, double& delta, bool& consumed);
 void DrawBacklog();
+// The capture plane "BACK MSG MESSAGE": a render target of the visual area's size in the back
+// buffer's format at the visual area's top left; null without a device or when it cannot be made.
+D3DPlane* MakeBacklogCapture();
 
 // How the backlog reaches the scene's voices: a voice's character volume (percent, 0 silent)
 // and playing one (true when it started). Unset: the scene's character voices.

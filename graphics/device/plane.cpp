@@ -366,6 +366,23 @@ HRESULT D3DPlane::CreateTexture(std::uint32_t w, std::uint32_t h, std::uint32_t 
     return D3D_OK;
 }
 
+HRESULT D3DPlane::CreateColourQuad(float w, float h, D3DCOLOR vertexColour)
+{
+    ReleaseTexture();
+    const vertex1_t quad[4] = {
+        {-0.5f, -0.5f, 0, 1, vertexColour, 0, 0},
+        {w - 0.5f, -0.5f, 0, 1, vertexColour, 0, 0},
+        {-0.5f, h - 0.5f, 0, 1, vertexColour, 0, 0},
+        {w - 0.5f, h - 0.5f, 0, 1, vertexColour, 0, 0},
+    };
+    const HRESULT hr = CreateVB(D3DPT_TRIANGLESTRIP, 0, kFvf1, quad, 4, 0, D3DPOOL_SYSTEMMEM);
+    if (SUCCEEDED(hr)) {
+        width = static_cast<std::uint32_t>(std::max(w, 0.0f));
+        height = static_cast<std::uint32_t>(std::max(h, 0.0f));
+    }
+    return hr;
+}
+
 HRESULT D3DPlane::Draw(bool applyBlend)
 {
     IDirect3DDevice9Ex* device = D3D_Device();

@@ -48,6 +48,9 @@ public:
                         D3DPOOL pool);
     HRESULT CreateTexture(std::uint32_t w, std::uint32_t h, std::uint32_t usage, D3DFORMAT format,
                           std::uint32_t ignored, bool takeSize);
+    // An untextured quad of the size in one vertex colour, its corners on pixel edges (at -0.5 and
+    // size - 0.5); it replaces the plane's picture and vertices.
+    HRESULT CreateColourQuad(float w, float h, D3DCOLOR vertexColour);
     HRESULT Draw(bool applyBlend);
     HRESULT InvokeCallback(double delta);
 

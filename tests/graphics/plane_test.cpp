@@ -110,6 +110,32 @@ TEST_F(plane_test, ColourAndAlphaFlagsRewriteTheVertices)
     plane->Release();
 }
 
+TEST_F(plane_test, AColourQuadReplacesThePictureAndTakesThePlaneAlpha)
+{
+    D3DPlane* plane = nullptr;
+    ASSERT_EQ(D3D_CreatePlaneFromFile(path_.c_str(), &plane, true, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT), D3D_OK);
+    D3DTexture* picture = plane->texture;
+    picture->AddRef();
+    ASSERT_EQ(plane->CreateColourQuad(40.0f, 10.0f, 0x80000000), D3D_OK);
+    EXPECT_EQ(plane->texture, nullptr);
+    EXPECT_EQ(picture->Release(), 0) << "the plane let go of its picture";
+    EXPECT_EQ(plane->width, 40u);
+    EXPECT_EQ(plane->height, 10u);
+    plane->position = D3DXVECTOR3(100, 50, 0);
+    plane->colour = 0x20FFFFFF;
+    plane->flags |= kPlaneMoved | kPlaneRefaded;
+    ASSERT_EQ(plane->Draw(true), D3D_OK);
+    const std::vector<screen_vertex_t> v = Placed(plane);
+    EXPECT_EQ(v[0].x, 99.5f);
+    EXPECT_EQ(v[0].y, 49.5f);
+    EXPECT_EQ(v[3].x, 139.5f);
+    EXPECT_EQ(v[3].y, 59.5f);
+    for (const screen_vertex_t& corner : v)
+        EXPECT_EQ(corner.diffuse, 0x20000000u) << "the vertex colour under the plane's alpha";
+    EXPECT_EQ(log().draws.back().textures[0], nullptr);
+    plane->Release();
+}
+
 TEST_F(plane_test, DrawingSetsItsStatesAndDrawsFromItsBuffer)
 {
     D3DPlane* plane = nullptr;
