@@ -7,6 +7,7 @@
 
 #include "base/debug_log.h"
 #include "base/message_table.h"
+#include "script/scene_replay.h"
 #include "script/scene_state.h"
 #include "script/script_text.h"
 
@@ -209,7 +210,8 @@ void ClearMessageRecord(MessageRecord& record)
 
 void CommitMessageRecord(SceneTextState& state)
 {
-    const bool recording = !state.backlog_showing && GetSystemFlag(FindSystemFlag("DisableRecord")) == 0;
+    const bool recording = !state.backlog_showing && GetSystemFlag(FindSystemFlag("DisableRecord")) == 0 &&
+                           !ReplayKeepsRecordsOut();
     MessageRecord& current = state.current;
     const std::u16string_view blanks = BlankCharacters();
     const auto blankLine = [&](const std::u16string& line) {

@@ -31,8 +31,9 @@ void SetMessageFontSource(std::function<FontDescription()> source);
 
 void SwapMessageRecords(MessageRecord& a, MessageRecord& b);
 void ClearMessageRecord(MessageRecord& record);
-// Moves the current message into the backlog unless recording is off or it holds nothing worth
-// keeping; the current record is cleared either way.
+// Moves the current message into the backlog unless recording is off (the backlog screen, the
+// DisableRecord flag, a load replay before its saved page) or it holds nothing worth keeping; the
+// current record is cleared either way.
 void CommitMessageRecord(SceneTextState& state);
 void PushMessageVoice(SceneTextState& state, const char16_t* voice);
 // Records one message in the backlog without touching the message on screen. Null means empty.

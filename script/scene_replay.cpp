@@ -1,6 +1,7 @@
 #include "script/scene_replay.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/process.h"
 #include "app/settings_values.h"
@@ -89,11 +90,6 @@ bool FastStep()
     return ran;
 }
 
-bool HasWaitingPage()
-{
-    return GetMessageWindows().Current().page_lines > 0;
-}
-
 // Why a fast-forward cannot go on, or null.
 const char* FastForwardEnd(bool ran, int stepsWithoutPage)
 {
@@ -108,20 +104,23 @@ const char* FastForwardEnd(bool ran, int stepsWithoutPage)
 }
 
 // Runs fast steps until the stop is requested, the load replay reaches its page, or the scene
-// stops making pages; onPage handles each page that waits. False on an error ending (logged).
-template <class OnPage>
-bool FastForward(const char* what, OnPage onPage)
+// stops making pages. False on an error ending (logged).
+// A page is one `_page`, whether or not its text could be drawn. The step after it ends the page
+// as a click would, so its message ends then: a page the run stops on keeps its record.
+bool FastForward(const char* what)
 {
     SceneReplayState& replay = GetSceneReplayState();
     int stepsWithoutPage = 0;
+    bool pageOpen = false;
     for (;;) {
+        if (std::exchange(pageOpen, false))
+            CommitMessageRecord(GetSceneTextState());
         const std::int32_t pagesBefore = SceneState.page_counter;
         const bool ran = FastStep();
         if (replay.stop_requested)
             return true;
-        stepsWithoutPage = SceneState.page_counter != pagesBefore ? 0 : stepsWithoutPage + 1;
-        if (HasWaitingPage())
-            onPage();
+        pageOpen = SceneState.page_counter != pagesBefore;
+        stepsWithoutPage = pageOpen ? 0 : stepsWithoutPage + 1;
         if (replay.page_target > 0 && SceneState.page_counter >= replay.page_target)
             return true;
         if (const char* why = FastForwardEnd(ran, stepsWithoutPage)) {
@@ -198,6 +197,11 @@ bool ReplayingAfterLoad()
     return SceneState.replaying && !GetSceneReplayState().skipping_to_stop;
 }
 
+bool ReplayKeepsRecordsOut()
+{
+    return ReplayingAfterLoad() && SceneState.page_counter < GetSceneReplayState().page_target;
+}
+
 void RequestStopIfSkippingToStop()
 {
     SceneReplayState& replay = GetSceneReplayState();
@@ -261,14 +265,9 @@ bool ReplayAfterLoad()
     const std::int32_t savedCap = BeginFastForward(false);
     SceneState.page_counter = 0;
     GetSceneReplayState().page_target = target;
-    const bool reached = FastForward("replay", [&] {
-        if (SceneState.page_counter < target) {
-            // The backlog came back with the saved game.
-            ClearMessageRecord(GetSceneTextState().current);
-        } else {
-            GetMessageWindows().Current().state = 2;
-        }
-    });
+    const bool reached = FastForward("replay");
+    if (SceneState.page_counter >= target)
+        GetMessageWindows().Current().state = 2;
     EndFastForward(savedCap);
     CallIf(ReplayHooks().wake_back_voices);
     return reached;
@@ -279,11 +278,7 @@ bool SkipToNextStop()
     if (!CanSkipToStop())
         return false;
     const std::int32_t savedCap = BeginFastForward(true);
-    FastForward("skip", [] {
-        SceneTextState& text = GetSceneTextState();
-        if (!text.backlog_showing)
-            CommitMessageRecord(text);
-    });
+    FastForward("skip");
     EndFastForward(savedCap);
     return true;
 }

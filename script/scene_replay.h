@@ -52,6 +52,9 @@ SceneReplayHooks& ReplayHooks();
 void RequestReplayStop();
 // A fast-forward runs that is not a skip to the next stop: choices answer from the record.
 bool ReplayingAfterLoad();
+// A load replay runs through the pages before its saved one: what they would record stays out
+// of the backlog, and only the saved page's record is kept.
+bool ReplayKeepsRecordsOut();
 // Ends a skip to the next stop, when one runs (a choice or a link needs the player).
 void RequestStopIfSkippingToStop();
 

@@ -171,7 +171,8 @@ TEST_F(ChoiceSceneTest, ALoadAfterTheChoiceReplaysToItsPageAndAnswersTheChoiceFr
     ChooseTheSecondItem();
     for (int i = 0; i < 5; ++i)
         Frame();
-    ASSERT_EQ(GetSceneTextState().current.lines, std::vector<std::u16string>{u"Went 1"});
+    const MessageRecord saved = GetSceneTextState().current;
+    ASSERT_EQ(saved.lines, std::vector<std::u16string>{u"Went 1"});
     const std::vector<std::uint8_t> variables = Script::GetData(ScriptVariables);
     const std::int32_t pages = SceneState.page_counter;
     const auto choices = SceneState.recorded_choices;
@@ -194,8 +195,13 @@ TEST_F(ChoiceSceneTest, ALoadAfterTheChoiceReplaysToItsPageAndAnswersTheChoiceFr
     EXPECT_EQ(TakeLog().find("Script Loading Error"), std::string::npos);
     EXPECT_EQ(fm::CMenu::Active(), nullptr) << "no menu during the replay";
     EXPECT_EQ(GetVar("Code"), 1);
-    ASSERT_FALSE(GetSceneTextState().current.lines.empty());
-    EXPECT_EQ(GetSceneTextState().current.lines.back(), u"Went 1");
+    // The saved page is the message on screen, as it was when the game was saved; the pages
+    // before it and what they logged (the voiced line, the choice) stay out of the backlog.
+    const MessageRecord& current = GetSceneTextState().current;
+    EXPECT_EQ(current.lines, saved.lines);
+    EXPECT_EQ(current.name, saved.name);
+    EXPECT_EQ(current.voices, saved.voices);
+    EXPECT_TRUE(GetSceneTextState().backlog.empty());
     EXPECT_TRUE(SceneState.click_wait);
     EXPECT_EQ(SceneState.page_counter, 2);
 }

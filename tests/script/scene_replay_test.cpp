@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/process.h"
 #include "app/settings_values.h"
@@ -52,6 +55,42 @@ std::string StoryScript(const std::string& after)
            "end\n";
 }
 
+// Page 1 is text, page 2 a voice alone, page 3 voiced text; pages 2 and 3 log a line after them.
+// Step 4 ends a skip.
+constexpr const char* kLoggedStory =
+    "step = 0\n"
+    "function _story_jump_(label) end\n"
+    "function _story_exist_(label) return label == 'top' end\n"
+    "function _story_loop_(label)\n"
+    "  step = step + 1\n"
+    "  if step == 1 then _text('One.') _page(1, 0) end\n"
+    "  if step == 2 then _playvoice('Rb_2') _page(2, 0) _RecordLog('Logged on two.') end\n"
+    "  if step == 3 then _playvoice('Rb_3') _text('Three.') _page(3, 0) _RecordLog('Logged on three.') end\n"
+    "  if step == 4 then InterruptSkip() end\n"
+    "  return nil\n"
+    "end\n";
+
+struct RecordText {
+    std::vector<std::u16string> voices;
+    std::vector<std::u16string> lines;
+    bool operator==(const RecordText&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const RecordText& record)
+{
+    out << "{voices " << testing::PrintToString(record.voices) << ", lines " << testing::PrintToString(record.lines)
+        << "}";
+    return out;
+}
+
+std::vector<RecordText> BacklogTexts()
+{
+    std::vector<RecordText> texts;
+    for (const auto& record : GetSceneTextState().backlog)
+        texts.push_back({record->voices, record->lines});
+    return texts;
+}
+
 class SceneReplayTest : public ScriptTest
 {
 protected:
@@ -84,14 +123,15 @@ protected:
     }
 
     // A fresh script system, so that the story is read again.
-    void StartStory(const std::string& after = "")
+    void StartScript(const std::string& source)
     {
         ResetSceneLayer();
         StopScriptSystem();
-        WriteScript("story", StoryScript(after));
+        WriteScript("story", source);
         Start();
         ASSERT_TRUE(ExecScript(ScriptPath("story").c_str(), "top"));
     }
+    void StartStory(const std::string& after = "") { StartScript(StoryScript(after)); }
 
     void Frame(double delta = 1.0 / 60)
     {
@@ -187,6 +227,41 @@ TEST_F(SceneReplayTest, ALoadReplaysSilentlyUpToTheSavedPage)
     Frame();
     ASSERT_EQ(GetSceneTextState().backlog.size(), 1u) << "the saved page is read as usual";
     EXPECT_EQ(GetSceneTextState().backlog.back()->lines, std::vector<std::u16string>{u"Page 3."});
+}
+
+// Every `_page` is a page, drawn or not: the voice-only page before the saved one ends with its
+// own record.
+TEST_F(SceneReplayTest, ALoadKeepsTheSavedPageAsTheMessageOnScreenAndNothingBeforeIt)
+{
+    StartScript(kLoggedStory);
+    SceneState.page_counter = 3;
+    EXPECT_TRUE(ReplayAfterLoad());
+    ASSERT_EQ(Step(), 3);
+    const MessageRecord& current = GetSceneTextState().current;
+    EXPECT_EQ((RecordText{current.voices, current.lines}), (RecordText{{u"Rb_3"}, {u"Three."}}));
+    EXPECT_EQ(BacklogTexts(), (std::vector<RecordText>{{{u""}, {u"Logged on three."}}}))
+        << "logged after the saved page began, so already in the backlog when the game was saved";
+
+    pressEnter_ = true;
+    Frame();
+    Frame();
+    pressEnter_ = true;
+    Frame();
+    EXPECT_EQ(BacklogTexts().back(), (RecordText{{u"Rb_3"}, {u"Three."}})) << "read as usual";
+}
+
+TEST_F(SceneReplayTest, SkippingToTheNextStopRecordsEachPageOnItsOwn)
+{
+    StartScript(kLoggedStory);
+    EXPECT_TRUE(SkipToNextStop());
+    ASSERT_EQ(Step(), 4);
+    EXPECT_EQ(BacklogTexts(), (std::vector<RecordText>{
+                                  {{}, {u"One."}},
+                                  {{u""}, {u"Logged on two."}},
+                                  {{u"Rb_2"}, {}},
+                                  {{u""}, {u"Logged on three."}},
+                                  {{u"Rb_3"}, {u"Three."}},
+                              }));
 }
 
 TEST_F(SceneReplayTest, ALoadOnTheFirstPageReplaysNothing)
