@@ -11,7 +11,7 @@ while(model_folders)
     DEPENDS meshtool ${source} ${meshtool_inputs})
 endwhile()
 set(model_textures hero_skin obj @hero_metal obj hero_cloth obj walker_hide enemy cave_floor map/cave
-    cave_wall map/cave cave_water map/cave cave_water_n map/cave cave_moss map/cave cave_moss_mix map/cave
+    cave_wall map/cave cave_stalagmite map/cave cave_water map/cave cave_water_n map/cave cave_moss map/cave cave_moss_mix map/cave
     lantern_glow0 map/cave lantern_glow1 map/cave lantern_glow2 map/cave lantern_glow3 map/cave
     cave_rune map/cave cave_crystal map/cave cave_crystal_n map/cave cave_crystal_cube map/cave
     cave_bg map/cave cave_sky map/cave)

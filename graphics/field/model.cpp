@@ -586,8 +586,9 @@ bool ModelSphereVisible(const D3DXVECTOR3& centre, float radius, const D3DXMATRI
     const float y = (1.0f - clip.y / clip.w) * halfHeight + static_cast<float>(app.viewport.Y);
     const float edgeDepth = std::max(std::clamp(depth - radius, nearZ, farZ), 1e-6f);
     const float r = radius * (1.0f + std::fabs(app.viewDir.y) / 2.0f);
-    const float rx = r * p._11 / edgeDepth * halfWidth;
-    const float ry = r * p._22 / edgeDepth * halfHeight;
+    // A length on screen: the reflection's mirrored projection has a negative vertical scale.
+    const float rx = r * std::fabs(p._11) / edgeDepth * halfWidth;
+    const float ry = r * std::fabs(p._22) / edgeDepth * halfHeight;
     const auto [width, height] = D3D_BackBufferSize();
     return x > -rx && x < static_cast<float>(width) + rx && y > -ry && y < static_cast<float>(height) + ry;
 }

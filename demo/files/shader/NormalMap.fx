@@ -99,17 +99,19 @@ vec4 ShadeSurface(int kind, vec3 objectPosition, vec3 objectNormal, vec3 objectT
     float alpha = picture.a * colour.a * materialColours[0].a;
     if (kind >= 2) {
         vec2 ndc = clipPosition.xy / clipPosition.w;
+        // Both images are drawn as the screen is: rows run down.
+        vec2 screen = vec2(0.5 + 0.5 * ndc.x, 0.5 - 0.5 * ndc.y);
         vec2 ripple = bump.xy * WaterWave * vec2(1.0 / max(Aspect, 0.01), 1.0);
         vec3 mirrored = rgb;
         if (ReflectEnable) {
-            mirrored = texture(ReflectMap, vec2(0.5 + 0.5 * ndc.x, 0.5 + 0.5 * ndc.y) + ripple).rgb;
+            mirrored = texture(ReflectMap, screen + ripple).rgb;
         } else if (CubeEnable) {
             mirrored = texture(CubeMap, reflect(-toEye, normal)).rgb;
         }
         float fresnel = kind == 2 ? 0.35 : 0.25 + 0.6 * pow(1.0 - max(dot(normal, toEye), 0.0), 2.0);
         vec3 below = rgb;
         if (kind >= 4) {
-            vec2 underUv = vec2(0.5 + 0.5 * ndc.x, 0.5 - 0.5 * ndc.y) + bump.xy * UnderWave;
+            vec2 underUv = screen + bump.xy * UnderWave;
             below = texture(UnderMap, underUv).rgb * mix(vec3(1.0), rgb, 0.4);
             alpha = 1.0;
         }

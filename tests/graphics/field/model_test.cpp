@@ -231,6 +231,34 @@ TEST_F(model_test, ModelsOutsideTheViewAreNotDrawn)
     }
 }
 
+// The reflection image is drawn with the projection's vertical scale negated: a sphere the
+// camera sees is still seen, one beside the view still hidden.
+TEST_F(model_test, TheMirroredProjectionSeesWhatTheCameraSees)
+{
+    struct case_t {
+        D3DXVECTOR3 centre;
+        float radius;
+        bool visible;
+    };
+    const case_t cases[] = {
+        {{0, 0, 10}, 0.5f, true}, {{0, 0, 10}, 5.0f, true},   {{0, 6, 10}, 5.0f, true},
+        {{0, 40, 10}, 5.0f, false}, {{0, -40, 10}, 5.0f, false}, {{40, 0, 10}, 5.0f, false},
+    };
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    const D3DXMATRIX projection = d3dApplication->projection;
+    for (const bool mirror : {false, true}) {
+        D3DXMATRIX used = projection;
+        if (mirror) used._22 = -used._22;
+        D3D_SetTransform(D3DTS_PROJECTION, &used);
+        for (const case_t& c : cases) {
+            EXPECT_EQ(ModelSphereVisible(c.centre, c.radius, identity), c.visible)
+                << (mirror ? "mirrored " : "") << c.centre.x << " " << c.centre.y << " " << c.centre.z << " radius "
+                << c.radius;
+        }
+    }
+}
+
 TEST_F(model_test, FogHidesModelsBeyondItsEnd)
 {
     CModel* model = Load(WriteQuadModel("fogged.x", {{0, 0, 50}}));

@@ -1,7 +1,7 @@
 // The demo's cave room drawn by the field renderer into 256 x 256 on the OpenGL backend, probed
 // at points projected from the room: the floor where the stalagmite casts its shadow is darker
 // with shadows on than with them off; glare brightens the ring around the lantern; the stalagmite fades while it stands between
-// the camera target and the eye.
+// the camera target and the eye; the pool mirrors the stalagmite.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,6 +31,8 @@ constexpr std::uint32_t kSize = 256;
 const D3DXVECTOR3 kShadowedFloor(20.0f, 0.0f, -3.0f);
 // The stalagmite's axis at half its height.
 const D3DXVECTOR3 kStalagmiteMiddle(10.0f, 30.0f, -20.0f);
+// The stalagmite's axis three quarters up its height.
+const D3DXVECTOR3 kStalagmiteUpper(10.0f, 45.0f, -20.0f);
 const D3DXVECTOR3 kLantern(-119.0f, 41.0f, 0.0f);
 // The pool's water surface, a little above the floor.
 constexpr float kPoolSurfaceHeight = 1.2f;
@@ -77,11 +79,13 @@ protected:
         D3D_DestroyApplication();
     }
 
-    // Sets the camera and lights of the field setting on the device.
+    // Sets the camera and lights of the field setting on the device; an aimed camera replaces
+    // the setting's eye and target.
     void ApplyCamera()
     {
         D3D_SetPerspective(setting_.fov, 1.0f, setting_.nearZ, setting_.farZ);
         setting_.ApplyCamera();
+        if (aimed_) D3D_SetLookAt(eye_, target_, D3DXVECTOR3(0.0f, 1.0f, 0.0f));
         setting_.ApplyLights();
         D3DXMATRIX identity;
         D3DXMatrixIdentity(&identity);
@@ -147,8 +151,18 @@ protected:
         return At(pixels, screen.x, screen.y);
     }
 
+    void Aim(const D3DXVECTOR3& eye, const D3DXVECTOR3& target)
+    {
+        aimed_ = true;
+        eye_ = eye;
+        target_ = target;
+    }
+
     CFieldMap* map_ = nullptr;
     SFieldSetting setting_;
+    bool aimed_ = false;
+    D3DXVECTOR3 eye_;
+    D3DXVECTOR3 target_;
     std::uint32_t requested_ = 0;
     std::int32_t glareDirections_ = 0;
     MainSettings saved_ = mainSettings;
@@ -200,6 +214,33 @@ TEST_F(gl_field_shadow_test, TheStalagmiteFadesWhileBetweenTheTargetAndTheEye)
     ASSERT_GE(opaque, 0) << "the stalagmite is on the picture";
     EXPECT_GT(std::abs(faded - opaque), 40) << "hidden target " << faded << ", open " << opaque;
     EXPECT_LT(std::abs(again - opaque), 12) << "target open again " << again << ", open " << opaque;
+}
+
+// Seen from above the pool, the pale stalagmite's mirror image lies in the pool, brighter than
+// the wall's image beside it; without the reflection image the pool is even there.
+TEST_F(gl_field_shadow_test, ThePoolMirrorsTheStalagmite)
+{
+    mainSettings.ShadowEnable = 0;
+    Aim(D3DXVECTOR3(40.0f, 30.0f, 110.0f), D3DXVECTOR3(15.0f, 5.0f, 0.0f));
+    D3DXMATRIX mirror;
+    D3DXMatrixReflect(&mirror, &FieldRenderState().waterPlane);
+    D3DXVECTOR3 image;
+    D3DXVec3TransformCoord(&image, &kStalagmiteUpper, &mirror);
+    const D3DXVECTOR3 beside = image + D3DXVECTOR3(30.0f, 0.0f, 0.0f);
+    int contrast[2] = {};
+    for (const std::int32_t level : {0, 1}) {
+        mainSettings.ReflectLevel = level;
+        const pixels_t pixels = Draw();
+        const D3DXVECTOR3 at = Project(image);
+        const D3DXVECTOR3 next = Project(beside);
+        const int stalagmite = At(pixels, at.x, at.y);
+        const int wall = At(pixels, next.x, next.y);
+        ASSERT_GE(stalagmite, 0) << "the stalagmite's image is on the picture";
+        ASSERT_GE(wall, 0) << "the point beside it is on the picture";
+        contrast[level] = stalagmite - wall;
+    }
+    EXPECT_GT(contrast[1], 50) << "with the reflection the stalagmite's image is brighter by " << contrast[1];
+    EXPECT_LT(std::abs(contrast[0]), 25) << "without it the pool differs by " << contrast[0];
 }
 
 // The mirror and its clip plane lie in the pool's surface: a plane on the floor keeps the
