@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "app/frame_step.h"
 #include "app/main_window.h"
@@ -100,11 +102,12 @@ void ApplyVisibility(std::int32_t mode)
 
 void ResetGlide() { Glide() = glide_t{}; }
 
-// Said once per record of the run: the cursor falls back to record 0 every frame it is chosen.
+// Said once per record and picture of the run: the cursor falls back to record 0 every frame it
+// is chosen. A table loaded again (a second start) may name another picture for the number.
 void ReportUnusableSheet(const CursorRecord& record, int mode, int frame)
 {
-    static std::set<std::int32_t> reported;
-    if (!reported.insert(cursorIndex).second) return;
+    static std::set<std::pair<std::int32_t, std::u16string>> reported;
+    if (!reported.emplace(cursorIndex, record.imageName).second) return;
     const std::u16string path = LocalizedHostPath(CreateFileName(17, record.imageName.c_str()));
     const auto& img = Image();
     if (img.pixels.empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "base/debug_log.h"
@@ -67,6 +68,14 @@ bool MakeLayers(int window, std::int32_t top)
     return true;
 }
 
+// Layers kept from a device that has gone are no longer among the live textures (the device
+// forgets them as it goes); they are made again on the current one.
+bool MadeOnTheCurrentDevice(const D3DTexture* texture)
+{
+    const std::vector<D3DTexture*>& live = D3D_TextureSet();
+    return std::find(live.begin(), live.end(), texture) != live.end();
+}
+
 } // namespace
 
 WindowTextLayers& GetWindowTextLayers(int window)
@@ -77,6 +86,8 @@ WindowTextLayers& GetWindowTextLayers(int window)
 bool BeginWindowText(int window, std::int32_t top)
 {
     window &= 1;
+    if (gLayers[window].texture != nullptr && !MadeOnTheCurrentDevice(gLayers[window].texture))
+        ReleaseWindowText(window);
     if (gLayers[window].texture == nullptr) {
         if (!MakeLayers(window, top)) {
             DebugPrintf("message window %d: the text layers cannot be made", window);

@@ -121,6 +121,8 @@ void ScriptEffect(std::int32_t type, double x, double y, double a, double r, dou
     QueuedPage().push_back(std::move(item));
 }
 
+void ClearQueuedEffectPage() { QueuedPage().clear(); }
+
 void ScriptTransition(std::u16string_view name, std::u16string_view rule, double smooth)
 {
     SceneEntry* entry = FindEntryByPrefix(OrLastEntry(name));

@@ -14,6 +14,8 @@ void RegisterSceneEffectFunctions(lua_State* L);
 // whose name begins with name (empty: the last entry), mode trunc(x) (x below 1: 0).
 void ScriptEffect(std::int32_t type, double x, double y, double a, double r, double g, double b,
                   std::u16string_view name, double duration, double easing);
+// Drops the items queued by _effect and not yet handed to an entry (a scene reset).
+void ClearQueuedEffectPage();
 // _trans: the entry's rule picture trans\<rule>; smooth above 0 draws through the effect
 // "transition" when shaders can be used, 0 is a hard-edged wipe, below 0 a mask.
 void ScriptTransition(std::u16string_view name, std::u16string_view rule, double smooth);

@@ -77,9 +77,18 @@ font_holder_t MakeFont(const FontDescription& description)
     return font_holder_t(font);
 }
 
+// A font held from an earlier device lost its glyph textures when that device went (the font
+// layer keeps the object, not its textures): it is dropped, to be made again on the current one.
+void DropFontOfAGoneDevice(font_holder_t& font)
+{
+    if (font && font->shared == nullptr)
+        font.reset();
+}
+
 D3DFont* RubyFont(int window)
 {
     font_holder_t& ruby = gRubyFonts[window & 1];
+    DropFontOfAGoneDevice(ruby);
     if (!ruby) {
         FontDescription description = GetMessageWindows().records[static_cast<std::size_t>(window & 1)].font;
         description.logfont.lfHeight = std::max(8, MessageLineHeight() / 2);
@@ -322,6 +331,7 @@ double PageCharacterDelay()
 D3DFont* WindowFont(int window)
 {
     window &= 1;
+    DropFontOfAGoneDevice(gFonts[window]);
     if (!gFonts[window]) {
         FontDescription description = DefaultMessageFontDescription();
         description.logfont.lfHeight = MessageLineHeight();

@@ -18,6 +18,7 @@
 #include "script/save_snapshot.h"
 #include "script/scene_capture.h"
 #include "script/scene_draw.h"
+#include "script/scene_effect_api.h"
 #include "script/scene_layer_api.h"
 #include "script/scene_links.h"
 #include "script/scene_page.h"
@@ -139,6 +140,7 @@ void ResetSceneLayer()
     }
     // The scene's pictures go while the device that holds their textures is still there.
     ScriptClear(std::nullopt);
+    ClearQueuedEffectPage();
     ResetSceneStage();
     ResetChoiceState();
     ResetBacklog();

@@ -371,6 +371,18 @@ TEST_F(WindowProcedureTest, AnUnusableCursorSheetIsSaidOncePerRecord)
     EXPECT_EQ(count("large"), 1u) << said;
     EXPECT_EQ(count("UpdateCursor: cursor 2: the picture \""), 1u) << said;
     EXPECT_EQ(count("missing"), 1u) << said;
+    // The same number with the picture of a table loaded again is said again, once.
+    cursorTable[2].imageName = u"missing again";
+    ::testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame) {
+        cursorIndex = 2;
+        SetCursorMode(1);
+        EXPECT_EQ(UpdateCursor(0), 0);
+        ReleaseCursorResources();
+    }
+    const std::string again = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(again.find("missing again"), again.rfind("missing again")) << again;
+    EXPECT_NE(again.find("UpdateCursor: cursor 2: the picture \""), std::string::npos) << again;
     cursorTable.clear();
 }
 

@@ -191,7 +191,7 @@ TEST_F(DemoScriptsTest, TheEntranceOpensAlongTheIrisWhileTheBandSlidesIn)
     ASSERT_EQ(FindEntryByPrefix(u"BG"), entrance);
     EXPECT_NEAR(static_cast<double>(entrance->layer->colour >> 24), 255 * 2.0 / 2.5, 3.0);
     EXPECT_FLOAT_EQ(band->position.y, 0.0f);
-    SceneList().clear();
+    ResetSceneLayer();
 }
 
 TEST_F(DemoScriptsTest, TheOpeningsCharactersStandWithTheHeroinesFaceByHerText)

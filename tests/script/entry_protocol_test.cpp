@@ -231,7 +231,8 @@ function _a_rather_long_script_name_loop_(label) return nil end
     ASSERT_TRUE(ExecScript(ScriptPath("a_rather_long_script_name").c_str(), "a_label_longer_than_sixteen_bytes"));
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(RunScript());
-    __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
+    // Installed once: a second install of the same hooks would count each allocation twice.
+    [[maybe_unused]] static const int installed = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
     allocationCount = 0;
     countingAllocations = true;
     for (int i = 0; i < 100; ++i)

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/cursor.h"
@@ -269,6 +270,17 @@ TEST_F(MessageFrameTest, ButtonUsability)
         menus.quick_save_exists = [] { return true; };
     };
     auto flag = [](const char* name, int value) { StoreSystemFlag(FindSystemFlag(name), value); };
+    // The flags the cases change are the game's own: they are put back for the tests after this.
+    struct FlagsKept {
+        std::vector<std::pair<int, std::int32_t>> values;
+        ~FlagsKept()
+        {
+            for (const auto& [number, value] : values)
+                StoreSystemFlag(number, value);
+        }
+    } kept;
+    for (const char* name : {"SaveEnable", "LoadEnable", "DisableLog"})
+        kept.values.emplace_back(FindSystemFlag(name), GetSystemFlag(FindSystemFlag(name)));
     const std::vector<Case> cases = {
         {"no menu services", [] {}, {true, true, false, false, false, false, false, false}},
         {"no menu services, saving and loading on",

@@ -2,9 +2,14 @@
 // timed waits hold the script for their time.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "app/process.h"
 #include "app/settings_values.h"
 #include "framework/recording_device.h"
+#include "graphics/text/text_services.h"
 #include "input/input_devices.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
@@ -130,6 +135,40 @@ TEST_F(ScenePageTest, TimedWaitHoldsTheScript)
     EXPECT_EQ(Step(), 3);
     Frame(0.1);
     EXPECT_EQ(Step(), 4);
+}
+
+// The page keeps its fonts and text layers from page to page. When the device that made them
+// goes and another takes its place, the next page is drawn on the new device, laid out with
+// its reading text measured as on the first.
+using ScenePageDeviceTest = ScriptTest;
+
+TEST_F(ScenePageDeviceTest, APageAfterTheDeviceWasMadeAgainIsDrawnAsOnTheFirst)
+{
+    const MainSettings saved = mainSettings;
+    mainSettings.MsgUseRuby = 1;
+    mainSettings.TextSpeed = 5;
+    ASSERT_TRUE(StartGdiPlus());
+    ResetScenePage();
+    std::vector<std::vector<PageCharacter>> typed;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        rothmel::test::recording_device_t device;
+        ClearPageCharacters();
+        GetMessageWindows().Current().page_lines = -1;
+        EXPECT_TRUE(ShowPageText(u"The {Lantern Caves/lantern caves} lie ahead."));
+        typed.push_back(GetPagePacing().characters);
+    }
+    ResetScenePage();
+    StopGdiPlus();
+    mainSettings = saved;
+    const auto where = [](const std::vector<PageCharacter>& page) {
+        std::vector<std::tuple<std::u16string, std::int32_t, std::int32_t, bool>> places;
+        for (const PageCharacter& c : page)
+            places.emplace_back(c.text, c.x, c.y, c.ruby);
+        return places;
+    };
+    ASSERT_FALSE(typed[0].empty());
+    EXPECT_EQ(where(typed[1]), where(typed[0]));
 }
 
 }  // namespace

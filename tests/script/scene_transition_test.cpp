@@ -17,6 +17,7 @@
 #include "script/scene_draw.h"
 #include "script/scene_effect_api.h"
 #include "script/scene_list.h"
+#include "script/scene_process.h"
 #include "script/scene_state.h"
 
 namespace {
@@ -290,6 +291,19 @@ INSTANTIATE_TEST_SUITE_P(
                       EffectCase{6, 0.25, 0, 1.0, F(90.0f), 0, kPageItemSequential, 1.0},
                       EffectCase{9, -1, 8, 1.0, 0xFFFFFFFFu, 8, kPageItemSequential, 1.0},
                       EffectCase{13, 7.9, 0, 1.0, 7, 0, kPageItemSequential, 1.0}));
+
+// Items queued but never handed to an entry go with a scene reset: the next scene's first
+// hand-over gives its entry only what that scene queued.
+TEST_F(SceneTransitionTest, ASceneResetDropsItemsQueuedButNotHandedOver)
+{
+    Layer(u"L");
+    ScriptEffect(4, 0.0, 0, 0, 0, 0, 0, u"", 1000, 1000);
+    ResetSceneLayer();
+    CLayer* layer = Layer(u"L");
+    ScriptEffect(0, 0, 0, 0, 0, 0, 0, u"L", 1000, 1000);
+    EXPECT_TRUE(layer->pages.empty());
+    EXPECT_EQ(layer->colour >> 24, 0x80u);
+}
 
 TEST_F(SceneTransitionTest, APageHandedToAnEntryIsSteppedAtOnce)
 {

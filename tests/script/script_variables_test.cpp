@@ -117,6 +117,11 @@ TEST_F(ScriptVariablesTest, ADuplicateNameKeepsItsFirstValue)
 TEST_F(ScriptVariablesTest, MemoryVariableNamesAreListedOnce)
 {
     RegisterMemoryVariables();
+    // The list is the program's: the name added here goes again for the tests after this.
+    struct NamesKept {
+        ~NamesKept() { MemoryVariableNames = names; }
+        decltype(MemoryVariableNames) names = MemoryVariableNames;
+    } kept;
     const std::size_t before = MemoryVariableNames.size();
     _AddMemoryVerName("MazeID");
     EXPECT_EQ(MemoryVariableNames.size(), before);
