@@ -123,10 +123,12 @@ bool SkipRequested()
     return SceneState.skip_mode || (diApplication != nullptr && (diApplication->keys[kKeyControl] & 0x80) != 0);
 }
 
-bool AdvanceRequested()
+// clickCounts: the left click was not taken by the button bar.
+bool AdvanceRequested(bool clickCounts)
 {
     return !SceneState.input_disabled && SceneState.input_pause <= 0 && !GetSceneTextState().backlog_showing &&
-           (KeyNewlyDown(kKeyEnter) || KeyNewlyDown(kKeySpace) || KeyNewlyDown(kKeyDown) || LeftClick());
+           (KeyNewlyDown(kKeyEnter) || KeyNewlyDown(kKeySpace) || KeyNewlyDown(kKeyDown) ||
+            (clickCounts && LeftClick()));
 }
 
 // A strict wait holds the script until its deadline; skipping cuts a running one short, which
@@ -481,7 +483,8 @@ bool UpdatePageGate(double delta)
     rothmel::win::ScreenToClient(mainWindow, pointer);
     UpdateButtonBarAutoHide(pointer, delta);
     bool consumed = false;
-    UpdateMessageButtonsInput(pointer, delta, consumed);
+    bool clickCounts = true;
+    UpdateMessageButtonsInput(pointer, delta, consumed, clickCounts);
     UpdateMessageButtonsEnabled();
     AdvanceMessageFrames(delta);
     MessageModeIndicator::Update(delta);
@@ -491,7 +494,7 @@ bool UpdatePageGate(double delta)
         consumed = true;
     }
     // The player's advance takes the pointer off the button bar, so the next click lands on the page.
-    const bool advanceAsked = !consumed && AdvanceRequested();
+    const bool advanceAsked = !consumed && AdvanceRequested(clickCounts);
     if (advanceAsked)
         MoveCursorOffButtons();
     if (SceneState.click_wait && !consumed && (skipping || advanceAsked)) {
