@@ -63,7 +63,8 @@ TextArea WindowTextArea(int window)
     area.a = layout.name.y;
     area.b = layout.textOverridden ? layout.textOverride.y : layout.text.y;
     area.textX = (layout.textOverridden ? layout.textOverride.x - left : layout.text.x) + h;
-    area.nameX = area.textX;
+    // The name stands at the name point, shifted as the text is.
+    area.nameX = layout.name.x + h;
     return area;
 }
 
@@ -173,7 +174,8 @@ void DrawSpeakerName(int window, const TextArea& area, MessageWindowRecord& reco
         const auto g = static_cast<std::int32_t>(MessageFontSize() * -1.1);
         const std::int32_t x = area.nameX - entry.offset * g - width / 2;
         D3DCOLOR carried = entry.colour;
-        DrawTextRun(window, x, area.b <= area.a ? area.b - area.a : 0, font, entry.colour, &carried, shown);
+        // The name line's top in the window texture, which begins at the higher of the two points.
+        DrawTextRun(window, x, area.a - TextTop(area), font, entry.colour, &carried, shown);
     }
     record.speaker_name = u"*";
 }
@@ -212,10 +214,10 @@ void MarkTextEnd(std::u16string_view text, std::uint32_t optionWord, const TextL
     SetClickWaitPosition(lineStart, lastY, width, HalfWidthColumns(line));
 }
 
-bool DrawPageText(int window, const TextArea& area, std::u16string_view text, D3DFont* font)
+// A page's first text starts on a clear window: the texture and the typed characters go.
+void BeginPage(int window, const TextArea& area)
 {
     MessageWindowRecord& record = GetMessageWindows().records[static_cast<std::size_t>(window)];
-    PagePacing& pacing = GetPagePacing();
     if (record.page_lines < 0)
         record.page_lines = 0;
     if (record.page_lines == 0) {
@@ -223,6 +225,12 @@ bool DrawPageText(int window, const TextArea& area, std::u16string_view text, D3
         ClearPageCharacters();
         BeginWindowText(window, TextTop(area));
     }
+}
+
+bool DrawPageText(int window, const TextArea& area, std::u16string_view text, D3DFont* font)
+{
+    MessageWindowRecord& record = GetMessageWindows().records[static_cast<std::size_t>(window)];
+    PagePacing& pacing = GetPagePacing();
     if (text.empty())
         return true;
     const std::int32_t f = MessageFontSize();
@@ -354,6 +362,8 @@ bool ShowPageText(std::u16string_view text)
     const TextArea area = WindowTextArea(windows.current);
     bool drawn = false;
     if (BeginWindowText(windows.current, TextTop(area))) {
+        // The clear comes first, or it would wipe the name just drawn.
+        BeginPage(windows.current, area);
         DrawSpeakerName(windows.current, area, record, font);
         drawn = DrawPageText(windows.current, area, expanded, font);
     }
