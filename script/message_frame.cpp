@@ -14,7 +14,6 @@
 #include "base/debug_log.h"
 #include "base/file_names.h"
 #include "base/localized_path.h"
-#include "framework/input_info.h"
 #include "input/input_devices.h"
 #include "script/backlog_view.h"
 #include "script/message_record.h"
@@ -224,6 +223,13 @@ bool LeftNewlyDown()
 
 bool LeftHeld() { return diApplication != nullptr && (diApplication->mouse.buttons[0] & 0x80) != 0; }
 
+// Sets a button's state and shows its look even when the state stays.
+void ShowButtonState(int index, std::int32_t state)
+{
+    if (!SetMessageButtonState(index, state))
+        SetMessageButtonFrame(index);
+}
+
 void ToggleSkip()
 {
     auto& script = rothmel::app::ShellServices().script;
@@ -248,9 +254,26 @@ void ToggleAuto()
         SceneState.skip_mode = false;
 }
 
+// The scene's cursor state is the shell's cursor mode: 0 hidden, 1 shown, 2 pointing.
+bool PointerInUse() { return requestedCursorMode != 0; }
+
+// A pointer in use shows the given state; a hidden one stays hidden.
+void ShowPointerState(std::int32_t state)
+{
+    if (PointerInUse())
+        SetCursorMode(state);
+}
+
+bool InClientArea(POINT point)
+{
+    RECT client{};
+    return rothmel::win::GetClientRect(mainWindow, client) && Contains(client, point);
+}
+
 // The pointer jumps (the system cursor, which also stops a glide) after a wrap-around or without
-// the pad cursor's glide; otherwise it glides to the target.
-void MoveBarCursor(POINT& from, POINT to, bool jump, bool& consumed)
+// the pad cursor's glide; otherwise it glides to the target. A jump inside the window lets the
+// next click count on the page.
+void MoveBarCursor(POINT& from, POINT to, bool jump, bool& consumed, bool& click)
 {
     if (to.x == from.x && to.y == from.y)
         return;
@@ -259,10 +282,11 @@ void MoveBarCursor(POINT& from, POINT to, bool jump, bool& consumed)
         rothmel::win::ClientToScreen(mainWindow, screen);
         rothmel::win::SetCursorPos(screen.x, screen.y);
         RestartCursorGlide(-1, -1);
-        rothmel::input_info::set_cursor_state(1);
+        SetCursorMode(1);
+        click = InClientArea(to);
     } else {
         RestartCursorGlide(to.x, to.y);
-        rothmel::input_info::set_cursor_state(2);
+        SetCursorMode(2);
     }
     from = to;
     consumed = true;
@@ -357,7 +381,7 @@ bool KeyboardMayNavigate(bool consumed)
 
 // Arrows and the stick move the pointer between the buttons; decide runs the one under it and
 // cancel takes the pointer off the bar.
-void NavigateButtonsByKeys(POINT& pointer, double delta, bool& consumed)
+void NavigateButtonsByKeys(POINT& pointer, double delta, bool& consumed, bool& click)
 {
     if (!KeyboardMayNavigate(consumed))
         return;
@@ -371,12 +395,12 @@ void NavigateButtonsByKeys(POINT& pointer, double delta, bool& consumed)
     POINT target{};
     if (hovered == kNoButton) {
         if ((command == kBarLeft || command == kBarRight) && NearestButtonCentre(pointer, command, target))
-            MoveBarCursor(pointer, target, false, consumed);
+            MoveBarCursor(pointer, target, false, consumed, click);
         return;
     }
     switch (command) {
     case kBarDecide:
-        if (rothmel::input_info::get_cursor_state() == 0)
+        if (!PointerInUse())
             return;
         if (!IsMessageButtonUsable(hovered)) {
             PlayInterfaceSound("se003");
@@ -385,16 +409,16 @@ void NavigateButtonsByKeys(POINT& pointer, double delta, bool& consumed)
         }
         if (RunMessageButton(hovered, true))
             consumed = true;
-        MoveBarCursor(pointer, EscapeOrAboveBottom(pointer), false, consumed);
+        MoveBarCursor(pointer, EscapeOrAboveBottom(pointer), false, consumed, click);
         return;
     case kBarCancel:
-        MoveBarCursor(pointer, EscapeOrAboveBottom(pointer), false, consumed);
+        MoveBarCursor(pointer, EscapeOrAboveBottom(pointer), false, consumed, click);
         PlayInterfaceSound("se002");
         return;
     default: {
         bool wrapped = false;
         if (NextButtonCentre(hovered, command, target, wrapped))
-            MoveBarCursor(pointer, target, wrapped, consumed);
+            MoveBarCursor(pointer, target, wrapped, consumed, click);
         return;
     }
     }
@@ -696,6 +720,7 @@ int UpdateMessageButtonHover(POINT pointer, bool active, bool ignoreUsability)
     MessageButtonBar& bar = GetMessageButtonBar();
     if (!IsMessageWindowIdle() || bar.shown < 0.9)
         return kNoButton;
+    active = active || PointerInUse();
     int hovered = kNoButton;
     for (int i = 0; i < kMessageButtonCount; ++i) {
         RECT r;
@@ -838,42 +863,46 @@ std::uint32_t KeyRepeat(KeyRepeatState& state, double delta, std::uint32_t key, 
     return key;
 }
 
-void UpdateMessageButtonsInput(POINT pointer, double delta, bool& consumed)
+void UpdateMessageButtonsInput(POINT pointer, double delta, bool& consumed, bool& click)
 {
-    NavigateButtonsByKeys(pointer, delta, consumed);
+    NavigateButtonsByKeys(pointer, delta, consumed, click);
     MessageButtonBar& bar = GetMessageButtonBar();
-    const int hovered = UpdateMessageButtonHover(pointer, true, false);
-    auto pressedState = [&]() -> std::int32_t& { return bar.states[static_cast<std::size_t>(bar.pressed)]; };
+    const int hovered = UpdateMessageButtonHover(pointer, false, false);
+    const int pressed = bar.pressed;
+    const auto stateOf = [&bar](int index) { return bar.states[static_cast<std::size_t>(index)]; };
     if (consumed) {
-        if (bar.pressed != kNoButton && pressedState() == 2)
-            SetMessageButtonState(bar.pressed, 0);
+        if (pressed != kNoButton && stateOf(pressed) == 2)
+            SetMessageButtonState(pressed, 0);
         bar.pressed = kNoButton;
         return;
     }
     if (hovered != kNoButton) {
         if (LeftNewlyDown()) {
-            if (bar.pressed != kNoButton && pressedState() != 0)
-                SetMessageButtonState(bar.pressed, 0);
-            SetMessageButtonState(hovered, 2);
-            bar.pressed = hovered;
-            consumed = true;
-        } else if (bar.pressed != kNoButton) {
-            if (LeftHeld()) {
-                SetMessageButtonState(bar.pressed, 2);
-                consumed = true;
-            } else {
-                const int pressed = bar.pressed;
+            if (pressed != kNoButton && stateOf(pressed) != 0)
                 SetMessageButtonState(pressed, 0);
-                bar.pressed = kNoButton;
-                if (pressed == hovered)
-                    RunMessageButton(pressed, true);
-                consumed = true;
-            }
+            ShowButtonState(hovered, 2);
+            ShowPointerState(2);
+            bar.pressed = hovered;
+            // The press belongs to the button, not to the page.
+            click = false;
+        } else if (pressed == kNoButton) {
+            ShowPointerState(2);
+        } else if (LeftHeld()) {
+            SetMessageButtonState(pressed, 2);
+            ShowPointerState(2);
+        } else {
+            SetMessageButtonState(pressed, 0);
+            ShowPointerState(1);
+            if (pressed == hovered)
+                RunMessageButton(pressed, true);
+            bar.pressed = kNoButton;
+            consumed = true;
         }
         return;
     }
-    if (bar.pressed != kNoButton) {
-        SetMessageButtonState(bar.pressed, 0);
+    if (pressed != kNoButton) {
+        ShowButtonState(pressed, 0);
+        ShowPointerState(1);
         if (LeftHeld())
             consumed = true;
         else
@@ -883,7 +912,7 @@ void UpdateMessageButtonsInput(POINT pointer, double delta, bool& consumed)
     if (LeftNewlyDown() && IsMessageWindowIdle() && bar.shown >= 0.9) {
         for (int i = 0; i < kMessageButtonCount; ++i) {
             RECT r;
-            if (GetMessageButtonRect(i, r, true) && Contains(r, pointer)) {
+            if (GetMessageButtonRect(i, r, true) && Contains(r, pointer) && !IsMessageButtonUsable(i)) {
                 PlayInterfaceSound("se003");
                 consumed = true;
                 break;
@@ -925,7 +954,8 @@ bool MoveCursorOffButtons()
     if (!FindCursorEscapePoint(pointer, escape))
         return false;
     bool moved = false;
-    MoveBarCursor(pointer, escape, false, moved);
+    bool click = false;
+    MoveBarCursor(pointer, escape, false, moved, click);
     return moved;
 }
 

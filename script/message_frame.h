@@ -120,8 +120,10 @@ std::uint32_t KeyRepeat(KeyRepeatState& state, double delta, std::uint32_t key, 
                         double interval);
 
 // The bar's input for one frame: the keys and pad move the pointer between the buttons and run
-// them, then the mouse presses and releases them. Consumed is in and out.
-void UpdateMessageButtonsInput(POINT pointer, double delta, bool& consumed);
+// them, then the mouse presses and releases them, setting the cursor state (2 pointing while on
+// a button or holding one, 1 once released off it). Consumed is in and out; click, the scene's
+// flag that the left click may count on the page, is cleared by a press on a button.
+void UpdateMessageButtonsInput(POINT pointer, double delta, bool& consumed, bool& click);
 bool FindCursorEscapePoint(POINT pointer, POINT& escape);
 // Takes the pointer off the bar when it rests on a button of an idle window; true when moved.
 bool MoveCursorOffButtons();

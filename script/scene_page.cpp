@@ -63,7 +63,8 @@ TextArea WindowTextArea(int window)
     area.a = layout.name.y;
     area.b = layout.textOverridden ? layout.textOverride.y : layout.text.y;
     area.textX = (layout.textOverridden ? layout.textOverride.x - left : layout.text.x) + h;
-    area.nameX = area.textX;
+    // The name stands at the name point, shifted as the text is.
+    area.nameX = layout.name.x + h;
     return area;
 }
 
@@ -132,10 +133,12 @@ bool SkipRequested()
     return SceneState.skip_mode || (diApplication != nullptr && (diApplication->keys[kKeyControl] & 0x80) != 0);
 }
 
-bool AdvanceRequested()
+// clickCounts: the left click was not taken by the button bar.
+bool AdvanceRequested(bool clickCounts)
 {
     return !SceneState.input_disabled && SceneState.input_pause <= 0 && !GetSceneTextState().backlog_showing &&
-           (KeyNewlyDown(kKeyEnter) || KeyNewlyDown(kKeySpace) || KeyNewlyDown(kKeyDown) || LeftClick());
+           (KeyNewlyDown(kKeyEnter) || KeyNewlyDown(kKeySpace) || KeyNewlyDown(kKeyDown) ||
+            (clickCounts && LeftClick()));
 }
 
 // A strict wait holds the script until its deadline; skipping cuts a running one short, which
@@ -180,7 +183,8 @@ void DrawSpeakerName(int window, const TextArea& area, MessageWindowRecord& reco
         const auto g = static_cast<std::int32_t>(MessageFontSize() * -1.1);
         const std::int32_t x = area.nameX - entry.offset * g - width / 2;
         D3DCOLOR carried = entry.colour;
-        DrawTextRun(window, x, area.b <= area.a ? area.b - area.a : 0, font, entry.colour, &carried, shown);
+        // The name line's top in the window texture, which begins at the higher of the two points.
+        DrawTextRun(window, x, area.a - TextTop(area), font, entry.colour, &carried, shown);
     }
     record.speaker_name = u"*";
 }
@@ -219,10 +223,10 @@ void MarkTextEnd(std::u16string_view text, std::uint32_t optionWord, const TextL
     SetClickWaitPosition(lineStart, lastY, width, HalfWidthColumns(line));
 }
 
-bool DrawPageText(int window, const TextArea& area, std::u16string_view text, D3DFont* font)
+// A page's first text starts on a clear window: the texture and the typed characters go.
+void BeginPage(int window, const TextArea& area)
 {
     MessageWindowRecord& record = GetMessageWindows().records[static_cast<std::size_t>(window)];
-    PagePacing& pacing = GetPagePacing();
     if (record.page_lines < 0)
         record.page_lines = 0;
     if (record.page_lines == 0) {
@@ -230,6 +234,12 @@ bool DrawPageText(int window, const TextArea& area, std::u16string_view text, D3
         ClearPageCharacters();
         BeginWindowText(window, TextTop(area));
     }
+}
+
+bool DrawPageText(int window, const TextArea& area, std::u16string_view text, D3DFont* font)
+{
+    MessageWindowRecord& record = GetMessageWindows().records[static_cast<std::size_t>(window)];
+    PagePacing& pacing = GetPagePacing();
     if (text.empty())
         return true;
     const std::int32_t f = MessageFontSize();
@@ -362,6 +372,8 @@ bool ShowPageText(std::u16string_view text)
     const TextArea area = WindowTextArea(windows.current);
     bool drawn = false;
     if (BeginWindowText(windows.current, TextTop(area))) {
+        // The clear comes first, or it would wipe the name just drawn.
+        BeginPage(windows.current, area);
         DrawSpeakerName(windows.current, area, record, font);
         drawn = DrawPageText(windows.current, area, expanded, font);
     }
@@ -491,7 +503,8 @@ bool UpdatePageGate(double delta)
     rothmel::win::ScreenToClient(mainWindow, pointer);
     UpdateButtonBarAutoHide(pointer, delta);
     bool consumed = false;
-    UpdateMessageButtonsInput(pointer, delta, consumed);
+    bool clickCounts = true;
+    UpdateMessageButtonsInput(pointer, delta, consumed, clickCounts);
     UpdateMessageButtonsEnabled();
     AdvanceMessageFrames(delta);
     MessageModeIndicator::Update(delta);
@@ -501,7 +514,7 @@ bool UpdatePageGate(double delta)
         consumed = true;
     }
     // The player's advance takes the pointer off the button bar, so the next click lands on the page.
-    const bool advanceAsked = !consumed && AdvanceRequested();
+    const bool advanceAsked = !consumed && AdvanceRequested(clickCounts);
     if (advanceAsked)
         MoveCursorOffButtons();
     if (SceneState.click_wait && !consumed && (skipping || advanceAsked)) {

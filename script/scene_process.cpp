@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/cursor.h"
 #include "app/main_window.h"
 #include "app/window_procedure.h"
 #include "framework/scene_links.h"
@@ -119,6 +120,9 @@ std::int32_t CScriptProcess::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM
 {
     if (message == WM_KEYDOWN && HandleVariableViewerKey(static_cast<UINT>(wParam)))
         return 0;
+    // A moving mouse shows the cursor; the button bar answers the pointer only while it shows.
+    if (message == WM_MOUSEMOVE)
+        SetCursorMode(1);
     if (HandleLinkMessage(message, wParam, lParam))
         return 0;
     if (message == WM_MOUSEWHEEL) {

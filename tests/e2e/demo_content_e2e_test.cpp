@@ -119,8 +119,9 @@ TEST(DemoContent, StartScriptShowsTheCaveEntranceUnderABand)
 namespace {
 
 // After the prologue the opening's pages type out in the message frame over the entrance: the
-// frame's rule, the button bar and the page's words show; Enter ends each page, decides the first
-// choice and ends its reply page, and the opening offers the lantern without a script error.
+// frame's rule, the button bar, the speaker's name and the page's words show; Enter ends each
+// page, decides the first choice and ends its reply page, and the opening offers the lantern
+// without a script error.
 TEST(DemoContent, TheOpeningShowsItsPagesInTheFrame)
 {
     game_home_t home;
@@ -155,6 +156,14 @@ TEST(DemoContent, TheOpeningShowsItsPagesInTheFrame)
             if (p[0] + p[1] + p[2] > 600) ++words;
         }
     EXPECT_GT(words, 100u) << "the page's words";
+    // The first page's speaker, "Ribane" in her warm white, on the name line above the words.
+    std::size_t name = 0;
+    for (int x = 250; x < 420; ++x)
+        for (int y = 545; y < 595; ++y) {
+            const auto p = PixelAt(picture, x, y);
+            if (p[2] > 220 && p[1] > 190 && p[0] + 30 < p[2]) ++name;
+        }
+    EXPECT_GT(name, 60u) << "the speaker's name";
     // A press may only finish the typing of a page on a slow frame, so presses go on until the
     // opening reaches its lantern.
     for (int press = 0; press < 20 && !logged("[demo] opening: 3 pages read"); ++press)

@@ -15,7 +15,6 @@
 #include "app/settings_values.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
-#include "framework/input_info.h"
 #include "framework/recording_device.h"
 #include "input/input_devices.h"
 #include "platform/image/codecs.h"
@@ -76,13 +75,15 @@ public:
         mainSettings.MsgBtnAutoHide = 0;
         ComputeLetterbox(1280, 720);
         diApplication = &input_;
+        savedCursorMode_ = requestedCursorMode;
+        SetCursorMode(1);
         ShellServices().devices.play_sound_once = [this](const char* name) { sounds_.push_back(name); };
         fs::create_directories(fs::path(folder_) / "sprite");
     }
     void TearDown() override
     {
         GetSceneTextState().backlog_showing = false;
-        rothmel::input_info::set_cursor_state(0);
+        requestedCursorMode = savedCursorMode_;
         RestartCursorGlide(-1, -1);
         ResetSceneLayer();
         diApplication = nullptr;
@@ -142,11 +143,26 @@ public:
         input_.pad.stick_x = stickX;
         input_.axis_max = 1000;
         input_.prev_mouse = input_.mouse;
+        RunBar();
+    }
+    // One frame of the bar's input with the left button held or not, and no keys.
+    void MouseFrame(bool held)
+    {
+        std::fill(std::begin(input_.prev_keys), std::end(input_.prev_keys), 0);
+        std::fill(std::begin(input_.keys), std::end(input_.keys), 0);
+        input_.prev_mouse = input_.mouse;
+        input_.mouse.buttons[0] = held ? 0x80 : 0;
+        RunBar();
+    }
+    void RunBar()
+    {
         POINT p{};
         rothmel::win::GetCursorPos(p);
         bool consumed = false;
-        UpdateMessageButtonsInput(p, 1.0 / 60, consumed);
+        bool click = true;
+        UpdateMessageButtonsInput(p, 1.0 / 60, consumed, click);
         consumed_ = consumed;
+        click_ = click;
     }
     POINT Pointer()
     {
@@ -171,6 +187,8 @@ public:
     bool left_ = false;
     bool right_ = false;
     bool consumed_ = false;
+    bool click_ = true;
+    std::int32_t savedCursorMode_ = 0;
     std::vector<std::string> sounds_;
 };
 
@@ -366,11 +384,12 @@ TEST_F(MessageFrameTest, PressAndReleaseOverTheSameButtonRuns)
             left_ = step.held;
             UpdateMessageButtonsEnabled();
             bool consumed = false;
+            bool click = true;
             input_.prev_mouse = input_.mouse;
             input_.mouse.buttons[0] = left_ ? 0x80 : 0;
             POINT p{};
             rothmel::win::GetCursorPos(p);
-            UpdateMessageButtonsInput(p, 1.0 / 60, consumed);
+            UpdateMessageButtonsInput(p, 1.0 / 60, consumed, click);
             if (step.held && step.over >= 0 && GetMessageButtonBar().pressed == step.over) {
                 EXPECT_EQ(GetMessageButtonBar().states[static_cast<std::size_t>(step.over)], 2);
             }
@@ -382,6 +401,124 @@ TEST_F(MessageFrameTest, PressAndReleaseOverTheSameButtonRuns)
         input_.prev_mouse = input_.mouse;
         input_.mouse.buttons[0] = 0;
     }
+}
+
+// The mouse over the bar, frame by frame: the buttons' states, the cursor state (2 pointing on a
+// button or while one is held, 1 once released off it), whether the input is consumed and
+// whether the left click may still count on the page.
+TEST_F(MessageFrameTest, MouseSequencesSetButtonAndCursorStates)
+{
+    WriteFrameSprite();
+    StartPage();
+    constexpr int kOff = -1;
+    struct Step {
+        int over;  // button under the pointer, or kOff
+        bool held;
+        std::int32_t skip, autoState, menu;  // states of SKIP, AUTO and MENU after the frame
+        std::int32_t cursor;
+        bool consumed;
+        bool click;
+        int pressed;
+    };
+    struct Case {
+        const char* name;
+        std::int32_t cursorBefore;
+        std::vector<Step> steps;
+        bool autoOn;
+        std::vector<std::string> sounds;
+    };
+    const std::vector<Case> cases = {
+        {"hover SKIP", 1, {{kButtonSkip, false, 1, 0, 0, 2, false, true, kNoButton}}, false, {"se004"}},
+        {"click AUTO", 1,
+         {{kButtonAuto, true, 0, 2, 0, 2, false, false, kButtonAuto},
+          {kButtonAuto, true, 0, 2, 0, 2, false, true, kButtonAuto},
+          {kButtonAuto, false, 0, 3, 0, 1, true, true, kNoButton}},
+         true, {"se004", "se001"}},
+        {"press SKIP, slide off, release", 1,
+         {{kButtonSkip, true, 2, 0, 0, 2, false, false, kButtonSkip},
+          {kOff, true, 0, 0, 0, 1, true, true, kButtonSkip},
+          {kOff, false, 0, 0, 0, 1, false, true, kNoButton}},
+         false, {"se004"}},
+        {"press SKIP, release on AUTO", 1,
+         {{kButtonSkip, true, 2, 0, 0, 2, false, false, kButtonSkip},
+          {kButtonAuto, true, 2, 1, 0, 2, false, true, kButtonSkip},
+          {kButtonAuto, false, 0, 1, 0, 1, true, true, kNoButton}},
+         false, {"se004", "se004"}},
+        {"no cursor shown: the bar ignores the pointer", 0,
+         {{kButtonSkip, true, 0, 0, 0, 0, false, true, kNoButton}, {kButtonSkip, false, 0, 0, 0, 0, false, true, kNoButton}},
+         false, {}},
+        {"press on a disabled MENU refuses", 1,
+         {{kButtonMenu, true, 0, 0, 0, 1, true, true, kNoButton}, {kButtonMenu, false, 0, 0, 0, 1, false, true, kNoButton}},
+         false, {"se003"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneState.skip_mode = SceneState.auto_mode = false;
+        PointAt(POINT{100, 100});
+        MouseFrame(false);
+        SetCursorMode(c.cursorBefore);
+        sounds_.clear();
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            SCOPED_TRACE("step " + std::to_string(i));
+            PointAt(step.over == kOff ? POINT{100, 100} : ButtonCentre(step.over));
+            UpdateMessageButtonsEnabled();
+            MouseFrame(step.held);
+            const auto& states = GetMessageButtonBar().states;
+            EXPECT_EQ(states[kButtonSkip], step.skip);
+            EXPECT_EQ(states[kButtonAuto], step.autoState);
+            EXPECT_EQ(states[kButtonMenu], step.menu);
+            EXPECT_EQ(requestedCursorMode, step.cursor);
+            EXPECT_EQ(consumed_, step.consumed);
+            EXPECT_EQ(click_, step.click);
+            EXPECT_EQ(GetMessageButtonBar().pressed, step.pressed);
+        }
+        EXPECT_EQ(SceneState.auto_mode, c.autoOn);
+        EXPECT_FALSE(SceneState.skip_mode);
+        EXPECT_EQ(sounds_, c.sounds);
+    }
+}
+
+// A click on a button runs the button and leaves the page waiting; a click off the bar ends it.
+TEST_F(MessageFrameTest, AClickOnTheBarDoesNotTurnThePage)
+{
+    WriteFrameSprite();
+    StartPage();
+    ASSERT_TRUE(IsPageShown());
+    int menus = 0;
+    ShellServices().menus.can_open_system_menu = [] { return true; };
+    ShellServices().menus.open_system_menu = [&menus] { return ++menus > 0; };
+    PointAt(ButtonCentre(kButtonMenu));
+    Frame();
+    left_ = true;
+    Frame();
+    EXPECT_TRUE(SceneState.click_wait) << "the press on MENU is the button's";
+    left_ = false;
+    Frame();
+    EXPECT_EQ(menus, 1);
+    EXPECT_TRUE(SceneState.click_wait);
+    PointAt(POINT{100, 100});
+    Frame();
+    left_ = true;
+    Frame();
+    EXPECT_FALSE(SceneState.click_wait);
+}
+
+// The mouse moving over the scene shows the cursor, and with it the bar answers the pointer.
+TEST_F(MessageFrameTest, MovingTheMouseLetsTheBarHover)
+{
+    WriteFrameSprite();
+    StartPage();
+    SetCursorMode(0);
+    PointAt(ButtonCentre(kButtonSkip));
+    Frame();
+    EXPECT_EQ(GetMessageButtonBar().states[kButtonSkip], 0);
+    const POINT at = ButtonCentre(kButtonSkip);
+    ProcessList().back()->OnMessage(nullptr, WM_MOUSEMOVE, 0, static_cast<LPARAM>((at.y << 16) | at.x));
+    EXPECT_EQ(requestedCursorMode, 1);
+    Frame();
+    EXPECT_EQ(GetMessageButtonBar().states[kButtonSkip], 1);
+    EXPECT_EQ(requestedCursorMode, 2);
 }
 
 TEST_F(MessageFrameTest, HoverSoundsStayQuietForLatchedButtons)
@@ -611,6 +748,8 @@ TEST(MessageBarKeysTest, HeldKeysRepeatAfterTheFirstDelay)
 namespace {
 
 // The keys and the pad move the pointer between the buttons, run them, and take the pointer off.
+// Without a cursor in use the pointer hovers nothing until a key does, so the button under it
+// sounds when the key hovers it.
 TEST_F(MessageFrameTest, KeysAndPadSteerTheButtonBar)
 {
     WriteFrameSprite();
@@ -636,23 +775,23 @@ TEST_F(MessageFrameTest, KeysAndPadSteerTheButtonBar)
     const POINT autoEscape{autoC.x, autoRect.top - 24}, skipEscape{skipC.x, skip.top - 24};
     const std::vector<Case> cases = {
         {"right off the bar: the nearest button", -1, {0x27}, 0, 0, false, skipC, false, false, false, {"se004"}},
-        {"right on SKIP: AUTO", kButtonSkip, {0x27}, 0, 0, false, autoC, false, false, false, {"se004"}},
-        {"numeric pad 4 on AUTO: SKIP", kButtonAuto, {0x64}, 0, 0, false, skipC, false, false, false, {"se004"}},
+        {"right on SKIP: AUTO", kButtonSkip, {0x27}, 0, 0, false, autoC, false, false, false, {"se004", "se004"}},
+        {"numeric pad 4 on AUTO: SKIP", kButtonAuto, {0x64}, 0, 0, false, skipC, false, false, false, {"se004", "se004"}},
         {"right on QLOAD wraps to SKIP", kButtonQuickLoad, {0x27}, 0, 0, false, skipC, false, false, false, {"se004"}},
-        {"left on SKIP wraps to QLOAD", kButtonSkip, {0x25}, 0, 0, true, qloadC, false, false, false, {}},
-        {"stick left on AUTO: SKIP", kButtonAuto, {}, -1000, 0, false, skipC, false, false, false, {"se004"}},
-        {"right with the glide: aims only", kButtonSkip, {0x27}, 0, 0, true, skipC, true, false, false, {"se004"}},
+        {"left on SKIP wraps to QLOAD", kButtonSkip, {0x25}, 0, 0, true, qloadC, false, false, false, {"se004"}},
+        {"stick left on AUTO: SKIP", kButtonAuto, {}, -1000, 0, false, skipC, false, false, false, {"se004", "se004"}},
+        {"right with the glide: aims only", kButtonSkip, {0x27}, 0, 0, true, skipC, true, false, false, {"se004", "se004"}},
         {"enter on AUTO runs it and leaves the bar", kButtonAuto, {0x0D}, 0, 1, false, autoEscape, false, false, true, {"se001"}},
         {"space on SKIP runs it", kButtonSkip, {0x20}, 0, 1, false, skipEscape, false, true, false, {"se001"}},
-        {"enter without a cursor in use", kButtonSkip, {0x0D}, 0, 0, false, skipC, false, false, false, {}},
+        {"enter without a cursor in use", kButtonSkip, {0x0D}, 0, 0, false, skipC, false, false, false, {"se004"}},
         {"enter on a disabled MENU refuses", kButtonMenu, {0x0D}, 0, 1, false, ButtonCentre(kButtonMenu), false, false, false, {"se003"}},
-        {"escape on SKIP leaves the bar", kButtonSkip, {0x1B}, 0, 0, false, skipEscape, false, false, false, {"se002"}},
+        {"escape on SKIP leaves the bar", kButtonSkip, {0x1B}, 0, 0, false, skipEscape, false, false, false, {"se004", "se002"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SceneState.skip_mode = SceneState.auto_mode = SceneState.skipping = false;
         mainSettings.CursorAutoMove = c.autoMove ? 1 : 0;
-        rothmel::input_info::set_cursor_state(c.cursorState);
+        SetCursorMode(c.cursorState);
         RestartCursorGlide(-1, -1);
         PointAt(c.from >= 0 ? ButtonCentre(c.from) : offBar);
         UpdateMessageButtonsEnabled();
@@ -689,6 +828,7 @@ TEST_F(MessageFrameTest, AdvancingMovesThePointerOffTheBar)
     ASSERT_TRUE(GetMessageButtonRect(kButtonMenu, menu, true));
     const POINT on = ButtonCentre(kButtonMenu);
     mainSettings.CursorAutoMove = 0;
+    SetCursorMode(0);  // a keyboard player: Enter turns the page rather than pressing the button
     PointAt(on);
     std::fill(std::begin(input_.prev_keys), std::end(input_.prev_keys), 0);
     input_.keys[0x0D] = 0x80;
@@ -722,14 +862,14 @@ TEST_F(MessageFrameTest, MoveCursorOffButtonsJumpsOrGlides)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mainSettings.CursorAutoMove = c.autoMove ? 1 : 0;
-        rothmel::input_info::set_cursor_state(0);
+        SetCursorMode(0);
         RestartCursorGlide(-1, -1);
         PointAt(c.from);
         EXPECT_EQ(MoveCursorOffButtons(), c.moved);
         EXPECT_EQ(Pointer().x, c.pointer.x);
         EXPECT_EQ(Pointer().y, c.pointer.y);
         EXPECT_EQ(CursorGlideActive(), c.glide);
-        EXPECT_EQ(rothmel::input_info::get_cursor_state(), c.cursorState);
+        EXPECT_EQ(requestedCursorMode, c.cursorState);
     }
     // A hidden window keeps the pointer where it is.
     PointAt(on);

@@ -5,14 +5,20 @@
 #include <string>
 #include <tuple>
 #include <vector>
+#include <algorithm>
+#include <cstring>
 
 #include "app/process.h"
 #include "app/settings_values.h"
 #include "framework/recording_device.h"
 #include "graphics/text/text_services.h"
 #include "input/input_devices.h"
+#include "script/main_name.h"
+#include "script/message_frame.h"
 #include "script/message_record.h"
+#include "script/message_text_layers.h"
 #include "script/message_window.h"
+#include "script/scene_message_api.h"
 #include "script/scene_page.h"
 #include "script/scene_process.h"
 #include "script/scene_state.h"
@@ -105,6 +111,91 @@ TEST_F(ScenePageTest, PageWaitsForEnterOrClick)
     click_ = true;
     Frame();
     EXPECT_EQ(Step(), 3);
+}
+
+// Where glyphs of one colour landed in the window texture since its last clear.
+struct InkBox {
+    int quads = 0;
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+};
+
+InkBox InkSinceLastClear(const rothmel::gfx::recording_log_t& log, D3DCOLOR colour)
+{
+    struct Vertex {
+        float x, y, z, rhw;
+        D3DCOLOR diffuse;
+        float u, v;
+    };
+    constexpr std::uint32_t kGlyphFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+    constexpr std::uint32_t kFillFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
+    InkBox box;
+    for (const auto& draw : log.draws) {
+        if (draw.fvf == kFillFvf) {
+            box = InkBox{};
+            continue;
+        }
+        if (draw.fvf != kGlyphFvf)
+            continue;
+        const std::size_t count = draw.vertices.size() / sizeof(Vertex);
+        for (std::size_t i = 0; i < count; ++i) {
+            Vertex v;
+            std::memcpy(&v, draw.vertices.data() + i * sizeof(Vertex), sizeof v);
+            if (v.diffuse != colour)
+                continue;
+            box.quads += i % 4 == 0 ? 1 : 0;
+            box.left = std::min(box.left, v.x);
+            box.right = std::max(box.right, v.x);
+            box.top = std::min(box.top, v.y);
+            box.bottom = std::max(box.bottom, v.y);
+        }
+    }
+    return box;
+}
+
+// The speaker's shown name is drawn in its colour, centred at the name point, on the name line
+// (which may lie below the text's first line), and the page's clear does not wipe it.
+TEST_F(ScenePageTest, TheSpeakersNameStaysOnThePage)
+{
+    constexpr D3DCOLOR kNameColour = 0xFFFF2000;
+    SetMainNameTable({MainNameRecord{u"*", u"%s", 0, 0xFFFFFFFF}, MainNameRecord{u"Rb", u"Lady %s", 0, kNameColour}});
+    mainSettings.TextSpeed = 12;
+    const std::int32_t h = MessageLineHeight();
+    struct Case {
+        const char* name;
+        POINT namePoint;
+        POINT textPoint;
+    };
+    const Case cases[] = {
+        {"name above the text", {300, 560}, {300, 600}},
+        {"name left of the text", {200, 560}, {320, 600}},
+        {"name below the text", {300, 640}, {300, 580}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetScenePage();
+        MessageFrameLayout& layout = GetMessageFrameLayout(0);
+        layout.name = c.namePoint;
+        layout.text = c.textPoint;
+        ScriptName(u"Rb");
+        device_.log().Clear();
+        ASSERT_TRUE(ShowPageText(u"First page."));
+        const InkBox name = InkSinceLastClear(device_.log(), kNameColour);
+        const InkBox text = InkSinceLastClear(device_.log(), 0xFFFFFFFF);
+        ASSERT_GT(name.quads, 5) << "\"Lady Rb\" in the name colour";
+        ASSERT_GT(text.quads, 5);
+        const WindowTextLayers& layers = GetWindowTextLayers(0);
+        const std::int32_t top = std::min(c.namePoint.y, c.textPoint.y);
+        EXPECT_EQ(layers.top, top);
+        // The name line's top lies at the name point, in the texture's lower (coloured) image.
+        const float nameTop = name.top - static_cast<float>(layers.imageHeight);
+        EXPECT_GE(nameTop, static_cast<float>(c.namePoint.y - top) - 1);
+        EXPECT_LT(nameTop, static_cast<float>(c.namePoint.y - top + h / 2));
+        // Centred at the name point, one line right of where the text point starts the text.
+        const float centre = (name.left + name.right) / 2;
+        EXPECT_NEAR(centre - text.left, static_cast<float>(c.namePoint.x - c.textPoint.x + h), 4.0f);
+        EXPECT_EQ(GetMessageWindows().Current().speaker_name, u"*") << "drawn once a page";
+    }
+    SetMainNameTable({});
 }
 
 TEST_F(ScenePageTest, SkippingEndsPagesAndWaits)

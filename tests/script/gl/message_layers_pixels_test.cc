@@ -14,6 +14,7 @@
 #include "graphics/text/font_services.h"
 #include "platform/fs.h"
 #include "platform/gfx/device_fixture.h"
+#include "script/main_name.h"
 #include "script/message_frame.h"
 #include "script/message_record.h"
 #include "script/message_window.h"
@@ -109,6 +110,36 @@ TEST_F(MessageLayersOnDisplay, WordsMaskAndShadowOverTheBackground)
         }
     EXPECT_GT(bright, 200u) << "the words add their colour";
     EXPECT_GT(shadowed, 10u) << "the shadow darkens beside the glyphs";
+}
+
+// The speaker's name shows in its colour on the name line, centred at the name point.
+TEST_F(MessageLayersOnDisplay, TheSpeakersNameShowsAtTheNamePoint)
+{
+    SetMainNameTable({MainNameRecord{u"*", u"%s", 0, 0xFFFFFFFF}, MainNameRecord{u"Rb", u"Ribane", 0, 0xFFFF0000}});
+    GetMessageWindows().Current().speaker_name = u"Rb";
+    ASSERT_TRUE(ShowPageText(u"HHHH WWWW"));
+    ShowMessageWindowsNow();
+    const std::vector<D3DCOLOR> pixels = Draw();
+    SetMainNameTable({});
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth) * kHeight);
+    const MessageFrameLayout& layout = GetMessageFrameLayout(0);
+    const std::int32_t h = MessageLineHeight();
+    const std::int32_t centre = layout.name.x + h;
+    std::size_t red = 0;
+    std::int64_t sumX = 0;
+    for (std::int32_t y = 0; y < static_cast<std::int32_t>(kHeight); ++y)
+        for (std::int32_t x = 0; x < static_cast<std::int32_t>(kWidth); ++x) {
+            const D3DCOLOR c = pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+            const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+            if (r < 200 || g > 100 || b > 100)
+                continue;
+            ASSERT_GE(y, layout.name.y) << "red only on the name line";
+            ASSERT_LT(y, layout.name.y + h) << "red only on the name line";
+            ++red;
+            sumX += x;
+        }
+    ASSERT_GT(red, 40u) << "the name's glyphs";
+    EXPECT_NEAR(static_cast<double>(sumX) / static_cast<double>(red), centre, h);
 }
 
 TEST_F(MessageLayersOnDisplay, AHiddenWindowDrawsNoText)
