@@ -2,11 +2,11 @@
 // timed waits hold the script for their time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <vector>
-#include <algorithm>
-#include <cstring>
 
 #include "app/process.h"
 #include "app/settings_values.h"
