@@ -38,6 +38,7 @@ constexpr std::uint32_t kUndecidable = 0x19;
 constexpr std::uint32_t kChoiceNameText = 128;
 constexpr std::uint32_t kCancelText = 129;
 constexpr std::uint8_t kKeyDownBit = 0x80;
+constexpr std::uint32_t kStyleLowBits = 0x7;
 
 std::function<std::optional<std::int32_t>()>& LimitSource()
 {
@@ -182,6 +183,23 @@ int PollShortcuts(fm::CMenu* menu)
         return 0;
     menu->MoveCursor(picked - menu->cursor);
     return Decide(menu, picked);
+}
+
+// Items that cannot be chosen show their icons in the grey of their text.
+int ItemDrawn(fm::CMenu* menu, const fm::item_draw_t* record)
+{
+    menu->text_style &= ~kStyleLowBits;
+    if (record != nullptr && (record->item->flags & kUndecidable) != 0)
+        menu->text_style |= TEXT_GREY_ICONS;
+    else
+        menu->text_style &= ~TEXT_GREY_ICONS;
+    return 0;
+}
+
+int MenuDrawn(fm::CMenu* menu)
+{
+    menu->text_style &= ~(kStyleLowBits | TEXT_GREY_ICONS);
+    return 0;
 }
 
 int Closed(fm::CMenu* menu)
@@ -363,6 +381,8 @@ int ChoiceCallback(fm::CMenu* menu, int code, std::intptr_t value, void*)
     case fm::kCancel: return Cancel(menu);
     case fm::kCursorChanged: return CursorMoved(menu, static_cast<std::int32_t>(value));
     case fm::kTick: return PollShortcuts(menu);
+    case fm::kDrawItem: return ItemDrawn(menu, reinterpret_cast<const fm::item_draw_t*>(value));
+    case fm::kAfterDraw: return MenuDrawn(menu);
     case fm::kDestroyed: return Closed(menu);
     default: return 0;
     }

@@ -22,6 +22,9 @@ namespace {
 constexpr int kAdvEffectEnable = 9;
 constexpr double kWindowFadeTime = 0.2;
 constexpr double kStandFadeLimit = 0.3;
+// The logical screen a Rig2D character is placed on; the Rig2D layer fits it into the visual area.
+constexpr float kLogicalWidth = 1280.0f;
+constexpr float kLogicalHeight = 720.0f;
 
 // --- Stands -----------------------------------------------------------------------------------
 
@@ -68,10 +71,15 @@ bool IsStandName(std::u16string_view name)
 bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-D3DXVECTOR2 SlotPosition(std::int32_t slot)
+// The row's point: for a picture in back-buffer pixels of the visual area; for a Rig2D character
+// in logical pixels, which its layer scales and moves into the visual area itself (back-buffer
+// pixels would put it off its place whenever the screen scale is not 1 or the screen letterboxed).
+D3DXVECTOR2 SlotPosition(std::int32_t slot, bool rig2d)
 {
-    const SceneScreen screen = CurrentSceneScreen();
     const StandSlot& row = kStandSlots[static_cast<std::size_t>(slot)];
+    if (rig2d)
+        return {kLogicalWidth * row.x, kLogicalHeight * row.y};
+    const SceneScreen screen = CurrentSceneScreen();
     return {screen.visualLeft + (screen.visualRight - screen.visualLeft) * row.x,
             screen.visualTop + (screen.visualBottom - screen.visualTop) * row.y};
 }
@@ -84,7 +92,7 @@ float SlotScale(std::int32_t slot, bool rig2d)
 
 StandTarget SlotTarget(std::int32_t slot, bool rig2d)
 {
-    return {SlotPosition(slot), SlotScale(slot, rig2d), slot, kStandSlots[static_cast<std::size_t>(slot)].order};
+    return {SlotPosition(slot, rig2d), SlotScale(slot, rig2d), slot, kStandSlots[static_cast<std::size_t>(slot)].order};
 }
 
 // The index of the first character where key and name differ (the shorter length when one
@@ -110,7 +118,7 @@ bool IsVariant(std::u16string_view key, std::size_t difference)
 void MoveStand(const StandKind& kind, SceneEntry& entry, std::int32_t slot, double time, std::int32_t easing)
 {
     kind.FinishPage(entry);
-    const D3DXVECTOR2 position = SlotPosition(slot);
+    const D3DXVECTOR2 position = SlotPosition(slot, kind.rig2d);
     const float scale = SlotScale(slot, kind.rig2d);
     std::vector<AnimePageItem> page;
     page.push_back(AnimePageItem::Floats(kItemMoveTo, easing, -time, position.x, position.y));
@@ -170,15 +178,22 @@ std::vector<AnimePageItem> FadeInPage(double time, std::int32_t easing)
     return page;
 }
 
+// Whether a stand's point (as SlotPosition gives it) lies on the right half of the screen.
+bool OnRightHalf(float x, bool rig2d)
+{
+    if (rig2d)
+        return x >= kLogicalWidth / 2.0f;
+    const SceneScreen screen = CurrentSceneScreen();
+    return x >= screen.visualLeft + (screen.visualRight - screen.visualLeft) / 2.0f;
+}
+
 // The file of a stand; when it does not exist under its name, the picture for the side of the
 // screen the stand is on ("r" right of the middle, "l" left).
-std::u16string StandFile(std::u16string file, std::int32_t pathKind, float targetX)
+std::u16string StandFile(std::u16string file, std::int32_t pathKind, bool onRight)
 {
     if (FileExists(CreateFileName(pathKind, file.c_str())) != 0)
         return file;
-    const SceneScreen screen = CurrentSceneScreen();
-    const float middle = screen.visualLeft + (screen.visualRight - screen.visualLeft) / 2.0f;
-    return file + (targetX >= middle ? u"r" : u"l");
+    return file + (onRight ? u"r" : u"l");
 }
 
 bool ValidSlot(std::int32_t slot, const char* command)
@@ -249,7 +264,7 @@ CLayer* PlaceStand(std::u16string_view name, std::int32_t slot, double time, std
     std::vector<AnimePageItem> fadeIn;
     if (!PrepareStand(kind, standKey, slot, time, easing, existing, target, fadeIn))
         return existing != nullptr ? existing->layer : nullptr;
-    const std::u16string file = StandFile(u"stand\\" + std::u16string(name), 17, target.position.x);
+    const std::u16string file = StandFile(u"stand\\" + std::u16string(name), 17, OnRightHalf(target.position.x, false));
     if (FAILED(CreateImageLayer(file, kEntryStand, standKey, target.order, 1.0f, 1.0f, false)))
         return nullptr;
     CLayer* layer = FindLayer(standKey);
@@ -280,7 +295,7 @@ rothmel::scene_model_t* PlaceRig2DStand(std::u16string_view name, std::int32_t s
     if (!PrepareStand(kind, standKey, slot, time, easing, existing, target, fadeIn))
         return existing != nullptr ? existing->model : nullptr;
     const std::u16string named(name);
-    const std::u16string file = StandFile(named + u"\\" + named, 16, target.position.x);
+    const std::u16string file = StandFile(named + u"\\" + named, 16, OnRightHalf(target.position.x, true));
     rothmel::scene_model_t* model = CreateModelEntry(standKey, 3, file, target.order);
     if (model == nullptr)
         return nullptr;

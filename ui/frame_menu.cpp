@@ -160,6 +160,7 @@ void CMenu::EnsureFont()
     const HRESULT hr = D3D_CreateFont(&made, font_description_, 0);
     font_.reset(made);
     if (FAILED(hr)) font_.reset();
+    if (font_) text_style = font_->drawFlags;
 }
 
 void CMenu::SetFont(const FontDescription& description)
@@ -177,7 +178,7 @@ int CMenu::AddItem(const menu_item_desc_t& desc)
     if (font_ && font_->shared) {
         TextSize size;
         std::int32_t lines = 0;
-        font_->shared->MeasureText(size, item.text.data(), item.text.data() + item.text.size(), font_->drawFlags, &lines,
+        font_->shared->MeasureText(size, item.text.data(), item.text.data() + item.text.size(), text_style, &lines,
                                    font_->iconSet.get());
         const int n = LineCount(item.text);
         if (n > 1) {

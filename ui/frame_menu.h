@@ -138,6 +138,10 @@ public:
     std::int32_t height = kAutomatic;
     int cursor = 0;
     std::int32_t scroll = 0;  // pixels
+    // The drawing flags the items are measured and drawn with: those of the menu font, taken
+    // afresh whenever a font is made. Owners change bits of it per item from code 16 (such as
+    // TEXT_GREY_ICONS for items that cannot be chosen) and reset them from code 18.
+    std::uint32_t text_style = 0;
 
     std::int32_t row_height() const { return row_height_; }
     std::int32_t max_lines() const { return max_lines_; }

@@ -204,6 +204,8 @@ struct menu_painter_t {
     {
         D3DFont* font = FontFor(item, row.right - row.left);
         if (font == nullptr) return;
+        // A fitted font is one of the item's own; it draws in the menu's style all the same.
+        font->drawFlags = menu.text_style;
         TextSize size;
         font->shared->MeasureText(size, item.text.data(), item.text.data() + item.text.size(), font->drawFlags, nullptr,
                                   font->iconSet.get());

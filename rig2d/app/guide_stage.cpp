@@ -23,7 +23,6 @@ namespace Rig2D::Facet::App {
 namespace {
 
 constexpr std::string_view kValue = "guide";
-constexpr float kScale = 0.45f;
 // The guide's line: first said a little after the stage starts, then again every few seconds.
 constexpr std::u16string_view kVoice = u"Me0001";
 constexpr std::int32_t kVoiceKind = 2;
@@ -37,9 +36,9 @@ class guide_show_t final : public rothmel::advancer::node_t, public rothmel::dra
 public:
     explicit guide_show_t(rothmel::scene_model_t* guide) : guide_(guide)
     {
-        // The whole guide on the screen, its canvas centre in the middle.
+        // The whole guide on the screen at the size its layout gives it, its canvas centre in the
+        // middle.
         guide_->position = {640.0f, 360.0f};
-        guide_->scale = {kScale, kScale};
         guide_->start_motion(u"Idle", 2);
     }
 

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "app/shell_services.h"
+#include "framework/recording_device.h"
+#include "graphics/text/font_icon_hook.h"
+#include "graphics/text/text_services.h"
 #include "input/input_devices.h"
 #include "script/choice_menu.h"
 #include "script/scene_links.h"
@@ -241,6 +244,65 @@ TEST_F(ChoiceMenuTest, SelectWithCallbackReportsMovesAndDecidesTheSecondItem)
     EXPECT_NE(entry->lines.front().find(u"B"), std::u16string::npos);
     EXPECT_EQ(sounds_, std::vector<std::string>{"se001"});
     EXPECT_FALSE(GetChoiceState().shown);
+}
+
+// Items that cannot be chosen (flags 1, 8, 0x10) draw in the text style with grey icons, the
+// others without; bits 0-2 of the style are cleared on every item and, with the grey bit, once
+// the menu is drawn.
+TEST_F(ChoiceMenuTest, TheTextStyleGreysTheItemsThatCannotBeChosen)
+{
+    ASSERT_EQ(Eval("_select(1, false, 0, 'A') return 0"), "0");
+    CSelectMenu* menu = OpenChoice();
+    ASSERT_NE(menu, nullptr);
+    constexpr std::uint32_t kLow = 0x7;
+    constexpr std::uint32_t kGrey = TEXT_GREY_ICONS;
+    const std::uint32_t base = menu->text_style & ~(kLow | kGrey);
+    struct StyleCase {
+        std::uint32_t item_flags;
+        std::uint32_t before;
+        std::uint32_t after;
+    };
+    for (const StyleCase& c : {StyleCase{0x1, base | kLow, base | kGrey}, StyleCase{0x8, base, base | kGrey},
+                               StyleCase{0x10, base | 0x2, base | kGrey}, StyleCase{0x18, base | kGrey, base | kGrey},
+                               StyleCase{0x0, base | kGrey | 0x5, base}, StyleCase{0x4, base | kGrey, base},
+                               StyleCase{0x20, base | 0x1, base}}) {
+        SCOPED_TRACE(c.item_flags);
+        fm::menu_item_t item;
+        item.flags = c.item_flags;
+        const fm::item_draw_t record{0, &item, RECT{}, false};
+        menu->text_style = c.before;
+        EXPECT_EQ(menu->Call(fm::kDrawItem, reinterpret_cast<std::intptr_t>(&record)), 0);
+        EXPECT_EQ(menu->text_style, c.after);
+    }
+    menu->text_style = base | kGrey | kLow;
+    EXPECT_EQ(menu->Call(fm::kAfterDraw, 0), 0);
+    EXPECT_EQ(menu->text_style, base);
+}
+
+// On screen: the icon after a colour tag is in that colour's grey on the items marked "*" and
+// "@", and white on a plain one.
+TEST_F(ChoiceMenuTest, IconsOfItemsThatCannotBeChosenAreDrawnGrey)
+{
+    rothmel::test::recording_device_t device;
+    ASSERT_TRUE(StartGdiPlus());
+    std::vector<D3DCOLOR> tints;
+    FontIconHook().has_texture = [](D3DFont_UserIcon*) { return true; };
+    FontIconHook().draw_cell = [&](D3DFont_UserIcon*, std::int32_t, const D3DRECTF&, D3DCOLOR tint) {
+        tints.push_back(tint);
+        return S_OK;
+    };
+    ASSERT_EQ(Eval("_param('*[FF402010]{1}', 1) _param('@[FF402010]{1}', 2) _param('[FF402010]{1}', 3) "
+                   "_select(1, false, 0) return 0"),
+              "0");
+    CSelectMenu* menu = OpenChoice();
+    ASSERT_NE(menu, nullptr);
+    fm::DrawMenu(*menu);
+    constexpr D3DCOLOR kGreyOfTag = 0xFF282828u;  // (0x40 + 0x10) / 2 of the tag's colour
+    EXPECT_EQ(tints, (std::vector<D3DCOLOR>{kGreyOfTag, kGreyOfTag, 0xFFFFFFFFu}));
+    EXPECT_EQ(menu->text_style & TEXT_GREY_ICONS, 0u);
+    FontIconHook() = {};
+    ResetChoiceState();
+    StopGdiPlus();
 }
 
 TEST_F(ChoiceMenuTest, DecidedChoiceIsRememberedByIdAndCode)

@@ -212,6 +212,42 @@ TEST_F(SceneStandTest, Rig2DStandsUseTheRowScaleAndTheirOwnSlot)
     EXPECT_EQ(PlaceRig2DStand(u"missing", 5, 0.0, 0, u"s_missing"), nullptr);
 }
 
+// A Rig2D character stands with its origin on the row's point of the logical 1280 x 720 screen,
+// which its layer fits into the visual area, whatever the window: not on the row's point in
+// window pixels, which a letterbox or a screen scale would move. The row's scale alone sizes it
+// (the character's own layout gives its size at 1) and the row gives its order.
+TEST_F(SceneStandTest, Rig2DStandsStandOnTheirRowsPointOfTheLogicalScreen)
+{
+    const SlotCase cases[] = {
+        {5, 960.0f, 324.0f, 0.8f, 109, 5},  {2, 640.0f, 388.8f, 1.2f, 120, 2}, {9, 256.0f, 324.0f, 0.8f, 106, 9},
+        {8, 1024.0f, 360.0f, 0.6f, 99, 8}, {1, 640.0f, 324.0f, 0.8f, 110, 3},
+    };
+    const std::pair<std::int32_t, std::int32_t> windows[] = {{1280, 720}, {1280, 800}, {1920, 1080}};
+    for (const auto& [width, height] : windows) {
+        ComputeLetterbox(width, height);
+        for (const SlotCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << "slot " << c.slot << " in " << width << " x " << height);
+            SceneList().clear();
+            rothmel::scene_model_t* guide = PlaceRig2DStand(u"guide", c.slot, 0.0, 0, u"s_vevuzaz");
+            ASSERT_NE(guide, nullptr);
+            EXPECT_FLOAT_EQ(guide->position.x, c.x);
+            EXPECT_NEAR(guide->position.y, c.y, 1e-3);
+            EXPECT_EQ(guide->restPosition, guide->position);
+            EXPECT_EQ(guide->pivot, D3DXVECTOR2(0.0f, 0.0f));
+            EXPECT_EQ(guide->scale, D3DXVECTOR2(c.scale, c.scale));
+            EXPECT_EQ(guide->standSlot, c.standsIn);
+            EXPECT_EQ(SceneList().front().order, c.order);
+        }
+        // Moving to another slot goes to that row's logical point too.
+        rothmel::scene_model_t* guide = SceneList().front().model;
+        ASSERT_EQ(PlaceRig2DStand(u"guide", 4, 0.5, 0, u"s_vevuzaz"), guide);
+        ASSERT_FALSE(guide->page.empty());
+        EXPECT_FLOAT_EQ(guide->page.front().FloatA(), 320.0f);
+        EXPECT_NEAR(guide->page.front().FloatB(), 324.0f, 1e-3);
+    }
+    ComputeLetterbox(1280, 720);
+}
+
 TEST_F(SceneStandTest, AMovieTakesTheFaceAwayWithTheScene)
 {
     WritePicture("bmp/face/mia.png", 40, 60);

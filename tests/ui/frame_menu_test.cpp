@@ -1,6 +1,7 @@
 // The frame menu's list, activation, cursor and items, on the recording device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "framework/recording_device.h"
+#include "graphics/text/font_icon_hook.h"
 #include "graphics/text/text_services.h"
 #include "ui/frame_menu.h"
 #include "ui_test_support.h"
@@ -324,6 +326,53 @@ TEST_F(frame_menu_draw_test, DrawingLeavesTheDeviceAsItWas)
     d->GetFVF(&fvf);
     EXPECT_EQ(fvf, std::uint32_t{D3DFVF_XYZ});
     EXPECT_NE(menu->flags & kBlurActive, 0u);
+}
+
+// Greys the icons of the listed items as each is drawn, as an owner does from code 16.
+struct grey_items_t {
+    std::vector<int> grey;
+
+    static int Callback(CMenu* menu, int code, std::intptr_t value, void* user)
+    {
+        if (code != kDrawItem) return 0;
+        const auto& self = *static_cast<grey_items_t*>(user);
+        const auto& record = *reinterpret_cast<const item_draw_t*>(value);
+        if (std::find(self.grey.begin(), self.grey.end(), record.index) != self.grey.end())
+            menu->text_style |= TEXT_GREY_ICONS;
+        else
+            menu->text_style &= ~TEXT_GREY_ICONS;
+        return 0;
+    }
+};
+
+// An icon after a colour tag is white, or in the grey of that colour where the text style says
+// so; an item too wide for its row draws with a font of its own, in the same style.
+TEST_F(frame_menu_draw_test, ItemsDrawInTheTextStyleTheOwnerSetsForEach)
+{
+    std::vector<D3DCOLOR> tints;
+    FontIconHook().has_texture = [](D3DFont_UserIcon*) { return true; };
+    FontIconHook().draw_cell = [&](D3DFont_UserIcon*, std::int32_t, const D3DRECTF&, D3DCOLOR tint) {
+        tints.push_back(tint);
+        return S_OK;
+    };
+    constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
+    constexpr D3DCOLOR kGreyOfTag = 0xFF282828u;  // (0x40 + 0x10) / 2 of the tag's colour
+    grey_items_t owner{{1}};
+    auto* menu = new CMenu();
+    menu->Open(kCentred, 30, &grey_items_t::Callback, &owner, 0);
+    menu->AddItem({0, u"[FF402010]{1} a long line of words", 0, u"", 0});
+    menu->AddItem({0, u"[FF402010]{1}", 0, u"", 0});
+    DrawMenu(*menu);
+    EXPECT_EQ(tints, (std::vector<D3DCOLOR>{kWhite, kGreyOfTag}));
+
+    tints.clear();
+    owner.grey = {0};
+    menu->width = 60;
+    menu->Layout();
+    DrawMenu(*menu);
+    EXPECT_NE(menu->items()[0].fitted_font, nullptr) << "the first item no longer fits its row";
+    EXPECT_EQ(tints, (std::vector<D3DCOLOR>{kGreyOfTag, kWhite}));
+    FontIconHook() = {};
 }
 
 TEST_F(frame_menu_draw_test, HiddenAndFinishedMenusAreNotDrawn)

@@ -76,11 +76,10 @@ protected:
         ASSERT_TRUE(guide_->Load(rothmel::platform::FromHostPath((folder_ / "guide.rigmodel.json").string()), 1));
         guide_->SelectMotionGroup("Idle", 2);
         guide_->UpdateFrame(0.02);
-        // As on the guide stage: the whole guide on the screen, its canvas centre in the middle.
+        // As on the guide stage: the whole guide on the screen at the size its layout gives it,
+        // its canvas centre in the middle.
         guide_->positionX = 640.0f;
         guide_->positionY = 360.0f;
-        guide_->scaleX = 0.45f;
-        guide_->scaleY = 0.45f;
     }
     void TearDown() override
     {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include <ostream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "rig2d/app/rig2d_context.h"
 #include "rig2d/app/rig2d_manager.h"
 #include "rig2d/app/rig2d_view.h"
+#include "rig2d/framework/facet_model.h"
 #include "rig2d/framework/facet_renderer_d3d9.h"
 #include "rig2d/demo_guide.h"
 #include "rig2d/framework_support.h"
@@ -241,6 +243,58 @@ INSTANTIATE_TEST_SUITE_P(Fields, PlacementTest,
                                            PlacementCase{"QuarterTurnCounterClockwise", 640, 360,
                                                          std::numbers::pi_v<float> / 2, 0, 0, 0, 0.1f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Where every drawable of the character lies, in pixels of the 1280 x 720 logical screen.
+struct ScreenBox {
+    float left = std::numeric_limits<float>::max();
+    float top = std::numeric_limits<float>::max();
+    float right = std::numeric_limits<float>::lowest();
+    float bottom = std::numeric_limits<float>::lowest();
+};
+
+ScreenBox FigureOnScreen(AppModel& model, const Rig2DView& view)
+{
+    float matrix[16];
+    model.PlacementMatrix(matrix);
+    const float w = 2.0f * std::fabs(view.viewMatrix.AreaRight());
+    const float h = -2.0f * std::fabs(view.viewMatrix.AreaBottom());
+    Rig2D::Facet::Framework::FacetModel& core = *model.ModelOf();
+    ScreenBox box;
+    for (std::int32_t d = 0; d < core.DrawableTotal(); ++d) {
+        const float* positions = core.DrawablePositions(d);
+        for (std::int32_t v = 0; v < core.DrawableVertexTotal(d); ++v) {
+            const auto [x, y] = Map(matrix, positions[2 * v], positions[2 * v + 1]);
+            const float px = (x / w + 0.5f) * 1280.0f, py = (y / h + 0.5f) * 720.0f;
+            box = {std::min(box.left, px), std::min(box.top, py), std::max(box.right, px), std::max(box.bottom, py)};
+        }
+    }
+    return box;
+}
+
+// The opening stands the guide in the scene's slot 5 (three quarters across, 0.45 down, row
+// scale 0.8): its layout makes it as tall there as its picture stand, whole on the screen and
+// standing on the message window's top line (190 pixels above the bottom), above the window's
+// text and button bar.
+TEST_F(Rig2DDrawTest, TheGuideInItsSceneSlotStandsWholeAboveTheMessageWindow)
+{
+    AppModel* model = Guide();
+    model->positionX = 960.0f;
+    model->positionY = 324.0f;
+    model->scaleX = model->scaleY = 0.8f;
+    // Everywhere its idle motion takes it over a few seconds.
+    ScreenBox box;
+    for (int step = 0; step < 100; ++step) {
+        model->UpdateFrame(0.1);
+        const ScreenBox now = FigureOnScreen(*model, *view_);
+        box = {std::min(box.left, now.left), std::min(box.top, now.top), std::max(box.right, now.right),
+               std::max(box.bottom, now.bottom)};
+    }
+    EXPECT_GT(box.left, 640.0f) << "right of the middle, beside the heroine";
+    EXPECT_LT(box.right, 1280.0f);
+    EXPECT_GT(box.top, 0.0f);
+    EXPECT_LT(box.bottom, 720.0f - 190.0f);
+    EXPECT_GT(box.bottom - box.top, 0.8f * 520.0f * 0.85f) << "about the height of the guide's 520-pixel picture";
+}
 
 TEST_F(Rig2DDrawTest, TheHeadRectangleCoversTheHeadAndFollowsTheAreaAdjustments)
 {
