@@ -146,6 +146,9 @@ DWORD GetMessageTime();
 // lock keys.
 void SetHeadlessKeyState(int virtualKey, bool down, bool toggled = false);
 void SetHeadlessCursorPos(int x, int y);
+// Hands the window system an event as a display delivers one (from any thread): the next pump
+// turns it into its message, where keys, mouse and characters wait behind posted messages.
+void QueueHeadlessEvent(const MSG& msg);
 void SetHeadlessDesktop(int width, int height, std::vector<display_mode_t> modes);
 // Makes the given window the foreground window, or none.
 void SetHeadlessForeground(HWND window);
