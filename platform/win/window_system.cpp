@@ -115,12 +115,6 @@ bool Matches(const MSG& m, HWND window, UINT first, UINT last)
     return m.message >= first && m.message <= last;
 }
 
-bool IsInputMessage(UINT message)
-{
-    return message == WM_INPUT || (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
-}
-
 void EnqueueInto(std::deque<MSG>& queue, const MSG& msg)
 {
     MSG m = msg;
@@ -702,6 +696,12 @@ void SetTextInput(bool open)
 bool IsTextInputOpen() { return sys().textInput; }
 
 // --- Messages -------------------------------------------------------------------------------
+
+bool IsInputMessage(UINT message)
+{
+    return message == WM_INPUT || (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+}
 
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -116,6 +116,8 @@ bool IsTextInputOpen();
 
 // --- Messages -------------------------------------------------------------------------------
 
+// Keys, characters, mouse and raw input: what the window system queues behind posted messages.
+bool IsInputMessage(UINT message);
 // From any thread. False when the window is gone.
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
