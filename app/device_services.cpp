@@ -74,6 +74,16 @@ void InstallDeviceServices(rothmel::app::device_services_t& devices)
         diApplication->changed = 0;
         return true;
     };
+    devices.hold_back_input = [](bool held) {
+        if (diApplication == nullptr) {
+            return;
+        }
+        if (held) {
+            diApplication->HoldBackInput();
+        } else {
+            diApplication->HandBackInput();
+        }
+    };
     devices.wheel_restart = [] { return diApplication != nullptr ? diApplication->wheel_restart : 0; };
     devices.input_uninitialize = [] { DIApplication::Uninitialize(); };
 

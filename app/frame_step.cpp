@@ -206,11 +206,16 @@ void RenderFrame(bool live)
     }
     if (!CheckDevice()) return;
     const double menuDelta = delta;
-    if (CallOr(s.menus.window_menu_open, false)) delta = 0;
+    // The window menu holds the game still and keeps the input to itself, in the frame that closes
+    // it too: the key that chose its command is not the game's.
+    const bool menuHoldsGame = CallOr(s.menus.window_menu_open, false);
+    if (menuHoldsGame) delta = 0;
     AdvanceTimed(live, delta, menuDelta);
+    if (menuHoldsGame) CallIf(s.devices.hold_back_input, true);
     CallIf(s.graphics.begin_scene);
     CallIf(s.framework.before_update);
     UpdateProcesses(delta);
+    if (menuHoldsGame) CallIf(s.devices.hold_back_input, false);
     if (skipDraw) {
         skipDraw = 0;
         HRESULT hr = CallOr(s.graphics.end_scene, S_OK);

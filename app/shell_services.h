@@ -189,6 +189,7 @@ struct device_services_t {
     std::function<bool()> poll;  // live frames; true when pad button 9 went down
     std::function<void(double delta)> advance_input_clock;
     std::function<bool()> take_changed;  // the input-changed byte, cleared on reading
+    std::function<void(bool held)> hold_back_input;  // true: the game reads no input until false
     std::function<std::int32_t()> wheel_restart;
     std::function<void()> input_uninitialize;
 

@@ -329,7 +329,10 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     LRESULT result = 0;
     if (BeforeChain(window, message, wParam, lParam, result)) return result;
     if (CallOr(s.menus.legacy_menu_hook, false, message, wParam, lParam)) return 0;
-    if (CProcess* top = GetTopProcess(); top && top->OnMessage(window, message, wParam, lParam) == 0) return 0;
+    // The open window menu keeps the input to itself (the frame menus read it from the devices).
+    const bool menuTakesInput = win::IsInputMessage(message) && CallOr(s.menus.window_menu_open, false);
+    if (CProcess* top = GetTopProcess(); top && !menuTakesInput && top->OnMessage(window, message, wParam, lParam) == 0)
+        return 0;
     return AfterChain(window, message, wParam, lParam);
 }
 

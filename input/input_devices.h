@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 using platform::input::DIDEVCAPS;
 using platform::input::DIJOYSTATE2;
@@ -119,8 +120,23 @@ public:
     bool OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void ReportDevices();
     bool KeyPressed(std::uint32_t code) const;
+    // While the window menu holds the input the game reads none of it: the poll's state is set
+    // aside, and everything reads released with nothing newly pressed. Handing it back restores
+    // that state, so the next poll still tells a key held through the menu from a new press.
+    void HoldBackInput();
+    void HandBackInput();
 
 private:
+    struct polled_state_t {
+        std::uint8_t keys[256];
+        std::uint8_t prev_keys[256];
+        mouse_state_t mouse;
+        mouse_state_t prev_mouse;
+        pad_block_t pad;
+        pad_block_t prev_pad;
+    };
+    std::optional<polled_state_t> held_back_;
+
     void OnRawKey(std::uint32_t code, bool released, std::uint16_t scanCode, std::uint16_t prefixFlags);
     void OnKeyMessage(std::uint32_t code, bool up, LPARAM lParam);
     void OnRawInput(LPARAM handle);

@@ -301,3 +301,38 @@ HRESULT DIApplication::Poll(std::uint32_t)
     }
     return result;
 }
+
+void DIApplication::HoldBackInput()
+{
+    std::lock_guard guard(InputLock());
+    if (held_back_) {
+        return;
+    }
+    held_back_.emplace();
+    std::memcpy(held_back_->keys, keys, sizeof keys);
+    std::memcpy(held_back_->prev_keys, prev_keys, sizeof prev_keys);
+    held_back_->mouse = mouse;
+    held_back_->prev_mouse = prev_mouse;
+    held_back_->pad = pad;
+    held_back_->prev_pad = prev_pad;
+    std::memset(keys, 0, sizeof keys);
+    std::memset(prev_keys, 0, sizeof prev_keys);
+    mouse = prev_mouse = mouse_state_t{};
+    ClearPadState(pad);
+    ClearPadState(prev_pad);
+}
+
+void DIApplication::HandBackInput()
+{
+    std::lock_guard guard(InputLock());
+    if (!held_back_) {
+        return;
+    }
+    std::memcpy(keys, held_back_->keys, sizeof keys);
+    std::memcpy(prev_keys, held_back_->prev_keys, sizeof prev_keys);
+    mouse = held_back_->mouse;
+    prev_mouse = held_back_->prev_mouse;
+    pad = held_back_->pad;
+    prev_pad = held_back_->prev_pad;
+    held_back_.reset();
+}

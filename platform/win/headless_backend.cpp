@@ -1,5 +1,5 @@
 // The window system without a display: windows exist only as state, events come from the tests
-// (posted messages), and a wait sleeps on a condition until something is posted.
+// (posted messages and queued events), and a wait sleeps on a condition until something arrives.
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -13,6 +13,7 @@ bool HeadlessToggle(int vk);
 POINT& HeadlessCursor();
 RECT HeadlessDesktop();
 std::vector<display_mode_t> HeadlessModes();
+void TakeHeadlessEvents(const message_sink_t& sink);
 }  // namespace detail
 
 namespace {
@@ -45,7 +46,7 @@ public:
     void show_cursor(void*, bool) override {}
     void text_input(bool) override {}
 
-    void pump(const message_sink_t&) override {}
+    void pump(const message_sink_t& sink) override { detail::TakeHeadlessEvents(sink); }
 
     void wait(int milliseconds) override
     {

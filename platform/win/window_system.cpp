@@ -61,8 +61,14 @@ struct system_t {
     bool textInput = true;
     clock_t_::time_point start = clock_t_::now();
 
-    std::mutex queueLock;  // guards queue, quit and the window list's membership test
+    std::mutex queueLock;  // guards the queues, quit, the headless events and the window list's membership test
+    // Posted messages, timers and the window system's other messages, in order; the keys, mouse
+    // and characters the window system delivers wait in `input` until this queue is empty, as
+    // Windows hands out posted messages before input: what a handler posts in answer to one
+    // input message is handled before the input that followed it.
     std::deque<MSG> queue;
+    std::deque<MSG> input;
+    std::deque<MSG> headlessEvents;  // handed in by the tests, taken by the headless pump
     bool quitPosted = false;
     int quitCode = 0;
 
@@ -109,13 +115,18 @@ bool Matches(const MSG& m, HWND window, UINT first, UINT last)
     return m.message >= first && m.message <= last;
 }
 
-void Enqueue(const MSG& msg)
+void EnqueueInto(std::deque<MSG>& queue, const MSG& msg)
 {
     MSG m = msg;
     if (m.time == 0) m.time = Now();
     std::lock_guard lock(sys().queueLock);
-    sys().queue.push_back(m);
+    queue.push_back(m);
 }
+
+void Enqueue(const MSG& msg) { EnqueueInto(sys().queue, msg); }
+
+// A message the window system made from one of its events.
+void EnqueueEvent(const MSG& msg) { EnqueueInto(IsInputMessage(msg.message) ? sys().input : sys().queue, msg); }
 
 // Moves every due timer into the queue as WM_TIMER, once per period as Windows does.
 void QueueDueTimers()
@@ -189,15 +200,16 @@ void NoteInputMessage(const MSG& msg)
 bool TakeMessage(MSG& msg, HWND window, UINT first, UINT last, bool remove)
 {
     std::lock_guard lock(sys().queueLock);
-    auto& q = sys().queue;
-    for (auto it = q.begin(); it != q.end(); ++it) {
-        if (!Matches(*it, window, first, last)) continue;
-        msg = *it;
-        if (remove) {
-            q.erase(it);
-            NoteInputMessage(msg);
+    for (auto* q : {&sys().queue, &sys().input}) {
+        for (auto it = q->begin(); it != q->end(); ++it) {
+            if (!Matches(*it, window, first, last)) continue;
+            msg = *it;
+            if (remove) {
+                q->erase(it);
+                NoteInputMessage(msg);
+            }
+            return true;
         }
-        return true;
     }
     if (sys().quitPosted) {
         msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(sys().quitCode), 0, Now(), {}};
@@ -209,7 +221,7 @@ bool TakeMessage(MSG& msg, HWND window, UINT first, UINT last, bool remove)
 
 void Pump()
 {
-    if (sys().backend) sys().backend->pump([](const MSG& m) { Enqueue(m); });
+    if (sys().backend) sys().backend->pump(EnqueueEvent);
     QueueDueTimers();
 }
 
@@ -261,6 +273,8 @@ void ShutdownWindowSystem()
     {
         std::lock_guard lock(s.queueLock);
         s.queue.clear();
+        s.input.clear();
+        s.headlessEvents.clear();
         s.quitPosted = false;
     }
     s.foreground = nullptr;
@@ -347,8 +361,8 @@ bool DestroyWindow(HWND window)
                    s.timers.end());
     if (s.foreground == window) s.foreground = nullptr;
     std::lock_guard lock(s.queueLock);
-    s.queue.erase(std::remove_if(s.queue.begin(), s.queue.end(), [&](const MSG& m) { return m.hwnd == window; }),
-                  s.queue.end());
+    for (auto* q : {&s.queue, &s.input})
+        q->erase(std::remove_if(q->begin(), q->end(), [&](const MSG& m) { return m.hwnd == window; }), q->end());
     s.windows.remove_if([&](const std::unique_ptr<HWND__>& w) { return w.get() == window; });
     return true;
 }
@@ -683,6 +697,12 @@ bool IsTextInputOpen() { return sys().textInput; }
 
 // --- Messages -------------------------------------------------------------------------------
 
+bool IsInputMessage(UINT message)
+{
+    return message == WM_INPUT || (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+}
+
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     {
@@ -838,6 +858,15 @@ void SetHeadlessKeyState(int virtualKey, bool down, bool toggled)
 
 void SetHeadlessCursorPos(int x, int y) { sys().cursor = POINT{x, y}; }
 
+void QueueHeadlessEvent(const MSG& msg)
+{
+    {
+        std::lock_guard lock(sys().queueLock);
+        sys().headlessEvents.push_back(msg);
+    }
+    if (sys().backend) sys().backend->wake();
+}
+
 void SetHeadlessDesktop(int width, int height, std::vector<display_mode_t> modes)
 {
     sys().desktopWidth = width;
@@ -854,6 +883,16 @@ bool HeadlessToggle(int vk) { return sys().toggles[vk] != 0; }
 POINT& HeadlessCursor() { return sys().cursor; }
 RECT HeadlessDesktop() { return RECT{0, 0, sys().desktopWidth, sys().desktopHeight}; }
 std::vector<display_mode_t> HeadlessModes() { return sys().modes; }
+
+void TakeHeadlessEvents(const message_sink_t& sink)
+{
+    std::deque<MSG> events;
+    {
+        std::lock_guard lock(sys().queueLock);
+        events.swap(sys().headlessEvents);
+    }
+    for (const MSG& event : events) sink(event);
+}
 }  // namespace detail
 
 }  // namespace rothmel::win

@@ -116,6 +116,8 @@ bool IsTextInputOpen();
 
 // --- Messages -------------------------------------------------------------------------------
 
+// Keys, characters, mouse and raw input: what the window system queues behind posted messages.
+bool IsInputMessage(UINT message);
 // From any thread. False when the window is gone.
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
@@ -146,6 +148,9 @@ DWORD GetMessageTime();
 // lock keys.
 void SetHeadlessKeyState(int virtualKey, bool down, bool toggled = false);
 void SetHeadlessCursorPos(int x, int y);
+// Hands the window system an event as a display delivers one (from any thread): the next pump
+// turns it into its message, where keys, mouse and characters wait behind posted messages.
+void QueueHeadlessEvent(const MSG& msg);
 void SetHeadlessDesktop(int width, int height, std::vector<display_mode_t> modes);
 // Makes the given window the foreground window, or none.
 void SetHeadlessForeground(HWND window);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "app/frame_step.h"
@@ -22,6 +24,7 @@ public:
     std::int32_t Update(double delta) override
     {
         deltas_.push_back(delta);
+        if (on_update) on_update();
         return 1;
     }
     std::int32_t Draw() override
@@ -30,6 +33,7 @@ public:
         return 1;
     }
     int draws = 0;
+    std::function<void()> on_update;
 
 private:
     std::vector<double>& deltas_;
@@ -149,6 +153,35 @@ TEST_F(FrameStepTest, WhileTheWindowMenuIsOpenTheGameStandsStillButTheMenusStepO
     EXPECT_NEAR(menuDeltas.back(), 0.02, 1e-9);
     open = false;
     EXPECT_NEAR(Frame(0.02), 0.02, 1e-9);
+}
+
+// The menus read the input first; the game's step then reads none of it, also in the frame whose
+// key closed the menu, and gets it back afterwards.
+TEST_F(FrameStepTest, WhileTheWindowMenuIsOpenTheGameStepsWithTheInputHeldBack)
+{
+    bool open = false;
+    bool closeInStep = false;
+    std::vector<std::string> order;
+    ShellServices().menus.window_menu_open = [&open] { return open; };
+    ShellServices().menus.advance_menus = [&](double) {
+        order.push_back("menus");
+        if (closeInStep) open = false;
+    };
+    ShellServices().devices.hold_back_input = [&order](bool held) { order.push_back(held ? "hold" : "hand back"); };
+    process->on_update = [&order] { order.push_back("game"); };
+    Frame(0);
+    EXPECT_EQ(order, (std::vector<std::string>{"menus", "game"}));
+    open = true;
+    for (bool closing : {false, true}) {
+        SCOPED_TRACE(closing);
+        closeInStep = closing;
+        order.clear();
+        Frame(0.02);
+        EXPECT_EQ(order, (std::vector<std::string>{"menus", "hold", "game", "hand back"}));
+    }
+    order.clear();
+    Frame(0.02);
+    EXPECT_EQ(order, (std::vector<std::string>{"menus", "game"})) << "the menu is closed";
 }
 
 TEST_F(FrameStepTest, AMinimisedWindowSkipsTheFrameButKeepsTheClock)

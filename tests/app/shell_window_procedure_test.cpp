@@ -130,6 +130,30 @@ TEST_F(WindowProcedureTest, AClickThatActivatesTheWindowIsSwallowed)
     EXPECT_EQ(game.clicks, 1);
 }
 
+// The window menu, drawn in the game, takes the keys and the mouse while it is open: the game under
+// it gets none of them (a Return there would also end the page), only the other messages.
+TEST_F(WindowProcedureTest, TheOpenWindowMenuKeepsTheInputMessagesFromTheGame)
+{
+    struct game_t : CProcess {
+        game_t() : CProcess("Script") {}
+        std::int32_t OnMessage(HWND, UINT message, WPARAM, LPARAM) override
+        {
+            seen.push_back(message);
+            return 1;
+        }
+        std::vector<UINT> seen;
+    } game;
+    bool open = true;
+    ShellServices().menus.window_menu_open = [&open] { return open; };
+    const UINT messages[] = {WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_LBUTTONDOWN, WM_MOUSEWHEEL, WM_MOUSEMOVE, WM_USER};
+    for (UINT message : messages) Send(message);
+    EXPECT_EQ(game.seen, std::vector<UINT>{WM_USER});
+    open = false;
+    game.seen.clear();
+    for (UINT message : messages) Send(message);
+    EXPECT_EQ(game.seen, std::vector<UINT>(std::begin(messages), std::end(messages)));
+}
+
 TEST_F(WindowProcedureTest, ScreenSaverIsRefusedAndFullScreenRefusesOtherSystemCommands)
 {
     bool reached = false;

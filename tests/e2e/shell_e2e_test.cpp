@@ -219,11 +219,9 @@ TEST(WindowMenu, TheTopEdgeOpensItAndKeysChooseSavePicture)
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "menu");
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
-    // The menu is opened over the opening's first page, which starts after the prologue, once the
-    // opening has settled: a menu opened in its first moments is not drawn at once and loses the
-    // keys, a fault still to be found.
+    // The menu is opened in the opening's first moments, while its first frames are slow with
+    // loading: the keys pressed meanwhile wait for the menu, which opens first.
     WaitUntil(kStartLimit, [&home] { return HasLine(home.log_lines(), "[demo] opening: entered at label top"); });
-    std::this_thread::sleep_for(4s);
     ASSERT_TRUE(MovePointer(window, 640, 0));
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(PressKeysSlowly(window, {"Down", "Return", "Down", "Return"}));

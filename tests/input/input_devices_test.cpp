@@ -152,6 +152,27 @@ TEST_F(InputDevices, AKeyPressedAndReleasedBetweenPollsIsNeverSeen)
     EXPECT_EQ(diApplication->key_timers['A'], 0.0);
 }
 
+// What the window menu holds back reads released; handed back, it is the poll's state again, and
+// a key held through the menu is not a new press at the next poll.
+TEST_F(InputDevices, InputHeldBackReadsReleasedAndComesBackAsPolled)
+{
+    Start();
+    Key(SDL_SCANCODE_DOWN, true);
+    Poll(0.01);
+    ASSERT_TRUE(diApplication->KeyPressed(vk::DOWN));
+    diApplication->HoldBackInput();
+    diApplication->HoldBackInput();
+    EXPECT_EQ(diApplication->keys[vk::DOWN], 0);
+    EXPECT_EQ(diApplication->prev_keys[vk::DOWN], 0);
+    EXPECT_FALSE(diApplication->KeyPressed(vk::DOWN));
+    diApplication->HandBackInput();
+    EXPECT_TRUE(diApplication->KeyPressed(vk::DOWN)) << "a second hold keeps what the first set aside";
+    diApplication->HandBackInput();
+    Poll(0.01);
+    EXPECT_EQ(diApplication->keys[vk::DOWN], 0x80);
+    EXPECT_FALSE(diApplication->KeyPressed(vk::DOWN));
+}
+
 TEST_F(InputDevices, AnInactiveWindowReadsEverythingReleased)
 {
     Start();

@@ -188,6 +188,48 @@ TEST_F(WindowSystemTest, KeyStateFollowsTheMessagesTakenFromTheQueue)
     EXPECT_LT(win::GetKeyState(0x01), 0) << "mouse buttons follow their messages too";
 }
 
+// Everything waiting in the queue, handled in the order the queue hands it out.
+void DrainQueue()
+{
+    MSG msg;
+    while (win::PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) win::DispatchMessage(msg);
+}
+
+// The window's top edge posts its menu command in answer to a mouse move. Keys pressed while the
+// game was busy with a long frame already wait behind that move; they come after the command, so
+// the menu is open when they arrive, as Windows hands out posted messages before input.
+TEST_F(WindowSystemTest, AMessagePostedInAnswerToInputComesBeforeTheInputWaitingBehindIt)
+{
+    win::RegisterClass({"edge", [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                            if (m == WM_MOUSEMOVE) win::PostMessage(w, WM_COMMAND, 41041, 0);
+                            return Record(w, m, wp, lp);
+                        },
+                        0});
+    HWND edge = win::CreateWindowEx(0, "edge", u"", 0, 0, 0, 1, 1, nullptr);
+    received.clear();
+    for (UINT message : {WM_MOUSEMOVE, WM_KEYDOWN, WM_KEYUP, WM_LBUTTONDOWN})
+        win::QueueHeadlessEvent(MSG{edge, message, 0x28, 0, 0, {}});
+    DrainQueue();
+    EXPECT_EQ(received, (std::vector<UINT>{WM_MOUSEMOVE, WM_COMMAND, WM_KEYDOWN, WM_KEYUP, WM_LBUTTONDOWN}));
+}
+
+// Only input waits: the window system's other messages keep their place among the posted ones, and
+// input keeps its own order.
+TEST_F(WindowSystemTest, TheWindowSystemsOtherMessagesKeepTheirPlaceAmongPostedOnes)
+{
+    win::QueueHeadlessEvent(MSG{window, WM_KEYDOWN, 0x0D, 0, 0, {}});
+    win::QueueHeadlessEvent(MSG{window, WM_SIZE, SIZE_RESTORED, 0, 0, {}});
+    win::QueueHeadlessEvent(MSG{window, WM_CHAR, 0x0D, 0, 0, {}});
+    MSG msg;
+    ASSERT_TRUE(win::PeekMessage(msg, nullptr, 0, 0, PM_NOREMOVE));
+    win::PostMessage(window, WM_USER, 0, 0);
+    win::QueueHeadlessEvent(MSG{window, WM_ACTIVATE, WA_ACTIVE, 0, 0, {}});
+    win::QueueHeadlessEvent(MSG{window, WM_KEYUP, 0x0D, 0, 0, {}});
+    received.clear();
+    DrainQueue();
+    EXPECT_EQ(received, (std::vector<UINT>{WM_SIZE, WM_USER, WM_ACTIVATE, WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+}
+
 TEST_F(WindowSystemTest, HeadlessMessageBoxesAnswerFromTheScriptOrEscape)
 {
     win::TakeShownMessageBoxes();
