@@ -10,6 +10,7 @@
 #include "app/shell_identity.h"
 #include "app/shell_services.h"
 #include "base/file_names.h"
+#include "graphics/device/d3d_application.h"
 #include "graphics/device/plane.h"
 #include "graphics/device/texture.h"
 #include "input/input_devices.h"
@@ -374,10 +375,18 @@ void DestroyVoiceMarks(BacklogView& view)
     }
 }
 
+void ForgetCaptureOnReset(int, int, void* context)
+{
+    static_cast<BacklogView*>(context)->captured = false;
+}
+
 }  // namespace
+
+BacklogView::BacklogView() { D3D_AddResetCallback(&ForgetCaptureOnReset, this); }
 
 BacklogView::~BacklogView()
 {
+    D3D_RemoveResetCallback(&ForgetCaptureOnReset, this);
     DestroyVoiceMarks(*this);
     ReleaseTextureRef(frame_picture);
     for (D3DPlane* plane : {backdrop, highlight_bar, capture}) {

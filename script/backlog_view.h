@@ -96,7 +96,12 @@ struct BacklogView {
     D3DPlane* capture = nullptr;
     bool captured = false;
 
+    // While the view lives, a device reset marks the capture as not taken: the render target's
+    // contents do not outlive the reset.
+    BacklogView();
     ~BacklogView();
+    BacklogView(const BacklogView&) = delete;
+    BacklogView& operator=(const BacklogView&) = delete;
 };
 
 // The open view or the one fading out; null when none.

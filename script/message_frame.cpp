@@ -264,12 +264,6 @@ void ShowPointerState(std::int32_t state)
         SetCursorMode(state);
 }
 
-bool InClientArea(POINT point)
-{
-    RECT client{};
-    return rothmel::win::GetClientRect(mainWindow, client) && Contains(client, point);
-}
-
 // The pointer jumps (the system cursor, which also stops a glide) after a wrap-around or without
 // the pad cursor's glide; otherwise it glides to the target. A jump inside the window lets the
 // next click count on the page.
@@ -919,6 +913,17 @@ void UpdateMessageButtonsInput(POINT pointer, double delta, bool& consumed, bool
             }
         }
     }
+}
+
+bool InClientArea(POINT point)
+{
+    RECT client{};
+    return rothmel::win::GetClientRect(mainWindow, client) && Contains(client, point);
+}
+
+bool CursorCountsForClicks(POINT pointer)
+{
+    return mainWindow != nullptr && rothmel::win::GetForegroundWindow() == mainWindow && InClientArea(pointer);
 }
 
 bool FindCursorEscapePoint(POINT pointer, POINT& escape)

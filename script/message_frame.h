@@ -125,6 +125,10 @@ std::uint32_t KeyRepeat(KeyRepeatState& state, double delta, std::uint32_t key, 
 // flag that the left click may count on the page, is cleared by a press on a button.
 void UpdateMessageButtonsInput(POINT pointer, double delta, bool& consumed, bool& click);
 bool FindCursorEscapePoint(POINT pointer, POINT& escape);
+// The point (client coordinates) lies in the main window's client area.
+bool InClientArea(POINT point);
+// Clicks count on the scene only with the main window in front and the cursor in its client area.
+bool CursorCountsForClicks(POINT pointer);
 // Takes the pointer off the bar when it rests on a button of an idle window; true when moved.
 bool MoveCursorOffButtons();
 bool ToggleBacklog();

@@ -72,7 +72,7 @@ bool EnsureSnapshotTexture(SaveSnapshotState& state)
     return state.texture != nullptr && state.texture->Texture2D() != nullptr;
 }
 
-HRESULT CopyVisualArea(IDirect3DDevice9Ex* device, D3DTexture* texture)
+HRESULT CopyVisualArea(D3DTexture* texture)
 {
     const SceneScreen screen = CurrentSceneScreen();
     const auto [backWidth, backHeight] = D3D_BackBufferSize();
@@ -83,18 +83,7 @@ HRESULT CopyVisualArea(IDirect3DDevice9Ex* device, D3DTexture* texture)
     const auto w = static_cast<std::int32_t>(texture->imageWidth);
     const auto h = static_cast<std::int32_t>(texture->imageHeight);
     const RECT target{0, 0, std::min(w, w * 1280 / 720), std::min(h, w * 720 / 1280)};
-    IDirect3DSurface9* back = nullptr;
-    IDirect3DSurface9* level = nullptr;
-    HRESULT result = device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    if (SUCCEEDED(result))
-        result = texture->Texture2D()->GetSurfaceLevel(0, &level);
-    if (SUCCEEDED(result))
-        result = device->StretchRect(back, &source, level, &target, D3DTEXF_NONE);
-    if (back != nullptr)
-        back->Release();
-    if (level != nullptr)
-        level->Release();
-    return result;
+    return D3D_CopyBackBuffer(texture, &source, D3DTEXF_NONE, &target);
 }
 
 bool SaveThumbnail(int slot)
@@ -157,7 +146,7 @@ bool TakeSaveSnapshot()
     IDirect3DDevice9Ex* device = D3D_Device();
     if (device == nullptr || !EnsureSnapshotTexture(state))
         return false;
-    if (FAILED(CopyVisualArea(device, state.texture)))
+    if (FAILED(CopyVisualArea(state.texture)))
         return false;
     state.latest = state.texture;
     state.latest->AddRef();

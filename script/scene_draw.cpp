@@ -253,23 +253,14 @@ RECT MosaicRect(const CLayer* layer)
                 SaturateToInt32(static_cast<double>(layer->position.y) + layer->areaSize.y)};
 }
 
-// A mosaic shows a reduced copy of the screen behind it; without its texture, a white block.
-void DrawMosaic(IDirect3DDevice9Ex* device, CLayer* layer, bool applyBlend)
+// A mosaic shows a reduced copy of the screen behind it; without its texture, or when the copy
+// fails (logged), a white block.
+void DrawMosaic(CLayer* layer, bool applyBlend)
 {
     const RECT area = MosaicRect(layer);
     HRESULT result = E_FAIL;
     if (layer->texture != nullptr && layer->texture->Texture2D() != nullptr) {
-        IDirect3DSurface9* back = nullptr;
-        IDirect3DSurface9* target = nullptr;
-        result = device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-        if (SUCCEEDED(result))
-            result = layer->texture->Texture2D()->GetSurfaceLevel(0, &target);
-        if (SUCCEEDED(result))
-            result = device->StretchRect(back, &area, target, nullptr, D3DTEXF_POINT);
-        if (back != nullptr)
-            back->Release();
-        if (target != nullptr)
-            target->Release();
+        result = D3D_CopyBackBuffer(layer->texture, &area, D3DTEXF_POINT);
         if (SUCCEEDED(result)) {
             layer->filter = D3DTEXF_POINT;
             result = layer->Draw(applyBlend);
@@ -309,7 +300,7 @@ void DrawLayer(IDirect3DDevice9Ex* device, CLayer* layer, bool applyBlend)
     if (layer->mosaic < 2)
         layer->Draw(applyBlend);
     else
-        DrawMosaic(device, layer, applyBlend);
+        DrawMosaic(layer, applyBlend);
     DrawHighlight(layer, applyBlend);
 }
 

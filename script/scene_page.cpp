@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/cursor.h"
 #include "app/main_window.h"
 #include "app/settings_values.h"
 #include "base/debug_log.h"
@@ -133,12 +134,21 @@ bool SkipRequested()
     return SceneState.skip_mode || (diApplication != nullptr && (diApplication->keys[kKeyControl] & 0x80) != 0);
 }
 
-// clickCounts: the left click was not taken by the button bar.
+// clickCounts: the left click was not taken by the button bar and the cursor is in the window.
 bool AdvanceRequested(bool clickCounts)
 {
     return !SceneState.input_disabled && SceneState.input_pause <= 0 && !GetSceneTextState().backlog_showing &&
            (KeyNewlyDown(kKeyEnter) || KeyNewlyDown(kKeySpace) || KeyNewlyDown(kKeyDown) ||
             (clickCounts && LeftClick()));
+}
+
+// A page the player ended hides the cursor unless the left button still holds it; a page that
+// skipping ended hides it always.
+void HideCursorAfterPage(bool byPlayer)
+{
+    const bool leftDown = diApplication != nullptr && (diApplication->mouse.buttons[0] & 0x80) != 0;
+    if (!byPlayer || !leftDown)
+        SetCursorMode(0);
 }
 
 // A strict wait holds the script until its deadline; skipping cuts a running one short, which
@@ -501,15 +511,16 @@ bool UpdatePageGate(double delta)
     POINT pointer{};
     rothmel::win::GetCursorPos(pointer);
     rothmel::win::ScreenToClient(mainWindow, pointer);
+    const bool cursorInside = CursorCountsForClicks(pointer);
     UpdateButtonBarAutoHide(pointer, delta);
     bool consumed = false;
-    bool clickCounts = true;
+    bool clickCounts = cursorInside;
     UpdateMessageButtonsInput(pointer, delta, consumed, clickCounts);
     UpdateMessageButtonsEnabled();
     AdvanceMessageFrames(delta);
     MessageModeIndicator::Update(delta);
     const bool windowUp = GetMessageWindows().Current().page_lines > 0;
-    if (!consumed && !SceneState.input_disabled && windowUp && RightClick()) {
+    if (!consumed && !SceneState.input_disabled && windowUp && cursorInside && RightClick()) {
         ToggleWindowsByPlayer();
         consumed = true;
     }
@@ -526,8 +537,10 @@ bool UpdatePageGate(double delta)
                 RevealAllPageCharacters();
                 StepPageCharacters(0);
             }
-            if (shown || skipping)
+            if (shown || skipping) {
                 EndPage();
+                HideCursorAfterPage(advanceAsked);
+            }
         }
     }
     const auto elapsed = delta > 0 ? std::max<std::uint32_t>(1, static_cast<std::uint32_t>(delta * 1000)) : 0u;

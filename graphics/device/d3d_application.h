@@ -85,9 +85,11 @@ void D3D_ReportDisplayMode();
 const char* D3D_FormatName(D3DFORMAT format, std::uint32_t* bits);
 
 HRESULT D3D_SetRenderTarget(D3DTexture* texture);
-// Stretches a rectangle of the back buffer (all of it when null) over the texture's top level;
-// a failure of any step is logged and returned, the texture's content then being undefined.
-HRESULT D3D_CopyBackBuffer(D3DTexture* texture, const RECT* source, D3DTEXTUREFILTERTYPE filter);
+// Stretches a rectangle of the back buffer (all of it when null) over a rectangle of the
+// texture's top level (all of it when null); a failure of any step is logged and returned, the
+// texture's content then being undefined.
+HRESULT D3D_CopyBackBuffer(D3DTexture* texture, const RECT* source, D3DTEXTUREFILTERTYPE filter,
+                           const RECT* destination = nullptr);
 HRESULT D3D_SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* matrix);
 // The world transform through the application object, so that its kept copy follows.
 inline HRESULT SetWorldTransform(const D3DMATRIX& matrix) { return D3D_SetTransform(D3DTS_WORLD, &matrix); }

@@ -32,7 +32,8 @@ HRESULT D3D_SetRenderTarget(D3DTexture* texture)
     return hr;
 }
 
-HRESULT D3D_CopyBackBuffer(D3DTexture* texture, const RECT* source, D3DTEXTUREFILTERTYPE filter)
+HRESULT D3D_CopyBackBuffer(D3DTexture* texture, const RECT* source, D3DTEXTUREFILTERTYPE filter,
+                           const RECT* destination)
 {
     IDirect3DDevice9Ex* device = D3D_Device();
     IDirect3DTexture9* flat = texture != nullptr ? texture->Texture2D() : nullptr;
@@ -46,7 +47,7 @@ HRESULT D3D_CopyBackBuffer(D3DTexture* texture, const RECT* source, D3DTEXTUREFI
         hr = flat->GetSurfaceLevel(0, &level);
     }
     if (SUCCEEDED(hr)) {
-        hr = device->StretchRect(back, source, level, nullptr, filter);
+        hr = device->StretchRect(back, source, level, destination, filter);
     }
     SafeRelease(level);
     SafeRelease(back);

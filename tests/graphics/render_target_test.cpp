@@ -51,6 +51,23 @@ TEST_F(render_target_test, ARectangleOfTheBackBufferFillsTheTexture)
     EXPECT_EQ(DebugLogText(), "");
 }
 
+TEST_F(render_target_test, ADestinationRectangleLeavesTheRestOfTheTexture)
+{
+    constexpr D3DCOLOR kBefore = 0xFF00FF00;
+    IDirect3DSurface9* level = nullptr;
+    ASSERT_EQ(texture_->Texture2D()->GetSurfaceLevel(0, &level), D3D_OK);
+    device()->ColorFill(level, nullptr, kBefore);
+    level->Release();
+    const RECT left{0, 0, 32, 16};
+    ASSERT_EQ(D3D_CopyBackBuffer(texture_, nullptr, D3DTEXF_NONE, &left), D3D_OK);
+    const std::vector<D3DCOLOR> pixels = ReadLevel(texture_->Texture2D(), 0);
+    ASSERT_EQ(pixels.size(), 64u * 32u);
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, kUpper & 0xFFFFFF);
+    EXPECT_EQ(pixels[15 * 64 + 31] & 0xFFFFFF, kLower & 0xFFFFFF);
+    EXPECT_EQ(pixels[32] & 0xFFFFFF, kBefore & 0xFFFFFF);
+    EXPECT_EQ(pixels[16 * 64] & 0xFFFFFF, kBefore & 0xFFFFFF);
+}
+
 TEST_F(render_target_test, FailuresAreReturnedAndLoggedWithTheTexturesName)
 {
     const RECT outside{0, 32, 64, 96};

@@ -253,6 +253,23 @@ TEST_F(BacklogDrawTest, ShowingOtherEntriesCapturesAgainAndMovingTheHighlightDoe
     EXPECT_EQ(log().Count("StretchRect"), 2u);
 }
 
+// A device reset loses what the capture held: the next draw captures again. A view that is gone
+// is no longer told of resets.
+TEST_F(BacklogDrawTest, ADeviceResetCapturesAgain)
+{
+    OpenWith(6);
+    DrawBacklog();
+    ASSERT_EQ(log().Count("StretchRect"), 1u);
+    ASSERT_EQ(d3dApplication->Reset(&d3dApplication->presentParams), D3D_OK);
+    EXPECT_FALSE(GetBacklogView()->captured);
+    PaintBackBuffer();
+    DrawBacklog();
+    EXPECT_EQ(log().Count("StretchRect"), 2u);
+    EXPECT_TRUE(GetBacklogView()->captured);
+    ResetBacklog();
+    EXPECT_EQ(d3dApplication->Reset(&d3dApplication->presentParams), D3D_OK);
+}
+
 // Without a capture plane, or with one that cannot be drawn into, every frame draws the backdrop
 // and the entries on screen.
 struct DirectCase {

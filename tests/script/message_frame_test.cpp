@@ -180,6 +180,7 @@ public:
     std::string Look(int index) const { return GetMessageButtonBar().sprites[static_cast<std::size_t>(index)]->animationName; }
     int Count(const std::string& sound) const { return static_cast<int>(std::count(sounds_.begin(), sounds_.end(), sound)); }
 
+    HeadlessMainWindow window_;
     rothmel::test::recording_device_t device_;
     rothmel::app::shell_services_t savedServices_;
     MainSettings savedSettings_;

@@ -8,11 +8,14 @@
 #include <tuple>
 #include <vector>
 
+#include "app/cursor.h"
+#include "app/main_window.h"
 #include "app/process.h"
 #include "app/settings_values.h"
 #include "framework/recording_device.h"
 #include "graphics/text/text_services.h"
 #include "input/input_devices.h"
+#include "platform/win/window_system.h"
 #include "script/main_name.h"
 #include "script/message_frame.h"
 #include "script/message_record.h"
@@ -72,16 +75,19 @@ protected:
         input_.keys[kEnter] = pressEnter_ ? 0x80 : 0;
         input_.keys[kControl] = holdControl_ ? 0x80 : 0;
         input_.mouse.buttons[0] = click_ ? 0x80 : 0;
-        pressEnter_ = click_ = false;
+        input_.mouse.buttons[1] = rightClick_ ? 0x80 : 0;
+        pressEnter_ = click_ = rightClick_ = false;
         ProcessList().back()->Update(delta);
     }
     int Step() { return Eval("return step") == "" ? 0 : std::stoi(Eval("return step")); }
 
+    HeadlessMainWindow window_;
     rothmel::test::recording_device_t device_;
     MainSettings savedSettings_;
     DIApplication input_;
     bool pressEnter_ = false;
     bool click_ = false;
+    bool rightClick_ = false;
     bool holdControl_ = false;
 };
 
@@ -111,6 +117,66 @@ TEST_F(ScenePageTest, PageWaitsForEnterOrClick)
     click_ = true;
     Frame();
     EXPECT_EQ(Step(), 3);
+}
+
+// Clicks count only with the game's window in front and the cursor in its client area; a page
+// the player ends hides the cursor unless the left button holds it, one that skipping ends
+// hides it always.
+TEST_F(ScenePageTest, ClicksCountInsideTheWindowAndEndingAPageHidesTheCursor)
+{
+    enum class Input { left, right, enter, skip };
+    struct Case {
+        const char* name;
+        Input input;
+        bool inFront;
+        POINT cursor;
+        bool pageEnds;
+        bool windowShown;
+        std::int32_t cursorMode;
+    };
+    const Case cases[] = {
+        {"left click inside", Input::left, true, {640, 360}, true, false, 1},
+        {"left click right of the window", Input::left, true, {1290, 360}, false, true, 1},
+        {"left click above the window", Input::left, true, {640, -5}, false, true, 1},
+        {"left click with another window in front", Input::left, false, {640, 360}, false, true, 1},
+        {"right click inside", Input::right, true, {640, 360}, false, false, 1},
+        {"right click outside", Input::right, true, {1290, 360}, false, true, 1},
+        {"right click with another window in front", Input::right, false, {640, 360}, false, true, 1},
+        {"Enter with the cursor outside", Input::enter, false, {1290, 360}, true, false, 0},
+        {"skipping", Input::skip, true, {640, 360}, true, false, 0},
+    };
+    const std::int32_t savedMode = requestedCursorMode;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSceneLayer();
+        ResetScenePage();
+        ResetSceneTextState(GetSceneTextState());
+        ResetSceneState();
+        ASSERT_TRUE(ExecScript(ScriptPath("story").c_str(), "top"));
+        Eval("step = 0");
+        rothmel::win::SetHeadlessForeground(mainWindow);
+        Frame();
+        RevealAllPageCharacters();
+        Frame();
+        ASSERT_EQ(Step(), 1);
+        ASSERT_TRUE(IsPageShown());
+        ASSERT_EQ(GetMessageWindows().Current().state, 2);
+        SetCursorMode(1);
+        rothmel::win::SetHeadlessForeground(c.inFront ? mainWindow : nullptr);
+        rothmel::win::SetHeadlessCursorPos(c.cursor.x, c.cursor.y);
+        click_ = c.input == Input::left;
+        rightClick_ = c.input == Input::right;
+        pressEnter_ = c.input == Input::enter;
+        holdControl_ = c.input == Input::skip;
+        Frame();
+        holdControl_ = false;
+        EXPECT_EQ(Step() >= 2, c.pageEnds);
+        if (!c.pageEnds) {
+            EXPECT_EQ(GetMessageWindows().Current().state == 2, c.windowShown);
+        }
+        EXPECT_EQ(requestedCursorMode, c.cursorMode);
+    }
+    requestedCursorMode = savedMode;
 }
 
 // Where glyphs of one colour landed in the window texture since its last clear.

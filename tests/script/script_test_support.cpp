@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/main_window.h"
 #include "app/process.h"
 #include "base/file_names.h"
 #include "platform/fs.h"
+#include "platform/win/window_system.h"
 #include "script/script_engine.h"
 #include "script/script_system.h"
 
@@ -84,4 +86,19 @@ int ScriptTest::SceneProcessCount() const
     for (CProcess* process : ProcessList())
         count += process->name == "Script" ? 1 : 0;
     return count;
+}
+
+HeadlessMainWindow::HeadlessMainWindow()
+{
+    namespace win = rothmel::win;
+    win::InitWindowSystem(win::backend_kind_t::headless);
+    win::RegisterClass({"ScriptTestMain", win::DefWindowProc, 0});
+    mainWindow = win::CreateWindowEx(0, "ScriptTestMain", u"", windowedStyle, 0, 0, 1280, 720, nullptr);
+    win::SetHeadlessForeground(mainWindow);
+}
+
+HeadlessMainWindow::~HeadlessMainWindow()
+{
+    rothmel::win::ShutdownWindowSystem();
+    mainWindow = nullptr;
 }

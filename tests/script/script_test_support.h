@@ -27,3 +27,14 @@ protected:
 
     std::string folder_;
 };
+
+// A headless main window of 1280 x 720 in front, for input that counts only inside the window;
+// the window system goes with it.
+class HeadlessMainWindow
+{
+public:
+    HeadlessMainWindow();
+    ~HeadlessMainWindow();
+    HeadlessMainWindow(const HeadlessMainWindow&) = delete;
+    HeadlessMainWindow& operator=(const HeadlessMainWindow&) = delete;
+};
