@@ -17,7 +17,7 @@
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/plane.h"
 #include "graphics/device/texture.h"
-#include "graphics/text/font_services.h"
+#include "graphics/text/text_services.h"
 #include "platform/gfx/device_fixture.h"
 #include "script/backlog_view.h"
 #include "script/message_record.h"
@@ -47,7 +47,7 @@ protected:
         ScriptTest::SetUp();
         std::filesystem::copy_file(std::filesystem::path(ROTHMEL_SOURCE_DIR) / "demo/program/localize.json",
                                    std::filesystem::path(folder_) / "localize.json");
-        GDIPLUS::Initialize();
+        ASSERT_TRUE(StartGdiPlus());
         setup_ = gfx::UseRecordingBackend();
         ASSERT_EQ(D3D_CreateApplication(false), 1);
         D3DPRESENT_PARAMETERS params = rothmel::test::SmallWindowParams(kWidth, kHeight);
@@ -68,6 +68,7 @@ protected:
         ResetSceneTextState(GetSceneTextState());
         mainSettings = saved_;
         D3D_DestroyApplication();
+        StopGdiPlus();
         gfx::SetBackendFactory({});
         ComputeLetterbox(1280, 720);
         ScriptTest::TearDown();
