@@ -1,6 +1,7 @@
 // The demo game's scripts run their flow: start calls the prologue, which returns after its
 // frames, and start settles at its idle label; on a device its entrance opens along the iris
-// rule while the band slides into place.
+// rule while the band slides into place. The Japanese opening and the backlog's scroll bar run
+// on the demo data as the build stages it.
 #include <filesystem>
 #include <fstream>
 #include <cstdlib>
@@ -9,11 +10,14 @@
 #include "app/process.h"
 #include "app/startup.h"
 #include "base/file_names.h"
+#include "base/language_tag.h"
 #include "base/json.h"
 #include "framework/recording_device.h"
 #include "framework/scene_links.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/image/codecs.h"
+#include "script/backlog_view.h"
 #include "script/message_record.h"
 #include "script/scene_links.h"
 #include "ui/frame_menu.h"
@@ -132,6 +136,92 @@ TEST_F(DemoScriptsTest, TheOpeningHoldsAtEachPageUntilSkipped)
     EXPECT_NE(TakeLog().find("[demo] opening: the lantern was chosen (1); returning"), std::string::npos);
     EXPECT_EQ(GetVar("OpeningSeen"), 1);
     ResetSceneLayer();
+}
+
+// The Japanese opening as the build stages it (code page 932) runs the same flow as the neutral
+// one: its pages in Japanese with ruby, the choice and the page it leads to, no script error.
+TEST_F(DemoScriptsTest, TheJapaneseOpeningRunsItsPagesAndChoice)
+{
+    const std::filesystem::path stage = std::filesystem::path(ROTHMEL_BINARY_DIR) / "demo/stage";
+    ASSERT_TRUE(std::filesystem::exists(stage / "ja-JP/script/opening.scb")) << "the demo data is not built";
+    struct JapaneseScope {
+        JapaneseScope()
+        {
+            SetLanguageTagSource([] { return std::u16string(u"ja-JP"); });
+            rothmel::platform::SetThreadCodePage(932);
+        }
+        ~JapaneseScope()
+        {
+            rothmel::platform::SetThreadCodePage(0);
+            SetLanguageTagSource(nullptr);
+        }
+    } japanese;
+    const SaveFolderScope saves(folder_);
+    rothmel::platform::SetProgramFolder(rothmel::platform::FromHostPath(stage.string()));
+    _InitVar(true, false);
+    ResetSceneState();
+    ResetSceneTextState(GetSceneTextState());
+    ASSERT_TRUE(ExecScript(ScriptFilePath(u"opening").c_str(), "top")) << TakeLog();
+    for (int frame = 0; frame < 30; ++frame)
+        GetTopProcess()->Update(1.0 / 60);
+    EXPECT_TRUE(SceneState.click_wait);
+    EXPECT_EQ(GetSceneTextState().current.name, u"Rb");
+    EXPECT_EQ(GetSceneTextState().current.lines,
+              std::vector<std::u16string>{u"ここがランタン{洞窟/どうくつ}の入口なのね。"});
+    EXPECT_EQ(GetSceneTextState().current.voices, std::vector<std::u16string>{u"Rb0001"});
+    SceneState.skip_mode = true;
+    for (int frame = 0; frame < 10; ++frame)
+        GetTopProcess()->Update(1.0 / 60);
+    rothmel::frame_menu::CMenu* choice = rothmel::frame_menu::CMenu::Active();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(GetSceneTextState().backlog.size(), 3u);
+    choice->MoveCursor(1);
+    choice->Call(rothmel::frame_menu::kDecide, choice->cursor);
+    for (int frame = 0; frame < 10; ++frame)
+        GetTopProcess()->Update(1.0 / 60);
+    EXPECT_EQ(GetSceneTextState().current.lines,
+              std::vector<std::u16string>{u"じゃあ、離れないで。目はすぐに慣れるから。"});
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("[demo] opening: entered at label top"), std::string::npos) << log;
+    EXPECT_NE(log.find("[demo] opening: chose 1"), std::string::npos) << log;
+    EXPECT_EQ(log.find("SCRIPT"), std::string::npos) << log;
+    ResetSceneLayer();
+}
+
+// The demo's "frame4" as the build stages it gives a long backlog its scroll buttons and thumb,
+// and a click on the up button scrolls one entry back.
+TEST_F(DemoScriptsTest, TheDemosFrame4GivesTheBacklogItsScrollBar)
+{
+    const std::filesystem::path stage = std::filesystem::path(ROTHMEL_BINARY_DIR) / "demo/stage";
+    ASSERT_TRUE(std::filesystem::exists(stage / "bmp/frame4.png")) << "the demo data is not built";
+    rothmel::test::recording_device_t device;
+    ComputeLetterbox(1280, 720);
+    rothmel::platform::SetProgramFolder(rothmel::platform::FromHostPath(stage.string()));
+    ResetSceneState();
+    ResetBacklog();
+    ResetSceneTextState(GetSceneTextState());
+    for (int i = 0; i < 10; ++i)
+        AddBacklogEntry(GetSceneTextState(), u"entry", u"Rb", nullptr, nullptr);
+    OpenBacklog(false);
+    ASSERT_TRUE(BacklogScrollBarShown()) << TakeLog();
+    const BacklogView& view = *GetBacklogView();
+    const BacklogScrollGeometry g = BacklogScrollGeometryFor(*view.frame_picture);
+    EXPECT_EQ(g.width, 16);
+    EXPECT_EQ(g.body_height, 16);
+    EXPECT_TRUE(view.up.enabled);
+    EXPECT_FALSE(view.down.enabled);
+    EXPECT_EQ(BacklogThumbTop(g, view.thumb_position, view.thumb_maximum), g.track_top + g.track_length);
+    const std::size_t first = view.first;
+    BacklogInput press;
+    press.mouse = POINT{(g.up.left + g.up.right) / 2, (g.up.top + g.up.bottom) / 2};
+    press.mouse_known = true;
+    press.left_now = true;
+    double delta = 1.0 / 60;
+    bool consumed = false;
+    UpdateBacklogInput(press, delta, consumed);
+    EXPECT_EQ(GetBacklogView()->first, first - 1);
+    ResetBacklog();
+    ResetSceneTextState(GetSceneTextState());
 }
 
 // Paints a demo picture recipe into the test's program folder, as the build does.
