@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/settings_values.h"
 #include "base/debug_log.h"
+#include "base/registry_settings.h"
 #include "base/message_table.h"
 #include "base/language_record.h"
 #include "graphics/device/d3d_application.h"
@@ -41,6 +42,10 @@ constexpr std::uint32_t kKeySpace = 0x20;
 constexpr std::uint32_t kKeyUp = 0x26;
 constexpr std::uint32_t kKeyDown = 0x28;
 constexpr int kColumns = 28;
+constexpr int kFlagCancelLoadSkip = 20;
+constexpr int kFlagDisableCtrlSkip = 24;
+// The player's key assignment that skips while held.
+constexpr std::int32_t kSkipAction = 6;
 
 font_holder_t gFonts[2];
 font_holder_t gRubyFonts[2];
@@ -127,11 +132,33 @@ bool LeftClick()
            (diApplication->prev_mouse.buttons[0] & 0x80) == 0;
 }
 
+bool KeyHeld(std::uint32_t code)
+{
+    return diApplication != nullptr && code != 0 && code < 256 && (diApplication->keys[code] & 0x80) != 0;
+}
+
+// A Ctrl held when the script set its latch (system flag 24) does not skip until it is let go.
+bool CtrlHeldForSkip()
+{
+    const bool held = KeyHeld(kKeyControl);
+    if (GetSystemFlag(kFlagDisableCtrlSkip) == 0)
+        return held;
+    if (!held)
+        StoreSystemFlag(kFlagDisableCtrlSkip, 0);
+    return false;
+}
+
 bool SkipRequested()
 {
+    const bool ctrl = CtrlHeldForSkip();
     if (SceneState.skip_disabled || SceneState.input_disabled)
         return false;
-    return SceneState.skip_mode || (diApplication != nullptr && (diApplication->keys[kKeyControl] & 0x80) != 0);
+    if (SceneState.skip_mode)
+        return true;
+    if (ctrl && GetSystemFlag(kFlagCancelLoadSkip) == 0 && rothmel::win::GetForegroundWindow() == mainWindow)
+        return true;
+    return KeyHeld(static_cast<std::uint32_t>(KeyCustom(kSkipAction))) ||
+           (diApplication != nullptr && (diApplication->pad.state.rgbButtons[2] & 0x80) != 0);
 }
 
 // clickCounts: the left click was not taken by the button bar and the cursor is in the window.
@@ -543,6 +570,9 @@ bool UpdatePageGate(double delta)
             }
         }
     }
+    // A link's animation or choice holds the script until it ends.
+    if (SceneState.modal_count != 0)
+        return false;
     const auto elapsed = delta > 0 ? std::max<std::uint32_t>(1, static_cast<std::uint32_t>(delta * 1000)) : 0u;
     // Auto mode lets a voice finish before its countdown runs.
     if (SceneState.auto_mode && SceneState.auto_countdown > 0) {

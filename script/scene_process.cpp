@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/cursor.h"
+#include "app/shell_services.h"
 #include "app/main_window.h"
 #include "app/window_procedure.h"
 #include "framework/scene_links.h"
@@ -23,6 +24,7 @@
 #include "script/scene_layer_api.h"
 #include "script/scene_links.h"
 #include "script/scene_page.h"
+#include "script/scene_replay.h"
 #include "script/scene_rig2d.h"
 #include "script/scene_stage_api.h"
 #include "script/scene_stand.h"
@@ -65,14 +67,60 @@ void UpdateSceneEffects(double delta)
     rothmel::ClearEffectViewFlagsIfDirty();
 }
 
+// A dialog or viewer of the program has the focus: the scene's input steps wait for the main
+// window.
+bool AnotherWindowActive()
+{
+    const HWND active = rothmel::win::GetForegroundWindow();
+    return active != nullptr && active != mainWindow;
+}
+
+// A camp or battle below the scene keeps running under it.
+void UpdateProcessBelow(double delta)
+{
+    const std::vector<CProcess*> running = ProcessList();
+    for (auto process = running.rbegin(); process != running.rend() && (*process)->updateEnabled; ++process) {
+        const std::string& name = (*process)->Name();
+        if (name != "Script" && name != "SystemMenu") {
+            (*process)->Update(delta);
+            return;
+        }
+    }
+}
+
+// Pad button 3 toggles skip mode, unless the frame's input is taken or a menu is up.
+void TogglePadSkip(bool& consumed)
+{
+    const DIApplication* input = diApplication;
+    if (consumed || input == nullptr || rothmel::app::CallOr(rothmel::app::ShellServices().menus.top_level_menu_count, 0) > 0)
+        return;
+    if ((input->pad.state.rgbButtons[3] & 0x80) != 0 && (input->prev_pad.state.rgbButtons[3] & 0x80) == 0) {
+        ToggleSkipMode();
+        consumed = true;
+    }
+}
+
+// A screen other than the scene or the system menu took over: the scene's objects go (the
+// pictures stay under the camp, which returns to the scene), and keys still held from the scene
+// must be let go before they count again.
+void HandOverToTopProcess()
+{
+    const CProcess* top = GetTopProcess();
+    if (top == nullptr || top->Name() == "Script" || top->Name() == "SystemMenu")
+        return;
+    ResetSceneObjects(top->Name() != "Camp");
+    SceneState.input_lock = true;
+}
+
 }  // namespace
 
 CScriptProcess::CScriptProcess() : CProcess("Script") {}
 
 std::int32_t CScriptProcess::Update(double delta)
 {
+    const bool mainWindowActive = !AnotherWindowActive();
     // The viewer's keyword works in a window only, as the viewer was a window of its own.
-    if (windowedMode && MatchTypedKeyword(kVariableViewerKeyword)) {
+    if (mainWindowActive && windowedMode && MatchTypedKeyword(kVariableViewerKeyword)) {
         if (IsVariableViewerOpen())
             CloseVariableViewer();
         else
@@ -82,16 +130,22 @@ std::int32_t CScriptProcess::Update(double delta)
         RefreshVariableViewer();
     UpdateSceneEffects(delta);
     CollectClosedMessageBoxes();
-    UpdateRig2DReactions(delta);
-    UpdateStandTouch(delta);
-    StepLinkCancelLatch(CancelKeyPressed());
+    if (mainWindowActive) {
+        UpdateProcessBelow(delta);
+        UpdateRig2DReactions(delta);
+        UpdateStandTouch(delta);
+        StepLinkCancelLatch(CancelKeyPressed());
+    }
     if (SceneState.input_pause > 0)
         SceneState.input_pause -= delta;
     if (SceneState.wheel_repeat_timer > 0)
         SceneState.wheel_repeat_timer -= delta;
     bool consumed = SceneState.input_pause > 0;
-    const std::optional<POINT> pointer = rothmel::frame_menu::LastPointer();
-    UpdateBacklogInput(ReadBacklogInput(pointer.value_or(POINT{}), pointer.has_value()), delta, consumed);
+    if (mainWindowActive) {
+        TogglePadSkip(consumed);
+        const std::optional<POINT> pointer = rothmel::frame_menu::LastPointer();
+        UpdateBacklogInput(ReadBacklogInput(pointer.value_or(POINT{}), pointer.has_value()), delta, consumed);
+    }
     // Choices and other frame menus, and the backlog, hold the script until they are done.
     if (UpdatePageGate(delta) && rothmel::frame_menu::CMenu::AllFinished() && !IsBacklogOpen() && GetScriptSystem())
         RunScript();
@@ -99,6 +153,7 @@ std::int32_t CScriptProcess::Update(double delta)
     D3D_SetRenderTarget(nullptr);
     UpdateSnapshotStillness();
     UpdateBackVoices(delta);
+    HandOverToTopProcess();
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -11,7 +12,9 @@
 #include "app/cursor.h"
 #include "app/main_window.h"
 #include "app/process.h"
+#include "app/main_window.h"
 #include "app/settings_values.h"
+#include "base/registry_settings.h"
 #include "framework/recording_device.h"
 #include "graphics/text/text_services.h"
 #include "input/input_devices.h"
@@ -272,6 +275,81 @@ TEST_F(ScenePageTest, SkippingEndsPagesAndWaits)
     EXPECT_GE(Step(), 4);
     EXPECT_TRUE(SceneState.skipping);
     EXPECT_EQ(GetSceneTextState().backlog.size(), 2u);
+}
+
+// Who asks for skipping in a frame: the switch, Ctrl (unless flag 20 refuses it, flag 24's
+// latch holds it or another window has the focus), the skip key of the player's assignment and
+// pad button 2.
+TEST_F(ScenePageTest, SkippingIsAskedByTheSwitchCtrlTheSkipKeyAndPadButton2)
+{
+    constexpr std::uint32_t kSkipKey = 0x53;
+    std::array<std::int32_t, 12> keyCustom{};
+    keyCustom[6] = kSkipKey;
+    ASSERT_EQ(WriteRegistryValue(u"custom", u"KeyCustom", REG_BINARY, keyCustom.data(), sizeof keyCustom), 1);
+    int otherWindow = 0;
+    struct Case {
+        const char* name;
+        bool ctrl, skipKey, padButton2, skipMode, cancelLoadSkip, otherWindowActive, inputDisabled;
+        bool skipping;
+    };
+    const Case cases[] = {
+        {"nothing", false, false, false, false, false, false, false, false},
+        {"Ctrl", true, false, false, false, false, false, false, true},
+        {"Ctrl refused by CancelLoadSkip", true, false, false, false, true, false, false, false},
+        {"Ctrl in another window", true, false, false, false, false, true, false, false},
+        {"the skip key", false, true, false, false, false, false, false, true},
+        {"the skip key under CancelLoadSkip", false, true, false, false, true, false, false, true},
+        {"pad button 2", false, false, true, false, false, false, false, true},
+        {"pad button 2 with input disabled", false, false, true, false, false, false, true, false},
+        {"the switch in another window", false, false, false, true, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSceneState();
+        SceneState.skip_mode = c.skipMode;
+        SceneState.input_disabled = c.inputDisabled;
+        StoreSystemFlag(20, c.cancelLoadSkip ? 1 : 0);
+        rothmel::win::SetHeadlessForeground(c.otherWindowActive ? reinterpret_cast<HWND>(&otherWindow) : mainWindow);
+        holdControl_ = c.ctrl;
+        input_.keys[kSkipKey] = c.skipKey ? 0x80 : 0;
+        input_.pad.state.rgbButtons[2] = c.padButton2 ? 0x80 : 0;
+        Frame();
+        EXPECT_EQ(SceneState.skipping, c.skipping);
+    }
+    StoreSystemFlag(20, 0);
+    rothmel::win::SetHeadlessForeground(mainWindow);
+}
+
+// The Ctrl latch keeps a held Ctrl from skipping until the player lets it go.
+TEST_F(ScenePageTest, TheCtrlLatchHoldsUntilCtrlIsLetGo)
+{
+    StoreSystemFlag(24, 1);
+    holdControl_ = true;
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_FALSE(SceneState.skipping);
+    EXPECT_EQ(GetSystemFlag(24), 1) << "held all along";
+    holdControl_ = false;
+    Frame();
+    EXPECT_EQ(GetSystemFlag(24), 0) << "let go";
+    holdControl_ = true;
+    Frame();
+    EXPECT_TRUE(SceneState.skipping);
+}
+
+// A link's animation holds the script (the modal count) whether the player skips or advances.
+TEST_F(ScenePageTest, TheModalCountHoldsTheScript)
+{
+    Frame();
+    ASSERT_EQ(Step(), 1);
+    SceneState.modal_count = 1;
+    holdControl_ = true;
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    EXPECT_EQ(Step(), 1);
+    SceneState.modal_count = 0;
+    Frame();
+    EXPECT_EQ(Step(), 2);
 }
 
 TEST_F(ScenePageTest, TimedWaitHoldsTheScript)
