@@ -2,7 +2,8 @@
 // target with the backdrop and the entries drawn into it, relative to the visual area, and put on
 // screen faded by its plane alpha; a failed copy leaves black under them; a change of the shown
 // entries captures again; without a usable capture the screen is drawn directly; the states
-// the drawing changes come back in the reverse order.
+// the drawing changes come back in the reverse order; without a "voice" sprite a replayable
+// entry is marked by a yellow note.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,8 +22,10 @@
 #include "platform/gfx/device_fixture.h"
 #include "script/backlog_view.h"
 #include "script/message_record.h"
+#include "script/message_window.h"
 #include "script/scene_page.h"
 #include "script/scene_state.h"
+#include "sound/sound_levels.h"
 #include "script_test_support.h"
 
 namespace {
@@ -54,7 +57,9 @@ protected:
         ASSERT_EQ(D3DApp::SetDevice(&params, D3DDEVTYPE_HAL), D3D_OK);
         ComputeLetterbox(kWidth, kHeight);
         saved_ = mainSettings;
+        savedVoiceLevel_ = voiceLevel;
         mainSettings.AdvEffectEnable = 0;
+        voiceLevel = 10000;
         ResetSceneState();
         ResetBacklog();
         ResetSceneTextState(GetSceneTextState());
@@ -66,6 +71,8 @@ protected:
         ResetBacklog();
         ResetScenePage();
         ResetSceneTextState(GetSceneTextState());
+        GetBacklogVoiceHooks() = BacklogVoiceHooks{};
+        voiceLevel = savedVoiceLevel_;
         mainSettings = saved_;
         D3D_DestroyApplication();
         StopGdiPlus();
@@ -162,6 +169,7 @@ protected:
 
     gfx::recording_setup_t setup_;
     MainSettings saved_;
+    std::int32_t savedVoiceLevel_ = 0;
 };
 
 TEST_F(BacklogDrawTest, TheCaptureHoldsTheVisualAreaTheBackdropAndTheEntriesThenGoesOnScreen)
@@ -360,6 +368,68 @@ TEST_F(BacklogDrawTest, TheStatesTheDrawChangesComeBackInReverseOrder)
     ASSERT_NE(setAt, order.end());
     EXPECT_NE(std::search(setAt + static_cast<std::ptrdiff_t>(set.size()), order.end(), restored.begin(), restored.end()),
               order.end());
+}
+
+// Where a colour's glyphs landed: the top left of their vertices, and how many there were.
+struct Ink {
+    std::size_t vertices = 0;
+    float left = FLT_MAX;
+    float top = FLT_MAX;
+};
+
+Ink InkOf(const gfx::recording_log_t& log, D3DCOLOR colour)
+{
+    struct Vertex {
+        float x, y, z, rhw;
+        D3DCOLOR diffuse;
+        float u, v;
+    };
+    Ink ink;
+    for (const gfx::recorded_draw_t& draw : log.draws) {
+        if (draw.fvf != (D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1))
+            continue;
+        for (std::size_t at = 0; at + sizeof(Vertex) <= draw.vertices.size(); at += sizeof(Vertex)) {
+            Vertex v;
+            std::memcpy(&v, draw.vertices.data() + at, sizeof v);
+            if (v.diffuse != colour)
+                continue;
+            ++ink.vertices;
+            ink.left = std::min(ink.left, v.x);
+            ink.top = std::min(ink.top, v.y);
+        }
+    }
+    return ink;
+}
+
+// No "voice" sprite exists here: the newest slot's replayable voice gets the eighth-note mark in
+// opaque yellow, three character widths left of the text column and one line below its start.
+TEST_F(BacklogDrawTest, WithoutTheVoiceSpriteAYellowNoteMarksTheReplayableEntry)
+{
+    constexpr D3DCOLOR kYellow = 0xFFFFFF00;
+    GetBacklogVoiceHooks().volume = [](std::u16string_view) { return 100; };
+    OpenWith(1, u"Rb_0001");
+    ASSERT_TRUE(CanReplaySlotVoice(3));
+    DrawBacklog();
+    const Ink note = InkOf(log(), kYellow);
+    ASSERT_GT(note.vertices, 0u);
+    EXPECT_EQ(note.vertices % 4, 0u);
+
+    const std::int32_t character = static_cast<std::int32_t>(MessageFontSize() * 1.1);
+    const std::int32_t line = static_cast<std::int32_t>(character * 1.45);
+    const std::int32_t x0 = (static_cast<std::int32_t>(kWidth) - 28 * character) / 2;
+    const std::int32_t slotHeight = (static_cast<std::int32_t>(kHeight) - 2 * kVisualTop) / kBacklogSlots;
+    const std::int32_t textTop = kVisualTop + 3 * slotHeight + (slotHeight - 4 * line) / 2;
+    // The glyph's own bearing and ascent place its quad a few pixels off the pen position.
+    EXPECT_NEAR(note.left, static_cast<float>(x0 - 3 * character), character / 4.0) << "three widths left, not one";
+    EXPECT_NEAR(note.top, static_cast<float>(textTop + line), line / 4.0) << "one line below the text start";
+}
+
+TEST_F(BacklogDrawTest, AnEntryWithoutAReplayableVoiceHasNoNote)
+{
+    GetBacklogVoiceHooks().volume = [](std::u16string_view) { return 0; };
+    OpenWith(2, u"Rb_0001");
+    DrawBacklog();
+    EXPECT_EQ(InkOf(log(), 0xFFFFFF00).vertices, 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The backlog screen: which entries the four slots show for short and long backlogs, the
-// highlight and scrolling by keys, wheel and pages, closing past the newest entry, the scroll
-// bar's geometry and its absence, voice replay, and the scene standing still while it is open.
+// highlight and scrolling by keys, wheel, pages, pad and the mouse on the scroll bar, dragging
+// the thumb, closing past the newest entry, the scroll bar's geometry and its absence, voice
+// replay, and the scene standing still while it is open.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -11,6 +12,7 @@
 #include "app/process.h"
 #include "app/settings_values.h"
 #include "app/shell_services.h"
+#include "graphics/device/texture.h"
 #include "input/input_devices.h"
 #include "script/backlog_view.h"
 #include "script/script_system.h"
@@ -307,6 +309,240 @@ TEST_F(BacklogViewTest, ClosingFadesOutBeforeTheViewGoes)
     Frame(BacklogInput{}, 0.25);
     DrawBacklog();
     EXPECT_EQ(GetBacklogView(), nullptr);
+}
+
+// The scroll bar over ten entries: "frame4" stands in as a 96 x 32 picture (three 32 x 32
+// pieces), so the column is 32 pixels wide at the visual area's right edge.
+class BacklogScrollInputTest : public BacklogViewTest {
+public:
+    enum class At { kUpButton, kDownButton, kTrackAbove, kTrackBelow, kThumb, kOutside };
+
+protected:
+
+    static void OpenWithScrollBar(bool atOldest)
+    {
+        AddEntries(10);
+        OpenBacklog(atOldest);
+        auto* picture = new D3DTexture();
+        picture->imageWidth = 96;
+        picture->imageHeight = 32;
+        GetBacklogView()->frame_picture = picture;
+        ASSERT_TRUE(BacklogScrollBarShown());
+    }
+    static BacklogScrollGeometry Geometry() { return BacklogScrollGeometryFor(*GetBacklogView()->frame_picture); }
+    static std::int32_t ThumbTop()
+    {
+        const BacklogView& view = *GetBacklogView();
+        return BacklogThumbTop(Geometry(), view.thumb_position, view.thumb_maximum).value();
+    }
+    // A point on a control where the thumb stands now.
+    static POINT PointAt(At at)
+    {
+        const BacklogScrollGeometry g = Geometry();
+        const std::int32_t x = g.column_left + g.width / 2;
+        switch (at) {
+        case At::kUpButton: return {x, g.up.top + 1};
+        case At::kDownButton: return {x, g.down.bottom - 1};
+        case At::kTrackAbove: return {x, ThumbTop() - g.cap_height - 1};
+        case At::kTrackBelow: return {x, ThumbTop() + g.body_height + g.cap_height};
+        case At::kThumb: return {x, ThumbTop() + 1};
+        case At::kOutside: return {g.column_left - 40, g.up.top + 1};
+        }
+        return {};
+    }
+    // One frame with the mouse at a point; the left button's previous state is the last frame's.
+    double Mouse(POINT at, bool left, double delta = 1.0 / 60)
+    {
+        BacklogInput in;
+        in.mouse = at;
+        in.mouse_known = true;
+        in.left_now = left;
+        in.left_before = left_;
+        left_ = left;
+        return Frame(in, delta);
+    }
+
+    bool left_ = false;
+};
+
+struct MouseStep {
+    BacklogScrollInputTest::At at;
+    bool left;
+    double delta;
+};
+
+struct MouseCase {
+    const char* name;
+    std::vector<MouseStep> steps;
+    std::size_t first;
+};
+
+class BacklogMouseTest : public BacklogScrollInputTest, public ::testing::WithParamInterface<MouseCase> {};
+
+// A mouse command counts while the left button is held on the control it was pressed on.
+TEST_P(BacklogMouseTest, ScrollButtonsAndTrackCountWhileHeldOnTheSameControl)
+{
+    OpenWithScrollBar(false);
+    ASSERT_EQ(GetBacklogView()->first, 6u);
+    for (const MouseStep& step : GetParam().steps)
+        Mouse(PointAt(step.at), step.left, step.delta);
+    EXPECT_EQ(GetBacklogView()->first, GetParam().first);
+    EXPECT_TRUE(IsBacklogOpen());
+}
+
+using At = BacklogScrollInputTest::At;
+constexpr double kTick = 1.0 / 60;
+constexpr double kPastDelay = 0.5;  // longer than the repeat delay of 0.4 s
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BacklogMouseTest,
+    ::testing::Values(
+        MouseCase{"PressOnUpScrollsOne", {{At::kUpButton, true, kTick}}, 5},
+        MouseCase{"HeldOnUpRepeatsAfterTheDelay", {{At::kUpButton, true, kTick}, {At::kUpButton, true, kPastDelay}}, 4},
+        MouseCase{"HeldOnUpWithinTheDelayWaits", {{At::kUpButton, true, kTick}, {At::kUpButton, true, kTick}}, 5},
+        MouseCase{"HoverWithoutPressDoesNothing", {{At::kUpButton, false, kTick}, {At::kUpButton, false, kPastDelay}}, 6},
+        MouseCase{"MovingOntoTheTrackWhileHeldCancels",
+                  {{At::kUpButton, true, kTick}, {At::kTrackAbove, true, kPastDelay}, {At::kTrackAbove, true, kPastDelay}},
+                  5},
+        MouseCase{"ComingBackWhileHeldStaysCancelled",
+                  {{At::kUpButton, true, kTick}, {At::kOutside, true, kTick}, {At::kUpButton, true, kPastDelay}},
+                  5},
+        MouseCase{"PressBesideThenHeldOntoUpCountsNot", {{At::kOutside, true, kTick}, {At::kUpButton, true, kPastDelay}}, 6},
+        MouseCase{"ReleasedAndPressedAgainScrollsAgain",
+                  {{At::kUpButton, true, kTick}, {At::kUpButton, false, kTick}, {At::kUpButton, true, kTick}},
+                  4},
+        MouseCase{"PressOnTheTrackAboveThumbPagesUp", {{At::kTrackAbove, true, kTick}}, 3},
+        MouseCase{"PressAboveThenBelowTheMovedThumbPagesBack",
+                  {{At::kTrackAbove, true, kTick}, {At::kTrackAbove, false, kTick}, {At::kTrackBelow, true, kTick}},
+                  6},
+        MouseCase{"PressOnTheDisabledDownButtonDoesNothing", {{At::kDownButton, true, kTick}}, 6}),
+    [](const ::testing::TestParamInfo<MouseCase>& info) { return std::string(info.param.name); });
+
+struct PadCase {
+    const char* name;
+    bool at_oldest;
+    BacklogInput input;
+    std::size_t first;
+    int highlighted;  // -1: closed
+};
+
+BacklogInput Stick(std::int32_t y, std::int32_t range = 1000)
+{
+    BacklogInput in;
+    in.stick_y = y;
+    in.stick_range = range;
+    return in;
+}
+
+BacklogInput Shoulders(bool left, bool right)
+{
+    BacklogInput in;
+    in.shoulder_left_pressed = left;
+    in.shoulder_right_pressed = right;
+    return in;
+}
+
+BacklogInput Cancel()
+{
+    BacklogInput in;
+    in.cancel_pressed = true;
+    return in;
+}
+
+class BacklogPadTest : public BacklogViewTest, public ::testing::WithParamInterface<PadCase> {};
+
+TEST_P(BacklogPadTest, StickShouldersAndCancel)
+{
+    const PadCase& c = GetParam();
+    AddEntries(10);
+    OpenBacklog(c.at_oldest);
+    Frame(c.input);
+    EXPECT_EQ(IsBacklogOpen(), c.highlighted >= 0);
+    if (c.highlighted >= 0) {
+        EXPECT_EQ(GetBacklogView()->first, c.first);
+        EXPECT_EQ(GetBacklogView()->highlighted, c.highlighted);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BacklogPadTest,
+    ::testing::Values(PadCase{"StickNineTenthsUpMovesTheHighlight", false, Stick(-900), 6, 2},
+                      PadCase{"StickJustShortOfNineTenthsDoesNothing", false, Stick(-899), 6, 3},
+                      PadCase{"StickNineTenthsDownAtTheNewestCloses", false, Stick(900), 0, -1},
+                      PadCase{"StickDownFromTheOldestMovesTheHighlight", true, Stick(1000), 0, 1},
+                      PadCase{"StickOfNoRangeCountsFromOne", false, Stick(-1, 0), 6, 2},
+                      PadCase{"LeftShoulderPagesUp", false, Shoulders(true, false), 3, 3},
+                      PadCase{"RightShoulderPagesDown", true, Shoulders(false, true), 3, 0},
+                      PadCase{"RightShoulderWinsOverLeft", true, Shoulders(true, true), 3, 0},
+                      PadCase{"ShoulderWinsOverTheStick", true, [] {
+                                  BacklogInput in = Shoulders(false, true);
+                                  in.stick_y = -1000;
+                                  return in;
+                              }(), 3, 0},
+                      PadCase{"CancelCloses", true, Cancel(), 0, -1}),
+    [](const ::testing::TestParamInfo<PadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BacklogViewTest, CancelClosesWithItsSoundAndPause)
+{
+    AddEntries(10);
+    OpenBacklog(false);
+    Frame(Cancel());
+    EXPECT_FALSE(IsBacklogOpen());
+    EXPECT_EQ(sounds_, std::vector<std::string>{"se002"});
+    EXPECT_DOUBLE_EQ(SceneState.input_pause, 0.5);
+}
+
+// Dragging the thumb: the list follows the pointer's vertical travel while the pointer stays
+// within 426 pixels beside the column; farther out the thumb snaps back to where the drag began.
+TEST_F(BacklogScrollInputTest, DraggingTheThumbScrollsByItsTravel)
+{
+    OpenWithScrollBar(false);
+    const BacklogScrollGeometry g = Geometry();
+    ASSERT_EQ(g.track_length, 624);
+    const POINT press = PointAt(At::kThumb);
+    Mouse(press, true);
+    EXPECT_NE(GetBacklogView()->drag_origin, kNotDragging);
+    EXPECT_EQ(GetBacklogView()->first, 6u) << "the press alone moves nothing";
+
+    const std::int32_t half = g.track_length / 2;  // three of six positions
+    Mouse({press.x, press.y - half}, true);
+    EXPECT_EQ(GetBacklogView()->drag_offset, -half);
+    EXPECT_EQ(GetBacklogView()->first, 3u);
+
+    Mouse({g.column_left - 426, press.y - half}, true);
+    EXPECT_EQ(GetBacklogView()->drag_offset, 0);
+    EXPECT_EQ(GetBacklogView()->first, 6u);
+    Mouse({g.column_left - 425, press.y - half}, true);
+    EXPECT_EQ(GetBacklogView()->first, 3u);
+    Mouse({g.column_left + g.width + 425, press.y - half - g.track_length / 6}, true);
+    EXPECT_EQ(GetBacklogView()->first, 2u);
+    Mouse({g.column_left + g.width + 426, press.y - half}, true);
+    EXPECT_EQ(GetBacklogView()->first, 6u);
+
+    Mouse({press.x, press.y - 100000}, true);
+    EXPECT_EQ(GetBacklogView()->first, 0u) << "travel past the track stops at the oldest";
+    Mouse({press.x, press.y - 100000}, false);
+    EXPECT_EQ(GetBacklogView()->drag_origin, kNotDragging);
+    EXPECT_EQ(GetBacklogView()->first, 0u);
+    Mouse({press.x, press.y + 100000}, false);
+    EXPECT_EQ(GetBacklogView()->first, 0u) << "after the release the pointer drags nothing";
+    EXPECT_TRUE(IsBacklogOpen());
+}
+
+// While the thumb is dragged nothing else of the frame's input acts.
+TEST_F(BacklogScrollInputTest, WhileDraggingKeysDoNothing)
+{
+    OpenWithScrollBar(false);
+    Mouse(PointAt(At::kThumb), true);
+    BacklogInput in;
+    in.mouse = PointAt(At::kThumb);
+    in.mouse_known = true;
+    in.left_now = in.left_before = true;
+    in.page_up = true;
+    in.cancel_pressed = true;
+    Frame(in);
+    EXPECT_TRUE(IsBacklogOpen());
+    EXPECT_EQ(GetBacklogView()->first, 6u);
 }
 
 struct GeometryCase {

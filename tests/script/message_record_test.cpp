@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "script/message_record.h"
+#include "script/message_window.h"
 #include "script/scene_state.h"
 
 namespace {
@@ -58,6 +59,20 @@ TEST_F(MessageRecordTest, EntryLeavesTheMessageOnScreenAlone)
     EXPECT_EQ(entry.lines, (std::vector<std::u16string>{u"A", u"B"}));
     EXPECT_EQ(state_.current.name, u"Rb");
     EXPECT_EQ(state_.current.lines, std::vector<std::u16string>{u"on screen"});
+}
+
+// Texts far longer than any fixed buffer reach the record and the backlog whole: a line of
+// 40,000 units, one of 5,000, and four lines compacted around the longest.
+TEST_F(MessageRecordTest, LongTextsAreKeptWhole)
+{
+    const std::u16string longest(40000, u'a');
+    const std::u16string longLine(5000, u'b');
+    AddMessageLines(state_.current.lines, longest);
+    EXPECT_EQ(state_.current.lines, std::vector<std::u16string>{longest});
+
+    AddBacklogEntry(state_, (longest + u"\n" + longLine + u"\nc\nd").c_str(), u"Ann", nullptr, nullptr);
+    ASSERT_EQ(state_.backlog.size(), 1u);
+    EXPECT_EQ(state_.backlog.back()->lines, (std::vector<std::u16string>{longest, longLine + u" []c []d"}));
 }
 
 struct LinesCase {

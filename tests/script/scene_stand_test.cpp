@@ -197,6 +197,23 @@ TEST_F(SceneStandTest, PicturesPerSideAndTheEmptyStandCallClearsStandsOnly)
     EXPECT_EQ(Names(), std::vector<std::u16string>{u"BG"});
 }
 
+// A stand whose picture exists under no name (nor with "r" or "l") shows nothing and says so.
+TEST_F(SceneStandTest, AMissingPictureShowsNothingAndIsLogged)
+{
+    TakeLog();
+    EXPECT_EQ(Eval("_stand('ghost', 2, 0.5, 0, 's_ghost') return 'ok'"), "ok");
+    EXPECT_TRUE(SceneList().empty());
+    EXPECT_NE(TakeLog().find("ghost"), std::string::npos);
+
+    WritePicture("bmp/stand/mia.png", 20, 40);
+    ASSERT_NE(PlaceStand(u"mia", 4, 0.0, 0, u"s_mia"), nullptr);
+    EXPECT_EQ(PlaceStand(u"ghost", 4, 0.0, 0, u"s_ghost"), nullptr);
+    EXPECT_EQ(FindLayer(u"s_ghost"), nullptr);
+    EXPECT_NE(TakeLog().find("ghost"), std::string::npos);
+    EXPECT_EQ(PlaceStand(u"ghost", 1, 0.0, 0, u""), nullptr) << "no key: the name is the key";
+    EXPECT_EQ(FindLayer(u"ghost"), nullptr);
+}
+
 TEST_F(SceneStandTest, Rig2DStandsUseTheRowScaleAndTheirOwnSlot)
 {
     rothmel::scene_model_t* guide = PlaceRig2DStand(u"guide", 2, 0.0, 0, u"s_vevuzaz");
