@@ -27,6 +27,7 @@
 #include "script/message_window.h"
 #include "script/read_records.h"
 #include "script/save_snapshot.h"
+#include "script/scene_control_api.h"
 #include "script/scene_list.h"
 #include "script/scene_state.h"
 #include "script/script_system.h"
@@ -41,7 +42,6 @@ constexpr std::uint32_t kKeyControl = 0x11;
 constexpr std::uint32_t kKeySpace = 0x20;
 constexpr std::uint32_t kKeyUp = 0x26;
 constexpr std::uint32_t kKeyDown = 0x28;
-constexpr int kColumns = 28;
 constexpr int kFlagCancelLoadSkip = 20;
 constexpr int kFlagDisableCtrlSkip = 24;
 // The player's key assignment that skips while held.
@@ -282,9 +282,12 @@ bool DrawPageText(int window, const TextArea& area, std::u16string_view text, D3
     const std::int32_t f = MessageFontSize();
     const std::int32_t h = MessageLineHeight();
     const std::int32_t descriptionHeight = font != nullptr ? font->shared->description.logfont.lfHeight : h;
-    const std::int32_t x0 = area.textX - h;
-    const std::int32_t y0 = h / 2 + (area.a < area.b ? area.b - area.a : 0);
-    TextLayoutFrame frame = MakeTextLayoutFrame(x0, y0, f, font != nullptr ? font->shared->lineHeight : 0, kColumns,
+    // A draw point the script set replaces the window's own origin, axis by axis.
+    const std::int32_t x0 = SceneState.text_draw_x != kTextDrawPointUnset ? SceneState.text_draw_x : area.textX - h;
+    const std::int32_t y0 = SceneState.text_draw_y != kTextDrawPointUnset
+                                ? SceneState.text_draw_y
+                                : h / 2 + (area.a < area.b ? area.b - area.a : 0);
+    TextLayoutFrame frame = MakeTextLayoutFrame(x0, y0, f, font != nullptr ? font->shared->lineHeight : 0, TextColumns(),
                                                 descriptionHeight);
     frame.y0 += record.page_lines * frame.lineAdvance;
     TextLayoutInput input;
@@ -543,6 +546,7 @@ bool UpdatePageGate(double delta)
     bool consumed = false;
     bool clickCounts = cursorInside;
     UpdateMessageButtonsInput(pointer, delta, consumed, clickCounts);
+    consumed = StepCancelInput(pointer) || consumed;
     UpdateMessageButtonsEnabled();
     AdvanceMessageFrames(delta);
     MessageModeIndicator::Update(delta);
@@ -574,6 +578,8 @@ bool UpdatePageGate(double delta)
     if (SceneState.modal_count != 0)
         return false;
     const auto elapsed = delta > 0 ? std::max<std::uint32_t>(1, static_cast<std::uint32_t>(delta * 1000)) : 0u;
+    if (!StepCurtainWait(delta, skipping))
+        return false;
     // Auto mode lets a voice finish before its countdown runs.
     if (SceneState.auto_mode && SceneState.auto_countdown > 0) {
         if (AnyVoicePlaying())

@@ -19,6 +19,7 @@
 #include "ui/frame_menu.h"
 #include "script/save_snapshot.h"
 #include "script/scene_capture.h"
+#include "script/scene_control_api.h"
 #include "script/scene_draw.h"
 #include "script/scene_effect_api.h"
 #include "script/scene_layer_api.h"
@@ -154,6 +155,7 @@ std::int32_t CScriptProcess::Update(double delta)
     UpdateSnapshotStillness();
     UpdateBackVoices(delta);
     HandOverToTopProcess();
+    RunRequestedRestart();
     return 1;
 }
 
@@ -187,6 +189,12 @@ std::int32_t CScriptProcess::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     return 1;
+}
+
+CScriptProcess* TopSceneProcess()
+{
+    const std::size_t above = FindProcess("Script");
+    return above == 0 ? nullptr : dynamic_cast<CScriptProcess*>(ProcessList()[above - 1]);
 }
 
 void ResetSceneLayer()

@@ -3,6 +3,9 @@
 // tests the scene's stillness for the save thumbnail; its draw paints the scene and refreshes a
 // periodic capture.
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "app/process.h"
 
 class CScriptProcess : public CProcess
@@ -14,7 +17,14 @@ public:
     std::int32_t Update(double delta) override;
     std::int32_t Draw() override;
     std::int32_t OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // A label set makes the player's cancel on a waiting page raise the cancel input flag.
+    std::string cancelLabel;
+    std::int32_t cancelInput = 0;
 };
+
+// The topmost "Script" process; null when none runs.
+CScriptProcess* TopSceneProcess();
 
 // Ends the scene when the program shuts down: every running process is released once, top
 // first (a process another owner still holds stays with that owner), and the scene state

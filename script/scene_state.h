@@ -37,6 +37,9 @@ struct SceneStateRecord
     bool replaying = false;
     std::vector<std::pair<std::int32_t, std::int32_t>> recorded_choices;
     std::int32_t page_counter = 0;
+    bool restart_requested = false;  // the scene restarts from "start" after its update
+    std::int32_t text_draw_x = 0x7FFFFFFF;  // the page text's origin; 0x7FFFFFFF: not set
+    std::int32_t text_draw_y = 0x7FFFFFFF;
 };
 
 extern SceneStateRecord SceneState;

@@ -14,6 +14,7 @@
 #include "framework/test_stage.h"
 #include "script/message_box.h"
 #include "script/save_snapshot.h"
+#include "script/scene_control_api.h"
 #include "script/scene_message_api.h"
 #include "script/scene_sound_api.h"
 #include "script/scene_effect_api.h"
@@ -137,6 +138,7 @@ int RegisterScriptApi(lua_State* L)
     RegisterSceneReplayFunctions(L);
     RegisterSceneSoundFunctions(L);
     RegisterMessageBoxFunctions(L);
+    RegisterSceneControlFunctions(L);
     tolua_endmodule(L);
     return 1;
 }

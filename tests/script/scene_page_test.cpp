@@ -267,6 +267,35 @@ TEST_F(ScenePageTest, TheSpeakersNameStaysOnThePage)
     SetMainNameTable({});
 }
 
+// A draw point the script set moves the page's text there, axis by axis.
+TEST_F(ScenePageTest, TheDrawPointPlacesThePageText)
+{
+    mainSettings.TextSpeed = 12;
+    const auto inkOf = [&](const std::string& setup) {
+        ResetScenePage();
+        ResetSceneState();
+        Eval(setup);
+        device_.log().Clear();
+        EXPECT_TRUE(ShowPageText(u"One two three four five six seven."));
+        RevealAllPageCharacters();
+        StepPageCharacters(0);
+        return InkSinceLastClear(device_.log(), 0xFFFFFFFF);
+    };
+    const InkBox plain = inkOf("");
+    ASSERT_GT(plain.quads, 5);
+    const InkBox left = inkOf("_SetTextDrawPoint(100, 40)");
+    const InkBox right = inkOf("_SetTextDrawPoint(150, 40)");
+    const InkBox lower = inkOf("_SetTextDrawPoint(100, 70)");
+    ASSERT_GT(left.quads, 5);
+    EXPECT_NEAR(right.left - left.left, 50.0f, 1.0f);
+    EXPECT_EQ(right.top, left.top);
+    EXPECT_NEAR(lower.top - left.top, 30.0f, 1.0f);
+    EXPECT_EQ(lower.left, left.left);
+    const InkBox unsetX = inkOf("_SetTextDrawPoint(-10001, 40)");
+    EXPECT_EQ(unsetX.left, plain.left) << "x stays the window's";
+    EXPECT_EQ(unsetX.top, left.top);
+}
+
 TEST_F(ScenePageTest, SkippingEndsPagesAndWaits)
 {
     holdControl_ = true;
