@@ -483,6 +483,7 @@ void ToggleWindowsByPlayer()
         }
         windows.current = current;
         MessageModeIndicator::Show(windows.Current().state == 2);
+        DebugPrintf("script: the player %s the message windows", windows.Current().state == 2 ? "shows" : "hides");
     }
     SceneState.skip_mode = false;
     SceneState.auto_mode = false;
