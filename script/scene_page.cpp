@@ -35,7 +35,9 @@
 namespace {
 
 constexpr std::uint32_t kKeyEnter = 0x0D;
-constexpr std::uint32_t kKeyControl = 0x11;
+// The keyboard state keeps Ctrl under the key of its side, never under the generic code.
+constexpr std::uint32_t kKeyLeftControl = 0xA2;
+constexpr std::uint32_t kKeyRightControl = 0xA3;
 constexpr std::uint32_t kKeySpace = 0x20;
 constexpr std::uint32_t kKeyUp = 0x26;
 constexpr std::uint32_t kKeyDown = 0x28;
@@ -130,7 +132,9 @@ bool SkipRequested()
 {
     if (SceneState.skip_disabled || SceneState.input_disabled)
         return false;
-    return SceneState.skip_mode || (diApplication != nullptr && (diApplication->keys[kKeyControl] & 0x80) != 0);
+    return SceneState.skip_mode ||
+           (diApplication != nullptr &&
+            ((diApplication->keys[kKeyLeftControl] | diApplication->keys[kKeyRightControl]) & 0x80) != 0);
 }
 
 // clickCounts: the left click was not taken by the button bar.
