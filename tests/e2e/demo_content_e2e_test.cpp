@@ -141,9 +141,9 @@ bool RepeatUntilLogged(Logged logged, const char* what, Input input)
 
 // After the prologue the opening's pages type out in the message frame over the entrance: the
 // frame's rule, the button bar, the speaker's name and the page's words show. Right-click hides
-// the windows and brings them back, a click and Enter end a page, the second item is chosen,
-// AUTO shows on the indicator and ends the reply page, and the opening offers the lantern
-// without a script error.
+// the windows and brings them back, a click and Enter end a page, Ctrl skips to the choice, the
+// second item is chosen, AUTO shows on the indicator and ends the reply page, and the opening
+// offers the lantern without a script error.
 TEST(DemoContent, TheOpeningShowsItsPagesInTheFrame)
 {
     game_home_t home;
@@ -192,7 +192,9 @@ TEST(DemoContent, TheOpeningShowsItsPagesInTheFrame)
     EXPECT_TRUE(RepeatUntilLogged(logged, "the player shows the message windows", [&] { ClickPointer(window, 3); }));
     EXPECT_TRUE(RepeatUntilLogged(logged, "[demo] opening: page 2", [&] { ClickPointer(window, 1); }));
     EXPECT_TRUE(RepeatUntilLogged(logged, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
-    EXPECT_TRUE(RepeatUntilLogged(logged, "[demo] opening: asks how to go on", [&] { PressKeysSlowly(window, {"Return"}); }));
+    HoldKey(window, "Control_L", true);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: asks how to go on"); })) << "Ctrl skips to the choice";
+    HoldKey(window, "Control_L", false);
     EXPECT_TRUE(RepeatUntilLogged(logged, "[demo] opening: chose", [&] { PressKeysSlowly(window, {"Down", "Return"}); }));
     EXPECT_TRUE(logged("[demo] opening: chose 1"));
     const auto [autoX, autoY] = WindowPoint(window, 848, 700);

@@ -269,6 +269,11 @@ bool ClickPointer(const std::string& window, int button)
         .has_value();
 }
 
+bool HoldKey(const std::string& window, const std::string& key, bool down)
+{
+    return RunTool({"xdotool", "windowfocus", "--sync", window, down ? "keydown" : "keyup", key}).has_value();
+}
+
 bool PressKeysSlowly(const std::string& window, const std::vector<std::string>& keys)
 {
     std::vector<std::string> argv = {"xdotool", "windowfocus", "--sync", window};
