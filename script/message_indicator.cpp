@@ -198,6 +198,7 @@ void ToAutoOrSkip()
     state.lastMode = state.shownMode = AutoSwitch();
     sprite->SetAnimationByName(autoOn ? "AUTO_BEGIN" : "SKIP_BEGIN", kShownPlayingLooping, 0.0);
     sprite->flags |= sprite::kSpriteShown;
+    DebugPrintf("%s: shows %s", "script/MessageIndicator", autoOn ? "AUTO" : "SKIP");
 }
 
 void Refresh()

@@ -38,7 +38,9 @@
 namespace {
 
 constexpr std::uint32_t kKeyEnter = 0x0D;
-constexpr std::uint32_t kKeyControl = 0x11;
+// The keyboard state keeps Ctrl under the key of its side, never under the generic code.
+constexpr std::uint32_t kKeyLeftControl = 0xA2;
+constexpr std::uint32_t kKeyRightControl = 0xA3;
 constexpr std::uint32_t kKeySpace = 0x20;
 constexpr std::uint32_t kKeyUp = 0x26;
 constexpr std::uint32_t kKeyDown = 0x28;
@@ -140,7 +142,8 @@ bool KeyHeld(std::uint32_t code)
 // A Ctrl held when the script set its latch (system flag 24) does not skip until it is let go.
 bool CtrlHeldForSkip()
 {
-    const bool held = KeyHeld(kKeyControl);
+    // The keyboard state keeps Ctrl under its left and right codes.
+    const bool held = KeyHeld(kKeyLeftControl) || KeyHeld(kKeyRightControl);
     if (GetSystemFlag(kFlagDisableCtrlSkip) == 0)
         return held;
     if (!held)
@@ -523,6 +526,7 @@ void ToggleWindowsByPlayer()
         }
         windows.current = current;
         MessageModeIndicator::Show(windows.Current().state == 2);
+        DebugPrintf("script: the player %s the message windows", windows.Current().state == 2 ? "shows" : "hides");
     }
     SceneState.skip_mode = false;
     SceneState.auto_mode = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -118,10 +119,31 @@ TEST(DemoContent, StartScriptShowsTheCaveEntranceUnderABand)
 
 namespace {
 
+// The game window's client point for a point of the logical 1280 x 720 screen.
+std::pair<int, int> WindowPoint(const std::string& window, int x, int y)
+{
+    int width = 1280, height = 720;
+    std::sscanf(WindowSize(window).c_str(), "%dx%d", &width, &height);
+    return {x * width / 1280, y * height / 720};
+}
+
+// Repeats the player's input until the log shows the line: a press may only finish the typing
+// of a page on a slow frame.
+template <class Logged, class Input>
+bool RepeatUntilLogged(Logged logged, const char* what, Input input)
+{
+    for (int attempt = 0; attempt < 10 && !logged(what); ++attempt) {
+        input();
+        WaitUntil(2s, [&] { return logged(what); });
+    }
+    return logged(what);
+}
+
 // After the prologue the opening's pages type out in the message frame over the entrance: the
-// frame's rule, the button bar, the speaker's name and the page's words show; Enter ends each
-// page, decides the first choice and ends its reply page, and the opening offers the lantern
-// without a script error.
+// frame's rule, the button bar, the speaker's name and the page's words show. Right-click hides
+// the windows and brings them back, a click and Enter end a page, Ctrl skips to the choice, the
+// second item is chosen, AUTO shows on the indicator and ends the reply page, and the opening
+// offers the lantern without a script error.
 TEST(DemoContent, TheOpeningShowsItsPagesInTheFrame)
 {
     game_home_t home;
@@ -164,15 +186,27 @@ TEST(DemoContent, TheOpeningShowsItsPagesInTheFrame)
             if (p[2] > 220 && p[1] > 190 && p[0] + 30 < p[2]) ++name;
         }
     EXPECT_GT(name, 60u) << "the speaker's name";
-    // A press may only finish the typing of a page on a slow frame, so presses go on until the
-    // opening reaches its lantern.
-    for (int press = 0; press < 20 && !logged("[demo] opening: 3 pages read"); ++press)
-        PressKeysSlowly(window, {"Return"});
+    const auto [pageX, pageY] = WindowPoint(window, 640, 620);
+    MovePointer(window, pageX, pageY);
+    EXPECT_TRUE(RepeatUntilLogged(logged, "the player hides the message windows", [&] { ClickPointer(window, 3); }));
+    EXPECT_TRUE(RepeatUntilLogged(logged, "the player shows the message windows", [&] { ClickPointer(window, 3); }));
+    EXPECT_TRUE(RepeatUntilLogged(logged, "[demo] opening: page 2", [&] { ClickPointer(window, 1); }));
+    EXPECT_TRUE(RepeatUntilLogged(logged, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
+    HoldKey(window, "Control_L", true);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: asks how to go on"); })) << "Ctrl skips to the choice";
+    HoldKey(window, "Control_L", false);
+    EXPECT_TRUE(RepeatUntilLogged(logged, "[demo] opening: chose", [&] { PressKeysSlowly(window, {"Down", "Return"}); }));
+    EXPECT_TRUE(logged("[demo] opening: chose 1"));
+    const auto [autoX, autoY] = WindowPoint(window, 848, 700);
+    MovePointer(window, autoX, autoY);
+    EXPECT_TRUE(RepeatUntilLogged(logged, "shows AUTO", [&] { ClickPointer(window, 1); }));
     EXPECT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: 3 pages read"); }));
-    EXPECT_TRUE(logged("[demo] opening: chose 0"));
     SendKeys(window, "alt+F4");
     game.wait(60s);
-    for (const std::string& line : home.log_lines()) EXPECT_FALSE(Contains(line, "SCRIPT")) << line;
+    const auto lines = home.log_lines();
+    for (const std::string& line : lines) EXPECT_FALSE(Contains(line, "SCRIPT")) << line;
+    if (HasFailure())
+        for (const std::string& line : lines) std::printf("%s\n", line.c_str());
 }
 
 }  // namespace

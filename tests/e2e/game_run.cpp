@@ -262,6 +262,18 @@ bool MovePointer(const std::string& window, int x, int y)
     return RunTool({"xdotool", "mousemove", "--window", window, "--sync", std::to_string(x), std::to_string(y)}).has_value();
 }
 
+bool ClickPointer(const std::string& window, int button)
+{
+    const std::string number = std::to_string(button);
+    return RunTool({"xdotool", "windowfocus", "--sync", window, "mousedown", number, "sleep", "0.2", "mouseup", number})
+        .has_value();
+}
+
+bool HoldKey(const std::string& window, const std::string& key, bool down)
+{
+    return RunTool({"xdotool", "windowfocus", "--sync", window, down ? "keydown" : "keyup", key}).has_value();
+}
+
 bool PressKeysSlowly(const std::string& window, const std::vector<std::string>& keys)
 {
     std::vector<std::string> argv = {"xdotool", "windowfocus", "--sync", window};

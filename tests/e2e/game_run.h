@@ -89,6 +89,11 @@ std::string WindowSize(const std::string& window);
 bool SendKeys(const std::string& window, const std::string& keys);
 // Moves the pointer to a position in the window's client area.
 bool MovePointer(const std::string& window, int x, int y);
+// Presses and releases a mouse button (xdotool's number: 1 left, 3 right) where the pointer is,
+// held for a fifth of a second so that a frame sees it.
+bool ClickPointer(const std::string& window, int button);
+// Holds a key down or lets it go.
+bool HoldKey(const std::string& window, const std::string& key, bool down);
 // Presses the keys one after another, each held for a fifth of a second, so that a program that
 // reads its keys once a frame sees every press.
 bool PressKeysSlowly(const std::string& window, const std::vector<std::string>& keys);

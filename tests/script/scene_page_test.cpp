@@ -34,7 +34,8 @@
 namespace {
 
 constexpr std::uint32_t kEnter = 0x0D;
-constexpr std::uint32_t kControl = 0x11;
+// Ctrl as the keyboard state holds it: under the left key's code.
+constexpr std::uint32_t kControl = 0xA2;
 
 class ScenePageTest : public ScriptTest
 {
