@@ -142,7 +142,6 @@ bool KeyHeld(std::uint32_t code)
 // A Ctrl held when the script set its latch (system flag 24) does not skip until it is let go.
 bool CtrlHeldForSkip()
 {
-    // The keyboard state keeps Ctrl under its left and right codes.
     const bool held = KeyHeld(kKeyLeftControl) || KeyHeld(kKeyRightControl);
     if (GetSystemFlag(kFlagDisableCtrlSkip) == 0)
         return held;
