@@ -7,6 +7,7 @@
 
 #include "app/cursor.h"
 #include "app/main_window.h"
+#include "app/shell_identity.h"
 #include "app/settings_values.h"
 #include "base/debug_log.h"
 #include "base/registry_settings.h"
@@ -163,12 +164,30 @@ bool SkipRequested()
            (diApplication != nullptr && (diApplication->pad.state.rgbButtons[2] & 0x80) != 0);
 }
 
+// The wheel turned towards the player past half a notch asks for the next page, once the repeat
+// timer the backlog starts has run out.
+bool WheelAdvance()
+{
+    const DIApplication* input = diApplication;
+    return input != nullptr && rothmel::app::LauncherSettings().wheelEnable != 0 &&
+           rothmel::win::GetForegroundWindow() == mainWindow && SceneState.wheel_position < -input->wheel_half &&
+           SceneState.wheel_repeat_timer <= 0;
+}
+
 // clickCounts: the left click was not taken by the button bar and the cursor is in the window.
 bool AdvanceRequested(bool clickCounts)
 {
     return !SceneState.input_disabled && SceneState.input_pause <= 0 && !GetSceneTextState().backlog_showing &&
-           (KeyNewlyDown(kKeyEnter) || KeyNewlyDown(kKeySpace) || KeyNewlyDown(kKeyDown) ||
+           (WheelAdvance() || KeyNewlyDown(kKeyEnter) || KeyNewlyDown(kKeySpace) || KeyNewlyDown(kKeyDown) ||
             (clickCounts && LeftClick()));
+}
+
+std::int32_t WheelStep() { return diApplication != nullptr ? diApplication->wheel_step : 0; }
+
+void RestartWheel()
+{
+    if (diApplication != nullptr)
+        SceneState.wheel_position = diApplication->wheel_restart;
 }
 
 // A page the player ended hides the cursor unless the left button still holds it; a page that
@@ -560,8 +579,14 @@ bool UpdatePageGate(double delta)
     }
     // The player's advance takes the pointer off the button bar, so the next click lands on the page.
     const bool advanceAsked = !consumed && AdvanceRequested(clickCounts);
-    if (advanceAsked)
+    if (advanceAsked) {
+        RestartWheel();
         MoveCursorOffButtons();
+    } else if (SceneState.wheel_position > WheelStep() && SceneState.wheel_repeat_timer <= 0 &&
+               rothmel::win::GetForegroundWindow() == mainWindow) {
+        // A turn away from the player that nothing took does not pile up.
+        RestartWheel();
+    }
     if (SceneState.click_wait && !consumed && (skipping || advanceAsked)) {
         const bool shown = IsPageShown();
         if (GetMessageWindows().Current().state != 2 && !skipping) {

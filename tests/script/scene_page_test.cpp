@@ -80,7 +80,9 @@ protected:
         input_.keys[kControl] = holdControl_ ? 0x80 : 0;
         input_.mouse.buttons[0] = click_ ? 0x80 : 0;
         input_.mouse.buttons[1] = rightClick_ ? 0x80 : 0;
+        input_.mouse.wheel = wheel_;
         pressEnter_ = click_ = rightClick_ = false;
+        wheel_ = 0;
         ProcessList().back()->Update(delta);
     }
     int Step() { return Eval("return step") == "" ? 0 : std::stoi(Eval("return step")); }
@@ -93,6 +95,7 @@ protected:
     bool click_ = false;
     bool rightClick_ = false;
     bool holdControl_ = false;
+    std::int32_t wheel_ = 0;
 };
 
 TEST_F(ScenePageTest, PageWaitsForEnterOrClick)
@@ -121,6 +124,33 @@ TEST_F(ScenePageTest, PageWaitsForEnterOrClick)
     click_ = true;
     Frame();
     EXPECT_EQ(Step(), 3);
+}
+
+// The wheel turned towards the player turns the page as a click does, a notch at a time: less
+// than half a notch asks nothing, and while the backlog's repeat timer runs the wheel waits.
+TEST_F(ScenePageTest, TheWheelTurnedTowardsThePlayerTurnsThePage)
+{
+    input_.wheel_step = 120;
+    input_.wheel_half = 60;
+    input_.wheel_restart = 59;
+    SceneState.wheel_position = 59;
+    Frame();
+    ASSERT_EQ(Step(), 1);
+    wheel_ = -30;
+    Frame();
+    EXPECT_FALSE(IsPageShown()) << "a third of a notch asks nothing";
+    wheel_ = -120;
+    Frame();
+    EXPECT_TRUE(IsPageShown()) << "the first notch shows the rest of the page";
+    EXPECT_EQ(SceneState.wheel_position, 59) << "an advance starts the wheel afresh";
+    SceneState.wheel_repeat_timer = 0.3;
+    wheel_ = -120;
+    Frame();
+    EXPECT_EQ(Step(), 1) << "the repeat timer holds the wheel";
+    SceneState.wheel_repeat_timer = 0;
+    wheel_ = -120;
+    Frame();
+    EXPECT_EQ(Step(), 2);
 }
 
 // Clicks count only with the game's window in front and the cursor in its client area; a page
