@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/settings_values.h"
 #include "app/startup.h"
+#include "base/registry_settings.h"
 #include "input/input_devices.h"
 #include "platform/clock.h"
 #include "platform/win/window_system.h"
@@ -29,6 +30,8 @@ constexpr std::int32_t kLowestDrawPoint = -10000;
 constexpr std::uint32_t kKeyBackspace = 0x08;
 constexpr std::uint32_t kKeyEscape = 0x1B;
 constexpr std::uint32_t kKeySpace = 0x20;
+// The player's key assignment that cancels.
+constexpr std::int32_t kCancelAction = 5;
 
 std::int32_t gTextColumns = kDefaultTextColumns;
 
@@ -50,12 +53,19 @@ bool PointerInside(POINT pointer)
     return pointer.x >= client.left && pointer.x < client.right && pointer.y >= client.top && pointer.y < client.bottom;
 }
 
+// The key the player assigned to cancelling, held.
+bool CancelKeyHeld(const DIApplication& input)
+{
+    const std::int32_t code = KeyCustom(kCancelAction);
+    return code > 0 && code < 256 && (input.keys[code] & 0x80) != 0;
+}
+
 bool CancelAsked(const DIApplication& input, POINT pointer)
 {
     const bool rightClick = (input.mouse.buttons[1] & 0x80) != 0 && (input.prev_mouse.buttons[1] & 0x80) == 0;
     return (rightClick && PointerInside(pointer)) || KeyNewlyDown(input, kKeyEscape) ||
-           KeyNewlyDown(input, kKeyBackspace) || KeyNewlyDown(input, kKeySpace) || PadNewlyDown(input, 1) ||
-           PadNewlyDown(input, 2);
+           KeyNewlyDown(input, kKeyBackspace) || KeyNewlyDown(input, kKeySpace) || CancelKeyHeld(input) ||
+           PadNewlyDown(input, 1) || PadNewlyDown(input, 2);
 }
 
 void EndSkipUnlessLowCancel()

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "app/process.h"
 #include "app/settings_values.h"
 #include "app/startup.h"
+#include "base/registry_settings.h"
 #include "input/input_devices.h"
 #include "platform/clock.h"
 #include "script/message_record.h"
@@ -176,6 +178,24 @@ TEST_F(SceneControlApi, CancelOnAWaitingPageRaisesTheFlag)
     Frame();
     EXPECT_EQ(Eval("return _IsCancelInput()"), "true");
     EXPECT_EQ(Step(), 2) << "the page ends in the same frame";
+}
+
+// The key the player assigned to cancelling asks as Escape does.
+TEST_F(SceneControlApi, ThePlayersCancelKeyRaisesTheFlag)
+{
+    constexpr std::uint32_t kCancelKey = 0x58;
+    std::array<std::int32_t, 12> keyCustom{};
+    keyCustom[5] = kCancelKey;
+    ASSERT_EQ(WriteRegistryValue(u"custom", u"KeyCustom", REG_BINARY, keyCustom.data(), sizeof keyCustom), 1);
+    StartScene("function() _text('Page.') _page(1, 0) end, function() end");
+    Frame();
+    ASSERT_TRUE(SceneState.click_wait);
+    Eval("_SetCancelLabel('back')");
+    input_.keys[kCancelKey] = 0x80;
+    Frame();
+    input_.keys[kCancelKey] = 0;
+    EXPECT_EQ(Eval("return _IsCancelInput()"), "true");
+    EXPECT_EQ(Step(), 2);
 }
 
 TEST_F(SceneControlApi, CurtainHoldsTheScriptWithALetterbox)
