@@ -552,6 +552,12 @@ void ToggleWindowsByPlayer()
 
 }  // namespace
 
+bool AnotherWindowActive()
+{
+    const HWND active = rothmel::win::GetForegroundWindow();
+    return active != nullptr && active != mainWindow;
+}
+
 bool UpdatePageGate(double delta)
 {
     StepPageCharacters(delta);
@@ -565,10 +571,14 @@ bool UpdatePageGate(double delta)
     rothmel::win::ScreenToClient(mainWindow, pointer);
     const bool cursorInside = CursorCountsForClicks(pointer);
     UpdateButtonBarAutoHide(pointer, delta);
-    bool consumed = false;
-    bool clickCounts = cursorInside;
-    UpdateMessageButtonsInput(pointer, delta, consumed, clickCounts);
-    consumed = StepCancelInput(pointer) || consumed;
+    // While a dialog or viewer of the program has the focus the player's input waits for the
+    // main window: the frame goes straight to the script's gate.
+    bool consumed = AnotherWindowActive();
+    bool clickCounts = cursorInside && !consumed;
+    if (!consumed) {
+        UpdateMessageButtonsInput(pointer, delta, consumed, clickCounts);
+        consumed = StepCancelInput(pointer) || consumed;
+    }
     UpdateMessageButtonsEnabled();
     AdvanceMessageFrames(delta);
     MessageModeIndicator::Update(delta);

@@ -57,6 +57,8 @@ void ScriptFrame(std::u16string_view frame, std::u16string_view back, bool force
 
 // The page's share of the scene process's frame: advancing, the timed waits and the gate.
 // True when the script may take its next step.
+// A dialog or viewer of the program has the focus: the scene's input steps wait for the main window.
+bool AnotherWindowActive();
 bool UpdatePageGate(double delta);
 // A wheel message's delta added to the wheel remainder: a whole notch towards the player gives
 // the Down key (0x28), one away the Up key (0x26), else 0; the remainder keeps the rest.

@@ -68,14 +68,6 @@ void UpdateSceneEffects(double delta)
     rothmel::ClearEffectViewFlagsIfDirty();
 }
 
-// A dialog or viewer of the program has the focus: the scene's input steps wait for the main
-// window.
-bool AnotherWindowActive()
-{
-    const HWND active = rothmel::win::GetForegroundWindow();
-    return active != nullptr && active != mainWindow;
-}
-
 // A camp or battle below the scene keeps running under it.
 void UpdateProcessBelow(double delta)
 {

@@ -380,6 +380,24 @@ TEST_F(ScenePageTest, SkippingIsAskedByTheSwitchCtrlTheSkipKeyAndPadButton2)
     rothmel::win::SetHeadlessForeground(mainWindow);
 }
 
+// While another window of the program has the focus, Enter and clicks wait for the main window.
+TEST_F(ScenePageTest, AnotherWindowInFrontKeepsThePlayersInputFromThePage)
+{
+    int otherWindow = 0;
+    Frame();
+    ASSERT_EQ(Step(), 1);
+    rothmel::win::SetHeadlessForeground(reinterpret_cast<HWND>(&otherWindow));
+    pressEnter_ = true;
+    Frame();
+    click_ = true;
+    Frame();
+    EXPECT_FALSE(IsPageShown());
+    rothmel::win::SetHeadlessForeground(mainWindow);
+    pressEnter_ = true;
+    Frame();
+    EXPECT_TRUE(IsPageShown());
+}
+
 // The Ctrl latch keeps a held Ctrl from skipping until the player lets it go.
 TEST_F(ScenePageTest, TheCtrlLatchHoldsUntilCtrlIsLetGo)
 {
