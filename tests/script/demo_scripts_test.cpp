@@ -35,7 +35,20 @@
 
 namespace {
 
-using DemoScriptsTest = ScriptTest;
+class DemoScriptsTest : public ScriptTest {
+protected:
+    // Enters the opening from the data under `folder` and runs its first half second.
+    void EnterOpeningFrom(const std::string& folder)
+    {
+        rothmel::platform::SetProgramFolder(rothmel::platform::FromHostPath(folder));
+        _InitVar(true, false);
+        ResetSceneState();
+        ResetSceneTextState(GetSceneTextState());
+        ASSERT_TRUE(ExecScript(ScriptFilePath(u"opening").c_str(), "top")) << TakeLog();
+        for (int frame = 0; frame < 30; ++frame)
+            GetTopProcess()->Update(1.0 / 60);
+    }
+};
 
 // After the prologue the start script plays the opening, unless a test stage of the end-to-end
 // tests takes the screen: then it waits at "idle".
@@ -86,14 +99,7 @@ TEST_F(DemoScriptsTest, StartCallsThePrologueThenTheOpeningOrSettles)
 TEST_F(DemoScriptsTest, TheOpeningHoldsAtEachPageUntilSkipped)
 {
     const SaveFolderScope saves(folder_);
-    rothmel::platform::SetProgramFolder(
-        rothmel::platform::FromHostPath(std::string(ROTHMEL_SOURCE_DIR) + "/demo/files"));
-    _InitVar(true, false);
-    ResetSceneState();
-    ResetSceneTextState(GetSceneTextState());
-    ASSERT_TRUE(ExecScript(ScriptFilePath(u"opening").c_str(), "top")) << TakeLog();
-    for (int frame = 0; frame < 30; ++frame)
-        GetTopProcess()->Update(1.0 / 60);
+    ASSERT_NO_FATAL_FAILURE(EnterOpeningFrom(std::string(ROTHMEL_SOURCE_DIR) + "/demo/files"));
     EXPECT_NE(TakeLog().find("[demo] opening: entered at label top"), std::string::npos);
     EXPECT_TRUE(SceneState.click_wait);
     EXPECT_EQ(GetSceneTextState().current.name, u"Rb");
@@ -157,13 +163,7 @@ TEST_F(DemoScriptsTest, TheJapaneseOpeningRunsItsPagesAndChoice)
         }
     } japanese;
     const SaveFolderScope saves(folder_);
-    rothmel::platform::SetProgramFolder(rothmel::platform::FromHostPath(stage.string()));
-    _InitVar(true, false);
-    ResetSceneState();
-    ResetSceneTextState(GetSceneTextState());
-    ASSERT_TRUE(ExecScript(ScriptFilePath(u"opening").c_str(), "top")) << TakeLog();
-    for (int frame = 0; frame < 30; ++frame)
-        GetTopProcess()->Update(1.0 / 60);
+    ASSERT_NO_FATAL_FAILURE(EnterOpeningFrom(stage.string()));
     EXPECT_TRUE(SceneState.click_wait);
     EXPECT_EQ(GetSceneTextState().current.name, u"Rb");
     EXPECT_EQ(GetSceneTextState().current.lines,
