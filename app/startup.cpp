@@ -28,7 +28,7 @@
 #include "platform/win/message_box.h"
 #include "platform/win/utf16.h"
 #include "platform/win/window_system.h"
-#include "zentlib/sibling_import.h"
+#include "zentlib/store/sibling_import.h"
 
 using namespace rothmel;
 using rothmel::app::CallIf;

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "base/numeric.h"
-#include "zentlib/log_lines.h"
-#include "zentlib/tuning_values.h"
+#include "zentlib/data/log_lines.h"
+#include "zentlib/data/tuning_values.h"
 
 namespace rothmel {
 

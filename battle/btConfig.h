@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "zentlib/data_document.h"
+#include "zentlib/data/data_document.h"
 
 namespace rothmel {
 

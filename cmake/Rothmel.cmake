@@ -29,11 +29,17 @@ if(ROTHMEL_FUZZ)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
-# rothmel_add_area(NAME [DEPENDS lib...] [EXCLUDE file...])
-# One static library per area folder, made of every .cpp below it.
+# rothmel_add_area(NAME [FLAT] [DEPENDS lib...] [EXCLUDE file...])
+# One static library per area folder, made of every .cpp below it; FLAT takes the folder's own
+# files only, for an area whose rooms are libraries of their own.
 function(rothmel_add_area name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "FLAT" "" "DEPENDS;EXCLUDE" ${ARGN})
+  if(ARG_FLAT)
+    set(glob GLOB)
+  else()
+    set(glob GLOB_RECURSE)
+  endif()
+  file(${glob} sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
@@ -50,7 +56,7 @@ function(rothmel_add_area name)
   # Subfolders bring their own outside libraries: AREA/**/area.cmake, included here
   # with the library's name in ${area_target}.
   set(area_target ${name})
-  file(GLOB_RECURSE fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/area.cmake)
+  file(${glob} fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/area.cmake)
   foreach(fragment IN LISTS fragments)
     include(${fragment})
   endforeach()

@@ -6,8 +6,8 @@
 #include "base/log_stream.h"
 #include "dungeon/room_layouts.h"
 #include "graphics/device/d3d_application.h"
-#include "zentlib/log_lines.h"
-#include "zentlib/tuning_values.h"
+#include "zentlib/data/log_lines.h"
+#include "zentlib/data/tuning_values.h"
 
 namespace rothmel::stratum {
 

@@ -14,7 +14,7 @@
 #include "dungeon/floor_geometry.h"
 #include "dungeon/rogue_map.h"
 #include "dungeon/seed_words.h"
-#include "zentlib/table_records.h"
+#include "zentlib/data/table_records.h"
 
 namespace rothmel {
 namespace draw {

@@ -5,7 +5,7 @@
 #include "base/log_stream.h"
 #include "dungeon/floor.h"
 #include "dungeon/minimap_blob.h"
-#include "zentlib/log_lines.h"
+#include "zentlib/data/log_lines.h"
 
 namespace rothmel::stratum {
 

@@ -10,7 +10,7 @@
 #include "framework/frame.h"
 #include "framework/node_families.h"
 #include "framework/test_stage.h"
-#include "zentlib/log_lines.h"
+#include "zentlib/data/log_lines.h"
 
 namespace rothmel::stratum {
 

@@ -7,7 +7,7 @@
 
 #include "base/log_stream.h"
 #include "base/random.h"
-#include "zentlib/log_lines.h"
+#include "zentlib/data/log_lines.h"
 
 namespace rothmel::ROGUE {
 

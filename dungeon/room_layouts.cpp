@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "base/debug_log.h"
-#include "zentlib/log_lines.h"
-#include "zentlib/tables.h"
+#include "zentlib/data/log_lines.h"
+#include "zentlib/data/tables.h"
 
 namespace rothmel::stratum {
 

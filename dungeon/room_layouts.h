@@ -7,7 +7,7 @@
 
 #include "dungeon/rogue_map.h"
 #include "dungeon/seed_words.h"
-#include "zentlib/table_records.h"
+#include "zentlib/data/table_records.h"
 
 namespace rothmel::stratum {
 

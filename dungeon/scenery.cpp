@@ -10,7 +10,7 @@
 
 #include "base/basic_string.h"
 #include "base/file_names.h"
-#include "zentlib/tables.h"
+#include "zentlib/data/tables.h"
 
 namespace rothmel::stratum {
 

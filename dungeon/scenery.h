@@ -11,7 +11,7 @@
 
 #include "dungeon/floor.h"
 #include "platform/gfx/d3dx_math.h"
-#include "zentlib/table_records.h"
+#include "zentlib/data/table_records.h"
 
 namespace rothmel::stratum {
 

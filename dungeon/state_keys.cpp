@@ -4,8 +4,8 @@
 
 #include "base/log_stream.h"
 #include "dungeon/rogue_map.h"
-#include "zentlib/log_lines.h"
-#include "zentlib/tagged_value_utilities.h"
+#include "zentlib/data/log_lines.h"
+#include "zentlib/data/tagged_value_utilities.h"
 
 namespace rothmel::stratum {
 

@@ -8,8 +8,8 @@
 
 #include "base/basic_string.h"
 #include "dungeon/seed_words.h"
-#include "zentlib/document.h"
-#include "zentlib/tagged_writer.h"
+#include "zentlib/data/document.h"
+#include "zentlib/data/tagged_writer.h"
 
 namespace rothmel::stratum {
 

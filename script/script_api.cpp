@@ -2,67 +2,28 @@
 // functions that the game's scripts call, registered as the generated bindings will be, through
 // the binding run time with its argument checks and messages.
 #include "script/script_api.h"
+#include "script/host/script_arguments.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include <tolua++.h>
 
-#include "script/choice_menu.h"
+#include "script/scene/choice_menu.h"
 #include "framework/test_stage.h"
-#include "script/message_box.h"
-#include "script/save_snapshot.h"
-#include "script/scene_control_api.h"
-#include "script/scene_message_api.h"
-#include "script/scene_sound_api.h"
-#include "script/scene_effect_api.h"
-#include "script/scene_layer_api.h"
-#include "script/scene_stage_api.h"
-#include "script/scene_replay_api.h"
-#include "script/script_files.h"
-#include "script/store_api.h"
-#include "script/script_system.h"
-#include "script/script_text.h"
-#include "script/script_variables.h"
-
-std::u16string LuaWide(lua_State* L, int index)
-{
-    const char* text = tolua_tostring(L, index, nullptr);
-    return text != nullptr ? ThreadToWide(text) : std::u16string();
-}
-
-std::string LuaNarrow(lua_State* L, int index)
-{
-    const char* text = tolua_tostring(L, index, nullptr);
-    return text != nullptr ? std::string(text) : std::string();
-}
-
-int ArgumentError(lua_State* L, const char* function, tolua_Error& error)
-{
-    char message[128];
-    std::snprintf(message, sizeof message, "#ferror in function '%s'.", function);
-    tolua_error(L, message, &error);
-    return 0;
-}
-
-std::int32_t ToIntArgument(double value)
-{
-    if (!std::isfinite(value))
-        return INT32_MIN;
-    const double t = std::trunc(value);
-    if (t < -2147483648.0 || t > 2147483647.0)
-        return INT32_MIN;
-    return static_cast<std::int32_t>(t);
-}
-
-std::int32_t SaturateToInt32(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<std::int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
-}
+#include "script/scene/message_box.h"
+#include "script/scene/save_snapshot.h"
+#include "script/scene/scene_control_api.h"
+#include "script/scene/scene_message_api.h"
+#include "script/scene/scene_sound_api.h"
+#include "script/scene/scene_effect_api.h"
+#include "script/scene/scene_layer_api.h"
+#include "script/scene/scene_stage_api.h"
+#include "script/scene/scene_replay_api.h"
+#include "script/host/script_files.h"
+#include "script/bindings/store_api.h"
+#include "script/host/script_system.h"
+#include "script/host/script_text.h"
+#include "script/host/script_variables.h"
 
 namespace {
 

@@ -1,26 +1,7 @@
 // The script interface: the engine's functions registered into every new Lua state through the
 // binding run time, so scripts can call them as globals.
 #pragma once
-#include <cstdint>
-#include <string>
-
 #include <lua.hpp>
-
-struct tolua_Error;
 
 // Registers the interface into the state's global table; returns 1.
 int RegisterScriptApi(lua_State* L);
-
-// Raises "error in function 'NAME'." with the standard argument message. Nothing with a
-// destructor may live in the caller's frame: the error unwinds past it.
-int ArgumentError(lua_State* L, const char* function, tolua_Error& error);
-
-// A string argument in the thread's code page as UTF-16, or as its bytes; empty when absent.
-std::u16string LuaWide(lua_State* L, int index);
-std::string LuaNarrow(lua_State* L, int index);
-
-// The `int` argument kind: truncation toward zero; NaN, infinities and values outside the
-// 32-bit range give the smallest integer.
-std::int32_t ToIntArgument(double value);
-// A whole number from a computed value: truncated, saturated at the 32-bit range, NaN gives 0.
-std::int32_t SaturateToInt32(double value);

@@ -2,14 +2,16 @@
 
 #include "app/shell_services.h"
 #include "framework/scene_links.h"
-#include "script/backlog_view.h"
-#include "script/save_snapshot.h"
-#include "script/scene_process.h"
-#include "script/scene_voice.h"
-#include "script/script_engine.h"
-#include "script/script_system.h"
-#include "script/sprite.h"
-#include "script/text_input.h"
+#include "script/scene/backlog_view.h"
+#include "script/scene/save_snapshot.h"
+#include "script/scene/scene_process.h"
+#include "script/scene/scene_voice.h"
+#include "script/host/script_engine.h"
+#include "script/host/script_system.h"
+#include "script/sprite/sprite.h"
+#include "script/host/text_input.h"
+#include "script/scene/script_events.h"
+#include "script/script_api.h"
 
 namespace {
 
@@ -36,8 +38,16 @@ void InstallScriptLink()
 
 }  // namespace
 
+void InstallScriptEngineHooks()
+{
+    ScriptEngineHooks& hooks = GetScriptEngineHooks();
+    hooks.register_script_api = [](lua_State* L) { RegisterScriptApi(L); };
+    hooks.event_handler = ScriptEventHandler;
+}
+
 void InstallScriptServices()
 {
+    InstallScriptEngineHooks();
     rothmel::app::script_services_t& services = rothmel::app::ShellServices().script;
     services.script_stack_empty = [] {
         const ScriptSystem* system = GetScriptSystem();

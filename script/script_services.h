@@ -4,3 +4,7 @@
 #pragma once
 
 void InstallScriptServices();
+
+// Gives the script engine the interface to register and the scene's event handler; part of
+// InstallScriptServices, and what tests that start the engine install.
+void InstallScriptEngineHooks();

@@ -8,7 +8,7 @@
 #include "sound/sound_levels.h"
 #include "sound/volume_law.h"
 #include "sound/volume_limiter.h"
-#include "zentlib/tables.h"
+#include "zentlib/data/tables.h"
 
 #include <algorithm>
 #include <limits>

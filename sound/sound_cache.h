@@ -4,7 +4,7 @@
 // files; a request may offer several candidates of which one is chosen.
 #pragma once
 #include "sound/sound_device.h"
-#include "zentlib/table_records.h"
+#include "zentlib/data/table_records.h"
 
 #include <cmath>
 #include <cstdint>

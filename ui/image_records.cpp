@@ -8,7 +8,7 @@
 #include "base/debug_log.h"
 #include "base/file_names.h"
 #include "base/string_cast.h"
-#include "zentlib/tables.h"
+#include "zentlib/data/tables.h"
 
 namespace rothmel::widget {
 namespace {

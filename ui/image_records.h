@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "zentlib/table_records.h"
+#include "zentlib/data/table_records.h"
 
 namespace rothmel::widget {
 

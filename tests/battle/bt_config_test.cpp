@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "zentlib/data_fixture.h"
-#include "zentlib/item_container.h"
-#include "zentlib/tagged_writer.h"
-#include "zentlib/tuning_values.h"
+#include "zentlib/data/data_fixture.h"
+#include "zentlib/store/item_container.h"
+#include "zentlib/data/tagged_writer.h"
+#include "zentlib/data/tuning_values.h"
 
 namespace rothmel {
 namespace {

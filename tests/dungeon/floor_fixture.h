@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tools/datatool/fld_commands.h"
-#include "zentlib/data_fixture.h"
+#include "zentlib/data/data_fixture.h"
 
 namespace rothmel::test {
 

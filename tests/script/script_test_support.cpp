@@ -1,4 +1,4 @@
-#include "script_test_support.h"
+#include "script/script_test_support.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,10 +9,25 @@
 #include "base/file_names.h"
 #include "platform/fs.h"
 #include "platform/win/window_system.h"
-#include "script/script_engine.h"
-#include "script/script_system.h"
+#include "script/host/script_engine.h"
+#include "script/host/script_system.h"
+#include "script/script_services.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The engine's interface and event handler come from the area above the host, as at start-up.
+class EngineHooksEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { InstallScriptEngineHooks(); }
+};
+
+const ::testing::Environment* const engine_hooks =
+    ::testing::AddGlobalTestEnvironment(new EngineHooksEnvironment);
+
+}  // namespace
 
 void ScriptTest::SetUp()
 {

@@ -11,7 +11,7 @@
 #include "framework/recording_device.h"
 #include "platform/fs.h"
 #include "platform/image/codecs.h"
-#include "script/sprite.h"
+#include "script/sprite/sprite.h"
 #include "tools/picturegen/picture_recipe.h"
 #include "tools/spritetool/sprite_source_json.h"
 

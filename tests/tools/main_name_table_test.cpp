@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "script/main_name.h"
+#include "script/scene/main_name.h"
 #include "tools/datatool/main_name_table.h"
 #include "tools/datatool/record_codec.h"
 #include "json_text.h"

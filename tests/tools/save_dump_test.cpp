@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "tools/datatool/record_codec.h"
-#include "zentlib/game_store.h"
-#include "zentlib/save_document.h"
-#include "zentlib/save_file.h"
+#include "zentlib/store/game_store.h"
+#include "zentlib/store/save_document.h"
+#include "zentlib/store/save_file.h"
 
 namespace rothmel::datatool {
 namespace {

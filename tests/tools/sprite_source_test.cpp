@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "script/sprite_file.h"
+#include "script/sprite/sprite_file.h"
 #include "tools/spritetool/sprite_source_json.h"
 
 namespace {

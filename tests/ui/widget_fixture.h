@@ -7,7 +7,7 @@
 
 #include "framework/recording_device.h"
 #include "ui/image_records.h"
-#include "zentlib/data_fixture.h"
+#include "zentlib/data/data_fixture.h"
 
 namespace rothmel::test {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/byte_order.h"
-#include "zentlib/fld.h"
+#include "zentlib/data/fld.h"
 
 namespace rothmel::datatool {
 

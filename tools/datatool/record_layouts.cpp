@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include "zentlib/table_records.h"
+#include "zentlib/data/table_records.h"
 
 namespace rothmel::datatool {
 

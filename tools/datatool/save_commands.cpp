@@ -8,13 +8,13 @@
 #include "platform/byte_order.h"
 #include "platform/codepage.h"
 #include "tools/datatool/record_codec.h"
-#include "zentlib/document.h"
-#include "zentlib/dungeon_record.h"
-#include "zentlib/game_store.h"
-#include "zentlib/item_container.h"
-#include "zentlib/save_document.h"
-#include "zentlib/save_file.h"
-#include "zentlib/status_record.h"
+#include "zentlib/data/document.h"
+#include "zentlib/store/dungeon_record.h"
+#include "zentlib/store/game_store.h"
+#include "zentlib/store/item_container.h"
+#include "zentlib/store/save_document.h"
+#include "zentlib/store/save_file.h"
+#include "zentlib/store/status_record.h"
 
 namespace rothmel::datatool {
 

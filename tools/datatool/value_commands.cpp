@@ -7,8 +7,8 @@
 
 #include "tools/datatool/fld_commands.h"
 #include "tools/datatool/json_values.h"
-#include "zentlib/document.h"
-#include "zentlib/tagged_writer.h"
+#include "zentlib/data/document.h"
+#include "zentlib/data/tagged_writer.h"
 
 namespace rothmel::datatool {
 

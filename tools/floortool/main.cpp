@@ -15,7 +15,7 @@
 #include "base/log_stream.h"
 #include "dungeon/floor.h"
 #include "platform/fs.h"
-#include "zentlib/tables.h"
+#include "zentlib/data/tables.h"
 
 namespace {
 

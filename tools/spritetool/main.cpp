@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "script/sprite_file.h"
+#include "script/sprite/sprite_file.h"
 #include "tools/spritetool/sprite_source_json.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "script/sprite_file.h"
+#include "script/sprite/sprite_file.h"
 
 namespace spritetool {
 namespace {

@@ -1,0 +1,38 @@
+// Entry point of the game: the subsystems above the shell hand it their services, then the shell
+// runs start-up, the main loop and shutdown.
+#include "app/device_services.h"
+#include "battle/btConfig.h"
+#include "dungeon/floor_stage.h"
+#include "graphics/device/shell_graphics.h"
+#include "app/shell_services.h"
+#include "app/startup.h"
+#include "game/store_hooks.h"
+#include "framework/framework_services.h"
+#include "framework/test_stage_field.h"
+#include "rig2d/app/guide_stage.h"
+#include "rig2d/app/rig2d_layer.h"
+#include "script/scene/scene_hooks.h"
+#include "script/scene/scene_replay.h"
+#include "script/script_services.h"
+#include "ui/menu_services.h"
+
+// No battle runs yet, so the store's battle state writer stays unset and saves carry no "battle"
+// member.
+int main(int argc, char** argv)
+{
+    rothmel::app::shell_services_t& services = rothmel::app::ShellServices();
+    InstallGraphicsServices(services.graphics);
+    InstallDeviceServices(services.devices);
+    InstallScriptServices();
+    InstallSceneReplayServices();
+    InstallSceneHooks();
+    InstallFrameworkServices(services.framework);
+    Rig2D::Facet::App::InstallRig2DServices(services.rig2d);
+    rothmel::stratum::InstallFloorStage();
+    Rig2D::Facet::App::InstallGuideStage();
+    rothmel::test_stage::InstallFieldStage();
+    rothmel::ui::InstallMenuServices(services.menus);
+    rothmel::install_battle_tuning_reader();
+    InstallStoreHooks();
+    return RunGame(argc, argv);
+}

@@ -1,0 +1,54 @@
+#include "script/host/script_files.h"
+
+#include "base/debug_log.h"
+#include "base/file_names.h"
+#include "base/localized_path.h"
+
+std::u16string ScriptFilePath(std::u16string_view name)
+{
+    const std::u16string copy(name);
+    return CreateFileName(kScriptFileKind, copy.c_str());
+}
+
+bool IsContainedScriptName(std::u16string_view name)
+{
+    return IsConfinedName(name);
+}
+
+std::u16string ContainedScriptFilePath(std::u16string_view name, const char* caller)
+{
+    if (!IsContainedScriptName(name)) {
+        DebugPrintfW(u"error: %S: script name leaves the script folder. %s", caller,
+                     std::u16string(name).c_str());
+        return {};
+    }
+    return ScriptFilePath(name);
+}
+
+std::u16string ResolveScriptPath(std::u16string_view name)
+{
+    ResolvedPath resolved;
+    ResolveLocalizedPath(resolved, ScriptFilePath(name), nullptr);
+    return resolved.path;
+}
+
+bool IsAbsoluteScriptPath(std::string_view path)
+{
+    if (!path.empty() && (path[0] == '\\' || path[0] == '/'))
+        return true;
+    return path.size() >= 2 && path[1] == ':';
+}
+
+bool ReadScriptFile(const char16_t* path, std::vector<char>& data)
+{
+    data.clear();
+    if (!path || !*path)
+        return false;
+    std::uint32_t size = 0;
+    local_bytes_t buffer = LoadFile(path, &size);
+    if (!buffer || size == 0)
+        return false;
+    data.assign(reinterpret_cast<const char*>(buffer.get()),
+                reinterpret_cast<const char*>(buffer.get()) + size);
+    return true;
+}

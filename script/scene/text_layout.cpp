@@ -1,0 +1,310 @@
+// Line placement of message text.
+#include "script/scene/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+#include "graphics/text/text_markup.h"
+#include "platform/graphemes.h"
+#include "script/scene/message_tags.h"
+
+namespace {
+
+// One segment of a line: a cluster, a brace group or a tag.
+struct LineSegment {
+    MessagePiece piece;
+    bool attached = false;  // kept on one line with the segment before it
+    bool mayHang = false;   // may pass the right limit up to the hanging limit
+};
+
+char32_t FirstCodePoint(std::u16string_view text, const GRAPHEME::SEGMENT& range)
+{
+    return GRAPHEME::GraphemeBaseCodePoint(text.data() + range.start, range.end - range.start).codePoint;
+}
+
+bool IsLetter(char32_t c)
+{
+    return rothmel::platform::IcuCharClasses().isalpha(c);
+}
+
+bool IsDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+
+class line_layout_t {
+public:
+    line_layout_t(const TextLayoutInput& input, const TextLayoutRules& rules, const TextLayoutFrame& frame,
+                  const text_width_t& width, const text_width_t& rubyWidth)
+        : input_(input), text_(input.text), rules_(rules), frame_(frame), width_(width), rubyWidth_(rubyWidth),
+          colour_(input.baseColour), time_(input.startTime)
+    {
+        y_ = frame.y0;
+    }
+
+    void Add(const MessagePiece& piece)
+    {
+        if (piece.kind == MessagePiece::Kind::lineBreak) {
+            if (segments_.empty())
+                NewLine();
+            Flush();
+            return;
+        }
+        LineSegment segment{piece, false, false};
+        if (piece.kind == MessagePiece::Kind::text)
+            Mark(segment);
+        segments_.push_back(segment);
+    }
+
+    TextLayoutResult Finish()
+    {
+        Flush();
+        result_.endTime = time_;
+        return std::move(result_);
+    }
+
+private:
+    void Mark(LineSegment& segment) const
+    {
+        const std::u16string_view cluster = Slice(segment.piece.range);
+        const bool noStart = rules_.lineStartRule &&
+                             cluster.find_first_of(rules_.noLineStart) != std::u16string_view::npos;
+        if (noStart) {
+            segment.attached = segment.mayHang = true;
+            return;
+        }
+        if (segments_.empty() || segments_.back().piece.kind != MessagePiece::Kind::text)
+            return;
+        const char32_t previous = FirstCodePoint(text_, segments_.back().piece.range);
+        const char32_t current = FirstCodePoint(text_, segment.piece.range);
+        if (rules_.wordDivider)
+            segment.attached = IsLetter(previous) && (IsLetter(current) || cluster == u" ");
+        else
+            segment.attached = IsDigit(previous) && IsDigit(current);
+    }
+
+    // Line fitting measures the same leading runs again for each shorter candidate, and the line
+    // drawn measures them once more: each range is measured once.
+    std::int32_t Width(const GRAPHEME::SEGMENT& range) const
+    {
+        const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(range.start)) << 32 |
+                                  static_cast<std::uint32_t>(range.end);
+        const auto [at, added] = widths_.try_emplace(key, 0);
+        if (added)
+            at->second = width_(range);
+        return at->second;
+    }
+
+    std::u16string_view Slice(const GRAPHEME::SEGMENT& range) const
+    {
+        return text_.substr(static_cast<std::size_t>(range.start), static_cast<std::size_t>(range.end - range.start));
+    }
+
+    // Segments [first, last) drawn as one run: touching ranges, no reading, equal attachment.
+    std::size_t RunEnd(std::size_t first, std::size_t count) const
+    {
+        std::size_t last = first + 1;
+        if (segments_[first].piece.hasReading)
+            return last;
+        while (last < count) {
+            const LineSegment& before = segments_[last - 1];
+            const LineSegment& next = segments_[last];
+            if (before.piece.range.end != next.piece.range.start || next.piece.hasReading ||
+                before.attached != next.attached)
+                break;
+            ++last;
+        }
+        return last;
+    }
+
+    GRAPHEME::SEGMENT RunRange(std::size_t first, std::size_t last) const
+    {
+        return {segments_[first].piece.range.start, segments_[last - 1].piece.range.end};
+    }
+
+    std::int32_t CandidateWidth(std::size_t count) const
+    {
+        std::int32_t total = 0;
+        for (std::size_t first = 0; first < count;) {
+            const std::size_t last = RunEnd(first, count);
+            total += Width(RunRange(first, last));
+            first = last;
+        }
+        return total;
+    }
+
+    // How many segments of the collected ones go on the current line.
+    std::size_t FittingCount() const
+    {
+        std::size_t count = segments_.size();
+        for (;;) {
+            const std::int32_t limit = segments_[count - 1].mayHang ? frame_.hangLimit : frame_.rightLimit;
+            if (frame_.x0 + CandidateWidth(count) <= limit)
+                return count;
+            std::size_t keep = count - 1;
+            while (keep > 0 && segments_[keep].attached)
+                --keep;
+            if (keep < 2)
+                return count;
+            count = keep;
+        }
+    }
+
+    void Flush()
+    {
+        while (!segments_.empty()) {
+            const std::size_t count = FittingCount();
+            DrawLine(count);
+            segments_.erase(segments_.begin(), segments_.begin() + static_cast<std::ptrdiff_t>(count));
+            NewLine();
+        }
+    }
+
+    void NewLine()
+    {
+        y_ += frame_.lineAdvance;
+        ++result_.lines;
+    }
+
+    void DrawLine(std::size_t count)
+    {
+        std::int32_t x = frame_.x0;
+        for (std::size_t first = 0; first < count;) {
+            const std::size_t last = RunEnd(first, count);
+            const GRAPHEME::SEGMENT range = RunRange(first, last);
+            const std::int32_t runWidth = Width(range);
+            if (segments_[first].piece.hasReading || segments_[first].piece.kind == MessagePiece::Kind::group)
+                DrawGroup(x, segments_[first].piece, runWidth);
+            else
+                DrawRun(x, first, last, range);
+            x += runWidth;
+            first = last;
+        }
+    }
+
+    bool Typing() const { return input_.delay > 0; }
+
+    void Queue(std::int32_t x, const GRAPHEME::SEGMENT& range, bool ruby, double time)
+    {
+        result_.pieces.push_back(TypedPiece{time, x, ruby ? y_ + frame_.rubyOffset : y_, range, colour_, ruby});
+    }
+
+    void DrawRun(std::int32_t x, std::size_t first, std::size_t last, const GRAPHEME::SEGMENT& range)
+    {
+        for (std::size_t i = first; i < last; ++i)
+            if (segments_[i].piece.kind == MessagePiece::Kind::text)
+                ++result_.characters;
+        if (!Typing()) {
+            result_.runs.push_back(LaidRun{x, y_, range});
+            return;
+        }
+        for (std::size_t i = first; i < last; ++i) {
+            const MessagePiece& piece = segments_[i].piece;
+            if (piece.kind == MessagePiece::Kind::colourTag) {
+                colour_ = ParseColorTag(input_.baseColour, input_.optionWord, text_.data() + piece.content.start,
+                                        text_.data() + piece.content.end);
+            } else if (piece.kind == MessagePiece::Kind::text) {
+                Queue(x + Width({range.start, piece.range.start}), piece.range, false, time_);
+                time_ += input_.delay;
+            }
+        }
+    }
+
+    void DrawGroup(std::int32_t x, const MessagePiece& group, std::int32_t baseWidth)
+    {
+        const double groupTime = time_;
+        std::vector<GRAPHEME::SEGMENT> clusters;
+        const auto collect = [&](const GRAPHEME::SEGMENT& s) {
+            clusters.push_back(s);
+            return true;
+        };
+        GRAPHEME::SegmentGraphemes(text_.data() + group.range.start, group.range.end - group.range.start, collect);
+        result_.characters += static_cast<std::int32_t>(clusters.size());
+        if (!Typing()) {
+            result_.runs.push_back(LaidRun{x, y_, group.range});
+        } else {
+            for (const GRAPHEME::SEGMENT& c : clusters) {
+                const GRAPHEME::SEGMENT cluster{group.range.start + c.start, group.range.start + c.end};
+                Queue(x + Width({group.range.start, cluster.start}), cluster, false, time_);
+                time_ += input_.delay;
+            }
+        }
+        if (group.hasReading)
+            PlaceReading(x, group.reading, baseWidth, groupTime);
+    }
+
+    void PlaceReading(std::int32_t x, const GRAPHEME::SEGMENT& reading, std::int32_t baseWidth, double time)
+    {
+        std::vector<GRAPHEME::SEGMENT> clusters;
+        GRAPHEME::SegmentGraphemes(text_.data() + reading.start, reading.end - reading.start,
+                                   [&](const GRAPHEME::SEGMENT& s) {
+                                       clusters.push_back({reading.start + s.start, reading.start + s.end});
+                                       return true;
+                                   });
+        const std::int32_t readingWidth = rubyWidth_(reading);
+        const std::int32_t n = static_cast<std::int32_t>(clusters.size());
+        const std::int32_t gap = baseWidth > readingWidth ? (baseWidth - readingWidth) / (n + 1) : 0;
+        std::int32_t cx = x + static_cast<std::int32_t>(std::min(0, baseWidth - readingWidth) * 0.5) + gap;
+        for (const GRAPHEME::SEGMENT& cluster : clusters) {
+            if (Typing())
+                Queue(cx, cluster, true, time);
+            else
+                result_.ruby.push_back(LaidRuby{cx, y_ + frame_.rubyOffset, cluster});
+            cx += rubyWidth_(cluster) + gap;
+        }
+    }
+
+    const TextLayoutInput& input_;
+    std::u16string_view text_;
+    const TextLayoutRules& rules_;
+    const TextLayoutFrame& frame_;
+    const text_width_t& width_;
+    const text_width_t& rubyWidth_;
+    std::vector<LineSegment> segments_;
+    mutable std::unordered_map<std::uint64_t, std::int32_t> widths_;
+    TextLayoutResult result_;
+    D3DCOLOR colour_;
+    double time_;
+    std::int32_t y_ = 0;
+};
+
+}  // namespace
+
+TextLayoutFrame MakeTextLayoutFrame(std::int32_t x0, std::int32_t y0, std::int32_t fontSize, std::int32_t fontHeight,
+                                    std::int32_t columns, std::int32_t descriptionHeight)
+{
+    const auto h = static_cast<std::int32_t>(fontSize * 1.1);
+    const auto g = static_cast<std::int32_t>(fontSize * -1.1);
+    const std::int32_t lineHeight = fontHeight != 0 ? fontHeight : h;
+    std::int32_t perLine = columns + 2;
+    if (fontHeight != h && fontHeight != 0)
+        perLine = perLine * h / lineHeight;
+    TextLayoutFrame frame;
+    frame.x0 = x0;
+    frame.y0 = y0;
+    frame.rightLimit = x0 + perLine * lineHeight;
+    frame.hangLimit = frame.rightLimit + lineHeight * 150 / 100;
+    frame.lineAdvance = descriptionHeight + g - static_cast<std::int32_t>(1.45 * g);
+    const auto root = static_cast<std::int32_t>(std::pow(static_cast<double>(4 * h / 9), 0.001) * 12483.65);
+    frame.rubyOffset = 12500 + (-4 * h / 9 - 4 * g / 9) - root;
+    return frame;
+}
+
+double TypewriterDelay(std::int32_t textSpeed, double overrideSeconds)
+{
+    static constexpr double kDelays[13] = {0.115, 0.095, 0.08, 0.065, 0.05,   0.04, 0.03,
+                                           0.02,  0.015, 0.01, 0.005, 0.0025, 0};
+    if (overrideSeconds >= 0)
+        return overrideSeconds;
+    return kDelays[std::clamp(textSpeed, 0, 12)];
+}
+
+TextLayoutResult LayoutText(const TextLayoutInput& input, const TextLayoutRules& rules, const TextLayoutFrame& frame,
+                            const text_width_t& width, const text_width_t& rubyWidth)
+{
+    line_layout_t layout(input, rules, frame, width, rubyWidth);
+    WalkMessageText(input.text, input.optionWord, input.useRuby, [&](const MessagePiece& p) { layout.Add(p); });
+    return layout.Finish();
+}

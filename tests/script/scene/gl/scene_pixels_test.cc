@@ -1,0 +1,148 @@
+// The scene draw on the OpenGL backend against pixels: a layer halfway through a timed move, and
+// rule transitions (the hard-edged wipe and the demo's soft transition effect) following the
+// rule picture's alpha levels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/startup.h"
+#include "base/file_names.h"
+#include "graphics/device/d3d_application.h"
+#include "graphics/device/shader.h"
+#include "platform/fs.h"
+#include "platform/gfx/device_fixture.h"
+#include "platform/image/codecs.h"
+#include "script/scene/anime_page.h"
+#include "script/scene/scene_draw.h"
+#include "script/scene/scene_effect_api.h"
+#include "script/sprite/scene_list.h"
+#include "script/scene/scene_state.h"
+
+namespace {
+
+constexpr std::uint32_t kWidth = 1280;
+constexpr std::uint32_t kHeight = 720;
+
+class SceneOnDisplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/rothmel-scene-gl-XXXXXX";
+        root_ = mkdtemp(pattern);
+        std::filesystem::create_directories(root_ / "bmp" / "trans");
+        std::filesystem::create_directories(root_ / "shader");
+        rothmel::platform::SetProgramFolder(rothmel::platform::FromHostPath(root_.string()));
+        InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
+        rothmel::gfx::SetBackendFactory({});
+        ASSERT_EQ(D3D_CreateApplication(false), 1);
+        D3DPRESENT_PARAMETERS params = rothmel::test::SmallWindowParams(kWidth, kHeight);
+        if (FAILED(D3DApp::SetDevice(&params, D3DDEVTYPE_HAL))) {
+            D3D_DestroyApplication();
+            GTEST_SKIP() << "no OpenGL 3.3 display";
+        }
+        ComputeLetterbox(kWidth, kHeight);
+        SceneDraw() = SceneDrawState{};
+        SceneState.skipping = false;
+        StoreSystemFlag(9, 1);
+        // A rule whose alpha rises by 16 per column: 8, 24, ... 248.
+        std::vector<std::uint32_t> rule(16 * 16);
+        for (std::uint32_t i = 0; i < rule.size(); ++i)
+            rule[i] = (i % 16 * 16 + 8) << 24 | 0xFFFFFF;
+        WritePicture("bmp/trans/ramp.png", rule, 16, 16);
+        WritePicture("bmp/white.png", std::vector<std::uint32_t>(64 * 64, 0xFFFFFFFF), 64, 64);
+        WritePicture("bmp/red.png", std::vector<std::uint32_t>(16 * 16, 0xFFFF0000), 16, 16);
+    }
+    void TearDown() override
+    {
+        SceneList().clear();
+        if (d3dApplication != nullptr)
+            D3D_DestroyApplication();
+        rothmel::platform::SetProgramFolder(u"");
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    void WritePicture(const std::string& rel, const std::vector<std::uint32_t>& pixels, std::uint32_t w,
+                      std::uint32_t h)
+    {
+        std::vector<std::uint8_t> png;
+        std::string error;
+        ASSERT_TRUE(rothmel::image::EncodePng(pixels.data(), w * 4, w, h, png, error));
+        std::ofstream(root_ / rel, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    std::vector<D3DCOLOR> Draw()
+    {
+        D3D_Device()->BeginScene();
+        DrawScene(1.0);
+        D3D_Device()->EndScene();
+        return rothmel::test::ReadBackBuffer(D3D_Device());
+    }
+    static D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, std::uint32_t x, std::uint32_t y)
+    {
+        return pixels.at(static_cast<std::size_t>(y) * kWidth + x) & 0xFFFFFFu;
+    }
+    CLayer* WhiteLayerAtAlpha(std::uint32_t alpha)
+    {
+        EXPECT_EQ(CreateImageLayer(u"white", 0, u"W", 1, 1.0f, 1.0f, false), D3D_OK);
+        CLayer* layer = FindLayer(u"W");
+        layer->colour = alpha << 24 | 0xFFFFFF;
+        layer->flags |= kPlaneRefaded;
+        return layer;
+    }
+
+    std::filesystem::path root_;
+};
+
+TEST_F(SceneOnDisplay, ALayerMovedOverASecondIsHalfwayAtHalfASecond)
+{
+    ASSERT_EQ(CreateImageLayer(u"red", 0, u"R", 1, 1.0f, 1.0f, false), D3D_OK);
+    CLayer* layer = FindLayer(u"R");
+    std::vector<AnimePageItem> page{AnimePageItem::Floats(kItemMoveTo, 0, 1.0, 208.0f, 108.0f)};
+    SetLayerAnimePage(layer, page, 0);
+    StepSceneEntries(0.0);
+    StepSceneEntries(0.5);
+    const std::vector<D3DCOLOR> pixels = Draw();
+    EXPECT_EQ(At(pixels, 100, 50), 0xFF0000u);
+    EXPECT_EQ(At(pixels, 115, 65), 0xFF0000u);
+    EXPECT_EQ(At(pixels, 99, 50), 0x000000u);
+    EXPECT_EQ(At(pixels, 100, 49), 0x000000u);
+    EXPECT_EQ(At(pixels, 116, 65), 0x000000u);
+}
+
+TEST_F(SceneOnDisplay, AHardWipeShowsThePictureWhereTheRuleAlphaReachesTheLayersAlpha)
+{
+    WhiteLayerAtAlpha(128);
+    ScriptTransition(u"W", u"ramp", 0.0);
+    const std::vector<D3DCOLOR> half = Draw();
+    // Rule columns of alpha 120 and below stay hidden; 136 and above show, at full strength.
+    EXPECT_EQ(At(half, 2, 10), 0x000000u);
+    EXPECT_EQ(At(half, 29, 10), 0x000000u);
+    EXPECT_EQ(At(half, 33, 10), 0xFFFFFFu);
+    EXPECT_EQ(At(half, 62, 60), 0xFFFFFFu);
+    EXPECT_EQ(At(half, 70, 10), 0x000000u) << "outside the layer";
+    FindLayer(u"W")->colour = 0xFFFFFFFF;
+    FindLayer(u"W")->flags |= kPlaneRefaded;
+    EXPECT_EQ(At(Draw(), 2, 10), 0xFFFFFFu) << "at full alpha every rule level shows";
+}
+
+TEST_F(SceneOnDisplay, TheSoftTransitionEffectFadesAnEdgeAlongTheRule)
+{
+    std::filesystem::copy_file(std::filesystem::path(ROTHMEL_SOURCE_DIR) / "demo/files/shader/transition.fx",
+                               root_ / "shader" / "transition.fx");
+    WhiteLayerAtAlpha(128);
+    ScriptTransition(u"W", u"ramp", 0.0);
+    SceneEntry& entry = SceneList().front();
+    ASSERT_EQ(D3D_CreateShader(&entry.shader, CreateFileName(12, u"transition").c_str()), D3D_OK);
+    entry.technique = entry.shader->effect->GetTechniqueByName("universal");
+    ASSERT_NE(entry.technique, nullptr);
+    entry.smooth = 0.25f;
+    const std::vector<D3DCOLOR> pixels = Draw();
+    EXPECT_EQ(At(pixels, 10, 10), 0x000000u);
+    EXPECT_EQ(At(pixels, 60, 10), 0xFFFFFFu);
+    const D3DCOLOR edge = At(pixels, 34, 10);
+    EXPECT_GT(edge & 0xFF, 0x10u);
+    EXPECT_LT(edge & 0xFF, 0xF0u) << "the edge fades";
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The message and flag commands as scripts call them, and the page-text lines of a record.
+#include <gtest/gtest.h>
+
+#include "base/debug_log.h"
+#include "script/scene/message_record.h"
+#include "script/scene/message_window.h"
+#include "script/scene/scene_state.h"
+#include "script/host/script_variables.h"
+#include "script/script_test_support.h"
+
+namespace {
+
+class SceneMessageApi : public ScriptTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        Start();
+        ResetSceneState();
+        ResetMessageWindows();
+        ResetSceneTextState(GetSceneTextState());
+    }
+    void TearDown() override
+    {
+        ResetSceneTextState(GetSceneTextState());
+        ResetMessageWindows();
+        ResetSceneState();
+        ScriptTest::TearDown();
+    }
+};
+
+TEST_F(SceneMessageApi, TextQueuesInTheCurrentWindow)
+{
+    EXPECT_EQ(Eval("return _text('one')"), "true");
+    Eval("_text('two')");
+    EXPECT_EQ(GetMessageWindows().Current().texts, (std::vector<std::u16string>{u"one", u"two"}));
+    EXPECT_NE(Eval("_text(1, 2)").find("error in function '_text'."), std::string::npos);
+}
+
+TEST_F(SceneMessageApi, MessageLengthExpandsWordsAndSkipsTags)
+{
+    SetVar("Result", 123);
+    EXPECT_EQ(Eval("return _GetMsgLength('ab{cd/rd}\\r\\ne', -1, 2)"), "6");
+    EXPECT_EQ(Eval("return _GetMsgLength('[ff0000]#0', -1, 2)"), "3");
+    EXPECT_EQ(Eval("return _GetMsgLength('abcdef', 3, 2)"), "3");
+    EXPECT_EQ(Eval("return _GetMsgLength('', -1, 2)"), "0");
+}
+
+TEST_F(SceneMessageApi, RecordLogAddsABacklogEntry)
+{
+    Eval("_RecordLog('A\\r\\nB', 'Rb', nil, nil)");
+    const SceneTextState& state = GetSceneTextState();
+    ASSERT_EQ(state.backlog.size(), 1u);
+    EXPECT_EQ(state.backlog.back()->name, u"Rb");
+    EXPECT_EQ(state.backlog.back()->lines, (std::vector<std::u16string>{u"A", u"B"}));
+    EXPECT_NE(Eval("_RecordLog({})").find("error in function '_RecordLog'."), std::string::npos);
+}
+
+TEST_F(SceneMessageApi, FlagNumbersOutsideTheTableAreIgnored)
+{
+    EXPECT_EQ(Eval("return _SetSystemFlag(3, true)"), "false");
+    EXPECT_TRUE(SceneState.auto_mode);
+    EXPECT_EQ(Eval("return _SetSystemFlag(3)"), "true");
+    EXPECT_EQ(Eval("return _GetSystemFlag(3)"), "true");
+    Eval("_ResetSystemFlag(3)");
+    EXPECT_FALSE(SceneState.auto_mode);
+    for (const char* number : {"-1", "27", "-2147483648", "0/0"}) {
+        EXPECT_EQ(Eval(std::string("return _SetSystemFlag(") + number + ", true)"), "false") << number;
+        EXPECT_EQ(Eval(std::string("return _GetSystemFlag(") + number + ")"), "false") << number;
+        Eval(std::string("_ResetSystemFlag(") + number + ")");
+    }
+    Eval("_ResetSystemFlag()");
+    EXPECT_EQ(Eval("return _GetSystemFlag(0)"), "true");
+}
+
+TEST_F(SceneMessageApi, DebugMessageIsWrittenWholeWhileTheFlagIsSet)
+{
+    Eval("_SetSystemFlag(26, false)");
+    TakeLog();
+    Eval("_DispDebugMsg('hidden')");
+    EXPECT_EQ(TakeLog().find("hidden"), std::string::npos);
+    Eval("_SetSystemFlag(26, true)");
+    Eval("_DispDebugMsg(string.rep('x', 40000) .. 'END')");
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find(std::string(40000, 'x') + "END"), std::string::npos);
+}
+
+TEST(AddMessageLinesTest, BracketPrefixAfterATaggedLine)
+{
+    struct Case {
+        std::vector<std::u16string> lines;
+        std::u16string text;
+        std::u16string added;
+    };
+    const Case cases[] = {
+        {{}, u"first", u"first"},
+        {{u"a[ff0000]b"}, u"next", u"[]next"},
+        {{u"a[ff0000]b"}, u"", u"[]"},
+        {{u"a[ff0000]b"}, u"[00ff00]own", u"[00ff00]own"},
+        {{u"]starts"}, u"next", u"next"},
+        {{u"a[]"}, u"next", u"next"},
+        {{u"plain"}, u"next", u"next"},
+    };
+    for (Case c : cases) {
+        AddMessageLines(c.lines, c.text);
+        EXPECT_EQ(c.lines.back(), c.added);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// ISprite's draw into the 3D scene on the recording device: facing cells under the projection,
+// the depth range, blend-mode selection, lighting through one normal, and the ground-plane cut
+// of upright cells.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "framework/recording_device.h"
+#include "graphics/device/d3d_application.h"
+#include "script/sprite/sprite.h"
+
+namespace {
+
+using sprite::ISprite;
+
+struct ScreenVertex {
+    float x, y, z, rhw;
+    std::uint32_t colour;
+    float u, v;
+};
+
+struct LitVertex {
+    float x, y, z, nx, ny, nz, u, v;
+};
+
+class SpriteDraw3D : public ::testing::Test {
+protected:
+    SpriteDraw3D()
+    {
+        D3D_SetViewport(D3DVIEWPORT9{0, 0, 1280, 720, 0.0f, 1.0f});
+        D3D_SetPerspective(0.8f, 1280.0f / 720.0f, 1.0f, 100.0f);
+        D3D_SetLookAt(D3DXVECTOR3(0, 0, -10), D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 1, 0));
+        D3D_UpdateViewMatrices();
+        auto* data = new sprite::SpriteData;
+        data->contents.textures = {{"a.png", 0}, {"b.png", 2}};
+        sprite::SpriteCell cell;
+        cell.frame = 1;
+        cell.right = 32;
+        cell.bottom = 64;
+        cell.offsetX = -16;
+        cell.offsetY = -64;
+        data->contents.cells.push_back(cell);
+        cell.texture = 1;
+        data->contents.cells.push_back(cell);
+        sprite::CompileAnimation("stand", "p1", {}, data->contents);
+        sprite_.Attach(data);
+        sprite::ReleaseSpriteData(data);
+        sprite_.SetAnimationByName("stand", sprite::kSpritePlayOnce, 0.0);
+        sprite_.colour = 0xFF808080;
+        sprite_.pixelsPerUnit = 64.0f;
+        device_.log().Clear();
+    }
+    ~SpriteDraw3D() override { d3dApplication->hasGroundPlane = false; }
+
+    std::size_t Draws() const { return device_.log().draws.size(); }
+    const ScreenVertex* Screen(std::size_t draw = 0) const
+    {
+        return reinterpret_cast<const ScreenVertex*>(device_.log().draws.at(draw).vertices.data());
+    }
+    float LowestY(std::size_t draw) const
+    {
+        const auto& record = device_.log().draws.at(draw);
+        float lowest = -1e9f;
+        for (std::size_t at = 0; at + sizeof(ScreenVertex) <= record.vertices.size(); at += sizeof(ScreenVertex))
+            lowest = std::max(lowest, reinterpret_cast<const ScreenVertex*>(record.vertices.data() + at)->y);
+        return lowest;
+    }
+
+    rothmel::test::recording_device_t device_;
+    ISprite sprite_;
+};
+
+TEST_F(SpriteDraw3D, AFacingCellStandsOnItsProjectedPointAtTheProjectionsScale)
+{
+    sprite_.cameraPull = 2.0f;
+    sprite_.Draw3D(0);
+    ASSERT_EQ(Draws(), 1u);
+    const auto& draw = device_.log().draws[0];
+    EXPECT_EQ(draw.fvf, static_cast<std::uint32_t>(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1));
+    EXPECT_EQ(draw.render[D3DRS_CULLMODE], static_cast<std::uint32_t>(D3DCULL_NONE));
+    const ScreenVertex* v = Screen();
+    // Bottom corners on the sprite's point (the screen centre), 32 texels wide at the distance
+    // of the point pulled two units toward the camera.
+    const float texel = d3dApplication->pixelScale / 8.0f / 64.0f;
+    EXPECT_NEAR(v[2].y, 360.0f, 0.01f);
+    EXPECT_NEAR(v[3].x, 640.0f - 16.0f * texel, 0.01f);
+    EXPECT_NEAR(v[2].x, 640.0f + 16.0f * texel, 0.01f);
+    EXPECT_LT(v[0].y, v[3].y);
+    EXPECT_EQ(v[0].colour, 0xFF808080u);
+    EXPECT_EQ(sprite_.drawn, 1);
+    EXPECT_EQ(device_.render_state(D3DRS_CULLMODE), static_cast<std::uint32_t>(D3DCULL_CCW)) << "culling back";
+}
+
+TEST_F(SpriteDraw3D, OutsideTheDepthRangeOnlyWhenAskedAndNeverWhenTransparent)
+{
+    d3dApplication->depthRangeFar = 0.5f;
+    sprite_.Draw3D(0);
+    EXPECT_EQ(Draws(), 0u);
+    sprite_.flags |= sprite::kSpriteAnyDepth;
+    sprite_.Draw3D(0);
+    EXPECT_EQ(Draws(), 1u);
+    d3dApplication->depthRangeFar = 1.0f;
+    sprite_.colour = 0x00FFFFFF;
+    sprite_.Draw3D(0);
+    EXPECT_EQ(Draws(), 1u);
+}
+
+TEST_F(SpriteDraw3D, AModeDrawsItsOwnCellsAndFiveDrawsAllBelowFive)
+{
+    sprite_.blendMode = 0;
+    sprite_.Draw3D(2);
+    EXPECT_EQ(Draws(), 1u);
+    sprite_.Draw3D(5);
+    EXPECT_EQ(Draws(), 3u);
+}
+
+TEST_F(SpriteDraw3D, ALitSpriteFacesTheStrongestLightsAndGetsItsMaterialBack)
+{
+    D3DMATERIAL9 before{};
+    before.Diffuse = {0.1f, 0.2f, 0.3f, 0.4f};
+    device_.device()->SetMaterial(&before);
+    D3DLIGHT9 side{};
+    side.Type = D3DLIGHT_DIRECTIONAL;
+    side.Direction = {-1.0f, 0.0f, 0.0f};
+    side.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    device_.device()->SetLight(0, &side);
+    device_.device()->LightEnable(0, 1);
+    sprite_.flags |= sprite::kSpriteLit;
+    sprite_.Draw3D(0);
+    ASSERT_EQ(Draws(), 1u);
+    const auto& draw = device_.log().draws[0];
+    EXPECT_EQ(draw.fvf, static_cast<std::uint32_t>(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1));
+    const auto* v = reinterpret_cast<const LitVertex*>(draw.vertices.data());
+    EXPECT_NEAR(v[0].nx, std::sqrt(0.5f), 1e-4f);
+    EXPECT_NEAR(v[0].nz, -std::sqrt(0.5f), 1e-4f);
+    EXPECT_NEAR(v[2].y, 0.0f, 1e-3f) << "the bottom corners are back on the sprite's point";
+    EXPECT_NEAR(v[0].y, 1.0f, 1e-3f);
+    D3DMATERIAL9 after{};
+    device_.device()->GetMaterial(&after);
+    EXPECT_FLOAT_EQ(after.Diffuse.g, 0.2f);
+}
+
+TEST_F(SpriteDraw3D, AnUprightCellIsCutOffAtTheGroundPlane)
+{
+    sprite_.flags |= sprite::kSpriteSubpixel;
+    sprite_.y = -0.5f;
+    sprite_.Draw3D(0);
+    d3dApplication->hasGroundPlane = true;
+    d3dApplication->groundPlane = D3DXPLANE{0.0f, 1.0f, 0.0f, 0.0f};
+    sprite_.Draw3D(0);
+    ASSERT_EQ(Draws(), 2u);
+    EXPECT_GT(LowestY(0), 361.0f) << "below the horizon before the cut";
+    EXPECT_NEAR(LowestY(1), 360.0f, 0.01f);
+}
+
+}  // namespace

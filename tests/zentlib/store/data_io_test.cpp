@@ -1,0 +1,190 @@
+#include "zentlib/store/data_io.h"
+
+#include <gtest/gtest.h>
+
+#include "zentlib/store/store_rules_fixture.h"
+
+namespace rothmel {
+namespace {
+
+// The shared bodies alone: every slot an implementation must give answers as the camp would.
+class store_io_t : public data::io_t {
+public:
+    bool is_battle() const override { return false; }
+    void get_player_surroundings(surroundings_t& out) override { out = {}; }
+    bool is_ready() override { return true; }
+    void get_hp(hp_t& out) override { out = {}; }
+    void get_mp(gauge_t& out) override { out = {}; }
+    void get_tp(gauge_t& out) override { out = {}; }
+    void get_current_character_stats(stat_block_t& out) override { get_character_stats(out, get_ivalue(0)); }
+    void get_companion_ids(std::vector<std::int32_t>& out) override { out.clear(); }
+    std::int32_t count_companions() override { return 0; }
+    void get_companion_list(std::vector<companion_entry_t>& out) override { out.clear(); }
+    bool is_companion_present(std::int32_t) override { return false; }
+    bool issue_request(std::int32_t, std::shared_ptr<void>, std::int32_t) override { return false; }
+    void get_master_list(std::vector<entry_element_t>& out) override { out.clear(); }
+    void get_player_entries(std::vector<std::int32_t>& out) override { out.clear(); }
+    void get_player_pairs(id_pairs_t& out) override { out.clear(); }
+    void find_in_room(room_answer_t& out, std::int32_t) override { out = {}; }
+    void find_in_room_with(room_answer_t& out, std::int32_t, std::int32_t) override { out = {}; }
+    void get_skill_text(std::u16string& out, std::int32_t, std::int32_t) override { out.clear(); }
+    bool can_target_skill(skill_t) override { return false; }
+    result_id use_skill(skill_t, completion_t) override { return nothing; }
+    void get_skill_description(std::u16string& out, std::int32_t) override { out.clear(); }
+    bool can_use_skill(skill_t) override { return false; }
+    result_id use_skill_at(skill_t, std::int32_t, completion_t) override { return nothing; }
+    result_id use_item_skill(std::int32_t, std::int32_t, completion_t) override { return nothing; }
+    result_id use_attack_skill(skill_t, completion_t) override { return nothing; }
+    void mark_item_known(std::int32_t) override {}
+    bool has_player() override { return false; }
+    bool can_call_companion(std::int32_t) override { return false; }
+    void get_floor_objects(id_pairs_t& out) override { out.clear(); }
+    bool can_target_with_item(std::int32_t, std::int32_t) override { return false; }
+    bool can_target_area_with_item(std::int32_t, std::int32_t) override { return false; }
+    std::int32_t item_skill_usability(std::int32_t) override { return 0; }
+    bool can_place_item(std::int32_t, bool) override { return false; }
+    bool place_item(std::int32_t) override { return false; }
+    result_id use_item(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { return nothing; }
+    result_id use_item_with(std::int32_t, completion_t, std::int32_t) override { return nothing; }
+    result_id use_item_on_target(std::int32_t, std::int32_t, completion_t) override { return nothing; }
+    result_id drop_item(std::int32_t, std::int32_t) override { return nothing; }
+    result_id equip_item(const item_ref_t&, std::int32_t) override { return nothing; }
+    result_id unequip_item(const item_ref_t&) override { return nothing; }
+    std::int32_t item_skill_state(const item_t&) override { return 0; }
+    std::int32_t item_target_state(const item_t&) override { return 0; }
+    bool can_equip_now(const item_t&) override { return false; }
+    bool can_unequip_now(const item_t&) override { return false; }
+    bool is_item_usable(std::int32_t) override { return false; }
+    bool check_item(const item_t&) override { return false; }
+    bool check_item_value(std::int32_t) override { return false; }
+    result_id use_skill_ref(skill_t, std::int32_t, std::int32_t, std::int32_t) override { return nothing; }
+    result_id use_area_action(area_action_t) override { return nothing; }
+    result_id use_skill_ref_at(skill_t, std::int32_t, completion_t) override { return nothing; }
+    result_id item_action_message(std::int32_t, std::int32_t, std::int32_t) override { return nothing; }
+    result_id try_item_action(std::int32_t, bool&) override { return nothing; }
+    result_id put_item(item_t*, std::int32_t, std::int32_t) override { return nothing; }
+    std::int32_t wait_action(std::int32_t) override { return -1; }
+    void show_notice(std::int32_t, std::int32_t) override {}
+    void collect_orders(std::vector<std::int32_t>& out) override { out.clear(); }
+    result_id end_turn(completion_t, std::int32_t) override { return nothing; }
+};
+
+constexpr std::int32_t herb = 0x00000401;
+constexpr std::int32_t blade = 0x26000501;
+constexpr std::int32_t mail = 0x2a000501;
+constexpr std::int32_t hero = 10;
+
+class DataIo : public test::store_fixture_t {
+protected:
+    void SetUp() override
+    {
+        store_fixture_t::SetUp();
+        auto wearer = test::item_record(hero, 1);
+        wearer.stack_limit = 0xFF;  // every weapon type
+        auto sword = test::item_record(blade, 7);
+        sword.stack_limit = 0x01;
+        folder.write("btUnit", test::fld1_of(std::vector{test::item_record(herb, 6), wearer, sword,
+                                                         test::item_record(mail, 8)}));
+    }
+    item_container_t& items() { return items_container().view_for_update(); }
+
+    store_io_t io;
+};
+
+TEST_F(DataIo, TakingMoreThanAStackHoldsRemovesIt)
+{
+    items().push_copy(make(herb, 3));
+    camp::io_t::command_result_t out;
+    io.take_items(out, items(), 0, 5);
+    EXPECT_EQ(out, (camp::io_t::command_result_t{camp::io_t::data_changed, 3}));
+    EXPECT_TRUE(items().records.empty());
+}
+
+TEST_F(DataIo, IndexesOutsideTheContainerChangeNothing)
+{
+    items().push_copy(make(herb, 3));
+    camp::io_t::command_result_t out;
+    io.take_items(out, items(), 1, 1);
+    EXPECT_EQ(out.result, camp::io_t::nothing);
+    EXPECT_FALSE(io.can_move_item(strage_container(), items(), 4));
+    EXPECT_FALSE(io.move_item(strage_container(), items(), 4, true));
+    ASSERT_EQ(items().records.size(), 1u);
+    EXPECT_EQ(items().records[0].stack.count, 3);
+    EXPECT_TRUE(strage_container().view().records.empty());
+}
+
+TEST_F(DataIo, ALockedWornItemDoesNotMove)
+{
+    item_t worn = individual(mail, hero, 0, 0, 0);
+    worn.flags |= item_flags::locked;
+    items().push_copy(worn);
+    EXPECT_FALSE(io.can_move_item(strage_container(), items(), 0));
+    EXPECT_FALSE(io.move_item(strage_container(), items(), 0, false));
+    ASSERT_EQ(items().records.size(), 1u);
+    EXPECT_EQ(items().records[0].owner(), hero);
+
+    items().records[0].flags &= ~item_flags::locked;
+    EXPECT_TRUE(io.move_item(strage_container(), items(), 0, false));
+    EXPECT_EQ(strage_container().view().records.size(), 1u);
+}
+
+TEST_F(DataIo, PlusRisesToTheCap)
+{
+    items().push_copy(individual(mail, 0, 98, 0, 0));
+    camp::io_t::command_result_t out;
+    io.change_plus(out, items(), 0, 3);
+    EXPECT_EQ(out, (camp::io_t::command_result_t{camp::io_t::data_changed, 1}));
+    EXPECT_EQ(items().records[0].plus(), 99);
+    io.change_plus(out, items(), 0, -3);
+    EXPECT_EQ(out.count, 0);
+    EXPECT_EQ(items().records[0].plus(), 99);
+}
+
+TEST_F(DataIo, LenientEquipChecksAcceptALockedItem)
+{
+    item_t worn = individual(blade, hero, 0, 0, 0);
+    worn.flags |= item_flags::locked;
+    items().push_copy(worn);
+    items().push_copy(individual(blade, 0, 0, 0, 0));
+    EXPECT_FALSE(io.can_equip({1}, false));
+    EXPECT_TRUE(io.can_equip({1}, true));
+    EXPECT_FALSE(io.can_unequip({0}, false));
+    EXPECT_TRUE(io.can_unequip({0}, true));
+    EXPECT_FALSE(io.can_equip({7}, true));
+}
+
+TEST_F(DataIo, SummaryAtAndBelowTheLevelCap)
+{
+    const test::tuning_t tuning({{6, 5.0}});
+    auto level = test::blank<info::levelinf_t>();
+    std::vector<info::levelinf_t> levels(6, level);
+    for (std::int32_t i = 0; i < 6; ++i)
+        levels[static_cast<std::size_t>(i)].exp = i * 100;
+    folder.write("btLevel", test::fld1_of(levels));
+    store_sections().pc.for_update() = {4, 4, 400};
+    camp::io_t::player_summary_t out;
+    io.get_player_summary(out);
+    EXPECT_EQ(out.missing, 100);
+    store_sections().pc.for_update() = {4, 4, 499};
+    io.get_player_summary(out);
+    EXPECT_EQ(out.missing, 1);
+    store_sections().pc.for_update() = {5, 5, 500};
+    io.get_player_summary(out);
+    EXPECT_EQ(out.exp, 0);
+    EXPECT_EQ(out.missing, 0);
+    EXPECT_TRUE(out.valid);
+}
+
+TEST_F(DataIo, BonusesSkipRowsNamingNoStat)
+{
+    folder.write("btPassive", test::fld1_of(std::vector{
+                                  test::passive_row({.source = hero, .kind = 1, .p1 = 2, .addend = 5.0f, .factor = 0.5f}),
+                                  test::passive_row({.source = hero, .kind = 1, .p1 = 9, .addend = 7.0f, .rank = 3})}));
+    set_ivalue(0, hero);
+    stat_block_t out{};
+    io.get_current_character_bonuses(out, {10.0, 20.0, 30.0, 40.0});
+    EXPECT_EQ(out, (stat_block_t{0.0, 0.0, 20.0, 0.0}));
+}
+
+}  // namespace
+}  // namespace rothmel

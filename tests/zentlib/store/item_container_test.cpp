@@ -1,0 +1,126 @@
+#include "zentlib/store/item_container.h"
+
+#include <gtest/gtest.h>
+
+#include "zentlib/data/data_fixture.h"
+#include "zentlib/data/tuning_values.h"
+
+namespace rothmel {
+namespace {
+
+using section_t = item_container_t::section_t;
+
+item_container_t container_of(section_t section, test::bytes_t bytes)
+{
+    item_container_t container(section);
+    container.bytes = std::move(bytes);
+    container.bytes_valid = true;
+    return container;
+}
+
+std::uint32_t storage_limit() { return 40; }
+
+TEST(ItemContainer, LimitsByContainer)
+{
+    test::data_folder_t folder;
+    item_container_t items(section_t::items);
+    EXPECT_EQ(items.view().limit, 15u);  // no tuning values: the fallback
+    EXPECT_TRUE(items.records.empty());
+    EXPECT_TRUE(items.view_built);
+
+    const config::tuning_reader_t reader{[](std::uint32_t id, std::int32_t fallback) { return id == 0 ? 24 : fallback; },
+                                         [](std::uint32_t, float fallback) { return fallback; }};
+    config::install_tuning_reader(&reader);
+    item_container_t configured(section_t::items);
+    EXPECT_EQ(configured.view().limit, 24u);
+    config::install_tuning_reader(nullptr);
+
+    item_container_t storage(section_t::strage);
+    EXPECT_EQ(storage.view().limit, item_container_t::unlimited);
+    install_storage_limit_reader(storage_limit);
+    storage.view_built = false;
+    EXPECT_EQ(storage.view().limit, 40u);
+    install_storage_limit_reader(nullptr);
+
+    // The delivery box stays unlimited whatever its document says.
+    auto delivery = container_of(section_t::delivery, {0x08, 0x15, 0x1E, 0x80});
+    EXPECT_EQ(delivery.view().limit, item_container_t::unlimited);
+}
+
+TEST(ItemContainer, DecodesStacksAndIndividualItems)
+{
+    test::data_folder_t folder;
+    auto unit = test::blank<info::unitinf_t>();
+    unit.id = 5;
+    folder.write("btUnit", test::fld1_of(std::vector{unit}));
+
+    // limit 30; [5, 0] a stack with nothing more; [9, 0x41, 1, 2, 3, 4] an individual item;
+    // [7, 0, 3, 2.5] a stack with count and extra; "x" skipped; [] skipped
+    const test::bytes_t bytes{0x08, 0x15, 0x1E,
+                              0x08, 0x14, 0x05, 0x05,
+                              0x88, 0x14, 0x09, 0x15, 0x41, 0x14, 0x01, 0x14, 0x02, 0x14, 0x03, 0x14, 0x04,
+                              0x88, 0x14, 0x07, 0x05, 0x14, 0x03, 0x36, 0x00, 0x00, 0x20, 0x40,
+                              0x97, 0x01, 'x',
+                              0x08, 0x80, 0x80};
+    auto items = container_of(section_t::items, bytes);
+    items.view();
+    EXPECT_EQ(items.limit, 30u);
+    ASSERT_EQ(items.records.size(), 3u);
+
+    const item_t& stack = items.records[0];
+    EXPECT_EQ(stack.id, 5);
+    ASSERT_NE(stack.info, nullptr);
+    EXPECT_EQ(stack.info->id, 5);
+    EXPECT_EQ(stack.flags, 0u);
+    EXPECT_EQ(stack.stack.count, 0);
+    EXPECT_EQ(stack.stack.extra, 0.0f);
+
+    const item_t& single = items.records[1];
+    EXPECT_EQ(single.info, nullptr);
+    EXPECT_EQ(single.flags, 0x01u);
+    EXPECT_EQ(single.words[0], 0);
+    EXPECT_EQ(single.words[1], 0);
+    EXPECT_EQ(single.words[2], 1);
+    EXPECT_EQ(single.words[3], 2);
+
+    EXPECT_EQ(items.records[2].stack.count, 3);
+    EXPECT_EQ(items.records[2].stack.extra, 2.5f);
+}
+
+TEST(ItemContainer, ViewIsBuiltOnceUntilCleared)
+{
+    test::data_folder_t folder;
+    auto items = container_of(section_t::items, {0x08, 0x15, 0x1E, 0x08, 0x14, 0x05, 0x80, 0x80});
+    items.view_and_detach();
+    EXPECT_FALSE(items.bytes_valid);
+    ASSERT_EQ(items.records.size(), 1u);
+    items.records.push_back({});
+    items.view();
+    EXPECT_EQ(items.records.size(), 2u);  // unchanged: the view was built
+}
+
+TEST(ItemContainer, FirstElementAnArrayMeansLimitZero)
+{
+    test::data_folder_t folder;
+    const struct {
+        test::bytes_t bytes;
+        std::uint32_t limit;
+        std::size_t records;
+    } cases[] = {
+        {{0x08, 0x08, 0x14, 0x05, 0x80, 0x80}, 0, 1},
+        {{0x08, 0x80}, 15, 0},
+        {{0x09, 0x17, 0x01, 'a', 0x03, 0x80}, 15, 0},
+        {{0x08, 0x15, 0x1E, 0x01, 0x08, 0x14, 0x02, 0x80, 0x80}, 30, 1},
+        {{0x08, 0x17, 0x02, 'h', 'i'}, 0, 0},
+        {{}, 15, 0},
+    };
+    for (const auto& c : cases) {
+        auto items = container_of(section_t::items, c.bytes);
+        items.view();
+        EXPECT_EQ(items.limit, c.limit);
+        EXPECT_EQ(items.records.size(), c.records);
+    }
+}
+
+}  // namespace
+}  // namespace rothmel

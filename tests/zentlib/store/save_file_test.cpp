@@ -1,0 +1,222 @@
+#include "zentlib/store/save_file.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "base/zip.h"
+#include "zentlib/data/data_fixture.h"
+#include "zentlib/store/game_store.h"
+#include "zentlib/store/save_document.h"
+
+namespace rothmel {
+namespace {
+
+using test::bytes_t;
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t cp_932 = 932;
+
+class SaveFileTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ResetGameData();
+        folder_ = fs::temp_directory_path() / ("save_file_test_" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override
+    {
+        fs::remove_all(folder_);
+        ResetGameData();
+    }
+
+    std::u16string path(const char* name) const { return (folder_ / name).u16string(); }
+
+    void write_raw(const char* name, const bytes_t& bytes) const
+    {
+        std::ofstream out(folder_ / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    void write_zipped(const char* name, const bytes_t& image) const
+    {
+        std::uint32_t total = 0;
+        const local_bytes_t block = ByteToZip(6, image.data(), static_cast<std::uint32_t>(image.size()), &total);
+        write_raw(name, bytes_t(block.get(), block.get() + total));
+    }
+
+    fs::path folder_;
+};
+
+// A script chunk without variables: tag, 1, its length 12.
+bytes_t empty_script_chunk() { return {'S', 'C', 'R', ' ', 1, 0, 0, 0, 12, 0, 0, 0}; }
+
+save_point_t point_with_store()
+{
+    save_point_t point;
+    std::memcpy(point.header.product, "brenmora_2", 11);
+    set_save_caption(point.header, u"Floor 3");
+    set_save_text(point.header.script, "scene01");
+    StoreSaveData(point, empty_script_chunk());
+    point.replay = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    return point;
+}
+
+TEST_F(SaveFileTest, WrittenSaveReadsBackWholeAndLoadsTheStore)
+{
+    set_ivalue(3, 7);
+    const save_point_t saved = point_with_store();
+    EXPECT_EQ(saved.pieces[1].first, 12u);  // the document follows the 12-byte chunk
+    ASSERT_TRUE(WriteSaveFile(path("save001.dat"), saved));
+
+    ResetGameData();
+    save_point_t loaded;
+    ASSERT_TRUE(ReadSaveFile(path("save001.dat"), cp_932, loaded));
+    EXPECT_EQ(loaded.header.length, BuildSaveImage(saved).size());
+    EXPECT_EQ(std::u16string(loaded.header.caption), u"Floor 3");
+    EXPECT_STREQ(loaded.header.script, "scene01");
+    EXPECT_EQ(loaded.data, saved.data);
+    EXPECT_EQ(loaded.replay, saved.replay);
+
+    std::size_t script_bytes = 0;
+    ASSERT_TRUE(LoadSaveData(path("save001.dat"), loaded, [&](const std::uint8_t*, std::size_t n) {
+        script_bytes = n;
+        return true;
+    }));
+    EXPECT_EQ(script_bytes, 12u);
+    EXPECT_EQ(get_ivalue(3), 7);
+}
+
+TEST_F(SaveFileTest, LongTextsAreCutWithTheirTerminator)
+{
+    save_header_t header;
+    set_save_caption(header, std::u16string(70, u'x'));
+    set_save_text(header.label, std::string(40, 'y'));
+    EXPECT_EQ(std::u16string(header.caption).size(), 63u);
+    EXPECT_EQ(std::string(header.label).size(), 31u);
+}
+
+TEST_F(SaveFileTest, VersionFiveCaptionIsWidened)
+{
+    bytes_t image(208 + 8, 0);
+    image[4] = 5;
+    image[8] = 1;
+    const char caption[] = "\x83\x65\x83\x58\x83\x67";  // "テスト" in code page 932
+    std::memcpy(image.data() + 80, caption, sizeof caption);
+    const auto header = ParseSaveHeader(image.data(), image.size(), cp_932);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->second, 208u);
+    EXPECT_EQ(header->first.version, 6u);
+    EXPECT_EQ(std::u16string(header->first.caption), u"テスト");
+}
+
+TEST_F(SaveFileTest, HostileFilesAreRefusedWithALine)
+{
+    const bytes_t good = BuildSaveImage(point_with_store());
+    bytes_t unknown_version = good;
+    unknown_version[4] = 9;
+    bytes_t data_past_end = good;
+    data_past_end[272 + 3] = 0x7F;
+    struct case_t {
+        const char* name;
+        std::function<void(const SaveFileTest&)> make;
+        const char* reason;
+    };
+    const case_t cases[] = {
+        {"missing.dat", [](const SaveFileTest&) {}, "cannot be read"},
+        {"short.dat", [](const SaveFileTest& t) { t.write_raw("short.dat", {1, 2, 3}); }, "shorter than 12 bytes"},
+        {"plain.dat", [&](const SaveFileTest& t) { t.write_raw("plain.dat", good); },
+         "the compressed block does not inflate"},
+        {"version.dat", [&](const SaveFileTest& t) { t.write_zipped("version.dat", unknown_version); },
+         "unknown version 9 or short header"},
+        {"past.dat", [&](const SaveFileTest& t) { t.write_zipped("past.dat", data_past_end); },
+         "the data block runs past the end of the file"},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(*this);
+        test::log_capture_t log;
+        save_point_t point;
+        point.data = {42};
+        EXPECT_FALSE(ReadSaveFile(path(c.name), cp_932, point));
+        EXPECT_EQ(point.data, bytes_t{42});
+        const std::string expected = (folder_ / c.name).string() + ": error: " + c.reason;
+        EXPECT_NE(std::find(log.lines().begin(), log.lines().end(), expected), log.lines().end())
+            << (log.lines().empty() ? std::string("no line") : log.lines().back());
+    }
+}
+
+TEST_F(SaveFileTest, HostileDataBlocksLeaveTheStoreAlone)
+{
+    set_ivalue(3, 7);
+    const save_point_t good = point_with_store();
+    save_point_t no_chunk = good;
+    no_chunk.data[0] = 'X';
+    save_point_t chunk_past_end = good;
+    chunk_past_end.data[8] = 0xFF, chunk_past_end.data[9] = 0xFF;
+    save_point_t no_document = good;
+    no_document.data.resize(12);
+    const std::pair<const save_point_t*, const char*> cases[] = {
+        {&no_chunk, "the data block does not start with a \"SCR \" chunk"},
+        {&chunk_past_end, "the \"SCR \" chunk length runs past the data block"},
+        {&no_document, "the game data document has no root object"},
+    };
+    for (const auto& [point, reason] : cases) {
+        SCOPED_TRACE(reason);
+        test::log_capture_t log;
+        bool script_read = false;
+        EXPECT_FALSE(LoadSaveData(u"save002.dat", *point, [&](const std::uint8_t*, std::size_t) {
+            return script_read = true;
+        }));
+        EXPECT_FALSE(script_read);
+        EXPECT_EQ(get_ivalue(3), 7);
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_EQ(log.lines().back(), std::string("save002.dat: error: ") + reason);
+    }
+}
+
+// A child writes two different saves in turn until it is killed; whatever moment the kill
+// comes, the file reads as one of the two whole images.
+TEST_F(SaveFileTest, KilledWriterLeavesOneWholeSave)
+{
+    save_point_t a = point_with_store();
+    save_point_t b = a;
+    b.replay.assign(5000, 7);
+    const std::u16string target = path("save003.dat");
+    ASSERT_TRUE(WriteSaveFile(target, a));
+    std::mt19937 random(12345);
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {
+                WriteSaveFile(target, a);
+                WriteSaveFile(target, b);
+            }
+        }
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        save_point_t read;
+        ASSERT_TRUE(ReadSaveFile(target, cp_932, read)) << "round " << round;
+        EXPECT_TRUE(read.replay == a.replay || read.replay == b.replay);
+        EXPECT_EQ(read.data, a.data);
+    }
+    // Stale temporaries left by the kills never take the target's place.
+    b.replay.assign(3, 1);
+    ASSERT_TRUE(WriteSaveFile(target, b));
+    save_point_t read;
+    ASSERT_TRUE(ReadSaveFile(target, cp_932, read));
+    EXPECT_EQ(read.replay, b.replay);
+}
+
+}  // namespace
+}  // namespace rothmel

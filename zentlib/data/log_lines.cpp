@@ -1,0 +1,65 @@
+#include "zentlib/data/log_lines.h"
+
+#include <string>
+
+namespace rothmel {
+
+namespace {
+
+// Narrow texts of the loaders (paths, names, numbers) are taken character by character.
+void append_widened(std::u16string& out, std::string_view text)
+{
+    for (const char c : text)
+        out.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+}
+
+}  // namespace
+
+LOG::logstream& log_endl(LOG::logstream& stream)
+{
+    stream.write(u"\r\n", 2);
+    stream.flush();
+    return stream;
+}
+
+LOG::logstream& log_write_cstring(LOG::logstream& stream, const char* text)
+{
+    std::u16string wide;
+    append_widened(wide, text != nullptr ? std::string_view(text) : std::string_view());
+    stream.write(wide.data(), static_cast<std::streamsize>(wide.size()));
+    return stream;
+}
+
+log_line_t::log_line_t(std::string_view source, int line, kind_t kind)
+{
+    append_widened(text_, source);
+    *this << "(" << line << (kind == error ? "): error: " : "): warning: ");
+}
+
+log_line_t::~log_line_t()
+{
+    LOG::logstream& stream = LOG::get_stream();
+    stream.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    log_endl(stream);
+}
+
+log_line_t& log_line_t::operator<<(std::u16string_view text)
+{
+    text_.append(text);
+    return *this;
+}
+
+log_line_t& log_line_t::operator<<(std::string_view text)
+{
+    append_widened(text_, text);
+    return *this;
+}
+
+log_line_t& log_line_t::append_signed(std::int64_t value) { return *this << std::string_view(std::to_string(value)); }
+
+log_line_t& log_line_t::append_unsigned(std::uint64_t value)
+{
+    return *this << std::string_view(std::to_string(value));
+}
+
+}  // namespace rothmel

@@ -1,0 +1,76 @@
+// Small rules shared by the store, the camp and the battle: chance draws on the program's
+// engines, weighted picks, stat growth with level, the build-up cost of levels, and the cached
+// record of the current difficulty.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "base/random.h"
+#include "zentlib/data/table_records.h"
+#include "zentlib/data/xorshift.h"
+
+namespace rothmel {
+
+using stat_block_t = std::array<double, 4>;
+
+struct weighted_entry_t {
+    double weight = 0.0;
+    std::uint64_t payload = 0;  // a 32-bit value in the low half
+};
+
+// p >= 1 true and p <= 0 (or NaN) false without drawing; otherwise exactly two draws.
+bool xorshift64_chance(Xorshift::xorshift_t<64>& engine, double p);
+bool engine_chance(xorshift32_t& engine, double p);
+
+// The streak-controlled chance: long runs of one outcome are broken (or kept) by the rule of the
+// probability band; draws only when the rule does not decide. Updates the streak.
+struct streak_t;
+bool streak_chance(bool& last_outcome, std::int32_t& run_length, double p, Xorshift::xorshift_t<64>& engine);
+bool streak_chance(streak_t& streak, double p);
+
+std::uint64_t weighted_pick(Xorshift::xorshift_t<64>& engine, const std::vector<weighted_entry_t>& entries,
+                            double total);
+std::uint64_t weighted_pick_sum(Xorshift::xorshift_t<64>& engine, const std::vector<weighted_entry_t>& entries);
+// From the tuning pairs (weight w, value w + 1), w = 128..142, or 146..152 with second.
+std::int32_t pick_weighted_tuning_value(bool second, Xorshift::xorshift_t<64>& engine);
+
+// Level 1 is the base; each further level l adds base x rate + growth x l.
+stat_block_t grow_stats_to_level(std::int32_t level, const stat_block_t& base, const stat_block_t& rate,
+                                 const stat_block_t& growth);
+
+// The unit's four stats at a level. Without a or b, plain growth; otherwise tuning value 119
+// shifts the growth level up (a, or b without c) or the level of the first stat's scale down (b
+// with c), and tuning value 121 scales the first stat by level. No growth record: the base.
+stat_block_t stats_at_level(std::int32_t level, bool a, bool b, bool c, const info::unitinf_t& unit);
+
+stat_block_t add_stat_blocks(const stat_block_t& first, const stat_block_t& second);
+// Each value truncated toward zero; values beyond the int32 range saturate and NaN gives 0.
+std::array<std::int32_t, 4> truncate_to_ints(const stat_block_t& values);
+
+std::int32_t build_up_cost(std::int32_t level);
+const std::vector<std::int32_t>& build_up_cost_table();
+
+// How a caller's record prices a level: a fixed cost, or the build-up cost times a factor.
+struct cost_rule_t {
+    std::int32_t mode = 0;  // 0 fixed, 1 build-up cost x factor, other: free
+    std::int32_t fixed_cost = 0;
+    float factor = 0.0f;
+
+    // At least 1 for modes 0 and 1, 0 for any other mode.
+    std::int32_t evaluate(std::int32_t level) const;
+};
+
+double interp_clamped(double x, double x0, double x1, double y0, double y1);
+bool level_scaled_chance(xorshift32_t& engine, std::uint32_t n, std::int32_t level);
+
+// Reads the script variable "Difficulty"; installed at start-up (unset reads 0).
+using difficulty_reader_t = std::function<std::int32_t()>;
+void install_difficulty_reader(difficulty_reader_t reader);
+const info::difficultyinf_t& difficulty_record();
+
+// The caches a game reset empties: the build-up cost table and the difficulty record.
+void reset_rule_caches();
+
+}  // namespace rothmel

@@ -1,0 +1,76 @@
+// The "dungeon" section: the seed streams, counters and flags of the running expedition, a
+// lazily parsed flag map with its own bytes, a pair map and an optional eight-integer record.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "zentlib/store/store_section.h"
+
+namespace rothmel {
+
+// A small signed value per id, kept as magnitude 0-255 and a sign flag.
+struct flag_value_t {
+    std::uint8_t magnitude = 0;
+    bool negative = false;
+};
+
+namespace store_codec {
+struct flag_map_t {
+    using view_t = std::map<std::int32_t, flag_value_t>;
+    static void reset(view_t& v) { v.clear(); }
+    static void read(view_t& v, const document_value_t& root);
+    static std::vector<std::uint8_t> write(const view_t& v);
+};
+}  // namespace store_codec
+
+// The 52 positions of the saved array; reserved positions 31 and 44 hold no field.
+struct dungeon_t {
+    static constexpr std::size_t positions = 52;
+    static constexpr std::uint32_t marker = 0xBEEFBEEFu;
+    static constexpr std::array<std::int32_t, 8> extra_defaults{INT32_MIN, INT32_MIN, -1, 1, 1, 0, 0, 0};
+
+    // Integers, unsigned words and booleans by position (reals and the nested parts apart).
+    std::array<std::uint32_t, positions> words{};
+    double real_47 = 0.0;
+    section_t<store_codec::flag_map_t> flag_map;
+    std::map<std::int32_t, std::pair<std::uint32_t, std::int32_t>> pairs;
+    std::optional<std::array<std::int32_t, 8>> extra;
+
+    std::uint32_t stream(std::size_t position) const { return words[position]; }
+};
+
+namespace store_codec {
+struct dungeon_t {
+    using view_t = rothmel::dungeon_t;
+    static void reset(view_t& v);
+    static void read(view_t& v, const document_value_t& root);
+    static std::vector<std::uint8_t> write(view_t& v);
+};
+}  // namespace store_codec
+
+using dungeon_section_t = section_t<store_codec::dungeon_t>;
+
+// The "dungeon" object, made on first use; replaced on load, destroyed by the reset.
+dungeon_section_t& dungeon_instance();
+bool dungeon_exists();
+void install_dungeon(std::unique_ptr<dungeon_section_t> object);
+
+// Elapsed seconds that stir streams 4 and 5 on every load; the platform clock unless replaced.
+using elapsed_seconds_source_t = double (*)();
+void install_elapsed_seconds_source(elapsed_seconds_source_t source);
+
+// The flag map entry of an id as (magnitude, sign); (0, false) for id 0 or no entry.
+flag_value_t dungeon_flag_entry(std::int32_t id);
+// Marks the kind of an item identified (entry (2, set)); true when that changed the entry.
+bool mark_item_identified(std::int32_t id);
+
+// Finds or creates the pair entry (created as (0xFFFFFFFF, -1)) and stores both values.
+void set_pair_entry(std::map<std::int32_t, std::pair<std::uint32_t, std::int32_t>>& map, std::int32_t id,
+                    std::uint32_t first, std::int32_t second);
+
+}  // namespace rothmel

@@ -1,0 +1,210 @@
+#include "zentlib/store/save_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "base/file.h"
+#include "base/localized_path.h"
+#include "base/trans_code.h"
+#include "base/zip.h"
+#include "platform/byte_order.h"
+#include "zentlib/data/document.h"
+#include "zentlib/store/game_store.h"
+#include "zentlib/store/save_document.h"
+
+namespace rothmel {
+
+namespace {
+
+constexpr std::uint32_t script_chunk_tag = 0x20524353;  // "SCR "
+constexpr std::size_t script_chunk_header = 12;
+constexpr std::size_t minimum_file = 12;
+
+bool fail(std::u16string_view path, const std::string& reason)
+{
+    log_store_error(path, reason);
+    return false;
+}
+
+template <std::size_t N>
+void copy_terminated(char (&field)[N], const std::uint8_t* source)
+{
+    std::memcpy(field, source, N);
+    field[N - 1] = '\0';
+}
+
+save_header_t read_v6(const std::uint8_t* b)
+{
+    save_header_t h;
+    h.length = platform::LoadU32(b);
+    h.version = platform::LoadU32(b + 4);
+    h.valid = platform::LoadU32(b + 8);
+    h.program_version = platform::LoadU32(b + 12);
+    copy_terminated(h.product, b + 16);
+    for (std::size_t i = 0; i < 64; ++i)
+        h.caption[i] = static_cast<char16_t>(platform::LoadU16(b + 80 + 2 * i));
+    h.caption[63] = u'\0';
+    copy_terminated(h.script, b + 208);
+    copy_terminated(h.label, b + 240);
+    return h;
+}
+
+save_header_t read_v5(const std::uint8_t* b, std::uint32_t code_page)
+{
+    save_header_t h;
+    h.length = platform::LoadU32(b);
+    h.valid = platform::LoadU32(b + 8);
+    h.program_version = platform::LoadU32(b + 12);
+    copy_terminated(h.product, b + 16);
+    char narrow[64];
+    copy_terminated(narrow, b + 80);
+    TRANS_CODE::ToWide(code_page, narrow, -1, h.caption, 64);
+    h.caption[63] = u'\0';
+    copy_terminated(h.script, b + 144);
+    copy_terminated(h.label, b + 176);
+    return h;
+}
+
+void append_header(std::vector<std::uint8_t>& out, const save_header_t& h)
+{
+    platform::AppendU32(out, h.length);
+    platform::AppendU32(out, h.version);
+    platform::AppendU32(out, h.valid);
+    platform::AppendU32(out, h.program_version);
+    out.insert(out.end(), h.product, h.product + sizeof h.product);
+    for (char16_t c : h.caption) {
+        out.push_back(static_cast<std::uint8_t>(c));
+        out.push_back(static_cast<std::uint8_t>(c >> 8));
+    }
+    out.insert(out.end(), h.script, h.script + sizeof h.script);
+    out.insert(out.end(), h.label, h.label + sizeof h.label);
+}
+
+// A block at pos: its u32 length and bytes; nothing when the length runs past the image.
+std::optional<std::vector<std::uint8_t>> take_block(const std::uint8_t* image, std::size_t size, std::size_t& pos)
+{
+    if (size - pos < 4)
+        return std::vector<std::uint8_t>{};
+    const std::uint32_t length = platform::LoadU32(image + pos);
+    pos += 4;
+    if (length > size - pos)
+        return std::nullopt;
+    std::vector<std::uint8_t> block(image + pos, image + pos + length);
+    pos += length;
+    return block;
+}
+
+}  // namespace
+
+void set_save_caption(save_header_t& header, std::u16string_view caption)
+{
+    std::fill(std::begin(header.caption), std::end(header.caption), u'\0');
+    std::copy_n(caption.begin(), std::min<std::size_t>(caption.size(), 63), header.caption);
+}
+
+void set_save_text(char (&field)[32], std::string_view text)
+{
+    std::fill(std::begin(field), std::end(field), '\0');
+    std::copy_n(text.begin(), std::min<std::size_t>(text.size(), 31), field);
+}
+
+std::vector<std::uint8_t> BuildSaveImage(const save_point_t& point)
+{
+    std::vector<std::uint8_t> image;
+    image.reserve(save_header_size + 8 + point.data.size() + point.replay.size());
+    append_header(image, point.header);
+    platform::AppendU32(image, static_cast<std::uint32_t>(point.data.size()));
+    image.insert(image.end(), point.data.begin(), point.data.end());
+    platform::AppendU32(image, static_cast<std::uint32_t>(point.replay.size()));
+    image.insert(image.end(), point.replay.begin(), point.replay.end());
+    platform::StoreU32(image.data(), static_cast<std::uint32_t>(image.size()));
+    return image;
+}
+
+std::optional<std::pair<save_header_t, std::size_t>> ParseSaveHeader(const std::uint8_t* bytes, std::size_t size,
+                                                                      std::uint32_t code_page)
+{
+    if (bytes == nullptr || size <= 7)
+        return std::nullopt;
+    const std::uint32_t version = platform::LoadU32(bytes + 4);
+    if (version == 6 && size >= save_header_size)
+        return std::pair{read_v6(bytes), save_header_size};
+    if (version == 5 && size >= save_header_v5_size)
+        return std::pair{read_v5(bytes, code_page), save_header_v5_size};
+    return std::nullopt;
+}
+
+std::optional<std::string> ParseSaveImage(const std::uint8_t* image, std::size_t size, std::uint32_t code_page,
+                                          save_point_t& point)
+{
+    const auto header = ParseSaveHeader(image, size, code_page);
+    if (!header)
+        return size > 7 ? "unknown version " + std::to_string(platform::LoadU32(image + 4)) + " or short header"
+                        : std::string("short header");
+    std::size_t pos = header->second;
+    auto data = take_block(image, size, pos);
+    if (!data)
+        return std::string("the data block runs past the end of the file");
+    auto replay = take_block(image, size, pos);
+    if (!replay)
+        return std::string("the replay block runs past the end of the file");
+    point.header = header->first;
+    point.header.version = save_version;
+    point.data = std::move(*data);
+    point.data.reserve(2048);
+    point.replay = std::move(*replay);
+    point.pieces.clear();
+    return std::nullopt;
+}
+
+bool ReadSaveFile(std::u16string_view path, std::uint32_t code_page, save_point_t& point)
+{
+    std::uint32_t file_size = 0;
+    const local_bytes_t file = LoadFile(path, &file_size);
+    if (!file)
+        return fail(path, "cannot be read");
+    if (file_size < minimum_file)
+        return fail(path, "shorter than 12 bytes");
+    std::uint32_t size = 0;
+    const local_bytes_t image = ZipToByte(file.get(), file_size, &size);
+    if (!image)
+        return fail(path, "the compressed block does not inflate");
+    if (const auto reason = ParseSaveImage(image.get(), size, code_page, point))
+        return fail(path, *reason);
+    return true;
+}
+
+bool WriteSaveFile(std::u16string_view path, const save_point_t& point)
+{
+    const std::vector<std::uint8_t> image = BuildSaveImage(point);
+    return SaveZippedFile(path, image.data(), static_cast<std::uint32_t>(image.size()), true) != 0;
+}
+
+void StoreSaveData(save_point_t& point, const std::vector<std::uint8_t>& script_chunk)
+{
+    point.data = script_chunk;
+    point.pieces = {{0u, static_cast<std::uint32_t>(script_chunk.size())}};
+    const std::size_t document_start = point.data.size();
+    WriteGameDataSections(point.data);
+    point.pieces.emplace_back(static_cast<std::uint32_t>(document_start),
+                              static_cast<std::uint32_t>(point.data.size() - document_start));
+}
+
+bool LoadSaveData(std::u16string_view path, const save_point_t& point, const script_chunk_reader_t& read_script)
+{
+    const std::uint8_t* data = point.data.data();
+    const std::size_t size = point.data.size();
+    if (size < script_chunk_header || platform::LoadU32(data) != script_chunk_tag)
+        return fail(path, "the data block does not start with a \"SCR \" chunk");
+    const std::uint32_t chunk_length = platform::LoadU32(data + 8);
+    if (chunk_length < script_chunk_header || chunk_length > size)
+        return fail(path, "the \"SCR \" chunk length runs past the data block");
+    if (!ReadGameDataSections(data + chunk_length, data + size))
+        return fail(path, "the game data document has no root object");
+    if (read_script && !read_script(data, chunk_length))
+        return fail(path, "the script variables do not read");
+    return true;
+}
+
+}  // namespace rothmel
