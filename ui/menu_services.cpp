@@ -8,6 +8,7 @@
 #include "ui/widgets.h"
 #include "ui/window_menu_popup.h"
 #include "app/main_window.h"
+#include "platform/win/window_system.h"
 
 namespace rothmel::ui {
 namespace {
@@ -15,14 +16,28 @@ namespace {
 constexpr UINT kDestroyMessage = 0x0002;
 constexpr UINT kMouseMoveMessage = 0x0200;
 
+// A move reported outside the client area is the pointer leaving the window (the leave event
+// carries its last position); without a window only negative positions are known to be outside.
+bool InGameArea(POINT pointer)
+{
+    RECT client{};
+    if (pointer.x < 0 || pointer.y < 0) return false;
+    return mainWindow == nullptr || !win::GetClientRect(mainWindow, client) ||
+           (pointer.x < client.right && pointer.y < client.bottom);
+}
+
 // Mouse moves note the pointer and update the hover; the window's end lets go of the shared frame pictures. Nothing is
 // consumed: the message goes on to the others.
 bool OnWindowMessage(UINT message, WPARAM, LPARAM lParam)
 {
     if (message == kMouseMoveMessage) {
         const POINT pointer{static_cast<std::int16_t>(lParam & 0xFFFF), static_cast<std::int16_t>((lParam >> 16) & 0xFFFF)};
+        if (!InGameArea(pointer)) {
+            frame_menu::ForgetPointer();
+            return false;
+        }
         frame_menu::NotePointer(pointer);
-        if (!frame_menu::CMenu::Menus().empty()) frame_menu::UpdateMenuHover(pointer);
+        if (!WindowMenuPointerMoved(pointer) && !frame_menu::CMenu::Menus().empty()) frame_menu::UpdateMenuHover(pointer);
     } else if (message == kDestroyMessage) {
         frame_menu::SetDefaultFrameImages(nullptr);
     }

@@ -67,7 +67,8 @@ TEST(menu_services_test, ThePointerOfTheLastMouseMoveIsWhereTheMenusLook)
     EXPECT_EQ(frame_menu::LastPointer()->x, 412);
     EXPECT_EQ(frame_menu::LastPointer()->y, 0);
     menus.legacy_menu_hook(0x0200, 0, (std::intptr_t{0xFFFE} << 16) | 30);
-    EXPECT_EQ(frame_menu::LastPointer()->y, -2) << "positions above the window are negative";
+    EXPECT_FALSE(frame_menu::LastPointer().has_value()) << "a position above the window is the pointer leaving it";
+    EXPECT_FALSE(frame_menu::ReadFrameMenuInput().has_pointer);
 }
 
 }  // namespace
