@@ -266,8 +266,14 @@ void DrawMenu(CMenu& menu)
 
 void DrawAllMenus()
 {
+    DrawAllMenus([](const CMenu&) { return true; });
+}
+
+void DrawAllMenus(const std::function<bool(const CMenu&)>& taking)
+{
     IDirect3DDevice9Ex* device = D3D_Device();
-    if (device == nullptr || CMenu::Menus().empty()) return;
+    if (device == nullptr || std::none_of(CMenu::Menus().begin(), CMenu::Menus().end(), [&](CMenu* m) { return taking(*m); }))
+        return;
     device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
     menu2::scoped_z_enable_t depth(1);
     menu2::scoped_render_state_t<D3DRS_ZWRITEENABLE> depthWrites(1);
@@ -280,13 +286,14 @@ void DrawAllMenus()
     const float savedDepth = D3D_ScreenDepth;
     D3D_ScreenDepth = kDepthStep;
     CMenu* active = CMenu::Active();
+    if (active != nullptr && !taking(*active)) active = nullptr;
     if (active != nullptr && active->layer == 0) DrawMenu(*active);
     const std::list<CMenu*> menus = CMenu::Menus();  // callbacks may close menus meanwhile
     std::int32_t layer = active != nullptr && active->layer == 0 ? 0 : (menus.empty() ? 0 : menus.back()->layer);
     for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
         CMenu* menu = *it;
         if (std::find(CMenu::Menus().begin(), CMenu::Menus().end(), menu) == CMenu::Menus().end()) continue;
-        if ((menu->flags & (kFinished | kDrawn)) != 0 || menu == active) continue;
+        if ((menu->flags & (kFinished | kDrawn)) != 0 || menu == active || !taking(*menu)) continue;
         if (menu->layer != layer) {
             layer = menu->layer;
             D3D_ScreenDepth += kDepthStep;

@@ -283,6 +283,8 @@ void OpenWindowMenu(menu_t& table, POINT at, HWND window)
 
 bool WindowMenuOpen() { return !State().levels.empty(); }
 
+bool IsWindowMenuLevel(const CMenu& menu) { return LevelOf(&menu) >= 0; }
+
 bool WindowMenuPointerMoved(POINT pointer)
 {
     if (!WindowMenuOpen()) return false;

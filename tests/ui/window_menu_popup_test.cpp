@@ -56,6 +56,7 @@ protected:
         MSG msg{};
         while (win::PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
         }
+        frame_menu::ForgetPointer();
     }
     void TearDown() override
     {
