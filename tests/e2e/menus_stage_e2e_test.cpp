@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,6 +59,19 @@ struct menus_stage_t {
     }
 };
 
+// Pixels of the scroll thumb's light colour in a part of the picture.
+std::size_t ThumbPixels(const rothmel::image::image_t& picture, int left, int top, int right, int bottom)
+{
+    std::size_t found = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const std::uint8_t* bgra = &picture.data[(std::size_t(y) * picture.info.width + std::size_t(x)) * 4];
+            if (bgra[0] > 240 && std::abs(bgra[1] - 0xE8) < 10 && std::abs(bgra[2] - 0xE0) < 10) ++found;
+        }
+    }
+    return found;
+}
+
 // Waits until the log holds more lines with the text than it held before.
 bool MoreLines(const game_home_t& home, const std::string& text, std::size_t before)
 {
@@ -83,6 +97,8 @@ TEST(MenusStage, TheMouseWheelAndEscapeWorkTheListAndTheGrid)
     const std::string& window = run.window;
     const auto count = [&](const std::string& text) { return CountLines(home.log_lines(), text); };
 
+    // Home keeps the cursor on the first row; once the list logs it, the list takes input.
+    ASSERT_TRUE(PressKeysTaken(home, window, {"Home"})) << home.log_bytes();
     const std::size_t inputs = count("menus stage: input 2");
     ASSERT_TRUE(ClickPointer(window, 5));
     EXPECT_TRUE(MoreLines(home, "menus stage: input 2", inputs)) << "the wheel moved nothing: " << home.log_bytes();
@@ -145,6 +161,13 @@ TEST(MenusStage, KeysDecideARowStackAGridAndCancelIt)
     const game_home_t& home = run.home;
     game_t& game = run.game;
     const std::string& window = run.window;
+    // The list shows six of its eight rows: its scroll thumb lies on the frame's right edge, and
+    // nothing of the bar beside the frame (above and below the right page button).
+    const auto shot = Shoot(home, window);
+    ASSERT_FALSE(shot.empty()) << game.output();
+    const auto picture = Decode(shot);
+    EXPECT_GT(ThumbPixels(picture, 818, 281, 828, 440), 300u);
+    EXPECT_EQ(ThumbPixels(picture, 832, 270, 900, 340) + ThumbPixels(picture, 832, 380, 900, 450), 0u);
     EXPECT_TRUE(PressKeysTaken(home, window, {"Down", "Down", "Return"})) << home.log_bytes();
     const bool decided = WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: decided Healing herb"); });
     EXPECT_TRUE(decided) << home.log_bytes();
