@@ -34,7 +34,7 @@ void* AppAllocator::AllocAlignedBlock(std::size_t size, std::size_t alignment)
 {
     if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0)
         alignment = alignof(std::max_align_t);
-    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+    return Framework::AlignedHeapBlock(size, alignment);
 }
 
 void AppAllocator::FreeAlignedBlock(void* block)

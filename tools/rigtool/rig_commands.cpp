@@ -42,11 +42,15 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes)
     return true;
 }
 
-Block Aligned(std::size_t alignment, std::size_t size)
+// A zeroed block of the size rounded up to the alignment; null (after a line) when it cannot be had.
+Block Aligned(std::size_t alignment, std::size_t size, const char* what)
 {
-    const std::size_t rounded = std::max<std::size_t>(alignment, (size + alignment - 1) / alignment * alignment);
-    Block block(static_cast<std::uint8_t*>(std::aligned_alloc(alignment, rounded)));
-    std::memset(block.get(), 0, rounded);
+    Block block(static_cast<std::uint8_t*>(AlignedHeapBlock(size, alignment)));
+    if (!block) {
+        std::fprintf(stderr, "rigtool: no memory for %s of %zu bytes\n", what, size);
+        return block;
+    }
+    std::memset(block.get(), 0, std::max(alignment, (size + alignment - 1) & ~(alignment - 1)));
     return block;
 }
 
@@ -179,7 +183,9 @@ int DumpMold(const std::string& path, const std::vector<std::string>& assignment
         std::fprintf(stderr, "rigtool: cannot read %s\n", path.c_str());
         return 1;
     }
-    Block image = Aligned(kMoldAlignment, bytes.size());
+    Block image = Aligned(kMoldAlignment, bytes.size(), "the mold");
+    if (!image)
+        return 1;
     if (!bytes.empty())
         std::memcpy(image.get(), bytes.data(), bytes.size());
     const unsigned version = fctGetMoldVersion(image.get(), bytes.size());
@@ -187,7 +193,9 @@ int DumpMold(const std::string& path, const std::vector<std::string>& assignment
     if (!mold)
         return 1;
     const unsigned size = fctGetSizeofModel(mold);
-    Block block = Aligned(kModelAlignment, size);
+    Block block = Aligned(kModelAlignment, size, "the model");
+    if (!block)
+        return 1;
     fctModel* model = fctInitializeModelInPlace(mold, block.get(), size);
     if (!model || !ApplyAssignments(model, assignments))
         return 1;
