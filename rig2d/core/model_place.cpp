@@ -229,12 +229,16 @@ std::uint64_t UpdateWork(const MoldView& mold)
         add(b, 1 + static_cast<std::uint64_t>(mold.Ints(kKeyformBindingIndexCount)[b]));
     for (int p = 0; p < mold.CountOf(kParts); ++p)
         add(mold.Ints(kPartKeyformBinding)[p], 1);
+    // One value for the opacity, two per point.
+    const auto values = [&](int pointEntry, int object) {
+        return 1 + 2 * static_cast<std::uint64_t>(mold.Ints(pointEntry)[object]);
+    };
     for (int w = 0; w < mold.CountOf(kWarps); ++w)
-        add(mold.Ints(kWarpKeyformBinding)[w], 1 + 2 * static_cast<std::uint64_t>(mold.Ints(kWarpPointCount)[w]));
+        add(mold.Ints(kWarpKeyformBinding)[w], values(kWarpPointCount, w));
     for (int r = 0; r < mold.CountOf(kRotations); ++r)
         add(mold.Ints(kRotationKeyformBinding)[r], 1);
     for (int d = 0; d < mold.CountOf(kArtMeshes); ++d)
-        add(mold.Ints(kArtMeshKeyformBinding)[d], 1 + 2 * static_cast<std::uint64_t>(mold.Ints(kArtMeshVertexCount)[d]));
+        add(mold.Ints(kArtMeshKeyformBinding)[d], values(kArtMeshVertexCount, d));
     for (int g = 0; g < mold.CountOf(kGlues); ++g)
         add(mold.Ints(kGlueKeyformBinding)[g], 1);
     return work;
