@@ -45,7 +45,8 @@ void Append(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t byt
 class parser_t {
 public:
     parser_t(std::vector<token_t> tokens, std::string_view source, template_set_t& templates, std::string& error)
-        : tokens_(std::move(tokens)), source_(source), templates_(templates), error_(error)
+        : tokens_(std::move(tokens)), source_(source), templates_(templates), error_(error),
+          budget_(kMaxExpansion + tokens_.size() / kTokensPerExpansionUnit)
     {
     }
 
@@ -294,17 +295,17 @@ private:
                 return false;
             }
         }
-        extent.units = std::min(extent.units + reached.units, kMaxExpansion + 1);
+        extent.units = std::min(extent.units + reached.units, budget_ + 1);
         extent.levels = std::max(extent.levels, reached.levels + 1);
         return true;
     }
 
     bool Spend(std::uint64_t units, const token_t& at)
     {
-        expansion_ = std::min(expansion_ + units, kMaxExpansion + 1);
-        if (expansion_ > kMaxExpansion) {
+        expansion_ = std::min(expansion_ + units, budget_ + 1);
+        if (expansion_ > budget_) {
             return Fail(at, "references and template members expand the file past its budget of " +
-                                std::to_string(kMaxExpansion));
+                                std::to_string(budget_));
         }
         return true;
     }
@@ -530,6 +531,7 @@ private:
     template_set_t& templates_;
     std::string& error_;
     std::size_t objectCount_ = 0;
+    std::uint64_t budget_;
     std::uint64_t expansion_ = 0;
     std::unordered_map<const data_object_t*, extent_t> extents_;
     std::map<std::string, const data_object_t*, std::less<>> named_;

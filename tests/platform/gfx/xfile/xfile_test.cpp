@@ -220,10 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
         bad_case_t{"count beyond data", std::string(kHeader) + "Mesh { 4000000000; 1;2;3;; }",
                    "m.x(2): error: array 'vertices' claims 4000000000 elements, more than the file holds"},
         bad_case_t{"nesting", Nested(70), "m.x(66): error: data objects nested deeper than 64"},
+        // 65536 units and one for every 64 tokens of the file.
         bad_case_t{"doubling references", ReferencedFrames(16, 2),
-                   "m.x(17): error: references and template members expand the file past its budget of 65536"},
+                   "m.x(17): error: references and template members expand the file past its budget of 65538"},
         bad_case_t{"tenfold templates", TenfoldTemplates(8),
-                   "m.x(11): error: references and template members expand the file past its budget of 65536"},
+                   "m.x(11): error: references and template members expand the file past its budget of 65540"},
         bad_case_t{"reference chain", ReferencedFrames(100, 1),
                    "m.x(66): error: references nest data objects deeper than 64"},
         bad_case_t{"closed template child", std::string(kHeader) + "TextureFilename { \"a\"; Frame { } }",
