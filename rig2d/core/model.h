@@ -149,8 +149,15 @@ inline const Model* ModelOf(const fctModel* model)
     return reinterpret_cast<const Model*>(model);
 }
 
-// The bytes a model of the mold needs (the same walk as placement, without a block).
-std::size_t ModelSize(const mold3::MoldView& mold);
+// The bytes a model of the mold needs (the same walk as placement, without a block), in 64 bits
+// and saturating at their limit.
+std::uint64_t ModelSize(const mold3::MoldView& mold);
+// The values one full update mixes at most: every keyform combination a binding keeps room for,
+// times the values of each object bound through it, and the bindings' own walks.
+std::uint64_t UpdateWork(const mold3::MoldView& mold);
+// Whether the model of a data-checked mold stays within kFctMaxModelSize and
+// kFctMaxUpdateWork; logs the limit it passes.
+bool ModelFitsLimits(const mold3::MoldView& mold);
 // Lays out and fills a zeroed block of ModelSize bytes.
 Model* PlaceModel(const mold3::MoldView& mold, void* block);
 void UpdateModel(Model& model);

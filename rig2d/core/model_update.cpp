@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/stored_values.h"
 #include "rig2d/core/blend_shapes.h"
 #include "rig2d/core/deformers.h"
 #include "rig2d/core/keyform_binding.h"
@@ -98,7 +99,7 @@ float MixFloats(const KeyformBindingState& k, const float* values, std::int32_t 
 
 std::int32_t MixDrawOrder(const KeyformBindingState& k, const float* values, std::int32_t firstKeyform)
 {
-    return static_cast<std::int32_t>(MixFloats(k, values, firstKeyform) + 0.001f);
+    return rothmel::truncate_to_int32(MixFloats(k, values, firstKeyform) + 0.001f);
 }
 
 void MixPoints(const Model& m, const KeyformBindingState& k, int firstPositionEntry, std::int32_t firstKeyform,
@@ -362,6 +363,11 @@ void SortByKey(std::int32_t* items, std::int32_t* scratch, std::int32_t count, c
     }
 }
 
+std::int32_t SlotOf(std::int64_t counter)
+{
+    return static_cast<std::int32_t>(std::min<std::int64_t>(counter, INT32_MAX));
+}
+
 void OrderGroup(Model& m, std::int32_t group)
 {
     const MoldView& mold = m.mold;
@@ -382,17 +388,18 @@ void OrderGroup(Model& m, std::int32_t group)
         items[k] = object;
     }
     SortByKey(items, m.sortScratch + mold.CountOf(kGroupObjects), count, m.groupObjects);
-    std::int32_t counter = group == 0 ? 0 : m.groups[group].firstSlot;
+    // Groups may be listed by several parts, so the slots of one group can add up past 32 bits.
+    std::int64_t counter = group == 0 ? 0 : m.groups[group].firstSlot;
     for (std::int32_t k = 0; k < count; ++k) {
         const std::int32_t object = items[k];
         const std::int32_t index = mold.Ints(kGroupObjectIndex)[object];
         if (mold.Ints(kGroupObjectType)[object] == 0) {
-            m.renderOrders[index] = counter++;
+            m.renderOrders[index] = SlotOf(counter++);
             continue;
         }
         const std::int32_t own = mold.Ints(kGroupObjectOwnGroup)[object];
         if (own >= 0) {
-            m.groups[own].firstSlot = counter;
+            m.groups[own].firstSlot = SlotOf(counter);
             counter += mold.Ints(kGroupSlotCount)[own];
         }
     }

@@ -216,6 +216,18 @@ TEST_F(ModelTest, InterpolatedDrawOrderRoundsWithinAThousandth)
     }
 }
 
+TEST_F(ModelTest, DrawOrdersBeyondTheIntegerRangeSaturate)
+{
+    Mold3Builder source = SampleMold();
+    source.Floats(kArtMeshKeyformDrawOrder, {-1e20f, 1e20f, 1e20f, 500.0f});
+    PlacedModel placed = Place(source);
+    ASSERT_NE(placed.model, nullptr) << logged;
+    EXPECT_EQ(ModelOf(placed.model)->drawables[0].drawOrder, 2147483647);
+    placed.Set(0, -30.0f);
+    EXPECT_EQ(ModelOf(placed.model)->drawables[0].drawOrder, -2147483647 - 1);
+    EXPECT_EQ(fctGetDrawableRenderOrders(placed.model)[0], 0);
+}
+
 TEST_F(ModelTest, RenderOrdersFollowDrawOrdersAndKeepGroupOrderOnTies)
 {
     PlacedModel placed = Place(SampleMold());
