@@ -156,7 +156,7 @@ bool ISprite::SetAnimation(const AnimationEntry* entry, std::uint32_t animationF
     elapsed = listDuration = listTime = frameTimer = 0.0;
     moveSteps = moveStepsDone = 0;
     inList = 0;
-    flags = (flags & ~(kSpritePlaying | kSpriteLooping)) | (animationFlags & (kSpritePlaying | kSpriteLooping));
+    flags = animationFlags;
     consumesTime_ = AnimationConsumesTime();
     firstStep = true;
     const bool going = Advance(startTime);
