@@ -302,7 +302,7 @@ void ScriptSprite(std::u16string_view name, std::u16string_view file, double x, 
         sprite->x = static_cast<float>(x * 1280.0 * screen.scale + screen.visualLeft);
         sprite->y = static_cast<float>(y * 720.0 * screen.scale + screen.visualTop);
         if (!animation.empty())
-            sprite->SetAnimationByName(animation, loop ? 24u : 8u, 0.0);
+            sprite->SetAnimationByName(animation, sprite::kSpriteShown | (loop ? sprite::kSpritePlayLoop : sprite::kSpritePlayOnce), 0.0);
     }
     LastEntryName() = entryName;
 }

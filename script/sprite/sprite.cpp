@@ -17,6 +17,14 @@ std::vector<ISprite*>& LiveSprites()
     return sprites;
 }
 
+// The snapshots of the UpdateAll passes running now (a callback may start another): a sprite
+// deleted during a pass leaves them as a null, so the pass needs no look-up per sprite.
+std::vector<std::vector<ISprite*>*>& RunningPasses()
+{
+    static std::vector<std::vector<ISprite*>*> passes;
+    return passes;
+}
+
 std::int32_t nextSerial = 0;
 // Set only around the first advance of SetAnimation.
 bool firstStep = false;
@@ -45,6 +53,8 @@ ISprite::~ISprite()
     ReleaseSpriteData(data);
     auto& live = LiveSprites();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    for (std::vector<ISprite*>* pass : RunningPasses())
+        std::replace(pass->begin(), pass->end(), this, static_cast<ISprite*>(nullptr));
 }
 
 ISprite* ISprite::Create(std::u16string_view name, std::uint32_t mipLevels)
@@ -156,7 +166,7 @@ bool ISprite::SetAnimation(const AnimationEntry* entry, std::uint32_t animationF
     elapsed = listDuration = listTime = frameTimer = 0.0;
     moveSteps = moveStepsDone = 0;
     inList = 0;
-    flags = (flags & ~(kSpritePlaying | kSpriteLooping)) | (animationFlags & (kSpritePlaying | kSpriteLooping));
+    flags = animationFlags;
     consumesTime_ = AnimationConsumesTime();
     firstStep = true;
     const bool going = Advance(startTime);
@@ -395,18 +405,14 @@ void ISprite::UpdateAll(double step)
             sprite->drawn = 0;
         return;
     }
-    // A sprite deleted by another's callback leaves the live list and is not advanced; sprites
-    // made during the pass wait for the next frame.
-    // The serial tells a deleted sprite from a new one made at the same address.
-    std::vector<std::pair<ISprite*, std::int32_t>> snapshot;
-    for (ISprite* sprite : live)
-        snapshot.emplace_back(sprite, sprite->serial);
-    for (const auto& [sprite, serial] : snapshot) {
-        if (!IsLive(sprite) || sprite->serial != serial)
-            continue;
-        if (sprite->ownerAdvanced == 0)
+    // Sprites made during the pass wait for the next frame.
+    std::vector<ISprite*> snapshot = live;
+    RunningPasses().push_back(&snapshot);
+    for (ISprite* sprite : snapshot) {
+        if (sprite != nullptr && sprite->ownerAdvanced == 0)
             sprite->Advance(step);
     }
+    RunningPasses().pop_back();
 }
 
 void ISprite::DrawUndrawn()

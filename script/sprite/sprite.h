@@ -51,6 +51,7 @@ public:
     int FindAnimation(std::string_view name) const;
     const AnimationEntry* GetAnimation(std::string_view name) const;
     const AnimationEntry* GetCurrentAnimation() const;
+    // The given flags become the sprite's flags (owners pass the shown bit along).
     bool SetAnimation(const AnimationEntry* entry, std::uint32_t animationFlags, double startTime);
     bool SetAnimationByName(std::string_view name, std::uint32_t animationFlags, double startTime);
     // Plays on by a time step in seconds; false when a callback stopped it (after a label

@@ -1,5 +1,6 @@
 #include "script/script_test_support.h"
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,7 +8,9 @@
 #include "app/main_window.h"
 #include "app/process.h"
 #include "base/file_names.h"
+#include "base/registry_settings.h"
 #include "platform/fs.h"
+#include "platform/registry.h"
 #include "platform/win/window_system.h"
 #include "script/host/script_engine.h"
 #include "script/host/script_system.h"
@@ -21,7 +24,13 @@ namespace {
 class EngineHooksEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override { InstallScriptEngineHooks(); }
+    // Settings stay in memory: the tests write keys and voice switches that must not reach the
+    // player's settings file, nor another test program's run.
+    void SetUp() override
+    {
+        rothmel::registry::use_memory();
+        InstallScriptEngineHooks();
+    }
 };
 
 const ::testing::Environment* const engine_hooks =
@@ -38,6 +47,7 @@ void ScriptTest::SetUp()
     rothmel::platform::SetProgramFolder(rothmel::platform::FromHostPath(folder_));
     InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2");
     StopScriptSystem();
+    rothmel::registry::use_memory();
     ::testing::internal::CaptureStderr();
 }
 
@@ -50,6 +60,14 @@ void ScriptTest::TearDown()
     ::testing::internal::GetCapturedStderr();
     rothmel::platform::SetProgramFolder(u"");
     fs::remove_all(folder_);
+}
+
+void ScriptTest::AssignCustomKeys()
+{
+    std::array<std::int32_t, 12> table{};
+    table[kCustomCancelAction] = kCustomCancelKey;
+    table[kCustomSkipAction] = kCustomSkipKey;
+    ASSERT_EQ(WriteRegistryValue(u"custom", u"KeyCustom", REG_BINARY, table.data(), sizeof table), 1);
 }
 
 void ScriptTest::WriteScript(const std::string& name, const std::string& text)

@@ -14,6 +14,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The player's key assignments of the scene tests. The table is read once for the program's
+    // run, so every test assigns the same keys.
+    static constexpr std::size_t kCustomCancelAction = 5;
+    static constexpr std::size_t kCustomSkipAction = 6;
+    static constexpr std::int32_t kCustomCancelKey = 0x58;
+    static constexpr std::int32_t kCustomSkipKey = 0x53;
+    void AssignCustomKeys();
     // Writes script `name` ("script\NAME.scb") into the program folder.
     void WriteScript(const std::string& name, const std::string& text);
     std::u16string ScriptPath(const std::string& name) const;

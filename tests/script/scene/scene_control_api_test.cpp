@@ -183,17 +183,14 @@ TEST_F(SceneControlApi, CancelOnAWaitingPageRaisesTheFlag)
 // The key the player assigned to cancelling asks as Escape does.
 TEST_F(SceneControlApi, ThePlayersCancelKeyRaisesTheFlag)
 {
-    constexpr std::uint32_t kCancelKey = 0x58;
-    std::array<std::int32_t, 12> keyCustom{};
-    keyCustom[5] = kCancelKey;
-    ASSERT_EQ(WriteRegistryValue(u"custom", u"KeyCustom", REG_BINARY, keyCustom.data(), sizeof keyCustom), 1);
+    AssignCustomKeys();
     StartScene("function() _text('Page.') _page(1, 0) end, function() end");
     Frame();
     ASSERT_TRUE(SceneState.click_wait);
     Eval("_SetCancelLabel('back')");
-    input_.keys[kCancelKey] = 0x80;
+    input_.keys[kCustomCancelKey] = 0x80;
     Frame();
-    input_.keys[kCancelKey] = 0;
+    input_.keys[kCustomCancelKey] = 0;
     EXPECT_EQ(Eval("return _IsCancelInput()"), "true");
     EXPECT_EQ(Step(), 2);
 }

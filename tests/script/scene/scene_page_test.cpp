@@ -342,10 +342,7 @@ TEST_F(ScenePageTest, SkippingEndsPagesAndWaits)
 // pad button 2.
 TEST_F(ScenePageTest, SkippingIsAskedByTheSwitchCtrlTheSkipKeyAndPadButton2)
 {
-    constexpr std::uint32_t kSkipKey = 0x53;
-    std::array<std::int32_t, 12> keyCustom{};
-    keyCustom[6] = kSkipKey;
-    ASSERT_EQ(WriteRegistryValue(u"custom", u"KeyCustom", REG_BINARY, keyCustom.data(), sizeof keyCustom), 1);
+    AssignCustomKeys();
     int otherWindow = 0;
     struct Case {
         const char* name;
@@ -371,7 +368,7 @@ TEST_F(ScenePageTest, SkippingIsAskedByTheSwitchCtrlTheSkipKeyAndPadButton2)
         StoreSystemFlag(20, c.cancelLoadSkip ? 1 : 0);
         rothmel::win::SetHeadlessForeground(c.otherWindowActive ? reinterpret_cast<HWND>(&otherWindow) : mainWindow);
         holdControl_ = c.ctrl;
-        input_.keys[kSkipKey] = c.skipKey ? 0x80 : 0;
+        input_.keys[kCustomSkipKey] = c.skipKey ? 0x80 : 0;
         input_.pad.state.rgbButtons[2] = c.padButton2 ? 0x80 : 0;
         Frame();
         EXPECT_EQ(SceneState.skipping, c.skipping);

@@ -45,6 +45,17 @@ TEST(Sprite, WholeAdvanceShowsTheFrameItReaches)
     EXPECT_EQ(s->currentFrame, 3);
 }
 
+// The flags an animation starts with are the sprite's flags from then on: the shown bit of a
+// link's 25 stays, a bit left out is cleared.
+TEST(Sprite, AnAnimationStartTakesTheGivenFlags)
+{
+    TestSprite s("s100p1,2,3");
+    ASSERT_TRUE(s->SetAnimationByName("a", sprite::kSpriteShown | sprite::kSpritePlayLoop, 0.0));
+    EXPECT_EQ(s->flags, sprite::kSpriteShown | sprite::kSpritePlayLoop);
+    ASSERT_TRUE(s->SetAnimationByName("a", sprite::kSpritePlayOnce, 0.0));
+    EXPECT_EQ(s->flags, sprite::kSpritePlayOnce);
+}
+
 TEST(Sprite, FramesChangeOnlyWhenTheirTimerExceedsTheInterval)
 {
     TestSprite s("s100p1,2,3");

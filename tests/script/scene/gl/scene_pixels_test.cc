@@ -1,6 +1,6 @@
 // The scene draw on the OpenGL backend against pixels: a layer halfway through a timed move, and
 // rule transitions (the hard-edged wipe and the demo's soft transition effect) following the
-// rule picture's alpha levels.
+// rule picture's alpha levels; sprites placed by the script and link sprites.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,8 +16,11 @@
 #include "script/scene/anime_page.h"
 #include "script/scene/scene_draw.h"
 #include "script/scene/scene_effect_api.h"
+#include "script/scene/scene_links.h"
+#include "script/scene/scene_picture_api.h"
 #include "script/sprite/scene_list.h"
 #include "script/scene/scene_state.h"
+#include "tools/spritetool/sprite_writer.h"
 
 namespace {
 
@@ -32,6 +35,7 @@ protected:
         root_ = mkdtemp(pattern);
         std::filesystem::create_directories(root_ / "bmp" / "trans");
         std::filesystem::create_directories(root_ / "shader");
+        std::filesystem::create_directories(root_ / "sprite");
         rothmel::platform::SetProgramFolder(rothmel::platform::FromHostPath(root_.string()));
         InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
         rothmel::gfx::SetBackendFactory({});
@@ -55,6 +59,7 @@ protected:
     }
     void TearDown() override
     {
+        ResetSceneLinks();
         SceneList().clear();
         if (d3dApplication != nullptr)
             D3D_DestroyApplication();
@@ -89,6 +94,19 @@ protected:
         layer->colour = alpha << 24 | 0xFFFFFF;
         layer->flags |= kPlaneRefaded;
         return layer;
+    }
+
+    // A sprite file of one red 16 x 16 cell hanging from its position, in two animations.
+    void WriteRedSprite(const std::string& name)
+    {
+        WritePicture("sprite/red.png", std::vector<std::uint32_t>(16 * 16, 0xFFFF0000), 16, 16);
+        spritetool::SpriteSource source;
+        source.textures = {{"red.png", 0}};
+        source.cells = {{0, 1, 0, 0, 16, 16, -8, -16}};
+        source.animations = {{"glow", "p1"}, {"idle", "p1"}};
+        const std::vector<std::uint8_t> bytes = spritetool::WriteSpriteFile(source);
+        std::ofstream(root_ / "sprite" / (name + ".spr"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     std::filesystem::path root_;
@@ -143,6 +161,19 @@ TEST_F(SceneOnDisplay, TheSoftTransitionEffectFadesAnEdgeAlongTheRule)
     const D3DCOLOR edge = At(pixels, 34, 10);
     EXPECT_GT(edge & 0xFF, 0x10u);
     EXPECT_LT(edge & 0xFF, 0xF0u) << "the edge fades";
+}
+
+// A sprite the script places with an animation and a sprite that a link idles are both drawn.
+TEST_F(SceneOnDisplay, ScriptSpritesAndLinkSpritesAreDrawn)
+{
+    WriteRedSprite("lamp");
+    ScriptSprite(u"placed", u"lamp", 0.25, 0.5, "glow", true);
+    ScriptSprite(u"linked", u"lamp", 0.75, 0.5, "", false);
+    SetLink(u"linked", 1, {"idle"});
+    const std::vector<D3DCOLOR> pixels = Draw();
+    EXPECT_EQ(At(pixels, 320, 352), 0xFF0000u) << "the placed sprite";
+    EXPECT_EQ(At(pixels, 960, 352), 0xFF0000u) << "the link sprite";
+    EXPECT_EQ(At(pixels, 640, 352), 0x000000u);
 }
 
 }  // namespace
