@@ -212,25 +212,6 @@ TEST_F(RunningGame, TheNetworkQuestionIsAskedOnTheFirstRunOnly)
 }
 
 // The header of the debug log, in three time zones: the offset is the zone's.
-// The pointer on the top edge opens the window's command menu in the game; the keys go to View,
-// then down past the separator to "Save picture", and the picture is written.
-TEST(WindowMenu, TheTopEdgeOpensItAndKeysChooseSavePicture)
-{
-    game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "menu");
-    const std::string window = WaitForGameWindow(kStartLimit);
-    ASSERT_FALSE(window.empty()) << game.output();
-    // The menu is opened in the opening's first moments, while its first frames are slow with
-    // loading: the keys pressed meanwhile wait for the menu, which opens first.
-    WaitUntil(kStartLimit, [&home] { return HasLine(home.log_lines(), "[demo] opening: entered at label top"); });
-    ASSERT_TRUE(MovePointer(window, 640, 0));
-    std::this_thread::sleep_for(1s);
-    ASSERT_TRUE(PressKeysSlowly(window, {"Down", "Return", "Down", "Return"}));
-    EXPECT_TRUE(WaitUntil(20s, [&home] { return !Screenshots(home.screenshots()).empty(); })) << game.output();
-    SendKeys(window, "alt+F4");
-    EXPECT_TRUE(game.wait(kEndLimit).exited);
-}
-
 // Pixels of the menu frames' light edge line in the band at the top middle of the picture, where
 // the window menu opens (the menus stage shows sky and field there).
 std::size_t WindowMenuFramePixels(const std::filesystem::path& shot)
@@ -245,6 +226,31 @@ std::size_t WindowMenuFramePixels(const std::filesystem::path& shot)
         }
     }
     return found;
+}
+
+// The pointer on the top edge opens the window's command menu in the game; the keys go to View,
+// then down past the separator to "Save picture", and the picture is written. The opening's first
+// frames are slow with loading, so the keys wait until the menu is seen open.
+TEST(WindowMenu, TheTopEdgeOpensItAndKeysChooseSavePicture)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "menu");
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << game.output();
+    WaitUntil(kStartLimit, [&home] { return HasLine(home.log_lines(), "[demo] opening: entered at label top"); });
+    std::filesystem::path closed;
+    ASSERT_TRUE(WaitUntil(60s, [&] { return !(closed = Shoot(home, window)).empty(); })) << game.output();
+    const std::size_t scenePixels = WindowMenuFramePixels(closed);
+    ASSERT_TRUE(MovePointer(window, 640, 0));
+    EXPECT_TRUE(WaitUntil(60s, [&] {
+        const auto shot = Shoot(home, window);
+        return !shot.empty() && WindowMenuFramePixels(shot) > scenePixels + 200;
+    })) << "the top row did not open the menu\n" << game.output();
+    const std::size_t before = Screenshots(home.screenshots()).size();
+    ASSERT_TRUE(PressKeysSlowly(window, {"Down", "Return", "Down", "Return"}));
+    EXPECT_TRUE(WaitUntil(20s, [&] { return Screenshots(home.screenshots()).size() > before; })) << game.output();
+    SendKeys(window, "alt+F4");
+    EXPECT_TRUE(game.wait(kEndLimit).exited);
 }
 
 // The window menu with the mouse, as on a desktop: leaving the window through its top edge opens
