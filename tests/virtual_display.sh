@@ -35,4 +35,6 @@ if [ -z "$number" ]; then
     exit 1
 fi
 unset XAUTHORITY WAYLAND_DISPLAY
+# The display's system libraries keep allocations for the life of the process.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp}"
 DISPLAY=":$number" "$@"
