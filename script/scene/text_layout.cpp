@@ -85,8 +85,7 @@ private:
             segment.attached = IsDigit(previous) && IsDigit(current);
     }
 
-    // Line fitting measures the same leading runs again for each shorter candidate, and the line
-    // drawn measures them once more: each range is measured once.
+    // The line drawn measures the runs that line fitting measured: each range is measured once.
     std::int32_t Width(const GRAPHEME::SEGMENT& range) const
     {
         const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(range.start)) << 32 |
@@ -102,20 +101,22 @@ private:
         return text_.substr(static_cast<std::size_t>(range.start), static_cast<std::size_t>(range.end - range.start));
     }
 
-    // Segments [first, last) drawn as one run: touching ranges, no reading, equal attachment.
+    // Whether segment i is drawn in one run with the segment before it: touching ranges, no
+    // reading, equal attachment.
+    bool JoinsRun(std::size_t i) const
+    {
+        const LineSegment& before = segments_[i - 1];
+        const LineSegment& next = segments_[i];
+        return !before.piece.hasReading && !next.piece.hasReading && before.piece.range.end == next.piece.range.start &&
+               before.attached == next.attached;
+    }
+
+    // The end of the run that begins at segment first, before count.
     std::size_t RunEnd(std::size_t first, std::size_t count) const
     {
         std::size_t last = first + 1;
-        if (segments_[first].piece.hasReading)
-            return last;
-        while (last < count) {
-            const LineSegment& before = segments_[last - 1];
-            const LineSegment& next = segments_[last];
-            if (before.piece.range.end != next.piece.range.start || next.piece.hasReading ||
-                before.attached != next.attached)
-                break;
+        while (last < count && JoinsRun(last))
             ++last;
-        }
         return last;
     }
 
@@ -124,42 +125,45 @@ private:
         return {segments_[first].piece.range.start, segments_[last - 1].piece.range.end};
     }
 
-    std::int32_t CandidateWidth(std::size_t count) const
+    // Where the line that begins at segment `begin` ends: at the last break point whose line fits
+    // (a line of at least two segments breaks before a segment that is not attached), else at the
+    // first break point, the line overflowing. One walk from the line's start: the runs it passes
+    // are measured once, and only the run cut by a break point is measured again.
+    std::size_t FittingEnd(std::size_t begin) const
     {
-        std::int32_t total = 0;
-        for (std::size_t first = 0; first < count;) {
-            const std::size_t last = RunEnd(first, count);
-            total += Width(RunRange(first, last));
-            first = last;
+        const std::size_t size = segments_.size();
+        const std::int32_t widest = std::max(frame_.rightLimit, frame_.hangLimit);
+        std::size_t fitting = 0;
+        std::size_t first = 0;
+        std::int32_t passed = 0;  // the runs before runStart
+        std::size_t runStart = begin;
+        for (std::size_t end = begin + 1; end <= size; ++end) {
+            if (end == size || !JoinsRun(end)) {
+                passed += Width(RunRange(runStart, end));
+                runStart = end;
+            }
+            if (end < size && (end - begin < 2 || segments_[end].attached))
+                continue;
+            const std::int32_t right = frame_.x0 + passed + (runStart < end ? width_(RunRange(runStart, end)) : 0);
+            if (first == 0)
+                first = end;
+            if (right <= (segments_[end - 1].mayHang ? frame_.hangLimit : frame_.rightLimit))
+                fitting = end;
+            else if (right > widest)
+                break;
         }
-        return total;
-    }
-
-    // How many segments of the collected ones go on the current line.
-    std::size_t FittingCount() const
-    {
-        std::size_t count = segments_.size();
-        for (;;) {
-            const std::int32_t limit = segments_[count - 1].mayHang ? frame_.hangLimit : frame_.rightLimit;
-            if (frame_.x0 + CandidateWidth(count) <= limit)
-                return count;
-            std::size_t keep = count - 1;
-            while (keep > 0 && segments_[keep].attached)
-                --keep;
-            if (keep < 2)
-                return count;
-            count = keep;
-        }
+        return fitting != 0 ? fitting : first;
     }
 
     void Flush()
     {
-        while (!segments_.empty()) {
-            const std::size_t count = FittingCount();
-            DrawLine(count);
-            segments_.erase(segments_.begin(), segments_.begin() + static_cast<std::ptrdiff_t>(count));
+        for (std::size_t begin = 0; begin < segments_.size();) {
+            const std::size_t end = FittingEnd(begin);
+            DrawLine(begin, end);
+            begin = end;
             NewLine();
         }
+        segments_.clear();
     }
 
     void NewLine()
@@ -168,11 +172,11 @@ private:
         ++result_.lines;
     }
 
-    void DrawLine(std::size_t count)
+    void DrawLine(std::size_t begin, std::size_t end)
     {
         std::int32_t x = frame_.x0;
-        for (std::size_t first = 0; first < count;) {
-            const std::size_t last = RunEnd(first, count);
+        for (std::size_t first = begin; first < end;) {
+            const std::size_t last = RunEnd(first, end);
             const GRAPHEME::SEGMENT range = RunRange(first, last);
             const std::int32_t runWidth = Width(range);
             if (segments_[first].piece.hasReading || segments_[first].piece.kind == MessagePiece::Kind::group)
