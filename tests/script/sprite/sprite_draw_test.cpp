@@ -75,8 +75,7 @@ TEST_F(SpriteDraw, BoundsOfPositionsBeyondWholeNumbersSaturate)
 
 TEST_F(SpriteDraw, MirroredCellCoversTheOtherSide)
 {
-    sprite_.flags |= sprite::kSpriteMirrorX;
-    sprite_.SetAnimationByName("one", sprite::kSpritePlayOnce, 0.0);
+    sprite_.SetAnimationByName("one", sprite::kSpriteMirrorX | sprite::kSpritePlayOnce, 0.0);
     sprite_.Draw(true);
     EXPECT_EQ(sprite_.GetRect().left, 100 - 30);
     EXPECT_EQ(sprite_.GetRect().right, 100 - 10);
