@@ -42,6 +42,10 @@ public:
           colour_(input.baseColour), time_(input.startTime)
     {
         y_ = frame.y0;
+        // One segment and at most one typed piece per character of the page.
+        segments_.reserve(text_.size());
+        if (Typing())
+            result_.pieces.reserve(text_.size());
     }
 
     void Add(const MessagePiece& piece)
@@ -85,16 +89,26 @@ private:
             segment.attached = IsDigit(previous) && IsDigit(current);
     }
 
-    // The line drawn measures the runs that line fitting measured: each range is measured once.
+    // A text is measured once a page: the line drawn measures the runs that line fitting
+    // measured, and a long page says the same words many times.
     std::int32_t Width(const GRAPHEME::SEGMENT& range) const
     {
-        const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(range.start)) << 32 |
-                                  static_cast<std::uint32_t>(range.end);
-        const auto [at, added] = widths_.try_emplace(key, 0);
+        const auto [at, added] = widths_.try_emplace(Slice(range), 0);
         if (added)
             at->second = width_(range);
         return at->second;
     }
+
+    std::int32_t RubyWidth(const GRAPHEME::SEGMENT& range) const
+    {
+        const auto [at, added] = rubyWidths_.try_emplace(Slice(range), 0);
+        if (added)
+            at->second = rubyWidth_(range);
+        return at->second;
+    }
+
+    // A typed character is drawn alone, so it advances by its own width.
+    std::int32_t ClusterWidth(const GRAPHEME::SEGMENT& range) const { return Width(range); }
 
     std::u16string_view Slice(const GRAPHEME::SEGMENT& range) const
     {
@@ -144,7 +158,7 @@ private:
             }
             if (end < size && (end - begin < 2 || segments_[end].attached))
                 continue;
-            const std::int32_t right = frame_.x0 + passed + (runStart < end ? width_(RunRange(runStart, end)) : 0);
+            const std::int32_t right = frame_.x0 + passed + (runStart < end ? Width(RunRange(runStart, end)) : 0);
             if (first == 0)
                 first = end;
             if (right <= (segments_[end - 1].mayHang ? frame_.hangLimit : frame_.rightLimit))
@@ -210,9 +224,11 @@ private:
                 colour_ = ParseColorTag(input_.baseColour, input_.optionWord, text_.data() + piece.content.start,
                                         text_.data() + piece.content.end);
             } else if (piece.kind == MessagePiece::Kind::text) {
-                Queue(x + Width({range.start, piece.range.start}), piece.range, false, time_);
+                Queue(x, piece.range, false, time_);
                 time_ += input_.delay;
             }
+            // A tag takes the room its measure gives it (an inline icon), a colour none.
+            x += ClusterWidth(piece.range);
         }
     }
 
@@ -229,9 +245,11 @@ private:
         if (!Typing()) {
             result_.runs.push_back(LaidRun{x, y_, group.range});
         } else {
+            std::int32_t cx = x;
             for (const GRAPHEME::SEGMENT& c : clusters) {
                 const GRAPHEME::SEGMENT cluster{group.range.start + c.start, group.range.start + c.end};
-                Queue(x + Width({group.range.start, cluster.start}), cluster, false, time_);
+                Queue(cx, cluster, false, time_);
+                cx += ClusterWidth(cluster);
                 time_ += input_.delay;
             }
         }
@@ -247,7 +265,7 @@ private:
                                        clusters.push_back({reading.start + s.start, reading.start + s.end});
                                        return true;
                                    });
-        const std::int32_t readingWidth = rubyWidth_(reading);
+        const std::int32_t readingWidth = RubyWidth(reading);
         const std::int32_t n = static_cast<std::int32_t>(clusters.size());
         const std::int32_t gap = baseWidth > readingWidth ? (baseWidth - readingWidth) / (n + 1) : 0;
         std::int32_t cx = x + static_cast<std::int32_t>(std::min(0, baseWidth - readingWidth) * 0.5) + gap;
@@ -256,7 +274,7 @@ private:
                 Queue(cx, cluster, true, time);
             else
                 result_.ruby.push_back(LaidRuby{cx, y_ + frame_.rubyOffset, cluster});
-            cx += rubyWidth_(cluster) + gap;
+            cx += RubyWidth(cluster) + gap;
         }
     }
 
@@ -267,7 +285,8 @@ private:
     const text_width_t& width_;
     const text_width_t& rubyWidth_;
     std::vector<LineSegment> segments_;
-    mutable std::unordered_map<std::uint64_t, std::int32_t> widths_;
+    mutable std::unordered_map<std::u16string_view, std::int32_t> widths_;
+    mutable std::unordered_map<std::u16string_view, std::int32_t> rubyWidths_;
     TextLayoutResult result_;
     D3DCOLOR colour_;
     double time_;
