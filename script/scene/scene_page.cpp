@@ -353,7 +353,9 @@ D3DFont* RubyFont(int window)
     font_holder_t& ruby = gRubyFonts[window & 1];
     DropFontOfAGoneDevice(ruby);
     if (!ruby) {
-        FontDescription description = GetMessageWindows().records[static_cast<std::size_t>(window & 1)].font;
+        // The words' own face at half their height: a face of the window record's may lack the
+        // script of the language (kana in Japanese).
+        FontDescription description = DefaultMessageFontDescription();
         description.logfont.lfHeight = std::max(8, MessageLineHeight() / 2);
         ruby = MakeFont(description);
     }
