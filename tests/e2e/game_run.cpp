@@ -313,7 +313,7 @@ std::set<std::filesystem::path> Pictures(const std::filesystem::path& folder)
     return pictures;
 }
 
-std::filesystem::path Shoot(const game_home_t& home, const std::string& window)
+std::filesystem::path ShootNow(const game_home_t& home, const std::string& window)
 {
     const auto before = Pictures(home.screenshots());
     SendKeys(window, "F12");
@@ -323,6 +323,21 @@ std::filesystem::path Shoot(const game_home_t& home, const std::string& window)
             if (!before.count(picture)) made = picture;
         return !made.empty();
     });
+    // The file is complete once a second look finds the same size.
+    std::uintmax_t size = 0;
+    WaitUntil(5s, [&] {
+        std::error_code error;
+        const std::uintmax_t now = made.empty() ? 0 : std::filesystem::file_size(made, error);
+        const bool same = !error && now > 0 && now == size;
+        size = now;
+        return same;
+    });
+    return made;
+}
+
+std::filesystem::path Shoot(const game_home_t& home, const std::string& window)
+{
+    const std::filesystem::path made = ShootNow(home, window);
     std::this_thread::sleep_for(1100ms);
     return made;
 }
