@@ -83,13 +83,22 @@ void RefitFrame(HWND window)
     if (DisguiseActive()) CallIf(ShellServices().menus.disguise_relayout);
 }
 
+// The pointer leaving the window through its top edge is reported above it: only the top row of
+// the client area itself counts.
+bool OnTopRowOfGameArea(HWND window, std::int32_t x, std::int32_t y)
+{
+    RECT client{};
+    return y == 0 && win::GetClientRect(window, client) && x >= client.left && x < client.right;
+}
+
 void OnMouseMove(HWND window, LPARAM lParam)
 {
     if (!cursorTable.empty() && cursorIndex >= 0 && cursorIndex < std::int32_t(cursorTable.size()) &&
         !cursorTable[cursorIndex].SystemArrow())
         win::SetCursor(nullptr);
     const bool buttonHeld = win::GetAsyncKeyState(vk::LBUTTON) < 0 || win::GetAsyncKeyState(vk::RBUTTON) < 0;
-    if (GET_Y_LPARAM(lParam) <= 0 && !buttonHeld && !CallOr(ShellServices().menus.window_menu_open, false) &&
+    if (OnTopRowOfGameArea(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)) && !buttonHeld &&
+        !CallOr(ShellServices().menus.window_menu_open, false) &&
         (!DisguiseActive() || mainSettings.FullScreenDisguiseType == 1)) {
         BuildTopEdgePopup();
         win::PostMessage(window, WM_COMMAND, MAKEWPARAM(cmdOpenTopEdgePopup, 0), 0);

@@ -1,5 +1,6 @@
 #include "base/stored_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -262,6 +263,13 @@ std::int64_t truncate_to_int64(double value)
     if (value < -9223372036854775808.0)
         return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(value);
+}
+
+std::int32_t truncate_to_int32(double value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(truncate_to_int64(value),
+                                                               std::numeric_limits<std::int32_t>::min(),
+                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
 tagged_result_t<std::int32_t> tagged_value_to_int(const std::uint8_t* tag, const std::uint8_t* end,

@@ -95,6 +95,8 @@ tagged_result_t<double> tagged_value_to_double(const std::uint8_t* tag, const st
 // Real to integer with C++-defined results: truncation toward zero, NaN 0, saturation at the
 // 64-bit limits.
 std::int64_t truncate_to_int64(double value);
+// The same, saturating at the 32-bit limits.
+std::int32_t truncate_to_int32(double value);
 
 // One stored value: its tag, the end of its buffer and its document's string table. A view
 // without a buffer stands for a missing value.

@@ -97,7 +97,7 @@ void aux_button_t::reset()
     traits_->store_state(kIdle);
 }
 
-image_box_t* aux_button_t::shown()
+image_box_t* aux_button_t::shown_image()
 {
     static constexpr std::size_t kFallback[4] = {0, 0, 1, 0};
     std::size_t slot = static_cast<std::size_t>(state_);
@@ -107,6 +107,7 @@ image_box_t* aux_button_t::shown()
 
 void aux_button_t::draw(menu2::CMenu2& menu)
 {
+    shown_ = false;
     if (!menu.IsActive() || !menu.IsFrontOfGroup()) {
         drawn_state_ = -1;
         hit_.reset();
@@ -121,7 +122,7 @@ void aux_button_t::draw(menu2::CMenu2& menu)
             pointer_request_.reset();
         }
     }
-    image_box_t* image = shown();
+    image_box_t* image = shown_image();
     if (image == nullptr) return;
     const D3DXVECTOR2 anchor = traits_->anchor(menu, menu.area_rect());
     image->set_position(anchor.x, anchor.y);
@@ -131,11 +132,23 @@ void aux_button_t::draw(menu2::CMenu2& menu)
     const rect_t& local = image->local_rect();
     if (state_ == kIdle) hit_ = D3DRECTF{anchor.x + local.left, anchor.y + local.top, anchor.x + local.right, anchor.y + local.bottom};
     image->draw(context);
+    shown_ = was_shown_ = true;
 }
+
+bool aux_button_t::covers(D3DXVECTOR2 point) const { return shown_ && hit_ && Inside(*hit_, point); }
 
 void aux_button_t::input(core::frame_t& frame, const pointer_sample_t& pointer, const handler_t& handler)
 {
-    if (!has_image()) return;
+    if (!shown_) {
+        // Hidden while pressed (another menu came in front): the press ends without firing. A
+        // button not drawn yet keeps the pressed state its storage carried over.
+        if (was_shown_ && (state_ == kPressed || state_ == kPressedOutside)) {
+            inputter::release_pointer(frame);
+            state_ = kIdle;
+            traits_->store_state(state_);
+        }
+        return;
+    }
     const bool on = hit_ ? Inside(*hit_, pointer.position) : pointer.left_now;
     if (state_ == kIdle || state_ == kHover) {
         if (on && pointer.left_now && !pointer.left_before) {

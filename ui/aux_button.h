@@ -105,7 +105,7 @@ public:
 
     void reset();
     // Places and draws the picture of the state, or forgets the placement while the menu is not
-    // active.
+    // active. Only a button whose picture was drawn last takes input.
     void draw(menu2::CMenu2& menu);
     // A press over the button takes the pointer capture for the node being called and the
     // release lets go of it; both use up the frame's input.
@@ -115,15 +115,23 @@ public:
     std::int32_t state_last_drawn() const { return drawn_state_; }
     const std::optional<D3DRECTF>& hit_rect() const { return hit_; }
     bool has_image() const;
+    bool shown() const { return shown_; }
+    // Whether the shown button lies under the point, so the rows under it leave it the pointer.
+    bool covers(D3DXVECTOR2 point) const;
+    const any::CAny& value() const { return value_; }
     aux_traits_t& traits() { return *traits_; }
-    // Places the hit rectangle directly (for a menu drawn elsewhere).
-    void set_hit_rect(const D3DRECTF& rect) { hit_ = rect; }
+    // Places the hit rectangle and shows the button as drawn (for a menu drawn elsewhere).
+    void set_hit_rect(const D3DRECTF& rect)
+    {
+        hit_ = rect;
+        shown_ = has_image();
+    }
 
     std::int32_t close_on_decide = 0;
 
 private:
     void fire(core::frame_t& frame, fire_t result, const handler_t& handler) const;
-    image_box_t* shown();
+    image_box_t* shown_image();
 
     std::unique_ptr<aux_traits_t> traits_;
     any::CAny value_;
@@ -131,6 +139,8 @@ private:
     std::int32_t state_ = kIdle;
     std::int32_t drawn_state_ = -1;
     std::optional<D3DRECTF> hit_;
+    bool shown_ = false;
+    bool was_shown_ = false;
     std::shared_ptr<core_list::CSRTYPE> pointer_request_;
 };
 

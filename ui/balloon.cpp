@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "base/debug_log.h"
 #include "base/file_names.h"
+#include "base/grapheme.h"
 #include "ui/device_guards.h"
 
 namespace rothmel::menu2 {
@@ -48,7 +49,69 @@ struct balloon_text_states_t {
     scoped_address_v_t addressV{D3DTADDRESS_CLAMP};
 };
 
+std::int32_t Width(D3DFont& font, std::u16string_view text)
+{
+    if (text.empty()) return 0;
+    TextSize size;
+    font.shared->MeasureText(size, text.data(), text.data() + text.size(), font.drawFlags, nullptr, nullptr);
+    return size.width;
+}
+
+// Lays one line out into lines no wider than the width: words go whole to the next line; a word
+// wider than a line (or text written without spaces) breaks between characters. Each piece is
+// measured on its own, so a long text takes time in proportion to its length.
+void WrapLine(D3DFont& font, std::u16string_view line, std::int32_t width, std::u16string& out)
+{
+    std::int32_t used = 0;
+    bool broken = false;  // a line break was just added: the next line starts at its first ink
+    const auto place = [&](std::u16string_view piece) {
+        const std::u16string_view ink = piece.substr(0, piece.find_last_not_of(u' ') + 1);
+        if (used > 0 && used + Width(font, ink) > width) {
+            while (!out.empty() && out.back() == u' ') out.pop_back();
+            out.push_back(u'\n');
+            used = 0;
+            broken = true;
+        }
+        if (broken) {
+            piece.remove_prefix(std::min(piece.find_first_not_of(u' '), piece.size()));
+            if (piece.empty()) return;
+            broken = false;
+        }
+        out.append(piece);
+        used += Width(font, piece);
+    };
+    while (!line.empty()) {
+        const std::size_t space = std::min(line.find(u' '), line.size());
+        const std::size_t wordEnd = std::min(line.find_first_not_of(u' ', space), line.size());
+        const std::u16string_view word = line.substr(0, wordEnd);
+        line.remove_prefix(wordEnd);
+        if (Width(font, word.substr(0, space)) <= width) {
+            place(word);
+            continue;
+        }
+        GRAPHEME::SegmentGraphemes(word.data(), static_cast<std::int32_t>(word.size()), [&](const GRAPHEME::SEGMENT& s) {
+            place(word.substr(static_cast<std::size_t>(s.start), static_cast<std::size_t>(s.end - s.start)));
+            return true;
+        });
+    }
+}
+
 }  // namespace
+
+std::u16string CBalloon::WrapText(D3DFont& font, std::u16string_view text, std::int32_t width)
+{
+    if (!font.shared || width <= 0) return std::u16string(text);
+    std::u16string out;
+    out.reserve(text.size() + text.size() / 16);
+    while (true) {
+        const std::size_t end = std::min(text.find(u'\n'), text.size());
+        WrapLine(font, text.substr(0, end), width, out);
+        if (end == text.size()) break;
+        out.push_back(u'\n');
+        text.remove_prefix(end + 1);
+    }
+    return out;
+}
 
 CBalloon::CBalloon()
 {
@@ -136,6 +199,9 @@ bool CBalloon::LayOutText(std::int32_t x, std::int32_t y, std::u16string_view te
     D3D_CreateFont(&made, description, 0);
     font.reset(made);
     if (!text.empty()) body = NormaliseText(text, newFlags);
+    // No line may be wider than the screen the balloon is kept on, frame included.
+    const std::int32_t frame = (icon != nullptr ? 6 : 2) * cell_width();
+    if (font) body = WrapText(*font, body, letterboxRect.right - letterboxRect.left - frame);
     anchor = {x, y};
     flags = newFlags;
     TextSize size;

@@ -52,6 +52,8 @@ public:
 
     // Line ends: CR LF, LF and, unless the flag says otherwise, "/".
     static std::u16string NormaliseText(std::u16string_view text, std::uint32_t flags);
+    // The text with line breaks added so that no line measures wider than the width.
+    static std::u16string WrapText(D3DFont& font, std::u16string_view text, std::int32_t width);
 
     std::int32_t cell_width() const;
     std::int32_t cell_height() const;

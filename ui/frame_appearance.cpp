@@ -152,7 +152,7 @@ void CStandardFrameAppearance::Draw(const draw_param_t& param)
     scoped_address_u_t addressU(D3DTADDRESS_WRAP);
     scoped_address_v_t addressV(D3DTADDRESS_WRAP);
     const float alpha = alpha_ != 1.0f ? param.alpha * alpha_ : param.alpha;
-    if (blur_wanted && !no_blur) {
+    if (blur_wanted && !no_blur && !mask) {
         blur_rect_ = {};
         const auto& fill = quads_[kFrameFill];
         if (!fill.empty() && alpha > 0) {

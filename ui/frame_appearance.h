@@ -23,6 +23,8 @@ public:
     float scale() const { return scale_; }
     float alpha() const { return alpha_; }
     bool no_blur = false;
+    // Set while the owner draws the stencil mask pass, which must not blur the back buffer.
+    bool mask = false;
 
 protected:
     float scale_;

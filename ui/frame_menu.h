@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -191,6 +192,8 @@ private:
 void DrawMenu(CMenu& menu);
 // Draws every open menu not drawn yet in this frame, the active one in front.
 void DrawAllMenus();
+// The same for the menus the filter takes, so that some can be drawn over other things.
+void DrawAllMenus(const std::function<bool(const CMenu&)>& taking);
 
 // The shared default pictures NAME0.EXT .. NAME4.EXT (null: released).
 void SetDefaultFrameImages(const char16_t* path);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/main_window.h"
 #include "graphics/device/d3d_application.h"
+#include "platform/win/window_system.h"
 #include "ui/bokeh.h"
 #include "ui/device_guards.h"
 #include "ui/frame_definition.h"
 #include "ui/frame_menu.h"
+#include "ui/frame_menu_input.h"
 
 namespace rothmel::frame_menu {
 namespace {
@@ -17,6 +20,24 @@ constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
 constexpr float kDepthStep = 0.01f;
 
 D3DRECTF ToRectF(float l, float t, float r, float b) { return D3DRECTF{l, t, r, b}; }
+
+// Brings the pointer to the cursor row of a menu that opened or became active: to the row's right
+// end after key or pad moves, else only as far as it takes to be within the row. A pointer
+// outside the game area stays where it is.
+void WarpPointer(const CMenu& menu, RECT row)
+{
+    const std::optional<POINT> pointer = LastPointer();
+    if (!pointer || mainWindow == nullptr) return;
+    const RECT& inner = menu.inner();
+    row = {row.left, std::max(row.top, inner.top), row.right, std::min(row.bottom, inner.bottom)};
+    if (row.right <= row.left || row.bottom <= row.top) return;
+    POINT target{std::clamp(pointer->x, row.left, row.right - 1), std::clamp(pointer->y, row.top, row.bottom - 1)};
+    if ((menu.flags & kWarpByKeys) != 0) target = {row.right - 1, (row.top + row.bottom) / 2};
+    if (target.x == pointer->x && target.y == pointer->y) return;
+    NotePointer(target);
+    POINT screen = target;
+    if (win::ClientToScreen(mainWindow, screen)) win::SetCursorPos(screen.x, screen.y);
+}
 
 float Width(const D3DTexture* t) { return static_cast<float>(t->imageWidth); }
 float Height(const D3DTexture* t) { return static_cast<float>(t->imageHeight); }
@@ -193,6 +214,7 @@ struct menu_painter_t {
             const bool isCursor = active && index == menu.cursor && (menu.flags & (kHidden | kInactive)) == 0 &&
                                   (item.flags & kItemDisabled) == 0;
             if (isCursor) glow(rowRect);
+            if (isCursor && (menu.flags & kWarpPointer) != 0) WarpPointer(menu, rowRect);
             item_draw_t record{index, &item, rowRect, isCursor};
             if (menu.Call(kDrawItem, reinterpret_cast<std::intptr_t>(&record)) != 0) continue;
             DrawItemText(item, rowRect);
@@ -244,8 +266,14 @@ void DrawMenu(CMenu& menu)
 
 void DrawAllMenus()
 {
+    DrawAllMenus([](const CMenu&) { return true; });
+}
+
+void DrawAllMenus(const std::function<bool(const CMenu&)>& taking)
+{
     IDirect3DDevice9Ex* device = D3D_Device();
-    if (device == nullptr || CMenu::Menus().empty()) return;
+    if (device == nullptr || std::none_of(CMenu::Menus().begin(), CMenu::Menus().end(), [&](CMenu* m) { return taking(*m); }))
+        return;
     device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
     menu2::scoped_z_enable_t depth(1);
     menu2::scoped_render_state_t<D3DRS_ZWRITEENABLE> depthWrites(1);
@@ -258,13 +286,14 @@ void DrawAllMenus()
     const float savedDepth = D3D_ScreenDepth;
     D3D_ScreenDepth = kDepthStep;
     CMenu* active = CMenu::Active();
+    if (active != nullptr && !taking(*active)) active = nullptr;
     if (active != nullptr && active->layer == 0) DrawMenu(*active);
     const std::list<CMenu*> menus = CMenu::Menus();  // callbacks may close menus meanwhile
     std::int32_t layer = active != nullptr && active->layer == 0 ? 0 : (menus.empty() ? 0 : menus.back()->layer);
     for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
         CMenu* menu = *it;
         if (std::find(CMenu::Menus().begin(), CMenu::Menus().end(), menu) == CMenu::Menus().end()) continue;
-        if ((menu->flags & (kFinished | kDrawn)) != 0 || menu == active) continue;
+        if ((menu->flags & (kFinished | kDrawn)) != 0 || menu == active || !taking(*menu)) continue;
         if (menu->layer != layer) {
             layer = menu->layer;
             D3D_ScreenDepth += kDepthStep;

@@ -45,6 +45,12 @@ std::optional<POINT>& NotedPointer()
     return pointer;
 }
 
+bool& DecisionByClick()
+{
+    static bool clicked = false;
+    return clicked;
+}
+
 repeat_state_t& Repeat()
 {
     static repeat_state_t state;
@@ -61,6 +67,7 @@ struct menu_input_t {
     const frame_menu_input_t& in;
     std::uint8_t key_pressed = 0;  // the key that gave the action
     bool from_mark = false;
+    bool clicked = false;  // the decision is a click on the cursor row
 
     action_t FromKeys()
     {
@@ -115,7 +122,10 @@ struct menu_input_t {
             repeat.drag_start_scroll = menu.scroll;
             const menu_item_t& item = menu.items_[static_cast<std::size_t>(menu.cursor)];
             if (Inside(CursorRow(), in.pointer) && Inside(menu.inner_, in.pointer)) {
-                if ((item.flags & (kItemDisabled | kItemNotDecidable)) == 0) action = action_t::decide;
+                if ((item.flags & (kItemDisabled | kItemNotDecidable)) == 0) {
+                    action = action_t::decide;
+                    clicked = true;
+                }
             } else if ((menu.flags & (kInactive | kExclusive)) != 0 && (menu.flags & kHidden) == 0) {
                 if (menu.Call(kDecide, -1) != 0) return false;
             }
@@ -198,7 +208,9 @@ struct menu_input_t {
         case action_t::decide:
             if (!hidden && !menu.items_.empty() &&
                 (menu.items_[static_cast<std::size_t>(menu.cursor)].flags & (kItemDisabled | kItemNotDecidable)) == 0) {
+                DecisionByClick() = clicked;
                 menu.Call(kDecide, menu.cursor);
+                DecisionByClick() = false;
             }
             break;
         case action_t::page_up:
@@ -255,6 +267,10 @@ frame_menu_input_t ReadFrameMenuInput()
 
 void NotePointer(POINT pointer) { NotedPointer() = pointer; }
 
+void ForgetPointer() { NotedPointer().reset(); }
+
+bool DecidingByClick() { return DecisionByClick(); }
+
 std::optional<POINT> LastPointer() { return NotedPointer(); }
 
 void InputStep(double seconds, const frame_menu_input_t& in)
@@ -281,6 +297,9 @@ void InputStep(double seconds, const frame_menu_input_t& in)
 
 void UpdateMenuHover(POINT pointer)
 {
+    // The mouse is in use again: activations keep the pointer where it is rather than sending
+    // it to the end of the row.
+    for (CMenu* menu : CMenu::Menus()) menu->flags &= ~kWarpByKeys;
     CMenu* active = CMenu::Active();
     const auto markHit = [pointer](const CMenu& m) {
         return std::any_of(m.marks().begin(), m.marks().end(), [pointer](const RECT& r) { return Inside(r, pointer); });

@@ -33,7 +33,13 @@ struct frame_menu_input_t {
 // The pointer in client pixels as the last mouse-move message gave it; the menus read the pointer
 // from here rather than converting the desktop position.
 void NotePointer(POINT pointer);
+// The pointer went out of the game area: the menus see none.
+void ForgetPointer();
 std::optional<POINT> LastPointer();
+
+// While a menu's callback takes code 1: whether the decision is a click on the cursor row rather
+// than a key or a pad button.
+bool DecidingByClick();
 
 // The snapshot of the input devices (all quiet when they do not exist).
 frame_menu_input_t ReadFrameMenuInput();

@@ -265,6 +265,7 @@ void CMenu2::Draw(bool maskPass)
     {
         const scoped_alpha_ref_t alphaReference(128);
         if (frame_shown_ && frame_) {
+            frame_->mask = maskPass;
             DrawAppearance(*frame_, frame_param_);
         }
         if (bars_enabled_ || buttons_enabled_) {

@@ -107,6 +107,11 @@ menu_t::menu_t(std::int32_t inputOrder, std::int32_t fontSize, bool twoColumns, 
         reports_.push_back({decided, cell ? cell->column : -1, cell ? cell->row : -1, byMouse});
     };
     grid.draw_item = [this](menu2::CMenu2&, const menu2::CMenu2Item::SDrawParam& param) { draw_list_item(param); };
+    // A shown button takes the pointer before the rows under it.
+    grid.hit_test = [this](menu2::CMenu2&, menu2::GridT, const D3DRECTF&, POINT point) {
+        const D3DXVECTOR2 at{static_cast<float>(point.x), static_cast<float>(point.y)};
+        return std::none_of(buttons_.begin(), buttons_.end(), [&](const auto& button) { return button && button->covers(at); });
+    };
     if (two_columns_) {
         if (grid.ColumnCount() < 2) grid.SetColumnCount(2);
         if (const auto& cursor = grid.cursor_appearance(); cursor && !cursor->row_span) {
@@ -143,6 +148,7 @@ menu_t::~menu_t()
     grid_->second_filter = {};
     grid_->draw_item = {};
     grid_->after_draw = {};
+    grid_->hit_test = {};
 }
 
 void menu_t::activate()
@@ -491,6 +497,7 @@ bool menu_t::deliver_reports(core::frame_t& frame)
             close->state_last_drawn() == aux_button_t::kPressed &&
             (close->state() == aux_button_t::kIdle || close->state() == aux_button_t::kHover)) {
             closeTurned = true;
+            if (on_cancel) on_cancel(frame, nullptr, &close->value(), report.by_mouse);
             continue;
         }
         const select_fn& function = report.decided ? on_decide : on_cancel;

@@ -72,11 +72,13 @@ void CStandardScrollBarAppearance::Layout()
     if (!image_ || image_->texture->texture == nullptr) return;
     const float hw = HalfWidth();
     const float hh = HalfHeight();
-    const float thumbLength = std::round(length_ * page_);
-    const float s = ThumbStart();
-    const float u_half = static_cast<float>(image_->width) / 2 / static_cast<float>(image_->texture->surfaceWidth);
+    const float across0 = -hw * left_factor;
+    const float across1 = hw * right_factor;
+    const float u_unit = static_cast<float>(image_->width) / static_cast<float>(image_->texture->surfaceWidth);
     const float v_unit = static_cast<float>(image_->height) / static_cast<float>(image_->texture->surfaceHeight);
-    const auto add = [&](const D3DRECTF& r, float u0, float v0, float u1, float v1) {
+    const auto add = [&](float along0, float along1, float u0, float v0, float u1, float v1) {
+        if (along1 <= along0) return;
+        const D3DRECTF r = Place(across0, across1, along0, along1);
         appearance_vertex_t* v = &vertices_[quads_ * 4];
         // A turned bar shows the same picture turned: texture corners follow the bar's axis.
         const bool turn = horizontal_;
@@ -90,18 +92,26 @@ void CStandardScrollBarAppearance::Layout()
         for (int i = 0; i < 4; ++i) v[i] = {points[i].x, points[i].y, 0, 1, 0xFFFFFFFF, uv[i].x, uv[i].y};
         ++quads_;
     };
+    // A piece of a column of the picture's top half: its start cap, its body stretched along the
+    // bar, its end cap (the arrows of the bottom half are the buttons').
+    const auto piece = [&](std::size_t column, float from, float to) {
+        const float u0 = static_cast<float>(column) * u_unit / 4, u1 = u0 + u_unit / 4;
+        add(from - hh * start_factor, from, u0, 0, u1, v_unit / 8);
+        add(from, to, u0, v_unit / 8, u1, 3 * v_unit / 8);
+        add(to, to + hh * end_factor, u0, 3 * v_unit / 8, u1, v_unit / 2);
+    };
+    piece(kTrackColumn, 0, length_);
+    const float thumbLength = std::round(length_ * page_);
     if (thumbLength > 0 && HasThumb()) {
-        add(Place(-hw * left_factor, hw * right_factor, s, s + thumbLength), u_half, 0, 2 * u_half, v_unit);
-        add(Place(-hw * left_factor, hw * right_factor, s - hh * start_factor, s), 0, 0, u_half, v_unit / 4);
-        add(Place(-hw * left_factor, hw * right_factor, s + thumbLength, s + thumbLength + hh * end_factor), 0, v_unit / 4,
-            u_half, v_unit / 2);
+        const float s = ThumbStart();
+        piece(kThumbColumn, s, s + thumbLength);
     }
 }
 
 void CStandardScrollBarAppearance::Draw(const draw_param_t& param)
 {
     if (quads_ == 0 || param.alpha <= 0) return;
-    std::array<appearance_vertex_t, 12> placed = vertices_;
+    std::array<appearance_vertex_t, 24> placed = vertices_;
     const D3DCOLOR colour = AlphaToVertexColour(param.alpha);
     for (std::uint32_t i = 0; i < quads_ * 4; ++i) {
         const D3DXVECTOR2 p = param.Apply(placed[i].x, placed[i].y);

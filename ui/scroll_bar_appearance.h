@@ -1,6 +1,9 @@
 // A scroll bar: a track and a thumb whose length is the page fraction of the bar, drawn from
-// "gridmarks" along a vertical axis that a horizontal bar turns by a quarter. Rectangles of the
-// thumb, the track and the track on either side of the thumb answer hit tests.
+// "gridmarks" along a vertical axis that a horizontal bar turns by a quarter. The picture's top
+// half holds the bar in columns of a quarter of its width, the thumb in the first and the track
+// in the second, each a start cap (an eighth of the height), a body to stretch (a quarter) and an
+// end cap; the bottom half holds the arrows. Rectangles of the thumb, the track and the track on
+// either side of the thumb answer hit tests.
 #pragma once
 #include <array>
 
@@ -44,14 +47,14 @@ public:
     void Draw(const draw_param_t& param) override;
 
     std::uint32_t quad_count() const { return quads_; }
-    const std::array<appearance_vertex_t, 12>& vertices() const { return vertices_; }
+    const std::array<appearance_vertex_t, 24>& vertices() const { return vertices_; }
 
     // Multiples of half the picture's width (left, right) and height (start, end) by which the
-    // bar reaches past its axis and its ends.
-    float left_factor = 1.0f;
-    float start_factor = 0.5f;
-    float right_factor = 1.0f;
-    float end_factor = 0.5f;
+    // bar reaches past its axis and its ends: a column of the picture across, a cap along.
+    float left_factor = 0.25f;
+    float start_factor = 0.25f;
+    float right_factor = 0.25f;
+    float end_factor = 0.25f;
 
 private:
     float ThumbStart() const;
@@ -69,8 +72,11 @@ private:
     float origin_x_ = 0;
     float origin_y_ = 0;
     menu_image_ref image_;
+    static constexpr std::size_t kThumbColumn = 0;
+    static constexpr std::size_t kTrackColumn = 1;
+
     std::uint32_t quads_ = 0;
-    std::array<appearance_vertex_t, 12> vertices_{};
+    std::array<appearance_vertex_t, 24> vertices_{};
 };
 
 }  // namespace rothmel::menu2

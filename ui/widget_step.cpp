@@ -1,6 +1,8 @@
 #include "ui/widget_step.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <numbers>
 #include <optional>
@@ -44,6 +46,10 @@ struct step_state_t {
     std::int32_t wheel_accumulator = 0;
     std::array<std::int32_t, kInputCount> states{};
     std::array<double, kInputCount> repeat_at{};
+    // The front widget whose long-cancel mode held back the press of the cancel input: its
+    // release is that widget's tap. A press that went out as an event, or to a widget gone from
+    // the front since, makes the release nobody's.
+    std::uint32_t cancel_hold_owner = 0;
     bool mouse_claimed = false;
     std::int32_t stencil = 0;
     std::uint32_t greatest_stencil = 0;
@@ -504,8 +510,8 @@ void InputStep(double elapsed, const widget_input_t& in)
             auto& state = s.states[static_cast<std::size_t>(id)];
             if (held[static_cast<std::size_t>(id)] || state == 1) continue;
             if (state == 2) {
-                const std::uint32_t kind = id == Cancel && longCancelMode ? kEventPressed : 0;
-                s.events.push_back({id, modifiers | kind, at.x, at.y});
+                const bool ownHold = id == Cancel && longCancelMode && s.cancel_hold_owner == front->serial();
+                s.events.push_back({id, modifiers | (ownHold ? kEventPressed : 0u), at.x, at.y});
             }
             state = 1;
         }
@@ -514,11 +520,15 @@ void InputStep(double elapsed, const widget_input_t& in)
             auto& state = s.states[static_cast<std::size_t>(id)];
             double& next = s.repeat_at[static_cast<std::size_t>(id)];
             if (id == Cancel && longCancelMode) {
-                if (state == 1) state = 2;
+                if (state == 1) {
+                    state = 2;
+                    s.cancel_hold_owner = front->serial();
+                }
                 continue;
             }
             if (state == 1) {
                 state = 2;
+                if (id == Cancel) s.cancel_hold_owner = 0;
                 next = now + in.repeat_delay;
                 s.events.push_back({id, modifiers | kEventPressed, at.x, at.y});
             } else if (state == 2 && now >= next) {
@@ -527,14 +537,18 @@ void InputStep(double elapsed, const widget_input_t& in)
             }
         }
         if (CurrentWidgetSettings().wheel_enable && in.wheel_step > 0) {
+            // Past half a notch counts: every notch of a wheel is one step, and the rest left
+            // after a step keeps a turn back from counting before most of a notch.
+            const std::int32_t half = in.wheel_step / 2;
             s.wheel_accumulator += in.wheel;
-            if (s.wheel_accumulator < -in.wheel_step) {
+            const auto notches = [&] { return std::max(1, (std::abs(s.wheel_accumulator) + half) / in.wheel_step); };
+            if (s.wheel_accumulator < -half) {
+                for (int n = notches(); n > 0; --n) QueueWheel(s, WheelDown, modifiers, at);
                 s.wheel_accumulator = in.wheel_rest;
-                QueueWheel(s, WheelDown, modifiers, at);
             }
-            if (s.wheel_accumulator > in.wheel_step) {
+            if (s.wheel_accumulator > half) {
+                for (int n = notches(); n > 0; --n) QueueWheel(s, WheelUp, modifiers, at);
                 s.wheel_accumulator = -in.wheel_rest;
-                QueueWheel(s, WheelUp, modifiers, at);
             }
         }
         registry.pointer_candidate = nullptr;

@@ -27,8 +27,8 @@ struct widget_input_t {
     std::int32_t wheel = 0;                // delta of the frame
     double repeat_delay = 0.4;
     double repeat_interval = 0.08;
-    std::int32_t wheel_step = 120;
-    std::int32_t wheel_rest = 0;
+    std::int32_t wheel_step = 120;         // delta of one notch
+    std::int32_t wheel_rest = 59;
     bool has_pointer = false;              // the main window is active
     POINT pointer{};                       // client pixels
 };

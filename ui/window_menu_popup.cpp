@@ -1,11 +1,13 @@
 #include "ui/window_menu_popup.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "graphics/device/d3d_application.h"
 #include "platform/win/window_system.h"
 #include "ui/frame_menu.h"
+#include "ui/frame_menu_input.h"
 
 namespace rothmel::ui {
 namespace {
@@ -22,6 +24,7 @@ constexpr std::int32_t kKeyGap = 32;
 struct level_t {
     CMenu* menu = nullptr;
     std::vector<menu_item_t>* items = nullptr;
+    int opened_from = -1;  // the entry of the level before that opened this one
 };
 
 struct popup_state_t {
@@ -112,6 +115,54 @@ void OpenChild(int level, int index)
     const RECT& outer = parent.menu->outer();
     const POINT at{outer.right, parent.menu->inner().top + index * parent.menu->row_height() - parent.menu->scroll};
     OpenLevel(item.items, at, parent.menu->layer + 1, false);
+    if (state.levels.size() == static_cast<std::size_t>(level) + 2) state.levels.back().opened_from = index;
+}
+
+bool Usable(const menu_item_t& item) { return !item.separator && item.enabled && !item.grayed; }
+
+bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+struct entry_t {
+    int level = -1;  // -1: the pointer is on no level; the entry -1: on a level but no entry
+    int index = -1;
+};
+
+// The entry under the pointer; children lie over their parents, so the deepest level is asked
+// first.
+entry_t EntryAt(POINT pointer)
+{
+    const std::vector<level_t>& levels = State().levels;
+    for (int level = static_cast<int>(levels.size()) - 1; level >= 0; --level) {
+        const CMenu& menu = *levels[static_cast<std::size_t>(level)].menu;
+        if (!Inside(menu.outer(), pointer)) continue;
+        if (!Inside(menu.inner(), pointer) || menu.row_height() <= 0) return {level, -1};
+        const int index = (pointer.y - menu.inner().top + menu.scroll) / menu.row_height();
+        const std::vector<menu_item_t>& items = *levels[static_cast<std::size_t>(level)].items;
+        if (index < 0 || index >= static_cast<int>(items.size()) || !Usable(items[static_cast<std::size_t>(index)]))
+            return {level, -1};
+        return {level, index};
+    }
+    return {};
+}
+
+// The pointer rests on an entry, as on a desktop menu: its level takes the cursor there, deeper
+// levels of other entries close, and a popup entry shows its child while the keys stay with the
+// entry's level.
+void PointAt(entry_t entry)
+{
+    popup_state_t& state = State();
+    const auto next = static_cast<std::size_t>(entry.level) + 1;
+    const bool childShown = state.levels.size() > next && state.levels[next].opened_from == entry.index;
+    if (!childShown) CloseFrom(next);
+    CMenu* menu = state.levels[static_cast<std::size_t>(entry.level)].menu;
+    if (CMenu::Active() != menu) menu->Activate();
+    if (menu->cursor != entry.index) {
+        menu->cursor = entry.index;
+        menu->Call(frame_menu::kCursorChanged, entry.index);
+    }
+    if (childShown) return;
+    OpenChild(entry.level, entry.index);
+    if (state.levels.size() > next) menu->Activate();
 }
 
 void Choose(const menu_item_t& item)
@@ -123,6 +174,23 @@ void Choose(const menu_item_t& item)
     }
 }
 
+// A click away from the active level's cursor: on another entry it switches there and takes it,
+// on no level at all it closes the menu.
+void ClickAway()
+{
+    const std::optional<POINT> pointer = frame_menu::LastPointer();
+    const entry_t entry = pointer ? EntryAt(*pointer) : entry_t{};
+    if (entry.level < 0) {
+        CloseWindowMenu();
+        return;
+    }
+    if (entry.index < 0) return;
+    PointAt(entry);
+    const level_t& level = State().levels[static_cast<std::size_t>(entry.level)];
+    const menu_item_t& item = (*level.items)[static_cast<std::size_t>(entry.index)];
+    if (item.items.empty()) Choose(item);
+}
+
 int Callback(CMenu* menu, int code, std::intptr_t value, void*)
 {
     const int level = LevelOf(menu);
@@ -130,9 +198,15 @@ int Callback(CMenu* menu, int code, std::intptr_t value, void*)
     std::vector<menu_item_t>& items = *State().levels[static_cast<std::size_t>(level)].items;
     switch (code) {
     case frame_menu::kDecide:
-        if (value < 0 || value >= static_cast<std::intptr_t>(items.size())) return 0;
+        if (value < 0) {
+            ClickAway();
+            return 1;
+        }
+        if (value >= static_cast<std::intptr_t>(items.size())) return 0;
         if (!items[static_cast<std::size_t>(value)].items.empty()) {
-            OpenChild(level, static_cast<int>(value));
+            // A click shows the child and leaves the pointer alone; a key moves into the child.
+            if (frame_menu::DecidingByClick()) PointAt({level, static_cast<int>(value)});
+            else OpenChild(level, static_cast<int>(value));
         } else {
             Choose(items[static_cast<std::size_t>(value)]);
         }
@@ -156,14 +230,15 @@ void OpenLevel(std::vector<menu_item_t>& items, POINT at, std::int32_t layer, bo
     auto* menu = new CMenu();
     popup_state_t& state = State();
     state.levels.push_back({menu, &items});
-    if (menu->Open(at.y, kRowHeight, &Callback, nullptr, frame_menu::kBlurWanted | frame_menu::kKeepReleaseLatch) == nullptr) {
+    // Exclusive: a click off the cursor row comes to the callback, which decides what it hit.
+    constexpr std::uint32_t kFlags = frame_menu::kBlurWanted | frame_menu::kKeepReleaseLatch | frame_menu::kExclusive;
+    if (menu->Open(at.y, kRowHeight, &Callback, nullptr, kFlags) == nullptr) {
         state.levels.pop_back();
         return;
     }
     std::int32_t widest = 0;
     for (const menu_item_t& item : items) {
-        const bool usable = !item.separator && item.enabled && !item.grayed;
-        menu->AddItem({usable ? 0u : frame_menu::kItemDisabled, MenuLabel(item.text), item.command, u"", 0});
+        menu->AddItem({Usable(item) ? 0u : frame_menu::kItemDisabled, MenuLabel(item.text), item.command, u"", 0});
         widest = std::max(widest, TextWidth(menu->font(), MenuLabel(item.text)) + TextWidth(menu->font(), MenuKeyText(item.text)));
     }
     menu->layer = layer;
@@ -207,6 +282,17 @@ void OpenWindowMenu(menu_t& table, POINT at, HWND window)
 }
 
 bool WindowMenuOpen() { return !State().levels.empty(); }
+
+bool IsWindowMenuLevel(const CMenu& menu) { return LevelOf(&menu) >= 0; }
+
+bool WindowMenuPointerMoved(POINT pointer)
+{
+    if (!WindowMenuOpen()) return false;
+    for (const level_t& level : State().levels) level.menu->flags &= ~frame_menu::kWarpByKeys;
+    const entry_t entry = EntryAt(pointer);
+    if (entry.index >= 0) PointAt(entry);
+    return true;
+}
 
 void CollectClosedWindowMenus()
 {

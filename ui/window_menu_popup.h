@@ -5,11 +5,20 @@
 #include "app/main_menu.h"
 #include "platform/win/win_types.h"
 
+namespace rothmel::frame_menu {
+class CMenu;
+}
+
 namespace rothmel::ui {
 
 // Opens the menu table at a client position (nothing when a window menu is open already).
 void OpenWindowMenu(menu_t& table, POINT at, HWND window);
 bool WindowMenuOpen();
+// Whether a frame menu is one of the window menu's open levels.
+bool IsWindowMenuLevel(const frame_menu::CMenu& menu);
+// Mouse moves while the window menu is open: the entry under the pointer takes the cursor and
+// shows its child; false when no window menu is open.
+bool WindowMenuPointerMoved(POINT pointer);
 // Deletes the levels closed since the last call; run once a frame before the menus' input step.
 void CollectClosedWindowMenus();
 void CloseWindowMenu();

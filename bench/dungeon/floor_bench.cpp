@@ -1,10 +1,14 @@
 // Building a floor as a battle does: build_floor with the floor object (cells, rooms, doorways,
 // traced corridors, the route graph and the minimap textures on the recording device), for the
-// built-in default layout and the demo's layouts, one seed set per iteration. The baseline, in
-// the same run, allocates the same cell grid and fills it with one engine draw per cell: the
-// least any generator of that grid must do. Goal: under 1 ms per floor. Each floor benchmark
-// reports its ratio to the baseline of the same layout as "per_baseline".
+// built-in default layout and the demo's layouts, one seed set per iteration. Warm floors follow
+// one another on one device; a cold floor is the first on a device just made, with the memory
+// the process freed given back to the system first, as the first floor of a game run meets it.
+// The baseline, in the same run, allocates the same cell grid and fills it with one engine draw
+// per cell: the least any generator of that grid must do. Goal: under 1 ms per floor, cold and
+// warm. Each warm floor benchmark reports its ratio to the baseline of the same layout as
+// "per_baseline".
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -46,9 +50,7 @@ public:
         platform::SetProgramFolder(std::u16string(root.begin(), root.end()));
         InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
         setup_ = gfx::UseRecordingBackend();
-        D3D_CreateApplication(false);
-        D3DPRESENT_PARAMETERS params = WindowedPresentParameters(1280, 720);
-        D3DApp::SetDevice(&params, D3DDEVTYPE_HAL);
+        make_device();
     }
     ~floor_world_t()
     {
@@ -57,7 +59,22 @@ public:
         std::filesystem::remove_all(root_, ignored);
     }
 
+    // A new application and device, with the pages the heap holds free handed back.
+    void restart_device()
+    {
+        D3D_DestroyApplication();
+        malloc_trim(0);
+        make_device();
+    }
+
 private:
+    static void make_device()
+    {
+        D3D_CreateApplication(false);
+        D3DPRESENT_PARAMETERS params = WindowedPresentParameters(1280, 720);
+        D3DApp::SetDevice(&params, D3DDEVTYPE_HAL);
+    }
+
     std::filesystem::path root_;
     gfx::recording_setup_t setup_;
 };
@@ -126,7 +143,27 @@ void BM_BuildFloor(benchmark::State& state)
     state.counters["under_1ms"] = per_floor < 1000.0 ? 1.0 : 0.0;
 }
 
+// The first floor on a fresh device, every iteration.
+void BM_BuildColdFloor(benchmark::State& state)
+{
+    world();
+    const auto id = static_cast<std::uint32_t>(state.range(0));
+    std::uint32_t n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world().restart_device();
+        state.ResumeTiming();
+        stratum::floor_holder_t holder;
+        stratum::build_floor(holder, seeds_of(n++), nullptr, nullptr, 0, id, nullptr);
+        benchmark::DoNotOptimize(holder.floor.get());
+        state.PauseTiming();
+        holder.floor.reset();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_BuildColdFloor)->Arg(kDefaultLayout)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Baseline)->Arg(kDefaultLayout)->Arg(1)->Arg(2)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildFloor)->Arg(kDefaultLayout)->Arg(1)->Arg(2)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // Definition files from untrusted bytes, through both parsers: mesh extensions and field
 // definitions. A parse either succeeds or reports one error line; the settings stay finite
-// where the parser promises it (colours, the camera axis range, the frame count).
+// where the parser promises it (colours, the camera axis range, the frame count, the glare
+// counts).
 #include <cstdint>
 #include <cstdlib>
 
@@ -36,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SFieldSetting setting;
     counting_t<CFieldExtend> field(&setting);
     const bool fieldParsed = field.ParseText(data, size);
-    if (field.lines != (fieldParsed ? 0 : 1) || setting.cameraAxisMax < setting.cameraAxisMin) {
+    if (field.lines != (fieldParsed ? 0 : 1) || setting.cameraAxisMax < setting.cameraAxisMin ||
+        setting.glareDirections < 0 || setting.glareDirections > kMaxGlareDirections || setting.glareSteps < 0 ||
+        setting.glareSteps > kMaxGlareSteps) {
         std::abort();
     }
     return 0;

@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     std::unique_ptr<std::uint8_t, decltype(&std::free)> block(
         static_cast<std::uint8_t*>(std::aligned_alloc(kMoldAlignment, blockSize)), &std::free);
+    if (!block)
+        return 0;
     std::memset(block.get(), 0, blockSize);
     std::memcpy(block.get(), data, size);
     fctGetMoldVersion(block.get(), blockSize);
@@ -21,8 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!mold)
         return 0;
     const unsigned modelSize = fctGetSizeofModel(mold);
+    // Revival bounds the model's size, so its block is always there.
     std::unique_ptr<std::uint8_t, decltype(&std::free)> modelBlock(
         static_cast<std::uint8_t*>(std::aligned_alloc(kModelAlignment, (modelSize + 15) / 16 * 16)), &std::free);
+    if (modelSize == 0 || modelSize > kFctMaxModelSize || !modelBlock)
+        std::abort();
     fctModel* model = fctInitializeModelInPlace(mold, modelBlock.get(), modelSize);
     if (!model)
         std::abort();

@@ -424,8 +424,13 @@ bool CFieldExtend::ParseGlare()
     for (int index = 0; index < 3 && result == argument_t::read; ++index) {
         result = ReadRealArgument(message, true, reals[index]);
     }
+    const std::int32_t limits[2] = {kMaxGlareDirections, kMaxGlareSteps};
     for (int index = 0; index < 2 && result == argument_t::read; ++index) {
         result = ReadIntegerArgument(message, true, counts[index]);
+        if (result == argument_t::read && (counts[index] < 0 || counts[index] > limits[index])) {
+            ErrorF(message, CurrentToken());
+            return false;
+        }
     }
     if (result == argument_t::failed) {
         return false;

@@ -7,6 +7,11 @@
 #include "graphics/field/field_setting.h"
 #include "graphics/field/text_loader.h"
 
+// Glare draws one full-screen quad per direction and step each frame; larger counts are
+// refused as malformed.
+inline constexpr std::int32_t kMaxGlareDirections = 16;
+inline constexpr std::int32_t kMaxGlareSteps = 16;
+
 class CFieldExtend : public CTextLoader {
 public:
     explicit CFieldExtend(SFieldSetting* setting);

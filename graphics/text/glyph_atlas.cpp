@@ -36,9 +36,11 @@ box_t MeasureBox(const rothmel::fonts::face_t& face, std::u16string_view text)
         return {left, top, static_cast<std::int32_t>(std::ceil(range.x + range.width)) - left,
                 static_cast<std::int32_t>(std::ceil(range.y + range.height)) - top};
     }
+    // A blank character advances by the font's own advance: its layout box adds the padding on
+    // both sides, which would make every word gap twice a space.
     const rothmel::fonts::layout_box_t s = face.measure_string(text);
     return {static_cast<std::int32_t>(s.x), static_cast<std::int32_t>(s.y),
-            static_cast<std::int32_t>(s.width + 0.5f), static_cast<std::int32_t>(s.height + 0.5f)};
+            static_cast<std::int32_t>(face.advance(text) + 0.5f), static_cast<std::int32_t>(s.height + 0.5f)};
 }
 
 IDirect3DTexture9* Level0(D3DTexture* texture) { return texture != nullptr ? texture->Texture2D() : nullptr; }
@@ -301,7 +303,8 @@ bool DrawClusterCell(const D3DFont::SSharedObject& shared, const rothmel::fonts:
     const rothmel::fonts::layout_box_t box = face.measure_string(text);
     if (std::iswspace(static_cast<wint_t>(text[0]))) {
         if ((shared.description.option & FONTOPT_PROPORTIONAL) != 0) {
-            advance = std::min(std::floor(box.width), cellWidth);
+            // The font's own advance, as for any character: without the layout padding.
+            advance = std::min(std::floor(2 * originX + box.width), cellWidth);
             layoutWidth = box.width;
             layoutHeight = box.height;
         } else {

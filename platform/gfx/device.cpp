@@ -86,6 +86,8 @@ IDirect3DDevice9::~IDirect3DDevice9()
     }
     backend_.reset();
     d3d_->Release();
+    // The pixel memory kept for reuse goes with the device.
+    ReleaseRecycledPixelMemory();
 }
 
 HRESULT IDirect3DDevice9::Initialise(const D3DPRESENT_PARAMETERS& params)

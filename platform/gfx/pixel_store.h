@@ -3,7 +3,10 @@
 // and the flags say which of the two is current.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/d3d_types.h"
@@ -15,8 +18,42 @@ struct native_object_t {
     virtual ~native_object_t() = default;
 };
 
+// Storage the system hands out zeroed (calloc): fresh pages are then written only by what fills
+// them, not first with zeros. An element added without a value is left as the storage has it, so
+// a vector of these grows with zeros only into storage it has just allocated.
+template <class T>
+struct zero_filled_allocator_t {
+    using value_type = T;
+
+    zero_filled_allocator_t() = default;
+    template <class U>
+    zero_filled_allocator_t(const zero_filled_allocator_t<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n)
+    {
+        if (void* p = std::calloc(n, sizeof(T))) {
+            return static_cast<T*>(p);
+        }
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    template <class U>
+    void construct(U*) noexcept
+    {
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const zero_filled_allocator_t&, const zero_filled_allocator_t&) { return true; }
+};
+
+using pixel_bytes_t = std::vector<std::uint8_t, zero_filled_allocator_t<std::uint8_t>>;
+
 struct subresource_t {
-    std::vector<std::uint8_t> bytes; // memory copy, tightly packed rows
+    pixel_bytes_t bytes;             // memory copy, tightly packed rows
     bool cpuValid = false;           // bytes hold the current content
     bool gpuValid = false;           // the backend's copy holds the current content
     bool locked = false;
@@ -27,6 +64,10 @@ class pixel_store_t {
 public:
     pixel_store_t(D3DFORMAT format, std::uint32_t width, std::uint32_t height, std::uint32_t levels,
                   std::uint32_t faces, D3DPOOL pool, std::uint32_t usage);
+    // The memory copies go to the recycled pixel memory.
+    ~pixel_store_t();
+    pixel_store_t(const pixel_store_t&) = delete;
+    pixel_store_t& operator=(const pixel_store_t&) = delete;
 
     D3DFORMAT format() const { return format_; }
     std::uint32_t width() const { return width_; }
@@ -50,6 +91,8 @@ public:
     std::size_t SubBytes(std::uint32_t sub) const;
     // Gives the subresource a zeroed memory copy when it has none (content counts as current).
     void AllocateZeroed(std::uint32_t sub);
+    // Drops the subresource's memory copy into the recycled pixel memory (content not current).
+    void DropMemoryCopy(std::uint32_t sub);
 
     // Counts content changes, so that caches of derived data know when to refresh.
     std::uint64_t version() const { return version_; }
@@ -68,6 +111,11 @@ private:
     std::vector<subresource_t> subs_;
     std::uint64_t version_ = 0;
 };
+
+// Memory copies of resources that went, kept for the next memory copies of about their size: a
+// new one made in fresh memory costs a page fault for every page it zeroes. A few large ones
+// are kept; this lets go of them (a device that ends does).
+void ReleaseRecycledPixelMemory();
 
 // Full mip chain length of a width x height image.
 std::uint32_t FullMipCount(std::uint32_t width, std::uint32_t height);

@@ -244,6 +244,50 @@ private:
         }
     }
 
+    // Whether the next queued event tells that the pointer left the window: SDL reports the
+    // pointer's last position as a move just before, kept inside the window on its edge.
+    static bool LeavesNext(Uint32 windowID)
+    {
+        SDL_Event next;
+        return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+               next.type == SDL_WINDOWEVENT && next.window.event == SDL_WINDOWEVENT_LEAVE &&
+               next.window.windowID == windowID;
+    }
+
+    // The move of a leaving pointer goes one pixel past the edge it lies on, where the pointer
+    // went: a pointer leaving through the top is above the window, not on its top row.
+    static SDL_Event Outside(SDL_Event e)
+    {
+        SDL_MouseMotionEvent& motion = e.motion;
+        int width = 0, height = 0;
+        SDL_GetWindowSize(SDL_GetWindowFromID(motion.windowID), &width, &height);
+        if (motion.y <= 0) motion.y = -1;
+        else if (motion.y >= height - 1) motion.y = height;
+        if (motion.x <= 0) motion.x = -1;
+        else if (motion.x >= width - 1) motion.x = width;
+        return e;
+    }
+
+    void Mouse(const SDL_Event& e, const message_sink_t& sink)
+    {
+        Uint32 id = e.type == SDL_MOUSEMOTION ? e.motion.windowID
+                    : e.type == SDL_MOUSEWHEEL ? e.wheel.windowID
+                                               : e.button.windowID;
+        HWND w = WindowOf(id);
+        if (!w) return;
+        if (e.type == SDL_MOUSEBUTTONDOWN && focusPending_ == w) {
+            bool activating = SDL_GetTicks() - focusTime_ <= clickActivationMs;
+            sink(MSG{w, WM_ACTIVATE, activating ? WA_CLICKACTIVE : WA_ACTIVE, 0, 0, {}});
+            focusPending_ = nullptr;
+        } else if (focusPending_ == w && SDL_GetTicks() - focusTime_ > clickActivationMs) {
+            sink(MSG{w, WM_ACTIVATE, WA_ACTIVE, 0, 0, {}});
+            focusPending_ = nullptr;
+        }
+        Raw(w, e, sink);
+        if (auto m = platform::input::MouseMessageFromSdl(e, static_cast<std::uint32_t>(MouseKeys())))
+            sink(MSG{w, m->message, m->wParam, m->lParam, 0, {}});
+    }
+
     void Translate(const SDL_Event& e, const message_sink_t& sink)
     {
         switch (e.type) {
@@ -263,28 +307,10 @@ private:
             for (char16_t c : Utf16FromUtf8(e.text.text)) sink(MSG{w, WM_CHAR, c, 1, 0, {}});
             break;
         }
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: Mouse(LeavesNext(e.motion.windowID) ? Outside(e) : e, sink); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEWHEEL: {
-            Uint32 id = e.type == SDL_MOUSEMOTION ? e.motion.windowID
-                        : e.type == SDL_MOUSEWHEEL ? e.wheel.windowID
-                                                   : e.button.windowID;
-            HWND w = WindowOf(id);
-            if (!w) break;
-            if (e.type == SDL_MOUSEBUTTONDOWN && focusPending_ == w) {
-                bool activating = SDL_GetTicks() - focusTime_ <= clickActivationMs;
-                sink(MSG{w, WM_ACTIVATE, activating ? WA_CLICKACTIVE : WA_ACTIVE, 0, 0, {}});
-                focusPending_ = nullptr;
-            } else if (focusPending_ == w && SDL_GetTicks() - focusTime_ > clickActivationMs) {
-                sink(MSG{w, WM_ACTIVATE, WA_ACTIVE, 0, 0, {}});
-                focusPending_ = nullptr;
-            }
-            Raw(w, e, sink);
-            if (auto m = platform::input::MouseMessageFromSdl(e, static_cast<std::uint32_t>(MouseKeys())))
-                sink(MSG{w, m->message, m->wParam, m->lParam, 0, {}});
-            break;
-        }
+        case SDL_MOUSEWHEEL: Mouse(e, sink); break;
         default: break;
         }
         if (focusPending_ && SDL_GetTicks() - focusTime_ > clickActivationMs) {

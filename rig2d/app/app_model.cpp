@@ -187,11 +187,13 @@ void AppModel::SetupModel(ModelSettingJsonEx* settings)
     if (*settings->MoldFileName()) {
         if (debugMode_)
             TraceLine("[APP]create model: %s", settings->MoldFileName());
+        const ReadingFile reading(settings->MoldFileName());
         const local_bytes_t bytes = ReadNamedFile(settings->MoldFileName(), size);
         ReadModel(bytes.get(), size, moldConsistency_);
     }
     for (std::int32_t i = 0; i < settings->ExpressionCount(); ++i) {
         const fctString name = settings->ExpressionNameAt(i);
+        const ReadingFile reading(settings->ExpressionFileAt(i));
         const local_bytes_t bytes = ReadNamedFile(settings->ExpressionFileAt(i), size);
         AFacetMotion* expression = ReadExpression(bytes.get(), size, name.CharData());
         AFacetMotion*& slot = expressionByName_[name];
@@ -200,14 +202,17 @@ void AppModel::SetupModel(ModelSettingJsonEx* settings)
         expressionSlotByName_[name] = ExpressionSlotWithin(settings->ExpressionPartsNo(i), name);
     }
     if (*settings->PhysicsFileName()) {
+        const ReadingFile reading(settings->PhysicsFileName());
         const local_bytes_t bytes = ReadNamedFile(settings->PhysicsFileName(), size);
         ReadPhysics(bytes.get(), size);
     }
     if (*settings->PoseFileName()) {
+        const ReadingFile reading(settings->PoseFileName());
         const local_bytes_t bytes = ReadNamedFile(settings->PoseFileName(), size);
         ReadPose(bytes.get(), size);
     }
     if (*settings->UserDataFileName()) {
+        const ReadingFile reading(settings->UserDataFileName());
         const local_bytes_t bytes = ReadNamedFile(settings->UserDataFileName(), size);
         ReadUserData(bytes.get(), size);
     }
@@ -244,6 +249,7 @@ std::int32_t AppModel::LoadMotionGroup(const char* group)
         if (motion)
             continue;
         std::uint32_t size = 0;
+        const ReadingFile reading(settings_->MotionFileAt(group, i));
         const local_bytes_t bytes = ReadNamedFile(settings_->MotionFileAt(group, i), size);
         if (debugMode_)
             TraceLineWide(u"[APP]load motion: %s => [%S_%d] ", settingsFolder_.c_str(), group, i);

@@ -55,6 +55,7 @@ AFacetMotion* AppModel::MotionToStart(const char* group, std::int32_t index, boo
         return stored;
     ownedByQueue = true;
     std::uint32_t size = 0;
+    const ReadingFile reading(settings_->MotionFileAt(group, index));
     const local_bytes_t bytes = ReadNamedFile(settings_->MotionFileAt(group, index), size);
     return ReadMotion(bytes.get(), size, MotionName(group, index).c_str(), nullptr);
 }

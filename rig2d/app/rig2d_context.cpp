@@ -17,6 +17,7 @@ constexpr std::size_t kTraceBuffer = 65535;
 constexpr std::size_t kTraceCharacters = 65531;
 
 Rig2DContext* context = nullptr;
+const char* fileInReading = nullptr;
 
 }  // namespace
 
@@ -34,7 +35,7 @@ void* AppAllocator::AllocAlignedBlock(std::size_t size, std::size_t alignment)
 {
     if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0)
         alignment = alignof(std::max_align_t);
-    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+    return Framework::AlignedHeapBlock(size, alignment);
 }
 
 void AppAllocator::FreeAlignedBlock(void* block)
@@ -129,7 +130,20 @@ void TraceLineWide(const char16_t* format, ...)
 
 void FrameworkLogLine(const char* text)
 {
-    TraceLine("%s", text);
+    if (fileInReading)
+        TraceLine("%s: %s", fileInReading, text);
+    else
+        TraceLine("%s", text);
+}
+
+ReadingFile::ReadingFile(const char* name) : previous_(fileInReading)
+{
+    fileInReading = name;
+}
+
+ReadingFile::~ReadingFile()
+{
+    fileInReading = previous_;
 }
 
 }  // namespace Rig2D::Facet::App

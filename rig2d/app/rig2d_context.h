@@ -58,7 +58,20 @@ void SeedRig2DRandom(std::uint32_t seed);
 // Lines for the debug log when it is on: cut at 65,531 characters, ended by "\r\n".
 void TraceLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void TraceLineWide(const char16_t* format, ...);
-// The framework's log sink.
+// The framework's log sink: while a ReadingFile lives, each line starts with the file's name.
 void FrameworkLogLine(const char* text);
+
+// Names a character's file on the framework's and the Core's lines while it is read, so that a
+// refusal names its file. Scopes nest; the innermost name is used.
+class ReadingFile {
+public:
+    explicit ReadingFile(const char* name);
+    ~ReadingFile();
+    ReadingFile(const ReadingFile&) = delete;
+    ReadingFile& operator=(const ReadingFile&) = delete;
+
+private:
+    const char* previous_;
+};
 
 }  // namespace Rig2D::Facet::App

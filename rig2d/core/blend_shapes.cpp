@@ -115,9 +115,36 @@ void UpdateBlendKeyforms(Model& m)
 {
     for (std::int32_t k = 0; k < m.mold.CountOf(kBlendKeyformBindings); ++k) {
         const BindingState& binding = m.blendBindings[m.mold.Ints(kBlendKeyformParameterBinding)[k]];
-        if (m.firstUpdate || binding.indexChanged || binding.weightChanged)
-            ChooseKeyforms(m.blendKeyforms[k], binding);
+        BlendKeyformState& keyform = m.blendKeyforms[k];
+        const bool moved = m.firstUpdate || binding.indexChanged || binding.weightChanged;
+        if (moved)
+            ChooseKeyforms(keyform, binding);
+        const float constraintWeight = keyform.constraintWeight;
         UpdateConstraintWeight(m, k);
+        keyform.changed = moved || keyform.constraintWeight != constraintWeight;
+    }
+}
+
+void MarkReshapedTargets(Model& m)
+{
+    const MoldView& mold = m.mold;
+    const auto changed = [&m](std::int32_t firstBinding, std::int32_t bindingCount) {
+        for (std::int32_t b = firstBinding; b < firstBinding + bindingCount; ++b)
+            if (m.blendKeyforms[b].changed)
+                return true;
+        return false;
+    };
+    for (std::int32_t w = 0; w < m.warpCount; ++w)
+        m.warps[w].reshaped = false;
+    for (std::int32_t d = 0; d < m.drawableCount; ++d)
+        m.drawables[d].reshaped = false;
+    for (std::int32_t i = 0; i < mold.CountOf(kBlendWarps); ++i) {
+        if (changed(mold.Ints(kBlendWarpFirstBinding)[i], mold.Ints(kBlendWarpBindingCount)[i]))
+            m.warps[mold.Ints(kBlendWarpTarget)[i]].reshaped = true;
+    }
+    for (std::int32_t i = 0; i < mold.CountOf(kBlendArtMeshes); ++i) {
+        if (changed(mold.Ints(kBlendArtMeshFirstBinding)[i], mold.Ints(kBlendArtMeshBindingCount)[i]))
+            m.drawables[mold.Ints(kBlendArtMeshTarget)[i]].reshaped = true;
     }
 }
 
@@ -126,6 +153,8 @@ void ApplyBlendShapesToWarps(Model& m)
     const MoldView& mold = m.mold;
     for (std::int32_t i = 0; i < mold.CountOf(kBlendWarps); ++i) {
         const std::int32_t warp = mold.Ints(kBlendWarpTarget)[i];
+        if (!m.warps[warp].refresh)
+            continue;
         AddOffsets(m, mold.Ints(kBlendWarpFirstBinding)[i], mold.Ints(kBlendWarpBindingCount)[i],
                    kWarpKeyformFirstPosition, m.warps[warp].points, mold.Ints(kWarpPointCount)[warp]);
     }
@@ -136,6 +165,8 @@ void ApplyBlendShapesToDrawables(Model& m)
     const MoldView& mold = m.mold;
     for (std::int32_t i = 0; i < mold.CountOf(kBlendArtMeshes); ++i) {
         const std::int32_t drawable = mold.Ints(kBlendArtMeshTarget)[i];
+        if (!m.drawables[drawable].refresh)
+            continue;
         AddOffsets(m, mold.Ints(kBlendArtMeshFirstBinding)[i], mold.Ints(kBlendArtMeshBindingCount)[i],
                    kArtMeshKeyformFirstPosition, m.vertexPositions[drawable], mold.Ints(kArtMeshVertexCount)[drawable]);
     }

@@ -7,6 +7,9 @@ namespace facet_core {
 
 void UpdateBlendBindings(Model& model);
 void UpdateBlendKeyforms(Model& model);
+// Marks the warps and drawables whose blend shape offsets change in this update.
+void MarkReshapedTargets(Model& model);
+// The offsets are added to the targets rebuilt in this update; the others keep theirs.
 void ApplyBlendShapesToWarps(Model& model);
 void ApplyBlendShapesToDrawables(Model& model);
 

@@ -15,6 +15,10 @@ struct fctVector2 {
 constexpr std::uint32_t kFacetCoreVersion = 0x04020004;
 constexpr std::size_t kMoldAlignment = 64;
 constexpr std::size_t kModelAlignment = 16;
+// Molds whose model would need a larger block, or whose full update would mix more values, are
+// refused by the consistency check: a small file must not ask for gigabytes or seconds a frame.
+constexpr std::uint64_t kFctMaxModelSize = std::uint64_t{64} << 20;
+constexpr std::uint64_t kFctMaxUpdateWork = std::uint64_t{1} << 25;
 
 // Constant drawable flags.
 constexpr std::uint8_t kFctBlendAdditive = 0x01;

@@ -61,6 +61,8 @@ struct WarpState {
     fctVector2* interpolated;  // the keyform mix, kept while its binding does not change
     fctVector2* points;        // the grid after blend shapes and the parent
     Rgb multiply, screen;
+    bool reshaped;  // its blend shape offsets change in this update
+    bool refresh;   // its points are rebuilt in this update
 };
 
 struct RotationState {
@@ -76,6 +78,7 @@ struct DrawableState {
     bool enabled;
     bool wasEnabled;  // in the previous update
     bool refresh;     // its positions are rebuilt in this update
+    bool reshaped;    // its blend shape offsets change in this update
     float opacity;  // interpolated
     std::int32_t drawOrder;
     fctVector2* interpolated;
@@ -91,6 +94,7 @@ struct BlendKeyformState {
     std::int32_t keys[2];
     float weights[2];
     float constraintWeight;
+    bool changed;  // keyforms, weights or constraint weight differ from the previous update
 };
 
 struct GroupObjectState {
@@ -104,6 +108,7 @@ struct GroupState {
 struct Model {
     mold3::MoldView mold;
     bool firstUpdate, resetRequested, keepVertical;
+    bool ordersChanged;  // a draw order or an enabled flag changed in this update
     std::int32_t version;
     std::int32_t parameterCount, partCount, drawableCount, deformerCount, warpCount, rotationCount, glueCount;
 
@@ -149,8 +154,15 @@ inline const Model* ModelOf(const fctModel* model)
     return reinterpret_cast<const Model*>(model);
 }
 
-// The bytes a model of the mold needs (the same walk as placement, without a block).
-std::size_t ModelSize(const mold3::MoldView& mold);
+// The bytes a model of the mold needs (the same walk as placement, without a block), in 64 bits
+// and saturating at their limit.
+std::uint64_t ModelSize(const mold3::MoldView& mold);
+// The values one full update mixes at most: every keyform combination a binding keeps room for,
+// times the values of each object bound through it, and the bindings' own walks.
+std::uint64_t UpdateWork(const mold3::MoldView& mold);
+// Whether the model of a data-checked mold stays within kFctMaxModelSize and
+// kFctMaxUpdateWork; logs the limit it passes.
+bool ModelFitsLimits(const mold3::MoldView& mold);
 // Lays out and fills a zeroed block of ModelSize bytes.
 Model* PlaceModel(const mold3::MoldView& mold, void* block);
 void UpdateModel(Model& model);

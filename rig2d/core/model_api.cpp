@@ -32,6 +32,7 @@ unsigned fctGetSizeofModel(const fctMold* mold)
         CoreArgumentError("fctGetSizeofModel", "\"mold\" is invalid.");
         return 0;
     }
+    // Revival refused every mold whose model passes kFctMaxModelSize, far below 4 GB.
     return static_cast<unsigned>(facet_core::ModelSize(ViewOf(mold)));
 }
 
@@ -50,7 +51,7 @@ fctModel* fctInitializeModelInPlace(const fctMold* mold, void* address, unsigned
         CoreArgumentError(function, "\"address\" alignment is invalid.");
         return nullptr;
     }
-    const std::size_t needed = facet_core::ModelSize(ViewOf(mold));
+    const std::uint64_t needed = facet_core::ModelSize(ViewOf(mold));
     if (size < needed) {
         CoreArgumentError(function, "\"size\" is invalid");
         return nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "rig2d/core/core_log.h"
 #include "rig2d/core/deformers.h"
 #include "rig2d/core/model.h"
 
@@ -12,23 +13,36 @@ namespace facet_core {
 
 namespace {
 
+std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b)
+{
+    std::uint64_t sum;
+    return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
+}
+
+std::uint64_t SaturatingProduct(std::uint64_t a, std::uint64_t b)
+{
+    std::uint64_t product;
+    return __builtin_mul_overflow(a, b, &product) ? UINT64_MAX : product;
+}
+
+// Lays arrays out one after the other on 16-byte boundaries; without a block it only measures,
+// in 64 bits that saturate instead of wrapping.
 class BlockCursor {
 public:
     explicit BlockCursor(std::uint8_t* base) : base_(base) {}
 
     template <class T>
-    T* Take(std::size_t count)
+    T* Take(std::uint64_t count)
     {
-        used_ = (used_ + 15) & ~std::size_t{15};
-        T* p = base_ ? reinterpret_cast<T*>(base_ + used_) : nullptr;
-        used_ += sizeof(T) * count;
-        return p;
+        const std::uint64_t start = SaturatingAdd(used_, 15) & ~std::uint64_t{15};
+        used_ = SaturatingAdd(start, SaturatingProduct(sizeof(T), count));
+        return base_ ? reinterpret_cast<T*>(base_ + start) : nullptr;
     }
-    std::size_t used() const { return used_; }
+    std::uint64_t used() const { return used_; }
 
 private:
     std::uint8_t* base_;
-    std::size_t used_ = 0;
+    std::uint64_t used_ = 0;
 };
 
 std::size_t N(const MoldView& mold, Count count)
@@ -37,13 +51,13 @@ std::size_t N(const MoldView& mold, Count count)
 }
 
 // Room for every combination: only bindings with two keys or more can take a weight.
-std::int32_t MaximumCombinations(const MoldView& mold, int keyformBinding)
+std::uint64_t MaximumCombinations(const MoldView& mold, int keyformBinding)
 {
-    std::int32_t combinations = 1;
+    std::uint64_t combinations = 1;
     const std::int32_t first = mold.Ints(kKeyformBindingFirstIndex)[keyformBinding];
     for (std::int32_t k = 0; k < mold.Ints(kKeyformBindingIndexCount)[keyformBinding]; ++k) {
         if (mold.Ints(kParameterBindingKeyCount)[mold.Ints(kParameterBindingIndex)[first + k]] > 1)
-            combinations *= 2;
+            combinations = SaturatingProduct(combinations, 2);
     }
     return combinations;
 }
@@ -58,7 +72,7 @@ void Lay(const MoldView& mold, BlockCursor& cursor, Model* model)
     m.bindings = cursor.Take<BindingState>(N(mold, kParameterBindings));
     m.keyformBindings = cursor.Take<KeyformBindingState>(N(mold, kKeyformBindings));
     for (int b = 0; b < mold.CountOf(kKeyformBindings); ++b) {
-        const std::size_t room = static_cast<std::size_t>(MaximumCombinations(mold, b));
+        const std::uint64_t room = MaximumCombinations(mold, b);
         auto* indices = cursor.Take<std::int32_t>(room);
         auto* weights = cursor.Take<float>(room);
         if (model) {
@@ -197,12 +211,55 @@ void FillDrawables(Model& m)
 
 }  // namespace
 
-std::size_t ModelSize(const MoldView& mold)
+std::uint64_t ModelSize(const MoldView& mold)
 {
     BlockCursor cursor(nullptr);
     cursor.Take<Model>(1);
     Lay(mold, cursor, nullptr);
     return cursor.used();
+}
+
+std::uint64_t UpdateWork(const MoldView& mold)
+{
+    std::uint64_t work = 0;
+    const auto add = [&](std::int32_t keyformBinding, std::uint64_t values) {
+        work = SaturatingAdd(work, SaturatingProduct(MaximumCombinations(mold, keyformBinding), values));
+    };
+    for (int b = 0; b < mold.CountOf(kKeyformBindings); ++b)
+        add(b, 1 + static_cast<std::uint64_t>(mold.Ints(kKeyformBindingIndexCount)[b]));
+    for (int p = 0; p < mold.CountOf(kParts); ++p)
+        add(mold.Ints(kPartKeyformBinding)[p], 1);
+    // One value for the opacity, two per point.
+    const auto values = [&](int pointEntry, int object) {
+        return 1 + 2 * static_cast<std::uint64_t>(mold.Ints(pointEntry)[object]);
+    };
+    for (int w = 0; w < mold.CountOf(kWarps); ++w)
+        add(mold.Ints(kWarpKeyformBinding)[w], values(kWarpPointCount, w));
+    for (int r = 0; r < mold.CountOf(kRotations); ++r)
+        add(mold.Ints(kRotationKeyformBinding)[r], 1);
+    for (int d = 0; d < mold.CountOf(kArtMeshes); ++d)
+        add(mold.Ints(kArtMeshKeyformBinding)[d], values(kArtMeshVertexCount, d));
+    for (int g = 0; g < mold.CountOf(kGlues); ++g)
+        add(mold.Ints(kGlueKeyformBinding)[g], 1);
+    return work;
+}
+
+bool ModelFitsLimits(const MoldView& mold)
+{
+    const std::uint64_t size = ModelSize(mold);
+    if (size > kFctMaxModelSize) {
+        CoreLog("[FCT] [E]fctHasMoldConsistency: The model needs %llu bytes, more than the limit of %llu.\n",
+                static_cast<unsigned long long>(size), static_cast<unsigned long long>(kFctMaxModelSize));
+        return false;
+    }
+    const std::uint64_t work = UpdateWork(mold);
+    if (work > kFctMaxUpdateWork) {
+        CoreLog("[FCT] [E]fctHasMoldConsistency: An update of the model takes %llu steps, more than the limit of "
+                "%llu.\n",
+                static_cast<unsigned long long>(work), static_cast<unsigned long long>(kFctMaxUpdateWork));
+        return false;
+    }
+    return true;
 }
 
 Model* PlaceModel(const MoldView& mold, void* block)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/stored_values.h"
 #include "rig2d/core/blend_shapes.h"
 #include "rig2d/core/deformers.h"
 #include "rig2d/core/keyform_binding.h"
@@ -98,7 +99,7 @@ float MixFloats(const KeyformBindingState& k, const float* values, std::int32_t 
 
 std::int32_t MixDrawOrder(const KeyformBindingState& k, const float* values, std::int32_t firstKeyform)
 {
-    return static_cast<std::int32_t>(MixFloats(k, values, firstKeyform) + 0.001f);
+    return rothmel::truncate_to_int32(MixFloats(k, values, firstKeyform) + 0.001f);
 }
 
 void MixPoints(const Model& m, const KeyformBindingState& k, int firstPositionEntry, std::int32_t firstKeyform,
@@ -145,10 +146,14 @@ void UpdateParts(Model& m)
     for (std::int32_t p = 0; p < m.partCount; ++p) {
         const std::int32_t binding = mold.Ints(kPartKeyformBinding)[p];
         PartState& part = m.parts[p];
-        part.enabled = mold.Ints(kPartEnabled)[p] && ParentsEnabled(m, mold.Ints(kPartParentPart)[p], -1)
+        const bool enabled = mold.Ints(kPartEnabled)[p] && ParentsEnabled(m, mold.Ints(kPartParentPart)[p], -1)
             && !m.keyformBindings[binding].outOfRange;
+        std::int32_t drawOrder = part.drawOrder;
         if (const KeyformBindingState* k = Recomputed(m, binding))
-            part.drawOrder = MixDrawOrder(*k, mold.Floats(kPartKeyformDrawOrder), mold.Ints(kPartFirstKeyform)[p]);
+            drawOrder = MixDrawOrder(*k, mold.Floats(kPartKeyformDrawOrder), mold.Ints(kPartFirstKeyform)[p]);
+        m.ordersChanged = m.ordersChanged || enabled != part.enabled || drawOrder != part.drawOrder;
+        part.enabled = enabled;
+        part.drawOrder = drawOrder;
     }
 }
 
@@ -191,13 +196,17 @@ void UpdateDrawables(Model& m)
     for (std::int32_t d = 0; d < m.drawableCount; ++d) {
         DrawableState& drawable = m.drawables[d];
         const std::int32_t binding = mold.Ints(kArtMeshKeyformBinding)[d];
-        drawable.enabled = mold.Ints(kArtMeshEnabled)[d]
+        const bool enabled = mold.Ints(kArtMeshEnabled)[d]
             && ParentsEnabled(m, mold.Ints(kArtMeshParentPart)[d], mold.Ints(kArtMeshParentDeformer)[d])
             && !m.keyformBindings[binding].outOfRange;
+        m.ordersChanged = m.ordersChanged || enabled != drawable.enabled;
+        drawable.enabled = enabled;
         if (const KeyformBindingState* k = Recomputed(m, binding)) {
             const std::int32_t first = mold.Ints(kArtMeshFirstKeyform)[d];
             drawable.opacity = MixFloats(*k, mold.Floats(kArtMeshKeyformOpacity), first);
-            drawable.drawOrder = MixDrawOrder(*k, mold.Floats(kArtMeshKeyformDrawOrder), first);
+            const std::int32_t drawOrder = MixDrawOrder(*k, mold.Floats(kArtMeshKeyformDrawOrder), first);
+            m.ordersChanged = m.ordersChanged || drawOrder != drawable.drawOrder;
+            drawable.drawOrder = drawOrder;
             MixPoints(m, *k, kArtMeshKeyformFirstPosition, first, drawable.interpolated,
                       mold.Ints(kArtMeshVertexCount)[d]);
             MixColors(m, *k, FirstColor(m, kArtMeshFirstColor, d), drawable.multiply, drawable.screen);
@@ -214,47 +223,54 @@ bool BindingChanged(const Model& m, std::int32_t keyformBinding)
     return Recomputed(m, keyformBinding) != nullptr;
 }
 
-// Blend shapes and glue work on the positions of every update: their targets are always rebuilt.
-bool RebuildsEverything(const Model& m)
-{
-    return m.firstUpdate
-        || (m.version >= 4 && (m.mold.CountOf(kBlendWarps) > 0 || m.mold.CountOf(kBlendArtMeshes) > 0));
-}
-
 // Which deformers and drawables change in this update: only those are moved and transformed
 // again; the others keep the positions of the previous update.
 void MarkChanges(Model& m)
 {
     const MoldView& mold = m.mold;
-    const bool all = RebuildsEverything(m);
+    const bool all = m.firstUpdate;
+    if (m.version >= 4)
+        MarkReshapedTargets(m);
     for (std::int32_t d = 0; d < m.deformerCount; ++d) {
         DeformerState& deformer = m.deformers[d];
         const std::int32_t specific = mold.Ints(kDeformerSpecificIndex)[d];
-        const std::int32_t binding = mold.Ints(kDeformerType)[d] == 0 ? mold.Ints(kWarpKeyformBinding)[specific]
-                                                                      : mold.Ints(kRotationKeyformBinding)[specific];
+        const bool warp = mold.Ints(kDeformerType)[d] == 0;
+        const std::int32_t binding = warp ? mold.Ints(kWarpKeyformBinding)[specific]
+                                          : mold.Ints(kRotationKeyformBinding)[specific];
         const std::int32_t parent = mold.Ints(kDeformerParentDeformer)[d];
         deformer.moved = all || !deformer.wasEnabled || BindingChanged(m, binding)
-            || (parent >= 0 && m.deformers[parent].moved);
+            || (warp && m.warps[specific].reshaped) || (parent >= 0 && m.deformers[parent].moved);
+        if (warp)
+            m.warps[specific].refresh = deformer.moved;
     }
     for (std::int32_t d = 0; d < m.drawableCount; ++d) {
         DrawableState& drawable = m.drawables[d];
         const std::int32_t parent = mold.Ints(kArtMeshParentDeformer)[d];
         drawable.refresh = all || !drawable.wasEnabled || BindingChanged(m, mold.Ints(kArtMeshKeyformBinding)[d])
-            || (parent >= 0 && m.deformers[parent].moved);
+            || drawable.reshaped || (parent >= 0 && m.deformers[parent].moved);
     }
-    for (std::int32_t g = 0; g < m.glueCount; ++g) {
-        m.drawables[mold.Ints(kGlueMeshA)[g]].refresh = true;
-        m.drawables[mold.Ints(kGlueMeshB)[g]].refresh = true;
+    // Glue moves the positions both meshes have before it: a glued pair is rebuilt together, and
+    // again when its intensity changes. A mesh in several glues passes the rebuild on.
+    for (bool spread = true; spread;) {
+        spread = false;
+        for (std::int32_t g = 0; g < m.glueCount; ++g) {
+            DrawableState& a = m.drawables[mold.Ints(kGlueMeshA)[g]];
+            DrawableState& b = m.drawables[mold.Ints(kGlueMeshB)[g]];
+            const bool rebuilt = a.refresh || b.refresh || BindingChanged(m, mold.Ints(kGlueKeyformBinding)[g]);
+            if (rebuilt && !(a.refresh && b.refresh)) {
+                a.refresh = b.refresh = true;
+                spread = true;
+            }
+        }
     }
 }
 
 // The interpolated points become the working points that blend shapes and deformers move.
 void StartWorkingPoints(Model& m)
 {
-    for (std::int32_t d = 0; d < m.deformerCount; ++d) {
-        if (!m.deformers[d].moved || m.mold.Ints(kDeformerType)[d] != 0)
+    for (std::int32_t w = 0; w < m.warpCount; ++w) {
+        if (!m.warps[w].refresh)
             continue;
-        const std::int32_t w = m.mold.Ints(kDeformerSpecificIndex)[d];
         std::memcpy(m.warps[w].points, m.warps[w].interpolated,
                     sizeof(fctVector2) * static_cast<std::size_t>(m.mold.Ints(kWarpPointCount)[w]));
     }
@@ -311,12 +327,15 @@ void PlaceDrawables(Model& m)
     }
 }
 
+// Pairs not rebuilt in this update still hold their glued positions.
 void Glue(Model& m)
 {
     const MoldView& mold = m.mold;
     const auto* weights = mold.Floats(kGlueInfoWeight);
     const auto* vertices = mold.Array<const std::uint16_t>(kGlueInfoVertex);
     for (std::int32_t g = 0; g < m.glueCount; ++g) {
+        if (!m.drawables[mold.Ints(kGlueMeshA)[g]].refresh)
+            continue;
         const float intensity = m.glueIntensities[g];
         fctVector2* a = m.vertexPositions[mold.Ints(kGlueMeshA)[g]];
         fctVector2* b = m.vertexPositions[mold.Ints(kGlueMeshB)[g]];
@@ -362,6 +381,11 @@ void SortByKey(std::int32_t* items, std::int32_t* scratch, std::int32_t count, c
     }
 }
 
+std::int32_t SlotOf(std::int64_t counter)
+{
+    return static_cast<std::int32_t>(std::min<std::int64_t>(counter, INT32_MAX));
+}
+
 void OrderGroup(Model& m, std::int32_t group)
 {
     const MoldView& mold = m.mold;
@@ -382,17 +406,18 @@ void OrderGroup(Model& m, std::int32_t group)
         items[k] = object;
     }
     SortByKey(items, m.sortScratch + mold.CountOf(kGroupObjects), count, m.groupObjects);
-    std::int32_t counter = group == 0 ? 0 : m.groups[group].firstSlot;
+    // Groups may be listed by several parts, so the slots of one group can add up past 32 bits.
+    std::int64_t counter = group == 0 ? 0 : m.groups[group].firstSlot;
     for (std::int32_t k = 0; k < count; ++k) {
         const std::int32_t object = items[k];
         const std::int32_t index = mold.Ints(kGroupObjectIndex)[object];
         if (mold.Ints(kGroupObjectType)[object] == 0) {
-            m.renderOrders[index] = counter++;
+            m.renderOrders[index] = SlotOf(counter++);
             continue;
         }
         const std::int32_t own = mold.Ints(kGroupObjectOwnGroup)[object];
         if (own >= 0) {
-            m.groups[own].firstSlot = counter;
+            m.groups[own].firstSlot = SlotOf(counter);
             counter += mold.Ints(kGroupSlotCount)[own];
         }
     }
@@ -470,8 +495,12 @@ void UpdateModel(Model& m)
         Mirror(m);
     for (std::int32_t d = 0; d < m.drawableCount; ++d)
         m.drawables[d].wasEnabled = m.drawables[d].enabled;
-    for (std::int32_t g = 0; g < m.mold.CountOf(kDrawOrderGroups); ++g)
-        OrderGroup(m, g);
+    // Render orders follow only draw orders and enabled flags.
+    if (m.firstUpdate || m.ordersChanged) {
+        for (std::int32_t g = 0; g < m.mold.CountOf(kDrawOrderGroups); ++g)
+            OrderGroup(m, g);
+    }
+    m.ordersChanged = false;
     UpdateDynamicFlags(m);
     m.firstUpdate = false;
 }

@@ -8,6 +8,7 @@
 #include "rig2d/core/facet_core.h"
 #include "rig2d/core/mold3_layout.h"
 #include "rig2d/core/mold_view.h"
+#include "rig2d/core/model.h"
 
 namespace mold3 {
 
@@ -180,9 +181,7 @@ int fctHasMoldConsistency(void* address, std::size_t size)
     }
     if (!mold3::CheckHeaderToHost(image, size))
         return 0;
-    if (!mold3::CheckData(image)) {
-        CoreLog("[FCT] [E]fctHasMoldConsistency: Data section is invalid.\n");
+    if (!mold3::CheckData(image) || !facet_core::ModelFitsLimits(mold3::MoldView(image)))
         return 0;
-    }
     return 1;
 }

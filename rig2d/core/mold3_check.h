@@ -11,7 +11,8 @@ const char* ImageArgumentFault(const void* address, std::size_t size);
 // Header check of an image of at least kMinimumSize bytes with a known version, converting it to
 // host order when its byte-order byte asks for it. A failing image is left as it came.
 bool CheckHeaderToHost(std::uint8_t* image, std::size_t size);
-// Every index, first/count pair and flag of a header-checked host-order image.
+// Every index, first/count pair, parent order, flag and float of a header-checked host-order
+// image; a failure logs its line.
 bool CheckData(std::uint8_t* image);
 
 }  // namespace mold3

@@ -1,7 +1,12 @@
 // The data check: every index, flag and first/count pair a placed model will follow, so that
-// evaluation never reads outside the image.
+// evaluation never reads outside the image; parents before their children; finite values; and a
+// bound on the elements the check walks, since runs of many objects may overlap.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
+#include "rig2d/core/core_log.h"
 #include "rig2d/core/mold3_check.h"
 #include "rig2d/core/mold_view.h"
 
@@ -18,8 +23,11 @@ public:
         return Parts() && Deformers() && Warps() && Rotations() && ArtMeshes() && Parameters()
             && KeyformPositions() && Bindings() && DrawOrderGroups() && Glues()
             && (mold_.version() < 2 || Flags(kWarpQuadSource))
-            && (mold_.version() < 4 || BlendShapes()) && KeyformGrids();
+            && (mold_.version() < 4 || BlendShapes()) && KeyformGrids() && FiniteValues();
     }
+
+    // A failure that logged its own line rather than the general one.
+    bool Explained() const { return explained_; }
 
 private:
     std::int32_t N(Count count) const { return mold_.CountOf(count); }
@@ -59,6 +67,36 @@ private:
     bool Below(int entry, Count count) const { return Indices(entry, 0, N(count) - 1); }
     bool Flags(int entry) const { return Indices(entry, 0, 1); }
 
+    template <class... Args>
+    bool Refuse(const char* format, Args... args) const
+    {
+        CoreLog(format, args...);
+        explained_ = true;
+        return false;
+    }
+
+    // Elements walked through runs that may overlap, against one budget.
+    bool Walk(std::int64_t elements) const
+    {
+        walked_ += elements;
+        return walked_ <= kMaxRunElements
+            || Refuse("[FCT] [E]fctHasMoldConsistency: The objects' runs add up to more than %lld elements.\n",
+                      static_cast<long long>(kMaxRunElements));
+    }
+
+    // The update relies on parents that come before their children, which also rules out cycles.
+    bool ParentsFirst(int entry, const char* kind) const
+    {
+        for (int i = 0; i < mold_.ElementsOf(entry); ++i) {
+            if (I(entry)[i] >= i) {
+                return Refuse("[FCT] [E]fctHasMoldConsistency: The %s %d has parent %s %d, which does not come "
+                              "before it.\n",
+                              kind, i, kind, I(entry)[i]);
+            }
+        }
+        return true;
+    }
+
     bool Ids(int entry) const
     {
         for (int i = 0; i < mold_.ElementsOf(entry); ++i) {
@@ -72,14 +110,16 @@ private:
     {
         return Ids(kPartId) && Below(kPartKeyformBinding, kKeyformBindings)
             && Runs(kPartFirstKeyform, kPartKeyformCount, kPartKeyforms) && Flags(kPartVisible)
-            && Flags(kPartEnabled) && Indices(kPartParentPart, -1, N(kParts) - 1);
+            && Flags(kPartEnabled) && Indices(kPartParentPart, -1, N(kParts) - 1)
+            && ParentsFirst(kPartParentPart, "part");
     }
 
     bool Deformers() const
     {
         if (!(Ids(kDeformerId) && Below(kDeformerKeyformBinding, kKeyformBindings) && Flags(kDeformerVisible)
               && Flags(kDeformerEnabled) && Indices(kDeformerParentPart, -1, N(kParts) - 1)
-              && Indices(kDeformerParentDeformer, -1, N(kDeformers) - 1) && Flags(kDeformerType)))
+              && Indices(kDeformerParentDeformer, -1, N(kDeformers) - 1) && Flags(kDeformerType)
+              && ParentsFirst(kDeformerParentDeformer, "deformer")))
             return false;
         for (int i = 0; i < N(kDeformers); ++i) {
             const Count list = I(kDeformerType)[i] == 0 ? kWarps : kRotations;
@@ -125,7 +165,7 @@ private:
             if (firstUv < 0 || 2 * vertices + firstUv > N(kUvValues))
                 return false;
             const std::int32_t indexCount = I(kArtMeshIndexCount)[i];
-            if (indexCount % 3 != 0)
+            if (indexCount % 3 != 0 || !Walk(indexCount))
                 return false;
             for (std::int32_t k = 0; k < indexCount; ++k) {
                 if (indices[I(kArtMeshFirstIndex)[i] + k] >= vertices)
@@ -146,6 +186,8 @@ private:
     {
         for (int i = 0; i < objects; ++i) {
             const std::int64_t points = I(pointEntry)[i];
+            if (!Walk(I(countEntry)[i]))
+                return false;
             for (std::int32_t k = 0; k < I(countEntry)[i]; ++k) {
                 if (!KeyformHolds(positionEntry, I(firstEntry)[i] + k, points))
                     return false;
@@ -187,7 +229,8 @@ private:
                 return false;
         }
         for (int i = 0; i < N(kDrawOrderGroups); ++i) {
-            if (I(kGroupMinimum)[i] > I(kGroupMaximum)[i] || I(kGroupSlotCount)[i] < 0)
+            // A group spans at most every drawable.
+            if (I(kGroupMinimum)[i] > I(kGroupMaximum)[i] || !Within(I(kGroupSlotCount)[i], 0, N(kArtMeshes)))
                 return false;
         }
         return true;
@@ -203,7 +246,7 @@ private:
         for (int i = 0; i < N(kGlues); ++i) {
             const std::int32_t first = I(kGlueFirstInfo)[i];
             const std::int32_t count = I(kGlueInfoCount)[i];
-            if (count % 2 != 0)
+            if (count % 2 != 0 || !Walk(count))
                 return false;
             for (std::int32_t k = 0; k < count; k += 2) {
                 if (vertices[first + k] >= I(kArtMeshVertexCount)[I(kGlueMeshA)[i]]
@@ -233,12 +276,14 @@ private:
         const Count keyforms = SectionOf(keyformPositionEntry).count;
         for (int i = 0; i < mold_.ElementsOf(targetEntry); ++i) {
             const std::int64_t points = I(pointEntry)[I(targetEntry)[i]];
+            if (!Walk(I(countEntry)[i]))
+                return false;
             for (std::int32_t b = 0; b < I(countEntry)[i]; ++b) {
                 const std::int32_t binding = I(firstEntry)[i] + b;
                 const std::int32_t first = I(kBlendKeyformFirst)[binding];
                 const std::int32_t count = I(kBlendKeyformCount)[binding];
                 if (!Run(first, count, N(keyforms))
-                    || I(kBlendBindingKeyCount)[I(kBlendKeyformParameterBinding)[binding]] > count)
+                    || I(kBlendBindingKeyCount)[I(kBlendKeyformParameterBinding)[binding]] > count || !Walk(count))
                     return false;
                 for (std::int32_t k = 0; k < count; ++k) {
                     if (!KeyformHolds(keyformPositionEntry, first + k, points))
@@ -273,11 +318,14 @@ private:
     }
 
     // The keyforms a binding can address: the product of its key counts (a binding without keys
-    // counts once). An object needs at least that many keyforms.
+    // counts once). An object needs at least that many keyforms. Past the walking budget the
+    // product reads as above the limit.
     std::int64_t KeyformGrid(std::int32_t keyformBinding, std::int64_t limit) const
     {
         std::int64_t product = 1;
         const std::int32_t first = I(kKeyformBindingFirstIndex)[keyformBinding];
+        if (!Walk(I(kKeyformBindingIndexCount)[keyformBinding]))
+            return limit + 1;
         for (std::int32_t k = 0; k < I(kKeyformBindingIndexCount)[keyformBinding]; ++k) {
             const std::int32_t keys = I(kParameterBindingKeyCount)[I(kParameterBindingIndex)[first + k]];
             product *= keys > 1 ? keys : 1;
@@ -300,9 +348,11 @@ private:
     bool KeyformGrids() const
     {
         // A binding whose grid no object could hold is malformed; this bounds the combinations
-        // a placed model keeps room for.
-        const std::int64_t allKeyforms = std::int64_t{N(kPartKeyforms)} + N(kWarpKeyforms) + N(kRotationKeyforms)
-            + N(kArtMeshKeyforms) + N(kGlueKeyforms);
+        // a placed model keeps room for, and keeps keyform numbers within 32 bits.
+        const std::int64_t allKeyforms = std::min<std::int64_t>(
+            std::int64_t{N(kPartKeyforms)} + N(kWarpKeyforms) + N(kRotationKeyforms) + N(kArtMeshKeyforms)
+                + N(kGlueKeyforms),
+            std::numeric_limits<std::int32_t>::max());
         for (int b = 0; b < N(kKeyformBindings); ++b) {
             if (KeyformGrid(b, allKeyforms) > allKeyforms)
                 return false;
@@ -312,14 +362,53 @@ private:
             && Grids(kArtMeshKeyformBinding, kArtMeshKeyformCount) && Grids(kGlueKeyformBinding, kGlueKeyformCount);
     }
 
+    // Keyforms, keys and every other float the evaluation reads are finite numbers.
+    bool FiniteValues() const
+    {
+        static constexpr int kFloatEntries[] = {
+            kRotationBaseAngle, kParameterMaximum, kParameterMinimum, kParameterDefault, kPartKeyformDrawOrder,
+            kWarpKeyformOpacity, kRotationKeyformOpacity, kRotationKeyformAngle, kRotationKeyformOriginX,
+            kRotationKeyformOriginY, kRotationKeyformScale, kArtMeshKeyformOpacity, kArtMeshKeyformDrawOrder,
+            kPositionValue, kKey, kUvValue, kGlueInfoWeight, kGlueKeyformIntensity, kMultiplyRed, kMultiplyGreen,
+            kMultiplyBlue, kScreenRed, kScreenGreen, kScreenBlue, kConstraintValueKey, kConstraintValueWeight};
+        for (int entry : kFloatEntries) {
+            if (entry >= EntriesOfVersion(mold_.version()))
+                continue;
+            const float* values = mold_.Floats(entry);
+            for (int i = 0; i < mold_.ElementsOf(entry); ++i) {
+                if (!std::isfinite(values[i])) {
+                    return Refuse("[FCT] [E]fctHasMoldConsistency: Element %d of table entry %d is not a finite "
+                                  "number.\n",
+                                  i, entry);
+                }
+            }
+        }
+        const float* canvas = mold_.Floats(kCanvas);
+        for (int i = 0; i < 5; ++i) {
+            if (!std::isfinite(canvas[i]))
+                return Refuse("[FCT] [E]fctHasMoldConsistency: Canvas value %d is not a finite number.\n", i);
+        }
+        return true;
+    }
+
+    // Elements the run walks may visit; legitimate models stay far below.
+    static constexpr std::int64_t kMaxRunElements = std::int64_t{1} << 25;
+
     MoldView mold_;
+    mutable std::int64_t walked_ = 0;
+    mutable bool explained_ = false;
 };
 
 }  // namespace
 
 bool CheckData(std::uint8_t* image)
 {
-    return DataCheck(image).Passes();
+    const DataCheck check(image);
+    if (check.Passes())
+        return true;
+    if (!check.Explained())
+        CoreLog("[FCT] [E]fctHasMoldConsistency: Data section is invalid.\n");
+    return false;
 }
 
 }  // namespace mold3

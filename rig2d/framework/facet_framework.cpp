@@ -1,9 +1,10 @@
 #include "rig2d/framework/facet_framework.h"
 
-#include <cstdlib>
-
+#include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "rig2d/core/facet_core.h"
 #include "rig2d/framework/facet_id.h"
@@ -149,6 +150,13 @@ void FrameworkFreeAligned(void* block)
         state.allocator->FreeAlignedBlock(block);
 }
 
+void* AlignedHeapBlock(std::size_t size, std::size_t alignment)
+{
+    if (size > SIZE_MAX - (alignment - 1))
+        return nullptr;
+    return std::aligned_alloc(alignment, std::max(alignment, (size + alignment - 1) & ~(alignment - 1)));
+}
+
 namespace {
 
 class HeapFacetAllocator : public IFacetAllocator {
@@ -157,7 +165,7 @@ public:
     void FreeBlock(void* block) override { std::free(block); }
     void* AllocAlignedBlock(std::size_t size, std::size_t alignment) override
     {
-        return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+        return AlignedHeapBlock(size, alignment);
     }
     void FreeAlignedBlock(void* block) override { std::free(block); }
 };

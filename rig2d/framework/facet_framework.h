@@ -52,6 +52,9 @@ void* FrameworkAlloc(std::size_t size);
 void FrameworkFree(void* block);
 void* FrameworkAllocAligned(std::size_t size, std::size_t alignment);
 void FrameworkFreeAligned(void* block);
+// An aligned block from the C heap, its size rounded up to a multiple of the alignment (a power
+// of two); null when the rounded size does not fit or the heap has no room. Freed with free.
+void* AlignedHeapBlock(std::size_t size, std::size_t alignment);
 
 // A framework object built in a FrameworkAlloc block, and its release.
 template <class T, class... Args>

@@ -100,7 +100,8 @@ class Float : public Value {
 public:
     explicit Float(float value) : value_(value) {}
     const fctString& AsText(const fctString&, const fctString&) override;
-    std::int32_t AsInt(std::int32_t) const override { return static_cast<std::int32_t>(value_); }
+    // Truncated toward zero, saturating at the 32-bit limits.
+    std::int32_t AsInt(std::int32_t) const override;
     float AsFloat(float) const override { return value_; }
     bool HoldsNumber() const override { return true; }
     bool SameAs(float value) const override { return value_ == value; }

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "base/stored_values.h"
 #include "rig2d/framework/facet_json.h"
 
 namespace Rig2D::Facet::Framework::Utils {
@@ -93,6 +94,11 @@ Value* Error::StampError(const char* text)
 {
     text_ = text;
     return this;
+}
+
+std::int32_t Float::AsInt(std::int32_t) const
+{
+    return rothmel::truncate_to_int32(value_);
 }
 
 const fctString& Float::AsText(const fctString&, const fctString&)

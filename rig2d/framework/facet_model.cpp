@@ -23,6 +23,10 @@ FacetMold* FacetMold::Create(const void* bytes, std::size_t size, bool checkCons
         return nullptr;
     }
     void* block = FrameworkAllocAligned(size, kMoldAlignment);
+    if (!block) {
+        FrameworkLog(kLogError, "[FCT][E]No memory for a mold of %zu bytes.\n", size);
+        return nullptr;
+    }
     std::memcpy(block, bytes, size);
     if (checkConsistency && !fctHasMoldConsistency(block, size)) {
         FrameworkFreeAligned(block);
@@ -51,7 +55,11 @@ FacetMold::~FacetMold()
 FacetModel* FacetMold::CreateModel()
 {
     const unsigned size = fctGetSizeofModel(image_);
-    void* block = FrameworkAllocAligned(size, kModelAlignment);
+    void* block = size != 0 ? FrameworkAllocAligned(size, kModelAlignment) : nullptr;
+    if (!block) {
+        FrameworkLog(kLogError, "[FCT][E]No memory for a model of %u bytes.\n", size);
+        return nullptr;
+    }
     fctModel* core = fctInitializeModelInPlace(image_, block, size);
     if (!core) {
         FrameworkFreeAligned(block);

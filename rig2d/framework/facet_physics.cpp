@@ -161,6 +161,11 @@ bool FacetPhysics::Load(const std::uint8_t* bytes, std::size_t size)
     d.gravity = {forces["Gravity"]["X"].AsFloat(), forces["Gravity"]["Y"].AsFloat()};
     d.wind = {forces["Wind"]["X"].AsFloat(), forces["Wind"]["Y"].AsFloat()};
     d.fps = meta["Fps"].AsFloat();
+    if (!(d.fps >= 0.0f && d.fps <= kMaxFps)) {
+        FrameworkLog(kLogError, "[FCT][E]Physics Fps %g is outside 0 to %g.\n", static_cast<double>(d.fps),
+                     static_cast<double>(kMaxFps));
+        return false;
+    }
     const std::int32_t settings = meta["PhysicsSettingCount"].AsInt();
     const std::int32_t inputs = meta["TotalInputCount"].AsInt();
     const std::int32_t outputs = meta["TotalOutputCount"].AsInt();
@@ -318,7 +323,11 @@ void FacetPhysics::Simulate(FacetModel* model, float deltaSeconds)
             inputValues_[j] = values[j];
     }
     const float step = description_->fps > 0.0f ? 1.0f / description_->fps : deltaSeconds;
-    while (pendingTime_ >= step) {
+    for (std::int32_t steps = 0; pendingTime_ >= step; ++steps) {
+        if (steps == kMaxStepsPerUpdate) {
+            pendingTime_ = std::fmod(pendingTime_, step);
+            break;
+        }
         for (std::int32_t i = 0; i < latestOutputs_.Count(); ++i)
             priorOutputs_[i].values = latestOutputs_[i].values;
         const float w = step / pendingTime_;

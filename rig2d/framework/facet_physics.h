@@ -65,8 +65,14 @@ public:
         fctVector<float> values;
     };
 
-    // Physics from rigphysics.json bytes, or null (logged) when the text does not parse or its
-    // settings do not fit the tables its Meta declares.
+    // Rates above this are refused as malformed.
+    static constexpr float kMaxFps = 1000.0f;
+    // Steps one Simulate runs at most; time beyond them is dropped, as after a long pause.
+    static constexpr std::int32_t kMaxStepsPerUpdate = 100;
+
+    // Physics from rigphysics.json bytes, or null (logged) when the text does not parse, its
+    // rate is not a number from 0 to kMaxFps, or its settings do not fit the tables its Meta
+    // declares.
     static FacetPhysics* FromJson(const std::uint8_t* bytes, std::size_t size);
     static void Destroy(FacetPhysics* physics);
 

@@ -154,6 +154,38 @@ TEST_F(WindowProcedureTest, TheOpenWindowMenuKeepsTheInputMessagesFromTheGame)
     EXPECT_EQ(game.seen, std::vector<UINT>(std::begin(messages), std::end(messages)));
 }
 
+// Only the pointer on the top row of the client area opens the window menu: the pointer leaving
+// the window through its top edge is reported above it, and must not stop the game.
+TEST_F(WindowProcedureTest, ThePointerOnTheTopRowOfTheGameAreaOpensTheWindowMenu)
+{
+    RECT client{};
+    ASSERT_TRUE(win::GetClientRect(mainWindow, client));
+    struct row_t {
+        const char* name;
+        std::int32_t x;
+        std::int32_t y;
+        bool opens;
+    };
+    const row_t rows[] = {
+        {"top row", 640, 0, true},
+        {"top left pixel", 0, 0, true},
+        {"top right pixel", client.right - 1, 0, true},
+        {"leaving through the top edge", 640, -3, false},
+        {"one row below", 640, 1, false},
+        {"left of the window", -1, 0, false},
+        {"right of the window", client.right, 0, false},
+    };
+    for (const row_t& row : rows) {
+        SCOPED_TRACE(row.name);
+        while (Posted(WM_COMMAND)) {
+        }
+        Send(WM_MOUSEMOVE, 0, MAKELPARAM(row.x, row.y));
+        MSG msg{};
+        const bool posted = Posted(WM_COMMAND, &msg);
+        EXPECT_EQ(posted && LOWORD(msg.wParam) == cmdOpenTopEdgePopup, row.opens);
+    }
+}
+
 TEST_F(WindowProcedureTest, ScreenSaverIsRefusedAndFullScreenRefusesOtherSystemCommands)
 {
     bool reached = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -85,6 +86,25 @@ TEST(StoredValues, TextForms)
     EXPECT_EQ(DataValueToString(view_of({0x15, 0x0C})).view(), "12");
     EXPECT_EQ(DataValueToString(view_of({0x17, 0x02, 'o', 'k'})).view(), "ok");
     EXPECT_EQ(DataValueToString(view_of({0x1A, 0x02, 0, 0})).view(), "binary(size:2)");
+}
+
+TEST(StoredValues, RealsTruncateToIntegersSaturatingAtTheLimits)
+{
+    const struct {
+        double value;
+        std::int64_t wide;
+        std::int32_t narrow;
+    } cases[] = {
+        {-1.7, -1, -1},
+        {3e9, 3000000000, 2147483647},
+        {-3e9, -3000000000, -2147483647 - 1},
+        {1e30, 9223372036854775807, 2147483647},
+        {std::nan(""), 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(truncate_to_int64(c.value), c.wide) << c.value;
+        EXPECT_EQ(truncate_to_int32(c.value), c.narrow) << c.value;
+    }
 }
 
 TEST(StoredValues, SkippingStaysInsideTheBuffer)

@@ -83,6 +83,7 @@ TEST(FieldStage, TheCaveIsDrawnLitAndBrighterAtTheLantern)
     EXPECT_EQ(end.code, 0) << game.output();
     ASSERT_FALSE(shot.empty()) << game.output();
     for (const auto& line : lines) EXPECT_FALSE(IsFieldError(line)) << line;
+    EXPECT_EQ(MissingOrFailedLines(lines), std::vector<std::string>{});
     EXPECT_NE(std::find(lines.begin(), lines.end(), "TestStage: the hero and the walker stand in the field"), lines.end())
         << home.log_bytes();
     const auto picture = Decode(shot);

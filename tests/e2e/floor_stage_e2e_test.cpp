@@ -70,6 +70,7 @@ TEST(FloorStage, TheGridIsLoggedAndDrawnAndTheMinimapFillsInRoomByRoom)
     EXPECT_TRUE(end.exited) << game.output();
 
     const auto lines = home.log_lines();
+    EXPECT_EQ(MissingOrFailedLines(lines), std::vector<std::string>{});
     const auto grid = std::find_if(lines.begin(), lines.end(),
                                    [](const std::string& line) { return line.starts_with("grid        ("); });
     ASSERT_NE(grid, lines.end()) << home.log_bytes();

@@ -219,6 +219,14 @@ void game_t::kill_hard()
 
 std::string game_t::output() const { return ReadFile(output_); }
 
+std::vector<std::string> MissingOrFailedLines(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (line.find("File not found") != std::string::npos || line.find("E_FAIL") != std::string::npos) found.push_back(line);
+    return found;
+}
+
 bool WaitForStage(const game_home_t& home, const std::string& value, std::chrono::milliseconds limit)
 {
     const std::string line = "ROTHMEL_TEST_STAGE: the stage \"" + value + "\" runs";
@@ -266,6 +274,12 @@ bool ClickPointer(const std::string& window, int button)
 {
     const std::string number = std::to_string(button);
     return RunTool({"xdotool", "windowfocus", "--sync", window, "mousedown", number, "sleep", "0.2", "mouseup", number})
+        .has_value();
+}
+
+bool HoldPointerButton(const std::string& window, int button, bool down)
+{
+    return RunTool({"xdotool", "windowfocus", "--sync", window, down ? "mousedown" : "mouseup", std::to_string(button)})
         .has_value();
 }
 

@@ -92,6 +92,8 @@ bool MovePointer(const std::string& window, int x, int y);
 // Presses and releases a mouse button (xdotool's number: 1 left, 3 right) where the pointer is,
 // held for a fifth of a second so that a frame sees it.
 bool ClickPointer(const std::string& window, int button);
+// Holds a mouse button down or lets it go where the pointer is.
+bool HoldPointerButton(const std::string& window, int button, bool down);
 // Holds a key down or lets it go.
 bool HoldKey(const std::string& window, const std::string& key, bool down);
 // Presses the keys one after another, each held for a fifth of a second, so that a program that
@@ -111,6 +113,10 @@ bool WaitUntil(std::chrono::milliseconds limit, P predicate)
     }
     return true;
 }
+
+// The lines of a debug log that tell of a missing file ("File not found") or a failed call
+// (E_FAIL): a stage running on the demo's own data logs none.
+std::vector<std::string> MissingOrFailedLines(const std::vector<std::string>& lines);
 
 // The PNG files in a folder (the game's screenshots).
 std::set<std::filesystem::path> Pictures(const std::filesystem::path& folder);

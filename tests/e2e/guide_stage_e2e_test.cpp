@@ -82,6 +82,7 @@ TEST(GuideStage, TheGuideStandsInTheMiddleWithoutARig2DError)
     EXPECT_EQ(log.find("[FCT][E]"), std::string::npos) << log;
     EXPECT_EQ(log.find("Texture Load Error"), std::string::npos) << log;
     EXPECT_EQ(log.find("guide stage:"), std::string::npos) << log;
+    EXPECT_EQ(MissingOrFailedLines(home.log_lines()), std::vector<std::string>{});
     EXPECT_TRUE(spoke) << log;
 
     ASSERT_FALSE(left.empty() || right.empty()) << game.output();

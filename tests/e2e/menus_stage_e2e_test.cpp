@@ -1,10 +1,13 @@
-// The menus of the test stage in the real program: with ROTHMEL_TEST_STAGE=menus the keys move
-// the list menu's cursor, Enter decides (logged) and stacks a grid menu, Escape cancels it.
+// The menus of the test stage in the real program: with ROTHMEL_TEST_STAGE=menus the keys, the
+// wheel and the mouse move the list menu's cursor, Enter or a click decides (logged) and stacks a
+// grid menu, Escape cancels it; the list's close and page buttons answer clicks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/game_run.h"
 
@@ -39,16 +42,132 @@ bool PressKeysTaken(const game_home_t& home, const std::string& window, const st
     return true;
 }
 
+// The game on the menus stage, its window found.
+struct menus_stage_t {
+    game_home_t home;
+    game_t game{home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "menus"}}, "menus"};
+    std::string window = WaitForGameWindow(60s);
+
+    // Once the stage runs: the pointer parked off the menus, so hovering moves no cursor, and time
+    // for the menus to be drawn, after which they take input.
+    bool ready()
+    {
+        if (window.empty() || !WaitForStage(home, "menus", 60s)) return false;
+        MovePointer(window, 1, 1);
+        std::this_thread::sleep_for(3s);
+        return true;
+    }
+};
+
+// Pixels of the scroll thumb's light colour in a part of the picture.
+std::size_t ThumbPixels(const rothmel::image::image_t& picture, int left, int top, int right, int bottom)
+{
+    std::size_t found = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const std::uint8_t* bgra = &picture.data[(std::size_t(y) * picture.info.width + std::size_t(x)) * 4];
+            if (bgra[0] > 240 && std::abs(bgra[1] - 0xE8) < 10 && std::abs(bgra[2] - 0xE0) < 10) ++found;
+        }
+    }
+    return found;
+}
+
+// Waits until the log holds more lines with the text than it held before.
+bool MoreLines(const game_home_t& home, const std::string& text, std::size_t before)
+{
+    return WaitUntil(10s, [&] { return CountLines(home.log_lines(), text) > before; });
+}
+
+// Where the stage's list menu lies in the 1280 x 720 window: six rows of 26.4 pixels centred on
+// the screen, the close button above its top right corner, the page buttons beside its middle.
+constexpr int kRowX = 640;
+int RowY(int row) { return 281 + row * 264 / 10 + 13; }
+constexpr int kCloseX = 818, kCloseY = 259;
+constexpr int kPageLeftX = 438, kPageY = 360;
+
+// A player with a mouse: one wheel notch moves the list one row; a click decides the row under
+// the pointer; Escape closes the stacked grid and nothing else; the list's buttons answer clicks
+// over them, not the rows they lie beside, and say nothing while the grid covers the list.
+TEST(MenusStage, TheMouseWheelAndEscapeWorkTheListAndTheGrid)
+{
+    menus_stage_t run;
+    ASSERT_TRUE(run.ready()) << run.game.output() << run.home.log_bytes();
+    const game_home_t& home = run.home;
+    game_t& game = run.game;
+    const std::string& window = run.window;
+    const auto count = [&](const std::string& text) { return CountLines(home.log_lines(), text); };
+
+    // Home keeps the cursor on the first row; once the list logs it, the list takes input.
+    ASSERT_TRUE(PressKeysTaken(home, window, {"Home"})) << home.log_bytes();
+    const std::size_t inputs = count("menus stage: input 2");
+    ASSERT_TRUE(ClickPointer(window, 5));
+    EXPECT_TRUE(MoreLines(home, "menus stage: input 2", inputs)) << "the wheel moved nothing: " << home.log_bytes();
+    EXPECT_TRUE(PressKeysTaken(home, window, {"Return"})) << home.log_bytes();
+    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: decided Rope"); }))
+        << "one notch, one row: " << home.log_bytes();
+    std::this_thread::sleep_for(1s);
+
+    EXPECT_TRUE(PressKeysSlowly(window, {"Escape"}));
+    EXPECT_TRUE(MoreLines(home, "menus stage: grid cancelled", 0)) << home.log_bytes();
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(count("menus stage: cancelled"), 0u) << "one Escape tap closed the list too: " << home.log_bytes();
+
+    MovePointer(window, kRowX, RowY(3));
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(ClickPointer(window, 1));
+    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: decided Torch by mouse"); }))
+        << home.log_bytes();
+    std::this_thread::sleep_for(1s);
+    MovePointer(window, 100, 650);
+    HoldPointerButton(window, 1, true);
+    std::this_thread::sleep_for(2s);
+    HoldPointerButton(window, 1, false);
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(count("menus stage: cancelled page"), 0u) << "a page button under the grid fired: " << home.log_bytes();
+    EXPECT_TRUE(PressKeysSlowly(window, {"Escape"}));
+    EXPECT_TRUE(MoreLines(home, "menus stage: grid cancelled", 1)) << home.log_bytes();
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(count("menus stage: cancelled"), 0u) << home.log_bytes();
+
+    const std::size_t decisions = count("menus stage: decided");
+    MovePointer(window, kPageLeftX, kPageY);
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(ClickPointer(window, 1));
+    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: cancelled page left by mouse"); }))
+        << home.log_bytes();
+    MovePointer(window, kCloseX, kCloseY);
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(ClickPointer(window, 1));
+    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: cancelled close by mouse"); }))
+        << home.log_bytes();
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(count("menus stage: decided"), decisions) << "a click on a button decided a row: " << home.log_bytes();
+
+    MovePointer(window, 1, 1);
+    EXPECT_TRUE(PressKeysSlowly(window, {"Escape"}));
+    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: cancelled (none)"); }))
+        << "a tap of its own cancels the list: " << home.log_bytes();
+    EXPECT_EQ(MissingOrFailedLines(home.log_lines()), std::vector<std::string>{});
+    SendKeys(window, "alt+F4");
+    const exit_t end = game.wait(60s);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(end.code, 0) << game.output();
+}
+
 TEST(MenusStage, KeysDecideARowStackAGridAndCancelIt)
 {
-    game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "menus"}}, "menus");
-    const std::string window = WaitForGameWindow(60s);
-    ASSERT_FALSE(window.empty()) << game.output();
-    ASSERT_TRUE(WaitForStage(home, "menus", 60s)) << home.log_bytes();
-    // The pointer stays off the menus so hovering moves no cursor; the menus take keys once drawn.
-    MovePointer(window, 1, 1);
-    std::this_thread::sleep_for(3s);
+    menus_stage_t run;
+    ASSERT_TRUE(run.ready()) << run.game.output() << run.home.log_bytes();
+    const game_home_t& home = run.home;
+    game_t& game = run.game;
+    const std::string& window = run.window;
+    // The list shows six of its eight rows: its scroll thumb lies on the frame's right edge, and
+    // nothing of the bar beside the frame (above and below the right page button).
+    const auto shot = Shoot(home, window);
+    ASSERT_FALSE(shot.empty()) << game.output();
+    const auto picture = Decode(shot);
+    EXPECT_GT(ThumbPixels(picture, 818, 281, 828, 440), 300u);
+    EXPECT_EQ(ThumbPixels(picture, 832, 270, 900, 340) + ThumbPixels(picture, 832, 380, 900, 450), 0u);
     EXPECT_TRUE(PressKeysTaken(home, window, {"Down", "Down", "Return"})) << home.log_bytes();
     const bool decided = WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: decided Healing herb"); });
     EXPECT_TRUE(decided) << home.log_bytes();

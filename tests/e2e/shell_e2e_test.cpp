@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <csignal>
 #include <ctime>
 #include <fstream>
@@ -211,21 +212,92 @@ TEST_F(RunningGame, TheNetworkQuestionIsAskedOnTheFirstRunOnly)
 }
 
 // The header of the debug log, in three time zones: the offset is the zone's.
+// Pixels of the menu frames' light edge line in the band at the top middle of the picture, where
+// the window menu opens (the menus stage shows sky and field there).
+std::size_t WindowMenuFramePixels(const std::filesystem::path& shot)
+{
+    const rothmel::image::image_t picture = Decode(shot);
+    std::size_t found = 0;
+    const std::uint32_t width = picture.info.width;
+    for (std::uint32_t y = 0; y < 170 && y < picture.info.height; ++y) {
+        for (std::uint32_t x = 520; x < 760 && x < width; ++x) {
+            const std::uint8_t* bgra = &picture.data[(std::size_t(y) * width + x) * 4];
+            if (std::abs(bgra[0] - 240) < 16 && std::abs(bgra[1] - 216) < 16 && std::abs(bgra[2] - 200) < 16) ++found;
+        }
+    }
+    return found;
+}
+
 // The pointer on the top edge opens the window's command menu in the game; the keys go to View,
-// then down past the separator to "Save picture", and the picture is written.
+// then down past the separator to "Save picture", and the picture is written. The opening's first
+// frames are slow with loading, so the keys wait until the menu is seen open.
 TEST(WindowMenu, TheTopEdgeOpensItAndKeysChooseSavePicture)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "menu");
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
-    // The menu is opened in the opening's first moments, while its first frames are slow with
-    // loading: the keys pressed meanwhile wait for the menu, which opens first.
     WaitUntil(kStartLimit, [&home] { return HasLine(home.log_lines(), "[demo] opening: entered at label top"); });
+    std::filesystem::path closed;
+    ASSERT_TRUE(WaitUntil(60s, [&] { return !(closed = Shoot(home, window)).empty(); })) << game.output();
+    const std::size_t scenePixels = WindowMenuFramePixels(closed);
     ASSERT_TRUE(MovePointer(window, 640, 0));
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(WaitUntil(60s, [&] {
+        const auto shot = Shoot(home, window);
+        return !shot.empty() && WindowMenuFramePixels(shot) > scenePixels + 200;
+    })) << "the top row did not open the menu\n" << game.output();
+    const std::size_t before = Screenshots(home.screenshots()).size();
     ASSERT_TRUE(PressKeysSlowly(window, {"Down", "Return", "Down", "Return"}));
-    EXPECT_TRUE(WaitUntil(20s, [&home] { return !Screenshots(home.screenshots()).empty(); })) << game.output();
+    EXPECT_TRUE(WaitUntil(20s, [&] { return Screenshots(home.screenshots()).size() > before; })) << game.output();
+    SendKeys(window, "alt+F4");
+    EXPECT_TRUE(game.wait(kEndLimit).exited);
+}
+
+// The window menu with the mouse, as on a desktop: leaving the window through its top edge opens
+// nothing; the top row opens it; resting on View shows its entries and a click on one of them
+// chooses it; a click outside every level closes the menu.
+TEST(WindowMenu, TheMouseOpensMovesChoosesAndClosesIt)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "menus"}}, "menu-mouse");
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitForStage(home, "menus", kStartLimit)) << home.log_bytes();
+    std::this_thread::sleep_for(3s);
+    MovePointer(window, 640, 200);
+    std::this_thread::sleep_for(500ms);
+    MovePointer(window, 640, -40);
+    std::this_thread::sleep_for(2s);
+    const auto left = Shoot(home, window);
+    ASSERT_FALSE(left.empty()) << game.output();
+    EXPECT_LT(WindowMenuFramePixels(left), 20u) << "leaving through the top edge opened the menu";
+
+    // Open: the pointer is brought into File, which shows its entries; View's replace them.
+    MovePointer(window, 640, 0);
+    std::this_thread::sleep_for(1500ms);
+    MovePointer(window, 640, 61);
+    std::this_thread::sleep_for(1500ms);
+    const auto open = Shoot(home, window);
+    ASSERT_FALSE(open.empty()) << game.output();
+    EXPECT_GT(WindowMenuFramePixels(open), 200u) << "the top row did not open the menu";
+    // View's third entry, "Save picture", lies right of the top level, on View's row two rows down.
+    const std::size_t before = Screenshots(home.screenshots()).size();
+    MovePointer(window, 800, 61 + 60);
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(ClickPointer(window, 1));
+    EXPECT_TRUE(WaitUntil(20s, [&] { return Screenshots(home.screenshots()).size() > before; })) << game.output();
+    std::this_thread::sleep_for(1500ms);
+
+    MovePointer(window, 640, 200);
+    std::this_thread::sleep_for(500ms);
+    MovePointer(window, 640, 0);
+    std::this_thread::sleep_for(1500ms);
+    MovePointer(window, 200, 650);
+    ASSERT_TRUE(ClickPointer(window, 1));
+    std::this_thread::sleep_for(1s);
+    const auto closed = Shoot(home, window);
+    ASSERT_FALSE(closed.empty()) << game.output();
+    EXPECT_LT(WindowMenuFramePixels(closed), 20u) << "a click outside left the menu open";
     SendKeys(window, "alt+F4");
     EXPECT_TRUE(game.wait(kEndLimit).exited);
 }

@@ -114,6 +114,7 @@ TEST_F(TestStage, TwoScreenSwitchesLeaveNoErrorAndTheStageStillDraws)
     const std::vector<std::string> added(run_->log.begin() + std::min(run_->logBefore.size(), run_->log.size()),
                                          run_->log.end());
     for (const auto& line : added) EXPECT_FALSE(IsErrorLine(line)) << line;
+    EXPECT_EQ(MissingOrFailedLines(run_->log), std::vector<std::string>{}) << "the round shadows' picture loads";
     EXPECT_GT(DifferingPixels(Decode(run_->switched[0]), Decode(run_->switched[1])), 2000u);
     EXPECT_TRUE(run_->end.exited) << run_->output;
     EXPECT_EQ(run_->end.code, 0);

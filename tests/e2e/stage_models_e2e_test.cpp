@@ -71,6 +71,7 @@ TEST(TestStageModels, TheModelsShowWalkAndLogNoError)
     EXPECT_GT(CaptionIconGreen(first), 600u) << "two 32-pixel icons in the caption";
     const auto lines = home.log_lines();
     for (const auto& line : lines) EXPECT_FALSE(IsModelError(line)) << line;
+    EXPECT_EQ(MissingOrFailedLines(lines), std::vector<std::string>{});
     EXPECT_NE(std::find(lines.begin(), lines.end(), "TestStage: walker event in \"walk\": kind 1 value 7"), lines.end())
         << home.log_bytes();
 }

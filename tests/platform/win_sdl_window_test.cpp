@@ -91,3 +91,56 @@ TEST_F(SdlWindow, LeavingFullScreenRestoresTheLastPlacement)
 }
 
 }  // namespace
+
+namespace {
+
+// SDL keeps the pointer inside the window: the move it reports as the pointer leaves lies on the
+// edge the pointer crossed. The window takes that move as one past the edge, so a pointer leaving
+// through the top is not on the window's top row.
+TEST_F(SdlWindow, TheMoveOfALeavingPointerLiesPastTheEdgeItCrossed)
+{
+    HWND w = OpenWindow(320, 200);
+    ASSERT_NE(w, nullptr);
+    const Uint32 id = SDL_GetWindowID(win::GetSdlWindow(w));
+    MSG msg;
+    while (win::PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    struct row_t {
+        const char* name;
+        int x, y;
+        bool leaves;
+        int toX, toY;
+    };
+    const row_t rows[] = {
+        {"on the top row, staying", 150, 0, false, 150, 0},
+        {"leaving through the top", 151, 0, true, 151, -1},
+        {"leaving through the right", 319, 80, true, 320, 80},
+        {"leaving through the bottom left corner", 0, 199, true, -1, 200},
+    };
+    for (const row_t& row : rows) {
+        SCOPED_TRACE(row.name);
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.windowID = id;
+        motion.motion.x = row.x;
+        motion.motion.y = row.y;
+        ASSERT_EQ(SDL_PushEvent(&motion), 1);
+        if (row.leaves) {
+            SDL_Event leave{};
+            leave.type = SDL_WINDOWEVENT;
+            leave.window.windowID = id;
+            leave.window.event = SDL_WINDOWEVENT_LEAVE;
+            ASSERT_EQ(SDL_PushEvent(&leave), 1);
+        }
+        bool seen = false;
+        while (win::PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message != WM_MOUSEMOVE) continue;
+            seen = true;
+            EXPECT_EQ(GET_X_LPARAM(msg.lParam), row.toX);
+            EXPECT_EQ(GET_Y_LPARAM(msg.lParam), row.toY);
+        }
+        EXPECT_TRUE(seen);
+    }
+}
+
+}  // namespace

@@ -14,6 +14,7 @@ namespace {
 
 std::string logText;
 long liveBlocks = 0;
+int refusedAlignedBlocks = 0;
 
 void CollectLine(const char* line)
 {
@@ -45,6 +46,10 @@ public:
     }
     void* AllocAlignedBlock(std::size_t size, std::size_t alignment) override
     {
+        if (refusedAlignedBlocks > 0) {
+            --refusedAlignedBlocks;
+            return nullptr;
+        }
         ++liveBlocks;
         const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
         return Fresh(std::aligned_alloc(alignment, rounded), rounded);
@@ -77,6 +82,11 @@ const std::string& FrameworkLogText()
 long LiveBlocks()
 {
     return liveBlocks;
+}
+
+void RefuseAlignedBlocks(int count)
+{
+    refusedAlignedBlocks = count;
 }
 
 }  // namespace rig2d_testing

@@ -11,5 +11,7 @@ void StartFramework();
 const std::string& FrameworkLogText();
 // Blocks from the framework allocator not yet freed.
 long LiveBlocks();
+// The next `count` aligned blocks asked of the framework allocator are refused (null).
+void RefuseAlignedBlocks(int count);
 
 }  // namespace rig2d_testing

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # meshtool build and dump: a built model lists its frames, meshes (with texture names), sets and
-# events; a hand-written .x file (not meshtool's own) dumps too; a file the reader refuses gives
-# its line on stderr and a failing exit.
+# events; a hand-written .x file (not meshtool's own) dumps too; a file the reader or the game's
+# mesh checks refuse gives its line on stderr and a failing exit.
 set -euo pipefail
 bin="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -48,6 +48,13 @@ if "$bin/meshtool" dump "$work/bad.x" >/dev/null 2>"$work/err.txt"; then
     exit 1
 fi
 grep -q "bad.x(3): error: unknown template 'Bogus'" "$work/err.txt"
+# The game's mesh checks run too: a face naming vertex 99 of 3.
+printf 'xof 0303txt 0032\nFrame f {\n Mesh tri { 3; 0;0;0;, 1;0;0;, 0;0;1;; 1; 3;0,1,99;; }\n}\n' >"$work/face.x"
+if "$bin/meshtool" dump "$work/face.x" >/dev/null 2>"$work/err.txt"; then
+    echo "a face naming a missing vertex was dumped" >&2
+    exit 1
+fi
+grep -q "face.x(3): error: invalid mesh data: face 0 uses index 99 of 3" "$work/err.txt"
 printf 'xof 0303bin 0032\x00\x01' >"$work/binary.x"
 if "$bin/meshtool" dump "$work/binary.x" >/dev/null 2>"$work/err.txt"; then
     echo "a binary file was dumped" >&2

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # rigtool dump and check on the sample models of the mold3 fuzz corpus: both byte orders print the
-# same document, a refused file gives the Core's reason and a failing exit, and check reads a
-# character folder back.
+# same document, a refused file gives the Core's reason (naming the file) and a failing exit, the
+# dump is JSON even for values that are not numbers, and check reads a character folder back.
 set -euo pipefail
 bin="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -23,6 +23,28 @@ if "$bin/rigtool" dump "$work/v5.mold3" >/dev/null 2>"$work/err.txt"; then
     exit 1
 fi
 grep -q 'The Core unsupport later than mold3 ver:\[4\]. This mold3 ver is \[5\].' "$work/err.txt"
+
+# A NaN keyform is refused with the Core's line naming the file, and nothing is printed.
+if "$bin/rigtool" dump "$corpus/mold3/nan_draw_order.mold3" >"$work/nan.json" 2>"$work/err.txt"; then
+    echo "a NaN keyform was dumped" >&2
+    exit 1
+fi
+grep -q 'nan_draw_order.mold3: \[FCT\] \[E\]fctHasMoldConsistency: Element 1 of table entry 69 is not a finite number.' \
+    "$work/err.txt"
+if grep -qi nan "$work/nan.json"; then
+    echo "the dump printed nan" >&2
+    exit 1
+fi
+
+# Values that are not numbers print as null: the dump stays JSON.
+printf '{"Meta": {"Duration": 1, "Fps": 30, "CurveCount": 1, "TotalSegmentCount": 1, "TotalPointCount": 2}, "Curves": [{"Target": "Parameter", "Id": "P", "Segments": [0, 1e39, 0, 1, 1e39]}]}' \
+    >"$work/huge.rigmotion.json"
+"$bin/rigtool" dump "$work/huge.rigmotion.json" 0.5 >"$work/huge.json" 2>/dev/null
+python3 -c 'import json, sys; json.load(open(sys.argv[1]))' "$work/huge.json"
+if grep -qiE 'nan|inf' "$work/huge.json"; then
+    echo "the motion dump printed a value that is not a number" >&2
+    exit 1
+fi
 
 mkdir "$work/guide"
 cp "$corpus/mold3/sample_v3_big.mold3" "$work/guide/guide.mold3"

@@ -2,6 +2,7 @@
 // the scroll bar's rectangles, the cursor glow, the shared frame pictures and the font kinds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/cursor_appearance.h"
@@ -156,13 +157,13 @@ TEST_F(appearance_test, AScrollBarWithAnEmptyRangeHasNoThumb)
     bar.SetPosition(5);
     DrawAppearance(bar, draw_param_t());
     EXPECT_FALSE(bar.HasThumb());
-    EXPECT_EQ(bar.quad_count(), 0u);
+    EXPECT_EQ(bar.quad_count(), 3u) << "the track alone";
     const D3DRECTF thumb = bar.GetRect(CScrollBarAppearance::kThumb, draw_param_t());
     EXPECT_EQ(thumb.right - thumb.left, 0.0f);
     EXPECT_FALSE(bar.HitTest(CScrollBarAppearance::kThumb, 0, 10, draw_param_t()));
     const D3DRECTF track = bar.GetRect(CScrollBarAppearance::kTrack, draw_param_t());
     EXPECT_FALSE(std::isnan(track.top));
-    EXPECT_EQ(track.bottom, 108.0f);
+    EXPECT_EQ(track.bottom, 104.0f);
 }
 
 TEST_F(appearance_test, ScrollBarRectanglesFollowThePositionAndTurnWhenHorizontal)
@@ -174,20 +175,48 @@ TEST_F(appearance_test, ScrollBarRectanglesFollowThePositionAndTurnWhenHorizonta
         bar.SetRange(0, 100);
         bar.SetPosition(50);
         DrawAppearance(bar, draw_param_t());
-        EXPECT_EQ(bar.quad_count(), 3u);
+        EXPECT_EQ(bar.quad_count(), 6u) << "track and thumb, each with two caps";
         const D3DRECTF thumb = bar.GetRect(CScrollBarAppearance::kThumb, draw_param_t());
         const D3DRECTF before = bar.GetRect(CScrollBarAppearance::kBeforeThumb, draw_param_t());
         const float along0 = horizontal ? thumb.left : thumb.top;
         const float along1 = horizontal ? thumb.right : thumb.bottom;
         const float across0 = horizontal ? thumb.top : thumb.left;
-        EXPECT_EQ(along0, 37.5f - 8) << horizontal;
-        EXPECT_EQ(along1, 37.5f + 25 + 8) << horizontal;
-        EXPECT_EQ(across0, -16.0f) << horizontal;
-        EXPECT_EQ(horizontal ? before.right : before.bottom, 37.5f - 8) << horizontal;
+        EXPECT_EQ(along0, 37.5f - 4) << horizontal;
+        EXPECT_EQ(along1, 37.5f + 25 + 4) << horizontal;
+        EXPECT_EQ(across0, -4.0f) << horizontal;
+        EXPECT_EQ(horizontal ? before.right : before.bottom, 37.5f - 4) << horizontal;
         const float alongMiddle = 50;
         EXPECT_TRUE(horizontal ? bar.HitTest(CScrollBarAppearance::kThumb, alongMiddle, 0, draw_param_t())
                                : bar.HitTest(CScrollBarAppearance::kThumb, 0, alongMiddle, draw_param_t()));
     }
+}
+
+// The bar's picture shares its sheet with the arrows: the thumb and the track each sample their
+// own column of the top half, never the arrows below.
+TEST_F(appearance_test, TheThumbAndTheTrackComeFromTheirOwnCells)
+{
+    CStandardScrollBarAppearance bar;
+    bar.SetLength(100);
+    bar.SetPageFraction(0.25f);
+    bar.SetRange(0, 100);
+    bar.SetPosition(50);
+    DrawAppearance(bar, draw_param_t());
+    ASSERT_EQ(bar.quad_count(), 6u);
+    const auto& v = bar.vertices();
+    for (std::uint32_t quad = 0; quad < bar.quad_count(); ++quad) {
+        SCOPED_TRACE(quad);
+        const bool track = quad < 3;
+        for (std::uint32_t corner = 0; corner < 4; ++corner) {
+            const appearance_vertex_t& vertex = v[quad * 4 + corner];
+            EXPECT_GE(vertex.u, track ? 0.25f : 0.0f);
+            EXPECT_LE(vertex.u, track ? 0.5f : 0.25f);
+            EXPECT_LE(vertex.v, 0.5f) << "the arrows' half";
+        }
+    }
+    const float trackTop = std::min({v[0].y, v[1].y, v[2].y, v[3].y});
+    const float trackBottom = std::max({v[8].y, v[9].y, v[10].y, v[11].y});
+    EXPECT_EQ(trackTop, -4.0f) << "the track runs the bar's whole length, caps included";
+    EXPECT_EQ(trackBottom, 104.0f);
 }
 
 TEST_F(appearance_test, TheCursorGlowPulsesAddsAndStaysOutWhenItsColourIsClear)

@@ -123,12 +123,18 @@ TEST_F(aux_button_input_test, HoldingAPageButtonFiresOnceThenRepeatsWithTheFlag)
     EXPECT_EQ(fired_.size(), held) << "the release after the repeats fires nothing";
 }
 
-TEST_F(aux_button_input_test, BeforeItsFirstDrawAHeldButtonCountsAsOnTheButton)
+// A page button under a menu stacked over its list is not drawn: holding the mouse anywhere must
+// not page the list behind.
+TEST_F(aux_button_input_test, AButtonWhosePictureIsNotShownTakesNoInput)
 {
-    auto button = Make(std::make_unique<widget::menu::close_traits_t>());
-    EXPECT_FALSE(button->hit_rect().has_value());
-    Frame(*button, 500, true);
-    EXPECT_EQ(button->state(), aux_button_t::kPressed);
+    auto button = Make(std::make_unique<widget::menu::left_traits_t>(nullptr, 0.4, 0.1));
+    ASSERT_TRUE(button->has_image());
+    EXPECT_FALSE(button->shown());
+    for (int i = 0; i < 40; ++i) Frame(*button, 500, true);
+    Frame(*button, 500, false);
+    EXPECT_TRUE(fired_.empty());
+    EXPECT_EQ(button->state(), aux_button_t::kIdle);
+    EXPECT_EQ(consumed_, std::vector<bool>(41, false));
 }
 
 TEST_F(aux_button_input_test, AnUnknownPictureIdGivesAButtonThatTakesNoPart)

@@ -86,6 +86,46 @@ TEST_F(balloon_test, ASlashMakesTwoLinesUnlessTheFlagKeepsIt)
     EXPECT_GT(one->rect.right - one->rect.left, two->rect.right - two->rect.left) << "one long line is wider";
 }
 
+// Long help texts wrap at the screen's width less the frame: by words where there are spaces,
+// between characters where there are none, and nothing of the text is lost but the spaces at the
+// breaks.
+TEST_F(balloon_test, ALongTextWrapsWithinTheScreen)
+{
+    std::u16string words;
+    while (words.size() < 1500) words += u"lantern rope herb torch map bread flint chalk ";
+    std::u16string unspaced;
+    while (unspaced.size() < 300) unspaced += u"\u6D1E\u7A9F\u306E\u706F\u308A";
+    FontDescription japanese = TestFont();
+    japanese.logfont.lfCharSet = SHIFTJIS_CHARSET;
+    const std::u16string_view face = u"Noto Sans CJK JP";
+    std::fill(std::begin(japanese.logfont.lfFaceName), std::end(japanese.logfont.lfFaceName), u'\0');
+    std::copy(face.begin(), face.end(), japanese.logfont.lfFaceName);
+    struct row_t {
+        const char* name;
+        std::u16string text;
+        const FontDescription* font;
+    };
+    const row_t rows[] = {{"words", words, &font_},
+                          {"no spaces", unspaced, &japanese},
+                          {"one long word", std::u16string(400, u'm'), &font_}};
+    for (const row_t& row : rows) {
+        SCOPED_TRACE(row.name);
+        CBalloon* balloon = CBalloon::CreateWithText(640, 500, row.text, row.font, 0);
+        ASSERT_NE(balloon, nullptr);
+        const std::int32_t width = balloon->rect.right - balloon->rect.left;
+        EXPECT_LE(width, 1280) << "the balloon is wider than the screen";
+        EXPECT_GT(width, 1280 - 2 * kCell - 200) << "lines fill the width";
+        const std::int32_t lines = 1 + static_cast<std::int32_t>(std::count(balloon->body.begin(), balloon->body.end(), u'\n'));
+        EXPECT_GT(lines, 1);
+        EXPECT_EQ(balloon->rect.bottom - balloon->rect.top, 24 * lines - 4 + 2 * kCell);
+        std::u16string kept = balloon->body;
+        std::u16string given = row.text;
+        std::erase_if(kept, [](char16_t c) { return c == u' ' || c == u'\n'; });
+        std::erase_if(given, [](char16_t c) { return c == u' '; });
+        EXPECT_EQ(kept, given);
+    }
+}
+
 TEST_F(balloon_test, AnEmptyTextGivesABodylessBalloonOfOneTextHeight)
 {
     CBalloon* balloon = Make(640, 500, u"");

@@ -8,10 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/main_window.h"
 #include "framework/recording_device.h"
 #include "graphics/text/font_icon_hook.h"
 #include "graphics/text/text_services.h"
+#include "platform/win/window_system.h"
 #include "ui/frame_menu.h"
+#include "ui/frame_menu_input.h"
 #include "ui_test_support.h"
 
 namespace rothmel::test {
@@ -382,6 +385,96 @@ TEST_F(frame_menu_draw_test, HiddenAndFinishedMenusAreNotDrawn)
     DrawAllMenus();
     EXPECT_TRUE(order_.empty());
     EXPECT_TRUE(rec_.log().draws.empty());
+}
+
+}  // namespace
+}  // namespace rothmel::test
+
+namespace rothmel::test {
+namespace {
+
+using namespace frame_menu;
+
+// Menus on a headless main window, whose pointer the menus may move.
+class frame_menu_warp_test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetDebugLog();
+        ASSERT_TRUE(StartGdiPlus());
+        ASSERT_TRUE(win::InitWindowSystem(win::backend_kind_t::headless));
+        win::RegisterClass({"warp test", win::DefWindowProc, 0});
+        mainWindow = win::CreateWindowEx(0, "warp test", u"", windowedStyle, 100, 50, 1280, 720, nullptr);
+        ASSERT_NE(mainWindow, nullptr);
+    }
+    void TearDown() override
+    {
+        while (!CMenu::Menus().empty()) delete CMenu::Menus().back();
+        ForgetPointer();
+        win::ShutdownWindowSystem();
+        mainWindow = nullptr;
+        StopGdiPlus();
+    }
+    // The pointer in client pixels as the desktop has it.
+    POINT Pointer() const
+    {
+        POINT at{};
+        win::GetCursorPos(at);
+        win::ScreenToClient(mainWindow, at);
+        return at;
+    }
+    void PlacePointer(POINT at)
+    {
+        NotePointer(at);
+        POINT screen = at;
+        win::ClientToScreen(mainWindow, screen);
+        win::SetCursorPos(screen.x, screen.y);
+    }
+
+    recording_device_t rec_;
+};
+
+TEST_F(frame_menu_warp_test, OpeningAndActivationBringThePointerToTheCursorRowOnce)
+{
+    auto* menu = new CMenu();
+    menu->Open(kCentred, 30, nullptr, nullptr, 0);
+    for (int i = 0; i < 3; ++i) menu->AddItem({0, u"item", 0, u"", 0});
+    menu->cursor = 1;
+    menu->Activate();
+    const RECT& inner = menu->inner();
+    const RECT row{inner.left, inner.top + 30, inner.right, inner.top + 60};
+    struct row_t {
+        const char* name;
+        bool byKeys;
+        POINT from;
+        POINT to;
+    };
+    const row_t rows[] = {
+        {"the mouse is moved only into the row", false, {inner.left + 5, 10}, {inner.left + 5, row.top}},
+        {"a pointer within the row stays", false, {inner.left + 7, row.top + 3}, {inner.left + 7, row.top + 3}},
+        {"after keys, to the row's right end", true, {20, 20}, {row.right - 1, (row.top + row.bottom) / 2}},
+    };
+    for (const row_t& r : rows) {
+        SCOPED_TRACE(r.name);
+        menu->flags = (menu->flags & ~kWarpByKeys) | (r.byKeys ? kWarpByKeys : 0u);
+        menu->Activate();
+        PlacePointer(r.from);
+        menu->flags &= ~kDrawn;
+        DrawAllMenus();
+        EXPECT_EQ(Pointer().x, r.to.x);
+        EXPECT_EQ(Pointer().y, r.to.y);
+        ASSERT_TRUE(LastPointer().has_value());
+        EXPECT_EQ(LastPointer()->y, r.to.y) << "the menus see the pointer where it went";
+        EXPECT_EQ(menu->flags & kWarpPointer, 0u);
+        PlacePointer({30, 30});
+        menu->flags &= ~kDrawn;
+        DrawAllMenus();
+        EXPECT_EQ(Pointer().x, 30) << "only the first draw after an activation moves it";
+    }
+    menu->Activate();
+    ForgetPointer();
+    DrawAllMenus();
+    EXPECT_FALSE(LastPointer().has_value()) << "a pointer outside the game area is left alone";
 }
 
 }  // namespace

@@ -11,7 +11,6 @@ grid_bench_t::grid_bench_t()
     settings_.cursor_auto_move = false;
     input_.repeat_delay = 0.4;
     input_.repeat_interval = 0.1;
-    input_.wheel_step = 100;
 }
 
 grid_bench_t::~grid_bench_t()

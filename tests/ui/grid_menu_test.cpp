@@ -149,6 +149,21 @@ TEST_F(grid_menu_draw_test, ABeforeDrawAnsweringFalseDrawsNothingNotEvenTheFrame
     EXPECT_TRUE(after);
 }
 
+// The stencil pass only marks where the frame lies: a blur there would blur the back buffer twice.
+TEST_F(grid_menu_draw_test, ABlurredFrameBlursInTheColourPassOnly)
+{
+    write_picture("frame0", 32, 32, std::vector<std::uint32_t>(32 * 32, 0xFF203040u));
+    auto menu = MakeList(3);
+    auto* frame = dynamic_cast<menu2::CStandardFrameAppearance*>(menu->frame_appearance().get());
+    ASSERT_NE(frame, nullptr);
+    frame->blur_wanted = true;
+    rec_.log().Clear();
+    menu->Draw(true);
+    EXPECT_TRUE(rec_.log().Calls({"StretchRect"}).empty()) << "the mask pass copied the back buffer";
+    menu->Draw(false);
+    EXPECT_FALSE(rec_.log().Calls({"StretchRect"}).empty()) << "the colour pass blurs";
+}
+
 TEST_F(grid_menu_draw_test, WithWrapAnArrowShownOnAnAxisShowsBoth)
 {
     auto menu = MakeList(20);

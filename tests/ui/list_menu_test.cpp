@@ -298,3 +298,124 @@ TEST_F(aux_button_test, AStoragePressedStateCarriesIntoTheNextButton)
 
 }  // namespace
 }  // namespace rothmel::test
+
+namespace rothmel::test {
+namespace {
+
+using widget::menu::aux_button_t;
+using widget::menu::menu_t;
+using widget::menu::pointer_sample_t;
+
+// A list menu with its buttons on the recording device, run frame by frame as the game runs it:
+// laid out and drawn through the registry, then the registry's input, then the list's own.
+class list_menu_button_test : public grid_bench_t {
+protected:
+    list_menu_button_test()
+    {
+        write_picture("btn", 24, 24, std::vector<std::uint32_t>(24 * 24, 0xFFFFFFFFu));
+        // No origins: each picture centres on its anchor, over the rows' edge.
+        std::vector<imageinf_t> records;
+        for (const std::int32_t id : {0x3FD, 0x3FE, 0x3FF, 0x402, 0x403, 0x404, 0x405, 0x406, 0x407})
+            records.push_back(image_record(id, "btn", 0, 0, 24, 24));
+        data_.write("btImage", fld1_of(records));
+        menu_ = std::make_shared<menu_t>(0, 20, false, D3DXVECTOR2(NAN, NAN), 200.0f, 5, 0, 0);
+        for (int row = 0; row < 8; ++row) menu_->add_item(u"row", any::CAny(std::int32_t{row}));
+        menu_->add_close_button(any::CAny(std::u16string(u"close")));
+        menu_->add_page_button(false, any::CAny(std::u16string(u"page left")), {});
+        menu_->pointer_source = [this] { return pointer_; };
+        menu_->on_decide = [this](core::frame_t&, menu2::CMenu2Item*, const any::CAny* value, bool) {
+            decided_.push_back(value != nullptr ? value->ReadInt() : -1);
+            return true;
+        };
+        menu_->on_cancel = [this](core::frame_t&, menu2::CMenu2Item*, const any::CAny* value, bool) {
+            cancelled_.push_back(value != nullptr && value->String() ? *value->String() : u"");
+            return true;
+        };
+        menu_->activate();
+        Run();
+    }
+    ~list_menu_button_test() override
+    {
+        menu_.reset();
+        ReleaseAllFonts();
+    }
+
+    // One frame with the pointer at a point and the left button as given.
+    void Run(D3DXVECTOR2 at = {1, 1}, bool left = false, double seconds = 0.016)
+    {
+        pointer_ = pointer_sample_t{at, left, pointer_.left_now};
+        input_.has_pointer = true;
+        input_.pointer = {static_cast<std::int32_t>(at.x), static_cast<std::int32_t>(at.y)};
+        input_.mouse[0] = left;
+        draw::context_t context;
+        context.init_root(GetIdentityBone());
+        menu_->prepare(context);
+        menu_->draw(context);
+        menu2::DrawStep();
+        menu2::CWidgets::Instance().AdvanceFrameNumber();
+        now_ += seconds;
+        menu2::InputStep(seconds, input_);
+        core::frame_t frame;
+        frame.input_enabled = true;
+        menu_->input(frame);
+    }
+    void Click(D3DXVECTOR2 at)
+    {
+        Run(at);
+        Run(at, true);
+        Run(at);
+    }
+    // A point over the close button and the first row alike.
+    D3DXVECTOR2 OverCloseAndFirstRow() const
+    {
+        const auto& hit = menu_->button(menu_t::kClose)->hit_rect();
+        EXPECT_TRUE(hit.has_value());
+        const menu2::CMenu2& grid = menu_->grid();
+        const D3DXVECTOR2 at{hit->left + 4, hit->bottom - 4};
+        EXPECT_LT(at.x, grid.position().x + grid.view_size().x);
+        EXPECT_GT(at.y, grid.position().y) << "the point lies over the rows too";
+        return at;
+    }
+
+    data_folder_t data_;
+    recording_device_t rec_;
+    std::shared_ptr<menu_t> menu_;
+    pointer_sample_t pointer_;
+    std::vector<std::int32_t> decided_;
+    std::vector<std::u16string> cancelled_;
+};
+
+TEST_F(list_menu_button_test, AShownButtonTakesTheClickBeforeTheRowUnderIt)
+{
+    Click(OverCloseAndFirstRow());
+    EXPECT_TRUE(decided_.empty()) << "the row under the close button was decided";
+    EXPECT_EQ(cancelled_, std::vector<std::u16string>{u"close"});
+}
+
+TEST_F(list_menu_button_test, TheButtonsOfAListUnderAnotherMenuTakeNoInput)
+{
+    auto stacked = menu2::CMenu2::Create({900, 500}, {100, 48});
+    stacked->SetCellSize(0, 24);
+    stacked->AppendItem(menu2::CMenu2Item(0, u"over"));
+    menu2::CWidgets::Instance().NewPriority(stacked.get());
+    Run();
+    EXPECT_FALSE(menu_->button(menu_t::kLeft)->shown());
+    for (int frame = 0; frame < 100; ++frame) Run({5, 5}, true);
+    Run({5, 5});
+    EXPECT_TRUE(cancelled_.empty()) << "a hidden page button fired";
+}
+
+TEST_F(list_menu_button_test, CloseOnDecideTurnsAClickOnTheCloseButtonIntoItsCancel)
+{
+    menu_->grid().decide_without_cell = true;
+    menu_->button(menu_t::kClose)->close_on_decide = 1;
+    const D3DXVECTOR2 at = OverCloseAndFirstRow();
+    Run(at);
+    Run(at, true);
+    Run(at);
+    EXPECT_TRUE(decided_.empty());
+    EXPECT_EQ(cancelled_, std::vector<std::u16string>{u"close"}) << "the decision was dropped";
+}
+
+}  // namespace
+}  // namespace rothmel::test

@@ -100,12 +100,68 @@ TEST_F(widget_step_test, LongCancelTapCancelsOnReleaseAndAHoldCancelsEveryFrame)
     EXPECT_EQ(log.calls.size(), 3u);
 }
 
+TEST_F(widget_step_test, AnEscapeTapThatClosesTheFrontMenuIsNotTheTapOfTheMenuBehind)
+{
+    auto back = MakeList(5);
+    menu2::AcquireLongCancel(back->long_cancel, true);
+    select_log_t backLog;
+    back->on_select = backLog.Callback();
+    auto front = MakeList(5);
+    menu2::CWidgets::Instance().NewPriority(front.get());
+    int frontCancels = 0;
+    front->on_select = [&](CMenu2&, bool decided, const GridT*, bool) {
+        if (decided) return;
+        ++frontCancels;
+        std::erase(menus_, front);
+        front.reset();
+    };
+    Frame(0.016);
+    Frame(0.1, {kVkEscape});
+    Frame(0.016);
+    EXPECT_EQ(frontCancels, 1);
+    EXPECT_TRUE(backLog.calls.empty()) << "the release belonged to the press the front menu took";
+    Frame(0.1, {kVkEscape});
+    Frame(0.016);
+    ASSERT_EQ(backLog.calls.size(), 1u) << "a tap of its own cancels the menu behind";
+    EXPECT_FALSE(backLog.calls[0].first);
+}
+
+// A wheel notch is 120, as the devices report it.
+TEST_F(widget_step_test, EachNotchOfTheWheelMovesOneRow)
+{
+    struct row_t {
+        const char* name;
+        std::vector<std::int32_t> deltas;  // one frame each
+        std::int32_t row;                  // from row 5
+    };
+    const row_t rows[] = {
+        {"one notch down", {-120}, 6},
+        {"one notch up", {120}, 4},
+        {"three notches, a frame each", {-120, -120, -120}, 8},
+        {"two notches in one frame", {-240}, 7},
+        {"down then back up", {-120, 120}, 5},
+        {"half a notch is not yet one", {-60}, 5},
+        {"two halves make one", {-60, -60}, 6},
+        {"a smooth wheel in small steps", {-30, -30, -30, -30}, 6},
+    };
+    for (const row_t& row : rows) {
+        SCOPED_TRACE(row.name);
+        menus_.clear();
+        Frame(0.016);
+        auto menu = MakeList(12);
+        menu->SetCursor({0, 5}, false);
+        for (const std::int32_t delta : row.deltas) Frame(0.5, {}, delta);
+        Frame(0.016);
+        EXPECT_EQ(menu->GetCursor().row, row.row);
+    }
+}
+
 TEST_F(widget_step_test, WheelStopsAtTheBottomOfAWrappingListThenWrapsAfterAPause)
 {
     auto menu = MakeList(3);
     menu->SetWrap(false, true);
     const auto wheelDown = [&](double seconds) {
-        Frame(seconds, {}, -150);
+        Frame(seconds, {}, -120);
         Frame(0.016);
     };
     wheelDown(0.016);

@@ -10,6 +10,7 @@
 #include "platform/win/window_system.h"
 #include "ui/frame_menu.h"
 #include "ui/frame_menu_input.h"
+#include "ui/menu_services.h"
 #include "ui/window_menu_popup.h"
 #include "ui_test_support.h"
 
@@ -55,6 +56,7 @@ protected:
         MSG msg{};
         while (win::PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
         }
+        frame_menu::ForgetPointer();
     }
     void TearDown() override
     {
@@ -75,6 +77,34 @@ protected:
         ui::CollectClosedWindowMenus();
     }
 
+    // The pointer moves to a point, as the window reports it to the menus.
+    void Hover(POINT at)
+    {
+        hooks_.legacy_menu_hook(0x0200, 0, MAKELPARAM(at.x, at.y));
+        ui::CollectClosedWindowMenus();
+    }
+    // A left click where the pointer is, without moving it there first.
+    void Click(POINT at)
+    {
+        frame_menu::NotePointer(at);
+        frame_menu::frame_menu_input_t in;
+        in.has_pointer = true;
+        in.pointer = at;
+        frame_menu::InputStep(0.016, in);
+        in.left_now = true;
+        frame_menu::InputStep(0.016, in);
+        ui::CollectClosedWindowMenus();
+        in.left_before = true;
+        in.left_now = false;
+        frame_menu::InputStep(0.016, in);
+        ui::CollectClosedWindowMenus();
+    }
+    // The middle of an entry of a menu.
+    static POINT On(const CMenu* menu, int index)
+    {
+        return {menu->inner().left + 10, menu->inner().top + index * menu->row_height() + menu->row_height() / 2};
+    }
+
     std::vector<WPARAM> PostedCommands()
     {
         std::vector<WPARAM> commands;
@@ -85,6 +115,11 @@ protected:
 
     menu_t table_ = TestTable();
     recording_device_t rec_;
+    app::menu_services_t hooks_ = [] {
+        app::menu_services_t hooks;
+        ui::InstallMenuServices(hooks);
+        return hooks;
+    }();
 };
 
 TEST_F(window_menu_popup_test, KeysOpenAChildOneLayerUpAndAChoiceClosesTheChainAndPostsTheCommand)
@@ -127,6 +162,63 @@ TEST_F(window_menu_popup_test, LeftClosesAChildAndEscapeClosesTheRest)
     Press(kLeft);
     EXPECT_EQ(CMenu::Menus().size(), 1u) << "Left does not close the top level";
     Press(kEscape);
+    EXPECT_FALSE(ui::WindowMenuOpen());
+    EXPECT_TRUE(CMenu::Menus().empty());
+    EXPECT_TRUE(PostedCommands().empty());
+}
+
+// As on a desktop: the pointer resting on an entry takes the cursor there and shows its child,
+// resting on another entry of a parent level switches to it.
+TEST_F(window_menu_popup_test, ThePointerMovesBetweenTheOpenLevels)
+{
+    ui::OpenWindowMenu(table_, POINT{640, 0}, nullptr);
+    CMenu* top = CMenu::Active();
+    Hover(On(top, 0));
+    ASSERT_EQ(CMenu::Menus().size(), 2u) << "File shows its entries";
+    EXPECT_EQ(CMenu::Active(), top) << "the keys stay with the level under the pointer";
+    CMenu* file = CMenu::Menus().back();
+    EXPECT_EQ(file->items()[0].text, u"Screenshot");
+    Hover(On(file, 0));
+    EXPECT_EQ(CMenu::Active(), file);
+    EXPECT_EQ(CMenu::Menus().size(), 2u);
+    Hover(On(file, 2));
+    EXPECT_EQ(file->cursor, 0) << "a grayed entry does not take the cursor";
+    Hover(On(top, 0));
+    EXPECT_EQ(CMenu::Active(), top);
+    EXPECT_EQ(CMenu::Menus().size(), 2u) << "back on File, its entries stay shown";
+    Hover(On(top, 1));
+    ASSERT_EQ(CMenu::Menus().size(), 2u);
+    EXPECT_EQ(top->cursor, 1);
+    EXPECT_EQ(CMenu::Menus().back()->items()[0].text, u"Frame rate") << "View replaced File";
+    EXPECT_TRUE(PostedCommands().empty());
+}
+
+TEST_F(window_menu_popup_test, AClickOnAParentEntrySwitchesAndAClickOnACommandChoosesIt)
+{
+    ui::OpenWindowMenu(table_, POINT{640, 0}, nullptr);
+    CMenu* top = CMenu::Active();
+    Press(kRight);
+    CMenu* file = CMenu::Active();
+    ASSERT_NE(file, top);
+    Click(On(top, 1));
+    ASSERT_TRUE(ui::WindowMenuOpen());
+    EXPECT_EQ(top->cursor, 1);
+    ASSERT_EQ(CMenu::Menus().size(), 2u);
+    CMenu* view = CMenu::Menus().back();
+    EXPECT_EQ(view->items()[0].text, u"Frame rate");
+    Click(On(top, 1));
+    EXPECT_EQ(CMenu::Menus().back(), view) << "a click on the entry whose child is shown keeps it";
+    Click(On(view, 0));
+    EXPECT_FALSE(ui::WindowMenuOpen());
+    EXPECT_EQ(PostedCommands(), std::vector<WPARAM>{MAKEWPARAM(cmdFpsOverlay, 0)});
+}
+
+TEST_F(window_menu_popup_test, AClickOutsideEveryLevelClosesThemAll)
+{
+    ui::OpenWindowMenu(table_, POINT{640, 0}, nullptr);
+    Hover(On(CMenu::Active(), 0));
+    ASSERT_EQ(CMenu::Menus().size(), 2u);
+    Click({5, 700});
     EXPECT_FALSE(ui::WindowMenuOpen());
     EXPECT_TRUE(CMenu::Menus().empty());
     EXPECT_TRUE(PostedCommands().empty());

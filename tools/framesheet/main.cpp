@@ -2,11 +2,12 @@
 //   framesheet PIECE OUT.png    PIECE 0 fill, 1 left and right edges, 2 top and bottom edges,
 //                               3 corners, 4 marks (up mark, down mark, thumb side by side),
 //                               5 sideways arrows (right-pointing left half, left-pointing right half),
-//                               6 grid menu marks in quarters (left half: thumb caps on top, down
-//                               arrow below; right half: thumb body on top, up arrow below)
+//                               6 grid menu marks (top half: the scroll bar's thumb and track in
+//                               columns of 8 pixels; bottom half: down arrow left, up arrow right)
 // Edge and corner pictures hold both sides: the menu draws the left (top) half on the left (top)
 // and the other half on the other side. Every drawn pixel is opaque enough for the menus' alpha
 // test (96).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,7 @@ using namespace rothmel;
 constexpr std::uint32_t kFill = 0xD0182848u;
 constexpr std::uint32_t kLine = 0xFFC8D8F0u;
 constexpr std::uint32_t kMark = 0xFFE0E8FFu;
+constexpr std::uint32_t kTrack = 0xFF40506Cu;
 constexpr int kSide = 16;  // half of an edge or corner picture
 
 struct picture_t {
@@ -88,11 +90,17 @@ picture_t Draw(int piece)
     }
     case 6: {
         picture_t p = Blank(2 * kSide, 2 * kSide);
+        // Top half: columns of 8 pixels, the thumb, then the track; each a 4-row start cap, an
+        // 8-row body and a 4-row end cap, the caps rounded.
+        constexpr int kColumn = kSide / 2;
         for (int y = 0; y < kSide; ++y) {
-            for (int x = 5; x < 11; ++x) {
-                if (y >= 2 && y < kSide / 2) p.put(x, y, kMark);   // caps
-                p.put(kSide + x, y, kMark);                       // body
-            }
+            const int fromEnd = std::min(y, kSide - 1 - y);
+            const int inset = fromEnd == 0 ? 2 : 1;
+            for (int x = inset; x < kColumn - inset; ++x) p.put(x, y, kMark);                       // thumb
+            if (fromEnd > 0)
+                for (int x = 2 + (fromEnd == 1); x < kColumn - 2 - (fromEnd == 1); ++x) p.put(kColumn + x, y, kTrack);  // track
+        }
+        for (int y = 0; y < kSide; ++y) {
             const int half = y / 2;
             for (int x = 0; x < kSide; ++x) {
                 const int offset = std::abs(x * 2 + 1 - kSide) / 2;

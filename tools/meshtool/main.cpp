@@ -1,6 +1,6 @@
 // meshtool build SOURCE.json OUT.x: writes a model from its JSON source.
-// meshtool dump FILE.x: describes a text .x file as JSON on stdout; a file the reader refuses
-// gives its "path(line): error: ..." line on stderr and exit code 1.
+// meshtool dump FILE.x: describes a text .x file as JSON on stdout; a file the reader or the
+// game's mesh checks refuse gives its "path(line): error: ..." line on stderr and exit code 1.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

@@ -82,15 +82,32 @@ value Mesh(const data_object_t& mesh, const std::string& frame)
     return value(out);
 }
 
-void Meshes(const data_object_t& object, const std::string& frame, array& out)
+// A mesh the game's loader would refuse fails the dump with the loader's line.
+bool CheckedMesh(const data_object_t& mesh, const std::string& frame, std::string_view path, array& out,
+                 std::string& error)
+{
+    if (!xf::CheckMesh(mesh, path, error)) {
+        return false;
+    }
+    out.push_back(Mesh(mesh, frame));
+    return true;
+}
+
+bool Meshes(const data_object_t& object, const std::string& frame, std::string_view path, array& out,
+            std::string& error)
 {
     for (const data_object_t* child : object.children) {
+        bool ok = true;
         if (Is(*child, xf::TID_D3DRMMesh)) {
-            out.push_back(Mesh(*child, frame));
+            ok = CheckedMesh(*child, frame, path, out, error);
         } else if (Is(*child, xf::TID_D3DRMFrame)) {
-            Meshes(*child, child->name, out);
+            ok = Meshes(*child, child->name, path, out, error);
+        }
+        if (!ok) {
+            return false;
         }
     }
+    return true;
 }
 
 value AnimationSet(const data_object_t& set)
@@ -148,9 +165,13 @@ bool DumpModel(std::string_view fileText, std::string_view path, std::string& js
     for (const auto& top : document.objects) {
         if (Is(*top, xf::TID_D3DRMFrame)) {
             frames.push_back(Frame(*top));
-            Meshes(*top, top->name, meshes);
+            if (!Meshes(*top, top->name, path, meshes, error)) {
+                return false;
+            }
         } else if (Is(*top, xf::TID_D3DRMMesh)) {
-            meshes.push_back(Mesh(*top, ""));
+            if (!CheckedMesh(*top, "", path, meshes, error)) {
+                return false;
+            }
         } else if (Is(*top, xf::TID_D3DRMAnimationSet)) {
             sets.push_back(AnimationSet(*top));
         } else if (Is(*top, DXFILEOBJ_AnimationEvents)) {

@@ -7,7 +7,8 @@
 
 namespace meshtool {
 
-// False with the reader's "path(line): error: ..." message when the file is refused.
+// False with the reader's "path(line): error: ..." message when the file is refused, by the
+// reader or by the game's checks of a mesh's content.
 bool DumpModel(std::string_view fileText, std::string_view path, std::string& json, std::string& error);
 
 } // namespace meshtool

@@ -1,6 +1,7 @@
 #include "tools/rigtool/rig_commands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <memory>
 
+#include "base/stored_values.h"
 #include "rig2d/core/facet_core.h"
 #include "rig2d/framework/facet_expression.h"
 #include "rig2d/framework/facet_model.h"
@@ -28,9 +30,15 @@ struct FreeBlock {
 };
 using Block = std::unique_ptr<std::uint8_t, FreeBlock>;
 
+// The file being read: the Core's and the framework's lines name it first.
+std::string fileInWork;
+
 void ToStderr(const char* text)
 {
-    std::fputs(text, stderr);
+    if (fileInWork.empty())
+        std::fputs(text, stderr);
+    else
+        std::fprintf(stderr, "%s: %s", fileInWork.c_str(), text);
 }
 
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes)
@@ -42,12 +50,26 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes)
     return true;
 }
 
-Block Aligned(std::size_t alignment, std::size_t size)
+// A zeroed block of the size rounded up to the alignment; null (after a line) when it cannot be had.
+Block Aligned(std::size_t alignment, std::size_t size, const char* what)
 {
-    const std::size_t rounded = std::max<std::size_t>(alignment, (size + alignment - 1) / alignment * alignment);
-    Block block(static_cast<std::uint8_t*>(std::aligned_alloc(alignment, rounded)));
-    std::memset(block.get(), 0, rounded);
+    Block block(static_cast<std::uint8_t*>(AlignedHeapBlock(size, alignment)));
+    if (!block) {
+        std::fprintf(stderr, "rigtool: no memory for %s of %zu bytes\n", what, size);
+        return block;
+    }
+    std::memset(block.get(), 0, std::max(alignment, (size + alignment - 1) & ~(alignment - 1)));
     return block;
+}
+
+// A JSON number, or null for a value that is not a finite number (JSON has no NaN).
+std::string Number(double value)
+{
+    if (!std::isfinite(value))
+        return "null";
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 std::string Quoted(const char* text)
@@ -112,9 +134,10 @@ void PrintDrawables(fctModel* model)
             bounds[2] = std::max(bounds[2], p.x);
             bounds[3] = std::max(bounds[3], p.y);
         }
-        std::printf("%s\n    {\"id\": %s, \"vertices\": %d, \"indices\": %d, \"bounds\": [%g, %g, %g, %g]}",
+        std::printf("%s\n    {\"id\": %s, \"vertices\": %d, \"indices\": %d, \"bounds\": [%s, %s, %s, %s]}",
                     d ? "," : "", Quoted(fctGetDrawableIds(model)[d]).c_str(), vertices,
-                    fctGetDrawableIndexCounts(model)[d], bounds[0], bounds[1], bounds[2], bounds[3]);
+                    fctGetDrawableIndexCounts(model)[d], Number(bounds[0]).c_str(), Number(bounds[1]).c_str(),
+                    Number(bounds[2]).c_str(), Number(bounds[3]).c_str());
     }
     std::printf("\n  ]\n");
 }
@@ -128,6 +151,7 @@ bool EndsWith(const std::string& text, const char* suffix)
 // Reads one file through the reader of its kind; files of no Rig2D kind count as read.
 bool CheckFile(const std::string& path)
 {
+    fileInWork = path;
     std::vector<std::uint8_t> bytes;
     if (!ReadFile(path, bytes))
         return false;
@@ -174,12 +198,15 @@ bool CheckFile(const std::string& path)
 int DumpMold(const std::string& path, const std::vector<std::string>& assignments)
 {
     fctInstallLogSink(ToStderr);
+    fileInWork = path;
     std::vector<std::uint8_t> bytes;
     if (!ReadFile(path, bytes)) {
         std::fprintf(stderr, "rigtool: cannot read %s\n", path.c_str());
         return 1;
     }
-    Block image = Aligned(kMoldAlignment, bytes.size());
+    Block image = Aligned(kMoldAlignment, bytes.size(), "the mold");
+    if (!image)
+        return 1;
     if (!bytes.empty())
         std::memcpy(image.get(), bytes.data(), bytes.size());
     const unsigned version = fctGetMoldVersion(image.get(), bytes.size());
@@ -187,15 +214,19 @@ int DumpMold(const std::string& path, const std::vector<std::string>& assignment
     if (!mold)
         return 1;
     const unsigned size = fctGetSizeofModel(mold);
-    Block block = Aligned(kModelAlignment, size);
+    Block block = Aligned(kModelAlignment, size, "the model");
+    if (!block)
+        return 1;
     fctModel* model = fctInitializeModelInPlace(mold, block.get(), size);
     if (!model || !ApplyAssignments(model, assignments))
         return 1;
     std::printf("{\n  \"version\": %u,\n  \"parameters\": [", version);
     for (int p = 0; p < fctGetParameterCount(model); ++p) {
-        std::printf("%s\n    {\"id\": %s, \"min\": %g, \"max\": %g, \"default\": %g}", p ? "," : "",
-                    Quoted(fctGetParameterIds(model)[p]).c_str(), fctGetParameterMinimumValues(model)[p],
-                    fctGetParameterMaximumValues(model)[p], fctGetParameterDefaultValues(model)[p]);
+        std::printf("%s\n    {\"id\": %s, \"min\": %s, \"max\": %s, \"default\": %s}", p ? "," : "",
+                    Quoted(fctGetParameterIds(model)[p]).c_str(),
+                    Number(fctGetParameterMinimumValues(model)[p]).c_str(),
+                    Number(fctGetParameterMaximumValues(model)[p]).c_str(),
+                    Number(fctGetParameterDefaultValues(model)[p]).c_str());
     }
     std::printf("\n  ],\n  \"parts\": [");
     for (int p = 0; p < fctGetPartCount(model); ++p)
@@ -229,6 +260,7 @@ int DumpMotion(const std::string& path, float step)
         std::fprintf(stderr, "rigtool: the time step must be positive\n");
         return 1;
     }
+    fileInWork = path;
     StartFramework();
     FacetMotion* motion = FacetMotion::FromJson(bytes.data(), bytes.size(), nullptr);
     if (!motion) {
@@ -236,23 +268,23 @@ int DumpMotion(const std::string& path, float step)
         return 1;
     }
     const MotionCurveTable& table = motion->Table();
-    std::printf("{\n  \"duration\": %g,\n  \"fps\": %g,\n  \"loop\": %s,\n  \"curves\": [", table.duration, table.fps,
-                table.loop ? "true" : "false");
+    std::printf("{\n  \"duration\": %s,\n  \"fps\": %s,\n  \"loop\": %s,\n  \"curves\": [",
+                Number(table.duration).c_str(), Number(table.fps).c_str(), table.loop ? "true" : "false");
     for (std::int32_t c = 0; c < table.curveCount; ++c) {
         const FacetMotionCurve& curve = table.curves[c];
         std::printf("%s\n    {\"target\": \"%s\", \"id\": %s, \"values\": [", c ? "," : "",
                     kCurveTargets[std::clamp(curve.target, 0, 2)],
                     Quoted(curve.id ? curve.id->Name().CharData() : "").c_str());
-        const auto samples = static_cast<int>(table.duration / step);
-        for (int i = 0; i <= samples; ++i) {
+        const std::int32_t samples = rothmel::truncate_to_int32(table.duration / step);
+        for (std::int64_t i = 0; i <= samples; ++i) {
             const float time = static_cast<float>(i) * step;
-            std::printf("%s[%g, %g]", i ? ", " : "", time, EvaluateCurve(table, c, time));
+            std::printf("%s[%g, %s]", i ? ", " : "", time, Number(EvaluateCurve(table, c, time)).c_str());
         }
         std::printf("]}");
     }
     std::printf("\n  ],\n  \"events\": [");
     for (std::int32_t e = 0; e < table.userDataCount; ++e) {
-        std::printf("%s\n    {\"time\": %g, \"value\": %s}", e ? "," : "", table.events[e].eventTime,
+        std::printf("%s\n    {\"time\": %s, \"value\": %s}", e ? "," : "", Number(table.events[e].eventTime).c_str(),
                     Quoted(table.events[e].value.CharData()).c_str());
     }
     std::printf("\n  ]\n}\n");

@@ -125,8 +125,7 @@ private:
     // The window's buffers (gl_window_buffers.cpp).
     bool WindowTargets(const std::array<IDirect3DSurface9*, kRenderTargetCount>& targets, IDirect3DSurface9* depth);
     void LeaveWindow(pixel_store_t& store);
-    void ReadWindow(const gl_texture_t& texture, std::uint32_t width, std::uint32_t height,
-                    std::vector<std::uint8_t>& bytes);
+    void ReadWindow(const gl_texture_t& texture, std::uint32_t width, std::uint32_t height, pixel_bytes_t& bytes);
     void UploadToWindow(const pixel_store_t& store, const gl_texture_t& texture, const std::uint8_t* data);
 
     // Drawing (gl_draw.cpp).

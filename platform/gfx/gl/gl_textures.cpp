@@ -166,8 +166,7 @@ void gl_backend_t::ReleaseUploadedCopy(pixel_store_t& store, std::uint32_t sub, 
         texture.format->staging != D3DFMT_UNKNOWN || texture.window || s.locked) {
         return;
     }
-    std::vector<std::uint8_t>().swap(s.bytes);
-    s.cpuValid = false;
+    store.DropMemoryCopy(sub);
 }
 
 bool gl_backend_t::Download(pixel_store_t& store, std::uint32_t sub)
@@ -184,7 +183,7 @@ bool gl_backend_t::Download(pixel_store_t& store, std::uint32_t sub)
     const std::uint32_t w = store.LevelWidth(level);
     const std::uint32_t h = store.LevelHeight(level);
     const D3DFORMAT transferFormat = format.staging != D3DFMT_UNKNOWN ? format.staging : store.format();
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(FormatImageSize(transferFormat, w, h)));
+    pixel_bytes_t bytes(static_cast<std::size_t>(FormatImageSize(transferFormat, w, h)));
     if (texture.window) {
         ReadWindow(texture, w, h, bytes);
     } else if (format.compressed) {
@@ -197,8 +196,12 @@ bool gl_backend_t::Download(pixel_store_t& store, std::uint32_t sub)
         glGetTexImage(texture.FaceTarget(face), static_cast<GLint>(level), format.transfer, format.type,
                       bytes.data());
     }
-    s.bytes = format.staging != D3DFMT_UNKNOWN ? Convert(transferFormat, store.format(), bytes.data(), w, h)
-                                               : std::move(bytes);
+    if (format.staging != D3DFMT_UNKNOWN) {
+        const std::vector<std::uint8_t> converted = Convert(transferFormat, store.format(), bytes.data(), w, h);
+        s.bytes.assign(converted.begin(), converted.end());
+    } else {
+        s.bytes = std::move(bytes);
+    }
     s.cpuValid = true;
     return true;
 }

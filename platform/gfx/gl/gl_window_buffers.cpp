@@ -21,7 +21,7 @@ bool IsWindow(IDirect3DSurface9* surface)
     return static_cast<const gl_texture_t&>(*surface->store().native).window;
 }
 
-void FlipRows(std::vector<std::uint8_t>& bytes, std::size_t rowBytes, std::uint32_t rows)
+void FlipRows(pixel_bytes_t& bytes, std::size_t rowBytes, std::uint32_t rows)
 {
     for (std::uint32_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
         std::swap_ranges(bytes.begin() + static_cast<std::ptrdiff_t>(top * rowBytes),
@@ -121,7 +121,7 @@ void gl_backend_t::LeaveWindow(pixel_store_t& store)
 // the software renderer the checks run on (a driver that hands out a new buffer would need a
 // copy of the frame kept at present).
 void gl_backend_t::ReadWindow(const gl_texture_t& texture, std::uint32_t width, std::uint32_t height,
-                              std::vector<std::uint8_t>& bytes)
+                              pixel_bytes_t& bytes)
 {
     const gl_format_t& format = *texture.format;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

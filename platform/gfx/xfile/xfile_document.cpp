@@ -1,8 +1,10 @@
 #include "platform/gfx/xfile/xfile_document.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include "platform/gfx/xfile/xfile_lexer.h"
 
@@ -43,7 +45,8 @@ void Append(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t byt
 class parser_t {
 public:
     parser_t(std::vector<token_t> tokens, std::string_view source, template_set_t& templates, std::string& error)
-        : tokens_(std::move(tokens)), source_(source), templates_(templates), error_(error)
+        : tokens_(std::move(tokens)), source_(source), templates_(templates), error_(error),
+          budget_(kMaxExpansion + tokens_.size() / kTokensPerExpansionUnit)
     {
     }
 
@@ -258,15 +261,56 @@ private:
             return false;
         }
         SkipSeparators();
-        if (!ParseChildren(*object, depth)) {
+        extent_t extent{1 + object->bytes.size() / kBytesPerUnit, 1};
+        if (!ParseChildren(*object, depth, extent)) {
             return false;
         }
+        extents_.emplace(object.get(), extent);
         Remember(*object);
         out = std::move(object);
         return true;
     }
 
-    bool ParseChildren(data_object_t& object, std::uint32_t depth)
+    // What readers walk under one object: units of work and levels.
+    struct extent_t {
+        std::uint64_t units;
+        std::uint32_t levels;
+    };
+    static constexpr std::size_t kBytesPerUnit = 256;
+
+    // Adds what a child brings to its parent's extent; a reference charges its reach to the
+    // file's budget. An animation names the frame it moves by reference, and readers take the
+    // name only, so such a reference costs one unit.
+    bool AddChild(const data_object_t& parent, const data_object_t& child, bool reference, std::uint32_t depth,
+                  const token_t& at, extent_t& extent)
+    {
+        const bool nameOnly = reference && SameGuid(parent.type->guid, TID_D3DRMAnimation) &&
+                              SameGuid(child.type->guid, TID_D3DRMFrame);
+        const extent_t reached = nameOnly ? extent_t{1, 1} : extents_.at(&child);
+        if (reference) {
+            if (depth + reached.levels > kMaxObjectDepth) {
+                return Fail(at, "references nest data objects deeper than " + std::to_string(kMaxObjectDepth));
+            }
+            if (!Spend(reached.units, at)) {
+                return false;
+            }
+        }
+        extent.units = std::min(extent.units + reached.units, budget_ + 1);
+        extent.levels = std::max(extent.levels, reached.levels + 1);
+        return true;
+    }
+
+    bool Spend(std::uint64_t units, const token_t& at)
+    {
+        expansion_ = std::min(expansion_ + units, budget_ + 1);
+        if (expansion_ > budget_) {
+            return Fail(at, "references and template members expand the file past its budget of " +
+                                std::to_string(budget_));
+        }
+        return true;
+    }
+
+    bool ParseChildren(data_object_t& object, std::uint32_t depth, extent_t& extent)
     {
         while (Peek().kind != token_kind::close_brace) {
             const token_t& at = Peek();
@@ -290,6 +334,9 @@ private:
             }
             if (!Allowed(*object.type, *child->type)) {
                 return Fail(at, "'" + child->type->name + "' is not allowed inside '" + object.type->name + "'");
+            }
+            if (!AddChild(object, *child, reference, depth, at, extent)) {
+                return false;
             }
             object.children.push_back(child);
             object.childIsReference.push_back(reference);
@@ -388,7 +435,11 @@ private:
             }
             for (std::uint64_t i = 0; i < count; ++i) {
                 std::uint64_t value = 0;
+                const std::size_t start = pos_;
                 if (nested != nullptr ? !WriteMembers(*nested, out, depth + 1) : !WritePrimitive(member, out, value)) {
+                    return false;
+                }
+                if (pos_ == start && !Spend(1, Peek())) {
                     return false;
                 }
                 if (member.dimensions.empty() && !member.name.empty()) {
@@ -480,6 +531,9 @@ private:
     template_set_t& templates_;
     std::string& error_;
     std::size_t objectCount_ = 0;
+    std::uint64_t budget_;
+    std::uint64_t expansion_ = 0;
+    std::unordered_map<const data_object_t*, extent_t> extents_;
     std::map<std::string, const data_object_t*, std::less<>> named_;
     std::vector<const data_object_t*> withId_;
 };

@@ -75,10 +75,17 @@ struct document_t {
     std::vector<std::unique_ptr<data_object_t>> objects; // top-level data objects
 };
 
-// Limits that keep hostile files from exhausting memory or the stack.
+// Limits that keep hostile files from exhausting memory or the stack. The depth counts the
+// levels readers walk, through references as well as nesting.
 inline constexpr std::uint32_t kMaxObjectDepth = 64;
 inline constexpr std::uint32_t kMaxTemplateDepth = 16;
 inline constexpr std::size_t kMaxObjects = 1u << 20;
+// What a file may make its readers do beyond reading it once: every reference costs what it
+// reaches again (one unit per data object and per 256 bytes of values), every template member
+// that takes no value from the file costs one unit. A file may spend this much, and one unit
+// more for every 64 tokens it holds, so that large files may reference large objects.
+inline constexpr std::uint64_t kMaxExpansion = 1u << 16;
+inline constexpr std::size_t kTokensPerExpansionUnit = 64;
 
 // Parses a whole text .x file (header included) with the given templates; the file's own
 // templates are added to the document's copy. False with "path(line): error: ...".

@@ -493,6 +493,13 @@ bool byte_reader_t::Skip(std::size_t count)
     return true;
 }
 
+bool CheckMesh(const data_object_t& object, std::string_view sourceName, std::string& error)
+{
+    mesh_source_t source;
+    std::vector<const data_object_t*> userChildren;
+    return mesh_reader_t(sourceName, error).Read(object, source, userChildren);
+}
+
 bool LoadMesh(const data_object_t& object, std::uint32_t options, IDirect3DDevice9* device,
               std::string_view sourceName, loaded_mesh_t& out, std::string& error, HRESULT& hr)
 {

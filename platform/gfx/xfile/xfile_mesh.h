@@ -32,6 +32,10 @@ struct loaded_mesh_t {
     ~loaded_mesh_t();
 };
 
+// The checks of a Mesh data object's content that LoadMesh runs before building; false with
+// "path(line): error: ..." in error.
+bool CheckMesh(const data_object_t& object, std::string_view sourceName, std::string& error);
+
 // Builds a mesh from a Mesh data object; false with "path(line): error: ..." in error and a
 // D3D result in hr.
 bool LoadMesh(const data_object_t& object, std::uint32_t options, IDirect3DDevice9* device,

@@ -130,6 +130,10 @@ TEST(field_extend_test, StatementsStoreTheirValues)
              EXPECT_EQ(s.glareDirections, 4);
              EXPECT_EQ(s.glareSteps, 2);
          }},
+        {"@glare 0 0 0 16 16", [](const SFieldSetting& s) {
+             EXPECT_EQ(s.glareDirections, kMaxGlareDirections);
+             EXPECT_EQ(s.glareSteps, kMaxGlareSteps);
+         }},
         {"@glare 0.5 0.25 0.1 6", [](const SFieldSetting& s) {
              EXPECT_EQ(s.glareSceneAlpha, 0.25f);
              EXPECT_EQ(s.glareDirections, 6);
@@ -163,6 +167,9 @@ TEST(field_extend_test, BadStatementsReportTheirMessageAndWriteNothing)
         {"flat", u"line(1): 拡張データの記述が間違ってます。flat"},
         {"@bg_image @sky", u"line(1): バックグラウンド画像の指定が間違ってます。@sky"},
         {"@glare 1 2 3 4 x", u"line(1): グレアの指定が間違ってます。x"},
+        {"@glare 0.45 0.4 0.05 100000 100000", u"line(1): グレアの指定が間違ってます。100000"},
+        {"@glare 0.45 0.4 0.05 4 17", u"line(1): グレアの指定が間違ってます。17"},
+        {"@glare 0.45 0.4 0.05 -1", u"line(1): グレアの指定が間違ってます。-1"},
         {"@title t 1 2 3", u"line(1): タイトルの指定が間違ってます。null"},
         {"@fog 1 2 \x82\xA0", u"line(1): フォグの指定が間違ってます。あ"},
         {"@fog 1 2 \"\x82", u"line(1): フォグの指定が間違ってます。\u30FB"},

@@ -196,6 +196,24 @@ TEST_F(d3d_object_test, UnreadableOrBrokenFilesFailWithTheirLine)
     EXPECT_EQ(D3D_LoadObject(&object, u"missing-model.x", 0), E_FAIL);
 }
 
+// The material names are collected before the frames are built; a long chain of references
+// must be refused there as well, not followed frame by frame.
+TEST_F(d3d_object_test, AReferenceChainPastTheDepthCapIsRefusedWithItsLine)
+{
+    ResetDebugLog();
+    std::string body = "Frame f0 { }\n";
+    for (int i = 1; i < 40000; ++i) {
+        body += "Frame f" + std::to_string(i) + " { { f" + std::to_string(i - 1) + " } }\n";
+    }
+    const std::u16string chain = WriteModel("chain.x", body);
+    D3DObject* object = nullptr;
+    EXPECT_EQ(D3D_LoadObject(&object, chain.c_str(), 0), D3DXFERR_PARSEERROR);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_NE(DebugLogText().find("chain.x(84): error: references nest data objects deeper than 64"),
+              std::string::npos)
+        << DebugLogText().substr(0, 2000);
+}
+
 TEST_F(d3d_object_test, DuplicatingWithoutFramesFailsAndLogs)
 {
     ResetDebugLog();

@@ -2,6 +2,8 @@
 // between surfaces, and what a destroyed device leaves behind.
 #include "platform/gfx/device_fixture.h"
 
+#include <algorithm>
+
 #include "platform/gfx/device.h"
 
 namespace rothmel::test {
@@ -88,6 +90,27 @@ TEST_F(recording_device_test, LocksGiveTheRectanglesBytes)
     const RECT unaligned{2, 0, 6, 4};
     EXPECT_EQ(dxt->LockRect(0, &locked, &unaligned, 0), D3DERR_INVALIDCALL);
     dxt->Release();
+}
+
+// The memory of a texture that went is kept for the next texture of about its size, which
+// still reads zero at its first lock.
+TEST_F(recording_device_test, ANewTextureReadsZeroAlsoInTheMemoryOfOneThatWent)
+{
+    const struct {
+        std::uint32_t w, h;
+    } sizes[] = {{256, 256}, {256, 256}, {256, 200}, {300, 256}};
+    for (const auto& size : sizes) {
+        IDirect3DTexture9* texture = MakeTexture(device_, size.w, size.h, D3DFMT_A8R8G8B8);
+        ASSERT_NE(texture, nullptr);
+        const std::vector<std::uint32_t> texels = ReadLevel(texture, 0);
+        EXPECT_EQ(std::count(texels.begin(), texels.end(), 0u), static_cast<std::ptrdiff_t>(texels.size()))
+            << size.w << "x" << size.h;
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        std::memset(locked.pBits, 0xA5, static_cast<std::size_t>(locked.Pitch) * size.h);
+        texture->UnlockRect(0);
+        texture->Release();
+    }
 }
 
 TEST_F(recording_device_test, ColorFillWritesTheRectangleOnly)

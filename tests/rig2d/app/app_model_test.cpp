@@ -10,8 +10,11 @@
 
 #include <unistd.h>
 
+#include "graphics/graphics_test_support.h"
 #include "rig2d/app/app_model.h"
+#include "rig2d/app/rig2d_context.h"
 #include "rig2d/app/rig2d_manager.h"
+#include "rig2d/core/facet_core.h"
 #include "rig2d/framework_support.h"
 #include "tools/rigtool/rig_build.h"
 
@@ -109,6 +112,26 @@ TEST_F(AppModelTest, NamesLeavingTheCharacterFolderAreNotRead)
     EXPECT_EQ(model->Physics(), nullptr);
     EXPECT_EQ(model->Pose(), nullptr);
     EXPECT_EQ(model->UserData(), nullptr);
+}
+
+// With the game's sink, the refusal's line starts with the name of the file refused.
+TEST_F(AppModelTest, ARefusedCompanionFileIsNamedOnItsLine)
+{
+    const std::filesystem::path guide = *folder / "guide";
+    std::ofstream(guide / "fast.rigphysics.json") << R"({"Meta": {"Fps": 1e30, "PhysicsSettingCount": 0}})";
+    std::ofstream(guide / "fast.rigmodel.json")
+        << R"({"FileReferences": {"Mold": "guide.mold3", "Physics": "fast.rigphysics.json"}})";
+    rothmel::test::ResetDebugLog();
+    const fctLogFunction testSink = fctQueryLogSink();
+    fctInstallLogSink(FrameworkLogLine);
+    auto* model = new AppModel();
+    const bool loaded = model->Load(PathOf(guide / "fast.rigmodel.json"), 1);
+    fctInstallLogSink(testSink);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(model->Physics(), nullptr);
+    const std::string log = rothmel::test::DebugLogText();
+    EXPECT_NE(log.find("fast.rigphysics.json: [FCT][E]Physics Fps 1e+30 is outside 0 to 1000."), std::string::npos)
+        << log;
 }
 
 TEST_F(AppModelTest, ASettingsFileThatDoesNotParseMakesNoCharacter)

@@ -30,6 +30,12 @@ TEST(AppAllocator, AlignedBlocksAreAlignedAndFreedWhole)
         allocator.FreeAlignedBlock(block);
 }
 
+TEST(AppAllocator, ASizeThatCannotBeRoundedUpGetsNoBlock)
+{
+    AppAllocator allocator;
+    EXPECT_EQ(allocator.AllocAlignedBlock(SIZE_MAX - 8, 64), nullptr);
+}
+
 TEST(Rig2DClock, MillisecondFramesAdvanceEverySecondFrame)
 {
     Rig2DClock clock;

@@ -216,6 +216,18 @@ TEST_F(ModelTest, InterpolatedDrawOrderRoundsWithinAThousandth)
     }
 }
 
+TEST_F(ModelTest, DrawOrdersBeyondTheIntegerRangeSaturate)
+{
+    Mold3Builder source = SampleMold();
+    source.Floats(kArtMeshKeyformDrawOrder, {-1e20f, 1e20f, 1e20f, 500.0f});
+    PlacedModel placed = Place(source);
+    ASSERT_NE(placed.model, nullptr) << logged;
+    EXPECT_EQ(ModelOf(placed.model)->drawables[0].drawOrder, 2147483647);
+    placed.Set(0, -30.0f);
+    EXPECT_EQ(ModelOf(placed.model)->drawables[0].drawOrder, -2147483647 - 1);
+    EXPECT_EQ(fctGetDrawableRenderOrders(placed.model)[0], 0);
+}
+
 TEST_F(ModelTest, RenderOrdersFollowDrawOrdersAndKeepGroupOrderOnTies)
 {
     PlacedModel placed = Place(SampleMold());
@@ -386,6 +398,72 @@ TEST_F(ModelTest, BlendShapeAddsItsKeyformOffsetsScaledByTheConstraint)
     PlacedModel placed = Place(BlendSample(-1));
     placed.Set(1, 1.0f);
     ExpectNear(placed.Vertex(0, 0), plain.Vertex(0, 0).x, plain.Vertex(0, 0).y);
+}
+
+// Values moved one parameter at a time, with blend shapes and their constraint, end where one
+// update of the final values does.
+TEST_F(ModelTest, BlendShapeUpdatesThatSkipUnchangedObjectsMatchAFreshEvaluation)
+{
+    PlacedModel fresh = Place(BlendSample(0));
+    ASSERT_NE(fresh.model, nullptr) << logged;
+    fctGetParameterValues(fresh.model)[0] = 10.0f;
+    fresh.Set(1, 0.25f);
+    PlacedModel travelled = Place(BlendSample(0));
+    const struct {
+        int parameter;
+        float value;
+    } steps[] = {{1, 1.0f}, {0, 30.0f}, {1, 0.5f}, {0, 10.0f}, {0, 10.0f}, {1, 0.25f}, {1, 0.25f}};
+    for (const auto& step : steps)
+        travelled.Set(step.parameter, step.value);
+    for (int d = 0; d < 2; ++d) {
+        for (int v = 0; v < 3; ++v) {
+            EXPECT_EQ(travelled.Vertex(d, v).x, fresh.Vertex(d, v).x) << d << v;
+            EXPECT_EQ(travelled.Vertex(d, v).y, fresh.Vertex(d, v).y) << d << v;
+        }
+    }
+}
+
+// The sample without its glue between mesh A and mesh B.
+Mold3Builder Unglued(Mold3Builder source)
+{
+    source.Ids(kGlueId, {});
+    for (int entry : {kGlueIdRef, kGlueKeyformBinding, kGlueFirstKeyform, kGlueKeyformCount, kGlueMeshA, kGlueMeshB,
+                      kGlueFirstInfo, kGlueInfoCount})
+        source.Ints(entry, {});
+    source.Floats(kGlueInfoWeight, {});
+    source.Halves(kGlueInfoVertex, {});
+    source.Floats(kGlueKeyformIntensity, {});
+    return source;
+}
+
+// Mesh A hangs on the rotation ParamAngleX turns; mesh B carries the ParamGlow blend shape,
+// whose constraint may read ParamAngleX; glued meshes are rebuilt together.
+TEST_F(ModelTest, AnUpdateRebuildsOnlyTheMeshesTheChangedParameterReaches)
+{
+    const struct {
+        bool glued;
+        int constraintParameter;
+        int parameter;
+        float value;
+        bool meshA, meshB;
+    } cases[] = {
+        {false, -1, 1, 0.5f, false, true},
+        {false, -1, 0, 10.0f, true, false},
+        {false, 0, 0, 10.0f, true, true},
+        {false, 0, 1, 1.0f, false, false},
+        {true, -1, 1, 0.5f, true, true},
+        {true, -1, 1, 1.0f, false, false},
+    };
+    for (const auto& c : cases) {
+        const Mold3Builder source = BlendSample(c.constraintParameter);
+        PlacedModel placed = Place(c.glued ? source : Unglued(source));
+        ASSERT_NE(placed.model, nullptr) << logged;
+        placed.Set(1, 1.0f);
+        placed.Set(c.parameter, c.value);
+        const facet_core::Model& m = *ModelOf(placed.model);
+        EXPECT_EQ(m.drawables[0].refresh, c.meshA) << c.glued << " " << c.constraintParameter << " " << c.parameter;
+        EXPECT_EQ(m.drawables[1].refresh, c.meshB) << c.glued << " " << c.constraintParameter << " " << c.parameter;
+    }
 }
 
 TEST_F(ModelTest, ArgumentFaultsLogAndFail)

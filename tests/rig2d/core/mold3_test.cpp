@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "rig2d/core/facet_core.h"
@@ -33,6 +35,18 @@ protected:
 
 const std::string kHeaderLine = "[FCT] [E]fctHasMoldConsistency: Header section is invalid.\n";
 const std::string kDataLine = "[FCT] [E]fctHasMoldConsistency: Data section is invalid.\n";
+
+std::string ParentLine(const char* kind, int child, int parent)
+{
+    return std::string("[FCT] [E]fctHasMoldConsistency: The ") + kind + " " + std::to_string(child) +
+           " has parent " + kind + " " + std::to_string(parent) + ", which does not come before it.\n";
+}
+
+std::string NotFiniteLine(int entry, int element)
+{
+    return "[FCT] [E]fctHasMoldConsistency: Element " + std::to_string(element) + " of table entry " +
+           std::to_string(entry) + " is not a finite number.\n";
+}
 
 TEST_F(Mold3Test, SampleOfEveryVersionPassesInBothByteOrdersAndConvertsToTheLittleEndianImage)
 {
@@ -171,6 +185,21 @@ std::vector<Corruption> Corruptions()
         {"uv run", [](Mold3Builder& b) { b.Ints(kArtMeshFirstUv, {0, 7}); }, keep, kDataLine},
         {"parameter binding run", [](Mold3Builder& b) { b.Ints(kParameterBindingFirstKey, {1}); }, keep, kDataLine},
         {"colour run", [](Mold3Builder& b) { b.Ints(kArtMeshFirstColor, {4, 8}); }, keep, kDataLine},
+        {"part its own parent", [](Mold3Builder& b) { b.Ints(kPartParentPart, {0}); }, keep, ParentLine("part", 0, 0)},
+        {"warp its own parent", [](Mold3Builder& b) { b.Ints(kDeformerParentDeformer, {0, 0}); }, keep,
+         ParentLine("deformer", 0, 0)},
+        {"deformers owning each other", [](Mold3Builder& b) { b.Ints(kDeformerParentDeformer, {1, 0}); }, keep,
+         ParentLine("deformer", 0, 1)},
+        {"slot count past the drawables", [](Mold3Builder& b) { b.Ints(kGroupSlotCount, {0x7FFFFFFF}); }, keep,
+         kDataLine},
+        {"NaN draw order",
+         [](Mold3Builder& b) { b.Floats(kArtMeshKeyformDrawOrder, {400.0f, std::nanf(""), 600.0f, 500.0f}); }, keep,
+         NotFiniteLine(kArtMeshKeyformDrawOrder, 1)},
+        {"infinite key",
+         [](Mold3Builder& b) { b.Floats(kKey, {-30.0f, 0.0f, std::numeric_limits<float>::infinity()}); }, keep,
+         NotFiniteLine(kKey, 2)},
+        {"NaN position", [](Mold3Builder& b) { b.Floats(kPositionValue, std::vector<float>(32, std::nanf(""))); },
+         keep, NotFiniteLine(kPositionValue, 0)},
     };
 }
 
@@ -205,6 +234,77 @@ TEST_F(Mold3Test, EachCorruptionGivesItsLineAndNull)
                 EXPECT_NE(logged.find("fctReviveMoldInPlace is failed."), std::string::npos) << c.name;
         }
     }
+}
+
+// The sample with a second parameter binding of `keys` keys on the parameter, listed
+// `bindingsEach` times in each of `extraBindings` keyform bindings after the sample's two.
+Mold3Builder RepeatedBindings(int keys, int extraBindings, int bindingsEach)
+{
+    Mold3Builder b = SampleMold();
+    b.Ints(kParameterBindingCount, {2});
+    b.Ints(kParameterBindingFirstKey, {0, 0});
+    b.Ints(kParameterBindingKeyCount, {3, keys});
+    std::vector<std::int32_t> indices(1 + static_cast<std::size_t>(bindingsEach), 1);
+    indices[0] = 0;
+    b.Ints(kParameterBindingIndex, indices);
+    std::vector<std::int32_t> firsts{0, 0};
+    std::vector<std::int32_t> counts{1, 0};
+    firsts.resize(2 + static_cast<std::size_t>(extraBindings), 1);
+    counts.resize(2 + static_cast<std::size_t>(extraBindings), bindingsEach);
+    b.Ints(kKeyformBindingFirstIndex, firsts);
+    b.Ints(kKeyformBindingIndexCount, counts);
+    return b;
+}
+
+void ExpectRefusedWith(const MoldImage& image, const std::string& start, const std::string& end)
+{
+    logged.clear();
+    EXPECT_EQ(fctReviveMoldInPlace(image.data(), image.size), nullptr);
+    EXPECT_EQ(logged.rfind(start, 0), 0u) << logged;
+    EXPECT_GE(logged.size(), end.size());
+    EXPECT_EQ(logged.substr(logged.size() - std::min(logged.size(), end.size())), end) << logged;
+}
+
+// 600 keyform bindings over twenty two-key bindings each keep room for 2^20 combinations
+// apiece: 5 GB, which a 32-bit size would have cut to 0.8 GB.
+TEST_F(Mold3Test, KeyformBindingsThatMultiplyPastTheModelSizeLimitAreRefused)
+{
+    Mold3Builder source = RepeatedBindings(2, 600, 20);
+    source.Floats(kPartKeyformDrawOrder, std::vector<float>(1 << 20, 500.0f));
+    const std::string start = "[FCT] [E]fctHasMoldConsistency: The model needs ";
+    ExpectRefusedWith(source.Build(4), start, " bytes, more than the limit of 67108864.\n");
+    EXPECT_GT(std::stoull(logged.substr(std::min(logged.size(), start.size()))), 600ull << 23);
+}
+
+// Mesh B with 1,024 vertices on a keyform grid of 2^16 keyforms that share their positions: a
+// small model whose every full update would mix 2^16 keyforms of 2,048 values.
+TEST_F(Mold3Test, AKeyformGridPastTheUpdateWorkLimitIsRefused)
+{
+    Mold3Builder source = RepeatedBindings(2, 1, 16);
+    const int keyforms = 1 << 16;
+    source.Ints(kArtMeshKeyformBinding, {0, 2});
+    source.Ints(kArtMeshKeyformCount, {3, keyforms});
+    source.Ints(kArtMeshVertexCount, {3, 1024});
+    source.Floats(kUvValue, std::vector<float>(6 + 2048, 0.5f));
+    source.Floats(kPositionValue, std::vector<float>(26 + 2048, 0.5f));
+    source.Floats(kArtMeshKeyformOpacity, std::vector<float>(3 + keyforms, 1.0f));
+    source.Floats(kArtMeshKeyformDrawOrder, std::vector<float>(3 + keyforms, 500.0f));
+    std::vector<std::int32_t> positions(3 + keyforms, 26);
+    positions[0] = 8;
+    positions[1] = 14;
+    positions[2] = 20;
+    source.Ints(kArtMeshKeyformFirstPosition, positions);
+    ExpectRefusedWith(source.Build(3), "[FCT] [E]fctHasMoldConsistency: An update of the model takes ",
+                      " steps, more than the limit of 33554432.\n");
+}
+
+// 4,096 keyform bindings sharing one list of 16,384 one-key bindings: walking the lists alone
+// would take 2^26 steps, so the check refuses before it walks them.
+TEST_F(Mold3Test, KeyformBindingsSharingLongListsAreRefusedBeforeTheyAreWalked)
+{
+    ExpectRefusedWith(RepeatedBindings(1, 4096, 16384).Build(4),
+                      "[FCT] [E]fctHasMoldConsistency: The objects' runs add up to more than 33554432",
+                      " elements.\n");
 }
 
 TEST_F(Mold3Test, RevivalNamesTheNewestVersionAndTheFilesVersion)

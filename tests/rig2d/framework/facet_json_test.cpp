@@ -109,6 +109,16 @@ TEST_F(FacetJsonTest, ErrorLineCountsLineFeedsBeforeIt)
     EXPECT_EQ(FrameworkLogText(), "[FCT][I]Json parse error : @line 3\n\n");
 }
 
+TEST_F(FacetJsonTest, NumbersBeyondTheIntegerRangeSaturate)
+{
+    Parsed parsed("{\"big\": 3e9, \"small\": -3e9, \"beyond a float\": 1e39}");
+    ASSERT_NE(parsed.document, nullptr);
+    Value& root = parsed.document->TopValue();
+    EXPECT_EQ(root["big"].AsInt(), 2147483647);
+    EXPECT_EQ(root["small"].AsInt(), -2147483647 - 1);
+    EXPECT_EQ(root["beyond a float"].AsInt(), 2147483647);
+}
+
 TEST_F(FacetJsonTest, ValuesAndLookups)
 {
     Parsed parsed("{\"n\": 0.1, \"neg\": -1.7, \"t\": true, \"s\": \"a\\qb\\n\", \"l\": [1, 2], \"t\": false}");

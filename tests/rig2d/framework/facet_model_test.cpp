@@ -71,4 +71,17 @@ TEST_F(FacetModelTest, RefusedBytesGiveNullAndTheLine)
     EXPECT_EQ(rig2d_testing::LiveBlocks(), before);
 }
 
+TEST_F(FacetModelTest, BlocksTheAllocatorRefusesGiveNullAndALine)
+{
+    const rig2d_testing::MoldImage image = rig2d_testing::SampleMold().Build(4);
+    const long before = rig2d_testing::LiveBlocks();
+    rig2d_testing::RefuseAlignedBlocks(1);
+    EXPECT_EQ(FacetMold::Create(image.data(), image.size, true), nullptr);
+    EXPECT_NE(FrameworkLogText().find("[FCT][E]No memory for a mold of "), std::string::npos);
+    rig2d_testing::RefuseAlignedBlocks(1);
+    EXPECT_EQ(mold->CreateModel(), nullptr);
+    EXPECT_NE(FrameworkLogText().find("[FCT][E]No memory for a model of "), std::string::npos);
+    EXPECT_EQ(rig2d_testing::LiveBlocks(), before);
+}
+
 }  // namespace

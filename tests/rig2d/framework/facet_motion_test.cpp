@@ -78,6 +78,8 @@ TEST_F(FacetMotionTest, CurvesBeyondTheDeclaredTablesGiveNoMotion)
         {"segment code 4", OneCurve("0, 0, 4, 1, 10", 1, 2)},
         {"negative count", OneCurve("0, 0, 0, 1, 10", -1, 2)},
         {"count beyond the text", OneCurve("0, 0, 0, 1, 10", 1, 2000000000)},
+        {"curve count beyond 32 bits", OneCurve("0, 0, 0, 1, 10", 1, 2, ", \"CurveCount\": 3e9")},
+        {"segment count below 32 bits", OneCurve("0, 0, 0, 1, 10", 1, 2, ", \"TotalSegmentCount\": -3e9")},
         {"not JSON", "{\"Meta\": "},
     };
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include "rig2d/sample_model_fixture.h"
 
 using namespace Rig2D::Facet::Framework;
+using rig2d_testing::FrameworkLogText;
 
 namespace {
 
@@ -51,6 +52,37 @@ TEST_F(FacetPhysicsTest, ThirtyStepsASecondRunEverySecondSixtiethFrame)
     EXPECT_EQ(physics->StepsRun(), 3);
     physics->Simulate(model, 6.0f);
     EXPECT_EQ(physics->StepsRun(), 3);
+    FacetPhysics::Destroy(physics);
+}
+
+TEST_F(FacetPhysicsTest, RatesThatAreNotNumbersFromZeroToTheLimitAreRefused)
+{
+    struct Case {
+        const char* fps;
+        bool loads;
+    } cases[] = {{"1e30", false}, {"1e9", false}, {"1e39", false}, {"-30", false}, {"1001", false},
+                 {"1000", true},  {"0", true}};
+    for (const Case& c : cases) {
+        rig2d_testing::StartFramework();
+        FacetPhysics* physics = PhysicsFrom(PhysicsText(kCounts + ", \"Fps\": " + c.fps));
+        EXPECT_EQ(physics != nullptr, c.loads) << c.fps;
+        EXPECT_EQ(FrameworkLogText().find("[FCT][E]Physics Fps ") != std::string::npos, !c.loads)
+            << c.fps << FrameworkLogText();
+        FacetPhysics::Destroy(physics);
+    }
+}
+
+TEST_F(FacetPhysicsTest, OneUpdateRunsAtMostItsStepCap)
+{
+    FacetPhysics* physics = PhysicsFrom(PhysicsText(kCounts + ", \"Fps\": 1000"));
+    ASSERT_NE(physics, nullptr);
+    physics->Simulate(model, 4.0f);
+    EXPECT_EQ(physics->StepsRun(), FacetPhysics::kMaxStepsPerUpdate);
+    // The time past the cap is dropped: the next frame runs its own steps only.
+    physics->Simulate(model, 1.0f / 60.0f);
+    const std::int32_t next = physics->StepsRun() - FacetPhysics::kMaxStepsPerUpdate;
+    EXPECT_GE(next, 16);
+    EXPECT_LE(next, 17);
     FacetPhysics::Destroy(physics);
 }
 

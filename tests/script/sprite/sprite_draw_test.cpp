@@ -75,7 +75,9 @@ TEST_F(SpriteDraw, BoundsOfPositionsBeyondWholeNumbersSaturate)
 
 TEST_F(SpriteDraw, MirroredCellCoversTheOtherSide)
 {
-    sprite_.SetAnimationByName("one", sprite::kSpriteMirrorX | sprite::kSpritePlayOnce, 0.0);
+    // An animation start sets the flags it is given, so the mirror comes after it.
+    sprite_.SetAnimationByName("one", sprite::kSpritePlayOnce, 0.0);
+    sprite_.flags |= sprite::kSpriteMirrorX;
     sprite_.Draw(true);
     EXPECT_EQ(sprite_.GetRect().left, 100 - 30);
     EXPECT_EQ(sprite_.GetRect().right, 100 - 10);

@@ -173,6 +173,36 @@ std::string Nested(int depth)
     return text;
 }
 
+// Frames that each reference the previous one `references` times, `levels` deep.
+std::string ReferencedFrames(int levels, int references)
+{
+    std::string text = std::string(kHeader) + "Frame f0 { }\n";
+    for (int i = 1; i <= levels; ++i) {
+        text += "Frame f" + std::to_string(i) + " {";
+        for (int r = 0; r < references; ++r) {
+            text += " { f" + std::to_string(i - 1) + " }";
+        }
+        text += " }\n";
+    }
+    return text;
+}
+
+// Empty templates, each with ten members of the one before, `levels` deep, and one object of
+// the last.
+std::string TenfoldTemplates(int levels)
+{
+    std::string text = std::string(kHeader) + "template T0 { <00000000-0000-0000-0000-000000000100> }\n";
+    for (int i = 1; i <= levels; ++i) {
+        text += "template T" + std::to_string(i) + " { <00000000-0000-0000-0000-0000000001" +
+                (i < 10 ? "0" : "") + std::to_string(i) + ">";
+        for (int m = 0; m < 10; ++m) {
+            text += " T" + std::to_string(i - 1) + " m" + std::to_string(m) + ";";
+        }
+        text += " }\n";
+    }
+    return text + "Frame f { T" + std::to_string(levels) + " x { } }\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, xfile_bad_input_test,
     ::testing::Values(
@@ -190,6 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
         bad_case_t{"count beyond data", std::string(kHeader) + "Mesh { 4000000000; 1;2;3;; }",
                    "m.x(2): error: array 'vertices' claims 4000000000 elements, more than the file holds"},
         bad_case_t{"nesting", Nested(70), "m.x(66): error: data objects nested deeper than 64"},
+        // 65536 units and one for every 64 tokens of the file.
+        bad_case_t{"doubling references", ReferencedFrames(16, 2),
+                   "m.x(17): error: references and template members expand the file past its budget of 65538"},
+        bad_case_t{"tenfold templates", TenfoldTemplates(8),
+                   "m.x(11): error: references and template members expand the file past its budget of 65540"},
+        bad_case_t{"reference chain", ReferencedFrames(100, 1),
+                   "m.x(66): error: references nest data objects deeper than 64"},
         bad_case_t{"closed template child", std::string(kHeader) + "TextureFilename { \"a\"; Frame { } }",
                    "m.x(2): error: 'Frame' is not allowed inside 'TextureFilename'"},
         bad_case_t{"listed children", std::string(kHeader) + "MeshMaterialList { 1; 1; 0;; Frame { } }",
