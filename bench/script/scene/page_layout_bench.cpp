@@ -126,15 +126,20 @@ void BM_SameRunsDrawnByTheFont(benchmark::State& state)
 }
 BENCHMARK(BM_SameRunsDrawnByTheFont);
 
-// A page of the given length from one sentence repeated, without line breaks.
+// A page of the given length from one sentence repeated, each time with its own number so that
+// no two lines say the same, without line breaks.
 std::u16string LongPage(std::size_t length, bool japanese)
 {
     const std::u16string sentence = japanese
         ? u"\u3053\u3053\u304c\u30e9\u30f3\u30bf\u30f3{\u6d1e\u7a9f/\u3069\u3046\u304f\u3064}\u306e\u5165\u53e3\u306a\u306e\u306d\u3002"
         : u"So this is the entrance to the {Lantern Caves/lantern caves}, and the lamps burn low. ";
     std::u16string page;
-    while (page.size() < length)
+    for (int number = 1; page.size() < length; ++number) {
+        const std::string digits = std::to_string(number);
+        page.append(digits.begin(), digits.end());
+        page += japanese ? u"\u3000" : u" ";
         page += sentence;
+    }
     return page;
 }
 
