@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/game_run.h"
 #include "platform/image/image.h"
@@ -60,9 +62,12 @@ TEST(DemoContent, StartScriptFillsTheBagAndTheStorage)
     EXPECT_TRUE(logged("[demo] storage 4: 0x00000101 x3"));
 }
 
-// Blue, green, red of the pixel at a place given in the logical 1280 x 720 screen.
+// Blue, green, red of the pixel at a place given in the logical 1280 x 720 screen; black in a
+// picture that could not be taken.
 std::array<int, 3> PixelAt(const rothmel::image::image_t& picture, int x, int y)
 {
+    if (picture.data.size() < std::size_t(picture.info.width) * picture.info.height * 4 || picture.info.width == 0)
+        return {0, 0, 0};
     const std::size_t px = std::size_t(x) * picture.info.width / 1280;
     const std::size_t py = std::size_t(y) * picture.info.height / 720;
     const std::uint8_t* bgra = &picture.data[(py * picture.info.width + px) * 4];
@@ -117,16 +122,38 @@ std::pair<int, int> WindowPoint(const std::string& window, int x, int y)
     return {x * width / 1280, y * height / 720};
 }
 
-// Repeats the player's input until the log shows the line: a press may only finish the typing
-// of a page on a slow frame.
-template <class Logged, class Input>
-bool RepeatUntilLogged(Logged logged, const char* what, Input input)
+// How many lines of the debug log hold the text.
+std::size_t CountLogged(const game_home_t& home, const char* what)
 {
-    for (int attempt = 0; attempt < 10 && !logged(what); ++attempt) {
+    const auto lines = home.log_lines();
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return Contains(l, what); }));
+}
+
+// Repeats the player's input until the log shows the line once more than before: a press may
+// only finish the typing of a page on a slow frame. A frame of a sanitised build on a loaded
+// machine may take a second, so each input gets several before it counts as unseen.
+template <class Input>
+bool RepeatUntilLogged(const game_home_t& home, const char* what, Input input)
+{
+    const std::size_t before = CountLogged(home, what);
+    const auto seen = [&] { return CountLogged(home, what) > before; };
+    for (int attempt = 0; attempt < 8 && !seen(); ++attempt) {
         input();
-        WaitUntil(2s, [&] { return logged(what); });
+        WaitUntil(6s, seen);
     }
-    return logged(what);
+    return seen();
+}
+
+// Captures until the picture shows what is asked, up to a number of tries; the last capture
+// when none did.
+template <class Shows>
+rothmel::image::image_t CaptureUntil(const game_home_t& home, const std::string& window, int tries, Shows shows)
+{
+    rothmel::image::image_t picture;
+    for (int shot = 0; shot < tries && (picture.info.width == 0 || !shows(picture)); ++shot)
+        picture = Decode(ShootNow(home, window));
+    return picture;
 }
 
 // A rectangle of the logical 1280 x 720 screen.
@@ -173,6 +200,12 @@ bool ShowsTheCave(const rothmel::image::image_t& picture)
     return flame[2] > 230 && flame[1] > 210;
 }
 
+// The entrance's left torch burns left of the cave mouth; the cave is dark there.
+bool ShowsTheEntrance(const rothmel::image::image_t& picture)
+{
+    return PixelAt(picture, 403, 292)[2] > 200;
+}
+
 // A screenshot taken now, decoded.
 rothmel::image::image_t CaptureNow(const game_home_t& home, const std::string& window)
 {
@@ -189,15 +222,17 @@ struct OpeningLanguage {
     std::uint32_t language;  // 0: the system's (English under the tests)
 };
 
+void PrintTo(const OpeningLanguage& language, std::ostream* out) { *out << language.name; }
+
 class TheOpening : public ::testing::TestWithParam<OpeningLanguage> {};
 
 // After the prologue the opening's pages type out in the message frame over the entrance: the
 // frame's rule, the button bar, the speaker's name and the page's words show. Right-click hides
 // the windows and brings them back, a click and Enter end pages; while the guide speaks its
 // voiced page its mouth opens with the voice; Ctrl skips to the choice, the second item is chosen
-// by keys, AUTO ends the reply page. Then the lantern brightens under the pointer and a click
-// chooses it; the cave room sweeps in over the entrance, the save point is made, and no error
-// line is written.
+// by keys, AUTO ends the reply page. The save-state dump shows the save point made; then the
+// lantern brightens under the pointer and a click chooses it; the cave room sweeps in over the
+// entrance, and no error line is written.
 TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
 {
     game_home_t home;
@@ -209,11 +244,8 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, std::string("opening-") + GetParam().name);
     const std::string window = WaitForGameWindow(60s);
     ASSERT_FALSE(window.empty()) << game.output();
-    auto logged = [&](const char* what) {
-        const auto lines = home.log_lines();
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return Contains(l, what); });
-    };
-    ASSERT_TRUE(WaitUntil(60s, [&] { return logged("[demo] opening: entered at label top"); })) << game.output();
+    auto logged = [&](const char* what) { return CountLogged(home, what) > 0; };
+    ASSERT_TRUE(WaitUntil(120s, [&] { return logged("[demo] opening: entered at label top"); })) << game.output();
     ASSERT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: page 1"); }));
     // The first page typed out in full: Enter would end it, so the picture is taken when two
     // captures a second apart agree on the text area.
@@ -266,9 +298,9 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
 
     const auto [pageX, pageY] = WindowPoint(window, 640, 620);
     MovePointer(window, pageX, pageY);
-    EXPECT_TRUE(RepeatUntilLogged(logged, "the player hides the message windows", [&] { ClickPointer(window, 3); }));
-    EXPECT_TRUE(RepeatUntilLogged(logged, "the player shows the message windows", [&] { ClickPointer(window, 3); }));
-    EXPECT_TRUE(RepeatUntilLogged(logged, "[demo] opening: page 2", [&] { ClickPointer(window, 1); }));
+    EXPECT_TRUE(RepeatUntilLogged(home, "the player hides the message windows", [&] { ClickPointer(window, 3); }));
+    EXPECT_TRUE(RepeatUntilLogged(home, "the player shows the message windows", [&] { ClickPointer(window, 3); }));
+    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 2", [&] { ClickPointer(window, 1); }));
     // The guide's voiced page: its mouth opens wider than it rests while the voice plays.
     std::size_t loudestMouth = 0;
     for (int shot = 0; shot < 10; ++shot)
@@ -276,36 +308,52 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
     EXPECT_GT(quietMouth, 0u) << "the guide's closed mouth";
     EXPECT_GT(loudestMouth, quietMouth * 4 / 3) << "the mouth opens with the voice";
 
-    EXPECT_TRUE(RepeatUntilLogged(logged, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
+    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
     HoldKey(window, "Control_L", true);
     EXPECT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: asks how to go on"); })) << "Ctrl skips to the choice";
     HoldKey(window, "Control_L", false);
-    EXPECT_TRUE(RepeatUntilLogged(logged, "[demo] opening: chose", [&] { PressKeysSlowly(window, {"Down", "Return"}); }));
+    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: chose", [&] { PressKeysSlowly(window, {"Down", "Return"}); }));
     EXPECT_TRUE(logged("[demo] opening: chose 1"));
     const auto [autoX, autoY] = WindowPoint(window, 848, 700);
     MovePointer(window, autoX, autoY);
-    EXPECT_TRUE(RepeatUntilLogged(logged, "shows AUTO", [&] { ClickPointer(window, 1); }));
+    EXPECT_TRUE(RepeatUntilLogged(home, "shows AUTO", [&] { ClickPointer(window, 1); }));
     ASSERT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: 3 pages read"); }));
 
+    // The save point was made with the opening alone on the script stack, as the save-state dump
+    // (Shift and Print Screen) shows.
+    // Shift is held over the whole press: the game reads it as the Print Screen key comes up.
+    EXPECT_TRUE(RepeatUntilLogged(home, "ScriptStack: 1", [&] {
+        HoldKey(window, "Shift_L", true);
+        PressKeysSlowly(window, {"Print"});
+        HoldKey(window, "Shift_L", false);
+    })) << "the save point's script stack";
+    EXPECT_TRUE(logged("|- Script \"opening\" [top]")) << "the opening's save point";
+
     // The lantern hangs at the right; under the pointer it brightens.
-    const rothmel::image::image_t unlit = CaptureNow(home, window);
+    const rothmel::image::image_t unlit = CaptureUntil(home, window, 10, [&](const rothmel::image::image_t& p) {
+        return Brightness(p, kLantern) > Brightness(picture, kLantern) * 3 / 2;
+    });
     EXPECT_GT(Brightness(unlit, kLantern), Brightness(picture, kLantern) * 3 / 2) << "the lantern is drawn";
     const auto [lanternX, lanternY] = WindowPoint(window, 1088, 556);
     MovePointer(window, lanternX, lanternY);
-    bool brightened = false;
-    for (int shot = 0; shot < 5 && !brightened; ++shot)
-        brightened = Brightness(CaptureNow(home, window), kLantern) > Brightness(unlit, kLantern) * 11 / 10;
-    EXPECT_TRUE(brightened) << "the lantern glows under the pointer";
-    EXPECT_TRUE(RepeatUntilLogged(logged, "[demo] opening: the lantern was chosen (1)", [&] { ClickPointer(window, 1); }));
+    const rothmel::image::image_t lit = CaptureUntil(home, window, 10, [&](const rothmel::image::image_t& p) {
+        return Brightness(p, kLantern) > Brightness(unlit, kLantern) * 11 / 10;
+    });
+    EXPECT_GT(Brightness(lit, kLantern), Brightness(unlit, kLantern) * 11 / 10) << "the lantern glows under the pointer";
+    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: the lantern was chosen (1)", [&] { ClickPointer(window, 1); }));
 
-    // The cave sweeps in over the entrance: first part of the way, then all of it.
-    const rothmel::image::image_t sweeping = CaptureNow(home, window);
-    EXPECT_FALSE(ShowsTheCave(sweeping)) << "the sweep takes its time";
-    rothmel::image::image_t inside = sweeping;
-    for (int shot = 0; shot < 10 && !ShowsTheCave(inside); ++shot)
-        inside = CaptureNow(home, window);
+    // The cave sweeps in over the entrance: captures see it part of the way, then all of it.
+    std::vector<rothmel::image::image_t> sweep;
+    for (int shot = 0; shot < 20 && (sweep.empty() || !ShowsTheCave(sweep.back())); ++shot)
+        sweep.push_back(CaptureNow(home, window));
+    ASSERT_FALSE(sweep.empty());
+    const rothmel::image::image_t& inside = sweep.back();
     EXPECT_TRUE(ShowsTheCave(inside)) << "the cave room";
-    EXPECT_GT(DifferingPixels(sweeping, inside), 1000u) << "the first capture caught the sweep on its way";
+    EXPECT_FALSE(ShowsTheEntrance(inside)) << "the entrance is gone";
+    const bool caughtOnItsWay = std::any_of(sweep.begin(), sweep.end() - 1, [&](const rothmel::image::image_t& p) {
+        return !ShowsTheCave(p) && DifferingPixels(p, lit) > 1000 && DifferingPixels(p, inside) > 1000;
+    });
+    EXPECT_TRUE(caughtOnItsWay) << "a capture caught the sweep on its way";
     const auto sky = PixelAt(inside, 640, 40);
     EXPECT_LT(sky[0], sky[2] + 20) << "no night-sky band inside the cave";
 

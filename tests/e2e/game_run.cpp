@@ -330,13 +330,17 @@ std::set<std::filesystem::path> Pictures(const std::filesystem::path& folder)
 std::filesystem::path ShootNow(const game_home_t& home, const std::string& window)
 {
     const auto before = Pictures(home.screenshots());
-    SendKeys(window, "F12");
     std::filesystem::path made;
-    WaitUntil(10s, [&] {
+    const auto appeared = [&] {
         for (const auto& picture : Pictures(home.screenshots()))
             if (!before.count(picture)) made = picture;
         return !made.empty();
-    });
+    };
+    // A key sent while the window system is busy can be lost: one more press after a while.
+    for (const auto limit : {10s, 20s}) {
+        SendKeys(window, "F12");
+        if (WaitUntil(limit, appeared)) break;
+    }
     // The file is complete once a second look finds the same size.
     std::uintmax_t size = 0;
     WaitUntil(5s, [&] {

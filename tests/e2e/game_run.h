@@ -120,8 +120,8 @@ std::vector<std::string> MissingOrFailedLines(const std::vector<std::string>& li
 
 // The PNG files in a folder (the game's screenshots).
 std::set<std::filesystem::path> Pictures(const std::filesystem::path& folder);
-// Saves one screenshot with F12 and returns its file (empty when none appeared within 10 s); waits
-// a little over a second afterwards, as the names are dated by the second.
+// Saves one screenshot with F12 and returns its file (empty when none appeared after a second
+// press either); waits a little over a second afterwards, as the names are dated by the second.
 std::filesystem::path Shoot(const game_home_t& home, const std::string& window);
 // Saves one screenshot and returns its file once it is written, at once: several within a second
 // get numbered names.
