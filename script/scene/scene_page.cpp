@@ -362,7 +362,6 @@ D3DFont* RubyFont(int window)
     return ruby.get();
 }
 
-
 PagePacing& GetPagePacing()
 {
     static PagePacing pacing;
