@@ -19,6 +19,9 @@ demo_sound(sound/se002.ogg -r 22050 -c 1 ${DEMO_STAGE}/sound/se002.ogg
   synth 0.12 sine 600-1400 fade t 0.005 0.12 0.03 vol 0.6)
 demo_sound(sound/se003.wav -r 22050 -c 1 -b 16 ${DEMO_STAGE}/sound/se003.wav
   synth 0.2 square 180 fade t 0.005 0.2 0.05 vol 0.25)
+# se004: the short tick of a cursor moving onto another choice (bar buttons, backlog entries).
+demo_sound(sound/se004.wav -r 22050 -c 1 -b 16 ${DEMO_STAGE}/sound/se004.wav
+  synth 0.04 sine 1800 fade t 0.002 0.04 0.02 vol 0.4)
 demo_sound(sound/se005.wav -r 22050 -c 1 -b 16 ${DEMO_STAGE}/sound/se005.wav
   synth 0.08 pluck 880 : synth 0.12 pluck 1320)
 demo_sound(sound/se076.ogg -r 22050 -c 1 ${DEMO_STAGE}/sound/se076.ogg synth 0.4 pluck 440)

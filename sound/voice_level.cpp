@@ -26,14 +26,18 @@ double Sample(const std::uint8_t* at, std::uint16_t bits)
 
 float VoiceLevelAt(const buffer_t& voice, double seconds)
 {
-    const wave_format_t& f = voice.format;
-    if (f.formatTag != platform::audio::WAVE_FORMAT_PCM || (f.bitsPerSample != 8 && f.bitsPerSample != 16) || f.channels == 0 ||
-        f.samplesPerSec == 0 || !(seconds >= 0.0))
+    const std::size_t available = std::min(voice.pcm.size(), static_cast<std::size_t>(std::max(voice.size, 0)));
+    return PcmLevelAt(voice.format, voice.pcm.data(), available, seconds);
+}
+
+float PcmLevelAt(const wave_format_t& f, const std::uint8_t* pcm, std::size_t bytes, double seconds)
+{
+    if (pcm == nullptr || f.formatTag != platform::audio::WAVE_FORMAT_PCM || (f.bitsPerSample != 8 && f.bitsPerSample != 16) ||
+        f.channels == 0 || f.samplesPerSec == 0 || !(seconds >= 0.0))
         return 0.0f;
     const std::size_t bytesPerSample = f.bitsPerSample / 8u;
     const std::size_t frameBytes = bytesPerSample * f.channels;
-    const std::size_t available = std::min(voice.pcm.size(), static_cast<std::size_t>(std::max(voice.size, 0)));
-    const std::size_t frames = available / frameBytes;
+    const std::size_t frames = bytes / frameBytes;
     const double first = std::floor(seconds * f.samplesPerSec);
     if (first >= static_cast<double>(frames))
         return 0.0f;
@@ -41,7 +45,7 @@ float VoiceLevelAt(const buffer_t& voice, double seconds)
     const std::size_t to = std::min(frames, from + std::max<std::size_t>(1, static_cast<std::size_t>(kWindowSeconds * f.samplesPerSec)));
     double sum = 0.0;
     for (std::size_t i = from * f.channels; i < to * f.channels; ++i) {
-        const double s = Sample(&voice.pcm[i * bytesPerSample], f.bitsPerSample);
+        const double s = Sample(&pcm[i * bytesPerSample], f.bitsPerSample);
         sum += s * s;
     }
     const double rms = std::sqrt(sum / static_cast<double>((to - from) * f.channels));

@@ -8,5 +8,7 @@ namespace rothmel::sound {
 // start: the root mean square of its samples over full scale, times three, at most 1. 0 before
 // the start, after the end, and for data that is not 8- or 16-bit PCM.
 float VoiceLevelAt(const buffer_t& voice, double seconds);
+// The same level of PCM data in that format, for a voice playing from a buffer of its own.
+float PcmLevelAt(const wave_format_t& format, const std::uint8_t* pcm, std::size_t bytes, double seconds);
 
 }  // namespace rothmel::sound

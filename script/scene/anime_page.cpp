@@ -12,6 +12,7 @@
 #include "framework/scene_links.h"
 #include "platform/clock.h"
 #include "script/scene/scene_draw.h"
+#include "script/scene/scene_links.h"
 #include "script/sprite/scene_list.h"
 #include "script/scene/scene_state.h"
 #include "script/host/script_arguments.h"
@@ -445,6 +446,7 @@ private:
         sprite_->x = x;
         sprite_->y = y;
         sprite_->restPosition = {x, y};
+        NudgeLinkCursor(sprite_);
     }
 
     CSprite* sprite_;
@@ -648,6 +650,14 @@ std::size_t SetModelAnimePage(rothmel::scene_model_t* model, std::vector<AnimePa
     if (HasMove(model->page))
         model->moveFlag = 1;
     return model->page.size();
+}
+
+std::size_t SetSpriteAnimePage(CSprite* sprite, std::vector<AnimePageItem>& items, std::int32_t mode)
+{
+    MergeAnimePage(sprite->pages, items, mode);
+    if (HasMove(sprite->pages))
+        sprite->moving = true;
+    return sprite->pages.size();
 }
 
 int StepAnimePage(CLayer* layer, double dt)

@@ -49,6 +49,8 @@ double StepItemProgress(AnimePageItem& item, double dt);
 void MergeAnimePage(std::vector<AnimePageItem>& page, std::vector<AnimePageItem>& items, std::int32_t mode);
 std::size_t SetLayerAnimePage(CLayer* layer, std::vector<AnimePageItem>& items, std::int32_t mode);
 std::size_t SetModelAnimePage(rothmel::scene_model_t* model, std::vector<AnimePageItem>& items, std::int32_t mode);
+// The sprite's move flag is set when its page moves it.
+std::size_t SetSpriteAnimePage(CSprite* sprite, std::vector<AnimePageItem>& items, std::int32_t mode);
 
 // One step of dt seconds; 0 when the owner is to be removed. A negative dt restarts every item
 // from the owner's current values.

@@ -87,27 +87,51 @@ std::int32_t TextTop(const EntryLayout& layout, int slot)
     return top + (layout.slot_height - 4 * layout.line) / 2;
 }
 
-// Shadow, outline and text, all under the draw alpha.
-void DrawBacklogText(D3DFont* font, std::int32_t x, std::int32_t y, std::u16string_view text, D3DCOLOR colour, double alpha)
+// Shadow, outline and text, all under the draw alpha. A colour tag's colour carries into the
+// next run of the same line through `carried`.
+void DrawBacklogText(D3DFont* font, std::int32_t x, std::int32_t y, std::u16string_view text, D3DCOLOR colour, double alpha,
+                     D3DCOLOR* carried = nullptr)
 {
     if (font == nullptr || font->shared == nullptr || text.empty())
         return;
     const char16_t* begin = text.data();
     const char16_t* end = begin + text.size();
     const float scale[2] = {font->scaleX, font->scaleY};
-    const auto pass = [&](const TextOffset* offsets, std::uint32_t count, D3DCOLOR c) {
-        D3DCOLOR pending = 0;
+    const auto pass = [&](const TextOffset* offsets, std::uint32_t count, D3DCOLOR c, D3DCOLOR* carry) {
+        D3DCOLOR pending = carry != nullptr ? *carry : 0;
         D3DCOLOR current = c;
         font->shared->Draw(x, y, offsets, count, begin, end, scale, font, font->drawFlags, c, &pending, &current,
                            &font->iconSet);
+        if (carry != nullptr)
+            *carry = current;
     };
     const TextOffset shadow[1] = {{2, 2}};
     const TextOffset outline[4] = {{0, 0}, {-1, -1}, {-1, 0}, {0, -1}};
     const TextOffset plain[1] = {{0, 0}};
     const double outlineAlpha = std::trunc((alpha / 255.0) * (alpha / 255.0) * 255.0);
-    pass(shadow, 1, WithAlpha(kShadowColour, alpha));
-    pass(outline, 4, WithAlpha(kShadowColour, outlineAlpha));
-    pass(plain, 1, WithAlpha(colour, alpha));
+    pass(shadow, 1, WithAlpha(kShadowColour, alpha), nullptr);
+    pass(outline, 4, WithAlpha(kShadowColour, outlineAlpha), nullptr);
+    pass(plain, 1, WithAlpha(colour, alpha), carried);
+}
+
+std::u16string_view Slice(std::u16string_view text, const GRAPHEME::SEGMENT& range)
+{
+    return text.substr(static_cast<std::size_t>(range.start), static_cast<std::size_t>(range.end - range.start));
+}
+
+// A record's line laid out as the window lays out its pages (readings over their words, long
+// lines wrapped) and drawn in white; the number of lines it took.
+std::int32_t DrawEntryLine(D3DFont* font, std::int32_t x, std::int32_t y, std::u16string_view line, double alpha)
+{
+    const int window = GetMessageWindows().current;
+    const TextLayoutResult laid = LayoutWindowText(window, line, font, x, y, 0, WithAlpha(kWhite, alpha), 0.0, 0.0);
+    D3DCOLOR carried = 0;
+    for (const LaidRun& run : laid.runs)
+        DrawBacklogText(font, run.x, run.y, Slice(line, run.range), kWhite, alpha, &carried);
+    D3DFont* ruby = RubyFont(window);
+    for (const LaidRuby& reading : laid.ruby)
+        DrawBacklogText(ruby, reading.x, reading.y, Slice(line, reading.range), kWhite, alpha);
+    return std::max(1, laid.lines);
 }
 
 bool VoiceSpriteExists()
@@ -158,30 +182,32 @@ void DrawVoiceMarks(BacklogView& view, double alpha)
         DrawVoiceMark(view, slot, layout, alpha, font);
 }
 
-// The names and lines of the filled slots, shifted by the origin (the target's top left on the
+// The name and lines of a filled slot, shifted by the origin (the target's top left on the
 // screen).
-void DrawEntries(const BacklogView& view, POINT origin, double alpha)
+void DrawEntry(const BacklogView& view, int slot, POINT origin, double alpha)
 {
+    const MessageRecord* record = view.slots[static_cast<std::size_t>(slot)];
+    if (record == nullptr)
+        return;
     const EntryLayout layout = MakeEntryLayout();
     D3DFont* font = WindowFont(GetMessageWindows().current);
     const std::int32_t left = layout.x0 - origin.x;
     const TextDrawStates states;
-    for (int slot = 0; slot < kBacklogSlots; ++slot) {
-        const MessageRecord* record = view.slots[static_cast<std::size_t>(slot)];
-        if (record == nullptr)
-            continue;
-        const std::int32_t top = TextTop(layout, slot) - origin.y;
-        if (!record->name.empty()) {
-            const MainNameRecord& entry = GetMainName(record->name);
-            const std::u16string shown = FormatMainName(entry.format, record->name);
-            DrawBacklogText(font, left + layout.character * entry.offset, top, shown, kWhite, alpha);
-        }
-        std::int32_t y = top + layout.line;
-        for (const std::u16string& line : record->lines) {
-            DrawBacklogText(font, left - layout.character, y, line, kWhite, alpha);
-            y += layout.line;
-        }
+    const std::int32_t top = TextTop(layout, slot) - origin.y;
+    if (!record->name.empty()) {
+        const MainNameRecord& entry = GetMainName(record->name);
+        const std::u16string shown = FormatMainName(entry.format, record->name);
+        DrawBacklogText(font, left + layout.character * entry.offset, top, shown, kWhite, alpha);
     }
+    std::int32_t y = top + layout.line;
+    for (const std::u16string& line : record->lines)
+        y += DrawEntryLine(font, left - layout.character, y, line, alpha) * layout.line;
+}
+
+void DrawEntries(const BacklogView& view, POINT origin, double alpha)
+{
+    for (int slot = 0; slot < kBacklogSlots; ++slot)
+        DrawEntry(view, slot, origin, alpha);
 }
 
 D3DPlane* NamedPlane(const char16_t* name)
@@ -363,6 +389,9 @@ void DrawBacklog()
         DrawEntries(*view, POINT{0, 0}, alpha);
     }
     DrawHighlight(*view, f);
+    // The highlighted slot's text over its quad, so that the quad marks it without dimming it.
+    if (view->highlighted >= 0)
+        DrawEntry(*view, view->highlighted, POINT{0, 0}, alpha);
     DrawScrollBar(*view, alpha);
     DrawVoiceMarks(*view, alpha);
 }

@@ -55,7 +55,7 @@ void GivePage(std::u16string_view name, double x)
         SetLayerAnimePage(entry->layer, page, mode);
         keep = StepAnimePage(entry->layer, 0.0);
     } else if (entry->sprite != nullptr) {
-        MergeAnimePage(entry->sprite->pages, page, mode);
+        SetSpriteAnimePage(entry->sprite.get(), page, mode);
         keep = StepSpriteAnimePage(entry->sprite.get(), 0.0);
     } else if (entry->model != nullptr) {
         SetModelAnimePage(entry->model, page, mode);

@@ -19,8 +19,30 @@
 #include "script/scene/scene_voice.h"
 #include "sound/music_stream.h"
 #include "sound/sound_device.h"
+#include "sound/voice_level.h"
 
 namespace {
+
+// How loud a playing voice is at its play cursor, measured as the characters of the test stage
+// measure their lines, so that a mouth opens alike wherever it speaks.
+float LevelAtPlayCursor(DSSound* sound)
+{
+    platform::audio::sound_buffer_t* buffer = sound->buffer.get();
+    std::uint32_t play = 0;
+    if (buffer == nullptr || FAILED(buffer->GetCurrentPosition(&play, nullptr)) || buffer->Format().avgBytesPerSec == 0)
+        return 0.0f;
+    void* first = nullptr;
+    void* second = nullptr;
+    std::uint32_t firstBytes = 0;
+    std::uint32_t secondBytes = 0;
+    if (FAILED(buffer->Lock(0, buffer->Size(), &first, &firstBytes, &second, &secondBytes)))
+        return 0.0f;
+    const double seconds = static_cast<double>(play) / buffer->Format().avgBytesPerSec;
+    const float level =
+        rothmel::sound::PcmLevelAt(buffer->Format(), static_cast<const std::uint8_t*>(first), firstBytes, seconds);
+    buffer->Unlock(first, firstBytes, second, secondBytes);
+    return level;
+}
 
 // The scene's foreground voices as the lip sync reads them, under the sound lock because the
 // device may end a buffer meanwhile.
@@ -32,7 +54,7 @@ std::vector<VoiceLevel> VoiceLevels()
         if (!IsLiveSound(sound))
             continue;
         const bool playing = IsSoundPlaying(sound);
-        levels.push_back(VoiceLevel{sound->name, playing, playing ? sound->GetLevel() : 0});
+        levels.push_back(VoiceLevel{sound->name, playing, playing ? LevelAtPlayCursor(sound) : 0.0f});
     }
     return levels;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 #include <tolua++.h>
@@ -12,6 +13,7 @@
 #include "app/settings_values.h"
 #include "app/shell_services.h"
 #include "base/debug_log.h"
+#include "input/input_devices.h"
 #include "platform/win/window_system.h"
 #include "script/scene/anime_page.h"
 #include "script/scene/message_frame.h"
@@ -108,6 +110,17 @@ void ChooseLinkAt(std::size_t chosen)
     SetVar("Code", code);
 }
 
+// The main window hears the cursor where it is now, as if the mouse had moved there.
+void SendCursorMove()
+{
+    POINT cursor{};
+    rothmel::win::GetCursorPos(cursor);
+    rothmel::win::ScreenToClient(mainWindow, cursor);
+    rothmel::win::SendMessage(mainWindow, WM_MOUSEMOVE, GetMouseKeyState(),
+                              MAKELPARAM(static_cast<std::int32_t>(cursor.x), static_cast<std::int32_t>(cursor.y)));
+}
+
+// The hover follows at once: the window system need not report a warp as a mouse move.
 void MoveCursorTo(float x, float y)
 {
     POINT point{};
@@ -116,12 +129,13 @@ void MoveCursorTo(float x, float y)
     rothmel::win::ClientToScreen(mainWindow, point);
     rothmel::win::SetCursorPos(point.x, point.y);
     RestartCursorGlide(-1, -1);
+    SendCursorMove();
 }
 
 // The cursor's place for a pad player: where the entry's sprite is moving to, or where it is.
 void MoveCursorToEntry(std::u16string_view name)
 {
-    if (SceneEntry* entry = FindEntryByPrefix(name); entry != nullptr && entry->sprite != nullptr) {
+    if (SceneEntry* entry = FindEntryByPrefix(name); entry != nullptr && entry->sprite != nullptr && entry->sprite->moving) {
         for (const AnimePageItem& item : entry->sprite->pages) {
             if (item.type == kItemMoveTo || item.type == kItemMoveBy) {
                 MoveCursorTo(item.FloatA(), item.FloatB());
@@ -284,6 +298,7 @@ void ResetSceneLinks()
 {
     ClearLinks();
     ClearChoiceState();
+    SceneLinks().pad = {};
 }
 
 std::int32_t LinkAt(float x, float y)
@@ -417,6 +432,68 @@ void StepLinkCancelLatch(bool cancelPressed)
 {
     if (!cancelPressed)
         SceneLinks().cancelLatch = false;
+}
+
+void NudgeLinkCursor(const CSprite* sprite)
+{
+    const std::vector<SceneLink>& links = SceneLinks().links;
+    const bool linked = std::any_of(links.begin(), links.end(), [&](const SceneLink& link) {
+        const SceneEntry* entry = FindEntryByPrefix(link.name);
+        return entry != nullptr && entry->sprite.get() == sprite;
+    });
+    if (linked && mainWindow != nullptr)
+        SendCursorMove();
+}
+
+namespace {
+
+constexpr std::uint32_t kNoPadKey = 0;
+
+bool PadNewlyPressed(const DIApplication& input, std::size_t button)
+{
+    return (input.pad.state.rgbButtons[button] & 0x80) != 0 && (input.prev_pad.state.rgbButtons[button] & 0x80) == 0;
+}
+
+// Enter for buttons 0 and 3, Space for button 1, else the stick's direction.
+std::uint32_t PadKey(const DIApplication& input)
+{
+    if (PadNewlyPressed(input, 0) || PadNewlyPressed(input, 3))
+        return kVirtualReturn;
+    if (PadNewlyPressed(input, 1))
+        return kVirtualSpace;
+    const std::int32_t range = std::max(std::abs(input.axis_min), std::abs(input.axis_max));
+    const std::int32_t threshold = std::max(1, range * 9 / 10);
+    const std::int32_t x = input.pad.stick_x;
+    const std::int32_t y = input.pad.stick_y;
+    if (y <= -threshold)
+        return kVirtualUp;
+    if (y >= threshold)
+        return kVirtualDown;
+    if (x <= -threshold)
+        return kVirtualLeft;
+    if (x >= threshold)
+        return kVirtualRight;
+    return kNoPadKey;
+}
+
+}  // namespace
+
+void SendPadKeysToLinks(double dt)
+{
+    const DIApplication* input = diApplication;
+    if (input == nullptr || SceneLinks().links.empty())
+        return;
+    SceneLinkState::PadKeys& repeat = SceneLinks().pad;
+    repeat.timer = std::max(0.0, repeat.timer - dt);
+    const std::uint32_t key = PadKey(*input);
+    if (key == repeat.last && repeat.timer > 0.0)
+        return;
+    if (key != kNoPadKey) {
+        rothmel::win::SendMessage(mainWindow, WM_KEYDOWN, key, repeat.nextIsFirst ? 0x4001 : 1);
+        repeat.timer = repeat.nextIsFirst ? input->repeat_delay : input->repeat_interval;
+    }
+    repeat.nextIsFirst = repeat.timer <= 0.0;
+    repeat.last = key;
 }
 
 bool HandleLinkMessage(UINT message, WPARAM wParam, LPARAM lParam)

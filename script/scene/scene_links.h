@@ -16,6 +16,8 @@
 
 #include "platform/win/win_types.h"
 
+class CSprite;
+
 inline constexpr std::int32_t kLinkIdle = 0;
 inline constexpr std::int32_t kLinkHovered = 1;
 inline constexpr std::int32_t kLinkChosen = 2;
@@ -40,6 +42,12 @@ struct SceneLinkState {
     // Keeps a cancel key still held from the moment the choice started from cancelling it.
     bool cancelLatch = false;
     std::u16string cancelName;
+    // The pad's key sent to the links last, and its repeat timing.
+    struct PadKeys {
+        double timer = 0.0;
+        std::uint32_t last = 0;
+        bool nextIsFirst = true;
+    } pad;
 };
 SceneLinkState& SceneLinks();
 
@@ -74,5 +82,11 @@ void PointLinks(float x, float y);
 bool HandleLinkMessage(UINT message, WPARAM wParam, LPARAM lParam);
 // Once a frame: the cancel latch opens on the first frame without a new cancel press.
 void StepLinkCancelLatch(bool cancelPressed);
+// After a link's sprite moved: the main window gets a mouse move where the cursor is, so that
+// the hover follows the moving link.
+void NudgeLinkCursor(const CSprite* sprite);
+// Once a frame while links exist: the pad's buttons and stick reach the links as keys (Enter,
+// Space, the arrows) sent to the main window, repeated at the keyboard's delays while held.
+void SendPadKeysToLinks(double dt);
 
 void RegisterSceneLinkFunctions(lua_State* L);

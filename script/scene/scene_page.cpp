@@ -95,18 +95,6 @@ void DropFontOfAGoneDevice(font_holder_t& font)
         font.reset();
 }
 
-D3DFont* RubyFont(int window)
-{
-    font_holder_t& ruby = gRubyFonts[window & 1];
-    DropFontOfAGoneDevice(ruby);
-    if (!ruby) {
-        FontDescription description = GetMessageWindows().records[static_cast<std::size_t>(window & 1)].font;
-        description.logfont.lfHeight = std::max(8, MessageLineHeight() / 2);
-        ruby = MakeFont(description);
-    }
-    return ruby.get();
-}
-
 std::int32_t MeasureRange(D3DFont* font, std::u16string_view text, const GRAPHEME::SEGMENT& range)
 {
     if (font == nullptr || font->shared == nullptr || range.end <= range.start)
@@ -300,31 +288,17 @@ bool DrawPageText(int window, const TextArea& area, std::u16string_view text, D3
     PagePacing& pacing = GetPagePacing();
     if (text.empty())
         return true;
-    const std::int32_t f = MessageFontSize();
     const std::int32_t h = MessageLineHeight();
-    const std::int32_t descriptionHeight = font != nullptr ? font->shared->description.logfont.lfHeight : h;
     // A draw point the script set replaces the window's own origin, axis by axis.
     const std::int32_t x0 = SceneState.text_draw_x != kTextDrawPointUnset ? SceneState.text_draw_x : area.textX - h;
     const std::int32_t y0 = SceneState.text_draw_y != kTextDrawPointUnset
                                 ? SceneState.text_draw_y
                                 : h / 2 + (area.a < area.b ? area.b - area.a : 0);
-    TextLayoutFrame frame = MakeTextLayoutFrame(x0, y0, f, font != nullptr ? font->shared->lineHeight : 0, TextColumns(),
-                                                descriptionHeight);
-    frame.y0 += record.page_lines * frame.lineAdvance;
-    TextLayoutInput input;
-    input.text = text;
-    input.optionWord = font != nullptr ? font->drawFlags : 0;
-    input.useRuby = mainSettings.MsgUseRuby != 0;
-    input.baseColour = record.text_colour;
-    input.delay = SkipRequested() ? 0 : PageCharacterDelay();
-    input.startTime = pacing.next_reveal;
-    const INTERNATIONAL::LocalizeInfoEx& language = GetLocalizeInfo();
-    const char16_t* noStart = GetLocalText(SystemMessages(), 10);
-    const TextLayoutRules rules{language.wrap[0], noStart ? noStart : u"", language.worddivider};
+    const double delay = SkipRequested() ? 0 : PageCharacterDelay();
+    const TextLayoutResult laid = LayoutWindowText(window, text, font, x0, y0, record.page_lines, record.text_colour,
+                                                   delay, pacing.next_reveal);
     D3DFont* ruby = RubyFont(window);
-    const TextLayoutResult laid = LayoutText(
-        input, rules, frame, [&](const GRAPHEME::SEGMENT& r) { return MeasureRange(font, text, r); },
-        [&](const GRAPHEME::SEGMENT& r) { return MeasureRange(ruby, text, r); });
+    const std::uint32_t optionWord = font != nullptr ? font->drawFlags : 0;
     D3DCOLOR carried = 0;
     for (const LaidRun& run : laid.runs)
         DrawTextRun(window, run.x, run.y, font, record.text_colour, &carried,
@@ -341,13 +315,52 @@ bool DrawPageText(int window, const TextArea& area, std::u16string_view text, D3
                                        static_cast<std::size_t>(piece.range.end - piece.range.start))),
             piece.colour, piece.ruby});
     pacing.next_reveal = laid.endTime;
-    MarkTextEnd(text, input.optionWord, laid, font);
+    MarkTextEnd(text, optionWord, laid, font);
     record.page_lines += laid.lines;
     pacing.auto_wait += PageCharacterDelay() * mainSettings.MsgAutoUnit * laid.characters * 10.0;
     return true;
 }
 
 } // namespace
+
+TextLayoutResult LayoutWindowText(int window, std::u16string_view text, D3DFont* font, std::int32_t x0,
+                                  std::int32_t y0, std::int32_t linesBefore, D3DCOLOR colour, double delay,
+                                  double startTime)
+{
+    const std::int32_t h = MessageLineHeight();
+    const std::int32_t descriptionHeight = font != nullptr ? font->shared->description.logfont.lfHeight : h;
+    TextLayoutFrame frame = MakeTextLayoutFrame(x0, y0, MessageFontSize(), font != nullptr ? font->shared->lineHeight : 0,
+                                                TextColumns(), descriptionHeight);
+    frame.y0 += linesBefore * frame.lineAdvance;
+    TextLayoutInput input;
+    input.text = text;
+    input.optionWord = font != nullptr ? font->drawFlags : 0;
+    input.useRuby = mainSettings.MsgUseRuby != 0;
+    input.baseColour = colour;
+    input.delay = delay;
+    input.startTime = startTime;
+    const INTERNATIONAL::LocalizeInfoEx& language = GetLocalizeInfo();
+    const char16_t* noStart = GetLocalText(SystemMessages(), 10);
+    const TextLayoutRules rules{language.wrap[0], noStart ? noStart : u"", language.worddivider};
+    D3DFont* ruby = RubyFont(window);
+    return LayoutText(
+        input, rules, frame, [&](const GRAPHEME::SEGMENT& r) { return MeasureRange(font, text, r); },
+        [&](const GRAPHEME::SEGMENT& r) { return MeasureRange(ruby, text, r); });
+}
+
+D3DFont* RubyFont(int window)
+{
+    font_holder_t& ruby = gRubyFonts[window & 1];
+    DropFontOfAGoneDevice(ruby);
+    if (!ruby) {
+        // The words' own face at half their height: a face of the window record's may lack the
+        // script of the language (kana in Japanese).
+        FontDescription description = DefaultMessageFontDescription();
+        description.logfont.lfHeight = std::max(8, MessageLineHeight() / 2);
+        ruby = MakeFont(description);
+    }
+    return ruby.get();
+}
 
 PagePacing& GetPagePacing()
 {

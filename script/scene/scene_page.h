@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/d3d_types.h"
+#include "script/scene/text_layout.h"
 
 class D3DFont;
 
@@ -41,6 +42,14 @@ void StepPageCharacters(double delta);
 double PageCharacterDelay();
 // The current window's font, made on first use; null when no font can be made.
 D3DFont* WindowFont(int window);
+// The font of a window's readings (half the line height).
+D3DFont* RubyFont(int window);
+// A text laid out in lines as the window's pages are, in the font given and the window's
+// reading font, from (x0, y0) after linesBefore lines: the language's line rules, readings as
+// the settings say, typed out at the delay (0: drawn at once) from the start time.
+TextLayoutResult LayoutWindowText(int window, std::u16string_view text, D3DFont* font, std::int32_t x0,
+                                  std::int32_t y0, std::int32_t linesBefore, D3DCOLOR colour, double delay,
+                                  double startTime);
 
 // Puts one text on the current page; false when it cannot be drawn (logged).
 bool ShowPageText(std::u16string_view text);

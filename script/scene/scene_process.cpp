@@ -128,6 +128,7 @@ std::int32_t CScriptProcess::Update(double delta)
         UpdateRig2DReactions(delta);
         UpdateStandTouch(delta);
         StepLinkCancelLatch(CancelKeyPressed());
+        SendPadKeysToLinks(delta);
     }
     if (SceneState.input_pause > 0)
         SceneState.input_pause -= delta;

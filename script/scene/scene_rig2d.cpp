@@ -228,7 +228,7 @@ void UpdateLipSync()
         const auto voice = std::find_if(voices.begin(), voices.end(),
                                         [&](const VoiceLevel& v) { return VoiceBelongs(v, entry); });
         if (voice != voices.end())
-            mouth = std::clamp(static_cast<float>(voice->level) / 32767.0f * 2.0f, 0.0f, 1.0f);
+            mouth = std::clamp(voice->level, 0.0f, 1.0f);
         entry.model->set_mouth_open(mouth);
     }
 }

@@ -36,7 +36,7 @@ std::vector<Rig2DReaction>& Rig2DReactions();
 struct VoiceLevel {
     std::u16string name;
     bool playing = false;
-    std::int32_t level = 0;  // 0..32767
+    float level = 0.0f;  // 0..1: the loudness of its samples at the play cursor
 };
 // What the characters use of the scene's voices. Unset: no voice plays, none is started.
 struct Rig2DVoiceHooks {

@@ -42,6 +42,10 @@ public:
           colour_(input.baseColour), time_(input.startTime)
     {
         y_ = frame.y0;
+        // One segment and at most one typed piece per character of the page.
+        segments_.reserve(text_.size());
+        if (Typing())
+            result_.pieces.reserve(text_.size());
     }
 
     void Add(const MessagePiece& piece)
@@ -85,37 +89,48 @@ private:
             segment.attached = IsDigit(previous) && IsDigit(current);
     }
 
-    // Line fitting measures the same leading runs again for each shorter candidate, and the line
-    // drawn measures them once more: each range is measured once.
+    // A text is measured once a page: the line drawn measures the runs that line fitting
+    // measured, and a long page says the same words many times.
     std::int32_t Width(const GRAPHEME::SEGMENT& range) const
     {
-        const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(range.start)) << 32 |
-                                  static_cast<std::uint32_t>(range.end);
-        const auto [at, added] = widths_.try_emplace(key, 0);
+        const auto [at, added] = widths_.try_emplace(Slice(range), 0);
         if (added)
             at->second = width_(range);
         return at->second;
     }
+
+    std::int32_t RubyWidth(const GRAPHEME::SEGMENT& range) const
+    {
+        const auto [at, added] = rubyWidths_.try_emplace(Slice(range), 0);
+        if (added)
+            at->second = rubyWidth_(range);
+        return at->second;
+    }
+
+    // A typed character is drawn alone, so it advances by its own width.
+    std::int32_t ClusterWidth(const GRAPHEME::SEGMENT& range) const { return Width(range); }
 
     std::u16string_view Slice(const GRAPHEME::SEGMENT& range) const
     {
         return text_.substr(static_cast<std::size_t>(range.start), static_cast<std::size_t>(range.end - range.start));
     }
 
-    // Segments [first, last) drawn as one run: touching ranges, no reading, equal attachment.
+    // Whether segment i is drawn in one run with the segment before it: touching ranges, no
+    // reading, equal attachment.
+    bool JoinsRun(std::size_t i) const
+    {
+        const LineSegment& before = segments_[i - 1];
+        const LineSegment& next = segments_[i];
+        return !before.piece.hasReading && !next.piece.hasReading && before.piece.range.end == next.piece.range.start &&
+               before.attached == next.attached;
+    }
+
+    // The end of the run that begins at segment first, before count.
     std::size_t RunEnd(std::size_t first, std::size_t count) const
     {
         std::size_t last = first + 1;
-        if (segments_[first].piece.hasReading)
-            return last;
-        while (last < count) {
-            const LineSegment& before = segments_[last - 1];
-            const LineSegment& next = segments_[last];
-            if (before.piece.range.end != next.piece.range.start || next.piece.hasReading ||
-                before.attached != next.attached)
-                break;
+        while (last < count && JoinsRun(last))
             ++last;
-        }
         return last;
     }
 
@@ -124,42 +139,45 @@ private:
         return {segments_[first].piece.range.start, segments_[last - 1].piece.range.end};
     }
 
-    std::int32_t CandidateWidth(std::size_t count) const
+    // Where the line that begins at segment `begin` ends: at the last break point whose line fits
+    // (a line of at least two segments breaks before a segment that is not attached), else at the
+    // first break point, the line overflowing. One walk from the line's start: the runs it passes
+    // are measured once, and only the run cut by a break point is measured again.
+    std::size_t FittingEnd(std::size_t begin) const
     {
-        std::int32_t total = 0;
-        for (std::size_t first = 0; first < count;) {
-            const std::size_t last = RunEnd(first, count);
-            total += Width(RunRange(first, last));
-            first = last;
+        const std::size_t size = segments_.size();
+        const std::int32_t widest = std::max(frame_.rightLimit, frame_.hangLimit);
+        std::size_t fitting = 0;
+        std::size_t first = 0;
+        std::int32_t passed = 0;  // the runs before runStart
+        std::size_t runStart = begin;
+        for (std::size_t end = begin + 1; end <= size; ++end) {
+            if (end == size || !JoinsRun(end)) {
+                passed += Width(RunRange(runStart, end));
+                runStart = end;
+            }
+            if (end < size && (end - begin < 2 || segments_[end].attached))
+                continue;
+            const std::int32_t right = frame_.x0 + passed + (runStart < end ? Width(RunRange(runStart, end)) : 0);
+            if (first == 0)
+                first = end;
+            if (right <= (segments_[end - 1].mayHang ? frame_.hangLimit : frame_.rightLimit))
+                fitting = end;
+            else if (right > widest)
+                break;
         }
-        return total;
-    }
-
-    // How many segments of the collected ones go on the current line.
-    std::size_t FittingCount() const
-    {
-        std::size_t count = segments_.size();
-        for (;;) {
-            const std::int32_t limit = segments_[count - 1].mayHang ? frame_.hangLimit : frame_.rightLimit;
-            if (frame_.x0 + CandidateWidth(count) <= limit)
-                return count;
-            std::size_t keep = count - 1;
-            while (keep > 0 && segments_[keep].attached)
-                --keep;
-            if (keep < 2)
-                return count;
-            count = keep;
-        }
+        return fitting != 0 ? fitting : first;
     }
 
     void Flush()
     {
-        while (!segments_.empty()) {
-            const std::size_t count = FittingCount();
-            DrawLine(count);
-            segments_.erase(segments_.begin(), segments_.begin() + static_cast<std::ptrdiff_t>(count));
+        for (std::size_t begin = 0; begin < segments_.size();) {
+            const std::size_t end = FittingEnd(begin);
+            DrawLine(begin, end);
+            begin = end;
             NewLine();
         }
+        segments_.clear();
     }
 
     void NewLine()
@@ -168,11 +186,11 @@ private:
         ++result_.lines;
     }
 
-    void DrawLine(std::size_t count)
+    void DrawLine(std::size_t begin, std::size_t end)
     {
         std::int32_t x = frame_.x0;
-        for (std::size_t first = 0; first < count;) {
-            const std::size_t last = RunEnd(first, count);
+        for (std::size_t first = begin; first < end;) {
+            const std::size_t last = RunEnd(first, end);
             const GRAPHEME::SEGMENT range = RunRange(first, last);
             const std::int32_t runWidth = Width(range);
             if (segments_[first].piece.hasReading || segments_[first].piece.kind == MessagePiece::Kind::group)
@@ -206,9 +224,11 @@ private:
                 colour_ = ParseColorTag(input_.baseColour, input_.optionWord, text_.data() + piece.content.start,
                                         text_.data() + piece.content.end);
             } else if (piece.kind == MessagePiece::Kind::text) {
-                Queue(x + Width({range.start, piece.range.start}), piece.range, false, time_);
+                Queue(x, piece.range, false, time_);
                 time_ += input_.delay;
             }
+            // A tag takes the room its measure gives it (an inline icon), a colour none.
+            x += ClusterWidth(piece.range);
         }
     }
 
@@ -225,9 +245,11 @@ private:
         if (!Typing()) {
             result_.runs.push_back(LaidRun{x, y_, group.range});
         } else {
+            std::int32_t cx = x;
             for (const GRAPHEME::SEGMENT& c : clusters) {
                 const GRAPHEME::SEGMENT cluster{group.range.start + c.start, group.range.start + c.end};
-                Queue(x + Width({group.range.start, cluster.start}), cluster, false, time_);
+                Queue(cx, cluster, false, time_);
+                cx += ClusterWidth(cluster);
                 time_ += input_.delay;
             }
         }
@@ -243,7 +265,7 @@ private:
                                        clusters.push_back({reading.start + s.start, reading.start + s.end});
                                        return true;
                                    });
-        const std::int32_t readingWidth = rubyWidth_(reading);
+        const std::int32_t readingWidth = RubyWidth(reading);
         const std::int32_t n = static_cast<std::int32_t>(clusters.size());
         const std::int32_t gap = baseWidth > readingWidth ? (baseWidth - readingWidth) / (n + 1) : 0;
         std::int32_t cx = x + static_cast<std::int32_t>(std::min(0, baseWidth - readingWidth) * 0.5) + gap;
@@ -252,7 +274,7 @@ private:
                 Queue(cx, cluster, true, time);
             else
                 result_.ruby.push_back(LaidRuby{cx, y_ + frame_.rubyOffset, cluster});
-            cx += rubyWidth_(cluster) + gap;
+            cx += RubyWidth(cluster) + gap;
         }
     }
 
@@ -263,7 +285,8 @@ private:
     const text_width_t& width_;
     const text_width_t& rubyWidth_;
     std::vector<LineSegment> segments_;
-    mutable std::unordered_map<std::uint64_t, std::int32_t> widths_;
+    mutable std::unordered_map<std::u16string_view, std::int32_t> widths_;
+    mutable std::unordered_map<std::u16string_view, std::int32_t> rubyWidths_;
     TextLayoutResult result_;
     D3DCOLOR colour_;
     double time_;

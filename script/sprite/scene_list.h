@@ -72,6 +72,8 @@ public:
     D3DXVECTOR2 shake{0.0f, 0.0f};
     D3DXVECTOR2 restPosition{0.0f, 0.0f};
     double shakeClock = 0.0;
+    // Its page moves it: a pad player's cursor goes where a moving link is going.
+    bool moving = false;
 };
 
 inline constexpr std::int32_t kEntryPlain = 0;

@@ -1,14 +1,18 @@
 // The demo data as the running game reads it: the cursor table and its sheet pictures load
-// without an error line in the debug log, and the start script shows the cave entrance.
+// without an error line in the debug log, the start script shows the cave entrance, and the
+// opening plays to its end with the player's keys, clicks and pointer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/game_run.h"
 #include "platform/image/image.h"
@@ -58,27 +62,12 @@ TEST(DemoContent, StartScriptFillsTheBagAndTheStorage)
     EXPECT_TRUE(logged("[demo] storage 4: 0x00000101 x3"));
 }
 
-// The first screenshot the game saves, decoded.
-rothmel::image::image_t Screenshot(const game_home_t& home)
-{
-    std::filesystem::path made;
-    WaitUntil(10s, [&] {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(home.screenshots(), error))
-            if (entry.path().extension() == ".png") made = entry.path();
-        return !made.empty();
-    });
-    rothmel::image::image_t picture;
-    std::ifstream in(made, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    EXPECT_TRUE(rothmel::image::DecodeImage(bytes.data(), bytes.size(), picture, error)) << error << " " << made;
-    return picture;
-}
-
-// Blue, green, red of the pixel at a place given in the logical 1280 x 720 screen.
+// Blue, green, red of the pixel at a place given in the logical 1280 x 720 screen; black in a
+// picture that could not be taken.
 std::array<int, 3> PixelAt(const rothmel::image::image_t& picture, int x, int y)
 {
+    if (picture.data.size() < std::size_t(picture.info.width) * picture.info.height * 4 || picture.info.width == 0)
+        return {0, 0, 0};
     const std::size_t px = std::size_t(x) * picture.info.width / 1280;
     const std::size_t py = std::size_t(y) * picture.info.height / 720;
     const std::uint8_t* bgra = &picture.data[(py * picture.info.width + px) * 4];
@@ -96,11 +85,17 @@ TEST(DemoContent, StartScriptShowsTheCaveEntranceUnderABand)
         return std::any_of(lines.begin(), lines.end(),
                            [](const std::string& l) { return Contains(l, "[demo] start: entered at label idle"); });
     });
-    // The iris takes 2.5 s of game time from the start; the opening, called at "idle", types its
-    // first page meanwhile, which makes the frames of a sanitised build slower.
-    std::this_thread::sleep_for(4s);
-    SendKeys(window, "F12");
-    const auto picture = Screenshot(home);
+    // The iris takes 2.5 s of game time from the start, and the band slides in meanwhile: the
+    // picture is read once captures show both done (frames of a sanitised build on a busy
+    // machine come slowly).
+    rothmel::image::image_t picture;
+    const auto settled = [](const rothmel::image::image_t& p) {
+        const auto flame = PixelAt(p, 403, 292);
+        const auto band = PixelAt(p, 640, 40);
+        return flame[2] > 200 && band[0] > band[2] + 20;
+    };
+    for (int shot = 0; shot < 30 && (picture.info.width == 0 || !settled(picture)); ++shot)
+        picture = Decode(ShootNow(home, window));
     SendKeys(window, "alt+F4");
     game.wait(60s);
     ASSERT_GT(picture.info.width, 0u);
@@ -127,37 +122,140 @@ std::pair<int, int> WindowPoint(const std::string& window, int x, int y)
     return {x * width / 1280, y * height / 720};
 }
 
-// Repeats the player's input until the log shows the line: a press may only finish the typing
-// of a page on a slow frame.
-template <class Logged, class Input>
-bool RepeatUntilLogged(Logged logged, const char* what, Input input)
+// How many lines of the debug log hold the text.
+std::size_t CountLogged(const game_home_t& home, const char* what)
 {
-    for (int attempt = 0; attempt < 10 && !logged(what); ++attempt) {
-        input();
-        WaitUntil(2s, [&] { return logged(what); });
-    }
-    return logged(what);
+    const auto lines = home.log_lines();
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return Contains(l, what); }));
 }
+
+// Repeats the player's input until the log shows the line once more than before: a press may
+// only finish the typing of a page on a slow frame. A frame of a sanitised build on a loaded
+// machine may take a second, so each input gets several before it counts as unseen.
+template <class Input>
+bool RepeatUntilLogged(const game_home_t& home, const char* what, Input input)
+{
+    const std::size_t before = CountLogged(home, what);
+    const auto seen = [&] { return CountLogged(home, what) > before; };
+    for (int attempt = 0; attempt < 8 && !seen(); ++attempt) {
+        input();
+        WaitUntil(6s, seen);
+    }
+    return seen();
+}
+
+// Captures until the picture shows what is asked, up to a number of tries; the last capture
+// when none did.
+template <class Shows>
+rothmel::image::image_t CaptureUntil(const game_home_t& home, const std::string& window, int tries, Shows shows)
+{
+    rothmel::image::image_t picture;
+    for (int shot = 0; shot < tries && (picture.info.width == 0 || !shows(picture)); ++shot)
+        picture = Decode(ShootNow(home, window));
+    return picture;
+}
+
+// A rectangle of the logical 1280 x 720 screen.
+struct Area {
+    int left, top, right, bottom;
+};
+
+// Pixels of a picture near a colour (each channel within 24) in a rectangle of the logical
+// 1280 x 720 screen.
+std::size_t CountNear(const rothmel::image::image_t& picture, Area area, int red, int green, int blue)
+{
+    std::size_t count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const auto p = PixelAt(picture, x, y);
+            if (std::abs(p[2] - red) <= 24 && std::abs(p[1] - green) <= 24 && std::abs(p[0] - blue) <= 24) ++count;
+        }
+    return count;
+}
+
+// The summed brightness of a rectangle of the logical screen.
+long Brightness(const rothmel::image::image_t& picture, Area area)
+{
+    long sum = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const auto p = PixelAt(picture, x, y);
+            sum += p[0] + p[1] + p[2];
+        }
+    return sum;
+}
+
+// The band between the speaker's name and the first line of words, where readings stand.
+constexpr Area kReadings{280, 594, 1000, 611};
+// The lantern the opening offers, hanging from its point at (1088, 576).
+constexpr Area kLantern{1078, 540, 1098, 574};
+// The guide's side of the screen: its mouth is a red ellipse that opens taller as the voice
+// grows louder.
+constexpr Area kGuideSide{760, 120, 1280, 520};
+// Inside the cave the lantern's flame burns on the rune in the middle of the floor.
+bool ShowsTheCave(const rothmel::image::image_t& picture)
+{
+    const auto flame = PixelAt(picture, 640, 482);
+    return flame[2] > 230 && flame[1] > 210;
+}
+
+// The entrance's left torch burns left of the cave mouth; the cave is dark there.
+bool ShowsTheEntrance(const rothmel::image::image_t& picture)
+{
+    return PixelAt(picture, 403, 292)[2] > 200;
+}
+
+// A screenshot taken now, decoded.
+rothmel::image::image_t CaptureNow(const game_home_t& home, const std::string& window)
+{
+    return Decode(ShootNow(home, window));
+}
+
+std::size_t MouthPixels(const rothmel::image::image_t& picture)
+{
+    return CountNear(picture, kGuideSide, 0xA0, 0x40, 0x40);
+}
+
+struct OpeningLanguage {
+    const char* name;
+    std::uint32_t language;  // 0: the system's (English under the tests)
+};
+
+void PrintTo(const OpeningLanguage& language, std::ostream* out) { *out << language.name; }
+
+class TheOpening : public ::testing::TestWithParam<OpeningLanguage> {};
 
 // After the prologue the opening's pages type out in the message frame over the entrance: the
 // frame's rule, the button bar, the speaker's name and the page's words show. Right-click hides
-// the windows and brings them back, a click and Enter end a page, Ctrl skips to the choice, the
-// second item is chosen, AUTO shows on the indicator and ends the reply page, and the opening
-// offers the lantern without a script error.
-TEST(DemoContent, TheOpeningShowsItsPagesInTheFrame)
+// the windows and brings them back, a click and Enter end pages; while the guide speaks its
+// voiced page its mouth opens with the voice; Ctrl skips to the choice, the second item is chosen
+// by keys, AUTO ends the reply page. The save-state dump shows the save point made; then the
+// lantern brightens under the pointer and a click chooses it; the cave room sweeps in over the
+// entrance, and no error line is written.
+TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
 {
     game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "opening");
+    if (GetParam().language != 0) {
+        const std::filesystem::path settings = home.config() / "QuillfenWorks" / "brenmora_2" / "settings.ini";
+        std::filesystem::create_directories(settings.parent_path());
+        std::ofstream(settings) << "[main]\nLanguage=dword:" << GetParam().language << "\n";
+    }
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, std::string("opening-") + GetParam().name);
     const std::string window = WaitForGameWindow(60s);
     ASSERT_FALSE(window.empty()) << game.output();
-    auto logged = [&](const char* what) {
-        const auto lines = home.log_lines();
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return Contains(l, what); });
-    };
-    ASSERT_TRUE(WaitUntil(60s, [&] { return logged("[demo] opening: entered at label top"); })) << game.output();
-    std::this_thread::sleep_for(2s);
-    SendKeys(window, "F12");
-    const auto picture = Screenshot(home);
+    auto logged = [&](const char* what) { return CountLogged(home, what) > 0; };
+    ASSERT_TRUE(WaitUntil(120s, [&] { return logged("[demo] opening: entered at label top"); })) << game.output();
+    ASSERT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: page 1"); }));
+    // The first page typed out in full: Enter would end it, so the picture is taken when two
+    // captures a second apart agree on the text area.
+    rothmel::image::image_t picture = Decode(Shoot(home, window));
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const rothmel::image::image_t next = Decode(Shoot(home, window));
+        const bool settled = Brightness(next, Area{280, 570, 1000, 680}) == Brightness(picture, Area{280, 570, 1000, 680});
+        picture = next;
+        if (settled) break;
+    }
     ASSERT_GT(picture.info.width, 0u);
     // The frame's rule across the middle, 187 pixels above the bottom.
     const auto rule = PixelAt(picture, 640, 533);
@@ -170,15 +268,22 @@ TEST(DemoContent, TheOpeningShowsItsPagesInTheFrame)
             if (p[0] + p[1] + p[2] > 450) ++light;
         }
     EXPECT_GT(light, 40u) << "the buttons' marks";
-    // The page's words in the text area.
+    // The page's words in the text area, and above them the reading over the cave's name.
     std::size_t words = 0;
     for (int x = 280; x < 1000; ++x)
-        for (int y = 570; y < 680; ++y) {
+        for (int y = 612; y < 680; ++y) {
             const auto p = PixelAt(picture, x, y);
             if (p[0] + p[1] + p[2] > 600) ++words;
         }
+    std::size_t reading = 0;
+    for (int x = kReadings.left; x < kReadings.right; ++x)
+        for (int y = kReadings.top; y < kReadings.bottom; ++y) {
+            const auto p = PixelAt(picture, x, y);
+            if (p[0] + p[1] + p[2] > 450) ++reading;
+        }
     EXPECT_GT(words, 100u) << "the page's words";
-    // The first page's speaker, "Ribane" in her warm white, on the name line above the words.
+    EXPECT_GT(reading, 40u) << "the reading over the cave's name";
+    // The first page's speaker in her warm white, on the name line above the words.
     std::size_t name = 0;
     for (int x = 250; x < 420; ++x)
         for (int y = 545; y < 595; ++y) {
@@ -186,27 +291,86 @@ TEST(DemoContent, TheOpeningShowsItsPagesInTheFrame)
             if (p[2] > 220 && p[1] > 190 && p[0] + 30 < p[2]) ++name;
         }
     EXPECT_GT(name, 60u) << "the speaker's name";
+    // The guide is silent on this page: its mouth at rest, over a few moments of its idling.
+    std::size_t quietMouth = 0;
+    for (int shot = 0; shot < 4; ++shot)
+        quietMouth = std::max(quietMouth, MouthPixels(CaptureNow(home, window)));
+
     const auto [pageX, pageY] = WindowPoint(window, 640, 620);
     MovePointer(window, pageX, pageY);
-    EXPECT_TRUE(RepeatUntilLogged(logged, "the player hides the message windows", [&] { ClickPointer(window, 3); }));
-    EXPECT_TRUE(RepeatUntilLogged(logged, "the player shows the message windows", [&] { ClickPointer(window, 3); }));
-    EXPECT_TRUE(RepeatUntilLogged(logged, "[demo] opening: page 2", [&] { ClickPointer(window, 1); }));
-    EXPECT_TRUE(RepeatUntilLogged(logged, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
+    EXPECT_TRUE(RepeatUntilLogged(home, "the player hides the message windows", [&] { ClickPointer(window, 3); }));
+    EXPECT_TRUE(RepeatUntilLogged(home, "the player shows the message windows", [&] { ClickPointer(window, 3); }));
+    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 2", [&] { ClickPointer(window, 1); }));
+    // The guide's voiced page: its mouth opens wider than it rests while the voice plays.
+    std::size_t loudestMouth = 0;
+    for (int shot = 0; shot < 10; ++shot)
+        loudestMouth = std::max(loudestMouth, MouthPixels(CaptureNow(home, window)));
+    EXPECT_GT(quietMouth, 0u) << "the guide's closed mouth";
+    EXPECT_GT(loudestMouth, quietMouth * 4 / 3) << "the mouth opens with the voice";
+
+    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
     HoldKey(window, "Control_L", true);
     EXPECT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: asks how to go on"); })) << "Ctrl skips to the choice";
     HoldKey(window, "Control_L", false);
-    EXPECT_TRUE(RepeatUntilLogged(logged, "[demo] opening: chose", [&] { PressKeysSlowly(window, {"Down", "Return"}); }));
+    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: chose", [&] { PressKeysSlowly(window, {"Down", "Return"}); }));
     EXPECT_TRUE(logged("[demo] opening: chose 1"));
     const auto [autoX, autoY] = WindowPoint(window, 848, 700);
     MovePointer(window, autoX, autoY);
-    EXPECT_TRUE(RepeatUntilLogged(logged, "shows AUTO", [&] { ClickPointer(window, 1); }));
-    EXPECT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: 3 pages read"); }));
+    EXPECT_TRUE(RepeatUntilLogged(home, "shows AUTO", [&] { ClickPointer(window, 1); }));
+    ASSERT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: 3 pages read"); }));
+
+    // The save point was made with the opening alone on the script stack, as the save-state dump
+    // (Shift and Print Screen) shows.
+    // Shift is held over the whole press: the game reads it as the Print Screen key comes up.
+    EXPECT_TRUE(RepeatUntilLogged(home, "ScriptStack: 1", [&] {
+        HoldKey(window, "Shift_L", true);
+        PressKeysSlowly(window, {"Print"});
+        HoldKey(window, "Shift_L", false);
+    })) << "the save point's script stack";
+    EXPECT_TRUE(logged("|- Script \"opening\" [top]")) << "the opening's save point";
+
+    // The lantern hangs at the right; under the pointer it brightens.
+    const rothmel::image::image_t unlit = CaptureUntil(home, window, 10, [&](const rothmel::image::image_t& p) {
+        return Brightness(p, kLantern) > Brightness(picture, kLantern) * 3 / 2;
+    });
+    EXPECT_GT(Brightness(unlit, kLantern), Brightness(picture, kLantern) * 3 / 2) << "the lantern is drawn";
+    const auto [lanternX, lanternY] = WindowPoint(window, 1088, 556);
+    MovePointer(window, lanternX, lanternY);
+    const rothmel::image::image_t lit = CaptureUntil(home, window, 10, [&](const rothmel::image::image_t& p) {
+        return Brightness(p, kLantern) > Brightness(unlit, kLantern) * 11 / 10;
+    });
+    EXPECT_GT(Brightness(lit, kLantern), Brightness(unlit, kLantern) * 11 / 10) << "the lantern glows under the pointer";
+    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: the lantern was chosen (1)", [&] { ClickPointer(window, 1); }));
+
+    // The cave sweeps in over the entrance: captures see it part of the way, then all of it.
+    std::vector<rothmel::image::image_t> sweep;
+    for (int shot = 0; shot < 20 && (sweep.empty() || !ShowsTheCave(sweep.back())); ++shot)
+        sweep.push_back(CaptureNow(home, window));
+    ASSERT_FALSE(sweep.empty());
+    const rothmel::image::image_t& inside = sweep.back();
+    EXPECT_TRUE(ShowsTheCave(inside)) << "the cave room";
+    EXPECT_FALSE(ShowsTheEntrance(inside)) << "the entrance is gone";
+    const bool caughtOnItsWay = std::any_of(sweep.begin(), sweep.end() - 1, [&](const rothmel::image::image_t& p) {
+        return !ShowsTheCave(p) && DifferingPixels(p, lit) > 1000 && DifferingPixels(p, inside) > 1000;
+    });
+    EXPECT_TRUE(caughtOnItsWay) << "a capture caught the sweep on its way";
+    const auto sky = PixelAt(inside, 640, 40);
+    EXPECT_LT(sky[0], sky[2] + 20) << "no night-sky band inside the cave";
+
     SendKeys(window, "alt+F4");
     game.wait(60s);
     const auto lines = home.log_lines();
-    for (const std::string& line : lines) EXPECT_FALSE(Contains(line, "SCRIPT")) << line;
+    for (const std::string& line : lines) {
+        EXPECT_FALSE(Contains(line, "SCRIPT")) << line;
+        EXPECT_FALSE(Contains(line, "File not found")) << line;
+        EXPECT_FALSE(Contains(line, "Save: warning")) << line;
+    }
     if (HasFailure())
         for (const std::string& line : lines) std::printf("%s\n", line.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, TheOpening,
+                         ::testing::Values(OpeningLanguage{"English", 0}, OpeningLanguage{"Japanese", 1041}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -327,16 +327,35 @@ std::set<std::filesystem::path> Pictures(const std::filesystem::path& folder)
     return pictures;
 }
 
-std::filesystem::path Shoot(const game_home_t& home, const std::string& window)
+std::filesystem::path ShootNow(const game_home_t& home, const std::string& window)
 {
     const auto before = Pictures(home.screenshots());
-    SendKeys(window, "F12");
     std::filesystem::path made;
-    WaitUntil(10s, [&] {
+    const auto appeared = [&] {
         for (const auto& picture : Pictures(home.screenshots()))
             if (!before.count(picture)) made = picture;
         return !made.empty();
+    };
+    // A key sent while the window system is busy can be lost: one more press after a while.
+    for (const auto limit : {10s, 20s}) {
+        SendKeys(window, "F12");
+        if (WaitUntil(limit, appeared)) break;
+    }
+    // The file is complete once a second look finds the same size.
+    std::uintmax_t size = 0;
+    WaitUntil(5s, [&] {
+        std::error_code error;
+        const std::uintmax_t now = made.empty() ? 0 : std::filesystem::file_size(made, error);
+        const bool same = !error && now > 0 && now == size;
+        size = now;
+        return same;
     });
+    return made;
+}
+
+std::filesystem::path Shoot(const game_home_t& home, const std::string& window)
+{
+    const std::filesystem::path made = ShootNow(home, window);
     std::this_thread::sleep_for(1100ms);
     return made;
 }

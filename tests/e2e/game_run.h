@@ -120,9 +120,12 @@ std::vector<std::string> MissingOrFailedLines(const std::vector<std::string>& li
 
 // The PNG files in a folder (the game's screenshots).
 std::set<std::filesystem::path> Pictures(const std::filesystem::path& folder);
-// Saves one screenshot with F12 and returns its file (empty when none appeared within 10 s); waits
-// a little over a second afterwards, as the names are dated by the second.
+// Saves one screenshot with F12 and returns its file (empty when none appeared after a second
+// press either); waits a little over a second afterwards, as the names are dated by the second.
 std::filesystem::path Shoot(const game_home_t& home, const std::string& window);
+// Saves one screenshot and returns its file once it is written, at once: several within a second
+// get numbered names.
+std::filesystem::path ShootNow(const game_home_t& home, const std::string& window);
 // The picture in a file; a file that does not decode fails the test and gives an empty picture.
 rothmel::image::image_t Decode(const std::filesystem::path& file);
 // Pixels whose colour differs by more than 8 in a channel; pictures of different sizes differ

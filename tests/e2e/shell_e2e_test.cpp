@@ -24,6 +24,7 @@ using namespace std::chrono_literals;
 
 constexpr auto kStartLimit = 60s;
 constexpr auto kEndLimit = 60s;
+constexpr auto kShotLimit = 60s;
 const char* const kProgram = ROTHMEL_GAME_PROGRAM;
 // The demo's start script reaches this label once its prologue has counted 60 frames.
 const char* const kIdleLine = "[demo] start: entered at label idle";
@@ -123,8 +124,9 @@ protected:
                 std::this_thread::sleep_for(1s);
                 run_->keyTime = std::time(nullptr);
                 SendKeys(run_->window, "F12");
-                // The picture is written to a temporary file first and renamed when complete.
-                WaitUntil(10s, [] { return !Screenshots(home_->screenshots()).empty(); });
+                // The picture is written to a temporary file first and renamed when complete; a
+                // frame of a sanitised build on a loaded machine can take seconds.
+                WaitUntil(kShotLimit, [] { return !Screenshots(home_->screenshots()).empty(); });
                 run_->screenshots = Screenshots(home_->screenshots());
                 SendKeys(run_->window, "alt+F4");
             }
@@ -160,7 +162,7 @@ TEST_F(RunningGame, F12SavesTheGameAreaUnderADatedName)
 {
     ASSERT_EQ(run_->screenshots.size(), 1u) << run_->output;
     const auto& shot = run_->screenshots.front();
-    const auto names = DatedNames(run_->keyTime - 1, run_->keyTime + 10);
+    const auto names = DatedNames(run_->keyTime - 1, run_->keyTime + kShotLimit.count());
     EXPECT_NE(std::find(names.begin(), names.end(), shot.filename().string()), names.end()) << shot;
     EXPECT_EQ(PngSize(shot), std::make_pair(1280u, 720u));
 }

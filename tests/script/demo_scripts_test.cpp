@@ -50,8 +50,9 @@ protected:
     }
 };
 
-// After the prologue the start script plays the opening, unless a test stage of the end-to-end
-// tests takes the screen: then it waits at "idle".
+// After the prologue the start script hands over to the opening (which then runs alone on the
+// script stack), unless a test stage of the end-to-end tests takes the screen: then it waits at
+// "idle".
 TEST_F(DemoScriptsTest, StartCallsThePrologueThenTheOpeningOrSettles)
 {
     struct Case {
@@ -60,7 +61,7 @@ TEST_F(DemoScriptsTest, StartCallsThePrologueThenTheOpeningOrSettles)
         const char* label;
         bool openingCalled;
     };
-    const Case cases[] = {{nullptr, 2u, "top", true}, {"1", 1u, "idle", false}};
+    const Case cases[] = {{nullptr, 1u, "top", true}, {"1", 1u, "idle", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage != nullptr ? c.stage : "no stage");
         if (c.stage != nullptr)
@@ -91,7 +92,7 @@ TEST_F(DemoScriptsTest, StartCallsThePrologueThenTheOpeningOrSettles)
         EXPECT_EQ(GetVar("PrologueSeen"), 1);
         ASSERT_EQ(GetScriptSystem()->call_stack.size(), c.depth);
         EXPECT_EQ(GetStackLabel(0), std::string(c.label));
-        EXPECT_EQ(SceneProcessCount(), static_cast<int>(c.depth));
+        EXPECT_EQ(SceneProcessCount(), 1);
         ResetSceneLayer();
     }
 }
@@ -99,7 +100,7 @@ TEST_F(DemoScriptsTest, StartCallsThePrologueThenTheOpeningOrSettles)
 TEST_F(DemoScriptsTest, TheOpeningHoldsAtEachPageUntilSkipped)
 {
     const SaveFolderScope saves(folder_);
-    ASSERT_NO_FATAL_FAILURE(EnterOpeningFrom(std::string(ROTHMEL_SOURCE_DIR) + "/demo/files"));
+    ASSERT_NO_FATAL_FAILURE(EnterOpeningFrom((std::filesystem::path(ROTHMEL_BINARY_DIR) / "demo/stage").string()));
     EXPECT_NE(TakeLog().find("[demo] opening: entered at label top"), std::string::npos);
     EXPECT_TRUE(SceneState.click_wait);
     EXPECT_EQ(GetSceneTextState().current.name, u"Rb");
@@ -139,7 +140,14 @@ TEST_F(DemoScriptsTest, TheOpeningHoldsAtEachPageUntilSkipped)
     ChooseLink(0);
     for (int frame = 0; frame < 10 && GetTopProcess() != nullptr; ++frame)
         GetTopProcess()->Update(1.0 / 60);
-    EXPECT_NE(TakeLog().find("[demo] opening: the lantern was chosen (1); returning"), std::string::npos);
+    // The characters fade out of their slots, no picture of a nameless stand is looked for.
+    for (int frame = 0; frame < 60 && GetTopProcess() != nullptr; ++frame)
+        GetTopProcess()->Update(1.0 / 60);
+    const std::string closing = TakeLog();
+    EXPECT_NE(closing.find("[demo] opening: the lantern was chosen (1); into the cave"), std::string::npos);
+    EXPECT_EQ(closing.find("File not found"), std::string::npos) << closing;
+    EXPECT_EQ(FindEntryByPrefix(u"s_rb"), nullptr);
+    EXPECT_EQ(FindEntryByPrefix(u"s_vevuzaz"), nullptr);
     EXPECT_EQ(GetVar("OpeningSeen"), 1);
     ResetSceneLayer();
 }

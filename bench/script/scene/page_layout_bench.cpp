@@ -1,7 +1,9 @@
 // A three-line page with a reading laid out and drawn into a message window's text layers,
 // against the same runs drawn straight with the font (mask pass and text pass each); both on the
 // recording device, so the figures are the CPU cost of the layout over the bare font draws
-// (aim: within 1.5x).
+// (aim: within 1.5x). Long pages of 1,000 and 45,000 characters, English in words and Japanese
+// breaking anywhere, are laid out alone: the time per character stays flat (aim: the long page
+// within 1.5x of the short one per character, and under 50 ms).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -123,5 +125,55 @@ void BM_SameRunsDrawnByTheFont(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SameRunsDrawnByTheFont);
+
+// A page of the given length from one sentence repeated, each time with its own number so that
+// no two lines say the same, without line breaks.
+std::u16string LongPage(std::size_t length, bool japanese)
+{
+    const std::u16string sentence = japanese
+        ? u"\u3053\u3053\u304c\u30e9\u30f3\u30bf\u30f3{\u6d1e\u7a9f/\u3069\u3046\u304f\u3064}\u306e\u5165\u53e3\u306a\u306e\u306d\u3002"
+        : u"So this is the entrance to the {Lantern Caves/lantern caves}, and the lamps burn low. ";
+    std::u16string page;
+    for (int number = 1; page.size() < length; ++number) {
+        const std::string digits = std::to_string(number);
+        page.append(digits.begin(), digits.end());
+        page += japanese ? u"\u3000" : u" ";
+        page += sentence;
+    }
+    return page;
+}
+
+// Arguments: the page's length in characters, 1 for Japanese.
+void BM_LongPageLaidOut(benchmark::State& state)
+{
+    Device device;
+    const auto length = static_cast<std::size_t>(state.range(0));
+    const bool japanese = state.range(1) != 0;
+    const std::u16string page = LongPage(length, japanese);
+    const TextLayoutRules rules = japanese ? TextLayoutRules{true, u"\u3001\u3002", false} : TextLayoutRules{false, u"", true};
+    const auto width = [&](D3DFont* font, const GRAPHEME::SEGMENT& range) {
+        TextSize size;
+        font->shared->MeasureText(size, page.data() + range.start, page.data() + range.end, font->drawFlags, nullptr,
+                                  nullptr);
+        return size.width;
+    };
+    TextLayoutInput input;
+    input.text = page;
+    input.delay = 0.01;
+    for (auto _ : state) {
+        const TextLayoutResult laid = LayoutText(
+            input, rules, MakeTextLayoutFrame(52, 13, 24, 26, 28, 26),
+            [&](const GRAPHEME::SEGMENT& r) { return width(device.font(), r); },
+            [&](const GRAPHEME::SEGMENT& r) { return width(device.ruby(), r); });
+        benchmark::DoNotOptimize(laid.lines);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(page.size()));
+}
+BENCHMARK(BM_LongPageLaidOut)
+    ->Args({1000, 0})
+    ->Args({45000, 0})
+    ->Args({1000, 1})
+    ->Args({45000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -201,12 +201,14 @@ TEST_F(BacklogDrawTest, TheCaptureHoldsTheVisualAreaTheBackdropAndTheEntriesThen
     EXPECT_EQ(FirstColour(*inside[0]), 0x80000000u);
     EXPECT_FALSE(TextDraws({inside.begin() + 1, inside.end()}).empty()) << "the entries are drawn into the capture";
 
-    // On screen: the capture plane at full plane alpha, then the highlight bar.
+    // On screen: the capture plane at full plane alpha, then the highlight bar and over it the
+    // highlighted entry's text.
     const auto onScreen = DrawsInto(BackBuffer());
-    ASSERT_EQ(onScreen.size(), 2u);
+    ASSERT_GE(onScreen.size(), 3u);
     EXPECT_EQ(onScreen[0]->textures[0], GetBacklogView()->capture->texture->texture);
     EXPECT_EQ(FirstColour(*onScreen[0]) >> 24, 0xFFu);
     EXPECT_EQ(FirstColour(*onScreen[1]), 0xC00000A0u);
+    EXPECT_FALSE(TextDraws({onScreen.begin() + 2, onScreen.end()}).empty());
 }
 
 TEST_F(BacklogDrawTest, EntriesInTheCaptureStandRelativeToTheVisualArea)
@@ -301,8 +303,11 @@ TEST_P(BacklogDirectTest, TheScreenIsDrawnDirectly)
     ASSERT_EQ(onScreen.size(), log().draws.size()) << "nothing is drawn elsewhere";
     ASSERT_GE(onScreen.size(), 3u);
     EXPECT_EQ(FirstColour(*onScreen.front()), 0x80000000u);
-    EXPECT_FALSE(TextDraws({onScreen.begin() + 1, onScreen.end() - 1}).empty());
-    EXPECT_EQ(FirstColour(*onScreen.back()), 0xC00000A0u);
+    const auto highlight = std::find_if(onScreen.begin(), onScreen.end(),
+                                        [](const gfx::recorded_draw_t* d) { return FirstColour(*d) == 0xC00000A0u; });
+    ASSERT_NE(highlight, onScreen.end());
+    EXPECT_FALSE(TextDraws({onScreen.begin() + 1, highlight}).empty()) << "the entries";
+    EXPECT_FALSE(TextDraws({highlight + 1, onScreen.end()}).empty()) << "the highlighted entry over its bar";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backlog, BacklogDirectTest,

@@ -5,6 +5,11 @@
 
 #include "app/shell_services.h"
 #include "framework/recording_device.h"
+#include "app/settings_values.h"
+#include "script/scene/anime_page.h"
+#include "app/main_window.h"
+#include "platform/win/window_system.h"
+#include "input/input_devices.h"
 #include "platform/image/codecs.h"
 #include "script/scene/scene_draw.h"
 #include "script/scene/scene_links.h"
@@ -236,6 +241,101 @@ TEST_F(SceneLinksTest, ThePointerHoversAndTheButtonsAndKeysChooseOrCancel)
     EXPECT_EQ(GetVar("Code"), 4);
     EXPECT_EQ(SceneState.modal_count, 0);
     EXPECT_FALSE(HandleLinkMessage(WM_LBUTTONDOWN, 0, At(290, 195)));  // the choice is over
+}
+
+// A main window that hands its messages to the links, as the scene process does.
+class LinkWindow {
+public:
+    LinkWindow()
+    {
+        namespace win = rothmel::win;
+        win::InitWindowSystem(win::backend_kind_t::headless);
+        win::RegisterClass({"LinkTestMain", [](HWND, UINT message, WPARAM w, LPARAM l) -> LRESULT {
+                                HandleLinkMessage(message, w, l);
+                                return 0;
+                            }, 0});
+        mainWindow = win::CreateWindowEx(0, "LinkTestMain", u"", windowedStyle, 0, 0, 1280, 720, nullptr);
+        win::SetHeadlessForeground(mainWindow);
+        win::SetCursorPos(5, 5);
+    }
+    ~LinkWindow()
+    {
+        rothmel::win::ShutdownWindowSystem();
+        mainWindow = nullptr;
+    }
+};
+
+// Where a draw of the lantern at its position would have put it.
+void DrawnAt(CSprite* sprite)
+{
+    const auto x = static_cast<std::int32_t>(sprite->x);
+    const auto y = static_cast<std::int32_t>(sprite->y);
+    sprite->bounds = RECT{x - 10, y - 20, x + 10, y + 10};
+}
+
+// The keys and the pad reach a link: the cursor moves to it and the hover follows at once,
+// without a mouse move from the window system; Enter or pad button 0 chooses it.
+TEST_F(SceneLinksTest, KeysAndThePadMoveTheCursorOntoALinkAndChooseIt)
+{
+    const LinkWindow window;
+    DIApplication input;
+    input.repeat_delay = 0.5;
+    input.repeat_interval = 0.05;
+    diApplication = &input;
+    for (const bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "pad" : "keys");
+        rothmel::win::SetCursorPos(5, 5);
+        CSprite* lantern = Lantern(u"lamp");
+        lantern->x = 400.0f;
+        lantern->y = 300.0f;
+        DrawnAt(lantern);
+        Eval("_setlink('lamp', 7, 'idle', 'hover', 'chosen') _startlink(false, '')");
+        if (pad) {
+            input.pad.stick_x = input.axis_max;
+            SendPadKeysToLinks(1.0 / 60);
+            input.pad.stick_x = 0;
+        } else {
+            HandleLinkMessage(WM_KEYDOWN, 0x27, 1);
+        }
+        EXPECT_EQ(SceneLinks().hovered, 0);
+        EXPECT_EQ(lantern->animationName, "hover");
+        if (pad) {
+            input.pad.state.rgbButtons[0] = 0x80;
+            SendPadKeysToLinks(1.0 / 60);
+            input.pad.state.rgbButtons[0] = 0;
+        } else {
+            HandleLinkMessage(WM_KEYDOWN, 0x0D, 1);
+        }
+        EXPECT_EQ(GetVar("Code"), 7);
+        SceneList().clear();
+        SceneState.modal_count = 0;
+    }
+    diApplication = nullptr;
+}
+
+// A link that an effect page moves under the still cursor is hovered as it arrives, and the
+// page marks the sprite as moving, so a pad player's cursor goes to where it is going.
+TEST_F(SceneLinksTest, ALinkMovingUnderTheCursorIsHoveredAsItArrives)
+{
+    const LinkWindow window;
+    CSprite* lantern = Lantern(u"lamp");
+    DrawnAt(lantern);
+    Eval("_setlink('lamp', 3, 'idle', 'hover') _startlink(false, '')");
+    POINT cursor{300, 200};
+    rothmel::win::ClientToScreen(mainWindow, cursor);
+    rothmel::win::SetCursorPos(cursor.x, cursor.y);
+    Eval("_effect(3, 300 / 1280, 200 / 720, 0, 0, 0, 0, nil, 1, 1000) _effect(0, 0, 0, 0, 0, 0, 0, 'lamp', 1000, 1000)");
+    EXPECT_TRUE(lantern->moving);
+    // Frames of a second: each moves the sprite and draws it where it is.
+    for (int frame = 1; frame <= 61; ++frame) {
+        StepSceneEntries(1.0 / 60);
+        DrawnAt(lantern);
+        if (frame == 30) {
+            EXPECT_EQ(SceneLinks().hovered, -1) << "halfway, still away from the cursor";
+        }
+    }
+    EXPECT_EQ(SceneLinks().hovered, 0);
+    EXPECT_EQ(lantern->animationName, "hover");
 }
 
 struct ArrowCase {

@@ -82,7 +82,7 @@ TEST_F(SceneRig2DTest, MsVoicesMoveTheMouthsOfTheGuideStandsAndOfBackgroundChara
     for (const LipCase& c : cases) {
         SceneList().clear();
         FakeCharacter* model = Character(c.entry, c.kind);
-        voices_ = {VoiceLevel{c.voice, c.playing, 32767 / 4}};
+        voices_ = {VoiceLevel{c.voice, c.playing, 0.5f}};
         UpdateLipSync();
         EXPECT_NEAR(model->mouth, c.mouth, 1e-3) << std::string(c.entry, c.entry + 2);
     }
@@ -91,7 +91,7 @@ TEST_F(SceneRig2DTest, MsVoicesMoveTheMouthsOfTheGuideStandsAndOfBackgroundChara
 TEST_F(SceneRig2DTest, TheMouthFollowsTheFirstVoiceAndStopsWithoutOne)
 {
     FakeCharacter* model = Character(u"s_vevuzaz", 3);
-    voices_ = {VoiceLevel{u"Mi_1", true, 30000}, VoiceLevel{u"Ms_1", true, 30000}, VoiceLevel{u"Ms_2", true, 100}};
+    voices_ = {VoiceLevel{u"Mi_1", true, 1.0f}, VoiceLevel{u"Ms_1", true, 1.0f}, VoiceLevel{u"Ms_2", true, 0.01f}};
     PageHooks().updateLipSync();  // the page step runs the lip sync
     EXPECT_FLOAT_EQ(model->mouth, 1.0f);
     voices_.clear();
@@ -99,7 +99,7 @@ TEST_F(SceneRig2DTest, TheMouthFollowsTheFirstVoiceAndStopsWithoutOne)
     EXPECT_FLOAT_EQ(model->mouth, 0.0f);
     model->lipSync = false;
     model->mouth = -1.0f;
-    voices_ = {VoiceLevel{u"Ms_1", true, 30000}};
+    voices_ = {VoiceLevel{u"Ms_1", true, 1.0f}};
     UpdateLipSync();
     EXPECT_FLOAT_EQ(model->mouth, -1.0f);
 }

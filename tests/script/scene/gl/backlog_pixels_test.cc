@@ -1,6 +1,7 @@
 // The backlog screen on the OpenGL backend over a known grey background: through its capture the
 // background is darkened to half and the entries' text shows white in their slots, where the
-// direct drawing puts it too; halfway through the opening fade the background is darkened halfway.
+// direct drawing puts it too; halfway through the opening fade the background is darkened halfway;
+// entries are laid out as the message window lays out its pages.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,10 +38,10 @@ struct Box {
     std::size_t count = 0;
 };
 
-Box BrightBox(const std::vector<D3DCOLOR>& pixels)
+Box BrightBox(const std::vector<D3DCOLOR>& pixels, std::uint32_t from = 0, std::uint32_t to = kHeight)
 {
     Box box;
-    for (std::uint32_t y = 0; y < kHeight; ++y)
+    for (std::uint32_t y = from; y < to; ++y)
         for (std::uint32_t x = 0; x < kWidth; ++x) {
             if (Brightness(pixels[static_cast<std::size_t>(y) * kWidth + x]) < 200)
                 continue;
@@ -156,6 +157,27 @@ TEST_F(BacklogOnDisplay, HalfwayThroughTheOpeningFadeTheBackgroundIsDarkenedHalf
     const int halfway = (kGrey + kDarkened) / 2;
     for (int shade : EmptySlots(pixels))
         ASSERT_NEAR(shade, halfway, 4);
+}
+
+// A reading over its word shows with the word, and in the highlighted slot the text stays
+// white over the highlight; a line longer than the text block wraps onto the next line.
+TEST_F(BacklogOnDisplay, EntriesShowTheirReadingsAndWrapAndTheHighlightedTextStaysReadable)
+{
+    ResetSceneTextState(GetSceneTextState());
+    std::u16string longLine;
+    for (int i = 0; i < 24; ++i)
+        longLine += u"HHHH ";
+    AddBacklogEntry(GetSceneTextState(), longLine.c_str(), u"", nullptr, nullptr);
+    AddBacklogEntry(GetSceneTextState(), u"{HHHH/HHHH}", u"", nullptr, nullptr);
+    OpenBacklog(false);
+    ASSERT_EQ(GetBacklogView()->highlighted, 3);
+    const std::vector<D3DCOLOR> pixels = Draw();
+    const Box reading = BrightBox(pixels, 3 * kSlot, 4 * kSlot);
+    EXPECT_GT(reading.count, 100u) << "the word and its reading, white over the highlight";
+    const Box wrapped = BrightBox(pixels, 2 * kSlot, 3 * kSlot);
+    ASSERT_GT(wrapped.count, 100u);
+    EXPECT_GT(wrapped.bottom - wrapped.top, 40u) << "the long line takes two lines";
+    EXPECT_LT(wrapped.right, kWidth - 100) << "within the text block";
 }
 
 }  // namespace
