@@ -164,12 +164,10 @@ serial_map_t restore_objects(system_t& system, const document_value_t& saved)
             const saved_record_t record(element);
             const std::int32_t race = saved_race_of(record, 0);
             const info::unitinf_t* base = find_unitinf(race);
-            if (base == nullptr) {
+            if (base == nullptr)
                 report(__LINE__) << "saved object of an unknown race left out: " << race;
-                continue;
-            }
-            if (const serial_t serial = restore(record, *base))
-                serials[static_cast<serial_t>(saved_serial_of(record, 0))] = serial;
+            // A record left out maps to no serial, so that its old serial cannot name a new object.
+            serials[static_cast<serial_t>(saved_serial_of(record, 0))] = base != nullptr ? restore(record, *base) : 0;
         }
     };
     each_record(0, [&](const saved_record_t& record, const info::unitinf_t& base) -> serial_t {

@@ -148,6 +148,41 @@ TEST_F(ObjectRestore, SavedRestoredSavedKeepsTheBattle)
     EXPECT_EQ(2u, third.units.size());
 }
 
+TEST_F(ObjectRestore, AHolderWhosePartnerWasLeftOutLetsGo)
+{
+    // The partner's old serial is the serial the restored holder itself gets, and the one the
+    // second restored enemy gets: neither may be taken for the partner.
+    const bytes_t bytes = written([](tagged_writer_t& root) {
+        tagged_writer_t units = root.begin_array();
+        for (const std::int32_t old : {0x20000005, 0x20000006}) {
+            tagged_writer_t record = units.begin_array();
+            put_int(record, saved_keys::unit, old);
+            put_int(record, saved_keys::race, test::kGoblin);
+            record.put_string(saved_keys::type);
+            record.put_uint(0x100);
+            if (old == 0x20000005) {
+                record.put_string(saved_keys::hug2);
+                tagged_writer_t words = record.begin_array();
+                words.put_int(0x20000001);
+                words.put_int(old);
+            }
+        }
+        tagged_writer_t companion = units.begin_array();
+        put_int(companion, saved_keys::unit, 0x20000001);
+        put_int(companion, saved_keys::race, test::kGoblin);
+        companion.put_string(saved_keys::type);
+        companion.put_uint(0x02);
+        root.begin_array();
+    });
+    system_t restored;
+    restore(restored, bytes);
+    ASSERT_EQ(2u, restored.units.size());
+    for (const auto& [serial, unit] : restored.units) {
+        EXPECT_EQ(nullptr, unit->hold) << serial;
+        EXPECT_EQ(nullptr, lock_chain(*unit)) << serial;
+    }
+}
+
 TEST_F(ObjectRestore, UntrustedRecordsAreMendedOrSkippedWithOneLineEach)
 {
     const auto enemy_with = [](const record_writer_t& more) {
