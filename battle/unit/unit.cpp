@@ -17,6 +17,22 @@ namespace {
 constexpr std::int32_t kFieldConditionSource = 0x2400002F;
 constexpr std::int32_t kSilenced = 0x24000005;
 constexpr std::int32_t kStatBonusKind = 1;
+constexpr std::int32_t kAttackOverrideKind = 94;
+constexpr std::int32_t kAttackConditionKind = 86;
+constexpr std::int32_t kFallbackAttack = 0x22000001;
+constexpr std::int32_t kBareAttack = 0x220000F1;
+
+// The master record's first band holding the level.
+std::int32_t master_attack(const info::unitinf_t* record, std::int32_t highest)
+{
+    const info::masterinf_t* master = record != nullptr ? find_masterinf(&record->id) : nullptr;
+    if (master == nullptr)
+        return 0;
+    for (const masterinf_entry_t& entry : master->entries)
+        if (entry.id != 0 && entry.low <= highest && highest < entry.high)
+            return entry.id;
+    return 0;
+}
 
 std::weak_ptr<const field_passive_map_t>& last_field_map()
 {
@@ -200,6 +216,50 @@ bool unit_t::own_set_contains(std::int32_t source)
                                              [&](const auto& entry) { return entry.second.id == source; });
 }
 
+const basic_attack_t& unit_t::attack_skill()
+{
+    const bool overridden = has_passive(kAttackOverrideKind);
+    if (overridden != attack_cache_has_override_) {
+        attack_cache_has_override_ = overridden;
+        attack_cache_.reset();
+    }
+    if (attack_cache_)
+        return *attack_cache_;
+    std::int32_t requested = 0;
+    if (overridden)
+        for (const auto& [row, count] : collect_passives(kAttackOverrideKind))
+            if ((requested = fields::passive_param(*row, 0)) != 0)
+                break;
+    if (requested == 0)
+        requested = master_attack(record, highest_level());
+    const info::skillinf_t* row = find_skillinf(requested);
+    attack_cache_ = basic_attack_t{requested, row, row != nullptr ? fields::read_at<std::int32_t>(*row, 12) : kFallbackAttack};
+    return *attack_cache_;
+}
+
+std::int32_t unit_t::attack_info_ex(attack_description_t& description)
+{
+    const info::skillinf_t* row = attack_skill().row;
+    description.conditions = passives_if_flag(row);
+    description.zero = 0;
+    description.one = 1;
+    if (row == nullptr) {
+        description.flag = true;
+        description.skill = kBareAttack;
+        return 0;
+    }
+    description.flag = (fields::read_at<std::uint8_t>(*row, 84) & 0x40) != 0;
+    description.skill = fields::read_at<std::int32_t>(*row, 12);
+    return fields::read_at<std::int32_t>(*row, 16);
+}
+
+passive_counts_t unit_t::passives_if_flag(const info::skillinf_t* row)
+{
+    if (row == nullptr || !(fields::read_at<std::uint8_t>(*row, 78) & 0x20))
+        return {};
+    return collect_passives(kAttackConditionKind);
+}
+
 bool unit_t::set_record(const info::unitinf_t* new_record, bool, std::uint8_t switch_byte)
 {
     bool changed = false;
@@ -216,7 +276,11 @@ bool unit_t::set_record(const info::unitinf_t* new_record, bool, std::uint8_t sw
     return changed;
 }
 
-void unit_t::release_caches() { field_passives_.reset(); }
+void unit_t::release_caches()
+{
+    field_passives_.reset();
+    attack_cache_.reset();
+}
 
 bool unit_t::can_speak(std::int32_t occasion)
 {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "battle/unit/object.h"
@@ -33,6 +34,22 @@ struct speech_entry_t {
 };
 
 using passive_predicate_t = std::function<bool(const info::passiveinf_t&)>;
+
+// The skill a unit uses as its basic attack.
+struct basic_attack_t {
+    std::int32_t requested = 0;
+    const info::skillinf_t* row = nullptr;  // null when the requested id has no skill
+    std::int32_t effective = 0;
+};
+
+// What the basic attack does, as the attack code reads it.
+struct attack_description_t {
+    bool flag = false;
+    std::int32_t skill = 0;
+    passive_counts_t conditions;  // kind-86 rows, when the attack's row asks for them
+    std::int32_t zero = 0;
+    std::uint8_t one = 1;
+};
 using field_passive_map_t = passive_row_set_t;
 
 class unit_t : public object_t {
@@ -84,6 +101,14 @@ public:
     bool for_each_passive(std::int32_t kind, const passive_predicate_t& predicate);
     bool own_set_contains(std::int32_t source);
 
+    // From a kind-94 passive, else the master record's band for the highest level; cached until
+    // the unit gains or loses kind 94 or drops its caches.
+    const basic_attack_t& attack_skill();
+    // The description, and the attack row's value word (0 without a row).
+    std::int32_t attack_info_ex(attack_description_t& description);
+    // Kind-86 rows when the skill row has the flag for them, else none.
+    passive_counts_t passives_if_flag(const info::skillinf_t* row);
+
     // Changes the current record or the switch byte; true (and the caches dropped) when either changed.
     virtual bool set_record(const info::unitinf_t* new_record, bool mark, std::uint8_t switch_byte);
     virtual void release_caches();
@@ -107,6 +132,8 @@ public:
 private:
     stratum::both_edge_t area_;
     std::shared_ptr<const field_passive_map_t> field_passives_;
+    bool attack_cache_has_override_ = false;
+    std::optional<basic_attack_t> attack_cache_;
     bool stat_cache_valid_ = false;
     std::uint32_t stat_cache_sides_ = 0;
     std::int32_t stat_cache_level_ = 0;
