@@ -31,9 +31,21 @@ std::shared_ptr<hug_t> make_hold(unit_t& holder, unit_t& held)
     return record;
 }
 
+facing_hold_t make_hold_facing(unit_t& holder, unit_t& held)
+{
+    facing_hold_t result{make_hold(holder, held)};
+    const std::int32_t dir = result.record->dir;
+    result.reverse_dir = dir >= 0 && dir < 8 ? (dir + 4) % 8 : -1;
+    return result;
+}
+
 void drop_hold(unit_t& unit)
 {
     unit.hold_link.reset();
+    // The unit it held is let go even while someone else still keeps the record.
+    if (unit.hold)
+        if (const std::shared_ptr<unit_t> held = held_of(*unit.hold); held && held->hold_link.lock() == unit.hold)
+            held->hold_link.reset();
     unit.hold.reset();
 }
 
@@ -55,6 +67,15 @@ stratum::horizontal_t next_point(const hug_t& record)
         return record.after_waypoint;
     const stratum::horizontal_t step = stratum::dir_offset(record.dir);
     return {record.current.x + step.x, record.current.z + step.z};
+}
+
+stratum::both_edge_t next_area(const hug_t& record)
+{
+    const stratum::horizontal_t lo = next_point(record);
+    const std::shared_ptr<unit_t> held = held_of(record);
+    const std::int32_t width = held ? held->area().hi.x - held->area().lo.x : 1;
+    const std::int32_t depth = held ? held->area().hi.z - held->area().lo.z : 1;
+    return {lo, {lo.x + width, lo.z + depth}};
 }
 
 std::shared_ptr<unit_t> holder_of(const hug_t& record) { return record.holder.unit.lock(); }

@@ -28,6 +28,11 @@ struct hug_t {
 // Ends any hold of both units first.
 std::shared_ptr<hug_t> make_hold(unit_t& holder, unit_t& held);
 void drop_hold(unit_t& unit);
+struct facing_hold_t {
+    std::shared_ptr<hug_t> record;
+    std::int32_t reverse_dir = -1;  // from the held unit back to the holder
+};
+facing_hold_t make_hold_facing(unit_t& holder, unit_t& held);
 
 struct hold_end_t {
     stratum::horizontal_t next;
@@ -37,6 +42,8 @@ struct hold_end_t {
 // Releases the holder's record; the caller puts the held unit down at `next`.
 hold_end_t end_hold(unit_t& holder);
 stratum::horizontal_t next_point(const hug_t& record);
+// Where the held unit stands after the holder's next step: its own size, or one cell once gone.
+stratum::both_edge_t next_area(const hug_t& record);
 
 std::shared_ptr<unit_t> holder_of(const hug_t& record);
 std::shared_ptr<unit_t> held_of(const hug_t& record);
