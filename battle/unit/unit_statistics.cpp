@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <cfloat>
+
 #include "battle/btConfig.h"
+#include "zentlib/data/record_fields.h"
+#include "zentlib/store/game_store.h"
 
 namespace rothmel::battle::unit {
 
@@ -48,6 +52,40 @@ double enemy_dying_threshold(std::int32_t level, double low, double high)
         return low;
     const double t = low + (level - 1) / 99.0 * (high - low);
     return std::clamp(t, std::min(low, high), std::max(low, high));
+}
+
+capture_params_t capture_params_of(const info::captureinf_t& record)
+{
+    return {fields::read_at<std::int32_t>(record, 8), fields::read_at<float>(record, 12),
+            fields::read_at<float>(record, 16), fields::read_at<float>(record, 20), fields::read_at<float>(record, 24)};
+}
+
+double capture_chance(const capture_params_t& params, bool known, std::int32_t attempt, double hp, double max_hp,
+                      double threshold)
+{
+    const double room = std::max(DBL_MIN, 1.0 - threshold);
+    const double ratio = std::clamp(hp / std::max(1.0, max_hp), 0.0, 1.0);
+    double base = params.last;
+    if (!known) {
+        const double step = params.n == 1 ? 1.0 : static_cast<double>(attempt - 1) / (params.n - 1);
+        base = params.first + (params.last - params.first) * step;
+        base = std::clamp(base, static_cast<double>(std::min(params.first, params.last)),
+                          static_cast<double>(std::max(params.first, params.last)));
+    }
+    if (ratio <= threshold)
+        return base;
+    const float low = std::min(params.threshold_factor, params.full_hp_factor);
+    const float high = std::max(params.threshold_factor, params.full_hp_factor);
+    const float factor = std::clamp(
+        params.threshold_factor + static_cast<float>((ratio - threshold) / room) * (params.full_hp_factor - params.threshold_factor),
+        low, high);
+    return base * factor;
+}
+
+double capture_chance(const info::captureinf_t& record, std::int32_t attempt, double hp, double max_hp)
+{
+    const bool known = dvalet_section().count(fields::read_at<std::int32_t>(record, 4)) != 0;
+    return capture_chance(capture_params_of(record), known, attempt, hp, max_hp, bt_config_double(26, 0.2));
 }
 
 std::int32_t take_whole_units(std::int32_t& accumulator, std::int32_t unit)

@@ -30,6 +30,24 @@ stat_block_t scale_statistics_by_level(std::uint32_t sides, const stat_block_t& 
 // Between btConfig 28 and 29 by level (1 to 100), clamped between them.
 double enemy_dying_threshold(std::int32_t level, double low, double high);
 
+// The 20 bytes at offset 8 of a capture record.
+struct capture_params_t {
+    std::int32_t n = 0;
+    float first = 0.0f;
+    float last = 0.0f;
+    float full_hp_factor = 0.0f;
+    float threshold_factor = 0.0f;
+};
+capture_params_t capture_params_of(const info::captureinf_t& record);
+
+// The chance to capture the attempt-th kind (1 the first) at hp of max_hp: from `first` toward
+// `last` over n attempts (`last` once the companion is known), scaled down between the two
+// factors above the dying threshold.
+double capture_chance(const capture_params_t& params, bool known, std::int32_t attempt, double hp, double max_hp,
+                      double threshold);
+// The same with the companion table and btConfig 26.
+double capture_chance(const info::captureinf_t& record, std::int32_t attempt, double hp, double max_hp);
+
 // Whole units taken out of a fixed-point accumulator of `unit` parts (below 1: 10000), keeping
 // the remainder with the accumulator's sign.
 std::int32_t take_whole_units(std::int32_t& accumulator, std::int32_t unit);

@@ -60,6 +60,30 @@ TEST(UnitStatistics, WorkedNumbers)
         EXPECT_DOUBLE_EQ(c.threshold, enemy_dying_threshold(c.level, c.low, c.high)) << c.level;
 }
 
+TEST(UnitStatistics, CaptureChance)
+{
+    const capture_params_t params{5, 0.1f, 0.5f, 0.25f, 1.0f};
+    struct case_t {
+        const char* name;
+        bool known;
+        std::int32_t attempt;
+        double hp, max_hp, chance;
+    };
+    const case_t cases[] = {
+        {"first attempt at the threshold", false, 1, 20, 100, 0.1f},
+        {"third attempt of five", false, 3, 20, 100, 0.1 + 0.4f * 0.5},
+        {"beyond the attempts: clamped to last", false, 9, 20, 100, 0.5f},
+        {"a known companion takes last", true, 1, 20, 100, 0.5f},
+        {"full HP takes the full-HP factor", false, 1, 100, 100, static_cast<double>(0.1f) * 0.25f},
+        {"HP above the maximum counts as full", false, 1, 500, 100, static_cast<double>(0.1f) * 0.25f},
+        {"halfway between", false, 1, 60, 100, static_cast<double>(0.1f) * (1.0f + 0.5f * (0.25f - 1.0f))},
+        {"no HP at all", false, 1, 0, 0, 0.1f},
+    };
+    for (const case_t& c : cases)
+        EXPECT_NEAR(c.chance, capture_chance(params, c.known, c.attempt, c.hp, c.max_hp, 0.2), 1e-6) << c.name;
+    EXPECT_NEAR(0.5, capture_chance(capture_params_t{1, 0.1f, 0.5f, 1.0f, 1.0f}, false, 1, 10, 100, 0.2), 1e-6);
+}
+
 TEST(UnitStatistics, FixedPointCarry)
 {
     struct case_t {
