@@ -8,8 +8,6 @@ xorshift128_state_t xorshift128State;
 
 namespace {
 
-constexpr double kTwoTo31 = 2147483648.0;
-constexpr double kTwoTo62 = 4611686018427387904.0;
 
 struct global_engine_t {
     std::uint32_t operator()() { return NextRandom(); }
@@ -57,10 +55,8 @@ std::uint32_t NextRandom(xorshift128_state_t& s)
 
 std::int32_t RandomInt(const int_distribution_t& range)
 {
-    const std::uint32_t span = static_cast<std::uint32_t>(range.max) - static_cast<std::uint32_t>(range.min);
     global_engine_t engine;
-    const std::uint32_t offset = span == 0xFFFFFFFFu ? random_bits32(engine) : random_index(engine, span + 1);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(range.min) + offset);
+    return random_in_range(engine, {range.min, range.max});
 }
 
 std::uint32_t xorshift32_t::operator()()
@@ -84,10 +80,7 @@ double UniformDouble(double a, double b, xorshift32_t& engine)
         return a;
     if (a > b)
         std::swap(a, b);
-    const double first = engine();
-    const double second = engine();
-    const double c = (first + second * kTwoTo31) / kTwoTo62;
-    return a + (b - a) * c;
+    return a + (b - a) * canonical_double(engine);
 }
 
 double UniformDouble(double a, double b)

@@ -232,4 +232,10 @@ std::int32_t bt_config_int(std::uint32_t id, std::int32_t fallback)
     return value != nullptr ? bt_config_t::as_int(*value, fallback) : fallback;
 }
 
+double bt_config_double(std::uint32_t id, double fallback)
+{
+    const config::value_t* value = bt_config_t::instance().find(id);
+    return value != nullptr ? bt_config_t::as_double(*value, fallback) : fallback;
+}
+
 }  // namespace rothmel

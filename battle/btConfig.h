@@ -51,6 +51,7 @@ private:
 };
 
 std::int32_t bt_config_int(std::uint32_t id, std::int32_t fallback);
+double bt_config_double(std::uint32_t id, double fallback);
 
 // Hands this table to the data layer's tuning readers (zentlib/tuning_values.h); start-up calls
 // it, as nothing else installs it.

@@ -18,7 +18,7 @@ public:
     seed_words_t state;
 };
 
-// min + random_index(max - min + 1) from the engine; no draw when min = max.
+// random_in_range over the engine: no draw when min >= max.
 std::int32_t uniform_int(seeded_engine_t& engine, std::int32_t min, std::int32_t max);
 
 }  // namespace rothmel::stratum

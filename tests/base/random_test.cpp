@@ -3,11 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 #include <thread>
 
 #include "base/numeric.h"
 
 namespace {
+
+// The 64-bit xorshift the units keep (shifts 13, 7, 17; the low 32 bits are the output).
+struct Xorshift64Like {
+    std::uint64_t x;
+    std::uint32_t operator()()
+    {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return static_cast<std::uint32_t>(x);
+    }
+};
 
 class GlobalRandom : public ::testing::Test {
 protected:
@@ -45,28 +59,119 @@ TEST_F(GlobalRandom, RandomInt)
     }
 }
 
-// An engine that replays given draws, to see the rejection of the incomplete last block.
+// An engine that replays given outputs of a chosen width and counts the steps taken.
+template <unsigned Bits>
 struct replay_t {
-    const std::uint32_t* draws;
-    int used = 0;
-    std::uint32_t operator()() { return draws[used++]; }
+    static constexpr unsigned output_bits = Bits;
+    std::vector<std::uint32_t> outputs;
+    std::size_t used = 0;
+    std::uint32_t operator()() { return outputs.at(used++); }
 };
 
-TEST(RandomIndex, RejectsTheIncompleteLastBlock)
+struct outcome_t {
+    double value;
+    std::size_t steps;
+};
+
+using draw_on_t = std::function<outcome_t(const std::vector<std::uint32_t>&)>;
+
+template <unsigned Bits, class Draw>
+draw_on_t on(Draw draw)
 {
-    const std::uint32_t draws[] = {0xFFFFFFFFu, 0xFFFFFFFAu, 7};
-    replay_t engine{draws};
-    EXPECT_EQ(1u, random_index(engine, 3));  // 0xFFFFFFFF falls in the incomplete block
-    EXPECT_EQ(2, engine.used);
-    replay_t powerOfTwo{draws};
-    EXPECT_EQ(1u, random_index(powerOfTwo, 2));  // 2 divides 2^32: every draw is accepted
-    EXPECT_EQ(1, powerOfTwo.used);
-    replay_t rejecting{draws};
-    EXPECT_EQ(7u % 10, random_index(rejecting, 10));
-    EXPECT_EQ(3, rejecting.used);
-    replay_t none{draws};
-    EXPECT_EQ(0u, random_index(none, 1));
-    EXPECT_EQ(0, none.used);
+    return [draw](const std::vector<std::uint32_t>& outputs) {
+        replay_t<Bits> engine{outputs};
+        const double value = draw(engine);
+        return outcome_t{value, engine.used};
+    };
+}
+
+constexpr double kTwoTo62 = 4611686018427387904.0;
+
+TEST(BattleDraws, StepCountsOfEveryDraw)
+{
+    struct case_t {
+        const char* name;
+        draw_on_t draw;
+        std::vector<std::uint32_t> outputs;
+        double value;
+        std::size_t steps;
+    };
+    const auto in_range = [](std::int32_t lo, std::int32_t hi) {
+        return [=](auto& e) { return static_cast<double>(random_in_range(e, {lo, hi})); };
+    };
+    const auto index = [](std::uint32_t n) { return [=](auto& e) { return static_cast<double>(random_index(e, n)); }; };
+    const auto bits = [](auto& e) { return static_cast<double>(random_bits32(e)); };
+    const auto chance = [](double p) { return [=](auto& e) { return engine_chance(e, p) ? 1.0 : 0.0; }; };
+    const auto pick = [](std::vector<double> weights, double total) {
+        return [=](auto& e) {
+            std::vector<weighted_entry_t<int>> entries;
+            for (std::size_t i = 0; i < weights.size(); ++i)
+                entries.push_back({weights[i], static_cast<int>(i)});
+            return static_cast<double>(*weighted_pick_total(e, entries, total));
+        };
+    };
+    const auto swapped_pair = [](auto& e) {
+        int pair[] = {10, 20};
+        shuffle_range(e, pair, pair + 2);
+        return static_cast<double>(pair[0]);
+    };
+    const case_t cases[] = {
+        {"range lo == hi", on<31>(in_range(5, 5)), {}, 5, 0},
+        {"range lo > hi gives lo", on<31>(in_range(7, 3)), {}, 7, 0},
+        {"range 0..7, one step", on<31>(in_range(0, 7)), {0x7FFFFFFFu}, 7, 1},
+        {"full range, two steps", on<31>(in_range(INT32_MIN, INT32_MAX)), {3, 5},
+         static_cast<double>(static_cast<std::int32_t>(((3u << 31) | 5u) + 0x80000000u)), 2},
+        {"index of 0", on<32>(index(0)), {}, 0, 0},
+        {"index of 1", on<32>(index(1)), {}, 0, 0},
+        {"index of 3 refuses 0xffffffff", on<32>(index(3)), {0xFFFFFFFFu, 7}, 1, 2},
+        {"31-bit index of 3 refuses the top two", on<31>(index(3)), {0x7FFFFFFEu, 0x7FFFFFFFu, 0x7FFFFFFDu},
+         0x7FFFFFFDu % 3, 3},
+        {"31-bit index above 2^31 takes two steps", on<31>(index(0x80000001u)), {0, 4}, 4, 2},
+        {"32 bits from a 32-bit engine", on<32>(bits), {0xDEADBEEFu}, 0xDEADBEEFu, 1},
+        {"32 bits from a 31-bit engine", on<31>(bits), {0x7FFFFFFEu, 9}, 9, 2},
+        {"canonical double, 31 bits", on<31>([](auto& e) { return canonical_double(e); }), {3, 1 << 30},
+         (3.0 + 2147483648.0 * (1 << 30)) / kTwoTo62, 2},
+        {"chance 1 without a step", on<31>(chance(1.0)), {}, 1, 0},
+        {"chance 0 without a step", on<31>(chance(0.0)), {}, 0, 0},
+        {"chance NaN without a step", on<31>(chance(std::nan(""))), {}, 0, 0},
+        {"chance equal to the draw is false", on<31>(chance(0.5)), {0, 1 << 30}, 0, 2},
+        {"pick at r == first weight takes it", on<31>(pick({1, 0, 1}, 2)), {0, 1 << 30}, 0, 2},
+        {"pick just past it skips the zero weight", on<31>(pick({1, 0, 1}, 2)), {1 << 20, 1 << 30}, 2, 2},
+        {"pick at r == 0 takes the first", on<32>(pick({0, 1}, 1)), {0, 0}, 0, 2},
+        {"pick beyond the sum takes the last", on<32>(pick({1, 1}, 10)), {0, 0x80000000u}, 1, 2},
+        {"shuffle of two swaps on 0", on<31>(swapped_pair), {2}, 20, 1},
+        {"shuffle of two keeps on 1", on<31>(swapped_pair), {3}, 10, 1},
+    };
+    for (const case_t& c : cases) {
+        const outcome_t outcome = c.draw(c.outputs);
+        EXPECT_EQ(c.value, outcome.value) << c.name;
+        EXPECT_EQ(c.steps, outcome.steps) << c.name;
+    }
+}
+
+TEST(BattleDraws, GoldenSequenceFromFixedSeeds)
+{
+    xorshift32_t small(0x12345678u);
+    Xorshift64Like wide{0x0139408DCBBF7A44ull};
+    xorshift128_state_t big{1, 2, 3, 4};
+    std::vector<std::int64_t> drawn;
+    for (int i = 0; i < 3; ++i) {
+        drawn.push_back(random_in_range(small, {-10, 10}));
+        drawn.push_back(random_index(wide, 6));
+        drawn.push_back(random_bits32(small));
+    }
+    struct global_t {
+        xorshift128_state_t& state;
+        std::uint32_t operator()() { return NextRandom(state); }
+    } global{big};
+    drawn.push_back(random_index(global, 10));
+    std::vector<int> order = {1, 2, 3, 4, 5};
+    shuffle_range(small, order.begin(), order.end());
+    drawn.insert(drawn.end(), order.begin(), order.end());
+    // Worked out by hand for the first value: -10 + (first output of the 32-bit engine) % 21.
+    const std::vector<std::int64_t> golden = {-8, 4, 2752543330, 6, 3, 349466918, 9, 0, 1773941075, 1, 4, 5, 1, 2, 3};
+    EXPECT_EQ(golden, drawn);
+    EXPECT_EQ(2061 % 10, drawn[9]);
 }
 
 TEST(Xorshift32, KnownOutputs)

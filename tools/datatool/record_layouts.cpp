@@ -43,6 +43,13 @@ constexpr field_t unit_fields[] = {
     SCALAR(info::unitinf_t, valet_min_level, i8),
     SCALAR(info::unitinf_t, file_order, i32),
     SCALAR(info::unitinf_t, flags, u8),
+    // Places the record keeps as raw bytes (zentlib/data/record_fields.h reads them): a unit's
+    // side length in cells, its growth id and four base statistics, and the three upper bytes
+    // of the flag word whose low byte is `flags`.
+    field_t{"size", 16, i32},
+    field_t{"growth", 40, i32, 1, true},
+    field_t{"stats", 44, f32, 4},
+    field_t{"flags_high", 69, u8, 3},
 };
 
 constexpr field_t level_fields[] = {SCALAR(info::levelinf_t, exp, i32)};

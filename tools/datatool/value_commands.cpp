@@ -48,6 +48,9 @@ void put_typed(tagged_writer_t& writer, const std::string& type, const picojson:
         if (!bytes)
             throw data_error("\"$binary\" takes hexadecimal digits");
         writer.put_binary(bytes->data(), bytes->data() + bytes->size());
+    } else if (type == "$document") {
+        const std::vector<std::uint8_t> document = build_value_document(value);
+        writer.put_binary(document.data(), document.data() + document.size());
     } else if (type == "$real" && value.is<std::string>()) {
         writer.put_double(special_real(value.get<std::string>()));
     } else {

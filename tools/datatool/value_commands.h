@@ -3,7 +3,7 @@
 // JSON null, booleans, strings, arrays and objects map to their tagged kinds; integers are
 // signed, reals take the writer's smallest form. Other kinds are one-member objects:
 // {"$uint": 5} unsigned, {"$binary": "00ff"} a binary block, {"$real": "inf"} a real JSON cannot
-// write. Strings are interned into the document's string table.
+// write, {"$document": [...]} a binary block holding the value as a document of its own. Strings are interned into the document's string table.
 #pragma once
 #include <cstdint>
 #include <ostream>

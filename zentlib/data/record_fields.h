@@ -63,6 +63,12 @@ inline std::uint8_t unit_flag_byte(const info::unitinf_t& u, std::size_t offset)
     return read_at<std::uint8_t>(u, offset);
 }
 
+// Unit records of the unit table: the word at 4, the side length in cells at 16 and the flag
+// word at 68 (its low byte is `flags`).
+inline std::int32_t unit_record_word(const info::unitinf_t& u) { return read_at<std::int32_t>(u, 4); }
+inline std::int32_t unit_size(const info::unitinf_t& u) { return read_at<std::int32_t>(u, 16); }
+inline std::uint32_t unit_flag_word(const info::unitinf_t& u) { return read_at<std::uint32_t>(u, 68); }
+
 // Floor records (160 bytes): the level and the plus ranges of item kinds 7 and 8.
 inline std::int32_t floor_level(const info::floorinf_t& f) { return read_at<std::int32_t>(f, 4); }
 struct plus_range_t {

@@ -16,6 +16,8 @@ class xorshift_t;
 template <>
 class xorshift_t<64> {
 public:
+    static constexpr unsigned output_bits = 32;
+
     std::uint64_t state() const { return std::uint64_t{high} << 32 | low; }
     void set_state(std::uint64_t x)
     {
@@ -27,6 +29,7 @@ public:
     void seed();
     // One step; the low 32 bits of the new state.
     std::uint32_t next();
+    std::uint32_t operator()() { return next(); }
     xorshift_t& discard(std::uint64_t n);
 
     std::uint32_t low = 0;  // kept as two words, low first

@@ -45,27 +45,11 @@ std::int32_t SaturatingAdd(std::int32_t level, std::int64_t shift)
                                                                std::numeric_limits<std::int32_t>::max()));
 }
 
-constexpr double two_32 = 4294967296.0;
-constexpr double two_31 = 2147483648.0;
 
 difficulty_reader_t difficulty_reader;
 std::int32_t cached_difficulty_id = INT_MAX;
 const info::difficultyinf_t* cached_difficulty = nullptr;
 std::vector<std::int32_t> cost_table;
-
-double uniform64(Xorshift::xorshift_t<64>& engine)
-{
-    const double d1 = engine.next();
-    const double d2 = engine.next();
-    return (d1 + d2 * two_32) / (two_32 * two_32);
-}
-
-double uniform32(xorshift32_t& engine)
-{
-    const double d1 = engine();
-    const double d2 = engine();
-    return (d1 + d2 * two_31) / (two_31 * two_31);
-}
 
 // Outside (0, 1) the answer needs no draw.
 std::optional<bool> settled(double p)
@@ -121,16 +105,7 @@ std::int32_t next_cost(double above, double rate, double add)
 
 bool xorshift64_chance(Xorshift::xorshift_t<64>& engine, double p)
 {
-    if (const auto answer = settled(p))
-        return *answer;
-    return p > uniform64(engine);
-}
-
-bool engine_chance(xorshift32_t& engine, double p)
-{
-    if (const auto answer = settled(p))
-        return *answer;
-    return p > uniform32(engine);
+    return engine_chance(engine, p);
 }
 
 bool streak_chance(bool& last_outcome, std::int32_t& run_length, double p, Xorshift::xorshift_t<64>& engine)
@@ -141,7 +116,7 @@ bool streak_chance(bool& last_outcome, std::int32_t& run_length, double p, Xorsh
         if (band.rule_applies)
             outcome = streak_rule(band.adjusted, last_outcome);
         if (!outcome)
-            outcome = band.adjusted > uniform64(engine);
+            outcome = band.adjusted > canonical_double(engine);
     }
     if (*outcome == last_outcome) {
         ++run_length;
@@ -159,23 +134,13 @@ bool streak_chance(streak_t& streak, double p)
 
 std::uint64_t weighted_pick(Xorshift::xorshift_t<64>& engine, const std::vector<weighted_entry_t>& entries, double total)
 {
-    if (entries.empty())
-        return 0;
-    double u = uniform64(engine) * total;
-    for (const weighted_entry_t& entry : entries) {
-        if (u <= entry.weight)
-            return entry.payload;
-        u -= entry.weight;
-    }
-    return entries.back().payload;
+    const std::uint64_t* chosen = weighted_pick_total(engine, entries, total);
+    return chosen ? *chosen : 0;
 }
 
 std::uint64_t weighted_pick_sum(Xorshift::xorshift_t<64>& engine, const std::vector<weighted_entry_t>& entries)
 {
-    double total = 0.0;
-    for (const weighted_entry_t& entry : entries)
-        total += entry.weight;
-    return weighted_pick(engine, entries, total);
+    return weighted_pick(engine, entries, sum_weights(entries, 0.0));
 }
 
 std::int32_t pick_weighted_tuning_value(bool second, Xorshift::xorshift_t<64>& engine)

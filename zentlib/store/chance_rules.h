@@ -15,14 +15,12 @@ namespace rothmel {
 
 using stat_block_t = std::array<double, 4>;
 
-struct weighted_entry_t {
-    double weight = 0.0;
-    std::uint64_t payload = 0;  // a 32-bit value in the low half
-};
+// The value is a 32-bit value in the low half.
+using weighted_entry_t = ::weighted_entry_t<std::uint64_t>;
 
 // p >= 1 true and p <= 0 (or NaN) false without drawing; otherwise exactly two draws.
 bool xorshift64_chance(Xorshift::xorshift_t<64>& engine, double p);
-bool engine_chance(xorshift32_t& engine, double p);
+using ::engine_chance;
 
 // The streak-controlled chance: long runs of one outcome are broken (or kept) by the rule of the
 // probability band; draws only when the rule does not decide. Updates the streak.
@@ -30,6 +28,7 @@ struct streak_t;
 bool streak_chance(bool& last_outcome, std::int32_t& run_length, double p, Xorshift::xorshift_t<64>& engine);
 bool streak_chance(streak_t& streak, double p);
 
+// The weighted walk of base/random; 0 for an empty list.
 std::uint64_t weighted_pick(Xorshift::xorshift_t<64>& engine, const std::vector<weighted_entry_t>& entries,
                             double total);
 std::uint64_t weighted_pick_sum(Xorshift::xorshift_t<64>& engine, const std::vector<weighted_entry_t>& entries);

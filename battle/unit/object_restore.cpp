@@ -1,0 +1,192 @@
+#include "battle/unit/object_restore.h"
+
+#include <cstdlib>
+
+#include "battle/battle_system.h"
+#include "battle/unit/enemy_unit.h"
+#include "battle/unit/hold.h"
+#include "zentlib/data/log_lines.h"
+#include "zentlib/data/table_lookups.h"
+#include "zentlib/data/tagged_value_utilities.h"
+
+namespace rothmel::battle::unit {
+
+namespace {
+
+constexpr std::string_view kSourcePath = "battle/unit/object_restore";
+constexpr std::int32_t kDefaultDir = 4;
+
+log_line_t report(int line) { return log_line_t(kSourcePath, line, log_line_t::error); }
+
+bool within_limit(std::int32_t v) { return std::llabs(v) <= kSavedCoordinateLimit; }
+
+std::int32_t hug_word(const document_value_t::array_t& words, std::size_t i, std::int32_t fallback)
+{
+    return i < words.size() ? read_int(words[i]).value_or(fallback) : fallback;
+}
+
+std::shared_ptr<hug_t> saved_hold(const document_value_t* value)
+{
+    const document_value_t::array_t* words = value != nullptr ? value->as_array() : nullptr;
+    if (words == nullptr)
+        return nullptr;
+    auto hold = std::make_shared<hug_t>();
+    hold->held.serial = static_cast<serial_t>(hug_word(*words, 0, 0));
+    hold->holder.serial = static_cast<serial_t>(hug_word(*words, 1, 0));
+    hold->dir = hug_word(*words, 2, -1);
+    hold->current = {hug_word(*words, 3, -1), hug_word(*words, 4, -1)};
+    hold->waypoint = {hug_word(*words, 5, -2), hug_word(*words, 6, -2)};
+    hold->after_waypoint = {hug_word(*words, 7, -1), hug_word(*words, 8, -1)};
+    return hold;
+}
+
+std::vector<std::uint8_t> binary_of(const document_value_t* value)
+{
+    if (value == nullptr)
+        return {};
+    const auto [begin, end] = tagged_value_binary_span(*value);
+    return begin != nullptr ? std::vector<std::uint8_t>(begin, end) : std::vector<std::uint8_t>();
+}
+
+template <class Object>
+void save_list(tagged_writer_t& writer, const Object& objects)
+{
+    tagged_writer_t list = writer.begin_array();
+    for (const auto& object : objects) {
+        tagged_writer_t record = list.begin_array();
+        object->save(record);
+    }
+}
+
+const document_value_t::array_t* list_at(const document_value_t& saved, std::size_t i)
+{
+    const document_value_t::array_t* lists = saved.as_array();
+    return lists != nullptr && i < lists->size() ? (*lists)[i].as_array() : nullptr;
+}
+
+}  // namespace
+
+std::optional<stratum::horizontal_t> read_position(const saved_record_t& record)
+{
+    const stratum::horizontal_t p{record.read_int(saved_keys::x).value_or(0), record.read_int(saved_keys::z).value_or(0)};
+    if (within_limit(p.x) && within_limit(p.z))
+        return p;
+    report(__LINE__) << "saved object off every floor: " << p.x << ", " << p.z;
+    return std::nullopt;
+}
+
+std::optional<unit_init_t> unit_init_from_record(system_t& owner, const info::unitinf_t* base,
+                                                 const saved_record_t& record, std::uint32_t sides)
+{
+    const std::optional<stratum::horizontal_t> position = read_position(record);
+    if (!position)
+        return std::nullopt;
+    unit_init_t init;
+    init.owner = &owner;
+    init.serial = owner.take_serial();
+    init.record = base;
+    init.x = position->x;
+    init.z = position->z;
+    init.dir = record.read_int(saved_keys::dir).value_or(kDefaultDir);
+    if (init.dir < 0 || init.dir > 7) {
+        report(__LINE__) << "saved direction out of range: " << init.dir;
+        init.dir = kDefaultDir;
+    }
+    const std::uint64_t seeds = record.read_uint64(saved_keys::seeds).value_or(std::uint64_t{kDefaultSeedHi} << 32);
+    init.seed_lo = static_cast<std::uint32_t>(seeds);
+    init.seed_hi = static_cast<std::uint32_t>(seeds >> 32);
+    init.sides = sides;
+    const document_value_t* general = record.find(saved_keys::general);
+    const document_value_t::array_t* general_list = general != nullptr ? general->as_array() : nullptr;
+    init.general = general_list != nullptr && !general_list->empty() ? read_int(general_list->front()).value_or(0) : 0;
+    init.hold = saved_hold(record.find(saved_keys::hug2));
+    return init;
+}
+
+std::shared_ptr<unit_t> restore_unit(system_t& owner, const saved_record_t& record, const info::unitinf_t* base)
+{
+    const std::uint32_t sides = record.read_uint(saved_keys::type).value_or(0);
+    if (friendly_byte(sides) != 0) {
+        report(__LINE__) << "saved friendly unit left out: type " << sides;
+        return nullptr;
+    }
+    std::optional<unit_init_t> init = unit_init_from_record(owner, base, record, sides);
+    if (!init)
+        return nullptr;
+    init->fresh = false;
+    init->saved_state = binary_of(record.find(saved_keys::npc));
+    return std::make_shared<enemy_unit_t>(*init);
+}
+
+std::shared_ptr<lower_t> restore_floor_object(system_t& owner, const saved_record_t& record,
+                                              const info::unitinf_t& base)
+{
+    const std::optional<stratum::horizontal_t> position = read_position(record);
+    if (!position)
+        return nullptr;
+    const object_init_t init{&owner, owner.take_serial(), &base, position->x, position->z};
+    switch (lower_kind_of(base)) {
+    case lower_kind_t::item: {
+        const document_value_t* saved = record.find(saved_keys::item);
+        const document_value_t::array_t* elements = saved != nullptr ? saved->as_array() : nullptr;
+        return std::make_shared<litem_t>(init, elements != nullptr ? deserialize_item(*elements) : item_t{});
+    }
+    case lower_kind_t::trap:
+        return std::make_shared<ltrap_t>(init, trap_state_t{record.read_int(saved_keys::no).value_or(0),
+                                                            record.read_bool(saved_keys::ext).value_or(false),
+                                                            record.read_int(saved_keys::rem).value_or(kTrapUnlimited)});
+    case lower_kind_t::plain:
+        break;
+    }
+    return std::make_shared<lower_t>(init);
+}
+
+void save_objects(const system_t& system, tagged_writer_t& writer)
+{
+    std::vector<std::shared_ptr<unit_t>> units;
+    for (const auto& [serial, unit] : system.units)
+        units.push_back(unit);
+    save_list(writer, units);
+    std::vector<lower_ptr> lowers;
+    for (const lower_cell_index_t::entry_t& entry : system.lowers.entries())
+        lowers.push_back(entry.object);
+    save_list(writer, lowers);
+}
+
+serial_map_t restore_objects(system_t& system, const document_value_t& saved)
+{
+    serial_map_t serials;
+    const auto each_record = [&](std::size_t list, const auto& restore) {
+        const document_value_t::array_t* records = list_at(saved, list);
+        if (records == nullptr)
+            return;
+        for (const document_value_t& element : *records) {
+            const saved_record_t record(element);
+            const std::int32_t race = saved_race_of(record, 0);
+            const info::unitinf_t* base = find_unitinf(race);
+            if (base == nullptr)
+                report(__LINE__) << "saved object of an unknown race left out: " << race;
+            // A record left out maps to no serial, so that its old serial cannot name a new object.
+            serials[static_cast<serial_t>(saved_serial_of(record, 0))] = base != nullptr ? restore(record, *base) : 0;
+        }
+    };
+    each_record(0, [&](const saved_record_t& record, const info::unitinf_t& base) -> serial_t {
+        const std::shared_ptr<unit_t> unit = restore_unit(system, record, &base);
+        if (!unit)
+            return 0;
+        system.add_unit(unit);
+        return unit->serial;
+    });
+    each_record(1, [&](const saved_record_t& record, const info::unitinf_t& base) -> serial_t {
+        const lower_ptr object = restore_floor_object(system, record, base);
+        if (!object)
+            return 0;
+        system.lowers.add(object);
+        return object->serial;
+    });
+    for (const auto& [serial, unit] : system.units)
+        unit->relink(serials);
+    return serials;
+}
+
+}  // namespace rothmel::battle::unit

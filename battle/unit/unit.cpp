@@ -1,0 +1,311 @@
+#include "battle/unit/unit.h"
+
+#include <algorithm>
+
+#include "battle/battle_system.h"
+#include "battle/btConfig.h"
+#include "battle/unit/hold.h"
+#include "battle/unit/saved_record.h"
+#include "battle/unit/unit_statistics.h"
+#include "zentlib/data/record_fields.h"
+#include "zentlib/data/table_lookups.h"
+
+namespace rothmel::battle::unit {
+
+namespace {
+
+constexpr std::int32_t kFieldConditionSource = 0x2400002F;
+constexpr std::int32_t kSilenced = 0x24000005;
+constexpr std::int32_t kStatBonusKind = 1;
+constexpr std::int32_t kAttackOverrideKind = 94;
+constexpr std::int32_t kAttackConditionKind = 86;
+constexpr std::int32_t kFallbackAttack = 0x22000001;
+constexpr std::int32_t kBareAttack = 0x220000F1;
+
+// The master record's first band holding the level.
+std::int32_t master_attack(const info::unitinf_t* record, std::int32_t highest)
+{
+    const info::masterinf_t* master = record != nullptr ? find_masterinf(&record->id) : nullptr;
+    if (master == nullptr)
+        return 0;
+    for (const masterinf_entry_t& entry : master->entries)
+        if (entry.id != 0 && entry.low <= highest && highest < entry.high)
+            return entry.id;
+    return 0;
+}
+
+std::weak_ptr<const field_passive_map_t>& last_field_map()
+{
+    static std::weak_ptr<const field_passive_map_t> map;
+    return map;
+}
+
+const std::shared_ptr<const field_passive_map_t>& empty_field_map()
+{
+    static const auto map = std::make_shared<const field_passive_map_t>();
+    return map;
+}
+
+std::shared_ptr<const field_passive_map_t> build_field_map(bool field_conditions)
+{
+    auto map = std::make_shared<field_passive_map_t>();
+    if (field_conditions) {
+        const auto [first, last] = find_passiveinf_range(kFieldConditionSource);
+        for (const info::passiveinf_t* row = first; row != last; ++row)
+            map->emplace(fields::passive_kind(*row), row);
+    }
+    return map;
+}
+
+std::int32_t record_size(const info::unitinf_t* record)
+{
+    return record != nullptr ? std::max(1, fields::unit_size(*record)) : 1;
+}
+
+}  // namespace
+
+void drop_shared_passive_map() { last_field_map().reset(); }
+
+unit_t::unit_t(const unit_init_t& init)
+    : object_t(init.owner, init.serial, init.record), size(record_size(init.record)), dir(init.dir),
+      generator(&seeds), sides(init.sides), general(init.general), hold(init.hold),
+      area_{{init.x, init.z}, {init.x + size, init.z + size}}
+{
+    seeds.low = init.seed_lo;
+    seeds.high = init.seed_hi;
+}
+
+void unit_t::save(tagged_writer_t& writer) const
+{
+    object_t::save(writer);
+    put_position(writer, area_.lo.x, area_.lo.z);
+    put_key(writer, saved_keys::dir);
+    writer.put_int(dir);
+    put_key(writer, saved_keys::seeds);
+    writer.put_uint64(seeds.state());
+    put_key(writer, saved_keys::type);
+    writer.put_uint(sides);
+    put_key(writer, saved_keys::general);
+    writer.begin_array().put_int(general);
+    if (!hold)
+        return;
+    put_key(writer, saved_keys::hug2);
+    tagged_writer_t words = writer.begin_array();
+    for (const std::int32_t word :
+         {static_cast<std::int32_t>(hold->held.serial), static_cast<std::int32_t>(hold->holder.serial), hold->dir,
+          hold->current.x, hold->current.z, hold->waypoint.x, hold->waypoint.z, hold->after_waypoint.x,
+          hold->after_waypoint.z})
+        words.put_int(word);
+}
+
+bool unit_t::relink(const serial_map_t& serials)
+{
+    if (!hold || !hold_link.expired())
+        return false;
+    const auto mapped = [&](serial_t old) {
+        const auto found = serials.find(old);
+        return found != serials.end() ? found->second : old;
+    };
+    const serial_t holder = mapped(hold->holder.serial);
+    const std::shared_ptr<unit_t> held = owner != nullptr ? owner->find_unit(mapped(hold->held.serial)) : nullptr;
+    if (holder != serial || !held || held.get() == this) {
+        drop_hold(*this);
+        return false;
+    }
+    restore_hold(*this, *held);
+    return true;
+}
+
+void unit_t::move_to(stratum::horizontal_t position) { area_ = {position, {position.x + size, position.z + size}}; }
+
+std::int32_t unit_t::record_word() const { return record != nullptr ? fields::unit_record_word(*record) : 0; }
+
+double unit_t::stored_hp_limited(double x) const { return unit::stored_hp_limited(stored_hp(), x); }
+
+double unit_t::hp() { return hp_of(stored_hp(), max_hp()); }
+
+double unit_t::max_hp() { return statistics()[0]; }
+
+bool unit_t::is_dying() { return is_dying_at(stored_hp(), max_hp(), bt_config_double(26, 0.2)); }
+
+stat_block_t unit_t::statistics()
+{
+    const stat_block_t base = base_statistics();
+    stat_block_t out = add_stat_blocks(base, passive_stat_bonus(base));
+    finalize_stats(out, base);
+    out[0] = std::max(out[0], 1.0);
+    return out;
+}
+
+stat_block_t unit_t::base_statistics()
+{
+    const std::int32_t now = level();
+    if (stat_cache_valid_ && stat_cache_level_ == now && stat_cache_sides_ == sides)
+        return stat_cache_;
+    const stat_block_t grown =
+        base_record != nullptr ? stats_at_level(now, false, false, false, *base_record) : stat_block_t{};
+    stat_cache_ = scale_statistics_by_level(sides, grown, now, level_scaling_t::from_config());
+    stat_cache_level_ = now;
+    stat_cache_sides_ = sides;
+    stat_cache_valid_ = true;
+    return stat_cache_;
+}
+
+stat_block_t unit_t::passive_stat_bonus(const stat_block_t& base)
+{
+    stat_block_t out{};
+    if (!has_passive(kStatBonusKind))
+        return out;
+    for_each_passive(kStatBonusKind, [&](const info::passiveinf_t& row) {
+        const std::int32_t index = fields::passive_param(row, 0);
+        if (index >= 0 && index < static_cast<std::int32_t>(out.size())) {
+            const auto i = static_cast<std::size_t>(index);
+            out[i] += base[i] * fields::passive_factor(row) + fields::passive_addend(row);
+        }
+        return false;
+    });
+    return out;
+}
+
+void unit_t::finalize_stats(stat_block_t&, const stat_block_t&) {}
+
+const field_passive_map_t& unit_t::passive_map()
+{
+    if (field_passives_)
+        return *field_passives_;
+    if (record != nullptr && (fields::unit_flag_word(*record) & kFlagObject)) {
+        field_passives_ = empty_field_map();
+    } else if (auto shared = last_field_map().lock()) {
+        field_passives_ = std::move(shared);
+    } else {
+        field_passives_ = build_field_map(owner != nullptr && owner->field_conditions);
+        last_field_map() = field_passives_;
+    }
+    return *field_passives_;
+}
+
+bool unit_t::has_passive(std::int32_t kind)
+{
+    const passive_list_t* granted = entries();
+    if (granted != nullptr) {
+        const passive_map_ptr sources = passive_sources();
+        if ((sources && sources->count(kind) != 0) || granted->count(kind) != 0)
+            return true;
+    }
+    return passive_map().count(kind) != 0;
+}
+
+passive_counts_t unit_t::collect_passives(std::int32_t kind)
+{
+    const passive_map_ptr sources = passive_sources();
+    const passive_map_t none;
+    return count_passives(kind, sources ? *sources : none, entries(), &passive_map());
+}
+
+bool unit_t::for_each_passive(std::int32_t kind, const passive_predicate_t& predicate)
+{
+    const passive_map_ptr sources = passive_sources();
+    const passive_map_t none;
+    return any_passive(kind, sources ? *sources : none, entries(), &passive_map(), predicate);
+}
+
+bool unit_t::own_set_contains(std::int32_t source)
+{
+    const passive_list_t* granted = entries();
+    return granted != nullptr && std::any_of(granted->begin(), granted->end(),
+                                             [&](const auto& entry) { return entry.second.id == source; });
+}
+
+const basic_attack_t& unit_t::attack_skill()
+{
+    const bool overridden = has_passive(kAttackOverrideKind);
+    if (overridden != attack_cache_has_override_) {
+        attack_cache_has_override_ = overridden;
+        attack_cache_.reset();
+    }
+    if (attack_cache_)
+        return *attack_cache_;
+    std::int32_t requested = 0;
+    if (overridden)
+        for (const auto& [row, count] : collect_passives(kAttackOverrideKind))
+            if ((requested = fields::passive_param(*row, 0)) != 0)
+                break;
+    if (requested == 0)
+        requested = master_attack(record, highest_level());
+    const info::skillinf_t* row = find_skillinf(requested);
+    attack_cache_ = basic_attack_t{requested, row, row != nullptr ? fields::read_at<std::int32_t>(*row, 12) : kFallbackAttack};
+    return *attack_cache_;
+}
+
+std::int32_t unit_t::attack_info_ex(attack_description_t& description)
+{
+    const info::skillinf_t* row = attack_skill().row;
+    description.conditions = passives_if_flag(row);
+    description.zero = 0;
+    description.one = 1;
+    if (row == nullptr) {
+        description.flag = true;
+        description.skill = kBareAttack;
+        return 0;
+    }
+    description.flag = (fields::read_at<std::uint8_t>(*row, 84) & 0x40) != 0;
+    description.skill = fields::read_at<std::int32_t>(*row, 12);
+    return fields::read_at<std::int32_t>(*row, 16);
+}
+
+passive_counts_t unit_t::passives_if_flag(const info::skillinf_t* row)
+{
+    if (row == nullptr || !(fields::read_at<std::uint8_t>(*row, 78) & 0x20))
+        return {};
+    return collect_passives(kAttackConditionKind);
+}
+
+bool unit_t::set_record(const info::unitinf_t* new_record, bool, std::uint8_t switch_byte)
+{
+    bool changed = false;
+    if (new_record != record) {
+        record = new_record;
+        changed = true;
+    }
+    if (switch_byte != record_switch) {
+        record_switch = switch_byte;
+        changed = true;
+    }
+    if (changed)
+        release_caches();
+    return changed;
+}
+
+void unit_t::release_caches()
+{
+    field_passives_.reset();
+    attack_cache_.reset();
+}
+
+bool unit_t::can_speak(std::int32_t occasion)
+{
+    if (occasion == 16 || occasion == 17)
+        return !own_set_contains(kSilenced);
+    if (stored_hp() < 1.0)
+        return false;
+    if (occasion == 22)
+        return true;
+    return !own_set_contains(kSilenced);
+}
+
+std::vector<speech_entry_t> unit_t::speech_lines(std::int32_t occasion)
+{
+    std::vector<speech_entry_t> lines;
+    append_speech_lines(lines, occasion);
+    return lines;
+}
+
+bool unit_t::append_speech_lines(std::vector<speech_entry_t>& lines, std::int32_t occasion)
+{
+    if (record == nullptr || !(fields::unit_flag_word(*record) & kFlagSpeaks) || !can_speak(occasion))
+        return false;
+    lines.push_back({record->id, 0, occasion});
+    return true;
+}
+
+}  // namespace rothmel::battle::unit

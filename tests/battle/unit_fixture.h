@@ -1,0 +1,126 @@
+// Test support for battle units: a data folder with a small unit, level and passive table, a
+// battle system, and enemies built from it. No core, actor or device.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "battle/battle_system.h"
+#include "battle/unit/enemy_unit.h"
+#include "zentlib/data/data_fixture.h"
+#include "zentlib/data/record_fields.h"
+#include "zentlib/data/table_lookups.h"
+
+namespace rothmel::battle::test {
+
+inline constexpr std::int32_t kGoblin = 0x21000101;    // 200 HP, no growth
+inline constexpr std::int32_t kSpeaker = 0x21000102;   // speaks, 80 HP
+inline constexpr std::int32_t kDagger = 0x21000201;    // an equippable item (type 7)
+inline constexpr std::int32_t kHerb = 0x21000202;      // a stack item (type 6)
+inline constexpr std::int32_t kWeakening = 0x24000030;  // kind 1: statistic 0 minus 1000
+inline constexpr std::int32_t kCountDown = 0x24000015;  // kind 7
+inline constexpr std::int32_t kTwoKinds = 0x24000040;   // kinds 5 and 6
+inline constexpr std::int32_t kMarked = 0x24000041;     // kind 8, removed by drop_marked_entries
+inline constexpr std::int32_t kAlternate28 = 0x24000042;  // kind 28 with parameter 3
+inline constexpr std::int32_t kAlternate27 = 0x24000043;  // kind 27 with parameter 0
+inline constexpr std::int32_t kAttackOverride = 0x24000044;  // kind 94: attack with skill 0x22000010
+inline constexpr std::int32_t kPairs = 0x24000045;  // kinds 119, 95 and 32
+inline constexpr std::int32_t kAlternate28Zero = 0x24000046;  // kind 28 with parameter 0
+inline constexpr std::int32_t kMorePairs = 0x24000047;  // kind 119
+inline constexpr std::int32_t kOverrideSkill = 0x22000010;
+inline constexpr std::int32_t kMasterSkill = 0x22000020;
+
+inline info::passiveinf_t passive_row(std::int32_t source, std::int32_t kind, std::int32_t p1, std::int32_t p2 = 0,
+                                      float first_rate = 0.0f, float second_rate = 0.0f, std::uint8_t flags = 0)
+{
+    auto row = rothmel::test::blank<info::passiveinf_t>();
+    row.id = source;
+    fields::write_at<std::int32_t>(row, 12, kind);
+    fields::write_at<std::int32_t>(row, 16, p1);
+    fields::write_at<std::int32_t>(row, 20, p2);
+    fields::write_at<float>(row, 32, first_rate);
+    fields::write_at<float>(row, 36, second_rate);
+    fields::write_at<std::uint8_t>(row, 44, flags);
+    return row;
+}
+
+inline info::skillinf_t skill_row(std::int32_t id, std::int32_t effective, std::int32_t value, std::uint8_t byte78,
+                                  std::uint8_t byte84)
+{
+    auto row = rothmel::test::blank<info::skillinf_t>();
+    row.id = id;
+    fields::write_at<std::int32_t>(row, 12, effective);
+    fields::write_at<std::int32_t>(row, 16, value);
+    fields::write_at<std::uint8_t>(row, 78, byte78);
+    fields::write_at<std::uint8_t>(row, 84, byte84);
+    return row;
+}
+
+inline info::unitinf_t unit_record(std::int32_t id, std::int32_t type, float hp, std::uint32_t flags)
+{
+    auto r = rothmel::test::blank<info::unitinf_t>();
+    r.id = id;
+    r.type = type;
+    fields::write_at<std::int32_t>(r, 16, 1);
+    fields::write_at<float>(r, 44, hp);
+    fields::write_at<std::uint32_t>(r, 68, flags);
+    return r;
+}
+
+class unit_fixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_.write("btUnit", rothmel::test::fld1_of(std::vector<info::unitinf_t>{
+                                    unit_record(kGoblin, 0, 200.0f, 0),
+                                    unit_record(kSpeaker, 0, 80.0f, unit::kFlagSpeaks),
+                                    unit_record(kDagger, 7, 0.0f, 0),
+                                    unit_record(kHerb, 6, 0.0f, 0),
+                                }));
+        std::vector<info::levelinf_t> levels;
+        for (std::int32_t level = 0; level <= 120; ++level) {
+            auto record = rothmel::test::blank<info::levelinf_t>();
+            record.exp = level * 100;
+            levels.push_back(record);
+        }
+        folder_.write("btLevel", rothmel::test::fld1_of(levels));
+        folder_.write("btPassive", rothmel::test::fld1_of(std::vector<info::passiveinf_t>{
+                                       passive_row(kCountDown, 7, 0),
+                                       passive_row(kWeakening, 1, 0, 0, -1000.0f),
+                                       passive_row(kTwoKinds, 5, 0),
+                                       passive_row(kTwoKinds, 6, 0),
+                                       passive_row(kMarked, 8, 0, 0, 0.0f, 0.0f, 0x01),
+                                       passive_row(kAlternate28, 28, 3),
+                                       passive_row(kAlternate27, 27, 0),
+                                       passive_row(kAttackOverride, 94, kOverrideSkill),
+                                       passive_row(kPairs, 119, 0, 0, 0.5f, 2.0f),
+                                       passive_row(kPairs, 95, 7),
+                                       passive_row(kPairs, 32, 3, 0),
+                                       passive_row(kAlternate28Zero, 28, 0),
+                                       passive_row(kMorePairs, 119, 0, 0, 1.5f, 1.0f),
+                                   }));
+        folder_.write("btSkill", rothmel::test::fld1_of(std::vector<info::skillinf_t>{
+                                     skill_row(kOverrideSkill, 0x22000011, 9, 0x20, 0x40),
+                                     skill_row(kMasterSkill, 0x22000021, 4, 0, 0),
+                                 }));
+        auto master = rothmel::test::blank<info::masterinf_t>();
+        master.id = kGoblin;
+        master.entries[0] = {kMasterSkill, 1, 10, 0.0f};
+        folder_.write("btMaster", rothmel::test::fld1_of(std::vector<info::masterinf_t>{master}));
+    }
+
+    std::shared_ptr<unit::enemy_unit_t> make_enemy(std::int32_t race, std::int32_t level, std::uint32_t sides = 0x0100)
+    {
+        unit::unit_init_t init =
+            unit::make_unit_init(system_, find_unitinf(race), {2, 3}, 0, sides, {1, 2, 3, 4}, nullptr);
+        init.initial_level = level;
+        auto enemy = std::make_shared<unit::enemy_unit_t>(init);
+        system_.add_unit(enemy);
+        return enemy;
+    }
+
+    rothmel::test::data_folder_t folder_;
+    system_t system_;
+};
+
+}  // namespace rothmel::battle::test
