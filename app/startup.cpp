@@ -28,6 +28,7 @@
 #include "platform/win/message_box.h"
 #include "platform/win/utf16.h"
 #include "platform/win/window_system.h"
+#include "zentlib/store/save_file.h"
 #include "zentlib/store/sibling_import.h"
 
 using namespace rothmel;
@@ -125,12 +126,16 @@ void ReadDisplaySwitches()
 }
 
 // One copy of the game at a time, decided before anything is written: a second copy ends at once
-// and leaves the running one's log and settings alone. A writable folder where the lock file
-// cannot be made is said (it is the first thing written there) and the game goes on without it.
+// and leaves the running one's log and settings alone. A writable folder that can hold no lock (it
+// cannot be made) is said and the game goes on without it. The copy that holds the lock clears
+// the save folder of what interrupted saves left.
 bool ClaimSingleInstance()
 {
     std::string failure;
-    if (win::AcquireInstanceLock(app::WritableFolder(), &failure)) return true;
+    if (win::AcquireInstanceLock(app::WritableFolder(), &failure)) {
+        SweepInterruptedSaves(SaveFilesFolder());
+        return true;
+    }
     if (!failure.empty()) {
         DebugPrintf("Single-instance lock: cannot make %s", failure.c_str());
         return true;

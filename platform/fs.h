@@ -144,6 +144,10 @@ using replace_fill_t = std::function<win32_error_t(const std::u16string& temp)>;
 win32_error_t ReplaceThroughTempFile(std::u16string_view path, const replace_fill_t& fill, std::uint32_t moveFlags,
                                      replace_step_t* failedStep = nullptr, std::u16string* temp = nullptr);
 
+// Removes the temporary files ReplaceThroughTempFile left in a folder when its process was
+// killed halfway; the names removed. Only the one process that writes the folder may call it.
+std::vector<std::u16string> RemoveReplaceTempFiles(std::u16string_view folder);
+
 // Replaces a file's content atomically and durably: a temporary file beside it is written and
 // synced, renamed over the target and the folder synced. Missing folders are created. On any
 // failure the old file is untouched and no temporary file remains.
