@@ -11,6 +11,7 @@
 #include "base/debug_log.h"
 #include "base/file.h"
 #include "base/language_tag.h"
+#include "base/localized_path.h"
 #include "base/loose_files.h"
 #include "platform/fs.h"
 #include "platform/sync.h"
@@ -39,7 +40,7 @@ struct index_job_t {
 
 void LogArchiveError(std::u16string_view path, std::uint32_t error)
 {
-    DebugPrintfW(u"OpenArchive: \"%s\": error: %S (%lu); archive skipped", std::u16string(path).c_str(),
+    DebugPrintfW(u"OpenArchive: \"%s\": error: %S (%lu); archive skipped", rothmel::platform::HostPathText(path).c_str(),
                  PakErrorText(error), static_cast<unsigned long>(error));
 }
 
@@ -281,8 +282,9 @@ public:
             ReadPakMemberAt(archive.file.handle, archive.dataStart, record, buffer, bufferSize, readBuffer.data());
         if (error != 0) {
             lastError_ = error;
-            DebugPrintfW(u"ReadArchiveMember: \"%s\" in \"%s\": error: %S", std::u16string(path).c_str(),
-                         archive.path.c_str(), error == ERROR_INVALID_DATA ? "damaged member data" : "cannot read");
+            DebugPrintfW(u"ReadArchiveMember: \"%s\" in \"%s\": error: %S", LocalizedHostPath(path).c_str(),
+                         rothmel::platform::HostPathText(archive.path).c_str(),
+                         error == ERROR_INVALID_DATA ? "damaged member data" : "cannot read");
             return false;
         }
         return true;

@@ -127,8 +127,12 @@ end
     EXPECT_NE(log.find("script/LuaScript : calling function<_start_loop_> : SCRIPT RUNTIME ERROR : "),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("boom\\here\r\n-- Lua call stack\r\n"), std::string::npos) << log;
-    const std::size_t innerFrame = log.find("(5): inner() m=7 msg=\"deep\"\r\n");
+    // The script's path in the host's own form, in the message and in every frame.
+    const std::string script = folder_ + "/script/start.scb";
+    EXPECT_NE(log.find(script + ":5: boom/here\r\n-- Lua call stack\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\\'), std::string::npos) << log;
+    EXPECT_EQ(log.find("@LOCALIZAE_POINT@"), std::string::npos) << log;
+    const std::size_t innerFrame = log.find(script + "(5): inner() m=7 msg=\"deep\"\r\n");
     const std::size_t outerFrame = log.find("(9): outer() n=7 tbl={1,2, \"x\"=3}\r\n");
     const std::size_t loopFrame = log.find("(14): label=\"top\" depth=1\r\n");  // called from the engine: no name
     ASSERT_NE(innerFrame, std::string::npos) << log;
