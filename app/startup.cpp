@@ -158,13 +158,16 @@ void StartLogAndHeader()
     CallIf(ShellServices().graphics.apply_process_locale, language.localeName, language.utf8LocaleName);
 }
 
-// Without its start script the game would open a black window: a damaged or missing archive is
-// told to the player instead, before any window, and the program ends with a failure.
+// Without its start script the game would open a black window: a damaged or missing archive, or a
+// start script that cannot be read, is told to the player instead, before any window, and the
+// program ends with a failure.
 bool StartScriptPresent()
 {
     const std::u16string start = CreateFileName(6, u"start");
-    if (FileExists(start)) return true;
-    const std::u16string text = MissingStartScriptText(start, CreateFileName(0, u"*.pak"));
+    std::uint32_t size = 0;
+    if (LoadFile(start, &size)) return true;
+    const std::u16string text = FileExists(start) ? UnreadableStartScriptText(start)
+                                                  : MissingStartScriptText(start, CreateFileName(0, u"*.pak"));
     LogText("", true);
     DebugPrintfW(u"Error: %s", text.c_str());
     win::MessageBox(nullptr, text, GetProductTitle(), MB_ICONERROR);

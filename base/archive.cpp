@@ -311,6 +311,12 @@ public:
 
     std::uint32_t last_error() const { return lastError_; }
 
+    std::u16string path_of(const ArchiveEntry& entry)
+    {
+        std::lock_guard lock(archiveLock_);
+        return entry.archive < archives_.size() ? archives_[entry.archive]->path : std::u16string();
+    }
+
 private:
     std::size_t archive_count()
     {
@@ -499,5 +505,11 @@ void UnmountArchives() { Registry().unmount(); }
 void CloseArchiveEvents() { Registry().close_events(); }
 
 std::uint32_t GetLastArchiveError() { return Registry().last_error(); }
+
+std::u16string ArchiveProvidingMember(std::u16string_view path)
+{
+    const ArchiveEntry* entry = FindArchiveMember(path);
+    return entry != nullptr ? Registry().path_of(*entry) : std::u16string();
+}
 
 std::u16string GetProgramFolderUpper() { return FoldedProgramFolder(); }

@@ -16,6 +16,7 @@
 
 #include "e2e/game_run.h"
 #include "platform/image/image.h"
+#include "tools/paktool/pak_writer.h"
 
 namespace {
 
@@ -453,26 +454,44 @@ public:
         std::filesystem::copy_file(std::filesystem::path(kProgram).parent_path() / "data.pak", archive());
         std::filesystem::resize_file(archive(), std::filesystem::file_size(archive()) - cut);
     }
+    // An archive whose one member, the start script, has bytes flipped inside its compressed
+    // data (the last member's stream ends the file).
+    void put_damaged_start_script() const
+    {
+        std::string script;
+        for (int line = 0; line < 400; ++line) script += "function label_" + std::to_string(line) + "() end\n";
+        paktool::pak_tree_t tree;
+        paktool::AddFile(tree, "script/start.scb", std::vector<std::uint8_t>(script.begin(), script.end()));
+        std::vector<std::uint8_t> bytes = paktool::BuildPak(tree);
+        for (std::size_t i = bytes.size() - 40; i < bytes.size() - 30; ++i) bytes[i] ^= 0xFF;
+        std::ofstream(archive(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                         static_cast<std::streamsize>(bytes.size()));
+    }
 
 private:
     std::filesystem::path folder_;
 };
 
-// Game data that cannot start the game: the player is told which archive is damaged or that it
-// is missing, in one box before any window, and the program ends with a failure.
+// Game data that cannot start the game: the player is told which archive is damaged, that it is
+// missing, or that the start script in it cannot be read, in one box before any window, and the
+// program ends with a failure.
 TEST(GameData, ADamagedOrMissingArchiveIsNamedAndTheProgramFails)
 {
+    enum class data_t { cut, missing, damaged_start_script };
     struct row_t {
         const char* name;
-        std::size_t cut;  // 0: no archive at all
+        data_t data;
         const char* said;
     };
-    for (row_t row : {row_t{"cut by one byte", 1, "These game data archives are damaged:"},
-                      row_t{"missing", 0, "The game data archive is missing: nothing matches "}}) {
+    for (row_t row : {row_t{"cut by one byte", data_t::cut, "These game data archives are damaged:"},
+                      row_t{"missing", data_t::missing, "The game data archive is missing: nothing matches "},
+                      row_t{"start script damaged", data_t::damaged_start_script,
+                            "cannot be read.  Its member of this game data archive is damaged: "}}) {
         SCOPED_TRACE(row.name);
         game_home_t home;
         program_folder_t folder(home);
-        if (row.cut) folder.put_cut_archive(row.cut);
+        if (row.data == data_t::cut) folder.put_cut_archive(1);
+        if (row.data == data_t::damaged_start_script) folder.put_damaged_start_script();
         game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "data", folder.program());
         const exit_t end = game.wait(kEndLimit);
         const std::string output = game.output();
@@ -480,8 +499,10 @@ TEST(GameData, ADamagedOrMissingArchiveIsNamedAndTheProgramFails)
         EXPECT_EQ(end.code, 1) << output;
         EXPECT_EQ(CountOf(output, "message box \""), 1u) << output;
         EXPECT_NE(output.find(row.said), std::string::npos) << output;
-        const auto named = row.cut ? folder.archive().string() : (folder.archive().parent_path() / "*.pak").string();
+        const auto named = row.data != data_t::missing ? folder.archive().string()
+                                                       : (folder.archive().parent_path() / "*.pak").string();
         EXPECT_NE(output.find(named), std::string::npos) << output;
+        EXPECT_EQ(output.find("@LOCALIZAE_POINT@"), std::string::npos) << output;
         EXPECT_EQ(home.main_setting(u"SafetyQuit"), std::nullopt) << "no window was made";
     }
 }
