@@ -25,6 +25,8 @@ inline constexpr std::uint32_t OPEN_ALWAYS = 4;
 inline constexpr std::uint32_t TRUNCATE_EXISTING = 5;
 inline constexpr std::uint32_t FILE_ATTRIBUTE_READONLY = 0x1u;
 inline constexpr std::uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10u;
+// Neither a regular file nor a folder: a FIFO, a socket or a device.
+inline constexpr std::uint32_t FILE_ATTRIBUTE_DEVICE = 0x40u;
 inline constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 0x80u;
 inline constexpr std::uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 inline constexpr std::uint32_t FILE_FLAG_SEQUENTIAL_SCAN = 0x08000000u;
