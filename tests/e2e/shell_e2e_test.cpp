@@ -1,15 +1,17 @@
 // The real program on the demo data under a virtual display: its window, frames, screenshots,
-// log header, clean and unclean ends, the single running copy, broken game data and a log that
-// cannot be written.
+// log header, clean and unclean ends, the single running copy, broken game data, interrupted
+// saves and a log that cannot be written.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <csignal>
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -408,29 +410,55 @@ TEST(UncleanEnd, WithoutADisplayTheGameEndsWithAClearError)
 
 // A second copy started while the game runs ends at once, before it writes anything: no safety
 // box, the first one's log and settings stay whole; the first keeps running and ends cleanly.
+// Where the lock file cannot be made (a folder stands in its place, which stops the superuser as
+// a read-only folder stops others), the writable folder holds the lock all the same.
 TEST(SecondInstance, EndsAtOnceAndLeavesTheFirstRunning)
 {
+    for (const bool lockFileBlocked : {false, true}) {
+        SCOPED_TRACE(lockFileBlocked ? "lock file blocked" : "lock file made");
+        game_home_t home;
+        if (lockFileBlocked) std::filesystem::create_directories(home.writable() / "instance.lock");
+        game_t first(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "first");
+        const std::string window = WaitForGameWindow(kStartLimit);
+        ASSERT_FALSE(window.empty()) << first.output();
+        ASSERT_TRUE(WaitUntil(kStartLimit, [&] { return HasLine(home.log_lines(), kIdleLine); })) << first.output();
+        const std::string firstLog = home.log_bytes();
+
+        game_t second(home, {{"ROTHMEL_TEST_BOX_ANSWERS", "1430"}}, "second");
+        const exit_t secondEnd = second.wait(kEndLimit);
+        EXPECT_TRUE(secondEnd.exited && !secondEnd.timed_out) << second.output();
+        EXPECT_EQ(secondEnd.code, 0);
+        EXPECT_NE(second.output().find("another copy of the game is running"), std::string::npos) << second.output();
+        EXPECT_EQ(CountOf(second.output(), "message box"), 0u) << second.output();
+        EXPECT_EQ(home.log_bytes().substr(0, firstLog.size()), firstLog) << "the running copy's log is whole";
+        EXPECT_EQ(home.main_setting(u"SafetyQuit"), 1u) << "the running copy still holds it";
+
+        EXPECT_TRUE(first.running());
+        EXPECT_EQ(WaitForGameWindow(1s), window);
+        SendKeys(window, "alt+F4");
+        EXPECT_EQ(first.wait(kEndLimit).code, 0) << first.output();
+        EXPECT_EQ(home.main_setting(u"SafetyQuit"), 0u);
+    }
+}
+
+// Saves a killed run left halfway are temporary files beside the saves: the next start removes
+// them, and only them, with one line in the log.
+TEST(InterruptedSaves, TheirTemporaryFilesAreRemovedAtStart)
+{
     game_home_t home;
-    game_t first(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "first");
-    const std::string window = WaitForGameWindow(kStartLimit);
-    ASSERT_FALSE(window.empty()) << first.output();
-    ASSERT_TRUE(WaitUntil(kStartLimit, [&] { return HasLine(home.log_lines(), kIdleLine); })) << first.output();
-    const std::string firstLog = home.log_bytes();
-
-    game_t second(home, {{"ROTHMEL_TEST_BOX_ANSWERS", "1430"}}, "second");
-    const exit_t secondEnd = second.wait(kEndLimit);
-    EXPECT_TRUE(secondEnd.exited && !secondEnd.timed_out) << second.output();
-    EXPECT_EQ(secondEnd.code, 0);
-    EXPECT_NE(second.output().find("another copy of the game is running"), std::string::npos) << second.output();
-    EXPECT_EQ(CountOf(second.output(), "message box"), 0u) << second.output();
-    EXPECT_EQ(home.log_bytes().substr(0, firstLog.size()), firstLog) << "the running copy's log is whole";
-    EXPECT_EQ(home.main_setting(u"SafetyQuit"), 1u) << "the running copy still holds it";
-
-    EXPECT_TRUE(first.running());
-    EXPECT_EQ(WaitForGameWindow(1s), window);
-    SendKeys(window, "alt+F4");
-    EXPECT_EQ(first.wait(kEndLimit).code, 0) << first.output();
-    EXPECT_EQ(home.main_setting(u"SafetyQuit"), 0u);
+    const std::filesystem::path saves = home.writable() / "save";
+    std::filesystem::create_directories(saves);
+    for (const char* name : {"QLW1.tmp", "QLW2F.tmp", "save001.dat", "notes.tmp"}) std::ofstream(saves / name) << "x";
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_QUIT_AFTER_FRAMES", "30"}}, "sweep");
+    EXPECT_EQ(game.wait(kEndLimit).code, 0) << game.output();
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(saves)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"notes.tmp", "save001.dat"}));
+    const auto lines = home.log_lines();
+    const std::string said = "Save folder " + saves.string() + ": removed 2 temporary files of interrupted saves";
+    const auto saying = [&](const std::string& line) { return line.find(said) != std::string::npos; };
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), saying), 1)
+        << home.log_bytes().size() << " bytes of log; output:\n" << game.output();
 }
 
 // A program folder of its own: a hard link to the game (a copy where links cannot be made), its
@@ -547,8 +575,9 @@ TEST(LogFile, AFolderThatCannotBeWrittenIsSaidOnce)
     const std::string output = game.output();
     const std::string log = (writable / "brenmora_2.log").string();
     EXPECT_EQ(CountOf(output, "Debug log: cannot make \"" + log + "\": "), 1u) << output;
-    // The lock file, or its folder where that cannot be made either.
-    EXPECT_EQ(CountOf(output, "Single-instance lock: cannot make \"" + writable.string()), 1u) << output;
+    // A folder that cannot be made holds no lock; a read-only one holds it itself.
+    EXPECT_EQ(CountOf(output, "Single-instance lock: cannot make \"" + writable.string()), ::geteuid() == 0 ? 1u : 0u)
+        << output;
     EXPECT_EQ(CountOf(output, "Debug log:"), 1u) << output;
     EXPECT_EQ(CountOf(output, "SaveFile:"), 0u) << output;
     if (::geteuid() != 0) std::filesystem::permissions(home.writable(), std::filesystem::perms::owner_all);

@@ -187,7 +187,8 @@ bool WriteSaveFile(std::u16string_view path, const save_point_t& point)
 std::u16string SaveFilesFolder()
 {
     const std::u16string first = CreateSaveFileName(1, 0);
-    return first.substr(0, platform::FileNamePosition(first));
+    const std::size_t name = platform::FileNamePosition(first);
+    return first.substr(0, name > 0 ? name - 1 : 0);
 }
 
 void SweepInterruptedSaves(std::u16string_view folder)

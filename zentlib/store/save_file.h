@@ -55,7 +55,7 @@ std::optional<std::string> ParseSaveImage(const std::uint8_t* image, std::size_t
 bool ReadSaveFile(std::u16string_view path, std::uint32_t code_page, save_point_t& point);
 bool WriteSaveFile(std::u16string_view path, const save_point_t& point);
 
-// The folder of the numbered save files.
+// The folder of the numbered save files, without a separator at its end.
 std::u16string SaveFilesFolder();
 // Removes the temporary files of saves a killed process left in a save folder (never a save
 // itself), with one log line when there were any. Only the running copy of the game, holding
