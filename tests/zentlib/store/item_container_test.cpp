@@ -141,7 +141,7 @@ item_container_t full_items_with_count(std::int32_t count)
     return container_of(section_t::items, bytes);
 }
 
-TEST(ItemContainer, SavedStackCountsBelowZeroReadAsStacksWithoutPieces)
+TEST(ItemContainer, SavedStackCountsReadWithinZeroAndTheStackLimit)
 {
     test::data_folder_t folder;
     auto unit = test::blank<info::unitinf_t>();
@@ -154,7 +154,8 @@ TEST(ItemContainer, SavedStackCountsBelowZeroReadAsStacksWithoutPieces)
         std::int32_t read;
         bool logged;
     } cases[] = {
-        {INT_MIN, 0, true}, {-1, 0, true}, {0, 0, false}, {2, 2, false}, {INT_MAX, INT_MAX, false},
+        {INT_MIN, 0, true}, {-1, 0, true}, {0, 0, false}, {2, 2, false},
+        {3, 3, false},      {4, 3, true},  {INT_MAX, 3, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saved);
