@@ -33,6 +33,7 @@ struct EntryBudget
 {
     bool armed = false;
     bool exceeded = false;  // the stop was raised
+    bool reporting = false;  // the host builds an error report: its allocations are never refused
     Stop stop = Stop::kNone;
     std::int64_t instructions_used = 0;
     double cpu_start = 0.0;
@@ -111,7 +112,7 @@ void* ScriptAllocator(void*, void* block, std::size_t oldSize, std::size_t newSi
         std::free(block);
         return nullptr;
     }
-    if (budget.armed && newSize > oldSize && !TakeAllocation(newSize - oldSize))
+    if (budget.armed && !budget.reporting && newSize > oldSize && !TakeAllocation(newSize - oldSize))
         return nullptr;
     return std::realloc(block, newSize);
 }
@@ -127,6 +128,8 @@ void ArmScriptBudget(lua_State* L)
 void DisarmScriptBudget() { budget = EntryBudget{}; }
 
 bool IsScriptBudgetSpent() { return budget.exceeded; }
+
+void AllowScriptErrorReport(bool reporting) { budget.reporting = reporting; }
 
 const char* ScriptStopMessage()
 {

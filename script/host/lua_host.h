@@ -83,6 +83,9 @@ void ArmScriptBudget(lua_State* L);
 void DisarmScriptBudget();
 // The running entry has spent its budget and is being stopped.
 bool IsScriptBudgetSpent();
+// While the host builds an error report its allocations are not refused: a refusal leaves the
+// host's C++ code by a long jump, past the destructors of what it holds.
+void AllowScriptErrorReport(bool reporting);
 // Why the running entry is being stopped (its time or its bytes spent), null while it is not.
 const char* ScriptStopMessage();
 // The global `xpcall`: as Lua's, but the stop of a spent budget skips the script's handler.

@@ -243,9 +243,11 @@ std::string BuildTraceback(lua_State* L, lua_State* co)
 
 int TracebackHandler(lua_State* L)
 {
+    AllowScriptErrorReport(true);
     std::string text = BuildTraceback(L, nullptr);
     lua_settop(L, 0);
     lua_pushlstring(L, text.data(), text.size());
+    AllowScriptErrorReport(false);
     return 1;
 }
 
