@@ -2,12 +2,16 @@
 
 #include <vector>
 
+#include "base/archive.h"
 #include "base/archive_index.h"
 #include "base/error_text.h"
 #include "base/file.h"
+#include "base/localized_path.h"
 #include "platform/fs.h"
 
 namespace {
+
+constexpr std::u16string_view kInstallAgain = u"\nPlease install the game again.";
 
 std::u16string Wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
@@ -44,7 +48,7 @@ std::u16string DescribeDamagedArchives(std::u16string_view pattern)
 std::u16string MissingStartScriptText(std::u16string_view script, std::u16string_view pattern)
 {
     std::u16string text =
-        u"The game cannot start: its start script \"" + std::u16string(script) + u"\" was not found.\n\n";
+        u"The game cannot start: its start script \"" + LocalizedHostPath(script) + u"\" was not found.\n\n";
     const std::u16string damaged = DescribeDamagedArchives(pattern);
     std::vector<rothmel::platform::find_data_t> found;
     rothmel::platform::FindFiles(pattern, found);
@@ -55,5 +59,17 @@ std::u16string MissingStartScriptText(std::u16string_view script, std::u16string
         text += u"The game data archive is missing: nothing matches " + host + u".\n";
     else
         text += u"No game data archive matching " + host + u" holds it.\n";
-    return text + u"\nPlease install the game again.";
+    return text + std::u16string(kInstallAgain);
+}
+
+std::u16string UnreadableStartScriptText(std::u16string_view script)
+{
+    ResolvedPath resolved;
+    GetLocalizedPath(resolved, script, nullptr);
+    std::u16string text = u"The game cannot start: its start script \"" + LocalizedHostPath(script) +
+                          u"\" cannot be read.\n\n";
+    const std::u16string archive = ArchiveProvidingMember(resolved.path);
+    if (!archive.empty())
+        text += u"Its member of this game data archive is damaged:\n" + rothmel::platform::HostPathText(archive) + u"\n";
+    return text + std::u16string(kInstallAgain);
 }

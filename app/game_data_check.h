@@ -10,3 +10,6 @@ std::u16string DescribeDamagedArchives(std::u16string_view pattern);
 // The box text for a start script that was not found: the script, then the damaged archives, or
 // that no archive matches the pattern, or that the intact ones lack the script.
 std::u16string MissingStartScriptText(std::u16string_view script, std::u16string_view pattern);
+// The box text for a start script that is there but cannot be read: the script, and the archive
+// whose member holding it is damaged.
+std::u16string UnreadableStartScriptText(std::u16string_view script);

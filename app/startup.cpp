@@ -28,6 +28,7 @@
 #include "platform/win/message_box.h"
 #include "platform/win/utf16.h"
 #include "platform/win/window_system.h"
+#include "zentlib/store/save_file.h"
 #include "zentlib/store/sibling_import.h"
 
 using namespace rothmel;
@@ -125,12 +126,16 @@ void ReadDisplaySwitches()
 }
 
 // One copy of the game at a time, decided before anything is written: a second copy ends at once
-// and leaves the running one's log and settings alone. A writable folder where the lock file
-// cannot be made is said (it is the first thing written there) and the game goes on without it.
+// and leaves the running one's log and settings alone. A writable folder that can hold no lock (it
+// cannot be made) is said and the game goes on without it. The copy that holds the lock clears
+// the save folder of what interrupted saves left.
 bool ClaimSingleInstance()
 {
     std::string failure;
-    if (win::AcquireInstanceLock(app::WritableFolder(), &failure)) return true;
+    if (win::AcquireInstanceLock(app::WritableFolder(), &failure)) {
+        SweepInterruptedSaves(SaveFilesFolder());
+        return true;
+    }
     if (!failure.empty()) {
         DebugPrintf("Single-instance lock: cannot make %s", failure.c_str());
         return true;
@@ -153,13 +158,16 @@ void StartLogAndHeader()
     CallIf(ShellServices().graphics.apply_process_locale, language.localeName, language.utf8LocaleName);
 }
 
-// Without its start script the game would open a black window: a damaged or missing archive is
-// told to the player instead, before any window, and the program ends with a failure.
+// Without its start script the game would open a black window: a damaged or missing archive, or a
+// start script that cannot be read, is told to the player instead, before any window, and the
+// program ends with a failure.
 bool StartScriptPresent()
 {
     const std::u16string start = CreateFileName(6, u"start");
-    if (FileExists(start)) return true;
-    const std::u16string text = MissingStartScriptText(start, CreateFileName(0, u"*.pak"));
+    std::uint32_t size = 0;
+    if (LoadFile(start, &size)) return true;
+    const std::u16string text = FileExists(start) ? UnreadableStartScriptText(start)
+                                                  : MissingStartScriptText(start, CreateFileName(0, u"*.pak"));
     LogText("", true);
     DebugPrintfW(u"Error: %s", text.c_str());
     win::MessageBox(nullptr, text, GetProductTitle(), MB_ICONERROR);

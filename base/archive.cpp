@@ -11,6 +11,7 @@
 #include "base/debug_log.h"
 #include "base/file.h"
 #include "base/language_tag.h"
+#include "base/localized_path.h"
 #include "base/loose_files.h"
 #include "platform/fs.h"
 #include "platform/sync.h"
@@ -39,7 +40,7 @@ struct index_job_t {
 
 void LogArchiveError(std::u16string_view path, std::uint32_t error)
 {
-    DebugPrintfW(u"OpenArchive: \"%s\": error: %S (%lu); archive skipped", std::u16string(path).c_str(),
+    DebugPrintfW(u"OpenArchive: \"%s\": error: %S (%lu); archive skipped", rothmel::platform::HostPathText(path).c_str(),
                  PakErrorText(error), static_cast<unsigned long>(error));
 }
 
@@ -281,8 +282,9 @@ public:
             ReadPakMemberAt(archive.file.handle, archive.dataStart, record, buffer, bufferSize, readBuffer.data());
         if (error != 0) {
             lastError_ = error;
-            DebugPrintfW(u"ReadArchiveMember: \"%s\" in \"%s\": error: %S", std::u16string(path).c_str(),
-                         archive.path.c_str(), error == ERROR_INVALID_DATA ? "damaged member data" : "cannot read");
+            DebugPrintfW(u"ReadArchiveMember: \"%s\" in \"%s\": error: %S", LocalizedHostPath(path).c_str(),
+                         rothmel::platform::HostPathText(archive.path).c_str(),
+                         error == ERROR_INVALID_DATA ? "damaged member data" : "cannot read");
             return false;
         }
         return true;
@@ -308,6 +310,12 @@ public:
     }
 
     std::uint32_t last_error() const { return lastError_; }
+
+    std::u16string path_of(const ArchiveEntry& entry)
+    {
+        std::lock_guard lock(archiveLock_);
+        return entry.archive < archives_.size() ? archives_[entry.archive]->path : std::u16string();
+    }
 
 private:
     std::size_t archive_count()
@@ -497,5 +505,11 @@ void UnmountArchives() { Registry().unmount(); }
 void CloseArchiveEvents() { Registry().close_events(); }
 
 std::uint32_t GetLastArchiveError() { return Registry().last_error(); }
+
+std::u16string ArchiveProvidingMember(std::u16string_view path)
+{
+    const ArchiveEntry* entry = FindArchiveMember(path);
+    return entry != nullptr ? Registry().path_of(*entry) : std::u16string();
+}
 
 std::u16string GetProgramFolderUpper() { return FoldedProgramFolder(); }

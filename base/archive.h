@@ -71,6 +71,9 @@ void UnmountArchives();
 void CloseArchiveEvents();
 // Windows error of the last failed archive operation (0 = none).
 std::uint32_t GetLastArchiveError();
+// The path of the mounted archive that provides a member (as it was mounted), empty when none
+// does.
+std::u16string ArchiveProvidingMember(std::u16string_view path);
 
 // The upper-case program folder with a trailing backslash, as lookups strip it.
 std::u16string GetProgramFolderUpper();

@@ -5,6 +5,7 @@
 #include "base/debug_log.h"
 #include "base/loose_files.h"
 #include "base/zip.h"
+#include "platform/fs.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ int SaveFile(std::u16string_view path, const FileWriter& writer, bool flush)
     if (error != 0) {
         if (step == rothmel::platform::replace_step_t::temp_file) {
             DebugPrintf("SaveFile:GetTempFileName: error. %lu", static_cast<unsigned long>(error));
-            DebugPrintfW(u" + \"%s\"", std::u16string(path).c_str());
+            DebugPrintfW(u" + \"%s\"", rothmel::platform::HostPathText(path).c_str());
         } else if (step == rothmel::platform::replace_step_t::move) {
             DebugPrintf("SaveFile:MoveFileEx: error. %lu", static_cast<unsigned long>(error));
             LogTempName(temp);

@@ -167,9 +167,12 @@ void ReadTag(LocalizeInfoEx& info, const picojson::object& entry)
 void ReadCodePage(LocalizeInfoEx& info, const picojson::object& entry)
 {
     info.codepage = NumberOr<std::uint16_t>(entry, "codepage", 1252);
-    if (platform::IsValidCodePage(info.codepage))
+    if (platform::IsNarrowCodePage(info.codepage))
         return;
-    info.warnings.push_back("code page " + std::to_string(info.codepage) + " cannot be converted here; 1252 is used");
+    const std::string page = "code page " + std::to_string(info.codepage);
+    info.warnings.push_back(platform::IsValidCodePage(info.codepage)
+                                ? page + " is UTF-16, which narrow text cannot be in; 1252 is used"
+                                : page + " cannot be converted here; 1252 is used");
     info.codepage = 1252;
 }
 

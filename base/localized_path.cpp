@@ -205,9 +205,10 @@ private:
     bool headFolded_ = false;
 };
 
+// The file as the host names it: one form of path in every log line.
 void LogPath(const char16_t* message, const std::u16string& path)
 {
-    DebugPrintfW(u"%s \"%s\"", message, path.empty() ? u"(NULL)" : path.c_str());
+    DebugPrintfW(u"%s \"%s\"", message, path.empty() ? u"(NULL)" : LocalizedHostPath(path).c_str());
 }
 
 // Multibyte text in a code page to UTF-16; throws with the conversion's error name.
@@ -529,7 +530,7 @@ std::u16string LoadTextFile(const ResolvedPath& path, std::uint32_t defaultCodeP
         return DecodeText(bytes, size, defaultCodePage, codePageLine);
     } catch (const std::exception& error) {
         DebugPrintfW(u"%S \"%s\"", error.what()[0] != '\0' ? error.what() : "Could not load text file.",
-                     path.path.c_str());
+                     LocalizedHostPath(path.path).c_str());
     } catch (...) {
         LogPath(u"Could not load text file.", path.path);
     }

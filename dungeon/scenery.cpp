@@ -10,6 +10,8 @@
 
 #include "base/basic_string.h"
 #include "base/file_names.h"
+#include "base/log_stream.h"
+#include "zentlib/data/log_lines.h"
 #include "zentlib/data/tables.h"
 
 namespace rothmel::stratum {
@@ -391,6 +393,14 @@ namespace rothmel::stratum {
 
 bool floor_t::build_scenery(field_scene_t& scene, const seed_words_t& seeds, std::int32_t mode, std::string_view path)
 {
+    // Every model and settings file is named under the path: one line for a path that leaves
+    // the data folders, rather than one refusal per file.
+    if (!IsConfinedName(widen(path))) {
+        LOG::logstream& log = LOG::get_stream();
+        log << u"scenery: the field path \"" << widen(path) << u"\" leaves the data folders; no scenery is placed";
+        log_endl(log);
+        return false;
+    }
     const std::size_t slash = path.rfind('\\');
     std::string_view folder = slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
     while (!folder.empty() && folder.back() == '\\')

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/file_names.h"
 #include "base/log_stream.h"
 #include "dungeon/rogue_map.h"
 #include "zentlib/data/log_lines.h"
@@ -106,6 +107,11 @@ std::optional<floor_build_t> read_stratum(const document_object_t& state)
     build.ver = integer("ver").value_or(0);
     if (const document_value_t* name = object->find("name"); name != nullptr && name->is_string())
         build.name = std::string(tagged_string_bytes(name->tag(), name->buffer_end(), name->strings().get()).value);
+    // The name becomes a path under the data folders.
+    if (!IsConfinedName(std::u16string(build.name.begin(), build.name.end()))) {
+        refuse("a name that leaves the data folders");
+        return std::nullopt;
+    }
     if (build.type == floor_type_t::layout) {
         const document_value_t* rank = object->find("rank");
         const auto value = rank != nullptr ? tagged_value_try_uint(*rank) : tagged_result_t<std::uint32_t>{};

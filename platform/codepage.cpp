@@ -453,6 +453,11 @@ bool IsValidCodePage(std::uint32_t codePage)
     return !symbolic && Find(codePage) != nullptr;
 }
 
+bool IsNarrowCodePage(std::uint32_t codePage)
+{
+    return codePage != CP_UTF16LE && codePage != CP_UTF16BE && IsValidCodePage(codePage);
+}
+
 bool GetCPInfoEx(std::uint32_t codePage, CPINFOEX& info)
 {
     const code_page_t* page = Find(codePage);

@@ -49,6 +49,9 @@ void SetThreadCodePage(std::uint32_t codePage);
 
 // A code page number (not a symbolic one) that this machine can convert.
 bool IsValidCodePage(std::uint32_t codePage);
+// A valid code page that narrow text can be in: not UTF-16 (1200, 1201), whose units are wider
+// than a byte, which Windows refuses as a narrow code page too.
+bool IsNarrowCodePage(std::uint32_t codePage);
 
 // Facts about a code page (symbolic values resolved); false for one that is not supported.
 bool GetCPInfoEx(std::uint32_t codePage, CPINFOEX& info);

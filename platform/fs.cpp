@@ -23,6 +23,8 @@ std::uint32_t AttributesFrom(const struct stat& info)
     std::uint32_t attributes = 0;
     if (S_ISDIR(info.st_mode))
         attributes |= FILE_ATTRIBUTE_DIRECTORY;
+    else if (!S_ISREG(info.st_mode))
+        attributes |= FILE_ATTRIBUTE_DEVICE;
     if ((info.st_mode & S_IWUSR) == 0)
         attributes |= FILE_ATTRIBUTE_READONLY;
     return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
@@ -292,17 +294,55 @@ win32_error_t RemoveDirectory(std::u16string_view path)
 
 win32_error_t SyncFolder(std::u16string_view folder) { return SyncHostFolder(ToHostPath(folder)); }
 
+namespace {
+
+constexpr std::u16string_view kReplaceTempPrefix = u"QLW";
+
+// The form CreateTempFile gives the replacement's temporary files: the prefix, one to six
+// upper-case hexadecimal digits, ".tmp".
+bool IsReplaceTempName(std::u16string_view name)
+{
+    constexpr std::u16string_view extension = u".tmp";
+    if (name.size() <= kReplaceTempPrefix.size() + extension.size() || !name.starts_with(kReplaceTempPrefix) ||
+        !name.ends_with(extension))
+        return false;
+    const std::u16string_view digits =
+        name.substr(kReplaceTempPrefix.size(), name.size() - kReplaceTempPrefix.size() - extension.size());
+    return digits.size() <= 6 && std::all_of(digits.begin(), digits.end(), [](char16_t c) {
+               return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+           });
+}
+
+}  // namespace
+
+std::vector<std::u16string> RemoveReplaceTempFiles(std::u16string_view folder)
+{
+    std::u16string prefix(folder);
+    if (!prefix.empty() && prefix.back() != u'\\' && prefix.back() != u'/')
+        prefix += u'\\';
+    std::vector<find_data_t> found;
+    std::vector<std::u16string> removed;
+    if (FindFiles(prefix + std::u16string(kReplaceTempPrefix) + u"*.tmp", found) != 0)
+        return removed;
+    for (const find_data_t& entry : found) {
+        if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && IsReplaceTempName(entry.name) &&
+            DeleteFile(prefix + entry.name) == 0)
+            removed.push_back(entry.name);
+    }
+    return removed;
+}
+
 win32_error_t ReplaceThroughTempFile(std::u16string_view path, const replace_fill_t& fill, std::uint32_t moveFlags,
                                      replace_step_t* failedStep, std::u16string* temp)
 {
     replace_step_t step = replace_step_t::temp_file;
     std::u16string tempPath;
     const std::u16string folder(path.substr(0, FileNamePosition(path)));
-    win32_error_t error = CreateTempFile(folder, u"QLW", tempPath);
+    win32_error_t error = CreateTempFile(folder, kReplaceTempPrefix, tempPath);
     if (error == ERROR_PATH_NOT_FOUND && !folder.empty()) {
         error = CreateDirectories(folder);
         if (error == 0)
-            error = CreateTempFile(folder, u"QLW", tempPath);
+            error = CreateTempFile(folder, kReplaceTempPrefix, tempPath);
     }
     if (error == 0) {
         step = replace_step_t::fill;

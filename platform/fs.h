@@ -25,6 +25,8 @@ inline constexpr std::uint32_t OPEN_ALWAYS = 4;
 inline constexpr std::uint32_t TRUNCATE_EXISTING = 5;
 inline constexpr std::uint32_t FILE_ATTRIBUTE_READONLY = 0x1u;
 inline constexpr std::uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10u;
+// Neither a regular file nor a folder: a FIFO, a socket or a device.
+inline constexpr std::uint32_t FILE_ATTRIBUTE_DEVICE = 0x40u;
 inline constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 0x80u;
 inline constexpr std::uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 inline constexpr std::uint32_t FILE_FLAG_SEQUENTIAL_SCAN = 0x08000000u;
@@ -143,6 +145,10 @@ using replace_fill_t = std::function<win32_error_t(const std::u16string& temp)>;
 // stopped and which temporary file was used.
 win32_error_t ReplaceThroughTempFile(std::u16string_view path, const replace_fill_t& fill, std::uint32_t moveFlags,
                                      replace_step_t* failedStep = nullptr, std::u16string* temp = nullptr);
+
+// Removes the temporary files ReplaceThroughTempFile left in a folder when its process was
+// killed halfway; the names removed. Only the one process that writes the folder may call it.
+std::vector<std::u16string> RemoveReplaceTempFiles(std::u16string_view folder);
 
 // Replaces a file's content atomically and durably: a temporary file beside it is written and
 // synced, renamed over the target and the folder synced. Missing folders are created. On any

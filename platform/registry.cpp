@@ -23,6 +23,7 @@ std::string utf8_of(std::u16string_view path)
 // What the file was when it was last read or written, to notice changes made by others.
 struct file_identity_t {
     bool exists = false;
+    bool special = false;  // a FIFO, socket or device: reading one could block or never end
     std::uint64_t size = 0;
     std::uint64_t modified = 0;
 
@@ -34,7 +35,7 @@ file_identity_t identity_of(const std::u16string& path)
     fs::find_data_t data;
     if (fs::GetFileInformation(path, data) != 0)
         return {};
-    return {true, data.size, data.lastWriteTime};
+    return {true, (data.attributes & FILE_ATTRIBUTE_DEVICE) != 0, data.size, data.lastWriteTime};
 }
 
 class store_t {
@@ -83,6 +84,8 @@ private:
     document_t read_file(const file_identity_t& now)
     {
         const std::string name = utf8_of(*path_);
+        if (now.special)
+            return set_aside(name + ": error: not a regular file");
         if (now.size > maxTextBytes)
             return set_aside(name + ": error: the file is too large to be a settings file");
         std::vector<std::uint8_t> bytes;

@@ -34,11 +34,17 @@ bool AcquireInstanceLock(const std::u16string& folder, std::string* failure)
         if (failure) *failure = "\"" + dir + "\": " + ec.message();
         return false;
     }
-    std::string path = dir + "/instance.lock";
+    const std::string path = dir + "/instance.lock";
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-        if (failure) *failure = "\"" + path + "\": " + std::strerror(errno);
-        return false;
+        // A folder where the file cannot be made (read-only) holds the lock itself, so that a
+        // second copy is still refused.
+        const int fileError = errno;
+        fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            if (failure) *failure = "\"" + path + "\": " + std::strerror(fileError);
+            return false;
+        }
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);

@@ -38,11 +38,12 @@ private:
         return value >= low && value <= high;
     }
 
-    // A run of count objects from first inside a table of total objects.
+    // A run of count objects from first inside a table of total objects. An empty run's first
+    // still lies in the table or at its end: revival and placement point at it.
     static bool Run(std::int64_t first, std::int64_t count, std::int64_t total)
     {
         if (count == 0)
-            return true;
+            return first >= 0 && first <= total;
         return count >= 1 && count <= total && first >= 0 && first <= total - 1 && first + count <= total;
     }
 

@@ -204,7 +204,9 @@ void ReportScriptError(lua_State* L, int status, const char* context)
     const char* value = lua_tostring(L, -1);
     std::string message = ErrorKindText(status);
     message += " : ";
-    message += value ? value : "";
+    // Lua says only "not enough memory" of an allocation the entry's budget refused.
+    const char* stop = status == LUA_ERRMEM ? ScriptStopMessage() : nullptr;
+    message += stop ? stop : value ? value : "";
     if (message.size() >= kMessageLimit)
         message.resize(kMessageLimit - 1);
     DebugPrintf("%s : %s : %s", kLuaScriptSource, context ? context : "", message.c_str());

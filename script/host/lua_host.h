@@ -67,17 +67,27 @@ int ResumeCoroutine(lua_State* L);  // the global `coroutine_resume`
 void PushWideString(lua_State* L, const char16_t* text, int length = -1);
 
 // The budget of one entry into Lua: a script that runs longer without returning to the engine
-// (this many instructions or this much CPU time of its thread, whichever comes first) is
-// stopped with a script error, so that a frame cannot hang. A single C call (a string pattern,
-// say) cannot be cut short: the budget is checked between instructions.
+// (this many instructions or this much CPU time of its thread, whichever comes first), or that
+// allocates more than this many bytes in all, is stopped with a script error, so that a frame
+// cannot hang. A single C call (a string pattern, say) cannot be cut short: the budget is checked
+// between instructions and, for calls that allocate as they go, between allocations; an
+// allocation past the budget is refused at once.
 extern std::int64_t ScriptInstructionBudget;
 extern double ScriptCpuSecondsBudget;
+extern std::size_t ScriptAllocationBudget;
+// The allocator of the script state: counts what an entry allocates against its budget.
+void* ScriptAllocator(void* unused, void* block, std::size_t oldSize, std::size_t newSize);
 // Starts the budget of a new entry into Lua.
 void ArmScriptBudget(lua_State* L);
 // The entry has returned to the host: the stop ends with it.
 void DisarmScriptBudget();
 // The running entry has spent its budget and is being stopped.
 bool IsScriptBudgetSpent();
+// While the host builds an error report its allocations are not refused: a refusal leaves the
+// host's C++ code by a long jump, past the destructors of what it holds.
+void AllowScriptErrorReport(bool reporting);
+// Why the running entry is being stopped (its time or its bytes spent), null while it is not.
+const char* ScriptStopMessage();
 // The global `xpcall`: as Lua's, but the stop of a spent budget skips the script's handler.
 int GuardedXpcall(lua_State* L);
 

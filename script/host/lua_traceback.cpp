@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "script/host/fpu_precision.h"
 #include "script/host/lua_host.h"
 #include "script/host/script_files.h"
@@ -160,13 +161,12 @@ bool IsLuaFrame(const lua_Debug& ar)
     return std::strcmp(ar.what, "C") != 0;
 }
 
+// A file chunk is named by its whole path ("@" and the path), not by Lua's short form, which
+// cuts long paths.
 void WriteLocation(std::ostream& out, const lua_Debug& ar)
 {
     if (ar.source && ar.source[0] == '@') {
-        std::string path = NormalizeSourcePath(ar.short_src);
-        if (!IsAbsoluteScriptPath(path))
-            path = WideToThread(ResolveScriptPath(ThreadToWide(path)));
-        out << path;
+        out << WideToThread(ScriptLogPath(ThreadToWide(NormalizeSourcePath(ar.source + 1))));
     } else {
         out << '"' << ar.short_src << '"';
     }
@@ -243,23 +243,30 @@ std::string BuildTraceback(lua_State* L, lua_State* co)
 
 int TracebackHandler(lua_State* L)
 {
+    AllowScriptErrorReport(true);
     std::string text = BuildTraceback(L, nullptr);
     lua_settop(L, 0);
     lua_pushlstring(L, text.data(), text.size());
+    AllowScriptErrorReport(false);
     return 1;
 }
 
 std::string NormalizeSourcePath(const char* text)
 {
-    // A slash, or a slash followed by a backslash, becomes one backslash. Neither character
-    // is ever a trail byte of the code pages in use, so the bytes can be scanned directly.
+    // The log shows paths in the host's form: a backslash, or a slash followed by a backslash,
+    // becomes one slash. A backslash can be the second byte of a double-byte character (code
+    // page 932), which is kept whole.
     std::string result;
     if (!text)
         return result;
+    const std::uint32_t codePage = rothmel::platform::GetThreadCodePage();
     for (const char* p = text; *p; ++p) {
-        if (*p == '/') {
-            result += '\\';
-            if (p[1] == '\\')
+        if (rothmel::platform::IsDBCSLeadByteEx(codePage, static_cast<std::uint8_t>(*p)) && p[1] != '\0') {
+            result += *p++;
+            result += *p;
+        } else if (*p == '\\' || *p == '/') {
+            result += '/';
+            if (*p == '/' && p[1] == '\\')
                 ++p;
         } else {
             result += *p;

@@ -7,6 +7,7 @@
 #include "script/host/global_functions.h"
 #include "script/host/lua_host.h"
 #include "script/host/script_files.h"
+#include "script/host/script_libraries.h"
 #include "script/host/script_system.h"
 #include "script/host/script_variables.h"
 
@@ -25,7 +26,7 @@ void CollectGarbage()
 void OpenState(LuaHost& host)
 {
     lua_State* L = host.state;
-    luaL_openlibs(L);
+    OpenScriptLibraries(L);
     host.error_handler = TracebackHandler;
     lua_register(L, "print", ScriptPrint);
     lua_atpanic(L, ScriptPrint);
@@ -84,7 +85,7 @@ bool ResetLuaState()
     ScriptErrorCount = 0;
     LuaHost& host = instance->host;
     host.error_handler = nullptr;
-    host.state = luaL_newstate();
+    host.state = lua_newstate(ScriptAllocator, nullptr);
     if (host.state)
         OpenState(host);
     else

@@ -3,6 +3,7 @@
 #include "base/debug_log.h"
 #include "base/file_names.h"
 #include "base/localized_path.h"
+#include "platform/fs.h"
 
 std::u16string ScriptFilePath(std::u16string_view name)
 {
@@ -25,18 +26,9 @@ std::u16string ContainedScriptFilePath(std::u16string_view name, const char* cal
     return ScriptFilePath(name);
 }
 
-std::u16string ResolveScriptPath(std::u16string_view name)
+std::u16string ScriptLogPath(std::u16string_view path)
 {
-    ResolvedPath resolved;
-    ResolveLocalizedPath(resolved, ScriptFilePath(name), nullptr);
-    return resolved.path;
-}
-
-bool IsAbsoluteScriptPath(std::string_view path)
-{
-    if (!path.empty() && (path[0] == '\\' || path[0] == '/'))
-        return true;
-    return path.size() >= 2 && path[1] == ':';
+    return LocalizedHostPath(rothmel::platform::IsAbsolutePath(path) ? std::u16string(path) : ScriptFilePath(path));
 }
 
 bool ReadScriptFile(const char16_t* path, std::vector<char>& data)

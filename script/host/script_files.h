@@ -15,8 +15,8 @@ bool IsContainedScriptName(std::u16string_view name);
 // The path of a script named by a script or a save; empty, and logged with the caller's name,
 // when the name would leave the script folder.
 std::u16string ContainedScriptFilePath(std::u16string_view name, const char* caller);
-// The kind-6 path of a name, resolved to the localised file that exists.
-std::u16string ResolveScriptPath(std::u16string_view name);
-bool IsAbsoluteScriptPath(std::string_view path);
+// A script path (or a name, taken as relative to the script folder when it is not absolute) as
+// the log shows it: the localised file that exists, in the host's own form.
+std::u16string ScriptLogPath(std::u16string_view path);
 // The whole file; false when it is missing, unreadable or empty.
 bool ReadScriptFile(const char16_t* path, std::vector<char>& data);

@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "base/debug_log.h"
+#include "base/localized_path.h"
 #include "platform/text_case.h"
 #include "script/host/fpu_precision.h"
 #include "script/host/script_files.h"
@@ -197,23 +198,46 @@ std::u16string ScriptIdentifier(std::u16string_view baseName)
     return identifier;
 }
 
+namespace {
+
+enum class ScriptLoad { kLoaded, kNotFound, kUnreadable, kFailed };
+
+// Reads and runs a script file once; what stopped it is logged where it happened.
+ScriptLoad LoadScriptFile(ScriptSystem& system, const char16_t* path)
+{
+    if (system.loaded_scripts.count(path) != 0)
+        return ScriptLoad::kLoaded;
+    std::vector<char> data;
+    if (!ReadScriptFile(path, data)) {
+        const bool there = FileExists(path) != 0;
+        DebugPrintfW(u"error: LoadScript: %S %s", there ? "script is empty or cannot be read." : "script is not found.",
+                     ScriptLogPath(path).c_str());
+        return there ? ScriptLoad::kUnreadable : ScriptLoad::kNotFound;
+    }
+    // "@" and the file's path: Lua's messages keep the end of a long path, its file name.
+    const std::u16string chunkName = u"@" + ScriptLogPath(path);
+    const bool loaded = LoadBuffer(data.data(), data.size(), chunkName.c_str());
+    // The chunk may have stopped the script system (it runs script functions).
+    if (loaded && GetScriptSystem() == &system)
+        system.loaded_scripts.insert(path);
+    return loaded ? ScriptLoad::kLoaded : ScriptLoad::kFailed;
+}
+
+const char* LoadFailureText(ScriptLoad load)
+{
+    switch (load) {
+    case ScriptLoad::kNotFound: return "script is not found.";
+    case ScriptLoad::kUnreadable: return "script is empty or cannot be read.";
+    default: return "the script failed while it was loaded.";
+    }
+}
+
+}  // namespace
+
 bool LoadScript(const char16_t* path)
 {
     ScriptSystem* system = GetScriptSystem();
-    if (!system || !path)
-        return false;
-    if (system->loaded_scripts.count(path) != 0)
-        return true;
-    std::vector<char> data;
-    if (!ReadScriptFile(path, data)) {
-        DebugPrintfW(u"error: LoadScript: script is not found. %s", path);
-        return false;
-    }
-    const bool loaded = LoadBuffer(data.data(), data.size(), path);
-    // The chunk may have stopped the script system (it runs script functions).
-    if (loaded && GetScriptSystem() == system)
-        system->loaded_scripts.insert(path);
-    return loaded;
+    return system && path && LoadScriptFile(*system, path) == ScriptLoad::kLoaded;
 }
 
 bool EnterScript(const char16_t* path, const char* label, const char* tag)
@@ -221,9 +245,10 @@ bool EnterScript(const char16_t* path, const char* label, const char* tag)
     ScriptSystem* system = GetScriptSystem();
     if (!system)
         return false;
-    if (!LoadScript(path)) {
-        DebugPrintfW(u"error%S script is not found. %s[%S]", tag ? tag : "", path ? path : u"",
-                     label ? label : "");
+    const ScriptLoad load = path ? LoadScriptFile(*system, path) : ScriptLoad::kNotFound;
+    if (load != ScriptLoad::kLoaded) {
+        DebugPrintfW(u"error%S %S %s[%S]", tag ? tag : "", LoadFailureText(load),
+                     path ? ScriptLogPath(path).c_str() : u"", label ? label : "");
         DumpScriptCallStack();
         return false;
     }
@@ -366,8 +391,7 @@ void DumpScriptCallStack()
         DebugPrintf("%s", "-- Script call stack");
     if (ScriptSystem* system = GetScriptSystem()) {
         for (auto entry = system->call_stack.rbegin(); entry != system->call_stack.rend(); ++entry) {
-            const std::u16string path = ResolveScriptPath(entry->base_name);
-            DebugPrintfW(u"%s[%S]:", path.c_str(), entry->label.c_str());
+            DebugPrintfW(u"%s[%S]:", ScriptLogPath(entry->base_name).c_str(), entry->label.c_str());
         }
     }
     if (enabled)

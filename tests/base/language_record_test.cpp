@@ -325,7 +325,8 @@ TEST_F(LanguageRecord, DemoFileGivesJapaneseWhenStored)
 namespace {
 
 // A language whose code page the machine converts keeps it, and its narrow log lines read as
-// written; one the machine cannot convert falls back to Western (1252) with a warning.
+// written; one the machine cannot convert, or UTF-16, which no narrow text can be in, falls back
+// to Western (1252) with a warning.
 TEST_F(LanguageRecord, CodePagesTheMachineLacksFallBackToWestern)
 {
     struct row_t {
@@ -334,7 +335,8 @@ TEST_F(LanguageRecord, CodePagesTheMachineLacksFallBackToWestern)
         bool warned;
     };
     const row_t rows[] = {{1251, 1251, false}, {949, 949, false}, {1250, 1250, false}, {874, 874, false},
-                          {12345, 1252, true}, {0, 1252, true},     {3, 1252, true},      {65535, 1252, true}};
+                          {65001, 65001, false}, {12345, 1252, true}, {0, 1252, true},   {3, 1252, true},
+                          {65535, 1252, true}, {1200, 1252, true},  {1201, 1252, true}};
     for (const row_t& row : rows) {
         SCOPED_TRACE(row.codepage);
         Json(R"({"1049": {"caption": "Language", "tag": "ru-RU", "langid": 1049, "codepage": )" +

@@ -164,7 +164,10 @@ TEST_F(LocalizedFiles, WholeFileBuffersEndInFourZeroBytes)
     EXPECT_STREQ(reinterpret_cast<const char*>(text.buffer.get()), "abc");
 
     EXPECT_FALSE(LoadFileBuffer(u"missing.bin").buffer);
-    EXPECT_THAT(logSinceStart(), HasSubstr("File not found. \"missing.bin\""));
+    // The log names the file as the host does: in the program folder, with its own separators.
+    EXPECT_THAT(logSinceStart(), HasSubstr("File not found. \"" + program("missing.bin") + "\""));
+    EXPECT_FALSE(LoadFile(u"data\\@LOCALIZAE_POINT@|\\gone\\x.bin", &size));
+    EXPECT_THAT(logSinceStart(), HasSubstr("File not found. \"" + program("data/gone/x.bin") + "\""));
 }
 
 TEST_F(LocalizedFiles, TextFilesDecodeByMarkOrCodePageLine)

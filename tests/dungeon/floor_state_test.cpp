@@ -200,5 +200,22 @@ TEST(FloorStateKeys, StratumSizesFromASaveAreClampedAndBadTypesRefused)
     EXPECT_FALSE(read_stratum(*parse(bytes).as_object()));
 }
 
+TEST(FloorStateKeys, StratumNamesThatLeaveTheDataFoldersAreRefused)
+{
+    const struct {
+        const char* name;
+        bool accepted;
+    } cases[] = {
+        {"caves", true}, {"lantern\\caves", true}, {"..\\..\\secret", false}, {"caves/../../x", false},
+        {"/etc/passwd", false}, {"\\share\\x", false}, {"c:\\x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::log_capture_t log;
+        EXPECT_EQ(round_trip({floor_type_t::layout, 0, c.name, 1000, 0, 0}).has_value(), c.accepted);
+        EXPECT_EQ(log.lines().size(), c.accepted ? 0u : 1u);
+    }
+}
+
 }  // namespace
 }  // namespace rothmel

@@ -139,6 +139,17 @@ TEST_F(Scenery, AMissingSettingsFileTakesTheFloorCamera)
     EXPECT_FALSE(scene.placements.empty());
 }
 
+TEST_F(Scenery, APathThatLeavesTheDataFoldersPlacesNothing)
+{
+    floor_t floor(seed_words_t{}, nullptr, nullptr, test::fill_two_rooms);
+    recording_scene_t scene({"caves_env.txt", "caves_05a.x", "caves_14a.x"});
+    test::log_capture_t log;
+    EXPECT_FALSE(floor.build_scenery(scene, {1, 2, 3, 4}, 0, "..\\..\\caves"));
+    EXPECT_TRUE(scene.placements.empty());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("leaves the data folders"), std::string::npos);
+}
+
 TEST_F(Scenery, ModeTwoPrefersTheFirstVariant)
 {
     floor_holder_t holder;

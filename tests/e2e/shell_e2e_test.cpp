@@ -1,21 +1,24 @@
 // The real program on the demo data under a virtual display: its window, frames, screenshots,
-// log header, clean and unclean ends, the single running copy, broken game data and a log that
-// cannot be written.
+// log header, clean and unclean ends, the single running copy, broken game data, interrupted
+// saves and a log that cannot be written.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <csignal>
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e/game_run.h"
 #include "platform/image/image.h"
+#include "tools/paktool/pak_writer.h"
 
 namespace {
 
@@ -409,29 +412,55 @@ TEST(UncleanEnd, WithoutADisplayTheGameEndsWithAClearError)
 
 // A second copy started while the game runs ends at once, before it writes anything: no safety
 // box, the first one's log and settings stay whole; the first keeps running and ends cleanly.
+// Where the lock file cannot be made (a folder stands in its place, which stops the superuser as
+// a read-only folder stops others), the writable folder holds the lock all the same.
 TEST(SecondInstance, EndsAtOnceAndLeavesTheFirstRunning)
 {
+    for (const bool lockFileBlocked : {false, true}) {
+        SCOPED_TRACE(lockFileBlocked ? "lock file blocked" : "lock file made");
+        game_home_t home;
+        if (lockFileBlocked) std::filesystem::create_directories(home.writable() / "instance.lock");
+        game_t first(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "first");
+        const std::string window = WaitForGameWindow(kStartLimit);
+        ASSERT_FALSE(window.empty()) << first.output();
+        ASSERT_TRUE(WaitUntil(kStartLimit, [&] { return HasLine(home.log_lines(), kIdleLine); })) << first.output();
+        const std::string firstLog = home.log_bytes();
+
+        game_t second(home, {{"ROTHMEL_TEST_BOX_ANSWERS", "1430"}}, "second");
+        const exit_t secondEnd = second.wait(kEndLimit);
+        EXPECT_TRUE(secondEnd.exited && !secondEnd.timed_out) << second.output();
+        EXPECT_EQ(secondEnd.code, 0);
+        EXPECT_NE(second.output().find("another copy of the game is running"), std::string::npos) << second.output();
+        EXPECT_EQ(CountOf(second.output(), "message box"), 0u) << second.output();
+        EXPECT_EQ(home.log_bytes().substr(0, firstLog.size()), firstLog) << "the running copy's log is whole";
+        EXPECT_EQ(home.main_setting(u"SafetyQuit"), 1u) << "the running copy still holds it";
+
+        EXPECT_TRUE(first.running());
+        EXPECT_EQ(WaitForGameWindow(1s), window);
+        SendKeys(window, "alt+F4");
+        EXPECT_EQ(first.wait(kEndLimit).code, 0) << first.output();
+        EXPECT_EQ(home.main_setting(u"SafetyQuit"), 0u);
+    }
+}
+
+// Saves a killed run left halfway are temporary files beside the saves: the next start removes
+// them, and only them, with one line in the log.
+TEST(InterruptedSaves, TheirTemporaryFilesAreRemovedAtStart)
+{
     game_home_t home;
-    game_t first(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "first");
-    const std::string window = WaitForGameWindow(kStartLimit);
-    ASSERT_FALSE(window.empty()) << first.output();
-    ASSERT_TRUE(WaitUntil(kStartLimit, [&] { return HasLine(home.log_lines(), kIdleLine); })) << first.output();
-    const std::string firstLog = home.log_bytes();
-
-    game_t second(home, {{"ROTHMEL_TEST_BOX_ANSWERS", "1430"}}, "second");
-    const exit_t secondEnd = second.wait(kEndLimit);
-    EXPECT_TRUE(secondEnd.exited && !secondEnd.timed_out) << second.output();
-    EXPECT_EQ(secondEnd.code, 0);
-    EXPECT_NE(second.output().find("another copy of the game is running"), std::string::npos) << second.output();
-    EXPECT_EQ(CountOf(second.output(), "message box"), 0u) << second.output();
-    EXPECT_EQ(home.log_bytes().substr(0, firstLog.size()), firstLog) << "the running copy's log is whole";
-    EXPECT_EQ(home.main_setting(u"SafetyQuit"), 1u) << "the running copy still holds it";
-
-    EXPECT_TRUE(first.running());
-    EXPECT_EQ(WaitForGameWindow(1s), window);
-    SendKeys(window, "alt+F4");
-    EXPECT_EQ(first.wait(kEndLimit).code, 0) << first.output();
-    EXPECT_EQ(home.main_setting(u"SafetyQuit"), 0u);
+    const std::filesystem::path saves = home.writable() / "save";
+    std::filesystem::create_directories(saves);
+    for (const char* name : {"QLW1.tmp", "QLW2F.tmp", "save001.dat", "notes.tmp"}) std::ofstream(saves / name) << "x";
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_QUIT_AFTER_FRAMES", "30"}}, "sweep");
+    EXPECT_EQ(game.wait(kEndLimit).code, 0) << game.output();
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(saves)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"notes.tmp", "save001.dat"}));
+    const auto lines = home.log_lines();
+    const std::string said = "Save folder " + saves.string() + ": removed 2 temporary files of interrupted saves";
+    const auto saying = [&](const std::string& line) { return line.find(said) != std::string::npos; };
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), saying), 1)
+        << home.log_bytes().size() << " bytes of log; output:\n" << game.output();
 }
 
 // A program folder of its own: a hard link to the game (a copy where links cannot be made), its
@@ -455,26 +484,44 @@ public:
         std::filesystem::copy_file(std::filesystem::path(kProgram).parent_path() / "data.pak", archive());
         std::filesystem::resize_file(archive(), std::filesystem::file_size(archive()) - cut);
     }
+    // An archive whose one member, the start script, has bytes flipped inside its compressed
+    // data (the last member's stream ends the file).
+    void put_damaged_start_script() const
+    {
+        std::string script;
+        for (int line = 0; line < 400; ++line) script += "function label_" + std::to_string(line) + "() end\n";
+        paktool::pak_tree_t tree;
+        paktool::AddFile(tree, "script/start.scb", std::vector<std::uint8_t>(script.begin(), script.end()));
+        std::vector<std::uint8_t> bytes = paktool::BuildPak(tree);
+        for (std::size_t i = bytes.size() - 40; i < bytes.size() - 30; ++i) bytes[i] ^= 0xFF;
+        std::ofstream(archive(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                         static_cast<std::streamsize>(bytes.size()));
+    }
 
 private:
     std::filesystem::path folder_;
 };
 
-// Game data that cannot start the game: the player is told which archive is damaged or that it
-// is missing, in one box before any window, and the program ends with a failure.
+// Game data that cannot start the game: the player is told which archive is damaged, that it is
+// missing, or that the start script in it cannot be read, in one box before any window, and the
+// program ends with a failure.
 TEST(GameData, ADamagedOrMissingArchiveIsNamedAndTheProgramFails)
 {
+    enum class data_t { cut, missing, damaged_start_script };
     struct row_t {
         const char* name;
-        std::size_t cut;  // 0: no archive at all
+        data_t data;
         const char* said;
     };
-    for (row_t row : {row_t{"cut by one byte", 1, "These game data archives are damaged:"},
-                      row_t{"missing", 0, "The game data archive is missing: nothing matches "}}) {
+    for (row_t row : {row_t{"cut by one byte", data_t::cut, "These game data archives are damaged:"},
+                      row_t{"missing", data_t::missing, "The game data archive is missing: nothing matches "},
+                      row_t{"start script damaged", data_t::damaged_start_script,
+                            "cannot be read.  Its member of this game data archive is damaged: "}}) {
         SCOPED_TRACE(row.name);
         game_home_t home;
         program_folder_t folder(home);
-        if (row.cut) folder.put_cut_archive(row.cut);
+        if (row.data == data_t::cut) folder.put_cut_archive(1);
+        if (row.data == data_t::damaged_start_script) folder.put_damaged_start_script();
         game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "data", folder.program());
         const exit_t end = game.wait(kEndLimit);
         const std::string output = game.output();
@@ -482,8 +529,10 @@ TEST(GameData, ADamagedOrMissingArchiveIsNamedAndTheProgramFails)
         EXPECT_EQ(end.code, 1) << output;
         EXPECT_EQ(CountOf(output, "message box \""), 1u) << output;
         EXPECT_NE(output.find(row.said), std::string::npos) << output;
-        const auto named = row.cut ? folder.archive().string() : (folder.archive().parent_path() / "*.pak").string();
+        const auto named = row.data != data_t::missing ? folder.archive().string()
+                                                       : (folder.archive().parent_path() / "*.pak").string();
         EXPECT_NE(output.find(named), std::string::npos) << output;
+        EXPECT_EQ(output.find("@LOCALIZAE_POINT@"), std::string::npos) << output;
         EXPECT_EQ(home.main_setting(u"SafetyQuit"), std::nullopt) << "no window was made";
     }
 }
@@ -528,8 +577,9 @@ TEST(LogFile, AFolderThatCannotBeWrittenIsSaidOnce)
     const std::string output = game.output();
     const std::string log = (writable / "brenmora_2.log").string();
     EXPECT_EQ(CountOf(output, "Debug log: cannot make \"" + log + "\": "), 1u) << output;
-    // The lock file, or its folder where that cannot be made either.
-    EXPECT_EQ(CountOf(output, "Single-instance lock: cannot make \"" + writable.string()), 1u) << output;
+    // A folder that cannot be made holds no lock; a read-only one holds it itself.
+    EXPECT_EQ(CountOf(output, "Single-instance lock: cannot make \"" + writable.string()), ::geteuid() == 0 ? 1u : 0u)
+        << output;
     EXPECT_EQ(CountOf(output, "Debug log:"), 1u) << output;
     EXPECT_EQ(CountOf(output, "SaveFile:"), 0u) << output;
     if (::geteuid() != 0) std::filesystem::permissions(home.writable(), std::filesystem::perms::owner_all);

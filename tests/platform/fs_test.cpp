@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -194,6 +195,26 @@ TEST_F(HostFiles, TemporaryFilesAndMoves)
     EXPECT_EQ(MoveFile(At("from.txt"), At("x.txt"), 0), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(DeleteFile(At("TO.txt")), 0u);
     EXPECT_EQ(DeleteFile(At("to.txt")), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(HostFiles, LeftoverReplacementTemporariesAreRemovedAndNothingElse)
+{
+    const struct {
+        const char* name;
+        bool removed;
+    } cases[] = {
+        {"QLW1.tmp", true},      {"QLWA3F09C.tmp", true}, {"qlw1f.tmp", false},     {"QLW.tmp", false},
+        {"QLW1234567.tmp", false}, {"QLWnotes.tmp", false}, {"QLW12.tmp.bak", false}, {"save001.dat", false},
+    };
+    for (const auto& c : cases)
+        Write(c.name, "x");
+    ::mkdir((root_ + "/QLW2.tmp").c_str(), 0755);
+    std::vector<std::u16string> removed = RemoveReplaceTempFiles(At(""));
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::u16string>{u"QLW1.tmp", u"QLWA3F09C.tmp"}));
+    for (const auto& c : cases)
+        EXPECT_EQ(std::filesystem::exists(root_ + "/" + c.name), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(root_ + "/QLW2.tmp"));
 }
 
 TEST_F(HostFiles, AtomicReplacement)

@@ -1,9 +1,11 @@
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -330,6 +332,46 @@ TEST_F(RegistryFile, BrokenFileIsKeptAsideAndReplaced)
 
         ASSERT_EQ(Write(kMain, u"SafetyQuit", REG_DWORD, Bytes({1, 0, 0, 0})), status_t::ok);
         EXPECT_NE(Contents(file_).find("SafetyQuit=dword:1"), std::string::npos) << "a new file replaces it";
+    }
+}
+
+// A FIFO would block the read for ever, a device never end it: neither is read, and either is set
+// aside as a broken file is. A link to a regular file is read through.
+TEST_F(RegistryFile, OnlyRegularFilesAreReadOthersAreSetAside)
+{
+    const struct {
+        const char* kind;
+        std::function<void(const std::filesystem::path&)> make;
+        bool read;
+    } cases[] = {
+        {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false},
+        {"link to a device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         false},
+        {"link to a regular file",
+         [this](const std::filesystem::path& p) {
+             std::ofstream(folder_ / "elsewhere.ini") << "[main]\nLanguage=dword:1041\n";
+             std::filesystem::create_symlink(folder_ / "elsewhere.ini", p);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        problems_.clear();
+        c.make(file_);
+        Use();
+        EXPECT_EQ(registry::key_exists(kMain), c.read);
+        if (c.read) {
+            EXPECT_TRUE(problems_.empty());
+            continue;
+        }
+        ASSERT_EQ(problems_.size(), 1u);
+        EXPECT_NE(problems_[0].find("settings.ini: error: not a regular file; kept as "), std::string::npos)
+            << problems_[0];
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(folder_ / "settings.ini.broken-1")));
+        ASSERT_EQ(Write(kMain, u"SafetyQuit", REG_DWORD, Bytes({1, 0, 0, 0})), status_t::ok);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file_)));
     }
 }
 

@@ -300,6 +300,23 @@ TEST(InstanceLock, ASecondHolderIsRefused)
     std::filesystem::remove_all(folder);
 }
 
+// Where the lock file cannot be made (read-only; a folder in its place stops the superuser too),
+// the writable folder itself holds the lock, and a second holder is still refused.
+TEST(InstanceLock, AFolderWhereTheFileCannotBeMadeHoldsTheLockItself)
+{
+    auto folder = std::filesystem::temp_directory_path() / ("win-lock-folder-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "instance.lock");
+    std::string failure;
+    ASSERT_TRUE(win::AcquireInstanceLock(win::Utf16FromUtf8(folder.string()), &failure)) << failure;
+    int other = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "a second copy cannot lock the folder";
+    win::ReleaseInstanceLock();
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ::close(other);
+    std::filesystem::remove_all(folder);
+}
+
 // Refused by another holder: no failure text. A folder where the lock cannot be made: false,
 // with the place and the reason, so start-up can tell the two apart.
 TEST(InstanceLock, AFolderThatCannotHoldTheLockIsNamed)

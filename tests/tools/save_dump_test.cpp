@@ -55,6 +55,24 @@ TEST_F(SaveDump, ShowsHeaderMembersAndSections)
     EXPECT_NE(text.find("  pc: level 1 best 1 exp 0"), std::string::npos) << text;
 }
 
+// A path as the player types it, relative to the working folder; the tables the readers look
+// items up in come from the game data beside the tool, so no lookup is made with an empty name.
+TEST_F(SaveDump, ARelativePathIsReadFromTheWorkingFolder)
+{
+    save_point_t point;
+    StoreSaveData(point, {'S', 'C', 'R', ' ', 1, 0, 0, 0, 12, 0, 0, 0});
+    ASSERT_TRUE(WriteSaveFile((folder_ / "save002.dat").u16string(), point));
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder_);
+    ::testing::internal::CaptureStderr();
+    std::ostringstream out;
+    EXPECT_NO_THROW(dump_save_file("save002.dat", out));
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    fs::current_path(previous);
+    EXPECT_NE(out.str().find("sections:"), std::string::npos) << out.str();
+    EXPECT_EQ(logged.find("(NULL)"), std::string::npos) << logged;
+}
+
 TEST_F(SaveDump, RefusesWhatIsNoSave)
 {
     const fs::path file = folder_ / "short.dat";

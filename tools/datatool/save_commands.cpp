@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <streambuf>
 
+#include "base/archive.h"
+#include "base/file_names.h"
 #include "base/log_stream.h"
 #include "base/string_cast.h"
 #include "platform/byte_order.h"
@@ -184,11 +186,24 @@ void dump_sections(std::ostream& out)
     out << "  battle: " << battle_bytes().size() << " bytes\n";
 }
 
+// The store's readers look items and units up in the game's tables, which come from the game
+// data beside the tool, found as the game finds its own beside it.
+void mount_game_data_beside_tool()
+{
+    static const bool mounted = [] {
+        InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2");
+        return MountArchives(CreateFileName(0, u"*.pak")) != 0;
+    }();
+    static_cast<void>(mounted);
+}
+
 }  // namespace
 
 void dump_save_file(const std::string& path, std::ostream& out)
 {
-    const std::u16string wide = std::filesystem::path(path).u16string();
+    mount_game_data_beside_tool();
+    // A relative path names a file of the working folder, not of the game's program folder.
+    const std::u16string wide = std::filesystem::absolute(path).u16string();
     log_keeper_t log;
     save_point_t point;
     if (!ReadSaveFile(wide, japanese_code_page, point))

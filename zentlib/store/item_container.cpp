@@ -8,6 +8,7 @@
 #include "zentlib/data/tagged_writer.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tuning_values.h"
+#include "zentlib/store/game_store.h"
 
 namespace rothmel {
 
@@ -51,6 +52,20 @@ private:
 
 std::int32_t word_if(element_reader_t& reader, bool present) { return present && reader.more() ? reader.next_int() : 0; }
 
+// A saved count below 0 would overflow the rules' room arithmetic (limit - count), and one past
+// the stack limit of an item the tables know would have moves take it a piece at a time for up
+// to 2^31 rounds: it reads as the nearest of the two bounds.
+std::int32_t clamped_stack_count(std::int32_t count, const item_t& record)
+{
+    const std::int32_t most = record.info != nullptr ? record.stack_limit() : INT32_MAX;
+    if (count >= 0 && count <= most)
+        return count;
+    const std::int32_t read = count < 0 ? 0 : most;
+    log_store_error(u"game data", "item " + std::to_string(record.id) + " has a stack count of " +
+                                      std::to_string(count) + ", read as " + std::to_string(read));
+    return read;
+}
+
 }  // namespace
 
 item_t deserialize_item(const document_value_t::array_t& elements)
@@ -67,7 +82,7 @@ item_t deserialize_item(const document_value_t::array_t& elements)
         record.words[3] = word_if(reader, flags & 0x40);
         flags &= ~std::uint32_t{0x46};
     } else {
-        record.stack.count = reader.next_int();
+        record.stack.count = clamped_stack_count(reader.next_int(), record);
         record.stack.extra = reader.next_float();
     }
     record.flags = flags;

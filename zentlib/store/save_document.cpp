@@ -1,5 +1,6 @@
 #include "zentlib/store/save_document.h"
 
+#include <optional>
 #include <string_view>
 
 #include "zentlib/store/chance_rules.h"
@@ -335,15 +336,22 @@ bool WriteGameDataSections(std::vector<std::uint8_t>& out)
     return true;
 }
 
-bool ReadGameDataSections(const std::uint8_t* begin, const std::uint8_t* end)
+std::optional<document_value_t> ParseGameDataSections(const std::uint8_t* begin, const std::uint8_t* end)
 {
     document_value_t root;
     const std::uint8_t* cursor = begin;
     if (begin != nullptr && begin < end)
         parse_tagged_document(root, cursor, end, false);
+    if (root.as_object() == nullptr)
+        return std::nullopt;
+    return root;
+}
+
+void ApplyGameDataSections(const document_value_t& root)
+{
     const document_object_t* members = root.as_object();
     if (members == nullptr)
-        return false;
+        return;
     ResetGameData();
     read_inf(members->find("inf"));
     for_each_plain_section([&](const char* key, auto& section) {
@@ -367,6 +375,14 @@ bool ReadGameDataSections(const std::uint8_t* begin, const std::uint8_t* end)
     result_section().assign_bytes(result.first, result.second);
     if (const span_t payload = payload_of(*members, "battle"); payload.first != payload.second)
         battle_bytes().assign(payload.first, payload.second);
+}
+
+bool ReadGameDataSections(const std::uint8_t* begin, const std::uint8_t* end)
+{
+    const std::optional<document_value_t> root = ParseGameDataSections(begin, end);
+    if (!root)
+        return false;
+    ApplyGameDataSections(*root);
     return true;
 }
 

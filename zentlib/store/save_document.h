@@ -7,8 +7,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include "zentlib/data/document.h"
 
 namespace rothmel {
 
@@ -69,8 +72,12 @@ std::vector<std::uint8_t>& battle_bytes();
 
 // Appends the document to out; never fails.
 bool WriteGameDataSections(std::vector<std::uint8_t>& out);
-// False, with the store untouched, when the bytes are no document with a root object; else the
-// store is reset and every section is taken from the document.
+// The document of the bytes when it has a root object; the store is not touched. The tree
+// points into the bytes, which must outlive it.
+std::optional<document_value_t> ParseGameDataSections(const std::uint8_t* begin, const std::uint8_t* end);
+// Resets the store and takes every section from a parsed document; cannot fail.
+void ApplyGameDataSections(const document_value_t& root);
+// Both: false, with the store untouched, when the bytes are no document with a root object.
 bool ReadGameDataSections(const std::uint8_t* begin, const std::uint8_t* end);
 
 // The full reset of the game data (game_reset.h).

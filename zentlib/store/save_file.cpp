@@ -4,11 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "base/debug_log.h"
 #include "base/file.h"
+#include "base/file_names.h"
 #include "base/localized_path.h"
 #include "base/trans_code.h"
 #include "base/zip.h"
 #include "platform/byte_order.h"
+#include "platform/fs.h"
 #include "zentlib/data/document.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/save_document.h"
@@ -23,7 +26,7 @@ constexpr std::size_t minimum_file = 12;
 
 bool fail(std::u16string_view path, const std::string& reason)
 {
-    log_store_error(path, reason);
+    log_store_error(platform::HostPathText(path), reason);
     return false;
 }
 
@@ -181,6 +184,21 @@ bool WriteSaveFile(std::u16string_view path, const save_point_t& point)
     return SaveZippedFile(path, image.data(), static_cast<std::uint32_t>(image.size()), true) != 0;
 }
 
+std::u16string SaveFilesFolder()
+{
+    const std::u16string first = CreateSaveFileName(1, 0);
+    const std::size_t name = platform::FileNamePosition(first);
+    return first.substr(0, name > 0 ? name - 1 : 0);
+}
+
+void SweepInterruptedSaves(std::u16string_view folder)
+{
+    const std::vector<std::u16string> removed = platform::RemoveReplaceTempFiles(folder);
+    if (!removed.empty())
+        DebugPrintfW(u"Save folder %s: removed %d temporary files of interrupted saves",
+                     platform::HostPathText(folder).c_str(), static_cast<int>(removed.size()));
+}
+
 void StoreSaveData(save_point_t& point, const std::vector<std::uint8_t>& script_chunk)
 {
     point.data = script_chunk;
@@ -200,10 +218,12 @@ bool LoadSaveData(std::u16string_view path, const save_point_t& point, const scr
     const std::uint32_t chunk_length = platform::LoadU32(data + 8);
     if (chunk_length < script_chunk_header || chunk_length > size)
         return fail(path, "the \"SCR \" chunk length runs past the data block");
-    if (!ReadGameDataSections(data + chunk_length, data + size))
+    const std::optional<document_value_t> document = ParseGameDataSections(data + chunk_length, data + size);
+    if (!document)
         return fail(path, "the game data document has no root object");
     if (read_script && !read_script(data, chunk_length))
         return fail(path, "the script variables do not read");
+    ApplyGameDataSections(*document);
     return true;
 }
 

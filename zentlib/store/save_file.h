@@ -55,10 +55,18 @@ std::optional<std::string> ParseSaveImage(const std::uint8_t* image, std::size_t
 bool ReadSaveFile(std::u16string_view path, std::uint32_t code_page, save_point_t& point);
 bool WriteSaveFile(std::u16string_view path, const save_point_t& point);
 
+// The folder of the numbered save files, without a separator at its end.
+std::u16string SaveFilesFolder();
+// Removes the temporary files of saves a killed process left in a save folder (never a save
+// itself), with one log line when there were any. Only the running copy of the game, holding
+// its single-instance lock, calls it at start.
+void SweepInterruptedSaves(std::u16string_view folder);
+
 // The data block: the script chunk, then the store's document (its two pieces recorded).
 void StoreSaveData(save_point_t& point, const std::vector<std::uint8_t>& script_chunk);
-// Checks the chunk and the document, then loads the store and hands the chunk to the script
-// side; false (logged with path) leaves both alone.
+// Checks the chunk and the document, hands the chunk to the script side, then loads the store;
+// false (logged with path) leaves both alone. The script side's reader takes the chunk whole or
+// answers false with its variables untouched; the store's load cannot fail once checked.
 using script_chunk_reader_t = std::function<bool(const std::uint8_t* chunk, std::size_t size)>;
 bool LoadSaveData(std::u16string_view path, const save_point_t& point, const script_chunk_reader_t& read_script);
 

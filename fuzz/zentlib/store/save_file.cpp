@@ -1,11 +1,12 @@
 // Save images from untrusted bytes: the header and blocks, the script chunk and the document,
-// every section view built from what was loaded, then the store written and the image built
-// again. The bytes are also tried as a bare save document.
+// every section view built from what was loaded, the item rules run over the loaded items, then
+// the store written and the image built again. The bytes are also tried as a bare save document.
 #include <cstring>
 #include <vector>
 
 #include "base/debug_log.h"
 #include "zentlib/store/dungeon_record.h"
+#include "zentlib/store/equipment.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_container.h"
 #include "zentlib/store/save_document.h"
@@ -35,6 +36,41 @@ void build_every_view()
     dungeon_instance().bytes_valid = 0;
 }
 
+item_container_t copy_of(item_container_t& loaded)
+{
+    item_container_t copy(loaded.section);
+    copy.records = loaded.view().records;
+    copy.limit = loaded.limit;
+    copy.view_built = true;
+    return copy;
+}
+
+// Checks, merges, equipment, compaction and moves over copies of the loaded containers, so
+// that the write-again check still sees the loaded views.
+void run_item_rules()
+{
+    item_container_t* loaded[] = {&items_container(), &strage_container(), &delivery_container()};
+    for (item_container_t* source : loaded) {
+        item_container_t copy = copy_of(*source);
+        const std::size_t count = copy.records.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const item_t record = copy.records[i];
+            copy.check_item(record);
+            copy.can_erase(i);
+            copy.find_item(record.id);
+            equipment_t(copy).can_equip(i, record.owner());
+            copy.add(record);
+        }
+        copy.compact_stacks();
+        item_container_t target = copy_of(items_container());
+        std::int32_t moved = 0;
+        target.can_move_all(copy, moved);
+        target.move_all_transferable(copy, moved);
+        for (std::size_t i = copy.records.size(); i-- > 0;)
+            copy.erase_one(i, false);
+    }
+}
+
 void write_again()
 {
     std::vector<std::uint8_t> document;
@@ -55,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ParseSaveImage(bytes.data(), bytes.size(), 932, point)) {
         if (LoadSaveData(u"fuzz", point, {})) {
             build_every_view();
+            run_item_rules();
             write_again();
         }
         if (BuildSaveImage(point).size() < save_header_size + 8)

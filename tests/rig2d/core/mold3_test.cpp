@@ -185,6 +185,8 @@ std::vector<Corruption> Corruptions()
         {"uv run", [](Mold3Builder& b) { b.Ints(kArtMeshFirstUv, {0, 7}); }, keep, kDataLine},
         {"parameter binding run", [](Mold3Builder& b) { b.Ints(kParameterBindingFirstKey, {1}); }, keep, kDataLine},
         {"colour run", [](Mold3Builder& b) { b.Ints(kArtMeshFirstColor, {4, 8}); }, keep, kDataLine},
+        {"empty mask run far outside", [](Mold3Builder& b) { b.Ints(kArtMeshFirstMask, {-1174405120, 0}); }, keep,
+         kDataLine},
         {"part its own parent", [](Mold3Builder& b) { b.Ints(kPartParentPart, {0}); }, keep, ParentLine("part", 0, 0)},
         {"warp its own parent", [](Mold3Builder& b) { b.Ints(kDeformerParentDeformer, {0, 0}); }, keep,
          ParentLine("deformer", 0, 0)},

@@ -155,6 +155,33 @@ TEST_F(EntryProtocolTest, AScriptIsLoadedOnceAndAMissingOneIsReportedEachTime)
     EXPECT_EQ(GetScriptSystem()->call_stack.size(), 2u);
 }
 
+// A script that is there but does not load is not reported as missing: the log says what failed.
+TEST_F(EntryProtocolTest, AScriptThatFailsToLoadIsNotReportedAsMissing)
+{
+    WriteScript("broken", "function _broken_jump_(l) end\nerror('at load')\n");
+    WriteScript("syntax", "function (\n");
+    WriteScript("empty", "");
+    const struct {
+        const char* name;
+        const char* said;
+    } cases[] = {
+        {"broken", "error: ExecScript: the script failed while it was loaded. "},
+        {"syntax", "error: ExecScript: the script failed while it was loaded. "},
+        {"empty", "error: ExecScript: script is empty or cannot be read. "},
+        {"absent", "error: ExecScript: script is not found. "},
+    };
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TakeLog();
+        EXPECT_FALSE(ExecScript(ScriptPath(c.name).c_str(), "top"));
+        const std::string log = TakeLog();
+        EXPECT_NE(log.find(std::string(c.said) + folder_ + "/script/" + c.name + ".scb[top]"), std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("error: ExecScript:"), log.rfind("error: ExecScript:")) << log;
+    }
+}
+
 TEST_F(EntryProtocolTest, JumpWithAnEmptyStackAndLabelQueries)
 {
     WriteScript("ev-01 a", "function _ev_01_a_jump_(l) end\nfunction _ev_01_a_loop_(l) return nil end\n"

@@ -111,14 +111,19 @@ TEST_F(LuaCallTest, ScriptsCannotReleaseAnObjectOrPassAForeignOne)
     EXPECT_EQ(Eval("return held.__gc == nil and held.__index == nil and getmetatable(held) == false"), "true");
     EXPECT_EQ(Eval("return (pcall(function() held.__gc(held) end))"), "false");
     EXPECT_EQ(counted_t::alive, 1);
-    // The debug library reaches the metatable all the same: a foreign userdata is refused,
+    // Should a script reach the releasing function all the same: a foreign userdata is refused,
     // and a released object stays released.
-    EXPECT_EQ(Eval("local release = debug.getmetatable(held).__gc\n"
-                   "release(io.stdout) release(newproxy(false)) release({}) release()\n"
-                   "return io.type(io.stdout)"),
-              "file");
+    lua_getglobal(L, "held");
+    ASSERT_TRUE(lua_getmetatable(L, -1));
+    lua_getfield(L, -1, "__gc");
+    lua_setglobal(L, "release");
+    lua_pop(L, 2);
+    EXPECT_EQ(Eval("local other = newproxy(true) getmetatable(other).__index = function() return 'intact' end\n"
+                   "release(other) release(newproxy(false)) release({}) release()\n"
+                   "return other.anything"),
+              "intact");
     EXPECT_EQ(counted_t::alive, 1);
-    Eval("local release = debug.getmetatable(held).__gc release(held) release(held)");
+    Eval("release(held) release(held)");
     EXPECT_EQ(counted_t::alive, 0);
     EXPECT_EQ(Eval("return held:greet()"), "hello");
     Eval("held = nil collectgarbage('collect')");

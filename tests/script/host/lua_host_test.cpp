@@ -127,8 +127,12 @@ end
     EXPECT_NE(log.find("script/LuaScript : calling function<_start_loop_> : SCRIPT RUNTIME ERROR : "),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("boom\\here\r\n-- Lua call stack\r\n"), std::string::npos) << log;
-    const std::size_t innerFrame = log.find("(5): inner() m=7 msg=\"deep\"\r\n");
+    // The script's path in the host's own form, in the message and in every frame.
+    const std::string script = folder_ + "/script/start.scb";
+    EXPECT_NE(log.find(script + ":5: boom/here\r\n-- Lua call stack\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\\'), std::string::npos) << log;
+    EXPECT_EQ(log.find("@LOCALIZAE_POINT@"), std::string::npos) << log;
+    const std::size_t innerFrame = log.find(script + "(5): inner() m=7 msg=\"deep\"\r\n");
     const std::size_t outerFrame = log.find("(9): outer() n=7 tbl={1,2, \"x\"=3}\r\n");
     const std::size_t loopFrame = log.find("(14): label=\"top\" depth=1\r\n");  // called from the engine: no name
     ASSERT_NE(innerFrame, std::string::npos) << log;
@@ -240,15 +244,17 @@ TEST_F(LuaHostTest, LongWideTextIsCutOnACharacterBoundary)
 class ScriptBudget
 {
 public:
-    ScriptBudget(std::int64_t instructions, double cpuSeconds)
+    ScriptBudget(std::int64_t instructions, double cpuSeconds, std::size_t bytes = ScriptAllocationBudget)
     {
         ScriptInstructionBudget = instructions;
         ScriptCpuSecondsBudget = cpuSeconds;
+        ScriptAllocationBudget = bytes;
     }
     ~ScriptBudget()
     {
         ScriptInstructionBudget = savedInstructions_;
         ScriptCpuSecondsBudget = savedCpuSeconds_;
+        ScriptAllocationBudget = savedBytes_;
     }
     ScriptBudget(const ScriptBudget&) = delete;
     ScriptBudget& operator=(const ScriptBudget&) = delete;
@@ -256,6 +262,7 @@ public:
 private:
     std::int64_t savedInstructions_ = ScriptInstructionBudget;
     double savedCpuSeconds_ = ScriptCpuSecondsBudget;
+    std::size_t savedBytes_ = ScriptAllocationBudget;
 };
 
 TEST_F(LuaHostTest, AScriptThatNeverReturnsIsStoppedAndLogged)
@@ -325,6 +332,113 @@ TEST_F(LuaHostTest, AScriptIsStoppedWhenItsCpuTimeIsSpent)
     TakeLog();
     EXPECT_FALSE(CallFunction("forever", nullptr, 0, nullptr));
     EXPECT_NE(TakeLog().find("ran too long without returning"), std::string::npos);
+}
+
+// What would let a script switch the entry budget off, or reach files and programs past the
+// script folders, is not there; the rest of the standard libraries is.
+TEST_F(LuaHostTest, ScriptsGetNoEscapeHatches)
+{
+    Start();
+    for (const char* name : {"io", "os", "package", "require", "dofile", "loadfile", "debug.sethook", "debug.gethook",
+                             "debug.getinfo", "debug.getlocal", "debug.getmetatable", "debug.getregistry",
+                             "debug.setupvalue", "debug.debug"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Eval(std::string("return type(") + name + ")"), "nil");
+    }
+    for (const char* name : {"string.format", "table.concat", "math.floor", "coroutine.wrap", "loadstring", "pcall",
+                             "setmetatable", "debug.traceback"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Eval(std::string("return type(") + name + ")"), "function");
+    }
+    EXPECT_NE(Eval("return debug.traceback('here')").find("here\nstack traceback:"), std::string::npos);
+    ScriptBudget budget(5'000'000, 1e9);
+    Eval("function unhooked() pcall(debug.sethook) while true do end end");
+    TakeLog();
+    EXPECT_FALSE(CallFunction("unhooked", nullptr, 0, nullptr));
+    EXPECT_NE(TakeLog().find("ran too long without returning"), std::string::npos);
+}
+
+// The pattern matcher recurses once per pattern item on the C stack: a long pattern is refused
+// with a script error rather than overflowing it. Plain finds take text of any length.
+TEST_F(LuaHostTest, PatternsLongerThanTheMatcherTakesAreRefused)
+{
+    Start();
+    Eval("long = string.rep('a?', 300000) .. 'b' subject = string.rep('a', 20)");
+    const struct {
+        const char* call;
+        const char* result;
+    } cases[] = {
+        {"subject:find(long)", "pattern too long (600001 bytes; patterns are limited to 1024)"},
+        {"string.match(subject, long)", "pattern too long"},
+        {"subject:gmatch(long)", "pattern too long"},
+        {"string.gsub(subject, long, '')", "pattern too long"},
+        {"subject:find(long, 1, true)", "nil"},
+        {"(subject .. string.rep('x', 2000)):find(string.rep('x', 2000))", "21"},
+        {"subject:find(string.rep('a?', 500) .. 'a')", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        EXPECT_NE(Eval(std::string("local ok, r = pcall(function() return ") + c.call + " end) return tostring(r)")
+                      .find(c.result),
+                  std::string::npos);
+    }
+    Eval("function crash() return subject:find(long) end");
+    TakeLog();
+    EXPECT_FALSE(CallFunction("crash", nullptr, 0, nullptr));
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("calling function<crash> : SCRIPT RUNTIME ERROR : "), std::string::npos) << log;
+    EXPECT_NE(log.find("pattern too long"), std::string::npos) << log;
+}
+
+// A script that allocates more than one entry may in a few C calls, between which the
+// instruction count hardly moves, is refused the allocation at once and stopped, caught or not,
+// and the log names where it was.
+TEST_F(LuaHostTest, AnEntryThatAllocatesPastItsBudgetIsStoppedAndNamed)
+{
+    Start();
+    ScriptBudget budget(300'000'000, 1e9, std::size_t{8} << 20);
+    const struct {
+        const char* name;
+        const char* body;
+        const char* kind;
+    } cases[] = {
+        {"one huge string", "local s = string.rep('x', 2^28)", "calling function<greedy> : SCRIPT MEMORY ERROR : "},
+        {"new strings in a loop", "for i = 1, 1000 do local s = string.rep('x', 2^20) .. i end",
+         "calling function<greedy> : SCRIPT MEMORY ERROR : "},
+        {"refusals caught", "while true do pcall(string.rep, 'x', 2^28) end",
+         "calling function<greedy> : SCRIPT RUNTIME ERROR : "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Eval(std::string("function greedy() ") + c.body + " end");
+        TakeLog();
+        EXPECT_FALSE(CallFunction("greedy", nullptr, 0, nullptr));
+        const std::string log = TakeLog();
+        EXPECT_NE(log.find(c.kind), std::string::npos) << log;
+        EXPECT_NE(log.find("the script allocated more than 8388608 bytes without returning to the engine; stopped."),
+                  std::string::npos)
+            << log;
+        // Each entry has a budget of its own.
+        Eval("function modest() local t = {} for i = 1, 5 do t[i] = string.rep('y', 2^18) end return #t end");
+        ScriptValueList results;
+        ASSERT_TRUE(CallFunction("modest", &results, 1, nullptr));
+        ASSERT_TRUE(CallFunction("modest", &results, 1, nullptr));
+        EXPECT_EQ(results[0].number, 5.0);
+    }
+}
+
+// A C call that allocates as it goes runs between two hook calls: its allocations find the time
+// spent.
+TEST_F(LuaHostTest, ALongCallThatAllocatesIsStoppedWhenTheTimeIsSpent)
+{
+    Start();
+    ScriptBudget budget(INT64_MAX, 0.0);
+    Eval("function once() local s = string.rep('x', 2^25) end");
+    TakeLog();
+    EXPECT_FALSE(CallFunction("once", nullptr, 0, nullptr));
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("calling function<once> : SCRIPT MEMORY ERROR : the script ran too long"), std::string::npos)
+        << log;
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "zentlib/data/data_fixture.h"
+#include "zentlib/data/tagged_writer.h"
 #include "zentlib/data/tuning_values.h"
 
 namespace rothmel {
@@ -119,6 +122,55 @@ TEST(ItemContainer, FirstElementAnArrayMeansLimitZero)
         items.view();
         EXPECT_EQ(items.limit, c.limit);
         EXPECT_EQ(items.records.size(), c.records);
+    }
+}
+
+// A full "items" (limit 1) holding one identified stack of id 5 with the saved count.
+item_container_t full_items_with_count(std::int32_t count)
+{
+    tagged_writer_t root = tagged_writer_t::begin_root_array();
+    root.put_uint(1);
+    {
+        tagged_writer_t item = root.begin_array();
+        item.put_int(5);
+        item.put_uint(item_flags::identified);
+        item.put_int(count);
+    }
+    test::bytes_t bytes;
+    root.finish(bytes);
+    return container_of(section_t::items, bytes);
+}
+
+TEST(ItemContainer, SavedStackCountsReadWithinZeroAndTheStackLimit)
+{
+    test::data_folder_t folder;
+    auto unit = test::blank<info::unitinf_t>();
+    unit.id = 5;
+    unit.type = 6;
+    unit.stack_limit = 3;
+    folder.write("btUnit", test::fld1_of(std::vector{unit}));
+    const struct {
+        std::int32_t saved;
+        std::int32_t read;
+        bool logged;
+    } cases[] = {
+        {INT_MIN, 0, true}, {-1, 0, true}, {0, 0, false}, {2, 2, false},
+        {3, 3, false},      {4, 3, true},  {INT_MAX, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        test::log_capture_t log;
+        item_container_t items = full_items_with_count(c.saved);
+        ASSERT_EQ(items.view().records.size(), 1u);
+        EXPECT_EQ(items.records[0].stack.count, c.read);
+        EXPECT_EQ(log.lines().size(), c.logged ? 1u : 0u);
+
+        // The rules that join a piece to the stack work on the read count.
+        const item_t piece = make_item_ref(5, 2);
+        const bool room = c.read < unit.stack_limit;
+        EXPECT_EQ(items.check_item(piece), room ? item_allowed : item_no_room);
+        items.add(piece);
+        EXPECT_EQ(items.records.size(), room ? 1u : 2u);
     }
 }
 

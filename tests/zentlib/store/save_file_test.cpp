@@ -155,30 +155,38 @@ TEST_F(SaveFileTest, HostileFilesAreRefusedWithALine)
 
 TEST_F(SaveFileTest, HostileDataBlocksLeaveTheStoreAlone)
 {
-    set_ivalue(3, 7);
+    set_ivalue(3, 9);
     const save_point_t good = point_with_store();
+    set_ivalue(3, 7);
     save_point_t no_chunk = good;
     no_chunk.data[0] = 'X';
     save_point_t chunk_past_end = good;
     chunk_past_end.data[8] = 0xFF, chunk_past_end.data[9] = 0xFF;
     save_point_t no_document = good;
     no_document.data.resize(12);
-    const std::pair<const save_point_t*, const char*> cases[] = {
-        {&no_chunk, "the data block does not start with a \"SCR \" chunk"},
-        {&chunk_past_end, "the \"SCR \" chunk length runs past the data block"},
-        {&no_document, "the game data document has no root object"},
+    const struct {
+        const save_point_t* point;
+        bool script_reads;  // what the script side answers when it is asked
+        bool script_asked;
+        const char* reason;
+    } cases[] = {
+        {&no_chunk, true, false, "the data block does not start with a \"SCR \" chunk"},
+        {&chunk_past_end, true, false, "the \"SCR \" chunk length runs past the data block"},
+        {&no_document, true, false, "the game data document has no root object"},
+        {&good, false, true, "the script variables do not read"},
     };
-    for (const auto& [point, reason] : cases) {
-        SCOPED_TRACE(reason);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
         test::log_capture_t log;
-        bool script_read = false;
-        EXPECT_FALSE(LoadSaveData(u"save002.dat", *point, [&](const std::uint8_t*, std::size_t) {
-            return script_read = true;
+        bool script_asked = false;
+        EXPECT_FALSE(LoadSaveData(u"save002.dat", *c.point, [&](const std::uint8_t*, std::size_t) {
+            script_asked = true;
+            return c.script_reads;
         }));
-        EXPECT_FALSE(script_read);
+        EXPECT_EQ(script_asked, c.script_asked);
         EXPECT_EQ(get_ivalue(3), 7);
         ASSERT_FALSE(log.lines().empty());
-        EXPECT_EQ(log.lines().back(), std::string("save002.dat: error: ") + reason);
+        EXPECT_EQ(log.lines().back(), std::string("save002.dat: error: ") + c.reason);
     }
 }
 
@@ -210,9 +218,13 @@ TEST_F(SaveFileTest, KilledWriterLeavesOneWholeSave)
         EXPECT_TRUE(read.replay == a.replay || read.replay == b.replay);
         EXPECT_EQ(read.data, a.data);
     }
-    // Stale temporaries left by the kills never take the target's place.
+    // Stale temporaries left by the kills never take the target's place, and the sweep at
+    // start removes them all, leaving the save.
     b.replay.assign(3, 1);
     ASSERT_TRUE(WriteSaveFile(target, b));
+    SweepInterruptedSaves(folder_.u16string());
+    for (const auto& entry : fs::directory_iterator(folder_))
+        EXPECT_EQ(entry.path().filename(), "save003.dat");
     save_point_t read;
     ASSERT_TRUE(ReadSaveFile(target, cp_932, read));
     EXPECT_EQ(read.replay, b.replay);
