@@ -3,6 +3,7 @@
 // content across device resets. Textures read from files are shared by path through the
 // registry (load-or-get); blank ones (targets, atlases) are not registered.
 #pragma once
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -110,6 +111,19 @@ struct D3DRECTF {
     float bottom;
 };
 
+// A vertex in screen pixels with a colour and texture coordinates.
+struct D3DScreenVertex {
+    static constexpr std::uint32_t kFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+    float x, y, z, rhw;
+    D3DCOLOR colour;
+    float u, v;
+};
+
+// The corners of the texture's quad as D3D_DrawTexture draws it, in strip order: the destination
+// in pixels (its left and top edges on pixel edges), the source in pixels of the texture's image
+// (null: all of it), turned by the angle about the destination's centre.
+std::array<D3DScreenVertex, 4> D3D_TextureQuad(const D3DTexture* texture, const D3DRECTF& destination,
+                                               const D3DRECTF* source, D3DCOLOR colour, float angle);
 HRESULT D3D_DrawTexture(D3DTexture* texture, const D3DRECTF& destination, const D3DRECTF* source, D3DCOLOR colour,
                         float angle);
 HRESULT D3D_DrawTextureRect(D3DTexture* texture, const RECT& destination, const RECT* source, D3DCOLOR colour,

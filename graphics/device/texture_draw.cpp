@@ -1,4 +1,5 @@
 // A texture drawn as a screen-space quad.
+#include <array>
 #include <cmath>
 
 #include "graphics/device/d3d_application.h"
@@ -8,14 +9,6 @@
 using namespace rothmel::graphics;
 
 namespace {
-
-struct screen_vertex_t {
-    float x, y, z, rhw;
-    D3DCOLOR colour;
-    float u, v;
-};
-
-constexpr std::uint32_t kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1; // 0x144
 
 // Source pixels (of the source image) to texture coordinates on one axis.
 void MapAxis(float low, float high, std::uint32_t image, std::uint32_t source, std::uint32_t surface, float& u0,
@@ -59,13 +52,9 @@ HRESULT D3D_DrawTextureVertices(D3DTexture* texture, std::uint32_t fvf, const vo
     return hr;
 }
 
-HRESULT D3D_DrawTexture(D3DTexture* texture, const D3DRECTF& destination, const D3DRECTF* source, D3DCOLOR colour,
-                        float angle)
+std::array<D3DScreenVertex, 4> D3D_TextureQuad(const D3DTexture* texture, const D3DRECTF& destination,
+                                               const D3DRECTF* source, D3DCOLOR colour, float angle)
 {
-    IDirect3DDevice9Ex* device = D3D_Device();
-    if (device == nullptr) {
-        return E_FAIL;
-    }
     float uL = 0;
     float vT = 0;
     float uR = 1;
@@ -76,30 +65,41 @@ HRESULT D3D_DrawTexture(D3DTexture* texture, const D3DRECTF& destination, const 
                 vB);
     }
     const float z = D3D_ScreenDepth;
-    screen_vertex_t v[4] = {
+    std::array<D3DScreenVertex, 4> v = {{
         {destination.left - 0.5f, destination.top - 0.5f, z, 1.0f, colour, uL, vT},
         {destination.right - 0.5f, destination.top - 0.5f, z, 1.0f, colour, uR, vT},
         {destination.left - 0.5f, destination.bottom - 0.5f, z, 1.0f, colour, uL, vB},
         {destination.right - 0.5f, destination.bottom - 0.5f, z, 1.0f, colour, uR, vB},
-    };
+    }};
     if (angle != 0.0f) {
         const float cx = (destination.left + destination.right) / 2.0f;
         const float cy = (destination.top + destination.bottom) / 2.0f;
         const float c = std::cos(angle);
         const float s = std::sin(angle);
-        for (screen_vertex_t& p : v) {
+        for (D3DScreenVertex& p : v) {
             const float x = p.x - cx;
             const float y = p.y - cy;
             p.x = x * c - y * s + cx;
             p.y = x * s + y * c + cy;
         }
     }
+    return v;
+}
+
+HRESULT D3D_DrawTexture(D3DTexture* texture, const D3DRECTF& destination, const D3DRECTF* source, D3DCOLOR colour,
+                        float angle)
+{
+    IDirect3DDevice9Ex* device = D3D_Device();
+    if (device == nullptr) {
+        return E_FAIL;
+    }
+    const std::array<D3DScreenVertex, 4> v = D3D_TextureQuad(texture, destination, source, colour, angle);
     const HRESULT hr = device->SetTexture(0, DeviceTexture(texture));
     if (FAILED(hr)) {
         LogResult("D3D_SetTexture", hr);
         return hr;
     }
-    return D3D_DrawTextureVertices(texture, kScreenFvf, v, sizeof(screen_vertex_t));
+    return D3D_DrawTextureVertices(texture, D3DScreenVertex::kFvf, v.data(), sizeof(D3DScreenVertex));
 }
 
 HRESULT D3D_DrawTextureRect(D3DTexture* texture, const RECT& destination, const RECT* source, D3DCOLOR colour,

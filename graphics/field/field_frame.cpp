@@ -14,6 +14,7 @@
 #include "graphics/device/fog_state.h"
 #include "graphics/device/shader.h"
 #include "graphics/device/texture.h"
+#include "graphics/field/field_glare.h"
 #include "graphics/field/field_map.h"
 #include "graphics/field/field_material.h"
 #include "graphics/field/field_scene.h"
@@ -34,7 +35,6 @@ constexpr std::uint32_t kAlphaReference = 0x60;
 constexpr std::uint32_t kWorldQuadFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr std::uint32_t kScreenQuadFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr std::uint32_t kLandscapeFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;
-constexpr std::uint32_t kSceneDimColour = 0xFFD9D9D9u;
 constexpr float kPi = 3.1415927f;
 
 struct world_vertex_t {
@@ -167,7 +167,9 @@ void PrepareGlare(SFieldRenderState& state, const SFieldSetting& setting, std::u
     if (wanted && mainSettings.GlareEnable != 0 && (state.featureFlags & kFieldGlare) != 0) {
         const auto [width, height] = D3D_BackBufferSize();
         const std::uint32_t glare = base / 8 / divisor;
-        if (!EnsureTarget(state.targets[kTargetScene], width, height, u"SCENE") ||
+        if (state.glare == nullptr) state.glare = MakeFieldGlare();
+        if (state.glare == nullptr) LogMissingEffectOnce(FieldGlarePath(), "glare");
+        if (state.glare == nullptr || !EnsureTarget(state.targets[kTargetScene], width, height, u"SCENE") ||
             !EnsureTarget(state.targets[kTargetGlare], glare, glare, u"GLARE")) {
             state.featureFlags &= ~static_cast<std::uint32_t>(kFieldGlare);
         }
@@ -175,6 +177,7 @@ void PrepareGlare(SFieldRenderState& state, const SFieldSetting& setting, std::u
     if (mainSettings.GlareEnable == 0 || (state.featureFlags & kFieldGlare) == 0) {
         ReleaseTextureRef(state.targets[kTargetScene]);
         ReleaseTextureRef(state.targets[kTargetGlare]);
+        state.glare.reset();
     }
 }
 
@@ -521,43 +524,6 @@ void DrawMainImage(IDirect3DDevice9* device, SFieldRenderState& state, const SFi
     DrawFieldScene(map);
 }
 
-D3DCOLOR GreyColour(float level) { return 0xFF000000u | static_cast<D3DCOLOR>(UnitByte(level)) * 0x010101u; }
-
-void DrawGlareStreaks(const SFieldRenderState& state, const SFieldSetting& setting, const RECT& viewport)
-{
-    const auto [backWidth, backHeight] = D3D_BackBufferSize();
-    const float w = static_cast<float>(backWidth);
-    const float h = static_cast<float>(backHeight);
-    const std::int32_t n = std::max(setting.glareSteps, 1);
-    const std::int32_t m = std::max(setting.glareDirections, 1);
-    const float spread = setting.glareSpread;
-    D3DTexture* glare = state.targets[kTargetGlare];
-    if (m < 2) {
-        const D3DCOLOR colour = GreyColour(setting.glareIntensity / static_cast<float>(n));
-        for (std::int32_t k = 1; k <= n; ++k) {
-            const float f = static_cast<float>(k) / static_cast<float>(n) * 0.5f;
-            const D3DRECTF to{viewport.left - w * spread * f, viewport.top - h * spread * f,
-                              viewport.right + w * spread * f, viewport.bottom + h * spread * f};
-            D3D_DrawTexture(glare, to, nullptr, colour, 0.0f);
-        }
-        return;
-    }
-    const D3DCOLOR colour = GreyColour(setting.glareIntensity / static_cast<float>(n * m));
-    for (std::int32_t i = 0; i < m; ++i) {
-        const float angle = (static_cast<float>(i) + 0.5f) * kTwoPi / static_cast<float>(m);
-        for (std::int32_t k = 1; k <= n; ++k) {
-            const float f = static_cast<float>(k) / static_cast<float>(n);
-            const float ox = w * spread * f * std::cos(angle);
-            const float oy = h * spread * f * std::sin(angle);
-            D3DRECTF to{static_cast<float>(viewport.left), static_cast<float>(viewport.top),
-                        static_cast<float>(viewport.right), static_cast<float>(viewport.bottom)};
-            (ox < 0.0f ? to.left : to.right) += ox;
-            (oy < 0.0f ? to.top : to.bottom) += oy;
-            D3D_DrawTexture(glare, to, nullptr, colour, 0.0f);
-        }
-    }
-}
-
 void ComposeScene(IDirect3DDevice9* device, const SFieldRenderState& state, const SFieldSetting* setting,
                   D3DTexture* callerTarget, const RECT& viewport)
 {
@@ -580,20 +546,13 @@ void ComposeScene(IDirect3DDevice9* device, const SFieldRenderState& state, cons
     const D3DRECTF to{static_cast<float>(viewport.left), static_cast<float>(viewport.top),
                       static_cast<float>(viewport.right), static_cast<float>(viewport.bottom)};
     const D3DRECTF from = to;
-    if (glare == nullptr) {
+    if (glare == nullptr || state.glare == nullptr) {
         D3D_DrawTexture(scene, to, &from, 0xFFFFFFFFu, 0.0f);
     } else {
-        D3D_DrawTexture(scene, to, &from, kSceneDimColour, 0.0f);
+        state.glare->Compose(scene, glare, *setting, viewport);
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-        DrawGlareStreaks(state, *setting, viewport);
         device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
         device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-        if (setting->glareSceneAlpha > 0.0f) {
-            const D3DCOLOR colour = static_cast<D3DCOLOR>(UnitByte(setting->glareSceneAlpha)) << 24 | 0x00FFFFFFu;
-            D3D_DrawTexture(scene, to, &from, colour, 0.0f);
-        }
     }
     device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
     device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);

@@ -5,6 +5,7 @@
 
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/texture.h"
+#include "graphics/field/field_glare.h"
 #include "graphics/field/field_map_models.h"
 #include "graphics/field/field_shader.h"
 #include "graphics/field/model.h"
@@ -36,6 +37,7 @@ void SFieldRenderState::ReleaseAll()
     for (D3DTexture*& target : targets) ReleaseTextureRef(target);
     shadowMap.reset();
     normalMapShader.reset();
+    glare.reset();
 }
 
 SFieldRenderState& FieldRenderState()

@@ -14,6 +14,7 @@
 class CModel;
 class CXFileExtend;
 class D3DTexture;
+struct SFieldGlare;
 struct SFieldShader;
 struct SShadowMap;
 
@@ -76,6 +77,7 @@ struct SFieldRenderState {
     std::array<D3DTexture*, kFieldTargetCount> targets{};
     std::unique_ptr<SShadowMap> shadowMap;
     std::unique_ptr<SFieldShader> normalMapShader;
+    std::unique_ptr<SFieldGlare> glare;
     D3DXVECTOR3 waterTop{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 waterPoint{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 waterNormal{0.0f, 0.0f, 0.0f}; // zero: no water plane yet
@@ -86,7 +88,7 @@ struct SFieldRenderState {
     ~SFieldRenderState();
     SFieldRenderState(SFieldRenderState&&) noexcept;
     SFieldRenderState& operator=(SFieldRenderState&&) noexcept;
-    // Releases the targets, the shadow map and the field shader.
+    // Releases the targets, the shadow map, the field shader and the glare.
     void ReleaseAll();
 };
 

@@ -51,6 +51,7 @@ std::array<field_light_record_t, 8> ObjectSpaceLights(IDirect3DDevice9* device, 
     D3DXMATRIX inverse;
     if (D3DXMatrixInverse(&inverse, nullptr, &world) == nullptr) D3DXMatrixIdentity(&inverse);
     const std::uint32_t maxLights = d3dApplication != nullptr ? d3dApplication->caps.MaxActiveLights : 8;
+    std::size_t on = 0;
     for (std::uint32_t i = 0; i < records.size(); ++i) {
         std::int32_t enabled = 0;
         if (FAILED(device->GetLightEnable(i, &enabled))) enabled = 0;
@@ -91,9 +92,20 @@ std::array<field_light_record_t, 8> ObjectSpaceLights(IDirect3DDevice9* device, 
         default:
             continue;
         }
-        records[i] = light;
+        records[on++] = light;
     }
     return records;
+}
+
+field_light_set_t LightSet(const std::array<field_light_record_t, 8>& records)
+{
+    field_light_set_t set;
+    for (const field_light_record_t& record : records) {
+        if (static_cast<std::uint32_t>(record.Type) == kLightOff) break;
+        ++set.count;
+        set.points = set.points || record.Type != D3DLIGHT_DIRECTIONAL;
+    }
+    return set;
 }
 
 SFieldShader::~SFieldShader()
@@ -144,6 +156,10 @@ HRESULT SFieldShader::SetMaterialParameters(D3DTexture* decal, D3DTexture* norma
     fx->SetVector("AmbientColor", &ambient);
     const std::array<field_light_record_t, 8> lights = ObjectSpaceLights(device, world, lighting);
     fx->SetValue("LightObj", lights.data(), kLightBlockBytes);
+    const field_light_set_t set = LightSet(lights);
+    fx->SetInt("LightCount", set.count);
+    fx->SetBool("PointLights", set.points);
+    fx->SetBool("Unlit", !lighting);
 
     D3DMATERIAL9 material{};
     device->GetMaterial(&material);
@@ -152,6 +168,7 @@ HRESULT SFieldShader::SetMaterialParameters(D3DTexture* decal, D3DTexture* norma
         lighting ? D3DXVECTOR4(material.Specular.r, material.Specular.g, material.Specular.b, 0.0f) : zero;
     fx->SetVector("LightSpecular", &specular);
     fx->SetFloat("Power", lighting ? material.Power : 0.0f);
+    fx->SetBool("Shiny", lighting && material.Power > 0.0f);
     const D3DXVECTOR4 fog = FogVector(device);
     fx->SetVector("vFog", &fog);
     // Our effects fog themselves, so they are told the colour the device would fog to.

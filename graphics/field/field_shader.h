@@ -26,8 +26,8 @@ enum : std::int32_t {
 inline constexpr std::array<const char*, kFieldTechniqueCount> kFieldTechniqueNames = {
     "DefaultMap", "DefaultMap2", "NormalMap", "ParallaxMap", "ReflectMap", "WaterMap", "UnderMap", "WaterUnderMap"};
 
-// The effect's "LightObj" block holds eight of these in object space; a light that is off has
-// the type kLightOff and nothing else.
+// The effect's "LightObj" block holds eight of these in object space, the lights that are on
+// first (in their order); a light that is off has the type kLightOff and nothing else.
 using field_light_record_t = D3DLIGHT9;
 inline constexpr std::uint32_t kLightOff = 0x7FFFFFFF;
 inline constexpr std::uint32_t kLightBlockBytes = 8 * sizeof(field_light_record_t);
@@ -56,6 +56,14 @@ struct SFieldShader {
 };
 
 // The eight device lights as the effect reads them: directions and positions in the object space
-// of the world matrix; with lighting off, a lit light shines plain white.
+// of the world matrix, the lights that are on first; with lighting off, a lit light shines plain
+// white.
 std::array<field_light_record_t, 8> ObjectSpaceLights(IDirect3DDevice9* device, const D3DXMATRIX& world,
                                                       bool lighting);
+// What the effect's programs are made for: how many of the records are lights that are on, and
+// whether any of them is a point or spot light.
+struct field_light_set_t {
+    std::int32_t count = 0;
+    bool points = false;
+};
+field_light_set_t LightSet(const std::array<field_light_record_t, 8>& records);

@@ -1,7 +1,9 @@
 // Drawing text with a font: each grapheme cluster as a textured quad from the ASCII atlas or a
 // glyph cache cell, repeated at each offset, scaled, clipped to the render target and turned
-// by the angle tag; colour and icon tags change the colour and place icons on the way.
+// by the angle tag; colour and icon tags change the colour and place icons on the way. The quads
+// of consecutive clusters on one texture go to the device in one draw.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -24,22 +26,16 @@ struct glyph_transform_t {
     float dy = 0;
 };
 
-struct quad_vertex_t {
-    float x, y, z, rhw;
-    D3DCOLOR diffuse;
-    float u, v;
-};
-static_assert(sizeof(quad_vertex_t) == 28);
+using quad_t = std::array<D3DScreenVertex, 4>;
 
-constexpr std::uint32_t kQuadFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-
-thread_local std::vector<quad_vertex_t> quadVertices;
-thread_local std::vector<std::uint16_t> quadIndices;
+// 16-bit indices reach this many vertices.
+constexpr std::size_t kMaxBatchVertices = 65536;
 
 struct clip_t {
     float left, top, right, bottom;
 };
 
+// Source pixels to texture coordinates on one axis, as the copies at offsets map them.
 void MapAxis(float& low, float& high, std::uint32_t image, std::uint32_t source, std::uint32_t surface)
 {
     if (image != source && source != 0) {
@@ -50,74 +46,174 @@ void MapAxis(float& low, float& high, std::uint32_t image, std::uint32_t source,
     high /= static_cast<float>(surface);
 }
 
-HRESULT DrawQuadList(IDirect3DDevice9Ex* device, D3DTexture* texture, const D3DRECTF& dest, D3DRECTF source,
-                     const TextOffset* offsets, std::uint32_t count, D3DCOLOR colour, float angle)
-{
-    MapAxis(source.left, source.right, texture->imageWidth, texture->sourceWidth, std::max(texture->surfaceWidth, 1u));
-    MapAxis(source.top, source.bottom, texture->imageHeight, texture->sourceHeight,
-            std::max(texture->surfaceHeight, 1u));
-    quadVertices.clear();
-    const float z = D3D_ScreenDepth;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const float ox = offsets[i].x;
-        const float oy = offsets[i].y;
-        quadVertices.push_back({dest.left - 0.5f + ox, dest.top - 0.5f + oy, z, 1.0f, colour, source.left, source.top});
-        quadVertices.push_back({dest.right - 0.5f + ox, dest.top - 0.5f + oy, z, 1.0f, colour, source.right, source.top});
-        quadVertices.push_back(
-            {dest.left - 0.5f + ox, dest.bottom - 0.5f + oy, z, 1.0f, colour, source.left, source.bottom});
-        quadVertices.push_back(
-            {dest.right - 0.5f + ox, dest.bottom - 0.5f + oy, z, 1.0f, colour, source.right, source.bottom});
+// The glyph quads of one draw call waiting for the device: consecutive ones that share a texture
+// and its filtering go in one indexed draw. Each quad keeps its own vertices and the triangles it
+// had when glyphs were drawn one at a time (a lone quad as a strip, copies at offsets split along
+// the other diagonal), in drawing order, so the picture does not change.
+class glyph_batch_t {
+public:
+    glyph_batch_t()
+    {
+        Vertices().clear();
+        Indices().clear();
     }
-    if (angle != 0.0f) {
-        for (std::size_t q = 0; q < quadVertices.size(); q += 4) {
-            const quad_vertex_t& first = quadVertices[q];
-            const quad_vertex_t& fourth = quadVertices[q + 3];
-            const float cx = first.x + 0.5f + (fourth.x - first.x) * 0.5f;
-            const float cy = first.y + 0.5f + (fourth.y - first.y) * 0.5f;
-            D3DXMATRIX toOrigin;
-            D3DXMATRIX rotation;
-            D3DXMATRIX back;
-            D3DXMatrixTranslation(&toOrigin, -cx, -cy, 0);
-            D3DXMatrixRotationZ(&rotation, angle);
-            D3DXMatrixTranslation(&back, cx, cy, 0);
-            D3DXMATRIX turn;
-            D3DXMatrixMultiply(&turn, &toOrigin, &rotation);
-            D3DXMatrixMultiply(&turn, &turn, &back);
-            for (std::size_t k = q; k < q + 4; ++k) {
-                D3DXVECTOR2 at(quadVertices[k].x, quadVertices[k].y);
-                D3DXVec2TransformCoord(&at, &at, &turn);
-                quadVertices[k].x = at.x;
-                quadVertices[k].y = at.y;
-            }
+    glyph_batch_t(const glyph_batch_t&) = delete;
+    glyph_batch_t& operator=(const glyph_batch_t&) = delete;
+
+    // A lone quad at the destination, turned by the angle about its centre, as a texture quad is.
+    HRESULT AddQuad(D3DTexture* texture, bool linear, const D3DRECTF& dest, const D3DRECTF& source, D3DCOLOR colour,
+                    float angle)
+    {
+        HRESULT hr = Prepare(texture, linear, 4);
+        if (FAILED(hr)) {
+            return hr;
         }
-    }
-    const std::size_t quads = quadVertices.size() / 4;
-    for (std::size_t q = quadIndices.size() / 6; q < quads; ++q) {
-        const auto base = static_cast<std::uint16_t>(q * 4);
-        quadIndices.insert(quadIndices.end(), {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 3),
-                                               static_cast<std::uint16_t>(base + 3), static_cast<std::uint16_t>(base + 2), base});
-    }
-    if (quads == 0) {
+        // The two triangles of a strip of the four corners.
+        Push(D3D_TextureQuad(texture, dest, &source, colour, angle), {0, 1, 2, 2, 1, 3});
         return S_OK;
     }
-    HRESULT hr = device->SetTexture(0, texture->texture);
-    if (FAILED(hr)) {
-        DebugPrintf("%s: %s", "D3D_SetTexture", HResultToName(hr));
-    }
-    device->SetFVF(kQuadFvf);
-    const auto vertexCount = static_cast<std::uint32_t>(quadVertices.size());
-    return device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, vertexCount, vertexCount / 2, quadIndices.data(),
-                                          D3DFMT_INDEX16, quadVertices.data(), sizeof(quad_vertex_t));
-}
 
-HRESULT DrawGlyphQuad(float x, float y, const TextOffset* offsets, std::uint32_t count, D3DRECTF source,
-                      D3DCOLOR colour, const float* scale, const clip_t& clip, D3DTexture* texture,
-                      const glyph_transform_t& transform)
-{
-    IDirect3DDevice9Ex* device = D3D_Device();
-    if (device == nullptr || texture == nullptr) {
-        return E_FAIL;
+    // The quad at each offset of the destination, each turned by the angle about its centre.
+    HRESULT AddCopies(D3DTexture* texture, bool linear, const D3DRECTF& dest, D3DRECTF source,
+                      const TextOffset* offsets, std::uint32_t count, D3DCOLOR colour, float angle)
+    {
+        HRESULT hr = Prepare(texture, linear, 4 * static_cast<std::size_t>(count));
+        if (FAILED(hr)) {
+            return hr;
+        }
+        MapAxis(source.left, source.right, texture->imageWidth, texture->sourceWidth,
+                std::max(texture->surfaceWidth, 1u));
+        MapAxis(source.top, source.bottom, texture->imageHeight, texture->sourceHeight,
+                std::max(texture->surfaceHeight, 1u));
+        const float z = D3D_ScreenDepth;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const float ox = offsets[i].x;
+            const float oy = offsets[i].y;
+            quad_t v = {{
+                {dest.left - 0.5f + ox, dest.top - 0.5f + oy, z, 1.0f, colour, source.left, source.top},
+                {dest.right - 0.5f + ox, dest.top - 0.5f + oy, z, 1.0f, colour, source.right, source.top},
+                {dest.left - 0.5f + ox, dest.bottom - 0.5f + oy, z, 1.0f, colour, source.left, source.bottom},
+                {dest.right - 0.5f + ox, dest.bottom - 0.5f + oy, z, 1.0f, colour, source.right, source.bottom},
+            }};
+            if (angle != 0.0f) {
+                Turn(v, angle);
+            }
+            Push(v, {0, 1, 3, 3, 2, 0});
+        }
+        return S_OK;
     }
+
+    // Draws what is waiting.
+    HRESULT Flush()
+    {
+        std::vector<D3DScreenVertex>& vertices = Vertices();
+        if (vertices.empty()) {
+            return S_OK;
+        }
+        IDirect3DDevice9Ex* device = D3D_Device();
+        const HRESULT hr = device != nullptr ? Draw(device) : E_FAIL;
+        vertices.clear();
+        Indices().clear();
+        return hr;
+    }
+
+private:
+    static std::vector<D3DScreenVertex>& Vertices()
+    {
+        thread_local std::vector<D3DScreenVertex> vertices;
+        return vertices;
+    }
+    static std::vector<std::uint16_t>& Indices()
+    {
+        thread_local std::vector<std::uint16_t> indices;
+        return indices;
+    }
+
+    // Ready for `vertices` more on the texture: what waits for another texture, filtering or
+    // beyond the index range goes first.
+    HRESULT Prepare(D3DTexture* texture, bool linear, std::size_t vertices)
+    {
+        if (D3D_Device() == nullptr || texture == nullptr) {
+            return E_FAIL;
+        }
+        HRESULT hr = S_OK;
+        if (texture != texture_ || linear != linear_ || Vertices().size() + vertices > kMaxBatchVertices) {
+            hr = Flush();
+        }
+        texture_ = texture;
+        linear_ = linear;
+        return hr;
+    }
+
+    static void Push(const quad_t& quad, std::initializer_list<std::uint16_t> triangles)
+    {
+        std::vector<D3DScreenVertex>& vertices = Vertices();
+        const auto base = static_cast<std::uint16_t>(vertices.size());
+        vertices.insert(vertices.end(), quad.begin(), quad.end());
+        for (const std::uint16_t corner : triangles) {
+            Indices().push_back(static_cast<std::uint16_t>(base + corner));
+        }
+    }
+
+    static void Turn(quad_t& quad, float angle)
+    {
+        const D3DScreenVertex& first = quad[0];
+        const D3DScreenVertex& fourth = quad[3];
+        const float cx = first.x + 0.5f + (fourth.x - first.x) * 0.5f;
+        const float cy = first.y + 0.5f + (fourth.y - first.y) * 0.5f;
+        D3DXMATRIX toOrigin;
+        D3DXMATRIX rotation;
+        D3DXMATRIX back;
+        D3DXMatrixTranslation(&toOrigin, -cx, -cy, 0);
+        D3DXMatrixRotationZ(&rotation, angle);
+        D3DXMatrixTranslation(&back, cx, cy, 0);
+        D3DXMATRIX turn;
+        D3DXMatrixMultiply(&turn, &toOrigin, &rotation);
+        D3DXMatrixMultiply(&turn, &turn, &back);
+        for (D3DScreenVertex& corner : quad) {
+            D3DXVECTOR2 at(corner.x, corner.y);
+            D3DXVec2TransformCoord(&at, &at, &turn);
+            corner.x = at.x;
+            corner.y = at.y;
+        }
+    }
+
+    HRESULT Draw(IDirect3DDevice9Ex* device) const
+    {
+        using rothmel::device_state::stage_key;
+        std::optional<rothmel::device_state::stage_state_guard_t> colourArg;
+        std::optional<rothmel::device_state::stage_state_guard_t> constant;
+        if (texture_->format == D3DFMT_A8) {
+            // A8 textures carry no colour: white comes from the stage constant.
+            colourArg.emplace(device, stage_key{0, D3DTSS_COLORARG1}, D3DTA_CONSTANT);
+            constant.emplace(device, stage_key{0, D3DTSS_CONSTANT}, 0xFFFFFFFFu);
+        }
+        std::optional<rothmel::device_state::filter_pair_guard_t> filters;
+        if (linear_) {
+            filters.emplace(device, D3DTEXF_LINEAR);
+        }
+        HRESULT hr = device->SetTexture(0, texture_->texture);
+        if (FAILED(hr)) {
+            DebugPrintf("%s: %s", "D3D_SetTexture", HResultToName(hr));
+            return hr;
+        }
+        device->SetFVF(D3DScreenVertex::kFvf);
+        const std::vector<D3DScreenVertex>& vertices = Vertices();
+        const std::vector<std::uint16_t>& indices = Indices();
+        return device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, static_cast<std::uint32_t>(vertices.size()),
+                                              static_cast<std::uint32_t>(indices.size() / 3), indices.data(),
+                                              D3DFMT_INDEX16, vertices.data(), sizeof(D3DScreenVertex));
+    }
+
+    D3DTexture* texture_ = nullptr;
+    bool linear_ = false;
+};
+
+// Queues one cluster's quads: scaled, clipped to the target and, unscaled, on whole pixels.
+HRESULT AddGlyphQuad(glyph_batch_t& batch, float x, float y, const TextOffset* offsets, std::uint32_t count,
+                     D3DRECTF source, D3DCOLOR colour, const float* scale, const clip_t& clip, D3DTexture* texture,
+                     const glyph_transform_t& transform)
+{
     D3DRECTF dest{x, y, x + (source.right - source.left), y + (source.bottom - source.top)};
     if (transform.active) {
         dest = {dest.left + transform.dx, dest.top + transform.dy, dest.right + transform.dx,
@@ -150,21 +246,12 @@ HRESULT DrawGlyphQuad(float x, float y, const TextOffset* offsets, std::uint32_t
     if (unscaled) {
         dest = {std::trunc(dest.left), std::trunc(dest.top), std::trunc(dest.right), std::trunc(dest.bottom)};
     }
-    using rothmel::device_state::stage_key;
-    std::optional<rothmel::device_state::stage_state_guard_t> colourArg;
-    std::optional<rothmel::device_state::stage_state_guard_t> constant;
-    if (texture->format == D3DFMT_A8) {
-        // A8 textures carry no colour: white comes from the stage constant.
-        colourArg.emplace(device, stage_key{0, D3DTSS_COLORARG1}, D3DTA_CONSTANT);
-        constant.emplace(device, stage_key{0, D3DTSS_CONSTANT}, 0xFFFFFFFFu);
-    }
-    std::optional<rothmel::device_state::filter_pair_guard_t> filters;
-    if (transform.active || !unscaled) filters.emplace(device, D3DTEXF_LINEAR);
+    const bool linear = transform.active || !unscaled;
     const float angle = transform.active ? transform.angle : 0.0f;
     if (count == 1 && offsets[0].x == 0.0f && offsets[0].y == 0.0f) {
-        return D3D_DrawTexture(texture, dest, &source, colour, angle);
+        return batch.AddQuad(texture, linear, dest, source, colour, angle);
     }
-    return DrawQuadList(device, texture, dest, source, offsets, count, colour, angle);
+    return batch.AddCopies(texture, linear, dest, source, offsets, count, colour, angle);
 }
 
 D3DRECTF ToRectF(const RECT& rect)
@@ -190,11 +277,21 @@ struct text_walk_t {
     float penX;
     float penY;
     glyph_transform_t transform;
+    glyph_batch_t batch;
     HRESULT result = S_OK;
 
-    HRESULT Quad(const RECT& rect, D3DTexture* texture)
+    // Keeps the first failure.
+    void Note(HRESULT hr)
     {
-        return DrawGlyphQuad(penX, penY, offsets, offsetCount, ToRectF(rect), colour, scale, clip, texture, transform);
+        if (FAILED(hr) && SUCCEEDED(result)) {
+            result = hr;
+        }
+    }
+
+    void Quad(const RECT& rect, D3DTexture* texture)
+    {
+        Note(AddGlyphQuad(batch, penX, penY, offsets, offsetCount, ToRectF(rect), colour, scale, clip, texture,
+                          transform));
     }
 
     // A cluster from the glyph cache; no cell (a font without cells) draws nothing.
@@ -202,20 +299,22 @@ struct text_walk_t {
     {
         std::uint32_t index = FindGlyphCell(shared, key);
         if (index >= shared.cellCount) {
+            // A new fill may take the cell of a quad still waiting.
+            Note(batch.Flush());
             index = RasteriseGlyph(shared, key);
         }
         if (index >= shared.cellCount) {
             return 0;
         }
         UploadGlyphs(shared);
-        result = Quad(shared.cells[index].rect, shared.glyphTexture);
+        Quad(shared.cells[index].rect, shared.glyphTexture);
         return shared.cells[index].advance;
     }
 
     float AsciiGlyph(char16_t c)
     {
         const RECT& rect = shared.asciiRects[static_cast<std::size_t>(c - 32)];
-        result = Quad(rect, shared.asciiTexture);
+        Quad(rect, shared.asciiTexture);
         return static_cast<float>(rect.right - rect.left - 2);
     }
 
@@ -285,6 +384,8 @@ struct text_walk_t {
         }
         const TextSize cell = shared.IconCell();
         if ((drawFlags & TEXT_HIDE_ICONS) == 0 && hook.draw_cell) {
+            // Icons go over the glyphs before them.
+            Note(batch.Flush());
             std::string digits;
             for (const char16_t* p = begin; p < end; ++p) {
                 digits += *p < 0x80 ? static_cast<char>(*p) : '?';
@@ -373,11 +474,13 @@ HRESULT D3DFont::SSharedObject::Draw(std::int32_t x, std::int32_t y, const TextO
                      IconTint(*currentColor, (drawFlags & TEXT_GREY_ICONS) != 0),
                      static_cast<float>(x),
                      static_cast<float>(penY0),
+                     {},
                      {}};
     GRAPHEME::SegmentGraphemesEx(
         begin, static_cast<std::int32_t>(end - begin), [&](const GRAPHEME::SEGMENT& s) { return walk.Cluster(s); },
         [&](const GRAPHEME::SEGMENT&) { return walk.LineBreak(); }, D3DFont_QualifySelector(drawFlags),
         [&](int closing, const GRAPHEME::SEGMENT& s) { return walk.Tag(closing, s); });
+    walk.Note(walk.batch.Flush());
     if (FAILED(walk.result)) {
         DebugPrintf("%s: %s", "D3DFont::Draw", HResultToName(walk.result));
     }

@@ -32,6 +32,11 @@ ID3DXEffect::~ID3DXEffect()
             if (pass->program != nullptr) {
                 device_->backend().ReleaseNative(std::move(pass->program));
             }
+            for (auto& [defines, program] : pass->otherPrograms) {
+                if (program != nullptr) {
+                    device_->backend().ReleaseNative(std::move(program));
+                }
+            }
         }
     }
     device_->Release();
@@ -43,9 +48,11 @@ HRESULT ID3DXEffect::Initialise(const void* data, std::uint32_t size, std::strin
     if (!ParseEffectSource(text, source_, errors)) {
         return D3DXERR_INVALIDDATA;
     }
+    const std::string defines = SpecialisationDefines(source_);
     for (effect_technique_t& technique : source_.techniques) {
         for (auto& pass : technique.passes) {
             pass->effectName = technique.name;
+            pass->defines = defines;
             const HRESULT hr = device_->backend().PreparePass(*pass, errors);
             if (FAILED(hr)) {
                 return hr;
@@ -227,8 +234,9 @@ HRESULT ID3DXEffect::BeginPass(std::uint32_t pass)
     }
     ApplyTextures();
     device_->SetActivePass(pass_);
+    const HRESULT hr = SelectProgram(*pass_);
     device_->backend().CommitPass(*pass_);
-    return D3D_OK;
+    return hr;
 }
 
 HRESULT ID3DXEffect::CommitChanges()
@@ -237,8 +245,31 @@ HRESULT ID3DXEffect::CommitChanges()
         return D3DERR_INVALIDCALL;
     }
     ApplyTextures();
+    const HRESULT hr = SelectProgram(*pass_);
     device_->backend().CommitPass(*pass_);
-    return D3D_OK;
+    return hr;
+}
+
+HRESULT ID3DXEffect::SelectProgram(effect_pass_t& pass)
+{
+    std::string defines = SpecialisationDefines(source_);
+    if (defines == pass.defines) {
+        return D3D_OK;
+    }
+    pass.otherPrograms[pass.defines] = std::move(pass.program);
+    pass.defines = std::move(defines);
+    const auto kept = pass.otherPrograms.find(pass.defines);
+    if (kept != pass.otherPrograms.end()) {
+        pass.program = std::move(kept->second);
+        pass.otherPrograms.erase(kept);
+        return D3D_OK;
+    }
+    std::string errors;
+    const HRESULT hr = device_->backend().PreparePass(pass, errors);
+    if (FAILED(hr)) {
+        LogLine("%s/%s with %s: %s", pass.effectName.c_str(), pass.name.c_str(), pass.defines.c_str(), errors.c_str());
+    }
+    return hr;
 }
 
 HRESULT ID3DXEffect::EndPass()

@@ -72,6 +72,9 @@ private:
     rothmel::gfx::effect_technique_t* FindTechnique(D3DXHANDLE handle);
     HRESULT SetFloats(D3DXHANDLE parameter, const float* values, std::uint32_t count, bool matrix);
     void ApplyTextures();
+    // Makes the pass's program the one for the specialised values as they are (made at the
+    // first draw with them).
+    HRESULT SelectProgram(rothmel::gfx::effect_pass_t& pass);
     void SaveStates();
     void RestoreStates();
 

@@ -12,6 +12,9 @@
 namespace rothmel::gfx {
 namespace {
 
+// Each value of a specialised parameter may need a program of every pass it is drawn with.
+constexpr int kMaxSpecialised = 256;
+
 struct named_state_t {
     const char* name;
     std::uint32_t value;
@@ -261,6 +264,8 @@ public:
             return Pass(words, number);
         } else if (directive == "sampler" && words.size() >= 2) {
             samplerLines_.emplace_back(number, words);
+        } else if (directive == "specialise" && words.size() == 3) {
+            return Specialisation(words, number);
         } else {
             return Fail(number, "unknown directive @" + directive);
         }
@@ -271,6 +276,11 @@ public:
     {
         if (!CollectParams(effect_.common, effect_.params, errors_)) {
             return false;
+        }
+        for (const effect_specialisation_t& specialisation : effect_.specialisations) {
+            if (!AddSpecialisedParam(specialisation)) {
+                return false;
+            }
         }
         for (const auto& [number, words] : samplerLines_) {
             if (!Sampler(words, number)) {
@@ -349,6 +359,42 @@ private:
         return true;
     }
 
+    bool Specialisation(const std::vector<std::string>& words, int number)
+    {
+        const std::string& name = words[1];
+        const bool identifier = (std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_') &&
+                                std::all_of(name.begin(), name.end(), [](char c) {
+                                    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+                                });
+        if (!identifier || !Digits(words[2]) || words[2].size() > 3 || std::stoi(words[2]) > kMaxSpecialised) {
+            return Fail(number, "@specialise takes a name and a maximum of 0 to " + std::to_string(kMaxSpecialised));
+        }
+        for (const effect_specialisation_t& other : effect_.specialisations) {
+            if (other.name == name) {
+                return Fail(number, name + " specialised twice");
+            }
+        }
+        effect_.specialisations.push_back({name, std::stoi(words[2])});
+        return true;
+    }
+
+    bool AddSpecialisedParam(const effect_specialisation_t& specialisation)
+    {
+        const bool declared = std::any_of(effect_.params.begin(), effect_.params.end(),
+                                          [&](const effect_param_t& p) { return p.name == specialisation.name; });
+        if (declared) {
+            errors_ += specialisation.name + " is specialised and also a uniform\n";
+            return false;
+        }
+        effect_param_t p;
+        p.name = specialisation.name;
+        p.type = param_type::ints;
+        p.value.resize(4);
+        std::memcpy(p.value.data(), &specialisation.maximum, 4);
+        effect_.params.push_back(std::move(p));
+        return true;
+    }
+
     bool Sampler(const std::vector<std::string>& words, int number)
     {
         auto param = std::find_if(effect_.params.begin(), effect_.params.end(),
@@ -396,6 +442,22 @@ bool SamplerStateByName(std::string_view name, D3DSAMPLERSTATETYPE& state)
     }
     state = static_cast<D3DSAMPLERSTATETYPE>(value);
     return true;
+}
+
+std::string SpecialisationDefines(const effect_source_t& effect)
+{
+    std::string defines;
+    for (const effect_specialisation_t& specialisation : effect.specialisations) {
+        const auto found = std::find_if(effect.params.begin(), effect.params.end(),
+                                        [&](const effect_param_t& p) { return p.name == specialisation.name; });
+        std::int32_t value = specialisation.maximum;
+        if (found != effect.params.end() && found->value.size() == 4) {
+            std::memcpy(&value, found->value.data(), 4);
+        }
+        value = std::clamp(value, 0, specialisation.maximum);
+        defines += "#define " + specialisation.name + " " + std::to_string(value) + "\n";
+    }
+    return defines;
 }
 
 bool ParseEffectSource(std::string_view text, effect_source_t& effect, std::string& errors)

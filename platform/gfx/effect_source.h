@@ -5,6 +5,9 @@
 //   @common                         GLSL both stages see; its uniforms are the parameters
 //   @vertex NAME / @fragment NAME   one stage's GLSL (a main function)
 //   @sampler NAME State=value ...   sampler states of a sampler parameter (MinFilter=2 ...)
+//   @specialise NAME MAX            an int parameter (0..MAX, MAX at first) that the programs see
+//                                   as the constant NAME: a pass has a program for each value it
+//                                   is drawn with, so loops over it unroll and end where it says
 //   @technique NAME
 //   @pass NAME vertex=V fragment=F [RenderState=value ...]
 //
@@ -56,12 +59,21 @@ struct effect_pass_t {
     const std::string* vertexBody = nullptr;
     const std::string* fragmentBody = nullptr;
     std::vector<effect_param_t>* params = nullptr;
+    // The program draws use, made for the specialised values `defines` states; those made for
+    // other values are kept by their defines.
+    std::string defines;
     std::unique_ptr<native_object_t> program;
+    std::map<std::string, std::unique_ptr<native_object_t>> otherPrograms;
 };
 
 struct effect_technique_t {
     std::string name;
     std::vector<std::unique_ptr<effect_pass_t>> passes;
+};
+
+struct effect_specialisation_t {
+    std::string name;
+    std::int32_t maximum = 0;
 };
 
 struct effect_source_t {
@@ -70,7 +82,12 @@ struct effect_source_t {
     std::map<std::string, std::string> fragmentStages;
     std::vector<effect_param_t> params;
     std::vector<effect_technique_t> techniques;
+    std::vector<effect_specialisation_t> specialisations;
 };
+
+// "#define NAME value" lines of the specialised parameters' current values, each clamped to
+// 0..its maximum: what a program for those values is compiled with.
+std::string SpecialisationDefines(const effect_source_t& effect);
 
 // Parses the text; on failure `errors` holds "line N: message" lines and the result is false.
 bool ParseEffectSource(std::string_view text, effect_source_t& effect, std::string& errors);

@@ -35,24 +35,26 @@ struct drawn_quad_t {
     std::vector<D3DCOLOR> diffuse;
 };
 
-// The vertices of every recorded draw (28-byte screen vertices).
+// The glyph quads of every recorded draw in order, four 28-byte screen vertices each.
 std::vector<drawn_quad_t> DrawnQuads(const gfx::recording_log_t& log)
 {
     std::vector<drawn_quad_t> out;
     for (const auto& draw : log.draws) {
-        drawn_quad_t quad;
-        for (std::size_t at = 0; at + 28 <= draw.vertices.size(); at += 28) {
-            float x = 0;
-            float y = 0;
-            D3DCOLOR colour = 0;
-            std::memcpy(&x, &draw.vertices[at], 4);
-            std::memcpy(&y, &draw.vertices[at + 4], 4);
-            std::memcpy(&colour, &draw.vertices[at + 16], 4);
-            quad.x.push_back(x);
-            quad.y.push_back(y);
-            quad.diffuse.push_back(colour);
+        for (std::size_t at = 0; at + 4 * 28 <= draw.vertices.size(); at += 4 * 28) {
+            drawn_quad_t quad;
+            for (std::size_t corner = at; corner < at + 4 * 28; corner += 28) {
+                float x = 0;
+                float y = 0;
+                D3DCOLOR colour = 0;
+                std::memcpy(&x, &draw.vertices[corner], 4);
+                std::memcpy(&y, &draw.vertices[corner + 4], 4);
+                std::memcpy(&colour, &draw.vertices[corner + 16], 4);
+                quad.x.push_back(x);
+                quad.y.push_back(y);
+                quad.diffuse.push_back(colour);
+            }
+            out.push_back(quad);
         }
-        out.push_back(quad);
     }
     return out;
 }
@@ -160,7 +162,7 @@ TEST_F(font_test, TextBeyondTheTargetOrAnOpenTagDrawsNothing)
     EXPECT_EQ(log().draws.size(), 1u) << "a doubled bracket is one literal bracket";
 }
 
-TEST_F(font_test, OffsetsDrawEveryCopyOfAClusterInOneCall)
+TEST_F(font_test, OffsetsDrawEveryCopyOfEveryClusterInOneCall)
 {
     D3DFont* font = Make(Description(12, 0, u"DejaVu Sans", ANSI_CHARSET));
     const TextOffset offsets[8] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
@@ -171,11 +173,47 @@ TEST_F(font_test, OffsetsDrawEveryCopyOfAClusterInOneCall)
     ASSERT_EQ(font->shared->Draw(4, 4, offsets, 8, text.data(), text.data() + 2, nullptr, nullptr,
                                  TEXT_IGNORE_COLOR_TAGS | TEXT_GREY_ICONS, 0xFF000000, &pending, &current, nullptr),
               S_OK);
-    ASSERT_EQ(log().draws.size(), 2u);
-    for (const auto& draw : log().draws) {
-        EXPECT_TRUE(draw.call.indexed);
-        EXPECT_EQ(draw.call.numVertices, 32u);
-        EXPECT_EQ(draw.call.primitiveCount, 16u);
+    ASSERT_EQ(log().draws.size(), 1u);
+    EXPECT_TRUE(log().draws[0].call.indexed);
+    EXPECT_EQ(log().draws[0].call.numVertices, 64u);
+    EXPECT_EQ(log().draws[0].call.primitiveCount, 32u);
+    const auto quads = DrawnQuads(log());
+    ASSERT_EQ(quads.size(), 16u);
+    EXPECT_LT(quads[7].x.front(), quads[8].x.front()) << "every copy of a, then every copy of b";
+}
+
+// Clusters go to the device together while they come from one texture; a cluster from another
+// texture, or one that needs a new cell of the glyph cache, starts the next draw, so the order
+// of the quads stays the order of the text.
+TEST_F(font_test, ClustersOfOneTextureShareADrawInTextOrder)
+{
+    D3DFont* font = Make(Description(12));
+    ASSERT_NE(font->shared->asciiTexture, nullptr);
+    ASSERT_NE(font->shared->glyphTexture, nullptr);
+    IDirect3DBaseTexture9* atlas = font->shared->asciiTexture->texture;
+    IDirect3DBaseTexture9* cache = font->shared->glyphTexture->texture;
+    const struct {
+        const char16_t* text;
+        std::vector<IDirect3DBaseTexture9*> textures;
+        std::vector<std::uint32_t> vertices;
+    } cases[] = {
+        {u"abc", {atlas}, {12}},
+        {u"ab\u3042cd", {atlas, cache, atlas}, {8, 4, 8}},
+        {u"\u3042\u3042\u3044", {cache, cache}, {8, 4}},
+        {u"\u3044\u3042\u3044", {cache}, {12}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        log().Clear();
+        ASSERT_EQ(Draw(font, c.text), S_OK);
+        std::vector<IDirect3DBaseTexture9*> textures;
+        std::vector<std::uint32_t> vertices;
+        for (const auto& draw : log().draws) {
+            textures.push_back(draw.textures[0]);
+            vertices.push_back(draw.call.numVertices);
+        }
+        EXPECT_EQ(textures, c.textures) << "case " << i;
+        EXPECT_EQ(vertices, c.vertices) << "case " << i;
     }
 }
 
@@ -194,7 +232,7 @@ TEST_F(font_test, AngleTagTurnsGlyphsOnlyWhenAngleTagsAreOn)
     log().Clear();
     font->drawFlags = 0;
     Draw(font, u"<3>Z");
-    EXPECT_EQ(log().draws.size(), 4u) << "every character drawn as itself";
+    EXPECT_EQ(DrawnQuads(log()).size(), 4u) << "every character drawn as itself";
 }
 
 TEST_F(font_test, MeasuringCountsLinesAndOnlyLinesWithText)

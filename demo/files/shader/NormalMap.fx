@@ -4,6 +4,13 @@
 // mirrored scene image or a cube map), water (WaterMap), water over the underwater image
 // (UnderMap) and both (WaterUnderMap). Lighting runs in object space: the program hands over the
 // device lights, the eye and the material already moved there. Fog is linear in view depth.
+// What the lighting needs is compiled in, each value with programs of its own: LightCount, the
+// lights that are on (first in the block); PointLights, whether any of them is a point or spot
+// light; Unlit, a scene drawn without lighting; Shiny, a material with specular highlights.
+@specialise LightCount 8
+@specialise PointLights 1
+@specialise Unlit 1
+@specialise Shiny 1
 @common
 uniform mat4 mP;
 uniform mat4 mWV;
@@ -27,7 +34,8 @@ uniform sampler2D ReflectMap;
 uniform samplerCube CubeMap;
 uniform sampler2D UnderMap;
 // Eight light records of 26 words: type, diffuse, specular, ambient, position, direction,
-// range, falloff, three attenuations, theta, phi. A type outside 1..3 is a light that is off.
+// range, falloff, three attenuations, theta, phi. A type outside 1..3 is a light that is off:
+// its colours are black, so it adds nothing; the lights past LightCount are not read.
 layout(std140) uniform LightObj { vec4 lightWords[52]; };
 // Diffuse, ambient, specular, emissive.
 layout(std140) uniform Material { vec4 materialColours[4]; };
@@ -44,15 +52,13 @@ vec3 Lighting(vec3 position, vec3 normal, out vec3 shine) {
     vec3 lit = AmbientColor.rgb * materialColours[1].rgb + materialColours[3].rgb;
     shine = vec3(0.0);
     vec3 toEye = normalize(vEyePos.xyz - position);
-    for (int i = 0; i < 8; ++i) {
-        int type = floatBitsToInt(LightWord(i, 0));
-        if (type < 1 || type > 3) continue;
+    for (int i = 0; i < LightCount; ++i) {
         vec3 diffuse = LightVector(i, 1);
         vec3 toLight;
         float attenuation = 1.0;
-        if (type == 3) {
+        if (PointLights == 0 || floatBitsToInt(LightWord(i, 0)) == 3) {
             // Theta 1 marks a light of a scene drawn without lighting: plain colour.
-            if (LightWord(i, 24) > 0.5) {
+            if (Unlit != 0 && LightWord(i, 24) > 0.5) {
                 lit += diffuse;
                 continue;
             }
@@ -66,7 +72,7 @@ vec3 Lighting(vec3 position, vec3 normal, out vec3 shine) {
         }
         float facing = max(dot(normal, toLight), 0.0);
         lit += (diffuse * facing * materialColours[0].rgb + LightVector(i, 9) * materialColours[1].rgb) * attenuation;
-        if (Power > 0.0 && facing > 0.0) {
+        if (Shiny != 0 && facing > 0.0) {
             shine += LightSpecular.rgb * LightVector(i, 5) * pow(max(dot(normal, normalize(toLight + toEye)), 0.0), Power);
         }
     }

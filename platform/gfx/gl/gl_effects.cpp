@@ -58,9 +58,10 @@ HRESULT gl_backend_t::PreparePass(effect_pass_t& pass, std::string& errors)
         return D3DERR_INVALIDCALL;
     }
     MakeCurrent();
-    const std::string vertex = std::string(kVertexPrelude) + *pass.common + "\n#line 1\n#define main effect_main\n" +
-                               *pass.vertexBody + kVertexEpilogue;
-    const std::string fragment = std::string(kFragmentPrelude) + *pass.common + "\n#line 1\n" + *pass.fragmentBody;
+    const std::string vertex = std::string(kVertexPrelude) + pass.defines + *pass.common +
+                               "\n#line 1\n#define main effect_main\n" + *pass.vertexBody + kVertexEpilogue;
+    const std::string fragment =
+        std::string(kFragmentPrelude) + pass.defines + *pass.common + "\n#line 1\n" + *pass.fragmentBody;
     const GLuint program = Link(vertex, fragment, pass.effectName + "/" + pass.name, errors);
     if (program == 0) {
         return D3DXERR_INVALIDDATA;

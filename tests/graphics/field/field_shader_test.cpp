@@ -1,6 +1,7 @@
 // The field shader's techniques and parameter binding, on the demo's NormalMap effect.
 #include "graphics/field/field_test_support.h"
 
+#include <array>
 #include <cstring>
 
 #include "graphics/device/shader.h"
@@ -24,6 +25,16 @@ protected:
             if (p.name == name) return p.value;
         ADD_FAILURE() << name << " is not a parameter";
         return {};
+    }
+
+    // The light records the effect was last given.
+    std::array<D3DLIGHT9, 8> LightRecords()
+    {
+        std::array<D3DLIGHT9, 8> records{};
+        const std::vector<std::uint8_t> lights = Block("LightObj");
+        EXPECT_EQ(lights.size(), sizeof records);
+        if (lights.size() == sizeof records) std::memcpy(records.data(), lights.data(), sizeof records);
+        return records;
     }
 
     SFieldShader shader_;
@@ -60,10 +71,7 @@ TEST_F(field_shader_test, LightsAndMaterialGoOverAsBlocksInObjectSpace)
 
     ASSERT_EQ(shader_.SelectTechnique(kTechniqueNormal), D3D_OK);
     ASSERT_EQ(shader_.SetMaterialParameters(nullptr, nullptr, nullptr, nullptr, nullptr, 0.1f, 0.2f, 0.0f), D3D_OK);
-    const std::vector<std::uint8_t> lights = Block("LightObj");
-    ASSERT_EQ(lights.size(), 832u);
-    D3DLIGHT9 records[8];
-    std::memcpy(records, lights.data(), sizeof records);
+    const std::array<D3DLIGHT9, 8> records = LightRecords();
     EXPECT_EQ(records[0].Type, D3DLIGHT_DIRECTIONAL);
     EXPECT_NEAR(records[0].Direction.x, 0.0f, 1e-5f);
     EXPECT_NEAR(records[0].Direction.z, 1.0f, 1e-5f) << "the world direction +x is +z in the object";
@@ -77,6 +85,58 @@ TEST_F(field_shader_test, LightsAndMaterialGoOverAsBlocksInObjectSpace)
     EXPECT_FLOAT_EQ(sent.Diffuse.b, 0.75f);
     EXPECT_FLOAT_EQ(sent.Power, 8.0f);
     EXPECT_EQ(shader_.EndTechnique(), D3D_OK);
+}
+
+std::int32_t Int(const std::vector<std::uint8_t>& value)
+{
+    std::int32_t number = 0;
+    if (value.size() == 4) std::memcpy(&number, value.data(), 4);
+    return number;
+}
+
+// The lights that are on go first in their order; the programs are chosen by their count and
+// kinds, by lighting and by the material's shine.
+TEST_F(field_shader_test, LightsThatAreOnComeFirstAndChooseTheProgram)
+{
+    D3DLIGHT9 sun{};
+    sun.Type = D3DLIGHT_DIRECTIONAL;
+    sun.Diffuse = {0.5f, 0.5f, 0.5f, 1.0f};
+    sun.Direction = {0.0f, -1.0f, 0.0f};
+    D3DLIGHT9 lamp{};
+    lamp.Type = D3DLIGHT_POINT;
+    lamp.Diffuse = {0.25f, 0.25f, 0.25f, 1.0f};
+    lamp.Range = 100.0f;
+    lamp.Attenuation0 = 1.0f;
+    const struct {
+        std::int32_t lighting;
+        bool withLamp;
+        float power;
+        std::int32_t count, points, unlit, shiny;
+    } cases[] = {
+        {1, true, 8.0f, 2, 1, 0, 1},
+        {1, false, 0.0f, 1, 0, 0, 0},
+        {0, false, 8.0f, 1, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        device()->SetRenderState(D3DRS_LIGHTING, static_cast<std::uint32_t>(c.lighting));
+        device()->SetLight(2, &sun);
+        device()->LightEnable(2, true);
+        device()->SetLight(5, &lamp);
+        device()->LightEnable(5, c.withLamp);
+        D3DMATERIAL9 material{};
+        material.Power = c.power;
+        device()->SetMaterial(&material);
+        ASSERT_EQ(shader_.SelectTechnique(kTechniqueDefault), D3D_OK);
+        ASSERT_EQ(shader_.SetMaterialParameters(nullptr, nullptr, nullptr, nullptr, nullptr, 0.1f, 0.2f, 0.0f), D3D_OK);
+        const std::array<D3DLIGHT9, 8> records = LightRecords();
+        EXPECT_EQ(records[0].Type, D3DLIGHT_DIRECTIONAL);
+        EXPECT_EQ(records[1].Type, c.withLamp ? D3DLIGHT_POINT : static_cast<D3DLIGHTTYPE>(kLightOff));
+        EXPECT_EQ(Int(Block("LightCount")), c.count);
+        EXPECT_EQ(Int(Block("PointLights")), c.points);
+        EXPECT_EQ(Int(Block("Unlit")), c.unlit);
+        EXPECT_EQ(Int(Block("Shiny")), c.shiny);
+        EXPECT_EQ(shader_.EndTechnique(), D3D_OK);
+    }
 }
 
 TEST_F(field_shader_test, WithoutLightingALightShinesPlainWhite)

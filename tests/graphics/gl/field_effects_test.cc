@@ -1,6 +1,6 @@
-// The demo's field effects on the OpenGL backend: every pass of both effects compiles and links,
-// the plain technique draws its picture lit by an unshaded light, and water reads the mirrored
-// and underwater images at the pixel's own place on the screen.
+// The demo's field effects on the OpenGL backend: every pass of the effects compiles and links,
+// the plain technique draws its picture lit by an unshaded light and by the sum of the lights in
+// use, and water reads the mirrored and underwater images at the pixel's own place on the screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,9 +38,9 @@ protected:
     IDirect3DDevice9Ex* device_ = nullptr;
 };
 
-TEST_F(gl_field_effects_test, EveryPassOfBothEffectsIsMade)
+TEST_F(gl_field_effects_test, EveryPassOfTheFieldEffectsIsMade)
 {
-    for (const char* name : {"ShadowMap", "NormalMap"}) {
+    for (const char* name : {"ShadowMap", "NormalMap", "Glare"}) {
         D3DShader* shader = nullptr;
         EXPECT_EQ(D3D_CreateShader(&shader, DemoEffect(name).c_str()), D3D_OK) << name;
         if (shader != nullptr) shader->Release();
@@ -54,47 +54,119 @@ struct lit_vertex_t {
     float u, v;
 };
 
-TEST_F(gl_field_effects_test, DefaultTechniqueDrawsThePictureUnderAnUnshadedLight)
+constexpr D3DCOLOR kPictureColour = 0xFF3080C0u;
+
+// The plain technique on identity transforms with a picture of one colour, drawing a quad that
+// fills the screen and faces the eye at the origin.
+class gl_plain_technique_test : public gl_field_effects_test {
+protected:
+    void SetUp() override
+    {
+        gl_field_effects_test::SetUp();
+        if (device_ == nullptr) return;
+        ASSERT_EQ(D3D_CreateShader(&shader_.effect, DemoEffect("NormalMap").c_str()), D3D_OK);
+        ASSERT_EQ(D3D_CreateTexture(&picture_, 4, 4, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED), D3D_OK);
+        ASSERT_EQ(picture_->ColorFill(nullptr, kPictureColour), D3D_OK);
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        D3D_SetTransform(D3DTS_WORLD, &identity);
+        D3D_SetTransform(D3DTS_VIEW, &identity);
+        D3D_SetTransform(D3DTS_PROJECTION, &identity);
+        shader_.effect->effect->SetMatrix("mP", &identity); // as the target preparation sets it
+        device_->SetRenderState(D3DRS_ZENABLE, 0);
+        device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    }
+    void TearDown() override
+    {
+        ReleaseTextureRef(picture_);
+        if (shader_.effect != nullptr) {
+            shader_.effect->Release();
+            shader_.effect = nullptr;
+        }
+        gl_field_effects_test::TearDown();
+    }
+
+    // The centre pixel of the quad drawn under the device's lights and a white material.
+    D3DCOLOR DrawnCentre(float power = 0.0f)
+    {
+        D3DMATERIAL9 material{};
+        material.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+        material.Power = power;
+        device_->SetMaterial(&material);
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        EXPECT_EQ(shader_.SelectTechnique(kTechniqueDefault), D3D_OK);
+        EXPECT_EQ(shader_.SetMaterialParameters(picture_, nullptr, nullptr, nullptr, nullptr, 0.06f, 0.02f, 0.03f),
+                  D3D_OK);
+        const lit_vertex_t quad[4] = {{-1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFFu, 0, 0},
+                                      {1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFFu, 1, 0},
+                                      {-1, -1, 0.5f, 0, 0, -1, 0xFFFFFFFFu, 0, 1},
+                                      {1, -1, 0.5f, 0, 0, -1, 0xFFFFFFFFu, 1, 1}};
+        device_->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+        EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(lit_vertex_t)), D3D_OK);
+        EXPECT_EQ(shader_.EndTechnique(), D3D_OK);
+        const std::vector<D3DCOLOR> pixels = ReadBackBuffer(device_);
+        return pixels.size() == 64u * 64u ? pixels[32 * 64 + 32] : 0;
+    }
+
+    // Each channel of the picture's colour at the level.
+    static void ExpectPictureAt(D3DCOLOR centre, float level)
+    {
+        for (const int shift : {16, 8, 0}) {
+            EXPECT_NEAR(static_cast<int>((centre >> shift) & 0xFF),
+                        static_cast<float>((kPictureColour >> shift) & 0xFF) * level, 2)
+                << "channel at bit " << shift << " of " << std::hex << centre;
+        }
+    }
+
+    SFieldShader shader_;
+    D3DTexture* picture_ = nullptr;
+};
+
+TEST_F(gl_plain_technique_test, DrawsThePictureUnderAnUnshadedLight)
 {
-    SFieldShader shader;
-    ASSERT_EQ(D3D_CreateShader(&shader.effect, DemoEffect("NormalMap").c_str()), D3D_OK);
-    D3DTexture* picture = nullptr;
-    ASSERT_EQ(D3D_CreateTexture(&picture, 4, 4, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED), D3D_OK);
-    ASSERT_EQ(picture->ColorFill(nullptr, 0xFF3080C0u), D3D_OK);
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    D3D_SetTransform(D3DTS_WORLD, &identity);
-    D3D_SetTransform(D3DTS_VIEW, &identity);
-    D3D_SetTransform(D3DTS_PROJECTION, &identity);
     device_->SetRenderState(D3DRS_LIGHTING, 0);
-    device_->SetRenderState(D3DRS_ZENABLE, 0);
-    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     D3DLIGHT9 light{};
     light.Type = D3DLIGHT_DIRECTIONAL;
     light.Direction = {0.0f, 0.0f, 1.0f};
     device_->SetLight(0, &light);
     device_->LightEnable(0, true);
-    D3DMATERIAL9 material{};
-    material.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
-    device_->SetMaterial(&material);
-    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-    shader.effect->effect->SetMatrix("mP", &identity); // as the target preparation sets it
-    ASSERT_EQ(shader.SelectTechnique(kTechniqueDefault), D3D_OK);
-    ASSERT_EQ(shader.SetMaterialParameters(picture, nullptr, nullptr, nullptr, nullptr, 0.06f, 0.02f, 0.03f), D3D_OK);
-    const lit_vertex_t quad[4] = {{-1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFFu, 0, 0},
-                                  {1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFFu, 1, 0},
-                                  {-1, -1, 0.5f, 0, 0, -1, 0xFFFFFFFFu, 0, 1},
-                                  {1, -1, 0.5f, 0, 0, -1, 0xFFFFFFFFu, 1, 1}};
-    device_->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1);
-    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(lit_vertex_t)), D3D_OK);
-    EXPECT_EQ(shader.EndTechnique(), D3D_OK);
-    const std::vector<D3DCOLOR> pixels = ReadBackBuffer(device_);
-    ASSERT_EQ(pixels.size(), 64u * 64u);
-    const D3DCOLOR centre = pixels[32 * 64 + 32] & 0x00FFFFFFu;
-    EXPECT_NEAR(static_cast<int>((centre >> 16) & 0xFF), 0x30, 2);
-    EXPECT_NEAR(static_cast<int>((centre >> 8) & 0xFF), 0x80, 2);
-    EXPECT_NEAR(static_cast<int>(centre & 0xFF), 0xC0, 2);
-    picture->Release();
+    ExpectPictureAt(DrawnCentre(), 1.0f);
+}
+
+// Lights that are not the first ones on the device, directional and point, light the picture as
+// their sum, through the program made for that set of lights.
+TEST_F(gl_plain_technique_test, TheLightsInUseAddUpWhereverTheyAreOnTheDevice)
+{
+    device_->SetRenderState(D3DRS_LIGHTING, 1);
+    device_->SetRenderState(D3DRS_AMBIENT, 0);
+    // Facing the quad: directional lights shine along +z, the lamp stands in front of it.
+    D3DLIGHT9 weak{};
+    weak.Type = D3DLIGHT_DIRECTIONAL;
+    weak.Diffuse = {0.25f, 0.25f, 0.25f, 1.0f};
+    weak.Direction = {0.0f, 0.0f, 1.0f};
+    D3DLIGHT9 strong = weak;
+    strong.Diffuse = {0.5f, 0.5f, 0.5f, 1.0f};
+    D3DLIGHT9 lamp{};
+    lamp.Type = D3DLIGHT_POINT;
+    lamp.Diffuse = {0.25f, 0.25f, 0.25f, 1.0f};
+    lamp.Position = {0.0f, 0.0f, -1.0f};
+    lamp.Range = 100.0f;
+    lamp.Attenuation0 = 1.0f;
+    device_->SetLight(1, &weak);
+    device_->SetLight(3, &strong);
+    device_->SetLight(6, &lamp);
+    device_->LightEnable(1, true);
+    device_->LightEnable(3, true);
+    const struct {
+        bool lamp;
+        float power;
+        float level;
+    } cases[] = {{false, 0.0f, 0.75f}, {false, 8.0f, 0.75f}, {true, 0.0f, 1.0f}};
+    for (const auto& c : cases) {
+        device_->LightEnable(6, c.lamp);
+        SCOPED_TRACE(testing::Message() << "lamp " << c.lamp << ", power " << c.power);
+        ExpectPictureAt(DrawnCentre(c.power), c.level);
+    }
 }
 
 struct surface_vertex_t {

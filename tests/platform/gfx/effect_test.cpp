@@ -1,6 +1,10 @@
 // Shader effects: the text form with its errors, parameters, and what passes do to the device.
 #include "platform/gfx/device_fixture.h"
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "platform/gfx/d3dx_effect.h"
 
 namespace rothmel::test {
@@ -86,12 +90,52 @@ TEST(effect_source, ErrorsNameTheirLine)
         {"@common\nuniform sampler2D s;\n@sampler s Wrap=1\n@vertex v\n@fragment f\n@technique t\n"
          "@pass p vertex=v fragment=f\n",
          "line 3: bad sampler state Wrap=1"},
+        {"@specialise 2Lights 4\n", "line 1: @specialise takes a name and a maximum of 0 to 256"},
+        {"@specialise Lights 257\n", "line 1: @specialise takes a name and a maximum of 0 to 256"},
+        {"@specialise Lights four\n", "line 1: @specialise takes a name and a maximum of 0 to 256"},
+        {"@specialise Lights 4\n@specialise Lights 2\n", "line 2: Lights specialised twice"},
+        {"@specialise Lights 4\n@common\nuniform int Lights;\n@vertex v\n@fragment f\n@technique t\n"
+         "@pass p vertex=v fragment=f\n",
+         "Lights is specialised and also a uniform"},
     };
     for (const case_t& c : cases) {
         gfx::effect_source_t effect;
         std::string errors;
         EXPECT_FALSE(gfx::ParseEffectSource(c.text, effect, errors)) << c.text;
         EXPECT_NE(errors.find(c.message), std::string::npos) << "got: " << errors;
+    }
+}
+
+const char kSpecialisedEffect[] = R"(@specialise Lights 4
+@specialise Shiny 1
+@common
+uniform vec4 Colour;
+@vertex v
+void main() { gl_Position = inPosition; }
+@fragment f
+void main() { outColor = Colour * float(Lights + Shiny); }
+@technique t
+@pass p vertex=v fragment=f
+)";
+
+// A specialised parameter is an int starting at its maximum; the programs are compiled with its
+// value clamped into range.
+TEST(effect_source, SpecialisedParametersBecomeDefinesOfTheirValues)
+{
+    gfx::effect_source_t effect;
+    std::string errors;
+    ASSERT_TRUE(gfx::ParseEffectSource(kSpecialisedEffect, effect, errors)) << errors;
+    ASSERT_EQ(effect.params.size(), 3u);
+    EXPECT_EQ(effect.params[1].name, "Lights");
+    EXPECT_EQ(effect.params[1].type, gfx::param_type::ints);
+    EXPECT_EQ(gfx::SpecialisationDefines(effect), "#define Lights 4\n#define Shiny 1\n");
+    const struct {
+        std::int32_t lights;
+        const char* defines;
+    } cases[] = {{2, "#define Lights 2\n"}, {-3, "#define Lights 0\n"}, {9, "#define Lights 4\n"}};
+    for (const auto& c : cases) {
+        std::memcpy(effect.params[1].value.data(), &c.lights, 4);
+        EXPECT_EQ(gfx::SpecialisationDefines(effect).substr(0, 17), c.defines) << c.lights;
     }
 }
 
@@ -183,6 +227,30 @@ TEST_F(effect_device_test, PassesSetTheirStatesAndEndPutsThemBack)
     device_->GetTexture(0, &bound);
     EXPECT_EQ(bound, nullptr);
     texture->Release();
+}
+
+// Each draw's pass carries the program of the specialised values set when it was committed.
+TEST_F(recording_device_test, CommittedPassesFollowTheSpecialisedValues)
+{
+    ID3DXEffect* effect = nullptr;
+    ASSERT_EQ(D3DXCreateEffect(device_, kSpecialisedEffect, sizeof kSpecialisedEffect - 1, nullptr, nullptr, 0, nullptr,
+                               &effect, nullptr),
+              D3D_OK);
+    ASSERT_EQ(effect->Begin(nullptr, 0), D3D_OK);
+    ASSERT_EQ(effect->BeginPass(0), D3D_OK);
+    device_->SetFVF(D3DFVF_XYZ);
+    const float triangle[9] = {};
+    std::vector<std::string> drawn;
+    for (const std::int32_t lights : {1, 3, 1}) {
+        EXPECT_EQ(effect->SetInt("Lights", lights), D3D_OK);
+        ASSERT_EQ(effect->CommitChanges(), D3D_OK);
+        ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, 12), D3D_OK);
+        drawn.push_back(log().draws.back().call.pass->defines);
+    }
+    EXPECT_EQ(drawn, (std::vector<std::string>{"#define Lights 1\n#define Shiny 1\n", "#define Lights 3\n#define Shiny 1\n",
+                                               "#define Lights 1\n#define Shiny 1\n"}));
+    effect->End();
+    effect->Release();
 }
 
 TEST_F(recording_device_test, BrokenEffectTextComesBackAsErrors)
