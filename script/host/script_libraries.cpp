@@ -77,6 +77,67 @@ void GuardPatternFunctions(lua_State* L)
     lua_pop(L, 1);
 }
 
+// Precompiled chunks are not checked by the virtual machine: one can read and write past its
+// stacks. Scripts load source text only.
+constexpr const char* kPrecompiledRefused = "precompiled chunks are refused; load source text";
+
+bool IsPrecompiled(const char* text, std::size_t length) { return length > 0 && text[0] == LUA_SIGNATURE[0]; }
+
+int LoadSourceString(lua_State* L)
+{
+    std::size_t length = 0;
+    const char* text = luaL_checklstring(L, 1, &length);
+    if (IsPrecompiled(text, length)) {
+        lua_pushnil(L);
+        lua_pushstring(L, kPrecompiledRefused);
+        return 2;
+    }
+    if (luaL_loadbuffer(L, text, length, luaL_optstring(L, 2, text)) == 0)
+        return 1;
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+}
+
+// `load`'s reader: the function at index 1 gives the pieces; the last piece is kept in slot 3 so
+// that the collector leaves it alone while the parser reads it.
+struct piece_reader_t {
+    bool first = true;
+};
+
+const char* ReadSourcePiece(lua_State* L, void* data, std::size_t* size)
+{
+    auto* reader = static_cast<piece_reader_t*>(data);
+    lua_pushvalue(L, 1);
+    lua_call(L, 0, 1);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        *size = 0;
+        return nullptr;
+    }
+    if (!lua_isstring(L, -1))
+        luaL_error(L, "reader function must return a string");
+    lua_replace(L, 3);
+    const char* piece = lua_tolstring(L, 3, size);
+    if (reader->first && IsPrecompiled(piece, *size))
+        luaL_error(L, kPrecompiledRefused);
+    reader->first = reader->first && *size == 0;
+    return piece;
+}
+
+int LoadSourcePieces(lua_State* L)
+{
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    const char* name = luaL_optstring(L, 2, "=(load)");
+    lua_settop(L, 3);
+    piece_reader_t reader;
+    if (lua_load(L, ReadSourcePiece, &reader, name) == 0)
+        return 1;
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+}
+
 }  // namespace
 
 void OpenScriptLibraries(lua_State* L)
@@ -88,6 +149,8 @@ void OpenScriptLibraries(lua_State* L)
     OpenLibrary(L, LUA_DBLIBNAME, luaopen_debug);
     RemoveGlobal(L, "dofile");
     RemoveGlobal(L, "loadfile");
+    lua_register(L, "loadstring", LoadSourceString);
+    lua_register(L, "load", LoadSourcePieces);
     KeepOnlyTraceback(L);
     GuardPatternFunctions(L);
 }

@@ -358,6 +358,32 @@ TEST_F(LuaHostTest, ScriptsGetNoEscapeHatches)
     EXPECT_NE(TakeLog().find("ran too long without returning"), std::string::npos);
 }
 
+// Precompiled chunks go unchecked by the virtual machine: `loadstring` and `load` take source
+// text only, and say why they refuse the rest.
+TEST_F(LuaHostTest, ScriptsLoadSourceTextOnly)
+{
+    Start();
+    Eval("dumped = string.dump(function() return 1 end) "
+         "function pieces(text) local given = false return function() "
+         "if given then return nil end given = true return text end end");
+    const struct {
+        const char* call;
+        const char* result;
+    } cases[] = {
+        {"select(2, loadstring(dumped))", "precompiled chunks are refused; load source text"},
+        {"select(2, load(pieces(dumped)))", "precompiled chunks are refused"},
+        {"loadstring('return 6 * 7')()", "42"},
+        {"load(pieces('return 6 * 7'))()", "42"},
+        {"select(2, loadstring('return +', 'broken'))", "[string \"broken\"]:1: unexpected symbol"},
+        {"select(2, load(function() return {} end))", "reader function must return a string"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        const std::string result = Eval(std::string("return ") + c.call);
+        EXPECT_NE(result.find(c.result), std::string::npos) << result;
+    }
+}
+
 // The pattern matcher recurses once per pattern item on the C stack: a long pattern is refused
 // with a script error rather than overflowing it. Plain finds take text of any length.
 TEST_F(LuaHostTest, PatternsLongerThanTheMatcherTakesAreRefused)
