@@ -53,11 +53,12 @@ private:
 std::int32_t word_if(element_reader_t& reader, bool present) { return present && reader.more() ? reader.next_int() : 0; }
 
 // A saved count below 0 would overflow the rules' room arithmetic (limit - count), and one past
-// the stack limit of an item the tables know would have moves take it a piece at a time for up
-// to 2^31 rounds: it reads as the nearest of the two bounds.
+// the item's stack limit would have moves take it a piece at a time for up to 2^31 rounds, each
+// piece a record of its own: it reads as the nearest of the two bounds. An item the tables do not
+// know stacks as one piece in every rule.
 std::int32_t clamped_stack_count(std::int32_t count, const item_t& record)
 {
-    const std::int32_t most = record.info != nullptr ? record.stack_limit() : INT32_MAX;
+    const std::int32_t most = record.stack_limit();
     if (count >= 0 && count <= most)
         return count;
     const std::int32_t read = count < 0 ? 0 : most;

@@ -55,7 +55,10 @@ TEST(ItemContainer, DecodesStacksAndIndividualItems)
     test::data_folder_t folder;
     auto unit = test::blank<info::unitinf_t>();
     unit.id = 5;
-    folder.write("btUnit", test::fld1_of(std::vector{unit}));
+    auto stacked = test::blank<info::unitinf_t>();
+    stacked.id = 7;
+    stacked.stack_limit = 5;
+    folder.write("btUnit", test::fld1_of(std::vector{unit, stacked}));
 
     // limit 30; [5, 0] a stack with nothing more; [9, 0x41, 1, 2, 3, 4] an individual item;
     // [7, 0, 3, 2.5] a stack with count and extra; "x" skipped; [] skipped
@@ -172,6 +175,24 @@ TEST(ItemContainer, SavedStackCountsReadWithinZeroAndTheStackLimit)
         items.add(piece);
         EXPECT_EQ(items.records.size(), room ? 1u : 2u);
     }
+}
+
+// An item the tables do not know stacks as one piece, so a huge saved count reads as 1: moving
+// it into the unlimited delivery box makes one record, not one per saved piece.
+TEST(ItemContainer, AnUnknownItemsSavedStackReadsAsOnePiece)
+{
+    test::data_folder_t folder;
+    test::log_capture_t log;
+    item_container_t items = full_items_with_count(INT_MAX);
+    ASSERT_EQ(items.view().records.size(), 1u);
+    EXPECT_EQ(items.records[0].stack.count, 1);
+    EXPECT_EQ(log.lines().size(), 1u);
+
+    item_container_t delivery(section_t::delivery);
+    delivery.view_built = true;
+    std::int32_t moved = 0;
+    EXPECT_TRUE(delivery.move_all_transferable(items, moved));
+    EXPECT_EQ(delivery.records.size(), 1u);
 }
 
 }  // namespace
