@@ -18,6 +18,7 @@
 #include "battle/unit/hold.h"
 #include "battle/unit/object_restore.h"
 #include "platform/fs.h"
+#include "tools/data_folder_option.h"
 #include "tools/datatool/value_commands.h"
 
 namespace {
@@ -152,11 +153,7 @@ int dump(const std::string& file)
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string data = ROTHMEL_DEMO_STAGE;
-    if (args.size() >= 2 && args[0] == "--data") {
-        data = args[1];
-        args.erase(args.begin(), args.begin() + 2);
-    }
+    const std::string data = rothmel::tools::TakeDataFolder(args, ROTHMEL_DEMO_STAGE);
     if (args.size() != 2 || args[0] != "dump")
         return usage();
     platform::SetProgramFolder(std::u16string(data.begin(), data.end()));

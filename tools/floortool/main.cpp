@@ -15,6 +15,7 @@
 #include "base/log_stream.h"
 #include "dungeon/floor.h"
 #include "platform/fs.h"
+#include "tools/data_folder_option.h"
 #include "zentlib/data/tables.h"
 
 namespace {
@@ -110,11 +111,7 @@ int layouts()
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string data = ROTHMEL_DEMO_STAGE;
-    if (args.size() >= 2 && args[0] == "--data") {
-        data = args[1];
-        args.erase(args.begin(), args.begin() + 2);
-    }
+    const std::string data = rothmel::tools::TakeDataFolder(args, ROTHMEL_DEMO_STAGE);
     if (args.empty())
         return usage();
     platform::SetProgramFolder(std::u16string(data.begin(), data.end()));
