@@ -1,5 +1,7 @@
 #include "base/random.h"
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <random>
 #include <stdexcept>
@@ -91,6 +93,35 @@ double UniformDouble(double a, double b)
         return xorshift32_t(seed.x);
     }();
     return UniformDouble(a, b, engine);
+}
+
+float random_float_in_range(const real_distribution_t& range)
+{
+    const float fraction = static_cast<float>(NextRandom()) / 4294967296.0f;
+    return range.a + (range.b - range.a) * fraction;
+}
+
+double UniformReal(const real_range_t& range)
+{
+    const double first = NextRandom();
+    const double second = NextRandom();
+    const double fraction = (first + second * 4294967296.0) / 18446744073709551616.0;
+    const double value = range.lo + (range.hi - range.lo) * fraction;
+    if (value >= range.hi && range.hi > range.lo)
+        return std::nextafter(range.hi, range.lo);
+    return value;
+}
+
+double Random01()
+{
+    return UniformReal(UniformDouble01Range);
+}
+
+double RandomBetween(double a, double b)
+{
+    if (a == b)
+        return a;
+    return UniformReal({std::min(a, b), std::max(a, b)});
 }
 
 void SeedXorshift128(xorshift128_state_t& state)

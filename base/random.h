@@ -52,6 +52,26 @@ double UniformDouble(double a, double b, xorshift32_t& engine);
 // The same from the battle presentation's own engine.
 double UniformDouble(double a, double b);
 
+// One step of the global engine: min + (max - min) * d / 2^32 in single precision. The float
+// rounding lets the largest outputs give max itself; callers that must stay below pass
+// `UniformFloat01Range`.
+float random_float_in_range(const real_distribution_t& range);
+inline constexpr real_distribution_t UniformFloat01Range{0.0f, 0.99999994f};
+
+struct real_range_t {
+    double lo = 0.0;
+    double hi = 1.0;
+};
+
+// Two steps of the global engine, (u1 + u2 * 2^32) / 2^64 scaled into [lo, hi); a result that
+// rounds up to hi gives the largest double below it instead.
+double UniformReal(const real_range_t& range);
+inline constexpr real_range_t UniformDouble01Range{0.0, 1.0};
+// UniformReal over [0, 1).
+double Random01();
+// Uniform between a and b in either order; a = b returns a without a step.
+double RandomBetween(double a, double b);
+
 // Fills a state from the seeding engine (thread-safe); words are never left 0 unless the
 // seeding engine gives 0 five times running.
 void SeedXorshift128(xorshift128_state_t& state);

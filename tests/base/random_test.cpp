@@ -87,6 +87,60 @@ draw_on_t on(Draw draw)
 
 constexpr double kTwoTo62 = 4611686018427387904.0;
 
+// The state whose next two outputs are both 0xffffffff: x = 0 makes the first output
+// w ^ (w >> 19), and y is solved bit by bit so that the second output is maximal too.
+xorshift128_state_t StateOfTwoMaximalOutputs()
+{
+    const std::uint32_t t = 0x1fe0;  // t ^ (t >> 8) = 0x1fff
+    std::uint32_t y = 0;
+    for (int bit = 0; bit < 32; ++bit) {
+        const std::uint32_t earlier = bit >= 11 ? (y >> (bit - 11)) & 1u : 0u;
+        y |= (((t >> bit) & 1u) ^ earlier) << bit;
+    }
+    return {0, y, 0, 0xffffe000};
+}
+
+TEST_F(GlobalRandom, FloatDrawsAtTheTopOfTheEngine)
+{
+    xorshift128State = StateOfTwoMaximalOutputs();
+    EXPECT_EQ(1.0f, random_float_in_range({0.0f, 1.0f}));  // float rounding reaches the bound
+    EXPECT_EQ(0xffffffffu, xorshift128State.w);
+    EXPECT_EQ(0xffffffffu, NextRandom());
+
+    xorshift128State = StateOfTwoMaximalOutputs();
+    EXPECT_LT(random_float_in_range(UniformFloat01Range), 1.0f);
+
+    const struct {
+        double lo, hi;
+    } ranges[] = {{0.0, 1.0}, {2.0, 3.0}, {-5.0, -4.0}, {1e9, 1e9 + 1.0}};
+    for (const auto& range : ranges) {
+        xorshift128State = StateOfTwoMaximalOutputs();
+        const double value = UniformReal({range.lo, range.hi});
+        EXPECT_LT(value, range.hi) << range.lo;
+        EXPECT_EQ(std::nextafter(range.hi, range.lo), value) << range.lo;
+    }
+}
+
+TEST_F(GlobalRandom, DoubleDrawsTakeTwoStepsAndAcceptEitherOrder)
+{
+    xorshift128State = {1, 2, 3, 4};
+    EXPECT_EQ(1.5, RandomBetween(1.5, 1.5));
+    EXPECT_EQ(4u, xorshift128State.w);  // no draw
+
+    xorshift128State = {1, 2, 3, 4};
+    const double forwards = RandomBetween(1.0, 2.0);
+    const xorshift128_state_t after = xorshift128State;
+    xorshift128State = {1, 2, 3, 4};
+    EXPECT_EQ(forwards, RandomBetween(2.0, 1.0));
+    EXPECT_EQ(after.w, xorshift128State.w);
+    EXPECT_GE(forwards, 1.0);
+    EXPECT_LT(forwards, 2.0);
+
+    xorshift128State = {1, 2, 3, 4};
+    const double expected = (2061.0 + 6175.0 * 4294967296.0) / 18446744073709551616.0;
+    EXPECT_DOUBLE_EQ(expected, Random01());
+}
+
 TEST(BattleDraws, StepCountsOfEveryDraw)
 {
     struct case_t {
