@@ -62,11 +62,34 @@ function(rothmel_add_area name)
   endforeach()
 endfunction()
 
+# Test programs run as a few processes each rather than one per test: under the sanitizers a
+# process start costs more than most tests, and every test program passes run whole.
+set(ROTHMEL_TEST_SHARDS 4 CACHE STRING "Processes each test program is split into")
+
+# rothmel_add_gtest_shards(TARGET LABEL [FILTER gtest-filter])
+# Registers LABEL.1/N .. LABEL.N/N, each running its share of TARGET's tests (GoogleTest's own
+# sharding); FILTER narrows the tests all shards choose from.
+function(rothmel_add_gtest_shards target label)
+  cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
+  set(filter_argument)
+  if(ARG_FILTER)
+    set(filter_argument --gtest_filter=${ARG_FILTER})
+  endif()
+  math(EXPR last "${ROTHMEL_TEST_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(name ${label}.${number}/${ROTHMEL_TEST_SHARDS})
+    add_test(NAME ${name} COMMAND $<TARGET_FILE:${target}> --gtest_brief=1 ${filter_argument})
+    set_tests_properties(${name} PROPERTIES LABELS ${label}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ROTHMEL_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
+endfunction()
+
 # rothmel_add_tests(AREA [DEPENDS lib...] [DISPLAY_SUITES suite...])
-# One GoogleTest binary per area: every .cpp of tests/AREA. Each test is registered on its own,
-# except the DISPLAY_SUITES, which need a real display: for them the whole binary runs once more
-# under a virtual X server (AREA.on_display), so they also meet whatever the other tests leave
-# behind in the process.
+# One GoogleTest binary per area: every .cpp of tests/AREA, registered as shards, except the
+# DISPLAY_SUITES, which need a real display: for them the whole binary runs once more under a
+# virtual X server (AREA.on_display), so they also meet whatever the other tests leave behind in
+# the process.
 function(rothmel_add_tests area)
   cmake_parse_arguments(ARG "" "" "DEPENDS;DISPLAY_SUITES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -85,13 +108,12 @@ function(rothmel_add_tests area)
   rothmel_warnings(${target})
   rothmel_test_code(${target})
   if(NOT ARG_DISPLAY_SUITES)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${area})
+    rothmel_add_gtest_shards(${target} ${area})
     return()
   endif()
   list(TRANSFORM ARG_DISPLAY_SUITES APPEND ".*" OUTPUT_VARIABLE display_filter)
   list(JOIN display_filter ":" display_filter)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${display_filter}"
-                       PROPERTIES LABELS ${area})
+  rothmel_add_gtest_shards(${target} ${area} FILTER "-${display_filter}")
   if(ROTHMEL_VIRTUAL_DISPLAY)
     add_test(NAME ${area}.on_display COMMAND ${ROTHMEL_VIRTUAL_DISPLAY} 1280x1024x24 $<TARGET_FILE:${target}>)
     # The desktop libraries a window system loads keep allocations to the end that leak checking

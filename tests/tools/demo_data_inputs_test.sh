@@ -6,20 +6,25 @@ set -euo pipefail
 build="$1/.."
 [[ -f "$build/build.ninja" ]] || { echo "not a Ninja build: nothing to check"; exit 0; }
 
-# Explicit and implicit inputs of one build output (order-only ones, "||", only order).
-inputs() { ninja -C "$build" -t query "$1" | sed -n '/^  input:/,/^  outputs:/p' | grep -v '^  [io]' | grep -v '||' || true; }
-
 outputs=(bin/data.pak $(ninja -C "$build" -t targets all | sed -n 's|^\(demo/stage/[^:]*\): CUSTOM_COMMAND$|\1|p'))
 [[ ${#outputs[@]} -gt 5 ]] || { echo "no demo outputs found"; exit 1; }
+
+# Explicit and implicit inputs of every output as "OUTPUT<TAB>INPUT" lines (order-only ones,
+# "||", only order), from one query: each ninja start reads the whole build file.
+table=$(mktemp)
+trap 'rm -f "$table"' EXIT
+ninja -C "$build" -t query "${outputs[@]}" | awk '
+  /^[^ ]/ { target = substr($0, 1, length($0) - 1); listing = 0; next }
+  /^  input:/ { listing = 1; next }
+  /^  outputs:/ { listing = 0; next }
+  listing && !/\|\|/ { sub(/^ +(\| )?/, ""); print target "\t" $0 }' >"$table"
+inputs() { awk -F '\t' -v target="$1" '$1 == target { print $2 }' "$table"; }
+
 status=0
-for output in "${outputs[@]}"; do
-  if inputs "$output" | grep -E '(bin/(datatool|paktool|cursorsheet)|\.a)$'; then
-    echo "$output: depends on a tool binary or library (above)"; status=1
-  fi
-  if inputs "$output" | grep -E '/base/(debug_log|file)\.cpp$'; then
-    echo "$output: depends on base/ code that does not decide its content"; status=1
-  fi
-done
+awk -F '\t' '
+  $2 ~ /(bin\/(datatool|paktool|cursorsheet)|\.a)$/ { print $1 ": depends on a tool binary or library: " $2; bad = 1 }
+  $2 ~ /\/base\/(debug_log|file)\.cpp$/ { print $1 ": depends on base/ code that does not decide its content: " $2; bad = 1 }
+  END { exit bad }' "$table" || status=1
 inputs bin/data.pak | grep -q '/base/archive_index.cpp$' || { echo "data.pak: the archive format is not an input"; status=1; }
 inputs demo/stage/data/btActor.dat | grep -q '/tools/datatool/record_codec.cpp$' ||
   { echo "btActor.dat: the table writer is not an input"; status=1; }
