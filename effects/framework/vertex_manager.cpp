@@ -45,6 +45,8 @@ bool MeetsDrawMask(const CBillboard& p) { return (p.DrawMask & EffectDrawMask) !
 
 }  // namespace
 
+const std::uint16_t* QuadIndexList() { return QuadIndices().data(); }
+
 CVertexMgr* VertexMgrFor(std::int32_t renderType)
 {
     return renderType >= 0 && renderType < kRenderTypeCount ? vertexMgrTable[renderType] : nullptr;

@@ -43,6 +43,9 @@ private:
     D3DTexture* batchTexture_ = nullptr;
 };
 
+// Two triangles for each of 256 quads of top-left, top-right, bottom-left, bottom-right vertices.
+const std::uint16_t* QuadIndexList();
+
 // The manager of a render type, or null.
 CVertexMgr* VertexMgrFor(std::int32_t renderType);
 
