@@ -4,6 +4,7 @@
 #include "battle/btConfig.h"
 #include "dungeon/floor_stage.h"
 #include "effects/effect_services.h"
+#include "effects/effect_stage.h"
 #include "graphics/device/shell_graphics.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     rothmel::stratum::InstallFloorStage();
     Rig2D::Facet::App::InstallGuideStage();
     rothmel::test_stage::InstallFieldStage();
+    InstallEffectStage();
     rothmel::ui::InstallMenuServices(services.menus);
     rothmel::install_battle_tuning_reader();
     InstallStoreHooks();

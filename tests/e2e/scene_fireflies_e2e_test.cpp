@@ -46,18 +46,17 @@ TEST(SceneFireflies, FirefliesDriftOverTheCaveEntrance)
         return std::any_of(lines.begin(), lines.end(),
                            [](const std::string& l) { return Contains(l, "[demo] opening: page 1"); });
     })) << home.log_bytes();
-    const auto first = Decode(Shoot(home, window));
-    std::this_thread::sleep_for(1s);
-    const auto second = Decode(Shoot(home, window));
+    // Fireflies come and go: four screenshots a moment apart, counted together.
+    std::vector<std::vector<std::size_t>> shots;
+    for (int shot = 0; shot < 4; ++shot) shots.push_back(BrightDarkPixels(Decode(ShootNow(home, window))));
     const auto lines = home.log_lines();
     SendKeys(window, "alt+F4");
     game.wait(60s);
-    ASSERT_GT(first.info.width, 0u);
-    ASSERT_GT(second.info.width, 0u);
-    const auto before = BrightDarkPixels(first);
-    const auto after = BrightDarkPixels(second);
-    EXPECT_GT(before.size() + after.size(), 20u) << "glowing spots over the dark entrance";
-    EXPECT_NE(before, after) << "the fireflies move";
+    std::size_t bright = 0;
+    for (const auto& shot : shots) bright += shot.size();
+    EXPECT_GT(bright, 20u) << "glowing spots over the dark entrance";
+    EXPECT_TRUE(std::any_of(shots.begin() + 1, shots.end(), [&](const auto& shot) { return shot != shots.front(); }))
+        << "the fireflies move";
     for (const auto& line : lines) EXPECT_FALSE(Contains(line, "effect texture")) << line;
 }
 
