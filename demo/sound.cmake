@@ -26,6 +26,36 @@ demo_sound(sound/se005.wav -r 22050 -c 1 -b 16 ${DEMO_STAGE}/sound/se005.wav
   synth 0.08 pluck 880 : synth 0.12 pluck 1320)
 demo_sound(sound/se076.ogg -r 22050 -c 1 ${DEMO_STAGE}/sound/se076.ogg synth 0.4 pluck 440)
 
+# Effect sounds: every name the effects play, each made by one of a few recipes (sox effects
+# after "synth"): "name|recipe" rows of one table.
+set(effect_sound_recipes
+  "zap|0.25 square 2400-600 fade t 0.005 0.25 0.1 vol 0.3"
+  "boom|0.6 brownnoise lowpass 400 fade t 0.01 0.6 0.45 vol 0.8"
+  "whoosh|0.5 pinknoise bandpass 1200 600 fade t 0.15 0.5 0.3 vol 0.5"
+  "chime|0.6 pluck E5 fade t 0.005 0.6 0.4 vol 0.5"
+  "hit|0.15 whitenoise lowpass 2000 fade t 0.002 0.15 0.12 vol 0.6")
+set(effect_sounds
+  "zap|ef048 ef077 ef077b ef077c ef077d ef082 ef146b ef153 ef925b ef925c ef929 ef929b ef931 ef930 ef930b sb020"
+  "boom|ef060 ef061 ef063 ef064 ef073 ef147 ef148 ef703 ef704 ef803 ef933 ef940 ef940b ef005 ef300 sb024"
+  "whoosh|ef044 ef072 ef075 ef075b ef078 ef078b ef078c ef079 ef121 ef810 ef026 ef093 ef212 ef213 ef382 sb021"
+  "chime|ef051 ef071 ef095 ef098 ef104 ef105 ef108 ef109 ef109b ef112 ef117c ef228 ef376 ef70z ef70z2 ef720 ef802 ef805 ef806 ef807z ef906 ef907 ef096b ef103 ef107 ef117b ef600 ef908 ef909 se910 se911 se023 se027 se070"
+  "hit|ef014 ef037 sb000 sb001 sb002 sb005 sb006 sb022 sb023 se089 sc015")
+foreach(row IN LISTS effect_sounds)
+  string(FIND "${row}" "|" bar)
+  string(SUBSTRING "${row}" 0 ${bar} recipe_name)
+  math(EXPR after "${bar} + 1")
+  string(SUBSTRING "${row}" ${after} -1 names)
+  foreach(recipe_row IN LISTS effect_sound_recipes)
+    if(recipe_row MATCHES "^${recipe_name}\\|(.*)$")
+      separate_arguments(recipe UNIX_COMMAND "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  separate_arguments(names UNIX_COMMAND "${names}")
+  foreach(name IN LISTS names)
+    demo_sound(sound/${name}.ogg -r 22050 -c 1 ${DEMO_STAGE}/sound/${name}.ogg synth ${recipe})
+  endforeach()
+endforeach()
+
 # Voices (file kind "voice\%s", neutral folder): name|espeak-ng voice|line. The first letters of
 # a name tell the speaker: Rb the heroine, Me and La other men and women, Ms someone unlisted.
 set(voice_lines

@@ -3,6 +3,8 @@
 #include "app/device_services.h"
 #include "battle/btConfig.h"
 #include "dungeon/floor_stage.h"
+#include "effects/effect_services.h"
+#include "effects/effect_stage.h"
 #include "graphics/device/shell_graphics.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
@@ -27,10 +29,12 @@ int main(int argc, char** argv)
     InstallSceneReplayServices();
     InstallSceneHooks();
     InstallFrameworkServices(services.framework);
+    InstallEffectServices();
     Rig2D::Facet::App::InstallRig2DServices(services.rig2d);
     rothmel::stratum::InstallFloorStage();
     Rig2D::Facet::App::InstallGuideStage();
     rothmel::test_stage::InstallFieldStage();
+    InstallEffectStage();
     rothmel::ui::InstallMenuServices(services.menus);
     rothmel::install_battle_tuning_reader();
     InstallStoreHooks();

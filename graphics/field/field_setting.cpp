@@ -18,7 +18,7 @@ constexpr float kMaxFloat = std::numeric_limits<float>::max();
 float ShakeOffset(float size)
 {
     const float magnitude = std::fabs(size);
-    return -magnitude + 2.0f * magnitude * static_cast<float>(static_cast<double>(NextRandom()) / 4294967296.0);
+    return random_float_in_range({-magnitude, magnitude});
 }
 
 } // namespace

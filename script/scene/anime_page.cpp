@@ -689,7 +689,7 @@ void StartFrameSequence(CLayer* layer, const std::string& name)
     layer->sequenceTime = 0.0;
     for (AnimeFrameStep& step : layer->sequences[name]) {
         if (step.kind == AnimeFrameStep::kPause)
-            step.duration = UniformDouble(step.minDuration, step.maxDuration);
+            step.duration = RandomBetween(step.minDuration, step.maxDuration);
     }
 }
 

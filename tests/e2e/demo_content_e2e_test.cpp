@@ -74,6 +74,30 @@ std::array<int, 3> PixelAt(const rothmel::image::image_t& picture, int x, int y)
     return {bgra[0], bgra[1], bgra[2]};
 }
 
+// Fireflies drift over the entrance: a colour is read at a few points of a row and the one the
+// check is about kept, so that a firefly passing one of them does not decide it.
+constexpr int kProbeColumns[] = {440, 460, 480, 620, 640, 660};
+
+std::array<int, 3> DarkestOf(const rothmel::image::image_t& picture, int y)
+{
+    std::array<int, 3> best = PixelAt(picture, kProbeColumns[0], y);
+    for (const int x : kProbeColumns) {
+        const auto p = PixelAt(picture, x, y);
+        if (x < 500 && p[0] + p[1] + p[2] < best[0] + best[1] + best[2]) best = p;
+    }
+    return best;
+}
+
+std::array<int, 3> BluestOf(const rothmel::image::image_t& picture, int y)
+{
+    std::array<int, 3> best = PixelAt(picture, kProbeColumns[0], y);
+    for (const int x : kProbeColumns) {
+        const auto p = PixelAt(picture, x, y);
+        if (p[0] - p[2] > best[0] - best[2]) best = p;
+    }
+    return best;
+}
+
 TEST(DemoContent, StartScriptShowsTheCaveEntranceUnderABand)
 {
     game_home_t home;
@@ -91,7 +115,7 @@ TEST(DemoContent, StartScriptShowsTheCaveEntranceUnderABand)
     rothmel::image::image_t picture;
     const auto settled = [](const rothmel::image::image_t& p) {
         const auto flame = PixelAt(p, 403, 292);
-        const auto band = PixelAt(p, 640, 40);
+        const auto band = BluestOf(p, 40);
         return flame[2] > 200 && band[0] > band[2] + 20;
     };
     for (int shot = 0; shot < 30 && (picture.info.width == 0 || !settled(picture)); ++shot)
@@ -102,9 +126,9 @@ TEST(DemoContent, StartScriptShowsTheCaveEntranceUnderABand)
     const auto flame = PixelAt(picture, 403, 292);
     EXPECT_GT(flame[2], 200) << "the left torch's flame";
     // Left of the heroine, who stands in the middle of the mouth once the opening begins.
-    const auto cave = PixelAt(picture, 460, 420);
+    const auto cave = DarkestOf(picture, 420);
     EXPECT_LT(cave[0] + cave[1] + cave[2], 60) << "the dark cave mouth";
-    const auto band = PixelAt(picture, 640, 40);
+    const auto band = BluestOf(picture, 40);
     EXPECT_GT(band[0], band[2] + 20) << "the night-sky band is blue";
     const auto sky = PixelAt(picture, 100, 200);
     EXPECT_GT(sky[0] + sky[1] + sky[2], 30) << "the sky is not black";

@@ -30,6 +30,21 @@ public:
     {
         rothmel::registry::use_memory();
         InstallScriptEngineHooks();
+        AddSceneViewStandIns();
+    }
+
+private:
+    // The scene view's functions come from the effect area, above the script area: the demo's
+    // scripts find stand-ins that do nothing here.
+    static void AddSceneViewStandIns()
+    {
+        ScriptEngineHooks& hooks = GetScriptEngineHooks();
+        hooks.register_script_api = [earlier = std::move(hooks.register_script_api)](lua_State* L) {
+            if (earlier) earlier(L);
+            for (const char* name : {"_SceneSetInfo", "_SceneSetArea", "_SceneSetCamera", "_SceneSetFov", "_SceneExec",
+                                     "_SceneRelease", "_SceneSetActive", "_SceneSetVisible"})
+                lua_register(L, name, [](lua_State*) { return 0; });
+        };
     }
 };
 

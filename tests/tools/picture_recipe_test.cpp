@@ -63,6 +63,41 @@ TEST(PictureRecipe, NormalMapsPointUpAwayFromBumpsAndCubesPaintSixFaces)
     EXPECT_NE(cube.argb[2 * 2] & 0xFFu, 0u);            // +y face: blue
 }
 
+TEST(PictureRecipe, EffectShapesAreBrightWhereTheyAreAndFadeOut)
+{
+    // Each shape on a 32 x 32 canvas: the alpha at a point on the shape and at a point off it.
+    const struct {
+        const char* layer;
+        int onX, onY, offX, offY;
+    } rows[] = {
+        {R"({"glow": [16, 16, 16], "colour": "#FFFFFFFF"})", 16, 16, 0, 0},
+        {R"({"ring": [16, 16, 12, 2], "colour": "#FFFFFFFF"})", 28, 16, 16, 16},
+        {R"({"cross": [16, 16, 16, 2], "rays": 2, "colour": "#FFFFFFFF"})", 16, 12, 4, 4},
+        {R"({"streak": [16, 16, 16, 3], "colour": "#FFFFFFFF"})", 16, 16, 16, 2},
+        {R"({"bolt": [1, 2], "colour": "#FFFFFFFF"})", 16, 0, 0, 16},
+        {R"({"smoke": [3, 8], "colour": "#FFFFFFFF"})", 16, 16, 0, 0},
+    };
+    for (const auto& row : rows) {
+        const auto picture = picturegen::PaintRecipe(Json(std::string(R"({"width": 32, "height": 32, "layers": [)") +
+                                                          row.layer + "]}"));
+        EXPECT_GT(picture.argb[row.onY * 32 + row.onX] >> 24, 0x40u) << row.layer;
+        EXPECT_EQ(picture.argb[row.offY * 32 + row.offX] >> 24, 0u) << row.layer;
+    }
+}
+
+TEST(PictureRecipe, SheetsPaintEveryCellAndNumberThem)
+{
+    const auto picture = picturegen::PaintRecipe(Json(R"({"width": 32, "height": 32, "layers": [{"sheet": [2, 2],
+        "numbered": true, "cell": [{"rect": [4, 8, 8, 8], "colour": "#FFFF0000"}]}]})"));
+    for (const int cell : {0, 1, 2, 3}) {
+        const int left = (cell % 2) * 16, top = (cell / 2) * 16;
+        EXPECT_EQ(picture.argb[(top + 10) * 32 + left + 6], 0xFFFF0000u) << cell;
+    }
+    // "0" has its top-left cell set, "1" not: the numbers differ from cell to cell.
+    EXPECT_EQ(picture.argb[1 * 32 + 1], 0xFFFFFFFFu);
+    EXPECT_EQ(picture.argb[1 * 32 + 16 + 1], 0u);
+}
+
 class BadRecipes : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BadRecipes, AreRefused)
@@ -78,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(PictureRecipe, BadRecipes,
                                            R"({"width": 2, "height": 2, "layers": [{"ellipse": [1, 1, 0, 1], "colour": "#FF000000"}]})",
                                            R"({"width": 2, "height": 2, "layers": [{"rect": [1, 1], "colour": "#FF000000"}]})",
                                            R"({"width": 2, "height": 2, "layers": [{"stone": 1, "colour": "#FF000000", "cells": 0}]})",
+                                           R"({"width": 8, "height": 8, "layers": [{"sheet": [0, 2], "cell": []}]})",
+                                           R"({"width": 8, "height": 8, "layers": [{"sheet": [2, 2]}]})",
+                                           R"({"width": 8, "height": 8, "layers": [{"ring": [1, 1, 1], "colour": "#FF000000"}]})",
                                            R"({"width": 4, "height": 2, "layers": [{"cube": ["#FF000000", "#FF000000", "#FF000000", "#FF000000", "#FF000000", "#FF000000"]}]})"));
 
 } // namespace

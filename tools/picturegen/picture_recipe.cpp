@@ -184,9 +184,140 @@ void PaintCube(Picture& picture, const Object& layer)
     }
 }
 
+// The distance of (x, y) from the segment a-b.
+double SegmentDistance(double x, double y, double ax, double ay, double bx, double by)
+{
+    const double dx = bx - ax, dy = by - ay;
+    const double length = dx * dx + dy * dy;
+    const double t = length <= 0.0 ? 0.0 : std::clamp(((x - ax) * dx + (y - ay) * dy) / length, 0.0, 1.0);
+    const double px = ax + t * dx - x, py = ay + t * dy - y;
+    return std::sqrt(px * px + py * py);
+}
+
+// Effect shapes, each a coverage of the pixel centre (x, y) from 0 to 1:
+//   glow [cx, cy, radius] with "power" (falloff exponent, 2 by default);
+//   ring [cx, cy, radius, half thickness]; cross [cx, cy, length, half thickness] with "rays";
+//   streak [cx, cy, half length, half thickness]; bolt [seed, half thickness] (a jagged line from
+//   top to bottom); smoke [seed, blobs] (soft blobs inside the picture's inscribed circle).
+double ShapeCoverage(const Object& layer, double x, double y, double width, double height)
+{
+    const auto has = [&](const char* key) { return layer.count(key) != 0; };
+    if (has("glow")) {
+        const auto g = Numbers(layer.at("glow"), 3);
+        const double power = has("power") ? Number(layer.at("power")) : 2.0;
+        const double d = std::hypot(x - g[0], y - g[1]) / std::max(g[2], 1e-9);
+        return d >= 1.0 ? 0.0 : std::pow(1.0 - d, power);
+    }
+    if (has("ring")) {
+        const auto r = Numbers(layer.at("ring"), 4);
+        return std::max(0.0, 1.0 - std::fabs(std::hypot(x - r[0], y - r[1]) - r[2]) / std::max(r[3], 1e-9));
+    }
+    if (has("cross")) {
+        const auto c = Numbers(layer.at("cross"), 4);
+        const double rays = has("rays") ? Number(layer.at("rays")) : 4.0;
+        double best = 0.0;
+        for (int i = 0; i < static_cast<int>(rays); ++i) {
+            const double angle = 3.141592653589793 * i / rays;
+            const double along = (x - c[0]) * std::cos(angle) + (y - c[1]) * std::sin(angle);
+            const double across = -(x - c[0]) * std::sin(angle) + (y - c[1]) * std::cos(angle);
+            const double fade = std::max(0.0, 1.0 - std::fabs(along) / std::max(c[2], 1e-9));
+            best = std::max(best, fade * std::max(0.0, 1.0 - std::fabs(across) / std::max(c[3] * fade, 1e-9)));
+        }
+        return best;
+    }
+    if (has("streak")) {
+        const auto t = Numbers(layer.at("streak"), 4);
+        const double along = std::max(0.0, 1.0 - std::fabs(x - t[0]) / std::max(t[2], 1e-9));
+        return along * std::max(0.0, 1.0 - std::fabs(y - t[1]) / std::max(t[3], 1e-9));
+    }
+    if (has("bolt")) {
+        const auto b = Numbers(layer.at("bolt"), 2);
+        Random random(b[0]);
+        double best = 1e9, px = width / 2.0, py = 0.0;
+        for (int i = 1; i <= 8; ++i) {
+            const double nx = i == 8 ? width / 2.0 : width * (0.25 + 0.5 * random.Next());
+            const double ny = height * i / 8.0;
+            best = std::min(best, SegmentDistance(x, y, px, py, nx, ny));
+            px = nx;
+            py = ny;
+        }
+        return std::max(0.0, 1.0 - best / std::max(b[1], 1e-9));
+    }
+    const auto m = Numbers(layer.at("smoke"), 2);
+    Random random(m[0]);
+    double sum = 0.0;
+    for (int i = 0; i < static_cast<int>(m[1]); ++i) {
+        const double angle = random.Next() * 6.283185307179586, reach = random.Next() * 0.3;
+        const double bx = width * (0.5 + reach * std::cos(angle)), by = height * (0.5 + reach * std::sin(angle));
+        const double d = std::hypot(x - bx, y - by) / (std::min(width, height) * (0.15 + 0.1 * random.Next()));
+        sum += d >= 1.0 ? 0.0 : (1.0 - d) * (1.0 - d);
+    }
+    return std::min(1.0, sum);
+}
+
+bool IsShape(const Object& layer)
+{
+    for (const char* key : {"glow", "ring", "cross", "streak", "bolt", "smoke"})
+        if (layer.count(key) != 0) return true;
+    return false;
+}
+
+void PaintShape(Picture& picture, const Object& layer)
+{
+    const std::uint32_t colour = Colour(layer.at("colour"));
+    for (std::uint32_t y = 0; y < picture.height; ++y)
+        for (std::uint32_t x = 0; x < picture.width; ++x)
+            Blend(picture.argb[y * picture.width + x], colour,
+                  ShapeCoverage(layer, x + 0.5, y + 0.5, picture.width, picture.height));
+}
+
+// Digits of three by five cells, rows top first, bit 2 the left cell.
+constexpr std::uint8_t kDigits[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7},
+                                         {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1},
+                                         {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
+
+void PaintLayer(Picture& picture, const Object& layer);
+
+// A sprite sheet: "sheet": [columns, rows] with "cell" layers painted into every cell (their
+// coordinates are the cell's own), and the cell's number written small in its top-left corner
+// when "numbered" is true.
+void PaintSheet(Picture& picture, const Object& layer)
+{
+    const auto grid = Numbers(layer.at("sheet"), 2);
+    if (grid[0] < 1 || grid[1] < 1 || grid[0] > 64 || grid[1] > 64) throw RecipeError("a sheet has 1 to 64 columns and rows");
+    const auto columns = static_cast<std::uint32_t>(grid[0]), rows = static_cast<std::uint32_t>(grid[1]);
+    const std::uint32_t cellWidth = picture.width / columns, cellHeight = picture.height / rows;
+    if (cellWidth == 0 || cellHeight == 0 || !layer.count("cell") || !layer.at("cell").is<Array>())
+        throw RecipeError("a sheet has cells of at least one pixel and a list of \"cell\" layers");
+    const bool numbered = layer.count("numbered") != 0 && layer.at("numbered").evaluate_as_boolean();
+    for (std::uint32_t cell = 0; cell < columns * rows; ++cell) {
+        Picture part{cellWidth, cellHeight, std::vector<std::uint32_t>(std::size_t(cellWidth) * cellHeight, 0)};
+        for (const auto& inner : layer.at("cell").get<Array>()) {
+            if (!inner.is<Object>()) throw RecipeError("a layer is an object");
+            PaintLayer(part, inner.get<Object>());
+        }
+        const std::uint32_t left = (cell % columns) * cellWidth, top = (cell / columns) * cellHeight;
+        const std::string number = std::to_string(cell);
+        for (std::size_t d = 0; numbered && d < number.size(); ++d)
+            for (std::uint32_t r = 0; r < 5; ++r)
+                for (std::uint32_t c = 0; c < 3; ++c)
+                    if ((kDigits[number[d] - '0'][r] >> (2 - c)) & 1) {
+                        const std::uint32_t x = 1 + static_cast<std::uint32_t>(d) * 4 + c, y = 1 + r;
+                        if (x < cellWidth && y < cellHeight) part.argb[y * cellWidth + x] = 0xFFFFFFFFu;
+                    }
+        for (std::uint32_t y = 0; y < cellHeight; ++y)
+            for (std::uint32_t x = 0; x < cellWidth; ++x)
+                Blend(picture.argb[(top + y) * picture.width + left + x], part.argb[y * cellWidth + x], 1.0);
+    }
+}
+
 void PaintLayer(Picture& picture, const Object& layer)
 {
     const auto has = [&](const char* key) { return layer.count(key) != 0; };
+    if (IsShape(layer))
+        return PaintShape(picture, layer);
+    if (has("sheet"))
+        return PaintSheet(picture, layer);
     if (has("stone"))
         return PaintStone(picture, layer);
     if (has("normal_map"))
@@ -222,7 +353,8 @@ void PaintLayer(Picture& picture, const Object& layer)
                 if (d <= 1.0)
                     Blend(pixel, Colour(layer.at("colour")), soft ? 1.0 - d : 1.0);
             } else {
-                throw RecipeError("a layer is fill, gradient, rect, ellipse, stone, normal_map or cube");
+                throw RecipeError("a layer is fill, gradient, rect, ellipse, stone, normal_map, cube, glow, ring, cross, "
+                                 "streak, bolt, smoke or sheet");
             }
         }
     }

@@ -6,11 +6,17 @@
 //     {"ellipse": [cx, cy, rx, ry], "colour": "#AARRGGBB", "soft": true},
 //     {"stone": seed, "colour": "#AARRGGBB", "cells": 6},
 //     {"normal_map": {"seed": 1, "bumps": 8}},
-//     {"cube": ["#AARRGGBB" x 6]}]}
+//     {"cube": ["#AARRGGBB" x 6]},
+//     {"glow": [cx, cy, radius], "power": 2, "colour": ...}, {"ring": [cx, cy, radius, half width], ...},
+//     {"cross": [cx, cy, length, half width], "rays": 4, ...}, {"streak": [cx, cy, half length, half width], ...},
+//     {"bolt": [seed, half width], ...}, {"smoke": [seed, blobs], ...},
+//     {"sheet": [columns, rows], "numbered": true, "cell": [layers painted into every cell]}]}
 // "soft" fades the ellipse's alpha from its centre to its edge. "stone" darkens the seams of a
 // tiling pattern of stones; "normal_map" replaces the pixels by the normals of round bumps;
-// "cube" paints six cube-map faces side by side (width = 6 x height). Other layers blend over
-// what is there.
+// "cube" paints six cube-map faces side by side (width = 6 x height). The effect shapes (glow,
+// ring, cross, streak, bolt, smoke) blend their colour by a coverage that fades to their edges;
+// "sheet" paints its cell layers into every cell of a sprite sheet. Other layers blend over what
+// is there.
 #pragma once
 #include <cstdint>
 #include <stdexcept>

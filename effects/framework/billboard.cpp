@@ -1,0 +1,246 @@
+#include "effects/framework/billboard.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/debug_log.h"
+#include "effects/framework/effect_task.h"
+#include "effects/framework/effect_view.h"
+#include "graphics/device/d3d_application.h"
+#include "graphics/device/texture.h"
+
+PrimitiveDesc::PrimitiveDesc(const D3DXVECTOR3& position, const D3DXVECTOR2& size, std::uint32_t colour,
+                             const std::array<float, 4>& uv, float rotation)
+    : position(position), width(size.x), height(size.y), rotation(rotation), colour(colour), uv(uv)
+{
+}
+
+namespace {
+
+// A float channel value as a byte: times 255, truncated, kept within 0..255.
+std::uint32_t ChannelByte(float value)
+{
+    const float scaled = value * 255.0f;
+    if (!(scaled > 0.0f)) return 0;
+    return scaled >= 255.0f ? 255u : static_cast<std::uint32_t>(scaled);
+}
+
+void ColorToFloats(std::uint32_t argb, float* rgba)
+{
+    rgba[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
+    rgba[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
+    rgba[2] = static_cast<float>(argb & 0xFF) / 255.0f;
+    rgba[3] = static_cast<float>(argb >> 24) / 255.0f;
+}
+
+}  // namespace
+
+std::uint32_t ColorToARGB(const float* rgba)
+{
+    return ChannelByte(rgba[3]) << 24 | ChannelByte(rgba[0]) << 16 | ChannelByte(rgba[1]) << 8 | ChannelByte(rgba[2]);
+}
+
+std::uint32_t PremultiplyAlpha(std::uint32_t argb)
+{
+    const std::uint32_t alpha = argb >> 24;
+    const auto scale = [&](int shift) { return ((argb >> shift) & 0xFF) * alpha / 255 << shift; };
+    return alpha << 24 | scale(16) | scale(8) | scale(0);
+}
+
+bool ProjectPoint(const D3DXVECTOR3& point, projected_point_t& out)
+{
+    const EffectView& view = EffectView::Instance();
+    D3DXVECTOR4 clip;
+    D3DXVec3Transform(&clip, &point, &view.ViewProjection);
+    if (!(clip.w > 0.0f)) return false;
+    out.w = clip.w;
+    out.rhw = 1.0f / clip.w;
+    out.x = (clip.x * out.rhw + view.OffsetX) * view.HalfWidth;
+    out.y = (view.OffsetY - clip.y * out.rhw) * view.HalfHeight;
+    out.z = clip.z * out.rhw;
+    return true;
+}
+
+std::uint32_t FogSpecular(float depth)
+{
+    const EffectFog& fog = EffectView::Instance().Fog;
+    return fog.FogEnabled ? FogFactor(fog, depth, 0) : 0u;
+}
+
+void BindEffectTexture(D3DTexture* texture)
+{
+    IDirect3DDevice9* device = D3D_Device();
+    if (device == nullptr) return;
+    const HRESULT result = device->SetTexture(0, texture != nullptr ? texture->texture : nullptr);
+    if (FAILED(result)) DebugPrintf("%s: %s", "D3D_SetTexture", HResultToName(result));
+}
+
+// --- CBillboard ---------------------------------------------------------------------------------
+
+CBillboard::CBillboard(const PrimitiveDesc& desc, double lifetime, std::int32_t renderType)
+    : RenderType(renderType),
+      StartDesc(desc),
+      Lifetime(lifetime),
+      StartAlpha(static_cast<float>(desc.colour >> 24) / 255.0f),
+      UpdateMask(ActorEffectFlag ? kUpdateActor : kUpdateOrdinary),
+      Position(desc.position),
+      Size{desc.width, desc.height},
+      Pivot{desc.pivotX, desc.pivotY},
+      Rotation(desc.rotation),
+      Color(desc.colour),
+      UVRect{desc.uv[0], desc.uv[1], desc.uv[2], desc.uv[3]}
+{
+}
+
+CBillboard::~CBillboard()
+{
+    if (Texture != nullptr) Texture->Release();
+}
+
+bool CBillboard::Registered() const { return (Flags & kTaskRegistered) != 0; }
+bool CBillboard::Started() const { return (Flags & kTaskStarted) != 0; }
+
+MotionChannel& CBillboard::SetChannel(channel_t channel, MotionFunction motion, EaseFunction ease,
+                                      const std::array<float, 4>& a, const std::array<float, 4>& b)
+{
+    MotionChannel& slot = Channels[channel];
+    slot.motion = motion;
+    slot.ease.function = ease;
+    slot.a = a;
+    slot.b = b;
+    return slot;
+}
+
+bool CBillboard::RunChannel(channel_t channel)
+{
+    const MotionChannel& c = Channels[channel];
+    const auto run = [&](float* out, const float* start) {
+        return c.motion(out, start, Elapsed, Lifetime, c.ease, c.a.data(), c.b.data());
+    };
+    switch (channel) {
+    case kChannelPosition: return run(&Position.x, &StartDesc.position.x);
+    case kChannelSize: {
+        const float start[2] = {StartDesc.width, StartDesc.height};
+        return run(Size, start);
+    }
+    case kChannelPivot: {
+        const float start[2] = {StartDesc.pivotX, StartDesc.pivotY};
+        return run(Pivot, start);
+    }
+    case kChannelRotation: return run(&Rotation, &StartDesc.rotation);
+    case kChannelColor: {
+        float start[4], out[4];
+        ColorToFloats(StartDesc.colour, start);
+        ColorToFloats(Color, out);
+        const bool result = run(out, start);
+        Color = ColorToARGB(out);
+        return result;
+    }
+    case kChannelAlpha: {
+        float out = static_cast<float>(Color >> 24) / 255.0f;
+        const bool result = run(&out, &StartAlpha);
+        Color = (Color & 0x00FFFFFFu) | ChannelByte(out) << 24;
+        return result;
+    }
+    case kChannelUV: return run(UVRect, StartDesc.uv.data());
+    default: return false;
+    }
+}
+
+bool CBillboard::Update(double)
+{
+    if (Elapsed < Lifetime) {
+        for (std::uint32_t i = 0; i < kChannelCount; ++i) {
+            const auto channel = static_cast<channel_t>(i);
+            const bool colourChannel = channel == kChannelColor || channel == kChannelAlpha;
+            if (!colourChannel || Channels[channel].motion != NoMotion) RunChannel(channel);
+        }
+        return true;
+    }
+    if ((LingerChannels & 0xFE) == 0) return false;
+    for (std::uint32_t i = 0; i < kChannelCount; ++i) {
+        const auto channel = static_cast<channel_t>(i);
+        const std::uint8_t bit = LingerBit(channel);
+        if ((LingerChannels & bit) == 0) continue;
+        const bool colourChannel = channel == kChannelColor || channel == kChannelAlpha;
+        if (colourChannel && Channels[channel].motion == NoMotion) continue;
+        if (!RunChannel(channel)) LingerChannels &= static_cast<std::uint8_t>(~bit);
+    }
+    return (LingerChannels & 0xFE) != 0;
+}
+
+std::array<float, 4> CBillboard::TextureRect() const
+{
+    std::array<float, 4> rect{UVRect[0], UVRect[1], UVRect[2], UVRect[3]};
+    if (Texture != nullptr && Texture->surfaceWidth != 0 && Texture->surfaceHeight != 0) {
+        const float su = static_cast<float>(Texture->imageWidth) / static_cast<float>(Texture->surfaceWidth);
+        const float sv = static_cast<float>(Texture->imageHeight) / static_cast<float>(Texture->surfaceHeight);
+        rect[0] *= su;
+        rect[2] *= su;
+        rect[1] *= sv;
+        rect[3] *= sv;
+    }
+    return rect;
+}
+
+std::uint32_t CBillboard::DrawColor() const { return RenderType == 6 ? PremultiplyAlpha(Color) : Color; }
+
+int CBillboard::BuildVertices(void* out) const
+{
+    projected_point_t p{};
+    if (!ProjectPoint(Position, p)) return 0;
+    const std::uint32_t colour = DrawColor();
+    const std::uint32_t specular = FogSpecular(p.w);
+    const float scale = EffectView::Instance().PixelScale;
+    const float hw = scale * Size[0] * p.rhw;
+    const float hh = scale * Size[1] * p.rhw;
+    const float edges[4] = {-(Pivot[0] + 1.0f) * hw, (1.0f - Pivot[0]) * hw, -(Pivot[1] + 1.0f) * hh,
+                            (1.0f - Pivot[1]) * hh};
+    return WriteScreenQuad(out, p, edges, colour, specular);
+}
+
+int CBillboard::WriteScreenQuad(void* out, const projected_point_t& anchor, const float (&edges)[4],
+                                std::uint32_t colour, std::uint32_t specular) const
+{
+    const float corners[4][2] = {{edges[0], edges[2]}, {edges[1], edges[2]}, {edges[0], edges[3]}, {edges[1], edges[3]}};
+    const std::array<float, 4> uv = TextureRect();
+    const float us[4] = {uv[0], uv[2], uv[0], uv[2]};
+    const float vs[4] = {uv[1], uv[1], uv[3], uv[3]};
+    const float c = std::cos(Rotation), s = std::sin(Rotation);
+    auto* vertices = static_cast<EffectScreenVertex*>(out);
+    for (int i = 0; i < 4; ++i) {
+        float dx = corners[i][0], dy = corners[i][1];
+        if (Rotation != 0.0f) {
+            const float rx = dx * c - dy * s;
+            dy = dx * s + dy * c;
+            dx = rx;
+        }
+        vertices[i] = {anchor.x + dx, anchor.y + dy, anchor.z, anchor.rhw, colour, specular, us[i], vs[i]};
+    }
+    return 4;
+}
+
+bool CBillboard::DrawStrip(const void* vertices, std::uint32_t primitives, D3DPRIMITIVETYPE type) const
+{
+    IDirect3DDevice9* device = D3D_Device();
+    if (device == nullptr) return false;
+    device->SetFVF(GetFVF());
+    BindEffectTexture(Texture);
+    device->DrawPrimitiveUP(type, primitives, vertices, GetStride());
+    return true;
+}
+
+bool CBillboard::Draw()
+{
+    alignas(16) std::uint8_t buffer[4 * kMaxParticleVertexSize];
+    if (BuildVertices(buffer) == 0) return false;
+    return DrawStrip(buffer, 2, D3DPT_TRIANGLESTRIP);
+}
+
+void CBillboard::GetScreenRect(float* out) const
+{
+    out[0] = Position.x - (Pivot[0] + 1.0f) * Size[0];
+    out[1] = Position.y + (Pivot[1] + 1.0f) * Size[1];
+    out[2] = Position.x + (1.0f - Pivot[0]) * Size[0];
+    out[3] = Position.y - (1.0f - Pivot[1]) * Size[1];
+}

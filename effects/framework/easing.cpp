@@ -1,0 +1,22 @@
+#include "effects/framework/easing.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "base/random.h"
+
+float EaseLinear(double t) { return static_cast<float>(t); }
+float EaseSineOut(double t) { return static_cast<float>(std::sin(t * std::numbers::pi / 2.0)); }
+float EaseSineArch(double t) { return static_cast<float>(std::sin(t * std::numbers::pi)); }
+float EaseSinePulse(double t) { return static_cast<float>(std::fabs(std::sin(t * std::numbers::pi))); }
+float EaseSinePulse2(double t) { return static_cast<float>(std::fabs(std::sin(2.0 * std::numbers::pi * t))); }
+float EaseSinePulse4(double t) { return static_cast<float>(std::fabs(std::sin(4.0 * std::numbers::pi * t))); }
+float EaseSqrt(double t) { return static_cast<float>(std::sqrt(t)); }
+float EaseRoot4(double t) { return static_cast<float>(std::pow(t, 0.25)); }
+float EaseRoot8(double t) { return static_cast<float>(std::pow(t, 0.125)); }
+float EaseRoot16(double t) { return static_cast<float>(std::pow(t, 0.0625)); }
+float EaseSquare(double t) { return static_cast<float>(t * t); }
+float EaseCube(double t) { return static_cast<float>(t * t * t); }
+float EaseOne(double) { return 1.0f; }
+
+float EaseRandomBlink(double t) { return (NextRandom() & 1u) != 0 ? 0.0f : static_cast<float>(t); }

@@ -1,0 +1,22 @@
+// Easing functions of particle and mesh channels: each maps a time (normally the fraction of a
+// lifetime; the rate animators pass seconds) to a factor.
+#pragma once
+
+using EaseFunction = float (*)(double t);
+
+float EaseLinear(double t);
+float EaseSineOut(double t);     // sin(t pi / 2)
+float EaseSineArch(double t);    // sin(t pi): up to 1 at the middle and back
+float EaseSinePulse(double t);   // |sin(t pi)|
+float EaseSinePulse2(double t);  // |sin(2 pi t)|
+float EaseSinePulse4(double t);  // |sin(4 pi t)|
+float EaseSqrt(double t);
+float EaseRoot4(double t);
+float EaseRoot8(double t);
+float EaseRoot16(double t);
+float EaseSquare(double t);
+float EaseCube(double t);
+// 1 whatever the time: a channel held at its full value.
+float EaseOne(double t);
+// One step of the global engine: 0 when the new word is odd, else t (a random flicker).
+float EaseRandomBlink(double t);

@@ -1,0 +1,201 @@
+#include "effects/framework/vertex_manager.h"
+
+#include <array>
+#include <set>
+
+#include "base/debug_log.h"
+#include "framework/scene_links.h"
+#include "effects/framework/effect_resources.h"
+#include "graphics/device/d3d_application.h"
+#include "graphics/device/state_guards.h"
+
+namespace {
+
+std::array<CVertexMgr*, kRenderTypeCount> vertexMgrTable{};
+
+// Two triangles per quad of top-left, top-right, bottom-left, bottom-right.
+const std::array<std::uint16_t, kBatchVertexLimit / 4 * 6>& QuadIndices()
+{
+    static const auto indices = [] {
+        std::array<std::uint16_t, kBatchVertexLimit / 4 * 6> table{};
+        for (std::uint16_t q = 0; q < kBatchVertexLimit / 4; ++q) {
+            const auto base = static_cast<std::uint16_t>(4 * q);
+            const std::uint16_t quad[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+                                           static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 1),
+                                           static_cast<std::uint16_t>(base + 3)};
+            std::copy(std::begin(quad), std::end(quad), table.begin() + 6 * q);
+        }
+        return table;
+    }();
+    return indices;
+}
+
+struct batch_t {
+    alignas(16) std::array<std::uint8_t, kBatchVertexLimit * kMaxParticleVertexSize> vertices{};
+    std::uint32_t count = 0;
+};
+
+batch_t& Batch()
+{
+    static batch_t batch;
+    return batch;
+}
+
+bool MeetsDrawMask(const CBillboard& p) { return (p.DrawMask & EffectDrawMask) != 0; }
+
+}  // namespace
+
+const std::uint16_t* QuadIndexList() { return QuadIndices().data(); }
+
+CVertexMgr* VertexMgrFor(std::int32_t renderType)
+{
+    return renderType >= 0 && renderType < kRenderTypeCount ? vertexMgrTable[renderType] : nullptr;
+}
+
+CVertexMgr::CVertexMgr(std::int32_t renderType)
+    : CEffect(renderType, kAllBits, kAllBits, 0.0, kRegisterNone), renderType_(renderType)
+{
+    RegisterTask(renderType == 1 || renderType == 2 ? kRegisterBack : kRegisterSlot);
+    vertexMgrTable[renderType] = this;
+}
+
+CVertexMgr::~CVertexMgr()
+{
+    for (CBillboard* p : particles_) {
+        if (p != nullptr && (p->Flags & kTaskKeepAfterFinish) == 0) delete p;
+    }
+    if (vertexMgrTable[renderType_] == this) vertexMgrTable[renderType_] = nullptr;
+}
+
+void CVertexMgr::Add(CBillboard* particle)
+{
+    if (particle->Registered()) return;
+    std::size_t slot;
+    if (!freeSlots_.empty()) {
+        slot = static_cast<std::size_t>(freeSlots_.back());
+        freeSlots_.pop_back();
+        particles_[slot] = particle;
+    } else {
+        slot = particles_.size();
+        particles_.push_back(particle);
+    }
+    particle->Flags |= kTaskRegistered;
+    particle->VertexSlot = static_cast<std::int32_t>(slot);
+}
+
+void CVertexMgr::Retire(std::size_t slot)
+{
+    CBillboard* p = particles_[slot];
+    p->Flags &= ~kTaskRegistered;
+    particles_[slot] = nullptr;
+    freeSlots_.push_back(static_cast<std::int32_t>(slot));
+    if ((p->Flags & kTaskKeepAfterFinish) != 0)
+        p->Flags |= kTaskStarted;
+    else
+        delete p;
+}
+
+bool CVertexMgr::Update(double dt)
+{
+    if (particles_.empty()) return false;
+    const auto mask = static_cast<std::uint32_t>(rothmel::effectUpdateMask);
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        CBillboard* p = particles_[i];
+        if (p == nullptr) continue;
+        const double step = dt * p->TimeScale;
+        if (p->Elapsed < 0.0) {
+            p->Elapsed += step;
+            if (p->Elapsed < 0.0) continue;
+        }
+        const double d = p->Started() && (p->UpdateMask & mask) != 0 ? step : 0.0;
+        p->Elapsed += d;
+        if (p->Update(d))
+            p->Flags |= kTaskStarted;
+        else
+            Retire(i);
+    }
+    return LiveCount() != 0;
+}
+
+void CVertexMgr::StartBatch(const CBillboard& particle)
+{
+    batchTexture_ = particle.Texture;
+    batchDepth_ = particle.DepthTest;
+    batchFvf_ = particle.GetFVF();
+    batchStride_ = particle.GetStride();
+}
+
+bool CVertexMgr::FitsBatch(const CBillboard& particle) const
+{
+    return particle.Texture == batchTexture_ && particle.DepthTest == batchDepth_ && particle.GetFVF() == batchFvf_ &&
+           Batch().count + 4 <= kBatchVertexLimit;
+}
+
+bool CVertexMgr::Draw()
+{
+    if (LiveCount() == 0) return false;
+    using namespace rothmel::device_state;
+    sampler_state_guard_t addressU({0, D3DSAMP_ADDRESSU}, D3DTADDRESS_WRAP, set_when::read);
+    sampler_state_guard_t addressV({0, D3DSAMP_ADDRESSV}, D3DTADDRESS_WRAP, set_when::read);
+    render_state_guard_t zEnable(D3DRS_ZENABLE, 0, set_when::read);
+    render_state_guard_t lighting(D3DRS_LIGHTING, 0, set_when::read);
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    SetWorldTransform(identity);
+    Batch().count = 0;
+    bool batchStarted = false;
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        CBillboard* p = particles_[i];
+        if (p == nullptr || p->Elapsed < 0.0 || !MeetsDrawMask(*p)) continue;
+        if (!p->Started() && !p->Update(0.0)) {
+            Retire(i);
+            continue;
+        }
+        if (!batchStarted || !FitsBatch(*p)) {
+            if (Batch().count != 0) Flush();
+            StartBatch(*p);
+            batchStarted = true;
+        }
+        Batch().count += static_cast<std::uint32_t>(
+            p->BuildVertices(Batch().vertices.data() + static_cast<std::size_t>(Batch().count) * batchStride_));
+    }
+    if (Batch().count != 0) Flush();
+    return LiveCount() != 0;
+}
+
+void CVertexMgr::Flush()
+{
+    batch_t& batch = Batch();
+    IDirect3DDevice9* device = D3D_Device();
+    if (device != nullptr && batch.count != 0) {
+        device->SetFVF(batchFvf_);
+        BindEffectTexture(batchTexture_);
+        device->SetRenderState(D3DRS_ZENABLE, batchDepth_ ? 1u : 0u);
+        device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, batch.count, batch.count / 2, QuadIndices().data(),
+                                       D3DFMT_INDEX16, batch.vertices.data(), batchStride_);
+    }
+    batch.count = 0;
+}
+
+CBillboard* RegisterPrimitive(CBillboard* particle)
+{
+    if (particle == nullptr) return nullptr;
+    const std::int32_t type = particle->RenderType;
+    if (type < 0 || type >= kRenderTypeCount) {
+        static std::set<std::int32_t> logged;
+        if (logged.insert(type).second) DebugPrintf("particle of render type %d (0 to 15): not registered", type);
+        delete particle;
+        return nullptr;
+    }
+    CVertexMgr* manager = vertexMgrTable[type];
+    if (manager == nullptr) manager = new CVertexMgr(type);
+    manager->Add(particle);
+    return particle;
+}
+
+CBillboard* RegisterTexturedPrimitive(std::u16string_view textureName, CBillboard* particle)
+{
+    CBillboard* registered = RegisterPrimitive(particle);
+    if (registered != nullptr) LoadEffectTexture(registered->Texture, textureName);
+    return registered;
+}

@@ -1,0 +1,57 @@
+// Vertex managers: one effect task per render type (0..15, which is also its layer) that owns
+// the particles of that type, advances them in its update and draws them in as few indexed
+// draws of at most 1024 vertices as their textures allow.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "effects/framework/billboard.h"
+#include "effects/framework/effect_task.h"
+
+inline constexpr std::int32_t kRenderTypeCount = 16;
+inline constexpr std::uint32_t kBatchVertexLimit = 1024;
+
+class CVertexMgr final : public CEffect {
+public:
+    explicit CVertexMgr(std::int32_t renderType);
+    // Deletes the particles it owns (those with KeepAfterFinish stay with their creators).
+    ~CVertexMgr() override;
+
+    bool Update(double dt) override;
+    bool Draw() override;
+    // Draws and empties the current batch.
+    void Flush();
+
+    // Files a particle in a free slot (the most recently freed first) or at the end.
+    void Add(CBillboard* particle);
+    std::size_t LiveCount() const { return particles_.size() - freeSlots_.size(); }
+    const std::vector<CBillboard*>& Particles() const { return particles_; }
+
+private:
+    // Takes a particle out of its slot; deletes it unless its creator keeps it.
+    void Retire(std::size_t slot);
+    void StartBatch(const CBillboard& particle);
+    bool FitsBatch(const CBillboard& particle) const;
+
+    std::vector<std::int32_t> freeSlots_;
+    std::vector<CBillboard*> particles_;
+    std::int32_t renderType_;
+    std::uint32_t batchFvf_ = 0;
+    std::uint32_t batchStride_ = 0;
+    bool batchDepth_ = true;
+    D3DTexture* batchTexture_ = nullptr;
+};
+
+// Two triangles for each of 256 quads of top-left, top-right, bottom-left, bottom-right vertices.
+const std::uint16_t* QuadIndexList();
+
+// The manager of a render type, or null.
+CVertexMgr* VertexMgrFor(std::int32_t renderType);
+
+// Hands a particle to the manager of its render type (made when needed), which owns it from now
+// on. A render type outside 0..15 is refused: the particle is deleted, the first refusal of each
+// type logged, and null returned.
+CBillboard* RegisterPrimitive(CBillboard* particle);
+// RegisterPrimitive, then the effect texture of the name into the particle.
+CBillboard* RegisterTexturedPrimitive(std::u16string_view textureName, CBillboard* particle);

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "effect_device_support.h"
+#include "effects/framework/particle_kinds.h"
+#include "effects/framework/vertex_manager.h"
+
+namespace rothmel::test {
+namespace {
+
+using particle_batch_test = effect_device_test;
+
+constexpr std::int32_t kPlainType = 9;
+
+CBillboard* Spark(const D3DXVECTOR3& at, std::uint32_t colour = 0xFFFFFFFFu, std::int32_t type = kPlainType,
+                  double lifetime = 1.0)
+{
+    return RegisterPrimitive(new CBillboard(PrimitiveDesc(at, D3DXVECTOR2(1.0f, 1.0f), colour), lifetime, type));
+}
+
+TEST_F(particle_batch_test, three_hundred_particles_of_one_texture_draw_in_batches_of_1024_and_176_vertices)
+{
+    for (int i = 0; i < 300; ++i) Spark(D3DXVECTOR3(static_cast<float>(i % 20) - 10.0f, 0.0f, 50.0f));
+    UpdateEffects(0.0);
+    ::DrawEffectLayer(kPlainType, kAllBits);
+    ASSERT_EQ(log().draws.size(), 2u);
+    EXPECT_EQ(log().draws[0].call.numVertices, 1024u);
+    EXPECT_EQ(log().draws[0].call.primitiveCount, 512u);
+    EXPECT_EQ(log().draws[1].call.numVertices, 176u);
+    EXPECT_EQ(log().draws[1].call.primitiveCount, 88u);
+    EXPECT_EQ(log().draws[0].fvf, kEffectScreenFvf);
+    EXPECT_EQ(log().draws[0].render[D3DRS_LIGHTING], 0u);
+}
+
+TEST_F(particle_batch_test, render_type_6_premultiplies_its_colour)
+{
+    Spark(D3DXVECTOR3(0.0f, 0.0f, 50.0f), 0x80FF0000u, 6);
+    UpdateEffects(0.0);
+    ::DrawEffectLayer(6, kAllBits);
+    ASSERT_EQ(log().draws.size(), 1u);
+    const auto vertices = Vertices<EffectScreenVertex>(log().draws[0]);
+    ASSERT_EQ(vertices.size(), 4u);
+    EXPECT_EQ(vertices[0].diffuse, 0x80800000u);
+}
+
+TEST_F(particle_batch_test, a_billboard_on_or_behind_the_camera_plane_draws_nothing)
+{
+    for (const float z : {0.0f, -5.0f}) {
+        ::ClearTasks();
+        log().Clear();
+        Spark(D3DXVECTOR3(0.0f, 0.0f, z));
+        UpdateEffects(0.0);
+        ::DrawEffectLayer(kPlainType, kAllBits);
+        EXPECT_TRUE(log().draws.empty()) << "z " << z;
+    }
+}
+
+TEST_F(particle_batch_test, a_quad_stands_on_its_projected_point_with_its_pivot)
+{
+    CBillboard* p = Spark(D3DXVECTOR3(0.0f, 0.0f, 10.0f));
+    p->StartDesc.pivotX = p->StartDesc.pivotY = -1.0f;
+    p->Pivot[0] = p->Pivot[1] = -1.0f;
+    EffectScreenVertex v[4];
+    ASSERT_EQ(p->BuildVertices(v), 4);
+    EXPECT_FLOAT_EQ(v[0].x, 640.0f);
+    EXPECT_FLOAT_EQ(v[0].y, 360.0f);
+    const float extent = 2.0f * EffectView::Instance().PixelScale / 10.0f;
+    EXPECT_NEAR(v[3].x - v[0].x, extent, 1e-3);
+    EXPECT_NEAR(v[3].y - v[0].y, extent, 1e-3);
+}
+
+TEST_F(particle_batch_test, a_render_type_outside_0_to_15_is_refused)
+{
+    for (const std::int32_t type : {16, -1}) {
+        auto* p = new CBillboard(PrimitiveDesc(D3DXVECTOR3(0.0f, 0.0f, 5.0f), D3DXVECTOR2(1.0f, 1.0f), ~0u), 1.0, type);
+        EXPECT_EQ(RegisterPrimitive(p), nullptr);
+    }
+    EXPECT_TRUE(TaskTable().empty());
+}
+
+TEST_F(particle_batch_test, a_particle_ends_after_its_lifetime_and_its_manager_with_the_last_one)
+{
+    Spark(D3DXVECTOR3(0.0f, 0.0f, 5.0f), ~0u, kPlainType, 0.25);
+    CVertexMgr* manager = VertexMgrFor(kPlainType);
+    ASSERT_NE(manager, nullptr);
+    UpdateEffects(0.0);
+    UpdateEffects(0.2);
+    EXPECT_EQ(manager->LiveCount(), 1u);
+    UpdateEffects(0.2);  // the particle ends, and its manager with it
+    EXPECT_EQ(VertexMgrFor(kPlainType), nullptr);
+    EXPECT_EQ(LayerTaskCount(kPlainType), 0);
+}
+
+// A fade that reports its end 0.3 s into the particle's life.
+bool FadeUntil03(float* out, const float*, double elapsed, double, const channel_easing_t&, const float*, const float*)
+{
+    out[0] = 0.5f;
+    return elapsed < 0.3;
+}
+
+TEST_F(particle_batch_test, a_lingering_alpha_channel_keeps_the_particle_until_its_fade_reports_the_end)
+{
+    CBillboard* p = Spark(D3DXVECTOR3(0.0f, 0.0f, 5.0f), ~0u, kPlainType, 0.1);
+    p->SetChannel(kChannelAlpha, FadeUntil03, nullptr);
+    p->LingerChannels = LingerBit(kChannelAlpha);
+    CVertexMgr* manager = VertexMgrFor(kPlainType);
+    UpdateEffects(0.0);
+    UpdateEffects(0.2);  // past the lifetime: the fade still runs
+    EXPECT_EQ(manager->LiveCount(), 1u);
+    EXPECT_EQ(p->Color >> 24, 127u);
+    UpdateEffects(0.2);
+    EXPECT_EQ(VertexMgrFor(kPlainType), nullptr);
+}
+
+TEST_F(particle_batch_test, sprite_frames_follow_the_eased_time)
+{
+    const SpriteAnim anim{2, 1.0, 0.25f, 0.25f, 4, 4, 4, 0, EaseLinear};
+    const struct {
+        float t;
+        std::uint32_t frame;
+    } rows[] = {{0.0f, 0}, {0.19f, 0}, {0.2f, 1}, {0.39f, 1}, {0.59f, 2}, {0.6f, 3}, {1.0f, 3}, {1.5f, 3}};
+    for (const auto& row : rows) EXPECT_EQ(anim.FrameAt(row.t), row.frame) << row.t;
+    SpriteAnim first = anim;
+    first.mode = 0;
+    EXPECT_EQ(first.FrameAt(1.5f), 0u);
+}
+
+TEST_F(particle_batch_test, an_afterimage_billboard_leaves_one_copy_per_update_that_crosses_its_interval)
+{
+    auto* trail = new CBBAfter(PrimitiveDesc(D3DXVECTOR3(0.0f, 0.0f, 5.0f), D3DXVECTOR2(1.0f, 1.0f), ~0u), 2.0,
+                               kPlainType);
+    RegisterPrimitive(trail);
+    CVertexMgr* manager = VertexMgrFor(kPlainType);
+    UpdateEffects(0.0);
+    UpdateEffects(0.25);
+    EXPECT_EQ(manager->LiveCount(), 2u);
+    UpdateEffects(0.25);
+    EXPECT_EQ(manager->LiveCount(), 3u);
+}
+
+}  // namespace
+}  // namespace rothmel::test
