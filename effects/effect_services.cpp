@@ -1,6 +1,5 @@
 #include "effects/effect_services.h"
 
-#include "base/random.h"
 #include "effects/framework/effect_task.h"
 #include "effects/framework/effect_view.h"
 #include "effects/framework/screen_effects.h"
@@ -21,19 +20,10 @@ void AddSceneViewFunctions()
     };
 }
 
-// Effects draw from the global engine, whose all-zero state would give 0 for ever: fill it once
-// at start-up unless something has seeded it already.
-void SeedGlobalEngine()
-{
-    const xorshift128_state_t& s = xorshift128State;
-    if (s.x == 0 && s.y == 0 && s.z == 0 && s.w == 0) SeedXorshift128(xorshift128State);
-}
-
 }  // namespace
 
 void InstallEffectServices()
 {
-    SeedGlobalEngine();
     AddSceneViewFunctions();
     rothmel::effect_link_t& link = rothmel::EffectLink();
     link.capture_view = [] { EffectView::Capture(); };

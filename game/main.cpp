@@ -8,6 +8,7 @@
 #include "graphics/device/shell_graphics.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
+#include "base/random.h"
 #include "game/store_hooks.h"
 #include "framework/framework_services.h"
 #include "framework/test_stage_field.h"
@@ -22,6 +23,9 @@
 // member.
 int main(int argc, char** argv)
 {
+    // The global engine gives 0 for ever from its all-zero state; scenes and effects draw from it
+    // before any floor installs a stored state.
+    SeedXorshift128(xorshift128State);
     rothmel::app::shell_services_t& services = rothmel::app::ShellServices();
     InstallGraphicsServices(services.graphics);
     InstallDeviceServices(services.devices);
