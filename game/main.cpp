@@ -14,6 +14,7 @@
 #include "script/scene/scene_hooks.h"
 #include "script/scene/scene_replay.h"
 #include "script/script_services.h"
+#include "system/saves/save_services.h"
 #include "ui/menu_services.h"
 
 // No battle runs yet, so the store's battle state writer stays unset and saves carry no "battle"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     Rig2D::Facet::App::InstallGuideStage();
     rothmel::test_stage::InstallFieldStage();
     rothmel::ui::InstallMenuServices(services.menus);
+    rothmel::saves::InstallSaveServices(services.menus);
     rothmel::install_battle_tuning_reader();
     InstallStoreHooks();
     return RunGame(argc, argv);

@@ -93,7 +93,7 @@ std::map<std::string, std::vector<std::uint8_t>> SavesTest::SlotFiles() const
     return files;
 }
 
-std::vector<std::uint8_t> SavesTest::FileBytes(const std::u16string& path) const
+std::vector<std::uint8_t> FileBytes(const std::u16string& path)
 {
     std::ifstream in(std::filesystem::path(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -30,6 +30,8 @@ public:
     std::map<std::u16string, std::uint64_t> times;  // last-write times set by the test
 };
 
+std::vector<std::uint8_t> FileBytes(const std::u16string& path);
+
 // A 24-bit bitmap of 4 x 2 pixels, as the capture's bitmap writer makes one.
 std::vector<std::uint8_t> SmallBitmap(std::uint8_t shade = 0x40);
 
@@ -45,7 +47,6 @@ protected:
     std::map<std::string, std::vector<std::uint8_t>> FolderFiles() const;
     // The same without the work files a copy or swap leaves behind.
     std::map<std::string, std::vector<std::uint8_t>> SlotFiles() const;
-    std::vector<std::uint8_t> FileBytes(const std::u16string& path) const;
 
     std::filesystem::path folder_;
     test_storage_t storage_;

@@ -1,0 +1,13 @@
+// Hands saving and loading to the application shell: the scene's save points, the save and load
+// commands of the window menu and the quick keys, the slot pictures and the start-up repair.
+#pragma once
+
+namespace rothmel::app {
+struct menu_services_t;
+}
+
+namespace rothmel::saves {
+
+void InstallSaveServices(app::menu_services_t& menus);
+
+}  // namespace rothmel::saves
