@@ -3,11 +3,17 @@
 #include "app/shell_services.h"
 #include "base/debug_log.h"
 #include "platform/byte_order.h"
+#include "app/main_menu.h"
+#include "script/scene/scene_state.h"
 #include "system/saves/save_game.h"
+#include "system/saves/window_menu_slots.h"
 
 namespace rothmel::saves {
 
 namespace {
+
+constexpr int load_enable_flag = 0;
+constexpr int save_enable_flag = 1;
 
 std::vector<std::uint8_t> StoredHeader()
 {
@@ -50,6 +56,10 @@ void InstallSaveServices(app::menu_services_t& menus)
         return SaveSnapshot(slot, texture, caption, mosaic ? 1u : 0u) == save_ok;
     };
     menus.delete_slot_thumbnail = [](int slot) { Slots().DeleteSnapshot(slot); };
+    menus.update_save_menus = [] { UpdateSaveMenus(ActiveMenuTable()); };
+    // The scene's switches: "LoadEnable" and "SaveEnable".
+    menus.loading_allowed = [] { return GetSystemFlag(load_enable_flag) != 0; };
+    menus.saving_allowed = [] { return GetSystemFlag(save_enable_flag) != 0; };
 }
 
 }  // namespace rothmel::saves
