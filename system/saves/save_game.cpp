@@ -6,7 +6,6 @@
 #include "app/shell_services.h"
 #include "base/debug_log.h"
 #include "base/file_names.h"
-#include "base/zip.h"
 #include "graphics/device/texture.h"
 #include "platform/byte_order.h"
 #include "platform/codepage.h"
@@ -112,21 +111,13 @@ std::vector<std::uint8_t> ReplayBlock()
     return block;
 }
 
-bool WritePoint(std::u16string_view path, const save_point_t& point)
-{
-    const std::vector<std::uint8_t> image = BuildSaveImage(point);
-    std::uint32_t total = 0;
-    const local_bytes_t block = ByteToZip(Z_DEFAULT_COMPRESSION, image.data(), static_cast<std::uint32_t>(image.size()), &total);
-    return block && Slots().storage().WriteFile(path, std::span<const std::uint8_t>(block.get(), total));
-}
-
 const char* KindWord(int slot) { return IsAutoSlot(slot) ? "Auto" : slot == interrupt_slot ? "Interrupt" : "Normal"; }
 
 void KeepAutoSaveAsGlobalData(const save_point_t& point, int slot)
 {
     slot_directory_t& slots = Slots();
     const std::u16string global = slots.GlobalDataFileName();
-    if (!slots.storage().CopyFile(global, slots.SlotFileName(slot)) && !WritePoint(global, point))
+    if (!slots.storage().CopyFile(global, slots.SlotFileName(slot)) && !slots.WriteSave(global, point))
         DebugPrintf("%s:%s: error. Global game data(%d) save error.", "saveload", "SaveGameData", global_data_number);
 }
 
@@ -280,7 +271,7 @@ int SaveGameData(int command, int overwrite)
     if (overwrite == 0 && IsNormalSlot(*slot) && slots.Record(*slot).exists)
         return save_slot_occupied;
     point.replay = ReplayBlock();
-    if (!WritePoint(slots.SlotFileName(*slot), point)) {
+    if (!slots.WriteSave(slots.SlotFileName(*slot), point)) {
         // The record stays as it was: the slot still holds what it held before.
         DebugPrintf("%s:%s: error. %s game data(%zu) save error.", "saveload", "SaveGameData", KindWord(*slot),
                     static_cast<std::size_t>(slots.save_number_base + *slot));

@@ -4,7 +4,9 @@
 #include "base/debug_log.h"
 #include "platform/byte_order.h"
 #include "app/main_menu.h"
+#include "script/host/script_engine.h"
 #include "script/scene/scene_state.h"
+#include "system/saves/global_data.h"
 #include "system/saves/save_game.h"
 #include "system/saves/window_menu_slots.h"
 
@@ -39,6 +41,7 @@ void SaveLoadCommand(int command, int, int)
 
 void InstallSaveServices(app::menu_services_t& menus)
 {
+    GetScriptEngineHooks().register_system_functions = RegisterSaveScriptFunctions;
     menus.store_save_point = [](const std::u16string& title, const std::string& label, bool write_now) {
         StoreSavePoint(title, label, write_now, 0, 0);
     };

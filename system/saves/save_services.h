@@ -1,5 +1,6 @@
 // Hands saving and loading to the application shell: the scene's save points, the save and load
-// commands of the window menu and the quick keys, the slot pictures and the start-up repair.
+// commands of the window menu and the quick keys, the slot items, the slot pictures and the
+// start-up repair; and the area's script functions to the script engine.
 #pragma once
 
 namespace rothmel::app {

@@ -178,6 +178,15 @@ int slot_directory_t::NewestSlot(int first, int end) const
     return newest;
 }
 
+bool slot_directory_t::WriteSave(std::u16string_view path, const save_point_t& point)
+{
+    const std::vector<std::uint8_t> image = BuildSaveImage(point);
+    std::uint32_t total = 0;
+    const local_bytes_t block =
+        ByteToZip(Z_DEFAULT_COMPRESSION, image.data(), static_cast<std::uint32_t>(image.size()), &total);
+    return block && storage_.WriteFile(path, std::span<const std::uint8_t>(block.get(), total));
+}
+
 bool slot_directory_t::DeleteSlot(int slot)
 {
     if (!IsNormalSlot(slot) || !storage_.DeleteFile(SlotFileName(slot)))

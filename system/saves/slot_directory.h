@@ -75,6 +75,9 @@ public:
     // The version word of a save file, 0 when it cannot be read or a leading word is 0; quiet.
     std::uint32_t SaveFileVersion(std::u16string_view path);
 
+    // Writes a save file (compressed, replaced durably).
+    bool WriteSave(std::u16string_view path, const save_point_t& point);
+
     // Normal slots only.
     bool DeleteSlot(int slot);
     // Destination a normal slot, source an existing normal or auto slot.

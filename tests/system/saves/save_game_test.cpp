@@ -17,6 +17,7 @@
 #include "script/scene/scene_replay.h"
 #include "script/scene/scene_state.h"
 #include "script/script_test_support.h"
+#include "system/saves/global_data.h"
 #include "system/saves/save_services.h"
 #include "system/saves/saves_fixture.h"
 #include "system/saves/snapshot_picture.h"
@@ -202,6 +203,94 @@ TEST_F(SaveGameTest, TheHeaderOfAStoredPointNamesItsScriptAndLabel)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.data() + 16)), "brenmora_2");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.data() + 208)), "story");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.data() + 240)), "top");
+}
+
+class GlobalDataTest : public SaveGameTest {
+protected:
+    // The global data file with its script chunk holding "Lamp" = 1.
+    void WriteGlobalData(std::vector<std::uint8_t> chunk = {})
+    {
+        if (chunk.empty()) {
+            ScriptVariableMap stored;
+            WriteVariableInt(stored, "Lamp", 1);
+            chunk = Script::GetData(stored);
+        }
+        save_point_t point;
+        point.data = chunk;
+        ASSERT_TRUE(WriteSaveFile(directory_->GlobalDataFileName(), point));
+    }
+    std::vector<std::uint8_t> StoredChunk()
+    {
+        save_point_t point;
+        EXPECT_TRUE(ReadSaveFile(directory_->GlobalDataFileName(), 932, point));
+        return point.data;
+    }
+    ScriptVariableMap StoredVariables()
+    {
+        const auto chunk = StoredChunk();
+        ScriptVariableMap stored;
+        EXPECT_TRUE(Script::SetData(stored, chunk.data(), chunk.size()));
+        return stored;
+    }
+};
+
+TEST_F(GlobalDataTest, ANewNameGrowsTheChunkByItsEntry)
+{
+    WriteGlobalData();
+    const std::size_t before = StoredChunk().size();
+    _AddMemoryVerName("Lamp");
+    _AddMemoryVerName("Gold");
+    SetVar("Lamp", 5);
+    SetVar("Gold", 40);
+    ASSERT_TRUE(_RedefinitionMemoryVar(std::string("Gold")));
+    EXPECT_EQ(StoredChunk().size(), before + 4 + 1 + 8);
+    EXPECT_EQ(ReadVariableInt(StoredVariables(), "Gold"), 40);
+    EXPECT_EQ(ReadVariableInt(StoredVariables(), "Lamp"), 1) << "only the name given";
+    ASSERT_TRUE(_RedefinitionMemoryVar(std::nullopt));
+    EXPECT_EQ(ReadVariableInt(StoredVariables(), "Lamp"), 5);
+    const std::size_t all = StoredChunk().size();
+    SetVar("Lamp", 6);
+    ASSERT_TRUE(_RedefinitionMemoryVar(std::nullopt));
+    EXPECT_EQ(StoredChunk().size(), all) << "names it holds are written in place";
+    EXPECT_EQ(ReadVariableInt(StoredVariables(), "Lamp"), 6);
+    EXPECT_FALSE(_RedefinitionMemoryVar(std::string()));
+}
+
+TEST_F(GlobalDataTest, AScriptCallWithAStarMeansEveryMemoryVariable)
+{
+    WriteGlobalData();
+    _AddMemoryVerName("Lamp");
+    SetVar("Lamp", 8);
+    StartStory();
+    EXPECT_EQ(Eval("_RedefinitionMemoryVar('*') return 'done'"), "done");
+    EXPECT_EQ(ReadVariableInt(StoredVariables(), "Lamp"), 8);
+}
+
+TEST_F(GlobalDataTest, ADamagedOrMissingFileIsRefused)
+{
+    EXPECT_FALSE(_RedefinitionMemoryVar(std::nullopt)) << "no file";
+    ScriptVariableMap stored;
+    WriteVariableInt(stored, "Lamp", 1);
+    const auto good = Script::GetData(stored);
+    struct damage_t {
+        const char* name;
+        std::vector<std::uint8_t> chunk;
+    };
+    auto past_end = good;
+    past_end[8] = static_cast<std::uint8_t>(good.size() - 4);  // the value runs past the chunk
+    auto no_terminator = std::vector<std::uint8_t>(good.begin(), good.begin() + 16);
+    no_terminator[8] = 16;  // the name has no end inside the chunk
+    auto wrong_tag = good;
+    wrong_tag[0] = 'X';
+    for (const damage_t& damage : {damage_t{"value past the end", past_end}, damage_t{"name without end", no_terminator},
+                                   damage_t{"not a script chunk", wrong_tag}}) {
+        SCOPED_TRACE(damage.name);
+        WriteGlobalData(damage.chunk);
+        const auto before = FileBytes(directory_->GlobalDataFileName());
+        EXPECT_FALSE(_RedefinitionMemoryVar(std::nullopt));
+        EXPECT_EQ(FileBytes(directory_->GlobalDataFileName()), before);
+    }
+    EXPECT_NE(TakeLog().find("_RedefinitionMemoryVar"), std::string::npos);
 }
 
 }  // namespace
