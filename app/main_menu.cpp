@@ -412,6 +412,8 @@ void ApplyMenuStates(int popupIndex)
     if (branches == nullptr) return;
     std::vector<menu_item_t>& popups = *branches;
     menu_item_t* opening = popupIndex >= 0 && popupIndex < int(popups.size()) ? &popups[popupIndex] : nullptr;
+    // The File popup's slot items follow the save folder each time it opens.
+    if (popupIndex == 0) CallIf(s.menus.update_save_menus);
     if (DisguiseActive()) {
         if (opening)
             for (auto& i : opening->items) i.enabled = false, i.grayed = true;

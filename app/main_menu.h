@@ -38,6 +38,7 @@ struct menu_item_t {
     bool enabled = true;
     bool grayed = false;
     bool checked = false;
+    bool is_default = false;  // the default item, drawn bold (the newest save of a slot list)
 };
 
 struct menu_t {

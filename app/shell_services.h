@@ -148,6 +148,8 @@ struct menu_services_t {
     std::function<bool()> quick_save_exists;
     std::function<bool()> quitting_forbidden;
     std::function<void()> prepare_save_slots;
+    // Dates, captions, states and the bold newest item of the File popup's slot items.
+    std::function<void()> update_save_menus;
     // Save-slot thumbnails, the open top-level menus and the title's gallery marks; unset: no
     // menu is open and nothing is stored or marked.
     std::function<int()> top_level_menu_count;

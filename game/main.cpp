@@ -17,6 +17,7 @@
 #include "script/scene/scene_hooks.h"
 #include "script/scene/scene_replay.h"
 #include "script/script_services.h"
+#include "system/saves/save_services.h"
 #include "ui/menu_services.h"
 
 // No battle runs yet, so the store's battle state writer stays unset and saves carry no "battle"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     rothmel::test_stage::InstallFieldStage();
     InstallEffectStage();
     rothmel::ui::InstallMenuServices(services.menus);
+    rothmel::saves::InstallSaveServices(services.menus);
     rothmel::install_battle_tuning_reader();
     InstallStoreHooks();
     return RunGame(argc, argv);

@@ -24,6 +24,7 @@
 #include "script/host/script_system.h"
 #include "script/host/script_text.h"
 #include "script/host/script_variables.h"
+#include "script/variable_api.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ int RegisterScriptApi(lua_State* L)
     tolua_function(L, "SetVar", BindSetVar);
     tolua_function(L, "_include", BindInclude);
     tolua_function(L, "_GetTestStage", BindGetTestStage);
+    RegisterVariableFunctions(L);
     RegisterSceneLayerFunctions(L);
     RegisterStoreFunctions(L);
     RegisterSceneEffectFunctions(L);

@@ -83,7 +83,8 @@ void DrawText(D3DFont* font, std::int32_t x, const RECT& row, std::u16string_vie
     font->currentColor = saved;
 }
 
-// Owner drawing: separators as a line, check marks, gray unavailable entries, keys at the right.
+// Owner drawing: separators as a line, check marks, gray unavailable entries, the default entry
+// bold, keys at the right.
 void DrawItem(CMenu* menu, const menu_item_t& source, const frame_menu::item_draw_t& record)
 {
     const RECT& row = record.rect;
@@ -97,6 +98,8 @@ void DrawItem(CMenu* menu, const menu_item_t& source, const frame_menu::item_dra
     D3DFont* font = menu->font();
     if (source.checked) DrawText(font, row.left, row, u"\u2713", colour);
     DrawText(font, row.left + kCheckWidth, row, MenuLabel(source.text), colour);
+    // The default item is drawn bold: its text once more, a pixel to the right.
+    if (source.is_default) DrawText(font, row.left + kCheckWidth + 1, row, MenuLabel(source.text), colour);
     const std::u16string keys = MenuKeyText(source.text);
     if (!keys.empty()) DrawText(font, row.right - TextWidth(font, keys), row, keys, colour);
     if (!source.items.empty()) DrawText(font, row.right - TextWidth(font, u"\u25B6"), row, u"\u25B6", colour);

@@ -32,6 +32,8 @@ struct ScriptEngineHooks
     ScriptEventHandlerFunction event_handler = nullptr;
     // Registers the battle's hand-written script functions; run once per Lua state.
     std::function<void(lua_State*)> register_battle_functions;
+    // Registers the system area's script functions (saves, menus); run once per Lua state.
+    std::function<void(lua_State*)> register_system_functions;
     // Resets the game data (tables and documents read again on next use).
     std::function<void()> reset_game_data;
     // Copies the memory variables from the global game data into the script variables.

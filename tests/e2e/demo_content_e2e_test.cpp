@@ -146,29 +146,6 @@ std::pair<int, int> WindowPoint(const std::string& window, int x, int y)
     return {x * width / 1280, y * height / 720};
 }
 
-// How many lines of the debug log hold the text.
-std::size_t CountLogged(const game_home_t& home, const char* what)
-{
-    const auto lines = home.log_lines();
-    return static_cast<std::size_t>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return Contains(l, what); }));
-}
-
-// Repeats the player's input until the log shows the line once more than before: a press may
-// only finish the typing of a page on a slow frame. A frame of a sanitised build on a loaded
-// machine may take a second, so each input gets several before it counts as unseen.
-template <class Input>
-bool RepeatUntilLogged(const game_home_t& home, const char* what, Input input)
-{
-    const std::size_t before = CountLogged(home, what);
-    const auto seen = [&] { return CountLogged(home, what) > before; };
-    for (int attempt = 0; attempt < 8 && !seen(); ++attempt) {
-        input();
-        WaitUntil(6s, seen);
-    }
-    return seen();
-}
-
 // Captures until the picture shows what is asked, up to a number of tries; the last capture
 // when none did.
 template <class Shows>

@@ -219,6 +219,29 @@ void game_t::kill_hard()
 
 std::string game_t::output() const { return ReadFile(output_); }
 
+std::size_t CountLogged(const game_home_t& home, const char* what)
+{
+    const auto lines = home.log_lines();
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(what) != std::string::npos;
+    }));
+}
+
+// The menu frames' light edge line, in the band at the top middle of the picture.
+std::size_t WindowMenuFramePixels(const std::filesystem::path& shot, std::uint32_t left)
+{
+    const rothmel::image::image_t picture = Decode(shot);
+    std::size_t found = 0;
+    const std::uint32_t width = picture.info.width;
+    for (std::uint32_t y = 0; y < 170 && y < picture.info.height; ++y) {
+        for (std::uint32_t x = left; x < left + 240 && x < width; ++x) {
+            const std::uint8_t* bgra = &picture.data[(std::size_t(y) * width + x) * 4];
+            if (std::abs(bgra[0] - 240) < 16 && std::abs(bgra[1] - 216) < 16 && std::abs(bgra[2] - 200) < 16) ++found;
+        }
+    }
+    return found;
+}
+
 std::vector<std::string> MissingOrFailedLines(const std::vector<std::string>& lines)
 {
     std::vector<std::string> found;

@@ -114,6 +114,28 @@ bool WaitUntil(std::chrono::milliseconds limit, P predicate)
     return true;
 }
 
+// How many lines of the debug log hold the text.
+std::size_t CountLogged(const game_home_t& home, const char* what);
+
+// Repeats the player's input until the log shows the line once more than before: a press may
+// only finish the typing of a page on a slow frame. A frame of a sanitised build on a loaded
+// machine may take a second, so each input gets several before it counts as unseen.
+template <class Input>
+bool RepeatUntilLogged(const game_home_t& home, const char* what, Input input)
+{
+    const std::size_t before = CountLogged(home, what);
+    const auto seen = [&] { return CountLogged(home, what) > before; };
+    for (int attempt = 0; attempt < 8 && !seen(); ++attempt) {
+        input();
+        WaitUntil(std::chrono::seconds(6), seen);
+    }
+    return seen();
+}
+
+// Pixels of the window menu's frame colour in the band at the top of a picture where the menu
+// opens from the top edge (by default its middle).
+std::size_t WindowMenuFramePixels(const std::filesystem::path& shot, std::uint32_t left = 520);
+
 // The lines of a debug log that tell of a missing file ("File not found") or a failed call
 // (E_FAIL): a stage running on the demo's own data logs none.
 std::vector<std::string> MissingOrFailedLines(const std::vector<std::string>& lines);

@@ -216,23 +216,6 @@ TEST_F(RunningGame, TheNetworkQuestionIsAskedOnTheFirstRunOnly)
     EXPECT_EQ(CountOf(run_->secondOutput, "message box"), 0u) << run_->secondOutput;
 }
 
-// The header of the debug log, in three time zones: the offset is the zone's.
-// Pixels of the menu frames' light edge line in the band at the top middle of the picture, where
-// the window menu opens (the menus stage shows sky and field there).
-std::size_t WindowMenuFramePixels(const std::filesystem::path& shot)
-{
-    const rothmel::image::image_t picture = Decode(shot);
-    std::size_t found = 0;
-    const std::uint32_t width = picture.info.width;
-    for (std::uint32_t y = 0; y < 170 && y < picture.info.height; ++y) {
-        for (std::uint32_t x = 520; x < 760 && x < width; ++x) {
-            const std::uint8_t* bgra = &picture.data[(std::size_t(y) * width + x) * 4];
-            if (std::abs(bgra[0] - 240) < 16 && std::abs(bgra[1] - 216) < 16 && std::abs(bgra[2] - 200) < 16) ++found;
-        }
-    }
-    return found;
-}
-
 // The pointer on the top edge opens the window's command menu in the game; the keys go to View,
 // then down past the separator to "Save picture", and the picture is written. The opening's first
 // frames are slow with loading, so the keys wait until the menu is seen open.
@@ -307,6 +290,7 @@ TEST(WindowMenu, TheMouseOpensMovesChoosesAndClosesIt)
     EXPECT_TRUE(game.wait(kEndLimit).exited);
 }
 
+// The header of the debug log, in three time zones: the offset is the zone's.
 TEST(LogHeader, NamesProductTimePathsAndLocale)
 {
     struct row_t {

@@ -1,0 +1,343 @@
+#include "system/saves/slot_directory.h"
+
+#include <cstdio>
+#include <zlib.h>
+
+#include "base/debug_log.h"
+#include "base/zip.h"
+#include "platform/byte_order.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "system/saves/snapshot_picture.h"
+
+namespace rothmel::saves {
+
+namespace {
+
+constexpr std::size_t minimum_save_file = 12;
+
+void LogDamaged(std::u16string_view path, const char* reason)
+{
+    DebugPrintf("saveload: %s: %s; the slot counts as empty", platform::ToHostPath(path).c_str(), reason);
+}
+
+// The first bytes of a compressed block's plain image (fewer when the image is shorter).
+std::optional<std::vector<std::uint8_t>> InflateHead(const std::vector<std::uint8_t>& block, std::size_t wanted,
+                                                     std::uint32_t& plain_size)
+{
+    if (block.size() < kZipBlockHeaderSize || block[0] != 'Z' || block[1] != 'F' ||
+        platform::LoadU16(block.data() + 2) != kZipBlockVersion)
+        return std::nullopt;
+    plain_size = platform::LoadU32(block.data() + 4);
+    const std::uint32_t packed = platform::LoadU32(block.data() + 8);
+    if (packed > block.size() - kZipBlockHeaderSize || plain_size > kZipBlockMaxPlainSize)
+        return std::nullopt;
+    std::vector<std::uint8_t> head(std::min<std::size_t>(wanted, plain_size));
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return std::nullopt;
+    stream.next_in = const_cast<Bytef*>(block.data() + kZipBlockHeaderSize);
+    stream.avail_in = packed;
+    stream.next_out = head.data();
+    stream.avail_out = static_cast<uInt>(head.size());
+    const int result = head.empty() ? Z_OK : inflate(&stream, Z_SYNC_FLUSH);
+    const bool whole = stream.avail_out == 0;
+    inflateEnd(&stream);
+    if ((result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) || !whole)
+        return std::nullopt;
+    return head;
+}
+
+}  // namespace
+
+std::optional<save_file_head_t> ReadSaveFileHead(slot_storage_t& storage, std::u16string_view path,
+                                                 std::uint32_t code_page, bool quiet)
+{
+    std::vector<std::uint8_t> file;
+    const char* problem = nullptr;
+    std::uint32_t plain_size = 0;
+    std::optional<std::vector<std::uint8_t>> head;
+    if (!storage.ReadFile(path, file))
+        problem = "cannot be read";
+    else if (file.size() < minimum_save_file)
+        problem = "shorter than 12 bytes";
+    else if (!(head = InflateHead(file, save_header_size, plain_size)))
+        problem = "its compressed block does not inflate";
+    if (problem == nullptr) {
+        if (const auto header = ParseSaveHeader(head->data(), head->size(), code_page))
+            return save_file_head_t{header->first, plain_size};
+        problem = "its header is not a save header";
+    }
+    if (!quiet)
+        LogDamaged(path, problem);
+    return std::nullopt;
+}
+
+slot_directory_t::slot_directory_t(std::u16string folder, slot_storage_t& storage)
+    : folder_(std::move(folder)), storage_(storage)
+{
+}
+
+std::u16string slot_directory_t::NumberedFileName(int number, std::u16string_view extension) const
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "/save%03d", number);
+    std::u16string path = folder_;
+    for (const char* c = name; *c != '\0'; ++c)
+        path.push_back(static_cast<char16_t>(*c));
+    path.append(extension);
+    return path;
+}
+
+bool slot_directory_t::LoadSlotRecord(std::u16string_view path, std::uint32_t code_page, slot_record_t& record)
+{
+    record = slot_record_t{};
+    const auto time = storage_.FileTime(path);
+    if (!time)
+        return false;
+    // A damaged save is logged once, not at every refresh.
+    const bool logged = !damaged_saves_logged_.emplace(std::u16string(path), *time).second;
+    const auto head = ReadSaveFileHead(storage_, path, code_page, logged);
+    if (!head || head->image_size == 0 || head->header.length == 0 || head->header.valid != 1)
+        return false;
+    record.header = head->header;
+    record.time = *time;
+    record.exists = true;
+    return true;
+}
+
+std::uint32_t slot_directory_t::SaveFileVersion(std::u16string_view path)
+{
+    std::vector<std::uint8_t> file;
+    std::uint32_t plain_size = 0;
+    if (!storage_.ReadFile(path, file))
+        return 0;
+    const auto head = InflateHead(file, 8, plain_size);
+    if (!head || head->size() < 8 || platform::LoadU32(head->data()) == 0)
+        return 0;
+    return platform::LoadU32(head->data() + 4);
+}
+
+void slot_directory_t::RefreshSlotRecords(bool force)
+{
+    if (loaded_ && !force)
+        return;
+    const std::uint32_t code_page = platform::GetThreadCodePage();
+    for (int slot = 0; slot < slot_count; ++slot) {
+        slot_record_t record;
+        LoadSlotRecord(SlotFileName(slot), code_page, record);
+        SetRecord(slot, record);
+    }
+    loaded_ = true;
+}
+
+void slot_directory_t::FindNewestAutoSlot()
+{
+    current_auto_slot = auto_slot_end - 1;
+    RefreshSlotRecords(false);
+    std::uint64_t best = 0;
+    for (int slot = first_auto_slot; slot < auto_slot_end; ++slot)
+        if (Record(slot).exists && best <= Record(slot).time) {
+            best = Record(slot).time;
+            current_auto_slot = slot;
+        }
+    // A run of newest saves from 100 upward is where the rotation wrapped from 109.
+    for (int slot = first_auto_slot; slot < auto_slot_end; ++slot) {
+        if (!Record(slot).exists)
+            continue;
+        if (Record(slot).time != best)
+            break;
+        current_auto_slot = slot;
+    }
+}
+
+int slot_directory_t::NextAutoSlot()
+{
+    if (current_auto_slot < 0)
+        FindNewestAutoSlot();
+    if (last_loaded_slot == current_auto_slot && storage_.ElapsedSeconds() < last_load_time + 1.0)
+        return current_auto_slot;
+    last_loaded_slot = -1;
+    const int next = current_auto_slot + 1;
+    current_auto_slot = IsAutoSlot(next) ? next : first_auto_slot;
+    return current_auto_slot;
+}
+
+void slot_directory_t::NoteLoaded(int slot)
+{
+    last_load_time = storage_.ElapsedSeconds();
+    last_loaded_slot = slot;
+}
+
+int slot_directory_t::NewestSlot(int first, int end) const
+{
+    int newest = -1;
+    for (int slot = first; slot < end; ++slot)
+        if (Record(slot).exists && (newest < 0 || Record(slot).time > Record(newest).time))
+            newest = slot;
+    return newest;
+}
+
+bool slot_directory_t::WriteSave(std::u16string_view path, const save_point_t& point)
+{
+    const std::vector<std::uint8_t> image = BuildSaveImage(point);
+    std::uint32_t total = 0;
+    const local_bytes_t block =
+        ByteToZip(Z_DEFAULT_COMPRESSION, image.data(), static_cast<std::uint32_t>(image.size()), &total);
+    return block && storage_.WriteFile(path, std::span<const std::uint8_t>(block.get(), total));
+}
+
+bool slot_directory_t::DeleteSlot(int slot)
+{
+    if (!IsNormalSlot(slot) || !storage_.DeleteFile(SlotFileName(slot)))
+        return false;
+    storage_.DeleteFile(SlotPictureName(slot));
+    SetRecord(slot, slot_record_t{});
+    return true;
+}
+
+bool slot_directory_t::RestoreCopy(std::u16string_view destination, std::u16string_view backup)
+{
+    if (storage_.CopyFile(destination, backup))
+        return true;
+    DebugPrintf("saveload: %s: error. cannot be put back from its backup", platform::ToHostPath(destination).c_str());
+    return false;
+}
+
+void slot_directory_t::DeleteWorkFiles(std::initializer_list<std::u16string_view> extensions)
+{
+    for (const std::u16string_view extension : extensions)
+        storage_.DeleteFile(WorkFileName(extension));
+}
+
+bool slot_directory_t::CopySlot(int destination, int source)
+{
+    if (!(IsNormalSlot(source) || IsAutoSlot(source)) || !IsNormalSlot(destination) || !Record(source).exists)
+        return false;
+    if (source == destination)
+        return true;
+    const std::u16string work = WorkFileName(u".snap.wrk");
+    const std::u16string body_backup = WorkFileName(u".body.bak");
+    const std::u16string picture_backup = WorkFileName(u".snap.bak");
+    const std::u16string target = SlotFileName(destination);
+    const std::u16string target_picture = SlotPictureName(destination);
+    const slot_record_t kept = Record(destination);
+    bool done = storage_.CopyFile(body_backup, target) && storage_.CopyFile(picture_backup, target_picture) &&
+                storage_.CopyFile(work, SlotPictureName(source)) &&
+                RestampSnapshot(work, static_cast<std::uint32_t>(destination), static_cast<std::uint32_t>(source));
+    if (done) {
+        if (storage_.CopyFile(target, SlotFileName(source)) && storage_.CopyFile(target_picture, work)) {
+            SetRecord(destination, Record(source));
+        } else {
+            RestoreCopy(target, body_backup);
+            RestoreCopy(target_picture, picture_backup);
+            SetRecord(destination, kept);
+            done = false;
+        }
+    }
+    DeleteWorkFiles({u".snap.wrk", u".body.bak", u".snap.bak"});
+    return done;
+}
+
+bool slot_directory_t::SwapSlots(int a, int b)
+{
+    if (!IsNormalSlot(a) || !IsNormalSlot(b) || (!Record(a).exists && !Record(b).exists))
+        return false;
+    if (a == b)
+        return true;
+    const std::u16string a_body = WorkFileName(u".a.body.bak");
+    const std::u16string b_body = WorkFileName(u".b.body.bak");
+    const std::u16string a_picture = WorkFileName(u".a.snap.bak");
+    const std::u16string b_picture = WorkFileName(u".b.snap.bak");
+    const std::u16string a_work = WorkFileName(u".a.snap.wrk");
+    const std::u16string b_work = WorkFileName(u".b.snap.wrk");
+    const auto a_slot = static_cast<std::uint32_t>(a);
+    const auto b_slot = static_cast<std::uint32_t>(b);
+    const slot_record_t a_record = Record(a);
+    const slot_record_t b_record = Record(b);
+    bool done = storage_.CopyFile(b_body, SlotFileName(b)) && storage_.CopyFile(a_body, SlotFileName(a)) &&
+                storage_.CopyFile(b_picture, SlotPictureName(b)) && storage_.CopyFile(a_picture, SlotPictureName(a)) &&
+                storage_.CopyFile(a_work, a_picture) && storage_.CopyFile(b_work, b_picture) &&
+                RestampSnapshot(a_work, b_slot, a_slot) && RestampSnapshot(b_work, a_slot, b_slot);
+    if (done) {
+        if (storage_.CopyFile(SlotFileName(b), a_body) && storage_.CopyFile(SlotFileName(a), b_body) &&
+            storage_.CopyFile(SlotPictureName(b), a_work) && storage_.CopyFile(SlotPictureName(a), b_work)) {
+            SetRecord(a, b_record);
+            SetRecord(b, a_record);
+        } else {
+            RestoreCopy(SlotFileName(b), b_body);
+            RestoreCopy(SlotFileName(a), a_body);
+            RestoreCopy(SlotPictureName(b), b_picture);
+            RestoreCopy(SlotPictureName(a), a_picture);
+            SetRecord(a, a_record);
+            SetRecord(b, b_record);
+            done = false;
+        }
+    }
+    DeleteWorkFiles({u".a.body.bak", u".b.body.bak", u".a.snap.bak", u".b.snap.bak"});
+    return done;
+}
+
+bool slot_directory_t::RestampSnapshot(std::u16string_view path, std::uint32_t new_slot, std::uint32_t expected_slot)
+{
+    if (path.empty())
+        return false;
+    if (!storage_.FileTime(path))
+        return true;
+    std::vector<std::uint8_t> picture;
+    if (!storage_.ReadFile(path, picture))
+        return false;
+    if (RestampSnapshotBytes(picture, new_slot, expected_slot) && storage_.WriteFile(path, picture))
+        return true;
+    DebugPrintf("saveload: %s: the picture does not belong to slot %u and is dropped",
+                platform::ToHostPath(path).c_str(), static_cast<unsigned>(expected_slot));
+    storage_.DeleteFile(path);
+    return true;
+}
+
+bool slot_directory_t::WriteSnapshot(int slot, const std::vector<std::uint8_t>& bitmap, std::u16string_view caption,
+                                     std::uint32_t flags)
+{
+    const std::u16string path = SlotPictureName(slot);
+    const auto picture = InsertSnapshotTag(bitmap, {static_cast<std::uint32_t>(slot), flags, std::u16string(caption)});
+    if (picture && storage_.WriteFile(path, *picture))
+        return true;
+    storage_.DeleteFile(path);
+    return false;
+}
+
+bool slot_directory_t::DeleteSnapshot(int slot) { return storage_.DeleteFile(SlotPictureName(slot)); }
+
+std::optional<std::vector<std::uint8_t>> slot_directory_t::ReadSnapshot(int slot)
+{
+    const std::u16string path = SlotPictureName(slot);
+    std::vector<std::uint8_t> picture;
+    if (!storage_.FileTime(path) || !storage_.ReadFile(path, picture))
+        return std::nullopt;
+    if (CheckSnapshotTag(picture, static_cast<std::uint32_t>(slot)) && DecodeSnapshotPixels(picture))
+        return picture;
+    if (damaged_pictures_logged_.insert(path).second)
+        DebugPrintf("saveload: %s: a damaged picture; the slot shows none", platform::ToHostPath(path).c_str());
+    return std::nullopt;
+}
+
+void slot_directory_t::RepairParkedSaves()
+{
+    bool repaired = false;
+    for (int slot = 0; slot < slot_count; ++slot) {
+        const std::u16string file = SlotFileName(slot);
+        const std::u16string parked = ParkedFileName(slot);
+        if (storage_.FileTime(file) || !storage_.FileTime(parked))
+            continue;
+        // The parked copy goes only once it is back in its place.
+        if (!storage_.CopyFile(file, parked))
+            continue;
+        storage_.DeleteFile(parked);
+        storage_.DeleteFile(SlotPictureName(slot));
+        repaired = true;
+    }
+    if (repaired)
+        RefreshSlotRecords(true);
+}
+
+}  // namespace rothmel::saves

@@ -1,0 +1,105 @@
+// Saving and loading through the window menu's File popup with the player's keys: a game saved
+// on a page of the opening lands in its slot file with its picture, the newest save's load item
+// is drawn bold, and loading a save brings the opening back at that page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "e2e/game_run.h"
+
+namespace {
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+constexpr auto kStartLimit = 120s;
+// The menu opens from the top edge's left part, so that its four levels lie side by side.
+constexpr int kMenuX = 100;
+// The slot items' level, right of the Load popup; its rows are 30 pixels high from y 16.
+constexpr int kSlotItemsLeft = 760;
+constexpr int kFirstRowTop = 16;
+constexpr int kRowHeight = 30;
+
+bool OpenWindowMenu(const game_home_t& home, const std::string& window)
+{
+    MovePointer(window, kMenuX, 300);
+    const auto closed = Shoot(home, window);
+    const std::size_t scene = closed.empty() ? 0 : WindowMenuFramePixels(closed, 0);
+    MovePointer(window, kMenuX, 0);
+    return WaitUntil(60s, [&] {
+        const auto shot = Shoot(home, window);
+        return !shot.empty() && WindowMenuFramePixels(shot, 0) > scene + 200;
+    });
+}
+
+// Saves into a slot of the first ten through File > Save > Save slots 1.
+bool SaveToSlot(const game_home_t& home, const std::string& window, int slot)
+{
+    if (!OpenWindowMenu(home, window)) return false;
+    std::vector<std::string> keys{"Return", "Down", "Return", "Return"};
+    keys.insert(keys.end(), static_cast<std::size_t>(slot), "Down");
+    keys.push_back("Return");
+    return PressKeysSlowly(window, keys);
+}
+
+// Light text pixels in a row of the slot items' level.
+std::size_t RowTextPixels(const rothmel::image::image_t& picture, int row)
+{
+    std::size_t found = 0;
+    const int top = kFirstRowTop + row * kRowHeight;
+    for (int y = top; y < top + kRowHeight; ++y)
+        for (int x = kSlotItemsLeft; x < static_cast<int>(picture.info.width); ++x) {
+            const std::uint8_t* bgra = &picture.data[(std::size_t(y) * picture.info.width + std::size_t(x)) * 4];
+            if (bgra[0] + bgra[1] + bgra[2] > 600) ++found;
+        }
+    return found;
+}
+
+TEST(SaveSlots, FileMenuSavesAPageAndLoadsItBack)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "save-slots");
+    const std::string window = WaitForGameWindow(60s);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitUntil(kStartLimit, [&] { return CountLogged(home, "[demo] opening: page 1") > 0; }))
+        << game.output();
+    ASSERT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 2", [&] { PressKeysSlowly(window, {"Return"}); }));
+
+    // Slot 5 (file save006), then slot 6 a little later.
+    const std::filesystem::path saves = home.writable() / "save";
+    ASSERT_TRUE(SaveToSlot(home, window, 5)) << game.output();
+    ASSERT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save006.dat"); })) << home.log_bytes();
+    EXPECT_TRUE(std::filesystem::exists(saves / "save006.bmp"));
+    ASSERT_TRUE(SaveToSlot(home, window, 6)) << game.output();
+    ASSERT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save007.dat"); })) << home.log_bytes();
+
+    ASSERT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
+
+    // File > Load > Load slots 1: both saves are listed with their date and caption, the newer
+    // one bold; the cursor stands on the first one that can be loaded.
+    ASSERT_TRUE(OpenWindowMenu(home, window)) << game.output();
+    ASSERT_TRUE(PressKeysSlowly(window, {"Return", "Return", "Return"}));
+    std::this_thread::sleep_for(3s);
+    const auto shot = Decode(Shoot(home, window));
+    ASSERT_GT(shot.info.width, 0u);
+    const std::size_t older = RowTextPixels(shot, 5);
+    const std::size_t newer = RowTextPixels(shot, 6);
+    EXPECT_GT(older, 200u) << "the date and caption of slot 5";
+    EXPECT_GT(newer, older * 11 / 10) << "slot 6 drawn bold";
+    EXPECT_GT(older, RowTextPixels(shot, 4) * 2) << "an empty slot's short text";
+
+    const std::size_t entrances = CountLogged(home, "[demo] opening: entered at label top");
+    ASSERT_TRUE(PressKeysSlowly(window, {"Return"}));
+    ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, "[demo] opening: entered at label top") > entrances; }))
+        << home.log_bytes();
+    // Back at the saved page: the next one is page 3 again.
+    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
+    const auto lines = home.log_lines();
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("saveload"), std::string::npos) << line;
+    EXPECT_TRUE(MissingOrFailedLines(lines).empty());
+    SendKeys(window, "alt+F4");
+    EXPECT_TRUE(game.wait(60s).exited);
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+#include "system/saves/save_game.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/shell_services.h"
+#include "base/debug_log.h"
+#include "framework/recording_device.h"
+#include "script/host/lua_host.h"
+#include "script/host/script_engine.h"
+#include "script/host/script_system.h"
+#include "script/host/script_variables.h"
+#include "script/scene/message_record.h"
+#include "script/scene/save_snapshot.h"
+#include "script/scene/scene_process.h"
+#include "script/scene/scene_replay.h"
+#include "script/scene/scene_state.h"
+#include "script/script_test_support.h"
+#include "system/saves/global_data.h"
+#include "system/saves/save_services.h"
+#include "system/saves/saves_fixture.h"
+#include "system/saves/snapshot_picture.h"
+#include "zentlib/store/game_store.h"
+#include "zentlib/store/save_document.h"
+
+namespace rothmel::saves::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int save_enable_flag = 1;
+
+std::vector<std::uint8_t> StoreBytes()
+{
+    std::vector<std::uint8_t> bytes;
+    WriteGameDataSections(bytes);
+    return bytes;
+}
+
+class SaveGameTest : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        saves_ = fs::path(folder_) / "save";
+        fs::create_directories(saves_);
+        auto directory = std::make_unique<slot_directory_t>(saves_.u16string(), storage_);
+        directory_ = directory.get();
+        UseSlotDirectory(std::move(directory));
+        saved_menus_ = app::ShellServices().menus;
+        InstallSaveServices(app::ShellServices().menus);
+        // No device draws here: a slot's picture is the small bitmap.
+        app::ShellServices().menus.save_slot_thumbnail = [](int slot, D3DTexture*, bool, const std::u16string& caption) {
+            return Slots().WriteSnapshot(slot, SmallBitmap(), caption, 0);
+        };
+        RegularSavePoint() = {};
+        InterruptSavePoint() = {};
+        debugLogEnabled = 1;
+        StoreSystemFlag(save_enable_flag, 1);
+    }
+    void TearDown() override
+    {
+        ResetSceneLayer();
+        StoreSystemFlag(save_enable_flag, 0);
+        app::ShellServices().menus = saved_menus_;
+        UseSlotDirectory(nullptr);
+        ScriptTest::TearDown();
+    }
+
+    // A scene that stores its save point at its first step, then shows a page a step.
+    void StartStory()
+    {
+        WriteScript("story", "function _story_jump_(label) end\n"
+                             "function _story_exist_(label) return label == 'top' end\n"
+                             "function load_init() loaded = (loaded or 0) + 1 end\n"
+                             "function _story_loop_(label)\n"
+                             "  step = (step or 0) + 1\n"
+                             "  if step == 1 then _save('In the cave', '') return nil end\n"
+                             "  if step <= 4 then _text('Page ' .. step .. '.') _page(step, 0) return nil end\n"
+                             "  return nil\n"
+                             "end\n");
+        Start();
+        ResetSceneLayer();
+        ASSERT_TRUE(ExecScript(ScriptPath("story").c_str(), "top"));
+        SetVar("Gold", 7);
+        set_ivalue(3, 42);
+        ASSERT_TRUE(RunScript()) << TakeLog();
+        StepSceneFast();
+        RecordChoice(1, 20);
+        StepSceneFast();
+        ASSERT_EQ(SceneState.page_counter, 2);
+    }
+
+    rothmel::test::recording_device_t device_;
+    fs::path saves_;
+    test_storage_t storage_;
+    slot_directory_t* directory_ = nullptr;
+    app::menu_services_t saved_menus_;
+};
+
+TEST_F(SaveGameTest, SavedSlotLoadsBackToItsPage)
+{
+    StartStory();
+    ASSERT_EQ(SaveGameData(save_command_first + 5, 0), save_ok);
+    EXPECT_TRUE(fs::exists(saves_ / "save006.dat"));
+    const auto tag = CheckSnapshotTag(FileBytes((saves_ / "save006.bmp").u16string()), 5);
+    ASSERT_TRUE(tag);
+    EXPECT_TRUE(directory_->Record(5).exists);
+    EXPECT_EQ(std::u16string(directory_->Record(5).header.caption), u"In the cave");
+    const auto variables = Script::GetData(ScriptVariables);
+    const auto store = StoreBytes();
+    const auto choices = SceneState.recorded_choices;
+
+    SetVar("Gold", 1);
+    set_ivalue(3, 5);
+    ASSERT_EQ(LoadGameData(false, load_command_first + 5, false), save_ok);
+
+    EXPECT_EQ(Script::GetData(ScriptVariables), variables);
+    EXPECT_EQ(StoreBytes(), store);
+    EXPECT_EQ(Eval("return loaded"), "1");
+    EXPECT_EQ(SceneState.page_counter, 2);
+    EXPECT_EQ(SceneState.recorded_choices, choices);
+    EXPECT_EQ(GetSceneTextState().current.lines, std::vector<std::u16string>{u"Page 3."});
+}
+
+TEST_F(SaveGameTest, ADamagedSaveLeavesTheRunningGameAlone)
+{
+    StartStory();
+    save_point_t broken = RegularSavePoint();
+    broken.data[0] = 'X';
+    ASSERT_TRUE(WriteSaveFile(directory_->SlotFileName(8), broken));
+    SetVar("Gold", 3);
+    const auto store = StoreBytes();
+    const auto point = RegularSavePoint().data;
+    EXPECT_EQ(LoadGameData(false, load_command_first + 8, false), save_data_invalid);
+    EXPECT_EQ(GetVar("Gold"), 3);
+    EXPECT_EQ(StoreBytes(), store);
+    EXPECT_EQ(RegularSavePoint().data, point);
+    ASSERT_NE(GetStackScriptName(0), nullptr) << "the scene still runs";
+    EXPECT_NE(TakeLog().find("LoadScriptData"), std::string::npos);
+    EXPECT_EQ(LoadGameData(false, load_command_first + 9, false), save_unreadable);
+    EXPECT_EQ(LoadGameData(false, load_command_first + 111, false), save_invalid_slot);
+    EXPECT_EQ(SaveGameData(load_command_first, 1), save_invalid_slot);
+}
+
+TEST_F(SaveGameTest, AnOccupiedNormalSlotIsKeptWithoutOverwrite)
+{
+    StartStory();
+    ASSERT_EQ(SaveGameData(save_command_first + 5, 0), save_ok);
+    const auto before = FileBytes(directory_->SlotFileName(5));
+    SetVar("Gold", 9);
+    StoreSavePoint(u"Later", "", false, 0, 0);
+    EXPECT_EQ(SaveGameData(save_command_first + 5, 0), save_slot_occupied);
+    EXPECT_EQ(FileBytes(directory_->SlotFileName(5)), before);
+    EXPECT_EQ(SaveGameData(save_command_first + 5, 1), save_ok);
+    EXPECT_NE(FileBytes(directory_->SlotFileName(5)), before);
+}
+
+TEST_F(SaveGameTest, ALoadedInterruptSaveIsParkedUntilTheRepair)
+{
+    StartStory();
+    ASSERT_EQ(StoreSavePoint(u"Suspended", "", true, 1, 1), save_ok);
+    ASSERT_TRUE(directory_->Record(interrupt_slot).exists);
+    ASSERT_EQ(LoadGameData(false, load_command_first + interrupt_slot, false), save_ok);
+    EXPECT_FALSE(fs::exists(saves_ / "save111.dat"));
+    EXPECT_TRUE(fs::exists(saves_ / "save311.dat"));
+    EXPECT_FALSE(directory_->Record(interrupt_slot).exists);
+    directory_->RepairParkedSaves();
+    EXPECT_TRUE(directory_->Record(interrupt_slot).exists);
+}
+
+TEST_F(SaveGameTest, AFailedParkingCopyKeepsTheInterruptSave)
+{
+    StartStory();
+    ASSERT_EQ(StoreSavePoint(u"Suspended", "", true, 1, 1), save_ok);
+    storage_.copies = 0;
+    storage_.fail_copy_at = 1;
+    ASSERT_EQ(LoadGameData(false, load_command_first + interrupt_slot, false), save_ok);
+    EXPECT_TRUE(fs::exists(saves_ / "save111.dat"));
+}
+
+TEST_F(SaveGameTest, AutoSavesRotateAndAFailedWriteKeepsTheRecord)
+{
+    StartStory();
+    ASSERT_EQ(StoreSavePoint(u"First", "", true, 0, 0), save_ok);
+    EXPECT_TRUE(directory_->Record(100).exists);
+    EXPECT_TRUE(fs::exists(saves_ / "save980.dat")) << "the newest auto save is the global data";
+    EXPECT_EQ(::SaveSnapshot().pendingSlots, std::vector<int>{100});
+    storage_.fail_writes = true;
+    EXPECT_EQ(StoreSavePoint(u"Second", "", true, 0, 0), save_write_failed);
+    EXPECT_FALSE(directory_->Record(101).exists);
+    EXPECT_EQ(directory_->current_auto_slot, 101) << "the rotation still moves";
+    ::SaveSnapshot().pendingSlots.clear();
+}
+
+TEST_F(SaveGameTest, TheHeaderOfAStoredPointNamesItsScriptAndLabel)
+{
+    EXPECT_TRUE(app::ShellServices().menus.save_point_header().empty());
+    StartStory();
+    const auto header = app::ShellServices().menus.save_point_header();
+    ASSERT_EQ(header.size(), save_header_size);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.data() + 16)), "brenmora_2");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.data() + 208)), "story");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.data() + 240)), "top");
+}
+
+class GlobalDataTest : public SaveGameTest {
+protected:
+    // The global data file with its script chunk holding "Lamp" = 1.
+    void WriteGlobalData(std::vector<std::uint8_t> chunk = {})
+    {
+        if (chunk.empty()) {
+            ScriptVariableMap stored;
+            WriteVariableInt(stored, "Lamp", 1);
+            chunk = Script::GetData(stored);
+        }
+        save_point_t point;
+        point.data = chunk;
+        ASSERT_TRUE(WriteSaveFile(directory_->GlobalDataFileName(), point));
+    }
+    std::vector<std::uint8_t> StoredChunk()
+    {
+        save_point_t point;
+        EXPECT_TRUE(ReadSaveFile(directory_->GlobalDataFileName(), 932, point));
+        return point.data;
+    }
+    ScriptVariableMap StoredVariables()
+    {
+        const auto chunk = StoredChunk();
+        ScriptVariableMap stored;
+        EXPECT_TRUE(Script::SetData(stored, chunk.data(), chunk.size()));
+        return stored;
+    }
+};
+
+TEST_F(GlobalDataTest, ANewNameGrowsTheChunkByItsEntry)
+{
+    WriteGlobalData();
+    const std::size_t before = StoredChunk().size();
+    _AddMemoryVerName("Lamp");
+    _AddMemoryVerName("Gold");
+    SetVar("Lamp", 5);
+    SetVar("Gold", 40);
+    ASSERT_TRUE(_RedefinitionMemoryVar(std::string("Gold")));
+    EXPECT_EQ(StoredChunk().size(), before + 4 + 1 + 8);
+    EXPECT_EQ(ReadVariableInt(StoredVariables(), "Gold"), 40);
+    EXPECT_EQ(ReadVariableInt(StoredVariables(), "Lamp"), 1) << "only the name given";
+    ASSERT_TRUE(_RedefinitionMemoryVar(std::nullopt));
+    EXPECT_EQ(ReadVariableInt(StoredVariables(), "Lamp"), 5);
+    const std::size_t all = StoredChunk().size();
+    SetVar("Lamp", 6);
+    ASSERT_TRUE(_RedefinitionMemoryVar(std::nullopt));
+    EXPECT_EQ(StoredChunk().size(), all) << "names it holds are written in place";
+    EXPECT_EQ(ReadVariableInt(StoredVariables(), "Lamp"), 6);
+    EXPECT_FALSE(_RedefinitionMemoryVar(std::string()));
+}
+
+TEST_F(GlobalDataTest, AScriptCallWithAStarMeansEveryMemoryVariable)
+{
+    WriteGlobalData();
+    _AddMemoryVerName("Lamp");
+    SetVar("Lamp", 8);
+    StartStory();
+    EXPECT_EQ(Eval("_RedefinitionMemoryVar('*') return 'done'"), "done");
+    EXPECT_EQ(ReadVariableInt(StoredVariables(), "Lamp"), 8);
+}
+
+TEST_F(GlobalDataTest, ADamagedOrMissingFileIsRefused)
+{
+    EXPECT_FALSE(_RedefinitionMemoryVar(std::nullopt)) << "no file";
+    ScriptVariableMap stored;
+    WriteVariableInt(stored, "Lamp", 1);
+    const auto good = Script::GetData(stored);
+    struct damage_t {
+        const char* name;
+        std::vector<std::uint8_t> chunk;
+    };
+    auto past_end = good;
+    past_end[8] = static_cast<std::uint8_t>(good.size() - 4);  // the value runs past the chunk
+    auto no_terminator = std::vector<std::uint8_t>(good.begin(), good.begin() + 16);
+    no_terminator[8] = 16;  // the name has no end inside the chunk
+    auto wrong_tag = good;
+    wrong_tag[0] = 'X';
+    for (const damage_t& damage : {damage_t{"value past the end", past_end}, damage_t{"name without end", no_terminator},
+                                   damage_t{"not a script chunk", wrong_tag}}) {
+        SCOPED_TRACE(damage.name);
+        WriteGlobalData(damage.chunk);
+        const auto before = FileBytes(directory_->GlobalDataFileName());
+        EXPECT_FALSE(_RedefinitionMemoryVar(std::nullopt));
+        EXPECT_EQ(FileBytes(directory_->GlobalDataFileName()), before);
+    }
+    EXPECT_NE(TakeLog().find("_RedefinitionMemoryVar"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rothmel::saves::test

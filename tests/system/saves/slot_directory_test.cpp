@@ -1,0 +1,240 @@
+#include "system/saves/slot_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "system/saves/saves_fixture.h"
+#include "system/saves/snapshot_picture.h"
+
+namespace rothmel::saves::test {
+namespace {
+
+using SlotDirectoryTest = SavesTest;
+
+struct rotation_case_t {
+    const char* name;
+    std::vector<std::pair<int, std::uint64_t>> saves;  // slot, time
+    int newest;
+    int next;
+};
+
+TEST_F(SlotDirectoryTest, NewestAutoSlotAndTheSlotAfterIt)
+{
+    const rotation_case_t cases[] = {
+        {"wrapped run from 100", {{100, 50}, {101, 10}, {109, 50}}, 100, 101},
+        {"tie goes to the higher slot", {{104, 30}, {105, 30}}, 105, 106},
+        {"no auto save", {}, 109, 100},
+        {"109 newest wraps to 100", {{108, 10}, {109, 20}}, 109, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        for (const auto& [slot, time] : c.saves)
+            WriteSave(slot, time);
+        directory_->FindNewestAutoSlot();
+        EXPECT_EQ(directory_->current_auto_slot, c.newest);
+        EXPECT_EQ(directory_->NextAutoSlot(), c.next);
+    }
+}
+
+TEST_F(SlotDirectoryTest, AutoSaveWithinASecondOfLoadingTheCurrentSlotStaysThere)
+{
+    WriteSave(103, 10);
+    directory_->FindNewestAutoSlot();
+    storage_.elapsed = 100.0;
+    directory_->NoteLoaded(103);
+    storage_.elapsed = 100.5;
+    EXPECT_EQ(directory_->NextAutoSlot(), 103);
+    EXPECT_EQ(directory_->NextAutoSlot(), 103);
+    storage_.elapsed = 101.0;
+    EXPECT_EQ(directory_->NextAutoSlot(), 104);
+    EXPECT_EQ(directory_->last_loaded_slot, -1);
+}
+
+TEST_F(SlotDirectoryTest, RecordsFollowTheFilesAndDamagedSavesCountAsEmpty)
+{
+    WriteSave(3, 77, u"third");
+    std::ofstream(folder_ / "save006.dat") << "not a compressed save at all";
+    testing::internal::CaptureStderr();
+    directory_->RefreshSlotRecords(false);
+    directory_->RefreshSlotRecords(true);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(directory_->Record(3).exists);
+    EXPECT_EQ(directory_->Record(3).time, 77u);
+    EXPECT_EQ(std::u16string(directory_->Record(3).header.caption), u"third");
+    EXPECT_FALSE(directory_->Record(5).exists);
+    // Logged once, however often the directory is read again.
+    const auto first = log.find("save006.dat");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("save006.dat", first + 1), std::string::npos) << log;
+}
+
+TEST_F(SlotDirectoryTest, InvalidOrUnknownHeadersCountAsEmpty)
+{
+    for (const std::uint32_t valid : {0u, 2u}) {
+        save_point_t point;
+        point.header.valid = valid;
+        ASSERT_TRUE(WriteSaveFile(directory_->SlotFileName(8), point));
+        slot_record_t record;
+        EXPECT_FALSE(directory_->LoadSlotRecord(directory_->SlotFileName(8), 932, record));
+        EXPECT_FALSE(record.exists);
+    }
+    EXPECT_EQ(directory_->SaveFileVersion(directory_->SlotFileName(8)), save_version);
+    EXPECT_EQ(directory_->SaveFileVersion(directory_->SlotFileName(9)), 0u);
+}
+
+TEST_F(SlotDirectoryTest, DeleteRemovesNormalSlotsOnly)
+{
+    for (const int slot : {4, 100, 110}) {
+        WriteSave(slot, 5);
+        WritePicture(slot);
+    }
+    directory_->RefreshSlotRecords(false);
+    EXPECT_FALSE(directory_->DeleteSlot(100));
+    EXPECT_FALSE(directory_->DeleteSlot(110));
+    EXPECT_TRUE(directory_->Record(100).exists);
+    EXPECT_TRUE(directory_->DeleteSlot(4));
+    EXPECT_FALSE(directory_->Record(4).exists);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "save005.dat"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "save005.bmp"));
+    EXPECT_TRUE(directory_->DeleteSlot(4)) << "a missing file counts as deleted";
+}
+
+TEST_F(SlotDirectoryTest, CopyMovesSaveAndRestampedPicture)
+{
+    WriteSave(101, 9, u"auto");
+    WritePicture(101);
+    WriteSave(2, 3, u"old");
+    directory_->RefreshSlotRecords(false);
+    ASSERT_TRUE(directory_->CopySlot(2, 101));
+    EXPECT_EQ(FileBytes(directory_->SlotFileName(2)), FileBytes(directory_->SlotFileName(101)));
+    EXPECT_TRUE(CheckSnapshotTag(FileBytes(directory_->SlotPictureName(2)), 2));
+    EXPECT_EQ(std::u16string(directory_->Record(2).header.caption), u"auto");
+    EXPECT_EQ(SlotFiles().count("save113.body.bak"), 0u);
+}
+
+TEST_F(SlotDirectoryTest, CopyDropsAPictureOfAnotherSlotOrWithABadCrc)
+{
+    for (const bool bad_crc : {false, true}) {
+        SCOPED_TRACE(bad_crc ? "bad crc" : "foreign slot");
+        WriteSave(1, 9);
+        ASSERT_TRUE(directory_->WriteSnapshot(bad_crc ? 1 : 7, SmallBitmap(), u"x", 0));
+        if (!bad_crc)
+            std::filesystem::rename(folder_ / "save008.bmp", folder_ / "save002.bmp");
+        else {
+            std::fstream file(folder_ / "save002.bmp", std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(54 + 30);
+            file.put('!');
+        }
+        directory_->RefreshSlotRecords(true);
+        ASSERT_TRUE(directory_->CopySlot(5, 1));
+        EXPECT_TRUE(std::filesystem::exists(folder_ / "save006.dat"));
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "save006.bmp"));
+    }
+}
+
+TEST_F(SlotDirectoryTest, CopyOrSwapFailingAtAnyCopyLeavesEverythingAsBefore)
+{
+    const auto make_slots = [this] {
+        for (const auto& [slot, time, caption] :
+             {std::tuple{1, 11, u"one"}, std::tuple{2, 22, u"two"}, std::tuple{104, 33, u"auto"}}) {
+            WriteSave(slot, static_cast<std::uint64_t>(time), caption);
+            WritePicture(slot);
+        }
+        directory_->RefreshSlotRecords(false);
+    };
+    make_slots();
+    const auto files = SlotFiles();
+    const slot_record_t one = directory_->Record(1);
+    const slot_record_t two = directory_->Record(2);
+    struct operation_t {
+        const char* name;
+        std::function<bool()> run;
+    };
+    const operation_t operations[] = {
+        {"copy auto", [&] { return directory_->CopySlot(2, 104); }},
+        {"copy normal", [&] { return directory_->CopySlot(1, 2); }},
+        {"swap", [&] { return directory_->SwapSlots(1, 2); }},
+    };
+    for (const auto& operation : operations) {
+        for (int failing = 1;; ++failing) {
+            SCOPED_TRACE(std::string(operation.name) + " failing copy " + std::to_string(failing));
+            storage_.copies = 0;
+            storage_.fail_copy_at = failing;
+            if (operation.run())
+                break;  // every copy was made: the failing one lay past the end
+            EXPECT_EQ(SlotFiles(), files);
+            EXPECT_EQ(directory_->Record(1).time, one.time);
+            EXPECT_EQ(directory_->Record(2).time, two.time);
+            EXPECT_EQ(std::u16string(directory_->Record(2).header.caption), u"two");
+        }
+        // Undo the successful run so that the next operation starts from the same files.
+        storage_.fail_copy_at = 0;
+        TearDown();
+        SetUp();
+        WriteSave(1, 11, u"one");
+        WritePicture(1);
+        WriteSave(2, 22, u"two");
+        WritePicture(2);
+        WriteSave(104, 33, u"auto");
+        WritePicture(104);
+        directory_->RefreshSlotRecords(false);
+    }
+}
+
+TEST_F(SlotDirectoryTest, SwapExchangesSavesPicturesAndRecords)
+{
+    WriteSave(1, 11, u"one");
+    WritePicture(1);
+    directory_->RefreshSlotRecords(false);
+    const auto save = FileBytes(directory_->SlotFileName(1));
+    ASSERT_TRUE(directory_->SwapSlots(1, 6));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "save002.dat"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "save002.bmp"));
+    EXPECT_EQ(FileBytes(directory_->SlotFileName(6)), save);
+    EXPECT_TRUE(CheckSnapshotTag(FileBytes(directory_->SlotPictureName(6)), 6));
+    EXPECT_FALSE(directory_->Record(1).exists);
+    EXPECT_EQ(std::u16string(directory_->Record(6).header.caption), u"one");
+    EXPECT_FALSE(directory_->SwapSlots(3, 4)) << "two empty slots";
+    EXPECT_FALSE(directory_->SwapSlots(6, 100)) << "an auto slot";
+}
+
+TEST_F(SlotDirectoryTest, RepairPutsBackAParkedSaveWithoutOneOfItsOwn)
+{
+    WriteSave(110, 5, u"suspended");
+    WritePicture(110);
+    std::filesystem::rename(folder_ / "save111.dat", folder_ / "save311.dat");
+    WriteSave(7, 5);
+    std::filesystem::copy_file(folder_ / "save008.dat", folder_ / "save208.dat");
+    directory_->RefreshSlotRecords(false);
+    EXPECT_FALSE(directory_->Record(110).exists);
+    directory_->RepairParkedSaves();
+    EXPECT_TRUE(directory_->Record(110).exists);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "save311.dat"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "save111.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "save208.dat")) << "its slot has a save of its own";
+}
+
+TEST_F(SlotDirectoryTest, RepairKeepsTheParkedCopyWhenItCannotBePutBack)
+{
+    WriteSave(110, 5);
+    std::filesystem::rename(folder_ / "save111.dat", folder_ / "save311.dat");
+    storage_.fail_copy_at = 1;
+    directory_->RepairParkedSaves();
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "save311.dat"));
+}
+
+TEST_F(SlotDirectoryTest, NewestSlotTakesTheLowerOnEqualTimes)
+{
+    WriteSave(3, 10);
+    WriteSave(7, 20);
+    WriteSave(9, 20);
+    directory_->RefreshSlotRecords(false);
+    EXPECT_EQ(directory_->NewestSlot(0, 100), 7);
+    EXPECT_EQ(directory_->NewestSlot(100, 110), -1);
+}
+
+}  // namespace
+}  // namespace rothmel::saves::test
