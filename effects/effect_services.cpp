@@ -9,15 +9,12 @@
 
 namespace {
 
-// The scene-view functions join the script interface of every new Lua state, after the
-// functions registered so far.
+// The scene-view functions join the script interface of every new Lua state at their place in
+// its order.
 void AddSceneViewFunctions()
 {
     ScriptEngineHooks& hooks = GetScriptEngineHooks();
-    hooks.register_script_api = [earlier = std::move(hooks.register_script_api)](lua_State* L) {
-        if (earlier) earlier(L);
-        RegisterSceneViewFunctions(L);
-    };
+    hooks.script_api_groups.push_back(RegisterSceneViewFunctions);
 }
 
 }  // namespace

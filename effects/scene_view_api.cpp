@@ -109,8 +109,6 @@ int BindSetFov(lua_State* L)
 
 void RegisterSceneViewFunctions(lua_State* L)
 {
-    tolua_module(L, nullptr, 1);
-    tolua_beginmodule(L, nullptr);
     tolua_function(L, "_SceneIsActive", BindIsActive);
     tolua_function(L, "_SceneIsVisible", BindIsVisible);
     tolua_function(L, "_SceneSetActive", BindSetActive);
@@ -121,5 +119,4 @@ void RegisterSceneViewFunctions(lua_State* L)
     tolua_function(L, "_SceneSetArea", BindSetArea);
     tolua_function(L, "_SceneSetCamera", BindSetCamera);
     tolua_function(L, "_SceneSetFov", BindSetFov);
-    tolua_endmodule(L);
 }

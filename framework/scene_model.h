@@ -71,6 +71,11 @@ public:
     // What a Rig2D stand asks of its character; a character without the part answers "none".
     // The character's own settings switch its mouth's lip sync on or off.
     virtual bool lip_sync_on() const { return false; }
+    // Scripts switch the mouth's lip sync and set the playback speed (1 normal).
+    virtual void set_lip_sync(bool) {}
+    virtual void set_speed(double) {}
+    // The memo a motion group carries for scripts, UTF-8; empty when there is none.
+    virtual std::string motion_memo(std::string_view) { return {}; }
     virtual void set_mouth_open(float) {}
     // The point the eyes look at, in view coordinates (-1..1), and how much the look turns them.
     virtual D3DXVECTOR2 look_point() const { return {0.0f, 0.0f}; }

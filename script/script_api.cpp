@@ -1,6 +1,6 @@
-// The script interface as far as the engine offers it so far: the script-variable and include
-// functions that the game's scripts call, registered as the generated bindings will be, through
-// the binding run time with its argument checks and messages.
+// The script interface's frame: the registration in the interface's order of every group's
+// functions, the user types, constants and `QuietNaN`, and the few bindings that live with it
+// (script variables, includes, the clock and the end-to-end tests' stage switch).
 #include "script/script_api.h"
 #include "script/host/script_arguments.h"
 
@@ -14,6 +14,8 @@
 #include "script/scene/save_snapshot.h"
 #include "script/scene/scene_control_api.h"
 #include "script/scene/scene_message_api.h"
+#include "script/scene/scene_flow_api.h"
+#include "script/scene/message_font_api.h"
 #include "script/scene/scene_sound_api.h"
 #include "script/scene/scene_effect_api.h"
 #include "script/scene/scene_layer_api.h"
@@ -25,6 +27,11 @@
 #include "script/host/script_text.h"
 #include "script/host/script_variables.h"
 #include "script/variable_api.h"
+#include "script/host/script_engine.h"
+#include "script/script_api_names.h"
+#include "script/script_constants.h"
+#include "script/host/script_user_types.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -68,6 +75,15 @@ int BindInclude(lua_State* L)
     return 1;
 }
 
+int BindGetTimer(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isnoobj(L, 1, &error))
+        return ArgumentError(L, "GetTimer", error);
+    tolua_pushnumber(L, GetElapsedSeconds());
+    return 1;
+}
+
 // The end-to-end tests' stage switch, so that the start script leaves the screen to the stage.
 int BindGetTestStage(lua_State* L)
 {
@@ -79,29 +95,58 @@ int BindGetTestStage(lua_State* L)
     return 1;
 }
 
-}  // namespace
-
-int RegisterScriptApi(lua_State* L)
+// The bindings that live with the frame.
+void RegisterFrameFunctions(lua_State* L)
 {
-    tolua_open(L);
-    tolua_module(L, nullptr, 1);
-    tolua_beginmodule(L, nullptr);
     tolua_function(L, "GetVar", BindGetVar);
     tolua_function(L, "SetVar", BindSetVar);
     tolua_function(L, "_include", BindInclude);
+    tolua_function(L, "GetTimer", BindGetTimer);
     tolua_function(L, "_GetTestStage", BindGetTestStage);
-    RegisterVariableFunctions(L);
-    RegisterSceneLayerFunctions(L);
-    RegisterStoreFunctions(L);
-    RegisterSceneEffectFunctions(L);
-    RegisterSaveSnapshotFunctions(L);
-    RegisterSceneMessageFunctions(L);
-    RegisterSceneStageFunctions(L);
-    RegisterChoiceFunctions(L);
-    RegisterSceneReplayFunctions(L);
-    RegisterSceneSoundFunctions(L);
-    RegisterMessageBoxFunctions(L);
-    RegisterSceneControlFunctions(L);
+}
+
+}  // namespace
+
+std::vector<ScriptRegistrar> ScriptApiRegistrars()
+{
+    std::vector<ScriptRegistrar> registrars = {
+        RegisterFrameFunctions,          RegisterVariableFunctions,     RegisterSceneLayerFunctions,   RegisterStoreFunctions,
+        RegisterSceneEffectFunctions,    RegisterSaveSnapshotFunctions, RegisterSceneMessageFunctions,
+        RegisterSceneStageFunctions,     RegisterChoiceFunctions,       RegisterSceneReplayFunctions,
+        RegisterSceneSoundFunctions,     RegisterMessageBoxFunctions,   RegisterSceneControlFunctions,
+        RegisterSceneFlowFunctions,      RegisterMessageFontFunctions,
+    };
+    const auto& handedIn = GetScriptEngineHooks().script_api_groups;
+    registrars.insert(registrars.end(), handedIn.begin(), handedIn.end());
+    return registrars;
+}
+
+ScriptApiRegistration RegisterScriptInterface(lua_State* L, std::span<const ScriptRegistrar> registrars)
+{
+    ScriptApiRegistration registration;
+    tolua_open(L);
+    RegisterScriptUserTypes(L);
+    tolua_module(L, nullptr, 1);
+    tolua_beginmodule(L, nullptr);
+    ScriptFunctionSet functions = CollectScriptFunctions(L, registrars);
+    RegisterNamedFunctions(L, ScriptApiNames(ScriptApiRun::Scene), functions, registration.names);
+    RegisterUserIconClass(L);
+    RegisterNamedFunctions(L, ScriptApiNames(ScriptApiRun::Title), functions, registration.names);
+    RegisterScriptConstants(L);
+    RegisterNamedFunctions(L, ScriptApiNames(ScriptApiRun::EffectTest), functions, registration.names);
+    RegisterQuietNaN(L);
+    RegisterNamedFunctions(L, ScriptApiNames(ScriptApiRun::Game), functions, registration.names);
+    registration.listed = registration.names.size();
+    std::vector<const char*> ownNames;
+    for (const auto& entry : functions)
+        ownNames.push_back(entry.first.c_str());
+    RegisterNamedFunctions(L, ownNames, functions, registration.names);
     tolua_endmodule(L);
+    return registration;
+}
+
+int RegisterScriptApi(lua_State* L)
+{
+    RegisterScriptInterface(L, ScriptApiRegistrars());
     return 1;
 }

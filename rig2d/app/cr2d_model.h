@@ -19,6 +19,13 @@ public:
 
     bool lip_sync_on() const override { return lipSyncEnabled && MouthSync(); }
     void set_mouth_open(float value) override { SetMouthValue(value); }
+    void set_lip_sync(bool on) override { lipSyncEnabled = on; }
+    void set_speed(double value) override { speed = value; }
+    std::string motion_memo(std::string_view group) override
+    {
+        const char* memo = MotionMemo(std::string(group).c_str());
+        return memo != nullptr ? memo : "";
+    }
     D3DXVECTOR2 look_point() const override { return lookPoint_; }
     void set_look_point(D3DXVECTOR2 point) override;
     void set_look_weight(float weight) override { dragWeight = weight; }

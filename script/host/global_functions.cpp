@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::uint32_t kFileAttributeHidden = 0x2;
 constexpr const char* kBattleBindingMarker = "_rothmel::bind_to_global_for_lua";
-constexpr const char* kSystemBindingMarker = "_rothmel::system_functions";
 
 bool IsHidden(const rothmel::platform::find_data_t& entry)
 {
@@ -162,7 +161,5 @@ bool RegisterGlobalFunctions()
         lua_register(L, entry.name, entry.func);
     if (const auto& binder = GetScriptEngineHooks().register_battle_functions)
         rothmel::lua::run_once_per_state(L, kBattleBindingMarker, binder);
-    if (const auto& binder = GetScriptEngineHooks().register_system_functions)
-        rothmel::lua::run_once_per_state(L, kSystemBindingMarker, binder);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include <tolua++.h>
 
@@ -36,6 +37,23 @@ std::int32_t ToIntArgument(double value)
     if (t < -2147483648.0 || t > 2147483647.0)
         return INT32_MIN;
     return static_cast<std::int32_t>(t);
+}
+
+std::uint32_t ToUintArgument(double value)
+{
+    if (!(value > -1.0 && value < 4294967296.0))
+        return UINT32_MAX;
+    return static_cast<std::uint32_t>(std::trunc(value));
+}
+
+float ToFloatArgument(double value)
+{
+    // Halfway past the largest float rounds to infinity; the cast itself may not overflow.
+    constexpr double kOverflow = 0x1.ffffffp127;
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    if (std::fabs(value) >= kOverflow)
+        return value > 0 ? kInfinity : -kInfinity;
+    return static_cast<float>(value);
 }
 
 std::int32_t SaturateToInt32(double value)

@@ -19,5 +19,10 @@ std::string LuaNarrow(lua_State* L, int index);
 // The `int` argument kind: truncation toward zero; NaN, infinities and values outside the
 // 32-bit range give the smallest integer.
 std::int32_t ToIntArgument(double value);
+// The `uint` argument kind: truncation toward zero (values between -1 and 0 give 0); NaN,
+// infinities, values of 4294967296 or more and values of -1 or less give the largest.
+std::uint32_t ToUintArgument(double value);
+// The `float` argument kind: the number rounded to single precision.
+float ToFloatArgument(double value);
 // A whole number from a computed value: truncated, saturated at the 32-bit range, NaN gives 0.
 std::int32_t SaturateToInt32(double value);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <lua.hpp>
 
@@ -30,10 +31,12 @@ struct ScriptEngineHooks
     std::function<void(lua_State*)> register_script_api;
     // Answers the script system's events: the scene gives every script level its process.
     ScriptEventHandlerFunction event_handler = nullptr;
+    // Registrars of the script interface's groups built above the script area (system menus,
+    // the title, online services, battle queries), run for every Lua state; the interface places
+    // their functions by name. A group without a registrar is simply absent.
+    std::vector<std::function<void(lua_State*)>> script_api_groups;
     // Registers the battle's hand-written script functions; run once per Lua state.
     std::function<void(lua_State*)> register_battle_functions;
-    // Registers the system area's script functions (saves, menus); run once per Lua state.
-    std::function<void(lua_State*)> register_system_functions;
     // Resets the game data (tables and documents read again on next use).
     std::function<void()> reset_game_data;
     // Copies the memory variables from the global game data into the script variables.

@@ -15,6 +15,7 @@ struct MessageWindowRecord {
     FontDescription font{};
     std::uint32_t text_colour = 0xFFFFFFFF;
     bool follow_default_font = true;
+    bool script_font = false;  // `_font` chose the font: the page draws with `font`
     std::int32_t state = 0;  // 0 hidden, 2 shown, others in transition
     std::vector<std::u16string> texts;
     std::int32_t page_lines = -1;  // -1: no page open

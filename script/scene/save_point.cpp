@@ -189,6 +189,9 @@ void ScriptSave(std::u16string_view title, std::string_view label, bool autoSave
         return;
     const char* topLabel = GetStackLabel(0);
     const std::string stored = label.empty() ? std::string(topLabel ? topLabel : "") : std::string(label);
+    std::array<char, 32>& saved = GetSavePointState().saved_label;
+    saved.fill('\0');
+    stored.copy(saved.data(), saved.size() - 1);
     rothmel::app::CallIf(rothmel::app::ShellServices().menus.store_save_point, SavePointTitle(title), stored,
                          autoSave);
 }

@@ -2,6 +2,7 @@
 // title), the pages shown since then and the choices made since then; loading re-enters the
 // script there and replays the scene silently. Also the save-state dump of the debug command.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@ inline constexpr std::size_t kMaxSaveTitle = 63;
 
 struct SavePointState {
     bool no_label = false;  // the last save point was declared without a label
+    std::array<char, 32> saved_label{};  // the label the last stored save point resumes at
 };
 SavePointState& GetSavePointState();
 

@@ -184,6 +184,15 @@ int BindGetTextColumn(lua_State* L)
     return 1;
 }
 
+int BindSkip(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isnumber(L, 1, 0, &error) || !tolua_isnoobj(L, 2, &error))
+        return ArgumentError(L, "_skip", error);
+    ScriptSkip(tolua_tonumber(L, 1, 0));
+    return 0;
+}
+
 }  // namespace
 
 void ScriptCurtain(bool closing, double seconds)
@@ -207,6 +216,7 @@ void ScriptStrictWait(double seconds, bool strict)
 
 void RegisterSceneControlFunctions(lua_State* L)
 {
+    tolua_function(L, "_skip", BindSkip);
     tolua_function(L, "_curtain", BindCurtain);
     tolua_function(L, "_strict_wait", BindStrictWait);
     tolua_function(L, "_FromStartScript", BindFromStartScript);

@@ -11,6 +11,7 @@
 #include "script/scene/message_tags.h"
 #include "script/scene/message_window.h"
 #include "script/scene/scene_page.h"
+#include "script/scene/scene_replay.h"
 #include "script/scene/scene_state.h"
 #include "script/host/script_arguments.h"
 #include "script/host/script_text.h"
@@ -19,6 +20,13 @@ namespace {
 
 constexpr std::uint32_t kThreadCodePage = 3;  // CP_THREAD_ACP
 constexpr int kDebugMsgFlag = 26;
+constexpr int kFlagMsgAutoMode = 3;
+constexpr int kFlagDisableSkip = 4;
+constexpr int kFlagDisableInput = 8;
+constexpr int kFlagMsgSkipFlag = 14;
+constexpr int kFlagMsgUpper = 17;
+constexpr int kFlagMultiMsg = 19;
+constexpr int kFlagMsgSkipMode = 23;
 
 std::u16string OptionalWide(lua_State* L, int index)
 {
@@ -189,16 +197,47 @@ void ScriptName(std::u16string_view name)
 
 bool ScriptSetSystemFlag(std::int32_t number, bool on)
 {
-    if (!IsFlagNumber(number))
+    const SystemFlagInfo* info = GetSystemFlagInfo(number);
+    if (info == nullptr || !info->scripts_may_set)
         return false;
+    const std::int32_t value = on ? 1 : 0;
     const bool was = GetSystemFlag(number) == 1;
-    StoreSystemFlag(number, on ? 1 : 0);
+    switch (number) {
+    case kFlagMsgSkipFlag:
+    case kFlagMsgSkipMode:
+        if (was != on)
+            ToggleSkipMode();
+        return false;
+    case kFlagDisableSkip:
+        StoreSystemFlag(kFlagMsgSkipMode, 0);
+        break;
+    case kFlagDisableInput:
+        StoreSystemFlag(kFlagMsgAutoMode, 0);
+        StoreSystemFlag(kFlagMsgSkipMode, 0);
+        break;
+    case kFlagMsgUpper:
+        GetMessageWindows().current = value;
+        break;
+    case kFlagMultiMsg:
+        if (was != on)
+            ResetMessageWindows();
+        break;
+    default:
+        break;
+    }
+    StoreSystemFlag(number, value);
     return was;
 }
 
 void ScriptResetSystemFlag(std::int32_t number)
 {
-    if (IsFlagNumber(number))
+    const SystemFlagInfo* info = GetSystemFlagInfo(number);
+    if (info == nullptr)
+        return;
+    // A reset sets through the scripts' own setting, so its side effects come with it.
+    if (info->scripts_may_set && info->default_after_reset != kSystemFlagUnchanged)
+        ScriptSetSystemFlag(number, info->default_after_reset == 1);
+    else
         ResetSystemFlag(number);
 }
 

@@ -3,6 +3,7 @@
 #include "script/scene/scene_page.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 #include "app/cursor.h"
@@ -416,11 +417,15 @@ D3DFont* WindowFont(int window)
 {
     window &= 1;
     DropFontOfAGoneDevice(gFonts[window]);
-    if (!gFonts[window]) {
-        FontDescription description = DefaultMessageFontDescription();
-        description.logfont.lfHeight = MessageLineHeight();
+    const MessageWindowRecord& record = GetMessageWindows().records[static_cast<std::size_t>(window)];
+    FontDescription description = DefaultMessageFontDescription();
+    description.logfont.lfHeight = MessageLineHeight();
+    if (record.script_font)
+        description = record.font;
+    if (gFonts[window] && std::memcmp(&gFonts[window]->shared->description, &description, sizeof description) != 0)
+        gFonts[window].reset();
+    if (!gFonts[window])
         gFonts[window] = MakeFont(description);
-    }
     return gFonts[window].get();
 }
 

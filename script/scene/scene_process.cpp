@@ -1,6 +1,7 @@
 #include "script/scene/scene_process.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/cursor.h"
 #include "app/shell_services.h"
@@ -33,6 +34,7 @@
 #include "script/scene/scene_state.h"
 #include "script/host/script_system.h"
 #include "script/host/variable_viewer.h"
+#include "script/sprite/sprite.h"
 #include "ui/frame_menu.h"
 #include "ui/frame_menu_input.h"
 
@@ -182,6 +184,22 @@ std::int32_t CScriptProcess::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     return 1;
+}
+
+void ScriptSkip(double seconds)
+{
+    if (!std::isfinite(seconds) || SceneState.replaying)
+        return;
+    rothmel::CaptureEffectView();
+    rothmel::UpdateEffectsThunk(seconds);
+    UpdateProcessBelow(seconds);
+    StepSceneEntries(seconds);
+    if (d3dApplication != nullptr) {
+        D3D_SetTransform(D3DTS_PROJECTION, &d3dApplication->projection);
+        D3D_SetTransform(D3DTS_VIEW, &d3dApplication->view);
+        D3D_SetTransform(D3DTS_WORLD, &d3dApplication->world);
+    }
+    sprite::ISprite::UpdateAll(seconds);
 }
 
 CScriptProcess* TopSceneProcess()

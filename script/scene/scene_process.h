@@ -23,6 +23,11 @@ public:
     std::int32_t cancelInput = 0;
 };
 
+// `_skip`: time moves on at once by the seconds: the effects, the first process below the scene,
+// the scene's layers and the sprites each take one step. Nothing during a restore, and nothing
+// for a non-finite time, which no animation could take as a step.
+void ScriptSkip(double seconds);
+
 // The topmost "Script" process; null when none runs.
 CScriptProcess* TopSceneProcess();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include <tolua++.h>
 
@@ -9,6 +10,7 @@
 #include "base/debug_log.h"
 #include "base/random.h"
 #include "script/sprite/scene_list.h"
+#include "script/host/code_page_work.h"
 #include "script/host/script_arguments.h"
 #include "script/host/script_text.h"
 
@@ -197,6 +199,12 @@ void AddTouchReaction(std::u16string_view model, std::string_view hitArea, std::
     Rig2DReactions().push_back(std::move(reaction));
 }
 
+double& DefaultModelSpeed()
+{
+    static double speed = 1.0;
+    return speed;
+}
+
 void AddIdleReaction(std::u16string_view model, std::string_view motionGroup, std::u16string_view voices,
                      double seconds)
 {
@@ -288,7 +296,9 @@ int BindLayer(lua_State* L)
         file = model + u"\\" + model;
     }
     const std::u16string entryName = name.empty() ? std::u16string(u"BG") : name;
-    CreateModelEntry(entryName, kEntryBackgroundModel, file, order >= 0 ? order : (name.empty() ? 0 : 1));
+    if (rothmel::scene_model_t* created =
+            CreateModelEntry(entryName, kEntryBackgroundModel, file, order >= 0 ? order : (name.empty() ? 0 : 1)))
+        created->set_speed(DefaultModelSpeed());
     LastEntryName() = entryName;
     return 0;
 }
@@ -348,6 +358,55 @@ int BindEyes(lua_State* L)
     return 0;
 }
 
+int BindMotionMemo(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isstring(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isnoobj(L, 3, &error))
+        return ArgumentError(L, "_r2d_motion_memo", error);
+    const std::string key = LuaNarrow(L, 1);
+    rothmel::scene_model_t* model = FindModel(OrLastEntry(LuaWide(L, 2)));
+    const std::string memo = model != nullptr ? model->motion_memo(key) : std::string();
+    tolua_pushstring(L, Utf8ToCodePageWork(memo.c_str(), static_cast<std::int32_t>(memo.size())));
+    return 1;
+}
+
+int BindSpeed(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isnumber(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isnoobj(L, 3, &error))
+        return ArgumentError(L, "_r2d_speed", error);
+    const double speed = tolua_tonumber(L, 1, 0);
+    const std::u16string layer = LuaWide(L, 2);
+    // A speed that is no number would stop the character's clock for good.
+    if (!std::isfinite(speed))
+        return 0;
+    if (layer == u"*")
+        DefaultModelSpeed() = speed;
+    else if (rothmel::scene_model_t* model = FindModel(OrLastEntry(layer)))
+        model->set_speed(speed);
+    return 0;
+}
+
+int BindLipSync(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isboolean(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isnoobj(L, 3, &error))
+        return ArgumentError(L, "_r2d_lipsync", error);
+    if (rothmel::scene_model_t* model = FindModel(OrLastEntry(LuaWide(L, 2))))
+        model->set_lip_sync(tolua_toboolean(L, 1, 0) != 0);
+    return 0;
+}
+
+int BindFree(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isnumber(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isstring(L, 3, 0, &error) ||
+        !tolua_isstring(L, 4, 0, &error) || !tolua_isnoobj(L, 5, &error))
+        return ArgumentError(L, "_r2d_free", error);
+    AddIdleReaction(LuaWide(L, 4), LuaNarrow(L, 2), LuaWide(L, 3), tolua_tonumber(L, 1, 0));
+    return 0;
+}
+
 }  // namespace
 
 void RegisterSceneRig2DFunctions(lua_State* L)
@@ -357,4 +416,8 @@ void RegisterSceneRig2DFunctions(lua_State* L)
     tolua_function(L, "_r2d_express", BindExpress);
     tolua_function(L, "_r2d_touch", BindTouch);
     tolua_function(L, "_r2d_eyes", BindEyes);
+    tolua_function(L, "_r2d_motion_memo", BindMotionMemo);
+    tolua_function(L, "_r2d_speed", BindSpeed);
+    tolua_function(L, "_r2d_lipsync", BindLipSync);
+    tolua_function(L, "_r2d_free", BindFree);
 }

@@ -62,4 +62,7 @@ void UpdateLipSync();
 void UpdateRig2DReactions(double dt);
 void UpdateRig2DReactions(double dt, const StagePointer& pointer);
 
+// The playback speed every new character starts with; `_r2d_speed` with the layer "*" sets it.
+double& DefaultModelSpeed();
+
 void RegisterSceneRig2DFunctions(lua_State* L);

@@ -100,6 +100,6 @@ bool _RedefinitionMemoryVar(const std::optional<std::string>& name)
     return slots.WriteSave(path, point);
 }
 
-void RegisterSaveScriptFunctions(lua_State* L) { lua_register(L, "_RedefinitionMemoryVar", BindRedefinitionMemoryVar); }
+void RegisterSaveScriptFunctions(lua_State* L) { tolua_function(L, "_RedefinitionMemoryVar", BindRedefinitionMemoryVar); }
 
 }  // namespace rothmel::saves

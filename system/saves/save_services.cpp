@@ -41,7 +41,7 @@ void SaveLoadCommand(int command, int, int)
 
 void InstallSaveServices(app::menu_services_t& menus)
 {
-    GetScriptEngineHooks().register_system_functions = RegisterSaveScriptFunctions;
+    GetScriptEngineHooks().script_api_groups.push_back(RegisterSaveScriptFunctions);
     menus.store_save_point = [](const std::u16string& title, const std::string& label, bool write_now) {
         StoreSavePoint(title, label, write_now, 0, 0);
     };

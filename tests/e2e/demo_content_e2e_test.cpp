@@ -370,6 +370,56 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
         for (const std::string& line : lines) std::printf("%s\n", line.c_str());
 }
 
+// The opening's pages of the script interface's own: the sign beside the mouth, shown because
+// its picture exists; the inscription typed in a second font and colour; then a line the lottery
+// picked, back in the window's font. No script error is logged.
+TEST(DemoContent, OpeningShowsTheSignTheInscriptionFontAndALotteryLine)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "opening-interface");
+    const std::string window = WaitForGameWindow(60s);
+    ASSERT_FALSE(window.empty()) << game.output();
+    auto logged = [&](const char* what) { return CountLogged(home, what) > 0; };
+    ASSERT_TRUE(WaitUntil(120s, [&] { return logged("[demo] opening: page 1"); })) << game.output();
+    EXPECT_TRUE(logged("[demo] opening: the sign is shown"));
+    constexpr Area kSign{1086, 242, 1258, 296};
+    constexpr Area kWords{280, 600, 1000, 690};
+    const rothmel::image::image_t first = CaptureUntil(home, window, 10, [&](const rothmel::image::image_t& p) {
+        return CountNear(p, kSign, 138, 106, 68) > 2000;
+    });
+    EXPECT_GT(CountNear(first, kSign, 138, 106, 68), 2000u) << "the sign's board";
+    const std::size_t warmOnTheFirstPage = CountNear(first, kWords, 255, 214, 140);
+
+    const auto [pageX, pageY] = WindowPoint(window, 640, 620);
+    MovePointer(window, pageX, pageY);
+    for (const char* page : {"[demo] opening: page 2", "[demo] opening: page 3", "[demo] opening: page 4"})
+        ASSERT_TRUE(RepeatUntilLogged(home, page, [&] { PressKeysSlowly(window, {"Return"}); })) << page;
+    const rothmel::image::image_t inscription = CaptureUntil(home, window, 20, [&](const rothmel::image::image_t& p) {
+        return CountNear(p, kWords, 255, 214, 140) > warmOnTheFirstPage + 150;
+    });
+    EXPECT_GT(CountNear(inscription, kWords, 255, 214, 140), warmOnTheFirstPage + 150)
+        << "the inscription in its warm colour and bold face";
+
+    ASSERT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 5", [&] { PressKeysSlowly(window, {"Return"}); }));
+    EXPECT_TRUE(logged("[demo] opening: the lottery picked line"));
+    const rothmel::image::image_t line = CaptureUntil(home, window, 20, [&](const rothmel::image::image_t& p) {
+        return CountNear(p, kWords, 255, 255, 255) > 100;
+    });
+    EXPECT_GT(CountNear(line, kWords, 255, 255, 255), 100u) << "the lottery's line in the window's white";
+    EXPECT_LT(CountNear(line, kWords, 255, 214, 140), CountNear(inscription, kWords, 255, 214, 140) / 2)
+        << "the window's font is back";
+
+    SendKeys(window, "alt+F4");
+    game.wait(60s);
+    const auto lines = home.log_lines();
+    for (const std::string& entry : lines) {
+        EXPECT_FALSE(Contains(entry, "SCRIPT")) << entry;
+        EXPECT_FALSE(Contains(entry, "error in function")) << entry;
+    }
+    if (HasFailure())
+        for (const std::string& entry : lines) std::printf("%s\n", entry.c_str());
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TheOpening,
                          ::testing::Values(OpeningLanguage{"English", 0}, OpeningLanguage{"Japanese", 1041}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -134,7 +134,9 @@ protected:
         L = luaL_newstate();
         luaL_openlibs(L);
         tolua_open(L);
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
         RegisterSceneViewFunctions(L);
+        lua_pop(L, 1);
     }
     void TearDown() override
     {

@@ -116,7 +116,8 @@ TEST_F(DemoScriptsTest, TheOpeningHoldsAtEachPageUntilSkipped)
     rothmel::frame_menu::CMenu* choice = rothmel::frame_menu::CMenu::Active();
     ASSERT_NE(choice, nullptr);
     EXPECT_FALSE(SceneState.skip_mode);
-    EXPECT_EQ(GetSceneTextState().backlog.size(), 3u);
+    // The three story pages, the inscription and the guide's line the lottery picked.
+    EXPECT_EQ(GetSceneTextState().backlog.size(), 5u);
     choice->MoveCursor(1);
     choice->Call(rothmel::frame_menu::kDecide, choice->cursor);
     EXPECT_EQ(GetVar("Code"), 1);
@@ -130,7 +131,7 @@ TEST_F(DemoScriptsTest, TheOpeningHoldsAtEachPageUntilSkipped)
     const std::string log = TakeLog();
     EXPECT_NE(log.find("[demo] opening: chose 1"), std::string::npos) << log;
     EXPECT_NE(log.find("[demo] opening: 3 pages read"), std::string::npos) << log;
-    EXPECT_EQ(GetSceneTextState().backlog.size(), 5u);
+    EXPECT_EQ(GetSceneTextState().backlog.size(), 7u);
     // The scene holds at the lantern until it is chosen.
     ASSERT_EQ(SceneLinks().links.size(), 1u);
     EXPECT_EQ(SceneLinks().choiceActive, 1);
@@ -182,7 +183,7 @@ TEST_F(DemoScriptsTest, TheJapaneseOpeningRunsItsPagesAndChoice)
         GetTopProcess()->Update(1.0 / 60);
     rothmel::frame_menu::CMenu* choice = rothmel::frame_menu::CMenu::Active();
     ASSERT_NE(choice, nullptr);
-    EXPECT_EQ(GetSceneTextState().backlog.size(), 3u);
+    EXPECT_EQ(GetSceneTextState().backlog.size(), 5u);
     choice->MoveCursor(1);
     choice->Call(rothmel::frame_menu::kDecide, choice->cursor);
     for (int frame = 0; frame < 10; ++frame)

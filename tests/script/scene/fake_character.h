@@ -30,8 +30,13 @@ public:
         return area == "Head" && x >= 600 && x < 680 && y >= 100 && y < 180;
     }
     void start_random_motion(std::string_view group) override { randomGroups.emplace_back(group); }
+    void set_lip_sync(bool on) override { lipSync = on; }
+    void set_speed(double value) override { speed = value; }
+    std::string motion_memo(std::string_view group) override { return group == "wave" ? memo : std::string(); }
 
     bool lipSync = true;
+    double speed = 1.0;
+    std::string memo;  // UTF-8, the group "wave"'s
     float mouth = -1.0f;
     D3DXVECTOR2 look{0.0f, 0.0f};
     float weight = -1.0f;

@@ -1,7 +1,10 @@
 // The message and flag commands as scripts call them, and the page-text lines of a record.
 #include <gtest/gtest.h>
 
+#include "app/settings_values.h"
+#include "app/startup.h"
 #include "base/debug_log.h"
+#include "script/scene/message_font_api.h"
 #include "script/scene/message_record.h"
 #include "script/scene/message_window.h"
 #include "script/scene/scene_state.h"
@@ -84,6 +87,85 @@ TEST_F(SceneMessageApi, DebugMessageIsWrittenWholeWhileTheFlagIsSet)
     Eval("_DispDebugMsg(string.rep('x', 40000) .. 'END')");
     const std::string log = TakeLog();
     EXPECT_NE(log.find(std::string(40000, 'x') + "END"), std::string::npos);
+}
+
+TEST_F(SceneMessageApi, ScriptsCannotSetTheReadOnlyFlags)
+{
+    const std::int32_t before = GetSystemFlag(7);
+    EXPECT_EQ(Eval("return _SetSystemFlag(7, true)"), "false");
+    EXPECT_EQ(Eval("return _SetSystemFlag(22, true)"), "false");
+    EXPECT_EQ(GetSystemFlag(7), before);
+    EXPECT_EQ(GetSystemFlag(22), 0);
+}
+
+TEST_F(SceneMessageApi, ResetGivesEachFlagItsDefault)
+{
+    mainSettings.AdvEffectEnable = 0;
+    mainSettings.MovieSkip = 1;
+    Eval("_SetSystemFlag(0, false) _SetSystemFlag(2, false) _SetSystemFlag(26, false) _SetSystemFlag(1, true)");
+    Eval("for _, n in ipairs({0, 1, 2, 9, 10, 26}) do _ResetSystemFlag(n) end");
+    EXPECT_EQ(GetSystemFlag(0), 1);
+    EXPECT_EQ(GetSystemFlag(1), 0);
+    EXPECT_EQ(GetSystemFlag(2), 1);
+    EXPECT_EQ(GetSystemFlag(26), 1);
+    EXPECT_EQ(GetSystemFlag(9), 0);
+    EXPECT_EQ(GetSystemFlag(10), 1);
+    mainSettings.AdvEffectEnable = 1;
+    mainSettings.MovieSkip = 0;
+}
+
+TEST_F(SceneMessageApi, MultiMsgResetsTheWindowsOnlyWhenItChanges)
+{
+    Eval("_SetSystemFlag(19, false) _text('kept')");
+    EXPECT_EQ(Eval("return _SetSystemFlag(19, false)"), "false");
+    EXPECT_EQ(GetMessageWindows().Current().texts, (std::vector<std::u16string>{u"kept"}));
+    EXPECT_EQ(Eval("return _SetSystemFlag(19, true)"), "false");
+    EXPECT_TRUE(GetMessageWindows().Current().texts.empty());
+    Eval("_SetSystemFlag(19, false)");
+}
+
+TEST_F(SceneMessageApi, UpperFlagSelectsTheCurrentWindow)
+{
+    Eval("_SetSystemFlag(17, true)");
+    EXPECT_EQ(GetMessageWindows().current, 1);
+    Eval("_ResetSystemFlag(17)");
+    EXPECT_EQ(GetMessageWindows().current, 0);
+}
+
+TEST_F(SceneMessageApi, TextSizesFollowTheBaseSize)
+{
+    const std::int32_t saved = messageFontHeight;
+    messageFontHeight = 25;
+    EXPECT_EQ(Eval("return _GetTextFontSizeBase()"), "27");
+    EXPECT_EQ(Eval("return _GetTextHeightBase()"), "39");
+    Eval("_font(2.0, 700, true, false, true, 'DejaVu Serif', 300, 16, -1)");
+    const MessageWindowRecord& window = GetMessageWindows().Current();
+    EXPECT_FALSE(window.follow_default_font);
+    EXPECT_EQ(window.font.logfont.lfHeight, 54);
+    EXPECT_EQ(window.font.logfont.lfWeight, 700);
+    EXPECT_EQ(window.font.logfont.lfItalic, 1);
+    EXPECT_EQ(window.font.logfont.lfStrikeOut, 1);
+    EXPECT_EQ(std::u16string(window.font.logfont.lfFaceName), u"DejaVu Serif");
+    EXPECT_EQ(window.text_colour, 0xFF2C10FFu);
+    EXPECT_EQ(Eval("return _GetTextFontSize()"), "54");
+    EXPECT_EQ(Eval("return _GetTextHeight()"), "66");
+    Eval("_font(1.0, -1, false, false, false, '', 255, 255, 255)");
+    EXPECT_TRUE(window.follow_default_font);
+    EXPECT_EQ(window.font.logfont.lfHeight, 27);
+    FontDescription expected = DefaultMessageFontDescription();
+    EXPECT_EQ(std::u16string(window.font.logfont.lfFaceName), std::u16string(expected.logfont.lfFaceName));
+    EXPECT_EQ(window.font.logfont.lfWeight, expected.logfont.lfWeight);
+    Eval("_font(1e30, -1, false, false, false, '', 0, 0, 0)");
+    EXPECT_EQ(window.font.logfont.lfHeight, 27);
+    messageFontHeight = saved;
+}
+
+TEST_F(SceneMessageApi, EnterCursorSwitches)
+{
+    Eval("_SetEnterCursor(true, false, true)");
+    EXPECT_EQ(EnterCursorSwitches(), (std::array<bool, 3>{true, false, true}));
+    Eval("_SetEnterCursor(nil, false, false)");
+    EXPECT_EQ(EnterCursorSwitches(), (std::array<bool, 3>{false, false, false}));
 }
 
 TEST(AddMessageLinesTest, BracketPrefixAfterATaggedLine)

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "base/random.h"
 #include "framework/scene_links.h"
+#include "platform/codepage.h"
 #include "script/scene/anime_page.h"
 #include "script/sprite/scene_list.h"
 #include "script/scene/scene_rig2d.h"
@@ -218,6 +219,49 @@ TEST_F(SceneRig2DTest, CommandsMakeCharactersAndStartTheirMotionsAndExpressions)
     for (const char* bad : {"_r2d_eyes(1)", "_r2d_eyes(true, 's', 3)", "_r2d_touch(1)", "_r2d_layer('a')",
                             "_r2d_motion('a', 'b')", "_r2d_express({}, 2)"})
         EXPECT_NE(Eval(bad).find("error in function '_r2d_"), std::string::npos) << bad;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneRig2DTest, SpeedLipSyncAndMemoReachTheLayersModel)
+{
+    FakeCharacter* model = Character(u"guide", 3);
+    model->memo = "\xE6\x97\xA5";
+    rothmel::platform::SetThreadCodePage(932);
+    EXPECT_EQ(Eval("return _r2d_motion_memo('wave', 'guide')"), "\x93\xFA");
+    rothmel::platform::SetThreadCodePage(0);
+    EXPECT_EQ(Eval("return type(_r2d_motion_memo('wave', 'nobody'))"), "string");
+    EXPECT_EQ(Eval("return _r2d_motion_memo('wave', 'nobody')"), "");
+    Eval("_r2d_speed(2.5, 'guide') _r2d_lipsync(false, 'guide')");
+    EXPECT_EQ(model->speed, 2.5);
+    EXPECT_FALSE(model->lipSync);
+    Eval("_r2d_speed(QuietNaN, 'guide')");
+    EXPECT_EQ(model->speed, 2.5);
+}
+
+TEST_F(SceneRig2DTest, TheStarLayerSetsOnlyTheDefaultSpeed)
+{
+    FakeCharacter* model = Character(u"guide", 3);
+    Eval("_r2d_speed(0.5, '*')");
+    EXPECT_EQ(model->speed, 1.0);
+    Eval("_r2d_layer('later', 'guide', 2)");
+    EXPECT_EQ(static_cast<FakeCharacter*>(FindModel(u"later"))->speed, 0.5);
+    Eval("_r2d_speed(1, '*')");
+}
+
+TEST_F(SceneRig2DTest, FreeMotionAppendsAnIdleEntry)
+{
+    Character(u"guide", 3);
+    Eval("_r2d_free(4, 'idle', 'v1 v2', 'guide')");
+    ASSERT_EQ(Rig2DReactions().size(), 1u);
+    const Rig2DReaction& reaction = Rig2DReactions().front();
+    EXPECT_EQ(reaction.kind, kReactionIdle);
+    EXPECT_EQ(reaction.model, u"guide");
+    EXPECT_EQ(reaction.motionGroup, "idle");
+    EXPECT_EQ(reaction.duration, 4.0);
+    EXPECT_EQ(reaction.remaining, 4.0);
 }
 
 }  // namespace
