@@ -6,6 +6,7 @@
 #include "battle/battle_system.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/player_unit.h"
+#include "battle/unit/saved_record.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/tables.h"
 #include "zentlib/store/save_document.h"
@@ -54,6 +55,13 @@ void record_cell(cell_list_t& list, std::int32_t cell, std::size_t limit)
     list.push_front(cell);
     if (list.size() > limit)
         list.resize(limit);
+}
+
+std::int32_t next_tagged_int_or(saved_cursor_t& cursor, std::int32_t fallback)
+{
+    if (cursor.current == cursor.end)
+        return fallback;
+    return unit::read_int(*cursor.current++).value_or(fallback);
 }
 
 void log_t::reset_turn() { moved = false; }

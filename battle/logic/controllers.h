@@ -10,6 +10,7 @@
 #include <set>
 
 #include "battle/battle_ids.h"
+#include "zentlib/data/document.h"
 #include "zentlib/data/xorshift.h"
 
 namespace rothmel::battle {
@@ -158,6 +159,16 @@ public:
     // The NPC's plan queue, oldest first.
     std::deque<queue_entry_t> queue;
 };
+
+// A walk over the elements of a saved array, as the controllers' loader reads them.
+struct saved_cursor_t {
+    const document_value_t* current = nullptr;
+    const document_value_t* end = nullptr;
+};
+
+// The next element as an integer (numbers and decimal texts), moving the cursor on; the
+// fallback at the end (the cursor stays) or for an element of another kind (it moves on).
+std::int32_t next_tagged_int_or(saved_cursor_t& cursor, std::int32_t fallback);
 
 // The unit's controller: the AI's for enemies and companions, the player's for the player, a
 // plain one kept by the unit for anything else.

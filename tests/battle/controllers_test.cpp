@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/unit/unit_entries.h"
+#include "zentlib/data/tagged_writer.h"
 #include "battle/unit_fixture.h"
 
 namespace rothmel::battle::logic {
@@ -99,6 +100,28 @@ TEST_F(unit_fixture, ListedIdRollDrawsFromExistingIdsOnly)
     const std::int32_t ids[] = {test::kGoblin, test::kSpeaker, test::kDagger, test::kHerb};
     EXPECT_EQ(ids[draw % 4], roll.id);
     EXPECT_EQ(expected.state(), roll.state.state());
+}
+
+TEST(NextTaggedInt, ReadsNumbersAndPassesOverOtherElements)
+{
+    auto root = tagged_writer_t::begin_root_array();
+    root.put_int(-7);
+    root.put_string("12");
+    root.put_bool(true);
+    root.put_null();
+    root.put_double(3.75);
+    std::vector<std::uint8_t> bytes;
+    root.finish(bytes);
+    document_value_t document;
+    const std::uint8_t* read = bytes.data();
+    parse_tagged_document(document, read, bytes.data() + bytes.size(), false);
+    const auto& elements = *document.as_array();
+    saved_cursor_t cursor{elements.data(), elements.data() + elements.size()};
+    std::vector<std::int32_t> values;
+    for (int i = 0; i < 6; ++i)
+        values.push_back(next_tagged_int_or(cursor, 99));
+    EXPECT_EQ((std::vector<std::int32_t>{-7, 12, 99, 99, 3, 99}), values);  // booleans and null are no numbers
+    EXPECT_EQ(elements.data() + elements.size(), cursor.current);
 }
 
 }  // namespace
