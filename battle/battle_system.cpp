@@ -1,6 +1,9 @@
 #include "battle/battle_system.h"
 
-#include "battle/unit/unit.h"
+#include "battle/unit/player_unit.h"
+#include "battle/unit/valet_unit.h"
+#include "zentlib/data/log_lines.h"
+#include "zentlib/data/record_fields.h"
 
 namespace rothmel::battle {
 
@@ -8,8 +11,20 @@ namespace {
 
 constexpr serial_t kSerialBase = 0x20000000u;
 constexpr std::uint32_t kSerialMask = 0x00FFFFFFu;
+constexpr std::size_t kDifficultyFlagsOffset = 192;
 
 }  // namespace
+
+void log_unset_hook(std::string_view name)
+{
+    log_line_t("battle/battle_hooks", __LINE__, log_line_t::warning) << name << " is not filled yet";
+}
+
+std::int32_t& valet_roster_version()
+{
+    static std::int32_t version = 0;
+    return version;
+}
 
 serial_t system_t::take_serial()
 {
@@ -34,6 +49,30 @@ void system_t::add_unit(const std::shared_ptr<unit::unit_t>& unit)
 {
     if (unit)
         units[unit->serial] = unit;
+}
+
+std::shared_ptr<unit::player_unit_t> system_t::active_player()
+{
+    if (auto player = active_player_cache.lock())
+        return player;
+    for (const auto& [serial, unit] : units)
+        if (unit::friendly_byte(unit->sides) & unit::kPlayerSide) {
+            auto player = std::dynamic_pointer_cast<unit::player_unit_t>(unit);
+            active_player_cache = player;
+            return player;
+        }
+    return nullptr;
+}
+
+serial_t system_t::active_player_serial()
+{
+    const auto player = active_player();
+    return player ? player->serial : 0;
+}
+
+std::uint32_t system_t::difficulty_flags() const
+{
+    return difficulty != nullptr ? fields::read_at<std::uint8_t>(*difficulty, kDifficultyFlagsOffset) : 0;
 }
 
 }  // namespace rothmel::battle

@@ -1,32 +1,70 @@
 // The battle system as the units see it: the objects of one battle by serial, the object
-// counter their serials come from, the battle's own random state and the switches units read.
+// counter their serials come from, the companion chain, the battle's own random state, the
+// turn and field records units read, and the calls into the parts of the battle built apart
+// (hooks: unset, each answers the least it may, with one log line).
 // A first cut; the battle process, its driver and its script side build on it.
 #pragma once
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
+#include <vector>
 
+#include "battle/battle_hooks.h"
 #include "battle/battle_ids.h"
 #include "battle/unit/lower_cell_index.h"
+#include "zentlib/data/table_records.h"
 #include "zentlib/data/xorshift.h"
 
 namespace rothmel::battle {
 
 namespace unit {
 class unit_t;
-}
+class npc_unit_t;
+class player_unit_t;
+class valet_unit_t;
+}  // namespace unit
 
-// A companion's place in the chain: keys without the trailing flag first, then by position
+using unit_ptr = std::shared_ptr<unit::unit_t>;
+
+// A companion's place in the chain: keys without the devil flag first, then by position
 // (unsigned).
 struct chain_key_t {
     std::uint32_t position = 0;
-    bool trailing = false;
+    bool devil = false;
 
     bool operator<(const chain_key_t& other) const
     {
-        return trailing != other.trailing ? !trailing : position < other.position;
+        return devil != other.devil ? !devil : position < other.position;
     }
+    bool operator==(const chain_key_t&) const = default;
 };
+
+// The turn counters: the current turn (1 on a new floor) and the turns counted since.
+struct turn_counters_t {
+    std::uint32_t current = 1;
+    std::uint32_t counted = 0;
+};
+
+// A field-wide effect with its remaining turns (negative: over).
+struct field_effect_t {
+    std::int32_t counter = 0;
+    std::uint32_t flags = 0;
+};
+
+struct field_conditions_t {
+    std::uint32_t combined_flags = 0;
+    std::uint32_t flag_words[4] = {0, 0, 0, 0};
+    std::vector<field_effect_t> effects;
+    // While set, the field-wide condition rows join every unit's passives.
+    bool active = false;
+    // Turns of stopped time left, and the turns counted while time stood still.
+    std::int32_t time_stop = 0;
+    std::uint32_t time_stopped_turns = 0;
+};
+
+// Difficulty flag bits (the record's byte 192).
+inline constexpr std::uint32_t kDifficultyKeepsPartyAlive = 0x04u;
 
 class system_t {
 public:
@@ -38,20 +76,49 @@ public:
     std::shared_ptr<unit::unit_t> find_unit(serial_t serial) const;
     void add_unit(const std::shared_ptr<unit::unit_t>& unit);
 
+    // The unit whose friendly byte has the player's bit, remembered once found.
+    std::shared_ptr<unit::player_unit_t> active_player();
+    serial_t active_player_serial();
+
+    // Chain lookups; `hp` asks for stored HP of at least 1. Walks count in valet_chain_depth
+    // and only the outermost erases entries whose companion is gone.
+    bool purge_valet_chain(bool hp);
+    unit_ptr first_chain_valet(bool hp);
+    unit_ptr next_chain_valet(const unit::valet_unit_t& valet, bool hp);
+    // The nearest living companion before it, else the active player.
+    unit_ptr prev_chain_valet(const unit::valet_unit_t& valet, bool player_hp, bool valet_hp);
+
+    // The difficulty record's flag byte; 0 without a record.
+    std::uint32_t difficulty_flags() const;
+
     std::uint32_t object_counter = 0;
     // Units only; floor objects lie in `lowers`.
     std::map<serial_t, std::shared_ptr<unit::unit_t>> units;
     unit::lower_cell_index_t lowers;
+    std::weak_ptr<unit::player_unit_t> active_player_cache;
     // The companions in chain order; gone ones stay until the outermost walk passes them.
     std::map<chain_key_t, std::weak_ptr<unit::unit_t>> valet_chain;
     // Walks of the chain running now, nested ones included.
-    std::int32_t chain_walks = 0;
+    std::int32_t valet_chain_depth = 0;
+    // The NPCs that registered for the player's move notifications, in order.
+    std::list<std::weak_ptr<unit::npc_unit_t>> npc_observers;
     // The battle's 64-bit random state (initial items of enemies, drops).
     Xorshift::xorshift_t<64> random;
+    turn_counters_t turn;
+    field_conditions_t field_conditions;
+    const info::difficultyinf_t* difficulty = nullptr;
+    // The floor's base sight radius and rule word (bit 0x400: the player resists one more
+    // condition).
+    std::int32_t base_sight_radius = 0;
+    std::int32_t floor_rule = 0;
     // While set, the player and the companions keep at least 1 HP.
     bool defeat_forbidden = false;
-    // While set, the field-wide condition rows join every unit's passives.
-    bool field_conditions = false;
+    system_hooks_t hooks;
+    actor_link_t actors;
 };
+
+// Moves whenever a companion joins or leaves and whenever one's stored HP crosses 1; the battle
+// compares it with the value it saw last.
+std::int32_t& valet_roster_version();
 
 }  // namespace rothmel::battle

@@ -36,6 +36,8 @@ public:
 
     // The value of id, or null past the table; loads and checks the table on the first call.
     const config::value_t* find(std::uint32_t id);
+    // Forgets the loaded values: the next read loads the table again (another data folder).
+    void unload() { values_.reset(); }
 
     // The value converted; the fallback when it is empty (each such read is reported).
     static std::int32_t as_int(const config::value_t& value, const std::int32_t& fallback);

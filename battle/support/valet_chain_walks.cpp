@@ -6,25 +6,10 @@ namespace rothmel::battle {
 
 namespace {
 
-// Counts a walk for as long as it runs, however it leaves.
-class walk_guard_t {
-public:
-    explicit walk_guard_t(std::int32_t& walks) : walks_(walks), outermost_(walks == 0) { ++walks_; }
-    ~walk_guard_t() { --walks_; }
-    walk_guard_t(const walk_guard_t&) = delete;
-    walk_guard_t& operator=(const walk_guard_t&) = delete;
-
-    bool outermost() const { return outermost_; }
-
-private:
-    std::int32_t& walks_;
-    bool outermost_;
-};
-
 // The walk over chain entries with their keys.
 bool walk_entries(system_t& system, const std::function<bool(const chain_key_t&, unit::unit_t&)>& step)
 {
-    walk_guard_t guard(system.chain_walks);
+    chain_walk_guard_t guard(system.valet_chain_depth);
     auto& chain = system.valet_chain;
     for (auto it = chain.begin(); it != chain.end();) {
         if (unit_ptr valet = it->second.lock()) {

@@ -11,7 +11,20 @@
 
 namespace rothmel::battle {
 
-using unit_ptr = std::shared_ptr<unit::unit_t>;
+// Counts a walk of the chain for as long as it runs, however it leaves.
+class chain_walk_guard_t {
+public:
+    explicit chain_walk_guard_t(std::int32_t& walks) : walks_(walks), outermost_(walks == 0) { ++walks_; }
+    ~chain_walk_guard_t() { --walks_; }
+    chain_walk_guard_t(const chain_walk_guard_t&) = delete;
+    chain_walk_guard_t& operator=(const chain_walk_guard_t&) = delete;
+
+    bool outermost() const { return outermost_; }
+
+private:
+    std::int32_t& walks_;
+    bool outermost_;
+};
 
 // Runs the step on every living companion in chain order until it answers true; true then.
 bool walk_valet_chain(system_t& system, const std::function<bool(unit::unit_t&)>& step);

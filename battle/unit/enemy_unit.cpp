@@ -7,6 +7,8 @@
 
 #include "battle/battle_system.h"
 #include "battle/btConfig.h"
+#include "battle/support/unit_geometry.h"
+#include "battle/unit/player_unit.h"
 #include "battle/unit/reseed.h"
 #include "battle/unit/saved_record.h"
 #include "battle/unit/unit_statistics.h"
@@ -23,6 +25,7 @@ constexpr std::uint32_t kBossMark = 0x02u;
 constexpr std::uint32_t kTransformedMark = 0x04u;
 constexpr std::int32_t kActivePassive = 91;
 constexpr double kFullHealthRequest = 99999.0;
+constexpr std::int32_t kLongestNotice = 5;
 constexpr std::string_view kSourcePath = "battle/unit/enemy_unit";
 
 bool has_flag(const info::unitinf_t* record, std::uint32_t flag)
@@ -150,8 +153,7 @@ item_t make_carried_item(const info::unitinf_t& record)
 enemy_unit_t::enemy_unit_t(const unit_init_t& init) : npc_unit_t(init)
 {
     if (init.fresh) {
-        if (hostile_byte(sides) & kBossMark)
-            reseed(seeds);
+        reseed();
         record_.base_level = init.initial_level;
         set_level_capped(record_.levels, init.initial_level, kEnemyLevelCap, 0);
         record_.hp = unit_max_hp();
@@ -269,8 +271,7 @@ passive_list_t& enemy_unit_t::entries_for_update() { return changed_record().ent
 bool enemy_unit_t::set_record(const info::unitinf_t* new_record, bool mark, std::uint8_t switch_byte)
 {
     bool changed = unit_t::set_record(new_record, mark, switch_byte);
-    if (((hostile_byte(sides) & kTransformedMark) != 0) != mark) {
-        sides ^= kTransformedMark << 8;
+    if (set_side_mark(kTransformedMark << 8, mark)) {
         release_caches();
         changed = true;
     }
@@ -284,7 +285,38 @@ bool enemy_unit_t::set_record(const info::unitinf_t* new_record, bool mark, std:
 void enemy_unit_t::release_caches()
 {
     passive_source_cache_.reset();
-    unit_t::release_caches();
+    npc_unit_t::release_caches();
+}
+
+std::int32_t enemy_unit_t::step_decision(bool forced)
+{
+    return decide_step(forced, [&] {
+        const std::shared_ptr<player_unit_t> player = owner->active_player();
+        if (!player || player->stored_hp() < 1.0)
+            return false;
+        const std::int32_t reach = std::min(kLongestNotice, bt_config_int(83, 3));
+        return area_distance(area(), player->area()) - 1 <= reach;
+    });
+}
+
+bool enemy_unit_t::is_present() const
+{
+    if (is_hidden())
+        return false;
+    return (hostile_byte(sides) & 0x01u) != 0 || area().lo.x >= 0;
+}
+
+void enemy_unit_t::reseed()
+{
+    if (!(hostile_byte(sides) & kBossMark))
+        return;
+    unit::reseed(seeds);
+    logic::ai_t& controller = ai();
+    for (Xorshift::xorshift_t<64>* engine :
+         {&controller.move_engine, &controller.pick_engine, &controller.action_engine, &controller.skill_engine})
+        unit::reseed(*engine);
+    if (controller.attack_engine)
+        unit::reseed(*controller.attack_engine);
 }
 
 void enemy_unit_t::give_item(const item_t& item)

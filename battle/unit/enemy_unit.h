@@ -55,6 +55,13 @@ public:
     bool set_record(const info::unitinf_t* new_record, bool mark, std::uint8_t switch_byte) override;
     void release_caches() override;
 
+    // Notices the active player within btConfig 83 cells (at most 5).
+    std::int32_t step_decision(bool forced) override;
+    // Not while hidden, nor while a non-boss enemy waits off the floor (negative x).
+    bool is_present() const override;
+    // Bosses only: the seeds, then the controller's engines, each a time-dependent number of steps.
+    void reseed() override;
+
     // Carried items, front first.
     void give_item(const item_t& item);
     bool any_saved_entry(const item_predicate_t& predicate) const;

@@ -1,16 +1,36 @@
-// A unit the AI drives: enemies and companions.
+// A unit the AI drives: enemies and companions. Decides each turn between nothing, the quiet
+// step and acting, keeps its sight and registers for the player's move notifications.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "battle/unit/unit.h"
 
 namespace rothmel::battle::unit {
+
+// What an NPC does in its turn step.
+enum step_decision_t : std::int32_t { kStepNothing = 0, kStepQuiet = 1, kStepAct = 2 };
 
 class npc_unit_t : public unit_t {
 public:
     explicit npc_unit_t(const unit_init_t& init) : unit_t(init) {}
 
     std::shared_ptr<npc_unit_t> shared_npc() { return std::static_pointer_cast<npc_unit_t>(shared_from_this()); }
+
+    // Inactive NPCs do nothing; the others act when forced or from the second turn after they
+    // noticed an opponent, and take the quiet step on the turn they notice one.
+    virtual std::int32_t step_decision(bool forced) = 0;
+    virtual double hide_level() { return 0.0; }
+
+    bool is_hidden() const override;
+    bool is_present() const override { return !is_hidden(); }
+    std::vector<logic::queue_entry_t> ai_queue() override;
+    // Blind under passive 29; else btConfig 96 (default 2), kept until the caches drop.
+    sight_t sight() override;
+    void release_caches() override;
+
+    // Joins the battle's observer list once, when registration is pending.
+    void register_observer();
 
     // The hide level last announced.
     double shown_hide_level = 0.0;
@@ -19,6 +39,13 @@ public:
     std::int32_t observer_state = 0;
     // An inactive NPC does nothing in its turn step.
     bool active = false;
+
+protected:
+    // The frame both decisions share; `notices` looks for an opponent close enough.
+    std::int32_t decide_step(bool forced, const std::function<bool()>& notices);
+
+private:
+    std::int32_t sight_cache_ = 0;
 };
 
 }  // namespace rothmel::battle::unit

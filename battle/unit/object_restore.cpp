@@ -5,6 +5,8 @@
 #include "battle/battle_system.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/hold.h"
+#include "battle/unit/player_unit.h"
+#include "battle/unit/valet_unit.h"
 #include "zentlib/data/log_lines.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tagged_value_utilities.h"
@@ -20,7 +22,7 @@ log_line_t report(int line) { return log_line_t(kSourcePath, line, log_line_t::e
 
 bool within_limit(std::int32_t v) { return std::llabs(v) <= kSavedCoordinateLimit; }
 
-std::int32_t hug_word(const document_value_t::array_t& words, std::size_t i, std::int32_t fallback)
+std::int32_t int_at(const document_value_t::array_t& words, std::size_t i, std::int32_t fallback)
 {
     return i < words.size() ? read_int(words[i]).value_or(fallback) : fallback;
 }
@@ -31,12 +33,12 @@ std::shared_ptr<hug_t> saved_hold(const document_value_t* value)
     if (words == nullptr)
         return nullptr;
     auto hold = std::make_shared<hug_t>();
-    hold->held.serial = static_cast<serial_t>(hug_word(*words, 0, 0));
-    hold->holder.serial = static_cast<serial_t>(hug_word(*words, 1, 0));
-    hold->dir = hug_word(*words, 2, -1);
-    hold->current = {hug_word(*words, 3, -1), hug_word(*words, 4, -1)};
-    hold->waypoint = {hug_word(*words, 5, -2), hug_word(*words, 6, -2)};
-    hold->after_waypoint = {hug_word(*words, 7, -1), hug_word(*words, 8, -1)};
+    hold->held.serial = static_cast<serial_t>(int_at(*words, 0, 0));
+    hold->holder.serial = static_cast<serial_t>(int_at(*words, 1, 0));
+    hold->dir = int_at(*words, 2, -1);
+    hold->current = {int_at(*words, 3, -1), int_at(*words, 4, -1)};
+    hold->waypoint = {int_at(*words, 5, -2), int_at(*words, 6, -2)};
+    hold->after_waypoint = {int_at(*words, 7, -1), int_at(*words, 8, -1)};
     return hold;
 }
 
@@ -46,6 +48,20 @@ std::vector<std::uint8_t> binary_of(const document_value_t* value)
         return {};
     const auto [begin, end] = tagged_value_binary_span(*value);
     return begin != nullptr ? std::vector<std::uint8_t>(begin, end) : std::vector<std::uint8_t>();
+}
+
+// "valet": chain position, devil flag, summoning skill; missing values keep their defaults.
+void read_valet_values(const document_value_t* value, unit_init_t& init)
+{
+    const document_value_t::array_t* values = value != nullptr ? value->as_array() : nullptr;
+    if (values == nullptr)
+        return;
+    init.chain_position = int_at(*values, 0, init.chain_position);
+    if (values->size() > 1) {
+        const tagged_result_t<bool> devil = tagged_value_try_bool((*values)[1]);
+        init.chain_devil = devil.converted && devil.value;
+    }
+    init.summon_source_id = int_at(*values, 2, init.summon_source_id);
 }
 
 template <class Object>
@@ -62,6 +78,16 @@ const document_value_t::array_t* list_at(const document_value_t& saved, std::siz
 {
     const document_value_t::array_t* lists = saved.as_array();
     return lists != nullptr && i < lists->size() ? (*lists)[i].as_array() : nullptr;
+}
+
+// Under its saved key; a key already taken (two saved alike) moves it to the next free place.
+void join_chain(system_t& system, valet_unit_t& valet)
+{
+    if (system.valet_chain.count(valet.chain_key()) != 0)
+        report(__LINE__) << "saved companion with a chain place already taken: " << valet.chain_position;
+    while (system.valet_chain.count(valet.chain_key()) != 0)
+        ++valet.chain_position;
+    system.valet_chain[valet.chain_key()] = valet.shared_unit();
 }
 
 }  // namespace
@@ -106,13 +132,23 @@ std::optional<unit_init_t> unit_init_from_record(system_t& owner, const info::un
 std::shared_ptr<unit_t> restore_unit(system_t& owner, const saved_record_t& record, const info::unitinf_t* base)
 {
     const std::uint32_t sides = record.read_uint(saved_keys::type).value_or(0);
-    if (friendly_byte(sides) != 0) {
-        report(__LINE__) << "saved friendly unit left out: type " << sides;
+    const bool player = (friendly_byte(sides) & kPlayerSide) != 0;
+    if (player && owner.active_player()) {
+        report(__LINE__) << "saved battle with a second player unit: the second left out";
         return nullptr;
     }
     std::optional<unit_init_t> init = unit_init_from_record(owner, base, record, sides);
     if (!init)
         return nullptr;
+    if (player) {
+        auto unit = std::make_shared<player_unit_t>(*init);
+        owner.active_player_cache = unit;
+        return unit;
+    }
+    if (friendly_byte(sides) != 0) {
+        read_valet_values(record.find(saved_keys::valet), *init);
+        return std::make_shared<valet_unit_t>(*init);
+    }
     init->fresh = false;
     init->saved_state = binary_of(record.find(saved_keys::npc));
     return std::make_shared<enemy_unit_t>(*init);
@@ -175,6 +211,8 @@ serial_map_t restore_objects(system_t& system, const document_value_t& saved)
         if (!unit)
             return 0;
         system.add_unit(unit);
+        if (const auto valet = std::dynamic_pointer_cast<valet_unit_t>(unit))
+            join_chain(system, *valet);
         return unit->serial;
     });
     each_record(1, [&](const saved_record_t& record, const info::unitinf_t& base) -> serial_t {

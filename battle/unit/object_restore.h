@@ -20,15 +20,16 @@ std::optional<stratum::horizontal_t> read_position(const saved_record_t& record)
 
 std::optional<unit_init_t> unit_init_from_record(system_t& owner, const info::unitinf_t* base,
                                                  const saved_record_t& record, std::uint32_t sides);
-// The class follows "type": low byte 0 an enemy; the player's and the companions' units are
-// built by their own issue and skipped here.
+// The class follows "type": the player's bit the player (a second one is left out), another
+// friendly bit a companion (with its "valet" values), else an enemy.
 std::shared_ptr<unit_t> restore_unit(system_t& owner, const saved_record_t& record, const info::unitinf_t* base);
 std::shared_ptr<lower_t> restore_floor_object(system_t& owner, const saved_record_t& record,
                                               const info::unitinf_t& base);
 
 // The battle's objects as one array of two arrays: unit records, then floor-object records.
 void save_objects(const system_t& system, tagged_writer_t& writer);
-// Restores both lists into the system, then relinks the units; returns the serial map.
+// Restores both lists into the system (companions join the chain), then relinks the units;
+// returns the serial map.
 serial_map_t restore_objects(system_t& system, const document_value_t& saved);
 
 }  // namespace rothmel::battle::unit

@@ -6,9 +6,11 @@
 #include "battle/btConfig.h"
 #include "battle/unit/hold.h"
 #include "battle/unit/saved_record.h"
+#include "battle/unit/unit_entries.h"
 #include "battle/unit/unit_statistics.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
+#include "zentlib/store/condition_passives.h"
 
 namespace rothmel::battle::unit {
 
@@ -16,11 +18,18 @@ namespace {
 
 constexpr std::int32_t kFieldConditionSource = 0x2400002F;
 constexpr std::int32_t kSilenced = 0x24000005;
+constexpr std::int32_t kChangedForm = 0x24000012;
+constexpr std::int32_t kFormSwitch = 0x24000035;
 constexpr std::int32_t kStatBonusKind = 1;
 constexpr std::int32_t kAttackOverrideKind = 94;
 constexpr std::int32_t kAttackConditionKind = 86;
 constexpr std::int32_t kFallbackAttack = 0x22000001;
 constexpr std::int32_t kBareAttack = 0x220000F1;
+constexpr std::int32_t kIdListKind = 32;
+constexpr std::int32_t kRecoveryKind = 56;
+constexpr std::int32_t kAlternationKind = 28;
+constexpr std::int32_t kHeldConditions = 0x24000009;
+constexpr std::uint32_t kPartyBit = 0x02u;
 
 // The master record's first band holding the level.
 std::int32_t master_attack(const info::unitinf_t* record, std::int32_t highest)
@@ -69,7 +78,8 @@ void drop_shared_passive_map() { last_field_map().reset(); }
 unit_t::unit_t(const unit_init_t& init)
     : object_t(init.owner, init.serial, init.record), size(record_size(init.record)), dir(init.dir),
       generator(&seeds), sides(init.sides), general(init.general), hold(init.hold),
-      area_{{init.x, init.z}, {init.x + size, init.z + size}}
+      area_{{init.x, init.z}, {init.x + size, init.z + size}}, plain_controller_(init.plain_controller), ai_(init.ai),
+      pc_(init.pc)
 {
     seeds.low = init.seed_lo;
     seeds.high = init.seed_hi;
@@ -178,7 +188,7 @@ const field_passive_map_t& unit_t::passive_map()
     } else if (auto shared = last_field_map().lock()) {
         field_passives_ = std::move(shared);
     } else {
-        field_passives_ = build_field_map(owner != nullptr && owner->field_conditions);
+        field_passives_ = build_field_map(owner != nullptr && owner->field_conditions.active);
         last_field_map() = field_passives_;
     }
     return *field_passives_;
@@ -276,10 +286,105 @@ bool unit_t::set_record(const info::unitinf_t* new_record, bool, std::uint8_t sw
     return changed;
 }
 
-void unit_t::release_caches()
+void unit_t::release_caches() { release_unit_caches(); }
+
+void unit_t::release_unit_caches()
 {
     field_passives_.reset();
     attack_cache_.reset();
+}
+
+bool unit_t::set_side_mark(std::uint32_t mark_bits, bool mark)
+{
+    if (((sides & mark_bits) != 0) == mark)
+        return false;
+    sides ^= mark_bits;
+    return true;
+}
+
+void unit_t::take_form_from_entries(std::uint32_t mark_bit)
+{
+    const std::uint8_t form_switch = own_set_contains(kFormSwitch) ? 1 : 0;
+    if (own_set_contains(kChangedForm)) {
+        sides |= mark_bit;
+        set_record(base_record, true, form_switch);
+    } else {
+        sides &= ~mark_bit;
+        if (form_switch)
+            set_record(base_record, false, form_switch);
+    }
+}
+
+void unit_t::collect_passive_32_ids(std::vector<std::int32_t>& ids)
+{
+    if (!has_passive(kIdListKind))
+        return;
+    for_each_passive(kIdListKind, [&](const info::passiveinf_t& row) {
+        for (const int p : {0, 1})
+            if (const std::int32_t id = fields::passive_param(row, p))
+                ids.push_back(id);
+        return false;
+    });
+}
+
+std::unique_ptr<advance_conditions_result_t> unit_t::advance_conditions()
+{
+    auto result = std::make_unique<advance_conditions_result_t>();
+    advance_unit_entries(*result);
+    return result;
+}
+
+void unit_t::advance_unit_entries(advance_conditions_result_t& result)
+{
+    const passive_list_t* current = entries();
+    if (current != nullptr && !current->empty()) {
+        const bool hold = own_set_contains(kHeldConditions);
+        const bool half = (friendly_byte(sides) & kPartyBit) != 0;
+        const passive_counts_t recovery = collect_passives(kRecoveryKind);
+        std::vector<std::int32_t>* report = (friendly_byte(sides) & kPlayerSide) ? &result.extra_ids : nullptr;
+        change_record_t change = tick_condition_passives(entries_for_update(), recovery, hold, half, report);
+        result.changed = change.changed;
+        result.ids_before = std::move(change.before);
+    }
+    const std::int32_t sign = passive_28_sign(*this);
+    std::int32_t& phase = logic::controller_of(*this).slow_phase;
+    phase = sign == 0 || phase != 0 ? 0 : sign;
+}
+
+std::int32_t unit_t::passive_28_counter()
+{
+    std::int32_t& phase = logic::controller_of(*this).slow_phase;
+    if (!has_passive(kAlternationKind))
+        phase = 0;
+    return phase;
+}
+
+logic::ai_t& unit_t::ai()
+{
+    if (!ai_)
+        ai_ = std::make_shared<logic::ai_t>(*this);
+    return *ai_;
+}
+
+logic::pc_t& unit_t::pc()
+{
+    if (!pc_)
+        pc_ = std::make_shared<logic::pc_t>();
+    return *pc_;
+}
+
+logic::log_t& unit_t::plain_controller()
+{
+    if (!plain_controller_)
+        plain_controller_ = std::make_shared<logic::log_t>();
+    return *plain_controller_;
+}
+
+void unit_t::copy_controllers_to(unit_init_t& init) const
+{
+    init.plain_controller = plain_controller_;
+    init.ai = ai_;
+    init.pc = pc_;
 }
 
 bool unit_t::can_speak(std::int32_t occasion)

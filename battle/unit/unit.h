@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "battle/logic/controllers.h"
 #include "battle/unit/object.h"
 #include "battle/unit/unit_init.h"
 #include "zentlib/data/level_rules.h"
@@ -52,6 +53,21 @@ struct attack_description_t {
 };
 using field_passive_map_t = passive_row_set_t;
 
+struct sight_t {
+    std::int32_t radius = 0;
+    bool blind = false;
+};
+
+// What one turn's advance of a unit's entries did.
+struct advance_conditions_result_t {
+    virtual ~advance_conditions_result_t() = default;
+
+    bool changed = false;  // some entry ended
+    std::vector<std::int32_t> ids_before;
+    // The player only: the conditions that ended and ask to be announced (sorted, distinct).
+    std::vector<std::int32_t> extra_ids;
+};
+
 class unit_t : public object_t {
 public:
     explicit unit_t(const unit_init_t& init);
@@ -71,7 +87,10 @@ public:
     virtual std::int32_t level_cap() const = 0;
     virtual level_change_t set_level(std::int32_t level) = 0;
     virtual level_change_t gain_exp(std::int32_t exp) = 0;
+    // Fits the experience into the level's band (mode 1 starts it from the band's bottom).
+    virtual void normalize_level(std::int32_t) {}
     std::int32_t record_word() const;
+    virtual std::int32_t record_word_effective() { return record_word(); }
 
     // HP.
     virtual double stored_hp() const = 0;
@@ -87,7 +106,10 @@ public:
     stat_block_t statistics();
     stat_block_t base_statistics();
     virtual stat_block_t passive_stat_bonus(const stat_block_t& base);
+    // Equipment adjustments for these base values (none but the player's).
+    virtual stat_block_t stat_adjustments_for(const stat_block_t&) { return {}; }
     virtual void finalize_stats(stat_block_t& statistics, const stat_block_t& base);
+    virtual sight_t sight() { return {}; }
 
     // Passives from three sources: the unit's table by kind, its granted entries, and the
     // field-wide condition rows.
@@ -105,13 +127,37 @@ public:
     // the unit gains or loses kind 94 or drops its caches.
     const basic_attack_t& attack_skill();
     // The description, and the attack row's value word (0 without a row).
-    std::int32_t attack_info_ex(attack_description_t& description);
+    virtual std::int32_t attack_info_ex(attack_description_t& description);
+    // True when the attack is the equipment's override rather than the basic attack.
+    virtual bool attack_flag() { return false; }
     // Kind-86 rows when the skill row has the flag for them, else none.
     passive_counts_t passives_if_flag(const info::skillinf_t* row);
 
     // Changes the current record or the switch byte; true (and the caches dropped) when either changed.
     virtual bool set_record(const info::unitinf_t* new_record, bool mark, std::uint8_t switch_byte);
     virtual void release_caches();
+
+    // Ids of kind-32 rows (first then second parameter, each when nonzero).
+    virtual void collect_passive_32_ids(std::vector<std::int32_t>& ids);
+
+    // Advances the entries by one turn and the passive-28 alternation.
+    virtual std::unique_ptr<advance_conditions_result_t> advance_conditions();
+    // The alternation, reset first once the unit no longer has passive kind 28.
+    std::int32_t passive_28_counter();
+    virtual bool is_hidden() const { return false; }
+    virtual std::vector<logic::queue_entry_t> ai_queue() { return {}; }
+    // The youriki rank of a companion; 0 for others.
+    virtual std::int32_t race_table_value() { return 0; }
+    // Advances the seeds a time-dependent number of steps: only bosses do.
+    virtual void reseed() {}
+
+    // Controllers, each made on first request and kept for the unit's life.
+    logic::ai_t& ai();
+    logic::pc_t& pc();
+    logic::log_t& plain_controller();
+    const std::shared_ptr<logic::ai_t>& ai_if_made() const { return ai_; }
+    const std::shared_ptr<logic::pc_t>& pc_if_made() const { return pc_; }
+    void copy_controllers_to(unit_init_t& init) const;
 
     virtual bool can_speak(std::int32_t occasion);
     std::vector<speech_entry_t> speech_lines(std::int32_t occasion);
@@ -129,8 +175,22 @@ public:
     std::weak_ptr<hug_t> hold_link;
     std::uint8_t record_switch = 0;
 
+protected:
+    // The entries' one-turn advance, into the result.
+    void advance_unit_entries(advance_conditions_result_t& result);
+    // The base form, which overriding set_record and release_caches steps call directly.
+    void release_unit_caches();
+    // Sets or clears the mark bits in `sides`; true when that changed them.
+    bool set_side_mark(std::uint32_t mark_bits, bool mark);
+    // A party unit's form from its entries: condition 0x24000012 sets the mark bit and the changed
+    // form, condition 0x24000035 the record switch.
+    void take_form_from_entries(std::uint32_t mark_bit);
+
 private:
     stratum::both_edge_t area_;
+    std::shared_ptr<logic::log_t> plain_controller_;
+    std::shared_ptr<logic::ai_t> ai_;
+    std::shared_ptr<logic::pc_t> pc_;
     std::shared_ptr<const field_passive_map_t> field_passives_;
     bool attack_cache_has_override_ = false;
     std::optional<basic_attack_t> attack_cache_;

@@ -160,16 +160,4 @@ std::vector<passive_95_entry_t> passive_95_entries(unit_t& unit)
     return entries;
 }
 
-void collect_passive_32_ids(unit_t& unit, std::vector<std::int32_t>& ids)
-{
-    if (!unit.has_passive(32))
-        return;
-    unit.for_each_passive(32, [&](const info::passiveinf_t& row) {
-        for (const int p : {0, 1})
-            if (const std::int32_t id = fields::passive_param(row, p))
-                ids.push_back(id);
-        return false;
-    });
-}
-
 }  // namespace rothmel::battle::unit

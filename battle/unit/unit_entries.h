@@ -41,7 +41,5 @@ struct passive_95_entry_t {
     float second = 0.0f;
 };
 std::vector<passive_95_entry_t> passive_95_entries(unit_t& unit);
-// First then second parameter of every kind-32 row, each when nonzero.
-void collect_passive_32_ids(unit_t& unit, std::vector<std::int32_t>& ids);
 
 }  // namespace rothmel::battle::unit

@@ -35,6 +35,7 @@ unit_init_t make_unit_init(system_t& owner, const info::unitinf_t* record, strat
     if (previous != nullptr) {
         init.general = previous->general;
         init.hold = previous->hold;
+        previous->copy_controllers_to(init);
     }
     return init;
 }

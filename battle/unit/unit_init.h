@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/logic/controllers.h"
 #include "battle/unit/object.h"
 
 namespace rothmel::battle::unit {
@@ -20,6 +21,14 @@ struct unit_init_t : object_init_t {
     std::uint32_t sides = 0;
     std::int32_t general = 0;
     std::shared_ptr<hug_t> hold;
+    // A unit rebuilt in place keeps its controllers.
+    std::shared_ptr<logic::log_t> plain_controller;
+    std::shared_ptr<logic::ai_t> ai;
+    std::shared_ptr<logic::pc_t> pc;
+    // Companions: the chain key and the skill that summoned it.
+    std::int32_t chain_position = -2;
+    bool chain_devil = false;
+    std::int32_t summon_source_id = 0;
     // Enemies: a fresh one takes its level; a restored one decodes its saved state.
     bool fresh = true;
     std::int32_t initial_level = 1;
@@ -40,7 +49,7 @@ struct seed_pair_t {
 seed_pair_t unit_seeds(serial_t serial, const std::array<std::uint32_t, 4>& floor_words);
 
 // A new serial from the owner; the seeds from the floor words. A unit rebuilt in place (previous)
-// keeps its general value and its hold.
+// keeps its general value, its hold and its controllers.
 unit_init_t make_unit_init(system_t& owner, const info::unitinf_t* record, stratum::horizontal_t position,
                            std::int32_t dir, std::uint32_t sides, const std::array<std::uint32_t, 4>& floor_words,
                            const unit_t* previous);

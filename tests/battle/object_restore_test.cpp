@@ -7,6 +7,7 @@
 
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/hold.h"
+#include "battle/unit/valet_unit.h"
 #include "battle/unit_fixture.h"
 
 namespace rothmel::battle::unit {
@@ -33,6 +34,8 @@ protected:
     {
         unit_fixture::SetUp();
         folder_.write("btUnit", rothmel::test::fld1_of(std::vector<info::unitinf_t>{
+                                    test::unit_record(test::kHero, 0, 150.0f, 0),
+                                    test::unit_record(test::kCompanion, 1, 60.0f, 0),
                                     test::unit_record(test::kGoblin, 0, 200.0f, 0),
                                     test::unit_record(test::kSpeaker, 0, 80.0f, kFlagSpeaks),
                                     test::unit_record(test::kDagger, 7, 0.0f, 0),
@@ -46,7 +49,11 @@ protected:
         system_.units.clear();
         system_.object_counter = 0;
     }
-    void TearDown() override { stratum::set_current_floor_size(0, 0); }
+    void TearDown() override
+    {
+        stratum::set_current_floor_size(0, 0);
+        unit_fixture::TearDown();
+    }
 
     static bytes_t save(const system_t& system)
     {
@@ -167,11 +174,9 @@ TEST_F(ObjectRestore, AHolderWhosePartnerWasLeftOutLetsGo)
                 words.put_int(old);
             }
         }
-        tagged_writer_t companion = units.begin_array();
-        put_int(companion, saved_keys::unit, 0x20000001);
-        put_int(companion, saved_keys::race, test::kGoblin);
-        companion.put_string(saved_keys::type);
-        companion.put_uint(0x02);
+        tagged_writer_t unknown = units.begin_array();
+        put_int(unknown, saved_keys::unit, 0x20000001);
+        put_int(unknown, saved_keys::race, 0x21777777);
         root.begin_array();
     });
     system_t restored;
@@ -284,13 +289,6 @@ TEST_F(ObjectRestore, UntrustedRecordsAreMendedOrSkippedWithOneLineEach)
              put_int(w, saved_keys::race, 0x21777777);
          },
          0, 1, nullptr},
-        {"a friendly unit is left out until its class exists",
-         [](tagged_writer_t& w) {
-             put_int(w, saved_keys::race, test::kGoblin);
-             w.put_string(saved_keys::type);
-             w.put_uint(0x01);
-         },
-         0, 1, nullptr},
     };
     for (const case_t& c : cases) {
         rothmel::test::log_capture_t log;
@@ -301,6 +299,49 @@ TEST_F(ObjectRestore, UntrustedRecordsAreMendedOrSkippedWithOneLineEach)
         if (c.check && !restored.units.empty())
             c.check(dynamic_cast<const enemy_unit_t&>(*restored.units.begin()->second));
     }
+}
+
+TEST_F(ObjectRestore, PartyRestoresWithItsChainAndHold)
+{
+    auto player = make_player({5, 5});
+    auto companion = make_valet(test::kCompanion, {6, 6}, 3);
+    companion->summon_source_id = 0x22000044;
+    auto enemy = make_enemy(test::kGoblin, 4, 0x0100, {7, 6});
+    make_hold(*enemy, *companion);
+    const bytes_t first = save(system_);
+
+    system_t restored;
+    restored.object_counter = 40;
+    const serial_map_t serials = restore(restored, first);
+    ASSERT_EQ(3u, restored.units.size());
+    EXPECT_EQ(restored.find_unit(serials.at(player->serial)), restored.active_player());
+    const auto again = std::dynamic_pointer_cast<valet_unit_t>(restored.find_unit(serials.at(companion->serial)));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(3, again->chain_position);
+    EXPECT_EQ(0x22000044, again->summon_source_id);
+    EXPECT_EQ(again, restored.first_chain_valet(true));
+    EXPECT_EQ(restored.find_unit(serials.at(enemy->serial)), lock_chain(*again));
+    EXPECT_EQ(first.size(), save(restored).size());
+}
+
+TEST_F(ObjectRestore, ASecondPlayerIsLeftOut)
+{
+    const bytes_t bytes = written([&](tagged_writer_t& root) {
+        tagged_writer_t units = root.begin_array();
+        for (int i = 0; i < 2; ++i) {
+            tagged_writer_t record = units.begin_array();
+            put_int(record, saved_keys::race, test::kHero);
+            record.put_string(saved_keys::type);
+            record.put_uint(0x01);
+        }
+    });
+    rothmel::test::log_capture_t log;
+    system_t restored;
+    restore(restored, bytes);
+    EXPECT_EQ(1u, restored.units.size());
+    ASSERT_EQ(1u, log.lines().size());
+    EXPECT_NE(std::string::npos, log.lines()[0].find("second player"));
+    EXPECT_TRUE(restored.active_player());
 }
 
 TEST_F(ObjectRestore, TrapRecordsReadAnyNumber)

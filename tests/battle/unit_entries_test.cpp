@@ -79,7 +79,7 @@ TEST_F(unit_fixture, AlternatingSignsAndPairs)
     EXPECT_EQ(7, entries[0].id);
     EXPECT_EQ(1.5f, entries[0].first);
     std::vector<std::int32_t> ids;
-    collect_passive_32_ids(*enemy, ids);
+    enemy->collect_passive_32_ids(ids);
     EXPECT_EQ(std::vector<std::int32_t>{3}, ids);
 }
 

@@ -6,13 +6,25 @@
 #include <memory>
 
 #include "battle/battle_system.h"
+#include "battle/btConfig.h"
 #include "battle/unit/enemy_unit.h"
+#include "battle/unit/player_unit.h"
+#include "battle/unit/valet_unit.h"
 #include "zentlib/data/data_fixture.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
+#include "zentlib/data/tagged_writer.h"
+#include "zentlib/store/dungeon_record.h"
+#include "zentlib/store/game_store.h"
+#include "zentlib/store/save_document.h"
+#include "zentlib/store/status_record.h"
 
 namespace rothmel::battle::test {
 
+inline constexpr std::int32_t kHero = 0x21000001;      // the player, 150 HP
+inline constexpr std::int32_t kCompanion = 0x21000002;  // companions, 60 HP
+inline constexpr std::int32_t kSecondCompanion = 0x21000003;
+inline constexpr std::int32_t kThirdCompanion = 0x21000004;
 inline constexpr std::int32_t kGoblin = 0x21000101;    // 200 HP, no growth
 inline constexpr std::int32_t kSpeaker = 0x21000102;   // speaks, 80 HP
 inline constexpr std::int32_t kDagger = 0x21000201;    // an equippable item (type 7)
@@ -27,7 +39,16 @@ inline constexpr std::int32_t kAttackOverride = 0x24000044;  // kind 94: attack 
 inline constexpr std::int32_t kPairs = 0x24000045;  // kinds 119, 95 and 32
 inline constexpr std::int32_t kAlternate28Zero = 0x24000046;  // kind 28 with parameter 0
 inline constexpr std::int32_t kMorePairs = 0x24000047;  // kind 119
+inline constexpr std::int32_t kBlinding = 0x24000048;    // kind 29
+inline constexpr std::int32_t kFarSight = 0x24000049;    // kind 65: sight 5
+inline constexpr std::int32_t kHiding = 0x2400004A;      // kind 91: hide rate 0.3
+inline constexpr std::int32_t kHidingMore = 0x2400004E;  // kind 91: hide rate 0.7
+inline constexpr std::int32_t kDisguise = 0x2400004B;    // kind 84: ids kGoblin to kHerb
+inline constexpr std::int32_t kMasks = 0x2400004C;       // kind 16: 1
+inline constexpr std::int32_t kMoreMasks = 0x2400004F;   // kind 16: 4
+inline constexpr std::int32_t kWeaponArt = 0x2400004D;   // kind 58: with kDagger worn, skill 0x22000030
 inline constexpr std::int32_t kOverrideSkill = 0x22000010;
+inline constexpr std::int32_t kWeaponArtSkill = 0x22000030;
 inline constexpr std::int32_t kMasterSkill = 0x22000020;
 
 inline info::passiveinf_t passive_row(std::int32_t source, std::int32_t kind, std::int32_t p1, std::int32_t p2 = 0,
@@ -67,11 +88,87 @@ inline info::unitinf_t unit_record(std::int32_t id, std::int32_t type, float hp,
     return r;
 }
 
+inline info::passiveinf_t weapon_art_row()
+{
+    info::passiveinf_t row = passive_row(kWeaponArt, 58, kDagger);
+    fields::write_at<std::int32_t>(row, 28, kWeaponArtSkill);
+    return row;
+}
+
+// btConfig with the given values at their ids (others empty) and the integrity markers.
+inline rothmel::test::bytes_t config_with(const std::map<std::uint32_t, std::int32_t>& values)
+{
+    auto root = tagged_writer_t::begin_root_array();
+    for (std::uint32_t id = 0; id < bt_config_check_first_id + bt_config_check_count; ++id) {
+        if (id >= bt_config_check_first_id)
+            root.put_uint(bt_config_check_marker);
+        else if (const auto found = values.find(id); found != values.end())
+            root.put_int(found->second);
+        else
+            root.put_null();
+    }
+    rothmel::test::bytes_t bytes;
+    root.finish(bytes);
+    return bytes;
+}
+
 class unit_fixture : public ::testing::Test {
 protected:
+    void TearDown() override
+    {
+        reset_store();
+        bt_config_t::instance().unload();
+    }
+
+    // The store's reset, and fresh status, dungeon and floor battle records.
+    static void reset_store()
+    {
+        clear_all_sections();
+        install_status(std::make_unique<status_section_t>());
+        install_dungeon(std::make_unique<dungeon_section_t>());
+        destroy_dung2();
+        valet_roster_version() = 0;
+    }
+
+    void use_config(const std::map<std::uint32_t, std::int32_t>& values)
+    {
+        folder_.write("btConfig", config_with(values));
+        bt_config_t::instance().unload();
+    }
+
+    std::shared_ptr<unit::player_unit_t> make_player(stratum::horizontal_t position = {5, 5})
+    {
+        auto player = std::make_shared<unit::player_unit_t>(
+            unit::make_unit_init(system_, find_unitinf(kHero), position, 0, unit::kPlayerSide, {1, 2, 3, 4}, nullptr));
+        system_.add_unit(player);
+        return player;
+    }
+
+    // A companion with a "dvalet" record at the level, joined to the chain at the position.
+    std::shared_ptr<unit::valet_unit_t> make_valet(std::int32_t race, stratum::horizontal_t position,
+                                                   std::uint32_t chain_position, std::int32_t level = 5)
+    {
+        dvalet_record_t& record = dvalet_section_for_update()[race];
+        record.kind_id = race;
+        record.levels = make_level_record(level);
+        unit::unit_init_t init =
+            unit::make_unit_init(system_, find_unitinf(race), position, 0, 0x02, {1, 2, 3, 4}, nullptr);
+        init.chain_position = static_cast<std::int32_t>(chain_position);
+        auto valet = std::make_shared<unit::valet_unit_t>(init);
+        system_.add_unit(valet);
+        system_.valet_chain[valet->chain_key()] = valet;
+        return valet;
+    }
+
     void SetUp() override
     {
+        reset_store();
+        bt_config_t::instance().unload();
         folder_.write("btUnit", rothmel::test::fld1_of(std::vector<info::unitinf_t>{
+                                    unit_record(kHero, 0, 150.0f, 0),
+                                    unit_record(kCompanion, 1, 60.0f, 0),
+                                    unit_record(kSecondCompanion, 1, 60.0f, 0),
+                                    unit_record(kThirdCompanion, 1, 60.0f, 0),
                                     unit_record(kGoblin, 0, 200.0f, 0),
                                     unit_record(kSpeaker, 0, 80.0f, unit::kFlagSpeaks),
                                     unit_record(kDagger, 7, 0.0f, 0),
@@ -98,6 +195,14 @@ protected:
                                        passive_row(kPairs, 32, 3, 0),
                                        passive_row(kAlternate28Zero, 28, 0),
                                        passive_row(kMorePairs, 119, 0, 0, 1.5f, 1.0f),
+                                       passive_row(kBlinding, 29, 0),
+                                       passive_row(kFarSight, 65, 5),
+                                       passive_row(kHiding, 91, 0, 0, 0.3f),
+                                       passive_row(kDisguise, 84, kGoblin, kHerb),
+                                       passive_row(kMasks, 16, 1),
+                                       weapon_art_row(),
+                                       passive_row(kHidingMore, 91, 0, 0, 0.7f),
+                                       passive_row(kMoreMasks, 16, 4),
                                    }));
         folder_.write("btSkill", rothmel::test::fld1_of(std::vector<info::skillinf_t>{
                                      skill_row(kOverrideSkill, 0x22000011, 9, 0x20, 0x40),
@@ -109,10 +214,11 @@ protected:
         folder_.write("btMaster", rothmel::test::fld1_of(std::vector<info::masterinf_t>{master}));
     }
 
-    std::shared_ptr<unit::enemy_unit_t> make_enemy(std::int32_t race, std::int32_t level, std::uint32_t sides = 0x0100)
+    std::shared_ptr<unit::enemy_unit_t> make_enemy(std::int32_t race, std::int32_t level, std::uint32_t sides = 0x0100,
+                                                   stratum::horizontal_t position = {2, 3})
     {
         unit::unit_init_t init =
-            unit::make_unit_init(system_, find_unitinf(race), {2, 3}, 0, sides, {1, 2, 3, 4}, nullptr);
+            unit::make_unit_init(system_, find_unitinf(race), position, 0, sides, {1, 2, 3, 4}, nullptr);
         init.initial_level = level;
         auto enemy = std::make_shared<unit::enemy_unit_t>(init);
         system_.add_unit(enemy);

@@ -30,7 +30,7 @@ TEST_F(ValetChainWalks, EmptyChain)
 {
     EXPECT_FALSE(walk_valet_chain(system_, [](unit::unit_t&) { return true; }));
     EXPECT_EQ(nullptr, chain_find_shared(system_, [](unit::unit_t& v) { return v.shared_unit(); }));
-    EXPECT_EQ(0, system_.chain_walks);
+    EXPECT_EQ(0, system_.valet_chain_depth);
 }
 
 TEST_F(ValetChainWalks, ChainOrderPutsTrailingKeysLast)
@@ -62,19 +62,19 @@ TEST_F(ValetChainWalks, OnlyTheOutermostWalkErasesGoneCompanions)
     EXPECT_EQ((std::vector<serial_t>{first->serial, third->serial}), inner);
     EXPECT_EQ(3u, size_inside);
     EXPECT_EQ(2u, system_.valet_chain.size());  // the outer walk removed it when it passed
-    EXPECT_EQ(0, system_.chain_walks);
+    EXPECT_EQ(0, system_.valet_chain_depth);
 }
 
 TEST_F(ValetChainWalks, SearchesAndThrowingStepsRestoreTheCounter)
 {
     const auto first = join(4);
     join(9);
-    system_.chain_walks = 2;  // as if inside two walks
+    system_.valet_chain_depth = 2;  // as if inside two walks
     EXPECT_EQ(first, chain_find_shared(system_, [](unit::unit_t& v) { return v.shared_unit(); }));
-    EXPECT_EQ(2, system_.chain_walks);
+    EXPECT_EQ(2, system_.valet_chain_depth);
     EXPECT_THROW(chain_for_each(system_, [](unit::unit_t&) { throw std::runtime_error("step"); }), std::runtime_error);
-    EXPECT_EQ(2, system_.chain_walks);
-    system_.chain_walks = 0;
+    EXPECT_EQ(2, system_.valet_chain_depth);
+    system_.valet_chain_depth = 0;
 }
 
 TEST_F(ValetChainWalks, FindByCallbackTakesTheLowestPositionBelowTheSeed)

@@ -17,6 +17,8 @@
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/hold.h"
 #include "battle/unit/object_restore.h"
+#include "battle/unit/player_unit.h"
+#include "battle/unit/valet_unit.h"
 #include "platform/fs.h"
 #include "tools/data_folder_option.h"
 #include "tools/datatool/value_commands.h"
@@ -57,7 +59,7 @@ void list_unit(std::ostream& out, unit::unit_t& u)
         << u.position().z << ") size " << u.size << " dir " << u.dir << " sides " << hex(u.sides) << " seeds "
         << hex(u.seeds.state(), 16) << " general " << u.general << "\n";
     const stat_block_t stats = u.statistics();
-    out << "  level " << u.level() << " highest " << u.highest_level() << " hp " << u.stored_hp() << " / " << u.max_hp()
+    out << "  level " << u.level() << " highest " << u.highest_level() << " hp " << u.hp() << " / " << u.max_hp()
         << " statistics " << stats[0] << " " << stats[1] << " " << stats[2] << " " << stats[3]
         << (u.is_dying() ? " dying" : "") << "\n";
     if (const auto* enemy = dynamic_cast<const unit::enemy_unit_t*>(&u)) {
@@ -68,6 +70,13 @@ void list_unit(std::ostream& out, unit::unit_t& u)
         for (const item_t& item : r.held_items)
             out << "  carries " << item_text(item) << "\n";
     }
+    if (auto* player = dynamic_cast<unit::player_unit_t*>(&u))
+        out << "  player mp " << player->player_mp_raw() << " tp " << player->player_tp_raw() << " dp "
+            << player->player_dp_raw() << "\n";
+    if (const auto* valet = dynamic_cast<const unit::valet_unit_t*>(&u))
+        out << "  companion chain " << static_cast<std::uint32_t>(valet->chain_position)
+            << (valet->chain_trailing ? " devil" : "") << " summoned by "
+            << hex(static_cast<std::uint32_t>(valet->summon_source_id)) << "\n";
     if (u.hold)
         out << "  holds " << hex(u.hold->held.serial) << " dir " << u.hold->dir << " next (" << unit::next_point(*u.hold).x
             << ", " << unit::next_point(*u.hold).z << ")\n";

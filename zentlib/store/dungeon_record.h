@@ -69,6 +69,11 @@ flag_value_t dungeon_flag_entry(std::int32_t id);
 // Marks the kind of an item identified (entry (2, set)); true when that changed the entry.
 bool mark_item_identified(std::int32_t id);
 
+// The bonuses the field's effects add to the player's maximum HP and TP (the record's only real,
+// and the signed word after it).
+inline double max_hp_bonus(const dungeon_t& record) { return record.real_47; }
+inline std::int32_t max_tp_bonus(const dungeon_t& record) { return static_cast<std::int32_t>(record.words[48]); }
+
 // Finds or creates the pair entry (created as (0xFFFFFFFF, -1)) and stores both values.
 void set_pair_entry(std::map<std::int32_t, std::pair<std::uint32_t, std::int32_t>>& map, std::int32_t id,
                     std::uint32_t first, std::int32_t second);

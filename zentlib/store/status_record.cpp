@@ -241,8 +241,8 @@ void bump_state_revision()
     if (status_object && status_object->built) {
         status_t& view = status_object->view;
         view.sight_radius = 0;
-        view.transient_b = -1;
-        view.transient_c = 0;
+        view.passive_16_cache = -1;
+        view.attack_override_cache = 0;
     }
 }
 

@@ -48,10 +48,12 @@ struct status_t {
     float dp = 0.0f;
     passive_list_t passives;
     std::map<std::int32_t, unit_status_t> units;
-    // Not saved; set back whenever the state revision moves.
+    // Not saved; set back whenever the state revision moves. The player's sight radius (0 not
+    // known), the OR of its kind-16 passive values (-1 not known) and its attack override
+    // skill (0 not known).
     std::int32_t sight_radius = 0;
-    std::int32_t transient_b = -1;
-    std::int32_t transient_c = 0;
+    std::int32_t passive_16_cache = -1;
+    std::int32_t attack_override_cache = 0;
 
     // TP clamped to [0, max(0, tuning value 3)].
     std::int32_t clamped_tp() const;

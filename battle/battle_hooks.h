@@ -1,0 +1,96 @@
+// Calls from the units into parts of the battle built elsewhere (the battle driver's spawns and
+// reward rolls, the turn logic's NPC updates, the field's object filter) and the link to the
+// actors that show the units. Each is a function object the part that builds it fills; until
+// then the call answers the least it may and says so once on the log.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "battle/battle_ids.h"
+
+namespace rothmel::battle {
+
+namespace unit {
+class unit_t;
+class npc_unit_t;
+class lower_t;
+}  // namespace unit
+
+// Writes "<name> is not filled yet" once per hook object.
+void log_unset_hook(std::string_view name);
+
+template <class Signature>
+class hook_t;
+
+template <class Result, class... Args>
+class hook_t<Result(Args...)> {
+public:
+    using function_t = std::function<Result(Args...)>;
+
+    explicit hook_t(std::string_view name) : name_(name) {}
+
+    void set(function_t function) { function_ = std::move(function); }
+    bool is_set() const { return static_cast<bool>(function_); }
+
+    // The hook's answer; unset, the fallback.
+    template <class Fallback, class... CallArgs>
+    Result call_or(Fallback&& fallback, CallArgs&&... args) const
+        requires(!std::is_void_v<Result>)
+    {
+        if (function_)
+            return function_(std::forward<CallArgs>(args)...);
+        report_unset();
+        return std::forward<Fallback>(fallback);
+    }
+    // Unset, nothing happens.
+    template <class... CallArgs>
+    void call(CallArgs&&... args) const
+        requires std::is_void_v<Result>
+    {
+        if (function_)
+            function_(std::forward<CallArgs>(args)...);
+        else
+            report_unset();
+    }
+
+private:
+    void report_unset() const
+    {
+        if (!reported_)
+            log_unset_hook(name_);
+        reported_ = true;
+    }
+
+    std::string_view name_;
+    function_t function_;
+    mutable bool reported_ = false;
+};
+
+struct system_hooks_t {
+    // Whether an NPC whose notice is not pending looks around this early turn anyway (unset: no).
+    hook_t<bool(unit::npc_unit_t&)> npc_notice_test{"npc_notice_test"};
+    // The per-NPC update of the turn logic at each decision (unset: nothing).
+    hook_t<void(unit::npc_unit_t&)> npc_turn_update{"npc_turn_update"};
+    // Spawns that many enemies from the floor's tables; how many came (unset: none).
+    hook_t<std::int32_t(std::int32_t)> spawn_units{"spawn_units"};
+    // A defeated unit's reward rolls: a record id, a count and what a count value stands for
+    // (unset: nothing dropped).
+    hook_t<std::int32_t(std::int32_t, bool)> defeat_record_roll{"defeat_record_roll"};
+    hook_t<std::int32_t(bool, std::int32_t)> defeat_count_roll{"defeat_count_roll"};
+    hook_t<std::int32_t(std::int32_t, unit::unit_t&, bool)> youriki_draw{"youriki_draw"};
+    // Whether a floor object keeps units off its cell (unset: every object does).
+    hook_t<bool(const unit::lower_t&)> floor_object_blocks{"floor_object_blocks"};
+};
+
+// The actors that show the units: none headless, where nothing is ever busy.
+struct actor_link_t {
+    hook_t<bool(serial_t)> has_actor{"has_actor"};
+    hook_t<bool(serial_t)> is_actor_busy{"is_actor_busy"};
+    // Hands an object's presentation record to its actor (unset: kept by nobody).
+    hook_t<void(serial_t)> attach_presentation{"attach_presentation"};
+};
+
+}  // namespace rothmel::battle

@@ -1,0 +1,186 @@
+// The controllers of battle units: where the turn step, skill use and AI keep what a unit has to
+// remember between steps and turns. The player's unit has a pc_t, enemies and companions an
+// ai_t, any other unit a plain log_t; each is made on first request and lives with its unit.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "battle/battle_ids.h"
+#include "zentlib/data/document.h"
+#include "zentlib/data/xorshift.h"
+
+namespace rothmel::battle {
+
+namespace unit {
+class unit_t;
+}
+
+namespace logic {
+
+// Cell numbers (x + z times the floor width), newest first; -1 stands for no cell.
+using cell_list_t = std::deque<std::int32_t>;
+
+// Keeps the list distinct and newest first: the cell goes to the front (its older occurrences
+// leave), the oldest fall off past `limit`; -1 or the front cell again changes nothing, except
+// that an empty list takes any first cell.
+void record_cell(cell_list_t& list, std::int32_t cell, std::size_t limit);
+
+inline constexpr std::size_t kHistoryLimit = 8;
+inline constexpr std::size_t kExitMemoryLimit = 5;
+
+struct remembered_target_t {
+    std::int32_t cell = -1;
+    std::int32_t target = -1;
+    std::int32_t turn = -2;
+
+    void set(std::int32_t new_cell, std::int32_t new_target, std::int32_t new_turn)
+    {
+        cell = new_cell;
+        target = new_target;
+        turn = new_turn;
+    }
+    bool is_set() const { return target != -1; }
+};
+
+// The engine state after the draw, and the unit id drawn (0 when none could be).
+struct listed_id_roll_t {
+    Xorshift::xorshift_t<64> state;
+    std::int32_t id = 0;
+};
+
+// One entry of an NPC's plan queue.
+struct queue_entry_t {
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+};
+
+// Scope record of the room the player stands in, made by the scope updates.
+struct scope_record_t;
+
+class log_t {
+public:
+    log_t() = default;
+    log_t(const log_t&) = delete;
+    log_t& operator=(const log_t&) = delete;
+    virtual ~log_t() = default;
+
+    // Clears what lasts one turn; run for every unit at the start of each turn.
+    virtual void reset_turn();
+
+    bool moved = false;
+    bool updated_once = false;
+    // The passive-28 alternation: 0 or the unit's passive-28 sign, flipped every turn.
+    std::int32_t slow_phase = 0;
+    std::int32_t history_reset_turn = -1;
+    std::int32_t history_reset_at = -32768;
+    cell_list_t history;
+    std::shared_ptr<Xorshift::xorshift_t<64>> engine;
+    // Last reported state of passive kind 79: 0 never evaluated, 1 on, -1 off.
+    std::int32_t kind79_state = 0;
+};
+
+class pc_t : public log_t {
+public:
+    std::shared_ptr<scope_record_t> scope;
+    // Cleared by every reader once the player no longer has passive kind 27.
+    bool kind27_mark = false;
+    std::int32_t scope_state = 0;
+    std::set<std::int32_t> scope_values;
+    std::int32_t room_exit_cell = -1;
+    bool command_flag = false;
+    std::int32_t command_arg = 0;
+    std::int32_t command_id = 0;
+    std::int32_t scope_mark = 0;
+};
+
+class ai_t : public log_t {
+public:
+    // The engines start from the unit's seeds; a party unit's turn stamps from the dungeon
+    // state's turn counters.
+    explicit ai_t(const unit::unit_t& unit);
+
+    // Also clears the per-turn flags of the NPC's acting.
+    void reset_turn() override;
+
+    cell_list_t exit_memory;
+    std::int32_t goal_cell = -1;
+    Xorshift::xorshift_t<64> move_engine;
+    Xorshift::xorshift_t<64> pick_engine;
+    Xorshift::xorshift_t<64> action_engine;
+    Xorshift::xorshift_t<64> skill_engine;
+    std::unique_ptr<Xorshift::xorshift_t<64>> attack_engine;
+    bool acted = false;
+    bool passed = false;
+    bool passed_round = false;
+    bool held = false;
+    bool party_moved = false;
+    bool has_stolen = false;
+    bool no_extra_action = false;
+    bool arrival_mark = false;
+    std::int32_t ai_mode = 0;
+    std::int32_t last_skill = 0;
+    std::int32_t wander_steps = 0;
+    std::int32_t chase_turns = 0;
+    std::int32_t drift = 0;
+    std::int32_t loot_turns = 0;
+    std::int32_t attack_count = 0;
+    std::int32_t strike_count = 0;
+    std::unique_ptr<listed_id_roll_t> listed_id_roll;
+    std::int32_t cooldown_turns = 0;
+    std::int32_t leader_cell = 0;
+    std::int32_t distinct_count = 0;
+    std::int32_t distinct_last = 0;
+    std::int32_t turn_stamp_a = 0;
+    std::int32_t turn_stamp_b = 0;
+    std::int32_t traps_set = 0;
+    std::int32_t e_summon_count = 0;
+    std::int32_t y_summon_count = 0;
+    bool presentation_flag = false;
+    cell_list_t search_cells;
+    bool seen_ids_enabled = false;
+    std::set<std::int32_t> seen_ids;
+    std::uint32_t result_flags = 0;
+    std::map<std::int32_t, std::uint64_t> pair_map;
+    std::uint32_t assist_turn = 0;
+    serial_t assist_serial = 0;
+    std::int32_t eval_cache = 0;
+    std::int32_t last_back_step_turn = 0;
+    remembered_target_t seen_target;
+    remembered_target_t seen_enemy;
+    std::int32_t blind_turn = 0;
+    // The battle turn at which the NPC last noticed an opponent.
+    std::uint32_t last_notice = 0;
+    // The NPC keeps out of sight (its quiet step sets it).
+    bool hidden = false;
+    // The NPC's plan queue, oldest first.
+    std::deque<queue_entry_t> queue;
+};
+
+// A walk over the elements of a saved array, as the controllers' loader reads them.
+struct saved_cursor_t {
+    const document_value_t* current = nullptr;
+    const document_value_t* end = nullptr;
+};
+
+// The next element as an integer (numbers and decimal texts), moving the cursor on; the
+// fallback at the end (the cursor stays) or for an element of another kind (it moves on).
+std::int32_t next_tagged_int_or(saved_cursor_t& cursor, std::int32_t fallback);
+
+// The unit's controller: the AI's for enemies and companions, the player's for the player, a
+// plain one kept by the unit for anything else.
+log_t& controller_of(unit::unit_t& unit);
+
+// Sets party_moved on every enemy's controller.
+void mark_party_moved(system_t& system);
+
+// Draws one existing unit id out of the id ranges of the unit's kind-84 passives, on a copy of
+// its seeds; without any, id 0 and the seeds unchanged.
+listed_id_roll_t roll_listed_id(unit::unit_t& unit);
+
+}  // namespace logic
+
+}  // namespace rothmel::battle
