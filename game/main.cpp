@@ -4,6 +4,7 @@
 #include "battle/btConfig.h"
 #include "dungeon/floor_stage.h"
 #include "graphics/device/shell_graphics.h"
+#include "launcher/launcher_services.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
 #include "game/store_hooks.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     Rig2D::Facet::App::InstallGuideStage();
     rothmel::test_stage::InstallFieldStage();
     rothmel::ui::InstallMenuServices(services.menus);
+    rothmel::launcher::InstallLauncherServices(services.launcher);
     rothmel::install_battle_tuning_reader();
     InstallStoreHooks();
     return RunGame(argc, argv);

@@ -140,8 +140,9 @@ HWND CreateChildDialog(const dialog_template_t& page, HWND parent, int hostId, D
 bool DestroyChildDialog(HWND page);
 
 // Timers of a dialog or page: WM_TIMER with the id in wParam every `milliseconds` while the
-// dialog runs; setting an id again restarts it. They end with the dialog.
-bool SetDialogTimer(HWND dialog, UINT_PTR id, UINT milliseconds);
+// dialog runs, to `procedure` when one is given, else to the dialog's procedure; setting an id
+// again restarts it. They end with the dialog.
+bool SetDialogTimer(HWND dialog, UINT_PTR id, UINT milliseconds, TIMERPROC procedure = nullptr);
 bool KillDialogTimer(HWND dialog, UINT_PTR id);
 
 // The font chooser, at family and style level: the faces `offer` refuses are not listed.

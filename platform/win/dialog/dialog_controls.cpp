@@ -95,6 +95,12 @@ void dialog_detail::PlayerTyped(dialog_state_t& dialog, control_state_t& control
 
 void dialog_detail::FireTimer(dialog_state_t& dialog, UINT_PTR id)
 {
+    for (const timer_state_t& timer : dialog.timers) {
+        if (timer.id == id && timer.procedure) {
+            timer.procedure(HandleOf(dialog), WM_TIMER, id, 0);
+            return;
+        }
+    }
     dialog.procedure(HandleOf(dialog), WM_TIMER, id, 0);
 }
 
@@ -294,14 +300,14 @@ bool DestroyChildDialog(HWND page)
 
 // --- Timers -------------------------------------------------------------------------------------
 
-bool SetDialogTimer(HWND dialog, UINT_PTR id, UINT milliseconds)
+bool SetDialogTimer(HWND dialog, UINT_PTR id, UINT milliseconds, TIMERPROC procedure)
 {
     dialog_state_t* state = dialog_detail::LiveDialog(dialog);
     if (!state)
         return false;
     if (dialog_detail::timer_state_t* old = FindTimer(*state, id))
         KillDialogTimer(dialog, old->id);
-    state->timers.push_back(dialog_detail::timer_state_t{id, std::max<UINT>(milliseconds, 1), 0, 0});
+    state->timers.push_back(dialog_detail::timer_state_t{id, std::max<UINT>(milliseconds, 1), 0, 0, procedure});
     ActiveBackend().timer_set(*state, state->timers.back());
     return true;
 }

@@ -41,6 +41,7 @@ struct timer_state_t {
     UINT interval = 0;
     std::uint64_t due = 0;   // scripted clock, milliseconds
     unsigned source = 0;     // the backend's timer
+    TIMERPROC procedure = nullptr;
 };
 
 struct dialog_state_t {
