@@ -6,11 +6,13 @@
 #include "app/cursor.h"
 #include "app/dialog_timer.h"
 #include "app/main_window.h"
+#include "base/debug_log.h"
 #include "base/language_record.h"
 #include "launcher/page_templates.h"
 #include "launcher/settings_page.h"
 #include "launcher/settings_pages.h"
 #include "platform/win/window_system.h"
+#include "sound/sound_levels.h"
 
 namespace rothmel::launcher {
 
@@ -100,6 +102,9 @@ void OpenConfig(int command)
     EnableDialogBox(true);
     win::DialogBoxParam(ConfigDialogTemplate(LanguageIndex()), mainWindow, ConfigDialogProc, command);
     EnableDialogBox(false);
+    // The levels the player left, for support reports.
+    DebugPrintf("[Config] sound levels: music %d, sound effects %d, voices %d, background voices %d", musicLevel,
+                soundEffectLevel, voiceLevel, backgroundVoiceLevel);
     if (mainWindow)
         win::PostMessage(mainWindow, kSettingsChangedMessage, 0, 0);
 }

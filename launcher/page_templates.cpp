@@ -74,9 +74,9 @@ using cache_t = std::array<std::unique_ptr<win::dialog_template_t>, 4>;
 
 win::dialog_template_t MakeConfig(int language)
 {
-    return builder_t(language, 308, 228, {u"Settings", u"環境設定"})
-        .add(kTabControl, K::tab, {u"", u""}, 4, 4, kPageWidth, kPageHeight + 16)
-        .add(kCloseButton, K::button, {u"Close", u"閉じる"}, 248, 224 - 2, 56, 14, win::BS_DEFPUSHBUTTON)
+    return builder_t(language, 308, 240, {u"Settings", u"環境設定"})
+        .add(kTabControl, K::tab, {u"", u""}, 4, 4, kPageWidth, kPageHeight + 18)
+        .add(kCloseButton, K::button, {u"Close", u"閉じる"}, 248, 222, 56, 14, win::BS_DEFPUSHBUTTON)
         .take();
 }
 

@@ -19,7 +19,7 @@ inline constexpr int kUnitYDivisor = 8;
 
 // A page's controls start this far below the top of the tab control that hosts it (dialog
 // units): the row of tabs lies above.
-inline constexpr int kTabRowHeight = 14;
+inline constexpr int kTabRowHeight = 18;
 
 struct control_state_t {
     dialog_control_t control;  // its text is the current text, its rect the current place
