@@ -26,11 +26,12 @@ struct page_t {
 };
 
 // In the order of the tabs.
-const std::array<page_t, 4> kPages = {{
+const std::array<page_t, 5> kPages = {{
     {kSoundPageCommand, 15, SoundPageTemplate, SoundPageProc},
     {kMessagePageCommand, 16, MessagePageTemplate, MessagePageProc},
     {kVoicePageCommand, 17, VoicePageTemplate, VoicePageProc},
     {kOtherPageCommand, 18, OtherPageTemplate, OtherPageProc},
+    {kSystemPageCommand, 19, SystemPageTemplate, SystemPageProc},
 }};
 
 HWND currentPage = nullptr;

@@ -6,6 +6,7 @@
 #include "launcher/config_dialog.h"
 #include "launcher/language_dialog.h"
 #include "launcher/message_font.h"
+#include "launcher/system_page.h"
 
 namespace rothmel::launcher {
 
@@ -17,6 +18,7 @@ void InstallLauncherServices(app::launcher_services_t& launcher)
     };
     launcher.open_config = OpenConfig;
     launcher.set_up_message_font = LoadMessageFont;
+    launcher.build_system_information = LogSystemInformation;
 }
 
 }  // namespace rothmel::launcher

@@ -8,5 +8,6 @@ LRESULT SoundPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT MessagePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT VoicePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT OtherPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SystemPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace rothmel::launcher

@@ -18,6 +18,8 @@ constexpr auto kEndLimit = 60s;
 constexpr int kSliderLeft = 255;
 constexpr int kSliderWidth = 175;
 constexpr int kSliderY = 133;
+constexpr int kSoundTabX = 30;
+constexpr int kTabRowY = 20;
 
 // The music level of the last "[Config] sound levels" line, or -1.
 int LoggedMusicLevel(const std::vector<std::string>& lines)
@@ -51,6 +53,10 @@ TEST(SettingsDialog, TheConfigMenuOpensItAndTheMusicSliderSetsTheLevelAndTheFile
     ASSERT_TRUE(PressKeysSlowly(window, {"Down", "Down", "Return", "Up", "Return"}));
     const std::string dialog = WaitForWindowNamed("Settings", 30s);
     ASSERT_FALSE(dialog.empty()) << "the Config menu opened no settings dialog\n" << game.output();
+    std::this_thread::sleep_for(1s);
+    // Settings... opens the system page; the sound page is the first tab.
+    ASSERT_TRUE(MovePointer(dialog, kSoundTabX, kTabRowY));
+    ASSERT_TRUE(ClickPointer(dialog, 1));
     std::this_thread::sleep_for(1s);
 
     const int from = kSliderLeft + kSliderWidth * 35 / 100;
