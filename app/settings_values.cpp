@@ -94,6 +94,10 @@ void ReadWindowColour(MainSettings& s)
     std::int32_t hsv[4] = {};
     std::uint32_t bytes = 0;
     if (ReadRegistryValue(u"main", u"WndColorHSV", hsv, sizeof hsv, &bytes) && bytes == sizeof hsv) {
+        // A stored hue form out of range is brought into it, as the colour itself is.
+        hsv[0] = ((hsv[0] % 360) + 360) % 360;
+        for (int i = 1; i < 4; ++i)
+            hsv[i] = std::clamp(hsv[i], 0, 255);
         std::copy(std::begin(hsv), std::end(hsv), s.WndColorHSV);
         s.WndColor = HsvToArgb(hsv[0], hsv[1], hsv[2], hsv[3]);
         return;
