@@ -1,12 +1,11 @@
 #include "app/settings_values.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/platform_services.h"
+#include "app/volume_levels.h"
 #include "app/window_colour.h"
 #include "base/registry_settings.h"
-#include "sound/volume_law.h"
 
 MainSettings mainSettings;
 
@@ -95,6 +94,10 @@ void ReadWindowColour(MainSettings& s)
     std::int32_t hsv[4] = {};
     std::uint32_t bytes = 0;
     if (ReadRegistryValue(u"main", u"WndColorHSV", hsv, sizeof hsv, &bytes) && bytes == sizeof hsv) {
+        // A stored hue form out of range is brought into it, as the colour itself is.
+        hsv[0] = ((hsv[0] % 360) + 360) % 360;
+        for (int i = 1; i < 4; ++i)
+            hsv[i] = std::clamp(hsv[i], 0, 255);
         std::copy(std::begin(hsv), std::end(hsv), s.WndColorHSV);
         s.WndColor = HsvToArgb(hsv[0], hsv[1], hsv[2], hsv[3]);
         return;
@@ -110,16 +113,6 @@ void RepairVolume(std::int32_t& volume, std::int32_t fallback)
 {
     if (volume > 100)
         volume = fallback;
-}
-
-double Factor(std::int32_t volume)
-{
-    return std::clamp(static_cast<double>(volume) * mainSettings.MasterVolume / 10000.0, 0.0, 1.0);
-}
-
-std::int32_t Attenuation(bool muted, std::int32_t volume)
-{
-    return VolumeToAttenuation(muted ? 0.0 : Factor(volume));
 }
 
 }  // namespace
@@ -143,14 +136,10 @@ void ReadMainSettings()
 
 void DeriveSoundLevels()
 {
-    const MainSettings& s = mainSettings;
-    const bool master = s.MasterMute != 0;
-    musicLevel = master || s.MusicMute
-                     ? 0
-                     : std::clamp(static_cast<std::int32_t>(std::trunc(Factor(s.MusicVolume) * 10000.0)), 0, 10000);
-    soundEffectLevel = Attenuation(master || s.SoundMute, s.SoundVolume);
-    voiceLevel = Attenuation(master || s.VoiceMute, s.VoiceVolume);
-    backgroundVoiceLevel = Attenuation(master || s.BackMute, s.BackVolume);
+    musicLevel = ComputeMusicLevel(100);
+    soundEffectLevel = ComputeSoundAttenuation(100);
+    voiceLevel = ComputeVoiceAttenuation(100);
+    backgroundVoiceLevel = ComputeBackVoiceAttenuation(100);
 }
 
 void ReadTextureFilterSettings()

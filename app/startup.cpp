@@ -151,9 +151,10 @@ void StartLogAndHeader()
 {
     StartDebugLogFile();
     std::tie(screenWidth, screenHeight) = GetScreenSize();
-    CallIf(ShellServices().launcher.build_system_information);
     WriteLogHeader();
     WriteLocaleLine();
+    // The machine's section follows the header, before the devices' sections.
+    CallIf(ShellServices().launcher.build_system_information);
     const auto& language = GetLocalizeInfo();
     CallIf(ShellServices().graphics.apply_process_locale, language.localeName, language.utf8LocaleName);
 }

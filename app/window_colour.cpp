@@ -8,23 +8,25 @@ std::uint32_t HsvToArgb(std::int32_t hue, std::int32_t saturation, std::int32_t 
     saturation = std::clamp(saturation, 0, 255);
     value = std::clamp(value, 0, 255);
     alpha = std::clamp(alpha, 0, 255);
-    // The largest component is the value, the smallest value x (255 - saturation) / 255; the
-    // middle one moves between them across each sixth of the hue circle.
-    const std::int32_t low = value * (255 - saturation) / 255;
-    const std::int32_t sector = hue / 60;
-    const std::int32_t rise = low + (value - low) * (hue % 60) / 60;
-    const std::int32_t fall = value - (value - low) * (hue % 60) / 60;
     std::int32_t r = value, g = value, b = value;
-    switch (sector) {
-    case 0: r = value; g = rise; b = low; break;
-    case 1: r = fall; g = value; b = low; break;
-    case 2: r = low; g = value; b = rise; break;
-    case 3: r = low; g = fall; b = value; break;
-    case 4: r = rise; g = low; b = value; break;
-    default: r = value; g = low; b = fall; break;
+    if (saturation != 0) {
+        // Integer steps over 60 x 255: the middle component falls (q) or rises (t) across each
+        // sixth of the hue circle between the value and p.
+        const std::int32_t f = hue % 60;
+        const std::int32_t p = (255 - saturation) * value / 255;
+        const std::int32_t q = (15300 - f * saturation) * value / 15300;
+        const std::int32_t t = ((f - 60) * saturation + 15300) * value / 15300;
+        switch (hue / 60) {
+        case 0: r = value; g = t; b = p; break;
+        case 1: r = q; g = value; b = p; break;
+        case 2: r = p; g = value; b = t; break;
+        case 3: r = p; g = q; b = value; break;
+        case 4: r = t; g = p; b = value; break;
+        default: r = value; g = p; b = q; break;
+        }
     }
-    return static_cast<std::uint32_t>(alpha) << 24 | static_cast<std::uint32_t>(r) << 16 |
-           static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b);
+    return static_cast<std::uint32_t>(alpha) << 24 | (static_cast<std::uint32_t>(r) & 0xFF) << 16 |
+           (static_cast<std::uint32_t>(g) & 0xFF) << 8 | (static_cast<std::uint32_t>(b) & 0xFF);
 }
 
 void ArgbToHsv(std::uint32_t argb, std::int32_t (&hsv)[4])

@@ -57,9 +57,10 @@ foreach(row IN LISTS effect_sounds)
 endforeach()
 
 # Voices (file kind "voice\%s", neutral folder): name|espeak-ng voice|line. The first letters of
-# a name tell the speaker: Rb the heroine, Me and La other men and women, Ms someone unlisted.
+# a name tell the speaker: Rb the heroine, Nk the settings' voice sample, Me and La other men and women, Ms someone unlisted.
 set(voice_lines
   "Nm20040|en|Welcome back."
+  "Nk20040|en+f3|This is how loud the voices are."
   "Me0001|en+m3|Let us go down to the Lantern Caves."
   "Rb0001|en+f3|So this is the entrance to the Lantern Caves."
   "Rb0002|en+f3|We came back with a few coins last time. Let's do better."

@@ -6,6 +6,7 @@
 #include "effects/effect_services.h"
 #include "effects/effect_stage.h"
 #include "graphics/device/shell_graphics.h"
+#include "launcher/launcher_services.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
 #include "base/random.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     InstallEffectStage();
     rothmel::ui::InstallMenuServices(services.menus);
     rothmel::saves::InstallSaveServices(services.menus);
+    rothmel::launcher::InstallLauncherServices(services.launcher);
     rothmel::install_battle_tuning_reader();
     InstallStoreHooks();
     return RunGame(argc, argv);

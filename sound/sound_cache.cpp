@@ -265,6 +265,8 @@ DSSound* buffer_t::MakeBuffer(std::int32_t attenuation, float factor, float pan)
     }
     const std::int32_t wanted = factor == 1.0f ? attenuation : scale_attenuation(attenuation, factor);
     sound->SetVolume(wanted);
+    sound->kind = kind;
+    sound->volume_percent = std::clamp(static_cast<std::int32_t>(std::lround(factor * 100.0f)), 0, 100);
     return sound;
 }
 

@@ -38,6 +38,10 @@ public:
     std::int32_t fade_steps = 0;
     std::int32_t fade_step = 0;
     std::int32_t fade_target = 0;
+    // What the sound is (1 sound effect, 2 voice, 0 anything else) and the share of its level
+    // it plays at, in percent: the settings re-level every live sound of a kind with them.
+    std::int32_t kind = 0;
+    std::int32_t volume_percent = 100;
 
     // min(volume, cap, the device's cap).
     std::int32_t EffectiveAttenuation() const;

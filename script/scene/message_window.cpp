@@ -2,6 +2,18 @@
 
 #include "app/startup.h"
 
+#include <optional>
+
+namespace {
+
+std::optional<FontDescription>& PlayerFont()
+{
+    static std::optional<FontDescription> font;
+    return font;
+}
+
+}  // namespace
+
 MessageWindows& GetMessageWindows()
 {
     static MessageWindows windows;
@@ -20,9 +32,19 @@ std::int32_t MessageLineHeight()
 
 FontDescription DefaultMessageFontDescription()
 {
-    FontDescription description = GetProportionalFontSpec().records[0];
+    FontDescription description = PlayerFont() ? *PlayerFont() : GetProportionalFontSpec().records[0];
     description.logfont.lfHeight = MessageFontSize();
     return description;
+}
+
+void SetMessageFont(const FontDescription& font)
+{
+    PlayerFont() = font;
+    for (MessageWindowRecord& record : GetMessageWindows().records) {
+        const std::int32_t height = record.font.logfont.lfHeight;
+        record.font = font;
+        record.font.logfont.lfHeight = height;
+    }
 }
 
 void ResetMessageWindow(MessageWindowRecord& record)

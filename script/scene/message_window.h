@@ -32,8 +32,12 @@ MessageWindows& GetMessageWindows();
 // The message font size f the windows are laid out with, and trunc(f * 1.1), their line height.
 std::int32_t MessageFontSize();
 std::int32_t MessageLineHeight();
-// The shell's message font description, its height the message font size.
+// The shell's message font description, its height the message font size: the player's font
+// once one was handed over, else the language's proportional font.
 FontDescription DefaultMessageFontDescription();
+// The player's message font (face, weight, rendering hint); both windows take it at once and
+// keep their own heights.
+void SetMessageFont(const FontDescription& font);
 
 void ResetMessageWindow(MessageWindowRecord& record);
 // Both windows back to their start, window 0 current.

@@ -168,6 +168,13 @@ TEST_F(SettingsValues, WindowColourComesFromEitherForm)
 
 TEST_F(SettingsValues, HueFormOutOfRangeIsBroughtIntoRange)
 {
+    const std::int32_t stored[4] = {-1, 300, -4, 999};
+    WriteRegistryValue(u"main", u"WndColorHSV", REG_BINARY, stored, sizeof stored);
+    ReadMainSettings();
+    const std::int32_t expected[4] = {359, 255, 0, 255};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(mainSettings.WndColorHSV[i], expected[i]) << i;
+
     EXPECT_EQ(HsvToArgb(480, 255, 255, 255), HsvToArgb(120, 255, 255, 255));
     EXPECT_EQ(HsvToArgb(-240, 255, 255, 255), HsvToArgb(120, 255, 255, 255));
     EXPECT_EQ(HsvToArgb(0, 999, -4, 1000), 0xFF000000u);

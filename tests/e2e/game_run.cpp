@@ -270,6 +270,34 @@ std::string WaitForGameWindow(std::chrono::milliseconds limit)
     return window;
 }
 
+std::string WaitForWindowNamed(const std::string& title, std::chrono::milliseconds limit)
+{
+    std::string window;
+    WaitUntil(limit, [&] {
+        auto found = RunTool({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
+        if (found && !found->empty()) window = found->substr(0, found->find('\n'));
+        return !window.empty();
+    });
+    return window;
+}
+
+bool DragPointer(const std::string& window, int fromX, int fromY, int toX, int toY)
+{
+    std::vector<std::string> argv = {"xdotool", "windowfocus", "--sync", window, "mousemove", "--window", window, "--sync",
+                                     std::to_string(fromX), std::to_string(fromY), "sleep", "0.3", "mousedown", "1",
+                                     "sleep", "0.2"};
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+        const int x = fromX + (toX - fromX) * i / kSteps;
+        const int y = fromY + (toY - fromY) * i / kSteps;
+        for (const std::string& part : {std::string("mousemove"), std::string("--window"), window, std::to_string(x),
+                                        std::to_string(y), std::string("sleep"), std::string("0.1")})
+            argv.push_back(part);
+    }
+    argv.insert(argv.end(), {"mouseup", "1"});
+    return RunTool(argv).has_value();
+}
+
 std::string WindowSize(const std::string& window)
 {
     auto geometry = RunTool({"xdotool", "getwindowgeometry", "--shell", window});

@@ -83,6 +83,10 @@ private:
 bool WaitForStage(const game_home_t& home, const std::string& value, std::chrono::milliseconds limit);
 // The game window's X id, once it is mapped (waits up to the limit); empty when none appeared.
 std::string WaitForGameWindow(std::chrono::milliseconds limit);
+// The X id of a visible window with exactly this title, once it is mapped; empty when none appeared.
+std::string WaitForWindowNamed(const std::string& title, std::chrono::milliseconds limit);
+// Presses the button at one point of the window, moves in steps to another and lets go.
+bool DragPointer(const std::string& window, int fromX, int fromY, int toX, int toY);
 // "WIDTHxHEIGHT" of a window.
 std::string WindowSize(const std::string& window);
 // Sends keys ("F12", "alt+F4") to the window through the X test extension.

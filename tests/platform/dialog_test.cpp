@@ -22,6 +22,8 @@ LRESULT RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         win::SendDlgItemMessage(dialog, 10, win::EM_LIMITTEXT, 4, 0);
         return 1;
     }
+    if (message == WM_COMMAND && HIWORD(wParam) == win::EN_UPDATE)
+        return 0;
     if (message == WM_COMMAND) {
         seenCommands.push_back(LOWORD(wParam));
         if (LOWORD(wParam) == IDOK)

@@ -24,13 +24,40 @@ inline constexpr UINT MB_ICONHAND = 0x00000010;
 
 using DLGPROC = LRESULT (*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-enum class control_kind_t { static_text, edit, button };
+// Notification codes (high word of WM_COMMAND's wParam): a pressed button or clicked check
+// box, a combo box's new selection, an edit control's changed text.
+inline constexpr UINT CBN_SELCHANGE = 1;
+inline constexpr UINT EN_UPDATE = 0x0400;
+// A slider moved: WM_HSCROLL with the scroll code in the low word of wParam and the slider's
+// handle in lParam. Dragging sends TB_THUMBTRACK, the release TB_THUMBPOSITION, any other move
+// (keys, a click beside the thumb) TB_ENDTRACK.
+inline constexpr UINT WM_HSCROLL = 0x0114;
+inline constexpr UINT TB_THUMBPOSITION = 4;
+inline constexpr UINT TB_THUMBTRACK = 5;
+inline constexpr UINT TB_ENDTRACK = 8;
+// A tab control chose another tab: WM_NOTIFY with lParam pointing to a notify_header_t.
+inline constexpr UINT WM_NOTIFY = 0x004E;
+inline constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
+
+struct notify_header_t {
+    HWND from = nullptr;
+    UINT_PTR id = 0;
+    UINT code = 0;
+};
+
+enum class control_kind_t { static_text, edit, button, check_box, group_box, slider, combo_box, tab };
 
 // Control styles the templates use.
 inline constexpr DWORD SS_CENTER = 0x0001;
 inline constexpr DWORD ES_CENTER = 0x0001;
+inline constexpr DWORD ES_MULTILINE = 0x0004;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+inline constexpr DWORD ES_READONLY = 0x0800;
+inline constexpr DWORD ES_NUMBER = 0x2000;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+// Any control: shown but not usable, or not shown, until the procedure says otherwise.
+inline constexpr DWORD WS_DISABLED = 0x08000000;
+inline constexpr DWORD WS_HIDDEN = 0x40000000;
 
 struct dialog_control_t {
     int id = 0;
@@ -72,6 +99,63 @@ LPARAM GetDialogUserData(HWND dialog);
 
 void MessageBeep(UINT type);
 
+// --- Control kinds ---------------------------------------------------------------------------
+// Each call acts on the control of that id in a running dialog and does nothing (false, 0 or -1)
+// when there is no such control or it is of another kind.
+
+bool CheckDlgButton(HWND dialog, int id, bool checked);
+bool IsDlgButtonChecked(HWND dialog, int id);
+bool EnableDlgItem(HWND dialog, int id, bool enabled);
+bool IsDlgItemEnabled(HWND dialog, int id);
+bool ShowDlgItem(HWND dialog, int id, bool visible);
+bool IsDlgItemVisible(HWND dialog, int id);
+// Moves a control by pixels (dialog units times the font's size, as the backend places it).
+bool OffsetDlgItem(HWND dialog, int id, int dx, int dy);
+RECT GetDlgItemRect(HWND dialog, int id);  // dialog units, empty without the control
+
+// Sliders: a range, a position kept inside it.
+bool SetSliderRange(HWND dialog, int id, int minimum, int maximum);
+bool SetSliderPos(HWND dialog, int id, int position);
+int GetSliderPos(HWND dialog, int id);
+
+// Combo boxes: items with a value each; the selection is an index or -1.
+int AddComboItem(HWND dialog, int id, std::u16string_view text, LPARAM data);
+bool ResetCombo(HWND dialog, int id);
+int GetComboCount(HWND dialog, int id);
+bool SetComboSelection(HWND dialog, int id, int index);
+int GetComboSelection(HWND dialog, int id);
+LPARAM GetComboItemData(HWND dialog, int id, int index);  // -1 without the item
+std::u16string GetComboItemText(HWND dialog, int id, int index);
+
+// Tab controls: labels; the selection is an index or -1.
+int AddTab(HWND dialog, int id, std::u16string_view label);
+bool SetTabSelection(HWND dialog, int id, int index);
+int GetTabSelection(HWND dialog, int id);
+
+// A page: a dialog without a frame shown inside a control of a running dialog (a tab control's
+// page area), driven by its own procedure: WM_INITDIALOG at once, WM_DESTROY when it goes. Null
+// when the host control does not exist.
+HWND CreateChildDialog(const dialog_template_t& page, HWND parent, int hostId, DLGPROC procedure, LPARAM param);
+// Sends WM_DESTROY, then removes the page. False for anything that is no live page.
+bool DestroyChildDialog(HWND page);
+
+// Timers of a dialog or page: WM_TIMER with the id in wParam every `milliseconds` while the
+// dialog runs, to `procedure` when one is given, else to the dialog's procedure; setting an id
+// again restarts it. They end with the dialog.
+bool SetDialogTimer(HWND dialog, UINT_PTR id, UINT milliseconds, TIMERPROC procedure = nullptr);
+bool KillDialogTimer(HWND dialog, UINT_PTR id);
+
+// The font chooser, at family and style level: the faces `offer` refuses are not listed.
+struct font_choice_t {
+    std::u16string family;
+    std::u16string style;
+    int weight = 400;
+    bool italic = false;
+};
+using font_face_filter_t = std::function<bool(std::u16string_view family, std::u16string_view style)>;
+// The confirmed choice; nothing when the player cancels or no chooser can be shown.
+std::optional<font_choice_t> ChooseDialogFont(HWND owner, const font_choice_t& initial, font_face_filter_t offer);
+
 // Help text of a control of a running dialog, shown as a tooltip while the player rests the
 // pointer on it and the help gate allows it. A control keeps the first text it was given. False
 // for a handle that is no such control.
@@ -92,9 +176,25 @@ dialog_backend_kind_t GetDialogBackend();
 // would (typing, pressing buttons). A dialog with no answer waiting is cancelled (IDCANCEL).
 using dialog_answer_t = std::function<void(HWND dialog)>;
 void PushDialogAnswer(dialog_answer_t answer);
-// What a player does: types into an edit control (cut to its limit) or presses a button.
+// What a player does: types into an edit control (cut to its limit; EN_UPDATE follows),
+// presses a button, clicks a check box (it toggles, then BN_CLICKED), drags a slider to a
+// position (TB_THUMBTRACK) and lets go (TB_THUMBPOSITION), picks a combo box item
+// (CBN_SELCHANGE) or a tab (TCN_SELCHANGE). Pages of the dialog count as part of it.
 void TypeDialogText(HWND dialog, int id, std::u16string_view text);
 void PressDialogButton(HWND dialog, int id);
+void ClickDialogCheckBox(HWND dialog, int id);
+void DragDialogSlider(HWND dialog, int id, int position);
+void ReleaseDialogSlider(HWND dialog, int id);
+void PickDialogComboItem(HWND dialog, int id, int index);
+void PickDialogTab(HWND dialog, int id, int index);
+// Scripted: lets time pass for the timers of every running dialog and page, firing each due
+// timer once per interval passed, oldest deadline first.
+void AdvanceDialogTimers(UINT milliseconds);
+// Scripted: the font chooser's answers, first in first out; none waiting cancels. The faces
+// offered to the last chooser shown, as family and style, after its filter.
+void PushFontChoice(std::optional<font_choice_t> choice);
+void SetScriptedFontFaces(std::vector<font_choice_t> faces);
+std::vector<font_choice_t> TakeOfferedFontFaces();
 // Scripted: the beeps heard so far; taking them resets the count.
 int TakeDialogBeeps();
 

@@ -1,7 +1,10 @@
-// The GTK 3 backend: the template's controls placed on a fixed layout in a modal window, each
-// button press sent to the dialog procedure as WM_COMMAND, the edit text kept in the model.
+// The GTK 3 backend: the template's controls placed on a fixed layout in a modal window (pages
+// on the same layout, over their tab control), each button press sent to the dialog procedure
+// as WM_COMMAND, sliders as WM_HSCROLL, tabs as WM_NOTIFY; the controls' state is kept in the
+// model, and changes the program makes are not reported back as the player's.
 #include <gtk/gtk.h>
 
+#include <algorithm>
 
 #include "platform/win/dialog/dialog_model.h"
 #include "platform/win/utf16.h"
@@ -14,9 +17,24 @@ using dialog_detail::dialog_state_t;
 namespace {
 
 
+// Set while the program itself changes a widget: GTK's signals then report no player action.
+int syncing = 0;
+
+struct sync_guard_t {
+    sync_guard_t() { ++syncing; }
+    ~sync_guard_t() { --syncing; }
+};
+
 struct button_binding_t {
     dialog_state_t* dialog;
     int id;
+};
+
+// A control's signals carry its dialog and the control; both outlive the widget.
+struct control_binding_t {
+    dialog_state_t* dialog;
+    control_state_t* control;
+    bool dragging = false;
 };
 
 void OnButton(GtkButton*, gpointer data)
@@ -27,8 +45,70 @@ void OnButton(GtkButton*, gpointer data)
 
 void OnEditChanged(GtkEditable* editable, gpointer data)
 {
-    auto* control = static_cast<control_state_t*>(data);
-    control->control.text = Utf16FromUtf8(gtk_entry_get_text(GTK_ENTRY(editable)));
+    auto* binding = static_cast<control_binding_t*>(data);
+    std::u16string text = Utf16FromUtf8(gtk_entry_get_text(GTK_ENTRY(editable)));
+    if (syncing) {
+        binding->control->control.text = std::move(text);
+        return;
+    }
+    dialog_detail::PlayerTyped(*binding->dialog, *binding->control, std::move(text));
+}
+
+void OnToggled(GtkToggleButton* button, gpointer data)
+{
+    auto* binding = static_cast<control_binding_t*>(data);
+    if (!syncing)
+        dialog_detail::PlayerChecked(*binding->dialog, *binding->control, gtk_toggle_button_get_active(button) != FALSE);
+}
+
+void OnSliderMoved(GtkRange* range, gpointer data)
+{
+    auto* binding = static_cast<control_binding_t*>(data);
+    if (syncing)
+        return;
+    const int position = static_cast<int>(gtk_range_get_value(range) + 0.5);
+    dialog_detail::PlayerMovedSlider(*binding->dialog, *binding->control, position,
+                                     binding->dragging ? TB_THUMBTRACK : TB_ENDTRACK);
+}
+
+gboolean OnSliderPressed(GtkWidget*, GdkEvent*, gpointer data)
+{
+    static_cast<control_binding_t*>(data)->dragging = true;
+    return FALSE;
+}
+
+gboolean OnSliderReleased(GtkWidget*, GdkEvent*, gpointer data)
+{
+    auto* binding = static_cast<control_binding_t*>(data);
+    if (binding->dragging) {
+        binding->dragging = false;
+        dialog_detail::PlayerMovedSlider(*binding->dialog, *binding->control, binding->control->position,
+                                         TB_THUMBPOSITION);
+    }
+    return FALSE;
+}
+
+void OnComboChanged(GtkComboBox* combo, gpointer data)
+{
+    auto* binding = static_cast<control_binding_t*>(data);
+    if (!syncing)
+        dialog_detail::PlayerSelected(*binding->dialog, *binding->control, gtk_combo_box_get_active(combo));
+}
+
+void OnTabSwitched(GtkNotebook*, GtkWidget*, guint index, gpointer data)
+{
+    auto* binding = static_cast<control_binding_t*>(data);
+    if (!syncing)
+        dialog_detail::PlayerSelected(*binding->dialog, *binding->control, static_cast<int>(index));
+}
+
+void FreeControlBinding(gpointer data, GClosure*) { delete static_cast<control_binding_t*>(data); }
+
+template <class Handler>
+void Connect(GtkWidget* widget, const char* signal, Handler handler, control_binding_t* binding, bool owns)
+{
+    g_signal_connect_data(widget, signal, G_CALLBACK(handler), binding, owns ? FreeControlBinding : nullptr,
+                          GConnectFlags(0));
 }
 
 // Closing the window or pressing Escape cancels, as a Win32 dialog does.
@@ -60,6 +140,84 @@ void OnActivate(GtkEntry*, gpointer data)
 
 void FreeBinding(gpointer data, GClosure*) { delete static_cast<button_binding_t*>(data); }
 
+int PixelsX(int units) { return units * dialog_detail::kUnitX / dialog_detail::kUnitXDivisor; }
+int PixelsY(int units) { return units * dialog_detail::kUnitY / dialog_detail::kUnitYDivisor; }
+
+// The backend's own text of a combo box or the labels of a tab control, from the model.
+void FillItems(control_state_t& control)
+{
+    if (control.control.kind == control_kind_t::combo_box) {
+        GtkComboBoxText* combo = GTK_COMBO_BOX_TEXT(control.widget);
+        gtk_combo_box_text_remove_all(combo);
+        for (const auto& item : control.items)
+            gtk_combo_box_text_append_text(combo, Utf8FromUtf16(item.first).c_str());
+        return;
+    }
+    GtkNotebook* notebook = GTK_NOTEBOOK(control.widget);
+    while (gtk_notebook_get_n_pages(notebook) > static_cast<int>(control.items.size()))
+        gtk_notebook_remove_page(notebook, -1);
+    for (std::size_t i = 0; i < control.items.size(); ++i) {
+        if (static_cast<int>(i) >= gtk_notebook_get_n_pages(notebook)) {
+            GtkWidget* area = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+            gtk_widget_show(area);
+            gtk_notebook_append_page(notebook, area, nullptr);
+        }
+        GtkWidget* area = gtk_notebook_get_nth_page(notebook, static_cast<int>(i));
+        gtk_notebook_set_tab_label_text(notebook, area, Utf8FromUtf16(control.items[i].first).c_str());
+    }
+}
+
+int ItemCount(control_state_t& control)
+{
+    if (control.control.kind == control_kind_t::combo_box)
+        return gtk_tree_model_iter_n_children(gtk_combo_box_get_model(GTK_COMBO_BOX(control.widget)), nullptr);
+    return gtk_notebook_get_n_pages(GTK_NOTEBOOK(control.widget));
+}
+
+// Everything but the text: shown, usable, checked, range and position, items and selection.
+void SyncState(control_state_t& control)
+{
+    GtkWidget* widget = GTK_WIDGET(control.widget);
+    if (!widget)
+        return;
+    sync_guard_t guard;
+    gtk_widget_set_sensitive(widget, control.enabled);
+    gtk_widget_set_visible(widget, control.visible);
+    gtk_widget_set_no_show_all(widget, !control.visible);
+    switch (control.control.kind) {
+    case control_kind_t::check_box:
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget), control.checked);
+        break;
+    case control_kind_t::slider:
+        gtk_range_set_range(GTK_RANGE(widget), control.minimum, std::max(control.maximum, control.minimum + 1));
+        gtk_range_set_value(GTK_RANGE(widget), control.position);
+        break;
+    case control_kind_t::combo_box:
+        if (ItemCount(control) != static_cast<int>(control.items.size()))
+            FillItems(control);
+        gtk_combo_box_set_active(GTK_COMBO_BOX(widget), control.selection);
+        break;
+    case control_kind_t::tab:
+        FillItems(control);
+        if (control.selection >= 0)
+            gtk_notebook_set_current_page(GTK_NOTEBOOK(widget), control.selection);
+        break;
+    default: break;
+    }
+}
+
+GtkWidget* MakeMultilineText(const std::string& text)
+{
+    GtkWidget* view = gtk_text_view_new();
+    gtk_text_view_set_editable(GTK_TEXT_VIEW(view), FALSE);
+    gtk_text_view_set_monospace(GTK_TEXT_VIEW(view), TRUE);
+    gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), text.c_str(), -1);
+    GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_container_add(GTK_CONTAINER(scroller), view);
+    g_object_set_data(G_OBJECT(scroller), "text-view", view);
+    return scroller;
+}
+
 // GTK keeps its own tooltip delay; the gate is asked each time the tip would show.
 gboolean OnQueryTooltip(GtkWidget*, gint, gint, gboolean, GtkTooltip* tooltip, gpointer data)
 {
@@ -88,13 +246,45 @@ GtkWidget* MakeWidget(dialog_state_t& dialog, control_state_t& control)
         return label;
     }
     case control_kind_t::edit: {
+        if (control.control.style & ES_MULTILINE)
+            return MakeMultilineText(text);
         GtkWidget* entry = gtk_entry_new();
         gtk_entry_set_text(GTK_ENTRY(entry), text.c_str());
         if (control.control.style & ES_CENTER)
             gtk_entry_set_alignment(GTK_ENTRY(entry), 0.5f);
-        g_signal_connect(entry, "changed", G_CALLBACK(OnEditChanged), &control);
+        if (control.control.style & ES_READONLY)
+            gtk_editable_set_editable(GTK_EDITABLE(entry), FALSE);
+        if (control.control.style & ES_NUMBER)
+            gtk_entry_set_input_purpose(GTK_ENTRY(entry), GTK_INPUT_PURPOSE_DIGITS);
+        Connect(entry, "changed", OnEditChanged, new control_binding_t{&dialog, &control}, true);
         g_signal_connect(entry, "activate", G_CALLBACK(OnActivate), &dialog);
         return entry;
+    }
+    case control_kind_t::check_box: {
+        GtkWidget* check = gtk_check_button_new_with_label(text.c_str());
+        Connect(check, "toggled", OnToggled, new control_binding_t{&dialog, &control}, true);
+        return check;
+    }
+    case control_kind_t::group_box: return gtk_frame_new(text.empty() ? nullptr : text.c_str());
+    case control_kind_t::slider: {
+        GtkWidget* scale = gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 0, 100, 1);
+        gtk_scale_set_draw_value(GTK_SCALE(scale), FALSE);
+        auto* binding = new control_binding_t{&dialog, &control};
+        Connect(scale, "value-changed", OnSliderMoved, binding, true);
+        Connect(scale, "button-press-event", OnSliderPressed, binding, false);
+        Connect(scale, "button-release-event", OnSliderReleased, binding, false);
+        return scale;
+    }
+    case control_kind_t::combo_box: {
+        GtkWidget* combo = gtk_combo_box_text_new();
+        Connect(combo, "changed", OnComboChanged, new control_binding_t{&dialog, &control}, true);
+        return combo;
+    }
+    case control_kind_t::tab: {
+        GtkWidget* notebook = gtk_notebook_new();
+        gtk_notebook_set_scrollable(GTK_NOTEBOOK(notebook), TRUE);
+        Connect(notebook, "switch-page", OnTabSwitched, new control_binding_t{&dialog, &control}, true);
+        return notebook;
     }
     case control_kind_t::button: {
         GtkWidget* button = gtk_button_new_with_label(text.c_str());
@@ -105,6 +295,80 @@ GtkWidget* MakeWidget(dialog_state_t& dialog, control_state_t& control)
     }
     }
     return nullptr;
+}
+
+// Puts a dialog's or page's controls on the window's layout at their places.
+void PlaceControls(dialog_state_t& dialog, GtkFixed* layout)
+{
+    for (control_state_t& control : dialog.controls) {
+        GtkWidget* widget = MakeWidget(dialog, control);
+        const RECT& r = control.control.rect;
+        gtk_widget_set_size_request(widget, PixelsX(RectWidth(r)), PixelsY(RectHeight(r)));
+        gtk_fixed_put(layout, widget, PixelsX(r.left + dialog.origin.x), PixelsY(r.top + dialog.origin.y));
+        control.widget = widget;
+        ShowHelpText(control);
+        SyncState(control);
+    }
+}
+
+struct timer_binding_t {
+    dialog_state_t* dialog;
+    UINT_PTR id;
+};
+
+gboolean OnTimer(gpointer data)
+{
+    auto* binding = static_cast<timer_binding_t*>(data);
+    dialog_detail::FireTimer(*binding->dialog, binding->id);
+    return G_SOURCE_CONTINUE;
+}
+
+void FreeTimerBinding(gpointer data) { delete static_cast<timer_binding_t*>(data); }
+
+struct font_filter_binding_t {
+    const font_face_filter_t* offer;
+};
+
+gboolean OfferFace(const PangoFontFamily* family, const PangoFontFace* face, gpointer data)
+{
+    const auto* binding = static_cast<const font_filter_binding_t*>(data);
+    const char* familyName = pango_font_family_get_name(const_cast<PangoFontFamily*>(family));
+    const char* styleName = pango_font_face_get_face_name(const_cast<PangoFontFace*>(face));
+    return (*binding->offer)(Utf16FromUtf8(familyName ? familyName : ""), Utf16FromUtf8(styleName ? styleName : ""))
+               ? TRUE
+               : FALSE;
+}
+
+// GTK's chooser at family and style level; sizes are the message window's own business.
+std::optional<font_choice_t> ChooseFont(GtkWindow* owner, const font_choice_t& initial,
+                                        const font_face_filter_t& offer)
+{
+    GtkWidget* chooser = gtk_font_chooser_dialog_new(nullptr, owner);
+    gtk_font_chooser_set_level(GTK_FONT_CHOOSER(chooser),
+                               GtkFontChooserLevel(GTK_FONT_CHOOSER_LEVEL_FAMILY | GTK_FONT_CHOOSER_LEVEL_STYLE));
+    font_filter_binding_t binding{&offer};
+    gtk_font_chooser_set_filter_func(GTK_FONT_CHOOSER(chooser), OfferFace, &binding, nullptr);
+    PangoFontDescription* start = pango_font_description_new();
+    pango_font_description_set_family(start, Utf8FromUtf16(initial.family).c_str());
+    pango_font_description_set_weight(start, PangoWeight(initial.weight));
+    gtk_font_chooser_set_font_desc(GTK_FONT_CHOOSER(chooser), start);
+    pango_font_description_free(start);
+    std::optional<font_choice_t> choice;
+    if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_OK) {
+        PangoFontDescription* chosen = gtk_font_chooser_get_font_desc(GTK_FONT_CHOOSER(chooser));
+        PangoFontFace* face = gtk_font_chooser_get_font_face(GTK_FONT_CHOOSER(chooser));
+        if (chosen) {
+            const char* family = pango_font_description_get_family(chosen);
+            choice = font_choice_t{Utf16FromUtf8(family ? family : ""),
+                                   Utf16FromUtf8(face ? pango_font_face_get_face_name(face) : ""),
+                                   static_cast<int>(pango_font_description_get_weight(chosen)),
+                                   pango_font_description_get_style(chosen) != PANGO_STYLE_NORMAL};
+            pango_font_description_free(chosen);
+        }
+    }
+    gtk_font_chooser_set_filter_func(GTK_FONT_CHOOSER(chooser), nullptr, nullptr, nullptr);
+    gtk_widget_destroy(chooser);
+    return choice;
 }
 
 class gtk_backend_t final : public dialog_detail::backend_t {
@@ -120,20 +384,64 @@ public:
         g_signal_connect(window, "key-press-event", G_CALLBACK(OnKey), &dialog);
         GtkWidget* layout = gtk_fixed_new();
         gtk_container_add(GTK_CONTAINER(window), layout);
-        for (control_state_t& control : dialog.controls) {
-            GtkWidget* widget = MakeWidget(dialog, control);
-            const RECT& r = control.control.rect;
-            gtk_widget_set_size_request(widget, RectWidth(r) * dialog_detail::kUnitX / dialog_detail::kUnitXDivisor,
-                                        RectHeight(r) * dialog_detail::kUnitY / dialog_detail::kUnitYDivisor);
-            gtk_fixed_put(GTK_FIXED(layout), widget, r.left * dialog_detail::kUnitX / dialog_detail::kUnitXDivisor,
-                          r.top * dialog_detail::kUnitY / dialog_detail::kUnitYDivisor);
-            control.widget = widget;
-            ShowHelpText(control);
-        }
+        dialog.layout = layout;
+        PlaceControls(dialog, GTK_FIXED(layout));
         gtk_window_move(GTK_WINDOW(window), dialog.rect.left, dialog.rect.top);
         dialog.window = window;
         gtk_widget_show_all(window);
         return true;
+    }
+
+    void show_page(dialog_state_t& page) override
+    {
+        dialog_state_t& root = dialog_detail::RootOf(page);
+        if (!root.layout)
+            return;
+        PlaceControls(page, GTK_FIXED(root.layout));
+        for (control_state_t& control : page.controls) {
+            if (control.visible)
+                gtk_widget_show_all(GTK_WIDGET(control.widget));
+        }
+    }
+
+    void hide_page(dialog_state_t& page) override
+    {
+        for (control_state_t& control : page.controls) {
+            if (control.widget)
+                gtk_widget_destroy(GTK_WIDGET(control.widget));
+            control.widget = nullptr;
+        }
+    }
+
+    void state_changed(dialog_state_t& dialog, control_state_t& control) override
+    {
+        SyncState(control);
+        if (control.widget && dialog.layout) {
+            const RECT& r = control.control.rect;
+            gtk_fixed_move(GTK_FIXED(dialog_detail::RootOf(dialog).layout), GTK_WIDGET(control.widget),
+                           PixelsX(r.left + dialog.origin.x), PixelsY(r.top + dialog.origin.y));
+        }
+        if (control.widget && control.visible)
+            gtk_widget_show_all(GTK_WIDGET(control.widget));
+    }
+
+    void timer_set(dialog_state_t& dialog, dialog_detail::timer_state_t& timer) override
+    {
+        auto* binding = new timer_binding_t{&dialog, timer.id};
+        timer.source = g_timeout_add_full(G_PRIORITY_DEFAULT, timer.interval, OnTimer, binding, FreeTimerBinding);
+    }
+
+    void timer_killed(dialog_state_t&, dialog_detail::timer_state_t& timer) override
+    {
+        if (timer.source)
+            g_source_remove(timer.source);
+        timer.source = 0;
+    }
+
+    std::optional<font_choice_t> choose_font(dialog_state_t* owner, const font_choice_t& initial,
+                                             const font_face_filter_t& offer) override
+    {
+        return ChooseFont(owner ? GTK_WINDOW(dialog_detail::RootOf(*owner).window) : nullptr, initial, offer);
     }
 
     void run(dialog_state_t& dialog) override
@@ -147,6 +455,7 @@ public:
         if (dialog.window)
             gtk_widget_destroy(GTK_WIDGET(dialog.window));
         dialog.window = nullptr;
+        dialog.layout = nullptr;
         for (control_state_t& control : dialog.controls)
             control.widget = nullptr;
         while (gtk_events_pending())
@@ -157,19 +466,25 @@ public:
     {
         if (!control.widget)
             return;
+        sync_guard_t guard;
         const std::string text = Utf8FromUtf16(control.control.text);
-        if (control.control.kind == control_kind_t::edit)
+        if (control.control.kind == control_kind_t::edit && (control.control.style & ES_MULTILINE)) {
+            auto* view = GTK_TEXT_VIEW(g_object_get_data(G_OBJECT(control.widget), "text-view"));
+            gtk_text_buffer_set_text(gtk_text_view_get_buffer(view), text.c_str(), -1);
+        } else if (control.control.kind == control_kind_t::edit)
             gtk_entry_set_text(GTK_ENTRY(control.widget), text.c_str());
-        else if (control.control.kind == control_kind_t::button)
+        else if (control.control.kind == control_kind_t::button || control.control.kind == control_kind_t::check_box)
             gtk_button_set_label(GTK_BUTTON(control.widget), text.c_str());
-        else
+        else if (control.control.kind == control_kind_t::group_box)
+            gtk_frame_set_label(GTK_FRAME(control.widget), text.c_str());
+        else if (control.control.kind == control_kind_t::static_text)
             gtk_label_set_text(GTK_LABEL(control.widget), text.c_str());
     }
 
     void limit_changed(dialog_state_t&, control_state_t& control) override
     {
         // GTK's entries hold at most 65535 characters; 0 there means no limit.
-        if (control.widget && control.control.kind == control_kind_t::edit)
+        if (control.widget && control.control.kind == control_kind_t::edit && GTK_IS_ENTRY(control.widget))
             gtk_entry_set_max_length(GTK_ENTRY(control.widget), control.limit > 65535 ? 0 : control.limit);
     }
 

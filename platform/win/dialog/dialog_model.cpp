@@ -13,18 +13,13 @@ using dialog_detail::dialog_state_t;
 
 namespace {
 
-
 std::set<dialog_state_t*>& LiveDialogs()
 {
     static std::set<dialog_state_t*> live;
     return live;
 }
 
-dialog_state_t* DialogOf(HWND dialog)
-{
-    auto* state = reinterpret_cast<dialog_state_t*>(dialog);
-    return LiveDialogs().count(state) != 0 ? state : nullptr;
-}
+dialog_state_t* DialogOf(HWND dialog) { return dialog_detail::LiveDialog(dialog); }
 
 // The running dialog and the control a control handle names, or nulls.
 std::pair<dialog_state_t*, control_state_t*> ControlOf(HWND handle)
@@ -50,14 +45,7 @@ dialog_backend_kind_t& ChosenBackend()
     return kind;
 }
 
-dialog_detail::backend_t& ActiveBackend()
-{
-    if (ChosenBackend() == dialog_backend_kind_t::gtk) {
-        if (dialog_detail::backend_t* gtk = dialog_detail::GtkBackend())
-            return *gtk;
-    }
-    return dialog_detail::ScriptedBackend();
-}
+using dialog_detail::ActiveBackend;
 
 // A live dialog registered for the duration of its run.
 struct registration_t {
@@ -65,6 +53,15 @@ struct registration_t {
     ~registration_t() { LiveDialogs().erase(&dialog_); }
     dialog_state_t& dialog_;
 };
+
+control_state_t StateOf(const dialog_control_t& control)
+{
+    control_state_t state;
+    state.control = control;
+    state.enabled = (control.style & WS_DISABLED) == 0;
+    state.visible = (control.style & WS_HIDDEN) == 0;
+    return state;
+}
 
 // The first visible window of the program: dialogs centre on it until their procedure moves them.
 RECT InitialRect(const dialog_template_t& dialog, HWND owner)
@@ -83,6 +80,36 @@ RECT InitialRect(const dialog_template_t& dialog, HWND owner)
 
 namespace dialog_detail {
 
+backend_t& ActiveBackend()
+{
+    if (ChosenBackend() == dialog_backend_kind_t::gtk) {
+        if (backend_t* gtk = GtkBackend())
+            return *gtk;
+    }
+    return ScriptedBackend();
+}
+
+dialog_state_t* LiveDialog(HWND handle)
+{
+    auto* state = reinterpret_cast<dialog_state_t*>(handle);
+    return LiveDialogs().count(state) != 0 ? state : nullptr;
+}
+
+std::vector<dialog_state_t*> LiveDialogList() { return {LiveDialogs().begin(), LiveDialogs().end()}; }
+
+dialog_state_t& RootOf(dialog_state_t& dialog) { return dialog.parent ? RootOf(*dialog.parent) : dialog; }
+
+void RegisterDialog(dialog_state_t& dialog) { LiveDialogs().insert(&dialog); }
+void UnregisterDialog(dialog_state_t& dialog) { LiveDialogs().erase(&dialog); }
+
+std::vector<control_state_t> ControlsOf(const dialog_template_t& dialog)
+{
+    std::vector<control_state_t> controls;
+    for (const dialog_control_t& control : dialog.controls)
+        controls.push_back(StateOf(control));
+    return controls;
+}
+
 HWND HandleOf(dialog_state_t& dialog) { return reinterpret_cast<HWND>(&dialog); }
 HWND HandleOf(control_state_t& control) { return reinterpret_cast<HWND>(&control); }
 
@@ -95,13 +122,38 @@ control_state_t* FindControl(dialog_state_t& dialog, int id)
     return nullptr;
 }
 
-void SendCommand(dialog_state_t& dialog, int id)
+std::pair<dialog_state_t*, control_state_t*> FindControlDeep(dialog_state_t& dialog, int id)
+{
+    if (control_state_t* control = FindControl(dialog, id))
+        return {&dialog, control};
+    for (const auto& page : dialog.pages) {
+        auto found = FindControlDeep(*page, id);
+        if (found.second)
+            return found;
+    }
+    return {nullptr, nullptr};
+}
+
+void SendCommand(dialog_state_t& dialog, int id, UINT code)
 {
     control_state_t* control = FindControl(dialog, id);
     const LPARAM source = control ? reinterpret_cast<LPARAM>(HandleOf(*control)) : 0;
     dialog.procedure(HandleOf(dialog), WM_COMMAND,
-                     MAKEWPARAM(static_cast<std::uint16_t>(id), static_cast<std::uint16_t>(BN_CLICKED)),
-                     source);
+                     MAKEWPARAM(static_cast<std::uint16_t>(id), static_cast<std::uint16_t>(code)), source);
+}
+
+void SendScroll(dialog_state_t& dialog, control_state_t& slider, UINT code)
+{
+    dialog.procedure(HandleOf(dialog), WM_HSCROLL,
+                     MAKEWPARAM(static_cast<std::uint16_t>(code), static_cast<std::uint16_t>(slider.position)),
+                     reinterpret_cast<LPARAM>(HandleOf(slider)));
+}
+
+void SendNotify(dialog_state_t& dialog, control_state_t& control, UINT code)
+{
+    notify_header_t header{HandleOf(control), static_cast<UINT_PTR>(control.control.id), code};
+    dialog.procedure(HandleOf(dialog), WM_NOTIFY, static_cast<WPARAM>(control.control.id),
+                     reinterpret_cast<LPARAM>(&header));
 }
 
 }  // namespace dialog_detail
@@ -115,8 +167,7 @@ LRESULT DialogBoxParam(const dialog_template_t& dialog, HWND owner, DLGPROC proc
     state.procedure = procedure;
     state.title = dialog.title;
     state.rect = InitialRect(dialog, owner);
-    for (const dialog_control_t& control : dialog.controls)
-        state.controls.push_back(control_state_t{control, 0, nullptr, std::nullopt});
+    state.controls = dialog_detail::ControlsOf(dialog);
     registration_t registration(state);
     dialog_detail::backend_t& backend = ActiveBackend();
     if (!backend.show(state))
@@ -124,6 +175,12 @@ LRESULT DialogBoxParam(const dialog_template_t& dialog, HWND owner, DLGPROC proc
     procedure(dialog_detail::HandleOf(state), WM_INITDIALOG, 0, param);
     if (!state.ended)
         backend.run(state);
+    // Pages the procedure left still store what they show.
+    while (!state.pages.empty())
+        DestroyChildDialog(dialog_detail::HandleOf(*state.pages.back()));
+    for (dialog_detail::timer_state_t& timer : state.timers)
+        backend.timer_killed(state, timer);
+    state.timers.clear();
     backend.hide(state);
     return state.result;
 }

@@ -1,7 +1,10 @@
 // The model behind a running dialog and the interface of the backends that show it.
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win/dialog/dialog.h"
@@ -14,11 +17,31 @@ inline constexpr int kUnitXDivisor = 4;
 inline constexpr int kUnitY = 15;
 inline constexpr int kUnitYDivisor = 8;
 
+// A page's controls start this far below the top of the tab control that hosts it (dialog
+// units): the row of tabs lies above.
+inline constexpr int kTabRowHeight = 18;
+
 struct control_state_t {
-    dialog_control_t control;  // its text is the current text
+    dialog_control_t control;  // its text is the current text, its rect the current place
     int limit = 0;             // edit controls: characters allowed; 0 = no limit set
     void* widget = nullptr;    // the backend's widget
     std::optional<std::u16string> help;
+    bool checked = false;
+    bool enabled = true;
+    bool visible = true;
+    int minimum = 0;  // sliders
+    int maximum = 100;
+    int position = 0;
+    std::vector<std::pair<std::u16string, LPARAM>> items;  // combo boxes and tab controls
+    int selection = -1;
+};
+
+struct timer_state_t {
+    UINT_PTR id = 0;
+    UINT interval = 0;
+    std::uint64_t due = 0;   // scripted clock, milliseconds
+    unsigned source = 0;     // the backend's timer
+    TIMERPROC procedure = nullptr;
 };
 
 struct dialog_state_t {
@@ -31,13 +54,39 @@ struct dialog_state_t {
     bool ended = false;
     LRESULT result = 0;
     void* window = nullptr;  // the backend's window
+    void* layout = nullptr;  // the backend's container of the controls
+    std::vector<timer_state_t> timers;
+    // Pages: their parent, and the place of their controls in the parent (dialog units).
+    dialog_state_t* parent = nullptr;
+    POINT origin{};
+    std::vector<std::unique_ptr<dialog_state_t>> pages;
 };
 
 HWND HandleOf(dialog_state_t& dialog);
 HWND HandleOf(control_state_t& control);
-// Sends WM_COMMAND for a pressed control to the dialog's procedure.
-void SendCommand(dialog_state_t& dialog, int id);
+// Sends WM_COMMAND for a control (a pressed button by default) to the dialog's procedure.
+void SendCommand(dialog_state_t& dialog, int id, UINT code = BN_CLICKED);
+void SendScroll(dialog_state_t& dialog, control_state_t& slider, UINT code);
+void SendNotify(dialog_state_t& dialog, control_state_t& control, UINT code);
 control_state_t* FindControl(dialog_state_t& dialog, int id);
+// The control of that id in the dialog or, failing that, in one of its pages, with the dialog
+// or page that holds it.
+std::pair<dialog_state_t*, control_state_t*> FindControlDeep(dialog_state_t& dialog, int id);
+// The running dialog or page a handle names, or null.
+dialog_state_t* LiveDialog(HWND handle);
+void RegisterDialog(dialog_state_t& dialog);
+void UnregisterDialog(dialog_state_t& dialog);
+std::vector<control_state_t> ControlsOf(const dialog_template_t& dialog);
+// Every running dialog and page, in no order.
+std::vector<dialog_state_t*> LiveDialogList();
+// The dialog at the top of a page's parents.
+dialog_state_t& RootOf(dialog_state_t& dialog);
+// What the player did to a control, kept in the model before the procedure hears of it.
+void PlayerChecked(dialog_state_t& dialog, control_state_t& control, bool checked);
+void PlayerMovedSlider(dialog_state_t& dialog, control_state_t& control, int position, UINT code);
+void PlayerSelected(dialog_state_t& dialog, control_state_t& control, int index);
+void PlayerTyped(dialog_state_t& dialog, control_state_t& control, std::u16string text);
+void FireTimer(dialog_state_t& dialog, UINT_PTR id);
 
 class backend_t {
 public:
@@ -53,8 +102,19 @@ public:
     virtual void title_changed(dialog_state_t& dialog) = 0;
     virtual void moved(dialog_state_t& dialog) = 0;
     virtual void help_changed(dialog_state_t& dialog, control_state_t& control) = 0;
+    // Checked, enabled, shown, placed, the slider's range and position, items and selection.
+    virtual void state_changed(dialog_state_t& dialog, control_state_t& control) = 0;
+    // A page inside its parent's window, and its removal.
+    virtual void show_page(dialog_state_t& page) = 0;
+    virtual void hide_page(dialog_state_t& page) = 0;
+    virtual void timer_set(dialog_state_t& dialog, timer_state_t& timer) = 0;
+    virtual void timer_killed(dialog_state_t& dialog, timer_state_t& timer) = 0;
+    virtual std::optional<font_choice_t> choose_font(dialog_state_t* owner, const font_choice_t& initial,
+                                                     const font_face_filter_t& offer) = 0;
     virtual void beep() = 0;
 };
+
+backend_t& ActiveBackend();
 
 // Null when GTK cannot open a display.
 backend_t* GtkBackend();

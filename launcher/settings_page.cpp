@@ -1,0 +1,102 @@
+#include "launcher/settings_page.h"
+
+#include <climits>
+
+#include "base/registry_settings.h"
+#include "platform/win/message_box.h"
+
+namespace rothmel::launcher {
+
+namespace {
+
+constexpr std::uint32_t kRestoreQuestion = 146;
+constexpr std::uint32_t kQuestionCaption = 237;
+
+// Replaces the first "%s" or "%d" (or "%%") from `from` on; returns where to go on.
+std::size_t ReplaceNext(std::u16string& text, std::size_t from, std::u16string_view value)
+{
+    for (std::size_t i = text.find(u'%', from); i != std::u16string::npos && i + 1 < text.size();
+         i = text.find(u'%', i + 1)) {
+        if (text[i + 1] == u'%') {
+            text.erase(i, 1);
+            continue;
+        }
+        if (text[i + 1] == u's' || text[i + 1] == u'd') {
+            text.replace(i, 2, value);
+            return i + value.size();
+        }
+    }
+    return std::u16string::npos;
+}
+
+}  // namespace
+
+std::u16string FormatSystemText(std::uint32_t n, std::u16string_view text)
+{
+    std::u16string out = SystemText(n);
+    ReplaceNext(out, 0, text);
+    return out;
+}
+
+std::u16string FormatSystemNumbers(std::uint32_t n, int first, int second)
+{
+    std::u16string out = SystemText(n);
+    const std::size_t next = ReplaceNext(out, 0, NumberText(first));
+    if (next != std::u16string::npos)
+        ReplaceNext(out, next, NumberText(second));
+    return out;
+}
+
+void AttachHelpTexts(HWND page, std::span<const help_pair_t> pairs)
+{
+    for (const help_pair_t& pair : pairs) {
+        if (HWND control = win::GetDlgItem(page, pair.control))
+            win::SetControlHelpText(control, SystemText(pair.text));
+    }
+}
+
+void StoreDword(const char16_t* section, const char16_t* name, std::int32_t value, std::int32_t defaultValue)
+{
+    if (value == defaultValue && !RegistryValueExists(section, name))
+        return;
+    WriteRegistryDword(static_cast<std::uint32_t>(value), section, name);
+}
+
+void StoreMainDword(const char16_t* name, std::int32_t value, std::int32_t defaultValue)
+{
+    StoreDword(u"main", name, value, defaultValue);
+}
+
+void DeleteMainValues(std::span<const char16_t* const> names)
+{
+    for (const char16_t* name : names)
+        DeleteRegistryValue(u"main", name);
+}
+
+bool AskRestoreDefaults(HWND page)
+{
+    return win::MessageBox(page, SystemText(kRestoreQuestion), SystemText(kQuestionCaption),
+                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+bool ParseNumber(std::u16string_view text, int& value)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    int number = 0;
+    for (char16_t c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+        number = number * 10 + (c - u'0');
+    }
+    value = number;
+    return true;
+}
+
+std::u16string NumberText(int value)
+{
+    const std::string narrow = std::to_string(value);
+    return std::u16string(narrow.begin(), narrow.end());
+}
+
+}  // namespace rothmel::launcher

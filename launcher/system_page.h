@@ -1,0 +1,18 @@
+// The system information page's texts and the "[Information]" section of the debug log.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/sys/system_information.h"
+
+namespace rothmel::launcher {
+
+// A clock in 10 kHz units: "3.60GHz" from 100000 units up, else "999.99MHz".
+std::string FormatClock(std::uint32_t units);
+// Writes the "[Information]" section once per run; later calls write nothing.
+void LogSystemInformation();
+// The lines of that section for a record (without the header line).
+std::vector<std::string> SystemInformationLines(const sys::system_information_t& info);
+
+}  // namespace rothmel::launcher

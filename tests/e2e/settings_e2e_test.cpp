@@ -1,0 +1,81 @@
+// The settings dialog in the running game: the window menu's Config entry opens it, the player
+// drags the music slider, and the music level and the settings file follow.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "e2e/game_run.h"
+
+namespace {
+
+using namespace e2e;
+
+constexpr auto kStartLimit = 120s;
+constexpr auto kEndLimit = 60s;
+
+// The music slider's row on the sound page, in the dialog's pixels: the page lies below the
+// tab row, the slider spans 175 pixels from x 255.
+constexpr int kSliderLeft = 255;
+constexpr int kSliderWidth = 175;
+constexpr int kSliderY = 133;
+constexpr int kSoundTabX = 30;
+constexpr int kTabRowY = 20;
+
+// The music level of the last "[Config] sound levels" line, or -1.
+int LoggedMusicLevel(const std::vector<std::string>& lines)
+{
+    static const std::regex pattern(R"(\[Config\] sound levels: music (\d+),)");
+    int level = -1;
+    for (const std::string& line : lines) {
+        std::smatch match;
+        if (std::regex_search(line, match, pattern))
+            level = std::stoi(match[1]);
+    }
+    return level;
+}
+
+TEST(SettingsDialog, TheConfigMenuOpensItAndTheMusicSliderSetsTheLevelAndTheFile)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "settings");
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << game.output();
+    WaitUntil(kStartLimit, [&home] {
+        const auto lines = home.log_lines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.find("[demo] opening: entered") != std::string::npos; });
+    });
+    std::this_thread::sleep_for(2s);
+    // The top row opens the window menu; Config is its third entry, and Up from Config's first
+    // entry goes round to its last, "Settings...".
+    ASSERT_TRUE(MovePointer(window, 640, 0));
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(PressKeysSlowly(window, {"Down", "Down", "Return", "Up", "Return"}));
+    const std::string dialog = WaitForWindowNamed("Settings", 30s);
+    ASSERT_FALSE(dialog.empty()) << "the Config menu opened no settings dialog\n" << game.output();
+    std::this_thread::sleep_for(1s);
+    // Settings... opens the system page; the sound page is the first tab.
+    ASSERT_TRUE(MovePointer(dialog, kSoundTabX, kTabRowY));
+    ASSERT_TRUE(ClickPointer(dialog, 1));
+    std::this_thread::sleep_for(1s);
+
+    const int from = kSliderLeft + kSliderWidth * 35 / 100;
+    const int to = kSliderLeft + kSliderWidth * 80 / 100;
+    ASSERT_FALSE(WaitForWindowNamed("Settings", 1s).empty()) << "closed before the drag";
+    ASSERT_TRUE(DragPointer(dialog, from, kSliderY, to, kSliderY));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_FALSE(WaitForWindowNamed("Settings", 1s).empty()) << "closed by the drag";
+    ASSERT_TRUE(SendKeys(dialog, "Escape"));
+    ASSERT_TRUE(WaitUntil(20s, [&home] { return LoggedMusicLevel(home.log_lines()) >= 0; })) << home.log_bytes();
+
+    const std::optional<std::uint32_t> stored = home.main_setting(u"MusicVolume");
+    ASSERT_TRUE(stored.has_value()) << "the dragged volume was not stored; level " << LoggedMusicLevel(home.log_lines())
+                                    << ", master mute " << home.main_setting(u"MasterMute").value_or(9);
+    EXPECT_GT(*stored, 60u);
+    EXPECT_LE(*stored, 100u);
+    EXPECT_EQ(LoggedMusicLevel(home.log_lines()), static_cast<int>(*stored) * 100) << "master 100: the level follows";
+    SendKeys(window, "alt+F4");
+    EXPECT_TRUE(game.wait(kEndLimit).exited);
+}
+
+}  // namespace
