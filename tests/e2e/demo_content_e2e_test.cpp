@@ -335,12 +335,17 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
         return Brightness(p, kLantern) > Brightness(picture, kLantern) * 3 / 2;
     });
     EXPECT_GT(Brightness(unlit, kLantern), Brightness(picture, kLantern) * 3 / 2) << "the lantern is drawn";
+    // Fireflies drift across the lantern and only ever add light: the darkest of a few shots is
+    // the lantern's own.
+    auto unlitBrightness = Brightness(unlit, kLantern);
+    for (int shot = 0; shot < 3; ++shot)
+        unlitBrightness = std::min(unlitBrightness, Brightness(Decode(ShootNow(home, window)), kLantern));
     const auto [lanternX, lanternY] = WindowPoint(window, 1088, 556);
     MovePointer(window, lanternX, lanternY);
     const rothmel::image::image_t lit = CaptureUntil(home, window, 10, [&](const rothmel::image::image_t& p) {
-        return Brightness(p, kLantern) > Brightness(unlit, kLantern) * 11 / 10;
+        return Brightness(p, kLantern) > unlitBrightness * 11 / 10;
     });
-    EXPECT_GT(Brightness(lit, kLantern), Brightness(unlit, kLantern) * 11 / 10) << "the lantern glows under the pointer";
+    EXPECT_GT(Brightness(lit, kLantern), unlitBrightness * 11 / 10) << "the lantern glows under the pointer";
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: the lantern was chosen (1)", [&] { ClickPointer(window, 1); }));
 
     // The cave sweeps in over the entrance: captures see it part of the way, then all of it.
