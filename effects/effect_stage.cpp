@@ -58,12 +58,25 @@ void TubeRings()
     }
 }
 
+// The dome turns for a second, then breaks into pieces that fly out and fade.
+bool ShatterDome(CEffectModel* dome)
+{
+    const D3DXMATRIX world = dome->GetWorldMatrix();
+    const D3DXMATRIX uv = dome->GetTextureMatrix();
+    dome->Model.Shatter(u"circle_11", kGlowType, &world, &uv, 1.0, 40.0f);
+    return false;
+}
+
 void Dome()
 {
-    CEffectModel* model = Mesh(1.4, u"circle_11", 0xFFFFE0A0u);
-    if (!model->Model.CreateArc(32, 8, 0.0f, 1.5707964f)) return delete model;
+    EffectModelDesc desc;
+    desc.colour0 = desc.colour1 = 0xFFFFE0A0u;
+    auto* model = new CEffectModel(1.0, desc, 5);
+    if (!model->Model.CreateArc(24, 6, 0.0f, 1.5707964f)) return delete model;
+    LoadEffectTexture(model->Texture, u"circle_11");
     model->Base.scale = model->Scale = {50.0f, 50.0f, 50.0f};
     model->Channels[kModelAngle] = {AnimDrift1, {EaseLinear, 0}, {1.5f}, {}};
+    model->Finish = ShatterDome;
 }
 
 void Trail()
@@ -87,16 +100,7 @@ void Bolt()
     volt->DepthTest = false;
 }
 
-void BoltBurst()
-{
-    for (int i = 0; i < 8; ++i) {
-        const D3DXVECTOR3 end = kCentre + RandomDirection() * 70.0f;
-        auto* volt = new CLightningVolt(kCentre, (kCentre + end) * 0.5f, end, 2.0f, 0.0f, 6, 0.7);
-        LoadEffectTexture(volt->Texture, u"thunder_04");
-        volt->Taper = true;
-        volt->DepthTest = false;
-    }
-}
+void ThunderBall() { NewThunderBall(kCentre, 36.0f, 1.0f, false, 1.2); }
 
 void Flash() { NewScreenFade(0xA0FFFFFFu, 0.5, 0.2f, 0.4f)->BlendMode = efEffect::kFadeAdditive; }
 
@@ -165,12 +169,12 @@ private:
         static const std::vector<show_t> shows = {
             {"billboard burst", [](showcase_t&) { Burst(); }},
             {"tube rings", [](showcase_t&) { TubeRings(); }},
-            {"dome", [](showcase_t&) { Dome(); }},
+            {"shattering dome", [](showcase_t&) { Dome(); }},
             {"afterimage trail", [](showcase_t&) { Trail(); }},
             {"sheet explosion", [](showcase_t&) { SheetExplosion(); }},
             {"bolt", [](showcase_t&) { Bolt(); }},
             {"beam", [](showcase_t& self) { self.beam_.start(); }},
-            {"bolt burst", [](showcase_t&) { BoltBurst(); }},
+            {"thunder ball", [](showcase_t&) { ThunderBall(); }},
             {"screen flash", [](showcase_t&) { Flash(); }},
             {"effect light", [](showcase_t&) { Light(); }},
         };

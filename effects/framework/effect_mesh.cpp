@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "base/debug_log.h"
+#include "base/random.h"
 #include "effects/framework/effect_math.h"
+#include "effects/framework/effect_resources.h"
+#include "effects/framework/particle_kinds.h"
+#include "effects/framework/sound_effect.h"
+#include "effects/framework/vertex_manager.h"
 #include "effects/framework/effect_view.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/state_guards.h"
@@ -207,6 +213,79 @@ bool C3DModel::Draw() const
     return buffers->Draw(buffers->indexCount / 3);
 }
 
+namespace {
+
+// The mesh's vertices and indices as they stand, read under one lock of each buffer.
+struct mesh_copy_t {
+    std::vector<EffectMeshVertex> vertices;
+    std::vector<std::uint16_t> indices;
+};
+
+bool ReadMesh(const MeshBuffers& buffers, mesh_copy_t& out)
+{
+    if (buffers.vertexBuffer == nullptr || buffers.indexBuffer == nullptr) return false;
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    if (FAILED(buffers.vertexBuffer->Lock(0, 0, &vertices, D3DLOCK_NOSYSLOCK)) || vertices == nullptr) return false;
+    const bool indexed = SUCCEEDED(buffers.indexBuffer->Lock(0, 0, &indices, D3DLOCK_NOSYSLOCK)) && indices != nullptr;
+    if (indexed) {
+        const auto* v = static_cast<const EffectMeshVertex*>(vertices);
+        const auto* i = static_cast<const std::uint16_t*>(indices);
+        out.vertices.assign(v, v + buffers.vertexCount);
+        out.indices.assign(i, i + buffers.indexCount);
+        buffers.indexBuffer->Unlock();
+    }
+    buffers.vertexBuffer->Unlock();
+    return indexed;
+}
+
+}  // namespace
+
+void C3DModel::Shatter(std::u16string_view texture, std::int32_t renderType, const D3DXMATRIX* positionTransform,
+                       const D3DXMATRIX* textureTransform, double lifetimeFactor, float speed) const
+{
+    mesh_copy_t mesh;
+    if (buffers == nullptr || !ReadMesh(*buffers, mesh) || mesh.vertices.empty()) return;
+    std::vector<D3DXVECTOR3> positions(mesh.vertices.size());
+    std::vector<D3DXVECTOR2> uvs(mesh.vertices.size());
+    D3DXVECTOR3 centre(0.0f, 0.0f, 0.0f);
+    for (std::size_t n = 0; n < mesh.vertices.size(); ++n) {
+        const EffectMeshVertex& v = mesh.vertices[n];
+        positions[n] = {v.x, v.y, v.z};
+        uvs[n] = {v.u, v.v};
+        if (positionTransform != nullptr) D3DXVec3TransformCoord(&positions[n], &positions[n], positionTransform);
+        if (textureTransform != nullptr) D3DXVec2TransformCoord(&uvs[n], &uvs[n], textureTransform);
+        centre += positions[n];
+    }
+    centre = centre / static_cast<float>(positions.size());
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint16_t corner[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
+        if (std::any_of(std::begin(corner), std::end(corner), [&](std::uint16_t i) { return i >= positions.size(); }))
+            continue;
+        const D3DXVECTOR3 middle = (positions[corner[0]] + positions[corner[1]] + positions[corner[2]]) * 0.33333334f;
+        const float r1 = random_float_in_range({0.0f, 1.0f});
+        const double lifetime = static_cast<double>(r1 * 0.59999996f + 0.7f) * lifetimeFactor;
+        const D3DXVECTOR3 axis = RandomDirection();
+        auto* piece = new CTriangle(PrimitiveDesc(middle, D3DXVECTOR2(1.0f, 1.0f), 0xFFFFFFFFu), lifetime, renderType);
+        piece->OrientMode = kOrientSpin;
+        piece->Axis = axis;
+        if (RegisterTexturedPrimitive(texture, piece) == nullptr) continue;
+        for (int c = 0; c < 3; ++c) {
+            piece->Corners[c] = positions[corner[c]] - middle;
+            piece->CornerUV[c][0] = uvs[corner[c]].x;
+            piece->CornerUV[c][1] = uvs[corner[c]].y;
+            piece->CornerColors[c] = mesh.vertices[corner[c]].colour;
+        }
+        D3DXVECTOR3 outward = middle - centre;
+        if (D3DXVec3LengthSq(&outward) > 0.0f) D3DXVec3Normalize(&outward, &outward);
+        const D3DXVECTOR3 velocity = outward * ((random_float_in_range({0.0f, 1.0f}) * 0.59999996f + 0.7f) * speed);
+        piece->SetChannel(kChannelPosition, AnimDrift3, EaseSqrt, {velocity.x, velocity.y, velocity.z});
+        const float spin = random_float_in_range({0.0f, 1.0f}) * kTwoPi - 3.1415927f;
+        piece->SetChannel(kChannelRotation, AnimDrift1, EaseLinear, {spin});
+        piece->SetChannel(kChannelAlpha, AnimEnvelope1, EaseLinear, {0.0f}, {0.7f});
+    }
+}
+
 // --- CEffectModel ---------------------------------------------------------------------------------
 
 CEffectModel::CEffectModel(double duration, const EffectModelDesc& desc, std::int32_t layer)
@@ -310,6 +389,17 @@ D3DXMATRIX CEffectModel::GetWorldMatrix() const
     return scale * rotation * move;
 }
 
+D3DXMATRIX CEffectModel::GetTextureMatrix() const
+{
+    D3DXMATRIX uv;
+    D3DXMatrixIdentity(&uv);
+    uv._11 = UV[2] - UV[0];
+    uv._22 = UV[3] - UV[1];
+    uv._31 = UV[0];
+    uv._32 = UV[1];
+    return uv;
+}
+
 bool CEffectModel::Draw()
 {
     IDirect3DDevice9* device = D3D_Device();
@@ -317,12 +407,7 @@ bool CEffectModel::Draw()
     using namespace rothmel::device_state;
     SetWorldTransform(GetWorldMatrix());
     stage_state_guard_t transformFlags({0, D3DTSS_TEXTURETRANSFORMFLAGS}, D3DTTFF_COUNT2, set_when::read);
-    D3DXMATRIX uv;
-    D3DXMatrixIdentity(&uv);
-    uv._11 = UV[2] - UV[0];
-    uv._22 = UV[3] - UV[1];
-    uv._31 = UV[0];
-    uv._32 = UV[1];
+    const D3DXMATRIX uv = GetTextureMatrix();
     device->SetTransform(D3DTS_TEXTURE0, &uv);
     BindEffectTexture(Texture);
     render_state_guard_t cull(D3DRS_CULLMODE, CullBack ? D3DCULL_CCW : D3DCULL_NONE, set_when::read);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "effects/framework/billboard.h"
 #include "effects/framework/effect_task.h"
@@ -53,6 +54,10 @@ public:
     // Every vertex (and the base colour) in one colour.
     bool SetColor(std::uint32_t colour);
     bool Draw() const;
+    // Breaks the mesh into one registered triangle particle per triangle, flying out from its
+    // centre and fading; the mesh itself is left as it is. Both transforms may be null.
+    void Shatter(std::u16string_view texture, std::int32_t renderType, const D3DXMATRIX* positionTransform,
+                 const D3DXMATRIX* textureTransform, double lifetimeFactor, float speed) const;
 
     std::unique_ptr<MeshBuffers> buffers;
     std::uint32_t columns = 0;
@@ -93,6 +98,8 @@ public:
     bool Update(double dt) override;
     bool Draw() override;
     D3DXMATRIX GetWorldMatrix() const;
+    // Maps the mesh's (u, v) into the current texture rectangle.
+    D3DXMATRIX GetTextureMatrix() const;
 
     EffectModelDesc Base;
     double Duration;

@@ -8,6 +8,7 @@
 #include "effects/framework/effect_resources.h"
 #include "effects/framework/effect_view.h"
 #include "effects/framework/sound_effect.h"
+#include "effects/framework/vertex_manager.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/state_guards.h"
 #include "graphics/device/texture.h"
@@ -376,4 +377,79 @@ bool CEffectBeam::Draw()
         child->Size[1] = size[1];
     }
     return true;
+}
+
+// --- CThunderBall ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr double kThunderBallStep = 0.015;
+constexpr double kVoltLifetime = static_cast<double>(0.7f);
+
+}  // namespace
+
+CThunderBall::CThunderBall(const D3DXVECTOR3& position, float radius, float widthFactor, bool blue, double duration)
+    : CEffect(16, kUpdateOrdinary, 1, 0.0, kRegisterSlot),
+      Duration(duration),
+      Position(position),
+      Radius(radius),
+      WidthFactor(widthFactor),
+      Scale(radius / 18.0f),
+      Blue(blue)
+{
+}
+
+bool CThunderBall::Update(double dt)
+{
+    const double before = std::max(0.0, Elapsed - dt);
+    const auto steps = static_cast<std::uint32_t>(static_cast<std::uint64_t>(Elapsed / kThunderBallStep) -
+                                                  static_cast<std::uint64_t>(before / kThunderBallStep));
+    // A ball of no finite duration would throw bolts to nowhere: it ends at once.
+    if (!std::isfinite(Duration)) return false;
+    const double limit = std::trunc(std::clamp(Duration * 35.0, 0.0, 4.0e9));
+    for (std::uint32_t i = 0; i < steps; ++i) {
+        ThrowVolt(i, dt);
+        if (Sparks != 0) {
+            ThrowSpark();
+            ThrowSpark();
+        }
+        ++BoltCount;
+        if (BoltCount >= limit) return false;
+    }
+    return true;
+}
+
+void CThunderBall::ThrowVolt(std::uint32_t step, double dt)
+{
+    const float width = (random_float_in_range({0.0f, 1.0f}) * 0.39999998f + 0.6f) * Scale * WidthFactor;
+    const float jitter = (random_float_in_range({0.0f, 1.0f}) * 0.40000009f + 1.8f) * Scale;
+    const std::int32_t segments = 5 + RandomInt({0, 2147483647}) % 4;
+    const double grown = (static_cast<double>(step) * 0.03 + (Elapsed - dt)) / (Duration * 0.5);
+    // A ball of no duration reaches its full radius at once.
+    const auto growth = std::isfinite(grown) ? static_cast<float>(std::pow(std::max(0.0, grown), 0.25)) : 1.0f;
+    const D3DXVECTOR3 end = Position + RandomDirection() * (Radius * Scale * growth);
+    auto* volt = new CLightningVolt(Position, (Position + end) * 0.5f, end, width, jitter, segments, kVoltLifetime);
+    volt->Taper = true;
+    volt->DepthTest = false;
+    if (!Blue) LoadEffectTexture(volt->Texture, u"thunder_04");
+}
+
+void CThunderBall::ThrowSpark() const
+{
+    const double lifetime = Random01() * 0.3 + 0.5;
+    const float size = (random_float_in_range({0.0f, 1.0f}) * 1.6000001f + 0.8f) * Scale;
+    const float distance = (random_float_in_range({0.0f, 1.0f}) * 16.0f + 1.0f) * Scale;
+    const std::uint32_t colour = Blue ? 0xFF6464C8u : 0xFFC86432u;
+    auto* spark = RegisterTexturedPrimitive(
+        u"ball_02", new CBillboard(PrimitiveDesc(Position, D3DXVECTOR2(size, size), colour), lifetime, 5));
+    if (spark == nullptr) return;
+    spark->DepthTest = false;
+    const D3DXVECTOR3 to = Position + RandomDirection() * distance;
+    spark->SetChannel(kChannelPosition, AnimLerp3, EaseSqrt, {to.x, to.y, to.z});
+    spark->SetChannel(kChannelAlpha, AnimEnvelope1, EaseRandomBlink, {0.0f}, {1.0f});
+}
+
+CThunderBall* NewThunderBall(const D3DXVECTOR3& position, float radius, float widthFactor, bool blue, double duration)
+{
+    return new CThunderBall(position, radius, widthFactor, blue, duration);
 }

@@ -2,7 +2,8 @@
 // polyline of world points: a bolt is a smooth curve through three points whose inner points
 // are thrown off it at random and thrown again at an interval, so that it flickers; a volt is a
 // bolt that fades over its lifetime, a run shows a window of the bolt that runs from its start
-// to its end; a beam is a ribbon along the recent history of a moving point.
+// to its end; a beam is a ribbon along the recent history of a moving point; a thunder ball
+// throws short volts and sparks out of a centre.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -108,3 +109,27 @@ public:
 private:
     float VStep(const D3DXVECTOR3& from, const D3DXVECTOR3& to) const;
 };
+
+// Every 15 ms of its life throws a short volt from the centre outwards (reaching further as the
+// ball grows) and, while sparks are on, two sparks; ends after duration x 35 volts. Draws
+// nothing itself.
+class CThunderBall final : public CEffect {
+public:
+    CThunderBall(const D3DXVECTOR3& position, float radius, float widthFactor, bool blue, double duration);
+    bool Update(double dt) override;
+
+    double Duration;
+    D3DXVECTOR3 Position;
+    float Radius;
+    float WidthFactor;
+    float Scale;
+    std::uint32_t BoltCount = 0;
+    std::uint32_t Sparks = 1;
+    bool Blue;
+
+private:
+    void ThrowVolt(std::uint32_t step, double dt);
+    void ThrowSpark() const;
+};
+
+CThunderBall* NewThunderBall(const D3DXVECTOR3& position, float radius, float widthFactor, bool blue, double duration);

@@ -44,7 +44,7 @@ TEST(EffectStage, TheShowcasePlaysEveryEffect)
     SendKeys(window, "alt+F4");
     const exit_t end = game.wait(60s);
     EXPECT_TRUE(end.exited) << game.output();
-    for (const char* show : {"tube rings", "dome", "afterimage trail", "sheet explosion", "bolt", "beam", "bolt burst",
+    for (const char* show : {"tube rings", "shattering dome", "afterimage trail", "sheet explosion", "bolt", "beam", "thunder ball",
                              "screen flash"})
         EXPECT_TRUE(Logged(lines, std::string("effect showcase ") + show)) << show;
     for (const auto& line : lines) {

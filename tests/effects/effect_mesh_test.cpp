@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "effect_device_support.h"
+#include "base/random.h"
 #include "effects/framework/effect_mesh.h"
+#include "effects/framework/particle_kinds.h"
+#include "effects/framework/vertex_manager.h"
 
 namespace rothmel::test {
 namespace {
@@ -94,6 +97,83 @@ TEST_F(effect_mesh_test, a_model_task_fades_its_alpha_and_draws_its_mesh)
     ASSERT_EQ(log().draws.size(), 1u);
     EXPECT_EQ(log().draws[0].call.primitiveCount, 32u);
     EXPECT_EQ(log().draws[0].render[D3DRS_LIGHTING], 0u);
+}
+
+std::vector<CTriangle*> Pieces()
+{
+    std::vector<CTriangle*> out;
+    if (CVertexMgr* manager = VertexMgrFor(5))
+        for (CBillboard* p : manager->Particles())
+            if (auto* piece = dynamic_cast<CTriangle*>(p)) out.push_back(piece);
+    return out;
+}
+
+TEST_F(effect_mesh_test, a_shattered_tube_gives_one_outward_flying_fading_piece_per_triangle_and_keeps_its_mesh)
+{
+    xorshift128State = {1u, 2u, 3u, 4u};
+    C3DModel model;
+    ASSERT_TRUE(model.CreateTube(4, 1.0f, 1.0f));
+    const auto before = MeshVertices(model);
+    D3DXMATRIX move;
+    D3DXMatrixTranslation(&move, 0.0f, 0.0f, 40.0f);
+    model.Shatter(u"circle_11", 5, &move, nullptr, 2.0, 13.0f);
+    auto pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 8u);
+    for (const CTriangle* piece : pieces) {
+        const D3DXVECTOR3 sum = piece->Corners[0] + piece->Corners[1] + piece->Corners[2];
+        EXPECT_NEAR(D3DXVec3Length(&sum), 0.0f, 1e-5f);
+        EXPECT_NEAR(piece->Position.z, 40.0f, 1.0f);
+        EXPECT_GE(piece->Lifetime, 1.4);
+        EXPECT_LT(piece->Lifetime, 2.6);
+        const D3DXVECTOR3 axis = piece->Axis;
+        EXPECT_NEAR(D3DXVec3Length(&axis), 1.0f, 1e-5f);
+    }
+    D3DXVECTOR3 centre(0.0f, 0.0f, 40.0f);
+    for (const EffectMeshVertex& v : before) centre += D3DXVECTOR3(v.x, v.y, v.z) / static_cast<float>(before.size());
+    std::vector<float> distances;
+    for (const CTriangle* piece : pieces) {
+        const D3DXVECTOR3 out = piece->Position - centre;
+        distances.push_back(D3DXVec3Length(&out));
+    }
+    UpdateEffects(0.0);
+    UpdateEffects(1.0);
+    pieces = Pieces();
+    for (std::size_t n = 0; n < pieces.size(); ++n) {
+        const D3DXVECTOR3 out = pieces[n]->Position - centre;
+        EXPECT_GT(D3DXVec3Length(&out), distances[n] + 13.0f * 0.7f - 1e-3f) << n;
+    }
+    UpdateEffects(2.0);
+    EXPECT_TRUE(Pieces().empty());
+    const auto after = MeshVertices(model);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(std::memcmp(after.data(), before.data(), after.size() * sizeof(EffectMeshVertex)), 0);
+}
+
+TEST_F(effect_mesh_test, a_mesh_that_was_never_built_shatters_into_nothing)
+{
+    C3DModel model;
+    model.Shatter(u"circle_11", 5, nullptr, nullptr, 1.0, 13.0f);
+    EXPECT_TRUE(Pieces().empty());
+}
+
+TEST_F(effect_mesh_test, shatter_pieces_take_the_texture_transform_of_their_corners)
+{
+    C3DModel model;
+    ASSERT_TRUE(model.CreateTube(2, 1.0f, 1.0f));
+    EffectModelDesc desc;
+    desc.uv = {0.0f, 0.0f, 8.0f, 2.0f};
+    const D3DXMATRIX uv = (new CEffectModel(1.0, desc, 5))->GetTextureMatrix();
+    model.Shatter(u"circle_11", 5, nullptr, &uv, 1.0, 13.0f);
+    const auto pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 4u);
+    float highestU = 0.0f, highestV = 0.0f;
+    for (const CTriangle* piece : pieces)
+        for (const auto& corner : piece->CornerUV) {
+            highestU = std::max(highestU, corner[0]);
+            highestV = std::max(highestV, corner[1]);
+        }
+    EXPECT_FLOAT_EQ(highestU, 8.0f);
+    EXPECT_FLOAT_EQ(highestV, 2.0f);
 }
 
 }  // namespace

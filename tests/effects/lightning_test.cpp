@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "effect_device_support.h"
 #include "base/random.h"
 #include "effects/framework/lightning.h"
+#include "effects/framework/vertex_manager.h"
 
 namespace rothmel::test {
 namespace {
@@ -107,6 +110,54 @@ TEST_F(lightning_test, a_beam_of_one_point_draws_only_its_head_particles)
     ::DrawEffectLayer(5, kAllBits);
     ASSERT_EQ(log().draws.size(), 2u);  // the head particle and its bright core
     EXPECT_EQ(log().draws[1].stage[0][D3DTSS_COLOROP], static_cast<std::uint32_t>(D3DTOP_MODULATE4X));
+}
+
+template <class Task>
+std::vector<Task*> TasksOf()
+{
+    std::vector<Task*> out;
+    for (CEffect* task : TaskTable())
+        if (auto* found = dynamic_cast<Task*>(task)) out.push_back(found);
+    return out;
+}
+
+TEST_F(lightning_test, a_thunder_ball_throws_a_volt_and_two_sparks_every_15_ms_and_ends_after_duration_x_35_volts)
+{
+    auto* ball = NewThunderBall(D3DXVECTOR3(0.0f, 0.0f, 40.0f), 18.0f, 1.0f, false, 0.2);
+    UpdateEffects(0.0);
+    EXPECT_TRUE(TasksOf<CLightningVolt>().empty());
+    UpdateEffects(0.031);  // two steps crossed
+    const auto volts = TasksOf<CLightningVolt>();
+    ASSERT_EQ(volts.size(), 2u);
+    for (const CLightningVolt* volt : volts) {
+        EXPECT_EQ(volt->Start, ball->Position);
+        EXPECT_GE(volt->Segments, 5);
+        EXPECT_LE(volt->Segments, 8);
+        EXPECT_TRUE(volt->Taper);
+        EXPECT_FALSE(volt->DepthTest);
+        const D3DXVECTOR3 reach = volt->End - volt->Start;
+        EXPECT_LE(D3DXVec3Length(&reach), 18.0f * 1.0001f);
+    }
+    ASSERT_NE(VertexMgrFor(5), nullptr);
+    EXPECT_EQ(VertexMgrFor(5)->LiveCount(), 4u);
+    ball->Sparks = 0;
+    UpdateEffects(0.015);
+    EXPECT_EQ(VertexMgrFor(5)->LiveCount(), 4u);
+    EXPECT_EQ(ball->BoltCount, 3u);
+    UpdateEffects(0.1);  // trunc(0.2 x 35) = 7 volts, then the ball is gone
+    EXPECT_EQ(LayerTaskCount(16), 0);
+    EXPECT_EQ(TasksOf<CLightningVolt>().size(), 7u);
+}
+
+TEST_F(lightning_test, a_thunder_ball_of_no_finite_duration_ends_without_throwing)
+{
+    for (const double duration : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        NewThunderBall(D3DXVECTOR3(0.0f, 0.0f, 40.0f), 18.0f, 1.0f, true, duration);
+        UpdateEffects(0.0);
+        UpdateEffects(0.1);
+        EXPECT_EQ(LayerTaskCount(16), 0);
+        EXPECT_TRUE(TasksOf<CLightningVolt>().empty());
+    }
 }
 
 }  // namespace
