@@ -25,6 +25,8 @@ std::uint32_t ChannelByte(float value)
     return scaled >= 255.0f ? 255u : static_cast<std::uint32_t>(scaled);
 }
 
+}  // namespace
+
 void ColorToFloats(std::uint32_t argb, float* rgba)
 {
     rgba[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
@@ -32,8 +34,6 @@ void ColorToFloats(std::uint32_t argb, float* rgba)
     rgba[2] = static_cast<float>(argb & 0xFF) / 255.0f;
     rgba[3] = static_cast<float>(argb >> 24) / 255.0f;
 }
-
-}  // namespace
 
 std::uint32_t ColorToARGB(const float* rgba)
 {

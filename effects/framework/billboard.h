@@ -141,6 +141,8 @@ private:
 
 // Each float times 255, truncated to 8 bits: red, green, blue, alpha to ARGB.
 std::uint32_t ColorToARGB(const float* rgba);
+// ARGB to red, green, blue, alpha floats, each byte / 255.
+void ColorToFloats(std::uint32_t argb, float* rgba);
 // Each colour byte times alpha / 255.
 std::uint32_t PremultiplyAlpha(std::uint32_t argb);
 // The screen point of a world point under the effect view; false when it lies on or behind

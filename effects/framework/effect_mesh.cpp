@@ -62,14 +62,6 @@ std::uint32_t ArgbOf(const float* rgba)
            ColorByte(rgba[2]);
 }
 
-void FloatsOf(std::uint32_t argb, float* rgba)
-{
-    rgba[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
-    rgba[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
-    rgba[2] = static_cast<float>(argb & 0xFF) / 255.0f;
-    rgba[3] = static_cast<float>(argb >> 24) / 255.0f;
-}
-
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kHalfPi = 1.5707964f;
 
@@ -327,8 +319,8 @@ void CEffectModel::UpdateColors()
 {
     if (Channels[kModelColor0].motion == NoMotion && Channels[kModelColor1].motion == NoMotion) return;
     float base0[4], base1[4], out0[4], out1[4];
-    FloatsOf(Base.colour0, base0);
-    FloatsOf(Base.colour1, base1);
+    ColorToFloats(Base.colour0, base0);
+    ColorToFloats(Base.colour1, base1);
     std::copy(std::begin(base0), std::end(base0), out0);
     std::copy(std::begin(base1), std::end(base1), out1);
     const MotionChannel& c0 = Channels[kModelColor0];
