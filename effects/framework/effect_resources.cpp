@@ -10,6 +10,8 @@
 #include "base/registry_settings.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/texture.h"
+#include "graphics/field/field_map.h"
+#include "graphics/field/xfile_extend.h"
 #include "graphics/model/d3d_object.h"
 #include "platform/gfx/d3dx_tex.h"
 
@@ -20,6 +22,7 @@ constexpr std::int32_t kObjectMeshKind = 24;
 constexpr std::int32_t kEnemyMeshKind = 25;
 constexpr std::uint32_t kFormatProbeBytes = 2048;
 constexpr std::int32_t kMaxFieldReduce = 4;
+constexpr std::uint32_t kFieldMapLoadFlags = 0x110;
 
 // Paths (and refused names) that failed once: logged then, not tried again.
 std::set<std::u16string>& FailedPaths()
@@ -65,6 +68,15 @@ bool LoadTexturePath(D3DTexture*& out, const std::u16string& path)
         return false;
     }
     return true;
+}
+
+// The file of the same name beside a model whose definitions it holds.
+std::u16string DefinitionPathOf(const std::u16string& modelPath)
+{
+    const std::size_t slash = modelPath.find_last_of(u"\\/");
+    const std::size_t dot = modelPath.rfind(u'.');
+    const bool dotted = dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash);
+    return (dotted ? modelPath.substr(0, dot) : modelPath) + u".txt";
 }
 
 bool Any(D3DFORMAT format, std::initializer_list<D3DFORMAT> list)
@@ -163,6 +175,30 @@ bool LoadEffectMesh(D3DObject*& out, std::u16string_view file, const char16_t* r
     }
     if (registerName != nullptr) out->SetName(registerName);
     return true;
+}
+
+CFieldMap* LoadEffectFieldMapPath(std::u16string_view name, std::int32_t kind, bool unshared)
+{
+    const std::u16string text(name);
+    const std::u16string path = CreateFileName(kind, text.c_str());
+    if (path.empty() || KnownMissing(path)) return nullptr;
+    if (!unshared) {
+        if (CFieldMap* shared = FindFieldMap(path.c_str())) {
+            shared->AddRef();
+            return shared;
+        }
+    }
+    auto* map = new CFieldMap();
+    CXFileExtend definitions;
+    const bool defined = definitions.Load(DefinitionPathOf(path));
+    if (map->LoadModel(path.c_str(), defined ? &definitions : nullptr, nullptr, nullptr, unshared, kFieldMapLoadFlags) ==
+        nullptr) {
+        map->Release();
+        FailedPaths().insert(path);
+        DebugPrintfW(u"effect field map \"%s\" could not be loaded; the effect goes on without it", path.c_str());
+        return nullptr;
+    }
+    return map;
 }
 
 void ReleaseD3DObjectRef(D3DObject*& slot)

@@ -8,6 +8,7 @@
 
 #include "platform/gfx/d3d_formats.h"
 
+class CFieldMap;
 class D3DTexture;
 class D3DObject;
 
@@ -30,6 +31,10 @@ D3DFORMAT MapTextureFormat(D3DFORMAT displayFormat, D3DFORMAT imageFormat);
 // An effect mesh (object meshes, else enemy meshes); with a register name, shared under it.
 bool LoadEffectMesh(D3DObject*& out, std::u16string_view file, const char16_t* registerName);
 void ReleaseD3DObjectRef(D3DObject*& slot);
+// A field map of the path kind holding one reference for the caller: one made earlier from the
+// same file unless unshared, else a new one with the model's definition file beside it when
+// there is one. Null (logged once per file) when it cannot be loaded.
+CFieldMap* LoadEffectFieldMapPath(std::u16string_view name, std::int32_t kind, bool unshared);
 
 // The divisor effect textures and meshes are loaded with: 2 to the power of the "FieldReduce"
 // setting, at least 1.
