@@ -23,7 +23,7 @@ constexpr std::int32_t kEffectMeshKind = 26;
 const char kStone[] =
     "Frame stone { Mesh stone_mesh { 3; -1;0;0;, 1;1;0;, 0;2;1;; 1; 3;0,1,2;;\n"
     " MeshVertexColors { 3; 0;1.0;1.0;1.0;0.784314;, 1;1.0;1.0;1.0;0.784314;, 2;1.0;1.0;1.0;0.784314;; }\n"
-    " MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } } }\n";
+    " MeshMaterialList { 1; 1; 0;; Material stone { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } } }\n";
 
 class effect_field_model_test : public effect_device_test {
 protected:
@@ -38,6 +38,7 @@ protected:
     void TearDown() override
     {
         std::filesystem::remove(path_);
+        std::filesystem::remove(DefinitionPath());
         effect_device_test::TearDown();
     }
 
@@ -68,6 +69,8 @@ protected:
         return out;
     }
 
+    std::filesystem::path DefinitionPath() const { return std::filesystem::path(path_).replace_extension(".txt"); }
+
     std::filesystem::path path_;
 };
 
@@ -84,6 +87,18 @@ TEST_F(effect_field_model_test, a_field_map_is_shared_by_file_unless_asked_unsha
     EXPECT_EQ(first.BoxMax, D3DXVECTOR3(1.0f, 2.0f, 1.0f));
     second.Release();
     EXPECT_EQ(first.Map->refCount, 1);
+}
+
+TEST_F(effect_field_model_test, a_definition_file_beside_the_model_sets_up_its_materials)
+{
+    std::ofstream(DefinitionPath()) << "@material stone @blend add @layer 2\n";
+    EffectFieldModel stone;
+    ASSERT_TRUE(stone.LoadEffectFieldMap(u"effect_test_stone", kEffectMeshKind, true));
+    D3DFrame* frame = stone.Model()->object->frameRoot;
+    D3DMesh* container = frame->Container() != nullptr ? frame->Container() : frame->FirstChild()->Container();
+    ASSERT_NE(container->materialRecords, nullptr);
+    EXPECT_EQ(container->materialRecords[0].blendCode, kBlendAdd);
+    EXPECT_EQ(container->materialRecords[0].layer, 2);
 }
 
 TEST_F(effect_field_model_test, alpha_ramps_along_y_from_each_vertex_first_alpha_and_one_alpha_covers_all)
