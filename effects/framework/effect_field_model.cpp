@@ -20,8 +20,7 @@ std::uint32_t RampAlpha(const EffectFieldModel& model, std::uint32_t firstAlpha,
     const float low = Coordinate(model.BoxMin, model.Axis);
     const float extent = Coordinate(model.BoxMax, model.Axis) - low;
     // A box without extent on the axis keeps the start alpha.
-    const double t = extent > 0.0f ? (coordinate - low) / extent : 0.0;
-    const float k = model.Ease(t);
+    const float k = extent > 0.0f ? model.Ease((coordinate - low) / extent) : 0.0f;
     const float factor = std::clamp(model.Alpha0 + (model.Alpha1 - model.Alpha0) * k, 0.0f, 1.0f);
     const float alpha = static_cast<float>(firstAlpha) * factor;
     return std::isfinite(alpha) ? static_cast<std::uint32_t>(std::clamp(alpha, 0.0f, 255.0f)) : 0u;

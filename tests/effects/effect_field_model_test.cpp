@@ -9,10 +9,12 @@
 #include "effect_device_support.h"
 #include "effect_log_support.h"
 #include "effects/framework/effect_field_model.h"
+#include "effects/framework/effect_resources.h"
 #include "graphics/field/field_map.h"
 #include "graphics/field/model.h"
 #include "graphics/model/allocate_hierarchy.h"
 #include "graphics/model/d3d_mesh.h"
+#include "graphics/model/d3d_object.h"
 
 namespace rothmel::test {
 namespace {
@@ -31,7 +33,7 @@ protected:
     {
         ResetEffectLog();
         effect_device_test::SetUp();
-        path_ = std::filesystem::path(std::string(CreateFileNameUtf8(u"effect_test_stone")));
+        path_ = std::filesystem::path(CreateFileNameUtf8(kEffectMeshKind, u"effect_test_stone"));
         std::filesystem::create_directories(path_.parent_path());
         std::ofstream(path_, std::ios::binary) << "xof 0303txt 0032\n" << kModelTemplates << kStone;
     }
@@ -42,9 +44,9 @@ protected:
         effect_device_test::TearDown();
     }
 
-    static std::string CreateFileNameUtf8(const char16_t* name)
+    static std::string CreateFileNameUtf8(std::int32_t kind, const char16_t* name)
     {
-        std::u16string path = CreateFileName(kEffectMeshKind, name);
+        std::u16string path = CreateFileName(kind, name);
         std::string out;
         for (char16_t c : path) out.push_back(c == u'\\' ? '/' : static_cast<char>(c));
         return out;
@@ -111,6 +113,32 @@ TEST_F(effect_field_model_test, alpha_ramps_along_y_from_each_vertex_first_alpha
     EXPECT_EQ(Alphas(stone), (std::vector<std::uint32_t>{99, 99, 99}));  // 200 x 127 / 255
     stone.SetAlpha(1.0f);
     EXPECT_EQ(Alphas(stone), (std::vector<std::uint32_t>{200, 200, 200}));
+}
+
+TEST_F(effect_field_model_test, a_ramp_over_a_box_without_height_keeps_the_start_alpha)
+{
+    EffectFieldModel stone;
+    ASSERT_TRUE(stone.LoadEffectFieldMap(u"effect_test_stone", kEffectMeshKind, true));
+    stone.BoxMax.y = stone.BoxMin.y;
+    stone.SetAlphaGradient(0.5f, 0.0f);
+    EXPECT_EQ(Alphas(stone), (std::vector<std::uint32_t>{100, 100, 100}));
+}
+
+TEST_F(effect_field_model_test, an_effect_mesh_missing_from_the_object_folder_comes_from_the_enemy_folder)
+{
+    std::string root;
+    for (char16_t c : GetDataRoot()) root.push_back(c == u'\\' ? '/' : static_cast<char>(c));
+    const std::filesystem::path enemy = std::filesystem::path(root) / "mesh" / "enemy" / "effect_test_fallback.x";
+    std::filesystem::create_directories(enemy.parent_path());
+    std::ofstream(enemy, std::ios::binary) << "xof 0303txt 0032\n" << kModelTemplates << kStone;
+    D3DObject* mesh = nullptr;
+    EXPECT_TRUE(LoadEffectMesh(mesh, u"effect_test_fallback", nullptr));
+    EXPECT_NE(mesh, nullptr);
+    ReleaseD3DObjectRef(mesh);
+    std::filesystem::remove(enemy);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(LoadEffectMesh(mesh, u"no_such_effect_mesh", nullptr));
+    EXPECT_EQ(mesh, nullptr);
+    EXPECT_EQ(CountInLog("no_such_effect_mesh.x\" could not be loaded"), 1u);
 }
 
 TEST_F(effect_field_model_test, a_missing_map_is_logged_once_and_leaves_the_model_empty)
