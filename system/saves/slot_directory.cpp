@@ -189,11 +189,21 @@ bool slot_directory_t::WriteSave(std::u16string_view path, const save_point_t& p
 
 bool slot_directory_t::DeleteSlot(int slot)
 {
-    if (!IsNormalSlot(slot) || !storage_.DeleteFile(SlotFileName(slot)))
+    if (!IsNormalSlot(slot))
         return false;
-    storage_.DeleteFile(SlotPictureName(slot));
-    SetRecord(slot, slot_record_t{});
-    return true;
+    // The picture goes first and is kept aside until the save is gone too, so that a failure at
+    // either step leaves the slot as it was.
+    const std::u16string picture = SlotPictureName(slot);
+    const std::u16string backup = WorkFileName(u".snap.bak");
+    bool deleted = storage_.CopyFile(backup, picture) && storage_.DeleteFile(picture);
+    if (deleted && !storage_.DeleteFile(SlotFileName(slot))) {
+        RestoreCopy(picture, backup);
+        deleted = false;
+    }
+    DeleteWorkFiles({u".snap.bak"});
+    if (deleted)
+        SetRecord(slot, slot_record_t{});
+    return deleted;
 }
 
 bool slot_directory_t::RestoreCopy(std::u16string_view destination, std::u16string_view backup)

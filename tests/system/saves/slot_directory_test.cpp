@@ -71,6 +71,26 @@ TEST_F(SlotDirectoryTest, RecordsFollowTheFilesAndDamagedSavesCountAsEmpty)
     EXPECT_EQ(log.find("save006.dat", first + 1), std::string::npos) << log;
 }
 
+TEST_F(SlotDirectoryTest, ADamagedOrForeignPictureIsNoPictureLoggedOnce)
+{
+    WritePicture(2);
+    std::ofstream(folder_ / "save004.bmp") << "BM and nothing a picture needs";
+    std::filesystem::copy_file(folder_ / "save003.bmp", folder_ / "save005.bmp");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(directory_->ReadSnapshot(2));
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_FALSE(directory_->ReadSnapshot(3)) << "damaged";
+        EXPECT_FALSE(directory_->ReadSnapshot(4)) << "slot 2's picture";
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (const char* file : {"save004.bmp", "save005.bmp"}) {
+        const auto first = log.find(file);
+        ASSERT_NE(first, std::string::npos) << log;
+        EXPECT_EQ(log.find(file, first + 1), std::string::npos) << log;
+    }
+    EXPECT_EQ(log.find("save003.bmp"), std::string::npos) << log;
+}
+
 TEST_F(SlotDirectoryTest, InvalidOrUnknownHeadersCountAsEmpty)
 {
     for (const std::uint32_t valid : {0u, 2u}) {
@@ -100,6 +120,39 @@ TEST_F(SlotDirectoryTest, DeleteRemovesNormalSlotsOnly)
     EXPECT_FALSE(std::filesystem::exists(folder_ / "save005.dat"));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "save005.bmp"));
     EXPECT_TRUE(directory_->DeleteSlot(4)) << "a missing file counts as deleted";
+}
+
+TEST_F(SlotDirectoryTest, DeleteFailingAtAnyStepLeavesTheSlotAsBefore)
+{
+    WriteSave(4, 5);
+    WritePicture(4);
+    directory_->RefreshSlotRecords(false);
+    const auto files = SlotFiles();
+    const struct {
+        const char* what;
+        int fail_copy_at;
+        int fail_delete_at;
+    } cases[] = {
+        {"the picture cannot be set aside", 1, 0},
+        {"the picture cannot be deleted", 0, 1},
+        {"the save cannot be deleted", 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storage_.copies = storage_.deletes = 0;
+        storage_.fail_copy_at = c.fail_copy_at;
+        storage_.fail_delete_at = c.fail_delete_at;
+        EXPECT_FALSE(directory_->DeleteSlot(4));
+        EXPECT_EQ(FolderFiles(), files);
+        EXPECT_TRUE(directory_->Record(4).exists);
+    }
+    storage_.copies = storage_.deletes = 0;
+    storage_.fail_copy_at = 0;
+    storage_.fail_delete_at = 3;
+    EXPECT_TRUE(directory_->DeleteSlot(4)) << "a backup left behind does not undo the delete";
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "save005.dat"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "save005.bmp"));
+    EXPECT_FALSE(directory_->Record(4).exists);
 }
 
 TEST_F(SlotDirectoryTest, CopyMovesSaveAndRestampedPicture)
