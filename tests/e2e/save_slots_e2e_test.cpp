@@ -1,7 +1,7 @@
 // Saving and loading through the window menu's File popup with the player's keys: a game saved
 // on a page of the opening lands in its slot file with its picture, the newest save's load item
 // is drawn bold, and loading a save brings the opening back at that page. Quick save and quick
-// load, from the message bar's buttons and the File popup, use slot 0.
+// load use slot 0.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,10 +23,6 @@ constexpr int kMenuX = 100;
 constexpr int kSlotItemsLeft = 760;
 constexpr int kFirstRowTop = 16;
 constexpr int kRowHeight = 30;
-// The message bar's QSAVE and QLOAD buttons.
-constexpr int kBarY = 700;
-constexpr int kQuickSaveX = 1104;
-constexpr int kQuickLoadX = 1232;
 constexpr const char* kEntered = "[demo] opening: entered at label top";
 
 std::pair<int, int> WindowPoint(const std::string& window, int x, int y)
@@ -133,41 +129,34 @@ TEST(SaveSlots, FileMenuSavesAPageAndLoadsItBack)
     ExpectCleanEnd(home, game, window);
 }
 
-// QSAVE with the pointer writes slot 0 (save001); File > Quick load with the keys and QLOAD with
-// the pointer each bring the opening back at the saved page.
-TEST(QuickSave, TheBarAndTheFileMenuSaveAndLoadSlotZero)
+// File > Quick save writes slot 0 (save001) with its picture; File > Quick load brings the
+// opening back at the saved page. Quick load is grayed, and passed over by the keys, until a
+// quick save exists.
+TEST(QuickSave, TheFileMenuSavesAndLoadsSlotZero)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "quick-save");
     const std::string window = ReachSecondPage(home);
     ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
 
+    // Load, Save, then Quick save past the separator and the grayed Quick load.
     const std::filesystem::path saves = home.writable() / "save";
-    const auto [saveX, saveY] = WindowPoint(window, kQuickSaveX, kBarY);
-    MovePointer(window, saveX, saveY);
-    ASSERT_TRUE(WaitUntil(60s, [&] {
-        ClickPointer(window, 1);
-        return WaitUntil(5s, [&] { return std::filesystem::exists(saves / "save001.dat"); });
-    })) << home.log_bytes();
+    ASSERT_TRUE(OpenWindowMenu(home, window)) << game.output();
+    ASSERT_TRUE(PressKeysSlowly(window, {"Return", "Down", "Down", "Return"}));
+    ASSERT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save001.dat"); })) << home.log_bytes();
     EXPECT_TRUE(WaitUntil(10s, [&] { return std::filesystem::exists(saves / "save001.bmp"); }));
 
-    // Page 3, then File > Quick load: Load, Save, then Quick load past the separator.
     const auto [awayX, awayY] = WindowPoint(window, 640, 400);
     MovePointer(window, awayX, awayY);
     ASSERT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
+    // Load, Save, then Quick load, which the quick save made available.
     const std::size_t entrances = CountLogged(home, kEntered);
     ASSERT_TRUE(OpenWindowMenu(home, window)) << game.output();
     ASSERT_TRUE(PressKeysSlowly(window, {"Return", "Down", "Down", "Return"}));
     ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kEntered) > entrances; })) << home.log_bytes();
+    MovePointer(window, awayX, awayY);
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }))
         << "back at page 2, the next one is page 3";
-
-    // QLOAD with the pointer does the same.
-    const auto [loadX, loadY] = WindowPoint(window, kQuickLoadX, kBarY);
-    MovePointer(window, loadX, loadY);
-    ASSERT_TRUE(RepeatUntilLogged(home, kEntered, [&] { ClickPointer(window, 1); })) << home.log_bytes();
-    MovePointer(window, awayX, awayY);
-    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
 
     for (const auto& entry : std::filesystem::directory_iterator(saves)) {
         const std::string name = entry.path().filename().string();
