@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <fstream>
 
+#include "base/zip.h"
+#include "platform/byte_order.h"
 #include "system/saves/saves_fixture.h"
 #include "system/saves/snapshot_picture.h"
 
@@ -89,6 +93,42 @@ TEST_F(SlotDirectoryTest, ADamagedOrForeignPictureIsNoPictureLoggedOnce)
         EXPECT_EQ(log.find(file, first + 1), std::string::npos) << log;
     }
     EXPECT_EQ(log.find("save003.bmp"), std::string::npos) << log;
+}
+
+// A save whose compressed stream opens with a thousand empty stored blocks: its header lies past
+// the head of the file the directory reads first, so the whole file is read for it.
+TEST_F(SlotDirectoryTest, AHeaderDeepInItsStreamIsStillFound)
+{
+    save_point_t point;
+    set_save_caption(point.header, u"deep");
+    point.data = {'S', 'C', 'R', ' ', 1, 0, 0, 0, 12, 0, 0, 0};
+    const std::vector<std::uint8_t> image = BuildSaveImage(point);
+    std::vector<std::uint8_t> stream;
+    for (int block = 0; block < 1000; ++block)
+        stream.insert(stream.end(), {0x00, 0x00, 0x00, 0xFF, 0xFF});
+    z_stream z{};
+    ASSERT_EQ(deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::vector<std::uint8_t> packed(deflateBound(&z, static_cast<uLong>(image.size())));
+    z.next_in = const_cast<Bytef*>(image.data());
+    z.avail_in = static_cast<uInt>(image.size());
+    z.next_out = packed.data();
+    z.avail_out = static_cast<uInt>(packed.size());
+    ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    stream.insert(stream.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(z.total_out));
+    deflateEnd(&z);
+    std::vector<std::uint8_t> file(kZipBlockHeaderSize);
+    file[0] = 'Z';
+    file[1] = 'F';
+    platform::StoreU16(file.data() + 2, kZipBlockVersion);
+    platform::StoreU32(file.data() + 4, static_cast<std::uint32_t>(image.size()));
+    platform::StoreU32(file.data() + 8, static_cast<std::uint32_t>(stream.size()));
+    file.insert(file.end(), stream.begin(), stream.end());
+    std::ofstream(folder_ / "save008.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+
+    directory_->RefreshSlotRecords(false);
+    ASSERT_TRUE(directory_->Record(7).exists);
+    EXPECT_EQ(std::u16string(directory_->Record(7).header.caption), u"deep");
 }
 
 TEST_F(SlotDirectoryTest, InvalidOrUnknownHeadersCountAsEmpty)
