@@ -1,7 +1,6 @@
 #include "app/platform_services.h"
 
 #include <strings.h>
-#include <zlib.h>
 
 #include <map>
 #include <mutex>
@@ -261,11 +260,6 @@ void KillCallbackTimer(UINT_PTR id)
     std::lock_guard guard(TimerLock());
     TimerMap().erase(id);
     rothmel::win::KillTimer(nullptr, id);
-}
-
-std::uint32_t Crc32Block128(const void* record)
-{
-    return static_cast<std::uint32_t>(crc32(0, static_cast<const Bytef*>(record), 128));
 }
 
 const std::unordered_set<std::u16string>& BuildFontNameSet()

@@ -109,10 +109,8 @@ CallbackTimerEntry& CallbackTimerSlot(UINT_PTR id);
 // Forgets the id and stops its timer; a callback may stop its own timer.
 void KillCallbackTimer(UINT_PTR id);
 
-// --- Checksums and sets ---------------------------------------------------------------------
+// --- Sets ---------------------------------------------------------------------------------
 
-// CRC-32 (reflected 0xEDB88320) of exactly 128 bytes.
-std::uint32_t Crc32Block128(const void* record);
 // The faces of the language's "monostep" list, for membership tests.
 const std::unordered_set<std::u16string>& BuildFontNameSet();
 

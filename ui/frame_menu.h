@@ -190,7 +190,8 @@ private:
 
 // Draws one menu (once a frame; nothing when finished or hidden).
 void DrawMenu(CMenu& menu);
-// Draws every open menu not drawn yet in this frame, the active one in front.
+// Draws every open menu not drawn yet in this frame: a higher layer over every lower one, the
+// active menu in front of its layer, then the newer over the older.
 void DrawAllMenus();
 // The same for the menus the filter takes, so that some can be drawn over other things.
 void DrawAllMenus(const std::function<bool(const CMenu&)>& taking);

@@ -1,7 +1,9 @@
 // Drawing of the frame menus: each menu's frame, blur, scroll marks, cursor glow and items, and
-// all open menus in depth order.
+// all open menus front to back under the depth test.
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <vector>
 
 #include "app/main_window.h"
 #include "graphics/device/d3d_application.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr float kBaseRowHeight = 30.0f;
 constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
 constexpr float kDepthStep = 0.01f;
+constexpr float kDeepestMenu = 0.99f;
 
 D3DRECTF ToRectF(float l, float t, float r, float b) { return D3DRECTF{l, t, r, b}; }
 
@@ -54,6 +57,24 @@ D3DRECTF MarkSource(const D3DTexture* marks, int piece)
 {
     const float w = Width(marks) / 3.0f;
     return ToRectF(w * static_cast<float>(piece), 0, w * static_cast<float>(piece + 1), Height(marks));
+}
+
+// The menus the filter takes, front first: a higher layer lies over every lower one (a child
+// over the menu it opened from, also while the keys stay with that parent); within a layer the
+// active menu lies in front, then the newer over the older.
+std::vector<CMenu*> FrontToBack(const std::function<bool(const CMenu&)>& taking)
+{
+    std::vector<CMenu*> order;
+    const std::list<CMenu*>& menus = CMenu::Menus();
+    for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
+        if (taking(**it)) order.push_back(*it);
+    }
+    const CMenu* active = CMenu::Active();
+    std::stable_sort(order.begin(), order.end(), [active](const CMenu* a, const CMenu* b) {
+        if (a->layer != b->layer) return a->layer > b->layer;
+        return a == active && b != active;
+    });
+    return order;
 }
 
 }  // namespace
@@ -272,8 +293,8 @@ void DrawAllMenus()
 void DrawAllMenus(const std::function<bool(const CMenu&)>& taking)
 {
     IDirect3DDevice9Ex* device = D3D_Device();
-    if (device == nullptr || std::none_of(CMenu::Menus().begin(), CMenu::Menus().end(), [&](CMenu* m) { return taking(*m); }))
-        return;
+    const std::vector<CMenu*> order = FrontToBack(taking);
+    if (device == nullptr || order.empty()) return;
     device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
     menu2::scoped_z_enable_t depth(1);
     menu2::scoped_render_state_t<D3DRS_ZWRITEENABLE> depthWrites(1);
@@ -284,25 +305,15 @@ void DrawAllMenus(const std::function<bool(const CMenu&)>& taking)
     menu2::scoped_texture_t texture(nullptr);
     menu2::scoped_fvf_t fvf(0);
     const float savedDepth = D3D_ScreenDepth;
-    D3D_ScreenDepth = kDepthStep;
-    CMenu* active = CMenu::Active();
-    if (active != nullptr && !taking(*active)) active = nullptr;
-    if (active != nullptr && active->layer == 0) DrawMenu(*active);
-    const std::list<CMenu*> menus = CMenu::Menus();  // callbacks may close menus meanwhile
-    std::int32_t layer = active != nullptr && active->layer == 0 ? 0 : (menus.empty() ? 0 : menus.back()->layer);
-    for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
-        CMenu* menu = *it;
+    // Every menu lies one step behind the one before it, all of them inside the depth range.
+    const float step = std::min(kDepthStep, kDeepestMenu / static_cast<float>(order.size()));
+    D3D_ScreenDepth = 0.0f;
+    for (CMenu* menu : order) {
+        D3D_ScreenDepth += step;
+        // Callbacks of menus drawn before may have closed this one.
         if (std::find(CMenu::Menus().begin(), CMenu::Menus().end(), menu) == CMenu::Menus().end()) continue;
-        if ((menu->flags & (kFinished | kDrawn)) != 0 || menu == active || !taking(*menu)) continue;
-        if (menu->layer != layer) {
-            layer = menu->layer;
-            D3D_ScreenDepth += kDepthStep;
-        }
+        if ((menu->flags & (kFinished | kDrawn)) != 0) continue;
         DrawMenu(*menu);
-    }
-    if (active != nullptr && active->layer != 0 &&
-        std::find(CMenu::Menus().begin(), CMenu::Menus().end(), active) != CMenu::Menus().end()) {
-        DrawMenu(*active);
     }
     D3D_ScreenDepth = savedDepth;
 }

@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace rothmel::saves;
     std::vector<std::uint8_t> picture(data, data + size);
     SnapshotTagOffset(picture.data(), picture.size());
+    FindSnapshotTag(picture);
     const auto tag = CheckSnapshotTag(picture, 5);
     RestampSnapshotBytes(picture, 9, tag ? tag->slot : 5);
     DecodeSnapshotPixels(picture);

@@ -1,5 +1,6 @@
 #include "system/saves/slot_directory.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <zlib.h>
 
@@ -15,29 +16,33 @@ namespace rothmel::saves {
 namespace {
 
 constexpr std::size_t minimum_save_file = 12;
+// Enough of a save file for its header's compressed bytes: the directory reads no more of it.
+constexpr std::size_t save_head_read_size = 4096;
 
 void LogDamaged(std::u16string_view path, const char* reason)
 {
     DebugPrintf("saveload: %s: %s; the slot counts as empty", platform::ToHostPath(path).c_str(), reason);
 }
 
-// The first bytes of a compressed block's plain image (fewer when the image is shorter).
-std::optional<std::vector<std::uint8_t>> InflateHead(const std::vector<std::uint8_t>& block, std::size_t wanted,
-                                                     std::uint32_t& plain_size)
+// The first bytes of a compressed block's plain image (fewer when the image is shorter), from the
+// block's first bytes; block_size is the size of the whole block. Nothing also when those bytes
+// end before the wanted ones are inflated.
+std::optional<std::vector<std::uint8_t>> InflateHead(const std::vector<std::uint8_t>& block, std::uint64_t block_size,
+                                                     std::size_t wanted, std::uint32_t& plain_size)
 {
     if (block.size() < kZipBlockHeaderSize || block[0] != 'Z' || block[1] != 'F' ||
         platform::LoadU16(block.data() + 2) != kZipBlockVersion)
         return std::nullopt;
     plain_size = platform::LoadU32(block.data() + 4);
     const std::uint32_t packed = platform::LoadU32(block.data() + 8);
-    if (packed > block.size() - kZipBlockHeaderSize || plain_size > kZipBlockMaxPlainSize)
+    if (packed > block_size - kZipBlockHeaderSize || plain_size > kZipBlockMaxPlainSize)
         return std::nullopt;
     std::vector<std::uint8_t> head(std::min<std::size_t>(wanted, plain_size));
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
         return std::nullopt;
     stream.next_in = const_cast<Bytef*>(block.data() + kZipBlockHeaderSize);
-    stream.avail_in = packed;
+    stream.avail_in = static_cast<uInt>(std::min<std::size_t>(packed, block.size() - kZipBlockHeaderSize));
     stream.next_out = head.data();
     stream.avail_out = static_cast<uInt>(head.size());
     const int result = head.empty() ? Z_OK : inflate(&stream, Z_SYNC_FLUSH);
@@ -54,14 +59,19 @@ std::optional<save_file_head_t> ReadSaveFileHead(slot_storage_t& storage, std::u
                                                  std::uint32_t code_page, bool quiet)
 {
     std::vector<std::uint8_t> file;
+    std::uint64_t file_size = 0;
     const char* problem = nullptr;
     std::uint32_t plain_size = 0;
     std::optional<std::vector<std::uint8_t>> head;
-    if (!storage.ReadFile(path, file))
+    if (!storage.ReadFileHead(path, save_head_read_size, file, file_size))
         problem = "cannot be read";
-    else if (file.size() < minimum_save_file)
+    else if (file_size < minimum_save_file)
         problem = "shorter than 12 bytes";
-    else if (!(head = InflateHead(file, save_header_size, plain_size)))
+    else if (!(head = InflateHead(file, file_size, save_header_size, plain_size)) && file.size() < file_size &&
+             storage.ReadFile(path, file))
+        // A stream whose header lies further in than the head read: the whole file.
+        head = InflateHead(file, file.size(), save_header_size, plain_size);
+    if (problem == nullptr && !head)
         problem = "its compressed block does not inflate";
     if (problem == nullptr) {
         if (const auto header = ParseSaveHeader(head->data(), head->size(), code_page))
@@ -112,7 +122,7 @@ std::uint32_t slot_directory_t::SaveFileVersion(std::u16string_view path)
     std::uint32_t plain_size = 0;
     if (!storage_.ReadFile(path, file))
         return 0;
-    const auto head = InflateHead(file, 8, plain_size);
+    const auto head = InflateHead(file, file.size(), 8, plain_size);
     if (!head || head->size() < 8 || platform::LoadU32(head->data()) == 0)
         return 0;
     return platform::LoadU32(head->data() + 4);
@@ -189,11 +199,21 @@ bool slot_directory_t::WriteSave(std::u16string_view path, const save_point_t& p
 
 bool slot_directory_t::DeleteSlot(int slot)
 {
-    if (!IsNormalSlot(slot) || !storage_.DeleteFile(SlotFileName(slot)))
+    if (!IsNormalSlot(slot))
         return false;
-    storage_.DeleteFile(SlotPictureName(slot));
-    SetRecord(slot, slot_record_t{});
-    return true;
+    // The picture goes first and is kept aside until the save is gone too, so that a failure at
+    // either step leaves the slot as it was.
+    const std::u16string picture = SlotPictureName(slot);
+    const std::u16string backup = WorkFileName(u".snap.bak");
+    bool deleted = storage_.CopyFile(backup, picture) && storage_.DeleteFile(picture);
+    if (deleted && !storage_.DeleteFile(SlotFileName(slot))) {
+        RestoreCopy(picture, backup);
+        deleted = false;
+    }
+    DeleteWorkFiles({u".snap.bak"});
+    if (deleted)
+        SetRecord(slot, slot_record_t{});
+    return deleted;
 }
 
 bool slot_directory_t::RestoreCopy(std::u16string_view destination, std::u16string_view backup)

@@ -1,5 +1,6 @@
 #include "system/saves/slot_storage.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "base/debug_log.h"
@@ -36,6 +37,20 @@ std::optional<std::uint64_t> slot_storage_t::FileTime(std::u16string_view path)
 bool slot_storage_t::ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes)
 {
     return platform::ReadFileContents(path, bytes) == 0;
+}
+
+bool slot_storage_t::ReadFileHead(std::u16string_view path, std::size_t limit, std::vector<std::uint8_t>& bytes,
+                                  std::uint64_t& size)
+{
+    platform::file_t file;
+    if (file.open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0) != 0 || file.size(size) != 0)
+        return false;
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, limit)));
+    std::uint32_t done = 0;
+    if (file.read(bytes.data(), static_cast<std::uint32_t>(bytes.size()), done) != 0)
+        return false;
+    bytes.resize(done);
+    return true;
 }
 
 bool slot_storage_t::WriteFile(std::u16string_view path, std::span<const std::uint8_t> bytes)

@@ -2,6 +2,7 @@
 // program's clocks; tests put a temporary folder, a fixed clock or a failing copy in their place.
 // Linux has no sharing violations, so every operation tries once.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -17,6 +18,9 @@ public:
     // The last-write time (FILETIME) of an existing file; nothing when it does not exist.
     virtual std::optional<std::uint64_t> FileTime(std::u16string_view path);
     virtual bool ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes);
+    // The first bytes of a file (all of a shorter one) and the size of the whole file.
+    virtual bool ReadFileHead(std::u16string_view path, std::size_t limit, std::vector<std::uint8_t>& bytes,
+                              std::uint64_t& size);
     // Replaces the file durably (written, synced, renamed over it, folder synced).
     virtual bool WriteFile(std::u16string_view path, std::span<const std::uint8_t> bytes);
     // A missing file counts as deleted.

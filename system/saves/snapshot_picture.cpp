@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/platform_services.h"
+#include "base/checksum.h"
 #include "platform/byte_order.h"
 
 namespace rothmel::saves {
@@ -39,18 +39,13 @@ std::vector<std::uint8_t> BuildTag(const snapshot_tag_t& tag)
     return block;
 }
 
-// The offset of a tag that checks for the expected slot.
-std::optional<std::size_t> CheckedTagOffset(const std::vector<std::uint8_t>& picture, std::uint32_t expected_slot)
+// A tag that checks for the expected slot.
+std::optional<snapshot_tag_found_t> CheckedTag(const std::vector<std::uint8_t>& picture, std::uint32_t expected_slot)
 {
-    const auto offset = SnapshotTagOffset(picture.data(), picture.size());
-    if (!offset || picture.size() - *offset < snapshot_tag_size)
+    auto found = FindSnapshotTag(picture);
+    if (!found || found->version != snapshot_tag_version || found->tag.slot != expected_slot || !found->crc_holds)
         return std::nullopt;
-    const std::uint8_t* tag = picture.data() + *offset;
-    if (std::memcmp(tag, tag_bytes, 4) != 0 || platform::LoadU32(tag + 8) != snapshot_tag_version ||
-        platform::LoadU32(tag + 4) != snapshot_tag_size || platform::LoadU32(tag + 12) != expected_slot ||
-        platform::LoadU32(tag + crc_field) != TagCrc(tag))
-        return std::nullopt;
-    return offset;
+    return found;
 }
 
 void StorePixel(std::uint8_t* out, const std::uint8_t* in, std::uint32_t bits)
@@ -103,30 +98,43 @@ std::optional<std::vector<std::uint8_t>> InsertSnapshotTag(const std::vector<std
     return picture;
 }
 
-std::optional<snapshot_tag_t> CheckSnapshotTag(const std::vector<std::uint8_t>& picture, std::uint32_t expected_slot)
+std::optional<snapshot_tag_found_t> FindSnapshotTag(const std::vector<std::uint8_t>& picture)
 {
-    const auto offset = CheckedTagOffset(picture, expected_slot);
-    if (!offset)
+    const auto offset = SnapshotTagOffset(picture.data(), picture.size());
+    if (!offset || picture.size() - *offset < snapshot_tag_size)
         return std::nullopt;
     const std::uint8_t* tag = picture.data() + *offset;
-    snapshot_tag_t result;
-    result.slot = platform::LoadU32(tag + 12);
-    result.flags = platform::LoadU32(tag + 16);
+    if (std::memcmp(tag, tag_bytes, 4) != 0 || platform::LoadU32(tag + 4) != snapshot_tag_size)
+        return std::nullopt;
+    snapshot_tag_found_t found;
+    found.offset = *offset;
+    found.version = platform::LoadU32(tag + 8);
+    found.crc_holds = platform::LoadU32(tag + crc_field) == TagCrc(tag);
+    found.tag.slot = platform::LoadU32(tag + 12);
+    found.tag.flags = platform::LoadU32(tag + 16);
     for (std::size_t i = 0; i < caption_units; ++i) {
         const char16_t unit = platform::LoadU16(tag + caption_field + 2 * i);
-        if (unit == u'\0' || result.caption.size() == longest_caption)
+        if (unit == u'\0' || found.tag.caption.size() == longest_caption)
             break;
-        result.caption.push_back(unit);
+        found.tag.caption.push_back(unit);
     }
-    return result;
+    return found;
+}
+
+std::optional<snapshot_tag_t> CheckSnapshotTag(const std::vector<std::uint8_t>& picture, std::uint32_t expected_slot)
+{
+    const auto found = CheckedTag(picture, expected_slot);
+    if (!found)
+        return std::nullopt;
+    return found->tag;
 }
 
 bool RestampSnapshotBytes(std::vector<std::uint8_t>& picture, std::uint32_t new_slot, std::uint32_t expected_slot)
 {
-    const auto offset = CheckedTagOffset(picture, expected_slot);
-    if (!offset)
+    const auto found = CheckedTag(picture, expected_slot);
+    if (!found)
         return false;
-    std::uint8_t* tag = picture.data() + *offset;
+    std::uint8_t* tag = picture.data() + found->offset;
     platform::StoreU32(tag + 12, new_slot);
     platform::StoreU32(tag + crc_field, TagCrc(tag));
     return true;

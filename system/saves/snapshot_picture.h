@@ -31,6 +31,16 @@ std::optional<std::size_t> SnapshotTagOffset(const std::uint8_t* bytes, std::siz
 std::optional<std::vector<std::uint8_t>> InsertSnapshotTag(const std::vector<std::uint8_t>& bitmap,
                                                            const snapshot_tag_t& tag);
 
+// What a picture's tag block says, checked or not; nothing when the picture has no tag block
+// (headers that do not fit, no tag bytes or a wrong block size).
+struct snapshot_tag_found_t {
+    snapshot_tag_t tag;
+    std::size_t offset = 0;
+    std::uint32_t version = 0;
+    bool crc_holds = false;
+};
+std::optional<snapshot_tag_found_t> FindSnapshotTag(const std::vector<std::uint8_t>& picture);
+
 // The tag of a picture when tag, version, size, the expected slot and the CRC all hold.
 std::optional<snapshot_tag_t> CheckSnapshotTag(const std::vector<std::uint8_t>& picture, std::uint32_t expected_slot);
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <climits>
 #include <thread>
@@ -39,17 +38,6 @@ TEST(PlatformServices, ByteSizesAsText)
     EXPECT_STREQ(FormatByteSizeSigned(-1536), "-1KB");
     EXPECT_STREQ(FormatByteSizeSigned(LLONG_MIN), "-8.00EB");
     EXPECT_STREQ(FormatByteSizeUnsigned(2048), "2KB");
-}
-
-TEST(PlatformServices, ChecksumCoversExactlyOneRecord)
-{
-    std::array<std::uint8_t, 200> record{};
-    EXPECT_EQ(Crc32Block128(record.data()), 0xC2A8FA9Du);
-    record.fill(0xEE);
-    std::fill(record.begin(), record.begin() + 128, 0);
-    EXPECT_EQ(Crc32Block128(record.data()), 0xC2A8FA9Du) << "bytes after the record do not count";
-    record[127] = 1;
-    EXPECT_NE(Crc32Block128(record.data()), 0xC2A8FA9Du);
 }
 
 TEST(PlatformServices, LoginParametersAreFoundInTurn)

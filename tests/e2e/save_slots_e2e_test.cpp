@@ -1,9 +1,13 @@
 // Saving and loading through the window menu's File popup with the player's keys: a game saved
 // on a page of the opening lands in its slot file with its picture, the newest save's load item
-// is drawn bold, and loading a save brings the opening back at that page.
+// is drawn bold, and loading a save brings the opening back at that page. Quick save and quick
+// load use slot 0.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "e2e/game_run.h"
 
@@ -19,6 +23,24 @@ constexpr int kMenuX = 100;
 constexpr int kSlotItemsLeft = 760;
 constexpr int kFirstRowTop = 16;
 constexpr int kRowHeight = 30;
+constexpr const char* kEntered = "[demo] opening: entered at label top";
+
+std::pair<int, int> WindowPoint(const std::string& window, int x, int y)
+{
+    int width = 1280, height = 720;
+    std::sscanf(WindowSize(window).c_str(), "%dx%d", &width, &height);
+    return {x * width / 1280, y * height / 720};
+}
+
+// Starts the game and reads the opening to its second page, where saving is allowed.
+std::string ReachSecondPage(const game_home_t& home)
+{
+    const std::string window = WaitForGameWindow(60s);
+    if (window.empty()) return {};
+    if (!WaitUntil(kStartLimit, [&] { return CountLogged(home, "[demo] opening: page 1") > 0; })) return {};
+    if (!RepeatUntilLogged(home, "[demo] opening: page 2", [&] { PressKeysSlowly(window, {"Return"}); })) return {};
+    return window;
+}
 
 bool OpenWindowMenu(const game_home_t& home, const std::string& window)
 {
@@ -42,6 +64,17 @@ bool SaveToSlot(const game_home_t& home, const std::string& window, int slot)
     return PressKeysSlowly(window, keys);
 }
 
+// The saves and loads left no error in the log; Alt+F4 ends the game.
+void ExpectCleanEnd(const game_home_t& home, game_t& game, const std::string& window)
+{
+    const auto lines = home.log_lines();
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("saveload"), std::string::npos) << line;
+    EXPECT_TRUE(MissingOrFailedLines(lines).empty());
+    SendKeys(window, "alt+F4");
+    EXPECT_TRUE(game.wait(60s).exited);
+}
+
 // Light text pixels in a row of the slot items' level.
 std::size_t RowTextPixels(const rothmel::image::image_t& picture, int row)
 {
@@ -59,11 +92,8 @@ TEST(SaveSlots, FileMenuSavesAPageAndLoadsItBack)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "save-slots");
-    const std::string window = WaitForGameWindow(60s);
-    ASSERT_FALSE(window.empty()) << game.output();
-    ASSERT_TRUE(WaitUntil(kStartLimit, [&] { return CountLogged(home, "[demo] opening: page 1") > 0; }))
-        << game.output();
-    ASSERT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 2", [&] { PressKeysSlowly(window, {"Return"}); }));
+    const std::string window = ReachSecondPage(home);
+    ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
 
     // Slot 5 (file save006), then slot 6 a little later.
     const std::filesystem::path saves = home.writable() / "save";
@@ -79,27 +109,60 @@ TEST(SaveSlots, FileMenuSavesAPageAndLoadsItBack)
     // one bold; the cursor stands on the first one that can be loaded.
     ASSERT_TRUE(OpenWindowMenu(home, window)) << game.output();
     ASSERT_TRUE(PressKeysSlowly(window, {"Return", "Return", "Return"}));
-    std::this_thread::sleep_for(3s);
-    const auto shot = Decode(Shoot(home, window));
-    ASSERT_GT(shot.info.width, 0u);
+    rothmel::image::image_t shot;
+    ASSERT_TRUE(WaitUntil(60s, [&] {
+        shot = Decode(Shoot(home, window));
+        return shot.info.width > 0 && RowTextPixels(shot, 5) > 200;
+    })) << "the slot items' level";
     const std::size_t older = RowTextPixels(shot, 5);
     const std::size_t newer = RowTextPixels(shot, 6);
     EXPECT_GT(older, 200u) << "the date and caption of slot 5";
     EXPECT_GT(newer, older * 11 / 10) << "slot 6 drawn bold";
     EXPECT_GT(older, RowTextPixels(shot, 4) * 2) << "an empty slot's short text";
 
-    const std::size_t entrances = CountLogged(home, "[demo] opening: entered at label top");
+    const std::size_t entrances = CountLogged(home, kEntered);
     ASSERT_TRUE(PressKeysSlowly(window, {"Return"}));
-    ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, "[demo] opening: entered at label top") > entrances; }))
+    ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kEntered) > entrances; }))
         << home.log_bytes();
     // Back at the saved page: the next one is page 3 again.
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
-    const auto lines = home.log_lines();
-    for (const std::string& line : lines)
-        EXPECT_EQ(line.find("saveload"), std::string::npos) << line;
-    EXPECT_TRUE(MissingOrFailedLines(lines).empty());
-    SendKeys(window, "alt+F4");
-    EXPECT_TRUE(game.wait(60s).exited);
+    ExpectCleanEnd(home, game, window);
+}
+
+// File > Quick save writes slot 0 (save001) with its picture; File > Quick load brings the
+// opening back at the saved page. Quick load is grayed, and passed over by the keys, until a
+// quick save exists.
+TEST(QuickSave, TheFileMenuSavesAndLoadsSlotZero)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "quick-save");
+    const std::string window = ReachSecondPage(home);
+    ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
+
+    // Load, Save, then Quick save past the separator and the grayed Quick load.
+    const std::filesystem::path saves = home.writable() / "save";
+    ASSERT_TRUE(OpenWindowMenu(home, window)) << game.output();
+    ASSERT_TRUE(PressKeysSlowly(window, {"Return", "Down", "Down", "Return"}));
+    ASSERT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save001.dat"); })) << home.log_bytes();
+    EXPECT_TRUE(WaitUntil(10s, [&] { return std::filesystem::exists(saves / "save001.bmp"); }));
+
+    const auto [awayX, awayY] = WindowPoint(window, 640, 400);
+    MovePointer(window, awayX, awayY);
+    ASSERT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
+    // Load, Save, then Quick load, which the quick save made available.
+    const std::size_t entrances = CountLogged(home, kEntered);
+    ASSERT_TRUE(OpenWindowMenu(home, window)) << game.output();
+    ASSERT_TRUE(PressKeysSlowly(window, {"Return", "Down", "Down", "Return"}));
+    ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kEntered) > entrances; })) << home.log_bytes();
+    MovePointer(window, awayX, awayY);
+    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }))
+        << "back at page 2, the next one is page 3";
+
+    for (const auto& entry : std::filesystem::directory_iterator(saves)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "save001.dat" || name == "save001.bmp" || name == "save980.dat") << "no other slot: " << name;
+    }
+    ExpectCleanEnd(home, game, window);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/byte_order.h"
+#include "system/saves/snapshot_picture.h"
 #include "tools/datatool/record_codec.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/save_document.h"
@@ -71,6 +73,66 @@ TEST_F(SaveDump, ARelativePathIsReadFromTheWorkingFolder)
     fs::current_path(previous);
     EXPECT_NE(out.str().find("sections:"), std::string::npos) << out.str();
     EXPECT_EQ(logged.find("(NULL)"), std::string::npos) << logged;
+}
+
+// A 24-bit bitmap of 4 x 2 pixels with the tag block of a slot.
+std::vector<std::uint8_t> TaggedPicture(std::uint32_t slot)
+{
+    std::vector<std::uint8_t> bitmap(54 + 12 * 2, 0x40);
+    bitmap[0] = 'B';
+    bitmap[1] = 'M';
+    platform::StoreU32(bitmap.data() + 10, 54);
+    platform::StoreU32(bitmap.data() + 14, 40);
+    platform::StoreU32(bitmap.data() + 18, 4);
+    platform::StoreU32(bitmap.data() + 22, 2);
+    platform::StoreU16(bitmap.data() + 26, 1);
+    platform::StoreU16(bitmap.data() + 28, 24);
+    return *saves::InsertSnapshotTag(bitmap, {slot, 1, u"Cave"});
+}
+
+void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(SaveDump, APicturesTagBlockIsShownWithItsCheck)
+{
+    const std::vector<std::uint8_t> good = TaggedPicture(5);
+    std::vector<std::uint8_t> altered = good;
+    altered[54 + 20] ^= 1;  // a caption unit, under the CRC
+    struct case_t {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::string shown;
+    };
+    const case_t cases[] = {
+        {"a picture as the game writes it", good,
+         "picture save006.bmp: tag block at 54, version 3, slot 5, flags 0x1, caption \"Cave\", CRC holds\n"},
+        {"a changed caption", altered, "CRC wrong"},
+        {"a picture cut in its tag block", {good.begin(), good.begin() + 100}, "picture save006.bmp: no tag block\n"},
+        {"headers only", {'B', 'M', 0, 0}, "no tag block"},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(folder_ / "save006.bmp", c.bytes);
+        std::ostringstream out;
+        EXPECT_NO_THROW(dump_save_file((folder_ / "save006.bmp").string(), out));
+        EXPECT_NE(out.str().find(c.shown), std::string::npos) << out.str();
+    }
+}
+
+TEST_F(SaveDump, ASavesPictureFollowsItsSections)
+{
+    save_point_t point;
+    StoreSaveData(point, {'S', 'C', 'R', ' ', 1, 0, 0, 0, 12, 0, 0, 0});
+    ASSERT_TRUE(WriteSaveFile((folder_ / "save006.dat").u16string(), point));
+    WriteBytes(folder_ / "save006.bmp", TaggedPicture(5));
+    std::ostringstream out;
+    dump_save_file((folder_ / "save006.dat").string(), out);
+    const std::string text = out.str();
+    const std::size_t sections = text.find("sections:");
+    ASSERT_NE(sections, std::string::npos) << text;
+    EXPECT_NE(text.find("picture save006.bmp: tag block at 54, version 3, slot 5", sections), std::string::npos) << text;
 }
 
 TEST_F(SaveDump, RefusesWhatIsNoSave)

@@ -282,31 +282,48 @@ protected:
     recording_device_t rec_;
 };
 
-TEST_F(frame_menu_draw_test, TheActiveMenuIsDrawnFirstInFrontAndTheOthersFromTheBackOfTheList)
+// Menus are drawn front first, each one depth step behind the one before: the order below is
+// front to back, whichever menu has the keys.
+TEST_F(frame_menu_draw_test, HigherLayersLieInFrontAndTheActiveMenuLeadsItsLayer)
 {
-    Open(1, 0);
-    Open(2, 1);
-    Open(3, 1, 0);
-    CMenu* finished = Open(4, 1);
-    finished->flags |= kFinished;
-    CMenu* active = Open(5, 0);
-    active->Activate();
-    DrawAllMenus();
-    ASSERT_EQ(order_.size(), 4u);
-    EXPECT_EQ(order_[0], (std::pair<int, float>{5, 0.01f}));
-    EXPECT_EQ(order_[1].first, 3);
-    EXPECT_EQ(order_[2].first, 2);
-    EXPECT_EQ(order_[1].second, order_[2].second) << "one layer, one depth";
-    EXPECT_EQ(order_[3].first, 1);
-    EXPECT_GT(order_[3].second, order_[2].second) << "another layer lies deeper";
-    EXPECT_EQ(D3D_ScreenDepth, 0.0f);
+    struct case_t {
+        const char* what;
+        int active;
+        std::vector<int> front_to_back;
+    };
+    // 1 and 2 on layer 0 (2 newer), 3 a child on layer 1, 4 its child on layer 2, 5 finished.
+    const case_t cases[] = {
+        {"the keys on the oldest menu", 1, {4, 3, 1, 2}},
+        {"the keys on the newest of layer 0, children open", 2, {4, 3, 2, 1}},
+        {"the keys on the middle level", 3, {4, 3, 2, 1}},
+        {"the keys on the deepest level", 4, {4, 3, 2, 1}},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<CMenu*> menus{Open(1, 0), Open(2, 0), Open(3, 1), Open(4, 2)};
+        Open(5, 1)->flags |= kFinished;
+        menus[static_cast<std::size_t>(c.active - 1)]->Activate();
+        order_.clear();
+        DrawAllMenus();
+        ASSERT_EQ(order_.size(), c.front_to_back.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            EXPECT_EQ(order_[i].first, c.front_to_back[i]) << "at " << i;
+            if (i > 0) {
+                EXPECT_GT(order_[i].second, order_[i - 1].second) << "each menu lies behind the one before";
+            }
+        }
+        EXPECT_EQ(D3D_ScreenDepth, 0.0f);
+        while (!CMenu::Menus().empty()) delete CMenu::Menus().back();
+    }
+}
 
-    order_.clear();
-    for (CMenu* menu : CMenu::Menus()) menu->flags &= ~kDrawn;
-    active->layer = 2;
+TEST_F(frame_menu_draw_test, ManyMenusStayInsideTheDepthRange)
+{
+    for (int id = 0; id < 300; ++id) Open(id, id % 7);
     DrawAllMenus();
-    ASSERT_EQ(order_.size(), 4u);
-    EXPECT_EQ(order_.back().first, 5) << "an active menu of a non-zero layer is drawn last";
+    ASSERT_EQ(order_.size(), 300u);
+    EXPECT_GT(order_.front().second, 0.0f);
+    EXPECT_LT(order_.back().second, 1.0f);
 }
 
 TEST_F(frame_menu_draw_test, DrawingLeavesTheDeviceAsItWas)

@@ -7,7 +7,8 @@
 //   datatool cursor-dump FILE               the cursor table as a source
 //   datatool name-build SRC.json OUT        the speaker-name table from its readable source
 //   datatool name-dump FILE                 the speaker-name table as a source
-//   datatool save-dump FILE                 a save file: header, blocks, members, sections
+//   datatool save-dump FILE                 a save file: header, blocks, members, sections, and
+//                                           its picture's tag block (given a picture: the tag block)
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

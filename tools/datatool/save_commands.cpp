@@ -1,6 +1,8 @@
 #include "tools/datatool/save_commands.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <streambuf>
 
 #include "base/archive.h"
@@ -9,6 +11,7 @@
 #include "base/string_cast.h"
 #include "platform/byte_order.h"
 #include "platform/codepage.h"
+#include "system/saves/snapshot_picture.h"
 #include "tools/datatool/record_codec.h"
 #include "zentlib/data/document.h"
 #include "zentlib/store/dungeon_record.h"
@@ -186,6 +189,31 @@ void dump_sections(std::ostream& out)
     out << "  battle: " << battle_bytes().size() << " bytes\n";
 }
 
+// The tag block of a slot picture: the slot it names, its flags and caption, and whether its
+// CRC holds (the game drops a picture whose tag does not check).
+void dump_picture_tag(const std::filesystem::path& file, std::ostream& out)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> picture{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    out << "picture " << file.filename().string() << ": ";
+    const auto found = saves::FindSnapshotTag(picture);
+    if (!found) {
+        out << "no tag block\n";
+        return;
+    }
+    out << "tag block at " << found->offset << ", version " << found->version << ", slot " << found->tag.slot
+        << ", flags 0x" << std::hex << found->tag.flags << std::dec << ", caption \""
+        << string_cast<char8_t, std::string>(found->tag.caption) << "\", CRC " << (found->crc_holds ? "holds" : "wrong")
+        << '\n';
+}
+
+bool is_picture(const std::filesystem::path& file)
+{
+    char magic[2] = {};
+    std::ifstream(file, std::ios::binary).read(magic, 2);
+    return magic[0] == 'B' && magic[1] == 'M';
+}
+
 // The store's readers look items and units up in the game's tables, which come from the game
 // data beside the tool, found as the game finds its own beside it.
 void mount_game_data_beside_tool()
@@ -201,9 +229,14 @@ void mount_game_data_beside_tool()
 
 void dump_save_file(const std::string& path, std::ostream& out)
 {
-    mount_game_data_beside_tool();
     // A relative path names a file of the working folder, not of the game's program folder.
-    const std::u16string wide = std::filesystem::absolute(path).u16string();
+    const std::filesystem::path file = std::filesystem::absolute(path);
+    if (is_picture(file)) {
+        dump_picture_tag(file, out);
+        return;
+    }
+    mount_game_data_beside_tool();
+    const std::u16string wide = file.u16string();
     log_keeper_t log;
     save_point_t point;
     if (!ReadSaveFile(wide, japanese_code_page, point))
@@ -218,6 +251,9 @@ void dump_save_file(const std::string& path, std::ostream& out)
     if (!LoadSaveData(wide, point, {}))
         throw data_error(log.last_reason());
     dump_sections(out);
+    // A slot's picture lies beside its save.
+    if (const auto picture = std::filesystem::path(file).replace_extension(".bmp"); std::filesystem::exists(picture))
+        dump_picture_tag(picture, out);
 }
 
 }  // namespace rothmel::datatool

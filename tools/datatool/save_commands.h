@@ -1,5 +1,6 @@
 // The save-dump command: a save file's header, blocks, document members and the store's sections
-// as the game reads them.
+// as the game reads them, then the tag block of the slot picture beside it; given a picture, its
+// tag block alone.
 #pragma once
 #include <ostream>
 #include <string>

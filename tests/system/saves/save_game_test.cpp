@@ -124,6 +124,27 @@ TEST_F(SaveGameTest, SavedSlotLoadsBackToItsPage)
     EXPECT_EQ(GetSceneTextState().current.lines, std::vector<std::u16string>{u"Page 3."});
 }
 
+// A header's script name that leaves the script folder is not run: the scene resumes in the
+// script that ran at the top, at the stored label.
+TEST_F(SaveGameTest, AScriptNameOutsideTheScriptFolderResumesTheTopScript)
+{
+    StartStory();
+    ASSERT_EQ(SaveGameData(save_command_first + 5, 0), save_ok);
+    save_point_t point;
+    ASSERT_TRUE(ReadSaveFile(directory_->SlotFileName(5), 932, point));
+    for (const char* name : {"../story", "/tmp/story"}) {
+        SCOPED_TRACE(name);
+        set_save_text(point.header.script, name);
+        ASSERT_TRUE(WriteSaveFile(directory_->SlotFileName(5), point));
+        TakeLog();
+        Eval("loaded = nil return 'cleared'");
+        ASSERT_EQ(LoadGameData(false, load_command_first + 5, false), save_ok);
+        EXPECT_NE(TakeLog().find("script name leaves the script folder"), std::string::npos);
+        EXPECT_EQ(Eval("return loaded"), "1") << "load_init of the top script";
+        EXPECT_EQ(SceneState.page_counter, 2);
+    }
+}
+
 TEST_F(SaveGameTest, ADamagedSaveLeavesTheRunningGameAlone)
 {
     StartStory();

@@ -25,6 +25,13 @@ bool test_storage_t::CopyFile(std::u16string_view destination, std::u16string_vi
     return slot_storage_t::CopyFile(destination, source);
 }
 
+bool test_storage_t::DeleteFile(std::u16string_view path)
+{
+    if (++deletes == fail_delete_at)
+        return false;
+    return slot_storage_t::DeleteFile(path);
+}
+
 bool test_storage_t::WriteFile(std::u16string_view path, std::span<const std::uint8_t> bytes)
 {
     return !fail_writes && slot_storage_t::WriteFile(path, bytes);

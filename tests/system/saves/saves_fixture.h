@@ -1,5 +1,5 @@
 // Fixtures of the save-slot tests: a temporary save folder, a clock the test sets, a file layer
-// that fails its n-th copy, and makers of save files and pictures.
+// that fails its n-th copy or delete, and makers of save files and pictures.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@ public:
     std::optional<std::uint64_t> FileTime(std::u16string_view path) override;
     bool CopyFile(std::u16string_view destination, std::u16string_view source) override;
     bool WriteFile(std::u16string_view path, std::span<const std::uint8_t> bytes) override;
+    bool DeleteFile(std::u16string_view path) override;
     std::uint64_t SystemTime() override { return now; }
     double ElapsedSeconds() override { return elapsed; }
 
@@ -26,6 +27,8 @@ public:
     double elapsed = 0.0;
     int copies = 0;
     int fail_copy_at = 0;   // 1-based; 0 never fails
+    int deletes = 0;
+    int fail_delete_at = 0;  // 1-based; 0 never fails
     bool fail_writes = false;
     std::map<std::u16string, std::uint64_t> times;  // last-write times set by the test
 };

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <fstream>
 
+#include "base/zip.h"
+#include "platform/byte_order.h"
 #include "system/saves/saves_fixture.h"
 #include "system/saves/snapshot_picture.h"
 
@@ -71,6 +75,62 @@ TEST_F(SlotDirectoryTest, RecordsFollowTheFilesAndDamagedSavesCountAsEmpty)
     EXPECT_EQ(log.find("save006.dat", first + 1), std::string::npos) << log;
 }
 
+TEST_F(SlotDirectoryTest, ADamagedOrForeignPictureIsNoPictureLoggedOnce)
+{
+    WritePicture(2);
+    std::ofstream(folder_ / "save004.bmp") << "BM and nothing a picture needs";
+    std::filesystem::copy_file(folder_ / "save003.bmp", folder_ / "save005.bmp");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(directory_->ReadSnapshot(2));
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_FALSE(directory_->ReadSnapshot(3)) << "damaged";
+        EXPECT_FALSE(directory_->ReadSnapshot(4)) << "slot 2's picture";
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (const char* file : {"save004.bmp", "save005.bmp"}) {
+        const auto first = log.find(file);
+        ASSERT_NE(first, std::string::npos) << log;
+        EXPECT_EQ(log.find(file, first + 1), std::string::npos) << log;
+    }
+    EXPECT_EQ(log.find("save003.bmp"), std::string::npos) << log;
+}
+
+// A save whose compressed stream opens with a thousand empty stored blocks: its header lies past
+// the head of the file the directory reads first, so the whole file is read for it.
+TEST_F(SlotDirectoryTest, AHeaderDeepInItsStreamIsStillFound)
+{
+    save_point_t point;
+    set_save_caption(point.header, u"deep");
+    point.data = {'S', 'C', 'R', ' ', 1, 0, 0, 0, 12, 0, 0, 0};
+    const std::vector<std::uint8_t> image = BuildSaveImage(point);
+    std::vector<std::uint8_t> stream;
+    for (int block = 0; block < 1000; ++block)
+        stream.insert(stream.end(), {0x00, 0x00, 0x00, 0xFF, 0xFF});
+    z_stream z{};
+    ASSERT_EQ(deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::vector<std::uint8_t> packed(deflateBound(&z, static_cast<uLong>(image.size())));
+    z.next_in = const_cast<Bytef*>(image.data());
+    z.avail_in = static_cast<uInt>(image.size());
+    z.next_out = packed.data();
+    z.avail_out = static_cast<uInt>(packed.size());
+    ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    stream.insert(stream.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(z.total_out));
+    deflateEnd(&z);
+    std::vector<std::uint8_t> file(kZipBlockHeaderSize);
+    file[0] = 'Z';
+    file[1] = 'F';
+    platform::StoreU16(file.data() + 2, kZipBlockVersion);
+    platform::StoreU32(file.data() + 4, static_cast<std::uint32_t>(image.size()));
+    platform::StoreU32(file.data() + 8, static_cast<std::uint32_t>(stream.size()));
+    file.insert(file.end(), stream.begin(), stream.end());
+    std::ofstream(folder_ / "save008.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+
+    directory_->RefreshSlotRecords(false);
+    ASSERT_TRUE(directory_->Record(7).exists);
+    EXPECT_EQ(std::u16string(directory_->Record(7).header.caption), u"deep");
+}
+
 TEST_F(SlotDirectoryTest, InvalidOrUnknownHeadersCountAsEmpty)
 {
     for (const std::uint32_t valid : {0u, 2u}) {
@@ -100,6 +160,39 @@ TEST_F(SlotDirectoryTest, DeleteRemovesNormalSlotsOnly)
     EXPECT_FALSE(std::filesystem::exists(folder_ / "save005.dat"));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "save005.bmp"));
     EXPECT_TRUE(directory_->DeleteSlot(4)) << "a missing file counts as deleted";
+}
+
+TEST_F(SlotDirectoryTest, DeleteFailingAtAnyStepLeavesTheSlotAsBefore)
+{
+    WriteSave(4, 5);
+    WritePicture(4);
+    directory_->RefreshSlotRecords(false);
+    const auto files = SlotFiles();
+    const struct {
+        const char* what;
+        int fail_copy_at;
+        int fail_delete_at;
+    } cases[] = {
+        {"the picture cannot be set aside", 1, 0},
+        {"the picture cannot be deleted", 0, 1},
+        {"the save cannot be deleted", 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storage_.copies = storage_.deletes = 0;
+        storage_.fail_copy_at = c.fail_copy_at;
+        storage_.fail_delete_at = c.fail_delete_at;
+        EXPECT_FALSE(directory_->DeleteSlot(4));
+        EXPECT_EQ(FolderFiles(), files);
+        EXPECT_TRUE(directory_->Record(4).exists);
+    }
+    storage_.copies = storage_.deletes = 0;
+    storage_.fail_copy_at = 0;
+    storage_.fail_delete_at = 3;
+    EXPECT_TRUE(directory_->DeleteSlot(4)) << "a backup left behind does not undo the delete";
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "save005.dat"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "save005.bmp"));
+    EXPECT_FALSE(directory_->Record(4).exists);
 }
 
 TEST_F(SlotDirectoryTest, CopyMovesSaveAndRestampedPicture)
