@@ -18,6 +18,9 @@
 
 #include "platform/registry.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 extern char** environ;
 
 namespace e2e {
@@ -175,6 +178,18 @@ std::optional<std::uint32_t> game_home_t::main_setting(const char16_t* name) con
     return value;
 }
 
+bool game_home_t::set_main_setting(const char16_t* name, std::uint32_t value) const
+{
+    const std::filesystem::path folder = config() / "QuillfenWorks" / "brenmora_2";
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "settings.ini").string();
+    rothmel::registry::use_file(std::u16string(file.begin(), file.end()));
+    const auto status = rothmel::registry::set_value(std::u16string(rothmel::registry::productKeyPath) + u"\\main",
+                                                     name, 4, &value, sizeof value);
+    rothmel::registry::use_memory();
+    return status == rothmel::registry::status_t::ok;
+}
+
 game_t::game_t(const game_home_t& home, std::map<std::string, std::string> env, std::string name,
                const std::filesystem::path& program)
     : output_(home.root() / (name + ".out"))
@@ -279,6 +294,52 @@ std::string WaitForWindowNamed(const std::string& title, std::chrono::millisecon
         return !window.empty();
     });
     return window;
+}
+
+std::set<std::string> VisibleGameWindows()
+{
+    std::set<std::string> windows;
+    auto found = RunTool({"xdotool", "search", "--onlyvisible", "--class", "brenmora2"});
+    std::istringstream lines(found.value_or(""));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) windows.insert(line);
+    return windows;
+}
+
+std::string WaitForOtherGameWindow(const std::set<std::string>& known, std::chrono::milliseconds limit)
+{
+    std::string window;
+    WaitUntil(limit, [&] {
+        for (const std::string& id : VisibleGameWindows())
+            if (!known.count(id)) window = id;
+        return !window.empty();
+    });
+    return window;
+}
+
+std::optional<std::string> WindowName(const std::string& window)
+{
+    return RunTool({"xdotool", "getwindowname", window});
+}
+
+double BlackShare(const std::string& window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return -1;
+    double share = -1;
+    XWindowAttributes attributes{};
+    const Window id = std::stoul(window);
+    if (XGetWindowAttributes(display, id, &attributes) && attributes.map_state == IsViewable) {
+        if (XImage* image = XGetImage(display, id, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)) {
+            std::size_t black = 0;
+            for (int y = 0; y < image->height; ++y)
+                for (int x = 0; x < image->width; ++x) black += (XGetPixel(image, x, y) & 0xFFFFFF) == 0 ? 1 : 0;
+            share = static_cast<double>(black) / (static_cast<double>(image->width) * image->height);
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return share;
 }
 
 bool DragPointer(const std::string& window, int fromX, int fromY, int toX, int toY)

@@ -42,6 +42,8 @@ public:
     std::string log_bytes() const;
     // A DWORD of the settings section "main", or nothing when it is not stored.
     std::optional<std::uint32_t> main_setting(const char16_t* name) const;
+    // Stores a DWORD of section "main" before the game starts.
+    bool set_main_setting(const char16_t* name, std::uint32_t value) const;
 
 private:
     std::filesystem::path root_;
@@ -85,6 +87,15 @@ bool WaitForStage(const game_home_t& home, const std::string& value, std::chrono
 std::string WaitForGameWindow(std::chrono::milliseconds limit);
 // The X id of a visible window with exactly this title, once it is mapped; empty when none appeared.
 std::string WaitForWindowNamed(const std::string& title, std::chrono::milliseconds limit);
+// The windows of the game program (its own and its dialogs) that are mapped now.
+std::set<std::string> VisibleGameWindows();
+// A visible window of the game other than these, once one is mapped; empty when none appeared.
+std::string WaitForOtherGameWindow(const std::set<std::string>& known, std::chrono::milliseconds limit);
+// A window's title; nothing when the window is gone.
+std::optional<std::string> WindowName(const std::string& window);
+// The share of the window's drawn pixels (read from the X server) that are black; -1 when the
+// window cannot be read.
+double BlackShare(const std::string& window);
 // Presses the button at one point of the window, moves in steps to another and lets go.
 bool DragPointer(const std::string& window, int fromX, int fromY, int toX, int toY);
 // "WIDTHxHEIGHT" of a window.

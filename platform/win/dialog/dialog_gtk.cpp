@@ -282,8 +282,9 @@ GtkWidget* MakeMultilineText(dialog_state_t& dialog, control_state_t& control, c
     const bool editable = (control.control.style & ES_READONLY) == 0;
     gtk_text_view_set_editable(GTK_TEXT_VIEW(view), editable ? TRUE : FALSE);
     if (editable)
-        Connect(GTK_WIDGET(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view))), "changed", OnTextBufferChanged,
-                new control_binding_t{&dialog, &control}, true);
+        g_signal_connect_data(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), "changed",
+                              G_CALLBACK(OnTextBufferChanged), new control_binding_t{&dialog, &control},
+                              FreeControlBinding, GConnectFlags(0));
     gtk_text_view_set_monospace(GTK_TEXT_VIEW(view), TRUE);
     gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), text.c_str(), -1);
     GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
@@ -361,7 +362,7 @@ GtkWidget* MakeWidget(dialog_state_t& dialog, control_state_t& control)
         return notebook;
     }
     case control_kind_t::button: {
-        GtkWidget* button = gtk_button_new_with_label(text.c_str());
+        GtkWidget* button = gtk_button_new_with_mnemonic(MnemonicLabel(control.control.text).c_str());
         g_signal_connect_data(button, "clicked", G_CALLBACK(OnButton),
                               new button_binding_t{&dialog, control.control.id}, FreeBinding,
                               GConnectFlags(0));
@@ -448,6 +449,26 @@ std::optional<font_choice_t> ChooseFont(GtkWindow* owner, const font_choice_t& i
     return choice;
 }
 
+// As in a Win32 dialog, Enter presses the default button, which starts with the focus; a window
+// that a text fills gives the text the focus.
+void FocusDefaultButton(dialog_state_t& dialog)
+{
+    if (control_state_t* fill = dialog.source ? dialog_detail::FindControl(dialog, dialog.source->fill_control) : nullptr) {
+        auto* view = fill->widget ? g_object_get_data(G_OBJECT(fill->widget), "text-view") : nullptr;
+        gtk_widget_grab_focus(GTK_WIDGET(view ? view : fill->widget));
+        return;
+    }
+    for (control_state_t& control : dialog.controls) {
+        if (control.control.kind == control_kind_t::button && (control.control.style & BS_DEFPUSHBUTTON) &&
+            control.widget) {
+            gtk_widget_set_can_default(GTK_WIDGET(control.widget), TRUE);
+            gtk_window_set_default(GTK_WINDOW(dialog.window), GTK_WIDGET(control.widget));
+            gtk_widget_grab_focus(GTK_WIDGET(control.widget));
+            return;
+        }
+    }
+}
+
 bool HasFrameParts(const dialog_state_t& dialog)
 {
     return dialog.source && (!dialog.source->menu.empty() || dialog.source->fill_control != 0);
@@ -490,6 +511,7 @@ public:
         gtk_window_move(GTK_WINDOW(window), dialog.rect.left, dialog.rect.top);
         dialog.window = window;
         gtk_widget_show_all(window);
+        FocusDefaultButton(dialog);
         g_signal_connect(window, "configure-event", G_CALLBACK(OnConfigure), &dialog);
         return true;
     }
