@@ -107,4 +107,32 @@ TEST(Disguise, TheMemoEditorStandsInsteadOfTheGameAndKeepsWhatIsTyped)
     EXPECT_TRUE(run.game.wait(kEndLimit).exited);
 }
 
+TEST(Disguise, WithATrayTheIconStandsForTheGameAndItsClickBringsTheGameBack)
+{
+    game_home_t trayHome;
+    game_t tray(trayHome, {}, "trayer", "/usr/bin/trayer");
+    disguised_game_t run(3, "tray");
+    ASSERT_FALSE(run.window.empty()) << run.game.output();
+    ASSERT_TRUE(tray.running()) << tray.output();
+
+    std::set<std::string> before = VisibleGameWindows();
+    ASSERT_TRUE(SendKeys(run.window, "F1"));
+    ASSERT_TRUE(WaitUntil(kStepLimit, [&] { return !run.Visible(); })) << "the game window hides";
+    before.erase(run.window);
+    // The icon embedded in the tray is a window of the game's own.
+    const std::string icon = WaitForOtherGameWindow(before, kStepLimit);
+    ASSERT_FALSE(icon.empty()) << "no icon in the tray\n" << run.game.output();
+    EXPECT_EQ(CountLogged(run.home, "error"), 0u);
+
+    const std::set<std::string> known = VisibleGameWindows();
+    ASSERT_TRUE(MovePointer(icon, 4, 4));
+    ASSERT_TRUE(ClickPointer(icon, 1));
+    ASSERT_TRUE(AnswerQuestion(known, true)) << "made in window mode, the click asks first";
+    EXPECT_TRUE(WaitUntil(kStepLimit, [&] { return run.Visible(); })) << "the game window is back";
+    EXPECT_TRUE(WaitUntil(kStepLimit, [&] { return VisibleGameWindows().count(icon) == 0; })) << "the icon went";
+    SendKeys(run.window, "alt+F4");
+    EXPECT_TRUE(run.game.wait(kEndLimit).exited);
+    tray.kill_hard();
+}
+
 }  // namespace
