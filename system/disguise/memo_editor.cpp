@@ -1,8 +1,10 @@
 #include "system/disguise/memo_editor.h"
 
 #include <array>
+#include <utility>
 
 #include "app/cursor.h"
+#include "app/dialog_timer.h"
 #include "app/main_window.h"
 #include "app/shell_identity.h"
 #include "app/window_procedure.h"
@@ -123,6 +125,8 @@ public:
     {
         win::DialogBoxParam(EditorTemplate(GetLocalizeInfo().resourceSet), mainWindow, EditorProc,
                             reinterpret_cast<LPARAM>(this));
+        // A dialog that could not stay open ends without Close: its timer goes all the same.
+        if (editor_ != nullptr) StopDialogTimer(std::exchange(editor_, nullptr));
         ShowMainWindowAgain();
     }
 
@@ -155,6 +159,10 @@ private:
         win::GetWindowRect(mainWindow, mainRect_);
         win::PlaceDialog(editor, mainRect_);
         win::SetDlgItemText(editor, kMemoEdit, ReadMemo());
+        {
+            std::lock_guard guard(DialogTimerLock());
+            StartDialogTimer(editor);
+        }
         if (!fullScreenVariant_ && win::IsWindowVisible(mainWindow)) {
             win::ShowWindow(mainWindow, SW_HIDE);
             mainHidden_ = true;
@@ -166,6 +174,7 @@ private:
         SaveMemo(win::GetDlgItemText(editor, kMemoEdit));
         editor_ = nullptr;
         win::EndDialog(editor, 0);
+        StopDialogTimer(editor);
     }
 
     void OnCommand(HWND editor, int id)
