@@ -4,6 +4,7 @@
 #include "platform/win/window_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -23,6 +24,13 @@ std::vector<sound_driver_t>& Drivers()
 
 // The cap stored while there is no device.
 std::int32_t pendingCap = 0;
+// The master volume in hundredths of a decibel (0 full, -10000 silence), kept without a device.
+std::int32_t masterVolume = 0;
+
+float MasterGain(std::int32_t hundredthsDb)
+{
+    return hundredthsDb <= -10000 ? 0.0f : static_cast<float>(std::pow(10.0, std::min(hundredthsDb, 0) / 2000.0));
+}
 
 void LogFailure(const char* operation, HRESULT result)
 {
@@ -347,6 +355,7 @@ HRESULT DirectSound::Initialize(HWND mainWindow)
         return result;
     }
     directSound->window = mainWindow;
+    directSound->direct_sound->SetMasterGain(MasterGain(masterVolume));
     sound_driver_t driver;
     driver.description = directSound->direct_sound->Name();
     DebugPrintf("Sound Driver Name: %s", driver.description.c_str());
@@ -496,6 +505,19 @@ std::int32_t GetSoundCap()
 {
     std::lock_guard guard(SoundLock());
     return directSound != nullptr ? directSound->cap : pendingCap;
+}
+
+void SetSoundMasterVolume(std::int32_t hundredthsDb)
+{
+    std::lock_guard guard(SoundLock());
+    masterVolume = std::clamp(hundredthsDb, -10000, 0);
+    if (directSound != nullptr) directSound->direct_sound->SetMasterGain(MasterGain(masterVolume));
+}
+
+std::int32_t GetSoundMasterVolume()
+{
+    std::lock_guard guard(SoundLock());
+    return masterVolume;
 }
 
 HRESULT PlaySoundOnce(std::u16string_view fileName, std::int32_t attenuation, std::uint32_t bufferFlags, double gain)

@@ -133,6 +133,11 @@ const std::vector<sound_driver_t>& GetSoundDrivers();
 void SetSoundCap(std::int32_t attenuation);
 std::int32_t GetSoundCap();
 
+// The volume over everything played, playing sounds and music included, in hundredths of a
+// decibel (0 full, -10000 silence); kept for later without a device.
+void SetSoundMasterVolume(std::int32_t hundredthsDb);
+std::int32_t GetSoundMasterVolume();
+
 // Decodes a wave, Ogg Vorbis or MPEG audio file. `data` null: only the size. With a limit the
 // result holds exactly `limit` bytes (silence after the file's data). The decoded byte count,
 // 0 on failure (logged).

@@ -32,6 +32,9 @@ public:
 
     // Keeps a playing buffer fed until it stops; the buffer calls it from Play.
     virtual void Watch(const std::shared_ptr<sound_buffer_t>& buffer) = 0;
+
+    // One factor (0 .. 1) over everything the device plays, playing buffers included.
+    virtual void SetMasterGain(float gain) = 0;
 };
 
 // The library version of an OpenAL version text ("1.1 ALSOFT 1.22.2"): the dotted numbers after

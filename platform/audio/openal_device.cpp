@@ -70,6 +70,8 @@ public:
         return version != nullptr && ParseLibraryVersion(version, parts);
     }
 
+    void SetMasterGain(float gain) override { alListenerf(AL_GAIN, std::clamp(gain, 0.0f, 1.0f)); }
+
     void Watch(const std::shared_ptr<sound_buffer_t>& buffer) override
     {
         {

@@ -23,6 +23,7 @@ public:
     void* create_native(HWND, std::u16string_view, const RECT&) override { return nullptr; }
     void destroy_native(void*) override {}
     void set_title(void*, std::u16string_view) override {}
+    void set_icon(void*, const window_icon_t*) override {}
     void set_client_rect(void*, const RECT&) override {}
     RECT client_rect(void*, const RECT& known) override { return known; }
     void set_visible(void*, bool) override {}

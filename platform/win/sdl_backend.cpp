@@ -1,6 +1,8 @@
 // The window system on SDL2: the game's window is an SDL window (made for OpenGL drawing), and
 // SDL's events become the window messages the game handles.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <string>
 #include <string_view>
@@ -19,6 +21,18 @@ namespace {
 // A click that arrives this soon after the window gained the focus is the click that activated it.
 constexpr Uint32 clickActivationMs = 250;
 
+// SDL can set an icon but not take it away: on X11 the property goes, and the window manager
+// shows its default again.
+void ForgetIcon(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    XDeleteProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False));
+    XFlush(display);
+}
+
 class sdl_backend_t final : public window_backend_t {
 public:
     sdl_backend_t() { wakeEvent_ = SDL_RegisterEvents(1); }
@@ -35,6 +49,19 @@ public:
     void set_title(void* native, std::u16string_view title) override
     {
         SDL_SetWindowTitle(Sdl(native), Utf8FromUtf16(title).c_str());
+    }
+    void set_icon(void* native, const window_icon_t* icon) override
+    {
+        if (icon == nullptr || icon->argb.empty()) {
+            ForgetIcon(Sdl(native));
+            return;
+        }
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(icon->argb.data()), icon->width, icon->height, 32, icon->width * 4,
+            SDL_PIXELFORMAT_ARGB8888);
+        if (surface == nullptr) return;
+        SDL_SetWindowIcon(Sdl(native), surface);
+        SDL_FreeSurface(surface);
     }
     void set_client_rect(void* native, const RECT& client) override
     {

@@ -22,6 +22,8 @@ public:
     virtual void* create_native(HWND window, std::u16string_view title, const RECT& client) = 0;
     virtual void destroy_native(void* native) = 0;
     virtual void set_title(void* native, std::u16string_view title) = 0;
+    // icon null: the desktop's default icon.
+    virtual void set_icon(void* native, const window_icon_t* icon) = 0;
     virtual void set_client_rect(void* native, const RECT& client) = 0;
     virtual RECT client_rect(void* native, const RECT& known) = 0;
     virtual void set_visible(void* native, bool visible) = 0;

@@ -16,6 +16,7 @@
 struct HWND__ {
     std::string className;
     std::u16string title;
+    std::shared_ptr<const rothmel::win::window_icon_t> icon;
     WNDPROC proc = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;
@@ -385,6 +386,16 @@ bool SetWindowText(HWND window, std::u16string_view text)
 }
 
 std::u16string GetWindowText(HWND window) { return Alive(window) ? window->title : std::u16string(); }
+
+bool SetWindowIcon(HWND window, std::shared_ptr<const window_icon_t> icon)
+{
+    if (!Alive(window)) return false;
+    window->icon = std::move(icon);
+    if (window->native) sys().backend->set_icon(window->native, window->icon.get());
+    return true;
+}
+
+std::shared_ptr<const window_icon_t> GetWindowIcon(HWND window) { return Alive(window) ? window->icon : nullptr; }
 
 DWORD GetWindowLong(HWND window, int index)
 {

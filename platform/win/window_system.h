@@ -47,6 +47,16 @@ HWND FindWindow(std::string_view className, std::u16string_view title);
 
 bool SetWindowText(HWND window, std::u16string_view text);
 std::u16string GetWindowText(HWND window);
+
+// A window's icon picture, ARGB rows from the top.
+struct window_icon_t {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+};
+// The icon the window shows; null gives it back the desktop's default.
+bool SetWindowIcon(HWND window, std::shared_ptr<const window_icon_t> icon);
+std::shared_ptr<const window_icon_t> GetWindowIcon(HWND window);
 DWORD GetWindowLong(HWND window, int index);
 DWORD SetWindowLong(HWND window, int index, DWORD value);
 // Attaches or removes the menu bar; on this platform menus are drawn in the game, so only the

@@ -18,6 +18,9 @@
 
 #include "platform/registry.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 extern char** environ;
 
 namespace e2e {
@@ -136,6 +139,21 @@ std::optional<std::string> RunTool(std::vector<std::string> argv)
     return text;
 }
 
+// Pixels of the window menu's frame colour in the band at the top where the menu opens.
+template <class Rgb>
+std::size_t CountWindowMenuFrame(std::uint32_t width, std::uint32_t height, std::uint32_t left, Rgb rgb)
+{
+    std::size_t found = 0;
+    for (std::uint32_t y = 0; y < 170 && y < height; ++y) {
+        for (std::uint32_t x = left; x < left + 240 && x < width; ++x) {
+            const std::uint32_t c = rgb(x, y);
+            const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+            if (std::abs(b - 240) < 16 && std::abs(g - 216) < 16 && std::abs(r - 200) < 16) ++found;
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 game_home_t::game_home_t()
@@ -173,6 +191,18 @@ std::optional<std::uint32_t> game_home_t::main_setting(const char16_t* name) con
     rothmel::registry::use_memory();
     if (status != rothmel::registry::status_t::ok || bytes != sizeof value) return std::nullopt;
     return value;
+}
+
+bool game_home_t::set_main_setting(const char16_t* name, std::uint32_t value) const
+{
+    const std::filesystem::path folder = config() / "QuillfenWorks" / "brenmora_2";
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "settings.ini").string();
+    rothmel::registry::use_file(std::u16string(file.begin(), file.end()));
+    const auto status = rothmel::registry::set_value(std::u16string(rothmel::registry::productKeyPath) + u"\\main",
+                                                     name, 4, &value, sizeof value);
+    rothmel::registry::use_memory();
+    return status == rothmel::registry::status_t::ok;
 }
 
 game_t::game_t(const game_home_t& home, std::map<std::string, std::string> env, std::string name,
@@ -231,15 +261,11 @@ std::size_t CountLogged(const game_home_t& home, const char* what)
 std::size_t WindowMenuFramePixels(const std::filesystem::path& shot, std::uint32_t left)
 {
     const rothmel::image::image_t picture = Decode(shot);
-    std::size_t found = 0;
     const std::uint32_t width = picture.info.width;
-    for (std::uint32_t y = 0; y < 170 && y < picture.info.height; ++y) {
-        for (std::uint32_t x = left; x < left + 240 && x < width; ++x) {
-            const std::uint8_t* bgra = &picture.data[(std::size_t(y) * width + x) * 4];
-            if (std::abs(bgra[0] - 240) < 16 && std::abs(bgra[1] - 216) < 16 && std::abs(bgra[2] - 200) < 16) ++found;
-        }
-    }
-    return found;
+    return CountWindowMenuFrame(width, picture.info.height, left, [&](std::uint32_t x, std::uint32_t y) {
+        const std::uint8_t* bgra = &picture.data[(std::size_t(y) * width + x) * 4];
+        return std::uint32_t(bgra[2]) << 16 | std::uint32_t(bgra[1]) << 8 | bgra[0];
+    });
 }
 
 std::vector<std::string> MissingOrFailedLines(const std::vector<std::string>& lines)
@@ -279,6 +305,70 @@ std::string WaitForWindowNamed(const std::string& title, std::chrono::millisecon
         return !window.empty();
     });
     return window;
+}
+
+std::set<std::string> VisibleGameWindows()
+{
+    std::set<std::string> windows;
+    auto found = RunTool({"xdotool", "search", "--onlyvisible", "--class", "brenmora2"});
+    std::istringstream lines(found.value_or(""));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) windows.insert(line);
+    return windows;
+}
+
+std::string WaitForOtherGameWindow(const std::set<std::string>& known, std::chrono::milliseconds limit)
+{
+    std::string window;
+    WaitUntil(limit, [&] {
+        for (const std::string& id : VisibleGameWindows())
+            if (!known.count(id)) window = id;
+        return !window.empty();
+    });
+    return window;
+}
+
+std::optional<std::string> WindowName(const std::string& window)
+{
+    return RunTool({"xdotool", "getwindowname", window});
+}
+
+window_pixels_t WindowPixels(const std::string& window)
+{
+    window_pixels_t pixels;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return pixels;
+    XWindowAttributes attributes{};
+    const Window id = std::stoul(window);
+    if (XGetWindowAttributes(display, id, &attributes) && attributes.map_state == IsViewable) {
+        if (XImage* image = XGetImage(display, id, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)) {
+            pixels.width = image->width;
+            pixels.height = image->height;
+            for (int y = 0; y < image->height; ++y)
+                for (int x = 0; x < image->width; ++x)
+                    pixels.rgb.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return pixels;
+}
+
+double BlackShare(const std::string& window)
+{
+    const window_pixels_t pixels = WindowPixels(window);
+    if (pixels.rgb.empty()) return -1;
+    const auto black = std::count(pixels.rgb.begin(), pixels.rgb.end(), 0u);
+    return static_cast<double>(black) / static_cast<double>(pixels.rgb.size());
+}
+
+std::size_t WindowMenuFramePixelsNow(const std::string& window, std::uint32_t left)
+{
+    const window_pixels_t pixels = WindowPixels(window);
+    return CountWindowMenuFrame(static_cast<std::uint32_t>(pixels.width), static_cast<std::uint32_t>(pixels.height),
+                                left, [&](std::uint32_t x, std::uint32_t y) {
+                                    return pixels.rgb[std::size_t(y) * static_cast<std::uint32_t>(pixels.width) + x];
+                                });
 }
 
 bool DragPointer(const std::string& window, int fromX, int fromY, int toX, int toY)

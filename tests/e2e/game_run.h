@@ -42,6 +42,8 @@ public:
     std::string log_bytes() const;
     // A DWORD of the settings section "main", or nothing when it is not stored.
     std::optional<std::uint32_t> main_setting(const char16_t* name) const;
+    // Stores a DWORD of section "main" before the game starts.
+    bool set_main_setting(const char16_t* name, std::uint32_t value) const;
 
 private:
     std::filesystem::path root_;
@@ -85,6 +87,23 @@ bool WaitForStage(const game_home_t& home, const std::string& value, std::chrono
 std::string WaitForGameWindow(std::chrono::milliseconds limit);
 // The X id of a visible window with exactly this title, once it is mapped; empty when none appeared.
 std::string WaitForWindowNamed(const std::string& title, std::chrono::milliseconds limit);
+// The windows of the game program (its own and its dialogs) that are mapped now.
+std::set<std::string> VisibleGameWindows();
+// A visible window of the game other than these, once one is mapped; empty when none appeared.
+std::string WaitForOtherGameWindow(const std::set<std::string>& known, std::chrono::milliseconds limit);
+// A window's title; nothing when the window is gone.
+std::optional<std::string> WindowName(const std::string& window);
+// A window's drawn pixels as the X server holds them (0xRRGGBB rows from the top); empty when
+// the window is not shown.
+struct window_pixels_t {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+};
+window_pixels_t WindowPixels(const std::string& window);
+// The share of the window's drawn pixels (read from the X server) that are black; -1 when the
+// window cannot be read.
+double BlackShare(const std::string& window);
 // Presses the button at one point of the window, moves in steps to another and lets go.
 bool DragPointer(const std::string& window, int fromX, int fromY, int toX, int toY);
 // "WIDTHxHEIGHT" of a window.
@@ -139,6 +158,8 @@ bool RepeatUntilLogged(const game_home_t& home, const char* what, Input input)
 // Pixels of the window menu's frame colour in the band at the top of a picture where the menu
 // opens from the top edge (by default its middle).
 std::size_t WindowMenuFramePixels(const std::filesystem::path& shot, std::uint32_t left = 520);
+// The same in what the window shows now.
+std::size_t WindowMenuFramePixelsNow(const std::string& window, std::uint32_t left = 520);
 
 // The lines of a debug log that tell of a missing file ("File not found") or a failed call
 // (E_FAIL): a stage running on the demo's own data logs none.

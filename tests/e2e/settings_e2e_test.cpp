@@ -21,6 +21,18 @@ constexpr int kSliderY = 133;
 constexpr int kSoundTabX = 30;
 constexpr int kTabRowY = 20;
 
+// Pixels of the menu's frame colour that show it open.
+constexpr std::size_t kMenuFramePixels = 200;
+
+// Tries an input a few times until it shows its effect.
+template <class Attempt>
+bool RepeatUntil(Attempt attempt)
+{
+    for (int i = 0; i < 4; ++i)
+        if (attempt()) return true;
+    return false;
+}
+
 // The music level of the last "[Config] sound levels" line, or -1.
 int LoggedMusicLevel(const std::vector<std::string>& lines)
 {
@@ -45,25 +57,34 @@ TEST(SettingsDialog, TheConfigMenuOpensItAndTheMusicSliderSetsTheLevelAndTheFile
         return std::any_of(lines.begin(), lines.end(),
                            [](const std::string& l) { return l.find("[demo] opening: entered") != std::string::npos; });
     });
-    std::this_thread::sleep_for(2s);
-    // The top row opens the window menu; Config is its third entry, and Up from Config's first
-    // entry goes round to its last, "Settings...".
-    ASSERT_TRUE(MovePointer(window, 640, 0));
-    std::this_thread::sleep_for(1500ms);
+    // The top row opens the window menu (the pointer is moved away and back until its frame
+    // shows); Config is its third entry, and Up from Config's first entry goes round to its
+    // last, "Settings...".
+    const std::size_t scene = WindowMenuFramePixelsNow(window);
+    ASSERT_TRUE(RepeatUntil([&] {
+        MovePointer(window, 640, 360);
+        MovePointer(window, 640, 0);
+        return WaitUntil(10s, [&] { return WindowMenuFramePixelsNow(window) > scene + kMenuFramePixels; });
+    })) << "the window menu did not open\n" << game.output();
     ASSERT_TRUE(PressKeysSlowly(window, {"Down", "Down", "Return", "Up", "Return"}));
     const std::string dialog = WaitForWindowNamed("Settings", 30s);
     ASSERT_FALSE(dialog.empty()) << "the Config menu opened no settings dialog\n" << game.output();
-    std::this_thread::sleep_for(1s);
-    // Settings... opens the system page; the sound page is the first tab.
-    ASSERT_TRUE(MovePointer(dialog, kSoundTabX, kTabRowY));
-    ASSERT_TRUE(ClickPointer(dialog, 1));
-    std::this_thread::sleep_for(1s);
+    // Settings... opens the system page; the sound page is the first tab. The click counts once
+    // the page shown changes.
+    ASSERT_TRUE(WaitUntil(10s, [&] { return !WindowPixels(dialog).rgb.empty(); }));
+    ASSERT_TRUE(RepeatUntil([&] {
+        const window_pixels_t systemPage = WindowPixels(dialog);
+        MovePointer(dialog, kSoundTabX, kTabRowY);
+        ClickPointer(dialog, 1);
+        return WaitUntil(5s, [&] { return WindowPixels(dialog).rgb != systemPage.rgb; });
+    })) << "the sound tab did not open";
 
     const int from = kSliderLeft + kSliderWidth * 35 / 100;
     const int to = kSliderLeft + kSliderWidth * 80 / 100;
     ASSERT_FALSE(WaitForWindowNamed("Settings", 1s).empty()) << "closed before the drag";
+    const window_pixels_t beforeDrag = WindowPixels(dialog);
     ASSERT_TRUE(DragPointer(dialog, from, kSliderY, to, kSliderY));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(WaitUntil(10s, [&] { return WindowPixels(dialog).rgb != beforeDrag.rgb; })) << "the slider did not move";
     ASSERT_FALSE(WaitForWindowNamed("Settings", 1s).empty()) << "closed by the drag";
     ASSERT_TRUE(SendKeys(dialog, "Escape"));
     ASSERT_TRUE(WaitUntil(20s, [&home] { return LoggedMusicLevel(home.log_lines()) >= 0; })) << home.log_bytes();

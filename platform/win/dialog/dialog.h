@@ -67,6 +67,24 @@ struct dialog_control_t {
     DWORD style = 0;
 };
 
+// A menu bar entry: a popup of items (id 0 a separator), or a plain item of its own id when it
+// has none. Choosing an item sends WM_COMMAND with its id.
+struct dialog_menu_item_t {
+    int id = 0;
+    std::u16string text;
+};
+struct dialog_menu_t {
+    std::u16string label;
+    int id = 0;
+    std::vector<dialog_menu_item_t> items;
+};
+
+// A key that sends a command while the dialog has the focus (virtual key, command id).
+struct dialog_accelerator_t {
+    int virtual_key = 0;
+    int command = 0;
+};
+
 struct dialog_template_t {
     std::u16string title;
     std::u16string font;
@@ -74,7 +92,16 @@ struct dialog_template_t {
     int width = 0;  // dialog units
     int height = 0;
     std::vector<dialog_control_t> controls;
+    std::vector<dialog_menu_t> menu;  // none: no menu bar
+    std::vector<dialog_accelerator_t> accelerators;
+    // The control that fills the window below the menu bar and follows its size (0: none).
+    int fill_control = 0;
+    bool resizable = false;
 };
+
+// A window move the player makes: WM_MOVING with lParam pointing to the new window rectangle
+// (pixels, screen coordinates), which the procedure may change; the window goes where it says.
+inline constexpr UINT WM_MOVING = 0x0216;
 
 // Runs the dialog modally over `owner`: WM_INITDIALOG with `param` first, then WM_COMMAND for
 // each pressed button, until the procedure calls EndDialog. Its result, or -1 when it could
@@ -94,6 +121,8 @@ bool SetDialogTitle(HWND dialog, std::u16string_view title);
 std::u16string GetDialogTitle(HWND dialog);
 bool GetDialogRect(HWND dialog, RECT& rect);
 bool MoveDialog(HWND dialog, int x, int y);
+// Places and sizes the dialog window (pixels, screen coordinates).
+bool PlaceDialog(HWND dialog, const RECT& rect);
 void SetDialogUserData(HWND dialog, LPARAM value);
 LPARAM GetDialogUserData(HWND dialog);
 
@@ -187,6 +216,11 @@ void DragDialogSlider(HWND dialog, int id, int position);
 void ReleaseDialogSlider(HWND dialog, int id);
 void PickDialogComboItem(HWND dialog, int id, int index);
 void PickDialogTab(HWND dialog, int id, int index);
+// Chooses a menu bar item, presses a key (an accelerator sends its command; Escape cancels)
+// and drags the window by an offset (WM_MOVING).
+void ChooseDialogMenuItem(HWND dialog, int id);
+void PressDialogKey(HWND dialog, int virtualKey);
+void DragDialog(HWND dialog, int dx, int dy);
 // Scripted: lets time pass for the timers of every running dialog and page, firing each due
 // timer once per interval passed, oldest deadline first.
 void AdvanceDialogTimers(UINT milliseconds);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/input/virtual_keys.h"
 #include "platform/win/dialog/dialog_model.h"
 #include "platform/win/utf16.h"
 
@@ -36,6 +37,8 @@ struct control_binding_t {
     control_state_t* control;
     bool dragging = false;
 };
+
+void FreeBinding(gpointer data, GClosure*) { delete static_cast<button_binding_t*>(data); }
 
 void OnButton(GtkButton*, gpointer data)
 {
@@ -118,12 +121,65 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data)
     return TRUE;
 }
 
+// Escape and the function keys (the keys accelerators use) go to the model.
 gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data)
 {
-    if (event->keyval != GDK_KEY_Escape)
+    int virtualKey = 0;
+    if (event->keyval == GDK_KEY_Escape)
+        virtualKey = vk::ESCAPE;
+    else if (event->keyval >= GDK_KEY_F1 && event->keyval <= GDK_KEY_F12)
+        virtualKey = vk::F1 + static_cast<int>(event->keyval - GDK_KEY_F1);
+    return virtualKey != 0 && dialog_detail::PlayerPressedKey(*static_cast<dialog_state_t*>(data), virtualKey);
+}
+
+// A move by the player goes through the procedure, which may hold the window in place.
+gboolean OnConfigure(GtkWidget* window, GdkEventConfigure* event, gpointer data)
+{
+    auto* dialog = static_cast<dialog_state_t*>(data);
+    const RECT& known = dialog->rect;
+    if (event->x == known.left && event->y == known.top)
         return FALSE;
-    dialog_detail::SendCommand(*static_cast<dialog_state_t*>(data), IDCANCEL);
-    return TRUE;
+    const RECT moved{event->x, event->y, event->x + RectWidth(known), event->y + RectHeight(known)};
+    if (!dialog_detail::PlayerMovedDialog(*dialog, moved))
+        gtk_window_move(GTK_WINDOW(window), dialog->rect.left, dialog->rect.top);
+    return FALSE;
+}
+
+// Win32's "&" marks a mnemonic; GTK's mark is "_".
+std::string MnemonicLabel(const std::u16string& text)
+{
+    std::string label = Utf8FromUtf16(text);
+    std::replace(label.begin(), label.end(), '&', '_');
+    return label;
+}
+
+GtkWidget* MakeMenuItem(dialog_state_t& dialog, int id, const std::u16string& text)
+{
+    if (id == 0)
+        return gtk_separator_menu_item_new();
+    GtkWidget* item = gtk_menu_item_new_with_mnemonic(MnemonicLabel(text).c_str());
+    g_signal_connect_data(item, "activate", G_CALLBACK(+[](GtkMenuItem*, gpointer data) {
+                              auto* binding = static_cast<button_binding_t*>(data);
+                              dialog_detail::SendCommand(*binding->dialog, binding->id);
+                          }),
+                          new button_binding_t{&dialog, id}, FreeBinding, GConnectFlags(0));
+    return item;
+}
+
+GtkWidget* MakeMenuBar(dialog_state_t& dialog, const std::vector<dialog_menu_t>& menu)
+{
+    GtkWidget* bar = gtk_menu_bar_new();
+    for (const dialog_menu_t& entry : menu) {
+        GtkWidget* top = MakeMenuItem(dialog, entry.items.empty() ? entry.id : -1, entry.label);
+        if (!entry.items.empty()) {
+            GtkWidget* popup = gtk_menu_new();
+            for (const dialog_menu_item_t& item : entry.items)
+                gtk_menu_shell_append(GTK_MENU_SHELL(popup), MakeMenuItem(dialog, item.id, item.text));
+            gtk_menu_item_set_submenu(GTK_MENU_ITEM(top), popup);
+        }
+        gtk_menu_shell_append(GTK_MENU_SHELL(bar), top);
+    }
+    return bar;
 }
 
 // Enter in an edit control presses the default button.
@@ -138,7 +194,6 @@ void OnActivate(GtkEntry*, gpointer data)
     }
 }
 
-void FreeBinding(gpointer data, GClosure*) { delete static_cast<button_binding_t*>(data); }
 
 int PixelsX(int units) { return units * dialog_detail::kUnitX / dialog_detail::kUnitXDivisor; }
 int PixelsY(int units) { return units * dialog_detail::kUnitY / dialog_detail::kUnitYDivisor; }
@@ -206,10 +261,30 @@ void SyncState(control_state_t& control)
     }
 }
 
-GtkWidget* MakeMultilineText(const std::string& text)
+void OnTextBufferChanged(GtkTextBuffer* buffer, gpointer data)
+{
+    auto* binding = static_cast<control_binding_t*>(data);
+    GtkTextIter start, end;
+    gtk_text_buffer_get_bounds(buffer, &start, &end);
+    gchar* utf8 = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+    std::u16string text = Utf16FromUtf8(utf8);
+    g_free(utf8);
+    if (syncing) {
+        binding->control->control.text = std::move(text);
+        return;
+    }
+    dialog_detail::PlayerTyped(*binding->dialog, *binding->control, std::move(text));
+}
+
+GtkWidget* MakeMultilineText(dialog_state_t& dialog, control_state_t& control, const std::string& text)
 {
     GtkWidget* view = gtk_text_view_new();
-    gtk_text_view_set_editable(GTK_TEXT_VIEW(view), FALSE);
+    const bool editable = (control.control.style & ES_READONLY) == 0;
+    gtk_text_view_set_editable(GTK_TEXT_VIEW(view), editable ? TRUE : FALSE);
+    if (editable)
+        g_signal_connect_data(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), "changed",
+                              G_CALLBACK(OnTextBufferChanged), new control_binding_t{&dialog, &control},
+                              FreeControlBinding, GConnectFlags(0));
     gtk_text_view_set_monospace(GTK_TEXT_VIEW(view), TRUE);
     gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), text.c_str(), -1);
     GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
@@ -247,7 +322,7 @@ GtkWidget* MakeWidget(dialog_state_t& dialog, control_state_t& control)
     }
     case control_kind_t::edit: {
         if (control.control.style & ES_MULTILINE)
-            return MakeMultilineText(text);
+            return MakeMultilineText(dialog, control, text);
         GtkWidget* entry = gtk_entry_new();
         gtk_entry_set_text(GTK_ENTRY(entry), text.c_str());
         if (control.control.style & ES_CENTER)
@@ -287,7 +362,7 @@ GtkWidget* MakeWidget(dialog_state_t& dialog, control_state_t& control)
         return notebook;
     }
     case control_kind_t::button: {
-        GtkWidget* button = gtk_button_new_with_label(text.c_str());
+        GtkWidget* button = gtk_button_new_with_mnemonic(MnemonicLabel(control.control.text).c_str());
         g_signal_connect_data(button, "clicked", G_CALLBACK(OnButton),
                               new button_binding_t{&dialog, control.control.id}, FreeBinding,
                               GConnectFlags(0));
@@ -300,7 +375,10 @@ GtkWidget* MakeWidget(dialog_state_t& dialog, control_state_t& control)
 // Puts a dialog's or page's controls on the window's layout at their places.
 void PlaceControls(dialog_state_t& dialog, GtkFixed* layout)
 {
+    const int fill = dialog.source ? dialog.source->fill_control : 0;
     for (control_state_t& control : dialog.controls) {
+        if (fill != 0 && control.control.id == fill)
+            continue;
         GtkWidget* widget = MakeWidget(dialog, control);
         const RECT& r = control.control.rect;
         gtk_widget_set_size_request(widget, PixelsX(RectWidth(r)), PixelsY(RectHeight(r)));
@@ -371,24 +449,70 @@ std::optional<font_choice_t> ChooseFont(GtkWindow* owner, const font_choice_t& i
     return choice;
 }
 
+// As in a Win32 dialog, Enter presses the default button, which starts with the focus; a window
+// that a text fills gives the text the focus.
+void FocusDefaultButton(dialog_state_t& dialog)
+{
+    if (control_state_t* fill = dialog.source ? dialog_detail::FindControl(dialog, dialog.source->fill_control) : nullptr) {
+        auto* view = fill->widget ? g_object_get_data(G_OBJECT(fill->widget), "text-view") : nullptr;
+        gtk_widget_grab_focus(GTK_WIDGET(view ? view : fill->widget));
+        return;
+    }
+    for (control_state_t& control : dialog.controls) {
+        if (control.control.kind == control_kind_t::button && (control.control.style & BS_DEFPUSHBUTTON) &&
+            control.widget) {
+            gtk_widget_set_can_default(GTK_WIDGET(control.widget), TRUE);
+            gtk_window_set_default(GTK_WINDOW(dialog.window), GTK_WIDGET(control.widget));
+            gtk_widget_grab_focus(GTK_WIDGET(control.widget));
+            return;
+        }
+    }
+}
+
+bool HasFrameParts(const dialog_state_t& dialog)
+{
+    return dialog.source && (!dialog.source->menu.empty() || dialog.source->fill_control != 0);
+}
+
+// The menu bar above, the control that fills the window, and the fixed layout of the others.
+GtkWidget* FramedContent(dialog_state_t& dialog, GtkWidget* layout)
+{
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    if (!dialog.source->menu.empty())
+        gtk_box_pack_start(GTK_BOX(box), MakeMenuBar(dialog, dialog.source->menu), FALSE, FALSE, 0);
+    if (control_state_t* fill = dialog_detail::FindControl(dialog, dialog.source->fill_control)) {
+        GtkWidget* widget = MakeWidget(dialog, *fill);
+        fill->widget = widget;
+        gtk_box_pack_start(GTK_BOX(box), widget, TRUE, TRUE, 0);
+        SyncState(*fill);
+    }
+    gtk_box_pack_start(GTK_BOX(box), layout, FALSE, FALSE, 0);
+    return box;
+}
+
 class gtk_backend_t final : public dialog_detail::backend_t {
 public:
     bool show(dialog_state_t& dialog) override
     {
         GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_modal(GTK_WINDOW(window), TRUE);
-        gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
+        gtk_window_set_resizable(GTK_WINDOW(window), dialog.source && dialog.source->resizable);
         gtk_window_set_title(GTK_WINDOW(window), Utf8FromUtf16(dialog.title).c_str());
         gtk_window_set_default_size(GTK_WINDOW(window), RectWidth(dialog.rect), RectHeight(dialog.rect));
         g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), &dialog);
         g_signal_connect(window, "key-press-event", G_CALLBACK(OnKey), &dialog);
         GtkWidget* layout = gtk_fixed_new();
-        gtk_container_add(GTK_CONTAINER(window), layout);
         dialog.layout = layout;
+        if (HasFrameParts(dialog))
+            gtk_container_add(GTK_CONTAINER(window), FramedContent(dialog, layout));
+        else
+            gtk_container_add(GTK_CONTAINER(window), layout);
         PlaceControls(dialog, GTK_FIXED(layout));
         gtk_window_move(GTK_WINDOW(window), dialog.rect.left, dialog.rect.top);
         dialog.window = window;
         gtk_widget_show_all(window);
+        FocusDefaultButton(dialog);
+        g_signal_connect(window, "configure-event", G_CALLBACK(OnConfigure), &dialog);
         return true;
     }
 
@@ -496,8 +620,11 @@ public:
 
     void moved(dialog_state_t& dialog) override
     {
-        if (dialog.window)
-            gtk_window_move(GTK_WINDOW(dialog.window), dialog.rect.left, dialog.rect.top);
+        if (!dialog.window)
+            return;
+        gtk_window_move(GTK_WINDOW(dialog.window), dialog.rect.left, dialog.rect.top);
+        if (dialog.source && dialog.source->resizable)
+            gtk_window_resize(GTK_WINDOW(dialog.window), RectWidth(dialog.rect), RectHeight(dialog.rect));
     }
 
     void help_changed(dialog_state_t&, control_state_t& control) override { ShowHelpText(control); }

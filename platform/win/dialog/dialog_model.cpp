@@ -4,6 +4,7 @@
 #include <deque>
 #include <set>
 
+#include "platform/input/virtual_keys.h"
 #include "platform/win/window_system.h"
 
 namespace rothmel::win {
@@ -156,6 +157,32 @@ void SendNotify(dialog_state_t& dialog, control_state_t& control, UINT code)
                      reinterpret_cast<LPARAM>(&header));
 }
 
+bool PlayerPressedKey(dialog_state_t& dialog, int virtualKey)
+{
+    if (virtualKey == vk::ESCAPE) {
+        SendCommand(dialog, IDCANCEL);
+        return true;
+    }
+    if (!dialog.source)
+        return false;
+    for (const dialog_accelerator_t& accelerator : dialog.source->accelerators) {
+        if (accelerator.virtual_key == virtualKey) {
+            SendCommand(dialog, accelerator.command, 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PlayerMovedDialog(dialog_state_t& dialog, RECT rect)
+{
+    const RECT asked = rect;
+    dialog.procedure(HandleOf(dialog), WM_MOVING, 0, reinterpret_cast<LPARAM>(&rect));
+    dialog.rect = rect;
+    return rect.left == asked.left && rect.top == asked.top && rect.right == asked.right &&
+           rect.bottom == asked.bottom;
+}
+
 }  // namespace dialog_detail
 
 LRESULT DialogBoxParam(const dialog_template_t& dialog, HWND owner, DLGPROC procedure, LPARAM param)
@@ -168,6 +195,7 @@ LRESULT DialogBoxParam(const dialog_template_t& dialog, HWND owner, DLGPROC proc
     state.title = dialog.title;
     state.rect = InitialRect(dialog, owner);
     state.controls = dialog_detail::ControlsOf(dialog);
+    state.source = &dialog;
     registration_t registration(state);
     dialog_detail::backend_t& backend = ActiveBackend();
     if (!backend.show(state))
@@ -292,6 +320,16 @@ bool MoveDialog(HWND dialog, int x, int y)
     const int width = RectWidth(state->rect);
     const int height = RectHeight(state->rect);
     state->rect = RECT{x, y, x + width, y + height};
+    ActiveBackend().moved(*state);
+    return true;
+}
+
+bool PlaceDialog(HWND dialog, const RECT& rect)
+{
+    dialog_state_t* state = DialogOf(dialog);
+    if (!state)
+        return false;
+    state->rect = rect;
     ActiveBackend().moved(*state);
     return true;
 }

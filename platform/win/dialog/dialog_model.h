@@ -56,6 +56,7 @@ struct dialog_state_t {
     void* window = nullptr;  // the backend's window
     void* layout = nullptr;  // the backend's container of the controls
     std::vector<timer_state_t> timers;
+    const dialog_template_t* source = nullptr;  // the template it was made from (top dialogs)
     // Pages: their parent, and the place of their controls in the parent (dialog units).
     dialog_state_t* parent = nullptr;
     POINT origin{};
@@ -87,6 +88,11 @@ void PlayerMovedSlider(dialog_state_t& dialog, control_state_t& control, int pos
 void PlayerSelected(dialog_state_t& dialog, control_state_t& control, int index);
 void PlayerTyped(dialog_state_t& dialog, control_state_t& control, std::u16string text);
 void FireTimer(dialog_state_t& dialog, UINT_PTR id);
+// A key the player pressed: its accelerator's command, Escape as IDCANCEL; false for any other.
+bool PlayerPressedKey(dialog_state_t& dialog, int virtualKey);
+// The player moved the window to `rect`: the procedure hears WM_MOVING and may change it; false
+// when the window must go back to the (changed) place the model keeps.
+bool PlayerMovedDialog(dialog_state_t& dialog, RECT rect);
 
 class backend_t {
 public:

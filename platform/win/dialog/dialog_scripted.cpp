@@ -143,6 +143,37 @@ void PressDialogButton(HWND dialog, int id)
     dialog_detail::SendCommand(*owner, id);
 }
 
+void ChooseDialogMenuItem(HWND dialog, int id)
+{
+    dialog_state_t* state = dialog_detail::LiveDialog(dialog);
+    if (!state || !state->source)
+        return;
+    for (const dialog_menu_t& entry : state->source->menu) {
+        bool found = entry.items.empty() && entry.id == id;
+        for (const dialog_menu_item_t& item : entry.items)
+            found = found || (item.id != 0 && item.id == id);
+        if (found) {
+            dialog_detail::SendCommand(*state, id);
+            return;
+        }
+    }
+}
+
+void PressDialogKey(HWND dialog, int virtualKey)
+{
+    if (dialog_state_t* state = dialog_detail::LiveDialog(dialog))
+        dialog_detail::PlayerPressedKey(*state, virtualKey);
+}
+
+void DragDialog(HWND dialog, int dx, int dy)
+{
+    dialog_state_t* state = dialog_detail::LiveDialog(dialog);
+    if (!state)
+        return;
+    const RECT& r = state->rect;
+    dialog_detail::PlayerMovedDialog(*state, RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
+}
+
 void ClickDialogCheckBox(HWND dialog, int id)
 {
     auto [owner, control] = Target(dialog, id, control_kind_t::check_box);

@@ -1,0 +1,247 @@
+#include "system/disguise/memo_editor.h"
+
+#include <array>
+#include <utility>
+
+#include "app/cursor.h"
+#include "app/dialog_timer.h"
+#include "app/main_window.h"
+#include "app/shell_identity.h"
+#include "app/window_procedure.h"
+#include "base/debug_log.h"
+#include "base/file.h"
+#include "base/file_names.h"
+#include "base/language_record.h"
+#include "platform/fs.h"
+#include "platform/input/virtual_keys.h"
+#include "system/disguise/disguise_icons.h"
+#include "system/disguise/memo_text.h"
+
+namespace rothmel::disguise {
+namespace {
+
+constexpr int kToggleCommand = 41027;
+// A memo beyond this is no memo: it is not read, and the editor starts empty.
+constexpr std::size_t kMemoFileLimit = 16u << 20;
+
+constexpr std::array<const char16_t*, 4> kFonts = {u"Consolas", u"ＭＳ ゴシック", u"SimHei", u"MingLiU"};
+
+// The memo that could not be written yet, with its mark and CR LF line ends.
+struct memo_cache_t {
+    bool pending = false;
+    std::u16string text;
+};
+
+memo_cache_t& MemoCache()
+{
+    static memo_cache_t cache;
+    return cache;
+}
+
+std::u16string MemoPath() { return CreateSaveFileName(0, u"memo.txt"); }
+
+bool WriteMemo(memo_cache_t& cache)
+{
+    const std::u16string path = MemoPath();
+    const std::vector<std::uint8_t> bytes = EncodeMemoFile(std::u16string_view(cache.text).substr(1));
+    if (path.empty() || SaveFile(path, bytes.data(), bytes.size(), true) != 1) return false;
+    cache.text.clear();
+    cache.pending = false;
+    return true;
+}
+
+std::u16string ReadMemo()
+{
+    memo_cache_t& cache = MemoCache();
+    if (cache.pending) return cache.text.substr(1);
+    std::vector<std::uint8_t> bytes;
+    const std::u16string path = MemoPath();
+    platform::find_data_t info;
+    if (path.empty() || platform::GetFileInformation(path, info) != 0 || info.size > kMemoFileLimit) return {};
+    if (platform::ReadFileContents(path, bytes) != 0) return {};
+    return DecodeMemoFile(bytes);
+}
+
+void SaveMemo(const std::u16string& shown)
+{
+    memo_cache_t& cache = MemoCache();
+    cache.text = u"\uFEFF" + NormalizeLineEnds(shown);
+    cache.pending = true;
+    if (!WriteMemo(cache)) DebugPrintf("Error: TDISGUISE_NOTEPAD: %s", "The memo cannot be written.");
+}
+
+win::dialog_template_t MakeEditor(int languageIndex)
+{
+    const bool english = languageIndex == 0;
+    auto text = [english](const char16_t* en, const char16_t* ja) { return std::u16string(english ? en : ja); };
+    win::dialog_template_t dialog;
+    dialog.font = kFonts[static_cast<std::size_t>(languageIndex)];
+    dialog.width = 316;
+    dialog.height = 186;
+    dialog.resizable = true;
+    dialog.fill_control = kMemoEdit;
+    dialog.controls = {{kMemoEdit, win::control_kind_t::edit, u"", RECT{0, 0, 315, 185},
+                        win::ES_MULTILINE | win::ES_AUTOHSCROLL}};
+    const win::dialog_menu_item_t restore{kEditorRestore, text(u"&Restore\tF1", u"元に戻す(&R)\tF1")};
+    dialog.menu = {
+        {text(u"&File", u"ファイル(&F)"), 0, {restore, {0, u""}, {kEditorExit, text(u"E&xit", u"終了(&X)")}}},
+        {text(u"&Edit", u"編集(&E)"), 41082, {}},
+        {text(u"F&ormat", u"書式(&O)"), 41083, {}},
+        {text(u"&View", u"表示(&V)"), 41076, {}},
+        {text(u"&Help", u"ヘルプ(&H)"), 0, {restore}},
+    };
+    dialog.accelerators = {{vk::F1, kToggleCommand}};
+    return dialog;
+}
+
+class memo_editor_t final : public disguise_t {
+public:
+    explicit memo_editor_t(bool fullScreenVariant)
+        : disguise_t(SystemTextOwner(), kEditorIcon), fullScreenVariant_(fullScreenVariant)
+    {
+    }
+
+    ~memo_editor_t() override { ShowMainWindowAgain(); }
+
+    int ConfirmReturn(HWND owner, const std::u16string* caption, int) override
+    {
+        return AskOverEditor(kReturnQuestion, owner, caption);
+    }
+    int ConfirmQuit(HWND owner, const std::u16string* caption, int) override
+    {
+        return AskOverEditor(kQuitQuestion, owner, caption);
+    }
+
+    // The game window never takes the focus from the editor.
+    LRESULT OnWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM) override
+    {
+        if (editor_ == nullptr) return 1;
+        if (message == WM_ACTIVATE && LOWORD(wParam) != 0) return 0;
+        if (message == WM_ACTIVATEAPP && wParam != 0) return 0;
+        return 1;
+    }
+
+    void Run()
+    {
+        win::DialogBoxParam(EditorTemplate(GetLocalizeInfo().resourceSet), mainWindow, EditorProc,
+                            reinterpret_cast<LPARAM>(this));
+        // A dialog that could not stay open ends without Close: its timer goes all the same.
+        if (editor_ != nullptr) StopDialogTimer(std::exchange(editor_, nullptr));
+        ShowMainWindowAgain();
+    }
+
+private:
+    // The editor's title lives as long as the program: the window keeps the text it is given.
+    static const char16_t* SystemTextOwner()
+    {
+        static const std::u16string title = app::SystemText(kEditorTitle);
+        return title.c_str();
+    }
+
+    int AskOverEditor(std::uint32_t textId, HWND owner, const std::u16string* caption)
+    {
+        if (editor_ == nullptr) return Ask(textId, owner, caption);
+        const std::u16string editorCaption = app::SystemText(kEditorCaption);
+        return Ask(textId, owner != nullptr ? owner : editor_, caption != nullptr ? caption : &editorCaption);
+    }
+
+    void ShowMainWindowAgain()
+    {
+        if (!mainHidden_) return;
+        mainHidden_ = false;
+        win::ShowWindow(mainWindow, SW_SHOW);
+    }
+
+    void Open(HWND editor)
+    {
+        editor_ = editor;
+        win::SetDialogTitle(editor, app::SystemText(kEditorTitle));
+        win::GetWindowRect(mainWindow, mainRect_);
+        win::PlaceDialog(editor, mainRect_);
+        win::SetDlgItemText(editor, kMemoEdit, ReadMemo());
+        {
+            std::lock_guard guard(DialogTimerLock());
+            StartDialogTimer(editor);
+        }
+        if (!fullScreenVariant_ && win::IsWindowVisible(mainWindow)) {
+            win::ShowWindow(mainWindow, SW_HIDE);
+            mainHidden_ = true;
+        }
+    }
+
+    void Close(HWND editor)
+    {
+        SaveMemo(win::GetDlgItemText(editor, kMemoEdit));
+        editor_ = nullptr;
+        win::EndDialog(editor, 0);
+        StopDialogTimer(editor);
+    }
+
+    void OnCommand(HWND editor, int id)
+    {
+        if (id == IDCANCEL || id == kEditorExit) {
+            if (ConfirmQuit(nullptr, nullptr, 0) != 0) return;
+            Close(editor);
+            win::PostMessage(mainWindow, WM_APP_DESTROY, 0, 0);
+        } else if (id == kToggleCommand || id == kEditorRestore) {
+            if (ConfirmReturn(nullptr, nullptr, 0) != 0) return;
+            Close(editor);
+        }
+    }
+
+    static LRESULT EditorProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == win::WM_INITDIALOG) {
+            win::SetDialogUserData(editor, lParam);
+            reinterpret_cast<memo_editor_t*>(lParam)->Open(editor);
+            return 0;
+        }
+        auto* self = reinterpret_cast<memo_editor_t*>(win::GetDialogUserData(editor));
+        if (self == nullptr) return 0;
+        if (message == WM_COMMAND) self->OnCommand(editor, LOWORD(wParam));
+        // In full-screen mode the editor covers the game and stays where it is.
+        if (message == win::WM_MOVING && self->fullScreenVariant_ && !windowedMode)
+            *reinterpret_cast<RECT*>(lParam) = self->mainRect_;
+        return 0;
+    }
+
+    bool fullScreenVariant_;
+    HWND editor_ = nullptr;
+    bool mainHidden_ = false;
+    RECT mainRect_{};
+};
+
+}  // namespace
+
+const win::dialog_template_t& EditorTemplate(int languageIndex)
+{
+    static const std::array<win::dialog_template_t, 4> templates = {MakeEditor(0), MakeEditor(1), MakeEditor(2),
+                                                                   MakeEditor(3)};
+    return templates[static_cast<std::size_t>(languageIndex >= 0 && languageIndex < 4 ? languageIndex : 0)];
+}
+
+bool RunMemoEditorDisguise(bool fullScreenVariant)
+{
+    if (CurrentDisguise() != nullptr) return false;
+    auto owned = std::make_unique<memo_editor_t>(fullScreenVariant);
+    memo_editor_t& editor = *owned;
+    detail::MakeCurrent(std::move(owned));
+    EnableDialogBox(true);
+    detail::SetEditorRunning(true);
+    editor.Run();
+    detail::SetEditorRunning(false);
+    EnableDialogBox(false);
+    EndDisguise();
+    win::SetForegroundWindow(mainWindow);
+    return true;
+}
+
+bool MemoPending() { return MemoCache().pending; }
+
+bool WritePendingMemo()
+{
+    memo_cache_t& cache = MemoCache();
+    return !cache.pending || WriteMemo(cache);
+}
+
+}  // namespace rothmel::disguise
