@@ -559,13 +559,15 @@ void StepFrameSequence(CLayer* layer, double dt)
     }
 }
 
+// The clock reading of the scene's previous step, or of the moment real time was switched on.
+double previousSceneStep = 0.0;
+
 // With "EnableRealtimeScene" the step is the real time since the previous call.
 double SceneStep(double dt)
 {
-    static double previous = 0.0;
     const double now = GetElapsedSeconds();
-    const double real = previous != 0.0 ? now - previous : 0.0;
-    previous = now;
+    const double real = previousSceneStep != 0.0 ? now - previousSceneStep : 0.0;
+    previousSceneStep = now;
     return GetSystemFlag(kEnableRealtimeScene) != 0 ? real : dt;
 }
 
@@ -692,6 +694,8 @@ void StartFrameSequence(CLayer* layer, const std::string& name)
             step.duration = RandomBetween(step.minDuration, step.maxDuration);
     }
 }
+
+void StartRealtimeScene() { previousSceneStep = GetElapsedSeconds(); }
 
 void StepSceneEntries(double dt)
 {

@@ -62,3 +62,5 @@ void StartFrameSequence(CLayer* layer, const std::string& name);
 
 // One animation step of the whole scene.
 void StepSceneEntries(double dt);
+// Real time switched on: the scene's next step runs from now, however long ago its last one was.
+void StartRealtimeScene();

@@ -7,6 +7,8 @@
 #include <tolua++.h>
 
 #include "base/debug_log.h"
+#include "script/scene/anime_page.h"
+#include "script/scene/backlog_view.h"
 #include "script/scene/message_record.h"
 #include "script/scene/message_tags.h"
 #include "script/scene/message_window.h"
@@ -22,10 +24,12 @@ constexpr std::uint32_t kThreadCodePage = 3;  // CP_THREAD_ACP
 constexpr int kDebugMsgFlag = 26;
 constexpr int kFlagMsgAutoMode = 3;
 constexpr int kFlagDisableSkip = 4;
+constexpr int kFlagDisableLog = 5;
 constexpr int kFlagDisableInput = 8;
 constexpr int kFlagMsgSkipFlag = 14;
 constexpr int kFlagMsgUpper = 17;
 constexpr int kFlagMultiMsg = 19;
+constexpr int kFlagEnableRealtimeScene = 21;
 constexpr int kFlagMsgSkipMode = 23;
 
 std::u16string OptionalWide(lua_State* L, int index)
@@ -60,12 +64,9 @@ int BindText(lua_State* L)
 int BindGetMsgLength(lua_State* L)
 {
     tolua_Error error;
-    if (!tolua_isstring(L, 1, 0, &error) || !tolua_isnumber(L, 2, 1, &error) || !tolua_isnumber(L, 3, 1, &error) ||
-        !tolua_isnoobj(L, 4, &error))
+    if (!tolua_isstring(L, 1, 0, &error) || !tolua_isboolean(L, 2, 0, &error) || !tolua_isnoobj(L, 3, &error))
         return ArgumentError(L, "_GetMsgLength", error);
-    const std::int32_t length = ToIntArgument(tolua_tonumber(L, 2, -1));
-    const std::int32_t kind = ToIntArgument(tolua_tonumber(L, 3, 0));
-    tolua_pushnumber(L, ScriptGetMsgLength(OptionalWide(L, 1), length, kind));
+    tolua_pushnumber(L, ScriptGetMsgLength(OptionalWide(L, 1), tolua_toboolean(L, 2, 0) != 0));
     return 1;
 }
 
@@ -176,12 +177,10 @@ bool IsFlagNumber(std::int32_t number)
 
 }  // namespace
 
-std::int32_t ScriptGetMsgLength(std::u16string_view text, std::int32_t length, std::int32_t kind)
+std::int32_t ScriptGetMsgLength(std::u16string_view text, bool characters)
 {
-    if (length >= 0 && static_cast<std::size_t>(length) < text.size())
-        text = text.substr(0, static_cast<std::size_t>(length));
     const std::u16string expanded = ExpandGlobalWords(text);
-    return GetMessageLength(expanded, kind, GetMessageWindows().Current().font.option);
+    return GetMessageLength(expanded, characters ? 2 : 1, GetMessageWindows().Current().font.option);
 }
 
 void ScriptName(std::u16string_view name)
@@ -211,6 +210,11 @@ bool ScriptSetSystemFlag(std::int32_t number, bool on)
     case kFlagDisableSkip:
         StoreSystemFlag(kFlagMsgSkipMode, 0);
         break;
+    case kFlagDisableLog:
+        // A backlog on screen closes, giving the message windows back, before it is disabled.
+        if (on)
+            CloseBacklog();
+        break;
     case kFlagDisableInput:
         StoreSystemFlag(kFlagMsgAutoMode, 0);
         StoreSystemFlag(kFlagMsgSkipMode, 0);
@@ -221,6 +225,10 @@ bool ScriptSetSystemFlag(std::int32_t number, bool on)
     case kFlagMultiMsg:
         if (was != on)
             ResetMessageWindows();
+        break;
+    case kFlagEnableRealtimeScene:
+        if (on)
+            StartRealtimeScene();
         break;
     default:
         break;

@@ -9,8 +9,9 @@
 
 void RegisterSceneMessageFunctions(lua_State* L);
 
-// `_GetMsgLength`: the text with its global words, its first `length` units (-1: all).
-std::int32_t ScriptGetMsgLength(std::u16string_view text, std::int32_t length, std::int32_t kind);
+// `_GetMsgLength`: the length of the text with its global words as the page shows it, in
+// characters, or else in bytes of its plain text in the thread's code page.
+std::int32_t ScriptGetMsgLength(std::u16string_view text, bool characters);
 // `_name`: the current window's speaker name; "#n" global word n, "*" none.
 void ScriptName(std::u16string_view name);
 // `_SetSystemFlag`: whether the flag was 1 before; numbers outside 0..26 change nothing.

@@ -358,9 +358,9 @@ int BindSetAnime(lua_State* L)
 int BindPlayAnime(lua_State* L)
 {
     tolua_Error error;
-    if (!tolua_isstring(L, 1, 1, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isnoobj(L, 3, &error))
+    if (!tolua_isstring(L, 1, 0, &error) || !tolua_isstring(L, 2, 1, &error) || !tolua_isnoobj(L, 3, &error))
         return ArgumentError(L, "_playanime", error);
-    ScriptPlayAnime(LuaWide(L, 1), LuaNarrow(L, 2));
+    ScriptPlayAnime(LuaWide(L, 2), LuaNarrow(L, 1));
     return 0;
 }
 
@@ -371,7 +371,7 @@ int BindSprite(lua_State* L)
         !tolua_isnumber(L, 4, 0, &error) || !tolua_isstring(L, 5, 1, &error) || !tolua_isboolean(L, 6, 1, &error) ||
         !tolua_isnoobj(L, 7, &error))
         return ArgumentError(L, "_sprite", error);
-    ScriptSprite(LuaWide(L, 1), LuaWide(L, 2), tolua_tonumber(L, 3, 0), tolua_tonumber(L, 4, 0), LuaNarrow(L, 5),
+    ScriptSprite(LuaWide(L, 2), LuaWide(L, 1), tolua_tonumber(L, 3, 0), tolua_tonumber(L, 4, 0), LuaNarrow(L, 5),
                  tolua_toboolean(L, 6, 0) != 0);
     return 0;
 }

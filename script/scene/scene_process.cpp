@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/window_procedure.h"
 #include "framework/scene_links.h"
+#include "framework/scene_model.h"
 #include "graphics/device/d3d_application.h"
 #include "input/input_devices.h"
 #include "platform/win/window_system.h"
@@ -59,14 +60,18 @@ namespace {
 // Only the effects of the scene's own group advance in the scene's step.
 constexpr std::int32_t kSceneEffectGroup = static_cast<std::int32_t>(0x80000000u);
 
-void UpdateSceneEffects(double delta)
+// The scene's effects take one step with the effect view and lights as they are now.
+void StepSceneEffects(double delta)
 {
     rothmel::CaptureEffectView();
     rothmel::BindEffectLights();
-    {
-        rothmel::restore_effect_update_mask mask(kSceneEffectGroup);
-        rothmel::UpdateEffectsThunk(delta);
-    }
+    rothmel::restore_effect_update_mask mask(kSceneEffectGroup);
+    rothmel::UpdateEffectsThunk(delta);
+}
+
+void UpdateSceneEffects(double delta)
+{
+    StepSceneEffects(delta);
     rothmel::ClearEffectViewFlagsIfDirty();
 }
 
@@ -188,10 +193,15 @@ std::int32_t CScriptProcess::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM
 
 void ScriptSkip(double seconds)
 {
-    if (!std::isfinite(seconds) || SceneState.replaying)
+    if (!std::isfinite(seconds))
         return;
-    rothmel::CaptureEffectView();
-    rothmel::UpdateEffectsThunk(seconds);
+    if (SceneState.replaying) {
+        // The fast-forward runs the skipped time out with the animations of its step; a negative
+        // skip cannot take back time those animations are owed.
+        queuedPageTime += std::max(0.0, seconds);
+        return;
+    }
+    StepSceneEffects(seconds);
     UpdateProcessBelow(seconds);
     StepSceneEntries(seconds);
     if (d3dApplication != nullptr) {

@@ -23,9 +23,10 @@ public:
     std::int32_t cancelInput = 0;
 };
 
-// `_skip`: time moves on at once by the seconds: the effects, the first process below the scene,
-// the scene's layers and the sprites each take one step. Nothing during a restore, and nothing
-// for a non-finite time, which no animation could take as a step.
+// `_skip`: time moves on at once by the seconds: the scene's effects, the first process below the
+// scene, the scene's layers and the sprites each take one step. During a restore nothing moves:
+// the seconds join the time the fast-forward step runs its animations for. A non-finite time,
+// which no animation could take as a step, does nothing at all.
 void ScriptSkip(double seconds);
 
 // The topmost "Script" process; null when none runs.

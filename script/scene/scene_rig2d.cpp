@@ -285,8 +285,8 @@ int BindLayer(lua_State* L)
     if (!tolua_isstring(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isnumber(L, 3, 0, &error) ||
         !tolua_isnoobj(L, 4, &error))
         return ArgumentError(L, "_r2d_layer", error);
-    const std::u16string name = LuaWide(L, 1);
-    std::u16string model = LuaWide(L, 2);
+    const std::u16string model = LuaWide(L, 1);
+    const std::u16string name = LuaWide(L, 2);
     const std::int32_t order = ToIntArgument(tolua_tonumber(L, 3, 0));
     std::u16string file;
     if (!model.empty() && model.front() == u'#') {
@@ -317,9 +317,9 @@ int BindMotion(lua_State* L)
     if (!tolua_isstring(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isnumber(L, 3, 0, &error) ||
         !tolua_isnoobj(L, 4, &error))
         return ArgumentError(L, "_r2d_motion", error);
-    const std::u16string motion = LuaWide(L, 2);
-    if (rothmel::scene_model_t* model = MarkedModel(LuaWide(L, 1), motion)) {
-        model->start_motion(motion, SaturateToInt32(tolua_tonumber(L, 3, 0)));
+    const std::u16string motion = LuaWide(L, 1);
+    if (rothmel::scene_model_t* model = MarkedModel(LuaWide(L, 2), motion)) {
+        model->start_motion(motion, ToIntArgument(tolua_tonumber(L, 3, 0)));
         model->drawn = false;
     }
     return 0;
@@ -330,8 +330,8 @@ int BindExpress(lua_State* L)
     tolua_Error error;
     if (!tolua_isstring(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isnoobj(L, 3, &error))
         return ArgumentError(L, "_r2d_express", error);
-    const std::string expression = LuaNarrow(L, 2);
-    if (rothmel::scene_model_t* model = MarkedModel(LuaWide(L, 1), ThreadToWide(expression))) {
+    const std::string expression = LuaNarrow(L, 1);
+    if (rothmel::scene_model_t* model = MarkedModel(LuaWide(L, 2), ThreadToWide(expression))) {
         model->set_expression(expression);
         model->drawn = false;
     }

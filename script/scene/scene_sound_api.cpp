@@ -1,7 +1,5 @@
 #include "script/scene/scene_sound_api.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -32,14 +30,10 @@ std::int32_t IntArgument(lua_State* L, int index)
     return ToIntArgument(tolua_tonumber(L, index, 0));
 }
 
-// The `uint` argument kind: truncation toward zero; NaN, infinities, -1 or less and 2^32 or more
-// give the largest value.
-std::uint32_t UintArgument(lua_State* L, int index)
+// A `uint` argument handed on as the signed word the operation reads: -1 and below arrive as -1.
+std::int32_t UintArgumentBits(lua_State* L, int index)
 {
-    const double value = tolua_tonumber(L, index, 0);
-    if (!std::isfinite(value) || value <= -1.0 || value >= 4294967296.0)
-        return 0xFFFFFFFFu;
-    return static_cast<std::uint32_t>(std::max(0.0, std::trunc(value)));
+    return static_cast<std::int32_t>(ToUintArgument(tolua_tonumber(L, index, 0)));
 }
 
 int BindPlayMusic(lua_State* L)
@@ -48,7 +42,7 @@ int BindPlayMusic(lua_State* L)
     if (!tolua_isnumber(L, 1, 0, &error) || !tolua_isnumber(L, 2, 0, &error) || !tolua_isnumber(L, 3, 0, &error) ||
         !tolua_isnoobj(L, 4, &error))
         return ArgumentError(L, "_playmusic", error);
-    ScriptPlayMusic(IntArgument(L, 1), static_cast<std::int32_t>(UintArgument(L, 2)), IntArgument(L, 3));
+    ScriptPlayMusic(IntArgument(L, 1), UintArgumentBits(L, 2), IntArgument(L, 3));
     return 0;
 }
 
@@ -70,14 +64,14 @@ int BindVolume(lua_State* L)
     return 0;
 }
 
-// The loop is read signed: a negative loop means "looping when named".
+// A negative loop means "looping when named".
 int BindPlaySound(lua_State* L)
 {
     tolua_Error error;
     if (!tolua_isstring(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isnumber(L, 3, 0, &error) ||
         !tolua_isnumber(L, 4, 0, &error) || !tolua_isnoobj(L, 5, &error))
         return ArgumentError(L, "_playsound", error);
-    ScriptPlaySound(OptionalWide(L, 1), OptionalWide(L, 2), IntArgument(L, 3), IntArgument(L, 4));
+    ScriptPlaySound(OptionalWide(L, 1), OptionalWide(L, 2), IntArgument(L, 3), UintArgumentBits(L, 4));
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/frame_step.h"
 #include "app/settings_values.h"
 #include "base/debug_log.h"
 
@@ -48,6 +49,7 @@ enum SystemFlag : int
     kMovieSkip = 10,
     kMsgSkipFlag = 14,
     kMsgSkipLowCancel = 15,
+    kSkipRender = 16,
     kStrictWaitSkipped = 22,
     kMsgSkipMode = 23,
     kDebugMsgFlag = 26,
@@ -130,6 +132,9 @@ void StoreSystemFlag(int number, std::int32_t value)
         debugLogEnabled.store(value);
     else
         recordFlags[number] = value;
+    // The frame loop reads its own copy: the next frame draws nothing while it is set.
+    if (number == kSkipRender)
+        skipDraw = value;
 }
 
 void ResetSystemFlag(int number)

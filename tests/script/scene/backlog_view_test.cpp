@@ -219,6 +219,26 @@ TEST_F(BacklogViewTest, WhileOpenTheSceneStandsStillAndRecordsNothing)
     EXPECT_EQ(Frame(BacklogInput{}, 0.25), 0.25);
 }
 
+// Disabling the log with the backlog on screen closes it first, giving the windows back;
+// clearing the flag leaves an open backlog alone.
+TEST_F(BacklogViewTest, DisablingTheLogClosesTheOpenBacklogFirst)
+{
+    Start();
+    AddEntries(3);
+    GetMessageWindows().Current().state = 2;
+    OpenBacklog(false);
+    ASSERT_TRUE(IsBacklogOpen());
+    Eval("_SetSystemFlag(5, false)");
+    EXPECT_TRUE(IsBacklogOpen());
+    EXPECT_EQ(Eval("return _SetSystemFlag(5, true)"), "false");
+    EXPECT_FALSE(IsBacklogOpen());
+    EXPECT_FALSE(GetSceneTextState().backlog_showing);
+    EXPECT_EQ(GetMessageWindows().Current().state, 2);
+    EXPECT_EQ(GetSystemFlag(5), 1);
+    Eval("_ResetSystemFlag(5)");
+    EXPECT_EQ(GetSystemFlag(5), 0);
+}
+
 TEST_F(BacklogViewTest, OpeningSuspendsTheChoiceAndClosingResumesIt)
 {
     AddEntries(3);

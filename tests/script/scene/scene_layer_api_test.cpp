@@ -1,10 +1,14 @@
 // The scene-layer functions as scripts call them.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "framework/recording_device.h"
 #include "platform/image/codecs.h"
+#include "app/settings_values.h"
 #include "app/shell_services.h"
+#include "script/scene/anime_page.h"
 #include "script/scene/save_snapshot.h"
 #include "script/scene/scene_draw.h"
 #include "script/scene/scene_state.h"
@@ -134,6 +138,29 @@ TEST_F(SceneLayerApi, PagesTransitionsAndCapturesFromScripts)
     ASSERT_NE(FindLayer(u"shot"), nullptr);
     EXPECT_EQ(FindLayer(u"shot")->width, 640u);
     EXPECT_EQ(LastEntryName(), u"shot");
+}
+
+// Switching real time on starts the scene's clock afresh: its next step is the moment since,
+// not the time since the scene last stepped.
+TEST_F(SceneLayerApi, RealTimeRunsFromTheMomentItIsSwitchedOn)
+{
+    const std::int32_t effects = mainSettings.AdvEffectEnable;
+    mainSettings.AdvEffectEnable = 1;
+    Eval("_layer('', 'box', 255, 255, 0, 0, 1, 64, 64)");
+    Eval("_effect(3, 1, 0, 0, 0, 0, 0, nil, 1, 0) _effect(0, 0, 0, 0, 0, 0, 0, 'box', 1000, 1000)");
+    StepSceneEntries(0.0);
+    const float start = FindLayer(u"box")->position.x;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Eval("_SetSystemFlag(21, true)");
+    StepSceneEntries(0.0);
+    // The move covers 1280 pixels a second: the 0.3 s slept before would have moved it 384.
+    const float afterSwitch = FindLayer(u"box")->position.x;
+    EXPECT_LT(afterSwitch - start, 128.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    StepSceneEntries(0.0);
+    EXPECT_GE(FindLayer(u"box")->position.x - afterSwitch, 128.0f);
+    Eval("_ResetSystemFlag(21)");
+    mainSettings.AdvEffectEnable = effects;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The message and flag commands as scripts call them, and the page-text lines of a record.
 #include <gtest/gtest.h>
 
+#include "app/frame_step.h"
 #include "app/settings_values.h"
 #include "app/startup.h"
 #include "base/debug_log.h"
@@ -44,10 +45,11 @@ TEST_F(SceneMessageApi, TextQueuesInTheCurrentWindow)
 TEST_F(SceneMessageApi, MessageLengthExpandsWordsAndSkipsTags)
 {
     SetVar("Result", 123);
-    EXPECT_EQ(Eval("return _GetMsgLength('ab{cd/rd}\\r\\ne', -1, 2)"), "6");
-    EXPECT_EQ(Eval("return _GetMsgLength('[ff0000]#0', -1, 2)"), "3");
-    EXPECT_EQ(Eval("return _GetMsgLength('abcdef', 3, 2)"), "3");
-    EXPECT_EQ(Eval("return _GetMsgLength('', -1, 2)"), "0");
+    EXPECT_EQ(Eval("return _GetMsgLength('ab{cd/rd}\\r\\ne', true)"), "6");
+    EXPECT_EQ(Eval("return _GetMsgLength('[ff0000]#0', true)"), "3");
+    EXPECT_EQ(Eval("return _GetMsgLength('', true)"), "0");
+    EXPECT_EQ(Eval("return _GetMsgLength('[ff0000]abc', false)"), "3");
+    EXPECT_NE(Eval("_GetMsgLength('abc', 2)").find("argument #2 is 'number'; 'boolean' expected."), std::string::npos);
 }
 
 TEST_F(SceneMessageApi, RecordLogAddsABacklogEntry)
@@ -122,6 +124,17 @@ TEST_F(SceneMessageApi, MultiMsgResetsTheWindowsOnlyWhenItChanges)
     EXPECT_EQ(Eval("return _SetSystemFlag(19, true)"), "false");
     EXPECT_TRUE(GetMessageWindows().Current().texts.empty());
     Eval("_SetSystemFlag(19, false)");
+}
+
+TEST_F(SceneMessageApi, SkipRenderReachesTheFrameLoopsCopy)
+{
+    skipDraw = 0;
+    Eval("_SetSystemFlag(16, true)");
+    EXPECT_EQ(GetSystemFlag(16), 1);
+    EXPECT_EQ(skipDraw, 1);
+    Eval("_ResetSystemFlag(16)");
+    EXPECT_EQ(GetSystemFlag(16), 0);
+    EXPECT_EQ(skipDraw, 0);
 }
 
 TEST_F(SceneMessageApi, UpperFlagSelectsTheCurrentWindow)

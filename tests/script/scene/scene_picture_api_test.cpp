@@ -138,7 +138,7 @@ TEST_F(ScenePictureApi, SetAnimeExtendsTheLayersSequenceAndPlayAnimeStartsIt)
     ASSERT_NE(layer, nullptr);
     ASSERT_EQ(layer->sequences["eyes"].size(), 3u);
     EXPECT_EQ(layer->sequences["eyes"][2].kind, AnimeFrameStep::kPause);
-    Eval("_playanime(nil, 'eyes')");
+    Eval("_playanime('eyes', nil)");
     EXPECT_EQ(layer->sequenceName, "eyes");
     EXPECT_EQ(Eval("_setanime('eyes', 'p1', 'nobody') return 'ok'"), "ok");
     EXPECT_NE(Eval("_setanime(1)").find("error in function '_setanime'."), std::string::npos);
@@ -198,7 +198,7 @@ TEST_F(ScenePictureApi, PreloadedPatchesApplyByIndexAndShowSequenceFrames)
     EXPECT_FALSE(MarkerExists());
 
     layer->uploadPending = false;
-    Eval("_setanime('blink', 's50p0', 'room') _playanime('room', 'blink')");
+    Eval("_setanime('blink', 's50p0', 'room') _playanime('blink', 'room')");
     StepSceneEntries(0.01);
     EXPECT_TRUE(layer->uploadPending);
 }
@@ -209,7 +209,7 @@ TEST_F(ScenePictureApi, UnnamedSpritesAreNumberedAndPlaced)
     source.version = "SPA4";
     source.animations = {{"glow", "p1"}};
     WriteBytes("sprite/LANTERN.spr", spritetool::WriteSpriteFile(source));
-    Eval("_sprite('', 'lantern', 0.5, 0.25, 'glow', true) _sprite('', 'lantern', 0, 0)");
+    Eval("_sprite('lantern', '', 0.5, 0.25, 'glow', true) _sprite('lantern', '', 0, 0)");
     ASSERT_EQ(SceneList().size(), 2u);
     const std::u16string first = SceneList().front().name;
     const std::u16string second = SceneList().back().name;

@@ -1,5 +1,6 @@
 // Rig2D characters of the scene on a fake model: the mouths that follow their voices, the eyes
 // that follow the cursor and fade out, touch and idle reactions, and the commands that make them.
+#include <limits>
 #include <map>
 #include <set>
 
@@ -198,24 +199,26 @@ TEST_F(SceneRig2DTest, ReactionFieldsAreBoundedCopiesThatKeepWholeCharacters)
 
 TEST_F(SceneRig2DTest, CommandsMakeCharactersAndStartTheirMotionsAndExpressions)
 {
-    Eval("_r2d_layer('', 'guide', -1)");
+    Eval("_r2d_layer('guide', '', -1)");
     ASSERT_NE(FindModel(u"BG"), nullptr);
     EXPECT_EQ(SceneList().front().order, 0);
     EXPECT_NE(files_.back().find(u"guide\\guide"), std::u16string::npos);
     EXPECT_EQ(seen_.back(), u"guide");
-    Eval("_r2d_layer('twin', '#', 5)");
+    Eval("_r2d_layer('#', 'twin', 5)");
     EXPECT_NE(FindModel(u"twin"), nullptr);
     EXPECT_EQ(LastEntryName(), u"twin");
 
     auto* guide = static_cast<FakeCharacter*>(FindModel(u"BG"));
     guide->drawn = true;
-    Eval("_r2d_motion('BG', 'wave', 2.9) _r2d_express('BG', 'smile')");
+    Eval("_r2d_motion('wave', 'BG', 2.9) _r2d_express('smile', 'BG')");
     EXPECT_EQ(guide->motions, std::vector<std::u16string>{u"wave"});
     EXPECT_EQ(guide->lastOption, 2);
     EXPECT_EQ(guide->expression, "smile");
     EXPECT_FALSE(guide->drawn);
     EXPECT_EQ(seen_.back(), u"BG_smile");
-    EXPECT_EQ(Eval("_r2d_motion('nobody', 'wave', 0) return 'ok'"), "ok");
+    Eval("_r2d_motion('wave', 'BG', QuietNaN)");  // the int kind's NaN
+    EXPECT_EQ(guide->lastOption, std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(Eval("_r2d_motion('wave', 'nobody', 0) return 'ok'"), "ok");
     for (const char* bad : {"_r2d_eyes(1)", "_r2d_eyes(true, 's', 3)", "_r2d_touch(1)", "_r2d_layer('a')",
                             "_r2d_motion('a', 'b')", "_r2d_express({}, 2)"})
         EXPECT_NE(Eval(bad).find("error in function '_r2d_"), std::string::npos) << bad;
@@ -246,7 +249,7 @@ TEST_F(SceneRig2DTest, TheStarLayerSetsOnlyTheDefaultSpeed)
     FakeCharacter* model = Character(u"guide", 3);
     Eval("_r2d_speed(0.5, '*')");
     EXPECT_EQ(model->speed, 1.0);
-    Eval("_r2d_layer('later', 'guide', 2)");
+    Eval("_r2d_layer('guide', 'later', 2)");
     EXPECT_EQ(static_cast<FakeCharacter*>(FindModel(u"later"))->speed, 0.5);
     Eval("_r2d_speed(1, '*')");
 }
