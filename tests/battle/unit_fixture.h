@@ -27,6 +27,8 @@ inline constexpr std::int32_t kSecondCompanion = 0x21000003;
 inline constexpr std::int32_t kThirdCompanion = 0x21000004;
 inline constexpr std::int32_t kGoblin = 0x21000101;    // 200 HP, no growth
 inline constexpr std::int32_t kSpeaker = 0x21000102;   // speaks, 80 HP
+inline constexpr std::int32_t kCrate = 0x21000301;    // a free-target unit
+inline constexpr std::int32_t kClimber = 0x21000302;  // may stand on free-target units
 inline constexpr std::int32_t kDagger = 0x21000201;    // an equippable item (type 7)
 inline constexpr std::int32_t kHerb = 0x21000202;      // a stack item (type 6)
 inline constexpr std::int32_t kWeakening = 0x24000030;  // kind 1: statistic 0 minus 1000
@@ -85,6 +87,13 @@ inline info::unitinf_t unit_record(std::int32_t id, std::int32_t type, float hp,
     fields::write_at<std::int32_t>(r, 16, 1);
     fields::write_at<float>(r, 44, hp);
     fields::write_at<std::uint32_t>(r, 68, flags);
+    return r;
+}
+
+inline info::unitinf_t climber_record()
+{
+    info::unitinf_t r = unit_record(kClimber, 0, 50.0f, 0);
+    fields::write_at<std::uint8_t>(r, 73, 0x80);
     return r;
 }
 
@@ -171,6 +180,8 @@ protected:
                                     unit_record(kThirdCompanion, 1, 60.0f, 0),
                                     unit_record(kGoblin, 0, 200.0f, 0),
                                     unit_record(kSpeaker, 0, 80.0f, unit::kFlagSpeaks),
+                                    unit_record(kCrate, 0, 10.0f, unit::kFlagObject),
+                                    climber_record(),
                                     unit_record(kDagger, 7, 0.0f, 0),
                                     unit_record(kHerb, 6, 0.0f, 0),
                                 }));
