@@ -6,7 +6,6 @@
 
 #include "battle/support/unit_geometry.h"
 #include "battle/unit/lower.h"
-#include "dungeon/hand_made_floor.h"
 #include "unit_fixture.h"
 
 namespace rothmel::battle::test {
@@ -24,8 +23,7 @@ protected:
     void SetUp() override
     {
         unit_fixture::SetUp();
-        system_.floor_holder.floor =
-            std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, rothmel::test::fill_two_rooms);
+        lay_two_rooms();
     }
 
     std::shared_ptr<unit::lower_t> drop_object(horizontal_t p)
