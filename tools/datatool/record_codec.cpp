@@ -151,31 +151,28 @@ private:
     std::string place_;
 };
 
+template <class Real>
+std::string real_text(const field_t& field, const std::uint8_t* in)
+{
+    Real value;
+    std::memcpy(&value, in, sizeof value);
+    if (std::isnan(value))
+        return quoted(kNotANumber);
+    const std::string text = sizeof(Real) == sizeof(float) ? float_text(static_cast<float>(value)) : double_text(value);
+    // JSON has no form for these, and the build takes none back.
+    if (!std::isfinite(value))
+        throw data_error("\"" + std::string(field.name) + "\" holds " + text + ", which is not a number JSON can hold");
+    return text;
+}
+
 std::string scalar_text(const field_t& field, const std::uint8_t* in)
 {
     const std::uint64_t bits = platform::LoadLittleEndian(in, field.element_size());
     switch (field.kind) {
     case i8: return std::to_string(static_cast<std::int8_t>(bits));
     case i16: return std::to_string(static_cast<std::int16_t>(bits));
-    case f32: {
-        float value;
-        std::memcpy(&value, in, sizeof value);
-        if (std::isnan(value))
-            return quoted(kNotANumber);
-        // JSON has no form for these, and the build takes none back.
-        if (!std::isfinite(value))
-            throw data_error("\"" + std::string(field.name) + "\" holds " + float_text(value) + ", which is not a number JSON can hold");
-        return float_text(value);
-    }
-    case f64: {
-        double value;
-        std::memcpy(&value, in, sizeof value);
-        if (std::isnan(value))
-            return quoted(kNotANumber);
-        if (!std::isfinite(value))
-            throw data_error("\"" + std::string(field.name) + "\" holds " + double_text(value) + ", which is not a number JSON can hold");
-        return double_text(value);
-    }
+    case f32: return real_text<float>(field, in);
+    case f64: return real_text<double>(field, in);
     case i32:
         if (!field.hex)
             return std::to_string(static_cast<std::int32_t>(bits));
