@@ -13,6 +13,7 @@
 #include "battle/battle_hooks.h"
 #include "battle/battle_ids.h"
 #include "battle/unit/lower_cell_index.h"
+#include "dungeon/floor.h"
 #include "zentlib/data/table_records.h"
 #include "zentlib/data/xorshift.h"
 
@@ -91,10 +92,14 @@ public:
     // The difficulty record's flag byte; 0 without a record.
     std::uint32_t difficulty_flags() const;
 
+    // The floor being fought on, none before the battle builds it (every cell then reads closed).
+    const stratum::floor_t* floor() const { return floor_holder.floor.get(); }
+
     std::uint32_t object_counter = 0;
     // Units only; floor objects lie in `lowers`.
     std::map<serial_t, std::shared_ptr<unit::unit_t>> units;
     unit::lower_cell_index_t lowers;
+    stratum::floor_holder_t floor_holder;
     std::weak_ptr<unit::player_unit_t> active_player_cache;
     // The companions in chain order; gone ones stay until the outermost walk passes them.
     std::map<chain_key_t, std::weak_ptr<unit::unit_t>> valet_chain;

@@ -7,6 +7,7 @@
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/saved_record.h"
+#include "dungeon/floor.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/tables.h"
 #include "zentlib/store/save_document.h"
@@ -17,6 +18,12 @@ namespace {
 
 constexpr std::uint32_t kPartyMember = 0x02u;
 constexpr std::int32_t kListedIdKind = 84;
+
+void append_if_absent(cell_list_t& list, std::int32_t cell)
+{
+    if (std::find(list.begin(), list.end(), cell) == list.end())
+        list.push_back(cell);
+}
 
 Xorshift::xorshift_t<64> engine_after(const Xorshift::xorshift_t<64>& seeds, std::uint64_t steps)
 {
@@ -85,6 +92,20 @@ void ai_t::reset_turn()
     passed_round = false;
     held = false;
     no_extra_action = false;
+}
+
+void ai_t::fill_memory(const stratum::floor_t& floor, stratum::horizontal_t position)
+{
+    for (std::int32_t d = 0; d < 8; ++d) {
+        const stratum::horizontal_t offset = stratum::dir_offset(d);
+        const std::int64_t x = std::int64_t{position.x} + offset.x, z = std::int64_t{position.z} + offset.z;
+        const bool inside = x >= 0 && z >= 0 && x < floor.width() && z < floor.height();
+        append_if_absent(history, inside ? static_cast<std::int32_t>(x + z * floor.width()) : -1);
+    }
+    for (std::int32_t room = 0; room < floor.room_count(); ++room)
+        for (const stratum::grid_no exit : floor.room_cells(room))
+            append_if_absent(exit_memory, exit);
+    goal_cell = -1;
 }
 
 log_t& controller_of(unit::unit_t& unit)

@@ -10,8 +10,13 @@
 #include <set>
 
 #include "battle/battle_ids.h"
+#include "battle/logic/evasive_steps.h"
 #include "zentlib/data/document.h"
 #include "zentlib/data/xorshift.h"
+
+namespace rothmel::stratum {
+class floor_t;
+}
 
 namespace rothmel::battle {
 
@@ -105,6 +110,9 @@ public:
 
     // Also clears the per-turn flags of the NPC's acting.
     void reset_turn() override;
+    // Makes the NPC know its surroundings at once: the cells around the position (-1 for those
+    // off the floor) and every room's exits join the oldest ends of its memories; no goal.
+    void fill_memory(const stratum::floor_t& floor, stratum::horizontal_t position);
 
     cell_list_t exit_memory;
     std::int32_t goal_cell = -1;
@@ -148,6 +156,8 @@ public:
     std::uint32_t assist_turn = 0;
     serial_t assist_serial = 0;
     std::int32_t eval_cache = 0;
+    side_step_t side_step;
+    back_step_t back_step;
     std::int32_t last_back_step_turn = 0;
     remembered_target_t seen_target;
     remembered_target_t seen_enemy;

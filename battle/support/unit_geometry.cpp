@@ -223,6 +223,30 @@ cell_search_t find_passable_cell_near(horizontal_t start, std::int32_t d, const 
     return find_free_cell_near(start, d, passable, 0, std::nullopt);
 }
 
+namespace {
+
+cell_passable_t placement_test(const placement_query_t& query)
+{
+    if (query.system == nullptr)
+        return [](horizontal_t) { return false; };
+    return [query, filter = floor_object_filter(*query.system)](horizontal_t cell) {
+        return is_rect_passable(query, cell, &filter);
+    };
+}
+
+}  // namespace
+
+cell_search_t find_free_cell_near(horizontal_t start, std::int32_t d, const placement_query_t& query,
+                                  std::int32_t start_index, std::optional<horizontal_t> target)
+{
+    return find_free_cell_near(start, d, placement_test(query), start_index, target);
+}
+
+cell_search_t find_passable_cell_near(horizontal_t start, std::int32_t d, const placement_query_t& query)
+{
+    return find_passable_cell_near(start, d, placement_test(query));
+}
+
 point_list_t::iterator partition_by_facing(point_list_t& points, stratum::float_point_t centre, std::int32_t facing)
 {
     return std::partition(points.begin(), points.end(),

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "battle/support/cell_passing.h"
 #include "dungeon/floor_geometry.h"
 
 namespace rothmel::battle {
@@ -53,6 +54,10 @@ inline constexpr std::int32_t kCellSearchLimit = 200;
 cell_search_t find_free_cell_near(horizontal_t start, std::int32_t d, const cell_passable_t& passable,
                                   std::int32_t start_index, std::optional<horizontal_t> target);
 cell_search_t find_passable_cell_near(horizontal_t start, std::int32_t d, const cell_passable_t& passable);
+// The same over the placement test, with the battle's floor-object filter.
+cell_search_t find_free_cell_near(horizontal_t start, std::int32_t d, const placement_query_t& query,
+                                  std::int32_t start_index, std::optional<horizontal_t> target);
+cell_search_t find_passable_cell_near(horizontal_t start, std::int32_t d, const placement_query_t& query);
 
 using unit_list_t = std::vector<std::shared_ptr<unit::unit_t>>;
 using point_list_t = std::vector<horizontal_t>;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/unit/unit_entries.h"
+#include "dungeon/hand_made_floor.h"
 #include "zentlib/data/tagged_writer.h"
 #include "battle/unit_fixture.h"
 
@@ -100,6 +101,29 @@ TEST_F(unit_fixture, ListedIdRollDrawsFromExistingIdsOnly)
     const std::int32_t ids[] = {test::kGoblin, test::kSpeaker, test::kDagger, test::kHerb};
     EXPECT_EQ(ids[draw % 4], roll.id);
     EXPECT_EQ(expected.state(), roll.state.state());
+}
+
+TEST_F(unit_fixture, FillMemoryAddsNeighboursAndEveryRoomsExitsAtTheOldestEnd)
+{
+    // Two rooms of 12 x 5 cells; their doorways are (4, 2) = 28 and (7, 2) = 31.
+    const stratum::floor_t floor(stratum::seed_words_t{}, nullptr, nullptr, rothmel::test::fill_two_rooms);
+    auto enemy = make_enemy(test::kGoblin, 1);
+    ai_t& ai = enemy->ai();
+    ai.history = {12};
+    ai.exit_memory = {31, 5};
+    ai.goal_cell = 40;
+    ai.fill_memory(floor, {0, 0});
+    // North, north-east: off the floor, one -1 for all; east 1, south-east 13, south 12 (known).
+    EXPECT_EQ((cell_list_t{12, -1, 1, 13}), ai.history);
+    EXPECT_EQ((cell_list_t{31, 5, 28}), ai.exit_memory);
+    EXPECT_EQ(-1, ai.goal_cell);
+
+    ai.history.clear();
+    ai.fill_memory(floor, {5, 2});
+    EXPECT_EQ((cell_list_t{17, 18, 30, 42, 41, 40, 28, 16}), ai.history);
+    // No limit applies: the east corner adds 47, one -1, 58 and 46.
+    ai.fill_memory(floor, {11, 4});
+    EXPECT_EQ((cell_list_t{17, 18, 30, 42, 41, 40, 28, 16, 47, -1, 58, 46}), ai.history);
 }
 
 TEST(NextTaggedInt, ReadsNumbersAndPassesOverOtherElements)

@@ -10,6 +10,7 @@
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
+#include "dungeon/hand_made_floor.h"
 #include "zentlib/data/data_fixture.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
@@ -27,6 +28,8 @@ inline constexpr std::int32_t kSecondCompanion = 0x21000003;
 inline constexpr std::int32_t kThirdCompanion = 0x21000004;
 inline constexpr std::int32_t kGoblin = 0x21000101;    // 200 HP, no growth
 inline constexpr std::int32_t kSpeaker = 0x21000102;   // speaks, 80 HP
+inline constexpr std::int32_t kCrate = 0x21000301;    // a free-target unit
+inline constexpr std::int32_t kClimber = 0x21000302;  // may stand on free-target units
 inline constexpr std::int32_t kDagger = 0x21000201;    // an equippable item (type 7)
 inline constexpr std::int32_t kHerb = 0x21000202;      // a stack item (type 6)
 inline constexpr std::int32_t kWeakening = 0x24000030;  // kind 1: statistic 0 minus 1000
@@ -47,6 +50,12 @@ inline constexpr std::int32_t kDisguise = 0x2400004B;    // kind 84: ids kGoblin
 inline constexpr std::int32_t kMasks = 0x2400004C;       // kind 16: 1
 inline constexpr std::int32_t kMoreMasks = 0x2400004F;   // kind 16: 4
 inline constexpr std::int32_t kWeaponArt = 0x2400004D;   // kind 58: with kDagger worn, skill 0x22000030
+inline constexpr std::int32_t kBackStepBar = 0x24000004;    // bars its carrier's back step
+inline constexpr std::int32_t kSideStepSure = 0x24000050;   // kind 157, rate 1
+inline constexpr std::int32_t kSideStepNever = 0x24000051;  // kind 157, rate 0
+inline constexpr std::int32_t kSideStepEven = 0x24000052;   // kind 157, rate 0.5
+inline constexpr std::int32_t kBackStepSure = 0x24000053;   // kind 158, rate 1
+inline constexpr std::int32_t kSideStepAlmost = 0x24000054;  // kind 157, the largest rate below 1
 inline constexpr std::int32_t kOverrideSkill = 0x22000010;
 inline constexpr std::int32_t kWeaponArtSkill = 0x22000030;
 inline constexpr std::int32_t kMasterSkill = 0x22000020;
@@ -85,6 +94,13 @@ inline info::unitinf_t unit_record(std::int32_t id, std::int32_t type, float hp,
     fields::write_at<std::int32_t>(r, 16, 1);
     fields::write_at<float>(r, 44, hp);
     fields::write_at<std::uint32_t>(r, 68, flags);
+    return r;
+}
+
+inline info::unitinf_t climber_record()
+{
+    info::unitinf_t r = unit_record(kClimber, 0, 50.0f, 0);
+    fields::write_at<std::uint8_t>(r, 73, 0x80);
     return r;
 }
 
@@ -136,6 +152,13 @@ protected:
         bt_config_t::instance().unload();
     }
 
+    // The battle's floor: two rooms of 3 x 3 cells joined by a corridor (dungeon/hand_made_floor.h).
+    void lay_two_rooms()
+    {
+        system_.floor_holder.floor =
+            std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, rothmel::test::fill_two_rooms);
+    }
+
     std::shared_ptr<unit::player_unit_t> make_player(stratum::horizontal_t position = {5, 5})
     {
         auto player = std::make_shared<unit::player_unit_t>(
@@ -171,6 +194,8 @@ protected:
                                     unit_record(kThirdCompanion, 1, 60.0f, 0),
                                     unit_record(kGoblin, 0, 200.0f, 0),
                                     unit_record(kSpeaker, 0, 80.0f, unit::kFlagSpeaks),
+                                    unit_record(kCrate, 0, 10.0f, unit::kFlagObject),
+                                    climber_record(),
                                     unit_record(kDagger, 7, 0.0f, 0),
                                     unit_record(kHerb, 6, 0.0f, 0),
                                 }));
@@ -203,6 +228,12 @@ protected:
                                        weapon_art_row(),
                                        passive_row(kHidingMore, 91, 0, 0, 0.7f),
                                        passive_row(kMoreMasks, 16, 4),
+                                       passive_row(kBackStepBar, 999, 0),
+                                       passive_row(kSideStepSure, 157, 0, 0, 1.0f),
+                                       passive_row(kSideStepNever, 157, 0, 0, 0.0f),
+                                       passive_row(kSideStepEven, 157, 0, 0, 0.5f),
+                                       passive_row(kBackStepSure, 158, 0, 0, 1.0f),
+                                       passive_row(kSideStepAlmost, 157, 0, 0, 0.99999994f),
                                    }));
         folder_.write("btSkill", rothmel::test::fld1_of(std::vector<info::skillinf_t>{
                                      skill_row(kOverrideSkill, 0x22000011, 9, 0x20, 0x40),

@@ -39,9 +39,9 @@ for mark in "$work"/*.failed; do
   [[ -e $mark ]] && fail "$(basename "$mark" .failed): the round trip failed"
 done
 
-# Record lines name the layout's fields; reserved bytes appear only when set.
+# Record lines name the layout's fields.
 grep -q '"race_id":"0x21000060"' "$work/btUnit.lines" || fail "btUnit: field names or values missing"
-grep -q '"reserved_4":"01' "$work/btPassive.lines" || fail "btPassive: reserved bytes not shown"
+grep -q '"rank":1,' "$work/btPassive.lines" || fail "btPassive: field names or values missing"
 grep -q '"name":"Me0001"' "$work/btVoice.lines" || fail "btVoice: wide names not shown"
 grep -q '"\$uint": 844254786' "$work/btConfig.dump.json" || fail "btConfig: unsigned markers not shown"
 grep -q '"origin_x":"nan"' "$work/btImage.lines" || fail "btImage: unset reals not shown as \"nan\""

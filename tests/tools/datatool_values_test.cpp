@@ -40,6 +40,19 @@ TEST(DatatoolReals, ARealBeyondA32BitFieldIsRefused)
               "");
 }
 
+TEST(DatatoolReals, SixtyFourBitRealsKeepTheirRangeAndDigits)
+{
+    const record_layout_t* layout = find_record_layout("btGrow");
+    ASSERT_NE(layout, nullptr);
+    const std::vector<std::uint8_t> image = build_fld(
+        Json(R"({"table": "btGrow", "records": [{"id": 7, "rates": [0.1, 1e300, "nan", -2], "steps": [0.25]}]})"));
+    std::ostringstream out;
+    dump_fld(*layout, image, out);
+    const std::string text = out.str();
+    // 1e300 would not fit a 32-bit field; 0.1 comes back as the same double.
+    EXPECT_NE(text.find(R"("rates":[0.1,1e+300,"nan",-2.0],"steps":[0.25,0.0,0.0,0.0])"), std::string::npos) << text;
+}
+
 TEST(DatatoolReals, ATableHoldingANonFiniteRealIsNotDumped)
 {
     const record_layout_t* layout = find_record_layout("btDifficulty");

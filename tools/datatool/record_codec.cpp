@@ -110,21 +110,34 @@ private:
         std::memcpy(out, wide.data(), wide.size() * sizeof(char16_t));
     }
 
+    void write_real(const field_t& field, const picojson::value& value, std::uint8_t* out)
+    {
+        const bool single_width = field.kind == f32;
+        if (is_not_a_number(value)) {
+            const float nan = std::numeric_limits<float>::quiet_NaN();
+            const double wide_nan = std::numeric_limits<double>::quiet_NaN();
+            single_width ? std::memcpy(out, &nan, sizeof nan) : std::memcpy(out, &wide_nan, sizeof wide_nan);
+            return;
+        }
+        const auto real = json_real(value);
+        if (!real)
+            fail("\"" + std::string(field.name) + "\" takes a number or \"nan\"");
+        if (!single_width) {
+            if (!std::isfinite(*real))
+                fail("\"" + std::string(field.name) + "\" is beyond the range of a 64-bit real");
+            std::memcpy(out, &*real, sizeof *real);
+            return;
+        }
+        const std::optional<float> single = rothmel::float_from_double(*real);
+        if (!single)
+            fail("\"" + std::string(field.name) + "\" is beyond the range of a 32-bit real");
+        std::memcpy(out, &*single, sizeof *single);
+    }
+
     void write_scalar(const field_t& field, const picojson::value& value, std::uint8_t* out)
     {
-        if (field.kind == f32) {
-            if (is_not_a_number(value)) {
-                const float nan = std::numeric_limits<float>::quiet_NaN();
-                std::memcpy(out, &nan, sizeof nan);
-                return;
-            }
-            const auto real = json_real(value);
-            if (!real)
-                fail("\"" + std::string(field.name) + "\" takes a number or \"nan\"");
-            const std::optional<float> single = rothmel::float_from_double(*real);
-            if (!single)
-                fail("\"" + std::string(field.name) + "\" is beyond the range of a 32-bit real");
-            std::memcpy(out, &*single, sizeof *single);
+        if (field.kind == f32 || field.kind == f64) {
+            write_real(field, value, out);
             return;
         }
         const auto number = json_integer(value);
@@ -138,22 +151,28 @@ private:
     std::string place_;
 };
 
+template <class Real>
+std::string real_text(const field_t& field, const std::uint8_t* in)
+{
+    Real value;
+    std::memcpy(&value, in, sizeof value);
+    if (std::isnan(value))
+        return quoted(kNotANumber);
+    const std::string text = sizeof(Real) == sizeof(float) ? float_text(static_cast<float>(value)) : double_text(value);
+    // JSON has no form for these, and the build takes none back.
+    if (!std::isfinite(value))
+        throw data_error("\"" + std::string(field.name) + "\" holds " + text + ", which is not a number JSON can hold");
+    return text;
+}
+
 std::string scalar_text(const field_t& field, const std::uint8_t* in)
 {
     const std::uint64_t bits = platform::LoadLittleEndian(in, field.element_size());
     switch (field.kind) {
     case i8: return std::to_string(static_cast<std::int8_t>(bits));
     case i16: return std::to_string(static_cast<std::int16_t>(bits));
-    case f32: {
-        float value;
-        std::memcpy(&value, in, sizeof value);
-        if (std::isnan(value))
-            return quoted(kNotANumber);
-        // JSON has no form for these, and the build takes none back.
-        if (!std::isfinite(value))
-            throw data_error("\"" + std::string(field.name) + "\" holds " + float_text(value) + ", which is not a number JSON can hold");
-        return float_text(value);
-    }
+    case f32: return real_text<float>(field, in);
+    case f64: return real_text<double>(field, in);
     case i32:
         if (!field.hex)
             return std::to_string(static_cast<std::int32_t>(bits));

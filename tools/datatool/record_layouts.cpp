@@ -36,31 +36,67 @@ constexpr field_t drop_band_fields[] = {
 
 constexpr field_t unit_fields[] = {
     ID(info::unitinf_t, id),
+    SCALAR(info::unitinf_t, record_word, i32),
     ID(info::unitinf_t, race_id),
     SCALAR(info::unitinf_t, type, i32),
+    SCALAR(info::unitinf_t, size, i32),
+    SCALAR(info::unitinf_t, word_20, i32),
     SCALAR(info::unitinf_t, stack_limit, i32),
     SCALAR(info::unitinf_t, stack_init, i32),
+    SCALAR(info::unitinf_t, exp_shift, i8),
     SCALAR(info::unitinf_t, valet_min_level, i8),
+    ID(info::unitinf_t, growth),
+    ARRAY(info::unitinf_t, stats, f32, 4),
+    SCALAR(info::unitinf_t, base_exp, f32),
     SCALAR(info::unitinf_t, file_order, i32),
     SCALAR(info::unitinf_t, flags, u8),
-    // Places the record keeps as raw bytes (zentlib/data/record_fields.h reads them): a unit's
-    // side length in cells, its growth id and four base statistics, and the three upper bytes
-    // of the flag word whose low byte is `flags`.
-    field_t{"size", 16, i32},
-    field_t{"growth", 40, i32, 1, true},
-    field_t{"stats", 44, f32, 4},
+    // The flag word's three upper bytes (its low byte is `flags`) and the flag bytes after it,
+    // which the record keeps as raw bytes (zentlib/data/record_fields.h reads them).
     field_t{"flags_high", 69, u8, 3},
+    field_t{"flag_bytes", 72, u8, 4},
 };
 
-constexpr field_t level_fields[] = {SCALAR(info::levelinf_t, exp, i32)};
+constexpr field_t grow_fields[] = {
+    ID(info::growinf_t, id),
+    ARRAY(info::growinf_t, rates, f64, 4),
+    ARRAY(info::growinf_t, steps, f64, 4),
+};
+
+constexpr field_t level_fields[] = {
+    SCALAR(info::levelinf_t, defeat_exp, f64),
+    SCALAR(info::levelinf_t, exp, i32),
+};
 
 constexpr field_t skill_fields[] = {
     ID(info::skillinf_t, id),
     SCALAR(info::skillinf_t, level, i16),
+    ID(info::skillinf_t, effective),
+    SCALAR(info::skillinf_t, value, i32),
     SCALAR(info::skillinf_t, file_order, i32),
     SCALAR(info::skillinf_t, kind, i32),
     ARRAY(info::skillinf_t, params, i32, 3),
+    SCALAR(info::skillinf_t, probability, f32),
+    SCALAR(info::skillinf_t, flags_78, u8),
     SCALAR(info::skillinf_t, flags, u8),
+    SCALAR(info::skillinf_t, flags_82, u8),
+    SCALAR(info::skillinf_t, flags_84, u8),
+};
+
+constexpr field_t passive_fields[] = {
+    ID(info::passiveinf_t, id),
+    SCALAR(info::passiveinf_t, rank, i32),
+    ID(info::passiveinf_t, skill),
+    SCALAR(info::passiveinf_t, kind, i32),
+    ARRAY(info::passiveinf_t, params, i32, 4),
+    ARRAY(info::passiveinf_t, rates, f32, 3),
+    SCALAR(info::passiveinf_t, flags, u8),
+};
+
+constexpr field_t capture_fields[] = {
+    ID(info::captureinf_t, id),
+    ID(info::captureinf_t, valet_id),
+    SCALAR(info::captureinf_t, attempts, i32),
+    ARRAY(info::captureinf_t, rates, f32, 4),
 };
 
 constexpr field_t master_fields[] = {
@@ -73,10 +109,18 @@ constexpr field_t condition_fields[] = {
     SCALAR(info::conditioninf_t, flags, u8),
 };
 
+constexpr field_t difficulty_step_fields[] = {
+    SCALAR(info::difficulty_step_t, threshold, i16),
+    SCALAR(info::difficulty_step_t, value, i16),
+};
+
 constexpr field_t difficulty_fields[] = {
     SCALAR(info::difficultyinf_t, id, i32),
     ARRAY(info::difficultyinf_t, factor_12, f32, 4),
+    GROUP(info::difficultyinf_t, level_steps, difficulty_step_fields, 12, info::difficulty_step_t),
+    ARRAY(info::difficultyinf_t, rare_drop_rates, f32, 4),
     SCALAR(info::difficultyinf_t, factor_188, f32),
+    SCALAR(info::difficultyinf_t, flags, u8),
 };
 
 constexpr field_t deviltry_fields[] = {
@@ -197,17 +241,17 @@ constexpr std::array layouts{
     layout<Interface::singlyinf_t>("btSingly", id_only),
     layout<Interface::effectinf_t>("btEffect", id_only),
     layout<info::unitinf_t>("btUnit", unit_fields),
-    layout<info::growinf_t>("btGrow", id_only),
+    layout<info::growinf_t>("btGrow", grow_fields),
     layout<info::levelinf_t>("btLevel", level_fields),
     layout<info::skillinf_t>("btSkill", skill_fields),
     layout<info::masterinf_t>("btMaster", master_fields),
     layout<info::shopinf_t>("btShop", id_only),
     layout<info::exchangeinf_t>("btExchange", id_only),
-    layout<info::passiveinf_t>("btPassive", id_only),
+    layout<info::passiveinf_t>("btPassive", passive_fields),
     layout<info::conditioninf_t>("btCondition", condition_fields),
     layout<info::difficultyinf_t>("btDifficulty", difficulty_fields),
     layout<info::mazeinf_t>("btMaze", id_only),
-    layout<info::captureinf_t>("btCapture", id_only),
+    layout<info::captureinf_t>("btCapture", capture_fields),
     layout<info::deviltryinf_t>("btDeviltry", deviltry_fields),
     layout<info::removerinf_t>("btRemover", remover_fields),
     layout<info::racenoinf_t>("btRaceNo", raceno_fields),
@@ -246,6 +290,8 @@ std::size_t field_t::element_size() const
         return 2 * count;
     case group:
         return stride;
+    case f64:
+        return 8;
     default:
         return 4;
     }

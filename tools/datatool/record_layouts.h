@@ -10,7 +10,7 @@
 
 namespace rothmel::datatool {
 
-enum class field_kind_t { i8, u8, i16, u16, i32, u32, f32, text, wide_text, group };
+enum class field_kind_t { i8, u8, i16, u16, i32, u32, f32, f64, text, wide_text, group };
 
 struct field_t {
     const char* name;

@@ -62,18 +62,23 @@ namespace info {
 // Units and items alike; the type tells them apart (1 valet, 6-11 item kinds).
 struct unitinf_t {
     std::int32_t id;
-    std::uint8_t reserved_4[4];
-    std::int32_t race_id;
+    std::int32_t record_word;
+    std::int32_t race_id;  // a unit's shape: 0x21FFFFFF stands for the id itself
     std::int32_t type;
-    std::uint8_t reserved_16[8];
+    std::int32_t size;     // side length in cells
+    std::int32_t word_20;  // an item's price in tens (low 21 bits)
     // Types 6, 10, 11: how many stack; type 7: the low byte holds the class flags.
     std::int32_t stack_limit;
     std::int32_t stack_init;
-    std::uint8_t reserved_32[1];
+    std::int8_t exp_shift;
     std::int8_t valet_min_level;
-    std::uint8_t reserved_34[30];
+    std::uint8_t reserved_34[6];
+    std::int32_t growth;  // btGrow id
+    float stats[4];       // base HP and the three statistics
+    float base_exp;
     std::int32_t file_order;
-    std::uint8_t flags;  // types 7-9: bit 3 allows two appends
+    std::uint8_t flags;  // types 7-9: bit 3 allows two appends; low byte of the flag word
+    // The flag word's upper bytes 69-71, then the flag bytes 72-75.
     std::uint8_t reserved_69[7];
 
     std::uint8_t class_flags() const { return static_cast<std::uint8_t>(stack_limit & 0xFF); }
@@ -95,27 +100,40 @@ struct unitinf_t {
 
 struct growinf_t {
     std::int32_t id;
-    std::uint8_t reserved_4[68];
+    std::uint8_t reserved_4[4];
+    double rates[4];   // each level adds base statistic x rate ...
+    double steps[4];   // ... plus step x level
     using fld_less = fld_less_by_id<growinf_t>;
 };
 
 // Record n describes level n.
 struct levelinf_t {
-    std::uint8_t reserved_0[8];
+    double defeat_exp;  // added by the defeat experience rule
     std::int32_t exp;  // experience at which the level begins
 };
 
 struct skillinf_t {
     std::int32_t id;
     std::uint8_t reserved_4[2];
-    std::int16_t level;
-    std::uint8_t reserved_8[16];
+    std::int16_t level;  // the DP requirement, 0 none
+    std::uint8_t reserved_8[4];
+    std::int32_t effective;  // linked skill; 0x22FFFFFF the unit's basic attack
+    std::int32_t value;
+    std::uint8_t reserved_20[4];
     std::int32_t file_order;
-    std::int32_t kind;
+    std::int32_t kind;       // effect kind, 2 an attack
     std::int32_t params[3];  // kind 4: params[0] is a condition id
-    std::uint8_t reserved_44[36];
+    std::uint8_t reserved_44[8];
+    float probability;
+    std::uint8_t reserved_56[22];
+    std::uint8_t flags_78;
+    std::uint8_t reserved_79[1];
     std::uint8_t flags;  // 0x20: kept apart by the deviltry collection
-    std::uint8_t reserved_81[7];
+    std::uint8_t reserved_81[1];
+    std::uint8_t flags_82;  // 0x01: a defeat with the skill gives no DP
+    std::uint8_t reserved_83[1];
+    std::uint8_t flags_84;
+    std::uint8_t reserved_85[3];
 
     // Kinds 2, 9, 11, 18, 34; kind 4 by its condition's flag bit 0; kind 8 with a negative
     // parameter.
@@ -146,8 +164,14 @@ struct exchangeinf_t {
 
 // Several records may share one passive id.
 struct passiveinf_t {
-    std::int32_t id;
-    std::uint8_t reserved_4[44];
+    std::int32_t id;  // the condition, item or skill that grants the row
+    std::int32_t rank;
+    std::int32_t skill;
+    std::int32_t kind;
+    std::int32_t params[4];  // 0x80000000 unset
+    float rates[3];          // NaN unset
+    std::uint8_t flags;
+    std::uint8_t reserved_45[3];
     using fld_less = fld_less_by_id<passiveinf_t>;
 };
 
@@ -159,13 +183,22 @@ struct conditioninf_t {
     using fld_less = fld_less_by_id<conditioninf_t>;
 };
 
+struct difficulty_step_t {
+    std::int16_t threshold;
+    std::int16_t value;
+};
+
 struct difficultyinf_t {
     std::int32_t id;  // the values of the script variable "Difficulty"
     std::uint8_t reserved_4[8];
-    float factor_12[4];
-    std::uint8_t reserved_28[160];
+    float factor_12[4];  // factor_12[2]: the experience factor
+    // Level adjustments of ordinary units and of bosses; a threshold of 0 ends a table.
+    difficulty_step_t level_steps[2][6];
+    std::uint8_t reserved_76[96];
+    float rare_drop_rates[4];
     float factor_188;
-    std::uint8_t reserved_192[4];
+    std::uint8_t flags;  // 0x04 the party is kept alive, 0x40 defeats give no experience
+    std::uint8_t reserved_193[3];
     using fld_less = fld_less_by_id<difficultyinf_t>;
 };
 
@@ -177,7 +210,10 @@ struct mazeinf_t {
 
 struct captureinf_t {
     std::int32_t id;
-    std::uint8_t reserved_4[28];
+    std::int32_t valet_id;  // the companion a capture brings
+    std::int32_t attempts;  // n: attempts over which the chance moves from the first rate to the last
+    float rates[4];
+    std::uint8_t reserved_28[4];
     using fld_less = fld_less_by_id<captureinf_t>;
 };
 
@@ -371,15 +407,18 @@ static_assert(sizeof(Interface::singlyinf_t) == 32);
 static_assert(sizeof(Interface::effectinf_t) == 92);
 static_assert(sizeof(info::unitinf_t) == 76 && offsetof(info::unitinf_t, file_order) == 64);
 static_assert(offsetof(info::unitinf_t, valet_min_level) == 33 && offsetof(info::unitinf_t, flags) == 68);
-static_assert(sizeof(info::growinf_t) == 72);
+static_assert(offsetof(info::unitinf_t, growth) == 40 && offsetof(info::unitinf_t, base_exp) == 60);
+static_assert(sizeof(info::growinf_t) == 72 && offsetof(info::growinf_t, steps) == 40);
 static_assert(sizeof(info::levelinf_t) == 12);
 static_assert(sizeof(info::skillinf_t) == 88 && offsetof(info::skillinf_t, file_order) == 24);
-static_assert(offsetof(info::skillinf_t, flags) == 80);
+static_assert(offsetof(info::skillinf_t, flags) == 80 && offsetof(info::skillinf_t, probability) == 52);
+static_assert(offsetof(info::skillinf_t, flags_78) == 78 && offsetof(info::skillinf_t, flags_84) == 84);
 static_assert(sizeof(info::masterinf_t) == 128);
 static_assert(sizeof(info::shopinf_t) == 20 && sizeof(info::exchangeinf_t) == 20);
-static_assert(sizeof(info::passiveinf_t) == 48);
+static_assert(sizeof(info::passiveinf_t) == 48 && offsetof(info::passiveinf_t, flags) == 44);
 static_assert(sizeof(info::conditioninf_t) == 54 && offsetof(info::conditioninf_t, flags) == 51);
 static_assert(sizeof(info::difficultyinf_t) == 196 && offsetof(info::difficultyinf_t, factor_188) == 188);
+static_assert(offsetof(info::difficultyinf_t, level_steps) == 28 && offsetof(info::difficultyinf_t, rare_drop_rates) == 172);
 static_assert(sizeof(info::mazeinf_t) == 136);
 static_assert(sizeof(info::captureinf_t) == 32);
 static_assert(sizeof(info::deviltryinf_t) == 28 && offsetof(info::deviltryinf_t, entry) == 16);

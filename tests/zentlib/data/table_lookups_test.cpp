@@ -34,14 +34,14 @@ TEST(TableLookups, PassiveRangesKeepFileOrder)
     test::data_folder_t folder;
     auto passive = [](std::int32_t id, std::uint8_t tag) {
         auto record = with_id<info::passiveinf_t>(id);
-        record.reserved_4[0] = tag;
+        record.rank = tag;
         return record;
     };
     folder.write("btPassive", test::fld1_of(std::vector{passive(5, 1), passive(2, 2), passive(5, 3), passive(5, 4)}));
     const auto [first, last] = find_passiveinf_range(5);
     ASSERT_EQ(last - first, 3);
-    EXPECT_EQ(first[0].reserved_4[0], 1);
-    EXPECT_EQ(first[2].reserved_4[0], 4);
+    EXPECT_EQ(first[0].rank, 1);
+    EXPECT_EQ(first[2].rank, 4);
     const auto none = find_passiveinf_range(3);
     EXPECT_EQ(none.first, none.second);
 }

@@ -1,0 +1,91 @@
+// The demo's built tables as the units read them: growth, masters, captures, the difficulty's
+// flags and the tuning keys. Needs the demo data of the build (the demo_data target).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "battle/battle_system.h"
+#include "battle/btConfig.h"
+#include "battle/unit/enemy_unit.h"
+#include "battle/unit/unit_init.h"
+#include "battle/unit/unit_statistics.h"
+#include "zentlib/data/data_fixture.h"
+#include "zentlib/data/table_lookups.h"
+#include "zentlib/store/chance_rules.h"
+
+namespace rothmel::battle {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int32_t kDemoHero = 0x01000001;
+constexpr std::int32_t kDemoSlime = 0x01000101;
+constexpr std::int32_t kDemoBoss = 0x01000180;
+
+class DemoTables : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const fs::path data = fs::path(ROTHMEL_BINARY_DIR) / "demo/stage/data";
+        ASSERT_TRUE(fs::exists(data / "btUnit.dat")) << "the demo data is not built";
+        for (const char* table : {"btUnit", "btGrow", "btMaster", "btSkill", "btPassive", "btCondition", "btLevel",
+                                  "btDifficulty", "btCapture", "btConfig"})
+            folder_.write(table, read_bytes(data / (std::string(table) + ".dat")));
+        bt_config_t::instance().unload();
+    }
+    void TearDown() override { bt_config_t::instance().unload(); }
+
+    static test::bytes_t read_bytes(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return test::bytes_t(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    test::data_folder_t folder_;
+};
+
+TEST_F(DemoTables, TheHeroGrowsByItsGrowthRow)
+{
+    const info::unitinf_t* hero = find_unitinf(kDemoHero);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(kDemoHero, hero->growth);
+    EXPECT_EQ(120.0, stats_at_level(1, false, false, false, *hero)[0]);
+    // Level 2 adds base x rate + step x 2: 120 x 0.06 + 0.5 x 2.
+    EXPECT_NEAR(128.2, stats_at_level(2, false, false, false, *hero)[0], 1e-9);
+}
+
+TEST_F(DemoTables, EnemiesAttackWithTheirMastersSkillAndTheSlimeCanBeCaptured)
+{
+    system_t system;
+    unit::unit_init_t init =
+        unit::make_unit_init(system, find_unitinf(kDemoBoss), {3, 3}, 0, 0x0200, {1, 2, 3, 4}, nullptr);
+    init.initial_level = 10;
+    auto boss = std::make_shared<unit::enemy_unit_t>(init);
+    EXPECT_EQ(0x03000001, boss->attack_skill().requested);
+    EXPECT_EQ(2, boss->size);
+
+    const info::captureinf_t* capture = find_captureinf(kDemoSlime);
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(0x01000010, capture->valet_id);
+    const unit::capture_params_t params = unit::capture_params_of(*capture);
+    EXPECT_EQ(3, params.n);
+    EXPECT_FLOAT_EQ(0.1f, params.first);
+    EXPECT_FLOAT_EQ(0.2f, params.last);
+}
+
+TEST_F(DemoTables, TuningKeysAndDifficultyFlagsAreThere)
+{
+    EXPECT_EQ(3, bt_config_int(83, -1));
+    EXPECT_EQ(2, bt_config_int(96, -1));
+    EXPECT_EQ(10000, bt_config_int(115, -1));
+    const info::difficultyinf_t* easiest = find_difficultyinf(-2);
+    ASSERT_NE(easiest, nullptr);
+    EXPECT_EQ(kDifficultyKeepsPartyAlive, easiest->flags);
+    const info::difficultyinf_t* hardest = find_difficultyinf(2);
+    ASSERT_NE(hardest, nullptr);
+    EXPECT_EQ(3, hardest->level_steps[0][0].threshold);
+    EXPECT_EQ(0, hardest->level_steps[0][2].threshold);
+}
+
+}  // namespace
+}  // namespace rothmel::battle
