@@ -6,6 +6,7 @@
 #include "base/debug_log.h"
 #include "base/string_cast.h"
 #include "framework/frame.h"
+#include "presentation/puppet/placement.h"
 #include "sound/sound_cache.h"
 
 namespace rothmel::puppet {
@@ -77,6 +78,7 @@ void implement_t::advance(core::frame_t& frame)
         step(0.0);
         return;
     }
+    update_front_bias();
     const double elapsed = std::max(0.0, frame.delta);
     if (follow_hold && (!player || !player->direct)) {
         follow_hold->seconds -= elapsed;
@@ -228,6 +230,11 @@ double implement_t::motion_length(const name_t& name) { return find_anime(name, 
 bool implement_t::start_motion(const std::shared_ptr<anime_inf_t>& motion, std::int32_t, bool)
 {
     front_bias_motion = motion->motion_factor;
+    const float base = std::isnan(front_bias_motion) ? front_bias_default : front_bias_motion;
+    if (base != front_bias_base) {
+        front_bias_base = base;
+        update_front_bias();
+    }
     const std::shared_ptr<player_t> started = player;
     if (started->direct) {
         follow_hold.reset();
@@ -332,6 +339,43 @@ void implement_t::update_modifiers()
         alpha_sources->each_live([&](double a) { product *= a; });
         alpha = static_cast<float>(product);
     }
+}
+
+void implement_t::set_front_bias(float bias, float pull)
+{
+    partner_pull = std::isnan(pull) ? 0.0f : pull;
+    if (!std::isnan(bias))
+        front_bias_default = bias;
+    const float base = std::isnan(front_bias_motion) ? front_bias_default : front_bias_motion;
+    if (base != front_bias_base) {
+        front_bias_base = base;
+        update_front_bias();
+    }
+}
+
+void implement_t::update_front_bias()
+{
+    front_bias = front_bias_of(front_bias_base, front_bias_overrides.get(), front_bias_offsets.get());
+    if (front_bias_overrides && front_bias_overrides->empty())
+        front_bias_overrides.reset();
+    if (front_bias_offsets && front_bias_offsets->empty())
+        front_bias_offsets.reset();
+}
+
+bool implement_t::prepare_look()
+{
+    update_modifiers();
+    if (!visible && !(alpha > 0.0f)) {
+        drawn_alpha = 0;
+        return false;
+    }
+    visible = alpha > 0.0f;
+    const std::uint32_t previous = drawn_alpha;
+    drawn_alpha = puppet::drawn_alpha(colour, alpha);
+    if (drawn_alpha == 0 && previous == 0)
+        return false;
+    drawn_colour = puppet::drawn_colour(colour, brightness, drawn_alpha);
+    return true;
 }
 
 void implement_t::play_sound(const std::string& name, float volume)

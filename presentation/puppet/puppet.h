@@ -89,6 +89,13 @@ public:
     // Recomputes colour, brightness and alpha from their live sources.
     void update_modifiers();
 
+    // Sets the front bias outside motions and the pull a partner placement adds (NaN: unset).
+    void set_front_bias(float bias, float pull);
+    void update_front_bias();
+    // The look of this frame from the modifiers: drawn alpha and colour; false when the puppet
+    // stays hidden (it is placed once more with alpha 0 when it fades out, then skipped).
+    bool prepare_look();
+
     // event_target_t: what timeline events do.
     void play_sound(const std::string& name, float volume) override;
     void timeline_callback(std::int32_t code, double value) override;
@@ -126,7 +133,17 @@ public:
     float scale;
     float scale_x = 1.0f;
     float scale_y = 1.0f;
+    float front_bias = 1.0f;
+    float front_bias_base = 1.0f;
+    float front_bias_default = 1.0f;
     float front_bias_motion = kNaNf;
+    float partner_pull = 0.0f;
+    std::unique_ptr<std::vector<std::weak_ptr<float>>> front_bias_overrides;
+    std::unique_ptr<std::vector<std::weak_ptr<float>>> front_bias_offsets;
+
+    bool visible = false;
+    std::uint32_t drawn_alpha = 0;
+    std::uint32_t drawn_colour = 0;
 
     std::shared_ptr<passive_t> basic_request;
     std::shared_ptr<passive_t> stand_request;

@@ -203,6 +203,33 @@ TEST_F(PuppetMotions, AlphaSourcesMultiplyWhileHeld)
     EXPECT_EQ(puppet_->alpha, 1.0f);
 }
 
+TEST_F(PuppetMotions, FadedOutPuppetIsPlacedOnceMoreThenSkipped)
+{
+    EXPECT_TRUE(puppet_->prepare_look());
+    EXPECT_EQ(puppet_->drawn_alpha, 255u);
+    auto hidden = puppet_->add_alpha_source(0.0);
+    EXPECT_TRUE(puppet_->prepare_look());
+    EXPECT_EQ(puppet_->drawn_alpha, 0u);
+    EXPECT_FALSE(puppet_->prepare_look());
+    hidden.reset();
+    EXPECT_TRUE(puppet_->prepare_look());
+    EXPECT_EQ(puppet_->drawn_colour, 0xFFFFFFFFu);
+}
+
+TEST_F(PuppetMotions, MotionFactorIsTheFrontBiasWhilePlaying)
+{
+    puppet_->set_front_bias(0.25f, kNaNf);
+    EXPECT_EQ(puppet_->front_bias, 0.25f);
+    auto offset = std::make_shared<float>(0.5f);
+    puppet_->front_bias_offsets = std::make_unique<std::vector<std::weak_ptr<float>>>(1, offset);
+    puppet_->update_front_bias();
+    EXPECT_EQ(puppet_->front_bias, 0.75f);
+    offset.reset();
+    puppet_->update_front_bias();
+    EXPECT_EQ(puppet_->front_bias, 0.25f);
+    EXPECT_FALSE(puppet_->front_bias_offsets);
+}
+
 TEST_F(PuppetMotions, ColourSourcesTakeTheSmallestChannels)
 {
     auto first = std::make_shared<colour_source_t>(colour_source_t{1.0f, 0.5f, 1.0f, 1.0f});
