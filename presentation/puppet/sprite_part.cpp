@@ -108,14 +108,19 @@ bool sprite_part_t::start(const sprite::AnimationEntry* entry, std::uint32_t fla
     return true;
 }
 
+const sprite::AnimationEntry* sprite_part_t::begin_play(const name_t& name)
+{
+    const sprite::AnimationEntry* entry = sprite_ != nullptr ? select(name) : nullptr;
+    if (entry != nullptr)
+        playing = true;
+    return entry;
+}
+
 bool sprite_part_t::play(const name_t& name, double, bool random_phase)
 {
-    if (sprite_ == nullptr)
-        return false;
-    const sprite::AnimationEntry* entry = select(name);
+    const sprite::AnimationEntry* entry = begin_play(name);
     if (entry == nullptr)
         return false;
-    playing = true;
     sprite_->endCallback = nullptr;
     const double length = seconds_of(entry);
     const double position = random_phase && length > 0.0 && std::isfinite(length) ? length * random_phase_fraction() : 0.0;
@@ -124,12 +129,9 @@ bool sprite_part_t::play(const name_t& name, double, bool random_phase)
 
 bool sprite_part_t::play_from(const name_t& name, double, double start_at)
 {
-    if (sprite_ == nullptr)
-        return false;
-    const sprite::AnimationEntry* entry = select(name);
+    const sprite::AnimationEntry* entry = begin_play(name);
     if (entry == nullptr)
         return false;
-    playing = true;
     const double length = seconds_of(entry);
     double position = 0.0;
     if (length > 0.0 && start_at >= DBL_MAX)
@@ -141,16 +143,13 @@ bool sprite_part_t::play_from(const name_t& name, double, double start_at)
 
 bool sprite_part_t::play_counted(const name_t& name, double, double start_at, std::int32_t count)
 {
-    if (sprite_ == nullptr)
-        return false;
-    const sprite::AnimationEntry* entry = select(name);
+    const sprite::AnimationEntry* entry = begin_play(name);
     if (entry == nullptr)
         return false;
     const double length = seconds_of(entry);
     double position = start_at;
     double repeats = count;
     reduce_start(length, position, repeats);
-    playing = true;
     if (repeats >= 1.0 && length > position) {
         count_ = static_cast<std::int32_t>(repeats);
         sprite_->endCallback = counted_end;

@@ -42,6 +42,8 @@ private:
     std::string variant(std::string_view base, std::int32_t digit) const;
     // Picks the variant mode and direction for a base name; the animation to play, or none.
     const sprite::AnimationEntry* select(const name_t& name);
+    // The animation a play starts, marking the part playing; none without a sprite or animation.
+    const sprite::AnimationEntry* begin_play(const name_t& name);
     void update_facing();
     bool start(const sprite::AnimationEntry* entry, std::uint32_t flags, double position);
     static int counted_end(sprite::ISprite* sprite, double, void* argument);
