@@ -7,6 +7,7 @@
 #include "base/string_cast.h"
 #include "framework/frame.h"
 #include "presentation/puppet/placement.h"
+#include "presentation/puppet/sprite_part.h"
 #include "sound/sound_cache.h"
 
 namespace rothmel::puppet {
@@ -46,6 +47,14 @@ bool same_request(const passive_t& a, const passive_t& b)
            !b.keepsake;
 }
 
+// The body a definition's group names: a sprite for 'S'; models and effects come with their parts.
+std::unique_ptr<holder_t> make_part(std::int32_t group, const name_t& name, const definition_t& definition)
+{
+    if (group == 'S')
+        return sprite_part_t::load(name, definition.sprite_flag);
+    return std::make_unique<empty_part_t>();
+}
+
 }  // namespace
 
 links_t& Links()
@@ -59,7 +68,7 @@ implement_t::implement_t(std::int32_t group_, const name_t& name, float scale_, 
       group(group_),
       shared(acquire_definitions()),
       definition(&shared->definition(group_, name)),
-      main_part(part ? std::move(part) : std::make_unique<empty_part_t>()),
+      main_part(part ? std::move(part) : make_part(group_, name, *definition)),
       scale(scale_)
 {
     basic_request = request_motion(name_t("BASIC"), -1, false, nullptr, kBasicPriority, true, false);

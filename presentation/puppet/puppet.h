@@ -61,9 +61,10 @@ public:
     // Accessory slots from data outside [0, 32) are ignored.
     static constexpr std::int32_t kMaxAccessorySlots = 32;
 
-    // A puppet of the definition (group, name) around the given main part; it queues its two
-    // permanent requests, "STAND" above "BASIC".
-    implement_t(std::int32_t group, const name_t& name, float scale, std::unique_ptr<holder_t> part);
+    // A puppet of the definition (group, name) around the given main part (null: the part the
+    // group names, a sprite for 'S', none yet for the others); it queues its two permanent
+    // requests, "STAND" above "BASIC".
+    implement_t(std::int32_t group, const name_t& name, float scale, std::unique_ptr<holder_t> part = nullptr);
     ~implement_t() override;
 
     void advance(core::frame_t& frame) override;

@@ -189,6 +189,14 @@ TEST_F(PuppetMotions, MissingAnimationFallsToTheNextRequest)
     EXPECT_EQ(part_->animation, "stand");
 }
 
+TEST_F(PuppetMotions, SpritePuppetWithoutItsFileStandsIdle)
+{
+    implement_t missing('S', name_t("UNIT\\NOBODY"), 1.0f);
+    EXPECT_FALSE(missing.player);
+    EXPECT_FALSE(missing.request_motion(name_t("RUN"), -1, false, nullptr, 111, true, false) == nullptr);
+    EXPECT_FALSE(missing.play_motion(name_t("ATTACK"), -1, false, 0.0).ok);
+}
+
 TEST_F(PuppetMotions, AlphaSourcesMultiplyWhileHeld)
 {
     auto zero = puppet_->add_alpha_source(0.0);
