@@ -16,7 +16,7 @@ round_trip() {
   local source=$1 name
   name=$(basename "$source" .json)
   case $name in
-    btConfig|btParam)
+    btConfig|btParam|btPuppet)
       "$tool" value-build "$source" "$work/$name.dat" &&
       "$tool" value-dump "$work/$name.dat" > "$work/$name.dump.json" &&
       "$tool" value-build "$work/$name.dump.json" "$work/$name.again.dat"
@@ -46,6 +46,17 @@ grep -q '"name":"Me0001"' "$work/btVoice.lines" || fail "btVoice: wide names not
 grep -q '"\$uint": 844254786' "$work/btConfig.dump.json" || fail "btConfig: unsigned markers not shown"
 grep -q '"origin_x":"nan"' "$work/btImage.lines" || fail "btImage: unset reals not shown as \"nan\""
 grep -q '"code":-1,"image_id":65537' "$work/btChCode.lines" || fail "btChCode: kerning entries not shown"
+
+# Puppet definitions as the game reads them: groups, points, trails, faces, motions, events.
+"$tool" puppet-dump "$work/btPuppet.dat" > "$work/btPuppet.lines"
+for line in 'group M' 'definition "ENEMY\\walker" (model flag 1, sprite flag 0)' 'definition "UNIT\\CH001" (model flag 0, sprite flag 1)' \
+            'trail between points 3 and 4, texture "battle\\trail01", mode 0' 'faces on material "eyes"' \
+            'motion "ATTACK": [flags 10 count 1 name "attack"]' 'at 0.0: sound "se001" volume 1.0' \
+            'trail on accessory 0 lifetime 0.45 colour 0xe5ffe0c0'; do
+  grep -qF -- "$line" "$work/btPuppet.lines" || fail "btPuppet: \"$line\" missing from the dump"
+done
+printf '\x15\x05' > "$work/not_puppets.dat"
+"$tool" puppet-dump "$work/not_puppets.dat" | grep -q 'no puppet definitions' || fail "puppet-dump: an empty set not said"
 
 # The frame definition: sixteen named 32-bit values.
 "$tool" frame-build "$tables/../frame/mainFrame.json" "$work/mainFrame.dat"

@@ -9,6 +9,7 @@
 //   datatool name-dump FILE                 the speaker-name table as a source
 //   datatool save-dump FILE                 a save file: header, blocks, members, sections, and
 //                                           its picture's tag block (given a picture: the tag block)
+//   datatool puppet-dump FILE               puppet definitions as the game reads them
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "tools/datatool/fld_commands.h"
 #include "tools/datatool/main_frame.h"
 #include "tools/datatool/main_name_table.h"
+#include "tools/datatool/puppet_commands.h"
 #include "tools/datatool/save_commands.h"
 #include "tools/datatool/value_commands.h"
 
@@ -66,7 +68,7 @@ int usage()
                "                cursor-build SRC.json OUT | cursor-dump FILE |\n"
                "                name-build SRC.json OUT | name-dump FILE |\n"
                "                frame-build SRC.json OUT |\n"
-               "                save-dump FILE\n",
+               "                save-dump FILE | puppet-dump FILE\n",
                stderr);
     return 2;
 }
@@ -98,6 +100,8 @@ int run(const std::vector<std::string>& args)
         write_file(args[2], build_main_frame(read_json(args[1])));
     } else if (command == "save-dump" && args.size() == 2) {
         dump_save_file(args[1], std::cout);
+    } else if (command == "puppet-dump" && args.size() == 2) {
+        dump_puppet_definitions(read_file(args[1]), std::cout);
     } else {
         return usage();
     }

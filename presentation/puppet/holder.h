@@ -1,0 +1,52 @@
+// The visible body of a puppet: a model, a sprite or an effect behind one set of operations,
+// so that motions written once play on every kind.
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "framework/noncopyable.h"
+#include "presentation/puppet/definition.h"
+
+namespace rothmel::puppet {
+
+class holder_t : noncopyable {
+public:
+    virtual ~holder_t() = default;
+
+    // Length in seconds of the animation a step names, for the motion compile: for a sprite the
+    // first direction variant that exists.
+    virtual double variant_length(const name_t& name) const = 0;
+    virtual double length(const name_t& name) const = 0;
+    // Starts an animation looping, at a random phase when asked.
+    virtual bool play(const name_t& name, double rate, bool random_phase) = 0;
+    // Starts it looping at `start` seconds.
+    virtual bool play_from(const name_t& name, double rate, double start) = 0;
+    // Plays it `count` times from `start`, then stops on its last pose.
+    virtual bool play_counted(const name_t& name, double rate, double start, std::int32_t count) = 0;
+    virtual void stop() = 0;
+    // Steps per second the part wants (0: one step a frame).
+    virtual std::uint32_t frame_rate() const { return 0; }
+    virtual void advance(double dt) = 0;
+
+    bool playing = false;
+    float facing = 0.0f;  // radians; written by the presentation layer
+};
+
+// A part without a model or sprite: it plays nothing.
+class empty_part_t final : public holder_t {
+public:
+    double variant_length(const name_t&) const override { return 0.0; }
+    double length(const name_t&) const override { return 0.0; }
+    bool play(const name_t&, double, bool) override { return false; }
+    bool play_from(const name_t&, double, double) override { return false; }
+    bool play_counted(const name_t&, double, double, std::int32_t) override { return false; }
+    void stop() override { playing = false; }
+    void advance(double) override {}
+};
+
+// Reduces a start position and repeat count by whole lengths, as a counted play and the motion
+// compile both do.
+void reduce_start(double length, double& start, double& count);
+
+}  // namespace rothmel::puppet

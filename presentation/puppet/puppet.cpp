@@ -1,0 +1,435 @@
+#include "presentation/puppet/puppet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/debug_log.h"
+#include "base/string_cast.h"
+#include "framework/frame.h"
+#include "presentation/puppet/placement.h"
+#include "presentation/puppet/sprite_part.h"
+#include "sound/sound_cache.h"
+
+namespace rothmel::puppet {
+namespace {
+
+void LogUnsetOnce(bool& logged, const char* what)
+{
+    if (logged)
+        return;
+    logged = true;
+    DebugPrintf("puppet: no effect link for %s yet; puppets show none", what);
+}
+
+links_t MakeLinks()
+{
+    links_t links;
+    links.play_sound = [](std::u16string_view name, float volume) {
+        if (!name.empty())
+            sound::play_system_se(name, volume, 0.0f, nullptr);
+    };
+    return links;
+}
+
+std::uint8_t channel_byte(float value)
+{
+    if (value >= 1.0f)
+        return 255;
+    if (!(value > 0.0f))
+        return 0;
+    return static_cast<std::uint8_t>(value * 255.0f + 0.5f);
+}
+
+bool same_request(const passive_t& a, const passive_t& b)
+{
+    return a.random_phase == b.random_phase && a.restart == b.restart && a.face == b.face &&
+           a.face_flag == b.face_flag && a.priority == b.priority && a.name.view() == b.name.view() && !a.keepsake &&
+           !b.keepsake;
+}
+
+// The body a definition's group names: a sprite for 'S'; models and effects come with their parts.
+std::unique_ptr<holder_t> make_part(std::int32_t group, const name_t& name, const definition_t& definition)
+{
+    if (group == 'S')
+        return sprite_part_t::load(name, definition.sprite_flag);
+    return std::make_unique<empty_part_t>();
+}
+
+}  // namespace
+
+links_t& Links()
+{
+    static links_t links = MakeLinks();
+    return links;
+}
+
+implement_t::implement_t(std::int32_t group_, const name_t& name, float scale_, std::unique_ptr<holder_t> part)
+    : advancer::node_t(kAdvancePriority),
+      group(group_),
+      shared(acquire_definitions()),
+      definition(&shared->definition(group_, name)),
+      main_part(part ? std::move(part) : make_part(group_, name, *definition)),
+      scale(scale_)
+{
+    basic_request = request_motion(name_t("BASIC"), -1, false, nullptr, kBasicPriority, true, false);
+    stand_request = request_motion(name_t("STAND"), -1, false, nullptr, kStandPriority, true, false);
+}
+
+implement_t::~implement_t()
+{
+    if (player)
+        player->retired = true;
+}
+
+void implement_t::advance(core::frame_t& frame)
+{
+    if (!frame.running) {
+        step(0.0);
+        return;
+    }
+    update_front_bias();
+    const double elapsed = std::max(0.0, frame.delta);
+    if (follow_hold && (!player || !player->direct)) {
+        follow_hold->seconds -= elapsed;
+        if (follow_hold->seconds <= 0.0)
+            follow_hold.reset();
+    }
+    const double rate = main_part->frame_rate();
+    if (rate <= 0.0 || elapsed <= 1.0 / rate) {
+        substep(elapsed);
+        return;
+    }
+    const auto wanted = std::ceil(elapsed * rate);
+    const std::int32_t n = wanted >= kMaxSubsteps ? kMaxSubsteps : std::max(1, static_cast<std::int32_t>(wanted));
+    for (std::int32_t i = 0; i < n; ++i)
+        substep(elapsed / n);
+}
+
+void implement_t::substep(double dt)
+{
+    if (const std::shared_ptr<player_t> playing = player)
+        playing->step(*this, [this](const anime_part_t* s) { return on_step(s); }, dt);
+    if (!requests_changed && (!player || !player->direct) && !requests.empty() && requests.front().expired())
+        select_motion(false);
+    step(dt);
+}
+
+void implement_t::step(double dt) { main_part->advance(std::max(0.0, dt)); }
+
+std::shared_ptr<passive_t> implement_t::request_motion(const name_t& name, std::int32_t face, bool face_flag,
+                                                       const keepsake_t* keepsake, std::int32_t priority,
+                                                       bool looping, bool always_new)
+{
+    if (name.empty())
+        return std::make_shared<passive_t>();
+    if (!always_new) {
+        for (const std::weak_ptr<passive_t>& queued : requests) {
+            const std::shared_ptr<passive_t> live = queued.lock();
+            if (live && live->random_phase == looping && live->priority == priority && live->name.view() == name.view())
+                return live;
+        }
+    }
+    auto request = std::make_shared<passive_t>();
+    request->name = name;
+    request->face = face;
+    request->face_flag = face_flag;
+    request->keepsake = keepsake != nullptr ? keepsake->copy() : nullptr;
+    request->priority = priority;
+    request->random_phase = request->restart = looping;
+    requests.push_front(request);
+    requests_changed = true;
+    if (!player || !player->direct)
+        select_motion(false);
+    return request;
+}
+
+void implement_t::prune_and_sort_requests()
+{
+    requests_changed = false;
+    std::erase_if(requests, [](const std::weak_ptr<passive_t>& r) { return r.expired(); });
+    std::stable_sort(requests.begin(), requests.end(), [](const auto& a, const auto& b) {
+        const auto la = a.lock();
+        const auto lb = b.lock();
+        return (la ? la->priority : INT32_MIN) > (lb ? lb->priority : INT32_MIN);
+    });
+}
+
+void implement_t::select_motion(bool force)
+{
+    if (player)
+        player->direct = false;
+    if (requests_changed)
+        prune_and_sort_requests();
+    std::shared_ptr<passive_t> playing = current.lock();
+    for (auto it = requests.begin(); it != requests.end();) {
+        const std::shared_ptr<passive_t> request = it->lock();
+        if (!request) {
+            it = requests.erase(it);
+            continue;
+        }
+        if (playing && !force && (request == playing || same_request(*request, *playing)))
+            return;
+        const std::shared_ptr<anime_inf_t> motion = find_anime(request->name, true);
+        replace_player(std::make_shared<player_t>(motion, false, request->random_phase, request->restart, 0.0));
+        const bool was_selecting = selecting_;
+        selecting_ = true;
+        const bool started = start_motion(motion, request->face, request->face_flag);
+        selecting_ = was_selecting;
+        if (started) {
+            current = request;
+            return;
+        }
+        // The motion that played was replaced by the one that failed: the next request starts
+        // afresh even when it is the one that played.
+        playing.reset();
+        current.reset();
+        it = requests.erase(it);
+    }
+    replace_player(nullptr);
+    main_part->stop();
+    current.reset();
+}
+
+void implement_t::replace_player(std::shared_ptr<player_t> next)
+{
+    if (player)
+        player->retired = true;
+    player = std::move(next);
+}
+
+std::shared_ptr<anime_inf_t> implement_t::find_anime(const name_t& name, bool looping)
+{
+    std::shared_ptr<anime_inf_t>& entry = definition->motions[name];
+    const auto needs_steps = [](const std::shared_ptr<anime_inf_t>& motion) {
+        return !motion || (motion->track && (!motion->track->parts || motion->track->parts->empty()));
+    };
+    if (needs_steps(entry)) {
+        definition_t& fallback = shared->definition(group, name_t());
+        const auto inherited = fallback.motions.find(name);
+        if (inherited != fallback.motions.end() && inherited->second && inherited->second->track) {
+            if (!entry)
+                entry = std::make_shared<anime_inf_t>();
+            if (entry->track)
+                entry->track->parts = inherited->second->track->parts;
+        }
+    }
+    std::shared_ptr<anime_inf_t> motion = entry;
+    if (!motion) {
+        definition->motions.erase(name);
+        motion_map_t& made = looping ? definition->looping_motions : definition->single_motions;
+        std::shared_ptr<anime_inf_t>& synthesised = made[name];
+        if (!synthesised) {
+            synthesised = std::make_shared<anime_inf_t>();
+            anime_part_t step;
+            step.flags = looping ? anime_part_t::has_name : anime_part_t::has_name | anime_part_t::has_integer;
+            step.integer = looping ? 0 : 1;
+            step.real = step.integer;
+            step.name = name;
+            synthesised->track->parts = std::make_shared<std::vector<anime_part_t>>(1, step);
+        }
+        motion = synthesised;
+    }
+    if (motion->track)
+        compile_motion(*motion, [this](const name_t& step) { return main_part->variant_length(step); });
+    return motion;
+}
+
+double implement_t::motion_length(const name_t& name) { return find_anime(name, false)->timing.length; }
+
+bool implement_t::start_motion(const std::shared_ptr<anime_inf_t>& motion, std::int32_t, bool)
+{
+    front_bias_motion = motion->motion_factor;
+    const float base = std::isnan(front_bias_motion) ? front_bias_default : front_bias_motion;
+    if (base != front_bias_base) {
+        front_bias_base = base;
+        update_front_bias();
+    }
+    const std::shared_ptr<player_t> started = player;
+    if (started->direct) {
+        follow_hold.reset();
+        if (!motion->next_motion.empty()) {
+            auto follow = request_motion(motion->next_motion, motion->next_face, motion->next_face_flag, nullptr, 0,
+                                         false, false);
+            follow_hold = std::make_unique<follow_hold_t>(follow_hold_t{std::move(follow), 0.1});
+        }
+    }
+    return started->step(*this, [this](const anime_part_t* s) { return on_step(s); }, 0.0) == played;
+}
+
+implement_t::play_result_t implement_t::play_motion(const name_t& name, std::int32_t face, bool face_flag,
+                                                    double min_length)
+{
+    const std::shared_ptr<anime_inf_t> motion = find_anime(name, false);
+    replace_player(std::make_shared<player_t>(motion, true, false, false, min_length));
+    play_result_t result{false, &motion->timing};
+    if (start_motion(motion, face, face_flag)) {
+        current.reset();
+        result.ok = true;
+    } else {
+        select_motion(false);
+    }
+    return result;
+}
+
+plaied_t implement_t::on_step(const anime_part_t* step)
+{
+    if (step == nullptr) {
+        if (player && player->direct) {
+            select_motion(false);
+        } else if (player && player->restart && !selecting_) {
+            select_motion(true);
+        } else {
+            replace_player(nullptr);
+            main_part->stop();
+        }
+        return not_played;
+    }
+    if (!(step->flags & anime_part_t::has_name)) {
+        main_part->stop();
+        return played;
+    }
+    const bool has_start = step->flags & anime_part_t::has_start;
+    bool ok = false;
+    if (step->flags & anime_part_t::has_integer)
+        ok = main_part->play_counted(step->name, step->rate, has_start ? step->start : 0.0, step->integer);
+    else if (has_start)
+        ok = main_part->play_from(step->name, step->rate, step->start);
+    else
+        ok = main_part->play(step->name, step->rate, player && player->random_phase);
+    return ok ? played : not_played;
+}
+
+std::shared_ptr<double> implement_t::add_alpha_source(double value)
+{
+    if (!alpha_sources)
+        alpha_sources = std::make_unique<source_list_t<double>>();
+    auto source = std::make_shared<double>(value);
+    alpha_sources->add(source);
+    return source;
+}
+
+void implement_t::add_colour_sources(const std::vector<std::shared_ptr<colour_source_t>>& sources)
+{
+    if (!colour_sources)
+        colour_sources = std::make_unique<source_list_t<colour_source_t>>();
+    for (const auto& source : sources)
+        if (source)
+            colour_sources->add(source);
+}
+
+void implement_t::add_brightness_sources(const std::vector<std::shared_ptr<float>>& sources)
+{
+    if (!brightness_sources)
+        brightness_sources = std::make_unique<source_list_t<float>>();
+    for (const auto& source : sources)
+        if (source)
+            brightness_sources->add(source);
+}
+
+void implement_t::update_modifiers()
+{
+    if (colour_sources) {
+        colour_source_t combined{1.0f, 1.0f, 1.0f, 1.0f};
+        colour_sources->each_live([&](const colour_source_t& c) {
+            for (int i = 0; i < 3; ++i)
+                combined[i] = std::min(combined[i], c[i]);
+            combined[3] *= c[3];
+        });
+        colour = static_cast<std::uint32_t>(channel_byte(combined[3])) << 24 | channel_byte(combined[0]) << 16 |
+                 channel_byte(combined[1]) << 8 | channel_byte(combined[2]);
+    }
+    if (brightness_sources) {
+        float product = 1.0f;
+        brightness_sources->each_live([&](float b) { product *= b; });
+        brightness = product;
+    }
+    if (alpha_sources) {
+        double product = 1.0;
+        alpha_sources->each_live([&](double a) { product *= a; });
+        alpha = static_cast<float>(product);
+    }
+}
+
+void implement_t::set_front_bias(float bias, float pull)
+{
+    partner_pull = std::isnan(pull) ? 0.0f : pull;
+    if (!std::isnan(bias))
+        front_bias_default = bias;
+    const float base = std::isnan(front_bias_motion) ? front_bias_default : front_bias_motion;
+    if (base != front_bias_base) {
+        front_bias_base = base;
+        update_front_bias();
+    }
+}
+
+void implement_t::update_front_bias()
+{
+    front_bias = front_bias_of(front_bias_base, front_bias_overrides.get(), front_bias_offsets.get());
+    if (front_bias_overrides && front_bias_overrides->empty())
+        front_bias_overrides.reset();
+    if (front_bias_offsets && front_bias_offsets->empty())
+        front_bias_offsets.reset();
+}
+
+bool implement_t::prepare_look()
+{
+    update_modifiers();
+    if (!visible && !(alpha > 0.0f)) {
+        drawn_alpha = 0;
+        return false;
+    }
+    visible = alpha > 0.0f;
+    const std::uint32_t previous = drawn_alpha;
+    drawn_alpha = puppet::drawn_alpha(colour, alpha);
+    if (drawn_alpha == 0 && previous == 0)
+        return false;
+    drawn_colour = puppet::drawn_colour(colour, brightness, drawn_alpha);
+    return true;
+}
+
+void implement_t::play_sound(const std::string& name, float volume)
+{
+    if (name.empty() || !Links().play_sound)
+        return;
+    const auto wide = string_cast_t<char16_t, char>::make<std::u16string>(name.data(), static_cast<std::int32_t>(name.size()));
+    Links().play_sound(wide, volume);
+}
+
+void implement_t::timeline_callback(std::int32_t code, double value)
+{
+    if (on_timeline_callback)
+        on_timeline_callback(code, value);
+}
+
+void implement_t::smoke(std::int32_t, float, bool cloud)
+{
+    static bool logged = false;
+    if (!(cloud ? Links().smoke_cloud : Links().smoke_puff))
+        LogUnsetOnce(logged, "smoke");
+}
+
+void implement_t::show_accessory(std::int32_t slot, const accessory_pose_t&)
+{
+    if (!player || slot < 0 || slot >= kMaxAccessorySlots)
+        return;
+    if (!player->attachments)
+        player->attachments = std::make_unique<motion_attachments_t>();
+    auto& shown = player->attachments->shown;
+    if (shown.size() <= static_cast<std::size_t>(slot))
+        shown.resize(static_cast<std::size_t>(slot) + 1);
+    if (!shown[static_cast<std::size_t>(slot)])
+        shown[static_cast<std::size_t>(slot)] = std::make_shared<bool>(true);
+}
+
+void implement_t::hide_accessory(std::int32_t slot)
+{
+    if (!player || !player->attachments || slot < 0)
+        return;
+    auto& shown = player->attachments->shown;
+    if (static_cast<std::size_t>(slot) < shown.size())
+        shown[static_cast<std::size_t>(slot)].reset();
+}
+
+void implement_t::begin_locus(std::int32_t, const std::shared_ptr<const locus_param_t>&) {}
+
+}  // namespace rothmel::puppet
