@@ -12,8 +12,6 @@ namespace {
 
 using namespace stratum;
 
-std::unique_ptr<floor_t> two_rooms() { return std::make_unique<floor_t>(seed_words_t{}, nullptr, nullptr, test::fill_two_rooms); }
-
 std::vector<std::int32_t> all_marks(const floor_t& floor)
 {
     std::vector<std::int32_t> marks;
@@ -30,14 +28,14 @@ void put_word(std::vector<std::uint8_t>& blob, std::size_t at, std::int32_t valu
 
 TEST(FloorBlob, MarksSurviveWriteAndRestore)
 {
-    auto floor = two_rooms();
+    auto floor = test::two_rooms();
     floor->enter_room(1);
     floor->mark_seen({5, 2}, 0);
     const std::vector<std::uint8_t> blob = floor->minimap_blob();
     EXPECT_FALSE(floor->blob_stale());
     const auto saved = all_marks(*floor);
 
-    auto other = two_rooms();
+    auto other = test::two_rooms();
     ASSERT_TRUE(other->restore_map(blob));
     EXPECT_EQ(all_marks(*other), saved);
     const std::int32_t room_marks = other->cell(to_grid_no(9, 2)).marks;
@@ -46,7 +44,7 @@ TEST(FloorBlob, MarksSurviveWriteAndRestore)
 
 TEST(FloorBlob, MarksMakeTheBlobStaleAndResetClearsThem)
 {
-    auto floor = two_rooms();
+    auto floor = test::two_rooms();
     floor->minimap_blob();
     floor->enter_room(0);
     EXPECT_TRUE(floor->blob_stale());
@@ -68,7 +66,7 @@ TEST(FloorBlob, ARestoredGridOfAnotherSizeChangesTheCurrentFloorSize)
     open.BuildOpenField(6, 4);
     std::vector<std::uint8_t> blob;
     open.WriteBlob(blob);
-    auto floor = two_rooms();
+    auto floor = test::two_rooms();
     ASSERT_TRUE(floor->restore_map(blob));
     EXPECT_EQ(current_floor_size.width, 10u);
     EXPECT_EQ(current_floor_size.height, 9u);
@@ -90,7 +88,7 @@ constexpr std::size_t kCellsWAt = 136 + 4 + 2 * 16;
 
 TEST_P(BrokenBlob, IsRefusedWithALogLineAndTheGeneratedMapStays)
 {
-    auto floor = two_rooms();
+    auto floor = test::two_rooms();
     std::vector<std::uint8_t> blob;
     floor->map().WriteBlob(blob);
     GetParam().spoil(blob);

@@ -17,8 +17,6 @@ using namespace stratum;
 
 seed_words_t seeds_for(std::uint32_t n) { return {0x2545F491u * (n + 3), 0x9E3779B9u ^ n, 0x6A09E667u + n, n | 0x10u}; }
 
-std::unique_ptr<floor_t> two_rooms() { return std::make_unique<floor_t>(seed_words_t{}, nullptr, nullptr, test::fill_two_rooms); }
-
 TEST(FloorGeometry, ConversionsFollowTheCurrentFloorSize)
 {
     set_current_floor_size(25, 20);
@@ -69,7 +67,7 @@ TEST(Floor, EmptyFillIsAnEmptyFunctionCall)
 
 TEST(Floor, RoomsDoorwaysAndQueriesOfAHandMadeFloor)
 {
-    auto floor = two_rooms();
+    auto floor = test::two_rooms();
     EXPECT_EQ(current_floor_size.width, 12u);
     EXPECT_EQ(floor->room_count(), 2);
     EXPECT_EQ(floor->room_rect(0), (both_edge_t{{1, 1}, {4, 4}}));
@@ -91,7 +89,7 @@ TEST(Floor, RoomsDoorwaysAndQueriesOfAHandMadeFloor)
 
 TEST(FloorRoutes, SameRoomCorridorAndBlockedCorridor)
 {
-    auto floor = two_rooms();
+    auto floor = test::two_rooms();
     const grid_no a = to_grid_no(1, 1), a2 = to_grid_no(3, 3), b = to_grid_no(10, 3);
     EXPECT_EQ(floor->find_route(a, a2, {}), (std::vector<grid_no>{a, a2}));
     EXPECT_EQ(floor->find_route(a, b, {}), (std::vector<grid_no>{a, to_grid_no(4, 2), to_grid_no(7, 2), b}));
@@ -105,7 +103,7 @@ TEST(FloorRoutes, SameRoomCorridorAndBlockedCorridor)
 
 TEST(FloorGrid, ListsEveryCell)
 {
-    auto floor = two_rooms();
+    auto floor = test::two_rooms();
     test::log_capture_t log;
     floor->print_grid();
     const auto lines = log.lines();

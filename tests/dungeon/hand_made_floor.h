@@ -1,6 +1,8 @@
 // A floor drawn by hand: two rooms of 3 x 3 cells joined by one straight corridor, for tests
 // that need to know every cell.
 #pragma once
+#include <memory>
+
 #include "dungeon/floor.h"
 
 namespace rothmel::test {
@@ -30,6 +32,12 @@ inline void fill_two_rooms(ROGUE::CRogueMap& map)
     for (std::int32_t x = 4; x <= 7; ++x)
         map.cells[static_cast<std::size_t>(x + 2 * 12)] = {0, ROGUE::kCellPassage, -1, 1};
     map.cell_rooms = {{1, 1, 3, 3}, {8, 1, 3, 3}};
+}
+
+// The hand-drawn floor, made with zero seeds.
+inline std::unique_ptr<stratum::floor_t> two_rooms()
+{
+    return std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, fill_two_rooms);
 }
 
 }  // namespace rothmel::test

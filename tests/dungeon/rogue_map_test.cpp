@@ -15,7 +15,7 @@ using ROGUE::CRogueMap;
 using stratum::roominf_t;
 using stratum::seed_words_t;
 
-seed_words_t seeds_for(std::uint32_t n) { return {0x9E3779B9u * (n + 1), 0x85EBCA6Bu ^ n, 0xC2B2AE35u + n, n | 1u}; }
+seed_words_t map_seeds_for(std::uint32_t n) { return {0x9E3779B9u * (n + 1), 0x85EBCA6Bu ^ n, 0xC2B2AE35u + n, n | 1u}; }
 
 struct lookup_case_t {
     std::uint32_t id;
@@ -37,7 +37,7 @@ TEST_P(RoomLookup, FindsTheRecordThatApplies)
 {
     const lookup_case_t& c = GetParam();
     for (std::uint32_t s = 0; s < 16; ++s) {
-        stratum::seeded_engine_t engine(seeds_for(s));
+        stratum::seeded_engine_t engine(map_seeds_for(s));
         const roominf_t* found = stratum::find_roominf(c.id, engine);
         if (c.expected_columns.empty()) {
             EXPECT_EQ(found, nullptr);
@@ -57,10 +57,10 @@ TEST_F(RoomLookup, SeveralRecordsOfOneIdAreChosenByTheSeedsAlone)
 {
     std::set<std::int32_t> seen;
     for (std::uint32_t s = 0; s < 64; ++s) {
-        stratum::seeded_engine_t a(seeds_for(s)), b(seeds_for(s));
-        xorshift128State = seeds_for(s + 100);
+        stratum::seeded_engine_t a(map_seeds_for(s)), b(map_seeds_for(s));
+        xorshift128State = map_seeds_for(s + 100);
         const roominf_t* first = stratum::find_roominf(5, a);
-        xorshift128State = seeds_for(s + 200);
+        xorshift128State = map_seeds_for(s + 200);
         EXPECT_EQ(first, stratum::find_roominf(5, b));
         seen.insert(first->columns);
     }
@@ -71,7 +71,7 @@ TEST(RoomLookupEmpty, NoOrdinalRecordsGiveNone)
 {
     test::data_folder_t folder;
     folder.write("btRoom", test::fld1_of(std::vector<roominf_t>{test::room_record(1500, 5, 5)}));
-    stratum::seeded_engine_t engine(seeds_for(0));
+    stratum::seeded_engine_t engine(map_seeds_for(0));
     EXPECT_EQ(stratum::find_roominf(2, engine), nullptr);
 }
 
@@ -89,10 +89,10 @@ TEST(RogueMap, SameIdAndSeedsGiveTheSameFloorWhateverTheEngineHeld)
     for (std::uint32_t s = 0; s < 20; ++s) {
         CRogueMap first, second;
         xorshift128State = {1, 2, 3, 4};
-        stratum::CreateRogueMap(first, 7, seeds_for(s));
-        xorshift128State = seeds_for(s + 77);
+        stratum::CreateRogueMap(first, 7, map_seeds_for(s));
+        xorshift128State = map_seeds_for(s + 77);
         NextRandom();
-        stratum::CreateRogueMap(second, 7, seeds_for(s));
+        stratum::CreateRogueMap(second, 7, map_seeds_for(s));
         ExpectSameMap(first, second);
     }
 }
@@ -102,7 +102,7 @@ TEST(RogueMap, DefaultLayoutHasNineSmallRoomsInAFiveByFiveGrid)
     test::data_folder_t folder;
     for (std::uint32_t s = 0; s < 50; ++s) {
         CRogueMap map;
-        stratum::CreateRogueMap(map, 1, seeds_for(s));
+        stratum::CreateRogueMap(map, 1, map_seeds_for(s));
         EXPECT_EQ(map.columns, 5);
         EXPECT_EQ(map.rows, 5);
         ASSERT_EQ(map.rooms.size(), 9u);
@@ -186,7 +186,7 @@ TEST_P(DemoLayouts, ThousandSeedsGiveConnectedFloorsWithDoorsBesideTheirRooms)
 {
     for (std::uint32_t s = 0; s < 1000; ++s) {
         CRogueMap map;
-        stratum::CreateRogueMap(map, GetParam(), seeds_for(s));
+        stratum::CreateRogueMap(map, GetParam(), map_seeds_for(s));
         ASSERT_TRUE(CellsConnected(map)) << "seed " << s;
         ASSERT_TRUE(DoorsBesideTheirRooms(map)) << "seed " << s;
         for (const auto& b : map.blocks) {
@@ -212,7 +212,7 @@ TEST(RogueMap, CrampedRoomBlocksBecomePassagesWithDoorsInsideTheGrid)
     int cramped = 0;
     for (std::uint32_t s = 0; s < 300; ++s) {
         CRogueMap map;
-        stratum::CreateRogueMap(map, 1, seeds_for(s));
+        stratum::CreateRogueMap(map, 1, map_seeds_for(s));
         for (const auto& b : map.blocks) {
             ASSERT_FALSE(b.kind == ROGUE::kRoom && b.room == -1);
             if (b.kind == ROGUE::kPassage) {
@@ -250,7 +250,7 @@ TEST_P(BadRoomRecord, IsRefusedWithALoggedErrorAndNoFloor)
     EXPECT_THROW(
         {
             try {
-                stratum::CreateRogueMap(map, 1, seeds_for(3));
+                stratum::CreateRogueMap(map, 1, map_seeds_for(3));
             } catch (const std::domain_error& e) {
                 EXPECT_STREQ(e.what(), "rouge map error.");
                 throw;
@@ -289,7 +289,7 @@ TEST(RogueMap, RoomCountsThatAreNeverDrawnEndInTheSplitFailure)
     record.rooms_min = record.rooms_max = 25;
     folder.write("btRoom", test::fld1_of(std::vector<roominf_t>{record}));
     CRogueMap map;
-    EXPECT_THROW(stratum::CreateRogueMap(map, 1, seeds_for(1)), std::domain_error);
+    EXPECT_THROW(stratum::CreateRogueMap(map, 1, map_seeds_for(1)), std::domain_error);
 }
 
 // An all-zero engine draws 0 for ever: every block comes out solid, and placement must give up.
@@ -305,7 +305,7 @@ TEST(RogueMap, SplitRectRefusesSmallestRoomsBelowOneBlock)
     CRogueMap map;
     EXPECT_FALSE(map.SplitRect(1, 1, 5, 5, 0, 1, 2, 2));
     EXPECT_FALSE(map.SplitRect(1, 1, 5, 5, 1, -1, 2, 2));
-    xorshift128State = seeds_for(4);
+    xorshift128State = map_seeds_for(4);
     EXPECT_TRUE(map.SplitRect(1, 1, 5, 5, 1, 1, 2, 2));
 }
 
@@ -333,7 +333,7 @@ TEST(RogueMap, OpenFieldSizesFromASaveAreClamped)
 
 TEST(SeedWords, DiscardAdvancesAsManySteps)
 {
-    seed_words_t state = seeds_for(9);
+    seed_words_t state = map_seeds_for(9);
     stratum::seeded_engine_t engine(state);
     for (int i = 0; i < 1000; ++i)
         engine();

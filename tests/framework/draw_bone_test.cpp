@@ -12,8 +12,8 @@ using test::recording_device_t;
 namespace {
 
 // Records the context its content is drawn in.
-struct probe_t : draw::has_children_t {
-    probe_t(std::int32_t order, float depth) : draw::has_children_t(order, depth) {}
+struct bone_probe_t : draw::has_children_t {
+    bone_probe_t(std::int32_t order, float depth) : draw::has_children_t(order, depth) {}
     void draw_content(draw::context_t& child, draw::context_t& parent) override
     {
         seen_filter = child.filter;
@@ -54,7 +54,7 @@ TEST(DrawBones, TheFilterFollowsTheTransformAndTheParent)
         {"under linear", D3DTEXF_LINEAR, [](bone_t& b) { translate_bone(b, 3, 0); }, D3DTEXF_LINEAR},
     };
     for (const auto& c : cases) {
-        probe_t node(0, 0.0f);
+        bone_probe_t node(0, 0.0f);
         c.transform(node.bone);
         draw::context_t root;
         node.draw(root_with_filter(root, c.parent_filter));
@@ -64,7 +64,7 @@ TEST(DrawBones, TheFilterFollowsTheTransformAndTheParent)
 
 TEST(DrawBones, AFreshMatrixEqualToTheIdentityBecomesTheIdentityBone)
 {
-    probe_t node(0, 0.0f);
+    bone_probe_t node(0, 0.0f);
     node.bone = std::make_shared<D3DXMATRIXA16>(GetIdentityMatrix());
     draw::context_t root;
     node.draw(root_with_filter(root, D3DTEXF_POINT));
@@ -89,12 +89,12 @@ TEST(DrawBones, TranslationBonesShareTheIdentityUntilWrittenTo)
 TEST(DrawBones, ChildrenCombineBonesBlendAndOpacityAndOpenScopesOnlyOnChange)
 {
     recording_device_t rec;
-    auto parent = std::make_shared<probe_t>(0, 0.0f);
+    auto parent = std::make_shared<bone_probe_t>(0, 0.0f);
     translate_bone(parent->bone, 100, 0);
     parent->opacity = 0.5;
     parent->blend = 2;
-    auto inherit = parent->children.add(std::make_shared<probe_t>(0, 0.0f));
-    auto same = parent->children.add(std::make_shared<probe_t>(1, 0.0f));
+    auto inherit = parent->children.add(std::make_shared<bone_probe_t>(0, 0.0f));
+    auto same = parent->children.add(std::make_shared<bone_probe_t>(1, 0.0f));
     same->blend = 2;
     translate_bone(same->bone, 0, 10);
     draw::context_t root;

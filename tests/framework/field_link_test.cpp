@@ -31,7 +31,7 @@ std::u16string WriteQuadModel(const std::string& name)
     std::ofstream(path) << "xof 0303txt 0032\n"
                            "Frame f { Mesh m { 4; -1;0;-1;, -1;0;1;, 1;0;1;, 1;0;-1;; 2; 3;0,1,2;, 3;0,2,3;;\n"
                            " MeshMaterialList { 1; 2; 0,0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } } }\n";
-    return platform::FromHostPath(path.string());
+    return rothmel::platform::FromHostPath(path.string());
 }
 
 std::vector<std::pair<std::int32_t, std::int32_t>>& Passes()

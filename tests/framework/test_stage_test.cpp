@@ -28,7 +28,7 @@
 
 using namespace rothmel;
 namespace win = rothmel::win;
-namespace input = platform::input;
+namespace input = ::platform::input;
 
 namespace {
 

@@ -17,7 +17,7 @@ struct little_endian_case_t {
 };
 
 // Lowest byte first; the top bit of every width, so that no byte is sign-extended into the next.
-constexpr little_endian_case_t kCases[] = {
+constexpr little_endian_case_t kLittleEndianCases[] = {
     {1, 0x80, {0x80}},
     {2, 0x0000, {0x00, 0x00}},
     {2, 0x8001, {0x01, 0x80}},
@@ -32,7 +32,7 @@ constexpr little_endian_case_t kCases[] = {
 
 TEST(LittleEndian, StoresLoadsAndAppendsEveryWidth)
 {
-    for (const little_endian_case_t& c : kCases) {
+    for (const little_endian_case_t& c : kLittleEndianCases) {
         SCOPED_TRACE(c.value);
         std::array<std::uint8_t, 9> buffer{};
         buffer.fill(0xEE);

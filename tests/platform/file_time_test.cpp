@@ -13,7 +13,7 @@ struct file_time_case_t {
 };
 
 // The host keeps the nanoseconds counting forwards, also before 1970.
-constexpr file_time_case_t kCases[] = {
+constexpr file_time_case_t kFileTimeCases[] = {
     {0, 0, 116444736000000000ull},                     // 1970-01-01, the host epoch
     {0, 100, 116444736000000001ull},                   // one FILETIME unit after it
     {-1, 999999900, 116444735999999999ull},            // one unit before it
@@ -25,7 +25,7 @@ constexpr file_time_case_t kCases[] = {
 
 TEST(FileTime, ConvertsBothWaysAroundTheEpochs)
 {
-    for (const file_time_case_t& c : kCases) {
+    for (const file_time_case_t& c : kFileTimeCases) {
         SCOPED_TRACE(c.fileTime);
         timespec host{};
         host.tv_sec = static_cast<time_t>(c.seconds);

@@ -103,7 +103,7 @@ TEST(InputSdlEvents, KeyEventsBecomeKeyMessagesWithScanCodeAndExtendedBit)
         SCOPED_TRACE(c.scancode);
         const auto message = KeyMessageFromSdl(KeyEvent(c.scancode, true, c.mod));
         ASSERT_TRUE(message.has_value());
-        EXPECT_EQ(message->message, WM_KEYDOWN);
+        EXPECT_EQ(message->message, platform::input::WM_KEYDOWN);
         EXPECT_EQ(message->wParam, c.wParam);
         EXPECT_EQ((message->lParam >> 16) & 0xFF, static_cast<std::intptr_t>(c.scan));
         EXPECT_EQ((message->lParam & KEY_LPARAM_EXTENDED) != 0, c.extended);
@@ -115,11 +115,11 @@ TEST(InputSdlEvents, KeyUpAndAltGiveTheirMessageKinds)
 {
     const auto up = KeyMessageFromSdl(KeyEvent(SDL_SCANCODE_A, false));
     ASSERT_TRUE(up.has_value());
-    EXPECT_EQ(up->message, WM_KEYUP);
+    EXPECT_EQ(up->message, platform::input::WM_KEYUP);
     EXPECT_NE(static_cast<std::uint32_t>(up->lParam) & (1u << 31), 0u);
     const auto alt = KeyMessageFromSdl(KeyEvent(SDL_SCANCODE_F4, true, KMOD_LALT));
     ASSERT_TRUE(alt.has_value());
-    EXPECT_EQ(alt->message, WM_SYSKEYDOWN);
+    EXPECT_EQ(alt->message, platform::input::WM_SYSKEYDOWN);
     EXPECT_FALSE(KeyMessageFromSdl(KeyEvent(SDL_SCANCODE_UNKNOWN, true)).has_value());
 }
 

@@ -21,6 +21,10 @@ protected:
     static constexpr std::int32_t kCustomCancelKey = 0x58;
     static constexpr std::int32_t kCustomSkipKey = 0x53;
     void AssignCustomKeys();
+    // Virtual-key codes as the keyboard state holds them: Ctrl under the left key's code.
+    static constexpr std::uint8_t kEnter = 0x0D;
+    static constexpr std::uint8_t kDown = 0x28;
+    static constexpr std::uint8_t kControl = 0xA2;
     // Writes script `name` ("script\NAME.scb") into the program folder.
     void WriteScript(const std::string& name, const std::string& text);
     std::u16string ScriptPath(const std::string& name) const;

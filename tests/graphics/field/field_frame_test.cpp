@@ -28,7 +28,7 @@ using call_t = std::pair<std::int32_t, std::uint32_t>; // code, passPhase
 std::vector<call_t> calls;
 std::int32_t stopAt = -1;
 
-std::int32_t RecordingHook(std::int32_t code, std::uint32_t phase, CFieldMap*)
+std::int32_t RecordingPassHook(std::int32_t code, std::uint32_t phase, CFieldMap*)
 {
     calls.emplace_back(code, phase);
     return code == stopAt ? 0 : 1;
@@ -47,7 +47,7 @@ protected:
         calls.clear();
         stopAt = -1;
         map_ = new CFieldMap();
-        FieldRenderState().passHook = RecordingHook;
+        FieldRenderState().passHook = RecordingPassHook;
         setting_.shadowMapStrength = 0.5f;
         setting_.glareDirections = 1;
         setting_.glareSteps = 2;

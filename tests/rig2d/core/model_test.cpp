@@ -6,6 +6,7 @@
 #include "rig2d/core/deformers.h"
 #include "rig2d/core/keyform_binding.h"
 #include "rig2d/core/model.h"
+#include "rig2d/log_capture.h"
 #include "rig2d/model_support.h"
 
 using namespace mold3;
@@ -14,22 +15,7 @@ using facet_core::ModelOf;
 
 namespace {
 
-std::string logged;
-
-void CollectLog(const char* text)
-{
-    logged += text;
-}
-
-class ModelTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        logged.clear();
-        fctInstallLogSink(CollectLog);
-    }
-    void TearDown() override { fctInstallLogSink(nullptr); }
-};
+using ModelTest = rig2d_testing::LogCaptureTest;
 
 void ExpectNear(fctVector2 actual, float x, float y)
 {
@@ -131,7 +117,7 @@ TEST(DeformerTest, BentWarpBandMeetsTheGridEdge)
 TEST_F(ModelTest, SampleAt15EvaluatesToHandComputedVertices)
 {
     PlacedModel placed = Place(SampleMold());
-    ASSERT_NE(placed.model, nullptr) << logged;
+    ASSERT_NE(placed.model, nullptr) << Logged();
     placed.Set(0, 15.0f);
     // Mesh B sits in the warp's unit square; the warp doubles it.
     ExpectNear(placed.Vertex(1, 0), 0.5f, 0.5f);
@@ -144,7 +130,7 @@ TEST_F(ModelTest, SampleAt15EvaluatesToHandComputedVertices)
     for (int v = 0; v < 3; ++v)
         ExpectNear(placed.Vertex(0, v), c * local[v].x - s * local[v].y + 1.0f, s * local[v].x + c * local[v].y + 1.0f);
     EXPECT_FLOAT_EQ(fctGetDrawableOpacities(placed.model)[0], 1.0f);
-    EXPECT_EQ(logged, "");
+    EXPECT_EQ(Logged(), "");
 }
 
 TEST_F(ModelTest, EveryVersionAndByteOrderEvaluatesToTheSameVertices)
@@ -221,7 +207,7 @@ TEST_F(ModelTest, DrawOrdersBeyondTheIntegerRangeSaturate)
     Mold3Builder source = SampleMold();
     source.Floats(kArtMeshKeyformDrawOrder, {-1e20f, 1e20f, 1e20f, 500.0f});
     PlacedModel placed = Place(source);
-    ASSERT_NE(placed.model, nullptr) << logged;
+    ASSERT_NE(placed.model, nullptr) << Logged();
     EXPECT_EQ(ModelOf(placed.model)->drawables[0].drawOrder, 2147483647);
     placed.Set(0, -30.0f);
     EXPECT_EQ(ModelOf(placed.model)->drawables[0].drawOrder, -2147483647 - 1);
@@ -317,7 +303,7 @@ TEST_F(ModelTest, ChildRotationFollowsItsTurnedParentRotation)
     source.Floats(kWarpKeyformOpacity, {});
     source.Ints(kWarpKeyformFirstPosition, {});
     PlacedModel placed = Place(source);
-    ASSERT_NE(placed.model, nullptr) << logged;
+    ASSERT_NE(placed.model, nullptr) << Logged();
     const facet_core::RotationState& child = ModelOf(placed.model)->rotations[0];
     EXPECT_NEAR(child.movedAngle, 30.0f, 1e-3f);
     const float c = std::cos(30.0f * facet_core::kPi / 180.0f), s = std::sin(30.0f * facet_core::kPi / 180.0f);
@@ -388,7 +374,7 @@ TEST_F(ModelTest, BlendShapeAddsItsKeyformOffsetsScaledByTheConstraint)
     };
     for (const Case& c : cases) {
         PlacedModel placed = Place(BlendSample(c.constraintParameter));
-        ASSERT_NE(placed.model, nullptr) << logged;
+        ASSERT_NE(placed.model, nullptr) << Logged();
         fctGetParameterValues(placed.model)[0] = c.angle;
         placed.Set(1, c.glow);
         for (int v = 0; v < 3; ++v)
@@ -405,7 +391,7 @@ TEST_F(ModelTest, BlendShapeAddsItsKeyformOffsetsScaledByTheConstraint)
 TEST_F(ModelTest, BlendShapeUpdatesThatSkipUnchangedObjectsMatchAFreshEvaluation)
 {
     PlacedModel fresh = Place(BlendSample(0));
-    ASSERT_NE(fresh.model, nullptr) << logged;
+    ASSERT_NE(fresh.model, nullptr) << Logged();
     fctGetParameterValues(fresh.model)[0] = 10.0f;
     fresh.Set(1, 0.25f);
     PlacedModel travelled = Place(BlendSample(0));
@@ -457,7 +443,7 @@ TEST_F(ModelTest, AnUpdateRebuildsOnlyTheMeshesTheChangedParameterReaches)
     for (const auto& c : cases) {
         const Mold3Builder source = BlendSample(c.constraintParameter);
         PlacedModel placed = Place(c.glued ? source : Unglued(source));
-        ASSERT_NE(placed.model, nullptr) << logged;
+        ASSERT_NE(placed.model, nullptr) << Logged();
         placed.Set(1, 1.0f);
         placed.Set(c.parameter, c.value);
         const facet_core::Model& m = *ModelOf(placed.model);
@@ -469,20 +455,20 @@ TEST_F(ModelTest, AnUpdateRebuildsOnlyTheMeshesTheChangedParameterReaches)
 TEST_F(ModelTest, ArgumentFaultsLogAndFail)
 {
     EXPECT_EQ(fctGetDrawableCount(nullptr), -1);
-    EXPECT_EQ(logged, "[FCT] [E]fctGetDrawableCount: \"model\" is invalid.\n");
+    EXPECT_EQ(Logged(), "[FCT] [E]fctGetDrawableCount: \"model\" is invalid.\n");
     PlacedModel placed = Place(SampleMold());
     ASSERT_NE(placed.model, nullptr);
     const fctMold* mold = reinterpret_cast<const fctMold*>(placed.image.data());
     alignas(16) static std::uint8_t block[1 << 16];
-    logged.clear();
+    Logged().clear();
     EXPECT_EQ(fctInitializeModelInPlace(mold, block + 8, sizeof block - 8), nullptr);
     EXPECT_EQ(fctInitializeModelInPlace(mold, block, fctGetSizeofModel(mold) - 1), nullptr);
-    EXPECT_EQ(logged, "[FCT] [E]fctInitializeModelInPlace: \"address\" alignment is invalid.\n"
+    EXPECT_EQ(Logged(), "[FCT] [E]fctInitializeModelInPlace: \"address\" alignment is invalid.\n"
                       "[FCT] [E]fctInitializeModelInPlace: \"size\" is invalid\n");
     fctVector2 size{-1, -1}, origin{-1, -1};
-    logged.clear();
+    Logged().clear();
     fctReadCanvasInfo(placed.model, &size, &origin, nullptr);
-    EXPECT_EQ(logged, "[FCT] [E]fctReadCanvasInfo: \"outPixelsPerUnit\" is null.\n");
+    EXPECT_EQ(Logged(), "[FCT] [E]fctReadCanvasInfo: \"outPixelsPerUnit\" is null.\n");
     EXPECT_EQ(size.x, -1.0f);
     float pixelsPerUnit = 0;
     fctReadCanvasInfo(placed.model, &size, &origin, &pixelsPerUnit);

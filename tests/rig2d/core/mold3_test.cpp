@@ -7,6 +7,7 @@
 #include <string>
 
 #include "rig2d/core/facet_core.h"
+#include "rig2d/log_capture.h"
 #include "rig2d/mold3_builder.h"
 
 using namespace mold3;
@@ -16,22 +17,7 @@ using rig2d_testing::SampleMold;
 
 namespace {
 
-std::string logged;
-
-void CollectLog(const char* text)
-{
-    logged += text;
-}
-
-class Mold3Test : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        logged.clear();
-        fctInstallLogSink(CollectLog);
-    }
-    void TearDown() override { fctInstallLogSink(nullptr); }
-};
+using Mold3Test = rig2d_testing::LogCaptureTest;
 
 const std::string kHeaderLine = "[FCT] [E]fctHasMoldConsistency: Header section is invalid.\n";
 const std::string kDataLine = "[FCT] [E]fctHasMoldConsistency: Data section is invalid.\n";
@@ -56,16 +42,16 @@ TEST_F(Mold3Test, SampleOfEveryVersionPassesInBothByteOrdersAndConvertsToTheLitt
         ASSERT_EQ(little.size, big.size);
         EXPECT_EQ(fctGetMoldVersion(big.data(), big.size), static_cast<unsigned>(version));
         EXPECT_EQ(fctHasMoldConsistency(little.data(), little.size), 1) << "version " << version;
-        EXPECT_EQ(fctHasMoldConsistency(big.data(), big.size), 1) << "version " << version << logged;
+        EXPECT_EQ(fctHasMoldConsistency(big.data(), big.size), 1) << "version " << version << Logged();
         EXPECT_EQ(std::memcmp(little.data(), big.data(), little.size), 0) << "version " << version;
     }
-    EXPECT_EQ(logged, "");
+    EXPECT_EQ(Logged(), "");
 }
 
 TEST_F(Mold3Test, BigEndianImageIsRevivedOnceWithMasksCompactedAndSlotsAsOffsets)
 {
     const MoldImage image = SampleMold().Build(4, true);
-    ASSERT_NE(fctReviveMoldInPlace(image.data(), image.size), nullptr) << logged;
+    ASSERT_NE(fctReviveMoldInPlace(image.data(), image.size), nullptr) << Logged();
     EXPECT_EQ(image.data()[kByteOrderOffset], 0);
     EXPECT_EQ(image.At<std::int32_t>(kArtMeshMaskCount)[1], 1);
     EXPECT_EQ(image.At<std::int32_t>(kMaskEntry)[0], 0);
@@ -85,7 +71,7 @@ TEST_F(Mold3Test, WithoutTheKeepVerticalFlagRevivalMirrorsWindingAndV)
     Mold3Builder source = SampleMold();
     source.Canvas(100.0f, 1.0f, 1.0f, 200.0f, 200.0f, 0);
     const MoldImage image = source.Build(3, true);
-    ASSERT_NE(fctReviveMoldInPlace(image.data(), image.size), nullptr) << logged;
+    ASSERT_NE(fctReviveMoldInPlace(image.data(), image.size), nullptr) << Logged();
     const auto* indices = image.At<std::uint16_t>(kPositionIndex);
     EXPECT_EQ(indices[3], 2);
     EXPECT_EQ(indices[4], 1);
@@ -101,7 +87,7 @@ TEST_F(Mold3Test, ArgumentFaultsAreNamedWithTheFunction)
     EXPECT_EQ(fctHasMoldConsistency(nullptr, image.size), 0);
     EXPECT_EQ(fctReviveMoldInPlace(image.data() + 8, image.size - 64), nullptr);
     EXPECT_EQ(fctHasMoldConsistency(image.data(), 100), 0);
-    EXPECT_EQ(logged,
+    EXPECT_EQ(Logged(),
               "[FCT] [E]fctHasMoldConsistency: \"address\" is null.\n"
               "[FCT] [E]fctReviveMoldInPlace: \"address\" alignment is invalid.\n"
               "[FCT] [E]fctHasMoldConsistency: \"size\" is invalid.\n");
@@ -112,7 +98,7 @@ TEST_F(Mold3Test, VersionOfAnImageWithoutTheMagicIsZero)
     MoldImage image = SampleMold().Build(4);
     image.data()[0] = 'X';
     EXPECT_EQ(fctGetMoldVersion(image.data(), image.size), 0u);
-    EXPECT_EQ(logged, "[FCT] [E]fctGetMoldVersion is failed. Corrupted mold3 file.\n");
+    EXPECT_EQ(Logged(), "[FCT] [E]fctGetMoldVersion is failed. Corrupted mold3 file.\n");
 }
 
 TEST_F(Mold3Test, FailedHeaderCheckLeavesABigEndianImageAsItCame)
@@ -121,7 +107,7 @@ TEST_F(Mold3Test, FailedHeaderCheckLeavesABigEndianImageAsItCame)
     image.data()[kTableOffset + 4 * kUvValue + 3] ^= 0x40;  // low byte of the big-endian offset
     std::vector<std::uint8_t> before(image.data(), image.data() + image.size);
     EXPECT_EQ(fctHasMoldConsistency(image.data(), image.size), 0);
-    EXPECT_EQ(logged, kHeaderLine);
+    EXPECT_EQ(Logged(), kHeaderLine);
     EXPECT_EQ(std::memcmp(before.data(), image.data(), image.size), 0);
 }
 
@@ -225,15 +211,15 @@ TEST_F(Mold3Test, EachCorruptionGivesItsLineAndNull)
             std::size_t size = image.size - c.sizeCut;
             if (std::string(c.name) == "1216 bytes")
                 size = 1216;
-            logged.clear();
+            Logged().clear();
             EXPECT_EQ(fctHasMoldConsistency(image.data(), size), 0) << c.name;
-            EXPECT_EQ(logged, c.line) << c.name << (bigEndian ? " big-endian" : "");
-            logged.clear();
+            EXPECT_EQ(Logged(), c.line) << c.name << (bigEndian ? " big-endian" : "");
+            Logged().clear();
             EXPECT_EQ(fctReviveMoldInPlace(image.data(), size), nullptr) << c.name;
             if (!c.revivalLogsOwnLine)
-                EXPECT_EQ(logged, c.line) << c.name << " on revival";
+                EXPECT_EQ(Logged(), c.line) << c.name << " on revival";
             else
-                EXPECT_NE(logged.find("fctReviveMoldInPlace is failed."), std::string::npos) << c.name;
+                EXPECT_NE(Logged().find("fctReviveMoldInPlace is failed."), std::string::npos) << c.name;
         }
     }
 }
@@ -260,11 +246,11 @@ Mold3Builder RepeatedBindings(int keys, int extraBindings, int bindingsEach)
 
 void ExpectRefusedWith(const MoldImage& image, const std::string& start, const std::string& end)
 {
-    logged.clear();
+    Mold3Test::Logged().clear();
     EXPECT_EQ(fctReviveMoldInPlace(image.data(), image.size), nullptr);
-    EXPECT_EQ(logged.rfind(start, 0), 0u) << logged;
-    EXPECT_GE(logged.size(), end.size());
-    EXPECT_EQ(logged.substr(logged.size() - std::min(logged.size(), end.size())), end) << logged;
+    EXPECT_EQ(Mold3Test::Logged().rfind(start, 0), 0u) << Mold3Test::Logged();
+    EXPECT_GE(Mold3Test::Logged().size(), end.size());
+    EXPECT_EQ(Mold3Test::Logged().substr(Mold3Test::Logged().size() - std::min(Mold3Test::Logged().size(), end.size())), end) << Mold3Test::Logged();
 }
 
 // 600 keyform bindings over twenty two-key bindings each keep room for 2^20 combinations
@@ -275,7 +261,7 @@ TEST_F(Mold3Test, KeyformBindingsThatMultiplyPastTheModelSizeLimitAreRefused)
     source.Floats(kPartKeyformDrawOrder, std::vector<float>(1 << 20, 500.0f));
     const std::string start = "[FCT] [E]fctHasMoldConsistency: The model needs ";
     ExpectRefusedWith(source.Build(4), start, " bytes, more than the limit of 67108864.\n");
-    EXPECT_GT(std::stoull(logged.substr(std::min(logged.size(), start.size()))), 600ull << 23);
+    EXPECT_GT(std::stoull(Logged().substr(std::min(Logged().size(), start.size()))), 600ull << 23);
 }
 
 // Mesh B with 1,024 vertices on a keyform grid of 2^16 keyforms that share their positions: a
@@ -314,7 +300,7 @@ TEST_F(Mold3Test, RevivalNamesTheNewestVersionAndTheFilesVersion)
     MoldImage image = SampleMold().Build(4);
     image.data()[kVersionOffset] = 5;
     EXPECT_EQ(fctReviveMoldInPlace(image.data(), image.size), nullptr);
-    EXPECT_EQ(logged, "[FCT] [E]fctReviveMoldInPlace is failed. The Core unsupport later than mold3 ver:[4]. "
+    EXPECT_EQ(Logged(), "[FCT] [E]fctReviveMoldInPlace is failed. The Core unsupport later than mold3 ver:[4]. "
                       "This mold3 ver is [5].\n");
 }
 

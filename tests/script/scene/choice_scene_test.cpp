@@ -35,9 +35,6 @@ namespace {
 
 namespace fm = rothmel::frame_menu;
 
-constexpr std::uint8_t kEnter = 0x0D;
-constexpr std::uint8_t kDown = 0x28;
-
 class ChoiceSceneTest : public ScriptTest {
 protected:
     void SetUp() override

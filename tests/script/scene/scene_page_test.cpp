@@ -33,10 +33,6 @@
 
 namespace {
 
-constexpr std::uint32_t kEnter = 0x0D;
-// Ctrl as the keyboard state holds it: under the left key's code.
-constexpr std::uint32_t kControl = 0xA2;
-
 class ScenePageTest : public ScriptTest
 {
 protected:

@@ -38,10 +38,6 @@
 
 namespace {
 
-constexpr std::uint32_t kEnter = 0x0D;
-// Ctrl as the keyboard state holds it: under the left key's code.
-constexpr std::uint32_t kControl = 0xA2;
-
 // Five pages, then `after` runs on every later step.
 std::string StoryScript(const std::string& after)
 {

@@ -11,9 +11,9 @@
 namespace rothmel {
 namespace {
 
-using section_t = item_container_t::section_t;
+using container_section_t = item_container_t::section_t;
 
-item_container_t container_of(section_t section, test::bytes_t bytes)
+item_container_t container_of(container_section_t section, test::bytes_t bytes)
 {
     item_container_t container(section);
     container.bytes = std::move(bytes);
@@ -26,7 +26,7 @@ std::uint32_t storage_limit() { return 40; }
 TEST(ItemContainer, LimitsByContainer)
 {
     test::data_folder_t folder;
-    item_container_t items(section_t::items);
+    item_container_t items(container_section_t::items);
     EXPECT_EQ(items.view().limit, 15u);  // no tuning values: the fallback
     EXPECT_TRUE(items.records.empty());
     EXPECT_TRUE(items.view_built);
@@ -34,11 +34,11 @@ TEST(ItemContainer, LimitsByContainer)
     const config::tuning_reader_t reader{[](std::uint32_t id, std::int32_t fallback) { return id == 0 ? 24 : fallback; },
                                          [](std::uint32_t, float fallback) { return fallback; }};
     config::install_tuning_reader(&reader);
-    item_container_t configured(section_t::items);
+    item_container_t configured(container_section_t::items);
     EXPECT_EQ(configured.view().limit, 24u);
     config::install_tuning_reader(nullptr);
 
-    item_container_t storage(section_t::strage);
+    item_container_t storage(container_section_t::strage);
     EXPECT_EQ(storage.view().limit, item_container_t::unlimited);
     install_storage_limit_reader(storage_limit);
     storage.view_built = false;
@@ -46,7 +46,7 @@ TEST(ItemContainer, LimitsByContainer)
     install_storage_limit_reader(nullptr);
 
     // The delivery box stays unlimited whatever its document says.
-    auto delivery = container_of(section_t::delivery, {0x08, 0x15, 0x1E, 0x80});
+    auto delivery = container_of(container_section_t::delivery, {0x08, 0x15, 0x1E, 0x80});
     EXPECT_EQ(delivery.view().limit, item_container_t::unlimited);
 }
 
@@ -68,7 +68,7 @@ TEST(ItemContainer, DecodesStacksAndIndividualItems)
                               0x88, 0x14, 0x07, 0x05, 0x14, 0x03, 0x36, 0x00, 0x00, 0x20, 0x40,
                               0x97, 0x01, 'x',
                               0x08, 0x80, 0x80};
-    auto items = container_of(section_t::items, bytes);
+    auto items = container_of(container_section_t::items, bytes);
     items.view();
     EXPECT_EQ(items.limit, 30u);
     ASSERT_EQ(items.records.size(), 3u);
@@ -96,7 +96,7 @@ TEST(ItemContainer, DecodesStacksAndIndividualItems)
 TEST(ItemContainer, ViewIsBuiltOnceUntilCleared)
 {
     test::data_folder_t folder;
-    auto items = container_of(section_t::items, {0x08, 0x15, 0x1E, 0x08, 0x14, 0x05, 0x80, 0x80});
+    auto items = container_of(container_section_t::items, {0x08, 0x15, 0x1E, 0x08, 0x14, 0x05, 0x80, 0x80});
     items.view_and_detach();
     EXPECT_FALSE(items.bytes_valid);
     ASSERT_EQ(items.records.size(), 1u);
@@ -121,7 +121,7 @@ TEST(ItemContainer, FirstElementAnArrayMeansLimitZero)
         {{}, 15, 0},
     };
     for (const auto& c : cases) {
-        auto items = container_of(section_t::items, c.bytes);
+        auto items = container_of(container_section_t::items, c.bytes);
         items.view();
         EXPECT_EQ(items.limit, c.limit);
         EXPECT_EQ(items.records.size(), c.records);
@@ -141,7 +141,7 @@ item_container_t full_items_with_count(std::int32_t count)
     }
     test::bytes_t bytes;
     root.finish(bytes);
-    return container_of(section_t::items, bytes);
+    return container_of(container_section_t::items, bytes);
 }
 
 TEST(ItemContainer, SavedStackCountsReadWithinZeroAndTheStackLimit)
@@ -188,7 +188,7 @@ TEST(ItemContainer, AnUnknownItemsSavedStackReadsAsOnePiece)
     EXPECT_EQ(items.records[0].stack.count, 1);
     EXPECT_EQ(log.lines().size(), 1u);
 
-    item_container_t delivery(section_t::delivery);
+    item_container_t delivery(container_section_t::delivery);
     delivery.view_built = true;
     std::int32_t moved = 0;
     EXPECT_TRUE(delivery.move_all_transferable(items, moved));
