@@ -1,6 +1,7 @@
 #include "script/scene/message_box.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <tolua++.h>
@@ -10,9 +11,11 @@
 #include "script/scene/message_record.h"
 #include "script/scene/message_tags.h"
 #include "script/scene/message_window.h"
+#include "script/scene/save_snapshot.h"
 #include "script/scene/scene_state.h"
 #include "script/host/script_arguments.h"
 #include "script/host/script_text.h"
+#include "script/sprite/scene_list.h"
 #include "ui/frame_menu.h"
 
 using rothmel::frame_menu::CMenu;
@@ -23,6 +26,7 @@ constexpr const char16_t* kHighlightTag = u"[0090ff]";
 constexpr std::uint32_t kPlainKind = 2;
 constexpr std::uint32_t kCentredKind = 6;
 constexpr std::uint32_t kHighlightKind = 10;
+constexpr double kFarOffScreen = 1e6;
 
 std::vector<CMenu*>& ClosedBoxes()
 {
@@ -86,26 +90,43 @@ rothmel::frame_menu::menu_item_desc_t PieceItem(std::u16string_view piece)
     return item;
 }
 
+// The box's top for a fraction of the visual area's height; centred without a usable fraction
+// (none given, not a number, or far outside the screen).
+std::int32_t MessageBoxTop(lua_State* L)
+{
+    if (lua_isnoneornil(L, 3))
+        return rothmel::frame_menu::kCentred;
+    const SceneScreen screen = CurrentSceneScreen();
+    const double top = std::trunc(tolua_tonumber(L, 3, 0) * (screen.visualBottom - screen.visualTop)) + screen.visualTop;
+    if (!std::isfinite(top) || std::fabs(top) > kFarOffScreen)
+        return rothmel::frame_menu::kCentred;
+    return static_cast<std::int32_t>(top);
+}
+
 int BindMessage(lua_State* L)
 {
     tolua_Error error;
-    if (!tolua_isstring(L, 1, 0, &error) || !tolua_isboolean(L, 2, 1, &error) || !tolua_isnoobj(L, 3, &error))
+    if (!tolua_isstring(L, 1, 0, &error) || !tolua_isboolean(L, 2, 1, &error) || !tolua_isnumber(L, 3, 1, &error) ||
+        !tolua_isnoobj(L, 4, &error))
         return ArgumentError(L, "_Message", error);
+    if (SceneState.replaying)
+        return 0;
+    RequestSnapshotIfAllowed();
     const char* text = tolua_tostring(L, 1, nullptr);
-    OpenMessageBox(ThreadToWide(text != nullptr ? text : ""), tolua_toboolean(L, 2, 0) != 0);
+    OpenMessageBox(ThreadToWide(text != nullptr ? text : ""), tolua_toboolean(L, 2, 0) != 0, MessageBoxTop(L));
     return 0;
 }
 
 }  // namespace
 
-CMenu* OpenMessageBox(std::u16string_view text, bool exclusive)
+CMenu* OpenMessageBox(std::u16string_view text, bool exclusive, std::int32_t top)
 {
     const std::u16string expanded = ExpandGlobalWords(text);
     auto* box = new CMenu();
     const auto height = static_cast<std::int32_t>(MessageFontSize() * 1.2);
     FontDescription font = rothmel::frame_menu::DefaultMenuFont();
     font.logfont.lfHeight = height;
-    if (box->Open(rothmel::frame_menu::kCentred, height, OnBoxEvent, CMenu::Active(),
+    if (box->Open(top, height, OnBoxEvent, CMenu::Active(),
                   exclusive ? rothmel::frame_menu::kExclusive : rothmel::frame_menu::kInactive) == nullptr)
         return nullptr;
     box->SetFont(font);

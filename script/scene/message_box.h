@@ -2,6 +2,7 @@
 // closes on a decision, a cancel or a step past its last line. The scene waits while it is open;
 // its text goes into the backlog.
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include <lua.hpp>
@@ -10,8 +11,9 @@ namespace rothmel::frame_menu {
 class CMenu;
 }
 
-// Opens the box; null when the menu refused to open. exclusive: the box takes all input.
-rothmel::frame_menu::CMenu* OpenMessageBox(std::u16string_view text, bool exclusive);
+// Opens the box with its top at `top` (centred: frame_menu::kCentred); null when the menu
+// refused to open. exclusive: the box takes all input.
+rothmel::frame_menu::CMenu* OpenMessageBox(std::u16string_view text, bool exclusive, std::int32_t top);
 // Deletes the boxes that were closed (once per scene update, outside the menus' own steps).
 void CollectClosedMessageBoxes();
 void RegisterMessageBoxFunctions(lua_State* L);

@@ -2,6 +2,8 @@
 // while open, closed by a decision or a step past its last line.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/process.h"
 #include "framework/recording_device.h"
 #include "script/scene/message_box.h"
@@ -11,6 +13,7 @@
 #include "script/scene/scene_state.h"
 #include "script/host/script_system.h"
 #include "script/script_test_support.h"
+#include "script/sprite/scene_list.h"
 #include "ui/frame_menu.h"
 
 namespace {
@@ -98,6 +101,31 @@ TEST_F(MessageBoxTest, AWheelRepeatStillRunningKeepsTheBoxOpen)
     box->Call(rothmel::frame_menu::kCancel, 0);
     Frame();
     EXPECT_TRUE(CMenu::Menus().empty());
+}
+
+TEST_F(MessageBoxTest, TheBoxStandsAtItsShareOfTheVisualAreaAndNotAtAllDuringARestore)
+{
+    Frame();
+    ASSERT_EQ(CMenu::Menus().size(), 1u);
+    EXPECT_EQ(CMenu::Menus().back()->y, rothmel::frame_menu::kCentred);
+    const SceneScreen screen = CurrentSceneScreen();
+    ASSERT_GT(screen.visualBottom - screen.visualTop, 100.0f);
+
+    Eval("_Message('Half way', false, 0.25)");
+    ASSERT_EQ(CMenu::Menus().size(), 2u);
+    EXPECT_EQ(CMenu::Menus().back()->y,
+              static_cast<std::int32_t>(std::trunc(0.25 * (screen.visualBottom - screen.visualTop)) + screen.visualTop));
+
+    SceneState.replaying = true;
+    Eval("_Message('Skipped', false, 0.5)");
+    SceneState.replaying = false;
+    EXPECT_EQ(CMenu::Menus().size(), 2u);
+    EXPECT_EQ(GetSceneTextState().backlog.size(), 2u);
+
+    Eval("_Message('Nowhere', false, 1e300)");
+    ASSERT_EQ(CMenu::Menus().size(), 3u);
+    EXPECT_EQ(CMenu::Menus().back()->y, rothmel::frame_menu::kCentred);
+    EXPECT_NE(Eval("_Message('Where?', false, 'top')").find("error in function '_Message'"), std::string::npos);
 }
 
 }  // namespace
