@@ -1,6 +1,7 @@
 #include "launcher/system_page.h"
 
 #include <mutex>
+#include <optional>
 
 #include "app/platform_services.h"
 #include "base/debug_log.h"
@@ -57,6 +58,15 @@ std::string DriveLine(int slot, const sys::system_information_t& info)
     case sys::drive_type_t::optical: return Format("ODD %s%s", point, marks.c_str());
     default: return Format("Unknown Drive %s%s", point, marks.c_str());
     }
+}
+
+std::optional<std::string> ReportedGraphicsRuntime()
+{
+    D3DADAPTER_IDENTIFIER9 identifier{};
+    if (!d3dApplication || !d3dApplication->d3d ||
+        FAILED(d3dApplication->d3d->GetAdapterIdentifier(d3dApplication->adapter, 0, &identifier)))
+        return std::nullopt;
+    return GraphicsRuntimeLine(identifier);
 }
 
 std::string Version(std::uint32_t high, std::uint32_t low)
@@ -146,6 +156,15 @@ void ShowDetailed(HWND page, bool detailed)
 
 }  // namespace
 
+std::optional<std::string> GraphicsRuntimeLine(const D3DADAPTER_IDENTIFIER9& identifier)
+{
+    // Until a context has been opened the renderer knows only what it asks for, which is no
+    // version of the installed run-time.
+    if (identifier.DriverVersion == 0 || identifier.Driver[0] == '\0')
+        return std::nullopt;
+    return Format("OpenGL:          %s [%s]", identifier.Driver, identifier.Description);
+}
+
 std::string FormatClock(std::uint32_t units)
 {
     if (units >= 100000)
@@ -186,6 +205,8 @@ std::vector<std::string> SystemInformationLines(const sys::system_information_t&
             drivePrefix = std::string(17, ' ');
         }
     }
+    if (const auto runtime = ReportedGraphicsRuntime())
+        lines.push_back(*runtime);
     return lines;
 }
 

@@ -6,11 +6,13 @@
 #include "app/cursor.h"
 #include "app/dialog_timer.h"
 #include "app/main_window.h"
+#include "app/scaled_control_font.h"
 #include "app/shell_identity.h"
 #include "app/window_procedure.h"
 #include "base/debug_log.h"
 #include "base/file.h"
 #include "base/file_names.h"
+#include "base/fonts_by_language.h"
 #include "base/language_record.h"
 #include "platform/fs.h"
 #include "platform/input/virtual_keys.h"
@@ -158,6 +160,7 @@ private:
         win::SetDialogTitle(editor, app::SystemText(kEditorTitle));
         win::GetWindowRect(mainWindow, mainRect_);
         win::PlaceDialog(editor, mainRect_);
+        memoFont_.Set(win::GetDlgItem(editor, kMemoEdit), GetUiFontSpec().records[0].logfont, kMemoFontHeight);
         win::SetDlgItemText(editor, kMemoEdit, ReadMemo());
         {
             std::lock_guard guard(DialogTimerLock());
@@ -172,6 +175,7 @@ private:
     void Close(HWND editor)
     {
         SaveMemo(win::GetDlgItemText(editor, kMemoEdit));
+        memoFont_.Release();
         editor_ = nullptr;
         win::EndDialog(editor, 0);
         StopDialogTimer(editor);
@@ -209,6 +213,7 @@ private:
     HWND editor_ = nullptr;
     bool mainHidden_ = false;
     RECT mainRect_{};
+    ScaledControlFont memoFont_;
 };
 
 }  // namespace

@@ -12,6 +12,8 @@
 namespace rothmel::disguise {
 
 inline constexpr int kMemoEdit = 1300;
+// The memo is written in the interface font at this height (pixels at 96 DPI).
+inline constexpr int kMemoFontHeight = 14;
 inline constexpr int kEditorRestore = 41032;
 inline constexpr int kEditorExit = 41003;
 inline constexpr std::uint32_t kEditorTitle = 138;

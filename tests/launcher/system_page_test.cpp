@@ -45,6 +45,36 @@ TEST(SystemInformation, TheRecordIsBuiltOnceAndDescribesThisMachine)
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("OS:  ", 0) == 0; }));
 }
 
+TEST(SystemInformation, TheGraphicsRuntimeLineNamesTheReportedOpenGlVersion)
+{
+    struct row_t {
+        const char* driver;
+        const char* description;
+        std::int64_t version;
+        const char* line;  // nullptr: no line
+    };
+    const row_t rows[] = {
+        {"Intel 4.6 (Core Profile) Mesa 23.2.1", "Mesa Intel(R) UHD Graphics 620", 0x0017000200010000,
+         "OpenGL:          Intel 4.6 (Core Profile) Mesa 23.2.1 [Mesa Intel(R) UHD Graphics 620]"},
+        {"NVIDIA Corporation 4.6.0 NVIDIA 535.54.03", "NVIDIA GeForce GTX 1060/PCIe/SSE2", 0x0217003600030000,
+         "OpenGL:          NVIDIA Corporation 4.6.0 NVIDIA 535.54.03 [NVIDIA GeForce GTX 1060/PCIe/SSE2]"},
+        // What the renderer knows before any context has opened: what it asks for, no version.
+        {"OpenGL", "OpenGL 3.3 core", 0, nullptr},
+        {"", "", 0x0017000200010000, nullptr},
+    };
+    for (const row_t& row : rows) {
+        D3DADAPTER_IDENTIFIER9 identifier{};
+        std::snprintf(identifier.Driver, sizeof identifier.Driver, "%s", row.driver);
+        std::snprintf(identifier.Description, sizeof identifier.Description, "%s", row.description);
+        identifier.DriverVersion = row.version;
+        const auto line = rothmel::launcher::GraphicsRuntimeLine(identifier);
+        if (row.line)
+            EXPECT_EQ(line.value_or("(none)"), row.line);
+        else
+            EXPECT_FALSE(line.has_value()) << row.driver;
+    }
+}
+
 class SystemPage : public LauncherTest {};
 
 TEST_F(SystemPage, TheDetailedViewSwapsTheSummaryForTheReport)

@@ -12,6 +12,7 @@
 #include "app/shell_services.h"
 #include "app/window_procedure.h"
 #include "base/file_names.h"
+#include "base/fonts_by_language.h"
 #include "platform/input/virtual_keys.h"
 #include "platform/win/dialog/dialog.h"
 #include "platform/win/dialog/tray_icon.h"
@@ -297,6 +298,22 @@ TEST_F(MemoEditorTest, EscAsksToQuitAndNoKeepsThenF1AndYesWritesTheMemoAndGivesT
     std::u16string shown;
     RunEditor([&](HWND editor) { shown = win::GetDlgItemText(editor, disguise::kMemoEdit); });
     EXPECT_EQ(shown, u"first line\r\nsecond\r\nthird") << "the next editor shows the memo";
+}
+
+TEST_F(MemoEditorTest, TheMemoIsWrittenInTheInterfaceFontScaledForTheMonitor)
+{
+    win::SetScriptedDialogDpi(144);
+    std::optional<win::control_font_t> font;
+    RunEditor([&](HWND editor) {
+        font = win::GetControlFont(win::GetDlgItem(editor, disguise::kMemoEdit));
+        Answer(IDYES);
+        win::PressDialogKey(editor, vk::F1);
+    });
+    win::SetScriptedDialogDpi(96);
+    ASSERT_TRUE(font.has_value());
+    EXPECT_EQ(font->height, 21) << "14 pixels at 144 DPI";
+    const LOGFONTW& ui = GetUiFontSpec().records[0].logfont;
+    EXPECT_EQ(font->face, std::u16string(ui.lfFaceName));
 }
 
 TEST_F(MemoEditorTest, ExitAndYesQuitsTheProgram)

@@ -185,6 +185,20 @@ using font_face_filter_t = std::function<bool(std::u16string_view family, std::u
 // The confirmed choice; nothing when the player cancels or no chooser can be shown.
 std::optional<font_choice_t> ChooseDialogFont(HWND owner, const font_choice_t& initial, font_face_filter_t offer);
 
+// A font of a control of its own (pixel height), in place of the dialog's. Unset: the dialog's
+// font again. False for a handle that is no control of a running dialog.
+struct control_font_t {
+    std::u16string face;
+    int height = 0;
+    int weight = 400;
+    bool italic = false;
+};
+bool SetControlFont(HWND control, std::optional<control_font_t> font);
+std::optional<control_font_t> GetControlFont(HWND control);
+// Dots per inch of the monitor that shows the dialog holding a control (or the dialog itself);
+// 96 when unknown.
+int GetDialogDpi(HWND window);
+
 // Help text of a control of a running dialog, shown as a tooltip while the player rests the
 // pointer on it and the help gate allows it. A control keeps the first text it was given. False
 // for a handle that is no such control.
@@ -229,6 +243,8 @@ void AdvanceDialogTimers(UINT milliseconds);
 void PushFontChoice(std::optional<font_choice_t> choice);
 void SetScriptedFontFaces(std::vector<font_choice_t> faces);
 std::vector<font_choice_t> TakeOfferedFontFaces();
+// Scripted: the monitor DPI that dialogs report (96 at first).
+void SetScriptedDialogDpi(int dpi);
 // Scripted: the beeps heard so far; taking them resets the count.
 int TakeDialogBeeps();
 

@@ -311,6 +311,33 @@ void ShowHelpText(control_state_t& control)
     g_signal_connect(control.widget, "query-tooltip", G_CALLBACK(OnQueryTooltip), &control);
 }
 
+// A control's own font goes in as a style sheet of the widget that draws the text (the text
+// view inside a multi-line edit's scroller); the sheet it had before goes first.
+void ApplyControlFont(control_state_t& control)
+{
+    if (!control.widget)
+        return;
+    auto* target = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(control.widget), "text-view"));
+    if (!target)
+        target = GTK_WIDGET(control.widget);
+    GtkStyleContext* style = gtk_widget_get_style_context(target);
+    if (auto* old = static_cast<GtkStyleProvider*>(g_object_get_data(G_OBJECT(target), "control-font"))) {
+        gtk_style_context_remove_provider(style, old);
+        g_object_set_data(G_OBJECT(target), "control-font", nullptr);
+    }
+    if (!control.font)
+        return;
+    std::string family = Utf8FromUtf16(control.font->face);
+    std::erase_if(family, [](char c) { return c == '"' || c == '\\' || c == '}' || c == ';'; });
+    const std::string css = "* { font-family: \"" + family + "\"; font-size: " + std::to_string(control.font->height) +
+                            "px; font-weight: " + std::to_string(control.font->weight) +
+                            "; font-style: " + (control.font->italic ? "italic" : "normal") + "; }";
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+    gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(provider), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_set_data_full(G_OBJECT(target), "control-font", provider, g_object_unref);
+}
+
 GtkWidget* MakeWidget(dialog_state_t& dialog, control_state_t& control)
 {
     const std::string text = Utf8FromUtf16(control.control.text);
@@ -628,6 +655,15 @@ public:
     }
 
     void help_changed(dialog_state_t&, control_state_t& control) override { ShowHelpText(control); }
+    void font_changed(dialog_state_t&, control_state_t& control) override { ApplyControlFont(control); }
+
+    int dpi(dialog_state_t& dialog) override
+    {
+        GdkScreen* screen = gdk_screen_get_default();
+        const double resolution = screen ? gdk_screen_get_resolution(screen) : -1.0;
+        const int scale = dialog.window ? gtk_widget_get_scale_factor(GTK_WIDGET(dialog.window)) : 1;
+        return static_cast<int>((resolution > 0 ? resolution : 96.0) * scale);
+    }
 
     void beep() override
     {

@@ -277,6 +277,30 @@ std::optional<std::u16string> GetControlHelpText(HWND handle)
     return control ? control->help : std::nullopt;
 }
 
+bool SetControlFont(HWND handle, std::optional<control_font_t> font)
+{
+    const auto [dialog, control] = ControlOf(handle);
+    if (!control)
+        return false;
+    control->font = std::move(font);
+    ActiveBackend().font_changed(*dialog, *control);
+    return true;
+}
+
+std::optional<control_font_t> GetControlFont(HWND handle)
+{
+    const control_state_t* control = ControlOf(handle).second;
+    return control ? control->font : std::nullopt;
+}
+
+int GetDialogDpi(HWND window)
+{
+    dialog_state_t* dialog = ControlOf(window).first;
+    if (!dialog)
+        dialog = DialogOf(window);
+    return dialog ? ActiveBackend().dpi(dialog_detail::RootOf(*dialog)) : 96;
+}
+
 void SetHelpTextGate(std::function<bool()> gate)
 {
     HelpGate() = std::move(gate);

@@ -26,6 +26,7 @@ struct control_state_t {
     int limit = 0;             // edit controls: characters allowed; 0 = no limit set
     void* widget = nullptr;    // the backend's widget
     std::optional<std::u16string> help;
+    std::optional<control_font_t> font;
     bool checked = false;
     bool enabled = true;
     bool visible = true;
@@ -108,6 +109,9 @@ public:
     virtual void title_changed(dialog_state_t& dialog) = 0;
     virtual void moved(dialog_state_t& dialog) = 0;
     virtual void help_changed(dialog_state_t& dialog, control_state_t& control) = 0;
+    virtual void font_changed(dialog_state_t& dialog, control_state_t& control) = 0;
+    // Dots per inch of the monitor showing the dialog.
+    virtual int dpi(dialog_state_t& dialog) = 0;
     // Checked, enabled, shown, placed, the slider's range and position, items and selection.
     virtual void state_changed(dialog_state_t& dialog, control_state_t& control) = 0;
     // A page inside its parent's window, and its removal.

@@ -36,6 +36,7 @@ std::vector<font_choice_t>& OfferedFaces()
 }
 
 int beeps = 0;
+int monitorDpi = 96;
 std::uint64_t clock = 0;  // milliseconds passed for the scripted timers
 
 class scripted_backend_t final : public dialog_detail::backend_t {
@@ -63,6 +64,8 @@ public:
     void title_changed(dialog_state_t&) override {}
     void moved(dialog_state_t&) override {}
     void help_changed(dialog_state_t&, control_state_t&) override {}
+    void font_changed(dialog_state_t&, control_state_t&) override {}
+    int dpi(dialog_state_t&) override { return monitorDpi; }
     void state_changed(dialog_state_t&, control_state_t&) override {}
     void show_page(dialog_state_t&) override {}
     void hide_page(dialog_state_t&) override {}
@@ -234,6 +237,8 @@ std::vector<font_choice_t> TakeOfferedFontFaces()
     OfferedFaces().clear();
     return offered;
 }
+
+void SetScriptedDialogDpi(int dpi) { monitorDpi = dpi; }
 
 int TakeDialogBeeps()
 {
