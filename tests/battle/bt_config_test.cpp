@@ -142,6 +142,7 @@ TEST(BtConfig, DataLayerReadsTheTuningValues)
     EXPECT_EQ(config::tuning_float(1, 0.0f), 1.5f);
     item_container_t items(item_container_t::section_t::items);
     EXPECT_EQ(items.view().limit, 24u);
+    config::install_tuning_reader(nullptr);
 }
 
 }  // namespace

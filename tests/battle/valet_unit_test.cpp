@@ -6,6 +6,7 @@
 
 #include "battle/unit/saved_record.h"
 #include "battle/unit_fixture.h"
+#include "zentlib/data/tuning_values.h"
 
 namespace rothmel::battle::unit {
 namespace {
@@ -83,6 +84,8 @@ TEST_F(unit_fixture, ValetLevelCapFromConfig)
     install_battle_tuning_reader();
     auto valet = make_valet(test::kCompanion, {6, 6}, 0);
     EXPECT_EQ(50, valet->level_cap());
+    // The reader is process-wide: later tests expect none installed.
+    config::install_tuning_reader(nullptr);
 }
 
 TEST_F(unit_fixture, ValetSavesItsChainValues)

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <tolua++.h>
+
 #include "app/main_window.h"
 #include "app/process.h"
 #include "base/file_names.h"
@@ -35,16 +37,15 @@ public:
 
 private:
     // The scene view's functions come from the effect area, above the script area: the demo's
-    // scripts find stand-ins that do nothing here.
+    // scripts find stand-ins that do nothing here. They join as a group, as the effect area's
+    // own functions do, so tests that install the script services again keep them.
     static void AddSceneViewStandIns()
     {
-        ScriptEngineHooks& hooks = GetScriptEngineHooks();
-        hooks.register_script_api = [earlier = std::move(hooks.register_script_api)](lua_State* L) {
-            if (earlier) earlier(L);
+        GetScriptEngineHooks().script_api_groups.push_back([](lua_State* L) {
             for (const char* name : {"_SceneSetInfo", "_SceneSetArea", "_SceneSetCamera", "_SceneSetFov", "_SceneExec",
                                      "_SceneRelease", "_SceneSetActive", "_SceneSetVisible"})
-                lua_register(L, name, [](lua_State*) { return 0; });
-        };
+                tolua_function(L, name, [](lua_State*) { return 0; });
+        });
     }
 };
 
