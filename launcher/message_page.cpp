@@ -1,10 +1,15 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "app/main_window.h"
 #include "app/settings_values.h"
 #include "app/window_colour.h"
+#include "base/debug_log.h"
+#include "base/localized_path.h"
 #include "base/registry_settings.h"
 #include "launcher/message_font.h"
 #include "launcher/message_page.h"
@@ -12,6 +17,7 @@
 #include "launcher/settings_pages.h"
 #include "launcher/text_speed_sample.h"
 #include "platform/clock.h"
+#include "platform/image/image.h"
 #include "platform/registry_document.h"
 #include "platform/win/window_system.h"
 #include "script/scene/message_window_effect.h"
@@ -27,6 +33,9 @@ constexpr int kAutoSpeed = 1260;
 constexpr int kFaceName = 1340;
 constexpr int kChangeFont = 1339;
 constexpr int kRestore = 1265;
+constexpr int kOpacity = 1325;
+constexpr int kGradient = 1360;
+constexpr const char16_t* kGradientFile = u"bmp\\dialog\\opacity.png";
 constexpr UINT_PTR kSampleTimer = 3;
 constexpr UINT kSampleMs = 10;
 constexpr std::uint32_t kSampleText = 182;
@@ -41,7 +50,7 @@ struct colour_channel_t {
     int maximum;
 };
 constexpr std::array<colour_channel_t, 4> kChannels = {{{1313, 1327, 359}, {1315, 1328, 255},
-                                                        {1314, 1329, 255}, {1325, 1251, 255}}};
+                                                        {1314, 1329, 255}, {kOpacity, 1251, 255}}};
 
 struct check_value_t {
     int control;
@@ -60,7 +69,7 @@ constexpr std::array<check_value_t, 6> kChecks = {{
 
 constexpr help_pair_t kHelp[] = {
     {1257, 35}, {1258, 29}, {1262, 34}, {1253, 181}, {1260, 33}, {1261, 36}, {1313, 25}, {1327, 25},
-    {1315, 26}, {1328, 26}, {1314, 27}, {1329, 27}, {1325, 28}, {1251, 28}, {kRestore, 198},
+    {1315, 26}, {1328, 26}, {1314, 27}, {1329, 27}, {kOpacity, 28}, {1251, 28}, {kRestore, 198},
     {1263, 183}, {1264, 180}, {kChangeFont, 203}, {1347, 204}, {IDCANCEL, 14},
 };
 
@@ -142,6 +151,28 @@ void ShowValues(HWND page)
     win::SetDlgItemText(page, kFaceName, FaceName(MessageFontRecord().logfont));
 }
 
+// The gradient beside the opacity slider, from the game's data; without it the picture stays
+// empty (the missing file is logged by the file layer, a broken one here).
+void ShowGradient(HWND page)
+{
+    if (!win::GetDlgItem(page, kGradient))
+        return;
+    std::uint32_t size = 0;
+    const local_bytes_t file = LoadFile(kGradientFile, &size);
+    if (!file)
+        return;
+    image::image_t decoded;
+    std::string error;
+    if (!image::DecodeImage(file.get(), size, decoded, error) || decoded.format != D3DFMT_A8R8G8B8) {
+        DebugPrintf("Message page: the opacity gradient cannot be shown: %s", error.empty() ? "not a colour picture" : error.c_str());
+        return;
+    }
+    win::dialog_picture_t picture{static_cast<int>(decoded.info.width), static_cast<int>(decoded.info.height), {}};
+    picture.argb.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
+    std::memcpy(picture.argb.data(), decoded.data.data(), picture.argb.size() * sizeof(std::uint32_t));
+    win::SetDlgItemPicture(page, kGradient, std::move(picture));
+}
+
 void Init(HWND page)
 {
     std::copy(std::begin(S().WndColorHSV), std::end(S().WndColorHSV), workingHsv);
@@ -151,6 +182,8 @@ void Init(HWND page)
     ticking = false;
     ShowSample(page);
     win::SetDialogTimer(page, kSampleTimer, kSampleMs);
+    ShowGradient(page);
+    FitGradientToSlider(page);
     AttachHelpTexts(page, kHelp);
 }
 
@@ -266,6 +299,19 @@ int FindAutoAdvanceSpeedIndex()
             return i;
     }
     return kAutoAdvanceSpeedCount / 2;
+}
+
+void FitGradientToSlider(HWND page)
+{
+    if (!win::GetDlgItem(page, kGradient) || !win::GetDlgItem(page, kOpacity))
+        return;
+    const RECT picture = win::GetDlgItemRect(page, kGradient);
+    const int width = RectWidth(picture);
+    const int sliderWidth = RectWidth(win::GetDlgItemRect(page, kOpacity));
+    if (width <= 0 || width == sliderWidth)
+        return;
+    const double scale = static_cast<double>(sliderWidth) / width;
+    win::SizeDlgItem(page, kGradient, sliderWidth, static_cast<int>(std::lround(RectHeight(picture) * scale)));
 }
 
 LRESULT MessagePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,4 +1,5 @@
-// The message page: speeds, the text speed sample, the window colour and the message font.
+// The message page: speeds, the text speed sample, the window colour, the opacity gradient and
+// the message font.
 #include "launcher/config_dialog.h"
 #include "launcher/message_font.h"
 #include "launcher/message_page.h"
@@ -6,6 +7,8 @@
 
 #include "app/window_colour.h"
 #include "base/fonts_by_language.h"
+#include "base/log_test_support.h"
+#include "platform/image/codecs.h"
 #include "launcher_fixture.h"
 
 namespace {
@@ -138,3 +141,94 @@ TEST_F(MessagePage, AStoredFontOfAnotherSizeIsIgnored)
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kGradient = 1360;
+constexpr int kOpacity = 1325;
+
+win::dialog_template_t GradientBesideSlider(int pictureWidth, int pictureHeight, int sliderWidth)
+{
+    win::dialog_template_t dialog;
+    dialog.controls = {{kGradient, win::control_kind_t::picture, u"", RECT{10, 20, 10 + pictureWidth, 20 + pictureHeight}, 0},
+                       {kOpacity, win::control_kind_t::slider, u"", RECT{10, 26, 10 + sliderWidth, 38}, 0}};
+    return dialog;
+}
+
+LRESULT EndAtOnce(HWND dialog, UINT message, WPARAM, LPARAM)
+{
+    if (message == win::WM_INITDIALOG)
+        rothmel::launcher::FitGradientToSlider(dialog);
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(MessagePage, TheGradientTakesTheSlidersWidthWithItsHeightScaledAndRounded)
+{
+    struct Case {
+        int pictureWidth, pictureHeight, sliderWidth;
+        int width, height;
+    };
+    const Case cases[] = {
+        {150, 4, 150, 150, 4},  // equal widths: untouched
+        {100, 4, 150, 150, 6},  // 6 exactly
+        {128, 5, 150, 150, 6},  // 5.86 rounds up
+        {120, 7, 150, 150, 9},  // 8.75 rounds up
+        {160, 9, 150, 150, 8},  // a narrower slider shrinks it: 8.44 rounds down
+    };
+    for (const Case& c : cases) {
+        RECT fitted{};
+        win::PushDialogAnswer([&](HWND dialog) {
+            fitted = win::GetDlgItemRect(dialog, kGradient);
+            win::EndDialog(dialog, 0);
+        });
+        win::DialogBoxParam(GradientBesideSlider(c.pictureWidth, c.pictureHeight, c.sliderWidth), nullptr, EndAtOnce, 0);
+        EXPECT_EQ(fitted.left, 10) << c.pictureWidth;
+        EXPECT_EQ(fitted.top, 20) << c.pictureWidth;
+        EXPECT_EQ(RectWidth(fitted), c.width) << c.pictureWidth;
+        EXPECT_EQ(RectHeight(fitted), c.height) << c.pictureWidth;
+    }
+}
+
+TEST_F(MessagePage, TheGradientComesFromTheGamesDataAndItsAbsenceIsLoggedOnce)
+{
+    const std::vector<std::uint32_t> pixels = {0xFFF4F4F4, 0xFF8D8D91, 0xFF26262E};
+    std::vector<std::uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(rothmel::image::EncodePng(pixels.data(), 12, 3, 1, png, error)) << error;
+    audio_test::WriteFile(root_ / "bmp" / "dialog" / "opacity.png", png);
+    std::optional<win::dialog_picture_t> shown;
+    Run([&](HWND page) { shown = win::GetDlgItemPicture(page, kGradient); });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width, 3);
+    EXPECT_EQ(shown->argb, pixels);
+
+    std::filesystem::remove(root_ / "bmp" / "dialog" / "opacity.png");
+    rothmel::testing::ResetLogFile();
+    bool answered = false;
+    Run([&](HWND page) {
+        shown = win::GetDlgItemPicture(page, kGradient);
+        win::TypeDialogText(page, 1251, u"200");
+        answered = true;
+    });
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(mainSettings.WndColorHSV[3], 200) << "the page works without its picture";
+    const std::u16string log = rothmel::testing::ReadLogText();
+    const std::size_t first = log.find(u"File not found.");
+    ASSERT_NE(first, std::u16string::npos);
+    EXPECT_NE(log.find(u"opacity.png", first), std::u16string::npos);
+    EXPECT_EQ(log.find(u"opacity", log.find(u'\n', first)), std::u16string::npos) << "one line only";
+}
+
+TEST_F(MessagePage, ABrokenGradientIsLoggedAndLeavesThePictureEmpty)
+{
+    audio_test::WriteFile(root_ / "bmp" / "dialog" / "opacity.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
+    rothmel::testing::ResetLogFile();
+    std::optional<win::dialog_picture_t> shown;
+    Run([&](HWND page) { shown = win::GetDlgItemPicture(page, kGradient); });
+    EXPECT_FALSE(shown);
+    const std::u16string log = rothmel::testing::ReadLogText();
+    EXPECT_NE(log.find(u"opacity gradient cannot be shown"), std::u16string::npos);
+}

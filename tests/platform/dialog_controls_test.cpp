@@ -205,3 +205,24 @@ TEST_F(DialogControls, TheFontChooserOffersWhatTheFilterKeepsAndAnswersInOrder)
 }
 
 }  // namespace
+
+TEST_F(DialogControls, APictureKeepsOnlyAWholeImageAndGrowsFromItsCorner)
+{
+    constexpr int kPicture = 204;
+    win::dialog_template_t dialog = HostTemplate();
+    dialog.controls.push_back({kPicture, win::control_kind_t::picture, u"", RECT{10, 20, 30, 24}, 0});
+    win::PushDialogAnswer([&](HWND shown) {
+        EXPECT_FALSE(win::GetDlgItemPicture(shown, kPicture)) << "no image until one is given";
+        EXPECT_FALSE(win::SetDlgItemPicture(shown, kPicture, {2, 2, {1, 2, 3}})) << "pixels short of the size";
+        EXPECT_FALSE(win::SetDlgItemPicture(shown, kSlider, {1, 1, {1}})) << "a slider is no picture";
+        EXPECT_TRUE(win::SetDlgItemPicture(shown, kPicture, {2, 1, {0x00000000, 0xFF102030}}));
+        const auto picture = win::GetDlgItemPicture(shown, kPicture);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->argb, (std::vector<std::uint32_t>{0x00000000, 0xFF102030}));
+        EXPECT_TRUE(win::SizeDlgItem(shown, kPicture, 40, 8));
+        const RECT r = win::GetDlgItemRect(shown, kPicture);
+        EXPECT_EQ((std::vector<std::int32_t>{r.left, r.top, r.right, r.bottom}), (std::vector<std::int32_t>{10, 20, 50, 28}));
+        win::EndDialog(shown, 0);
+    });
+    win::DialogBoxParam(dialog, nullptr, HostProc, 0);
+}

@@ -45,7 +45,7 @@ struct notify_header_t {
     UINT code = 0;
 };
 
-enum class control_kind_t { static_text, edit, button, check_box, group_box, slider, combo_box, tab };
+enum class control_kind_t { static_text, edit, button, check_box, group_box, slider, combo_box, tab, picture };
 
 // Control styles the templates use.
 inline constexpr DWORD SS_CENTER = 0x0001;
@@ -141,6 +141,18 @@ bool IsDlgItemVisible(HWND dialog, int id);
 // Moves a control by pixels (dialog units times the font's size, as the backend places it).
 bool OffsetDlgItem(HWND dialog, int id, int dx, int dy);
 RECT GetDlgItemRect(HWND dialog, int id);  // dialog units, empty without the control
+// Gives a control a new size in dialog units, keeping its top left corner.
+bool SizeDlgItem(HWND dialog, int id, int width, int height);
+
+// Pictures: an image (0xAARRGGBB pixels, row by row) drawn stretched over the control.
+struct dialog_picture_t {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+};
+bool SetDlgItemPicture(HWND dialog, int id, dialog_picture_t picture);
+// The image a picture control shows; nothing when it has none or is no picture control.
+std::optional<dialog_picture_t> GetDlgItemPicture(HWND dialog, int id);
 
 // Sliders: a range, a position kept inside it.
 bool SetSliderRange(HWND dialog, int id, int minimum, int maximum);

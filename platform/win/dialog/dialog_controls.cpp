@@ -153,6 +153,31 @@ RECT GetDlgItemRect(HWND dialog, int id)
     return control ? control->control.rect : RECT{};
 }
 
+bool SizeDlgItem(HWND dialog, int id, int width, int height)
+{
+    return Change(Find(dialog, id), [&](control_state_t& c) {
+        RECT& r = c.control.rect;
+        r = RECT{r.left, r.top, r.left + width, r.top + height};
+    });
+}
+
+// --- Pictures -----------------------------------------------------------------------------------
+
+bool SetDlgItemPicture(HWND dialog, int id, dialog_picture_t picture)
+{
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.argb.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
+        return false;
+    return Change(FindOfKind(dialog, id, control_kind_t::picture),
+                  [&](control_state_t& c) { c.picture = std::move(picture); });
+}
+
+std::optional<dialog_picture_t> GetDlgItemPicture(HWND dialog, int id)
+{
+    const control_state_t* control = FindKind(dialog, id, control_kind_t::picture);
+    return control ? control->picture : std::nullopt;
+}
+
 // --- Sliders ------------------------------------------------------------------------------------
 
 bool SetSliderRange(HWND dialog, int id, int minimum, int maximum)

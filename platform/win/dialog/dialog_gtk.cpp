@@ -229,6 +229,33 @@ int ItemCount(control_state_t& control)
     return gtk_notebook_get_n_pages(GTK_NOTEBOOK(control.widget));
 }
 
+// A picture control's image, scaled to the control's size.
+void ShowPicture(control_state_t& control)
+{
+    if (!control.picture)
+        return;
+    const dialog_picture_t& picture = *control.picture;
+    GdkPixbuf* image = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, picture.width, picture.height);
+    const int stride = gdk_pixbuf_get_rowstride(image);
+    guchar* rows = gdk_pixbuf_get_pixels(image);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint32_t argb = picture.argb[static_cast<std::size_t>(y * picture.width + x)];
+            guchar* pixel = rows + y * stride + x * 4;
+            pixel[0] = static_cast<guchar>(argb >> 16);
+            pixel[1] = static_cast<guchar>(argb >> 8);
+            pixel[2] = static_cast<guchar>(argb);
+            pixel[3] = static_cast<guchar>(argb >> 24);
+        }
+    }
+    const RECT& r = control.control.rect;
+    GdkPixbuf* scaled = gdk_pixbuf_scale_simple(image, std::max(1, PixelsX(RectWidth(r))),
+                                                std::max(1, PixelsY(RectHeight(r))), GDK_INTERP_BILINEAR);
+    gtk_image_set_from_pixbuf(GTK_IMAGE(control.widget), scaled);
+    g_object_unref(scaled);
+    g_object_unref(image);
+}
+
 // Everything but the text: shown, usable, checked, range and position, items and selection.
 void SyncState(control_state_t& control)
 {
@@ -257,6 +284,7 @@ void SyncState(control_state_t& control)
         if (control.selection >= 0)
             gtk_notebook_set_current_page(GTK_NOTEBOOK(widget), control.selection);
         break;
+    case control_kind_t::picture: ShowPicture(control); break;
     default: break;
     }
 }
@@ -368,6 +396,7 @@ GtkWidget* MakeWidget(dialog_state_t& dialog, control_state_t& control)
         return check;
     }
     case control_kind_t::group_box: return gtk_frame_new(text.empty() ? nullptr : text.c_str());
+    case control_kind_t::picture: return gtk_image_new();
     case control_kind_t::slider: {
         GtkWidget* scale = gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 0, 100, 1);
         gtk_scale_set_draw_value(GTK_SCALE(scale), FALSE);
@@ -569,6 +598,7 @@ public:
         SyncState(control);
         if (control.widget && dialog.layout) {
             const RECT& r = control.control.rect;
+            gtk_widget_set_size_request(GTK_WIDGET(control.widget), PixelsX(RectWidth(r)), PixelsY(RectHeight(r)));
             gtk_fixed_move(GTK_FIXED(dialog_detail::RootOf(dialog).layout), GTK_WIDGET(control.widget),
                            PixelsX(r.left + dialog.origin.x), PixelsY(r.top + dialog.origin.y));
         }

@@ -35,6 +35,7 @@ struct control_state_t {
     int position = 0;
     std::vector<std::pair<std::u16string, LPARAM>> items;  // combo boxes and tab controls
     int selection = -1;
+    std::optional<dialog_picture_t> picture;
 };
 
 struct timer_state_t {
@@ -112,7 +113,8 @@ public:
     virtual void font_changed(dialog_state_t& dialog, control_state_t& control) = 0;
     // Dots per inch of the monitor showing the dialog.
     virtual int dpi(dialog_state_t& dialog) = 0;
-    // Checked, enabled, shown, placed, the slider's range and position, items and selection.
+    // Checked, enabled, shown, placed and sized, the slider's range and position, items and
+    // selection, the picture.
     virtual void state_changed(dialog_state_t& dialog, control_state_t& control) = 0;
     // A page inside its parent's window, and its removal.
     virtual void show_page(dialog_state_t& page) = 0;
