@@ -56,7 +56,7 @@ for line in 'group M' 'definition "ENEMY\\walker" (model flag 1, sprite flag 0)'
   grep -qF -- "$line" "$work/btPuppet.lines" || fail "btPuppet: \"$line\" missing from the dump"
 done
 printf '\x15\x05' > "$work/not_puppets.dat"
-"$tool" puppet-dump "$work/not_puppets.dat" | grep -q 'no puppet definitions' || fail "puppet-dump: an empty set not said"
+"$tool" puppet-dump "$work/not_puppets.dat" | grep 'no puppet definitions' >/dev/null || fail "puppet-dump: an empty set not said"
 
 # The frame definition: sixteen named 32-bit values.
 "$tool" frame-build "$tables/../frame/mainFrame.json" "$work/mainFrame.dat"

@@ -19,13 +19,16 @@ ninja -C "$build" -t query "${outputs[@]}" | awk '
   /^  outputs:/ { listing = 0; next }
   listing && !/\|\|/ { sub(/^ +(\| )?/, ""); print target "\t" $0 }' >"$table"
 inputs() { awk -F '\t' -v target="$1" '$1 == target { print $2 }' "$table"; }
+# grep reads the whole list: with -q it would stop at the first match, and the listing's broken
+# pipe would fail the pipeline under pipefail.
+has_input() { inputs "$1" | grep "$2" >/dev/null; }
 
 status=0
 awk -F '\t' '
   $2 ~ /(bin\/(datatool|paktool|cursorsheet)|\.a)$/ { print $1 ": depends on a tool binary or library: " $2; bad = 1 }
   $2 ~ /\/base\/(debug_log|file)\.cpp$/ { print $1 ": depends on base/ code that does not decide its content: " $2; bad = 1 }
   END { exit bad }' "$table" || status=1
-inputs bin/data.pak | grep -q '/base/archive_index.cpp$' || { echo "data.pak: the archive format is not an input"; status=1; }
-inputs demo/stage/data/btActor.dat | grep -q '/tools/datatool/record_codec.cpp$' ||
+has_input bin/data.pak '/base/archive_index.cpp$' || { echo "data.pak: the archive format is not an input"; status=1; }
+has_input demo/stage/data/btActor.dat '/tools/datatool/record_codec.cpp$' ||
   { echo "btActor.dat: the table writer is not an input"; status=1; }
 exit $status

@@ -39,7 +39,7 @@ xof 0303txt 0032
 Material red { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; }
 Mesh tri { 3; 0;0;0;, 1;0;0;, 0;0;1;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 0;; { red } } }
 X
-"$bin/meshtool" dump "$work/plain.x" | grep -q '"name": "tri"'
+"$bin/meshtool" dump "$work/plain.x" | grep '"name": "tri"' >/dev/null
 
 # A refused file: its line on stderr, exit 1.
 printf 'xof 0303txt 0032\nFrame a {\n  Bogus { }\n}\n' >"$work/bad.x"

@@ -32,7 +32,7 @@ diff -r "$src" "$work/back"
 
 # The archive placed inside the folder it packs is not packed into itself.
 "$paktool" pack "$src" "$src/self.pak"
-"$paktool" list "$src/self.pak" | grep -q 'self.pak' && { echo "archive packed into itself"; exit 1; }
+"$paktool" list "$src/self.pak" | grep 'self.pak' >/dev/null && { echo "archive packed into itself"; exit 1; }
 rm "$src/self.pak"
 
 fails() {
@@ -73,7 +73,7 @@ packed=4400000
   cat "$work/index"
   head -c $packed /dev/zero | tr '\0' '\377'
 } > "$work/claim.pak"
-"$paktool" list "$work/claim.pak" | grep -qxF $'claim.bin\t4294967295' || { echo "crafted archive not read"; exit 1; }
+"$paktool" list "$work/claim.pak" | grep -xF $'claim.bin\t4294967295' >/dev/null || { echo "crafted archive not read"; exit 1; }
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}max_allocation_size_mb=256:allocator_may_return_null=1" \
   fails "damaged archive" extract "$work/claim.pak" "$work/claim"
 [[ ! -e "$work/claim/claim.bin" ]] || { echo "a failed member is left behind"; exit 1; }
