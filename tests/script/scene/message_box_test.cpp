@@ -8,6 +8,7 @@
 #include "framework/recording_device.h"
 #include "script/scene/message_box.h"
 #include "script/scene/message_record.h"
+#include "script/scene/save_snapshot.h"
 #include "script/scene/scene_page.h"
 #include "script/scene/scene_process.h"
 #include "script/scene/scene_state.h"
@@ -111,14 +112,18 @@ TEST_F(MessageBoxTest, TheBoxStandsAtItsShareOfTheVisualAreaAndNotAtAllDuringARe
     const SceneScreen screen = CurrentSceneScreen();
     ASSERT_GT(screen.visualBottom - screen.visualTop, 100.0f);
 
+    SaveSnapshot().requested = false;
     Eval("_Message('Half way', false, 0.25)");
+    EXPECT_TRUE(SaveSnapshot().requested);
     ASSERT_EQ(CMenu::Menus().size(), 2u);
     EXPECT_EQ(CMenu::Menus().back()->y,
               static_cast<std::int32_t>(std::trunc(0.25 * (screen.visualBottom - screen.visualTop)) + screen.visualTop));
 
+    SaveSnapshot().requested = false;
     SceneState.replaying = true;
     Eval("_Message('Skipped', false, 0.5)");
     SceneState.replaying = false;
+    EXPECT_FALSE(SaveSnapshot().requested);
     EXPECT_EQ(CMenu::Menus().size(), 2u);
     EXPECT_EQ(GetSceneTextState().backlog.size(), 2u);
 
