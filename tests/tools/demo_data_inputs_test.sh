@@ -31,4 +31,7 @@ awk -F '\t' '
 has_input bin/data.pak '/base/archive_index.cpp$' || { echo "data.pak: the archive format is not an input"; status=1; }
 has_input demo/stage/data/btActor.dat '/tools/datatool/record_codec.cpp$' ||
   { echo "btActor.dat: the table writer is not an input"; status=1; }
+# ./run.sh builds the game and demo_data only: the language record beside the program is part of it.
+ninja -C "$build" -t inputs demo_data | grep -x 'demo/demo_localize' >/dev/null ||
+  { echo "demo_data: the language record beside the program is not built with it"; status=1; }
 exit $status
