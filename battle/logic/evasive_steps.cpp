@@ -66,8 +66,8 @@ bool adjacent(const unit::unit_t& a, const unit::unit_t& b) { return areas_adjac
 unit::unit_t* first_striking_party_unit(system_t& system)
 {
     for (const auto& [serial, unit] : system.units)
-        if (unit && unit::friendly_byte(unit->sides) != 0 && unit->stored_hp() >= 1.0 && !unit->is_hidden() &&
-            unit->attack_skill().requested != kNoAttack)
+        if (unit && unit::friendly_byte(unit->sides) != 0 && unit->stored_hp() >= 1.0 && unit->out_of_play == 0 &&
+            !unit->is_hidden() && unit->attack_skill().requested != kNoAttack)
             return unit.get();
     return nullptr;
 }

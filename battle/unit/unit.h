@@ -174,6 +174,8 @@ public:
     std::shared_ptr<hug_t> hold;
     std::weak_ptr<hug_t> hold_link;
     std::uint8_t record_switch = 0;
+    // Set by the turn logic while the unit is out of play: it counts as no striker then. Not saved.
+    std::uint8_t out_of_play = 0;
 
 protected:
     // The entries' one-turn advance, into the result.

@@ -183,8 +183,15 @@ TEST_F(EvasiveSteps, ABackStepNeedsAFreeCellAndNoStrikerAlongside)
     step.observe(*self, *pusher);
     EXPECT_EQ(nullptr, step.take_target());
 
-    // A unit on the cell behind.
+    // Out of play, it stops nothing.
     system_.turn.current = 7;
+    player->out_of_play = 1;
+    step.observe(*self, *pusher);
+    EXPECT_EQ(pusher, step.take_target());
+    player->out_of_play = 0;
+
+    // A unit on the cell behind.
+    system_.turn.current = 8;
     player->move_to({9, 2});
     auto behind = make_enemy(kGoblin, 1, 0x0100, {2, 3});
     step.observe(*self, *pusher);
@@ -192,7 +199,7 @@ TEST_F(EvasiveSteps, ABackStepNeedsAFreeCellAndNoStrikerAlongside)
 
     // Behind is the wall: the pusher at the south edge of the room pushes north... from the
     // north edge, the cell behind is closed.
-    system_.turn.current = 8;
+    system_.turn.current = 9;
     system_.units.erase(behind->serial);
     self->move_to({2, 1});
     pusher->move_to({2, 2});
@@ -200,7 +207,7 @@ TEST_F(EvasiveSteps, ABackStepNeedsAFreeCellAndNoStrikerAlongside)
     EXPECT_EQ(nullptr, step.take_target());
 
     // Barred while the stepping unit carries the bar.
-    system_.turn.current = 9;
+    system_.turn.current = 10;
     self->move_to({2, 2});
     pusher->move_to({2, 1});
     unit::add_passives_of(*self, kBackStepBar, 1.0);
