@@ -83,6 +83,10 @@ struct system_hooks_t {
     hook_t<std::int32_t(std::int32_t, unit::unit_t&, bool)> youriki_draw{"youriki_draw"};
     // Whether a floor object keeps units off its cell (unset: every object does).
     hook_t<bool(const unit::lower_t&)> floor_object_blocks{"floor_object_blocks"};
+    // The player's turn empties the dungeon's pending list when its flag or count is set, and
+    // clears the record value beside it (unset: nothing; the saved "dungeon" record holds no
+    // such list).
+    hook_t<void()> clear_dungeon_pending_list{"clear_dungeon_pending_list"};
 };
 
 // The actors that show the units: none headless, where nothing is ever busy.

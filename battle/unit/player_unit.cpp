@@ -202,6 +202,7 @@ std::unique_ptr<advance_conditions_result_t> player_unit_t::advance_conditions()
     if (time_stopped)
         ++field.time_stopped_turns;
     set_ivalue(kTurnsVariable, get_ivalue(kTurnsVariable) + 1);
+    owner->hooks.clear_dungeon_pending_list.call();
     logic::pc_t& controller = pc();
     controller.kind27_mark = passive_27_sign(*this) != 0 && !passive_27_flag();
     if (!time_stopped)

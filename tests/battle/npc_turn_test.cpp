@@ -124,6 +124,8 @@ TEST_F(unit_fixture, PlayerTurnCountsDownTrapsAndEndsFieldEffects)
     auto unlimited = trap(kTrapUnlimited);
     system_.field_conditions.flag_words[0] = 0x01;
     system_.field_conditions.effects = {{-1, 0x10}, {2, 0x20}};
+    std::int32_t pending_list_clears = 0;
+    system_.hooks.clear_dungeon_pending_list.set([&] { ++pending_list_clears; });
 
     auto first = player->advance_conditions();
     auto& result = dynamic_cast<player_advance_result_t&>(*first);
@@ -136,6 +138,7 @@ TEST_F(unit_fixture, PlayerTurnCountsDownTrapsAndEndsFieldEffects)
     EXPECT_EQ(0x21u, system_.field_conditions.combined_flags);
     EXPECT_EQ(1u, system_.turn.counted);
     EXPECT_EQ(1, get_ivalue(32));
+    EXPECT_EQ(1, pending_list_clears);
 
     auto second = player->advance_conditions();
     auto& again = dynamic_cast<player_advance_result_t&>(*second);
@@ -143,6 +146,7 @@ TEST_F(unit_fixture, PlayerTurnCountsDownTrapsAndEndsFieldEffects)
     EXPECT_FALSE(again.field_changed);
     EXPECT_EQ(kTrapUnlimited, unlimited->state.rem);
     EXPECT_EQ(1, lasting->state.rem);
+    EXPECT_EQ(2, pending_list_clears);
 }
 
 TEST_F(unit_fixture, EnemyOffTheFloorIsNotPresent)
