@@ -2,47 +2,19 @@
 // flags and the tuning keys. Needs the demo data of the build (the demo_data target).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "battle/battle_system.h"
 #include "battle/btConfig.h"
+#include "battle/demo_battle_fixture.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/unit_init.h"
 #include "battle/unit/unit_statistics.h"
-#include "zentlib/data/data_fixture.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/store/chance_rules.h"
 
-namespace rothmel::battle {
+namespace rothmel::battle::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr std::int32_t kDemoHero = 0x01000001;
-constexpr std::int32_t kDemoSlime = 0x01000101;
-constexpr std::int32_t kDemoBoss = 0x01000180;
-
-class DemoTables : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const fs::path data = fs::path(ROTHMEL_BINARY_DIR) / "demo/stage/data";
-        ASSERT_TRUE(fs::exists(data / "btUnit.dat")) << "the demo data is not built";
-        for (const char* table : {"btUnit", "btGrow", "btMaster", "btSkill", "btPassive", "btCondition", "btLevel",
-                                  "btDifficulty", "btCapture", "btConfig"})
-            folder_.write(table, read_bytes(data / (std::string(table) + ".dat")));
-        bt_config_t::instance().unload();
-    }
-    void TearDown() override { bt_config_t::instance().unload(); }
-
-    static test::bytes_t read_bytes(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return test::bytes_t(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    test::data_folder_t folder_;
-};
+using DemoTables = demo_battle_fixture;
 
 TEST_F(DemoTables, TheHeroGrowsByItsGrowthRow)
 {
@@ -88,4 +60,4 @@ TEST_F(DemoTables, TuningKeysAndDifficultyFlagsAreThere)
 }
 
 }  // namespace
-}  // namespace rothmel::battle
+}  // namespace rothmel::battle::test
