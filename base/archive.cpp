@@ -10,6 +10,7 @@
 
 #include "base/debug_log.h"
 #include "base/file.h"
+#include "platform/file_view.h"
 #include "base/language_tag.h"
 #include "base/localized_path.h"
 #include "base/loose_files.h"
@@ -25,6 +26,9 @@ constexpr std::u16string_view kEnglishTag = u"en-US";
 struct mounted_archive_t {
     std::u16string path;
     _CFile file;
+    // The whole archive mapped, so that a member read is no system call; empty when the system
+    // refused the mapping, and members come with positioned reads of the file instead.
+    rothmel::platform::file_view_t view;
     std::uint64_t dataStart = 0;
 };
 
@@ -207,6 +211,9 @@ public:
         }
         lastError_ = 0;
         archive->dataStart = pakIndex.dataStart;
+        if (archive->view.map(path) != 0)
+            DebugPrintfW(u"MountArchives: \"%s\": the archive is read without a mapping",
+                         rothmel::platform::HostPathText(archive->path).c_str());
         job->rootCount = pakIndex.indexHeader.rootCount;
         job->upperTag = rothmel::platform::ToUpperText(CurrentLanguageTag());
         job->event = event;
@@ -277,9 +284,7 @@ public:
             mounted = archives_.at(entry.archive).get();
         }
         const mounted_archive_t& archive = *mounted;
-        thread_local std::vector<std::uint8_t> readBuffer(kPakChunkSize);
-        const std::uint32_t error =
-            ReadPakMemberAt(archive.file.handle, archive.dataStart, record, buffer, bufferSize, readBuffer.data());
+        const std::uint32_t error = read_member(archive, record, buffer, bufferSize);
         if (error != 0) {
             lastError_ = error;
             DebugPrintfW(u"ReadArchiveMember: \"%s\" in \"%s\": error: %S", LocalizedHostPath(path).c_str(),
@@ -318,6 +323,15 @@ public:
     }
 
 private:
+    static std::uint32_t read_member(const mounted_archive_t& archive, const PakIndexRecord& record, void* buffer,
+                                     std::uint32_t bufferSize)
+    {
+        if (!archive.view.bytes().empty())
+            return ReadPakMemberMapped(archive.view.bytes(), archive.dataStart, record, buffer, bufferSize);
+        thread_local std::vector<std::uint8_t> readBuffer(kPakChunkSize);
+        return ReadPakMemberAt(archive.file.handle, archive.dataStart, record, buffer, bufferSize, readBuffer.data());
+    }
+
     std::size_t archive_count()
     {
         std::lock_guard lock(archiveLock_);

@@ -292,13 +292,48 @@ private:
     inflate_state_t* state_;
 };
 
-// The one inflate loop of member reads, with positioned reads that leave the file position alone.
-// Output goes into `window` and is handed to `sink` whenever the window is full and at the end:
-// a read into memory gives the whole buffer as its window (its sink copies nothing), a streamed
-// read a window of one chunk.
-std::uint32_t InflateMember(const rothmel::platform::file_t& file, std::uint64_t dataStart,
-                            const PakIndexRecord& record, std::uint32_t wanted, std::uint8_t* readBuffer,
-                            std::span<std::uint8_t> window, const PakMemberSink& sink)
+// Where a member's packed bytes come from: the archive mapped in memory (all of them at once), or
+// positioned reads of its file, a chunk at a time into the caller's buffer.
+struct packed_input_t {
+    const rothmel::platform::file_t* file = nullptr;
+    std::uint8_t* readBuffer = nullptr;
+    std::span<const std::uint8_t> mapped;
+};
+
+// Points the stream at the next packed bytes from `position` on (`remaining` of them left):
+// 0, the file's error, or ERROR_HANDLE_EOF when the archive ends first.
+std::uint32_t NextPackedBytes(const packed_input_t& input, z_stream& stream, std::uint64_t& position,
+                              std::uint32_t& remaining)
+{
+    if (input.file == nullptr) {
+        if (position > input.mapped.size() || input.mapped.size() - position < remaining)
+            return ERROR_HANDLE_EOF;
+        // inflate only reads its input; zlib's field is not const without ZLIB_CONST.
+        stream.next_in = const_cast<std::uint8_t*>(input.mapped.data() + position);
+        stream.avail_in = remaining;
+        position += remaining;
+        remaining = 0;
+        return 0;
+    }
+    const std::uint32_t chunk = std::min(remaining, kPakChunkSize);
+    std::uint32_t done = 0;
+    if (const std::uint32_t error = input.file->read_at(position, input.readBuffer, chunk, done); error != 0)
+        return error;
+    if (done != chunk)
+        return ERROR_HANDLE_EOF;
+    position += chunk;
+    remaining -= chunk;
+    stream.next_in = input.readBuffer;
+    stream.avail_in = chunk;
+    return 0;
+}
+
+// The one inflate loop of member reads, with positioned reads that leave the file position alone
+// or straight from the mapped archive. Output goes into `window` and is handed to `sink` whenever
+// the window is full and at the end: a read into memory gives the whole buffer as its window
+// (its sink copies nothing), a streamed read a window of one chunk.
+std::uint32_t InflateMember(const packed_input_t& input, std::uint64_t dataStart, const PakIndexRecord& record,
+                            std::uint32_t wanted, std::span<std::uint8_t> window, const PakMemberSink& sink)
 {
     const auto size = static_cast<std::uint32_t>(record.size);
     if (wanted == 0)
@@ -328,18 +363,8 @@ std::uint32_t InflateMember(const rothmel::platform::file_t& file, std::uint64_t
         if (stream.avail_in == 0) {
             if (remaining == 0)
                 break;
-            const std::uint32_t chunk = std::min(remaining, kPakChunkSize);
-            std::uint32_t done = 0;
-            if ((error = file.read_at(position, readBuffer, chunk, done)) != 0)
+            if ((error = NextPackedBytes(input, stream, position, remaining)) != 0)
                 break;
-            if (done != chunk) {
-                error = ERROR_HANDLE_EOF;
-                break;
-            }
-            position += chunk;
-            remaining -= chunk;
-            stream.next_in = readBuffer;
-            stream.avail_in = chunk;
         }
         result = inflate(&stream, remaining == 0 ? Z_FINISH : Z_NO_FLUSH);
         if (stream.avail_out == 0 && left > 0) {
@@ -369,6 +394,16 @@ std::uint32_t KeepFileError(_CFile& file, std::uint32_t error)
     return error;
 }
 
+// A member inflated straight into the caller's buffer.
+std::uint32_t InflateIntoBuffer(const packed_input_t& input, std::uint64_t dataStart, const PakIndexRecord& record,
+                                void* buffer, std::uint32_t bufferSize)
+{
+    const std::uint32_t wanted = std::min(bufferSize, static_cast<std::uint32_t>(record.size));
+    const std::span<std::uint8_t> window(static_cast<std::uint8_t*>(buffer), wanted);
+    return InflateMember(input, dataStart, record, wanted, window,
+                         [](const std::uint8_t*, std::uint32_t) -> std::uint32_t { return 0; });
+}
+
 }  // namespace
 
 std::uint32_t StreamPakMember(_CFile& file, std::uint64_t dataStart, const PakIndexRecord& record,
@@ -376,17 +411,20 @@ std::uint32_t StreamPakMember(_CFile& file, std::uint64_t dataStart, const PakIn
 {
     wanted = std::min(wanted, static_cast<std::uint32_t>(record.size));
     std::vector<std::uint8_t> window(std::min(wanted, kPakChunkSize));
-    return KeepFileError(file, InflateMember(file.handle, dataStart, record, wanted, readBuffer, window, sink));
+    return KeepFileError(file, InflateMember({&file.handle, readBuffer, {}}, dataStart, record, wanted, window, sink));
 }
 
 std::uint32_t ReadPakMemberAt(const rothmel::platform::file_t& file, std::uint64_t dataStart,
                               const PakIndexRecord& record, void* buffer, std::uint32_t bufferSize,
                               std::uint8_t* readBuffer)
 {
-    const std::uint32_t wanted = std::min(bufferSize, static_cast<std::uint32_t>(record.size));
-    const std::span<std::uint8_t> window(static_cast<std::uint8_t*>(buffer), wanted);
-    return InflateMember(file, dataStart, record, wanted, readBuffer, window,
-                         [](const std::uint8_t*, std::uint32_t) -> std::uint32_t { return 0; });
+    return InflateIntoBuffer({&file, readBuffer, {}}, dataStart, record, buffer, bufferSize);
+}
+
+std::uint32_t ReadPakMemberMapped(std::span<const std::uint8_t> archive, std::uint64_t dataStart,
+                                  const PakIndexRecord& record, void* buffer, std::uint32_t bufferSize)
+{
+    return InflateIntoBuffer({nullptr, nullptr, archive}, dataStart, record, buffer, bufferSize);
 }
 
 std::uint32_t ReadPakMember(_CFile& file, std::uint64_t dataStart, const PakIndexRecord& record, void* buffer,

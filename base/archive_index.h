@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,10 @@ std::uint32_t ReadPakMember(_CFile& file, std::uint64_t dataStart, const PakInde
 std::uint32_t ReadPakMemberAt(const rothmel::platform::file_t& file, std::uint64_t dataStart,
                               const PakIndexRecord& record, void* buffer, std::uint32_t bufferSize,
                               std::uint8_t* readBuffer);
+// The same from the archive's bytes in memory (`archive`: the whole file, mapped), without a
+// system call; a member reaching past those bytes gives ERROR_HANDLE_EOF.
+std::uint32_t ReadPakMemberMapped(std::span<const std::uint8_t> archive, std::uint64_t dataStart,
+                                  const PakIndexRecord& record, void* buffer, std::uint32_t bufferSize);
 
 // Receives a member's bytes in order: 0 to go on, or an error number that ends the read.
 using PakMemberSink = std::function<std::uint32_t(const std::uint8_t* bytes, std::uint32_t count)>;

@@ -169,14 +169,18 @@ void PrepareGlare(SFieldRenderState& state, const SFieldSetting& setting, std::u
         const std::uint32_t glare = base / 8 / divisor;
         if (state.glare == nullptr) state.glare = MakeFieldGlare();
         if (state.glare == nullptr) LogMissingEffectOnce(FieldGlarePath(), "glare");
+        // The streaks are summed at twice the glare image's size: a fraction of the screen's
+        // pixels, fine enough for copies of the glare image stretched over the whole screen.
         if (state.glare == nullptr || !EnsureTarget(state.targets[kTargetScene], width, height, u"SCENE") ||
-            !EnsureTarget(state.targets[kTargetGlare], glare, glare, u"GLARE")) {
+            !EnsureTarget(state.targets[kTargetGlare], glare, glare, u"GLARE") ||
+            !EnsureTarget(state.targets[kTargetStreaks], glare * 2, glare * 2, u"STREAKS")) {
             state.featureFlags &= ~static_cast<std::uint32_t>(kFieldGlare);
         }
     }
     if (mainSettings.GlareEnable == 0 || (state.featureFlags & kFieldGlare) == 0) {
         ReleaseTextureRef(state.targets[kTargetScene]);
         ReleaseTextureRef(state.targets[kTargetGlare]);
+        ReleaseTextureRef(state.targets[kTargetStreaks]);
         state.glare.reset();
     }
 }
@@ -537,19 +541,23 @@ void ComposeScene(IDirect3DDevice9* device, const SFieldRenderState& state, cons
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
     D3DTexture* glare = setting != nullptr ? state.targets[kTargetGlare] : nullptr;
-    if (glare != nullptr) {
+    D3DTexture* streaks = state.targets[kTargetStreaks];
+    const bool glared = glare != nullptr && streaks != nullptr && state.glare != nullptr;
+    if (glared) {
         RenderInto(glare, nullptr);
         const RECT whole{0, 0, static_cast<std::int32_t>(glare->surfaceWidth), static_cast<std::int32_t>(glare->surfaceHeight)};
         D3D_DrawTextureRect(scene, whole, &viewport, 0xFFFFFFFFu, 0.0f);
+        RenderInto(streaks, nullptr);
+        state.glare->SumStreaks(glare, streaks, *setting, viewport);
     }
     RenderInto(callerTarget, &viewport);
     const D3DRECTF to{static_cast<float>(viewport.left), static_cast<float>(viewport.top),
                       static_cast<float>(viewport.right), static_cast<float>(viewport.bottom)};
     const D3DRECTF from = to;
-    if (glare == nullptr || state.glare == nullptr) {
+    if (!glared) {
         D3D_DrawTexture(scene, to, &from, 0xFFFFFFFFu, 0.0f);
     } else {
-        state.glare->Compose(scene, glare, *setting, viewport);
+        state.glare->Compose(scene, streaks, *setting, viewport);
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
         device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
         device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);

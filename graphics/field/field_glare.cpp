@@ -70,6 +70,40 @@ std::vector<D3DXVECTOR4> Streaks(const SFieldSetting& setting, const RECT& viewp
     return streaks;
 }
 
+// The device viewport a viewport rectangle makes, as x, y, width, height in pixels.
+D3DXVECTOR4 ScreenArea(const RECT& viewport)
+{
+    return D3DXVECTOR4(static_cast<float>(std::max<std::int32_t>(viewport.left, 0)),
+                       static_cast<float>(std::max<std::int32_t>(viewport.top, 0)),
+                       static_cast<float>(std::max<std::int32_t>(viewport.right - viewport.left, 0)),
+                       static_cast<float>(std::max<std::int32_t>(viewport.bottom - viewport.top, 0)));
+}
+
+// A sampler filtering as the scene's own stage 0 does, until the end of the scope.
+class stage_filter_copy_t {
+public:
+    explicit stage_filter_copy_t(std::uint32_t sampler)
+        : min_(D3D_Device(), {sampler, D3DSAMP_MINFILTER}, StageFilter(D3DSAMP_MINFILTER)),
+          mag_(D3D_Device(), {sampler, D3DSAMP_MAGFILTER}, StageFilter(D3DSAMP_MAGFILTER))
+    {
+    }
+
+private:
+    static DWORD StageFilter(D3DSAMPLERSTATETYPE type)
+    {
+        DWORD filter = D3DTEXF_POINT;
+        D3D_Device()->GetSamplerState(0, type, &filter);
+        return filter;
+    }
+
+    rothmel::device_state::sampler_state_guard_t min_;
+    rothmel::device_state::sampler_state_guard_t mag_;
+};
+
+// The effect's passes: the streaks summed into the streak image, then the picture composed.
+constexpr std::uint32_t kSumPass = 0;
+constexpr std::uint32_t kComposePass = 1;
+
 } // namespace
 
 SFieldGlare::~SFieldGlare()
@@ -80,47 +114,63 @@ SFieldGlare::~SFieldGlare()
     }
 }
 
-HRESULT SFieldGlare::Compose(D3DTexture* scene, D3DTexture* glare, const SFieldSetting& setting, const RECT& viewport)
+HRESULT SFieldGlare::SumStreaks(D3DTexture* glare, D3DTexture* streaks, const SFieldSetting& setting,
+                                const RECT& viewport)
 {
-    IDirect3DDevice9Ex* device = D3D_Device();
-    if (device == nullptr || effect == nullptr || effect->effect == nullptr || scene == nullptr || glare == nullptr) {
+    if (D3D_Device() == nullptr || effect == nullptr || effect->effect == nullptr || glare == nullptr ||
+        streaks == nullptr) {
         return E_FAIL;
     }
     ID3DXEffect* fx = effect->effect;
-    std::vector<D3DXVECTOR4> streaks = Streaks(setting, viewport);
-    streaks.resize(std::min(streaks.size(), kMostStreaks));
+    std::vector<D3DXVECTOR4> mappings = Streaks(setting, viewport);
+    mappings.resize(std::min(mappings.size(), kMostStreaks));
     const std::int32_t directions = std::max(setting.glareDirections, 1);
     const std::int32_t steps = std::max(setting.glareSteps, 1);
     const float level = setting.glareIntensity / static_cast<float>(directions < 2 ? steps : steps * directions);
-    const D3DVIEWPORT9& port = d3dApplication->viewport;
-    const D3DXVECTOR4 area(static_cast<float>(port.X), static_cast<float>(port.Y), static_cast<float>(port.Width),
-                           static_cast<float>(port.Height));
+    const float width = static_cast<float>(streaks->surfaceWidth);
+    const float height = static_cast<float>(streaks->surfaceHeight);
+    const D3DXVECTOR4 area(0.0f, 0.0f, width, height);
     fx->SetVector("Viewport", &area);
-    fx->SetFloat("SceneDim", static_cast<float>(kSceneDim) / 255.0f);
-    fx->SetFloat("SceneAlpha", setting.glareSceneAlpha > 0.0f ? ByteLevel(setting.glareSceneAlpha) : 0.0f);
+    const D3DXVECTOR4 screen = ScreenArea(viewport);
+    fx->SetVector("Screen", &screen);
     fx->SetFloat("StreakLevel", ByteLevel(level));
-    fx->SetInt("StreakCount", static_cast<std::int32_t>(streaks.size()));
+    fx->SetInt("StreakCount", static_cast<std::int32_t>(mappings.size()));
     // The block is read whole: the streaks past the count are zeros.
-    streaks.resize(kMostStreaks);
-    fx->SetValue("StreakBlock", streaks.data(), static_cast<std::uint32_t>(kMostStreaks * sizeof(D3DXVECTOR4)));
-    fx->SetTexture("SceneTex", scene->texture);
+    mappings.resize(kMostStreaks);
+    fx->SetValue("StreakBlock", mappings.data(), static_cast<std::uint32_t>(kMostStreaks * sizeof(D3DXVECTOR4)));
     fx->SetTexture("GlareTex", glare->texture);
     // The streaks sample the glare image as the scene's own stage would.
-    using rothmel::device_state::sampler_key;
-    using rothmel::device_state::sampler_state_guard_t;
-    DWORD minFilter = D3DTEXF_POINT;
-    DWORD magFilter = D3DTEXF_POINT;
-    device->GetSamplerState(0, D3DSAMP_MINFILTER, &minFilter);
-    device->GetSamplerState(0, D3DSAMP_MAGFILTER, &magFilter);
-    const sampler_state_guard_t glareMin(device, sampler_key{1, D3DSAMP_MINFILTER}, minFilter);
-    const sampler_state_guard_t glareMag(device, sampler_key{1, D3DSAMP_MAGFILTER}, magFilter);
+    const stage_filter_copy_t filters(1);
+    return DrawPass(kSumPass, glare, D3DRECTF{0.0f, 0.0f, width, height}, nullptr);
+}
+
+HRESULT SFieldGlare::Compose(D3DTexture* scene, D3DTexture* streaks, const SFieldSetting& setting, const RECT& viewport)
+{
+    if (D3D_Device() == nullptr || effect == nullptr || effect->effect == nullptr || scene == nullptr ||
+        streaks == nullptr) {
+        return E_FAIL;
+    }
+    ID3DXEffect* fx = effect->effect;
+    const D3DXVECTOR4 screen = ScreenArea(viewport);
+    fx->SetVector("Viewport", &screen);
+    fx->SetVector("Screen", &screen);
+    fx->SetFloat("SceneDim", static_cast<float>(kSceneDim) / 255.0f);
+    fx->SetFloat("SceneAlpha", setting.glareSceneAlpha > 0.0f ? ByteLevel(setting.glareSceneAlpha) : 0.0f);
+    fx->SetTexture("SceneTex", scene->texture);
+    fx->SetTexture("StreakTex", streaks->texture);
+    const stage_filter_copy_t filters(2);
+    const D3DRECTF to{static_cast<float>(viewport.left), static_cast<float>(viewport.top),
+                      static_cast<float>(viewport.right), static_cast<float>(viewport.bottom)};
+    return DrawPass(kComposePass, scene, to, &to);
+}
+
+HRESULT SFieldGlare::DrawPass(std::uint32_t pass, D3DTexture* texture, const D3DRECTF& to, const D3DRECTF* from)
+{
     HRESULT hr = effect->Begin();
-    if (SUCCEEDED(hr)) hr = fx->BeginPass(0);
+    if (SUCCEEDED(hr)) hr = effect->effect->BeginPass(pass);
     if (SUCCEEDED(hr)) {
-        const D3DRECTF to{static_cast<float>(viewport.left), static_cast<float>(viewport.top),
-                          static_cast<float>(viewport.right), static_cast<float>(viewport.bottom)};
-        hr = D3D_DrawTexture(scene, to, &to, 0xFFFFFFFFu, 0.0f);
-        fx->EndPass();
+        hr = D3D_DrawTexture(texture, to, from, 0xFFFFFFFFu, 0.0f);
+        effect->effect->EndPass();
     }
     effect->End();
     return hr;

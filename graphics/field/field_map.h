@@ -61,7 +61,8 @@ enum : std::size_t {
     kTargetSky = 3,
     kTargetScene = 4,
     kTargetGlare = 5,
-    kFieldTargetCount = 6,
+    kTargetStreaks = 6,
+    kFieldTargetCount = 7,
 };
 
 class CFieldMap;

@@ -156,7 +156,8 @@ bool DrawOpaquePass(scene_t& scene, int pass, std::uint32_t cull)
     if (pass == 0) {
         scene.Blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
     }
-    scene.Set(D3DRS_ALPHABLENDENABLE, 1);
+    // The shadow map's depth texels are opaque: nothing to blend there.
+    scene.Set(D3DRS_ALPHABLENDENABLE, pass == 1 ? 0 : 1);
     scene.Set(D3DRS_ALPHATESTENABLE, 0);
     scene.Sorted(kBlendCopyA, kAllMaterials);
     scene.Set(D3DRS_CULLMODE, D3DCULL_NONE);

@@ -351,9 +351,11 @@ HRESULT SShadowMap::BeginDepthPass()
     device->SetDepthStencilSurface(depthSurface != nullptr ? depthSurface->surface : nullptr);
     D3D_SetViewport(D3DVIEWPORT9{0, 0, texture->surfaceWidth, texture->surfaceHeight, 0.0f, 1.0f});
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00FFFFFFu, 1.0f, 0);
+    // The depth program writes opaque texels (it discards the rest): blending would only read
+    // back what it overwrites.
     SetStates(device, {{D3DRS_FOGENABLE, 0}, {D3DRS_SPECULARENABLE, 0}, {D3DRS_LIGHTING, 0},
                        {D3DRS_DITHERENABLE, 0}, {D3DRS_ZENABLE, 1}, {D3DRS_ZWRITEENABLE, 1},
-                       {D3DRS_ALPHATESTENABLE, 0}, {D3DRS_ALPHABLENDENABLE, 1},
+                       {D3DRS_ALPHATESTENABLE, 0}, {D3DRS_ALPHABLENDENABLE, 0},
                        {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA}, {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA}});
     projection = lightProjection;
     effect->effect->SetMatrix("mP", &lightProjection);

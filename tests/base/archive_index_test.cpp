@@ -1,7 +1,9 @@
-// The member-name rule that the archive reader and the archive writer share.
+// The member-name rule that the archive reader and the archive writer share; members inflated
+// from the archive's mapped bytes.
 #include "base/archive_index.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <stdexcept>
 #include <string>
@@ -81,6 +83,57 @@ TEST(PakErrorText, NamesEachFailureOfTheReader)
 {
     for (const pak_error_case_t& c : kPakErrorCases)
         EXPECT_STREQ(PakErrorText(c.error), c.text) << c.error;
+}
+
+// A member's raw deflate stream placed `dataStart` + `offset` bytes into an archive image.
+struct mapped_member_fixture_t {
+    std::vector<std::uint8_t> image;
+    PakIndexRecord record;
+    std::string content;
+
+    mapped_member_fixture_t(std::string text, std::uint64_t dataStart)
+        : content(std::move(text))
+    {
+        uLongf bound = compressBound(static_cast<uLong>(content.size())) + 16;
+        std::vector<std::uint8_t> packed(bound);
+        z_stream stream{};
+        deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        stream.next_in = reinterpret_cast<Bytef*>(content.data());
+        stream.avail_in = static_cast<uInt>(content.size());
+        stream.next_out = packed.data();
+        stream.avail_out = static_cast<uInt>(packed.size());
+        deflate(&stream, Z_FINISH);
+        packed.resize(stream.total_out);
+        deflateEnd(&stream);
+        record.dataOffset = 3;
+        record.size = content.size();
+        record.packedSize = static_cast<std::uint32_t>(packed.size());
+        image.assign(dataStart + record.dataOffset, 0xEE);
+        image.insert(image.end(), packed.begin(), packed.end());
+    }
+};
+
+TEST(PakMappedMembers, InflateFromTheArchiveBytesAndStopAtTheirEnd)
+{
+    constexpr std::uint64_t kDataStart = 40;
+    mapped_member_fixture_t member(std::string(3000, 'q') + "end", kDataStart);
+    std::string out(member.content.size(), '\0');
+    ASSERT_EQ(ReadPakMemberMapped(member.image, kDataStart, member.record, out.data(),
+                                  static_cast<std::uint32_t>(out.size())),
+              0u);
+    EXPECT_EQ(out, member.content);
+
+    std::string head(10, '\0');
+    ASSERT_EQ(ReadPakMemberMapped(member.image, kDataStart, member.record, head.data(), 10), 0u);
+    EXPECT_EQ(head, member.content.substr(0, 10)) << "a partial read stops once enough is out";
+
+    const std::span<const std::uint8_t> cut(member.image.data(), member.image.size() - 1);
+    EXPECT_EQ(ReadPakMemberMapped(cut, kDataStart, member.record, out.data(), static_cast<std::uint32_t>(out.size())),
+              static_cast<std::uint32_t>(ERROR_HANDLE_EOF));
+    PakIndexRecord past = member.record;
+    past.dataOffset = member.image.size();
+    EXPECT_EQ(ReadPakMemberMapped(member.image, kDataStart, past, out.data(), static_cast<std::uint32_t>(out.size())),
+              static_cast<std::uint32_t>(ERROR_HANDLE_EOF));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platform/codepage.h"
+#include "platform/file_view.h"
 #include "platform/fs.h"
 
 namespace {
@@ -274,6 +275,22 @@ TEST_F(HostFiles, ReplacementThroughATempFileStopsAtTheFailingStepAndCleansUp)
     EXPECT_EQ(temp.substr(0, At("made/here/").size()), At("made/here/"));
     EXPECT_EQ(Read("made/here/new.dat"), "new");
     EXPECT_THAT(Names("made/here"), ::testing::ElementsAre("new.dat"));
+}
+
+TEST_F(HostFiles, MappedFilesShowTheirBytes)
+{
+    Write("whole.bin", std::string("mapped\0bytes", 12));
+    Write("empty.bin", "");
+    file_view_t view;
+    ASSERT_EQ(view.map(At("whole.bin")), 0u);
+    EXPECT_EQ(std::string(view.bytes().begin(), view.bytes().end()), std::string("mapped\0bytes", 12));
+    file_view_t moved = std::move(view);
+    EXPECT_TRUE(view.bytes().empty());
+    EXPECT_EQ(moved.bytes().size(), 12u);
+    ASSERT_EQ(moved.map(At("empty.bin")), 0u);
+    EXPECT_TRUE(moved.bytes().empty());
+    EXPECT_EQ(moved.map(At("missing.bin")), static_cast<win32_error_t>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(moved.map(At("")), static_cast<win32_error_t>(ERROR_ACCESS_DENIED)) << "a folder is no file to map";
 }
 
 TEST_F(HostFiles, FoldersAreCreatedWithTheirParents)

@@ -1,10 +1,14 @@
-// The glare of a field frame in one pass over the screen: the scene dimmed, the light streaks
-// added (copies of the small glare image, each stretched over the screen towards its direction)
-// up to white, and the scene laid over that at the scene alpha. Vertices come in
-// screen pixels with the scene image's coordinates; each count of streaks has its own program.
+// The glare of a field frame: the light streaks (copies of the small glare image, each stretched
+// over the screen towards its direction) summed into a small streak image first, then one pass
+// over the screen: the scene dimmed, the streak image added up to white, and the scene laid over
+// that at the scene alpha. Vertices come in target pixels with the drawn image's coordinates;
+// each count of streaks has its own program.
 @specialise StreakCount 256
 @common
+// The area the vertices are placed in: the streak image's while summing, the screen's after.
 uniform vec4 Viewport;
+// The screen's area the streaks and the scene cover.
+uniform vec4 Screen;
 uniform float SceneDim;
 uniform float SceneAlpha;
 uniform float StreakLevel;
@@ -13,6 +17,7 @@ uniform float StreakLevel;
 layout(std140) uniform StreakBlock { vec4 Streaks[256]; };
 uniform sampler2D SceneTex;
 uniform sampler2D GlareTex;
+uniform sampler2D StreakTex;
 @vertex screen
 out vec2 sceneUv;
 out vec2 pixel;
@@ -22,18 +27,30 @@ void main() {
                        1.0 - (inPosition.y - Viewport.y) / Viewport.w * 2.0, 0.0, 1.0);
     sceneUv = inTexCoord0.xy;
 }
+@fragment sum
+in vec2 sceneUv;
+in vec2 pixel;
+void main() {
+    // The screen pixel at this texel's centre.
+    vec2 at = Screen.xy + sceneUv * Screen.zw - 0.5;
+    vec3 sum = vec3(0.0);
+    for (int k = 0; k < StreakCount; ++k) {
+        sum += texture(GlareTex, at * Streaks[k].xy + Streaks[k].zw).rgb;
+    }
+    outColor = vec4(min(sum * StreakLevel, 1.0), 1.0);
+}
 @fragment compose
 in vec2 sceneUv;
 in vec2 pixel;
 void main() {
     vec3 scene = texture(SceneTex, sceneUv).rgb;
-    vec3 glared = scene * SceneDim;
-    for (int k = 0; k < StreakCount; ++k) {
-        glared += texture(GlareTex, pixel * Streaks[k].xy + Streaks[k].zw).rgb * StreakLevel;
-    }
-    outColor = vec4(mix(min(glared, 1.0), scene, SceneAlpha), 1.0);
+    vec3 streaks = texture(StreakTex, (pixel + 0.5 - Screen.xy) / Screen.zw).rgb;
+    vec3 glared = min(scene * SceneDim + streaks, 1.0);
+    outColor = vec4(mix(glared, scene, SceneAlpha), 1.0);
 }
 @sampler SceneTex AddressU=3 AddressV=3
 @sampler GlareTex AddressU=3 AddressV=3
+@sampler StreakTex AddressU=3 AddressV=3
 @technique Glare
-@pass p0 vertex=screen fragment=compose
+@pass sum vertex=screen fragment=sum
+@pass compose vertex=screen fragment=compose

@@ -112,6 +112,7 @@ TEST_F(field_frame_test, TargetsAreSizedFromTheSmallerBackBufferSide)
         {kTargetReflect, 256, 256, u"REFLECT"},
         {kTargetUnder, 512, 512, u"UNDER"},
         {kTargetGlare, 128, 128, u"GLARE"},
+        {kTargetStreaks, 256, 256, u"STREAKS"},
         {kTargetScene, 1280, 720, u"SCENE"},
     };
     for (const auto& c : cases) {
@@ -205,6 +206,7 @@ TEST_F(field_frame_test, TheSettingsFileSwitchesEachFeatureOff)
         EXPECT_EQ(state.targets[kTargetReflect] != nullptr, c.reflection) << c.values;
         EXPECT_EQ(state.shadowMap != nullptr, c.shadow) << c.values;
         EXPECT_EQ(state.targets[kTargetGlare] != nullptr, c.glare) << c.values;
+        EXPECT_EQ(state.targets[kTargetStreaks] != nullptr, c.glare) << c.values;
         EXPECT_EQ(state.normalMapShader != nullptr, c.shader) << c.values;
     }
     registry::use_memory();
