@@ -12,6 +12,20 @@ endfunction()
 # flags.
 function(rothmel_test_code target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  rothmel_unity_tests(${target})
+endfunction()
+
+# Test programs compile as unity builds: most of a test file's compile time is parsing the
+# same headers (GoogleTest, the area's own), so a batch of files shares one parse. File-local
+# helpers in tests therefore need names of their own. A batch includes its files, so GCC takes
+# each for a header and warns of every type holding a member of an anonymous-namespace type
+# (subobject linkage), which in a source file is harmless.
+set(ROTHMEL_UNITY_TESTS ON CACHE BOOL "Compile test programs as batches of combined sources")
+function(rothmel_unity_tests target)
+  if(ROTHMEL_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # UBSan's default set leaves out float-to-integer overflow, which data can cause.
@@ -28,6 +42,22 @@ if(ROTHMEL_FUZZ)
                       -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
+
+# Every area library compiles with the same flags, so they share one precompiled header: each
+# library building its own spent about ten CPU-seconds and 60 MB apiece.
+function(rothmel_shared_pch)
+  if(TARGET rothmel_pch)
+    return()
+  endif()
+  file(WRITE ${CMAKE_BINARY_DIR}/rothmel_pch.cpp "")
+  add_library(rothmel_pch STATIC ${CMAKE_BINARY_DIR}/rothmel_pch.cpp)
+  # Every area sits on the platform layer, whose window library (SDL2) adds these to their
+  # compiles; a header made without them is refused (-Winvalid-pch).
+  target_compile_definitions(rothmel_pch PRIVATE _REENTRANT)
+  target_compile_options(rothmel_pch PRIVATE -pthread)
+  target_precompile_headers(rothmel_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+  rothmel_warnings(rothmel_pch)
+endfunction()
 
 # rothmel_add_area(NAME [FLAT] [DEPENDS lib...] [EXCLUDE file...])
 # One static library per area folder, made of every .cpp below it; FLAT takes the folder's own
@@ -51,7 +81,8 @@ function(rothmel_add_area name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
-  target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+  rothmel_shared_pch()
+  target_precompile_headers(${name} REUSE_FROM rothmel_pch)
   rothmel_warnings(${name})
   # Subfolders bring their own outside libraries: AREA/**/area.cmake, included here
   # with the library's name in ${area_target}.
@@ -104,7 +135,6 @@ function(rothmel_add_tests area)
     ROTHMEL_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
     ROTHMEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ROTHMEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
   rothmel_warnings(${target})
   rothmel_test_code(${target})
   if(NOT ARG_DISPLAY_SUITES)

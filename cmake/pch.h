@@ -1,4 +1,4 @@
-// Standard headers nearly every unit includes; precompiled once per target.
+// Standard headers nearly every unit includes; precompiled once for all area libraries.
 #pragma once
 #include <algorithm>
 #include <array>

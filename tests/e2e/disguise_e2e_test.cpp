@@ -11,8 +11,6 @@ namespace {
 
 using namespace e2e;
 
-constexpr auto kStartLimit = 120s;
-constexpr auto kEndLimit = 60s;
 constexpr auto kStepLimit = 30s;
 
 // Starts the game with the disguise kind for window mode and waits for the opening.

@@ -15,8 +15,6 @@ namespace {
 using namespace e2e;
 using namespace std::chrono_literals;
 
-constexpr auto kStartLimit = 60s;
-constexpr auto kEndLimit = 60s;
 
 // Pixels in a part of the picture (fractions of its size) that pass the test on {b, g, r}.
 template <class Test>

@@ -21,6 +21,10 @@ namespace e2e {
 
 using namespace std::chrono_literals;
 
+// How long the game under the sanitizers may take to show its window, and to end once asked.
+constexpr auto kStartLimit = 120s;
+constexpr auto kEndLimit = 60s;
+
 // A temporary home of the game's user folders, removed with the object.
 class game_home_t {
 public:

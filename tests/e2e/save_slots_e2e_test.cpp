@@ -16,7 +16,6 @@ namespace {
 using namespace e2e;
 using namespace std::chrono_literals;
 
-constexpr auto kStartLimit = 120s;
 // The menu opens from the top edge's left part, so that its four levels lie side by side.
 constexpr int kMenuX = 100;
 // The slot items' level, right of the Load popup; its rows are 30 pixels high from y 16.

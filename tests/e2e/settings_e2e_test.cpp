@@ -10,8 +10,6 @@ namespace {
 
 using namespace e2e;
 
-constexpr auto kStartLimit = 120s;
-constexpr auto kEndLimit = 60s;
 
 // The music slider's row on the sound page, in the dialog's pixels: the page lies below the
 // tab row, the slider spans 175 pixels from x 255.

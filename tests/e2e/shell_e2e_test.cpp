@@ -25,8 +25,6 @@ namespace {
 using namespace e2e;
 using namespace std::chrono_literals;
 
-constexpr auto kStartLimit = 60s;
-constexpr auto kEndLimit = 60s;
 constexpr auto kShotLimit = 60s;
 const char* const kProgram = ROTHMEL_GAME_PROGRAM;
 // The demo's start script reaches this label once its prologue has counted 60 frames.

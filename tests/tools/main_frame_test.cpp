@@ -7,17 +7,11 @@
 #include "tools/datatool/main_frame.h"
 #include "tools/datatool/record_codec.h"
 #include "ui/frame_definition.h"
+#include "json_text.h"
 
 namespace {
 
 using namespace rothmel::datatool;
-
-picojson::value Json(const std::string& text)
-{
-    picojson::value value;
-    EXPECT_EQ(picojson::parse(value, text), "") << text;
-    return value;
-}
 
 TEST(main_frame, NamedValuesLandWhereTheMenusReadThem)
 {

@@ -16,9 +16,9 @@ namespace {
 
 using namespace rothmel::datatool;
 
-std::vector<std::uint8_t> Build(const std::string& source) { return build_main_name_table(Json(source)); }
+std::vector<std::uint8_t> BuildNames(const std::string& source) { return build_main_name_table(Json(source)); }
 
-std::string Dump(const std::vector<std::uint8_t>& table)
+std::string DumpNames(const std::vector<std::uint8_t>& table)
 {
     std::ostringstream out;
     dump_main_name_table(table, out);
@@ -30,7 +30,7 @@ std::vector<MainNameRecord> Read(const std::vector<std::uint8_t>& table)
     return ParseMainNameTable(table.data(), table.size());
 }
 
-std::string DemoSource()
+std::string DemoNamesSource()
 {
     std::ifstream in(std::string(ROTHMEL_SOURCE_DIR) + "/demo/speakers/mainName.json");
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -41,7 +41,7 @@ const std::string kLongKey(32, 'K');
 
 TEST(MainNameTable, TheGameReadsWhatTheSourceSays)
 {
-    const std::vector<std::uint8_t> table = Build(R"({"records": [{"key": "*", "format": "%s"},
+    const std::vector<std::uint8_t> table = BuildNames(R"({"records": [{"key": "*", "format": "%s"},
         {"key": "Rb", "format": "[%s] 100%%", "offset": -2, "colour": "0x80FF0010"},
         {"key": ")" + kLongKey + R"(", "format": "リバネ"}]})");
     ASSERT_EQ(table.size(), 3 * kMainNameRecordSize);
@@ -60,16 +60,16 @@ TEST(MainNameTable, TheGameReadsWhatTheSourceSays)
 
 TEST(MainNameTable, TheDumpBuildsTheSameBytes)
 {
-    for (const std::string& source : {DemoSource(), std::string(R"({"records": [{"key": "*"},
+    for (const std::string& source : {DemoNamesSource(), std::string(R"({"records": [{"key": "*"},
              {"key": "Me", "format": "", "offset": 3, "colour": 0}]})")}) {
-        const std::vector<std::uint8_t> table = Build(source);
-        EXPECT_EQ(Build(Dump(table)), table) << Dump(table);
+        const std::vector<std::uint8_t> table = BuildNames(source);
+        EXPECT_EQ(BuildNames(DumpNames(table)), table) << DumpNames(table);
     }
 }
 
 TEST(MainNameTable, TheDemoNamesEveryOpeningSpeaker)
 {
-    SetMainNameTable(Read(Build(DemoSource())));
+    SetMainNameTable(Read(BuildNames(DemoNamesSource())));
     for (const std::u16string key : {u"Rb", u"Me", u"La", u"Ms"}) {
         const MainNameRecord& record = GetMainName(key);
         EXPECT_EQ(record.key, key);
@@ -102,7 +102,7 @@ TEST(MainNameTable, BadSourcesAreRefusedWithTheirPlace)
     };
     for (const Case& c : cases) {
         try {
-            Build(c.source);
+            BuildNames(c.source);
             ADD_FAILURE() << "accepted: " << c.source;
         } catch (const data_error& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
@@ -114,7 +114,7 @@ TEST(MainNameTable, BadSourcesAreRefusedWithTheirPlace)
 TEST(MainNameTable, ADumpRefusesAFileOfPartRecords)
 {
     const std::vector<std::uint8_t> cut(kMainNameRecordSize + 5, 0);
-    EXPECT_THROW(Dump(cut), data_error);
+    EXPECT_THROW(DumpNames(cut), data_error);
 }
 
 }  // namespace

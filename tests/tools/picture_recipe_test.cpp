@@ -5,15 +5,9 @@
 #include <algorithm>
 
 #include "tools/picturegen/picture_recipe.h"
+#include "json_text.h"
 
 namespace {
-
-picojson::value Json(const std::string& text)
-{
-    picojson::value value;
-    EXPECT_EQ(ParseJsonText("recipe", text, value), "");
-    return value;
-}
 
 TEST(PictureRecipe, GradientRunsFromEdgeToEdge)
 {

@@ -14,19 +14,13 @@
 #include "tools/rigtool/rig_build.h"
 #include "tools/rigtool/rig_commands.h"
 #include "tools/rigtool/rig_mold.h"
+#include "json_text.h"
 
 namespace {
 
 using namespace rigtool;
 using Object = picojson::object;
 using Array = picojson::array;
-
-picojson::value Json(const std::string& text)
-{
-    picojson::value value;
-    EXPECT_EQ(ParseJsonText("source", text, value), "");
-    return value;
-}
 
 picojson::value GuideSource()
 {

@@ -12,6 +12,7 @@
 #include "platform/fs.h"
 #include "platform/gfx/device_fixture.h"
 #include "platform/image/image.h"
+#include "gl_vertices.h"
 
 namespace rothmel::test {
 namespace {
@@ -124,15 +125,9 @@ TEST_F(gl_application_test, SharedTextureDrawnIntoATargetSurvivesAForcedReset)
     target->Release();
 }
 
-struct lit_vertex_t {
+struct position_normal_vertex_t {
     float x, y, z;
     float nx, ny, nz;
-};
-
-struct screen_vertex_t {
-    float x, y, z, rhw;
-    D3DCOLOR colour;
-    float u, v;
 };
 
 std::uint8_t Channel(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
@@ -185,12 +180,12 @@ TEST_F(gl_application_test, LitFoggedBlendedAndTestedFrameMatchesItsPicture)
     device_->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
     // Left quad faces the light; the right one is turned 60 degrees away from it.
     const float s = std::sqrt(3.0f) / 2.0f;
-    const lit_vertex_t left[4] = {{-5, 2.5f, 0, 0, 0, -1}, {0, 2.5f, 0, 0, 0, -1}, {-5, -2.5f, 0, 0, 0, -1},
+    const position_normal_vertex_t left[4] = {{-5, 2.5f, 0, 0, 0, -1}, {0, 2.5f, 0, 0, 0, -1}, {-5, -2.5f, 0, 0, 0, -1},
                                   {0, -2.5f, 0, 0, 0, -1}};
-    const lit_vertex_t right[4] = {{0, 2.5f, 0, s, 0, -0.5f}, {5, 2.5f, 0, s, 0, -0.5f}, {0, -2.5f, 0, s, 0, -0.5f},
+    const position_normal_vertex_t right[4] = {{0, 2.5f, 0, s, 0, -0.5f}, {5, 2.5f, 0, s, 0, -0.5f}, {0, -2.5f, 0, s, 0, -0.5f},
                                    {5, -2.5f, 0, s, 0, -0.5f}};
-    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, left, sizeof(lit_vertex_t)), D3D_OK);
-    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, right, sizeof(lit_vertex_t)), D3D_OK);
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, left, sizeof(position_normal_vertex_t)), D3D_OK);
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, right, sizeof(position_normal_vertex_t)), D3D_OK);
 
     // Over the left quad: a 2x2 texture with four alphas, blended and alpha-tested; the lowest
     // alpha is below the reference but not zero, so only the test keeps it off the picture.

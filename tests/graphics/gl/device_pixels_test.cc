@@ -3,15 +3,10 @@
 #include "gl_fixture.h"
 
 #include "platform/gfx/pixel_codec.h"
+#include "gl_vertices.h"
 
 namespace rothmel::test {
 namespace {
-
-struct screen_vertex_t {
-    float x, y, z, rhw;
-    D3DCOLOR colour;
-    float u, v;
-};
 
 // A strip covering pixels [left, right) x [top, bottom) with the device's half-pixel rule.
 void Quad(screen_vertex_t (&v)[4], float left, float top, float right, float bottom, D3DCOLOR colour)

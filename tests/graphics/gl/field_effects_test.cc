@@ -10,6 +10,7 @@
 #include "graphics/device/texture.h"
 #include "graphics/field/field_shader.h"
 #include "platform/gfx/device_fixture.h"
+#include "gl_vertices.h"
 
 namespace rothmel::test {
 namespace {
@@ -46,13 +47,6 @@ TEST_F(gl_field_effects_test, EveryPassOfTheFieldEffectsIsMade)
         if (shader != nullptr) shader->Release();
     }
 }
-
-struct lit_vertex_t {
-    float x, y, z;
-    float nx, ny, nz;
-    D3DCOLOR colour;
-    float u, v;
-};
 
 constexpr D3DCOLOR kPictureColour = 0xFF3080C0u;
 
@@ -97,12 +91,12 @@ protected:
         EXPECT_EQ(shader_.SelectTechnique(kTechniqueDefault), D3D_OK);
         EXPECT_EQ(shader_.SetMaterialParameters(picture_, nullptr, nullptr, nullptr, nullptr, 0.06f, 0.02f, 0.03f),
                   D3D_OK);
-        const lit_vertex_t quad[4] = {{-1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFFu, 0, 0},
+        const world_vertex_t quad[4] = {{-1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFFu, 0, 0},
                                       {1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFFu, 1, 0},
                                       {-1, -1, 0.5f, 0, 0, -1, 0xFFFFFFFFu, 0, 1},
                                       {1, -1, 0.5f, 0, 0, -1, 0xFFFFFFFFu, 1, 1}};
         device_->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1);
-        EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(lit_vertex_t)), D3D_OK);
+        EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(world_vertex_t)), D3D_OK);
         EXPECT_EQ(shader_.EndTechnique(), D3D_OK);
         const std::vector<D3DCOLOR> pixels = ReadBackBuffer(device_);
         return pixels.size() == 64u * 64u ? pixels[32 * 64 + 32] : 0;

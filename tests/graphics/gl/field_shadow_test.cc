@@ -26,7 +26,7 @@
 namespace rothmel::test {
 namespace {
 
-constexpr std::uint32_t kSize = 256;
+constexpr std::uint32_t kShadowSize = 256;
 // On the floor along the light from the stalagmite's foot, inside its shadow.
 const D3DXVECTOR3 kShadowedFloor(20.0f, 0.0f, -3.0f);
 // The stalagmite's axis at half its height.
@@ -47,7 +47,7 @@ protected:
     {
         gfx::SetBackendFactory({});
         ASSERT_EQ(D3D_CreateApplication(false), 1);
-        D3DPRESENT_PARAMETERS params = SmallWindowParams(kSize, kSize);
+        D3DPRESENT_PARAMETERS params = SmallWindowParams(kShadowSize, kShadowSize);
         if (FAILED(D3DApp::SetDevice(&params, D3DDEVTYPE_HAL))) {
             D3D_DestroyApplication();
             GTEST_SKIP() << "no OpenGL 3.3 display";
@@ -118,11 +118,11 @@ protected:
     // The brightness (sum of the three channels) at a screen point, -1 off the picture.
     static int At(const pixels_t& pixels, float sx, float sy)
     {
-        if (sx < 0.0f || sy < 0.0f || pixels.size() != kSize * kSize) return -1;
+        if (sx < 0.0f || sy < 0.0f || pixels.size() != kShadowSize * kShadowSize) return -1;
         const auto x = static_cast<std::uint32_t>(sx);
         const auto y = static_cast<std::uint32_t>(sy);
-        if (x >= kSize || y >= kSize) return -1;
-        return Sum(pixels[y * kSize + x]);
+        if (x >= kShadowSize || y >= kShadowSize) return -1;
+        return Sum(pixels[y * kShadowSize + x]);
     }
 
     // The mean brightness of the pixels between two radii around a screen point.

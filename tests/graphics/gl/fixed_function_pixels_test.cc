@@ -10,11 +10,12 @@
 #include <string>
 
 #include "gl_fixture.h"
+#include "gl_vertices.h"
 
 namespace rothmel::test {
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kTargetSize = 64;
 constexpr D3DCOLOR kBackground = 0x00000000;
 
 struct colour_t {
@@ -31,19 +32,6 @@ D3DCOLOR Pack(colour_t c)
     auto channel = [](float v) { return static_cast<D3DCOLOR>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return (channel(c.a) << 24) | (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
 }
-
-struct screen_vertex_t {
-    float x, y, z, rhw;
-    D3DCOLOR colour;
-    float u, v;
-};
-
-struct world_vertex_t {
-    float x, y, z;
-    float nx, ny, nz;
-    D3DCOLOR colour;
-    float u, v;
-};
 
 struct probe_t {
     int x, y;
@@ -573,7 +561,7 @@ class fixed_function_pixels_test : public gl_device_test, public ::testing::With
 TEST_P(fixed_function_pixels_test, MatchesTheDefinition)
 {
     IDirect3DSurface9* target = nullptr;
-    ASSERT_EQ(device_->CreateRenderTarget(kSize, kSize, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, true, &target,
+    ASSERT_EQ(device_->CreateRenderTarget(kTargetSize, kTargetSize, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, true, &target,
                                           nullptr),
               D3D_OK);
     ASSERT_EQ(device_->SetRenderTarget(0, target), D3D_OK);
@@ -584,9 +572,9 @@ TEST_P(fixed_function_pixels_test, MatchesTheDefinition)
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0), D3D_OK);
     GetParam().draw(*device_);
     const std::vector<D3DCOLOR> pixels = ReadPixels(target);
-    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kSize * kSize));
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kTargetSize * kTargetSize));
     for (const probe_t& p : GetParam().probes) {
-        const D3DCOLOR got = pixels[static_cast<std::size_t>(p.y) * kSize + p.x];
+        const D3DCOLOR got = pixels[static_cast<std::size_t>(p.y) * kTargetSize + p.x];
         EXPECT_TRUE(Near(got, p.colour, 3)) << "pixel " << p.x << "," << p.y << " is " << std::hex << got
                                             << ", expected " << p.colour;
     }

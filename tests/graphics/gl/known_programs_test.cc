@@ -8,18 +8,13 @@
 #include "gl_fixture.h"
 #include "platform/gfx/gfx_log.h"
 #include "platform/gfx/gl/ffp_program.h"
+#include "gl_vertices.h"
 
 namespace rothmel::test {
 namespace {
 
 constexpr const char* kBuiltDuringAFrame = "fixed-function program built during a frame: ";
 constexpr const char* kBuiltBefore = "fixed-function programs built before the first frame: ";
-
-struct screen_vertex_t {
-    float x, y, z, rhw;
-    D3DCOLOR colour;
-    float u, v;
-};
 
 class known_programs_test : public gl_device_test {
 protected:

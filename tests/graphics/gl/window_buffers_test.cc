@@ -13,23 +13,23 @@
 namespace rothmel::test {
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kBufferSize = 64;
 constexpr D3DCOLOR kBlue = 0xFF0000FF;
 constexpr D3DCOLOR kRed = 0xFFFF0000;
 
-struct screen_vertex_t {
+struct flat_screen_vertex_t {
     float x, y, z, rhw;
     D3DCOLOR colour;
 };
 
-struct world_vertex_t {
+struct flat_world_vertex_t {
     float x, y, z;
     D3DCOLOR colour;
 };
 
 void ScreenQuad(IDirect3DDevice9Ex& d, float left, float top, float right, float bottom, D3DCOLOR colour)
 {
-    const screen_vertex_t v[4] = {{left - 0.5f, top - 0.5f, 0, 1, colour},
+    const flat_screen_vertex_t v[4] = {{left - 0.5f, top - 0.5f, 0, 1, colour},
                                   {right - 0.5f, top - 0.5f, 0, 1, colour},
                                   {left - 0.5f, bottom - 0.5f, 0, 1, colour},
                                   {right - 0.5f, bottom - 0.5f, 0, 1, colour}};
@@ -74,7 +74,7 @@ std::vector<orientation_case_t> OrientationCases()
              const D3DVIEWPORT9 viewport{16, 8, 8, 4, 0.0f, 1.0f};
              d.SetViewport(&viewport);
              // The upper half of clip space: the viewport's upper two rows.
-             const world_vertex_t v[4] = {{-1, 1, 0.5f, kRed}, {1, 1, 0.5f, kRed}, {-1, 0, 0.5f, kRed}, {1, 0, 0.5f, kRed}};
+             const flat_world_vertex_t v[4] = {{-1, 1, 0.5f, kRed}, {1, 1, 0.5f, kRed}, {-1, 0, 0.5f, kRed}, {1, 0, 0.5f, kRed}};
              d.SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
              ASSERT_EQ(d.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof v[0]), D3D_OK);
          },
@@ -84,7 +84,7 @@ std::vector<orientation_case_t> OrientationCases()
              const RECT box{4, 10, 12, 20};
              d.SetScissorRect(&box);
              d.SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
-             ScreenQuad(d, 0, 0, kSize, kSize, kRed);
+             ScreenQuad(d, 0, 0, kBufferSize, kBufferSize, kRed);
          },
          [](int x, int y) { return x >= 4 && x < 12 && y >= 10 && y < 20; }},
         {"ClearedRectangle",
@@ -97,9 +97,9 @@ std::vector<orientation_case_t> OrientationCases()
          [](IDirect3DDevice9Ex& d) {
              // The default culls counter-clockwise triangles as the screen shows them (y down).
              d.SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-             const screen_vertex_t clockwise[3] = {
+             const flat_screen_vertex_t clockwise[3] = {
                  {-0.5f, -0.5f, 0, 1, kRed}, {31.5f, -0.5f, 0, 1, kRed}, {-0.5f, 31.5f, 0, 1, kRed}};
-             const screen_vertex_t counter[3] = {
+             const flat_screen_vertex_t counter[3] = {
                  {63.5f, 63.5f, 0, 1, kRed}, {63.5f, 31.5f, 0, 1, kRed}, {31.5f, 63.5f, 0, 1, kRed}};
              d.SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
              ASSERT_EQ(d.DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, clockwise, sizeof clockwise[0]), D3D_OK);
@@ -121,7 +121,7 @@ TEST_P(window_orientation_test, SamePixelsOnEitherTarget)
     IDirect3DTexture9* texture = nullptr;
     IDirect3DSurface9* target = nullptr;
     if (kind == target_kind::texture) {
-        ASSERT_EQ(device_->CreateTexture(kSize, kSize, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT,
+        ASSERT_EQ(device_->CreateTexture(kBufferSize, kBufferSize, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT,
                                          &texture),
                   D3D_OK);
         texture->GetSurfaceLevel(0, &target);
@@ -135,12 +135,12 @@ TEST_P(window_orientation_test, SamePixelsOnEitherTarget)
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBlue, 1.0f, 0), D3D_OK);
     c.draw(*device_);
     const std::vector<D3DCOLOR> pixels = ReadPixels(target);
-    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kSize * kSize));
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kBufferSize * kBufferSize));
     int wrong = 0;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
+    for (int y = 0; y < kBufferSize; ++y) {
+        for (int x = 0; x < kBufferSize; ++x) {
             const D3DCOLOR expected = c.red(x, y) ? kRed : kBlue;
-            const D3DCOLOR got = pixels[static_cast<std::size_t>(y) * kSize + x];
+            const D3DCOLOR got = pixels[static_cast<std::size_t>(y) * kBufferSize + x];
             if (got != expected && wrong++ < 4) {
                 ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << got << ", expected " << expected;
             }
@@ -168,15 +168,15 @@ TEST_F(gl_device_test, BackBufferDrawsStraightIntoTheWindow)
     device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
     device_->SetRenderState(D3DRS_LIGHTING, 0);
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBlue, 1.0f, 0), D3D_OK);
-    ScreenQuad(*device_, 0, 0, kSize, 4, kRed);
+    ScreenQuad(*device_, 0, 0, kBufferSize, 4, kRed);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
-    std::vector<std::uint32_t> window(kSize * kSize);
-    glReadPixels(0, 0, kSize, kSize, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, window.data());
+    std::vector<std::uint32_t> window(kBufferSize * kBufferSize);
+    glReadPixels(0, 0, kBufferSize, kBufferSize, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, window.data());
     // The window's first row is its bottom one.
-    EXPECT_EQ(window[(kSize - 1) * kSize] | 0xFF000000u, kRed);
-    EXPECT_EQ(window[(kSize - 4) * kSize + 10] | 0xFF000000u, kRed);
-    EXPECT_EQ(window[(kSize - 5) * kSize + 10] | 0xFF000000u, kBlue);
+    EXPECT_EQ(window[(kBufferSize - 1) * kBufferSize] | 0xFF000000u, kRed);
+    EXPECT_EQ(window[(kBufferSize - 4) * kBufferSize + 10] | 0xFF000000u, kRed);
+    EXPECT_EQ(window[(kBufferSize - 5) * kBufferSize + 10] | 0xFF000000u, kBlue);
     EXPECT_EQ(window[0] | 0xFF000000u, kBlue);
     EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 }
@@ -189,13 +189,13 @@ TEST_F(gl_device_test, BackBufferReadAfterPresentShowsThePresentedFrame)
     for (int frame = 0; frame < 3; ++frame) {
         const D3DCOLOR colour = frame == 2 ? kRed : kBlue;
         ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0), D3D_OK);
-        ScreenQuad(*device_, 0, 0, kSize, 8, colour);
+        ScreenQuad(*device_, 0, 0, kBufferSize, 8, colour);
         ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     }
     const std::vector<D3DCOLOR> pixels = BackBufferPixels();
-    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kSize * kSize));
-    EXPECT_EQ(pixels[3 * kSize + 3], kRed);
-    EXPECT_EQ(pixels[30 * kSize + 3], 0xFF000000u);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kBufferSize * kBufferSize));
+    EXPECT_EQ(pixels[3 * kBufferSize + 3], kRed);
+    EXPECT_EQ(pixels[30 * kBufferSize + 3], 0xFF000000u);
 }
 
 // A window that changes size under the back buffer: the frame moves into a texture, which is
@@ -207,22 +207,22 @@ TEST_F(gl_device_test, WindowResizedUnderTheBackBufferKeepsDrawing)
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBlue, 1.0f, 0), D3D_OK);
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     ASSERT_NE(window, nullptr);
-    SDL_SetWindowSize(window, 2 * kSize, kSize);
+    SDL_SetWindowSize(window, 2 * kBufferSize, kBufferSize);
     SDL_PumpEvents();
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
-    if (w != 2 * kSize) {
+    if (w != 2 * kBufferSize) {
         GTEST_SKIP() << "the window system kept the window's size";
     }
-    ScreenQuad(*device_, 0, 0, kSize, 8, kRed);
+    ScreenQuad(*device_, 0, 0, kBufferSize, 8, kRed);
     ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBlue, 1.0f, 0), D3D_OK);
-    ScreenQuad(*device_, 0, 56, kSize, kSize, kRed);
+    ScreenQuad(*device_, 0, 56, kBufferSize, kBufferSize, kRed);
     const std::vector<D3DCOLOR> pixels = BackBufferPixels();
-    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kSize * kSize));
-    EXPECT_EQ(pixels[3 * kSize + 3], kBlue);
-    EXPECT_EQ(pixels[60 * kSize + 3], kRed);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kBufferSize * kBufferSize));
+    EXPECT_EQ(pixels[3 * kBufferSize + 3], kBlue);
+    EXPECT_EQ(pixels[60 * kBufferSize + 3], kRed);
     ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     // The window shows the frame stretched across its new width (the software renderer keeps
     // the presented frame in its back buffer).
@@ -241,21 +241,21 @@ TEST_F(gl_device_test, LockedBackBufferRowsReachTheWindow)
     device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
     D3DLOCKED_RECT locked;
     ASSERT_EQ(back->LockRect(&locked, nullptr, 0), D3D_OK);
-    for (int y = 0; y < kSize; ++y) {
+    for (int y = 0; y < kBufferSize; ++y) {
         auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch);
-        std::fill(row, row + kSize, y < 8 ? kRed : kBlue);
+        std::fill(row, row + kBufferSize, y < 8 ? kRed : kBlue);
     }
     back->UnlockRect();
     device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
     device_->SetRenderState(D3DRS_LIGHTING, 0);
-    ScreenQuad(*device_, 0, 60, kSize, kSize, 0xFF00FF00);
+    ScreenQuad(*device_, 0, 60, kBufferSize, kBufferSize, 0xFF00FF00);
     const std::vector<D3DCOLOR> pixels = ReadPixels(back);
-    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kSize * kSize));
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kBufferSize * kBufferSize));
     EXPECT_EQ(pixels[0], kRed);
-    EXPECT_EQ(pixels[7 * kSize + 5], kRed);
-    EXPECT_EQ(pixels[8 * kSize + 5], kBlue);
-    EXPECT_EQ(pixels[59 * kSize + 5], kBlue);
-    EXPECT_EQ(pixels[60 * kSize + 5], 0xFF00FF00u);
+    EXPECT_EQ(pixels[7 * kBufferSize + 5], kRed);
+    EXPECT_EQ(pixels[8 * kBufferSize + 5], kBlue);
+    EXPECT_EQ(pixels[59 * kBufferSize + 5], kBlue);
+    EXPECT_EQ(pixels[60 * kBufferSize + 5], 0xFF00FF00u);
     back->Release();
 }
 
@@ -265,7 +265,7 @@ TEST_F(gl_device_test, StretchRectFromTheBackBufferIsUpright)
     device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
     device_->SetRenderState(D3DRS_LIGHTING, 0);
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBlue, 1.0f, 0), D3D_OK);
-    ScreenQuad(*device_, 0, 0, kSize, 16, kRed);
+    ScreenQuad(*device_, 0, 0, kBufferSize, 16, kRed);
     IDirect3DTexture9* texture = nullptr;
     ASSERT_EQ(device_->CreateTexture(32, 32, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &texture),
               D3D_OK);
@@ -285,10 +285,10 @@ TEST_F(gl_device_test, StretchRectFromTheBackBufferIsUpright)
     const RECT corner{32, 32, 64, 64};
     ASSERT_EQ(device_->StretchRect(surface, nullptr, back, &corner, D3DTEXF_POINT), D3D_OK);
     const std::vector<D3DCOLOR> pixels = ReadPixels(back);
-    EXPECT_EQ(pixels[32 * kSize + 40], kRed);
-    EXPECT_EQ(pixels[47 * kSize + 40], kRed);
-    EXPECT_EQ(pixels[48 * kSize + 40], kBlue);
-    EXPECT_EQ(pixels[20 * kSize + 40], kBlue);
+    EXPECT_EQ(pixels[32 * kBufferSize + 40], kRed);
+    EXPECT_EQ(pixels[47 * kBufferSize + 40], kRed);
+    EXPECT_EQ(pixels[48 * kBufferSize + 40], kBlue);
+    EXPECT_EQ(pixels[20 * kBufferSize + 40], kBlue);
     surface->Release();
     back->Release();
     texture->Release();
@@ -301,20 +301,20 @@ TEST_F(gl_device_test, BackBufferWithADepthSurfaceOfItsOwnKeepsItsContent)
     device_->SetRenderState(D3DRS_LIGHTING, 0);
     device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBlue, 1.0f, 0), D3D_OK);
-    ScreenQuad(*device_, 0, 0, kSize, 8, kRed);
+    ScreenQuad(*device_, 0, 0, kBufferSize, 8, kRed);
     IDirect3DSurface9* depth = nullptr;
-    ASSERT_EQ(device_->CreateDepthStencilSurface(kSize, kSize, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, false, &depth,
+    ASSERT_EQ(device_->CreateDepthStencilSurface(kBufferSize, kBufferSize, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, false, &depth,
                                                  nullptr),
               D3D_OK);
     ASSERT_EQ(device_->SetDepthStencilSurface(depth), D3D_OK);
     device_->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
-    ScreenQuad(*device_, 0, 56, kSize, kSize, 0xFF00FF00);
+    ScreenQuad(*device_, 0, 56, kBufferSize, kBufferSize, 0xFF00FF00);
     const std::vector<D3DCOLOR> pixels = BackBufferPixels();
-    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kSize * kSize));
-    EXPECT_EQ(pixels[3 * kSize + 3], kRed);
-    EXPECT_EQ(pixels[30 * kSize + 3], kBlue);
-    EXPECT_EQ(pixels[60 * kSize + 3], 0xFF00FF00u);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kBufferSize * kBufferSize));
+    EXPECT_EQ(pixels[3 * kBufferSize + 3], kRed);
+    EXPECT_EQ(pixels[30 * kBufferSize + 3], kBlue);
+    EXPECT_EQ(pixels[60 * kBufferSize + 3], 0xFF00FF00u);
     EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     device_->SetDepthStencilSurface(nullptr);
     depth->Release();

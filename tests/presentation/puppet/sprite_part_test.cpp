@@ -8,7 +8,6 @@
 namespace rothmel::puppet {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // A sprite with an animation of three 100 ms frames under each given name.
 sprite::ISprite* sprite_with(const std::vector<std::string>& names)
@@ -49,10 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, SpritePartVariants,
     ::testing::Values(
         variant_case_t{"five_front", {"RUN_0", "RUN_1", "RUN_2", "RUN_3", "RUN_4"}, 0, 0.0f, 4, "RUN_4", false},
-        variant_case_t{"five_back", {"RUN_0", "RUN_1", "RUN_2", "RUN_3", "RUN_4"}, 0, kPi, 4, "RUN_0", false},
-        variant_case_t{"five_side", {"RUN_0", "RUN_1", "RUN_2", "RUN_3", "RUN_4"}, 0, kPi / 2, 4, "RUN_2", true},
-        variant_case_t{"zero_padded", {"RUN_00", "RUN_01", "RUN_02", "RUN_03", "RUN_04"}, 1, kPi, 4, "RUN_00", false},
-        variant_case_t{"diagonals", {"RUN_1", "RUN_3"}, 0, kPi / 2, 2, "RUN_1", true},
+        variant_case_t{"five_back", {"RUN_0", "RUN_1", "RUN_2", "RUN_3", "RUN_4"}, 0, std::numbers::pi_v<float>, 4, "RUN_0", false},
+        variant_case_t{"five_side", {"RUN_0", "RUN_1", "RUN_2", "RUN_3", "RUN_4"}, 0, std::numbers::pi_v<float> / 2, 4, "RUN_2", true},
+        variant_case_t{"zero_padded", {"RUN_00", "RUN_01", "RUN_02", "RUN_03", "RUN_04"}, 1, std::numbers::pi_v<float>, 4, "RUN_00", false},
+        variant_case_t{"diagonals", {"RUN_1", "RUN_3"}, 0, std::numbers::pi_v<float> / 2, 2, "RUN_1", true},
         variant_case_t{"one", {"RUN_0"}, 0, 0.35f, 1, "RUN_0", true},
         variant_case_t{"exact_name", {"RUN"}, 0, 0.0f, 0, "RUN", false}),
     [](const ::testing::TestParamInfo<variant_case_t>& info) { return info.param.label; });
@@ -62,7 +61,7 @@ TEST(SpritePart, TurningSwitchesTheVariantInPlace)
     sprite_part_t part(sprite_with({"RUN_0", "RUN_1", "RUN_2", "RUN_3", "RUN_4"}), 0);
     ASSERT_TRUE(part.play(name_t("RUN"), kNaN, false));
     part.advance(0.15);
-    part.facing = kPi;
+    part.facing = std::numbers::pi_v<float>;
     part.apply_facing();
     EXPECT_EQ(part.sprite()->GetCurrentAnimation(), part.sprite()->GetAnimation("RUN_0"));
     EXPECT_TRUE(part.playing);

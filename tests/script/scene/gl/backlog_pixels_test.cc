@@ -21,16 +21,14 @@
 #include "script/sprite/scene_list.h"
 #include "script/scene/scene_page.h"
 #include "script/scene/scene_state.h"
+#include "scene_screen.h"
 
 namespace {
 
-constexpr std::uint32_t kWidth = 1280;
-constexpr std::uint32_t kHeight = 720;
-constexpr std::uint32_t kSlot = kHeight / 4;
-constexpr int kGrey = 0x80;
-constexpr int kDarkened = kGrey * (255 - 128) / 255;  // under the backdrop's black at alpha 128
+using namespace scene_screen;
 
-int Brightness(D3DCOLOR c) { return static_cast<int>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3; }
+constexpr std::uint32_t kSlot = kHeight / 4;
+constexpr int kDarkened = kGrey * (255 - 128) / 255;  // under the backdrop's black at alpha 128
 
 // Where text is bright: the bounding box of the pixels well above the grey.
 struct Box {

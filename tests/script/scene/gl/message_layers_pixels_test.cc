@@ -23,14 +23,11 @@
 #include "script/sprite/scene_list.h"
 #include "script/scene/scene_page.h"
 #include "script/scene/scene_state.h"
+#include "scene_screen.h"
 
 namespace {
 
-constexpr std::uint32_t kWidth = 1280;
-constexpr std::uint32_t kHeight = 720;
-constexpr int kGrey = 0x80;
-
-int Brightness(D3DCOLOR c) { return static_cast<int>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3; }
+using namespace scene_screen;
 
 class MessageLayersOnDisplay : public ::testing::Test {
 protected:

@@ -21,11 +21,11 @@
 #include "script/sprite/scene_list.h"
 #include "script/scene/scene_state.h"
 #include "tools/spritetool/sprite_writer.h"
+#include "scene_screen.h"
 
 namespace {
 
-constexpr std::uint32_t kWidth = 1280;
-constexpr std::uint32_t kHeight = 720;
+using namespace scene_screen;
 
 class SceneOnDisplay : public ::testing::Test {
 protected:
