@@ -62,6 +62,10 @@ void CUpper::SpawnRing()
     desc.colour0 = desc.colour1 = WithAlpha(k, alpha);
     desc.uv = {0.0f, 0.0f, 3.0f, 1.0f};
     auto* ring = new CEffectModel(0.3, desc, RenderType);
+    if (!ring->Registered()) {
+        delete ring;  // a render type with no layer: the table refused it
+        return;
+    }
     if (!ring->Model.CreateTube(12, 1.5f, 1.0f)) return;
     LoadEffectTexture(ring->Texture, u"effect09");
     ring->Color0 = WithAlpha(ring->Color0, 0);
