@@ -32,7 +32,7 @@ void ExpectNoEffectErrors(const std::vector<std::string>& lines)
     for (const auto& line : lines) {
         EXPECT_EQ(line.find("effect texture"), std::string::npos) << line;
         EXPECT_EQ(line.find("effect mesh"), std::string::npos) << line;
-        EXPECT_EQ(line.find("render type"), std::string::npos) << line;
+        EXPECT_EQ(line.find("not registered"), std::string::npos) << line;
         EXPECT_EQ(line.find("D3D_SetTexture"), std::string::npos) << line;
     }
 }
