@@ -5,6 +5,7 @@
 #include "dungeon/floor_stage.h"
 #include "effects/effect_services.h"
 #include "effects/effect_stage.h"
+#include "effects/element_stage.h"
 #include "graphics/device/shell_graphics.h"
 #include "launcher/launcher_services.h"
 #include "app/shell_services.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     Rig2D::Facet::App::InstallGuideStage();
     rothmel::test_stage::InstallFieldStage();
     InstallEffectStage();
+    InstallElementStage();
     rothmel::ui::InstallMenuServices(services.menus);
     rothmel::saves::InstallSaveServices(services.menus);
     rothmel::disguise::InstallDisguiseServices(services.menus);

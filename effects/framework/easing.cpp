@@ -20,3 +20,15 @@ float EaseCube(double t) { return static_cast<float>(t * t * t); }
 float EaseOne(double) { return 1.0f; }
 
 float EaseRandomBlink(double t) { return (NextRandom() & 1u) != 0 ? 0.0f : static_cast<float>(t); }
+
+namespace {
+
+float SqrtRise(double t, double share) { return t < share ? static_cast<float>(std::sqrt(t / share)) : 1.0f; }
+
+}  // namespace
+
+float EaseSqrtRise20(double t) { return SqrtRise(t, 0.2); }
+float EaseSqrtRise25(double t) { return SqrtRise(t, 0.25); }
+float EaseSqrtRise40(double t) { return SqrtRise(t, 0.4); }
+
+float EaseRapidPulse(double t) { return static_cast<float>(std::fabs(std::sin(10.0 * std::numbers::pi * t))); }

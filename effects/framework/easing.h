@@ -16,6 +16,12 @@ float EaseRoot8(double t);
 float EaseRoot16(double t);
 float EaseSquare(double t);
 float EaseCube(double t);
+// sqrt(t / k) below k, then 1: full size after that share of the life.
+float EaseSqrtRise20(double t);
+float EaseSqrtRise25(double t);
+float EaseSqrtRise40(double t);
+// |sin(10 pi t)|: ten flashes over the life.
+float EaseRapidPulse(double t);
 // 1 whatever the time: a channel held at its full value.
 float EaseOne(double t);
 // One step of the global engine: 0 when the new word is odd, else t (a random flicker).

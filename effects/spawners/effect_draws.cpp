@@ -1,0 +1,34 @@
+#include "effects/spawners/effect_draws.h"
+
+void SizeTo(CBillboard& particle, float width, float height, EaseFunction ease)
+{
+    particle.SetChannel(kChannelSize, AnimLerp2, ease, {width, height});
+}
+
+void PivotTo(CBillboard& particle, float x, float y, EaseFunction ease)
+{
+    particle.SetChannel(kChannelPivot, AnimLerp2, ease, {x, y});
+}
+
+void MoveTo(CBillboard& particle, const D3DXVECTOR3& to, EaseFunction ease)
+{
+    particle.SetChannel(kChannelPosition, AnimLerp3, ease, {to.x, to.y, to.z});
+}
+
+void ColourTo(CBillboard& particle, std::uint32_t colour, EaseFunction ease)
+{
+    std::array<float, 4> rgba{};
+    ColorToFloats(colour, rgba.data());
+    particle.SetChannel(kChannelColor, AnimLerp4, ease, rgba);
+}
+
+void Envelope(CBillboard& particle, float fadeIn, float fadeOut)
+{
+    particle.SetChannel(kChannelAlpha, AnimEnvelope1, EaseLinear, {fadeIn}, {fadeOut});
+}
+
+void Fly(CBillboard& particle, const D3DXVECTOR3& velocity, const D3DXVECTOR3& acceleration, EaseFunction ease)
+{
+    particle.SetChannel(kChannelPosition, AnimBallistic3, ease, {velocity.x, velocity.y, velocity.z},
+                        {acceleration.x, acceleration.y, acceleration.z});
+}

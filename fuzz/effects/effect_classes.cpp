@@ -1,0 +1,180 @@
+// The element effect classes driven by untrusted values: the bytes pick classes and spawners and
+// their arguments (NaN, infinities, huge counts and times included), then four seconds of 1/60 s
+// frames run on the recording device. Nothing may crash or hang, and the live particles stay
+// under a bound. Later effect classes add their rows to the table.
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "effects/classes/explode.h"
+#include "effects/classes/fire_shot.h"
+#include "effects/classes/ground_flame.h"
+#include "effects/classes/ice_needle.h"
+#include "effects/classes/smoke.h"
+#include "effects/classes/status.h"
+#include "effects/classes/thunder.h"
+#include "effects/classes/upper.h"
+#include "effects/classes/wind.h"
+#include "effects/framework/effect_request.h"
+#include "effects/framework/effect_task.h"
+#include "effects/framework/sound_effect.h"
+#include "effects/framework/vertex_manager.h"
+#include "effects/spawners/aura_spawners.h"
+#include "effects/spawners/ball_rain.h"
+#include "effects/spawners/element_colours.h"
+#include "effects/spawners/hit_spawners.h"
+#include "graphics/device/d3d_application.h"
+#include "platform/gfx/gfx_log.h"
+#include "platform/gfx/recording_backend.h"
+#include "platform/gfx/windowed_parameters.h"
+
+namespace {
+
+constexpr std::size_t kMaxLiveParticles = 400000;
+
+rothmel::gfx::recording_log_t* OpenDevice()
+{
+    static rothmel::gfx::recording_log_t* log = []() -> rothmel::gfx::recording_log_t* {
+        rothmel::gfx::recording_setup_t setup = rothmel::gfx::UseRecordingBackend();
+        if (D3D_CreateApplication(false) != 1) return nullptr;
+        D3DPRESENT_PARAMETERS params = WindowedPresentParameters(64, 64);
+        if (FAILED(D3DApp::SetDevice(&params, D3DDEVTYPE_HAL))) return nullptr;
+        static std::shared_ptr<rothmel::gfx::recording_log_t> kept = setup.log;
+        return kept.get();
+    }();
+    return log;
+}
+
+class reader_t {
+public:
+    reader_t(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool more() const { return at_ < size_; }
+    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+    std::uint32_t word()
+    {
+        std::uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(byte()) << (8 * i);
+        return bits;
+    }
+    float number()
+    {
+        const std::uint32_t bits = word();
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    D3DXVECTOR3 point() { return {number(), number(), number()}; }
+    EffectRequest request()
+    {
+        EffectRequest r;
+        r.startTime = number();
+        r.position = point();
+        r.angle = number();
+        r.scale = number();
+        r.variant = word();
+        r.param1 = number();
+        r.param2 = number();
+        return r;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+// Effects handed back unregistered, owned here as a field object would own them.
+std::vector<CEffect*> owned;
+
+void Own(CEffect* task)
+{
+    task->Flags |= kTaskKeepAfterFinish;
+    task->RegisterTask(kRegisterSlot);
+    owned.push_back(task);
+}
+
+void DropFinished()
+{
+    std::erase_if(owned, [](CEffect* task) {
+        if (task->Registered()) return false;
+        delete task;
+        return true;
+    });
+}
+
+using maker_t = std::function<void(reader_t&)>;
+
+const std::vector<maker_t>& Makers()
+{
+    static const std::vector<maker_t> makers = {
+        [](reader_t& in) { new efEffect::CSmoke(in.point(), in.number(), in.word(), nullptr, in.number(), in.number(), in.number()); },
+        [](reader_t& in) { new efEffect::CSmokeBall(in.point(), in.number()); },
+        [](reader_t& in) { new efEffect::CConcentrate(in.point(), in.word(), in.byte() % 18, in.number(), in.number(), in.number(), in.number()); },
+        [](reader_t& in) {
+            new efEffect::CExplode(in.point(), in.number(), in.byte() % 2 == 0, in.word(), in.word(), true, in.number(), in.number(), in.number());
+        },
+        [](reader_t& in) { SpawnExplosion(in.point(), in.word(), in.number()); },
+        [](reader_t& in) { new efEffect::CUpper(in.point(), in.word(), in.number(), in.byte() % 2 == 0, in.byte() % 18, in.number()); },
+        [](reader_t& in) { SpawnUpperWavesLow(in.point(), in.number()); },
+        [](reader_t& in) { SpawnHitBurst(in.point(), in.word(), in.number(), in.number(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnHitSparks(in.point(), in.word(), in.number(), in.byte(), in.number(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnRingFlash(in.point(), in.word(), in.number(), in.byte() % 16, in.number(), in.number()); },
+        [](reader_t& in) { SpawnTripleSlash(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnBloodSprayCore(in.point(), in.number()); },
+        [](reader_t& in) { SpawnElementImpactWithSound(in.request()); },
+        [](reader_t& in) { SpawnElementBurstFromRequest(in.request()); },
+        [](reader_t& in) { SpawnPulseAuraRing(in.point(), static_cast<std::int32_t>(in.word()), in.number(), in.number()); },
+        [](reader_t& in) { SpawnElementAuraRing(in.point(), static_cast<std::int32_t>(in.word()), in.number(), in.number()); },
+        [](reader_t& in) { SpawnHomingCross(in.point(), in.point(), in.word(), in.number(), in.number()); },
+        [](reader_t& in) { Own(new efEffect::CGroundFlame(in.request(), in.word(), in.byte() % 2 == 0)); },
+        [](reader_t& in) { SpawnBallRain(in.point(), in.number(), in.word(), in.byte() % 18, in.number()); },
+        [](reader_t& in) { SpawnStatusEffect(in.point(), in.word(), in.number(), in.number(), in.word(), in.byte() % 18); },
+        [](reader_t& in) { new efEffect::CMagicSquare(in.point(), in.word(), in.number(), in.number(), in.number()); },
+        [](reader_t& in) { new efEffect::CSkill(in.point(), in.word(), in.number(), in.number(), in.number()); },
+        [](reader_t& in) { new efEffect::CTornado(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { new efEffect::CMoveTornado(in.point(), in.number(), in.number(), in.number(), in.number()); },
+        [](reader_t& in) { new efEffect::CWindSonic(in.point(), in.byte() % 2 == 0, in.number(), in.number(), in.number()); },
+        [](reader_t& in) { new efEffect::CThunder(in.point(), in.number(), in.number(), in.number()); },
+        [](reader_t& in) { new efEffect::CThunderVolt(in.point(), 0, in.number(), in.number(), in.number()); },
+        [](reader_t& in) { Own(NewIceNeedle(in.request())); },
+        [](reader_t& in) { Own(LaunchFireShoot(in.request(), in.word(), in.byte() % 2 == 0, in.byte() % 2 == 0)); },
+        [](reader_t& in) { Own(new efEffect::CFireBall(in.point(), in.word(), in.number(), in.number(), in.number(), in.number())); },
+        [](reader_t& in) { Own(new efEffect::CFireBreath2(in.point(), in.word(), in.number(), in.number(), in.number(), in.number())); },
+        [](reader_t& in) { Own(new efEffect::CRotateFireBall(in.point(), in.number(), in.number(), in.number())); },
+    };
+    return makers;
+}
+
+std::size_t LiveParticles()
+{
+    std::size_t live = 0;
+    for (std::int32_t type = 0; type < kRenderTypeCount; ++type)
+        if (const CVertexMgr* manager = VertexMgrFor(type)) live += manager->LiveCount();
+    return live;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    rothmel::gfx::recording_log_t* log = OpenDevice();
+    if (log == nullptr) std::abort();
+    rothmel::gfx::SetLogSink([](std::string_view) {});
+    SetEffectSoundSink([](const std::u16string&, std::int32_t) { return S_OK; });
+    reader_t in(data, size);
+    for (int calls = 0; in.more() && calls < 8; ++calls) Makers()[in.byte() % Makers().size()](in);
+    UpdateEffects(0.0);
+    for (int frame = 0; frame < 240; ++frame) {
+        log->Clear();
+        UpdateEffects(1.0 / 60.0);
+        DropFinished();
+        for (std::int32_t layer = 0; layer < kEffectLayerCount; ++layer) DrawEffectLayer(layer, 0xFFFFFFFFu);
+        if (LiveParticles() > kMaxLiveParticles) std::abort();
+    }
+    for (CEffect* task : owned) task->UnregisterTask();
+    for (CEffect* task : owned) delete task;
+    owned.clear();
+    ClearTasks();
+    return 0;
+}
