@@ -92,9 +92,9 @@ void messagebox_t::AppendTextRows(const std::u16string& text)
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = text.find_first_of(u"\r\n", start);
-        const std::u16string piece = text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
-        if (!piece.empty()) {
-            menu2::CMenu2Item row = TextItem(piece, colour);
+        const std::u16string line = text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+        if (!line.empty()) {
+            menu2::CMenu2Item row = TextItem(line, colour);
             // A box without buttons is one decision area: its rows take the decision.
             if (no_buttons_) row.SetFlags(row.flags & ~(menu2::CMenu2Item::kSkip | menu2::CMenu2Item::kRefusesDecide));
             root_->AppendItem(std::move(row));
