@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/win/window_system.h"
+#include "script/host/script_engine.h"
 #include "script/scene/scene_state.h"
 #include "system/menus/menu_entry_points.h"
 #include "system/menus/messagebox.h"
@@ -144,7 +145,7 @@ void CheckScreensAndSaves()
     for (int slot = 0; slot < saves::slot_count; ++slot) {
         if (!saves::Slots().Record(slot).exists) continue;
         save_point_t point;
-        if (!ReadSaveFile(saves::Slots().SlotFileName(slot), platform::GetThreadCodePage(), point)) std::abort();
+        if (!ReadSaveFile(saves::Slots().SlotFileName(slot), rothmel::platform::GetThreadCodePage(), point)) std::abort();
     }
 }
 
@@ -160,5 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckScreensAndSaves();
     }
     CloseAllToplevelMenus();
+    // A load may have started the script system.
+    StopScriptSystem();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "system/menus/toplevel.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "app/main_window.h"
 #include "platform/win/window_system.h"
@@ -27,6 +28,9 @@ bool PeekWanted()
 
 toplevel_t::toplevel_t() : CProcess("SystemMenu")
 {
+    // The process lives exactly as long as its menus: a scene reset, which releases every
+    // process, must not end it under a menu that is still answering.
+    refCount = std::numeric_limits<std::int32_t>::max() / 2;
     background_.Capture();
     freeze_.emplace();
     ResyncInput();
