@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "app/startup.h"
 #include "base/debug_log.h"
 #include "base/file_names.h"
 #include "base/grapheme.h"
 #include "ui/device_guards.h"
+#include "ui/live_identity.h"
 
 namespace rothmel::menu2 {
 namespace {
@@ -113,13 +115,32 @@ std::u16string CBalloon::WrapText(D3DFont& font, std::u16string_view text, std::
     return out;
 }
 
+namespace {
+
+std::unordered_map<const CBalloon*, std::uint64_t>& BalloonIdentities()
+{
+    static std::unordered_map<const CBalloon*, std::uint64_t> identities;
+    return identities;
+}
+
+}  // namespace
+
+std::uint64_t BalloonIdentity(const CBalloon* balloon)
+{
+    const auto found = BalloonIdentities().find(balloon);
+    return found != BalloonIdentities().end() ? found->second : 0;
+}
+
 CBalloon::CBalloon()
 {
+    static std::uint64_t last = 0;
     Balloons().push_back(this);
+    BalloonIdentities()[this] = ++last;
 }
 
 CBalloon::~CBalloon()
 {
+    BalloonIdentities().erase(this);
     Balloons().remove(this);
     ReleaseTextureRef(image);
     ReleaseTextureRef(icon);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "base/localized_path.h"
 #include "graphics/device/d3d_application.h"
 #include "platform/clock.h"
 #include "ui/frame_definition.h"
 #include "ui/frame_menu_balloon.h"
+#include "ui/live_identity.h"
 
 namespace rothmel::frame_menu {
 namespace {
@@ -108,14 +110,33 @@ double& GlowTime()
     return seconds;
 }
 
+namespace {
+
+std::unordered_map<const CMenu*, std::uint64_t>& Identities()
+{
+    static std::unordered_map<const CMenu*, std::uint64_t> identities;
+    return identities;
+}
+
+}  // namespace
+
+std::uint64_t MenuIdentity(const CMenu* menu)
+{
+    const auto found = Identities().find(menu);
+    return found != Identities().end() ? found->second : 0;
+}
+
 CMenu::CMenu() : font_description_(DefaultMenuFont())
 {
+    static std::uint64_t last = 0;
     menu2::GetMainFrameDefinition();
     List().menus.push_back(this);
+    Identities()[this] = ++last;
 }
 
 CMenu::~CMenu()
 {
+    Identities().erase(this);
     menu_list_t& list = List();
     list.menus.remove(this);
     Call(kDestroyed, 0);

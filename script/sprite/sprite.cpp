@@ -1,4 +1,5 @@
 #include "script/sprite/sprite.h"
+#include "script/sprite/live_sprites.h"
 
 #include <algorithm>
 #include <cstring>
@@ -432,6 +433,8 @@ bool ISprite::IsLive(const ISprite* sprite)
 }
 
 std::size_t ISprite::LiveCount() { return LiveSprites().size(); }
+
+const std::vector<ISprite*>& LiveSpriteList() { return LiveSprites(); }
 
 void ISprite::PlaySound(std::uint16_t slot)
 {

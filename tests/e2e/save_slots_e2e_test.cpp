@@ -1,7 +1,7 @@
 // Saving and loading through the window menu's File popup with the player's keys: a game saved
 // on a page of the opening lands in its slot file with its picture, the newest save's load item
-// is drawn bold, and loading a save brings the opening back at that page. Quick save and quick
-// load use slot 0.
+// is drawn bold, and loading a save brings the opening back at that page after the player said
+// yes to the question. Quick save and quick load use slot 0.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -99,8 +99,11 @@ TEST(SaveSlots, FileMenuSavesAPageAndLoadsItBack)
     ASSERT_TRUE(SaveToSlot(home, window, 5)) << game.output();
     ASSERT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save006.dat"); })) << home.log_bytes();
     EXPECT_TRUE(std::filesystem::exists(saves / "save006.bmp"));
+    // The "saved" box goes with a key.
+    ASSERT_TRUE(PressKeysSlowly(window, {"Return"}));
     ASSERT_TRUE(SaveToSlot(home, window, 6)) << game.output();
     ASSERT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save007.dat"); })) << home.log_bytes();
+    ASSERT_TRUE(PressKeysSlowly(window, {"Return"}));
 
     ASSERT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
 
@@ -121,6 +124,9 @@ TEST(SaveSlots, FileMenuSavesAPageAndLoadsItBack)
 
     const std::size_t entrances = CountLogged(home, kEntered);
     ASSERT_TRUE(PressKeysSlowly(window, {"Return"}));
+    // Yes to the question before loading.
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(PressKeysSlowly(window, {"Return"}));
     ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kEntered) > entrances; }))
         << home.log_bytes();
     // Back at the saved page: the next one is page 3 again.
@@ -128,8 +134,8 @@ TEST(SaveSlots, FileMenuSavesAPageAndLoadsItBack)
     ExpectCleanEnd(home, game, window);
 }
 
-// File > Quick save writes slot 0 (save001) with its picture; File > Quick load brings the
-// opening back at the saved page. Quick load is grayed, and passed over by the keys, until a
+// File > Quick save writes slot 0 (save001) with its picture, asking nothing; File > Quick load
+// brings the opening back at the saved page once the player said yes. Quick load is grayed, and passed over by the keys, until a
 // quick save exists.
 TEST(QuickSave, TheFileMenuSavesAndLoadsSlotZero)
 {
@@ -152,6 +158,9 @@ TEST(QuickSave, TheFileMenuSavesAndLoadsSlotZero)
     const std::size_t entrances = CountLogged(home, kEntered);
     ASSERT_TRUE(OpenWindowMenu(home, window)) << game.output();
     ASSERT_TRUE(PressKeysSlowly(window, {"Return", "Down", "Down", "Return"}));
+    // Yes to the question before loading.
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(PressKeysSlowly(window, {"Return"}));
     ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kEntered) > entrances; })) << home.log_bytes();
     MovePointer(window, awayX, awayY);
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }))

@@ -1,0 +1,159 @@
+#include "system/menus/slot_panel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/file_names.h"
+#include "base/language_tag.h"
+#include "base/message_table.h"
+#include "graphics/device/texture.h"
+#include "platform/byte_order.h"
+#include "system/saves/caption_text.h"
+#include "system/saves/save_game.h"
+#include "system/saves/slot_time_text.h"
+#include "system/saves/snapshot_picture.h"
+
+namespace rothmel::sysmenu {
+namespace {
+
+constexpr std::int32_t kPictureKind = 17;
+constexpr std::uint32_t kEmptySlotText = 22;
+constexpr std::uint32_t kAutoLabel = 24;
+constexpr std::uint32_t kInterruptLabel = 25;
+constexpr std::uint32_t kQuickLabel = 26;
+constexpr std::uint32_t kNewLabel = 27;
+constexpr std::size_t kPixelOffsetField = 10;
+constexpr D3DCOLOR kTextColour = 0xFFFFFFFF;
+constexpr D3DCOLOR kLabelColour = 0xFFFFFF80;
+constexpr D3DCOLOR kDateColour = 0xFFC0FFC0;
+constexpr D3DCOLOR kDimmedColour = 0xFF808080;
+
+std::u16string SaveLoadText(std::uint32_t number) { return GetLocalTextOrEmpty(SaveLoadMessages(), number); }
+
+std::u16string LabelOf(std::int16_t kind)
+{
+    switch (kind) {
+    case kAutoSlot: return SaveLoadText(kAutoLabel);
+    case kInterruptSlot: return SaveLoadText(kInterruptLabel);
+    case kQuickSlot: return SaveLoadText(kQuickLabel);
+    case kNewestSlot: return SaveLoadText(kNewLabel);
+    default: return {};
+    }
+}
+
+std::u16string NumberText(int slot)
+{
+    std::u16string text = u"000";
+    int value = slot + 1;
+    for (int i = 2; i >= 0; --i, value /= 10) text[static_cast<std::size_t>(i)] = static_cast<char16_t>(u'0' + value % 10);
+    return text;
+}
+
+std::u16string CaptionOf(const save_header_t& header)
+{
+    std::u16string caption(header.caption, std::size(header.caption));
+    const std::size_t end = caption.find(u'\0');
+    if (end != std::u16string::npos) caption.resize(end);
+    return saves::CaptionDisplayText(caption);
+}
+
+// The bitmap without its tag block, its pixel offset lowered to match.
+std::vector<std::uint8_t> WithoutTag(std::vector<std::uint8_t> picture, std::size_t offset)
+{
+    picture.erase(picture.begin() + static_cast<std::ptrdiff_t>(offset),
+                  picture.begin() + static_cast<std::ptrdiff_t>(offset + saves::snapshot_tag_size));
+    const std::uint32_t pixels = platform::LoadU32(picture.data() + kPixelOffsetField);
+    platform::StoreU32(picture.data() + kPixelOffsetField, pixels - static_cast<std::uint32_t>(saves::snapshot_tag_size));
+    return picture;
+}
+
+void DrawLine(const menu2::CMenu2Item::SDrawParam& cell, D3DFont* font, float left, float top, float height,
+              const std::u16string& text, D3DCOLOR colour)
+{
+    if (text.empty() || font == nullptr) return;
+    menu2::CMenu2Item::SDrawParam line = cell;
+    line.x = left;
+    line.y = top;
+    line.width = cell.x + cell.width - left - 4;
+    line.height = height;
+    menu2::DrawItemText(line, font, colour, menu2::CMenu2Item::Shade(colour) & 0xFF000000u, nullptr, text.c_str(),
+                        static_cast<std::int32_t>(text.size()));
+}
+
+}  // namespace
+
+std::shared_ptr<D3DTexture> LoadMenuPicture(const char16_t* name)
+{
+    const std::u16string path = CreateFileName(kPictureKind, name);
+    D3DTexture* texture = nullptr;
+    if (path.empty() || FAILED(D3D_LoadTexture(&texture, path.c_str(), 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED)) ||
+        texture == nullptr)
+        return nullptr;
+    return std::shared_ptr<D3DTexture>(texture, smart_ptr::releaser_t{});
+}
+
+std::shared_ptr<D3DTexture> LoadSlotThumbnail(int slot)
+{
+    const std::optional<std::vector<std::uint8_t>> picture = saves::Slots().ReadSnapshot(slot);
+    if (!picture || picture->size() < saves::snapshot_minimum_size) return nullptr;
+    const std::optional<saves::snapshot_tag_found_t> found = saves::FindSnapshotTag(*picture);
+    if (!found || !saves::CheckSnapshotTag(*picture, static_cast<std::uint32_t>(slot))) return nullptr;
+    const std::vector<std::uint8_t> bitmap = WithoutTag(*picture, found->offset);
+    D3DTexture* texture = nullptr;
+    if (FAILED(D3D_CreateTextureFromMemory(bitmap.data(), static_cast<std::uint32_t>(bitmap.size()), &texture,
+                                           D3DFMT_UNKNOWN)) ||
+        texture == nullptr)
+        return nullptr;
+    return std::shared_ptr<D3DTexture>(texture, smart_ptr::releaser_t{});
+}
+
+slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_record_t& record, bool exists, bool enabled)
+{
+    slot_panel_t panel;
+    panel.slot = slot;
+    panel.kind = kind;
+    if (slot >= saves::slot_count) return panel;
+    panel.exists = exists;
+    panel.enabled = enabled;
+    panel.dim = enabled ? 0 : 16;
+    panel.number_text = NumberText(slot);
+    panel.label = LabelOf(kind);
+    if (exists) {
+        panel.caption = CaptionOf(record.header);
+        panel.date_text = saves::SlotTimeText(record.time, CurrentLanguageTag());
+        panel.thumbnail = LoadSlotThumbnail(slot);
+    } else {
+        panel.caption = SaveLoadText(kEmptySlotText);
+    }
+    return panel;
+}
+
+void DrawSlotPanel(const slot_panel_t& panel, const menu2::CMenu2Item::SDrawParam& cell, D3DFont* font,
+                   const panel_pictures_t& pictures)
+{
+    if (panel.number_text.empty()) return;
+    const float margin = 4;
+    const float thumbHeight = std::max(0.0f, cell.height - 2 * margin);
+    const float thumbWidth = std::round(thumbHeight * 16 / 9);
+    const D3DCOLOR tint = panel.dim != 0 ? kDimmedColour : kTextColour;
+    D3DTexture* thumbnail = panel.thumbnail ? panel.thumbnail.get() : pictures.empty_thumbnail.get();
+    if (thumbnail != nullptr) {
+        const D3DRECTF area{cell.x + margin, cell.y + margin, cell.x + margin + thumbWidth, cell.y + margin + thumbHeight};
+        D3D_DrawTexture(thumbnail, area, nullptr, tint, 0);
+    }
+    D3DTexture* mark = panel.kind == kQuickSlot ? pictures.quick.get() : panel.kind == kNewestSlot ? pictures.fresh.get() : nullptr;
+    if (mark != nullptr) {
+        const float side = std::round(thumbHeight / 3);
+        const D3DRECTF area{cell.x + margin, cell.y + margin, cell.x + margin + side * 2, cell.y + margin + side};
+        D3D_DrawTexture(mark, area, nullptr, kTextColour, 0);
+    }
+    const float left = cell.x + 2 * margin + thumbWidth;
+    const float line = (cell.height - 2 * margin) / 3;
+    const D3DCOLOR text = panel.dim != 0 ? kDimmedColour : kTextColour;
+    DrawLine(cell, font, left, cell.y + margin, line, panel.number_text + u"  " + panel.label,
+             panel.dim != 0 ? kDimmedColour : kLabelColour);
+    DrawLine(cell, font, left, cell.y + margin + line, line, panel.caption, text);
+    DrawLine(cell, font, left, cell.y + margin + 2 * line, line, panel.date_text, panel.dim != 0 ? kDimmedColour : kDateColour);
+}
+
+}  // namespace rothmel::sysmenu

@@ -1,0 +1,46 @@
+// One slot as a panel of the save and load pages: number, label, caption, date and a thumbnail
+// of the screen at saving time (read through the saves' checked picture reader; a picture that
+// does not check shows the empty thumbnail).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "system/saves/slot_directory.h"
+#include "ui/grid_menu.h"
+
+class D3DTexture;
+
+namespace rothmel::sysmenu {
+
+enum slot_kind_t : std::int16_t { kNormalSlot = 1, kAutoSlot = 2, kInterruptSlot = 3, kQuickSlot = 4, kNewestSlot = 5 };
+
+struct slot_panel_t {
+    bool exists = false;
+    bool enabled = false;
+    std::int16_t kind = kNormalSlot;
+    int slot = 0;
+    std::u16string number_text;
+    std::u16string caption;
+    std::u16string label;
+    std::u16string date_text;
+    std::shared_ptr<D3DTexture> thumbnail;
+    int dim = 0;
+};
+
+// The panel's texts and thumbnail; slots above 110 stay empty frames.
+slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_record_t& record, bool exists, bool enabled);
+// The slot's checked snapshot as a texture; null when there is none or it does not check.
+std::shared_ptr<D3DTexture> LoadSlotThumbnail(int slot);
+// A picture by name ("bmp\NAME"); null when missing.
+std::shared_ptr<D3DTexture> LoadMenuPicture(const char16_t* name);
+
+struct panel_pictures_t {
+    std::shared_ptr<D3DTexture> empty_thumbnail;
+    std::shared_ptr<D3DTexture> quick;
+    std::shared_ptr<D3DTexture> fresh;
+};
+void DrawSlotPanel(const slot_panel_t& panel, const menu2::CMenu2Item::SDrawParam& cell, D3DFont* font,
+                   const panel_pictures_t& pictures);
+
+}  // namespace rothmel::sysmenu

@@ -1,0 +1,128 @@
+// The system menus in the running game, driven by the player's keys: F6 opens the system menu
+// over a dimmed, blurred picture of the opening; Escape gives the scene back as it was; the
+// menu's Save entry saves into a slot through the save screen, and its Load entry loads it back
+// after the question, with no error logged.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "e2e/game_run.h"
+
+namespace {
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+constexpr auto kStartLimit = 120s;
+constexpr const char* kEntered = "[demo] opening: entered at label top";
+
+// The mean of the window's drawn pixels (0 black, 255 white); -1 when it cannot be read.
+double SystemMenuMeanBrightness(const std::string& window)
+{
+    const window_pixels_t pixels = WindowPixels(window);
+    if (pixels.rgb.empty()) return -1;
+    double sum = 0;
+    for (const std::uint32_t rgb : pixels.rgb) sum += ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
+    return sum / 3.0 / static_cast<double>(pixels.rgb.size());
+}
+
+std::string SystemMenuReachSecondPage(const game_home_t& home)
+{
+    const std::string window = WaitForGameWindow(60s);
+    if (window.empty()) return {};
+    if (!WaitUntil(kStartLimit, [&] { return CountLogged(home, "[demo] opening: page 1") > 0; })) return {};
+    if (!RepeatUntilLogged(home, "[demo] opening: page 2", [&] { PressKeysSlowly(window, {"Return"}); })) return {};
+    return window;
+}
+
+// Waits until the picture has stayed near one brightness for a moment and returns it.
+double SteadyBrightness(const std::string& window)
+{
+    double last = -1, now = SystemMenuMeanBrightness(window);
+    for (int i = 0; i < 40 && std::abs(now - last) > 0.5; ++i) {
+        std::this_thread::sleep_for(250ms);
+        last = now;
+        now = SystemMenuMeanBrightness(window);
+    }
+    return now;
+}
+
+TEST(SystemMenu, F6OpensItOverTheDimmedSceneAndEscapeGivesTheSceneBack)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "system-menu");
+    const std::string window = SystemMenuReachSecondPage(home);
+    ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
+    MovePointer(window, 5, 700);
+    const double scene = SteadyBrightness(window);
+    ASSERT_GT(scene, 20.0) << "the opening shows a picture";
+
+    PressKeysSlowly(window, {"F6"});
+    EXPECT_TRUE(WaitUntil(20s, [&] {
+        const double now = SystemMenuMeanBrightness(window);
+        return now > 0 && now < scene * 0.8;
+    })) << "the scene is dimmed beneath the menu";
+    const double menu = SteadyBrightness(window);
+    EXPECT_GT(menu, scene * 0.3) << "the scene still shows, blurred";
+    EXPECT_LT(menu, scene * 0.8);
+
+    PressKeysSlowly(window, {"Escape"});
+    EXPECT_TRUE(WaitUntil(20s, [&] { return SystemMenuMeanBrightness(window) > scene * 0.9; }))
+        << "the scene comes back";
+    // The scene reads its keys again.
+    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
+    EXPECT_TRUE(MissingOrFailedLines(home.log_lines()).empty());
+    SendKeys(window, "alt+F4");
+    PressKeysSlowly(window, {"Return"});
+    EXPECT_TRUE(game.wait(60s).exited);
+}
+
+TEST(SystemMenu, ItsSaveAndLoadEntriesSaveASlotAndLoadItBack)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "system-menu-saves");
+    const std::string window = SystemMenuReachSecondPage(home);
+    ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
+    MovePointer(window, 5, 700);
+
+    // Save: the first entry, then the first panel of the save screen (the quick slot, empty:
+    // no question), then the "saved" box.
+    const std::filesystem::path saves = home.writable() / "save";
+    PressKeysSlowly(window, {"F6"});
+    std::this_thread::sleep_for(1s);
+    PressKeysSlowly(window, {"Return"});
+    std::this_thread::sleep_for(1s);
+    PressKeysSlowly(window, {"Return"});
+    ASSERT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save001.dat"); })) << home.log_bytes();
+    EXPECT_TRUE(WaitUntil(10s, [&] { return std::filesystem::exists(saves / "save001.bmp"); }));
+    EXPECT_TRUE(WaitUntil(10s, [&] { return CountLogged(home, "[demo] system_voice: post_save") == 1; }));
+    // The box, then the save screen; the system menu closed with the save.
+    PressKeysSlowly(window, {"Return"});
+    std::this_thread::sleep_for(1s);
+    PressKeysSlowly(window, {"Escape"});
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
+
+    // Load: the second entry, the saved panel, Yes.
+    const std::size_t entrances = CountLogged(home, kEntered);
+    PressKeysSlowly(window, {"F6"});
+    std::this_thread::sleep_for(1s);
+    PressKeysSlowly(window, {"Down", "Return"});
+    std::this_thread::sleep_for(1s);
+    PressKeysSlowly(window, {"Return"});
+    std::this_thread::sleep_for(1s);
+    PressKeysSlowly(window, {"Return"});
+    ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kEntered) > entrances; })) << home.log_bytes();
+    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }))
+        << "back at the saved page";
+
+    const auto lines = home.log_lines();
+    for (const std::string& line : lines) EXPECT_EQ(line.find("saveload"), std::string::npos) << line;
+    EXPECT_TRUE(MissingOrFailedLines(lines).empty());
+    SendKeys(window, "alt+F4");
+    PressKeysSlowly(window, {"Return"});
+    EXPECT_TRUE(game.wait(60s).exited);
+}
+
+}  // namespace

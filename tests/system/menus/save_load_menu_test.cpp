@@ -1,0 +1,155 @@
+// The save and load screens over a folder of fixture saves: copying, moving and deleting by the
+// commands and by dragging, the questions before anything is overwritten or deleted, and the
+// pages each screen has.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "script/scene/scene_state.h"
+#include "system/menus/menu_entry_points.h"
+#include "system/menus/messagebox.h"
+#include "system/menus/save_load_menu.h"
+#include "system/menus/sysmenus_fixture.h"
+#include "system/saves/save_game.h"
+
+namespace rothmel::sysmenu::test {
+namespace {
+
+class SaveLoadMenuTest : public SysMenusTest {
+protected:
+    save_load_menu_t& OpenMenu(bool saving)
+    {
+        EXPECT_TRUE(saving ? OpenSaveMenu(false) : OpenLoadMenu(false));
+        TakeSounds();
+        return *Top<save_load_menu_t>();
+    }
+    std::u16string CaptionIn(int slot)
+    {
+        saves::Slots().RefreshSlotRecords(true);
+        const auto& record = saves::Slots().Record(slot);
+        return record.exists ? std::u16string(record.header.caption) : u"";
+    }
+    messagebox_t* Box() { return Top<messagebox_t>(); }
+    std::u16string BoxText()
+    {
+        messagebox_t* box = Box();
+        if (box == nullptr) return {};
+        std::u16string text;
+        for (std::int32_t row = 0; menu2::CMenu2Item* item = box->root().GetItem({0, row}); ++row)
+            if (!CommandOf(item)) text += item->text + u"|";
+        return text;
+    }
+};
+
+TEST_F(SaveLoadMenuTest, CopyOntoAnEmptySlotAsksNothingOntoASaveAsksFirst)
+{
+    WriteSave(3, 10, u"Cave");
+    WriteSave(4, 11, u"Lake");
+    save_load_menu_t& menu = OpenMenu(true);
+    menu.on_bar(kCopyCommand);
+    menu.pick_slot(3, -1);
+    EXPECT_EQ(menu.state(), kChooseCopyDestination);
+    menu.pick_slot(7, -1);
+    EXPECT_EQ(Box(), nullptr) << "an empty destination is copied at once";
+    EXPECT_EQ(CaptionIn(7), u"Cave");
+    EXPECT_EQ(menu.state(), kChooseCopySource);
+
+    menu.pick_slot(3, -1);
+    menu.pick_slot(4, -1);
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(BoxText(), u"004『Cave』を|005『Lake』に|上書きコピーします。よろしいですか？|");
+    Decide(Box()->root().GetRowCount() - 1);  // No
+    EXPECT_EQ(CaptionIn(4), u"Lake");
+    menu.pick_slot(4, -1);
+    Decide(Box()->root().GetRowCount() - 2);  // Yes
+    EXPECT_EQ(CaptionIn(4), u"Cave");
+}
+
+TEST_F(SaveLoadMenuTest, MoveNeverAsksAndPickingTheSourceAgainEnds)
+{
+    WriteSave(1, 10, u"One");
+    WriteSave(2, 11, u"Two");
+    save_load_menu_t& menu = OpenMenu(true);
+    menu.on_bar(kMoveCommand);
+    menu.pick_slot(1, -1);
+    menu.pick_slot(1, -1);
+    EXPECT_EQ(menu.state(), kIdle);
+    EXPECT_EQ(TakeSounds(), (std::vector<std::string>{"se001", "se001", "se002"}));
+    menu.on_bar(kMoveCommand);
+    menu.pick_slot(1, -1);
+    menu.pick_slot(2, -1);
+    EXPECT_EQ(Box(), nullptr);
+    EXPECT_EQ(CaptionIn(1), u"Two");
+    EXPECT_EQ(CaptionIn(2), u"One");
+}
+
+TEST_F(SaveLoadMenuTest, DraggingCopiesAutoSlotsAndMovesNormalOnes)
+{
+    WriteSave(1, 10, u"Normal");
+    WriteSave(101, 11, u"Auto");
+    save_load_menu_t& menu = OpenMenu(false);
+    ASSERT_TRUE(menu.begin_drag(101));
+    EXPECT_EQ(menu.state(), kChooseCopyDestination);
+    menu.end_drag(save_load_menu_t::kDropOnSlot, 5);
+    EXPECT_EQ(CaptionIn(5), u"Auto");
+    EXPECT_EQ(CaptionIn(101), u"Auto");
+    EXPECT_EQ(menu.state(), kIdle) << "back to the state the drag started from";
+
+    ASSERT_TRUE(menu.begin_drag(1));
+    EXPECT_EQ(menu.state(), kChooseMoveDestination);
+    menu.end_drag(save_load_menu_t::kDropOnSlot, 5);
+    EXPECT_EQ(CaptionIn(5), u"Normal");
+    EXPECT_EQ(CaptionIn(1), u"Auto");
+
+    ASSERT_TRUE(menu.begin_drag(5));
+    TakeSounds();
+    menu.end_drag(save_load_menu_t::kDropOnSlot, 5);
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"se002"}) << "dropped on itself: nothing changes";
+    EXPECT_EQ(CaptionIn(5), u"Normal");
+    EXPECT_FALSE(menu.begin_drag(saves::interrupt_slot));
+}
+
+TEST_F(SaveLoadMenuTest, TheBinRefusesAutoSlotsAndAsksBeforeDeleting)
+{
+    WriteSave(2, 10, u"Two");
+    WriteSave(100, 11, u"Auto");
+    save_load_menu_t& menu = OpenMenu(false);
+    ASSERT_TRUE(menu.begin_drag(100));
+    menu.end_drag(save_load_menu_t::kDropOnBin, -1);
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"se003"});
+    EXPECT_EQ(CaptionIn(100), u"Auto");
+    EXPECT_EQ(Box(), nullptr);
+
+    ASSERT_TRUE(menu.begin_drag(2));
+    menu.end_drag(save_load_menu_t::kDropOnBin, -1);
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(BoxText(), u"003『Two』を|削除します。よろしいですか？|");
+    Decide(Box()->root().GetRowCount() - 2);  // Yes
+    EXPECT_EQ(CaptionIn(2), u"");
+}
+
+TEST_F(SaveLoadMenuTest, TheSaveScreenHasNoAutoOrInterruptPages)
+{
+    save_load_menu_t& saving = OpenMenu(true);
+    EXPECT_EQ(saving.page_count(), 10);
+    EXPECT_FALSE(saving.select_page(10));
+    CloseAllToplevelMenus();
+    save_load_menu_t& loading = OpenMenu(false);
+    EXPECT_EQ(loading.page_count(), 12);
+    EXPECT_TRUE(loading.select_page(11));
+}
+
+TEST_F(SaveLoadMenuTest, TheLoadTabWithLoadingForbiddenSaysSoAndKeepsTheSaveScreen)
+{
+    StoreSystemFlag(0, 0);
+    save_load_menu_t& menu = OpenMenu(true);
+    menu.switch_tab(kLoadTab);
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(BoxText(), u"ロード禁止です。|");
+    Cancel();
+    EXPECT_NE(Top<save_menu_t>(), nullptr);
+    StoreSystemFlag(0, 1);
+}
+
+}  // namespace
+}  // namespace rothmel::sysmenu::test
