@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cctype>
 #include <fstream>
 #include <stdexcept>
@@ -151,6 +152,8 @@ struct HttpsTestServer::Tls {
 
 HttpsTestServer::HttpsTestServer(const TestAuthority::Issued& identity) : tls_(std::make_unique<Tls>())
 {
+    // A client that hangs up early must not end the test program on the answer's write.
+    std::signal(SIGPIPE, SIG_IGN);
     tls_->context = SSL_CTX_new(TLS_server_method());
     BIO* certificateBio = BIO_new_mem_buf(identity.certificatePem.data(), static_cast<int>(identity.certificatePem.size()));
     X509* certificate = PEM_read_bio_X509(certificateBio, nullptr, nullptr, nullptr);
