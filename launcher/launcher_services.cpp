@@ -1,12 +1,20 @@
 #include "launcher/launcher_services.h"
 
 #include "app/main_window.h"
+#include "app/platform_services.h"
 #include "app/shell_services.h"
+#include "base/debug_log.h"
 #include "base/language_record.h"
+#include "base/trans_code.h"
 #include "launcher/config_dialog.h"
 #include "launcher/language_dialog.h"
+#include "launcher/login_test.h"
+#include "launcher/online_settings.h"
 #include "launcher/message_font.h"
 #include "launcher/system_page.h"
+#include "platform/net/net_log.h"
+
+#include <string>
 
 namespace rothmel::launcher {
 
@@ -19,6 +27,16 @@ void InstallLauncherServices(app::launcher_services_t& launcher)
     launcher.open_config = OpenConfig;
     launcher.set_up_message_font = LoadMessageFont;
     launcher.build_system_information = LogSystemInformation;
+    launcher.account_logged_in = [] {
+        CollectLoginPairs();
+        return NetworkUseAllowed() && LoggedIn();
+    };
+    launcher.nickname = [] {
+        CollectLoginPairs();
+        const char* name = FindLoginParam("NickName");
+        return std::u16string(name ? Utf8ToWorkWide(name) : u"");
+    };
+    net::SetNetLogSink([](std::string_view line) { DebugPrintf("%s", std::string(line).c_str()); });
 }
 
 }  // namespace rothmel::launcher
