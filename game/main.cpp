@@ -7,6 +7,7 @@
 #include "effects/effect_stage.h"
 #include "graphics/device/shell_graphics.h"
 #include "launcher/launcher_services.h"
+#include "presentation/puppet_stage.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
 #include "base/random.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     Rig2D::Facet::App::InstallGuideStage();
     rothmel::test_stage::InstallFieldStage();
     InstallEffectStage();
+    rothmel::puppet::InstallPuppetStage();
     rothmel::ui::InstallMenuServices(services.menus);
     rothmel::saves::InstallSaveServices(services.menus);
     rothmel::disguise::InstallDisguiseServices(services.menus);

@@ -3,7 +3,6 @@
 #include <cfloat>
 #include <cmath>
 
-#include "base/file_names.h"
 #include "framework/render_param.h"
 #include "framework/render_states.h"
 #include "base/string_cast.h"
@@ -13,7 +12,6 @@
 namespace rothmel::puppet {
 namespace {
 
-constexpr std::int32_t kSpriteKind = 5;
 constexpr std::int32_t kBodyLayer = 1;
 // Every cell the sprite draws in the 3D scene.
 constexpr std::int32_t kAllCells = 5;
@@ -51,7 +49,7 @@ std::unique_ptr<sprite_part_t> sprite_part_t::load(const name_t& name, std::int3
 {
     const std::u16string wide =
         string_cast_t<char16_t, char>::make<std::u16string>(name.c_str(), static_cast<std::int32_t>(name.size()));
-    return std::make_unique<sprite_part_t>(sprite::ISprite::Create(CreateFileName(kSpriteKind, wide.c_str()), 1),
+    return std::make_unique<sprite_part_t>(sprite::ISprite::Create(wide, 1),
                                            name_format);
 }
 
