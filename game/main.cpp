@@ -8,6 +8,7 @@
 #include "effects/element_stage.h"
 #include "graphics/device/shell_graphics.h"
 #include "launcher/launcher_services.h"
+#include "presentation/puppet_stage.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
 #include "base/random.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     rothmel::test_stage::InstallFieldStage();
     InstallEffectStage();
     InstallElementStage();
+    rothmel::puppet::InstallPuppetStage();
     rothmel::ui::InstallMenuServices(services.menus);
     rothmel::saves::InstallSaveServices(services.menus);
     rothmel::sysmenu::InstallSystemMenuServices(services.menus);

@@ -6,9 +6,27 @@
 #include <memory>
 
 #include "framework/noncopyable.h"
+#include "platform/gfx/d3dx_math.h"
 #include "presentation/puppet/definition.h"
+#include "presentation/puppet/locater.h"
+
+namespace rothmel::render {
+struct param_t;
+}
 
 namespace rothmel::puppet {
+
+class implement_t;
+
+// Where and how a part is drawn this frame, as the puppet computed it.
+struct part_pose_t {
+    D3DXVECTOR3 position{0.0f, 0.0f, 0.0f};
+    float scale_x = 1.0f;
+    float scale_y = 1.0f;
+    float tilt = 0.0f;   // radians about the facing's sideways axis
+    float pivot = 0.0f;  // height of the tilt's pivot at scale 1
+    std::uint32_t colour = 0xFFFFFFFFu;
+};
 
 class holder_t : noncopyable {
 public:
@@ -28,6 +46,19 @@ public:
     // Steps per second the part wants (0: one step a frame).
     virtual std::uint32_t frame_rate() const { return 0; }
     virtual void advance(double dt) = 0;
+    // Takes this frame's pose; drawing uses it.
+    virtual void place(const part_pose_t&) {}
+    // Draws the part in the render layers it belongs to; alpha is the puppet's drawn alpha byte.
+    virtual void draw_part(const render::param_t&, std::uint32_t) {}
+    // Whether the puppet queues motions for this body (an effect plays none).
+    virtual bool plays_motions() const { return true; }
+    // The facing as drawn (a model turns toward its facing over time).
+    virtual float drawn_facing() const { return facing; }
+    // An attachment point of the part by name; none for parts without points.
+    virtual std::unique_ptr<locater_t> make_locater(const std::string&, const std::weak_ptr<implement_t>&) const
+    {
+        return nullptr;
+    }
 
     bool playing = false;
     float facing = 0.0f;  // radians; written by the presentation layer

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "base/debug_log.h"
 #include "base/string_cast.h"
 #include "framework/frame.h"
+#include "framework/core.h"
+#include "framework/layer3d.h"
+#include "presentation/puppet/model_part.h"
 #include "presentation/puppet/placement.h"
 #include "presentation/puppet/sprite_part.h"
 #include "sound/sound_cache.h"
@@ -13,13 +18,6 @@
 namespace rothmel::puppet {
 namespace {
 
-void LogUnsetOnce(bool& logged, const char* what)
-{
-    if (logged)
-        return;
-    logged = true;
-    DebugPrintf("puppet: no effect link for %s yet; puppets show none", what);
-}
 
 links_t MakeLinks()
 {
@@ -47,15 +45,25 @@ bool same_request(const passive_t& a, const passive_t& b)
            !b.keepsake;
 }
 
-// The body a definition's group names: a sprite for 'S'; models and effects come with their parts.
-std::unique_ptr<holder_t> make_part(std::int32_t group, const name_t& name, const definition_t& definition)
+// The body a definition's group names: a model for 'M', a sprite for 'S', none for the others.
+std::unique_ptr<holder_t> make_part(std::int32_t group, const name_t& name, const definition_t& definition,
+                                    bool fast_turn)
 {
+    if (group == 'M')
+        return model_t::load(name, fast_turn);
     if (group == 'S')
         return sprite_part_t::load(name, definition.sprite_flag);
     return std::make_unique<empty_part_t>();
 }
 
 }  // namespace
+
+void log_missing_link(const char* what)
+{
+    static std::set<std::string> logged;
+    if (logged.insert(what).second)
+        DebugPrintf("puppet: no effect link for %s yet; puppets show none", what);
+}
 
 links_t& Links()
 {
@@ -68,9 +76,11 @@ implement_t::implement_t(std::int32_t group_, const name_t& name, float scale_, 
       group(group_),
       shared(acquire_definitions()),
       definition(&shared->definition(group_, name)),
-      main_part(part ? std::move(part) : make_part(group_, name, *definition)),
+      main_part(part ? std::move(part) : make_part(group_, name, *definition, false)),
       scale(scale_)
 {
+    if (!main_part->plays_motions())
+        return;
     basic_request = request_motion(name_t("BASIC"), -1, false, nullptr, kBasicPriority, true, false);
     stand_request = request_motion(name_t("STAND"), -1, false, nullptr, kStandPriority, true, false);
 }
@@ -94,7 +104,10 @@ void implement_t::advance(core::frame_t& frame)
         if (follow_hold->seconds <= 0.0)
             follow_hold.reset();
     }
-    const double rate = main_part->frame_rate();
+    double rate = main_part->frame_rate();
+    if (player && player->attachments)
+        if (const auto trail = std::static_pointer_cast<trail_t>(player->attachments->trail.lock()))
+            rate = std::max<double>(rate, trail->locus.param()->sample_rate);
     if (rate <= 0.0 || elapsed <= 1.0 / rate) {
         substep(elapsed);
         return;
@@ -114,7 +127,15 @@ void implement_t::substep(double dt)
     step(dt);
 }
 
-void implement_t::step(double dt) { main_part->advance(std::max(0.0, dt)); }
+void implement_t::step(double dt)
+{
+    dt = std::max(0.0, dt);
+    main_part->advance(dt);
+    if (face)
+        face->tick(dt);
+    place_accessories();
+    step_trails(dt);
+}
 
 std::shared_ptr<passive_t> implement_t::request_motion(const name_t& name, std::int32_t face, bool face_flag,
                                                        const keepsake_t* keepsake, std::int32_t priority,
@@ -236,8 +257,13 @@ std::shared_ptr<anime_inf_t> implement_t::find_anime(const name_t& name, bool lo
 
 double implement_t::motion_length(const name_t& name) { return find_anime(name, false)->timing.length; }
 
-bool implement_t::start_motion(const std::shared_ptr<anime_inf_t>& motion, std::int32_t, bool)
+bool implement_t::start_motion(const std::shared_ptr<anime_inf_t>& motion, std::int32_t face_number, bool face_flag)
 {
+    if (face && (face->default_face != face_number || face->locked != face_flag)) {
+        face->default_face = face_number;
+        face->locked = face_flag;
+        face->reselect();
+    }
     front_bias_motion = motion->motion_factor;
     const float base = std::isnan(front_bias_motion) ? front_bias_default : front_bias_motion;
     if (base != front_bias_base) {
@@ -401,14 +427,22 @@ void implement_t::timeline_callback(std::int32_t code, double value)
         on_timeline_callback(code, value);
 }
 
-void implement_t::smoke(std::int32_t, float, bool cloud)
+void implement_t::smoke(std::int32_t point, float value, bool cloud)
 {
-    static bool logged = false;
-    if (!(cloud ? Links().smoke_cloud : Links().smoke_puff))
-        LogUnsetOnce(logged, "smoke");
+    const auto& spawn = cloud ? Links().smoke_cloud : Links().smoke_puff;
+    if (!spawn) {
+        log_missing_link("smoke");
+        return;
+    }
+    const std::unique_ptr<locater_t> at = make_locater(point);
+    if (!at)
+        return;
+    const D3DXVECTOR3 where = at->position();
+    const float position[3] = {where.x, where.y, where.z};
+    spawn(position, scale * scale_x * value);
 }
 
-void implement_t::show_accessory(std::int32_t slot, const accessory_pose_t&)
+void implement_t::show_accessory(std::int32_t slot, const accessory_pose_t& pose)
 {
     if (!player || slot < 0 || slot >= kMaxAccessorySlots)
         return;
@@ -417,8 +451,12 @@ void implement_t::show_accessory(std::int32_t slot, const accessory_pose_t&)
     auto& shown = player->attachments->shown;
     if (shown.size() <= static_cast<std::size_t>(slot))
         shown.resize(static_cast<std::size_t>(slot) + 1);
-    if (!shown[static_cast<std::size_t>(slot)])
-        shown[static_cast<std::size_t>(slot)] = std::make_shared<bool>(true);
+    std::shared_ptr<void>& token = shown[static_cast<std::size_t>(slot)];
+    if (token)
+        return;
+    token = std::make_shared<bool>(true);
+    if (static_cast<std::size_t>(slot) < accessories.size() && accessories[static_cast<std::size_t>(slot)])
+        show_accessory_at(*accessories[static_cast<std::size_t>(slot)], pose, token);
 }
 
 void implement_t::hide_accessory(std::int32_t slot)
@@ -430,6 +468,38 @@ void implement_t::hide_accessory(std::int32_t slot)
         shown[static_cast<std::size_t>(slot)].reset();
 }
 
-void implement_t::begin_locus(std::int32_t, const std::shared_ptr<const locus_param_t>&) {}
+namespace {
+
+puppet_t register_puppet(core::core_t& core, core::has_3d_t* layer, std::shared_ptr<implement_t> runtime)
+{
+    puppet_t handle;
+    handle.runtime = std::move(runtime);
+    handle.runtime->layer = layer;
+    core.advancers.add(std::shared_ptr<advancer::node_t>(handle.runtime));
+    if (layer != nullptr && layer->nodes != nullptr)
+        layer->nodes->add(std::shared_ptr<render::node_t>(handle.runtime));
+    return handle;
+}
+
+}  // namespace
+
+puppet_t puppet_t::make_effect(core::core_t& core, core::has_3d_t* layer, std::int32_t number, float scale,
+                               bool screen_layer)
+{
+    return register_puppet(core, layer,
+                           std::make_shared<implement_t>(0, name_t(), scale,
+                                                         std::make_unique<effect_part_t>(number, screen_layer)));
+}
+
+puppet_t puppet_t::make(core::core_t& core, core::has_3d_t* layer, std::int32_t group, const name_t& name,
+                        float scale, bool fast_turn)
+{
+    std::unique_ptr<holder_t> part;
+    {
+        const std::shared_ptr<shared_t> shared = acquire_definitions();
+        part = make_part(group, name, shared->definition(group, name), fast_turn);
+    }
+    return register_puppet(core, layer, std::make_shared<implement_t>(group, name, scale, std::move(part)));
+}
 
 }  // namespace rothmel::puppet

@@ -12,8 +12,22 @@
 
 #include "framework/node_families.h"
 #include "presentation/puppet/definition.h"
+#include "presentation/puppet/effect_part.h"
+#include "presentation/puppet/face.h"
 #include "presentation/puppet/holder.h"
+#include "presentation/puppet/locus.h"
 #include "presentation/puppet/motion_player.h"
+#include "presentation/puppet/shadow.h"
+
+class D3DObject;
+
+namespace rothmel::core {
+class core_t;
+class has_3d_t;
+}
+namespace rothmel::graphic {
+class texture_t;
+}
 
 namespace rothmel::puppet {
 
@@ -23,8 +37,12 @@ struct links_t {
     std::function<void(std::u16string_view name, float volume)> play_sound;
     std::function<void(const float position[3], float size)> smoke_puff;
     std::function<void(const float position[3], float size)> smoke_cloud;
+    // Starts a catalogue effect at the request's place; none when the catalogue makes none.
+    std::function<std::unique_ptr<effect_body_t>(const effect_request_t& request)> play_effect;
 };
 links_t& Links();
+// Says once per link what stays unshown while it is unset.
+void log_missing_link(const char* what);
 
 // Weakly held sources of one modifier, with a generation bumped on every registration.
 template <class T>
@@ -51,7 +69,30 @@ struct source_list_t {
 
 using colour_source_t = std::array<float, 4>;  // red, green, blue, alpha, each 0 to 1
 
-class implement_t final : public advancer::node_t, public event_target_t {
+// A sword trail of a puppet with the texture it draws with.
+struct trail_t {
+    locus_t locus;
+    std::shared_ptr<graphic::texture_t> texture;
+};
+
+// A model carried at an attachment point while some motion shows it.
+struct accessory_t {
+    std::int32_t slot = -1;
+    D3DObject* model = nullptr;  // one reference, released with the accessory
+    std::unique_ptr<locater_t> locater;
+    D3DXMATRIX local;            // the pose the show event gave, relative to the point
+    std::vector<std::weak_ptr<void>> tokens;
+    bool shown = false;
+
+    ~accessory_t();
+    // Shown while some token lives; expired ones are dropped first.
+    bool any_token();
+};
+
+class implement_t final : public advancer::node_t,
+                          public render::node_t,
+                          public event_target_t,
+                          public std::enable_shared_from_this<implement_t> {
 public:
     static constexpr std::int32_t kAdvancePriority = 0x7FFFFFFA;
     static constexpr std::int32_t kBasicPriority = INT32_MIN;
@@ -68,6 +109,25 @@ public:
     ~implement_t() override;
 
     void advance(core::frame_t& frame) override;
+    // render::node_t: places the parts before any layer draws, then draws them layer by layer.
+    void prepare(render::param_t& param) override;
+    void render(render::param_t& param) override;
+    // One step and a placement outside the frame's advance.
+    void refresh(double dt);
+    // The drawn position, scales and colour from the fields and modifiers; false when hidden.
+    bool prepare_render(const render::param_t* param);
+
+    // The shadow under the puppet (size 0 or no 3D layer: none), following the definition's
+    // shadow points when the part has them.
+    void set_shadow(const D3DXVECTOR3& offset, float size, float percent);
+    // Carries a model at an accessory slot's point (the model's reference is taken over; null
+    // empties the slot).
+    void attach_accessory(std::int32_t slot, D3DObject* model);
+    // An attachment point of the main part by name, or by index into the definition's points.
+    std::unique_ptr<locater_t> make_locater(const std::string& point);
+    std::unique_ptr<locater_t> make_locater(std::int32_t index);
+    // Puts the face player on the model's face material when the definition has faces.
+    void set_face(std::unique_ptr<face_t> player);
 
     // Motion requests: the caller keeps the handle while it wants the motion.
     std::shared_ptr<passive_t> request_motion(const name_t& name, std::int32_t face, bool face_flag,
@@ -108,6 +168,7 @@ public:
     // One step of the given length: the part and what follows it.
     void step(double dt);
 
+    core::has_3d_t* layer = nullptr;
     std::int32_t group;
     std::shared_ptr<shared_t> shared;
     definition_t* definition;
@@ -146,6 +207,22 @@ public:
     std::uint32_t drawn_alpha = 0;
     std::uint32_t drawn_colour = 0;
 
+    // Written by the presentation layer: the place on the field, the drawn point's offset from
+    // it in units of the scale, the tilt and the tilt's pivot height at scale 1.
+    D3DXVECTOR3 base_position{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 offset{0.0f, 0.0f, 0.0f};
+    float tilt = 0.0f;
+    float tilt_pivot = 0.0f;
+    // Computed by the placement.
+    D3DXVECTOR3 position{0.0f, 0.0f, 0.0f};
+    float drawn_scale_x = 1.0f;
+    float drawn_scale_y = 1.0f;
+
+    std::unique_ptr<shadow_t> shadow;
+    std::unique_ptr<face_t> face;
+    std::vector<std::shared_ptr<trail_t>> trails;
+    std::vector<std::shared_ptr<accessory_t>> accessories;
+
     std::shared_ptr<passive_t> basic_request;
     std::shared_ptr<passive_t> stand_request;
 
@@ -155,10 +232,48 @@ private:
     void replace_player(std::shared_ptr<player_t> next);
     plaied_t on_step(const anime_part_t* step);
     void prune_and_sort_requests();
+    void show_accessory_at(accessory_t& accessory, const accessory_pose_t& pose, const std::shared_ptr<void>& token);
+    void step_trails(double dt);
+    void place_accessories();
+    void draw_trails();
+    void draw_accessories();
+    std::shared_ptr<graphic::texture_t> default_trail_texture();
+
+    // The trail style read from the definition, once.
+    bool default_trail_cached_ = false;
+    std::shared_ptr<graphic::texture_t> default_trail_texture_;
 
     // Set while select_motion starts a request, so that a motion ending on its first step
     // counts as not started instead of selecting again from inside the selection.
     bool selecting_ = false;
+};
+
+// The handle callers hold: the puppet lives while it does (the core's containers hold it
+// weakly).
+class puppet_t {
+public:
+    puppet_t() = default;
+    // A puppet of the definition (group, name) advanced by the core and drawn by its 3D layer
+    // (none: advanced only). fast_turn: a model turns toward its facing twice as fast.
+    static puppet_t make(core::core_t& core, core::has_3d_t* layer, std::int32_t group, const name_t& name,
+                         float scale, bool fast_turn);
+    // A puppet whose body is the catalogue effect of the number.
+    static puppet_t make_effect(core::core_t& core, core::has_3d_t* layer, std::int32_t number, float scale,
+                                bool screen_layer);
+
+    std::shared_ptr<passive_t> request_motion(const name_t& name, std::int32_t priority, bool looping)
+    {
+        return runtime->request_motion(name, -1, false, nullptr, priority, looping, false);
+    }
+    implement_t::play_result_t play_motion(const name_t& name, std::int32_t face, bool face_flag, double min_length)
+    {
+        return runtime->play_motion(name, face, face_flag, min_length);
+    }
+
+    explicit operator bool() const { return runtime != nullptr; }
+    implement_t* operator->() const { return runtime.get(); }
+
+    std::shared_ptr<implement_t> runtime;
 };
 
 }  // namespace rothmel::puppet

@@ -3,7 +3,8 @@
 #include <cfloat>
 #include <cmath>
 
-#include "base/file_names.h"
+#include "framework/render_param.h"
+#include "framework/render_states.h"
 #include "base/string_cast.h"
 #include "presentation/puppet/sprite_facing.h"
 #include "zentlib/data/xorshift.h"
@@ -11,7 +12,9 @@
 namespace rothmel::puppet {
 namespace {
 
-constexpr std::int32_t kSpriteKind = 5;
+constexpr std::int32_t kBodyLayer = 1;
+// Every cell the sprite draws in the 3D scene.
+constexpr std::int32_t kAllCells = 5;
 
 double seconds_of(const sprite::AnimationEntry* entry) { return entry != nullptr ? entry->totalTimeMs * 0.001 : 0.0; }
 
@@ -46,7 +49,7 @@ std::unique_ptr<sprite_part_t> sprite_part_t::load(const name_t& name, std::int3
 {
     const std::u16string wide =
         string_cast_t<char16_t, char>::make<std::u16string>(name.c_str(), static_cast<std::int32_t>(name.size()));
-    return std::make_unique<sprite_part_t>(sprite::ISprite::Create(CreateFileName(kSpriteKind, wide.c_str()), 1),
+    return std::make_unique<sprite_part_t>(sprite::ISprite::Create(wide, 1),
                                            name_format);
 }
 
@@ -213,6 +216,43 @@ void sprite_part_t::apply_facing()
         }
     }
     sprite_->flags = drawn_mirrored_ ? sprite_->flags | sprite::kSpriteMirrorX : sprite_->flags & ~sprite::kSpriteMirrorX;
+}
+
+void sprite_part_t::place(const part_pose_t& pose)
+{
+    if (sprite_ == nullptr)
+        return;
+    apply_facing();
+    sprite_->x = pose.position.x;
+    sprite_->y = pose.position.y;
+    sprite_->z = pose.position.z;
+    sprite_->scaleX = pose.scale_x;
+    sprite_->scaleY = pose.scale_y;
+    sprite_->colour = pose.colour;
+    sprite_->rotation = drawn_mirrored_ ? -pose.tilt : pose.tilt;
+    sprite_->pivotY = pose.pivot;
+}
+
+void sprite_part_t::draw_part(const render::param_t& param, std::uint32_t alpha)
+{
+    if (sprite_ == nullptr || alpha == 0 || param.layer != kBodyLayer)
+        return;
+    const std::uint32_t reference = alpha < 255 ? 247 : 128;
+    RenderStateSaver fog(D3DRS_FOGENABLE, 0);
+    RenderStateSaver blend(D3DRS_ALPHABLENDENABLE, 1);
+    RenderStateSaver source(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    RenderStateSaver destination(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    RenderStateSaver alpha_test(D3DRS_ALPHATESTENABLE, 1);
+    RenderStateSaver alpha_reference(D3DRS_ALPHAREF, reference);
+    RenderStateSaver lighting(D3DRS_LIGHTING, 0);
+    {
+        RenderStateSaver function(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+        RenderStateSaver depth_write(D3DRS_ZWRITEENABLE, 1);
+        sprite_->Draw3D(kAllCells);
+    }
+    RenderStateSaver function(D3DRS_ALPHAFUNC, D3DCMP_LESSEQUAL);
+    RenderStateSaver depth_write(D3DRS_ZWRITEENABLE, 0);
+    sprite_->Draw3D(kAllCells);
 }
 
 }  // namespace rothmel::puppet

@@ -26,6 +26,9 @@ public:
     bool play_counted(const name_t& name, double rate, double start, std::int32_t count) override;
     void stop() override;
     void advance(double dt) override;
+    void place(const part_pose_t& pose) override;
+    // Two passes: opaque texels write depth, translucent ones are blended over them.
+    void draw_part(const render::param_t& param, std::uint32_t alpha) override;
     // Recomputes the facing when its inputs changed and switches the variant of a new direction
     // at the same time of the animation; sets the sprite's mirroring.
     void apply_facing();

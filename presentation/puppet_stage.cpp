@@ -1,0 +1,162 @@
+#include "presentation/puppet_stage.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "base/debug_log.h"
+#include "framework/camera.h"
+#include "framework/core.h"
+#include "framework/frame.h"
+#include "framework/layer3d.h"
+#include "framework/render_param.h"
+#include "framework/test_stage.h"
+#include "presentation/puppet/puppet.h"
+
+namespace rothmel::puppet {
+namespace {
+
+constexpr std::size_t kPuppets = 8;
+constexpr float kRingRadius = 110.0f;
+constexpr float kWalkerScale = 22.0f;
+constexpr float kSpriteScale = 40.0f;
+constexpr float kWalkerShadow = 1.6f;  // shadow side in units of the scale
+constexpr float kSpriteShadow = 0.9f;
+// The shadows lie this much higher than usual, so the depth test keeps them over the stage's
+// ground at the camera's distance.
+constexpr float kShadowLift = 0.3f;
+constexpr float kSpriteTurnPerSecond = 0.8f;
+constexpr double kFadePeriod = 3.0;
+constexpr double kProbeInterval = 0.5;
+// How far in front of a puppet, toward the camera and in units of its shadow's half side, the
+// logged shadow point lies: clear of the feet, well inside the shadow.
+constexpr float kProbeReach = 0.6f;
+constexpr std::int32_t kRunPriority = 111;
+// Phases logged as they start, for so many cycles.
+constexpr int kLoggedCycles = 4;
+constexpr std::array<const char*, 4> kPhases = {"STAND", "RUN", "ATTACK", "DAMAGE"};
+
+struct figure_t {
+    puppet_t puppet;
+    float shadow_half = 0.0f;
+    bool turns = false;
+    std::shared_ptr<passive_t> run;
+    std::shared_ptr<double> fade;
+};
+
+class puppet_show_t final : public advancer::node_t, public render::node_t {
+public:
+    explicit puppet_show_t(core::core_t& core)
+    {
+        for (std::size_t i = 0; i < kPuppets; ++i) {
+            const bool walker = i % 2 == 0;
+            figure_t figure;
+            figure.puppet = walker ? puppet_t::make(core, core.layer3d, 'M', name_t("ENEMY\\walker"), kWalkerScale, false)
+                                   : puppet_t::make(core, core.layer3d, 'S', name_t("UNIT\\CH001"), kSpriteScale, false);
+            const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kPuppets;
+            figure.puppet->base_position = D3DXVECTOR3(kRingRadius * std::cos(angle), 0.0f, kRingRadius * std::sin(angle));
+            figure.puppet->main_part->facing = angle;
+            const float side = walker ? kWalkerShadow : kSpriteShadow;
+            figure.puppet->set_shadow(D3DXVECTOR3(0.0f, kShadowLift, 0.0f), side, 100.0f);
+            figure.shadow_half = 0.5f * side * (walker ? kWalkerScale : kSpriteScale);
+            figure.turns = !walker;
+            if (i % 4 == 1)
+                figure.fade = figure.puppet->add_alpha_source(1.0);
+            figures_.push_back(std::move(figure));
+        }
+        DebugPrintf("TestStage: %zu puppets stand in a ring", figures_.size());
+    }
+
+    void advance(core::frame_t& frame) override
+    {
+        const double before = elapsed_;
+        elapsed_ += frame.delta;
+        for (figure_t& figure : figures_) {
+            if (figure.turns)
+                figure.puppet->main_part->facing += kSpriteTurnPerSecond * static_cast<float>(frame.delta);
+            if (figure.fade)
+                *figure.fade = 0.65 + 0.35 * std::cos(2.0 * std::numbers::pi * elapsed_ / kFadePeriod);
+        }
+        const auto phase_of = [](double t) { return static_cast<long long>(std::floor(t / kPuppetPhaseSeconds)); };
+        if (frame.delta > 0.0 && (before == 0.0 || phase_of(before) != phase_of(elapsed_)))
+            begin_phase(phase_of(elapsed_));
+    }
+
+    // Logs where the shadows and the bare ground are on the screen.
+    void prepare(render::param_t& param) override
+    {
+        if (param.view == nullptr || elapsed_ < next_probe_)
+            return;
+        next_probe_ = elapsed_ + kProbeInterval;
+        std::string line = "TestStage: puppet probes ground " + screen_point(*param.view, D3DXVECTOR3(0, 0, 0));
+        for (const figure_t& figure : figures_) {
+            const D3DXVECTOR3 base = figure.puppet->base_position;
+            D3DXVECTOR3 toward(param.view->eye.x - base.x, 0.0f, param.view->eye.z - base.z);
+            D3DXVec3Normalize(&toward, &toward);
+            line += " shadow " + screen_point(*param.view, base + toward * (figure.shadow_half * kProbeReach));
+        }
+        DebugPrintf("%s", line.c_str());
+    }
+    void render(render::param_t&) override {}
+
+private:
+    static std::string screen_point(const camera_view_t& view, const D3DXVECTOR3& point)
+    {
+        D3DXVECTOR3 screen;
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        D3DXVec3Project(&screen, &point, &view.viewport, &view.projection_matrix, &view.view_matrix, &identity);
+        return std::to_string(static_cast<int>(std::lround(screen.x))) + "," +
+               std::to_string(static_cast<int>(std::lround(screen.y)));
+    }
+
+    void begin_phase(long long index)
+    {
+        const char* phase = kPhases[static_cast<std::size_t>(index % static_cast<long long>(kPhases.size()))];
+        if (index < kLoggedCycles * static_cast<long long>(kPhases.size()))
+            DebugPrintf("TestStage: puppets %s", phase);
+        const std::string name = phase;
+        for (figure_t& figure : figures_) {
+            if (name == "STAND") {
+                figure.run.reset();
+                tint_.reset();
+            } else if (name == "RUN") {
+                figure.run = figure.puppet.request_motion(name_t("RUN"), kRunPriority, true);
+            } else {
+                figure.run.reset();
+                figure.puppet.play_motion(name_t(name), -1, false, 0.0);
+            }
+        }
+        if (name == "DAMAGE") {
+            tint_ = std::make_shared<colour_source_t>(colour_source_t{1.0f, 0.55f, 0.55f, 1.0f});
+            for (figure_t& figure : figures_)
+                figure.puppet->add_colour_sources({tint_});
+        }
+    }
+
+    std::vector<figure_t> figures_;
+    std::shared_ptr<colour_source_t> tint_;
+    double elapsed_ = 0.0;
+    double next_probe_ = 1.0;
+};
+
+void Decorate(std::string_view, core::core_t& core)
+{
+    auto show = std::make_shared<puppet_show_t>(core);
+    core.advancers.add(std::shared_ptr<advancer::node_t>(show));
+    if (core.layer3d != nullptr)
+        core.layer3d->nodes->add(std::shared_ptr<render::node_t>(show));
+    core.lifetime_holds.push_back(show);
+}
+
+}  // namespace
+
+void InstallPuppetStage()
+{
+    test_stage::AddStageContent({[](std::string_view value) { return value == kPuppetStageValue; }, Decorate});
+}
+
+}  // namespace rothmel::puppet
