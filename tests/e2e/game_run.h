@@ -24,6 +24,8 @@ using namespace std::chrono_literals;
 // How long the game under the sanitizers may take to show its window, and to end once asked.
 constexpr auto kStartLimit = 120s;
 constexpr auto kEndLimit = 60s;
+// The demo's opening logs this each time it is entered, also after a load.
+constexpr const char* kOpeningEntered = "[demo] opening: entered at label top";
 
 // A temporary home of the game's user folders, removed with the object.
 class game_home_t {

@@ -16,7 +16,7 @@ namespace {
 using namespace e2e;
 using namespace std::chrono_literals;
 
-bool HasLine(const std::vector<std::string>& lines, const std::string& text)
+bool HasLineContaining(const std::vector<std::string>& lines, const std::string& text)
 {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
@@ -103,7 +103,7 @@ TEST(MenusStage, TheMouseWheelAndEscapeWorkTheListAndTheGrid)
     ASSERT_TRUE(ClickPointer(window, 5));
     EXPECT_TRUE(MoreLines(home, "menus stage: input 2", inputs)) << "the wheel moved nothing: " << home.log_bytes();
     EXPECT_TRUE(PressKeysTaken(home, window, {"Return"})) << home.log_bytes();
-    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: decided Rope"); }))
+    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: decided Rope"); }))
         << "one notch, one row: " << home.log_bytes();
     std::this_thread::sleep_for(1s);
 
@@ -115,7 +115,7 @@ TEST(MenusStage, TheMouseWheelAndEscapeWorkTheListAndTheGrid)
     MovePointer(window, kRowX, RowY(3));
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(ClickPointer(window, 1));
-    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: decided Torch by mouse"); }))
+    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: decided Torch by mouse"); }))
         << home.log_bytes();
     std::this_thread::sleep_for(1s);
     MovePointer(window, 100, 650);
@@ -133,19 +133,19 @@ TEST(MenusStage, TheMouseWheelAndEscapeWorkTheListAndTheGrid)
     MovePointer(window, kPageLeftX, kPageY);
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(ClickPointer(window, 1));
-    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: cancelled page left by mouse"); }))
+    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: cancelled page left by mouse"); }))
         << home.log_bytes();
     MovePointer(window, kCloseX, kCloseY);
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(ClickPointer(window, 1));
-    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: cancelled close by mouse"); }))
+    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: cancelled close by mouse"); }))
         << home.log_bytes();
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(count("menus stage: decided"), decisions) << "a click on a button decided a row: " << home.log_bytes();
 
     MovePointer(window, 1, 1);
     EXPECT_TRUE(PressKeysSlowly(window, {"Escape"}));
-    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: cancelled (none)"); }))
+    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: cancelled (none)"); }))
         << "a tap of its own cancels the list: " << home.log_bytes();
     EXPECT_EQ(MissingOrFailedLines(home.log_lines()), std::vector<std::string>{});
     SendKeys(window, "alt+F4");
@@ -169,14 +169,14 @@ TEST(MenusStage, KeysDecideARowStackAGridAndCancelIt)
     EXPECT_GT(ThumbPixels(picture, 818, 281, 828, 440), 300u);
     EXPECT_EQ(ThumbPixels(picture, 832, 270, 900, 340) + ThumbPixels(picture, 832, 380, 900, 450), 0u);
     EXPECT_TRUE(PressKeysTaken(home, window, {"Down", "Down", "Return"})) << home.log_bytes();
-    const bool decided = WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: decided Healing herb"); });
+    const bool decided = WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: decided Healing herb"); });
     EXPECT_TRUE(decided) << home.log_bytes();
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(PressKeysTaken(home, window, {"Right", "Return"})) << home.log_bytes();
-    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: grid decided 1,0"); })) << home.log_bytes();
+    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: grid decided 1,0"); })) << home.log_bytes();
     EXPECT_TRUE(PressKeysTaken(home, window, {"Escape"})) << home.log_bytes();
-    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLine(home.log_lines(), "menus stage: grid cancelled"); })) << home.log_bytes();
-    EXPECT_FALSE(HasLine(home.log_lines(), "not loaded")) << "the icon sheet and the button pictures load: " << home.log_bytes();
+    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: grid cancelled"); })) << home.log_bytes();
+    EXPECT_FALSE(HasLineContaining(home.log_lines(), "not loaded")) << "the icon sheet and the button pictures load: " << home.log_bytes();
     SendKeys(window, "alt+F4");
     const exit_t end = game.wait(60s);
     EXPECT_TRUE(end.exited) << game.output();

@@ -22,7 +22,6 @@ constexpr int kMenuX = 100;
 constexpr int kSlotItemsLeft = 760;
 constexpr int kFirstRowTop = 16;
 constexpr int kRowHeight = 30;
-constexpr const char* kEntered = "[demo] opening: entered at label top";
 
 std::pair<int, int> WindowPoint(const std::string& window, int x, int y)
 {
@@ -122,12 +121,12 @@ TEST(SaveSlots, FileMenuSavesAPageAndLoadsItBack)
     EXPECT_GT(newer, older * 11 / 10) << "slot 6 drawn bold";
     EXPECT_GT(older, RowTextPixels(shot, 4) * 2) << "an empty slot's short text";
 
-    const std::size_t entrances = CountLogged(home, kEntered);
+    const std::size_t entrances = CountLogged(home, kOpeningEntered);
     ASSERT_TRUE(PressKeysSlowly(window, {"Return"}));
     // Yes to the question before loading.
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(PressKeysSlowly(window, {"Return"}));
-    ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kEntered) > entrances; }))
+    ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kOpeningEntered) > entrances; }))
         << home.log_bytes();
     // Back at the saved page: the next one is page 3 again.
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
@@ -155,13 +154,13 @@ TEST(QuickSave, TheFileMenuSavesAndLoadsSlotZero)
     MovePointer(window, awayX, awayY);
     ASSERT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
     // Load, Save, then Quick load, which the quick save made available.
-    const std::size_t entrances = CountLogged(home, kEntered);
+    const std::size_t entrances = CountLogged(home, kOpeningEntered);
     ASSERT_TRUE(OpenWindowMenu(home, window)) << game.output();
     ASSERT_TRUE(PressKeysSlowly(window, {"Return", "Down", "Down", "Return"}));
     // Yes to the question before loading.
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(PressKeysSlowly(window, {"Return"}));
-    ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kEntered) > entrances; })) << home.log_bytes();
+    ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kOpeningEntered) > entrances; })) << home.log_bytes();
     MovePointer(window, awayX, awayY);
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }))
         << "back at page 2, the next one is page 3";

@@ -15,7 +15,6 @@ using namespace e2e;
 using namespace std::chrono_literals;
 
 constexpr auto kStartLimit = 120s;
-constexpr const char* kEntered = "[demo] opening: entered at label top";
 
 // The mean of the window's drawn pixels (0 black, 255 white); -1 when it cannot be read.
 double SystemMenuMeanBrightness(const std::string& window)
@@ -105,7 +104,7 @@ TEST(SystemMenu, ItsSaveAndLoadEntriesSaveASlotAndLoadItBack)
     ASSERT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
 
     // Load: the second entry, the saved panel, Yes.
-    const std::size_t entrances = CountLogged(home, kEntered);
+    const std::size_t entrances = CountLogged(home, kOpeningEntered);
     PressKeysSlowly(window, {"F6"});
     std::this_thread::sleep_for(1s);
     PressKeysSlowly(window, {"Down", "Return"});
@@ -113,7 +112,7 @@ TEST(SystemMenu, ItsSaveAndLoadEntriesSaveASlotAndLoadItBack)
     PressKeysSlowly(window, {"Return"});
     std::this_thread::sleep_for(1s);
     PressKeysSlowly(window, {"Return"});
-    ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kEntered) > entrances; })) << home.log_bytes();
+    ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kOpeningEntered) > entrances; })) << home.log_bytes();
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }))
         << "back at the saved page";
 
