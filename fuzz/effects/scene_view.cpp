@@ -11,22 +11,9 @@
 #include "graphics/device/d3d_application.h"
 #include "platform/gfx/gfx_log.h"
 #include "platform/gfx/recording_backend.h"
-#include "platform/gfx/windowed_parameters.h"
+#include "recording_device.h"
 
 namespace {
-
-rothmel::gfx::recording_log_t* OpenDevice()
-{
-    static rothmel::gfx::recording_log_t* log = [] () -> rothmel::gfx::recording_log_t* {
-        rothmel::gfx::recording_setup_t setup = rothmel::gfx::UseRecordingBackend();
-        if (D3D_CreateApplication(false) != 1) return nullptr;
-        D3DPRESENT_PARAMETERS params = WindowedPresentParameters(64, 64);
-        if (FAILED(D3DApp::SetDevice(&params, D3DDEVTYPE_HAL))) return nullptr;
-        static std::shared_ptr<rothmel::gfx::recording_log_t> kept = setup.log;
-        return kept.get();
-    }();
-    return log;
-}
 
 class reader_t {
 public:
@@ -94,7 +81,7 @@ void CheckVertices(const rothmel::gfx::recording_log_t& log)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    rothmel::gfx::recording_log_t* log = OpenDevice();
+    rothmel::gfx::recording_log_t* log = OpenRecordingDevice();
     if (log == nullptr) std::abort();
     rothmel::gfx::SetLogSink([](std::string_view) {});
     GetSceneInfo() = SceneInfo{};
