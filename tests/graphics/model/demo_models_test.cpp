@@ -49,16 +49,16 @@ TEST_F(demo_models_test, TheHeroHasItsTexturesNamesAndBaseTurn)
     hero->Release();
 }
 
-TEST_F(demo_models_test, TheWalkerHasTwelveBonesTwoSetsAndFootsteps)
+TEST_F(demo_models_test, TheWalkerHasThirteenBonesItsAnimationsAndFootsteps)
 {
     D3DObject* walker = nullptr;
     ASSERT_EQ(D3D_LoadObject(&walker, Staged("mesh/enemy/walker.x").c_str(), 0), S_OK);
     D3DMesh* skin = First(walker);
     ASSERT_NE(skin, nullptr);
     ASSERT_TRUE(skin->IsSkinned());
-    EXPECT_EQ(skin->pSkinInfo->GetNumBones(), 12u);
-    EXPECT_GE(walker->FindAnimation("walk"), 0);
-    EXPECT_GE(walker->FindAnimation("idle"), 0);
+    EXPECT_EQ(skin->pSkinInfo->GetNumBones(), 13u); // the body's twelve and the blade's root
+    for (const char* name : {"walk", "idle", "attack", "damage", "dead"})
+        EXPECT_GE(walker->FindAnimation(name), 0) << name;
     ASSERT_NE(walker->eventTables, nullptr);
     const ModelEventTable& walk = walker->eventTables->at("walk");
     EXPECT_EQ(std::count_if(walk.events.begin(), walk.events.end(),
