@@ -15,7 +15,6 @@ namespace {
 using namespace e2e;
 using namespace std::chrono_literals;
 
-
 // Pixels in a part of the picture (fractions of its size) that pass the test on {b, g, r}.
 template <class Test>
 std::size_t Count(const rothmel::image::image_t& picture, float x0, float y0, float x1, float y1, Test test)

@@ -17,7 +17,6 @@ namespace {
 using namespace e2e;
 using namespace std::chrono_literals;
 
-
 // Pixels of a colour (within 24 per channel of r, g, b) in the middle third of the picture.
 std::size_t FindColour(const rothmel::image::image_t& picture, int r, int g, int b)
 {

@@ -10,7 +10,6 @@ namespace {
 
 using namespace e2e;
 
-
 // The music slider's row on the sound page, in the dialog's pixels: the page lies below the
 // tab row, the slider spans 175 pixels from x 255.
 constexpr int kSliderLeft = 255;

@@ -15,7 +15,6 @@ namespace {
 using namespace e2e;
 using namespace std::chrono_literals;
 
-
 // Bright green text over the dark band in the bottom-left part of the picture.
 std::size_t GreenInBottomLeft(const rothmel::image::image_t& picture)
 {
