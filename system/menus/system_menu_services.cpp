@@ -21,7 +21,6 @@ void InstallSystemMenuServices(app::menu_services_t& menus)
     menus.modal_flag = CallerAlive;
     menus.top_level_menu_count = [] { return static_cast<int>(ToplevelMenuStack().size()); };
     menus.system_menu_flag = [] { return GetSystemFlag(kSystemMenuForbiddenFlag) == 0; };
-    menus.can_open_system_menu = CanOpenSystemMenu;
     menus.open_system_menu = OpenSystemMenu;
     // The message window's buttons: the player may switch between saving and loading.
     menus.open_save_menu = [] { OpenSaveMenu(false); };
