@@ -104,15 +104,23 @@ TEST(SystemMenu, ItsSaveAndLoadEntriesSaveASlotAndLoadItBack)
     ASSERT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
 
     // Load: the second entry, the saved panel, Yes.
+    // A menu drops the keys sent before it opened, and the test cannot see when it has: on a
+    // slow machine the sequence is tried again from the scene.
     const std::size_t entrances = CountLogged(home, kOpeningEntered);
-    PressKeysSlowly(window, {"F6"});
-    std::this_thread::sleep_for(1s);
-    PressKeysSlowly(window, {"Down", "Return"});
-    std::this_thread::sleep_for(1s);
-    PressKeysSlowly(window, {"Return"});
-    std::this_thread::sleep_for(1s);
-    PressKeysSlowly(window, {"Return"});
-    ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kOpeningEntered) > entrances; })) << home.log_bytes();
+    const auto loaded = [&] { return CountLogged(home, kOpeningEntered) > entrances; };
+    for (int attempt = 0; attempt < 3 && !loaded(); ++attempt) {
+        PressKeysSlowly(window, {"F6"});
+        std::this_thread::sleep_for(2s);
+        PressKeysSlowly(window, {"Down", "Return"});
+        std::this_thread::sleep_for(2s);
+        PressKeysSlowly(window, {"Return"});
+        std::this_thread::sleep_for(2s);
+        PressKeysSlowly(window, {"Return"});
+        if (WaitUntil(30s, loaded)) break;
+        PressKeysSlowly(window, {"Escape", "Escape", "Escape"});
+        std::this_thread::sleep_for(2s);
+    }
+    ASSERT_TRUE(loaded()) << home.log_bytes();
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }))
         << "back at the saved page";
 
