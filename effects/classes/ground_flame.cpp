@@ -84,14 +84,19 @@ bool CGroundFlame::Update(double dt)
     return Elapsed < static_cast<double>(stepCount_ - 1) * stepInterval_ + flameLifetime_;
 }
 
-void CGroundFlame::CollectBounds(std::vector<BoundsRect>* out)
+void CollectBillboardBounds(const std::vector<std::unique_ptr<CBillboard>>& bounds, std::vector<BoundsRect>* out)
 {
-    for (const auto& bound : bounds_) {
+    for (const auto& bound : bounds) {
         if (bound == nullptr) continue;
         float rect[4];
         bound->GetScreenRect(rect);
         out->push_back({rect[0], rect[1], rect[2], rect[3]});
     }
+}
+
+void CGroundFlame::CollectBounds(std::vector<BoundsRect>* out)
+{
+    CollectBillboardBounds(bounds_, out);
 }
 
 }  // namespace efEffect

@@ -34,6 +34,9 @@ private:
 // At most this many steps: a step count from a request beyond it is cut down.
 inline constexpr std::uint32_t kMaxFlameSteps = 64;
 
+// The screen rectangles of the billboards an effect keeps as its bounds (empty slots skipped).
+void CollectBillboardBounds(const std::vector<std::unique_ptr<CBillboard>>& bounds, std::vector<BoundsRect>* out);
+
 class CGroundFlame final : public CEffect {
 public:
     // The request gives the start time, origin, step length (angle value), size (scale) and the

@@ -144,12 +144,7 @@ bool CIceNeedle::Update(double dt)
 
 void CIceNeedle::CollectBounds(std::vector<BoundsRect>* out)
 {
-    for (const auto& bound : bounds_) {
-        if (bound == nullptr) continue;
-        float rect[4];
-        bound->GetScreenRect(rect);
-        out->push_back({rect[0], rect[1], rect[2], rect[3]});
-    }
+    CollectBillboardBounds(bounds_, out);
 }
 
 }  // namespace efEffect
