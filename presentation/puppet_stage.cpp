@@ -30,7 +30,7 @@ constexpr float kSpriteShadow = 0.9f;
 constexpr float kShadowLift = 0.3f;
 constexpr float kSpriteTurnPerSecond = 0.8f;
 constexpr double kFadePeriod = 3.0;
-constexpr double kProbeInterval = 0.5;
+constexpr double kProbeInterval = 0.25;
 // How far in front of a puppet, toward the camera and in units of its shadow's half side, the
 // logged shadow point lies: clear of the feet, well inside the shadow.
 constexpr float kProbeReach = 0.6f;
