@@ -10,7 +10,8 @@ while(model_folders)
     COMMAND meshtool build ${source} ${DEMO_STAGE}/mesh/${folder}/${name}.x
     DEPENDS meshtool ${source} ${meshtool_inputs})
 endwhile()
-set(model_textures hero_skin obj @hero_metal obj hero_cloth obj walker_hide enemy cave_floor map/cave
+set(model_textures hero_skin obj @hero_metal obj hero_cloth obj walker_hide enemy walker_eyes_open enemy
+    walker_eyes_shut enemy walker_eyes_angry enemy cave_floor map/cave
     cave_wall map/cave cave_stalagmite map/cave cave_water map/cave cave_water_n map/cave cave_moss map/cave cave_moss_mix map/cave
     lantern_glow0 map/cave lantern_glow1 map/cave lantern_glow2 map/cave lantern_glow3 map/cave
     cave_rune map/cave cave_crystal map/cave cave_crystal_n map/cave cave_crystal_cube map/cave

@@ -14,6 +14,8 @@
 #include "framework/layer3d.h"
 #include "framework/render_param.h"
 #include "framework/test_stage.h"
+#include "presentation/puppet/model_face.h"
+#include "presentation/puppet/model_part.h"
 #include "presentation/puppet/puppet.h"
 
 namespace rothmel::puppet {
@@ -39,6 +41,9 @@ constexpr std::uint32_t kStageAmbient = 0xFFC8C8C8u;
 // Phases logged as they start, for so many cycles.
 constexpr int kLoggedCycles = 4;
 constexpr std::array<const char*, 4> kPhases = {"STAND", "RUN", "ATTACK", "DAMAGE"};
+// The walker's faces: the blinking eyes outside DAMAGE, the angry ones in it.
+constexpr std::int32_t kBlinkFace = 2;
+constexpr std::int32_t kDamageFace = 1;
 
 struct figure_t {
     puppet_t puppet;
@@ -46,7 +51,16 @@ struct figure_t {
     bool turns = false;
     std::shared_ptr<passive_t> run;
     std::shared_ptr<double> fade;
+    std::shared_ptr<std::int32_t> blink;
 };
+
+// The face player on a walker's eye material, when its definition has faces.
+void give_face(puppet_t& puppet)
+{
+    const auto* body = dynamic_cast<const model_t*>(puppet->main_part.get());
+    if (body != nullptr && puppet->definition->faces)
+        puppet->set_face(make_model_face(u"ENEMY", *puppet->definition->faces, body->model()));
+}
 
 class puppet_show_t final : public advancer::node_t, public render::node_t {
 public:
@@ -64,6 +78,8 @@ public:
             figure.puppet->set_shadow(D3DXVECTOR3(0.0f, kShadowLift, 0.0f), side, 100.0f);
             figure.shadow_half = 0.5f * side * (walker ? kWalkerScale : kSpriteScale);
             figure.turns = !walker;
+            if (walker)
+                give_face(figure.puppet);
             if (i % 4 == 1)
                 figure.fade = figure.puppet->add_alpha_source(1.0);
             figures_.push_back(std::move(figure));
@@ -121,6 +137,8 @@ private:
             DebugPrintf("TestStage: puppets %s", phase);
         const std::string name = phase;
         for (figure_t& figure : figures_) {
+            if (figure.puppet->face)
+                figure.blink = name == "DAMAGE" ? nullptr : figure.puppet->face->request(kBlinkFace);
             if (name == "STAND") {
                 figure.run.reset();
                 tint_.reset();
@@ -128,7 +146,7 @@ private:
                 figure.run = figure.puppet.request_motion(name_t("RUN"), kRunPriority, true);
             } else {
                 figure.run.reset();
-                figure.puppet.play_motion(name_t(name), -1, false, 0.0);
+                figure.puppet.play_motion(name_t(name), name == "DAMAGE" ? kDamageFace : -1, false, 0.0);
             }
         }
         if (name == "DAMAGE") {
