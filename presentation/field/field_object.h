@@ -66,7 +66,8 @@ public:
     void SetPivot(float x, float y, float z) { SetPivot(float3{x, y, z}); }
     void SetRotation(float yaw, float pitch, float roll) { SetRotation(float3{pitch, yaw, roll}); }
     void SetColor(float r, float g, float b, float a) { SetColor(float4{r, g, b, a}); }
-    const float3& GetPosition() const { return position; }
+    // The camera answers its eye.
+    virtual float3 GetPosition() const { return position; }
     const float3& GetOffset() const { return offset; }
     const float3& GetScale() const { return scale; }
     const float3& GetPivot() const { return pivot; }
