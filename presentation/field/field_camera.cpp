@@ -22,8 +22,6 @@ float follow(float value, float target, float rate, double frames)
 
 }  // namespace
 
-CCameraObj::CCameraObj(const SObjectInfo& info, SFieldSetting* field) : CObject(info), field_(field) {}
-
 float3 CCameraObj::GetEye() const
 {
     const float pitch = rotation[0], yaw = rotation[1], d = GetDistance();
@@ -49,13 +47,14 @@ void CCameraObj::Update(double dt)
     const double scaled = time_scale * dt;
     if (scaled > 0.0)
         RunObjectTimeline(shared_from_this(), scaled);
-    if (field_ == nullptr)
+    SFieldSetting* const field = ObjectFieldSetting();
+    if (field == nullptr)
         return;
     const float4& rates = GetFollowRates();
     const float speeds[6] = {rates[0], rates[0], rates[0], rates[1], rates[2], rates[3]};
-    std::copy(std::begin(speeds), std::end(speeds), field_->cameraSpeed);
+    std::copy(std::begin(speeds), std::end(speeds), field->cameraSpeed);
     const double frames = scaled / kFrameStep;
-    SFieldSetting& f = *field_;
+    SFieldSetting& f = *field;
     f.cameraTarget.x = follow(f.cameraTarget.x, pivot[0] + target_offset_[0], speeds[0], frames);
     f.cameraTarget.y = follow(f.cameraTarget.y, pivot[1] + target_offset_[1], speeds[1], frames);
     f.cameraTarget.z = follow(f.cameraTarget.z, pivot[2] + target_offset_[2], speeds[2], frames);
@@ -66,13 +65,14 @@ void CCameraObj::Update(double dt)
 
 void CCameraObj::SaveState()
 {
-    if (field_ == nullptr)
+    const SFieldSetting* const setting = ObjectFieldSetting();
+    if (setting == nullptr)
         return;
-    saved_.look_at = {field_->cameraTarget.x, field_->cameraTarget.y, field_->cameraTarget.z};
-    saved_.yaw = field_->cameraYaw;
-    saved_.pitch = field_->cameraPitch;
-    saved_.distance = field_->cameraDistance;
-    std::copy(std::begin(field_->cameraSpeed), std::end(field_->cameraSpeed), saved_.rates);
+    saved_.look_at = {setting->cameraTarget.x, setting->cameraTarget.y, setting->cameraTarget.z};
+    saved_.yaw = setting->cameraYaw;
+    saved_.pitch = setting->cameraPitch;
+    saved_.distance = setting->cameraDistance;
+    std::copy(std::begin(setting->cameraSpeed), std::end(setting->cameraSpeed), saved_.rates);
 }
 
 void CCameraObj::RestoreState()
@@ -85,19 +85,20 @@ void CCameraObj::RestoreState()
 
 void CCameraObj::PullFieldCamera()
 {
-    if (field_ == nullptr)
+    const SFieldSetting* const setting = ObjectFieldSetting();
+    if (setting == nullptr)
         return;
-    SetLookAt(float3{field_->cameraTarget.x, field_->cameraTarget.y, field_->cameraTarget.z});
-    CObject::SetRotation(field_->cameraYaw, field_->cameraPitch, 0.0f);
-    SetDistance(field_->cameraDistance);
-    SetFollowRates(float4{field_->cameraSpeed[0], field_->cameraSpeed[3], field_->cameraSpeed[4], field_->cameraSpeed[5]});
+    SetLookAt(float3{setting->cameraTarget.x, setting->cameraTarget.y, setting->cameraTarget.z});
+    CObject::SetRotation(setting->cameraYaw, setting->cameraPitch, 0.0f);
+    SetDistance(setting->cameraDistance);
+    SetFollowRates(float4{setting->cameraSpeed[0], setting->cameraSpeed[3], setting->cameraSpeed[4], setting->cameraSpeed[5]});
 }
 
-std::shared_ptr<CCameraObj> CreateCameraObject(SFieldSetting* field)
+std::shared_ptr<CCameraObj> CreateCameraObject()
 {
     SObjectInfo info;
     InitObjectInfo(info, kCameraObject);
-    auto camera = std::make_shared<CCameraObj>(info, field);
+    auto camera = std::make_shared<CCameraObj>(info);
     FieldObjectList().push_back(camera);
     return camera;
 }

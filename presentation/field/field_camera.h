@@ -1,6 +1,6 @@
 // The field camera object: an orbit camera (look-at point, yaw, pitch, distance) kept in the
 // object's own transform fields and handed each update, as the target to move toward, to the
-// camera of a field setting. Its look-at point is the pivot, pitch and yaw the X and Y rotation,
+// camera of the scene's field setting. Its look-at point is the pivot, pitch and yaw the X and Y rotation,
 // the distance the Z scale, the follow rates (position, yaw, pitch, distance) the colour, and the
 // key of the object it follows value 0.
 #pragma once
@@ -8,13 +8,11 @@
 
 #include "presentation/field/field_object.h"
 
-struct SFieldSetting;
-
 namespace senvaro {
 
 class CCameraObj final : public CObject {
 public:
-    CCameraObj(const SObjectInfo& info, SFieldSetting* field);
+    explicit CCameraObj(const SObjectInfo& info) : CObject(info) {}
 
     using CObject::SetPosition;
     void SetPosition(const float3& eye) override { SetEye(eye); }
@@ -50,12 +48,11 @@ private:
         float rates[6] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
     };
 
-    SFieldSetting* field_;
     saved_t saved_;
     float3 target_offset_{0.0f, 0.0f, 0.0f};
 };
 
-// A camera object over the field setting, appended to the object list; not loaded.
-std::shared_ptr<CCameraObj> CreateCameraObject(SFieldSetting* field);
+// A camera object, appended to the object list; not loaded.
+std::shared_ptr<CCameraObj> CreateCameraObject();
 
 }  // namespace senvaro

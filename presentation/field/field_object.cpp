@@ -82,6 +82,12 @@ std::shared_ptr<CObject> FindObjectShared(const CObject* object)
     return nullptr;
 }
 
+SFieldSetting*& ObjectFieldSetting()
+{
+    static SFieldSetting* setting = nullptr;
+    return setting;
+}
+
 float WrapAngle(float value, float period)
 {
     if (value < 0.0f)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct SFieldSetting;
+
 namespace senvaro {
 
 using float3 = std::array<float, 3>;
@@ -115,6 +117,10 @@ using object_list_t = std::vector<std::shared_ptr<CObject>>;
 object_list_t& FieldObjectList();
 std::shared_ptr<CObject> FindObjectByKey(std::int32_t key);
 std::shared_ptr<CObject> FindObjectShared(const CObject* object);
+
+// The field setting of the running scene: its camera is the one the objects face and the camera
+// object moves (none: the objects face yaw 0 and the camera object moves nothing).
+SFieldSetting*& ObjectFieldSetting();
 
 // 0..7: the nearest of the eight directions.
 std::int32_t AngleToDirection(float radians);

@@ -14,8 +14,10 @@ namespace {
 
 class FieldCamera : public ::testing::Test {
 protected:
+    void SetUp() override { ObjectFieldSetting() = &field_; }
     void TearDown() override
     {
+        ObjectFieldSetting() = nullptr;
         FieldObjectList().clear();
         ObjectTimelineList().clear();
     }
@@ -24,7 +26,7 @@ protected:
 
 TEST_F(FieldCamera, EyeFromTheOrbitAndBack)
 {
-    const auto camera = CreateCameraObject(&field_);
+    const auto camera = CreateCameraObject();
     EXPECT_EQ(FieldObjectList().back(), camera);
     camera->SetLookAt(float3{10.0f, 0.0f, 5.0f});
     camera->SetDistance(80.0f);
@@ -45,7 +47,7 @@ TEST_F(FieldCamera, EyeFromTheOrbitAndBack)
 
 TEST_F(FieldCamera, AnEyeOnTheLookAtPointKeepsTheAngles)
 {
-    const auto camera = CreateCameraObject(&field_);
+    const auto camera = CreateCameraObject();
     camera->SetLookAt(float3{1.0f, 2.0f, 3.0f});
     camera->SetRotation(0.75f, 0.25f, 0.0f);
     camera->SetEye(float3{1.0f, 2.0f, 3.0f});
@@ -57,7 +59,7 @@ TEST_F(FieldCamera, AnEyeOnTheLookAtPointKeepsTheAngles)
 
 TEST_F(FieldCamera, RatesOfOneJumpAndLargerRatesFollow)
 {
-    const auto camera = CreateCameraObject(&field_);
+    const auto camera = CreateCameraObject();
     EXPECT_EQ(camera->GetTargetKey(), 0);
     camera->SetTargetKey(-10);
     EXPECT_EQ(camera->GetTargetKey(), -10);
@@ -84,7 +86,7 @@ TEST_F(FieldCamera, RatesOfOneJumpAndLargerRatesFollow)
 
 TEST_F(FieldCamera, SavedFieldCameraComesBack)
 {
-    const auto camera = CreateCameraObject(&field_);
+    const auto camera = CreateCameraObject();
     field_.cameraTarget = D3DXVECTOR3(1.0f, 2.0f, 3.0f);
     field_.cameraYaw = 0.5f;
     field_.cameraPitch = 0.3f;
