@@ -50,10 +50,14 @@ public:
     {
         if (model == nullptr)
             return;
-        search_t search{name, this};
-        model->ForEachMeshContainer(model->frameRoot, &face_material_t::visit, &search);
-        if (index_ < 0)
+        material_lookup_t lookup{name, -1, {}};
+        model->ForEachMeshContainer(model->frameRoot, &D3DMesh_FindMaterialCallback, &lookup);
+        if (lookup.index < 0)
             return;
+        index_ = lookup.index;
+        containers_ = std::move(lookup.containers);
+        for (D3DMesh* container : containers_)
+            container->AddRef();
         model_ = model;
         model_->AddRef();
     }
@@ -96,29 +100,6 @@ public:
     }
 
 private:
-    struct search_t {
-        const std::string& name;
-        face_material_t* self;
-    };
-
-    static bool visit(D3DObject*, D3DFrame*, D3DMesh* container, void* argument)
-    {
-        auto& search = *static_cast<search_t*>(argument);
-        for (std::uint32_t i = 0; i < container->NumMaterials; ++i) {
-            const char* material = container->MaterialName(i);
-            if (material == nullptr || search.name != material)
-                continue;
-            if (search.self->index_ < 0)
-                search.self->index_ = static_cast<std::int32_t>(i);
-            if (static_cast<std::int32_t>(i) == search.self->index_) {
-                container->AddRef();
-                search.self->containers_.push_back(container);
-            }
-            break;
-        }
-        return true;
-    }
-
     D3DTexture** slot_of(D3DMesh* container) const
     {
         const auto at = static_cast<std::size_t>(index_);
