@@ -154,17 +154,4 @@ void CSpriteObj::Draw(std::int32_t subpass, std::int32_t layer)
     sprite_->Draw3D(subpass);
 }
 
-std::shared_ptr<CObject> CreateFieldObject(std::int32_t kind, const char16_t* name)
-{
-    if (kind != kSpriteObject)
-        return nullptr;
-    SObjectInfo info;
-    InitObjectInfo(info, kind);
-    auto made = std::make_shared<CSpriteObj>(info);
-    if (!made->Load(name))
-        return nullptr;
-    FieldObjectList().push_back(made);
-    return made;
-}
-
 }  // namespace senvaro

@@ -44,8 +44,4 @@ private:
     std::uint32_t play_flags_ = 0;
 };
 
-// A loaded character of the kind (kSpriteObject) appended to the object list; none for another
-// kind or a name that does not load.
-std::shared_ptr<CObject> CreateFieldObject(std::int32_t kind, const char16_t* name);
-
 }  // namespace senvaro

@@ -1,6 +1,7 @@
 // A sprite character of the field: the demo unit's direction variants as the character turns
 // against the camera, an animation that goes on when only the direction changes, and the draw of
 // a translucent character after the opaque ones.
+#include "presentation/field/field_character.h"
 #include "presentation/field/field_sprite.h"
 
 #include <gtest/gtest.h>
