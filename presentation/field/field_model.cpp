@@ -30,15 +30,6 @@ std::u16string definition_path(const std::u16string& model)
     return (dotted ? model.substr(0, dot) : model) + u".txt";
 }
 
-std::int32_t alpha_byte(float value)
-{
-    if (value >= 1.0f)
-        return 255;
-    if (!(value > 0.0f))
-        return 0;
-    return static_cast<std::int32_t>(std::trunc(value * 255.0f + 0.5f));
-}
-
 void ignore_event(D3DObject*, const char*, const void*, std::uint32_t) {}
 
 }  // namespace
@@ -116,7 +107,7 @@ void CModelObj::Update(double dt)
     }
     object.eventCallback = &ignore_event;
     place();
-    alpha_request_t fade{alpha_byte(colour[3]), false, S_OK};
+    alpha_request_t fade{static_cast<std::int32_t>(ColourByte(colour[3])), false, S_OK};
     object.ForEachMeshContainer(object.frameRoot, &D3DMesh_AlphaCallback, &fade);
     model.Advance(map_.get(), scaled);
 }

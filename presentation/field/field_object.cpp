@@ -88,6 +88,15 @@ SFieldSetting*& ObjectFieldSetting()
     return setting;
 }
 
+std::uint32_t ColourByte(float channel)
+{
+    if (channel >= 1.0f)
+        return 255;
+    if (!(channel > 0.0f))
+        return 0;
+    return static_cast<std::uint32_t>(std::trunc(channel * 255.0f + 0.5f));
+}
+
 float WrapAngle(float value, float period)
 {
     if (value < 0.0f)

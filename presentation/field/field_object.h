@@ -122,6 +122,9 @@ std::shared_ptr<CObject> FindObjectShared(const CObject* object);
 // object moves (none: the objects face yaw 0 and the camera object moves nothing).
 SFieldSetting*& ObjectFieldSetting();
 
+// A colour channel of 0..1 as a byte: 255 from 1 up, 0 from 0 down, else rounded.
+std::uint32_t ColourByte(float channel);
+
 // 0..7: the nearest of the eight directions.
 std::int32_t AngleToDirection(float radians);
 // The value in [0, period).

@@ -19,19 +19,10 @@ constexpr float kPixelsPerUnit = 40.0f;
 constexpr std::int32_t kSpriteLayer = 1;
 constexpr std::size_t kLongestMotionName = 31;
 
-std::uint32_t channel_byte(float value)
-{
-    if (value >= 1.0f)
-        return 255;
-    if (!(value > 0.0f))
-        return 0;
-    return static_cast<std::uint32_t>(std::trunc(value * 255.0f + 0.5f));
-}
-
 std::uint32_t argb_of(const float4& colour)
 {
-    return channel_byte(colour[3]) << 24 | channel_byte(colour[0]) << 16 | channel_byte(colour[1]) << 8 |
-           channel_byte(colour[2]);
+    return ColourByte(colour[3]) << 24 | ColourByte(colour[0]) << 16 | ColourByte(colour[1]) << 8 |
+           ColourByte(colour[2]);
 }
 
 bool same_text(const std::string& a, const std::string& b, std::size_t length)
