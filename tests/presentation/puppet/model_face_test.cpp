@@ -112,7 +112,7 @@ TEST_F(ModelFace, WithoutTheMaterialNothingChanges)
     EXPECT_EQ(without_model->current(), 0);
 }
 
-TEST(ModelFacePaths, AnExtensionIsAddedOnlyWhenMissing)
+TEST_F(ModelFace, PicturePathsGetAnExtensionOnlyWhenMissing)
 {
     EXPECT_TRUE(face_picture_path(u"ENEMY", "eyes").ends_with(u"mesh\\ENEMY\\eyes.png"));
     EXPECT_TRUE(face_picture_path(u"ENEMY", "eyes.bmp").ends_with(u"mesh\\ENEMY\\eyes.bmp"));
