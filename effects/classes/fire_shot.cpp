@@ -50,18 +50,7 @@ void CFireShot::Launch(MotionFunction motion, const std::array<float, 4>& a, con
                        bool depthTest)
 {
     if (!(FlightTime > 0.0) || !std::isfinite(FlightTime)) return;
-    const PrimitiveDesc desc(Start, D3DXVECTOR2(Size, Size), Colour);
-    Head = std::make_unique<CBillboard>(desc, FlightTime, 5);
-    Head->SetChannel(kChannelPosition, motion, EaseLinear, a, b);
-    auto* ball = new CBBAfter(desc, FlightTime, 5);
-    if (RegisterTexturedPrimitive(u"smoke", ball) != nullptr) {
-        ball->SetChannel(kChannelPosition, motion, EaseLinear, a, b);
-        SizeTo(*ball, 0.0f, 0.0f);
-        Envelope(*ball, 0.1f, 1.0f);
-        ball->AfterimageInterval = 0.033;
-        ball->AfterimageLifetime = 0.3;
-        ball->DepthTest = depthTest;
-    }
+    Head.reset(NewFireBallHead(Start, Size, Colour, FlightTime, motion, a, b, depthTest));
     PlaySE(u"ef064", 100, 0.0);
     PlaySE(u"ef063", 100, 0.0);
 }
@@ -182,14 +171,36 @@ CRotateFireBall::CRotateFireBall(const D3DXVECTOR3& centre, float phase, double 
 
 }  // namespace efEffect
 
-CBillboard* SpawnSmokeBillow(const D3DXVECTOR3& p, std::uint32_t colour, float size, const D3DXVECTOR3* velocity,
-                             double lifetime)
+CBillboard* NewFireBallHead(const D3DXVECTOR3& p, float size, std::uint32_t colour, double lifetime,
+                            MotionFunction motion, const std::array<float, 4>& a, const std::array<float, 4>& b,
+                            bool depthTest)
+{
+    const PrimitiveDesc desc(p, D3DXVECTOR2(size, size), colour);
+    auto* head = new CBillboard(desc, lifetime, 5);
+    head->SetChannel(kChannelPosition, motion, EaseLinear, a, b);
+    auto* ball = new CBBAfter(desc, lifetime, 5);
+    if (RegisterTexturedPrimitive(u"smoke", ball) != nullptr) {
+        ball->SetChannel(kChannelPosition, motion, EaseLinear, a, b);
+        SizeTo(*ball, 0.0f, 0.0f);
+        Envelope(*ball, 0.1f, 1.0f);
+        ball->AfterimageInterval = 0.033;
+        ball->AfterimageLifetime = 0.3;
+        ball->DepthTest = depthTest;
+    }
+    return head;
+}
+
+namespace {
+
+// A "smoke" billow pushed outward by up to `reach` sizes, sinking back while it rises and grows.
+CBillboard* SpawnSmokePuff(const D3DXVECTOR3& p, std::uint32_t colour, float size, const D3DXVECTOR3* velocity,
+                           double lifetime, std::int32_t renderType, float reach)
 {
     const float w = DrawBetween(0.4f, 0.6f) * size;
-    auto* billow = new CBillboard(PrimitiveDesc(p, D3DXVECTOR2(w, w), colour), lifetime, 5);
+    auto* billow = new CBillboard(PrimitiveDesc(p, D3DXVECTOR2(w, w), colour), lifetime, renderType);
     if (RegisterTexturedPrimitive(u"smoke", billow) == nullptr) return nullptr;
     const float a = kEffectTwoPi * DrawBelowOne();
-    const float k = 5.0f * DrawUnit();
+    const float k = reach * DrawUnit();
     const D3DXVECTOR3 push(k * std::cos(a) * size, 0.0f, k * std::sin(a) * size);
     const float m = -DrawBetween(1.3f, 1.6f);
     const float rise = (1.5f + 0.5f * DrawUnit()) * size;
@@ -200,6 +211,20 @@ CBillboard* SpawnSmokeBillow(const D3DXVECTOR3& p, std::uint32_t colour, float s
     SizeTo(*billow, 2.4f * w, 2.4f * w);
     Envelope(*billow, 0.2f, 0.6f);
     return billow;
+}
+
+}  // namespace
+
+CBillboard* SpawnSmokeBillow(const D3DXVECTOR3& p, std::uint32_t colour, float size, const D3DXVECTOR3* velocity,
+                             double lifetime)
+{
+    return SpawnSmokePuff(p, colour, size, velocity, lifetime, 5, 5.0f);
+}
+
+CBillboard* SpawnBreathPuff(const D3DXVECTOR3& p, std::uint32_t colour, float size, std::int32_t renderType,
+                            double lifetime)
+{
+    return SpawnSmokePuff(p, colour, size, nullptr, lifetime, renderType, 2.0f);
 }
 
 efEffect::CFireShoot* LaunchFireShoot(const EffectRequest& request, std::uint32_t colour, bool lobbed,
