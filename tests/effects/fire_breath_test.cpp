@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effects/classes/fire_breath.h"
+#include "effects/framework/effect_mesh.h"
 #include "effects/framework/effect_request.h"
 #include "element_effect_support.h"
 
