@@ -146,5 +146,17 @@ TEST_F(lightning_volt_test, a_railgun_without_a_usable_duration_shows_nothing_an
     }
 }
 
+TEST_F(lightning_volt_test, a_crackle_of_a_broken_size_runs_its_time_without_drawing_a_segment)
+{
+    CLightningRun* run = NewLightningRun(u"thunder_04", kVoltAt, NAN, kVoltAt, kVoltAt + D3DXVECTOR3(5.0f, 0.0f, 0.0f),
+                                         NAN, NAN, 0, 0.3);
+    UpdateEffects(0.0);
+    UpdateEffects(0.1);
+    EXPECT_EQ(run->FirstDrawn, 0);
+    EXPECT_EQ(run->LastDrawn, 0);
+    RunFrames(0.3, 0.05);
+    EXPECT_TRUE(TasksOf<CLightningRun>().empty());
+}
+
 }  // namespace
 }  // namespace rothmel::test
