@@ -22,15 +22,6 @@ void PlayFireLaunch()
     PlaySE(u"ef063", 100, 0.0);
 }
 
-void CollectShrunkHead(const CBillboard& head, std::vector<BoundsRect>* out)
-{
-    float rect[4];
-    head.GetScreenRect(rect);
-    const float w = 0.2f * (rect[2] - rect[0]);
-    const float h = 0.2f * (rect[3] - rect[1]);
-    out->push_back({rect[0] + w, rect[1] + h, rect[2] - w, rect[3] - h});
-}
-
 // Sets the actor flag for an actor's burst and clears it on every way out of the update.
 struct actor_flag_scope_t {
     explicit actor_flag_scope_t(bool on)

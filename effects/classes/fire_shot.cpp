@@ -17,15 +17,6 @@ namespace {
 
 D3DXVECTOR3 Lowered(const D3DXVECTOR3& p) { return {p.x, p.y, p.z - 1.0f}; }
 
-void CollectShrunk(const CBillboard& head, std::vector<BoundsRect>* out)
-{
-    float rect[4];
-    head.GetScreenRect(rect);
-    const float w = 0.2f * (rect[2] - rect[0]);
-    const float h = 0.2f * (rect[3] - rect[1]);
-    out->push_back({rect[0] + w, rect[1] + h, rect[2] - w, rect[3] - h});
-}
-
 // A dive along a direction from the start to the ground y = 0 at 20 units a second.
 void DiveToGround(CFireShot& shot, const D3DXVECTOR3& direction)
 {
@@ -79,7 +70,7 @@ bool CFireShot::Update(double dt)
 
 void CFireShot::CollectBounds(std::vector<BoundsRect>* out)
 {
-    if (Head != nullptr) CollectShrunk(*Head, out);
+    if (Head != nullptr) CollectShrunkHead(*Head, out);
 }
 
 CFireShoot::CFireShoot(const D3DXVECTOR3& start, std::uint32_t colour, float speed, float flightTime, float arcHeight,
@@ -134,7 +125,7 @@ bool CFireShoot::Update(double dt)
 
 void CFireShoot::CollectBounds(std::vector<BoundsRect>* out)
 {
-    if (Head != nullptr && Elapsed < FlightTime) CollectShrunk(*Head, out);
+    if (Head != nullptr && Elapsed < FlightTime) CollectShrunkHead(*Head, out);
     for (CGroundFlame* flame : GroundFlames)
         if (flame->Elapsed >= 0.0) flame->CollectBounds(out);
 }
@@ -167,6 +158,15 @@ CRotateFireBall::CRotateFireBall(const D3DXVECTOR3& centre, float phase, double 
     const float a = kEffectTwoPi * phase;
     const float sign = phase >= 0.0f ? 1.0f : -1.0f;
     Launch(OrbitMotion, {0.0f, a, 0.0f}, {0.0f, a + sign * kEffectTwoPi, 5.0f * size}, false);
+}
+
+void CollectShrunkHead(const CBillboard& head, std::vector<BoundsRect>* out)
+{
+    float rect[4];
+    head.GetScreenRect(rect);
+    const float w = 0.2f * (rect[2] - rect[0]);
+    const float h = 0.2f * (rect[3] - rect[1]);
+    out->push_back({rect[0] + w, rect[1] + h, rect[2] - w, rect[3] - h});
 }
 
 }  // namespace efEffect

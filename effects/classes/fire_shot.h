@@ -70,6 +70,9 @@ public:
     CRotateFireBall(const D3DXVECTOR3& centre, float phase, double startElapsed, float size);
 };
 
+// The bounds of a ball: its head's screen rectangle shrunk by a fifth on every side.
+void CollectShrunkHead(const CBillboard& head, std::vector<BoundsRect>* out);
+
 }  // namespace efEffect
 
 // A fire ball: the returned head (never registered, owned by the caller) follows the position
