@@ -42,6 +42,17 @@ void sustained_command_t::attach_to_core()
         return;
     std::shared_ptr<advancer::node_t> facet(shared_from_this(), static_cast<advancer::node_t*>(this));
     implement->core.advancers.add(std::move(facet));
+    attached_pass_ = implement->pass_serial;
+}
+
+bool sustained_command_t::attached_this_pass() const
+{
+    return implement != nullptr && attached_pass_ == implement->pass_serial;
+}
+
+step_time_t sustained_command_t::own_time(const core::frame_t& frame) const
+{
+    return attached_this_pass() ? step_time_t{} : step_time(frame);
 }
 
 void sustained_command_t::detach_from_core()
@@ -75,6 +86,8 @@ void sustained_actor_command_t::on_finish()
 void sustained_actor_command_t::advance(core::frame_t& frame)
 {
     if (finished || !started)
+        return;
+    if (attached_this_pass())
         return;
     const step_time_t time = step_time(frame);
     if (!time.runs && !steps_while_halted())

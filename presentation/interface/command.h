@@ -85,8 +85,12 @@ protected:
     void on_finish() override { detach_from_core(); }
     void attach_to_core();
     void detach_from_core();
-    // The advance facet registered while the command runs (the container holds it weakly).
-    std::shared_ptr<advancer::node_t> facet_;
+    // The step time of this frame for the command: none in the pass in which it was attached.
+    step_time_t own_time(const core::frame_t& frame) const;
+    bool attached_this_pass() const;
+
+private:
+    std::uint64_t attached_pass_ = 0;
 };
 
 // A sustained command bound to one unit's actor.

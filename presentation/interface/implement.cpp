@@ -18,6 +18,16 @@ constexpr std::int32_t kFrontPriority = static_cast<std::int32_t>(0x80000002u);
 constexpr std::int32_t kBackPriority = static_cast<std::int32_t>(0x80000003u);
 constexpr float kLookAhead = 2.5f;
 
+// Runs first in every advance pass of the core.
+class pass_counter_t final : public advancer::node_t {
+public:
+    explicit pass_counter_t(std::uint64_t& serial) : advancer::node_t(INT32_MIN), serial_(serial) {}
+    void advance(core::frame_t&) override { ++serial_; }
+
+private:
+    std::uint64_t& serial_;
+};
+
 float distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 {
     const D3DXVECTOR3 d = a - b;
@@ -35,7 +45,8 @@ implement_t::implement_t(const pre_shared::self_t<implement_t>& self, core::core
       floor(floor),
       front(driver::container_t::create(kFrontPriority, core.advancers)),
       back(driver::container_t::create(kBackPriority, core.advancers)),
-      residua(std::make_shared<std::map<unit_id_t, residuum_t>>())
+      residua(std::make_shared<std::map<unit_id_t, residuum_t>>()),
+      pass_counter_(core.advancers.add(std::shared_ptr<advancer::node_t>(std::make_shared<pass_counter_t>(pass_serial))))
 {
 }
 

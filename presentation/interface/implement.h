@@ -104,6 +104,9 @@ public:
     std::shared_ptr<std::map<unit_id_t, residuum_t>> residua;
     std::int32_t actor_revision = 0;
     std::map<unit_id_t, std::shared_ptr<actor_t>> actors;
+    // Counts the core's advance passes: a command started during a pass waits for the next one,
+    // so that the time of the frame in which its predecessor ended is not spent twice.
+    std::uint64_t pass_serial = 1;
 
 private:
     struct cache_entry_t {
@@ -123,6 +126,7 @@ private:
     std::vector<std::weak_ptr<const void>> camera_holds_;
     std::unique_ptr<std::map<std::int32_t, std::shared_ptr<shape_t>>> preload_cache_;
     std::array<bool, 6> overridden_{};
+    std::shared_ptr<advancer::node_t> pass_counter_;
 };
 
 // Makes the presentation of a battle core and registers it with the core.

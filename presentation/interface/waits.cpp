@@ -9,7 +9,7 @@ namespace rothmel::Interface {
 
 void wait_time_t::advance(core::frame_t& frame)
 {
-    const step_time_t time = step_time(frame);
+    const step_time_t time = own_time(frame);
     if (finished || !time.runs)
         return;
     remaining -= time.dt;
@@ -19,13 +19,13 @@ void wait_time_t::advance(core::frame_t& frame)
 
 void wait_watch_t::advance(core::frame_t& frame)
 {
-    if (!finished && step_time(frame).runs && watched.expired())
+    if (!finished && own_time(frame).runs && watched.expired())
         finish();
 }
 
 void waits_watch_t::advance(core::frame_t& frame)
 {
-    if (finished || !step_time(frame).runs)
+    if (finished || !own_time(frame).runs)
         return;
     while (!watched.empty() && watched.back().expired())
         watched.pop_back();
@@ -35,7 +35,7 @@ void waits_watch_t::advance(core::frame_t& frame)
 
 void wait_adv_t::advance(core::frame_t& frame)
 {
-    if (!finished && step_time(frame).runs_on_top && implement->adv_requests.empty())
+    if (!finished && own_time(frame).runs_on_top && implement->adv_requests.empty())
         finish();
 }
 
