@@ -1,6 +1,5 @@
 # The lists the test stage plays (stage\<name>.json), copied as they are.
 file(GLOB stage_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/stage/*.json)
-# The lists the test stage plays, in demo/stage.
 foreach(list IN LISTS stage_lists)
   get_filename_component(name ${list} NAME)
   demo_generate(stage/${name}
