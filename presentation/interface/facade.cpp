@@ -452,6 +452,38 @@ driver::node_ptr interface_t::move2(unit_id_t unit, cell_t cell, double seconds,
     return make_command<move2_t>(raw_, unit, cell.x, cell.z, seconds, hop, smoke, direction);
 }
 
+driver::node_ptr interface_t::stepback(unit_id_t unit, float x, float z, float final_angle, float hop,
+                                       double seconds) const
+{
+    return make_command<stepback_t>(raw_, unit, x, z, final_angle, hop, seconds);
+}
+
+driver::node_ptr interface_t::step(unit_id_t unit, const step_params_t& params) const
+{
+    return make_command<step_t>(raw_, unit, params);
+}
+
+driver::node_ptr interface_t::recipro(unit_id_t unit, float x1, float z1, cell_t second, double d1, double d2,
+                                      double d3) const
+{
+    return make_command<recipro_t>(raw_, unit, x1, z1, second.x, second.z, d1, d2, d3);
+}
+
+driver::node_ptr interface_t::dynamic(unit_id_t unit, unit_id_t other, std::int32_t point, float hop,
+                                      double seconds) const
+{
+    return make_command<dynamic_t>(raw_, unit, other, point, hop, seconds);
+}
+
+driver::node_ptr interface_t::swap(unit_id_t unit, bool arriving, float x, float z, double seconds,
+                                   std::weak_ptr<const void> watched) const
+{
+    implement_t* implement = raw_;
+    return make_actor_callback(raw_, unit, [=](actor_t&) {
+        implement->back->push(std::make_shared<swap_t>(implement, unit, arriving, x, z - 0.2f, x, z, watched, seconds));
+    });
+}
+
 driver::node_ptr interface_t::unit_wait(unit_id_t unit, std::weak_ptr<const void> watched) const
 {
     return make_command<unit_wait_t>(raw_, unit, watched);

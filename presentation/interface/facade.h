@@ -14,6 +14,7 @@
 #include "presentation/interface/command.h"
 #include "presentation/interface/fader.h"
 #include "presentation/interface/implement.h"
+#include "presentation/interface/paths.h"
 #include "presentation/interface/speak.h"
 #include "presentation/puppet/motion_player.h"
 
@@ -100,6 +101,13 @@ public:
     driver::node_ptr toss(unit_id_t unit, float height, double portion, double seconds) const;
     driver::node_ptr move2(unit_id_t unit, cell_t cell, double seconds, float hop, bool smoke,
                            std::int32_t direction) const;
+    driver::node_ptr stepback(unit_id_t unit, float x, float z, float final_angle, float hop, double seconds) const;
+    driver::node_ptr step(unit_id_t unit, const step_params_t& params) const;
+    driver::node_ptr recipro(unit_id_t unit, float x1, float z1, cell_t second, double d1, double d2, double d3) const;
+    driver::node_ptr dynamic(unit_id_t unit, unit_id_t other, std::int32_t point, float hop, double seconds) const;
+    // Runs only while the unit has an actor: pushes the half circle into the second container.
+    driver::node_ptr swap(unit_id_t unit, bool arriving, float x, float z, double seconds,
+                          std::weak_ptr<const void> watched) const;
     driver::node_ptr unit_wait(unit_id_t unit, std::weak_ptr<const void> watched) const;
     driver::node_ptr hiscale(unit_id_t unit, std::weak_ptr<const void> watched, float height, float scale) const;
     driver::node_ptr launch(unit_id_t unit, double speed) const;

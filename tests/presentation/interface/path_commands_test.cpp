@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "interface_fixture.h"
+#include "presentation/interface/paths.h"
+
+namespace rothmel::Interface::interface_test {
+namespace {
+
+using PathCommands = InterfaceFixture;
+
+TEST_F(PathCommands, StepBackHopsToItsPointLookingWhereItCameFromThenFacesTheGivenAngle)
+{
+    const auto actor = add_unit(1, 2, 2);
+    implement_->back->push(facade_->stepback(1, 1.0f, 2.0f, 1.0f, 4.0f, 0.4));
+    frame(0.2);
+    EXPECT_NEAR(actor->base_position().y, 4.0f, 1e-4);
+    EXPECT_NEAR(actor->base_position().x, (world(2, 2).x + world(1, 2).x) / 2, 1e-4);
+    EXPECT_FLOAT_EQ(actor->facing, facing_angle(5.0f, 0.0f));
+    frame(0.2);
+    EXPECT_EQ(actor->base_position(), world(1, 2));
+    EXPECT_FLOAT_EQ(actor->facing, 1.0f);
+}
+
+TEST_F(PathCommands, StepOutWaitsAtTheMiddleForItsHoldThenComesBack)
+{
+    const auto actor = add_unit(1, 2, 2);
+    step_params_t params;
+    params.x = 2.0f;
+    params.z = 2.0f;
+    params.angle = 3.14159265f / 2;  // one cell toward +x
+    params.out_time = 0.1;
+    params.back_time = 0.1;
+    params.hold = 0.3;
+    driver::node_ptr step = facade_->step(1, params);
+    implement_->back->push(step);
+    frames(5, 0.04);
+    EXPECT_NEAR(actor->base_position().x, world(3, 2).x, 1e-4);  // at the middle, holding
+    frames(4, 0.04);
+    EXPECT_GT(actor->base_position().x, world(2, 2).x);
+    EXPECT_LT(actor->base_position().x, world(3, 2).x);  // on its way back
+    frames(3, 0.04);
+    EXPECT_TRUE(step->finished);
+    EXPECT_EQ(actor->base_position(), world(2, 2));
+}
+
+TEST_F(PathCommands, StepWithoutHoldStartsBackNextToTheMiddleAndItsEndCellMayDiffer)
+{
+    const auto actor = add_unit(1, 2, 2);
+    step_params_t params;
+    params.x = 2.0f;
+    params.z = 2.0f;
+    params.middle = D3DXVECTOR2(4.0f, 2.0f);
+    params.end_x = 3;
+    params.end_z = 3;
+    params.end_direction = 2;
+    params.back_time = 0.2;
+    implement_->back->push(facade_->step(1, params));
+    frame(0.001);
+    EXPECT_NEAR(actor->base_position().x, world(4, 2).x, 0.01f);
+    frames(11, 0.02);
+    EXPECT_EQ(actor->base_position(), world(3, 3));
+    EXPECT_FLOAT_EQ(actor->facing, direction_angle(2));
+}
+
+TEST_F(PathCommands, ReciproWithoutAPauseGoesStraightOnToTheSecondLeg)
+{
+    const auto actor = add_unit(1, 0, 0);
+    driver::node_ptr there_and_back = facade_->recipro(1, 2.0f, 0.0f, {0, 0}, 0.2, 0.0, 0.2);
+    implement_->back->push(there_and_back);
+    frame(0.2);
+    EXPECT_EQ(actor->base_position(), world(2, 0));
+    frame(0.1);
+    EXPECT_NEAR(actor->base_position().x, world(1, 0).x, 1e-4);
+    frame(0.1);
+    EXPECT_EQ(actor->base_position(), world(0, 0));
+    EXPECT_TRUE(there_and_back->finished);
+}
+
+TEST_F(PathCommands, DynamicLandsOnTheOtherActorWhenItHasNoPoint)
+{
+    const auto actor = add_unit(1, 0, 0);
+    const auto other = add_unit(2, 4, 0);
+    implement_->back->push(facade_->dynamic(1, 2, 3, 6.0f, 0.4));
+    frame(0.2);
+    EXPECT_NEAR(actor->base_position().y, 6.0f, 1e-4);
+    frame(0.2);
+    EXPECT_EQ(actor->base_position(), other->base_position());
+}
+
+TEST_F(PathCommands, SwapWaitsForItsObjectThenCirclesInWhileFadingIn)
+{
+    const auto actor = add_unit(1, 3, 3);
+    auto watched = std::make_shared<int>(0);
+    implement_->back->push(facade_->swap(1, true, 3.0f, 3.0f, 0.4, watched));
+    frame(0.2);
+    auto& puppet = body(actor);
+    puppet.update_modifiers();
+    EXPECT_FLOAT_EQ(puppet.alpha, 1.0f);  // nothing yet while the object lives
+    watched.reset();
+    frame(0.2);
+    puppet.update_modifiers();
+    EXPECT_NEAR(puppet.alpha, 0.5f, 1e-5);
+    // Half way round the circle of 0.2 cells about the centre below the point.
+    EXPECT_NEAR(puppet.base_position.x, world(3, 3).x - 0.2f * kCellSize, 1e-3);
+    frame(0.2);
+    EXPECT_EQ(puppet.base_position, world(3, 3));
+}
+
+TEST_F(PathCommands, SwapOfAUnitWithoutActorMakesNothing)
+{
+    implement_->back->push(facade_->swap(9, true, 1.0f, 1.0f, 0.4, {}));
+    frame(0.1);
+    EXPECT_FALSE(implement_->back->engine->running.has_live_entry());
+}
+
+}  // namespace
+}  // namespace rothmel::Interface::interface_test
