@@ -21,6 +21,7 @@ namespace rothmel::Interface {
 
 class fader_t;
 struct fade_timing_t;
+class warp_scale_up_t;
 
 class actor_t final : public enable_pre_shared_from_this<actor_t>, public action_informer_t {
 public:
@@ -37,6 +38,7 @@ public:
     float width() const override;
     float height() const override;
     float unit_scale() const override { return unit_scale_; }
+    float base_scale() const { return base_scale_; }
     float extra_angle() const override;
 
     // Switches the looping motion of a state (its number is the request priority).
@@ -71,6 +73,7 @@ public:
     std::vector<std::shared_ptr<const void>> motion_holds;
     std::shared_ptr<fader_t> fader;
     double carry_time = 0.0;
+    std::weak_ptr<warp_scale_up_t> warp_scale;
     float size_factor = 1.0f;
     float facing = 0.0f;
     float tilt = 0.0f;

@@ -16,11 +16,13 @@ constexpr std::size_t kMaxUnits = 64;
 constexpr std::size_t kMaxSteps = 4096;
 constexpr std::size_t kMaxCells = 256;
 constexpr std::int32_t kMaxFloor = 256;
+// The time a warp back takes to grow the body again.
+constexpr double kWarpSettle = 0.25;
 
 const std::set<std::string>& known_operations()
 {
     static const std::set<std::string> names{"run",  "fly",  "hop",     "turn", "toss",  "launch", "subside", "wait",
-                                             "hide", "show", "voice",   "dead", "place", "scale",  "motion",  "follow"};
+                                             "hide", "show", "voice",   "dead", "place", "scale",  "motion",  "follow", "warp"};
     return names;
 }
 
@@ -194,6 +196,20 @@ driver::node_ptr append_step(const interface_t& facade, driver::node_ptr tail, c
                  : facade.show(unit, owner, fade_timing_t::duration(0.3), fade_timing_t::duration(0.3), 0));
         push(facade.wait_time(step.time));
         push(facade.callback(std::move(owner)));
+    } else if (step.op == "warp" && step.cells.size() == 2) {
+        // To the first cell and, once the step's time is over, back to the second.
+        auto to = std::make_shared<warp_destination_t>();
+        to->x = step.cells[0].first;
+        to->z = step.cells[0].second;
+        to->direction = step.number;
+        to->return_x = step.cells[1].first;
+        to->return_z = step.cells[1].second;
+        to->return_direction = step.number;
+        auto hold = std::make_shared<const int>(0);
+        push(facade.warp(unit, std::make_shared<warp_t>(unit, std::move(to)), hold));
+        push(facade.wait_time(step.time));
+        push(facade.callback(std::move(hold)));
+        push(facade.wait_time(kWarpSettle));
     } else if (step.op == "voice") {
         push(facade.voice(unit, step.number, {}));
     } else if (step.op == "dead") {

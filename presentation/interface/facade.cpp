@@ -431,6 +431,23 @@ driver::node_ptr interface_t::keep_with_actor(unit_id_t unit, std::shared_ptr<co
     });
 }
 
+driver::node_ptr interface_t::warp(unit_id_t unit, std::shared_ptr<warp_t> warp,
+                                   std::shared_ptr<const void> hold) const
+{
+    if (!warp)
+        return driver::make_dummy();
+    implement_t* implement = raw_;
+    return make_actor_callback(raw_, unit, [implement, warp, hold](actor_t& actor) {
+        std::shared_ptr<warp_t::executor_t> executor = warp->execute(actor);
+        if (!executor)
+            return;
+        const interface_t* facade = implement->facade;
+        if (facade == nullptr)
+            return;
+        implement->back->push(facade->wait_watch(hold))->push(facade->callback(std::move(executor)));
+    });
+}
+
 driver::node_ptr interface_t::fly(unit_id_t unit, cell_t cell, double seconds) const
 {
     return make_command<fly_t>(raw_, unit, cell.x, cell.z, seconds);

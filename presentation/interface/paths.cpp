@@ -84,6 +84,8 @@ void step_t::step(actor_t& actor, double dt)
 {
     if (!begun_) {
         begun_ = true;
+        if (params_.warp)
+            executor_ = params_.warp->execute(actor);
         start_ = actor.base_position();
         middle_.y = (start_.y + back_.y) / 2;
         if (params_.end_x != kMissingCell && params_.end_z != kMissingCell)
@@ -110,6 +112,7 @@ void step_t::step(actor_t& actor, double dt)
         return;
     }
     actor.set_base_position(back_);
+    executor_.reset();
     if (params_.end_x != kMissingCell && params_.end_direction != -1)
         actor.face(direction_angle(params_.end_direction));
     finish();

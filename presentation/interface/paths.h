@@ -9,6 +9,7 @@
 
 #include "presentation/interface/command.h"
 #include "presentation/interface/geometry.h"
+#include "presentation/interface/warp.h"
 #include "presentation/puppet/locater.h"
 
 namespace rothmel::Interface {
@@ -42,6 +43,7 @@ struct step_params_t {
     double out_time = 0.0;
     double back_time = std::numeric_limits<double>::quiet_NaN();  // NaN: 0.1 s
     double hold = 0.0;  // from the first step until the return starts
+    std::shared_ptr<warp_t> warp;  // started at the first step, let go at the end of the return
 };
 
 class step_t final : public sustained_actor_command_t {
@@ -61,6 +63,7 @@ private:
     D3DXVECTOR3 start_{0.0f, 0.0f, 0.0f};
     double out_elapsed_ = 0.0;
     double back_elapsed_ = 0.0;
+    std::shared_ptr<warp_t::executor_t> executor_;
 };
 
 class recipro_t final : public sustained_actor_command_t {

@@ -115,3 +115,71 @@ TEST_F(PathCommands, SwapOfAUnitWithoutActorMakesNothing)
 
 }  // namespace
 }  // namespace rothmel::Interface::interface_test
+
+namespace rothmel::Interface::interface_test {
+namespace {
+
+class ActorWarp : public InterfaceFixture {
+protected:
+    std::shared_ptr<warp_t> make_warp(unit_id_t unit)
+    {
+        auto to = std::make_shared<warp_destination_t>();
+        to->return_x = 1;
+        to->return_z = 1;
+        to->return_direction = 6;
+        to->x = 6;
+        to->z = 4;
+        to->direction = 2;
+        return std::make_shared<warp_t>(unit, to);
+    }
+};
+
+TEST_F(ActorWarp, NewBodyGrowsAtTheDestinationAndTheActorReturnsWhenTheLastUserLetsGo)
+{
+    const auto actor = add_unit(1, 1, 1);
+    const puppet::puppet_t old_body = actor->puppet;
+    const auto warp = make_warp(1);
+    auto hold = std::make_shared<int>(0);
+    implement_->back->push(facade_->warp(1, warp, hold));
+    EXPECT_EQ(actor->base_position(), world(6, 4));
+    EXPECT_FLOAT_EQ(actor->facing, direction_angle(2));
+    EXPECT_NE(actor->puppet.runtime, old_body.runtime);
+    EXPECT_EQ(body(actor).scale_x, 0.0f);
+    frame(0.1);
+    EXPECT_NEAR(body(actor).scale_x, 0.5f, 1e-5);
+    EXPECT_NEAR(old_body->scale_x, 0.5f, 1e-5);
+    frame(0.1);
+    EXPECT_FLOAT_EQ(body(actor).scale_x, 1.0f);
+    // A second user shares the executor: no second warp.
+    const puppet::puppet_t grown = actor->puppet;
+    step_params_t params;
+    params.x = 6.0f;
+    params.z = 4.0f;
+    params.back_time = 0.5;
+    params.warp = warp;
+    implement_->back->push(facade_->step(1, params));
+    frame(0.05);
+    EXPECT_EQ(actor->puppet.runtime, grown.runtime);
+    hold.reset();
+    frames(3, 0.05);
+    EXPECT_EQ(actor->puppet.runtime, grown.runtime);  // the step still holds it
+    frames(8, 0.05);
+    EXPECT_EQ(actor->base_position(), world(1, 1));
+    EXPECT_FLOAT_EQ(actor->facing, direction_angle(6));
+}
+
+TEST_F(ActorWarp, WarpOfAnotherUnitOrNoWarpDoesNothing)
+{
+    const auto actor = add_unit(1, 1, 1);
+    add_unit(2, 3, 3);
+    implement_->back->push(facade_->warp(2, make_warp(1), nullptr));
+    EXPECT_EQ(actor->base_position(), world(1, 1));
+    driver::node_ptr none = facade_->warp(1, nullptr, nullptr);
+    implement_->back->push(none);
+    EXPECT_FALSE(none->finished);
+    frame(0.01);
+    EXPECT_TRUE(none->finished);
+}
+
+}  // namespace
+}  // namespace rothmel::Interface::interface_test
