@@ -7,6 +7,7 @@
 #include "framework/suicider.h"
 #include "presentation/interface/actor_table.h"
 #include "presentation/interface/fader.h"
+#include "presentation/interface/hug.h"
 #include "presentation/interface/implement.h"
 #include "zentlib/data/xorshift.h"
 
@@ -135,6 +136,8 @@ void actor_t::build_shape(const presentation::unit_view_t& unit)
 
 actor_t::~actor_t()
 {
+    if (const std::shared_ptr<hug_t> running = current_hug.lock())
+        running->release(false);
     if (const auto residua = residua_.lock())
         residua->try_emplace(unit, *this);
     kept_.clear();
@@ -205,8 +208,41 @@ void actor_t::set_base_position(const D3DXVECTOR3& position)
 void actor_t::update_position()
 {
     position_ = base_position_ + centre_offset_;
-    if (puppet)
+    if (puppet && !is_hug_driven())
         puppet->base_position = position_;
+}
+
+void actor_t::hug(actor_t& victim, bool held)
+{
+    if (const std::shared_ptr<hug_t> running = current_hug.lock()) {
+        if (running->victim() == &victim)
+            return;
+        running->release(true);
+    }
+    auto made = std::make_shared<hug_t>(victim, *this, held);
+    implement.core.advancers.add(std::shared_ptr<advancer::node_t>(made));
+    implement.core.keeper.adopt(std::shared_ptr<suicider::node_t>(made));
+    current_hug = made;
+}
+
+void actor_t::hug_at_once(actor_t& victim)
+{
+    if (const std::shared_ptr<hug_t> running = current_hug.lock())
+        running->release(true);
+    current_hug.reset();
+    hug(victim, true);
+}
+
+void actor_t::end_hug()
+{
+    if (const std::shared_ptr<hug_t> running = current_hug.lock())
+        running->release(false);
+}
+
+bool actor_t::is_hug_driven() const
+{
+    const std::shared_ptr<hug_t> running = current_hug.lock();
+    return running && running->drives(*this);
 }
 
 void actor_t::set_cell(std::int32_t x, std::int32_t z)
@@ -223,7 +259,7 @@ void actor_t::face(float angle)
     if (std::isnan(angle))
         return;
     facing = angle;
-    if ((record_->actor_flags & kFlagRandomFacing) || !puppet || !puppet->main_part)
+    if ((record_->actor_flags & kFlagRandomFacing) || is_hug_driven() || !puppet || !puppet->main_part)
         return;
     puppet->main_part->facing = angle + turn_offset;
 }

@@ -22,6 +22,7 @@ namespace rothmel::Interface {
 class fader_t;
 struct fade_timing_t;
 class warp_scale_up_t;
+class hug_t;
 
 class actor_t final : public enable_pre_shared_from_this<actor_t>, public action_informer_t {
 public:
@@ -60,6 +61,12 @@ public:
                       const fade_timing_t& fade_out, std::int32_t priority);
     void request_hide(const std::weak_ptr<const void>& owner, const fade_timing_t& fade_in,
                       const fade_timing_t& fade_out, std::int32_t priority, double target);
+    // Jumps onto the victim (held: seated at once); another victim's hug ends at once first.
+    void hug(actor_t& victim, bool held);
+    void hug_at_once(actor_t& victim);
+    // The hugger jumps off.
+    void end_hug();
+    bool is_hug_driven() const;
     // True while a move runs on the actor.
     bool has_running_moves();
     void keep(std::shared_ptr<const void> token) { kept_.push_back(std::move(token)); }
@@ -74,6 +81,7 @@ public:
     std::shared_ptr<fader_t> fader;
     double carry_time = 0.0;
     std::weak_ptr<warp_scale_up_t> warp_scale;
+    std::weak_ptr<hug_t> current_hug;
     float size_factor = 1.0f;
     float facing = 0.0f;
     float tilt = 0.0f;

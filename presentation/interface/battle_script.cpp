@@ -18,11 +18,13 @@ constexpr std::size_t kMaxCells = 256;
 constexpr std::int32_t kMaxFloor = 256;
 // The time a warp back takes to grow the body again.
 constexpr double kWarpSettle = 0.25;
+// The time the jump off a hug takes.
+constexpr double kHugSettle = 0.35;
 
 const std::set<std::string>& known_operations()
 {
     static const std::set<std::string> names{"run",  "fly",  "hop",     "turn", "toss",  "launch", "subside", "wait",
-                                             "hide", "show", "voice",   "dead", "place", "scale",  "motion",  "follow", "warp"};
+                                             "hide", "show", "voice",   "dead", "place", "scale",  "motion",  "follow", "warp", "hug"};
     return names;
 }
 
@@ -210,6 +212,12 @@ driver::node_ptr append_step(const interface_t& facade, driver::node_ptr tail, c
         push(facade.wait_time(step.time));
         push(facade.callback(std::move(hold)));
         push(facade.wait_time(kWarpSettle));
+    } else if (step.op == "hug") {
+        // The unit jumps onto the unit numbered, sits there for the step's time and jumps off.
+        push(facade.begin_hug(unit, step.number, false));
+        push(facade.wait_time(step.time));
+        push(facade.end_hug(unit));
+        push(facade.wait_time(kHugSettle));
     } else if (step.op == "voice") {
         push(facade.voice(unit, step.number, {}));
     } else if (step.op == "dead") {

@@ -431,6 +431,29 @@ driver::node_ptr interface_t::keep_with_actor(unit_id_t unit, std::shared_ptr<co
     });
 }
 
+driver::node_ptr interface_t::begin_hug(unit_id_t hugger, unit_id_t target, bool held) const
+{
+    implement_t* implement = raw_;
+    return make_actor_callback(raw_, hugger, [implement, target, held](actor_t& actor) {
+        if (const std::shared_ptr<actor_t> victim = implement->find_actor(target))
+            actor.hug(*victim, held);
+    });
+}
+
+driver::node_ptr interface_t::hug_at_once(unit_id_t hugger, unit_id_t target) const
+{
+    implement_t* implement = raw_;
+    return make_actor_callback(raw_, hugger, [implement, target](actor_t& actor) {
+        if (const std::shared_ptr<actor_t> victim = implement->find_actor(target))
+            actor.hug_at_once(*victim);
+    });
+}
+
+driver::node_ptr interface_t::end_hug(unit_id_t unit) const
+{
+    return make_actor_callback(raw_, unit, [](actor_t& actor) { actor.end_hug(); });
+}
+
 driver::node_ptr interface_t::warp(unit_id_t unit, std::shared_ptr<warp_t> warp,
                                    std::shared_ptr<const void> hold) const
 {

@@ -94,6 +94,9 @@ public:
     driver::node_ptr release_motion(unit_id_t unit) const;
     driver::node_ptr set_passive(unit_id_t unit, std::int32_t state, bool on, bool restart) const;
     driver::node_ptr keep_with_actor(unit_id_t unit, std::shared_ptr<const void> object) const;
+    driver::node_ptr begin_hug(unit_id_t hugger, unit_id_t target, bool held) const;
+    driver::node_ptr hug_at_once(unit_id_t hugger, unit_id_t target) const;
+    driver::node_ptr end_hug(unit_id_t unit) const;
     // Starts the warp for the unit's actor; its executor lives at least as long as the hold
     // object. An empty warp gives a command that only passes.
     driver::node_ptr warp(unit_id_t unit, std::shared_ptr<warp_t> warp, std::shared_ptr<const void> hold) const;

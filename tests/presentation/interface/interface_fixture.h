@@ -109,6 +109,8 @@ protected:
         actorinf_t wide = interface_record(kWideRecord);
         wide.width = 2.0f;
         wide.height = 3.0f;
+        wide.hug_seat[0] = 1.0f;
+        wide.hug_seat[1] = 1.0f;
         actorinf_t random = interface_record(kRandomRecord);
         random.actor_flags = 0x08;
         folder_.write("btActor", test::fld1_of(std::vector<actorinf_t>{interface_record(kWalkerRecord), wide, random}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "interface_fixture.h"
+#include "presentation/interface/hug.h"
 #include "presentation/interface/paths.h"
 
 namespace rothmel::Interface::interface_test {
@@ -179,6 +180,74 @@ TEST_F(ActorWarp, WarpOfAnotherUnitOrNoWarpDoesNothing)
     EXPECT_FALSE(none->finished);
     frame(0.01);
     EXPECT_TRUE(none->finished);
+}
+
+}  // namespace
+}  // namespace rothmel::Interface::interface_test
+
+namespace rothmel::Interface::interface_test {
+namespace {
+
+using ActorHug = InterfaceFixture;
+
+TEST_F(ActorHug, HeldHugSeatsTheHuggerInTheFirstFrameAndItFollowsTheVictim)
+{
+    const auto hugger = add_unit(1, 0, 0);
+    const auto victim = add_unit(2, 4, 4);
+    implement_->back->push(facade_->begin_hug(1, 2, true));
+    EXPECT_TRUE(hugger->is_hug_driven());
+    frame(0.01);
+    // NaN seat extents of the fixture's records: the hugger sits on the victim's spot.
+    EXPECT_EQ(body(hugger).base_position.x, victim->position().x);
+    victim->set_base_position(world(5, 4));
+    frame(0.01);
+    EXPECT_EQ(body(hugger).base_position.x, world(5, 4).x);
+    hugger->set_base_position(world(1, 1));
+    EXPECT_EQ(body(hugger).base_position.x, world(5, 4).x);  // the hug places the body
+}
+
+TEST_F(ActorHug, JumpOffIsNotRestartedAndAReleaseAtOnceEndsIt)
+{
+    const auto hugger = add_unit(1, 0, 0);
+    add_unit(2, 4, 4);
+    implement_->back->push(facade_->begin_hug(1, 2, false));
+    implement_->back->push(facade_->begin_hug(1, 2, false));  // the same victim: the first goes on
+    const auto hug = hugger->current_hug.lock();
+    frame(0.15);
+    EXPECT_EQ(hug->phase, hug_t::kJumpOn);
+    frame(0.2);
+    EXPECT_EQ(hug->phase, hug_t::kHolding);
+    implement_->back->push(facade_->end_hug(1));
+    EXPECT_EQ(hug->phase, hug_t::kJumpOff);
+    frame(0.1);
+    implement_->back->push(facade_->end_hug(1));
+    EXPECT_EQ(hug->phase, hug_t::kJumpOff);
+    hug->release(true);
+    EXPECT_EQ(hug->phase, hug_t::kDone);
+    EXPECT_FALSE(hugger->is_hug_driven());
+    EXPECT_EQ(body(hugger).base_position, hugger->position());
+}
+
+TEST_F(ActorHug, UnsetSecondExtentsOfAScaledVictimFollowFromTheFirst)
+{
+    const auto hugger = add_unit(1, 0, 0);
+    const auto victim = add_unit(2, 4, 4, kWideRecord);
+    victim->size_factor = 2.0f;
+    victim->apply_scale();
+    implement_->back->push(facade_->begin_hug(1, 2, true));
+    frame(0.01);
+    const D3DXVECTOR3 at = body(hugger).base_position;
+    EXPECT_NEAR(at.y, 5.0f * 2.0f, 1e-4);
+    EXPECT_NEAR(std::hypot(at.x - victim->position().x, at.z - victim->position().z), 5.0f * std::sqrt(2.0f), 1e-4);
+}
+
+TEST_F(ActorHug, JumpPeaksThreeUnitsAboveItsLineHalfWay)
+{
+    const auto hugger = add_unit(1, 0, 0);
+    add_unit(2, 0, 0);
+    implement_->back->push(facade_->begin_hug(1, 2, false));
+    frame(0.15);
+    EXPECT_NEAR(body(hugger).base_position.y, 3.0f, 1e-4);
 }
 
 }  // namespace
