@@ -137,6 +137,43 @@ TEST_F(PresentationCore, StateMotionsPlayTheHighestLiveState)
     EXPECT_EQ(part(actor).animation, "damage");
 }
 
+TEST_F(PresentationCore, RecordsOwnMotionPlaysAboveEveryState)
+{
+    const auto actor = add_unit(1, 0, 0, kOwnMotionRecord);
+    EXPECT_EQ(part(actor).animation, "dead");
+    actor->set_passive(111, true, false);
+    frame(1.0 / 60);
+    EXPECT_EQ(part(actor).animation, "dead");
+}
+
+TEST_F(PresentationCore, HeightScaleFollowsTheHeightUntilTheObjectGoes)
+{
+    const auto actor = add_unit(1, 0, 0);
+    auto watched = std::make_shared<int>(0);
+    driver::node_ptr grow = facade_->hiscale(1, watched, 16.0f, 3.0f);
+    implement_->back->push(grow);
+    actor->set_base_position({0.0f, 4.0f, 0.0f});
+    frame(0.01);
+    EXPECT_FLOAT_EQ(actor->size_factor, 2.0f);  // half the root of the range: half way to 3
+    watched.reset();
+    frame(0.01);
+    EXPECT_FLOAT_EQ(actor->size_factor, 1.0f);
+    EXPECT_TRUE(grow->finished);
+}
+
+TEST_F(PresentationCore, UnitWaitEndsOnceItsObjectIsGoneEvenWhileTimeStands)
+{
+    add_unit(1, 0, 0);
+    auto watched = std::make_shared<int>(0);
+    driver::node_ptr wait = facade_->unit_wait(1, watched);
+    implement_->back->push(wait);
+    frame(0.1, false);
+    EXPECT_FALSE(wait->finished);
+    watched.reset();
+    frame(0.1, false);
+    EXPECT_TRUE(wait->finished);
+}
+
 class CameraFollow : public InterfaceFixture {
 protected:
     void SetUp() override

@@ -102,6 +102,7 @@ protected:
     static constexpr std::int32_t kWalkerRecord = 10;
     static constexpr std::int32_t kWideRecord = 20;
     static constexpr std::int32_t kRandomRecord = 30;
+    static constexpr std::int32_t kOwnMotionRecord = 40;
 
     void SetUp() override
     {
@@ -113,7 +114,10 @@ protected:
         wide.hug_seat[1] = 1.0f;
         actorinf_t random = interface_record(kRandomRecord);
         random.actor_flags = 0x08;
-        folder_.write("btActor", test::fld1_of(std::vector<actorinf_t>{interface_record(kWalkerRecord), wide, random}));
+        actorinf_t own_motion = interface_record(kOwnMotionRecord);
+        std::memcpy(own_motion.motion_name, "DEAD", 4);
+        folder_.write("btActor",
+                      test::fld1_of(std::vector<actorinf_t>{interface_record(kWalkerRecord), wide, random, own_motion}));
         shape_part_maker() = [this](const actorinf_t&) {
             auto body = std::make_unique<recording_body_t>();
             bodies_.push_back(body.get());
