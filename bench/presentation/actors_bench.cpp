@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "base/file_names.h"
 #include "framework/core.h"
 #include "framework/frame.h"
 #include "platform/fs.h"
@@ -16,6 +17,7 @@
 #include "presentation/interface/facade.h"
 #include "presentation/interface/implement.h"
 #include "zentlib/data/tables.h"
+#include "zentlib/data/tagged_writer.h"
 
 namespace {
 
@@ -37,7 +39,27 @@ public:
     void advance(double) override {}
 };
 
-// A program folder with one sprite record, and bodies made by the bench.
+// Puppet definitions of "UNIT\CH001" in group 'S': the motions the chains play.
+std::vector<std::uint8_t> bench_puppets()
+{
+    auto root = tagged_writer_t::begin_root_object(tagged_writer_t::strings_t::interned);
+    root.put_string("S");
+    auto group = root.begin_object();
+    group.put_string("UNIT\\CH001");
+    auto unit = group.begin_object();
+    for (const char* motion : {"BASIC", "STAND", "RUN", "READY"}) {
+        unit.put_string(motion);
+        auto steps = unit.begin_array();
+        auto step = steps.begin_array();
+        step.put_int(8);
+        step.put_string("loop");
+    }
+    std::vector<std::uint8_t> bytes;
+    root.finish(bytes);
+    return bytes;
+}
+
+// A program folder with one sprite record and its definitions, and bodies made by the bench.
 struct bench_data_t {
     bench_data_t()
     {
@@ -60,8 +82,12 @@ struct bench_data_t {
         image.insert(image.end(), bytes, bytes + sizeof record);
         std::ofstream(root / "data" / "btActor.dat", std::ios::binary)
             .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        const std::vector<std::uint8_t> puppets = bench_puppets();
+        std::ofstream(root / "data" / "btPuppet.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(puppets.data()), static_cast<std::streamsize>(puppets.size()));
         const std::string folder = root.string();
         platform::SetProgramFolder(std::u16string(folder.begin(), folder.end()));
+        InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
         tables::btActor.invalidate();
         shape_part_maker() = [](const actorinf_t&) { return std::make_unique<bench_body_t>(); };
     }
@@ -107,7 +133,10 @@ void BM_ActorChains(benchmark::State& state)
             view.id = unit;
             view.actor_id = 1;
             view.cell_z = unit % 10;
-            implement->add_unit_actor(view);
+            if (!implement->add_unit_actor(view)) {
+                state.SkipWithError("no actor record");
+                return;
+            }
             push_round(facade, unit, 0);
         }
         state.ResumeTiming();
@@ -130,8 +159,13 @@ void BM_PuppetsAlone(benchmark::State& state)
         state.PauseTiming();
         auto core = make_pre_shared<core::core_t>();
         std::vector<shape_t> shapes;
+        const actorinf_t* record = tables::btActor.begin();
+        if (record == nullptr || tables::btActor.size() == 0) {
+            state.SkipWithError("no actor record");
+            return;
+        }
         for (int unit = 0; unit < kUnits; ++unit)
-            shapes.push_back(make_actor_shape(*core, nullptr, *tables::btActor.begin(), 1.0f, 1.0f, true));
+            shapes.push_back(make_actor_shape(*core, nullptr, *record, 1.0f, 1.0f, true));
         state.ResumeTiming();
         for (int i = 0; i < kFrames; ++i) {
             bench_frame(*core);
