@@ -327,6 +327,35 @@ void actor_t::request_hide(const std::weak_ptr<const void>& owner, const fade_ti
     fader->push(owner, priority, true, fade_in, fade_out, target);
 }
 
+void actor_t::take_along(const std::shared_ptr<const void>& token, bool stop)
+{
+    if (!token)
+        return;
+    using holder_t = core::TAKE_ALONG_HOLDER::take_along_holder_t<held_t>;
+    std::shared_ptr<holder_t> holds = holds_.lock();
+    if (!holds) {
+        holds = std::make_shared<holder_t>();
+        core::TAKE_ALONG_HOLDER::make(implement.core, holds);
+        holds_ = holds;
+    }
+    held_t held{stop, nullptr};
+    if (stop && puppet) {
+        const state_motion_t motion = motion_of_state(4);
+        held.freeze = puppet->request_motion(puppet::name_t(motion.name), motion.face, motion.face_flag, nullptr, 4,
+                                             true, false);
+    }
+    holds->add(std::const_pointer_cast<void>(token), std::move(held));
+}
+
+bool actor_t::is_stopped()
+{
+    const auto holds = holds_.lock();
+    if (!holds)
+        return false;
+    holds->update();
+    return !holds->entries.empty() && holds->entries.back().second.stop;
+}
+
 bool actor_t::has_running_moves()
 {
     while (!busy_tokens.empty() && busy_tokens.back().expired())

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/core_companions.h"
 #include "framework/pre_shared.h"
 #include "presentation/interface/actor_shape.h"
 #include "presentation/interface/command.h"
@@ -67,6 +68,10 @@ public:
     // The hugger jumps off.
     void end_hug();
     bool is_hug_driven() const;
+    // While the token lives the actor is held (stop: frozen in its "FREEZE" motion and stopped);
+    // the newest live token decides whether it is stopped.
+    void take_along(const std::shared_ptr<const void>& token, bool stop);
+    bool is_stopped();
     // True while a move runs on the actor.
     bool has_running_moves();
     void keep(std::shared_ptr<const void> token) { kept_.push_back(std::move(token)); }
@@ -110,6 +115,11 @@ private:
     float base_scale_ = 1.0f;
     float extent_factor_ = 1.0f;
     std::weak_ptr<std::map<unit_id_t, residuum_t>> residua_;
+    struct held_t {
+        bool stop = false;
+        std::shared_ptr<puppet::passive_t> freeze;
+    };
+    std::weak_ptr<core::TAKE_ALONG_HOLDER::take_along_holder_t<held_t>> holds_;
 };
 
 }  // namespace rothmel::Interface

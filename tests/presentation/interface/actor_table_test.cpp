@@ -58,6 +58,14 @@ TEST(ActorTableText, ModelPathsStayInsideTheDataFolder)
     }
 }
 
+TEST(ActorTableText, RefusedModelPathIsLogged)
+{
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(model_path(table_model_record("..\\..\\..\\x", 0.0f)));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("btActor 1: model \"..\\..\\..\\x\" leaves the data folder; not loaded"), std::string::npos) << log;
+}
+
 TEST(ActorTableText, ShapeNamesByKind)
 {
     EXPECT_EQ(shape_name(interface_record(1, 'S', 7)), "UNIT\\CH007");

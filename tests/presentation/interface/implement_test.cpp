@@ -174,6 +174,26 @@ TEST_F(PresentationCore, UnitWaitEndsOnceItsObjectIsGoneEvenWhileTimeStands)
     EXPECT_TRUE(wait->finished);
 }
 
+TEST_F(PresentationCore, NewestTakeAlongTokenDecidesTheStopWhileOlderOnesKeepTheirFreeze)
+{
+    const auto actor = add_unit(1, 0, 0);
+    auto older = std::make_shared<int>(0), newer = std::make_shared<int>(0);
+    actor->take_along(older, true);
+    EXPECT_TRUE(actor->is_stopped());
+    EXPECT_EQ(part(actor).animation, "freeze");
+    actor->take_along(newer, false);
+    EXPECT_FALSE(actor->is_stopped());
+    frame(0.01);
+    EXPECT_EQ(part(actor).animation, "freeze");
+    newer.reset();
+    EXPECT_TRUE(actor->is_stopped());
+    older.reset();
+    EXPECT_FALSE(actor->is_stopped());
+    frame(0.01);
+    frame(0.01);
+    EXPECT_EQ(part(actor).animation, "stand");
+}
+
 class CameraFollow : public InterfaceFixture {
 protected:
     void SetUp() override

@@ -40,7 +40,7 @@ public:
     void stop() override { playing = false; }
     void advance(double) override {}
 
-    std::map<std::string, double> lengths{{"stand", 2.0}, {"run", 0.5}, {"dead", 1.0}, {"damage", 0.4}};
+    std::map<std::string, double> lengths{{"stand", 2.0}, {"run", 0.5}, {"dead", 1.0}, {"damage", 0.4}, {"freeze", 1.0}};
     std::string animation;
 
 private:
@@ -62,7 +62,7 @@ inline void interface_one_step(tagged_writer_t& motion, const char* animation)
     step.put_string(animation);
 }
 
-// Group 'S', "UNIT\CH001": STAND, RUN, DEAD and DAMAGE.
+// Group 'S', "UNIT\CH001": STAND, RUN, DEAD, DAMAGE and FREEZE.
 inline test::bytes_t interface_puppet_document()
 {
     auto root = tagged_writer_t::begin_root_object(tagged_writer_t::strings_t::interned);
@@ -70,7 +70,7 @@ inline test::bytes_t interface_puppet_document()
     auto group = root.begin_object();
     group.put_string("UNIT\\CH001");
     auto unit = group.begin_object();
-    for (const char* motion : {"STAND", "RUN", "DEAD", "DAMAGE"}) {
+    for (const char* motion : {"STAND", "RUN", "DEAD", "DAMAGE", "FREEZE"}) {
         unit.put_string(motion);
         std::string animation(motion);
         for (char& c : animation)
