@@ -6,10 +6,15 @@
 #include <string>
 
 #include "base/debug_log.h"
+#include "effects/classes/black_hole.h"
+#include "effects/classes/blizzard.h"
 #include "effects/classes/explode.h"
+#include "effects/classes/fire_breath.h"
 #include "effects/classes/fire_shot.h"
+#include "effects/classes/fire_storm.h"
 #include "effects/classes/ground_flame.h"
 #include "effects/classes/ice_needle.h"
+#include "effects/classes/lightning_volt.h"
 #include "effects/classes/smoke.h"
 #include "effects/classes/status.h"
 #include "effects/classes/thunder.h"
@@ -17,6 +22,7 @@
 #include "effects/classes/wind.h"
 #include "effects/framework/effect_request.h"
 #include "effects/framework/sound_effect.h"
+#include "effects/spawners/arrow_trail.h"
 #include "effects/spawners/aura_spawners.h"
 #include "effects/spawners/ball_rain.h"
 #include "effects/spawners/element_colours.h"
@@ -160,6 +166,58 @@ const std::vector<element_show_t>& ElementShows()
              request.angle = 0.8f;
              owned.adopt(new efEffect::CGroundFlame(request, 0xC8C85032u, true));
          }},
+        {"CFireBreath", [](owned_effects_t&) {
+             const D3DXVECTOR3 mouth = kStageCentre - D3DXVECTOR3(3.0f * kStageSize, 0.0f, 0.0f);
+             SpawnFireBreath(mouth, mouth + D3DXVECTOR3(6.0f * kStageSize, 0.0f, 0.0f), kStageSize, 1, 0.6);
+         }},
+        {"CFireBurst", [](owned_effects_t& owned) {
+             EffectRequest request = StageRequest(0.25f, 0.0f);
+             request.position = kStageCentre + D3DXVECTOR3(-2.0f * kStageSize, 0.0f, 0.0f);
+             request.angle = 1.0f;
+             request.scale = 0.5f * kStageSize;
+             owned.adopt(LaunchFireBurst(request, 0xC8C85032u));
+         }},
+        {"CBlizzard", [](owned_effects_t& owned) {
+             EffectRequest request = StageRequest(1.8f, 0.0f);
+             request.scale = 3.0f * kStageSize;
+             owned.adopt(NewBlizzard(request));
+         }},
+        {"SpawnBlizzardStorm", [](owned_effects_t&) { SpawnBlizzardStorm(kStageCentre, 0.25f * kStageSize); }},
+        {"SpawnFrostVortex", [](owned_effects_t&) { SpawnFrostVortex(kStageGround, kStageSize); }},
+        {"CIceSpecial", [](owned_effects_t& owned) {
+             EffectRequest request = StageRequest(0.0f, 0.0f);
+             request.position = kStageGround;
+             request.scale = 0.4f * kStageSize;
+             owned.adopt(NewIceSpecial(request));
+         }},
+        {"CLightningVolt", [](owned_effects_t& owned) {
+             EffectRequest request = StageRequest(6.0f * kStageSize, 0.0f);
+             request.position = kStageGround - D3DXVECTOR3(3.0f * kStageSize, 0.0f, 0.0f);
+             request.angle = 1.5707964f;
+             owned.adopt(SpawnLightningVolt(request, false));
+         }},
+        {"CRailgun", [](owned_effects_t&) {
+             EffectRequest request = StageRequest(1.5f, 1.0f);
+             request.position = kStageCentre - D3DXVECTOR3(3.0f * kStageSize, 0.0f, 0.0f);
+             request.angle = 1.0f;
+             request.scale = 0.5f * kStageSize;
+             SpawnRailgun(request);
+         }},
+        {"CBlackHole", [](owned_effects_t&) {
+             PlaySE(u"ef048", 100, 0.0);
+             new efEffect::CBlackHole(kStageCentre, 0.0, 2.0f * kStageSize, 1.8);
+         }},
+        {"SpawnElementSphere", [](owned_effects_t&) { SpawnElementSphere(kStageCentre, 2, 2.0f * kStageSize); }},
+        {"SpawnElementHalo", [](owned_effects_t&) { SpawnElementHalo(kStageCentre, 3, 2.0f * kStageSize); }},
+        {"SpawnArrowTrail", [](owned_effects_t&) {
+             const D3DXVECTOR3 along(1.0f, 0.0f, 0.0f);
+             for (int i = 0; i < 12; ++i) {
+                 const D3DXVECTOR3 at = kStageCentre + along * (static_cast<float>(i - 6) * 0.5f * kStageSize);
+                 for (int j = 0; j < 3; ++j) SpawnArrowTrail(at, along, 0.3f * kStageSize, kStageSize, {0.5f, 0.8f, 1.0f, 1.0f});
+                 SpawnArrowTrailCore(at, along, 0.5f * kStageSize, {1.0f, 1.0f, 1.0f, 1.0f});
+             }
+         }},
+        {"CFireStorm", [](owned_effects_t&) { new efEffect::CFireStorm(kStageGround, false, 0.3f * kStageSize); }},
     };
     return shows;
 }

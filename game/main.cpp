@@ -8,6 +8,7 @@
 #include "effects/element_stage.h"
 #include "graphics/device/shell_graphics.h"
 #include "launcher/launcher_services.h"
+#include "presentation/actors_stage.h"
 #include "presentation/puppet_stage.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     InstallEffectStage();
     InstallElementStage();
     rothmel::puppet::InstallPuppetStage();
+    rothmel::Interface::InstallActorsStage();
     rothmel::ui::InstallMenuServices(services.menus);
     rothmel::saves::InstallSaveServices(services.menus);
     rothmel::sysmenu::InstallSystemMenuServices(services.menus);

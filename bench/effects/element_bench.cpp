@@ -7,10 +7,15 @@
 
 #include <chrono>
 
+#include "effects/classes/black_hole.h"
+#include "effects/classes/blizzard.h"
 #include "effects/classes/explode.h"
+#include "effects/classes/fire_breath.h"
 #include "effects/classes/fire_shot.h"
+#include "effects/classes/fire_storm.h"
 #include "effects/classes/ground_flame.h"
 #include "effects/classes/ice_needle.h"
+#include "effects/classes/lightning_volt.h"
 #include "effects/classes/smoke.h"
 #include "effects/classes/status.h"
 #include "effects/classes/thunder.h"
@@ -20,6 +25,7 @@
 #include "effects/framework/effect_view.h"
 #include "effects/framework/sound_effect.h"
 #include "effects/framework/vertex_manager.h"
+#include "effects/spawners/arrow_trail.h"
 #include "effects/spawners/aura_spawners.h"
 #include "effects/spawners/ball_rain.h"
 #include "effects/spawners/hit_spawners.h"
@@ -88,7 +94,22 @@ std::vector<CEffect*> StartEverything()
     NewWindSonicBurst(kBenchAt, 3.0f);
     new efEffect::CThunder(kBenchAt, 40.0f, 0.9f, 0.95f);
     new efEffect::CThunderVolt(kBenchAt, 0, 0.2, 0.0, 3.0f);
-    return Own({new efEffect::CGroundFlame(request, 0xC8C85032u, true), NewIceNeedle(request),
+    SpawnFireBreath(kBenchAt, kBenchAt + D3DXVECTOR3(30.0f, 0.0f, 0.0f), 2.0f, 1, 0.6);
+    SpawnBlizzardStorm(kBenchAt, 1.0f);
+    SpawnFrostVortex(kBenchAt, 2.0f);
+    SpawnRailgun(request);
+    new efEffect::CBlackHole(kBenchAt, 0.0, 6.0f, 2.0);
+    SpawnElementSphere(kBenchAt, 2, 6.0f);
+    SpawnElementHalo(kBenchAt, 3, 6.0f);
+    for (int i = 0; i < 3; ++i) SpawnArrowTrail(kBenchAt, D3DXVECTOR3(1.0f, 0.0f, 0.0f), 1.0f, 2.0f, {0.5f, 0.7f, 1.0f, 1.0f});
+    SpawnArrowTrailCore(kBenchAt, D3DXVECTOR3(1.0f, 0.0f, 0.0f), 2.0f, {0.5f, 0.7f, 1.0f, 1.0f});
+    new efEffect::CFireStorm(kBenchAt, false, 1.0f);
+    EffectRequest burst = request;
+    burst.position = kBenchAt + D3DXVECTOR3(0.0f, 9.0f, 0.0f);
+    burst.param1 = 0.25f;
+    burst.param2 = 0.0f;
+    return Own({LaunchFireBurst(burst, 0xC8C85032u), NewIceSpecial(request), NewBlizzard(request),
+                SpawnLightningVolt(request, false), new efEffect::CGroundFlame(request, 0xC8C85032u, true), NewIceNeedle(request),
                 LaunchFireShoot(request, 0xC86464C8u, true, true),
                 new efEffect::CFireBall(kBenchAt + D3DXVECTOR3(0.0f, 20.0f, 0.0f), 0xC8C85032u, -1.0f, 0.0, 1.0f, 2.0f),
                 new efEffect::CRotateFireBall(kBenchAt, 0.25f, 0.0, 2.0f)});

@@ -17,15 +17,6 @@ namespace {
 
 D3DXVECTOR3 Lowered(const D3DXVECTOR3& p) { return {p.x, p.y, p.z - 1.0f}; }
 
-void CollectShrunk(const CBillboard& head, std::vector<BoundsRect>* out)
-{
-    float rect[4];
-    head.GetScreenRect(rect);
-    const float w = 0.2f * (rect[2] - rect[0]);
-    const float h = 0.2f * (rect[3] - rect[1]);
-    out->push_back({rect[0] + w, rect[1] + h, rect[2] - w, rect[3] - h});
-}
-
 // A dive along a direction from the start to the ground y = 0 at 20 units a second.
 void DiveToGround(CFireShot& shot, const D3DXVECTOR3& direction)
 {
@@ -50,18 +41,7 @@ void CFireShot::Launch(MotionFunction motion, const std::array<float, 4>& a, con
                        bool depthTest)
 {
     if (!(FlightTime > 0.0) || !std::isfinite(FlightTime)) return;
-    const PrimitiveDesc desc(Start, D3DXVECTOR2(Size, Size), Colour);
-    Head = std::make_unique<CBillboard>(desc, FlightTime, 5);
-    Head->SetChannel(kChannelPosition, motion, EaseLinear, a, b);
-    auto* ball = new CBBAfter(desc, FlightTime, 5);
-    if (RegisterTexturedPrimitive(u"smoke", ball) != nullptr) {
-        ball->SetChannel(kChannelPosition, motion, EaseLinear, a, b);
-        SizeTo(*ball, 0.0f, 0.0f);
-        Envelope(*ball, 0.1f, 1.0f);
-        ball->AfterimageInterval = 0.033;
-        ball->AfterimageLifetime = 0.3;
-        ball->DepthTest = depthTest;
-    }
+    Head.reset(NewFireBallHead(Start, Size, Colour, FlightTime, motion, a, b, depthTest));
     PlaySE(u"ef064", 100, 0.0);
     PlaySE(u"ef063", 100, 0.0);
 }
@@ -90,7 +70,7 @@ bool CFireShot::Update(double dt)
 
 void CFireShot::CollectBounds(std::vector<BoundsRect>* out)
 {
-    if (Head != nullptr) CollectShrunk(*Head, out);
+    if (Head != nullptr) CollectShrunkHead(*Head, out);
 }
 
 CFireShoot::CFireShoot(const D3DXVECTOR3& start, std::uint32_t colour, float speed, float flightTime, float arcHeight,
@@ -145,7 +125,7 @@ bool CFireShoot::Update(double dt)
 
 void CFireShoot::CollectBounds(std::vector<BoundsRect>* out)
 {
-    if (Head != nullptr && Elapsed < FlightTime) CollectShrunk(*Head, out);
+    if (Head != nullptr && Elapsed < FlightTime) CollectShrunkHead(*Head, out);
     for (CGroundFlame* flame : GroundFlames)
         if (flame->Elapsed >= 0.0) flame->CollectBounds(out);
 }
@@ -180,16 +160,47 @@ CRotateFireBall::CRotateFireBall(const D3DXVECTOR3& centre, float phase, double 
     Launch(OrbitMotion, {0.0f, a, 0.0f}, {0.0f, a + sign * kEffectTwoPi, 5.0f * size}, false);
 }
 
+void CollectShrunkHead(const CBillboard& head, std::vector<BoundsRect>* out)
+{
+    float rect[4];
+    head.GetScreenRect(rect);
+    const float w = 0.2f * (rect[2] - rect[0]);
+    const float h = 0.2f * (rect[3] - rect[1]);
+    out->push_back({rect[0] + w, rect[1] + h, rect[2] - w, rect[3] - h});
+}
+
 }  // namespace efEffect
 
-CBillboard* SpawnSmokeBillow(const D3DXVECTOR3& p, std::uint32_t colour, float size, const D3DXVECTOR3* velocity,
-                             double lifetime)
+CBillboard* NewFireBallHead(const D3DXVECTOR3& p, float size, std::uint32_t colour, double lifetime,
+                            MotionFunction motion, const std::array<float, 4>& a, const std::array<float, 4>& b,
+                            bool depthTest)
+{
+    const PrimitiveDesc desc(p, D3DXVECTOR2(size, size), colour);
+    auto* head = new CBillboard(desc, lifetime, 5);
+    head->SetChannel(kChannelPosition, motion, EaseLinear, a, b);
+    auto* ball = new CBBAfter(desc, lifetime, 5);
+    if (RegisterTexturedPrimitive(u"smoke", ball) != nullptr) {
+        ball->SetChannel(kChannelPosition, motion, EaseLinear, a, b);
+        SizeTo(*ball, 0.0f, 0.0f);
+        Envelope(*ball, 0.1f, 1.0f);
+        ball->AfterimageInterval = 0.033;
+        ball->AfterimageLifetime = 0.3;
+        ball->DepthTest = depthTest;
+    }
+    return head;
+}
+
+namespace {
+
+// A "smoke" billow pushed outward by up to `reach` sizes, sinking back while it rises and grows.
+CBillboard* SpawnSmokePuff(const D3DXVECTOR3& p, std::uint32_t colour, float size, const D3DXVECTOR3* velocity,
+                           double lifetime, std::int32_t renderType, float reach)
 {
     const float w = DrawBetween(0.4f, 0.6f) * size;
-    auto* billow = new CBillboard(PrimitiveDesc(p, D3DXVECTOR2(w, w), colour), lifetime, 5);
+    auto* billow = new CBillboard(PrimitiveDesc(p, D3DXVECTOR2(w, w), colour), lifetime, renderType);
     if (RegisterTexturedPrimitive(u"smoke", billow) == nullptr) return nullptr;
     const float a = kEffectTwoPi * DrawBelowOne();
-    const float k = 5.0f * DrawUnit();
+    const float k = reach * DrawUnit();
     const D3DXVECTOR3 push(k * std::cos(a) * size, 0.0f, k * std::sin(a) * size);
     const float m = -DrawBetween(1.3f, 1.6f);
     const float rise = (1.5f + 0.5f * DrawUnit()) * size;
@@ -200,6 +211,20 @@ CBillboard* SpawnSmokeBillow(const D3DXVECTOR3& p, std::uint32_t colour, float s
     SizeTo(*billow, 2.4f * w, 2.4f * w);
     Envelope(*billow, 0.2f, 0.6f);
     return billow;
+}
+
+}  // namespace
+
+CBillboard* SpawnSmokeBillow(const D3DXVECTOR3& p, std::uint32_t colour, float size, const D3DXVECTOR3* velocity,
+                             double lifetime)
+{
+    return SpawnSmokePuff(p, colour, size, velocity, lifetime, 5, 5.0f);
+}
+
+CBillboard* SpawnBreathPuff(const D3DXVECTOR3& p, std::uint32_t colour, float size, std::int32_t renderType,
+                            double lifetime)
+{
+    return SpawnSmokePuff(p, colour, size, nullptr, lifetime, renderType, 2.0f);
 }
 
 efEffect::CFireShoot* LaunchFireShoot(const EffectRequest& request, std::uint32_t colour, bool lobbed,

@@ -70,10 +70,21 @@ public:
     CRotateFireBall(const D3DXVECTOR3& centre, float phase, double startElapsed, float size);
 };
 
+// The bounds of a ball: its head's screen rectangle shrunk by a fifth on every side.
+void CollectShrunkHead(const CBillboard& head, std::vector<BoundsRect>* out);
+
 }  // namespace efEffect
 
+// A fire ball: the returned head (never registered, owned by the caller) follows the position
+// motion undrawn, and a registered "smoke" ball with afterimages shrinks along the same path.
+CBillboard* NewFireBallHead(const D3DXVECTOR3& p, float size, std::uint32_t colour, double lifetime,
+                            MotionFunction motion, const std::array<float, 4>& a, const std::array<float, 4>& b,
+                            bool depthTest);
 CBillboard* SpawnSmokeBillow(const D3DXVECTOR3& p, std::uint32_t colour, float size, const D3DXVECTOR3* velocity,
                              double lifetime);
+// The billow of a fire breath: a gentler push, no added velocity, a render type of its own.
+CBillboard* SpawnBreathPuff(const D3DXVECTOR3& p, std::uint32_t colour, float size, std::int32_t renderType,
+                            double lifetime);
 efEffect::CFireShoot* LaunchFireShoot(const EffectRequest& request, std::uint32_t colour, bool lobbed,
                                       bool groundFlames);
 efEffect::CFireShoot* LaunchFireShootFlash(const EffectRequest& request);

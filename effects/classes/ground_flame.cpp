@@ -71,17 +71,22 @@ void CGroundFlame::LightStep()
 bool CGroundFlame::Update(double dt)
 {
     if ((UpdateMask & static_cast<std::uint32_t>(rothmel::effectUpdateMask)) == 0) dt = 0.0;
-    for (auto& bound : bounds_) {
-        if (bound == nullptr) continue;
-        bound->Elapsed += dt;
-        if (!bound->Update(dt)) bound.reset();
-    }
+    AdvanceBillboardBounds(bounds_, dt);
     if (stepCount_ == 0) return false;
     for (std::uint64_t n = CrossedTicks(Elapsed, dt, stepInterval_); n > 0 && stepsDone_ < stepCount_; --n) {
         LightStep();
         if (stepsDone_ == stepCount_ && large_) PlaySE(u"ef063", 100, 0.0);
     }
     return Elapsed < static_cast<double>(stepCount_ - 1) * stepInterval_ + flameLifetime_;
+}
+
+void AdvanceBillboardBounds(std::vector<std::unique_ptr<CBillboard>>& bounds, double dt)
+{
+    for (auto& bound : bounds) {
+        if (bound == nullptr) continue;
+        bound->Elapsed += dt;
+        if (!bound->Update(dt)) bound.reset();
+    }
 }
 
 void CollectBillboardBounds(const std::vector<std::unique_ptr<CBillboard>>& bounds, std::vector<BoundsRect>* out)

@@ -34,6 +34,8 @@ private:
 // At most this many steps: a step count from a request beyond it is cut down.
 inline constexpr std::uint32_t kMaxFlameSteps = 64;
 
+// Advances the billboards an effect keeps as its bounds; one that ends leaves an empty slot.
+void AdvanceBillboardBounds(std::vector<std::unique_ptr<CBillboard>>& bounds, double dt);
 // The screen rectangles of the billboards an effect keeps as its bounds (empty slots skipped).
 void CollectBillboardBounds(const std::vector<std::unique_ptr<CBillboard>>& bounds, std::vector<BoundsRect>* out);
 

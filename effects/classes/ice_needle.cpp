@@ -128,11 +128,7 @@ void CIceNeedle::LightStep()
 bool CIceNeedle::Update(double dt)
 {
     if ((UpdateMask & static_cast<std::uint32_t>(rothmel::effectUpdateMask)) == 0) dt = 0.0;
-    for (auto& bound : bounds_) {
-        if (bound == nullptr) continue;
-        bound->Elapsed += dt;
-        if (!bound->Update(dt)) bound.reset();
-    }
+    AdvanceBillboardBounds(bounds_, dt);
     if (stepsDone_ < stepCount_) {
         std::uint64_t n = CrossedTicks(Elapsed, dt, stepInterval_);
         if (stepsDone_ == 0 && n == 0) n = 1;
@@ -147,7 +143,51 @@ void CIceNeedle::CollectBounds(std::vector<BoundsRect>* out)
     CollectBillboardBounds(bounds_, out);
 }
 
+CIceSpecial::CIceSpecial(const D3DXVECTOR3& top, float height, float width, double startTime)
+    : CEffect(5, kUpdateOrdinary, 1, startTime, kRegisterNone), Top(top), Height(height), Width(width)
+{
+}
+
+bool CIceSpecial::Update(double dt)
+{
+    if ((UpdateMask & static_cast<std::uint32_t>(rothmel::effectUpdateMask)) == 0) dt = 0.0;
+    AdvanceBillboardBounds(bounds_, dt);
+    if (!framed_) {
+        PrimitiveDesc desc(Top + D3DXVECTOR3(0.0f, 0.3f, 0.0f), D3DXVECTOR2(1.5f * Width, 0.0f), 0xFFFFFFFFu);
+        desc.pivotY = -1.0f;
+        auto bound = std::make_unique<CBillboard>(desc, Duration, 5);
+        bound->SetChannel(kChannelSize, AnimLerp2, EaseSqrtRise40, {3.0f * Width, 0.5f * Height});
+        bounds_.push_back(std::move(bound));
+        framed_ = true;
+    }
+    return Elapsed < Duration;
+}
+
+void CIceSpecial::CollectBounds(std::vector<BoundsRect>* out)
+{
+    CollectBillboardBounds(bounds_, out);
+}
+
 }  // namespace efEffect
+
+efEffect::CIceSpecial* NewIceSpecial(const EffectRequest& request)
+{
+    const D3DXVECTOR3& p = request.position;
+    const float s1 = 1.5f * request.scale;
+    const float s2 = 1.5f * s1;
+    const float h = 20.0f * s1;
+    for (int i = 0; i < 6; ++i) {
+        const float y = p.y + static_cast<float>(5 - i) / 5.0f * h;
+        const struct {
+            float x, stepLength, size;
+        } needles[] = {{p.x + s2, 1.0f, s1}, {p.x - s2, -1.0f, s1}, {p.x, 0.0f, s2}};
+        for (const auto& needle : needles) {
+            auto* task = new efEffect::CIceNeedle(D3DXVECTOR3(needle.x, y, p.z), 1, true, 0.0, needle.stepLength, needle.size);
+            task->Elapsed = -0.04 * static_cast<double>(i);
+        }
+    }
+    return new efEffect::CIceSpecial(D3DXVECTOR3(p.x, p.y + 35.0f * s1, p.z), 35.0f * s1, s2, request.startTime);
+}
 
 efEffect::CIceNeedle* NewIceNeedle(const EffectRequest& request)
 {

@@ -42,6 +42,25 @@ private:
     std::vector<std::unique_ptr<CBillboard>> bounds_;
 };
 
+// An ice pillar: six levels of three single-step needles, formed from the top down. The task
+// itself only frames the pillar for the bounds outline; the needles run by themselves. Made
+// unregistered: its owner registers it (keeping it after its end) or updates it itself.
+class CIceSpecial final : public CEffect {
+public:
+    CIceSpecial(const D3DXVECTOR3& top, float height, float width, double startTime);
+    bool Update(double dt) override;
+    void CollectBounds(std::vector<BoundsRect>* out) override;
+
+    double Duration = 1.2;
+    D3DXVECTOR3 Top;
+    float Height;
+    float Width;
+
+private:
+    std::vector<std::unique_ptr<CBillboard>> bounds_;
+    bool framed_ = false;
+};
+
 }  // namespace efEffect
 
 // At most this many steps in a row.
@@ -49,6 +68,9 @@ inline constexpr std::int32_t kMaxNeedleSteps = 64;
 
 // From a request: the step count from the second extra value (its sign turns the row round).
 efEffect::CIceNeedle* NewIceNeedle(const EffectRequest& request);
+// From a request's position, scale and start time: the pillar's eighteen needles, registered,
+// and the unregistered frame task.
+efEffect::CIceSpecial* NewIceSpecial(const EffectRequest& request);
 // The finish of every crystal: it shatters, and a crystal of size 0.5 or more throws crosses and
 // shards. Always false.
 bool ShatterIceNeedle(CEffectModel* crystal);

@@ -130,7 +130,7 @@ void CSkill::SpawnRing()
     tube->Channels[kModelScale] = {AnimLerp3, {EaseLinear, 0}, {size_, 0.0f, size_}, {}};
     tube->Channels[kModelAngle] = {AnimLerp1, {EaseLinear, 0}, {theta + 0.157079637f}, {}};
     tube->Channels[kModelAlpha] = {AnimEnvelope1, {EaseSquare, 0}, {0.2f}, {0.6f}};
-    tube->Color0 = WithAlpha(tube->Color0, 0);
+    tube->Base.colour0 = WithAlpha(tube->Base.colour0, 0);
 }
 
 bool CSkill::Update(double dt)

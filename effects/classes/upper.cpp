@@ -68,7 +68,7 @@ void CUpper::SpawnRing()
     }
     if (!ring->Model.CreateTube(12, 1.5f, 1.0f)) return;
     LoadEffectTexture(ring->Texture, u"effect09");
-    ring->Color0 = WithAlpha(ring->Color0, 0);
+    ring->Base.colour0 = WithAlpha(ring->Base.colour0, 0);
     ring->Channels[kModelScale] = {AnimLerp3, {EaseLinear, 0}, {Size, 0.0f, Size}, {}};
     ring->Channels[kModelAngle] = {AnimLerp1, {EaseLinear, 0}, {theta + 0.15707963705062866f}, {}};
     ring->Channels[kModelAlpha] = {AnimEnvelope1, {EaseLinear, 0}, {0.2f}, {0.6f}};

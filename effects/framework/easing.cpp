@@ -32,3 +32,19 @@ float EaseSqrtRise25(double t) { return SqrtRise(t, 0.25); }
 float EaseSqrtRise40(double t) { return SqrtRise(t, 0.4); }
 
 float EaseRapidPulse(double t) { return static_cast<float>(std::fabs(std::sin(10.0 * std::numbers::pi * t))); }
+
+float EaseRampHoldFall(double t)
+{
+    if (t < 0.5) return static_cast<float>(2.0 * t);
+    if (t > 0.85) return static_cast<float>((1.0 - t) / 0.15);
+    return 1.0f;
+}
+
+float EaseTrapezoid(double t)
+{
+    if (t < 0.05) return static_cast<float>(t / 0.05);
+    if (t > 0.9) return static_cast<float>((1.0 - t) / 0.1);
+    return 1.0f;
+}
+
+float EaseRandomOnOff(double) { return (NextRandom() & 1u) == 0 ? 1.0f : 0.0f; }

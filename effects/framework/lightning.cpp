@@ -242,8 +242,10 @@ bool CLightningRun::Update(double dt)
     const float f = Lifetime > 0.0 ? static_cast<float>(Elapsed / Lifetime) : 1.0f;
     const float head = f * (1.0f + Tail);
     const auto n = static_cast<float>(Segments);
-    FirstDrawn = static_cast<std::int32_t>(std::clamp((head - Tail) * n, 0.0f, n));
-    LastDrawn = static_cast<std::int32_t>(std::clamp(head * n, 0.0f, n));
+    // A broken tail or lifetime (NaN) draws nothing rather than an undefined segment.
+    const auto segment = [n](float at) { return at != at ? 0 : static_cast<std::int32_t>(std::clamp(at, 0.0f, n)); };
+    FirstDrawn = segment((head - Tail) * n);
+    LastDrawn = segment(head * n);
     RegenerateOnInterval(dt);
     return true;
 }

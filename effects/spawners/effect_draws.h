@@ -26,6 +26,16 @@ constexpr std::uint32_t SaturatingWord(float value)
     return static_cast<std::uint32_t>(value);
 }
 
+// A float truncated toward zero to an integer: NaN gives 0, values beyond the integers the
+// nearest end.
+constexpr std::int32_t SaturatingInt(float value)
+{
+    if (value != value) return 0;
+    if (value >= 2147483648.0f) return 2147483647;
+    if (value <= -2147483648.0f) return -2147483647 - 1;
+    return static_cast<std::int32_t>(value);
+}
+
 // The colour with its alpha byte halved.
 constexpr std::uint32_t HalveAlpha(std::uint32_t colour) { return (colour & 0x00FFFFFFu) | ((colour >> 1) & 0x7F000000u); }
 constexpr std::uint32_t WithAlpha(std::uint32_t colour, std::uint32_t alpha)

@@ -7,10 +7,15 @@
 #include <functional>
 #include <vector>
 
+#include "effects/classes/black_hole.h"
+#include "effects/classes/blizzard.h"
 #include "effects/classes/explode.h"
+#include "effects/classes/fire_breath.h"
 #include "effects/classes/fire_shot.h"
+#include "effects/classes/fire_storm.h"
 #include "effects/classes/ground_flame.h"
 #include "effects/classes/ice_needle.h"
+#include "effects/classes/lightning_volt.h"
 #include "effects/classes/smoke.h"
 #include "effects/classes/status.h"
 #include "effects/classes/thunder.h"
@@ -20,6 +25,7 @@
 #include "effects/framework/effect_task.h"
 #include "effects/framework/sound_effect.h"
 #include "effects/framework/vertex_manager.h"
+#include "effects/spawners/arrow_trail.h"
 #include "effects/spawners/aura_spawners.h"
 #include "effects/spawners/ball_rain.h"
 #include "effects/spawners/element_colours.h"
@@ -129,6 +135,24 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) { Own(new efEffect::CFireBall(in.point(), in.word(), in.number(), in.number(), in.number(), in.number())); },
         [](reader_t& in) { Own(new efEffect::CFireBreath2(in.point(), in.word(), in.number(), in.number(), in.number(), in.number())); },
         [](reader_t& in) { Own(new efEffect::CRotateFireBall(in.point(), in.number(), in.number(), in.number())); },
+        [](reader_t& in) { SpawnFireBreath(in.point(), in.point(), in.number(), static_cast<std::int32_t>(in.word()), in.number()); },
+        [](reader_t& in) { new efEffect::CFireBreath(in.point(), in.point(), in.number(), in.word(), in.number()); },
+        [](reader_t& in) { Own(LaunchFireBurst(in.request(), in.word())); },
+        [](reader_t& in) { Own(NewIceSpecial(in.request())); },
+        [](reader_t& in) { Own(NewBlizzard(in.request())); },
+        [](reader_t& in) {
+            new efEffect::CBlizzard(in.point(), true, in.byte() % 2 == 0, in.number(), in.number(), in.number(), in.number());
+        },
+        [](reader_t& in) { SpawnBlizzardStorm(in.point(), in.number()); },
+        [](reader_t& in) { SpawnFrostVortex(in.point(), in.number()); },
+        [](reader_t& in) { Own(SpawnLightningVolt(in.request(), false)); },
+        [](reader_t& in) { SpawnRailgun(in.request()); },
+        [](reader_t& in) { new efEffect::CBlackHole(in.point(), in.number(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnElementSphere(in.point(), static_cast<std::int32_t>(in.word()), in.number()); },
+        [](reader_t& in) { SpawnElementHalo(in.point(), static_cast<std::int32_t>(in.word()), in.number()); },
+        [](reader_t& in) { SpawnArrowTrail(in.point(), in.point(), in.number(), in.number(), {in.number(), in.number(), in.number(), in.number()}); },
+        [](reader_t& in) { SpawnArrowTrailCore(in.point(), in.point(), in.number(), {in.number(), in.number(), in.number(), in.number()}); },
+        [](reader_t& in) { new efEffect::CFireStorm(in.point(), in.byte() % 2 == 0, in.number()); },
     };
     return makers;
 }

@@ -370,6 +370,8 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
         EXPECT_FALSE(Contains(line, "SCRIPT")) << line;
         EXPECT_FALSE(Contains(line, "File not found")) << line;
         EXPECT_FALSE(Contains(line, "Save: warning")) << line;
+        // Every state the plain demo draws with is built before its first frame.
+        EXPECT_FALSE(Contains(line, "fixed-function program built during a frame")) << line;
     }
     if (HasFailure())
         for (const std::string& line : lines) std::printf("%s\n", line.c_str());

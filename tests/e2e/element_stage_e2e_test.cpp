@@ -43,7 +43,11 @@ TEST(ElementStage, TheShowcasePlaysEveryElementEffectWithoutAnError)
                                             "CSmoke",     "CSmokeBall",     "SpawnExplosion",   "CUpper",
                                             "SpawnHoming", "SpawnBallRain", "CBatStatus",       "CMagicSquare",
                                             "CSkill",     "CTornado",       "CMoveTornado",     "CWindSonic",
-                                            "CThunder",   "CThunderVolt",   "CIceNeedle",       "CGroundFlame"};
+                                            "CThunder",   "CThunderVolt",   "CIceNeedle",       "CGroundFlame",
+                                            "CFireBreath", "CFireBurst",    "CBlizzard",        "SpawnBlizzardStorm",
+                                            "SpawnFrostVortex", "CIceSpecial", "CLightningVolt", "CRailgun",
+                                            "CBlackHole", "SpawnElementSphere", "SpawnElementHalo", "SpawnArrowTrail",
+                                            "CFireStorm"};
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:elements"}}, "elements");
     const std::string window = WaitForGameWindow(60s);
@@ -53,7 +57,7 @@ TEST(ElementStage, TheShowcasePlaysEveryElementEffectWithoutAnError)
         << home.log_bytes();
     std::size_t brightest = 0;
     for (int shot = 0; shot < 6; ++shot) brightest = std::max(brightest, ElementBrightPixels(Decode(ShootNow(home, window))));
-    ASSERT_TRUE(WaitUntil(180s, [&] { return ElementLogged(home.log_lines(), "effect showcase CGroundFlame"); }))
+    ASSERT_TRUE(WaitUntil(240s, [&] { return ElementLogged(home.log_lines(), "effect showcase CFireStorm"); }))
         << home.log_bytes();
     const auto lines = home.log_lines();
     SendKeys(window, "alt+F4");

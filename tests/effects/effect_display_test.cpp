@@ -1,12 +1,17 @@
 // Effect layers drawn on the OpenGL backend, read back from the picture: layer 5 draws its
-// particles at twice their modulated colour, and the effect view's fog dims a far billboard
-// toward the fog colour.
+// particles at twice their modulated colour, the effect view's fog dims a far billboard toward
+// the fog colour, and a seeded thunder storm lights the cells it struck and no others.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "base/random.h"
 #include "effect_test_support.h"
+#include "effects/classes/thunder.h"
+#include "effects/framework/lightning.h"
 #include "effects/framework/billboard.h"
 #include "effects/framework/effect_view.h"
 #include "effects/framework/vertex_manager.h"
@@ -17,7 +22,7 @@
 namespace rothmel::test {
 namespace {
 
-constexpr std::uint32_t kSide = 64;
+constexpr std::uint32_t kSide = 128;
 
 class effects_on_display : public effect_table_test {
 protected:
@@ -104,6 +109,65 @@ TEST_F(effects_on_display, fog_dims_a_far_billboard_and_leaves_a_near_one_bright
     EXPECT_NEAR(Green(far), 51, 4) << std::hex << far;     // (110 - 90) / 100
     device_->SetRenderState(D3DRS_FOGENABLE, 0);
     EXPECT_GT(Green(DrawnCentre(9, 0xFFFFFFFFu, 90.0f)), 250) << "without fog the far billboard is white";
+}
+
+// The brightest channel of any pixel within two pixels of a point.
+int DisplayBrightestNear(const std::vector<D3DCOLOR>& pixels, float x, float y)
+{
+    int brightest = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const int px = static_cast<int>(x) + dx, py = static_cast<int>(y) + dy;
+            if (px < 0 || py < 0 || px >= static_cast<int>(kSide) || py >= static_cast<int>(kSide)) continue;
+            const D3DCOLOR c = pixels[static_cast<std::size_t>(py) * kSide + static_cast<std::size_t>(px)];
+            brightest = std::max({brightest, static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                  static_cast<int>((c >> 16) & 0xFF)});
+        }
+    return brightest;
+}
+
+TEST_F(effects_on_display, a_seeded_thunder_storm_lights_the_cells_it_struck_and_no_others)
+{
+    const D3DXVECTOR3 centre(0.0f, 0.0f, 0.0f);
+    D3D_SetLookAt(D3DXVECTOR3(0.0f, 42.0f, 0.0f), centre, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
+    EffectView::Capture();
+    xorshift128State = {123456789u, 362436069u, 521288629u, 88675123u};
+    auto* storm = new efEffect::CThunder(centre, 0.5f, 0.4f, 0.4f);
+    UpdateEffects(0.0);
+    UpdateEffects(0.05);
+    delete storm;  // five strikes, then let their flashes and balls grow
+    UpdateEffects(0.1);
+    UpdateEffects(0.1);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    device_->BeginScene();
+    for (std::int32_t layer = 0; layer < kEffectLayerCount; ++layer) ::DrawEffectLayer(layer, kAllBits);
+    device_->EndScene();
+    const std::vector<D3DCOLOR> pixels = ReadBackBuffer(device_);
+    ASSERT_EQ(pixels.size(), kSide * kSide);
+    bool struck[efEffect::kThunderGridSide][efEffect::kThunderGridSide] = {};
+    int strikes = 0;
+    for (CEffect* task : TaskTable()) {
+        const auto* bolt = dynamic_cast<CLightningVolt*>(task);
+        if (bolt == nullptr) continue;
+        const int column = static_cast<int>(std::floor(bolt->End.x / 6.0f + 3.0f));
+        const int row = static_cast<int>(std::floor(bolt->End.z / 6.0f + 3.0f));
+        ASSERT_TRUE(column >= 0 && column < efEffect::kThunderGridSide && row >= 0 && row < efEffect::kThunderGridSide);
+        strikes += struck[column][row] ? 0 : 1;
+        struck[column][row] = true;
+    }
+    EXPECT_EQ(strikes, 5);
+    EXPECT_FALSE(struck[3][3]) << "the middle cell is never struck";
+    for (int column = 0; column < efEffect::kThunderGridSide; ++column)
+        for (int row = 0; row < efEffect::kThunderGridSide; ++row) {
+            projected_point_t at{};
+            const D3DXVECTOR3 cell((static_cast<float>(column) - 2.5f) * 6.0f, 0.0f, (static_cast<float>(row) - 2.5f) * 6.0f);
+            ASSERT_TRUE(ProjectPoint(cell, at));
+            const int brightest = DisplayBrightestNear(pixels, at.x, at.y);
+            if (struck[column][row])
+                EXPECT_GT(brightest, 60) << column << "," << row;
+            else
+                EXPECT_LT(brightest, 10) << column << "," << row;
+        }
 }
 
 }  // namespace

@@ -59,6 +59,16 @@ protected:
         return out;
     }
 
+    // An unregistered effect registered and kept after its end, as its owner would; the test
+    // deletes it.
+    template <class Task>
+    static Task* OwnedByTest(Task* task)
+    {
+        task->Flags |= kTaskKeepAfterFinish;
+        task->RegisterTask(kRegisterSlot);
+        return task;
+    }
+
 private:
     std::int32_t savedSoundLevel_ = 0;
 };

@@ -38,7 +38,11 @@ TEST_F(upper_test, a_black_burst_on_render_type_five_cycles_the_palette_across_t
     ASSERT_EQ(rings.size(), 2u);
     EXPECT_EQ(rings[0]->Base.colour1, 0xA0C83232u);
     EXPECT_EQ(rings[1]->Base.colour1, 0xA0C86432u);
+    EXPECT_EQ(rings[0]->Base.colour0 >> 24, 0u);
+    UpdateEffects(0.05);
+    UpdateEffects(0.05);  // into the fade-in: the top ring stays clear while the bottom one shows
     EXPECT_EQ(rings[0]->Color0 >> 24, 0u);
+    EXPECT_GT(rings[0]->Color1 >> 24, 0u);
 }
 
 TEST_F(upper_test, waves_keep_their_black_on_render_type_two_and_start_a_third_of_a_second_apart)

@@ -187,6 +187,29 @@ constexpr field_t room_fields[] = {
     SCALAR(stratum::roominf_t, field_h, i32),
 };
 
+constexpr field_t actor_fields[] = {
+    ID(Interface::actorinf_t, id),
+    SCALAR(Interface::actorinf_t, shape_kind, i32),
+    SCALAR(Interface::actorinf_t, sprite_number, i32),
+    TEXT(Interface::actorinf_t, model_name, text),
+    TEXT(Interface::actorinf_t, motion_name, text),
+    SCALAR(Interface::actorinf_t, folder_value, f32),
+    SCALAR(Interface::actorinf_t, effect_parameter, f32),
+    SCALAR(Interface::actorinf_t, scale, f32),
+    SCALAR(Interface::actorinf_t, shadow_size, f32),
+    SCALAR(Interface::actorinf_t, vertical_offset, f32),
+    SCALAR(Interface::actorinf_t, depth_offset, f32),
+    SCALAR(Interface::actorinf_t, front_bias, f32),
+    SCALAR(Interface::actorinf_t, width, f32),
+    SCALAR(Interface::actorinf_t, height, f32),
+    ARRAY(Interface::actorinf_t, hug_seat, f32, 5),
+    SCALAR(Interface::actorinf_t, screen_offset_x, f32),
+    SCALAR(Interface::actorinf_t, screen_offset_y, f32),
+    SCALAR(Interface::actorinf_t, scale_factor, f32),
+    SCALAR(Interface::actorinf_t, actor_flags, u8),
+    SCALAR(Interface::actorinf_t, second_flags, u8),
+};
+
 constexpr field_t voice_fields[] = {
     field_t{"id", offsetof(sound::voiceinf_t, id), u32, 1, true},
     SCALAR(sound::voiceinf_t, priority, i16),
@@ -237,7 +260,7 @@ constexpr record_layout_t layout(const char* table, std::span<const field_t> fie
 }
 
 constexpr std::array layouts{
-    layout<Interface::actorinf_t>("btActor", id_only),
+    layout<Interface::actorinf_t>("btActor", actor_fields),
     layout<Interface::singlyinf_t>("btSingly", id_only),
     layout<Interface::effectinf_t>("btEffect", id_only),
     layout<info::unitinf_t>("btUnit", unit_fields),

@@ -37,9 +37,30 @@ struct masterinf_entry_t {
 
 namespace Interface {
 
+// How a unit kind looks on the battle field. Floats hold NaN where a value is not given.
 struct actorinf_t {
     std::int32_t id;
-    std::uint8_t reserved_4[128];
+    std::int32_t shape_kind;     // 'M' model, 'S' sprite, 'E' effect; also the puppet group
+    std::int32_t sprite_number;  // "UNIT\CH%03d" (-1 with 'S': the item sprite); the effect number
+    char model_name[32];         // not always terminated: read at most the field
+    char motion_name[12];        // played above every state motion when set
+    float folder_value;          // models: >= 0 the enemy folder, else the object folder
+    float effect_parameter;
+    float scale;
+    float shadow_size;
+    float vertical_offset;
+    float depth_offset;
+    float front_bias;
+    float width;   // in cells
+    float height;
+    float hug_seat[5];  // x, y, second x, second y extents and the tilt in degrees
+    float screen_offset_x;
+    float screen_offset_y;
+    float scale_factor;
+    std::uint8_t reserved_124[4];
+    std::uint8_t actor_flags;
+    std::uint8_t second_flags;
+    std::uint8_t reserved_130[2];
     using fld_less = fld_less_by_id<actorinf_t>;
 };
 

@@ -1,0 +1,179 @@
+// 100 actors looping chains of runs, turns, state motions and waits, advanced for one second of
+// 1/60 s frames and placed for drawing, against the same 100 puppets advanced and placed without
+// actors or commands. The aim: BM_ActorChains at most 1.2 times BM_PuppetsAlone.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "base/file_names.h"
+#include "framework/core.h"
+#include "framework/frame.h"
+#include "platform/fs.h"
+#include "presentation/interface/actor.h"
+#include "presentation/interface/actor_shape.h"
+#include "presentation/interface/facade.h"
+#include "presentation/interface/implement.h"
+#include "zentlib/data/tables.h"
+#include "zentlib/data/tagged_writer.h"
+
+namespace {
+
+using namespace rothmel;
+using namespace rothmel::Interface;
+
+constexpr int kUnits = 100;
+constexpr int kFrames = 60;
+
+// A body that plays any animation of one second and draws nothing.
+class bench_body_t final : public puppet::holder_t {
+public:
+    double variant_length(const puppet::name_t&) const override { return 1.0; }
+    double length(const puppet::name_t&) const override { return 1.0; }
+    bool play(const puppet::name_t&, double, bool) override { return playing = true; }
+    bool play_from(const puppet::name_t&, double, double) override { return playing = true; }
+    bool play_counted(const puppet::name_t&, double, double, std::int32_t) override { return playing = true; }
+    void stop() override { playing = false; }
+    void advance(double) override {}
+};
+
+// Puppet definitions of "UNIT\CH001" in group 'S': the motions the chains play.
+std::vector<std::uint8_t> bench_puppets()
+{
+    auto root = tagged_writer_t::begin_root_object(tagged_writer_t::strings_t::interned);
+    root.put_string("S");
+    auto group = root.begin_object();
+    group.put_string("UNIT\\CH001");
+    auto unit = group.begin_object();
+    for (const char* motion : {"BASIC", "STAND", "RUN", "READY"}) {
+        unit.put_string(motion);
+        auto steps = unit.begin_array();
+        auto step = steps.begin_array();
+        step.put_int(8);
+        step.put_string("loop");
+    }
+    std::vector<std::uint8_t> bytes;
+    root.finish(bytes);
+    return bytes;
+}
+
+// A program folder with one sprite record and its definitions, and bodies made by the bench.
+struct bench_data_t {
+    bench_data_t()
+    {
+        root = std::filesystem::temp_directory_path() / "rothmel_actors_bench";
+        std::filesystem::create_directories(root / "data");
+        actorinf_t record{};
+        record.id = 1;
+        record.shape_kind = 'S';
+        record.sprite_number = 1;
+        record.scale = 1.0f;
+        std::vector<std::uint8_t> image{'F', 'L', 'D', '1'};
+        const auto put = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                image.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        };
+        put(16 + sizeof record);
+        put(sizeof record);
+        put(1);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+        image.insert(image.end(), bytes, bytes + sizeof record);
+        std::ofstream(root / "data" / "btActor.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        const std::vector<std::uint8_t> puppets = bench_puppets();
+        std::ofstream(root / "data" / "btPuppet.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(puppets.data()), static_cast<std::streamsize>(puppets.size()));
+        const std::string folder = root.string();
+        platform::SetProgramFolder(std::u16string(folder.begin(), folder.end()));
+        InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
+        tables::btActor.invalidate();
+        shape_part_maker() = [](const actorinf_t&) { return std::make_unique<bench_body_t>(); };
+    }
+    std::filesystem::path root;
+};
+
+void bench_frame(core::core_t& core)
+{
+    core::frame_t frame;
+    frame.running = true;
+    frame.advancing = true;
+    frame.delta = 1.0 / 60;
+    core.advancers.advance_all(frame);
+    while (core.repeat_step) {
+        core.repeat_step = false;
+        frame.delta = 0.0;
+        core.advancers.advance_all(frame);
+    }
+}
+
+// One round of a unit's chain, pushed again when it ends.
+void push_round(const interface_t& facade, unit_id_t unit, int step)
+{
+    const std::int32_t x = step % 2 == 0 ? 1 : 0;
+    driver::node_ptr head = facade.run(unit, {x, unit % 10}, 0.2);
+    driver::node_ptr tail = head->push(facade.turn(unit, static_cast<std::uint32_t>(step % 8), false, false));
+    tail = tail->push(facade.set_passive(unit, 8, step % 2 == 0, false));
+    tail = tail->push(facade.wait_time(0.1));
+    tail->push(facade.call([&facade, unit, step] { push_round(facade, unit, step + 1); }));
+    facade.get_container()->push(head);
+}
+
+void BM_ActorChains(benchmark::State& state)
+{
+    static bench_data_t data;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto core = make_pre_shared<core::core_t>();
+        const auto implement = make_implement(*core, nullptr, floor_extent_t{10, 10});
+        interface_t facade(implement);
+        for (unit_id_t unit = 1; unit <= kUnits; ++unit) {
+            presentation::unit_view_t view;
+            view.id = unit;
+            view.actor_id = 1;
+            view.cell_z = unit % 10;
+            if (!implement->add_unit_actor(view)) {
+                state.SkipWithError("no actor record");
+                return;
+            }
+            push_round(facade, unit, 0);
+        }
+        state.ResumeTiming();
+        for (int i = 0; i < kFrames; ++i) {
+            bench_frame(*core);
+            for (const auto& [id, actor] : implement->actors)
+                benchmark::DoNotOptimize(actor->puppet->prepare_render(nullptr));
+        }
+        state.PauseTiming();
+        implement->actors.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ActorChains)->Unit(benchmark::kMillisecond);
+
+void BM_PuppetsAlone(benchmark::State& state)
+{
+    static bench_data_t data;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto core = make_pre_shared<core::core_t>();
+        std::vector<shape_t> shapes;
+        const actorinf_t* record = tables::btActor.begin();
+        if (record == nullptr || tables::btActor.size() == 0) {
+            state.SkipWithError("no actor record");
+            return;
+        }
+        for (int unit = 0; unit < kUnits; ++unit)
+            shapes.push_back(make_actor_shape(*core, nullptr, *record, 1.0f, 1.0f, true));
+        state.ResumeTiming();
+        for (int i = 0; i < kFrames; ++i) {
+            bench_frame(*core);
+            for (const shape_t& shape : shapes)
+                benchmark::DoNotOptimize(shape.puppet->prepare_render(nullptr));
+        }
+    }
+}
+BENCHMARK(BM_PuppetsAlone)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,125 @@
+// One unit on the battle screen: its puppet and everything hung on it (state motions, scale
+// factors, alpha modifiers, the visibility fader), the cell it stands on, and the list of moves
+// running on it. It answers the battle's questions about the unit as an informer and leaves a
+// residuum with the same answers when it goes.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/core_companions.h"
+#include "framework/pre_shared.h"
+#include "presentation/interface/actor_shape.h"
+#include "presentation/interface/command.h"
+#include "presentation/interface/geometry.h"
+#include "presentation/interface/informer.h"
+#include "presentation/interface/unit_view.h"
+#include "presentation/puppet/motion_player.h"
+
+namespace rothmel::Interface {
+
+class fader_t;
+struct fade_timing_t;
+class warp_scale_up_t;
+class hug_t;
+
+class actor_t final : public enable_pre_shared_from_this<actor_t>, public action_informer_t {
+public:
+    // Built by the presentation from a unit and its record.
+    actor_t(const pre_shared::self_t<actor_t>& self, implement_t& implement, const presentation::unit_view_t& unit,
+            const actorinf_t& record);
+    ~actor_t() override;
+
+    // Informer.
+    const actorinf_t* record() const override { return record_; }
+    D3DXVECTOR3 position() const override { return position_; }
+    D3DXVECTOR3 base_position() const override { return base_position_; }
+    D3DXVECTOR2 puppet_scale() const override;
+    float width() const override;
+    float height() const override;
+    float unit_scale() const override { return unit_scale_; }
+    float base_scale() const { return base_scale_; }
+    float extra_angle() const override;
+
+    // Switches the looping motion of a state (its number is the request priority).
+    void set_passive(std::int32_t state, bool on, bool restart);
+    // Places the actor; above height 10 it fades out, invisible from 30.
+    void set_base_position(const D3DXVECTOR3& position);
+    void update_position();
+    // Records the cell it stands on (its room is looked up again when it changed).
+    void set_cell(std::int32_t x, std::int32_t z);
+    // Stores the facing and turns the puppet (unless its record keeps a random facing).
+    void face(float angle);
+    // The puppet's scale from the size factor and the live scale factors.
+    void apply_scale();
+    std::shared_ptr<float> add_scale_factor(float value);
+    // Ramps the size factor to the target over the seconds.
+    void scale(float target, double seconds);
+
+    void request_show(const std::weak_ptr<const void>& owner, const fade_timing_t& fade_in,
+                      const fade_timing_t& fade_out, std::int32_t priority);
+    void request_hide(const std::weak_ptr<const void>& owner, const fade_timing_t& fade_in,
+                      const fade_timing_t& fade_out, std::int32_t priority, double target);
+    // Jumps onto the victim (held: seated at once); another victim's hug ends at once first.
+    void hug(actor_t& victim, bool held);
+    void hug_at_once(actor_t& victim);
+    // The hugger jumps off.
+    void end_hug();
+    bool is_hug_driven() const;
+    // While the token lives the actor is held (stop: frozen in its "FREEZE" motion and stopped);
+    // the newest live token decides whether it is stopped.
+    void take_along(const std::shared_ptr<const void>& token, bool stop);
+    bool is_stopped();
+    // True while a move runs on the actor.
+    bool has_running_moves();
+    void keep(std::shared_ptr<const void> token) { kept_.push_back(std::move(token)); }
+    void carry(std::shared_ptr<const void> object) { carried_.push_back(std::move(object)); }
+
+    implement_t& implement;
+    const unit_id_t unit;
+    puppet::puppet_t puppet;
+    std::shared_ptr<double> alpha_token;
+    std::vector<std::weak_ptr<int>> busy_tokens;
+    std::vector<std::shared_ptr<const void>> motion_holds;
+    std::shared_ptr<fader_t> fader;
+    double carry_time = 0.0;
+    std::weak_ptr<warp_scale_up_t> warp_scale;
+    std::weak_ptr<hug_t> current_hug;
+    float size_factor = 1.0f;
+    float facing = 0.0f;
+    float tilt = 0.0f;
+    float turn_offset = 0.0f;
+    std::int32_t cell_x = kMissingCell;
+    std::int32_t cell_z = kMissingCell;
+    std::int32_t room = -2;
+    std::int32_t display_kind = 0;
+    bool widgets = true;
+    bool vanish = false;
+
+private:
+    void build_shape(const presentation::unit_view_t& unit);
+
+    const actorinf_t* record_;
+    std::int32_t record_id_;
+    D3DXVECTOR3 base_position_{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 centre_offset_{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 position_{0.0f, 0.0f, 0.0f};
+    std::shared_ptr<double> altitude_fade_;
+    std::unique_ptr<std::unordered_map<std::int32_t, std::shared_ptr<puppet::passive_t>>> passives_;
+    std::vector<std::shared_ptr<const void>> carried_;
+    std::vector<std::shared_ptr<const void>> kept_;
+    std::vector<std::weak_ptr<float>> scale_factors_;
+    float unit_scale_ = 1.0f;
+    float base_scale_ = 1.0f;
+    float extent_factor_ = 1.0f;
+    std::weak_ptr<std::map<unit_id_t, residuum_t>> residua_;
+    struct held_t {
+        bool stop = false;
+        std::shared_ptr<puppet::passive_t> freeze;
+    };
+    std::weak_ptr<core::TAKE_ALONG_HOLDER::take_along_holder_t<held_t>> holds_;
+};
+
+}  // namespace rothmel::Interface

@@ -1,0 +1,42 @@
+// The actor table "btActor" as the presentation reads it: lookups by id, the texts of a record
+// read no further than their fields, the model path of a record kept inside the data folder, and
+// the motion each actor state plays.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "zentlib/data/table_records.h"
+
+namespace rothmel::Interface {
+
+// The record of that id, or null (the table is loaded on first use).
+const actorinf_t* find_actor_record(std::int32_t id);
+
+// A fixed-width text field up to its first NUL or its width.
+std::string record_text(const char* field, std::size_t width);
+std::string record_model_name(const actorinf_t& record);
+std::string record_motion_name(const actorinf_t& record);
+
+// "ENEMY\<name>" (folder value >= 0) or "OBJ\<name>", upper case; a name climbing with ".." is
+// resolved against the mesh folder. Empty (and logged) when the result would leave the data
+// folder.
+std::optional<std::u16string> model_path(const actorinf_t& record);
+
+struct state_motion_t {
+    const char* name;  // "" for none
+    std::int32_t face;
+    bool face_flag;
+};
+// The motion of an actor state; the state number is also its request priority.
+state_motion_t motion_of_state(std::int32_t state);
+inline constexpr std::int32_t kRunState = 111;
+
+// Record flags.
+inline constexpr std::uint8_t kFlagFloating = 0x04;
+inline constexpr std::uint8_t kFlagRandomFacing = 0x08;
+inline constexpr std::uint8_t kFlagDisplayKind3 = 0x10;
+inline constexpr std::uint8_t kFlagNoWidgets = 0x80;
+inline constexpr std::uint8_t kFlagDirectRun = 0x02;
+
+}  // namespace rothmel::Interface

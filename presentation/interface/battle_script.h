@@ -1,0 +1,49 @@
+// A list of presentation steps read from JSON: the units to place on a floor and the commands to
+// play one after another. The test stage plays it; unknown or malformed steps are logged and
+// skipped, so a broken list never stops the show.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/driver.h"
+#include "presentation/interface/unit_view.h"
+
+namespace rothmel::Interface {
+
+class interface_t;
+
+struct script_step_t {
+    std::string op;  // "run", "fly", "hop", "turn", "toss", "launch", "subside", "wait", "hide", "show",
+                     // "voice", "dead", "place", "scale", "motion", "follow", "warp", "hug"
+    std::int32_t unit = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> cells;
+    double time = 0.0;
+    double value = 0.0;
+    std::int32_t number = 0;
+};
+
+struct battle_script_t {
+    std::int32_t width = 10;
+    std::int32_t height = 10;
+    std::int32_t follow = 0;
+    std::vector<presentation::unit_view_t> units;
+    std::vector<script_step_t> steps;
+};
+
+// Reads a list; false (logged under the label) when the text is no JSON object. Steps with an
+// unknown operation or bad fields are logged and left out.
+bool parse_battle_script(std::string_view label, std::string_view text, battle_script_t& out);
+
+// Pushes the steps as one chain into the second container; `arrived` runs with the unit and its
+// cell each time a run or fly reaches a cell. Returns the chain's last command.
+struct script_hooks_t {
+    std::function<void(std::int32_t unit, std::int32_t x, std::int32_t z)> arrived;
+    std::function<void(const script_step_t& step)> started;
+};
+driver::node_ptr play_battle_script(const interface_t& facade, const battle_script_t& script,
+                                    const script_hooks_t& hooks);
+
+}  // namespace rothmel::Interface

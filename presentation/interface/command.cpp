@@ -1,0 +1,158 @@
+#include "presentation/interface/command.h"
+
+#include <algorithm>
+
+#include "framework/core.h"
+#include "framework/frame.h"
+#include "framework/layer3d.h"
+#include "presentation/interface/actor.h"
+#include "presentation/interface/implement.h"
+#include "presentation/interface/waits.h"
+
+namespace rothmel::Interface {
+
+step_time_t step_time(const core::frame_t& frame)
+{
+    step_time_t time;
+    time.runs = frame.running;
+    time.dt = frame.running ? std::max(0.0, frame.delta) : 0.0;
+    time.runs_on_top = frame.advancing;
+    return time;
+}
+
+void callback_t::on_start()
+{
+    if (function)
+        function();
+    finish();
+}
+
+void actor_callback_t::on_start()
+{
+    if (function && implement != nullptr) {
+        if (const std::shared_ptr<actor_t> actor = implement->find_actor(unit))
+            function(*actor);
+    }
+    finish();
+}
+
+void sustained_command_t::attach_to_core()
+{
+    if (implement == nullptr)
+        return;
+    std::shared_ptr<advancer::node_t> facet(shared_from_this(), static_cast<advancer::node_t*>(this));
+    implement->core.advancers.add(std::move(facet));
+    attached_pass_ = implement->pass_serial;
+}
+
+bool sustained_command_t::attached_this_pass() const
+{
+    return implement != nullptr && attached_pass_ == implement->pass_serial;
+}
+
+step_time_t sustained_command_t::own_time(const core::frame_t& frame) const
+{
+    return attached_this_pass() ? step_time_t{} : step_time(frame);
+}
+
+void sustained_command_t::detach_from_core()
+{
+    if (implement != nullptr)
+        implement->core.advancers.remove(static_cast<advancer::node_t*>(this));
+}
+
+void sustained_actor_command_t::on_start()
+{
+    std::shared_ptr<actor_t> actor = implement != nullptr ? implement->find_actor(unit) : nullptr;
+    if (!actor) {
+        actor_.reset();
+        finish();
+        return;
+    }
+    attach_to_core();
+    actor_ = actor;
+    on_actor_start(*actor);
+}
+
+void sustained_actor_command_t::on_finish()
+{
+    detach_from_core();
+    std::shared_ptr<actor_t> actor = started ? actor_.lock() : nullptr;
+    if (!started && implement != nullptr)
+        actor = implement->find_actor(unit);
+    on_actor_finish(actor.get());
+}
+
+void sustained_actor_command_t::advance(core::frame_t& frame)
+{
+    if (finished || !started)
+        return;
+    if (attached_this_pass())
+        return;
+    const step_time_t time = step_time(frame);
+    if (!time.runs && !steps_while_halted())
+        return;
+    const std::shared_ptr<actor_t> actor = actor_.lock();
+    if (!actor) {
+        finish();
+        return;
+    }
+    step(*actor, time.dt);
+}
+
+std::shared_ptr<actor_t> sustained_actor_command_t::lock_actor() const
+{
+    return actor_.lock();
+}
+
+bool is_actor(driver::node_t& node, unit_id_t unit)
+{
+    if (node.finished)
+        return false;
+    if (dynamic_cast<odd_t*>(&node) != nullptr)
+        return true;
+    if (const auto* bound = dynamic_cast<has_actor_t*>(&node))
+        return bound->unit == unit;
+    if (const auto* many = dynamic_cast<has_actors_t*>(&node))
+        return std::binary_search(many->units.begin(), many->units.end(), unit);
+    return false;
+}
+
+bool is_actors(driver::node_t& node, const std::vector<unit_id_t>& sorted_units)
+{
+    if (node.finished)
+        return false;
+    if (dynamic_cast<odd_t*>(&node) != nullptr)
+        return true;
+    if (const auto* bound = dynamic_cast<has_actor_t*>(&node))
+        return std::binary_search(sorted_units.begin(), sorted_units.end(), bound->unit);
+    if (const auto* many = dynamic_cast<has_actors_t*>(&node))
+        return std::any_of(many->units.begin(), many->units.end(), [&](unit_id_t id) {
+            return std::binary_search(sorted_units.begin(), sorted_units.end(), id);
+        });
+    return false;
+}
+
+driver::predicate_t actor_predicate(unit_id_t unit)
+{
+    return [unit](driver::node_t& node) { return is_actor(node, unit); };
+}
+
+driver::predicate_t actors_predicate(std::vector<unit_id_t> units)
+{
+    std::sort(units.begin(), units.end());
+    return [units = std::move(units)](driver::node_t& node) { return is_actors(node, units); };
+}
+
+std::shared_ptr<callback_t> make_callback(implement_t* implement, std::function<void()> function)
+{
+    return std::make_shared<callback_t>(implement, std::move(function));
+}
+
+std::shared_ptr<actor_callback_t> make_actor_callback(implement_t* implement, unit_id_t unit,
+                                                      std::function<void(actor_t&)> function)
+{
+    return std::make_shared<actor_callback_t>(implement, unit, std::move(function));
+}
+
+}  // namespace rothmel::Interface

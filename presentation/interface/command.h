@@ -1,0 +1,129 @@
+// The presentation's commands: driver nodes that the facade builds and the battle orders chain.
+// Moment commands act when their chain reaches them and finish at once; sustained ones attach
+// their advance facet to the battle core while they run. Commands bound to a unit find its actor
+// when they start and skip their work when it has none.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/driver.h"
+#include "framework/node_families.h"
+
+namespace rothmel::core {
+struct frame_t;
+}
+
+namespace rothmel::Interface {
+
+class implement_t;
+class actor_t;
+
+using unit_id_t = std::int32_t;
+
+// The time the commands of this frame may spend: nothing while the core's time does not run.
+struct step_time_t {
+    double dt = 0.0;
+    bool runs = false;
+    bool runs_on_top = false;
+};
+step_time_t step_time(const core::frame_t& frame);
+
+class has_actor_t {
+public:
+    explicit has_actor_t(unit_id_t unit) : unit(unit) {}
+    virtual ~has_actor_t() = default;
+    unit_id_t unit;
+};
+
+class has_actors_t {
+public:
+    virtual ~has_actors_t() = default;
+    std::vector<unit_id_t> units;  // sorted
+};
+
+class command_t : public driver::node_t {
+public:
+    explicit command_t(implement_t* implement) : implement(implement) {}
+    implement_t* implement;
+};
+
+// Runs its function when started and finishes in the same call.
+class callback_t : public command_t {
+public:
+    callback_t(implement_t* implement, std::function<void()> function)
+        : command_t(implement), function(std::move(function))
+    {
+    }
+    std::function<void()> function;
+
+protected:
+    void on_start() override;
+};
+
+// Runs its function with the unit's actor when it has one.
+class actor_callback_t : public command_t, public has_actor_t {
+public:
+    actor_callback_t(implement_t* implement, unit_id_t unit, std::function<void(actor_t&)> function)
+        : command_t(implement), has_actor_t(unit), function(std::move(function))
+    {
+    }
+    std::function<void(actor_t&)> function;
+
+protected:
+    void on_start() override;
+};
+
+// A command that runs over frames: its advance facet is entered into the core while it runs.
+class sustained_command_t : public command_t, public advancer::node_t {
+public:
+    using command_t::command_t;
+
+protected:
+    void on_start() override { attach_to_core(); }
+    void on_finish() override { detach_from_core(); }
+    void attach_to_core();
+    void detach_from_core();
+    // The step time of this frame for the command: none in the pass in which it was attached.
+    step_time_t own_time(const core::frame_t& frame) const;
+    bool attached_this_pass() const;
+
+private:
+    std::uint64_t attached_pass_ = 0;
+};
+
+// A sustained command bound to one unit's actor.
+class sustained_actor_command_t : public sustained_command_t, public has_actor_t {
+public:
+    sustained_actor_command_t(implement_t* implement, unit_id_t unit) : sustained_command_t(implement), has_actor_t(unit)
+    {
+    }
+
+    void advance(core::frame_t& frame) final;
+
+protected:
+    void on_start() override;
+    void on_finish() override;
+    virtual void on_actor_start(actor_t&) {}
+    virtual void on_actor_finish(actor_t*) {}
+    // One step with running time; the actor is alive.
+    virtual void step(actor_t& actor, double dt) = 0;
+    // Whether the step also runs while time stands.
+    virtual bool steps_while_halted() const { return false; }
+
+    std::shared_ptr<actor_t> lock_actor() const;
+    std::weak_ptr<actor_t> actor_;
+};
+
+// Selects the unfinished commands of a unit (and every unfinished odd wait).
+bool is_actor(driver::node_t& node, unit_id_t unit);
+bool is_actors(driver::node_t& node, const std::vector<unit_id_t>& sorted_units);
+driver::predicate_t actor_predicate(unit_id_t unit);
+driver::predicate_t actors_predicate(std::vector<unit_id_t> units);
+
+std::shared_ptr<callback_t> make_callback(implement_t* implement, std::function<void()> function);
+std::shared_ptr<actor_callback_t> make_actor_callback(implement_t* implement, unit_id_t unit,
+                                                      std::function<void(actor_t&)> function);
+
+}  // namespace rothmel::Interface

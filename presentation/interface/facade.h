@@ -1,0 +1,144 @@
+// The one object the battle logic talks to. Every operation creates a command and hands it back
+// unstarted; the caller pushes it into a chain or a container, and it runs when the chain reaches
+// it. Queries answer at once.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/driver.h"
+#include "presentation/interface/command.h"
+#include "presentation/interface/fader.h"
+#include "presentation/interface/implement.h"
+#include "presentation/interface/paths.h"
+#include "presentation/interface/speak.h"
+#include "presentation/puppet/motion_player.h"
+
+namespace rothmel::Interface {
+
+struct cell_t {
+    std::int32_t x = kMissingCell;
+    std::int32_t z = kMissingCell;
+};
+
+class interface_t {
+public:
+    explicit interface_t(std::shared_ptr<implement_t> implement);
+    ~interface_t();
+    interface_t(const interface_t&) = delete;
+    interface_t& operator=(const interface_t&) = delete;
+
+    implement_t& implement() const { return *implement_; }
+    std::shared_ptr<driver::container_t> get_front_container() const { return implement_->front; }
+    std::shared_ptr<driver::container_t> get_container() const { return implement_->back; }
+
+    // Waits.
+    driver::node_ptr wait_time(double seconds) const;
+    driver::node_ptr wait_watch(const std::shared_ptr<const void>& watched) const;
+    driver::node_ptr wait_odd(const std::shared_ptr<const void>& watched) const;
+    driver::node_ptr waits_watch(std::vector<std::weak_ptr<const void>> watched) const;
+    driver::node_ptr wait_adv() const;
+    std::shared_ptr<void> wait_drive(const std::function<void()>& function) const;
+
+    // Plain callbacks.
+    driver::node_ptr callback(std::shared_ptr<const void> held) const;
+    driver::node_ptr call(std::function<void()> function) const;
+    driver::node_ptr release_list(std::vector<std::shared_ptr<const void>> held) const;
+    driver::node_ptr se(std::u16string name, float volume) const;
+    driver::node_ptr callback_with_handlers(std::u16string text, std::function<void()> first,
+                                            std::function<void()> second) const;
+    driver::node_ptr push_input_unless_skip(const std::weak_ptr<void>& token) const;
+    driver::node_ptr focus_actor(unit_id_t unit) const;
+    driver::node_ptr follow(unit_id_t unit) const;
+    driver::node_ptr end_follow() const;
+    driver::node_ptr camera_snap() const;
+    driver::node_ptr dash_to_cell(float x, float z, float height) const;
+    driver::node_ptr camera_orbit(float yaw, float pitch, float distance, float rate) const;
+    driver::node_ptr camera_fov(float fov, float rate) const;
+    driver::node_ptr shake(float size, double seconds) const;
+    driver::node_ptr light(std::shared_ptr<const void> key, const D3DLIGHT9& light, double fade_in,
+                           double fade_out) const;
+    driver::node_ptr add_actor(const presentation::unit_view_t& unit) const;
+    driver::node_ptr erase_actor(unit_id_t unit) const;
+    driver::node_ptr preload(std::vector<std::int32_t> ids) const;
+    driver::node_ptr speak(std::shared_ptr<const std::vector<voice_request_t>> requests, answer_map_t answers) const;
+    driver::node_ptr voice(std::int32_t character, std::int32_t kind, answer_map_t answers) const;
+    // Both the closing wait and latch hold the player's input on the token unless battles are
+    // skipped.
+    driver::node_ptr closing_wait(const std::weak_ptr<void>& token) const { return push_input_unless_skip(token); }
+    driver::node_ptr closing_latch(const std::weak_ptr<void>& token) const { return push_input_unless_skip(token); }
+    // Calls the function with a copy of the set when the chain reaches it.
+    driver::node_ptr for_units(std::set<unit_id_t> units, std::function<void(const std::set<unit_id_t>&)> function) const;
+
+    // Actor callbacks.
+    driver::node_ptr turn(unit_id_t unit, std::uint32_t direction, bool tilt, bool apply_now) const;
+    driver::node_ptr place(unit_id_t unit, cell_t cell) const;
+    driver::node_ptr place_raised(unit_id_t unit, cell_t cell, float height) const;
+    driver::node_ptr place_exact(unit_id_t unit, float x, float z, float height) const;
+    driver::node_ptr set_height(unit_id_t unit, float height) const;
+    driver::node_ptr scale(unit_id_t unit, float target, double seconds) const;
+    driver::node_ptr show(unit_id_t unit, std::weak_ptr<const void> owner, fade_timing_t fade_in,
+                          fade_timing_t fade_out, std::int32_t priority) const;
+    driver::node_ptr hide(unit_id_t unit, std::weak_ptr<const void> owner, fade_timing_t fade_in,
+                          fade_timing_t fade_out, std::int32_t priority, double target) const;
+    driver::node_ptr motion(unit_id_t unit, std::int32_t state, std::weak_ptr<const void> owner,
+                            std::shared_ptr<const void> carried, bool duplicates) const;
+    driver::node_ptr play_motion(unit_id_t unit, std::string name, std::int32_t face, bool repeat, double min_length,
+                                 std::shared_ptr<const void> carried) const;
+    driver::node_ptr play_motion(unit_id_t unit, std::int32_t state, double min_length,
+                                 std::shared_ptr<const void> carried) const;
+    driver::node_ptr release_motion(unit_id_t unit) const;
+    driver::node_ptr set_passive(unit_id_t unit, std::int32_t state, bool on, bool restart) const;
+    driver::node_ptr keep_with_actor(unit_id_t unit, std::shared_ptr<const void> object) const;
+    driver::node_ptr begin_hug(unit_id_t hugger, unit_id_t target, bool held) const;
+    driver::node_ptr hug_at_once(unit_id_t hugger, unit_id_t target) const;
+    driver::node_ptr end_hug(unit_id_t unit) const;
+    // Starts the warp for the unit's actor; its executor lives at least as long as the hold
+    // object. An empty warp gives a command that only passes.
+    driver::node_ptr warp(unit_id_t unit, std::shared_ptr<warp_t> warp, std::shared_ptr<const void> hold) const;
+
+    // Sustained commands.
+    driver::node_ptr fly(unit_id_t unit, cell_t cell, double seconds) const;
+    driver::node_ptr run(unit_id_t unit, cell_t cell, double seconds_per_cell) const;
+    driver::node_ptr toss(unit_id_t unit, float height, double portion, double seconds) const;
+    driver::node_ptr move2(unit_id_t unit, cell_t cell, double seconds, float hop, bool smoke,
+                           std::int32_t direction) const;
+    driver::node_ptr stepback(unit_id_t unit, float x, float z, float final_angle, float hop, double seconds) const;
+    driver::node_ptr step(unit_id_t unit, const step_params_t& params) const;
+    driver::node_ptr recipro(unit_id_t unit, float x1, float z1, cell_t second, double d1, double d2, double d3) const;
+    driver::node_ptr dynamic(unit_id_t unit, unit_id_t other, std::int32_t point, float hop, double seconds) const;
+    // Runs only while the unit has an actor: pushes the half circle into the second container.
+    driver::node_ptr swap(unit_id_t unit, bool arriving, float x, float z, double seconds,
+                          std::weak_ptr<const void> watched) const;
+    driver::node_ptr unit_wait(unit_id_t unit, std::weak_ptr<const void> watched) const;
+    driver::node_ptr hiscale(unit_id_t unit, std::weak_ptr<const void> watched, float height, float scale) const;
+    driver::node_ptr launch(unit_id_t unit, double speed) const;
+    driver::node_ptr subside(unit_id_t unit, double speed) const;
+    driver::node_ptr drop(unit_id_t unit, double speed) const;
+    // Fades the actor out over 0.5 s of running time (at once: invisible now), then erases it.
+    driver::node_ptr dead(unit_id_t unit, bool at_once) const;
+
+    // Queries.
+    D3DXVECTOR2 actor_extent(unit_id_t unit, float extra_height) const;
+    double motion_time(unit_id_t unit, const std::string& name) const;
+    double state_motion_time(unit_id_t unit, std::int32_t state) const;
+    bool is_actor_hidden(unit_id_t unit) const;
+    // The actor exists and a container holds an unfinished command of it (odd waits count for
+    // every unit).
+    bool is_actor_busy(unit_id_t unit) const;
+    bool camera_settled() const { return !implement_->is_following(); }
+    D3DXVECTOR2 camera_screen_offset() const { return implement_->followed_screen_offset(); }
+
+private:
+    std::shared_ptr<implement_t> implement_;
+    implement_t* raw_;
+};
+
+// Makes chain B wait at this point until chain A has reached it.
+void link_chains(const interface_t& facade, driver::has_push_t& chain_a, driver::has_push_t& chain_b);
+
+}  // namespace rothmel::Interface

@@ -1,0 +1,25 @@
+// What the presentation learns of a battle unit when its actor is made: a plain record the
+// battle side fills, so that the presentation never reaches into the battle logic.
+#pragma once
+#include <cstdint>
+
+namespace rothmel::presentation {
+
+struct unit_view_t {
+    std::int32_t id = 0;
+    std::int32_t side = 0;
+    std::int32_t cell_x = 0;
+    std::int32_t cell_z = 0;
+    std::int64_t facing = 0;     // a direction 0..7; anything else keeps the shape's own
+    std::int32_t actor_id = 0;   // the btActor record
+    std::uint8_t flags[2] = {0, 1};  // the shape's turn flag and the widget flag
+    std::uint16_t state_flags = 0;
+    double shadow_percent = 1.0;
+    float scale = 1.0f;
+    float alpha = 1.0f;
+    std::int32_t size = 1;       // in cells
+    std::int32_t kind = 0;
+    bool vanish = false;         // the actor may be faded out by ignite
+};
+
+}  // namespace rothmel::presentation

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "framework/camera.h"
+#include "interface_fixture.h"
+
+namespace rothmel::Interface::interface_test {
+namespace {
+
+using PresentationCore = InterfaceFixture;
+
+TEST_F(PresentationCore, LookupCacheSwapsItsEntriesOnASecondEntryHit)
+{
+    const auto a = add_unit(1, 0, 0);
+    const auto b = add_unit(2, 1, 0);
+    EXPECT_EQ(implement_->find_actor(1), a);
+    EXPECT_EQ(implement_->find_actor(2), b);
+    // Without the map, only the cache can answer: A sits in the second entry.
+    implement_->actors.clear();
+    EXPECT_EQ(implement_->find_actor(1), a);
+    // The hit swapped the entries, so B is still in the cache.
+    EXPECT_EQ(implement_->find_actor(2), b);
+    EXPECT_EQ(implement_->find_actor(1), a);
+    EXPECT_FALSE(implement_->find_actor(0));
+}
+
+TEST_F(PresentationCore, ErasedActorIsNotFoundAndLeavesItsResiduumOnceGone)
+{
+    auto held = add_unit(1, 2, 3);
+    held->set_base_position({1.0f, 4.0f, 2.0f});
+    implement_->erase_actor(1);
+    EXPECT_FALSE(implement_->find_actor(1));
+    // A command still holds the actor: no informer at all meanwhile.
+    EXPECT_EQ(implement_->find_informer(1), nullptr);
+    held.reset();
+    const action_informer_t* residuum = implement_->find_informer(1);
+    ASSERT_NE(residuum, nullptr);
+    EXPECT_EQ(residuum->base_position(), D3DXVECTOR3(1.0f, 4.0f, 2.0f));
+    EXPECT_FLOAT_EQ(residuum->width(), 5.0f);
+    const unit_extent_t extent = implement_->unit_extent(1);
+    EXPECT_TRUE(extent.valid);
+    EXPECT_FLOAT_EQ(extent.height, 1.0f);
+}
+
+TEST_F(PresentationCore, UnitWithoutRecordGetsNoActorAndAnInvalidExtent)
+{
+    EXPECT_FALSE(add_unit(1, 0, 0, 999));
+    EXPECT_FALSE(add_unit(0, 0, 0));
+    EXPECT_FALSE(implement_->unit_extent(1).valid);
+    EXPECT_EQ(implement_->actor_position(1), D3DXVECTOR3(0.0f, 0.0f, 0.0f));
+}
+
+TEST_F(PresentationCore, ExtentFallsBackToTheRecordThroughTheBattleUnit)
+{
+    implement_->unit_lookup = [](unit_id_t id, presentation::unit_view_t& out) {
+        out.id = id;
+        out.actor_id = kWideRecord;
+        out.state_flags = 0x400;
+        return true;
+    };
+    implement_->tuning = [](std::int32_t id, double fallback) { return id == 118 ? 1.5 : fallback; };
+    const unit_extent_t extent = implement_->unit_extent(5);
+    ASSERT_TRUE(extent.valid);
+    EXPECT_FLOAT_EQ(extent.unit_scale, 1.5f);
+    EXPECT_FLOAT_EQ(extent.width, 2.0f);  // raw record values here
+    EXPECT_FLOAT_EQ(extent.height, 3.0f);
+}
+
+TEST_F(PresentationCore, SizeOfTheUnitCentresItOnItsBlockAndRecordSizesScale)
+{
+    const auto big = add_unit(1, 0, 0, kWideRecord, 3);
+    EXPECT_EQ(big->position(), world(0, 0) + D3DXVECTOR3(5.0f, 0.0f, -5.0f));
+    big->size_factor = 2.0f;
+    big->apply_scale();
+    EXPECT_FLOAT_EQ(big->width(), 2.0f * 5.0f * 2.0f);
+    EXPECT_FLOAT_EQ(big->height(), 2.0f * 3.0f);
+    const auto small = add_unit(2, 0, 0);
+    small->size_factor = 3.0f;
+    small->apply_scale();
+    EXPECT_FLOAT_EQ(small->width(), 5.0f);  // NaN width: 5 at any scale
+    EXPECT_FLOAT_EQ(small->height(), 1.0f);
+}
+
+TEST_F(PresentationCore, HighActorsFadeOutAndComeBackBelowTen)
+{
+    const auto actor = add_unit(1, 0, 0);
+    auto& puppet = body(actor);
+    struct case_t {
+        float height;
+        float alpha;
+    };
+    for (const case_t c : {case_t{20.0f, 0.5f}, case_t{35.0f, 0.0f}, case_t{5.0f, 1.0f}, case_t{10.0f, 1.0f}}) {
+        actor->set_base_position({0.0f, c.height, 0.0f});
+        puppet.update_modifiers();
+        EXPECT_FLOAT_EQ(puppet.alpha, c.alpha) << c.height;
+    }
+}
+
+TEST_F(PresentationCore, ScaleFactorsMultiplyWhileHeld)
+{
+    const auto actor = add_unit(1, 0, 0);
+    const auto twice = actor->add_scale_factor(2.0f);
+    auto half = actor->add_scale_factor(0.5f);
+    actor->apply_scale();
+    EXPECT_FLOAT_EQ(body(actor).scale_x, 1.0f);
+    half.reset();
+    actor->apply_scale();
+    EXPECT_FLOAT_EQ(body(actor).scale_x, 2.0f);
+    EXPECT_FLOAT_EQ(body(actor).scale_y, 2.0f);
+}
+
+TEST_F(PresentationCore, ScaleRampsTheSizeFactorOverRunningTime)
+{
+    const auto actor = add_unit(1, 0, 0);
+    implement_->back->push(facade_->scale(1, 3.0f, 0.5));
+    frame(0.25);
+    frame(0.1, false);
+    EXPECT_NEAR(actor->size_factor, 2.0f, 1e-5);
+    frame(0.25);
+    EXPECT_FLOAT_EQ(actor->size_factor, 3.0f);
+    implement_->back->push(facade_->scale(1, 3.0f, 0.0));
+    EXPECT_FLOAT_EQ(body(actor).scale_x, 3.0f);
+}
+
+TEST_F(PresentationCore, StateMotionsPlayTheHighestLiveState)
+{
+    const auto actor = add_unit(1, 0, 0);
+    actor->set_passive(111, true, false);
+    EXPECT_EQ(part(actor).animation, "run");
+    actor->set_passive(1, true, false);
+    EXPECT_EQ(part(actor).animation, "run");
+    actor->set_passive(111, false, false);
+    frame(1.0 / 60);
+    EXPECT_EQ(part(actor).animation, "stand");
+    actor->set_passive(50, true, false);
+    EXPECT_EQ(part(actor).animation, "damage");
+}
+
+TEST_F(PresentationCore, RecordsOwnMotionPlaysAboveEveryState)
+{
+    const auto actor = add_unit(1, 0, 0, kOwnMotionRecord);
+    EXPECT_EQ(part(actor).animation, "dead");
+    actor->set_passive(111, true, false);
+    frame(1.0 / 60);
+    EXPECT_EQ(part(actor).animation, "dead");
+}
+
+TEST_F(PresentationCore, HeightScaleFollowsTheHeightUntilTheObjectGoes)
+{
+    const auto actor = add_unit(1, 0, 0);
+    auto watched = std::make_shared<int>(0);
+    driver::node_ptr grow = facade_->hiscale(1, watched, 16.0f, 3.0f);
+    implement_->back->push(grow);
+    actor->set_base_position({0.0f, 4.0f, 0.0f});
+    frame(0.01);
+    EXPECT_FLOAT_EQ(actor->size_factor, 2.0f);  // half the root of the range: half way to 3
+    watched.reset();
+    frame(0.01);
+    EXPECT_FLOAT_EQ(actor->size_factor, 1.0f);
+    EXPECT_TRUE(grow->finished);
+}
+
+TEST_F(PresentationCore, UnitWaitEndsOnceItsObjectIsGoneEvenWhileTimeStands)
+{
+    add_unit(1, 0, 0);
+    auto watched = std::make_shared<int>(0);
+    driver::node_ptr wait = facade_->unit_wait(1, watched);
+    implement_->back->push(wait);
+    frame(0.1, false);
+    EXPECT_FALSE(wait->finished);
+    watched.reset();
+    frame(0.1, false);
+    EXPECT_TRUE(wait->finished);
+}
+
+TEST_F(PresentationCore, NewestTakeAlongTokenDecidesTheStopWhileOlderOnesKeepTheirFreeze)
+{
+    const auto actor = add_unit(1, 0, 0);
+    auto older = std::make_shared<int>(0), newer = std::make_shared<int>(0);
+    actor->take_along(older, true);
+    EXPECT_TRUE(actor->is_stopped());
+    EXPECT_EQ(part(actor).animation, "freeze");
+    actor->take_along(newer, false);
+    EXPECT_FALSE(actor->is_stopped());
+    frame(0.01);
+    EXPECT_EQ(part(actor).animation, "freeze");
+    newer.reset();
+    EXPECT_TRUE(actor->is_stopped());
+    older.reset();
+    EXPECT_FALSE(actor->is_stopped());
+    frame(0.01);
+    frame(0.01);
+    EXPECT_EQ(part(actor).animation, "stand");
+}
+
+class CameraFollow : public InterfaceFixture {
+protected:
+    void SetUp() override
+    {
+        InterfaceFixture::SetUp();
+        block_ = implement_->camera();
+        ASSERT_NE(block_, nullptr);
+        block_->current_setting.cameraTarget = {0.0f, 0.0f, 0.0f};
+        *block_->camera_speeds = graphic::raw_camera_t{0.5f, 0.6f, 0.7f, 1.0f, 1.0f, 1.0f};
+        actor_ = add_unit(1, 0, 0);
+    }
+    core::camera_block_t* block_ = nullptr;
+    std::shared_ptr<actor_t> actor_;
+};
+
+TEST_F(CameraFollow, ChaseRatesFollowTheSquareRootOfTheDistance)
+{
+    struct case_t {
+        float distance;
+        float factor;
+    };
+    for (const case_t c : {case_t{4.0f, std::sqrt(0.8f)}, case_t{0.2f, 0.25f}, case_t{7.0f, 1.0f}}) {
+        actor_->set_base_position({c.distance, 0.0f, 0.0f});
+        implement_->end_follow();
+        implement_->set_followed(1);
+        implement_->follow_camera();
+        EXPECT_FLOAT_EQ(block_->target_camera->x, c.distance);
+        EXPECT_NEAR(block_->current_setting.cameraSpeed[0], 0.5f * c.factor, 1e-6) << c.distance;
+        EXPECT_NEAR(block_->current_setting.cameraSpeed[2], 0.7f * c.factor, 1e-6) << c.distance;
+    }
+}
+
+TEST_F(CameraFollow, ActorOnTheLookAtPointIsSnappedAndHoldsStopTheFollow)
+{
+    actor_->set_base_position({0.0f, 0.0f, 0.0f});
+    implement_->set_followed(1);
+    actor_->set_base_position({3.0f, 0.0f, 0.0f});
+    implement_->follow_camera();
+    EXPECT_FLOAT_EQ(block_->target_camera->x, 3.0f);
+    EXPECT_EQ(block_->current_setting.cameraSpeed[0], 0.0f);
+    auto hold = std::make_shared<int>(0);
+    implement_->hold_camera(hold);
+    EXPECT_FALSE(implement_->is_following());
+    actor_->set_base_position({6.0f, 0.0f, 0.0f});
+    implement_->follow_camera();
+    EXPECT_FLOAT_EQ(block_->target_camera->x, 3.0f);
+    hold.reset();
+    EXPECT_TRUE(implement_->is_following());
+}
+
+TEST_F(CameraFollow, BusyActorIsLookedAheadOfAndAVerticalMoveKeepsTheLookAhead)
+{
+    actor_->set_base_position({10.0f, 0.0f, 0.0f});
+    implement_->set_followed(1);
+    auto busy = std::make_shared<int>(0);
+    actor_->busy_tokens.push_back(busy);
+    actor_->set_base_position({11.0f, 0.0f, 0.0f});
+    implement_->follow_camera();
+    EXPECT_NEAR(block_->target_camera->x, 13.5f, 1e-5);  // 2.5 ahead along +x
+    actor_->set_base_position({11.0f, 4.0f, 0.0f});
+    implement_->follow_camera();
+    EXPECT_NEAR(block_->target_camera->x, 13.5f, 1e-5);
+    EXPECT_FLOAT_EQ(block_->target_camera->y, 4.0f);
+    EXPECT_FALSE(std::isnan(block_->target_camera->z));
+    busy.reset();
+    implement_->follow_camera();
+    EXPECT_FLOAT_EQ(block_->target_camera->x, 11.0f);
+}
+
+TEST_F(CameraFollow, PitchNaNRestoresTheDefaultOnlyAfterAnOverride)
+{
+    block_->target_camera = std::make_shared<graphic::raw_camera_t>(graphic::raw_camera_t{0, 0, 0, 0, 0.1f, 80});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    implement_->camera_parameter(implement_t::kPitch, nan, nan);
+    EXPECT_FLOAT_EQ(block_->target_camera->pitch, 0.1f);
+    implement_->camera_parameter(implement_t::kPitch, 0.5235988f, 2.0f);
+    EXPECT_FLOAT_EQ(block_->target_camera->pitch, 0.5235988f);
+    EXPECT_FLOAT_EQ(block_->current_setting.cameraSpeed[4], 2.0f);
+    implement_->camera_parameter(implement_t::kPitch, nan, nan);
+    EXPECT_FLOAT_EQ(block_->target_camera->pitch, 0.34906584f);  // 20 degrees
+    make_unique_camera(block_->target_camera).pitch = 0.1f;
+    implement_->camera_parameter(implement_t::kPitch, nan, nan);
+    EXPECT_FLOAT_EQ(block_->target_camera->pitch, 0.1f);
+}
+
+TEST_F(CameraFollow, LightFadesInWhileItsTokenLivesAndFreesItsSlot)
+{
+    D3DLIGHT9 light{};
+    light.Diffuse = {1.0f, 0.5f, 0.0f, 1.0f};
+    auto token = std::make_shared<int>(0);
+    const std::int32_t slot = block_->find_free_light();
+    ASSERT_GE(slot, 0);
+    implement_->back->push(facade_->light(token, light, 0.5, 0.25));
+    const auto& lights = block_->current_setting.lights;
+    EXPECT_EQ(block_->current_setting.lightEnabled[static_cast<std::size_t>(slot)], 1);
+    EXPECT_FLOAT_EQ(lights[static_cast<std::size_t>(slot)].Diffuse.r, 0.0f);
+    frame(0.25);
+    EXPECT_FLOAT_EQ(lights[static_cast<std::size_t>(slot)].Diffuse.r, 0.5f);
+    frame(0.3);
+    EXPECT_FLOAT_EQ(lights[static_cast<std::size_t>(slot)].Diffuse.g, 0.5f);
+    token.reset();
+    frame(0.125);
+    EXPECT_FLOAT_EQ(lights[static_cast<std::size_t>(slot)].Diffuse.r, 0.5f);
+    frame(0.2);
+    EXPECT_EQ(block_->current_setting.lightEnabled[static_cast<std::size_t>(slot)], 0);
+}
+
+}  // namespace
+}  // namespace rothmel::Interface::interface_test
