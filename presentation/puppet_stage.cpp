@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "base/debug_log.h"
+#include "base/file_names.h"
 #include "framework/camera.h"
 #include "framework/core.h"
 #include "framework/frame.h"
 #include "framework/layer3d.h"
 #include "framework/render_param.h"
 #include "framework/test_stage.h"
+#include "graphics/model/d3d_object.h"
 #include "presentation/puppet/model_face.h"
 #include "presentation/puppet/model_part.h"
 #include "presentation/puppet/puppet.h"
@@ -44,6 +46,7 @@ constexpr std::array<const char*, 4> kPhases = {"STAND", "RUN", "ATTACK", "DAMAG
 // The walker's faces: the blinking eyes outside DAMAGE, the angry ones in it.
 constexpr std::int32_t kBlinkFace = 2;
 constexpr std::int32_t kDamageFace = 1;
+constexpr std::int32_t kMeshKind = 20;
 
 struct figure_t {
     puppet_t puppet;
@@ -53,6 +56,16 @@ struct figure_t {
     std::shared_ptr<double> fade;
     std::shared_ptr<std::int32_t> blink;
 };
+
+// The sword a walker's attack shows in its hand (accessory slot 0).
+void give_sword(puppet_t& puppet)
+{
+    D3DObject* sword = nullptr;
+    if (SUCCEEDED(D3D_LoadObject(&sword, CreateFileName(kMeshKind, u"ENEMY\\sword").c_str(), 0)))
+        puppet->attach_accessory(0, sword);
+    else
+        DebugPrintf("TestStage: the walkers' sword could not be loaded");
+}
 
 // The face player on a walker's eye material, when its definition has faces.
 void give_face(puppet_t& puppet)
@@ -78,8 +91,10 @@ public:
             figure.puppet->set_shadow(D3DXVECTOR3(0.0f, kShadowLift, 0.0f), side, 100.0f);
             figure.shadow_half = 0.5f * side * (walker ? kWalkerScale : kSpriteScale);
             figure.turns = !walker;
-            if (walker)
+            if (walker) {
                 give_face(figure.puppet);
+                give_sword(figure.puppet);
+            }
             if (i % 4 == 1)
                 figure.fade = figure.puppet->add_alpha_source(1.0);
             figures_.push_back(std::move(figure));
