@@ -1,7 +1,7 @@
 # Models (mesh\<folder>\<name>.x) built by meshtool from demo/models/*.json, their textures
 # painted by picturegen from demo/models/textures/*.json beside them, and the inline-icon sheet
 # bmp\icon.png.
-set(model_folders hero obj walker enemy cave_roomway map/cave cave_room map/cave)
+set(model_folders hero obj walker enemy sword enemy cave_roomway map/cave cave_room map/cave)
 demo_tool_inputs(meshtool meshtool_inputs)
 while(model_folders)
   list(POP_FRONT model_folders name folder)
@@ -10,7 +10,8 @@ while(model_folders)
     COMMAND meshtool build ${source} ${DEMO_STAGE}/mesh/${folder}/${name}.x
     DEPENDS meshtool ${source} ${meshtool_inputs})
 endwhile()
-set(model_textures hero_skin obj @hero_metal obj hero_cloth obj walker_hide enemy cave_floor map/cave
+set(model_textures hero_skin obj @hero_metal obj hero_cloth obj walker_hide enemy walker_eyes_open enemy
+    walker_eyes_shut enemy walker_eyes_angry enemy cave_floor map/cave
     cave_wall map/cave cave_stalagmite map/cave cave_water map/cave cave_water_n map/cave cave_moss map/cave cave_moss_mix map/cave
     lantern_glow0 map/cave lantern_glow1 map/cave lantern_glow2 map/cave lantern_glow3 map/cave
     cave_rune map/cave cave_crystal map/cave cave_crystal_n map/cave cave_crystal_cube map/cave

@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "base/debug_log.h"
+#include "base/file_names.h"
 #include "framework/camera.h"
 #include "framework/core.h"
 #include "framework/frame.h"
 #include "framework/layer3d.h"
 #include "framework/render_param.h"
 #include "framework/test_stage.h"
+#include "graphics/model/d3d_object.h"
+#include "presentation/puppet/model_face.h"
+#include "presentation/puppet/model_part.h"
 #include "presentation/puppet/puppet.h"
 
 namespace rothmel::puppet {
@@ -30,14 +34,19 @@ constexpr float kSpriteShadow = 0.9f;
 constexpr float kShadowLift = 0.3f;
 constexpr float kSpriteTurnPerSecond = 0.8f;
 constexpr double kFadePeriod = 3.0;
-constexpr double kProbeInterval = 0.5;
+constexpr double kProbeInterval = 0.25;
 // How far in front of a puppet, toward the camera and in units of its shadow's half side, the
 // logged shadow point lies: clear of the feet, well inside the shadow.
 constexpr float kProbeReach = 0.6f;
 constexpr std::int32_t kRunPriority = 111;
+constexpr std::uint32_t kStageAmbient = 0xFFC8C8C8u;
 // Phases logged as they start, for so many cycles.
 constexpr int kLoggedCycles = 4;
 constexpr std::array<const char*, 4> kPhases = {"STAND", "RUN", "ATTACK", "DAMAGE"};
+// The walker's faces: the blinking eyes outside DAMAGE, the angry ones in it.
+constexpr std::int32_t kBlinkFace = 2;
+constexpr std::int32_t kDamageFace = 1;
+constexpr std::int32_t kMeshKind = 20;
 
 struct figure_t {
     puppet_t puppet;
@@ -45,7 +54,26 @@ struct figure_t {
     bool turns = false;
     std::shared_ptr<passive_t> run;
     std::shared_ptr<double> fade;
+    std::shared_ptr<std::int32_t> blink;
 };
+
+// The sword a walker's attack shows in its hand (accessory slot 0).
+void give_sword(puppet_t& puppet)
+{
+    D3DObject* sword = nullptr;
+    if (SUCCEEDED(D3D_LoadObject(&sword, CreateFileName(kMeshKind, u"ENEMY\\sword").c_str(), 0)))
+        puppet->attach_accessory(0, sword);
+    else
+        DebugPrintf("TestStage: the walkers' sword could not be loaded");
+}
+
+// The face player on a walker's eye material, when its definition has faces.
+void give_face(puppet_t& puppet)
+{
+    const auto* body = dynamic_cast<const model_t*>(puppet->main_part.get());
+    if (body != nullptr && puppet->definition->faces)
+        puppet->set_face(make_model_face(u"ENEMY", *puppet->definition->faces, body->model()));
+}
 
 class puppet_show_t final : public advancer::node_t, public render::node_t {
 public:
@@ -63,6 +91,10 @@ public:
             figure.puppet->set_shadow(D3DXVECTOR3(0.0f, kShadowLift, 0.0f), side, 100.0f);
             figure.shadow_half = 0.5f * side * (walker ? kWalkerScale : kSpriteScale);
             figure.turns = !walker;
+            if (walker) {
+                give_face(figure.puppet);
+                give_sword(figure.puppet);
+            }
             if (i % 4 == 1)
                 figure.fade = figure.puppet->add_alpha_source(1.0);
             figures_.push_back(std::move(figure));
@@ -120,6 +152,8 @@ private:
             DebugPrintf("TestStage: puppets %s", phase);
         const std::string name = phase;
         for (figure_t& figure : figures_) {
+            if (figure.puppet->face)
+                figure.blink = name == "DAMAGE" ? nullptr : figure.puppet->face->request(kBlinkFace);
             if (name == "STAND") {
                 figure.run.reset();
                 tint_.reset();
@@ -127,7 +161,7 @@ private:
                 figure.run = figure.puppet.request_motion(name_t("RUN"), kRunPriority, true);
             } else {
                 figure.run.reset();
-                figure.puppet.play_motion(name_t(name), -1, false, 0.0);
+                figure.puppet.play_motion(name_t(name), name == "DAMAGE" ? kDamageFace : -1, false, 0.0);
             }
         }
         if (name == "DAMAGE") {
@@ -145,6 +179,12 @@ private:
 
 void Decorate(std::string_view, core::core_t& core)
 {
+    if (core.layer3d != nullptr) {
+        // Puppet models are drawn by the scene's ambient light alone: the stage's is a soft white.
+        core::camera_block_t& camera = *core.layer3d->camera->block;
+        camera.field_setting.ambientColor = kStageAmbient;
+        camera.current_setting.ambientColor = kStageAmbient;
+    }
     auto show = std::make_shared<puppet_show_t>(core);
     core.advancers.add(std::shared_ptr<advancer::node_t>(show));
     if (core.layer3d != nullptr)

@@ -23,9 +23,9 @@ namespace {
 constexpr std::int32_t kPictureKind = 17;
 constexpr std::uint32_t kTrailFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr std::uint32_t kTrailAlphaReference = 16;
-// The render layers: opaque bodies first; the trails among the blended effects.
+// The render layers: opaque bodies first; the trails in the alpha-blended layer.
 constexpr std::int32_t kBodyLayer = 1;
-constexpr std::int32_t kTrailLayer = 3;
+constexpr std::int32_t kTrailLayer = 4;
 
 std::shared_ptr<graphic::texture_t> trail_texture(const std::u16string& name)
 {
@@ -296,6 +296,8 @@ void implement_t::draw_trails()
     RenderStateSaver alpha_function(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
     RenderStateSaver cull(D3DRS_CULLMODE, D3DCULL_NONE);
     RenderStateSaver blend(D3DRS_ALPHABLENDENABLE, 1);
+    // Both strips add to what is behind: a subtracting operation left by a layer would draw them dark.
+    RenderStateSaver blend_operation(D3DRS_BLENDOP, D3DBLENDOP_ADD);
     RenderStateSaver source(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     RenderStateSaver destination(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     SamplerStateSaver address_u(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);

@@ -122,8 +122,11 @@ void shadow_t::submit()
     if ((color_ >> 24) <= 8 || batch->draw_count == generation_)
         return;
     generation_ = batch->draw_count;
+    // The batch joins a quad's corners 0-1-2 and 2-1-3; taken in this order they face up, as the
+    // ground's front side does, so culling keeps them.
+    const graphic::textured_vertex_t facing_up[4] = {vertices_[0], vertices_[2], vertices_[1], vertices_[3]};
     for (std::int32_t i = 0; i < layers_; ++i)
-        batch->append_quad(vertices_);
+        batch->append_quad(facing_up);
 }
 
 }  // namespace rothmel::puppet

@@ -11,6 +11,7 @@
 #include "framework/recording_device.h"
 #include "platform/fs.h"
 #include "platform/image/codecs.h"
+#include "presentation/puppet/sprite_part.h"
 #include "script/sprite/sprite.h"
 #include "tools/picturegen/picture_recipe.h"
 #include "tools/spritetool/sprite_source_json.h"
@@ -51,16 +52,19 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
     }
-    void Stage(const std::string& name)
+    // The sprite of a source in demo/sprite/<folder> with its picture, into sprite/<folder>.
+    void Stage(const std::string& name, const std::string& folder = "")
     {
-        WriteBytes(root_ / "sprite" / (name + ".spr"),
-                   spritetool::WriteSpriteFile(spritetool::SourceFromJson(LoadJson(kDemo / "sprite" / (name + ".json")))));
+        const std::filesystem::path into = root_ / "sprite" / folder;
+        std::filesystem::create_directories(into);
+        WriteBytes(into / (name + ".spr"), spritetool::WriteSpriteFile(spritetool::SourceFromJson(
+                                               LoadJson(kDemo / "sprite" / folder / (name + ".json")))));
         const auto picture = picturegen::PaintRecipe(LoadJson(kDemo / "pictures" / (name + ".json")));
         std::vector<std::uint8_t> png;
         std::string error;
         ASSERT_TRUE(rothmel::image::EncodePng(picture.argb.data(), picture.width * 4, picture.width, picture.height, png,
                                               error));
-        WriteBytes(root_ / "sprite" / (name + ".png"), png);
+        WriteBytes(into / (name + ".png"), png);
     }
 
     std::filesystem::path root_;
@@ -93,6 +97,19 @@ TEST_F(DemoSprites, LanternLoadsFlickersAndDraws)
     lantern->Advance(1.0);
     EXPECT_FLOAT_EQ(lantern->x, 640.0f);
     delete lantern;
+}
+
+// A puppet of the sprite group names its body as the definition does ("UNIT\\CH001"): the body is
+// the sprite file of that name in the sprite folder, found whatever the case of the folder.
+TEST_F(DemoSprites, UnitSpriteIsThePuppetBodyOfItsName)
+{
+    rothmel::test::recording_device_t device;
+    Stage("CH001", "unit");
+    const auto body = rothmel::puppet::sprite_part_t::load(rothmel::puppet::name_t("UNIT\\CH001"), 1);
+    ASSERT_NE(body->sprite(), nullptr);
+    ASSERT_TRUE(body->play(rothmel::puppet::name_t("RUN"), rothmel::puppet::kNaN, false));
+    EXPECT_EQ(body->variant_mode(), 4);
+    EXPECT_NE(body->sprite()->data->textures[0], nullptr);
 }
 
 } // namespace

@@ -66,5 +66,24 @@ TEST(PuppetShadow, GrowsWithScaleAndLiesJustAboveTheGround)
     EXPECT_TRUE(shadow.batch_of()->vertices.empty());
 }
 
+// The batch is drawn with back faces culled: every triangle a shadow submits must face up, as
+// seen by a camera above the ground (clockwise on the screen, the normal of its edges up).
+TEST(PuppetShadow, SubmittedTrianglesFaceUp)
+{
+    shadow_t shadow(nullptr, D3DXVECTOR3(0.0f, 0.0f, 0.0f), {}, 100.0f, 2.0f);
+    shadow.set_strength(255);
+    shadow.update(D3DXVECTOR3(5.0f, 0.0f, 5.0f), 4.0f);
+    const auto& batch = *shadow.batch_of();
+    ASSERT_EQ(batch.indices.size() % 3, 0u);
+    ASSERT_FALSE(batch.indices.empty());
+    for (std::size_t i = 0; i < batch.indices.size(); i += 3) {
+        const auto& a = batch.vertices[batch.indices[i]];
+        const auto& b = batch.vertices[batch.indices[i + 1]];
+        const auto& c = batch.vertices[batch.indices[i + 2]];
+        const float up = (b.z - a.z) * (c.x - a.x) - (b.x - a.x) * (c.z - a.z);
+        EXPECT_GT(up, 0.0f) << "triangle " << i / 3;
+    }
+}
+
 }  // namespace
 }  // namespace rothmel::puppet

@@ -1,0 +1,40 @@
+// A character of the field shown as a .x model: it plays the requested animation set, blending
+// from the one before, and follows the object's placement and opacity.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "presentation/field/field_object.h"
+
+class CFieldMap;
+
+namespace senvaro {
+
+class CModelObj final : public CObject {
+public:
+    explicit CModelObj(const SObjectInfo& info) : CObject(info) {}
+
+    void Unload() override { map_.reset(); }
+    // The model "mesh\<name>.x" with its material definitions beside it; false when it cannot be
+    // read.
+    bool Load(const char16_t* name) override;
+    void ClearMotion() override { applied_.clear(); }
+    void SetMotion(const char* name, bool loop, double start) override;
+    double GetMotionLength(const char* name) const override;
+    bool HasMotion(const char* name) const override;
+    // The model advances here, not with the field's other models.
+    void Update(double dt) override;
+    const char* ClassName() const override { return "CModelObj"; }
+
+    CFieldMap* map() const { return map_.get(); }
+    const std::string& applied_motion() const { return applied_; }
+
+private:
+    void place();
+
+    std::shared_ptr<CFieldMap> map_;
+    std::string applied_;
+    std::string requested_;
+};
+
+}  // namespace senvaro

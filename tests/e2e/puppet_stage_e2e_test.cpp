@@ -1,0 +1,182 @@
+// The puppet ring on the test stage (ROTHMEL_TEST_STAGE=puppets): the walkers are drawn lit, each
+// puppet stands on a dark shadow, the walkers' attack leaves bright sword trails that are gone a
+// second later, and the run logs no error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/game_run.h"
+
+namespace {
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+constexpr const char* kPuppetProbeLine = "TestStage: puppet probes ";
+constexpr const char* kPuppetAttackLine = "TestStage: puppets ATTACK";
+constexpr std::size_t kPuppetCount = 8;
+// How far around a logged shadow point the shadow is looked for: the camera turns around the ring
+// between the probe and the picture.
+constexpr int kPuppetShadowReach = 50;
+
+struct puppet_point_t {
+    int x = 0;
+    int y = 0;
+};
+
+// The points of one probe line: the bare ground first, then one shadow point per puppet.
+std::vector<puppet_point_t> PuppetProbePoints(const std::string& line)
+{
+    std::vector<puppet_point_t> points;
+    std::istringstream words(line.substr(line.find(kPuppetProbeLine) + std::string(kPuppetProbeLine).size()));
+    std::string label, at;
+    while (words >> label >> at) {
+        puppet_point_t point;
+        char comma = 0;
+        std::istringstream(at) >> point.x >> comma >> point.y;
+        points.push_back(point);
+    }
+    return points;
+}
+
+std::vector<std::string> PuppetProbeLines(const game_home_t& home)
+{
+    std::vector<std::string> probes;
+    for (const std::string& line : home.log_lines())
+        if (line.find(kPuppetProbeLine) != std::string::npos) probes.push_back(line);
+    return probes;
+}
+
+// Red, green and blue of a point of the logical 1280 x 720 screen.
+std::array<int, 3> PuppetPixel(const rothmel::image::image_t& picture, int x, int y)
+{
+    const std::size_t px = std::size_t(std::clamp(x, 0, 1279)) * picture.info.width / 1280;
+    const std::size_t py = std::size_t(std::clamp(y, 0, 719)) * picture.info.height / 720;
+    const std::uint8_t* bgra = &picture.data[(py * picture.info.width + px) * 4];
+    return {bgra[2], bgra[1], bgra[0]};
+}
+
+// The stage's ground, which a shadow darkens by taking the same amount from each channel.
+constexpr std::array<int, 3> kPuppetGround = {0x6A, 0x7A, 0x5A};
+
+// A pixel of the ground darkened by at least 40, as a shadow leaves it (a faded puppet's shadow
+// is fainter than black).
+bool PuppetShadowDark(const std::array<int, 3>& rgb)
+{
+    for (int d = 40; d <= 128; ++d) {
+        bool same = true;
+        for (int c = 0; c < 3 && same; ++c) same = std::abs(rgb[c] - std::max(0, kPuppetGround[c] - d)) <= 6;
+        if (same) return true;
+    }
+    return false;
+}
+
+// Pixels of darkened ground around a point.
+std::size_t PuppetDarkAround(const rothmel::image::image_t& picture, puppet_point_t at)
+{
+    std::size_t dark = 0;
+    for (int y = at.y - kPuppetShadowReach; y <= at.y + kPuppetShadowReach; ++y)
+        for (int x = at.x - kPuppetShadowReach; x <= at.x + kPuppetShadowReach; ++x)
+            if (PuppetShadowDark(PuppetPixel(picture, x, y))) ++dark;
+    return dark;
+}
+
+// Pixels of the walkers' hide as the stage's ambient light shows it (an unlit model is black).
+std::size_t LitHidePixels(const rothmel::image::image_t& picture)
+{
+    std::size_t lit = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            const auto p = PuppetPixel(picture, x, y);
+            if (std::abs(p[0] - 50) <= 16 && std::abs(p[1] - 75) <= 16 && std::abs(p[2] - 37) <= 16) ++lit;
+        }
+    return lit;
+}
+
+// Near-white pixels: the trails' light strips; nothing else on the stage is that light.
+std::size_t TrailPixels(const rothmel::image::image_t& picture)
+{
+    std::size_t light = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            const auto p = PuppetPixel(picture, x, y);
+            if (std::min({p[0], p[1], p[2]}) >= 200) ++light;
+        }
+    return light;
+}
+
+struct attack_shots_t {
+    rothmel::image::image_t during;
+    rothmel::image::image_t after;
+    // The probe lines logged just before and just after the picture during the attack.
+    std::string probe_before;
+    std::string probe_after;
+};
+
+// A picture shortly after the walkers start their attack, and one a second later.
+std::optional<attack_shots_t> ShootAttack(const game_home_t& home, const std::string& window)
+{
+    const std::size_t attacks = CountLogged(home, kPuppetAttackLine);
+    if (!WaitUntil(30s, [&] { return CountLogged(home, kPuppetAttackLine) > attacks; })) return std::nullopt;
+    std::this_thread::sleep_for(300ms);
+    attack_shots_t shots;
+    const std::vector<std::string> before = PuppetProbeLines(home);
+    shots.during = Decode(ShootNow(home, window));
+    const auto start = std::chrono::steady_clock::now();
+    WaitUntil(5s, [&] { return PuppetProbeLines(home).size() > before.size() + 1; });
+    const std::vector<std::string> after = PuppetProbeLines(home);
+    if (before.empty() || after.size() <= before.size()) return std::nullopt;
+    shots.probe_before = before.back();
+    shots.probe_after = after[before.size()];
+    std::this_thread::sleep_until(start + 1s);
+    shots.after = Decode(ShootNow(home, window));
+    return shots;
+}
+
+TEST(PuppetStage, WalkersAreLitCastShadowsAndLeaveTrailsThatFade)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "puppets"}}, "puppets");
+    const std::string window = WaitForGameWindow(60s);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitForStage(home, "puppets", 60s)) << home.log_bytes();
+    // A slow frame may let the attack's trail pass before the picture: the next cycle is tried.
+    std::optional<attack_shots_t> shots;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        shots = ShootAttack(home, window);
+        if (shots && TrailPixels(shots->during) > 150) break;
+    }
+    SendKeys(window, "alt+F4");
+    const exit_t end = game.wait(60s);
+    EXPECT_TRUE(end.exited) << game.output();
+    ASSERT_TRUE(shots.has_value()) << home.log_bytes();
+    ASSERT_GT(shots->during.info.width, 0u);
+    ASSERT_GT(shots->after.info.width, 0u);
+
+    EXPECT_GT(LitHidePixels(shots->during), 1000u) << "the walkers' hide, lit";
+    EXPECT_GT(TrailPixels(shots->during), 150u) << "the trails during the attack";
+    EXPECT_LT(TrailPixels(shots->after), 20u) << "no trail a second later";
+
+    const auto before = PuppetProbePoints(shots->probe_before);
+    const auto after = PuppetProbePoints(shots->probe_after);
+    ASSERT_EQ(before.size(), kPuppetCount + 1) << shots->probe_before;
+    ASSERT_EQ(after.size(), kPuppetCount + 1) << shots->probe_after;
+    EXPECT_FALSE(PuppetShadowDark(PuppetPixel(shots->during, before[0].x, before[0].y))) << "the bare ground";
+    for (std::size_t i = 1; i <= kPuppetCount; ++i) {
+        const std::size_t dark = std::max(PuppetDarkAround(shots->during, before[i]), PuppetDarkAround(shots->during, after[i]));
+        EXPECT_GT(dark, 150u) << "the shadow of puppet " << i - 1;
+    }
+
+    const auto lines = home.log_lines();
+    EXPECT_EQ(MissingOrFailedLines(lines), std::vector<std::string>{});
+    for (const auto& line : lines) EXPECT_EQ(line.find("could not be loaded"), std::string::npos) << line;
+}
+
+}  // namespace
