@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "system/menus/slot_panel.h"
@@ -81,6 +82,11 @@ protected:
 
 private:
     void BuildBar();
+    void BuildPageBar();
+    void LayOutPageBar(float left, float top, float width);
+    void LightPageTab();
+    // The page of the tab under the pointer.
+    std::optional<int> PageTabAt(POINT at);
     void FillPage();
     void LayOutScreen();
     void DrawExtras();
@@ -90,6 +96,13 @@ private:
     void CopyOrMove(int destination, int returnState);
     void Finish(int state, int returnState, bool reload, int slot);
     std::int16_t KindOf(int slot) const;
+    // The pointer's drag and drop, once a frame.
+    void ProcessPointer();
+    void StartPointerDrag(POINT at);
+    void DropAt(POINT at);
+    void DrawDraggedPanel();
+    D3DRECTF BinArea() const;
+    void SetBinHover(bool hover);
 
     int mode_;
     bool writing_;
@@ -106,8 +119,15 @@ private:
     int drag_slot_ = -1;
     int drag_return_ = 0;
     std::array<bool, 12> keys_{};
+    bool press_held_ = false;
+    POINT press_point_{};
+    menu2::GridT pressed_cell_{-1, -1};
+    POINT drag_point_{};
+    POINT grab_offset_{};
+    bool bin_hover_ = false;
     std::map<int, slot_panel_t> panels_;
     std::shared_ptr<menu2::CMenu2> bar_;
+    std::shared_ptr<menu2::CMenu2> page_bar_;
     panel_pictures_t pictures_;
     std::shared_ptr<D3DTexture> mode_picture_;
     std::shared_ptr<D3DTexture> bin_;

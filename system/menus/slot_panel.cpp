@@ -8,6 +8,7 @@
 #include "base/message_table.h"
 #include "graphics/device/texture.h"
 #include "platform/byte_order.h"
+#include "system/menus/menu_texts.h"
 #include "system/saves/caption_text.h"
 #include "system/saves/save_game.h"
 #include "system/saves/slot_time_text.h"
@@ -28,7 +29,6 @@ constexpr D3DCOLOR kLabelColour = 0xFFFFFF80;
 constexpr D3DCOLOR kDateColour = 0xFFC0FFC0;
 constexpr D3DCOLOR kDimmedColour = 0xFF808080;
 
-std::u16string SaveLoadText(std::uint32_t number) { return GetLocalTextOrEmpty(SaveLoadMessages(), number); }
 
 std::u16string LabelOf(std::int16_t kind)
 {

@@ -69,7 +69,7 @@ void ExpectCleanEnd(const game_home_t& home, game_t& game, const std::string& wi
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("saveload"), std::string::npos) << line;
     EXPECT_TRUE(MissingOrFailedLines(lines).empty());
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     EXPECT_TRUE(game.wait(60s).exited);
 }
 

@@ -11,6 +11,7 @@
 #include "system/menus/save_load_menu.h"
 #include "system/menus/sysmenus_fixture.h"
 #include "system/saves/save_game.h"
+#include "ui/frame_menu_input.h"
 
 namespace rothmel::sysmenu::test {
 namespace {
@@ -107,6 +108,51 @@ TEST_F(SaveLoadMenuTest, DraggingCopiesAutoSlotsAndMovesNormalOnes)
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"se002"}) << "dropped on itself: nothing changes";
     EXPECT_EQ(CaptionIn(5), u"Normal");
     EXPECT_FALSE(menu.begin_drag(saves::interrupt_slot));
+}
+
+// A press on a save that moves 16 pixels within its panel picks it up; the drop on an empty panel
+// moves the save there. A press on an empty panel drags nothing.
+TEST_F(SaveLoadMenuTest, APressedPanelMovedFarEnoughFollowsThePointerAndDropsOnAnother)
+{
+    WriteSave(1, 10, u"Normal");
+    save_load_menu_t& menu = OpenMenu(false);
+    ASSERT_EQ(menu.current_page(), 0);
+    const auto point = [&](menu2::GridT cell, std::int32_t dx) {
+        const D3DRECTF rect = menu.root().GetCellRect(cell);
+        return POINT{static_cast<std::int32_t>((rect.left + rect.right) / 2) + dx, static_cast<std::int32_t>((rect.top + rect.bottom) / 2)};
+    };
+    const auto press = [&](menu2::GridT cell, std::initializer_list<std::int32_t> moves) {
+        frame_menu::NotePointer(point(cell, 0));
+        devices_.mouse.buttons[0] = 0x80;
+        Frame();
+        for (const std::int32_t dx : moves) {
+            frame_menu::NotePointer(point(cell, dx));
+            Frame();
+        }
+    };
+    const auto release = [&](menu2::GridT cell) {
+        frame_menu::NotePointer(point(cell, 0));
+        Frame();
+        devices_.mouse.buttons[0] = 0;
+        Frame();
+    };
+
+    press({0, 3}, {30});
+    EXPECT_FALSE(menu.dragging()) << "slot 3 holds no save";
+    release({0, 3});
+
+    press({0, 1}, {10});
+    EXPECT_FALSE(menu.dragging()) << "10 pixels are no drag yet";
+    frame_menu::NotePointer(point({0, 1}, 20));
+    Frame();
+    ASSERT_TRUE(menu.dragging());
+    EXPECT_EQ(menu.state(), kChooseMoveDestination);
+    release({1, 2});
+    EXPECT_FALSE(menu.dragging());
+    EXPECT_EQ(CaptionIn(7), u"Normal");
+    EXPECT_EQ(CaptionIn(1), u"");
+    EXPECT_EQ(menu.state(), kIdle);
+    frame_menu::ForgetPointer();
 }
 
 TEST_F(SaveLoadMenuTest, TheBinRefusesAutoSlotsAndAsksBeforeDeleting)
