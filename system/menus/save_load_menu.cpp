@@ -86,7 +86,7 @@ save_load_menu_t::save_load_menu_t(bool switchAllowed, int languageCode, bool ke
       mode_(mode),
       writing_(mode == kSaveMode),
       port_(mode == kImportMode),
-      page_count_(writing_ ? kSlotsPerPage : 11 + kInterruptPages),
+      page_count_(writing_ ? kSlotsPerPage : 11 + (port_ ? 0 : kInterruptPages)),
       initial_page_(initialPage)
 {
     ++MenuCount();
@@ -262,7 +262,7 @@ const slot_panel_t* save_load_menu_t::panel(int slot)
         const bool exists = get_slot_record(slot, record);
         const bool destination = state_ == kChooseCopyDestination || state_ == kChooseMoveDestination;
         const bool enabled = destination ? slot < saves::first_auto_slot : is_slot_enabled(slot, record);
-        found = panels_.emplace(slot, BuildSlotPanel(slot, KindOf(slot), record, exists, enabled)).first;
+        found = panels_.emplace(slot, BuildSlotPanel(slot, KindOf(slot), record, exists, enabled, !port_)).first;
     }
     return &found->second;
 }

@@ -107,7 +107,8 @@ std::shared_ptr<D3DTexture> LoadSlotThumbnail(int slot)
     return std::shared_ptr<D3DTexture>(texture, smart_ptr::releaser_t{});
 }
 
-slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_record_t& record, bool exists, bool enabled)
+slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_record_t& record, bool exists, bool enabled,
+                            bool ownSave)
 {
     slot_panel_t panel;
     panel.slot = slot;
@@ -121,7 +122,7 @@ slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_recor
     if (exists) {
         panel.caption = CaptionOf(record.header);
         panel.date_text = saves::SlotTimeText(record.time, CurrentLanguageTag());
-        panel.thumbnail = LoadSlotThumbnail(slot);
+        if (ownSave) panel.thumbnail = LoadSlotThumbnail(slot);
     } else {
         panel.caption = SaveLoadText(kEmptySlotText);
     }
