@@ -71,6 +71,8 @@ public:
     int source_slot() const { return source_slot_; }
     const std::u16string& status_text() const { return status_; }
     const slot_panel_t* panel(int slot);
+    // The label "Page", then one tab per page.
+    menu2::CMenu2* page_bar() { return page_bar_.get(); }
 
 protected:
     bool switch_flag_ = false;

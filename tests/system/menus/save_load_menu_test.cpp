@@ -7,6 +7,7 @@
 
 #include "script/scene/scene_state.h"
 #include "system/menus/menu_entry_points.h"
+#include "system/menus/menu_texts.h"
 #include "system/menus/messagebox.h"
 #include "system/menus/save_load_menu.h"
 #include "system/menus/sysmenus_fixture.h"
@@ -172,6 +173,26 @@ TEST_F(SaveLoadMenuTest, TheBinRefusesAutoSlotsAndAsksBeforeDeleting)
     EXPECT_EQ(BoxText(), u"003『Two』を|削除します。よろしいですか？|");
     Decide(Box()->root().GetRowCount() - 2);  // Yes
     EXPECT_EQ(CaptionIn(2), u"");
+}
+
+TEST_F(SaveLoadMenuTest, ThePageBarNamesEveryPageLightsTheShownOneAndTurnsToADecidedTab)
+{
+    save_load_menu_t& menu = OpenMenu(false);
+    menu2::CMenu2* bar = menu.page_bar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->ColumnCount(), 1 + menu.page_count()) << "the label, then a tab per page";
+    EXPECT_EQ(CommandOf(bar->GetItem({0, 0})), std::nullopt) << "the label is no tab";
+    EXPECT_EQ(bar->GetItem({1, 0})->text, u"1");
+    EXPECT_EQ(bar->GetItem({11, 0})->text, SaveLoadText(29)) << "the auto page";
+    EXPECT_EQ(bar->GetItem({12, 0})->text, SaveLoadText(30)) << "the interrupt page";
+
+    const menu2::GridT autoTab{11, 0};
+    bar->on_select(*bar, true, &autoTab, false);
+    EXPECT_EQ(menu.current_page(), 10);
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"se001"});
+    const auto lit = [&](int page) { return bar->GetItem({page + 1, 0})->ColourForState(0); };
+    EXPECT_EQ(lit(10), 0xFF7FF4FFu);
+    EXPECT_EQ(lit(0), 0xFFFFFFFFu);
 }
 
 TEST_F(SaveLoadMenuTest, TheSaveScreenHasNoAutoOrInterruptPages)
