@@ -233,15 +233,29 @@ D3DRECTF save_load_menu_t::BinArea() const
     return {at.x + size.x - side, top, at.x + size.x, top + side};
 }
 
+// By the records this menu reads, so that an import screen looks at the sibling's saves.
+std::pair<int, std::uint64_t> save_load_menu_t::NewestOf(int first, int end) const
+{
+    int newest = -1;
+    std::uint64_t time = 0;
+    for (int slot = first; slot < end; ++slot) {
+        saves::slot_record_t record;
+        if (get_slot_record(slot, record) && (newest < 0 || record.time > time)) {
+            newest = slot;
+            time = record.time;
+        }
+    }
+    return {newest, time};
+}
+
 int save_load_menu_t::find_newest_slots()
 {
-    saves::slot_directory_t& slots = saves::Slots();
     const int interrupts = port_ ? 0 : 1;
-    int newest = slots.NewestSlot(1, saves::first_auto_slot);
-    const int interrupt = slots.NewestSlot(saves::interrupt_slot, saves::interrupt_slot + interrupts);
-    if (interrupt >= 0 && (newest < 0 || slots.Record(interrupt).time > slots.Record(newest).time)) newest = interrupt;
+    auto [newest, time] = NewestOf(1, saves::first_auto_slot);
+    const auto [interrupt, interruptTime] = NewestOf(saves::interrupt_slot, saves::interrupt_slot + interrupts);
+    if (interrupt >= 0 && (newest < 0 || interruptTime > time)) newest = interrupt;
     newest_slot_ = newest;
-    newest_auto_slot_ = slots.NewestSlot(saves::first_auto_slot, saves::auto_slot_end);
+    newest_auto_slot_ = NewestOf(saves::first_auto_slot, saves::auto_slot_end).first;
     if (newest < 0) return 0;
     return newest == saves::interrupt_slot ? kInterruptPage : newest / kSlotsPerPage;
 }

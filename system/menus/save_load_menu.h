@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "system/menus/slot_panel.h"
 #include "system/menus/toplevel_menu.h"
@@ -98,6 +99,8 @@ private:
     void CopyOrMove(int destination, int returnState);
     void Finish(int state, int returnState, bool reload, int slot);
     std::int16_t KindOf(int slot) const;
+    // The newest existing slot in [first, end) and its time; the lower one on equal times.
+    std::pair<int, std::uint64_t> NewestOf(int first, int end) const;
     // The pointer's drag and drop, once a frame.
     void ProcessPointer();
     void StartPointerDrag(POINT at);

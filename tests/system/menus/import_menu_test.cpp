@@ -68,6 +68,16 @@ TEST_F(ImportMenuTest, BackingOutLeavesResultMinusOne)
     EXPECT_EQ(GetVar("Result"), -1);
 }
 
+TEST_F(ImportMenuTest, TheScreenOpensOnThePageOfTheSiblingsNewestSave)
+{
+    WriteSave(2, 50, u"Own newest");
+    WriteSibling(14, u"Sibling");
+    ASSERT_TRUE(OpenImportMenu(CurrentLanguageCode()));
+    direct_import_menu_t* menu = Top<direct_import_menu_t>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->current_page(), 1) << "slot 14 of the sibling, not the own slot 2";
+}
+
 TEST_F(ImportMenuTest, OnlySiblingSavesThatLoadCanBeChosenAndTheChoiceGoesToResult)
 {
     WriteSibling(3, u"Sibling");
