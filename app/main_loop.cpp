@@ -6,6 +6,7 @@
 #include "app/main_menu.h"
 #include "app/main_window.h"
 #include "app/shell_services.h"
+#include "app/window_procedure.h"
 #include "platform/win/accelerators.h"
 #include "platform/win/window_system.h"
 
@@ -36,7 +37,8 @@ void CountPresentedFrame()
         return text ? std::strtol(text, nullptr, 10) : 0L;
     }();
     static long frames = 0;
-    if (limit > 0 && ++frames == limit) win::PostMessage(mainWindow, WM_CLOSE, 0, 0);
+    // The end a confirmed close gives: nobody is there to answer the quit question.
+    if (limit > 0 && ++frames == limit) win::PostMessage(mainWindow, WM_APP_DESTROY, 0, 0);
 }
 
 void RunMainLoop()

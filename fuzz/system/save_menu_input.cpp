@@ -1,6 +1,7 @@
 // Any bytes as the player's input on the save and load screens over a folder of saves: each
 // byte picks an action (open a screen, decide or cancel, a bar item, a slot pick, a drag and its
-// drop, a key, a page, an answer to a box) and the next byte its argument. The screens never
+// drop, a key, a page, an answer to a box, the pointer moved with the button held or not) and
+// the next byte its argument. The screens never
 // leave their six states, and every save file stays readable whatever was copied, moved or
 // deleted.
 #include <cstddef>
@@ -21,6 +22,7 @@
 #include "system/menus/messagebox.h"
 #include "system/menus/save_load_menu.h"
 #include "system/saves/save_game.h"
+#include "ui/frame_menu_input.h"
 #include "zentlib/store/save_file.h"
 
 namespace {
@@ -100,10 +102,20 @@ void Frame()
     if (const auto toplevel = ExistingToplevel()) toplevel->Update(1.0 / 60);
 }
 
+// The argument's low four bits pick a column of the screen, the next three a row, the top bit
+// whether the left button is held.
+void PointerStep(std::uint8_t argument)
+{
+    const POINT at{(argument & 0x0F) * 80 + 40, ((argument >> 4) & 0x07) * 90 + 45};
+    frame_menu::NotePointer(at);
+    Devices().mouse.buttons[0] = (argument & 0x80) != 0 ? 0x80 : 0;
+    Frame();
+}
+
 void Act(std::uint8_t action, std::uint8_t argument)
 {
     save_load_menu_t* screen = TopScreen();
-    switch (action % 11) {
+    switch (action % 12) {
     case 0: OpenSaveMenu(argument % 2 == 0); break;
     case 1: OpenLoadMenu(argument % 2 == 0); break;
     case 2: Decide(argument); break;
@@ -132,6 +144,7 @@ void Act(std::uint8_t action, std::uint8_t argument)
     case 9:
         if (screen != nullptr) screen->select_page(argument % 13);
         break;
+    case 11: PointerStep(argument); break;
     default: Decide(argument % 4); break;
     }
 }

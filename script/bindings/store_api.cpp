@@ -467,6 +467,15 @@ int BindResetCannotImportItems(lua_State* L)
     return 0;
 }
 
+int BindResetImportData(lua_State* L)
+{
+    tolua_Error error;
+    if (!Numbers(L, 0, error))
+        return ArgumentError(L, "_ResetImportData", error);
+    rothmel::reset_import_data();
+    return 0;
+}
+
 // Functions the scripts call that have nothing to do here: the arguments are checked only.
 template <const char* Name, int Count>
 int BindNoEffect(lua_State* L)
@@ -882,6 +891,7 @@ void RegisterStoreFunctions(lua_State* L)
     tolua_function(L, "_BTL_GetDungeonReminiscences", BindTwoZeros);
     tolua_function(L, "_BTL_GetReminiscenceNumbers", BindEmptyTable);
     tolua_function(L, "_SetImportSource", BindSetImportSource);
+    tolua_function(L, "_ResetImportData", BindResetImportData);
     tolua_function(L, kIsAvailableImport, BindQuery<kIsAvailableImport, rothmel::import_available>);
     tolua_function(L, kApplyImportData, BindQuery<kApplyImportData, rothmel::apply_import_data>);
     tolua_function(L, kApplyImported, BindQuery<kApplyImported, rothmel::apply_imported>);

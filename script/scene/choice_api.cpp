@@ -1,4 +1,5 @@
-// The bindings of the choice functions: `_param`, `_select` and `_SetMenuPos`.
+// The bindings of the choice functions: `_param`, `_select` and the choice menu's position,
+// colour and default frame.
 #include <string>
 #include <vector>
 
@@ -57,6 +58,30 @@ int BindSetMenuPos(lua_State* L)
     return 0;
 }
 
+int BindSetMenuColor(lua_State* L)
+{
+    tolua_Error error;
+    for (int i = 1; i <= 4; ++i) {
+        if (!tolua_isnumber(L, i, 0, &error))
+            return ArgumentError(L, "_SetMenuColor", error);
+    }
+    if (!tolua_isnoobj(L, 5, &error))
+        return ArgumentError(L, "_SetMenuColor", error);
+    ScriptSetMenuColor(ToIntArgument(tolua_tonumber(L, 1, 0)), ToIntArgument(tolua_tonumber(L, 2, 0)),
+                       ToIntArgument(tolua_tonumber(L, 3, 0)), ToIntArgument(tolua_tonumber(L, 4, 0)));
+    return 0;
+}
+
+int BindSetMenuDefaultFrame(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isstring(L, 1, 0, &error) || !tolua_isnoobj(L, 2, &error))
+        return ArgumentError(L, "_SetMenuDefaultFrame", error);
+    const char* file = tolua_tostring(L, 1, nullptr);
+    ScriptSetMenuDefaultFrame(ThreadToWide(file ? file : ""));
+    return 0;
+}
+
 }  // namespace
 
 void RegisterChoiceFunctions(lua_State* L)
@@ -64,4 +89,6 @@ void RegisterChoiceFunctions(lua_State* L)
     tolua_function(L, "_param", BindParam);
     tolua_function(L, "_select", BindSelect);
     tolua_function(L, "_SetMenuPos", BindSetMenuPos);
+    tolua_function(L, "_SetMenuColor", BindSetMenuColor);
+    tolua_function(L, "_SetMenuDefaultFrame", BindSetMenuDefaultFrame);
 }

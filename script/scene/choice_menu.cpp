@@ -8,6 +8,7 @@
 #include "app/settings_values.h"
 #include "app/shell_services.h"
 #include "base/debug_log.h"
+#include "base/file_names.h"
 #include "base/message_table.h"
 #include "graphics/device/d3d_application.h"
 #include "input/input_devices.h"
@@ -405,7 +406,7 @@ void ScriptParam(std::u16string_view text, std::int32_t code, std::u16string_vie
     fm::menu_item_desc_t item;
     item.flags = marks.flags;
     item.text = ParamDisplayText(marks);
-    item.value = marks.colour;
+    item.value = marks.colour != kChoiceDefaultColour ? marks.colour : state.item_colour;
     item.help = std::u16string(second);
     item.help_value = code;
     const int index = menu->AddItem(item);
@@ -444,7 +445,7 @@ void ScriptSelect(std::int32_t id, bool cancelable, std::int32_t cursor, const s
     for (std::size_t i = first; i < texts.size() && !texts[i].empty(); ++i) {
         fm::menu_item_desc_t item;
         item.text = u" " + ThreadToWide(texts[i]) + u" ";
-        item.value = kChoiceDefaultColour;
+        item.value = state.item_colour;
         item.help_value = code++;
         menu->AddItem(item);
     }
@@ -471,4 +472,18 @@ void ScriptSetMenuPos(float x, float y)
     ChoiceState& state = GetChoiceState();
     state.next_x = x;
     state.next_y = y;
+}
+
+void ScriptSetMenuColor(std::int32_t alpha, std::int32_t red, std::int32_t green, std::int32_t blue)
+{
+    const auto channel = [](std::int32_t value, int shift) { return (static_cast<std::uint32_t>(value) & 0xFFu) << shift; };
+    GetChoiceState().item_colour =
+        static_cast<std::int32_t>(channel(alpha, 24) | channel(red, 16) | channel(green, 8) | channel(blue, 0));
+}
+
+void ScriptSetMenuDefaultFrame(std::u16string_view file)
+{
+    const std::u16string path = CreateFileName(17, std::u16string(file).c_str());
+    if (!path.empty())
+        fm::SetDefaultFrameImages(path.c_str());
 }

@@ -37,6 +37,7 @@ struct ChoiceState {
     std::string cursor_callback;  // script function told of cursor moves; empty: none
     float next_x = 0.5f;
     float next_y = 0.5f;
+    std::int32_t item_colour = -1;  // `_SetMenuColor`: items without a colour mark; -1 is white
     std::map<const rothmel::frame_menu::CMenu*, std::pair<float, float>> positions;
 };
 ChoiceState& GetChoiceState();
@@ -84,6 +85,10 @@ void ScriptParam(std::u16string_view text, std::int32_t code, std::u16string_vie
 // Texts are the script's narrow texts; the first absent or empty one ends the items.
 void ScriptSelect(std::int32_t id, bool cancelable, std::int32_t cursor, const std::vector<std::string>& texts);
 void ScriptSetMenuPos(float x, float y);
+// `_SetMenuColor`: each channel's low 8 bits make the colour, so -1 counts as 255.
+void ScriptSetMenuColor(std::int32_t alpha, std::int32_t red, std::int32_t green, std::int32_t blue);
+// `_SetMenuDefaultFrame`: the frame menus' default frame picture from a picture file.
+void ScriptSetMenuDefaultFrame(std::u16string_view file);
 
-// The choice functions `_param`, `_select` and `_SetMenuPos`.
+// The choice functions `_param`, `_select` and the choice menu's position, colour and frame.
 void RegisterChoiceFunctions(lua_State* L);

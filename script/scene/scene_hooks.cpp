@@ -88,6 +88,7 @@ void InstallSceneHooks()
     replay.stop_music = StopMusic;
     replay.restart_loop_sounds = RestartLoopingSounds;
     replay.stop_scene_sounds = StopSceneSounds;
+    replay.pause_scene_sounds = PauseSceneSounds;
     replay.voices_playing = AnyVoicePlaying;
     replay.stop_voices = StopVoices;
     replay.wake_back_voices = ActivateBackVoices;

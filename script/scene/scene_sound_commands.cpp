@@ -189,6 +189,26 @@ void StopSceneSounds()
     named.clear();
 }
 
+void PauseSceneSounds(bool paused)
+{
+    std::lock_guard lock(SoundLock());
+    for (const NamedSound& entry : GetSceneSoundState().named_sounds) {
+        if (!IsLiveSound(entry.sound))
+            continue;
+        if (paused)
+            entry.sound->Stop();
+        else
+            entry.sound->Play(platform::audio::DSBPLAY_LOOPING);
+    }
+    if (!paused)
+        return;
+    for (const auto& [number, voice] : BackVoices()) {
+        if (IsLiveSound(voice.Current()))
+            voice.Current()->Stop();
+    }
+    StopVoices();
+}
+
 std::uint32_t FadeMilliseconds(double seconds)
 {
     if (std::isnan(seconds))

@@ -50,6 +50,9 @@ void StartPendingMusic();
 void RestartLoopingSounds();
 // Destroys every sound `_playsound` listed and empties the list.
 void StopSceneSounds();
+// While the game stands still: the listed looping sounds stop where they are and play on,
+// looping, when it runs again; a pause also silences the back voices and the current voice.
+void PauseSceneSounds(bool paused);
 // `_playmovie`: no movie plays; the current window's face and the scene's entries go. Always false.
 bool ScriptPlayMovie(std::u16string_view name);
 

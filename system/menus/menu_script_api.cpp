@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "platform/win/window_system.h"
 #include "script/host/script_arguments.h"
+#include "system/menus/import_menu.h"
 #include "system/menus/menu_entry_points.h"
 #include "system/saves/save_game.h"
 
@@ -31,7 +32,17 @@ int BindLoadMenu(lua_State* L)
     return 1;
 }
 
-// No import or export menu exists in this game: both answer false and open nothing.
+// Language 0 or none: the current language record's.
+int BindImportMenu(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isnumber(L, 1, 1, &error) || !tolua_isnoobj(L, 2, &error)) return ArgumentError(L, "_ImportMenu", error);
+    const auto language = static_cast<int>(ToUintArgument(tolua_tonumber(L, 1, 0)));
+    tolua_pushboolean(L, OpenImportMenu(language != 0 ? language : CurrentLanguageCode()));
+    return 1;
+}
+
+// No export menu exists in this game: both answer false and open nothing.
 int BindNoPortMenu(lua_State* L)
 {
     tolua_pushboolean(L, false);
@@ -84,7 +95,7 @@ void RegisterMenuScriptFunctions(lua_State* L)
 {
     tolua_function(L, "_SaveMenu", BindSaveMenu);
     tolua_function(L, "_LoadMenu", BindLoadMenu);
-    tolua_function(L, "_ImportMenu", BindNoPortMenu);
+    tolua_function(L, "_ImportMenu", BindImportMenu);
     tolua_function(L, "_ExportMenu", BindNoPortMenu);
     tolua_function(L, "_IsAvailableExport", BindNoPortMenu);
     tolua_function(L, "_SaveGameFile", BindSlotCommand<true>);

@@ -14,6 +14,7 @@
 #include "system/menus/expected_format.h"
 #include "system/menus/menu_entry_points.h"
 #include "system/menus/menu_sounds.h"
+#include "system/menus/menu_texts.h"
 #include "system/menus/messagebox.h"
 #include "system/menus/save_notify.h"
 #include "system/saves/save_game.h"
@@ -35,11 +36,6 @@ constexpr std::uint32_t kCopyQuestion = 43;
 constexpr std::uint32_t kSaveForbiddenText = 50;
 constexpr std::uint32_t kLoadForbiddenText = 51;
 constexpr std::uint32_t kInformationCaption = 238;
-constexpr std::uint32_t kPageLabel = 28;
-constexpr std::uint32_t kPageFormat = 23;
-constexpr std::uint32_t kFirstPageName = 10;
-constexpr std::uint32_t kAutoPageName = 29;
-constexpr std::uint32_t kInterruptPageName = 30;
 // The key table: '1'..'9', '0', VK_OEM_MINUS, VK_DELETE.
 constexpr std::array<std::uint8_t, 12> kKeyTable{'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 0xBD, 0x2E};
 constexpr std::size_t kDeleteKey = 11;
@@ -50,8 +46,6 @@ int& MenuCount()
     return count;
 }
 
-std::u16string SaveLoadText(std::uint32_t number) { return GetLocalTextOrEmpty(SaveLoadMessages(), number); }
-std::u16string SystemText(std::uint32_t number) { return GetLocalTextOrEmpty(SystemMessages(), number); }
 
 std::u16string CaptionOf(const save_header_t& header)
 {
@@ -63,7 +57,6 @@ std::u16string CaptionOf(const save_header_t& header)
 
 bool KeyDown(std::uint8_t key) { return diApplication != nullptr && (diApplication->keys[key] & 0x80) != 0; }
 
-float Scaled(float value) { return std::round(value * static_cast<float>(uiScale)); }
 
 // The state an operation returns to after a drag or the Delete key.
 int ReturnStateOf(int state)
@@ -93,7 +86,7 @@ save_load_menu_t::save_load_menu_t(bool switchAllowed, int languageCode, bool ke
       mode_(mode),
       writing_(mode == kSaveMode),
       port_(mode == kImportMode),
-      page_count_(writing_ ? kSlotsPerPage : 11 + kInterruptPages),
+      page_count_(writing_ ? kSlotsPerPage : 11 + (port_ ? 0 : kInterruptPages)),
       initial_page_(initialPage)
 {
     ++MenuCount();
@@ -149,7 +142,10 @@ void save_load_menu_t::build()
         root_->SetCursor({back ? kPageColumns - 1 : 0, cursor.row}, false);
         return menu2::kDroppedAction;
     };
+    // A dragged panel is no click: the press the drag began with must not decide its slot.
+    root_->hover_hook = [this](menu2::CMenu2&, POINT, menu2::GridT, int) { return !dragging(); };
     BuildBar();
+    BuildPageBar();
     const int newestPage = find_newest_slots();
     const int wanted = initial_page_ >= 0 && initial_page_ < 11 + kInterruptPages ? initial_page_ : newestPage;
     select_page(std::clamp(wanted, 0, page_count_ - 1));
@@ -203,6 +199,7 @@ void save_load_menu_t::LayOutScreen()
     bar_->SetCellSize(Scaled(150), Scaled(40));
     bar_->SetViewSize({Scaled(150) * static_cast<float>(bar_->ColumnCount()), Scaled(40)});
     bar_->SetPosition({left, Scaled(30)});
+    LayOutPageBar(left, Scaled(72), cellWidth * kPageColumns);
 }
 
 void save_load_menu_t::DrawExtras()
@@ -217,28 +214,48 @@ void save_load_menu_t::DrawExtras()
     line.y = at.y + size.y + Scaled(12);
     line.width = size.x - Scaled(120);
     line.height = Scaled(36);
-    const std::u16string pageName =
-        current_page_ == kAutoPage ? SaveLoadText(kAutoPageName)
-        : current_page_ == kInterruptPage ? SaveLoadText(kInterruptPageName)
-                                          : FillExpected(SaveLoadText(kPageFormat), {SaveLoadText(kFirstPageName + current_page_)});
-    const std::u16string text = SaveLoadText(kPageLabel) + u" " + pageName + u"   " + status_;
-    menu2::DrawItemText(line, font, kHighlightColour, 0xFF000000u, nullptr, text.c_str(), static_cast<std::int32_t>(text.size()));
+    menu2::DrawItemText(line, font, kHighlightColour, 0xFF000000u, nullptr, status_.c_str(),
+                        static_cast<std::int32_t>(status_.size()));
     if (bin_) {
-        const float side = Scaled(64);
-        const D3DRECTF area{at.x + size.x - side, line.y, at.x + size.x, line.y + side};
+        const D3DRECTF area = BinArea();
         D3D_DrawTexture(bin_.get(), area, nullptr, kWhite, 0);
     }
+    DrawDraggedPanel();
+}
+
+// Beside the status line, under the right column.
+D3DRECTF save_load_menu_t::BinArea() const
+{
+    const D3DXVECTOR2 at = root_->position();
+    const D3DXVECTOR2 size = root_->view_size();
+    const float side = Scaled(64);
+    const float top = at.y + size.y + Scaled(12);
+    return {at.x + size.x - side, top, at.x + size.x, top + side};
+}
+
+// By the records this menu reads, so that an import screen looks at the sibling's saves.
+std::pair<int, std::uint64_t> save_load_menu_t::NewestOf(int first, int end) const
+{
+    int newest = -1;
+    std::uint64_t time = 0;
+    for (int slot = first; slot < end; ++slot) {
+        saves::slot_record_t record;
+        if (get_slot_record(slot, record) && (newest < 0 || record.time > time)) {
+            newest = slot;
+            time = record.time;
+        }
+    }
+    return {newest, time};
 }
 
 int save_load_menu_t::find_newest_slots()
 {
-    saves::slot_directory_t& slots = saves::Slots();
     const int interrupts = port_ ? 0 : 1;
-    int newest = slots.NewestSlot(1, saves::first_auto_slot);
-    const int interrupt = slots.NewestSlot(saves::interrupt_slot, saves::interrupt_slot + interrupts);
-    if (interrupt >= 0 && (newest < 0 || slots.Record(interrupt).time > slots.Record(newest).time)) newest = interrupt;
+    auto [newest, time] = NewestOf(1, saves::first_auto_slot);
+    const auto [interrupt, interruptTime] = NewestOf(saves::interrupt_slot, saves::interrupt_slot + interrupts);
+    if (interrupt >= 0 && (newest < 0 || interruptTime > time)) newest = interrupt;
     newest_slot_ = newest;
-    newest_auto_slot_ = slots.NewestSlot(saves::first_auto_slot, saves::auto_slot_end);
+    newest_auto_slot_ = NewestOf(saves::first_auto_slot, saves::auto_slot_end).first;
     if (newest < 0) return 0;
     return newest == saves::interrupt_slot ? kInterruptPage : newest / kSlotsPerPage;
 }
@@ -259,7 +276,7 @@ const slot_panel_t* save_load_menu_t::panel(int slot)
         const bool exists = get_slot_record(slot, record);
         const bool destination = state_ == kChooseCopyDestination || state_ == kChooseMoveDestination;
         const bool enabled = destination ? slot < saves::first_auto_slot : is_slot_enabled(slot, record);
-        found = panels_.emplace(slot, BuildSlotPanel(slot, KindOf(slot), record, exists, enabled)).first;
+        found = panels_.emplace(slot, BuildSlotPanel(slot, KindOf(slot), record, exists, enabled, !port_)).first;
     }
     return &found->second;
 }
@@ -270,6 +287,7 @@ bool save_load_menu_t::select_page(int page)
     current_page_ = page;
     if (page < kAutoPage) last_normal_page_ = page;
     FillPage();
+    LightPageTab();
     return true;
 }
 
@@ -571,8 +589,10 @@ void save_load_menu_t::ProcessKeys()
 bool save_load_menu_t::on_message(HWND, UINT message, WPARAM, LPARAM)
 {
     if (message != kFrameUpdateMessage) return true;
-    // Only the menu on top reads the keys.
-    if (!ToplevelMenuStack().empty() && ToplevelMenuStack().back().get() == this) ProcessKeys();
+    // Only the menu on top reads the keys and the pointer.
+    if (ToplevelMenuStack().empty() || ToplevelMenuStack().back().get() != this) return true;
+    ProcessKeys();
+    ProcessPointer();
     return true;
 }
 

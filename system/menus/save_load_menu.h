@@ -6,7 +6,9 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "system/menus/slot_panel.h"
 #include "system/menus/toplevel_menu.h"
@@ -70,6 +72,8 @@ public:
     int source_slot() const { return source_slot_; }
     const std::u16string& status_text() const { return status_; }
     const slot_panel_t* panel(int slot);
+    // The label "Page", then one tab per page.
+    menu2::CMenu2* page_bar() { return page_bar_.get(); }
 
 protected:
     bool switch_flag_ = false;
@@ -81,6 +85,11 @@ protected:
 
 private:
     void BuildBar();
+    void BuildPageBar();
+    void LayOutPageBar(float left, float top, float width);
+    void LightPageTab();
+    // The page of the tab under the pointer.
+    std::optional<int> PageTabAt(POINT at);
     void FillPage();
     void LayOutScreen();
     void DrawExtras();
@@ -90,6 +99,15 @@ private:
     void CopyOrMove(int destination, int returnState);
     void Finish(int state, int returnState, bool reload, int slot);
     std::int16_t KindOf(int slot) const;
+    // The newest existing slot in [first, end) and its time; the lower one on equal times.
+    std::pair<int, std::uint64_t> NewestOf(int first, int end) const;
+    // The pointer's drag and drop, once a frame.
+    void ProcessPointer();
+    void StartPointerDrag(POINT at);
+    void DropAt(POINT at);
+    void DrawDraggedPanel();
+    D3DRECTF BinArea() const;
+    void SetBinHover(bool hover);
 
     int mode_;
     bool writing_;
@@ -106,8 +124,15 @@ private:
     int drag_slot_ = -1;
     int drag_return_ = 0;
     std::array<bool, 12> keys_{};
+    bool press_held_ = false;
+    POINT press_point_{};
+    menu2::GridT pressed_cell_{-1, -1};
+    POINT drag_point_{};
+    POINT grab_offset_{};
+    bool bin_hover_ = false;
     std::map<int, slot_panel_t> panels_;
     std::shared_ptr<menu2::CMenu2> bar_;
+    std::shared_ptr<menu2::CMenu2> page_bar_;
     panel_pictures_t pictures_;
     std::shared_ptr<D3DTexture> mode_picture_;
     std::shared_ptr<D3DTexture> bin_;

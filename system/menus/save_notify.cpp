@@ -13,6 +13,7 @@
 #include "system/menus/expected_format.h"
 #include "system/menus/menu_entry_points.h"
 #include "system/menus/menu_sounds.h"
+#include "system/menus/menu_texts.h"
 #include "system/menus/messagebox.h"
 #include "system/saves/save_game.h"
 
@@ -34,8 +35,6 @@ constexpr std::uint16_t kLoadFailedCommand = 41036;
 constexpr UINT kQuitAfterDelayMessage = 1036;
 constexpr UINT kQuitRequestMessage = 1034;
 
-std::u16string SaveLoadText(std::uint32_t number) { return GetLocalTextOrEmpty(SaveLoadMessages(), number); }
-std::u16string SystemText(std::uint32_t number) { return GetLocalTextOrEmpty(SystemMessages(), number); }
 
 std::u16string CaptionOf(const save_header_t& header)
 {

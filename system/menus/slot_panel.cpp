@@ -8,6 +8,7 @@
 #include "base/message_table.h"
 #include "graphics/device/texture.h"
 #include "platform/byte_order.h"
+#include "system/menus/menu_texts.h"
 #include "system/saves/caption_text.h"
 #include "system/saves/save_game.h"
 #include "system/saves/slot_time_text.h"
@@ -28,7 +29,6 @@ constexpr D3DCOLOR kLabelColour = 0xFFFFFF80;
 constexpr D3DCOLOR kDateColour = 0xFFC0FFC0;
 constexpr D3DCOLOR kDimmedColour = 0xFF808080;
 
-std::u16string SaveLoadText(std::uint32_t number) { return GetLocalTextOrEmpty(SaveLoadMessages(), number); }
 
 std::u16string LabelOf(std::int16_t kind)
 {
@@ -107,7 +107,8 @@ std::shared_ptr<D3DTexture> LoadSlotThumbnail(int slot)
     return std::shared_ptr<D3DTexture>(texture, smart_ptr::releaser_t{});
 }
 
-slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_record_t& record, bool exists, bool enabled)
+slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_record_t& record, bool exists, bool enabled,
+                            bool ownSave)
 {
     slot_panel_t panel;
     panel.slot = slot;
@@ -121,7 +122,7 @@ slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_recor
     if (exists) {
         panel.caption = CaptionOf(record.header);
         panel.date_text = saves::SlotTimeText(record.time, CurrentLanguageTag());
-        panel.thumbnail = LoadSlotThumbnail(slot);
+        if (ownSave) panel.thumbnail = LoadSlotThumbnail(slot);
     } else {
         panel.caption = SaveLoadText(kEmptySlotText);
     }

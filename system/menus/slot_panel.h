@@ -28,8 +28,10 @@ struct slot_panel_t {
     int dim = 0;
 };
 
-// The panel's texts and thumbnail; slots above 110 stay empty frames.
-slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_record_t& record, bool exists, bool enabled);
+// The panel's texts and, with ownSave, the thumbnail of the own save folder's slot; slots above
+// 110 stay empty frames.
+slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_record_t& record, bool exists, bool enabled,
+                            bool ownSave = true);
 // The slot's checked snapshot as a texture; null when there is none or it does not check.
 std::shared_ptr<D3DTexture> LoadSlotThumbnail(int slot);
 // A picture by name ("bmp\NAME"); null when missing.

@@ -7,6 +7,7 @@
 #include "script/scene/scene_state.h"
 #include "system/menus/menu_entry_points.h"
 #include "system/menus/menu_sounds.h"
+#include "system/menus/menu_texts.h"
 #include "system/menus/message_drain.h"
 #include "system/menus/toplevel_listeners.h"
 
@@ -38,7 +39,6 @@ int& Choice()
     return choice;
 }
 
-std::u16string SystemText(std::uint32_t number) { return GetLocalTextOrEmpty(SystemMessages(), number); }
 
 std::uint32_t DisplayModeText() { return windowedMode ? kFullScreenText : kWindowedText; }
 

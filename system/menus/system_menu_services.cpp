@@ -21,6 +21,7 @@ void InstallSystemMenuServices(app::menu_services_t& menus)
     menus.modal_flag = CallerAlive;
     menus.top_level_menu_count = [] { return static_cast<int>(ToplevelMenuStack().size()); };
     menus.system_menu_flag = [] { return GetSystemFlag(kSystemMenuForbiddenFlag) == 0; };
+    menus.can_open_system_menu = CanOpenSystemMenu;
     menus.open_system_menu = OpenSystemMenu;
     // The message window's buttons: the player may switch between saving and loading.
     menus.open_save_menu = [] { OpenSaveMenu(false); };
@@ -28,6 +29,7 @@ void InstallSystemMenuServices(app::menu_services_t& menus)
     menus.save_load_menu_open = IsSaveLoadMenuOpen;
     menus.busy = IsMessageBoxOpen;
     menus.confirm_return_to_title = AskRestart;
+    menus.confirm_quit = AskQuit;
     menus.save_load_command = [](int command, int ask, int notify) { HandleSaveLoadCommand(command, ask, notify); };
     ReplayHooks().close_system_menus = CloseAllToplevelMenus;
     GetScriptEngineHooks().script_api_groups.push_back(RegisterMenuScriptFunctions);

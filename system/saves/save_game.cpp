@@ -293,6 +293,19 @@ int SaveGameData(int command, int overwrite)
     return save_ok;
 }
 
+bool CheckSiblingSlot(int slot)
+{
+    if (slot < 0 || slot >= slot_count)
+        return false;
+    const std::int32_t logging = debugLogEnabled.exchange(0);
+    checked_save_t save;
+    const bool loads = ReadSaveFile(CreateSaveFileName(2, Slots().save_number_base + slot), platform::GetThreadCodePage(),
+                                    save.point) &&
+                       CheckData(save);
+    debugLogEnabled = logging;
+    return loads && !(save.document && DocumentHoldsBattle(*save.document));
+}
+
 int LoadGameData(bool import, int command, bool keep_scene)
 {
     const auto slot = SlotOf(LoadCommandSlots(), command);

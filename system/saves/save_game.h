@@ -47,6 +47,9 @@ int StoreSavePoint(const std::optional<std::u16string>& caption, std::string_vie
                    int which);
 int SaveGameData(int command, int overwrite);
 int LoadGameData(bool import, int command, bool keep_scene);
+// The trial load of a sibling title's slot, which touches nothing of the running game: true when
+// the save reads, its data checks and it holds no battle in progress. Writes no log.
+bool CheckSiblingSlot(int slot);
 void CopySavePoint(save_point_t& destination, const save_point_t& source);
 
 // The texture captured for a slot, saved as its picture: 0, or 2 when there is no texture or it

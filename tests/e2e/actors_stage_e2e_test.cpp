@@ -68,7 +68,7 @@ TEST(ActorsStage, TheWalkerRunsFromCellToCellWithTheCameraFollowingAndNothingFai
         std::this_thread::sleep_for(300ms);
     }
     ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, "TestStage: actors round 2") > 0; })) << home.log_bytes();
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();
 

@@ -120,7 +120,7 @@ TEST(DemoContent, StartScriptShowsTheCaveEntranceUnderABand)
     };
     for (int shot = 0; shot < 30 && (picture.info.width == 0 || !settled(picture)); ++shot)
         picture = Decode(ShootNow(home, window));
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     game.wait(60s);
     ASSERT_GT(picture.info.width, 0u);
     const auto flame = PixelAt(picture, 403, 292);
@@ -363,7 +363,7 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
     const auto sky = PixelAt(inside, 640, 40);
     EXPECT_LT(sky[0], sky[2] + 20) << "no night-sky band inside the cave";
 
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     game.wait(60s);
     const auto lines = home.log_lines();
     for (const std::string& line : lines) {
@@ -416,7 +416,7 @@ TEST(DemoContent, OpeningShowsTheSignTheInscriptionFontAndALotteryLine)
     EXPECT_LT(CountNear(line, kWords, 255, 214, 140), CountNear(inscription, kWords, 255, 214, 140) / 2)
         << "the window's font is back";
 
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     game.wait(60s);
     const auto lines = home.log_lines();
     for (const std::string& entry : lines) {

@@ -68,7 +68,7 @@ TEST(Disguise, TheBlackScreenHidesTheGameAndItsQuestionBringsItBack)
     ASSERT_TRUE(AnswerQuestion(known, true));
     EXPECT_TRUE(WaitUntil(kStepLimit, [&] { return WindowName(run.window) == run.title; }));
     EXPECT_TRUE(WaitUntil(kStepLimit, [&] { return BlackShare(run.window) < 0.95; })) << "the game is back";
-    SendKeys(run.window, "alt+F4");
+    CloseAndConfirmQuit(run.game, run.window);
     EXPECT_TRUE(run.game.wait(kEndLimit).exited);
 }
 
@@ -101,7 +101,7 @@ TEST(Disguise, TheMemoEditorStandsInsteadOfTheGameAndKeepsWhatIsTyped)
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::string expected("\xFF\xFEh\0e\0l\0l\0o\0\r\0\n\0w\0o\0r\0l\0d\0", 26);
     EXPECT_EQ(bytes, expected) << "UTF-16LE with its mark and CR LF";
-    SendKeys(run.window, "alt+F4");
+    CloseAndConfirmQuit(run.game, run.window);
     EXPECT_TRUE(run.game.wait(kEndLimit).exited);
 }
 
@@ -128,7 +128,7 @@ TEST(Disguise, WithATrayTheIconStandsForTheGameAndItsClickBringsTheGameBack)
     ASSERT_TRUE(AnswerQuestion(known, true)) << "made in window mode, the click asks first";
     EXPECT_TRUE(WaitUntil(kStepLimit, [&] { return run.Visible(); })) << "the game window is back";
     EXPECT_TRUE(WaitUntil(kStepLimit, [&] { return VisibleGameWindows().count(icon) == 0; })) << "the icon went";
-    SendKeys(run.window, "alt+F4");
+    CloseAndConfirmQuit(run.game, run.window);
     EXPECT_TRUE(run.game.wait(kEndLimit).exited);
     tray.kill_hard();
 }

@@ -41,7 +41,7 @@ TEST(EffectStage, TheShowcasePlaysEveryEffect)
     ASSERT_TRUE(WaitUntil(120s, [&] { return Logged(home.log_lines(), "effect showcase effect light"); }))
         << home.log_bytes();
     const auto lines = home.log_lines();
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(60s);
     EXPECT_TRUE(end.exited) << game.output();
     for (const char* show : {"tube rings", "shattering dome", "afterimage trail", "sheet explosion", "bolt", "beam", "thunder ball",

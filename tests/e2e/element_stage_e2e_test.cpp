@@ -60,7 +60,7 @@ TEST(ElementStage, TheShowcasePlaysEveryElementEffectWithoutAnError)
     ASSERT_TRUE(WaitUntil(240s, [&] { return ElementLogged(home.log_lines(), "effect showcase CFireStorm"); }))
         << home.log_bytes();
     const auto lines = home.log_lines();
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(60s);
     EXPECT_TRUE(end.exited) << game.output();
     for (const auto& show : shows) EXPECT_TRUE(ElementLogged(lines, "effect showcase " + show)) << show;
@@ -81,7 +81,7 @@ TEST(ElementStage, OneNamedEffectRepeats)
     };
     ASSERT_TRUE(WaitUntil(120s, [&] { return count() >= 2; })) << home.log_bytes();
     const auto lines = home.log_lines();
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     EXPECT_TRUE(game.wait(60s).exited) << game.output();
     EXPECT_FALSE(ElementLogged(lines, "effect showcase CUpper"));
     ExpectNoEffectErrors(lines);

@@ -77,7 +77,7 @@ TEST(FieldStage, TheCaveIsDrawnLitAndBrighterAtTheLantern)
     std::this_thread::sleep_for(1s);
     const auto shot = Shoot(home, window);
     const auto lines = home.log_lines();
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(60s);
     EXPECT_TRUE(end.exited) << game.output();
     EXPECT_EQ(end.code, 0) << game.output();

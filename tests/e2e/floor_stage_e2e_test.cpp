@@ -62,7 +62,7 @@ TEST(FloorStage, TheGridIsLoggedAndDrawnAndTheMinimapFillsInRoomByRoom)
                               return p[2] > p[0] + 50 && p[2] > 110 && p[1] < p[2];
                           }));
     }
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();
 

@@ -249,6 +249,20 @@ void game_t::kill_hard()
 
 std::string game_t::output() const { return ReadFile(output_); }
 
+exit_t CloseAndConfirmQuit(game_t& game, const std::string& window, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    const auto ended = [&] { return !game.running(); };
+    while (!ended() && std::chrono::steady_clock::now() < end) {
+        SendKeys(window, "alt+F4");
+        std::this_thread::sleep_for(1s);
+        PressKeysSlowly(window, {"y"});
+        WaitUntil(4s, ended);
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    return game.wait(std::max(left, std::chrono::milliseconds(1000)));
+}
+
 std::size_t CountLogged(const game_home_t& home, const char* what)
 {
     const auto lines = home.log_lines();

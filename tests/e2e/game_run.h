@@ -143,6 +143,11 @@ bool WaitUntil(std::chrono::milliseconds limit, P predicate)
     return true;
 }
 
+// Closes the window as the player does (Alt+F4) and answers the game's quit question with its
+// Y key. Both are sent again while the game runs: the question drops keys pressed before it
+// opened, and a slow frame may open it late. How the game ended; killed at the deadline.
+exit_t CloseAndConfirmQuit(game_t& game, const std::string& window, std::chrono::milliseconds limit = kEndLimit);
+
 // How many lines of the debug log hold the text.
 std::size_t CountLogged(const game_home_t& home, const char* what);
 

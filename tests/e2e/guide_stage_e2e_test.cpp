@@ -71,7 +71,7 @@ TEST(GuideStage, TheGuideStandsInTheMiddleWithoutARig2DError)
             return l.find("The guide says its line Me0001 with a smile") != std::string::npos;
         });
     });
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();
 

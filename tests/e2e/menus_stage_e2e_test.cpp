@@ -148,7 +148,7 @@ TEST(MenusStage, TheMouseWheelAndEscapeWorkTheListAndTheGrid)
     EXPECT_TRUE(WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: cancelled (none)"); }))
         << "a tap of its own cancels the list: " << home.log_bytes();
     EXPECT_EQ(MissingOrFailedLines(home.log_lines()), std::vector<std::string>{});
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(60s);
     EXPECT_TRUE(end.exited) << game.output();
     EXPECT_EQ(end.code, 0) << game.output();
@@ -177,7 +177,7 @@ TEST(MenusStage, KeysDecideARowStackAGridAndCancelIt)
     EXPECT_TRUE(PressKeysTaken(home, window, {"Escape"})) << home.log_bytes();
     EXPECT_TRUE(WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: grid cancelled"); })) << home.log_bytes();
     EXPECT_FALSE(HasLineContaining(home.log_lines(), "not loaded")) << "the icon sheet and the button pictures load: " << home.log_bytes();
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(60s);
     EXPECT_TRUE(end.exited) << game.output();
     EXPECT_EQ(end.code, 0) << game.output();

@@ -153,7 +153,7 @@ TEST(PuppetStage, WalkersAreLitCastShadowsAndLeaveTrailsThatFade)
         shots = ShootAttack(home, window);
         if (shots && TrailPixels(shots->during) > 150) break;
     }
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(60s);
     EXPECT_TRUE(end.exited) << game.output();
     ASSERT_TRUE(shots.has_value()) << home.log_bytes();

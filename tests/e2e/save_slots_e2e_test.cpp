@@ -69,7 +69,7 @@ void ExpectCleanEnd(const game_home_t& home, game_t& game, const std::string& wi
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("saveload"), std::string::npos) << line;
     EXPECT_TRUE(MissingOrFailedLines(lines).empty());
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     EXPECT_TRUE(game.wait(60s).exited);
 }
 
@@ -97,7 +97,8 @@ TEST(SaveSlots, FileMenuSavesAPageAndLoadsItBack)
     const std::filesystem::path saves = home.writable() / "save";
     ASSERT_TRUE(SaveToSlot(home, window, 5)) << game.output();
     ASSERT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save006.dat"); })) << home.log_bytes();
-    EXPECT_TRUE(std::filesystem::exists(saves / "save006.bmp"));
+    // The picture is written after the save itself.
+    EXPECT_TRUE(WaitUntil(10s, [&] { return std::filesystem::exists(saves / "save006.bmp"); }));
     // The "saved" box goes with a key.
     ASSERT_TRUE(PressKeysSlowly(window, {"Return"}));
     ASSERT_TRUE(SaveToSlot(home, window, 6)) << game.output();

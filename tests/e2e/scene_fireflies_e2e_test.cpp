@@ -50,7 +50,7 @@ TEST(SceneFireflies, FirefliesDriftOverTheCaveEntrance)
     std::vector<std::vector<std::size_t>> shots;
     for (int shot = 0; shot < 4; ++shot) shots.push_back(BrightDarkPixels(Decode(ShootNow(home, window))));
     const auto lines = home.log_lines();
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     game.wait(60s);
     std::size_t bright = 0;
     for (const auto& shot : shots) bright += shot.size();

@@ -55,15 +55,16 @@ TEST(SettingsDialog, TheConfigMenuOpensItAndTheMusicSliderSetsTheLevelAndTheFile
                            [](const std::string& l) { return l.find("[demo] opening: entered") != std::string::npos; });
     });
     // The top row opens the window menu (the pointer is moved away and back until its frame
-    // shows); Config is its third entry, and Up from Config's first entry goes round to its
-    // last, "Settings...".
+    // shows); Config is its third entry. Its cursor starts on the first entry the scene allows
+    // and stops at the ends, so Down taken often enough rests on the last, "Settings...",
+    // whichever of the entries above it are available.
     const std::size_t scene = WindowMenuFramePixelsNow(window);
     ASSERT_TRUE(RepeatUntil([&] {
         MovePointer(window, 640, 360);
         MovePointer(window, 640, 0);
         return WaitUntil(10s, [&] { return WindowMenuFramePixelsNow(window) > scene + kMenuFramePixels; });
     })) << "the window menu did not open\n" << game.output();
-    ASSERT_TRUE(PressKeysSlowly(window, {"Down", "Down", "Return", "Up", "Return"}));
+    ASSERT_TRUE(PressKeysSlowly(window, {"Down", "Down", "Return", "Down", "Down", "Down", "Down", "Down", "Return"}));
     const std::string dialog = WaitForWindowNamed("Settings", 30s);
     ASSERT_FALSE(dialog.empty()) << "the Config menu opened no settings dialog\n" << game.output();
     // Settings... opens the system page; the sound page is the first tab. The click counts once
@@ -92,7 +93,7 @@ TEST(SettingsDialog, TheConfigMenuOpensItAndTheMusicSliderSetsTheLevelAndTheFile
     EXPECT_GT(*stored, 60u);
     EXPECT_LE(*stored, 100u);
     EXPECT_EQ(LoggedMusicLevel(home.log_lines()), static_cast<int>(*stored) * 100) << "master 100: the level follows";
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     EXPECT_TRUE(game.wait(kEndLimit).exited);
 }
 

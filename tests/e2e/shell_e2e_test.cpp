@@ -129,7 +129,7 @@ protected:
                 // frame of a sanitised build on a loaded machine can take seconds.
                 WaitUntil(kShotLimit, [] { return !Screenshots(home_->screenshots()).empty(); });
                 run_->screenshots = Screenshots(home_->screenshots());
-                SendKeys(run_->window, "alt+F4");
+                CloseAndConfirmQuit(game, run_->window);
             }
             run_->end = game.wait(kEndLimit);
             run_->output = game.output();
@@ -235,7 +235,7 @@ TEST(WindowMenu, TheTopEdgeOpensItAndKeysChooseSavePicture)
     const std::size_t before = Screenshots(home.screenshots()).size();
     ASSERT_TRUE(PressKeysSlowly(window, {"Down", "Return", "Down", "Return"}));
     EXPECT_TRUE(WaitUntil(20s, [&] { return Screenshots(home.screenshots()).size() > before; })) << game.output();
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     EXPECT_TRUE(game.wait(kEndLimit).exited);
 }
 
@@ -284,7 +284,7 @@ TEST(WindowMenu, TheMouseOpensMovesChoosesAndClosesIt)
     const auto closed = Shoot(home, window);
     ASSERT_FALSE(closed.empty()) << game.output();
     EXPECT_LT(WindowMenuFramePixels(closed), 20u) << "a click outside left the menu open";
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     EXPECT_TRUE(game.wait(kEndLimit).exited);
 }
 
@@ -419,7 +419,7 @@ TEST(SecondInstance, EndsAtOnceAndLeavesTheFirstRunning)
 
         EXPECT_TRUE(first.running());
         EXPECT_EQ(WaitForGameWindow(1s), window);
-        SendKeys(window, "alt+F4");
+        CloseAndConfirmQuit(first, window);
         EXPECT_EQ(first.wait(kEndLimit).code, 0) << first.output();
         EXPECT_EQ(home.main_setting(u"SafetyQuit"), 0u);
     }

@@ -69,7 +69,7 @@ protected:
                 std::this_thread::sleep_for(2s);
             }
             run_->switched = {Shoot(*home_, run_->window), Shoot(*home_, run_->window)};
-            SendKeys(run_->window, "alt+F4");
+            CloseAndConfirmQuit(game, run_->window);
         }
         run_->end = game.wait(kEndLimit);
         run_->output = game.output();

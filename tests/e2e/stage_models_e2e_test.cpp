@@ -59,7 +59,7 @@ TEST(TestStageModels, TheModelsShowWalkAndLogNoError)
     std::this_thread::sleep_for(2s);
     std::vector<std::filesystem::path> shots;
     for (int i = 0; i < 2; ++i) shots.push_back(Shoot(home, window));
-    SendKeys(window, "alt+F4");
+    CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(60s);
     EXPECT_TRUE(end.exited) << game.output();
     EXPECT_EQ(end.code, 0);

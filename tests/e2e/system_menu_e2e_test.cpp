@@ -1,11 +1,12 @@
 // The system menus in the running game, driven by the player's keys: F6 opens the system menu
 // over a dimmed, blurred picture of the opening; Escape gives the scene back as it was; the
 // menu's Save entry saves into a slot through the save screen, and its Load entry loads it back
-// after the question, with no error logged.
+// after the question, with no error logged; closing the window asks before the game ends.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "e2e/game_run.h"
 
@@ -33,6 +34,18 @@ std::string SystemMenuReachSecondPage(const game_home_t& home)
     if (!WaitUntil(kStartLimit, [&] { return CountLogged(home, "[demo] opening: page 1") > 0; })) return {};
     if (!RepeatUntilLogged(home, "[demo] opening: page 2", [&] { PressKeysSlowly(window, {"Return"}); })) return {};
     return window;
+}
+
+// F6, the Save entry and the first panel of the save screen (the quick slot, empty: no
+// question): true once its save file is written.
+bool SystemMenuSaveIntoQuickSlot(const std::string& window, const std::filesystem::path& saves)
+{
+    PressKeysSlowly(window, {"F6"});
+    std::this_thread::sleep_for(1s);
+    PressKeysSlowly(window, {"Return"});
+    std::this_thread::sleep_for(1s);
+    PressKeysSlowly(window, {"Return"});
+    return WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save001.dat"); });
 }
 
 // Waits until the picture has stayed near one brightness for a moment and returns it.
@@ -72,9 +85,35 @@ TEST(SystemMenu, F6OpensItOverTheDimmedSceneAndEscapeGivesTheSceneBack)
     // The scene reads its keys again.
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
     EXPECT_TRUE(MissingOrFailedLines(home.log_lines()).empty());
-    SendKeys(window, "alt+F4");
-    PressKeysSlowly(window, {"Return"});
+    CloseAndConfirmQuit(game, window);
     EXPECT_TRUE(game.wait(60s).exited);
+}
+
+TEST(SystemMenu, ClosingTheWindowAsksOverTheDimmedSceneAndNoPlaysOn)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "quit-question");
+    const std::string window = SystemMenuReachSecondPage(home);
+    ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
+    MovePointer(window, 5, 700);
+    const double scene = SteadyBrightness(window);
+    ASSERT_GT(scene, 20.0) << "the opening shows a picture";
+
+    SendKeys(window, "alt+F4");
+    ASSERT_TRUE(WaitUntil(20s, [&] {
+        const double now = SystemMenuMeanBrightness(window);
+        return now > 0 && now < scene * 0.8;
+    })) << "the question stands over the dimmed scene";
+    EXPECT_TRUE(game.running()) << "closing asks first";
+    PressKeysSlowly(window, {"n"});
+    EXPECT_TRUE(WaitUntil(20s, [&] { return SystemMenuMeanBrightness(window) > scene * 0.9; }))
+        << "No gives the scene back";
+    EXPECT_TRUE(game.running());
+    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
+
+    const exit_t end = CloseAndConfirmQuit(game, window);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(end.code, 0);
 }
 
 TEST(SystemMenu, ItsSaveAndLoadEntriesSaveASlotAndLoadItBack)
@@ -88,12 +127,7 @@ TEST(SystemMenu, ItsSaveAndLoadEntriesSaveASlotAndLoadItBack)
     // Save: the first entry, then the first panel of the save screen (the quick slot, empty:
     // no question), then the "saved" box.
     const std::filesystem::path saves = home.writable() / "save";
-    PressKeysSlowly(window, {"F6"});
-    std::this_thread::sleep_for(1s);
-    PressKeysSlowly(window, {"Return"});
-    std::this_thread::sleep_for(1s);
-    PressKeysSlowly(window, {"Return"});
-    ASSERT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save001.dat"); })) << home.log_bytes();
+    ASSERT_TRUE(SystemMenuSaveIntoQuickSlot(window, saves)) << home.log_bytes();
     EXPECT_TRUE(WaitUntil(10s, [&] { return std::filesystem::exists(saves / "save001.bmp"); }));
     EXPECT_TRUE(WaitUntil(10s, [&] { return CountLogged(home, "[demo] system_voice: post_save") == 1; }));
     // The box, then the save screen; the system menu closed with the save.
@@ -127,9 +161,62 @@ TEST(SystemMenu, ItsSaveAndLoadEntriesSaveASlotAndLoadItBack)
     const auto lines = home.log_lines();
     for (const std::string& line : lines) EXPECT_EQ(line.find("saveload"), std::string::npos) << line;
     EXPECT_TRUE(MissingOrFailedLines(lines).empty());
-    SendKeys(window, "alt+F4");
-    PressKeysSlowly(window, {"Return"});
+    CloseAndConfirmQuit(game, window);
     EXPECT_TRUE(game.wait(60s).exited);
+}
+
+// The save screen's grid at the 1280 x 720 client size: two columns of five 500 x 96 panels
+// from (140, 110); a panel's middle.
+std::pair<int, int> SystemMenuPanelMiddle(int column, int row) { return {140 + 500 * column + 250, 110 + 96 * row + 48}; }
+
+TEST(SystemMenu, ASaveDraggedWithThePointerMovesToTheEmptyPanelItIsDroppedOn)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "system-menu-drag");
+    const std::string window = SystemMenuReachSecondPage(home);
+    ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
+    ASSERT_EQ(WindowSize(window), "1280x720");
+    MovePointer(window, 5, 700);
+
+    // The quick slot (the first panel) gets a save through the save screen; then the box and
+    // the screen close.
+    const std::filesystem::path saves = home.writable() / "save";
+    ASSERT_TRUE(SystemMenuSaveIntoQuickSlot(window, saves)) << home.log_bytes();
+    PressKeysSlowly(window, {"Return"});
+    std::this_thread::sleep_for(1s);
+    PressKeysSlowly(window, {"Escape"});
+    std::this_thread::sleep_for(1s);
+
+    // Back on the save screen the panel is held, moved a little within itself, carried to the
+    // right column's third panel (slot 7) and let go there: no question, the save moves.
+    const auto [fromX, fromY] = SystemMenuPanelMiddle(0, 0);
+    const auto [toX, toY] = SystemMenuPanelMiddle(1, 2);
+    bool moved = false;
+    for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
+        PressKeysSlowly(window, {"F6"});
+        std::this_thread::sleep_for(2s);
+        PressKeysSlowly(window, {"Return"});
+        std::this_thread::sleep_for(2s);
+        MovePointer(window, fromX, fromY);
+        std::this_thread::sleep_for(1s);
+        HoldPointerButton(window, 1, true);
+        std::this_thread::sleep_for(1s);
+        MovePointer(window, fromX + 30, fromY);
+        std::this_thread::sleep_for(1s);
+        for (int step = 1; step <= 4; ++step) {
+            MovePointer(window, fromX + 30 + (toX - fromX - 30) * step / 4, fromY + (toY - fromY) * step / 4);
+            std::this_thread::sleep_for(500ms);
+        }
+        std::this_thread::sleep_for(1s);
+        HoldPointerButton(window, 1, false);
+        moved = WaitUntil(20s, [&] { return std::filesystem::exists(saves / "save008.dat"); });
+        PressKeysSlowly(window, {"Escape", "Escape"});
+        std::this_thread::sleep_for(2s);
+    }
+    EXPECT_TRUE(moved) << home.log_bytes();
+    EXPECT_FALSE(std::filesystem::exists(saves / "save001.dat")) << "moved, not copied";
+    EXPECT_TRUE(MissingOrFailedLines(home.log_lines()).empty());
+    EXPECT_TRUE(CloseAndConfirmQuit(game, window).exited);
 }
 
 }  // namespace

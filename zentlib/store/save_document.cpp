@@ -347,6 +347,15 @@ std::optional<document_value_t> ParseGameDataSections(const std::uint8_t* begin,
     return root;
 }
 
+bool DocumentHoldsBattle(const document_value_t& root)
+{
+    const document_object_t* members = root.as_object();
+    if (members == nullptr)
+        return false;
+    const span_t payload = payload_of(*members, "battle");
+    return payload.first != payload.second;
+}
+
 void ApplyGameDataSections(const document_value_t& root)
 {
     const document_object_t* members = root.as_object();

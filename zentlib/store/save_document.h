@@ -75,6 +75,8 @@ bool WriteGameDataSections(std::vector<std::uint8_t>& out);
 // The document of the bytes when it has a root object; the store is not touched. The tree
 // points into the bytes, which must outlive it.
 std::optional<document_value_t> ParseGameDataSections(const std::uint8_t* begin, const std::uint8_t* end);
+// Whether a parsed document holds the state of a running battle.
+bool DocumentHoldsBattle(const document_value_t& root);
 // Resets the store and takes every section from a parsed document; cannot fail.
 void ApplyGameDataSections(const document_value_t& root);
 // Both: false, with the store untouched, when the bytes are no document with a root object.

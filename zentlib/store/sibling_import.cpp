@@ -334,6 +334,14 @@ std::vector<std::int32_t> cannot_import_items()
 
 void install_import_loader(import_loader_t loader) { state().loader = std::move(loader); }
 
+std::u16string import_source_title()
+{
+    const import_state_t& s = state();
+    return s.label.value_or(s.name.value_or(u""));
+}
+
+void reset_import_data() { state().queue.clear(); }
+
 const std::vector<import_entry_t>& import_queue() { return state().queue; }
 
 const std::vector<item_t>& harvested_items() { return state().harvest; }

@@ -37,6 +37,10 @@ void point_import_saves_at_current_source();
 // True with an empty text when the current source has saves; else false with message 61 of the
 // save and load texts, its one %s filled with the source's label.
 bool import_source_message(std::u16string* text);
+// The current source's title as the import texts name it: its label, else its folder name.
+std::u16string import_source_title();
+// `_ResetImportData`: the queue of saves the scripts want is emptied.
+void reset_import_data();
 // 1 when every queued save was loaded and harvested, 0 at the first that failed (dropped).
 std::int32_t apply_import_data();
 void harvest_companions(std::u16string_view name);

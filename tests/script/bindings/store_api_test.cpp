@@ -7,6 +7,7 @@
 #include "zentlib/data/data_fixture.h"
 #include "zentlib/store/game_reset.h"
 #include "zentlib/store/item_container.h"
+#include "zentlib/store/sibling_import.h"
 #include "zentlib/store/status_record.h"
 
 namespace {
@@ -138,6 +139,9 @@ TEST_F(StoreApiTest, ImportFunctionsTakeNilTextsAndAnswerTables)
     EXPECT_EQ(Eval("local t = BTL_GetCannotImportItems(); return #t .. ' ' .. t[1] .. ' ' .. t[2]"), "2 257 704643329");
     // A source without a name queues slot 0 of the maker folder itself, which holds no save.
     EXPECT_EQ(Eval("_SetImportSource(nil, nil, 0, 4); return _ApplyImportData() .. _ApplyImportData()"), "01");
+    EXPECT_EQ(Eval("_SetImportSource(nil, nil, 0, 4); _ResetImportData(); return _ApplyImportData()"), "1")
+        << "the emptied queue holds no save to fail";
+    EXPECT_TRUE(rothmel::import_queue().empty());
     EXPECT_EQ(Eval("return BTL_ApplyImported()"), "false");
     EXPECT_NE(Eval("return _SetImportSource(1)").find("error in function '_SetImportSource'"), std::string::npos);
 }

@@ -434,6 +434,29 @@ TEST_F(ChoiceMenuTest, BadArgumentsRaiseTheFunctionsError)
     EXPECT_EQ(OpenChoice(), nullptr);
 }
 
+// Each channel keeps its low 8 bits; items without a colour mark of their own take the colour.
+TEST_F(ChoiceMenuTest, TheMenuColourTakesEachChannelsLowBitsForItemsWithoutAMark)
+{
+    struct colour_case_t {
+        const char* call;
+        std::uint32_t colour;
+    };
+    for (const colour_case_t& row : {colour_case_t{"_SetMenuColor(128, 255, 64, 0)", 0x80FF4000u},
+                                     colour_case_t{"_SetMenuColor(-1, -1, -1, -1)", 0xFFFFFFFFu},
+                                     colour_case_t{"_SetMenuColor(256, 257, 511, -256)", 0x0001FF00u}}) {
+        SCOPED_TRACE(row.call);
+        ResetChoiceState();
+        ASSERT_EQ(Eval(std::string(row.call) + " _param('@A', 1) _param('B', 2) _select(1, false, 0) return 0"), "0");
+        CSelectMenu* menu = OpenChoice();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->items().size(), 2u);
+        EXPECT_EQ(static_cast<std::uint32_t>(menu->items()[0].value), static_cast<std::uint32_t>(kChoiceMarkColour))
+            << "a mark keeps its colour";
+        EXPECT_EQ(static_cast<std::uint32_t>(menu->items()[1].value), row.colour);
+    }
+    EXPECT_NE(Eval("_SetMenuColor(1, 2, 3)").find("error in function '_SetMenuColor'."), std::string::npos);
+}
+
 TEST_F(ChoiceMenuTest, WildPositionsStillPlaceTheMenu)
 {
     ASSERT_EQ(Eval("_SetMenuPos(1e300, 0/0) _select(1, false, 0, 'A', 'B') return 0"), "0");

@@ -95,6 +95,26 @@ TEST_F(SceneHooksTest, AResetEndsTheScenesVoicesSoundsBackVoicesLinksAndChoices)
     EXPECT_FALSE(GetChoiceState().shown);
 }
 
+TEST_F(SceneHooksTest, APauseHoldsTheLoopingSoundsAndSilencesTheVoicesUntilTheGameRunsAgain)
+{
+    using platform::audio::DSBSTATUS_LOOPING;
+    using platform::audio::DSBSTATUS_PLAYING;
+    ASSERT_EQ(PlayVoice(u"Rb0001", false), 1);
+    ScriptPlaySound(u"rain", u"shower", 100, 1);
+    DSSound* shower = FindSoundByName(u"shower");
+    ASSERT_NE(shower, nullptr);
+    ASSERT_TRUE(ReplayHooks().pause_scene_sounds);
+
+    ReplayHooks().pause_scene_sounds(true);
+    EXPECT_EQ(shower->GetStatus() & DSBSTATUS_PLAYING, 0u);
+    EXPECT_EQ(FindSoundByName(u"shower"), shower) << "paused, not stopped for good";
+    EXPECT_TRUE(PlayingVoices().empty());
+
+    ReplayHooks().pause_scene_sounds(false);
+    EXPECT_EQ(shower->GetStatus() & (DSBSTATUS_PLAYING | DSBSTATUS_LOOPING), DSBSTATUS_PLAYING | DSBSTATUS_LOOPING);
+    EXPECT_TRUE(PlayingVoices().empty()) << "a voice cut by the pause does not come back";
+}
+
 TEST_F(SceneHooksTest, TheFastForwardSeesWhatHoldsTheScene)
 {
     const SceneReplayHooks& hooks = ReplayHooks();

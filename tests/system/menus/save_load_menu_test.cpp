@@ -7,10 +7,12 @@
 
 #include "script/scene/scene_state.h"
 #include "system/menus/menu_entry_points.h"
+#include "system/menus/menu_texts.h"
 #include "system/menus/messagebox.h"
 #include "system/menus/save_load_menu.h"
 #include "system/menus/sysmenus_fixture.h"
 #include "system/saves/save_game.h"
+#include "ui/frame_menu_input.h"
 
 namespace rothmel::sysmenu::test {
 namespace {
@@ -109,6 +111,51 @@ TEST_F(SaveLoadMenuTest, DraggingCopiesAutoSlotsAndMovesNormalOnes)
     EXPECT_FALSE(menu.begin_drag(saves::interrupt_slot));
 }
 
+// A press on a save that moves 16 pixels within its panel picks it up; the drop on an empty panel
+// moves the save there. A press on an empty panel drags nothing.
+TEST_F(SaveLoadMenuTest, APressedPanelMovedFarEnoughFollowsThePointerAndDropsOnAnother)
+{
+    WriteSave(1, 10, u"Normal");
+    save_load_menu_t& menu = OpenMenu(false);
+    ASSERT_EQ(menu.current_page(), 0);
+    const auto point = [&](menu2::GridT cell, std::int32_t dx) {
+        const D3DRECTF rect = menu.root().GetCellRect(cell);
+        return POINT{static_cast<std::int32_t>((rect.left + rect.right) / 2) + dx, static_cast<std::int32_t>((rect.top + rect.bottom) / 2)};
+    };
+    const auto press = [&](menu2::GridT cell, std::initializer_list<std::int32_t> moves) {
+        frame_menu::NotePointer(point(cell, 0));
+        devices_.mouse.buttons[0] = 0x80;
+        Frame();
+        for (const std::int32_t dx : moves) {
+            frame_menu::NotePointer(point(cell, dx));
+            Frame();
+        }
+    };
+    const auto release = [&](menu2::GridT cell) {
+        frame_menu::NotePointer(point(cell, 0));
+        Frame();
+        devices_.mouse.buttons[0] = 0;
+        Frame();
+    };
+
+    press({0, 3}, {30});
+    EXPECT_FALSE(menu.dragging()) << "slot 3 holds no save";
+    release({0, 3});
+
+    press({0, 1}, {10});
+    EXPECT_FALSE(menu.dragging()) << "10 pixels are no drag yet";
+    frame_menu::NotePointer(point({0, 1}, 20));
+    Frame();
+    ASSERT_TRUE(menu.dragging());
+    EXPECT_EQ(menu.state(), kChooseMoveDestination);
+    release({1, 2});
+    EXPECT_FALSE(menu.dragging());
+    EXPECT_EQ(CaptionIn(7), u"Normal");
+    EXPECT_EQ(CaptionIn(1), u"");
+    EXPECT_EQ(menu.state(), kIdle);
+    frame_menu::ForgetPointer();
+}
+
 TEST_F(SaveLoadMenuTest, TheBinRefusesAutoSlotsAndAsksBeforeDeleting)
 {
     WriteSave(2, 10, u"Two");
@@ -126,6 +173,26 @@ TEST_F(SaveLoadMenuTest, TheBinRefusesAutoSlotsAndAsksBeforeDeleting)
     EXPECT_EQ(BoxText(), u"003『Two』を|削除します。よろしいですか？|");
     Decide(Box()->root().GetRowCount() - 2);  // Yes
     EXPECT_EQ(CaptionIn(2), u"");
+}
+
+TEST_F(SaveLoadMenuTest, ThePageBarNamesEveryPageLightsTheShownOneAndTurnsToADecidedTab)
+{
+    save_load_menu_t& menu = OpenMenu(false);
+    menu2::CMenu2* bar = menu.page_bar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->ColumnCount(), 1 + menu.page_count()) << "the label, then a tab per page";
+    EXPECT_EQ(CommandOf(bar->GetItem({0, 0})), std::nullopt) << "the label is no tab";
+    EXPECT_EQ(bar->GetItem({1, 0})->text, u"1");
+    EXPECT_EQ(bar->GetItem({11, 0})->text, SaveLoadText(29)) << "the auto page";
+    EXPECT_EQ(bar->GetItem({12, 0})->text, SaveLoadText(30)) << "the interrupt page";
+
+    const menu2::GridT autoTab{11, 0};
+    bar->on_select(*bar, true, &autoTab, false);
+    EXPECT_EQ(menu.current_page(), 10);
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"se001"});
+    const auto lit = [&](int page) { return bar->GetItem({page + 1, 0})->ColourForState(0); };
+    EXPECT_EQ(lit(10), 0xFF7FF4FFu);
+    EXPECT_EQ(lit(0), 0xFFFFFFFFu);
 }
 
 TEST_F(SaveLoadMenuTest, TheSaveScreenHasNoAutoOrInterruptPages)

@@ -126,6 +126,10 @@ TEST_F(StoreTest, NoBattleMeansNoBattleMember)
         return save_now();
     }();
     install_battle_state_writer(nullptr);
+    const std::optional<document_value_t> with_battle =
+        ParseGameDataSections(loaded_battle.data(), loaded_battle.data() + loaded_battle.size());
+    ASSERT_TRUE(with_battle.has_value());
+    EXPECT_TRUE(DocumentHoldsBattle(*with_battle));
     ASSERT_TRUE(ReadGameDataSections(loaded_battle.data(), loaded_battle.data() + loaded_battle.size()));
     EXPECT_FALSE(battle_bytes().empty());
 
@@ -136,6 +140,7 @@ TEST_F(StoreTest, NoBattleMeansNoBattleMember)
     ASSERT_NE(root.as_object(), nullptr);
     EXPECT_EQ(root.as_object()->find("battle"), nullptr);
     EXPECT_NE(root.as_object()->find("inf"), nullptr);
+    EXPECT_FALSE(DocumentHoldsBattle(root));
 }
 
 document_value_t parse(const bytes_t& bytes)

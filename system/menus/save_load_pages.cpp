@@ -1,0 +1,86 @@
+// The page bar of the save and load screens: the label "Page", then one tab per page; the page
+// shown is lit, a decided tab shows its page and a dragged panel held over a tab turns to it.
+#include <cmath>
+
+#include "system/menus/expected_format.h"
+#include "system/menus/menu_sounds.h"
+#include "system/menus/menu_texts.h"
+#include "system/menus/save_load_menu.h"
+
+namespace rothmel::sysmenu {
+namespace {
+
+constexpr D3DCOLOR kLitTabColour = 0xFF7FF4FF;
+constexpr D3DCOLOR kTabColour = 0xFFFFFFFF;
+constexpr std::uint32_t kPageLabel = 28;
+constexpr std::uint32_t kPageFormat = 23;
+constexpr std::uint32_t kFirstPageName = 10;
+constexpr std::uint32_t kAutoPageName = 29;
+constexpr std::uint32_t kInterruptPageName = 30;
+constexpr int kAutoPage = 10;
+constexpr int kInterruptPage = 11;
+constexpr int kLabelColumn = 0;
+
+std::u16string PageName(int page)
+{
+    if (page == kAutoPage) return SaveLoadText(kAutoPageName);
+    if (page == kInterruptPage) return SaveLoadText(kInterruptPageName);
+    return FillExpected(SaveLoadText(kPageFormat), {SaveLoadText(kFirstPageName + static_cast<std::uint32_t>(page))});
+}
+
+}  // namespace
+
+void save_load_menu_t::BuildPageBar()
+{
+    page_bar_ = menu2::CMenu2::Create({0, 0}, {menu2::AutoMarker(), menu2::AutoMarker()});
+    page_bar_->SetFontSize(text_size_);
+    page_bar_->SetColumnCount(page_count_ + 1);
+    page_bar_->SetCurrentColumn(kLabelColumn);
+    page_bar_->AppendItem(TextItem(SaveLoadText(kPageLabel), kLitTabColour));
+    for (int page = 0; page < page_count_; ++page) {
+        page_bar_->SetCurrentColumn(page + 1);
+        page_bar_->AppendItem(CommandItem(PageName(page), kTabColour, page));
+    }
+    page_bar_->SetCurrentColumn(-1);
+    page_bar_->on_select = [this](menu2::CMenu2& menu, bool decided, const menu2::GridT* cell, bool) {
+        const auto keep = weak_from_this().lock();
+        if (!keep) return;
+        if (!decided || cell == nullptr) {
+            on_cancel();
+            return;
+        }
+        const std::optional<std::int32_t> page = CommandOf(menu.GetItem(*cell));
+        if (!page || *page == current_page_) return;
+        SelectPageKeepingCursor(*page);
+        PlayMenuSound("se001");
+        root_->Focus();
+    };
+}
+
+void save_load_menu_t::LayOutPageBar(float left, float top, float width)
+{
+    const float cellWidth = std::floor(width / static_cast<float>(page_bar_->ColumnCount()));
+    const float cellHeight = Scaled(34);
+    page_bar_->SetCellSize(cellWidth, cellHeight);
+    page_bar_->SetViewSize({cellWidth * static_cast<float>(page_bar_->ColumnCount()), cellHeight});
+    page_bar_->SetPosition({left, top});
+}
+
+void save_load_menu_t::LightPageTab()
+{
+    if (!page_bar_) return;
+    for (int page = 0; page < page_count_; ++page) {
+        if (menu2::CMenu2Item* tab = page_bar_->GetItem({page + 1, 0}))
+            tab->SetColour(page == current_page_ ? kLitTabColour : kTabColour);
+    }
+}
+
+std::optional<int> save_load_menu_t::PageTabAt(POINT at)
+{
+    if (!page_bar_) return std::nullopt;
+    const menu2::GridT cell = page_bar_->HitTest(at, false);
+    if (cell.column <= kLabelColumn) return std::nullopt;
+    return CommandOf(page_bar_->GetItem(cell));
+}
+
+}  // namespace rothmel::sysmenu

@@ -1,0 +1,107 @@
+// The import screen over a sibling title's save folder: only saves that load can be chosen, the
+// choice reaches the script's "Result" when the menus close, and backing out leaves -1 there.
+#include "system/menus/import_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/file_names.h"
+#include "script/host/script_variables.h"
+#include "system/menus/sysmenus_fixture.h"
+#include "zentlib/store/save_file.h"
+#include "zentlib/store/sibling_import.h"
+
+namespace rothmel::sysmenu::test {
+namespace {
+
+class ImportMenuTest : public SysMenusTest {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/rothmel_import_menu_XXXXXX";
+        documents_ = ::mkdtemp(pattern);
+        const char* previous = std::getenv("XDG_DATA_HOME");
+        previous_home_ = previous != nullptr ? previous : "";
+        ::setenv("XDG_DATA_HOME", documents_.c_str(), 1);
+        SysMenusTest::SetUp();
+        set_import_source(u"pellurn_3", u"Pellurn", -1, 0);
+    }
+    void TearDown() override
+    {
+        SysMenusTest::TearDown();
+        set_import_source(std::nullopt, std::nullopt, -1, 0);
+        if (previous_home_.empty())
+            ::unsetenv("XDG_DATA_HOME");
+        else
+            ::setenv("XDG_DATA_HOME", previous_home_.c_str(), 1);
+        std::filesystem::remove_all(documents_);
+    }
+    static std::filesystem::path SiblingPath(int slot)
+    {
+        return std::filesystem::path(CreateSaveFileName(2, slot + 1));
+    }
+    void WriteSibling(int slot, const std::u16string& caption)
+    {
+        save_point_t point;
+        set_save_caption(point.header, caption);
+        set_save_text(point.header.script, "opening");
+        set_save_text(point.header.label, "cave");
+        std::filesystem::create_directories(SiblingPath(slot).parent_path());
+        ASSERT_TRUE(WriteSaveFile(SiblingPath(slot).u16string(), point));
+    }
+
+    std::string documents_;
+    std::string previous_home_;
+};
+
+TEST_F(ImportMenuTest, BackingOutLeavesResultMinusOne)
+{
+    SetVar("Result", 5);
+    ASSERT_TRUE(OpenImportMenu(CurrentLanguageCode()));
+    EXPECT_FALSE(OpenImportMenu(CurrentLanguageCode())) << "one screen at a time";
+    Cancel();
+    EXPECT_TRUE(ToplevelMenuStack().empty());
+    EXPECT_EQ(GetVar("Result"), -1);
+}
+
+TEST_F(ImportMenuTest, TheScreenOpensOnThePageOfTheSiblingsNewestSave)
+{
+    WriteSave(2, 50, u"Own newest");
+    WriteSibling(14, u"Sibling");
+    ASSERT_TRUE(OpenImportMenu(CurrentLanguageCode()));
+    direct_import_menu_t* menu = Top<direct_import_menu_t>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->current_page(), 1) << "slot 14 of the sibling, not the own slot 2";
+}
+
+TEST_F(ImportMenuTest, OnlySiblingSavesThatLoadCanBeChosenAndTheChoiceGoesToResult)
+{
+    WriteSibling(3, u"Sibling");
+    std::filesystem::create_directories(SiblingPath(1).parent_path());
+    std::ofstream(SiblingPath(1), std::ios::binary) << "not a save at all";
+    ASSERT_TRUE(OpenImportMenu(CurrentLanguageCode()));
+    direct_import_menu_t* menu = Top<direct_import_menu_t>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->page_count(), 11) << "normal and auto slots, no interrupt page";
+    EXPECT_NE(menu->status_text().find(u"Pellurn"), std::u16string::npos);
+    ASSERT_NE(menu->panel(3), nullptr);
+    EXPECT_TRUE(menu->panel(3)->enabled);
+    EXPECT_EQ(menu->panel(3)->caption, u"Sibling");
+    EXPECT_FALSE(menu->panel(1)->enabled) << "a file that does not load";
+    EXPECT_FALSE(menu->panel(2)->exists);
+
+    TakeSounds();
+    Decide(1);
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"se003"});
+    ASSERT_EQ(Top<direct_import_menu_t>(), menu);
+    Decide(3);
+    EXPECT_TRUE(ToplevelMenuStack().empty());
+    EXPECT_EQ(GetVar("Result"), 3);
+}
+
+}  // namespace
+}  // namespace rothmel::sysmenu::test
