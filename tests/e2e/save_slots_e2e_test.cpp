@@ -34,7 +34,7 @@ std::pair<int, int> WindowPoint(const std::string& window, int x, int y)
 std::string ReachSecondPage(const game_home_t& home)
 {
     const std::string window = WaitForGameWindow(60s);
-    if (window.empty()) return {};
+    if (window.empty() || !ChooseNewGame(home, window)) return {};
     if (!WaitUntil(kStartLimit, [&] { return CountLogged(home, "[demo] opening: page 1") > 0; })) return {};
     if (!RepeatUntilLogged(home, "[demo] opening: page 2", [&] { PressKeysSlowly(window, {"Return"}); })) return {};
     return window;
