@@ -167,8 +167,8 @@ TEST(QuickSave, TheFileMenuSavesAndLoadsSlotZero)
 
     for (const auto& entry : std::filesystem::directory_iterator(saves)) {
         const std::string name = entry.path().filename().string();
-        // save090.dat is the title's gallery marks, which the opening's pictures write.
-        EXPECT_TRUE(name == "save001.dat" || name == "save001.bmp" || name == "save980.dat" || name == "save090.dat")
+        // save950.dat is the title's gallery marks, which the opening's pictures write.
+        EXPECT_TRUE(name == "save001.dat" || name == "save001.bmp" || name == "save980.dat" || name == "save950.dat")
             << "no other slot: " << name;
     }
     ExpectCleanEnd(home, game, window);
