@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/shell_services.h"
+#include "app/startup.h"
+#include "base/fonts_by_language.h"
 #include "base/file_names.h"
 #include "system/title/title_draw.h"
 #include "system/title/title_flags.h"
@@ -63,9 +65,14 @@ bool _MeMenu(std::int32_t entry, const std::array<std::optional<std::u16string>,
     CloseGalleryMenu();
     if (names.size() > kMaxScenes) return false;
     auto* menu = new CMenu();
-    if (menu->Open(rothmel::frame_menu::kAutomatic, rothmel::frame_menu::kAutomatic, OnGalleryMenu, nullptr, 0) == nullptr)
+    const std::int32_t fontSize = std::max(messageFontHeight, 1);
+    if (menu->Open(rothmel::frame_menu::kCentred, static_cast<std::int32_t>(fontSize * 1.2), OnGalleryMenu, nullptr, 0) ==
+        nullptr)
         return false;
     menu->SetFrameImages(CreateFileName(17, u"frame.png").c_str());
+    FontDescription font = GetUiFontSpec().records[0];
+    font.logfont.lfHeight = fontSize;
+    menu->SetFont(font);
     for (std::size_t k = 0; k < names.size(); ++k) {
         rothmel::frame_menu::menu_item_desc_t item;
         item.text = captions[k].value_or(u"");
@@ -73,6 +80,7 @@ bool _MeMenu(std::int32_t entry, const std::array<std::optional<std::u16string>,
         item.value = static_cast<std::int32_t>(k);
         menu->AddItem(item);
     }
+    menu->Layout();
     gallery_menu_t& holder = GetGalleryMenu();
     holder.menu = menu;
     holder.count = static_cast<std::int32_t>(names.size());

@@ -79,6 +79,26 @@ TEST(TitleScreen, AHoveredItemPulsesBlue)
     EXPECT_GT(high - low, 20) << "blue over red between " << low << " and " << high;
 }
 
+// The menu casts its drop shadow: the strip just past its right edge is darker than the picture
+// a little further right, which the shadow does not reach.
+TEST(TitleScreen, TheMenuIsShadowedPastItsRightEdge)
+{
+    title_run_t run;
+    ASSERT_TRUE(run.shown()) << run.game.output();
+    MovePointer(run.window, 10, 10);
+    const int y = kMenuTop + 3 * kRowHeight;
+    const int shadowX = kMenuLeft + 320 + 3, clearX = kMenuLeft + 320 + 30;
+    const auto brightness = [](std::uint32_t rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF); };
+    std::uint32_t shadow = 0, clear = 0;
+    EXPECT_TRUE(WaitUntil(30s, [&] {
+        const window_pixels_t pixels = WindowPixels(run.window);
+        if (pixels.width < clearX || pixels.height < y) return false;
+        shadow = brightness(pixels.rgb[static_cast<std::size_t>(y) * pixels.width + shadowX]);
+        clear = brightness(pixels.rgb[static_cast<std::size_t>(y) * pixels.width + clearX]);
+        return clear > 0 && shadow * 10 < clear * 8;
+    })) << "shadow " << shadow << ", beside it " << clear;
+}
+
 TEST(TitleScreen, TheGalleryShowsLockedPicturesBeforeTheOpening)
 {
     title_run_t run;
