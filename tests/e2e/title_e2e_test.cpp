@@ -19,6 +19,13 @@ constexpr int kMenuLeft = 480;
 constexpr int kMenuTop = 300;
 constexpr int kRowHeight = 64;
 
+std::string LogText(const game_home_t& home)
+{
+    std::string text;
+    for (const std::string& line : home.log_lines()) text += line + "\n";
+    return text;
+}
+
 struct title_run_t {
     game_home_t home;
     game_t game{home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "title"};
@@ -108,4 +115,23 @@ TEST(TitleScreen, TheGalleryShowsLockedPicturesBeforeTheOpening)
         PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Return"});
     }));
     EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(run.home, "[demo] title: gallery page 1 (entry flags 0, 0)") > 0; }));
+}
+
+// Typing the keyword on the title opens every gallery entry: the gallery's first page then holds
+// the cave mouth's picture, which the keys pick and the title replays.
+TEST(TitleScreen, TheKeywordOpensTheGalleryAndItsPictureReplays)
+{
+    title_run_t run;
+    ASSERT_TRUE(run.shown()) << run.game.output();
+    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(PressKeysSlowly(run.window, {"z", "e", "p", "h", "w", "i", "c", "k"}));
+    ASSERT_TRUE(RepeatUntilLogged(run.home, "[demo] title: gallery", [&] {
+        PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Return"});
+    }));
+    EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(run.home, "(entry flags 255, 255)") > 0; }));
+    // The pointer rests where the gallery was chosen, on the page arrows below the picture: Up
+    // reaches the picture.
+    EXPECT_TRUE(RepeatUntilLogged(run.home, "[demo] replay: entrance", [&] { PressKeysSlowly(run.window, {"Up", "Return"}); }))
+        << LogText(run.home);
+    EXPECT_EQ(CountLogged(run.home, "SCRIPT"), 0u);
 }
