@@ -203,8 +203,3 @@ bool HoveredItemHasResult()
     if (list == nullptr || list->hovered < 0 || static_cast<std::size_t>(list->hovered) >= list->items.size()) return false;
     return list->items[static_cast<std::size_t>(list->hovered)]->left_result != -1;
 }
-
-void ClearTitleItems()
-{
-    if (TitleItemList* list = CurrentTitleItems()) list->items.clear();
-}

@@ -78,4 +78,3 @@ bool BuildCursorGraph();
 // The topmost item under the point (client coordinates), or -1.
 std::int32_t TitleHitTest(POINT point);
 bool HoveredItemHasResult();
-void ClearTitleItems();
