@@ -22,6 +22,7 @@
 #include "script/scene/scene_replay.h"
 #include "script/script_services.h"
 #include "system/disguise/disguise_services.h"
+#include "system/title/title_services.h"
 #include "system/menus/system_menu_services.h"
 #include "system/saves/save_services.h"
 #include "ui/menu_services.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     rothmel::saves::InstallSaveServices(services.menus);
     rothmel::sysmenu::InstallSystemMenuServices(services.menus);
     rothmel::disguise::InstallDisguiseServices(services.menus);
+    InstallTitleServices(services.menus);
     rothmel::launcher::InstallLauncherServices(services.launcher);
     rothmel::install_battle_tuning_reader();
     InstallStoreHooks();

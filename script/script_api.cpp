@@ -29,6 +29,7 @@
 #include "script/variable_api.h"
 #include "script/host/script_engine.h"
 #include "script/script_api_names.h"
+#include "script/user_icon_api.h"
 #include "script/script_constants.h"
 #include "script/system_api.h"
 #include "script/host/script_user_types.h"
@@ -116,6 +117,7 @@ std::vector<ScriptRegistrar> ScriptApiRegistrars()
         RegisterSceneStageFunctions,     RegisterChoiceFunctions,       RegisterSceneReplayFunctions,
         RegisterSceneSoundFunctions,     RegisterMessageBoxFunctions,   RegisterSceneControlFunctions,
         RegisterSceneFlowFunctions,      RegisterMessageFontFunctions,  RegisterSystemFunctions,
+        RegisterUserIconFunctions,
     };
     const auto& handedIn = GetScriptEngineHooks().script_api_groups;
     registrars.insert(registrars.end(), handedIn.begin(), handedIn.end());

@@ -109,6 +109,8 @@ TEST(DemoContent, StartScriptShowsTheCaveEntranceUnderABand)
         return std::any_of(lines.begin(), lines.end(),
                            [](const std::string& l) { return Contains(l, "[demo] start: entered at label idle"); });
     });
+    // The title covers the entrance after the prologue; New Game brings it back with the opening.
+    ASSERT_TRUE(ChooseNewGame(home, window)) << game.output();
     // The iris takes 2.5 s of game time from the start, and the band slides in meanwhile: the
     // picture is read once captures show both done (frames of a sanitised build on a busy
     // machine come slowly).
@@ -246,6 +248,7 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
     const std::string window = WaitForGameWindow(60s);
     ASSERT_FALSE(window.empty()) << game.output();
     auto logged = [&](const char* what) { return CountLogged(home, what) > 0; };
+    ASSERT_TRUE(ChooseNewGame(home, window)) << game.output();
     ASSERT_TRUE(WaitUntil(120s, [&] { return logged("[demo] opening: entered at label top"); })) << game.output();
     ASSERT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: page 1"); }));
     // The first page typed out in full: Enter would end it, so the picture is taken when two
@@ -387,6 +390,7 @@ TEST(DemoContent, OpeningShowsTheSignTheInscriptionFontAndALotteryLine)
     const std::string window = WaitForGameWindow(60s);
     ASSERT_FALSE(window.empty()) << game.output();
     auto logged = [&](const char* what) { return CountLogged(home, what) > 0; };
+    ASSERT_TRUE(ChooseNewGame(home, window)) << game.output();
     ASSERT_TRUE(WaitUntil(120s, [&] { return logged("[demo] opening: page 1"); })) << game.output();
     EXPECT_TRUE(logged("[demo] opening: the sign is shown"));
     constexpr Area kSign{1086, 242, 1258, 296};

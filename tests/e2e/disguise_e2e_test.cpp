@@ -20,6 +20,7 @@ struct disguised_game_t {
     {
         window = WaitForGameWindow(kStartLimit);
         if (window.empty()) return;
+        ChooseNewGame(home, window);
         WaitUntil(kStartLimit, [this] { return CountLogged(home, "[demo] opening: entered") > 0; });
         title = WindowName(window).value_or("");
     }

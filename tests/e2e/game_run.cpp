@@ -454,6 +454,13 @@ bool PressKeysSlowly(const std::string& window, const std::vector<std::string>& 
     return RunTool(argv).has_value();
 }
 
+bool ChooseNewGame(const game_home_t& home, const std::string& window, std::chrono::milliseconds limit)
+{
+    if (!WaitUntil(limit, [&] { return CountLogged(home, "[demo] title: shown") > 0; })) return false;
+    return RepeatUntilLogged(home, "[demo] title: new game",
+                             [&] { PressKeysSlowly(window, {"Up", "Up", "Up", "Up", "Up", "Up", "Return"}); });
+}
+
 bool TypeWhileHolding(const std::string& window, const std::string& held, const std::string& text)
 {
     return RunTool({"xdotool", "windowfocus", "--sync", window, "keydown", held, "type", "--delay", "60", text, "keyup",

@@ -166,6 +166,11 @@ bool RepeatUntilLogged(const game_home_t& home, const char* what, Input input)
     return seen();
 }
 
+// The demo's title has shown after the prologue: waits for it, then picks New Game with the
+// keys (Up to the top item, Return) until the title logs the choice. False when the title never
+// showed or the choice was not taken.
+bool ChooseNewGame(const game_home_t& home, const std::string& window, std::chrono::milliseconds limit = kStartLimit);
+
 // Pixels of the window menu's frame colour in the band at the top of a picture where the menu
 // opens from the top edge (by default its middle).
 std::size_t WindowMenuFramePixels(const std::filesystem::path& shot, std::uint32_t left = 520);

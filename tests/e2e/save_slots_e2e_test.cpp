@@ -34,7 +34,7 @@ std::pair<int, int> WindowPoint(const std::string& window, int x, int y)
 std::string ReachSecondPage(const game_home_t& home)
 {
     const std::string window = WaitForGameWindow(60s);
-    if (window.empty()) return {};
+    if (window.empty() || !ChooseNewGame(home, window)) return {};
     if (!WaitUntil(kStartLimit, [&] { return CountLogged(home, "[demo] opening: page 1") > 0; })) return {};
     if (!RepeatUntilLogged(home, "[demo] opening: page 2", [&] { PressKeysSlowly(window, {"Return"}); })) return {};
     return window;
@@ -168,7 +168,9 @@ TEST(QuickSave, TheFileMenuSavesAndLoadsSlotZero)
 
     for (const auto& entry : std::filesystem::directory_iterator(saves)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "save001.dat" || name == "save001.bmp" || name == "save980.dat") << "no other slot: " << name;
+        // save950.dat is the title's gallery marks, which the opening's pictures write.
+        EXPECT_TRUE(name == "save001.dat" || name == "save001.bmp" || name == "save980.dat" || name == "save950.dat")
+            << "no other slot: " << name;
     }
     ExpectCleanEnd(home, game, window);
 }

@@ -41,6 +41,7 @@ TEST(SceneFireflies, FirefliesDriftOverTheCaveEntrance)
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "fireflies");
     const std::string window = WaitForGameWindow(60s);
     ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(ChooseNewGame(home, window)) << home.log_bytes();
     ASSERT_TRUE(WaitUntil(120s, [&] {
         const auto lines = home.log_lines();
         return std::any_of(lines.begin(), lines.end(),

@@ -49,6 +49,7 @@ TEST(SettingsDialog, TheConfigMenuOpensItAndTheMusicSliderSetsTheLevelAndTheFile
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "settings");
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(ChooseNewGame(home, window)) << game.output();
     WaitUntil(kStartLimit, [&home] {
         const auto lines = home.log_lines();
         return std::any_of(lines.begin(), lines.end(),

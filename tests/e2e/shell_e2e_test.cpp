@@ -223,6 +223,7 @@ TEST(WindowMenu, TheTopEdgeOpensItAndKeysChooseSavePicture)
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "menu");
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(ChooseNewGame(home, window)) << game.output();
     WaitUntil(kStartLimit, [&home] { return HasLine(home.log_lines(), "[demo] opening: entered at label top"); });
     std::filesystem::path closed;
     ASSERT_TRUE(WaitUntil(60s, [&] { return !(closed = Shoot(home, window)).empty(); })) << game.output();

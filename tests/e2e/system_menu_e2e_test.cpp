@@ -30,7 +30,7 @@ double SystemMenuMeanBrightness(const std::string& window)
 std::string SystemMenuReachSecondPage(const game_home_t& home)
 {
     const std::string window = WaitForGameWindow(60s);
-    if (window.empty()) return {};
+    if (window.empty() || !ChooseNewGame(home, window)) return {};
     if (!WaitUntil(kStartLimit, [&] { return CountLogged(home, "[demo] opening: page 1") > 0; })) return {};
     if (!RepeatUntilLogged(home, "[demo] opening: page 2", [&] { PressKeysSlowly(window, {"Return"}); })) return {};
     return window;

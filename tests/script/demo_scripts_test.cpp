@@ -50,9 +50,10 @@ protected:
     }
 };
 
-// After the prologue the start script hands over to the opening (which then runs alone on the
-// script stack), unless a test stage of the end-to-end tests takes the screen: then it waits at
-// "idle".
+// After the prologue the start script shows the title; an engine without the title's functions
+// (as here, where the system area is not linked) hands over to the opening at once (which then runs
+// alone on the script stack), unless a test stage of the end-to-end tests takes the screen: then
+// it waits at "idle".
 TEST_F(DemoScriptsTest, StartCallsThePrologueThenTheOpeningOrSettles)
 {
     struct Case {

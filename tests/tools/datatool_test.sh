@@ -16,6 +16,8 @@ round_trip() {
   local source=$1 name
   name=$(basename "$source" .json)
   case $name in
+    # The title's source makes several files of other kinds; tools_tests runs its round trips.
+    title) return ;;
     btConfig|btParam|btPuppet)
       "$tool" value-build "$source" "$work/$name.dat" &&
       "$tool" value-dump "$work/$name.dat" > "$work/$name.dump.json" &&

@@ -113,3 +113,25 @@ INSTANTIATE_TEST_SUITE_P(PictureRecipe, BadRecipes,
                                            R"({"width": 4, "height": 2, "layers": [{"cube": ["#FF000000", "#FF000000", "#FF000000", "#FF000000", "#FF000000", "#FF000000"]}]})"));
 
 } // namespace
+
+namespace {
+
+TEST(PictureRecipe, CaptionsWriteCapitalsInThePixelFont)
+{
+    const auto picture = picturegen::PaintRecipe(
+        Json(R"({"width": 12, "height": 7, "layers": [{"caption": [0, 0, 1], "text": "IT", "colour": "#FFFFFFFF"}]})"));
+    // "I": a bar across the top from column 1 to 3, its stem in column 2; "T" starts at column 6.
+    EXPECT_EQ(picture.argb[0], 0u);
+    EXPECT_EQ(picture.argb[1], 0xFFFFFFFFu);
+    EXPECT_EQ(picture.argb[3 * 12 + 2], 0xFFFFFFFFu);
+    EXPECT_EQ(picture.argb[3 * 12 + 1], 0u);
+    EXPECT_EQ(picture.argb[6], 0xFFFFFFFFu);
+    EXPECT_THROW(picturegen::PaintRecipe(Json(
+                     R"({"width": 8, "height": 8, "layers": [{"caption": [0, 0, 1], "text": "lower", "colour": "#FFFFFFFF"}]})")),
+                 picturegen::RecipeError);
+    EXPECT_THROW(picturegen::PaintRecipe(Json(
+                     R"({"width": 8, "height": 8, "layers": [{"caption": [0, 0, 0], "text": "A", "colour": "#FFFFFFFF"}]})")),
+                 picturegen::RecipeError);
+}
+
+}  // namespace

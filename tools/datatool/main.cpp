@@ -10,6 +10,11 @@
 //   datatool save-dump FILE                 a save file: header, blocks, members, sections, and
 //                                           its picture's tag block (given a picture: the tag block)
 //   datatool puppet-dump FILE               puppet definitions as the game reads them
+//   datatool title-build SRC.json FILE OUT  one title data file (items, animations, gallery
+//                                           names, balloons, pages, scramble code) of the source
+//   datatool title-dump KIND FILE           a title data file of that kind as a source
+//   datatool ssr-build SRC.json OUT         a staff roll file from its readable source
+//   datatool ssr-dump FILE                  a staff roll file as a source
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +30,7 @@
 #include "tools/datatool/main_name_table.h"
 #include "tools/datatool/puppet_commands.h"
 #include "tools/datatool/save_commands.h"
+#include "tools/datatool/title_files.h"
 #include "tools/datatool/value_commands.h"
 
 namespace {
@@ -68,7 +74,9 @@ int usage()
                "                cursor-build SRC.json OUT | cursor-dump FILE |\n"
                "                name-build SRC.json OUT | name-dump FILE |\n"
                "                frame-build SRC.json OUT |\n"
-               "                save-dump FILE | puppet-dump FILE\n",
+               "                save-dump FILE | puppet-dump FILE |\n"
+               "                title-build SRC.json FILE OUT | title-dump KIND FILE |\n"
+               "                ssr-build SRC.json OUT | ssr-dump FILE\n",
                stderr);
     return 2;
 }
@@ -102,6 +110,14 @@ int run(const std::vector<std::string>& args)
         dump_save_file(args[1], std::cout);
     } else if (command == "puppet-dump" && args.size() == 2) {
         dump_puppet_definitions(read_file(args[1]), std::cout);
+    } else if (command == "title-build" && args.size() == 4) {
+        write_file(args[3], build_title_file(read_json(args[1]), args[2]));
+    } else if (command == "title-dump" && args.size() == 3) {
+        dump_title_file(args[1], read_file(args[2]), std::cout);
+    } else if (command == "ssr-build" && args.size() == 3) {
+        write_file(args[2], build_staff_roll(read_json(args[1])));
+    } else if (command == "ssr-dump" && args.size() == 2) {
+        dump_staff_roll(read_file(args[1]), std::cout);
     } else {
         return usage();
     }

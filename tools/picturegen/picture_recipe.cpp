@@ -311,9 +311,81 @@ void PaintSheet(Picture& picture, const Object& layer)
     }
 }
 
+// A 5 x 7 capital letter (and "?", "<", ">"): rows top first, bit 4 the left column.
+struct CaptionGlyph {
+    char letter;
+    std::uint8_t rows[7];
+};
+constexpr CaptionGlyph kCaptionGlyphs[] = {
+    {'<', {0x02, 0x04, 0x08, 0x10, 0x08, 0x04, 0x02}},
+    {'>', {0x08, 0x04, 0x02, 0x01, 0x02, 0x04, 0x08}},
+    {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}},
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}},
+    {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}},
+    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
+    {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}},
+    {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
+    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}},
+    {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+    {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}},
+    {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}},
+    {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+    {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}},
+    {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
+    {'Y', {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04}},
+    {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
+};
+
+const CaptionGlyph* FindCaptionGlyph(char letter)
+{
+    for (const CaptionGlyph& glyph : kCaptionGlyphs)
+        if (glyph.letter == letter) return &glyph;
+    return nullptr;
+}
+
+// {"caption": [x, y, pixel size], "text": "NEW GAME", "colour": ...}: capitals on a 6-cell advance.
+void PaintCaption(Picture& picture, const Object& layer)
+{
+    const auto at = Numbers(layer.at("caption"), 3);
+    if (at[2] < 1 || at[2] > 64) throw RecipeError("a caption's pixel size lies within 1 to 64");
+    if (layer.count("text") == 0 || !layer.at("text").is<std::string>()) throw RecipeError("a caption has a text");
+    const std::string& text = layer.at("text").get<std::string>();
+    const auto size = static_cast<std::int64_t>(at[2]);
+    const std::uint32_t colour = Colour(layer.at("colour"));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const CaptionGlyph* glyph = FindCaptionGlyph(text[i]);
+        if (glyph == nullptr) {
+            if (text[i] != ' ') throw RecipeError("a caption holds capitals, spaces, \"?\", \"<\" and \">\" only");
+            continue;
+        }
+        for (std::int64_t r = 0; r < 7 * size; ++r)
+            for (std::int64_t c = 0; c < 5 * size; ++c) {
+                if (((glyph->rows[r / size] >> (4 - c / size)) & 1) == 0) continue;
+                const std::int64_t x = static_cast<std::int64_t>(at[0]) + static_cast<std::int64_t>(i) * 6 * size + c;
+                const std::int64_t y = static_cast<std::int64_t>(at[1]) + r;
+                if (x >= 0 && y >= 0 && x < picture.width && y < picture.height)
+                    Blend(picture.argb[static_cast<std::size_t>(y) * picture.width + static_cast<std::size_t>(x)], colour, 1.0);
+            }
+    }
+}
+
 void PaintLayer(Picture& picture, const Object& layer)
 {
     const auto has = [&](const char* key) { return layer.count(key) != 0; };
+    if (has("caption"))
+        return PaintCaption(picture, layer);
     if (IsShape(layer))
         return PaintShape(picture, layer);
     if (has("sheet"))
@@ -354,7 +426,7 @@ void PaintLayer(Picture& picture, const Object& layer)
                     Blend(pixel, Colour(layer.at("colour")), soft ? 1.0 - d : 1.0);
             } else {
                 throw RecipeError("a layer is fill, gradient, rect, ellipse, stone, normal_map, cube, glow, ring, cross, "
-                                 "streak, bolt, smoke or sheet");
+                                 "streak, bolt, smoke, sheet or caption");
             }
         }
     }

@@ -10,12 +10,14 @@
 //     {"glow": [cx, cy, radius], "power": 2, "colour": ...}, {"ring": [cx, cy, radius, half width], ...},
 //     {"cross": [cx, cy, length, half width], "rays": 4, ...}, {"streak": [cx, cy, half length, half width], ...},
 //     {"bolt": [seed, half width], ...}, {"smoke": [seed, blobs], ...},
-//     {"sheet": [columns, rows], "numbered": true, "cell": [layers painted into every cell]}]}
+//     {"sheet": [columns, rows], "numbered": true, "cell": [layers painted into every cell]},
+//     {"caption": [x, y, pixel size], "text": "NEW GAME", "colour": "#AARRGGBB"}]}
 // "soft" fades the ellipse's alpha from its centre to its edge. "stone" darkens the seams of a
 // tiling pattern of stones; "normal_map" replaces the pixels by the normals of round bumps;
 // "cube" paints six cube-map faces side by side (width = 6 x height). The effect shapes (glow,
 // ring, cross, streak, bolt, smoke) blend their colour by a coverage that fades to their edges;
-// "sheet" paints its cell layers into every cell of a sprite sheet. Other layers blend over what
+// "sheet" paints its cell layers into every cell of a sprite sheet; "caption" writes capitals in a
+// 5 x 7 pixel font, each pixel a square of the given size. Other layers blend over what
 // is there.
 #pragma once
 #include <cstdint>

@@ -1,0 +1,41 @@
+// Keyboard navigation of the title: a graph over the items that have a left result, in which
+// each node knows its neighbour to the left, above, to the right and below, and the six keys
+// that move the pointer along it or click.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/win/win_types.h"
+
+struct CursorNode {
+    std::int32_t centre_x = 0;
+    std::int32_t centre_y = 0;
+    RECT rect{};
+    std::uint32_t jump_key = 0;
+    std::array<std::int32_t, 4> neighbours{};  // left, up, right, down
+};
+
+enum CursorDirection : int { kCursorLeft = 0, kCursorUp = 1, kCursorRight = 2, kCursorDown = 3 };
+
+class CCursor {
+public:
+    virtual ~CCursor() = default;
+
+    // Rebuilds the nodes from the rectangles and left results, in that order; false when no
+    // rectangle has a left result.
+    bool Build(const std::vector<RECT>& rects, const std::vector<std::int32_t>& leftResults);
+    // true when the key was used: a jump key or Return clicks, Escape right-clicks, a direction
+    // moves the pointer to the neighbouring node.
+    bool OnKey(HWND window, POINT pointer, std::uint32_t virtualKey);
+
+    std::vector<CursorNode> nodes;
+    // Left, Up, Right, Down, Return, Escape.
+    std::array<std::uint32_t, 6> keys{0x25, 0x26, 0x27, 0x28, 0x0D, 0x1B};
+
+private:
+    std::int32_t TargetFromPoint(POINT pointer, int direction) const;
+};
+
+// Puts the pointer one pixel above the node's bottom edge, in the middle, and tells the window.
+void MoveCursorToNode(HWND window, const CursorNode& node);

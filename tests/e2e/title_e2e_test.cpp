@@ -1,0 +1,137 @@
+// The demo's title in the real program: after the prologue it animates in with its six items;
+// the keys move the pointer between them, a hovered item pulses blue, and New Game picked with
+// the keys plays the opening. The gallery keeps its pictures locked until the opening shows them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+
+#include "e2e/game_run.h"
+
+namespace {
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+// The title's menu: six rows of 320 x 64 from (480, 300) of the 1280 x 720 screen.
+constexpr int kMenuLeft = 480;
+constexpr int kMenuTop = 300;
+constexpr int kRowHeight = 64;
+
+std::string LogText(const game_home_t& home)
+{
+    std::string text;
+    for (const std::string& line : home.log_lines()) text += line + "\n";
+    return text;
+}
+
+struct title_run_t {
+    game_home_t home;
+    game_t game{home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "title"};
+    std::string window = WaitForGameWindow(kStartLimit);
+
+    bool shown()
+    {
+        return !window.empty() && WaitUntil(kStartLimit, [&] { return CountLogged(home, "[demo] title: shown") > 0; });
+    }
+};
+
+// Blue over red and green in a small patch: the pulse adds blue only.
+double BlueExcess(const window_pixels_t& pixels, int x, int y)
+{
+    double excess = 0;
+    int count = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -40; dx <= 40; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px < 0 || py < 0 || px >= pixels.width || py >= pixels.height) continue;
+            const std::uint32_t rgb = pixels.rgb[static_cast<std::size_t>(py) * pixels.width + px];
+            const double b = rgb & 0xFF, r = (rgb >> 16) & 0xFF;
+            excess += b - r;
+            ++count;
+        }
+    return count == 0 ? 0 : excess / count;
+}
+
+}  // namespace
+
+TEST(TitleScreen, ShowsAfterThePrologueAndNewGamePlaysTheOpening)
+{
+    title_run_t run;
+    ASSERT_TRUE(run.shown()) << run.game.output();
+    EXPECT_EQ(CountLogged(run.home, "[demo] opening: entered"), 0u) << "the opening waits for New Game";
+    ASSERT_TRUE(ChooseNewGame(run.home, run.window));
+    EXPECT_TRUE(WaitUntil(60s, [&] { return CountLogged(run.home, kOpeningEntered) > 0; }));
+    EXPECT_EQ(CountLogged(run.home, "Title: AddItem error."), 0u);
+    EXPECT_EQ(CountLogged(run.home, "Title: LoadFlag error."), 0u);
+}
+
+TEST(TitleScreen, AHoveredItemPulsesBlue)
+{
+    title_run_t run;
+    ASSERT_TRUE(run.shown()) << run.game.output();
+    // Over the third row once the menu has slid in; the hover picture alone is steady, the pulse
+    // over it rises and falls about once a second.
+    std::this_thread::sleep_for(3s);
+    const int x = kMenuLeft + 160, y = kMenuTop + 2 * kRowHeight + 32;
+    MovePointer(run.window, x, y);
+    double low = 1e9, high = -1e9;
+    WaitUntil(30s, [&] {
+        const double blue = BlueExcess(WindowPixels(run.window), x, y + 20);
+        low = std::min(low, blue);
+        high = std::max(high, blue);
+        return high - low > 20;
+    });
+    EXPECT_GT(high - low, 20) << "blue over red between " << low << " and " << high;
+}
+
+// The menu casts its drop shadow: the strip just past its right edge is darker than the picture
+// a little further right, which the shadow does not reach.
+TEST(TitleScreen, TheMenuIsShadowedPastItsRightEdge)
+{
+    title_run_t run;
+    ASSERT_TRUE(run.shown()) << run.game.output();
+    MovePointer(run.window, 10, 10);
+    const int y = kMenuTop + 3 * kRowHeight;
+    const int shadowX = kMenuLeft + 320 + 3, clearX = kMenuLeft + 320 + 30;
+    const auto brightness = [](std::uint32_t rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF); };
+    std::uint32_t shadow = 0, clear = 0;
+    EXPECT_TRUE(WaitUntil(30s, [&] {
+        const window_pixels_t pixels = WindowPixels(run.window);
+        if (pixels.width < clearX || pixels.height < y) return false;
+        shadow = brightness(pixels.rgb[static_cast<std::size_t>(y) * pixels.width + shadowX]);
+        clear = brightness(pixels.rgb[static_cast<std::size_t>(y) * pixels.width + clearX]);
+        return clear > 0 && shadow * 10 < clear * 8;
+    })) << "shadow " << shadow << ", beside it " << clear;
+}
+
+TEST(TitleScreen, TheGalleryShowsLockedPicturesBeforeTheOpening)
+{
+    title_run_t run;
+    ASSERT_TRUE(run.shown()) << run.game.output();
+    // The gallery is the fourth item: Up to the top, then three rows down.
+    ASSERT_TRUE(RepeatUntilLogged(run.home, "[demo] title: gallery", [&] {
+        PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Return"});
+    }));
+    EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(run.home, "[demo] title: gallery page 1 (entry flags 0, 0)") > 0; }));
+}
+
+// Typing the keyword on the title opens every gallery entry: the gallery's first page then holds
+// the cave mouth's picture, which the keys pick and the title replays.
+TEST(TitleScreen, TheKeywordOpensTheGalleryAndItsPictureReplays)
+{
+    title_run_t run;
+    ASSERT_TRUE(run.shown()) << run.game.output();
+    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(PressKeysSlowly(run.window, {"z", "e", "p", "h", "w", "i", "c", "k"}));
+    ASSERT_TRUE(RepeatUntilLogged(run.home, "[demo] title: gallery", [&] {
+        PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Return"});
+    }));
+    EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(run.home, "(entry flags 255, 255)") > 0; }));
+    // The pointer rests where the gallery was chosen, on the page arrows below the picture: Up
+    // reaches the picture.
+    EXPECT_TRUE(RepeatUntilLogged(run.home, "[demo] replay: entrance", [&] { PressKeysSlowly(run.window, {"Up", "Return"}); }))
+        << LogText(run.home);
+    EXPECT_EQ(CountLogged(run.home, "SCRIPT"), 0u);
+}
