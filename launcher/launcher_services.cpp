@@ -7,6 +7,7 @@
 #include "base/language_record.h"
 #include "base/trans_code.h"
 #include "launcher/config_dialog.h"
+#include "launcher/display_settings.h"
 #include "launcher/language_dialog.h"
 #include "launcher/login_test.h"
 #include "launcher/online_settings.h"
@@ -25,6 +26,7 @@ void InstallLauncherServices(app::launcher_services_t& launcher)
         return static_cast<int>(ShowLanguageDialog(mainWindow, true, info.languages, info.langid));
     };
     launcher.open_config = OpenConfig;
+    launcher.refresh_display_settings = [] { RefreshDisplaySettings(nullptr); };
     launcher.set_up_message_font = LoadMessageFont;
     launcher.build_system_information = LogSystemInformation;
     launcher.account_logged_in = [] {
