@@ -167,6 +167,9 @@ struct menu_services_t {
 struct launcher_services_t {
     std::function<int()> language_dialog;   // 2 ends the program
     std::function<int()> launcher_dialog;   // 2 ends the program; unset: no template, defaults
+    // The display settings into the device parameters and the screen size; unset: the window
+    // at the standard size.
+    std::function<void()> refresh_display_settings;
     std::function<bool()> run_automatic_update;
     std::function<void()> set_up_message_font;
     std::function<void(int command)> open_config;

@@ -188,6 +188,7 @@ bool StartSettings()
     if (!ChooseLanguage(GetLocalizeInfo().languages)) return false;
     LoadCursorTable();
     ReadDisplaySwitches();
+    CallIf(s.launcher.refresh_display_settings);
     AskNetwork();
     if (app::LauncherSettings().connectNetwork && app::LauncherSettings().autoUpdate &&
         CallOr(s.launcher.run_automatic_update, false))

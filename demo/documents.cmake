@@ -1,8 +1,9 @@
 # The documents of the safety notice (file kind 3: "doc\<name>", by language). The notice and
 # the support text are UTF-16LE without a byte-order mark, made from the UTF-8 sources in
 # demo/doc and packed: English as the neutral file, Japanese in the archive's ja-JP folder.
-# manual.pdf is handed to the desktop's opener, which needs a real file: it is copied beside
-# the program instead, where language folders sit below doc\ (doc/manual.pdf, doc/ja-JP/manual.pdf).
+# manual.pdf is handed to the desktop's opener and index.html (the launcher's information page)
+# to a web view, which both need a real file: they are copied beside the program instead, where
+# language folders sit below doc\ (doc/manual.pdf, doc/ja-JP/manual.pdf).
 set(doc_sources ${CMAKE_CURRENT_SOURCE_DIR}/doc)
 set(doc_languages "." ja-JP)
 
@@ -27,12 +28,14 @@ endif()
 
 set(manual_targets "")
 foreach(language IN LISTS doc_languages)
-  set(target ${CMAKE_BINARY_DIR}/bin/doc/${language}/manual.pdf)
-  cmake_path(NORMAL_PATH target)
-  add_custom_command(OUTPUT ${target}
-    COMMAND ${CMAKE_COMMAND} -E copy ${doc_sources}/${language}/manual.pdf ${target}
-    DEPENDS ${doc_sources}/${language}/manual.pdf
-    VERBATIM)
-  list(APPEND manual_targets ${target})
+  foreach(name manual.pdf index.html)
+    set(target ${CMAKE_BINARY_DIR}/bin/doc/${language}/${name})
+    cmake_path(NORMAL_PATH target)
+    add_custom_command(OUTPUT ${target}
+      COMMAND ${CMAKE_COMMAND} -E copy ${doc_sources}/${language}/${name} ${target}
+      DEPENDS ${doc_sources}/${language}/${name}
+      VERBATIM)
+    list(APPEND manual_targets ${target})
+  endforeach()
 endforeach()
 add_custom_target(demo_manual ALL DEPENDS ${manual_targets})

@@ -3,6 +3,7 @@
 #include "base/debug_log.h"
 #include "base/registry_settings.h"
 #include "input/key_names.h"
+#include "input/pad_settings.h"
 #include "platform/input/virtual_keys.h"
 #include "platform/win/window_system.h"
 
@@ -77,17 +78,17 @@ void DIApplication::DropPad()
     xinput_pad.reset();
 }
 
+using rothmel::input::pad_identity_kind_t;
+using rothmel::input::pad_identity_t;
+using rothmel::input::pad_settings_t;
+using rothmel::input::ReadPadIdentity;
+using rothmel::input::ReadPadSettings;
+
 namespace {
 
 // What the system's keyboard settings would give; SDL has none, so the defaults apply.
 constexpr double kRepeatDelay = 0.5;
 constexpr double kRepeatInterval = 0.04;
-
-bool ReadDword(const char16_t* name, std::uint32_t& value)
-{
-    std::uint32_t bytes = 0;
-    return ReadRegistryValue(u"main", name, &value, sizeof value, &bytes) != 0 && bytes == sizeof value;
-}
 
 }  // namespace
 
@@ -114,32 +115,23 @@ void DIApplication::SetupDevices()
     repeat_delay = kRepeatDelay;
     repeat_interval = kRepeatInterval;
 
-    std::uint32_t enable = 1;
-    if (!ReadDword(u"PadEnable", enable)) {
-        enable = 1;
-    }
-    if (enable != 0) {
-        std::uint32_t padState = 0;
+    const pad_settings_t pads = ReadPadSettings();
+    if (pads.enabled) {
         HRESULT result = S_OK;
-        if (!ReadDword(u"PadState", padState) || padState == 0) {
+        const pad_identity_t identity = ReadPadIdentity(pads.chosen);
+        if (identity.kind == pad_identity_kind_t::automatic) {
             result = SetPadDevice(nullptr, kAnyPad);
             if (FAILED(result) || result == S_FALSE) {
                 result = SetPadDevice(nullptr, 0);
             }
+        } else if (identity.kind == pad_identity_kind_t::port) {
+            result = SetPadDevice(nullptr, identity.port);
+        } else if (identity.kind == pad_identity_kind_t::device) {
+            guid_t guid;
+            guid.bytes = identity.guid;
+            result = SetPadDevice(&guid, kAnyPad);
         } else {
-            std::uint8_t identity[16] = {};
-            std::uint32_t bytes = 0;
-            if (ReadRegistryValue(u"main", u"PadIdentity", identity, sizeof identity, &bytes) != 0 && bytes == 4) {
-                std::uint32_t user = 0;
-                std::memcpy(&user, identity, 4);
-                result = SetPadDevice(nullptr, user);
-            } else if (bytes == 16) {
-                guid_t guid;
-                std::memcpy(guid.bytes.data(), identity, 16);
-                result = SetPadDevice(&guid, kAnyPad);
-            } else {
-                result = SetPadDevice(nullptr, kAnyPad);
-            }
+            result = SetPadDevice(nullptr, kAnyPad);
         }
         padAvailable = SUCCEEDED(result);
     }

@@ -7,7 +7,9 @@
 #include "base/language_record.h"
 #include "base/trans_code.h"
 #include "launcher/config_dialog.h"
+#include "launcher/display_settings.h"
 #include "launcher/language_dialog.h"
+#include "launcher/launcher_dialog.h"
 #include "launcher/login_test.h"
 #include "launcher/online_settings.h"
 #include "launcher/message_font.h"
@@ -25,6 +27,8 @@ void InstallLauncherServices(app::launcher_services_t& launcher)
         return static_cast<int>(ShowLanguageDialog(mainWindow, true, info.languages, info.langid));
     };
     launcher.open_config = OpenConfig;
+    launcher.launcher_dialog = RunLauncher;
+    launcher.refresh_display_settings = [] { RefreshDisplaySettings(nullptr); };
     launcher.set_up_message_font = LoadMessageFont;
     launcher.build_system_information = LogSystemInformation;
     launcher.account_logged_in = [] {

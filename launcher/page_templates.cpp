@@ -248,6 +248,67 @@ win::dialog_template_t MakeLanguage(int language)
         .take();
 }
 
+win::dialog_template_t MakeLauncher(int language)
+{
+    return builder_t(language, 380, 264)
+        .add(kTabControl, K::tab, {u"", u""}, 4, 4, 372, 236)
+        .add(kLauncherManualLink, K::button, {u"Show the manual", u"マニュアルの表示"}, 4, 246, 90, 14)
+        .add(kLauncherKeyToolButton, K::button, {u"Key settings", u"キーカスタマイズ"}, 100, 246, 80, 14,
+             win::WS_DISABLED | win::WS_HIDDEN)
+        .add(kLauncherStartButton, K::button, {u"", u""}, 266, 246, 110, 14, win::BS_DEFPUSHBUTTON | win::WS_DISABLED)
+        .take();
+}
+
+win::dialog_template_t MakeInformationPage(int language)
+{
+    return builder_t(language, 366, 214).add(kInformationView, K::web_view, {u"", u""}, 0, 0, 366, 214).take();
+}
+
+void LauncherScreenControls(builder_t& b)
+{
+    b.group({u"Screen", u"画面"}, 4, 4, 180, 190)
+        .check(1272, {u"&Full screen", u"フルスクリーンで表示(&F)"}, 10, 16, 168)
+        .check(1273, {u"Full &colour", u"フルカラーで表示(&C)"}, 10, 28, 168)
+        .add(1274, K::combo_box, {u"", u""}, 10, 42, 168, 14)
+        .add(1275, K::button, {u"Reset the resolution", u"解像度を戻す"}, 10, 60, 82, 14)
+        .add(1277, K::button, {u"Standard settings", u"標準的な設定にする"}, 96, 60, 82, 14)
+        .add(1276, K::button, {u"Best resolution", u"最高品質の解像度に設定する"}, 10, 78, 168, 14)
+        .check(1278, {u"&Vertical sync", u"垂直同期を行う(&V)"}, 10, 98, 168)
+        .check(1280, {u"&Hardware cursor", u"ハードウェアカーソルを使用する(&H)"}, 10, 112, 168)
+        .check(1279, {u"&Shaders", u"シェーダを使用する(&S)"}, 10, 126, 168)
+        .check(1281, {u"&Mip maps", u"ミップマップを使用する(&M)"}, 10, 140, 168)
+        .check(1284, {u"Mouse &wheel", u"マウスホイールを使用する(&W)"}, 10, 154, 168)
+        .check(1282, {u"No &desktop composition", u"DWMコンポジションを無効にする(&D)"}, 10, 168, 168, win::WS_HIDDEN)
+        .check(1296, {u"Prefer the 9-on-12 layer", u"D3D9On12を優先する(&T)"}, 10, 168, 168, win::WS_HIDDEN)
+        .check(1285, {u"N&o movies", u"ムービーを再生しない(&O)"}, 10, 180, 168, win::WS_HIDDEN)
+        .check(1286, {u"N&ew movie playback", u"ムービーを新しい方式で再生する(&E)"}, 10, 180, 168, win::WS_HIDDEN);
+}
+
+void LauncherOnlineControls(builder_t& b)
+{
+    b.check(1283, {u"Use game &pads", u"ゲームパッドを使用する(&P)"}, 190, 4, 170)
+        .add(1349, K::combo_box, {u"", u""}, 196, 18, 164, 14)
+        .add(1343, K::combo_box, {u"", u""}, 196, 36, 164, 14)
+        .check(1287, {u"Connect to the &Internet", u"インターネットに接続する(&N)"}, 190, 58, 170)
+        .check(1288, {u"Check for &updates at start", u"起動時にアップデートをチェックする(&U)"}, 196, 72, 164)
+        .label(1289, {u"User name", u"ユーザー名"}, 196, 88, 60)
+        .add(1290, K::edit, {u"", u""}, 258, 86, 102, 13, win::ES_AUTOHSCROLL)
+        .label(1291, {u"Password", u"パスワード"}, 196, 104, 60)
+        .add(1292, K::edit, {u"", u""}, 258, 102, 102, 13, win::ES_AUTOHSCROLL | win::ES_PASSWORD)
+        .add(1293, K::button, {u"Clear", u"クリア"}, 196, 120, 78, 14)
+        .add(1294, K::button, {u"Connection test", u"接続テスト"}, 282, 120, 78, 14)
+        .add(1439, K::button, {u"Change the &language", u"言語を変更する(&L)"}, 196, 146, 164, 14)
+        .add(1295, K::button, {u"Restore this page's defaults", u"このページを初期設定に戻す"}, 196, 180, 164, 14);
+}
+
+win::dialog_template_t MakeLauncherSettings(int language)
+{
+    builder_t b(language, 366, 214);
+    LauncherScreenControls(b);
+    LauncherOnlineControls(b);
+    return b.take();
+}
+
 }  // namespace
 
 const win::dialog_template_t& ConfigDialogTemplate(int languageIndex)
@@ -298,5 +359,22 @@ const win::dialog_template_t& LanguageDialogTemplate(int languageIndex)
     return Cached(cache, languageIndex, MakeLanguage);
 }
 
+const win::dialog_template_t& LauncherTemplate(int languageIndex)
+{
+    static cache_t cache;
+    return Cached(cache, languageIndex, MakeLauncher);
+}
+
+const win::dialog_template_t& InformationPageTemplate(int languageIndex)
+{
+    static cache_t cache;
+    return Cached(cache, languageIndex, MakeInformationPage);
+}
+
+const win::dialog_template_t& LauncherSettingsTemplate(int languageIndex)
+{
+    static cache_t cache;
+    return Cached(cache, languageIndex, MakeLauncherSettings);
+}
 
 }  // namespace rothmel::launcher

@@ -19,4 +19,14 @@ const win::dialog_template_t& OtherPageTemplate(int languageIndex);
 const win::dialog_template_t& SystemPageTemplate(int languageIndex);
 const win::dialog_template_t& LanguageDialogTemplate(int languageIndex);
 
+// The start-up launcher: its tab control, start button, manual link and hidden key tool button;
+// the information page's web view and the settings page.
+inline constexpr int kLauncherStartButton = 1;
+inline constexpr int kLauncherKeyToolButton = 1271;
+inline constexpr int kInformationView = 1297;
+inline constexpr int kLauncherManualLink = 41028;
+const win::dialog_template_t& LauncherTemplate(int languageIndex);
+const win::dialog_template_t& InformationPageTemplate(int languageIndex);
+const win::dialog_template_t& LauncherSettingsTemplate(int languageIndex);
+
 }  // namespace rothmel::launcher

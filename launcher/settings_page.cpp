@@ -31,20 +31,22 @@ std::size_t ReplaceNext(std::u16string& text, std::size_t from, std::u16string_v
 
 }  // namespace
 
-std::u16string FormatSystemText(std::uint32_t n, std::u16string_view text)
+std::u16string FormatSystemValues(std::uint32_t n, std::initializer_list<std::u16string_view> values)
 {
     std::u16string out = SystemText(n);
-    ReplaceNext(out, 0, text);
+    std::size_t next = 0;
+    for (std::u16string_view value : values) {
+        if (next == std::u16string::npos) break;
+        next = ReplaceNext(out, next, value);
+    }
     return out;
 }
 
+std::u16string FormatSystemText(std::uint32_t n, std::u16string_view text) { return FormatSystemValues(n, {text}); }
+
 std::u16string FormatSystemNumbers(std::uint32_t n, int first, int second)
 {
-    std::u16string out = SystemText(n);
-    const std::size_t next = ReplaceNext(out, 0, NumberText(first));
-    if (next != std::u16string::npos)
-        ReplaceNext(out, next, NumberText(second));
-    return out;
+    return FormatSystemValues(n, {NumberText(first), NumberText(second)});
 }
 
 void AttachHelpTexts(HWND page, std::span<const help_pair_t> pairs)

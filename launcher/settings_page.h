@@ -2,6 +2,7 @@
 // a value under the default rule, and the question before restoring defaults.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -14,6 +15,8 @@ using app::SystemText;
 // wsprintf-style "%s" and "%d" of a system text, in order.
 std::u16string FormatSystemText(std::uint32_t n, std::u16string_view text);
 std::u16string FormatSystemNumbers(std::uint32_t n, int first, int second);
+// The same for any number of values, each taking the next "%s" or "%d".
+std::u16string FormatSystemValues(std::uint32_t n, std::initializer_list<std::u16string_view> values);
 
 struct help_pair_t {
     int control;

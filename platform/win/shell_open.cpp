@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -26,13 +27,13 @@ std::function<bool(const std::string&)>& Opener()
     return f;
 }
 
-bool SpawnXdgOpen(const std::string& target)
+// Starts a program with at most one argument, never through a shell.
+bool Spawn(std::string program, const std::string* target)
 {
-    std::string program = "xdg-open";
-    std::string argument = target;
-    char* argv[] = {program.data(), argument.data(), nullptr};
+    std::string argument = target ? *target : std::string();
+    char* argv[] = {program.data(), target ? argument.data() : nullptr, nullptr};
     pid_t child = 0;
-    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+    if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
     // The opener usually hands over and ends at once; reap it without holding up the game.
     std::thread([child] {
         int status = 0;
@@ -53,7 +54,20 @@ bool ShellOpen(std::u16string_view target)
         std::lock_guard lock(OpenerLock());
         opener = Opener();
     }
-    return opener ? opener(utf8) : SpawnXdgOpen(utf8);
+    return opener ? opener(utf8) : Spawn("xdg-open", &utf8);
+}
+
+bool StartProgramAgain()
+{
+    std::error_code error;
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    if (error || program.empty()) return false;
+    std::function<bool(const std::string&)> opener;
+    {
+        std::lock_guard lock(OpenerLock());
+        opener = Opener();
+    }
+    return opener ? opener(program) : Spawn(program, nullptr);
 }
 
 std::string PercentEncoded(std::string_view utf8, std::string_view kept)

@@ -11,6 +11,10 @@ namespace rothmel::win {
 // targets starting with '-' (which the opener would read as an option) are refused.
 bool ShellOpen(std::u16string_view target);
 
+// Starts this program again without arguments (a new language takes effect at a start); the
+// opener of tests receives the program's path. False when it could not be started.
+bool StartProgramAgain();
+
 // UTF-8 text as one part of an address: every byte but the unreserved characters (and those in
 // `kept`) is percent-escaped, '%' included.
 std::string PercentEncoded(std::string_view utf8, std::string_view kept = {});

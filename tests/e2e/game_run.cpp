@@ -212,6 +212,8 @@ game_t::game_t(const game_home_t& home, std::map<std::string, std::string> env, 
     env.emplace("XDG_CONFIG_HOME", home.config().string());
     env.emplace("XDG_DATA_HOME", home.data().string());
     env.emplace("XDG_CACHE_HOME", (home.root() / "cache").string());
+    // The launcher opens at every start; runs that do not test it press its Start at once.
+    env.emplace("ROTHMEL_TEST_LAUNCHER", "start");
     env.emplace("SDL_AUDIODRIVER", "dummy");
     env.emplace("ALSOFT_DRIVERS", "null");
     // The GL driver is unloaded at exit, so what it keeps cannot be told from leaks of ours; the

@@ -45,12 +45,13 @@ struct notify_header_t {
     UINT code = 0;
 };
 
-enum class control_kind_t { static_text, edit, button, check_box, group_box, slider, combo_box, tab, picture };
+enum class control_kind_t { static_text, edit, button, check_box, group_box, slider, combo_box, tab, picture, web_view };
 
 // Control styles the templates use.
 inline constexpr DWORD SS_CENTER = 0x0001;
 inline constexpr DWORD ES_CENTER = 0x0001;
 inline constexpr DWORD ES_MULTILINE = 0x0004;
+inline constexpr DWORD ES_PASSWORD = 0x0020;  // typed characters are not shown
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 inline constexpr DWORD ES_READONLY = 0x0800;
 inline constexpr DWORD ES_NUMBER = 0x2000;
@@ -153,6 +154,24 @@ struct dialog_picture_t {
 bool SetDlgItemPicture(HWND dialog, int id, dialog_picture_t picture);
 // The image a picture control shows; nothing when it has none or is no picture control.
 std::optional<dialog_picture_t> GetDlgItemPicture(HWND dialog, int id);
+
+// Web views: a page shown with scripts off and nothing kept between runs (no cookies, cache or
+// storage on disk). Only https: addresses and file: addresses inside `localFolder` are shown;
+// a link that asks for a new window goes to `openOutside` when it is https:, else nowhere.
+struct web_page_t {
+    std::u16string address;
+    std::u16string localFolder;  // an absolute folder; empty: no file: address is shown
+    double zoom = 1.0;
+    std::function<void(std::u16string_view address)> openOutside;
+    // The page's title once it is known (for the log), and a load that failed.
+    std::function<void(std::u16string_view title)> titled;
+    std::function<void(std::u16string_view error)> failed;
+};
+bool ShowDlgWebPage(HWND dialog, int id, web_page_t page);
+// The address asked for last; nothing for a web view that was given none or no web view.
+std::optional<std::u16string> GetDlgWebPageAddress(HWND dialog, int id);
+// Whether a web view may show an address: https:, or a file: inside the folder (no "..").
+bool WebAddressAllowed(std::u16string_view address, std::u16string_view localFolder);
 
 // Sliders: a range, a position kept inside it.
 bool SetSliderRange(HWND dialog, int id, int minimum, int maximum);

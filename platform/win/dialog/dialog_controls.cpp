@@ -178,6 +178,20 @@ std::optional<dialog_picture_t> GetDlgItemPicture(HWND dialog, int id)
     return control ? control->picture : std::nullopt;
 }
 
+// --- Web views ----------------------------------------------------------------------------------
+
+bool ShowDlgWebPage(HWND dialog, int id, web_page_t page)
+{
+    return Change(FindOfKind(dialog, id, control_kind_t::web_view), [&](control_state_t& c) { c.web = std::move(page); });
+}
+
+std::optional<std::u16string> GetDlgWebPageAddress(HWND dialog, int id)
+{
+    const control_state_t* control = FindKind(dialog, id, control_kind_t::web_view);
+    if (!control || !control->web) return std::nullopt;
+    return control->web->address;
+}
+
 // --- Sliders ------------------------------------------------------------------------------------
 
 bool SetSliderRange(HWND dialog, int id, int minimum, int maximum)

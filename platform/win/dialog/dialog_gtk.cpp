@@ -8,6 +8,7 @@
 
 #include "platform/input/virtual_keys.h"
 #include "platform/win/dialog/dialog_model.h"
+#include "platform/win/dialog/web_view_gtk.h"
 #include "platform/win/utf16.h"
 
 namespace rothmel::win {
@@ -285,6 +286,7 @@ void SyncState(control_state_t& control)
             gtk_notebook_set_current_page(GTK_NOTEBOOK(widget), control.selection);
         break;
     case control_kind_t::picture: ShowPicture(control); break;
+    case control_kind_t::web_view: dialog_detail::SyncWebView(control); break;
     default: break;
     }
 }
@@ -386,6 +388,10 @@ GtkWidget* MakeWidget(dialog_state_t& dialog, control_state_t& control)
             gtk_editable_set_editable(GTK_EDITABLE(entry), FALSE);
         if (control.control.style & ES_NUMBER)
             gtk_entry_set_input_purpose(GTK_ENTRY(entry), GTK_INPUT_PURPOSE_DIGITS);
+        if (control.control.style & ES_PASSWORD) {
+            gtk_entry_set_visibility(GTK_ENTRY(entry), FALSE);
+            gtk_entry_set_input_purpose(GTK_ENTRY(entry), GTK_INPUT_PURPOSE_PASSWORD);
+        }
         Connect(entry, "changed", OnEditChanged, new control_binding_t{&dialog, &control}, true);
         g_signal_connect(entry, "activate", G_CALLBACK(OnActivate), &dialog);
         return entry;
@@ -397,6 +403,7 @@ GtkWidget* MakeWidget(dialog_state_t& dialog, control_state_t& control)
     }
     case control_kind_t::group_box: return gtk_frame_new(text.empty() ? nullptr : text.c_str());
     case control_kind_t::picture: return gtk_image_new();
+    case control_kind_t::web_view: return dialog_detail::MakeWebView(control);
     case control_kind_t::slider: {
         GtkWidget* scale = gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 0, 100, 1);
         gtk_scale_set_draw_value(GTK_SCALE(scale), FALSE);

@@ -36,6 +36,7 @@ struct control_state_t {
     std::vector<std::pair<std::u16string, LPARAM>> items;  // combo boxes and tab controls
     int selection = -1;
     std::optional<dialog_picture_t> picture;
+    std::optional<web_page_t> web;
 };
 
 struct timer_state_t {

@@ -1,0 +1,153 @@
+// The start-up launcher on the scripted backend: the start button waits for the archive
+// indexes, Start and Cancel end it, and the settings tab stores what the player changes.
+#include "launcher/launcher_dialog.h"
+
+#include "app/shell_identity.h"
+#include "base/archive.h"
+#include "base/message_table.h"
+#include "launcher/display_settings.h"
+#include "launcher/page_templates.h"
+#include "launcher_fixture.h"
+#include "platform/gfx/recording_backend.h"
+#include "platform/registry.h"
+#include "graphics/device/d3d_application.h"
+
+namespace {
+
+using namespace launcher_test;
+using rothmel::launcher::CurrentLauncherPage;
+using rothmel::launcher::RunLauncher;
+
+class LauncherDialog : public LauncherTest {
+protected:
+    void SetUp() override
+    {
+        LauncherTest::SetUp();
+        rothmel::registry::use_memory();
+        setup_ = rothmel::gfx::UseRecordingBackend();
+        ASSERT_EQ(D3D_CreateApplication(false), 1);
+        rothmel::app::LauncherSettings().connectNetwork = 0;
+        UnmountArchives();
+    }
+    void TearDown() override
+    {
+        D3D_DestroyApplication();
+        rothmel::gfx::SetBackendFactory({});
+        UnmountArchives();
+        LauncherTest::TearDown();
+    }
+    static void MakeReady(HWND dialog)
+    {
+        MountArchives(u"/nonexistent-launcher-folder/*.pak");
+        win::AdvanceDialogTimers(100);
+        ASSERT_TRUE(win::IsDlgItemEnabled(dialog, rothmel::launcher::kLauncherStartButton));
+    }
+    static std::u16string SystemTextOf(std::uint32_t n) { return GetLocalTextOrEmpty(SystemMessages(), n); }
+
+    rothmel::gfx::recording_setup_t setup_;
+};
+
+TEST_F(LauncherDialog, StartWaitsForTheArchiveIndexes)
+{
+    bool enabledWhileLoading = true;
+    std::u16string loadingText, readyText;
+    win::PushDialogAnswer([&](HWND dialog) {
+        const int start = rothmel::launcher::kLauncherStartButton;
+        win::AdvanceDialogTimers(500);
+        enabledWhileLoading = win::IsDlgItemEnabled(dialog, start);
+        loadingText = win::GetDlgItemText(dialog, start);
+        win::PressDialogButton(dialog, start);  // a disabled button does nothing
+        MakeReady(dialog);
+        readyText = win::GetDlgItemText(dialog, start);
+        win::PressDialogButton(dialog, start);
+    });
+    EXPECT_EQ(RunLauncher(), 1);
+    EXPECT_FALSE(enabledWhileLoading);
+    EXPECT_EQ(loadingText, SystemTextOf(88));
+    EXPECT_EQ(readyText, SystemTextOf(89));
+}
+
+TEST_F(LauncherDialog, CancelAndTheCloseBoxEndTheProgram)
+{
+    win::PushDialogAnswer([](HWND dialog) { win::PressDialogButton(dialog, IDCANCEL); });
+    EXPECT_EQ(RunLauncher(), 2);
+    win::PushDialogAnswer([](HWND dialog) { win::SendMessage(dialog, WM_CLOSE, 0, 0); });
+    EXPECT_EQ(RunLauncher(), 2);
+}
+
+TEST_F(LauncherDialog, NetworkOffStartsAtOnceWithoutALogin)
+{
+    win::PushDialogAnswer([](HWND dialog) {
+        MakeReady(dialog);
+        win::PressDialogButton(dialog, rothmel::launcher::kLauncherStartButton);
+    });
+    EXPECT_EQ(RunLauncher(), 1);
+    EXPECT_TRUE(win::TakeShownMessageBoxes().empty());
+}
+
+TEST_F(LauncherDialog, InformationPageShowsTheLocalPageWithQueryAndTitle)
+{
+    std::optional<std::u16string> address;
+    win::PushDialogAnswer([&](HWND dialog) {
+        address = win::GetDlgWebPageAddress(CurrentLauncherPage(), rothmel::launcher::kInformationView);
+        win::PressDialogButton(dialog, IDCANCEL);
+    });
+    RunLauncher();
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->rfind(u"file://", 0), 0u) << std::string(address->begin(), address->end());
+    EXPECT_NE(address->find(u"index.html?"), std::u16string::npos);
+    EXPECT_NE(address->find(u"&title="), std::u16string::npos);
+    EXPECT_EQ(address->find(u"account"), std::u16string::npos) << "network use is off";
+}
+
+TEST_F(LauncherDialog, SettingsTabStoresTheChosenResolutionAndFullScreen)
+{
+    std::int32_t items = 0;
+    win::PushDialogAnswer([&](HWND dialog) {
+        win::PickDialogTab(dialog, rothmel::launcher::kTabControl, 1);
+        HWND page = CurrentLauncherPage();
+        items = win::GetComboCount(page, rothmel::launcher::kResolutionList);
+        win::PickDialogComboItem(page, rothmel::launcher::kResolutionList, 0);
+        win::ClickDialogCheckBox(page, rothmel::launcher::kFullScreenBox);
+        win::PressDialogButton(dialog, IDCANCEL);
+    });
+    RunLauncher();
+    EXPECT_GT(items, 0);
+    const auto& first = rothmel::launcher::DisplayLists().shown.front();
+    EXPECT_EQ(Stored(u"Fullscreen"), 1);
+    EXPECT_GE(Stored(u"ScreenWidth"), 800);
+    EXPECT_EQ(Stored(u"DisplayAdapter"), static_cast<std::int32_t>(first.adapter));
+    EXPECT_FALSE(rothmel::launcher::DisplayLists().windowed);
+}
+
+TEST_F(LauncherDialog, UntickingPadsDisablesBothPadListsAndStoresIt)
+{
+    bool modeEnabled = true, listEnabled = true;
+    win::PushDialogAnswer([&](HWND dialog) {
+        win::PickDialogTab(dialog, rothmel::launcher::kTabControl, 1);
+        HWND page = CurrentLauncherPage();
+        win::ClickDialogCheckBox(page, 1283);
+        modeEnabled = win::IsDlgItemEnabled(page, 1349);
+        listEnabled = win::IsDlgItemEnabled(page, 1343);
+        win::PressDialogButton(dialog, IDCANCEL);
+    });
+    RunLauncher();
+    EXPECT_FALSE(modeEnabled);
+    EXPECT_FALSE(listEnabled);
+    EXPECT_EQ(Stored(u"PadEnable"), 0);
+}
+
+TEST_F(LauncherDialog, SwitchAtItsDefaultWritesNothingUntilStored)
+{
+    win::PushDialogAnswer([&](HWND dialog) {
+        win::PickDialogTab(dialog, rothmel::launcher::kTabControl, 1);
+        HWND page = CurrentLauncherPage();
+        win::ClickDialogCheckBox(page, rothmel::launcher::kVsyncBox);  // off: stored
+        win::PressDialogButton(dialog, IDCANCEL);
+    });
+    RunLauncher();
+    EXPECT_EQ(Stored(u"Vsync"), 0);
+    EXPECT_EQ(Stored(u"HWCursor"), -1) << "left at its default and never stored";
+}
+
+}  // namespace
