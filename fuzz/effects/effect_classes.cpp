@@ -1,7 +1,7 @@
-// The element effect classes driven by untrusted values: the bytes pick classes and spawners and
+// The effect classes driven by untrusted values: the bytes pick classes and spawners and
 // their arguments (NaN, infinities, huge counts and times included), then four seconds of 1/60 s
 // frames run on the recording device. Nothing may crash or hang, and the live particles stay
-// under a bound. Later effect classes add their rows to the table.
+// under a bound. Every effect class and spawner has its row in the table.
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -17,6 +17,7 @@
 #include "effects/classes/ice_needle.h"
 #include "effects/classes/lightning_volt.h"
 #include "effects/classes/smoke.h"
+#include "effects/classes/special_fire.h"
 #include "effects/classes/status.h"
 #include "effects/classes/thunder.h"
 #include "effects/classes/upper.h"
@@ -153,6 +154,21 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) { SpawnArrowTrail(in.point(), in.point(), in.number(), in.number(), {in.number(), in.number(), in.number(), in.number()}); },
         [](reader_t& in) { SpawnArrowTrailCore(in.point(), in.point(), in.number(), {in.number(), in.number(), in.number(), in.number()}); },
         [](reader_t& in) { new efEffect::CFireStorm(in.point(), in.byte() % 2 == 0, in.number()); },
+        [](reader_t& in) {
+            const char16_t* stone = in.byte() % 2 == 0 ? u"effect\\space_stone01" : u"effect\\space_stone02";
+            new efEffect::CCatasStone(stone, in.point(), in.point(), in.number(), in.number(), in.number());
+        },
+        [](reader_t& in) { new efEffect::CSpFire(in.point(), in.number(), 0.0f, in.number(), in.number(), in.number()); },
+        [](reader_t& in) { new efEffect::CSpecialFire(in.point(), in.number(), in.number()); },
+        [](reader_t& in) {
+            SpawnDebris(u"stone_01", in.point(), in.number(), in.number(), in.number(), in.word(), in.byte() % 18, in.byte(),
+                        in.byte() % 2 == 0, in.number());
+        },
+        [](reader_t& in) { SpawnExplosionSprites(in.point(), in.byte() % 2 == 0, in.number(), in.number(), in.number()); },
+        [](reader_t& in) {
+            SpawnFireBurst(in.point(), in.byte() % 2, in.number(), in.number(), in.number(), in.byte() % 2 == 0);
+        },
+        [](reader_t& in) { PlaySpecialFireAtCamera(in.request()); },
     };
     return makers;
 }
