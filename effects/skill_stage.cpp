@@ -1,5 +1,6 @@
 #include "effects/skill_stage.h"
 
+#include "effects/classes/combo.h"
 #include "effects/classes/special_fire.h"
 #include "effects/effect_showcase.h"
 #include "effects/framework/effect_request.h"
@@ -36,6 +37,11 @@ const std::vector<effect_show_t>& SkillShows()
              request.scale = kSkillSize;
              PlaySpecialFireAtCamera(request);
          }},
+        {"CCombo", [](owned_effects_t&) {
+             new efEffect::CCombo(kSkillGround, 0x64C85050u, 0x78C83232u, 0, 5, kSkillSize);
+             new efEffect::CCombo(kSkillGround, 0x64000000u, 0x78000000u, 1, 2, kSkillSize);
+         }},
+        {"CAria", [](owned_effects_t&) { PlayAriaByElement(kSkillGround, 1, kSkillSize, 3.0); }},
     };
     return shows;
 }

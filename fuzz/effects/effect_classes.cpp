@@ -9,6 +9,7 @@
 
 #include "effects/classes/black_hole.h"
 #include "effects/classes/blizzard.h"
+#include "effects/classes/combo.h"
 #include "effects/classes/explode.h"
 #include "effects/classes/fire_breath.h"
 #include "effects/classes/fire_shot.h"
@@ -69,6 +70,7 @@ public:
         r.variant = word();
         r.param1 = number();
         r.param2 = number();
+        r.param3 = number();
         return r;
     }
 
@@ -169,6 +171,14 @@ const std::vector<maker_t>& Makers()
             SpawnFireBurst(in.point(), in.byte() % 2, in.number(), in.number(), in.number(), in.byte() % 2 == 0);
         },
         [](reader_t& in) { PlaySpecialFireAtCamera(in.request()); },
+        [](reader_t& in) { new efEffect::CCombo(in.point(), in.word(), in.word(), in.byte(), in.byte() % 18, in.number()); },
+        [](reader_t& in) {
+            auto* aria = new efEffect::CAria(in.point(), 0, in.word(), in.word(), in.word(), in.number(), in.number());
+            aria->SetParam(in.number());
+            aria->SetActive(static_cast<int>(in.word()));
+            aria->SetFlag(in.byte() % 2 == 0, 0);
+        },
+        [](reader_t& in) { PlayAriaFromRequest(in.request()); },
     };
     return makers;
 }
