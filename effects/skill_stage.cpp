@@ -1,6 +1,7 @@
 #include "effects/skill_stage.h"
 
 #include "effects/classes/combo.h"
+#include "effects/classes/cutin.h"
 #include "effects/classes/special_fire.h"
 #include "effects/effect_showcase.h"
 #include "effects/framework/effect_request.h"
@@ -17,6 +18,12 @@ void DropStones(const char16_t* fieldMap, float fall)
         const D3DXVECTOR3 at = kSkillCentre + D3DXVECTOR3(static_cast<float>(i - 1) * kSkillSize, -fall, 0.0f);
         new efEffect::CCatasStone(fieldMap, D3DXVECTOR3(3.0f, 3.0f, 3.0f), at, fall, 6.0f, 2.5);
     }
+}
+
+// The demo boss's picture flies through and ends by itself.
+void FlyBossCutIn()
+{
+    new efEffect::CCutIn(10, -1, 0, 1.0f, D3DXVECTOR3(0.0f, 0.0f, 0.0f), D3DXVECTOR2(1.0f, 1.0f), 0, false, true);
 }
 
 const std::vector<effect_show_t>& SkillShows()
@@ -42,10 +49,21 @@ const std::vector<effect_show_t>& SkillShows()
              new efEffect::CCombo(kSkillGround, 0x64000000u, 0x78000000u, 1, 2, kSkillSize);
          }},
         {"CAria", [](owned_effects_t&) { PlayAriaByElement(kSkillGround, 1, kSkillSize, 3.0); }},
+        {"CCutIn", [](owned_effects_t&) { FlyBossCutIn(); }},
     };
+    return shows;
+}
+
+const std::vector<effect_show_t>& CutInShows()
+{
+    static const std::vector<effect_show_t> shows = {{"CCutIn", [](owned_effects_t&) { FlyBossCutIn(); }}};
     return shows;
 }
 
 }  // namespace
 
-void InstallSkillStage() { InstallEffectShowcase(kSkillStageValue, SkillShows, kSkillShowSeconds, kSkillRepeatSeconds); }
+void InstallSkillStage()
+{
+    InstallEffectShowcase(kSkillStageValue, SkillShows, kSkillShowSeconds, kSkillRepeatSeconds);
+    InstallEffectShowcase(kCutInStageValue, CutInShows, kSkillRepeatSeconds, kSkillRepeatSeconds);
+}

@@ -10,6 +10,7 @@
 #include "effects/classes/black_hole.h"
 #include "effects/classes/blizzard.h"
 #include "effects/classes/combo.h"
+#include "effects/classes/cutin.h"
 #include "effects/classes/explode.h"
 #include "effects/classes/fire_breath.h"
 #include "effects/classes/fire_shot.h"
@@ -179,6 +180,23 @@ const std::vector<maker_t>& Makers()
             aria->SetFlag(in.byte() % 2 == 0, 0);
         },
         [](reader_t& in) { PlayAriaFromRequest(in.request()); },
+        [](reader_t& in) {
+            const auto number = static_cast<std::int32_t>(in.word());
+            const auto letter = static_cast<std::int32_t>(in.word());
+            const std::u16string name = CutInPictureName(number, letter, in.byte() % 2 == 0);
+            if (name.find(u"..") != std::u16string::npos || name.find(u'/') != std::u16string::npos) std::abort();
+        },
+        [](reader_t& in) {
+            const auto number = static_cast<std::int32_t>(in.word());
+            const auto letter = static_cast<std::int32_t>(in.word());
+            const auto second = static_cast<std::int32_t>(in.word());
+            new efEffect::CCutIn(number, letter, second, in.number(), in.point(), {in.number(), in.number()}, 0,
+                                 in.byte() % 2 == 0, in.byte() % 2 == 0);
+        },
+        [](reader_t& in) {
+            PlayCutIn(static_cast<std::int32_t>(in.word()), static_cast<std::int32_t>(in.word()), in.number(),
+                      static_cast<std::int32_t>(in.word()), in.byte() % 2 == 0);
+        },
     };
     return makers;
 }

@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 TEST(SkillStage, TheShowcasePlaysEverySkillEffectWithoutAnError)
 {
     const std::vector<std::string> shows = {"CCatasStone", "CSpecialFire", "SpawnFireBurst", "PlaySpecialFireAtCamera",
-                                            "CCombo",      "CAria"};
+                                            "CCombo",      "CAria",        "CCutIn"};
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:skills"}}, "skills");
     const std::string window = WaitForGameWindow(60s);
@@ -36,6 +36,25 @@ TEST(SkillStage, TheShowcasePlaysEverySkillEffectWithoutAnError)
     for (const auto& show : shows) EXPECT_TRUE(ShowcaseLogged(lines, "effect showcase " + show)) << show;
     ExpectNoEffectErrors(lines);
     EXPECT_GT(brightest, 50u) << "the special fire lights up the stage";
+}
+
+TEST(SkillStage, TheBossCutInFliesThroughAgainAndAgain)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:cutin"}}, "cutin");
+    const std::string window = WaitForGameWindow(60s);
+    ASSERT_FALSE(window.empty()) << game.output();
+    const auto count = [&] {
+        const auto lines = home.log_lines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.find("effect showcase CCutIn") != std::string::npos; });
+    };
+    ASSERT_TRUE(WaitUntil(120s, [&] { return count() >= 2; })) << home.log_bytes();
+    const auto lines = home.log_lines();
+    SendKeys(window, "alt+F4");
+    EXPECT_TRUE(game.wait(60s).exited) << game.output();
+    ExpectNoEffectErrors(lines);
+    for (const auto& line : lines) EXPECT_EQ(line.find("cut-in picture"), std::string::npos) << line;
 }
 
 }  // namespace
