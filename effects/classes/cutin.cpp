@@ -197,9 +197,11 @@ void CCutIn::DrawPicture(std::size_t which, std::uint32_t j, std::uint32_t colou
     D3DTexture* picture = Pictures[which];
     if (picture == nullptr || picture->imageHeight == 0) return;
     const D3DVIEWPORT9 v = d3dApplication->viewport;
-    const auto width = static_cast<float>(picture->imageWidth) * (Mirrored ? -1.0f : 1.0f);
+    const auto width = static_cast<float>(picture->imageWidth);
     const auto height = static_cast<float>(picture->imageHeight);
-    const D3DRECTF source{0.0f, 0.0f, width, height};
+    // Mirrored: the source runs from the right edge back to the left, whatever the sampler's
+    // address mode; the destination keeps its place and size.
+    const D3DRECTF source = Mirrored ? D3DRECTF{width, 0.0f, 0.0f, height} : D3DRECTF{0.0f, 0.0f, width, height};
     const float aspect = width / height;
     const D3DXVECTOR2 s = TrailScales[which][j];
     const D3DXVECTOR2 p = TrailPositions[which][j];
@@ -227,7 +229,7 @@ bool CCutIn::Draw()
     D3DXVECTOR3 depth(d3dApplication->lookAt.x, d3dApplication->lookAt.y, Depth);
     D3DXVec3TransformCoord(&depth, &depth, &d3dApplication->viewProj);
     const float savedDepth = D3D_ScreenDepth;
-    D3D_ScreenDepth = depth.z;
+    if (std::isfinite(depth.z)) D3D_ScreenDepth = depth.z;  // a camera without a projection keeps the 2-D depth
     {
         using namespace rothmel::device_state;
         stage_state_guard_t colourOp({0, D3DTSS_COLOROP}, D3DTOP_MODULATE);
