@@ -2,10 +2,8 @@
 
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "base/debug_log.h"
 #include "effects/classes/black_hole.h"
 #include "effects/classes/blizzard.h"
 #include "effects/classes/explode.h"
@@ -20,6 +18,7 @@
 #include "effects/classes/thunder.h"
 #include "effects/classes/upper.h"
 #include "effects/classes/wind.h"
+#include "effects/effect_showcase.h"
 #include "effects/framework/effect_request.h"
 #include "effects/framework/sound_effect.h"
 #include "effects/spawners/arrow_trail.h"
@@ -27,10 +26,7 @@
 #include "effects/spawners/ball_rain.h"
 #include "effects/spawners/element_colours.h"
 #include "effects/spawners/hit_spawners.h"
-#include "framework/core.h"
-#include "framework/node_families.h"
 #include "framework/scene_links.h"
-#include "framework/test_stage.h"
 
 namespace {
 
@@ -48,46 +44,9 @@ EffectRequest StageRequest(float param1, float param2)
     return request;
 }
 
-// Effects handed back unregistered: the stage advances them itself, as their owner, and drops
-// them when they end.
-class owned_effects_t {
-public:
-    void adopt(CEffect* task) { tasks_.emplace_back(task); }
-    // As the task table would: a start delay is waited out and the first update sees no time.
-    void advance(double dt)
-    {
-        const bool masked = (static_cast<std::uint32_t>(rothmel::effectUpdateMask) & kUpdateOrdinary) == 0;
-        for (auto& task : tasks_) {
-            double step = masked ? 0.0 : dt;
-            double base = task->Elapsed;
-            if (base < 0.0) {
-                task->Elapsed += step;
-                if (task->Elapsed < 0.0) continue;
-                step = task->Elapsed;
-                base = 0.0;
-            }
-            if (!task->Started()) step = 0.0;
-            task->Elapsed = base + step;
-            if (task->Update(step))
-                task->Flags |= kTaskStarted;
-            else
-                task.reset();
-        }
-        std::erase(tasks_, nullptr);
-    }
-
-private:
-    std::vector<std::unique_ptr<CEffect>> tasks_;
-};
-
-struct element_show_t {
-    const char* name;
-    std::function<void(owned_effects_t&)> start;
-};
-
-const std::vector<element_show_t>& ElementShows()
+const std::vector<effect_show_t>& ElementShows()
 {
-    static const std::vector<element_show_t> shows = {
+    static const std::vector<effect_show_t> shows = {
         {"SpawnShine", [](owned_effects_t&) { SpawnShine(kStageCentre, 0x00C86432u, kStageSize, 0x00C83232u, 0.6, 0.0); }},
         {"SpawnBallSpray", [](owned_effects_t&) { SpawnBallSpray(kStageCentre, 0xC8C86432u, kStageSize, 0.0); }},
         {"SpawnBallScatter", [](owned_effects_t&) { SpawnBallScatter(kStageCentre, 0xC8C86432u, kStageSize); }},
@@ -222,59 +181,6 @@ const std::vector<element_show_t>& ElementShows()
     return shows;
 }
 
-class element_showcase_t final : public rothmel::advancer::node_t {
-public:
-    // Every show in turn, or one show again and again.
-    explicit element_showcase_t(const element_show_t* only) : only_(only) {}
-
-    void advance(rothmel::core::frame_t& frame) override
-    {
-        owned_.advance(frame.delta);
-        const double period = only_ != nullptr ? kElementRepeatSeconds : kElementShowSeconds;
-        const double before = elapsed_;
-        elapsed_ += frame.delta;
-        if (std::floor(elapsed_ / period) == std::floor(before / period) && before > 0.0) return;
-        const element_show_t& show = only_ != nullptr ? *only_ : ElementShows()[next_++ % ElementShows().size()];
-        DebugPrintf("TestStage: effect showcase %s", show.name);
-        show.start(owned_);
-    }
-
-private:
-    const element_show_t* only_;
-    owned_effects_t owned_;
-    double elapsed_ = 0.0;
-    std::size_t next_ = 0;
-};
-
-// The show a stage value names: null for the whole showcase; false when the value is not ours.
-bool FindShow(std::string_view value, const element_show_t*& show)
-{
-    const std::string_view base = kElementStageValue;
-    show = nullptr;
-    if (value == base) return true;
-    if (value.size() <= base.size() + 1 || value.substr(0, base.size()) != base || value[base.size()] != ':') return false;
-    const std::string_view name = value.substr(base.size() + 1);
-    for (const element_show_t& candidate : ElementShows())
-        if (name == candidate.name) show = &candidate;
-    return show != nullptr;
-}
-
-void DecorateElements(std::string_view value, rothmel::core::core_t& core)
-{
-    const element_show_t* only = nullptr;
-    if (!FindShow(value, only)) return;
-    auto show = std::make_shared<element_showcase_t>(only);
-    core.advancers.add(show);
-    core.lifetime_holds.push_back(show);
-}
-
 }  // namespace
 
-void InstallElementStage()
-{
-    rothmel::test_stage::AddStageContent({[](std::string_view value) {
-                                              const element_show_t* show = nullptr;
-                                              return FindShow(value, show);
-                                          },
-                                          DecorateElements});
-}
+void InstallElementStage() { InstallEffectShowcase(kElementStageValue, ElementShows, kElementShowSeconds, kElementRepeatSeconds); }

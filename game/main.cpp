@@ -6,6 +6,7 @@
 #include "effects/effect_services.h"
 #include "effects/effect_stage.h"
 #include "effects/element_stage.h"
+#include "effects/skill_stage.h"
 #include "graphics/device/shell_graphics.h"
 #include "launcher/launcher_services.h"
 #include "presentation/actors_stage.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     rothmel::test_stage::InstallFieldStage();
     InstallEffectStage();
     InstallElementStage();
+    InstallSkillStage();
     rothmel::puppet::InstallPuppetStage();
     rothmel::Interface::InstallActorsStage();
     rothmel::ui::InstallMenuServices(services.menus);

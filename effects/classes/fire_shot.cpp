@@ -35,6 +35,8 @@ CFireShot::CFireShot(double startElapsed, float size, std::uint32_t colour)
 {
 }
 
+CFireShot::CFireShot(float size, std::uint32_t colour) : CEffect(0.0), Size(size), Colour(colour) {}
+
 CFireShot::~CFireShot() = default;
 
 void CFireShot::Launch(MotionFunction motion, const std::array<float, 4>& a, const std::array<float, 4>& b,

@@ -33,6 +33,8 @@ public:
 
 protected:
     CFireShot(double startElapsed, float size, std::uint32_t colour);
+    // A shot on the effect classes' usual layer, registered in a slot at once.
+    CFireShot(float size, std::uint32_t colour);
     // The head and the visible ball along a position motion, and the launch sounds; nothing when
     // the flight time is not positive and finite.
     void Launch(MotionFunction motion, const std::array<float, 4>& a, const std::array<float, 4>& b, bool depthTest);

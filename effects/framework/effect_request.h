@@ -18,4 +18,5 @@ struct EffectRequest {
     std::uint32_t variant = 0;
     float param1 = 0.0f;
     float param2 = 0.0f;
+    float param3 = 0.0f;
 };

@@ -215,6 +215,14 @@ D3DTexture* EffectResources::Texture(std::u16string_view name)
     return texture;
 }
 
+D3DTexture* EffectResources::Picture(std::u16string_view name, std::int32_t kind)
+{
+    D3DTexture* texture = nullptr;
+    if (!LoadTexturePath(texture, CreateFileName(kind, std::u16string(name).c_str()))) return nullptr;
+    textures.push_back(texture);
+    return texture;
+}
+
 D3DObject* EffectResources::Mesh(std::u16string_view file, const char16_t* registerName)
 {
     D3DObject* object = nullptr;

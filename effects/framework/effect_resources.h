@@ -49,6 +49,8 @@ public:
 
     // Loads and keeps a reference; the texture (or null).
     D3DTexture* Texture(std::u16string_view name);
+    // The same for a picture of the path kind (with the kind's fallback file).
+    D3DTexture* Picture(std::u16string_view name, std::int32_t kind);
     D3DObject* Mesh(std::u16string_view file, const char16_t* registerName);
     void ReleaseAll();
 

@@ -1,7 +1,7 @@
-// The element effect classes driven by untrusted values: the bytes pick classes and spawners and
+// The effect classes driven by untrusted values: the bytes pick classes and spawners and
 // their arguments (NaN, infinities, huge counts and times included), then four seconds of 1/60 s
 // frames run on the recording device. Nothing may crash or hang, and the live particles stay
-// under a bound. Later effect classes add their rows to the table.
+// under a bound. Every effect class and spawner has its row in the table.
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -9,6 +9,8 @@
 
 #include "effects/classes/black_hole.h"
 #include "effects/classes/blizzard.h"
+#include "effects/classes/combo.h"
+#include "effects/classes/cutin.h"
 #include "effects/classes/explode.h"
 #include "effects/classes/fire_breath.h"
 #include "effects/classes/fire_shot.h"
@@ -17,6 +19,7 @@
 #include "effects/classes/ice_needle.h"
 #include "effects/classes/lightning_volt.h"
 #include "effects/classes/smoke.h"
+#include "effects/classes/special_fire.h"
 #include "effects/classes/status.h"
 #include "effects/classes/thunder.h"
 #include "effects/classes/upper.h"
@@ -68,6 +71,7 @@ public:
         r.variant = word();
         r.param1 = number();
         r.param2 = number();
+        r.param3 = number();
         return r;
     }
 
@@ -153,6 +157,46 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) { SpawnArrowTrail(in.point(), in.point(), in.number(), in.number(), {in.number(), in.number(), in.number(), in.number()}); },
         [](reader_t& in) { SpawnArrowTrailCore(in.point(), in.point(), in.number(), {in.number(), in.number(), in.number(), in.number()}); },
         [](reader_t& in) { new efEffect::CFireStorm(in.point(), in.byte() % 2 == 0, in.number()); },
+        [](reader_t& in) {
+            const char16_t* stone = in.byte() % 2 == 0 ? u"effect\\space_stone01" : u"effect\\space_stone02";
+            new efEffect::CCatasStone(stone, in.point(), in.point(), in.number(), in.number(), in.number());
+        },
+        [](reader_t& in) { new efEffect::CSpFire(in.point(), in.number(), 0.0f, in.number(), in.number(), in.number()); },
+        [](reader_t& in) { new efEffect::CSpecialFire(in.point(), in.number(), in.number()); },
+        [](reader_t& in) {
+            SpawnDebris(u"stone_01", in.point(), in.number(), in.number(), in.number(), in.word(), in.byte() % 18, in.byte(),
+                        in.byte() % 2 == 0, in.number());
+        },
+        [](reader_t& in) { SpawnExplosionSprites(in.point(), in.byte() % 2 == 0, in.number(), in.number(), in.number()); },
+        [](reader_t& in) {
+            SpawnFireBurst(in.point(), in.byte() % 2, in.number(), in.number(), in.number(), in.byte() % 2 == 0);
+        },
+        [](reader_t& in) { PlaySpecialFireAtCamera(in.request()); },
+        [](reader_t& in) { new efEffect::CCombo(in.point(), in.word(), in.word(), in.byte(), in.byte() % 18, in.number()); },
+        [](reader_t& in) {
+            auto* aria = new efEffect::CAria(in.point(), 0, in.word(), in.word(), in.word(), in.number(), in.number());
+            aria->SetParam(in.number());
+            aria->SetActive(static_cast<int>(in.word()));
+            aria->SetFlag(in.byte() % 2 == 0, 0);
+        },
+        [](reader_t& in) { PlayAriaFromRequest(in.request()); },
+        [](reader_t& in) {
+            const auto number = static_cast<std::int32_t>(in.word());
+            const auto letter = static_cast<std::int32_t>(in.word());
+            const std::u16string name = CutInPictureName(number, letter, in.byte() % 2 == 0);
+            if (name.find(u"..") != std::u16string::npos || name.find(u'/') != std::u16string::npos) std::abort();
+        },
+        [](reader_t& in) {
+            const auto number = static_cast<std::int32_t>(in.word());
+            const auto letter = static_cast<std::int32_t>(in.word());
+            const auto second = static_cast<std::int32_t>(in.word());
+            new efEffect::CCutIn(number, letter, second, in.number(), in.point(), {in.number(), in.number()}, 0,
+                                 in.byte() % 2 == 0, in.byte() % 2 == 0);
+        },
+        [](reader_t& in) {
+            PlayCutIn(static_cast<std::int32_t>(in.word()), static_cast<std::int32_t>(in.word()), in.number(),
+                      static_cast<std::int32_t>(in.word()), in.byte() % 2 == 0);
+        },
     };
     return makers;
 }

@@ -7,35 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "e2e/effect_showcase_checks.h"
 #include "e2e/game_run.h"
 
 namespace {
 
 using namespace e2e;
 using namespace std::chrono_literals;
-
-bool ElementLogged(const std::vector<std::string>& lines, const std::string& what)
-{
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
-}
-
-std::size_t ElementBrightPixels(const rothmel::image::image_t& picture)
-{
-    std::size_t bright = 0;
-    for (std::size_t at = 0; at + 4 <= picture.data.size(); at += 4)
-        if (picture.data[at] + picture.data[at + 1] + picture.data[at + 2] > 450) ++bright;
-    return bright;
-}
-
-void ExpectNoEffectErrors(const std::vector<std::string>& lines)
-{
-    for (const auto& line : lines) {
-        EXPECT_EQ(line.find("effect texture"), std::string::npos) << line;
-        EXPECT_EQ(line.find("effect mesh"), std::string::npos) << line;
-        EXPECT_EQ(line.find("not registered"), std::string::npos) << line;
-        EXPECT_EQ(line.find("D3D_SetTexture"), std::string::npos) << line;
-    }
-}
 
 TEST(ElementStage, TheShowcasePlaysEveryElementEffectWithoutAnError)
 {
@@ -53,17 +31,17 @@ TEST(ElementStage, TheShowcasePlaysEveryElementEffectWithoutAnError)
     const std::string window = WaitForGameWindow(60s);
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(WaitForStage(home, "effects:elements", 90s)) << home.log_bytes();
-    ASSERT_TRUE(WaitUntil(60s, [&] { return ElementLogged(home.log_lines(), "effect showcase SpawnShine"); }))
+    ASSERT_TRUE(WaitUntil(60s, [&] { return ShowcaseLogged(home.log_lines(), "effect showcase SpawnShine"); }))
         << home.log_bytes();
     std::size_t brightest = 0;
-    for (int shot = 0; shot < 6; ++shot) brightest = std::max(brightest, ElementBrightPixels(Decode(ShootNow(home, window))));
-    ASSERT_TRUE(WaitUntil(240s, [&] { return ElementLogged(home.log_lines(), "effect showcase CFireStorm"); }))
+    for (int shot = 0; shot < 6; ++shot) brightest = std::max(brightest, ShowcaseBrightPixels(Decode(ShootNow(home, window))));
+    ASSERT_TRUE(WaitUntil(240s, [&] { return ShowcaseLogged(home.log_lines(), "effect showcase CFireStorm"); }))
         << home.log_bytes();
     const auto lines = home.log_lines();
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(60s);
     EXPECT_TRUE(end.exited) << game.output();
-    for (const auto& show : shows) EXPECT_TRUE(ElementLogged(lines, "effect showcase " + show)) << show;
+    for (const auto& show : shows) EXPECT_TRUE(ShowcaseLogged(lines, "effect showcase " + show)) << show;
     ExpectNoEffectErrors(lines);
     EXPECT_GT(brightest, 50u) << "the effects light up the stage";
 }
@@ -83,7 +61,7 @@ TEST(ElementStage, OneNamedEffectRepeats)
     const auto lines = home.log_lines();
     CloseAndConfirmQuit(game, window);
     EXPECT_TRUE(game.wait(60s).exited) << game.output();
-    EXPECT_FALSE(ElementLogged(lines, "effect showcase CUpper"));
+    EXPECT_FALSE(ShowcaseLogged(lines, "effect showcase CUpper"));
     ExpectNoEffectErrors(lines);
 }
 

@@ -1,6 +1,7 @@
 // Effect layers drawn on the OpenGL backend, read back from the picture: layer 5 draws its
 // particles at twice their modulated colour, the effect view's fog dims a far billboard toward
-// the fog colour, and a seeded thunder storm lights the cells it struck and no others.
+// the fog colour, a seeded thunder storm lights the cells it struck and no others, and a mirrored
+// cut-in shows its picture the other way round.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "base/random.h"
 #include "effect_test_support.h"
+#include "effects/classes/cutin.h"
 #include "effects/classes/thunder.h"
 #include "effects/framework/lightning.h"
 #include "effects/framework/billboard.h"
@@ -168,6 +170,47 @@ TEST_F(effects_on_display, a_seeded_thunder_storm_lights_the_cells_it_struck_and
             else
                 EXPECT_LT(brightest, 10) << column << "," << row;
         }
+}
+
+// A cut-in of a picture red on its left and green on its right, drawn plainly or mirrored; the
+// colours at a probe left and a probe right of the centre.
+std::pair<D3DCOLOR, D3DCOLOR> DrawnCutInProbes(IDirect3DDevice9Ex* device, bool mirrored)
+{
+    D3DTexture* picture = nullptr;
+    EXPECT_EQ(D3D_CreateTexture(&picture, 4, 4, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED), D3D_OK);
+    if (picture == nullptr) return {0, 0};
+    const RECT left{0, 0, 2, 4};
+    const RECT right{2, 0, 4, 4};
+    picture->ColorFill(&left, 0xFFFF0000u);
+    picture->ColorFill(&right, 0xFF00FF00u);
+    ::ClearTasks();
+    D3D_SetViewport(D3DVIEWPORT9{0, 0, kSide, kSide, 0.0f, 1.0f});
+    auto* cutIn = new efEffect::CCutIn(7, -1, 0, 1.0f, D3DXVECTOR3(0.0f, 0.0f, 0.0f), D3DXVECTOR2(0.1f, 0.1f), 0,
+                                       mirrored, false);
+    cutIn->Pictures[0] = picture;
+    cutIn->PictureScale[0] = {1.0f, 1.0f};
+    cutIn->DisplayScale = 1.0f;
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    device->BeginScene();
+    cutIn->Draw();
+    device->EndScene();
+    cutIn->Pictures[0] = nullptr;
+    delete cutIn;
+    picture->Release();
+    const std::vector<D3DCOLOR> pixels = ReadBackBuffer(device);
+    if (pixels.size() != kSide * kSide) return {0, 0};
+    return {pixels[(kSide / 2) * kSide + kSide / 2 - 24], pixels[(kSide / 2) * kSide + kSide / 2 + 24]};
+}
+
+TEST_F(effects_on_display, a_mirrored_cut_in_swaps_its_left_and_right)
+{
+    const auto plain = DrawnCutInProbes(device_, false);
+    const auto mirrored = DrawnCutInProbes(device_, true);
+    EXPECT_GT((plain.first >> 16) & 0xFF, 128u);
+    EXPECT_GT((plain.second >> 8) & 0xFF, 128u);
+    EXPECT_GT((mirrored.first >> 8) & 0xFF, 128u);
+    EXPECT_GT((mirrored.second >> 16) & 0xFF, 128u);
+    EXPECT_LT((mirrored.first >> 16) & 0xFF, 64u);
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+#include "effects/skill_stage.h"
+
+#include "effects/classes/combo.h"
+#include "effects/classes/cutin.h"
+#include "effects/classes/special_fire.h"
+#include "effects/effect_showcase.h"
+#include "effects/framework/effect_request.h"
+
+namespace {
+
+const D3DXVECTOR3 kSkillCentre(0.0f, 30.0f, 0.0f);
+const D3DXVECTOR3 kSkillGround(0.0f, 0.0f, 0.0f);
+constexpr float kSkillSize = 10.0f;
+
+void DropStones(const char16_t* fieldMap, float fall)
+{
+    for (int i = 0; i < 3; ++i) {
+        const D3DXVECTOR3 at = kSkillCentre + D3DXVECTOR3(static_cast<float>(i - 1) * kSkillSize, -fall, 0.0f);
+        new efEffect::CCatasStone(fieldMap, D3DXVECTOR3(3.0f, 3.0f, 3.0f), at, fall, 6.0f, 2.5);
+    }
+}
+
+// The demo boss's picture flies through and ends by itself.
+void FlyBossCutIn()
+{
+    new efEffect::CCutIn(10, -1, 0, 1.0f, D3DXVECTOR3(0.0f, 0.0f, 0.0f), D3DXVECTOR2(1.0f, 1.0f), 0, false, true);
+}
+
+const std::vector<effect_show_t>& SkillShows()
+{
+    static const std::vector<effect_show_t> shows = {
+        {"CCatasStone", [](owned_effects_t&) {
+             DropStones(u"effect\\space_stone01", -4.0f * kSkillSize);
+             DropStones(u"effect\\space_stone02", 2.0f * kSkillSize);
+         }},
+        {"CSpecialFire", [](owned_effects_t&) { new efEffect::CSpecialFire(kSkillGround, 1.0f, -0.4712389f); }},
+        {"SpawnFireBurst", [](owned_effects_t&) {
+             SpawnFireBurst(kSkillGround - D3DXVECTOR3(kSkillSize, 0.0f, 0.0f), 0, 0.6, kSkillSize, 2.0f * kSkillSize, false);
+             SpawnFireBurst(kSkillGround + D3DXVECTOR3(kSkillSize, 0.0f, 0.0f), 1, 0.6, kSkillSize, 2.0f * kSkillSize, false);
+         }},
+        {"PlaySpecialFireAtCamera", [](owned_effects_t&) {
+             EffectRequest request;
+             request.position = kSkillGround;
+             request.scale = kSkillSize;
+             PlaySpecialFireAtCamera(request);
+         }},
+        {"CCombo", [](owned_effects_t&) {
+             new efEffect::CCombo(kSkillGround, 0x64C85050u, 0x78C83232u, 0, 5, kSkillSize);
+             new efEffect::CCombo(kSkillGround, 0x64000000u, 0x78000000u, 1, 2, kSkillSize);
+         }},
+        {"CAria", [](owned_effects_t&) { PlayAriaByElement(kSkillGround, 1, kSkillSize, 3.0); }},
+        {"CCutIn", [](owned_effects_t&) { FlyBossCutIn(); }},
+    };
+    return shows;
+}
+
+const std::vector<effect_show_t>& CutInShows()
+{
+    static const std::vector<effect_show_t> shows = {{"CCutIn", [](owned_effects_t&) { FlyBossCutIn(); }}};
+    return shows;
+}
+
+}  // namespace
+
+void InstallSkillStage()
+{
+    InstallEffectShowcase(kSkillStageValue, SkillShows, kSkillShowSeconds, kSkillRepeatSeconds);
+    InstallEffectShowcase(kCutInStageValue, CutInShows, kSkillRepeatSeconds, kSkillRepeatSeconds);
+}
