@@ -15,6 +15,7 @@
 #include "presentation/interface/fader.h"
 #include "presentation/interface/implement.h"
 #include "presentation/interface/paths.h"
+#include "presentation/interface/screen_figure.h"
 #include "presentation/interface/speak.h"
 #include "presentation/puppet/motion_player.h"
 
@@ -33,6 +34,13 @@ public:
     interface_t& operator=(const interface_t&) = delete;
 
     implement_t& implement() const { return *implement_; }
+
+    // A unit's figure placed on the screen (logical units) from its btActor record; empty without
+    // a record or with a kind that has no screen shape. Sprites always draw at the same priority.
+    static std::shared_ptr<puppet_t> load_puppet(core::core_t& core, core::has_3d_t* layer, interface_t* facade,
+                                                 std::int32_t race, D3DXVECTOR2 position, float scale,
+                                                 std::int32_t priority, double alpha);
+
     std::shared_ptr<driver::container_t> get_front_container() const { return implement_->front; }
     std::shared_ptr<driver::container_t> get_container() const { return implement_->back; }
 
