@@ -177,6 +177,17 @@ driver::node_ptr interface_t::camera_snap() const
 
 driver::node_ptr interface_t::dash_to_cell(float x, float z, float height) const
 {
+    return dash_to(x, z, height);
+}
+
+driver::node_ptr interface_t::dash_to_rect(const stratum::both_edge_t& rect, float height) const
+{
+    const stratum::float_point_t centre = stratum::rect_center(rect);
+    return dash_to(centre.x, centre.z, height);
+}
+
+driver::node_ptr interface_t::dash_to(float x, float z, float height) const
+{
     implement_t* implement = raw_;
     const float wx = implement->floor.cell_to_world_x(static_cast<double>(x));
     const float wz = implement->floor.cell_to_world_z(static_cast<double>(z));

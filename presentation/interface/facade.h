@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dungeon/floor_geometry.h"
 #include "framework/driver.h"
 #include "presentation/interface/command.h"
 #include "presentation/interface/fader.h"
@@ -65,6 +66,8 @@ public:
     driver::node_ptr end_follow() const;
     driver::node_ptr camera_snap() const;
     driver::node_ptr dash_to_cell(float x, float z, float height) const;
+    // The camera looks at the rectangle's centre, raised by the height unless it is NaN.
+    driver::node_ptr dash_to_rect(const stratum::both_edge_t& rect, float height) const;
     driver::node_ptr camera_orbit(float yaw, float pitch, float distance, float rate) const;
     driver::node_ptr camera_fov(float fov, float rate) const;
     driver::node_ptr shake(float size, double seconds) const;
@@ -142,6 +145,8 @@ public:
     D3DXVECTOR2 camera_screen_offset() const { return implement_->followed_screen_offset(); }
 
 private:
+    driver::node_ptr dash_to(float x, float z, float height) const;
+
     std::shared_ptr<implement_t> implement_;
     implement_t* raw_;
 };
