@@ -276,6 +276,16 @@ driver::node_ptr interface_t::for_units(std::set<unit_id_t> units,
     });
 }
 
+driver::node_ptr interface_t::change_face(unit_id_t unit, std::int32_t face) const
+{
+    return make_actor_callback(raw_, unit, [face](actor_t& actor) {
+        if (!actor.puppet)
+            return;
+        const std::unique_ptr<puppet::face_t>& player = actor.puppet->face;
+        actor.face_request = player ? player->request(face) : nullptr;
+    });
+}
+
 driver::node_ptr interface_t::turn(unit_id_t unit, std::uint32_t direction, bool tilt, bool apply_now) const
 {
     return make_actor_callback(raw_, unit, [direction, tilt, apply_now](actor_t& actor) {

@@ -86,6 +86,8 @@ public:
     driver::node_ptr for_units(std::set<unit_id_t> units, std::function<void(const std::set<unit_id_t>&)> function) const;
 
     // Actor callbacks.
+    // The actor's face asks for this one until the next change (a puppet without faces keeps none).
+    driver::node_ptr change_face(unit_id_t unit, std::int32_t face) const;
     driver::node_ptr turn(unit_id_t unit, std::uint32_t direction, bool tilt, bool apply_now) const;
     driver::node_ptr place(unit_id_t unit, cell_t cell) const;
     driver::node_ptr place_raised(unit_id_t unit, cell_t cell, float height) const;

@@ -43,6 +43,28 @@ TEST_F(ActorCommands, RunMovesLinearlyOverThreeCellsPlayingRunAndAWaitedCallback
     EXPECT_EQ(part(walker).animation, "stand");
 }
 
+TEST_F(ActorCommands, ChangeFaceHoldsOneRequestAndAFacelessPuppetHoldsNone)
+{
+    const auto actor = add_unit(1, 0, 0);
+    implement_->back->push(facade_->change_face(1, 3));
+    frame(0.0);
+    EXPECT_EQ(actor->face_request, nullptr);
+
+    std::vector<puppet::face_slot_t> table(8);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = std::make_shared<graphic::file_texture_t>(basic_string_t<char16_t>(u"f"), 1);
+    body(actor).face = std::make_unique<puppet::face_t>(std::move(table), nullptr, [](const puppet::face_texture_t&) {});
+    implement_->back->push(facade_->change_face(1, 3));
+    frame(0.0);
+    ASSERT_NE(actor->face_request, nullptr);
+    const std::weak_ptr<std::int32_t> first = actor->face_request;
+    implement_->back->push(facade_->change_face(1, 6));
+    frame(0.0);
+    EXPECT_TRUE(first.expired()) << "the earlier request is withdrawn";
+    body(actor).face->reselect();
+    EXPECT_EQ(body(actor).face->current(), 6);
+}
+
 TEST_F(ActorCommands, MoveWithTimePerCellTakesItsTimeFromTheDistance)
 {
     const auto walker = add_unit(1, 0, 0);
