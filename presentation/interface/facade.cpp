@@ -637,4 +637,14 @@ void link_chains(const interface_t& facade, driver::has_push_t& chain_a, driver:
     chain_a.push(facade.callback(std::move(token)));
 }
 
+void track_pair_t::advance(const interface_t& facade, double duration)
+{
+    for (driver::node_ptr* tail : {&tail_b, &tail_a}) {
+        if (*tail)
+            *tail = (*tail)->push(facade.wait_time(duration));
+    }
+    pending_a.clear();
+    pending_b.clear();
+}
+
 }  // namespace rothmel::Interface

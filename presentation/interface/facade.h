@@ -153,6 +153,17 @@ private:
     implement_t* raw_;
 };
 
+// The two chains of an attack or skill playback and what each still has to take on.
+struct track_pair_t {
+    driver::node_ptr tail_a;
+    driver::node_ptr tail_b;
+    std::vector<driver::node_ptr> pending_a;
+    std::vector<driver::node_ptr> pending_b;
+
+    // Both chains wait that long from their tails on; the pending lists are dropped.
+    void advance(const interface_t& facade, double duration);
+};
+
 // Makes chain B wait at this point until chain A has reached it.
 void link_chains(const interface_t& facade, driver::has_push_t& chain_a, driver::has_push_t& chain_b);
 

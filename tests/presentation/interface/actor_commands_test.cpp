@@ -244,5 +244,25 @@ TEST_F(ActorCommands, LinkedChainWaitsUntilTheOtherReachesThePoint)
     EXPECT_TRUE(b_went_on);
 }
 
+TEST_F(ActorCommands, TrackPairAdvanceMakesBothChainsWaitAndDropsThePending)
+{
+    double a_at = -1.0, b_at = -1.0, clock = 0.0;
+    track_pair_t pair{facade_->wait_time(0.0), facade_->wait_time(0.1), {facade_->wait_time(1.0)}, {}};
+    implement_->back->push(pair.tail_a);
+    implement_->back->push(pair.tail_b);
+    pair.advance(*facade_, 0.2);
+    EXPECT_TRUE(pair.pending_a.empty());
+    pair.tail_a->push(facade_->call([&] { a_at = clock; }));
+    pair.tail_b->push(facade_->call([&] { b_at = clock; }));
+    for (int i = 0; i < 30; ++i) {
+        clock += 0.02;
+        frame(0.02);
+    }
+    // Each wait counts from the pass after it starts.
+    EXPECT_GE(a_at, 0.2);
+    EXPECT_LE(a_at, 0.25);
+    EXPECT_NEAR(b_at - a_at, 0.1, 0.021);
+}
+
 }  // namespace
 }  // namespace rothmel::Interface::interface_test
