@@ -212,6 +212,15 @@ driver::node_ptr interface_t::camera_fov(float fov, float rate) const
     return make_callback(raw_, [=] { implement->camera_parameter(implement_t::kFov, fov, rate); });
 }
 
+driver::node_ptr interface_t::camera_lens(float fov, float aspect, float rate) const
+{
+    implement_t* implement = raw_;
+    return make_callback(raw_, [=] {
+        implement->camera_parameter(implement_t::kFov, fov, rate);
+        implement->camera_parameter(implement_t::kAspect, aspect, rate);
+    });
+}
+
 driver::node_ptr interface_t::shake(float size, double seconds) const
 {
     implement_t* implement = raw_;

@@ -70,6 +70,8 @@ public:
     driver::node_ptr dash_to_rect(const stratum::both_edge_t& rect, float height) const;
     driver::node_ptr camera_orbit(float yaw, float pitch, float distance, float rate) const;
     driver::node_ptr camera_fov(float fov, float rate) const;
+    // The field of view, then the aspect, each at the rate (NaN: back to the floor's own).
+    driver::node_ptr camera_lens(float fov, float aspect, float rate) const;
     driver::node_ptr shake(float size, double seconds) const;
     driver::node_ptr light(std::shared_ptr<const void> key, const D3DLIGHT9& light, double fade_in,
                            double fade_out) const;

@@ -244,6 +244,16 @@ TEST_F(CameraFollow, DashToARectangleLooksAtItsCentre)
     }
 }
 
+TEST_F(CameraFollow, LensSetsTheFieldOfViewAndTheAspectAtOneRate)
+{
+    implement_->back->push(facade_->camera_lens(0.8f, 1.5f, 0.25f));
+    frame(0.0);
+    EXPECT_FLOAT_EQ(block_->target_perspective->fov, 0.8f);
+    EXPECT_FLOAT_EQ(block_->target_perspective->aspect, 1.5f);
+    EXPECT_FLOAT_EQ(block_->current_setting.perspectiveSmoothing[0], 0.25f);
+    EXPECT_FLOAT_EQ(block_->current_setting.perspectiveSmoothing[1], 0.25f);
+}
+
 TEST_F(CameraFollow, ActorOnTheLookAtPointIsSnappedAndHoldsStopTheFollow)
 {
     actor_->set_base_position({0.0f, 0.0f, 0.0f});
