@@ -10,6 +10,7 @@
 #include "graphics/device/shell_graphics.h"
 #include "launcher/launcher_services.h"
 #include "presentation/actors_stage.h"
+#include "presentation/interface/preload_script.h"
 #include "presentation/puppet_stage.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     InstallSkillStage();
     rothmel::puppet::InstallPuppetStage();
     rothmel::Interface::InstallActorsStage();
+    rothmel::Interface::InstallPreloadScript();
     rothmel::ui::InstallMenuServices(services.menus);
     rothmel::saves::InstallSaveServices(services.menus);
     rothmel::sysmenu::InstallSystemMenuServices(services.menus);

@@ -158,7 +158,7 @@ void BM_PuppetsAlone(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto core = make_pre_shared<core::core_t>();
-        std::vector<shape_t> shapes;
+        std::vector<actor_body_t> shapes;
         const actorinf_t* record = tables::btActor.begin();
         if (record == nullptr || tables::btActor.size() == 0) {
             state.SkipWithError("no actor record");
@@ -169,7 +169,7 @@ void BM_PuppetsAlone(benchmark::State& state)
         state.ResumeTiming();
         for (int i = 0; i < kFrames; ++i) {
             bench_frame(*core);
-            for (const shape_t& shape : shapes)
+            for (const actor_body_t& shape : shapes)
                 benchmark::DoNotOptimize(shape.puppet->prepare_render(nullptr));
         }
     }

@@ -101,7 +101,7 @@ actor_t::actor_t(const pre_shared::self_t<actor_t>& self, implement_t& implement
 void actor_t::build_shape(const presentation::unit_view_t& unit)
 {
     const actorinf_t& record = *record_;
-    shape_t shape = make_actor_shape(implement.core, implement.layer, record, unit.scale, unit.alpha, unit.flags[0] == 0);
+    actor_body_t shape = make_actor_shape(implement.core, implement.layer, record, unit.scale, unit.alpha, unit.flags[0] == 0);
     puppet = shape.puppet;
     alpha_token = shape.alpha;
     if (record.actor_flags & kFlagRandomFacing)

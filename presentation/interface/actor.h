@@ -81,6 +81,7 @@ public:
     const unit_id_t unit;
     puppet::puppet_t puppet;
     std::shared_ptr<double> alpha_token;
+    std::shared_ptr<std::int32_t> face_request;
     std::vector<std::weak_ptr<int>> busy_tokens;
     std::vector<std::shared_ptr<const void>> motion_holds;
     std::shared_ptr<fader_t> fader;

@@ -58,10 +58,10 @@ std::string shape_name(const actorinf_t& record)
     return name;
 }
 
-shape_t make_actor_shape(core::core_t& core, core::has_3d_t* layer, const actorinf_t& record, float size,
+actor_body_t make_actor_shape(core::core_t& core, core::has_3d_t* layer, const actorinf_t& record, float size,
                          float alpha, bool fast_turn)
 {
-    shape_t shape;
+    actor_body_t shape;
     const float scale = size * field(record.scale);
     const std::int32_t kind = field(record.shape_kind);
     if (kind == 'E') {

@@ -17,7 +17,7 @@ class has_3d_t;
 
 namespace rothmel::Interface {
 
-struct shape_t {
+struct actor_body_t {
     puppet::puppet_t puppet;
     std::shared_ptr<double> alpha;  // set when the shape was asked to start translucent
 };
@@ -31,7 +31,7 @@ std::string shape_name(const actorinf_t& record);
 using part_maker_t = std::function<std::unique_ptr<puppet::holder_t>(const actorinf_t& record)>;
 part_maker_t& shape_part_maker();
 
-shape_t make_actor_shape(core::core_t& core, core::has_3d_t* layer, const actorinf_t& record, float size,
+actor_body_t make_actor_shape(core::core_t& core, core::has_3d_t* layer, const actorinf_t& record, float size,
                          float alpha, bool fast_turn);
 
 }  // namespace rothmel::Interface

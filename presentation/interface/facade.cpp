@@ -177,6 +177,17 @@ driver::node_ptr interface_t::camera_snap() const
 
 driver::node_ptr interface_t::dash_to_cell(float x, float z, float height) const
 {
+    return dash_to(x, z, height);
+}
+
+driver::node_ptr interface_t::dash_to_rect(const stratum::both_edge_t& rect, float height) const
+{
+    const stratum::float_point_t centre = stratum::rect_center(rect);
+    return dash_to(centre.x, centre.z, height);
+}
+
+driver::node_ptr interface_t::dash_to(float x, float z, float height) const
+{
     implement_t* implement = raw_;
     const float wx = implement->floor.cell_to_world_x(static_cast<double>(x));
     const float wz = implement->floor.cell_to_world_z(static_cast<double>(z));
@@ -199,6 +210,15 @@ driver::node_ptr interface_t::camera_fov(float fov, float rate) const
 {
     implement_t* implement = raw_;
     return make_callback(raw_, [=] { implement->camera_parameter(implement_t::kFov, fov, rate); });
+}
+
+driver::node_ptr interface_t::camera_lens(float fov, float aspect, float rate) const
+{
+    implement_t* implement = raw_;
+    return make_callback(raw_, [=] {
+        implement->camera_parameter(implement_t::kFov, fov, rate);
+        implement->camera_parameter(implement_t::kAspect, aspect, rate);
+    });
 }
 
 driver::node_ptr interface_t::shake(float size, double seconds) const
@@ -262,6 +282,16 @@ driver::node_ptr interface_t::for_units(std::set<unit_id_t> units,
     return make_callback(raw_, [units = std::move(units), function = std::move(function)] {
         if (function)
             function(units);
+    });
+}
+
+driver::node_ptr interface_t::change_face(unit_id_t unit, std::int32_t face) const
+{
+    return make_actor_callback(raw_, unit, [face](actor_t& actor) {
+        if (!actor.puppet)
+            return;
+        const std::unique_ptr<puppet::face_t>& player = actor.puppet->face;
+        actor.face_request = player ? player->request(face) : nullptr;
     });
 }
 
@@ -614,6 +644,16 @@ void link_chains(const interface_t& facade, driver::has_push_t& chain_a, driver:
     auto token = std::make_shared<const int>(0);
     chain_b.push(facade.wait_watch(token));
     chain_a.push(facade.callback(std::move(token)));
+}
+
+void track_pair_t::advance(const interface_t& facade, double duration)
+{
+    for (driver::node_ptr* tail : {&tail_b, &tail_a}) {
+        if (*tail)
+            *tail = (*tail)->push(facade.wait_time(duration));
+    }
+    pending_a.clear();
+    pending_b.clear();
 }
 
 }  // namespace rothmel::Interface

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "dungeon/floor_geometry.h"
 #include "framework/driver.h"
 #include "presentation/interface/command.h"
 #include "presentation/interface/fader.h"
 #include "presentation/interface/implement.h"
 #include "presentation/interface/paths.h"
+#include "presentation/interface/screen_figure.h"
 #include "presentation/interface/speak.h"
 #include "presentation/puppet/motion_player.h"
 
@@ -33,6 +35,13 @@ public:
     interface_t& operator=(const interface_t&) = delete;
 
     implement_t& implement() const { return *implement_; }
+
+    // A unit's figure placed on the screen (logical units) from its btActor record; empty without
+    // a record or with a kind that has no screen shape. Sprites always draw at the same priority.
+    static std::shared_ptr<puppet_t> load_puppet(core::core_t& core, core::has_3d_t* layer, interface_t* facade,
+                                                 std::int32_t race, D3DXVECTOR2 position, float scale,
+                                                 std::int32_t priority, double alpha);
+
     std::shared_ptr<driver::container_t> get_front_container() const { return implement_->front; }
     std::shared_ptr<driver::container_t> get_container() const { return implement_->back; }
 
@@ -57,8 +66,12 @@ public:
     driver::node_ptr end_follow() const;
     driver::node_ptr camera_snap() const;
     driver::node_ptr dash_to_cell(float x, float z, float height) const;
+    // The camera looks at the rectangle's centre, raised by the height unless it is NaN.
+    driver::node_ptr dash_to_rect(const stratum::both_edge_t& rect, float height) const;
     driver::node_ptr camera_orbit(float yaw, float pitch, float distance, float rate) const;
     driver::node_ptr camera_fov(float fov, float rate) const;
+    // The field of view, then the aspect, each at the rate (NaN: back to the floor's own).
+    driver::node_ptr camera_lens(float fov, float aspect, float rate) const;
     driver::node_ptr shake(float size, double seconds) const;
     driver::node_ptr light(std::shared_ptr<const void> key, const D3DLIGHT9& light, double fade_in,
                            double fade_out) const;
@@ -75,6 +88,8 @@ public:
     driver::node_ptr for_units(std::set<unit_id_t> units, std::function<void(const std::set<unit_id_t>&)> function) const;
 
     // Actor callbacks.
+    // The actor's face asks for this one until the next change (a puppet without faces keeps none).
+    driver::node_ptr change_face(unit_id_t unit, std::int32_t face) const;
     driver::node_ptr turn(unit_id_t unit, std::uint32_t direction, bool tilt, bool apply_now) const;
     driver::node_ptr place(unit_id_t unit, cell_t cell) const;
     driver::node_ptr place_raised(unit_id_t unit, cell_t cell, float height) const;
@@ -134,8 +149,21 @@ public:
     D3DXVECTOR2 camera_screen_offset() const { return implement_->followed_screen_offset(); }
 
 private:
+    driver::node_ptr dash_to(float x, float z, float height) const;
+
     std::shared_ptr<implement_t> implement_;
     implement_t* raw_;
+};
+
+// The two chains of an attack or skill playback and what each still has to take on.
+struct track_pair_t {
+    driver::node_ptr tail_a;
+    driver::node_ptr tail_b;
+    std::vector<driver::node_ptr> pending_a;
+    std::vector<driver::node_ptr> pending_b;
+
+    // Both chains wait that long from their tails on; the pending lists are dropped.
+    void advance(const interface_t& facade, double duration);
 };
 
 // Makes chain B wait at this point until chain A has reached it.

@@ -337,12 +337,12 @@ void implement_t::camera_orbit(float yaw, float pitch, float distance_value, flo
     block->current_setting.cameraSpeed[5] = std::isnan(rate) ? defaults.distance : rate;
 }
 
-std::shared_ptr<shape_t> implement_t::load_record_shape(std::int32_t actor_id)
+std::shared_ptr<actor_body_t> implement_t::load_record_shape(std::int32_t actor_id)
 {
     const actorinf_t* record = find_actor_record(actor_id);
     if (record == nullptr)
         return nullptr;
-    auto shape = std::make_shared<shape_t>(
+    auto shape = std::make_shared<actor_body_t>(
         make_actor_shape(core, layer, *record, std::numeric_limits<float>::min(), 0.0f, true));
     if (!shape->puppet)
         return shape;
@@ -354,8 +354,8 @@ std::shared_ptr<shape_t> implement_t::load_record_shape(std::int32_t actor_id)
 void implement_t::preload(std::int32_t actor_id)
 {
     if (!preload_cache_)
-        preload_cache_ = std::make_unique<std::map<std::int32_t, std::shared_ptr<shape_t>>>();
-    std::shared_ptr<shape_t>& entry = (*preload_cache_)[actor_id];
+        preload_cache_ = std::make_unique<std::map<std::int32_t, std::shared_ptr<actor_body_t>>>();
+    std::shared_ptr<actor_body_t>& entry = (*preload_cache_)[actor_id];
     if (!entry)
         entry = load_record_shape(actor_id);
 }

@@ -83,7 +83,7 @@ public:
 
     void preload(std::int32_t actor_id);
     void preload_list(const std::vector<std::int32_t>& ids);
-    std::shared_ptr<shape_t> load_record_shape(std::int32_t actor_id);
+    std::shared_ptr<actor_body_t> load_record_shape(std::int32_t actor_id);
 
     core::camera_block_t* camera();
     // Tuning values the presentation reads (unset or absent: the fallback).
@@ -124,7 +124,7 @@ private:
     D3DXVECTOR3 look_ahead_offset_{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 last_followed_{0.0f, 0.0f, 0.0f};
     std::vector<std::weak_ptr<const void>> camera_holds_;
-    std::unique_ptr<std::map<std::int32_t, std::shared_ptr<shape_t>>> preload_cache_;
+    std::unique_ptr<std::map<std::int32_t, std::shared_ptr<actor_body_t>>> preload_cache_;
     std::array<bool, 6> overridden_{};
     std::shared_ptr<advancer::node_t> pass_counter_;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/settings_values.h"
+#include "base/debug_log.h"
 #include "framework/core.h"
 #include "framework/frame.h"
 #include "framework/suicider.h"
@@ -34,6 +35,8 @@ bool play_from_table(const std::vector<voice_request_t>& group, voice_request_t&
     const sound::voice_result_t result = sound::play_voice(candidates, 1.0f, 0.0f);
     if (!result.data)
         return false;
+    DebugPrintf("voice: %02X%02X%04X heard", result.voice.group & 0xFFu, result.voice.sub_index & 0xFFu,
+                result.voice.voice_number & 0xFFFFu);
     started = {static_cast<std::int32_t>(result.voice.voice_number), static_cast<std::int32_t>(result.voice.sub_index),
                static_cast<std::int32_t>(result.voice.group)};
     return true;

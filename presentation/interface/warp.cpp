@@ -95,7 +95,7 @@ void warp_actor(actor_t& actor, const D3DXVECTOR3& position, std::int32_t direct
     const float from_y = actor.puppet ? actor.puppet->scale_y : 1.0f;
     if (const std::shared_ptr<warp_scale_up_t> running = actor.warp_scale.lock())
         running->suicide();
-    shape_t shape = make_actor_shape(implement.core, implement.layer, *actor.record(), actor.base_scale(), 1.0f, true);
+    actor_body_t shape = make_actor_shape(implement.core, implement.layer, *actor.record(), actor.base_scale(), 1.0f, true);
     puppet::puppet_t old = actor.puppet;
     if (shape.puppet && old) {
         puppet::implement_t& body = *shape.puppet.runtime;

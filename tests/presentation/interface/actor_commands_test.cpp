@@ -43,6 +43,28 @@ TEST_F(ActorCommands, RunMovesLinearlyOverThreeCellsPlayingRunAndAWaitedCallback
     EXPECT_EQ(part(walker).animation, "stand");
 }
 
+TEST_F(ActorCommands, ChangeFaceHoldsOneRequestAndAFacelessPuppetHoldsNone)
+{
+    const auto actor = add_unit(1, 0, 0);
+    implement_->back->push(facade_->change_face(1, 3));
+    frame(0.0);
+    EXPECT_EQ(actor->face_request, nullptr);
+
+    std::vector<puppet::face_slot_t> table(8);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = std::make_shared<graphic::file_texture_t>(basic_string_t<char16_t>(u"f"), 1);
+    body(actor).face = std::make_unique<puppet::face_t>(std::move(table), nullptr, [](const puppet::face_texture_t&) {});
+    implement_->back->push(facade_->change_face(1, 3));
+    frame(0.0);
+    ASSERT_NE(actor->face_request, nullptr);
+    const std::weak_ptr<std::int32_t> first = actor->face_request;
+    implement_->back->push(facade_->change_face(1, 6));
+    frame(0.0);
+    EXPECT_TRUE(first.expired()) << "the earlier request is withdrawn";
+    body(actor).face->reselect();
+    EXPECT_EQ(body(actor).face->current(), 6);
+}
+
 TEST_F(ActorCommands, MoveWithTimePerCellTakesItsTimeFromTheDistance)
 {
     const auto walker = add_unit(1, 0, 0);
@@ -220,6 +242,26 @@ TEST_F(ActorCommands, LinkedChainWaitsUntilTheOtherReachesThePoint)
     frames(2, 0.02);  // chain A reaches its callback at 0.1 s
     frame(0.02);
     EXPECT_TRUE(b_went_on);
+}
+
+TEST_F(ActorCommands, TrackPairAdvanceMakesBothChainsWaitAndDropsThePending)
+{
+    double a_at = -1.0, b_at = -1.0, clock = 0.0;
+    track_pair_t pair{facade_->wait_time(0.0), facade_->wait_time(0.1), {facade_->wait_time(1.0)}, {}};
+    implement_->back->push(pair.tail_a);
+    implement_->back->push(pair.tail_b);
+    pair.advance(*facade_, 0.2);
+    EXPECT_TRUE(pair.pending_a.empty());
+    pair.tail_a->push(facade_->call([&] { a_at = clock; }));
+    pair.tail_b->push(facade_->call([&] { b_at = clock; }));
+    for (int i = 0; i < 30; ++i) {
+        clock += 0.02;
+        frame(0.02);
+    }
+    // Each wait counts from the pass after it starts.
+    EXPECT_GE(a_at, 0.2);
+    EXPECT_LE(a_at, 0.25);
+    EXPECT_NEAR(b_at - a_at, 0.1, 0.021);
 }
 
 }  // namespace

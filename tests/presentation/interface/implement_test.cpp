@@ -226,6 +226,34 @@ TEST_F(CameraFollow, ChaseRatesFollowTheSquareRootOfTheDistance)
     }
 }
 
+TEST_F(CameraFollow, DashToARectangleLooksAtItsCentre)
+{
+    struct dash_case_t {
+        stratum::both_edge_t rect;
+        float height;
+        D3DXVECTOR3 target;
+    };
+    // The 10x10 floor: cell x maps to (x - 5) * 5, cell z to (4 - z) * 5.
+    for (const dash_case_t& c : {dash_case_t{{{2, 3}, {3, 4}}, kNaNf, {-15.0f, 0.0f, 5.0f}},
+                                 dash_case_t{{{2, 3}, {5, 6}}, 2.0f, {-10.0f, 2.0f, 0.0f}}}) {
+        implement_->back->push(facade_->dash_to_rect(c.rect, c.height));
+        frame(0.0);
+        EXPECT_FLOAT_EQ(block_->target_camera->x, c.target.x);
+        EXPECT_FLOAT_EQ(block_->target_camera->y, c.target.y);
+        EXPECT_FLOAT_EQ(block_->target_camera->z, c.target.z);
+    }
+}
+
+TEST_F(CameraFollow, LensSetsTheFieldOfViewAndTheAspectAtOneRate)
+{
+    implement_->back->push(facade_->camera_lens(0.8f, 1.5f, 0.25f));
+    frame(0.0);
+    EXPECT_FLOAT_EQ(block_->target_perspective->fov, 0.8f);
+    EXPECT_FLOAT_EQ(block_->target_perspective->aspect, 1.5f);
+    EXPECT_FLOAT_EQ(block_->current_setting.perspectiveSmoothing[0], 0.25f);
+    EXPECT_FLOAT_EQ(block_->current_setting.perspectiveSmoothing[1], 0.25f);
+}
+
 TEST_F(CameraFollow, ActorOnTheLookAtPointIsSnappedAndHoldsStopTheFollow)
 {
     actor_->set_base_position({0.0f, 0.0f, 0.0f});
