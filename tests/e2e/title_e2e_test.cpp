@@ -135,3 +135,27 @@ TEST(TitleScreen, TheKeywordOpensTheGalleryAndItsPictureReplays)
         << LogText(run.home);
     EXPECT_EQ(CountLogged(run.home, "SCRIPT"), 0u);
 }
+
+// Options, the third item, opens the settings dialog over the title.
+TEST(TitleScreen, OptionsOpensTheSettingsDialog)
+{
+    title_run_t run;
+    ASSERT_TRUE(run.shown()) << run.game.output();
+    ASSERT_TRUE(RepeatUntilLogged(run.home, "[demo] title: options", [&] {
+        PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Return"});
+    }));
+    EXPECT_FALSE(WaitForWindowNamed("Settings", 30s).empty()) << "Options opened no settings dialog\n" << LogText(run.home);
+}
+
+// Exit, the last item, ends the game without a question.
+TEST(TitleScreen, ExitEndsTheGame)
+{
+    title_run_t run;
+    ASSERT_TRUE(run.shown()) << run.game.output();
+    ASSERT_TRUE(RepeatUntilLogged(run.home, "[demo] title: exit", [&] {
+        PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Down", "Down", "Return"});
+    }));
+    const exit_t end = run.game.wait(60s);
+    EXPECT_TRUE(end.exited) << run.game.output();
+    EXPECT_EQ(end.code, 0) << run.game.output();
+}
