@@ -32,13 +32,18 @@ protected:
             GTEST_SKIP() << "no OpenGL 3.3 display";
         }
         opened_ = true;
+        savedScale_ = uiScale;
+        savedLetterbox_ = letterboxRect;
         uiScale = 1.0;
         letterboxRect = {0, 0, static_cast<std::int32_t>(kBackdropWidth), static_cast<std::int32_t>(kBackdropHeight)};
     }
     void TearDown() override
     {
         background_ = {};
-        if (opened_) D3D_DestroyApplication();
+        if (!opened_) return;
+        D3D_DestroyApplication();
+        uiScale = savedScale_;
+        letterboxRect = savedLetterbox_;
     }
 
     // Captures what is on the back buffer and draws the background in its place within a
@@ -67,6 +72,8 @@ protected:
 
     sysmenu::menu_background_t background_;
     bool opened_ = false;
+    double savedScale_ = 1.0;
+    RECT savedLetterbox_{};
 };
 
 TEST_F(menu_background_on_display, AWhiteFieldReadsAboutHalfBrightness)
