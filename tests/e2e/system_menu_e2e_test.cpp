@@ -89,6 +89,50 @@ TEST(SystemMenu, F6OpensItOverTheDimmedSceneAndEscapeGivesTheSceneBack)
     EXPECT_TRUE(game.wait(60s).exited);
 }
 
+// The message window's MENU button at the 1280 x 720 client size: the bar is drawn from the
+// window's bottom left, MENU's cell 56 x 20 at (948, -30) from there; its middle.
+constexpr int kSystemMenuButtonX = 948 + 28;
+constexpr int kSystemMenuButtonY = 720 - 30 + 10;
+
+TEST(SystemMenu, ClickingTheMenuButtonOpensItOverTheDimmedScene)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "system-menu-button");
+    const std::string window = SystemMenuReachSecondPage(home);
+    ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
+    ASSERT_EQ(WindowSize(window), "1280x720");
+    MovePointer(window, kSystemMenuButtonX, kSystemMenuButtonY);
+    const double scene = SteadyBrightness(window);
+    ASSERT_GT(scene, 20.0) << "the opening shows a picture";
+
+    const auto dimmed = [&] {
+        const double now = SystemMenuMeanBrightness(window);
+        return now > 0 && now < scene * 0.8;
+    };
+    // A click landing while the page still types is taken by the page: clicked again then.
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        ClickPointer(window, 1);
+        opened = WaitUntil(10s, dimmed);
+    }
+    ASSERT_TRUE(opened) << "the scene is dimmed beneath the menu" << home.log_bytes();
+    const double menu = SteadyBrightness(window);
+    EXPECT_GT(menu, scene * 0.3) << "the scene still shows, blurred";
+    EXPECT_LT(menu, scene * 0.8);
+
+    // It is the system menu: its first entry, Save, opens the save screen, whose first panel
+    // takes a save.
+    MovePointer(window, 5, 700);
+    PressKeysSlowly(window, {"Return"});
+    std::this_thread::sleep_for(1s);
+    PressKeysSlowly(window, {"Return"});
+    const std::filesystem::path saves = home.writable() / "save";
+    EXPECT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save001.dat"); })) << home.log_bytes();
+    EXPECT_TRUE(WaitUntil(10s, [&] { return CountLogged(home, "[demo] system_voice: post_save") == 1; }));
+    EXPECT_TRUE(MissingOrFailedLines(home.log_lines()).empty());
+    EXPECT_TRUE(CloseAndConfirmQuit(game, window).exited);
+}
+
 TEST(SystemMenu, ClosingTheWindowAsksOverTheDimmedSceneAndNoPlaysOn)
 {
     game_home_t home;
