@@ -99,6 +99,14 @@ void menu_background_t::Draw() const
     menu2::scoped_alpha_test_t alphaTest(0);
     menu2::scoped_fvf_t fvf(kPlaneFvf);
     menu2::scoped_texture_t texture(texture_->Texture2D());
+    // The copies fade through their vertex alpha, whatever stage states the last draw left.
+    using stage_guard_t = device_state::stage_state_guard_t;
+    const stage_guard_t colourOp({0, D3DTSS_COLOROP}, D3DTOP_MODULATE);
+    const stage_guard_t colourTexture({0, D3DTSS_COLORARG1}, D3DTA_TEXTURE);
+    const stage_guard_t colourDiffuse({0, D3DTSS_COLORARG2}, D3DTA_DIFFUSE);
+    const stage_guard_t alphaOp({0, D3DTSS_ALPHAOP}, D3DTOP_MODULATE);
+    const stage_guard_t alphaTexture({0, D3DTSS_ALPHAARG1}, D3DTA_TEXTURE);
+    const stage_guard_t alphaDiffuse({0, D3DTSS_ALPHAARG2}, D3DTA_DIFFUSE);
 
     // Pixel centres: the plane's corners lie half a pixel up and left.
     const float d = static_cast<float>(BlurOffset(uiScale));

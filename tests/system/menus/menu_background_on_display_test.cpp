@@ -51,14 +51,7 @@ protected:
     std::vector<D3DCOLOR> CaptureAndDraw()
     {
         EXPECT_TRUE(background_.Capture());
-        // The stage states a game frame leaves behind: texture times diffuse.
-        IDirect3DDevice9Ex* device = D3D_Device();
-        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-        device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-        device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+        // A fresh device's stage states (alpha from the texture alone): the draw sets its own.
         D3D_Device()->BeginScene();
         background_.Draw();
         D3D_Device()->EndScene();
