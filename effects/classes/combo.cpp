@@ -93,13 +93,7 @@ void CCombo::SpawnStreak()
     if (RegisterTexturedPrimitive(u"effect06", streak) == nullptr) return;
     const D3DXVECTOR3 target =
         Position + D3DXVECTOR3(1.25f * r * Scale * std::cos(a), (2.0f + DrawUnit()) * Scale, 1.25f * r * Scale * std::sin(a));
-    MoveTo(*streak, target);
-    Envelope(*streak, 0.2f, 0.8f);
-    D3DXVECTOR3 direction = target - start;
-    D3DXVec3Normalize(&direction, &direction);
-    streak->Orientation = direction;
-    streak->OrientMode = kOrientTurnTowards;
-    streak->FaceCamera = true;
+    FlyStreak(*streak, start, target);
 }
 
 void CCombo::SpawnNarrowTube()

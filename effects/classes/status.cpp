@@ -104,12 +104,7 @@ void CSkill::SpawnStreak()
     const D3DXVECTOR3 q2 = position_ + around * (1.25f * q * size_);
     const float k = DrawUnit();
     const D3DXVECTOR3 target(q2.x, position_.y + (2.0f + k) * size_, q2.z);
-    MoveTo(*streak, target);
-    Envelope(*streak, 0.2f, 0.8f);
-    D3DXVECTOR3 direction = target - from;
-    D3DXVec3Normalize(&streak->Orientation, &direction);
-    streak->OrientMode = kOrientTurnTowards;
-    streak->FaceCamera = true;
+    FlyStreak(*streak, from, target);
 }
 
 void CSkill::SpawnRing()

@@ -90,13 +90,7 @@ bool CUpper::SpawnStreak()
         D3DXVECTOR3 end = Position + D3DXVECTOR3(std::cos(alpha) * reach, 0.0f, std::sin(alpha) * reach);
         end.y = Position.y + (1.0f + 0.5f * DrawUnit()) * Size * HeightFactor;
         const D3DXVECTOR3 target = end + (end - from) * 2.0f;
-        MoveTo(*streak, target);
-        Envelope(*streak, 0.2f, 0.8f);
-        D3DXVECTOR3 direction = target - from;
-        D3DXVec3Normalize(&direction, &direction);
-        streak->Orientation = direction;
-        streak->OrientMode = kOrientTurnTowards;
-        streak->FaceCamera = true;
+        FlyStreak(*streak, from, target);
     }
     return ++StreakCount < kStreaksPerBurst;
 }

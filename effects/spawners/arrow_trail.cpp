@@ -57,12 +57,7 @@ CPrimitive* SpawnArrowTrail(const D3DXVECTOR3& p, const D3DXVECTOR3& d, float sp
     D3DXVECTOR3 offset;
     D3DXVec3TransformNormal(&offset, &local, &turn);
     const D3DXVECTOR3 target = p + offset;
-    MoveTo(*streak, target);
-    Envelope(*streak, 0.2f, 0.8f);
-    const D3DXVECTOR3 path = target - s;
-    D3DXVec3Normalize(&streak->Orientation, &path);
-    streak->OrientMode = kOrientTurnTowards;
-    streak->FaceCamera = true;
+    FlyStreak(*streak, s, target);
     return streak;
 }
 

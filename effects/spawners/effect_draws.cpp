@@ -27,6 +27,16 @@ void Envelope(CBillboard& particle, float fadeIn, float fadeOut)
     particle.SetChannel(kChannelAlpha, AnimEnvelope1, EaseLinear, {fadeIn}, {fadeOut});
 }
 
+void FlyStreak(CPrimitive& streak, const D3DXVECTOR3& from, const D3DXVECTOR3& to)
+{
+    MoveTo(streak, to);
+    Envelope(streak, 0.2f, 0.8f);
+    const D3DXVECTOR3 path = to - from;
+    D3DXVec3Normalize(&streak.Orientation, &path);
+    streak.OrientMode = kOrientTurnTowards;
+    streak.FaceCamera = true;
+}
+
 void Fly(CBillboard& particle, const D3DXVECTOR3& velocity, const D3DXVECTOR3& acceleration, EaseFunction ease)
 {
     particle.SetChannel(kChannelPosition, AnimBallistic3, ease, {velocity.x, velocity.y, velocity.z},

@@ -6,6 +6,7 @@
 
 #include "base/random.h"
 #include "effects/framework/billboard.h"
+#include "effects/framework/particle_kinds.h"
 #include "effects/framework/vertex_manager.h"
 
 // One draw over [0, 1).
@@ -60,5 +61,7 @@ void PivotTo(CBillboard& particle, float x, float y, EaseFunction ease = EaseLin
 void MoveTo(CBillboard& particle, const D3DXVECTOR3& to, EaseFunction ease = EaseLinear);
 void ColourTo(CBillboard& particle, std::uint32_t colour, EaseFunction ease = EaseLinear);
 void Envelope(CBillboard& particle, float fadeIn, float fadeOut);
+// A streak flying from `from` to `to`, fading in and out, turned along its path to the camera.
+void FlyStreak(CPrimitive& streak, const D3DXVECTOR3& from, const D3DXVECTOR3& to);
 void Fly(CBillboard& particle, const D3DXVECTOR3& velocity, const D3DXVECTOR3& acceleration,
          EaseFunction ease = EaseLinear);
