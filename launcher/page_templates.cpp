@@ -259,6 +259,15 @@ win::dialog_template_t MakeLauncher(int language)
         .take();
 }
 
+win::dialog_template_t MakeUpdateProgress(int language)
+{
+    return builder_t(language, 240, 76, {u"Downloading the update...", u"更新プログラムをダウンロードしています..."})
+        .add(kUpdateStatusText, K::static_text, {u"", u""}, 8, 8, 224, 20)
+        .add(kUpdateProgressBar, K::slider, {u"", u""}, 8, 32, 224, 14, win::WS_DISABLED)
+        .add(IDCANCEL, K::button, {u"Cancel", u"キャンセル"}, 178, 56, 54, 14)
+        .take();
+}
+
 win::dialog_template_t MakeInformationPage(int language)
 {
     return builder_t(language, 366, 214).add(kInformationView, K::web_view, {u"", u""}, 0, 0, 366, 214).take();
@@ -363,6 +372,12 @@ const win::dialog_template_t& LauncherTemplate(int languageIndex)
 {
     static cache_t cache;
     return Cached(cache, languageIndex, MakeLauncher);
+}
+
+const win::dialog_template_t& UpdateProgressTemplate(int languageIndex)
+{
+    static cache_t cache;
+    return Cached(cache, languageIndex, MakeUpdateProgress);
 }
 
 const win::dialog_template_t& InformationPageTemplate(int languageIndex)

@@ -29,4 +29,10 @@ const win::dialog_template_t& LauncherTemplate(int languageIndex);
 const win::dialog_template_t& InformationPageTemplate(int languageIndex);
 const win::dialog_template_t& LauncherSettingsTemplate(int languageIndex);
 
+// The update download's progress: a status text, a bar (a slider the player cannot move) and
+// Cancel.
+inline constexpr int kUpdateStatusText = 1301;
+inline constexpr int kUpdateProgressBar = 1302;
+const win::dialog_template_t& UpdateProgressTemplate(int languageIndex);
+
 }  // namespace rothmel::launcher

@@ -12,7 +12,17 @@ namespace {
 constexpr std::uint32_t kRestoreQuestion = 146;
 constexpr std::uint32_t kQuestionCaption = 237;
 
-// Replaces the first "%s" or "%d" (or "%%") from `from` on; returns where to go on.
+// A directive's value at its width: "%02d" pads with zeros on the left, "%2d" with spaces.
+std::u16string Padded(std::u16string_view value, bool zeros, std::size_t width)
+{
+    std::u16string out(value);
+    if (out.size() < width) out.insert(out.begin() + (zeros && !out.empty() && out[0] == u'-' ? 1 : 0),
+                                       width - out.size(), zeros ? u'0' : u' ');
+    return out;
+}
+
+// Replaces the first "%s", "%d" or "%c" (with an optional zero flag and width) from `from` on,
+// turning "%%" into "%" on the way; returns where to go on.
 std::size_t ReplaceNext(std::u16string& text, std::size_t from, std::u16string_view value)
 {
     for (std::size_t i = text.find(u'%', from); i != std::u16string::npos && i + 1 < text.size();
@@ -21,9 +31,14 @@ std::size_t ReplaceNext(std::u16string& text, std::size_t from, std::u16string_v
             text.erase(i, 1);
             continue;
         }
-        if (text[i + 1] == u's' || text[i + 1] == u'd') {
-            text.replace(i, 2, value);
-            return i + value.size();
+        std::size_t end = i + 1;
+        const bool zeros = text[end] == u'0';
+        std::size_t width = 0;
+        while (end < text.size() && text[end] >= u'0' && text[end] <= u'9') width = width * 10 + (text[end++] - u'0');
+        if (end < text.size() && (text[end] == u's' || text[end] == u'd' || text[end] == u'c')) {
+            const std::u16string filled = Padded(value, zeros, width);
+            text.replace(i, end + 1 - i, filled);
+            return i + filled.size();
         }
     }
     return std::u16string::npos;

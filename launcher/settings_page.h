@@ -12,10 +12,10 @@
 namespace rothmel::launcher {
 
 using app::SystemText;
-// wsprintf-style "%s" and "%d" of a system text, in order.
+// wsprintf-style "%s", "%d" and "%c" of a system text (with a width, "%02d"), in order.
 std::u16string FormatSystemText(std::uint32_t n, std::u16string_view text);
 std::u16string FormatSystemNumbers(std::uint32_t n, int first, int second);
-// The same for any number of values, each taking the next "%s" or "%d".
+// The same for any number of values, each taking the next directive.
 std::u16string FormatSystemValues(std::uint32_t n, std::initializer_list<std::u16string_view> values);
 
 struct help_pair_t {

@@ -141,6 +141,7 @@ struct HttpSessionCallbacks {
     {
         auto* session = static_cast<HttpSession*>(user);
         const std::size_t bytes = size * count;
+        if (session->headersOnly_) return 0;
         if (session->sink_) {
             if (!session->lengthTold_) {
                 curl_off_t length = -1;
@@ -241,7 +242,8 @@ bool HttpSession::Perform(const std::string& url, bool sendsBody)
     lengthTold_ = false;
     lastUrl_ = url;
     const CURLcode result = curl_easy_perform(curl);
-    if (result != CURLE_OK) {
+    // Ending at the first body bytes is how a headers-only exchange stops.
+    if (result != CURLE_OK && !(headersOnly_ && result == CURLE_WRITE_ERROR)) {
         NetLog("Web request to " + DescribeAddress(url) + " failed: " + curl_easy_strerror(result));
         return false;
     }
@@ -269,6 +271,21 @@ bool HttpSession::Download(std::string_view url, const std::function<void(std::i
     if (done && !lengthTold_ && onLength) onLength(0);
     sink_ = nullptr;
     onLength_ = nullptr;
+    return done;
+}
+
+bool HttpSession::FetchLength(std::string_view url, std::int64_t& length)
+{
+    length = -1;
+    if (!handle_) return false;
+    curl_easy_reset(Curl(handle_));
+    sink_ = nullptr;
+    headersOnly_ = true;
+    const bool done = Perform(std::string(url), false);
+    headersOnly_ = false;
+    curl_off_t announced = -1;
+    if (done && curl_easy_getinfo(Curl(handle_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK)
+        length = announced;
     return done;
 }
 

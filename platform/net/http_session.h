@@ -69,6 +69,9 @@ public:
     // -1 when the reply gives none, before the first bytes.
     bool Download(std::string_view url, const std::function<void(std::int64_t length)>& onLength,
                   const std::function<bool(std::span<const std::uint8_t>)>& sink);
+    // GET that ends once the headers are in: `length` is the Content-Length, or -1 when the
+    // reply gives none.
+    bool FetchLength(std::string_view url, std::int64_t& length);
 
     // Copies what is left of the reply into `buffer`, as much as fits (a longer reply is cut at
     // the buffer's end; the next read goes on from there). An empty buffer only measures what is
@@ -95,6 +98,7 @@ private:
     const std::function<void(std::int64_t)>* onLength_ = nullptr;
     const std::function<bool(std::span<const std::uint8_t>)>* sink_ = nullptr;
     bool lengthTold_ = false;
+    bool headersOnly_ = false;
 
     friend struct HttpSessionCallbacks;
 };

@@ -249,15 +249,20 @@ void HttpsTestServer::Handle(int client)
             const auto found = replies_.find(request.target.substr(0, request.target.find('?')));
             if (found != replies_.end()) reply = found->second;
         }
-        if (reply.silent) {
+        if (!reply.silent) {
+            std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
+                                 std::to_string(reply.announced >= 0 ? static_cast<std::size_t>(reply.announced)
+                                                                     : reply.body.size()) +
+                                 "\r\nConnection: close\r\n";
+            if (!reply.location.empty()) answer += "Location: " + reply.location + "\r\n";
+            answer += "\r\n" + (reply.stallAfter >= 0 ? reply.body.substr(0, static_cast<std::size_t>(reply.stallAfter))
+                                                       : reply.body);
+            SSL_write(ssl, answer.data(), static_cast<int>(answer.size()));
+        }
+        if (reply.silent || reply.stallAfter >= 0) {
             pollfd peer{client, POLLIN, 0};
             while (!stopping_ && poll(&peer, 1, 50) == 0) peer.revents = 0;
         } else {
-            std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
-                                 std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
-            if (!reply.location.empty()) answer += "Location: " + reply.location + "\r\n";
-            answer += "\r\n" + reply.body;
-            SSL_write(ssl, answer.data(), static_cast<int>(answer.size()));
             SSL_shutdown(ssl);
         }
     }

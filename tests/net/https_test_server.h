@@ -48,6 +48,8 @@ struct CannedReply {
     std::string body;
     std::string location;  // a redirect's target
     bool silent = false;   // read the request, never answer
+    long announced = -1;   // a Content-Length other than the body's (a reply cut short)
+    long stallAfter = -1;  // send the headers and this many body bytes, then nothing more
 };
 
 inline CannedReply Reply(int status, std::string body)
@@ -62,6 +64,21 @@ inline CannedReply Redirect(std::string location)
 {
     CannedReply reply = Reply(302, "");
     reply.location = std::move(location);
+    return reply;
+}
+
+// Announces `announced` bytes, sends `body` and closes the connection.
+inline CannedReply CutReply(std::string body, long announced)
+{
+    CannedReply reply = Reply(200, std::move(body));
+    reply.announced = announced;
+    return reply;
+}
+
+inline CannedReply StalledReply(std::string body, long sentBytes)
+{
+    CannedReply reply = Reply(200, std::move(body));
+    reply.stallAfter = sentBytes;
     return reply;
 }
 
