@@ -62,6 +62,9 @@ std::string AddressWithoutQuery(std::string_view address)
 UpdateDownload::UpdateDownload(std::vector<std::string> addresses, std::filesystem::path folder)
     : addresses_(std::move(addresses)), folder_(std::move(folder))
 {
+    // A reply with CR LF line ends leaves a CR on each address, which no address may hold.
+    for (std::string& address : addresses_)
+        address.erase(address.find_last_not_of("\r ") + 1);
 }
 
 UpdateDownload::~UpdateDownload()
