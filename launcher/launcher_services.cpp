@@ -11,11 +11,13 @@
 #include "launcher/language_dialog.h"
 #include "launcher/launcher_dialog.h"
 #include "launcher/login_test.h"
+#include "launcher/online_script_api.h"
 #include "launcher/online_settings.h"
 #include "launcher/message_font.h"
 #include "launcher/system_page.h"
 #include "launcher/update_flow.h"
 #include "platform/net/net_log.h"
+#include "script/host/script_engine.h"
 
 #include <string>
 
@@ -42,6 +44,7 @@ void InstallLauncherServices(app::launcher_services_t& launcher)
         const char* name = FindLoginParam("NickName");
         return std::u16string(name ? Utf8ToWorkWide(name) : u"");
     };
+    GetScriptEngineHooks().script_api_groups.push_back(RegisterOnlineScriptFunctions);
     net::SetNetLogSink([](std::string_view line) { DebugPrintf("%s", std::string(line).c_str()); });
 }
 

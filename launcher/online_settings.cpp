@@ -12,12 +12,15 @@
 #ifndef ROTHMEL_UPDATE_LIST_URL
 #define ROTHMEL_UPDATE_LIST_URL ""
 #endif
+#ifndef ROTHMEL_WEB_PAGES
+#define ROTHMEL_WEB_PAGES ""
+#endif
 
 namespace rothmel::launcher {
 
 online_addresses_t& OnlineAddresses()
 {
-    static online_addresses_t addresses{ROTHMEL_INFO_SERVICE_URL, ROTHMEL_UPDATE_LIST_URL};
+    static online_addresses_t addresses{ROTHMEL_INFO_SERVICE_URL, ROTHMEL_UPDATE_LIST_URL, ROTHMEL_WEB_PAGES};
     return addresses;
 }
 

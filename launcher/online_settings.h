@@ -8,6 +8,8 @@ namespace rothmel::launcher {
 struct online_addresses_t {
     std::string infoService;  // root of the information service, ending in "/"
     std::string updateList;   // the update service's list of files
+    // The fixed web pages scripts may open by number: "kind=address" separated by spaces.
+    std::string webPages;
 };
 online_addresses_t& OnlineAddresses();
 
