@@ -14,6 +14,7 @@
 #include "launcher/online_script_api.h"
 #include "launcher/online_settings.h"
 #include "launcher/message_font.h"
+#include "launcher/screenshot_post.h"
 #include "launcher/system_page.h"
 #include "launcher/update_flow.h"
 #include "platform/net/net_log.h"
@@ -32,6 +33,7 @@ void InstallLauncherServices(app::launcher_services_t& launcher)
     launcher.open_config = OpenConfig;
     launcher.launcher_dialog = RunLauncher;
     launcher.run_automatic_update = [] { return RunUpdateCheck(nullptr); };
+    launcher.post_screenshot = PostScreenshot;
     launcher.refresh_display_settings = [] { RefreshDisplaySettings(nullptr); };
     launcher.set_up_message_font = LoadMessageFont;
     launcher.build_system_information = LogSystemInformation;

@@ -268,6 +268,19 @@ win::dialog_template_t MakeUpdateProgress(int language)
         .take();
 }
 
+win::dialog_template_t MakeScreenshotPost(int language)
+{
+    return builder_t(language, 260, 170, {u"Post a screenshot", u"スクリーンショットの投稿"})
+        .add(kPostNoteText, K::static_text, {u"", u""}, 8, 8, 244, 96)
+        .label(kPostTitleLabel, {u"Title", u"タイトル"}, 8, 110, 40)
+        .add(kPostTitleEdit, K::edit, {u"", u""}, 50, 108, 202, 14, win::ES_AUTOHSCROLL)
+        .check(kPostSpoilerBox, {u"Mark as a spoiler (not shown in thumbnails)",
+                                 u"ネタバレ扱いにする（サムネイルに表示されません）"}, 8, 128, 244)
+        .add(kPostSendButton, K::button, {u"Send", u"送信する"}, 138, 150, 56, 14, win::BS_DEFPUSHBUTTON)
+        .add(IDCANCEL, K::button, {u"Cancel", u"キャンセル"}, 198, 150, 54, 14)
+        .take();
+}
+
 win::dialog_template_t MakeInformationPage(int language)
 {
     return builder_t(language, 366, 214).add(kInformationView, K::web_view, {u"", u""}, 0, 0, 366, 214).take();
@@ -378,6 +391,12 @@ const win::dialog_template_t& UpdateProgressTemplate(int languageIndex)
 {
     static cache_t cache;
     return Cached(cache, languageIndex, MakeUpdateProgress);
+}
+
+const win::dialog_template_t& ScreenshotPostTemplate(int languageIndex)
+{
+    static cache_t cache;
+    return Cached(cache, languageIndex, MakeScreenshotPost);
 }
 
 const win::dialog_template_t& InformationPageTemplate(int languageIndex)

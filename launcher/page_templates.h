@@ -35,4 +35,13 @@ inline constexpr int kUpdateStatusText = 1301;
 inline constexpr int kUpdateProgressBar = 1302;
 const win::dialog_template_t& UpdateProgressTemplate(int languageIndex);
 
+// The screenshot post: the rules (later the progress note), the title and its label, the spoiler
+// box and Send.
+inline constexpr int kPostNoteText = 1303;
+inline constexpr int kPostTitleLabel = 1304;
+inline constexpr int kPostTitleEdit = 1305;
+inline constexpr int kPostSpoilerBox = 1306;
+inline constexpr int kPostSendButton = 1433;
+const win::dialog_template_t& ScreenshotPostTemplate(int languageIndex);
+
 }  // namespace rothmel::launcher
