@@ -5,12 +5,24 @@
 #include "app/shell_identity.h"
 #include "base/archive.h"
 #include "base/message_table.h"
+#include "launcher/account_store.h"
 #include "launcher/display_settings.h"
+#include "launcher/login_test.h"
+#include "launcher/online_settings.h"
 #include "launcher/page_templates.h"
 #include "launcher_fixture.h"
 #include "platform/gfx/recording_backend.h"
 #include "platform/registry.h"
 #include "graphics/device/d3d_application.h"
+#include "platform/net/http_session.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -83,6 +95,63 @@ TEST_F(LauncherDialog, NetworkOffStartsAtOnceWithoutALogin)
     });
     EXPECT_EQ(RunLauncher(), 1);
     EXPECT_TRUE(win::TakeShownMessageBoxes().empty());
+}
+
+// A service that takes connections and never answers: a login test against it runs until the
+// transport's time limit.
+class LauncherSilentService {
+public:
+    LauncherSilentService()
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 4);
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~LauncherSilentService() { ::close(listener_); }
+    std::string Root() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+};
+
+TEST_F(LauncherDialog, StartWaitsOneSecondForALoginStillRunningThenStarts)
+{
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
+    const LauncherSilentService service;
+    rothmel::net::HttpTransport transport;
+    transport.connectTimeoutMs = 4000;
+    transport.totalTimeoutMs = 4000;
+    rothmel::net::SetHttpTransport(transport);
+    rothmel::launcher::OnlineAddresses().infoService = service.Root();
+    rothmel::app::LauncherSettings().connectNetwork = 1;
+    rothmel::launcher::StoreAccount({"player", "secret"});
+    ASSERT_TRUE(rothmel::launcher::StartLoginTest([](const rothmel::launcher::LoginOutcome&) {}));
+    bool runningAfterStart = false;
+    std::chrono::steady_clock::duration waited{};
+    win::PushDialogAnswer([&](HWND dialog) {
+        MakeReady(dialog);
+        const auto pressed = std::chrono::steady_clock::now();
+        win::PressDialogButton(dialog, rothmel::launcher::kLauncherStartButton);
+        waited = std::chrono::steady_clock::now() - pressed;
+        runningAfterStart = rothmel::launcher::LoginTestRunning();
+    });
+    EXPECT_EQ(RunLauncher(), 1);
+    EXPECT_TRUE(runningAfterStart) << "the launcher closes while the login goes on";
+    EXPECT_GE(waited, std::chrono::milliseconds(900));
+    EXPECT_LT(waited, std::chrono::milliseconds(3500));
+    EXPECT_TRUE(win::TakeShownMessageBoxes().empty()) << "no question about a login that has not ended";
+    rothmel::launcher::EndLoginTest();
+    rothmel::launcher::ClearStoredAccount();
+    rothmel::launcher::OnlineAddresses() = {};
+    rothmel::app::LauncherSettings().connectNetwork = 0;
+    rothmel::net::SetHttpTransport({});
 }
 
 TEST_F(LauncherDialog, InformationPageShowsTheLocalPageWithQueryAndTitle)

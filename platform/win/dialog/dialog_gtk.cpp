@@ -223,11 +223,26 @@ void FillItems(control_state_t& control)
     }
 }
 
-int ItemCount(control_state_t& control)
+// Whether a combo box shows other items than the model holds: another number, or the same
+// number with other texts (a new list of modes can have as many items as the old one).
+bool ComboItemsDiffer(control_state_t& control)
 {
-    if (control.control.kind == control_kind_t::combo_box)
-        return gtk_tree_model_iter_n_children(gtk_combo_box_get_model(GTK_COMBO_BOX(control.widget)), nullptr);
-    return gtk_notebook_get_n_pages(GTK_NOTEBOOK(control.widget));
+    GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(control.widget));
+    if (gtk_tree_model_iter_n_children(model, nullptr) != static_cast<int>(control.items.size()))
+        return true;
+    GtkTreeIter iter;
+    bool valid = gtk_tree_model_get_iter_first(model, &iter);
+    for (const auto& item : control.items) {
+        gchar* text = nullptr;
+        if (valid)
+            gtk_tree_model_get(model, &iter, 0, &text, -1);
+        const bool same = text && Utf8FromUtf16(item.first) == text;
+        g_free(text);
+        if (!same)
+            return true;
+        valid = gtk_tree_model_iter_next(model, &iter);
+    }
+    return false;
 }
 
 // A picture control's image, scaled to the control's size.
@@ -276,7 +291,7 @@ void SyncState(control_state_t& control)
         gtk_range_set_value(GTK_RANGE(widget), control.position);
         break;
     case control_kind_t::combo_box:
-        if (ItemCount(control) != static_cast<int>(control.items.size()))
+        if (ComboItemsDiffer(control))
             FillItems(control);
         gtk_combo_box_set_active(GTK_COMBO_BOX(widget), control.selection);
         break;

@@ -1,0 +1,105 @@
+// Dialogs on a real display (ctest runs these under a virtual X server): what the GTK widgets
+// show follows the dialog's model.
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/win/dialog/dialog.h"
+#include "platform/win/window_system.h"
+
+namespace {
+
+namespace win = rothmel::win;
+
+constexpr int kDisplayComboId = 1274;
+
+void CollectComboTexts(GtkWidget* widget, gpointer data)
+{
+    auto& texts = *static_cast<std::vector<std::string>*>(data);
+    if (GTK_IS_COMBO_BOX_TEXT(widget)) {
+        GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(widget));
+        GtkTreeIter iter;
+        for (bool valid = gtk_tree_model_get_iter_first(model, &iter); valid; valid = gtk_tree_model_iter_next(model, &iter)) {
+            gchar* text = nullptr;
+            gtk_tree_model_get(model, &iter, 0, &text, -1);
+            texts.emplace_back(text ? text : "");
+            g_free(text);
+        }
+    } else if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(GTK_CONTAINER(widget), CollectComboTexts, data);
+    }
+}
+
+// The items of the combo boxes on the screen, as GTK holds them.
+std::vector<std::string> ShownComboTexts()
+{
+    std::vector<std::string> texts;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next)
+        if (gtk_widget_get_visible(GTK_WIDGET(w->data))) CollectComboTexts(GTK_WIDGET(w->data), &texts);
+    g_list_free(windows);
+    return texts;
+}
+
+struct combo_refill_t {
+    int round = 0;
+    std::vector<std::vector<std::string>> seen;
+};
+
+void FillCombo(HWND dialog, std::initializer_list<const char16_t*> texts)
+{
+    win::ResetCombo(dialog, kDisplayComboId);
+    for (const char16_t* text : texts) win::AddComboItem(dialog, kDisplayComboId, text, 0);
+    win::SetComboSelection(dialog, kDisplayComboId, 0);
+}
+
+LRESULT ComboRefillProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == win::WM_INITDIALOG) {
+        win::SetDialogUserData(dialog, lParam);
+        FillCombo(dialog, {u"800 x 600", u"1024 x 768"});
+        win::SetDialogTimer(dialog, 1, 50);
+        return 1;
+    }
+    if (message != WM_TIMER) return 0;
+    auto& state = *reinterpret_cast<combo_refill_t*>(win::GetDialogUserData(dialog));
+    state.seen.push_back(ShownComboTexts());
+    if (++state.round == 1) FillCombo(dialog, {u"1280 x 720", u"1920 x 1080"});
+    else win::EndDialog(dialog, 1);
+    return 1;
+}
+
+class DialogOnDisplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        std::string error;
+        ASSERT_TRUE(win::InitWindowSystem(win::backend_kind_t::sdl, &error)) << error;
+        win::SetDialogBackend(win::dialog_backend_kind_t::gtk);
+    }
+    void TearDown() override
+    {
+        win::SetDialogBackend(win::dialog_backend_kind_t::scripted);
+        win::ShutdownWindowSystem();
+    }
+};
+
+TEST_F(DialogOnDisplay, AComboRefilledWithAsManyOtherItemsShowsTheNewTexts)
+{
+    win::dialog_template_t dialog;
+    dialog.title = u"Modes";
+    dialog.width = 160;
+    dialog.height = 40;
+    dialog.controls.push_back({kDisplayComboId, win::control_kind_t::combo_box, u"", RECT{8, 8, 152, 22}, 0});
+    combo_refill_t state;
+    ASSERT_EQ(win::DialogBoxParam(dialog, nullptr, ComboRefillProc, reinterpret_cast<LPARAM>(&state)), 1);
+    ASSERT_EQ(state.seen.size(), 2u);
+    EXPECT_EQ(state.seen[0], (std::vector<std::string>{"800 x 600", "1024 x 768"}));
+    EXPECT_EQ(state.seen[1], (std::vector<std::string>{"1280 x 720", "1920 x 1080"}));
+}
+
+}  // namespace
