@@ -3,11 +3,19 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/win/dialog/dialog.h"
+#include "platform/win/utf16.h"
 #include "platform/win/window_system.h"
 
 namespace {
@@ -100,6 +108,88 @@ TEST_F(DialogOnDisplay, AComboRefilledWithAsManyOtherItemsShowsTheNewTexts)
     ASSERT_EQ(state.seen.size(), 2u);
     EXPECT_EQ(state.seen[0], (std::vector<std::string>{"800 x 600", "1024 x 768"}));
     EXPECT_EQ(state.seen[1], (std::vector<std::string>{"1280 x 720", "1920 x 1080"}));
+}
+
+// A port that takes connections and counts them, answering nothing.
+class CountingListener {
+public:
+    CountingListener()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(fd_, 8);
+        socklen_t length = sizeof address;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~CountingListener()
+    {
+        for (int client : clients_) ::close(client);
+        ::close(fd_);
+    }
+    int Port() const { return port_; }
+    int Connections()
+    {
+        for (int client = ::accept(fd_, nullptr, nullptr); client >= 0; client = ::accept(fd_, nullptr, nullptr))
+            clients_.push_back(client);
+        return static_cast<int>(clients_.size());
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::vector<int> clients_;
+};
+
+struct page_probe_t {
+    CountingListener* plain = nullptr;
+    CountingListener* secure = nullptr;
+    std::u16string address;
+    std::u16string folder;
+    int rounds = 0;
+};
+
+constexpr int kWebViewId = 1297;
+
+LRESULT WebPageProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == win::WM_INITDIALOG) {
+        win::SetDialogUserData(dialog, lParam);
+        const auto& probe = *reinterpret_cast<page_probe_t*>(lParam);
+        win::ShowDlgWebPage(dialog, kWebViewId, {probe.address, probe.folder, 1.0, {}, {}, {}});
+        win::SetDialogTimer(dialog, 1, 50);
+        return 1;
+    }
+    if (message != WM_TIMER) return 0;
+    auto& probe = *reinterpret_cast<page_probe_t*>(win::GetDialogUserData(dialog));
+    // The https: picture is asked for once the page is read; the plain one would be by then.
+    if (++probe.rounds > 300 || (probe.secure->Connections() > 0 && probe.rounds > 20)) win::EndDialog(dialog, 1);
+    return 1;
+}
+
+TEST_F(DialogOnDisplay, AWebPageLoadsPicturesOverHttpsOnly)
+{
+    CountingListener plain, secure;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rothmel-web-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "index.html")
+        << "<html><body><h1>News</h1><img src=\"http://127.0.0.1:" << plain.Port() << "/a.png\">"
+        << "<img src=\"https://127.0.0.1:" << secure.Port() << "/b.png\"></body></html>";
+    page_probe_t probe{&plain, &secure, win::Utf16FromUtf8("file://" + (folder / "index.html").string()),
+                       win::Utf16FromUtf8(folder.string())};
+    win::dialog_template_t dialog;
+    dialog.title = u"News";
+    dialog.width = 200;
+    dialog.height = 150;
+    dialog.controls.push_back({kWebViewId, win::control_kind_t::web_view, u"", RECT{0, 0, 200, 150}, 0});
+    win::DialogBoxParam(dialog, nullptr, WebPageProc, reinterpret_cast<LPARAM>(&probe));
+    std::filesystem::remove_all(folder);
+    ASSERT_GT(secure.Connections(), 0) << "the page was not shown";
+    EXPECT_EQ(plain.Connections(), 0) << "a plain http: picture was fetched";
 }
 
 }  // namespace

@@ -11,6 +11,10 @@ namespace rothmel::win::dialog_detail {
 namespace {
 
 constexpr const char* kLoadedKey = "loaded-address";
+// What a shown page may load besides itself: https: and file: only (pictures, styles, fonts,
+// media), never a script or a plug-in; styles may be written in the page.
+constexpr const char* kResourcePolicy =
+    "default-src https: file:; style-src https: file: 'unsafe-inline'; script-src 'none'; object-src 'none'";
 
 const web_page_t* PageOf(gpointer data)
 {
@@ -66,7 +70,8 @@ GtkWidget* MakeWebView(control_state_t& control)
     webkit_settings_set_enable_javascript(settings, FALSE);
     webkit_settings_set_enable_javascript_markup(settings, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, nullptr));
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings,
+                                              "default-content-security-policy", kResourcePolicy, nullptr));
     g_object_unref(settings);
     g_object_unref(context);
     g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), &control);
