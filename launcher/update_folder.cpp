@@ -51,6 +51,10 @@ std::optional<std::filesystem::path> UpdateFolder()
 
 void CleanUpdateFolder()
 {
+    // A folder that was never made holds nothing to clean and is not made for it.
+    const std::optional<std::filesystem::path> root = CacheRoot();
+    std::error_code error;
+    if (!root || !std::filesystem::exists(*root / kProductKey, error)) return;
     if (const std::optional<std::filesystem::path> folder = UpdateFolder()) CleanFolderFiles(*folder);
 }
 

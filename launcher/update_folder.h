@@ -11,7 +11,7 @@ namespace rothmel::launcher {
 // or something that is no folder.
 std::optional<std::filesystem::path> UpdateFolder();
 
-// Deletes every file (not sub-folders) in the folder, or in `folder`.
+// Deletes every file (not sub-folders) in the folder when it exists, or in `folder`.
 void CleanUpdateFolder();
 void CleanFolderFiles(const std::filesystem::path& folder);
 

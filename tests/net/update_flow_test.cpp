@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -80,9 +81,12 @@ TEST_F(UpdateFlowTest, AnAcceptedUpdateIsDownloadedAndOnlyItsFolderIsShown)
     server_->Answer("/files/setup.sh", Reply(200, "#!/bin/sh\n"));
     server_->Answer("/files/data.pak", Reply(200, "data"));
     OfferUpdate("file=" + Url("files/setup.sh") + "\r\nfile=" + Url("files/data.pak") + "\r\n");
+    std::filesystem::create_directories(Downloads());
+    std::ofstream(Downloads() / "old.bin") << "left by an earlier check";
     win::PushMessageBoxAnswer(IDYES);
     WatchProgress();
     EXPECT_TRUE(RunUpdateCheck(nullptr));
+    EXPECT_FALSE(std::filesystem::exists(Downloads() / "old.bin"));
     const auto boxes = win::TakeShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(win::Utf8FromUtf16(boxes[0].text).find("Patch\r ver.1.02b"), std::string::npos)
@@ -105,6 +109,7 @@ TEST_F(UpdateFlowTest, DecliningShowsTheHintAndDownloadsNothing)
     EXPECT_EQ(boxes[1].text, rothmel::app::SystemText(151));
     EXPECT_EQ(server_->Requests().size(), 1u);
     EXPECT_TRUE(opened_.empty());
+    EXPECT_FALSE(std::filesystem::exists(Downloads())) << "no folder is made for an update not taken";
 }
 
 TEST_F(UpdateFlowTest, AFileCutShortIsReportedAndNothingIsShown)

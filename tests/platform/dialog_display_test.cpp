@@ -57,7 +57,7 @@ struct combo_refill_t {
     std::vector<std::vector<std::string>> seen;
 };
 
-void FillCombo(HWND dialog, std::initializer_list<const char16_t*> texts)
+void DisplayTestFillCombo(HWND dialog, std::initializer_list<const char16_t*> texts)
 {
     win::ResetCombo(dialog, kDisplayComboId);
     for (const char16_t* text : texts) win::AddComboItem(dialog, kDisplayComboId, text, 0);
@@ -68,14 +68,14 @@ LRESULT ComboRefillProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
 {
     if (message == win::WM_INITDIALOG) {
         win::SetDialogUserData(dialog, lParam);
-        FillCombo(dialog, {u"800 x 600", u"1024 x 768"});
+        DisplayTestFillCombo(dialog, {u"800 x 600", u"1024 x 768"});
         win::SetDialogTimer(dialog, 1, 50);
         return 1;
     }
     if (message != WM_TIMER) return 0;
     auto& state = *reinterpret_cast<combo_refill_t*>(win::GetDialogUserData(dialog));
     state.seen.push_back(ShownComboTexts());
-    if (++state.round == 1) FillCombo(dialog, {u"1280 x 720", u"1920 x 1080"});
+    if (++state.round == 1) DisplayTestFillCombo(dialog, {u"1280 x 720", u"1920 x 1080"});
     else win::EndDialog(dialog, 1);
     return 1;
 }
@@ -111,9 +111,9 @@ TEST_F(DialogOnDisplay, AComboRefilledWithAsManyOtherItemsShowsTheNewTexts)
 }
 
 // A port that takes connections and counts them, answering nothing.
-class CountingListener {
+class WebViewPortCounter {
 public:
-    CountingListener()
+    WebViewPortCounter()
     {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
         sockaddr_in address{};
@@ -125,7 +125,7 @@ public:
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
     }
-    ~CountingListener()
+    ~WebViewPortCounter()
     {
         for (int client : clients_) ::close(client);
         ::close(fd_);
@@ -144,27 +144,27 @@ private:
     std::vector<int> clients_;
 };
 
-struct page_probe_t {
-    CountingListener* plain = nullptr;
-    CountingListener* secure = nullptr;
+struct web_page_probe_t {
+    WebViewPortCounter* plain = nullptr;
+    WebViewPortCounter* secure = nullptr;
     std::u16string address;
     std::u16string folder;
     int rounds = 0;
 };
 
-constexpr int kWebViewId = 1297;
+constexpr int kDisplayWebViewId = 1297;
 
-LRESULT WebPageProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
+LRESULT WebViewProbeProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
 {
     if (message == win::WM_INITDIALOG) {
         win::SetDialogUserData(dialog, lParam);
-        const auto& probe = *reinterpret_cast<page_probe_t*>(lParam);
-        win::ShowDlgWebPage(dialog, kWebViewId, {probe.address, probe.folder, 1.0, {}, {}, {}});
+        const auto& probe = *reinterpret_cast<web_page_probe_t*>(lParam);
+        win::ShowDlgWebPage(dialog, kDisplayWebViewId, {probe.address, probe.folder, 1.0, {}, {}, {}});
         win::SetDialogTimer(dialog, 1, 50);
         return 1;
     }
     if (message != WM_TIMER) return 0;
-    auto& probe = *reinterpret_cast<page_probe_t*>(win::GetDialogUserData(dialog));
+    auto& probe = *reinterpret_cast<web_page_probe_t*>(win::GetDialogUserData(dialog));
     // The https: picture is asked for once the page is read; the plain one would be by then.
     if (++probe.rounds > 300 || (probe.secure->Connections() > 0 && probe.rounds > 20)) win::EndDialog(dialog, 1);
     return 1;
@@ -172,21 +172,21 @@ LRESULT WebPageProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
 
 TEST_F(DialogOnDisplay, AWebPageLoadsPicturesOverHttpsOnly)
 {
-    CountingListener plain, secure;
+    WebViewPortCounter plain, secure;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("rothmel-web-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "index.html")
         << "<html><body><h1>News</h1><img src=\"http://127.0.0.1:" << plain.Port() << "/a.png\">"
         << "<img src=\"https://127.0.0.1:" << secure.Port() << "/b.png\"></body></html>";
-    page_probe_t probe{&plain, &secure, win::Utf16FromUtf8("file://" + (folder / "index.html").string()),
+    web_page_probe_t probe{&plain, &secure, win::Utf16FromUtf8("file://" + (folder / "index.html").string()),
                        win::Utf16FromUtf8(folder.string())};
     win::dialog_template_t dialog;
     dialog.title = u"News";
     dialog.width = 200;
     dialog.height = 150;
-    dialog.controls.push_back({kWebViewId, win::control_kind_t::web_view, u"", RECT{0, 0, 200, 150}, 0});
-    win::DialogBoxParam(dialog, nullptr, WebPageProc, reinterpret_cast<LPARAM>(&probe));
+    dialog.controls.push_back({kDisplayWebViewId, win::control_kind_t::web_view, u"", RECT{0, 0, 200, 150}, 0});
+    win::DialogBoxParam(dialog, nullptr, WebViewProbeProc, reinterpret_cast<LPARAM>(&probe));
     std::filesystem::remove_all(folder);
     ASSERT_GT(secure.Connections(), 0) << "the page was not shown";
     EXPECT_EQ(plain.Connections(), 0) << "a plain http: picture was fetched";
