@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "app/process.h"
 #include "base/debug_log.h"
@@ -12,8 +13,9 @@
 namespace senvaro {
 namespace {
 
-// Once, on the stage's first frame: the script goes back on top, since the scene it opens puts
-// itself above the stage.
+// Once, on the stage's first frame: the process that was on top before the stage goes back on
+// top. The start script may have handed over before the stage started or after; either way the
+// script, or the scene it showed, keeps the screen.
 class hand_back_t final : public rothmel::advancer::node_t {
 public:
     void advance(rothmel::core::frame_t&) override
@@ -21,12 +23,12 @@ public:
         if (done_)
             return;
         done_ = true;
-        const std::size_t script = FindProcess("Script");
-        if (script == 0) {
+        const std::vector<CProcess*>& list = ProcessList();
+        if (list.size() < 2) {
             DebugPrintf("TestStage: efftest finds no script to run it");
             return;
         }
-        BringProcessToTop(ProcessList()[script - 1]);
+        BringProcessToTop(list[list.size() - 2]);
     }
 
 private:

@@ -122,6 +122,8 @@ void apply_setting(SFieldSetting& setting, const D3DVIEWPORT9& viewport)
     set_state(D3DRS_FOGCOLOR, setting.fogColor);
     set_state(D3DRS_FOGSTART, rothmel::gfx::FloatState(setting.fogStart));
     set_state(D3DRS_FOGEND, rothmel::gfx::FloatState(setting.fogEnd));
+    // The sprites place themselves by the application's view and projection.
+    D3D_UpdateViewMatrices();
 }
 
 void clear_rect(const RECT& rect)

@@ -134,6 +134,20 @@ TEST_F(EffTestScene, OpensTheCaveWithTheRunnerOnTheWalkway)
     EXPECT_TRUE(FieldObjectList().empty());
 }
 
+TEST_F(EffTestScene, TheSceneIsDrawnWithTheCameraOnTheRunner)
+{
+    open_cave();
+    EffectTestCapture();
+    ASSERT_NE(d3dApplication, nullptr);
+    const float3 at = where();
+    D3DXVECTOR3 screen;
+    const D3DXVECTOR3 spot(at[0], at[1], at[2]);
+    D3DXVec3TransformCoord(&screen, &spot, &d3dApplication->toScreen);
+    EXPECT_NEAR(screen.x, 640.0f, 2.0f) << "the sprites are placed by the scene's own view";
+    EXPECT_GT(screen.y, 360.0f) << "the camera looks a little above the runner's feet";
+    EXPECT_LT(screen.y, 720.0f);
+}
+
 TEST_F(EffTestScene, RightHeldForASecondWalksAbout24UnitsAndRuns)
 {
     open_cave();
