@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>
@@ -23,6 +25,7 @@
 #include "presentation/field/field_sprite.h"
 #include "presentation/field/field_stage.h"
 #include "script/host/script_variables.h"
+#include "script/script_api.h"
 
 namespace senvaro {
 namespace {
@@ -259,6 +262,32 @@ TEST_F(EffTestScene, InputHeldWhenAnotherProcessCameOnTopWaitsForRelease)
     step({});
     step({vk::RIGHT});
     EXPECT_GT(Travelled(start, where()), 0.0f);
+}
+
+// The scripts' side: the six functions open, show, switch, add to, capture and close the scene.
+TEST_F(EffTestScene, ScriptsDriveTheSceneThroughTheSixFunctions)
+{
+    lua_State* L = luaL_newstate();
+    const ScriptRegistrar registrars[] = {RegisterEffectTestFunctions};
+    RegisterScriptInterface(L, registrars);
+    const auto answer = [L](const char* chunk) {
+        EXPECT_EQ(luaL_dostring(L, chunk), 0) << lua_tostring(L, -1);
+        const bool result = lua_toboolean(L, -1) != 0;
+        lua_settop(L, 0);
+        return result;
+    };
+    EXPECT_TRUE(answer("return EFFTEST_Create('map\\\\cave\\\\cave_room', 'runner')"));
+    EXPECT_TRUE(answer("return EFFTEST_Begin()"));
+    EXPECT_TRUE(IsTopProcessNamed("EffTest"));
+    EXPECT_TRUE(answer("return _EFFTEST_AddObject('ENEMY\\\\sword', 1, 0, 1, 2, 2, 2, 0, 0.5, 0)"));
+    answer("EFFTEST_SetEnable(false)");
+    EXPECT_EQ(CurrentEffectTest()->updateEnabled, 0);
+    EXPECT_EQ(CurrentEffectTest()->drawEnabled, 0);
+    answer("EFFTEST_Capture() EFFTEST_Release()");
+    EXPECT_EQ(CurrentEffectTest(), nullptr);
+    EXPECT_FALSE(answer("return EFFTEST_Begin()")) << "nothing to show once released";
+    EXPECT_NE(luaL_dostring(L, "EFFTEST_Create(1)"), 0) << "a wrong argument is a script error";
+    lua_close(L);
 }
 
 struct efftest_failure_t {
