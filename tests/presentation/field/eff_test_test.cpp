@@ -112,7 +112,16 @@ protected:
     input_frame_t frame_;
 };
 
-float Travelled(const float3& from, const float3& to)
+// Where a point lies on the screen by the last drawn view.
+D3DXVECTOR3 efftest_on_screen(const float3& at)
+{
+    D3DXVECTOR3 screen;
+    const D3DXVECTOR3 spot(at[0], at[1], at[2]);
+    D3DXVec3TransformCoord(&screen, &spot, &d3dApplication->toScreen);
+    return screen;
+}
+
+float EffTestTravelled(const float3& from, const float3& to)
 {
     return std::hypot(to[0] - from[0], to[2] - from[2]);
 }
@@ -151,13 +160,35 @@ TEST_F(EffTestScene, TheSceneIsDrawnWithTheCameraOnTheRunner)
     EXPECT_LT(screen.y, 720.0f);
 }
 
+TEST_F(EffTestScene, TheLeftButtonWalksTowardThePointer)
+{
+    open_cave();
+    EffectTestCapture();
+    ASSERT_NE(d3dApplication, nullptr);
+    const D3DXVECTOR3 before = efftest_on_screen(where());
+    frame_.client_width = 1280;
+    frame_.client_height = 720;
+    frame_.cursor_x = static_cast<std::int32_t>(before.x) + 300;
+    frame_.cursor_y = static_cast<std::int32_t>(before.y);
+    const float3 start = where();
+    for (int frame = 0; frame < 30; ++frame)
+        step({}, {0});
+    EXPECT_NEAR(EffTestTravelled(start, where()), 12.0f, 0.5f);
+    const D3DXVECTOR3 after = efftest_on_screen(where());
+    EXPECT_GT(after.x, before.x + 10.0f) << "toward the pointer, to the right";
+    EXPECT_NEAR(after.y, before.y, 3.0f);
+}
+
 TEST_F(EffTestScene, RightHeldForASecondWalksAbout24UnitsAndRuns)
 {
     open_cave();
+    EffectTestCapture();
     const float3 start = where();
     for (int frame = 0; frame < 60; ++frame)
         step({vk::RIGHT});
-    EXPECT_NEAR(Travelled(start, where()), 24.0f, 0.5f);
+    EXPECT_NEAR(EffTestTravelled(start, where()), 24.0f, 0.5f);
+    EXPECT_GT(efftest_on_screen(where()).x, efftest_on_screen(start).x + 10.0f) << "to the right as the camera sees it";
+    EXPECT_NEAR(efftest_on_screen(where()).y, efftest_on_screen(start).y, 3.0f);
     EXPECT_NEAR(where()[1], 0.0f, 0.01f) << "on the walkway's floor";
     EXPECT_EQ(motion().substr(0, 4), "RUN_");
     step({});
@@ -181,7 +212,7 @@ TEST_F(EffTestScene, WithoutCollisionTheRunnerWalksFreelyAndItIsLogged)
     const float3 start = where();
     for (int frame = 0; frame < 30; ++frame)
         step({vk::UP});
-    EXPECT_NEAR(Travelled(start, where()), 12.0f, 0.5f);
+    EXPECT_NEAR(EffTestTravelled(start, where()), 12.0f, 0.5f);
 }
 
 TEST_F(EffTestScene, EscapeLeavesToTheScriptWithResultOne)
@@ -229,10 +260,10 @@ TEST_F(EffTestScene, ASelectedMotionLocksWalkingForItsLengthUnlessLooped)
     const float3 start = where();
     for (int frame = 0; frame < 10; ++frame)
         step({vk::RIGHT});
-    EXPECT_NEAR(Travelled(start, where()), 0.0f, 1e-5f) << "locked";
+    EXPECT_NEAR(EffTestTravelled(start, where()), 0.0f, 1e-5f) << "locked";
     for (int frame = 0; frame < 30; ++frame)
         step({vk::RIGHT});
-    EXPECT_GT(Travelled(start, where()), 1.0f) << "free again";
+    EXPECT_GT(EffTestTravelled(start, where()), 1.0f) << "free again";
 
     step({});
     step({vk::SHIFT, 'Z', '1'});
@@ -258,10 +289,10 @@ TEST_F(EffTestScene, InputHeldWhenAnotherProcessCameOnTopWaitsForRelease)
     const float3 start = where();
     for (int frame = 0; frame < 10; ++frame)
         step({vk::RIGHT});
-    EXPECT_EQ(Travelled(start, where()), 0.0f) << "the key held through the menu is ignored";
+    EXPECT_EQ(EffTestTravelled(start, where()), 0.0f) << "the key held through the menu is ignored";
     step({});
     step({vk::RIGHT});
-    EXPECT_GT(Travelled(start, where()), 0.0f);
+    EXPECT_GT(EffTestTravelled(start, where()), 0.0f);
 }
 
 // The scripts' side: the six functions open, show, switch, add to, capture and close the scene.
