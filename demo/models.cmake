@@ -1,7 +1,7 @@
 # Models (mesh\<folder>\<name>.x) built by meshtool from demo/models/*.json, their textures
 # painted by picturegen from demo/models/textures/*.json beside them, and the inline-icon sheet
 # bmp\icon.png.
-set(model_folders hero obj walker enemy sword enemy cave_roomway map/cave cave_room map/cave
+set(model_folders hero obj walker enemy sword enemy cave_roomway map/cave cave_roomwayB map/cave cave_room map/cave
     space_stone01 effect space_stone02 effect)
 demo_tool_inputs(meshtool meshtool_inputs)
 while(model_folders)

@@ -23,7 +23,7 @@ foreach(source IN LISTS unit_sprite_sources)
     COMMAND picturegen ${recipe} ${DEMO_STAGE}/sprite/unit/${name}.png
     DEPENDS picturegen ${recipe})
 endforeach()
-foreach(name lantern voice msgparts indicator MsgBack)
+foreach(name lantern voice msgparts indicator MsgBack runner)
   set(recipe ${CMAKE_CURRENT_SOURCE_DIR}/pictures/${name}.json)
   demo_generate(sprite/${name}.png
     COMMAND picturegen ${recipe} ${DEMO_STAGE}/sprite/${name}.png

@@ -10,6 +10,8 @@
 #include "graphics/device/shell_graphics.h"
 #include "launcher/launcher_services.h"
 #include "presentation/actors_stage.h"
+#include "presentation/field/eff_test_process.h"
+#include "presentation/field/eff_test_stage.h"
 #include "presentation/interface/preload_script.h"
 #include "presentation/puppet_stage.h"
 #include "app/shell_services.h"
@@ -54,6 +56,8 @@ int main(int argc, char** argv)
     rothmel::puppet::InstallPuppetStage();
     rothmel::Interface::InstallActorsStage();
     rothmel::Interface::InstallPreloadScript();
+    senvaro::InstallEffectTestScript();
+    senvaro::InstallEffTestStage();
     rothmel::ui::InstallMenuServices(services.menus);
     rothmel::saves::InstallSaveServices(services.menus);
     rothmel::sysmenu::InstallSystemMenuServices(services.menus);

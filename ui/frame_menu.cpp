@@ -324,4 +324,16 @@ CMenu* CMenu::Active() { return List().active; }
 
 const std::list<CMenu*>& CMenu::Menus() { return List().menus; }
 
+bool CMenu::GetItemRect(RECT* rect, int index) const
+{
+    if (index < 0)
+        index = cursor;
+    if (rect == nullptr || index < 0 || static_cast<std::size_t>(index) >= items_.size())
+        return false;
+    const std::int32_t top = inner_.top + index * row_height_ - scroll;
+    const auto clamp = [this](std::int32_t value) { return std::max(inner_.top, std::min(inner_.bottom, value)); };
+    *rect = RECT{inner_.left, clamp(top), inner_.right, clamp(top + row_height_)};
+    return true;
+}
+
 }  // namespace rothmel::frame_menu

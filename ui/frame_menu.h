@@ -130,6 +130,9 @@ public:
     static const std::list<CMenu*>& Menus();
 
     int Call(int code, std::intptr_t value) { return callback_ != nullptr ? callback_(this, code, value, user_) : 0; }
+    // The screen rectangle of an item's row (index < 0: the cursor item), cut to the item area;
+    // false, leaving the rectangle as it was, past the last item.
+    bool GetItemRect(RECT* rect, int index) const;
 
     std::uint32_t flags = 0;
     std::int32_t layer = 0;

@@ -11,6 +11,7 @@
 #include "graphics/model/d3d_mesh.h"
 #include "graphics/model/d3d_object.h"
 #include "presentation/field/field_timeline.h"
+#include "presentation/field/texture_quality.h"
 
 namespace senvaro {
 namespace {
@@ -21,18 +22,19 @@ constexpr double kMotionBlend = 0.2;
 constexpr std::uint32_t kPlayModeBits = 0xFu << kObjectPlayModeShift;
 constexpr std::uint32_t kPlayOnce = 1u << kObjectPlayModeShift;
 
-// The material definitions beside a model: its path with ".txt" for its extension.
-std::u16string definition_path(const std::u16string& model)
-{
-    const std::size_t slash = model.find_last_of(u"\\/");
-    const std::size_t dot = model.rfind(u'.');
-    const bool dotted = dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash);
-    return (dotted ? model.substr(0, dot) : model) + u".txt";
-}
-
 void ignore_event(D3DObject*, const char*, const void*, std::uint32_t) {}
 
 }  // namespace
+
+std::u16string ReplaceExtension(const std::u16string& path, const char16_t* tail)
+{
+    const std::size_t slash = path.find_last_of(u"\\/");
+    const std::size_t dot = path.rfind(u'.');
+    const bool dotted = dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash);
+    return (dotted ? path.substr(0, dot) : path) + tail;
+}
+
+std::u16string ModelDefinitionPath(const std::u16string& model) { return ReplaceExtension(model, u".txt"); }
 
 bool CModelObj::Load(const char16_t* name)
 {
@@ -42,7 +44,8 @@ bool CModelObj::Load(const char16_t* name)
         return false;
     auto* map = new CFieldMap();
     CXFileExtend definitions;
-    const bool defined = definitions.Load(definition_path(path));
+    const bool defined = definitions.Load(ModelDefinitionPath(path));
+    const scoped_texture_quality_t quality(texture_quality_t::effect);
     if (map->LoadModel(path.c_str(), defined ? &definitions : nullptr, nullptr, nullptr, true, kModelLoadFlags) ==
         nullptr) {
         map->Release();

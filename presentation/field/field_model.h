@@ -10,6 +10,11 @@ class CFieldMap;
 
 namespace senvaro {
 
+// The path with its extension (none: nothing) replaced by the tail.
+std::u16string ReplaceExtension(const std::u16string& path, const char16_t* tail);
+// The material definitions beside a model: its path with ".txt" for its extension.
+std::u16string ModelDefinitionPath(const std::u16string& model);
+
 class CModelObj final : public CObject {
 public:
     explicit CModelObj(const SObjectInfo& info) : CObject(info) {}

@@ -8,6 +8,7 @@
 #include "graphics/field/field_setting.h"
 #include "presentation/field/field_timeline.h"
 #include "presentation/field/sprite_direction.h"
+#include "presentation/field/texture_quality.h"
 #include "script/sprite/sprite.h"
 
 namespace senvaro {
@@ -38,7 +39,11 @@ int go_on_label(sprite::ISprite*, int, void*) { return 1; }
 bool CSpriteObj::Load(const char16_t* name)
 {
     Unload();
-    sprite::ISprite* made = sprite::ISprite::Create(name, 1);
+    sprite::ISprite* made = nullptr;
+    {
+        const scoped_texture_quality_t quality(texture_quality_t::sprite);
+        made = sprite::ISprite::Create(name, 1);
+    }
     if (made == nullptr)
         return false;
     sprite_.reset(made);

@@ -208,6 +208,51 @@ TEST_F(frame_menu_test, AnItemPastTheEndIsAnError)
     EXPECT_THROW(menu->GetItem(2), std::out_of_range);
 }
 
+TEST_F(frame_menu_test, AnItemRectangleIsItsRowCutToTheItemArea)
+{
+    callback_log_t& log = NewLog();
+    CMenu* menu = OpenWithItems(log, {0, 0, 0, 0, 0, 0});
+    menu->y = 100;
+    menu->height = 90;
+    menu->Layout();
+    const RECT area = menu->inner();
+    const std::int32_t row = menu->row_height();
+    ASSERT_GT(row, 0);
+    RECT rect{1, 2, 3, 4};
+    menu->scroll = row;
+    ASSERT_TRUE(menu->GetItemRect(&rect, 2));
+    EXPECT_EQ(rect.left, area.left);
+    EXPECT_EQ(rect.right, area.right);
+    EXPECT_EQ(rect.top, area.top + row);
+    EXPECT_EQ(rect.bottom, area.top + 2 * row);
+    ASSERT_TRUE(menu->GetItemRect(&rect, 0));
+    EXPECT_EQ(rect.top, area.top) << "scrolled out above: no height, at the area's top";
+    EXPECT_EQ(rect.bottom, area.top);
+    ASSERT_TRUE(menu->GetItemRect(&rect, 5));
+    EXPECT_EQ(rect.top, std::min(area.bottom, area.top + 4 * row));
+    EXPECT_EQ(rect.bottom, area.bottom) << "cut at the area's bottom";
+    menu->cursor = 2;
+    RECT cursor{};
+    ASSERT_TRUE(menu->GetItemRect(&cursor, -1));
+    EXPECT_EQ(cursor.top, area.top + row) << "a negative index is the cursor item";
+    RECT untouched{1, 2, 3, 4};
+    EXPECT_FALSE(menu->GetItemRect(&untouched, 6));
+    EXPECT_EQ(untouched.left, 1);
+    EXPECT_EQ(untouched.bottom, 4);
+}
+
+TEST_F(frame_menu_test, AMenuWithoutCallbackAnswersNotificationsWithZero)
+{
+    auto* menu = new CMenu();
+    ASSERT_EQ(menu->Open(kCentred, 30, nullptr, nullptr, 0), menu);
+    EXPECT_EQ(menu->Call(kTick, 7), 0);
+    callback_log_t& log = NewLog();
+    log.answers[kTick] = 9;
+    CMenu* called = OpenWithItems(log, {0});
+    EXPECT_EQ(called->Call(kTick, 7), 9);
+    EXPECT_EQ(log.codes.back(), (std::pair<int, std::intptr_t>{kTick, 7}));
+}
+
 TEST_F(frame_menu_test, TheMenuStaysInsideTheLogicalScreen)
 {
     callback_log_t& log = NewLog();
