@@ -68,8 +68,8 @@ public:
     // The hugger jumps off.
     void end_hug();
     bool is_hug_driven() const;
-    // While the token lives the actor is held (stop: frozen in its "FREEZE" motion and stopped);
-    // the newest live token decides whether it is stopped.
+    // While the token lives the actor is held (stop: frozen in its "FREEZE" motion, stopped and
+    // drawn colour-inverted); the newest live token decides whether it is stopped and inverted.
     void take_along(const std::shared_ptr<const void>& token, bool stop);
     bool is_stopped();
     // True while a move runs on the actor.
@@ -119,6 +119,7 @@ private:
     struct held_t {
         bool stop = false;
         std::shared_ptr<puppet::passive_t> freeze;
+        std::shared_ptr<const bool> inverted;  // the puppet's inversion source while held
     };
     std::weak_ptr<core::TAKE_ALONG_HOLDER::take_along_holder_t<held_t>> holds_;
 };

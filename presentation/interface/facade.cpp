@@ -646,6 +646,14 @@ void link_chains(const interface_t& facade, driver::has_push_t& chain_a, driver:
     chain_a.push(facade.callback(std::move(token)));
 }
 
+driver::node_ptr interface_t::open_free_track(const driver::node_ptr& start) const
+{
+    auto token = std::make_shared<const int>(0);
+    driver::node_ptr watch = implement_->back->push(wait_watch(token));
+    start->push(callback(std::move(token)));
+    return watch;
+}
+
 void track_pair_t::advance(const interface_t& facade, double duration)
 {
     for (driver::node_ptr* tail : {&tail_b, &tail_a}) {

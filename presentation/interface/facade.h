@@ -84,6 +84,9 @@ public:
     // skipped.
     driver::node_ptr closing_wait(const std::weak_ptr<void>& token) const { return push_input_unless_skip(token); }
     driver::node_ptr closing_latch(const std::weak_ptr<void>& token) const { return push_input_unless_skip(token); }
+    // A second track beside the chain of start: the node returned runs in the command container
+    // and ends once start has finished, so what is pushed onto it goes on beside start's followers.
+    driver::node_ptr open_free_track(const driver::node_ptr& start) const;
     // Calls the function with a copy of the set when the chain reaches it.
     driver::node_ptr for_units(std::set<unit_id_t> units, std::function<void(const std::set<unit_id_t>&)> function) const;
 

@@ -79,6 +79,7 @@ implement_t::implement_t(std::int32_t group_, const name_t& name, float scale_, 
       main_part(part ? std::move(part) : make_part(group_, name, *definition, false)),
       scale(scale_)
 {
+    main_part->render_hook = [this](bool begin, std::int32_t pass) { return model_render_hook(begin, pass); };
     if (!main_part->plays_motions())
         return;
     basic_request = request_motion(name_t("BASIC"), -1, false, nullptr, kBasicPriority, true, false);

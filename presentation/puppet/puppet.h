@@ -8,9 +8,11 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/node_families.h"
+#include "framework/render_states.h"
 #include "presentation/puppet/definition.h"
 #include "presentation/puppet/effect_part.h"
 #include "presentation/puppet/face.h"
@@ -68,6 +70,12 @@ struct source_list_t {
 };
 
 using colour_source_t = std::array<float, 4>;  // red, green, blue, alpha, each 0 to 1
+
+// One drawing of a model body as the puppet's render callback sees it.
+struct render_pass_t {
+    bool begin = true;  // before the drawing; false after it
+    std::int32_t pass = 0;
+};
 
 // A sword trail of a puppet with the texture it draws with.
 struct trail_t {
@@ -149,6 +157,12 @@ public:
     void add_brightness_sources(const std::vector<std::shared_ptr<float>>& sources);
     // Recomputes colour, brightness and alpha from their live sources.
     void update_modifiers();
+    // Colour inversion of the model body: the newest live source decides (none: not inverted).
+    void add_invert_source(const std::shared_ptr<const bool>& source);
+    bool check_invert();
+    // Around each drawing of a model body: the render callback, then the inversion of the
+    // drawing's colours when a source asks for it. True skips the drawing.
+    bool model_render_hook(bool begin, std::int32_t pass);
 
     // Sets the front bias outside motions and the pull a partner placement adds (NaN: unset).
     void set_front_bias(float bias, float pull);
@@ -174,6 +188,9 @@ public:
     definition_t* definition;
     std::unique_ptr<holder_t> main_part;
     std::function<void(std::int32_t code, double value)> on_timeline_callback;
+    // Called around each drawing of a model body; true before the drawing skips it.
+    std::function<bool(const render_pass_t& pass)> render_callback;
+    std::vector<std::weak_ptr<const bool>> invert_sources;
 
     std::shared_ptr<player_t> player;
     std::weak_ptr<passive_t> current;
@@ -238,6 +255,9 @@ private:
     void draw_trails();
     void draw_accessories();
     std::shared_ptr<graphic::texture_t> default_trail_texture();
+
+    // Engaged from the start of an inverted model drawing to its end.
+    std::optional<graphic::auto_invert_texture01_t> invert_guard_;
 
     // The trail style read from the definition, once.
     bool default_trail_cached_ = false;
