@@ -20,6 +20,8 @@
 
 namespace rothmel::Interface {
 
+class visibility_fade_t;
+
 class fader_t;
 struct fade_timing_t;
 class warp_scale_up_t;
@@ -81,6 +83,9 @@ public:
     const unit_id_t unit;
     puppet::puppet_t puppet;
     std::shared_ptr<double> alpha_token;
+    // The visibility token of fading in and out (an alpha source of the puppet) and its fade.
+    std::shared_ptr<double> visibility;
+    std::weak_ptr<visibility_fade_t> ignite_fade;
     std::shared_ptr<std::int32_t> face_request;
     std::vector<std::weak_ptr<int>> busy_tokens;
     std::vector<std::shared_ptr<const void>> motion_holds;

@@ -61,6 +61,10 @@ public:
         return nullptr;
     }
 
+    // A copy of the body in its current pose, without attachments; none for bodies that cannot
+    // be copied.
+    virtual std::unique_ptr<holder_t> clone() const { return nullptr; }
+
     bool playing = false;
     float facing = 0.0f;  // radians; written by the presentation layer
     // Called by a model body around its drawing (begin true before, false after) with the render

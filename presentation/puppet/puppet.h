@@ -114,6 +114,10 @@ public:
     // group names, a sprite for 'S', none yet for the others); it queues its two permanent
     // requests, "STAND" above "BASIC".
     implement_t(std::int32_t group, const name_t& name, float scale, std::unique_ptr<holder_t> part = nullptr);
+    // A copy of the source in its current pose around a copy of its body: the same requests,
+    // modifier sources, front bias and placement, and a shadow like its own; no callbacks, face,
+    // trails, player or inversion. It starts its best request afresh.
+    implement_t(const implement_t& source, std::unique_ptr<holder_t> part);
     ~implement_t() override;
 
     void advance(core::frame_t& frame) override;
@@ -182,6 +186,7 @@ public:
     // One step of the given length: the part and what follows it.
     void step(double dt);
 
+    core::core_t* host_core = nullptr;  // the core that advances it
     core::has_3d_t* layer = nullptr;
     std::int32_t group;
     std::shared_ptr<shared_t> shared;
@@ -244,6 +249,12 @@ public:
     std::shared_ptr<passive_t> stand_request;
 
 private:
+    struct shadow_settings_t {
+        D3DXVECTOR3 offset;
+        float size;
+        float percent;
+    };
+
     void substep(double dt);
     bool start_motion(const std::shared_ptr<anime_inf_t>& motion, std::int32_t face, bool face_flag);
     void replace_player(std::shared_ptr<player_t> next);
@@ -256,6 +267,7 @@ private:
     void draw_accessories();
     std::shared_ptr<graphic::texture_t> default_trail_texture();
 
+    std::optional<shadow_settings_t> shadow_settings_;
     // Engaged from the start of an inverted model drawing to its end.
     std::optional<graphic::auto_invert_texture01_t> invert_guard_;
 
@@ -277,6 +289,9 @@ public:
     // (none: advanced only). fast_turn: a model turns toward its facing twice as fast.
     static puppet_t make(core::core_t& core, core::has_3d_t* layer, std::int32_t group, const name_t& name,
                          float scale, bool fast_turn);
+    // Wraps a runtime made elsewhere, advanced by the core and drawn by its 3D layer (none:
+    // advanced only).
+    static puppet_t adopt(core::core_t& core, core::has_3d_t* layer, std::shared_ptr<implement_t> runtime);
     // A puppet whose body is the catalogue effect of the number.
     static puppet_t make_effect(core::core_t& core, core::has_3d_t* layer, std::int32_t number, float scale,
                                 bool screen_layer);
@@ -289,6 +304,10 @@ public:
     {
         return runtime->play_motion(name, face, face_flag, min_length);
     }
+
+    // A copy in the current pose, advanced and drawn by the same core and layer; empty when the
+    // body cannot be copied (only sprites can).
+    puppet_t clone() const;
 
     explicit operator bool() const { return runtime != nullptr; }
     implement_t* operator->() const { return runtime.get(); }

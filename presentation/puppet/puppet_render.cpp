@@ -149,6 +149,7 @@ bool implement_t::prepare_render(const render::param_t* param)
 
 void implement_t::set_shadow(const D3DXVECTOR3& shadow_offset, float size, float percent)
 {
+    shadow_settings_ = shadow_settings_t{shadow_offset, size, percent};
     if (!(size > 0.0f) || layer == nullptr) {
         shadow.reset();
         return;
