@@ -82,7 +82,7 @@ public:
         for (std::size_t i = 0; i < kPuppets; ++i) {
             const bool walker = i % 2 == 0;
             figure_t figure;
-            figure.puppet = walker ? puppet_t::make(core, core.layer3d, 'M', name_t("ENEMY\\walker"), kWalkerScale, false)
+            figure.puppet = walker ? puppet_t::make(core, core.layer3d, 'M', name_t("ENEMY\\WALKER"), kWalkerScale, false)
                                    : puppet_t::make(core, core.layer3d, 'S', name_t("UNIT\\CH001"), kSpriteScale, false);
             const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kPuppets;
             figure.puppet->base_position = D3DXVECTOR3(kRingRadius * std::cos(angle), 0.0f, kRingRadius * std::sin(angle));

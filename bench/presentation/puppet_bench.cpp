@@ -51,7 +51,7 @@ void AdvanceAndDrawPuppets(benchmark::State& state)
     for (int i = 0; i < 2 * kEachKind; ++i) {
         const bool walker = i % 2 == 0;
         auto made = std::make_shared<puppet::implement_t>(walker ? 'M' : 'S',
-                                                          puppet::name_t(walker ? "ENEMY\\walker" : "UNIT\\CH001"), 20.0f);
+                                                          puppet::name_t(walker ? "ENEMY\\WALKER" : "UNIT\\CH001"), 20.0f);
         made->base_position = Place(i);
         made->request_motion(puppet::name_t("RUN"), -1, false, nullptr, 111, true, false);
         puppets.push_back(std::move(made));

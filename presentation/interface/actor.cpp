@@ -126,6 +126,8 @@ void actor_t::build_shape(const presentation::unit_view_t& unit)
             puppet->main_part->facing = turn_offset;
         facing = puppet->main_part->facing - turn_offset;
     }
+    if (puppet->group == 'M' || puppet->group == 'm')
+        puppet->render_callback = make_actor_light_callback(implement.actor_light, unit.id);
     puppet->offset = {0.0f, record.vertical_offset * unit.scale, record.depth_offset};
     puppet->set_front_bias(record.front_bias, 1.0f);
     const float shadow = record.shadow_size;
@@ -338,7 +340,11 @@ void actor_t::take_along(const std::shared_ptr<const void>& token, bool stop)
         core::TAKE_ALONG_HOLDER::make(implement.core, holds);
         holds_ = holds;
     }
-    held_t held{stop, nullptr};
+    held_t held{stop, nullptr, nullptr};
+    if (puppet) {
+        held.inverted = std::make_shared<const bool>(stop);
+        puppet->add_invert_source(held.inverted);
+    }
     if (stop && puppet) {
         const state_motion_t motion = motion_of_state(4);
         held.freeze = puppet->request_motion(puppet::name_t(motion.name), motion.face, motion.face_flag, nullptr, 4,

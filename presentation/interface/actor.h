@@ -20,6 +20,8 @@
 
 namespace rothmel::Interface {
 
+class visibility_fade_t;
+
 class fader_t;
 struct fade_timing_t;
 class warp_scale_up_t;
@@ -68,8 +70,8 @@ public:
     // The hugger jumps off.
     void end_hug();
     bool is_hug_driven() const;
-    // While the token lives the actor is held (stop: frozen in its "FREEZE" motion and stopped);
-    // the newest live token decides whether it is stopped.
+    // While the token lives the actor is held (stop: frozen in its "FREEZE" motion, stopped and
+    // drawn colour-inverted); the newest live token decides whether it is stopped and inverted.
     void take_along(const std::shared_ptr<const void>& token, bool stop);
     bool is_stopped();
     // True while a move runs on the actor.
@@ -81,6 +83,9 @@ public:
     const unit_id_t unit;
     puppet::puppet_t puppet;
     std::shared_ptr<double> alpha_token;
+    // The visibility token of fading in and out (an alpha source of the puppet) and its fade.
+    std::shared_ptr<double> visibility;
+    std::weak_ptr<visibility_fade_t> ignite_fade;
     std::shared_ptr<std::int32_t> face_request;
     std::vector<std::weak_ptr<int>> busy_tokens;
     std::vector<std::shared_ptr<const void>> motion_holds;
@@ -119,6 +124,7 @@ private:
     struct held_t {
         bool stop = false;
         std::shared_ptr<puppet::passive_t> freeze;
+        std::shared_ptr<const bool> inverted;  // the puppet's inversion source while held
     };
     std::weak_ptr<core::TAKE_ALONG_HOLDER::take_along_holder_t<held_t>> holds_;
 };

@@ -24,17 +24,6 @@ std::string narrow(const std::u16string& wide)
     return std::string(wide.begin(), wide.end());
 }
 
-puppet::puppet_t register_shape(core::core_t& core, core::has_3d_t* layer, std::shared_ptr<puppet::implement_t> body)
-{
-    puppet::puppet_t handle;
-    handle.runtime = std::move(body);
-    handle.runtime->layer = layer;
-    core.advancers.add(std::shared_ptr<advancer::node_t>(handle.runtime));
-    if (layer != nullptr && layer->nodes != nullptr)
-        layer->nodes->add(std::shared_ptr<render::node_t>(handle.runtime));
-    return handle;
-}
-
 }  // namespace
 
 part_maker_t& shape_part_maker()
@@ -71,7 +60,7 @@ actor_body_t make_actor_shape(core::core_t& core, core::has_3d_t* layer, const a
         if (name.empty())
             return shape;
         if (const part_maker_t& maker = shape_part_maker()) {
-            shape.puppet = register_shape(
+            shape.puppet = puppet::puppet_t::adopt(
                 core, layer, std::make_shared<puppet::implement_t>(kind, puppet::name_t(name.c_str()), scale, maker(record)));
         } else {
             shape.puppet = puppet::puppet_t::make(core, layer, kind, puppet::name_t(name.c_str()), scale, fast_turn);

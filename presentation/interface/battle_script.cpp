@@ -6,6 +6,7 @@
 
 #include "base/debug_log.h"
 #include "base/json.h"
+#include "presentation/interface/actor.h"
 #include "presentation/interface/facade.h"
 
 namespace rothmel::Interface {
@@ -24,7 +25,8 @@ constexpr double kHugSettle = 0.35;
 const std::set<std::string>& known_operations()
 {
     static const std::set<std::string> names{"run",  "fly",  "hop",     "turn", "toss",  "launch", "subside", "wait",
-                                             "hide", "show", "voice",   "dead", "place", "scale",  "motion",  "follow", "warp", "hug"};
+                                             "hide", "show", "voice",   "dead", "place", "scale",  "motion",  "follow", "warp", "hug",
+                                             "blur", "hold", "vanish"};
     return names;
 }
 
@@ -226,6 +228,23 @@ driver::node_ptr append_step(const interface_t& facade, driver::node_ptr tail, c
         push(facade.set_passive(unit, step.number, step.value != 0.0, false));
     } else if (step.op == "follow") {
         push(facade.follow(unit));
+    } else if (step.op == "blur") {
+        // Afterimages beside the following steps for the step's time.
+        auto watched = std::make_shared<const int>(0);
+        tail->push(facade.blur(unit, watched));
+        push(facade.wait_time(step.time));
+        push(facade.callback(std::move(watched)));
+    } else if (step.op == "hold") {
+        // Frozen, stopped and colour-inverted for the step's time.
+        auto token = std::make_shared<const int>(0);
+        push(facade.call([implement = &facade.implement(), unit, token] {
+            if (const std::shared_ptr<actor_t> actor = implement->find_actor(unit))
+                actor->take_along(token, true);
+        }));
+        push(facade.wait_time(step.time));
+        push(facade.callback(std::move(token)));
+    } else if (step.op == "vanish") {
+        push(facade.vanish(unit, step.number));
     }
     return tail;
 }

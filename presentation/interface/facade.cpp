@@ -8,7 +8,10 @@
 #include "framework/camera.h"
 #include "framework/core.h"
 #include "framework/core_companions.h"
+#include "framework/scene_links.h"
 #include "presentation/interface/actor.h"
+#include "presentation/interface/afterimage.h"
+#include "presentation/interface/ignite.h"
 #include "presentation/interface/actor_table.h"
 #include "presentation/interface/moves.h"
 #include "presentation/interface/waits.h"
@@ -501,6 +504,11 @@ driver::node_ptr interface_t::warp(unit_id_t unit, std::shared_ptr<warp_t> warp,
     });
 }
 
+driver::node_ptr interface_t::blur(unit_id_t unit, std::weak_ptr<const void> watched) const
+{
+    return make_command<blur_t>(raw_, unit, std::move(watched));
+}
+
 driver::node_ptr interface_t::fly(unit_id_t unit, cell_t cell, double seconds) const
 {
     return make_command<fly_t>(raw_, unit, cell.x, cell.z, seconds);
@@ -580,6 +588,35 @@ driver::node_ptr interface_t::drop(unit_id_t unit, double speed) const
     return make_command<drop_t>(raw_, unit, speed);
 }
 
+driver::node_ptr interface_t::ignite(unit_id_t unit, bool on, bool at_once) const
+{
+    return make_actor_callback(raw_, unit, [on, at_once](actor_t& actor) { ignite_actor(actor, on, at_once); });
+}
+
+driver::node_ptr interface_t::vanish(unit_id_t unit, std::int32_t size) const
+{
+    return make_actor_callback(raw_, unit,
+                               [size](actor_t& actor) { vanish_puffs(actor.base_position(), static_cast<float>(size)); });
+}
+
+void interface_t::prewarm_effects()
+{
+    constexpr int kSteps = 30;
+    constexpr double kStep = 1.0 / 30.0;
+    const effect_link_t& effects = EffectLink();
+    if (!effects.update)
+        return;
+    for (int i = 0; i < kSteps; ++i) {
+        if (effects.capture_view)
+            effects.capture_view();
+        if (effects.bind_lights)
+            effects.bind_lights();
+        effects.update(kStep);
+        if (effects.view_dirty && effects.clear_view_flags && effects.view_dirty())
+            effects.clear_view_flags();
+    }
+}
+
 driver::node_ptr interface_t::dead(unit_id_t unit, bool at_once) const
 {
     return make_command<dead_t>(raw_, unit, at_once);
@@ -644,6 +681,14 @@ void link_chains(const interface_t& facade, driver::has_push_t& chain_a, driver:
     auto token = std::make_shared<const int>(0);
     chain_b.push(facade.wait_watch(token));
     chain_a.push(facade.callback(std::move(token)));
+}
+
+driver::node_ptr interface_t::open_free_track(const driver::node_ptr& start) const
+{
+    auto token = std::make_shared<const int>(0);
+    driver::node_ptr watch = implement_->back->push(wait_watch(token));
+    start->push(callback(std::move(token)));
+    return watch;
 }
 
 void track_pair_t::advance(const interface_t& facade, double duration)

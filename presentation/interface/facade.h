@@ -84,6 +84,9 @@ public:
     // skipped.
     driver::node_ptr closing_wait(const std::weak_ptr<void>& token) const { return push_input_unless_skip(token); }
     driver::node_ptr closing_latch(const std::weak_ptr<void>& token) const { return push_input_unless_skip(token); }
+    // A second track beside the chain of start: the node returned runs in the command container
+    // and ends once start has finished, so what is pushed onto it goes on beside start's followers.
+    driver::node_ptr open_free_track(const driver::node_ptr& start) const;
     // Calls the function with a copy of the set when the chain reaches it.
     driver::node_ptr for_units(std::set<unit_id_t> units, std::function<void(const std::set<unit_id_t>&)> function) const;
 
@@ -130,12 +133,22 @@ public:
     driver::node_ptr swap(unit_id_t unit, bool arriving, float x, float z, double seconds,
                           std::weak_ptr<const void> watched) const;
     driver::node_ptr unit_wait(unit_id_t unit, std::weak_ptr<const void> watched) const;
+    // Leaves fading afterimages of the actor's body while the watched object lives.
+    driver::node_ptr blur(unit_id_t unit, std::weak_ptr<const void> watched) const;
     driver::node_ptr hiscale(unit_id_t unit, std::weak_ptr<const void> watched, float height, float scale) const;
     driver::node_ptr launch(unit_id_t unit, double speed) const;
     driver::node_ptr subside(unit_id_t unit, double speed) const;
     driver::node_ptr drop(unit_id_t unit, double speed) const;
+    // Fades the actor in (at once: visible now) or, when its unit may vanish, out.
+    driver::node_ptr ignite(unit_id_t unit, bool on, bool at_once) const;
+    // Smoke puffs of the size where the actor stands, with their sound.
+    driver::node_ptr vanish(unit_id_t unit, std::int32_t size) const;
     // Fades the actor out over 0.5 s of running time (at once: invisible now), then erases it.
     driver::node_ptr dead(unit_id_t unit, bool at_once) const;
+
+    // One second of effect updates at once, so that lasting effects already show particles in
+    // the next frame drawn.
+    static void prewarm_effects();
 
     // Queries.
     D3DXVECTOR2 actor_extent(unit_id_t unit, float extra_height) const;

@@ -14,7 +14,9 @@
 
 #include "framework/driver.h"
 #include "framework/pre_shared.h"
+#include "presentation/interface/actor_light.h"
 #include "presentation/interface/actor_shape.h"
+#include "presentation/interface/cockpit.h"
 #include "presentation/interface/command.h"
 #include "presentation/interface/geometry.h"
 #include "presentation/interface/informer.h"
@@ -98,6 +100,10 @@ public:
     // The room of a cell (unset: none known).
     std::function<std::int32_t(std::int32_t x, std::int32_t z)> room_at;
     interface_t* facade = nullptr;
+    // Which light lights an actor's model (unset: none).
+    std::shared_ptr<actor_light_query_t> actor_light = std::make_shared<actor_light_query_t>();
+    // The battle HUD's points (unset until a HUD fills them).
+    std::shared_ptr<cockpit_t> cockpit = std::make_shared<cockpit_t>();
     std::shared_ptr<driver::container_t> front;  // the first command container
     std::shared_ptr<driver::container_t> back;   // the second
     std::deque<adv_request_t> adv_requests;

@@ -9,7 +9,10 @@
 #include "framework/core.h"
 #include "framework/frame.h"
 #include "presentation/interface/actor_table.h"
+#include "framework/layer3d.h"
+#include "presentation/interface/cockpit.h"
 #include "presentation/interface/facade.h"
+#include "presentation/interface/model_figure.h"
 #include "script/sprite/sprite.h"
 
 namespace rothmel::Interface {
@@ -43,12 +46,39 @@ void start_screen_sprite(sprite::ISprite* loaded)
     loaded->blendMode = 2;
 }
 
-// The logical screen's pixel scale and origin in the letterboxed window.
-struct screen_placement_t {
-    float pixel_scale = 1.0f;
-    float origin_x = 0.0f;
-    float origin_y = 0.0f;
+constexpr std::uint8_t kBobFlag = 0x04;
+constexpr std::int32_t kHudModelMode = 2;
+constexpr std::int32_t kHudPlainMode = 1;
+
+// A model figure made for a battle's facade: the HUD's model mode would show a second model, so
+// the HUD shows its plain mode while the figure lives and gets its recorded mode back after.
+class hud_model_puppet_t final : public puppet_ex {
+public:
+    hud_model_puppet_t(std::shared_ptr<shape_t> shape, const figure_placement_t& place, double alpha,
+                       std::shared_ptr<cockpit_t> cockpit)
+        : puppet_ex(std::move(shape), place.at, place.size, alpha, place.pixel_scale), cockpit_(std::move(cockpit))
+    {
+        if (!cockpit_)
+            return;
+        recorded_mode_ = cockpit_->display_mode();
+        if (recorded_mode_ == kHudModelMode) {
+            cockpit_->set_display_mode(kHudPlainMode);
+            changed_ = true;
+        }
+    }
+    ~hud_model_puppet_t() override
+    {
+        if (changed_)
+            cockpit_->set_display_mode(recorded_mode_);
+    }
+
+private:
+    std::shared_ptr<cockpit_t> cockpit_;
+    std::int32_t recorded_mode_ = kHudPlainMode;
+    bool changed_ = false;
 };
+
+}  // namespace
 
 screen_placement_t screen_placement()
 {
@@ -60,10 +90,6 @@ screen_placement_t screen_placement()
     }
     return placement;
 }
-
-constexpr std::uint8_t kBobFlag = 0x04;
-
-}  // namespace
 
 std::uint8_t alpha_byte(double a)
 {
@@ -152,16 +178,23 @@ figure_placement_t place_figure(const actorinf_t& record, D3DXVECTOR2 position, 
     return {at, s, screen.pixel_scale};
 }
 
-std::shared_ptr<shape_t> make_screen_shape(const actorinf_t& record, core::core_t& core, core::has_3d_t*)
+std::shared_ptr<shape_t> make_screen_shape(const actorinf_t& record, core::core_t& core, core::has_3d_t* layer)
 {
-    if (record_field(record.shape_kind) != 'S')
+    const std::int32_t kind = record_field(record.shape_kind);
+    if (kind == 'S') {
+        auto shape = std::make_shared<sprite_shape_t>(record);
+        core.draw_nodes.add(std::shared_ptr<draw::node_t>(shape));
+        return shape;
+    }
+    if (kind != 'M' || layer == nullptr || layer->nodes == nullptr)
         return nullptr;
-    auto shape = std::make_shared<sprite_shape_t>(record);
-    core.draw_nodes.add(std::shared_ptr<draw::node_t>(shape));
+    auto shape = std::make_shared<model_shape_t>(record);
+    layer->nodes->add(std::shared_ptr<render::node_t>(shape));
+    core.advancers.add(std::shared_ptr<advancer::node_t>(shape));
     return shape;
 }
 
-std::shared_ptr<puppet_t> interface_t::load_puppet(core::core_t& core, core::has_3d_t* layer, interface_t*,
+std::shared_ptr<puppet_t> interface_t::load_puppet(core::core_t& core, core::has_3d_t* layer, interface_t* facade,
                                                    std::int32_t race, D3DXVECTOR2 position, float scale,
                                                    std::int32_t, double alpha)
 {
@@ -172,7 +205,13 @@ std::shared_ptr<puppet_t> interface_t::load_puppet(core::core_t& core, core::has
     if (!shape)
         return nullptr;
     const figure_placement_t place = place_figure(*record, position, scale);
-    auto puppet = std::make_shared<puppet_ex>(std::move(shape), place.at, place.size, alpha, place.pixel_scale);
+    std::shared_ptr<puppet_ex> puppet;
+    if (record_field(record->shape_kind) == 'M') {
+        std::shared_ptr<cockpit_t> cockpit = facade != nullptr ? facade->implement().cockpit : nullptr;
+        puppet = std::make_shared<hud_model_puppet_t>(std::move(shape), place, alpha, std::move(cockpit));
+    } else {
+        puppet = std::make_shared<puppet_ex>(std::move(shape), place.at, place.size, alpha, place.pixel_scale);
+    }
     if ((record_field(record->actor_flags) & kBobFlag) != 0)
         core.advancers.add(std::shared_ptr<advancer::node_t>(puppet));
     return puppet;

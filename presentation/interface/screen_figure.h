@@ -76,6 +76,15 @@ private:
     double clock_ = 0.0;
 };
 
+// The logical screen (1280 x 720) in the letterboxed window: pixels per logical unit and origin.
+inline constexpr float kLogicalScreenHeight = 720.0f;
+struct screen_placement_t {
+    float pixel_scale = 1.0f;
+    float origin_x = 0.0f;
+    float origin_y = 0.0f;
+};
+screen_placement_t screen_placement();
+
 // Where a figure of the record stands, in window pixels, and its size: the logical position and
 // the record's screen offset (scaled by the figure's size) through the letterboxed screen.
 struct figure_placement_t {
@@ -85,8 +94,9 @@ struct figure_placement_t {
 };
 figure_placement_t place_figure(const actorinf_t& record, D3DXVECTOR2 position, float scale);
 
-// The shape of a record's kind: 'S' a sprite registered for drawing with the core; other kinds
-// (and 'M', which needs the model loader) none.
+// The shape of a record's kind: 'S' a sprite registered for drawing with the core, 'M' a model
+// registered with the 3D layer's render nodes and advanced by the core (none without a layer);
+// other kinds none.
 std::shared_ptr<shape_t> make_screen_shape(const actorinf_t& record, core::core_t& core, core::has_3d_t* layer);
 
 }  // namespace rothmel::Interface

@@ -2,6 +2,7 @@
 // so that motions written once play on every kind.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -60,8 +61,15 @@ public:
         return nullptr;
     }
 
+    // A copy of the body in its current pose, without attachments; none for bodies that cannot
+    // be copied.
+    virtual std::unique_ptr<holder_t> clone() const { return nullptr; }
+
     bool playing = false;
     float facing = 0.0f;  // radians; written by the presentation layer
+    // Called by a model body around its drawing (begin true before, false after) with the render
+    // layer; true before the drawing skips it. Set by the puppet that owns the part.
+    std::function<bool(bool begin, std::int32_t pass)> render_hook;
 };
 
 // A part without a model or sprite: it plays nothing.

@@ -271,8 +271,12 @@ void model_t::draw_part(const render::param_t& param, std::uint32_t alpha)
     render_state_guard_t depth(D3DRS_ZENABLE, 1);
     render_state_guard_t depth_write(D3DRS_ZWRITEENABLE, 1);
     fvf_guard_t fvf({}, D3DFVF_XYZ);
+    if (render_hook && render_hook(true, param.layer))
+        return;
     model_->Render();
     device->SetTexture(0, nullptr);
+    if (render_hook)
+        render_hook(false, param.layer);
 }
 
 std::unique_ptr<locater_t> model_t::make_locater(const std::string& point, const std::weak_ptr<implement_t>& owner) const

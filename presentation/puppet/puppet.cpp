@@ -79,10 +79,63 @@ implement_t::implement_t(std::int32_t group_, const name_t& name, float scale_, 
       main_part(part ? std::move(part) : make_part(group_, name, *definition, false)),
       scale(scale_)
 {
+    main_part->render_hook = [this](bool begin, std::int32_t pass) { return model_render_hook(begin, pass); };
     if (!main_part->plays_motions())
         return;
     basic_request = request_motion(name_t("BASIC"), -1, false, nullptr, kBasicPriority, true, false);
     stand_request = request_motion(name_t("STAND"), -1, false, nullptr, kStandPriority, true, false);
+}
+
+namespace {
+
+template <class T>
+std::unique_ptr<T> copy_of(const std::unique_ptr<T>& list)
+{
+    return list ? std::make_unique<T>(*list) : nullptr;
+}
+
+}  // namespace
+
+implement_t::implement_t(const implement_t& source, std::unique_ptr<holder_t> part)
+    : advancer::node_t(kAdvancePriority),
+      host_core(source.host_core),
+      layer(source.layer),
+      group(source.group),
+      shared(source.shared),
+      definition(source.definition),
+      main_part(std::move(part)),
+      requests(source.requests),
+      colour(source.colour),
+      brightness(source.brightness),
+      alpha(source.alpha),
+      colour_sources(copy_of(source.colour_sources)),
+      brightness_sources(copy_of(source.brightness_sources)),
+      alpha_sources(copy_of(source.alpha_sources)),
+      scale(source.scale),
+      scale_x(source.scale_x),
+      scale_y(source.scale_y),
+      front_bias(source.front_bias),
+      front_bias_base(source.front_bias_base),
+      front_bias_default(source.front_bias_default),
+      front_bias_motion(source.front_bias_motion),
+      partner_pull(source.partner_pull),
+      front_bias_overrides(copy_of(source.front_bias_overrides)),
+      front_bias_offsets(copy_of(source.front_bias_offsets)),
+      base_position(source.base_position),
+      offset(source.offset),
+      tilt(source.tilt),
+      tilt_pivot(source.tilt_pivot),
+      position(source.position),
+      drawn_scale_x(source.drawn_scale_x),
+      drawn_scale_y(source.drawn_scale_y),
+      basic_request(source.basic_request),
+      stand_request(source.stand_request)
+{
+    main_part->render_hook = [this](bool begin, std::int32_t pass) { return model_render_hook(begin, pass); };
+    if (source.shadow_settings_)
+        set_shadow(source.shadow_settings_->offset, source.shadow_settings_->size, source.shadow_settings_->percent);
+    requests_changed = true;
+    select_motion(false);
 }
 
 implement_t::~implement_t()
@@ -468,27 +521,34 @@ void implement_t::hide_accessory(std::int32_t slot)
         shown[static_cast<std::size_t>(slot)].reset();
 }
 
-namespace {
-
-puppet_t register_puppet(core::core_t& core, core::has_3d_t* layer, std::shared_ptr<implement_t> runtime)
+puppet_t puppet_t::adopt(core::core_t& core, core::has_3d_t* layer, std::shared_ptr<implement_t> runtime)
 {
     puppet_t handle;
     handle.runtime = std::move(runtime);
     handle.runtime->layer = layer;
+    handle.runtime->host_core = &core;
     core.advancers.add(std::shared_ptr<advancer::node_t>(handle.runtime));
     if (layer != nullptr && layer->nodes != nullptr)
         layer->nodes->add(std::shared_ptr<render::node_t>(handle.runtime));
     return handle;
 }
 
-}  // namespace
-
 puppet_t puppet_t::make_effect(core::core_t& core, core::has_3d_t* layer, std::int32_t number, float scale,
                                bool screen_layer)
 {
-    return register_puppet(core, layer,
+    return adopt(core, layer,
                            std::make_shared<implement_t>(0, name_t(), scale,
                                                          std::make_unique<effect_part_t>(number, screen_layer)));
+}
+
+puppet_t puppet_t::clone() const
+{
+    if (!runtime || runtime->host_core == nullptr)
+        return {};
+    std::unique_ptr<holder_t> part = runtime->main_part->clone();
+    if (!part)
+        return {};
+    return adopt(*runtime->host_core, runtime->layer, std::make_shared<implement_t>(*runtime, std::move(part)));
 }
 
 puppet_t puppet_t::make(core::core_t& core, core::has_3d_t* layer, std::int32_t group, const name_t& name,
@@ -499,7 +559,7 @@ puppet_t puppet_t::make(core::core_t& core, core::has_3d_t* layer, std::int32_t 
         const std::shared_ptr<shared_t> shared = acquire_definitions();
         part = make_part(group, name, shared->definition(group, name), fast_turn);
     }
-    return register_puppet(core, layer, std::make_shared<implement_t>(group, name, scale, std::move(part)));
+    return adopt(core, layer, std::make_shared<implement_t>(group, name, scale, std::move(part)));
 }
 
 }  // namespace rothmel::puppet

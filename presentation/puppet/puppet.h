@@ -8,9 +8,11 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/node_families.h"
+#include "framework/render_states.h"
 #include "presentation/puppet/definition.h"
 #include "presentation/puppet/effect_part.h"
 #include "presentation/puppet/face.h"
@@ -69,6 +71,12 @@ struct source_list_t {
 
 using colour_source_t = std::array<float, 4>;  // red, green, blue, alpha, each 0 to 1
 
+// One drawing of a model body as the puppet's render callback sees it.
+struct render_pass_t {
+    bool begin = true;  // before the drawing; false after it
+    std::int32_t pass = 0;
+};
+
 // A sword trail of a puppet with the texture it draws with.
 struct trail_t {
     locus_t locus;
@@ -106,6 +114,10 @@ public:
     // group names, a sprite for 'S', none yet for the others); it queues its two permanent
     // requests, "STAND" above "BASIC".
     implement_t(std::int32_t group, const name_t& name, float scale, std::unique_ptr<holder_t> part = nullptr);
+    // A copy of the source in its current pose around a copy of its body: the same requests,
+    // modifier sources, front bias and placement, and a shadow like its own; no callbacks, face,
+    // trails, player or inversion. It starts its best request afresh.
+    implement_t(const implement_t& source, std::unique_ptr<holder_t> part);
     ~implement_t() override;
 
     void advance(core::frame_t& frame) override;
@@ -149,6 +161,12 @@ public:
     void add_brightness_sources(const std::vector<std::shared_ptr<float>>& sources);
     // Recomputes colour, brightness and alpha from their live sources.
     void update_modifiers();
+    // Colour inversion of the model body: the newest live source decides (none: not inverted).
+    void add_invert_source(const std::shared_ptr<const bool>& source);
+    bool check_invert();
+    // Around each drawing of a model body: the render callback, then the inversion of the
+    // drawing's colours when a source asks for it. True skips the drawing.
+    bool model_render_hook(bool begin, std::int32_t pass);
 
     // Sets the front bias outside motions and the pull a partner placement adds (NaN: unset).
     void set_front_bias(float bias, float pull);
@@ -168,12 +186,16 @@ public:
     // One step of the given length: the part and what follows it.
     void step(double dt);
 
+    core::core_t* host_core = nullptr;  // the core that advances it
     core::has_3d_t* layer = nullptr;
     std::int32_t group;
     std::shared_ptr<shared_t> shared;
     definition_t* definition;
     std::unique_ptr<holder_t> main_part;
     std::function<void(std::int32_t code, double value)> on_timeline_callback;
+    // Called around each drawing of a model body; true before the drawing skips it.
+    std::function<bool(const render_pass_t& pass)> render_callback;
+    std::vector<std::weak_ptr<const bool>> invert_sources;
 
     std::shared_ptr<player_t> player;
     std::weak_ptr<passive_t> current;
@@ -227,6 +249,12 @@ public:
     std::shared_ptr<passive_t> stand_request;
 
 private:
+    struct shadow_settings_t {
+        D3DXVECTOR3 offset;
+        float size;
+        float percent;
+    };
+
     void substep(double dt);
     bool start_motion(const std::shared_ptr<anime_inf_t>& motion, std::int32_t face, bool face_flag);
     void replace_player(std::shared_ptr<player_t> next);
@@ -238,6 +266,10 @@ private:
     void draw_trails();
     void draw_accessories();
     std::shared_ptr<graphic::texture_t> default_trail_texture();
+
+    std::optional<shadow_settings_t> shadow_settings_;
+    // Engaged from the start of an inverted model drawing to its end.
+    std::optional<graphic::auto_invert_texture01_t> invert_guard_;
 
     // The trail style read from the definition, once.
     bool default_trail_cached_ = false;
@@ -257,6 +289,9 @@ public:
     // (none: advanced only). fast_turn: a model turns toward its facing twice as fast.
     static puppet_t make(core::core_t& core, core::has_3d_t* layer, std::int32_t group, const name_t& name,
                          float scale, bool fast_turn);
+    // Wraps a runtime made elsewhere, advanced by the core and drawn by its 3D layer (none:
+    // advanced only).
+    static puppet_t adopt(core::core_t& core, core::has_3d_t* layer, std::shared_ptr<implement_t> runtime);
     // A puppet whose body is the catalogue effect of the number.
     static puppet_t make_effect(core::core_t& core, core::has_3d_t* layer, std::int32_t number, float scale,
                                 bool screen_layer);
@@ -269,6 +304,10 @@ public:
     {
         return runtime->play_motion(name, face, face_flag, min_length);
     }
+
+    // A copy in the current pose, advanced and drawn by the same core and layer; empty when the
+    // body cannot be copied (only sprites can).
+    puppet_t clone() const;
 
     explicit operator bool() const { return runtime != nullptr; }
     implement_t* operator->() const { return runtime.get(); }

@@ -84,6 +84,32 @@ void implement_t::render(render::param_t& param)
         draw_trails();
 }
 
+void implement_t::add_invert_source(const std::shared_ptr<const bool>& source)
+{
+    invert_sources.push_back(source);
+}
+
+bool implement_t::check_invert()
+{
+    while (!invert_sources.empty()) {
+        if (const std::shared_ptr<const bool> newest = invert_sources.back().lock())
+            return *newest;
+        invert_sources.pop_back();
+    }
+    return false;
+}
+
+bool implement_t::model_render_hook(bool begin, std::int32_t pass)
+{
+    invert_guard_.reset();
+    if (render_callback && render_callback(render_pass_t{begin, pass}))
+        return true;
+    const bool inverting_pass = (pass >= 1 && pass <= 3) || (pass >= 8 && pass <= 11);
+    if (begin && inverting_pass && check_invert())
+        invert_guard_.emplace();
+    return false;
+}
+
 void implement_t::refresh(double dt)
 {
     step(dt);
@@ -123,6 +149,7 @@ bool implement_t::prepare_render(const render::param_t* param)
 
 void implement_t::set_shadow(const D3DXVECTOR3& shadow_offset, float size, float percent)
 {
+    shadow_settings_ = shadow_settings_t{shadow_offset, size, percent};
     if (!(size > 0.0f) || layer == nullptr) {
         shadow.reset();
         return;

@@ -45,6 +45,34 @@ sprite_part_t::~sprite_part_t()
         delete sprite_;
 }
 
+std::unique_ptr<holder_t> sprite_part_t::clone() const
+{
+    sprite::ISprite* copy = nullptr;
+    if (sprite_ != nullptr) {
+        copy = new sprite::ISprite;
+        copy->CopyFrom(*sprite_);
+    }
+    auto part = std::make_unique<sprite_part_t>(copy, name_format_);
+    // The end callbacks count this part's plays; the copy's count its own.
+    if (copy != nullptr && copy->endArgument == this)
+        copy->endArgument = part.get();
+    part->variant_mode_ = variant_mode_;
+    part->direction_ = direction_;
+    part->mirror_state_ = mirror_state_;
+    part->drawn_mirrored_ = drawn_mirrored_;
+    part->variant_name_ = variant_name_;
+    part->last_facing_ = last_facing_;
+    part->last_facing_offset_ = last_facing_offset_;
+    part->count_ = count_;
+    part->facing_offset = facing_offset;
+    part->flip = flip;
+    part->playing = playing;
+    part->facing = facing;
+    if (copy != nullptr)
+        copy->flags = sprite_->flags;
+    return part;
+}
+
 std::unique_ptr<sprite_part_t> sprite_part_t::load(const name_t& name, std::int32_t name_format)
 {
     const std::u16string wide =

@@ -32,6 +32,8 @@ public:
     // Recomputes the facing when its inputs changed and switches the variant of a new direction
     // at the same time of the animation; sets the sprite's mirroring.
     void apply_facing();
+    // Its own copy of the sprite at the same animation time and facing.
+    std::unique_ptr<holder_t> clone() const override;
 
     sprite::ISprite* sprite() const { return sprite_; }
     std::int32_t variant_mode() const { return variant_mode_; }

@@ -91,6 +91,8 @@ TEST(ActorsStage, TheWalkerRunsFromCellToCellWithTheCameraFollowingAndNothingFai
     EXPECT_GT(figure, 80u) << "the walker shows in the middle of the picture";
     EXPECT_GT(CountLogged(home, "TestStage: actors step dead unit 4"), 0u);
     EXPECT_GT(CountLogged(home, "TestStage: actors step hop unit 3"), 0u);
+    for (const char* step : {"blur unit 3", "hold unit 1", "vanish unit 4"})
+        EXPECT_GT(CountLogged(home, (std::string("TestStage: actors step ") + step).c_str()), 0u) << step;
     EXPECT_GT(CountLogged(home, "voice: 02000001 heard"), 0u) << "the walker's line is spoken";
     EXPECT_GT(CountLogged(home, "voice: 21000002 heard"), 0u) << "the second unit's line is spoken";
 }

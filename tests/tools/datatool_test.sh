@@ -51,7 +51,7 @@ grep -q '"code":-1,"image_id":65537' "$work/btChCode.lines" || fail "btChCode: k
 
 # Puppet definitions as the game reads them: groups, points, trails, faces, motions, events.
 "$tool" puppet-dump "$work/btPuppet.dat" > "$work/btPuppet.lines"
-for line in 'group M' 'definition "ENEMY\\walker" (model flag 1, sprite flag 0)' 'definition "UNIT\\CH001" (model flag 0, sprite flag 1)' \
+for line in 'group M' 'definition "ENEMY\\WALKER" (model flag 1, sprite flag 0)' 'definition "UNIT\\CH001" (model flag 0, sprite flag 1)' \
             'trail between points 3 and 4, texture "battle\\trail01", mode 0' 'faces on material "eyes"' \
             'motion "ATTACK": [flags 10 count 1 name "attack"]' 'at 0.0: sound "se001" volume 1.0' \
             'trail on the main part lifetime 0.6 colour 0xe5ffe0c0'; do

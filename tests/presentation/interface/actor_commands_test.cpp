@@ -244,6 +244,23 @@ TEST_F(ActorCommands, LinkedChainWaitsUntilTheOtherReachesThePoint)
     EXPECT_TRUE(b_went_on);
 }
 
+TEST_F(ActorCommands, FreeTrackGoesOnWhenItsStartEndsBesideTheMainChain)
+{
+    double track_at = -1.0, main_at = -1.0, clock = 0.0;
+    driver::node_ptr start = facade_->wait_time(0.1);
+    implement_->back->push(start);
+    driver::node_ptr track = facade_->open_free_track(start);
+    EXPECT_TRUE(track->started);
+    track->push(facade_->call([&] { track_at = clock; }));
+    start->push(facade_->wait_time(0.5))->push(facade_->call([&] { main_at = clock; }));
+    for (int i = 0; i < 50; ++i) {
+        clock += 0.02;
+        frame(0.02);
+    }
+    EXPECT_NEAR(track_at, 0.12, 0.03);
+    EXPECT_NEAR(main_at, 0.62, 0.03);
+}
+
 TEST_F(ActorCommands, TrackPairAdvanceMakesBothChainsWaitAndDropsThePending)
 {
     double a_at = -1.0, b_at = -1.0, clock = 0.0;

@@ -72,5 +72,27 @@ TEST_F(BattleScriptPlay, StepsPlayOneAfterAnotherAndArrivalsAreReported)
     EXPECT_FLOAT_EQ(implement_->find_actor(1)->facing, 3.1415927f);
 }
 
+TEST_F(BattleScriptPlay, AHoldStopsTheUnitForItsTimeWhileAfterimagesRunBesideTheChain)
+{
+    battle_script_t script;
+    ASSERT_TRUE(parse_battle_script("list.json", R"({"units": [{"id": 1, "record": 10, "cell": [0, 0]}],
+        "steps": [{"op": "blur", "unit": 1, "time": 0.2},
+                  {"op": "hold", "unit": 1, "time": 0.3}]})",
+                                    script));
+    const auto actor = add_unit(1, 0, 0);
+    auto copies = std::make_shared<int>(0);
+    part(actor).copies = copies;
+    const driver::node_ptr tail = play_battle_script(*facade_, script, {});
+    frames(5, 0.02);
+    EXPECT_GT(copies.use_count(), 2) << "afterimages while the chain waits";
+    frames(10, 0.02);  // the hold follows the 0.2 s of afterimages
+    EXPECT_TRUE(actor->is_stopped());
+    EXPECT_TRUE(actor->puppet->check_invert());
+    frames(20, 0.02);
+    EXPECT_TRUE(tail->finished);
+    EXPECT_FALSE(actor->is_stopped());
+    EXPECT_FALSE(actor->puppet->check_invert());
+}
+
 }  // namespace
 }  // namespace rothmel::Interface::interface_test

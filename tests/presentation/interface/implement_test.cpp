@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "framework/camera.h"
+#include "framework/recording_device.h"
+#include "graphics/device/d3d_application.h"
 #include "interface_fixture.h"
 
 namespace rothmel::Interface::interface_test {
@@ -180,18 +184,59 @@ TEST_F(PresentationCore, NewestTakeAlongTokenDecidesTheStopWhileOlderOnesKeepThe
     auto older = std::make_shared<int>(0), newer = std::make_shared<int>(0);
     actor->take_along(older, true);
     EXPECT_TRUE(actor->is_stopped());
+    EXPECT_TRUE(actor->puppet->check_invert());
     EXPECT_EQ(part(actor).animation, "freeze");
     actor->take_along(newer, false);
     EXPECT_FALSE(actor->is_stopped());
+    EXPECT_FALSE(actor->puppet->check_invert());
     frame(0.01);
     EXPECT_EQ(part(actor).animation, "freeze");
     newer.reset();
     EXPECT_TRUE(actor->is_stopped());
+    EXPECT_TRUE(actor->puppet->check_invert());
     older.reset();
     EXPECT_FALSE(actor->is_stopped());
+    EXPECT_FALSE(actor->puppet->check_invert());
     frame(0.01);
     frame(0.01);
     EXPECT_EQ(part(actor).animation, "stand");
+}
+
+TEST_F(PresentationCore, AModelActorDrawsWithoutItsLightAndInItsAmbientColour)
+{
+    test::recording_device_t device;
+    IDirect3DDevice9* d3d = D3D_Device();
+    d3d->LightEnable(3, true);
+    d3d->LightEnable(5, false);
+    d3d->SetRenderState(D3DRS_AMBIENT, 0x00101010u);
+    folder_.write("btActor", test::fld1_of(std::vector<actorinf_t>{interface_test::interface_record(kWalkerRecord),
+                                                                   interface_test::interface_record(60, 'M')}));
+    const auto model = add_unit(1, 0, 0, 60);
+    const auto sprite = add_unit(2, 1, 0);
+    ASSERT_TRUE(model && model->puppet);
+    EXPECT_FALSE(sprite->puppet->render_callback) << "only model bodies take the actor's light";
+    std::int32_t light_index = 3;
+    *implement_->actor_light = [&](unit_id_t unit) -> std::optional<actor_light_t> {
+        if (unit != 1)
+            return std::nullopt;
+        return actor_light_t{light_index, 0x00404040u};
+    };
+    const auto state = [&](std::uint32_t index) {
+        std::int32_t on = 0;
+        std::uint32_t ambient = 0;
+        d3d->GetLightEnable(index, &on);
+        d3d->GetRenderState(D3DRS_AMBIENT, &ambient);
+        return std::make_pair(on != 0, ambient);
+    };
+    EXPECT_FALSE(model->puppet->model_render_hook(true, 1));
+    EXPECT_EQ(state(3), std::make_pair(false, 0x00404040u));
+    model->puppet->model_render_hook(false, 1);
+    EXPECT_EQ(state(3), std::make_pair(true, 0x00101010u));
+
+    light_index = 5;  // a light that is off stays off
+    model->puppet->model_render_hook(true, 1);
+    model->puppet->model_render_hook(false, 1);
+    EXPECT_EQ(state(5), std::make_pair(false, 0x00101010u));
 }
 
 class CameraFollow : public InterfaceFixture {

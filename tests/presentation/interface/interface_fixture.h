@@ -39,9 +39,21 @@ public:
     bool play_counted(const puppet::name_t& name, double, double, std::int32_t) override { return start(name); }
     void stop() override { playing = false; }
     void advance(double) override {}
+    // Copyable when the test gives it a copy counter: every live copy holds one reference of it.
+    std::unique_ptr<puppet::holder_t> clone() const override
+    {
+        if (!copies)
+            return nullptr;
+        auto copy = std::make_unique<recording_body_t>();
+        copy->lengths = lengths;
+        copy->animation = animation;
+        copy->copies = copies;
+        return copy;
+    }
 
     std::map<std::string, double> lengths{{"stand", 2.0}, {"run", 0.5}, {"dead", 1.0}, {"damage", 0.4}, {"freeze", 1.0}};
     std::string animation;
+    std::shared_ptr<int> copies;
 
 private:
     bool start(const puppet::name_t& name)

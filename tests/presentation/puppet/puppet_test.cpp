@@ -4,8 +4,12 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/frame.h"
+#include "framework/recording_device.h"
+#include "graphics/device/d3d_application.h"
 #include "zentlib/data/data_fixture.h"
 #include "zentlib/data/tagged_writer.h"
 
@@ -209,6 +213,58 @@ TEST_F(PuppetMotions, AlphaSourcesMultiplyWhileHeld)
     half.reset();
     puppet_->update_modifiers();
     EXPECT_EQ(puppet_->alpha, 1.0f);
+}
+
+std::uint32_t puppet_stage0_colour_op()
+{
+    std::uint32_t op = 0;
+    D3D_Device()->GetTextureStageState(0, D3DTSS_COLOROP, &op);
+    return op;
+}
+
+TEST_F(PuppetMotions, NewestLiveInversionSourceInvertsTheModelPassesItCovers)
+{
+    test::recording_device_t device;
+    EXPECT_FALSE(puppet_->check_invert());
+    auto on = std::make_shared<const bool>(true);
+    auto off = std::make_shared<const bool>(false);
+    puppet_->add_invert_source(on);
+    puppet_->add_invert_source(off);
+    EXPECT_FALSE(puppet_->check_invert());
+    off.reset();
+    EXPECT_TRUE(puppet_->check_invert());
+
+    const std::uint32_t plain = puppet_stage0_colour_op();
+    ASSERT_NE(plain, static_cast<std::uint32_t>(D3DTOP_SUBTRACT));
+    struct pass_case_t {
+        std::int32_t pass;
+        bool inverted;
+    };
+    for (const pass_case_t& c : {pass_case_t{1, true}, pass_case_t{3, true}, pass_case_t{8, true},
+                                 pass_case_t{11, true}, pass_case_t{4, false}, pass_case_t{7, false},
+                                 pass_case_t{12, false}}) {
+        EXPECT_FALSE(puppet_->model_render_hook(true, c.pass));
+        EXPECT_EQ(puppet_stage0_colour_op() == D3DTOP_SUBTRACT, c.inverted) << c.pass;
+        puppet_->model_render_hook(false, c.pass);
+        EXPECT_EQ(puppet_stage0_colour_op(), plain) << c.pass;
+    }
+    on.reset();
+    EXPECT_FALSE(puppet_->check_invert());
+    EXPECT_TRUE(puppet_->invert_sources.empty());
+}
+
+TEST_F(PuppetMotions, RenderCallbackSeesEachDrawingAndMaySkipIt)
+{
+    std::vector<std::pair<bool, std::int32_t>> seen;
+    puppet_->render_callback = [&](const render_pass_t& pass) {
+        seen.emplace_back(pass.begin, pass.pass);
+        return pass.pass == 2;
+    };
+    EXPECT_FALSE(puppet_->model_render_hook(true, 1));
+    EXPECT_FALSE(puppet_->model_render_hook(false, 1));
+    EXPECT_TRUE(puppet_->model_render_hook(true, 2));
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, std::int32_t>>{{true, 1}, {false, 1}, {true, 2}}));
+    EXPECT_TRUE(part_->render_hook) << "the puppet hooks its part's drawing";
 }
 
 TEST_F(PuppetMotions, FadedOutPuppetIsPlacedOnceMoreThenSkipped)

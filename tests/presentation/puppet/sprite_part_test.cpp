@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -76,6 +77,33 @@ TEST(SpritePart, CountedPlayStopsAfterItsRepeats)
     EXPECT_TRUE(part.playing);
     part.advance(0.35);
     EXPECT_FALSE(part.playing);
+}
+
+TEST(SpritePart, ACopyPlaysOnFromTheSamePoseAndCountsItsOwnRepeats)
+{
+    sprite_part_t part(sprite_with({"HIT_0", "HIT_1", "HIT_2", "HIT_3", "HIT_4"}), 0);
+    part.facing = std::numbers::pi_v<float> / 2;
+    ASSERT_TRUE(part.play_counted(name_t("HIT"), kNaN, 0.0, 2));
+    part.advance(0.15);
+    const std::unique_ptr<holder_t> copied = part.clone();
+    ASSERT_NE(copied, nullptr);
+    auto& copy = static_cast<sprite_part_t&>(*copied);
+    ASSERT_NE(copy.sprite(), part.sprite());
+    EXPECT_EQ(copy.sprite()->GetCurrentAnimation(), part.sprite()->GetAnimation("HIT_2"));
+    EXPECT_EQ(copy.drawn_mirrored(), part.drawn_mirrored());
+    EXPECT_DOUBLE_EQ(copy.sprite()->listTime, part.sprite()->listTime);
+    EXPECT_TRUE(copy.playing);
+
+    copied->advance(0.5);
+    EXPECT_FALSE(copy.playing) << "the copy's end callback counts the copy";
+    EXPECT_TRUE(part.playing);
+    part.advance(0.5);
+    EXPECT_FALSE(part.playing);
+
+    sprite_part_t empty(nullptr, 0);
+    const std::unique_ptr<holder_t> empty_copy = empty.clone();
+    ASSERT_NE(empty_copy, nullptr);
+    EXPECT_EQ(static_cast<sprite_part_t&>(*empty_copy).sprite(), nullptr);
 }
 
 TEST(SpritePart, MissingAnimationsAndSpritesPlayNothing)

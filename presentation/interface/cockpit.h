@@ -1,0 +1,23 @@
+// The battle HUD as the presentation sees it: the points the HUD fills when it exists. Until then
+// every point is unset and the display mode reads 1.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace rothmel::Interface {
+
+class cockpit_t {
+public:
+    // The HUD's display mode (1 while unset).
+    std::int32_t display_mode() const { return get_mode ? get_mode() : 1; }
+    void set_display_mode(std::int32_t mode) const
+    {
+        if (set_mode)
+            set_mode(mode);
+    }
+
+    std::function<std::int32_t()> get_mode;
+    std::function<void(std::int32_t mode)> set_mode;
+};
+
+}  // namespace rothmel::Interface
