@@ -162,10 +162,11 @@ bool SelectShader(D3DMesh* container, SModelMaterial* record, D3DTexture* textur
 // receiving pass would multiply).
 bool FoldsShadow(IDirect3DDevice9* device, const SModelMaterial* record)
 {
+    const SFieldRenderState& state = FieldRenderState();
     const std::int32_t code = record->blendCode;
     const bool opaqueCode = code == kBlendCopy || code == kBlendMask || code == kBlendAnti;
-    return FieldRenderState().shadowFold && (record->flags & kMaterialReceiver) != 0 && opaqueCode &&
-           State(device, D3DRS_ALPHABLENDENABLE) == 0;
+    return state.shadowFold && state.shadowMap != nullptr && state.shadowMap->texture != nullptr &&
+           (record->flags & kMaterialReceiver) != 0 && opaqueCode && State(device, D3DRS_ALPHABLENDENABLE) == 0;
 }
 
 void DrawTextured(IDirect3DDevice9* device, CModel* model, D3DMesh* container, SModelMaterial* record,
