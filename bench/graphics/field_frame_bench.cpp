@@ -1,8 +1,9 @@
 // The demo's cave room drawn by the field renderer on the OpenGL device at 1280x720 as the field
 // test stage draws it (background dome, fog, the room's materials), once with the default options
-// (shadow map, glare, the pool's reflection and bump mapping on) and once with those four off, in
-// the same run. Aim: the default frame at most 4 times the CPU of the plain one. Frames report
-// wall time and the CPU time of the whole process, the software renderer's threads included.
+// (shadow map, glare, the pool's reflection and bump mapping on), once with those four off and once
+// with each alone, in the same run. Aim: the default frame at most 4 times the CPU of the plain
+// one. Frames report wall time and the CPU time of the whole process, the software renderer's
+// threads included.
 // Needs a display and the staged demo data of the preset: run under tests/virtual_display.sh
 // with LIBGL_ALWAYS_SOFTWARE=1 for llvmpipe.
 #include <benchmark/benchmark.h>
@@ -98,15 +99,21 @@ private:
     bool ready_ = false;
 };
 
-// Range 0: shadows, glare, reflection and bump mapping off; 1: the default options.
+// The four features as bits of range 0: shadows 1, glare 2, reflection 4, bump mapping 8; each bit
+// set takes the default option, each clear turns it off. 0 is the plain frame, 15 the defaults;
+// one bit alone shows what that feature costs (the reflection is drawn by the bump shader: it is
+// measured with bump mapping, against bump mapping alone).
+enum feature_bits_t : std::int64_t { kShadowBit = 1, kGlareBit = 2, kReflectBit = 4, kBumpBit = 8 };
+
 void BM_CaveRoomFrame(benchmark::State& state)
 {
     const MainSettings saved = mainSettings;
-    const bool defaults = state.range(0) != 0;
-    mainSettings.ShadowEnable = defaults ? MainSettings{}.ShadowEnable : 0;
-    mainSettings.GlareEnable = defaults ? MainSettings{}.GlareEnable : 0;
-    mainSettings.ReflectLevel = defaults ? MainSettings{}.ReflectLevel : 0;
-    mainSettings.BumpEnable = defaults ? MainSettings{}.BumpEnable : 0;
+    const MainSettings defaults{};
+    const auto on = [&](std::int64_t bit) { return (state.range(0) & bit) != 0; };
+    mainSettings.ShadowEnable = on(kShadowBit) ? defaults.ShadowEnable : 0;
+    mainSettings.GlareEnable = on(kGlareBit) ? defaults.GlareEnable : 0;
+    mainSettings.ReflectLevel = on(kReflectBit) ? defaults.ReflectLevel : 0;
+    mainSettings.BumpEnable = on(kBumpBit) ? defaults.BumpEnable : 0;
     {
         cave_room_t room;
         if (!room.ready()) {
@@ -119,6 +126,16 @@ void BM_CaveRoomFrame(benchmark::State& state)
     }
     mainSettings = saved;
 }
-BENCHMARK(BM_CaveRoomFrame)->ArgName("defaults")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_CaveRoomFrame)
+    ->ArgName("features")
+    ->Arg(0)
+    ->Arg(kShadowBit | kGlareBit | kReflectBit | kBumpBit)
+    ->Arg(kShadowBit)
+    ->Arg(kGlareBit)
+    ->Arg(kBumpBit)
+    ->Arg(kBumpBit | kReflectBit)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace

@@ -84,6 +84,9 @@ struct SFieldRenderState {
     D3DXVECTOR3 waterNormal{0.0f, 0.0f, 0.0f}; // zero: no water plane yet
     D3DXPLANE waterPlane{0.0f, 0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 fadeTarget{3.4028235e38f, 3.4028235e38f, 3.4028235e38f}; // x at FLT_MAX: unset
+    // The shadow map holds this scene's casters: the main image's opaque receivers drawn by the
+    // field shader darken themselves instead of being drawn again by the receiving pass.
+    bool shadowFold = false;
 
     SFieldRenderState();
     ~SFieldRenderState();

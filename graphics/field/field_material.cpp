@@ -128,11 +128,12 @@ std::int32_t NormalMapTechnique(const SModelMaterial* record, bool reflect, bool
     return (reflect || cube) ? kTechniqueReflect : base;
 }
 
-void SelectShader(D3DMesh* container, SModelMaterial* record, D3DTexture* texture)
+// True when the field shader draws the material (else the fixed-function states do).
+bool SelectShader(D3DMesh* container, SModelMaterial* record, D3DTexture* texture)
 {
     SFieldRenderState& state = FieldRenderState();
     SFieldShader* shader = state.normalMapShader.get();
-    if (shader == nullptr) return;
+    if (shader == nullptr) return false;
     const SFieldMaterialExtend& ext = *record->extension;
     D3DTexture* second = SecondTexture(container, record);
     if (NormalMapWanted(record) && second != nullptr) {
@@ -141,15 +142,31 @@ void SelectShader(D3DMesh* container, SModelMaterial* record, D3DTexture* textur
         const bool reflect = (record->flags & kMaterialReflect) != 0 && reflectImage != nullptr;
         const bool cube = (record->flags & kMaterialCubeMap) != 0 && ext.cubeMapTexture != nullptr;
         const bool under = ext.underWave != 0.0f && underImage != nullptr;
-        shader->SelectTechnique(NormalMapTechnique(record, reflect, cube, under));
+        if (FAILED(shader->SelectTechnique(NormalMapTechnique(record, reflect, cube, under)))) return false;
         shader->SetMaterialParameters(texture, second, reflect ? reflectImage : nullptr,
                                       cube ? ext.cubeMapTexture.get() : nullptr, under ? underImage : nullptr,
                                       ext.waterWave, ext.underWave, ext.heightScale);
-    } else if (texture != nullptr) {
-        shader->SelectTechnique(ext.scrollStages >= 2 ? kTechniqueDefault2 : kTechniqueDefault);
-        shader->SetMaterialParameters(texture, second, nullptr, nullptr, nullptr, kDefaultWaterWave,
-                                      kDefaultUnderWave, kDefaultHeightScale);
+        return true;
     }
+    if (texture == nullptr ||
+        FAILED(shader->SelectTechnique(ext.scrollStages >= 2 ? kTechniqueDefault2 : kTechniqueDefault))) {
+        return false;
+    }
+    shader->SetMaterialParameters(texture, second, nullptr, nullptr, nullptr, kDefaultWaterWave, kDefaultUnderWave,
+                                  kDefaultHeightScale);
+    return true;
+}
+
+// An opaque receiver of the main image, drawn while the shadow map holds this scene's casters:
+// its own drawing can darken it (blending off, so the colour it writes is the colour the
+// receiving pass would multiply).
+bool FoldsShadow(IDirect3DDevice9* device, const SModelMaterial* record)
+{
+    const SFieldRenderState& state = FieldRenderState();
+    const std::int32_t code = record->blendCode;
+    const bool opaqueCode = code == kBlendCopy || code == kBlendMask || code == kBlendAnti;
+    return state.shadowFold && state.shadowMap != nullptr && state.shadowMap->texture != nullptr &&
+           (record->flags & kMaterialReceiver) != 0 && opaqueCode && State(device, D3DRS_ALPHABLENDENABLE) == 0;
 }
 
 void DrawTextured(IDirect3DDevice9* device, CModel* model, D3DMesh* container, SModelMaterial* record,
@@ -190,6 +207,12 @@ void DrawTextured(IDirect3DDevice9* device, CModel* model, D3DMesh* container, S
     }
 }
 
+// The light a receiver keeps in shadow: less as it fades out.
+float ShadowAmbient(const SShadowMap& shadow, const SModelMaterial& record)
+{
+    return 1.0f - record.extension->transCurrent * shadow.strength;
+}
+
 void DrawShadowPass(CModel* model, D3DMesh* container, SModelMaterial* record, D3DTexture* texture, bool receive)
 {
     SShadowMap* shadow = FieldRenderState().shadowMap.get();
@@ -197,7 +220,7 @@ void DrawShadowPass(CModel* model, D3DMesh* container, SModelMaterial* record, D
     ID3DXEffect* fx = shadow->effect->effect;
     fx->SetTexture("SceneTex", texture != nullptr ? texture->texture : nullptr);
     shadow->SetObjectMatrices(!receive, receive);
-    if (receive) fx->SetFloat("LightAmbient", 1.0f - record->extension->transCurrent * shadow->strength);
+    if (receive) fx->SetFloat("LightAmbient", ShadowAmbient(*shadow, *record));
     fx->CommitChanges();
     DrawSubsetWithStates(container, record, false, ModelFlipsCull(model));
 }
@@ -428,14 +451,25 @@ std::int32_t FieldMaterialDraw(CModel* model, D3DFrame*, D3DMesh* container, SMo
     if ((phase & kPhaseShadowDepth) != 0) {
         if ((flags & kMaterialCaster) != 0) DrawShadowPass(model, container, record, texture, false);
     } else if ((phase & kPhaseShadowReceive) != 0) {
-        if ((flags & kMaterialReceiver) != 0) DrawShadowPass(model, container, record, texture, true);
+        if ((flags & kMaterialReceiver) != 0 && !record->shadowFolded) {
+            DrawShadowPass(model, container, record, texture, true);
+        }
     } else {
         if (NormalMapWanted(record)) {
             LoadNormalMap(container, record, texture);
         } else if ((flags & kMaterialMulti) == 0) {
             ReleaseTextureRef(SecondTexture(container, record));
         }
-        if ((phase & (kPhaseReflection | kPhaseUnderwater)) == 0) SelectShader(container, record, texture);
+        record->shadowFolded = false;
+        if ((phase & (kPhaseReflection | kPhaseUnderwater)) == 0) {
+            SFieldShader* shader = state.normalMapShader.get();
+            const bool fold = FoldsShadow(device, record);
+            if (shader != nullptr && fold) {
+                shader->FoldShadow(state.shadowMap.get(), ShadowAmbient(*state.shadowMap, *record));
+            }
+            record->shadowFolded = SelectShader(container, record, texture) && fold;
+            if (shader != nullptr) shader->FoldShadow(nullptr, 1.0f);
+        }
         DrawTextured(device, model, container, record, texture, ReflectionPhase(phase));
     }
 

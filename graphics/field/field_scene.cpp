@@ -1,6 +1,7 @@
 #include "graphics/field/field_scene.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "graphics/device/d3d_application.h"
 #include "graphics/field/field_map.h"
@@ -116,7 +117,26 @@ void DrawStencilReaders(scene_t& scene, int pass)
     scene.Set(D3DRS_STENCILENABLE, 0);
 }
 
-// One opaque pass: 0 ordinary, 1 the shadow map's depth, 2 the shadow receivers.
+// The shadow map's passes end: its target and the states it changed are put back. After the
+// depth pass the shadow map holds the scene's casters, which the ordinary pass can read.
+void EndShadowPass(scene_t& scene, int pass)
+{
+    SFieldRenderState& state = scene.state();
+    if (pass == 1) {
+        state.passPhase &= ~kPhaseShadowDepth;
+        state.shadowMap->EndDepthPass();
+        state.shadowMap->EndScene();
+        scene.SavedFilters();
+        state.shadowFold = true;
+    } else if (pass == 2) {
+        state.passPhase &= ~kPhaseShadowReceive;
+        state.shadowMap->EndReceive();
+        state.shadowMap->EndScene();
+    }
+}
+
+// One opaque pass: 0 ordinary, 1 the shadow map's depth, 2 the shadow receivers the ordinary
+// pass did not darken itself.
 bool DrawOpaquePass(scene_t& scene, int pass, std::uint32_t cull)
 {
     SFieldRenderState& state = scene.state();
@@ -130,6 +150,7 @@ bool DrawOpaquePass(scene_t& scene, int pass, std::uint32_t cull)
         state.shadowMap->BeginDepthPass();
         state.passPhase |= kPhaseShadowDepth;
     } else if (pass == 2) {
+        state.shadowMap->BeginScene();
         state.shadowMap->BeginReceive();
         state.passPhase |= kPhaseShadowReceive;
     }
@@ -151,6 +172,7 @@ bool DrawOpaquePass(scene_t& scene, int pass, std::uint32_t cull)
     scene.Draw(kBlendAnti, kAllMaterials);
     scene.Set(D3DRS_CULLMODE, cull);
     if (!scene.Hook(kFieldHookOpaque)) {
+        EndShadowPass(scene, pass);
         return false;
     }
     if (pass == 0) {
@@ -178,13 +200,7 @@ bool DrawOpaquePass(scene_t& scene, int pass, std::uint32_t cull)
         scene.Sorted(kBlendAlpha, kMaterialTrans);
         scene.Set(D3DRS_ALPHATESTENABLE, 0);
     }
-    if (pass == 1) {
-        state.passPhase &= ~kPhaseShadowDepth;
-        state.shadowMap->EndDepthPass();
-    } else if (pass == 2) {
-        state.passPhase &= ~kPhaseShadowReceive;
-        state.shadowMap->EndReceive();
-    }
+    EndShadowPass(scene, pass);
     return true;
 }
 
@@ -366,13 +382,15 @@ std::int32_t DrawFieldScene(CFieldMap* map)
     if (shadowed) {
         device->GetLight(0, &state.shadowMap->light);
     }
-    for (int pass = 0; pass < (shadowed ? 3 : 1); ++pass) {
-        if (!DrawOpaquePass(scene, pass, cull)) {
-            return 0;
-        }
+    // The casters' depth first, so that the ordinary pass can darken its receivers as it draws them.
+    const std::vector<int> passes = shadowed ? std::vector<int>{1, 0, 2} : std::vector<int>{0};
+    const bool drawn =
+        std::all_of(passes.begin(), passes.end(), [&](int pass) { return DrawOpaquePass(scene, pass, cull); });
+    state.shadowFold = false;
+    if (!drawn) {
+        return 0;
     }
     if (shadowed) {
-        state.shadowMap->EndScene();
         scene.Set(D3DRS_CULLMODE, D3DCULL_NONE);
         scene.Set(D3DRS_ALPHABLENDENABLE, 1);
         scene.Set(D3DRS_ALPHATESTENABLE, 0);

@@ -179,6 +179,7 @@ HRESULT SFieldShader::SetMaterialParameters(D3DTexture* decal, D3DTexture* norma
     const D3DXMATRIX texture1 = StageTextureMatrix(1);
     fx->SetMatrix("mTex0", &texture0);
     fx->SetMatrix("mTex1", &texture1);
+    BindShadow(world);
 
     if (techniqueType != kTechniqueDefault && techniqueType != kTechniqueDefault2) {
         if (normalMap != nullptr) fx->SetTexture("NormalMap", normalMap->texture);
@@ -197,6 +198,28 @@ HRESULT SFieldShader::SetMaterialParameters(D3DTexture* decal, D3DTexture* norma
         fx->SetFloat("HeightScale", heightScale);
     }
     return fx->CommitChanges();
+}
+
+void SFieldShader::FoldShadow(const SShadowMap* map, float lightAmbient)
+{
+    shadow_ = map;
+    shadowAmbient_ = lightAmbient;
+}
+
+void SFieldShader::BindShadow(const D3DXMATRIX& world)
+{
+    ID3DXEffect* fx = effect->effect;
+    const bool shadowed = shadow_ != nullptr && shadow_->texture != nullptr;
+    fx->SetBool("Shadowed", shadowed);
+    if (!shadowed) return;
+    fx->SetTexture("ShadowTex", shadow_->texture->texture);
+    fx->SetFloat("TexSize", static_cast<float>(shadow_->texture->imageWidth));
+    fx->SetFloat("Bias", shadow_->bias);
+    fx->SetFloat("LightAmbient", shadowAmbient_);
+    D3DXMATRIX lightMatrix;
+    D3DXMatrixMultiply(&lightMatrix, &world, &shadow_->lightView);
+    D3DXMatrixMultiply(&lightMatrix, &lightMatrix, &shadow_->lightProjection);
+    fx->SetMatrix("mLVP", &lightMatrix);
 }
 
 HRESULT SFieldShader::EndTechnique()

@@ -10,6 +10,7 @@
 
 class D3DShader;
 class D3DTexture;
+struct SShadowMap;
 
 enum : std::int32_t {
     kTechniqueDefault = 0,
@@ -48,11 +49,20 @@ struct SFieldShader {
                                   D3DTexture* cubeMap, D3DTexture* underMap, float waterWave, float underWave,
                                   float heightScale);
     HRESULT EndTechnique();
+    // The shadow map the next materials' colour is darkened by (null: none) and the light left in
+    // its shadow; bound by SetMaterialParameters.
+    void FoldShadow(const SShadowMap* map, float lightAmbient);
 
     D3DShader* effect = nullptr; // one reference
     std::int32_t techniqueType = 0;
     std::int32_t width = 0;  // of the reflection image
     std::int32_t height = 0;
+
+private:
+    void BindShadow(const D3DXMATRIX& world);
+
+    const SShadowMap* shadow_ = nullptr;
+    float shadowAmbient_ = 1.0f;
 };
 
 // The eight device lights as the effect reads them: directions and positions in the object space

@@ -73,6 +73,8 @@ struct SModelMaterial {
     model_advance_callback_t advanceCallback = nullptr;
     model_draw_callback_t drawCallback = nullptr;
     D3DXVECTOR3 lightVector{0, 0, 0}; // kept by the drawing of light-facing normal maps
+    // Darkened by the shadow map as the main image drew it: the receiving pass leaves it alone.
+    bool shadowFolded = false;
     std::unique_ptr<SFieldMaterialExtend> extension;
 };
 

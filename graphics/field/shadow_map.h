@@ -1,8 +1,9 @@
 // The field's shadow map: a floating-point target that takes the depth of the shadow casters
 // as the main directional light sees them, fitted to the visible part of the scene with a
-// light-space perspective warp. The scene passes draw the casters into it (depth pass) and then
-// the receivers again with multiplying blending, darkened where the map says they are in shadow
-// (receive pass).
+// light-space perspective warp. The scene passes draw the casters into it first (depth pass); the
+// opaque receivers the field shader draws read it as they are drawn, and the other receivers are
+// drawn again with multiplying blending, darkened where the map says they are in shadow (receive
+// pass).
 #pragma once
 #include <array>
 #include <cstdint>

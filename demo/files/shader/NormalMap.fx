@@ -6,16 +6,20 @@
 // device lights, the eye and the material already moved there. Fog is linear in view depth.
 // What the lighting needs is compiled in, each value with programs of its own: LightCount, the
 // lights that are on (first in the block); PointLights, whether any of them is a point or spot
-// light; Unlit, a scene drawn without lighting; Shiny, a material with specular highlights.
+// light; Unlit, a scene drawn without lighting; Shiny, a material with specular highlights;
+// Shadowed, a shadow receiver darkened here by the shadow map (ShadowMap.fx's receiving pass, done
+// in the same drawing instead of drawing the receiver again).
 @specialise LightCount 8
 @specialise PointLights 1
 @specialise Unlit 1
 @specialise Shiny 1
+@specialise Shadowed 1
 @common
 uniform mat4 mP;
 uniform mat4 mWV;
 uniform mat4 mTex0;
 uniform mat4 mTex1;
+uniform mat4 mLVP;
 uniform vec4 vEyePos;
 uniform vec4 AmbientColor;
 uniform vec4 LightSpecular;
@@ -26,6 +30,9 @@ uniform float WaterWave;
 uniform float UnderWave;
 uniform float HeightScale;
 uniform float Aspect;
+uniform float TexSize;
+uniform float Bias;
+uniform float LightAmbient;
 uniform bool ReflectEnable;
 uniform bool CubeEnable;
 uniform sampler2D DecaleTex;
@@ -33,6 +40,7 @@ uniform sampler2D NormalMap;
 uniform sampler2D ReflectMap;
 uniform samplerCube CubeMap;
 uniform sampler2D UnderMap;
+uniform sampler2D ShadowTex;
 // Eight light records of 26 words: type, diffuse, specular, ambient, position, direction,
 // range, falloff, three attenuations, theta, phi. A type outside 1..3 is a light that is off:
 // its colours are black, so it adds nothing; the lights past LightCount are not read.
@@ -82,10 +90,29 @@ vec3 Fogged(vec3 colour, float viewDepth) {
     if (vFog.x == 0.0 && vFog.y == 0.0) return colour;
     return mix(FogColor.rgb, colour, clamp(vFog.x + vFog.y * viewDepth, 0.0, 1.0));
 }
+// 1 where the stored depth is not nearer the light than this point.
+float LitTexel(vec2 at, float depth) {
+    return texture(ShadowTex, at).r + Bias < depth ? 0.0 : 1.0;
+}
+// The colour darkened where the shadow map holds a caster between the point and the light, as
+// ShadowMap.fx's receiving pass would multiply it: texels whose picture alpha fails the field's
+// alpha test (96 of 255) receive nothing.
+vec3 ShadowedColour(vec3 colour, vec4 lightPosition, float pictureAlpha) {
+    if (Shadowed == 0 || pictureAlpha < 0.375) return colour;
+    vec3 p = lightPosition.xyz / lightPosition.w;
+    vec2 at = vec2(p.x * 0.5 + 0.5, 0.5 - p.y * 0.5);
+    float light = 1.0;
+    if (at.x > 0.0 && at.x < 1.0 && at.y > 0.0 && at.y < 1.0 && p.z < 1.0) {
+        float texel = 1.0 / max(TexSize, 1.0);
+        light = 0.25 * (LitTexel(at, p.z) + LitTexel(at + vec2(texel, 0.0), p.z) + LitTexel(at + vec2(0.0, texel), p.z) +
+                        LitTexel(at + vec2(texel, texel), p.z));
+    }
+    return colour * mix(LightAmbient, 1.0, light);
+}
 // Normal-mapped shading by kind: 0 normal map, 1 parallax, 2 reflecting, 3 water, 4 water over
 // the underwater image alone, 5 water with both.
 vec4 ShadeSurface(int kind, vec3 objectPosition, vec3 objectNormal, vec3 objectTangent, vec3 objectBinormal,
-                  vec4 colour, vec2 uv0, float viewDepth, vec4 clipPosition) {
+                  vec4 colour, vec2 uv0, float viewDepth, vec4 clipPosition, vec4 lightPosition) {
     vec3 n = normalize(objectNormal);
     vec3 t = normalize(objectTangent - n * dot(n, objectTangent));
     vec3 b = cross(n, t);
@@ -123,7 +150,8 @@ vec4 ShadeSurface(int kind, vec3 objectPosition, vec3 objectNormal, vec3 objectT
         }
         rgb = kind == 4 ? below : mix(below, mirrored, fresnel);
     }
-    return vec4(Fogged(rgb, viewDepth), alpha);
+    float receiving = kind == 1 ? texture(DecaleTex, uv0).a : picture.a;
+    return vec4(ShadowedColour(Fogged(rgb, viewDepth), lightPosition, receiving), alpha);
 }
 @vertex surface
 out vec3 objectPosition;
@@ -135,8 +163,10 @@ out vec2 uv0;
 out vec2 uv1;
 out float viewDepth;
 out vec4 clipPosition;
+out vec4 lightPosition;
 void main() {
     vec4 position = vec4(inPosition.xyz, 1.0);
+    lightPosition = Shadowed != 0 ? mLVP * position : vec4(0.0, 0.0, 0.0, 1.0);
     vec4 viewPosition = mWV * position;
     gl_Position = mP * viewPosition;
     clipPosition = gl_Position;
@@ -155,12 +185,14 @@ in vec3 objectNormal;
 in vec4 colour;
 in vec2 uv0;
 in float viewDepth;
+in vec4 lightPosition;
 void main() {
     vec3 shine;
     vec3 lit = Lighting(objectPosition, normalize(objectNormal), shine);
     vec4 picture = texture(DecaleTex, uv0);
     vec3 rgb = picture.rgb * colour.rgb * lit + shine;
-    outColor = vec4(Fogged(rgb, viewDepth), picture.a * colour.a * materialColours[0].a);
+    outColor = vec4(ShadowedColour(Fogged(rgb, viewDepth), lightPosition, picture.a),
+                    picture.a * colour.a * materialColours[0].a);
 }
 @fragment default2
 in vec3 objectPosition;
@@ -169,6 +201,7 @@ in vec4 colour;
 in vec2 uv0;
 in vec2 uv1;
 in float viewDepth;
+in vec4 lightPosition;
 void main() {
     vec3 shine;
     vec3 lit = Lighting(objectPosition, normalize(objectNormal), shine);
@@ -176,7 +209,7 @@ void main() {
     vec4 second = texture(DecaleTex, uv1);
     vec3 rgb = first.rgb * second.rgb * colour.rgb * lit + shine;
     float alpha = clamp(first.a * second.a * colour.a * materialColours[0].a * 4.0, 0.0, 1.0);
-    outColor = vec4(Fogged(rgb, viewDepth), alpha);
+    outColor = vec4(ShadowedColour(Fogged(rgb, viewDepth), lightPosition, first.a), alpha);
 }
 @fragment normal
 in vec3 objectPosition;
@@ -187,9 +220,10 @@ in vec4 colour;
 in vec2 uv0;
 in float viewDepth;
 in vec4 clipPosition;
+in vec4 lightPosition;
 void main() {
     outColor = ShadeSurface(0, objectPosition, objectNormal, objectTangent, objectBinormal, colour, uv0, viewDepth,
-                            clipPosition);
+                            clipPosition, lightPosition);
 }
 @fragment parallax
 in vec3 objectPosition;
@@ -200,9 +234,10 @@ in vec4 colour;
 in vec2 uv0;
 in float viewDepth;
 in vec4 clipPosition;
+in vec4 lightPosition;
 void main() {
     outColor = ShadeSurface(1, objectPosition, objectNormal, objectTangent, objectBinormal, colour, uv0, viewDepth,
-                            clipPosition);
+                            clipPosition, lightPosition);
 }
 @fragment reflect
 in vec3 objectPosition;
@@ -213,9 +248,10 @@ in vec4 colour;
 in vec2 uv0;
 in float viewDepth;
 in vec4 clipPosition;
+in vec4 lightPosition;
 void main() {
     outColor = ShadeSurface(2, objectPosition, objectNormal, objectTangent, objectBinormal, colour, uv0, viewDepth,
-                            clipPosition);
+                            clipPosition, lightPosition);
 }
 @fragment water
 in vec3 objectPosition;
@@ -226,9 +262,10 @@ in vec4 colour;
 in vec2 uv0;
 in float viewDepth;
 in vec4 clipPosition;
+in vec4 lightPosition;
 void main() {
     outColor = ShadeSurface(3, objectPosition, objectNormal, objectTangent, objectBinormal, colour, uv0, viewDepth,
-                            clipPosition);
+                            clipPosition, lightPosition);
 }
 @fragment under
 in vec3 objectPosition;
@@ -239,9 +276,10 @@ in vec4 colour;
 in vec2 uv0;
 in float viewDepth;
 in vec4 clipPosition;
+in vec4 lightPosition;
 void main() {
     outColor = ShadeSurface(4, objectPosition, objectNormal, objectTangent, objectBinormal, colour, uv0, viewDepth,
-                            clipPosition);
+                            clipPosition, lightPosition);
 }
 @fragment waterunder
 in vec3 objectPosition;
@@ -252,10 +290,12 @@ in vec4 colour;
 in vec2 uv0;
 in float viewDepth;
 in vec4 clipPosition;
+in vec4 lightPosition;
 void main() {
     outColor = ShadeSurface(5, objectPosition, objectNormal, objectTangent, objectBinormal, colour, uv0, viewDepth,
-                            clipPosition);
+                            clipPosition, lightPosition);
 }
+@sampler ShadowTex MinFilter=1 MagFilter=1 AddressU=3 AddressV=3
 @technique DefaultMap
 @pass p0 vertex=surface fragment=default
 @technique DefaultMap2

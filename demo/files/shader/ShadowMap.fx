@@ -1,6 +1,7 @@
 // The field's shadow map. Pass 0 writes the casters' depth as the light sees them into a
-// one-channel float target; pass 1 draws the receivers again and returns the light left at each
-// pixel (LightAmbient in shadow, 1 in light), which the multiplying blend lays on the image.
+// one-channel float target; pass 1 draws again the receivers the field shader did not darken as
+// it drew them (NormalMap.fx does the same test) and returns the light left at each pixel
+// (LightAmbient in shadow, 1 in light), which the multiplying blend lays on the image.
 // Texels whose picture alpha fails the field's alpha test (96 of 255) neither cast nor receive.
 @common
 uniform mat4 mP;

@@ -74,14 +74,13 @@ protected:
 };
 
 // The hook codes of one scene drawing, every one with the phase given; the opaque passes call
-// the hook once per shadow pass.
+// the hook once per shadow pass, the casters' depth before the ordinary pass that reads it.
 std::vector<call_t> ScenePass(std::uint32_t phase, bool shadowed)
 {
-    std::vector<call_t> out{{32, phase}, {1, phase}};
-    if (shadowed) {
-        out.emplace_back(1, phase | kPhaseShadowDepth);
-        out.emplace_back(1, phase | kPhaseShadowReceive);
-    }
+    std::vector<call_t> out{{32, phase}};
+    if (shadowed) out.emplace_back(1, phase | kPhaseShadowDepth);
+    out.emplace_back(1, phase);
+    if (shadowed) out.emplace_back(1, phase | kPhaseShadowReceive);
     for (std::int32_t code : {5, 8, 12, 6, 14, 9, 10, 13, 11}) out.emplace_back(code, phase);
     return out;
 }

@@ -211,7 +211,8 @@ TEST_F(field_scene_test, AShadowMapDrawsTheOpaquePassesThreeTimesOutsideTheMirro
         std::vector<std::uint32_t> opaquePhases;
     };
     const case_t cases[] = {
-        {0, {0, kPhaseShadowDepth, kPhaseShadowReceive}},
+        // The casters' depth first: the ordinary pass reads the shadow map.
+        {0, {kPhaseShadowDepth, 0, kPhaseShadowReceive}},
         {kPhaseReflection, {kPhaseReflection}},
         {kPhaseUnderwater, {kPhaseUnderwater}},
     };

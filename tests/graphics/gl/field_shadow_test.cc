@@ -176,6 +176,17 @@ TEST_F(gl_field_shadow_test, TheFloorBehindTheStalagmiteIsDarkerWithShadows)
     EXPECT_LT(shadowed, lit * 3 / 4) << "with shadows " << shadowed << ", without " << lit;
 }
 
+// The floor darkens itself as it is drawn, reading the shadow map: once, by the room's shadow
+// strength, as the receiving pass alone did (twice would leave a tenth of the light).
+TEST_F(gl_field_shadow_test, TheShadowTakesTheSettingsStrengthOffTheFloorOnce)
+{
+    const int lit = ProbeWith(0);
+    const int shadowed = ProbeWith(1);
+    ASSERT_GT(lit, 0) << "the probe is on the picture and the floor is lit";
+    const double expected = lit * (1.0 - setting_.shadowMapStrength);
+    EXPECT_NEAR(shadowed, expected, 4.0 + lit * 0.03) << "with shadows " << shadowed << ", without " << lit;
+}
+
 TEST_F(gl_field_shadow_test, GlareBrightensTheRingAroundTheLantern)
 {
     setting_.glareDirections = glareDirections_;
