@@ -25,7 +25,8 @@ bool EffTestLogged(const game_home_t& home, const std::string& what)
 }
 
 // Pixels of the runner's green coat within 60 pixels of the picture's middle, where the camera
-// keeps the runner.
+// keeps the runner. The coat's colour is taken as the cave's light draws it (its brightness
+// shifts a little from spot to spot), far enough from the green mat's to tell them apart.
 std::size_t RunnerPixels(const rothmel::image::image_t& picture)
 {
     std::size_t found = 0;
@@ -35,7 +36,7 @@ std::size_t RunnerPixels(const rothmel::image::image_t& picture)
             if (x < 0 || y < 0 || x >= static_cast<int>(picture.info.width) || y >= static_cast<int>(picture.info.height))
                 continue;
             const std::uint8_t* p = &picture.data[(std::size_t(y) * picture.info.width + x) * 4];
-            if (std::abs(p[2] - 0x2F) < 30 && std::abs(p[1] - 0x6A) < 30 && std::abs(p[0] - 0x4A) < 30) ++found;
+            if (std::abs(p[2] - 0x4E) < 24 && std::abs(p[1] - 0x82) < 24 && std::abs(p[0] - 0x5E) < 24) ++found;
         }
     }
     return found;
