@@ -163,12 +163,13 @@ TEST(TitleScreen, TheKeywordOpensTheGalleryAndItsPictureShows)
         PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Return"});
     }));
     EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(run.home, "(entry flags 255, 255)") > 0; }));
-    // A click on the picture, in the middle of the page.
+    // The pointer moved onto the picture as soon as the page shows stays there when the title
+    // takes the input again, and one click picks the picture.
     MovePointer(run.window, kGalleryPictureX, kGalleryPictureY);
-    EXPECT_TRUE(RepeatUntilLogged(run.home, "[demo] title_cg: entrance", [&] {
-        MovePointer(run.window, kGalleryPictureX, kGalleryPictureY);
-        ClickPointer(run.window, 1);
-    })) << LogText(run.home);
+    std::this_thread::sleep_for(1s);
+    ClickPointer(run.window, 1);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "[demo] title_cg: entrance") > 0; })) << LogText(run.home);
+    EXPECT_EQ(CountLogged(run.home, "gallery page 2"), 0u) << "the click reached the page arrows";
     EXPECT_EQ(CountLogged(run.home, "SCRIPT"), 0u);
 }
 
