@@ -83,6 +83,7 @@ struct menu_item_desc_t {
     std::int32_t value = 0;
     std::u16string help;
     std::int32_t help_value = 0;
+    D3DCOLOR colour = 0xFFFFFFFF;  // the text's colour (grey for an item shown as unavailable)
 };
 
 struct menu_item_t : menu_item_desc_t {

@@ -256,7 +256,11 @@ struct menu_painter_t {
         if ((item.flags & kItemCentred) != 0) x = (row.left + row.right - size.width) / 2;
         else if ((item.flags & kItemRight) != 0) x = row.right - size.width;
         const std::int32_t y = row.top + (row.bottom - row.top - size.height) / 2;
+        const D3DCOLOR savedDefault = font->defaultColor, savedCurrent = font->currentColor;
+        font->defaultColor = font->currentColor = item.colour;
         DrawTextWithStyle(font, x, y, item.text.data(), item.text.data() + item.text.size(), 0);
+        font->defaultColor = savedDefault;
+        font->currentColor = savedCurrent;
     }
 };
 

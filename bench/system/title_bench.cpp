@@ -6,26 +6,14 @@
 #include <array>
 #include <memory>
 
+#include "bench/system/bench_device.h"
 #include "graphics/device/d3d_application.h"
-#include "platform/gfx/recording_backend.h"
-#include "platform/gfx/windowed_parameters.h"
 #include "system/title/title_draw.h"
 #include "system/title/title_items.h"
 
 namespace {
 
 constexpr int kItems = 200;
-
-struct title_device_t {
-    title_device_t() : setup(rothmel::gfx::UseRecordingBackend())
-    {
-        D3D_CreateApplication(false);
-        D3DPRESENT_PARAMETERS params = WindowedPresentParameters(1280, 720);
-        D3DApp::SetDevice(&params, D3DDEVTYPE_HAL);
-    }
-    ~title_device_t() { D3D_DestroyApplication(); }
-    rothmel::gfx::recording_setup_t setup;
-};
 
 TitleAnimation Looping(TitleAnimationKind kind, std::array<float, 4> parameters, int curve)
 {
@@ -61,7 +49,7 @@ D3DTexture* BlankTexture()
 
 void BM_TitleItemsFrame(benchmark::State& state)
 {
-    title_device_t device;
+    rothmel::gfx::recording_log_t& log = SystemBenchDevice();
     D3DTexture* texture = BlankTexture();
     SetCurrentTitleItems(AnimatedItems(texture));
     TitleItemList& list = *CurrentTitleItems();
@@ -69,7 +57,7 @@ void BM_TitleItemsFrame(benchmark::State& state)
         list.list_time += 1.0 / 60.0;
         for (const auto& item : list.items) AdvanceTitleAnimations(item->animations, 1.0 / 60.0);
         DrawTitleItems();
-        device.setup.log->Clear();
+        log.Clear();
     }
     SetCurrentTitleItems(nullptr);
     texture->Release();
@@ -85,7 +73,7 @@ struct plain_vertex_t {
 
 void BM_PlainQuadsFrame(benchmark::State& state)
 {
-    title_device_t device;
+    rothmel::gfx::recording_log_t& log = SystemBenchDevice();
     D3DTexture* texture = BlankTexture();
     IDirect3DDevice9Ex* d3d = D3D_Device();
     for (auto _ : state) {
@@ -99,7 +87,7 @@ void BM_PlainQuadsFrame(benchmark::State& state)
                                                       {x + 48, y + 48, 0, 1, 0xFFFFFFFF, 1, 1}}};
             d3d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(plain_vertex_t));
         }
-        device.setup.log->Clear();
+        log.Clear();
     }
     texture->Release();
     state.counters["items"] = kItems;

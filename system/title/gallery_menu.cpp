@@ -16,6 +16,8 @@ namespace {
 using rothmel::frame_menu::CMenu;
 
 constexpr std::uint32_t kDisabledItem = rothmel::frame_menu::kItemDisabled;
+constexpr D3DCOLOR kSeenColour = 0xFFFFFFFF;
+constexpr D3DCOLOR kUnseenColour = 0xFF808080;
 constexpr std::size_t kMaxScenes = 8;
 constexpr int kChosen = 1;
 constexpr int kCancelled = 2;
@@ -76,7 +78,9 @@ bool _MeMenu(std::int32_t entry, const std::array<std::optional<std::u16string>,
     for (std::size_t k = 0; k < names.size(); ++k) {
         rothmel::frame_menu::menu_item_desc_t item;
         item.text = captions[k].value_or(u"");
-        item.flags = (data.flags[index] & (1u << k)) != 0 ? 0 : kDisabledItem;
+        const bool seen = (data.flags[index] & (1u << k)) != 0;
+        item.flags = seen ? 0 : kDisabledItem;
+        item.colour = seen ? kSeenColour : kUnseenColour;
         item.value = static_cast<std::int32_t>(k);
         menu->AddItem(item);
     }

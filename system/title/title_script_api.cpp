@@ -6,6 +6,7 @@
 #include "base/debug_log.h"
 #include "base/file_names.h"
 #include "base/localized_path.h"
+#include "input/input_devices.h"
 #include "platform/win/window_system.h"
 #include "script/host/script_arguments.h"
 #include "script/host/script_system.h"
@@ -25,7 +26,6 @@
 namespace {
 
 using rothmel::win::GetCursorPos;
-using rothmel::win::SetCursorPos;
 
 // The data file "data\<name>.dat" read whole; empty when missing or when the name leaves the data.
 std::vector<std::uint8_t> ReadTitleDataFile(const std::string& name)
@@ -37,11 +37,16 @@ std::vector<std::uint8_t> ReadTitleDataFile(const std::string& name)
     return std::vector<std::uint8_t>(bytes.get(), bytes.get() + size);
 }
 
-// The pointer set where it stands, so that the window reports a move at once.
+// Tells the window of a move to where the pointer stands, so that the hover is found again at
+// once. The pointer itself is left alone: the position read here can trail moves the window has
+// not handled yet, and setting the pointer to it would pull the pointer back from where the
+// player (or a click about to come) put it.
 void TouchPointer()
 {
     POINT point{};
-    if (GetCursorPos(point)) SetCursorPos(point.x, point.y);
+    if (mainWindow == nullptr || !GetCursorPos(point) || !rothmel::win::ScreenToClient(mainWindow, point)) return;
+    rothmel::win::PostMessage(mainWindow, WM_MOUSEMOVE, GetMouseKeyState(),
+                              MAKELPARAM(static_cast<std::uint16_t>(point.x), static_cast<std::uint16_t>(point.y)));
 }
 
 bool NoArguments(lua_State* L, const char* name, int first = 1)

@@ -18,6 +18,9 @@ using namespace std::chrono_literals;
 constexpr int kMenuLeft = 480;
 constexpr int kMenuTop = 300;
 constexpr int kRowHeight = 64;
+// The middle of the gallery page's picture (256 x 144 from (512, 240)).
+constexpr int kGalleryPictureX = 640;
+constexpr int kGalleryPictureY = 312;
 
 std::string LogText(const game_home_t& home)
 {
@@ -28,7 +31,9 @@ std::string LogText(const game_home_t& home)
 
 struct title_run_t {
     game_home_t home;
-    game_t game{home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "title"};
+    // The staff roll follows the music's clock, which stands still without a sound card: here it
+    // runs at three times the wall clock.
+    game_t game{home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_MUSIC_CLOCK", "3"}}, "title"};
     std::string window = WaitForGameWindow(kStartLimit);
 
     bool shown()
@@ -52,6 +57,35 @@ double BlueExcess(const window_pixels_t& pixels, int x, int y)
             ++count;
         }
     return count == 0 ? 0 : excess / count;
+}
+
+// How many bright pixels each row of the window holds.
+std::vector<int> BrightRows(const window_pixels_t& pixels)
+{
+    std::vector<int> rows(static_cast<std::size_t>(std::max(pixels.height, 0)));
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x) {
+            const std::uint32_t rgb = pixels.rgb[static_cast<std::size_t>(y) * pixels.width + x];
+            if (((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) > 3 * 160) ++rows[static_cast<std::size_t>(y)];
+        }
+    return rows;
+}
+
+// The upward shift (0 to 240 rows) that best lays the earlier rows onto the later ones.
+int UpwardShift(const std::vector<int>& earlier, const std::vector<int>& later)
+{
+    int best = 0;
+    long bestScore = -1;
+    for (int shift = 0; shift <= 240; ++shift) {
+        long score = 0;
+        for (std::size_t y = static_cast<std::size_t>(shift); y < earlier.size() && y < later.size(); ++y)
+            score += static_cast<long>(std::min(earlier[y], later[y - static_cast<std::size_t>(shift)]));
+        if (score > bestScore) {
+            bestScore = score;
+            best = shift;
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -118,8 +152,8 @@ TEST(TitleScreen, TheGalleryShowsLockedPicturesBeforeTheOpening)
 }
 
 // Typing the keyword on the title opens every gallery entry: the gallery's first page then holds
-// the cave mouth's picture, which the keys pick and the title replays.
-TEST(TitleScreen, TheKeywordOpensTheGalleryAndItsPictureReplays)
+// the cave mouth's picture, which a click picks and the picture view shows.
+TEST(TitleScreen, TheKeywordOpensTheGalleryAndItsPictureShows)
 {
     title_run_t run;
     ASSERT_TRUE(run.shown()) << run.game.output();
@@ -129,10 +163,13 @@ TEST(TitleScreen, TheKeywordOpensTheGalleryAndItsPictureReplays)
         PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Return"});
     }));
     EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(run.home, "(entry flags 255, 255)") > 0; }));
-    // The pointer rests where the gallery was chosen, on the page arrows below the picture: Up
-    // reaches the picture.
-    EXPECT_TRUE(RepeatUntilLogged(run.home, "[demo] replay: entrance", [&] { PressKeysSlowly(run.window, {"Up", "Return"}); }))
-        << LogText(run.home);
+    // The pointer moved onto the picture as soon as the page shows stays there when the title
+    // takes the input again, and one click picks the picture.
+    MovePointer(run.window, kGalleryPictureX, kGalleryPictureY);
+    std::this_thread::sleep_for(1s);
+    ClickPointer(run.window, 1);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "[demo] title_cg: entrance") > 0; })) << LogText(run.home);
+    EXPECT_EQ(CountLogged(run.home, "gallery page 2"), 0u) << "the click reached the page arrows";
     EXPECT_EQ(CountLogged(run.home, "SCRIPT"), 0u);
 }
 
@@ -158,4 +195,29 @@ TEST(TitleScreen, ExitEndsTheGame)
     const exit_t end = run.game.wait(60s);
     EXPECT_TRUE(end.exited) << run.game.output();
     EXPECT_EQ(end.code, 0) << run.game.output();
+}
+
+// Staff roll, the fifth item: the credits scroll up to the music's clock and, once they have
+// ended, the title shows again.
+TEST(TitleScreen, TheStaffRollScrollsAndEndsBackAtTheTitle)
+{
+    title_run_t run;
+    ASSERT_TRUE(run.shown()) << run.game.output();
+    ASSERT_TRUE(RepeatUntilLogged(run.home, "[demo] title: staff roll", [&] {
+        PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Down", "Return"});
+    }));
+    ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "[demo] start: staff roll true") > 0; }))
+        << LogText(run.home);
+    int shift = 0;
+    EXPECT_TRUE(WaitUntil(30s, [&] {
+        const std::vector<int> earlier = BrightRows(WindowPixels(run.window));
+        std::this_thread::sleep_for(300ms);
+        const std::vector<int> later = BrightRows(WindowPixels(run.window));
+        const bool lit = std::count_if(later.begin(), later.end(), [](int n) { return n > 0; }) > 10;
+        shift = UpwardShift(earlier, later);
+        return lit && shift > 0;
+    })) << "the credits' lines did not move up (shift " << shift << ")";
+    EXPECT_TRUE(WaitUntil(90s, [&] { return CountLogged(run.home, "[demo] title: shown") >= 2; }))
+        << "the title did not come back after the roll\n" << LogText(run.home);
+    EXPECT_EQ(CountLogged(run.home, "SCRIPT"), 0u);
 }

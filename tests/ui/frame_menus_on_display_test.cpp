@@ -1,7 +1,12 @@
 // Frame menus on the OpenGL backend under a virtual display: where a child level overlaps the
 // level it opened from, as the window menu's levels do at the screen's edge, the child is seen,
-// whichever of the two has the keys.
+// whichever of the two has the keys; an item's text is drawn in the item's own colour.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
 
 #include "app/startup.h"
 #include "graphics/device/d3d_application.h"
@@ -60,12 +65,16 @@ protected:
         return menu;
     }
 
-    D3DCOLOR PixelAfterDrawing(std::uint32_t x, std::uint32_t y)
+    std::vector<D3DCOLOR> DrawnPixels()
     {
         for (CMenu* menu : CMenu::Menus()) menu->flags &= ~frame_menu::kDrawn;
         D3D_Device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
         frame_menu::DrawAllMenus();
-        return ReadBackBuffer(D3D_Device())[static_cast<std::size_t>(y) * kWidth + x] | 0xFF000000u;
+        return ReadBackBuffer(D3D_Device());
+    }
+    D3DCOLOR PixelAfterDrawing(std::uint32_t x, std::uint32_t y)
+    {
+        return DrawnPixels()[static_cast<std::size_t>(y) * kWidth + x] | 0xFF000000u;
     }
 
     data_folder_t data_;
@@ -80,6 +89,43 @@ TEST_F(frame_menus_on_display, AChildLevelCoversTheLevelItOpenedFrom)
     for (CMenu* keys : {parent, child}) {
         keys->Activate();
         EXPECT_EQ(PixelAfterDrawing(300, 200), kChildFill) << (keys == parent ? "keys on the parent" : "keys on the child");
+    }
+}
+
+// The brightest red, green and blue of the screen's columns [left, right).
+std::array<int, 3> FrameMenuBrightest(const std::vector<D3DCOLOR>& pixels, std::uint32_t left, std::uint32_t right)
+{
+    std::array<int, 3> brightest{};
+    for (std::uint32_t y = 0; y < kHeight; ++y)
+        for (std::uint32_t x = left; x < right; ++x)
+            for (int channel = 0; channel < 3; ++channel)
+                brightest[static_cast<std::size_t>(channel)] =
+                    std::max(brightest[static_cast<std::size_t>(channel)],
+                             static_cast<int>((pixels[static_cast<std::size_t>(y) * kWidth + x] >> (16 - 8 * channel)) & 0xFF));
+    return brightest;
+}
+
+TEST_F(frame_menus_on_display, AnItemsTextTakesTheItemsColour)
+{
+    write_picture("dark0", 8, 8, std::vector<std::uint32_t>(64, 0xFF000000u));
+    const std::pair<D3DCOLOR, std::int32_t> items[] = {{0xFFFFFFFFu, 100}, {0xFF808080u, 700}};
+    for (const auto& [colour, x] : items) {
+        auto* menu = new CMenu();
+        menu->Open(200, 40, nullptr, nullptr, 0);
+        frame_menu::menu_item_desc_t item{0, u"MMMMMMMM", 0, u"", 0};
+        item.colour = colour;
+        menu->AddItem(item);
+        menu->SetFrameImages(u"bmp\\dark.png");
+        menu->x = x;
+        menu->width = 400;
+        menu->Layout();
+    }
+    const std::vector<D3DCOLOR> pixels = DrawnPixels();
+    const std::array<int, 3> white = FrameMenuBrightest(pixels, 0, kWidth / 2);
+    const std::array<int, 3> grey = FrameMenuBrightest(pixels, kWidth / 2, kWidth);
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        EXPECT_GE(white[channel], 240) << "channel " << channel;
+        EXPECT_NEAR(grey[channel], 128, 12) << "channel " << channel;
     }
 }
 

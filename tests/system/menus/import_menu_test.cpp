@@ -12,6 +12,8 @@
 #include "base/file_names.h"
 #include "script/host/script_variables.h"
 #include "system/menus/sysmenus_fixture.h"
+#include "zentlib/data/tagged_writer.h"
+#include "zentlib/store/save_document.h"
 #include "zentlib/store/save_file.h"
 #include "zentlib/store/sibling_import.h"
 
@@ -50,6 +52,26 @@ protected:
         set_save_caption(point.header, caption);
         set_save_text(point.header.script, "opening");
         set_save_text(point.header.label, "cave");
+        std::filesystem::create_directories(SiblingPath(slot).parent_path());
+        ASSERT_TRUE(WriteSaveFile(SiblingPath(slot).u16string(), point));
+    }
+
+    // A sibling save with script variables and the game data document, taken while the battle
+    // writer is installed or not.
+    void WriteSiblingWithDocument(int slot, const std::u16string& caption, bool battleRunning)
+    {
+        if (battleRunning)
+            install_battle_state_writer([](tagged_writer_t& writer) {
+                writer.put_string("turn");
+                writer.put_int(4);
+                return true;
+            });
+        save_point_t point;
+        set_save_caption(point.header, caption);
+        set_save_text(point.header.script, "opening");
+        set_save_text(point.header.label, "cave");
+        StoreSaveData(point, Script::GetData(ScriptVariables));
+        install_battle_state_writer(nullptr);
         std::filesystem::create_directories(SiblingPath(slot).parent_path());
         ASSERT_TRUE(WriteSaveFile(SiblingPath(slot).u16string(), point));
     }
@@ -101,6 +123,29 @@ TEST_F(ImportMenuTest, OnlySiblingSavesThatLoadCanBeChosenAndTheChoiceGoesToResu
     Decide(3);
     EXPECT_TRUE(ToplevelMenuStack().empty());
     EXPECT_EQ(GetVar("Result"), 3);
+}
+
+TEST_F(ImportMenuTest, ASiblingSaveTakenInABattleShowsDisabledAndCannotBeChosen)
+{
+    WriteSiblingWithDocument(4, u"Camp", false);
+    WriteSiblingWithDocument(5, u"Fight", true);
+    ASSERT_TRUE(OpenImportMenu(CurrentLanguageCode()));
+    direct_import_menu_t* menu = Top<direct_import_menu_t>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->panel(4), nullptr);
+    ASSERT_NE(menu->panel(5), nullptr);
+    EXPECT_TRUE(menu->panel(4)->enabled) << "the same document without a battle";
+    EXPECT_TRUE(menu->panel(5)->exists);
+    EXPECT_EQ(menu->panel(5)->caption, u"Fight");
+    EXPECT_FALSE(menu->panel(5)->enabled);
+    EXPECT_NE(menu->panel(5)->dim, 0) << "drawn dimmed";
+
+    TakeSounds();
+    Decide(5);
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"se003"});
+    EXPECT_EQ(Top<direct_import_menu_t>(), menu) << "the screen stays open";
+    Decide(4);
+    EXPECT_EQ(GetVar("Result"), 4);
 }
 
 }  // namespace

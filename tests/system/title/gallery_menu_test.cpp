@@ -27,6 +27,8 @@ TEST_F(GalleryMenuTest, UnseenScenesAreGreyed)
     EXPECT_EQ(holder.menu->GetItem(0).flags & rothmel::frame_menu::kItemDisabled, 0u);
     EXPECT_NE(holder.menu->GetItem(1).flags & rothmel::frame_menu::kItemDisabled, 0u);
     EXPECT_EQ(holder.menu->GetItem(2).flags & rothmel::frame_menu::kItemDisabled, 0u);
+    EXPECT_EQ(holder.menu->GetItem(0).colour, 0xFFFFFFFFu);
+    EXPECT_EQ(holder.menu->GetItem(1).colour, 0xFF808080u) << "drawn in grey";
     EXPECT_EQ(OnGalleryMenu(holder.menu, 1, 1, nullptr), 0) << "a greyed scene is refused";
     EXPECT_TRUE(GalleryMenuOpen());
     EXPECT_EQ(OnGalleryMenu(holder.menu, 1, 2, nullptr), 1);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <thread>
 
 #include "app/process.h"
 #include "base/registry_settings.h"
@@ -9,6 +12,7 @@
 #include "input/input_devices.h"
 #include "platform/registry.h"
 #include "system/title/staff_roll.h"
+#include "system/title/title_services.h"
 #include "system/title/title_test_support.h"
 
 namespace {
@@ -128,6 +132,29 @@ TEST_F(StaffRollFontTest, AnUnknownAlignmentKeepsTheLastX)
     EXPECT_GT(roll.pending_lines[0].x, 640);
     EXPECT_EQ(roll.pending_lines[1].x, roll.pending_lines[0].x);
     EXPECT_EQ(roll.pending_lines[2].x, 10);
+}
+
+// The end-to-end runs' clock: the setting's rate times the wall clock from the first reading; a
+// value that is no rate leaves the clock alone.
+TEST_F(StaffRollTest, TheTestMusicClockRunsAtTheSettingsRate)
+{
+    for (const char* bad : {"", "fast", "0", "-2", "5000", "3x"}) {
+        ::setenv("ROTHMEL_TEST_MUSIC_CLOCK", bad, 1);
+        InstallTestMusicClock();
+        music_ = 1234;
+        EXPECT_EQ(StaffMusicClock()(), 1234u) << "\"" << bad << "\" kept the music's clock";
+    }
+    ::setenv("ROTHMEL_TEST_MUSIC_CLOCK", "50", 1);
+    InstallTestMusicClock();
+    ::unsetenv("ROTHMEL_TEST_MUSIC_CLOCK");
+    const auto begun = std::chrono::steady_clock::now();
+    const std::uint32_t first = StaffMusicClock()();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    const std::uint32_t second = StaffMusicClock()();
+    const double waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+    EXPECT_LT(first, 50u) << "counted from the first reading";
+    EXPECT_GE(second, 40u * 50u);
+    EXPECT_LE(second, static_cast<std::uint32_t>(waited * 50) + 1);
 }
 
 }  // namespace

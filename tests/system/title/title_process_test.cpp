@@ -166,6 +166,21 @@ TEST_F(TitleProcessTest, ACoveredTitleKeepsItsLastFrameAndWaitsForTheMouse)
     EXPECT_EQ(titleInputHold, 0) << "released once nothing is held";
 }
 
+// Handing the input back reports a move where the pointer stands, so that the hover is found
+// again at once (the pointer itself is not set).
+TEST_F(TitleProcessTest, HandingTheInputBackReportsAMoveWhereThePointerStands)
+{
+    AddItems(1);
+    Exec();
+    PointAt(50, 50);
+    MSG drained{};
+    while (rothmel::win::PeekMessage(drained, mainWindow, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {}
+    Eval("ActiveMouse()");
+    MSG move{};
+    ASSERT_TRUE(rothmel::win::PeekMessage(move, mainWindow, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    EXPECT_EQ(move.lParam, MAKELPARAM(50, 50));
+}
+
 TEST_F(TitleProcessTest, ExitingReleasesTheTitleAndItsItems)
 {
     AddItems(1);

@@ -119,4 +119,35 @@ TEST_F(TitleScriptTest, EndingABatchReplacesTheItemsBeforeIt)
     EXPECT_EQ(CurrentTitleItems()->cursor.nodes.size(), 1u);
 }
 
+// The picture view enters "title_cg" at the entry's first item name when the script has that
+// label, else at "normal"; out-of-range entries and a script without "normal" enter nothing.
+TEST_F(TitleScriptTest, CallVisualEntersThePictureScriptAtTheEntrysFirstName)
+{
+    WriteScript("title_host", "function _title_host_jump_(l) end\nfunction _title_host_loop_(l) return nil end\n");
+    WriteScript("title_cg", "function _title_cg_jump_(l) visual = (visual or '') .. l .. ';' end\n"
+                            "function _title_cg_exist_(l) return l == 'normal' or l == 'lake' end\n"
+                            "function _title_cg_loop_(l) return nil end\n");
+    ASSERT_TRUE(CallScript(ScriptPath("title_host").c_str(), "top"));
+    TitleFlagData().entry_names = {"lake+shore", "hill", "", "normal_no+lake"};
+    TitleFlagData().flags = {0, 0, 0, 0};
+    const struct {
+        int entry;
+        const char* entered;
+    } cases[] = {{0, "lake;"}, {1, "normal;"}, {2, "normal;"}, {3, "normal;"}, {4, "nil"}, {-1, "nil"}};
+    for (const auto& c : cases) {
+        Eval("visual = nil _CallVisual(" + std::to_string(c.entry) + ", '', '', '')");
+        EXPECT_EQ(Eval("return tostring(visual)"), c.entered) << "entry " << c.entry;
+    }
+    EXPECT_EQ(Eval("_CallVisual('x')").rfind("error:", 0), 0u) << "a non-number entry is an argument error";
+
+    WriteScript("title_cg", "function _title_cg_jump_(l) visual = l end\n"
+                            "function _title_cg_exist_(l) return l == 'lake' end\n"
+                            "function _title_cg_loop_(l) return nil end\n");
+    StopScriptSystem();
+    Start();
+    ASSERT_TRUE(CallScript(ScriptPath("title_host").c_str(), "top"));
+    Eval("visual = nil _CallVisual(0, '', '', '')");
+    EXPECT_EQ(Eval("return tostring(visual)"), "nil") << "no \"normal\": the view does not start";
+}
+
 }  // namespace
