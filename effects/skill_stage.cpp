@@ -3,6 +3,7 @@
 #include "effects/classes/combo.h"
 #include "effects/classes/cutin.h"
 #include "effects/classes/special_fire.h"
+#include "effects/classes/thrust.h"
 #include "effects/effect_showcase.h"
 #include "effects/framework/effect_request.h"
 
@@ -18,6 +19,16 @@ void DropStones(const char16_t* fieldMap, float fall)
         const D3DXVECTOR3 at = kSkillCentre + D3DXVECTOR3(static_cast<float>(i - 1) * kSkillSize, -fall, 0.0f);
         new efEffect::CCatasStone(fieldMap, D3DXVECTOR3(3.0f, 3.0f, 3.0f), at, fall, 6.0f, 2.5);
     }
+}
+
+// A request at the point with the skill size and the angle value.
+EffectRequest SkillRequest(const D3DXVECTOR3& at, float angle)
+{
+    EffectRequest request;
+    request.position = at;
+    request.scale = kSkillSize;
+    request.angle = angle;
+    return request;
 }
 
 // The demo boss's picture flies through and ends by itself.
@@ -50,6 +61,22 @@ const std::vector<effect_show_t>& SkillShows()
          }},
         {"CAria", [](owned_effects_t&) { PlayAriaByElement(kSkillGround, 1, kSkillSize, 3.0); }},
         {"CCutIn", [](owned_effects_t&) { FlyBossCutIn(); }},
+        {"CHitThrust2", [](owned_effects_t&) {
+             new efEffect::CHitThrust2(kSkillCentre, D3DXVECTOR3(1.0f, 0.0f, 0.0f), false, kSkillSize);
+             SpawnIceThrust(SkillRequest(kSkillCentre - D3DXVECTOR3(0.0f, 2.0f * kSkillSize, 0.0f), -1.0f));
+         }},
+        {"CBubblePoison", [](owned_effects_t&) {
+             new efEffect::CBubblePoison(kSkillGround, D3DXVECTOR3(0.0f, 1.0f, 0.0f), 0xC832C832u, 2.0f * kSkillSize);
+         }},
+        {"CFlareBurst", [](owned_effects_t& owned) {
+             owned.adopt(new efEffect::CFlareBurst(kSkillCentre, 0.6, 0.0, 1.0f, kSkillSize));
+             SpawnSparkBallBurst(SkillRequest(kSkillCentre, 0.0f));
+         }},
+        {"SpawnRisingColumn", [](owned_effects_t&) { SpawnRisingColumn(SkillRequest(kSkillCentre, 0.0f)); }},
+        {"SpawnBloodSplash", [](owned_effects_t&) {
+             SpawnBloodSplash(kSkillCentre - D3DXVECTOR3(kSkillSize, 0.0f, 0.0f), 2.0f * kSkillSize);
+             SpawnBloodBurst(kSkillCentre + D3DXVECTOR3(kSkillSize, 0.0f, 0.0f), 2.0f * kSkillSize);
+         }},
     };
     return shows;
 }

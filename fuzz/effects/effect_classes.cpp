@@ -21,6 +21,7 @@
 #include "effects/classes/smoke.h"
 #include "effects/classes/special_fire.h"
 #include "effects/classes/status.h"
+#include "effects/classes/thrust.h"
 #include "effects/classes/thunder.h"
 #include "effects/classes/upper.h"
 #include "effects/classes/wind.h"
@@ -197,6 +198,14 @@ const std::vector<maker_t>& Makers()
             PlayCutIn(static_cast<std::int32_t>(in.word()), static_cast<std::int32_t>(in.word()), in.number(),
                       static_cast<std::int32_t>(in.word()), in.byte() % 2 == 0);
         },
+        [](reader_t& in) { new efEffect::CHitThrust2(in.point(), in.point(), in.byte() % 2 == 0, in.number()); },
+        [](reader_t& in) { new efEffect::CBubblePoison(in.point(), in.point(), in.word(), in.number()); },
+        [](reader_t& in) { Own(new efEffect::CFlareBurst(in.point(), in.number(), in.number(), in.number(), in.number())); },
+        [](reader_t& in) { SpawnSparkBallBurst(in.request()); },
+        [](reader_t& in) { SpawnIceThrust(in.request()); },
+        [](reader_t& in) { SpawnRisingColumn(in.request()); },
+        [](reader_t& in) { SpawnBloodSplash(in.point(), in.number()); },
+        [](reader_t& in) { SpawnBloodBurst(in.point(), in.number()); },
     };
     return makers;
 }
