@@ -2,6 +2,7 @@
 
 #include "effects/classes/combo.h"
 #include "effects/classes/cutin.h"
+#include "effects/classes/slash.h"
 #include "effects/classes/special_fire.h"
 #include "effects/classes/thrust.h"
 #include "effects/effect_showcase.h"
@@ -77,6 +78,16 @@ const std::vector<effect_show_t>& SkillShows()
              SpawnBloodSplash(kSkillCentre - D3DXVECTOR3(kSkillSize, 0.0f, 0.0f), 2.0f * kSkillSize);
              SpawnBloodBurst(kSkillCentre + D3DXVECTOR3(kSkillSize, 0.0f, 0.0f), 2.0f * kSkillSize);
          }},
+        {"SpawnSlashHit", [](owned_effects_t&) { SpawnSlashHit(kSkillCentre, -0.1f); }},
+        {"SpawnSkillImpact", [](owned_effects_t&) {
+             SpawnSkillImpactSmall(kSkillCentre - D3DXVECTOR3(kSkillSize, 0.0f, 0.0f), false, 0.0f);
+             SpawnSkillImpactLarge(kSkillCentre + D3DXVECTOR3(kSkillSize, 0.0f, 0.0f), true, 0.0f);
+         }},
+        {"CRotateHit", [](owned_effects_t&) {
+             SpawnRotateHit(kSkillGround);
+             SpawnPiercingCones(kSkillGround, D3DXVECTOR3(1.0f, 0.0f, 0.0f), 0.05);
+         }},
+        {"SpawnConeVolley", [](owned_effects_t&) { SpawnConeVolley(kSkillGround, -1.5707964f); }},
     };
     return shows;
 }

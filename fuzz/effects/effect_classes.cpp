@@ -18,6 +18,7 @@
 #include "effects/classes/ground_flame.h"
 #include "effects/classes/ice_needle.h"
 #include "effects/classes/lightning_volt.h"
+#include "effects/classes/slash.h"
 #include "effects/classes/smoke.h"
 #include "effects/classes/special_fire.h"
 #include "effects/classes/status.h"
@@ -206,6 +207,21 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) { SpawnRisingColumn(in.request()); },
         [](reader_t& in) { SpawnBloodSplash(in.point(), in.number()); },
         [](reader_t& in) { SpawnBloodBurst(in.point(), in.number()); },
+        [](reader_t& in) { new efEffect::CIbukiSkill1(in.point(), in.word(), in.number(), in.number()); },
+        [](reader_t& in) { new efEffect::CRotateHit(in.point(), in.word(), in.number(), in.number()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float start = in.number(), end = in.number(), rotation = in.number();
+            const std::uint32_t colour = in.word();
+            const D3DXVECTOR3 direction = in.point();
+            SpawnSwirlStreak(at, start, end, rotation, colour, in.byte() % 2 == 0 ? &direction : nullptr, in.number());
+        },
+        [](reader_t& in) { SpawnSlashHit(in.point(), in.number()); },
+        [](reader_t& in) { SpawnSkillImpactSmall(in.point(), in.byte() % 2 == 0, in.number()); },
+        [](reader_t& in) { SpawnSkillImpactLarge(in.point(), in.byte() % 2 == 0, in.number()); },
+        [](reader_t& in) { SpawnRotateHit(in.point()); },
+        [](reader_t& in) { SpawnPiercingCones(in.point(), in.point(), in.number()); },
+        [](reader_t& in) { SpawnConeVolley(in.point(), in.number()); },
     };
     return makers;
 }
