@@ -1,5 +1,6 @@
 #include "effects/skill_stage.h"
 
+#include "effects/classes/arrow.h"
 #include "effects/classes/combo.h"
 #include "effects/classes/cutin.h"
 #include "effects/classes/slash.h"
@@ -88,6 +89,20 @@ const std::vector<effect_show_t>& SkillShows()
              SpawnPiercingCones(kSkillGround, D3DXVECTOR3(1.0f, 0.0f, 0.0f), 0.05);
          }},
         {"SpawnConeVolley", [](owned_effects_t&) { SpawnConeVolley(kSkillGround, -1.5707964f); }},
+        {"SpawnArrowShot", [](owned_effects_t&) {
+             const D3DXVECTOR3 from(-4.0f * kSkillSize, kSkillSize, 0.0f), to(4.0f * kSkillSize, kSkillSize, 0.0f);
+             SpawnArrowShot1(from + D3DXVECTOR3(0.0f, 2.0f * kSkillSize, 0.0f), to + D3DXVECTOR3(0.0f, 2.0f * kSkillSize, 0.0f),
+                             1.0f, false, 0.8);
+             SpawnArrowShot2(from, to, 1.0f, false, 0.8);
+             SpawnArrowShot3(from - D3DXVECTOR3(0.0f, kSkillSize, 0.0f), to - D3DXVECTOR3(0.0f, kSkillSize, 0.0f), 1.0f, true, 0.8);
+         }},
+        {"CArrow", [](owned_effects_t&) {
+             const D3DXVECTOR3 from(-4.0f * kSkillSize, kSkillSize, 0.0f), to(2.0f * kSkillSize, 0.0f, 0.0f);
+             const D3DXVECTOR3 apex = (from + to) * 0.5f + D3DXVECTOR3(0.0f, 2.0f * kSkillSize, 0.0f);
+             new efEffect::CArrow(from, apex, to, 2.0f, 0.6f, 6.0f, 0, 3, true, 1.0);
+             new efEffect::CArrow(from + D3DXVECTOR3(0.0f, 0.0f, kSkillSize), apex, to - D3DXVECTOR3(0.0f, 0.0f, kSkillSize),
+                                  2.0f, 0.6f, 0.0f, 0, 2, false, 1.0);
+         }},
     };
     return shows;
 }

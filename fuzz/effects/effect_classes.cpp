@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "effects/classes/arrow.h"
 #include "effects/classes/black_hole.h"
 #include "effects/classes/blizzard.h"
 #include "effects/classes/combo.h"
@@ -222,6 +223,21 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) { SpawnRotateHit(in.point()); },
         [](reader_t& in) { SpawnPiercingCones(in.point(), in.point(), in.number()); },
         [](reader_t& in) { SpawnConeVolley(in.point(), in.number()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 start = in.point(), apex = in.point(), end = in.point();
+            const float size = in.number(), beam = in.number(), trail = in.number();
+            const auto power = static_cast<std::int32_t>(in.byte() % 4), impact = static_cast<std::int32_t>(in.byte() % 4);
+            new efEffect::CArrow(start, apex, end, size, beam, trail, power, impact, in.byte() % 2 == 0, in.number());
+        },
+        [](reader_t& in) {
+            using shot_t = void (*)(const D3DXVECTOR3&, const D3DXVECTOR3&, float, bool, double);
+            static constexpr shot_t kShots[3] = {SpawnArrowShot1, SpawnArrowShot2, SpawnArrowShot3};
+            const shot_t shot = kShots[in.byte() % 3];
+            const D3DXVECTOR3 start = in.point(), end = in.point();
+            const float size = in.number();
+            shot(start, end, size, in.byte() % 2 == 0, in.number());
+        },
+        [](reader_t& in) { SpawnArrowBurst(in.point(), in.word(), in.number()); },
     };
     return makers;
 }
