@@ -18,6 +18,7 @@
 #include "effects/classes/ground_flame.h"
 #include "effects/classes/ice_needle.h"
 #include "effects/classes/lightning_volt.h"
+#include "effects/classes/sakura.h"
 #include "effects/classes/smoke.h"
 #include "effects/classes/special_fire.h"
 #include "effects/classes/status.h"
@@ -32,7 +33,9 @@
 #include "effects/spawners/aura_spawners.h"
 #include "effects/spawners/ball_rain.h"
 #include "effects/spawners/element_colours.h"
+#include "effects/spawners/eruption_spawners.h"
 #include "effects/spawners/hit_spawners.h"
+#include "effects/spawners/slash_impacts.h"
 #include "graphics/device/d3d_application.h"
 #include "platform/gfx/gfx_log.h"
 #include "platform/gfx/recording_backend.h"
@@ -197,6 +200,37 @@ const std::vector<maker_t>& Makers()
             PlayCutIn(static_cast<std::int32_t>(in.word()), static_cast<std::int32_t>(in.word()), in.number(),
                       static_cast<std::int32_t>(in.word()), in.byte() % 2 == 0);
         },
+        [](reader_t& in) {
+            new efEffect::CSakura(u"sakura", in.point(), in.number(), in.word(), in.number(), static_cast<std::int32_t>(in.word()),
+                                  in.number(), in.byte() % 18, in.byte() % 2 == 0, in.number(), in.number());
+        },
+        [](reader_t& in) {
+            NewSakura(u"leaf00", in.point(), in.number(), in.word(), in.number(), static_cast<std::int32_t>(in.word()), in.number(),
+                      in.byte() % 18, in.number(), in.number());
+        },
+        [](reader_t& in) { SpawnMapleBurst(in.point(), in.number()); },
+        [](reader_t& in) { SpawnMapleShower(in.point(), in.number(), in.number()); },
+        [](reader_t& in) {
+            SpawnSlashImpact(in.point(), in.byte() % 2 == 0, in.number(), in.number(), in.number(), in.number(), in.number(),
+                             in.byte() % 2 == 0, in.byte() % 2 == 0);
+        },
+        [](reader_t& in) {
+            SpawnIceImpact(in.point(), in.byte() % 2 == 0, in.number(), in.number(), in.number(), in.number(), in.number(),
+                           in.byte() % 2 == 0);
+        },
+        [](reader_t& in) {
+            SpawnSparkImpact(in.point(), in.byte() % 2 == 0, in.number(), in.number(), in.number(), in.number(), in.number(),
+                             in.byte() % 2 == 0, static_cast<std::int32_t>(in.word()), in.number());
+        },
+        [](reader_t& in) { SpawnSparkImpactBurst(in.point(), in.number()); },
+        [](reader_t& in) { SpawnSmokeSpiral(in.point(), in.word(), in.number(), in.number(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnIceShardBurst(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnLightningRuns(in.point(), in.number(), in.number(), in.number()); },
+        [](reader_t& in) {
+            SpawnEruption(in.point(), in.byte() % 2 == 0, in.number(), in.number(), in.byte() % 2 == 0, in.number(), in.number());
+        },
+        [](reader_t& in) { SpawnEruptionDiamond(in.point(), static_cast<std::int32_t>(in.word()), in.number(), in.number()); },
+        [](reader_t& in) { SpawnEruptionGrid(in.point(), in.number(), in.number()); },
     };
     return makers;
 }
