@@ -18,6 +18,7 @@
 #include "effects/classes/ground_flame.h"
 #include "effects/classes/ice_needle.h"
 #include "effects/classes/lightning_volt.h"
+#include "effects/classes/needle_thrust.h"
 #include "effects/classes/sakura.h"
 #include "effects/classes/smoke.h"
 #include "effects/classes/special_fire.h"
@@ -231,6 +232,14 @@ const std::vector<maker_t>& Makers()
         },
         [](reader_t& in) { SpawnEruptionDiamond(in.point(), static_cast<std::int32_t>(in.word()), in.number(), in.number()); },
         [](reader_t& in) { SpawnEruptionGrid(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { new efEffect::CIceNeedle2(in.point(), in.point(), in.number(), in.word()); },
+        [](reader_t& in) { new efEffect::CHitThrust3(in.point(), in.point(), in.number(), in.byte() % 2 == 0); },
+        [](reader_t& in) { efCatalogue::SpawnSparkBurst(in.point(), in.word(), in.number()); },
+        [](reader_t& in) { SpawnHitThrust(in.point(), in.number(), in.number(), in.point()); },
+        [](reader_t& in) { PlayFacingStrikeA(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnThrustImpact(in.point(), in.number(), in.point()); },
+        [](reader_t& in) { PlayFacingStrikeB(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnThunderThrust(in.point(), in.number(), in.number()); },
     };
     return makers;
 }
