@@ -20,6 +20,8 @@
 #include "effects/classes/ice_needle.h"
 #include "effects/classes/lightning_volt.h"
 #include "effects/classes/slash.h"
+#include "effects/classes/needle_thrust.h"
+#include "effects/classes/sakura.h"
 #include "effects/classes/smoke.h"
 #include "effects/classes/special_fire.h"
 #include "effects/classes/status.h"
@@ -35,7 +37,9 @@
 #include "effects/spawners/aura_spawners.h"
 #include "effects/spawners/ball_rain.h"
 #include "effects/spawners/element_colours.h"
+#include "effects/spawners/eruption_spawners.h"
 #include "effects/spawners/hit_spawners.h"
+#include "effects/spawners/slash_impacts.h"
 #include "graphics/device/d3d_application.h"
 #include "platform/gfx/gfx_log.h"
 #include "platform/gfx/recording_backend.h"
@@ -238,6 +242,45 @@ const std::vector<maker_t>& Makers()
             shot(start, end, size, in.byte() % 2 == 0, in.number());
         },
         [](reader_t& in) { SpawnArrowBurst(in.point(), in.word(), in.number()); },
+        [](reader_t& in) {
+            new efEffect::CSakura(u"sakura", in.point(), in.number(), in.word(), in.number(), static_cast<std::int32_t>(in.word()),
+                                  in.number(), in.byte() % 18, in.byte() % 2 == 0, in.number(), in.number());
+        },
+        [](reader_t& in) {
+            NewSakura(u"leaf00", in.point(), in.number(), in.word(), in.number(), static_cast<std::int32_t>(in.word()), in.number(),
+                      in.byte() % 18, in.number(), in.number());
+        },
+        [](reader_t& in) { SpawnMapleBurst(in.point(), in.number()); },
+        [](reader_t& in) { SpawnMapleShower(in.point(), in.number(), in.number()); },
+        [](reader_t& in) {
+            SpawnSlashImpact(in.point(), in.byte() % 2 == 0, in.number(), in.number(), in.number(), in.number(), in.number(),
+                             in.byte() % 2 == 0, in.byte() % 2 == 0);
+        },
+        [](reader_t& in) {
+            SpawnIceImpact(in.point(), in.byte() % 2 == 0, in.number(), in.number(), in.number(), in.number(), in.number(),
+                           in.byte() % 2 == 0);
+        },
+        [](reader_t& in) {
+            SpawnSparkImpact(in.point(), in.byte() % 2 == 0, in.number(), in.number(), in.number(), in.number(), in.number(),
+                             in.byte() % 2 == 0, static_cast<std::int32_t>(in.word()), in.number());
+        },
+        [](reader_t& in) { SpawnSparkImpactBurst(in.point(), in.number()); },
+        [](reader_t& in) { SpawnSmokeSpiral(in.point(), in.word(), in.number(), in.number(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnIceShardBurst(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnLightningRuns(in.point(), in.number(), in.number(), in.number()); },
+        [](reader_t& in) {
+            SpawnEruption(in.point(), in.byte() % 2 == 0, in.number(), in.number(), in.byte() % 2 == 0, in.number(), in.number());
+        },
+        [](reader_t& in) { SpawnEruptionDiamond(in.point(), static_cast<std::int32_t>(in.word()), in.number(), in.number()); },
+        [](reader_t& in) { SpawnEruptionGrid(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { new efEffect::CIceNeedle2(in.point(), in.point(), in.number(), in.word()); },
+        [](reader_t& in) { new efEffect::CHitThrust3(in.point(), in.point(), in.number(), in.byte() % 2 == 0); },
+        [](reader_t& in) { efCatalogue::SpawnSparkBurst(in.point(), in.word(), in.number()); },
+        [](reader_t& in) { SpawnHitThrust(in.point(), in.number(), in.number(), in.point()); },
+        [](reader_t& in) { PlayFacingStrikeA(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnThrustImpact(in.point(), in.number(), in.point()); },
+        [](reader_t& in) { PlayFacingStrikeB(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnThunderThrust(in.point(), in.number(), in.number()); },
     };
     return makers;
 }
