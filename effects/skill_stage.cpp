@@ -89,6 +89,7 @@ const std::vector<effect_show_t>& SkillShows()
              SpawnPiercingCones(kSkillGround, D3DXVECTOR3(1.0f, 0.0f, 0.0f), 0.05);
          }},
         {"SpawnConeVolley", [](owned_effects_t&) { SpawnConeVolley(kSkillGround, -1.5707964f); }},
+        {"SpawnRotateHitBurst", [](owned_effects_t&) { SpawnRotateHitBurst(kSkillGround, true); }},
         {"SpawnArrowShot", [](owned_effects_t&) {
              const D3DXVECTOR3 from(-4.0f * kSkillSize, kSkillSize, 0.0f), to(4.0f * kSkillSize, kSkillSize, 0.0f);
              SpawnArrowShot1(from + D3DXVECTOR3(0.0f, 2.0f * kSkillSize, 0.0f), to + D3DXVECTOR3(0.0f, 2.0f * kSkillSize, 0.0f),
@@ -100,8 +101,9 @@ const std::vector<effect_show_t>& SkillShows()
              const D3DXVECTOR3 from(-4.0f * kSkillSize, kSkillSize, 0.0f), to(2.0f * kSkillSize, 0.0f, 0.0f);
              const D3DXVECTOR3 apex = (from + to) * 0.5f + D3DXVECTOR3(0.0f, 2.0f * kSkillSize, 0.0f);
              new efEffect::CArrow(from, apex, to, 2.0f, 0.6f, 6.0f, 0, 3, true, 1.0);
-             new efEffect::CArrow(from + D3DXVECTOR3(0.0f, 0.0f, kSkillSize), apex, to - D3DXVECTOR3(0.0f, 0.0f, kSkillSize),
-                                  2.0f, 0.6f, 0.0f, 0, 2, false, 1.0);
+             auto* maple = new efEffect::CArrow(from + D3DXVECTOR3(0.0f, 0.0f, kSkillSize), apex,
+                                                to - D3DXVECTOR3(0.0f, 0.0f, kSkillSize), 2.0f, 0.6f, 0.0f, 0, 2, false, 1.0);
+             maple->MapleImpact = true;
          }},
     };
     return shows;

@@ -54,5 +54,7 @@ void SpawnSkillImpactLarge(const D3DXVECTOR3& point, bool variant, float size);
 void SpawnRotateHit(const D3DXVECTOR3& point);
 // Two cones that shoot 30 units along the direction, after the delay.
 void SpawnPiercingCones(const D3DXVECTOR3& point, const D3DXVECTOR3& direction, double delay);
+// Sixteen glow bursts around the point, a ring of eight twice over, then a rotate hit.
+void SpawnRotateHitBurst(const D3DXVECTOR3& point, bool variant);
 // Four cones one after another toward the angle (radians about the vertical), then a rotate hit.
 void SpawnConeVolley(const D3DXVECTOR3& point, float angle);

@@ -227,11 +227,14 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) { SpawnRotateHit(in.point()); },
         [](reader_t& in) { SpawnPiercingCones(in.point(), in.point(), in.number()); },
         [](reader_t& in) { SpawnConeVolley(in.point(), in.number()); },
+        [](reader_t& in) { SpawnRotateHitBurst(in.point(), in.byte() % 2 == 0); },
         [](reader_t& in) {
             const D3DXVECTOR3 start = in.point(), apex = in.point(), end = in.point();
             const float size = in.number(), beam = in.number(), trail = in.number();
             const auto power = static_cast<std::int32_t>(in.byte() % 4), impact = static_cast<std::int32_t>(in.byte() % 4);
-            new efEffect::CArrow(start, apex, end, size, beam, trail, power, impact, in.byte() % 2 == 0, in.number());
+            const bool blue = in.byte() % 2 == 0;
+            auto* arrow = new efEffect::CArrow(start, apex, end, size, beam, trail, power, impact, blue, in.number());
+            arrow->MapleImpact = in.byte() % 2 == 0;
         },
         [](reader_t& in) {
             using shot_t = void (*)(const D3DXVECTOR3&, const D3DXVECTOR3&, float, bool, double);

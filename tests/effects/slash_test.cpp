@@ -118,5 +118,38 @@ TEST_F(slash_test, a_volley_shoots_four_cones_one_after_another_then_spins)
     EXPECT_EQ(played.size(), 4u);
 }
 
+TEST_F(slash_test, a_rotate_hit_burst_rings_the_point_twice_then_spins_in_its_variant_colour)
+{
+    SpawnRotateHitBurst(kSlashHitAt, true);
+    const auto hits = TasksOf<efEffect::CRotateHit>();
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0]->Colour, 0xC8C86432u);
+    EXPECT_FLOAT_EQ(hits[0]->Size, 12.0f);
+    EXPECT_EQ(played.size(), 4u);
+    const auto started = [] {
+        std::size_t n = 0;
+        for (const CBillboard* p : LiveParticles(5)) n += p->Elapsed >= 0.0 ? 1u : 0u;
+        return n;
+    };
+    const std::size_t atOnce = started();
+    EXPECT_GT(LiveCount(5), atOnce);  // the later bursts wait their turn
+}
+
+TEST_F(slash_test, the_variant_impact_throws_sparks_instead_of_rings)
+{
+    const auto rings = [] {
+        std::size_t n = 0;
+        for (const CBillboard* p : LiveParticles(5)) n += p->StartDesc.colour == 0x64C86496u ? 1u : 0u;
+        return n;
+    };
+    SpawnSkillImpactSmall(kSlashHitAt, false, 6.0f);
+    EXPECT_EQ(rings(), 3u);
+    SpawnSkillImpactSmall(kSlashHitAt + D3DXVECTOR3(0.0f, 0.0f, 5.0f), true, 6.0f);
+    EXPECT_EQ(rings(), 3u);
+    const auto slashes = TasksOf<efEffect::CIbukiSkill1>();
+    ASSERT_EQ(slashes.size(), 2u);
+    EXPECT_EQ(slashes[1]->Colour, 0x78969632u);
+}
+
 }  // namespace
 }  // namespace rothmel::test
