@@ -13,6 +13,13 @@
 #include "effects/spawners/hit_spawners.h"
 #include "framework/scene_links.h"
 
+bool AdvanceHeldParticle(const CEffect& task, CBillboard& held, double dt)
+{
+    const double step = (task.UpdateMask & static_cast<std::uint32_t>(rothmel::effectUpdateMask)) != 0 ? dt : 0.0;
+    held.Elapsed += step;
+    return held.Update(step);
+}
+
 void CollectTallBounds(const CBillboard* held, std::vector<BoundsRect>* out)
 {
     if (held == nullptr) return;
@@ -28,14 +35,6 @@ namespace {
 constexpr float kEighthTurn = 0.39269909f;
 
 bool UsableSeconds(double t) { return t > 0.0 && std::isfinite(t); }
-
-// Advances a held particle by the task's step; false once it has ended.
-bool AdvanceHeld(const CEffect& task, CBillboard& held, double dt)
-{
-    const double step = (task.UpdateMask & static_cast<std::uint32_t>(rothmel::effectUpdateMask)) != 0 ? dt : 0.0;
-    held.Elapsed += step;
-    return held.Update(step);
-}
 
 // A crackling run from p to p + v that starts after the delay.
 void SpawnCrackle(std::u16string_view texture, const D3DXVECTOR3& p, const D3DXVECTOR3& v, float s, double delay)
@@ -76,7 +75,7 @@ CLightningVolt::CLightningVolt(const D3DXVECTOR3& position, float width, bool re
 
 bool CLightningVolt::Update(double dt)
 {
-    return BoundsParticle != nullptr && AdvanceHeld(*this, *BoundsParticle, dt);
+    return BoundsParticle != nullptr && AdvanceHeldParticle(*this, *BoundsParticle, dt);
 }
 
 void CLightningVolt::CollectBounds(std::vector<BoundsRect>* out) { CollectTallBounds(BoundsParticle.get(), out); }
@@ -148,7 +147,7 @@ bool CRailgun::Update(double dt)
 {
     if (BoundsParticle == nullptr) return false;
     const double step = (UpdateMask & static_cast<std::uint32_t>(rothmel::effectUpdateMask)) != 0 ? dt : 0.0;
-    if (!AdvanceHeld(*this, *BoundsParticle, dt)) return false;
+    if (!AdvanceHeldParticle(*this, *BoundsParticle, dt)) return false;
     const double before = Elapsed - step;
     if (!(before < 0.9 * Duration)) return true;
     const std::uint64_t ticks = CrossedTicks(Elapsed, step, 0.05);

@@ -12,6 +12,9 @@
 
 struct EffectRequest;
 
+// Advances a particle a task holds as its timer by the task's step (nothing while the task's
+// updates are masked); false once it has ended.
+bool AdvanceHeldParticle(const CEffect& task, CBillboard& held, double dt);
 // The bounds of an effect that holds one particle as its frame: that particle's rectangle
 // stretched to twice its height about its centre, or nothing without one.
 void CollectTallBounds(const CBillboard* held, std::vector<BoundsRect>* out);

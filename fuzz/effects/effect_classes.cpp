@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "effects/classes/area_healing.h"
+#include "effects/classes/arrow.h"
 #include "effects/classes/black_hole.h"
 #include "effects/classes/blizzard.h"
 #include "effects/classes/combo.h"
@@ -19,12 +20,14 @@
 #include "effects/classes/ground_flame.h"
 #include "effects/classes/ice_needle.h"
 #include "effects/classes/lightning_volt.h"
+#include "effects/classes/slash.h"
 #include "effects/classes/needle_thrust.h"
 #include "effects/classes/sakura.h"
 #include "effects/classes/smoke.h"
 #include "effects/classes/special_fire.h"
 #include "effects/classes/square_trap.h"
 #include "effects/classes/status.h"
+#include "effects/classes/thrust.h"
 #include "effects/classes/thunder.h"
 #include "effects/classes/upper.h"
 #include "effects/classes/wind.h"
@@ -204,6 +207,44 @@ const std::vector<maker_t>& Makers()
             PlayCutIn(static_cast<std::int32_t>(in.word()), static_cast<std::int32_t>(in.word()), in.number(),
                       static_cast<std::int32_t>(in.word()), in.byte() % 2 == 0);
         },
+        [](reader_t& in) { new efEffect::CHitThrust2(in.point(), in.point(), in.byte() % 2 == 0, in.number()); },
+        [](reader_t& in) { new efEffect::CBubblePoison(in.point(), in.point(), in.word(), in.number()); },
+        [](reader_t& in) { Own(new efEffect::CFlareBurst(in.point(), in.number(), in.number(), in.number(), in.number())); },
+        [](reader_t& in) { SpawnSparkBallBurst(in.request()); },
+        [](reader_t& in) { SpawnIceThrust(in.request()); },
+        [](reader_t& in) { SpawnRisingColumn(in.request()); },
+        [](reader_t& in) { SpawnBloodSplash(in.point(), in.number()); },
+        [](reader_t& in) { SpawnBloodBurst(in.point(), in.number()); },
+        [](reader_t& in) { new efEffect::CIbukiSkill1(in.point(), in.word(), in.number(), in.number()); },
+        [](reader_t& in) { new efEffect::CRotateHit(in.point(), in.word(), in.number(), in.number()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float start = in.number(), end = in.number(), rotation = in.number();
+            const std::uint32_t colour = in.word();
+            const D3DXVECTOR3 direction = in.point();
+            SpawnSwirlStreak(at, start, end, rotation, colour, in.byte() % 2 == 0 ? &direction : nullptr, in.number());
+        },
+        [](reader_t& in) { SpawnSlashHit(in.point(), in.number()); },
+        [](reader_t& in) { SpawnSkillImpactSmall(in.point(), in.byte() % 2 == 0, in.number()); },
+        [](reader_t& in) { SpawnSkillImpactLarge(in.point(), in.byte() % 2 == 0, in.number()); },
+        [](reader_t& in) { SpawnRotateHit(in.point()); },
+        [](reader_t& in) { SpawnPiercingCones(in.point(), in.point(), in.number()); },
+        [](reader_t& in) { SpawnConeVolley(in.point(), in.number()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 start = in.point(), apex = in.point(), end = in.point();
+            const float size = in.number(), beam = in.number(), trail = in.number();
+            const auto power = static_cast<std::int32_t>(in.byte() % 4), impact = static_cast<std::int32_t>(in.byte() % 4);
+            new efEffect::CArrow(start, apex, end, size, beam, trail, power, impact, in.byte() % 2 == 0, in.number());
+        },
+        [](reader_t& in) {
+            using shot_t = void (*)(const D3DXVECTOR3&, const D3DXVECTOR3&, float, bool, double);
+            static constexpr shot_t kShots[3] = {SpawnArrowShot1, SpawnArrowShot2, SpawnArrowShot3};
+            const shot_t shot = kShots[in.byte() % 3];
+            const D3DXVECTOR3 start = in.point(), end = in.point();
+            const float size = in.number();
+            shot(start, end, size, in.byte() % 2 == 0, in.number());
+        },
+        [](reader_t& in) { SpawnArrowBurst(in.point(), in.word(), in.number()); },
         [](reader_t& in) {
             new efEffect::CSakura(u"sakura", in.point(), in.number(), in.word(), in.number(), static_cast<std::int32_t>(in.word()),
                                   in.number(), in.byte() % 18, in.byte() % 2 == 0, in.number(), in.number());
