@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "effects/classes/area_healing.h"
 #include "effects/classes/arrow.h"
 #include "effects/classes/black_hole.h"
 #include "effects/classes/blizzard.h"
@@ -24,6 +25,7 @@
 #include "effects/classes/sakura.h"
 #include "effects/classes/smoke.h"
 #include "effects/classes/special_fire.h"
+#include "effects/classes/square_trap.h"
 #include "effects/classes/status.h"
 #include "effects/classes/thrust.h"
 #include "effects/classes/thunder.h"
@@ -39,6 +41,7 @@
 #include "effects/spawners/element_colours.h"
 #include "effects/spawners/eruption_spawners.h"
 #include "effects/spawners/hit_spawners.h"
+#include "effects/spawners/impact_spawners.h"
 #include "effects/spawners/slash_impacts.h"
 #include "graphics/device/d3d_application.h"
 #include "platform/gfx/gfx_log.h"
@@ -284,6 +287,29 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) { SpawnThrustImpact(in.point(), in.number(), in.point()); },
         [](reader_t& in) { PlayFacingStrikeB(in.point(), in.number(), in.number()); },
         [](reader_t& in) { SpawnThunderThrust(in.point(), in.number(), in.number()); },
+        [](reader_t& in) {
+            auto* trap = new efEffect::CSquareTrap(in.point(), in.number(), in.word());
+            trap->SetParam(in.number());
+            trap->SetFlag(in.byte() % 2 == 0, 0);
+        },
+        [](reader_t& in) {
+            auto* light = new efEffect::CFlowerLight(in.point(), in.number());
+            light->SetFlag(in.byte() % 2 == 0, 0);
+            light->SetActive(static_cast<int>(in.word()));
+        },
+        [](reader_t& in) {
+            auto* healing = new efEffect::CAreaHealing(in.point(), in.number(), in.number(), in.number(), in.number());
+            healing->SetActive(static_cast<int>(in.word()));
+        },
+        [](reader_t& in) { SpawnAreaHealing(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnLeafHealing(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnBlueImpact(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnFireImpact(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnBlueStrike(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnFireStrike(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnRedBurst(in.point(), in.number()); },
+        [](reader_t& in) { SpawnCombo(in.point(), in.number(), static_cast<std::int32_t>(in.word())); },
+        [](reader_t& in) { PlayBallHitBurst(in.request()); },
     };
     return makers;
 }
