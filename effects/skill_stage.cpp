@@ -6,6 +6,7 @@
 #include "effects/classes/slash.h"
 #include "effects/classes/special_fire.h"
 #include "effects/classes/thrust.h"
+#include "effects/classes/upper_hit.h"
 #include "effects/effect_showcase.h"
 #include "effects/framework/effect_request.h"
 
@@ -63,6 +64,24 @@ const std::vector<effect_show_t>& SkillShows()
          }},
         {"CAria", [](owned_effects_t&) { PlayAriaByElement(kSkillGround, 1, kSkillSize, 3.0); }},
         {"CCutIn", [](owned_effects_t&) { FlyBossCutIn(); }},
+        {"CUpperHitEx", [](owned_effects_t&) {
+             new efEffect::CUpperHitEx(kSkillGround - D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 0, true, true, 0.5f, kSkillSize);
+             new efEffect::CUpperHitEx(kSkillCentre, 0, false, false, -0.5f, kSkillSize);
+             new efEffect::CUpperHitEx2(kSkillGround + D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 0, true, 0.5f * kSkillSize);
+         }},
+        {"PlayUpperSlash", [](owned_effects_t&) {
+             EffectRequest request = SkillRequest(kSkillGround - D3DXVECTOR3(kSkillSize, 0.0f, 0.0f), 1.0f);
+             request.param2 = 3.0f * kSkillSize;
+             PlayThunderUpperSlash(request);
+             request.position = kSkillGround + D3DXVECTOR3(kSkillSize, 0.0f, 0.0f);
+             PlayUpperSlashWide(request);
+             PlayStoneBurst(SkillRequest(kSkillCentre, 0.0f));
+         }},
+        {"PlayUpperSmokeTwinkle", [](owned_effects_t&) {
+             EffectRequest request = SkillRequest(kSkillGround, 1.0f);
+             request.param2 = 2.0f * kSkillSize;
+             PlayUpperSmokeTwinkle(request);
+         }},
         {"CHitThrust2", [](owned_effects_t&) {
              new efEffect::CHitThrust2(kSkillCentre, D3DXVECTOR3(1.0f, 0.0f, 0.0f), false, kSkillSize);
              SpawnIceThrust(SkillRequest(kSkillCentre - D3DXVECTOR3(0.0f, 2.0f * kSkillSize, 0.0f), -1.0f));

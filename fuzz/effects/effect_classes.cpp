@@ -30,6 +30,7 @@
 #include "effects/classes/thrust.h"
 #include "effects/classes/thunder.h"
 #include "effects/classes/upper.h"
+#include "effects/classes/upper_hit.h"
 #include "effects/classes/wind.h"
 #include "effects/framework/effect_request.h"
 #include "effects/framework/effect_task.h"
@@ -310,6 +311,20 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) { SpawnRedBurst(in.point(), in.number()); },
         [](reader_t& in) { SpawnCombo(in.point(), in.number(), static_cast<std::int32_t>(in.word())); },
         [](reader_t& in) { PlayBallHitBurst(in.request()); },
+        [](reader_t& in) { new efEffect::CTwinkleBom(in.point(), in.word(), in.number(), in.number(), in.number()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const bool smoke = in.byte() % 2 == 0, orange = in.byte() % 2 == 0;
+            new efEffect::CUpperHitEx(at, 0, smoke, orange, in.number(), in.number());
+        },
+        [](reader_t& in) { new efEffect::CUpperHitEx2(in.point(), 0, in.byte() % 2 == 0, in.number()); },
+        [](reader_t& in) {
+            using play_t = void (*)(const EffectRequest&);
+            static constexpr play_t kPlays[6] = {PlayUpperSlash,  PlayUpperSlashWide,   PlayThunderUpperSlash,
+                                                 PlayStoneBurst, PlayUpperSmokeColumn, PlayUpperSmokeTwinkle};
+            const play_t play = kPlays[in.byte() % 6];
+            play(in.request());
+        },
     };
     return makers;
 }
