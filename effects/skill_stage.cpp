@@ -3,6 +3,7 @@
 #include "effects/classes/arrow.h"
 #include "effects/classes/combo.h"
 #include "effects/classes/cutin.h"
+#include "effects/classes/impact_wave.h"
 #include "effects/classes/slash.h"
 #include "effects/classes/special_fire.h"
 #include "effects/classes/thrust.h"
@@ -109,6 +110,12 @@ const std::vector<effect_show_t>& SkillShows()
          }},
         {"SpawnConeVolley", [](owned_effects_t&) { SpawnConeVolley(kSkillGround, -1.5707964f); }},
         {"SpawnRotateHitBurst", [](owned_effects_t&) { SpawnRotateHitBurst(kSkillGround, true); }},
+        {"CWaveImpact", [](owned_effects_t&) {
+             SpawnWaveImpact(SkillRequest(kSkillGround - D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 0.0f));
+             new efEffect::CDirImpact(kSkillCentre, D3DXVECTOR3(1.0f, 0.0f, 0.0f), 15.0f);
+             SpawnTubeFlashImpact(kSkillCentre + D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 0.5f * kSkillSize);
+         }},
+        {"CDownHitEx", [](owned_effects_t&) { SpawnOrangeImpactRings(kSkillGround, 0.0f); }},
         {"SpawnArrowShot", [](owned_effects_t&) {
              const D3DXVECTOR3 from(-4.0f * kSkillSize, kSkillSize, 0.0f), to(4.0f * kSkillSize, kSkillSize, 0.0f);
              SpawnArrowShot1(from + D3DXVECTOR3(0.0f, 2.0f * kSkillSize, 0.0f), to + D3DXVECTOR3(0.0f, 2.0f * kSkillSize, 0.0f),

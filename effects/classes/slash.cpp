@@ -123,23 +123,6 @@ void SpawnImpactRings(const D3DXVECTOR3& p, float size)
     SpawnRingFlash(p, 0xC8C86432u, size, 2, 1.0f, 0.0);
 }
 
-void SpawnGlowBall(const D3DXVECTOR3& p, float size, std::uint32_t colour)
-{
-    for (int i = 0; i < 32; ++i) {
-        const float e = kEffectTwoPi * DrawBelowOne();
-        const float z = kEffectTwoPi * DrawBelowOne();
-        const D3DXVECTOR3 d = DirectionFromAngles(e, z);
-        const float q = std::sqrt(DrawUnit()) * size * 0.8f;
-        const float w = DrawBetween(0.15f, 1.2f);
-        auto* glow = new CBillboard(PrimitiveDesc(p + d * (0.5f * q), D3DXVECTOR2(0.5f * w, 0.5f * w), colour), 0.4, 5);
-        if (StartParticle(u"ball_02", glow) == nullptr) continue;
-        MoveTo(*glow, p + d * (0.9f * q));
-        SizeTo(*glow, w, w, EaseSqrt);
-        Envelope(*glow, 0.1f, 0.7f);
-        glow->Elapsed = RandomBetween(0.0, -0.2);
-    }
-}
-
 struct cone_path_t {
     D3DXVECTOR3 from;
     D3DXVECTOR3 to;
@@ -168,6 +151,23 @@ void SpawnShootingCone(const cone_path_t& path, double delay)
 }
 
 }  // namespace
+
+void SpawnGlowBall(const D3DXVECTOR3& p, float size, std::uint32_t colour)
+{
+    for (int i = 0; i < 32; ++i) {
+        const float e = kEffectTwoPi * DrawBelowOne();
+        const float z = kEffectTwoPi * DrawBelowOne();
+        const D3DXVECTOR3 d = DirectionFromAngles(e, z);
+        const float q = std::sqrt(DrawUnit()) * size * 0.8f;
+        const float w = DrawBetween(0.15f, 1.2f);
+        auto* glow = new CBillboard(PrimitiveDesc(p + d * (0.5f * q), D3DXVECTOR2(0.5f * w, 0.5f * w), colour), 0.4, 5);
+        if (StartParticle(u"ball_02", glow) == nullptr) continue;
+        MoveTo(*glow, p + d * (0.9f * q));
+        SizeTo(*glow, w, w, EaseSqrt);
+        Envelope(*glow, 0.1f, 0.7f);
+        glow->Elapsed = RandomBetween(0.0, -0.2);
+    }
+}
 
 void SpawnSlashHit(const D3DXVECTOR3& point, float rotation)
 {

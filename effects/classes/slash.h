@@ -44,6 +44,9 @@ private:
 // (lying flat without one). Null when it cannot be registered.
 CPrimitive* SpawnSwirlStreak(const D3DXVECTOR3& point, float startSize, float endSize, float rotation,
                              std::uint32_t colour, const D3DXVECTOR3* direction, double lifetime);
+// Thirty-two glows that spread a little from a ball about the point, each after a start delay of
+// up to 0.2 s.
+void SpawnGlowBall(const D3DXVECTOR3& p, float size, std::uint32_t colour);
 void SpawnSlashHit(const D3DXVECTOR3& point, float rotation);
 // Sprayed balls, rings or spark impacts by the variant, a ball of glows, then a slash of the
 // length and rotation.

@@ -19,6 +19,7 @@
 #include "effects/classes/fire_storm.h"
 #include "effects/classes/ground_flame.h"
 #include "effects/classes/ice_needle.h"
+#include "effects/classes/impact_wave.h"
 #include "effects/classes/lightning_volt.h"
 #include "effects/classes/slash.h"
 #include "effects/classes/needle_thrust.h"
@@ -325,6 +326,19 @@ const std::vector<maker_t>& Makers()
             const play_t play = kPlays[in.byte() % 6];
             play(in.request());
         },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const std::uint32_t a = in.word(), b = in.word();
+            const double lifetime = in.number(), interval = in.number();
+            const auto maximum = static_cast<std::int32_t>(in.word());
+            new efEffect::CWaveImpact(at, size, a, b, lifetime, interval, maximum, static_cast<std::int32_t>(in.word()));
+        },
+        [](reader_t& in) { SpawnWaveImpact(in.request()); },
+        [](reader_t& in) { new efEffect::CDownHitEx(in.point(), in.number()); },
+        [](reader_t& in) { new efEffect::CDirImpact(in.point(), in.point(), in.number()); },
+        [](reader_t& in) { SpawnOrangeImpactRings(in.point(), in.number()); },
+        [](reader_t& in) { SpawnTubeFlashImpact(in.point(), in.number()); },
     };
     return makers;
 }
