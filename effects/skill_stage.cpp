@@ -4,6 +4,7 @@
 #include "effects/classes/combo.h"
 #include "effects/classes/cutin.h"
 #include "effects/classes/impact_wave.h"
+#include "effects/classes/molotov.h"
 #include "effects/classes/slash.h"
 #include "effects/classes/special_fire.h"
 #include "effects/classes/thrust.h"
@@ -116,6 +117,15 @@ const std::vector<effect_show_t>& SkillShows()
              SpawnTubeFlashImpact(kSkillCentre + D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 0.5f * kSkillSize);
          }},
         {"CDownHitEx", [](owned_effects_t&) { SpawnOrangeImpactRings(kSkillGround, 0.0f); }},
+        {"CMolotov", [](owned_effects_t&) {
+             SpawnMolotovBurstRings(kSkillGround - D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 0.4f * kSkillSize);
+             new efEffect::CFire(kSkillGround + D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 0.45f * 3.0f, 9.0f * 3.0f, 13,
+                                 0xA06464C8u, 0xC83232C8u, true, 0.035, 1.4, 9.0f, 9.0f);
+         }},
+        {"CMoveFire", [](owned_effects_t&) {
+             new efEffect::CMoveFire(kSkillGround - D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f),
+                                     kSkillGround + D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f), 0xA0C85032u, 1.5, kSkillSize);
+         }},
         {"SpawnArrowShot", [](owned_effects_t&) {
              const D3DXVECTOR3 from(-4.0f * kSkillSize, kSkillSize, 0.0f), to(4.0f * kSkillSize, kSkillSize, 0.0f);
              SpawnArrowShot1(from + D3DXVECTOR3(0.0f, 2.0f * kSkillSize, 0.0f), to + D3DXVECTOR3(0.0f, 2.0f * kSkillSize, 0.0f),

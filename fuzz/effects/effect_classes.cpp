@@ -21,6 +21,7 @@
 #include "effects/classes/ice_needle.h"
 #include "effects/classes/impact_wave.h"
 #include "effects/classes/lightning_volt.h"
+#include "effects/classes/molotov.h"
 #include "effects/classes/slash.h"
 #include "effects/classes/needle_thrust.h"
 #include "effects/classes/sakura.h"
@@ -339,6 +340,47 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) { new efEffect::CDirImpact(in.point(), in.point(), in.number()); },
         [](reader_t& in) { SpawnOrangeImpactRings(in.point(), in.number()); },
         [](reader_t& in) { SpawnTubeFlashImpact(in.point(), in.number()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float dropSize = in.number(), bounce = in.number();
+            const auto count = static_cast<std::int32_t>(in.word());
+            const std::uint32_t fire = in.word(), drop = in.word();
+            const bool low = in.byte() % 2 == 0;
+            const double interval = in.number(), lifetime = in.number();
+            const float smoke = in.number();
+            new efEffect::CFire(at, dropSize, bounce, count, fire, drop, low, interval, lifetime, smoke, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float dropSize = in.number(), bounce = in.number();
+            const auto count = static_cast<std::int32_t>(in.word());
+            const std::uint32_t fire = in.word(), drop = in.word();
+            const double interval = in.number(), lifetime = in.number();
+            const float smoke = in.number();
+            new efEffect::CMolotov(at, dropSize, bounce, count, fire, drop, interval, lifetime, smoke, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            const std::uint32_t colour = in.word();
+            const double duration = in.number();
+            new efEffect::CMoveFire(from, to, colour, duration, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            const double lifetime = in.number();
+            const float size = in.number();
+            const double start = in.number();
+            const float spread = in.number();
+            SpawnFireSmoke(at, colour, lifetime, size, start, spread, in.byte() % 18, in.byte() % 2 == 0);
+        },
+        [](reader_t& in) {
+            using burst_t = void (*)(const D3DXVECTOR3&, float);
+            static constexpr burst_t kBursts[3] = {SpawnMolotovBurst, SpawnMolotovBurstLoud, SpawnMolotovBurstRings};
+            const burst_t burst = kBursts[in.byte() % 3];
+            const D3DXVECTOR3 at = in.point();
+            burst(at, in.number());
+        },
     };
     return makers;
 }
