@@ -2,6 +2,7 @@
 
 #include "effects/classes/arrow.h"
 #include "effects/classes/combo.h"
+#include "effects/classes/critical_hit.h"
 #include "effects/classes/cutin.h"
 #include "effects/classes/impact_wave.h"
 #include "effects/classes/molotov.h"
@@ -125,6 +126,10 @@ const std::vector<effect_show_t>& SkillShows()
         {"CMoveFire", [](owned_effects_t&) {
              new efEffect::CMoveFire(kSkillGround - D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f),
                                      kSkillGround + D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f), 0xA0C85032u, 1.5, kSkillSize);
+         }},
+        {"CCriticalHit", [](owned_effects_t&) {
+             new efEffect::CCriticalHit(kSkillCentre - D3DXVECTOR3(kSkillSize, 0.0f, 0.0f), 1.0f, 0x7864B4DCu, 0xA06464C8u);
+             new efEffect::CCriticalHit(kSkillCentre + D3DXVECTOR3(kSkillSize, 0.0f, 0.0f), 1.0f, 0x78C83232u, 0xA0C83232u);
          }},
         {"SpawnArrowShot", [](owned_effects_t&) {
              const D3DXVECTOR3 from(-4.0f * kSkillSize, kSkillSize, 0.0f), to(4.0f * kSkillSize, kSkillSize, 0.0f);

@@ -12,6 +12,7 @@
 #include "effects/classes/black_hole.h"
 #include "effects/classes/blizzard.h"
 #include "effects/classes/combo.h"
+#include "effects/classes/critical_hit.h"
 #include "effects/classes/cutin.h"
 #include "effects/classes/explode.h"
 #include "effects/classes/fire_breath.h"
@@ -380,6 +381,17 @@ const std::vector<maker_t>& Makers()
             const burst_t burst = kBursts[in.byte() % 3];
             const D3DXVECTOR3 at = in.point();
             burst(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            const std::uint32_t a = in.word();
+            new efEffect::CCriticalHit(at, scale, a, in.word());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            SpawnSparkBurst(at, colour, in.number());
         },
     };
     return makers;
