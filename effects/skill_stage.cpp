@@ -3,6 +3,7 @@
 #include "effects/classes/arrow.h"
 #include "effects/classes/combo.h"
 #include "effects/classes/critical_hit.h"
+#include "effects/classes/crush.h"
 #include "effects/classes/cutin.h"
 #include "effects/classes/impact_wave.h"
 #include "effects/classes/molotov.h"
@@ -131,6 +132,7 @@ const std::vector<effect_show_t>& SkillShows()
              new efEffect::CCriticalHit(kSkillCentre - D3DXVECTOR3(kSkillSize, 0.0f, 0.0f), 1.0f, 0x7864B4DCu, 0xA06464C8u);
              new efEffect::CCriticalHit(kSkillCentre + D3DXVECTOR3(kSkillSize, 0.0f, 0.0f), 1.0f, 0x78C83232u, 0xA0C83232u);
          }},
+        {"CCrush", [](owned_effects_t&) { SpawnCrush(SkillRequest(kSkillGround, 0.0f)); }},
         {"SpawnArrowShot", [](owned_effects_t&) {
              const D3DXVECTOR3 from(-4.0f * kSkillSize, kSkillSize, 0.0f), to(4.0f * kSkillSize, kSkillSize, 0.0f);
              SpawnArrowShot1(from + D3DXVECTOR3(0.0f, 2.0f * kSkillSize, 0.0f), to + D3DXVECTOR3(0.0f, 2.0f * kSkillSize, 0.0f),

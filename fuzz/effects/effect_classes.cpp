@@ -13,6 +13,7 @@
 #include "effects/classes/blizzard.h"
 #include "effects/classes/combo.h"
 #include "effects/classes/critical_hit.h"
+#include "effects/classes/crush.h"
 #include "effects/classes/cutin.h"
 #include "effects/classes/explode.h"
 #include "effects/classes/fire_breath.h"
@@ -393,6 +394,11 @@ const std::vector<maker_t>& Makers()
             const std::uint32_t colour = in.word();
             SpawnSparkBurst(at, colour, in.number());
         },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            new efEffect::CCrush(at, in.point());
+        },
+        [](reader_t& in) { SpawnCrush(in.request()); },
     };
     return makers;
 }

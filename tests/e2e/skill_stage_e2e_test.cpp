@@ -22,7 +22,7 @@ TEST(SkillStage, TheShowcasePlaysEverySkillEffectWithoutAnError)
                                             "PlayUpperSlash", "PlayUpperSmokeTwinkle", "CHitThrust2", "CBubblePoison",
                                             "CFlareBurst", "SpawnRisingColumn", "SpawnBloodSplash", "SpawnSlashHit",
                                             "SpawnSkillImpact", "CRotateHit", "SpawnConeVolley",
-                                            "SpawnRotateHitBurst", "CWaveImpact", "CDownHitEx", "CMolotov", "CMoveFire", "CCriticalHit", "SpawnArrowShot", "CArrow"};
+                                            "SpawnRotateHitBurst", "CWaveImpact", "CDownHitEx", "CMolotov", "CMoveFire", "CCriticalHit", "CCrush", "SpawnArrowShot", "CArrow"};
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:skills"}}, "skills");
     const std::string window = WaitForGameWindow(60s);
