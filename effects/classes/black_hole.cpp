@@ -111,16 +111,7 @@ void SpawnElementSphere(const D3DXVECTOR3& position, std::int32_t element, float
 void SpawnElementHalo(const D3DXVECTOR3& position, std::int32_t element, float scale)
 {
     const std::uint32_t colour = ElementHaloColour(element);
-    const EffectView& view = EffectView::Instance();
-    const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
-    D3DXQUATERNION yaw, pitch, roll, q;
-    D3DXQuaternionRotationAxis(&yaw, &up, view.Yaw);
-    D3DXQuaternionRotationAxis(&pitch, &view.Right, view.Pitch);
-    D3DXQuaternionRotationAxis(&roll, &view.Direction, view.Roll);
-    D3DXQuaternionMultiply(&q, &yaw, &pitch);
-    D3DXQuaternionMultiply(&q, &q, &roll);
-    D3DXMATRIX m;
-    D3DXMatrixRotationQuaternion(&m, &q);
+    const D3DXMATRIX m = EffectViewFrame();
     for (int i = 0; i < 60; ++i) {
         const float theta = static_cast<float>(i) / 60.0f * kEffectTwoPi;
         const D3DXVECTOR3 circle(std::sin(theta), std::cos(theta), 0.0f);

@@ -13,6 +13,22 @@
 #include "effects/spawners/hit_spawners.h"
 #include "framework/scene_links.h"
 
+bool AdvanceHeldParticle(const CEffect& task, CBillboard& held, double dt)
+{
+    const double step = (task.UpdateMask & static_cast<std::uint32_t>(rothmel::effectUpdateMask)) != 0 ? dt : 0.0;
+    held.Elapsed += step;
+    return held.Update(step);
+}
+
+void SpawnCrackle(std::u16string_view texture, const D3DXVECTOR3& p, const D3DXVECTOR3& v, float s, double delay)
+{
+    CLightningRun* run = NewLightningRun(texture, p, 0.7f * s, p + v * 0.5f, p + v, 0.2f * s, 0.8f * s,
+                                         SaturatingInt(3.0f * s), 0.3);
+    run->Taper = true;
+    run->DepthTest = false;
+    run->Elapsed = -delay;
+}
+
 void CollectTallBounds(const CBillboard* held, std::vector<BoundsRect>* out)
 {
     if (held == nullptr) return;
@@ -28,24 +44,6 @@ namespace {
 constexpr float kEighthTurn = 0.39269909f;
 
 bool UsableSeconds(double t) { return t > 0.0 && std::isfinite(t); }
-
-// Advances a held particle by the task's step; false once it has ended.
-bool AdvanceHeld(const CEffect& task, CBillboard& held, double dt)
-{
-    const double step = (task.UpdateMask & static_cast<std::uint32_t>(rothmel::effectUpdateMask)) != 0 ? dt : 0.0;
-    held.Elapsed += step;
-    return held.Update(step);
-}
-
-// A crackling run from p to p + v that starts after the delay.
-void SpawnCrackle(std::u16string_view texture, const D3DXVECTOR3& p, const D3DXVECTOR3& v, float s, double delay)
-{
-    CLightningRun* run = NewLightningRun(texture, p, 0.7f * s, p + v * 0.5f, p + v, 0.2f * s, 0.8f * s,
-                                         SaturatingInt(3.0f * s), 0.3);
-    run->Taper = true;
-    run->DepthTest = false;
-    run->Elapsed = -delay;
-}
 
 }  // namespace
 
@@ -76,7 +74,7 @@ CLightningVolt::CLightningVolt(const D3DXVECTOR3& position, float width, bool re
 
 bool CLightningVolt::Update(double dt)
 {
-    return BoundsParticle != nullptr && AdvanceHeld(*this, *BoundsParticle, dt);
+    return BoundsParticle != nullptr && AdvanceHeldParticle(*this, *BoundsParticle, dt);
 }
 
 void CLightningVolt::CollectBounds(std::vector<BoundsRect>* out) { CollectTallBounds(BoundsParticle.get(), out); }
@@ -148,7 +146,7 @@ bool CRailgun::Update(double dt)
 {
     if (BoundsParticle == nullptr) return false;
     const double step = (UpdateMask & static_cast<std::uint32_t>(rothmel::effectUpdateMask)) != 0 ? dt : 0.0;
-    if (!AdvanceHeld(*this, *BoundsParticle, dt)) return false;
+    if (!AdvanceHeldParticle(*this, *BoundsParticle, dt)) return false;
     const double before = Elapsed - step;
     if (!(before < 0.9 * Duration)) return true;
     const std::uint64_t ticks = CrossedTicks(Elapsed, step, 0.05);
@@ -178,7 +176,7 @@ efEffect::CLightningVolt* SpawnLightningVolt(const EffectRequest& request, bool 
             const D3DXVECTOR3 fan(side * std::sin(alpha), 0.0f, 1.7f * std::cos(alpha));
             D3DXVECTOR3 v;
             D3DXVec3TransformNormal(&v, &fan, &turn);
-            efEffect::SpawnCrackle(u"thunder_04", p, v * -g, s, 0.02 * static_cast<double>(j - 1));
+            SpawnCrackle(u"thunder_04", p, v * -g, s, 0.02 * static_cast<double>(j - 1));
         }
     }
     return new efEffect::CLightningVolt(p, s, registered, request.startTime, a, request.param1);
@@ -210,7 +208,7 @@ efEffect::CRailgun* SpawnRailgun(const EffectRequest& request)
             for (const float side : {-1.0f, 1.0f}) {
                 const float g = 2.0f * DrawUnit() + 4.0f;
                 const D3DXVECTOR3 v((a * std::cos(alpha) + 0.7f * a) * s * g, side * std::sin(alpha) * s * g, 0.0f);
-                efEffect::SpawnCrackle(blue ? u"thunder_00" : u"thunder_04", p, v, s,
+                SpawnCrackle(blue ? u"thunder_00" : u"thunder_04", p, v, s,
                                        0.2 * static_cast<double>(i) + 0.02 * static_cast<double>(j - 1));
             }
         }

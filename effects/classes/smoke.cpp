@@ -107,17 +107,41 @@ void SpawnSmokeCluster(const D3DXVECTOR3& position, std::uint32_t colour, float 
     }
 }
 
-CBillboard* SpawnSmokeParticle(const D3DXVECTOR3& position, std::uint32_t colour, float size,
-                               const D3DXVECTOR3* velocity)
+namespace {
+
+// A puff that grows to twice its size while it fades in and out.
+CBillboard* SpawnPuff(std::u16string_view texture, const D3DXVECTOR3& position, std::uint32_t colour, float size,
+                      double lifetime, std::int32_t renderType, const D3DXVECTOR3* velocity)
 {
     const float w = (DrawUnit() * 0.20000002f + 0.4f) * size;
-    const double lifetime = Random01() * 0.2 + 0.7;
-    auto* puff = new CBillboard(PrimitiveDesc(position, D3DXVECTOR2(w, w), colour), lifetime, 2);
-    if (RegisterTexturedPrimitive(u"smoke", puff) == nullptr) return nullptr;
+    if (lifetime < 0.0) lifetime = Random01() * 0.2 + 0.7;
+    auto* puff = new CBillboard(PrimitiveDesc(position, D3DXVECTOR2(w, w), colour), lifetime, renderType);
+    if (RegisterTexturedPrimitive(texture, puff) == nullptr) return nullptr;
     if (velocity != nullptr)
         puff->SetChannel(kChannelPosition, AnimDrift3, EaseLinear, {velocity->x, velocity->y, velocity->z});
     SizeTo(*puff, 2.0f * w, 2.0f * w);
     Envelope(*puff, 0.15f, 0.7f);
+    return puff;
+}
+
+}  // namespace
+
+CBillboard* SpawnSmokeParticle(const D3DXVECTOR3& position, std::uint32_t colour, float size,
+                               const D3DXVECTOR3* velocity)
+{
+    return SpawnPuff(u"smoke", position, colour, size, -1.0, 2, velocity);
+}
+
+CBillboard* SpawnSpreadSmoke(const D3DXVECTOR3& position, std::uint32_t colour, double lifetime, float size,
+                             bool depthTest, double startElapsed, float spread, std::int32_t renderType)
+{
+    const float elevation = kEffectTwoPi * DrawUnit();
+    const float azimuth = kEffectTwoPi * DrawUnit();
+    const D3DXVECTOR3 drift = DirectionFromAngles(elevation, azimuth) * spread;
+    CBillboard* puff = SpawnPuff(u"smoke_00", position, colour, size, std::max(lifetime, 0.0), renderType, &drift);
+    if (puff == nullptr) return nullptr;
+    puff->DepthTest = depthTest;
+    puff->Elapsed = startElapsed;
     return puff;
 }
 

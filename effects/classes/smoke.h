@@ -55,6 +55,10 @@ void SpawnSmokeCluster(const D3DXVECTOR3& position, std::uint32_t colour, float 
                        double startElapsed, double timeDivisor);
 CBillboard* SpawnSmokeParticle(const D3DXVECTOR3& position, std::uint32_t colour, float size,
                                const D3DXVECTOR3* velocity);
+// A "smoke_00" puff drifting out in a random direction at the spread's speed; a positive start
+// elapsed time makes it begin already aged.
+CBillboard* SpawnSpreadSmoke(const D3DXVECTOR3& position, std::uint32_t colour, double lifetime, float size,
+                             bool depthTest, double startElapsed, float spread, std::int32_t renderType);
 bool SpawnSmokePair(const D3DXVECTOR3& position, std::uint32_t colour, float size, const D3DXVECTOR3* velocity,
                     double startElapsed);
 efEffect::CSmoke* NewSmokeBurst(const D3DXVECTOR3& position, std::uint32_t colour, float radius);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "graphics/device/d3d_application.h"
+#include "graphics/field/geometry.h"
 
 namespace {
 
@@ -97,4 +98,31 @@ void EffectView::CaptureCamera()
     const float p34 = p._34 != 0.0f ? p._31 / p._34 : 0.0f;
     view.PixelScale = denominator != 0.0f ? (p._11 + p._21 + p34 + p._41) / denominator * view.HalfWidth : 0.0f;
     view.ViewProjection = app.view * app.projection;
+}
+
+D3DXMATRIX EffectViewFrame()
+{
+    const EffectView& view = EffectView::Instance();
+    const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
+    D3DXQUATERNION yaw, pitch, roll, q;
+    D3DXQuaternionRotationAxis(&yaw, &up, view.Yaw);
+    D3DXQuaternionRotationAxis(&pitch, &view.Right, view.Pitch);
+    D3DXQuaternionRotationAxis(&roll, &view.Direction, view.Roll);
+    D3DXQuaternionMultiply(&q, &yaw, &pitch);
+    D3DXQuaternionMultiply(&q, &q, &roll);
+    D3DXMATRIX m;
+    D3DXMatrixRotationQuaternion(&m, &q);
+    return m;
+}
+
+D3DXMATRIX CameraFrame()
+{
+    D3DXMATRIX m;
+    D3DXMatrixIdentity(&m);
+    if (d3dApplication == nullptr) return m;
+    const D3DApplication& app = *d3dApplication;
+    D3DXVECTOR3 forward = app.lookAt - app.eye;
+    D3DXVec3Normalize(&forward, &forward);
+    MatrixRotationBetween(&m, D3DXVECTOR3(0.0f, 0.0f, 1.0f), forward, D3DXVECTOR3(0.0f, 1.0f, 0.0f), app.up);
+    return m;
 }

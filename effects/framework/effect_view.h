@@ -39,3 +39,10 @@ struct EffectView {
     // The camera part, from the graphics engine's camera record and matrices.
     static void CaptureCamera();
 };
+
+// The snapshot's yaw about the up axis, then its pitch about the side axis and its roll about the
+// view direction: turns the screen plane's x and y onto the view's right and up.
+D3DXMATRIX EffectViewFrame();
+// The rotation that turns +z onto the camera's forward vector and +y onto its up vector; identity
+// without a device.
+D3DXMATRIX CameraFrame();

@@ -95,6 +95,7 @@ void SpawnBlueImpact(const D3DXVECTOR3& p, float size, float angle)
 {
     SpawnImpactBalls(p, 0x8C5A5AE6u, size, angle, 0xC85A5AE6u, 1.0f, true, 0.0);
     SpawnBallStreaks(p, 0x8C6464C8u, 0.15f, 0.8f * size, 4, 0.6, 0.0);
+    SpawnRingFlash(p, 0xC85A5AE6u, size, 1, 1.0f, 0.0);
 }
 
 void SpawnBlueImpactStreaks(const D3DXVECTOR3& p, float size, float angle)

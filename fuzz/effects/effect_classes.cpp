@@ -7,9 +7,13 @@
 #include <functional>
 #include <vector>
 
+#include "effects/classes/area_healing.h"
+#include "effects/classes/arrow.h"
 #include "effects/classes/black_hole.h"
 #include "effects/classes/blizzard.h"
 #include "effects/classes/combo.h"
+#include "effects/classes/critical_hit.h"
+#include "effects/classes/crush.h"
 #include "effects/classes/cutin.h"
 #include "effects/classes/explode.h"
 #include "effects/classes/fire_breath.h"
@@ -17,12 +21,20 @@
 #include "effects/classes/fire_storm.h"
 #include "effects/classes/ground_flame.h"
 #include "effects/classes/ice_needle.h"
+#include "effects/classes/impact_wave.h"
 #include "effects/classes/lightning_volt.h"
+#include "effects/classes/molotov.h"
+#include "effects/classes/slash.h"
+#include "effects/classes/needle_thrust.h"
+#include "effects/classes/sakura.h"
 #include "effects/classes/smoke.h"
 #include "effects/classes/special_fire.h"
+#include "effects/classes/square_trap.h"
 #include "effects/classes/status.h"
+#include "effects/classes/thrust.h"
 #include "effects/classes/thunder.h"
 #include "effects/classes/upper.h"
+#include "effects/classes/upper_hit.h"
 #include "effects/classes/wind.h"
 #include "effects/framework/effect_request.h"
 #include "effects/framework/effect_task.h"
@@ -32,7 +44,10 @@
 #include "effects/spawners/aura_spawners.h"
 #include "effects/spawners/ball_rain.h"
 #include "effects/spawners/element_colours.h"
+#include "effects/spawners/eruption_spawners.h"
 #include "effects/spawners/hit_spawners.h"
+#include "effects/spawners/impact_spawners.h"
+#include "effects/spawners/slash_impacts.h"
 #include "graphics/device/d3d_application.h"
 #include "platform/gfx/gfx_log.h"
 #include "platform/gfx/recording_backend.h"
@@ -197,6 +212,193 @@ const std::vector<maker_t>& Makers()
             PlayCutIn(static_cast<std::int32_t>(in.word()), static_cast<std::int32_t>(in.word()), in.number(),
                       static_cast<std::int32_t>(in.word()), in.byte() % 2 == 0);
         },
+        [](reader_t& in) { new efEffect::CHitThrust2(in.point(), in.point(), in.byte() % 2 == 0, in.number()); },
+        [](reader_t& in) { new efEffect::CBubblePoison(in.point(), in.point(), in.word(), in.number()); },
+        [](reader_t& in) { Own(new efEffect::CFlareBurst(in.point(), in.number(), in.number(), in.number(), in.number())); },
+        [](reader_t& in) { SpawnSparkBallBurst(in.request()); },
+        [](reader_t& in) { SpawnIceThrust(in.request()); },
+        [](reader_t& in) { SpawnRisingColumn(in.request()); },
+        [](reader_t& in) { SpawnBloodSplash(in.point(), in.number()); },
+        [](reader_t& in) { SpawnBloodBurst(in.point(), in.number()); },
+        [](reader_t& in) { new efEffect::CIbukiSkill1(in.point(), in.word(), in.number(), in.number()); },
+        [](reader_t& in) { new efEffect::CRotateHit(in.point(), in.word(), in.number(), in.number()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float start = in.number(), end = in.number(), rotation = in.number();
+            const std::uint32_t colour = in.word();
+            const D3DXVECTOR3 direction = in.point();
+            SpawnSwirlStreak(at, start, end, rotation, colour, in.byte() % 2 == 0 ? &direction : nullptr, in.number());
+        },
+        [](reader_t& in) { SpawnSlashHit(in.point(), in.number()); },
+        [](reader_t& in) { SpawnSkillImpactSmall(in.point(), in.byte() % 2 == 0, in.number()); },
+        [](reader_t& in) { SpawnSkillImpactLarge(in.point(), in.byte() % 2 == 0, in.number()); },
+        [](reader_t& in) { SpawnRotateHit(in.point()); },
+        [](reader_t& in) { SpawnPiercingCones(in.point(), in.point(), in.number()); },
+        [](reader_t& in) { SpawnConeVolley(in.point(), in.number()); },
+        [](reader_t& in) { SpawnRotateHitBurst(in.point(), in.byte() % 2 == 0); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 start = in.point(), apex = in.point(), end = in.point();
+            const float size = in.number(), beam = in.number(), trail = in.number();
+            const auto power = static_cast<std::int32_t>(in.byte() % 4), impact = static_cast<std::int32_t>(in.byte() % 4);
+            const bool blue = in.byte() % 2 == 0;
+            auto* arrow = new efEffect::CArrow(start, apex, end, size, beam, trail, power, impact, blue, in.number());
+            arrow->MapleImpact = in.byte() % 2 == 0;
+        },
+        [](reader_t& in) {
+            using shot_t = void (*)(const D3DXVECTOR3&, const D3DXVECTOR3&, float, bool, double);
+            static constexpr shot_t kShots[3] = {SpawnArrowShot1, SpawnArrowShot2, SpawnArrowShot3};
+            const shot_t shot = kShots[in.byte() % 3];
+            const D3DXVECTOR3 start = in.point(), end = in.point();
+            const float size = in.number();
+            shot(start, end, size, in.byte() % 2 == 0, in.number());
+        },
+        [](reader_t& in) { SpawnArrowBurst(in.point(), in.word(), in.number()); },
+        [](reader_t& in) {
+            new efEffect::CSakura(u"sakura", in.point(), in.number(), in.word(), in.number(), static_cast<std::int32_t>(in.word()),
+                                  in.number(), in.byte() % 18, in.byte() % 2 == 0, in.number(), in.number());
+        },
+        [](reader_t& in) {
+            NewSakura(u"leaf00", in.point(), in.number(), in.word(), in.number(), static_cast<std::int32_t>(in.word()), in.number(),
+                      in.byte() % 18, in.number(), in.number());
+        },
+        [](reader_t& in) { SpawnMapleBurst(in.point(), in.number()); },
+        [](reader_t& in) { SpawnMapleShower(in.point(), in.number(), in.number()); },
+        [](reader_t& in) {
+            SpawnSlashImpact(in.point(), in.byte() % 2 == 0, in.number(), in.number(), in.number(), in.number(), in.number(),
+                             in.byte() % 2 == 0, in.byte() % 2 == 0);
+        },
+        [](reader_t& in) {
+            SpawnIceImpact(in.point(), in.byte() % 2 == 0, in.number(), in.number(), in.number(), in.number(), in.number(),
+                           in.byte() % 2 == 0);
+        },
+        [](reader_t& in) {
+            SpawnSparkImpact(in.point(), in.byte() % 2 == 0, in.number(), in.number(), in.number(), in.number(), in.number(),
+                             in.byte() % 2 == 0, static_cast<std::int32_t>(in.word()), in.number());
+        },
+        [](reader_t& in) { SpawnSparkImpactBurst(in.point(), in.number()); },
+        [](reader_t& in) { SpawnSmokeSpiral(in.point(), in.word(), in.number(), in.number(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnIceShardBurst(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnLightningRuns(in.point(), in.number(), in.number(), in.number()); },
+        [](reader_t& in) {
+            SpawnEruption(in.point(), in.byte() % 2 == 0, in.number(), in.number(), in.byte() % 2 == 0, in.number(), in.number());
+        },
+        [](reader_t& in) { SpawnEruptionDiamond(in.point(), static_cast<std::int32_t>(in.word()), in.number(), in.number()); },
+        [](reader_t& in) { SpawnEruptionGrid(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { new efEffect::CIceNeedle2(in.point(), in.point(), in.number(), in.word()); },
+        [](reader_t& in) { new efEffect::CHitThrust3(in.point(), in.point(), in.number(), in.byte() % 2 == 0); },
+        [](reader_t& in) { efCatalogue::SpawnSparkBurst(in.point(), in.word(), in.number()); },
+        [](reader_t& in) { SpawnHitThrust(in.point(), in.number(), in.number(), in.point()); },
+        [](reader_t& in) { PlayFacingStrikeA(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnThrustImpact(in.point(), in.number(), in.point()); },
+        [](reader_t& in) { PlayFacingStrikeB(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnThunderThrust(in.point(), in.number(), in.number()); },
+        [](reader_t& in) {
+            auto* trap = new efEffect::CSquareTrap(in.point(), in.number(), in.word());
+            trap->SetParam(in.number());
+            trap->SetFlag(in.byte() % 2 == 0, 0);
+        },
+        [](reader_t& in) {
+            auto* light = new efEffect::CFlowerLight(in.point(), in.number());
+            light->SetFlag(in.byte() % 2 == 0, 0);
+            light->SetActive(static_cast<int>(in.word()));
+        },
+        [](reader_t& in) {
+            auto* healing = new efEffect::CAreaHealing(in.point(), in.number(), in.number(), in.number(), in.number());
+            healing->SetActive(static_cast<int>(in.word()));
+        },
+        [](reader_t& in) { SpawnAreaHealing(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnLeafHealing(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnBlueImpact(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnFireImpact(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnBlueStrike(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnFireStrike(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnRedBurst(in.point(), in.number()); },
+        [](reader_t& in) { SpawnCombo(in.point(), in.number(), static_cast<std::int32_t>(in.word())); },
+        [](reader_t& in) { PlayBallHitBurst(in.request()); },
+        [](reader_t& in) { new efEffect::CTwinkleBom(in.point(), in.word(), in.number(), in.number(), in.number()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const bool smoke = in.byte() % 2 == 0, orange = in.byte() % 2 == 0;
+            new efEffect::CUpperHitEx(at, 0, smoke, orange, in.number(), in.number());
+        },
+        [](reader_t& in) { new efEffect::CUpperHitEx2(in.point(), 0, in.byte() % 2 == 0, in.number()); },
+        [](reader_t& in) {
+            using play_t = void (*)(const EffectRequest&);
+            static constexpr play_t kPlays[6] = {PlayUpperSlash,  PlayUpperSlashWide,   PlayThunderUpperSlash,
+                                                 PlayStoneBurst, PlayUpperSmokeColumn, PlayUpperSmokeTwinkle};
+            const play_t play = kPlays[in.byte() % 6];
+            play(in.request());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const std::uint32_t a = in.word(), b = in.word();
+            const double lifetime = in.number(), interval = in.number();
+            const auto maximum = static_cast<std::int32_t>(in.word());
+            new efEffect::CWaveImpact(at, size, a, b, lifetime, interval, maximum, static_cast<std::int32_t>(in.word()));
+        },
+        [](reader_t& in) { SpawnWaveImpact(in.request()); },
+        [](reader_t& in) { new efEffect::CDownHitEx(in.point(), in.number()); },
+        [](reader_t& in) { new efEffect::CDirImpact(in.point(), in.point(), in.number()); },
+        [](reader_t& in) { SpawnOrangeImpactRings(in.point(), in.number()); },
+        [](reader_t& in) { SpawnTubeFlashImpact(in.point(), in.number()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float dropSize = in.number(), bounce = in.number();
+            const auto count = static_cast<std::int32_t>(in.word());
+            const std::uint32_t fire = in.word(), drop = in.word();
+            const bool low = in.byte() % 2 == 0;
+            const double interval = in.number(), lifetime = in.number();
+            const float smoke = in.number();
+            new efEffect::CFire(at, dropSize, bounce, count, fire, drop, low, interval, lifetime, smoke, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float dropSize = in.number(), bounce = in.number();
+            const auto count = static_cast<std::int32_t>(in.word());
+            const std::uint32_t fire = in.word(), drop = in.word();
+            const double interval = in.number(), lifetime = in.number();
+            const float smoke = in.number();
+            new efEffect::CMolotov(at, dropSize, bounce, count, fire, drop, interval, lifetime, smoke, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            const std::uint32_t colour = in.word();
+            const double duration = in.number();
+            new efEffect::CMoveFire(from, to, colour, duration, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            const double lifetime = in.number();
+            const float size = in.number();
+            const double start = in.number();
+            const float spread = in.number();
+            SpawnFireSmoke(at, colour, lifetime, size, start, spread, in.byte() % 18, in.byte() % 2 == 0);
+        },
+        [](reader_t& in) {
+            using burst_t = void (*)(const D3DXVECTOR3&, float);
+            static constexpr burst_t kBursts[3] = {SpawnMolotovBurst, SpawnMolotovBurstLoud, SpawnMolotovBurstRings};
+            const burst_t burst = kBursts[in.byte() % 3];
+            const D3DXVECTOR3 at = in.point();
+            burst(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            const std::uint32_t a = in.word();
+            new efEffect::CCriticalHit(at, scale, a, in.word());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            SpawnSparkBurst(at, colour, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            new efEffect::CCrush(at, in.point());
+        },
+        [](reader_t& in) { SpawnCrush(in.request()); },
     };
     return makers;
 }

@@ -17,8 +17,12 @@ using namespace std::chrono_literals;
 
 TEST(SkillStage, TheShowcasePlaysEverySkillEffectWithoutAnError)
 {
-    const std::vector<std::string> shows = {"CCatasStone", "CSpecialFire", "SpawnFireBurst", "PlaySpecialFireAtCamera",
-                                            "CCombo",      "CAria",        "CCutIn"};
+    const std::vector<std::string> shows = {"CCatasStone", "CSpecialFire", "SpawnFireBurst",
+                                            "PlaySpecialFireAtCamera", "CCombo", "CAria", "CCutIn", "CUpperHitEx",
+                                            "PlayUpperSlash", "PlayUpperSmokeTwinkle", "CHitThrust2", "CBubblePoison",
+                                            "CFlareBurst", "SpawnRisingColumn", "SpawnBloodSplash", "SpawnSlashHit",
+                                            "SpawnSkillImpact", "CRotateHit", "SpawnConeVolley",
+                                            "SpawnRotateHitBurst", "CWaveImpact", "CDownHitEx", "CMolotov", "CMoveFire", "CCriticalHit", "CCrush", "SpawnArrowShot", "CArrow"};
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:skills"}}, "skills");
     const std::string window = WaitForGameWindow(60s);

@@ -1,0 +1,85 @@
+#include "effects/spawners/eruption_spawners.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "effects/framework/particle_kinds.h"
+#include "effects/framework/sound_effect.h"
+#include "effects/spawners/basic_spawners.h"
+#include "effects/spawners/effect_draws.h"
+
+namespace {
+
+// Diamonds larger than this would only bury the ground in particles.
+constexpr std::int32_t kMaxDiamondSize = 16;
+
+D3DXVECTOR3 CellPoint(const D3DXVECTOR3& p, int row, int column, float unit)
+{
+    return {p.x + 5.0f * static_cast<float>(column) * unit, p.y, p.z + 5.0f * static_cast<float>(row) * unit};
+}
+
+void Start(CBillboard* particle, bool depthTest, double startElapsed)
+{
+    if (particle == nullptr) return;
+    particle->DepthTest = depthTest;
+    particle->Elapsed = startElapsed;
+}
+
+void ThrowDrop(const D3DXVECTOR3& p, bool depthTest, float size, float height, bool red, double startElapsed)
+{
+    const float k = (0.1f + 0.4f * DrawUnit()) * size;
+    const std::uint32_t alpha = 140 + NextRandom() % 115;
+    const double lifetime = 0.8 + 0.4 * Random01();
+    auto* drop = new CBillboard(PrimitiveDesc(p, D3DXVECTOR2(k, k), WithAlpha(red ? 0xC83232u : 0xC86432u, alpha)),
+                                lifetime, 5);
+    const bool registered = RegisterTexturedPrimitive(u"ball_02", drop) != nullptr;
+    const float b = kEffectTwoPi * DrawUnit();
+    const float a = kEffectTwoPi * DrawUnit();
+    const D3DXVECTOR3 d = DirectionFromAngles(b, a);
+    const float c = 5.0f - 4.0f * DrawUnit();
+    const float v = (1.0f + DrawUnit()) * height / 18.0f;
+    const float w = (20.0f + 20.0f * DrawUnit()) * height / 18.0f;
+    if (!registered) return;
+    Fly(*drop, {c * d.x * v, w + c * d.y, c * d.z * v}, {0.0f, -10.0f, 0.0f});
+    Envelope(*drop, 0.0f, 0.7f);
+    Start(drop, depthTest, startElapsed);
+}
+
+}  // namespace
+
+bool SpawnEruption(const D3DXVECTOR3& p, bool depthTest, float size, float height, bool red, double lifetime,
+                   double startElapsed)
+{
+    PrimitiveDesc desc(p, D3DXVECTOR2(2.0f * size, 0.0f), red ? 0x64C83232u : 0x64C86432u);
+    desc.pivotY = 1.0f;
+    auto* column = new CBillboard(desc, lifetime, 5);
+    if (RegisterTexturedPrimitive(u"ball_05", column) != nullptr) {
+        SizeTo(*column, 0.0f, height, EaseRoot4);
+        Envelope(*column, 0.0f, 0.7f);
+        Start(column, depthTest, startElapsed);
+    }
+    Start(NewRingBillboard(u"circle_02", p, 1.2 * lifetime, 1.7f * size, red ? 0xFFC85032u : 0xFFC89664u, 5), depthTest,
+          startElapsed);
+    for (int i = 0; i < 8; ++i) ThrowDrop(p, depthTest, size, height, red, startElapsed);
+    Start(NewRingBillboard(u"circle_04", p, 1.1 * lifetime, 1.2f * size, red ? 0x64C85032u : 0x64C89664u, 5), depthTest,
+          startElapsed);
+    return true;
+}
+
+void SpawnEruptionDiamond(const D3DXVECTOR3& p, std::int32_t size, float scale, double baseDelay)
+{
+    const int reach = std::min(size, kMaxDiamondSize) - 1;
+    const float c = scale / 10.0f;
+    for (int i = -reach; i <= reach; ++i)
+        for (int j = -reach; j <= reach; ++j)
+            if (std::abs(i) + std::abs(j) <= reach)
+                SpawnEruption(CellPoint(p, i, j, c), false, 4.0f * c, 8.0f * c, false, 0.3, -0.02 * i - baseDelay);
+}
+
+void SpawnEruptionGrid(const D3DXVECTOR3& p, float scale, double baseDelay)
+{
+    const float c = scale / 10.0f;
+    for (int i = -1; i <= 1; ++i)
+        for (int j = -1; j <= 1; ++j)
+            SpawnEruption(CellPoint(p, i, j, c), false, 4.0f * c, 8.0f * c, false, 0.3, -0.02 * i - baseDelay);
+}

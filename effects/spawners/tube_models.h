@@ -1,0 +1,23 @@
+// Tube meshes that skill effects aim along a direction: spikes, shock rings, stretch lines and
+// cones, each an effect model task on layer 5.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "effects/framework/effect_mesh.h"
+
+struct tube_shape_t {
+    std::uint32_t segments;
+    float radius0;
+    float radius1;
+};
+
+// A registered model of the tube, textured, turned so that its axis follows the direction.
+// Null (nothing left behind) when the task cannot be registered or the mesh cannot be built.
+CEffectModel* NewAxisTube(double duration, const EffectModelDesc& desc, const tube_shape_t& shape,
+                          std::u16string_view texture, const D3DXVECTOR3& axis);
+// A fade in over the first share of the life and out from the second.
+void FadeModel(CEffectModel& model, float fadeIn, float fadeOut);
+// Colours the mesh from one RGB to another along its rings, each byte a channel of 0..1 and
+// alpha 0.
+void RampModel(CEffectModel& model, std::uint32_t rgb0, std::uint32_t rgb1);
