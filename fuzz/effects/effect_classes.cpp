@@ -19,6 +19,7 @@
 #include "effects/classes/fire_storm.h"
 #include "effects/classes/ground_flame.h"
 #include "effects/classes/ice_needle.h"
+#include "effects/classes/light_beam.h"
 #include "effects/classes/lightning_volt.h"
 #include "effects/classes/slash.h"
 #include "effects/classes/needle_thrust.h"
@@ -31,6 +32,7 @@
 #include "effects/classes/thunder.h"
 #include "effects/classes/upper.h"
 #include "effects/classes/wind.h"
+#include "effects/classes/yinyang.h"
 #include "effects/framework/effect_request.h"
 #include "effects/framework/effect_task.h"
 #include "effects/framework/sound_effect.h"
@@ -307,6 +309,10 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) { SpawnRedBurst(in.point(), in.number()); },
         [](reader_t& in) { SpawnCombo(in.point(), in.number(), static_cast<std::int32_t>(in.word())); },
         [](reader_t& in) { PlayBallHitBurst(in.request()); },
+        [](reader_t& in) { new efEffect::CAzusaSkill7(in.point(), in.point(), in.number()); },
+        [](reader_t& in) { SpawnAzusaSkill7(in.point(), in.number(), in.number(), in.byte() % 2 == 0); },
+        [](reader_t& in) { Own(new efEffect::CYinyang(in.point(), in.number())); },
+        [](reader_t& in) { SpawnEarthBlast(in.point(), in.number()); },
     };
     return makers;
 }
