@@ -1,9 +1,12 @@
 #include "effects/catalogue_skill_shows.h"
 
 #include "effects/classes/area_healing.h"
+#include "effects/classes/falling_strike.h"
+#include "effects/classes/healing.h"
 #include "effects/classes/light_beam.h"
 #include "effects/classes/needle_thrust.h"
 #include "effects/classes/sakura.h"
+#include "effects/classes/skill_hit.h"
 #include "effects/classes/square_trap.h"
 #include "effects/classes/yinyang.h"
 #include "effects/framework/effect_request.h"
@@ -51,6 +54,12 @@ std::vector<effect_show_t> CatalogueShows()
         {"CFlowerLight", [](owned_effects_t& owned) {
              owned.adopt(new lasting_show_t(new efEffect::CFlowerLight(kShowGround, 2.0f * kShowSize)));
          }},
+        {"CHealing", [](owned_effects_t&) {
+             SpawnHealingLoop(Beside(-2.0f) - kShowCentre, kShowSize / 2.0f);
+             SpawnLightColumn(kShowGround, kShowSize / 2.0f, kShowSize);
+             new efEffect::CPointCure(kShowCentre + D3DXVECTOR3(2.0f * kShowSize, 0.0f, 0.0f), 0xC8C86496u, true, 1.0f,
+                                      kShowSize / 2.0f);
+         }},
         {"CAreaHealing", [](owned_effects_t&) { SpawnAreaHealing(kShowGround, kShowSize, 2.0f * kShowSize); }},
         {"SpawnImpacts", [](owned_effects_t&) {
              SpawnBlueImpact(Beside(-2.0f), kShowSize, 0.5f);
@@ -78,6 +87,20 @@ std::vector<effect_show_t> CatalogueShows()
              PlayFacingStrikeA(Beside(-1.0f), kShowSize, 1.5707964f);
              SpawnThunderThrust(Beside(1.0f), kShowSize, -1.5707964f);
          }},
+        {"CMarrikStrike", [](owned_effects_t&) {
+             new efEffect::CMarrikStrike(kShowGround, kShowSize, 0.0f);
+             SpawnGroundShock(Beside(2.0f) - kShowCentre, kShowSize);
+         }},
+        {"SpawnLightPillar", [](owned_effects_t&) {
+             SpawnLightPillar(Beside(-1.5f) - kShowCentre, kShowSize / 2.0f, 0.0);
+             for (int note = 0; note < 16; ++note)
+                 SpawnMusicNote(kShowCentre + D3DXVECTOR3(static_cast<float>(note % 4 - 1) * 4.0f, 0.0f, 0.0f), note, 2.0f);
+         }},
+        {"CSkillHit10", [](owned_effects_t&) {
+             SpawnSkillHitHexRing(kShowGround, kShowSize);
+             SpawnSkillHitLine(kShowGround + D3DXVECTOR3(0.0f, 0.0f, 2.0f * kShowSize), kShowSize);
+         }},
+        {"CRotateAttack", [](owned_effects_t&) { SpawnRotateAttackPair(kShowCentre, kShowSize); }},
         {"SpawnEarthBlast", [](owned_effects_t&) {
              SpawnEarthBlast(kShowGround, kShowSize);
              SpawnEruptionGrid(Beside(0.0f), kShowSize, 0.5);

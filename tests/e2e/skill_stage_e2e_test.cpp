@@ -22,9 +22,10 @@ TEST(SkillStage, TheShowcasePlaysEverySkillEffectWithoutAnError)
                                             "CBubblePoison", "CFlareBurst", "SpawnRisingColumn", "SpawnBloodSplash",
                                             "SpawnSlashHit", "SpawnSkillImpact", "CRotateHit", "SpawnConeVolley", "SpawnArrowShot", "CArrow",
                                             "SpawnMapleBurst", "CSakura", "SpawnLeafHealing", "CAzusaSkill7", "CYinyang",
-                                            "CSquareTrap", "CFlowerLight", "CAreaHealing", "SpawnImpacts", "SpawnCombo",
+                                            "CSquareTrap", "CFlowerLight", "CHealing", "CAreaHealing", "SpawnImpacts", "SpawnCombo",
                                             "PlayBallHitBurst", "SpawnSlashImpact", "SpawnSparkImpactBurst", "CIceNeedle2",
-                                            "CHitThrust3", "SpawnEarthBlast"};
+                                            "CHitThrust3", "CMarrikStrike", "SpawnLightPillar", "CSkillHit10",
+                                            "CRotateAttack", "SpawnEarthBlast"};
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:skills"}}, "skills");
     const std::string window = WaitForGameWindow(60s);
