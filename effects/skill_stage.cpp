@@ -4,9 +4,11 @@
 #include "effects/classes/arrow.h"
 #include "effects/classes/combo.h"
 #include "effects/classes/cutin.h"
+#include "effects/classes/impact_wave.h"
 #include "effects/classes/slash.h"
 #include "effects/classes/special_fire.h"
 #include "effects/classes/thrust.h"
+#include "effects/classes/upper_hit.h"
 #include "effects/effect_showcase.h"
 #include "effects/framework/effect_request.h"
 
@@ -64,6 +66,24 @@ const std::vector<effect_show_t>& SkillShows()
          }},
         {"CAria", [](owned_effects_t&) { PlayAriaByElement(kSkillGround, 1, kSkillSize, 3.0); }},
         {"CCutIn", [](owned_effects_t&) { FlyBossCutIn(); }},
+        {"CUpperHitEx", [](owned_effects_t&) {
+             new efEffect::CUpperHitEx(kSkillGround - D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 0, true, true, 0.5f, kSkillSize);
+             new efEffect::CUpperHitEx(kSkillCentre, 0, false, false, -0.5f, kSkillSize);
+             new efEffect::CUpperHitEx2(kSkillGround + D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 0, true, 0.5f * kSkillSize);
+         }},
+        {"PlayUpperSlash", [](owned_effects_t&) {
+             EffectRequest request = SkillRequest(kSkillGround - D3DXVECTOR3(kSkillSize, 0.0f, 0.0f), 1.0f);
+             request.param2 = 3.0f * kSkillSize;
+             PlayThunderUpperSlash(request);
+             request.position = kSkillGround + D3DXVECTOR3(kSkillSize, 0.0f, 0.0f);
+             PlayUpperSlashWide(request);
+             PlayStoneBurst(SkillRequest(kSkillCentre, 0.0f));
+         }},
+        {"PlayUpperSmokeTwinkle", [](owned_effects_t&) {
+             EffectRequest request = SkillRequest(kSkillGround, 1.0f);
+             request.param2 = 2.0f * kSkillSize;
+             PlayUpperSmokeTwinkle(request);
+         }},
         {"CHitThrust2", [](owned_effects_t&) {
              new efEffect::CHitThrust2(kSkillCentre, D3DXVECTOR3(1.0f, 0.0f, 0.0f), false, kSkillSize);
              SpawnIceThrust(SkillRequest(kSkillCentre - D3DXVECTOR3(0.0f, 2.0f * kSkillSize, 0.0f), -1.0f));
@@ -90,6 +110,13 @@ const std::vector<effect_show_t>& SkillShows()
              SpawnPiercingCones(kSkillGround, D3DXVECTOR3(1.0f, 0.0f, 0.0f), 0.05);
          }},
         {"SpawnConeVolley", [](owned_effects_t&) { SpawnConeVolley(kSkillGround, -1.5707964f); }},
+        {"SpawnRotateHitBurst", [](owned_effects_t&) { SpawnRotateHitBurst(kSkillGround, true); }},
+        {"CWaveImpact", [](owned_effects_t&) {
+             SpawnWaveImpact(SkillRequest(kSkillGround - D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 0.0f));
+             new efEffect::CDirImpact(kSkillCentre, D3DXVECTOR3(1.0f, 0.0f, 0.0f), 15.0f);
+             SpawnTubeFlashImpact(kSkillCentre + D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 0.5f * kSkillSize);
+         }},
+        {"CDownHitEx", [](owned_effects_t&) { SpawnOrangeImpactRings(kSkillGround, 0.0f); }},
         {"SpawnArrowShot", [](owned_effects_t&) {
              const D3DXVECTOR3 from(-4.0f * kSkillSize, kSkillSize, 0.0f), to(4.0f * kSkillSize, kSkillSize, 0.0f);
              SpawnArrowShot1(from + D3DXVECTOR3(0.0f, 2.0f * kSkillSize, 0.0f), to + D3DXVECTOR3(0.0f, 2.0f * kSkillSize, 0.0f),
@@ -101,8 +128,9 @@ const std::vector<effect_show_t>& SkillShows()
              const D3DXVECTOR3 from(-4.0f * kSkillSize, kSkillSize, 0.0f), to(2.0f * kSkillSize, 0.0f, 0.0f);
              const D3DXVECTOR3 apex = (from + to) * 0.5f + D3DXVECTOR3(0.0f, 2.0f * kSkillSize, 0.0f);
              new efEffect::CArrow(from, apex, to, 2.0f, 0.6f, 6.0f, 0, 3, true, 1.0);
-             new efEffect::CArrow(from + D3DXVECTOR3(0.0f, 0.0f, kSkillSize), apex, to - D3DXVECTOR3(0.0f, 0.0f, kSkillSize),
-                                  2.0f, 0.6f, 0.0f, 0, 2, false, 1.0);
+             auto* maple = new efEffect::CArrow(from + D3DXVECTOR3(0.0f, 0.0f, kSkillSize), apex,
+                                                to - D3DXVECTOR3(0.0f, 0.0f, kSkillSize), 2.0f, 0.6f, 0.0f, 0, 2, false, 1.0);
+             maple->MapleImpact = true;
          }},
     });
     return shows;

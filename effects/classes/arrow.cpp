@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effects/classes/explode.h"
+#include "effects/classes/sakura.h"
 #include "effects/classes/slash.h"
 #include "effects/framework/effect_math.h"
 #include "effects/framework/effect_resources.h"
@@ -150,6 +151,7 @@ void CArrow::SetOffImpact() const
         new CRotateHit(End, Pick(Blue, 0xC8FF6446u, 0xC887CDEBu), 0.3, 7.0f * s);
         PlaySE(u"ef803", 100, 0.0);
     }
+    if (MapleImpact) SpawnMapleBurst(End, 5.0f * s);
 }
 
 void CArrow::AddBeamPoints(double dt)

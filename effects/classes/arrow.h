@@ -41,6 +41,8 @@ public:
     std::unique_ptr<CBillboard> Glow;
     D3DXMATRIXA16 World;
     bool HitDone = false;
+    // Set by the creator: maple leaves burst at the impact too.
+    bool MapleImpact = false;
     bool BeamDone = false;
 
 private:

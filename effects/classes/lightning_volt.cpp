@@ -20,6 +20,15 @@ bool AdvanceHeldParticle(const CEffect& task, CBillboard& held, double dt)
     return held.Update(step);
 }
 
+void SpawnCrackle(std::u16string_view texture, const D3DXVECTOR3& p, const D3DXVECTOR3& v, float s, double delay)
+{
+    CLightningRun* run = NewLightningRun(texture, p, 0.7f * s, p + v * 0.5f, p + v, 0.2f * s, 0.8f * s,
+                                         SaturatingInt(3.0f * s), 0.3);
+    run->Taper = true;
+    run->DepthTest = false;
+    run->Elapsed = -delay;
+}
+
 void CollectTallBounds(const CBillboard* held, std::vector<BoundsRect>* out)
 {
     if (held == nullptr) return;
@@ -35,16 +44,6 @@ namespace {
 constexpr float kEighthTurn = 0.39269909f;
 
 bool UsableSeconds(double t) { return t > 0.0 && std::isfinite(t); }
-
-// A crackling run from p to p + v that starts after the delay.
-void SpawnCrackle(std::u16string_view texture, const D3DXVECTOR3& p, const D3DXVECTOR3& v, float s, double delay)
-{
-    CLightningRun* run = NewLightningRun(texture, p, 0.7f * s, p + v * 0.5f, p + v, 0.2f * s, 0.8f * s,
-                                         SaturatingInt(3.0f * s), 0.3);
-    run->Taper = true;
-    run->DepthTest = false;
-    run->Elapsed = -delay;
-}
 
 }  // namespace
 
@@ -177,7 +176,7 @@ efEffect::CLightningVolt* SpawnLightningVolt(const EffectRequest& request, bool 
             const D3DXVECTOR3 fan(side * std::sin(alpha), 0.0f, 1.7f * std::cos(alpha));
             D3DXVECTOR3 v;
             D3DXVec3TransformNormal(&v, &fan, &turn);
-            efEffect::SpawnCrackle(u"thunder_04", p, v * -g, s, 0.02 * static_cast<double>(j - 1));
+            SpawnCrackle(u"thunder_04", p, v * -g, s, 0.02 * static_cast<double>(j - 1));
         }
     }
     return new efEffect::CLightningVolt(p, s, registered, request.startTime, a, request.param1);
@@ -209,7 +208,7 @@ efEffect::CRailgun* SpawnRailgun(const EffectRequest& request)
             for (const float side : {-1.0f, 1.0f}) {
                 const float g = 2.0f * DrawUnit() + 4.0f;
                 const D3DXVECTOR3 v((a * std::cos(alpha) + 0.7f * a) * s * g, side * std::sin(alpha) * s * g, 0.0f);
-                efEffect::SpawnCrackle(blue ? u"thunder_00" : u"thunder_04", p, v, s,
+                SpawnCrackle(blue ? u"thunder_00" : u"thunder_04", p, v, s,
                                        0.2 * static_cast<double>(i) + 0.02 * static_cast<double>(j - 1));
             }
         }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "effects/framework/billboard.h"
@@ -15,6 +16,8 @@ struct EffectRequest;
 // Advances a particle a task holds as its timer by the task's step (nothing while the task's
 // updates are masked); false once it has ended.
 bool AdvanceHeldParticle(const CEffect& task, CBillboard& held, double dt);
+// A crackling run from p to p + v, sized by s, that starts after the delay.
+void SpawnCrackle(std::u16string_view texture, const D3DXVECTOR3& p, const D3DXVECTOR3& v, float s, double delay);
 // The bounds of an effect that holds one particle as its frame: that particle's rectangle
 // stretched to twice its height about its centre, or nothing without one.
 void CollectTallBounds(const CBillboard* held, std::vector<BoundsRect>* out);

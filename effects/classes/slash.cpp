@@ -11,13 +11,17 @@
 #include "effects/spawners/basic_spawners.h"
 #include "effects/spawners/effect_draws.h"
 #include "effects/spawners/emission.h"
+#include "effects/spawners/eruption_spawners.h"
 #include "effects/spawners/hit_spawners.h"
+#include "effects/spawners/slash_impacts.h"
 #include "effects/spawners/tube_models.h"
 
 namespace efEffect {
 namespace {
 
 constexpr std::int32_t kSlashStreaks = 3;
+// The largest float as an angle and a mirror: the spark impact throws no aimed streaks.
+constexpr float kUnaimed = 3.4028235e38f;
 // 0.3 pi radians a second.
 constexpr float kRingTurnRate = 0.9424779f;
 
@@ -119,23 +123,6 @@ void SpawnImpactRings(const D3DXVECTOR3& p, float size)
     SpawnRingFlash(p, 0xC8C86432u, size, 2, 1.0f, 0.0);
 }
 
-void SpawnGlowBall(const D3DXVECTOR3& p, float size, std::uint32_t colour)
-{
-    for (int i = 0; i < 32; ++i) {
-        const float e = kEffectTwoPi * DrawBelowOne();
-        const float z = kEffectTwoPi * DrawBelowOne();
-        const D3DXVECTOR3 d = DirectionFromAngles(e, z);
-        const float q = std::sqrt(DrawUnit()) * size * 0.8f;
-        const float w = DrawBetween(0.15f, 1.2f);
-        auto* glow = new CBillboard(PrimitiveDesc(p + d * (0.5f * q), D3DXVECTOR2(0.5f * w, 0.5f * w), colour), 0.4, 5);
-        if (StartParticle(u"ball_02", glow) == nullptr) continue;
-        MoveTo(*glow, p + d * (0.9f * q));
-        SizeTo(*glow, w, w, EaseSqrt);
-        Envelope(*glow, 0.1f, 0.7f);
-        glow->Elapsed = RandomBetween(0.0, -0.2);
-    }
-}
-
 struct cone_path_t {
     D3DXVECTOR3 from;
     D3DXVECTOR3 to;
@@ -165,6 +152,23 @@ void SpawnShootingCone(const cone_path_t& path, double delay)
 
 }  // namespace
 
+void SpawnGlowBall(const D3DXVECTOR3& p, float size, std::uint32_t colour)
+{
+    for (int i = 0; i < 32; ++i) {
+        const float e = kEffectTwoPi * DrawBelowOne();
+        const float z = kEffectTwoPi * DrawBelowOne();
+        const D3DXVECTOR3 d = DirectionFromAngles(e, z);
+        const float q = std::sqrt(DrawUnit()) * size * 0.8f;
+        const float w = DrawBetween(0.15f, 1.2f);
+        auto* glow = new CBillboard(PrimitiveDesc(p + d * (0.5f * q), D3DXVECTOR2(0.5f * w, 0.5f * w), colour), 0.4, 5);
+        if (StartParticle(u"ball_02", glow) == nullptr) continue;
+        MoveTo(*glow, p + d * (0.9f * q));
+        SizeTo(*glow, w, w, EaseSqrt);
+        Envelope(*glow, 0.1f, 0.7f);
+        glow->Elapsed = RandomBetween(0.0, -0.2);
+    }
+}
+
 void SpawnSlashHit(const D3DXVECTOR3& point, float rotation)
 {
     SpawnBlueImpactStreaks(point, 6.0f, 0.0f);
@@ -177,7 +181,10 @@ void SpawnSlashHit(const D3DXVECTOR3& point, float rotation)
 void SpawnSkillImpact(const D3DXVECTOR3& point, bool variant, float size, float length, float rotation)
 {
     SpawnBallSpray(point, variant ? 0xC8969632u : 0xC8C86432u, size, 0.0);
-    if (!variant) SpawnImpactRings(point, size);
+    if (variant)
+        SpawnSparkImpact(point, true, 0.5f * size, efEffect::kUnaimed, efEffect::kUnaimed, 3.0f, size, true, 4, 0.0);
+    else
+        SpawnImpactRings(point, size);
     SpawnGlowBall(point, size, variant ? 0xC8969632u : 0xC8C85032u);
     new efEffect::CIbukiSkill1(point, variant ? 0x78969632u : 0x78C85032u, rotation, length);
 }
@@ -214,6 +221,15 @@ void SpawnPiercingCones(const D3DXVECTOR3& point, const D3DXVECTOR3& direction, 
     const cone_path_t path{point + d * 7.5f, point + d * 30.0f, {4.5f, -7.5f, 4.5f}, {0.0f, -30.0f, 0.0f}, d, 0.25};
     for (int k = 0; k < 2; ++k) SpawnShootingCone(path, 0.1 * k + delay);
     PlaySE(u"ef044", 100, delay);
+}
+
+void SpawnRotateHitBurst(const D3DXVECTOR3& point, bool variant)
+{
+    static const D3DXVECTOR3 kOffsets[8] = {{5.0f, 0.0f, 0.0f},  {5.0f, 0.0f, -5.0f}, {0.0f, 0.0f, -5.0f}, {-5.0f, 0.0f, -5.0f},
+                                            {-5.0f, 0.0f, 0.0f}, {-5.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 5.0f},  {5.0f, 0.0f, 5.0f}};
+    for (int i = 0; i < 16; ++i) SpawnEruption(point + kOffsets[i % 8], false, 3.0f, 6.0f, variant, 0.3, -0.02 * i);
+    for (const char16_t* sound : {u"ef060", u"ef061", u"ef073", u"ef810"}) PlaySE(sound, 100, 0.0);
+    new efEffect::CRotateHit(point, variant ? 0xC8C86432u : 0xC86464C8u, 0.3, 12.0f);
 }
 
 void SpawnConeVolley(const D3DXVECTOR3& point, float angle)

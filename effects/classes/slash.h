@@ -44,6 +44,9 @@ private:
 // (lying flat without one). Null when it cannot be registered.
 CPrimitive* SpawnSwirlStreak(const D3DXVECTOR3& point, float startSize, float endSize, float rotation,
                              std::uint32_t colour, const D3DXVECTOR3* direction, double lifetime);
+// Thirty-two glows that spread a little from a ball about the point, each after a start delay of
+// up to 0.2 s.
+void SpawnGlowBall(const D3DXVECTOR3& p, float size, std::uint32_t colour);
 void SpawnSlashHit(const D3DXVECTOR3& point, float rotation);
 // Sprayed balls, rings or spark impacts by the variant, a ball of glows, then a slash of the
 // length and rotation.
@@ -54,5 +57,7 @@ void SpawnSkillImpactLarge(const D3DXVECTOR3& point, bool variant, float size);
 void SpawnRotateHit(const D3DXVECTOR3& point);
 // Two cones that shoot 30 units along the direction, after the delay.
 void SpawnPiercingCones(const D3DXVECTOR3& point, const D3DXVECTOR3& direction, double delay);
+// Sixteen glow bursts around the point, a ring of eight twice over, then a rotate hit.
+void SpawnRotateHitBurst(const D3DXVECTOR3& point, bool variant);
 // Four cones one after another toward the angle (radians about the vertical), then a rotate hit.
 void SpawnConeVolley(const D3DXVECTOR3& point, float angle);

@@ -21,6 +21,7 @@
 #include "effects/classes/ground_flame.h"
 #include "effects/classes/healing.h"
 #include "effects/classes/ice_needle.h"
+#include "effects/classes/impact_wave.h"
 #include "effects/classes/light_beam.h"
 #include "effects/classes/lightning_volt.h"
 #include "effects/classes/slash.h"
@@ -34,6 +35,7 @@
 #include "effects/classes/thrust.h"
 #include "effects/classes/thunder.h"
 #include "effects/classes/upper.h"
+#include "effects/classes/upper_hit.h"
 #include "effects/classes/wind.h"
 #include "effects/classes/yinyang.h"
 #include "effects/framework/effect_request.h"
@@ -235,11 +237,14 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) { SpawnRotateHit(in.point()); },
         [](reader_t& in) { SpawnPiercingCones(in.point(), in.point(), in.number()); },
         [](reader_t& in) { SpawnConeVolley(in.point(), in.number()); },
+        [](reader_t& in) { SpawnRotateHitBurst(in.point(), in.byte() % 2 == 0); },
         [](reader_t& in) {
             const D3DXVECTOR3 start = in.point(), apex = in.point(), end = in.point();
             const float size = in.number(), beam = in.number(), trail = in.number();
             const auto power = static_cast<std::int32_t>(in.byte() % 4), impact = static_cast<std::int32_t>(in.byte() % 4);
-            new efEffect::CArrow(start, apex, end, size, beam, trail, power, impact, in.byte() % 2 == 0, in.number());
+            const bool blue = in.byte() % 2 == 0;
+            auto* arrow = new efEffect::CArrow(start, apex, end, size, beam, trail, power, impact, blue, in.number());
+            arrow->MapleImpact = in.byte() % 2 == 0;
         },
         [](reader_t& in) {
             using shot_t = void (*)(const D3DXVECTOR3&, const D3DXVECTOR3&, float, bool, double);
@@ -312,6 +317,33 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) { SpawnRedBurst(in.point(), in.number()); },
         [](reader_t& in) { SpawnCombo(in.point(), in.number(), static_cast<std::int32_t>(in.word())); },
         [](reader_t& in) { PlayBallHitBurst(in.request()); },
+        [](reader_t& in) { new efEffect::CTwinkleBom(in.point(), in.word(), in.number(), in.number(), in.number()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const bool smoke = in.byte() % 2 == 0, orange = in.byte() % 2 == 0;
+            new efEffect::CUpperHitEx(at, 0, smoke, orange, in.number(), in.number());
+        },
+        [](reader_t& in) { new efEffect::CUpperHitEx2(in.point(), 0, in.byte() % 2 == 0, in.number()); },
+        [](reader_t& in) {
+            using play_t = void (*)(const EffectRequest&);
+            static constexpr play_t kPlays[6] = {PlayUpperSlash,  PlayUpperSlashWide,   PlayThunderUpperSlash,
+                                                 PlayStoneBurst, PlayUpperSmokeColumn, PlayUpperSmokeTwinkle};
+            const play_t play = kPlays[in.byte() % 6];
+            play(in.request());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const std::uint32_t a = in.word(), b = in.word();
+            const double lifetime = in.number(), interval = in.number();
+            const auto maximum = static_cast<std::int32_t>(in.word());
+            new efEffect::CWaveImpact(at, size, a, b, lifetime, interval, maximum, static_cast<std::int32_t>(in.word()));
+        },
+        [](reader_t& in) { SpawnWaveImpact(in.request()); },
+        [](reader_t& in) { new efEffect::CDownHitEx(in.point(), in.number()); },
+        [](reader_t& in) { new efEffect::CDirImpact(in.point(), in.point(), in.number()); },
+        [](reader_t& in) { SpawnOrangeImpactRings(in.point(), in.number()); },
+        [](reader_t& in) { SpawnTubeFlashImpact(in.point(), in.number()); },
         [](reader_t& in) { new efEffect::CAzusaSkill7(in.point(), in.point(), in.number()); },
         [](reader_t& in) { SpawnAzusaSkill7(in.point(), in.number(), in.number(), in.byte() % 2 == 0); },
         [](reader_t& in) { Own(new efEffect::CYinyang(in.point(), in.number())); },

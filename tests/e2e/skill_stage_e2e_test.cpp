@@ -17,10 +17,12 @@ using namespace std::chrono_literals;
 
 TEST(SkillStage, TheShowcasePlaysEverySkillEffectWithoutAnError)
 {
-    const std::vector<std::string> shows = {"CCatasStone", "CSpecialFire",  "SpawnFireBurst",    "PlaySpecialFireAtCamera",
-                                            "CCombo",      "CAria",         "CCutIn",            "CHitThrust2",
-                                            "CBubblePoison", "CFlareBurst", "SpawnRisingColumn", "SpawnBloodSplash",
-                                            "SpawnSlashHit", "SpawnSkillImpact", "CRotateHit", "SpawnConeVolley", "SpawnArrowShot", "CArrow",
+    const std::vector<std::string> shows = {"CCatasStone", "CSpecialFire", "SpawnFireBurst",
+                                            "PlaySpecialFireAtCamera", "CCombo", "CAria", "CCutIn", "CUpperHitEx",
+                                            "PlayUpperSlash", "PlayUpperSmokeTwinkle", "CHitThrust2", "CBubblePoison",
+                                            "CFlareBurst", "SpawnRisingColumn", "SpawnBloodSplash", "SpawnSlashHit",
+                                            "SpawnSkillImpact", "CRotateHit", "SpawnConeVolley",
+                                            "SpawnRotateHitBurst", "CWaveImpact", "CDownHitEx", "SpawnArrowShot", "CArrow",
                                             "SpawnMapleBurst", "CSakura", "SpawnLeafHealing", "CAzusaSkill7", "CYinyang",
                                             "CSquareTrap", "CFlowerLight", "CHealing", "CAreaHealing", "SpawnImpacts", "SpawnCombo",
                                             "PlayBallHitBurst", "SpawnSlashImpact", "SpawnSparkImpactBurst", "CIceNeedle2",

@@ -4,6 +4,7 @@
 
 #include "effect_log_support.h"
 #include "effects/classes/arrow.h"
+#include "effects/classes/sakura.h"
 #include "effects/classes/slash.h"
 #include "element_effect_support.h"
 
@@ -92,6 +93,19 @@ TEST_P(arrow_impact_test, the_impact_grows_with_its_number_and_a_charge_suppress
 INSTANTIATE_TEST_SUITE_P(strengths, arrow_impact_test,
                          ::testing::Values(arrow_impact_case_t{0, 0, 0u, 0u}, arrow_impact_case_t{0, 1, 1u, 0u},
                                            arrow_impact_case_t{0, 3, 1u, 1u}, arrow_impact_case_t{2, 3, 0u, 0u}));
+
+TEST_F(arrow_test, a_maple_impact_adds_falling_leaves_to_the_hit)
+{
+    PlainArrow(0, 2, 0.2);
+    UpdateEffects(0.0);
+    UpdateEffects(0.21);
+    EXPECT_TRUE(TasksOf<efEffect::CSakura>().empty());
+    auto* arrow = PlainArrow(0, 2, 0.2);
+    arrow->MapleImpact = true;
+    UpdateEffects(0.0);
+    UpdateEffects(0.21);
+    EXPECT_EQ(TasksOf<efEffect::CSakura>().size(), 4u);
+}
 
 TEST_F(arrow_test, a_delayed_arrow_plays_its_launch_sounds_when_the_delay_is_over)
 {
