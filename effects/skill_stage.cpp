@@ -1,5 +1,6 @@
 #include "effects/skill_stage.h"
 
+#include "effects/catalogue_skill_shows.h"
 #include "effects/classes/arrow.h"
 #include "effects/classes/combo.h"
 #include "effects/classes/critical_hit.h"
@@ -46,7 +47,7 @@ void FlyBossCutIn()
 
 const std::vector<effect_show_t>& SkillShows()
 {
-    static const std::vector<effect_show_t> shows = {
+    static const std::vector<effect_show_t> shows = WithCatalogueSkillShows({
         {"CCatasStone", [](owned_effects_t&) {
              DropStones(u"effect\\space_stone01", -4.0f * kSkillSize);
              DropStones(u"effect\\space_stone02", 2.0f * kSkillSize);
@@ -148,7 +149,7 @@ const std::vector<effect_show_t>& SkillShows()
                                                 to - D3DXVECTOR3(0.0f, 0.0f, kSkillSize), 2.0f, 0.6f, 0.0f, 0, 2, false, 1.0);
              maple->MapleImpact = true;
          }},
-    };
+    });
     return shows;
 }
 

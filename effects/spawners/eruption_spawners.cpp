@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "effects/classes/slash.h"
 #include "effects/framework/particle_kinds.h"
 #include "effects/framework/sound_effect.h"
 #include "effects/spawners/basic_spawners.h"
@@ -82,4 +83,11 @@ void SpawnEruptionGrid(const D3DXVECTOR3& p, float scale, double baseDelay)
     for (int i = -1; i <= 1; ++i)
         for (int j = -1; j <= 1; ++j)
             SpawnEruption(CellPoint(p, i, j, c), false, 4.0f * c, 8.0f * c, false, 0.3, -0.02 * i - baseDelay);
+}
+
+void SpawnEarthBlast(const D3DXVECTOR3& p, float scale)
+{
+    SpawnEruptionDiamond(p, 3, scale, 0.0);
+    new efEffect::CRotateHit(p, 0xC8C85032u, 0.3, 1.2f * scale);
+    for (const char16_t* name : {u"ef060", u"ef061", u"ef073", u"ef810"}) PlaySE(name, 100, 0.0);
 }

@@ -13,3 +13,5 @@ bool SpawnEruption(const D3DXVECTOR3& p, bool depthTest, float size, float heigh
 // The cells with |row| + |column| below the diamond's size; none for a size below 1.
 void SpawnEruptionDiamond(const D3DXVECTOR3& p, std::int32_t size, float scale, double baseDelay);
 void SpawnEruptionGrid(const D3DXVECTOR3& p, float scale, double baseDelay);
+// A diamond of size 3, a spinning hit and four sounds.
+void SpawnEarthBlast(const D3DXVECTOR3& p, float scale);

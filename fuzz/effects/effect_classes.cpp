@@ -16,17 +16,21 @@
 #include "effects/classes/crush.h"
 #include "effects/classes/cutin.h"
 #include "effects/classes/explode.h"
+#include "effects/classes/falling_strike.h"
 #include "effects/classes/fire_breath.h"
 #include "effects/classes/fire_shot.h"
 #include "effects/classes/fire_storm.h"
 #include "effects/classes/ground_flame.h"
+#include "effects/classes/healing.h"
 #include "effects/classes/ice_needle.h"
 #include "effects/classes/impact_wave.h"
+#include "effects/classes/light_beam.h"
 #include "effects/classes/lightning_volt.h"
 #include "effects/classes/molotov.h"
 #include "effects/classes/slash.h"
 #include "effects/classes/needle_thrust.h"
 #include "effects/classes/sakura.h"
+#include "effects/classes/skill_hit.h"
 #include "effects/classes/smoke.h"
 #include "effects/classes/special_fire.h"
 #include "effects/classes/square_trap.h"
@@ -36,6 +40,7 @@
 #include "effects/classes/upper.h"
 #include "effects/classes/upper_hit.h"
 #include "effects/classes/wind.h"
+#include "effects/classes/yinyang.h"
 #include "effects/framework/effect_request.h"
 #include "effects/framework/effect_task.h"
 #include "effects/framework/sound_effect.h"
@@ -399,6 +404,38 @@ const std::vector<maker_t>& Makers()
             new efEffect::CCrush(at, in.point());
         },
         [](reader_t& in) { SpawnCrush(in.request()); },
+        [](reader_t& in) { new efEffect::CAzusaSkill7(in.point(), in.point(), in.number()); },
+        [](reader_t& in) { SpawnAzusaSkill7(in.point(), in.number(), in.number(), in.byte() % 2 == 0); },
+        [](reader_t& in) { Own(new efEffect::CYinyang(in.point(), in.number())); },
+        [](reader_t& in) { SpawnEarthBlast(in.point(), in.number()); },
+        [](reader_t& in) { new efEffect::CMarrikStrike(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnMusicNote(in.point(), static_cast<std::int32_t>(in.word()), in.number()); },
+        [](reader_t& in) {
+            NewRisingTube(in.point(), in.word(), in.number(), in.number(), in.number(), in.byte() % 18, in.number(), in.number());
+        },
+        [](reader_t& in) { SpawnLightPillar(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnGroundShock(in.point(), in.number()); },
+        [](reader_t& in) { new efEffect::CSkillHit10(in.point(), in.point(), in.byte() % 2 == 0, in.number()); },
+        [](reader_t& in) { SpawnSkillHitPillar(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnSkillHitHexRing(in.point(), in.number()); },
+        [](reader_t& in) { SpawnSkillHitLine(in.point(), in.number()); },
+        [](reader_t& in) { SpawnFlyingBall(in.point(), in.word(), in.number(), in.number(), in.number(), in.byte() % 2 == 0); },
+        [](reader_t& in) {
+            new efEffect::CRotateAttack(in.point(), in.word(), in.word(), in.word(), in.number(), in.number(), in.number());
+        },
+        [](reader_t& in) { NewSpinTube(in.point(), in.word(), in.number(), in.number(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnRotateAttack(in.point(), in.number()); },
+        [](reader_t& in) { SpawnRotateAttackPair(in.point(), in.number()); },
+        [](reader_t& in) {
+            auto* healing = new efEffect::CHealing(in.point(), in.number(), in.word(), static_cast<std::int32_t>(in.word()),
+                                                   in.number(), in.number(), in.number());
+            healing->SetActive(static_cast<int>(in.word()));
+        },
+        [](reader_t& in) { new efEffect::CPointCure(in.point(), in.word(), in.byte() % 2 == 0, in.number(), in.number()); },
+        [](reader_t& in) { SpawnHealingLoop(in.point(), in.number()); },
+        [](reader_t& in) { SpawnBlueHealing(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnPurpleHealing(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnLightColumn(in.point(), in.number(), in.number()); },
     };
     return makers;
 }

@@ -22,7 +22,13 @@ TEST(SkillStage, TheShowcasePlaysEverySkillEffectWithoutAnError)
                                             "PlayUpperSlash", "PlayUpperSmokeTwinkle", "CHitThrust2", "CBubblePoison",
                                             "CFlareBurst", "SpawnRisingColumn", "SpawnBloodSplash", "SpawnSlashHit",
                                             "SpawnSkillImpact", "CRotateHit", "SpawnConeVolley",
-                                            "SpawnRotateHitBurst", "CWaveImpact", "CDownHitEx", "CMolotov", "CMoveFire", "CCriticalHit", "CCrush", "SpawnArrowShot", "CArrow"};
+                                            "SpawnRotateHitBurst", "CWaveImpact", "CDownHitEx", "CMolotov", "CMoveFire",
+                                            "CCriticalHit", "CCrush", "SpawnArrowShot", "CArrow",
+                                            "SpawnMapleBurst", "CSakura", "SpawnLeafHealing", "CAzusaSkill7", "CYinyang",
+                                            "CSquareTrap", "CFlowerLight", "CHealing", "CAreaHealing", "SpawnImpacts", "SpawnCombo",
+                                            "PlayBallHitBurst", "SpawnSlashImpact", "SpawnSparkImpactBurst", "CIceNeedle2",
+                                            "CHitThrust3", "CMarrikStrike", "SpawnLightPillar", "CSkillHit10",
+                                            "CRotateAttack", "SpawnEarthBlast"};
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:skills"}}, "skills");
     const std::string window = WaitForGameWindow(60s);
@@ -32,7 +38,7 @@ TEST(SkillStage, TheShowcasePlaysEverySkillEffectWithoutAnError)
         << home.log_bytes();
     std::size_t brightest = 0;
     for (int shot = 0; shot < 6; ++shot) brightest = std::max(brightest, ShowcaseBrightPixels(Decode(ShootNow(home, window))));
-    ASSERT_TRUE(WaitUntil(120s, [&] { return ShowcaseLogged(home.log_lines(), "effect showcase " + shows.back()); }))
+    ASSERT_TRUE(WaitUntil(240s, [&] { return ShowcaseLogged(home.log_lines(), "effect showcase " + shows.back()); }))
         << home.log_bytes();
     const auto lines = home.log_lines();
     EXPECT_TRUE(CloseAndConfirmQuit(game, window).exited) << game.output();
