@@ -15,6 +15,7 @@
 #include "presentation/interface/battle_script.h"
 #include "presentation/interface/facade.h"
 #include "presentation/interface/implement.h"
+#include "presentation/stage_ambient.h"
 
 namespace rothmel::Interface {
 namespace {
@@ -93,6 +94,7 @@ void Decorate(std::string_view, core::core_t& core)
     battle_script_t script;
     if (!parse_battle_script(kActorsScriptPath, std::string_view(reinterpret_cast<const char*>(bytes.get()), size), script))
         return;
+    LightStageModels(core);
     auto show = std::make_shared<actors_show_t>(core, std::move(script));
     core.advancers.add(std::shared_ptr<advancer::node_t>(show));
     core.lifetime_holds.push_back(show);

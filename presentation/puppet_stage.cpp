@@ -19,6 +19,7 @@
 #include "presentation/puppet/model_face.h"
 #include "presentation/puppet/model_part.h"
 #include "presentation/puppet/puppet.h"
+#include "presentation/stage_ambient.h"
 
 namespace rothmel::puppet {
 namespace {
@@ -39,7 +40,6 @@ constexpr double kProbeInterval = 0.25;
 // logged shadow point lies: clear of the feet, well inside the shadow.
 constexpr float kProbeReach = 0.6f;
 constexpr std::int32_t kRunPriority = 111;
-constexpr std::uint32_t kStageAmbient = 0xFFC8C8C8u;
 // Phases logged as they start, for so many cycles.
 constexpr int kLoggedCycles = 4;
 constexpr std::array<const char*, 4> kPhases = {"STAND", "RUN", "ATTACK", "DAMAGE"};
@@ -179,12 +179,7 @@ private:
 
 void Decorate(std::string_view, core::core_t& core)
 {
-    if (core.layer3d != nullptr) {
-        // Puppet models are drawn by the scene's ambient light alone: the stage's is a soft white.
-        core::camera_block_t& camera = *core.layer3d->camera->block;
-        camera.field_setting.ambientColor = kStageAmbient;
-        camera.current_setting.ambientColor = kStageAmbient;
-    }
+    LightStageModels(core);
     auto show = std::make_shared<puppet_show_t>(core);
     core.advancers.add(std::shared_ptr<advancer::node_t>(show));
     if (core.layer3d != nullptr)

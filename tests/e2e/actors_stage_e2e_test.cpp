@@ -3,6 +3,7 @@
 // each cell it reaches with its place on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -47,6 +48,21 @@ std::size_t ActorsFigurePixels(const rothmel::image::image_t& picture, int cx, i
     return count;
 }
 
+// Near-black pixels within a box around the point: a model drawn without light shows as a black
+// shape on the floor, which has no such pixels of its own.
+std::size_t ActorsUnlitPixels(const rothmel::image::image_t& picture, int cx, int cy, int half)
+{
+    const auto w = static_cast<int>(picture.info.width), h = static_cast<int>(picture.info.height);
+    std::size_t count = 0;
+    for (int y = std::max(0, cy - half); y < std::min(h, cy + half); ++y)
+        for (int x = std::max(0, cx - half); x < std::min(w, cx + half); ++x) {
+            const std::uint8_t* p = &picture.data[(static_cast<std::size_t>(y) * picture.info.width + x) * 4];
+            if (std::max({p[0], p[1], p[2]}) < 24)
+                ++count;
+        }
+    return count;
+}
+
 TEST(ActorsStage, TheWalkerRunsFromCellToCellWithTheCameraFollowingAndNothingFails)
 {
     game_home_t home;
@@ -56,15 +72,16 @@ TEST(ActorsStage, TheWalkerRunsFromCellToCellWithTheCameraFollowingAndNothingFai
     ASSERT_TRUE(WaitForStage(home, "battle-view:actors", kStartLimit)) << home.log_bytes();
     ASSERT_TRUE(WaitUntil(90s, [&] { return ActorsArrivals(home.log_lines()).size() >= 4; })) << home.log_bytes();
     // A shot while the walker runs: it stands near the middle, where the camera follows it.
-    std::size_t figure = 0;
+    std::size_t figure = 0, unlit = 0;
     for (int shot = 0; shot < 6 && figure < 80; ++shot) {
         const auto file = ShootNow(home, window);
         if (file.empty())
             continue;
         const auto picture = Decode(file);
-        figure = std::max(figure, ActorsFigurePixels(picture, static_cast<int>(picture.info.width / 2),
-                                                     static_cast<int>(picture.info.height / 2),
-                                                     static_cast<int>(picture.info.height / 6)));
+        const int cx = static_cast<int>(picture.info.width / 2), cy = static_cast<int>(picture.info.height / 2),
+                  half = static_cast<int>(picture.info.height / 6);
+        figure = std::max(figure, ActorsFigurePixels(picture, cx, cy, half));
+        unlit = std::max(unlit, ActorsUnlitPixels(picture, cx, cy, half));
         std::this_thread::sleep_for(300ms);
     }
     ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, "TestStage: actors round 2") > 0; })) << home.log_bytes();
@@ -89,6 +106,7 @@ TEST(ActorsStage, TheWalkerRunsFromCellToCellWithTheCameraFollowingAndNothingFai
     const int spread_x = std::abs(arrivals[3].screen_x - arrivals[0].screen_x);
     EXPECT_LT(spread_x, 400) << "the camera follows the walker";
     EXPECT_GT(figure, 80u) << "the walker shows in the middle of the picture";
+    EXPECT_LT(unlit, 12u) << "the models are drawn lit, not as black shapes";
     EXPECT_GT(CountLogged(home, "TestStage: actors step dead unit 4"), 0u);
     EXPECT_GT(CountLogged(home, "TestStage: actors step hop unit 3"), 0u);
     for (const char* step : {"blur unit 3", "hold unit 1", "vanish unit 4"})
