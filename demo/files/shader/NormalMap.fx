@@ -3,7 +3,11 @@
 // normal mapping with a height offset (ParallaxMap), a reflecting surface (ReflectMap: the
 // mirrored scene image or a cube map), water (WaterMap), water over the underwater image
 // (UnderMap) and both (WaterUnderMap). Lighting runs in object space: the program hands over the
-// device lights, the eye and the material already moved there. Fog is linear in view depth.
+// device lights, the eye and the material already moved there. The two plain techniques take
+// the light that is linear across a face from their vertices and light each pixel only with
+// point and spot lights and highlights: turning shadows on draws every textured material here,
+// and a loop over every light for every pixel cost more than the rest of the frame. The
+// normal-mapped techniques light each pixel wholly. Fog is linear in view depth.
 // What the lighting needs is compiled in, each value with programs of its own: LightCount, the
 // lights that are on (first in the block); PointLights, whether any of them is a point or spot
 // light; Unlit, a scene drawn without lighting; Shiny, a material with specular highlights;
@@ -55,19 +59,29 @@ float LightWord(int light, int word) {
 vec3 LightVector(int light, int word) {
     return vec3(LightWord(light, word), LightWord(light, word + 1), LightWord(light, word + 2));
 }
+// What Lighting adds up: everything; the part that is linear across a flat face (ambient,
+// emissive, directional and unshaded lights), which a vertex can carry; the rest (point and
+// spot lights, highlights), which only a pixel gets right.
+const int WholeLight = 0;
+const int FlatLight = 1;
+const int PixelLight = 2;
 // The lit colour (rgb) of a surface point; specular light is added to `shine`.
-vec3 Lighting(vec3 position, vec3 normal, out vec3 shine) {
-    vec3 lit = AmbientColor.rgb * materialColours[1].rgb + materialColours[3].rgb;
+vec3 Lighting(vec3 position, vec3 normal, out vec3 shine, int part) {
+    vec3 lit = part == PixelLight ? vec3(0.0) : AmbientColor.rgb * materialColours[1].rgb + materialColours[3].rgb;
     shine = vec3(0.0);
     vec3 toEye = normalize(vEyePos.xyz - position);
     for (int i = 0; i < LightCount; ++i) {
+        bool directional = PointLights == 0 || floatBitsToInt(LightWord(i, 0)) == 3;
+        bool diffuseHere = directional ? part != PixelLight : part != FlatLight;
+        bool shineHere = Shiny != 0 && part != FlatLight;
+        if (!diffuseHere && !shineHere) continue;
         vec3 diffuse = LightVector(i, 1);
         vec3 toLight;
         float attenuation = 1.0;
-        if (PointLights == 0 || floatBitsToInt(LightWord(i, 0)) == 3) {
+        if (directional) {
             // Theta 1 marks a light of a scene drawn without lighting: plain colour.
             if (Unlit != 0 && LightWord(i, 24) > 0.5) {
-                lit += diffuse;
+                if (diffuseHere) lit += diffuse;
                 continue;
             }
             toLight = -LightVector(i, 16);
@@ -79,8 +93,10 @@ vec3 Lighting(vec3 position, vec3 normal, out vec3 shine) {
                                     LightWord(i, 23) * distance * distance, 0.0001);
         }
         float facing = max(dot(normal, toLight), 0.0);
-        lit += (diffuse * facing * materialColours[0].rgb + LightVector(i, 9) * materialColours[1].rgb) * attenuation;
-        if (Shiny != 0 && facing > 0.0) {
+        if (diffuseHere) {
+            lit += (diffuse * facing * materialColours[0].rgb + LightVector(i, 9) * materialColours[1].rgb) * attenuation;
+        }
+        if (shineHere && facing > 0.0) {
             shine += LightSpecular.rgb * LightVector(i, 5) * pow(max(dot(normal, normalize(toLight + toEye)), 0.0), Power);
         }
     }
@@ -126,7 +142,7 @@ vec4 ShadeSurface(int kind, vec3 objectPosition, vec3 objectNormal, vec3 objectT
     vec3 bump = texture(NormalMap, uv).xyz * 2.0 - 1.0;
     vec3 normal = normalize(t * bump.x + b * bump.y + n * bump.z);
     vec3 shine;
-    vec3 lit = Lighting(objectPosition, normal, shine);
+    vec3 lit = Lighting(objectPosition, normal, shine, WholeLight);
     vec4 picture = texture(DecaleTex, uv);
     vec3 rgb = picture.rgb * colour.rgb * lit + shine;
     float alpha = picture.a * colour.a * materialColours[0].a;
@@ -164,9 +180,12 @@ out vec2 uv1;
 out float viewDepth;
 out vec4 clipPosition;
 out vec4 lightPosition;
+out vec3 flatLight;
 void main() {
     vec4 position = vec4(inPosition.xyz, 1.0);
     lightPosition = Shadowed != 0 ? mLVP * position : vec4(0.0, 0.0, 0.0, 1.0);
+    vec3 noShine;
+    flatLight = Lighting(inPosition.xyz, normalize(inNormal), noShine, FlatLight);
     vec4 viewPosition = mWV * position;
     gl_Position = mP * viewPosition;
     clipPosition = gl_Position;
@@ -180,31 +199,33 @@ void main() {
     uv1 = (mTex1 * vec4(inTexCoord0.xy, 1.0, 0.0)).xy;
 }
 @fragment default
-in vec3 objectPosition;
-in vec3 objectNormal;
 in vec4 colour;
 in vec2 uv0;
 in float viewDepth;
 in vec4 lightPosition;
+in vec3 objectPosition;
+in vec3 objectNormal;
+in vec3 flatLight;
 void main() {
     vec3 shine;
-    vec3 lit = Lighting(objectPosition, normalize(objectNormal), shine);
+    vec3 lit = flatLight + Lighting(objectPosition, normalize(objectNormal), shine, PixelLight);
     vec4 picture = texture(DecaleTex, uv0);
     vec3 rgb = picture.rgb * colour.rgb * lit + shine;
     outColor = vec4(ShadowedColour(Fogged(rgb, viewDepth), lightPosition, picture.a),
                     picture.a * colour.a * materialColours[0].a);
 }
 @fragment default2
-in vec3 objectPosition;
-in vec3 objectNormal;
 in vec4 colour;
 in vec2 uv0;
 in vec2 uv1;
 in float viewDepth;
 in vec4 lightPosition;
+in vec3 objectPosition;
+in vec3 objectNormal;
+in vec3 flatLight;
 void main() {
     vec3 shine;
-    vec3 lit = Lighting(objectPosition, normalize(objectNormal), shine);
+    vec3 lit = flatLight + Lighting(objectPosition, normalize(objectNormal), shine, PixelLight);
     vec4 first = texture(DecaleTex, uv0);
     vec4 second = texture(DecaleTex, uv1);
     vec3 rgb = first.rgb * second.rgb * colour.rgb * lit + shine;
