@@ -14,6 +14,7 @@
 #include "effects/spawners/effect_draws.h"
 #include "effects/spawners/emission.h"
 #include "effects/spawners/hit_spawners.h"
+#include "effects/spawners/tube_models.h"
 
 namespace efEffect {
 namespace {
@@ -56,31 +57,6 @@ void CLaser::SpawnMuzzleRing() const
     ring->FaceCamera = true;
 }
 
-// A tube along the beam that opens and flattens into a ring as it fades.
-void CLaser::SpawnMuzzleCone() const
-{
-    const float w = 0.8f * Width;
-    const float a = kEffectTwoPi * DrawUnit();
-    EffectModelDesc desc;
-    desc.position = Position;
-    desc.scale = {0.7f * w, 4.0f * w, 0.7f * w};
-    desc.angle = a;
-    desc.colour0 = desc.colour1 = WithAlpha(kLaserGlow, 0x64);
-    desc.uv = {0.0f, 0.0f, 3.0f, 1.0f};
-    auto* cone = new CEffectModel(0.3, desc, 5);
-    if (!cone->Model.CreateTube(12, 1.5f, 1.0f)) {
-        delete cone;
-        return;
-    }
-    LoadEffectTexture(cone->Texture, u"effect09");
-    cone->Base.colour0 = WithAlpha(cone->Base.colour0, 0);
-    cone->Channels[kModelScale] = {AnimLerp3, {EaseLinear, 0}, {w, 0.0f, w}, {}};
-    cone->Channels[kModelAngle] = {AnimLerp1, {EaseLinear, 0}, {a + 0.15707964f}, {}};
-    cone->Channels[kModelAlpha] = {AnimEnvelope1, {EaseSquare, 0}, {0.2f}, {0.6f}};
-    cone->Axis = Direction;
-    cone->AlignToAxis = true;
-}
-
 bool CLaser::Update(double dt)
 {
     const double before = Elapsed - dt;
@@ -89,7 +65,7 @@ bool CLaser::Update(double dt)
         const std::uint64_t marks = CrossedTicks(Elapsed, dt, 0.05);
         for (std::uint64_t i = 0; i < marks && before + 0.05 * static_cast<double>(i) <= lastMark; ++i) {
             SpawnMuzzleRing();
-            SpawnMuzzleCone();
+            NewMuzzleCone(Position, Direction, 0.8f * Width, WithAlpha(kLaserGlow, 0x64));
         }
     }
     return Duration > Elapsed;

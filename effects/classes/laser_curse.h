@@ -23,7 +23,6 @@ public:
 
 private:
     void SpawnMuzzleRing() const;
-    void SpawnMuzzleCone() const;
 };
 
 class CLastCurse final : public CEffect {
