@@ -7,6 +7,7 @@
 #include "effects/classes/crush.h"
 #include "effects/classes/cutin.h"
 #include "effects/classes/impact_wave.h"
+#include "effects/classes/laser_curse.h"
 #include "effects/classes/molotov.h"
 #include "effects/classes/slash.h"
 #include "effects/classes/special_fire.h"
@@ -149,6 +150,12 @@ const std::vector<effect_show_t>& SkillShows()
                                                 to - D3DXVECTOR3(0.0f, 0.0f, kSkillSize), 2.0f, 0.6f, 0.0f, 0, 2, false, 1.0);
              maple->MapleImpact = true;
          }},
+        {"CLaser", [](owned_effects_t&) {
+             PlayLaser(SkillRequest(kSkillCentre - D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 1.5707964f));
+             PlayLaser(SkillRequest(kSkillGround + D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), -2.3561945f));
+         }},
+        {"CLastCurse", [](owned_effects_t&) { PlayLastCurse(SkillRequest(kSkillCentre, 0.0f)); }},
+        {"SpawnSummonFlare", [](owned_effects_t&) { SpawnSummonFlare(kSkillGround, 2.0f * kSkillSize); }},
     });
     return shows;
 }

@@ -11,6 +11,7 @@
 #include "effects/spawners/effect_draws.h"
 #include "effects/spawners/emission.h"
 #include "effects/spawners/hit_spawners.h"
+#include "effects/spawners/tube_models.h"
 #include "framework/scene_links.h"
 
 bool AdvanceHeldParticle(const CEffect& task, CBillboard& held, double dt)
@@ -118,28 +119,9 @@ void CRailgun::SpawnMuzzleRing() const
 
 void CRailgun::SpawnMuzzleTube() const
 {
-    const float z = 0.8f * Size;
-    const float theta = kEffectTwoPi * DrawUnit();
-    EffectModelDesc desc;
-    desc.position = Position;
-    desc.scale = {0.7f * z, 4.0f * z, 0.7f * z};
-    desc.angle = theta;
-    desc.colour0 = desc.colour1 = Blue ? 0x64643296u : 0x64C86432u;
-    desc.uv = {0.0f, 0.0f, 3.0f, 1.0f};
-    auto* tube = new CEffectModel(0.3, desc, 5);
-    if (!tube->Model.CreateTube(12, 1.5f, 1.0f)) {
-        delete tube;
-        return;
-    }
-    LoadEffectTexture(tube->Texture, u"effect09");
-    tube->Base.colour0 = WithAlpha(tube->Base.colour0, 0);
-    tube->Channels[kModelScale] = {AnimLerp3, {EaseLinear, 0}, {z, 0.0f, z}, {}};
-    tube->Channels[kModelAngle] = {AnimLerp1, {EaseLinear, 0}, {theta + 0.15707963705062866f}, {}};
-    tube->Channels[kModelAlpha] = {AnimEnvelope1, {EaseSquare, 0}, {0.2f}, {0.6f}};
-    tube->Axis = D3DXVECTOR3(Direction, 1.0f, 0.0f);
-    tube->AlignToAxis = true;
-    tube->CullBack = false;
-    tube->DepthTest = false;
+    CEffectModel* tube = NewMuzzleCone(Position, D3DXVECTOR3(Direction, 1.0f, 0.0f), 0.8f * Size,
+                                       Blue ? 0x64643296u : 0x64C86432u);
+    if (tube != nullptr) tube->DepthTest = false;
 }
 
 bool CRailgun::Update(double dt)

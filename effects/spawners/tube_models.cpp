@@ -1,6 +1,7 @@
 #include "effects/spawners/tube_models.h"
 
 #include "effects/framework/effect_resources.h"
+#include "effects/spawners/effect_draws.h"
 
 CEffectModel* NewAxisTube(double duration, const EffectModelDesc& desc, const tube_shape_t& shape,
                           std::u16string_view texture, const D3DXVECTOR3& axis)
@@ -15,6 +16,24 @@ CEffectModel* NewAxisTube(double duration, const EffectModelDesc& desc, const tu
     model->AlignToAxis = true;
     model->CullBack = false;
     return model;
+}
+
+CEffectModel* NewMuzzleCone(const D3DXVECTOR3& at, const D3DXVECTOR3& axis, float width, std::uint32_t colour)
+{
+    const float a = kEffectTwoPi * DrawUnit();
+    EffectModelDesc desc;
+    desc.position = at;
+    desc.scale = {0.7f * width, 4.0f * width, 0.7f * width};
+    desc.angle = a;
+    desc.colour0 = desc.colour1 = colour;
+    desc.uv = {0.0f, 0.0f, 3.0f, 1.0f};
+    CEffectModel* cone = NewAxisTube(0.3, desc, {12, 1.5f, 1.0f}, u"effect09", axis);
+    if (cone == nullptr) return nullptr;
+    cone->Base.colour0 = WithAlpha(cone->Base.colour0, 0);
+    cone->Channels[kModelScale] = {AnimLerp3, {EaseLinear, 0}, {width, 0.0f, width}, {}};
+    cone->Channels[kModelAngle] = {AnimLerp1, {EaseLinear, 0}, {a + 0.15707964f}, {}};
+    cone->Channels[kModelAlpha] = {AnimEnvelope1, {EaseSquare, 0}, {0.2f}, {0.6f}};
+    return cone;
 }
 
 void FadeModel(CEffectModel& model, float fadeIn, float fadeOut)

@@ -16,6 +16,9 @@ struct tube_shape_t {
 // Null (nothing left behind) when the task cannot be registered or the mesh cannot be built.
 CEffectModel* NewAxisTube(double duration, const EffectModelDesc& desc, const tube_shape_t& shape,
                           std::u16string_view texture, const D3DXVECTOR3& axis);
+// A cone along the axis, at a random turn, that opens to the width and flattens into a ring as
+// it fades, in 0.3 s; one draw of the engine.
+CEffectModel* NewMuzzleCone(const D3DXVECTOR3& at, const D3DXVECTOR3& axis, float width, std::uint32_t colour);
 // A fade in over the first share of the life and out from the second.
 void FadeModel(CEffectModel& model, float fadeIn, float fadeOut);
 // Colours the mesh from one RGB to another along its rings, each byte a channel of 0..1 and

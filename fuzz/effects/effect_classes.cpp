@@ -24,13 +24,14 @@
 #include "effects/classes/healing.h"
 #include "effects/classes/ice_needle.h"
 #include "effects/classes/impact_wave.h"
+#include "effects/classes/laser_curse.h"
 #include "effects/classes/light_beam.h"
 #include "effects/classes/lightning_volt.h"
 #include "effects/classes/molotov.h"
-#include "effects/classes/slash.h"
 #include "effects/classes/needle_thrust.h"
 #include "effects/classes/sakura.h"
 #include "effects/classes/skill_hit.h"
+#include "effects/classes/slash.h"
 #include "effects/classes/smoke.h"
 #include "effects/classes/special_fire.h"
 #include "effects/classes/square_trap.h"
@@ -436,6 +437,23 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) { SpawnBlueHealing(in.point(), in.number(), in.number()); },
         [](reader_t& in) { SpawnPurpleHealing(in.point(), in.number(), in.number()); },
         [](reader_t& in) { SpawnLightColumn(in.point(), in.number(), in.number()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float width = in.number();
+            const double duration = in.number();
+            const float yaw = in.number();
+            new efEffect::CLaser(at, width, duration, yaw, in.number());
+        },
+        [](reader_t& in) { PlayLaser(in.request()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            new efEffect::CLastCurse(at, in.number());
+        },
+        [](reader_t& in) { PlayLastCurse(in.request()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnSummonFlare(at, in.number());
+        },
     };
     return makers;
 }

@@ -134,7 +134,7 @@ TEST_F(arrow_test, a_blue_bolt_has_no_mesh_nor_glow_and_a_missing_mesh_is_logged
     EXPECT_LE(CountInLog("arrow01.x\" could not be loaded"), 1u);
     UpdateEffects(0.0);
     for (int frame = 0; frame < 10; ++frame) UpdateEffects(1.0 / 60.0);
-    for (int layer = 0; layer < kEffectLayerCount; ++layer) DrawEffectLayer(layer, 0xFFFFFFFFu);
+    for (int layer = 0; layer < kEffectLayerCount; ++layer) ::DrawEffectLayer(layer, 0xFFFFFFFFu);
     EXPECT_EQ(TasksOf<efEffect::CArrow>().size(), 3u);
 }
 

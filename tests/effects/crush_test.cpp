@@ -103,5 +103,20 @@ TEST_F(crush_test, a_late_first_draw_throws_both_bursts_first_one_first)
     EXPECT_TRUE(played.empty());
 }
 
+TEST_F(crush_test, the_rock_is_drawn_with_the_ground_layer_only)
+{
+    crush_mesh_file file;
+    auto* crush = new efEffect::CCrush(kCrushAt, D3DXVECTOR3(2.0f, 4.0f, 2.0f));
+    ASSERT_TRUE(LoadEffectMesh(crush->Mesh, u"effect_test_crush", nullptr));
+    crush->SoundsOn = false;
+    UpdateEffects(0.0);
+    UpdateEffects(0.2);
+    ::DrawEffectLayer(16, kAllBits);
+    EXPECT_FALSE(crush->FirstBurst);
+    ::DrawEffectLayer(0, kAllBits);
+    EXPECT_TRUE(crush->FirstBurst);
+    EXPECT_EQ(Debris(), 24u);
+}
+
 }  // namespace
 }  // namespace rothmel::test
