@@ -133,9 +133,13 @@ void slot_directory_t::RefreshSlotRecords(bool force)
     if (loaded_ && !force)
         return;
     const std::uint32_t code_page = platform::GetThreadCodePage();
+    // One listing of the folder spares a status call for each of the many empty slots.
+    const auto present = storage_.UpperFileNames(folder_ + u"/save*.dat");
     for (int slot = 0; slot < slot_count; ++slot) {
         slot_record_t record;
-        LoadSlotRecord(SlotFileName(slot), code_page, record);
+        const std::u16string path = SlotFileName(slot);
+        if (!present || present->contains(platform::ToUpperText(path.substr(folder_.size() + 1))))
+            LoadSlotRecord(path, code_page, record);
         SetRecord(slot, record);
     }
     loaded_ = true;

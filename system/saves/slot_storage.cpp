@@ -34,6 +34,18 @@ std::optional<std::uint64_t> slot_storage_t::FileTime(std::u16string_view path)
     return data.lastWriteTime;
 }
 
+std::optional<std::unordered_set<std::u16string>> slot_storage_t::UpperFileNames(std::u16string_view pattern)
+{
+    std::vector<platform::find_data_t> found;
+    const platform::win32_error_t error = platform::FindFiles(pattern, found);
+    if (error != 0 && !Missing(error))
+        return std::nullopt;
+    std::unordered_set<std::u16string> names;
+    for (const platform::find_data_t& entry : found)
+        names.insert(platform::ToUpperText(entry.name));
+    return names;
+}
+
 bool slot_storage_t::ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes)
 {
     return platform::ReadFileContents(path, bytes) == 0;

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace rothmel::saves {
@@ -17,6 +19,9 @@ public:
 
     // The last-write time (FILETIME) of an existing file; nothing when it does not exist.
     virtual std::optional<std::uint64_t> FileTime(std::u16string_view path);
+    // The upper-cased names of the entries a wildcard pattern matches in one folder (none when the
+    // folder is missing); nothing when the folder cannot be listed.
+    virtual std::optional<std::unordered_set<std::u16string>> UpperFileNames(std::u16string_view pattern);
     virtual bool ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes);
     // The first bytes of a file (all of a shorter one) and the size of the whole file.
     virtual bool ReadFileHead(std::u16string_view path, std::size_t limit, std::vector<std::uint8_t>& bytes,

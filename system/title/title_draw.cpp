@@ -43,6 +43,41 @@ rothmel::menu2::CBalloon*& TitleBalloon()
     return balloon;
 }
 
+// What the item pass has bound already: items sharing a picture bind it once. Outside the pass
+// (an item drawn on its own) every draw binds its own states.
+struct title_binding_t {
+    bool pass = false;
+    bool fvf = false;
+    bool texture_known = false;
+    IDirect3DBaseTexture9* texture = nullptr;
+};
+
+title_binding_t& Binding()
+{
+    static title_binding_t binding;
+    return binding;
+}
+
+// Forgets what is bound, as after drawing that sets its own states.
+void ForgetBinding(bool pass) { Binding() = title_binding_t{pass}; }
+
+HRESULT BindTexture(IDirect3DDevice9Ex* device, IDirect3DBaseTexture9* texture)
+{
+    title_binding_t& binding = Binding();
+    if (binding.texture_known && binding.texture == texture) return D3D_OK;
+    const HRESULT bound = device->SetTexture(0, texture);
+    binding.texture_known = binding.pass && SUCCEEDED(bound);
+    binding.texture = texture;
+    return bound;
+}
+
+void BindFvf(IDirect3DDevice9Ex* device)
+{
+    title_binding_t& binding = Binding();
+    if (binding.fvf) return;
+    binding.fvf = SUCCEEDED(device->SetFVF(kTitleFvf)) && binding.pass;
+}
+
 std::uint32_t ByteOf(float factor) { return static_cast<std::uint32_t>(std::clamp(factor * 255.0f + 0.5f, 0.0f, 255.0f)); }
 
 D3DCOLOR ColourOf(float r, float g, float b, float a)
@@ -79,7 +114,7 @@ HRESULT DrawQuad(std::array<title_vertex_t, 4>& v, D3DCOLOR colour)
     IDirect3DDevice9Ex* device = D3D_Device();
     if (device == nullptr) return E_FAIL;
     for (auto& vertex : v) vertex.colour = colour;
-    device->SetFVF(kTitleFvf);
+    BindFvf(device);
     return device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v.data(), sizeof(title_vertex_t));
 }
 
@@ -89,7 +124,7 @@ void DrawPlain(const title_rect_f& d, D3DCOLOR colour, std::uint32_t source, std
 {
     IDirect3DDevice9Ex* device = D3D_Device();
     if (device == nullptr) return;
-    device->SetTexture(0, nullptr);
+    BindTexture(device, nullptr);
     device->SetRenderState(D3DRS_SRCBLEND, source);
     device->SetRenderState(D3DRS_DESTBLEND, destination);
     auto v = Corners(d, scaleX, scaleY, angle);
@@ -173,6 +208,7 @@ void DrawEffectsUnderLayer(IDirect3DDevice9Ex* device)
     rothmel::BindEffectLights();
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
     rothmel::DrawEffectLayer(kEffectLayer, -1);
+    ForgetBinding(true);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
 }
@@ -232,7 +268,7 @@ HRESULT DrawTitleSprite(D3DTexture* texture, const title_rect_f& destination, co
 {
     IDirect3DDevice9Ex* device = D3D_Device();
     if (device == nullptr) return E_FAIL;
-    const HRESULT bound = device->SetTexture(0, texture != nullptr ? texture->Texture2D() : nullptr);
+    const HRESULT bound = BindTexture(device, texture != nullptr ? texture->Texture2D() : nullptr);
     if (FAILED(bound)) DebugPrintf("%s: %s", "D3D_SetTexture", HResultToName(bound));
     auto v = Corners(destination, scaleX, scaleY, angle);
     if (texture != nullptr && source != nullptr) {
@@ -271,7 +307,11 @@ HRESULT DrawTitleItem(TitleItem& item, double time, TitleState state, std::int32
         const D3DCOLOR overlay = (ByteOf(alpha) << 24) | ByteOf(pose.colour[2] * kShadowShade);
         DrawPlain(d, overlay, D3DBLEND_SRCALPHA, D3DBLEND_ONE, pose.scale_x, pose.scale_y, angle);
     }
-    if (state == kTitleHover) OpenBalloon(item, time, d);
+    if (state == kTitleHover) {
+        OpenBalloon(item, time, d);
+        // Making a balloon may use the device.
+        ForgetBinding(Binding().pass);
+    }
     return result;
 }
 
@@ -281,6 +321,7 @@ HRESULT DrawTitleItems()
     IDirect3DDevice9Ex* device = D3D_Device();
     if (list == nullptr || device == nullptr) return E_FAIL;
     SetTitleDeviceStates(device);
+    ForgetBinding(true);
     const RECT& box = letterboxRect;
     if (box.left > 0 || box.top > 0) device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     SetContentViewport(device);
@@ -300,5 +341,6 @@ HRESULT DrawTitleItems()
     }
     if (hovered != nullptr) DrawTitleItem(*hovered, list->list_time, kTitleHover, TitlePulse(list->list_time));
     if (decided != nullptr) DrawTitleItem(*decided, 0.0, kTitleDecided, 255);
+    ForgetBinding(false);
     return S_OK;
 }

@@ -8,6 +8,7 @@
 
 #include "base/zip.h"
 #include "platform/byte_order.h"
+#include "platform/fs.h"
 #include "system/saves/saves_fixture.h"
 #include "system/saves/snapshot_picture.h"
 
@@ -73,6 +74,25 @@ TEST_F(SlotDirectoryTest, RecordsFollowTheFilesAndDamagedSavesCountAsEmpty)
     const auto first = log.find("save006.dat");
     ASSERT_NE(first, std::string::npos) << log;
     EXPECT_EQ(log.find("save006.dat", first + 1), std::string::npos) << log;
+}
+
+TEST_F(SlotDirectoryTest, AForcedRefreshSeesSavesAddedRemovedAndRewrittenOnDisk)
+{
+    WriteSave(1, 10, u"first");
+    WriteSave(110, 20);
+    directory_->RefreshSlotRecords(false);
+    ASSERT_TRUE(directory_->Record(1).exists);
+    ASSERT_TRUE(directory_->Record(110).exists);
+    std::filesystem::remove(platform::ToHostPath(directory_->SlotFileName(1)));
+    WriteSave(2, 30, u"second");
+    WriteSave(110, 40, u"rewritten");
+    std::filesystem::create_directory(platform::ToHostPath(directory_->SlotFileName(4)));
+    directory_->RefreshSlotRecords(true);
+    EXPECT_FALSE(directory_->Record(1).exists) << "removed";
+    EXPECT_TRUE(directory_->Record(2).exists) << "added";
+    EXPECT_EQ(directory_->Record(110).time, 40u);
+    EXPECT_EQ(std::u16string(directory_->Record(110).header.caption), u"rewritten");
+    EXPECT_FALSE(directory_->Record(4).exists) << "a folder is no save";
 }
 
 TEST_F(SlotDirectoryTest, ADamagedOrForeignPictureIsNoPictureLoggedOnce)

@@ -143,4 +143,32 @@ TEST_F(TitleDrawTest, ThePulseIsBlueOnlyAndFollowsTheListTime)
     EXPECT_EQ(rec_.log().draws.size(), 1u) << "no pulse in the normal state";
 }
 
+// The item pass binds a picture once for a run of items sharing it; every draw must still carry
+// its own item's picture, and a shadow strip none.
+TEST_F(TitleDrawTest, EachDrawOfTheItemPassCarriesItsOwnPicture)
+{
+    TitleItemRecord first = title_test::PlainItem(0, 0, 64, 32, 1);
+    first.pictures = {"normal", "", ""};
+    TitleItemRecord other = title_test::PlainItem(100, 0, 64, 32, 2);
+    other.pictures = {"decided", "", ""};
+    TitleItemRecord shadowed = title_test::PlainItem(200, 0, 64, 32, 3);
+    shadowed.pictures = {"normal", "", ""};
+    shadowed.flags = kTitleShadowFlag;
+    const TitleItem& a = Add(first);
+    const TitleItem& b = Add(other);
+    Add(first);
+    Add(first);
+    Add(shadowed);
+    rec_.log().Clear();
+    ASSERT_EQ(DrawTitleItems(), S_OK);
+    IDirect3DBaseTexture9* normal = a.pictures[kTitleNormal]->Texture2D();
+    IDirect3DBaseTexture9* decided = b.pictures[kTitleNormal]->Texture2D();
+    const std::vector<IDirect3DBaseTexture9*> expected{normal, decided, normal, normal, nullptr, nullptr, normal};
+    ASSERT_EQ(rec_.log().draws.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(rec_.log().draws[i].textures[0], expected[i]) << "draw " << i;
+        EXPECT_EQ(rec_.log().draws[i].fvf, D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1) << "draw " << i;
+    }
+}
+
 }  // namespace
