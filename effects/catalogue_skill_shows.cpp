@@ -105,6 +105,14 @@ std::vector<effect_show_t> CatalogueShows()
              SpawnEarthBlast(kShowGround, kShowSize);
              SpawnEruptionGrid(Beside(0.0f), kShowSize, 0.5);
          }},
+        {"SpawnCrushBreak", [](owned_effects_t&) {
+             SpawnCrushBreak(kShowGround, kShowSize, 0.0);
+             SpawnCrushBreak(Beside(-2.0f) - kShowCentre, kShowSize, 0.4);
+         }},
+        {"SpawnRockDiamond", [](owned_effects_t&) {
+             SpawnRockDiamond(Beside(-2.0f) - kShowCentre, kShowSize);
+             SpawnRockDiamondLarge(Beside(1.5f) - kShowCentre, kShowSize);
+         }},
     };
 }
 

@@ -436,6 +436,9 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) { SpawnBlueHealing(in.point(), in.number(), in.number()); },
         [](reader_t& in) { SpawnPurpleHealing(in.point(), in.number(), in.number()); },
         [](reader_t& in) { SpawnLightColumn(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnCrushBreak(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnRockDiamond(in.point(), in.number()); },
+        [](reader_t& in) { SpawnRockDiamondLarge(in.point(), in.number()); },
     };
     return makers;
 }
