@@ -5,6 +5,7 @@
 
 #include "effect_log_support.h"
 #include "effects/classes/wind_blade.h"
+#include "effects/framework/particle_kinds.h"
 #include "element_effect_support.h"
 
 namespace rothmel::test {
@@ -67,7 +68,9 @@ TEST_F(wind_blade_test, streaks_lie_along_the_first_30_units_and_shrink_towards_
         EXPECT_GE(streak->Channels[kChannelSize].a[0], 0.8f * scale - 1e-3f);
         EXPECT_LE(streak->Channels[kChannelSize].a[0], 1.2f * scale + 1e-3f);
         EXPECT_TRUE(streak->DepthTest);
-        EXPECT_EQ(static_cast<CPrimitive*>(streak)->OrientMode, kOrientTurnTowards);
+        const auto* turned = dynamic_cast<CPrimitive*>(streak);
+        ASSERT_NE(turned, nullptr);
+        EXPECT_EQ(turned->OrientMode, kOrientTurnTowards);
     }
 }
 
