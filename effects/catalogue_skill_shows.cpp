@@ -9,6 +9,7 @@
 #include "effects/classes/skill_hit.h"
 #include "effects/classes/square_trap.h"
 #include "effects/classes/thunder_beam.h"
+#include "effects/classes/thunder_bomb.h"
 #include "effects/classes/wind_blade.h"
 #include "effects/classes/yinyang.h"
 #include "effects/framework/effect_request.h"
@@ -125,6 +126,12 @@ std::vector<effect_show_t> CatalogueShows()
              request.scale = kShowSize;
              SpawnBlueThunderBeam(request);
              new efEffect::CThunderBeam(Beside(2.0f) - kShowCentre, 0.0f, false, false, 1.2, 0.4f, 20.0f);
+         }},
+        {"CPlanetThunderSpark", [](owned_effects_t& owned) {
+             EffectRequest request;
+             request.position = kShowGround;
+             owned.adopt(NewPlanetThunderSpark(request));
+             new efEffect::CThunderBomb(Beside(2.0f) - kShowCentre, 2.0f);
          }},
     };
 }

@@ -38,6 +38,7 @@
 #include "effects/classes/thrust.h"
 #include "effects/classes/thunder.h"
 #include "effects/classes/thunder_beam.h"
+#include "effects/classes/thunder_bomb.h"
 #include "effects/classes/upper.h"
 #include "effects/classes/upper_hit.h"
 #include "effects/classes/wind.h"
@@ -452,6 +453,11 @@ const std::vector<maker_t>& Makers()
             new efEffect::CThunderBeam(centre, phase, blue, plain, duration, width, in.number());
         },
         [](reader_t& in) { SpawnBlueThunderBeam(in.request()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 centre = in.point();
+            new efEffect::CThunderBomb(centre, in.number());
+        },
+        [](reader_t& in) { Own(NewPlanetThunderSpark(in.request())); },
     };
     return makers;
 }
