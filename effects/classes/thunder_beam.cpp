@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "effects/classes/arrow.h"
 #include "effects/classes/skill_hit.h"
 #include "effects/framework/effect_request.h"
 #include "effects/framework/effect_resources.h"
@@ -26,16 +27,6 @@ double Fraction(double time, double duration)
     return t < 1.0 ? t : 1.0;
 }
 
-CBillboard* NewFlare(std::u16string_view texture, const D3DXVECTOR3& at, float size, std::uint32_t colour,
-                     double lifetime)
-{
-    auto* flare = new CBillboard(PrimitiveDesc(at, D3DXVECTOR2(size, size), colour), lifetime, 5);
-    LoadEffectTexture(flare->Texture, texture);
-    Envelope(*flare, 0.1f, 0.8f);
-    flare->DepthTest = false;
-    return flare;
-}
-
 }  // namespace
 
 CThunderBeam::CThunderBeam(const D3DXVECTOR3& centre, float phase, bool blue, bool plainBolts, double duration,
@@ -58,7 +49,7 @@ CThunderBeam::CThunderBeam(const D3DXVECTOR3& centre, float phase, bool blue, bo
         beam->DepthTest = false;
         beam->UnregisterTask();
         for (const char16_t* texture : {u"shine_00", u"ball_02"})
-            beam->AddChild(NewFlare(texture, centre, 8.0f * width, FlareColour(), 1.5 * duration));
+            beam->AddChild(NewBeamFlare(texture, centre, 8.0f * width, FlareColour(), 1.5 * duration));
     }
 }
 
