@@ -27,6 +27,12 @@ double Fraction(double time, double duration)
     return t < 1.0 ? t : 1.0;
 }
 
+// The angle of arm 0 at a fraction of the spiral: one and a half turns clockwise from a quarter turn.
+float SpiralAngle(double t, float phase)
+{
+    return static_cast<float>(1.5707963267948966 - 3.0 * 3.141592653589793 * t + phase);
+}
+
 }  // namespace
 
 CThunderBeam::CThunderBeam(const D3DXVECTOR3& centre, float phase, bool blue, bool plainBolts, double duration,
@@ -57,7 +63,7 @@ std::uint32_t CThunderBeam::FlareColour() const { return Blue ? 0xFF6464C8u : 0x
 
 D3DXVECTOR3 CThunderBeam::ArmPoint(int arm, double t) const
 {
-    const auto phi = static_cast<float>(1.5707963267948966 - 3.0 * 3.141592653589793 * t + Phase);
+    const float phi = SpiralAngle(t, Phase);
     const auto r = static_cast<float>(Radius * t);
     const D3DXVECTOR3 offset(r * std::cos(phi), 0.0f, r * std::sin(phi));
     return arm == 0 ? Centre + offset : Centre - offset;
@@ -127,7 +133,7 @@ double CThunderBeam::ScatterSparkles(double tau)
     double reached = 0.0;
     for (int pair = 0; pair < kSparklePairs; ++pair) {
         const double g = Fraction(tau - 0.6 * DrawUnit(), Duration);
-        const float phi = static_cast<float>(1.5707963267948966 - 3.0 * 3.141592653589793 * g + Phase);
+        const float phi = SpiralAngle(g, Phase);
         const float rho = DrawBetween(0.9f, 1.1f) * Radius * static_cast<float>(g);
         const double lifetime = 0.2 + 0.1 * Random01();
         const float size = DrawBetween(1.2f, 3.6f) * Width;
