@@ -8,6 +8,9 @@
 #include "effects/classes/sakura.h"
 #include "effects/classes/skill_hit.h"
 #include "effects/classes/square_trap.h"
+#include "effects/classes/thunder_beam.h"
+#include "effects/classes/thunder_bomb.h"
+#include "effects/classes/wind_blade.h"
 #include "effects/classes/yinyang.h"
 #include "effects/framework/effect_request.h"
 #include "effects/spawners/eruption_spawners.h"
@@ -104,6 +107,31 @@ std::vector<effect_show_t> CatalogueShows()
         {"SpawnEarthBlast", [](owned_effects_t&) {
              SpawnEarthBlast(kShowGround, kShowSize);
              SpawnEruptionGrid(Beside(0.0f), kShowSize, 0.5);
+         }},
+        {"SpawnCrushBreak", [](owned_effects_t&) {
+             SpawnCrushBreak(kShowGround, kShowSize, 0.0);
+             SpawnCrushBreak(Beside(-2.0f) - kShowCentre, kShowSize, 0.4);
+         }},
+        {"SpawnRockDiamond", [](owned_effects_t&) {
+             SpawnRockDiamond(Beside(-2.0f) - kShowCentre, kShowSize);
+             SpawnRockDiamondLarge(Beside(1.5f) - kShowCentre, kShowSize);
+         }},
+        {"SpawnShingaryusen", [](owned_effects_t&) {
+             SpawnShingaryusen(Beside(-1.5f) - kShowCentre, 1.5707964f);
+             SpawnShingaryusen(Beside(1.5f) - kShowCentre + D3DXVECTOR3(0.0f, 0.0f, kShowSize), -1.5707964f);
+         }},
+        {"CThunderBeam", [](owned_effects_t&) {
+             EffectRequest request;
+             request.position = kShowGround;
+             request.scale = kShowSize;
+             SpawnBlueThunderBeam(request);
+             new efEffect::CThunderBeam(Beside(2.0f) - kShowCentre, 0.0f, false, false, 1.2, 0.4f, 20.0f);
+         }},
+        {"CPlanetThunderSpark", [](owned_effects_t& owned) {
+             EffectRequest request;
+             request.position = kShowGround;
+             owned.adopt(NewPlanetThunderSpark(request));
+             new efEffect::CThunderBomb(Beside(2.0f) - kShowCentre, 2.0f);
          }},
     };
 }

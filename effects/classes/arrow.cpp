@@ -35,7 +35,8 @@ D3DXVECTOR3 Normalised(const D3DXVECTOR3& v)
     return out;
 }
 
-// A flare the beam carries at its head.
+}  // namespace
+
 CBillboard* NewBeamFlare(std::u16string_view texture, const D3DXVECTOR3& at, float size, std::uint32_t colour,
                          double lifetime)
 {
@@ -45,8 +46,6 @@ CBillboard* NewBeamFlare(std::u16string_view texture, const D3DXVECTOR3& at, flo
     flare->DepthTest = false;
     return flare;
 }
-
-}  // namespace
 
 CArrow::CArrow(const D3DXVECTOR3& start, const D3DXVECTOR3& apex, const D3DXVECTOR3& end, float size, float beamWidth,
                float trailSize, std::int32_t power, std::int32_t impact, bool blue, double flightTime)

@@ -55,6 +55,11 @@ private:
     void SpawnChargedSparks(const D3DXVECTOR3& direction) const;
 };
 
+// A flare a beam carries at its head: textured, fading in and out, ignoring depth; unregistered
+// (the beam owns it).
+CBillboard* NewBeamFlare(std::u16string_view texture, const D3DXVECTOR3& at, float size, std::uint32_t colour,
+                         double lifetime);
+
 }  // namespace efEffect
 
 // A charged arrow of level 1, 2 or 3 (beam and trail growing with the level) with a muzzle flash

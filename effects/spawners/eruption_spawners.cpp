@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "effects/classes/crush.h"
 #include "effects/classes/slash.h"
+#include "effects/framework/effect_resources.h"
 #include "effects/framework/particle_kinds.h"
 #include "effects/framework/sound_effect.h"
 #include "effects/spawners/basic_spawners.h"
@@ -18,6 +20,26 @@ D3DXVECTOR3 CellPoint(const D3DXVECTOR3& p, int row, int column, float unit)
 {
     return {p.x + 5.0f * static_cast<float>(column) * unit, p.y, p.z + 5.0f * static_cast<float>(row) * unit};
 }
+
+// Rows outer, columns inner, each from the lowest up: the random draws follow this order.
+template <typename visit_t>
+void ForEachDiamondCell(std::int32_t size, visit_t visit)
+{
+    const int reach = std::min(size, kMaxDiamondSize) - 1;
+    for (int i = -reach; i <= reach; ++i)
+        for (int j = -reach; j <= reach; ++j)
+            if (std::abs(i) + std::abs(j) <= reach) visit(i, j);
+}
+
+// A rock of height 4q sunk q into the ground, with the breaking rock mesh.
+efEffect::CCrush* RaiseRock(const D3DXVECTOR3& cell, float q)
+{
+    auto* rock = new efEffect::CCrush(cell - D3DXVECTOR3(0.0f, q, 0.0f), D3DXVECTOR3(2.0f * q, 4.0f * q, 2.0f * q));
+    LoadEffectMesh(rock->Mesh, u"crush_break", u"crush_break");
+    return rock;
+}
+
+float Ring(int i, int j) { return static_cast<float>(std::abs(i) + std::abs(j)); }
 
 void Start(CBillboard* particle, bool depthTest, double startElapsed)
 {
@@ -69,12 +91,10 @@ bool SpawnEruption(const D3DXVECTOR3& p, bool depthTest, float size, float heigh
 
 void SpawnEruptionDiamond(const D3DXVECTOR3& p, std::int32_t size, float scale, double baseDelay)
 {
-    const int reach = std::min(size, kMaxDiamondSize) - 1;
     const float c = scale / 10.0f;
-    for (int i = -reach; i <= reach; ++i)
-        for (int j = -reach; j <= reach; ++j)
-            if (std::abs(i) + std::abs(j) <= reach)
-                SpawnEruption(CellPoint(p, i, j, c), false, 4.0f * c, 8.0f * c, false, 0.3, -0.02 * i - baseDelay);
+    ForEachDiamondCell(size, [&](int i, int j) {
+        SpawnEruption(CellPoint(p, i, j, c), false, 4.0f * c, 8.0f * c, false, 0.3, -0.02 * i - baseDelay);
+    });
 }
 
 void SpawnEruptionGrid(const D3DXVECTOR3& p, float scale, double baseDelay)
@@ -90,4 +110,28 @@ void SpawnEarthBlast(const D3DXVECTOR3& p, float scale)
     SpawnEruptionDiamond(p, 3, scale, 0.0);
     new efEffect::CRotateHit(p, 0xC8C85032u, 0.3, 1.2f * scale);
     for (const char16_t* name : {u"ef060", u"ef061", u"ef073", u"ef810"}) PlaySE(name, 100, 0.0);
+}
+
+void SpawnCrushBreak(const D3DXVECTOR3& p, float scale, double baseDelay)
+{
+    const float c = scale / 10.0f;
+    ForEachDiamondCell(2, [&](int i, int j) {
+        const D3DXVECTOR3 cell = CellPoint(p, i, j, c);
+        SpawnEruption(cell, true, 4.0f * c, 8.0f * c, false, 0.3, -0.02 * i - baseDelay);
+        RaiseRock(cell, (1.5f - 0.5f * Ring(i, j)) * scale / 12.0f)->Elapsed = -baseDelay;
+    });
+}
+
+void SpawnRockDiamond(const D3DXVECTOR3& p, float scale)
+{
+    const float c = scale / 10.0f;
+    ForEachDiamondCell(3, [&](int i, int j) { RaiseRock(CellPoint(p, i, j, c), (1.5f - 0.5f * Ring(i, j)) * c); });
+    for (const char16_t* name : {u"ef073", u"ef810", u"ef803", u"ef806"}) PlaySE(name, 100, 0.0);
+}
+
+void SpawnRockDiamondLarge(const D3DXVECTOR3& p, float scale)
+{
+    const float c = scale / 12.0f;
+    ForEachDiamondCell(4, [&](int i, int j) { RaiseRock(CellPoint(p, i, j, c), (2.0f - 0.5f * Ring(i, j)) * c); });
+    for (const char16_t* name : {u"ef077", u"ef073", u"ef810", u"ef803", u"ef806"}) PlaySE(name, 100, 0.0);
 }

@@ -1,6 +1,7 @@
 // Earth bursts: an eruption is a rising column, two growing rings and eight drops thrown up under
 // gravity; the diamond and grid spawners lay eruptions out on ground cells five cell units apart,
-// row by row, each row starting 0.02 s after the one before.
+// row by row, each row starting 0.02 s after the one before. The crush spawners raise breaking
+// rocks on such cells, the centre rock the largest.
 #pragma once
 #include <cstdint>
 
@@ -15,3 +16,9 @@ void SpawnEruptionDiamond(const D3DXVECTOR3& p, std::int32_t size, float scale, 
 void SpawnEruptionGrid(const D3DXVECTOR3& p, float scale, double baseDelay);
 // A diamond of size 3, a spinning hit and four sounds.
 void SpawnEarthBlast(const D3DXVECTOR3& p, float scale);
+// Five eruptions, each with a rock; the rocks start after the base delay.
+void SpawnCrushBreak(const D3DXVECTOR3& p, float scale, double baseDelay);
+// Rocks on the 13 cells of a diamond of size 3, then four sounds.
+void SpawnRockDiamond(const D3DXVECTOR3& p, float scale);
+// Rocks on the 25 cells of a diamond of size 4, then five sounds.
+void SpawnRockDiamondLarge(const D3DXVECTOR3& p, float scale);

@@ -38,9 +38,12 @@
 #include "effects/classes/status.h"
 #include "effects/classes/thrust.h"
 #include "effects/classes/thunder.h"
+#include "effects/classes/thunder_beam.h"
+#include "effects/classes/thunder_bomb.h"
 #include "effects/classes/upper.h"
 #include "effects/classes/upper_hit.h"
 #include "effects/classes/wind.h"
+#include "effects/classes/wind_blade.h"
 #include "effects/classes/yinyang.h"
 #include "effects/framework/effect_request.h"
 #include "effects/framework/effect_task.h"
@@ -454,6 +457,25 @@ const std::vector<maker_t>& Makers()
             const D3DXVECTOR3 at = in.point();
             SpawnSummonFlare(at, in.number());
         },
+        [](reader_t& in) { SpawnCrushBreak(in.point(), in.number(), in.number()); },
+        [](reader_t& in) { SpawnRockDiamond(in.point(), in.number()); },
+        [](reader_t& in) { SpawnRockDiamondLarge(in.point(), in.number()); },
+        [](reader_t& in) { SpawnShingaryusen(in.point(), in.number()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 centre = in.point();
+            const float phase = in.number();
+            const bool blue = (in.byte() & 1u) != 0;
+            const bool plain = (in.byte() & 1u) != 0;
+            const double duration = in.number();
+            const float width = in.number();
+            new efEffect::CThunderBeam(centre, phase, blue, plain, duration, width, in.number());
+        },
+        [](reader_t& in) { SpawnBlueThunderBeam(in.request()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 centre = in.point();
+            new efEffect::CThunderBomb(centre, in.number());
+        },
+        [](reader_t& in) { Own(NewPlanetThunderSpark(in.request())); },
     };
     return makers;
 }

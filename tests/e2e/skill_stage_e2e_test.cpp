@@ -29,7 +29,9 @@ TEST(SkillStage, TheShowcasePlaysEverySkillEffectWithoutAnError)
                                             "CSquareTrap", "CFlowerLight", "CHealing", "CAreaHealing", "SpawnImpacts", "SpawnCombo",
                                             "PlayBallHitBurst", "SpawnSlashImpact", "SpawnSparkImpactBurst", "CIceNeedle2",
                                             "CHitThrust3", "CMarrikStrike", "SpawnLightPillar", "CSkillHit10",
-                                            "CRotateAttack", "SpawnEarthBlast"};
+                                            "CRotateAttack", "SpawnEarthBlast", "SpawnCrushBreak",
+                                            "SpawnRockDiamond", "SpawnShingaryusen", "CThunderBeam",
+                                            "CPlanetThunderSpark"};
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:skills"}}, "skills");
     const std::string window = WaitForGameWindow(60s);
