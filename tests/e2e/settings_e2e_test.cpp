@@ -86,7 +86,9 @@ TEST(SettingsDialog, TheConfigMenuOpensItAndTheMusicSliderSetsTheLevelAndTheFile
     ASSERT_TRUE(WaitUntil(10s, [&] { return WindowPixels(dialog).rgb != beforeDrag.rgb; })) << "the slider did not move";
     ASSERT_FALSE(WaitForWindowNamed("Settings", 1s).empty()) << "closed by the drag";
     ASSERT_TRUE(SendKeys(dialog, "Escape"));
-    ASSERT_TRUE(WaitUntil(20s, [&home] { return LoggedMusicLevel(home.log_lines()) >= 0; })) << home.log_bytes();
+    // The press already logs the level under the pointer; the file is written only when the dialog
+    // closes, so wait for the stored value rather than for the first logged level.
+    ASSERT_TRUE(WaitUntil(20s, [&home] { return home.main_setting(u"MusicVolume").has_value(); })) << home.log_bytes();
 
     const std::optional<std::uint32_t> stored = home.main_setting(u"MusicVolume");
     ASSERT_TRUE(stored.has_value()) << "the dragged volume was not stored; level " << LoggedMusicLevel(home.log_lines())
