@@ -84,6 +84,9 @@ TEST_F(field_markers_test, trap_trail_alphas_follow_the_colour_and_the_active_va
         {0x64FFFFFFu, 128, 5, 0x78000000u, 30, 35},
         {0x00FFFFFFu, 255, 5, 0x78000000u, 0, 0},
         {0xFF3080C0u, 255, 6, 0x3C000000u, 153, 178},
+        // Active values beyond 0..255 scale as their nearest end.
+        {0x64FFFFFFu, 1000, 5, 0x78000000u, 60, 70},
+        {0x64FFFFFFu, -5, 5, 0x78000000u, 0, 0},
     };
     for (const row_t& row : rows) {
         ::ClearTasks();
