@@ -77,7 +77,10 @@ TEST(MarkerStage, TheFiveMarkersShowSwitchOffAndComeBack)
     std::this_thread::sleep_for(1500ms);
     const std::size_t again = MarkerStagePixels(home, window, 3);
     const auto lines = home.log_lines();
-    EXPECT_TRUE(CloseAndConfirmQuit(game, window).exited) << game.output();
+    // The stage deletes its markers before the effect table is cleared: a clean end, no double free.
+    const exit_t end = CloseAndConfirmQuit(game, window);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(end.code, 0) << game.output();
     ExpectNoEffectErrors(lines);
     EXPECT_GT(on, 2000u) << on;
     EXPECT_LT(off * 20, on) << on << " " << off;
