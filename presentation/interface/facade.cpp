@@ -593,6 +593,14 @@ driver::node_ptr interface_t::ignite(unit_id_t unit, bool on, bool at_once) cons
     return make_actor_callback(raw_, unit, [on, at_once](actor_t& actor) { ignite_actor(actor, on, at_once); });
 }
 
+driver::node_ptr interface_t::modify_actor(unit_id_t unit, std::int32_t record_id, float size, float alpha,
+                                           std::int32_t kind) const
+{
+    return make_actor_callback(raw_, unit, [record_id, size, alpha, kind](actor_t& actor) {
+        actor.change_record(record_id, size, alpha, kind);
+    });
+}
+
 driver::node_ptr interface_t::vanish(unit_id_t unit, std::int32_t size) const
 {
     return make_actor_callback(raw_, unit,

@@ -141,6 +141,10 @@ public:
     driver::node_ptr drop(unit_id_t unit, double speed) const;
     // Fades the actor in (at once: visible now) or, when its unit may vanish, out.
     driver::node_ptr ignite(unit_id_t unit, bool on, bool at_once) const;
+    // The actor's shape from another btActor record at the size and alpha (display kind 0: the
+    // unit's own).
+    driver::node_ptr modify_actor(unit_id_t unit, std::int32_t record_id, float size, float alpha,
+                                  std::int32_t kind) const;
     // Smoke puffs of the size where the actor stands, with their sound.
     driver::node_ptr vanish(unit_id_t unit, std::int32_t size) const;
     // Fades the actor out over 0.5 s of running time (at once: invisible now), then erases it.
