@@ -71,6 +71,12 @@ private:
                 DebugPrintf("TestStage: actors unit %d at cell %d,%d screen %s", unit, x, z,
                             screen_point(actor->position()).c_str());
         };
+        hooks.held = [this](std::int32_t unit, bool held) {
+            const std::shared_ptr<actor_t> actor = implement_->find_actor(unit);
+            if (actor && round_ <= kLoggedRounds)
+                DebugPrintf("TestStage: actors unit %d %s at screen %s", unit, held ? "held" : "let go",
+                            screen_point(actor->position()).c_str());
+        };
         tail_ = play_battle_script(facade_, script_, hooks);
         DebugPrintf("TestStage: actors round %d of %zu steps", round_, script_.steps.size());
     }

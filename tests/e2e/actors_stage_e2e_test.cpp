@@ -1,11 +1,14 @@
 // The battle view on the test stage: with ROTHMEL_TEST_STAGE=battle-view:actors four units stand
 // on a floor and play the demo's list of actor steps; the camera follows the walker, which logs
-// each cell it reaches with its place on the screen.
+// each cell it reaches with its place on the screen, and where it stands when a hold takes it and
+// lets it go.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +66,61 @@ std::size_t ActorsUnlitPixels(const rothmel::image::image_t& picture, int cx, in
     return count;
 }
 
+struct actors_point_t {
+    int x = 0, y = 0;
+};
+
+// The screen point of the last line "TestStage: actors unit 1 <what> at screen X,Y".
+std::optional<actors_point_t> ActorsHoldPoint(const std::vector<std::string>& lines, const char* what)
+{
+    std::optional<actors_point_t> found;
+    const std::string format = std::string("TestStage: actors unit 1 ") + what + " at screen %d,%d";
+    for (const std::string& line : lines) {
+        actors_point_t point;
+        if (std::sscanf(line.c_str(), format.c_str(), &point.x, &point.y) == 2) found = point;
+    }
+    return found;
+}
+
+// A picture of the walker held and one after it is let go, with the point it stands on.
+struct actors_hold_shots_t {
+    rothmel::image::image_t held;
+    rothmel::image::image_t free;
+    actors_point_t at;
+};
+
+// A picture as soon as the walker is held and one after it is let go; a hold under way when the
+// watch begins is left for the next round's.
+std::optional<actors_hold_shots_t> ShootHold(const game_home_t& home, const std::string& window)
+{
+    constexpr const char* kHeld = "TestStage: actors unit 1 held";
+    const std::size_t holds = CountLogged(home, kHeld);
+    if (!WaitUntil(90s, [&] { return CountLogged(home, kHeld) > holds; })) return std::nullopt;
+    actors_hold_shots_t shots;
+    shots.held = Decode(ShootNow(home, window));
+    const std::size_t held = CountLogged(home, kHeld);
+    if (!WaitUntil(30s, [&] { return CountLogged(home, "TestStage: actors unit 1 let go") >= held; }))
+        return std::nullopt;
+    shots.free = Decode(ShootNow(home, window));
+    const auto at = ActorsHoldPoint(home.log_lines(), "held");
+    if (!at) return std::nullopt;
+    shots.at = *at;
+    return shots;
+}
+
+// Pixels around the point where the walker stands that show its green hide inverted: red and blue
+// both clearly above green, which neither the floor nor any unit shows of its own.
+std::size_t ActorsInvertedPixels(const rothmel::image::image_t& picture, actors_point_t at)
+{
+    std::size_t inverted = 0;
+    for (int y = at.y - 240; y <= at.y + 60; ++y)
+        for (int x = at.x - 160; x <= at.x + 160; ++x) {
+            const auto p = LogicalPixel(picture, x, y);
+            if (p[0] - p[1] >= 15 && p[2] - p[1] >= 15) ++inverted;
+        }
+    return inverted;
+}
+
 TEST(ActorsStage, TheWalkerRunsFromCellToCellWithTheCameraFollowingAndNothingFails)
 {
     game_home_t home;
@@ -84,6 +142,7 @@ TEST(ActorsStage, TheWalkerRunsFromCellToCellWithTheCameraFollowingAndNothingFai
         unlit = std::max(unlit, ActorsUnlitPixels(picture, cx, cy, half));
         std::this_thread::sleep_for(300ms);
     }
+    const std::optional<actors_hold_shots_t> hold = ShootHold(home, window);
     ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, "TestStage: actors round 2") > 0; })) << home.log_bytes();
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
@@ -113,6 +172,9 @@ TEST(ActorsStage, TheWalkerRunsFromCellToCellWithTheCameraFollowingAndNothingFai
         EXPECT_GT(CountLogged(home, (std::string("TestStage: actors step ") + step).c_str()), 0u) << step;
     EXPECT_GT(CountLogged(home, "voice: 02000001 heard"), 0u) << "the walker's line is spoken";
     EXPECT_GT(CountLogged(home, "voice: 21000002 heard"), 0u) << "the second unit's line is spoken";
+    ASSERT_TRUE(hold.has_value()) << home.log_bytes();
+    EXPECT_GT(ActorsInvertedPixels(hold->held, hold->at), 120u) << "the held walker is drawn colour-inverted";
+    EXPECT_LT(ActorsInvertedPixels(hold->free, hold->at), 20u) << "and in its own colours once let go";
 }
 
 }  // namespace
