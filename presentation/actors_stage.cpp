@@ -62,8 +62,13 @@ private:
             implement_->set_followed(script_.follow);
         script_hooks_t hooks;
         hooks.started = [this](const script_step_t& step) {
-            if (round_ <= kLoggedRounds)
-                DebugPrintf("TestStage: actors step %s unit %d", step.op.c_str(), step.unit);
+            if (round_ > kLoggedRounds)
+                return;
+            DebugPrintf("TestStage: actors step %s unit %d", step.op.c_str(), step.unit);
+            const std::shared_ptr<actor_t> actor = implement_->find_actor(step.unit);
+            if (step.op == "vanish" && actor)
+                DebugPrintf("TestStage: actors unit %d vanishes at screen %s", step.unit,
+                            screen_point(actor->base_position()).c_str());
         };
         hooks.arrived = [this](std::int32_t unit, std::int32_t x, std::int32_t z) {
             const std::shared_ptr<actor_t> actor = implement_->find_actor(unit);
