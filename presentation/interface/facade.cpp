@@ -640,10 +640,24 @@ D3DXVECTOR2 interface_t::actor_extent(unit_id_t unit, float extra_height) const
 
 double interface_t::motion_time(unit_id_t unit, const std::string& name) const
 {
+    return find_actor_motion(unit, name)->length;
+}
+
+const puppet::motion_timing_t* interface_t::find_actor_motion(unit_id_t unit, const std::string& name) const
+{
+    static const puppet::motion_timing_t none;
     const std::shared_ptr<actor_t> actor = raw_->find_actor(unit);
     if (!actor || !actor->puppet)
-        return 0.0;
-    return actor->puppet->motion_length(puppet::name_t(name.c_str()));
+        return &none;
+    return &actor->puppet->find_anime(puppet::name_t(name.c_str()), false)->timing;
+}
+
+puppet::motion_timing_t interface_t::find_record_motion(std::int32_t record_id, const std::string& name) const
+{
+    const std::shared_ptr<actor_body_t> shape = raw_->load_record_shape(record_id);
+    if (!shape || !shape->puppet)
+        return {};
+    return shape->puppet->find_anime(puppet::name_t(name.c_str()), false)->timing;
 }
 
 double interface_t::state_motion_time(unit_id_t unit, std::int32_t state) const

@@ -55,6 +55,7 @@ public:
 
     // Plain callbacks.
     driver::node_ptr callback(std::shared_ptr<const void> held) const;
+    driver::node_ptr callback_copy(const std::shared_ptr<const void>& held) const { return callback(held); }
     driver::node_ptr call(std::function<void()> function) const;
     driver::node_ptr release_list(std::vector<std::shared_ptr<const void>> held) const;
     driver::node_ptr se(std::u16string name, float volume) const;
@@ -157,6 +158,11 @@ public:
     // Queries.
     D3DXVECTOR2 actor_extent(unit_id_t unit, float extra_height) const;
     double motion_time(unit_id_t unit, const std::string& name) const;
+    // The timing of the motion the unit's puppet finds for the name; zeros without an actor.
+    const puppet::motion_timing_t* find_actor_motion(unit_id_t unit, const std::string& name) const;
+    // The same for a body of the btActor record built out of sight, before any actor of it
+    // exists; zeros when no body can be built.
+    puppet::motion_timing_t find_record_motion(std::int32_t record_id, const std::string& name) const;
     double state_motion_time(unit_id_t unit, std::int32_t state) const;
     bool is_actor_hidden(unit_id_t unit) const;
     // The actor exists and a container holds an unfinished command of it (odd waits count for

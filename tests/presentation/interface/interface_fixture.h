@@ -74,7 +74,7 @@ inline void interface_one_step(tagged_writer_t& motion, const char* animation)
     step.put_string(animation);
 }
 
-// Group 'S', "UNIT\CH001": STAND, RUN, DEAD, DAMAGE and FREEZE.
+// Group 'S', "UNIT\CH001": STAND, RUN, DEAD, DAMAGE and FREEZE looping, and ONCE.
 inline test::bytes_t interface_puppet_document()
 {
     auto root = tagged_writer_t::begin_root_object(tagged_writer_t::strings_t::interned);
@@ -88,6 +88,15 @@ inline test::bytes_t interface_puppet_document()
         for (char& c : animation)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         interface_one_step(unit, animation.c_str());
+    }
+    // "ONCE" plays "damage" a single time: a motion with an end.
+    unit.put_string("ONCE");
+    {
+        auto steps = unit.begin_array();
+        auto step = steps.begin_array();
+        step.put_int(8 | 2);  // a name played a number of times
+        step.put_int(1);
+        step.put_string("damage");
     }
     test::bytes_t bytes;
     root.finish(bytes);
