@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/model/d3d_object.h"
 #include "interface_fixture.h"
 #include "presentation/interface/decoration_hooks.h"
 
@@ -126,6 +127,21 @@ TEST_F(RecordChange, HoldsFreezeAndInversionMoveToTheNewBody)
     frame(0.01);
     frame(0.01);
     EXPECT_EQ(part(actor).animation, "stand");
+}
+
+TEST_F(RecordChange, AccessoriesMoveToTheNewBodyWhichHoldsItsOwnReference)
+{
+    bodies_have_hands_ = true;
+    const auto actor = add_unit(1, 0, 0);
+    auto* sword = new D3DObject();
+    sword->AddRef();  // the test's own reference, to see the count
+    body(actor).attach_accessory(0, sword);
+    modify(1, kWideRecord, 1.0f, 1.0f, 0);
+    ASSERT_EQ(body(actor).accessories.size(), 1u);
+    ASSERT_TRUE(body(actor).accessories[0]);
+    EXPECT_EQ(body(actor).accessories[0]->model, sword);
+    // The old body is gone with its reference: the new one and the test's remain.
+    EXPECT_EQ(sword->Release(), 1u);
 }
 
 TEST_F(RecordChange, StateMotionsPlayOnTheNewBodyAndStillSwitchOff)
