@@ -593,6 +593,15 @@ driver::node_ptr interface_t::ignite(unit_id_t unit, bool on, bool at_once) cons
     return make_actor_callback(raw_, unit, [on, at_once](actor_t& actor) { ignite_actor(actor, on, at_once); });
 }
 
+driver::node_ptr interface_t::attach_accessory(unit_id_t unit, std::int32_t slot, std::int32_t record_id) const
+{
+    return make_actor_callback(raw_, unit, [slot, record_id](actor_t& actor) {
+        const actorinf_t* record = find_actor_record(record_id);
+        if (record != nullptr && actor.puppet)
+            actor.puppet->attach_accessory(slot, load_record_model(*record));
+    });
+}
+
 driver::node_ptr interface_t::modify_actor(unit_id_t unit, std::int32_t record_id, float size, float alpha,
                                            std::int32_t kind) const
 {

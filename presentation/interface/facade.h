@@ -113,6 +113,9 @@ public:
     driver::node_ptr release_motion(unit_id_t unit) const;
     driver::node_ptr set_passive(unit_id_t unit, std::int32_t state, bool on, bool restart) const;
     driver::node_ptr keep_with_actor(unit_id_t unit, std::shared_ptr<const void> object) const;
+    // The model of the btActor record becomes the accessory of the slot on the unit's puppet (a
+    // model that does not load empties the slot); no record or no actor: nothing.
+    driver::node_ptr attach_accessory(unit_id_t unit, std::int32_t slot, std::int32_t record_id) const;
     driver::node_ptr begin_hug(unit_id_t hugger, unit_id_t target, bool held) const;
     driver::node_ptr hug_at_once(unit_id_t hugger, unit_id_t target) const;
     driver::node_ptr end_hug(unit_id_t unit) const;

@@ -2,14 +2,30 @@
 // one was, holds and state motions move over, and the decorations hear of it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "base/file_names.h"
+#include "framework/recording_device.h"
+#include "graphics/model/allocate_hierarchy.h"
+#include "graphics/model/d3d_object.h"
 #include "interface_fixture.h"
 #include "presentation/interface/decoration_hooks.h"
 
 namespace rothmel::Interface::interface_test {
 namespace {
+
+std::string narrow_path(const std::u16string& wide)
+{
+    std::string narrow;
+    for (const char16_t c : wide)
+        narrow.push_back(c == u'\\' ? '/' : static_cast<char>(c));
+    return narrow;
+}
 
 class RecordChange : public InterfaceFixture {
 protected:
@@ -126,6 +142,52 @@ TEST_F(RecordChange, HoldsFreezeAndInversionMoveToTheNewBody)
     frame(0.01);
     frame(0.01);
     EXPECT_EQ(part(actor).animation, "stand");
+}
+
+TEST_F(RecordChange, AccessoriesMoveToTheNewBodyWhichHoldsItsOwnReference)
+{
+    bodies_have_hands_ = true;
+    const auto actor = add_unit(1, 0, 0);
+    auto* sword = new D3DObject();
+    sword->AddRef();  // the test's own reference, to see the count
+    body(actor).attach_accessory(0, sword);
+    modify(1, kWideRecord, 1.0f, 1.0f, 0);
+    ASSERT_EQ(body(actor).accessories.size(), 1u);
+    ASSERT_TRUE(body(actor).accessories[0]);
+    EXPECT_EQ(body(actor).accessories[0]->model, sword);
+    // The old body is gone with its reference: the new one and the test's remain.
+    EXPECT_EQ(sword->Release(), 1u);
+}
+
+TEST_F(RecordChange, AnAccessoryIsTheModelOfARecordAndOneThatDoesNotLoadEmptiesItsSlot)
+{
+    test::recording_device_t device;
+    const std::filesystem::path folder = std::filesystem::path(narrow_path(GetDataRoot())) / "mesh" / "ENEMY";
+    std::filesystem::create_directories(folder);
+    const std::string triangle = "Frame blade { Mesh blade_mesh { 3; 0;0;0;, 1;0;0;, 0;0;1;; 1; 3;0,1,2;;\n"
+                                 " MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } } }\n";
+    std::ofstream(folder / "SWORD.x", std::ios::binary) << "xof 0303txt 0032\n" << kModelTemplates << triangle;
+    actorinf_t sword = interface_record(70, 'M');
+    std::memcpy(sword.model_name, "sword", 5);
+    actorinf_t missing = interface_record(71, 'M');
+    std::memcpy(missing.model_name, "nothing", 7);
+    folder_.write("btActor", test::fld1_of(std::vector<actorinf_t>{interface_record(kWalkerRecord), sword, missing}));
+    bodies_have_hands_ = true;
+    const auto actor = add_unit(1, 0, 0);
+    const auto attach = [&](unit_id_t unit, std::int32_t record) {
+        implement_->back->push(facade_->attach_accessory(unit, 0, record));
+        frame(0.0);
+    };
+    attach(1, 70);
+    ASSERT_EQ(body(actor).accessories.size(), 1u);
+    ASSERT_TRUE(body(actor).accessories[0]);
+    const D3DObject* model = body(actor).accessories[0]->model;
+    ASSERT_NE(model, nullptr);
+    attach(1, 999);  // no record
+    attach(2, 70);   // no actor
+    EXPECT_EQ(body(actor).accessories[0]->model, model);
+    attach(1, 71);
+    EXPECT_FALSE(body(actor).accessories[0]);
 }
 
 TEST_F(RecordChange, StateMotionsPlayOnTheNewBodyAndStillSwitchOff)
