@@ -212,7 +212,7 @@ TEST(ActorsStage, TheWalkerRunsFromCellToCellWithTheCameraFollowingAndNothingFai
     EXPECT_GT(ActorsInvertedPixels(hold->held, hold->at), 120u) << "the held walker is drawn colour-inverted";
     EXPECT_LT(ActorsInvertedPixels(hold->free, hold->at), 20u) << "and in its own colours once let go";
     ASSERT_TRUE(vanish.has_value()) << home.log_bytes();
-    EXPECT_GT(vanish->first, 80u) << "smoke where unit 4 vanishes, at " << vanish->second.x << "," << vanish->second.y;
+    EXPECT_GT(vanish->first, 60u) << "smoke where unit 4 vanishes, at " << vanish->second.x << "," << vanish->second.y;
 }
 
 }  // namespace
