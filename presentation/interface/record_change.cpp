@@ -30,12 +30,6 @@ void carry_look(puppet::implement_t& from, puppet::implement_t& to)
 
 }  // namespace
 
-decoration_hooks_t& decoration_hooks()
-{
-    static decoration_hooks_t hooks;
-    return hooks;
-}
-
 void actor_t::change_record(std::int32_t record_id, float size, float alpha, std::int32_t kind)
 {
     const bool same = record_ != nullptr && record_id_ == record_id && base_scale_ == size;
