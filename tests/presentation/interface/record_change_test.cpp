@@ -199,6 +199,8 @@ TEST_F(RecordChange, StateMotionsPlayOnTheNewBodyAndStillSwitchOff)
     actor->set_passive(111, false, false);
     frame(0.01);
     EXPECT_EQ(part(actor).animation, "stand");
+    modify(1, kOwnMotionRecord, 1.0f, 1.0f, 0);
+    EXPECT_EQ(part(actor).animation, "dead") << "the new record's own motion plays above every state";
 }
 
 TEST_F(RecordChange, FadesScalesAndTheNewAlphaApplyToTheNewBody)
