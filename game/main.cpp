@@ -18,6 +18,7 @@
 #include "app/shell_services.h"
 #include "app/startup.h"
 #include "base/random.h"
+#include "game/puppet_links.h"
 #include "game/store_hooks.h"
 #include "framework/framework_services.h"
 #include "framework/test_stage_field.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     InstallSceneHooks();
     InstallFrameworkServices(services.framework);
     InstallEffectServices();
+    InstallPuppetLinks();
     Rig2D::Facet::App::InstallRig2DServices(services.rig2d);
     rothmel::stratum::InstallFloorStage();
     Rig2D::Facet::App::InstallGuideStage();

@@ -62,13 +62,24 @@ private:
             implement_->set_followed(script_.follow);
         script_hooks_t hooks;
         hooks.started = [this](const script_step_t& step) {
-            if (round_ <= kLoggedRounds)
-                DebugPrintf("TestStage: actors step %s unit %d", step.op.c_str(), step.unit);
+            if (round_ > kLoggedRounds)
+                return;
+            DebugPrintf("TestStage: actors step %s unit %d", step.op.c_str(), step.unit);
+            const std::shared_ptr<actor_t> actor = implement_->find_actor(step.unit);
+            if (step.op == "vanish" && actor)
+                DebugPrintf("TestStage: actors unit %d vanishes at screen %s", step.unit,
+                            screen_point(actor->base_position()).c_str());
         };
         hooks.arrived = [this](std::int32_t unit, std::int32_t x, std::int32_t z) {
             const std::shared_ptr<actor_t> actor = implement_->find_actor(unit);
             if (actor && round_ <= kLoggedRounds)
                 DebugPrintf("TestStage: actors unit %d at cell %d,%d screen %s", unit, x, z,
+                            screen_point(actor->position()).c_str());
+        };
+        hooks.held = [this](std::int32_t unit, bool held) {
+            const std::shared_ptr<actor_t> actor = implement_->find_actor(unit);
+            if (actor && round_ <= kLoggedRounds)
+                DebugPrintf("TestStage: actors unit %d %s at screen %s", unit, held ? "held" : "let go",
                             screen_point(actor->position()).c_str());
         };
         tail_ = play_battle_script(facade_, script_, hooks);

@@ -85,6 +85,9 @@ actor_t::actor_t(const pre_shared::self_t<actor_t>& self, implement_t& implement
       record_id_(record.id),
       unit_scale_(unit.scale),
       base_scale_(unit.scale),
+      shadow_percent_(unit.shadow_percent),
+      unit_kind_(unit.kind),
+      fast_turn_(unit.flags[0] == 0),
       residua_(implement.residua)
 {
     const float half = static_cast<float>(unit.size - 1) * kCellSize * 0.5f;
@@ -101,17 +104,13 @@ actor_t::actor_t(const pre_shared::self_t<actor_t>& self, implement_t& implement
 void actor_t::build_shape(const presentation::unit_view_t& unit)
 {
     const actorinf_t& record = *record_;
-    actor_body_t shape = make_actor_shape(implement.core, implement.layer, record, unit.scale, unit.alpha, unit.flags[0] == 0);
+    actor_body_t shape = make_actor_shape(implement.core, implement.layer, record, unit.scale, unit.alpha, fast_turn_);
     puppet = shape.puppet;
     alpha_token = shape.alpha;
     if (record.actor_flags & kFlagRandomFacing)
         turn_offset = random_turn_offset();
     if (!puppet)
         return;
-    const std::string own_motion = record_motion_name(record);
-    if (!own_motion.empty())
-        kept_.push_back(puppet->request_motion(puppet::name_t(own_motion.c_str()), -1, false, nullptr,
-                                               kOwnMotionPriority, true, false));
     const D3DXVECTOR3 at = implement.floor.cell_centre(unit.cell_x, unit.cell_z);
     if (!std::isnan(at.x) && !std::isnan(at.y) && !std::isnan(at.z)) {
         base_position_ = at;
@@ -126,14 +125,23 @@ void actor_t::build_shape(const presentation::unit_view_t& unit)
             puppet->main_part->facing = turn_offset;
         facing = puppet->main_part->facing - turn_offset;
     }
-    if (puppet->group == 'M' || puppet->group == 'm')
-        puppet->render_callback = make_actor_light_callback(implement.actor_light, unit.id);
     puppet->offset = {0.0f, record.vertical_offset * unit.scale, record.depth_offset};
     puppet->set_front_bias(record.front_bias, 1.0f);
+    dress_puppet(record);
+    tilt = puppet->tilt;
+}
+
+void actor_t::dress_puppet(const actorinf_t& record)
+{
+    const std::string own_motion = record_motion_name(record);
+    own_motion_ = own_motion.empty() ? nullptr
+                                     : puppet->request_motion(puppet::name_t(own_motion.c_str()), -1, false, nullptr,
+                                                              kOwnMotionPriority, true, false);
+    if (puppet->group == 'M' || puppet->group == 'm')
+        puppet->render_callback = make_actor_light_callback(implement.actor_light, unit);
     const float shadow = record.shadow_size;
     if (!std::isnan(shadow) && shadow > 0.0f)
-        puppet->set_shadow({0.0f, 0.0f, -record.depth_offset}, shadow, static_cast<float>(unit.shadow_percent));
-    tilt = puppet->tilt;
+        puppet->set_shadow({0.0f, 0.0f, -record.depth_offset}, shadow, static_cast<float>(shadow_percent_));
 }
 
 actor_t::~actor_t()
@@ -184,9 +192,14 @@ void actor_t::set_passive(std::int32_t state, bool on, bool restart)
     if (entry || !puppet)
         return;
     motion_holds.clear();
+    entry = request_state_motion(state);
+}
+
+std::shared_ptr<puppet::passive_t> actor_t::request_state_motion(std::int32_t state)
+{
     const state_motion_t motion = motion_of_state(state);
-    entry = puppet->request_motion(puppet::name_t(motion.name), motion.face, motion.face_flag, nullptr, state, true,
-                                   false);
+    return puppet->request_motion(puppet::name_t(motion.name), motion.face, motion.face_flag, nullptr, state, true,
+                                  false);
 }
 
 void actor_t::set_base_position(const D3DXVECTOR3& position)
@@ -345,11 +358,8 @@ void actor_t::take_along(const std::shared_ptr<const void>& token, bool stop)
         held.inverted = std::make_shared<const bool>(stop);
         puppet->add_invert_source(held.inverted);
     }
-    if (stop && puppet) {
-        const state_motion_t motion = motion_of_state(4);
-        held.freeze = puppet->request_motion(puppet::name_t(motion.name), motion.face, motion.face_flag, nullptr, 4,
-                                             true, false);
-    }
+    if (stop && puppet)
+        held.freeze = request_state_motion(4);
     holds->add(std::const_pointer_cast<void>(token), std::move(held));
 }
 

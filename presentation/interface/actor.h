@@ -59,6 +59,10 @@ public:
     std::shared_ptr<float> add_scale_factor(float value);
     // Ramps the size factor to the target over the seconds.
     void scale(float target, double seconds);
+    // Rebuilds the shape from another record at the size and alpha: the new puppet takes over the
+    // old one's place, turn, accessories, modifiers, holds and state motions. With the same record
+    // and size only the alpha changes. Display kind 0 takes the unit's own. No record: nothing.
+    void change_record(std::int32_t record_id, float size, float alpha, std::int32_t kind);
 
     void request_show(const std::weak_ptr<const void>& owner, const fade_timing_t& fade_in,
                       const fade_timing_t& fade_out, std::int32_t priority);
@@ -106,6 +110,15 @@ public:
 
 private:
     void build_shape(const presentation::unit_view_t& unit);
+    // What the record gives a new puppet beside its place: its own motion, the light of a model
+    // and the round shadow.
+    void dress_puppet(const actorinf_t& record);
+    void rebuild_shape(const actorinf_t& record, float size, float alpha);
+    // The holds' freeze motions and inversion, and the state motions, on the current puppet.
+    void hand_holds_over();
+    void restart_passives();
+    // A looping request of the state's motion at the state's priority on the puppet.
+    std::shared_ptr<puppet::passive_t> request_state_motion(std::int32_t state);
 
     const actorinf_t* record_;
     std::int32_t record_id_;
@@ -117,8 +130,12 @@ private:
     std::vector<std::shared_ptr<const void>> carried_;
     std::vector<std::shared_ptr<const void>> kept_;
     std::vector<std::weak_ptr<float>> scale_factors_;
+    std::shared_ptr<puppet::passive_t> own_motion_;
     float unit_scale_ = 1.0f;
     float base_scale_ = 1.0f;
+    double shadow_percent_ = 1.0;
+    std::int32_t unit_kind_ = 0;
+    bool fast_turn_ = false;
     float extent_factor_ = 1.0f;
     std::weak_ptr<std::map<unit_id_t, residuum_t>> residua_;
     struct held_t {

@@ -3,13 +3,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/file_names.h"
 #include "framework/core.h"
 #include "framework/layer3d.h"
+#include "graphics/model/d3d_object.h"
 #include "presentation/interface/actor_table.h"
 
 namespace rothmel::Interface {
 
 namespace {
+
+constexpr std::int32_t kMeshKind = 20;
 
 template <class T>
 T field(const T& value)
@@ -45,6 +49,17 @@ std::string shape_name(const actorinf_t& record)
     char name[32];
     std::snprintf(name, sizeof name, "UNIT\\CH%03d", number);
     return name;
+}
+
+D3DObject* load_record_model(const actorinf_t& record)
+{
+    const std::optional<std::u16string> path = model_path(record);
+    if (!path)
+        return nullptr;
+    D3DObject* model = nullptr;
+    if (FAILED(D3D_LoadObject(&model, CreateFileName(kMeshKind, path->c_str()).c_str(), 0)))
+        return nullptr;
+    return model;
 }
 
 actor_body_t make_actor_shape(core::core_t& core, core::has_3d_t* layer, const actorinf_t& record, float size,

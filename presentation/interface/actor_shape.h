@@ -10,6 +10,8 @@
 #include "presentation/puppet/puppet.h"
 #include "zentlib/data/table_records.h"
 
+class D3DObject;
+
 namespace rothmel::core {
 class core_t;
 class has_3d_t;
@@ -30,6 +32,10 @@ std::string shape_name(const actorinf_t& record);
 // definition's part).
 using part_maker_t = std::function<std::unique_ptr<puppet::holder_t>(const actorinf_t& record)>;
 part_maker_t& shape_part_maker();
+
+// The record's model from the mesh folder, one reference the caller owns; null when its path is
+// refused or the model does not load.
+D3DObject* load_record_model(const actorinf_t& record);
 
 actor_body_t make_actor_shape(core::core_t& core, core::has_3d_t* layer, const actorinf_t& record, float size,
                          float alpha, bool fast_turn);

@@ -237,12 +237,18 @@ driver::node_ptr append_step(const interface_t& facade, driver::node_ptr tail, c
     } else if (step.op == "hold") {
         // Frozen, stopped and colour-inverted for the step's time.
         auto token = std::make_shared<const int>(0);
-        push(facade.call([implement = &facade.implement(), unit, token] {
-            if (const std::shared_ptr<actor_t> actor = implement->find_actor(unit))
-                actor->take_along(token, true);
+        push(facade.call([implement = &facade.implement(), unit, token, held = hooks.held] {
+            const std::shared_ptr<actor_t> actor = implement->find_actor(unit);
+            if (!actor)
+                return;
+            actor->take_along(token, true);
+            if (held)
+                held(unit, true);
         }));
         push(facade.wait_time(step.time));
         push(facade.callback(std::move(token)));
+        if (hooks.held)
+            push(facade.call([held = hooks.held, unit] { held(unit, false); }));
     } else if (step.op == "vanish") {
         push(facade.vanish(unit, step.number));
     }

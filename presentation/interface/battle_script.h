@@ -39,9 +39,11 @@ struct battle_script_t {
 bool parse_battle_script(std::string_view label, std::string_view text, battle_script_t& out);
 
 // Pushes the steps as one chain into the second container; `arrived` runs with the unit and its
-// cell each time a run or fly reaches a cell. Returns the chain's last command.
+// cell each time a run or fly reaches a cell, `held` when a hold takes the unit's actor and when
+// it lets go. Returns the chain's last command.
 struct script_hooks_t {
     std::function<void(std::int32_t unit, std::int32_t x, std::int32_t z)> arrived;
+    std::function<void(std::int32_t unit, bool held)> held;
     std::function<void(const script_step_t& step)> started;
 };
 driver::node_ptr play_battle_script(const interface_t& facade, const battle_script_t& script,

@@ -593,6 +593,23 @@ driver::node_ptr interface_t::ignite(unit_id_t unit, bool on, bool at_once) cons
     return make_actor_callback(raw_, unit, [on, at_once](actor_t& actor) { ignite_actor(actor, on, at_once); });
 }
 
+driver::node_ptr interface_t::attach_accessory(unit_id_t unit, std::int32_t slot, std::int32_t record_id) const
+{
+    return make_actor_callback(raw_, unit, [slot, record_id](actor_t& actor) {
+        const actorinf_t* record = find_actor_record(record_id);
+        if (record != nullptr && actor.puppet)
+            actor.puppet->attach_accessory(slot, load_record_model(*record));
+    });
+}
+
+driver::node_ptr interface_t::modify_actor(unit_id_t unit, std::int32_t record_id, float size, float alpha,
+                                           std::int32_t kind) const
+{
+    return make_actor_callback(raw_, unit, [record_id, size, alpha, kind](actor_t& actor) {
+        actor.change_record(record_id, size, alpha, kind);
+    });
+}
+
 driver::node_ptr interface_t::vanish(unit_id_t unit, std::int32_t size) const
 {
     return make_actor_callback(raw_, unit,
@@ -632,10 +649,24 @@ D3DXVECTOR2 interface_t::actor_extent(unit_id_t unit, float extra_height) const
 
 double interface_t::motion_time(unit_id_t unit, const std::string& name) const
 {
+    return find_actor_motion(unit, name)->length;
+}
+
+const puppet::motion_timing_t* interface_t::find_actor_motion(unit_id_t unit, const std::string& name) const
+{
+    static const puppet::motion_timing_t none;
     const std::shared_ptr<actor_t> actor = raw_->find_actor(unit);
     if (!actor || !actor->puppet)
-        return 0.0;
-    return actor->puppet->motion_length(puppet::name_t(name.c_str()));
+        return &none;
+    return &actor->puppet->find_anime(puppet::name_t(name.c_str()), false)->timing;
+}
+
+puppet::motion_timing_t interface_t::find_record_motion(std::int32_t record_id, const std::string& name) const
+{
+    const std::shared_ptr<actor_body_t> shape = raw_->load_record_shape(record_id);
+    if (!shape || !shape->puppet)
+        return {};
+    return shape->puppet->find_anime(puppet::name_t(name.c_str()), false)->timing;
 }
 
 double interface_t::state_motion_time(unit_id_t unit, std::int32_t state) const

@@ -55,6 +55,7 @@ public:
 
     // Plain callbacks.
     driver::node_ptr callback(std::shared_ptr<const void> held) const;
+    driver::node_ptr callback_copy(const std::shared_ptr<const void>& held) const { return callback(held); }
     driver::node_ptr call(std::function<void()> function) const;
     driver::node_ptr release_list(std::vector<std::shared_ptr<const void>> held) const;
     driver::node_ptr se(std::u16string name, float volume) const;
@@ -112,6 +113,9 @@ public:
     driver::node_ptr release_motion(unit_id_t unit) const;
     driver::node_ptr set_passive(unit_id_t unit, std::int32_t state, bool on, bool restart) const;
     driver::node_ptr keep_with_actor(unit_id_t unit, std::shared_ptr<const void> object) const;
+    // The model of the btActor record becomes the accessory of the slot on the unit's puppet (a
+    // model that does not load empties the slot); no record or no actor: nothing.
+    driver::node_ptr attach_accessory(unit_id_t unit, std::int32_t slot, std::int32_t record_id) const;
     driver::node_ptr begin_hug(unit_id_t hugger, unit_id_t target, bool held) const;
     driver::node_ptr hug_at_once(unit_id_t hugger, unit_id_t target) const;
     driver::node_ptr end_hug(unit_id_t unit) const;
@@ -141,6 +145,10 @@ public:
     driver::node_ptr drop(unit_id_t unit, double speed) const;
     // Fades the actor in (at once: visible now) or, when its unit may vanish, out.
     driver::node_ptr ignite(unit_id_t unit, bool on, bool at_once) const;
+    // The actor's shape from another btActor record at the size and alpha (display kind 0: the
+    // unit's own).
+    driver::node_ptr modify_actor(unit_id_t unit, std::int32_t record_id, float size, float alpha,
+                                  std::int32_t kind) const;
     // Smoke puffs of the size where the actor stands, with their sound.
     driver::node_ptr vanish(unit_id_t unit, std::int32_t size) const;
     // Fades the actor out over 0.5 s of running time (at once: invisible now), then erases it.
@@ -153,6 +161,11 @@ public:
     // Queries.
     D3DXVECTOR2 actor_extent(unit_id_t unit, float extra_height) const;
     double motion_time(unit_id_t unit, const std::string& name) const;
+    // The timing of the motion the unit's puppet finds for the name; zeros without an actor.
+    const puppet::motion_timing_t* find_actor_motion(unit_id_t unit, const std::string& name) const;
+    // The same for a body of the btActor record built out of sight, before any actor of it
+    // exists; zeros when no body can be built.
+    puppet::motion_timing_t find_record_motion(std::int32_t record_id, const std::string& name) const;
     double state_motion_time(unit_id_t unit, std::int32_t state) const;
     bool is_actor_hidden(unit_id_t unit) const;
     // The actor exists and a container holds an unfinished command of it (odd waits count for

@@ -17,13 +17,13 @@
 #include "graphics/device/texture.h"
 #include "graphics/model/d3d_mesh.h"
 #include "graphics/model/d3d_object.h"
+#include "presentation/interface/actor_shape.h"
 #include "presentation/interface/actor_table.h"
 
 namespace rothmel::Interface {
 
 namespace {
 
-constexpr std::int32_t kMeshKind = 20;
 constexpr std::int32_t kOpaqueLayer = 1;
 constexpr float kSizePixels = 64.0f;
 constexpr float kWideAspect = 1.7777777777777777f;
@@ -50,14 +50,8 @@ private:
 
 D3DObject* load_figure_model(const actorinf_t& record)
 {
-    const std::optional<std::u16string> path = model_path(record);
-    if (!path)
-        return nullptr;
     mip_levels_scope_t mips;
-    D3DObject* model = nullptr;
-    if (FAILED(D3D_LoadObject(&model, CreateFileName(kMeshKind, path->c_str()).c_str(), 0)))
-        return nullptr;
-    return model;
+    return load_record_model(record);
 }
 
 void start_standing(D3DObject& model)

@@ -7,6 +7,7 @@
 #include "framework/suicider.h"
 #include "presentation/interface/actor.h"
 #include "presentation/interface/implement.h"
+#include "presentation/interface/puppet_carry.h"
 #include "sound/sound_cache.h"
 
 namespace rothmel::Interface {
@@ -99,23 +100,9 @@ void warp_actor(actor_t& actor, const D3DXVECTOR3& position, std::int32_t direct
     puppet::puppet_t old = actor.puppet;
     if (shape.puppet && old) {
         puppet::implement_t& body = *shape.puppet.runtime;
-        body.base_position = old->base_position;
-        body.offset = old->offset;
-        body.tilt = old->tilt;
-        if (body.main_part && old->main_part)
-            body.main_part->facing = old->main_part->facing;
-        if (old->colour_sources) {
-            std::vector<std::shared_ptr<puppet::colour_source_t>> live;
-            for (const auto& source : old->colour_sources->sources)
-                if (auto locked = source.lock())
-                    live.push_back(locked);
-            body.add_colour_sources(live);
-        }
-        if (actor.alpha_token) {
-            if (!body.alpha_sources)
-                body.alpha_sources = std::make_unique<puppet::source_list_t<double>>();
-            body.alpha_sources->add(actor.alpha_token);
-        }
+        carry_place(*old.runtime, body);
+        body.add_colour_sources(live_sources(old->colour_sources));
+        add_alpha_sources(body, {actor.alpha_token});
     }
     if (shape.puppet) {
         actor.puppet = shape.puppet;

@@ -534,6 +534,14 @@ rothmel::image::image_t Decode(const std::filesystem::path& file)
     return picture;
 }
 
+std::array<int, 3> LogicalPixel(const rothmel::image::image_t& picture, int x, int y)
+{
+    const std::size_t px = std::size_t(std::clamp(x, 0, 1279)) * picture.info.width / 1280;
+    const std::size_t py = std::size_t(std::clamp(y, 0, 719)) * picture.info.height / 720;
+    const std::uint8_t* bgra = &picture.data[(py * picture.info.width + px) * 4];
+    return {bgra[2], bgra[1], bgra[0]};
+}
+
 std::size_t DifferingPixels(const rothmel::image::image_t& a, const rothmel::image::image_t& b)
 {
     if (a.data.size() != b.data.size()) return a.data.size() + b.data.size();

@@ -4,6 +4,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -194,6 +195,8 @@ rothmel::image::image_t Decode(const std::filesystem::path& file);
 // Pixels whose colour differs by more than 8 in a channel; pictures of different sizes differ
 // in all of their pixels.
 std::size_t DifferingPixels(const rothmel::image::image_t& a, const rothmel::image::image_t& b);
+// Red, green and blue of a point of the logical 1280 x 720 screen in a screenshot of any size.
+std::array<int, 3> LogicalPixel(const rothmel::image::image_t& picture, int x, int y);
 
 // The width and height in a PNG file's header, or nothing for a file that is not a PNG.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> PngSize(const std::filesystem::path& file);

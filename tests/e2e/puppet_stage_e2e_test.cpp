@@ -54,15 +54,6 @@ std::vector<std::string> PuppetProbeLines(const game_home_t& home)
     return probes;
 }
 
-// Red, green and blue of a point of the logical 1280 x 720 screen.
-std::array<int, 3> PuppetPixel(const rothmel::image::image_t& picture, int x, int y)
-{
-    const std::size_t px = std::size_t(std::clamp(x, 0, 1279)) * picture.info.width / 1280;
-    const std::size_t py = std::size_t(std::clamp(y, 0, 719)) * picture.info.height / 720;
-    const std::uint8_t* bgra = &picture.data[(py * picture.info.width + px) * 4];
-    return {bgra[2], bgra[1], bgra[0]};
-}
-
 // The stage's ground, which a shadow darkens by taking the same amount from each channel.
 constexpr std::array<int, 3> kPuppetGround = {0x6A, 0x7A, 0x5A};
 
@@ -84,7 +75,7 @@ std::size_t PuppetDarkAround(const rothmel::image::image_t& picture, puppet_poin
     std::size_t dark = 0;
     for (int y = at.y - kPuppetShadowReach; y <= at.y + kPuppetShadowReach; ++y)
         for (int x = at.x - kPuppetShadowReach; x <= at.x + kPuppetShadowReach; ++x)
-            if (PuppetShadowDark(PuppetPixel(picture, x, y))) ++dark;
+            if (PuppetShadowDark(LogicalPixel(picture, x, y))) ++dark;
     return dark;
 }
 
@@ -94,7 +85,7 @@ std::size_t LitHidePixels(const rothmel::image::image_t& picture)
     std::size_t lit = 0;
     for (int y = 0; y < 720; ++y)
         for (int x = 0; x < 1280; ++x) {
-            const auto p = PuppetPixel(picture, x, y);
+            const auto p = LogicalPixel(picture, x, y);
             if (std::abs(p[0] - 50) <= 16 && std::abs(p[1] - 75) <= 16 && std::abs(p[2] - 37) <= 16) ++lit;
         }
     return lit;
@@ -106,7 +97,7 @@ std::size_t TrailPixels(const rothmel::image::image_t& picture)
     std::size_t light = 0;
     for (int y = 0; y < 720; ++y)
         for (int x = 0; x < 1280; ++x) {
-            const auto p = PuppetPixel(picture, x, y);
+            const auto p = LogicalPixel(picture, x, y);
             if (std::min({p[0], p[1], p[2]}) >= 200) ++light;
         }
     return light;
@@ -168,7 +159,7 @@ TEST(PuppetStage, WalkersAreLitCastShadowsAndLeaveTrailsThatFade)
     const auto after = PuppetProbePoints(shots->probe_after);
     ASSERT_EQ(before.size(), kPuppetCount + 1) << shots->probe_before;
     ASSERT_EQ(after.size(), kPuppetCount + 1) << shots->probe_after;
-    EXPECT_FALSE(PuppetShadowDark(PuppetPixel(shots->during, before[0].x, before[0].y))) << "the bare ground";
+    EXPECT_FALSE(PuppetShadowDark(LogicalPixel(shots->during, before[0].x, before[0].y))) << "the bare ground";
     for (std::size_t i = 1; i <= kPuppetCount; ++i) {
         const std::size_t dark = std::max(PuppetDarkAround(shots->during, before[i]), PuppetDarkAround(shots->during, after[i]));
         EXPECT_GT(dark, 150u) << "the shadow of puppet " << i - 1;

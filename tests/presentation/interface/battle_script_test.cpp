@@ -82,16 +82,25 @@ TEST_F(BattleScriptPlay, AHoldStopsTheUnitForItsTimeWhileAfterimagesRunBesideThe
     const auto actor = add_unit(1, 0, 0);
     auto copies = std::make_shared<int>(0);
     part(actor).copies = copies;
-    const driver::node_ptr tail = play_battle_script(*facade_, script, {});
+    // Each report of the hook with whether the actor was stopped then.
+    std::vector<std::pair<bool, bool>> reports;
+    script_hooks_t hooks;
+    hooks.held = [&](std::int32_t unit, bool held) {
+        EXPECT_EQ(unit, 1);
+        reports.emplace_back(held, actor->is_stopped());
+    };
+    const driver::node_ptr tail = play_battle_script(*facade_, script, hooks);
     frames(5, 0.02);
     EXPECT_GT(copies.use_count(), 2) << "afterimages while the chain waits";
     frames(10, 0.02);  // the hold follows the 0.2 s of afterimages
     EXPECT_TRUE(actor->is_stopped());
     EXPECT_TRUE(actor->puppet->check_invert());
+    EXPECT_EQ(reports, (std::vector<std::pair<bool, bool>>{{true, true}}));
     frames(20, 0.02);
     EXPECT_TRUE(tail->finished);
     EXPECT_FALSE(actor->is_stopped());
     EXPECT_FALSE(actor->puppet->check_invert());
+    EXPECT_EQ(reports, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
 }
 
 }  // namespace

@@ -165,6 +165,17 @@ TEST_F(PresentationCore, HeightScaleFollowsTheHeightUntilTheObjectGoes)
     EXPECT_TRUE(grow->finished);
 }
 
+TEST_F(PresentationCore, MotionTimingsComeFromTheActorOrFromABodyOfTheRecordBuiltOutOfSight)
+{
+    add_unit(1, 0, 0);
+    EXPECT_DOUBLE_EQ(facade_->find_actor_motion(1, "ONCE")->length, 0.4);
+    EXPECT_DOUBLE_EQ(facade_->motion_time(1, "ONCE"), 0.4);
+    EXPECT_DOUBLE_EQ(facade_->find_actor_motion(2, "ONCE")->length, 0.0) << "no actor";
+    EXPECT_DOUBLE_EQ(facade_->find_record_motion(kWideRecord, "ONCE").length, 0.4);
+    EXPECT_DOUBLE_EQ(facade_->find_record_motion(999, "ONCE").length, 0.0) << "no record";
+    EXPECT_DOUBLE_EQ(facade_->find_record_motion(kWideRecord, "NOSUCH").length, 0.0);
+}
+
 TEST_F(PresentationCore, UnitWaitEndsOnceItsObjectIsGoneEvenWhileTimeStands)
 {
     add_unit(1, 0, 0);

@@ -18,6 +18,7 @@
 #include "presentation/interface/actor_shape.h"
 #include "presentation/interface/facade.h"
 #include "presentation/interface/implement.h"
+#include "presentation/puppet/fixed_point.h"
 #include "zentlib/data/data_fixture.h"
 #include "zentlib/data/tagged_writer.h"
 
@@ -39,6 +40,12 @@ public:
     bool play_counted(const puppet::name_t& name, double, double, std::int32_t) override { return start(name); }
     void stop() override { playing = false; }
     void advance(double) override {}
+    std::unique_ptr<puppet::locater_t> make_locater(const std::string& point,
+                                                    const std::weak_ptr<puppet::implement_t>&) const override
+    {
+        return hand && point == "hand" ? std::make_unique<puppet::fixed_point_t>(D3DXVECTOR3(0.0f, 3.0f, 0.0f))
+                                       : nullptr;
+    }
     // Copyable when the test gives it a copy counter: every live copy holds one reference of it.
     std::unique_ptr<puppet::holder_t> clone() const override
     {
@@ -54,6 +61,7 @@ public:
     std::map<std::string, double> lengths{{"stand", 2.0}, {"run", 0.5}, {"dead", 1.0}, {"damage", 0.4}, {"freeze", 1.0}};
     std::string animation;
     std::shared_ptr<int> copies;
+    bool hand = false;  // whether the body has the point "hand"
 
 private:
     bool start(const puppet::name_t& name)
@@ -74,7 +82,8 @@ inline void interface_one_step(tagged_writer_t& motion, const char* animation)
     step.put_string(animation);
 }
 
-// Group 'S', "UNIT\CH001": STAND, RUN, DEAD, DAMAGE and FREEZE.
+// Group 'S', "UNIT\CH001": the point "hand" carrying accessory slot 0; STAND, RUN, DEAD, DAMAGE and
+// FREEZE looping, and ONCE.
 inline test::bytes_t interface_puppet_document()
 {
     auto root = tagged_writer_t::begin_root_object(tagged_writer_t::strings_t::interned);
@@ -82,12 +91,31 @@ inline test::bytes_t interface_puppet_document()
     auto group = root.begin_object();
     group.put_string("UNIT\\CH001");
     auto unit = group.begin_object();
+    unit.put_string(".l");
+    {
+        auto points = unit.begin_array();
+        points.put_string("hand");
+    }
+    unit.put_string(".a");
+    {
+        auto slots = unit.begin_array();
+        slots.put_int(0);  // accessory slot 0 at the hand
+    }
     for (const char* motion : {"STAND", "RUN", "DEAD", "DAMAGE", "FREEZE"}) {
         unit.put_string(motion);
         std::string animation(motion);
         for (char& c : animation)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         interface_one_step(unit, animation.c_str());
+    }
+    // "ONCE" plays "damage" a single time: a motion with an end.
+    unit.put_string("ONCE");
+    {
+        auto steps = unit.begin_array();
+        auto step = steps.begin_array();
+        step.put_int(8 | 2);  // a name played a number of times
+        step.put_int(1);
+        step.put_string("damage");
     }
     test::bytes_t bytes;
     root.finish(bytes);
@@ -132,6 +160,7 @@ protected:
                       test::fld1_of(std::vector<actorinf_t>{interface_record(kWalkerRecord), wide, random, own_motion}));
         shape_part_maker() = [this](const actorinf_t&) {
             auto body = std::make_unique<recording_body_t>();
+            body->hand = bodies_have_hands_;
             bodies_.push_back(body.get());
             return body;
         };
@@ -195,6 +224,7 @@ protected:
     std::shared_ptr<implement_t> implement_;
     std::unique_ptr<interface_t> facade_;
     std::vector<recording_body_t*> bodies_;
+    bool bodies_have_hands_ = false;
 };
 
 }  // namespace rothmel::Interface::interface_test
