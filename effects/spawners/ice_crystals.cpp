@@ -8,6 +8,7 @@
 #include "effects/framework/sound_effect.h"
 #include "effects/spawners/aura_spawners.h"
 #include "effects/spawners/effect_draws.h"
+#include "effects/spawners/ground_glows.h"
 #include "graphics/device/texture.h"
 
 namespace {
@@ -80,6 +81,30 @@ CEffectModel* NewIceCrystal(const ice_crystal_t& crystal)
         model->Channels[kModelPosition] = {AnimLerp3, {EaseSquareRise, 0}, {to.x, to.y, to.z}, {}};
     }
     return model;
+}
+
+void SpawnIceWindPair(const D3DXVECTOR3& at, std::uint32_t colour, float baseWidth, double delay)
+{
+    const double lifetime = 0.7 + 0.2 * Random01();
+    const float w = baseWidth * DrawBetween(0.8f, 1.2f);
+    for (CPrimitive* streak : {SpawnWindStreak(at, colour, lifetime, 0.4f * w, w, 2),
+                               SpawnWindStreak(at, colour, lifetime, 0.2f * w, 0.7f * w, 2)})
+        if (streak != nullptr && delay != 0.0) streak->Elapsed = -delay;
+}
+
+void SpawnIceFrost(const D3DXVECTOR3& at, float width, float length, double lifetime, float sparkleSize, double delay)
+{
+    const auto glow = [&](const D3DXVECTOR3& p, float size, std::uint32_t colour) {
+        const PrimitiveDesc desc(p, D3DXVECTOR2(size, size), colour);
+        if (CBillboard* ball = StartParticle(u"ball_02", new CBillboard(desc, lifetime, 5), delay)) Envelope(*ball, 0.1f, 0.9f);
+    };
+    glow(at, 1.2f * width, 0x406464C8u);
+    for (const std::uint32_t colour : {0xA0643296u, 0xA03232C8u})
+        glow(at + D3DXVECTOR3(0.0f, DrawBelowOne() * length, 0.0f), 0.8f * width, colour);
+    const double twinkleLifetime = 1.5 + 0.7 * Random01();
+    const float y = DrawBelowOne() * length;
+    const float size = DrawBetween(4.0f, 8.0f) * sparkleSize;
+    SpawnCrossSparkle(at + D3DXVECTOR3(0.0f, y, 0.0f), 0xFF6464C8u, twinkleLifetime, size, kEffectPi / 4.0f, delay);
 }
 
 bool ShatterIceCrystal(CEffectModel* crystal)

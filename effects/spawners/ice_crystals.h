@@ -27,6 +27,13 @@ struct ice_crystal_t {
 // start scale, the side count, the drift of the ice pattern.
 CEffectModel* NewIceCrystal(const ice_crystal_t& crystal);
 
+// Two "wind_00" streaks swirling out at the point, the second smaller, waiting the delay.
+void SpawnIceWindPair(const D3DXVECTOR3& at, std::uint32_t colour, float baseWidth, double delay);
+// The frost at a crystal's foot: a faint glow, two balls and a twinkle up its length, all
+// waiting the delay; the twinkle's size is 4 to 8 times the sparkle size.
+void SpawnIceFrost(const D3DXVECTOR3& at, float width, float length, double lifetime, float sparkleSize,
+                   double delay);
+
 // The finish of every ice crystal: it bursts into its triangles and, with a finish word, throws
 // two crosses out to about that distance. Always false.
 bool ShatterIceCrystal(CEffectModel* crystal);
