@@ -6,6 +6,8 @@
 #include "effects/classes/critical_hit.h"
 #include "effects/classes/crush.h"
 #include "effects/classes/cutin.h"
+#include "effects/classes/glaciation.h"
+#include "effects/classes/ice_wall.h"
 #include "effects/classes/impact_wave.h"
 #include "effects/classes/laser_curse.h"
 #include "effects/classes/molotov.h"
@@ -15,6 +17,7 @@
 #include "effects/classes/upper_hit.h"
 #include "effects/effect_showcase.h"
 #include "effects/framework/effect_request.h"
+#include "effects/spawners/ice_spawners.h"
 
 namespace {
 
@@ -156,6 +159,26 @@ const std::vector<effect_show_t>& SkillShows()
          }},
         {"CLastCurse", [](owned_effects_t&) { PlayLastCurse(SkillRequest(kSkillCentre, 0.0f)); }},
         {"SpawnSummonFlare", [](owned_effects_t&) { SpawnSummonFlare(kSkillGround, 2.0f * kSkillSize); }},
+        {"CGlaciation", [](owned_effects_t&) {
+             new efEffect::CGlaciation(kSkillGround - D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 1.3, 0.0, 0.8f);
+             SpawnGlaciation(SkillRequest(kSkillGround + D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 0.0f));
+         }},
+        {"CIce", [](owned_effects_t&) {
+             SpawnIceWall(kSkillGround - D3DXVECTOR3(3.0f * kSkillSize, 0.0f, 0.0f), 1.5707964f, 0.75f, 6.5f);
+         }},
+        {"SpawnIceCrystal", [](owned_effects_t&) {
+             const D3DXVECTOR3 at = kSkillGround - D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f);
+             SpawnIceCrystal(at, D3DXVECTOR3(0.0f, 0.0f, 0.0f), 0.55f);
+             for (const float side : {-1.0f, 1.0f}) {
+                 SpawnIceCrystal(at + D3DXVECTOR3(side, 0.0f, -1.0f), D3DXVECTOR3(0.15f * side, 0.0f, 0.0f), 0.4f);
+                 SpawnIceCrystal(at + D3DXVECTOR3(2.0f * side, 0.0f, 0.0f), D3DXVECTOR3(0.3f * side, 0.0f, 0.0f), 0.35f);
+             }
+             SpawnIceCluster(kSkillGround + D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 9, 6.0f, 1);
+         }},
+        {"SpawnFallingIcicles", [](owned_effects_t&) {
+             SpawnFallingIcicles(kSkillGround - D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 5, 6.0f, 1);
+             SpawnIceBoulder(kSkillGround + D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), kSkillSize / 2.0f);
+         }},
     });
     return shows;
 }
