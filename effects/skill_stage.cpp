@@ -160,24 +160,26 @@ const std::vector<effect_show_t>& SkillShows()
         {"CLastCurse", [](owned_effects_t&) { PlayLastCurse(SkillRequest(kSkillCentre, 0.0f)); }},
         {"SpawnSummonFlare", [](owned_effects_t&) { SpawnSummonFlare(kSkillGround, 2.0f * kSkillSize); }},
         {"CGlaciation", [](owned_effects_t&) {
-             new efEffect::CGlaciation(kSkillGround - D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 1.3, 0.0, 0.8f);
-             SpawnGlaciation(SkillRequest(kSkillGround + D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 0.0f));
+             new efEffect::CGlaciation(kSkillGround - D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f), 1.3, 0.0, 4.0f);
+             EffectRequest request = SkillRequest(kSkillGround + D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f), 0.0f);
+             request.scale = 3.0f;
+             SpawnGlaciation(request);
          }},
         {"CIce", [](owned_effects_t&) {
-             SpawnIceWall(kSkillGround - D3DXVECTOR3(3.0f * kSkillSize, 0.0f, 0.0f), 1.5707964f, 0.75f, 6.5f);
+             SpawnIceWall(kSkillGround - D3DXVECTOR3(8.0f * kSkillSize, 0.0f, 0.0f), 1.5707964f, 3.0f, 2.6f * kSkillSize);
          }},
         {"SpawnIceCrystal", [](owned_effects_t&) {
-             const D3DXVECTOR3 at = kSkillGround - D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f);
-             SpawnIceCrystal(at, D3DXVECTOR3(0.0f, 0.0f, 0.0f), 0.55f);
+             const D3DXVECTOR3 at = kSkillGround - D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f);
+             SpawnIceCrystal(at, D3DXVECTOR3(0.0f, 0.0f, 0.0f), 2.75f);
              for (const float side : {-1.0f, 1.0f}) {
-                 SpawnIceCrystal(at + D3DXVECTOR3(side, 0.0f, -1.0f), D3DXVECTOR3(0.15f * side, 0.0f, 0.0f), 0.4f);
-                 SpawnIceCrystal(at + D3DXVECTOR3(2.0f * side, 0.0f, 0.0f), D3DXVECTOR3(0.3f * side, 0.0f, 0.0f), 0.35f);
+                 SpawnIceCrystal(at + D3DXVECTOR3(side, 0.0f, -1.0f) * 5.0f, D3DXVECTOR3(0.15f * side, 0.0f, 0.0f), 2.0f);
+                 SpawnIceCrystal(at + D3DXVECTOR3(2.0f * side, 0.0f, 0.0f) * 5.0f, D3DXVECTOR3(0.3f * side, 0.0f, 0.0f), 1.75f);
              }
-             SpawnIceCluster(kSkillGround + D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 9, 6.0f, 1);
+             SpawnIceCluster(kSkillGround + D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f), 9, 2.0f * kSkillSize, 1);
          }},
         {"SpawnFallingIcicles", [](owned_effects_t&) {
-             SpawnFallingIcicles(kSkillGround - D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 5, 6.0f, 1);
-             SpawnIceBoulder(kSkillGround + D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), kSkillSize / 2.0f);
+             SpawnFallingIcicles(kSkillGround - D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f), 5, 1.2f * kSkillSize, 1);
+             SpawnIceBoulder(kSkillGround + D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f), kSkillSize);
          }},
     });
     return shows;
