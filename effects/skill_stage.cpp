@@ -175,7 +175,7 @@ const std::vector<effect_show_t>& SkillShows()
                  SpawnIceCrystal(at + D3DXVECTOR3(side, 0.0f, -1.0f) * 5.0f, D3DXVECTOR3(0.15f * side, 0.0f, 0.0f), 2.0f);
                  SpawnIceCrystal(at + D3DXVECTOR3(2.0f * side, 0.0f, 0.0f) * 5.0f, D3DXVECTOR3(0.3f * side, 0.0f, 0.0f), 1.75f);
              }
-             SpawnIceCluster(kSkillGround + D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f), 9, 2.0f * kSkillSize, 1);
+             SpawnIceCluster(kSkillGround + D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f), 9, 1.2f * kSkillSize, 1);
          }},
         {"SpawnFallingIcicles", [](owned_effects_t&) {
              SpawnFallingIcicles(kSkillGround - D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f), 5, 1.2f * kSkillSize, 1);
