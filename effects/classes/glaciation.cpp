@@ -28,6 +28,24 @@ struct fan_ring_t {
     float offset;
 };
 
+// Straight up, then ring by ring, each member's azimuth computed as i * 2 pi / members + offset.
+std::array<D3DXVECTOR3, kGlaciationCrystals> BuildFan()
+{
+    constexpr fan_ring_t kRings[] = {{3, 1.1780972f, 0.0f},
+                                     {6, 0.78539819f, 1.0471975803375244f},
+                                     {9, 0.39269909f, 0.5235987901687622f},
+                                     {6, 0.0f, 0.3490658700466156f}};
+    std::array<D3DXVECTOR3, kGlaciationCrystals> out{};
+    out[0] = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    std::size_t at = 1;
+    for (const fan_ring_t& ring : kRings)
+        for (std::uint32_t i = 0; i < ring.members; ++i) {
+            const float azimuth = static_cast<float>(i) * kEffectTwoPi / static_cast<float>(ring.members) + ring.offset;
+            out[at++] = DirectionFromAngles(ring.elevation, azimuth);
+        }
+    return out;
+}
+
 PrimitiveDesc MarkerDesc(const D3DXVECTOR3& centre, float size)
 {
     PrimitiveDesc desc(centre, D3DXVECTOR2(100.0f, 100.0f), 0xFFFFFFFFu);
@@ -134,21 +152,7 @@ void CGlaciation::CollectBounds(std::vector<BoundsRect>* out)
 
 const std::array<D3DXVECTOR3, kGlaciationCrystals>& GlaciationDirections()
 {
-    static const std::array<D3DXVECTOR3, kGlaciationCrystals> directions = [] {
-        constexpr efEffect::fan_ring_t kRings[] = {{3, 1.1780972f, 0.0f},
-                                                   {6, 0.78539819f, 1.0471975803375244f},
-                                                   {9, 0.39269909f, 0.5235987901687622f},
-                                                   {6, 0.0f, 0.3490658700466156f}};
-        std::array<D3DXVECTOR3, kGlaciationCrystals> out{};
-        out[0] = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
-        std::size_t at = 1;
-        for (const efEffect::fan_ring_t& ring : kRings)
-            for (std::uint32_t i = 0; i < ring.members; ++i) {
-                const float azimuth = static_cast<float>(i) * kEffectTwoPi / static_cast<float>(ring.members) + ring.offset;
-                out[at++] = DirectionFromAngles(ring.elevation, azimuth);
-            }
-        return out;
-    }();
+    static const std::array<D3DXVECTOR3, kGlaciationCrystals> directions = efEffect::BuildFan();
     return directions;
 }
 
