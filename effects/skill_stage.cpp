@@ -6,6 +6,8 @@
 #include "effects/classes/critical_hit.h"
 #include "effects/classes/crush.h"
 #include "effects/classes/cutin.h"
+#include "effects/classes/glaciation.h"
+#include "effects/classes/ice_wall.h"
 #include "effects/classes/impact_wave.h"
 #include "effects/classes/laser_curse.h"
 #include "effects/classes/molotov.h"
@@ -15,6 +17,7 @@
 #include "effects/classes/upper_hit.h"
 #include "effects/effect_showcase.h"
 #include "effects/framework/effect_request.h"
+#include "effects/spawners/ice_spawners.h"
 
 namespace {
 
@@ -156,6 +159,28 @@ const std::vector<effect_show_t>& SkillShows()
          }},
         {"CLastCurse", [](owned_effects_t&) { PlayLastCurse(SkillRequest(kSkillCentre, 0.0f)); }},
         {"SpawnSummonFlare", [](owned_effects_t&) { SpawnSummonFlare(kSkillGround, 2.0f * kSkillSize); }},
+        {"CGlaciation", [](owned_effects_t&) {
+             new efEffect::CGlaciation(kSkillGround - D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f), 1.3, 0.0, 4.0f);
+             EffectRequest request = SkillRequest(kSkillGround + D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f), 0.0f);
+             request.scale = 3.0f;
+             SpawnGlaciation(request);
+         }},
+        {"CIce", [](owned_effects_t&) {
+             SpawnIceWall(kSkillGround - D3DXVECTOR3(8.0f * kSkillSize, 0.0f, 0.0f), 1.5707964f, 3.0f, 2.6f * kSkillSize);
+         }},
+        {"SpawnIceCrystal", [](owned_effects_t&) {
+             const D3DXVECTOR3 at = kSkillGround - D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f);
+             SpawnIceCrystal(at, D3DXVECTOR3(0.0f, 0.0f, 0.0f), 2.75f);
+             for (const float side : {-1.0f, 1.0f}) {
+                 SpawnIceCrystal(at + D3DXVECTOR3(side, 0.0f, -1.0f) * 5.0f, D3DXVECTOR3(0.15f * side, 0.0f, 0.0f), 2.0f);
+                 SpawnIceCrystal(at + D3DXVECTOR3(2.0f * side, 0.0f, 0.0f) * 5.0f, D3DXVECTOR3(0.3f * side, 0.0f, 0.0f), 1.75f);
+             }
+             SpawnIceCluster(kSkillGround + D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f), 9, 1.2f * kSkillSize, 1);
+         }},
+        {"SpawnFallingIcicles", [](owned_effects_t&) {
+             SpawnFallingIcicles(kSkillGround - D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f), 5, 1.2f * kSkillSize, 1);
+             SpawnIceBoulder(kSkillGround + D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f), kSkillSize);
+         }},
     });
     return shows;
 }

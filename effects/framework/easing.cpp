@@ -30,6 +30,9 @@ float SqrtRise(double t, double share) { return t < share ? static_cast<float>(s
 float EaseSqrtRise20(double t) { return SqrtRise(t, 0.2); }
 float EaseSqrtRise25(double t) { return SqrtRise(t, 0.25); }
 float EaseSqrtRise40(double t) { return SqrtRise(t, 0.4); }
+float EaseSharpRise(double t) { return SqrtRise(t, 0.15); }
+
+float EaseSquareRise(double t) { return t < 0.5 ? static_cast<float>(4.0 * t * t) : 1.0f; }
 
 float EaseRapidPulse(double t) { return static_cast<float>(std::fabs(std::sin(10.0 * std::numbers::pi * t))); }
 

@@ -20,6 +20,10 @@ float EaseCube(double t);
 float EaseSqrtRise20(double t);
 float EaseSqrtRise25(double t);
 float EaseSqrtRise40(double t);
+// sqrt(t / 0.15) below 0.15, then 1: ice crystals shoot out within the first 15 % of their life.
+float EaseSharpRise(double t);
+// (2t)^2 below a half, then 1: falling ever faster, landing at half the life.
+float EaseSquareRise(double t);
 // |sin(10 pi t)|: ten flashes over the life.
 float EaseRapidPulse(double t);
 // 1 whatever the time: a channel held at its full value.

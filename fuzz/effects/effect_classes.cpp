@@ -21,9 +21,11 @@
 #include "effects/classes/fire_breath.h"
 #include "effects/classes/fire_shot.h"
 #include "effects/classes/fire_storm.h"
+#include "effects/classes/glaciation.h"
 #include "effects/classes/ground_flame.h"
 #include "effects/classes/healing.h"
 #include "effects/classes/ice_needle.h"
+#include "effects/classes/ice_wall.h"
 #include "effects/classes/impact_wave.h"
 #include "effects/classes/laser_curse.h"
 #include "effects/classes/light_beam.h"
@@ -56,6 +58,7 @@
 #include "effects/spawners/element_colours.h"
 #include "effects/spawners/eruption_spawners.h"
 #include "effects/spawners/hit_spawners.h"
+#include "effects/spawners/ice_spawners.h"
 #include "effects/spawners/impact_spawners.h"
 #include "effects/spawners/slash_impacts.h"
 #include "graphics/device/d3d_application.h"
@@ -529,6 +532,42 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) {
             const D3DXVECTOR3 at = in.point();
             SpawnSmokeCloud(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 centre = in.point();
+            const double duration = in.number(), delay = in.number();
+            new efEffect::CGlaciation(centre, duration, delay, in.number());
+        },
+        [](reader_t& in) { SpawnGlaciation(in.request()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float angle = in.number(), size = in.number();
+            SpawnIceWall(at, angle, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point(), direction = in.point();
+            const float size = in.number();
+            new efEffect::CIce(at, direction, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point(), tilt = in.point();
+            SpawnIceCrystal(at, tilt, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const auto count = static_cast<std::int32_t>(in.word());
+            const float size = in.number();
+            SpawnIceCluster(at, count, size, static_cast<std::int32_t>(in.word()));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const auto count = static_cast<std::int32_t>(in.word());
+            const float size = in.number();
+            SpawnFallingIcicles(at, count, size, static_cast<std::int32_t>(in.word()));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnIceBoulder(at, in.number());
         },
     };
     return makers;

@@ -1,7 +1,7 @@
 // Effect layers drawn on the OpenGL backend, read back from the picture: layer 5 draws its
 // particles at twice their modulated colour, the effect view's fog dims a far billboard toward
-// the fog colour, a seeded thunder storm lights the cells it struck and no others, and a mirrored
-// cut-in shows its picture the other way round.
+// the fog colour, a seeded thunder storm lights the cells it struck and no others, a mirrored
+// cut-in shows its picture the other way round, and a glaciation's fragments fly outward.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,9 +12,11 @@
 #include "base/random.h"
 #include "effect_test_support.h"
 #include "effects/classes/cutin.h"
+#include "effects/classes/glaciation.h"
 #include "effects/classes/thunder.h"
 #include "effects/framework/lightning.h"
 #include "effects/framework/billboard.h"
+#include "effects/framework/effect_mesh.h"
 #include "effects/framework/effect_view.h"
 #include "effects/framework/vertex_manager.h"
 #include "graphics/device/d3d_application.h"
@@ -211,6 +213,54 @@ TEST_F(effects_on_display, a_mirrored_cut_in_swaps_its_left_and_right)
     EXPECT_GT((mirrored.first >> 8) & 0xFF, 128u);
     EXPECT_GT((mirrored.second >> 16) & 0xFF, 128u);
     EXPECT_LT((mirrored.first >> 16) & 0xFF, 64u);
+}
+
+// Whether any pixel within the ring between two radii (pixels) about the screen centre is lit.
+bool DisplayRingLit(const std::vector<D3DCOLOR>& pixels, float inner, float outer)
+{
+    const float centre = static_cast<float>(kSide) / 2.0f;
+    for (std::uint32_t y = 0; y < kSide; ++y)
+        for (std::uint32_t x = 0; x < kSide; ++x) {
+            const float r = std::hypot(static_cast<float>(x) + 0.5f - centre, static_cast<float>(y) + 0.5f - centre);
+            const D3DCOLOR c = pixels[y * kSide + x];
+            if (r >= inner && r < outer && (c & 0xFF) > 24) return true;
+        }
+    return false;
+}
+
+TEST_F(effects_on_display, a_glaciations_fragments_reach_a_farther_ring_later_than_a_nearer_one)
+{
+    // A late burst, so that the wind and twinkles are gone by then.
+    xorshift128State = {123456789u, 362436069u, 521288629u, 88675123u};
+    new efEffect::CGlaciation(D3DXVECTOR3(0.0f, 0.0f, 60.0f), 2.6, 0.0, 0.5f);
+    UpdateEffects(0.0);
+    constexpr double kStep = 1.0 / 30.0;
+    for (int frame = 0; frame < 75; ++frame) UpdateEffects(kStep);
+    const auto crystalsStand = [] {
+        return std::any_of(TaskTable().begin(), TaskTable().end(),
+                           [](CEffect* task) { return dynamic_cast<CEffectModel*>(task) != nullptr; });
+    };
+    int burstFrame = -1, nearFrame = -1, farFrame = -1;
+    for (int frame = 0; frame < 45 && farFrame < 0; ++frame) {
+        UpdateEffects(kStep);
+        if (crystalsStand()) continue;
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        device_->BeginScene();
+        for (std::int32_t layer = 0; layer < kEffectLayerCount; ++layer) ::DrawEffectLayer(layer, kAllBits);
+        device_->EndScene();
+        const std::vector<D3DCOLOR> pixels = ReadBackBuffer(device_);
+        ASSERT_EQ(pixels.size(), kSide * kSide);
+        const bool nearLit = DisplayRingLit(pixels, 6.0f, 9.0f), farLit = DisplayRingLit(pixels, 14.0f, 20.0f);
+        if (burstFrame < 0) {
+            burstFrame = frame;
+            EXPECT_FALSE(nearLit || farLit) << "the fragments start where the crystals stood";
+        }
+        if (nearFrame < 0 && nearLit) nearFrame = frame;
+        if (farFrame < 0 && farLit) farFrame = frame;
+    }
+    ASSERT_GE(burstFrame, 0) << "the crystals burst";
+    EXPECT_GT(nearFrame, burstFrame);
+    EXPECT_GT(farFrame, nearFrame);
 }
 
 }  // namespace
