@@ -18,6 +18,8 @@
 namespace rothmel::puppet {
 namespace {
 
+// Longer request queues are sorted by merging instead of by insertion.
+constexpr std::size_t kInsertionSortedRequests = 32;
 
 links_t MakeLinks()
 {
@@ -221,11 +223,25 @@ void implement_t::prune_and_sort_requests()
 {
     requests_changed = false;
     std::erase_if(requests, [](const std::weak_ptr<passive_t>& r) { return r.expired(); });
-    std::stable_sort(requests.begin(), requests.end(), [](const auto& a, const auto& b) {
-        const auto la = a.lock();
-        const auto lb = b.lock();
-        return (la ? la->priority : INT32_MIN) > (lb ? lb->priority : INT32_MIN);
-    });
+    const auto priority = [](const std::weak_ptr<passive_t>& request) {
+        const auto live = request.lock();
+        return live ? live->priority : INT32_MIN;
+    };
+    if (requests.size() > kInsertionSortedRequests) {
+        std::stable_sort(requests.begin(), requests.end(),
+                         [&](const auto& a, const auto& b) { return priority(a) > priority(b); });
+        return;
+    }
+    // New requests come in at the front, so the queue is nearly in order: a stable insertion
+    // sort moves only the requests out of place and needs no buffer.
+    for (auto it = requests.begin(); it != requests.end(); ++it) {
+        const std::int32_t own = priority(*it);
+        auto at = it;
+        while (at != requests.begin() && priority(*std::prev(at)) < own)
+            --at;
+        if (at != it)
+            std::rotate(at, it, std::next(it));
+    }
 }
 
 void implement_t::select_motion(bool force)
