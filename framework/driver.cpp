@@ -127,7 +127,7 @@ void node_t::start(detail::container_t& engine)
     started = true;
     owner = engine.weak_from_this();
     const node_ptr self = shared_from_this();
-    if (has_on_drive_t* driven = drive_facet()) engine.drivers.push_weak(std::shared_ptr<has_on_drive_t>(self, driven));
+    if (has_on_drive_t* driven = drive_facet()) engine.drivers.enter(std::shared_ptr<has_on_drive_t>(self, driven));
     engine.enter_running(self);
     on_start();
 }

@@ -133,7 +133,7 @@ public:
 private:
     friend class driver::node_t;
     // Prunes null entries at the ends when idle and appends the node.
-    void enter_running(const node_ptr& node) { running.push_weak(node); }
+    void enter_running(const node_ptr& node) { running.enter(node); }
 };
 
 }  // namespace detail

@@ -97,6 +97,14 @@ public:
         return node;
     }
 
+    // As push_weak (or an ordered container's add) without handing the node back, which spares
+    // the reference counts a copy.
+    template <class T>
+    void enter(const std::shared_ptr<T>& node)
+    {
+        append(node);
+    }
+
     // Empties in place every entry that refers to the object; nothing is unlinked, so a
     // running pass is not disturbed.
     void remove(const Node* object)
@@ -195,10 +203,10 @@ protected:
     {
         prune_ends();
         if (!node) return false;
-        std::shared_ptr<Node> base = node;
-        if constexpr (detail::keeps_weak_self<Node>) base->weak_self = base;
-        entries_.push_back(entry_t{Ref(base), base.get(), false});
-        index_.emplace(base.get(), std::prev(entries_.end()));
+        Node* const object = node.get();
+        if constexpr (detail::keeps_weak_self<Node>) object->weak_self = std::shared_ptr<Node>(node);
+        entries_.push_back(entry_t{Ref(node), object, false});
+        index_.emplace(object, std::prev(entries_.end()));
         return true;
     }
 

@@ -40,8 +40,8 @@ void sustained_command_t::attach_to_core()
 {
     if (implement == nullptr)
         return;
-    std::shared_ptr<advancer::node_t> facet(shared_from_this(), static_cast<advancer::node_t*>(this));
-    implement->core.advancers.add(std::move(facet));
+    implement->core.advancers.enter(
+        std::shared_ptr<advancer::node_t>(shared_from_this(), static_cast<advancer::node_t*>(this)));
     attached_pass_ = implement->pass_serial;
 }
 
