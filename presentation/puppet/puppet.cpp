@@ -1,6 +1,7 @@
 #include "presentation/puppet/puppet.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -233,14 +234,19 @@ void implement_t::prune_and_sort_requests()
         return;
     }
     // New requests come in at the front, so the queue is nearly in order: a stable insertion
-    // sort moves only the requests out of place and needs no buffer.
-    for (auto it = requests.begin(); it != requests.end(); ++it) {
-        const std::int32_t own = priority(*it);
-        auto at = it;
-        while (at != requests.begin() && priority(*std::prev(at)) < own)
+    // sort moves only the requests out of place, reading each priority once.
+    std::array<std::int32_t, kInsertionSortedRequests> priorities{};
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const std::int32_t own = priority(requests[i]);
+        std::size_t at = i;
+        while (at > 0 && priorities[at - 1] < own) {
+            priorities[at] = priorities[at - 1];
             --at;
-        if (at != it)
-            std::rotate(at, it, std::next(it));
+        }
+        priorities[at] = own;
+        if (at != i)
+            std::rotate(requests.begin() + static_cast<std::ptrdiff_t>(at), requests.begin() + static_cast<std::ptrdiff_t>(i),
+                        requests.begin() + static_cast<std::ptrdiff_t>(i + 1));
     }
 }
 
