@@ -34,10 +34,9 @@ std::size_t class_bytes(std::size_t index)
 
 // The free lists of one thread; they give their blocks back to the heap when the thread ends.
 struct free_lists_t {
-    free_lists_t() { alive() = true; }
     ~free_lists_t()
     {
-        alive() = false;
+        gone() = true;
         for (std::size_t index = 0; index < kClasses; ++index) {
             while (free_block_t* block = heads[index]) {
                 ROTHMEL_POOL_UNPOISON(block, class_bytes(index));
@@ -46,8 +45,9 @@ struct free_lists_t {
             }
         }
     }
-    // Blocks freed after the lists of their thread are gone go straight back to the heap.
-    static bool& alive()
+    // Once the lists of a thread are gone (at its end, before the objects of static storage
+    // go), its blocks come from and go straight back to the heap.
+    static bool& gone()
     {
         thread_local bool flag = false;
         return flag;
@@ -67,7 +67,7 @@ free_lists_t& lists()
 
 void* allocate(std::size_t bytes)
 {
-    if (bytes == 0 || bytes > kLargestBlock) return ::operator new(bytes);
+    if (bytes == 0 || bytes > kLargestBlock || free_lists_t::gone()) return ::operator new(bytes);
     const std::size_t index = class_of(bytes);
     free_lists_t& own = lists();
     free_block_t* block = own.heads[index];
@@ -81,7 +81,7 @@ void* allocate(std::size_t bytes)
 void deallocate(void* block, std::size_t bytes) noexcept
 {
     if (block == nullptr) return;
-    if (bytes == 0 || bytes > kLargestBlock || !free_lists_t::alive()) {
+    if (bytes == 0 || bytes > kLargestBlock || free_lists_t::gone()) {
         ::operator delete(block);
         return;
     }
@@ -96,7 +96,7 @@ void deallocate(void* block, std::size_t bytes) noexcept
 
 std::size_t free_blocks(std::size_t bytes)
 {
-    if (bytes == 0 || bytes > kLargestBlock) return 0;
+    if (bytes == 0 || bytes > kLargestBlock || free_lists_t::gone()) return 0;
     return lists().counts[class_of(bytes)];
 }
 
