@@ -13,7 +13,7 @@ bool same_owner(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b)
 // A stopper pushed behind every leaf, waiting until all of them are released.
 void build_join(const std::set<node_t*>& leaves, std::shared_ptr<stopper_t>& join)
 {
-    if (!join) join = std::make_shared<stopper_t>();
+    if (!join) join = node_pool::make_shared<stopper_t>();
     join->holders.reserve(join->holders.size() + leaves.size());
     for (node_t* leaf : leaves) {
         leaf->push(join);
@@ -100,44 +100,35 @@ void node_t::finish_impl(bool drive)
 {
     if (!finished) {
         finished = true;
-        if (auto engine = owner.lock()) {
-            if (auto* driven = dynamic_cast<has_on_drive_t*>(this)) engine->drivers.remove(driven);
+        if (const auto engine = owner.lock()) {
+            if (has_on_drive_t* driven = drive_facet()) engine->drivers.remove(driven);
             engine->running.remove(this);
         }
         on_finish();
     }
-    if (!followers.empty()) {
-        if (auto engine = owner.lock()) {
-            do {
-                std::vector<node_ptr> batch = std::move(followers);
-                followers.clear();
-                for (const node_ptr& follower : batch) {
-                    if (!follower) continue;
-                    follower->start(*engine);
-                    if (!drive) continue;
-                    if (auto* driven = dynamic_cast<has_on_drive_t*>(follower.get())) driven->on_drive();
-                }
-            } while (!followers.empty());
+    const auto engine = owner.lock();
+    if (!engine) return;
+    while (!followers.empty()) {
+        const auto batch = std::move(followers);
+        followers.clear();
+        for (const node_ptr& follower : batch) {
+            if (!follower) continue;
+            follower->start(*engine);
+            if (!drive) continue;
+            if (has_on_drive_t* driven = follower->drive_facet()) driven->on_drive();
         }
     }
-    if (followers.empty()) {
-        if (auto engine = owner.lock()) {
-            if (engine->is_empty()) engine->became_empty = true;
-        }
-    }
+    if (engine->is_empty()) engine->became_empty = true;
 }
 
 void node_t::start(detail::container_t& engine)
 {
     if (started) return;
     started = true;
-    std::shared_ptr<detail::container_t> scheduler = engine.shared_from_this();
-    owner = scheduler;
+    owner = engine.weak_from_this();
     const node_ptr self = shared_from_this();
-    if (auto* driven = dynamic_cast<has_on_drive_t*>(this)) {
-        scheduler->drivers.push_weak(std::shared_ptr<has_on_drive_t>(self, driven));
-    }
-    scheduler->enter_running(self);
+    if (has_on_drive_t* driven = drive_facet()) engine.drivers.enter(std::shared_ptr<has_on_drive_t>(self, driven));
+    engine.enter_running(self);
     on_start();
 }
 
@@ -291,12 +282,12 @@ bool container_t::drive_once(double step)
 
 node_ptr make_dummy()
 {
-    return std::make_shared<dummy_t>();
+    return node_pool::make_shared<dummy_t>();
 }
 
 std::shared_ptr<stopper_t> make_stopper(const std::weak_ptr<void>& holder)
 {
-    auto stopper = std::make_shared<stopper_t>();
+    auto stopper = node_pool::make_shared<stopper_t>();
     stopper->holders.push_back(holder);
     return stopper;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/node_families.h"
+#include "framework/node_pool.h"
 #include "framework/ptr_container.h"
 
 namespace rothmel::driver {
@@ -36,7 +37,8 @@ public:
     virtual node_ptr collect() = 0;
 };
 
-// Nodes that want a call at every drive pass of their scheduler while they run.
+// Nodes that want a call at every drive pass of their scheduler while they run (through
+// driven_node_t).
 class has_on_drive_t {
 public:
     virtual ~has_on_drive_t() = default;
@@ -70,8 +72,11 @@ public:
     void gather_leaves_if(const predicate_t& predicate, bool accepted, std::set<node_t*>& visited,
                           std::set<node_t*>& leaves);
 
+    // The node's drive calls: none but for driven_node_t.
+    virtual has_on_drive_t* drive_facet() { return nullptr; }
+
     std::weak_ptr<detail::container_t> owner;
-    std::vector<node_ptr> followers;
+    std::vector<node_ptr, node_pool::allocator_t<node_ptr>> followers;
     bool started = false;
     bool finished = false;
 
@@ -80,8 +85,14 @@ protected:
     virtual void on_finish() {}
 };
 
+// The base of nodes that take a drive call at every drive pass while they run.
+class driven_node_t : public node_t, public has_on_drive_t {
+public:
+    has_on_drive_t* drive_facet() final { return this; }
+};
+
 // Waits until every holder is gone (or is the stopper itself), then finishes.
-class stopper_t final : public node_t, public has_on_drive_t {
+class stopper_t final : public driven_node_t {
 public:
     void on_drive() override { try_release(); }
     bool try_release();
@@ -93,7 +104,7 @@ protected:
 };
 
 // Ends at the first drive pass after it was started.
-class dummy_t final : public node_t, public has_on_drive_t {
+class dummy_t final : public driven_node_t {
 public:
     void on_drive() override;
 };
@@ -122,7 +133,7 @@ public:
 private:
     friend class driver::node_t;
     // Prunes null entries at the ends when idle and appends the node.
-    void enter_running(const node_ptr& node) { running.push_weak(node); }
+    void enter_running(const node_ptr& node) { running.enter(node); }
 };
 
 }  // namespace detail

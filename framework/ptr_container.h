@@ -3,8 +3,9 @@
 // list; expired entries are dropped lazily (at the ends when something is added while no pass
 // runs, anywhere by the outermost pass), and ordered containers re-sort only when their family's
 // generation counter moved since their last sort (an order changed). Entries added since the
-// last sort are sorted among themselves and merged in, so many nodes added in one frame cost one
-// merge, not a sort of the whole list each. An index from each node to its entries lets a
+// last sort are sorted among themselves and merged in from the back, so many nodes added in one
+// frame cost one merge, not a sort of the whole list each. Entries and index entries live in
+// recycled blocks (framework/node_pool.h). An index from each node to its entries lets a
 // removal find them without walking the list, so many nodes finishing in one frame cost time in
 // proportion to their number, not to its square.
 #pragma once
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/node_pool.h"
 #include "framework/noncopyable.h"
 
 namespace rothmel::ptr_container {
@@ -79,7 +81,7 @@ public:
         const Node* key = nullptr;
         bool sorted = false;
     };
-    using entries_t = std::list<entry_t>;
+    using entries_t = std::list<entry_t, node_pool::allocator_t<entry_t>>;
 
     container_t()
     {
@@ -93,6 +95,14 @@ public:
     {
         append(node);
         return node;
+    }
+
+    // As push_weak (or an ordered container's add) without handing the node back, which spares
+    // the reference counts a copy.
+    template <class T>
+    void enter(const std::shared_ptr<T>& node)
+    {
+        append(node);
     }
 
     // Empties in place every entry that refers to the object; nothing is unlinked, so a
@@ -133,9 +143,9 @@ public:
     }
 
     // Puts the entries in order when no pass runs (while one runs, the next idle call does):
-    // live entries by Key::live_less, equal ones in list order, then the expired ones in list
-    // order. Re-sorts the whole list when the family generation moved since the last sort;
-    // otherwise merges in the entries added since, which gives the same order.
+    // live entries by Key::live_less, equal ones in list order. Re-sorts the whole list (the
+    // expired entries to the back) when the family generation moved since the last sort;
+    // otherwise merges in the entries added since, which gives the same order of live entries.
     void sort_if_stale()
     {
         if constexpr (ordered) {
@@ -193,10 +203,10 @@ protected:
     {
         prune_ends();
         if (!node) return false;
-        std::shared_ptr<Node> base = node;
-        if constexpr (detail::keeps_weak_self<Node>) base->weak_self = base;
-        entries_.push_back(entry_t{Ref(base), base.get(), false});
-        index_.emplace(base.get(), std::prev(entries_.end()));
+        Node* const object = node.get();
+        if constexpr (detail::keeps_weak_self<Node>) object->weak_self = std::shared_ptr<Node>(node);
+        entries_.push_back(entry_t{Ref(node), object, false});
+        index_.emplace(object, std::prev(entries_.end()));
         return true;
     }
 
@@ -250,9 +260,10 @@ private:
         for (auto& entry : entries_) entry.sorted = true;
     }
 
-    // The entries before the added ones are in order but for those expired since: set those
-    // aside, sort the live added ones and merge them in (equal ones after the older), then put
-    // the expired ones at the back, the older first, as a sort of the whole list would.
+    // The entries before the added ones are in order but for those expired since, which passes
+    // skip wherever they stand: sort the live added ones and merge them in from the back (equal
+    // ones after the older), so that nodes added at the end of their priority cost a comparison
+    // or two, not a walk over the whole list. The expired added ones stay at the back.
     void merge_added()
     {
         auto firstAdded = entries_.end();
@@ -261,15 +272,16 @@ private:
         added.splice(added.end(), entries_, firstAdded, entries_.end());
         for (auto& entry : added) entry.sorted = true;
         entries_t expired;
-        for (auto it = entries_.begin(); it != entries_.end();) {
-            const auto next = std::next(it);
-            if (traits::expired(it->ref)) expired.splice(expired.end(), entries_, it);
-            it = next;
-        }
-        auto at = entries_.begin();
-        for (const auto& [node, entry] : sorted_live(added, expired)) {
-            while (at != entries_.end() && !Key::live_less(*node, *at->key)) ++at;
-            entries_.splice(at, added, entry);
+        const live_t live = sorted_live(added, expired);
+        auto at = entries_.end();
+        for (auto next = live.rbegin(); next != live.rend(); ++next) {
+            while (at != entries_.begin()) {
+                const auto before = std::prev(at);
+                if (!traits::expired(before->ref) && !Key::live_less(*next->first, *before->key)) break;
+                at = before;
+            }
+            entries_.splice(at, added, next->second);
+            at = next->second;
         }
         entries_.splice(entries_.end(), expired);
     }
@@ -296,7 +308,10 @@ private:
     };
 
     entries_t entries_;
-    std::unordered_multimap<const Node*, typename entries_t::iterator> index_;
+    using index_entry_t = std::pair<const Node* const, typename entries_t::iterator>;
+    std::unordered_multimap<const Node*, typename entries_t::iterator, std::hash<const Node*>,
+                            std::equal_to<const Node*>, node_pool::allocator_t<index_entry_t>>
+        index_;
     std::int32_t pass_depth_ = 0;
     std::int32_t generation_seen_ = 0;
 };

@@ -106,6 +106,9 @@ void bench_frame(core::core_t& core)
         frame.delta = 0.0;
         core.advancers.advance_all(frame);
     }
+    // What the core's draw lets go at the end of every frame (boosters whose time ran out wait
+    // there, still advancing, until it does).
+    core.release_queue.clear();
 }
 
 // One round of a unit's chain, pushed again when it ends.

@@ -40,8 +40,8 @@ void sustained_command_t::attach_to_core()
 {
     if (implement == nullptr)
         return;
-    std::shared_ptr<advancer::node_t> facet(shared_from_this(), static_cast<advancer::node_t*>(this));
-    implement->core.advancers.add(std::move(facet));
+    implement->core.advancers.enter(
+        std::shared_ptr<advancer::node_t>(shared_from_this(), static_cast<advancer::node_t*>(this)));
     attached_pass_ = implement->pass_serial;
 }
 
@@ -146,13 +146,13 @@ driver::predicate_t actors_predicate(std::vector<unit_id_t> units)
 
 std::shared_ptr<callback_t> make_callback(implement_t* implement, std::function<void()> function)
 {
-    return std::make_shared<callback_t>(implement, std::move(function));
+    return node_pool::make_shared<callback_t>(implement, std::move(function));
 }
 
 std::shared_ptr<actor_callback_t> make_actor_callback(implement_t* implement, unit_id_t unit,
                                                       std::function<void(actor_t&)> function)
 {
-    return std::make_shared<actor_callback_t>(implement, unit, std::move(function));
+    return node_pool::make_shared<actor_callback_t>(implement, unit, std::move(function));
 }
 
 }  // namespace rothmel::Interface

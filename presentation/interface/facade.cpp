@@ -61,7 +61,7 @@ private:
 template <class Command, class... Args>
 driver::node_ptr make_command(Args&&... args)
 {
-    return std::make_shared<Command>(std::forward<Args>(args)...);
+    return node_pool::make_shared<Command>(std::forward<Args>(args)...);
 }
 
 }  // namespace

@@ -41,27 +41,27 @@ void wait_adv_t::advance(core::frame_t& frame)
 
 std::shared_ptr<wait_time_t> make_wait_time(implement_t* implement, double seconds)
 {
-    return std::make_shared<wait_time_t>(implement, seconds);
+    return node_pool::make_shared<wait_time_t>(implement, seconds);
 }
 
 std::shared_ptr<wait_watch_t> make_wait_watch(implement_t* implement, const std::shared_ptr<const void>& watched)
 {
-    return std::make_shared<wait_watch_t>(implement, watched);
+    return node_pool::make_shared<wait_watch_t>(implement, watched);
 }
 
 std::shared_ptr<odd_t> make_odd(implement_t* implement, const std::shared_ptr<const void>& watched)
 {
-    return std::make_shared<odd_t>(implement, watched);
+    return node_pool::make_shared<odd_t>(implement, watched);
 }
 
 std::shared_ptr<waits_watch_t> make_waits_watch(implement_t* implement, std::vector<std::weak_ptr<const void>> watched)
 {
-    return std::make_shared<waits_watch_t>(implement, std::move(watched));
+    return node_pool::make_shared<waits_watch_t>(implement, std::move(watched));
 }
 
 std::shared_ptr<wait_adv_t> make_wait_adv(implement_t* implement)
 {
-    return std::make_shared<wait_adv_t>(implement);
+    return node_pool::make_shared<wait_adv_t>(implement);
 }
 
 namespace {

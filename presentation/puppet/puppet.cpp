@@ -1,6 +1,7 @@
 #include "presentation/puppet/puppet.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -18,6 +19,8 @@
 namespace rothmel::puppet {
 namespace {
 
+// Longer request queues are sorted by merging instead of by insertion.
+constexpr std::size_t kInsertionSortedRequests = 32;
 
 links_t MakeLinks()
 {
@@ -221,11 +224,30 @@ void implement_t::prune_and_sort_requests()
 {
     requests_changed = false;
     std::erase_if(requests, [](const std::weak_ptr<passive_t>& r) { return r.expired(); });
-    std::stable_sort(requests.begin(), requests.end(), [](const auto& a, const auto& b) {
-        const auto la = a.lock();
-        const auto lb = b.lock();
-        return (la ? la->priority : INT32_MIN) > (lb ? lb->priority : INT32_MIN);
-    });
+    const auto priority = [](const std::weak_ptr<passive_t>& request) {
+        const auto live = request.lock();
+        return live ? live->priority : INT32_MIN;
+    };
+    if (requests.size() > kInsertionSortedRequests) {
+        std::stable_sort(requests.begin(), requests.end(),
+                         [&](const auto& a, const auto& b) { return priority(a) > priority(b); });
+        return;
+    }
+    // New requests come in at the front, so the queue is nearly in order: a stable insertion
+    // sort moves only the requests out of place, reading each priority once.
+    std::array<std::int32_t, kInsertionSortedRequests> priorities{};
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const std::int32_t own = priority(requests[i]);
+        std::size_t at = i;
+        while (at > 0 && priorities[at - 1] < own) {
+            priorities[at] = priorities[at - 1];
+            --at;
+        }
+        priorities[at] = own;
+        if (at != i)
+            std::rotate(requests.begin() + static_cast<std::ptrdiff_t>(at), requests.begin() + static_cast<std::ptrdiff_t>(i),
+                        requests.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
 }
 
 void implement_t::select_motion(bool force)

@@ -151,6 +151,34 @@ TEST_F(PuppetMotions, StandOverBasicAndRunWhileHeld)
     EXPECT_EQ(part_->animation, "stand");  // at the next sub-step after the handle went
 }
 
+// The highest live request plays, the newest among equals, however the requests came in; also
+// when a long queue of lower requests stands behind them.
+TEST_F(PuppetMotions, TheHighestNewestRequestPlaysInAnyArrivalOrder)
+{
+    for (const int fillers : {0, 40}) {
+        std::vector<std::shared_ptr<passive_t>> held;
+        for (int i = 0; i < fillers; ++i)
+            held.push_back(puppet_->request_motion(name_t("BASIC"), -1, false, nullptr, -1000 + (i * 7) % fillers,
+                                                   true, false));
+        auto run = puppet_->request_motion(name_t("RUN"), -1, false, nullptr, 5, true, false);
+        EXPECT_EQ(part_->animation, "run") << fillers;
+        auto attack = puppet_->request_motion(name_t("ATTACK"), -1, false, nullptr, 3, true, false);
+        EXPECT_EQ(part_->animation, "run") << fillers;  // a lower request came in front of it
+        auto stand = puppet_->request_motion(name_t("STAND"), -1, false, nullptr, 5, true, false);
+        EXPECT_EQ(part_->animation, "stand") << fillers;  // the newer of two equal ones
+        stand.reset();
+        advance(1.0 / 60);
+        EXPECT_EQ(part_->animation, "run") << fillers;
+        run.reset();
+        advance(1.0 / 60);
+        EXPECT_EQ(part_->animation, "attack") << fillers;
+        attack.reset();
+        held.clear();
+        advance(1.0 / 60);
+        EXPECT_EQ(part_->animation, "stand") << fillers;
+    }
+}
+
 TEST_F(PuppetMotions, SoundEventFiresOnce)
 {
     const auto run = puppet_->request_motion(name_t("RUN"), -1, false, nullptr, 111, true, false);
