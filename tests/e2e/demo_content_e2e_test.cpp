@@ -63,8 +63,10 @@ struct demo_opening_run_t {
 // the next one starts anew).
 class DemoContent : public ::testing::Test {
 protected:
+    // The short run starts once, with no other game on the display to meet.
     static const demo_short_run_t& ShortRun()
     {
+        EndOpeningRun();
         static const demo_short_run_t run;
         return run;
     }
@@ -80,13 +82,15 @@ protected:
         if (HasFailure()) Opening().reset();
     }
 
-    static void TearDownTestSuite()
+    static void EndOpeningRun()
     {
         if (Opening() && Opening()->game.running() && !Opening()->window.empty()) {
             CloseAndConfirmQuit(Opening()->game, Opening()->window);
         }
         Opening().reset();
     }
+
+    static void TearDownTestSuite() { EndOpeningRun(); }
 
 private:
     static std::unique_ptr<demo_opening_run_t>& Opening()

@@ -67,13 +67,16 @@ protected:
         if (HasFailure()) Shared().reset();
     }
 
-    static void TearDownTestSuite()
+    // A case with a start of its own ends the shared game first: the window found is then its own.
+    static void EndSharedRun()
     {
         if (Shared() && Shared()->game.running() && !Shared()->window.empty()) {
             CloseAndConfirmQuit(Shared()->game, Shared()->window);
         }
         Shared().reset();
     }
+
+    static void TearDownTestSuite() { EndSharedRun(); }
 
 private:
     static std::unique_ptr<system_menu_run_t>& Shared()
@@ -217,6 +220,7 @@ TEST_F(SystemMenu, ClosingTheWindowAsksOverTheDimmedSceneAndNoPlaysOn)
 
 TEST_F(SystemMenu, ItsSaveAndLoadEntriesSaveASlotAndLoadItBack)
 {
+    EndSharedRun();
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "system-menu-saves");
     const std::string window = SystemMenuReachSecondPage(home);
@@ -270,6 +274,7 @@ std::pair<int, int> SystemMenuPanelMiddle(int column, int row) { return {140 + 5
 
 TEST_F(SystemMenu, ASaveDraggedWithThePointerMovesToTheEmptyPanelItIsDroppedOn)
 {
+    EndSharedRun();
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "system-menu-drag");
     const std::string window = SystemMenuReachSecondPage(home);
