@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What CI spends on a configured build folder, in two parts: building every target, then running
 # every test. Each part prints the CPU-minutes of all the processes it ran (user and system) and
-# its wall time, so a change to the build or the tests can be measured on its own.
+# its wall time, so a change to the build or the tests can be measured on its own; a last line
+# gives the machine's load, as figures taken on shared cores mean little without it.
 #   scripts/ci-cost.sh [--clean] [BUILD_DIR]      BUILD_DIR defaults to build/ci
 # --clean throws away what the folder has built first, so the build is measured from nothing;
 # CCACHE_DISABLE=1 keeps the compiler cache out of it. JOBS sets the parallel jobs (default: the
@@ -60,7 +61,11 @@ measure() {
     return "$status"
 }
 
+# The 1-minute load average now.
+load_now() { cut -d' ' -f1 /proc/loadavg; }
+
 summary=""
+load_start=$(load_now)
 if [ "$clean" = 1 ]; then
     cmake --build "$dir" --target clean >/dev/null || exit 2
 fi
@@ -71,6 +76,7 @@ if [ "$build_status" = 0 ]; then
     measure tests ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 600
     test_status=$?
 fi
+summary+="load: $load_start at the start, $(load_now) at the end (1-minute average, $(nproc) cores)"$'\n'
 printf '\n%s' "$summary"
 [ "$build_status" != 0 ] && exit "$build_status"
 exit "$test_status"

@@ -35,6 +35,10 @@ if [ -z "$number" ]; then
     exit 1
 fi
 unset XAUTHORITY WAYLAND_DISPLAY
+# With no vertical blank to wait for, a program on this display draws frames as fast as it can,
+# and the software renderer's threads would spread every frame over all the cores: drawing in
+# the program's own thread gives the same pictures at a third of the CPU.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 # The display's system libraries keep allocations for the life of the process.
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp}"
 DISPLAY=":$number" "$@"

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -32,31 +33,92 @@ bool IsCursorError(const std::string& line)
     return Contains(line, "bmp\\") && (Contains(line, "not found") || Contains(line, "Error") || Contains(line, "error"));
 }
 
-TEST(DemoContent, ShortRunLogsNoCursorTableOrPictureError)
-{
+// A start that ends itself after 60 frames: its log, its output and how it ended.
+struct demo_short_run_t {
     game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_QUIT_AFTER_FRAMES", "60"}}, "cursor");
-    const exit_t end = game.wait(60s);
-    ASSERT_EQ(end.code, 0) << game.output();
-    const auto lines = home.log_lines();
+    game_t game{home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_QUIT_AFTER_FRAMES", "60"}}, "short-run"};
+    exit_t end = game.wait(60s);
+    std::vector<std::string> lines = home.log_lines();
+    std::string output = game.output();
+};
+
+// A start taken to the opening with New Game from the title.
+struct demo_opening_run_t {
+    demo_opening_run_t()
+    {
+        if (window.empty()) return;
+        WaitUntil(60s, [&] { return CountLogged(home, "[demo] start: entered at label idle") > 0; });
+        // The title covers the entrance after the prologue; New Game brings it back with the opening.
+        chose = ChooseNewGame(home, window);
+    }
+
+    game_home_t home;
+    game_t game{home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "opening"};
+    std::string window = WaitForGameWindow(60s);
+    bool chose = false;
+};
+
+// The cases share two starts of the game: the short run, which they only read, and one run into
+// the opening, which the cases that look at it play on in turn (a case that fails ends it, and
+// the next one starts anew).
+class DemoContent : public ::testing::Test {
+protected:
+    // The short run starts once, with no other game on the display to meet.
+    static const demo_short_run_t& ShortRun()
+    {
+        EndOpeningRun();
+        static const demo_short_run_t run;
+        return run;
+    }
+
+    static demo_opening_run_t& OpeningRun()
+    {
+        if (!Opening() || !Opening()->game.running()) Opening() = std::make_unique<demo_opening_run_t>();
+        return *Opening();
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure()) Opening().reset();
+    }
+
+    static void EndOpeningRun()
+    {
+        if (Opening() && Opening()->game.running() && !Opening()->window.empty()) {
+            CloseAndConfirmQuit(Opening()->game, Opening()->window);
+        }
+        Opening().reset();
+    }
+
+    static void TearDownTestSuite() { EndOpeningRun(); }
+
+private:
+    static std::unique_ptr<demo_opening_run_t>& Opening()
+    {
+        static std::unique_ptr<demo_opening_run_t> run;
+        return run;
+    }
+};
+
+TEST_F(DemoContent, ShortRunLogsNoCursorTableOrPictureError)
+{
+    const demo_short_run_t& run = ShortRun();
+    ASSERT_EQ(run.end.code, 0) << run.output;
     // The log reaches the frames: the cursor is applied at the first of them.
-    ASSERT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return Contains(l, "[Input]"); }))
-        << game.output();
-    for (const std::string& line : lines) EXPECT_FALSE(IsCursorError(line)) << line;
+    ASSERT_TRUE(std::any_of(run.lines.begin(), run.lines.end(), [](const std::string& l) { return Contains(l, "[Input]"); }))
+        << run.output;
+    for (const std::string& line : run.lines) EXPECT_FALSE(IsCursorError(line)) << line;
 }
 
 // Each start resets the store, then the start script fills the bag, lists it and stores it all.
-TEST(DemoContent, StartScriptFillsTheBagAndTheStorage)
+TEST_F(DemoContent, StartScriptFillsTheBagAndTheStorage)
 {
-    game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_QUIT_AFTER_FRAMES", "30"}}, "bag");
-    const exit_t end = game.wait(60s);
-    ASSERT_EQ(end.code, 0) << game.output();
-    const auto lines = home.log_lines();
+    const demo_short_run_t& run = ShortRun();
+    ASSERT_EQ(run.end.code, 0) << run.output;
     const auto logged = [&](const std::string& text) {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return Contains(l, text); });
+        return std::any_of(run.lines.begin(), run.lines.end(), [&](const std::string& l) { return Contains(l, text); });
     };
-    EXPECT_TRUE(logged("[demo] bag 1: 0x00000101 x3")) << game.output();
+    EXPECT_TRUE(logged("[demo] bag 1: 0x00000101 x3")) << run.output;
     EXPECT_TRUE(logged("[demo] bag holds 4 entries"));
     EXPECT_TRUE(logged("[demo] store all: check 0, moved true"));
     EXPECT_TRUE(logged("[demo] storage 4: 0x00000101 x3"));
@@ -98,19 +160,13 @@ std::array<int, 3> BluestOf(const rothmel::image::image_t& picture, int y)
     return best;
 }
 
-TEST(DemoContent, StartScriptShowsTheCaveEntranceUnderABand)
+TEST_F(DemoContent, StartScriptShowsTheCaveEntranceUnderABand)
 {
-    game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "entrance");
-    const std::string window = WaitForGameWindow(60s);
-    ASSERT_FALSE(window.empty()) << game.output();
-    WaitUntil(60s, [&] {
-        const auto lines = home.log_lines();
-        return std::any_of(lines.begin(), lines.end(),
-                           [](const std::string& l) { return Contains(l, "[demo] start: entered at label idle"); });
-    });
-    // The title covers the entrance after the prologue; New Game brings it back with the opening.
-    ASSERT_TRUE(ChooseNewGame(home, window)) << game.output();
+    demo_opening_run_t& run = OpeningRun();
+    const game_home_t& home = run.home;
+    const std::string& window = run.window;
+    ASSERT_FALSE(window.empty()) << run.game.output();
+    ASSERT_TRUE(run.chose) << run.game.output();
     // The iris takes 2.5 s of game time from the start, and the band slides in meanwhile: the
     // picture is read once captures show both done (frames of a sanitised build on a busy
     // machine come slowly).
@@ -122,8 +178,6 @@ TEST(DemoContent, StartScriptShowsTheCaveEntranceUnderABand)
     };
     for (int shot = 0; shot < 30 && (picture.info.width == 0 || !settled(picture)); ++shot)
         picture = Decode(ShootNow(home, window));
-    CloseAndConfirmQuit(game, window);
-    game.wait(60s);
     ASSERT_GT(picture.info.width, 0u);
     const auto flame = PixelAt(picture, 403, 292);
     EXPECT_GT(flame[2], 200) << "the left torch's flame";
@@ -383,14 +437,16 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
 // The opening's pages of the script interface's own: the sign beside the mouth, shown because
 // its picture exists; the inscription typed in a second font and colour; then a line the lottery
 // picked, back in the window's font. No script error is logged.
-TEST(DemoContent, OpeningShowsTheSignTheInscriptionFontAndALotteryLine)
+// Last of the cases on the run into the opening: it ends it.
+TEST_F(DemoContent, OpeningShowsTheSignTheInscriptionFontAndALotteryLine)
 {
-    game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "opening-interface");
-    const std::string window = WaitForGameWindow(60s);
+    demo_opening_run_t& run = OpeningRun();
+    const game_home_t& home = run.home;
+    const std::string& window = run.window;
+    game_t& game = run.game;
     ASSERT_FALSE(window.empty()) << game.output();
     auto logged = [&](const char* what) { return CountLogged(home, what) > 0; };
-    ASSERT_TRUE(ChooseNewGame(home, window)) << game.output();
+    ASSERT_TRUE(run.chose) << game.output();
     ASSERT_TRUE(WaitUntil(120s, [&] { return logged("[demo] opening: page 1"); })) << game.output();
     EXPECT_TRUE(logged("[demo] opening: the sign is shown"));
     constexpr Area kSign{1086, 242, 1258, 296};

@@ -2,9 +2,12 @@
 // over a dimmed, blurred picture of the opening; Escape gives the scene back as it was; the
 // menu's Save entry saves into a slot through the save screen, and its Load entry loads it back
 // after the question, with no error logged; closing the window asks before the game ends.
+// The cases that only look at the opening's scene share one start of the game; the cases that
+// save and load start their own over an empty save folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -36,6 +39,53 @@ std::string SystemMenuReachSecondPage(const game_home_t& home)
     return window;
 }
 
+// The opening turns a page on the player's Return: the scene reads its keys (no menu over it).
+bool SystemMenuTurnsAPage(const game_home_t& home, const std::string& window)
+{
+    return RepeatUntilLogged(home, "[demo] opening: page", [&] { PressKeysSlowly(window, {"Return"}); });
+}
+
+// One game at the opening's second page, shared by the cases that leave it at the scene. The
+// opening has pages enough for each of them to turn one; a case that fails ends it, and the next
+// case starts a new one.
+struct system_menu_run_t {
+    game_home_t home;
+    game_t game{home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "system-menu"};
+    std::string window = SystemMenuReachSecondPage(home);
+};
+
+class SystemMenu : public ::testing::Test {
+protected:
+    static system_menu_run_t& SharedRun()
+    {
+        if (!Shared() || !Shared()->game.running()) Shared() = std::make_unique<system_menu_run_t>();
+        return *Shared();
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure()) Shared().reset();
+    }
+
+    // A case with a start of its own ends the shared game first: the window found is then its own.
+    static void EndSharedRun()
+    {
+        if (Shared() && Shared()->game.running() && !Shared()->window.empty()) {
+            CloseAndConfirmQuit(Shared()->game, Shared()->window);
+        }
+        Shared().reset();
+    }
+
+    static void TearDownTestSuite() { EndSharedRun(); }
+
+private:
+    static std::unique_ptr<system_menu_run_t>& Shared()
+    {
+        static std::unique_ptr<system_menu_run_t> run;
+        return run;
+    }
+};
+
 // F6, the Save entry and the first panel of the save screen (the quick slot, empty: no
 // question): true once its save file is written.
 bool SystemMenuSaveIntoQuickSlot(const std::string& window, const std::filesystem::path& saves)
@@ -60,12 +110,12 @@ double SteadyBrightness(const std::string& window)
     return now;
 }
 
-TEST(SystemMenu, F6OpensItOverTheDimmedSceneAndEscapeGivesTheSceneBack)
+TEST_F(SystemMenu, F6OpensItOverTheDimmedSceneAndEscapeGivesTheSceneBack)
 {
-    game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "system-menu");
-    const std::string window = SystemMenuReachSecondPage(home);
-    ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
+    system_menu_run_t& run = SharedRun();
+    const game_home_t& home = run.home;
+    const std::string& window = run.window;
+    ASSERT_FALSE(window.empty()) << run.game.output() << home.log_bytes();
     MovePointer(window, 5, 700);
     const double scene = SteadyBrightness(window);
     ASSERT_GT(scene, 20.0) << "the opening shows a picture";
@@ -82,11 +132,8 @@ TEST(SystemMenu, F6OpensItOverTheDimmedSceneAndEscapeGivesTheSceneBack)
     PressKeysSlowly(window, {"Escape"});
     EXPECT_TRUE(WaitUntil(20s, [&] { return SystemMenuMeanBrightness(window) > scene * 0.9; }))
         << "the scene comes back";
-    // The scene reads its keys again.
-    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
+    EXPECT_TRUE(SystemMenuTurnsAPage(home, window)) << "the scene reads its keys again";
     EXPECT_TRUE(MissingOrFailedLines(home.log_lines()).empty());
-    CloseAndConfirmQuit(game, window);
-    EXPECT_TRUE(game.wait(60s).exited);
 }
 
 // The message window's MENU button at the 1280 x 720 client size: the bar is drawn from the
@@ -94,12 +141,12 @@ TEST(SystemMenu, F6OpensItOverTheDimmedSceneAndEscapeGivesTheSceneBack)
 constexpr int kSystemMenuButtonX = 948 + 28;
 constexpr int kSystemMenuButtonY = 720 - 30 + 10;
 
-TEST(SystemMenu, ClickingTheMenuButtonOpensItOverTheDimmedScene)
+TEST_F(SystemMenu, ClickingTheMenuButtonOpensItOverTheDimmedScene)
 {
-    game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "system-menu-button");
-    const std::string window = SystemMenuReachSecondPage(home);
-    ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
+    system_menu_run_t& run = SharedRun();
+    const game_home_t& home = run.home;
+    const std::string& window = run.window;
+    ASSERT_FALSE(window.empty()) << run.game.output() << home.log_bytes();
     ASSERT_EQ(WindowSize(window), "1280x720");
     MovePointer(window, kSystemMenuButtonX, kSystemMenuButtonY);
     const double scene = SteadyBrightness(window);
@@ -130,14 +177,25 @@ TEST(SystemMenu, ClickingTheMenuButtonOpensItOverTheDimmedScene)
     EXPECT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save001.dat"); })) << home.log_bytes();
     EXPECT_TRUE(WaitUntil(10s, [&] { return CountLogged(home, "[demo] system_voice: post_save") == 1; }));
     EXPECT_TRUE(MissingOrFailedLines(home.log_lines()).empty());
-    EXPECT_TRUE(CloseAndConfirmQuit(game, window).exited);
+    // The "saved" box, then the save screen, close; the system menu closed with the save.
+    // A slow frame may drop the Escape while the box still closes: sent again until the scene shows.
+    PressKeysSlowly(window, {"Return"});
+    bool back = false;
+    for (int attempt = 0; attempt < 3 && !back; ++attempt) {
+        PressKeysSlowly(window, {"Escape"});
+        back = WaitUntil(10s, [&] { return SystemMenuMeanBrightness(window) > scene * 0.9; });
+    }
+    EXPECT_TRUE(back) << "the scene comes back";
+    EXPECT_TRUE(SystemMenuTurnsAPage(home, window)) << "the scene reads its keys again";
 }
 
-TEST(SystemMenu, ClosingTheWindowAsksOverTheDimmedSceneAndNoPlaysOn)
+// Last of the cases that share the game: it ends it.
+TEST_F(SystemMenu, ClosingTheWindowAsksOverTheDimmedSceneAndNoPlaysOn)
 {
-    game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "quit-question");
-    const std::string window = SystemMenuReachSecondPage(home);
+    system_menu_run_t& run = SharedRun();
+    const game_home_t& home = run.home;
+    const std::string& window = run.window;
+    game_t& game = run.game;
     ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
     MovePointer(window, 5, 700);
     const double scene = SteadyBrightness(window);
@@ -153,15 +211,16 @@ TEST(SystemMenu, ClosingTheWindowAsksOverTheDimmedSceneAndNoPlaysOn)
     EXPECT_TRUE(WaitUntil(20s, [&] { return SystemMenuMeanBrightness(window) > scene * 0.9; }))
         << "No gives the scene back";
     EXPECT_TRUE(game.running());
-    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
+    EXPECT_TRUE(SystemMenuTurnsAPage(home, window));
 
     const exit_t end = CloseAndConfirmQuit(game, window);
     EXPECT_TRUE(end.exited) << game.output();
     EXPECT_EQ(end.code, 0);
 }
 
-TEST(SystemMenu, ItsSaveAndLoadEntriesSaveASlotAndLoadItBack)
+TEST_F(SystemMenu, ItsSaveAndLoadEntriesSaveASlotAndLoadItBack)
 {
+    EndSharedRun();
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "system-menu-saves");
     const std::string window = SystemMenuReachSecondPage(home);
@@ -213,8 +272,9 @@ TEST(SystemMenu, ItsSaveAndLoadEntriesSaveASlotAndLoadItBack)
 // from (140, 110); a panel's middle.
 std::pair<int, int> SystemMenuPanelMiddle(int column, int row) { return {140 + 500 * column + 250, 110 + 96 * row + 48}; }
 
-TEST(SystemMenu, ASaveDraggedWithThePointerMovesToTheEmptyPanelItIsDroppedOn)
+TEST_F(SystemMenu, ASaveDraggedWithThePointerMovesToTheEmptyPanelItIsDroppedOn)
 {
+    EndSharedRun();
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "system-menu-drag");
     const std::string window = SystemMenuReachSecondPage(home);

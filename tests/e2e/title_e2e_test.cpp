@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -39,6 +40,34 @@ struct title_run_t {
     bool shown()
     {
         return !window.empty() && WaitUntil(kStartLimit, [&] { return CountLogged(home, "[demo] title: shown") > 0; });
+    }
+};
+
+// The cases that look at the title and leave it showing share one start (a case that fails ends
+// it, and the next one starts anew); the others start their own.
+class TitleScreen : public ::testing::Test {
+protected:
+    static title_run_t& SharedRun()
+    {
+        if (!Shared() || !Shared()->game.running()) Shared() = std::make_unique<title_run_t>();
+        return *Shared();
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure()) Shared().reset();
+    }
+
+    // A case with a start of its own ends the shared game first: the window found is then its own.
+    static void EndSharedRun() { Shared().reset(); }
+
+    static void TearDownTestSuite() { EndSharedRun(); }
+
+private:
+    static std::unique_ptr<title_run_t>& Shared()
+    {
+        static std::unique_ptr<title_run_t> run;
+        return run;
     }
 };
 
@@ -90,8 +119,9 @@ int UpwardShift(const std::vector<int>& earlier, const std::vector<int>& later)
 
 }  // namespace
 
-TEST(TitleScreen, ShowsAfterThePrologueAndNewGamePlaysTheOpening)
+TEST_F(TitleScreen, ShowsAfterThePrologueAndNewGamePlaysTheOpening)
 {
+    EndSharedRun();
     title_run_t run;
     ASSERT_TRUE(run.shown()) << run.game.output();
     EXPECT_EQ(CountLogged(run.home, "[demo] opening: entered"), 0u) << "the opening waits for New Game";
@@ -101,9 +131,9 @@ TEST(TitleScreen, ShowsAfterThePrologueAndNewGamePlaysTheOpening)
     EXPECT_EQ(CountLogged(run.home, "Title: LoadFlag error."), 0u);
 }
 
-TEST(TitleScreen, AHoveredItemPulsesBlue)
+TEST_F(TitleScreen, AHoveredItemPulsesBlue)
 {
-    title_run_t run;
+    title_run_t& run = SharedRun();
     ASSERT_TRUE(run.shown()) << run.game.output();
     // Over the third row once the menu has slid in; the hover picture alone is steady, the pulse
     // over it rises and falls about once a second.
@@ -122,9 +152,9 @@ TEST(TitleScreen, AHoveredItemPulsesBlue)
 
 // The menu casts its drop shadow: the strip just past its right edge is darker than the picture
 // a little further right, which the shadow does not reach.
-TEST(TitleScreen, TheMenuIsShadowedPastItsRightEdge)
+TEST_F(TitleScreen, TheMenuIsShadowedPastItsRightEdge)
 {
-    title_run_t run;
+    title_run_t& run = SharedRun();
     ASSERT_TRUE(run.shown()) << run.game.output();
     MovePointer(run.window, 10, 10);
     const int y = kMenuTop + 3 * kRowHeight;
@@ -140,8 +170,35 @@ TEST(TitleScreen, TheMenuIsShadowedPastItsRightEdge)
     })) << "shadow " << shadow << ", beside it " << clear;
 }
 
-TEST(TitleScreen, TheGalleryShowsLockedPicturesBeforeTheOpening)
+// Staff roll, the fifth item: the credits scroll up to the music's clock and, once they have
+// ended, the title shows again.
+TEST_F(TitleScreen, TheStaffRollScrollsAndEndsBackAtTheTitle)
 {
+    title_run_t& run = SharedRun();
+    ASSERT_TRUE(run.shown()) << run.game.output();
+    const std::size_t titlesShown = CountLogged(run.home, "[demo] title: shown");
+    ASSERT_TRUE(RepeatUntilLogged(run.home, "[demo] title: staff roll", [&] {
+        PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Down", "Return"});
+    }));
+    ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "[demo] start: staff roll true") > 0; }))
+        << LogText(run.home);
+    int shift = 0;
+    EXPECT_TRUE(WaitUntil(30s, [&] {
+        const std::vector<int> earlier = BrightRows(WindowPixels(run.window));
+        std::this_thread::sleep_for(300ms);
+        const std::vector<int> later = BrightRows(WindowPixels(run.window));
+        const bool lit = std::count_if(later.begin(), later.end(), [](int n) { return n > 0; }) > 10;
+        shift = UpwardShift(earlier, later);
+        return lit && shift > 0;
+    })) << "the credits' lines did not move up (shift " << shift << ")";
+    EXPECT_TRUE(WaitUntil(90s, [&] { return CountLogged(run.home, "[demo] title: shown") > titlesShown; }))
+        << "the title did not come back after the roll\n" << LogText(run.home);
+    EXPECT_EQ(CountLogged(run.home, "SCRIPT"), 0u);
+}
+
+TEST_F(TitleScreen, TheGalleryShowsLockedPicturesBeforeTheOpening)
+{
+    EndSharedRun();
     title_run_t run;
     ASSERT_TRUE(run.shown()) << run.game.output();
     // The gallery is the fourth item: Up to the top, then three rows down.
@@ -153,8 +210,9 @@ TEST(TitleScreen, TheGalleryShowsLockedPicturesBeforeTheOpening)
 
 // Typing the keyword on the title opens every gallery entry: the gallery's first page then holds
 // the cave mouth's picture, which a click picks and the picture view shows.
-TEST(TitleScreen, TheKeywordOpensTheGalleryAndItsPictureShows)
+TEST_F(TitleScreen, TheKeywordOpensTheGalleryAndItsPictureShows)
 {
+    EndSharedRun();
     title_run_t run;
     ASSERT_TRUE(run.shown()) << run.game.output();
     std::this_thread::sleep_for(2s);
@@ -174,8 +232,9 @@ TEST(TitleScreen, TheKeywordOpensTheGalleryAndItsPictureShows)
 }
 
 // Options, the third item, opens the settings dialog over the title.
-TEST(TitleScreen, OptionsOpensTheSettingsDialog)
+TEST_F(TitleScreen, OptionsOpensTheSettingsDialog)
 {
+    EndSharedRun();
     title_run_t run;
     ASSERT_TRUE(run.shown()) << run.game.output();
     ASSERT_TRUE(RepeatUntilLogged(run.home, "[demo] title: options", [&] {
@@ -185,8 +244,9 @@ TEST(TitleScreen, OptionsOpensTheSettingsDialog)
 }
 
 // Exit, the last item, ends the game without a question.
-TEST(TitleScreen, ExitEndsTheGame)
+TEST_F(TitleScreen, ExitEndsTheGame)
 {
+    EndSharedRun();
     title_run_t run;
     ASSERT_TRUE(run.shown()) << run.game.output();
     ASSERT_TRUE(RepeatUntilLogged(run.home, "[demo] title: exit", [&] {
@@ -195,29 +255,4 @@ TEST(TitleScreen, ExitEndsTheGame)
     const exit_t end = run.game.wait(60s);
     EXPECT_TRUE(end.exited) << run.game.output();
     EXPECT_EQ(end.code, 0) << run.game.output();
-}
-
-// Staff roll, the fifth item: the credits scroll up to the music's clock and, once they have
-// ended, the title shows again.
-TEST(TitleScreen, TheStaffRollScrollsAndEndsBackAtTheTitle)
-{
-    title_run_t run;
-    ASSERT_TRUE(run.shown()) << run.game.output();
-    ASSERT_TRUE(RepeatUntilLogged(run.home, "[demo] title: staff roll", [&] {
-        PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Down", "Return"});
-    }));
-    ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "[demo] start: staff roll true") > 0; }))
-        << LogText(run.home);
-    int shift = 0;
-    EXPECT_TRUE(WaitUntil(30s, [&] {
-        const std::vector<int> earlier = BrightRows(WindowPixels(run.window));
-        std::this_thread::sleep_for(300ms);
-        const std::vector<int> later = BrightRows(WindowPixels(run.window));
-        const bool lit = std::count_if(later.begin(), later.end(), [](int n) { return n > 0; }) > 10;
-        shift = UpwardShift(earlier, later);
-        return lit && shift > 0;
-    })) << "the credits' lines did not move up (shift " << shift << ")";
-    EXPECT_TRUE(WaitUntil(90s, [&] { return CountLogged(run.home, "[demo] title: shown") >= 2; }))
-        << "the title did not come back after the roll\n" << LogText(run.home);
-    EXPECT_EQ(CountLogged(run.home, "SCRIPT"), 0u);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/ci-cost.sh on a small project of its own: the CPU a test spends is counted under the
-# tests and not the build, a failing test or build fails the script with its summary printed,
-# and a folder that is not a build folder is refused.
+# tests and not the build, the machine's load is given, a failing test or build fails the script
+# with its summary printed, and a folder that is not a build folder is refused.
 # Usage: ci_cost_test.sh BIN_DIR (unused: the project is made here)
 set -euo pipefail
 script="$(cd "$(dirname "$0")/../../scripts" && pwd)/ci-cost.sh"
@@ -37,6 +37,8 @@ grep -Eq '^build: [0-9.]+ CPU-minutes \([0-9.]+ user, [0-9.]+ system\), [0-9.]+ 
 tests_line=$(grep -E '^tests: ' "$work/out") || fail "no tests line in: $(tail -3 "$work/out")"
 cpu=$(sed -E 's/^tests: ([0-9.]+) CPU-minutes.*/\1/' <<<"$tests_line")
 awk -v cpu="$cpu" 'BEGIN { exit !(cpu >= 0.01) }' || fail "the spinning test's CPU is not counted: $tests_line"
+grep -Eq '^load: [0-9.]+ at the start, [0-9.]+ at the end \(1-minute average, [0-9]+ cores\)$' "$work/out" ||
+    fail "no load line in: $(tail -3 "$work/out")"
 
 sed -i 's/return 0;/return 3;/' "$work/src/spin.cpp"
 if JOBS=1 "$script" "$work/build" > "$work/out" 2>&1; then fail "a failing test passed"; fi
