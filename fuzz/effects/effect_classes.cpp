@@ -15,12 +15,14 @@
 #include "effects/classes/critical_hit.h"
 #include "effects/classes/crush.h"
 #include "effects/classes/cutin.h"
+#include "effects/classes/enchant.h"
 #include "effects/classes/explode.h"
 #include "effects/classes/falling_strike.h"
 #include "effects/classes/fire_breath.h"
 #include "effects/classes/fire_shot.h"
 #include "effects/classes/fire_storm.h"
 #include "effects/classes/ground_flame.h"
+#include "effects/classes/heal.h"
 #include "effects/classes/healing.h"
 #include "effects/classes/ice_needle.h"
 #include "effects/classes/impact_wave.h"
@@ -476,6 +478,44 @@ const std::vector<maker_t>& Makers()
             new efEffect::CThunderBomb(centre, in.number());
         },
         [](reader_t& in) { Own(NewPlanetThunderSpark(in.request())); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            const auto count = static_cast<std::int32_t>(in.word());
+            const bool cross = (in.byte() & 1u) != 0;
+            const float spread = in.number();
+            auto* heal = new efEffect::CHeal(at, colour, count, cross, spread, in.number());
+            heal->SetActive(in.byte() % 8);
+        },
+        [](reader_t& in) { PlayPlainHeal(in.request()); },
+        [](reader_t& in) { PlayCrossHeal(in.request()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            Own(new efEffect::CSimpleHeal(at, in.number()));
+        },
+        [](reader_t& in) { Own(NewSimpleHeal(in.request())); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            Own(new efEffect::CEffectEnchant(at, colour, in.number()));
+        },
+        [](reader_t& in) { Own(NewEnchantFromRequest(in.request())); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            const float radius = in.number();
+            SpawnEnchantStreak(at, colour, radius, in.number());
+        },
+        [](reader_t& in) { PlayEnchantStreakPair(in.request()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            SpawnStarFlash(at, colour, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnElementGather(at, static_cast<std::int32_t>(in.word()));
+        },
     };
     return makers;
 }
