@@ -7,6 +7,7 @@
 #include "effects/effect_stage.h"
 #include "effects/element_stage.h"
 #include "effects/skill_stage.h"
+#include "effects/weapon_stage.h"
 #include "graphics/device/shell_graphics.h"
 #include "launcher/launcher_services.h"
 #include "presentation/actors_stage.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     InstallEffectStage();
     InstallElementStage();
     InstallSkillStage();
+    InstallWeaponStage();
     rothmel::puppet::InstallPuppetStage();
     rothmel::Interface::InstallActorsStage();
     rothmel::Interface::InstallPreloadScript();

@@ -33,6 +33,13 @@ float EaseSqrtRise40(double t) { return SqrtRise(t, 0.4); }
 
 float EaseRapidPulse(double t) { return static_cast<float>(std::fabs(std::sin(10.0 * std::numbers::pi * t))); }
 
+float EaseRiseHoldFall(double t)
+{
+    if (t < 0.05) return static_cast<float>(t / 0.05);
+    if (t <= 0.7) return 1.0f;
+    return static_cast<float>((1.0 - t) / 0.3);
+}
+
 float EaseRampHoldFall(double t)
 {
     if (t < 0.5) return static_cast<float>(2.0 * t);

@@ -26,6 +26,7 @@
 #include "effects/classes/healing.h"
 #include "effects/classes/ice_needle.h"
 #include "effects/classes/impact_wave.h"
+#include "effects/classes/knife_skill.h"
 #include "effects/classes/laser_curse.h"
 #include "effects/classes/light_beam.h"
 #include "effects/classes/lightning_volt.h"
@@ -35,13 +36,16 @@
 #include "effects/classes/skill_hit.h"
 #include "effects/classes/slash.h"
 #include "effects/classes/smoke.h"
+#include "effects/classes/spider_web.h"
 #include "effects/classes/special_fire.h"
 #include "effects/classes/square_trap.h"
 #include "effects/classes/status.h"
+#include "effects/classes/sword_skill.h"
 #include "effects/classes/thrust.h"
 #include "effects/classes/thunder.h"
 #include "effects/classes/thunder_beam.h"
 #include "effects/classes/thunder_bomb.h"
+#include "effects/classes/trap.h"
 #include "effects/classes/upper.h"
 #include "effects/classes/upper_hit.h"
 #include "effects/classes/wind.h"
@@ -515,6 +519,123 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) {
             const D3DXVECTOR3 at = in.point();
             SpawnElementGather(at, static_cast<std::int32_t>(in.word()));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const std::uint32_t colour = in.word();
+            const std::uint8_t flags = in.byte();
+            auto* trap = new efEffect::CTrap(at, size, colour, (flags & 1u) != 0, (flags & 2u) != 0);
+            trap->Look.tallMotes = (flags & 4u) != 0;
+            trap->SetActive(static_cast<int>(in.word()));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const std::uint32_t colour = in.word();
+            const float spin = in.number();
+            new efEffect::CHokaku(at, size, colour, spin, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const std::uint32_t colour = in.word();
+            SpawnGatherMotes(at, size, colour, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float reach = in.number();
+            const float height = in.number();
+            const float yaw = in.number();
+            new efEffect::CSwordSkill(at, reach, height, yaw, (in.byte() & 1u) != 0);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const bool blue = (in.byte() & 1u) != 0;
+            new efEffect::CYayoiSkill7(at, size, blue, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            new efEffect::CHoumeizan(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            auto* web = new efEffect::CSetTrap(at, in.number());
+            web->SetActive(in.byte() % 2);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float radius = in.number();
+            const float rise = in.number();
+            const std::uint32_t colour = in.word();
+            Own(new efEffect::CGroundFire(at, radius, rise, colour, (in.byte() & 1u) != 0));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float radius = in.number();
+            const float rise = in.number();
+            const std::uint32_t colour = in.word();
+            Own(NewGroundFire(at, radius, rise, colour, (in.byte() & 1u) != 0));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float radius = in.number();
+            const float rise = in.number();
+            const std::uint32_t colour = in.word();
+            const double lifetime = in.number();
+            efCatalogue::SpawnFireSmoke(at, radius, rise, colour, lifetime, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnBubble(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            SpawnWaterGeyser(at, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            PlaySpiderWeb(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float length = in.number();
+            const std::uint32_t colour = in.word();
+            const float rotation = in.number();
+            new efEffect::CKnifeSkill(at, length, colour, rotation, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            SpawnKnifeHit(at, colour, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            const float size = in.number();
+            const float length = in.number();
+            SpawnKnifeSlash(at, colour, size, length, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            SpawnKnifeSlashDelayed(at, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const float degrees = in.number();
+            SpawnKnifeCutRed(at, size, degrees, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnHeavyHit(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnCrossSlash(at, in.number());
         },
     };
     return makers;
