@@ -1,10 +1,13 @@
 #include "effects/weapon_stage.h"
 
 #include "effects/classes/knife_skill.h"
+#include "effects/classes/machine_gun.h"
+#include "effects/classes/rotate_blow.h"
 #include "effects/classes/spider_web.h"
 #include "effects/classes/sword_skill.h"
 #include "effects/classes/trap.h"
 #include "effects/effect_showcase.h"
+#include "effects/framework/effect_request.h"
 
 namespace {
 
@@ -68,6 +71,25 @@ const std::vector<effect_show_t>& WeaponShows()
              const D3DXVECTOR3 high(0.0f, kWeaponSize, 0.0f);
              SpawnHeavyHit(Aside(-1.5f) + high, kWeaponSize / 2.0f);
              SpawnCrossSlash(Aside(1.5f) + high, kWeaponSize / 2.0f);
+         }},
+        {"CRotateBlow", [](owned_effects_t&) {
+             SpawnRotateBlow(Aside(-1.5f), kWeaponSize / 2.0f);
+             new efEffect::CRotateBlow(Aside(1.5f), kWeaponSize / 6.0f, kWeaponSize / 2.0f, false, 1.5);
+         }},
+        {"CSkillHit1", [](owned_effects_t&) {
+             new efEffect::CSkillHit1(Aside(-1.5f) + D3DXVECTOR3(0.0f, kWeaponSize, 0.0f), 1.5f);
+             new efEffect::CSkillHit1(Aside(1.5f) + D3DXVECTOR3(0.0f, kWeaponSize, 0.0f), 3.0f);
+         }},
+        {"CMachineGun", [](owned_effects_t& owned) {
+             for (int shot = 0; shot < 4; ++shot) {
+                 EffectRequest request;
+                 request.position = Aside(-1.0f) + D3DXVECTOR3(0.0f, kWeaponSize * (0.5f + 0.4f * static_cast<float>(shot)), 0.0f);
+                 request.scale = kWeaponSize / 4.0f;
+                 request.angle = 1.0f;
+                 request.length = kWeaponSize;
+                 request.startTime = -0.15 * shot;
+                 owned.adopt(SpawnMachineGunHit(request));
+             }
          }},
     };
     return shows;

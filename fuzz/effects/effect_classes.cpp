@@ -29,9 +29,11 @@
 #include "effects/classes/knife_skill.h"
 #include "effects/classes/laser_curse.h"
 #include "effects/classes/light_beam.h"
+#include "effects/classes/machine_gun.h"
 #include "effects/classes/lightning_volt.h"
 #include "effects/classes/molotov.h"
 #include "effects/classes/needle_thrust.h"
+#include "effects/classes/rotate_blow.h"
 #include "effects/classes/sakura.h"
 #include "effects/classes/skill_hit.h"
 #include "effects/classes/slash.h"
@@ -636,6 +638,26 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) {
             const D3DXVECTOR3 at = in.point();
             SpawnCrossSlash(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float radius = in.number();
+            const float height = in.number();
+            const bool blue = (in.byte() & 1u) != 0;
+            new efEffect::CRotateBlow(at, radius, height, blue, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnRotateBlow(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            new efEffect::CSkillHit1(at, in.number());
+        },
+        [](reader_t& in) {
+            EffectRequest request = in.request();
+            request.length = in.number();
+            Own(SpawnMachineGunHit(request));
         },
     };
     return makers;
