@@ -1,5 +1,6 @@
 #include "effects/weapon_stage.h"
 
+#include "effects/classes/drain.h"
 #include "effects/classes/knife_skill.h"
 #include "effects/classes/machine_gun.h"
 #include "effects/classes/rotate_blow.h"
@@ -67,6 +68,13 @@ const std::vector<effect_show_t>& WeaponShows()
              SpawnKnifeCutRed(Aside(2.0f) + high, kWeaponSize / 2.0f, 30.0f, -1.0f);
              SpawnKnifeSlashDelayed(Aside(0.0f) + high * 2.0f, kWeaponSize / 2.0f, 0.8);
          }},
+        {"CKnifeSkill04", [](owned_effects_t&) {
+             const D3DXVECTOR3 high(0.0f, kWeaponSize, 0.0f);
+             NewKnifeSkill04(Aside(-2.0f) + high, kWeaponSize / 2.0f, 1.5707964f);
+             SpawnKnifeSlashes(Aside(0.0f) + high, 4, kWeaponSize / 2.0f, 0.15);
+             SpawnKnifeCuts(Aside(2.0f) + high, 6, kWeaponSize / 2.0f, true, 0xA06464C8u, 0.06);
+             SpawnKnifeCutFlurry(Aside(0.0f) + high * 2.0f, kWeaponSize / 2.0f);
+         }},
         {"SpawnHeavyHit", [](owned_effects_t&) {
              const D3DXVECTOR3 high(0.0f, kWeaponSize, 0.0f);
              SpawnHeavyHit(Aside(-1.5f) + high, kWeaponSize / 2.0f);
@@ -90,6 +98,13 @@ const std::vector<effect_show_t>& WeaponShows()
                  request.startTime = -0.15 * shot;
                  owned.adopt(SpawnMachineGunHit(request));
              }
+         }},
+        {"CDrain", [](owned_effects_t&) {
+             const D3DXVECTOR3 body = kWeaponGround + D3DXVECTOR3(0.0f, kWeaponSize, 0.0f);
+             SpawnDrainBlue(body + D3DXVECTOR3(-3.0f * kWeaponSize, 0.0f, 0.0f), body, kWeaponSize / 4.0f);
+             SpawnDrainPurpleDelayed(body + D3DXVECTOR3(3.0f * kWeaponSize, 0.0f, 0.0f), body, kWeaponSize / 4.0f, 0.6);
+             SpawnDrainGreenDelayed(body + D3DXVECTOR3(0.0f, 0.0f, 3.0f * kWeaponSize), body, kWeaponSize / 4.0f, 1.2);
+             SpawnVioletMotes(kWeaponGround, kWeaponSize);
          }},
     };
     return shows;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "effects/framework/animators.h"
 #include "effects/framework/effect_task.h"
 
 namespace efEffect {
@@ -22,7 +23,32 @@ public:
     std::int32_t Flashes = 0;
 };
 
+// The knife finisher's burst beside its point, once its 0.15 s wait is over.
+class CKnifeSkill04 final : public CEffect {
+public:
+    CKnifeSkill04(const D3DXVECTOR3& position, float size);
+    // Everything in its first update, which ends it.
+    bool Update(double dt) override;
+
+    D3DXVECTOR3 Position;
+    float Size;
+};
+
 }  // namespace efEffect
+
+// A circle on the anchor offset: the start value holds the start and end angles, A the start and
+// end radius; (r sin a, -r cos a).
+bool AnimOrbit2(float* out, const float* start, double elapsed, double lifetime, const channel_easing_t& ease,
+                const float* a, const float* b);
+// A swirl circling the point, then the finisher's burst ahead of it along the angle.
+void NewKnifeSkill04(const D3DXVECTOR3& p, float size, float angle);
+// Cuts at the point a quarter turn apart, one each interval (2 cuts and 0.2 s when not given).
+void SpawnKnifeSlashes(const D3DXVECTOR3& p, int count, float size, double interval);
+// Cuts around the point at random angles, one each interval; at most a few dozen, none for 0.
+void SpawnKnifeCuts(const D3DXVECTOR3& p, int count, float size, bool streaks, std::uint32_t colour, double interval);
+void SpawnKnifeCutFlurry(const D3DXVECTOR3& p, float size);
+void SpawnKnifeCutsOr6(const D3DXVECTOR3& p, int count, float size, double interval);
+void SpawnKnifeCutsOr16(const D3DXVECTOR3& p, int count, float size, double interval);
 
 void SpawnKnifeHit(const D3DXVECTOR3& p, std::uint32_t colour, float size);
 void SpawnKnifeHitBlue(const D3DXVECTOR3& p, float size);

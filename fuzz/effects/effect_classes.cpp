@@ -15,6 +15,7 @@
 #include "effects/classes/critical_hit.h"
 #include "effects/classes/crush.h"
 #include "effects/classes/cutin.h"
+#include "effects/classes/drain.h"
 #include "effects/classes/enchant.h"
 #include "effects/classes/explode.h"
 #include "effects/classes/falling_strike.h"
@@ -658,6 +659,45 @@ const std::vector<maker_t>& Makers()
             EffectRequest request = in.request();
             request.length = in.number();
             Own(SpawnMachineGunHit(request));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point();
+            const D3DXVECTOR3 to = in.point();
+            const float size = in.number();
+            const double speed = in.number();
+            new efEffect::CDrain(from, to, size, efEffect::kDrainGreen, speed, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point();
+            const D3DXVECTOR3 to = in.point();
+            const float scale = in.number();
+            SpawnDrainBlueDelayed(from, to, scale, in.number());
+        },
+        [](reader_t& in) { SpawnDrainFromRequest(in.request()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            const float radius = in.number();
+            SpawnRisingMotes(at, colour, radius, static_cast<std::int32_t>(in.word()));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            NewKnifeSkill04(at, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const auto count = static_cast<int>(in.word());
+            const float size = in.number();
+            SpawnKnifeSlashes(at, count, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const auto count = static_cast<int>(in.word());
+            const float size = in.number();
+            const bool streaks = (in.byte() & 1u) != 0;
+            const std::uint32_t colour = in.word();
+            SpawnKnifeCuts(at, count, size, streaks, colour, in.number());
         },
     };
     return makers;
