@@ -3,6 +3,7 @@
 #include "effects/classes/drain.h"
 #include "effects/classes/knife_skill.h"
 #include "effects/classes/machine_gun.h"
+#include "effects/classes/ring_column.h"
 #include "effects/classes/rotate_blow.h"
 #include "effects/classes/spider_web.h"
 #include "effects/classes/sword_skill.h"
@@ -98,6 +99,10 @@ const std::vector<effect_show_t>& WeaponShows()
                  request.startTime = -0.15 * shot;
                  owned.adopt(SpawnMachineGunHit(request));
              }
+         }},
+        {"SpawnRingPillar", [](owned_effects_t&) {
+             SpawnRingPillar(Aside(-2.0f), kWeaponSize / 2.0f);
+             SpawnRingPentagon(Aside(1.0f), kWeaponSize);
          }},
         {"CDrain", [](owned_effects_t&) {
              const D3DXVECTOR3 body = kWeaponGround + D3DXVECTOR3(0.0f, kWeaponSize, 0.0f);

@@ -34,6 +34,7 @@
 #include "effects/classes/lightning_volt.h"
 #include "effects/classes/molotov.h"
 #include "effects/classes/needle_thrust.h"
+#include "effects/classes/ring_column.h"
 #include "effects/classes/rotate_blow.h"
 #include "effects/classes/sakura.h"
 #include "effects/classes/skill_hit.h"
@@ -698,6 +699,26 @@ const std::vector<maker_t>& Makers()
             const bool streaks = (in.byte() & 1u) != 0;
             const std::uint32_t colour = in.word();
             SpawnKnifeCuts(at, count, size, streaks, colour, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float width = in.number();
+            SpawnSpinStack(at, u"s_ring0", width, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float radius = in.number();
+            const float height = in.number();
+            const float size = in.number();
+            SpawnRisingSpark(at, radius, height, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnRingPillar(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnRingPentagon(at, in.number());
         },
     };
     return makers;
