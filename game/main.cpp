@@ -6,6 +6,7 @@
 #include "effects/effect_services.h"
 #include "effects/effect_stage.h"
 #include "effects/element_stage.h"
+#include "effects/marker_stage.h"
 #include "effects/skill_stage.h"
 #include "effects/weapon_stage.h"
 #include "graphics/device/shell_graphics.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     InstallElementStage();
     InstallSkillStage();
     InstallWeaponStage();
+    InstallMarkerStage();
     rothmel::puppet::InstallPuppetStage();
     rothmel::Interface::InstallActorsStage();
     rothmel::Interface::InstallPreloadScript();

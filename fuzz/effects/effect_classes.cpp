@@ -19,6 +19,7 @@
 #include "effects/classes/enchant.h"
 #include "effects/classes/explode.h"
 #include "effects/classes/falling_strike.h"
+#include "effects/classes/field_markers.h"
 #include "effects/classes/fire_breath.h"
 #include "effects/classes/fire_shot.h"
 #include "effects/classes/fire_storm.h"
@@ -132,6 +133,16 @@ void DropFinished()
         delete task;
         return true;
     });
+}
+
+// A field marker owned here, moved, sized, recoloured and switched once as its owner might.
+void FuzzMarkerSetters(reader_t& in, CEffect* marker)
+{
+    Own(marker);
+    marker->SetPosition(in.point());
+    marker->SetParam(in.number());
+    marker->SetColor(in.word());
+    marker->SetActive(static_cast<std::int32_t>(in.word()));
 }
 
 using maker_t = std::function<void(reader_t&)>;
@@ -486,6 +497,49 @@ const std::vector<maker_t>& Makers()
             new efEffect::CThunderBomb(centre, in.number());
         },
         [](reader_t& in) { Own(NewPlanetThunderSpark(in.request())); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            auto* trap = new efEffect::CCircleTrap(at, in.number());
+            trap->RenderType = static_cast<std::int32_t>(in.word());
+            trap->CrossesOn = (in.byte() & 1u) != 0;
+            FuzzMarkerSetters(in, trap);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            FuzzMarkerSetters(in, NewTwinkle(at, in.number()));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            auto* smoke = NewSmokeTest(at, in.number());
+            smoke->Rate = in.number();
+            FuzzMarkerSetters(in, smoke);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            FuzzMarkerSetters(in, new efEffect::CEncount(at, in.number()));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            FuzzMarkerSetters(in, new efEffect::CMagicBarrier(at, in.number()));
+        },
+        [](reader_t& in) {
+            const auto active = static_cast<std::int32_t>(in.word());
+            const auto renderType = static_cast<std::int32_t>(in.word());
+            const bool crosses = (in.byte() & 1u) != 0;
+            const double e = in.number();
+            const double dt = in.number();
+            const D3DXVECTOR3 centre = in.point();
+            const std::uint32_t colour = in.word();
+            SpawnTrapTrail(active, renderType, crosses, e, dt, centre, colour, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnSmokePuff(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnSmokeCloud(at, in.number());
+        },
         [](reader_t& in) {
             const D3DXVECTOR3 at = in.point();
             const std::uint32_t colour = in.word();

@@ -108,6 +108,13 @@ field_light_set_t LightSet(const std::array<field_light_record_t, 8>& records)
     return set;
 }
 
+std::int32_t WholeShinePower(float power)
+{
+    if (!(power >= 1.0f && power <= static_cast<float>(kMostWholeShinePower))) return 0;
+    const auto whole = static_cast<std::int32_t>(power);
+    return static_cast<float>(whole) == power ? whole : 0;
+}
+
 SFieldShader::~SFieldShader()
 {
     if (effect != nullptr) {
@@ -169,6 +176,7 @@ HRESULT SFieldShader::SetMaterialParameters(D3DTexture* decal, D3DTexture* norma
     fx->SetVector("LightSpecular", &specular);
     fx->SetFloat("Power", lighting ? material.Power : 0.0f);
     fx->SetBool("Shiny", lighting && material.Power > 0.0f);
+    fx->SetInt("ShinePower", lighting ? WholeShinePower(material.Power) : 0);
     const D3DXVECTOR4 fog = FogVector(device);
     fx->SetVector("vFog", &fog);
     // Our effects fog themselves, so they are told the colour the device would fog to.

@@ -77,3 +77,7 @@ struct field_light_set_t {
     bool points = false;
 };
 field_light_set_t LightSet(const std::array<field_light_record_t, 8>& records);
+// The material power the effect's programs are made for when it is a whole number up to
+// kMostWholeShinePower (its highlight then multiplies instead of calling pow); 0 for any other.
+inline constexpr std::int32_t kMostWholeShinePower = 64;
+std::int32_t WholeShinePower(float power);

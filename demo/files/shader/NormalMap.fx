@@ -12,12 +12,15 @@
 // lights that are on (first in the block); PointLights, whether any of them is a point or spot
 // light; Unlit, a scene drawn without lighting; Shiny, a material with specular highlights;
 // Shadowed, a shadow receiver darkened here by the shadow map (ShadowMap.fx's receiving pass, done
-// in the same drawing instead of drawing the receiver again).
+// in the same drawing instead of drawing the receiver again); ShinePower, the material's power when
+// it is a whole number up to 64 (0 for any other), whose highlight is then a few multiplications
+// where pow costs a software renderer more than the rest of a highlight.
 @specialise LightCount 8
 @specialise PointLights 1
 @specialise Unlit 1
 @specialise Shiny 1
 @specialise Shadowed 1
+@specialise ShinePower 64
 @common
 uniform mat4 mP;
 uniform mat4 mWV;
@@ -65,6 +68,17 @@ vec3 LightVector(int light, int word) {
 const int WholeLight = 0;
 const int FlatLight = 1;
 const int PixelLight = 2;
+// The highlight's falloff: x to the material's power.
+float ShineFalloff(float x) {
+    if (ShinePower == 0) return pow(x, Power);
+    float result = 1.0;
+    float square = x;
+    for (int bit = 0; bit < 7; ++bit) {
+        if (((ShinePower >> bit) & 1) != 0) result *= square;
+        square *= square;
+    }
+    return result;
+}
 // The lit colour (rgb) of a surface point; specular light is added to `shine`.
 vec3 Lighting(vec3 position, vec3 normal, out vec3 shine, int part) {
     vec3 lit = part == PixelLight ? vec3(0.0) : AmbientColor.rgb * materialColours[1].rgb + materialColours[3].rgb;
@@ -97,7 +111,7 @@ vec3 Lighting(vec3 position, vec3 normal, out vec3 shine, int part) {
             lit += (diffuse * facing * materialColours[0].rgb + LightVector(i, 9) * materialColours[1].rgb) * attenuation;
         }
         if (shineHere && facing > 0.0) {
-            shine += LightSpecular.rgb * LightVector(i, 5) * pow(max(dot(normal, normalize(toLight + toEye)), 0.0), Power);
+            shine += LightSpecular.rgb * LightVector(i, 5) * ShineFalloff(max(dot(normal, normalize(toLight + toEye)), 0.0));
         }
     }
     return lit;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 
 #include "graphics/device/shader.h"
 #include "graphics/device/texture.h"
@@ -111,11 +112,12 @@ TEST_F(field_shader_test, LightsThatAreOnComeFirstAndChooseTheProgram)
         std::int32_t lighting;
         bool withLamp;
         float power;
-        std::int32_t count, points, unlit, shiny;
+        std::int32_t count, points, unlit, shiny, shinePower;
     } cases[] = {
-        {1, true, 8.0f, 2, 1, 0, 1},
-        {1, false, 0.0f, 1, 0, 0, 0},
-        {0, false, 8.0f, 1, 0, 1, 0},
+        {1, true, 8.0f, 2, 1, 0, 1, 8},
+        {1, false, 2.5f, 1, 0, 0, 1, 0},
+        {1, false, 0.0f, 1, 0, 0, 0, 0},
+        {0, false, 8.0f, 1, 0, 1, 0, 0},
     };
     for (const auto& c : cases) {
         device()->SetRenderState(D3DRS_LIGHTING, static_cast<std::uint32_t>(c.lighting));
@@ -135,8 +137,22 @@ TEST_F(field_shader_test, LightsThatAreOnComeFirstAndChooseTheProgram)
         EXPECT_EQ(Int(Block("PointLights")), c.points);
         EXPECT_EQ(Int(Block("Unlit")), c.unlit);
         EXPECT_EQ(Int(Block("Shiny")), c.shiny);
+        EXPECT_EQ(Int(Block("ShinePower")), c.shinePower);
         EXPECT_EQ(shader_.EndTechnique(), D3D_OK);
     }
+}
+
+// Only a whole power in the programs' range is compiled in; any other takes the general falloff.
+TEST(field_shader_shine, WholePowersUpToTheMostAreCompiledIn)
+{
+    const struct {
+        float power;
+        std::int32_t whole;
+    } cases[] = {
+        {1.0f, 1}, {8.0f, 8}, {64.0f, 64}, {65.0f, 0}, {8.5f, 0}, {0.5f, 0}, {0.0f, 0}, {-8.0f, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WholeShinePower(c.power), c.whole) << c.power;
 }
 
 TEST_F(field_shader_test, WithoutLightingALightShinesPlainWhite)

@@ -1,8 +1,10 @@
 // The demo's field effects on the OpenGL backend: every pass of the effects compiles and links,
 // the plain technique draws its picture lit by an unshaded light and by the sum of the lights in
-// use, and water reads the mirrored and underwater images at the pixel's own place on the screen.
+// use, with highlights to the material's power, and water reads the mirrored and underwater
+// images at the pixel's own place on the screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "graphics/device/d3d_application.h"
@@ -81,10 +83,11 @@ protected:
     }
 
     // The centre pixel of the quad drawn under the device's lights and a white material.
-    D3DCOLOR DrawnCentre(float power = 0.0f)
+    D3DCOLOR DrawnCentre(float power = 0.0f, float specular = 0.0f)
     {
         D3DMATERIAL9 material{};
         material.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+        material.Specular = {specular, specular, specular, 1.0f};
         material.Power = power;
         device_->SetMaterial(&material);
         device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
@@ -160,6 +163,30 @@ TEST_F(gl_plain_technique_test, TheLightsInUseAddUpWhereverTheyAreOnTheDevice)
         device_->LightEnable(6, c.lamp);
         SCOPED_TRACE(testing::Message() << "lamp " << c.lamp << ", power " << c.power);
         ExpectPictureAt(DrawnCentre(c.power), c.level);
+    }
+}
+
+// A highlight falls off as the cosine between the normal and the half-way vector to the power of
+// the material, whether the power is compiled into the program (whole) or not.
+TEST_F(gl_plain_technique_test, TheHighlightFallsOffToTheMaterialsPower)
+{
+    device_->SetRenderState(D3DRS_LIGHTING, 1);
+    device_->SetRenderState(D3DRS_AMBIENT, 0);
+    // Sixty degrees off the eye's line, the half-way vector is thirty degrees off the normal; the
+    // light has no diffuse part, so the pixel is the highlight alone.
+    D3DLIGHT9 light{};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Specular = {1.0f, 1.0f, 1.0f, 1.0f};
+    light.Direction = {std::sin(D3DX_PI / 3.0f), 0.0f, std::cos(D3DX_PI / 3.0f)};
+    device_->SetLight(0, &light);
+    device_->LightEnable(0, true);
+    for (const float power : {1.0f, 8.0f, 13.0f, 8.5f, 64.0f}) {
+        const D3DCOLOR centre = DrawnCentre(power, 1.0f);
+        const float expected = std::pow(std::cos(D3DX_PI / 6.0f), power) * 255.0f;
+        for (const int shift : {16, 8, 0}) {
+            EXPECT_NEAR(static_cast<float>((centre >> shift) & 0xFF), expected, 2.0f)
+                << "power " << power << ", channel at bit " << shift << " of " << std::hex << centre;
+        }
     }
 }
 
