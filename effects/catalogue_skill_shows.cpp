@@ -23,20 +23,6 @@ namespace {
 const D3DXVECTOR3 kShowCentre(0.0f, 30.0f, 0.0f);
 const D3DXVECTOR3 kShowGround(0.0f, 0.0f, 0.0f);
 constexpr float kShowSize = 10.0f;
-// Lasting effects are taken down before the next show.
-constexpr double kLastingSeconds = 3.0;
-
-// Holds a lasting effect for one show, then deletes it.
-class lasting_show_t final : public CEffect {
-public:
-    explicit lasting_show_t(CEffect* task) : CEffect(16, kUpdateOrdinary, 1, 0.0, kRegisterNone), task_(task) {}
-    ~lasting_show_t() override { delete task_; }
-    bool Update(double) override { return Elapsed < kLastingSeconds; }
-
-private:
-    CEffect* task_;
-};
-
 D3DXVECTOR3 Beside(float side) { return kShowCentre + D3DXVECTOR3(side * kShowSize, 0.0f, 0.0f); }
 
 std::vector<effect_show_t> CatalogueShows()

@@ -21,6 +21,22 @@ private:
     std::vector<std::unique_ptr<CEffect>> tasks_;
 };
 
+// Holds a lasting effect for a show, then deletes it, so that it is taken down before the next
+// show. Adopted by the showcase like an effect of its own.
+class lasting_show_t final : public CEffect {
+public:
+    explicit lasting_show_t(CEffect* task, double seconds = 3.0)
+        : CEffect(16, kUpdateOrdinary, 1, 0.0, kRegisterNone), task_(task), seconds_(seconds)
+    {
+    }
+    ~lasting_show_t() override { delete task_; }
+    bool Update(double) override { return Elapsed < seconds_; }
+
+private:
+    CEffect* task_;
+    double seconds_;
+};
+
 struct effect_show_t {
     const char* name;
     std::function<void(owned_effects_t&)> start;

@@ -8,6 +8,8 @@
 #include "effects/classes/cutin.h"
 #include "effects/classes/glaciation.h"
 #include "effects/classes/ice_wall.h"
+#include "effects/classes/enchant.h"
+#include "effects/classes/heal.h"
 #include "effects/classes/impact_wave.h"
 #include "effects/classes/laser_curse.h"
 #include "effects/classes/molotov.h"
@@ -180,6 +182,29 @@ const std::vector<effect_show_t>& SkillShows()
         {"SpawnFallingIcicles", [](owned_effects_t&) {
              SpawnFallingIcicles(kSkillGround - D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f), 5, 1.2f * kSkillSize, 1);
              SpawnIceBoulder(kSkillGround + D3DXVECTOR3(4.0f * kSkillSize, 0.0f, 0.0f), kSkillSize);
+         }},
+        {"CHeal", [](owned_effects_t& owned) {
+             new efEffect::CHeal(kSkillGround - D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 0xC828C828u, 0, false, 2.0f, 3.0f);
+             new efEffect::CHeal(kSkillGround, 0xC85050F0u, 12, true, 2.0f, 3.0f);
+             owned.adopt(new efEffect::CSimpleHeal(kSkillGround + D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 3.0f));
+         }},
+        {"CEffectEnchant", [](owned_effects_t& owned) {
+             auto* enchant = new efEffect::CEffectEnchant(kSkillGround, 0x64000000u, 0.6f * kSkillSize);
+             enchant->RegisterTask(kRegisterSlot);
+             owned.adopt(new lasting_show_t(enchant));
+             EffectRequest request = SkillRequest(kSkillGround + D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 0.0f);
+             request.param2 = 0.6f * kSkillSize;
+             PlayEnchantStreakPair(request);
+         }},
+        {"SpawnStarFlash", [](owned_effects_t&) {
+             const std::uint32_t colours[] = {0xC8FFFFFFu, 0xC8FF4646u, 0xC8DCDC28u, 0xC8648CFFu, 0xC8A028FFu, 0xC8C8C8C8u};
+             for (int i = 0; i < 6; ++i)
+                 SpawnStarFlash(kSkillCentre + D3DXVECTOR3((static_cast<float>(i) - 2.5f) * kSkillSize, 0.0f, 0.0f), colours[i],
+                                kSkillSize);
+         }},
+        {"SpawnElementGather", [](owned_effects_t&) {
+             SpawnElementGather(kSkillCentre - D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 1);
+             SpawnElementGather(kSkillCentre + D3DXVECTOR3(2.0f * kSkillSize, 0.0f, 0.0f), 3);
          }},
     });
     return shows;

@@ -8,6 +8,7 @@
 #include "effects/element_stage.h"
 #include "effects/marker_stage.h"
 #include "effects/skill_stage.h"
+#include "effects/weapon_stage.h"
 #include "graphics/device/shell_graphics.h"
 #include "launcher/launcher_services.h"
 #include "presentation/actors_stage.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     InstallEffectStage();
     InstallElementStage();
     InstallSkillStage();
+    InstallWeaponStage();
     InstallMarkerStage();
     rothmel::puppet::InstallPuppetStage();
     rothmel::Interface::InstallActorsStage();

@@ -57,8 +57,7 @@ void CHealing::SpawnCross(const D3DXVECTOR3& at, bool fountain)
     }
     const float sense = NextRandom() % 2 == 1 ? -1.0f : 1.0f;
     cross->SetChannel(kChannelRotation, AnimLerp1, EaseLinear, {turn + sense * (kEffectTwoPi - kEffectPi * DrawUnit())});
-    const std::uint32_t peak = ((NextRandom() % 127) + 128) * static_cast<std::uint32_t>(std::max(alphaLevel_, 0)) / 255;
-    cross->SetChannel(kChannelAlpha, AnimLerp1, EaseRapidPulse, {static_cast<float>(peak) / 255.0f});
+    FlickerAlpha(*cross, static_cast<std::uint32_t>(std::max(alphaLevel_, 0)));
     cross->TimeScale = 1.5;
 }
 

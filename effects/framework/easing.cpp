@@ -36,6 +36,13 @@ float EaseSquareRise(double t) { return t < 0.5 ? static_cast<float>(4.0 * t * t
 
 float EaseRapidPulse(double t) { return static_cast<float>(std::fabs(std::sin(10.0 * std::numbers::pi * t))); }
 
+float EaseRiseHoldFall(double t)
+{
+    if (t < 0.05) return static_cast<float>(t / 0.05);
+    if (t <= 0.7) return 1.0f;
+    return static_cast<float>((1.0 - t) / 0.3);
+}
+
 float EaseRampHoldFall(double t)
 {
     if (t < 0.5) return static_cast<float>(2.0 * t);

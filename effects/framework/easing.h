@@ -32,6 +32,8 @@ float EaseOne(double t);
 float EaseRandomBlink(double t);
 // 2t up to the middle, 1 until 85 %, then down to 0 at the end.
 float EaseRampHoldFall(double t);
+// Up within the first 5 %, held to 70 %, then down over the last 30 %.
+float EaseRiseHoldFall(double t);
 // Up within the first 5 %, 1, then down over the last 10 %.
 float EaseTrapezoid(double t);
 // One step of the global engine: 1 when the new word is even, else 0 (fully on or off at random).

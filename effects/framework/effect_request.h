@@ -13,6 +13,8 @@ struct EffectRequest {
     D3DXVECTOR3 target{0.0f, 0.0f, 0.0f};
     // By entry an angle in radians, a facing whose sign picks a side, or a step length.
     float angle = 0.0f;
+    // The direction's second value: a length for a few entries (a machine gun's beam).
+    float length = 0.0f;
     float scale = 1.0f;
     // By entry read as an integer (such as an element number) or as a float.
     std::uint32_t variant = 0;

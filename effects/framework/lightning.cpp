@@ -274,6 +274,7 @@ CEffectBeam::CEffectBeam(std::uint32_t colour, bool fade, double pointLifetime, 
 
 CEffectBeam::~CEffectBeam()
 {
+    *Link = nullptr;
     if (Texture != nullptr) Texture->Release();
 }
 

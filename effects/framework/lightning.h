@@ -90,6 +90,9 @@ public:
     bool Update(double dt) override;
     bool Draw() override;
 
+    // Holders that do not own the beam keep this link and check it before each use: the
+    // destructor clears it, whoever deletes the beam.
+    std::shared_ptr<CEffectBeam*> Link = std::make_shared<CEffectBeam*>(this);
     bool Finished = false;
     std::int32_t Newest = -1;
     std::array<double, kMaxBeamPoints> Ages{};

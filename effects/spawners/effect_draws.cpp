@@ -27,6 +27,12 @@ void Envelope(CBillboard& particle, float fadeIn, float fadeOut)
     particle.SetChannel(kChannelAlpha, AnimEnvelope1, EaseLinear, {fadeIn}, {fadeOut});
 }
 
+void FlickerAlpha(CBillboard& particle, std::uint32_t level)
+{
+    const std::uint32_t peak = ((NextRandom() % 127) + 128) * level / 255;
+    particle.SetChannel(kChannelAlpha, AnimLerp1, EaseRapidPulse, {static_cast<float>(peak) / 255.0f});
+}
+
 void FlyStreak(CPrimitive& streak, const D3DXVECTOR3& from, const D3DXVECTOR3& to)
 {
     MoveTo(streak, to);

@@ -61,6 +61,9 @@ void PivotTo(CBillboard& particle, float x, float y, EaseFunction ease = EaseLin
 void MoveTo(CBillboard& particle, const D3DXVECTOR3& to, EaseFunction ease = EaseLinear);
 void ColourTo(CBillboard& particle, std::uint32_t colour, EaseFunction ease = EaseLinear);
 void Envelope(CBillboard& particle, float fadeIn, float fadeOut);
+// Ten blinks over the life up to a random peak of 128..254 / 255 of the level (0..255), one
+// draw of the global engine; the particle's own colour word carries alpha 0.
+void FlickerAlpha(CBillboard& particle, std::uint32_t level);
 // A streak flying from `from` to `to`, fading in and out, turned along its path to the camera.
 void FlyStreak(CPrimitive& streak, const D3DXVECTOR3& from, const D3DXVECTOR3& to);
 void Fly(CBillboard& particle, const D3DXVECTOR3& velocity, const D3DXVECTOR3& acceleration,

@@ -15,6 +15,8 @@
 #include "effects/classes/critical_hit.h"
 #include "effects/classes/crush.h"
 #include "effects/classes/cutin.h"
+#include "effects/classes/drain.h"
+#include "effects/classes/enchant.h"
 #include "effects/classes/explode.h"
 #include "effects/classes/falling_strike.h"
 #include "effects/classes/field_markers.h"
@@ -23,26 +25,34 @@
 #include "effects/classes/fire_storm.h"
 #include "effects/classes/glaciation.h"
 #include "effects/classes/ground_flame.h"
+#include "effects/classes/heal.h"
 #include "effects/classes/healing.h"
 #include "effects/classes/ice_needle.h"
 #include "effects/classes/ice_wall.h"
 #include "effects/classes/impact_wave.h"
+#include "effects/classes/knife_skill.h"
 #include "effects/classes/laser_curse.h"
 #include "effects/classes/light_beam.h"
+#include "effects/classes/machine_gun.h"
 #include "effects/classes/lightning_volt.h"
 #include "effects/classes/molotov.h"
 #include "effects/classes/needle_thrust.h"
+#include "effects/classes/ring_column.h"
+#include "effects/classes/rotate_blow.h"
 #include "effects/classes/sakura.h"
 #include "effects/classes/skill_hit.h"
 #include "effects/classes/slash.h"
 #include "effects/classes/smoke.h"
+#include "effects/classes/spider_web.h"
 #include "effects/classes/special_fire.h"
 #include "effects/classes/square_trap.h"
 #include "effects/classes/status.h"
+#include "effects/classes/sword_skill.h"
 #include "effects/classes/thrust.h"
 #include "effects/classes/thunder.h"
 #include "effects/classes/thunder_beam.h"
 #include "effects/classes/thunder_bomb.h"
+#include "effects/classes/trap.h"
 #include "effects/classes/upper.h"
 #include "effects/classes/upper_hit.h"
 #include "effects/classes/wind.h"
@@ -568,6 +578,240 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) {
             const D3DXVECTOR3 at = in.point();
             SpawnIceBoulder(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            const auto count = static_cast<std::int32_t>(in.word());
+            const bool cross = (in.byte() & 1u) != 0;
+            const float spread = in.number();
+            auto* heal = new efEffect::CHeal(at, colour, count, cross, spread, in.number());
+            heal->SetActive(in.byte() % 8);
+        },
+        [](reader_t& in) { PlayPlainHeal(in.request()); },
+        [](reader_t& in) { PlayCrossHeal(in.request()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            Own(new efEffect::CSimpleHeal(at, in.number()));
+        },
+        [](reader_t& in) { Own(NewSimpleHeal(in.request())); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            Own(new efEffect::CEffectEnchant(at, colour, in.number()));
+        },
+        [](reader_t& in) { Own(NewEnchantFromRequest(in.request())); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            const float radius = in.number();
+            SpawnEnchantStreak(at, colour, radius, in.number());
+        },
+        [](reader_t& in) { PlayEnchantStreakPair(in.request()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            SpawnStarFlash(at, colour, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnElementGather(at, static_cast<std::int32_t>(in.word()));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const std::uint32_t colour = in.word();
+            const std::uint8_t flags = in.byte();
+            auto* trap = new efEffect::CTrap(at, size, colour, (flags & 1u) != 0, (flags & 2u) != 0);
+            trap->Look.tallMotes = (flags & 4u) != 0;
+            trap->SetActive(static_cast<int>(in.word()));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const std::uint32_t colour = in.word();
+            const float spin = in.number();
+            new efEffect::CHokaku(at, size, colour, spin, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const std::uint32_t colour = in.word();
+            SpawnGatherMotes(at, size, colour, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float reach = in.number();
+            const float height = in.number();
+            const float yaw = in.number();
+            new efEffect::CSwordSkill(at, reach, height, yaw, (in.byte() & 1u) != 0);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const bool blue = (in.byte() & 1u) != 0;
+            new efEffect::CYayoiSkill7(at, size, blue, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            new efEffect::CHoumeizan(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            auto* web = new efEffect::CSetTrap(at, in.number());
+            web->SetActive(in.byte() % 2);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float radius = in.number();
+            const float rise = in.number();
+            const std::uint32_t colour = in.word();
+            Own(new efEffect::CGroundFire(at, radius, rise, colour, (in.byte() & 1u) != 0));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float radius = in.number();
+            const float rise = in.number();
+            const std::uint32_t colour = in.word();
+            Own(NewGroundFire(at, radius, rise, colour, (in.byte() & 1u) != 0));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float radius = in.number();
+            const float rise = in.number();
+            const std::uint32_t colour = in.word();
+            const double lifetime = in.number();
+            efCatalogue::SpawnFireSmoke(at, radius, rise, colour, lifetime, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnBubble(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            SpawnWaterGeyser(at, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            PlaySpiderWeb(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float length = in.number();
+            const std::uint32_t colour = in.word();
+            const float rotation = in.number();
+            new efEffect::CKnifeSkill(at, length, colour, rotation, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            SpawnKnifeHit(at, colour, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            const float size = in.number();
+            const float length = in.number();
+            SpawnKnifeSlash(at, colour, size, length, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            SpawnKnifeSlashDelayed(at, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const float degrees = in.number();
+            SpawnKnifeCutRed(at, size, degrees, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnHeavyHit(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnCrossSlash(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float radius = in.number();
+            const float height = in.number();
+            const bool blue = (in.byte() & 1u) != 0;
+            new efEffect::CRotateBlow(at, radius, height, blue, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnRotateBlow(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            new efEffect::CSkillHit1(at, in.number());
+        },
+        [](reader_t& in) {
+            EffectRequest request = in.request();
+            request.length = in.number();
+            Own(SpawnMachineGunHit(request));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point();
+            const D3DXVECTOR3 to = in.point();
+            const float size = in.number();
+            const double speed = in.number();
+            new efEffect::CDrain(from, to, size, efEffect::kDrainGreen, speed, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point();
+            const D3DXVECTOR3 to = in.point();
+            const float scale = in.number();
+            SpawnDrainBlueDelayed(from, to, scale, in.number());
+        },
+        [](reader_t& in) { SpawnDrainFromRequest(in.request()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            const float radius = in.number();
+            SpawnRisingMotes(at, colour, radius, static_cast<std::int32_t>(in.word()));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            NewKnifeSkill04(at, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const auto count = static_cast<int>(in.word());
+            const float size = in.number();
+            SpawnKnifeSlashes(at, count, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const auto count = static_cast<int>(in.word());
+            const float size = in.number();
+            const bool streaks = (in.byte() & 1u) != 0;
+            const std::uint32_t colour = in.word();
+            SpawnKnifeCuts(at, count, size, streaks, colour, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float width = in.number();
+            SpawnSpinStack(at, u"s_ring0", width, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float radius = in.number();
+            const float height = in.number();
+            const float size = in.number();
+            SpawnRisingSpark(at, radius, height, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnRingPillar(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnRingPentagon(at, in.number());
         },
     };
     return makers;

@@ -26,6 +26,8 @@ TEST(SkillStage, TheShowcasePlaysEverySkillEffectWithoutAnError)
                                             "CCriticalHit", "CCrush", "SpawnArrowShot", "CArrow", "CLaser",
                                             "CLastCurse", "SpawnSummonFlare", "CGlaciation", "CIce",
                                             "SpawnIceCrystal", "SpawnFallingIcicles",
+                                            "CLastCurse", "SpawnSummonFlare", "CHeal", "CEffectEnchant",
+                                            "SpawnStarFlash", "SpawnElementGather",
                                             "SpawnMapleBurst", "CSakura", "SpawnLeafHealing", "CAzusaSkill7", "CYinyang",
                                             "CSquareTrap", "CFlowerLight", "CHealing", "CAreaHealing", "SpawnImpacts", "SpawnCombo",
                                             "PlayBallHitBurst", "SpawnSlashImpact", "SpawnSparkImpactBurst", "CIceNeedle2",
@@ -42,7 +44,7 @@ TEST(SkillStage, TheShowcasePlaysEverySkillEffectWithoutAnError)
         << home.log_bytes();
     std::size_t brightest = 0;
     for (int shot = 0; shot < 6; ++shot) brightest = std::max(brightest, ShowcaseBrightPixels(Decode(ShootNow(home, window))));
-    ASSERT_TRUE(WaitUntil(300s, [&] { return ShowcaseLogged(home.log_lines(), "effect showcase " + shows.back()); }))
+    ASSERT_TRUE(WaitUntil(360s, [&] { return ShowcaseLogged(home.log_lines(), "effect showcase " + shows.back()); }))
         << home.log_bytes();
     const auto lines = home.log_lines();
     EXPECT_TRUE(CloseAndConfirmQuit(game, window).exited) << game.output();

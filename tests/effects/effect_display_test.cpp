@@ -1,7 +1,8 @@
 // Effect layers drawn on the OpenGL backend, read back from the picture: layer 5 draws its
 // particles at twice their modulated colour, the effect view's fog dims a far billboard toward
 // the fog colour, a seeded thunder storm lights the cells it struck and no others, a mirrored
-// cut-in shows its picture the other way round, and a glaciation's fragments fly outward.
+// cut-in shows its picture the other way round, a glaciation's fragments fly outward, and a
+// spider web's dark disc darkens the ground.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,10 +14,12 @@
 #include "effect_test_support.h"
 #include "effects/classes/cutin.h"
 #include "effects/classes/glaciation.h"
+#include "effects/classes/spider_web.h"
 #include "effects/classes/thunder.h"
 #include "effects/framework/lightning.h"
 #include "effects/framework/billboard.h"
 #include "effects/framework/effect_mesh.h"
+#include "effects/framework/particle_kinds.h"
 #include "effects/framework/effect_view.h"
 #include "effects/framework/vertex_manager.h"
 #include "graphics/device/d3d_application.h"
@@ -128,6 +131,32 @@ int DisplayBrightestNear(const std::vector<D3DCOLOR>& pixels, float x, float y)
                                   static_cast<int>((c >> 16) & 0xFF)});
         }
     return brightest;
+}
+
+TEST_F(effects_on_display, a_spider_web_darkens_what_lies_under_its_disc)
+{
+    D3D_SetLookAt(D3DXVECTOR3(0.0f, 42.0f, 0.0f), D3DXVECTOR3(0.0f, 0.0f, 0.0f), D3DXVECTOR3(0.0f, 0.0f, 1.0f));
+    EffectView::Capture();
+    auto* web = new efEffect::CSetTrap(D3DXVECTOR3(0.0f, 0.0f, 0.0f), 6.0f);
+    for (CPrimitive* piece : web->Particles) {
+        if (piece->Texture != nullptr) piece->Texture->Release();
+        white_->AddRef();
+        piece->Texture = white_;
+    }
+    // Only the dark disc shows: the web and its ring are made black, which adds nothing.
+    for (CPrimitive* piece : {web->Particles[1], web->Particles[2]}) piece->StartDesc.colour = piece->Color = 0u;
+    UpdateEffects(0.0);
+    UpdateEffects(0.5);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF808080u, 1.0f, 0);
+    device_->BeginScene();
+    ::DrawEffectLayer(5, kAllBits);
+    device_->EndScene();
+    const std::vector<D3DCOLOR> pixels = ReadBackBuffer(device_);
+    ASSERT_EQ(pixels.size(), kSide * kSide);
+    const D3DCOLOR under = pixels[(kSide / 2) * kSide + kSide / 2];
+    const D3DCOLOR beside = pixels[4 * kSide + 4];
+    EXPECT_LT(Green(under), 0x70) << std::hex << under;
+    EXPECT_NEAR(Green(beside), 0x80, 3) << std::hex << beside;
 }
 
 TEST_F(effects_on_display, a_seeded_thunder_storm_lights_the_cells_it_struck_and_no_others)
