@@ -94,6 +94,8 @@ actor_t::actor_t(const pre_shared::self_t<actor_t>& self, implement_t& implement
     display_kind = (flags & kFlagDisplayKind3) ? 3 : unit.kind;
     widgets = (flags & kFlagNoWidgets) ? false : unit.flags[1] != 0;
     vanish = unit.vanish;
+    cells = unit.size;
+    top_layer = unit.top_layer;
     build_shape(unit);
     set_cell(unit.cell_x, unit.cell_z);
 }

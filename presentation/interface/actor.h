@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,8 @@
 namespace rothmel::Interface {
 
 class visibility_fade_t;
+class conditions_t;
+class footer_t;
 
 class fader_t;
 struct fade_timing_t;
@@ -77,6 +80,14 @@ public:
     // True while a move runs on the actor.
     bool has_running_moves();
     void keep(std::shared_ptr<const void> token) { kept_.push_back(std::move(token)); }
+
+    // The condition icons over the unit (an empty list removes them).
+    void set_condition_icons(std::vector<std::int32_t> icons);
+    // The footer: a name, an HP gauge, or whichever the record's name flag asks for. A footer made
+    // for another display kind is replaced first.
+    void footer_name(const std::u16string& text);
+    void footer_hp(std::int32_t mode, double maximum, double current);
+    void footer(const std::u16string& text, std::int32_t mode, double maximum, double current);
     void carry(std::shared_ptr<const void> object) { carried_.push_back(std::move(object)); }
 
     implement_t& implement;
@@ -103,8 +114,13 @@ public:
     std::int32_t display_kind = 0;
     bool widgets = true;
     bool vanish = false;
+    std::int32_t cells = 1;   // the unit's size in cells
+    bool top_layer = false;   // its 2D decorations draw above the others
+    std::shared_ptr<conditions_t> conditions;
+    std::shared_ptr<footer_t> footer_node;
 
 private:
+    footer_t& current_footer();
     void build_shape(const presentation::unit_view_t& unit);
 
     const actorinf_t* record_;

@@ -110,6 +110,8 @@ public:
     std::shared_ptr<std::map<unit_id_t, residuum_t>> residua;
     std::int32_t actor_revision = 0;
     std::map<unit_id_t, std::shared_ptr<actor_t>> actors;
+    // State bits of the battle's presentation; kind-2 footers show while 0x20 is set.
+    std::uint8_t presentation_state = 0;
     // Counts the core's advance passes: a command started during a pass waits for the next one,
     // so that the time of the frame in which its predecessor ended is not spent twice.
     std::uint64_t pass_serial = 1;

@@ -20,6 +20,7 @@ struct unit_view_t {
     std::int32_t size = 1;       // in cells
     std::int32_t kind = 0;
     bool vanish = false;         // the actor may be faded out by ignite
+    bool top_layer = false;      // its footer draws above the other footers
 };
 
 }  // namespace rothmel::presentation
