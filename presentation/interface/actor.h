@@ -3,6 +3,7 @@
 // running on it. It answers the battle's questions about the unit as an informer and leaves a
 // residuum with the same answers when it goes.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,6 +25,8 @@ namespace rothmel::Interface {
 class visibility_fade_t;
 class conditions_t;
 class footer_t;
+class aura_t;
+struct condition_aura_entry_t;
 
 class fader_t;
 struct fade_timing_t;
@@ -83,6 +86,11 @@ public:
 
     // The condition icons over the unit (an empty list removes them).
     void set_condition_icons(std::vector<std::int32_t> icons);
+    // Icons and auras from the unit's conditions: auras of one kind take the larger of each
+    // parameter; kinds no longer listed are switched off.
+    void set_conditions(std::vector<std::int32_t> icons, const std::vector<condition_aura_entry_t>& entries);
+    // Switches the aura of the entry's kind; kinds outside 0..21 change nothing.
+    void set_condition_aura(const condition_aura_entry_t& entry, bool on);
     // The footer: a name, an HP gauge, or whichever the record's name flag asks for. A footer made
     // for another display kind is replaced first.
     void footer_name(const std::u16string& text);
@@ -118,6 +126,9 @@ public:
     bool top_layer = false;   // its 2D decorations draw above the others
     std::shared_ptr<conditions_t> conditions;
     std::shared_ptr<footer_t> footer_node;
+    std::array<std::shared_ptr<aura_t>, 22> auras;
+    std::pair<float, float> aura_params{0.0f, 0.0f};  // of the last aura switched on
+    std::map<std::int32_t, std::pair<float, float>> condition_auras;
 
 private:
     footer_t& current_footer();

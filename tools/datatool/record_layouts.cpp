@@ -210,6 +210,17 @@ constexpr field_t actor_fields[] = {
     SCALAR(Interface::actorinf_t, second_flags, u8),
 };
 
+constexpr field_t singly_fields[] = {
+    ID(Interface::singlyinf_t, id),
+    SCALAR(Interface::singlyinf_t, effect_no, i32),
+    SCALAR(Interface::singlyinf_t, height, f32),
+    SCALAR(Interface::singlyinf_t, size, f32),
+    SCALAR(Interface::singlyinf_t, height_factor, f32),
+    SCALAR(Interface::singlyinf_t, size_factor, f32),
+    SCALAR(Interface::singlyinf_t, lift, f32),
+    SCALAR(Interface::singlyinf_t, sound_flags, u8),
+};
+
 constexpr field_t voice_fields[] = {
     field_t{"id", offsetof(sound::voiceinf_t, id), u32, 1, true},
     SCALAR(sound::voiceinf_t, priority, i16),
@@ -261,7 +272,7 @@ constexpr record_layout_t layout(const char* table, std::span<const field_t> fie
 
 constexpr std::array layouts{
     layout<Interface::actorinf_t>("btActor", actor_fields),
-    layout<Interface::singlyinf_t>("btSingly", id_only),
+    layout<Interface::singlyinf_t>("btSingly", singly_fields),
     layout<Interface::effectinf_t>("btEffect", id_only),
     layout<info::unitinf_t>("btUnit", unit_fields),
     layout<info::growinf_t>("btGrow", grow_fields),
