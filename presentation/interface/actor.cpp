@@ -96,6 +96,9 @@ actor_t::actor_t(const pre_shared::self_t<actor_t>& self, implement_t& implement
     vanish = unit.vanish;
     cells = unit.size;
     top_layer = unit.top_layer;
+    marker.set_kind(unit.marker, flags);
+    marker.unit = unit.id;
+    marker.actor = self.reference();
     build_shape(unit);
     set_cell(unit.cell_x, unit.cell_z);
 }

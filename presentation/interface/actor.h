@@ -17,6 +17,7 @@
 #include "presentation/interface/command.h"
 #include "presentation/interface/geometry.h"
 #include "presentation/interface/informer.h"
+#include "presentation/interface/marker.h"
 #include "presentation/interface/unit_view.h"
 #include "presentation/puppet/motion_player.h"
 
@@ -89,6 +90,8 @@ public:
     // Icons and auras from the unit's conditions: auras of one kind take the larger of each
     // parameter; kinds no longer listed are switched off.
     void set_conditions(std::vector<std::int32_t> icons, const std::vector<condition_aura_entry_t>& entries);
+    // The marker waits while the token lives (an expired token changes nothing).
+    void add_marker_hide_token(const std::weak_ptr<const void>& token);
     // Switches the aura of the entry's kind; kinds outside 0..21 change nothing.
     void set_condition_aura(const condition_aura_entry_t& entry, bool on);
     // The footer: a name, an HP gauge, or whichever the record's name flag asks for. A footer made
@@ -129,6 +132,7 @@ public:
     std::array<std::shared_ptr<aura_t>, 22> auras;
     std::pair<float, float> aura_params{0.0f, 0.0f};  // of the last aura switched on
     std::map<std::int32_t, std::pair<float, float>> condition_auras;
+    marker_t marker;
 
 private:
     footer_t& current_footer();
