@@ -90,6 +90,9 @@ public:
     // Icons and auras from the unit's conditions: auras of one kind take the larger of each
     // parameter; kinds no longer listed are switched off.
     void set_conditions(std::vector<std::int32_t> icons, const std::vector<condition_aura_entry_t>& entries);
+    // Dims the puppet to the alpha over fade_in seconds, holds it and brings it back to 1 over the
+    // last fade_out seconds of the total.
+    void time_alpha(double alpha, double total, double fade_in, double fade_out);
     // The marker waits while the token lives (an expired token changes nothing).
     void add_marker_hide_token(const std::weak_ptr<const void>& token);
     // Switches the aura of the entry's kind; kinds outside 0..21 change nothing.
