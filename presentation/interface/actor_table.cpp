@@ -20,6 +20,11 @@ const singlyinf_t* find_singly_record(std::int32_t id)
     return find_record_by_id(tables::btSingly.begin(), tables::btSingly.end(), id);
 }
 
+const effectinf_t* find_effect_record(std::int32_t id)
+{
+    return find_record_by_id(tables::btEffect.begin(), tables::btEffect.end(), id);
+}
+
 std::string record_text(const char* field, std::size_t width)
 {
     const void* end = std::memchr(field, 0, width);

@@ -31,6 +31,7 @@ const Record* find_record_by_id(const Record* first, const Record* last, std::in
 // The record of that id, or null (the table is loaded on first use).
 const actorinf_t* find_actor_record(std::int32_t id);
 const singlyinf_t* find_singly_record(std::int32_t id);
+const effectinf_t* find_effect_record(std::int32_t id);
 
 // A fixed-width text field up to its first NUL or its width.
 std::string record_text(const char* field, std::size_t width);
