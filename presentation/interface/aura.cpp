@@ -184,6 +184,8 @@ resident_aura_t::resident_aura_t(const std::shared_ptr<actor_t>& actor, aura_par
         request.position = place.position;
         request.scale = place.size * params.a;
         effect = play(request);
+    } else {
+        puppet::log_missing_link("condition aura effects");
     }
     if (effect)
         effect->set_alpha(alpha_byte(place.alpha));

@@ -80,8 +80,12 @@ void start_entries(core::core_t& core, const std::vector<singly_entry_t>& entrie
             continue;
         }
         const auto& play = puppet::Links().play_effect;
-        if (effect_no == kSinglyItem || effect_no == kSinglyBall || !play)
+        if (effect_no == kSinglyItem || effect_no == kSinglyBall)
             continue;
+        if (!play) {
+            puppet::log_missing_link("one-shot effects");
+            continue;
+        }
         puppet::effect_request_t request;
         request.number = effect_no;
         request.position = entry.at;
