@@ -97,6 +97,11 @@ actor_t::actor_t(const pre_shared::self_t<actor_t>& self, implement_t& implement
     display_kind = (flags & kFlagDisplayKind3) ? 3 : unit.kind;
     widgets = (flags & kFlagNoWidgets) ? false : unit.flags[1] != 0;
     vanish = unit.vanish;
+    cells = unit.size;
+    top_layer = unit.top_layer;
+    marker.set_kind(unit.marker, flags);
+    marker.unit = unit.id;
+    marker.actor = self.reference();
     build_shape(unit);
     set_cell(unit.cell_x, unit.cell_z);
 }

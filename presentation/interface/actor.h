@@ -3,9 +3,11 @@
 // running on it. It answers the battle's questions about the unit as an informer and leaves a
 // residuum with the same answers when it goes.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -15,12 +17,17 @@
 #include "presentation/interface/command.h"
 #include "presentation/interface/geometry.h"
 #include "presentation/interface/informer.h"
+#include "presentation/interface/marker.h"
 #include "presentation/interface/unit_view.h"
 #include "presentation/puppet/motion_player.h"
 
 namespace rothmel::Interface {
 
 class visibility_fade_t;
+class conditions_t;
+class footer_t;
+class aura_t;
+struct condition_aura_entry_t;
 
 class fader_t;
 struct fade_timing_t;
@@ -81,6 +88,24 @@ public:
     // True while a move runs on the actor.
     bool has_running_moves();
     void keep(std::shared_ptr<const void> token) { kept_.push_back(std::move(token)); }
+
+    // The condition icons over the unit (an empty list removes them).
+    void set_condition_icons(std::vector<std::int32_t> icons);
+    // Icons and auras from the unit's conditions: auras of one kind take the larger of each
+    // parameter; kinds no longer listed are switched off.
+    void set_conditions(std::vector<std::int32_t> icons, const std::vector<condition_aura_entry_t>& entries);
+    // Dims the puppet to the alpha over fade_in seconds, holds it and brings it back to 1 over the
+    // last fade_out seconds of the total.
+    void time_alpha(double alpha, double total, double fade_in, double fade_out);
+    // The marker waits while the token lives (an expired token changes nothing).
+    void add_marker_hide_token(const std::weak_ptr<const void>& token);
+    // Switches the aura of the entry's kind; kinds outside 0..21 change nothing.
+    void set_condition_aura(const condition_aura_entry_t& entry, bool on);
+    // The footer: a name, an HP gauge, or whichever the record's name flag asks for. A footer made
+    // for another display kind is replaced first.
+    void footer_name(const std::u16string& text);
+    void footer_hp(std::int32_t mode, double maximum, double current);
+    void footer(const std::u16string& text, std::int32_t mode, double maximum, double current);
     void carry(std::shared_ptr<const void> object) { carried_.push_back(std::move(object)); }
 
     implement_t& implement;
@@ -107,8 +132,17 @@ public:
     std::int32_t display_kind = 0;
     bool widgets = true;
     bool vanish = false;
+    std::int32_t cells = 1;   // the unit's size in cells
+    bool top_layer = false;   // its 2D decorations draw above the others
+    std::shared_ptr<conditions_t> conditions;
+    std::shared_ptr<footer_t> footer_node;
+    std::array<std::shared_ptr<aura_t>, 22> auras;
+    std::pair<float, float> aura_params{0.0f, 0.0f};  // of the last aura switched on
+    std::map<std::int32_t, std::pair<float, float>> condition_auras;
+    marker_t marker;
 
 private:
+    footer_t& current_footer();
     void build_shape(const presentation::unit_view_t& unit);
     // What the record gives a new puppet beside its place: its own motion, the light of a model
     // and the round shadow.

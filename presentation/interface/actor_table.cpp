@@ -12,18 +12,17 @@ namespace rothmel::Interface {
 
 const actorinf_t* find_actor_record(std::int32_t id)
 {
-    const actorinf_t* first = tables::btActor.begin();
-    const actorinf_t* last = tables::btActor.end();
-    const actorinf_t* found = std::lower_bound(first, last, id, [](const actorinf_t& r, std::int32_t key) {
-        std::int32_t value;
-        std::memcpy(&value, &r.id, sizeof value);
-        return value < key;
-    });
-    if (found == last)
-        return nullptr;
-    std::int32_t value;
-    std::memcpy(&value, &found->id, sizeof value);
-    return value == id ? found : nullptr;
+    return find_record_by_id(tables::btActor.begin(), tables::btActor.end(), id);
+}
+
+const singlyinf_t* find_singly_record(std::int32_t id)
+{
+    return find_record_by_id(tables::btSingly.begin(), tables::btSingly.end(), id);
+}
+
+const effectinf_t* find_effect_record(std::int32_t id)
+{
+    return find_record_by_id(tables::btEffect.begin(), tables::btEffect.end(), id);
 }
 
 std::string record_text(const char* field, std::size_t width)

@@ -2,7 +2,9 @@
 // read no further than their fields, the model path of a record kept inside the data folder, and
 // the motion each actor state plays.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -10,8 +12,26 @@
 
 namespace rothmel::Interface {
 
+// The record of that id in a range sorted by id, or null.
+template <class Record>
+const Record* find_record_by_id(const Record* first, const Record* last, std::int32_t id)
+{
+    const Record* found = std::lower_bound(first, last, id, [](const Record& r, std::int32_t key) {
+        std::int32_t value;
+        std::memcpy(&value, &r.id, sizeof value);
+        return value < key;
+    });
+    if (found == last)
+        return nullptr;
+    std::int32_t value;
+    std::memcpy(&value, &found->id, sizeof value);
+    return value == id ? found : nullptr;
+}
+
 // The record of that id, or null (the table is loaded on first use).
 const actorinf_t* find_actor_record(std::int32_t id);
+const singlyinf_t* find_singly_record(std::int32_t id);
+const effectinf_t* find_effect_record(std::int32_t id);
 
 // A fixed-width text field up to its first NUL or its width.
 std::string record_text(const char* field, std::size_t width);

@@ -11,6 +11,7 @@
 #include "framework/scene_links.h"
 #include "presentation/interface/actor.h"
 #include "presentation/interface/afterimage.h"
+#include "presentation/interface/aura.h"
 #include "presentation/interface/ignite.h"
 #include "presentation/interface/actor_table.h"
 #include "presentation/interface/moves.h"
@@ -621,9 +622,10 @@ void interface_t::prewarm_effects()
     constexpr int kSteps = 30;
     constexpr double kStep = 1.0 / 30.0;
     const effect_link_t& effects = EffectLink();
-    if (!effects.update)
-        return;
     for (int i = 0; i < kSteps; ++i) {
+        update_prewarm_auras(kStep);
+        if (!effects.update)
+            continue;
         if (effects.capture_view)
             effects.capture_view();
         if (effects.bind_lights)

@@ -21,6 +21,7 @@
 #include "presentation/interface/geometry.h"
 #include "presentation/interface/informer.h"
 #include "presentation/interface/unit_view.h"
+#include "zentlib/store/game_store.h"
 
 namespace rothmel::core {
 class core_t;
@@ -110,6 +111,11 @@ public:
     std::shared_ptr<std::map<unit_id_t, residuum_t>> residua;
     std::int32_t actor_revision = 0;
     std::map<unit_id_t, std::shared_ptr<actor_t>> actors;
+    // State bits of the battle's presentation; kind-2 footers show while 0x20 is set.
+    std::uint8_t presentation_state = 0;
+    // Units whose marker has been revealed, with their saved image.
+    section_t<store_codec::id_set_t> shown_markers;
+    std::int32_t category_mask = 0;  // the low byte enables marker categories
     // Counts the core's advance passes: a command started during a pass waits for the next one,
     // so that the time of the frame in which its predecessor ended is not spent twice.
     std::uint64_t pass_serial = 1;

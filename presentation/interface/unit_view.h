@@ -20,6 +20,8 @@ struct unit_view_t {
     std::int32_t size = 1;       // in cells
     std::int32_t kind = 0;
     bool vanish = false;         // the actor may be faded out by ignite
+    bool top_layer = false;      // its footer draws above the other footers
+    std::int32_t marker = 0;     // the marker kind: 0 none, 1-12 categories, 13 always shown
 };
 
 }  // namespace rothmel::presentation

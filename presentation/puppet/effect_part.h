@@ -25,6 +25,10 @@ public:
     virtual ~effect_body_t() = default;
     virtual void move(const D3DXVECTOR3& position) = 0;
     virtual void set_scale(float scale) = 0;
+    // Transparency 0..255 (bodies that cannot fade ignore it).
+    virtual void set_alpha(std::uint32_t) {}
+    // True once the effect has ended by itself.
+    virtual bool finished() const { return false; }
 };
 
 class effect_part_t final : public holder_t {

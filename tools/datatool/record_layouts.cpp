@@ -210,6 +210,39 @@ constexpr field_t actor_fields[] = {
     SCALAR(Interface::actorinf_t, second_flags, u8),
 };
 
+constexpr field_t singly_fields[] = {
+    ID(Interface::singlyinf_t, id),
+    SCALAR(Interface::singlyinf_t, effect_no, i32),
+    SCALAR(Interface::singlyinf_t, height, f32),
+    SCALAR(Interface::singlyinf_t, size, f32),
+    SCALAR(Interface::singlyinf_t, height_factor, f32),
+    SCALAR(Interface::singlyinf_t, size_factor, f32),
+    SCALAR(Interface::singlyinf_t, lift, f32),
+    SCALAR(Interface::singlyinf_t, sound_flags, u8),
+};
+
+constexpr field_t effect_fields[] = {
+    ID(Interface::effectinf_t, id),
+    SCALAR(Interface::effectinf_t, effect_no, i32),
+    SCALAR(Interface::effectinf_t, flags_a, u8),
+    SCALAR(Interface::effectinf_t, flags_b, u8),
+    SCALAR(Interface::effectinf_t, flags_c, u8),
+    SCALAR(Interface::effectinf_t, scale_factor, f32),
+    SCALAR(Interface::effectinf_t, lift, f32),
+    SCALAR(Interface::effectinf_t, start_angle, f32),
+    SCALAR(Interface::effectinf_t, start_radius, f32),
+    SCALAR(Interface::effectinf_t, start_height, f32),
+    SCALAR(Interface::effectinf_t, end_angle, f32),
+    SCALAR(Interface::effectinf_t, end_radius, f32),
+    SCALAR(Interface::effectinf_t, end_height, f32),
+    SCALAR(Interface::effectinf_t, value_a, f32),
+    SCALAR(Interface::effectinf_t, value_b, f32),
+    SCALAR(Interface::effectinf_t, time0, f64),
+    SCALAR(Interface::effectinf_t, time1, f64),
+    SCALAR(Interface::effectinf_t, time2, f64),
+    SCALAR(Interface::effectinf_t, time3, f64),
+};
+
 constexpr field_t voice_fields[] = {
     field_t{"id", offsetof(sound::voiceinf_t, id), u32, 1, true},
     SCALAR(sound::voiceinf_t, priority, i16),
@@ -261,8 +294,8 @@ constexpr record_layout_t layout(const char* table, std::span<const field_t> fie
 
 constexpr std::array layouts{
     layout<Interface::actorinf_t>("btActor", actor_fields),
-    layout<Interface::singlyinf_t>("btSingly", id_only),
-    layout<Interface::effectinf_t>("btEffect", id_only),
+    layout<Interface::singlyinf_t>("btSingly", singly_fields),
+    layout<Interface::effectinf_t>("btEffect", effect_fields),
     layout<info::unitinf_t>("btUnit", unit_fields),
     layout<info::growinf_t>("btGrow", grow_fields),
     layout<info::levelinf_t>("btLevel", level_fields),

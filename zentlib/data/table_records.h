@@ -64,15 +64,46 @@ struct actorinf_t {
     using fld_less = fld_less_by_id<actorinf_t>;
 };
 
+// A one-shot effect on units: which catalogue effect, how high and how large. Floats hold NaN
+// where a value is not given.
 struct singlyinf_t {
     std::int32_t id;
-    std::uint8_t reserved_4[28];
+    std::int32_t effect_no;  // 0x10000 a screen flash; 0x10001 and 0x10002 start nothing
+    float height;            // added to the target's position when height_factor is unset
+    float size;              // the effect's scale when size_factor is unset
+    float height_factor;     // times the target's height
+    float size_factor;       // times the target's size
+    float lift;              // auras: distance pulled toward the camera
+    std::uint8_t sound_flags;  // 0x01 muted, 0x02 half volume
+    std::uint8_t reserved_29[3];
     using fld_less = fld_less_by_id<singlyinf_t>;
 };
 
+// An effect that travels from the acting unit to its targets or bursts on them. Lengths are
+// in cells; times in seconds.
 struct effectinf_t {
     std::int32_t id;
-    std::uint8_t reserved_4[88];
+    std::int32_t effect_no;  // 0x10000 a screen flash, 0x10001 a flying item, 0x10002 the flying ball
+    std::uint8_t flags_a;    // 0x01: time0 is seconds per cell of distance
+    std::uint8_t flags_b;
+    std::uint8_t flags_c;
+    std::uint8_t reserved_11;
+    float scale_factor;
+    float lift;
+    float start_angle;
+    float start_radius;
+    float start_height;
+    std::uint8_t reserved_32[4];
+    float end_angle;
+    float end_radius;
+    float end_height;
+    std::uint8_t reserved_48[4];
+    float value_a;
+    float value_b;
+    double time0;
+    double time1;
+    double time2;
+    double time3;
     using fld_less = fld_less_by_id<effectinf_t>;
 };
 
@@ -424,8 +455,8 @@ static_assert(sizeof(masterinf_entry_t) == 12);
 static_assert(sizeof(imageinf_t) == 64 && offsetof(imageinf_t, file_name) == 32);
 static_assert(sizeof(charcodeinf_t) == 124 && sizeof(charcodeinf_kerning_t) == sizeof(charcodeinf_entry_t));
 static_assert(sizeof(Interface::actorinf_t) == 132);
-static_assert(sizeof(Interface::singlyinf_t) == 32);
-static_assert(sizeof(Interface::effectinf_t) == 92);
+static_assert(sizeof(Interface::singlyinf_t) == 32 && offsetof(Interface::singlyinf_t, sound_flags) == 28);
+static_assert(sizeof(Interface::effectinf_t) == 92 && offsetof(Interface::effectinf_t, time0) == 60);
 static_assert(sizeof(info::unitinf_t) == 76 && offsetof(info::unitinf_t, file_order) == 64);
 static_assert(offsetof(info::unitinf_t, valet_min_level) == 33 && offsetof(info::unitinf_t, flags) == 68);
 static_assert(offsetof(info::unitinf_t, growth) == 40 && offsetof(info::unitinf_t, base_exp) == 60);
