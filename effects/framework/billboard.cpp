@@ -78,7 +78,7 @@ void BindEffectTexture(D3DTexture* texture)
 // --- CBillboard ---------------------------------------------------------------------------------
 
 CBillboard::CBillboard(const PrimitiveDesc& desc, double lifetime, std::int32_t renderType)
-    : RenderType(renderType),
+    : RenderType(renderType == 1 && effect_front_switch ? 2 : renderType),
       StartDesc(desc),
       Lifetime(lifetime),
       StartAlpha(static_cast<float>(desc.colour >> 24) / 255.0f),

@@ -14,6 +14,7 @@ double EffectFrameSeconds = 0.0;
 std::uint32_t EffectDrawMask = kAllBits;
 std::int32_t CurrentDrawLayer = kDefaultEffectLayer;
 bool ActorEffectFlag = false;
+bool effect_front_switch = false;
 std::int32_t EffectVolumePercent = 100;
 
 namespace {
@@ -123,7 +124,7 @@ CEffect::CEffect(std::int32_t layer, std::uint32_t updateMask, std::uint32_t dra
       VolumePercent(EffectVolumePercent),
       Elapsed(elapsed)
 {
-    if (registerMode != kRegisterNone) RegisterTask(registerMode);
+    if (registerMode != kRegisterNone) RegisterTask(effect_front_switch ? kRegisterFront : registerMode);
 }
 
 CEffect::CEffect(double elapsed) : CEffect(kDefaultEffectLayer, kUpdateOrdinary, 1, elapsed, kRegisterSlot) {}

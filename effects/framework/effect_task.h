@@ -97,6 +97,20 @@ extern std::uint32_t EffectDrawMask;
 extern std::int32_t CurrentDrawLayer;
 // While set, new tasks and particles get update mask 2 (a requested -1 stays -1).
 extern bool ActorEffectFlag;
+// While set, a new task that registers itself goes to the front of the table and a new billboard
+// of render type 1 takes type 2: what battle decorations spawn is kept apart from the floor's own.
+extern bool effect_front_switch;
+// Sets the front switch for a scope and puts the previous value back, also when the spawn throws.
+class effect_front_scope_t {
+public:
+    explicit effect_front_scope_t(bool on) : previous_(effect_front_switch) { effect_front_switch = on; }
+    ~effect_front_scope_t() { effect_front_switch = previous_; }
+    effect_front_scope_t(const effect_front_scope_t&) = delete;
+    effect_front_scope_t& operator=(const effect_front_scope_t&) = delete;
+
+private:
+    bool previous_;
+};
 // The volume of the task being updated; sounds started from it play at that volume.
 extern std::int32_t EffectVolumePercent;
 

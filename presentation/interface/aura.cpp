@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/framework/effect_task.h"
 #include "effects/spawners/aura_spawners.h"
 #include "framework/camera.h"
 #include "framework/core.h"
@@ -153,6 +154,7 @@ ring_aura_t::ring_aura_t(const std::shared_ptr<actor_t>& actor, const singlyinf_
 
 void ring_aura_t::emit(const D3DXVECTOR3& position, aura_params_t pair, float size)
 {
+    const effect_front_scope_t front(!widget_flag);
     const float radius = size * pair.a;
     switch (ring) {
     case pulse_ring_t::smoke: SpawnDustRing(position, radius, pair.b * kSmokeSize); break;
@@ -179,6 +181,7 @@ resident_aura_t::resident_aura_t(const std::shared_ptr<actor_t>& actor, aura_par
         return;
     const auto& play = puppet::Links().play_effect;
     if (play) {
+        const effect_front_scope_t front(!widget_flag);
         puppet::effect_request_t request;
         request.number = record->effect_no;
         request.position = place.position;

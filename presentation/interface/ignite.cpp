@@ -6,6 +6,7 @@
 
 #include "base/random.h"
 
+#include "effects/framework/effect_task.h"
 #include "framework/core.h"
 #include "presentation/interface/actor.h"
 #include "presentation/interface/command.h"
@@ -89,6 +90,7 @@ void ignite_actor(actor_t& actor, bool on, bool at_once)
 void vanish_puffs(const D3DXVECTOR3& at, float size)
 {
     puppet::links_t& links = puppet::Links();
+    const effect_front_scope_t front(true);
     for (const auto& [rise, depth] : {std::pair{1.0f, 3.3f}, std::pair{2.0f, 6.65f}}) {
         for (int i = 0; i < 4; ++i) {
             const float up = scatter(size);

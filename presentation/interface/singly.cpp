@@ -3,9 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/random.h"
+#include "effects/framework/effect_task.h"
 #include "framework/core.h"
 #include "framework/suicider.h"
-#include "base/random.h"
 #include "presentation/interface/actor_table.h"
 #include "presentation/interface/geometry.h"
 #include "presentation/interface/implement.h"
@@ -90,6 +91,7 @@ void start_entries(core::core_t& core, const std::vector<singly_entry_t>& entrie
         request.number = effect_no;
         request.position = entry.at;
         request.scale = sized ? entry.scale : 1.0f;
+        const effect_front_scope_t front(true);
         if (std::unique_ptr<puppet::effect_body_t> body = play(request))
             keeper->bodies.push_back(std::move(body));
     }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "effect_test_support.h"
+#include "effects/framework/billboard.h"
 
 namespace rothmel::test {
 namespace {
@@ -103,6 +106,34 @@ TEST_F(effect_task_test, tasks_made_while_the_actor_flag_is_set_get_the_actor_bi
     ActorEffectFlag = false;
     EXPECT_EQ(actor->UpdateMask, kUpdateActor);
     EXPECT_EQ(everything->UpdateMask, kAllBits);
+}
+
+TEST_F(effect_task_test, while_the_front_switch_is_on_new_tasks_go_first_and_plain_billboards_take_the_second_kind)
+{
+    new probe_task_t(16, 1, 0.0, kRegisterSlot);
+    new probe_task_t(16, 1, 0.0, kRegisterSlot);
+    probe_task_t* front = nullptr;
+    probe_task_t* unregistered = nullptr;
+    std::unique_ptr<CBillboard> plain, other;
+    {
+        const effect_front_scope_t on(true);
+        front = new probe_task_t(16, 1, 0.0, kRegisterSlot);
+        unregistered = new probe_task_t(16, 1, 0.0, kRegisterNone);
+        const PrimitiveDesc desc(D3DXVECTOR3(0.0f, 0.0f, 5.0f), D3DXVECTOR2(1.0f, 1.0f), ~0u);
+        plain = std::make_unique<CBillboard>(desc, 1.0, 1);
+        other = std::make_unique<CBillboard>(desc, 1.0, 5);
+        {
+            const effect_front_scope_t off(false);
+            EXPECT_FALSE(effect_front_switch);
+        }
+        EXPECT_TRUE(effect_front_switch) << "an inner scope puts the outer value back";
+    }
+    EXPECT_FALSE(effect_front_switch);
+    EXPECT_EQ(front->TaskSlot, 0);
+    EXPECT_FALSE(unregistered->Registered()) << "a task that asks for no register mode stays out";
+    delete unregistered;
+    EXPECT_EQ(plain->RenderType, 2);
+    EXPECT_EQ(other->RenderType, 5);
 }
 
 TEST_F(effect_task_test, layers_draw_in_their_passes)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/framework/effect_task.h"
 #include "framework/scene_links.h"
 #include "interface_fixture.h"
 #include "presentation/puppet/puppet.h"
@@ -83,6 +84,7 @@ protected:
         saved_ = puppet::Links();
         puppet::Links().smoke_puff = [this](const float position[3], float size) {
             puffs_.push_back({position[0], position[1], position[2], size});
+            front_.push_back(effect_front_switch);
         };
         puppet::Links().play_sound = [this](std::u16string_view name, float) { sounds_.emplace_back(name); };
     }
@@ -90,8 +92,16 @@ protected:
 
     puppet::links_t saved_;
     std::vector<std::array<float, 4>> puffs_;
+    std::vector<bool> front_;
     std::vector<std::u16string> sounds_;
 };
+
+TEST_F(VanishPuffs, SpawnInFrontOfTheFloorsEffectsAndPutTheSwitchBack)
+{
+    vanish_puffs(D3DXVECTOR3(0.0f, 0.0f, 0.0f), 1.0f);
+    EXPECT_EQ(front_, std::vector<bool>(8, true));
+    EXPECT_FALSE(effect_front_switch);
+}
 
 TEST_F(VanishPuffs, SizeZeroPutsEightPuffsAtTheFixedOffsets)
 {
