@@ -131,6 +131,7 @@ void actor_t::build_shape(const presentation::unit_view_t& unit)
         facing = puppet->main_part->facing - turn_offset;
     }
     puppet->offset = {0.0f, record.vertical_offset * unit.scale, record.depth_offset};
+    puppet->sprite_layout_hint = kActorLayoutHint;
     puppet->set_front_bias(record.front_bias, 1.0f);
     dress_puppet(record);
     tilt = puppet->tilt;

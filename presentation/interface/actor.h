@@ -23,6 +23,9 @@
 
 namespace rothmel::Interface {
 
+// The layout hint every actor's puppet carries: its sprite stands upright, cut at the ground.
+inline constexpr float kActorLayoutHint = 0.01f;
+
 class visibility_fade_t;
 class conditions_t;
 class footer_t;

@@ -131,6 +131,7 @@ void hug_t::restore_hugger()
     body.tilt = hugger->tilt;
     if (body.main_part)
         body.main_part->facing = hugger->facing + hugger->turn_offset;
+    body.sprite_layout_hint = kActorLayoutHint;
     body.set_front_bias(hugger->record()->front_bias, 1.0f);
 }
 

@@ -7,6 +7,7 @@ void carry_place(const puppet::implement_t& from, puppet::implement_t& to)
     to.base_position = from.base_position;
     to.offset = from.offset;
     to.tilt = from.tilt;
+    to.sprite_layout_hint = from.sprite_layout_hint;
     if (from.main_part && to.main_part)
         to.main_part->facing = from.main_part->facing;
 }

@@ -20,7 +20,7 @@ std::vector<std::shared_ptr<T>> live_sources(const std::unique_ptr<puppet::sourc
     return live;
 }
 
-// Place, offset, tilt and turn.
+// Place, offset, tilt, the sprite's layout hint and turn.
 void carry_place(const puppet::implement_t& from, puppet::implement_t& to);
 // Registers alpha values with the puppet beside its own.
 void add_alpha_sources(puppet::implement_t& to, const std::vector<std::shared_ptr<double>>& alphas);

@@ -27,6 +27,8 @@ struct part_pose_t {
     float tilt = 0.0f;   // radians about the facing's sideways axis
     float pivot = 0.0f;  // height of the tilt's pivot at scale 1
     std::uint32_t colour = 0xFFFFFFFFu;
+    // A number stands a sprite upright and cuts it at the ground plane; NaN leaves it free.
+    float layout_hint = std::numeric_limits<float>::quiet_NaN();
 };
 
 class holder_t : noncopyable {

@@ -128,6 +128,7 @@ implement_t::implement_t(const implement_t& source, std::unique_ptr<holder_t> pa
       offset(source.offset),
       tilt(source.tilt),
       tilt_pivot(source.tilt_pivot),
+      sprite_layout_hint(source.sprite_layout_hint),
       position(source.position),
       drawn_scale_x(source.drawn_scale_x),
       drawn_scale_y(source.drawn_scale_y),

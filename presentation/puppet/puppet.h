@@ -235,6 +235,8 @@ public:
     D3DXVECTOR3 offset{0.0f, 0.0f, 0.0f};
     float tilt = 0.0f;
     float tilt_pivot = 0.0f;
+    // Handed to the sprite body at placement (see part_pose_t::layout_hint).
+    float sprite_layout_hint = kNaNf;
     // Computed by the placement.
     D3DXVECTOR3 position{0.0f, 0.0f, 0.0f};
     float drawn_scale_x = 1.0f;

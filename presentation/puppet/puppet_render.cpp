@@ -127,7 +127,7 @@ bool implement_t::prepare_render(const render::param_t* param)
     drawn_scale_y = scale * scale_y;
     position = D3DXVECTOR3(drawn_scale_x * offset.x + base_position.x, drawn_scale_y * offset.y + base_position.y,
                            drawn_scale_x * offset.z + base_position.z);
-    part_pose_t pose{position, drawn_scale_x, drawn_scale_y, tilt, tilt_pivot / scale, drawn_colour};
+    part_pose_t pose{position, drawn_scale_x, drawn_scale_y, tilt, tilt_pivot / scale, drawn_colour, sprite_layout_hint};
     if (param != nullptr && param->view != nullptr) {
         D3DXVECTOR3 projected;
         D3DXVec3TransformCoord(&projected, &position, &param->view->view_projection);

@@ -259,6 +259,10 @@ void sprite_part_t::place(const part_pose_t& pose)
     sprite_->colour = pose.colour;
     sprite_->rotation = drawn_mirrored_ ? -pose.tilt : pose.tilt;
     sprite_->pivotY = pose.pivot;
+    if (std::isnan(pose.layout_hint))
+        sprite_->flags &= ~sprite::kSpriteSubpixel;
+    else
+        sprite_->flags |= sprite::kSpriteSubpixel;
 }
 
 void sprite_part_t::draw_part(const render::param_t& param, std::uint32_t alpha)

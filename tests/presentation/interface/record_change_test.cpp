@@ -75,6 +75,7 @@ TEST_F(RecordChange, NewBodyStandsWhereTheOldOneStoodAndAnswersForTheNewRecord)
     actor->set_base_position(world(3, 4) + D3DXVECTOR3(0.0f, 2.0f, 0.0f));
     const std::weak_ptr<puppet::implement_t> old_body = actor->puppet.runtime;
     const float old_turn = body(actor).main_part->facing;
+    EXPECT_FLOAT_EQ(body(actor).sprite_layout_hint, kActorLayoutHint);
     EXPECT_FLOAT_EQ(actor->width(), 5.0f);
 
     modify(1, kWideRecord, 2.0f, 1.0f, 0);
@@ -82,6 +83,7 @@ TEST_F(RecordChange, NewBodyStandsWhereTheOldOneStoodAndAnswersForTheNewRecord)
     EXPECT_EQ(actor->record()->id, kWideRecord);
     EXPECT_EQ(body(actor).base_position, world(3, 4) + D3DXVECTOR3(0.0f, 2.0f, 0.0f));
     EXPECT_FLOAT_EQ(body(actor).main_part->facing, old_turn);
+    EXPECT_FLOAT_EQ(body(actor).sprite_layout_hint, kActorLayoutHint) << "every actor's body stands upright";
     EXPECT_FLOAT_EQ(body(actor).scale, 2.0f) << "size times the record's scale";
     EXPECT_FLOAT_EQ(actor->base_scale(), 2.0f);
     // Extents grow with the size against the unit's own scale.

@@ -68,6 +68,18 @@ TEST(SpritePart, TurningSwitchesTheVariantInPlace)
     EXPECT_TRUE(part.playing);
 }
 
+TEST(SpritePart, ALayoutHintStandsTheSpriteUprightAndNaNFreesItAgain)
+{
+    sprite_part_t part(sprite_with({"RUN_0"}), 0);
+    part_pose_t pose;
+    pose.layout_hint = 0.01f;
+    part.place(pose);
+    EXPECT_NE(part.sprite()->flags & sprite::kSpriteSubpixel, 0u);
+    pose.layout_hint = kNaN;
+    part.place(pose);
+    EXPECT_EQ(part.sprite()->flags & sprite::kSpriteSubpixel, 0u);
+}
+
 TEST(SpritePart, CountedPlayStopsAfterItsRepeats)
 {
     sprite_part_t part(sprite_with({"HIT"}), 0);
