@@ -25,17 +25,6 @@ std::optional<float> float_from_double(double value)
     return static_cast<float>(value);
 }
 
-std::int32_t saturate_to_int(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0)
-        return std::numeric_limits<std::int32_t>::max();
-    if (value <= -2147483648.0)
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
-}
-
 std::uint32_t count_decimal_digits(std::uint32_t value)
 {
     std::uint32_t digits = 1;

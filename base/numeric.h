@@ -16,10 +16,6 @@ std::uint32_t count_decimal_digits(std::uint32_t value);
 // otherwise become an infinity (infinities and NaN stay what they are).
 std::optional<float> float_from_double(double value);
 
-// A double as an int the way HP and similar counts are shown: truncated toward zero, limited to
-// the int range, NaN as 0.
-std::int32_t saturate_to_int(double value);
-
 }  // namespace rothmel
 
 // x mapped linearly from [a, b] to [c, d]; d when a = b, c when c = d.

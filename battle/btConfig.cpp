@@ -15,17 +15,6 @@ namespace {
 
 constexpr std::string_view source_path = "battle/btConfig";
 
-std::int32_t saturate_int32(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0)
-        return std::numeric_limits<std::int32_t>::max();
-    if (value <= -2147483648.0)
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
-}
-
 std::uint32_t truncate_uint32(double value) { return static_cast<std::uint32_t>(truncate_to_int64(value)); }
 
 std::string real_text(double value)
@@ -46,7 +35,7 @@ Target convert(const config::value_t& value)
                 throw config::monostate_exception();
             } else if constexpr (std::is_same_v<Target, std::int32_t>) {
                 if constexpr (std::is_floating_point_v<stored_t>)
-                    return saturate_int32(stored);
+                    return truncate_to_int32(stored);
                 else
                     return static_cast<std::int32_t>(stored);
             } else if constexpr (std::is_same_v<Target, std::uint32_t>) {

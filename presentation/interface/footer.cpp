@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/settings_values.h"
-#include "base/numeric.h"
+#include "base/stored_values.h"
 #include "framework/core.h"
 #include "framework/frame.h"
 #include "framework/input_bindings.h"
@@ -156,7 +156,7 @@ bool footer_t::hp_t::update(footer_t& footer, std::int32_t value)
         add_child(footer, gauge, kGaugeOrder);
         made = true;
     }
-    gauge->set_value(saturate_to_int(animator.value));
+    gauge->set_value(truncate_to_int32(animator.value));
     return made;
 }
 
@@ -208,7 +208,7 @@ void footer_t::set_hp(const actorinf_t& record, std::int32_t mode, double maximu
         return;
     const double m = maximum >= 1.0 ? maximum : 1.0;
     const double v = current >= 1.0 ? std::min(current, m) : 0.0;
-    const std::int32_t percent = saturate_to_int(v * 100.0 / m);
+    const std::int32_t percent = truncate_to_int32(v * 100.0 / m);
     const bool alternative = mode == 1;
     if (!gauge) {
         gauge = std::make_shared<hp_t>();
@@ -225,7 +225,7 @@ void footer_t::set_hp(const actorinf_t& record, std::int32_t mode, double maximu
     }
     if (!numbered_kind)
         return;
-    const std::int32_t n = v < 1.0 ? 0 : std::max(1, saturate_to_int(v));
+    const std::int32_t n = v < 1.0 ? 0 : std::max(1, truncate_to_int32(v));
     set_text(decimal_text(n), true, alternative ? kAlternativeNumber : kWhite);
 }
 

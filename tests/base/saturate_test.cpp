@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "base/numeric.h"
+#include "base/stored_values.h"
 
 namespace rothmel {
 namespace {
@@ -28,7 +28,7 @@ TEST(SaturateToInt, TruncatesAndLimits)
         {2147483646.9, 2147483646},
     };
     for (const saturate_case_t& c : cases)
-        EXPECT_EQ(saturate_to_int(c.value), c.expected) << c.value;
+        EXPECT_EQ(truncate_to_int32(c.value), c.expected) << c.value;
 }
 
 }  // namespace
