@@ -1,6 +1,7 @@
 #include "effects/weapon_stage.h"
 
 #include "effects/classes/drain.h"
+#include "effects/classes/explosion.h"
 #include "effects/classes/knife_skill.h"
 #include "effects/classes/machine_gun.h"
 #include "effects/classes/ring_column.h"
@@ -10,6 +11,7 @@
 #include "effects/classes/trap.h"
 #include "effects/effect_showcase.h"
 #include "effects/framework/effect_request.h"
+#include "effects/spawners/eruption_spawners.h"
 
 namespace {
 
@@ -111,6 +113,16 @@ const std::vector<effect_show_t>& WeaponShows()
              SpawnDrainGreenDelayed(body + D3DXVECTOR3(0.0f, 0.0f, 3.0f * kWeaponSize), body, kWeaponSize / 4.0f, 1.2);
              SpawnVioletMotes(kWeaponGround, kWeaponSize);
          }},
+        {"CExplosion", [](owned_effects_t&) {
+             EffectRequest blast;
+             blast.position = Aside(-2.0f);
+             blast.scale = kWeaponSize / 2.0f;
+             SpawnExplosionBlast(blast);
+             new efEffect::CExplosion(Aside(0.0f), kWeaponSize / 2.0f, false, 0.3f, 7);
+             efCatalogue::SpawnFireBurstStreaked(Aside(2.0f) + D3DXVECTOR3(0.0f, kWeaponSize / 2.0f, 0.0f), kWeaponSize / 2.0f);
+             SpawnExplosionSmoke(Aside(2.0f), kWeaponSize / 4.0f, 1.0, 0.0);
+         }},
+        {"SpawnCrushField", [](owned_effects_t&) { SpawnCrushField(kWeaponGround); }},
     };
     return shows;
 }

@@ -4,8 +4,12 @@
 #include <cstdlib>
 
 #include "effects/classes/crush.h"
+#include "effects/classes/fire_storm.h"
+#include "effects/classes/glaciation.h"
 #include "effects/classes/slash.h"
+#include "effects/classes/wind.h"
 #include "effects/framework/effect_resources.h"
+#include "effects/framework/lightning.h"
 #include "effects/framework/particle_kinds.h"
 #include "effects/framework/sound_effect.h"
 #include "effects/spawners/basic_spawners.h"
@@ -66,6 +70,20 @@ void ThrowDrop(const D3DXVECTOR3& p, bool depthTest, float size, float height, b
     Fly(*drop, {c * d.x * v, w + c * d.y, c * d.z * v}, {0.0f, -10.0f, 0.0f});
     Envelope(*drop, 0.0f, 0.7f);
     Start(drop, depthTest, startElapsed);
+}
+
+// A pillar of three bolts from 40 units above the cell down to it, a glow and a thunder ball.
+void RaiseLightningPillar(const D3DXVECTOR3& cell, double startElapsed)
+{
+    const D3DXVECTOR3 top = cell + D3DXVECTOR3(0.0f, 40.0f, 0.0f);
+    const D3DXVECTOR3 middle = cell + D3DXVECTOR3(0.0f, 20.0f, 0.0f);
+    for (const float width : {0.8f, 0.4f, 0.4f}) {
+        auto* bolt = new CLightningVolt(top, middle, cell, width, 0.0f, 0, 1.0);
+        bolt->Taper = true;
+        bolt->Elapsed = startElapsed;
+    }
+    Start(NewBillboard(u"circle_11", cell, 0.7, 6.5f, 0x806464C8u, 5), false, startElapsed);
+    if (CThunderBall* ball = NewThunderBall(cell, 2.5f, 0.7f, true, 1.0)) ball->Elapsed = startElapsed;
 }
 
 }  // namespace
@@ -134,4 +152,24 @@ void SpawnRockDiamondLarge(const D3DXVECTOR3& p, float scale)
     const float c = scale / 12.0f;
     ForEachDiamondCell(4, [&](int i, int j) { RaiseRock(CellPoint(p, i, j, c), (2.0f - 0.5f * Ring(i, j)) * c); });
     for (const char16_t* name : {u"ef077", u"ef073", u"ef810", u"ef803", u"ef806"}) PlaySE(name, 100, 0.0);
+}
+
+void SpawnCrushField(const D3DXVECTOR3& p)
+{
+    constexpr double kFieldStart = -0.3;
+    new efEffect::CFireStorm(p, false, 2.0f);
+    new efEffect::CGlaciation(p, 0.6, 0.0, 1.0f);
+    ForEachDiamondCell(4, [&](int i, int j) {
+        const D3DXVECTOR3 cell = CellPoint(p, i, j, 1.0f);
+        const float ring = Ring(i, j);
+        if (ring == 2.0f) RaiseLightningPillar(cell, kFieldStart);
+        if (ring == 0.0f || ring == 3.0f) RaiseRock(cell, ring == 0.0f ? 1.2f : 0.8f)->Elapsed = kFieldStart;
+    });
+    for (int j = 0; j < 8; ++j) {
+        const double lifetime = 1.6 + 0.4 * DrawUnit();
+        if (CBillboard* swirl = SpawnWindSwirl(p, 30.0f, 0.0f, 0x64FFFFFFu, 2, lifetime)) swirl->Elapsed = -0.2 * j;
+    }
+    for (const char16_t* name : {u"ef153", u"ef931", u"ef930", u"ef803", u"ef073", u"ef810", u"ef806"}) PlaySE(name, 100, 0.3);
+    PlaySE(u"ef077", 100, 0.0);
+    PlaySE(u"ef121", 100, 0.0);
 }

@@ -1,7 +1,8 @@
 // Earth bursts: an eruption is a rising column, two growing rings and eight drops thrown up under
 // gravity; the diamond and grid spawners lay eruptions out on ground cells five cell units apart,
 // row by row, each row starting 0.02 s after the one before. The crush spawners raise breaking
-// rocks on such cells, the centre rock the largest.
+// rocks on such cells, the centre rock the largest; the crush field adds a fire storm, a
+// glaciation, lightning pillars and wind swirls to its rocks.
 #pragma once
 #include <cstdint>
 
@@ -22,3 +23,7 @@ void SpawnCrushBreak(const D3DXVECTOR3& p, float scale, double baseDelay);
 void SpawnRockDiamond(const D3DXVECTOR3& p, float scale);
 // Rocks on the 25 cells of a diamond of size 4, then five sounds.
 void SpawnRockDiamondLarge(const D3DXVECTOR3& p, float scale);
+// A fire storm and a glaciation at once; 0.3 s later rocks on the centre and the cells three
+// steps out, lightning pillars on the cells two steps out; eight wind swirls 0.2 s apart and nine
+// sounds.
+void SpawnCrushField(const D3DXVECTOR3& p);

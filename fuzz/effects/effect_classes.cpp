@@ -18,6 +18,7 @@
 #include "effects/classes/drain.h"
 #include "effects/classes/enchant.h"
 #include "effects/classes/explode.h"
+#include "effects/classes/explosion.h"
 #include "effects/classes/falling_strike.h"
 #include "effects/classes/field_markers.h"
 #include "effects/classes/fire_breath.h"
@@ -813,6 +814,33 @@ const std::vector<maker_t>& Makers()
             const D3DXVECTOR3 at = in.point();
             SpawnRingPentagon(at, in.number());
         },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const bool sound = (in.byte() & 1u) != 0;
+            const float flash = in.number();
+            new efEffect::CExplosion(at, size, sound, flash, static_cast<std::int32_t>(in.word()));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            const double lifetime = in.number();
+            SpawnExplosionSmoke(at, scale, lifetime, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnExplosionSparks(at, in.number());
+        },
+        [](reader_t& in) { SpawnExplosionBlast(in.request()); },
+        [](reader_t& in) {
+            const bool streaked = (in.byte() & 1u) != 0;
+            const D3DXVECTOR3 at = in.point();
+            if (streaked)
+                efCatalogue::SpawnFireBurstStreaked(at, in.number());
+            else
+                efCatalogue::SpawnFireBurst(at, in.number());
+        },
+        [](reader_t& in) { SpawnCrushField(in.point()); },
     };
     return makers;
 }
