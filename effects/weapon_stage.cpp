@@ -4,6 +4,7 @@
 #include "effects/classes/explosion.h"
 #include "effects/classes/knife_skill.h"
 #include "effects/classes/machine_gun.h"
+#include "effects/classes/poison.h"
 #include "effects/classes/ring_column.h"
 #include "effects/classes/rotate_blow.h"
 #include "effects/classes/spider_web.h"
@@ -123,6 +124,13 @@ const std::vector<effect_show_t>& WeaponShows()
              SpawnExplosionSmoke(Aside(2.0f), kWeaponSize / 4.0f, 1.0, 0.0);
          }},
         {"SpawnCrushField", [](owned_effects_t&) { SpawnCrushField(kWeaponGround); }},
+        {"CBatPoison", [](owned_effects_t&) {
+             SpawnPoisonBurst(Aside(-2.0f), kWeaponSize / 2.0f);
+             SpawnPoisonPair(Aside(0.0f), kWeaponSize / 2.0f);
+             SpawnPoisonMist(Aside(2.0f), kWeaponSize / 2.0f);
+             SpawnPoisonSpiral(kWeaponGround + D3DXVECTOR3(0.0f, kWeaponSize, 0.0f), kWeaponSize / 2.0f, kWeaponSize, 12.0f, 1.0);
+             SpawnSpiderWeb(Aside(0.0f) + D3DXVECTOR3(0.0f, kWeaponSize / 2.0f, -kWeaponSize), kWeaponSize / 2.0f);
+         }},
     };
     return shows;
 }

@@ -38,6 +38,7 @@
 #include "effects/classes/lightning_volt.h"
 #include "effects/classes/molotov.h"
 #include "effects/classes/needle_thrust.h"
+#include "effects/classes/poison.h"
 #include "effects/classes/ring_column.h"
 #include "effects/classes/rotate_blow.h"
 #include "effects/classes/sakura.h"
@@ -841,6 +842,43 @@ const std::vector<maker_t>& Makers()
                 efCatalogue::SpawnFireBurst(at, in.number());
         },
         [](reader_t& in) { SpawnCrushField(in.point()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const float height = in.number();
+            const std::uint32_t smoke = in.word();
+            const std::uint32_t bubbles = in.word();
+            new efEffect::CBatPoison(at, size, height, smoke, bubbles, static_cast<std::int32_t>(in.word()));
+        },
+        [](reader_t& in) {
+            const std::uint8_t kind = in.byte();
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            if (kind % 4 == 0) SpawnPoisonCloud(at, scale);
+            if (kind % 4 == 1) SpawnPoisonMist(at, scale);
+            if (kind % 4 == 2) SpawnPoisonBurst(at, scale);
+            if (kind % 4 == 3) SpawnPoisonPair(at, scale);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            const float size = in.number();
+            const float spread = in.number();
+            const auto renderType = static_cast<std::int32_t>(in.word());
+            const double lifetime = in.number();
+            SpawnPoisonPuff(at, colour, size, spread, renderType, lifetime, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const float radius = in.number();
+            const float turn = in.number();
+            SpawnPoisonSpiral(at, size, radius, turn, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnSpiderWeb(at, in.number());
+        },
     };
     return makers;
 }
