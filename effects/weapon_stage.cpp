@@ -1,5 +1,7 @@
 #include "effects/weapon_stage.h"
 
+#include "effects/classes/cure.h"
+#include "effects/classes/downer.h"
 #include "effects/classes/drain.h"
 #include "effects/classes/explosion.h"
 #include "effects/classes/knife_skill.h"
@@ -8,11 +10,14 @@
 #include "effects/classes/ring_column.h"
 #include "effects/classes/rotate_blow.h"
 #include "effects/classes/spider_web.h"
+#include "effects/classes/status_clouds.h"
 #include "effects/classes/sword_skill.h"
 #include "effects/classes/trap.h"
+#include "effects/classes/wind.h"
 #include "effects/effect_showcase.h"
 #include "effects/framework/effect_request.h"
 #include "effects/spawners/eruption_spawners.h"
+#include "effects/spawners/status_rings.h"
 
 namespace {
 
@@ -130,6 +135,30 @@ const std::vector<effect_show_t>& WeaponShows()
              SpawnPoisonMist(Aside(2.0f), kWeaponSize / 2.0f);
              SpawnPoisonSpiral(kWeaponGround + D3DXVECTOR3(0.0f, kWeaponSize, 0.0f), kWeaponSize / 2.0f, kWeaponSize, 12.0f, 1.0);
              SpawnSpiderWeb(Aside(0.0f) + D3DXVECTOR3(0.0f, kWeaponSize / 2.0f, -kWeaponSize), kWeaponSize / 2.0f);
+         }},
+        {"CBatFailItem", [](owned_effects_t&) {
+             new efEffect::CBatFailItem(Aside(-2.0f), kWeaponSize / 6.0f, 0.6f, 0xA0FFFFFFu, 0xA0000000u);
+             EffectRequest blind;
+             blind.position = Aside(-0.7f);
+             blind.scale = kWeaponSize / 2.0f;
+             NewBatBlind(blind);
+             SpawnBubbleBurst(Aside(0.7f), kWeaponSize / 2.0f);
+             SpawnWindHelix(Aside(2.0f), kWeaponSize / 2.0f, 1.5f * kWeaponSize, 0.0);
+         }},
+        {"CDowner", [](owned_effects_t&) {
+             SpawnStatDown(Aside(-2.0f), kWeaponSize / 4.0f);
+             SpawnStatDownOrange(Aside(0.0f), kWeaponSize / 4.0f);
+             SpawnStatDownCrosses(Aside(2.0f), kWeaponSize / 4.0f);
+         }},
+        {"SpawnSpiralRings", [](owned_effects_t&) {
+             SpawnSpiralRings(Aside(-2.0f), kWeaponSize / 2.0f);
+             SpawnShrinkingRings(Aside(0.0f), kWeaponSize / 2.0f);
+             SpawnPulsingRings(Aside(2.0f), kWeaponSize / 2.0f);
+         }},
+        {"CCureBadStatus", [](owned_effects_t&) {
+             SpawnCureShine(Aside(-2.0f), kWeaponSize);
+             SpawnCureRain(Aside(0.0f), kWeaponSize);
+             new efEffect::CCureBadStatus(Aside(2.0f), kWeaponSize, 0x78C8C832u, 1.0f);
          }},
     };
     return shows;

@@ -37,6 +37,22 @@ void RingMotion(CPrimitive& ring, float endSize, float rotation, float turns, do
     Envelope(ring, 0.2f, 0.8f);
 }
 
+// A wind ring circling its point at the orbit radius, the given turns a second of its life, from
+// the phase; null when it cannot be registered.
+CPrimitive* OrbitingWindRing(const D3DXVECTOR3& p, std::uint32_t colour, float startSize, float endSize,
+                             float orbitRadius, float phase, float turnsPerSecond, std::int32_t renderType,
+                             double lifetime)
+{
+    float rotation = 0.0f;
+    CPrimitive* ring = WindRing(p, colour, startSize, renderType, lifetime, rotation);
+    if (ring == nullptr) return nullptr;
+    const auto l = static_cast<float>(lifetime);
+    ring->SetChannel(kChannelPosition, OrbitMotion, EaseLinear, {phase, 0.0f, orbitRadius},
+                     {phase + turnsPerSecond * kEffectTwoPi * l, 0.0f, orbitRadius});
+    RingMotion(*ring, endSize, rotation, 2.0f, lifetime);
+    return ring;
+}
+
 }  // namespace
 
 bool TravellingOrbitMotion(float* out, const float* start, double elapsed, double lifetime,
@@ -55,14 +71,30 @@ bool TravellingOrbitMotion(float* out, const float* start, double elapsed, doubl
 bool SpawnWindRing(const D3DXVECTOR3& p, std::uint32_t colour, float startSize, float endSize, float orbitRadius,
                    float phase, std::int32_t renderType, double lifetime)
 {
-    float rotation = 0.0f;
-    CPrimitive* ring = WindRing(p, colour, startSize, renderType, lifetime, rotation);
-    if (ring == nullptr) return false;
-    const auto l = static_cast<float>(lifetime);
-    ring->SetChannel(kChannelPosition, OrbitMotion, EaseLinear, {phase, 0.0f, orbitRadius},
-                     {phase + kEffectPi * l, 0.0f, orbitRadius});
-    RingMotion(*ring, endSize, rotation, 2.0f, lifetime);
+    return OrbitingWindRing(p, colour, startSize, endSize, orbitRadius, phase, 0.5f, renderType, lifetime) != nullptr;
+}
+
+bool SpawnWindSpin(const D3DXVECTOR3& q, float startSize, float endSize, float orbitRadius, float startYaw,
+                   double lifetime, double delay)
+{
+    CPrimitive* streak = OrbitingWindRing(q, 0x50C86432u, startSize, endSize, orbitRadius, startYaw, 4.0f, 5, lifetime);
+    if (streak == nullptr) return false;
+    streak->Elapsed = -delay;
     return true;
+}
+
+void SpawnWindHelix(const D3DXVECTOR3& p, float size, float height, double delay)
+{
+    for (int i = 0; i < 60; ++i) {
+        const float f = static_cast<float>(i) / 60.0f;
+        const float z = (1.1f + 0.3f * DrawUnit()) * size * f;
+        const float h = std::sin(kEffectPi * f) * size / 5.0f;
+        const float a = 2.0f * kEffectTwoPi * f;
+        const double lifetime = 1.2 + 0.3 * DrawUnit();
+        SpawnWindSpin(p + D3DXVECTOR3(0.0f, f * height, 0.0f), z, z, h, a, lifetime, delay);
+        SpawnWindSpin(p + D3DXVECTOR3(0.0f, (1.0f - f) * height, 0.0f), z, z, h, a, lifetime, delay);
+    }
+    for (const char16_t* name : {u"ef073", u"ef810", u"ef098"}) PlaySE(name, 100, delay);
 }
 
 bool SpawnTravellingWindRing(const D3DXVECTOR3& p, float startSize, float endSize, float orbitRadius, float phase,

@@ -70,6 +70,13 @@ efEffect::CWindSonic* NewWindSonicBurst(const D3DXVECTOR3& position, float size)
 
 bool SpawnWindRing(const D3DXVECTOR3& p, std::uint32_t colour, float startSize, float endSize, float orbitRadius,
                    float phase, std::int32_t renderType, double lifetime);
+// An orange "wind_00" streak circling its point four times a second of its life at the orbit
+// radius, from the start yaw, after the delay; false when it could not be registered.
+bool SpawnWindSpin(const D3DXVECTOR3& q, float startSize, float endSize, float orbitRadius, float startYaw,
+                   double lifetime, double delay);
+// Two strands of sixty wind spins winding up and down a column of the height, widest at
+// mid-height, and three sounds, all after the delay.
+void SpawnWindHelix(const D3DXVECTOR3& p, float size, float height, double delay);
 bool SpawnTravellingWindRing(const D3DXVECTOR3& p, float startSize, float endSize, float orbitRadius, float phase,
                              float travel, double lifetime);
 CBillboard* SpawnWindSwirl(const D3DXVECTOR3& p, float startSize, float endSize, std::uint32_t colour,

@@ -14,7 +14,9 @@
 #include "effects/classes/combo.h"
 #include "effects/classes/critical_hit.h"
 #include "effects/classes/crush.h"
+#include "effects/classes/cure.h"
 #include "effects/classes/cutin.h"
+#include "effects/classes/downer.h"
 #include "effects/classes/drain.h"
 #include "effects/classes/enchant.h"
 #include "effects/classes/explode.h"
@@ -49,6 +51,7 @@
 #include "effects/classes/special_fire.h"
 #include "effects/classes/square_trap.h"
 #include "effects/classes/status.h"
+#include "effects/classes/status_clouds.h"
 #include "effects/classes/sword_skill.h"
 #include "effects/classes/thrust.h"
 #include "effects/classes/thunder.h"
@@ -73,6 +76,7 @@
 #include "effects/spawners/ice_spawners.h"
 #include "effects/spawners/impact_spawners.h"
 #include "effects/spawners/slash_impacts.h"
+#include "effects/spawners/status_rings.h"
 #include "graphics/device/d3d_application.h"
 #include "platform/gfx/gfx_log.h"
 #include "platform/gfx/recording_backend.h"
@@ -878,6 +882,72 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) {
             const D3DXVECTOR3 at = in.point();
             SpawnSpiderWeb(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const float height = in.number();
+            const std::uint32_t smoke = in.word();
+            new efEffect::CBatFailItem(at, size, height, smoke, in.word());
+        },
+        [](reader_t& in) { NewBatBlind(in.request()); },
+        [](reader_t& in) {
+            const bool burst = (in.byte() & 1u) != 0;
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const std::uint32_t colour = in.word();
+            // A signed byte: negative, empty and large clouds.
+            const auto count = static_cast<std::int8_t>(in.byte());
+            if (burst)
+                SpawnBubbleBurst(at, size);
+            else
+                SpawnBubbleCloud(at, size, colour, count);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float startSize = in.number();
+            const float endSize = in.number();
+            const float orbit = in.number();
+            const float yaw = in.number();
+            const double lifetime = in.number();
+            SpawnWindSpin(at, startSize, endSize, orbit, yaw, lifetime, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const float height = in.number();
+            SpawnWindHelix(at, size, height, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float unit = in.number();
+            const float radius = in.number();
+            new efEffect::CDowner(at, unit, radius, in.word());
+        },
+        [](reader_t& in) {
+            const std::uint8_t kind = in.byte();
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            if (kind % 6 == 0) SpawnStatDown(at, scale);
+            if (kind % 6 == 1) SpawnStatDownOrange(at, scale);
+            if (kind % 6 == 2) SpawnStatDownCrosses(at, scale);
+            if (kind % 6 == 3) SpawnSpiralRings(at, scale);
+            if (kind % 6 == 4) SpawnShrinkingRings(at, scale);
+            if (kind % 6 == 5) SpawnPulsingRings(at, scale);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const std::uint32_t colour = in.word();
+            new efEffect::CCureBadStatus(at, size, colour, in.number());
+        },
+        [](reader_t& in) {
+            const bool rain = (in.byte() & 1u) != 0;
+            const D3DXVECTOR3 at = in.point();
+            if (rain)
+                SpawnCureRain(at, in.number());
+            else
+                SpawnCureShine(at, in.number());
         },
     };
     return makers;

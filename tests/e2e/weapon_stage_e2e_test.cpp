@@ -19,7 +19,8 @@ TEST(WeaponStage, TheShowcasePlaysEveryWeaponEffectWithoutAnError)
     const std::vector<std::string> shows = {"CTrap", "CHokaku", "CSetTrap", "CGroundFire", "PlaySpiderWeb", "CSwordSkill", "CYayoiSkill7", "CHoumeizan",
                                             "CKnifeSkill", "CKnifeSkill04", "SpawnHeavyHit", "CRotateBlow",
                                             "CSkillHit1", "CMachineGun", "SpawnRingPillar", "CDrain",
-                                            "CExplosion", "SpawnCrushField", "CBatPoison"};
+                                            "CExplosion", "SpawnCrushField", "CBatPoison",
+                                            "CBatFailItem", "CDowner", "SpawnSpiralRings", "CCureBadStatus"};
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:weapons"}}, "weapons");
     const std::string window = WaitForGameWindow(60s);
