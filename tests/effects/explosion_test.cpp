@@ -59,6 +59,17 @@ TEST_F(explosion_test, a_flash_above_full_strength_keeps_its_colour_and_a_full_a
     EXPECT_EQ(ExplosionParticlesOf(5, 0xFF87CDEBu), 1u);
 }
 
+TEST_F(explosion_test, a_mesh_that_cannot_be_built_leaves_out_only_that_part)
+{
+    log().FailNext("CreateVertexBuffer", E_OUTOFMEMORY, 2);  // the first two dome bands
+    new efEffect::CExplosion(kBlastAt, 4.0f, false, 0.0f, 1);
+    UpdateEffects(0.0);
+    const auto models = TasksOf<CEffectModel>();
+    EXPECT_EQ(models.size(), 7u);
+    for (const CEffectModel* model : models) EXPECT_NE(model->Base.colour0 & 0x00FFFFFFu, 0u);  // no black band
+    EXPECT_EQ(ExplosionParticlesOf(5, 0xC8C86432u), 1u);  // the ground ring
+}
+
 TEST_F(explosion_test, a_long_frame_throws_all_its_missed_wind_pairs_in_the_palette_of_the_kind)
 {
     struct row_t {
