@@ -1,7 +1,7 @@
 // The blast of bombs and fire skills: on its first update six coloured dome bands, a ground ring
 // and three spinning tubes rise at one point, with an optional flash and sounds; then for 0.75 s
 // wind streaks are thrown out every 0.1 s. A small palette number picks one of five colour sets.
-// Beside it, the smoke, spark and ready-made burst spawners built from the same pieces.
+// Beside it, the smoke, spark and ready-made burst spawners built from the same particles.
 #pragma once
 #include <array>
 #include <cstdint>
