@@ -1,8 +1,11 @@
 #include "effects/weapon_stage.h"
 
+#include <cmath>
+
 #include "effects/classes/drain.h"
 #include "effects/classes/knife_skill.h"
 #include "effects/classes/machine_gun.h"
+#include "effects/classes/projectile.h"
 #include "effects/classes/ring_column.h"
 #include "effects/classes/rotate_blow.h"
 #include "effects/classes/spider_web.h"
@@ -110,6 +113,18 @@ const std::vector<effect_show_t>& WeaponShows()
              SpawnDrainPurpleDelayed(body + D3DXVECTOR3(3.0f * kWeaponSize, 0.0f, 0.0f), body, kWeaponSize / 4.0f, 0.6);
              SpawnDrainGreenDelayed(body + D3DXVECTOR3(0.0f, 0.0f, 3.0f * kWeaponSize), body, kWeaponSize / 4.0f, 1.2);
              SpawnVioletMotes(kWeaponGround, kWeaponSize);
+         }},
+        {"CProjectile", [](owned_effects_t&) {
+             // Every kind from its own point of the ring's edge to the centre, in two waves.
+             const D3DXVECTOR3 centre = kWeaponGround + D3DXVECTOR3(0.0f, kWeaponSize / 2.0f, 0.0f);
+             for (std::int32_t kind = 0; kind < efEffect::kProjectileKinds; ++kind) {
+                 const float angle = 0.62831855f * static_cast<float>(kind);
+                 const D3DXVECTOR3 edge = centre + D3DXVECTOR3(std::cos(angle), 0.0f, std::sin(angle)) * (2.5f * kWeaponSize);
+                 const D3DXVECTOR3 control = (edge + centre) * 0.5f + D3DXVECTOR3(0.0f, kWeaponSize, 0.0f);
+                 auto* shot = new efEffect::CProjectile(kind, edge, control, centre, kWeaponSize / 4.0f, 1.2);
+                 shot->Elapsed = kind % 2 == 0 ? 0.0 : -1.5;
+             }
+             SpawnArrowProjectile(Aside(-2.5f) + D3DXVECTOR3(0.0f, kWeaponSize, 0.0f), centre, kWeaponSize / 6.0f, 1.0);
          }},
     };
     return shows;

@@ -36,6 +36,7 @@
 #include "effects/classes/machine_gun.h"
 #include "effects/classes/lightning_volt.h"
 #include "effects/classes/molotov.h"
+#include "effects/classes/projectile.h"
 #include "effects/classes/needle_thrust.h"
 #include "effects/classes/ring_column.h"
 #include "effects/classes/rotate_blow.h"
@@ -812,6 +813,17 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) {
             const D3DXVECTOR3 at = in.point();
             SpawnRingPentagon(at, in.number());
+        },
+        [](reader_t& in) {
+            const auto kind = static_cast<std::int32_t>(in.word());
+            const D3DXVECTOR3 from = in.point(), control = in.point(), to = in.point();
+            const float size = in.number();
+            new efEffect::CProjectile(kind, from, control, to, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            const float size = in.number();
+            SpawnArrowProjectile(from, to, size, in.number());
         },
     };
     return makers;
