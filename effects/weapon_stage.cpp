@@ -3,16 +3,19 @@
 #include <cmath>
 
 #include "effects/classes/drain.h"
+#include "effects/classes/finishers.h"
 #include "effects/classes/knife_skill.h"
 #include "effects/classes/machine_gun.h"
 #include "effects/classes/projectile.h"
 #include "effects/classes/ring_column.h"
 #include "effects/classes/rotate_blow.h"
+#include "effects/classes/shear_hit.h"
 #include "effects/classes/spider_web.h"
 #include "effects/classes/sword_skill.h"
 #include "effects/classes/trap.h"
 #include "effects/effect_showcase.h"
 #include "effects/framework/effect_request.h"
+#include "effects/spawners/impact_bursts.h"
 
 namespace {
 
@@ -125,6 +128,34 @@ const std::vector<effect_show_t>& WeaponShows()
                  shot->Elapsed = kind % 2 == 0 ? 0.0 : -1.5;
              }
              SpawnArrowProjectile(Aside(-2.5f) + D3DXVECTOR3(0.0f, kWeaponSize, 0.0f), centre, kWeaponSize / 6.0f, 1.0);
+         }},
+        {"CShearHit", [](owned_effects_t&) {
+             const D3DXVECTOR3 high(0.0f, kWeaponSize, 0.0f);
+             SpawnShearHit(Aside(-2.0f) + high, kWeaponSize / 2.0f);
+             SpawnShearHitGreen(Aside(0.0f) + high, kWeaponSize / 2.0f);
+             SpawnBlastHit(Aside(2.0f) + high, false, kWeaponSize / 2.0f);
+             new efEffect::CShearHit(Aside(0.0f) + high * 2.0f, high, kWeaponSize / 4.0f);
+         }},
+        {"SpawnBlastHit", [](owned_effects_t&) { SpawnBlastHit(kWeaponGround + D3DXVECTOR3(0.0f, kWeaponSize, 0.0f), true, kWeaponSize); }},
+        {"CGodPower", [](owned_effects_t&) {
+             new efEffect::CGodPower(Aside(-1.5f), D3DXVECTOR3(0.0f, 1.0f, 0.0f), 6, kWeaponSize / 2.0f);
+             new efEffect::CGodPower(Aside(1.0f) + D3DXVECTOR3(0.0f, kWeaponSize, 0.0f), D3DXVECTOR3(1.0f, 0.2f, 0.0f), 2,
+                                     kWeaponSize / 2.0f);
+         }},
+        {"CSwordSkill04", [](owned_effects_t&) { new efEffect::CSwordSkill04(kWeaponGround, kWeaponSize); }},
+        {"CSwordSkill05", [](owned_effects_t&) { NewSwordSkill05(kWeaponGround, kWeaponSize); }},
+        {"SpawnTripleImpact", [](owned_effects_t&) {
+             const D3DXVECTOR3 high(0.0f, kWeaponSize, 0.0f);
+             SpawnTripleImpact(Aside(-2.0f) + high, 0x8CC85032u, kWeaponSize / 2.0f, 0.3f, 0xC8C85032u);
+             SpawnSpiralSlash(Aside(0.0f) + high, kWeaponSize / 2.0f, 0.0f);
+             SpawnSkillHitSmoke(Aside(2.0f), kWeaponSize / 2.0f);
+         }},
+        {"SpawnThunderBurst", [](owned_effects_t&) {
+             SpawnThunderBurst(Aside(-1.5f) + D3DXVECTOR3(0.0f, kWeaponSize, 0.0f), kWeaponSize / 2.0f);
+             SpawnRotateBlowBurst(Aside(1.5f), kWeaponSize / 2.0f);
+         }},
+        {"SpawnRockThrust", [](owned_effects_t&) {
+             SpawnRockThrust(Aside(-1.0f) + D3DXVECTOR3(0.0f, kWeaponSize / 2.0f, 0.0f), kWeaponSize, 1.5707964f);
          }},
     };
     return shows;

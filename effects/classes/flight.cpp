@@ -52,11 +52,16 @@ D3DXQUATERNION FlightTurn(float spin, const D3DXVECTOR3& d)
 
 D3DXMATRIX FlightWorld(float lead, float size, const D3DXQUATERNION& turn, const D3DXVECTOR3& p)
 {
-    D3DXMATRIX push, place;
-    D3DXMatrixTranslation(&push, 0.0f, lead, 0.0f);
-    const D3DXVECTOR3 scaling(size, size, size);
-    D3DXMatrixTransformation(&place, nullptr, nullptr, &scaling, nullptr, &turn, &p);
-    return push * place;
+    // The lead, scaling, turn and placement composed at once: every frame of every flying object
+    // builds one.
+    D3DXMATRIX world;
+    D3DXMatrixRotationQuaternion(&world, &turn);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) world.m[row][column] *= size;
+    world._41 = p.x + lead * world._21;
+    world._42 = p.y + lead * world._22;
+    world._43 = p.z + lead * world._23;
+    return world;
 }
 
 void DrawMeshWithWorld(D3DObject& mesh, const D3DXMATRIX& world)

@@ -203,8 +203,10 @@ bool CProjectile::Update(double dt)
     if (e >= FlightTime && SetOffImpact()) return false;
     if (e >= FlightTime + kRestAfterArrival) return false;
     const float t = Progress(e);
-    const D3DXVECTOR3 d = FlightDirection(Start, Control, End, t);
-    World = FlightWorld((1.0f - 0.8f * t) * AxisOffset, Size, Turn(t, d), FlightPathPoint(Start, Control, End, t));
+    const D3DXVECTOR3 p = FlightPathPoint(Start, Control, End, t);
+    D3DXVECTOR3 d = FlightPathPoint(Start, Control, End, t, true) - p;
+    D3DXVec3Normalize(&d, &d);
+    World = FlightWorld((1.0f - 0.8f * t) * AxisOffset, Size, Turn(t, d), p);
     // One batch a frame at most, however many steps a long frame crossed.
     if (Kind == kGlowArrow && CrossedTicks(e, dt, kTrailInterval) > 0) SpawnFlightSparks(World, d, Size);
     return true;

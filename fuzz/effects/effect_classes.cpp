@@ -20,6 +20,7 @@
 #include "effects/classes/explode.h"
 #include "effects/classes/falling_strike.h"
 #include "effects/classes/field_markers.h"
+#include "effects/classes/finishers.h"
 #include "effects/classes/fire_breath.h"
 #include "effects/classes/fire_shot.h"
 #include "effects/classes/fire_storm.h"
@@ -39,6 +40,7 @@
 #include "effects/classes/projectile.h"
 #include "effects/classes/needle_thrust.h"
 #include "effects/classes/ring_column.h"
+#include "effects/classes/shear_hit.h"
 #include "effects/classes/rotate_blow.h"
 #include "effects/classes/sakura.h"
 #include "effects/classes/skill_hit.h"
@@ -70,6 +72,7 @@
 #include "effects/spawners/eruption_spawners.h"
 #include "effects/spawners/hit_spawners.h"
 #include "effects/spawners/ice_spawners.h"
+#include "effects/spawners/impact_bursts.h"
 #include "effects/spawners/impact_spawners.h"
 #include "effects/spawners/slash_impacts.h"
 #include "graphics/device/d3d_application.h"
@@ -824,6 +827,61 @@ const std::vector<maker_t>& Makers()
             const D3DXVECTOR3 from = in.point(), to = in.point();
             const float size = in.number();
             SpawnArrowProjectile(from, to, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point(), second = in.point();
+            new efEffect::CShearHit(at, second, in.number());
+        },
+        [](reader_t& in) {
+            const bool green = (in.byte() & 1u) != 0;
+            const D3DXVECTOR3 at = in.point();
+            (green ? SpawnShearHitGreen : SpawnShearHit)(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const bool big = (in.byte() & 1u) != 0;
+            SpawnBlastHit(at, big, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point(), direction = in.point();
+            const auto count = static_cast<std::int32_t>(in.word());
+            new efEffect::CGodPower(at, direction, count, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            new efEffect::CSwordSkill04(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            NewSwordSkill05(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            const float size = in.number(), angle = in.number();
+            SpawnTripleImpact(at, colour, size, angle, in.word());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            SpawnSpiralSlash(at, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnSkillHitSmoke(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnThunderBurst(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnRotateBlowBurst(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            SpawnRockThrust(at, size, in.number());
         },
     };
     return makers;

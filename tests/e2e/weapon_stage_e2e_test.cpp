@@ -18,7 +18,9 @@ TEST(WeaponStage, TheShowcasePlaysEveryWeaponEffectWithoutAnError)
 {
     const std::vector<std::string> shows = {"CTrap", "CHokaku", "CSetTrap", "CGroundFire", "PlaySpiderWeb", "CSwordSkill", "CYayoiSkill7", "CHoumeizan",
                                             "CKnifeSkill", "CKnifeSkill04", "SpawnHeavyHit", "CRotateBlow",
-                                            "CSkillHit1", "CMachineGun", "SpawnRingPillar", "CDrain", "CProjectile"};
+                                            "CSkillHit1", "CMachineGun", "SpawnRingPillar", "CDrain", "CProjectile",
+                                            "CShearHit", "SpawnBlastHit", "CGodPower", "CSwordSkill04", "CSwordSkill05",
+                                            "SpawnTripleImpact", "SpawnThunderBurst", "SpawnRockThrust"};
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:weapons"}}, "weapons");
     const std::string window = WaitForGameWindow(60s);

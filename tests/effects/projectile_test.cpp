@@ -146,7 +146,7 @@ TEST_F(projectile_test, a_vertical_flight_turns_about_the_negative_x_axis)
         // Half a turn about -x keeps x and reverses z; about z it would reverse x.
         EXPECT_NEAR(x.x, 1.0f, 1e-5f) << down;
         EXPECT_NEAR(z.z, down ? -1.0f : 1.0f, 1e-5f) << down;
-        ClearTasks();
+        ::ClearTasks();
     }
 }
 
@@ -169,7 +169,7 @@ TEST_P(projectile_spin_test, short_flights_give_no_spin)
         UpdateEffects(flight / 4.0);
         EXPECT_FLOAT_EQ(projectile->Progress(projectile->Elapsed), 0.25f);
         const D3DXMATRIX world = projectile->World;
-        ClearTasks();
+        ::ClearTasks();
         return world;
     };
     const D3DXMATRIX tried = quarterWay(c.flight), still = quarterWay(1.0 / 256.0);
