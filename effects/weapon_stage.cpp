@@ -1,14 +1,19 @@
 #include "effects/weapon_stage.h"
 
+#include <cmath>
+
 #include "effects/classes/cure.h"
 #include "effects/classes/downer.h"
 #include "effects/classes/drain.h"
 #include "effects/classes/explosion.h"
+#include "effects/classes/finishers.h"
 #include "effects/classes/knife_skill.h"
 #include "effects/classes/machine_gun.h"
 #include "effects/classes/poison.h"
+#include "effects/classes/projectile.h"
 #include "effects/classes/ring_column.h"
 #include "effects/classes/rotate_blow.h"
+#include "effects/classes/shear_hit.h"
 #include "effects/classes/spider_web.h"
 #include "effects/classes/status_clouds.h"
 #include "effects/classes/sword_skill.h"
@@ -17,6 +22,7 @@
 #include "effects/effect_showcase.h"
 #include "effects/framework/effect_request.h"
 #include "effects/spawners/eruption_spawners.h"
+#include "effects/spawners/impact_bursts.h"
 #include "effects/spawners/status_rings.h"
 
 namespace {
@@ -159,6 +165,46 @@ const std::vector<effect_show_t>& WeaponShows()
              SpawnCureShine(Aside(-2.0f), kWeaponSize);
              SpawnCureRain(Aside(0.0f), kWeaponSize);
              new efEffect::CCureBadStatus(Aside(2.0f), kWeaponSize, 0x78C8C832u, 1.0f);
+         }},
+        {"CProjectile", [](owned_effects_t&) {
+             // Every kind from its own point of the ring's edge to the centre, in two waves.
+             const D3DXVECTOR3 centre = kWeaponGround + D3DXVECTOR3(0.0f, kWeaponSize / 2.0f, 0.0f);
+             for (std::int32_t kind = 0; kind < efEffect::kProjectileKinds; ++kind) {
+                 const float angle = 0.62831855f * static_cast<float>(kind);
+                 const D3DXVECTOR3 edge = centre + D3DXVECTOR3(std::cos(angle), 0.0f, std::sin(angle)) * (2.5f * kWeaponSize);
+                 const D3DXVECTOR3 control = (edge + centre) * 0.5f + D3DXVECTOR3(0.0f, kWeaponSize, 0.0f);
+                 auto* shot = new efEffect::CProjectile(kind, edge, control, centre, kWeaponSize / 4.0f, 1.2);
+                 shot->Elapsed = kind % 2 == 0 ? 0.0 : -1.5;
+             }
+             SpawnArrowProjectile(Aside(-2.5f) + D3DXVECTOR3(0.0f, kWeaponSize, 0.0f), centre, kWeaponSize / 6.0f, 1.0);
+         }},
+        {"CShearHit", [](owned_effects_t&) {
+             const D3DXVECTOR3 high(0.0f, kWeaponSize, 0.0f);
+             SpawnShearHit(Aside(-2.0f) + high, kWeaponSize / 2.0f);
+             SpawnShearHitGreen(Aside(0.0f) + high, kWeaponSize / 2.0f);
+             SpawnBlastHit(Aside(2.0f) + high, false, kWeaponSize / 2.0f);
+             new efEffect::CShearHit(Aside(0.0f) + high * 2.0f, high, kWeaponSize / 4.0f);
+         }},
+        {"SpawnBlastHit", [](owned_effects_t&) { SpawnBlastHit(kWeaponGround + D3DXVECTOR3(0.0f, kWeaponSize, 0.0f), true, kWeaponSize); }},
+        {"CGodPower", [](owned_effects_t&) {
+             new efEffect::CGodPower(Aside(-1.5f), D3DXVECTOR3(0.0f, 1.0f, 0.0f), 6, kWeaponSize / 2.0f);
+             new efEffect::CGodPower(Aside(1.0f) + D3DXVECTOR3(0.0f, kWeaponSize, 0.0f), D3DXVECTOR3(1.0f, 0.2f, 0.0f), 2,
+                                     kWeaponSize / 2.0f);
+         }},
+        {"CSwordSkill04", [](owned_effects_t&) { new efEffect::CSwordSkill04(kWeaponGround, kWeaponSize); }},
+        {"CSwordSkill05", [](owned_effects_t&) { NewSwordSkill05(kWeaponGround, kWeaponSize); }},
+        {"SpawnTripleImpact", [](owned_effects_t&) {
+             const D3DXVECTOR3 high(0.0f, kWeaponSize, 0.0f);
+             SpawnTripleImpact(Aside(-2.0f) + high, 0x8CC85032u, kWeaponSize / 2.0f, 0.3f, 0xC8C85032u);
+             SpawnSpiralSlash(Aside(0.0f) + high, kWeaponSize / 2.0f, 0.0f);
+             SpawnSkillHitSmoke(Aside(2.0f), kWeaponSize / 2.0f);
+         }},
+        {"SpawnThunderBurst", [](owned_effects_t&) {
+             SpawnThunderBurst(Aside(-1.5f) + D3DXVECTOR3(0.0f, kWeaponSize, 0.0f), kWeaponSize / 2.0f);
+             SpawnRotateBlowBurst(Aside(1.5f), kWeaponSize / 2.0f);
+         }},
+        {"SpawnRockThrust", [](owned_effects_t&) {
+             SpawnRockThrust(Aside(-1.0f) + D3DXVECTOR3(0.0f, kWeaponSize / 2.0f, 0.0f), kWeaponSize, 1.5707964f);
          }},
     };
     return shows;

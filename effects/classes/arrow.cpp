@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "effects/classes/explode.h"
+#include "effects/classes/flight.h"
 #include "effects/classes/sakura.h"
 #include "effects/classes/slash.h"
-#include "effects/framework/effect_math.h"
 #include "effects/framework/effect_resources.h"
 #include "effects/framework/screen_effects.h"
 #include "effects/framework/sound_effect.h"
@@ -16,8 +16,6 @@
 #include "effects/spawners/effect_draws.h"
 #include "effects/spawners/emission.h"
 #include "effects/spawners/hit_spawners.h"
-#include "graphics/device/state_guards.h"
-#include "graphics/model/d3d_object.h"
 
 namespace efEffect {
 namespace {
@@ -27,13 +25,6 @@ constexpr double kAfterFlight = 0.2;
 constexpr std::uint32_t kSparkBlue = 0xC86464C8u;
 
 std::uint32_t Pick(bool blue, std::uint32_t normal, std::uint32_t blueColour) { return blue ? blueColour : normal; }
-
-D3DXVECTOR3 Normalised(const D3DXVECTOR3& v)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3Normalize(&out, &v);
-    return out;
-}
 
 }  // namespace
 
@@ -90,17 +81,7 @@ CArrow::~CArrow()
     ReleaseD3DObjectRef(Mesh);
 }
 
-D3DXVECTOR3 CArrow::PathPoint(float t, bool lookAhead) const
-{
-    const D3DXVECTOR3 quarter = (End - Start) * 0.25f;
-    const bool first = t < 0.5f;
-    const D3DXVECTOR3 p0 = first ? Start : Apex;
-    const D3DXVECTOR3 q = first ? Apex - quarter : Apex + quarter;
-    const D3DXVECTOR3 p2 = first ? Apex : End;
-    float s = first ? 2.0f * t : 2.0f * t - 1.0f;
-    if (lookAhead) s += 0.1f;
-    return p0 + (q - p0) * (2.0f * s) + (p2 - q * 2.0f + p0) * (s * s);
-}
+D3DXVECTOR3 CArrow::PathPoint(float t, bool lookAhead) const { return FlightPathPoint(Start, Apex, End, t, lookAhead); }
 
 float CArrow::FlightFraction(double seconds) const
 {
@@ -165,7 +146,7 @@ void CArrow::AddBeamPoints(double dt)
         const D3DXVECTOR3 p = PathPoint(t);
         Beam->AddPoint(p);
         if (!(TrailSize > 0.0f) || !(tau + kBeamPointSpacing < FlightTime)) continue;
-        const D3DXVECTOR3 d = Normalised(PathPoint(t, true) - p);
+        const D3DXVECTOR3 d = FlightDirection(Start, Apex, End, t);
         for (int k = 0; k < 3; ++k) SpawnArrowTrail(p, d, 2.0f * BeamWidth, TrailSize, colour);
         if (Power >= 3) SpawnArrowTrailCore(p, d, TrailSize, {colour[0], colour[1], colour[2], 0.0f});
     }
@@ -175,42 +156,10 @@ D3DXVECTOR3 CArrow::Aim(float t)
 {
     const D3DXVECTOR3 p = PathPoint(t);
     if (Beam != nullptr) Beam->MoveHead(p);
-    const D3DXVECTOR3 d = Normalised(PathPoint(t, true) - p);
-    float angle = 0.0f;
-    const D3DXVECTOR3 axis = AxisAngleBetween(D3DXVECTOR3(0.0f, 1.0f, 0.0f), d, angle);
-    D3DXQUATERNION aim, spin, turn;
-    D3DXQuaternionRotationAxis(&aim, &axis, angle);
-    const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
-    const double turns = std::trunc(64.0 * FlightTime);
-    D3DXQuaternionRotationAxis(&spin, &up, static_cast<float>(turns * 3.141592653589793 * t));
-    D3DXQuaternionMultiply(&turn, &spin, &aim);
-    D3DXMATRIX push, place;
-    D3DXMatrixTranslation(&push, 0.0f, 3.0f * (1.0f - 0.8f * t), 0.0f);
-    const D3DXVECTOR3 scaling(Size, Size, Size);
-    D3DXMatrixTransformation(&place, nullptr, nullptr, &scaling, nullptr, &turn, &p);
-    World = push * place;
+    const D3DXVECTOR3 d = FlightDirection(Start, Apex, End, t);
+    const D3DXQUATERNION turn = FlightTurn(static_cast<float>(std::trunc(64.0 * FlightTime) * 3.141592653589793 * t), d);
+    World = FlightWorld(3.0f * (1.0f - 0.8f * t), Size, turn, p);
     return d;
-}
-
-void CArrow::SpawnChargedSparks(const D3DXVECTOR3& direction) const
-{
-    const D3DXVECTOR3 tip(World._41, World._42, World._43);
-    const float s = Size;
-    auto* core = new CBillboard(PrimitiveDesc(tip, D3DXVECTOR2(1.2f * s, 1.2f * s), kSparkBlue), 0.7, 5);
-    if (CBillboard* ball = StartParticle(u"ball_02", core)) SizeTo(*ball, 0.0f, 0.0f);
-    for (int k = 0; k < 2; ++k) {
-        const double lifetime = DrawBetween(0.8f, 1.0f);
-        const float w = DrawBetween(0.3f, 0.6f) * s;
-        auto* spark = StartParticle(u"cross_00", new CBillboard(PrimitiveDesc(tip, D3DXVECTOR2(w, w), kSparkBlue), lifetime, 5));
-        if (spark == nullptr) continue;
-        const float a = kEffectTwoPi * DrawUnit();
-        const float r = 8.0f - 4.0f * DrawUnit();
-        const float y = DrawBetween(-4.0f, 4.0f);
-        const D3DXVECTOR3 velocity(r * std::cos(a) * s + 6.0f * s * direction.x, y * s + 6.0f * s * direction.y,
-                                   r * std::sin(a) * s + 6.0f * s * direction.z);
-        Fly(*spark, velocity, D3DXVECTOR3(0.0f, -30.0f, 0.0f));
-        spark->SetChannel(kChannelAlpha, AnimLerp1, EaseRandomBlink, {0.0f});
-    }
 }
 
 bool CArrow::Update(double dt)
@@ -230,30 +179,15 @@ bool CArrow::Update(double dt)
     if (Beam != nullptr) AddBeamPoints(dt);
     const D3DXVECTOR3 d = Aim(FlightFraction(t));
     // At most once a frame, however many steps a long frame crossed.
-    if (Power >= 1 && CrossedTicks(t, dt, 0.02) > 0) SpawnChargedSparks(d);
+    if (Power >= 1 && CrossedTicks(t, dt, 0.02) > 0) SpawnFlightSparks(World, d, Size);
     return true;
 }
 
 bool CArrow::Draw()
 {
-    using namespace rothmel::device_state;
     if (Beam != nullptr && !BeamDone) Beam->Draw();
-    if (Mesh != nullptr) {
-        Mesh->worldMatrix = World;
-        Mesh->flags |= kObjectMatrixChanged;
-        Mesh->Update(0.0);
-        render_state_guard_t lighting(D3DRS_LIGHTING, 0, set_when::read);
-        Mesh->Render();
-    }
-    if (Glow != nullptr) {
-        Glow->Position = D3DXVECTOR3(World._41, World._42, World._43);
-        if (Glow->RenderType != 0) {
-            render_state_guard_t depth(D3DRS_ZENABLE, 0, set_when::read);
-            Glow->Draw();
-        } else {
-            Glow->Draw();
-        }
-    }
+    if (Mesh != nullptr) DrawMeshWithWorld(*Mesh, World);
+    if (Glow != nullptr) DrawHeldPicture(*Glow, World);
     return true;
 }
 

@@ -52,7 +52,6 @@ private:
     void AddBeamPoints(double dt);
     // Moves the beam's head and the mesh to the fraction of the flight; the flight direction.
     D3DXVECTOR3 Aim(float t);
-    void SpawnChargedSparks(const D3DXVECTOR3& direction) const;
 };
 
 // A flare a beam carries at its head: textured, fading in and out, ignoring depth; unregistered

@@ -49,7 +49,8 @@ CEffectModel* NewBladeTube(const blade_tube_t& tube)
     return model;
 }
 
-// A tube ring that widens and flattens while it turns a twentieth of a turn.
+}  // namespace
+
 CEffectModel* NewWideningRing(const D3DXVECTOR3& p, const D3DXVECTOR3& scale, const D3DXVECTOR3& endScale,
                               std::uint32_t colour)
 {
@@ -61,6 +62,8 @@ CEffectModel* NewWideningRing(const D3DXVECTOR3& p, const D3DXVECTOR3& scale, co
     return ring;
 }
 
+namespace {
+
 // A flat-standing quad of render type 5 facing up, registered and textured; null when refused.
 CPrimitive* NewUprightQuad(std::u16string_view texture, const PrimitiveDesc& desc, double lifetime)
 {
@@ -69,21 +72,31 @@ CPrimitive* NewUprightQuad(std::u16string_view texture, const PrimitiveDesc& des
     return quad;
 }
 
-struct pillar_t {
-    const char16_t* beam;
-    double lifetime;
-    float beamWidth;
-    float vRepeat;
-    std::uint32_t glowColour;
-    float glowGrowth;
-    float boltOffset;
-    float boltWidth;
-};
 
 // The lightning pillar both pillar skills open with: a scrolling beam, three glows and four bolts
 // down its sides. Returns the bolts so that the caller can style them.
 std::array<CLightningVolt*, 4> SpawnPillar(const D3DXVECTOR3& p, float size, const pillar_t& pillar, double delay,
                                            bool depthTest)
+{
+    SpawnLightPillar(p, size, pillar, delay, depthTest);
+    const float o = pillar.boltOffset;
+    const D3DXVECTOR3 offsets[4] = {{o, 0.0f, 0.0f}, {-o, 0.0f, 0.0f}, {0.0f, 0.0f, o}, {0.0f, 0.0f, -o}};
+    std::array<CLightningVolt*, 4> bolts{};
+    for (int i = 0; i < 4; ++i) {
+        const D3DXVECTOR3 foot = p + offsets[i];
+        bolts[i] = new CLightningVolt(foot + D3DXVECTOR3(0.0f, kPillarHeight, 0.0f),
+                                      foot + D3DXVECTOR3(0.0f, kPillarHeight / 2.0f, 0.0f), foot, pillar.boltWidth, 0.0f, 0,
+                                      pillar.lifetime);
+        bolts[i]->Taper = true;
+        bolts[i]->Elapsed = -delay;
+        bolts[i]->DepthTest = depthTest;
+    }
+    return bolts;
+}
+
+}  // namespace
+
+void SpawnLightPillar(const D3DXVECTOR3& p, float size, const pillar_t& pillar, double delay, bool depthTest)
 {
     PrimitiveDesc beamDesc(p, D3DXVECTOR2(0.0f, kPillarHeight), 0xA0FFFFFFu, {0.25f, 0.0f, 0.5f, pillar.vRepeat});
     beamDesc.pivotY = 1.0f;
@@ -102,22 +115,7 @@ std::array<CLightningVolt*, 4> SpawnPillar(const D3DXVECTOR3& p, float size, con
         ball->Elapsed = -delay;
         ball->DepthTest = depthTest;
     }
-    const float o = pillar.boltOffset;
-    const D3DXVECTOR3 offsets[4] = {{o, 0.0f, 0.0f}, {-o, 0.0f, 0.0f}, {0.0f, 0.0f, o}, {0.0f, 0.0f, -o}};
-    std::array<CLightningVolt*, 4> bolts{};
-    for (int i = 0; i < 4; ++i) {
-        const D3DXVECTOR3 foot = p + offsets[i];
-        bolts[i] = new CLightningVolt(foot + D3DXVECTOR3(0.0f, kPillarHeight, 0.0f),
-                                      foot + D3DXVECTOR3(0.0f, kPillarHeight / 2.0f, 0.0f), foot, pillar.boltWidth, 0.0f, 0,
-                                      pillar.lifetime);
-        bolts[i]->Taper = true;
-        bolts[i]->Elapsed = -delay;
-        bolts[i]->DepthTest = depthTest;
-    }
-    return bolts;
 }
-
-}  // namespace
 
 D3DXMATRIX VerticalToViewRotation()
 {

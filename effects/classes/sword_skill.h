@@ -5,6 +5,8 @@
 
 #include "effects/framework/effect_task.h"
 
+class CEffectModel;
+
 namespace efEffect {
 
 class CSwordSkill final : public CEffect {
@@ -64,3 +66,25 @@ private:
 // The turn that carries the vertical onto the effect view's direction; none when the view looks
 // straight up or down.
 D3DXMATRIX VerticalToViewRotation();
+
+// How a pillar of light looks: its beam texture, life and width, how often the beam texture
+// repeats along it, and the colour and growth of its three glows.
+struct pillar_t {
+    const char16_t* beam;
+    double lifetime;
+    float beamWidth;
+    float vRepeat;
+    std::uint32_t glowColour;
+    float glowGrowth;
+    // The lightning bolts down its sides, where a pillar has them.
+    float boltOffset;
+    float boltWidth;
+};
+// The pillar's scrolling beam, 40 high, and its three glows, all rising, holding and falling over
+// the pillar's life after the delay.
+void SpawnLightPillar(const D3DXVECTOR3& p, float size, const pillar_t& pillar, double delay, bool depthTest);
+// A two-sided "effect09" tube ring at a random turn that widens and flattens from the scale to
+// the end scale while it turns a twentieth of a turn, on layer 5 for 0.4 s; one draw of the
+// engine. Null when it cannot be made.
+CEffectModel* NewWideningRing(const D3DXVECTOR3& p, const D3DXVECTOR3& scale, const D3DXVECTOR3& endScale,
+                              std::uint32_t colour);

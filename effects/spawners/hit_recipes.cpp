@@ -19,7 +19,7 @@ D3DXVECTOR3 FlatViewDirection()
 
 }  // namespace
 
-void SpawnTripleSlash(const D3DXVECTOR3& p, float size, float angle)
+D3DXVECTOR3 FacingLineOffset(float angle, float length)
 {
     float turn = 0.0f;
     const D3DXVECTOR3 axis = AxisAngleBetween(D3DXVECTOR3(0.0f, 0.0f, 1.0f), FlatViewDirection(), turn);
@@ -29,7 +29,12 @@ void SpawnTripleSlash(const D3DXVECTOR3& p, float size, float angle)
     const D3DXVECTOR3 across(std::sin(theta), std::cos(theta), 0.0f);
     D3DXVECTOR3 o;
     D3DXVec3TransformNormal(&o, &across, &m);
-    o *= 0.6f * size;
+    return o * length;
+}
+
+void SpawnTripleSlash(const D3DXVECTOR3& p, float size, float angle)
+{
+    const D3DXVECTOR3 o = FacingLineOffset(angle, 0.6f * size);
     for (const float alpha : {angle, angle + kEffectPi}) {
         SpawnSlashStreak(p - o, size, alpha, 1.2f, 0.2);
         SpawnSlashStreak(p, size, alpha, 1.2f, 0.2);

@@ -31,6 +31,9 @@ void SpawnBloodSpray(const D3DXVECTOR3& p, float size);
 void SpawnBloodSprayCore(const D3DXVECTOR3& p, float size);
 void SpawnSlashStreak(const D3DXVECTOR3& p, float size, float angle, float widthFactor, double duration);
 void SpawnTripleSlash(const D3DXVECTOR3& p, float size, float angle);
+// A step of the length along a line at the angle less a fifth of a turn, in the upright plane
+// that faces the camera's heading (the camera's pitch does not tilt it).
+D3DXVECTOR3 FacingLineOffset(float angle, float length);
 // A flat ring on the ground; false when it could not be registered.
 bool SpawnGroundRing(const D3DXVECTOR3& p, float startSize, double duration, float endSize, std::uint32_t colour,
                      std::int32_t renderType, bool depthTest);

@@ -23,6 +23,7 @@
 #include "effects/classes/explosion.h"
 #include "effects/classes/falling_strike.h"
 #include "effects/classes/field_markers.h"
+#include "effects/classes/finishers.h"
 #include "effects/classes/fire_breath.h"
 #include "effects/classes/fire_shot.h"
 #include "effects/classes/fire_storm.h"
@@ -39,9 +40,11 @@
 #include "effects/classes/machine_gun.h"
 #include "effects/classes/lightning_volt.h"
 #include "effects/classes/molotov.h"
+#include "effects/classes/projectile.h"
 #include "effects/classes/needle_thrust.h"
 #include "effects/classes/poison.h"
 #include "effects/classes/ring_column.h"
+#include "effects/classes/shear_hit.h"
 #include "effects/classes/rotate_blow.h"
 #include "effects/classes/sakura.h"
 #include "effects/classes/skill_hit.h"
@@ -74,6 +77,7 @@
 #include "effects/spawners/eruption_spawners.h"
 #include "effects/spawners/hit_spawners.h"
 #include "effects/spawners/ice_spawners.h"
+#include "effects/spawners/impact_bursts.h"
 #include "effects/spawners/impact_spawners.h"
 #include "effects/spawners/slash_impacts.h"
 #include "effects/spawners/status_rings.h"
@@ -949,8 +953,83 @@ const std::vector<maker_t>& Makers()
             else
                 SpawnCureShine(at, in.number());
         },
+        [](reader_t& in) {
+            const auto kind = static_cast<std::int32_t>(in.word());
+            const D3DXVECTOR3 from = in.point(), control = in.point(), to = in.point();
+            const float size = in.number();
+            new efEffect::CProjectile(kind, from, control, to, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            const float size = in.number();
+            SpawnArrowProjectile(from, to, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point(), second = in.point();
+            new efEffect::CShearHit(at, second, in.number());
+        },
+        [](reader_t& in) {
+            const bool green = (in.byte() & 1u) != 0;
+            const D3DXVECTOR3 at = in.point();
+            (green ? SpawnShearHitGreen : SpawnShearHit)(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const bool big = (in.byte() & 1u) != 0;
+            SpawnBlastHit(at, big, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point(), direction = in.point();
+            const auto count = static_cast<std::int32_t>(in.word());
+            new efEffect::CGodPower(at, direction, count, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            new efEffect::CSwordSkill04(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            NewSwordSkill05(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            const float size = in.number(), angle = in.number();
+            SpawnTripleImpact(at, colour, size, angle, in.word());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            SpawnSpiralSlash(at, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnSkillHitSmoke(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnThunderBurst(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnRotateBlowBurst(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            SpawnRockThrust(at, size, in.number());
+        },
     };
     return makers;
+}
+
+// One byte picks a row; 255 escapes to a second byte for the rows from 255 on, so that the seeds
+// written while the table was shorter keep their rows.
+std::size_t PickRow(reader_t& in)
+{
+    std::size_t row = in.byte();
+    if (row == 255) row += in.byte();
+    return row % Makers().size();
 }
 
 std::size_t LiveParticles()
@@ -970,7 +1049,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rothmel::gfx::SetLogSink([](std::string_view) {});
     SetEffectSoundSink([](const std::u16string&, std::int32_t) { return S_OK; });
     reader_t in(data, size);
-    for (int calls = 0; in.more() && calls < 8; ++calls) Makers()[in.byte() % Makers().size()](in);
+    for (int calls = 0; in.more() && calls < 8; ++calls) Makers()[PickRow(in)](in);
     UpdateEffects(0.0);
     for (int frame = 0; frame < 240; ++frame) {
         log->Clear();

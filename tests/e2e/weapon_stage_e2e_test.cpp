@@ -20,7 +20,9 @@ TEST(WeaponStage, TheShowcasePlaysEveryWeaponEffectWithoutAnError)
                                             "CKnifeSkill", "CKnifeSkill04", "SpawnHeavyHit", "CRotateBlow",
                                             "CSkillHit1", "CMachineGun", "SpawnRingPillar", "CDrain",
                                             "CExplosion", "SpawnCrushField", "CBatPoison",
-                                            "CBatFailItem", "CDowner", "SpawnSpiralRings", "CCureBadStatus"};
+                                            "CBatFailItem", "CDowner", "SpawnSpiralRings", "CCureBadStatus", "CProjectile",
+                                            "CShearHit", "SpawnBlastHit", "CGodPower", "CSwordSkill04", "CSwordSkill05",
+                                            "SpawnTripleImpact", "SpawnThunderBurst", "SpawnRockThrust"};
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:weapons"}}, "weapons");
     const std::string window = WaitForGameWindow(60s);

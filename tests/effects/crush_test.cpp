@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include "base/file_names.h"
 #include "effect_log_support.h"
+#include "effect_mesh_file.h"
 #include "effects/classes/crush.h"
 #include "effects/framework/effect_mesh.h"
 #include "effects/framework/effect_resources.h"
 #include "element_effect_support.h"
-#include "graphics/model/allocate_hierarchy.h"
 
 namespace rothmel::test {
 namespace {
@@ -18,24 +13,14 @@ namespace {
 const D3DXVECTOR3 kCrushAt(0.0f, 0.0f, 30.0f);
 
 // A one-triangle rock in the object mesh folder, removed after the test.
-class crush_mesh_file {
+class crush_mesh_file : public effect_mesh_file_t {
 public:
     crush_mesh_file()
+        : effect_mesh_file_t("effect_test_crush",
+                             "Frame rock { Mesh rock_mesh { 3; -1;0;0;, 1;1;0;, 0;2;1;; 1; 3;0,1,2;;\n"
+                             " MeshMaterialList { 1; 1; 0;; Material rock { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } } }\n")
     {
-        std::string root;
-        for (char16_t c : GetDataRoot()) root.push_back(c == u'\\' ? '/' : static_cast<char>(c));
-        path_ = std::filesystem::path(root) / "mesh" / "obj" / "effect_test_crush.x";
-        std::filesystem::create_directories(path_.parent_path());
-        std::ofstream(path_, std::ios::binary)
-            << "xof 0303txt 0032\n"
-            << kModelTemplates
-            << "Frame rock { Mesh rock_mesh { 3; -1;0;0;, 1;1;0;, 0;2;1;; 1; 3;0,1,2;;\n"
-               " MeshMaterialList { 1; 1; 0;; Material rock { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } } }\n";
     }
-    ~crush_mesh_file() { std::filesystem::remove(path_); }
-
-private:
-    std::filesystem::path path_;
 };
 
 class crush_test : public element_effect_test {

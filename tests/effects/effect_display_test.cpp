@@ -1,8 +1,9 @@
 // Effect layers drawn on the OpenGL backend, read back from the picture: layer 5 draws its
 // particles at twice their modulated colour, the effect view's fog dims a far billboard toward
 // the fog colour, a seeded thunder storm lights the cells it struck and no others, a mirrored
-// cut-in shows its picture the other way round, a glaciation's fragments fly outward, and a
-// spider web's dark disc darkens the ground.
+// cut-in shows its picture the other way round, a glaciation's fragments fly outward, a
+// spider web's dark disc darkens the ground, and a thrown kunai's pixels move from where it was
+// thrown to where it lands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,14 +12,18 @@
 #include <vector>
 
 #include "base/random.h"
+#include "effect_log_support.h"
+#include "effect_mesh_file.h"
 #include "effect_test_support.h"
 #include "effects/classes/cutin.h"
 #include "effects/classes/glaciation.h"
+#include "effects/classes/projectile.h"
 #include "effects/classes/spider_web.h"
 #include "effects/classes/thunder.h"
 #include "effects/framework/lightning.h"
 #include "effects/framework/billboard.h"
 #include "effects/framework/effect_mesh.h"
+#include "effects/framework/effect_resources.h"
 #include "effects/framework/particle_kinds.h"
 #include "effects/framework/effect_view.h"
 #include "effects/framework/vertex_manager.h"
@@ -290,6 +295,51 @@ TEST_F(effects_on_display, a_glaciations_fragments_reach_a_farther_ring_later_th
     ASSERT_GE(burstFrame, 0) << "the crystals burst";
     EXPECT_GT(nearFrame, burstFrame);
     EXPECT_GT(farFrame, nearFrame);
+}
+
+// A white blade for the kunai in the object mesh folder: a quad three units long behind the
+// model's origin along its y axis, both faces, removed after the test.
+class display_kunai_file : public effect_mesh_file_t {
+public:
+    display_kunai_file()
+        : effect_mesh_file_t("display_test_kunai",
+                             "Frame blade { Mesh blade_mesh { 4; -1.5;-3;0;, 1.5;-3;0;, 1.5;0;0;, -1.5;0;0;;\n"
+                             " 4; 3;0,1,2;, 3;0,2,3;, 3;2,1,0;, 3;3,2,0;;\n"
+                             " MeshMaterialList { 1; 4; 0,0,0,0;; Material white { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } } }\n")
+    {
+    }
+};
+
+TEST_F(effects_on_display, a_kunais_pixels_move_from_the_source_probe_to_the_target_probe)
+{
+    ResetEffectLog();  // the file name tables the mesh path is made with
+    display_kunai_file file;
+    EffectView::Capture();
+    const D3DXVECTOR3 from(-15.0f, 0.0f, 60.0f), to(15.0f, 0.0f, 60.0f);
+    // Too short a flight to spin: the blade keeps facing the camera.
+    auto* kunai = new efEffect::CProjectile(3, from, (from + to) * 0.5f, to, 1.0f, 1.0 / 128.0);
+    ASSERT_TRUE(LoadEffectMesh(kunai->Model, u"display_test_kunai", nullptr));
+    projected_point_t source{}, target{};
+    // The middle of the blade at the throw and at the landing (its lead shrinks from 3 to 0.6).
+    ASSERT_TRUE(ProjectPoint(from + D3DXVECTOR3(1.5f, 0.0f, 0.0f), source));
+    ASSERT_TRUE(ProjectPoint(to + D3DXVECTOR3(-0.9f, 0.0f, 0.0f), target));
+    const auto drawn = [&] {
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        device_->BeginScene();
+        ::DrawEffectLayer(0, kAllBits);
+        device_->EndScene();
+        return ReadBackBuffer(device_);
+    };
+    UpdateEffects(0.0);
+    const std::vector<D3DCOLOR> thrown = drawn();
+    UpdateEffects(1.0 / 128.0);
+    const std::vector<D3DCOLOR> landed = drawn();
+    ASSERT_EQ(thrown.size(), kSide * kSide);
+    ASSERT_EQ(landed.size(), kSide * kSide);
+    EXPECT_GT(DisplayBrightestNear(thrown, source.x, source.y), 200);
+    EXPECT_LT(DisplayBrightestNear(thrown, target.x, target.y), 10);
+    EXPECT_LT(DisplayBrightestNear(landed, source.x, source.y), 10);
+    EXPECT_GT(DisplayBrightestNear(landed, target.x, target.y), 200);
 }
 
 }  // namespace
