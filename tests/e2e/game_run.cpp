@@ -370,6 +370,24 @@ window_pixels_t WindowPixels(const std::string& window)
     return pixels;
 }
 
+std::size_t ScrollThumbPixels(const window_pixels_t& pixels, int left, int top, int right, int bottom)
+{
+    std::size_t found = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, pixels.height); ++y) {
+        for (int x = std::max(left, 0); x < std::min(right, pixels.width); ++x) {
+            const std::uint32_t c = pixels.rgb[std::size_t(y) * std::size_t(pixels.width) + std::size_t(x)];
+            const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+            if (b > 240 && std::abs(g - 0xE8) < 10 && std::abs(r - 0xE0) < 10) ++found;
+        }
+    }
+    return found;
+}
+
+bool WaitForMenusStageList(const std::string& window, std::chrono::milliseconds limit)
+{
+    return WaitUntil(limit, [&] { return ScrollThumbPixels(WindowPixels(window), 818, 281, 828, 440) > 300; });
+}
+
 double BlackShare(const std::string& window)
 {
     const window_pixels_t pixels = WindowPixels(window);

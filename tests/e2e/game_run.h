@@ -108,6 +108,11 @@ struct window_pixels_t {
     std::vector<std::uint32_t> rgb;
 };
 window_pixels_t WindowPixels(const std::string& window);
+// Pixels of the scroll thumb's light colour in a part of a 1280 x 720 window's pixels.
+std::size_t ScrollThumbPixels(const window_pixels_t& pixels, int left, int top, int right, int bottom);
+// Waits until the menus test stage's list shows its scroll thumb on the frame's right edge: the
+// list is drawn and takes input. False when the time ran out.
+bool WaitForMenusStageList(const std::string& window, std::chrono::milliseconds limit);
 // The share of the window's drawn pixels (read from the X server) that are black; -1 when the
 // window cannot be read.
 double BlackShare(const std::string& window);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,28 +48,59 @@ struct menus_stage_t {
     game_t game{home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "menus"}}, "menus"};
     std::string window = WaitForGameWindow(60s);
 
-    // Once the stage runs: the pointer parked off the menus, so hovering moves no cursor, and time
-    // for the menus to be drawn, after which they take input.
+    // Once the stage runs: the pointer parked off the menus, so hovering moves no cursor, and the
+    // list drawn, after which it takes input.
     bool ready()
     {
         if (window.empty() || !WaitForStage(home, "menus", 60s)) return false;
         MovePointer(window, 1, 1);
-        std::this_thread::sleep_for(3s);
-        return true;
+        return WaitForMenusStageList(window, 60s);
     }
 };
 
-// Pixels of the scroll thumb's light colour in a part of the picture.
-std::size_t ThumbPixels(const rothmel::image::image_t& picture, int left, int top, int right, int bottom)
-{
-    std::size_t found = 0;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            const std::uint8_t* bgra = &picture.data[(std::size_t(y) * picture.info.width + std::size_t(x)) * 4];
-            if (bgra[0] > 240 && std::abs(bgra[1] - 0xE8) < 10 && std::abs(bgra[2] - 0xE0) < 10) ++found;
+// One game on the stage for both cases: the keys' case leaves the list as it found it (its grid
+// cancelled) and runs first; the mouse's case ends the game. A case that fails ends it, and the
+// next case starts a new one.
+class MenusStage : public ::testing::Test {
+protected:
+    static menus_stage_t& SharedRun(bool& ready)
+    {
+        if (!Shared() || !Shared()->game.running()) {
+            Shared() = std::make_unique<menus_stage_t>();
+            SharedReady() = Shared()->ready();
         }
+        ready = SharedReady();
+        return *Shared();
     }
-    return found;
+
+    void TearDown() override
+    {
+        if (HasFailure()) Shared().reset();
+    }
+
+    static void TearDownTestSuite() { Shared().reset(); }
+
+private:
+    static std::unique_ptr<menus_stage_t>& Shared()
+    {
+        static std::unique_ptr<menus_stage_t> run;
+        return run;
+    }
+    static bool& SharedReady()
+    {
+        static bool ready = false;
+        return ready;
+    }
+};
+
+// Clicks at a point of the window until the log shows the line once more: a click in the frames
+// where a closing grid still holds the input, or before the pointer's move was seen, is lost.
+bool ClickUntilLogged(const game_home_t& home, const std::string& window, int x, int y, const char* line)
+{
+    return RepeatUntilLogged(home, line, [&] {
+        MovePointer(window, x, y);
+        ClickPointer(window, 1);
+    });
 }
 
 // Waits until the log holds more lines with the text than it held before.
@@ -85,13 +116,41 @@ int RowY(int row) { return 281 + row * 264 / 10 + 13; }
 constexpr int kCloseX = 818, kCloseY = 259;
 constexpr int kPageLeftX = 438, kPageY = 360;
 
+// The keys decide a row, stack a grid, decide a cell of it and cancel it; the list stays open for
+// the next case.
+TEST_F(MenusStage, KeysDecideARowStackAGridAndCancelIt)
+{
+    bool ready = false;
+    menus_stage_t& run = SharedRun(ready);
+    ASSERT_TRUE(ready) << run.game.output() << run.home.log_bytes();
+    const game_home_t& home = run.home;
+    game_t& game = run.game;
+    const std::string& window = run.window;
+    // The list shows six of its eight rows: its scroll thumb lies on the frame's right edge, and
+    // nothing of the bar beside the frame (above and below the right page button).
+    const window_pixels_t picture = WindowPixels(window);
+    ASSERT_FALSE(picture.rgb.empty()) << game.output();
+    EXPECT_GT(ScrollThumbPixels(picture, 818, 281, 828, 440), 300u);
+    EXPECT_EQ(ScrollThumbPixels(picture, 832, 270, 900, 340) + ScrollThumbPixels(picture, 832, 380, 900, 450), 0u);
+    EXPECT_TRUE(PressKeysTaken(home, window, {"Down", "Down", "Return"})) << home.log_bytes();
+    const bool decided = WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: decided Healing herb"); });
+    EXPECT_TRUE(decided) << home.log_bytes();
+    EXPECT_TRUE(PressKeysTaken(home, window, {"Right", "Return"})) << home.log_bytes();
+    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: grid decided 1,0"); })) << home.log_bytes();
+    EXPECT_TRUE(PressKeysTaken(home, window, {"Escape"})) << home.log_bytes();
+    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: grid cancelled"); })) << home.log_bytes();
+    EXPECT_FALSE(HasLineContaining(home.log_lines(), "not loaded")) << "the icon sheet and the button pictures load: " << home.log_bytes();
+    EXPECT_TRUE(game.running()) << game.output();
+}
+
 // A player with a mouse: one wheel notch moves the list one row; a click decides the row under
 // the pointer; Escape closes the stacked grid and nothing else; the list's buttons answer clicks
 // over them, not the rows they lie beside, and say nothing while the grid covers the list.
-TEST(MenusStage, TheMouseWheelAndEscapeWorkTheListAndTheGrid)
+TEST_F(MenusStage, TheMouseWheelAndEscapeWorkTheListAndTheGrid)
 {
-    menus_stage_t run;
-    ASSERT_TRUE(run.ready()) << run.game.output() << run.home.log_bytes();
+    bool ready = false;
+    menus_stage_t& run = SharedRun(ready);
+    ASSERT_TRUE(ready) << run.game.output() << run.home.log_bytes();
     const game_home_t& home = run.home;
     game_t& game = run.game;
     const std::string& window = run.window;
@@ -105,78 +164,37 @@ TEST(MenusStage, TheMouseWheelAndEscapeWorkTheListAndTheGrid)
     EXPECT_TRUE(PressKeysTaken(home, window, {"Return"})) << home.log_bytes();
     EXPECT_TRUE(WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: decided Rope"); }))
         << "one notch, one row: " << home.log_bytes();
-    std::this_thread::sleep_for(1s);
 
-    EXPECT_TRUE(PressKeysSlowly(window, {"Escape"}));
-    EXPECT_TRUE(MoreLines(home, "menus stage: grid cancelled", 0)) << home.log_bytes();
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(count("menus stage: cancelled"), 0u) << "one Escape tap closed the list too: " << home.log_bytes();
+    // The grid stacked with the decision takes the Escape. Whatever else that tap did is logged
+    // before the click that follows is, so the list's cancel is looked for once that shows.
+    const std::size_t gridsCancelled = count("menus stage: grid cancelled");
+    EXPECT_TRUE(PressKeysTaken(home, window, {"Escape"})) << home.log_bytes();
+    EXPECT_TRUE(MoreLines(home, "menus stage: grid cancelled", gridsCancelled)) << home.log_bytes();
+    EXPECT_TRUE(ClickUntilLogged(home, window, kRowX, RowY(3), "menus stage: decided Torch by mouse")) << home.log_bytes();
+    EXPECT_EQ(count("menus stage: cancelled (none)"), 0u) << "one Escape tap closed the list too: " << home.log_bytes();
 
-    MovePointer(window, kRowX, RowY(3));
-    std::this_thread::sleep_for(1s);
-    ASSERT_TRUE(ClickPointer(window, 1));
-    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: decided Torch by mouse"); }))
-        << home.log_bytes();
-    std::this_thread::sleep_for(1s);
+    // A long press beside the list while the grid covers it; the Escape after it closes the grid.
     MovePointer(window, 100, 650);
     HoldPointerButton(window, 1, true);
     std::this_thread::sleep_for(2s);
     HoldPointerButton(window, 1, false);
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(PressKeysTaken(home, window, {"Escape"})) << home.log_bytes();
+    EXPECT_TRUE(MoreLines(home, "menus stage: grid cancelled", gridsCancelled + 1)) << home.log_bytes();
     EXPECT_EQ(count("menus stage: cancelled page"), 0u) << "a page button under the grid fired: " << home.log_bytes();
-    EXPECT_TRUE(PressKeysSlowly(window, {"Escape"}));
-    EXPECT_TRUE(MoreLines(home, "menus stage: grid cancelled", 1)) << home.log_bytes();
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(count("menus stage: cancelled"), 0u) << home.log_bytes();
 
     const std::size_t decisions = count("menus stage: decided");
-    MovePointer(window, kPageLeftX, kPageY);
-    std::this_thread::sleep_for(1s);
-    ASSERT_TRUE(ClickPointer(window, 1));
-    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: cancelled page left by mouse"); }))
+    EXPECT_TRUE(ClickUntilLogged(home, window, kPageLeftX, kPageY, "menus stage: cancelled page left by mouse"))
         << home.log_bytes();
-    MovePointer(window, kCloseX, kCloseY);
-    std::this_thread::sleep_for(1s);
-    ASSERT_TRUE(ClickPointer(window, 1));
-    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: cancelled close by mouse"); }))
+    EXPECT_EQ(count("menus stage: cancelled (none)"), 0u) << "the second Escape closed the list too: " << home.log_bytes();
+    EXPECT_TRUE(ClickUntilLogged(home, window, kCloseX, kCloseY, "menus stage: cancelled close by mouse"))
         << home.log_bytes();
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(count("menus stage: decided"), decisions) << "a click on a button decided a row: " << home.log_bytes();
 
     MovePointer(window, 1, 1);
     EXPECT_TRUE(PressKeysSlowly(window, {"Escape"}));
     EXPECT_TRUE(WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: cancelled (none)"); }))
         << "a tap of its own cancels the list: " << home.log_bytes();
+    EXPECT_EQ(count("menus stage: decided"), decisions) << "a click on a button decided a row: " << home.log_bytes();
     EXPECT_EQ(MissingOrFailedLines(home.log_lines()), std::vector<std::string>{});
-    CloseAndConfirmQuit(game, window);
-    const exit_t end = game.wait(60s);
-    EXPECT_TRUE(end.exited) << game.output();
-    EXPECT_EQ(end.code, 0) << game.output();
-}
-
-TEST(MenusStage, KeysDecideARowStackAGridAndCancelIt)
-{
-    menus_stage_t run;
-    ASSERT_TRUE(run.ready()) << run.game.output() << run.home.log_bytes();
-    const game_home_t& home = run.home;
-    game_t& game = run.game;
-    const std::string& window = run.window;
-    // The list shows six of its eight rows: its scroll thumb lies on the frame's right edge, and
-    // nothing of the bar beside the frame (above and below the right page button).
-    const auto shot = Shoot(home, window);
-    ASSERT_FALSE(shot.empty()) << game.output();
-    const auto picture = Decode(shot);
-    EXPECT_GT(ThumbPixels(picture, 818, 281, 828, 440), 300u);
-    EXPECT_EQ(ThumbPixels(picture, 832, 270, 900, 340) + ThumbPixels(picture, 832, 380, 900, 450), 0u);
-    EXPECT_TRUE(PressKeysTaken(home, window, {"Down", "Down", "Return"})) << home.log_bytes();
-    const bool decided = WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: decided Healing herb"); });
-    EXPECT_TRUE(decided) << home.log_bytes();
-    std::this_thread::sleep_for(500ms);
-    EXPECT_TRUE(PressKeysTaken(home, window, {"Right", "Return"})) << home.log_bytes();
-    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: grid decided 1,0"); })) << home.log_bytes();
-    EXPECT_TRUE(PressKeysTaken(home, window, {"Escape"})) << home.log_bytes();
-    EXPECT_TRUE(WaitUntil(10s, [&] { return HasLineContaining(home.log_lines(), "menus stage: grid cancelled"); })) << home.log_bytes();
-    EXPECT_FALSE(HasLineContaining(home.log_lines(), "not loaded")) << "the icon sheet and the button pictures load: " << home.log_bytes();
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(60s);
     EXPECT_TRUE(end.exited) << game.output();

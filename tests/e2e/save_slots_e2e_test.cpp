@@ -40,22 +40,18 @@ std::string ReachSecondPage(const game_home_t& home)
     return window;
 }
 
-bool OpenWindowMenu(const game_home_t& home, const std::string& window)
+bool OpenWindowMenu(const std::string& window)
 {
     MovePointer(window, kMenuX, 300);
-    const auto closed = Shoot(home, window);
-    const std::size_t scene = closed.empty() ? 0 : WindowMenuFramePixels(closed, 0);
+    const std::size_t scene = WindowMenuFramePixelsNow(window, 0);
     MovePointer(window, kMenuX, 0);
-    return WaitUntil(60s, [&] {
-        const auto shot = Shoot(home, window);
-        return !shot.empty() && WindowMenuFramePixels(shot, 0) > scene + 200;
-    });
+    return WaitUntil(60s, [&] { return WindowMenuFramePixelsNow(window, 0) > scene + 200; });
 }
 
 // Saves into a slot of the first ten through File > Save > Save slots 1.
-bool SaveToSlot(const game_home_t& home, const std::string& window, int slot)
+bool SaveToSlot(const std::string& window, int slot)
 {
-    if (!OpenWindowMenu(home, window)) return false;
+    if (!OpenWindowMenu(window)) return false;
     std::vector<std::string> keys{"Return", "Down", "Return", "Return"};
     keys.insert(keys.end(), static_cast<std::size_t>(slot), "Down");
     keys.push_back("Return");
@@ -95,13 +91,13 @@ TEST(SaveSlots, FileMenuSavesAPageAndLoadsItBack)
 
     // Slot 5 (file save006), then slot 6 a little later.
     const std::filesystem::path saves = home.writable() / "save";
-    ASSERT_TRUE(SaveToSlot(home, window, 5)) << game.output();
+    ASSERT_TRUE(SaveToSlot(window, 5)) << game.output();
     ASSERT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save006.dat"); })) << home.log_bytes();
     // The picture is written after the save itself.
     EXPECT_TRUE(WaitUntil(10s, [&] { return std::filesystem::exists(saves / "save006.bmp"); }));
     // The "saved" box goes with a key.
     ASSERT_TRUE(PressKeysSlowly(window, {"Return"}));
-    ASSERT_TRUE(SaveToSlot(home, window, 6)) << game.output();
+    ASSERT_TRUE(SaveToSlot(window, 6)) << game.output();
     ASSERT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save007.dat"); })) << home.log_bytes();
     ASSERT_TRUE(PressKeysSlowly(window, {"Return"}));
 
@@ -109,7 +105,7 @@ TEST(SaveSlots, FileMenuSavesAPageAndLoadsItBack)
 
     // File > Load > Load slots 1: both saves are listed with their date and caption, the newer
     // one bold; the cursor stands on the first one that can be loaded.
-    ASSERT_TRUE(OpenWindowMenu(home, window)) << game.output();
+    ASSERT_TRUE(OpenWindowMenu(window)) << game.output();
     ASSERT_TRUE(PressKeysSlowly(window, {"Return", "Return", "Return"}));
     rothmel::image::image_t shot;
     ASSERT_TRUE(WaitUntil(60s, [&] {
@@ -146,7 +142,7 @@ TEST(QuickSave, TheFileMenuSavesAndLoadsSlotZero)
 
     // Load, Save, then Quick save past the separator and the grayed Quick load.
     const std::filesystem::path saves = home.writable() / "save";
-    ASSERT_TRUE(OpenWindowMenu(home, window)) << game.output();
+    ASSERT_TRUE(OpenWindowMenu(window)) << game.output();
     ASSERT_TRUE(PressKeysSlowly(window, {"Return", "Down", "Down", "Return"}));
     ASSERT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save001.dat"); })) << home.log_bytes();
     EXPECT_TRUE(WaitUntil(10s, [&] { return std::filesystem::exists(saves / "save001.bmp"); }));
@@ -156,7 +152,7 @@ TEST(QuickSave, TheFileMenuSavesAndLoadsSlotZero)
     ASSERT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
     // Load, Save, then Quick load, which the quick save made available.
     const std::size_t entrances = CountLogged(home, kOpeningEntered);
-    ASSERT_TRUE(OpenWindowMenu(home, window)) << game.output();
+    ASSERT_TRUE(OpenWindowMenu(window)) << game.output();
     ASSERT_TRUE(PressKeysSlowly(window, {"Return", "Down", "Down", "Return"}));
     // Yes to the question before loading.
     std::this_thread::sleep_for(1s);

@@ -225,14 +225,10 @@ TEST(WindowMenu, TheTopEdgeOpensItAndKeysChooseSavePicture)
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(ChooseNewGame(home, window)) << game.output();
     WaitUntil(kStartLimit, [&home] { return HasLine(home.log_lines(), "[demo] opening: entered at label top"); });
-    std::filesystem::path closed;
-    ASSERT_TRUE(WaitUntil(60s, [&] { return !(closed = Shoot(home, window)).empty(); })) << game.output();
-    const std::size_t scenePixels = WindowMenuFramePixels(closed);
+    const std::size_t scenePixels = WindowMenuFramePixelsNow(window);
     ASSERT_TRUE(MovePointer(window, 640, 0));
-    EXPECT_TRUE(WaitUntil(60s, [&] {
-        const auto shot = Shoot(home, window);
-        return !shot.empty() && WindowMenuFramePixels(shot) > scenePixels + 200;
-    })) << "the top row did not open the menu\n" << game.output();
+    EXPECT_TRUE(WaitUntil(60s, [&] { return WindowMenuFramePixelsNow(window) > scenePixels + 200; }))
+        << "the top row did not open the menu\n" << game.output();
     const std::size_t before = Screenshots(home.screenshots()).size();
     ASSERT_TRUE(PressKeysSlowly(window, {"Down", "Return", "Down", "Return"}));
     EXPECT_TRUE(WaitUntil(20s, [&] { return Screenshots(home.screenshots()).size() > before; })) << game.output();
@@ -250,41 +246,35 @@ TEST(WindowMenu, TheMouseOpensMovesChoosesAndClosesIt)
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(WaitForStage(home, "menus", kStartLimit)) << home.log_bytes();
-    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(WaitForMenusStageList(window, kStartLimit)) << game.output();
     MovePointer(window, 640, 200);
     std::this_thread::sleep_for(500ms);
     MovePointer(window, 640, -40);
     std::this_thread::sleep_for(2s);
-    const auto left = Shoot(home, window);
-    ASSERT_FALSE(left.empty()) << game.output();
-    EXPECT_LT(WindowMenuFramePixels(left), 20u) << "leaving through the top edge opened the menu";
+    EXPECT_LT(WindowMenuFramePixelsNow(window), 20u) << "leaving through the top edge opened the menu";
 
     // Open: the pointer is brought into File, which shows its entries; View's replace them.
     MovePointer(window, 640, 0);
-    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(WaitUntil(20s, [&] { return WindowMenuFramePixelsNow(window) > 200; }))
+        << "the top row did not open the menu";
     MovePointer(window, 640, 61);
     std::this_thread::sleep_for(1500ms);
-    const auto open = Shoot(home, window);
-    ASSERT_FALSE(open.empty()) << game.output();
-    EXPECT_GT(WindowMenuFramePixels(open), 200u) << "the top row did not open the menu";
     // View's third entry, "Save picture", lies right of the top level, on View's row two rows down.
     const std::size_t before = Screenshots(home.screenshots()).size();
     MovePointer(window, 800, 61 + 60);
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(ClickPointer(window, 1));
     EXPECT_TRUE(WaitUntil(20s, [&] { return Screenshots(home.screenshots()).size() > before; })) << game.output();
-    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(WaitUntil(20s, [&] { return WindowMenuFramePixelsNow(window) < 20; })) << "the choice closed the menu";
 
     MovePointer(window, 640, 200);
     std::this_thread::sleep_for(500ms);
     MovePointer(window, 640, 0);
-    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(WaitUntil(20s, [&] { return WindowMenuFramePixelsNow(window) > 200; })) << "the menu opens again";
     MovePointer(window, 200, 650);
     ASSERT_TRUE(ClickPointer(window, 1));
-    std::this_thread::sleep_for(1s);
-    const auto closed = Shoot(home, window);
-    ASSERT_FALSE(closed.empty()) << game.output();
-    EXPECT_LT(WindowMenuFramePixels(closed), 20u) << "a click outside left the menu open";
+    EXPECT_TRUE(WaitUntil(20s, [&] { return WindowMenuFramePixelsNow(window) < 20; }))
+        << "a click outside left the menu open";
     CloseAndConfirmQuit(game, window);
     EXPECT_TRUE(game.wait(kEndLimit).exited);
 }

@@ -86,18 +86,6 @@ private:
     }
 };
 
-// F6, the Save entry and the first panel of the save screen (the quick slot, empty: no
-// question): true once its save file is written.
-bool SystemMenuSaveIntoQuickSlot(const std::string& window, const std::filesystem::path& saves)
-{
-    PressKeysSlowly(window, {"F6"});
-    std::this_thread::sleep_for(1s);
-    PressKeysSlowly(window, {"Return"});
-    std::this_thread::sleep_for(1s);
-    PressKeysSlowly(window, {"Return"});
-    return WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save001.dat"); });
-}
-
 // Waits until the picture has stayed near one brightness for a moment and returns it.
 double SteadyBrightness(const std::string& window)
 {
@@ -108,6 +96,28 @@ double SteadyBrightness(const std::string& window)
         now = SystemMenuMeanBrightness(window);
     }
     return now;
+}
+
+// F6 opens the system menu: true once the scene is dimmed beneath it.
+bool SystemMenuOpenWithF6(const std::string& window)
+{
+    const double scene = SteadyBrightness(window);
+    PressKeysSlowly(window, {"F6"});
+    return WaitUntil(20s, [&] {
+        const double now = SystemMenuMeanBrightness(window);
+        return now > 0 && now < scene * 0.8;
+    });
+}
+
+// F6, the Save entry and the first panel of the save screen (the quick slot, empty: no
+// question): true once its save file is written.
+bool SystemMenuSaveIntoQuickSlot(const std::string& window, const std::filesystem::path& saves)
+{
+    if (!SystemMenuOpenWithF6(window)) return false;
+    PressKeysSlowly(window, {"Return"});
+    std::this_thread::sleep_for(1s);
+    PressKeysSlowly(window, {"Return"});
+    return WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save001.dat"); });
 }
 
 TEST_F(SystemMenu, F6OpensItOverTheDimmedSceneAndEscapeGivesTheSceneBack)
@@ -246,8 +256,7 @@ TEST_F(SystemMenu, ItsSaveAndLoadEntriesSaveASlotAndLoadItBack)
     const std::size_t entrances = CountLogged(home, kOpeningEntered);
     const auto loaded = [&] { return CountLogged(home, kOpeningEntered) > entrances; };
     for (int attempt = 0; attempt < 3 && !loaded(); ++attempt) {
-        PressKeysSlowly(window, {"F6"});
-        std::this_thread::sleep_for(2s);
+        SystemMenuOpenWithF6(window);
         PressKeysSlowly(window, {"Down", "Return"});
         std::this_thread::sleep_for(2s);
         PressKeysSlowly(window, {"Return"});
@@ -297,8 +306,7 @@ TEST_F(SystemMenu, ASaveDraggedWithThePointerMovesToTheEmptyPanelItIsDroppedOn)
     const auto [toX, toY] = SystemMenuPanelMiddle(1, 2);
     bool moved = false;
     for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
-        PressKeysSlowly(window, {"F6"});
-        std::this_thread::sleep_for(2s);
+        SystemMenuOpenWithF6(window);
         PressKeysSlowly(window, {"Return"});
         std::this_thread::sleep_for(2s);
         MovePointer(window, fromX, fromY);

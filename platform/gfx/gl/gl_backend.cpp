@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <cctype>
 
+#include "platform/clock.h"
 #include "platform/gfx/gfx_log.h"
 #include "platform/gfx/gl/gl_objects.h"
 #include "platform/win/sdl_window.h"
@@ -196,7 +198,7 @@ HRESULT gl_backend_t::Open(D3DPRESENT_PARAMETERS& params)
         params.BackBufferHeight = static_cast<std::uint32_t>(std::max(h, 1));
     }
     params_ = params;
-    SDL_GL_SetSwapInterval(params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    SetPresentInterval(params);
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -229,7 +231,7 @@ HRESULT gl_backend_t::Reset(const D3DPRESENT_PARAMETERS& params)
     MakeCurrent();
     BuildKnownPrograms();
     params_ = params;
-    SDL_GL_SetSwapInterval(params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    SetPresentInterval(params);
     return D3D_OK;
 }
 
@@ -256,8 +258,26 @@ HRESULT gl_backend_t::Present(IDirect3DSurface9& backBuffer)
     if (!static_cast<const gl_texture_t&>(*store.native).window) {
         CopyToWindow(backBuffer);
     }
-    SDL_GL_SwapWindow(window_);
+    SwapPaced();
     return D3D_OK;
+}
+
+void gl_backend_t::SetPresentInterval(const D3DPRESENT_PARAMETERS& params)
+{
+    const bool waitForBlank = params.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
+    SDL_GL_SetSwapInterval(waitForBlank ? 1 : 0);
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    pacer_.Configure(refresh, waitForBlank);
+}
+
+void gl_backend_t::SwapPaced()
+{
+    const double wait = pacer_.WaitBefore(GetElapsedSeconds());
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    SDL_GL_SwapWindow(window_);
+    pacer_.Presented(GetElapsedSeconds());
 }
 
 void gl_backend_t::CopyToWindow(IDirect3DSurface9& backBuffer)

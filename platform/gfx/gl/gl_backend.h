@@ -17,6 +17,7 @@
 #include "platform/gfx/backend.h"
 #include "platform/gfx/gl/ffp_program.h"
 #include "platform/gfx/gl/gl_formats.h"
+#include "platform/gfx/present_pacer.h"
 
 struct SDL_Window;
 
@@ -103,6 +104,8 @@ private:
     void DeleteObjects();
     // Shows a back buffer kept in a texture: copied into the window, turned upright.
     void CopyToWindow(IDirect3DSurface9& backBuffer);
+    void SetPresentInterval(const D3DPRESENT_PARAMETERS& params);
+    void SwapPaced();
 
     // Textures (gl_textures.cpp).
     gl_texture_t* Native(pixel_store_t& store);
@@ -156,6 +159,7 @@ private:
     void* cursor_ = nullptr;
     GLint maxTextureSize_ = 8192;
     D3DPRESENT_PARAMETERS params_{};
+    present_pacer_t pacer_;
 
     std::mutex releaseLock_;
     std::vector<std::unique_ptr<native_object_t>> pendingReleases_;
