@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "presentation/hud/cockpit_setup.h"
 #include "presentation/hud/dp_drawer.h"
 #include "presentation/hud/hp_drawer.h"
 #include "presentation/hud/hud_fixture.h"
@@ -150,6 +151,26 @@ TEST_F(ValetPanels, ZeroIdsAndUnknownUnitsAreIgnored)
     EXPECT_TRUE(cockpit().valet_drawers_by_actor.empty());
     EXPECT_TRUE(cockpit().relocater.expired());
     EXPECT_FALSE(cockpit().find_valet_drawer_by_actor(0));
+}
+
+}  // namespace
+}  // namespace rothmel::Interface::hud_test
+
+namespace rothmel::Interface::hud_test {
+namespace {
+
+TEST_F(ValetPanels, ErasingAUnitsActorTakesItsValetPanelAway)
+{
+    fill_cockpit_points(cockpit());
+    add_unit(101, 1, 1);
+    join({{101, kWalkerRecord, 0}}, true);
+    frame(kValetFrame);
+    std::weak_ptr<vl_drawer_t> panel = by_actor(kWalkerRecord);
+    ASSERT_FALSE(panel.expired());
+    implement_->erase_actor(101);
+    settle();
+    EXPECT_TRUE(panel.expired());
+    EXPECT_TRUE(cockpit().valet_drawers_by_unit.empty());
 }
 
 }  // namespace
