@@ -46,15 +46,23 @@ std::int32_t member_int(const picojson::object& object, const char* key)
     return std::isfinite(value) && std::fabs(value) < 2e9 ? static_cast<std::int32_t>(value) : 0;
 }
 
-std::vector<hud_step_t> parse_hud_steps(std::string_view text)
-{
+// The HUD's steps and the actor record of the player's portrait.
+struct hud_list_t {
+    std::int32_t portrait = 0;
     std::vector<hud_step_t> steps;
+};
+
+hud_list_t parse_hud_list(std::string_view text)
+{
+    hud_list_t list;
+    std::vector<hud_step_t>& steps = list.steps;
     picojson::value root;
     if (!ParseJsonText(kHudScriptPath, text, root).empty() || !root.is<picojson::object>())
-        return steps;
+        return list;
+    list.portrait = member_int(root.get<picojson::object>(), "portrait");
     const auto found = root.get<picojson::object>().find("hud");
     if (found == root.get<picojson::object>().end() || !found->second.is<picojson::array>())
-        return steps;
+        return list;
     for (const picojson::value& entry : found->second.get<picojson::array>()) {
         if (steps.size() >= kMostHudSteps || !entry.is<picojson::object>())
             break;
@@ -74,21 +82,20 @@ std::vector<hud_step_t> parse_hud_steps(std::string_view text)
             JsonStringToWide(caption->second.get<std::string>(), step.text);
         steps.push_back(std::move(step));
     }
-    return steps;
+    return list;
 }
 
 // Plays the unit steps and the HUD steps, and starts both again once the HUD's chain has ended.
 class hud_show_t final : public advancer::node_t {
 public:
-    hud_show_t(core::core_t& core, battle_script_t script, std::vector<hud_step_t> steps)
-        : advancer::node_t(0), script_(std::move(script)), steps_(std::move(steps)),
+    hud_show_t(core::core_t& core, battle_script_t script, hud_list_t list)
+        : advancer::node_t(0), script_(std::move(script)), steps_(std::move(list.steps)),
           implement_(make_implement(core, core.layer3d, floor_extent_t{script_.width, script_.height})),
           facade_(implement_)
     {
         cockpit_t& cockpit = *implement_->cockpit;
         cockpit.max_dp = 300;
-        cockpit.make_drawers(script_.units.empty() ? 0 : script_.units.front().actor_id, 1, drawer_values_t{100.0, 5, 0},
-                             drawer_values_t{100.0, 5, 100}, 1);
+        cockpit.make_drawers(list.portrait, 1, drawer_values_t{100.0, 5, 0}, drawer_values_t{100.0, 5, 100}, 1);
         begin_round();
     }
 
@@ -196,7 +203,7 @@ void Decorate(std::string_view, core::core_t& core)
     if (!parse_battle_script(kHudScriptPath, text, script))
         return;
     LightStageModels(core);
-    auto show = std::make_shared<hud_show_t>(core, std::move(script), parse_hud_steps(text));
+    auto show = std::make_shared<hud_show_t>(core, std::move(script), parse_hud_list(text));
     core.advancers.add(std::shared_ptr<advancer::node_t>(show));
     core.lifetime_holds.push_back(show);
 }
