@@ -95,6 +95,21 @@ TEST_F(GaugePanels, HpIsClampedIntoItsRange)
     }
 }
 
+TEST_F(GaugePanels, LevelAndPortraitCommandsChangeThePlayersPanel)
+{
+    make_standard_drawers();
+    EXPECT_TRUE(player().portrait) << "the walker record has portrait number 1";
+    play(make_player_level_callback(*facade_, 12));
+    play(make_player_face_callback(*facade_, kOwnMotionRecord));
+    frame(kGaugeFrame);
+    EXPECT_EQ(player().level, 12);
+    EXPECT_EQ(player().portrait_actor, kOwnMotionRecord);
+    EXPECT_TRUE(player().portrait);
+    play(make_player_face_callback(*facade_, 12345));
+    frame(kGaugeFrame);
+    EXPECT_FALSE(player().portrait) << "an actor id without a record leaves the portrait empty";
+}
+
 TEST_F(GaugePanels, MpIsClampedAndItsPipsZigZag)
 {
     make_standard_drawers();
