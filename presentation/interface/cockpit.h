@@ -94,6 +94,9 @@ public:
     void show_anacoustic(core::core_t& on);
     void hide_anacoustic();
     void set_miasma(std::int32_t level, bool immediate);
+    // Makes the radar on first use, then switches its mode (presentation/hud/radar.cpp). A caller
+    // that only needs the radar passes its current mode, or 1 before there is one.
+    void set_radar_mode(std::int32_t mode);
     // Where the loss overlay's value goes: the gauge panels' loss factor (unset: nowhere).
     std::function<void(double value)> loss_sink;
 
