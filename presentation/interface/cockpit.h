@@ -97,6 +97,10 @@ public:
     // Makes the radar on first use, then switches its mode (presentation/hud/radar.cpp). A caller
     // that only needs the radar passes its current mode, or 1 before there is one.
     void set_radar_mode(std::int32_t mode);
+    // Pop-ups (presentation/hud/pop.cpp): an item's picture over the cell, with the motion of
+    // its kind (no record: nothing); the exclamation mark with its sound.
+    void pop_item(std::int32_t item, std::int32_t x, std::int32_t z, std::int32_t kind);
+    void pop_exclamation(std::int32_t x, std::int32_t z);
     // Where the loss overlay's value goes: the gauge panels' loss factor (unset: nowhere).
     std::function<void(double value)> loss_sink;
 
