@@ -38,6 +38,14 @@ class dark_t;
 class miasma_t;
 class dynamic_log_t;
 
+// What nodes that must not be darkened need while they draw: the darkening light's slot to
+// switch off and the field's own ambient colour to draw with.
+struct dark_state_t {
+    bool active = false;
+    std::int32_t light_slot = -1;
+    std::uint32_t base_ambient = 0;
+};
+
 // What the HUD keeps for one unit: its size value scales effect start heights.
 struct unit_record_t {
     float size = 1.0f;
@@ -103,6 +111,31 @@ public:
     std::function<void(std::int32_t unit)> remove_unit;
     // The HUD's record of a unit, or null.
     std::function<const unit_record_t*(std::int32_t unit)> unit_record;
+
+    // Overlays (presentation/hud/overlays.cpp). A scope of a size class stays while any of its
+    // targets lives; a request of another class lets the current one fade out.
+    void set_scope(std::int32_t size_class, const std::weak_ptr<const void>& target, bool immediate);
+    void show_loss(bool show, bool immediate);
+    // The live loss overlay's value, 1 without one.
+    double loss_value() const;
+    // Darkness <= 0 withdraws the key's request; any change starts a fresh overlay at the
+    // strongest darkness requested while the previous one fades out.
+    void show_dark(std::int32_t key, float darkness);
+    dark_state_t dark_state() const;
+    void show_alert(core::core_t& on);
+    void hide_alert();
+    void show_anacoustic(core::core_t& on);
+    void hide_anacoustic();
+    void set_miasma(std::int32_t level, bool immediate);
+    // Makes the radar on first use, then switches its mode (presentation/hud/radar.cpp). A caller
+    // that only needs the radar passes its current mode, or 1 before there is one.
+    void set_radar_mode(std::int32_t mode);
+    // Pop-ups (presentation/hud/pop.cpp): an item's picture over the cell, with the motion of
+    // its kind (no record: nothing); the exclamation mark with its sound.
+    void pop_item(std::int32_t item, std::int32_t x, std::int32_t z, std::int32_t kind);
+    void pop_exclamation(std::int32_t x, std::int32_t z);
+    // Where the loss overlay's value goes: the gauge panels' loss factor (unset: nowhere).
+    std::function<void(double value)> loss_sink;
 
     implement_t* owner;
     core::core_t* core;

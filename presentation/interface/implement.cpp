@@ -165,6 +165,7 @@ void implement_t::erase_actor(unit_id_t id)
         if (actor->puppet)
             actor->keep(actor->puppet->add_alpha_source(0.0));
         actors.erase(found);
+        ++actor_revision;
     }
     for (cache_entry_t& entry : cache_)
         if (entry.id == id)
