@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "presentation/hud/click_wait.h"
-#include "tests/presentation/hud/hud_fixture.h"
+#include "tests/presentation/hud/hud_window_fixture.h"
 
 namespace rothmel::Interface::hud_test {
 namespace {
 
-class click_wait_test : public hud_fixture_t {
+class click_wait_test : public hud_window_fixture_t {
 protected:
     std::weak_ptr<click_wait_t> wait(click_wait_t::condition_fn condition = {},
                                      double time_out = std::numeric_limits<double>::max())

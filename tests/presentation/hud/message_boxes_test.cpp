@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "presentation/hud/message_boxes.h"
-#include "tests/presentation/hud/hud_fixture.h"
+#include "tests/presentation/hud/hud_window_fixture.h"
 
 namespace rothmel::Interface::hud_test {
 namespace {
 
-class message_boxes_test : public hud_fixture_t {
+class message_boxes_test : public hud_window_fixture_t {
 protected:
     void SetUp() override
     {
-        hud_fixture_t::SetUp();
+        hud_window_fixture_t::SetUp();
         texts[{0, 1}] = u"Yes";
         texts[{0, 2}] = u"No";
     }

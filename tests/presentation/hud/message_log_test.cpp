@@ -4,22 +4,22 @@
 
 #include "presentation/hud/log_history.h"
 #include "presentation/hud/message_log.h"
-#include "tests/presentation/hud/hud_fixture.h"
+#include "tests/presentation/hud/hud_window_fixture.h"
 
 namespace rothmel::Interface::hud_test {
 namespace {
 
-class message_log_test : public hud_fixture_t {
+class message_log_test : public hud_window_fixture_t {
 protected:
     void SetUp() override
     {
-        hud_fixture_t::SetUp();
+        hud_window_fixture_t::SetUp();
         book = std::make_unique<log_book_t>(*core);
     }
     void TearDown() override
     {
         book.reset();
-        hud_fixture_t::TearDown();
+        hud_window_fixture_t::TearDown();
     }
     void log(std::uint64_t key, const char16_t* text, std::weak_ptr<void> hold = {})
     {

@@ -20,7 +20,7 @@
 
 namespace rothmel::Interface::hud_test {
 
-class hud_fixture_t : public ::testing::Test {
+class hud_window_fixture_t : public ::testing::Test {
 protected:
     void SetUp() override
     {
