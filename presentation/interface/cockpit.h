@@ -1,14 +1,58 @@
-// The battle HUD as the presentation sees it: the points the HUD fills when it exists. Until then
-// every point is unset and the display mode reads 1.
+// The battle HUD's owner: one per battle presentation, made by the presentation core. It keeps
+// the references to every HUD part and makes the on-demand parts on first need. The presentation
+// below the HUD sees only the data and the points declared here; the operations that build and
+// change HUD parts live with the parts (presentation/hud) and are reached through HUD commands.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "base/basic_string.h"
+
+namespace rothmel::core {
+class core_t;
+}
 
 namespace rothmel::Interface {
 
-class cockpit_t {
+class implement_t;
+class actor_t;
+class radar_t;
+class pc_drawer_t;
+class mp_drawer_t;
+class tp_drawer_t;
+class dp_drawer_t;
+class vl_drawer_t;
+class valet_relocater_t;
+class floor_drawer_t;
+class caption_drawer_t;
+class scope_t;
+class alert_t;
+class anacoustic_t;
+class loss_t;
+class dark_t;
+class miasma_t;
+class dynamic_log_t;
+
+// What the HUD keeps for one unit: its size value scales effect start heights.
+struct unit_record_t {
+    float size = 1.0f;
+};
+
+class cockpit_t : public std::enable_shared_from_this<cockpit_t> {
 public:
-    // The HUD's display mode (1 while unset).
+    struct log_entry_t {
+        std::uint64_t key = 0;
+        basic_string_t<char16_t> text;
+    };
+
+    explicit cockpit_t(implement_t* owner);
+
+    // The HUD's display mode (1 while no part holds it).
     std::int32_t display_mode() const { return get_mode ? get_mode() : 1; }
     void set_display_mode(std::int32_t mode) const
     {
@@ -16,8 +60,46 @@ public:
             set_mode(mode);
     }
 
+    // Points the presentation calls; the HUD fills them (cockpit_setup) and each stays a no-op
+    // while unset.
     std::function<std::int32_t()> get_mode;
     std::function<void(std::int32_t mode)> set_mode;
+    // An actor with the widget flag was made: the HUD draws its widgets while it is shown.
+    std::function<void(const std::shared_ptr<actor_t>& actor)> new_actor;
+    // A unit's actor was erased: everything the HUD shows for it goes.
+    std::function<void(std::int32_t unit)> remove_unit;
+    // The HUD's record of a unit, or null.
+    std::function<const unit_record_t*(std::int32_t unit)> unit_record;
+
+    implement_t* owner;
+    core::core_t* core;
+    // The battle log: every distinct text once, the history in arrival order until sorted, and
+    // the band showing the newest lines while it lives.
+    std::unordered_set<basic_string_t<char16_t>> text_pool;
+    std::vector<log_entry_t> history;
+    bool history_unsorted = false;
+    std::weak_ptr<dynamic_log_t> current_log;
+    std::shared_ptr<radar_t> radar;
+    std::shared_ptr<pc_drawer_t> pc_drawer;
+    std::shared_ptr<mp_drawer_t> mp_drawer;
+    std::shared_ptr<tp_drawer_t> tp_drawer;
+    std::weak_ptr<dp_drawer_t> dp_drawer;
+    std::map<std::int32_t, std::weak_ptr<vl_drawer_t>> valet_drawers_by_actor;
+    std::map<std::int32_t, std::weak_ptr<vl_drawer_t>> valet_drawers_by_unit;
+    std::weak_ptr<valet_relocater_t> relocater;
+    std::int32_t dp_value = 0;
+    std::shared_ptr<floor_drawer_t> floor_drawer;
+    std::shared_ptr<caption_drawer_t> captions[2];
+    std::weak_ptr<scope_t> scope;
+    std::weak_ptr<alert_t> alert;
+    std::weak_ptr<anacoustic_t> anacoustic;
+    std::weak_ptr<loss_t> loss;
+    std::weak_ptr<dark_t> dark;
+    std::unique_ptr<std::unordered_map<std::int32_t, float>> dark_requests;
+    std::weak_ptr<miasma_t> miasma;
 };
+
+// Fills a new cockpit's points; the HUD installs it at start-up (unset: every point stays empty).
+std::function<void(cockpit_t& cockpit)>& cockpit_setup();
 
 }  // namespace rothmel::Interface

@@ -103,8 +103,8 @@ public:
     interface_t* facade = nullptr;
     // Which light lights an actor's model (unset: none).
     std::shared_ptr<actor_light_query_t> actor_light = std::make_shared<actor_light_query_t>();
-    // The battle HUD's points (unset until a HUD fills them).
-    std::shared_ptr<cockpit_t> cockpit = std::make_shared<cockpit_t>();
+    // The battle HUD's owner, its points filled by the installed cockpit set-up.
+    std::shared_ptr<cockpit_t> cockpit;
     std::shared_ptr<driver::container_t> front;  // the first command container
     std::shared_ptr<driver::container_t> back;   // the second
     std::deque<adv_request_t> adv_requests;
