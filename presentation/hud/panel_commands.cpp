@@ -6,22 +6,9 @@
 #include "presentation/hud/hp_drawer.h"
 #include "presentation/hud/valet_layout.h"
 #include "presentation/hud/value_drawers.h"
-#include "presentation/interface/facade.h"
-#include "presentation/interface/implement.h"
 
 namespace rothmel::Interface {
 namespace {
-
-// A command running `change` on the cockpit of the facade's presentation.
-template <class Change>
-hud_command_t cockpit_command(interface_t& facade, Change change)
-{
-    implement_t* implement = &facade.implement();
-    return make_callback(implement, [implement, change = std::move(change)] {
-        if (implement->cockpit)
-            change(*implement->cockpit);
-    });
-}
 
 void set_valet_hp(const std::shared_ptr<vl_drawer_t>& panel, double hp, double maximum, bool immediate)
 {

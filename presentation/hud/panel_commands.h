@@ -8,12 +8,23 @@
 #include "base/basic_string.h"
 #include "presentation/interface/cockpit.h"
 #include "presentation/interface/command.h"
+#include "presentation/interface/facade.h"
+#include "presentation/interface/implement.h"
 
 namespace rothmel::Interface {
 
-class interface_t;
-
 using hud_command_t = std::shared_ptr<callback_t>;
+
+// A command running `change` on the cockpit of the facade's presentation.
+template <class Change>
+hud_command_t cockpit_command(interface_t& facade, Change change)
+{
+    implement_t* implement = &facade.implement();
+    return make_callback(implement, [implement, change = std::move(change)] {
+        if (implement->cockpit)
+            change(*implement->cockpit);
+    });
+}
 
 hud_command_t make_player_hp_callback(interface_t& facade, double hp, double maximum, bool immediate);
 hud_command_t make_player_level_callback(interface_t& facade, std::int32_t level);

@@ -173,8 +173,7 @@ void cockpit_t::relayout_valets(bool immediate)
             dp->hide_timer = kDpHideDelay;
     } else {
         if (!dp || !dp->registered()) {
-            const double loss_factor = pc_drawer ? pc_drawer->loss : 1.0;
-            dp = make_pre_shared<dp_drawer_t>(*core, loss_factor, max_dp);
+            dp = make_pre_shared<dp_drawer_t>(*core, loss_value(), max_dp);
             dp_drawer = dp;
             dp->show(immediate);
         } else if (dp->hide_timer >= 0.0) {
