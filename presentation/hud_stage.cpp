@@ -11,6 +11,7 @@
 #include "framework/core.h"
 #include "framework/test_stage.h"
 #include "presentation/hud/hp_drawer.h"
+#include "presentation/hud/overlay_commands.h"
 #include "presentation/hud/panel_commands.h"
 #include "presentation/interface/battle_script.h"
 #include "presentation/interface/facade.h"
@@ -24,7 +25,8 @@ constexpr std::size_t kMostHudSteps = 256;
 constexpr int kLoggedRounds = 3;
 
 struct hud_step_t {
-    std::string op;  // "hp", "mp", "tp", "dp", "level", "valet", "leave", "caption", "wait", "mark"
+    std::string op;  // "hp", "mp", "tp", "dp", "level", "valet", "leave", "caption", "wait", "mark", "loss",
+                     // "dark", "alert", "pop", "radar"
     double value = 0.0;
     double maximum = 0.0;
     std::int32_t unit = 0;
@@ -157,6 +159,17 @@ private:
         }
         if (step.op == "wait")
             return tail->push(facade_.wait_time(step.time));
+        if (step.op == "loss")
+            return tail->push(make_show_loss_callback(facade_, step.value != 0.0, at_once));
+        if (step.op == "dark")
+            return tail->push(make_dark_callback(facade_, static_cast<float>(step.value), 1));
+        if (step.op == "alert")
+            return tail->push(make_show_alert_callback(facade_, step.value != 0.0));
+        if (step.op == "pop")
+            return tail->push(make_pop_number_callback(facade_, step.number << 20, step.unit, step.record));
+        if (step.op == "radar")
+            return tail->push(
+                facade_.call([this, mode = step.number] { implement_->cockpit->set_radar_mode(mode); }));
         if (step.op == "mark")
             return tail->push(facade_.call([this] { log_bar(); }));
         DebugPrintf("%s: hud step \"%s\" is not understood; skipped", kHudScriptPath, step.op.c_str());
