@@ -1,7 +1,7 @@
 // The battle HUD's owner: one per battle presentation, made by the presentation core. It keeps
-// the references to every HUD part and makes the on-demand parts on first need. The presentation
+// the references to every HUD element and makes the on-demand ones on first need. The presentation
 // below the HUD sees only the data and the points declared here; the operations that build and
-// change HUD parts live with the parts (presentation/hud) and are reached through HUD commands.
+// change HUD elements live with them (presentation/hud) and are reached through HUD commands.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -74,7 +74,7 @@ public:
 
     explicit cockpit_t(implement_t* owner);
 
-    // The HUD's display mode (1 while no part holds it).
+    // The HUD's display mode (1 while no element holds it).
     std::int32_t display_mode() const { return get_mode ? get_mode() : 1; }
     void set_display_mode(std::int32_t mode) const
     {
