@@ -155,6 +155,8 @@ private:
 extern DIApplication* diApplication;
 // Whether the start-up found a pad (read by the configuration menu).
 extern bool padAvailable;
+// Whether a second game pad is connected now (pad user 1).
+bool second_pad_connected();
 
 // MK_ bits of the mouse buttons and modifier keys.
 std::uint32_t GetMouseKeyState();

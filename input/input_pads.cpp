@@ -49,6 +49,12 @@ std::unique_ptr<input::joystick_device_t> FirstPad()
 
 }  // namespace
 
+bool second_pad_connected()
+{
+    input::XINPUT_CAPABILITIES caps{};
+    return input::XInputGetCapabilities(1, input::XINPUT_FLAG_GAMEPAD, caps) == input::ERROR_SUCCESS;
+}
+
 HRESULT DIApplication::SetPadDevice(const guid_t* identity, std::uint32_t index)
 {
     std::lock_guard guard(InputLock());

@@ -7,6 +7,7 @@
 #include "platform/fs.h"
 #include "platform/win/window_system.h"
 #include "sound/sound_device.h"
+#include "sound/volume_channels.h"
 #include "sound/volume_law.h"
 
 #include <algorithm>
@@ -72,6 +73,13 @@ music_worker_t& Worker()
 
 // The piece's DSSound and whether it loops; guarded by the sound lock.
 DSSound* musicSound = nullptr;
+
+// The piece's attenuation at a level (0 .. 10000) under the cap and the music volume channels.
+std::int32_t MusicAttenuation(std::int32_t level)
+{
+    const double capped = std::min<std::int32_t>(level, music_cap) / 10000.0;
+    return LinearToAttenuation(capped * rothmel::sound::music_channel_factor());
+}
 bool musicLooping = false;
 
 // One part of a piece: the data of a wave file, read in order from the disk or, for a file
@@ -322,7 +330,7 @@ DSSound* StartSound(const std::u16string& name, std::int32_t mode, const stream_
     }
     musicSound = sound;
     musicLooping = mode != 0 || bufferSize != stream.partSize;
-    sound->SetVolume(LinearToAttenuation(music_level / 10000.0));
+    sound->SetVolume(MusicAttenuation(music_level));
     return sound;
 }
 
@@ -499,7 +507,7 @@ void OnVolume(std::int32_t volume)
     music_level = volume;
     std::lock_guard guard(SoundLock());
     if (musicSound != nullptr) {
-        musicSound->SetVolume(LinearToAttenuation(std::min<std::int32_t>(volume, music_cap) / 10000.0));
+        musicSound->SetVolume(MusicAttenuation(volume));
     }
 }
 
@@ -629,6 +637,14 @@ void FadeMusicTo(std::int32_t milliseconds, std::int32_t target)
     fadeStep = static_cast<float>(target - music_level) / static_cast<float>(steps);
     fadeAccumulator = static_cast<float>(music_level);
     win::SetTimer(window, kMusicFadeTimer, 50, nullptr);
+}
+
+void ApplyMusicChannels()
+{
+    std::lock_guard guard(SoundLock());
+    if (musicSound != nullptr) {
+        musicSound->SetVolume(MusicAttenuation(music_level));
+    }
 }
 
 void SetMusicVolume(std::int32_t volume)

@@ -44,3 +44,6 @@ void FadeMusicTo(std::int32_t milliseconds, std::int32_t target);
 // Sets music_target and sends the volume message.
 void SetMusicVolume(std::int32_t volume);
 std::uint32_t GetMusicPosition();
+// Sets the playing piece's volume again from its level, its cap and the volume channels; called
+// from any thread (it takes the sound lock, as the worker does).
+void ApplyMusicChannels();

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "sound/sound_levels.h"
+#include "sound/volume_channels.h"
 #include "sound/volume_law.h"
 #include "sound/volume_limiter.h"
 #include "zentlib/data/tables.h"
@@ -305,6 +306,7 @@ bool buffer_t::play(std::int32_t level, std::vector<DSSound*>* out, float volume
 
 buffer_ptr play_system_se(std::u16string_view name, float volume, float pan, std::vector<DSSound*>* out)
 {
+    volume *= static_cast<float>(effect_channel_factor());
     const std::int32_t level = ApplyMasterVolume(soundEffectLevel);
     if (!(volume > 0.0f) || level <= 0 || name.empty()) {
         return nullptr;

@@ -48,6 +48,9 @@ implement_t::implement_t(const pre_shared::self_t<implement_t>& self, core::core
       residua(std::make_shared<std::map<unit_id_t, residuum_t>>()),
       pass_counter_(core.advancers.add(std::shared_ptr<advancer::node_t>(std::make_shared<pass_counter_t>(pass_serial))))
 {
+    cockpit = std::make_shared<cockpit_t>(this);
+    if (cockpit_setup())
+        cockpit_setup()(*cockpit);
 }
 
 implement_t::~implement_t()
@@ -162,10 +165,13 @@ void implement_t::erase_actor(unit_id_t id)
         if (actor->puppet)
             actor->keep(actor->puppet->add_alpha_source(0.0));
         actors.erase(found);
+        ++actor_revision;
     }
     for (cache_entry_t& entry : cache_)
         if (entry.id == id)
             entry.id = 0;
+    if (cockpit && cockpit->remove_unit)
+        cockpit->remove_unit(id);
 }
 
 core::camera_block_t* implement_t::camera()

@@ -29,6 +29,10 @@ class has_3d_t;
 class camera_block_t;
 }  // namespace rothmel::core
 
+namespace rothmel::ROGUE {
+class CRogueMap;
+}
+
 namespace rothmel::Interface {
 
 class interface_t;
@@ -98,17 +102,20 @@ public:
     core::core_t& core;
     core::has_3d_t* layer;
     floor_extent_t floor;
+    // The floor's minimap the battle radar draws (unset: the radar draws no map).
+    ROGUE::CRogueMap* minimap = nullptr;
     // The room of a cell (unset: none known).
     std::function<std::int32_t(std::int32_t x, std::int32_t z)> room_at;
     interface_t* facade = nullptr;
     // Which light lights an actor's model (unset: none).
     std::shared_ptr<actor_light_query_t> actor_light = std::make_shared<actor_light_query_t>();
-    // The battle HUD's points (unset until a HUD fills them).
-    std::shared_ptr<cockpit_t> cockpit = std::make_shared<cockpit_t>();
+    // The battle HUD's owner, its points filled by the installed cockpit set-up.
+    std::shared_ptr<cockpit_t> cockpit;
     std::shared_ptr<driver::container_t> front;  // the first command container
     std::shared_ptr<driver::container_t> back;   // the second
     std::deque<adv_request_t> adv_requests;
     std::shared_ptr<std::map<unit_id_t, residuum_t>> residua;
+    // Moves whenever an actor is added or erased.
     std::int32_t actor_revision = 0;
     std::map<unit_id_t, std::shared_ptr<actor_t>> actors;
     // State bits of the battle's presentation; kind-2 footers show while 0x20 is set.

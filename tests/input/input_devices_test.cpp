@@ -287,6 +287,23 @@ TEST_F(InputDevices, GameControllerIsReadAsXInputUser)
     SDL_JoystickClose(joystick);
 }
 
+TEST_F(InputDevices, SecondPadCountsOnlyWhenASecondControllerIsAttached)
+{
+    ASSERT_TRUE(input::InitPadSubsystem());
+    EXPECT_FALSE(second_pad_connected());
+    const int first =
+        AttachVirtualPad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(first, 0) << SDL_GetError();
+    if (!SDL_IsGameController(first)) {
+        GTEST_SKIP() << "this SDL gives virtual joysticks no controller mapping";
+    }
+    EXPECT_FALSE(second_pad_connected());
+    const int second =
+        AttachVirtualPad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(second, 0) << SDL_GetError();
+    EXPECT_TRUE(second_pad_connected());
+}
+
 TEST_F(InputDevices, ADisconnectedXInputUserPollsAsReleased)
 {
     rothmel::registry::use_memory();
