@@ -14,6 +14,7 @@
 #include "presentation/actors_stage.h"
 #include "presentation/field/eff_test_process.h"
 #include "presentation/field/eff_test_stage.h"
+#include "presentation/hud/operation_guide.h"
 #include "presentation/interface/preload_script.h"
 #include "presentation/puppet_stage.h"
 #include "app/shell_services.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
     rothmel::puppet::InstallPuppetStage();
     rothmel::Interface::InstallActorsStage();
     rothmel::Interface::InstallPreloadScript();
+    rothmel::Interface::InstallOperationGuide();
     senvaro::InstallEffectTestScript();
     senvaro::InstallEffTestStage();
     rothmel::ui::InstallMenuServices(services.menus);
