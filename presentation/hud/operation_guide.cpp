@@ -15,6 +15,7 @@
 #include "script/host/script_engine.h"
 #include "script/host/script_text.h"
 #include "script/scene/scene_process.h"
+#include "zentlib/store/game_reset.h"
 
 namespace rothmel::Interface {
 
@@ -176,6 +177,7 @@ void InstallOperationGuide()
 {
     GetScriptEngineHooks().script_api_groups.push_back(RegisterOperationGuideFunctions);
     SceneOverlayDrawer() = step_operation_guides;
+    reset_hooks().clear_operation_guide = reset_manual_draws;
 }
 
 }  // namespace rothmel::Interface

@@ -29,7 +29,8 @@ double next_below(double x);
 
 // "_BTL_SetOperationGuide", "BTL_IsOperationGuide" and "_BTL_GetInputKeyText".
 void RegisterOperationGuideFunctions(lua_State* L);
-// Registers the functions with the script interface and draws the guides over the scenes.
+// Registers the functions with the script interface, draws the guides over the scenes and
+// clears them at the game data reset.
 void InstallOperationGuide();
 
 }  // namespace rothmel::Interface
