@@ -106,8 +106,10 @@ TEST_F(message_log_test, HistoryIsStableByKeyAndDumpedLineByLine)
     std::u16string dump;
     book->write_log_history(dump);
     EXPECT_EQ(dump, u"1: one\r\n3: three\r\n5: five\r\n5: five again\r\n");
-    EXPECT_EQ(book->sorted_log_history()[2].text.c_str(), book->sorted_log_history()[2].text.c_str())
-        << "entries share the pooled text";
+    log(9, u"three ");
+    const auto& history = book->sorted_log_history();
+    ASSERT_EQ(history.size(), 5u);
+    EXPECT_EQ(history[1].text.c_str(), history[4].text.c_str()) << "equal texts share one pooled string";
 }
 
 TEST_F(message_log_test, NarrowLeaseShortensNewBandsUntilTheLastTokenGoes)
