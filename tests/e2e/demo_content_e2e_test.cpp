@@ -370,7 +370,8 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
     HoldKey(window, "Control_L", true);
     EXPECT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: asks how to go on"); })) << "Ctrl skips to the choice";
     HoldKey(window, "Control_L", false);
-    EXPECT_TRUE(logged("[demo] opening: operation guide on")) << "the table of controls over the choice";
+    EXPECT_TRUE(WaitUntil(10s, [&] { return logged("[demo] opening: operation guide on"); }))
+        << "the table of controls over the choice";
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: chose", [&] { PressKeysSlowly(window, {"Down", "Return"}); }));
     EXPECT_TRUE(logged("[demo] opening: chose 1"));
     EXPECT_TRUE(logged("[demo] opening: operation guide off")) << "answered, the table goes";
