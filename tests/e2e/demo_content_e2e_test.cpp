@@ -372,6 +372,20 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
     HoldKey(window, "Control_L", false);
     EXPECT_TRUE(WaitUntil(10s, [&] { return logged("[demo] opening: operation guide on"); }))
         << "the table of controls over the choice";
+    // The table's label column, dark blue over the blurred scene, covers the left of the screen.
+    const auto blueness = [](const rothmel::image::image_t& p) {
+        long sum = 0;
+        for (int x = 90; x < 260; x += 5)
+            for (int y = 160; y < 620; y += 5) {
+                const auto c = PixelAt(p, x, y);
+                sum += static_cast<long>(c[0]) - static_cast<long>(c[2]);
+            }
+        return sum / (34 * 92);
+    };
+    const rothmel::image::image_t guided = CaptureUntil(home, window, 10, [&](const rothmel::image::image_t& p) {
+        return blueness(p) > blueness(picture) + 15;
+    });
+    EXPECT_GT(blueness(guided), blueness(picture) + 15) << "the table's label column is drawn";
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: chose", [&] { PressKeysSlowly(window, {"Down", "Return"}); }));
     EXPECT_TRUE(logged("[demo] opening: chose 1"));
     EXPECT_TRUE(logged("[demo] opening: operation guide off")) << "answered, the table goes";
