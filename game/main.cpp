@@ -15,6 +15,7 @@
 #include "presentation/field/eff_test_process.h"
 #include "presentation/field/eff_test_stage.h"
 #include "presentation/hud/cockpit_setup.h"
+#include "presentation/hud/operation_guide.h"
 #include "presentation/hud_stage.h"
 #include "presentation/interface/preload_script.h"
 #include "presentation/puppet_stage.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     rothmel::Interface::InstallCockpit();
     rothmel::Interface::InstallHudStage();
     rothmel::Interface::InstallPreloadScript();
+    rothmel::Interface::InstallOperationGuide();
     senvaro::InstallEffectTestScript();
     senvaro::InstallEffTestStage();
     rothmel::ui::InstallMenuServices(services.menus);

@@ -4,6 +4,7 @@
 #include "framework/frame.h"
 #include "framework/input_info.h"
 #include "input/input_devices.h"
+#include "presentation/hud/hud_object.h"
 #include "presentation/hud/hud_services.h"
 
 namespace rothmel::Interface {
@@ -62,10 +63,7 @@ click_wait_t::click_wait_t(const pre_shared::self_t<click_wait_t>& self, core::c
       condition_(std::move(condition)),
       time_left_(time_out)
 {
-    const std::shared_ptr<click_wait_t> owner(self.reference());
-    core.advancers.add(std::shared_ptr<advancer::node_t>(owner));
-    core.inputters.add(std::shared_ptr<inputter::node_t>(owner));
-    core.keeper.adopt(owner);
+    enter_core(core, self);
 }
 
 void click_wait_t::end_by_press(core::frame_t& frame, const char16_t* sound)

@@ -8,6 +8,7 @@
 #include "framework/frame.h"
 #include "input/input_devices.h"
 #include "presentation/hud/click_wait.h"
+#include "presentation/hud/hud_object.h"
 #include "presentation/hud/hud_services.h"
 
 namespace rothmel::Interface {
@@ -84,7 +85,7 @@ notice_msgbox_t::notice_msgbox_t(const pre_shared::self_t<notice_msgbox_t>& self
         return true;
     };
     register_menu(core, menu_);
-    core.keeper.adopt(std::shared_ptr<notice_msgbox_t>(self.reference()));
+    enter_core(core, self);
 }
 
 void notice_msgbox_t::on_suicide(bool forced)
@@ -136,9 +137,7 @@ query_msgbox_t::query_msgbox_t(const pre_shared::self_t<query_msgbox_t>& self, c
         return true;
     };
     register_menu(core, menu_);
-    const std::shared_ptr<query_msgbox_t> owner(self.reference());
-    core.inputters.add(std::shared_ptr<inputter::node_t>(owner));
-    core.keeper.adopt(owner);
+    enter_core(core, self);
 }
 
 void query_msgbox_t::input(core::frame_t& frame)

@@ -6,6 +6,7 @@
 #include "base/numeric.h"
 #include "framework/core.h"
 #include "framework/frame.h"
+#include "presentation/hud/hud_object.h"
 #include "ui/box_widgets.h"
 
 namespace rothmel::Interface {
@@ -77,15 +78,12 @@ dynamic_log_t::dynamic_log_t(const pre_shared::self_t<dynamic_log_t>& self, core
 {
     for (std::size_t i = 0; i < band_.size(); ++i)
         band_[i] = {kBand[i].x, kBand[i].y, 0.0f, 1.0f, kBand[i].colour};
-    const std::shared_ptr<dynamic_log_t> owner(self.reference());
-    core.advancers.add(std::shared_ptr<advancer::node_t>(owner));
-    core.draw_nodes.add(std::shared_ptr<draw::node_t>(owner));
-    core.keeper.adopt(owner);
     bone = make_translation_bone(0.0f, 720.0f);
     opacity = 0.0;
     if (!narrow_anchor().expired())
         set_narrow();
     screen_ = band_;
+    enter_core(core, self);
 }
 
 void dynamic_log_t::set_band_width(float inner, float outer)

@@ -37,6 +37,8 @@ class loss_t;
 class dark_t;
 class miasma_t;
 class dynamic_log_t;
+class stable_log_t;
+class manual_t;
 
 // What nodes that must not be darkened need while they draw: the darkening light's slot to
 // switch off and the field's own ambient colour to draw with.
@@ -136,6 +138,19 @@ public:
     void pop_exclamation(std::int32_t x, std::int32_t z);
     // Where the loss overlay's value goes: the gauge panels' loss factor (unset: nowhere).
     std::function<void(double value)> loss_sink;
+
+    // The battle log (presentation/hud/log_history.cpp). A text empty after trimming is dropped
+    // unless its hold lives, and then keeps an empty line in the band without a history entry.
+    void add_log(std::uint64_t key, basic_string_t<char16_t> text, std::weak_ptr<void> hold);
+    // While the caller keeps the token, log bands use the narrow layout.
+    std::shared_ptr<int> narrow_log();
+    // Empty (and nothing made) when the history is empty.
+    std::weak_ptr<stable_log_t> open_log_history(std::int32_t mode, std::function<void()> on_close);
+    // One line per entry: the key in decimal, ": ", the text and "\r\n".
+    void write_log_history(std::u16string& out);
+    const std::vector<log_entry_t>& sorted_log_history();
+    // The help page (presentation/hud/manual.cpp); done runs once when it closes.
+    std::weak_ptr<manual_t> open_manual(std::function<void()> done);
 
     implement_t* owner;
     core::core_t* core;

@@ -169,8 +169,16 @@ std::int32_t CScriptProcess::Draw()
         DrawMessageWindows();
         DrawFaces();
     }
+    if (const std::function<void()>& overlay = SceneOverlayDrawer())
+        overlay();
     DrawVariableViewer();
     return 1;
+}
+
+std::function<void()>& SceneOverlayDrawer()
+{
+    static std::function<void()> drawer;
+    return drawer;
 }
 
 std::int32_t CScriptProcess::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam)

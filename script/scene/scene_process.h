@@ -4,6 +4,7 @@
 // periodic capture.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/process.h"
@@ -28,6 +29,10 @@ public:
 // the seconds join the time the fast-forward step runs its animations for. A non-finite time,
 // which no animation could take as a step, does nothing at all.
 void ScriptSkip(double seconds);
+
+// Drawn over the scene after its message windows and faces (the operation guide); filled at
+// start-up by the area that owns it, and not called while unset.
+std::function<void()>& SceneOverlayDrawer();
 
 // The topmost "Script" process; null when none runs.
 CScriptProcess* TopSceneProcess();

@@ -286,8 +286,8 @@ class TheOpening : public ::testing::TestWithParam<OpeningLanguage> {};
 // After the prologue the opening's pages type out in the message frame over the entrance: the
 // frame's rule, the button bar, the speaker's name and the page's words show. Right-click hides
 // the windows and brings them back, a click and Enter end pages; while the guide speaks its
-// voiced page its mouth opens with the voice; Ctrl skips to the choice, the second item is chosen
-// by keys, AUTO ends the reply page. The save-state dump shows the save point made; then the
+// voiced page its mouth opens with the voice; Ctrl skips to the choice, over which the script
+// shows the table of controls until the second item is chosen by keys; AUTO ends the reply page. The save-state dump shows the save point made; then the
 // lantern brightens under the pointer and a click chooses it; the cave room sweeps in over the
 // entrance, and no error line is written.
 TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
@@ -370,8 +370,25 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
     HoldKey(window, "Control_L", true);
     EXPECT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: asks how to go on"); })) << "Ctrl skips to the choice";
     HoldKey(window, "Control_L", false);
+    EXPECT_TRUE(WaitUntil(10s, [&] { return logged("[demo] opening: operation guide on"); }))
+        << "the table of controls over the choice";
+    // The table's label column, dark blue over the blurred scene, covers the left of the screen.
+    const auto blueness = [](const rothmel::image::image_t& p) {
+        long sum = 0;
+        for (int x = 90; x < 260; x += 5)
+            for (int y = 160; y < 620; y += 5) {
+                const auto c = PixelAt(p, x, y);
+                sum += static_cast<long>(c[0]) - static_cast<long>(c[2]);
+            }
+        return sum / (34 * 92);
+    };
+    const rothmel::image::image_t guided = CaptureUntil(home, window, 10, [&](const rothmel::image::image_t& p) {
+        return blueness(p) > blueness(picture) + 15;
+    });
+    EXPECT_GT(blueness(guided), blueness(picture) + 15) << "the table's label column is drawn";
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: chose", [&] { PressKeysSlowly(window, {"Down", "Return"}); }));
     EXPECT_TRUE(logged("[demo] opening: chose 1"));
+    EXPECT_TRUE(logged("[demo] opening: operation guide off")) << "answered, the table goes";
     const auto [autoX, autoY] = WindowPoint(window, 848, 700);
     MovePointer(window, autoX, autoY);
     EXPECT_TRUE(RepeatUntilLogged(home, "shows AUTO", [&] { ClickPointer(window, 1); }));

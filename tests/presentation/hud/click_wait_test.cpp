@@ -23,9 +23,9 @@ protected:
     int done = 0;
 };
 
-enum class device_t { key, mouse, pad };
-struct press_case_t {
-    device_t device;
+enum class click_device_t { key, mouse, pad };
+struct click_press_case_t {
+    click_device_t device;
     std::uint32_t code;
     std::int32_t cursor_state;
     const char16_t* sound;  // null: the press is not taken
@@ -33,23 +33,23 @@ struct press_case_t {
 
 TEST_F(click_wait_test, DecideAndCancelInputsEndTheWaitWithTheirSound)
 {
-    const press_case_t cases[] = {
-        {device_t::key, 0x0D, 0, u"se001"},   {device_t::key, 0xC3, 0, u"se001"},  {device_t::mouse, 0, 0, u"se001"},
-        {device_t::pad, 0, 0, u"se001"},      {device_t::pad, 3, 0, u"se001"},     {device_t::key, 0x1B, 0, u"se002"},
-        {device_t::key, 0x08, 0, u"se002"},   {device_t::key, 0x20, 0, u"se002"},  {device_t::mouse, 1, 0, u"se002"},
-        {device_t::pad, 1, 0, u"se002"},      {device_t::pad, 2, 0, u"se002"},     {device_t::pad, 0, 2, nullptr},
-        {device_t::pad, 2, 1, nullptr},       {device_t::key, 0x0D, 2, u"se001"},  {device_t::key, 0x41, 0, nullptr},
+    const click_press_case_t cases[] = {
+        {click_device_t::key, 0x0D, 0, u"se001"},   {click_device_t::key, 0xC3, 0, u"se001"},  {click_device_t::mouse, 0, 0, u"se001"},
+        {click_device_t::pad, 0, 0, u"se001"},      {click_device_t::pad, 3, 0, u"se001"},     {click_device_t::key, 0x1B, 0, u"se002"},
+        {click_device_t::key, 0x08, 0, u"se002"},   {click_device_t::key, 0x20, 0, u"se002"},  {click_device_t::mouse, 1, 0, u"se002"},
+        {click_device_t::pad, 1, 0, u"se002"},      {click_device_t::pad, 2, 0, u"se002"},     {click_device_t::pad, 0, 2, nullptr},
+        {click_device_t::pad, 2, 1, nullptr},       {click_device_t::key, 0x0D, 2, u"se001"},  {click_device_t::key, 0x41, 0, nullptr},
     };
-    for (const press_case_t& c : cases) {
+    for (const click_press_case_t& c : cases) {
         SCOPED_TRACE(::testing::Message() << static_cast<int>(c.device) << " " << c.code << " " << c.cursor_state);
         sounds.clear();
         done = 0;
         const auto waiting = wait();
         input_info::set_cursor_state(c.cursor_state);
         devices = DIApplication();
-        if (c.device == device_t::key)
+        if (c.device == click_device_t::key)
             devices.keys[c.code] = 0x80;
-        else if (c.device == device_t::mouse)
+        else if (c.device == click_device_t::mouse)
             devices.mouse.buttons[c.code] = 0x80;
         else
             devices.pad.state.rgbButtons[c.code] = 0x80;

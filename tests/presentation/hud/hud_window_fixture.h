@@ -49,6 +49,7 @@ protected:
     bool frame(std::vector<std::uint8_t> held = {}, double dt = 1.0 / 60.0)
     {
         now += dt;
+        core->release_queue.clear();
         std::copy(std::begin(devices.keys), std::end(devices.keys), std::begin(devices.prev_keys));
         std::fill(std::begin(devices.keys), std::end(devices.keys), std::uint8_t{0});
         menu2::widget_input_t widgets;

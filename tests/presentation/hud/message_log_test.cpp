@@ -14,7 +14,8 @@ protected:
     void SetUp() override
     {
         hud_window_fixture_t::SetUp();
-        book = std::make_unique<log_book_t>(*core);
+        book = std::make_unique<cockpit_t>(nullptr);
+        book->core = core.get();
     }
     void TearDown() override
     {
@@ -28,7 +29,7 @@ protected:
     std::vector<double> rows() const
     {
         std::vector<double> out;
-        if (const auto band = book->current_log())
+        if (const auto band = book->current_log.lock())
             for (const auto& line : band->lines())
                 out.push_back(line.row);
         return out;
@@ -39,14 +40,14 @@ protected:
         return item != nullptr ? item->text : u"<none>";
     }
 
-    std::unique_ptr<log_book_t> book;
+    std::unique_ptr<cockpit_t> book;
 };
 
 TEST_F(message_log_test, SixMessagesLeaveFiveLinesThatRiseAndFadeAfterTwoSeconds)
 {
     log(1, u"message");
     advance(0.1);
-    auto band = book->current_log();
+    auto band = book->current_log.lock();
     EXPECT_NEAR(band->opacity, 0.5, 1e-9) << "the band fades in at 5 per second";
     for (std::uint64_t i = 2; i <= 6; ++i) {
         log(i, u"message");
@@ -67,7 +68,7 @@ TEST_F(message_log_test, SixMessagesLeaveFiveLinesThatRiseAndFadeAfterTwoSeconds
     EXPECT_TRUE(band->lines().empty());
     EXPECT_EQ(band->owner, nullptr) << "the band removed itself once every line faded";
     band.reset();
-    EXPECT_EQ(book->current_log(), nullptr);
+    EXPECT_EQ(book->current_log.lock(), nullptr);
 }
 
 TEST_F(message_log_test, ANewMessageRestartsLiveLinesButNotExpiredOnes)
@@ -75,7 +76,7 @@ TEST_F(message_log_test, ANewMessageRestartsLiveLinesButNotExpiredOnes)
     log(1, u"first");
     advance(2.5);
     log(2, u"second");
-    const auto band = book->current_log();
+    const auto band = book->current_log.lock();
     ASSERT_EQ(band->lines().size(), 2u);
     EXPECT_LT(band->lines()[0].time_left, 0.0) << "an expired line is not revived";
     EXPECT_EQ(band->lines()[1].time_left, 2.0);
@@ -84,10 +85,10 @@ TEST_F(message_log_test, ANewMessageRestartsLiveLinesButNotExpiredOnes)
 TEST_F(message_log_test, BlankTextsLogNothingUnlessHeldAndThenOnlyKeepTheBand)
 {
     log(1, u" \t\u3000 ");
-    EXPECT_EQ(book->current_log(), nullptr);
+    EXPECT_EQ(book->current_log.lock(), nullptr);
     auto hold = std::make_shared<int>(0);
     log(2, u"   ", hold);
-    ASSERT_NE(book->current_log(), nullptr);
+    ASSERT_NE(book->current_log.lock(), nullptr);
     EXPECT_TRUE(book->sorted_log_history().empty());
     advance(3.0);
     EXPECT_EQ(rows(), (std::vector<double>{5})) << "a held line does not expire";
@@ -105,15 +106,17 @@ TEST_F(message_log_test, HistoryIsStableByKeyAndDumpedLineByLine)
     std::u16string dump;
     book->write_log_history(dump);
     EXPECT_EQ(dump, u"1: one\r\n3: three\r\n5: five\r\n5: five again\r\n");
-    EXPECT_EQ(book->sorted_log_history()[2].text.c_str(), book->sorted_log_history()[2].text.c_str())
-        << "entries share the pooled text";
+    log(9, u"three ");
+    const auto& history = book->sorted_log_history();
+    ASSERT_EQ(history.size(), 5u);
+    EXPECT_EQ(history[1].text.c_str(), history[4].text.c_str()) << "equal texts share one pooled string";
 }
 
 TEST_F(message_log_test, NarrowLeaseShortensNewBandsUntilTheLastTokenGoes)
 {
     auto lease = book->narrow_log();
     log(1, u"line");
-    const auto band = book->current_log();
+    const auto band = book->current_log.lock();
     EXPECT_TRUE(band->narrow());
     prepare();
     EXPECT_EQ(band->screen_vertices()[0].x, 1059.5f);
@@ -154,7 +157,7 @@ TEST_F(message_log_test, ShutdownClosesTheWindowWithoutCallingBack)
     EXPECT_EQ(closed, 0);
 }
 
-struct header_case_t {
+struct log_header_case_t {
     const char16_t* format;
     std::uint64_t count;
     const char16_t* shown;
@@ -162,7 +165,7 @@ struct header_case_t {
 
 TEST(hud_text_test, HistoryHeaderTakesOneIntegerAndShowsAnythingElseUnformatted)
 {
-    const header_case_t cases[] = {
+    const log_header_case_t cases[] = {
         {u"%d entries", 6, u"6 entries"},
         {u"[%5i] %%", 42, u"[   42] %"},
         {u"%-3u|", 7, u"7  |"},
@@ -175,7 +178,7 @@ TEST(hud_text_test, HistoryHeaderTakesOneIntegerAndShowsAnythingElseUnformatted)
         {u"100%", 6, u"100%"},
         {u"%99999999d", 1, u"                               1"},
     };
-    for (const header_case_t& c : cases)
+    for (const log_header_case_t& c : cases)
         EXPECT_EQ(format_count_header(c.format, c.count), c.shown) << std::string(c.format, c.format + 3);
 }
 
