@@ -14,6 +14,8 @@
 #include "presentation/actors_stage.h"
 #include "presentation/field/eff_test_process.h"
 #include "presentation/field/eff_test_stage.h"
+#include "presentation/hud/cockpit_setup.h"
+#include "presentation/hud_stage.h"
 #include "presentation/interface/preload_script.h"
 #include "presentation/puppet_stage.h"
 #include "app/shell_services.h"
@@ -61,6 +63,8 @@ int main(int argc, char** argv)
     InstallMarkerStage();
     rothmel::puppet::InstallPuppetStage();
     rothmel::Interface::InstallActorsStage();
+    rothmel::Interface::InstallCockpit();
+    rothmel::Interface::InstallHudStage();
     rothmel::Interface::InstallPreloadScript();
     senvaro::InstallEffectTestScript();
     senvaro::InstallEffTestStage();

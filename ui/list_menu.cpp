@@ -188,6 +188,11 @@ void menu_t::set_visible_rows(std::int32_t rows)
     detail::store(visible_rows_, rows, shape_revision);
 }
 
+void menu_t::set_line_spacing(std::int32_t percent)
+{
+    detail::store(line_spacing_, percent, shape_revision);
+}
+
 // --- rows -----------------------------------------------------------------------------------
 
 menu_t& menu_t::append_row(menu2::CMenu2Item item, menu2::CMenu2Item second, std::optional<any::CAny> value)

@@ -71,6 +71,8 @@ public:
     // Inline icons "{nn}" of the rows come from this picture, 20 cells per side.
     void set_icon_sheet(const std::u16string& name);
     void set_visible_rows(std::int32_t rows);
+    // Row height in percent of the font size (120 by default).
+    void set_line_spacing(std::int32_t percent);
 
     void add_close_button(any::CAny value);
     std::shared_ptr<repeat_storage_t> add_page_button(bool right, any::CAny value, std::shared_ptr<repeat_storage_t> storage);

@@ -227,6 +227,12 @@ image_text_t& image_text_t::show_leading_glyph()
     return *this;
 }
 
+image_text_t& image_text_t::show_trailing_glyph()
+{
+    detail::store(number_record().trailing, kLeadingGlyph, content_revision);
+    return *this;
+}
+
 void image_text_t::build_codes()
 {
     codes_.clear();

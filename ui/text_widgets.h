@@ -99,6 +99,8 @@ public:
 
     image_text_t& set_number(std::uint32_t number);
     image_text_t& show_leading_glyph();
+    // The same glyph after the digits (a unit sign).
+    image_text_t& show_trailing_glyph();
 
     void prepare(draw::context_t& context) override;
     void draw(draw::context_t& context) override;

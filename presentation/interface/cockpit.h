@@ -51,6 +51,20 @@ struct unit_record_t {
     float size = 1.0f;
 };
 
+// Where a valet's panel sorts among the others: by second key (unset first), then by order
+// (-1, unlinked, last).
+struct valet_order_t {
+    std::int32_t order = -1;
+    bool second_key = false;
+};
+
+// The player's values the standard panels open with.
+struct drawer_values_t {
+    double hp = 0.0;
+    std::int32_t mp = 0;
+    std::int32_t tp = 0;
+};
+
 class cockpit_t : public std::enable_shared_from_this<cockpit_t> {
 public:
     struct log_entry_t {
@@ -67,6 +81,25 @@ public:
         if (set_mode)
             set_mode(mode);
     }
+
+    // The panels (presentation/hud). The standard panels, built once when the battle sets up
+    // its HUD.
+    void make_drawers(std::int32_t portrait_actor, std::int32_t level, const drawer_values_t& values,
+                      const drawer_values_t& maxima, std::int32_t floor);
+    // Valet panels: a join (actor id 0: nothing), a link of a battle unit to one (actor id 0:
+    // the unit's link goes, and the actor id it had is written back), a departure by unit.
+    void add_valet_drawer(std::int32_t actor_id, std::int32_t level, bool immediate, double hp, double maximum);
+    void link_valet_drawer(std::int32_t unit, valet_order_t order, std::int32_t& actor_id, bool immediate);
+    void remove_valet_drawer(std::int32_t unit, bool immediate);
+    std::shared_ptr<vl_drawer_t> find_valet_drawer_by_actor(std::int32_t actor_id) const;
+    std::shared_ptr<vl_drawer_t> find_valet_drawer_by_unit(std::int32_t unit) const;
+    // Asks for one relayout at the next advance, however many ask within a frame.
+    void relocate_valets(bool immediate);
+    // The relayout itself: the DP panel and the valets' rows in their sort order.
+    void relayout_valets(bool immediate);
+    // A caption on the narrow (0) or wide (1) band while the token lives.
+    void show_caption(const basic_string_t<char16_t>& first, const basic_string_t<char16_t>& second,
+                      const std::weak_ptr<const void>& token, std::int32_t band);
 
     // Points the presentation calls; the HUD fills them (cockpit_setup) and each stays a no-op
     // while unset.
@@ -121,6 +154,8 @@ public:
     std::map<std::int32_t, std::weak_ptr<vl_drawer_t>> valet_drawers_by_unit;
     std::weak_ptr<valet_relocater_t> relocater;
     std::int32_t dp_value = 0;
+    // The party's DP maximum the DP panel splits into its bars; the battle sets it.
+    std::int32_t max_dp = 0;
     std::shared_ptr<floor_drawer_t> floor_drawer;
     std::shared_ptr<caption_drawer_t> captions[2];
     std::weak_ptr<scope_t> scope;

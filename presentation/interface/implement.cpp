@@ -170,6 +170,8 @@ void implement_t::erase_actor(unit_id_t id)
     for (cache_entry_t& entry : cache_)
         if (entry.id == id)
             entry.id = 0;
+    if (cockpit && cockpit->remove_unit)
+        cockpit->remove_unit(id);
 }
 
 core::camera_block_t* implement_t::camera()

@@ -7,12 +7,15 @@
 
 #include "presentation/interface/cockpit.h"
 #include "presentation/interface/interface_fixture.h"
+#include "zentlib/store/store_rules_fixture.h"
 
 namespace rothmel::Interface::hud_test {
 
 class HudFixture : public interface_test::InterfaceFixture {
 protected:
     cockpit_t& cockpit() { return *implement_->cockpit; }
+    // Plays a command chain from the second container.
+    void play(const driver::node_ptr& first) { implement_->back->push(first); }
 
     template <class Container>
     static bool holds(Container& container, const void* node)

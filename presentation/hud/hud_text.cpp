@@ -1,0 +1,157 @@
+#include "presentation/hud/hud_text.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "graphics/text/d3d_font.h"
+#include "graphics/text/text_markup.h"
+
+namespace rothmel::Interface {
+
+namespace {
+
+// Widths and precisions above this would only pad; they are cut so that a header stays small.
+constexpr int kMaxFieldWidth = 32;
+
+struct conversion_t {
+    std::string flags;
+    int width = -1;
+    int precision = -1;
+    char16_t kind = 0;
+    std::size_t end = 0;  // the index just after the conversion character
+};
+
+bool is_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int read_number(std::u16string_view text, std::size_t& at)
+{
+    int value = 0;
+    while (at < text.size() && is_digit(text[at])) {
+        value = std::min(value * 10 + (text[at] - u'0'), 1000);
+        ++at;
+    }
+    return value;
+}
+
+// Parses the conversion whose '%' is at `at`; kind 0 when the text ends inside it.
+conversion_t parse_conversion(std::u16string_view text, std::size_t at)
+{
+    conversion_t c;
+    std::size_t i = at + 1;
+    while (i < text.size() && std::u16string_view(u"-+ #0").find(text[i]) != std::u16string_view::npos)
+        c.flags.push_back(static_cast<char>(text[i++]));
+    if (i < text.size() && is_digit(text[i]))
+        c.width = read_number(text, i);
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        c.precision = read_number(text, i);
+    }
+    // Length modifiers change nothing for the count: it is printed as 64 bits anyway.
+    while (i < text.size() && std::u16string_view(u"hlLqjztwI3264").find(text[i]) != std::u16string_view::npos)
+        ++i;
+    if (i < text.size()) {
+        c.kind = text[i];
+        c.end = i + 1;
+    }
+    return c;
+}
+
+std::u16string print_count(const conversion_t& c, std::uint64_t count)
+{
+    std::string spec = "%" + c.flags;
+    if (c.width >= 0)
+        spec += std::to_string(std::min(c.width, kMaxFieldWidth));
+    if (c.precision >= 0)
+        spec += "." + std::to_string(std::min(c.precision, kMaxFieldWidth));
+    spec += c.kind == u'u' ? "llu" : "lld";
+    char buffer[2 * kMaxFieldWidth + 8];
+    if (c.kind == u'u')
+        std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<unsigned long long>(count));
+    else
+        std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<long long>(std::min<std::uint64_t>(count, INT64_MAX)));
+    const std::string narrow(buffer);
+    return std::u16string(narrow.begin(), narrow.end());
+}
+
+}  // namespace
+
+bool is_hud_space(char16_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+void trim_text(hud_string_t& text)
+{
+    const std::u16string_view view = text.view();
+    std::size_t first = 0;
+    std::size_t last = view.size();
+    while (first < last && is_hud_space(view[first]))
+        ++first;
+    while (last > first && is_hud_space(view[last - 1]))
+        --last;
+    if (first == 0 && last == view.size())
+        return;
+    text = hud_string_t(view.substr(first, last - first));
+}
+
+std::u16string format_count_header(std::u16string_view format, std::uint64_t count)
+{
+    std::u16string out;
+    bool used = false;
+    for (std::size_t i = 0; i < format.size();) {
+        if (format[i] != u'%') {
+            out.push_back(format[i++]);
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == u'%') {
+            out.push_back(u'%');
+            i += 2;
+            continue;
+        }
+        const conversion_t c = parse_conversion(format, i);
+        const bool integer = c.kind == u'd' || c.kind == u'i' || c.kind == u'u';
+        if (!integer || used)
+            return std::u16string(format);
+        out += print_count(c, count);
+        used = true;
+        i = c.end;
+    }
+    return out;
+}
+
+std::vector<std::u16string> split_box_lines(std::u16string_view text)
+{
+    std::vector<std::u16string> lines;
+    std::size_t start = 0;
+    for (std::size_t feed = text.find(u'\n'); feed != std::u16string_view::npos; feed = text.find(u'\n', start)) {
+        std::size_t end = feed;
+        if (end > start && text[end - 1] == u'\r')
+            --end;
+        lines.emplace_back(text.substr(start, end - start));
+        start = feed + 1;
+    }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+void replace_all_literal(std::u16string& text, std::u16string_view from, std::u16string_view to)
+{
+    if (from.empty())
+        return;
+    for (std::size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+std::u16string copy_by_graphemes(std::u16string_view text, std::size_t capacity)
+{
+    if (capacity == 0)
+        return {};
+    std::u16string buffer(capacity, u'\0');
+    CopyTextByGraphemes(buffer.data(), capacity, text.data(), text.data() + text.size(), TEXT_ANGLE_TAGS);
+    buffer.resize(std::char_traits<char16_t>::length(buffer.c_str()));
+    return buffer;
+}
+
+}  // namespace rothmel::Interface

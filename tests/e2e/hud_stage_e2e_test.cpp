@@ -1,0 +1,72 @@
+// The battle HUD on the test stage (ROTHMEL_TEST_STAGE=battle-view:hud): once the player's HP has
+// rolled from 100 to 40 of 100, the drawn bar is green over 40% of its length and dark beyond.
+// The stage logs the bar's rectangle in window pixels; the picture is read along its middle row.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "e2e/game_run.h"
+
+namespace {
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+struct hud_bar_t {
+    int value = 0, maximum = 0, left = 0, top = 0, right = 0, bottom = 0;
+};
+
+bool HudStageBar(const std::vector<std::string>& lines, hud_bar_t& out)
+{
+    for (const std::string& line : lines) {
+        const std::size_t at = line.find("TestStage: hud hp bar ");
+        if (at == std::string::npos)
+            continue;
+        hud_bar_t bar;
+        if (std::sscanf(line.c_str() + at, "TestStage: hud hp bar %d/%d from %d,%d to %d,%d", &bar.value, &bar.maximum,
+                        &bar.left, &bar.top, &bar.right, &bar.bottom) == 6) {
+            out = bar;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The share of the bar's middle row drawn in the bar's green.
+double HudStageGreenShare(const rothmel::image::image_t& picture, const hud_bar_t& bar)
+{
+    const int y = (bar.top + bar.bottom) / 2;
+    int green = 0;
+    for (int x = bar.left; x < bar.right; ++x) {
+        const std::uint8_t* p = &picture.data[(static_cast<std::size_t>(y) * picture.info.width + x) * 4];
+        if (p[1] > 150 && p[0] < 110 && p[2] < 110)
+            ++green;
+    }
+    return bar.right > bar.left ? static_cast<double>(green) / (bar.right - bar.left) : 0.0;
+}
+
+TEST(HudStage, TheHpBarAtFortyOfAHundredFillsFortyPercent)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "battle-view:hud"}}, "hud");
+    const std::string window = WaitForGameWindow(60s);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitForStage(home, "battle-view:hud", 90s)) << home.log_bytes();
+    hud_bar_t bar;
+    ASSERT_TRUE(WaitUntil(90s, [&] { return HudStageBar(home.log_lines(), bar); })) << home.log_bytes();
+    const auto picture = Decode(ShootNow(home, window));
+    const auto lines = home.log_lines();
+    const exit_t end = CloseAndConfirmQuit(game, window);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(end.code, 0) << game.output();
+    EXPECT_EQ(bar.value, 40);
+    EXPECT_EQ(bar.maximum, 100);
+    ASSERT_GT(bar.right - bar.left, 20) << bar.left << " " << bar.right;
+    ASSERT_LT(static_cast<std::uint32_t>(bar.right), picture.info.width);
+    ASSERT_LT(static_cast<std::uint32_t>(bar.bottom), picture.info.height);
+    EXPECT_NEAR(HudStageGreenShare(picture, bar), 0.4, 0.05);
+    EXPECT_TRUE(MissingOrFailedLines(lines).empty());
+}
+
+}  // namespace
