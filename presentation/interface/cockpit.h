@@ -134,8 +134,6 @@ public:
     // its kind (no record: nothing); the exclamation mark with its sound.
     void pop_item(std::int32_t item, std::int32_t x, std::int32_t z, std::int32_t kind);
     void pop_exclamation(std::int32_t x, std::int32_t z);
-    // Where the loss overlay's value goes: the gauge panels' loss factor (unset: nowhere).
-    std::function<void(double value)> loss_sink;
 
     implement_t* owner;
     core::core_t* core;
