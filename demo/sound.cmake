@@ -25,6 +25,11 @@ demo_sound(sound/se004.wav -r 22050 -c 1 -b 16 ${DEMO_STAGE}/sound/se004.wav
 demo_sound(sound/se005.wav -r 22050 -c 1 -b 16 ${DEMO_STAGE}/sound/se005.wav
   synth 0.08 pluck 880 : synth 0.12 pluck 1320)
 demo_sound(sound/se076.ogg -r 22050 -c 1 ${DEMO_STAGE}/sound/se076.ogg synth 0.4 pluck 440)
+# sc700: the battle alert's repeating warning; sc701: the exclamation mark over a unit.
+demo_sound(sound/sc700.ogg -r 22050 -c 1 ${DEMO_STAGE}/sound/sc700.ogg
+  synth 1.6 square 660 tremolo 4 90 fade t 0.05 1.6 0.4 vol 0.3)
+demo_sound(sound/sc701.wav -r 22050 -c 1 -b 16 ${DEMO_STAGE}/sound/sc701.wav
+  synth 0.12 sine 1200-2000 fade t 0.005 0.12 0.04 vol 0.5)
 
 # Effect sounds: every name the effects play, each made by one of a few recipes (sox effects
 # after "synth"): "name|recipe" rows of one table.

@@ -15,7 +15,7 @@ class implement_t;
 
 class loss_t final : public advancer::node_t, public suicider::node_t, public enable_pre_shared_from_this<loss_t> {
 public:
-    // `apply` hands the value (1 whole, 0 fully dimmed) to the panels.
+    // `apply` hands the value (1 whole, 0 fully dimmed) to the gauge panels.
     loss_t(const pre_shared::self_t<loss_t>& self, implement_t& presentation, std::function<void(double)> apply);
 
     void advance(core::frame_t& frame) override;

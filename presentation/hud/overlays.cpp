@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "framework/camera.h"
+#include "presentation/hud/dp_drawer.h"
+#include "presentation/hud/hp_drawer.h"
+#include "presentation/hud/value_drawers.h"
 #include "presentation/hud/alert.h"
 #include "presentation/hud/dark.h"
 #include "presentation/hud/loss.h"
@@ -38,6 +41,22 @@ void hide_picture(const std::weak_ptr<T>& slot)
     }
 }
 
+// The loss factor of every gauge panel: the player's HP, MP, TP and DP panels and the valets'.
+void apply_loss(cockpit_t& cockpit, double value)
+{
+    if (cockpit.pc_drawer)
+        cockpit.pc_drawer->set_loss(value);
+    if (cockpit.mp_drawer)
+        cockpit.mp_drawer->set_loss(value);
+    if (cockpit.tp_drawer)
+        cockpit.tp_drawer->set_loss(value);
+    if (const std::shared_ptr<dp_drawer_t> dp = cockpit.dp_drawer.lock())
+        dp->set_loss(value);
+    for (const auto& [actor, weak] : cockpit.valet_drawers_by_actor)
+        if (const std::shared_ptr<vl_drawer_t> valet = weak.lock())
+            valet->set_loss(value);
+}
+
 }  // namespace
 
 void cockpit_t::set_scope(std::int32_t size_class, const std::weak_ptr<const void>& target, bool immediate)
@@ -60,10 +79,7 @@ void cockpit_t::show_loss(bool show, bool immediate)
     if (!current && !show)
         return;
     if (!current) {
-        current = make_pre_shared<loss_t>(*owner, [this](double value) {
-            if (loss_sink)
-                loss_sink(value);
-        });
+        current = make_pre_shared<loss_t>(*owner, [this](double value) { apply_loss(*this, value); });
         loss = current;
     }
     current->set(show, immediate);

@@ -136,8 +136,6 @@ public:
     // its kind (no record: nothing); the exclamation mark with its sound.
     void pop_item(std::int32_t item, std::int32_t x, std::int32_t z, std::int32_t kind);
     void pop_exclamation(std::int32_t x, std::int32_t z);
-    // Where the loss overlay's value goes: the gauge panels' loss factor (unset: nowhere).
-    std::function<void(double value)> loss_sink;
 
     // The battle log (presentation/hud/log_history.cpp). A text empty after trimming is dropped
     // unless its hold lives, and then keeps an empty line in the band without a history entry.

@@ -9,6 +9,8 @@
 #include "framework/layer3d.h"
 #include "presentation/hud/alert.h"
 #include "presentation/hud/dark.h"
+#include "presentation/hud/hp_drawer.h"
+#include "presentation/hud/value_drawers.h"
 #include "presentation/hud/loss.h"
 #include "presentation/hud/miasma.h"
 #include "presentation/hud/scope.h"
@@ -81,16 +83,18 @@ TEST_F(HudOverlays, ScopeStaysWhileAnyTargetOfItsClassLives)
 
 TEST_F(HudOverlays, ImmediateLossDimsOnTheNextFrameAndHidingRemovesTheOverlay)
 {
-    std::vector<double> applied;
-    overlays_->loss_sink = [&](double value) { applied.push_back(value); };
+    cockpit().make_drawers(kWalkerRecord, 5, drawer_values_t{100.0, 3, 50}, drawer_values_t{100.0, 5, 100}, 2);
+    const auto panels = [&] {
+        return std::vector<double>{cockpit().pc_drawer->loss, cockpit().mp_drawer->loss, cockpit().tp_drawer->loss};
+    };
     EXPECT_DOUBLE_EQ(overlays_->loss_value(), 1.0);
     overlays_->show_loss(true, true);
     frame(1.0 / 60.0);
-    EXPECT_DOUBLE_EQ(applied.back(), 0.0);
+    EXPECT_EQ(panels(), std::vector<double>(3, 0.0));
     EXPECT_DOUBLE_EQ(overlays_->loss_value(), 0.0);
     overlays_->show_loss(false, true);
     frame(1.0 / 60.0);
-    EXPECT_DOUBLE_EQ(applied.back(), 1.0);
+    EXPECT_EQ(panels(), std::vector<double>(3, 1.0));
     EXPECT_TRUE(overlays_->loss.expired());
     EXPECT_DOUBLE_EQ(overlays_->loss_value(), 1.0);
     overlays_->show_loss(false, false);
@@ -99,15 +103,15 @@ TEST_F(HudOverlays, ImmediateLossDimsOnTheNextFrameAndHidingRemovesTheOverlay)
 
 TEST_F(HudOverlays, LossFadesAtTwoPerSecond)
 {
-    std::vector<double> applied;
-    overlays_->loss_sink = [&](double value) { applied.push_back(value); };
+    cockpit().make_drawers(kWalkerRecord, 5, drawer_values_t{100.0, 3, 50}, drawer_values_t{100.0, 5, 100}, 2);
     overlays_->show_loss(true, false);
     frame(0.25);
-    EXPECT_DOUBLE_EQ(applied.back(), 0.5);
+    EXPECT_DOUBLE_EQ(cockpit().pc_drawer->loss, 0.5);
     overlays_->show_loss(false, false);
     frame(0.125);
-    EXPECT_DOUBLE_EQ(applied.back(), 0.75);
+    EXPECT_DOUBLE_EQ(cockpit().pc_drawer->loss, 0.75);
     frame(0.125);
+    EXPECT_DOUBLE_EQ(cockpit().tp_drawer->loss, 1.0);
     EXPECT_TRUE(overlays_->loss.expired());
 }
 
