@@ -20,8 +20,8 @@ struct effect_request_t {
     bool screen_layer = false;
     // Where the effect aims (zero when it aims nowhere).
     D3DXVECTOR3 target{0.0f, 0.0f, 0.0f};
-    // Numbers some catalogue effects read: the figure a pop-up shows, the two values of a
-    // travelling effect (integers, or float bits where the effect reads floats).
+    // The catalogue's three numbers: the variant, then two values some effects read (the figure
+    // a pop-up shows; a travelling effect's two values, integers or float bits).
     std::array<std::int32_t, 3> params{};
 };
 
