@@ -53,8 +53,6 @@ struct effect_records_folder_t {
         puppet::Links().play_effect = [](const puppet::effect_request_t&) {
             return std::unique_ptr<puppet::effect_body_t>(std::make_unique<effect_records_body_t>());
         };
-        effect_flights().item = [](implement_t&, const puppet::effect_request_t&) {};
-        effect_flights().ball = [](implement_t&, const puppet::effect_request_t&, std::uint32_t) {};
     }
     ~effect_records_folder_t()
     {

@@ -11,6 +11,7 @@
 #include "presentation/interface/actor_table.h"
 #include "presentation/interface/effect_timing.h"
 #include "presentation/interface/facade.h"
+#include "presentation/interface/fly.h"
 #include "presentation/interface/implement.h"
 #include "presentation/interface/one_shot.h"
 #include "presentation/interface/screen_flash.h"
@@ -71,6 +72,13 @@ struct effect_play_t {
     std::function<std::vector<effect_entry_t>()> provider;
 };
 
+// A thrown item or ball takes the request's points, size and the two values' bits.
+fly_request_t flight_of(const puppet::effect_request_t& request)
+{
+    return {request.position, request.target, request.scale, static_cast<std::uint32_t>(request.params[1]),
+            static_cast<std::uint32_t>(request.params[2])};
+}
+
 void start_effect_entry(implement_t& implement, const effect_play_t& play, const effect_entry_t& entry)
 {
     puppet::effect_request_t request = effect_entry_request(play.record, entry, play.scale, camera_snapshot.view.eye);
@@ -85,14 +93,8 @@ void start_effect_entry(implement_t& implement, const effect_play_t& play, const
     request.params[2] = values[1].bits();
     switch (play.record.effect_no) {
     case kEffectFlash: playScreenFlash(implement.core, 1, 0.3); return;
-    case kEffectItem:
-        if (const auto& item = effect_flights().item)
-            item(implement, request);
-        return;
-    case kEffectBall:
-        if (const auto& ball = effect_flights().ball)
-            ball(implement, request, play.flight_flags);
-        return;
+    case kEffectItem: make_fly_appearance(implement, flight_of(request), kFlyItemMotion); return;
+    case kEffectBall: make_fly_temari(implement, flight_of(request), play.flight_flags); return;
     default: break;
     }
     const float strength = (play.record.flags_c & kMuteAll) ? 0.0f : 1.0f;
@@ -138,12 +140,6 @@ std::function<std::vector<effect_entry_t>()> entry_provider(std::vector<effect_e
 }
 
 }  // namespace
-
-effect_flights_t& effect_flights()
-{
-    static effect_flights_t flights;
-    return flights;
-}
 
 effect_value_t effect_value_t::of(float value, bool integer)
 {

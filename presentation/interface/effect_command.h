@@ -20,7 +20,6 @@ namespace rothmel::Interface {
 inline constexpr std::int32_t kEffectFlash = 0x10000;
 inline constexpr std::int32_t kEffectItem = 0x10001;
 inline constexpr std::int32_t kEffectBall = 0x10002;
-inline constexpr char kEffectItemMotion[] = "ITEM005";
 
 // The acting unit of an effect.
 struct effect_source_t {
@@ -58,15 +57,6 @@ struct effect_value_t {
     // The value with its sign changed (a float's sign bit flipped).
     effect_value_t mirrored() const;
 };
-
-// Where item and ball entries go: the flights fill these (unset: such an entry starts nothing).
-// Each gets the entry's request (its place, target, scale and the two values' bits); the ball
-// also the source's flight flags.
-struct effect_flights_t {
-    std::function<void(implement_t& implement, const puppet::effect_request_t& request)> item;
-    std::function<void(implement_t& implement, const puppet::effect_request_t& request, std::uint32_t flags)> ball;
-};
-effect_flights_t& effect_flights();
 
 // The angle in the cell plane from s toward e, or the facing's when the two are within 0.1 cells
 // or the entry stands at the source only: facing x 2 pi / 8 - pi / 2 (NaN outside 0..7).

@@ -183,7 +183,6 @@ protected:
     void TearDown() override
     {
         soundEffectLevel = saved_level_;
-        effect_flights() = {};
         recorder_.reset();
         camera_snapshot = saved_camera_;
         InterfaceFixture::TearDown();
@@ -271,22 +270,34 @@ TEST_F(TravellingEffects, ScaleByTheSourceWidthAndTheFirstValueFromTheDelayedTim
 
 TEST_F(TravellingEffects, FlashesItemsAndBallsGoTheirOwnWays)
 {
-    std::vector<std::uint32_t> balls;
-    std::vector<puppet::effect_request_t> items;
-    effect_flights().item = [&](implement_t&, const puppet::effect_request_t& request) { items.push_back(request); };
-    effect_flights().ball = [&](implement_t&, const puppet::effect_request_t&, std::uint32_t flags) {
-        balls.push_back(flags);
-    };
-    source_.flight_flags = 0x0C04;
     const std::size_t kept = core_->keeper.size();
     run(facade_->effect(6, source_, targets_));
     EXPECT_EQ(core_->keeper.size(), kept + 3) << "a flash per target";
+    frames(10, 0.1);
+    ASSERT_EQ(core_->keeper.size(), kept);
+
     run(facade_->effect(7, source_, targets_));
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].params[1], std::bit_cast<std::int32_t>(1.5f)) << "the flight time";
+    EXPECT_EQ(core_->keeper.size(), kept + 3) << "an item thrown per target";
+    frames(14, 0.1);
+    EXPECT_EQ(core_->keeper.size(), kept + 3) << "the first value is the flight time, 1.5 s";
+    frames(2, 0.1);
+    EXPECT_EQ(core_->keeper.size(), kept);
+
+    std::vector<std::int32_t> asked;
+    implement_->tuning = [&](std::int32_t id, double fallback) {
+        asked.push_back(id);
+        return fallback;
+    };
+    source_.flight_flags = 0x0C04;
+    targets_.points.resize(1);
     run(facade_->effect(8, source_, targets_));
-    EXPECT_EQ(balls, (std::vector<std::uint32_t>{0x0C04, 0x0C04, 0x0C04}));
-    EXPECT_TRUE(recorder_->requests.empty());
+    EXPECT_EQ(core_->keeper.size(), kept + 1) << "the ball";
+    EXPECT_EQ(asked, std::vector<std::int32_t>{117}) << "sized by the source's first flag byte";
+    frames(36, 0.1);
+    EXPECT_EQ(core_->keeper.size(), kept + 1);
+    frames(2, 0.1);
+    EXPECT_EQ(core_->keeper.size(), kept) << "out in 1.5 s and back in 2.25 s";
+    EXPECT_TRUE(recorder_->requests.empty()) << "none of them is a catalogue effect";
 }
 
 TEST_F(TravellingEffects, MissingRecordsEmptyListsAndLivePositions)
