@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "base/stored_values.h"
@@ -53,8 +54,10 @@ std::int32_t player_value(const effectinf_t& record, std::int32_t player)
 {
     if (!(record.flags_c & kPlayerTens))
         return player;
-    const std::int32_t rest = player % 10;
-    return player - (rest < 0 ? rest + 10 : rest);
+    // Down to a multiple of 10, the lowest numbers staying in range.
+    const std::int64_t value = player;
+    const std::int64_t rest = (value % 10 + 10) % 10;
+    return static_cast<std::int32_t>(std::max<std::int64_t>(value - rest, std::numeric_limits<std::int32_t>::min()));
 }
 
 float normalised_yaw(float yaw)
@@ -277,8 +280,9 @@ driver::node_ptr effect_command(implement_t& implement, std::int32_t record_id, 
                                    targets.adjust);
     const std::int32_t player = implement.active_player_number ? implement.active_player_number() : 0;
     play.values = effect_values(*record, player, times[0]);
-    const float width =
-        (record->flags_a & kSourceWidth) ? static_cast<float>(source.rect.hi.x - source.rect.lo.x) : 1.0f;
+    const float width = (record->flags_a & kSourceWidth)
+                            ? static_cast<float>(static_cast<std::int64_t>(source.rect.hi.x) - source.rect.lo.x)
+                            : 1.0f;
     play.scale = width * record->scale_factor;
     play.flight_flags = source.flight_flags;
     implement_t* owner = &implement;

@@ -37,6 +37,12 @@ D3DXVECTOR3 raised(const interface_t& facade, D3DXVECTOR3 at, unit_id_t unit, fl
     return at;
 }
 
+// The volume of a unit's actor on the presentation.
+volume_function_t actor_volume(implement_t* implement)
+{
+    return [implement](rs_volume_t& volume, unit_id_t id) { return unit_volume(*implement, volume, id); };
+}
+
 driver::node_ptr figure_command(implement_t* implement, puppet::effect_request_t request)
 {
     core::core_t* core = &implement->core;
@@ -63,9 +69,7 @@ std::int32_t pop_shown_number(double value)
 driver::node_ptr interface_t::singly(std::int32_t singly_id, const stratum::both_edge_t& source, unit_id_t unit,
                                      const stratum::both_edge_t& target) const
 {
-    implement_t* implement = raw_;
-    return play_singly(*implement, singly_id, source, {unit}, {target},
-                       [implement](rs_volume_t& volume, unit_id_t id) { return unit_volume(*implement, volume, id); });
+    return play_singly(*raw_, singly_id, source, {unit}, {target}, actor_volume(raw_));
 }
 
 driver::node_ptr interface_t::pop_number(const stratum::both_edge_t& target, unit_id_t unit, double value,
@@ -126,8 +130,7 @@ driver::node_ptr make_singly_callback(implement_t* implement, std::int32_t singl
     return make_actor_callback(implement, unit, [implement, singly_id, unit](actor_t& actor) {
         const stratum::both_edge_t cells{{actor.cell_x, actor.cell_z},
                                          {actor.cell_x + actor.cells, actor.cell_z + actor.cells}};
-        const auto volume = [implement](rs_volume_t& v, unit_id_t id) { return unit_volume(*implement, v, id); };
-        singly_starter(*implement, singly_id, cells, {unit}, {cells}, volume)();
+        singly_starter(*implement, singly_id, cells, {unit}, {cells}, actor_volume(implement))();
     });
 }
 

@@ -114,7 +114,7 @@ TEST(EffectEntries, ValuesFromTheRecordThePlayerOrTheFirstTime)
     };
     for (const case_t& c : {case_t{0, 0, 0, 37, 1.5f, 2.5f}, case_t{0, 0x04, 0x02, 37, 0.0f, 2.5f},
                             case_t{0, 0x02, 0x02, 37, 37.0f, 2.5f}, case_t{0, 0x02, 0x08, 37, 30.0f, 2.5f},
-                            case_t{0, 0x02, 0x08, -3, -10.0f, 2.5f}, case_t{0x08, 0, 0, 37, 0.75f, 2.5f},
+                            case_t{0, 0x02, 0x08, -3, -10.0f, 2.5f}, case_t{0, 0x02, 0x08, -2147483647 - 1, -2147483648.0f, 2.5f}, case_t{0x08, 0, 0, 37, 0.75f, 2.5f},
                             case_t{0, 0, 0x04, 10, 1.5f, 20.0f}, case_t{0, 0, 0x04, 20, 1.5f, 10.0f},
                             case_t{0, 0, 0x0C, 17, 1.5f, 20.0f}, case_t{0, 0, 0x04, 15, 1.5f, 0.0f}}) {
         effectinf_t record = travel_record(1, 600);
