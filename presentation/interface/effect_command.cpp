@@ -117,6 +117,11 @@ void play_effect_entries(implement_t& implement, const effect_play_t& play)
         return;
     }
     start(entries.back());
+    if (entries.size() == 1)
+        return;
+    // The heard instance takes its first update, and so starts its sounds, before the others
+    // are settled silenced; else that silenced update would swallow its sounds too.
+    settle_effects();
     with_effect_sound(0.0f, [&] { std::for_each(entries.rbegin() + 1, entries.rend(), start); });
 }
 

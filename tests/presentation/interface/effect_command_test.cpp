@@ -227,6 +227,8 @@ TEST_F(TravellingEffects, InReverseTheLastIsHeardFirst)
     run(facade_->effect(2, source_, targets_));
     ASSERT_EQ(recorder_->requests.size(), 3u);
     EXPECT_EQ(recorder_->start_levels, (std::vector<std::int32_t>{8000, 0, 0}));
+    EXPECT_EQ(recorder_->update_levels, (std::vector<std::int32_t>{8000, 0}))
+        << "the heard one starts its sounds before the others are settled silenced";
     const std::vector<float> xs = started_x();
     EXPECT_GT(xs[0], xs[1]);
     EXPECT_GT(xs[1], xs[2]);
