@@ -157,17 +157,22 @@ TEST_F(UnitEffects, FlashBallAndMissingRecordsOfAnActorsOneShot)
     EXPECT_FLOAT_EQ(recorder_->requests[0].position.y, 2.0f);
 }
 
-TEST_F(UnitEffects, TheSinglyCallbackSizesTheEffectByTheActorOnItsOwnCells)
+TEST_F(UnitEffects, TheSinglyCallbackAndTheFacadeSizeTheEffectByTheActor)
 {
     add_unit(1, 4, 4, kWideRecord);
     rs_volume_t volume;
     ASSERT_TRUE(unit_volume(*implement_, volume, 1));
-    run(make_singly_callback(implement_.get(), 12, 1));
     const D3DXVECTOR3 at = stratum::rect_world_position(unit_effects_cell(4, 4));
-    EXPECT_EQ(only_request().number, 610);
-    EXPECT_FLOAT_EQ(only_request().position.x, at.x);
-    EXPECT_FLOAT_EQ(only_request().position.y, volume.height * 0.5f);
-    EXPECT_FLOAT_EQ(only_request().scale, volume.size * 2.0f);
+    for (const driver::node_ptr& command :
+         {make_singly_callback(implement_.get(), 12, 1), facade_->singly(12, unit_effects_cell(4, 4), 1,
+                                                                          unit_effects_cell(4, 4))}) {
+        recorder_->requests.clear();
+        run(command);
+        EXPECT_EQ(only_request().number, 610);
+        EXPECT_FLOAT_EQ(only_request().position.x, at.x);
+        EXPECT_FLOAT_EQ(only_request().position.y, volume.height * 0.5f);
+        EXPECT_FLOAT_EQ(only_request().scale, volume.size * 2.0f);
+    }
     recorder_->requests.clear();
     run(make_singly_callback(implement_.get(), 12, 2));
     EXPECT_TRUE(recorder_->requests.empty()) << "no actor: nothing";
