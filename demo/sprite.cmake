@@ -11,17 +11,20 @@ foreach(source IN LISTS sprite_sources)
     COMMAND spritetool build ${source} ${DEMO_STAGE}/sprite/${name}.spr
     DEPENDS spritetool ${source})
 endforeach()
-# The battle units' sprites (sprite\unit\<name>.spr) with their cell sheets beside them.
-file(GLOB unit_sprite_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sprite/unit/*.json)
-foreach(source IN LISTS unit_sprite_sources)
-  get_filename_component(name ${source} NAME_WE)
-  demo_generate(sprite/unit/${name}.spr
-    COMMAND spritetool build ${source} ${DEMO_STAGE}/sprite/unit/${name}.spr
-    DEPENDS spritetool ${source})
-  set(recipe ${CMAKE_CURRENT_SOURCE_DIR}/pictures/${name}.json)
-  demo_generate(sprite/unit/${name}.png
-    COMMAND picturegen ${recipe} ${DEMO_STAGE}/sprite/unit/${name}.png
-    DEPENDS picturegen ${recipe})
+# The battle units' sprites (sprite\unit\<name>.spr) and the battle's own (sprite\battle\<name>.spr,
+# the thrown item) with their cell sheets beside them.
+foreach(folder unit battle)
+  file(GLOB folder_sprite_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sprite/${folder}/*.json)
+  foreach(source IN LISTS folder_sprite_sources)
+    get_filename_component(name ${source} NAME_WE)
+    demo_generate(sprite/${folder}/${name}.spr
+      COMMAND spritetool build ${source} ${DEMO_STAGE}/sprite/${folder}/${name}.spr
+      DEPENDS spritetool ${source})
+    set(recipe ${CMAKE_CURRENT_SOURCE_DIR}/pictures/${name}.json)
+    demo_generate(sprite/${folder}/${name}.png
+      COMMAND picturegen ${recipe} ${DEMO_STAGE}/sprite/${folder}/${name}.png
+      DEPENDS picturegen ${recipe})
+  endforeach()
 endforeach()
 foreach(name lantern voice msgparts indicator MsgBack runner)
   set(recipe ${CMAKE_CURRENT_SOURCE_DIR}/pictures/${name}.json)

@@ -7,6 +7,7 @@
 #include "framework/suicider.h"
 #include "presentation/interface/actor_table.h"
 #include "presentation/interface/fader.h"
+#include "presentation/interface/floating.h"
 #include "presentation/interface/hug.h"
 #include "presentation/interface/implement.h"
 #include "zentlib/data/xorshift.h"
@@ -103,6 +104,7 @@ actor_t::actor_t(const pre_shared::self_t<actor_t>& self, implement_t& implement
     marker.unit = unit.id;
     marker.actor = self.reference();
     build_shape(unit);
+    set_floating(flags & kFlagFloating);
     set_cell(unit.cell_x, unit.cell_z);
 }
 

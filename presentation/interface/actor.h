@@ -39,6 +39,8 @@ class hug_t;
 
 class actor_t final : public enable_pre_shared_from_this<actor_t>, public action_informer_t {
 public:
+    class floating_t;
+
     // Built by the presentation from a unit and its record.
     actor_t(const pre_shared::self_t<actor_t>& self, implement_t& implement, const presentation::unit_view_t& unit,
             const actorinf_t& record);
@@ -97,6 +99,8 @@ public:
     // Icons and auras from the unit's conditions: auras of one kind take the larger of each
     // parameter; kinds no longer listed are switched off.
     void set_conditions(std::vector<std::int32_t> icons, const std::vector<condition_aura_entry_t>& entries);
+    // Starts bobbing afresh, or stops (the actor keeps the height it reached).
+    void set_floating(bool on);
     // Dims the puppet to the alpha over fade_in seconds, holds it and brings it back to 1 over the
     // last fade_out seconds of the total.
     void time_alpha(double alpha, double total, double fade_in, double fade_out);
@@ -141,6 +145,7 @@ public:
     std::shared_ptr<footer_t> footer_node;
     std::array<std::shared_ptr<aura_t>, 22> auras;
     std::pair<float, float> aura_params{0.0f, 0.0f};  // of the last aura switched on
+    std::shared_ptr<floating_t> floating;
     std::map<std::int32_t, std::pair<float, float>> condition_auras;
     marker_t marker;
 

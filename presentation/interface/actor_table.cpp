@@ -41,10 +41,6 @@ std::string record_motion_name(const actorinf_t& record)
     return record_text(record.motion_name, sizeof record.motion_name);
 }
 
-namespace {
-
-// Resolves "." and ".." of a backslash path below the mesh folder; false when it climbs out of
-// the data folder (the mesh folder is one level below it).
 bool normalise_below_mesh(const std::string& path, std::string& out)
 {
     std::vector<std::string> parts{"MESH"};
@@ -81,8 +77,6 @@ bool normalise_below_mesh(const std::string& path, std::string& out)
     out = parts[0] == "MESH" ? joined : "..\\" + joined;
     return true;
 }
-
-}  // namespace
 
 std::optional<std::u16string> model_path(const actorinf_t& record)
 {

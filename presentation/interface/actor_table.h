@@ -38,6 +38,9 @@ std::string record_text(const char* field, std::size_t width);
 std::string record_model_name(const actorinf_t& record);
 std::string record_motion_name(const actorinf_t& record);
 
+// Resolves "." and ".." of a backslash path below the mesh folder; false when it climbs out of
+// the data folder (the mesh folder is one level below it).
+bool normalise_below_mesh(const std::string& path, std::string& out);
 // "ENEMY\<name>" (folder value >= 0) or "OBJ\<name>", upper case; a name climbing with ".." is
 // resolved against the mesh folder. Empty (and logged) when the result would leave the data
 // folder.

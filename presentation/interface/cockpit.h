@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -105,6 +106,13 @@ public:
 
     // Points the presentation calls; the HUD fills them (cockpit_setup) and each stays a no-op
     // while unset.
+    // The size value the HUD keeps for a unit; none when it keeps no record of it.
+    std::optional<float> unit_size(std::int32_t unit) const
+    {
+        const unit_record_t* record = unit_record ? unit_record(unit) : nullptr;
+        return record != nullptr ? std::optional<float>(record->size) : std::nullopt;
+    }
+
     std::function<std::int32_t()> get_mode;
     std::function<void(std::int32_t mode)> set_mode;
     // An actor with the widget flag was made: the HUD draws its widgets while it is shown.

@@ -17,9 +17,10 @@ namespace rothmel::Interface {
 
 namespace {
 
-std::shared_ptr<visibility_fade_t> start_fade(actor_t& actor, std::shared_ptr<double> level, double target)
+template <class Fade>
+std::shared_ptr<Fade> start_fade(actor_t& actor, std::shared_ptr<double> level)
 {
-    auto fade = std::make_shared<visibility_fade_t>(std::move(level), target);
+    auto fade = std::make_shared<Fade>(std::move(level));
     actor.implement.core.advancers.add(std::shared_ptr<advancer::node_t>(fade));
     actor.implement.core.keeper.adopt(std::shared_ptr<suicider::node_t>(fade));
     return fade;
@@ -47,24 +48,34 @@ float scatter(float s)
 void visibility_fade_t::advance(core::frame_t& frame)
 {
     const step_time_t time = step_time(frame);
-    if (!time.runs || !level_)
+    if (!time.runs)
         return;
-    const double step = kRate * time.dt;
-    *level_ = target_ > *level_ ? std::min(target_, *level_ + step) : std::max(target_, *level_ - step);
-    if (*level_ == target_) {
-        level_.reset();
+    if (!level) {
         suicide();
+        return;
     }
+    const double step = rate * time.dt;
+    *level = target_ > *level ? std::min(target_, *level + step) : std::max(target_, *level - step);
+    if (*level == target_)
+        suicide();
+}
+
+void visibility_fade_t::on_suicide(bool)
+{
+    level.reset();
 }
 
 std::shared_ptr<double> visibility_fade_t::stop()
 {
+    std::shared_ptr<double> kept = std::move(level);
     suicide();
-    return std::move(level_);
+    return kept;
 }
 
 void ignite_actor(actor_t& actor, bool on, bool at_once)
 {
+    if (at_once)
+        actor.marker.update(actor.implement);
     if (on) {
         end_running_fade(actor);
         if (!actor.visibility)
@@ -72,7 +83,7 @@ void ignite_actor(actor_t& actor, bool on, bool at_once)
         if (at_once)
             actor.visibility.reset();
         else
-            actor.ignite_fade = start_fade(actor, std::move(actor.visibility), 1.0);
+            actor.ignite_fade = start_fade<fadein_t>(actor, std::move(actor.visibility));
         return;
     }
     if (!actor.vanish || !actor.puppet)
@@ -84,7 +95,8 @@ void ignite_actor(actor_t& actor, bool on, bool at_once)
     }
     if (!actor.visibility)
         actor.visibility = actor.puppet->add_alpha_source(1.0);
-    actor.ignite_fade = start_fade(actor, actor.visibility, 0.0);
+    actor.add_marker_hide_token(actor.visibility);
+    actor.ignite_fade = start_fade<fadeout_t>(actor, actor.visibility);
 }
 
 void vanish_puffs(const D3DXVECTOR3& at, float size)

@@ -7,10 +7,14 @@
 #include <filesystem>
 
 #include "base/file_names.h"
+#include "framework/recording_device.h"
+#include "graphics/model/d3d_object.h"
 #include "platform/fs.h"
 #include "presentation/interface/actor_shape.h"
 #include "presentation/interface/actor_table.h"
+#include "presentation/interface/fly.h"
 #include "presentation/puppet/definition.h"
+#include "presentation/puppet/sprite_part.h"
 #include "zentlib/data/tables.h"
 
 namespace rothmel::Interface {
@@ -53,6 +57,24 @@ TEST_F(DemoActorData, TheWalkerActorsFindTheWalkersDefinition)
     }
     EXPECT_TRUE(definitions->definition('M', puppet::name_t("ENEMY\\walker")).motions.empty())
         << "definition names match exactly";
+}
+
+TEST_F(DemoActorData, ThrownItemAndBallHaveTheirPictureAndModel)
+{
+    const test::recording_device_t device;  // the picture and the model load onto a device
+    const std::shared_ptr<puppet::shared_t> definitions = puppet::acquire_definitions();
+    const puppet::definition_t& item = definitions->definition('S', puppet::name_t(kFlyItemShape));
+    EXPECT_TRUE(item.motions.contains(puppet::name_t(kFlyItemMotion)));
+    const std::unique_ptr<puppet::sprite_part_t> sprite = puppet::sprite_part_t::load(puppet::name_t(kFlyItemShape), 1);
+    EXPECT_GT(sprite->length(puppet::name_t(kFlyItemMotion)), 0.0) << "the picture's own animation";
+
+    std::string ball;
+    ASSERT_TRUE(normalise_below_mesh(kFlyBallShape, ball));
+    EXPECT_EQ(ball, "ENEMY\\CH490ZASHIKIW_WEAPON");
+    const std::u16string wide(ball.begin(), ball.end());
+    D3DObject* model = nullptr;
+    ASSERT_TRUE(SUCCEEDED(D3D_LoadObject(&model, CreateFileName(20, wide.c_str()).c_str(), 0)));
+    model->Release();
 }
 
 }  // namespace

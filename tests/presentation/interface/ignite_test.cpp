@@ -11,6 +11,7 @@
 #include "effects/framework/effect_task.h"
 #include "framework/scene_links.h"
 #include "interface_fixture.h"
+#include "presentation/interface/marker.h"
 #include "presentation/puppet/puppet.h"
 
 namespace rothmel::Interface::interface_test {
@@ -35,6 +36,15 @@ protected:
     {
         implement_->back->push(std::move(command));
         frame(0.0);
+    }
+    // A fade held by the core alone.
+    template <class Fade>
+    std::weak_ptr<Fade> start(std::shared_ptr<double> level)
+    {
+        auto fade = std::make_shared<Fade>(std::move(level));
+        core_->advancers.add(std::shared_ptr<advancer::node_t>(fade));
+        core_->keeper.adopt(std::shared_ptr<suicider::node_t>(fade));
+        return fade;
     }
 };
 
@@ -75,6 +85,42 @@ TEST_F(IgniteActors, AtOnceAndOnlyForUnitsThatMayVanish)
     EXPECT_FLOAT_EQ(alpha_of(vanishing), 1.0f);
     run(facade_->ignite(1, true, false));  // nothing to fade in
     EXPECT_FALSE(vanishing->ignite_fade.lock());
+}
+
+TEST_F(IgniteActors, AFadeStepsAtTwoPerSecondAndLetsItsTokenGo)
+{
+    auto level = std::make_shared<double>(0.0);
+    const std::weak_ptr<fadein_t> watched = start<fadein_t>(level);
+    frame(0.3);
+    EXPECT_DOUBLE_EQ(*level, 0.6);
+    frame(0.3);
+    EXPECT_DOUBLE_EQ(*level, 1.0);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(level.use_count(), 1) << "the token was let go";
+
+    const std::weak_ptr<fadeout_t> tokenless = start<fadeout_t>(nullptr);
+    frame(0.1);
+    EXPECT_TRUE(tokenless.expired()) << "a fade without a token removes itself";
+}
+
+TEST_F(IgniteActors, AMarkedUnitsMarkerWaitsWhileItIsFadedOut)
+{
+    presentation::unit_view_t unit;
+    unit.id = 1;
+    unit.actor_id = kWalkerRecord;
+    unit.vanish = true;
+    unit.marker = 2;
+    const auto actor = implement_->add_unit_actor(unit);
+    implement_->category_mask = 0;
+    run(facade_->ignite(1, false, false));
+    mark_units(*implement_, {1});
+    frames(20, 0.05);
+    EXPECT_FALSE(actor->marker.visible) << "hidden while faded out";
+    run(facade_->ignite(1, true, false));
+    frames(20, 0.05);
+    EXPECT_FLOAT_EQ(alpha_of(actor), 1.0f);
+    EXPECT_TRUE(actor->marker.visible) << "shown once faded in";
+    EXPECT_TRUE(actor->marker.latched);
 }
 
 class VanishPuffs : public ::testing::Test {
