@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/settings_values.h"
+#include "sound/sound_levels.h"
 #include "sound/volume_law.h"
 
 namespace {
@@ -43,4 +44,14 @@ std::int32_t ComputeVoiceAttenuation(double percent)
 std::int32_t ComputeBackVoiceAttenuation(double percent)
 {
     return Attenuation(mainSettings.BackMute, mainSettings.BackVolume, percent);
+}
+
+std::int32_t override_effect_se_volume(float strength)
+{
+    const std::int32_t previous = soundEffectLevel;
+    if (strength <= 0.0f)
+        soundEffectLevel = 0;
+    else if (strength < 1.0f)
+        soundEffectLevel = ComputeSoundAttenuation(strength * 100.0);
+    return previous;
 }

@@ -10,3 +10,8 @@ std::int32_t ComputeMusicLevel(double percent);
 std::int32_t ComputeSoundAttenuation(double percent);
 std::int32_t ComputeVoiceAttenuation(double percent);
 std::int32_t ComputeBackVoiceAttenuation(double percent);
+
+// Sets the level effect sounds play at (`soundEffectLevel`) for a strength and returns the level
+// it replaced, which the caller puts back: 0 or less silences them, below 1 plays them at that
+// fraction of the player's sound volume, 1 or more (or NaN) leaves the level.
+std::int32_t override_effect_se_volume(float strength);

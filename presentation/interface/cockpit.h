@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace rothmel::Interface {
 
@@ -16,8 +17,12 @@ public:
             set_mode(mode);
     }
 
+    // The size value the HUD keeps for a unit; none when it keeps no record of it.
+    std::optional<float> unit_size(std::int32_t unit) const { return get_unit_size ? get_unit_size(unit) : std::nullopt; }
+
     std::function<std::int32_t()> get_mode;
     std::function<void(std::int32_t mode)> set_mode;
+    std::function<std::optional<float>(std::int32_t unit)> get_unit_size;
 };
 
 }  // namespace rothmel::Interface

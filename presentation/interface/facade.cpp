@@ -8,13 +8,13 @@
 #include "framework/camera.h"
 #include "framework/core.h"
 #include "framework/core_companions.h"
-#include "framework/scene_links.h"
 #include "presentation/interface/actor.h"
 #include "presentation/interface/afterimage.h"
 #include "presentation/interface/aura.h"
 #include "presentation/interface/ignite.h"
 #include "presentation/interface/actor_table.h"
 #include "presentation/interface/moves.h"
+#include "presentation/interface/one_shot.h"
 #include "presentation/interface/waits.h"
 #include "sound/sound_cache.h"
 
@@ -621,18 +621,9 @@ void interface_t::prewarm_effects()
 {
     constexpr int kSteps = 30;
     constexpr double kStep = 1.0 / 30.0;
-    const effect_link_t& effects = EffectLink();
     for (int i = 0; i < kSteps; ++i) {
         update_prewarm_auras(kStep);
-        if (!effects.update)
-            continue;
-        if (effects.capture_view)
-            effects.capture_view();
-        if (effects.bind_lights)
-            effects.bind_lights();
-        effects.update(kStep);
-        if (effects.view_dirty && effects.clear_view_flags && effects.view_dirty())
-            effects.clear_view_flags();
+        step_effects(kStep);
     }
 }
 

@@ -2,6 +2,7 @@
 // unstarted; the caller pushes it into a chain or a container, and it runs when the chain reaches
 // it. Queries answer at once.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 #include "dungeon/floor_geometry.h"
 #include "framework/driver.h"
 #include "presentation/interface/command.h"
+#include "presentation/interface/effect_command.h"
 #include "presentation/interface/fader.h"
 #include "presentation/interface/implement.h"
 #include "presentation/interface/paths.h"
@@ -153,6 +155,29 @@ public:
     driver::node_ptr vanish(unit_id_t unit, std::int32_t size) const;
     // Fades the actor out over 0.5 s of running time (at once: invisible now), then erases it.
     driver::node_ptr dead(unit_id_t unit, bool at_once) const;
+
+    // One-shot effects at units (see unit_effects.h): places are taken now, effects start when
+    // the chain reaches the command.
+    // The btSingly record's effect at the target, sized by the unit's actor.
+    driver::node_ptr singly(std::int32_t singly_id, const stratum::both_edge_t& source, unit_id_t unit,
+                            const stratum::both_edge_t& target) const;
+    // The number over the target, raised by the unit's actor height: a loss figure for negative
+    // values (and for 0 with tie), else a gain figure.
+    driver::node_ptr pop_number(const stratum::both_edge_t& target, unit_id_t unit, double value, bool tie) const;
+    // The same half-way between the source and the target.
+    driver::node_ptr pop_number_between(const stratum::both_edge_t& source, const stratum::both_edge_t& target,
+                                        unit_id_t unit, double value, bool tie) const;
+    // The level-up mark over the unit, with its chime when sound is set.
+    driver::node_ptr level_flash(const stratum::both_edge_t& target, unit_id_t unit, bool sound) const;
+    // The subject mark over the unit, raised by the extra height too.
+    driver::node_ptr subject_flash(const stratum::both_edge_t& target, unit_id_t unit, float extra_height) const;
+
+    // Travelling effects of a btEffect record (see effect_command.h): at the record's own
+    // times, or at the times given.
+    driver::node_ptr effect(std::int32_t record_id, const effect_source_t& source,
+                            const effect_targets_t& targets) const;
+    driver::node_ptr effect_command(std::int32_t record_id, const effect_source_t& source,
+                                    const effect_targets_t& targets, const std::array<double, 4>& times) const;
 
     // One second of effect updates at once, so that lasting effects already show particles in
     // the next frame drawn.

@@ -92,6 +92,8 @@ public:
     // Tuning values the presentation reads (unset or absent: the fallback).
     std::function<double(std::int32_t id, double fallback)> tuning;
     double tuning_value(std::int32_t id, double fallback) const;
+    // The active player's number, the first word of its record (unset or no player: 0).
+    std::function<std::int32_t()> active_player_number;
     // The battle's view of a unit that has no actor (unset: none).
     std::function<bool(unit_id_t id, presentation::unit_view_t& out)> unit_lookup;
 

@@ -4,12 +4,11 @@
 #include <cstring>
 
 #include "base/random.h"
-#include "effects/framework/effect_task.h"
 #include "framework/core.h"
-#include "framework/suicider.h"
 #include "presentation/interface/actor_table.h"
 #include "presentation/interface/geometry.h"
 #include "presentation/interface/implement.h"
+#include "presentation/interface/one_shot.h"
 #include "presentation/interface/screen_flash.h"
 #include "presentation/puppet/effect_part.h"
 #include "presentation/puppet/puppet.h"
@@ -59,46 +58,31 @@ D3DXVECTOR3 beside(const D3DXVECTOR3& target, const D3DXVECTOR3& source, bool sa
             target.z + offset.z};
 }
 
-// Keeps the one-shot effects of one command running until each has ended by itself.
-class one_shot_keeper_t final : public suicider::node_t, public advancer::node_t {
-public:
-    void advance(core::frame_t&) override
-    {
-        std::erase_if(bodies, [](const std::unique_ptr<puppet::effect_body_t>& body) { return body->finished(); });
-        if (bodies.empty())
-            suicide();
-    }
-
-    std::vector<std::unique_ptr<puppet::effect_body_t>> bodies;
-};
+// The sound strength of a record's effects: muted, half volume or as set.
+float sound_strength(std::uint8_t sound_flags)
+{
+    if (sound_flags & 0x01)
+        return 0.0f;
+    return (sound_flags & 0x02) ? 0.5f : 1.0f;
+}
 
 void start_entries(core::core_t& core, const std::vector<singly_entry_t>& entries, std::int32_t effect_no, bool sized)
 {
-    auto keeper = std::make_shared<one_shot_keeper_t>();
+    std::vector<puppet::effect_request_t> requests;
     for (const singly_entry_t& entry : entries) {
         if (effect_no == kSinglyFlash) {
             playScreenFlash(core, 1, 0.3);
             continue;
         }
-        const auto& play = puppet::Links().play_effect;
         if (effect_no == kSinglyItem || effect_no == kSinglyBall)
             continue;
-        if (!play) {
-            puppet::log_missing_link("one-shot effects");
-            continue;
-        }
         puppet::effect_request_t request;
         request.number = effect_no;
         request.position = entry.at;
         request.scale = sized ? entry.scale : 1.0f;
-        const effect_front_scope_t front(true);
-        if (std::unique_ptr<puppet::effect_body_t> body = play(request))
-            keeper->bodies.push_back(std::move(body));
+        requests.push_back(request);
     }
-    if (keeper->bodies.empty())
-        return;
-    core.advancers.add(std::shared_ptr<advancer::node_t>(keeper));
-    core.keeper.adopt(std::shared_ptr<suicider::node_t>(keeper));
+    play_one_shots(core, requests);
 }
 
 }  // namespace
@@ -129,20 +113,28 @@ std::vector<singly_entry_t> singly_entries(const singlyinf_t& record, const stra
     return entries;
 }
 
+std::function<void()> singly_starter(implement_t& implement, std::int32_t singly_id, const stratum::both_edge_t& source,
+                                     const std::vector<unit_id_t>& units,
+                                     const std::vector<stratum::both_edge_t>& targets, const volume_function_t& volume)
+{
+    const singlyinf_t* record = find_singly_record(singly_id);
+    if (record == nullptr || targets.empty())
+        return [] {};
+    std::vector<singly_entry_t> entries = singly_entries(*record, source, units, targets, volume);
+    const bool sized = mode_of(record->size_factor, record->size) != 0;
+    const std::int32_t effect_no = record->effect_no;
+    const float strength = sound_strength(record->sound_flags);
+    core::core_t* core = &implement.core;
+    return [core, entries = std::move(entries), effect_no, sized, strength] {
+        with_effect_sound(strength, [&] { start_entries(*core, entries, effect_no, sized); });
+    };
+}
+
 std::shared_ptr<callback_t> play_singly(implement_t& implement, std::int32_t singly_id,
                                         const stratum::both_edge_t& source, const std::vector<unit_id_t>& units,
                                         const std::vector<stratum::both_edge_t>& targets, volume_function_t volume)
 {
-    const singlyinf_t* record = find_singly_record(singly_id);
-    if (record == nullptr || targets.empty())
-        return make_callback(&implement, [] {});
-    std::vector<singly_entry_t> entries = singly_entries(*record, source, units, targets, volume);
-    const bool sized = mode_of(record->size_factor, record->size) != 0;
-    const std::int32_t effect_no = record->effect_no;
-    core::core_t* core = &implement.core;
-    return make_callback(&implement, [core, entries = std::move(entries), effect_no, sized] {
-        start_entries(*core, entries, effect_no, sized);
-    });
+    return make_callback(&implement, singly_starter(implement, singly_id, source, units, targets, volume));
 }
 
 bool unit_volume(implement_t& implement, rs_volume_t& volume, unit_id_t unit)

@@ -38,6 +38,11 @@ std::vector<singly_entry_t> singly_entries(const singlyinf_t& record, const stra
                                            const std::vector<unit_id_t>& units,
                                            const std::vector<stratum::both_edge_t>& targets,
                                            const volume_function_t& volume);
+// What the command of play_singly runs: the record's effect started once per target (nothing
+// for a missing record or no targets). The places are chosen now.
+std::function<void()> singly_starter(implement_t& implement, std::int32_t singly_id, const stratum::both_edge_t& source,
+                                     const std::vector<unit_id_t>& units,
+                                     const std::vector<stratum::both_edge_t>& targets, const volume_function_t& volume);
 // The command that starts the record's effect once per target when it runs; a command that does
 // nothing for a missing record or no targets.
 std::shared_ptr<callback_t> play_singly(implement_t& implement, std::int32_t singly_id,

@@ -1,6 +1,7 @@
 // A puppet whose body is a running effect of the effect catalogue: placed with the puppet, removed
 // when the puppet fades out and started afresh when it shows again. It plays no motions.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,11 @@ struct effect_request_t {
     float scale = 1.0f;
     // Drawn on the screen's layer of effects instead of in the scene.
     bool screen_layer = false;
+    // Where the effect aims (zero when it aims nowhere).
+    D3DXVECTOR3 target{0.0f, 0.0f, 0.0f};
+    // The catalogue's three numbers: the variant, then two values some effects read (the figure
+    // a pop-up shows; a travelling effect's two values, integers or float bits).
+    std::array<std::int32_t, 3> params{};
 };
 
 // A running effect as the catalogue link answers it: the effect ends when this is destroyed.

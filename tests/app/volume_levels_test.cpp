@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings_values.h"
+#include "sound/sound_levels.h"
 #include "sound/volume_law.h"
 
 namespace {
@@ -36,6 +37,28 @@ TEST_F(VolumeLevels, MasterMuteSilencesAllFourAndChannelMutesOnlyTheirOwn)
     mainSettings.BackMute = 1;
     EXPECT_EQ(ComputeBackVoiceAttenuation(100), 0);
     EXPECT_EQ(ComputeVoiceAttenuation(100), 10000);
+}
+
+TEST_F(VolumeLevels, AnEffectSoundOverrideReturnsTheLevelItReplaced)
+{
+    mainSettings.MasterVolume = 100;
+    mainSettings.SoundVolume = 80;
+    const std::int32_t saved = soundEffectLevel;
+    soundEffectLevel = 1234;
+    struct case_t {
+        float strength;
+        std::int32_t level;
+    };
+    for (const case_t& c : {case_t{0.0f, 0}, case_t{-1.0f, 0}, case_t{0.5f, VolumeToAttenuation(0.4)},
+                            case_t{1.0f, 1234}, case_t{2.0f, 1234}}) {
+        EXPECT_EQ(override_effect_se_volume(c.strength), 1234);
+        EXPECT_EQ(soundEffectLevel, c.level) << "strength " << c.strength;
+        soundEffectLevel = 1234;
+    }
+    mainSettings.SoundMute = 1;
+    override_effect_se_volume(0.5f);
+    EXPECT_EQ(soundEffectLevel, 0) << "a muted channel stays silent at half strength";
+    soundEffectLevel = saved;
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "presentation/interface/effect_recorder.h"
 #include "presentation/interface/geometry.h"
 #include "presentation/interface/interface_fixture.h"
+#include "app/settings_values.h"
 #include "base/random.h"
+#include "sound/volume_law.h"
 #include "presentation/interface/singly.h"
 #include "presentation/puppet/effect_part.h"
 
@@ -32,18 +35,6 @@ stratum::both_edge_t singly_cell(std::int32_t x, std::int32_t z)
     return {{x, z}, {x + 1, z + 1}};
 }
 
-// A catalogue effect that ends when the test says so.
-class singly_body_t final : public puppet::effect_body_t {
-public:
-    explicit singly_body_t(std::shared_ptr<bool> done) : done_(std::move(done)) {}
-    void move(const D3DXVECTOR3&) override {}
-    void set_scale(float) override {}
-    bool finished() const override { return *done_; }
-
-private:
-    std::shared_ptr<bool> done_;
-};
-
 class OneShotEffects : public InterfaceFixture {
 protected:
     void SetUp() override
@@ -54,16 +45,19 @@ protected:
         sized.size = 1.5f;
         singlyinf_t flash = singly_record(50, kSinglyFlash);
         flash.height = 0.0f;
-        folder_.write("btSingly", test::fld1_of(std::vector<singlyinf_t>{sized, flash, singly_record(80, kSinglyItem)}));
-        saved_play_ = puppet::Links().play_effect;
-        puppet::Links().play_effect = [this](const puppet::effect_request_t& request) {
-            requests.push_back(request);
-            return std::unique_ptr<puppet::effect_body_t>(std::make_unique<singly_body_t>(done));
-        };
+        singlyinf_t muted = singly_record(60, 600);
+        muted.sound_flags = 0x01;
+        singlyinf_t half = singly_record(61, 600);
+        half.sound_flags = 0x02;
+        singlyinf_t both = singly_record(62, 600);
+        both.sound_flags = 0x03;
+        folder_.write("btSingly", test::fld1_of(std::vector<singlyinf_t>{sized, flash, muted, half, both,
+                                                                          singly_record(80, kSinglyItem)}));
+        recorder_ = std::make_unique<effect_recorder_t>();
     }
     void TearDown() override
     {
-        puppet::Links().play_effect = saved_play_;
+        recorder_.reset();
         InterfaceFixture::TearDown();
     }
     void run(const std::shared_ptr<callback_t>& command)
@@ -72,11 +66,7 @@ protected:
         frame(0.0);
     }
 
-    std::vector<puppet::effect_request_t> requests;
-    std::shared_ptr<bool> done = std::make_shared<bool>(false);
-
-private:
-    std::function<std::unique_ptr<puppet::effect_body_t>(const puppet::effect_request_t&)> saved_play_;
+    std::unique_ptr<effect_recorder_t> recorder_;
 };
 
 TEST_F(OneShotEffects, AnUnsetRecordPlacesEffectsBesideTheTargetTowardTheSource)
@@ -122,12 +112,12 @@ TEST_F(OneShotEffects, TheCommandStartsOneEffectPerTargetThatLivesUntilItEnds)
 {
     const std::size_t kept = core_->keeper.size();
     run(play_singly(*implement_, 10, singly_cell(0, 0), {}, {singly_cell(1, 1), singly_cell(2, 2)}, nullptr));
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].number, 600);
-    EXPECT_FLOAT_EQ(requests[0].scale, 1.5f);
-    EXPECT_FLOAT_EQ(requests[0].position.y, 2.0f);
+    ASSERT_EQ(recorder_->requests.size(), 2u);
+    EXPECT_EQ(recorder_->requests[0].number, 600);
+    EXPECT_FLOAT_EQ(recorder_->requests[0].scale, 1.5f);
+    EXPECT_FLOAT_EQ(recorder_->requests[0].position.y, 2.0f);
     EXPECT_EQ(core_->keeper.size(), kept + 1);
-    *done = true;
+    *recorder_->done = true;
     frame(0.1);
     EXPECT_EQ(core_->keeper.size(), kept);
 }
@@ -137,7 +127,7 @@ TEST_F(OneShotEffects, AFlashRecordFlashesOncePerTarget)
     const std::size_t kept = core_->keeper.size();
     run(play_singly(*implement_, 50, singly_cell(0, 0), {}, {singly_cell(1, 1), singly_cell(2, 2), singly_cell(3, 3)},
                     nullptr));
-    EXPECT_TRUE(requests.empty());
+    EXPECT_TRUE(recorder_->requests.empty());
     EXPECT_EQ(core_->keeper.size(), kept + 3) << "three overlapping flashes";
 }
 
@@ -147,8 +137,36 @@ TEST_F(OneShotEffects, MissingRecordsItemsAndNoTargetsStartNothing)
     run(play_singly(*implement_, 99, singly_cell(0, 0), {}, {singly_cell(1, 1)}, nullptr));
     run(play_singly(*implement_, 10, singly_cell(0, 0), {}, {}, nullptr));
     run(play_singly(*implement_, 80, singly_cell(0, 0), {}, {singly_cell(1, 1)}, nullptr));
-    EXPECT_TRUE(requests.empty());
+    EXPECT_TRUE(recorder_->requests.empty());
     EXPECT_EQ(core_->keeper.size(), kept);
+}
+
+TEST_F(OneShotEffects, SoundFlagsMuteOrHalveTheOpeningSoundsOnly)
+{
+    mainSettings.MasterVolume = 100;
+    mainSettings.SoundVolume = 100;
+    const std::int32_t saved = soundEffectLevel;
+    soundEffectLevel = 9000;
+    struct case_t {
+        std::int32_t id;
+        std::int32_t level;  // while the effects start and settle
+    };
+    for (const case_t& c : {case_t{60, 0}, case_t{61, VolumeToAttenuation(0.5)}, case_t{62, 0}}) {
+        recorder_->start_levels.clear();
+        recorder_->updates.clear();
+        recorder_->update_levels.clear();
+        run(play_singly(*implement_, c.id, singly_cell(0, 0), {}, {singly_cell(1, 1), singly_cell(2, 2)}, nullptr));
+        EXPECT_EQ(recorder_->start_levels, (std::vector<std::int32_t>{c.level, c.level})) << c.id;
+        ASSERT_EQ(recorder_->updates, std::vector<double>{0.0}) << "one settling update of no time";
+        EXPECT_EQ(recorder_->update_levels.front(), c.level);
+        EXPECT_EQ(soundEffectLevel, 9000) << "the player's level is back";
+    }
+    recorder_->updates.clear();
+    run(play_singly(*implement_, 10, singly_cell(0, 0), {}, {singly_cell(1, 1)}, nullptr));
+    EXPECT_EQ(recorder_->start_levels.back(), 9000);
+    EXPECT_TRUE(recorder_->updates.empty()) << "plain records take their first update in the frame's pass";
+    soundEffectLevel = saved;
+    mainSettings = MainSettings();
 }
 
 TEST(OneShotHelpers, OrbitOffsetAndKeyDifference)
