@@ -19,7 +19,7 @@ struct script_step_t {
     std::string op;  // "run", "fly", "hop", "turn", "toss", "launch", "subside", "wait", "hide", "show",
                      // "voice", "dead", "place", "scale", "motion", "follow", "warp", "hug", "blur",
                      // "hold", "vanish", and the decorations: "footer", "conditions", "singly",
-                     // "item", "ball", "flash", "mark", "keep-markers"
+                     // "effect", "item", "ball", "flash", "mark", "keep-markers"
     std::int32_t unit = 0;
     std::vector<std::pair<std::int32_t, std::int32_t>> cells;
     double time = 0.0;

@@ -9,6 +9,7 @@
 #include "base/debug_log.h"
 #include "presentation/interface/actor.h"
 #include "presentation/interface/aura.h"
+#include "presentation/interface/effect_command.h"
 #include "presentation/interface/facade.h"
 #include "presentation/interface/fly.h"
 #include "presentation/interface/implement.h"
@@ -146,15 +147,43 @@ constexpr decoration_t kDecorations[] = {
 
 bool is_decoration_step(const std::string& op)
 {
+    if (op == "effect")
+        return true;
     for (const decoration_t& decoration : kDecorations)
         if (op == decoration.op)
             return true;
     return false;
 }
 
+namespace {
+
+// The record numbered from the unit to the units of the list where they stand when the list is
+// laid out; the step's value holds the ball's flag bytes.
+driver::node_ptr travelling_effect(const interface_t& facade, const script_step_t& step)
+{
+    implement_t& implement = facade.implement();
+    const std::shared_ptr<actor_t> source = implement.find_actor(step.unit);
+    if (!source)
+        return facade.wait_time(0.0);
+    effect_source_t from;
+    from.rect = cell_rect(*source);
+    from.unit = step.unit;
+    from.flight_flags = static_cast<std::uint32_t>(step.value);
+    effect_targets_t targets;
+    for (const std::int32_t id : step.list) {
+        if (const std::shared_ptr<actor_t> target = implement.find_actor(id))
+            targets.points.push_back(stratum::rect_center(cell_rect(*target)));
+    }
+    return facade.effect(step.number, from, targets);
+}
+
+}  // namespace
+
 driver::node_ptr append_decoration_step(const interface_t& facade, driver::node_ptr tail, const script_step_t& step,
                                         const script_hooks_t& hooks)
 {
+    if (step.op == "effect")
+        return tail->push(travelling_effect(facade, step));
     for (const decoration_t& decoration : kDecorations) {
         if (step.op != decoration.op)
             continue;

@@ -1,6 +1,6 @@
 // The steps of a presentation list that dress the units rather than move them: footers, condition
-// icons and auras, one-shot effects, thrown items and balls, flashes and markers shown, saved and
-// restored.
+// icons and auras, one-shot effects, effect records travelling between units, thrown items and
+// balls, flashes and markers shown, saved and restored.
 #pragma once
 #include "framework/driver.h"
 #include "presentation/interface/battle_script.h"

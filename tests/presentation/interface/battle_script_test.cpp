@@ -113,13 +113,14 @@ TEST_F(BattleScriptPlay, DecorationStepsDressTheUnitsAndReportTheirMarkers)
         "steps": [{"op": "footer", "unit": 1, "value": 37.6, "maximum": 200},
                   {"op": "conditions", "unit": 2, "list": [7, 3, 12], "number": 1, "value": 0.5},
                   {"op": "item", "unit": 1, "list": [2], "time": 0.5, "value": 2, "scale": 4},
+                  {"op": "effect", "unit": 1, "number": 5, "list": [2]},
                   {"op": "mark", "list": [1, 2]},
                   {"op": "keep-markers"},
                   {"op": "mark", "list": "all"}]})",
                                     script));
     const std::string lines = ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(script_logged(lines, "list.json: steps 5 is not understood; skipped"));
-    ASSERT_EQ(script.steps.size(), 5u);
+    EXPECT_TRUE(script_logged(lines, "list.json: steps 6 is not understood; skipped"));
+    ASSERT_EQ(script.steps.size(), 6u);
     for (const presentation::unit_view_t& unit : script.units)
         implement_->add_unit_actor(unit);
     std::vector<std::pair<std::int32_t, bool>> markers;
