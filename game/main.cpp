@@ -22,6 +22,7 @@
 #include "app/shell_services.h"
 #include "app/startup.h"
 #include "base/random.h"
+#include "game/decoration_links.h"
 #include "game/puppet_links.h"
 #include "game/store_hooks.h"
 #include "framework/framework_services.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     InstallFrameworkServices(services.framework);
     InstallEffectServices();
     InstallPuppetLinks();
+    InstallDecorationHooks();
     Rig2D::Facet::App::InstallRig2DServices(services.rig2d);
     rothmel::stratum::InstallFloorStage();
     Rig2D::Facet::App::InstallGuideStage();

@@ -69,6 +69,13 @@ private:
             if (step.op == "vanish" && actor)
                 DebugPrintf("TestStage: actors unit %d vanishes at screen %s", step.unit,
                             screen_point(actor->base_position()).c_str());
+            if (step.op == "footer" && actor)
+                DebugPrintf("TestStage: actors unit %d footer at screen %s", step.unit,
+                            screen_point(actor->position()).c_str());
+        };
+        hooks.marker = [this](std::int32_t unit, bool visible) {
+            if (round_ <= kLoggedRounds)
+                DebugPrintf("TestStage: actors unit %d marker %s", unit, visible ? "shown" : "hidden");
         };
         hooks.arrived = [this](std::int32_t unit, std::int32_t x, std::int32_t z) {
             const std::shared_ptr<actor_t> actor = implement_->find_actor(unit);
@@ -93,17 +100,18 @@ private:
     int round_ = 0;
 };
 
-void Decorate(std::string_view, core::core_t& core)
+void Decorate(std::string_view value, core::core_t& core)
 {
+    const char* list = value == kMarksStageValue ? kMarksScriptPath : kActorsScriptPath;
     std::uint32_t size = 0;
-    const std::u16string path(kActorsScriptPath, kActorsScriptPath + std::char_traits<char>::length(kActorsScriptPath));
+    const std::u16string path(list, list + std::char_traits<char>::length(list));
     const local_bytes_t bytes = LoadFile(path, &size);
     if (!bytes) {
-        DebugPrintf("TestStage: %s is missing; the battle view stays empty", kActorsScriptPath);
+        DebugPrintf("TestStage: %s is missing; the battle view stays empty", list);
         return;
     }
     battle_script_t script;
-    if (!parse_battle_script(kActorsScriptPath, std::string_view(reinterpret_cast<const char*>(bytes.get()), size), script))
+    if (!parse_battle_script(list, std::string_view(reinterpret_cast<const char*>(bytes.get()), size), script))
         return;
     LightStageModels(core);
     auto show = std::make_shared<actors_show_t>(core, std::move(script));
@@ -115,7 +123,8 @@ void Decorate(std::string_view, core::core_t& core)
 
 void InstallActorsStage()
 {
-    test_stage::AddStageContent({[](std::string_view value) { return value == kActorsStageValue; }, Decorate});
+    test_stage::AddStageContent(
+        {[](std::string_view value) { return value == kActorsStageValue || value == kMarksStageValue; }, Decorate});
 }
 
 }  // namespace rothmel::Interface

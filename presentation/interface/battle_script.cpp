@@ -7,6 +7,7 @@
 #include "base/debug_log.h"
 #include "base/json.h"
 #include "presentation/interface/actor.h"
+#include "presentation/interface/battle_script_marks.h"
 #include "presentation/interface/facade.h"
 
 namespace rothmel::Interface {
@@ -16,6 +17,7 @@ namespace {
 constexpr std::size_t kMaxUnits = 64;
 constexpr std::size_t kMaxSteps = 4096;
 constexpr std::size_t kMaxCells = 256;
+constexpr std::size_t kMaxList = 64;
 constexpr std::int32_t kMaxFloor = 256;
 // The time a warp back takes to grow the body again.
 constexpr double kWarpSettle = 0.25;
@@ -55,6 +57,21 @@ bool read_number(const picojson::object& object, const char* key, double& out)
     return std::isfinite(out) && std::fabs(out) <= 1e6;
 }
 
+bool read_ints(const picojson::object& object, const char* key, std::vector<std::int32_t>& out)
+{
+    const auto found = object.find(key);
+    if (found == object.end())
+        return true;
+    if (!found->second.is<picojson::array>() || found->second.get<picojson::array>().size() > kMaxList)
+        return false;
+    for (const picojson::value& entry : found->second.get<picojson::array>()) {
+        if (!entry.is<std::int64_t>() || entry.get<std::int64_t>() < INT32_MIN || entry.get<std::int64_t>() > INT32_MAX)
+            return false;
+        out.push_back(static_cast<std::int32_t>(entry.get<std::int64_t>()));
+    }
+    return true;
+}
+
 bool read_cell(const picojson::value& value, std::int32_t width, std::int32_t height, std::pair<std::int32_t, std::int32_t>& out)
 {
     if (!value.is<picojson::array>())
@@ -72,11 +89,14 @@ bool read_cell(const picojson::value& value, std::int32_t width, std::int32_t he
 bool read_step(const picojson::object& object, const battle_script_t& script, script_step_t& step)
 {
     const auto op = object.find("op");
-    if (op == object.end() || !op->second.is<std::string>() || !known_operations().contains(op->second.get<std::string>()))
+    if (op == object.end() || !op->second.is<std::string>() ||
+        !(known_operations().contains(op->second.get<std::string>()) || is_decoration_step(op->second.get<std::string>())))
         return false;
     step.op = op->second.get<std::string>();
     if (!read_int(object, "unit", step.unit, 0, INT32_MAX) || !read_int(object, "number", step.number, -1, 0xFFFF) ||
-        !read_number(object, "time", step.time) || !read_number(object, "value", step.value) || step.time < 0.0)
+        !read_number(object, "time", step.time) || !read_number(object, "value", step.value) || step.time < 0.0 ||
+        !read_number(object, "maximum", step.maximum) || !read_number(object, "scale", step.scale) ||
+        !read_ints(object, "list", step.list))
         return false;
     const auto cells = object.find("cells");
     if (cells == object.end())
@@ -98,7 +118,8 @@ bool read_unit(const picojson::object& object, const battle_script_t& script, pr
     const auto where = object.find("cell");
     std::int32_t facing = 0;
     if (!read_int(object, "id", unit.id, 1, INT32_MAX) || !read_int(object, "record", unit.actor_id, INT32_MIN, INT32_MAX) ||
-        !read_int(object, "facing", facing, 0, 7) || where == object.end() ||
+        !read_int(object, "facing", facing, 0, 7) || !read_int(object, "kind", unit.kind, 0, 13) ||
+        !read_int(object, "marker", unit.marker, 0, 13) || where == object.end() ||
         !read_cell(where->second, script.width, script.height, cell))
         return false;
     unit.facing = facing;
@@ -169,7 +190,9 @@ driver::node_ptr append_step(const interface_t& facade, driver::node_ptr tail, c
     if (hooks.started)
         push(facade.call([started = hooks.started, step] { started(step); }));
     const std::int32_t unit = step.unit;
-    if (step.op == "run" || step.op == "fly") {
+    if (is_decoration_step(step.op)) {
+        tail = append_decoration_step(facade, tail, step, hooks);
+    } else if (step.op == "run" || step.op == "fly") {
         for (const auto& [x, z] : step.cells) {
             push(step.op == "run" ? facade.run(unit, {x, z}, step.time) : facade.fly(unit, {x, z}, step.time));
             if (hooks.arrived)

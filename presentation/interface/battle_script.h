@@ -18,12 +18,16 @@ class interface_t;
 struct script_step_t {
     std::string op;  // "run", "fly", "hop", "turn", "toss", "launch", "subside", "wait", "hide", "show",
                      // "voice", "dead", "place", "scale", "motion", "follow", "warp", "hug", "blur",
-                     // "hold", "vanish"
+                     // "hold", "vanish", and the decorations: "footer", "conditions", "singly",
+                     // "effect", "item", "ball", "flash", "mark", "keep-markers"
     std::int32_t unit = 0;
     std::vector<std::pair<std::int32_t, std::int32_t>> cells;
     double time = 0.0;
     double value = 0.0;
     std::int32_t number = 0;
+    double maximum = 0.0;
+    double scale = 1.0;
+    std::vector<std::int32_t> list;  // units or condition icons
 };
 
 struct battle_script_t {
@@ -45,6 +49,8 @@ struct script_hooks_t {
     std::function<void(std::int32_t unit, std::int32_t x, std::int32_t z)> arrived;
     std::function<void(std::int32_t unit, bool held)> held;
     std::function<void(const script_step_t& step)> started;
+    // Each unit's marker after a marker step.
+    std::function<void(std::int32_t unit, bool visible)> marker;
 };
 driver::node_ptr play_battle_script(const interface_t& facade, const battle_script_t& script,
                                     const script_hooks_t& hooks);

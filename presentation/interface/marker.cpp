@@ -148,12 +148,18 @@ void marker_t::update(implement_t& implement)
 void marker_t::reset(implement_t& implement)
 {
     visible = false;
-    if (kind == kMarkerAlways) {
+    if (kind == kMarkerAlways)
         latched = true;
-    } else if (latched) {
-        latched = false;
-        implement.shown_markers.for_update().erase(unit);
-    }
+    else
+        unlatch(implement);
+}
+
+void marker_t::unlatch(implement_t& implement)
+{
+    if (!latched)
+        return;
+    latched = false;
+    implement.shown_markers.for_update().erase(unit);
 }
 
 void actor_t::add_marker_hide_token(const std::weak_ptr<const void>& token)

@@ -33,6 +33,8 @@ public:
     void set_kind(std::int32_t requested, std::uint8_t record_flags);
     void update(implement_t& implement);
     void reset(implement_t& implement);
+    // No longer revealed for good: the unit leaves the record of revealed markers.
+    void unlatch(implement_t& implement);
 
     std::int32_t requested_kind = kMarkerNone;
     std::int32_t kind = kMarkerNone;

@@ -103,5 +103,40 @@ TEST_F(BattleScriptPlay, AHoldStopsTheUnitForItsTimeWhileAfterimagesRunBesideThe
     EXPECT_EQ(reports, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
 }
 
+TEST_F(BattleScriptPlay, DecorationStepsDressTheUnitsAndReportTheirMarkers)
+{
+    ::testing::internal::CaptureStderr();
+    battle_script_t script;
+    ASSERT_TRUE(parse_battle_script("list.json", R"({"units": [{"id": 1, "record": 10, "cell": [0, 0], "kind": 6,
+                                                                "marker": 2},
+                                                               {"id": 2, "record": 10, "cell": [3, 0], "marker": 8}],
+        "steps": [{"op": "footer", "unit": 1, "value": 37.6, "maximum": 200},
+                  {"op": "conditions", "unit": 2, "list": [7, 3, 12], "number": 1, "value": 0.5},
+                  {"op": "item", "unit": 1, "list": [2], "time": 0.5, "value": 2, "scale": 4},
+                  {"op": "effect", "unit": 1, "number": 5, "list": [2]},
+                  {"op": "mark", "list": [1, 2]},
+                  {"op": "keep-markers"},
+                  {"op": "mark", "list": "all"}]})",
+                                    script));
+    const std::string lines = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(script_logged(lines, "list.json: steps 6 is not understood; skipped"));
+    ASSERT_EQ(script.steps.size(), 6u);
+    for (const presentation::unit_view_t& unit : script.units)
+        implement_->add_unit_actor(unit);
+    std::vector<std::pair<std::int32_t, bool>> markers;
+    script_hooks_t hooks;
+    hooks.marker = [&](std::int32_t unit, bool visible) { markers.emplace_back(unit, visible); };
+    const driver::node_ptr tail = play_battle_script(*facade_, script, hooks);
+    frame(0.0);
+    EXPECT_TRUE(tail->finished);
+    const std::shared_ptr<actor_t> one = implement_->find_actor(1), two = implement_->find_actor(2);
+    ASSERT_TRUE(one->footer_node);
+    EXPECT_TRUE(two->conditions);
+    EXPECT_TRUE(two->auras[1]);
+    // Marked: both shown; saved and all hidden; restored: only the kept kind comes back.
+    EXPECT_EQ(markers, (std::vector<std::pair<std::int32_t, bool>>{
+                           {1, true}, {2, true}, {1, false}, {2, false}, {1, true}, {2, false}}));
+}
+
 }  // namespace
 }  // namespace rothmel::Interface::interface_test

@@ -5,7 +5,6 @@
 #include <numbers>
 #include <vector>
 
-#include "presentation/interface/actor_table.h"
 #include "presentation/interface/floating.h"
 #include "presentation/interface/interface_fixture.h"
 
@@ -14,22 +13,13 @@ namespace {
 
 class Floating : public InterfaceFixture {
 protected:
-    static constexpr std::int32_t kFloatingRecord = 50;
-
-    void SetUp() override
-    {
-        InterfaceFixture::SetUp();
-        actorinf_t floating = interface_record(kFloatingRecord);
-        floating.actor_flags = kFlagFloating;
-        folder_.write("btActor", test::fld1_of(std::vector<actorinf_t>{interface_record(kWalkerRecord), floating}));
-    }
     float floating_lift(const std::shared_ptr<actor_t>& actor) const
     {
         return actor->position().y - actor->base_position().y;
     }
 };
 
-TEST_F(Floating, ARecordThatFloatsBobsBetweenATenthAndTwoTenths)
+TEST_F(Floating, ARecordThatFloatsBobsFromATenthUpToTwoAndATenth)
 {
     const auto actor = add_unit(1, 2, 2, kFloatingRecord);
     ASSERT_TRUE(actor->floating);

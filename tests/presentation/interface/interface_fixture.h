@@ -143,6 +143,7 @@ protected:
     static constexpr std::int32_t kWideRecord = 20;
     static constexpr std::int32_t kRandomRecord = 30;
     static constexpr std::int32_t kOwnMotionRecord = 40;
+    static constexpr std::int32_t kFloatingRecord = 50;
 
     void SetUp() override
     {
@@ -156,8 +157,10 @@ protected:
         random.actor_flags = 0x08;
         actorinf_t own_motion = interface_record(kOwnMotionRecord);
         std::memcpy(own_motion.motion_name, "DEAD", 4);
-        folder_.write("btActor",
-                      test::fld1_of(std::vector<actorinf_t>{interface_record(kWalkerRecord), wide, random, own_motion}));
+        actorinf_t floating = interface_record(kFloatingRecord);
+        floating.actor_flags = 0x04;
+        folder_.write("btActor", test::fld1_of(std::vector<actorinf_t>{interface_record(kWalkerRecord), wide, random,
+                                                                       own_motion, floating}));
         shape_part_maker() = [this](const actorinf_t&) {
             auto body = std::make_unique<recording_body_t>();
             body->hand = bodies_have_hands_;
