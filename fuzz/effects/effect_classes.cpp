@@ -41,6 +41,7 @@
 #include "effects/classes/molotov.h"
 #include "effects/classes/needle_thrust.h"
 #include "effects/classes/poison.h"
+#include "effects/classes/revival.h"
 #include "effects/classes/ring_column.h"
 #include "effects/classes/rotate_blow.h"
 #include "effects/classes/sakura.h"
@@ -155,6 +156,34 @@ void FuzzMarkerSetters(reader_t& in, CEffect* marker)
 }
 
 using maker_t = std::function<void(reader_t&)>;
+
+const std::vector<maker_t>& SpecialMakers()
+{
+    static const std::vector<maker_t> makers = {
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            const auto pairs = static_cast<std::int8_t>(in.byte());
+            new efEffect::CRevival(at, scale, pairs, in.number(), in.byte() % 2 == 0);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            const std::uint32_t first = in.word(), second = in.word();
+            const double lifetime = in.number();
+            new efEffect::CFortune(at, scale, first, second, lifetime, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnFortune(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            PlayCrossAfterglow(at, in.number());
+        },
+    };
+    return makers;
+}
 
 const std::vector<maker_t>& Makers()
 {
@@ -948,6 +977,12 @@ const std::vector<maker_t>& Makers()
                 SpawnCureRain(at, in.number());
             else
                 SpawnCureShine(at, in.number());
+        },
+        // The special effects share one row: its next byte picks the kind, so that later kinds
+        // keep the earlier seeds' meaning.
+        [](reader_t& in) {
+            const auto& kinds = SpecialMakers();
+            kinds[in.byte() % kinds.size()](in);
         },
     };
     return makers;
