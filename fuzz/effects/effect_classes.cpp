@@ -35,6 +35,7 @@
 #include "effects/classes/impact_wave.h"
 #include "effects/classes/knife_skill.h"
 #include "effects/classes/laser_curse.h"
+#include "effects/classes/lime_bomb.h"
 #include "effects/classes/light_beam.h"
 #include "effects/classes/machine_gun.h"
 #include "effects/classes/lightning_volt.h"
@@ -180,6 +181,25 @@ const std::vector<maker_t>& SpecialMakers()
         [](reader_t& in) {
             const D3DXVECTOR3 at = in.point();
             PlayCrossAfterglow(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            new efEffect::CLimeBomb(at, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const std::uint8_t flags = in.byte();
+            const double ignition = in.number();
+            new efEffect::CLimeBombFire(at, size, (flags & 1u) != 0, (flags & 2u) != 0, ignition, 1.0);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float height = in.number();
+            const std::uint8_t flags = in.byte();
+            const double flight = in.number();
+            new efEffect::CLimeBombMeteo(at, height, (flags & 1u) != 0, (flags & 2u) != 0, flight, in.number());
         },
     };
     return makers;

@@ -53,7 +53,7 @@ TEST_F(revival_test, the_burst_sounds_play_only_with_sparkle_pairs)
     for (const revival_sound_case_t c : {revival_sound_case_t{0, 0u}, {1, 1u}, {4, 1u}, {-3, 1u}}) {
         SCOPED_TRACE(c.pairs);
         played.clear();
-        ClearTasks();
+        ::ClearTasks();
         new efEffect::CRevival(kRevivalFoot, 1.0f, c.pairs, 1.0f, false);
         UpdateEffects(0.0);
         RunFrames(2.5);
