@@ -46,6 +46,7 @@
 #include "effects/classes/ring_column.h"
 #include "effects/classes/rotate_blow.h"
 #include "effects/classes/sakura.h"
+#include "effects/classes/sheena_bomb.h"
 #include "effects/classes/skill_hit.h"
 #include "effects/classes/slash.h"
 #include "effects/classes/smoke.h"
@@ -200,6 +201,25 @@ const std::vector<maker_t>& SpecialMakers()
             const std::uint8_t flags = in.byte();
             const double flight = in.number();
             new efEffect::CLimeBombMeteo(at, height, (flags & 1u) != 0, (flags & 2u) != 0, flight, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            new efEffect::CSheenaBomb(at, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const std::uint32_t colour = in.word();
+            new efEffect::CSheenaBombFire(at, size, colour, in.number(), 1.0);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const D3DXVECTOR3 direction = in.point();
+            const float scale = in.number();
+            const bool sound = in.byte() % 2 == 0;
+            const double shatter = in.number();
+            new efEffect::CCrushIce(at, direction, scale, sound, shatter, in.number());
         },
     };
     return makers;
