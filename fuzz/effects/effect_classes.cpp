@@ -80,6 +80,7 @@
 #include "effects/spawners/impact_spawners.h"
 #include "effects/spawners/slash_impacts.h"
 #include "effects/spawners/status_rings.h"
+#include "effects/spawners/thunder_strikes.h"
 #include "graphics/device/d3d_application.h"
 #include "platform/gfx/gfx_log.h"
 #include "platform/gfx/recording_backend.h"
@@ -220,6 +221,31 @@ const std::vector<maker_t>& SpecialMakers()
             const bool sound = in.byte() % 2 == 0;
             const double shatter = in.number();
             new efEffect::CCrushIce(at, direction, scale, sound, shatter, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            thunder_strike_t strike;
+            strike.grid = static_cast<std::int32_t>(in.word());
+            strike.scale = in.number();
+            const std::uint8_t flags = in.byte();
+            strike.secondColour = (flags & 1u) != 0;
+            strike.diamond = (flags & 2u) != 0;
+            strike.centreBallOnly = (flags & 4u) != 0;
+            strike.ballFactor = in.number();
+            strike.spacing = in.number();
+            strike.delay = in.number();
+            SpawnThunderStrike(at, strike);
+        },
+        [](reader_t& in) {
+            const bool first = in.byte() % 2 == 0;
+            const D3DXVECTOR3 at = in.point();
+            const auto grid = static_cast<std::int32_t>(in.word());
+            const float scale = in.number();
+            const bool diamond = in.byte() % 2 == 0;
+            if (first)
+                SpawnThunderStrikeA(at, grid, scale, diamond);
+            else
+                SpawnThunderStrikeB(at, grid, scale, diamond);
         },
     };
     return makers;
