@@ -4,6 +4,7 @@
 #include "effects/classes/revival.h"
 #include "effects/classes/sheena_bomb.h"
 #include "effects/effect_showcase.h"
+#include "effects/spawners/ice_bursts.h"
 #include "effects/spawners/thunder_strikes.h"
 
 namespace {
@@ -29,6 +30,10 @@ const std::vector<effect_show_t>& SpecialShows()
         {"SpawnThunderStrike", [](owned_effects_t&) {
              SpawnThunderStrikeA(SpecialAside(-1.5f), 3, 1.0f, true);
              SpawnThunderStrikeB(SpecialAside(1.5f), 2, 1.0f, false);
+         }},
+        {"SpawnIceBurst", [](owned_effects_t&) {
+             SpawnIceBurst(SpecialAside(-1.5f), 1.0f, 4.0f, 0.0, 0.5f, 0.5f, 0.0f);
+             SpawnIceColumn(SpecialAside(1.5f), 2.0f, 0.3);
          }},
     };
     return shows;

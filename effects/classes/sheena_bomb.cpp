@@ -3,14 +3,13 @@
 #include <array>
 #include <cmath>
 
-#include "effects/framework/effect_mesh.h"
 #include "effects/framework/sound_effect.h"
 #include "effects/spawners/aura_spawners.h"
 #include "effects/spawners/bomb_spawners.h"
 #include "effects/spawners/effect_draws.h"
 #include "effects/spawners/emission.h"
 #include "effects/spawners/ground_glows.h"
-#include "effects/spawners/ice_crystals.h"
+#include "effects/spawners/ice_bursts.h"
 
 namespace efEffect {
 namespace {
@@ -122,28 +121,9 @@ void CCrushIce::BuildShard()
 {
     stage_ = 1;
     const double left = shatterTime_ - Elapsed;
-    EffectModelDesc desc;
-    desc.position = position_;
-    desc.scale = {scale_, scale_, scale_};
-    desc.colour0 = desc.colour1 = 0x006464C8u;
-    desc.uv = {0.0f, 0.0f, 2.0f, 3.0f};
-    auto* shard = new CEffectModel(left, desc, 5);
-    if (shard->Model.CreateArc(3 + (NextRandom() & 1u), 2, 0.0f, kEffectPi)) {
-        LoadEffectTexture(shard->Texture, u"ice_00");
-        shard->Finish = ShatterIceCrystal;
-        shard->FinishWord = SaturatingWord(5.0f * scale_);
-        shard->Model.SetAlphaRamp(255, -240, EaseLinear);
-        shard->Channels[kModelAlpha] = {AnimLerp1, {EaseOne, 0}, {1.0f}, {}};
-        const float u0 = 0.1f * DrawUnit();
-        const float v0 = 0.1f + 0.2f * DrawUnit();
-        shard->Channels[kModelUV] = {AnimLerp4B, {EaseLinear, 0}, {u0, v0, 2.0f, 3.0f}, {}};
-        shard->Axis = direction_;
-        shard->AlignToAxis = true;
-        shard->Channels[kModelScale] = {AnimLerp3, {EaseSharpRise, 0}, {scale_, 3.0f * scale_, scale_}, {}};
-    } else {
-        // The streaks, glows and glints still mark the spot.
-        delete shard;
-    }
+    // A shard whose mesh cannot be built leaves its streaks, glows and glints to mark the spot.
+    NewIceShard({position_, left, {scale_, scale_, scale_}, {scale_, 3.0f * scale_, scale_}, direction_,
+                 SaturatingWord(5.0f * scale_), 0.0});
     for (int k = 0; k < 2; ++k) {
         const double lifetime = 0.7 + 0.2 * Random01();
         const float w = 3.5f * scale_ * (0.8f + 0.4f * DrawUnit());

@@ -76,6 +76,7 @@
 #include "effects/spawners/element_colours.h"
 #include "effects/spawners/eruption_spawners.h"
 #include "effects/spawners/hit_spawners.h"
+#include "effects/spawners/ice_bursts.h"
 #include "effects/spawners/ice_spawners.h"
 #include "effects/spawners/impact_spawners.h"
 #include "effects/spawners/slash_impacts.h"
@@ -246,6 +247,18 @@ const std::vector<maker_t>& SpecialMakers()
                 SpawnThunderStrikeA(at, grid, scale, diamond);
             else
                 SpawnThunderStrikeB(at, grid, scale, diamond);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float tilt = in.number(), spread = in.number();
+            const double delay = in.number();
+            const float scale = in.number(), wind = in.number();
+            SpawnIceBurst(at, tilt, spread, delay, scale, wind, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            SpawnIceColumn(at, scale, in.number());
         },
     };
     return makers;
