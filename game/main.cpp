@@ -8,6 +8,7 @@
 #include "effects/element_stage.h"
 #include "effects/marker_stage.h"
 #include "effects/skill_stage.h"
+#include "effects/special_stage.h"
 #include "effects/weapon_stage.h"
 #include "graphics/device/shell_graphics.h"
 #include "launcher/launcher_services.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     InstallElementStage();
     InstallSkillStage();
     InstallWeaponStage();
+    InstallSpecialStage();
     InstallMarkerStage();
     rothmel::puppet::InstallPuppetStage();
     rothmel::Interface::InstallActorsStage();

@@ -1,5 +1,6 @@
 #include "effects/framework/easing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -31,6 +32,12 @@ float EaseSqrtRise20(double t) { return SqrtRise(t, 0.2); }
 float EaseSqrtRise25(double t) { return SqrtRise(t, 0.25); }
 float EaseSqrtRise40(double t) { return SqrtRise(t, 0.4); }
 float EaseSharpRise(double t) { return SqrtRise(t, 0.15); }
+
+float EaseLateRise(double t)
+{
+    if (!(t >= 0.2)) return 0.0f;
+    return static_cast<float>(std::min((t - 0.2) / 0.3, 1.0));
+}
 
 float EaseSquareRise(double t) { return t < 0.5 ? static_cast<float>(4.0 * t * t) : 1.0f; }
 

@@ -22,6 +22,8 @@ float EaseSqrtRise25(double t);
 float EaseSqrtRise40(double t);
 // sqrt(t / 0.15) below 0.15, then 1: ice crystals shoot out within the first 15 % of their life.
 float EaseSharpRise(double t);
+// 0 until a fifth of the life, then up to 1 by half of it: a colour that turns late and quickly.
+float EaseLateRise(double t);
 // (2t)^2 below a half, then 1: falling ever faster, landing at half the life.
 float EaseSquareRise(double t);
 // |sin(10 pi t)|: ten flashes over the life.

@@ -36,6 +36,7 @@
 #include "effects/classes/impact_wave.h"
 #include "effects/classes/knife_skill.h"
 #include "effects/classes/laser_curse.h"
+#include "effects/classes/lime_bomb.h"
 #include "effects/classes/light_beam.h"
 #include "effects/classes/machine_gun.h"
 #include "effects/classes/lightning_volt.h"
@@ -43,10 +44,12 @@
 #include "effects/classes/projectile.h"
 #include "effects/classes/needle_thrust.h"
 #include "effects/classes/poison.h"
+#include "effects/classes/revival.h"
 #include "effects/classes/ring_column.h"
 #include "effects/classes/shear_hit.h"
 #include "effects/classes/rotate_blow.h"
 #include "effects/classes/sakura.h"
+#include "effects/classes/sheena_bomb.h"
 #include "effects/classes/skill_hit.h"
 #include "effects/classes/slash.h"
 #include "effects/classes/smoke.h"
@@ -76,11 +79,13 @@
 #include "effects/spawners/element_colours.h"
 #include "effects/spawners/eruption_spawners.h"
 #include "effects/spawners/hit_spawners.h"
+#include "effects/spawners/ice_bursts.h"
 #include "effects/spawners/ice_spawners.h"
 #include "effects/spawners/impact_bursts.h"
 #include "effects/spawners/impact_spawners.h"
 #include "effects/spawners/slash_impacts.h"
 #include "effects/spawners/status_rings.h"
+#include "effects/spawners/thunder_strikes.h"
 #include "graphics/device/d3d_application.h"
 #include "platform/gfx/gfx_log.h"
 #include "platform/gfx/recording_backend.h"
@@ -1018,6 +1023,102 @@ const std::vector<maker_t>& Makers()
             const D3DXVECTOR3 at = in.point();
             const float size = in.number();
             SpawnRockThrust(at, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            const auto pairs = static_cast<std::int8_t>(in.byte());
+            new efEffect::CRevival(at, scale, pairs, in.number(), in.byte() % 2 == 0);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            const std::uint32_t first = in.word(), second = in.word();
+            const double lifetime = in.number();
+            new efEffect::CFortune(at, scale, first, second, lifetime, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnFortune(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            PlayCrossAfterglow(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            new efEffect::CLimeBomb(at, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const std::uint8_t flags = in.byte();
+            const double ignition = in.number();
+            new efEffect::CLimeBombFire(at, size, (flags & 1u) != 0, (flags & 2u) != 0, ignition, 1.0);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float height = in.number();
+            const std::uint8_t flags = in.byte();
+            const double flight = in.number();
+            new efEffect::CLimeBombMeteo(at, height, (flags & 1u) != 0, (flags & 2u) != 0, flight, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            new efEffect::CSheenaBomb(at, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const std::uint32_t colour = in.word();
+            new efEffect::CSheenaBombFire(at, size, colour, in.number(), 1.0);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const D3DXVECTOR3 direction = in.point();
+            const float scale = in.number();
+            const bool sound = in.byte() % 2 == 0;
+            const double shatter = in.number();
+            new efEffect::CCrushIce(at, direction, scale, sound, shatter, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            thunder_strike_t strike;
+            strike.grid = static_cast<std::int32_t>(in.word());
+            strike.scale = in.number();
+            const std::uint8_t flags = in.byte();
+            strike.secondColour = (flags & 1u) != 0;
+            strike.diamond = (flags & 2u) != 0;
+            strike.centreBallOnly = (flags & 4u) != 0;
+            strike.ballFactor = in.number();
+            strike.spacing = in.number();
+            strike.delay = in.number();
+            SpawnThunderStrike(at, strike);
+        },
+        [](reader_t& in) {
+            const bool first = in.byte() % 2 == 0;
+            const D3DXVECTOR3 at = in.point();
+            const auto grid = static_cast<std::int32_t>(in.word());
+            const float scale = in.number();
+            const bool diamond = in.byte() % 2 == 0;
+            if (first)
+                SpawnThunderStrikeA(at, grid, scale, diamond);
+            else
+                SpawnThunderStrikeB(at, grid, scale, diamond);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float tilt = in.number(), spread = in.number();
+            const double delay = in.number();
+            const float scale = in.number(), wind = in.number();
+            SpawnIceBurst(at, tilt, spread, delay, scale, wind, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            SpawnIceColumn(at, scale, in.number());
         },
     };
     return makers;
