@@ -104,8 +104,6 @@ public:
     void show_caption(const basic_string_t<char16_t>& first, const basic_string_t<char16_t>& second,
                       const std::weak_ptr<const void>& token, std::int32_t band);
 
-    // Points the presentation calls; the HUD fills them (cockpit_setup) and each stays a no-op
-    // while unset.
     // The size value the HUD keeps for a unit; none when it keeps no record of it.
     std::optional<float> unit_size(std::int32_t unit) const
     {
@@ -113,6 +111,8 @@ public:
         return record != nullptr ? std::optional<float>(record->size) : std::nullopt;
     }
 
+    // Points the presentation calls; the HUD fills them (cockpit_setup) and each stays a no-op
+    // while unset.
     std::function<std::int32_t()> get_mode;
     std::function<void(std::int32_t mode)> set_mode;
     // An actor with the widget flag was made: the HUD draws its widgets while it is shown.
