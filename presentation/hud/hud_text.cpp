@@ -58,17 +58,17 @@ conversion_t parse_conversion(std::u16string_view text, std::size_t at)
 
 std::u16string print_count(const conversion_t& c, std::uint64_t count)
 {
-    std::string spec = "%" + c.flags;
+    std::string format = "%" + c.flags;
     if (c.width >= 0)
-        spec += std::to_string(std::min(c.width, kMaxFieldWidth));
+        format += std::to_string(std::min(c.width, kMaxFieldWidth));
     if (c.precision >= 0)
-        spec += "." + std::to_string(std::min(c.precision, kMaxFieldWidth));
-    spec += c.kind == u'u' ? "llu" : "lld";
+        format += "." + std::to_string(std::min(c.precision, kMaxFieldWidth));
+    format += c.kind == u'u' ? "llu" : "lld";
     char buffer[2 * kMaxFieldWidth + 8];
     if (c.kind == u'u')
-        std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<unsigned long long>(count));
+        std::snprintf(buffer, sizeof buffer, format.c_str(), static_cast<unsigned long long>(count));
     else
-        std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<long long>(std::min<std::uint64_t>(count, INT64_MAX)));
+        std::snprintf(buffer, sizeof buffer, format.c_str(), static_cast<long long>(std::min<std::uint64_t>(count, INT64_MAX)));
     const std::string narrow(buffer);
     return std::u16string(narrow.begin(), narrow.end());
 }
