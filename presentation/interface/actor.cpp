@@ -104,6 +104,7 @@ actor_t::actor_t(const pre_shared::self_t<actor_t>& self, implement_t& implement
     marker.unit = unit.id;
     marker.actor = self.reference();
     build_shape(unit);
+    wear_first_auras(unit.aura, flags);
     set_floating(flags & kFlagFloating);
     set_cell(unit.cell_x, unit.cell_z);
 }

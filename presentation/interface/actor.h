@@ -152,6 +152,8 @@ public:
 private:
     footer_t& current_footer();
     void build_shape(const presentation::unit_view_t& unit);
+    // The unit's requested aura, then the auras the record's flags ask for, with the unit's pair.
+    void wear_first_auras(const presentation::aura_request_t& request, std::uint8_t flags);
     // What the record gives a new puppet beside its place: its own motion, the light of a model
     // and the round shadow.
     void dress_puppet(const actorinf_t& record);

@@ -61,5 +61,9 @@ inline constexpr std::uint8_t kFlagRandomFacing = 0x08;
 inline constexpr std::uint8_t kFlagDisplayKind3 = 0x10;
 inline constexpr std::uint8_t kFlagNoWidgets = 0x80;
 inline constexpr std::uint8_t kFlagDirectRun = 0x02;
+// Auras the record always wears: smoke (kind 1), second smoke (kind 3), twinkle (kind 4).
+inline constexpr std::uint8_t kFlagSmokeAura = 0x01;
+inline constexpr std::uint8_t kFlagSecondSmokeAura = 0x20;
+inline constexpr std::uint8_t kFlagTwinkleAura = 0x40;
 
 }  // namespace rothmel::Interface

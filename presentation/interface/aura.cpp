@@ -294,6 +294,19 @@ void actor_t::set_condition_aura(const condition_aura_entry_t& entry, bool on)
     slot.swap(made);
 }
 
+void actor_t::wear_first_auras(const presentation::aura_request_t& request, std::uint8_t flags)
+{
+    aura_params = {request.a, request.b};
+    if (request.kind != 0)
+        set_condition_aura({request.kind, request.a, request.b}, true);
+    constexpr std::pair<std::uint8_t, std::int32_t> kRecordAuras[] = {
+        {kFlagSmokeAura, 1}, {kFlagSecondSmokeAura, 3}, {kFlagTwinkleAura, 4}};
+    for (const auto& [flag, kind] : kRecordAuras) {
+        if (flags & flag)
+            set_condition_aura({kind, aura_params.first, aura_params.second}, true);
+    }
+}
+
 void actor_t::set_conditions(std::vector<std::int32_t> icons, const std::vector<condition_aura_entry_t>& entries)
 {
     set_condition_icons(std::move(icons));

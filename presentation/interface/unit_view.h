@@ -5,6 +5,14 @@
 
 namespace rothmel::presentation {
 
+// An aura the unit asks for when its actor is made; kind 0 asks for none. Its pair is also the
+// pair the record's own auras start with.
+struct aura_request_t {
+    std::int32_t kind = 0;
+    float a = 0.0f;
+    float b = 0.0f;
+};
+
 struct unit_view_t {
     std::int32_t id = 0;
     std::int32_t side = 0;
@@ -22,6 +30,7 @@ struct unit_view_t {
     bool vanish = false;         // the actor may be faded out by ignite
     bool top_layer = false;      // its footer draws above the other footers
     std::int32_t marker = 0;     // the marker kind: 0 none, 1-12 categories, 13 always shown
+    aura_request_t aura;
 };
 
 }  // namespace rothmel::presentation

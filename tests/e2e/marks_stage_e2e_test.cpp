@@ -49,6 +49,19 @@ std::size_t MarksFooterPixels(const rothmel::image::image_t& picture, marks_poin
     return white;
 }
 
+// Gauge-green pixels around the unit's footer place: the HP gauges are drawn in greens that
+// neither the floor nor the units show.
+std::size_t MarksGaugePixels(const rothmel::image::image_t& picture, marks_point_t at)
+{
+    std::size_t green = 0;
+    for (int y = at.y - 20; y <= at.y + 40; ++y)
+        for (int x = at.x - 60; x <= at.x + 60; ++x) {
+            const auto p = LogicalPixel(picture, x, y);
+            if (p[1] >= 170 && p[0] < 110 && p[2] < 130) ++green;
+        }
+    return green;
+}
+
 // Strongly red pixels of a grab of the window: the thrown ball's silk, which neither the floor
 // nor any unit shows.
 std::size_t MarksBallPixels(const window_pixels_t& grab)
@@ -110,6 +123,8 @@ TEST(MarksStage, FootersShowUnderTheUnitsAndMarkersComeBackFromTheirRecord)
     ASSERT_EQ(footers.size(), 4u) << home.log_bytes();
     for (const int unit : {1, 2})  // the kinds that number their HP
         EXPECT_GE(MarksFooterPixels(shot, footers.at(unit)), 20u) << "unit " << unit;
+    for (const int unit : {1, 2, 3, 4})  // every kind here keeps its HP gauge
+        EXPECT_GE(MarksGaugePixels(shot, footers.at(unit)), 20u) << "the HP gauge of unit " << unit;
 
     EXPECT_LT(before_ball, 5u);
     EXPECT_GE(ball, 20u) << "the ball flies out and back";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -184,6 +185,43 @@ TEST_F(Auras, ConditionsCombineEntriesOfOneKind)
     EXPECT_FALSE(actor->auras[5]);
     EXPECT_TRUE(actor->auras[2]);
     EXPECT_FALSE(actor->conditions);
+}
+
+struct aura_birth_case_t {
+    std::int32_t record;
+    presentation::aura_request_t request;
+    std::vector<std::size_t> worn;
+};
+
+TEST_F(Auras, ANewActorWearsItsRequestAndItsRecordsAurasWithTheUnitsPair)
+{
+    const aura_birth_case_t cases[] = {
+        {kAuraFlagsRecord, {5, 0.5f, 0.75f}, {1, 3, 4, 5}},
+        {kAuraFlagsRecord, {0, 0.25f, 2.0f}, {1, 3, 4}},
+        {kWalkerRecord, {2, 0.5f, 0.5f}, {2}},
+        {kWalkerRecord, {22, 0.5f, 0.5f}, {}},
+        {kFloatingRecord, {}, {}},
+    };
+    unit_id_t id = 1;
+    for (const aura_birth_case_t& c : cases) {
+        presentation::unit_view_t unit;
+        unit.id = id;
+        unit.cell_x = static_cast<std::int32_t>(id++);
+        unit.actor_id = c.record;
+        unit.aura = c.request;
+        const auto actor = implement_->add_unit_actor(unit);
+        ASSERT_TRUE(actor) << c.record;
+        EXPECT_EQ(actor->aura_params, std::make_pair(c.request.a, c.request.b)) << c.record;
+        for (std::size_t kind = 0; kind < actor->auras.size(); ++kind) {
+            const bool worn = std::find(c.worn.begin(), c.worn.end(), kind) != c.worn.end();
+            ASSERT_EQ(actor->auras[kind] != nullptr, worn) << c.record << " kind " << kind;
+            if (worn) {
+                EXPECT_EQ(actor->auras[kind]->params, (aura_params_t{c.request.a, c.request.b})) << kind;
+            }
+        }
+    }
+    ASSERT_EQ(requests.size(), 2u) << "each twinkle aura starts its effect at once";
+    EXPECT_EQ(requests[0].number, 538);
 }
 
 TEST_F(Auras, EmotionAuraShowsItsSymbolsAndTakesNewSizes)

@@ -144,6 +144,7 @@ protected:
     static constexpr std::int32_t kRandomRecord = 30;
     static constexpr std::int32_t kOwnMotionRecord = 40;
     static constexpr std::int32_t kFloatingRecord = 50;
+    static constexpr std::int32_t kAuraFlagsRecord = 60;
 
     void SetUp() override
     {
@@ -159,8 +160,10 @@ protected:
         std::memcpy(own_motion.motion_name, "DEAD", 4);
         actorinf_t floating = interface_record(kFloatingRecord);
         floating.actor_flags = 0x04;
+        actorinf_t aura_flags = interface_record(kAuraFlagsRecord);
+        aura_flags.actor_flags = 0x01 | 0x20 | 0x40;
         folder_.write("btActor", test::fld1_of(std::vector<actorinf_t>{interface_record(kWalkerRecord), wide, random,
-                                                                       own_motion, floating}));
+                                                                       own_motion, floating, aura_flags}));
         shape_part_maker() = [this](const actorinf_t&) {
             auto body = std::make_unique<recording_body_t>();
             body->hand = bodies_have_hands_;
