@@ -1,5 +1,6 @@
 #include "presentation/hud_stage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "framework/core.h"
 #include "framework/test_stage.h"
 #include "presentation/hud/hp_drawer.h"
+#include "presentation/hud/log_commands.h"
 #include "presentation/hud/overlay_commands.h"
 #include "presentation/hud/panel_commands.h"
 #include "presentation/hud/radar.h"
@@ -31,7 +33,7 @@ constexpr std::int32_t kRadarCellPixels = 8;
 
 struct hud_step_t {
     std::string op;  // "hp", "mp", "tp", "dp", "level", "valet", "leave", "caption", "wait", "mark", "loss",
-                     // "dark", "alert", "pop", "radar", "blip"
+                     // "dark", "alert", "pop", "radar", "blip", "log"
     double value = 0.0;
     double maximum = 0.0;
     std::int32_t unit = 0;
@@ -189,6 +191,9 @@ private:
         if (step.op == "radar")
             return tail->push(
                 facade_.call([this, mode = step.number] { implement_->cockpit->set_radar_mode(mode); }));
+        if (step.op == "log")
+            return tail->push(make_log_callback(facade_, static_cast<std::uint64_t>(std::max(step.number, 0)),
+                                                basic_string_t<char16_t>(step.text.c_str())));
         if (step.op == "blip")
             return tail->push(facade_.call([this, unit = step.unit, kind = step.number] { show_blip(unit, kind); }));
         if (step.op == "mark")
