@@ -232,8 +232,9 @@ void CRogueMap::DrawMinimap(bool centre, float size)
     const float screen_scale = static_cast<float>(screen_h) / 720.0f;
     centred = centre;
     draw_scale = size * screen_scale / static_cast<float>(cell_size);
-    draw_width = static_cast<float>(cells_w) * draw_scale;
-    draw_height = static_cast<float>(cells_h) * draw_scale;
+    // The picture holds cell_size texels per cell; scaled, each cell spans `size` logical pixels.
+    draw_width = static_cast<float>(cells_w * cell_size) * draw_scale;
+    draw_height = static_cast<float>(cells_h * cell_size) * draw_scale;
     const float x = (static_cast<float>(screen_w) - draw_width) / (centre ? 2.0f : 1.0f);
     const float y = (static_cast<float>(screen_h) - draw_height) / (centre ? 2.0f : 1.0f);
     const bool with_mask = mask != nullptr && device != nullptr;

@@ -1,5 +1,6 @@
 #include "presentation/hud_stage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -8,14 +9,19 @@
 #include "base/debug_log.h"
 #include "base/json.h"
 #include "base/localized_path.h"
+#include "dungeon/rogue_map.h"
 #include "framework/core.h"
 #include "framework/test_stage.h"
 #include "presentation/hud/hp_drawer.h"
+#include "presentation/hud/log_commands.h"
 #include "presentation/hud/overlay_commands.h"
 #include "presentation/hud/panel_commands.h"
+#include "presentation/hud/radar.h"
+#include "presentation/interface/actor.h"
 #include "presentation/interface/battle_script.h"
 #include "presentation/interface/facade.h"
 #include "presentation/interface/implement.h"
+#include "presentation/interface/marker.h"
 #include "presentation/stage_ambient.h"
 
 namespace rothmel::Interface {
@@ -23,10 +29,11 @@ namespace {
 
 constexpr std::size_t kMostHudSteps = 256;
 constexpr int kLoggedRounds = 3;
+constexpr std::int32_t kRadarCellPixels = 8;
 
 struct hud_step_t {
     std::string op;  // "hp", "mp", "tp", "dp", "level", "valet", "leave", "caption", "wait", "mark", "loss",
-                     // "dark", "alert", "pop", "radar"
+                     // "dark", "alert", "pop", "radar", "blip", "log"
     double value = 0.0;
     double maximum = 0.0;
     std::int32_t unit = 0;
@@ -95,11 +102,14 @@ public:
           implement_(make_implement(core, core.layer3d, floor_extent_t{script_.width, script_.height})),
           facade_(implement_)
     {
+        build_floor_map();
         cockpit_t& cockpit = *implement_->cockpit;
         cockpit.max_dp = 300;
         cockpit.make_drawers(list.portrait, 1, drawer_values_t{100.0, 5, 0}, drawer_values_t{100.0, 5, 100}, 1);
         begin_round();
     }
+
+    ~hud_show_t() override { implement_->minimap = nullptr; }
 
     void advance(core::frame_t&) override
     {
@@ -108,6 +118,17 @@ public:
     }
 
 private:
+    // An open floor of the stage's size gives the radar a map to draw the markers on.
+    void build_floor_map()
+    {
+        floor_map_->BuildOpenField(script_.width, script_.height);
+        if (!floor_map_->InitMinimap(kRadarCellPixels, true)) {
+            DebugPrintf("TestStage: the radar's map could not be made; the radar stays empty");
+            return;
+        }
+        implement_->minimap = floor_map_.get();
+    }
+
     void begin_round()
     {
         ++round_;
@@ -170,6 +191,11 @@ private:
         if (step.op == "radar")
             return tail->push(
                 facade_.call([this, mode = step.number] { implement_->cockpit->set_radar_mode(mode); }));
+        if (step.op == "log")
+            return tail->push(make_log_callback(facade_, static_cast<std::uint64_t>(std::max(step.number, 0)),
+                                                basic_string_t<char16_t>(step.text.c_str())));
+        if (step.op == "blip")
+            return tail->push(facade_.call([this, unit = step.unit, kind = step.number] { show_blip(unit, kind); }));
         if (step.op == "mark")
             return tail->push(facade_.call([this] { log_bar(); }));
         DebugPrintf("%s: hud step \"%s\" is not understood; skipped", kHudScriptPath, step.op.c_str());
@@ -194,8 +220,26 @@ private:
                     at(bar.left, bar.top).c_str(), at(bar.right, bar.bottom).c_str());
     }
 
+    // Shows the unit's marker of the kind through its category and logs where the radar centres it.
+    void show_blip(std::int32_t unit, std::int32_t kind)
+    {
+        const std::shared_ptr<actor_t> actor = implement_->find_actor(unit);
+        if (!actor)
+            return;
+        actor->marker.set_kind(kind, 0);
+        implement_->category_mask |= marker_category_bit(kind);
+        actor->marker.update(*implement_);
+        D3DXVECTOR2 centre;
+        const std::shared_ptr<radar_t>& radar = implement_->cockpit->radar;
+        if (!actor->marker.visible || !radar || !radar->marker_centre(actor->position(), centre))
+            return;
+        DebugPrintf("TestStage: hud radar marker of unit %d kind %d at %ld,%ld", unit, kind, std::lround(centre.x),
+                    std::lround(centre.y));
+    }
+
     battle_script_t script_;
     std::vector<hud_step_t> steps_;
+    std::unique_ptr<ROGUE::CRogueMap> floor_map_ = std::make_unique<ROGUE::CRogueMap>();
     std::shared_ptr<implement_t> implement_;
     interface_t facade_;
     driver::node_ptr tail_;

@@ -153,15 +153,29 @@ void radar_t::draw(draw::context_t&)
     if (suspended || mode == 1 || map == nullptr || !(scale > 0.0f))
         return;
     map->DrawMinimap(mode == 3, scale);
-    const auto [screen_w, screen_h] = D3D_BackBufferSize();
-    const float f = map->centred ? 2.0f : 1.0f;
-    radar_frame_t frame;
-    frame.full = map->centred;
-    frame.x0 = (static_cast<float>(screen_w) - map->draw_width) / f;
-    frame.y0 = (static_cast<float>(screen_h) - map->draw_height) / f;
-    frame.cell = static_cast<float>(map->cell_size) * map->draw_scale;
-    build(frame);
+    build(frame_of(*map));
     render();
+}
+
+radar_frame_t radar_t::frame_of(const ROGUE::CRogueMap& map) const
+{
+    const auto [screen_w, screen_h] = D3D_BackBufferSize();
+    const float f = map.centred ? 2.0f : 1.0f;
+    radar_frame_t frame;
+    frame.full = map.centred;
+    frame.x0 = (static_cast<float>(screen_w) - map.draw_width) / f;
+    frame.y0 = (static_cast<float>(screen_h) - map.draw_height) / f;
+    frame.cell = static_cast<float>(map.cell_size) * map.draw_scale;
+    return frame;
+}
+
+bool radar_t::marker_centre(const D3DXVECTOR3& position, D3DXVECTOR2& centre) const
+{
+    const ROGUE::CRogueMap* map = presentation.minimap;
+    if (mode == 1 || map == nullptr || !(map->draw_scale > 0.0f))
+        return false;
+    centre = centre_of(position, frame_of(*map));
+    return true;
 }
 
 void radar_t::build(const radar_frame_t& frame)

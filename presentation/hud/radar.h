@@ -15,6 +15,9 @@
 namespace rothmel::graphic {
 class texture_t;
 }
+namespace rothmel::ROGUE {
+class CRogueMap;
+}
 
 namespace rothmel::Interface {
 
@@ -77,6 +80,9 @@ public:
     void reset_pulses(std::int32_t kind);
     // The actors, the pulse tick, the markers and the rings of a frame into the vectors.
     void build(const radar_frame_t& frame);
+    // A marker's centre in window pixels where the map was last drawn; false before the map has
+    // been drawn in a showing mode.
+    bool marker_centre(const D3DXVECTOR3& position, D3DXVECTOR2& centre) const;
 
     implement_t& presentation;
     bool suspended = false;
@@ -96,6 +102,7 @@ public:
     std::vector<std::uint16_t> indices;
 
 private:
+    radar_frame_t frame_of(const ROGUE::CRogueMap& map) const;
     void refresh_actors();
     void add_markers(const radar_frame_t& frame, bool tick);
     void add_rings(const radar_frame_t& frame);

@@ -124,5 +124,24 @@ TEST_F(Minimap, AResetClearsTheMaskAndAnotherGridSizeRemakesTheTextures)
     EXPECT_EQ(desc.Width, 7u * 8u);
 }
 
+TEST_F(Minimap, EachCellSpansTheRequestedPixelsInTheCornerAndCentred)
+{
+    struct minimap_span_case_t {
+        bool centre;
+        float size;
+        float width, height;
+    };
+    ROGUE::CRogueMap map;
+    map.BuildOpenField(21, 15);  // 25 x 20 cells
+    ASSERT_TRUE(map.InitMinimap(8, true));
+    for (const minimap_span_case_t& c : {minimap_span_case_t{false, 5.0f, 125.0f, 100.0f},
+                                         minimap_span_case_t{true, 8.0f, 200.0f, 160.0f}}) {
+        map.DrawMinimap(c.centre, c.size);
+        EXPECT_FLOAT_EQ(map.draw_width, c.width);
+        EXPECT_FLOAT_EQ(map.draw_height, c.height);
+        EXPECT_FLOAT_EQ(static_cast<float>(map.cell_size) * map.draw_scale, c.size);
+    }
+}
+
 }  // namespace
 }  // namespace rothmel

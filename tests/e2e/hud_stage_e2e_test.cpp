@@ -1,6 +1,7 @@
 // The battle HUD on the test stage (ROTHMEL_TEST_STAGE=battle-view:hud): once the player's HP has
 // rolled from 100 to 40 of 100, the drawn bar is green over 40% of its length and dark beyond.
 // The stage logs the bar's rectangle in window pixels; the picture is read along its middle row.
+// Once the radar shows its corner map, a unit's red marker is drawn where the stage logs its centre.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -66,6 +67,59 @@ TEST(HudStage, TheHpBarAtFortyOfAHundredFillsFortyPercent)
     ASSERT_LT(static_cast<std::uint32_t>(bar.right), picture.info.width);
     ASSERT_LT(static_cast<std::uint32_t>(bar.bottom), picture.info.height);
     EXPECT_NEAR(HudStageGreenShare(picture, bar), 0.4, 0.05);
+    EXPECT_TRUE(MissingOrFailedLines(lines).empty());
+}
+
+struct hud_blip_t {
+    int x = 0, y = 0;
+};
+
+bool HudStageBlip(const std::vector<std::string>& lines, hud_blip_t& out)
+{
+    for (const std::string& line : lines) {
+        const std::size_t at = line.find("TestStage: hud radar marker of unit ");
+        int unit = 0, kind = 0;
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "TestStage: hud radar marker of unit %d kind %d at %d,%d", &unit, &kind,
+                        &out.x, &out.y) == 4)
+            return true;
+    }
+    return false;
+}
+
+// Every pixel of a small square around the centre is the marker's red (the picture is BGRA).
+bool HudStageRedAround(const rothmel::image::image_t& picture, const hud_blip_t& blip)
+{
+    for (int y = blip.y - 2; y <= blip.y + 2; ++y)
+        for (int x = blip.x - 2; x <= blip.x + 2; ++x) {
+            const std::uint8_t* p = &picture.data[(static_cast<std::size_t>(y) * picture.info.width + x) * 4];
+            if (p[2] < 180 || p[1] > 90 || p[0] > 90)
+                return false;
+        }
+    return true;
+}
+
+TEST(HudStage, TheRadarShowsAMarkerAtItsUnitsCell)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "battle-view:hud"}}, "hud");
+    const std::string window = WaitForGameWindow(60s);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitForStage(home, "battle-view:hud", 90s)) << home.log_bytes();
+    hud_blip_t blip;
+    ASSERT_TRUE(WaitUntil(120s, [&] { return HudStageBlip(home.log_lines(), blip); })) << home.log_bytes();
+    const auto picture = Decode(ShootNow(home, window));
+    const auto lines = home.log_lines();
+    const exit_t end = CloseAndConfirmQuit(game, window);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(end.code, 0) << game.output();
+    ASSERT_GT(blip.x, 2);
+    ASSERT_GT(blip.y, 2);
+    ASSERT_LT(static_cast<std::uint32_t>(blip.x + 2), picture.info.width);
+    ASSERT_LT(static_cast<std::uint32_t>(blip.y + 2), picture.info.height);
+    const std::uint8_t* centre = &picture.data[(static_cast<std::size_t>(blip.y) * picture.info.width + blip.x) * 4];
+    EXPECT_TRUE(HudStageRedAround(picture, blip)) << "at " << blip.x << "," << blip.y << " the picture's BGR is "
+                                                  << int(centre[0]) << "," << int(centre[1]) << "," << int(centre[2]);
     EXPECT_TRUE(MissingOrFailedLines(lines).empty());
 }
 
