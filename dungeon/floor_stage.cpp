@@ -18,8 +18,8 @@ namespace {
 
 constexpr std::string_view kPrefix = "floor:";
 constexpr double kSecondsPerRoom = 1.0;
-// The draw size: with 8-pixel cells, 4 screen pixels a cell.
-constexpr float kMinimapSize = 32.0f;
+// The draw size: 4 screen pixels a cell.
+constexpr float kMinimapSize = 4.0f;
 
 std::optional<std::uint32_t> decimal(std::string_view text)
 {
