@@ -136,7 +136,7 @@ const std::vector<effect_show_t>& WeaponShows()
          }},
         {"SpawnCrushField", [](owned_effects_t&) { SpawnCrushField(kWeaponGround); }},
         {"CBatPoison", [](owned_effects_t&) {
-             SpawnPoisonBurst(Aside(-2.0f), kWeaponSize / 2.0f);
+             SpawnPoisonStrike(Aside(-2.0f), kWeaponSize / 2.0f);
              SpawnPoisonPair(Aside(0.0f), kWeaponSize / 2.0f);
              SpawnPoisonMist(Aside(2.0f), kWeaponSize / 2.0f);
              SpawnPoisonSpiral(kWeaponGround + D3DXVECTOR3(0.0f, kWeaponSize, 0.0f), kWeaponSize / 2.0f, kWeaponSize, 12.0f, 1.0);

@@ -10,6 +10,8 @@
 #include "effects/spawners/ball_rain.h"
 #include "effects/spawners/effect_draws.h"
 #include "effects/spawners/emission.h"
+#include "effects/spawners/hit_spawners.h"
+#include "effects/spawners/impact_bursts.h"
 
 namespace {
 
@@ -107,6 +109,18 @@ void SpawnPoisonBurst(const D3DXVECTOR3& position, float scale)
     SpawnPoisonMist(position, g);
     NewRisingSmoke(position, kPoisonGreenSmoke, g, nullptr, 0.4);
     PlaySE(u"ef098", 100, 0.0);
+}
+
+void SpawnPoisonStrike(const D3DXVECTOR3& position, float scale)
+{
+    const float high = 1.4f * scale;
+    const D3DXVECTOR3 hit = position + D3DXVECTOR3(0.0f, high, 0.0f);
+    const double struck = SpawnTripleImpact(hit, 0x8C64FA14u, high, 3.9269909859f, 0xC864FA14u);
+    SpawnBallStreaks(hit, 0x8C32C832u, 0.15f, 1.1f * high, 8, 0.6, struck);
+    SpawnHitSparks(hit, 0xF0145014u, 1.2f * high, 12, 0.5f, 0.8, struck);
+    PlaySE(u"sb020", 100, 0.0);
+    PlaySE(u"sb023", 100, 0.0);
+    SpawnPoisonBurst(position, scale);
 }
 
 CBillboard* SpawnPoisonPuff(const D3DXVECTOR3& position, std::uint32_t colour, float size, float spread,

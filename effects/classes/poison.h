@@ -44,6 +44,9 @@ void SpawnPoisonCloud(const D3DXVECTOR3& position, float scale);
 void SpawnPoisonMist(const D3DXVECTOR3& position, float scale);
 // A larger mist with a smoke burst already 0.4 s into its run.
 void SpawnPoisonBurst(const D3DXVECTOR3& position, float scale);
+// A triple impact above the point, green streaks and sparks once it has struck, two hit sounds,
+// and a poison burst.
+void SpawnPoisonStrike(const D3DXVECTOR3& position, float scale);
 // A "smoke_00" puff thrown out within the spread and pushed up; it starts at the start elapsed
 // time (negative: later). Null when it cannot be registered.
 CBillboard* SpawnPoisonPuff(const D3DXVECTOR3& position, std::uint32_t colour, float size, float spread,

@@ -1120,6 +1120,10 @@ const std::vector<maker_t>& Makers()
             const float scale = in.number();
             SpawnIceColumn(at, scale, in.number());
         },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnPoisonStrike(at, in.number());
+        },
     };
     return makers;
 }

@@ -117,5 +117,17 @@ TEST_F(poison_test, the_pair_makes_a_black_and_a_red_cloud)
     EXPECT_EQ(played.size(), 7u);
 }
 
+TEST_F(poison_test, the_strike_sends_its_streaks_and_sparks_once_the_impact_has_struck_and_bursts_beneath_it)
+{
+    SpawnPoisonStrike(kPoisonAt, 5.0f);
+    std::size_t late = 0;
+    for (std::int32_t type = 0; type < kRenderTypeCount; ++type)
+        for (CBillboard* p : LiveParticles(type)) late += p->Elapsed <= -0.025 + 1e-12 ? 1u : 0u;
+    EXPECT_GE(late, 8u + 12u);  // the triple impact strikes at 0.025 s
+    const auto clouds = TasksOf<efEffect::CBatPoison>();
+    ASSERT_EQ(clouds.size(), 1u);
+    EXPECT_FLOAT_EQ(clouds[0]->Size, (0.6f * 5.0f + 2.0f) / 3.0f);
+}
+
 }  // namespace
 }  // namespace rothmel::test
