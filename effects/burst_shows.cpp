@@ -10,8 +10,8 @@
 
 namespace {
 
-const D3DXVECTOR3 kBurstCentre(0.0f, 10.0f, 0.0f);
-constexpr float kBurstSize = 10.0f;
+const D3DXVECTOR3 kBurstCentre(0.0f, 20.0f, 0.0f);
+constexpr float kBurstSize = 25.0f;
 D3DXVECTOR3 BurstAside(float side) { return kBurstCentre + D3DXVECTOR3(side * kBurstSize, 0.0f, 0.0f); }
 
 std::vector<effect_show_t> BurstShows()
@@ -50,15 +50,15 @@ std::vector<effect_show_t> BurstShows()
              const D3DXVECTOR3 from = BurstAside(-3.0f);
              LaunchRedFireball(from, BurstAside(1.0f) - D3DXVECTOR3(0.0f, kBurstSize, 0.0f), 0.8);
              LaunchBlueFireball(from + D3DXVECTOR3(0.0f, kBurstSize / 2.0f, 0.0f), BurstAside(2.5f), 1.0);
-             LaunchFireball(from - D3DXVECTOR3(0.0f, kBurstSize / 2.0f, 0.0f), BurstAside(-0.5f), 2.0f, 4, 0.6);
+             LaunchFireball(from - D3DXVECTOR3(0.0f, kBurstSize / 2.0f, 0.0f), BurstAside(-0.5f), kBurstSize / 5.0f, 4, 0.6);
          }},
         {"CMorningShot", [](owned_effects_t&) {
-             new efEffect::CMorningShot(BurstAside(-1.0f), kBurstSize / 2.0f);
+             new efEffect::CMorningShot(BurstAside(-1.0f), kBurstSize / 5.0f);
              SpawnHeart(BurstAside(1.0f), kBurstSize / 2.0f);
              SpawnSpinHit(BurstAside(2.0f), kBurstSize / 2.0f);
          }},
         {"SpawnCrossImpacts", [](owned_effects_t&) {
-             SpawnCrossImpacts(BurstAside(0.0f), kBurstSize / 5.0f);
+             SpawnCrossImpacts(BurstAside(0.0f), kBurstSize / 3.0f);
              SpawnBlueImpactAt(BurstAside(2.5f), kBurstSize);
          }},
     };
