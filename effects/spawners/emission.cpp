@@ -23,3 +23,5 @@ std::uint64_t CrossedTicks(double elapsed, double dt, double interval)
 }
 
 bool CrossedMoment(double elapsed, double dt, double moment) { return elapsed >= moment && elapsed - dt < moment; }
+
+double ArrivalSeconds(double seconds) { return seconds > 0.0 && std::isfinite(seconds) ? seconds : 0.0; }

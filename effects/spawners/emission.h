@@ -13,3 +13,5 @@ inline constexpr std::uint64_t kMaxTicksPerUpdate = 256;
 std::uint64_t CrossedTicks(double elapsed, double dt, double interval);
 // Whether moment t was crossed: E >= t and E - dt < t.
 bool CrossedMoment(double elapsed, double dt, double moment);
+// A flight or run time from a request: itself when positive and finite, else 0 (arrive at once).
+double ArrivalSeconds(double seconds);
