@@ -10,6 +10,7 @@
 #include "effects/classes/area_healing.h"
 #include "effects/classes/arrow.h"
 #include "effects/classes/black_hole.h"
+#include "effects/classes/catastrophe.h"
 #include "effects/classes/blizzard.h"
 #include "effects/classes/combo.h"
 #include "effects/classes/critical_hit.h"
@@ -69,6 +70,7 @@
 #include "effects/classes/wind.h"
 #include "effects/classes/wind_blade.h"
 #include "effects/classes/yinyang.h"
+#include "effects/framework/effect_camera_curve.h"
 #include "effects/framework/effect_request.h"
 #include "effects/framework/effect_task.h"
 #include "effects/framework/sound_effect.h"
@@ -1124,6 +1126,14 @@ const std::vector<maker_t>& Makers()
             const D3DXVECTOR3 at = in.point();
             SpawnPoisonStrike(at, in.number());
         },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            new efEffect::CCatastrophe(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            new efEffect::CTempest(at, in.number());
+        },
     };
     return makers;
 }
@@ -1167,5 +1177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (CEffect* task : owned) delete task;
     owned.clear();
     ClearTasks();
+    // The storms that hold the effect camera leave it with the clear.
+    if (EffectCameraCurve::Instance().users != 0) std::abort();
     return 0;
 }
