@@ -1,6 +1,8 @@
 #include "effects/storm_shows.h"
 
 #include "effects/classes/catastrophe.h"
+#include "effects/spawners/fire_spirals.h"
+#include "effects/spawners/whirl_spawners.h"
 
 namespace {
 
@@ -11,6 +13,15 @@ std::vector<effect_show_t> StormShows()
     return {
         {"CCatastrophe", [](owned_effects_t&) { new efEffect::CCatastrophe(kStormGround, 0.4f); }},
         {"CTempest", [](owned_effects_t&) { new efEffect::CTempest(kStormGround, 0.6f); }},
+        {"SpawnSparkleWhirl", [](owned_effects_t&) { SpawnSparkleWhirl(kStormGround, 1.0f); }},
+        {"SpawnUpperPentagram", [](owned_effects_t&) { SpawnUpperPentagram(kStormGround, 1.0f); }},
+        {"SpawnFlameSpiral", [](owned_effects_t&) { SpawnFlameSpiral(kStormGround, 1.0f, 1.0); }},
+        {"SpawnFireRings", [](owned_effects_t&) { SpawnFireRings(kStormGround, 1.0f); }},
+        {"SpawnWindVortex", [](owned_effects_t&) {
+             SpawnWindVortex(kStormGround + D3DXVECTOR3(-10.0f, 5.0f, 0.0f), 4.0f, 0xC8C85032u, 3, 3.2f);
+             SpawnWindVortex(kStormGround + D3DXVECTOR3(0.0f, 5.0f, 0.0f), 4.0f, 0xC8C86432u, 5, 3.2f);
+             SpawnWindVortexUpright(kStormGround + D3DXVECTOR3(10.0f, 0.0f, 0.0f), 4.0f, 3.2f);
+         }},
     };
 }
 

@@ -80,6 +80,7 @@
 #include "effects/spawners/ball_rain.h"
 #include "effects/spawners/element_colours.h"
 #include "effects/spawners/eruption_spawners.h"
+#include "effects/spawners/fire_spirals.h"
 #include "effects/spawners/hit_spawners.h"
 #include "effects/spawners/ice_bursts.h"
 #include "effects/spawners/ice_spawners.h"
@@ -88,6 +89,7 @@
 #include "effects/spawners/slash_impacts.h"
 #include "effects/spawners/status_rings.h"
 #include "effects/spawners/thunder_strikes.h"
+#include "effects/spawners/whirl_spawners.h"
 #include "graphics/device/d3d_application.h"
 #include "platform/gfx/gfx_log.h"
 #include "platform/gfx/recording_backend.h"
@@ -1133,6 +1135,35 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) {
             const D3DXVECTOR3 at = in.point();
             new efEffect::CTempest(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnSparkleWhirl(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnUpperPentagram(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            SpawnFlameSpiral(at, scale, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnFireRings(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            const std::uint32_t colour = in.word();
+            const auto count = static_cast<std::int32_t>(in.word());
+            SpawnWindVortex(at, scale, colour, count, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            SpawnWindVortexUpright(at, scale, in.number());
         },
     };
     return makers;
