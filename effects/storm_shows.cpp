@@ -12,7 +12,7 @@ std::vector<effect_show_t> StormShows()
 {
     return {
         {"CCatastrophe", [](owned_effects_t&) { new efEffect::CCatastrophe(kStormGround, 0.4f); }},
-        {"CTempest", [](owned_effects_t&) { new efEffect::CTempest(kStormGround, 0.6f); }},
+        {"CTempest", [](owned_effects_t&) { new efEffect::CTempest(kStormGround, 1.5f); }},
         {"SpawnSparkleWhirl", [](owned_effects_t&) { SpawnSparkleWhirl(kStormGround, 1.0f); }},
         {"SpawnUpperPentagram", [](owned_effects_t&) { SpawnUpperPentagram(kStormGround, 1.0f); }},
         {"SpawnFlameSpiral", [](owned_effects_t&) { SpawnFlameSpiral(kStormGround, 1.0f, 1.0); }},

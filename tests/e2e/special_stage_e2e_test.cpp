@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/effect_showcase_checks.h"
@@ -29,6 +30,45 @@ TEST(SpecialStage, TheShowcasePlaysEverySpecialEffectWithoutAnError)
     const auto lines = home.log_lines();
     EXPECT_TRUE(CloseAndConfirmQuit(game, window).exited) << game.output();
     for (const auto& show : shows) EXPECT_TRUE(ShowcaseLogged(lines, "effect showcase " + show)) << show;
+    ExpectNoEffectErrors(lines);
+}
+
+// Pixels of the tornado's bright funnel in a band of the screen's middle columns: the camera
+// turns around the ring and looks at its centre, where the funnel stands.
+std::size_t TornadoFunnelPixels(const rothmel::image::image_t& picture, int top, int bottom)
+{
+    std::size_t bright = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 560; x < 720; ++x) {
+            const auto [r, g, b] = LogicalPixel(picture, x, y);
+            bright += r > 200 && g > 200 ? 1 : 0;
+        }
+    return bright;
+}
+
+TEST(SpecialStage, TheTornadoFunnelIsWipedInFromItsTopBeforeItsBottomShows)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:specials:CTempest"}}, "tornado");
+    const std::string window = WaitForGameWindow(60s);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitUntil(120s, [&] { return ShowcaseLogged(home.log_lines(), "effect showcase CTempest"); }))
+        << home.log_bytes();
+    // The funnel's upper part (its wide mouth) and its lower part near the ground: while the wipe
+    // runs down, the mouth shows and the foot not yet; later both show.
+    bool topOnly = false, both = false;
+    for (int shot = 0; shot < 40 && !(topOnly && both); ++shot) {
+        const rothmel::image::image_t picture = Decode(ShootNow(home, window));
+        const std::size_t top = TornadoFunnelPixels(picture, 230, 280);
+        const std::size_t bottom = TornadoFunnelPixels(picture, 310, 360);
+        topOnly = topOnly || (top > 500 && bottom < 100);
+        both = both || (top > 3000 && bottom > 1000);
+        std::this_thread::sleep_for(250ms);
+    }
+    const auto lines = home.log_lines();
+    EXPECT_TRUE(CloseAndConfirmQuit(game, window).exited) << game.output();
+    EXPECT_TRUE(topOnly) << "the funnel's mouth never showed alone";
+    EXPECT_TRUE(both) << "the wipe never reached the funnel's foot";
     ExpectNoEffectErrors(lines);
 }
 
