@@ -13,17 +13,13 @@
 
 #include "base/file_names.h"
 #include "base/localized_path.h"
+#include "effect_bench_device.h"
 #include "effects/classes/catastrophe.h"
 #include "effects/framework/effect_field_model.h"
 #include "effects/framework/effect_resources.h"
-#include "effects/framework/effect_view.h"
-#include "effects/framework/sound_effect.h"
-#include "graphics/device/d3d_application.h"
 #include "graphics/field/field_scene.h"
 #include "graphics/field/model.h"
 #include "graphics/model/allocate_hierarchy.h"
-#include "platform/gfx/recording_backend.h"
-#include "platform/gfx/windowed_parameters.h"
 
 namespace {
 
@@ -92,34 +88,16 @@ private:
 };
 
 struct tornado_device_t {
-    tornado_device_t() : setup(rothmel::gfx::UseRecordingBackend())
-    {
-        InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
-        D3D_CreateApplication(false);
-        D3DPRESENT_PARAMETERS params = WindowedPresentParameters(1280, 720);
-        D3DApp::SetDevice(&params, D3DDEVTYPE_HAL);
-        D3D_SetPerspective(1.0471976f, 1280.0f / 720.0f, 1.0f, 2000.0f);
-        D3D_SetLookAt(D3DXVECTOR3(0.0f, 20.0f, -60.0f), D3DXVECTOR3(0.0f, 20.0f, 0.0f), D3DXVECTOR3(0.0f, 1.0f, 0.0f));
-        EffectView::Capture();
-        SetEffectSoundSink([](const std::u16string&, std::int32_t) { return S_OK; });
-        file = std::make_unique<tornado_bench_file_t>();
-    }
-    ~tornado_device_t()
-    {
-        ClearTasks();
-        file.reset();
-        SetEffectSoundSink({});
-        D3D_DestroyApplication();
-    }
+    tornado_device_t() : device(D3DXVECTOR3(0.0f, 20.0f, -60.0f), D3DXVECTOR3(0.0f, 20.0f, 0.0f)) {}
     // One frame of the funnel: advanced with the model clock and drawn by the field scene.
     void DrawFrame(CFieldMap* map)
     {
-        setup.log->Clear();
+        device.setup.log->Clear();
         CModel::AdvanceAll(map, kWipeFrame);
         DrawFieldScene(map);
     }
-    rothmel::gfx::recording_setup_t setup;
-    std::unique_ptr<tornado_bench_file_t> file;
+    effect_bench_device_t device;
+    tornado_bench_file_t file;
 };
 
 void BM_TornadoWipe(benchmark::State& state)
