@@ -3,7 +3,8 @@
 # them, and the inline-icon sheet bmp\icon.png.
 set(model_folders hero obj walker enemy sword enemy cave_roomway map/cave cave_roomwayB map/cave cave_room map/cave
     space_stone01 effect space_stone02 effect arrow01 obj crush_break obj obj033 effect
-    kunai obj syuriken obj rock01 obj CH490ZASHIKIW_WEAPON enemy)
+    kunai obj syuriken obj rock01 obj CH490ZASHIKIW_WEAPON enemy
+    eftest_tornad effect)
 demo_tool_inputs(meshtool meshtool_inputs)
 while(model_folders)
   list(POP_FRONT model_folders name folder)

@@ -116,5 +116,6 @@ void InstallEffectShowcase(std::string_view stageValue, effect_show_list_t shows
              auto showcase = std::make_shared<effect_showcase_t>(config, only);
              core.advancers.add(showcase);
              core.lifetime_holds.push_back(showcase);
-         }});
+         },
+         true});
 }

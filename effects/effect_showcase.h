@@ -1,6 +1,7 @@
 // The effect showcases of the test stage: a stage value such as "effects:elements" plays each
 // show of a list in turn at the ring's centre, logging "effect showcase <name>" as it starts;
 // "<value>:<name>" repeats one show. Effects handed back unregistered are owned by the showcase.
+// The field models effects load (an iceberg, falling stones) stand on the stage's ground.
 #pragma once
 #include <functional>
 #include <memory>

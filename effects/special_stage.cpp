@@ -7,6 +7,7 @@
 #include "effects/effect_showcase.h"
 #include "effects/spawners/ice_bursts.h"
 #include "effects/spawners/thunder_strikes.h"
+#include "effects/storm_shows.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ D3DXVECTOR3 SpecialAside(float side) { return kSpecialGround + D3DXVECTOR3(side 
 
 const std::vector<effect_show_t>& SpecialShows()
 {
-    static const std::vector<effect_show_t> shows = WithBurstShows({
+    static const std::vector<effect_show_t> shows = WithStormShows(WithBurstShows({
         {"CRevival", [](owned_effects_t&) {
              new efEffect::CRevival(SpecialAside(-1.0f), kSpecialSize / 4.0f, 4, kSpecialSize / 4.0f, false);
              new efEffect::CRevival(SpecialAside(1.0f), kSpecialSize / 4.0f, 0, 0.0f, true);

@@ -1,5 +1,5 @@
 // The special effects' showcase of the test stage: ROTHMEL_TEST_STAGE=effects:specials plays
-// each bomb, blessing and strike in turn at the ring, logging its name as it starts;
+// each bomb, blessing, strike and storm in turn at the ring, logging its name as it starts;
 // effects:specials:<name> repeats one of them every 4 s.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/debug_log.h"
@@ -17,6 +18,9 @@
 #include "framework/scene_links.h"
 #include "framework/test_stage_models.h"
 #include "graphics/device/state_guards.h"
+#include "graphics/field/field_map.h"
+#include "graphics/field/field_scene.h"
+#include "graphics/field/model.h"
 
 namespace rothmel::test_stage {
 namespace {
@@ -24,6 +28,7 @@ namespace {
 constexpr float kGroundHalfSize = 300.0f;
 constexpr std::uint32_t kGroundColour = 0xFF6A7A5Au;
 constexpr std::uint32_t kShadowColour = 0xFF303030u;
+constexpr std::uint32_t kModelAmbient = 0xFF606060u;
 constexpr float kShadowLift = 0.5f;  // above the ground, so the depth test keeps the shadows
 constexpr float kCameraPitch = 0.6f;
 constexpr float kCameraDistance = 420.0f;
@@ -35,22 +40,49 @@ struct ground_vertex_t {
     std::uint32_t colour;
 };
 
-// The empty field: a flat square of ground, the show's models when there is a show; the
-// layer's field passes draw the rest.
+// The empty field: a flat square of ground, the show's models when there is a show, the field
+// models effects load when the content asks for them; the layer's field passes draw the rest.
 class empty_field_t final : public field_map_t {
 public:
-    explicit empty_field_t(std::shared_ptr<model_show_t> show) : show(std::move(show)) {}
+    empty_field_t(std::shared_ptr<model_show_t> show, bool drawsFieldModels)
+        : show(std::move(show)), drawsFieldModels(drawsFieldModels)
+    {
+    }
 
     void draw(const SFieldSetting&, std::uint32_t, std::uint32_t) override
     {
         draw_ground();
         if (show) show->draw_models();
+        if (drawsFieldModels) draw_field_models();
         for (std::int32_t pass : kFieldPasses) InvokeFieldPass(pass, 0);
     }
 
     std::shared_ptr<model_show_t> show;
+    bool drawsFieldModels;
 
 private:
+    // The field models that effects load (an iceberg, falling stones), lit by a sun as the show's
+    // models are. The field passes run once, after them: the scene's own calls are held back.
+    static void draw_field_models()
+    {
+        IDirect3DDevice9* device = D3D_Device();
+        if (device == nullptr || CModel::Registry().empty()) return;
+        using namespace device_state;
+        WorldTransformSaver world;
+        render_state_guard_t lighting(D3DRS_LIGHTING, 1);
+        render_state_guard_t ambient(D3DRS_AMBIENT, kModelAmbient);
+        D3DLIGHT9 sun{};
+        sun.Type = D3DLIGHT_DIRECTIONAL;
+        sun.Diffuse = {0.9f, 0.9f, 0.85f, 1.0f};
+        sun.Direction = {0.4f, -1.0f, 0.3f};
+        device->SetLight(0, &sun);
+        device->LightEnable(0, true);
+        SFieldRenderState& state = FieldRenderState();
+        const auto hook = std::exchange(state.passHook, nullptr);
+        DrawFieldScene(nullptr);
+        state.passHook = hook;
+    }
+
     static void draw_ground()
     {
         IDirect3DDevice9* device = D3D_Device();
@@ -155,12 +187,13 @@ public:
             advancers.add(std::shared_ptr<advancer::node_t>(show_advancer));
             draw_nodes.add(std::shared_ptr<draw::node_t>(show_caption));
         }
-        layer.load_field_map([this](const core::has_3d_t::loader_record_t& record) {
-            record.field_map = std::make_shared<empty_field_t>(show);
+        const stage_content_t* added = AddedContentFor(value);
+        const bool drawsFieldModels = added != nullptr && added->drawsFieldModels;
+        layer.load_field_map([this, drawsFieldModels](const core::has_3d_t::loader_record_t& record) {
+            record.field_map = std::make_shared<empty_field_t>(show, drawsFieldModels);
             return true;
         });
 
-        const stage_content_t* added = AddedContentFor(value);
         if (added == nullptr) {
             auto shadow = std::make_shared<core::ROUND_SHADOW::shadow_t>(std::make_shared<graphic::file_texture_t>(
                 basic_string_t<char16_t>(CreateFileName(17, u"battle\\shadow").c_str()), 1));

@@ -29,6 +29,8 @@ enum class content_t { ring, models, added };
 struct stage_content_t {
     std::function<bool(std::string_view value)> recognises;
     std::function<void(std::string_view value, core::core_t& core)> decorate;
+    // The empty field also draws the registered field models (those that effects load).
+    bool drawsFieldModels = false;
 };
 // Added at start-up, before the first frame.
 void AddStageContent(stage_content_t content);

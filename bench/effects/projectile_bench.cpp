@@ -8,15 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "base/file_names.h"
+#include "effect_bench_device.h"
 #include "effects/classes/projectile.h"
 #include "effects/framework/effect_resources.h"
-#include "effects/framework/effect_view.h"
-#include "effects/framework/sound_effect.h"
-#include "graphics/device/d3d_application.h"
 #include "graphics/model/d3d_object.h"
-#include "platform/gfx/recording_backend.h"
-#include "platform/gfx/windowed_parameters.h"
 #include "tests/effects/effect_mesh_file.h"
 
 namespace {
@@ -41,26 +36,12 @@ public:
     }
 };
 
+// The mesh file lives for as long as the device.
 struct projectile_device_t {
-    projectile_device_t() : setup(rothmel::gfx::UseRecordingBackend())
-    {
-        InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
-        D3D_CreateApplication(false);
-        D3DPRESENT_PARAMETERS params = WindowedPresentParameters(1280, 720);
-        D3DApp::SetDevice(&params, D3DDEVTYPE_HAL);
-        D3D_SetPerspective(1.0471976f, 1280.0f / 720.0f, 1.0f, 2000.0f);
-        D3D_SetLookAt(D3DXVECTOR3(0.0f, 10.0f, 0.0f), D3DXVECTOR3(0.0f, 0.0f, 80.0f), D3DXVECTOR3(0.0f, 1.0f, 0.0f));
-        EffectView::Capture();
-        SetEffectSoundSink([](const std::u16string&, std::int32_t) { return S_OK; });
-    }
-    ~projectile_device_t()
-    {
-        ClearTasks();
-        SetEffectSoundSink({});
-        D3D_DestroyApplication();
-    }
+    projectile_device_t() : device(D3DXVECTOR3(0.0f, 10.0f, 0.0f), D3DXVECTOR3(0.0f, 0.0f, 80.0f)), setup(device.setup) {}
     projectile_bench_mesh_t file;
-    rothmel::gfx::recording_setup_t setup;
+    effect_bench_device_t device;
+    rothmel::gfx::recording_setup_t& setup;
 };
 
 D3DXVECTOR3 ThrowSpot(int i, float side)

@@ -9,6 +9,7 @@
 #include "graphics/field/field_map_models.h"
 #include "graphics/field/model.h"
 #include "graphics/model/d3d_mesh.h"
+#include "graphics/model/skinning_pool.h"
 
 namespace {
 
@@ -29,9 +30,18 @@ std::uint32_t RampAlpha(const EffectFieldModel& model, std::uint32_t firstAlpha,
 // Writes the ramp into every vertex of the container from its first colours.
 void ApplyRamp(const EffectFieldModel& model, D3DMesh& container)
 {
-    if (FAILED(container.SetAlpha(255, FieldCanUseShaders()))) return;  // gives the mesh its colours
-    ID3DXMesh* mesh = container.IsSkinned() && container.sourceMesh != nullptr ? container.sourceMesh
-                                                                               : container.MeshData.pMesh;
+    const auto drawnMesh = [&container] {
+        return container.IsSkinned() && container.sourceMesh != nullptr ? container.sourceMesh
+                                                                        : container.MeshData.pMesh;
+    };
+    // A mesh without colours gets them once; one with colours is written in a single pass, once
+    // the skinning that reads it is done.
+    if (drawnMesh() == nullptr) return;
+    if (container.IsSkinned() && container.sourceMesh != nullptr) D3D_FinishSkinning();
+    if (D3D_FindDeclElement(drawnMesh(), D3DDECLUSAGE_COLOR, 0) < 0 &&
+        FAILED(container.SetAlpha(255, FieldCanUseShaders())))
+        return;
+    ID3DXMesh* mesh = drawnMesh();
     const std::int32_t colour = D3D_FindDeclElement(mesh, D3DDECLUSAGE_COLOR, 0);
     const std::int32_t position = D3D_FindDeclElement(mesh, D3DDECLUSAGE_POSITION, 0);
     void* data = nullptr;

@@ -201,6 +201,8 @@ CFieldMap* LoadEffectFieldMapPath(std::u16string_view name, std::int32_t kind, b
     return map;
 }
 
+void ForgetMissingEffectFiles() { FailedPaths().clear(); }
+
 void ReleaseD3DObjectRef(D3DObject*& slot)
 {
     if (slot != nullptr) slot->Release();

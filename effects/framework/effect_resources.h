@@ -36,6 +36,10 @@ void ReleaseD3DObjectRef(D3DObject*& slot);
 // there is one. Null (logged once per file) when it cannot be loaded.
 CFieldMap* LoadEffectFieldMapPath(std::u16string_view name, std::int32_t kind, bool unshared);
 
+// Forgets which effect files were missing, so that the next use tries them again (for a data
+// folder that gained files while the program runs, as the tests' scratch files do).
+void ForgetMissingEffectFiles();
+
 // The divisor effect textures and meshes are loaded with: 2 to the power of the "FieldReduce"
 // setting, at least 1.
 std::int32_t TextureReduceFactor();

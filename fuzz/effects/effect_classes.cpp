@@ -10,6 +10,7 @@
 #include "effects/classes/area_healing.h"
 #include "effects/classes/arrow.h"
 #include "effects/classes/black_hole.h"
+#include "effects/classes/catastrophe.h"
 #include "effects/classes/blizzard.h"
 #include "effects/classes/combo.h"
 #include "effects/classes/critical_hit.h"
@@ -72,6 +73,7 @@
 #include "effects/classes/wind.h"
 #include "effects/classes/wind_blade.h"
 #include "effects/classes/yinyang.h"
+#include "effects/framework/effect_camera_curve.h"
 #include "effects/framework/effect_request.h"
 #include "effects/framework/effect_task.h"
 #include "effects/framework/sound_effect.h"
@@ -82,6 +84,7 @@
 #include "effects/spawners/bolt_strikes.h"
 #include "effects/spawners/element_colours.h"
 #include "effects/spawners/eruption_spawners.h"
+#include "effects/spawners/fire_spirals.h"
 #include "effects/spawners/flare_bursts.h"
 #include "effects/spawners/hit_spawners.h"
 #include "effects/spawners/ice_bursts.h"
@@ -93,6 +96,7 @@
 #include "effects/spawners/slash_impacts.h"
 #include "effects/spawners/status_rings.h"
 #include "effects/spawners/thunder_strikes.h"
+#include "effects/spawners/whirl_spawners.h"
 #include "graphics/device/d3d_application.h"
 #include "platform/gfx/gfx_log.h"
 #include "platform/gfx/recording_backend.h"
@@ -1233,6 +1237,43 @@ const std::vector<maker_t>& Makers()
             const D3DXVECTOR3 at = in.point();
             SpawnCrossImpacts(at, in.number());
         },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            new efEffect::CCatastrophe(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            new efEffect::CTempest(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnSparkleWhirl(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnUpperPentagram(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            SpawnFlameSpiral(at, scale, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnFireRings(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            const std::uint32_t colour = in.word();
+            const auto count = static_cast<std::int32_t>(in.word());
+            SpawnWindVortex(at, scale, colour, count, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            SpawnWindVortexUpright(at, scale, in.number());
+        },
     };
     return makers;
 }
@@ -1276,5 +1317,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (CEffect* task : owned) delete task;
     owned.clear();
     ClearTasks();
+    // The storms that hold the effect camera leave it with the clear.
+    if (EffectCameraCurve::Instance().users != 0) std::abort();
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/effect_showcase_checks.h"
@@ -17,10 +18,12 @@ using namespace std::chrono_literals;
 
 TEST(SpecialStage, TheShowcasePlaysEverySpecialEffectWithoutAnError)
 {
-    const std::vector<std::string> shows = {"CRevival", "CFortune", "CLimeBomb", "CSheenaBomb", "SpawnThunderStrike", "SpawnIceBurst",
-                                            "CReppa", "SpawnBoltStrike", "SpawnSakuraSlash", "SpawnSakuraFlurry",
-                                            "SpawnThrustStreak", "SpawnFlareBurst", "SpawnChargeSequence",
-                                            "SpawnElementBlast", "CFireball", "CMorningShot", "SpawnCrossImpacts"};
+    const std::vector<std::string> shows = {"CRevival", "CFortune", "CLimeBomb", "CSheenaBomb", "SpawnThunderStrike",
+                                            "SpawnIceBurst", "CReppa", "SpawnBoltStrike", "SpawnSakuraSlash",
+                                            "SpawnSakuraFlurry", "SpawnThrustStreak", "SpawnFlareBurst", "SpawnChargeSequence",
+                                            "SpawnElementBlast", "CFireball", "CMorningShot", "SpawnCrossImpacts",
+                                            "CCatastrophe", "CTempest", "SpawnSparkleWhirl", "SpawnUpperPentagram",
+                                            "SpawnFlameSpiral", "SpawnFireRings", "SpawnWindVortex"};
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_SHOW_SECONDS", "1"},
                         {"ROTHMEL_TEST_STAGE", "effects:specials"}}, "specials");
@@ -38,7 +41,8 @@ TEST(SpecialStage, TheShowcasePlaysEverySpecialEffectWithoutAnError)
 TEST(SpecialStage, OneNamedEffectRepeats)
 {
     game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:specials:CFireball"}}, "fireball");
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_SHOW_SECONDS", "1"},
+                        {"ROTHMEL_TEST_STAGE", "effects:specials:CFireball"}}, "fireball");
     const std::string window = WaitForGameWindow(60s);
     ASSERT_FALSE(window.empty()) << game.output();
     const auto count = [&] {
@@ -50,6 +54,45 @@ TEST(SpecialStage, OneNamedEffectRepeats)
     const auto lines = home.log_lines();
     EXPECT_TRUE(CloseAndConfirmQuit(game, window).exited) << game.output();
     EXPECT_FALSE(ShowcaseLogged(lines, "effect showcase CRevival"));
+    ExpectNoEffectErrors(lines);
+}
+
+// Pixels of the tornado's bright funnel in a band of the screen's middle columns: the camera
+// turns around the ring and looks at its centre, where the funnel stands.
+std::size_t TornadoFunnelPixels(const rothmel::image::image_t& picture, int top, int bottom)
+{
+    std::size_t bright = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 560; x < 720; ++x) {
+            const auto [r, g, b] = LogicalPixel(picture, x, y);
+            bright += r > 200 && g > 200 ? 1 : 0;
+        }
+    return bright;
+}
+
+TEST(SpecialStage, TheTornadoFunnelIsWipedInFromItsTopBeforeItsBottomShows)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:specials:CTempest"}}, "tornado");
+    const std::string window = WaitForGameWindow(60s);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitUntil(120s, [&] { return ShowcaseLogged(home.log_lines(), "effect showcase CTempest"); }))
+        << home.log_bytes();
+    // The funnel's upper part (its wide mouth) and its lower part near the ground: while the wipe
+    // runs down, the mouth shows and the foot not yet; later both show.
+    bool topOnly = false, both = false;
+    for (int shot = 0; shot < 40 && !(topOnly && both); ++shot) {
+        const rothmel::image::image_t picture = Decode(ShootNow(home, window));
+        const std::size_t top = TornadoFunnelPixels(picture, 230, 280);
+        const std::size_t bottom = TornadoFunnelPixels(picture, 310, 360);
+        topOnly = topOnly || (top > 500 && bottom < 100);
+        both = both || (top > 3000 && bottom > 1000);
+        std::this_thread::sleep_for(250ms);
+    }
+    const auto lines = home.log_lines();
+    EXPECT_TRUE(CloseAndConfirmQuit(game, window).exited) << game.output();
+    EXPECT_TRUE(topOnly) << "the funnel's mouth never showed alone";
+    EXPECT_TRUE(both) << "the wipe never reached the funnel's foot";
     ExpectNoEffectErrors(lines);
 }
 

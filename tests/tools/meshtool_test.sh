@@ -33,6 +33,25 @@ assert d["animation_sets"] == [{"name": "swing", "animations": ["arm"]}], d["ani
 assert d["events"] == [{"set": "swing", "playback": 1, "events": [[10, 0, 1], [20, 1, 5]]}], d["events"]
 PY
 
+# A funnel of 3 stacks and 4 slices: 4 rings of 5 vertices, each quad on both sides; its vertex
+# colour reaches every vertex.
+cat >"$work/funnel.json" <<'JSON'
+{"materials": [{"name": "wind"}],
+ "frames": [{"name": "f", "meshes": [{"name": "cone", "parts": [{"shape": "funnel", "radius_bottom": 1,
+   "radius_top": 3, "height": 4, "slices": 4, "stacks": 3, "vertex_colour": [1, 0.5, 0, 0.25]}]}]}]}
+JSON
+"$bin/meshtool" build "$work/funnel.json" "$work/funnel.x"
+"$bin/meshtool" dump "$work/funnel.x" >"$work/funnel.dump"
+python3 - "$work/funnel.dump" "$work/funnel.x" <<'PY'
+import json, re, sys
+mesh = json.load(open(sys.argv[1]))["meshes"][0]
+assert (mesh["vertices"], mesh["faces"]) == (20, 48), mesh
+text = open(sys.argv[2]).read()
+colours = re.search(r"MeshVertexColors \{\s*(\d+);(.*?)\}", text, re.S)
+assert colours and colours.group(1) == "20", text[:200]
+assert colours.group(2).count("1.000000;0.500000;0.000000;0.250000;") == 20
+PY
+
 # Any text .x file, with its own templates.
 cat >"$work/plain.x" <<'X'
 xof 0303txt 0032

@@ -172,6 +172,43 @@ shape_t Cylinder(const object& part)
     return shape;
 }
 
+// "funnel": an open cone wall from "radius_bottom" at the centre to "radius_top" at "height"
+// above it, in rings of "stacks" so that per-vertex effects can vary along its height; every
+// face is there on both sides, so its inside shows through the opening.
+shape_t Funnel(const object& part)
+{
+    const D3DXVECTOR3 base = Vector(part, "centre", D3DXVECTOR3(0, 0, 0));
+    const float bottom = Number(part, "radius_bottom", 0.5f);
+    const float top = Number(part, "radius_top", 1.0f);
+    const float height = Number(part, "height", 1.0f);
+    const std::uint32_t slices = Segments(part, "slices", 16);
+    const std::uint32_t stacks = Segments(part, "stacks", 8);
+    shape_t shape;
+    for (std::uint32_t i = 0; i <= stacks; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(stacks);
+        const float radius = bottom + (top - bottom) * f;
+        for (std::uint32_t j = 0; j <= slices; ++j) {
+            const float a = 2 * kPi * static_cast<float>(j) / static_cast<float>(slices);
+            const D3DXVECTOR3 n(std::cos(a), 0, std::sin(a));
+            AddVertex(shape, base + n * radius + D3DXVECTOR3(0, height * f, 0), n,
+                      D3DXVECTOR2(static_cast<float>(j) / static_cast<float>(slices), 1.0f - f));
+        }
+    }
+    const std::uint32_t row = slices + 1;
+    for (std::uint32_t i = 0; i < stacks; ++i) {
+        for (std::uint32_t j = 0; j < slices; ++j) {
+            const std::uint32_t a = i * row + j;
+            const std::uint32_t b = a + row;
+            const D3DXVECTOR3 out = shape.normals[a] + shape.normals[a + 1];
+            for (const float side : {1.0f, -1.0f}) {
+                AddFace(shape, a, a + 1, b + 1, out * side);
+                AddFace(shape, a, b + 1, b, out * side);
+            }
+        }
+    }
+    return shape;
+}
+
 // "cells": [[x, z, h00, h01, h10, h11], ...]: unit squares with heights at (x, z), (x, z + 1),
 // (x + 1, z) and (x + 1, z + 1); vertices at one point are shared, so the floor is one surface.
 shape_t Cells(const object& part)
@@ -219,6 +256,9 @@ shape_t MakeShape(const object& part)
     }
     if (name == "cylinder") {
         return Cylinder(part);
+    }
+    if (name == "funnel") {
+        return Funnel(part);
     }
     if (name == "cells") {
         return Cells(part);

@@ -1,5 +1,5 @@
-// The shapes models are built from: boxes, spheres, cylinders and floor cells with corner
-// heights (for walkways and ramps). Triangles face outwards (clockwise seen from outside).
+// The shapes models are built from: boxes, spheres, cylinders, open funnels and floor cells with
+// corner heights (for walkways and ramps). Triangles face outwards (clockwise seen from outside).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -18,7 +18,7 @@ struct shape_t {
     std::vector<std::array<std::uint32_t, 3>> faces;
 };
 
-// One part of a mesh from its JSON object ("box", "sphere", "cylinder" or "cells"); throws
+// One part of a mesh from its JSON object ("box", "sphere", "cylinder", "funnel" or "cells"); throws
 // std::runtime_error with the reason when the part is malformed.
 shape_t MakeShape(const picojson::object& part);
 

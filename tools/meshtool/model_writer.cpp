@@ -226,10 +226,14 @@ private:
         shape_t all;
         std::vector<std::uint32_t> faceMaterials;
         std::map<std::string, std::vector<std::uint32_t>> boneVertices;
+        std::vector<std::vector<float>> colours;
+        bool coloured = false;
         for (const value& partValue : ListOf(mesh, "parts")) {
             const object& part = AsObject(partValue, "a part");
             const shape_t shape = MakeShape(part);
             const auto base = static_cast<std::uint32_t>(all.positions.size());
+            coloured = coloured || part.count("vertex_colour") != 0;
+            colours.insert(colours.end(), shape.positions.size(), Floats(part, "vertex_colour", {1, 1, 1, 1}));
             all.positions.insert(all.positions.end(), shape.positions.begin(), shape.positions.end());
             all.normals.insert(all.normals.end(), shape.normals.begin(), shape.normals.end());
             all.uvs.insert(all.uvs.end(), shape.uvs.begin(), shape.uvs.end());
@@ -267,7 +271,11 @@ private:
         for (std::size_t i = 0; i < all.uvs.size(); ++i) {
             out_ << " " << F(all.uvs[i].x) << ";" << F(all.uvs[i].y) << ";" << (i + 1 < all.uvs.size() ? ",\n" : ";\n");
         }
-        out_ << " }\n MeshMaterialList {\n " << materials_.size() << ";\n " << faceMaterials.size() << ";\n ";
+        out_ << " }\n";
+        if (coloured) {
+            WriteVertexColours(colours);
+        }
+        out_ << " MeshMaterialList {\n " << materials_.size() << ";\n " << faceMaterials.size() << ";\n ";
         for (std::size_t i = 0; i < faceMaterials.size(); ++i) {
             out_ << faceMaterials[i] << (i + 1 < faceMaterials.size() ? "," : ";;\n");
         }
@@ -302,6 +310,18 @@ private:
             }
         }
         out_ << "}\n";
+    }
+
+    // One colour (red, green, blue, alpha from 0 to 1) per vertex.
+    void WriteVertexColours(const std::vector<std::vector<float>>& colours)
+    {
+        out_ << " MeshVertexColors {\n " << colours.size() << ";\n";
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            const std::vector<float>& c = colours[i];
+            out_ << " " << i << ";" << F(c[0]) << ";" << F(c[1]) << ";" << F(c[2]) << ";" << F(c[3]) << ";"
+                 << (i + 1 < colours.size() ? ",\n" : ";\n");
+        }
+        out_ << " }\n";
     }
 
     void WriteVectors(const std::vector<D3DXVECTOR3>& vectors)

@@ -4,11 +4,13 @@
 //    "materials": [{"name": "skin", "diffuse": [r, g, b, a], "texture": "tex#name.png"}],
 //    "frames": [{"name": "root", "translation": [..], "rotation": [degrees ..], "children": [..],
 //                "meshes": [{"name": "body", "material_names": [..],
-//                            "parts": [{"shape": "box", ..., "material": 0, "bone": "hip"}]}]}],
+//                            "parts": [{"shape": "box", ..., "material": 0, "bone": "hip",
+//                                       "vertex_colour": [r, g, b, a]}]}]}],
 //    "animation_sets": [{"name": "walk", "tracks": [{"frame": "hip", "axis": [1, 0, 0],
 //                        "keys": [[tick, degrees, lift], ..]}]}],
 //    "events": [{"set": "walk", "playback": 0, "events": [[tick, kind, value], ..]}]}
-// Parts with a bone make the mesh skinned: each part's vertices follow its bone.
+// Parts with a bone make the mesh skinned: each part's vertices follow its bone. A part with a
+// vertex colour gives the mesh vertex colours (white for the parts without one).
 #pragma once
 #include <string>
 
