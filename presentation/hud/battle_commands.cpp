@@ -1,5 +1,6 @@
 #include "presentation/hud/battle_commands.h"
 
+#include "framework/layer3d.h"
 #include "presentation/interface/actor.h"
 #include "presentation/interface/implement.h"
 #include "script/host/script_variables.h"
@@ -39,7 +40,38 @@ void resume_kept_music()
         ScriptPlayMusic(music, kResumedMusicMode, kFullVolume);
 }
 
+// What a time stop holds: the 3D layer's pause, when it took one.
+struct time_stop_t {
+    std::shared_ptr<const void> pause;
+};
+
+std::shared_ptr<const void> stop_time(implement_t& presentation)
+{
+    auto stop = std::make_shared<time_stop_t>();
+    if (presentation.layer != nullptr && presentation.layer->impl != nullptr &&
+        presentation.layer->impl->freeze.expired()) {
+        auto pause = std::make_shared<int>(0);
+        presentation.layer->impl->freeze = pause;
+        stop->pause = std::move(pause);
+    }
+    std::shared_ptr<const void> handle = stop;
+    presentation.stop_token = handle;
+    for (const auto& [unit, actor] : presentation.actors)
+        if (actor)
+            actor->take_along(handle, true);
+    return handle;
+}
+
 }  // namespace
+
+hud_command_t make_the_world_callback(interface_t& facade, std::function<void(std::shared_ptr<const void>)> result)
+{
+    return presentation_command(facade, [result = std::move(result)](implement_t& presentation) {
+        std::shared_ptr<const void> handle = stop_time(presentation);
+        if (result)
+            result(std::move(handle));
+    });
+}
 
 hud_command_t make_music_callback(interface_t& facade, std::int32_t mode)
 {

@@ -1,8 +1,9 @@
 // The HUD commands that reach past the panels: the music around a battle's pause, the marker
-// value, cells the radar learns as seen, and an action's mark tokens kept on a unit's actor. Each
-// takes effect when its sequence reaches it.
+// value, cells the radar learns as seen, the time stop, and an action's mark tokens kept on a
+// unit's actor. Each takes effect when its sequence reaches it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,10 @@ hud_command_t make_music_callback(interface_t& facade, std::int32_t mode);
 hud_command_t make_marker_value_callback(interface_t& facade, std::int32_t value);
 // The floor's cells as seen, in order; -1 entries are skipped.
 hud_command_t make_touch_radar_callback(interface_t& facade, std::vector<std::int32_t> cells);
+// Stops time while the handle handed to `result` is held: the 3D layer's effects stand frozen
+// (unless a pause already holds them) and every actor, also one made meanwhile, is frozen with
+// the handle. Without a result function the stop ends at once.
+hud_command_t make_the_world_callback(interface_t& facade, std::function<void(std::shared_ptr<const void>)> result);
 // The unit's actor keeps the token (once) while it lives; an empty token or a missing actor
 // changes nothing.
 hud_command_t make_actor_mark_callback(interface_t& facade, std::int32_t unit, std::shared_ptr<const void> token);

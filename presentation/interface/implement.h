@@ -131,6 +131,8 @@ public:
     // The battle's marker state as the reset-marker command last set it; bit 0 is whether the
     // markers show.
     std::int32_t marker_value = 0;
+    // The running time stop: every actor, also one made while it lasts, stands frozen with it.
+    std::weak_ptr<const void> stop_token;
     // Counts the core's advance passes: a command started during a pass waits for the next one,
     // so that the time of the frame in which its predecessor ended is not spent twice.
     std::uint64_t pass_serial = 1;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/layer3d.h"
 #include "presentation/hud/battle_commands.h"
 #include "presentation/hud/hud_fixture.h"
 #include "presentation/interface/actor.h"
@@ -85,6 +86,35 @@ TEST_F(BattleCommands, TheRadarCellsGoToTheFloorInOrder)
     implement_->touch_cells = [&](const std::vector<std::int32_t>& cells) { touched.push_back(cells); };
     play_now(make_touch_radar_callback(*facade_, {3, -1, 8}));
     EXPECT_EQ(touched, (std::vector<std::vector<std::int32_t>>{{3, -1, 8}}));
+}
+
+TEST_F(BattleCommands, TimeStandsStillWhileTheStopHandleIsHeld)
+{
+    const std::shared_ptr<actor_t> first = add_unit(1, 2, 2);
+    std::shared_ptr<const void> handle;
+    play_now(make_the_world_callback(*facade_, [&](std::shared_ptr<const void> given) { handle = std::move(given); }));
+    ASSERT_TRUE(handle);
+    EXPECT_TRUE(first->is_stopped());
+    EXPECT_FALSE(layer_.impl->freeze.expired()) << "the effects stand frozen";
+    const std::shared_ptr<actor_t> later = add_unit(2, 3, 3);
+    EXPECT_TRUE(later->is_stopped()) << "an actor made during the stop";
+    handle.reset();
+    frames(2, 0.05);
+    EXPECT_FALSE(first->is_stopped());
+    EXPECT_FALSE(later->is_stopped());
+    EXPECT_TRUE(layer_.impl->freeze.expired());
+    EXPECT_TRUE(implement_->stop_token.expired());
+}
+
+TEST_F(BattleCommands, AStopNobodyHoldsEndsAtOnceAndAnEarlierPauseStays)
+{
+    const std::shared_ptr<actor_t> actor = add_unit(1, 2, 2);
+    auto pause = std::make_shared<int>(0);
+    layer_.impl->freeze = pause;
+    play_now(make_the_world_callback(*facade_, nullptr));
+    EXPECT_FALSE(actor->is_stopped());
+    EXPECT_TRUE(implement_->stop_token.expired());
+    EXPECT_EQ(layer_.impl->freeze.lock(), pause) << "the layer's own pause is left as it was";
 }
 
 TEST_F(BattleCommands, AnActorKeepsAMarkTokenOnceAndWhileItLives)
