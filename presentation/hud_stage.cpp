@@ -17,11 +17,13 @@
 #include "presentation/hud/overlay_commands.h"
 #include "presentation/hud/panel_commands.h"
 #include "presentation/hud/radar.h"
+#include "presentation/hud_stage_waits.h"
 #include "presentation/interface/actor.h"
 #include "presentation/interface/battle_script.h"
 #include "presentation/interface/facade.h"
 #include "presentation/interface/implement.h"
 #include "presentation/interface/marker.h"
+#include "presentation/interface/screen_point.h"
 #include "presentation/stage_ambient.h"
 
 namespace rothmel::Interface {
@@ -30,10 +32,13 @@ namespace {
 constexpr std::size_t kMostHudSteps = 256;
 constexpr int kLoggedRounds = 3;
 constexpr std::int32_t kRadarCellPixels = 8;
+// How far a number pop stands above its cell once risen, in logical pixels.
+constexpr float kPopRisenHeight = 150.0f;
 
 struct hud_step_t {
     std::string op;  // "hp", "mp", "tp", "dp", "level", "valet", "leave", "caption", "wait", "mark", "loss",
-                     // "dark", "alert", "pop", "radar", "blip", "log"
+                     // "dark", "alert", "pop", "radar", "blip", "log", "scope", and those that wait on
+                     // the player: "notice", "query", "help", "arrow"
     double value = 0.0;
     double maximum = 0.0;
     std::int32_t unit = 0;
@@ -186,8 +191,20 @@ private:
             return tail->push(make_dark_callback(facade_, static_cast<float>(step.value), 1));
         if (step.op == "alert")
             return tail->push(make_show_alert_callback(facade_, step.value != 0.0));
-        if (step.op == "pop")
-            return tail->push(make_pop_number_callback(facade_, step.number << 20, step.unit, step.record));
+        if (step.op == "pop") {
+            tail = tail->push(make_pop_number_callback(facade_, step.number << 20, step.unit, step.record));
+            return tail->push(facade_.call([this, x = step.unit, z = step.record] { log_pop(x, z); }));
+        }
+        if (step.op == "scope")
+            return tail->push(facade_.call([this, on = step.value != 0.0, size = step.number] { set_scope(on, size); }));
+        if (step.op == "notice")
+            return tail->push(make_stage_notice(*implement_, step.text));
+        if (step.op == "query")
+            return tail->push(make_stage_query(*implement_, step.text));
+        if (step.op == "help")
+            return tail->push(make_stage_help(*implement_));
+        if (step.op == "arrow")
+            return tail->push(make_stage_arrow(*implement_, step.unit));
         if (step.op == "radar")
             return tail->push(
                 facade_.call([this, mode = step.number] { implement_->cockpit->set_radar_mode(mode); }));
@@ -220,6 +237,25 @@ private:
                     at(bar.left, bar.top).c_str(), at(bar.right, bar.bottom).c_str());
     }
 
+    // Where a number pop over the cell stands once risen, in window pixels.
+    void log_pop(std::int32_t x, std::int32_t z) const
+    {
+        const D3DXVECTOR3 cell(implement_->floor.cell_to_world_x(x), 0.0f, implement_->floor.cell_to_world_z(z));
+        const D3DXVECTOR3 window = project_to_window(cell);
+        DebugPrintf("TestStage: hud pop at %ld,%ld", std::lround(window.x),
+                    std::lround(window.y - kPopRisenHeight * logical_pixel_scale()));
+    }
+
+    // The scope shows while the stage holds its target.
+    void set_scope(bool on, std::int32_t size_class)
+    {
+        scope_target_.reset();
+        if (!on)
+            return;
+        scope_target_ = std::make_shared<int>(0);
+        implement_->cockpit->set_scope(size_class, scope_target_, false);
+    }
+
     // Shows the unit's marker of the kind through its category and logs where the radar centres it.
     void show_blip(std::int32_t unit, std::int32_t kind)
     {
@@ -243,6 +279,7 @@ private:
     std::shared_ptr<implement_t> implement_;
     interface_t facade_;
     driver::node_ptr tail_;
+    std::shared_ptr<int> scope_target_;
     int round_ = 0;
 };
 

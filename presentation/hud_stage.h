@@ -1,8 +1,10 @@
 // The battle HUD on the test stage (ROTHMEL_TEST_STAGE=battle-view:hud): the list "stage\hud.json"
 // places units and plays their steps as the actors' view does, while its "hud" list changes the
 // panels through HUD commands (the player's HP, MP, TP and DP, valets joining and leaving,
-// captions), over and over. Steps are logged as they start; "mark" logs the player's HP bar in
-// window pixels for the end-to-end check of the drawn picture.
+// captions, overlays, pop-ups), over and over. Some steps wait on the player: a notice box, a
+// yes/no question, the help page and an arrow following the pointer until a click. Steps are
+// logged as they start; "mark" logs the player's HP bar and "pop" the risen pop-up in window
+// pixels for the end-to-end checks of the drawn picture.
 #pragma once
 
 namespace rothmel::Interface {

@@ -173,11 +173,17 @@ void RegisterOperationGuideFunctions(lua_State* L)
     tolua_function(L, "_BTL_GetInputKeyText", BindGetInputKeyText);
 }
 
+void FillGuideResetHooks(reset_hooks_t& hooks)
+{
+    hooks.restart_hud_draws = reset_manual_draws;
+    hooks.clear_operation_guide = [] { operation_guides().clear(); };
+}
+
 void InstallOperationGuide()
 {
     GetScriptEngineHooks().script_api_groups.push_back(RegisterOperationGuideFunctions);
     SceneOverlayDrawer() = step_operation_guides;
-    reset_hooks().clear_operation_guide = reset_manual_draws;
+    FillGuideResetHooks(reset_hooks());
 }
 
 }  // namespace rothmel::Interface

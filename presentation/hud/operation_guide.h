@@ -8,6 +8,10 @@
 
 struct lua_State;
 
+namespace rothmel {
+struct reset_hooks_t;
+}
+
 namespace rothmel::Interface {
 
 // The shown guides, newest last; a null entry is a removed guide, erased when met.
@@ -29,6 +33,8 @@ double next_below(double x);
 
 // "_BTL_SetOperationGuide", "BTL_IsOperationGuide" and "_BTL_GetInputKeyText".
 void RegisterOperationGuideFunctions(lua_State* L);
+// The game data reset's two steps of the guides: every guide hidden at once, then the queue emptied.
+void FillGuideResetHooks(reset_hooks_t& hooks);
 // Registers the functions with the script interface, draws the guides over the scenes and
 // clears them at the game data reset.
 void InstallOperationGuide();

@@ -1,14 +1,34 @@
 #include "presentation/hud/panel_commands.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "presentation/hud/dp_drawer.h"
 #include "presentation/hud/hp_drawer.h"
 #include "presentation/hud/valet_layout.h"
 #include "presentation/hud/value_drawers.h"
+#include "presentation/interface/actor.h"
+#include "presentation/interface/footer.h"
+#include "presentation/interface/implement.h"
+#include "zentlib/data/tuning_values.h"
 
 namespace rothmel::Interface {
 namespace {
+
+constexpr std::uint32_t kLowTpShareId = 27;
+constexpr std::int32_t kLowTpMark = 3;
+
+// Whether the TP stands at or below the share of tuning value 27: the TP side in double
+// precision, the share as a single-precision product, both truncated. A share that is no number
+// marks nothing.
+bool tp_is_low(std::int32_t tp)
+{
+    const auto value = static_cast<std::int64_t>(tp / 100.0 * 100.0);
+    const float share = config::tuning_float(kLowTpShareId, 0.0f) * 100.0f;
+    if (std::isnan(share))
+        return false;
+    return value <= static_cast<std::int64_t>(std::clamp(share, -1e12f, 1e12f));
+}
 
 void set_valet_hp(const std::shared_ptr<vl_drawer_t>& panel, double hp, double maximum, bool immediate)
 {
@@ -71,11 +91,14 @@ hud_command_t make_mp_flash_callback(interface_t& facade, std::int32_t pip_index
     });
 }
 
-hud_command_t make_tp_callback(interface_t& facade, std::int32_t, std::int32_t tp, std::int32_t maximum, bool)
+hud_command_t make_tp_callback(interface_t& facade, std::int32_t unit, std::int32_t tp, std::int32_t maximum, bool)
 {
     return cockpit_command(facade, [=](cockpit_t& cockpit) {
         if (cockpit.tp_drawer && cockpit.tp_drawer->set_tp(tp, maximum))
             cockpit.tp_drawer->refresh();
+        const std::shared_ptr<actor_t> actor = cockpit.owner != nullptr ? cockpit.owner->find_actor(unit) : nullptr;
+        if (actor && actor->footer_node)
+            actor->footer_node->set_mark(kLowTpMark, tp_is_low(tp));
     });
 }
 

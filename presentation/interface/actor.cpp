@@ -372,6 +372,14 @@ void actor_t::take_along(const std::shared_ptr<const void>& token, bool stop)
     holds->add(std::const_pointer_cast<void>(token), std::move(held));
 }
 
+bool actor_t::add_mark(const std::shared_ptr<const void>& token)
+{
+    if (!marks_.insert(token).second)
+        return false;
+    keep(token);
+    return true;
+}
+
 bool actor_t::is_stopped()
 {
     const auto holds = holds_.lock();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -93,6 +94,9 @@ public:
     // True while a move runs on the actor.
     bool has_running_moves();
     void keep(std::shared_ptr<const void> token) { kept_.push_back(std::move(token)); }
+    // Keeps an action's mark token while the actor lives; a token already kept is not kept twice.
+    // True when it was new.
+    bool add_mark(const std::shared_ptr<const void>& token);
 
     // The condition icons over the unit (an empty list removes them).
     void set_condition_icons(std::vector<std::int32_t> icons);
@@ -173,6 +177,7 @@ private:
     std::unique_ptr<std::unordered_map<std::int32_t, std::shared_ptr<puppet::passive_t>>> passives_;
     std::vector<std::shared_ptr<const void>> carried_;
     std::vector<std::shared_ptr<const void>> kept_;
+    std::set<std::shared_ptr<const void>> marks_;
     std::vector<std::weak_ptr<float>> scale_factors_;
     std::shared_ptr<puppet::passive_t> own_motion_;
     float unit_scale_ = 1.0f;

@@ -229,6 +229,16 @@ void footer_t::set_hp(const actorinf_t& record, std::int32_t mode, double maximu
     set_text(decimal_text(n), true, alternative ? kAlternativeNumber : kWhite);
 }
 
+void footer_t::set_mark(std::int32_t number, bool on)
+{
+    if (number < 0 || number > 31)
+        return;
+    const std::uint32_t bit = 1u << number;
+    marks = on ? marks | bit : marks & ~bit;
+}
+
+bool footer_t::mark(std::int32_t number) const { return number >= 0 && number <= 31 && (marks >> number & 1u) != 0; }
+
 void footer_t::set_text(const std::u16string& value, bool small, D3DCOLOR colour)
 {
     if (!text) {

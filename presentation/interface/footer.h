@@ -96,6 +96,10 @@ public:
     void set_name(const std::u16string& text);
     void set_hp(const actorinf_t& record, std::int32_t mode, double maximum, double current);
     void set_text(const std::u16string& text, bool small, D3DCOLOR colour);
+    // The footer's numbered marks (0-31; others are ignored), switched by the battle's commands
+    // (mark 3: the unit's TP at or below its low share).
+    void set_mark(std::int32_t number, bool on);
+    bool mark(std::int32_t number) const;
 
     const std::int32_t kind;
     const bool gauge_kind;
@@ -107,6 +111,7 @@ public:
     part_state_t gauge_state;
     std::shared_ptr<hp_t> gauge;
     bool gauge_held = false;
+    std::uint32_t marks = 0;
 
 private:
     bool host_bit() const;

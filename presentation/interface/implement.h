@@ -108,6 +108,9 @@ public:
     ROGUE::CRogueMap* minimap = nullptr;
     // The room of a cell (unset: none known).
     std::function<std::int32_t(std::int32_t x, std::int32_t z)> room_at;
+    // Marks floor cells as seen on the floor's grid, in order; -1 entries are skipped (unset:
+    // nothing is marked).
+    std::function<void(const std::vector<std::int32_t>& cells)> touch_cells;
     interface_t* facade = nullptr;
     // Which light lights an actor's model (unset: none).
     std::shared_ptr<actor_light_query_t> actor_light = std::make_shared<actor_light_query_t>();
@@ -125,6 +128,11 @@ public:
     // Units whose marker has been revealed, with their saved image.
     section_t<store_codec::id_set_t> shown_markers;
     std::int32_t category_mask = 0;  // the low byte enables marker categories
+    // The battle's marker state as the reset-marker command last set it; bit 0 is whether the
+    // markers show.
+    std::int32_t marker_value = 0;
+    // The running time stop: every actor, also one made while it lasts, stands frozen with it.
+    std::weak_ptr<const void> stop_token;
     // Counts the core's advance passes: a command started during a pass waits for the next one,
     // so that the time of the frame in which its predecessor ended is not spent twice.
     std::uint64_t pass_serial = 1;

@@ -9,6 +9,8 @@
 #include "presentation/hud/hud_fixture.h"
 #include "presentation/hud/panel_commands.h"
 #include "presentation/hud/value_drawers.h"
+#include "presentation/interface/actor.h"
+#include "presentation/interface/footer.h"
 
 namespace rothmel::Interface::hud_test {
 namespace {
@@ -163,6 +165,27 @@ TEST_F(GaugePanels, TpIsClampedBelowItsMaximum)
         frames(60, kGaugeFrame);
         EXPECT_EQ(tp().tp.shown, c.shown) << c.tp << "/" << c.maximum;
     }
+}
+
+TEST_F(GaugePanels, TheTpCommandMarksTheFooterAtOrBelowTheLowShare)
+{
+    test::tuning_t tuning({{27, 0.28}});
+    make_standard_drawers();
+    const std::shared_ptr<actor_t> actor = add_unit(4, 2, 2);
+    actor->footer_name(u"Walker");
+    struct case_t {
+        std::int32_t tp;
+        bool marked;
+    };
+    // 29 / 100.0 x 100.0 truncates to 28.
+    for (const case_t& c : {case_t{28, true}, case_t{30, false}, case_t{29, true}, case_t{120, false}, case_t{-5, true}}) {
+        play(make_tp_callback(*facade_, 4, c.tp, 100, false));
+        frame(kGaugeFrame);
+        EXPECT_EQ(actor->footer_node->mark(3), c.marked) << c.tp;
+    }
+    play(make_tp_callback(*facade_, 5, 90, 100, false));
+    frame(kGaugeFrame);
+    EXPECT_TRUE(actor->footer_node->mark(3)) << "another unit's TP leaves this footer alone";
 }
 
 TEST_F(GaugePanels, DpBarsStackByTheThirdOfTheMaximum)

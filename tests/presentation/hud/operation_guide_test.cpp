@@ -11,6 +11,7 @@
 #include "presentation/hud/key_texts.h"
 #include "presentation/hud/operation_guide.h"
 #include "script/script_api.h"
+#include "zentlib/store/game_reset.h"
 
 namespace rothmel::Interface::hud_test {
 namespace {
@@ -86,6 +87,21 @@ TEST_F(operation_guide_test, ShowingTwiceFadesTheFirstOutWhileTheSecondFadesIn)
     EXPECT_EQ(guides[0]->fade_alpha, 1.0);
     reset_manual_draws();
     EXPECT_EQ(step(1.3), 0u) << "a reset removes every guide at once";
+}
+
+TEST_F(operation_guide_test, TheGameDataResetHidesEveryGuideAtOnceThenEmptiesTheQueue)
+{
+    reset_hooks_t hooks;
+    FillGuideResetHooks(hooks);
+    set_operation_guide(true, 0.5);
+    ASSERT_TRUE(hooks.restart_hud_draws && hooks.clear_operation_guide);
+    hooks.restart_hud_draws();
+    EXPECT_FALSE(is_operation_guide());
+    ASSERT_EQ(operation_guides().size(), 1u);
+    EXPECT_FALSE(operation_guides().front()->fading) << "no fade-out";
+    EXPECT_EQ(operation_guides().front()->fade_alpha, 0.0);
+    hooks.clear_operation_guide();
+    EXPECT_TRUE(operation_guides().empty());
 }
 
 TEST_F(operation_guide_test, NextBelowStepsOneDoubleDown)
