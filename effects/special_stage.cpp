@@ -37,7 +37,7 @@ const std::vector<effect_show_t>& SpecialShows()
              SpawnIceBurst(SpecialAside(-1.5f), 1.0f, 4.0f, 0.0, 0.5f, 0.5f, 0.0f);
              SpawnIceColumn(SpecialAside(1.5f), 2.0f, 0.3);
          }},
-    });
+    }));
     return shows;
 }
 
