@@ -16,6 +16,7 @@
 #include "effects/classes/crush.h"
 #include "effects/classes/cure.h"
 #include "effects/classes/cutin.h"
+#include "effects/classes/dark_magic.h"
 #include "effects/classes/downer.h"
 #include "effects/classes/drain.h"
 #include "effects/classes/enchant.h"
@@ -1123,6 +1124,23 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) {
             const D3DXVECTOR3 at = in.point();
             SpawnPoisonStrike(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            const std::uint8_t flags = in.byte();
+            // The catalogue passes at most a few dozen holes; a byte keeps the count in that range.
+            const std::int32_t holes = static_cast<std::int8_t>(in.byte());
+            new efEffect::CDarkMagic(at, scale, (flags & 1u) != 0, holes, (flags & 2u) != 0, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnDarkImpact(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word(), burst = in.word();
+            SpawnFatalHit(at, colour, burst, in.number());
         },
     };
     return makers;

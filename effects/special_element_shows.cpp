@@ -1,0 +1,35 @@
+#include "effects/special_element_shows.h"
+
+#include "effects/classes/dark_magic.h"
+
+namespace {
+
+const D3DXVECTOR3 kElementShowGround(0.0f, 0.0f, 0.0f);
+const D3DXVECTOR3 kElementShowCentre(0.0f, 15.0f, 0.0f);
+constexpr float kElementShowSize = 10.0f;
+
+D3DXVECTOR3 ElementShowAside(const D3DXVECTOR3& at, float side)
+{
+    return at + D3DXVECTOR3(side * kElementShowSize, 0.0f, 0.0f);
+}
+
+std::vector<effect_show_t> ElementSpecialShows()
+{
+    return {
+        {"CDarkMagic", [](owned_effects_t&) {
+             new efEffect::CDarkMagic(kElementShowCentre, 0.8f * kElementShowSize, true, 16, true, 1.5);
+         }},
+        {"CFatalHit", [](owned_effects_t&) {
+             SpawnFatalHit(ElementShowAside(kElementShowCentre, -1.0f), 0xC8C83232u, 0xC8C83232u, kElementShowSize);
+             SpawnDarkImpact(ElementShowAside(kElementShowCentre, 1.0f), kElementShowSize);
+         }},
+    };
+}
+
+}  // namespace
+
+std::vector<effect_show_t> WithElementSpecialShows(std::vector<effect_show_t> shows)
+{
+    for (effect_show_t& show : ElementSpecialShows()) shows.push_back(std::move(show));
+    return shows;
+}
