@@ -1,6 +1,7 @@
 #include "effects/special_element_shows.h"
 
 #include "effects/classes/dark_magic.h"
+#include "effects/spawners/fire_smoke_spawners.h"
 
 namespace {
 
@@ -23,6 +24,11 @@ std::vector<effect_show_t> ElementSpecialShows()
              SpawnFatalHit(ElementShowAside(kElementShowCentre, -1.0f), 0xC8C83232u, 0xC8C83232u, kElementShowSize);
              SpawnDarkImpact(ElementShowAside(kElementShowCentre, 1.0f), kElementShowSize);
          }},
+        {"SpawnFireSpiral", [](owned_effects_t&) {
+             SpawnFireSpiral(ElementShowAside(kElementShowGround, -1.5f), kElementShowSize);
+             SpawnMolotovStorm(ElementShowAside(kElementShowGround, 1.5f));
+         }},
+        {"SpawnSmokeCloud", [](owned_effects_t&) { efCatalogue::SpawnSmokeCloud(kElementShowGround); }},
     };
 }
 

@@ -79,6 +79,7 @@
 #include "effects/spawners/ball_rain.h"
 #include "effects/spawners/element_colours.h"
 #include "effects/spawners/eruption_spawners.h"
+#include "effects/spawners/fire_smoke_spawners.h"
 #include "effects/spawners/hit_spawners.h"
 #include "effects/spawners/ice_bursts.h"
 #include "effects/spawners/ice_spawners.h"
@@ -1142,6 +1143,12 @@ const std::vector<maker_t>& Makers()
             const std::uint32_t colour = in.word(), burst = in.word();
             SpawnFatalHit(at, colour, burst, in.number());
         },
+        [](reader_t& in) { SpawnMolotovStorm(in.point()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnFireSpiral(at, in.number());
+        },
+        [](reader_t& in) { efCatalogue::SpawnSmokeCloud(in.point()); },
     };
     return makers;
 }
