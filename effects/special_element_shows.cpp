@@ -1,7 +1,10 @@
 #include "effects/special_element_shows.h"
 
 #include "effects/classes/dark_magic.h"
+#include "effects/classes/resonance.h"
+#include "effects/spawners/element_hits.h"
 #include "effects/spawners/fire_smoke_spawners.h"
+#include "effects/spawners/seal_spawners.h"
 
 namespace {
 
@@ -29,6 +32,21 @@ std::vector<effect_show_t> ElementSpecialShows()
              SpawnMolotovStorm(ElementShowAside(kElementShowGround, 1.5f));
          }},
         {"SpawnSmokeCloud", [](owned_effects_t&) { efCatalogue::SpawnSmokeCloud(kElementShowGround); }},
+        {"SpawnElementHits", [](owned_effects_t&) {
+             const D3DXVECTOR3 back(0.0f, 0.0f, kElementShowSize);
+             SpawnElementHits(kElementShowGround - back, 2.0f, 1, 3);
+             SpawnElementHits(kElementShowGround + back, 2.0f, 7, 2);
+             SpawnElementHits(ElementShowAside(kElementShowGround, -1.5f), 2.0f, 4, 1);
+             SpawnElementHits(ElementShowAside(kElementShowGround, 1.5f), 2.0f, 6, 1);
+         }},
+        {"CResonance", [](owned_effects_t&) {
+             new efEffect::CResonance(kElementShowGround, kElementShowSize / 2.0f);
+             const float card = kElementShowSize / 2.0f;
+             const double thrown = SpawnTalismanSeal(ElementShowAside(kElementShowCentre, -1.0f), card, 1, true, 0.0);
+             SpawnTalismanSeal(ElementShowAside(kElementShowCentre, 1.0f), card, 7, false, 0.0);
+             SpawnLightningHit(kElementShowCentre, kElementShowSize / 2.0f, thrown);
+             SpawnFlashTriplet(ElementShowAside(kElementShowCentre, -1.0f), kElementShowSize);
+         }},
     };
 }
 

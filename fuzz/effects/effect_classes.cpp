@@ -45,6 +45,7 @@
 #include "effects/classes/projectile.h"
 #include "effects/classes/needle_thrust.h"
 #include "effects/classes/poison.h"
+#include "effects/classes/resonance.h"
 #include "effects/classes/revival.h"
 #include "effects/classes/ring_column.h"
 #include "effects/classes/shear_hit.h"
@@ -78,11 +79,13 @@
 #include "effects/spawners/aura_spawners.h"
 #include "effects/spawners/ball_rain.h"
 #include "effects/spawners/element_colours.h"
+#include "effects/spawners/element_hits.h"
 #include "effects/spawners/eruption_spawners.h"
 #include "effects/spawners/fire_smoke_spawners.h"
 #include "effects/spawners/hit_spawners.h"
 #include "effects/spawners/ice_bursts.h"
 #include "effects/spawners/ice_spawners.h"
+#include "effects/spawners/seal_spawners.h"
 #include "effects/spawners/impact_bursts.h"
 #include "effects/spawners/impact_spawners.h"
 #include "effects/spawners/slash_impacts.h"
@@ -1149,6 +1152,32 @@ const std::vector<maker_t>& Makers()
             SpawnFireSpiral(at, in.number());
         },
         [](reader_t& in) { efCatalogue::SpawnSmokeCloud(in.point()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float strength = in.number();
+            const auto element = static_cast<std::int32_t>(in.word());
+            SpawnElementHits(at, strength, element, static_cast<std::int32_t>(in.word()));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            new efEffect::CResonance(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const auto element = static_cast<std::int32_t>(in.word());
+            const bool sealed = in.byte() % 2 == 0;
+            SpawnTalismanSeal(at, size, element, sealed, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnFlashTriplet(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            SpawnLightningHit(at, size, in.number());
+        },
     };
     return makers;
 }
