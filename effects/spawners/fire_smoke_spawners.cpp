@@ -6,38 +6,15 @@
 #include "effects/classes/molotov.h"
 #include "effects/classes/smoke.h"
 #include "effects/framework/effect_math.h"
-#include "effects/framework/effect_mesh.h"
-#include "effects/framework/effect_resources.h"
 #include "effects/framework/effect_view.h"
 #include "effects/framework/sound_effect.h"
 #include "effects/spawners/effect_draws.h"
+#include "effects/spawners/tube_models.h"
 
 namespace {
 
 constexpr int kSpiralPuffs = 20;
 constexpr int kCloudRings = 200;
-
-void SpawnFireTube(const D3DXVECTOR3& position, float scale, double delay)
-{
-    EffectModelDesc desc;
-    desc.position = position;
-    desc.scale = {3.0f * scale, 0.0f, 3.0f * scale};
-    desc.colour0 = 0x50C85032u;
-    desc.colour1 = 0x78C83232u;
-    desc.uv = {0.0f, 0.0f, 8.0f, 1.0f};
-    auto* tube = new CEffectModel(0.7, desc, 5);
-    if (!tube->Model.CreateTube(32, 1.0f, 0.5f)) {
-        delete tube;
-        return;
-    }
-    LoadEffectTexture(tube->Texture, u"effect06");
-    tube->Channels[kModelScale] = {AnimLerp3, {EaseLinear, 0}, {0.0f, 0.0f, 0.0f}, {}};
-    tube->Channels[kModelAlpha] = {AnimEnvelope1, {EaseLinear, 0}, {0.4f}, {0.9f}};
-    const float first[4] = {200.0f / 255.0f, 80.0f / 255.0f, 50.0f / 255.0f, 80.0f / 255.0f};
-    const float last[4] = {200.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 120.0f / 255.0f};
-    tube->Model.SetColorRamp(first, last, EaseLinear);
-    tube->Elapsed = -delay;
-}
 
 void SpawnSmokeSpiral(const D3DXVECTOR3& position, float scale, float baseAngle)
 {
@@ -109,7 +86,8 @@ void SpawnMolotovStorm(const D3DXVECTOR3& position)
 void SpawnFireSpiral(const D3DXVECTOR3& position, float scale)
 {
     constexpr double kHandOver = 0.6;
-    for (int i = 0; i < 5; ++i) SpawnFireTube(position, scale, 0.1 * i);
+    for (int i = 0; i < 5; ++i)
+        SpawnShrinkingTube(position, 3.0f * scale, 0x50C85032u, 0x78C83232u, {32, 1.0f, 0.5f}, 0.1 * i);
     for (int r = 0; r < 3; ++r) SpawnSmokeSpiral(position, scale, kEffectTwoPi * static_cast<float>(r) / 3.0f);
     PlaySE(u"ef048", 100, 0.0);
     PlaySE(u"ef075", 100, 0.0);

@@ -23,17 +23,6 @@ protected:
         ResetEffectLog();
         element_effect_test::SetUp();
     }
-    std::vector<std::u16string> DarkSoundsFrom(std::size_t first) const
-    {
-        std::vector<std::u16string> names;
-        for (std::size_t i = first; i < played.size(); ++i) {
-            const std::u16string& path = played[i].path;
-            const std::size_t slash = path.find_last_of(u"\\/");
-            const std::u16string file = path.substr(slash == std::u16string::npos ? 0 : slash + 1);
-            names.push_back(file.substr(0, file.find(u'.')));
-        }
-        return names;
-    }
     static std::size_t DarkColoured(std::int32_t renderType, std::uint32_t colour)
     {
         const auto particles = LiveParticles(renderType);
@@ -66,7 +55,7 @@ TEST_F(dark_magic_test, the_charge_gathers_sixty_motes_and_four_glows_that_wait_
     for (const CBillboard* p : LiveParticles(6))
         if (p->StartDesc.width > 0.0f) lastMote = std::min(lastMote, p->Elapsed);
     EXPECT_NEAR(lastMote, -59 * 0.7 * 1.2 / 60.0, 1e-9);
-    EXPECT_EQ(DarkSoundsFrom(0), (std::vector<std::u16string>{u"ef075", u"ef109", u"ef104"}));
+    EXPECT_EQ(PlayedNames(0), (std::vector<std::u16string>{u"ef075", u"ef109", u"ef104"}));
 }
 
 TEST_F(dark_magic_test, only_the_frame_reaching_the_charge_time_bursts_with_its_holes_and_sounds)
@@ -96,7 +85,7 @@ TEST_F(dark_magic_test, only_the_frame_reaching_the_charge_time_bursts_with_its_
         UpdateEffects(0.04);
         EXPECT_TRUE(TasksOf<efEffect::CDarkMagic>().empty());
         EXPECT_EQ(TasksOf<efEffect::CBlackHole>().size(), static_cast<std::size_t>(std::max(c.holes, 0) + 1));
-        EXPECT_EQ(DarkSoundsFrom(before), c.sounds);
+        EXPECT_EQ(PlayedNames(before), c.sounds);
         EXPECT_EQ(DarkColoured(6, 0xA0F0F0F0u), c.flash ? 1u : 0u);
     }
 }
@@ -172,7 +161,7 @@ TEST_F(dark_magic_test, a_fatal_hit_draws_its_lines_three_times_and_ends)
 TEST_F(dark_magic_test, a_fatal_hit_fades_its_colour_by_fifths_and_crosses_its_lines)
 {
     SpawnFatalHit(kDarkCentre, 0xC8C83232u, 0xC8969632u, 2.0f);
-    EXPECT_EQ(DarkSoundsFrom(0), (std::vector<std::u16string>{u"sb021", u"sb023"}));
+    EXPECT_EQ(PlayedNames(0), (std::vector<std::u16string>{u"sb021", u"sb023"}));
     EXPECT_EQ(DarkColoured(5, 0x64C83232u), 2u);  // the rings at half alpha
     EXPECT_EQ(DarkColoured(5, 0xA0C83232u), 2u);  // the flashes at 4/5: 4 * (200 / 5)
     EXPECT_EQ(DarkColoured(6, 0x78F0F0F0u), 2u);

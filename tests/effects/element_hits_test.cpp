@@ -25,16 +25,6 @@ protected:
         ResetEffectLog();
         element_effect_test::SetUp();
     }
-    std::vector<std::u16string> ElementHitSounds() const
-    {
-        std::vector<std::u16string> names;
-        for (const played_sound_t& sound : played) {
-            const std::size_t slash = sound.path.find_last_of(u"\\/");
-            const std::u16string file = sound.path.substr(slash == std::u16string::npos ? 0 : slash + 1);
-            names.push_back(file.substr(0, file.find(u'.')));
-        }
-        return names;
-    }
     static std::size_t ElementHitParticles()
     {
         std::size_t n = 0;
@@ -108,7 +98,7 @@ TEST_F(element_hits_test, the_row_adds_its_element_sounds_by_count)
         ::ClearTasks();
         played.clear();
         SpawnElementHits(kElementHitAt, 1.0f, c.element, c.count);
-        const auto sounds = ElementHitSounds();
+        const auto sounds = PlayedNames();
         // The centre hit's undelayed sounds come first, the row's last.
         ASSERT_GE(sounds.size(), c.extra.size());
         EXPECT_EQ(std::vector<std::u16string>(sounds.end() - static_cast<std::ptrdiff_t>(c.extra.size()), sounds.end()),
@@ -201,7 +191,7 @@ TEST_F(element_hits_test, the_lightning_hit_sounds_a_tenth_of_a_second_after_its
     RunFrames(0.28, 0.01);
     EXPECT_TRUE(played.empty());
     RunFrames(0.04, 0.01);
-    EXPECT_EQ(ElementHitSounds(), (std::vector<std::u16string>{u"ef044", u"ef048"}));
+    EXPECT_EQ(PlayedNames(), (std::vector<std::u16string>{u"ef044", u"ef048"}));
 }
 
 }  // namespace

@@ -25,16 +25,6 @@ protected:
         ResetEffectLog();
         element_effect_test::SetUp();
     }
-    std::vector<std::u16string> FireSmokeSounds() const
-    {
-        std::vector<std::u16string> names;
-        for (const played_sound_t& sound : played) {
-            const std::size_t slash = sound.path.find_last_of(u"\\/");
-            const std::u16string file = sound.path.substr(slash == std::u16string::npos ? 0 : slash + 1);
-            names.push_back(file.substr(0, file.find(u'.')));
-        }
-        return names;
-    }
 };
 
 TEST_F(fire_smoke_spawners_test, the_spiral_animator_winds_one_and_a_half_turns_while_rising)
@@ -62,7 +52,7 @@ TEST_F(fire_smoke_spawners_test, the_spiral_animator_winds_one_and_a_half_turns_
 TEST_F(fire_smoke_spawners_test, the_molotov_storm_is_blue_and_sounds_first)
 {
     SpawnMolotovStorm(kFireSmokeAt);
-    EXPECT_EQ(FireSmokeSounds(), (std::vector<std::u16string>{u"ef063", u"ef064", u"ef704"}));
+    EXPECT_EQ(PlayedNames(), (std::vector<std::u16string>{u"ef063", u"ef064", u"ef704"}));
     const auto molotovs = TasksOf<efEffect::CMolotov>();
     ASSERT_EQ(molotovs.size(), 1u);
     EXPECT_EQ(molotovs[0]->FireColour, 0x786464C8u);
@@ -92,13 +82,13 @@ TEST_F(fire_smoke_spawners_test, the_fire_spiral_hands_over_to_a_molotov_and_a_s
     EXPECT_DOUBLE_EQ(molotovs[0]->Elapsed, -0.6);
     EXPECT_DOUBLE_EQ(storms[0]->Elapsed, -0.6);
     EXPECT_EQ(molotovs[0]->FireColour, 0xA0C85032u);
-    EXPECT_EQ(FireSmokeSounds(), (std::vector<std::u16string>{u"ef048", u"ef075"}));
+    EXPECT_EQ(PlayedNames(), (std::vector<std::u16string>{u"ef048", u"ef075"}));
     UpdateEffects(0.0);
     RunFrames(0.55);
     EXPECT_EQ(played.size(), 2u);
     RunFrames(0.1);
     // The molotov and the storm follow with sounds of their own.
-    const auto sounds = FireSmokeSounds();
+    const auto sounds = PlayedNames();
     ASSERT_GE(sounds.size(), 5u);
     EXPECT_EQ(std::vector<std::u16string>(sounds.begin(), sounds.begin() + 5),
               (std::vector<std::u16string>{u"ef048", u"ef075", u"ef063", u"ef064", u"ef704"}));
