@@ -106,6 +106,31 @@ TEST_F(element_hits_test, the_row_adds_its_element_sounds_by_count)
     }
 }
 
+TEST_F(element_hits_test, the_rows_last_sounds_play_at_ninety_and_ninety_five_percent)
+{
+    PlaySE(u"loud", 100, 0.0);
+    PlaySE(u"ninety", 90, 0.0);
+    PlaySE(u"ninety_five", 95, 0.0);
+    const std::int32_t loud = played[0].attenuation, ninety = played[1].attenuation, ninetyFive = played[2].attenuation;
+    ASSERT_NE(loud, ninety);
+    ASSERT_NE(ninety, ninetyFive);
+    struct volume_case_t {
+        std::int32_t element;
+        const char16_t* name;
+        std::int32_t attenuation;
+    };
+    for (const volume_case_t& c : {volume_case_t{7, u"ef382", ninety}, volume_case_t{7, u"ef806", loud},
+                                   volume_case_t{4, u"ef930b", ninetyFive}, volume_case_t{1, u"ef077", ninety}}) {
+        ::ClearTasks();
+        played.clear();
+        SpawnElementHits(kElementHitAt, 1.0f, c.element, 3);
+        const auto names = PlayedNames();
+        const auto at = std::find(names.rbegin(), names.rend(), std::u16string(c.name));
+        ASSERT_NE(at, names.rend()) << c.element;
+        EXPECT_EQ(played[static_cast<std::size_t>(names.rend() - at - 1)].attenuation, c.attenuation) << c.element;
+    }
+}
+
 TEST_F(element_hits_test, a_resonance_emits_seven_rings_in_turn_whatever_its_frames)
 {
     auto* resonance = new efEffect::CResonance(kElementHitAt, 2.0f);
