@@ -21,11 +21,12 @@ std::vector<effect_show_t> ElementSpecialShows()
 {
     return {
         {"CDarkMagic", [](owned_effects_t&) {
-             new efEffect::CDarkMagic(kElementShowCentre, 0.8f * kElementShowSize, true, 16, true, 1.5);
+             new efEffect::CDarkMagic(kElementShowCentre, 2.5f * kElementShowSize, true, 16, true, 1.5);
          }},
         {"CFatalHit", [](owned_effects_t&) {
-             SpawnFatalHit(ElementShowAside(kElementShowCentre, -1.0f), 0xC8C83232u, 0xC8C83232u, kElementShowSize);
-             SpawnDarkImpact(ElementShowAside(kElementShowCentre, 1.0f), kElementShowSize);
+             const float scale = 2.0f * kElementShowSize;
+             SpawnFatalHit(ElementShowAside(kElementShowCentre, -2.0f), 0xC8C83232u, 0xC8C83232u, scale);
+             SpawnDarkImpact(ElementShowAside(kElementShowCentre, 2.0f), scale);
          }},
         {"SpawnFireSpiral", [](owned_effects_t&) {
              SpawnFireSpiral(ElementShowAside(kElementShowGround, -1.5f), kElementShowSize);
@@ -33,11 +34,11 @@ std::vector<effect_show_t> ElementSpecialShows()
          }},
         {"SpawnSmokeCloud", [](owned_effects_t&) { efCatalogue::SpawnSmokeCloud(kElementShowGround); }},
         {"SpawnElementHits", [](owned_effects_t&) {
-             const D3DXVECTOR3 back(0.0f, 0.0f, kElementShowSize);
-             SpawnElementHits(kElementShowGround - back, 2.0f, 1, 3);
-             SpawnElementHits(kElementShowGround + back, 2.0f, 7, 2);
-             SpawnElementHits(ElementShowAside(kElementShowGround, -1.5f), 2.0f, 4, 1);
-             SpawnElementHits(ElementShowAside(kElementShowGround, 1.5f), 2.0f, 6, 1);
+             const D3DXVECTOR3 back(0.0f, 0.0f, 2.0f * kElementShowSize);
+             SpawnElementHits(kElementShowGround - back, 6.0f, 1, 3);
+             SpawnElementHits(kElementShowGround + back, 6.0f, 7, 2);
+             SpawnElementHits(ElementShowAside(kElementShowGround, -3.0f), 6.0f, 4, 1);
+             SpawnElementHits(ElementShowAside(kElementShowGround, 3.0f), 6.0f, 6, 1);
          }},
         {"CResonance", [](owned_effects_t&) {
              new efEffect::CResonance(kElementShowGround, kElementShowSize / 2.0f);
