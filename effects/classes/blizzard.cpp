@@ -10,6 +10,7 @@
 #include "effects/framework/sound_effect.h"
 #include "effects/spawners/effect_draws.h"
 #include "effects/spawners/emission.h"
+#include "effects/spawners/tube_models.h"
 #include "framework/scene_links.h"
 
 void CollectHeldBounds(const CBillboard* held, std::vector<BoundsRect>* out)
@@ -124,24 +125,7 @@ void PlayStormSounds()
 // A ring of the vortex: a flat annulus shrinking to nothing.
 void SpawnVortexRing(const D3DXVECTOR3& p, float scale, double delay)
 {
-    EffectModelDesc desc;
-    desc.position = p;
-    desc.scale = {4.0f * scale, 0.0f, 4.0f * scale};
-    desc.colour0 = 0x506464C8u;
-    desc.colour1 = 0x783232C8u;
-    desc.uv = {0.0f, 0.0f, 8.0f, 1.0f};
-    auto* ring = new CEffectModel(0.7, desc, 5);
-    if (!ring->Model.CreateTube(32, 0.5f, 1.0f)) {
-        delete ring;
-        return;
-    }
-    LoadEffectTexture(ring->Texture, u"effect06");
-    ring->Channels[kModelScale] = {AnimLerp3, {EaseLinear, 0}, {0.0f, 0.0f, 0.0f}, {}};
-    ring->Channels[kModelAlpha] = {AnimEnvelope1, {EaseLinear, 0}, {0.4f}, {0.9f}};
-    const float inner[4] = {100.0f / 255.0f, 100.0f / 255.0f, 200.0f / 255.0f, 80.0f / 255.0f};
-    const float outer[4] = {50.0f / 255.0f, 50.0f / 255.0f, 200.0f / 255.0f, 120.0f / 255.0f};
-    ring->Model.SetColorRamp(inner, outer, EaseLinear);
-    ring->Elapsed = -delay;
+    SpawnShrinkingTube(p, 4.0f * scale, 0x506464C8u, 0x783232C8u, {32, 0.5f, 1.0f}, delay);
 }
 
 void SpawnVortexPuff(const D3DXVECTOR3& p, float scale, float phase, double delay)

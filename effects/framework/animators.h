@@ -6,8 +6,9 @@
 
 #include "effects/framework/easing.h"
 
-// The easing slot of a channel. The petal animators (AnimRushSettle*) keep a seed (0..99) there
-// instead of a function. A channel without a function eases linearly.
+// What a channel eases with: its easing function (none eases linearly) and, beside it, an
+// integer seed (0..99) that only the petal animators (AnimRushSettle3, AnimRushSettle3B) read
+// for their wobble; those two never call the function.
 struct channel_easing_t {
     EaseFunction function = nullptr;
     std::int32_t seed = 0;

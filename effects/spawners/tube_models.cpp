@@ -48,3 +48,27 @@ void RampModel(CEffectModel& model, std::uint32_t rgb0, std::uint32_t rgb1)
     ColorToFloats(rgb1 & 0x00FFFFFFu, to);
     model.Model.SetColorRamp(from, to, EaseLinear);
 }
+
+void SpawnShrinkingTube(const D3DXVECTOR3& p, float width, std::uint32_t colour0, std::uint32_t colour1,
+                        const tube_shape_t& shape, double delay)
+{
+    EffectModelDesc desc;
+    desc.position = p;
+    desc.scale = {width, 0.0f, width};
+    desc.colour0 = colour0;
+    desc.colour1 = colour1;
+    desc.uv = {0.0f, 0.0f, 8.0f, 1.0f};
+    auto* tube = new CEffectModel(0.7, desc, 5);
+    if (!tube->Model.CreateTube(shape.segments, shape.radius0, shape.radius1)) {
+        delete tube;
+        return;
+    }
+    LoadEffectTexture(tube->Texture, u"effect06");
+    tube->Channels[kModelScale] = {AnimLerp3, {EaseLinear, 0}, {0.0f, 0.0f, 0.0f}, {}};
+    tube->Channels[kModelAlpha] = {AnimEnvelope1, {EaseLinear, 0}, {0.4f}, {0.9f}};
+    float first[4], last[4];
+    ColorToFloats(colour0, first);
+    ColorToFloats(colour1, last);
+    tube->Model.SetColorRamp(first, last, EaseLinear);
+    tube->Elapsed = -delay;
+}

@@ -24,3 +24,8 @@ void FadeModel(CEffectModel& model, float fadeIn, float fadeOut);
 // Colours the mesh from one RGB to another along its rings, each byte a channel of 0..1 and
 // alpha 0.
 void RampModel(CEffectModel& model, std::uint32_t rgb0, std::uint32_t rgb1);
+// A flat tube of the shape, width wide across x and z, shrinking to nothing over 0.7 s while it
+// fades in until 0.4 of its life and out from 0.9, coloured from colour0 at its first ring to
+// colour1 at its last, after the delay; nothing when its mesh cannot be built.
+void SpawnShrinkingTube(const D3DXVECTOR3& p, float width, std::uint32_t colour0, std::uint32_t colour1,
+                        const tube_shape_t& shape, double delay);

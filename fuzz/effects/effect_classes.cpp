@@ -10,13 +10,14 @@
 #include "effects/classes/area_healing.h"
 #include "effects/classes/arrow.h"
 #include "effects/classes/black_hole.h"
-#include "effects/classes/catastrophe.h"
 #include "effects/classes/blizzard.h"
+#include "effects/classes/catastrophe.h"
 #include "effects/classes/combo.h"
 #include "effects/classes/critical_hit.h"
 #include "effects/classes/crush.h"
 #include "effects/classes/cure.h"
 #include "effects/classes/cutin.h"
+#include "effects/classes/dark_magic.h"
 #include "effects/classes/downer.h"
 #include "effects/classes/drain.h"
 #include "effects/classes/enchant.h"
@@ -38,27 +39,28 @@
 #include "effects/classes/impact_wave.h"
 #include "effects/classes/knife_skill.h"
 #include "effects/classes/laser_curse.h"
-#include "effects/classes/lime_bomb.h"
 #include "effects/classes/light_beam.h"
-#include "effects/classes/machine_gun.h"
 #include "effects/classes/lightning_volt.h"
+#include "effects/classes/lime_bomb.h"
+#include "effects/classes/machine_gun.h"
 #include "effects/classes/molotov.h"
 #include "effects/classes/morning_shot.h"
-#include "effects/classes/projectile.h"
-#include "effects/classes/reppa.h"
 #include "effects/classes/needle_thrust.h"
 #include "effects/classes/poison.h"
+#include "effects/classes/projectile.h"
+#include "effects/classes/reppa.h"
+#include "effects/classes/resonance.h"
 #include "effects/classes/revival.h"
 #include "effects/classes/ring_column.h"
-#include "effects/classes/shear_hit.h"
 #include "effects/classes/rotate_blow.h"
 #include "effects/classes/sakura.h"
+#include "effects/classes/shear_hit.h"
 #include "effects/classes/sheena_bomb.h"
 #include "effects/classes/skill_hit.h"
 #include "effects/classes/slash.h"
 #include "effects/classes/smoke.h"
-#include "effects/classes/spider_web.h"
 #include "effects/classes/special_fire.h"
+#include "effects/classes/spider_web.h"
 #include "effects/classes/square_trap.h"
 #include "effects/classes/status.h"
 #include "effects/classes/status_clouds.h"
@@ -83,7 +85,9 @@
 #include "effects/spawners/ball_rain.h"
 #include "effects/spawners/bolt_strikes.h"
 #include "effects/spawners/element_colours.h"
+#include "effects/spawners/element_hits.h"
 #include "effects/spawners/eruption_spawners.h"
+#include "effects/spawners/fire_smoke_spawners.h"
 #include "effects/spawners/fire_spirals.h"
 #include "effects/spawners/flare_bursts.h"
 #include "effects/spawners/hit_spawners.h"
@@ -93,6 +97,7 @@
 #include "effects/spawners/impact_patterns.h"
 #include "effects/spawners/impact_spawners.h"
 #include "effects/spawners/petal_spawners.h"
+#include "effects/spawners/seal_spawners.h"
 #include "effects/spawners/slash_impacts.h"
 #include "effects/spawners/status_rings.h"
 #include "effects/spawners/thunder_strikes.h"
@@ -1273,6 +1278,55 @@ const std::vector<maker_t>& Makers()
             const D3DXVECTOR3 at = in.point();
             const float scale = in.number();
             SpawnWindVortexUpright(at, scale, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            const std::uint8_t flags = in.byte();
+            // The catalogue passes at most a few dozen holes; a byte keeps the count in that range.
+            const std::int32_t holes = static_cast<std::int8_t>(in.byte());
+            new efEffect::CDarkMagic(at, scale, (flags & 1u) != 0, holes, (flags & 2u) != 0, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnDarkImpact(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word(), burst = in.word();
+            SpawnFatalHit(at, colour, burst, in.number());
+        },
+        [](reader_t& in) { SpawnMolotovStorm(in.point()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnFireSpiral(at, in.number());
+        },
+        [](reader_t& in) { efCatalogue::SpawnSmokeCloud(in.point()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float strength = in.number();
+            const auto element = static_cast<std::int32_t>(in.word());
+            SpawnElementHits(at, strength, element, static_cast<std::int32_t>(in.word()));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            new efEffect::CResonance(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const auto element = static_cast<std::int32_t>(in.word());
+            const bool sealed = in.byte() % 2 == 0;
+            SpawnTalismanSeal(at, size, element, sealed, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnFlashTriplet(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            SpawnLightningHit(at, size, in.number());
         },
     };
     return makers;

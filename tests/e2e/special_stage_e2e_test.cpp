@@ -23,7 +23,8 @@ TEST(SpecialStage, TheShowcasePlaysEverySpecialEffectWithoutAnError)
                                             "SpawnSakuraFlurry", "SpawnThrustStreak", "SpawnFlareBurst", "SpawnChargeSequence",
                                             "SpawnElementBlast", "CFireball", "CMorningShot", "SpawnCrossImpacts",
                                             "CCatastrophe", "CTempest", "SpawnSparkleWhirl", "SpawnUpperPentagram",
-                                            "SpawnFlameSpiral", "SpawnFireRings", "SpawnWindVortex"};
+                                            "SpawnFlameSpiral", "SpawnFireRings", "SpawnWindVortex", "CDarkMagic", "CFatalHit",
+                                            "SpawnFireSpiral", "SpawnSmokeCloud", "SpawnElementHits", "CResonance"};
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_SHOW_SECONDS", "1"},
                         {"ROTHMEL_TEST_STAGE", "effects:specials"}}, "specials");

@@ -49,6 +49,18 @@ protected:
     // Whether the name was started within the last 0.05 s of frame time (the test itself then
     // counts as a start of it).
     static bool RecentlyPlayed(std::u16string_view name) { return !RegisterRecentSE(name); }
+    // The names of the sounds played from the given index on, without folder and extension.
+    std::vector<std::u16string> PlayedNames(std::size_t first = 0) const
+    {
+        std::vector<std::u16string> names;
+        for (std::size_t i = first; i < played.size(); ++i) {
+            const std::u16string& path = played[i].path;
+            const std::size_t slash = path.find_last_of(u"\\/");
+            const std::u16string file = path.substr(slash == std::u16string::npos ? 0 : slash + 1);
+            names.push_back(file.substr(0, file.find(u'.')));
+        }
+        return names;
+    }
     // Registered tasks of a class.
     template <class Task>
     static std::vector<Task*> TasksOf()

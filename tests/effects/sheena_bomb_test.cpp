@@ -18,18 +18,6 @@ protected:
         ResetEffectLog();
         element_effect_test::SetUp();
     }
-    // The sound names played, in order, from the given index of the played list.
-    std::vector<std::u16string> SheenaSoundsFrom(std::size_t first) const
-    {
-        std::vector<std::u16string> names;
-        for (std::size_t i = first; i < played.size(); ++i) {
-            const std::u16string& path = played[i].path;
-            const std::size_t slash = path.find_last_of(u"\\/");
-            const std::u16string file = path.substr(slash == std::u16string::npos ? 0 : slash + 1);
-            names.push_back(file.substr(0, file.find(u'.')));
-        }
-        return names;
-    }
     static std::size_t SheenaParticlesColoured(std::uint32_t colour)
     {
         const auto particles = LiveParticles(5);
@@ -57,7 +45,7 @@ TEST_F(sheena_bomb_test, a_frame_over_both_marks_spawns_ring_fires_ices_then_sou
     EXPECT_EQ(TasksOf<efEffect::CSheenaBombFire>().size(), 32u);
     EXPECT_EQ(TasksOf<efEffect::CCrushIce>().size(), 7u);
     EXPECT_LT(lastFire, firstIce);
-    EXPECT_EQ(SheenaSoundsFrom(before), (std::vector<std::u16string>{u"ef063", u"ef064", u"ef077"}));
+    EXPECT_EQ(PlayedNames(before), (std::vector<std::u16string>{u"ef063", u"ef064", u"ef077"}));
 }
 
 TEST_F(sheena_bomb_test, every_shard_ends_at_the_common_shatter_moment_and_only_the_centre_one_sounds)
@@ -72,7 +60,7 @@ TEST_F(sheena_bomb_test, every_shard_ends_at_the_common_shatter_moment_and_only_
     const std::size_t before = played.size();
     RunFrames(0.04, 0.01);
     EXPECT_TRUE(TasksOf<efEffect::CCrushIce>().empty());
-    EXPECT_EQ(SheenaSoundsFrom(before), (std::vector<std::u16string>{u"ef095", u"ef376", u"ef806"}));
+    EXPECT_EQ(PlayedNames(before), (std::vector<std::u16string>{u"ef095", u"ef376", u"ef806"}));
 }
 
 TEST_F(sheena_bomb_test, shard_sounds_follow_its_scale)
@@ -94,7 +82,7 @@ TEST_F(sheena_bomb_test, shard_sounds_follow_its_scale)
         RunFrames(0.45, 0.01);
         const std::size_t before = played.size();
         RunFrames(0.1, 0.01);
-        EXPECT_EQ(SheenaSoundsFrom(before), c.sounds);
+        EXPECT_EQ(PlayedNames(before), c.sounds);
         EXPECT_TRUE(TasksOf<efEffect::CCrushIce>().empty());
     }
 }
