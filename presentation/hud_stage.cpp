@@ -1,6 +1,7 @@
 #include "presentation/hud_stage.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -202,7 +203,8 @@ private:
         return tail;
     }
 
-    // The bar's full rectangle and its value, in window pixels, for the drawn-picture check.
+    // The bar's full rectangle and value and the HP glyphs' rectangles, in window pixels, for the
+    // drawn-picture checks.
     void log_bar()
     {
         const std::shared_ptr<pc_drawer_t>& panel = implement_->cockpit->pc_drawer;
@@ -218,6 +220,31 @@ private:
         };
         DebugPrintf("TestStage: hud hp bar %d/%d from %s to %s", panel->hp.shown_integer(), panel->maximum,
                     at(bar.left, bar.top).c_str(), at(bar.right, bar.bottom).c_str());
+        std::string glyphs;
+        for (const auto& number : {panel->current_number, panel->maximum_number})
+            for (const widget::image_text_t::glyph_t& glyph : number ? number->glyphs() : no_glyphs())
+                glyphs += " " + glyph_box_text(*glyph.box, at);
+        DebugPrintf("TestStage: hud hp glyphs%s", glyphs.c_str());
+    }
+
+    static const std::vector<widget::image_text_t::glyph_t>& no_glyphs()
+    {
+        static const std::vector<widget::image_text_t::glyph_t> none;
+        return none;
+    }
+
+    // A glyph's drawn rectangle, "left,top,right,bottom" in window pixels.
+    template <class To_window>
+    static std::string glyph_box_text(const widget::image_box_t& box, const To_window& at)
+    {
+        float left = FLT_MAX, top = FLT_MAX, right = -FLT_MAX, bottom = -FLT_MAX;
+        for (const D3DXVECTOR2& corner : box.corners()) {
+            left = std::min(left, corner.x);
+            top = std::min(top, corner.y);
+            right = std::max(right, corner.x);
+            bottom = std::max(bottom, corner.y);
+        }
+        return at(left, top) + "," + at(right, bottom);
     }
 
     // Shows the unit's marker of the kind through its category and logs where the radar centres it.
