@@ -24,6 +24,7 @@
 #include "presentation/interface/implement.h"
 #include "presentation/interface/marker.h"
 #include "presentation/stage_ambient.h"
+#include "zentlib/data/tuning_values.h"
 
 namespace rothmel::Interface {
 namespace {
@@ -104,6 +105,10 @@ public:
           facade_(implement_)
     {
         build_floor_map();
+        // The demo's tuning values, as a battle's presentation reads them.
+        implement_->tuning = [](std::int32_t id, double fallback) {
+            return static_cast<double>(config::tuning_float(static_cast<std::uint32_t>(id), static_cast<float>(fallback)));
+        };
         cockpit_t& cockpit = *implement_->cockpit;
         cockpit.max_dp = 300;
         cockpit.make_drawers(list.portrait, 1, drawer_values_t{100.0, 5, 0}, drawer_values_t{100.0, 5, 100}, 1);
