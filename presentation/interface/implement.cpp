@@ -149,6 +149,8 @@ std::shared_ptr<actor_t> implement_t::add_unit_actor(const presentation::unit_vi
     if (record == nullptr)
         return nullptr;
     std::shared_ptr<actor_t> actor = make_pre_shared<actor_t>(*this, unit, *record);
+    if (actor->widgets && cockpit && cockpit->new_actor)
+        cockpit->new_actor(actor);
     ++actor_revision;
     actors[unit.id] = actor;
     remember(unit.id, actor);
