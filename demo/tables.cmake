@@ -18,3 +18,11 @@ foreach(source IN LISTS table_sources)
     COMMAND datatool ${command} ${source} ${DEMO_STAGE}/data/${name}.dat
     DEPENDS ${datatool_inputs} ${source})
 endforeach()
+
+# The battle texts, one document per language: data\btText.dat in the language's folder.
+foreach(language en-US ja-JP)
+  set(source ${CMAKE_CURRENT_SOURCE_DIR}/tables/${language}/btText.json)
+  demo_generate(${language}/data/btText.dat
+    COMMAND datatool value-build ${source} ${DEMO_STAGE}/${language}/data/btText.dat
+    DEPENDS ${datatool_inputs} ${source})
+endforeach()

@@ -1,6 +1,7 @@
 #include "presentation/hud_stage.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "presentation/interface/marker.h"
 #include "presentation/interface/screen_point.h"
 #include "presentation/stage_ambient.h"
+#include "zentlib/data/tuning_values.h"
 
 namespace rothmel::Interface {
 namespace {
@@ -108,6 +110,10 @@ public:
           facade_(implement_)
     {
         build_floor_map();
+        // The demo's tuning values, as a battle's presentation reads them.
+        implement_->tuning = [](std::int32_t id, double fallback) {
+            return static_cast<double>(config::tuning_float(static_cast<std::uint32_t>(id), static_cast<float>(fallback)));
+        };
         cockpit_t& cockpit = *implement_->cockpit;
         cockpit.max_dp = 300;
         cockpit.make_drawers(list.portrait, 1, drawer_values_t{100.0, 5, 0}, drawer_values_t{100.0, 5, 100}, 1);
@@ -219,7 +225,8 @@ private:
         return tail;
     }
 
-    // The bar's full rectangle and its value, in window pixels, for the drawn-picture check.
+    // The bar's full rectangle and value and the HP glyphs' rectangles, in window pixels, for the
+    // drawn-picture checks.
     void log_bar()
     {
         const std::shared_ptr<pc_drawer_t>& panel = implement_->cockpit->pc_drawer;
@@ -235,6 +242,31 @@ private:
         };
         DebugPrintf("TestStage: hud hp bar %d/%d from %s to %s", panel->hp.shown_integer(), panel->maximum,
                     at(bar.left, bar.top).c_str(), at(bar.right, bar.bottom).c_str());
+        std::string glyphs;
+        for (const auto& number : {panel->current_number, panel->maximum_number})
+            for (const widget::image_text_t::glyph_t& glyph : number ? number->glyphs() : no_glyphs())
+                glyphs += " " + glyph_box_text(*glyph.box, at);
+        DebugPrintf("TestStage: hud hp glyphs%s", glyphs.c_str());
+    }
+
+    static const std::vector<widget::image_text_t::glyph_t>& no_glyphs()
+    {
+        static const std::vector<widget::image_text_t::glyph_t> none;
+        return none;
+    }
+
+    // A glyph's drawn rectangle, "left,top,right,bottom" in window pixels.
+    template <class To_window>
+    static std::string glyph_box_text(const widget::image_box_t& box, const To_window& at)
+    {
+        float left = FLT_MAX, top = FLT_MAX, right = -FLT_MAX, bottom = -FLT_MAX;
+        for (const D3DXVECTOR2& corner : box.corners()) {
+            left = std::min(left, corner.x);
+            top = std::min(top, corner.y);
+            right = std::max(right, corner.x);
+            bottom = std::max(bottom, corner.y);
+        }
+        return at(left, top) + "," + at(right, bottom);
     }
 
     // Where a number pop over the cell stands once risen, in window pixels.

@@ -3,8 +3,8 @@
 // panels through HUD commands (the player's HP, MP, TP and DP, valets joining and leaving,
 // captions, overlays, pop-ups), over and over. Some steps wait on the player: a notice box, a
 // yes/no question, the help page and an arrow following the pointer until a click. Steps are
-// logged as they start; "mark" logs the player's HP bar and "pop" the risen pop-up in window
-// pixels for the end-to-end checks of the drawn picture.
+// logged as they start; "mark" logs the player's HP bar and the rectangles of its number glyphs,
+// and "pop" the risen pop-up, in window pixels for the end-to-end checks of the drawn picture.
 #pragma once
 
 namespace rothmel::Interface {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/file_names.h"
+#include "bench/presentation/bench_frame.h"
 #include "graphics/device/d3d_application.h"
 #include "platform/gfx/recording_backend.h"
 #include "platform/gfx/windowed_parameters.h"
@@ -104,23 +105,6 @@ struct bench_data_t {
     std::filesystem::path root;
 };
 
-void bench_frame(core::core_t& core)
-{
-    core::frame_t frame;
-    frame.running = true;
-    frame.advancing = true;
-    frame.delta = 1.0 / 60;
-    core.advancers.advance_all(frame);
-    while (core.repeat_step) {
-        core.repeat_step = false;
-        frame.delta = 0.0;
-        core.advancers.advance_all(frame);
-    }
-    // What the core's draw lets go at the end of every frame (boosters whose time ran out wait
-    // there, still advancing, until it does).
-    core.release_queue.clear();
-}
-
 // One round of a unit's chain, pushed again when it ends.
 void push_round(const interface_t& facade, unit_id_t unit, int step)
 {
@@ -154,7 +138,7 @@ void BM_ActorChains(benchmark::State& state)
         }
         state.ResumeTiming();
         for (int i = 0; i < kFrames; ++i) {
-            bench_frame(*core);
+            bench::advance_frame(*core);
             for (const auto& [id, actor] : implement->actors)
                 benchmark::DoNotOptimize(actor->puppet->prepare_render(nullptr));
         }
@@ -181,26 +165,13 @@ void BM_PuppetsAlone(benchmark::State& state)
             shapes.push_back(make_actor_shape(*core, nullptr, *record, 1.0f, 1.0f, true));
         state.ResumeTiming();
         for (int i = 0; i < kFrames; ++i) {
-            bench_frame(*core);
+            bench::advance_frame(*core);
             for (const actor_body_t& shape : shapes)
                 benchmark::DoNotOptimize(shape.puppet->prepare_render(nullptr));
         }
     }
 }
 BENCHMARK(BM_PuppetsAlone)->Unit(benchmark::kMillisecond);
-
-// The recording device the decorations draw on, made once for the process.
-gfx::recording_log_t& bench_device()
-{
-    static const gfx::recording_setup_t setup = [] {
-        gfx::recording_setup_t made = gfx::UseRecordingBackend();
-        D3D_CreateApplication(false);
-        D3DPRESENT_PARAMETERS params = WindowedPresentParameters(1280, 720);
-        D3DApp::SetDevice(&params, D3DDEVTYPE_HAL);
-        return made;
-    }();
-    return *setup.log;
-}
 
 // Draws of the last iteration's frames, for telling the two sides draw the same.
 void count_draws(benchmark::State& state, gfx::recording_log_t& log)
@@ -240,7 +211,7 @@ std::shared_ptr<implement_t> decorated_units(core::core_t& core, bool auras)
 void run_decorated(benchmark::State& state, bool moving)
 {
     static bench_data_t data;
-    gfx::recording_log_t& log = bench_device();
+    gfx::recording_log_t& log = bench::recording_device();
     for (auto _ : state) {
         state.PauseTiming();
         log.Clear();
@@ -260,7 +231,7 @@ void run_decorated(benchmark::State& state, bool moving)
                 if (i % 20 == 0)
                     actor->footer_hp(0, 200.0, 200.0 - i - id);
             }
-            bench_frame(*core);
+            bench::advance_frame(*core);
             core->draw(nullptr);
         }
         state.PauseTiming();

@@ -1,10 +1,14 @@
 #include "presentation/hud/caption_drawer.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "base/debug_log.h"
 #include "framework/frame.h"
+#include "graphics/text/user_icon.h"
 #include "presentation/hud/hud_object.h"
 #include "presentation/hud/hud_widgets.h"
+#include "ui/image_records.h"
 
 namespace rothmel::Interface {
 namespace {
@@ -13,10 +17,28 @@ constexpr D3DCOLOR kBandColour = 0xc8001040;
 constexpr D3DCOLOR kBandFadedColour = 0x00001040;
 constexpr std::uint32_t kLineSize = 25;
 constexpr float kLineY = 27.75f;
+constexpr std::int32_t kSecondLineIcons = 1013;
+constexpr std::int32_t kIconCell = 16;
 
 std::u16string as_text(const basic_string_t<char16_t>& text)
 {
     return std::u16string(text.view());
+}
+
+// The icons the wide band's second line draws for "{nn}": the picture of image 1013, cut into
+// cells as wide as the record's rectangle. None when the record or its picture is missing.
+std::shared_ptr<D3DFont_UserIcon> second_line_icons()
+{
+    const imageinf_t* record = widget::find_imageinf(kSecondLineIcons);
+    if (record == nullptr) {
+        DebugPrintf("caption: image %d is missing; the second line draws no icons", kSecondLineIcons);
+        return nullptr;
+    }
+    const float width = record->x1 - record->x0;
+    const std::int32_t cell = std::isfinite(width) && width >= 1.0f ? static_cast<std::int32_t>(width) : kIconCell;
+    auto sheet = std::make_shared<D3DFont_UserIcon>();
+    sheet->Load(widget::image_file_path(*record).c_str(), cell);
+    return sheet->texture != nullptr ? sheet : nullptr;
 }
 
 }  // namespace
@@ -58,6 +80,8 @@ void caption_drawer_t::place_line(std::size_t index, std::uint32_t size, const D
     if (!line) {
         line = std::make_shared<widget::font_text_t>(size, at.x, at.y, 0xffffffff, 1.0);
         line->style = widget::kOutlineText;
+        if (index == 1)
+            line->icon_sheet = second_line_icons();
         group->children.enter(std::shared_ptr<draw::node_t>(line));
     }
     line->set_position(at.x, at.y).set_align(align, 1);

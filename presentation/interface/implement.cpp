@@ -151,6 +151,8 @@ std::shared_ptr<actor_t> implement_t::add_unit_actor(const presentation::unit_vi
     std::shared_ptr<actor_t> actor = make_pre_shared<actor_t>(*this, unit, *record);
     if (const std::shared_ptr<const void> stop = stop_token.lock())
         actor->take_along(stop, true);
+    if (actor->widgets && cockpit && cockpit->new_actor)
+        cockpit->new_actor(actor);
     ++actor_revision;
     actors[unit.id] = actor;
     remember(unit.id, actor);

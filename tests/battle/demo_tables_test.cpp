@@ -60,4 +60,29 @@ TEST_F(DemoTables, TuningKeysAndDifficultyFlagsAreThere)
 }
 
 }  // namespace
+// The HUD reads these through the presentation's tuning hook: a zero radar cell would draw no
+// map, a zero figure factor no popped figure, and the haze levels must rise within 0..1.
+TEST_F(DemoTables, TheHudsTuningValuesKeepItsPiecesVisible)
+{
+    EXPECT_GT(bt_config_double(73, 0.0), 0.0) << "corner map pixels a cell";
+    EXPECT_GE(bt_config_double(75, 0.0), bt_config_double(73, 0.0)) << "the full map's cells are the larger";
+    const double fraction = bt_config_double(74, 0.0);
+    EXPECT_GT(fraction, 0.0);
+    EXPECT_LE(fraction, 1.0) << "share of the screen for the full map";
+    EXPECT_GT(bt_config_double(82, 0.0), 0.0) << "popped figure size";
+    const double tp_mark = bt_config_double(27, -1.0);
+    EXPECT_GT(tp_mark, 0.0);
+    EXPECT_LT(tp_mark, 1.0) << "share of TP under which the footer mark shows";
+    const std::int32_t levels = bt_config_int(53, 0);
+    ASSERT_GE(levels, 2);
+    double previous = -1.0;
+    for (std::int32_t k = 0; k < levels; ++k) {
+        const double alpha = bt_config_double(55 + 3 * static_cast<std::uint32_t>(k), -1.0);
+        EXPECT_GT(alpha, previous) << "haze level " << k;
+        EXPECT_LE(alpha, 1.0) << "haze level " << k;
+        previous = alpha;
+    }
+    EXPECT_EQ(bt_config_double(55, -1.0), 0.0) << "level 0 is no haze";
+}
+
 }  // namespace rothmel::battle::test

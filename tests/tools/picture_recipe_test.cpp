@@ -134,4 +134,26 @@ TEST(PictureRecipe, CaptionsWriteCapitalsInThePixelFont)
                  picturegen::RecipeError);
 }
 
+TEST(PictureRecipe, CaptionsWriteDigitsAndNumberSigns)
+{
+    // "1/%" at two pixels a cell, each character 12 pixels on.
+    const auto picture = picturegen::PaintRecipe(
+        Json(R"({"width": 36, "height": 14, "layers": [{"caption": [0, 0, 2], "text": "1/%", "colour": "#FFFFFFFF"}]})"));
+    const auto lit = [&](int character, int column, int row) {
+        return picture.argb[static_cast<std::size_t>(row * 2) * 36 + static_cast<std::size_t>(character * 12 + column * 2)] != 0;
+    };
+    // "1": its stem in the middle column, its foot across the bottom.
+    EXPECT_TRUE(lit(0, 2, 3));
+    EXPECT_TRUE(lit(0, 1, 6) && lit(0, 3, 6));
+    EXPECT_FALSE(lit(0, 0, 3));
+    // "/": rising from the bottom left to the top right, nothing across its middle row.
+    EXPECT_TRUE(lit(1, 4, 0) && lit(1, 0, 6));
+    EXPECT_FALSE(lit(1, 0, 0) || lit(1, 4, 6));
+    EXPECT_FALSE(lit(1, 0, 3) || lit(1, 4, 3));
+    // "%": a dot at the top left and at the bottom right.
+    EXPECT_TRUE(lit(2, 0, 0) && lit(2, 4, 6));
+    EXPECT_FALSE(lit(2, 4, 0) || lit(2, 0, 6));
+    EXPECT_EQ(picturegen::CaptionGlyphRows('='), nullptr);
+}
+
 }  // namespace

@@ -311,12 +311,25 @@ void PaintSheet(Picture& picture, const Object& layer)
     }
 }
 
-// A 5 x 7 capital letter (and "?", "<", ">"): rows top first, bit 4 the left column.
+// A 5 x 7 capital letter, digit or sign: rows top first, bit 4 the left column.
 struct CaptionGlyph {
     char letter;
     std::uint8_t rows[7];
 };
 constexpr CaptionGlyph kCaptionGlyphs[] = {
+    {'%', {0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03}},
+    {'+', {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00}},
+    {'/', {0x01, 0x01, 0x02, 0x04, 0x08, 0x10, 0x10}},
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}},
+    {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}},
+    {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}},
+    {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}},
+    {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}},
+    {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
     {'<', {0x02, 0x04, 0x08, 0x10, 0x08, 0x04, 0x02}},
     {'>', {0x08, 0x04, 0x02, 0x01, 0x02, 0x04, 0x08}},
     {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}},
@@ -348,12 +361,18 @@ constexpr CaptionGlyph kCaptionGlyphs[] = {
     {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
 };
 
-const CaptionGlyph* FindCaptionGlyph(char letter)
+}  // namespace
+
+const std::uint8_t* CaptionGlyphRows(char letter)
 {
     for (const CaptionGlyph& glyph : kCaptionGlyphs)
-        if (glyph.letter == letter) return &glyph;
+        if (glyph.letter == letter) return glyph.rows;
     return nullptr;
 }
+
+namespace {
+
+
 
 // {"caption": [x, y, pixel size], "text": "NEW GAME", "colour": ...}: capitals on a 6-cell advance.
 void PaintCaption(Picture& picture, const Object& layer)
@@ -365,14 +384,15 @@ void PaintCaption(Picture& picture, const Object& layer)
     const auto size = static_cast<std::int64_t>(at[2]);
     const std::uint32_t colour = Colour(layer.at("colour"));
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const CaptionGlyph* glyph = FindCaptionGlyph(text[i]);
+        const std::uint8_t* glyph = CaptionGlyphRows(text[i]);
         if (glyph == nullptr) {
-            if (text[i] != ' ') throw RecipeError("a caption holds capitals, spaces, \"?\", \"<\" and \">\" only");
+            if (text[i] != ' ')
+                throw RecipeError("a caption holds capitals, digits, spaces and \"?<>/%+\" only");
             continue;
         }
         for (std::int64_t r = 0; r < 7 * size; ++r)
             for (std::int64_t c = 0; c < 5 * size; ++c) {
-                if (((glyph->rows[r / size] >> (4 - c / size)) & 1) == 0) continue;
+                if (((glyph[r / size] >> (4 - c / size)) & 1) == 0) continue;
                 const std::int64_t x = static_cast<std::int64_t>(at[0]) + static_cast<std::int64_t>(i) * 6 * size + c;
                 const std::int64_t y = static_cast<std::int64_t>(at[1]) + r;
                 if (x >= 0 && y >= 0 && x < picture.width && y < picture.height)

@@ -16,8 +16,8 @@
 // tiling pattern of stones; "normal_map" replaces the pixels by the normals of round bumps;
 // "cube" paints six cube-map faces side by side (width = 6 x height). The effect shapes (glow,
 // ring, cross, streak, bolt, smoke) blend their colour by a coverage that fades to their edges;
-// "sheet" paints its cell layers into every cell of a sprite sheet; "caption" writes capitals in a
-// 5 x 7 pixel font, each pixel a square of the given size. Other layers blend over what
+// "sheet" paints its cell layers into every cell of a sprite sheet; "caption" writes capitals,
+// digits and the signs ? < > / % + in a 5 x 7 pixel font, each pixel a square of the given size. Other layers blend over what
 // is there.
 #pragma once
 #include <cstdint>
@@ -41,5 +41,9 @@ struct Picture {
 
 // Throws RecipeError when the recipe is malformed.
 Picture PaintRecipe(const picojson::value& recipe);
+
+// The seven rows of a caption character (top first, bit 4 the left column), or null when the
+// font has no such character.
+const std::uint8_t* CaptionGlyphRows(char letter);
 
 } // namespace picturegen

@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <vector>
 
+#include "base/file_names.h"
+#include "framework/recording_device.h"
+#include "graphics/text/user_icon.h"
+#include "platform/image/image.h"
 #include "presentation/hud/caption_drawer.h"
 #include "presentation/hud/hud_fixture.h"
 #include "presentation/hud/panel_commands.h"
+#include "zentlib/data/tables.h"
 
 namespace rothmel::Interface::hud_test {
 namespace {
@@ -102,6 +112,41 @@ TEST_F(CaptionBands, EmptyTextsAndUnknownBandsAreIgnored)
     EXPECT_TRUE(narrow().requests.empty());
     EXPECT_TRUE(wide().requests.empty());
     EXPECT_EQ(narrow().state, caption_drawer_t::kIdle);
+}
+
+
+// The wide band's second line draws "{nn}" icons from the picture of image 1013, cut into cells
+// as wide as the record's rectangle.
+TEST_F(CaptionBands, TheSecondLineTakesItsIconsFromImage1013)
+{
+    const test::recording_device_t device;  // the sheet loads as a texture
+    std::u16string root = GetDataRoot();
+    std::replace(root.begin(), root.end(), u'\\', u'/');
+    const std::filesystem::path bmp = std::filesystem::path(std::string(root.begin(), root.end())) / "bmp";
+    std::filesystem::create_directories(bmp);
+    const std::vector<std::uint32_t> pixels(64 * 32, 0xFFFFFFFFu);
+    std::vector<std::uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(image::EncodeImage(image::file_format::png, pixels.data(), 64 * 4, 64, 32, png, error)) << error;
+    std::ofstream(bmp / "captionicons.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    imageinf_t record{};
+    record.id = 1013;
+    record.x1 = 16.0f;
+    record.y1 = 16.0f;
+    std::memcpy(record.file_name, "captionicons", 12);
+    folder_.write("btImage", test::fld1_of(std::vector<imageinf_t>{record}));
+    tables::btImage.invalidate();  // the panels read the table already
+
+    auto token = std::make_shared<int>(0);
+    cockpit().show_caption(u"Skill", u"{01} 3 left", token, 1);
+    ASSERT_TRUE(wide().lines[1]);
+    const std::shared_ptr<D3DFont_UserIcon>& sheet = wide().lines[1]->icon_sheet;
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->cellSize, 16);
+    EXPECT_EQ(sheet->columns, 4);
+    EXPECT_EQ(sheet->rows, 2);
+    EXPECT_FALSE(wide().lines[0]->icon_sheet) << "only the second line";
 }
 
 }  // namespace
