@@ -22,4 +22,5 @@ CatalogueEntry CatalogueEntryFor(std::int32_t number);
 CEffect* FallbackEntry(const EffectRequest& request);
 
 // The rows of each range.
+std::span<const catalogue_row_t> Rows1To95();
 std::span<const catalogue_row_t> PopupRows();
