@@ -209,9 +209,11 @@ CEffect* Entry25(const EffectRequest& r)
     return nullptr;
 }
 
+// The blood of this row is the splash with its three sounds ("blood_00"); the spawner the
+// effects name SpawnBloodBurst is the single drip.
 CEffect* Entry26(const EffectRequest& r)
 {
-    SpawnBloodBurst(r.position, r.scale / 3.0f);
+    SpawnBloodSplash(r.position, r.scale / 3.0f);
     return nullptr;
 }
 

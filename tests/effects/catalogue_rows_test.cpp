@@ -77,11 +77,26 @@ TEST_F(catalogue_rows_test, entry_6_colours_its_rings_by_variant_and_staggers_th
     }
 }
 
-TEST_F(catalogue_rows_test, the_combo_rows_play_their_chant_after_their_rings_in_order)
+TEST_F(catalogue_rows_test, rows_play_their_sounds_in_order)
 {
-    EXPECT_EQ(PlayEffect(RowRequest(7)), nullptr);
+    const struct {
+        std::int32_t number;
+        std::vector<std::string> sounds;
+    } cases[] = {{7, {"ef082", "ef109"}}, {26, {"ef098", "sb022", "sb023"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        played.clear();
+        EXPECT_EQ(PlayEffect(RowRequest(c.number)), nullptr);
+        EXPECT_EQ(RowSounds(), c.sounds);
+        RunFrames(2.0);
+        ClearTasks();
+    }
+}
+
+TEST_F(catalogue_rows_test, the_combo_row_builds_both_rings)
+{
+    PlayEffect(RowRequest(7));
     EXPECT_EQ(TasksOf<efEffect::CCombo>().size(), 2u);
-    EXPECT_EQ(RowSounds(), (std::vector<std::string>{"ef082", "ef109"}));
 }
 
 TEST_F(catalogue_rows_test, the_actor_group_combo_puts_its_tasks_in_the_actor_group_and_the_flag_back)
