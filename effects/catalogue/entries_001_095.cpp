@@ -12,8 +12,10 @@
 #include "effects/classes/cure.h"
 #include "effects/classes/downer.h"
 #include "effects/classes/explode.h"
+#include "effects/classes/fire_storm.h"
 #include "effects/classes/field_markers.h"
 #include "effects/classes/healing.h"
+#include "effects/classes/molotov.h"
 #include "effects/classes/poison.h"
 #include "effects/classes/revival.h"
 #include "effects/classes/slash.h"
@@ -267,6 +269,20 @@ CEffect* NewUpperEntry(const EffectRequest& r)
     return nullptr;
 }
 
+// The molotov hit of these rows is the burst with its three sounds.
+CEffect* Entry46(const EffectRequest& r)
+{
+    SpawnMolotovBurstLoud(r.position, /*size=*/3.0f);
+    return nullptr;
+}
+
+CEffect* Entry47(const EffectRequest& r)
+{
+    SpawnMolotovBurstLoud(r.position, /*size=*/3.0f);
+    new efEffect::CFireStorm(r.position, /*blue=*/false, /*scale=*/1.6f);
+    return nullptr;
+}
+
 CEffect* Entry48(const EffectRequest& r)
 {
     SpawnIceBurst(r.position, /*tilt=*/1.0f, /*spread=*/4.0f, /*delay=*/0.0, /*scale=*/0.6f, /*windSize=*/0.9f,
@@ -401,6 +417,8 @@ constexpr catalogue_row_t kRows[] = {
     {43, UpperEntry<0xc8643296u, 5>},
     {44, UpperEntry<0xc83232c8u, 5>},
     {45, NewUpperEntry<NewUpperWhite>},
+    {46, Entry46},
+    {47, Entry47},
     {48, Entry48},
     {50, Entry50},
     {51, FixedStrikeEntry<SpawnThunderStrikeA, 3, 16>},
