@@ -3,22 +3,29 @@
 // name, so that each value's role shows whatever the callee's parameter order. Numbers without a
 // row here play the fallback until their callees exist.
 #include <algorithm>
+#include <cmath>
 #include <array>
 
 #include "effects/catalogue/catalogue_table.h"
 #include "effects/catalogue/play_effect.h"
 #include "effects/classes/area_healing.h"
+#include "effects/classes/arrow.h"
 #include "effects/classes/combo.h"
 #include "effects/classes/cure.h"
 #include "effects/classes/downer.h"
+#include "effects/classes/drain.h"
 #include "effects/classes/explode.h"
-#include "effects/classes/fire_storm.h"
 #include "effects/classes/field_markers.h"
+#include "effects/classes/fire_storm.h"
 #include "effects/classes/healing.h"
+#include "effects/classes/knife_skill.h"
 #include "effects/classes/molotov.h"
+#include "effects/classes/needle_thrust.h"
 #include "effects/classes/poison.h"
+#include "effects/classes/projectile.h"
 #include "effects/classes/revival.h"
 #include "effects/classes/slash.h"
+#include "effects/classes/smoke.h"
 #include "effects/classes/status.h"
 #include "effects/classes/status_clouds.h"
 #include "effects/classes/thrust.h"
@@ -99,6 +106,13 @@ CEffect* Entry1(const EffectRequest& r)
 CEffect* Entry2(const EffectRequest& r)
 {
     SpawnSmokePuff(r.position, r.scale);
+    return nullptr;
+}
+
+// The ground smoke: pale smoke widening from the point.
+CEffect* Entry3(const EffectRequest& r)
+{
+    NewSmokeBurst(r.position, /*colour=*/0xa0f0f0f0u, /*radius=*/r.scale);
     return nullptr;
 }
 
@@ -317,6 +331,13 @@ CEffect* Entry57(const EffectRequest& r)
     return nullptr;
 }
 
+// The gust that bursts at once, with its two sounds.
+CEffect* Entry58(const EffectRequest& r)
+{
+    NewWindSonicBurst(r.position, r.scale);
+    return nullptr;
+}
+
 CEffect* Entry59(const EffectRequest& r)
 {
     new efEffect::CTornado(r.position, /*radius=*/10.8f, /*height=*/36.0f);
@@ -332,6 +353,52 @@ CEffect* Entry61(const EffectRequest& r)
 CEffect* Entry62(const EffectRequest& r)
 {
     SpawnRockThrust(r.position, /*size=*/15.0f, /*angle=*/r.angle);
+    return nullptr;
+}
+
+CEffect* Entry65(const EffectRequest& r)
+{
+    SpawnKnifeCut(r.position, /*colour=*/0xc86464c8u, /*size=*/7.0f, /*rotation=*/0.0f);
+    PlaySounds({u"sb022"});
+    return nullptr;
+}
+
+CEffect* Entry66(const EffectRequest& r)
+{
+    SpawnKnifeCuts(r.position, /*count=*/16, /*size=*/8.0f, /*streaks=*/false, /*colour=*/0xa06464c8u,
+                   /*interval=*/0.03);
+    return nullptr;
+}
+
+CEffect* Entry68(const EffectRequest& r)
+{
+    SpawnArrowProjectile(r.position, r.target, /*size=*/r.scale, /*flightTime=*/r.param1);
+    return nullptr;
+}
+
+template <void (*Shot)(const D3DXVECTOR3&, const D3DXVECTOR3&, float, bool, double)>
+CEffect* ArrowShotEntry(const EffectRequest& r)
+{
+    Shot(r.position, r.target, /*size=*/r.scale, /*blue=*/ParamAsInteger(r.param2) != 0, /*flightTime=*/r.param1);
+    return nullptr;
+}
+
+CEffect* Entry72(const EffectRequest& r)
+{
+    SpawnDrainPurple(r.position, r.target, /*scale=*/r.scale);
+    return nullptr;
+}
+
+template <void (*Drain)(const D3DXVECTOR3&, const D3DXVECTOR3&, float, double)>
+CEffect* DelayedDrainEntry(const EffectRequest& r)
+{
+    Drain(r.position, r.target, /*scale=*/r.scale, /*delay=*/0.0);
+    return nullptr;
+}
+
+CEffect* Entry83(const EffectRequest& r)
+{
+    SpawnRisingMotes(r.position, /*colour=*/0xc8643296u, /*radius=*/r.scale, /*renderType=*/5);
     return nullptr;
 }
 
@@ -361,9 +428,23 @@ CEffect* Entry89(const EffectRequest& r)
     return nullptr;
 }
 
+CEffect* Entry90(const EffectRequest& r)
+{
+    SpawnHitThrust(r.position, /*size=*/r.scale, /*delay=*/0.0,
+                   /*direction=*/D3DXVECTOR3(std::sin(r.angle), 0.0f, std::cos(r.angle)));
+    return nullptr;
+}
+
 CEffect* Entry91(const EffectRequest& r)
 {
     Healing(r, /*sizeFactor=*/0.9f, /*colour=*/0xc8c86496u, /*ticks=*/0, /*sparkleSize=*/0.0f);
+    return nullptr;
+}
+
+CEffect* Entry92(const EffectRequest& r)
+{
+    SpawnPoisonCloud(r.position, 3.0f * r.scale);
+    SpawnDrainBlueDelayed(r.position, r.target, /*scale=*/r.scale, /*delay=*/0.0);
     return nullptr;
 }
 
@@ -379,6 +460,7 @@ CEffect* Entry94(const EffectRequest& r)
 constexpr catalogue_row_t kRows[] = {
     {1, Entry1},
     {2, Entry2},
+    {3, Entry3},
     {5, Entry5},
     {6, Entry6},
     {7, Entry7},
@@ -428,15 +510,28 @@ constexpr catalogue_row_t kRows[] = {
     {55, SizedEntry<SpawnEarthBlast>},
     {56, SizedEntry<SpawnRockDiamondLarge>},
     {57, Entry57},
+    {58, Entry58},
     {59, Entry59},
     {61, Entry61},
     {62, Entry62},
+    {65, Entry65},
+    {66, Entry66},
+    {68, Entry68},
+    {69, ArrowShotEntry<SpawnArrowShot1>},
+    {70, ArrowShotEntry<SpawnArrowShot2>},
+    {71, ArrowShotEntry<SpawnArrowShot3>},
+    {72, Entry72},
+    {81, DelayedDrainEntry<SpawnDrainBlueDelayed>},
+    {82, DelayedDrainEntry<SpawnDrainPurpleDelayed>},
+    {83, Entry83},
     {84, Entry84},
     {85, UpperEntry<0xc8000000u, 5>},
     {86, UpperEntry<0xc8000000u, 2>},
     {88, Entry88},
     {89, Entry89},
+    {90, Entry90},
     {91, Entry91},
+    {92, Entry92},
     {93, SizedEntry<SpawnSpiderWeb>},
     {94, Entry94},
 };

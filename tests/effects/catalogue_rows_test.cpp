@@ -151,5 +151,20 @@ TEST_F(catalogue_rows_test, counts_read_from_request_floats_stay_bounded)
     EXPECT_EQ(CountInLog("could not be started"), 0u);
 }
 
+TEST_F(catalogue_rows_test, every_number_plays_and_its_effects_end_without_a_complaint)
+{
+    for (std::int32_t number = 1; number <= 731; ++number) {
+        EffectRequest request = RowRequest(number);
+        request.target = D3DXVECTOR3(0.0f, 0.0f, 50.0f);
+        request.param1 = 0.5f;
+        if (CEffect* kept = PlayEffect(request); kept != nullptr && !kept->Registered()) delete kept;
+    }
+    RunFrames(12.0);
+    std::size_t live = 0;
+    for (std::int32_t type = 0; type < 16; ++type) live += LiveCount(type);
+    EXPECT_EQ(live, 0u);
+    EXPECT_EQ(CountInLog("could not be started"), 0u);
+}
+
 }  // namespace
 }  // namespace rothmel::test
