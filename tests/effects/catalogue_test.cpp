@@ -53,9 +53,9 @@ TEST_F(catalogue_test, numbers_without_an_entry_play_the_fallback_and_report_not
 
 TEST_F(catalogue_test, a_number_whose_entry_is_not_written_yet_says_so_once)
 {
-    EXPECT_EQ(PlayEffect(CatalogueRequest(3)), nullptr);
-    EXPECT_EQ(PlayEffect(CatalogueRequest(3)), nullptr);
-    EXPECT_EQ(CountInLog("effect 3: no entry yet"), 1u);
+    EXPECT_EQ(PlayEffect(CatalogueRequest(400)), nullptr);
+    EXPECT_EQ(PlayEffect(CatalogueRequest(400)), nullptr);
+    EXPECT_EQ(CountInLog("effect 400: no entry yet"), 1u);
 }
 
 TEST_F(catalogue_test, an_entry_that_throws_gives_null_is_logged_and_leaves_the_actor_flag_as_found)
