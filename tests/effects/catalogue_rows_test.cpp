@@ -164,6 +164,8 @@ TEST_F(catalogue_rows_test, every_number_plays_and_its_effects_end_without_a_com
     for (std::int32_t type = 0; type < 16; ++type) live += LiveCount(type);
     EXPECT_EQ(live, 0u);
     EXPECT_EQ(CountInLog("could not be started"), 0u);
+    // The numbers without a row yet say so.
+    EXPECT_GT(CountInLog("no entry yet"), 100u);
 }
 
 }  // namespace

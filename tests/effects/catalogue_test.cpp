@@ -51,11 +51,14 @@ TEST_F(catalogue_test, numbers_without_an_entry_play_the_fallback_and_report_not
     EXPECT_EQ(CountInLog("no entry yet"), 0u);
 }
 
-TEST_F(catalogue_test, a_number_whose_entry_is_not_written_yet_says_so_once)
+TEST_F(catalogue_test, a_number_whose_entry_is_not_written_yet_says_so_at_most_once)
 {
+    // Said once per process: an earlier test may have played the number already.
     EXPECT_EQ(PlayEffect(CatalogueRequest(400)), nullptr);
+    const std::size_t first = CountInLog("effect 400: no entry yet");
     EXPECT_EQ(PlayEffect(CatalogueRequest(400)), nullptr);
-    EXPECT_EQ(CountInLog("effect 400: no entry yet"), 1u);
+    EXPECT_LE(first, 1u);
+    EXPECT_EQ(CountInLog("effect 400: no entry yet"), first);
 }
 
 TEST_F(catalogue_test, an_entry_that_throws_gives_null_is_logged_and_leaves_the_actor_flag_as_found)
