@@ -16,7 +16,9 @@
 #include "effects/classes/drain.h"
 #include "effects/classes/explode.h"
 #include "effects/classes/field_markers.h"
+#include "effects/classes/finishers.h"
 #include "effects/classes/fire_storm.h"
+#include "effects/classes/glaciation.h"
 #include "effects/classes/healing.h"
 #include "effects/classes/knife_skill.h"
 #include "effects/classes/molotov.h"
@@ -31,8 +33,11 @@
 #include "effects/classes/thrust.h"
 #include "effects/classes/upper.h"
 #include "effects/classes/wind.h"
+#include "effects/framework/easing.h"
 #include "effects/framework/lightning.h"
+#include "effects/framework/particle_kinds.h"
 #include "effects/framework/sound_effect.h"
+#include "effects/framework/vertex_manager.h"
 #include "effects/spawners/ball_rain.h"
 #include "effects/spawners/basic_spawners.h"
 #include "effects/spawners/effect_draws.h"
@@ -304,6 +309,12 @@ CEffect* Entry48(const EffectRequest& r)
     return nullptr;
 }
 
+CEffect* Entry49(const EffectRequest& r)
+{
+    new efEffect::CGlaciation(r.position, /*duration=*/0.6, /*delay=*/0.0, /*size=*/1.0f);
+    return nullptr;
+}
+
 CEffect* Entry50(const EffectRequest& r)
 {
     SpawnIceColumn(r.position, /*scale=*/1.0f, /*baseDelay=*/0.0);
@@ -367,6 +378,18 @@ CEffect* Entry66(const EffectRequest& r)
 {
     SpawnKnifeCuts(r.position, /*count=*/16, /*size=*/8.0f, /*streaks=*/false, /*colour=*/0xa06464c8u,
                    /*interval=*/0.03);
+    return nullptr;
+}
+
+// A fading blue glow lying on the ground, then the god power charging straight up.
+CEffect* Entry67(const EffectRequest& r)
+{
+    const float w = 0.6f * r.scale;
+    const PrimitiveDesc desc(r.position, D3DXVECTOR2(w, w), 0xff6464c8u);
+    if (CBillboard* glow = RegisterTexturedPrimitive(
+            u"ball_03", new CPrimitive(desc, /*renderType=*/5, kOrientSpin, D3DXVECTOR3(0.0f, 1.0f, 0.0f), /*lifetime=*/1.0)))
+        glow->SetChannel(kChannelAlpha, AnimEnvelope1, EaseLinear, {0.8f}, {0.9f});
+    new efEffect::CGodPower(r.position, /*direction=*/D3DXVECTOR3(0.0f, 1.0f, 0.0f), /*count=*/6, /*size=*/r.scale);
     return nullptr;
 }
 
@@ -502,6 +525,7 @@ constexpr catalogue_row_t kRows[] = {
     {46, Entry46},
     {47, Entry47},
     {48, Entry48},
+    {49, Entry49},
     {50, Entry50},
     {51, FixedStrikeEntry<SpawnThunderStrikeA, 3, 16>},
     {52, StrikeEntry<SpawnThunderStrikeA>},
@@ -516,6 +540,7 @@ constexpr catalogue_row_t kRows[] = {
     {62, Entry62},
     {65, Entry65},
     {66, Entry66},
+    {67, Entry67},
     {68, Entry68},
     {69, ArrowShotEntry<SpawnArrowShot1>},
     {70, ArrowShotEntry<SpawnArrowShot2>},
