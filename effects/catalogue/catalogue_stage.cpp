@@ -4,11 +4,14 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/debug_log.h"
+#include "effects/catalogue/catalogue_table.h"
 #include "effects/catalogue/play_effect.h"
 #include "framework/core.h"
+#include "framework/debug_overlay.h"
 #include "framework/node_families.h"
 #include "framework/test_stage.h"
 
@@ -60,19 +63,29 @@ void PlayStagePopups()
     }
 }
 
+enum class stage_mode_t { one_number, every_number, popups };
+
 class catalogue_stage_t final : public rothmel::advancer::node_t {
 public:
-    // A number to play, or none for the pop-ups.
-    explicit catalogue_stage_t(std::optional<std::int32_t> number) : number_(number) {}
+    catalogue_stage_t(stage_mode_t mode, std::int32_t number) : mode_(mode), number_(number) {}
+
+    std::int32_t number() const { return number_; }
 
     void advance(rothmel::core::frame_t& frame) override
     {
-        const double period = number_ ? kCatalogueRepeatSeconds : kPopupRepeatSeconds;
+        const double period = mode_ == stage_mode_t::popups         ? kPopupRepeatSeconds
+                              : mode_ == stage_mode_t::every_number ? kAllEffectsStepSeconds
+                                                                    : kCatalogueRepeatSeconds;
         const double before = elapsed_;
         elapsed_ += frame.delta;
         if (std::floor(elapsed_ / period) == std::floor(before / period) && before > 0.0) return;
-        if (number_) {
-            PlayNumber(*number_);
+        if (mode_ == stage_mode_t::every_number) {
+            if (before > 0.0) number_ = number_ % kCatalogueSize + 1;
+            PlayNumber(number_);
+            return;
+        }
+        if (mode_ == stage_mode_t::one_number) {
+            PlayNumber(number_);
             return;
         }
         PlayStagePopups();
@@ -97,23 +110,40 @@ private:
         DebugPrintf("TestStage: effect number %d", number);
     }
 
-    std::optional<std::int32_t> number_;
+    stage_mode_t mode_;
+    std::int32_t number_;
     std::unique_ptr<CEffect> held_;
     double elapsed_ = 0.0;
     bool popupsLogged_ = false;
 };
+
+std::shared_ptr<catalogue_stage_t> MakeStage(std::string_view value)
+{
+    if (value == kPopupStageValue) return std::make_shared<catalogue_stage_t>(stage_mode_t::popups, 0);
+    if (value == kAllEffectsStageValue) return std::make_shared<catalogue_stage_t>(stage_mode_t::every_number, 1);
+    return std::make_shared<catalogue_stage_t>(stage_mode_t::one_number, StageNumber(value).value_or(0));
+}
 
 }  // namespace
 
 void InstallCatalogueStage()
 {
     rothmel::test_stage::AddStageContent(
-        {[](std::string_view value) { return value == kPopupStageValue || StageNumber(value).has_value(); },
+        {[](std::string_view value) {
+             return value == kPopupStageValue || value == kAllEffectsStageValue || StageNumber(value).has_value();
+         },
          [](std::string_view value, rothmel::core::core_t& core) {
              // The core drops its holds before its 3D layer clears the effect table, so a held
              // effect leaves the table with the stage, never under it.
-             auto stage = std::make_shared<catalogue_stage_t>(StageNumber(value));
+             auto stage = MakeStage(value);
              core.advancers.add(stage);
              core.lifetime_holds.push_back(stage);
+             if (value != kAllEffectsStageValue || !core.debug) return;
+             std::weak_ptr<catalogue_stage_t> weak = stage;
+             core.lifetime_holds.push_back(core.debug->raw_push([weak](rothmel::basic_string_t<char16_t>& line) {
+                 const auto shown = weak.lock();
+                 const std::string text = shown ? "effect number " + std::to_string(shown->number()) : std::string();
+                 line = rothmel::basic_string_t<char16_t>(std::u16string(text.begin(), text.end()).c_str());
+             }));
          }});
 }

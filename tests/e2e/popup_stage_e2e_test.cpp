@@ -1,6 +1,7 @@
 // The battle pop-ups of the test stage (ROTHMEL_TEST_STAGE=effects:popups): numbers in every
 // colour row, a critical number, MISS and LEVEL UP rise over the ring again and again. The
-// digits of the green and red rows are found in the pictures, and no effect logs an error.
+// digits of the green and red rows are found in the pictures, and no effect logs an error. And
+// effects:all, which steps through the catalogue's numbers one a second.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,6 +58,22 @@ TEST(PopupStage, TheDigitsOfTheColourRowsShowAndNoEffectComplains)
         EXPECT_EQ(line.find("could not be started"), std::string::npos) << line;
         EXPECT_EQ(line.find("no entry yet"), std::string::npos) << line;
     }
+}
+
+TEST(CatalogueStage, EveryNumberStepsInTurnWithoutAnEffectError)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:all"}}, "all");
+    const std::string window = WaitForGameWindow(60s);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitForStage(home, "effects:all", 90s)) << home.log_bytes();
+    ASSERT_TRUE(WaitUntil(60s, [&] { return ShowcaseLogged(home.log_lines(), "effect number 8"); })) << home.log_bytes();
+    const auto lines = home.log_lines();
+    EXPECT_TRUE(CloseAndConfirmQuit(game, window).exited) << game.output();
+    for (int number = 1; number <= 8; ++number)
+        EXPECT_TRUE(ShowcaseLogged(lines, "effect number " + std::to_string(number))) << number;
+    ExpectNoEffectErrors(lines);
+    for (const auto& line : lines) EXPECT_EQ(line.find("could not be started"), std::string::npos) << line;
 }
 
 }  // namespace
