@@ -355,6 +355,19 @@ CEffect* Entry59(const EffectRequest& r)
     return nullptr;
 }
 
+// The fire field: its sizes are sixths of the scale; larger fields roar louder.
+CEffect* Entry60(const EffectRequest& r)
+{
+    const float k = r.scale / 6.0f;
+    new efEffect::CFire(r.position, /*dropSize=*/0.45f * k, /*bounce=*/9.0f * k, /*dropCount=*/13,
+                        /*fireColour=*/0xa06464c8u, /*dropColour=*/0xc83232c8u, /*lowLayer=*/true, /*dropInterval=*/0.035,
+                        /*dropLifetime=*/1.4, /*smokeSize=*/3.0f * k, /*flameSize=*/3.0f * k);
+    PlaySounds({u"ef064", u"ef228"});
+    if (r.scale >= 5.0f) PlaySounds({u"ef704"});
+    if (r.scale >= 7.0f) PlaySounds({u"ef703"});
+    return nullptr;
+}
+
 CEffect* Entry61(const EffectRequest& r)
 {
     SpawnSkillHitSmoke(r.position, /*size=*/15.0f);
@@ -536,6 +549,7 @@ constexpr catalogue_row_t kRows[] = {
     {57, Entry57},
     {58, Entry58},
     {59, Entry59},
+    {60, Entry60},
     {61, Entry61},
     {62, Entry62},
     {65, Entry65},

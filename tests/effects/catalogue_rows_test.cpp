@@ -82,7 +82,7 @@ TEST_F(catalogue_rows_test, rows_play_their_sounds_in_order)
     const struct {
         std::int32_t number;
         std::vector<std::string> sounds;
-    } cases[] = {{7, {"ef082", "ef109"}}, {26, {"ef098", "sb022", "sb023"}}};
+    } cases[] = {{7, {"ef082", "ef109"}}, {26, {"ef098", "sb022", "sb023"}}, {60, {"ef064", "ef228"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         played.clear();
