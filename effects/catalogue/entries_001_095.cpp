@@ -210,6 +210,20 @@ CEffect* HealingEntry(const EffectRequest& r)
     return nullptr;
 }
 
+// The midpoint of the request's two points raised by its second parameter: the arc's apex.
+D3DXVECTOR3 ArcApex(const EffectRequest& r)
+{
+    return (r.position + r.target) * 0.5f + D3DXVECTOR3(0.0f, r.param2, 0.0f);
+}
+
+// A plain arrow (the "arrow01" mesh) over the apex; the kind brings its mesh and axis offset.
+CEffect* Entry19(const EffectRequest& r)
+{
+    new efEffect::CProjectile(/*kind=*/0, r.position, /*control=*/ArcApex(r), r.target, /*size=*/1.5f * r.scale,
+                              /*flightTime=*/r.param1);
+    return nullptr;
+}
+
 CEffect* Entry21(const EffectRequest& r)
 {
     Healing(r, /*sizeFactor=*/1.0f, /*colour=*/0xc86464c8u, /*ticks=*/4, /*sparkleSize=*/0.0f);
@@ -432,6 +446,14 @@ CEffect* DelayedDrainEntry(const EffectRequest& r)
     return nullptr;
 }
 
+// An arrow that bursts where it lands.
+CEffect* Entry73(const EffectRequest& r)
+{
+    new efEffect::CProjectile(/*kind=*/2, r.position, /*control=*/ArcApex(r), r.target, /*size=*/1.5f * r.scale,
+                              /*flightTime=*/r.param1);
+    return nullptr;
+}
+
 CEffect* Entry83(const EffectRequest& r)
 {
     SpawnRisingMotes(r.position, /*colour=*/0xc8643296u, /*radius=*/r.scale, /*renderType=*/5);
@@ -509,6 +531,7 @@ constexpr catalogue_row_t kRows[] = {
     {15, AngledEntry<SpawnFireImpact>},
     {16, AngledEntry<SpawnFireStrike>},
     {17, SizedEntry<SpawnRedBurst>},
+    {19, Entry19},
     {20, HealingEntry<SpawnBlueHealing>},
     {21, Entry21},
     {22, Entry22},
@@ -560,6 +583,7 @@ constexpr catalogue_row_t kRows[] = {
     {70, ArrowShotEntry<SpawnArrowShot2>},
     {71, ArrowShotEntry<SpawnArrowShot3>},
     {72, Entry72},
+    {73, Entry73},
     {81, DelayedDrainEntry<SpawnDrainBlueDelayed>},
     {82, DelayedDrainEntry<SpawnDrainPurpleDelayed>},
     {83, Entry83},

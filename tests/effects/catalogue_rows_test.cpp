@@ -4,12 +4,14 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effect_log_support.h"
 #include "effects/catalogue/play_effect.h"
 #include "effects/classes/combo.h"
 #include "effects/classes/healing.h"
+#include "effects/classes/projectile.h"
 #include "element_effect_support.h"
 
 namespace rothmel::test {
@@ -149,6 +151,24 @@ TEST_F(catalogue_rows_test, counts_read_from_request_floats_stay_bounded)
     for (std::int32_t type = 0; type < 16; ++type) live += LiveCount(type);
     EXPECT_LT(live, 20000u);
     EXPECT_EQ(CountInLog("could not be started"), 0u);
+}
+
+TEST_F(catalogue_rows_test, the_arrow_rows_fly_over_the_midpoint_raised_by_the_second_parameter)
+{
+    for (const auto& [number, kind] : {std::pair{19, 0}, std::pair{73, 2}}) {
+        SCOPED_TRACE(number);
+        EffectRequest request = RowRequest(number);
+        request.target = D3DXVECTOR3(10.0f, 0.0f, 50.0f);
+        request.param1 = 0.5f;
+        request.param2 = 4.0f;
+        EXPECT_EQ(PlayEffect(request), nullptr);
+        std::vector<efEffect::CProjectile*> arrows = TasksOf<efEffect::CProjectile>();
+        std::erase_if(arrows, [kind](const efEffect::CProjectile* arrow) { return arrow->Kind != kind; });
+        ASSERT_EQ(arrows.size(), 1u);
+        EXPECT_EQ(arrows[0]->Control, D3DXVECTOR3(5.0f, 4.0f, 40.0f));
+        EXPECT_FLOAT_EQ(arrows[0]->Size, 3.0f);
+        EXPECT_DOUBLE_EQ(arrows[0]->FlightTime, 0.5);
+    }
 }
 
 TEST_F(catalogue_rows_test, every_number_plays_and_its_effects_end_without_a_complaint)
