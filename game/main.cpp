@@ -3,6 +3,7 @@
 #include "app/device_services.h"
 #include "battle/btConfig.h"
 #include "dungeon/floor_stage.h"
+#include "effects/catalogue/catalogue_stage.h"
 #include "effects/effect_services.h"
 #include "effects/effect_stage.h"
 #include "effects/element_stage.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     InstallSkillStage();
     InstallWeaponStage();
     InstallSpecialStage();
+    InstallCatalogueStage();
     InstallMarkerStage();
     rothmel::puppet::InstallPuppetStage();
     rothmel::Interface::InstallActorsStage();

@@ -1,6 +1,7 @@
 #include "game/puppet_links.h"
 
 #include "effects/classes/field_markers.h"
+#include "game/catalogue_body.h"
 #include "presentation/puppet/puppet.h"
 
 void InstallPuppetLinks()
@@ -12,4 +13,5 @@ void InstallPuppetLinks()
     links.smoke_cloud = [](const float position[3], float size) {
         SpawnSmokeCloud(D3DXVECTOR3(position[0], position[1], position[2]), size);
     };
+    links.play_effect = PlayPuppetEffect;
 }

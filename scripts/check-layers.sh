@@ -7,7 +7,7 @@ cd "${1:-$(dirname "$0")/..}"
 
 # Lowest first; an area's rooms come before the area's own files.
 layers="platform base zentlib/data zentlib/store sound input app graphics framework rig2d ui
-        script/host script/sprite script/bindings script/scene script dungeon effects presentation/puppet
+        script/host script/sprite script/bindings script/scene script dungeon effects effects/catalogue presentation/puppet
         presentation/field presentation/interface presentation/hud presentation
         battle camp system/saves system/disguise system/menus system/title system launcher game"
 

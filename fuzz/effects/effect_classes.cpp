@@ -3,7 +3,6 @@
 // frames run on the recording device. Nothing may crash or hang, and the live particles stay
 // under a bound. Every effect class and spawner has its row in the table.
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -106,30 +105,16 @@
 #include "platform/gfx/gfx_log.h"
 #include "platform/gfx/recording_backend.h"
 #include "recording_device.h"
+#include "effect_frames.h"
+#include "value_reader.h"
 
 namespace {
 
 constexpr std::size_t kMaxLiveParticles = 400000;
 
-class reader_t {
+class reader_t : public fuzz_value_reader_t {
 public:
-    reader_t(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool more() const { return at_ < size_; }
-    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-    std::uint32_t word()
-    {
-        std::uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(byte()) << (8 * i);
-        return bits;
-    }
-    float number()
-    {
-        const std::uint32_t bits = word();
-        float value = 0.0f;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
-    D3DXVECTOR3 point() { return {number(), number(), number()}; }
+    using fuzz_value_reader_t::fuzz_value_reader_t;
     EffectRequest request()
     {
         EffectRequest r;
@@ -143,11 +128,6 @@ public:
         r.param3 = number();
         return r;
     }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
 };
 
 // Effects handed back unregistered, owned here as a field object would own them.
@@ -1341,14 +1321,6 @@ std::size_t PickRow(reader_t& in)
     return row % Makers().size();
 }
 
-std::size_t LiveParticles()
-{
-    std::size_t live = 0;
-    for (std::int32_t type = 0; type < kRenderTypeCount; ++type)
-        if (const CVertexMgr* manager = VertexMgrFor(type)) live += manager->LiveCount();
-    return live;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -1359,14 +1331,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SetEffectSoundSink([](const std::u16string&, std::int32_t) { return S_OK; });
     reader_t in(data, size);
     for (int calls = 0; in.more() && calls < 8; ++calls) Makers()[PickRow(in)](in);
-    UpdateEffects(0.0);
-    for (int frame = 0; frame < 240; ++frame) {
-        log->Clear();
-        UpdateEffects(1.0 / 60.0);
-        DropFinished();
-        for (std::int32_t layer = 0; layer < kEffectLayerCount; ++layer) DrawEffectLayer(layer, 0xFFFFFFFFu);
-        if (LiveParticles() > kMaxLiveParticles) std::abort();
-    }
+    RunEffectFrames(log, 240, kMaxLiveParticles, DropFinished);
     for (CEffect* task : owned) task->UnregisterTask();
     for (CEffect* task : owned) delete task;
     owned.clear();

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "tools/picturegen/font_text.h"
+
 namespace picturegen {
 namespace {
 
-using Object = picojson::object;
-using Array = picojson::array;
+std::uint32_t ColourChannel(std::uint32_t colour, int shift) { return (colour >> shift) & 0xFF; }
 
-constexpr std::uint32_t kMaxSide = 4096;
+}  // namespace
 
 std::uint32_t Colour(const picojson::value& value)
 {
@@ -21,6 +22,29 @@ std::uint32_t Colour(const picojson::value& value)
         throw RecipeError("colour \"" + text + "\" is not #AARRGGBB");
     return static_cast<std::uint32_t>(std::stoul(text.substr(1), nullptr, 16));
 }
+
+void Blend(std::uint32_t& pixel, std::uint32_t colour, double coverage)
+{
+    const double alpha = ColourChannel(colour, 24) / 255.0 * coverage;
+    const double below = ColourChannel(pixel, 24) / 255.0;
+    const double outAlpha = alpha + below * (1.0 - alpha);
+    std::uint32_t out = static_cast<std::uint32_t>(std::lround(outAlpha * 255.0)) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const double value =
+            outAlpha <= 0.0 ? 0.0
+                            : (ColourChannel(colour, shift) * alpha + ColourChannel(pixel, shift) * below * (1.0 - alpha)) / outAlpha;
+        out |= static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0, 255.0))) << shift;
+    }
+    pixel = out;
+}
+
+namespace {
+
+using Object = picojson::object;
+using Array = picojson::array;
+
+constexpr std::uint32_t kMaxSide = 4096;
+
 
 double Number(const picojson::value& value)
 {
@@ -42,33 +66,16 @@ std::vector<double> Numbers(const picojson::value& value, std::size_t count)
     return numbers;
 }
 
-std::uint32_t Channel(std::uint32_t colour, int shift) { return (colour >> shift) & 0xFF; }
-
 std::uint32_t Mix(std::uint32_t from, std::uint32_t to, double t)
 {
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        const double value = Channel(from, shift) + (static_cast<double>(Channel(to, shift)) - Channel(from, shift)) * t;
+        const double value = ColourChannel(from, shift) + (static_cast<double>(ColourChannel(to, shift)) - ColourChannel(from, shift)) * t;
         out |= static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0, 255.0))) << shift;
     }
     return out;
 }
 
-// Source over destination, with the source's alpha scaled by coverage.
-void Blend(std::uint32_t& pixel, std::uint32_t colour, double coverage)
-{
-    const double alpha = Channel(colour, 24) / 255.0 * coverage;
-    const double below = Channel(pixel, 24) / 255.0;
-    const double outAlpha = alpha + below * (1.0 - alpha);
-    std::uint32_t out = static_cast<std::uint32_t>(std::lround(outAlpha * 255.0)) << 24;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const double value =
-            outAlpha <= 0.0 ? 0.0
-                            : (Channel(colour, shift) * alpha + Channel(pixel, shift) * below * (1.0 - alpha)) / outAlpha;
-        out |= static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0, 255.0))) << shift;
-    }
-    pixel = out;
-}
 
 // Repeatable pseudo-random numbers in [0, 1) from a seed.
 class Random {
@@ -406,6 +413,8 @@ void PaintLayer(Picture& picture, const Object& layer)
     const auto has = [&](const char* key) { return layer.count(key) != 0; };
     if (has("caption"))
         return PaintCaption(picture, layer);
+    if (IsFontText(layer))
+        return PaintFontText(picture, layer);
     if (IsShape(layer))
         return PaintShape(picture, layer);
     if (has("sheet"))
@@ -446,7 +455,7 @@ void PaintLayer(Picture& picture, const Object& layer)
                     Blend(pixel, Colour(layer.at("colour")), soft ? 1.0 - d : 1.0);
             } else {
                 throw RecipeError("a layer is fill, gradient, rect, ellipse, stone, normal_map, cube, glow, ring, cross, "
-                                 "streak, bolt, smoke, sheet or caption");
+                                 "streak, bolt, smoke, sheet, caption or font_text");
             }
         }
     }

@@ -11,13 +11,15 @@
 //     {"cross": [cx, cy, length, half width], "rays": 4, ...}, {"streak": [cx, cy, half length, half width], ...},
 //     {"bolt": [seed, half width], ...}, {"smoke": [seed, blobs], ...},
 //     {"sheet": [columns, rows], "numbered": true, "cell": [layers painted into every cell]},
-//     {"caption": [x, y, pixel size], "text": "NEW GAME", "colour": "#AARRGGBB"}]}
+//     {"caption": [x, y, pixel size], "text": "NEW GAME", "colour": "#AARRGGBB"},
+//     {"font_text": [cx, cy, pixel height], "text": "MISS", "colour": ..., "weight": 700, ...}]}
 // "soft" fades the ellipse's alpha from its centre to its edge. "stone" darkens the seams of a
 // tiling pattern of stones; "normal_map" replaces the pixels by the normals of round bumps;
 // "cube" paints six cube-map faces side by side (width = 6 x height). The effect shapes (glow,
 // ring, cross, streak, bolt, smoke) blend their colour by a coverage that fades to their edges;
 // "sheet" paints its cell layers into every cell of a sprite sheet; "caption" writes capitals,
-// digits and the signs ? < > / % + in a 5 x 7 pixel font, each pixel a square of the given size. Other layers blend over what
+// digits and the signs ? < > / % + in a 5 x 7 pixel font, each pixel a square of the given size;
+// "font_text" draws an installed font (font_text.h). Other layers blend over what
 // is there.
 #pragma once
 #include <cstdint>
@@ -38,6 +40,11 @@ struct Picture {
     std::uint32_t height = 0;
     std::vector<std::uint32_t> argb;  // row by row
 };
+
+// A colour "#AARRGGBB"; throws RecipeError for anything else.
+std::uint32_t Colour(const picojson::value& value);
+// Source over destination, with the source's alpha scaled by coverage.
+void Blend(std::uint32_t& pixel, std::uint32_t colour, double coverage);
 
 // Throws RecipeError when the recipe is malformed.
 Picture PaintRecipe(const picojson::value& recipe);

@@ -1,0 +1,53 @@
+#include "effects/catalogue/catalogue_table.h"
+
+#include <array>
+#include <bitset>
+
+#include "base/debug_log.h"
+#include "effects/classes/field_markers.h"
+
+namespace {
+
+// Numbers that have no entry of their own by design.
+constexpr std::array<std::int32_t, 3> kUnassigned = {106, 108, 109};
+
+// A number whose range is not written yet: said once per number, then the fallback.
+CEffect* UnwrittenEntry(const EffectRequest& request)
+{
+    static std::bitset<kCatalogueSize + 1> logged;
+    if (!logged.test(static_cast<std::size_t>(request.number))) {
+        logged.set(static_cast<std::size_t>(request.number));
+        DebugPrintf("effect %d: no entry yet; plays the fallback smoke", request.number);
+    }
+    return FallbackEntry(request);
+}
+
+using catalogue_t = std::array<CatalogueEntry, kCatalogueSize + 1>;
+
+catalogue_t BuildCatalogue()
+{
+    catalogue_t table;
+    table.fill(UnwrittenEntry);
+    table[0] = FallbackEntry;
+    for (const std::int32_t number : kUnassigned) table[static_cast<std::size_t>(number)] = FallbackEntry;
+    for (const std::span<const catalogue_row_t> rows : {Rows1To95(), PopupRows()})
+        for (const catalogue_row_t& row : rows) table[static_cast<std::size_t>(row.number)] = row.entry;
+    return table;
+}
+
+}  // namespace
+
+CatalogueEntry CatalogueEntryFor(std::int32_t number)
+{
+    static const catalogue_t table = BuildCatalogue();
+    if (number < 1 || number > kCatalogueSize) return FallbackEntry;
+    return table[static_cast<std::size_t>(number)];
+}
+
+CEffect* FallbackEntry(const EffectRequest& request)
+{
+    // The smoke is built unregistered and not reported, so nothing could ever own it.
+    CEffect* smoke = NewSmokeTest(request.position, request.scale);
+    if (smoke != nullptr && !smoke->Registered()) delete smoke;
+    return nullptr;
+}
