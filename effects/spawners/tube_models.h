@@ -24,3 +24,9 @@ void FadeModel(CEffectModel& model, float fadeIn, float fadeOut);
 // Colours the mesh from one RGB to another along its rings, each byte a channel of 0..1 and
 // alpha 0.
 void RampModel(CEffectModel& model, std::uint32_t rgb0, std::uint32_t rgb1);
+// A flat ring of the "effect01" tube on the layer of the render type that widens from the start
+// size to the end size, the colour's texture repeated eight times around and the v extent
+// across; it fades from 70 % of its life and starts after the delay. Null when it cannot be
+// registered or its mesh cannot be built.
+CEffectModel* SpawnTubeRing(const D3DXVECTOR3& point, std::uint32_t colour, float startSize, float endSize,
+                            float vExtent, std::int32_t renderType, double lifetime, double delay);

@@ -10,11 +10,13 @@
 #include "effects/classes/area_healing.h"
 #include "effects/classes/arrow.h"
 #include "effects/classes/black_hole.h"
+#include "effects/classes/byako.h"
 #include "effects/classes/blizzard.h"
 #include "effects/classes/combo.h"
 #include "effects/classes/critical_hit.h"
 #include "effects/classes/crush.h"
 #include "effects/classes/cure.h"
+#include "effects/classes/curse_rain.h"
 #include "effects/classes/cutin.h"
 #include "effects/classes/downer.h"
 #include "effects/classes/drain.h"
@@ -83,9 +85,11 @@
 #include "effects/spawners/ice_spawners.h"
 #include "effects/spawners/impact_bursts.h"
 #include "effects/spawners/impact_spawners.h"
+#include "effects/spawners/paper_whirl.h"
 #include "effects/spawners/slash_impacts.h"
 #include "effects/spawners/status_rings.h"
 #include "effects/spawners/thunder_strikes.h"
+#include "effects/spawners/tube_models.h"
 #include "graphics/device/d3d_application.h"
 #include "platform/gfx/gfx_log.h"
 #include "platform/gfx/recording_backend.h"
@@ -1123,6 +1127,46 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) {
             const D3DXVECTOR3 at = in.point();
             SpawnPoisonStrike(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point();
+            const D3DXVECTOR3 to = in.point();
+            const auto kind = static_cast<std::int32_t>(in.word());
+            new efEffect::CByako(from, to, kind, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            new efEffect::CCurseRain(at, scale, in.byte() % 2 == 0);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number(), tilt = in.number(), length = in.number();
+            const double fall = in.number();
+            SpawnCurseDrop(at, size, tilt, length, fall, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float piece = in.number(), spread = in.number(), height = in.number();
+            const double factor = in.number();
+            SpawnKyperScatter(at, piece, spread, height, factor, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number(), spread = in.number();
+            SpawnGreenRisers(at, size, spread, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnPaperWhirl(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            const float from = in.number(), to = in.number(), extent = in.number();
+            const std::int32_t layer = in.byte() % 18;
+            const double lifetime = in.number();
+            SpawnTubeRing(at, colour, from, to, extent, layer, lifetime, in.number());
         },
     };
     return makers;

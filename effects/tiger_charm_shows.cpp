@@ -1,0 +1,39 @@
+#include "effects/tiger_charm_shows.h"
+
+#include "effects/classes/byako.h"
+#include "effects/classes/curse_rain.h"
+#include "effects/spawners/paper_whirl.h"
+
+namespace {
+
+const D3DXVECTOR3 kTigerGround(0.0f, 0.0f, 0.0f);
+constexpr float kTigerSize = 10.0f;
+
+D3DXVECTOR3 TigerAside(float side, float height = 0.0f)
+{
+    return kTigerGround + D3DXVECTOR3(side * kTigerSize, height, 0.0f);
+}
+
+std::vector<effect_show_t> TigerCharmShows()
+{
+    return {
+        {"CByako", [](owned_effects_t&) {
+             for (const float height : {0.8f, 1.2f})
+                 new efEffect::CByako(TigerAside(-2.0f, height * kTigerSize), TigerAside(2.0f, kTigerSize), 3, 1.0);
+             new efEffect::CByako(TigerAside(-2.0f, 0.5f * kTigerSize), TigerAside(2.0f, 0.5f * kTigerSize), 1, 1.5);
+         }},
+        {"CCurseRain", [](owned_effects_t&) { new efEffect::CCurseRain(kTigerGround, 0.1f); }},
+        {"SpawnPaperWhirl", [](owned_effects_t&) {
+             SpawnPaperWhirl(TigerAside(-1.0f), 2.0f);
+             SpawnGreenRisers(TigerAside(1.0f), 1.0f, 2.0f, 0.0);
+         }},
+    };
+}
+
+}  // namespace
+
+std::vector<effect_show_t> WithTigerCharmShows(std::vector<effect_show_t> shows)
+{
+    for (effect_show_t& show : TigerCharmShows()) shows.push_back(std::move(show));
+    return shows;
+}
