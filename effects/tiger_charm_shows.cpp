@@ -2,6 +2,7 @@
 
 #include "effects/classes/byako.h"
 #include "effects/classes/curse_rain.h"
+#include "effects/classes/fire_spear.h"
 #include "effects/spawners/paper_whirl.h"
 
 namespace {
@@ -27,6 +28,15 @@ std::vector<effect_show_t> TigerCharmShows()
              SpawnPaperWhirl(TigerAside(-1.0f), 2.0f);
              SpawnGreenRisers(TigerAside(1.0f), 1.0f, 2.0f, 0.0);
          }},
+        {"CFireSpear", [](owned_effects_t&) {
+             new efEffect::CFireSpear(u"spear_f", TigerAside(-1.5f), TigerAside(-1.5f, kTigerSize), TigerAside(1.0f), 5.0f,
+                                      6.0f, 2, 0.5, 1.0, 0.25, 0.2);
+             ThrowSpear(u"spear_p", TigerAside(-2.0f), TigerAside(2.0f));
+         }},
+        {"LaunchSpearVolley", [](owned_effects_t&) { LaunchSpearVolley(TigerAside(-1.5f), TigerAside(1.5f), 6.0f); }},
+        {"SpawnSpearRain", [](owned_effects_t&) { SpawnSpearRain(kTigerGround, 6.0f); }},
+        {"SpawnSpearBarrage", [](owned_effects_t&) { SpawnSpearBarrage(TigerAside(-2.0f), TigerAside(1.0f), 6.0f); }},
+        {"SpawnTubeCrossSlash", [](owned_effects_t&) { SpawnTubeCrossSlash(kTigerGround, 0.5f * kTigerSize, 1.0f); }},
     };
 }
 

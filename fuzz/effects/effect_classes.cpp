@@ -26,6 +26,7 @@
 #include "effects/classes/falling_strike.h"
 #include "effects/classes/field_markers.h"
 #include "effects/classes/finishers.h"
+#include "effects/classes/fire_spear.h"
 #include "effects/classes/fire_breath.h"
 #include "effects/classes/fire_shot.h"
 #include "effects/classes/fire_storm.h"
@@ -1167,6 +1168,35 @@ const std::vector<maker_t>& Makers()
             const std::int32_t layer = in.byte() % 18;
             const double lifetime = in.number();
             SpawnTubeRing(at, colour, from, to, extent, layer, lifetime, in.number());
+        },
+        [](reader_t& in) {
+            const char16_t* texture = in.byte() % 2 == 0 ? u"spear_f" : u"sword_n";
+            const D3DXVECTOR3 from = in.point(), hold = in.point(), to = in.point();
+            const float size = in.number(), impact = in.number();
+            const std::int32_t rings = in.byte() % 8;
+            const double rise = in.number(), wait = in.number(), strike = in.number();
+            new efEffect::CFireSpear(texture, from, hold, to, size, impact, rings, rise, wait, strike, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            LaunchSpearVolley(from, to, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point();
+            ThrowSpear(u"spear_p", from, in.point());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnSpearRain(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            SpawnSpearBarrage(from, to, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float height = in.number();
+            SpawnTubeCrossSlash(at, height, in.number());
         },
     };
     return makers;

@@ -6,6 +6,7 @@
 #include "effects/classes/smoke.h"
 #include "effects/classes/thrust.h"
 #include "effects/framework/lightning.h"
+#include "effects/framework/particle_kinds.h"
 #include "effects/spawners/hit_spawners.h"
 #include "effects/spawners/impact_bursts.h"
 #include "element_effect_support.h"
