@@ -3,6 +3,7 @@
 #include "effects/classes/byako.h"
 #include "effects/classes/curse_rain.h"
 #include "effects/classes/fire_spear.h"
+#include "effects/classes/hakuto.h"
 #include "effects/spawners/paper_whirl.h"
 
 namespace {
@@ -37,6 +38,19 @@ std::vector<effect_show_t> TigerCharmShows()
         {"SpawnSpearRain", [](owned_effects_t&) { SpawnSpearRain(kTigerGround, 6.0f); }},
         {"SpawnSpearBarrage", [](owned_effects_t&) { SpawnSpearBarrage(TigerAside(-2.0f), TigerAside(1.0f), 6.0f); }},
         {"SpawnTubeCrossSlash", [](owned_effects_t&) { SpawnTubeCrossSlash(kTigerGround, 0.5f * kTigerSize, 1.0f); }},
+        {"CHakutoAttack", [](owned_effects_t&) {
+             for (int i = 0; i < 3; ++i) {
+                 const float height = (0.5f + 0.25f * static_cast<float>(i)) * kTigerSize;
+                 new efEffect::CHakutoAttack(TigerAside(-2.0f, height), TigerAside(2.0f, height), 3.0f, 0.0f, 1.0 + 0.3 * i);
+             }
+         }},
+        {"CHakutoGourai", [](owned_effects_t&) {
+             new efEffect::CHakutoGourai(TigerAside(-2.0f, kTigerSize), TigerAside(0.0f, kTigerSize), 2.0f, 0.0f, 0.8, 1.5);
+         }},
+        {"CHakutoHold", [](owned_effects_t&) {
+             new efEffect::CHakutoHold(TigerAside(-2.0f, kTigerSize), TigerAside(0.0f, 0.3f * kTigerSize), 2.0f, 0.0f, 0.8, 1.5);
+         }},
+        {"SpawnHakutoSexy", [](owned_effects_t&) { SpawnHakutoSexy(TigerAside(0.0f, 0.5f * kTigerSize), 8.0f); }},
     };
 }
 

@@ -6,6 +6,7 @@
 
 #include "effects/classes/explode.h"
 #include "effects/classes/molotov.h"
+#include "effects/classes/owned_particle.h"
 #include "effects/classes/slash.h"
 #include "effects/classes/smoke.h"
 #include "effects/framework/effect_mesh.h"
@@ -16,8 +17,6 @@
 #include "effects/spawners/effect_draws.h"
 #include "effects/spawners/emission.h"
 #include "effects/spawners/impact_spawners.h"
-#include "framework/scene_links.h"
-#include "graphics/device/state_guards.h"
 
 namespace {
 
@@ -100,7 +99,7 @@ void CFireSpear::Trail(double step, double f) const
     if (Elapsed < trailStart_) return;
     const double interval = f >= holdEnd_ ? 0.025 : 0.15;
     const double now = Elapsed - step;
-    const std::uint64_t ticks = CrossedTicks(now, step, interval);
+    const std::uint64_t ticks = CrossedTicksFloored(now, step, interval);
     for (std::uint64_t k = 0; k < ticks; ++k) {
         const double tau = now + static_cast<double>(k) * interval;
         const D3DXVECTOR3 q = PathAt(total_ > 0.0 ? std::min(1.0, tau / total_) : 1.0);
@@ -145,27 +144,6 @@ bool CFireSpear::Update(double dt)
 bool CFireSpear::Draw() { return DrawOwnedParticle(sprite_.get()); }
 
 }  // namespace efEffect
-
-double AdvanceOwnedParticle(const CEffect& owner, CBillboard* particle, double dt)
-{
-    const double step = (owner.UpdateMask & static_cast<std::uint32_t>(rothmel::effectUpdateMask)) != 0 ? dt : 0.0;
-    if (particle != nullptr) {
-        particle->Elapsed += step;
-        particle->Update(step);
-    }
-    return step;
-}
-
-bool DrawOwnedParticle(CBillboard* particle)
-{
-    using namespace rothmel::device_state;
-    render_state_guard_t lighting(D3DRS_LIGHTING, 0, set_when::read);
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    SetWorldTransform(identity);
-    if (particle != nullptr) particle->Draw();
-    return true;
-}
 
 void SpawnSpearRing(const efEffect::CFireSpear& spear, std::uint32_t colour, double delay)
 {

@@ -9,7 +9,6 @@
 
 #include "effects/framework/effect_task.h"
 
-class CBillboard;
 class CPRSprite;
 
 namespace efEffect {
@@ -60,13 +59,6 @@ private:
 };
 
 }  // namespace efEffect
-
-// What effects that own their particle share: the time step of the owner's update (0 while its
-// update group is not in the frame's mask), by which the particle is advanced and updated.
-double AdvanceOwnedParticle(const CEffect& owner, CBillboard* particle, double dt);
-// Draws an owned particle (when there is one) unlit with an identity world transform, putting the
-// lighting state back afterwards.
-bool DrawOwnedParticle(CBillboard* particle);
 
 // Wind rings stepping along the spear's line at its hold point and a flash facing along it.
 void SpawnSpearRing(const efEffect::CFireSpear& spear, std::uint32_t colour, double delay);

@@ -31,6 +31,7 @@
 #include "effects/classes/fire_shot.h"
 #include "effects/classes/fire_storm.h"
 #include "effects/classes/glaciation.h"
+#include "effects/classes/hakuto.h"
 #include "effects/classes/ground_flame.h"
 #include "effects/classes/heal.h"
 #include "effects/classes/healing.h"
@@ -1197,6 +1198,27 @@ const std::vector<maker_t>& Makers()
             const D3DXVECTOR3 at = in.point();
             const float height = in.number();
             SpawnTubeCrossSlash(at, height, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            const float size = in.number(), angle = in.number();
+            new efEffect::CHakutoAttack(from, to, size, angle, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            const float size = in.number(), angle = in.number();
+            const double flight = in.number();
+            new efEffect::CHakutoGourai(from, to, size, angle, flight, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            const float size = in.number(), angle = in.number();
+            const double flight = in.number();
+            new efEffect::CHakutoHold(from, to, size, angle, flight, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnHakutoSexy(at, in.number());
         },
     };
     return makers;

@@ -18,7 +18,8 @@ TEST(SpecialStage, TheShowcasePlaysEverySpecialEffectWithoutAnError)
 {
     const std::vector<std::string> shows = {"CRevival", "CFortune", "CLimeBomb", "CSheenaBomb", "SpawnThunderStrike", "SpawnIceBurst",
                                             "CByako", "CCurseRain", "SpawnPaperWhirl", "CFireSpear", "LaunchSpearVolley",
-                                            "SpawnSpearRain", "SpawnSpearBarrage", "SpawnTubeCrossSlash"};
+                                            "SpawnSpearRain", "SpawnSpearBarrage", "SpawnTubeCrossSlash", "CHakutoAttack",
+                                            "CHakutoGourai", "CHakutoHold", "SpawnHakutoSexy"};
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:specials"}}, "specials");
     const std::string window = WaitForGameWindow(60s);
