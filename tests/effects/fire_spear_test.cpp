@@ -82,6 +82,24 @@ TEST_F(fire_spear_test, leaving_the_hold_point_launches_rings_and_reaching_the_t
     }
 }
 
+TEST_F(fire_spear_test, flames_trail_eight_a_tick_every_0_15_s_before_the_strike_and_every_0_025_s_during_it)
+{
+    // Rise 0.5, hold 1.0, strike 0.5: the strike starts at 1.5; the trail from 0.
+    auto* spear = new efEffect::CFireSpear(u"spear_f", kSpearStart, kSpearHold, kSpearTarget, 5.0f, 0.0f, 0, 0.5, 1.0, 0.5, 0.0);
+    UpdateEffects(0.0);
+    struct spear_trail_case_t {
+        double from, frame;
+        std::size_t flames;
+    };
+    for (const spear_trail_case_t c : {spear_trail_case_t{0.6, 0.3, 8u * 2u}, {1.6, 0.05, 8u * 2u}}) {
+        SCOPED_TRACE(c.from);
+        spear->Elapsed = c.from;
+        const std::size_t before = LiveCount(5);
+        UpdateEffects(c.frame);
+        EXPECT_EQ(LiveCount(5) - before, c.flames);
+    }
+}
+
 TEST_F(fire_spear_test, a_ring_is_a_flash_and_five_wind_rings_stepping_along_the_spear_one_hundredth_apart)
 {
     efEffect::CFireSpear spear(u"spear_n", kSpearStart, kSpearHold, kSpearTarget, 4.0f, 0.0f, 0, 1.0, 1.0, 1.0, -1.0);
