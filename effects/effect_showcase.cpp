@@ -1,6 +1,7 @@
 #include "effects/effect_showcase.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -32,6 +33,19 @@ void owned_effects_t::advance(double dt)
     std::erase(tasks_, nullptr);
 }
 
+double TestShowSeconds(double own)
+{
+    const char* text = std::getenv("ROTHMEL_TEST_SHOW_SECONDS");
+    if (text == nullptr || *text == '\0') return own;
+    char* end = nullptr;
+    const double seconds = std::strtod(text, &end);
+    if (*end != '\0' || !(seconds > 0.0 && seconds <= kLongestTestShowSeconds)) {
+        DebugPrintf("TestStage: ROTHMEL_TEST_SHOW_SECONDS \"%s\" is not a number of seconds above 0 up to 60", text);
+        return own;
+    }
+    return seconds;
+}
+
 namespace {
 
 struct showcase_config_t {
@@ -45,17 +59,17 @@ class effect_showcase_t final : public rothmel::advancer::node_t {
 public:
     // Every show in turn, or one show again and again.
     effect_showcase_t(std::shared_ptr<const showcase_config_t> config, const effect_show_t* only)
-        : config_(std::move(config)), only_(only)
+        : config_(std::move(config)), only_(only),
+          period_(TestShowSeconds(only != nullptr ? config_->repeatSeconds : config_->showSeconds))
     {
     }
 
     void advance(rothmel::core::frame_t& frame) override
     {
         owned_.advance(frame.delta);
-        const double period = only_ != nullptr ? config_->repeatSeconds : config_->showSeconds;
         const double before = elapsed_;
         elapsed_ += frame.delta;
-        if (std::floor(elapsed_ / period) == std::floor(before / period) && before > 0.0) return;
+        if (std::floor(elapsed_ / period_) == std::floor(before / period_) && before > 0.0) return;
         const auto& shows = config_->shows();
         const effect_show_t& show = only_ != nullptr ? *only_ : shows[next_++ % shows.size()];
         DebugPrintf("TestStage: effect showcase %s", show.name);
@@ -65,6 +79,7 @@ public:
 private:
     std::shared_ptr<const showcase_config_t> config_;
     const effect_show_t* only_;
+    double period_;
     owned_effects_t owned_;
     double elapsed_ = 0.0;
     std::size_t next_ = 0;

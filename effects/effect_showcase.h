@@ -42,6 +42,12 @@ struct effect_show_t {
     std::function<void(owned_effects_t&)> start;
 };
 
+inline constexpr double kLongestTestShowSeconds = 60.0;
+
+// The end-to-end runs' pace (ROTHMEL_TEST_SHOW_SECONDS: above 0 up to 60 seconds) instead of a
+// showcase's own, so a long showcase need not run for minutes; anything else keeps the own pace.
+double TestShowSeconds(double own);
+
 using effect_show_list_t = const std::vector<effect_show_t>& (*)();
 
 // Adds a showcase to the test stage's contents, before the first frame: a new show every

@@ -27,7 +27,8 @@ TEST(ElementStage, TheShowcasePlaysEveryElementEffectWithoutAnError)
                                             "CBlackHole", "SpawnElementSphere", "SpawnElementHalo", "SpawnArrowTrail",
                                             "CFireStorm"};
     game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:elements"}}, "elements");
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_SHOW_SECONDS", "1"},
+                        {"ROTHMEL_TEST_STAGE", "effects:elements"}}, "elements");
     const std::string window = WaitForGameWindow(60s);
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(WaitForStage(home, "effects:elements", 90s)) << home.log_bytes();
@@ -49,7 +50,8 @@ TEST(ElementStage, TheShowcasePlaysEveryElementEffectWithoutAnError)
 TEST(ElementStage, OneNamedEffectRepeats)
 {
     game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:elements:CThunder"}}, "thunder");
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_SHOW_SECONDS", "1"},
+                        {"ROTHMEL_TEST_STAGE", "effects:elements:CThunder"}}, "thunder");
     const std::string window = WaitForGameWindow(60s);
     ASSERT_FALSE(window.empty()) << game.output();
     const auto count = [&] {

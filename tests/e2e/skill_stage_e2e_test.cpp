@@ -36,7 +36,8 @@ TEST(SkillStage, TheShowcasePlaysEverySkillEffectWithoutAnError)
                                             "SpawnRockDiamond", "SpawnShingaryusen", "CThunderBeam",
                                             "CPlanetThunderSpark"};
     game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:skills"}}, "skills");
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_SHOW_SECONDS", "1"},
+                        {"ROTHMEL_TEST_STAGE", "effects:skills"}}, "skills");
     const std::string window = WaitForGameWindow(60s);
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(WaitForStage(home, "effects:skills", 90s)) << home.log_bytes();
@@ -56,7 +57,8 @@ TEST(SkillStage, TheShowcasePlaysEverySkillEffectWithoutAnError)
 TEST(SkillStage, TheBossCutInFliesThroughAgainAndAgain)
 {
     game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:cutin"}}, "cutin");
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_SHOW_SECONDS", "1"},
+                        {"ROTHMEL_TEST_STAGE", "effects:cutin"}}, "cutin");
     const std::string window = WaitForGameWindow(60s);
     ASSERT_FALSE(window.empty()) << game.output();
     const auto count = [&] {

@@ -21,7 +21,8 @@ TEST(SpecialStage, TheShowcasePlaysEverySpecialEffectWithoutAnError)
                                             "SpawnSpearRain", "SpawnSpearBarrage", "SpawnTubeCrossSlash", "CHakutoAttack",
                                             "CHakutoGourai", "CHakutoHold", "SpawnHakutoSexy"};
     game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:specials"}}, "specials");
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_SHOW_SECONDS", "1"},
+                        {"ROTHMEL_TEST_STAGE", "effects:specials"}}, "specials");
     const std::string window = WaitForGameWindow(60s);
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(WaitForStage(home, "effects:specials", 90s)) << home.log_bytes();

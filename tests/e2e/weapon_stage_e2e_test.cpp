@@ -24,7 +24,8 @@ TEST(WeaponStage, TheShowcasePlaysEveryWeaponEffectWithoutAnError)
                                             "CShearHit", "SpawnBlastHit", "CGodPower", "CSwordSkill04", "CSwordSkill05",
                                             "SpawnTripleImpact", "SpawnThunderBurst", "SpawnRockThrust"};
     game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:weapons"}}, "weapons");
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_SHOW_SECONDS", "1"},
+                        {"ROTHMEL_TEST_STAGE", "effects:weapons"}}, "weapons");
     const std::string window = WaitForGameWindow(60s);
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(WaitForStage(home, "effects:weapons", 90s)) << home.log_bytes();
