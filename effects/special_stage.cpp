@@ -1,5 +1,6 @@
 #include "effects/special_stage.h"
 
+#include "effects/burst_shows.h"
 #include "effects/classes/lime_bomb.h"
 #include "effects/classes/revival.h"
 #include "effects/classes/sheena_bomb.h"
@@ -17,7 +18,7 @@ D3DXVECTOR3 SpecialAside(float side) { return kSpecialGround + D3DXVECTOR3(side 
 
 const std::vector<effect_show_t>& SpecialShows()
 {
-    static const std::vector<effect_show_t> shows = WithTigerCharmShows({
+    static const std::vector<effect_show_t> shows = WithTigerCharmShows(WithBurstShows({
         {"CRevival", [](owned_effects_t&) {
              new efEffect::CRevival(SpecialAside(-1.0f), kSpecialSize / 4.0f, 4, kSpecialSize / 4.0f, false);
              new efEffect::CRevival(SpecialAside(1.0f), kSpecialSize / 4.0f, 0, 0.0f, true);
@@ -36,7 +37,7 @@ const std::vector<effect_show_t>& SpecialShows()
              SpawnIceBurst(SpecialAside(-1.5f), 1.0f, 4.0f, 0.0, 0.5f, 0.5f, 0.0f);
              SpawnIceColumn(SpecialAside(1.5f), 2.0f, 0.3);
          }},
-    });
+    }));
     return shows;
 }
 

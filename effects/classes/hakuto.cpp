@@ -22,9 +22,6 @@ constexpr float kCharmAspect = 0.335365862f;
 constexpr float kThreeTurns = 6.0f * kEffectPi;
 const D3DXVECTOR3 kCharmUp(0.0f, 1.0f, 0.0f);
 
-// A time from a caller: one that is not positive and finite counts as none.
-double ValidTime(double t) { return t > 0.0 && std::isfinite(t) ? t : 0.0; }
-
 // The share of a time that has passed, at most 1; all of it for no time.
 double Share(double elapsed, double time) { return time > 0.0 ? std::min(1.0, elapsed / time) : 1.0; }
 
@@ -80,8 +77,8 @@ double CHakutoCharm::MoveCharm(double dt, const D3DXVECTOR3& at, float rotation)
 
 CHakutoAttack::CHakutoAttack(const D3DXVECTOR3& start, const D3DXVECTOR3& end, float size, float baseAngle,
                              double duration)
-    : CHakutoCharm(start, size, baseAngle, ValidTime(duration), true, 0xFFFFFFFFu),
-      duration_(ValidTime(duration)),
+    : CHakutoCharm(start, size, baseAngle, ArrivalSeconds(duration), true, 0xFFFFFFFFu),
+      duration_(ArrivalSeconds(duration)),
       start_(start),
       end_(end)
 {
@@ -97,9 +94,9 @@ bool CHakutoAttack::Update(double dt)
 
 CHakutoGourai::CHakutoGourai(const D3DXVECTOR3& start, const D3DXVECTOR3& target, float size, float baseAngle,
                              double flightTime, double holdTime)
-    : CHakutoCharm(start, size, baseAngle, ValidTime(flightTime) + ValidTime(holdTime), true, 0xFFFFFFFFu),
-      total_(ValidTime(flightTime) + ValidTime(holdTime)),
-      flight_(total_ > 0.0 ? static_cast<float>(ValidTime(flightTime) / total_) : 1.0f),
+    : CHakutoCharm(start, size, baseAngle, ArrivalSeconds(flightTime) + ArrivalSeconds(holdTime), true, 0xFFFFFFFFu),
+      total_(ArrivalSeconds(flightTime) + ArrivalSeconds(holdTime)),
+      flight_(total_ > 0.0 ? static_cast<float>(ArrivalSeconds(flightTime) / total_) : 1.0f),
       start_(start),
       target_(target),
       size_(size),
@@ -178,10 +175,10 @@ bool CHakutoGourai::Update(double dt)
 
 CHakutoHold::CHakutoHold(const D3DXVECTOR3& start, const D3DXVECTOR3& target, float size, float baseAngle,
                          double flightTime, double holdTime)
-    : CHakutoCharm(start, size, baseAngle, ValidTime(flightTime) + ValidTime(holdTime), false, 0xFFFFFFFFu),
-      total_(ValidTime(flightTime) + ValidTime(holdTime)),
-      flightTime_(ValidTime(flightTime)),
-      holdTime_(ValidTime(holdTime)),
+    : CHakutoCharm(start, size, baseAngle, ArrivalSeconds(flightTime) + ArrivalSeconds(holdTime), false, 0xFFFFFFFFu),
+      total_(ArrivalSeconds(flightTime) + ArrivalSeconds(holdTime)),
+      flightTime_(ArrivalSeconds(flightTime)),
+      holdTime_(ArrivalSeconds(holdTime)),
       start_(start),
       target_(target),
       size_(size),
@@ -245,7 +242,7 @@ bool CHakutoSexy::Update(double dt)
 
 namespace {
 
-void SpawnHeart(const D3DXVECTOR3& at, double delay)
+void SpawnCharmHeart(const D3DXVECTOR3& at, double delay)
 {
     const float w = DrawBetween(0.4f, 0.6f);
     const float rotation = 0.4f * DrawUnit() - 0.2f;
@@ -270,7 +267,7 @@ void SpawnHakutoSexy(const D3DXVECTOR3& position, float radius)
         if (i == 0)
             for (int k = 0; k < 3; ++k) (new efEffect::CHakutoSexy(position, q))->Elapsed = -0.05 * k;
         const double delay = 0.3 + 0.02 * i;
-        for (int h = 0; h < 6; ++h) SpawnHeart(q, delay);
+        for (int h = 0; h < 6; ++h) SpawnCharmHeart(q, delay);
         SpawnShine(q, 0xC86496u, 3.5f, 0x00C86496u, 0.5, delay);
     }
     PlaySE(u"ef037", 100, 0.0);

@@ -107,10 +107,16 @@ bool CRotateBlow::Update(double dt)
 
 void SpawnRotateBlow(const D3DXVECTOR3& p, float scale)
 {
-    NewPrimitive(u"circle_11", p, 0.4, 3.75f * scale, 0x646464C8u, nullptr);
-    if (CPrimitive* late = NewPrimitive(u"circle_11", p, 0.4, 3.75f * scale, 0x646464C8u, nullptr)) late->Elapsed = -0.08;
-    NewPrimitive(u"circle_04", p, 0.4, 7.5f * scale, 0x64FFFFFFu, nullptr);
-    new efEffect::CRotateBlow(p, scale / 3.0f, scale, true, 0.9);
+    SpawnRingedRotateBlow(p, 3.75f * scale, 0x646464C8u, scale / 3.0f, scale, true);
+}
+
+void SpawnRingedRotateBlow(const D3DXVECTOR3& p, float ringSize, std::uint32_t ringColour, float radius, float height,
+                           bool blue)
+{
+    NewPrimitive(u"circle_11", p, 0.4, ringSize, ringColour, nullptr);
+    if (CPrimitive* late = NewPrimitive(u"circle_11", p, 0.4, ringSize, ringColour, nullptr)) late->Elapsed = -0.08;
+    NewPrimitive(u"circle_04", p, 0.4, 2.0f * ringSize, 0x64FFFFFFu, nullptr);
+    new efEffect::CRotateBlow(p, radius, height, blue, 0.9);
     for (const char16_t* name : {u"ef909", u"ef933", u"ef044", u"ef703", u"ef061", u"ef810"}) PlaySE(name, 100, 0.0);
     PlaySE(u"ef810", 100, 0.3);
 }

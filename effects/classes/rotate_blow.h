@@ -32,3 +32,7 @@ private:
 
 // The blue rotating blow of a scale with its rings and sounds.
 void SpawnRotateBlow(const D3DXVECTOR3& p, float scale);
+// Two flat rings of the colour and a white one twice as wide, a rotating blow of the radius and
+// height (0.9 s) and its sounds.
+void SpawnRingedRotateBlow(const D3DXVECTOR3& p, float ringSize, std::uint32_t ringColour, float radius, float height,
+                           bool blue);

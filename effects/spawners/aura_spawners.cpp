@@ -114,7 +114,7 @@ void SpawnBlueDustRing(const D3DXVECTOR3& centre, float radius, float size)
     AuraRing(centre, radius, size, 0.6f, {{0x643232C8u, 2}, {0x1E3232C8u, 5}}, {0x32000000u, 0u});
 }
 
-void SpawnEvasionAuraRing(const D3DXVECTOR3& centre, float radius, float size)
+void SpawnAuraMotes(const D3DXVECTOR3& centre, float radius, float size)
 {
     AuraRing(centre, radius, size, 0.0f, {{0x500000FFu, 5}}, {0x00FFFFFFu});
 }

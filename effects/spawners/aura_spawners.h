@@ -16,8 +16,8 @@ void SpawnRedAuraRing(const D3DXVECTOR3& centre, float radius, float size);
 void SpawnDustRing(const D3DXVECTOR3& centre, float radius, float size);
 void SpawnWateryAuraRing(const D3DXVECTOR3& centre, float radius, float size);
 void SpawnBlueDustRing(const D3DXVECTOR3& centre, float radius, float size);
-// Blue fading to clear white: the ring of a unit that evades.
-void SpawnEvasionAuraRing(const D3DXVECTOR3& centre, float radius, float size);
+// Ten blue motes fading to clear white: also the ring of a unit that evades.
+void SpawnAuraMotes(const D3DXVECTOR3& centre, float radius, float size);
 // Pulse kinds 0..7; any other index takes kind 0.
 void SpawnPulseAuraRing(const D3DXVECTOR3& centre, std::int32_t colourIndex, float radius, float size);
 void SpawnElementAuraRing(const D3DXVECTOR3& centre, std::int32_t element, float radius, float size);

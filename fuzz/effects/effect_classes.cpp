@@ -30,6 +30,7 @@
 #include "effects/classes/fire_breath.h"
 #include "effects/classes/fire_shot.h"
 #include "effects/classes/fire_storm.h"
+#include "effects/classes/fireball.h"
 #include "effects/classes/glaciation.h"
 #include "effects/classes/hakuto.h"
 #include "effects/classes/ground_flame.h"
@@ -45,7 +46,9 @@
 #include "effects/classes/machine_gun.h"
 #include "effects/classes/lightning_volt.h"
 #include "effects/classes/molotov.h"
+#include "effects/classes/morning_shot.h"
 #include "effects/classes/projectile.h"
+#include "effects/classes/reppa.h"
 #include "effects/classes/needle_thrust.h"
 #include "effects/classes/poison.h"
 #include "effects/classes/revival.h"
@@ -80,14 +83,18 @@
 #include "effects/spawners/arrow_trail.h"
 #include "effects/spawners/aura_spawners.h"
 #include "effects/spawners/ball_rain.h"
+#include "effects/spawners/bolt_strikes.h"
 #include "effects/spawners/element_colours.h"
 #include "effects/spawners/eruption_spawners.h"
+#include "effects/spawners/flare_bursts.h"
 #include "effects/spawners/hit_spawners.h"
 #include "effects/spawners/ice_bursts.h"
 #include "effects/spawners/ice_spawners.h"
 #include "effects/spawners/impact_bursts.h"
+#include "effects/spawners/impact_patterns.h"
 #include "effects/spawners/impact_spawners.h"
 #include "effects/spawners/paper_whirl.h"
+#include "effects/spawners/petal_spawners.h"
 #include "effects/spawners/slash_impacts.h"
 #include "effects/spawners/status_rings.h"
 #include "effects/spawners/thunder_strikes.h"
@@ -1129,6 +1136,108 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) {
             const D3DXVECTOR3 at = in.point();
             SpawnPoisonStrike(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            new efEffect::CReppa(at, scale, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            const float scale = in.number();
+            const std::uint8_t kind = in.byte();
+            SpawnBoltStrike(from, to, scale, (kind & 1) != 0, (kind & 2) != 0, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            const float scale = in.number();
+            const bool sparks = (in.byte() & 1) != 0;
+            SpawnBlueBoltStrike(from, to, scale, sparks, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            const float size = in.number();
+            const std::uint32_t colour = in.word();
+            const double lifetime = in.number();
+            SpawnWindBolt(from, to, size, colour, lifetime, in.number());
+        },
+        [](reader_t& in) { SpawnRedKnifeCuts(in.point()); },
+        [](reader_t& in) { SpawnSakuraSlash(in.point()); },
+        [](reader_t& in) { SpawnSakuraFlurry(in.point()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number(), angle = in.number(), mirror = in.number(), reach = in.number();
+            SpawnThrustStreak(at, size, angle, mirror, reach, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint8_t kind = in.byte();
+            SpawnFlareBurst(at, (kind & 1) != 0, (kind & 2) != 0, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnFlareBurstPreset(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnStrongFlareBurst(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            SpawnChargeGather(at, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const bool second = (in.byte() & 1) != 0;
+            SpawnChargeSequence(at, second, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            const auto element = static_cast<std::int32_t>(in.word());
+            SpawnElementBlast(at, size, element, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            const std::uint32_t colour = in.word();
+            const double flight = in.number();
+            new efEffect::CFireball(from, to, colour, flight, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            const float size = in.number();
+            const auto element = static_cast<std::int32_t>(in.word());
+            LaunchFireball(from, to, size, element, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            const bool blue = (in.byte() & 1) != 0;
+            const double flight = in.number();
+            if (blue)
+                LaunchBlueFireball(from, to, flight);
+            else
+                LaunchRedFireball(from, to, flight);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            new efEffect::CMorningShot(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnHeart(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnBlueImpactAt(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnSpinHit(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnCrossImpacts(at, in.number());
         },
         [](reader_t& in) {
             const D3DXVECTOR3 from = in.point();

@@ -163,7 +163,7 @@ void ring_aura_t::emit(const D3DXVECTOR3& position, aura_params_t pair, float si
         break;
     case pulse_ring_t::watery: SpawnWateryAuraRing(position, radius, pair.b * kRingSize); break;
     case pulse_ring_t::red: SpawnRedAuraRing(position, radius, pair.b * kRingSize); break;
-    case pulse_ring_t::evasion: SpawnEvasionAuraRing(position, radius, pair.b * kRingSize); break;
+    case pulse_ring_t::evasion: SpawnAuraMotes(position, radius, pair.b * kRingSize); break;
     case pulse_ring_t::element: SpawnElementAuraRing(position, variant, radius, pair.b * kRingSize); break;
     case pulse_ring_t::tint: SpawnPulseAuraRing(position, variant, radius, pair.b * kRingSize); break;
     }

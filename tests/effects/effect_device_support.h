@@ -55,6 +55,17 @@ protected:
         return out;
     }
 
+    // The names played so far, in order: each path's file name without its extension.
+    std::vector<std::u16string> PlayedNames() const
+    {
+        std::vector<std::u16string> names;
+        for (const played_sound_t& sound : played) {
+            std::u16string name = sound.path.substr(sound.path.find_last_of(u"\\/") + 1);
+            names.push_back(name.substr(0, name.find(u'.')));
+        }
+        return names;
+    }
+
     std::vector<played_sound_t> played;
 
 private:

@@ -34,16 +34,25 @@ efEffect::CGroundFlame* OwnFlame(const EffectRequest& request, bool large)
     return flame;
 }
 
-TEST_F(flame_aura_test, a_red_aura_ring_registers_ten_particles_of_one_second)
+TEST_F(flame_aura_test, aura_rings_register_ten_particles_of_one_second_on_their_circle)
 {
-    SpawnRedAuraRing(kFlameAt, 3.0f, 1.0f);
-    const auto particles = LiveParticles(5);
-    ASSERT_EQ(particles.size(), 10u);
-    for (const CBillboard* particle : particles) {
-        EXPECT_EQ(particle->Lifetime, 1.0);
-        EXPECT_EQ(particle->StartDesc.colour, 0x3CC85032u);
-        const D3DXVECTOR3 offset = particle->StartDesc.position - kFlameAt;
-        EXPECT_NEAR(D3DXVec3Length(&offset), 3.0f, 1e-4f);
+    const struct {
+        void (*spawn)(const D3DXVECTOR3&, float, float);
+        std::uint32_t colour;
+    } rings[] = {{SpawnRedAuraRing, 0x3CC85032u}, {SpawnAuraMotes, 0x500000FFu}};
+    for (const auto& ring : rings) {
+        SCOPED_TRACE(ring.colour);
+        ::ClearTasks();
+        ring.spawn(kFlameAt, 3.0f, 1.0f);
+        const auto particles = LiveParticles(5);
+        ASSERT_EQ(particles.size(), 10u);
+        for (const CBillboard* particle : particles) {
+            EXPECT_EQ(particle->Lifetime, 1.0);
+            EXPECT_EQ(particle->StartDesc.colour, ring.colour);
+            const D3DXVECTOR3 offset = particle->StartDesc.position - kFlameAt;
+            EXPECT_NEAR(D3DXVec3Length(&offset), 3.0f, 1e-4f);
+            EXPECT_EQ(offset.y, 0.0f);
+        }
     }
 }
 
