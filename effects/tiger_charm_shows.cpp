@@ -20,9 +20,8 @@ std::vector<effect_show_t> TigerCharmShows()
 {
     return {
         {"CByako", [](owned_effects_t&) {
-             for (const float height : {0.8f, 1.2f})
-                 new efEffect::CByako(TigerAside(-2.0f, height * kTigerSize), TigerAside(2.0f, kTigerSize), 3, 1.0);
-             new efEffect::CByako(TigerAside(-2.0f, 0.5f * kTigerSize), TigerAside(2.0f, 0.5f * kTigerSize), 1, 1.5);
+             CastByako(TigerAside(-2.0f, kTigerSize), TigerAside(2.0f, 0.5f * kTigerSize), 1.0f, 3, 1.0);
+             new efEffect::CByako(TigerAside(-2.0f, 0.5f * kTigerSize), TigerAside(2.0f, kTigerSize), 1, 1.5);
          }},
         {"CCurseRain", [](owned_effects_t&) { new efEffect::CCurseRain(kTigerGround, 0.1f); }},
         {"SpawnPaperWhirl", [](owned_effects_t&) {

@@ -4,8 +4,11 @@
 
 #include "effects/classes/drain.h"
 #include "effects/framework/lightning.h"
+#include "effects/framework/sound_effect.h"
 #include "effects/spawners/effect_draws.h"
 #include "effects/spawners/emission.h"
+#include "effects/spawners/flare_bursts.h"
+#include "effects/spawners/hit_spawners.h"
 
 namespace efEffect {
 namespace {
@@ -28,7 +31,7 @@ drain_colours_t ByakoColours(std::int32_t kind)
 
 CByako::CByako(const D3DXVECTOR3& start, const D3DXVECTOR3& target, std::int32_t elementKind, double runTime)
     : CEffect(16, kUpdateOrdinary, 1, 0.0, kRegisterSlot),
-      runTime_(runTime),
+      runTime_(ArrivalSeconds(runTime)),
       head_(start),
       start_(start),
       target_(target),
@@ -55,9 +58,8 @@ bool CByako::MakeBeam()
 void CByako::Advance()
 {
     if (arrived_) return;
-    // A run time that is not positive and finite arrives at once instead of dividing by it.
-    const bool timed = runTime_ > 0.0 && std::isfinite(runTime_);
-    const double f = timed ? Elapsed / runTime_ : 1.0;
+    // A run time that was not positive and finite arrives at once instead of dividing by it.
+    const double f = runTime_ > 0.0 ? Elapsed / runTime_ : 1.0;
     if (f < 1.0) {
         head_ = start_ + (target_ - start_) * static_cast<float>(f);
         return;
@@ -96,3 +98,38 @@ bool CByako::Update(double dt)
 }
 
 }  // namespace efEffect
+
+namespace {
+
+struct byako_cast_colours_t {
+    std::uint32_t burst;
+    std::uint32_t shine;
+    std::uint32_t shineEnd;
+};
+
+byako_cast_colours_t ByakoCastColours(std::int32_t kind)
+{
+    switch (kind) {
+    case 1: return {0xC8C86432u, 0xC86432u, 0xC83232u};
+    case 4: return {0xC8969632u, 0x969632u, 0x502814u};
+    case 5: return {0xC8C86496u, 0xC86496u, 0x28143Cu};
+    case 7: return {0xC86464C8u, 0x6464C8u, 0x3232C8u};
+    default: return {0xC864FA14u, 0x64FA14u, 0x145014u};
+    }
+}
+
+}  // namespace
+
+void CastByako(const D3DXVECTOR3& start, const D3DXVECTOR3& target, float blastSize, std::int32_t elementKind,
+               double runTime)
+{
+    const byako_cast_colours_t colours = ByakoCastColours(elementKind);
+    for (int i = 0; i < 3; ++i) {
+        const double delay = 0.07 * i;
+        SpawnHitBurst(start, colours.burst, 0.1f, 13.499999f, 1.0, delay);
+        SpawnShine(start, colours.shine, 18.75f, colours.shineEnd, 0.2, delay);
+    }
+    for (int k = 0; k < 2; ++k) new efEffect::CByako(start, target, elementKind, runTime);
+    for (const char16_t* name : {u"ef044", u"ef082", u"ef933"}) PlaySE(name, 100, 0.0);
+    SpawnElementBlast(target, blastSize, elementKind, ArrivalSeconds(runTime));
+}

@@ -44,3 +44,8 @@ private:
 };
 
 }  // namespace efEffect
+
+// Bursts and flashes at the start in three waves, two white tigers running to the target in the
+// run time, three sounds, and the element's blast of the size at the target when they arrive.
+void CastByako(const D3DXVECTOR3& start, const D3DXVECTOR3& target, float blastSize, std::int32_t elementKind,
+               double runTime);

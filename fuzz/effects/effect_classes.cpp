@@ -1329,6 +1329,12 @@ const std::vector<maker_t>& Makers()
             const D3DXVECTOR3 at = in.point();
             SpawnHakutoSexy(at, in.number());
         },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            const float blast = in.number();
+            const auto kind = static_cast<std::int32_t>(in.word());
+            CastByako(from, to, blast, kind, in.number());
+        },
     };
     return makers;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "effect_log_support.h"
 #include "effects/classes/byako.h"
 #include "effects/framework/lightning.h"
 #include "element_effect_support.h"
@@ -10,7 +11,14 @@
 namespace rothmel::test {
 namespace {
 
-using byako_test = element_effect_test;
+class byako_test : public element_effect_test {
+protected:
+    void SetUp() override
+    {
+        ResetEffectLog();
+        element_effect_test::SetUp();
+    }
+};
 
 const D3DXVECTOR3 kByakoStart(-10.0f, 2.0f, 40.0f);
 const D3DXVECTOR3 kByakoTarget(10.0f, 2.0f, 40.0f);
@@ -133,6 +141,22 @@ TEST_F(byako_test, a_run_held_outside_the_table_survives_the_table_being_cleared
     EXPECT_FALSE(byako->Update(0.1));
     EXPECT_TRUE(TasksOf<CEffectBeam>().empty());
     delete byako;
+}
+
+TEST_F(byako_test, a_cast_sends_two_tigers_that_arrive_together_and_plays_its_three_sounds)
+{
+    CastByako(kByakoStart, kByakoTarget, 4.0f, 0, 0.5);
+    const auto tigers = TasksOf<efEffect::CByako>();
+    ASSERT_EQ(tigers.size(), 2u);
+    for (const char16_t* name : {u"ef044", u"ef082", u"ef933"})
+        EXPECT_TRUE(std::any_of(played.begin(), played.end(), [&](const played_sound_t& s) {
+            return s.path.find(name) != std::u16string::npos;
+        }));
+    UpdateEffects(0.0);
+    // Kind 0 takes the green colours.
+    EXPECT_EQ(tigers[0]->Beam()->Color, 0xC828A028u);
+    RunFrames(0.6, 0.1);
+    EXPECT_TRUE(TasksOf<efEffect::CByako>().empty());
 }
 
 }  // namespace
