@@ -9,6 +9,7 @@
 #include "effects/spawners/ice_bursts.h"
 #include "effects/spawners/thunder_strikes.h"
 #include "effects/storm_shows.h"
+#include "effects/tiger_charm_shows.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ D3DXVECTOR3 SpecialAside(float side) { return kSpecialGround + D3DXVECTOR3(side 
 
 const std::vector<effect_show_t>& SpecialShows()
 {
-    static const std::vector<effect_show_t> shows = WithElementSpecialShows(WithStormShows(WithBurstShows({
+    static const std::vector<effect_show_t> shows =
+        WithElementSpecialShows(WithStormShows(WithTigerCharmShows(WithBurstShows({
         {"CRevival", [](owned_effects_t&) {
              new efEffect::CRevival(SpecialAside(-1.0f), kSpecialSize / 4.0f, 4, kSpecialSize / 4.0f, false);
              new efEffect::CRevival(SpecialAside(1.0f), kSpecialSize / 4.0f, 0, 0.0f, true);
@@ -38,7 +40,7 @@ const std::vector<effect_show_t>& SpecialShows()
              SpawnIceBurst(SpecialAside(-1.5f), 1.0f, 4.0f, 0.0, 0.5f, 0.5f, 0.0f);
              SpawnIceColumn(SpecialAside(1.5f), 2.0f, 0.3);
          }},
-    })));
+    }))));
     return shows;
 }
 

@@ -60,31 +60,16 @@ CDrain::CDrain(const D3DXVECTOR3& source, const D3DXVECTOR3& target, float size,
 
 bool CDrain::StartBeam()
 {
-    const float w = 0.7f * Size;
-    auto* beam = new CEffectBeam(Colours.beam, true, TrailTime, 1.6f * w, 1.0f);
-    if (!beam->Registered()) {
-        delete beam;
-        return false;
-    }
-    LoadEffectTexture(beam->Texture, u"beam_00");
-    beam->U0 = 0.0f;
-    beam->U1 = 0.25f;
-    beam->AddPoint(Head);
-    beam->Fade = false;
-    const PrimitiveDesc desc(Head, D3DXVECTOR2(6.0f * w, 6.0f * w), Colours.head, {0.0f, 0.5f, 0.5f, 1.0f});
-    head_ = new CBillboard(desc, static_cast<double>(std::numeric_limits<float>::max()), 5);
-    LoadEffectTexture(head_->Texture, u"par01");
-    beam->AddChild(head_);
+    CEffectBeam* beam = NewHeadedBeam(Head, Colours.beam, Colours.head, TrailTime, 0.7f * Size, false);
+    if (beam == nullptr) return false;
+    head_ = beam->Children.front().get();
     beam_ = beam->Link;
     return true;
 }
 
 void CDrain::Arrive(double t)
 {
-    if (Beam() != nullptr) {
-        head_->Lifetime = t + TrailTime;
-        head_->SetChannel(kChannelAlpha, AnimEnvelope1, EaseLinear, {0.0f}, {static_cast<float>(t / (t + TrailTime))});
-    }
+    if (Beam() != nullptr) FadeBeamHead(*head_, t, TrailTime);
     Arrived = true;
     Head = Target;
 }
@@ -181,3 +166,32 @@ void SpawnRisingMotes(const D3DXVECTOR3& p, std::uint32_t colour, float radius, 
 }
 
 void SpawnVioletMotes(const D3DXVECTOR3& p, float radius) { SpawnRisingMotes(p, 0xC8643296u, radius, 5); }
+
+CEffectBeam* NewHeadedBeam(const D3DXVECTOR3& head, std::uint32_t beamColour, std::uint32_t headColour,
+                           double pointLifetime, float w, bool onTop)
+{
+    auto* beam = new CEffectBeam(beamColour, true, pointLifetime, 1.6f * w, 1.0f);
+    if (!beam->Registered()) {
+        delete beam;
+        return nullptr;
+    }
+    LoadEffectTexture(beam->Texture, u"beam_00");
+    beam->U0 = 0.0f;
+    beam->U1 = 0.25f;
+    beam->AddPoint(head);
+    // Without the fade the strip narrows with the age of its points.
+    beam->Fade = false;
+    const PrimitiveDesc desc(head, D3DXVECTOR2(6.0f * w, 6.0f * w), headColour, {0.0f, 0.5f, 0.5f, 1.0f});
+    auto* sprite = new CBillboard(desc, static_cast<double>(std::numeric_limits<float>::max()), 5);
+    LoadEffectTexture(sprite->Texture, u"par01");
+    sprite->DepthTest = !onTop;
+    beam->AddChild(sprite);
+    beam->DepthTest = !onTop;
+    return beam;
+}
+
+void FadeBeamHead(CBillboard& head, double t, double fadeTime)
+{
+    head.Lifetime = t + fadeTime;
+    head.SetChannel(kChannelAlpha, AnimEnvelope1, EaseLinear, {0.0f}, {static_cast<float>(t / (t + fadeTime))});
+}

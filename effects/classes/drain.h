@@ -66,3 +66,11 @@ void SpawnDrainFromRequest(const EffectRequest& request);
 // 120 motes rising from the disc of the radius, a hundredth of a second apart.
 void SpawnRisingMotes(const D3DXVECTOR3& p, std::uint32_t colour, float radius, std::int32_t renderType);
 void SpawnVioletMotes(const D3DXVECTOR3& p, float radius);
+
+// A beam 1.6 w wide on "beam_00" that narrows with the age of its points, starting at the head
+// point and carrying a "par01" head sprite 6 w across that lives until FadeBeamHead; drawn over
+// everything when on top. Null when it cannot be registered.
+CEffectBeam* NewHeadedBeam(const D3DXVECTOR3& head, std::uint32_t beamColour, std::uint32_t headColour,
+                           double pointLifetime, float w, bool onTop);
+// The head sprite fades out over the fade time from the moment t of its life.
+void FadeBeamHead(CBillboard& head, double t, double fadeTime);

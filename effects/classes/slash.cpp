@@ -48,43 +48,14 @@ bool CIbukiSkill1::Update(double dt)
 CRotateHit::CRotateHit(const D3DXVECTOR3& position, std::uint32_t colour, double duration, float size)
     : Position(position), Size(size), Colour(colour), Duration(duration)
 {
-    SpawnRing(kRingTurnRate);
-    SpawnRing(-kRingTurnRate);
-}
-
-void CRotateHit::SpawnRing(float rate) const
-{
-    EffectModelDesc desc;
-    desc.position = Position;
-    desc.scale = {0.0f, 0.15f * Size, 0.0f};
-    desc.colour0 = desc.colour1 = Colour;
-    desc.uv = {0.0f, 0.01f, 6.0f, 1.0f};
-    auto* ring = new CEffectModel(0.6, desc, 5);
-    if (!ring->Registered()) {
-        delete ring;
-        return;
-    }
-    ring->CullBack = false;
-    // A ring whose mesh cannot be built still runs its time, showing nothing.
-    if (!ring->Model.CreateTube(32, 1.2f, 0.65f)) return;
-    LoadEffectTexture(ring->Texture, u"effect01");
-    ring->Channels[kModelScale] = {AnimLerp3, {EaseLinear, 0}, {1.4f * Size, 0.15f * Size, 1.4f * Size}, {}};
-    FadeModel(*ring, 0.0f, 0.35f);
-    ring->Channels[kModelAngle] = {AnimDrift1, {EaseLinear, 0}, {rate}, {}};
-    ring->Base.colour0 = WithAlpha(ring->Base.colour0, 255);
-    ring->Base.colour1 = WithAlpha(ring->Base.colour1, 50);
+    SpawnTurningRing(Position, Colour, Size, 1.4f, kRingTurnRate);
+    SpawnTurningRing(Position, Colour, Size, 1.4f, -kRingTurnRate);
 }
 
 bool CRotateHit::Update(double dt)
 {
     const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
-    for (std::uint64_t n = CrossedTicks(Elapsed, dt, 0.025); n > 0; --n) {
-        const std::uint32_t r = NextRandom();
-        const double lifetime = 0.35 + 0.15000000000000002 * Random01();
-        const float w = DrawBetween(0.8f, 1.7f) * Size;
-        const float a = kEffectTwoPi * DrawUnit();
-        SpawnSwirlStreak(Position + up, 1.0f, w, a, WithAlpha(0xFFFFFFu, 100u + r % 50u), &up, lifetime);
-    }
+    for (std::uint64_t n = CrossedTicks(Elapsed, dt, 0.025); n > 0; --n) SpawnWhiteSwirl(Position + up, Size);
     return Duration > Elapsed;
 }
 
@@ -242,4 +213,37 @@ void SpawnConeVolley(const D3DXVECTOR3& point, float angle)
     for (int i = 0; i < 4; ++i) SpawnShootingCone(path, 0.08 * i);
     PlaySE(u"ef044", 100, 0.0);
     new efEffect::CRotateHit(point, 0xC8C83232u, 0.3, 12.0f);
+}
+
+void SpawnTurningRing(const D3DXVECTOR3& p, std::uint32_t colour, float size, float reach, float rate)
+{
+    EffectModelDesc desc;
+    desc.position = p;
+    desc.scale = {0.0f, 0.15f * size, 0.0f};
+    desc.colour0 = desc.colour1 = colour;
+    desc.uv = {0.0f, 0.01f, 6.0f, 1.0f};
+    auto* ring = new CEffectModel(0.6, desc, 5);
+    if (!ring->Registered()) {
+        delete ring;
+        return;
+    }
+    ring->CullBack = false;
+    // A ring whose mesh cannot be built still runs its time, showing nothing.
+    if (!ring->Model.CreateTube(32, 1.2f, 0.65f)) return;
+    LoadEffectTexture(ring->Texture, u"effect01");
+    ring->Channels[kModelScale] = {AnimLerp3, {EaseLinear, 0}, {reach * size, 0.15f * size, reach * size}, {}};
+    FadeModel(*ring, 0.0f, 0.35f);
+    ring->Channels[kModelAngle] = {AnimDrift1, {EaseLinear, 0}, {rate}, {}};
+    ring->Base.colour0 = WithAlpha(ring->Base.colour0, 255);
+    ring->Base.colour1 = WithAlpha(ring->Base.colour1, 50);
+}
+
+CPrimitive* SpawnWhiteSwirl(const D3DXVECTOR3& point, float size)
+{
+    const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
+    const std::uint32_t r = NextRandom();
+    const double lifetime = 0.35 + 0.15000000000000002 * Random01();
+    const float w = DrawBetween(0.8f, 1.7f) * size;
+    const float a = kEffectTwoPi * DrawUnit();
+    return SpawnSwirlStreak(point, 1.0f, w, a, WithAlpha(0xFFFFFFu, 100u + r % 50u), &up, lifetime);
 }

@@ -33,9 +33,6 @@ public:
     float Size;
     std::uint32_t Colour;
     double Duration;
-
-private:
-    void SpawnRing(float rate) const;
 };
 
 }  // namespace efEffect
@@ -44,6 +41,11 @@ private:
 // (lying flat without one). Null when it cannot be registered.
 CPrimitive* SpawnSwirlStreak(const D3DXVECTOR3& point, float startSize, float endSize, float rotation,
                              std::uint32_t colour, const D3DXVECTOR3* direction, double lifetime);
+// A flat ring of a tube 0.15 size high that widens to the reach times the size while it turns at
+// the rate (radians a second), opaque inside and faint outside, in 0.6 s.
+void SpawnTurningRing(const D3DXVECTOR3& p, std::uint32_t colour, float size, float reach, float rate);
+// A faint white swirl rising flat from the point, widening to 0.8..1.7 sizes in 0.35..0.5 s.
+CPrimitive* SpawnWhiteSwirl(const D3DXVECTOR3& point, float size);
 // Thirty-two glows that spread a little from a ball about the point, each after a start delay of
 // up to 0.2 s.
 void SpawnGlowBall(const D3DXVECTOR3& p, float size, std::uint32_t colour);

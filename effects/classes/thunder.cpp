@@ -21,19 +21,6 @@ constexpr float kCellWidth = 6.0f;
 
 std::int32_t DrawCellIndex() { return RandomInt({0, 2147483647}) % kThunderGridSide; }
 
-// Three tapered bolts from the top point down to the ground point.
-void Bolts(const D3DXVECTOR3& top, const D3DXVECTOR3& ground, float width, float others, double delay,
-           const char16_t* texture)
-{
-    const D3DXVECTOR3 middle = (top + ground) * 0.5f;
-    for (int k = 0; k < 3; ++k) {
-        auto* bolt = new CLightningVolt(top, middle, ground, width * (k == 0 ? 1.0f : others), 0.0f, 0, 1.0);
-        bolt->Taper = true;
-        bolt->Elapsed = -delay;
-        if (texture != nullptr) LoadEffectTexture(bolt->Texture, texture);
-    }
-}
-
 }  // namespace
 
 CThunder::CThunder(const D3DXVECTOR3& position, float boltHeight, float boltWidth, float flashSize)
@@ -62,7 +49,7 @@ bool CThunder::Strike()
 {
     const D3DXVECTOR3 ground = position_ + PickOffset();
     const D3DXVECTOR3 top(ground.x, ground.y + boltHeight_, ground.z);
-    Bolts(top, ground, 1.2f * boltWidth_, 0.5f, 0.0, nullptr);
+    SpawnTaperedBolts(top, ground, 1.2f * boltWidth_, 0.5f, 0.0, nullptr);
     if (struckCount_ % 2 == 1) SpawnThunderFlash(ground, 0.7f, 13.0f * flashSize_, 0x646464C8u);
     NewThunderBall(ground, 6.0f * boltWidth_, 1.2f, true, 1.1);
     return struckCount_ < kThunderCells;
@@ -88,7 +75,7 @@ CThunderVolt::CThunderVolt(const D3DXVECTOR3& position, std::uint8_t variant, do
     desc.pivotY = 1.0f;
     bounds_ = std::make_unique<CBillboard>(desc, 1.0, 5);
     bounds_->Elapsed = -delay;
-    Bolts(position + D3DXVECTOR3(0.0f, 40.0f, 0.0f), position, h, 0.5f, delay, u"thunder_04");
+    SpawnTaperedBolts(position + D3DXVECTOR3(0.0f, 40.0f, 0.0f), position, h, 0.5f, delay, u"thunder_04");
     if (CBillboard* ring = NewBillboard(u"circle_11", position, 0.699999988079071, 6.5f * size, 0x50C8C88Cu, 5))
         ring->Elapsed = -delay;
     if (CThunderBall* ball = NewThunderBall(position, 4.0f * size, 0.7f * h, false, 1.0)) ball->Elapsed = -delay;
@@ -137,4 +124,16 @@ void SpawnBlueThunderBall(const D3DXVECTOR3& position, float scale)
 {
     PlaySE(u"ef153", 100, 0.0);
     NewThunderBall(position, 1.5f * scale + 5.5f, 0.7f, true, 0.5);
+}
+
+void SpawnTaperedBolts(const D3DXVECTOR3& top, const D3DXVECTOR3& ground, float width, float others, double delay,
+                       const char16_t* texture)
+{
+    const D3DXVECTOR3 middle = (top + ground) * 0.5f;
+    for (int k = 0; k < 3; ++k) {
+        auto* bolt = new CLightningVolt(top, middle, ground, width * (k == 0 ? 1.0f : others), 0.0f, 0, 1.0);
+        bolt->Taper = true;
+        bolt->Elapsed = -delay;
+        if (texture != nullptr) LoadEffectTexture(bolt->Texture, texture);
+    }
 }

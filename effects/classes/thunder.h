@@ -58,3 +58,7 @@ private:
 
 bool SpawnThunderFlash(const D3DXVECTOR3& p, float lifetime, float size, std::uint32_t colour);
 void SpawnBlueThunderBall(const D3DXVECTOR3& position, float scale);
+// Three tapered bolts of a second from the top point down to the ground point, the first of the
+// width, the others of the width times the factor; the texture null for the bolts' own.
+void SpawnTaperedBolts(const D3DXVECTOR3& top, const D3DXVECTOR3& ground, float width, float others, double delay,
+                       const char16_t* texture);

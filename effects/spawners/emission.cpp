@@ -24,4 +24,11 @@ std::uint64_t CrossedTicks(double elapsed, double dt, double interval)
 
 bool CrossedMoment(double elapsed, double dt, double moment) { return elapsed >= moment && elapsed - dt < moment; }
 
+std::uint64_t CrossedTicksFloored(double elapsed, double dt, double interval)
+{
+    if (!(interval > 0.0) || !std::isfinite(interval)) return 0;
+    const double ticks = std::floor(elapsed / interval) - std::floor((elapsed - dt) / interval);
+    return ticks > 0.0 ? static_cast<std::uint64_t>(std::min(ticks, static_cast<double>(kMaxTicksPerUpdate))) : 0;
+}
+
 double ArrivalSeconds(double seconds) { return seconds > 0.0 && std::isfinite(seconds) ? seconds : 0.0; }

@@ -13,5 +13,8 @@ inline constexpr std::uint64_t kMaxTicksPerUpdate = 256;
 std::uint64_t CrossedTicks(double elapsed, double dt, double interval);
 // Whether moment t was crossed: E >= t and E - dt < t.
 bool CrossedMoment(double elapsed, double dt, double moment);
+// floor(E / I) - floor((E - dt) / I), at most kMaxTicksPerUpdate: as CrossedTicks, but the
+// boundaries below 0 count too (a clock that runs a frame behind ticks from its first frame).
+std::uint64_t CrossedTicksFloored(double elapsed, double dt, double interval);
 // A flight or run time from a request: itself when positive and finite, else 0 (arrive at once).
 double ArrivalSeconds(double seconds);

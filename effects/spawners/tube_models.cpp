@@ -72,3 +72,25 @@ void SpawnShrinkingTube(const D3DXVECTOR3& p, float width, std::uint32_t colour0
     tube->Model.SetColorRamp(first, last, EaseLinear);
     tube->Elapsed = -delay;
 }
+
+CEffectModel* SpawnTubeRing(const D3DXVECTOR3& point, std::uint32_t colour, float startSize, float endSize,
+                            float vExtent, std::int32_t renderType, double lifetime, double delay)
+{
+    EffectModelDesc desc;
+    desc.position = point;
+    desc.scale = {startSize, 0.0f, startSize};
+    desc.colour0 = desc.colour1 = colour;
+    desc.uv = {0.0f, 0.0f, 8.0f, vExtent};
+    auto* ring = new CEffectModel(lifetime, desc, renderType);
+    if (!ring->Registered() || !ring->Model.CreateTube(32, 0.5f, 1.0f)) {
+        delete ring;
+        return nullptr;
+    }
+    LoadEffectTexture(ring->Texture, u"effect01");
+    ring->CullBack = false;
+    ring->Channels[kModelScale] = {AnimLerp3, {EaseSqrt, 0}, {endSize, 0.0f, endSize}, {}};
+    FadeModel(*ring, 0.0f, 0.7f);
+    RampModel(*ring, colour, colour);
+    ring->Elapsed = -delay;
+    return ring;
+}

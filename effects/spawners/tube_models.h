@@ -29,3 +29,9 @@ void RampModel(CEffectModel& model, std::uint32_t rgb0, std::uint32_t rgb1);
 // colour1 at its last, after the delay; nothing when its mesh cannot be built.
 void SpawnShrinkingTube(const D3DXVECTOR3& p, float width, std::uint32_t colour0, std::uint32_t colour1,
                         const tube_shape_t& shape, double delay);
+// A flat ring of the "effect01" tube on the layer of the render type that widens from the start
+// size to the end size, the colour's texture repeated eight times around and the v extent
+// across; it fades from 70 % of its life and starts after the delay. Null when it cannot be
+// registered or its mesh cannot be built.
+CEffectModel* SpawnTubeRing(const D3DXVECTOR3& point, std::uint32_t colour, float startSize, float endSize,
+                            float vExtent, std::int32_t renderType, double lifetime, double delay);

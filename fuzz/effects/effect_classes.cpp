@@ -6,15 +6,18 @@
 #include <functional>
 #include <vector>
 
+#include "effect_frames.h"
 #include "effects/classes/area_healing.h"
 #include "effects/classes/arrow.h"
 #include "effects/classes/black_hole.h"
 #include "effects/classes/blizzard.h"
+#include "effects/classes/byako.h"
 #include "effects/classes/catastrophe.h"
 #include "effects/classes/combo.h"
 #include "effects/classes/critical_hit.h"
 #include "effects/classes/crush.h"
 #include "effects/classes/cure.h"
+#include "effects/classes/curse_rain.h"
 #include "effects/classes/cutin.h"
 #include "effects/classes/dark_magic.h"
 #include "effects/classes/downer.h"
@@ -27,10 +30,12 @@
 #include "effects/classes/finishers.h"
 #include "effects/classes/fire_breath.h"
 #include "effects/classes/fire_shot.h"
+#include "effects/classes/fire_spear.h"
 #include "effects/classes/fire_storm.h"
 #include "effects/classes/fireball.h"
 #include "effects/classes/glaciation.h"
 #include "effects/classes/ground_flame.h"
+#include "effects/classes/hakuto.h"
 #include "effects/classes/heal.h"
 #include "effects/classes/healing.h"
 #include "effects/classes/ice_needle.h"
@@ -95,17 +100,18 @@
 #include "effects/spawners/impact_bursts.h"
 #include "effects/spawners/impact_patterns.h"
 #include "effects/spawners/impact_spawners.h"
+#include "effects/spawners/paper_whirl.h"
 #include "effects/spawners/petal_spawners.h"
 #include "effects/spawners/seal_spawners.h"
 #include "effects/spawners/slash_impacts.h"
 #include "effects/spawners/status_rings.h"
 #include "effects/spawners/thunder_strikes.h"
+#include "effects/spawners/tube_models.h"
 #include "effects/spawners/whirl_spawners.h"
 #include "graphics/device/d3d_application.h"
 #include "platform/gfx/gfx_log.h"
 #include "platform/gfx/recording_backend.h"
 #include "recording_device.h"
-#include "effect_frames.h"
 #include "value_reader.h"
 
 namespace {
@@ -1307,6 +1313,102 @@ const std::vector<maker_t>& Makers()
             const D3DXVECTOR3 at = in.point();
             const float size = in.number();
             SpawnLightningHit(at, size, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point();
+            const D3DXVECTOR3 to = in.point();
+            const auto kind = static_cast<std::int32_t>(in.word());
+            new efEffect::CByako(from, to, kind, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float scale = in.number();
+            new efEffect::CCurseRain(at, scale, in.byte() % 2 == 0);
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number(), tilt = in.number(), length = in.number();
+            const double fall = in.number();
+            SpawnCurseDrop(at, size, tilt, length, fall, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float piece = in.number(), spread = in.number(), height = in.number();
+            const double factor = in.number();
+            SpawnKyperScatter(at, piece, spread, height, factor, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number(), spread = in.number();
+            SpawnGreenRisers(at, size, spread, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnPaperWhirl(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t colour = in.word();
+            const float from = in.number(), to = in.number(), extent = in.number();
+            const std::int32_t layer = in.byte() % 18;
+            const double lifetime = in.number();
+            SpawnTubeRing(at, colour, from, to, extent, layer, lifetime, in.number());
+        },
+        [](reader_t& in) {
+            const char16_t* texture = in.byte() % 2 == 0 ? u"spear_f" : u"sword_n";
+            const D3DXVECTOR3 from = in.point(), hold = in.point(), to = in.point();
+            const float size = in.number(), impact = in.number();
+            const std::int32_t rings = in.byte() % 8;
+            const double rise = in.number(), wait = in.number(), strike = in.number();
+            new efEffect::CFireSpear(texture, from, hold, to, size, impact, rings, rise, wait, strike, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            LaunchSpearVolley(from, to, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point();
+            ThrowSpear(u"spear_p", from, in.point());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnSpearRain(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            SpawnSpearBarrage(from, to, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float height = in.number();
+            SpawnTubeCrossSlash(at, height, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            const float size = in.number(), angle = in.number();
+            new efEffect::CHakutoAttack(from, to, size, angle, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            const float size = in.number(), angle = in.number();
+            const double flight = in.number();
+            new efEffect::CHakutoGourai(from, to, size, angle, flight, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            const float size = in.number(), angle = in.number();
+            const double flight = in.number();
+            new efEffect::CHakutoHold(from, to, size, angle, flight, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnHakutoSexy(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 from = in.point(), to = in.point();
+            const float blast = in.number();
+            const auto kind = static_cast<std::int32_t>(in.word());
+            CastByako(from, to, blast, kind, in.number());
         },
     };
     return makers;

@@ -18,13 +18,17 @@ using namespace std::chrono_literals;
 
 TEST(SpecialStage, TheShowcasePlaysEverySpecialEffectWithoutAnError)
 {
+    // The last in the showcase's order is awaited.
     const std::vector<std::string> shows = {"CRevival", "CFortune", "CLimeBomb", "CSheenaBomb", "SpawnThunderStrike",
                                             "SpawnIceBurst", "CReppa", "SpawnBoltStrike", "SpawnSakuraSlash",
                                             "SpawnSakuraFlurry", "SpawnThrustStreak", "SpawnFlareBurst", "SpawnChargeSequence",
                                             "SpawnElementBlast", "CFireball", "CMorningShot", "SpawnCrossImpacts",
                                             "CCatastrophe", "CTempest", "SpawnSparkleWhirl", "SpawnUpperPentagram",
                                             "SpawnFlameSpiral", "SpawnFireRings", "SpawnWindVortex", "CDarkMagic", "CFatalHit",
-                                            "SpawnFireSpiral", "SpawnSmokeCloud", "SpawnElementHits", "CResonance"};
+                                            "SpawnFireSpiral", "SpawnSmokeCloud", "SpawnElementHits", "CByako", "CCurseRain",
+                                            "SpawnPaperWhirl", "CFireSpear", "LaunchSpearVolley", "SpawnSpearRain",
+                                            "SpawnSpearBarrage", "SpawnTubeCrossSlash", "CHakutoAttack", "CHakutoGourai",
+                                            "CHakutoHold", "SpawnHakutoSexy", "CResonance"};
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_SHOW_SECONDS", "1"},
                         {"ROTHMEL_TEST_STAGE", "effects:specials"}}, "specials");
