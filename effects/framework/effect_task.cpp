@@ -323,7 +323,16 @@ bool DrawEffectLayer(std::int32_t layer, std::uint32_t drawMask)
 
 void ClearTasks()
 {
-    for (std::size_t i = 0; i < Table().tasks.size(); ++i) delete Table().tasks[i];
+    // A task may start another as it goes (a field fade), in a slot already passed: clear again
+    // until a pass finds none.
+    for (bool deleted = true; deleted;) {
+        deleted = false;
+        for (std::size_t i = 0; i < Table().tasks.size(); ++i) {
+            if (Table().tasks[i] == nullptr) continue;
+            delete Table().tasks[i];
+            deleted = true;
+        }
+    }
     ResetTaskTable();
     ClearRecentSounds();
     EffectVolumePercent = 100;

@@ -31,6 +31,7 @@
 #include "effects/classes/ground_flame.h"
 #include "effects/classes/heal.h"
 #include "effects/classes/healing.h"
+#include "effects/classes/iceberg.h"
 #include "effects/classes/ice_needle.h"
 #include "effects/classes/ice_wall.h"
 #include "effects/classes/impact_wave.h"
@@ -69,6 +70,7 @@
 #include "effects/classes/wind.h"
 #include "effects/classes/wind_blade.h"
 #include "effects/classes/yinyang.h"
+#include "effects/framework/effect_camera_curve.h"
 #include "effects/framework/effect_request.h"
 #include "effects/framework/effect_task.h"
 #include "effects/framework/sound_effect.h"
@@ -1124,6 +1126,11 @@ const std::vector<maker_t>& Makers()
             const D3DXVECTOR3 at = in.point();
             SpawnPoisonStrike(at, in.number());
         },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const D3DXVECTOR3 scale = in.point();
+            new efEffect::CIceberg(at, scale, in.number());
+        },
     };
     return makers;
 }
@@ -1167,5 +1174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (CEffect* task : owned) delete task;
     owned.clear();
     ClearTasks();
+    // The storms that hold the effect camera leave it with the clear.
+    if (EffectCameraCurve::Instance().users != 0) std::abort();
     return 0;
 }
