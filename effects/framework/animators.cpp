@@ -215,6 +215,14 @@ bool AnimCurve3(float* out, const float* start, double elapsed, double lifetime,
     return true;
 }
 
+bool AnimLerp2Early(float* out, const float* start, double elapsed, double lifetime, const channel_easing_t& ease,
+                    const float* a, const float* b)
+{
+    const double span = lifetime * b[0];
+    const float e = span > 0.0 ? ease(elapsed / span) : 1.0f;
+    return Lerp<2>(out, start, std::min(1.0f, e), a);
+}
+
 bool OrbitMotion(float* out, const float* start, double elapsed, double lifetime, const channel_easing_t& ease,
                  const float* a, const float* b)
 {

@@ -45,6 +45,9 @@ EFFECT_ANIMATOR(AnimRushSettle2);   // flutter of a size
 EFFECT_ANIMATOR(AnimRushSettle3B);  // as AnimRushSettle3, split at a quarter, no end hold
 EFFECT_ANIMATOR(AnimRushSettle2B);
 EFFECT_ANIMATOR(AnimCurve3);        // start + (A - start + B) e - B e^2
+// As AnimLerp2, reaching A at the fraction B[0] of the life and holding it; a span that is not
+// positive (or not a number) holds A from the start.
+EFFECT_ANIMATOR(AnimLerp2Early);
 // A circle about the start point: A and B hold azimuth, elevation and radius at the start and
 // the end of the life.
 EFFECT_ANIMATOR(OrbitMotion);

@@ -27,6 +27,7 @@
 #include "effects/classes/fire_breath.h"
 #include "effects/classes/fire_shot.h"
 #include "effects/classes/fire_storm.h"
+#include "effects/classes/galaxy_ball.h"
 #include "effects/classes/glaciation.h"
 #include "effects/classes/ground_flame.h"
 #include "effects/classes/heal.h"
@@ -1130,6 +1131,21 @@ const std::vector<maker_t>& Makers()
             const D3DXVECTOR3 at = in.point();
             const D3DXVECTOR3 scale = in.point();
             new efEffect::CIceberg(at, scale, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const bool blue = in.byte() % 2 == 0;
+            const float scale = in.number();
+            SpawnGalaxyBall(at, blue, scale, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            Own(new efEffect::CEnergyBall(at, size, static_cast<std::int32_t>(in.word())));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            Own(new efEffect::CMagma(at, in.number()));
         },
     };
     return makers;
