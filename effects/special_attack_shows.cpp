@@ -4,6 +4,7 @@
 
 #include "effects/classes/galaxy_ball.h"
 #include "effects/classes/iceberg.h"
+#include "effects/spawners/magic_circle.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ std::vector<effect_show_t> SpecialAttackShows()
         {"CMagma", [](owned_effects_t& owned) {
              HoldForAWhile(owned, new efEffect::CMagma(kAttackShowGround, kAttackShowSize));
          }},
+        {"SpawnMagicCircle", [](owned_effects_t&) { SpawnMagicCircle(kAttackShowCentre, 2.0f * kAttackShowSize); }},
     };
 }
 

@@ -86,6 +86,7 @@
 #include "effects/spawners/ice_spawners.h"
 #include "effects/spawners/impact_bursts.h"
 #include "effects/spawners/impact_spawners.h"
+#include "effects/spawners/magic_circle.h"
 #include "effects/spawners/slash_impacts.h"
 #include "effects/spawners/status_rings.h"
 #include "effects/spawners/thunder_strikes.h"
@@ -1146,6 +1147,10 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) {
             const D3DXVECTOR3 at = in.point();
             Own(new efEffect::CMagma(at, in.number()));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnMagicCircle(at, in.number());
         },
     };
     return makers;

@@ -18,7 +18,8 @@ using namespace std::chrono_literals;
 TEST(SpecialStage, TheShowcasePlaysEverySpecialEffectWithoutAnError)
 {
     const std::vector<std::string> shows = {"CRevival", "CFortune", "CLimeBomb", "CSheenaBomb", "SpawnThunderStrike", "SpawnIceBurst",
-                                            "CIceberg", "SpawnGalaxyBall", "CEnergyBall", "CMagma"};
+                                            "CIceberg", "SpawnGalaxyBall", "CEnergyBall", "CMagma",
+                                            "SpawnMagicCircle"};
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:specials"}}, "specials");
     const std::string window = WaitForGameWindow(60s);
