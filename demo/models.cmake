@@ -2,7 +2,7 @@
 # demo/models/*.json, their textures painted by picturegen from demo/models/textures/*.json beside
 # them, and the inline-icon sheet bmp\icon.png.
 set(model_folders hero obj walker enemy sword enemy cave_roomway map/cave cave_roomwayB map/cave cave_room map/cave
-    space_stone01 effect space_stone02 effect arrow01 obj crush_break obj obj033 effect
+    space_stone01 effect space_stone02 effect arrow01 obj crush_break obj obj033 effect ice04 effect
     kunai obj syuriken obj rock01 obj CH490ZASHIKIW_WEAPON enemy
     eftest_tornad effect)
 demo_tool_inputs(meshtool meshtool_inputs)

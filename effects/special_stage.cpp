@@ -5,6 +5,7 @@
 #include "effects/classes/revival.h"
 #include "effects/classes/sheena_bomb.h"
 #include "effects/effect_showcase.h"
+#include "effects/special_attack_shows.h"
 #include "effects/special_element_shows.h"
 #include "effects/spawners/ice_bursts.h"
 #include "effects/spawners/thunder_strikes.h"
@@ -20,8 +21,8 @@ D3DXVECTOR3 SpecialAside(float side) { return kSpecialGround + D3DXVECTOR3(side 
 
 const std::vector<effect_show_t>& SpecialShows()
 {
-    static const std::vector<effect_show_t> shows =
-        WithElementSpecialShows(WithStormShows(WithTigerCharmShows(WithBurstShows({
+    static const std::vector<effect_show_t> shows = WithElementSpecialShows(
+        WithSpecialAttackShows(WithStormShows(WithTigerCharmShows(WithBurstShows({
         {"CRevival", [](owned_effects_t&) {
              new efEffect::CRevival(SpecialAside(-1.0f), kSpecialSize / 4.0f, 4, kSpecialSize / 4.0f, false);
              new efEffect::CRevival(SpecialAside(1.0f), kSpecialSize / 4.0f, 0, 0.0f, true);
@@ -40,7 +41,7 @@ const std::vector<effect_show_t>& SpecialShows()
              SpawnIceBurst(SpecialAside(-1.5f), 1.0f, 4.0f, 0.0, 0.5f, 0.5f, 0.0f);
              SpawnIceColumn(SpecialAside(1.5f), 2.0f, 0.3);
          }},
-    }))));
+    })))));
     return shows;
 }
 

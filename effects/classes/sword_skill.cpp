@@ -5,6 +5,7 @@
 
 #include "base/random.h"
 #include "effects/framework/effect_mesh.h"
+#include "effects/framework/effect_math.h"
 #include "effects/framework/effect_resources.h"
 #include "effects/framework/effect_view.h"
 #include "effects/framework/lightning.h"
@@ -117,22 +118,7 @@ void SpawnLightPillar(const D3DXVECTOR3& p, float size, const pillar_t& pillar, 
     }
 }
 
-D3DXMATRIX VerticalToViewRotation()
-{
-    const D3DXVECTOR3 v = EffectView::Instance().Direction;
-    D3DXVECTOR3 axis;
-    D3DXVec3Cross(&axis, &kBladeUp, &v);
-    const float length = D3DXVec3Length(&axis);
-    D3DXMATRIX turn;
-    if (length < 0.000001f) {
-        D3DXMatrixIdentity(&turn);
-        return turn;
-    }
-    float angle = std::asin(std::fmin(length, 1.0f));
-    if (v.y < 0.0f) angle = kEffectPi - angle;
-    D3DXMatrixRotationAxis(&turn, &axis, angle);
-    return turn;
-}
+D3DXMATRIX VerticalToViewRotation() { return UpOntoRotation(EffectView::Instance().Direction); }
 
 namespace efEffect {
 

@@ -248,3 +248,11 @@ bool LerpWobbleMotion(float* out, const float* start, double elapsed, double lif
     out[2] = start[2] + (a[2] - start[2]) * u + std::sin(phase) * std::cos(w) * radius;
     return true;
 }
+
+bool AnimLerp1Early(float* out, const float* start, double elapsed, double lifetime, const channel_easing_t& ease,
+                    const float* a, const float* b)
+{
+    const double span = lifetime * static_cast<double>(b[0]);
+    const float e = span > 0.0 ? ease(elapsed / span) : 1.0f;
+    return Lerp<1>(out, start, std::min(1.0f, e), a);
+}

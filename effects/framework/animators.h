@@ -55,5 +55,8 @@ EFFECT_ANIMATOR(OrbitMotion);
 // Eased straight path to A with a circular wobble in the vertical plane turned by the phase:
 // B holds the angular speed (radians a second), the radius and the phase.
 EFFECT_ANIMATOR(LerpWobbleMotion);
+// As AnimLerp1, reaching A at the fraction B[0] of the life and holding it; a span that is not
+// positive (or not a number) holds A from the start.
+EFFECT_ANIMATOR(AnimLerp1Early);
 
 #undef EFFECT_ANIMATOR

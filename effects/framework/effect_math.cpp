@@ -40,3 +40,20 @@ D3DXMATRIX RotationBetween(const D3DXVECTOR3& from, const D3DXVECTOR3& to)
         D3DXMatrixRotationAxis(&rotation, &axis, angle);
     return rotation;
 }
+
+D3DXMATRIX UpOntoRotation(const D3DXVECTOR3& v)
+{
+    const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
+    D3DXVECTOR3 axis;
+    D3DXVec3Cross(&axis, &up, &v);
+    const float length = Length(axis);
+    D3DXMATRIX turn;
+    if (length < kParallel) {
+        D3DXMatrixIdentity(&turn);
+        return turn;
+    }
+    float angle = std::asin(std::min(length, 1.0f));
+    if (v.y < 0.0f) angle = std::numbers::pi_v<float> - angle;
+    D3DXMatrixRotationAxis(&turn, &axis, angle);
+    return turn;
+}

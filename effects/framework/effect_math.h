@@ -7,3 +7,6 @@
 D3DXVECTOR3 AxisAngleBetween(const D3DXVECTOR3& from, const D3DXVECTOR3& to, float& angle);
 // The rotation of AxisAngleBetween as a matrix.
 D3DXMATRIX RotationBetween(const D3DXVECTOR3& from, const D3DXVECTOR3& to);
+// The rotation that turns the up axis onto v (unit length): about up x v by asin |up x v|, or by
+// pi minus that when v points down; identity when v is vertical.
+D3DXMATRIX UpOntoRotation(const D3DXVECTOR3& v);

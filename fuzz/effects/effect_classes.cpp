@@ -33,6 +33,7 @@
 #include "effects/classes/fire_spear.h"
 #include "effects/classes/fire_storm.h"
 #include "effects/classes/fireball.h"
+#include "effects/classes/galaxy_ball.h"
 #include "effects/classes/glaciation.h"
 #include "effects/classes/ground_flame.h"
 #include "effects/classes/hakuto.h"
@@ -40,6 +41,7 @@
 #include "effects/classes/healing.h"
 #include "effects/classes/ice_needle.h"
 #include "effects/classes/ice_wall.h"
+#include "effects/classes/iceberg.h"
 #include "effects/classes/impact_wave.h"
 #include "effects/classes/knife_skill.h"
 #include "effects/classes/laser_curse.h"
@@ -100,6 +102,7 @@
 #include "effects/spawners/impact_bursts.h"
 #include "effects/spawners/impact_patterns.h"
 #include "effects/spawners/impact_spawners.h"
+#include "effects/spawners/magic_circle.h"
 #include "effects/spawners/paper_whirl.h"
 #include "effects/spawners/petal_spawners.h"
 #include "effects/spawners/seal_spawners.h"
@@ -1409,6 +1412,30 @@ const std::vector<maker_t>& Makers()
             const float blast = in.number();
             const auto kind = static_cast<std::int32_t>(in.word());
             CastByako(from, to, blast, kind, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const D3DXVECTOR3 scale = in.point();
+            new efEffect::CIceberg(at, scale, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const bool blue = in.byte() % 2 == 0;
+            const float scale = in.number();
+            SpawnGalaxyBall(at, blue, scale, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const float size = in.number();
+            Own(new efEffect::CEnergyBall(at, size, static_cast<std::int32_t>(in.word())));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            Own(new efEffect::CMagma(at, in.number()));
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnMagicCircle(at, in.number());
         },
     };
     return makers;

@@ -18,7 +18,6 @@ using namespace std::chrono_literals;
 
 TEST(SpecialStage, TheShowcasePlaysEverySpecialEffectWithoutAnError)
 {
-    // The last in the showcase's order is awaited.
     const std::vector<std::string> shows = {"CRevival", "CFortune", "CLimeBomb", "CSheenaBomb", "SpawnThunderStrike",
                                             "SpawnIceBurst", "CReppa", "SpawnBoltStrike", "SpawnSakuraSlash",
                                             "SpawnSakuraFlurry", "SpawnThrustStreak", "SpawnFlareBurst", "SpawnChargeSequence",
@@ -28,7 +27,8 @@ TEST(SpecialStage, TheShowcasePlaysEverySpecialEffectWithoutAnError)
                                             "SpawnFireSpiral", "SpawnSmokeCloud", "SpawnElementHits", "CByako", "CCurseRain",
                                             "SpawnPaperWhirl", "CFireSpear", "LaunchSpearVolley", "SpawnSpearRain",
                                             "SpawnSpearBarrage", "SpawnTubeCrossSlash", "CHakutoAttack", "CHakutoGourai",
-                                            "CHakutoHold", "SpawnHakutoSexy", "CResonance"};
+                                            "CHakutoHold", "SpawnHakutoSexy", "CIceberg", "SpawnGalaxyBall", "CEnergyBall",
+                                            "CMagma", "SpawnMagicCircle", "CResonance"};
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_SHOW_SECONDS", "1"},
                         {"ROTHMEL_TEST_STAGE", "effects:specials"}}, "specials");
@@ -98,6 +98,57 @@ TEST(SpecialStage, TheTornadoFunnelIsWipedInFromItsTopBeforeItsBottomShows)
     EXPECT_TRUE(CloseAndConfirmQuit(game, window).exited) << game.output();
     EXPECT_TRUE(topOnly) << "the funnel's mouth never showed alone";
     EXPECT_TRUE(both) << "the wipe never reached the funnel's foot";
+    ExpectNoEffectErrors(lines);
+}
+
+// The ice model is lit deep blue: its faces are less red than the ground, and the additive
+// particles around it only ever add to the ground's red.
+struct iceberg_probe_t {
+    std::size_t pixels = 0;
+    double meanX = 0.0;
+    double meanY = 0.0;
+};
+
+iceberg_probe_t ProbeIceberg(const rothmel::image::image_t& picture)
+{
+    iceberg_probe_t probe;
+    for (int y = 200; y < 460; ++y)
+        for (int x = 480; x < 800; ++x) {
+            const auto [r, g, b] = LogicalPixel(picture, x, y);
+            if (r >= 120 || b <= 150 || b <= g + 25) continue;
+            ++probe.pixels;
+            probe.meanX += x;
+            probe.meanY += y;
+        }
+    if (probe.pixels > 0) {
+        probe.meanX /= static_cast<double>(probe.pixels);
+        probe.meanY /= static_cast<double>(probe.pixels);
+    }
+    return probe;
+}
+
+TEST(SpecialStage, TheIcebergModelStandsAtTheTarget)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "effects:specials:CIceberg"}}, "iceberg");
+    const std::string window = WaitForGameWindow(60s);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitUntil(120s, [&] { return ShowcaseLogged(home.log_lines(), "effect showcase CIceberg"); }))
+        << home.log_bytes();
+    // The camera turns around the ring and looks at its centre, the iceberg's target, in the
+    // middle of the screen: the model stands there, above the ground point, once it has risen.
+    iceberg_probe_t best;
+    for (int shot = 0; shot < 24 && best.pixels < 400; ++shot) {
+        const iceberg_probe_t probe = ProbeIceberg(Decode(ShootNow(home, window)));
+        if (probe.pixels > best.pixels) best = probe;
+        std::this_thread::sleep_for(300ms);
+    }
+    const auto lines = home.log_lines();
+    EXPECT_TRUE(CloseAndConfirmQuit(game, window).exited) << game.output();
+    EXPECT_GT(best.pixels, 300u) << best.meanX << ", " << best.meanY;
+    EXPECT_NEAR(best.meanX, 640.0, 30.0);
+    EXPECT_LT(best.meanY, 380.0);
+    EXPECT_GT(best.meanY, 300.0);
     ExpectNoEffectErrors(lines);
 }
 
