@@ -7,6 +7,7 @@
 #include <array>
 
 #include "effects/catalogue/catalogue_table.h"
+#include "effects/catalogue/entry_support.h"
 #include "effects/catalogue/play_effect.h"
 #include "effects/classes/area_healing.h"
 #include "effects/classes/arrow.h"
@@ -55,25 +56,12 @@ constexpr std::int32_t kMaxStrikeGrid = 6;
 // Sparkle pairs of a revival beyond this add nothing one could see.
 constexpr std::int32_t kMaxRevivalSparkles = 36;
 
-void PlaySounds(std::initializer_list<const char16_t*> names)
-{
-    for (const char16_t* name : names) PlaySE(name, 100, 0.0);
-}
-
-// A count read from a request float, kept within 0 .. most.
-std::int32_t RequestCount(float value, std::int32_t most) { return std::clamp(SaturatingInt(value), 0, most); }
-
 // Entry 6's ring colour by variant.
 std::uint32_t VariantRingColour(std::uint32_t variant)
 {
     static constexpr std::array<std::uint32_t, 6> kColours = {0x64c85050u, 0x646464c8u, 0x5064fa14u,
                                                               0x64969632u, 0x78643296u, 0x64c86432u};
     return variant >= 1 && variant <= kColours.size() ? kColours[variant - 1] : 0x64ffffffu;
-}
-
-void Delay(CBillboard* particle, double seconds)
-{
-    if (particle != nullptr) particle->Elapsed = -seconds;
 }
 
 struct combo_pair_t {
