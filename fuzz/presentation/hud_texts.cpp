@@ -32,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (cut.size() > row.size())
             std::abort();
         const std::size_t half = row.size() / 2;
-        replace_all_literal(row, std::u16string_view(row).substr(0, half), u"+");
+        const key_name_rule_t rules[] = {{row.substr(0, half), u"[ff0000]+[]"}, {u"1", u"{1}"}};
+        const std::size_t before = row.size();
+        replace_key_names(row, rules);
+        if (row.size() > before * 11 + 1)
+            std::abort();
     }
     for (const std::size_t capacity : {std::size_t{1}, std::size_t{7}, std::size_t{65535}}) {
         if (copy_by_graphemes(text, capacity).size() >= capacity)

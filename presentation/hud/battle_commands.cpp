@@ -108,4 +108,9 @@ hud_command_t make_actor_mark_callback(interface_t& facade, std::int32_t unit, s
     });
 }
 
+hud_command_t make_fast_forward_callback(interface_t& facade)
+{
+    return presentation_command(facade, [](implement_t&) { interface_t::prewarm_effects(); });
+}
+
 }  // namespace rothmel::Interface

@@ -1,6 +1,6 @@
 // The HUD commands that reach past the panels: the music around a battle's pause, the marker
-// value, cells the radar learns as seen, the time stop, and an action's mark tokens kept on a
-// unit's actor. Each takes effect when its sequence reaches it.
+// value, cells the radar learns as seen, the time stop, an action's mark tokens kept on a unit's
+// actor, and the lasting effects run ahead. Each takes effect when its sequence reaches it.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -26,5 +26,7 @@ hud_command_t make_the_world_callback(interface_t& facade, std::function<void(st
 // The unit's actor keeps the token (once) while it lives; an empty token or a missing actor
 // changes nothing.
 hud_command_t make_actor_mark_callback(interface_t& facade, std::int32_t unit, std::shared_ptr<const void> token);
+// A second of the lasting effects' animation at once, in thirty steps of 1/30 s.
+hud_command_t make_fast_forward_callback(interface_t& facade);
 
 }  // namespace rothmel::Interface

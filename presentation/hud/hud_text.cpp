@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "graphics/text/d3d_font.h"
 #include "graphics/text/text_markup.h"
@@ -73,6 +74,62 @@ std::u16string print_count(const conversion_t& c, std::uint64_t count)
     return std::u16string(narrow.begin(), narrow.end());
 }
 
+// A range of the text, in UTF-16 units.
+struct text_run_t {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+// The runs of the text the font draws as characters, the way its drawing reads the tags.
+std::vector<text_run_t> shown_runs(const std::u16string& text)
+{
+    std::vector<text_run_t> runs;
+    const auto shown = [&runs](const GRAPHEME::SEGMENT& s) {
+        const auto start = static_cast<std::size_t>(s.start);
+        if (!runs.empty() && runs.back().end == start)
+            runs.back().end = static_cast<std::size_t>(s.end);
+        else
+            runs.push_back({start, static_cast<std::size_t>(s.end)});
+        return true;
+    };
+    GRAPHEME::SegmentGraphemesEx(text.data(), static_cast<std::int32_t>(text.size()), shown, shown,
+                                 D3DFont_QualifySelector(0), {});
+    return runs;
+}
+
+bool is_name_character(char16_t c)
+{
+    return is_digit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Whether a name stands whole at `at`: a name is not a piece of a longer word or number.
+bool whole_name_at(std::u16string_view text, std::size_t at, std::u16string_view name)
+{
+    if (name.empty() || text.substr(at, name.size()) != name)
+        return false;
+    const std::size_t end = at + name.size();
+    const bool open_before = at == 0 || !is_name_character(text[at - 1]) || !is_name_character(name.front());
+    const bool open_after = end == text.size() || !is_name_character(text[end]) || !is_name_character(name.back());
+    return open_before && open_after;
+}
+
+std::u16string replaced_names(std::u16string_view run, std::span<const key_name_rule_t> rules)
+{
+    std::u16string out;
+    std::size_t at = 0;
+    while (at < run.size()) {
+        const auto rule = std::find_if(rules.begin(), rules.end(),
+                                       [&](const key_name_rule_t& r) { return whole_name_at(run, at, r.from); });
+        if (rule == rules.end()) {
+            out += run[at++];
+            continue;
+        }
+        out += rule->to;
+        at += rule->from.size();
+    }
+    return out;
+}
+
 }  // namespace
 
 bool is_hud_space(char16_t c)
@@ -136,12 +193,17 @@ std::vector<std::u16string> split_box_lines(std::u16string_view text)
     return lines;
 }
 
-void replace_all_literal(std::u16string& text, std::u16string_view from, std::u16string_view to)
+void replace_key_names(std::u16string& text, std::span<const key_name_rule_t> rules)
 {
-    if (from.empty())
-        return;
-    for (std::size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
+    std::u16string out;
+    std::size_t copied = 0;
+    for (const text_run_t& run : shown_runs(text)) {
+        out.append(text, copied, run.start - copied);
+        out += replaced_names(std::u16string_view(text).substr(run.start, run.end - run.start), rules);
+        copied = run.end;
+    }
+    out.append(text, copied);
+    text = std::move(out);
 }
 
 std::u16string copy_by_graphemes(std::u16string_view text, std::size_t capacity)

@@ -3,6 +3,7 @@
 // ever uses text from data as a format.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,15 @@ std::u16string format_count_header(std::u16string_view format, std::uint64_t cou
 // the rest after the last line feed is a row only when not empty.
 std::vector<std::u16string> split_box_lines(std::u16string_view text);
 
-// Replaces every occurrence of `from` by `to`, left to right, never rescanning replaced text.
-void replace_all_literal(std::u16string& text, std::u16string_view from, std::u16string_view to);
+// A key name and the name that stands for it.
+struct key_name_rule_t {
+    std::u16string from;
+    std::u16string to;
+};
+// Replaces whole key names in one left-to-right pass: where several rules match, the first in
+// the list wins. Only the text the font shows is searched: colour and icon tags stay as they
+// are, and replaced text is never searched again, so a replacement's own tags stay intact.
+void replace_key_names(std::u16string& text, std::span<const key_name_rule_t> rules);
 
 // A copy that never splits a grapheme cluster, cut to fit `capacity` units with its terminator
 // (the inline angle tags as the history dump reads them).

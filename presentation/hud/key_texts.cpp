@@ -137,10 +137,10 @@ std::u16string command_text(std::int32_t command, std::int32_t kind, bool bracke
 
 // Pad-list names of the first pad replaced by the second pad's, in button order; a button
 // without a name of its own ends the list.
-const std::vector<std::pair<std::u16string, std::u16string>>& key_text_rules()
+const std::vector<key_name_rule_t>& key_text_rules()
 {
-    static const std::vector<std::pair<std::u16string, std::u16string>> rules = [] {
-        std::vector<std::pair<std::u16string, std::u16string>> made;
+    static const std::vector<key_name_rule_t> rules = [] {
+        std::vector<key_name_rule_t> made;
         for (std::int32_t i = 0; i < kPadButtons; ++i) {
             const std::string number = std::to_string(i);
             const std::u16string fallback(number.begin(), number.end());
@@ -149,7 +149,7 @@ const std::vector<std::pair<std::u16string, std::u16string>>& key_text_rules()
                 break;
             const std::u16string key = GetInputKeyName(i, 1);
             if (!key.empty() && key != fallback)
-                made.emplace_back(key, pad);
+                made.push_back({key, pad});
         }
         return made;
     }();
@@ -210,10 +210,8 @@ std::u16string key_text(std::int32_t command, std::int32_t kind, std::int32_t mo
         keep_first_alternative(text);
     if (combo)
         text += u" + " + command_text(320, combo_kind, true);
-    if (second_pad) {
-        for (const auto& [from, to] : key_text_rules())
-            replace_all_literal(text, from, to);
-    }
+    if (second_pad)
+        replace_key_names(text, key_text_rules());
     return text;
 }
 

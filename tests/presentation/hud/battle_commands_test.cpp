@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/layer3d.h"
+#include "framework/scene_links.h"
 #include "presentation/hud/battle_commands.h"
 #include "presentation/hud/hud_fixture.h"
 #include "presentation/interface/actor.h"
@@ -77,6 +78,22 @@ TEST_F(BattleCommands, TheMarkerValueChangesWhenTheChainReachesIt)
     EXPECT_EQ(implement_->marker_value, 0);
     frames(20, 0.05);
     EXPECT_EQ(implement_->marker_value, 5);
+}
+
+TEST_F(BattleCommands, FastForwardRunsTheEffectsASecondAheadWhenReached)
+{
+    const effect_link_t saved = EffectLink();
+    std::vector<double> steps;
+    EffectLink().update = [&](double seconds) { steps.push_back(seconds); };
+    play_later(make_fast_forward_callback(*facade_));
+    EXPECT_TRUE(steps.empty()) << "nothing before the chain reaches it";
+    frames(20, 0.05);
+    EffectLink() = saved;
+    double ahead = 0.0;
+    for (const double step : steps)
+        ahead += step;
+    EXPECT_EQ(steps.size(), 30u);
+    EXPECT_NEAR(ahead, 1.0, 1e-12);
 }
 
 TEST_F(BattleCommands, TheRadarCellsGoToTheFloorInOrder)

@@ -140,14 +140,30 @@ TEST_F(operation_guide_test, CommandTextsComeFromTheBindingsOrTheDefaultTexts)
     EXPECT_EQ(key_text(321, 3, 0, false), u"-") << "nothing bound";
 }
 
-TEST_F(operation_guide_test, KeyNamesAreReplacedLiterallyEvenWithPatternCharacters)
+TEST(operation_guide_key_names, SecondPadNamesReplaceWholeShownNamesOnly)
 {
-    std::u16string text = u"(L) + [*] / .";
-    replace_all_literal(text, u"[*]", u"RB");
-    replace_all_literal(text, u".", u"A");
-    EXPECT_EQ(text, u"(L) + RB / A");
-    replace_all_literal(text, u"A", u"AA");
-    EXPECT_EQ(text, u"(L) + RB / AA") << "replaced text is not searched again";
+    // The pad list names carry colour tags, and the first list names the buttons by number:
+    // the digits inside a colour tag, or inside a name put in, are not key names.
+    const key_name_rule_t rules[] = {
+        {u"1", u"[67ff00]A[]"}, {u"2", u"[ff4200]B[]"}, {u"3", u"[00bdff]X[]"},
+        {u"4", u"[ffff00]Y[]"}, {u"10", u"RStick"},     {u".", u"dot"},
+    };
+    const struct {
+        std::u16string text;
+        std::u16string expected;
+    } cases[] = {
+        {u"4 + 2", u"[ffff00]Y[] + [ff4200]B[]"},
+        {u"[ff4200]2[] / 1", u"[ff4200][ff4200]B[][] / [67ff00]A[]"},
+        {u"(3 / 10)", u"([00bdff]X[] / RStick)"},
+        {u"12 + {4}", u"12 + {4}"},
+        {u"Button 1.", u"Button [67ff00]A[]dot"},
+        {u"", u""},
+    };
+    for (const auto& c : cases) {
+        std::u16string text = c.text;
+        replace_key_names(text, rules);
+        EXPECT_EQ(text, c.expected) << std::string(c.text.begin(), c.text.end());
+    }
 }
 
 class operation_guide_script_test : public operation_guide_test {
