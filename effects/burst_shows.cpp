@@ -35,6 +35,7 @@ std::vector<effect_show_t> BurstShows()
              SpawnThrustStreak(BurstAside(0.0f), kBurstSize / 4.0f, -90.0f, 1.0f, kBurstSize / 5.0f, 0.3);
              SpawnThrustStreak(BurstAside(1.5f), kBurstSize / 4.0f, 60.0f, -1.0f, kBurstSize / 5.0f, 0.6);
          }},
+        {"SpawnMapleStorm", [](owned_effects_t&) { SpawnMapleStorm(BurstAside(0.0f)); }},
         {"SpawnFlareBurst", [](owned_effects_t&) {
              SpawnFlareBurstPreset(BurstAside(-2.0f), kBurstSize / 5.0f);
              SpawnFlareBurst(BurstAside(0.0f), false, true, kBurstSize / 5.0f);

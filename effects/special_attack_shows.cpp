@@ -4,6 +4,7 @@
 
 #include "effects/classes/galaxy_ball.h"
 #include "effects/classes/iceberg.h"
+#include "effects/classes/world_end.h"
 #include "effects/spawners/magic_circle.h"
 
 namespace {
@@ -35,6 +36,9 @@ std::vector<effect_show_t> SpecialAttackShows()
          }},
         {"CMagma", [](owned_effects_t& owned) {
              HoldForAWhile(owned, new efEffect::CMagma(kAttackShowGround, kAttackShowSize));
+         }},
+        {"CWorldEnd", [](owned_effects_t&) {
+             new efEffect::CWorldEnd(kAttackShowCentre, 0xA0D2F0u, 0xFFFFFFu, 1.5f * kAttackShowScale);
          }},
         {"SpawnMagicCircle", [](owned_effects_t&) { SpawnMagicCircle(kAttackShowCentre, 2.0f * kAttackShowSize); }},
     };

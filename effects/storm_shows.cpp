@@ -15,6 +15,7 @@ std::vector<effect_show_t> StormShows()
         {"CTempest", [](owned_effects_t&) { new efEffect::CTempest(kStormGround, 1.5f); }},
         {"SpawnSparkleWhirl", [](owned_effects_t&) { SpawnSparkleWhirl(kStormGround, 1.0f); }},
         {"SpawnUpperPentagram", [](owned_effects_t&) { SpawnUpperPentagram(kStormGround, 1.0f); }},
+        {"SpawnByakoRain", [](owned_effects_t&) { SpawnByakoRain(kStormGround, 1.0f); }},
         {"SpawnFlameSpiral", [](owned_effects_t&) { SpawnFlameSpiral(kStormGround, 1.0f, 1.0); }},
         {"SpawnFireRings", [](owned_effects_t&) { SpawnFireRings(kStormGround, 1.0f); }},
         {"SpawnWindVortex", [](owned_effects_t&) {

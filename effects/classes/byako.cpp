@@ -29,12 +29,14 @@ drain_colours_t ByakoColours(std::int32_t kind)
 
 }  // namespace
 
-CByako::CByako(const D3DXVECTOR3& start, const D3DXVECTOR3& target, std::int32_t elementKind, double runTime)
+CByako::CByako(const D3DXVECTOR3& start, const D3DXVECTOR3& target, std::int32_t elementKind, double runTime,
+               float width)
     : CEffect(16, kUpdateOrdinary, 1, 0.0, kRegisterSlot),
       runTime_(ArrivalSeconds(runTime)),
       head_(start),
       start_(start),
       target_(target),
+      width_(width),
       kind_(elementKind)
 {
 }

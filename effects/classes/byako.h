@@ -13,8 +13,10 @@ namespace efEffect {
 
 class CByako final : public CEffect {
 public:
-    // A run time that is not positive and finite arrives on the first update.
-    CByako(const D3DXVECTOR3& start, const D3DXVECTOR3& target, std::int32_t elementKind, double runTime);
+    // A run time that is not positive and finite arrives on the first update; the width sizes the
+    // beam and the motes.
+    CByako(const D3DXVECTOR3& start, const D3DXVECTOR3& target, std::int32_t elementKind, double runTime,
+           float width = 1.2f);
     // Makes the beam on the first update (retrying while it cannot), moves the head, sheds motes;
     // false in the update that reaches the target.
     bool Update(double dt) override;
@@ -25,6 +27,7 @@ public:
     CBillboard* HeadSprite() const;
     const D3DXVECTOR3& Head() const { return head_; }
     bool Arrived() const { return arrived_; }
+    float Width() const { return width_; }
 
 private:
     bool MakeBeam();
@@ -36,7 +39,7 @@ private:
     D3DXVECTOR3 head_;
     D3DXVECTOR3 start_;
     D3DXVECTOR3 target_;
-    float width_ = 1.2f;
+    float width_;
     std::int32_t kind_;
     bool arrived_ = false;
     // The table owns the beam; its destructor clears this link.

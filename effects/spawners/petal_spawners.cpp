@@ -8,6 +8,7 @@
 #include "effects/framework/sound_effect.h"
 #include "effects/spawners/burst_pieces.h"
 #include "effects/spawners/effect_draws.h"
+#include "effects/spawners/fire_smoke_spawners.h"
 #include "effects/spawners/hit_spawners.h"
 
 namespace {
@@ -51,6 +52,34 @@ float ThrustStreakAngle(float angleDegrees, float mirror)
     return angle * kEffectPi / 180.0f;
 }
 
+// A leaf from a point on the ring round p, curving over the top and down through the far side,
+// its width flipping as it turns; even leaves pale, odd ones red.
+void SpawnStormLeaf(const D3DXVECTOR3& p, int i)
+{
+    constexpr float kStormSize = 6.0f;
+    const double lifetime = 0.7 * UniformReal({0.9, 1.1});
+    const float a = kEffectTwoPi * DrawUnit();
+    const float r = DrawBetween(0.9f, 1.1f);
+    const float v = DrawBetween(-0.2f, 0.2f);
+    const float w = DrawBetween(0.075f, 0.125f);
+    const float rotation = kEffectTwoPi * DrawUnit();
+    const D3DXVECTOR3 offset(3.0f * kStormSize * r * std::cos(a), kStormSize * v, 3.0f * kStormSize * r * std::sin(a));
+    const float side = kStormSize * w;
+    const PrimitiveDesc desc(p + offset, D3DXVECTOR2(side, side), i % 2 == 0 ? 0xC8FFFFFFu : 0xFFC83232u,
+                             {0.0f, 0.0f, 1.0f, 1.0f}, rotation);
+    auto* leaf = new CPrimitive(desc, 3, kOrientSpin, D3DXVECTOR3(0.0f, 1.0f, 0.0f), lifetime);
+    const bool registered = RegisterTexturedPrimitive(u"maple", leaf) != nullptr;
+    const float flip = DrawUnit();
+    const float turn = DrawUnit();
+    if (!registered) return;
+    const D3DXVECTOR3 below = p - offset - D3DXVECTOR3(0.0f, 12.0f, 0.0f);
+    leaf->SetChannel(kChannelPosition, AnimCurve3, EaseSqrt, {p.x, p.y + 12.0f, p.z}, {below.x, below.y, below.z});
+    leaf->SetChannel(kChannelSize, AnimRushSettle2B, EaseLinear, {0.0f, side},
+                     {(0.6f * turn - 0.3f) * kEffectPi, (16.0f * flip - 8.0f) * kEffectPi});
+    Envelope(*leaf, 0.03f, 0.9f);
+    leaf->Elapsed = -0.005 * i;
+}
+
 }  // namespace
 
 void SpawnSakuraSlash(const D3DXVECTOR3& p)
@@ -90,4 +119,12 @@ void SpawnThrustStreak(const D3DXVECTOR3& p, float size, float angleDegrees, flo
     SpawnHitStreaks(p, 0x643250C8u, 1.2f * s2, 16, 0.7f, 0.8, d2);
     PlaySE(u"ef908", 100, d2);
     PlaySE(u"ef703", 100, d2);
+}
+
+void SpawnMapleStorm(const D3DXVECTOR3& p)
+{
+    SpawnFireSpiral(p, 6.0f);
+    for (int k = 0; k < 5; ++k)
+        SpawnMapleShower(D3DXVECTOR3(p.x, p.y + 1.2f * static_cast<float>(k), p.z), 6.0f, 0.6 + 0.15 * k);
+    for (int i = 0; i < 100; ++i) SpawnStormLeaf(p, i);
 }

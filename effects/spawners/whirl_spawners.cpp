@@ -3,7 +3,9 @@
 #include <array>
 #include <cmath>
 
+#include "effects/classes/byako.h"
 #include "effects/classes/cure.h"
+#include "effects/classes/explosion.h"
 #include "effects/classes/upper.h"
 #include "effects/framework/sound_effect.h"
 #include "effects/spawners/effect_draws.h"
@@ -17,6 +19,29 @@ constexpr std::int32_t kPentagramRings = 11;
 constexpr std::int32_t kPentagramRimSteps = 51;
 // The five points of a pentagram in drawing order: pi/2 + k 6pi/5, brought into 0..2pi.
 constexpr std::array<float, 5> kPentagramAngles = {1.5707964f, 5.340708f, 2.8274336f, 6.597345f, 4.0840707f};
+
+constexpr std::int32_t kRainStrikes = 30;
+
+// One strike of the white-tiger rain, its glow at once and the rest `wait` seconds later.
+void SpawnTigerStrike(const D3DXVECTOR3& p, float s, std::int32_t i)
+{
+    const double wait = 0.075 * i;
+    const float angle = DrawUnit() * kEffectPi * 2.0f;
+    const float distance = std::sqrt(DrawUnit()) * 20.0f;
+    const D3DXVECTOR3 ground = p + D3DXVECTOR3(std::cos(angle) * distance, 0.0f, std::sin(angle) * distance);
+    const D3DXVECTOR3 sky = ground + D3DXVECTOR3(5.0f, 20.0f, 0.0f);
+    auto* glow = new CPrimitive(PrimitiveDesc(ground, D3DXVECTOR2(0.0f, 0.0f), 0xF0C85032u), 5, kOrientSpin,
+                                D3DXVECTOR3(0.0f, 1.0f, 0.0f), 2.0);
+    if (RegisterTexturedPrimitive(u"ball_05", glow) != nullptr) {
+        glow->SetChannel(kChannelSize, AnimLerp2Early, EaseLinear, {7.0f * s, 7.0f * s}, {0.5f, 0.0f});
+        glow->SetChannel(kChannelAlpha, AnimEnvelope1, EaseLinear, {0.5f}, {0.95f});
+        glow->Elapsed = -wait;
+    }
+    for (int k = 0; k < 2; ++k) (new efEffect::CByako(sky, ground, 1, 0.1, 2.0f * s))->Elapsed = -(wait + 1.0);
+    if (i % 2 == 0)
+        for (const char16_t* name : {u"ef044", u"ef082", u"ef933"}) PlaySE(name, 100, wait + 1.0);
+    (new efEffect::CExplosion(ground, 8.0f * s, i % 3 == 0, 0.3f, 1))->Elapsed = -(wait + 1.1);
+}
 
 void SpawnWhirlColumn(const D3DXVECTOR3& p, float s)
 {
@@ -149,4 +174,12 @@ void SpawnUpperPentagram(const D3DXVECTOR3& position, float s)
     }
     PlaySE(u"ef104", 100, 0.0);
     PlaySE(u"ef104", 100, 0.5);
+}
+
+void SpawnByakoRain(const D3DXVECTOR3& position, float s)
+{
+    for (std::int32_t i = 0; i < kRainStrikes; ++i) SpawnTigerStrike(position, s, i);
+    for (const double delay : {0.0, 0.9, 1.8})
+        for (const char16_t* name : {u"ef077", u"ef147", u"ef148"}) PlaySE(name, 100, delay);
+    PlaySE(u"ef104", 100, 0.0);
 }

@@ -1,7 +1,7 @@
 // Spawners that build a whole special effect in one call, timed by start delays: the sparkle
 // whirl (a rising wind column, 1500 twinkling crosses falling along spirals and two cure
 // columns) and the upper pentagram (a magic circle turning from red to green, five spokes of
-// rising ring bursts running out from the centre and two chains of them running round the rim).
+// rising ring bursts running out from the centre and two chains of them running round the rim) and the white-tiger rain.
 #pragma once
 #include <cstdint>
 
@@ -9,6 +9,9 @@
 
 void SpawnSparkleWhirl(const D3DXVECTOR3& position, float s);
 void SpawnUpperPentagram(const D3DXVECTOR3& position, float s);
+// Thirty strikes 0.075 s apart at random points within 20 of the target: a ground glow, two
+// white tigers falling on it from the sky a second later and an explosion just after them.
+void SpawnByakoRain(const D3DXVECTOR3& position, float s);
 
 // A "wind_00" disc lying flat at the point (vertical axis), already turned by the rotation,
 // that grows by the factor (EaseSqrt) while it turns at a random ±(0.5 to 1.0) radians a second

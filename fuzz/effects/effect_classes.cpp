@@ -80,6 +80,7 @@
 #include "effects/classes/upper_hit.h"
 #include "effects/classes/wind.h"
 #include "effects/classes/wind_blade.h"
+#include "effects/classes/world_end.h"
 #include "effects/classes/yinyang.h"
 #include "effects/framework/effect_camera_curve.h"
 #include "effects/framework/effect_request.h"
@@ -1436,6 +1437,17 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) {
             const D3DXVECTOR3 at = in.point();
             SpawnMagicCircle(at, in.number());
+        },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            const std::uint32_t first = in.word();
+            const std::uint32_t second = in.word();
+            new efEffect::CWorldEnd(at, first, second, in.number());
+        },
+        [](reader_t& in) { SpawnMapleStorm(in.point()); },
+        [](reader_t& in) {
+            const D3DXVECTOR3 at = in.point();
+            SpawnByakoRain(at, in.number());
         },
     };
     return makers;

@@ -28,7 +28,8 @@ TEST(SpecialStage, TheShowcasePlaysEverySpecialEffectWithoutAnError)
                                             "SpawnPaperWhirl", "CFireSpear", "LaunchSpearVolley", "SpawnSpearRain",
                                             "SpawnSpearBarrage", "SpawnTubeCrossSlash", "CHakutoAttack", "CHakutoGourai",
                                             "CHakutoHold", "SpawnHakutoSexy", "CIceberg", "SpawnGalaxyBall", "CEnergyBall",
-                                            "CMagma", "SpawnMagicCircle", "CResonance"};
+                                            "CMagma", "CWorldEnd", "SpawnMagicCircle", "SpawnMapleStorm", "SpawnByakoRain",
+                                            "CResonance"};
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_SHOW_SECONDS", "1"},
                         {"ROTHMEL_TEST_STAGE", "effects:specials"}}, "specials");

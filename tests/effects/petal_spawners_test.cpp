@@ -121,5 +121,36 @@ TEST_F(petal_spawners_test, the_flurry_cycles_its_four_colours_over_24_waves)
     }
 }
 
+TEST_F(petal_spawners_test, the_maple_storm_stacks_five_showers_and_swirls_a_hundred_leaves_through_the_point)
+{
+    SpawnMapleStorm(kPetalAt);
+    const auto showers = TasksOf<efEffect::CSakura>();
+    ASSERT_EQ(showers.size(), 20u);
+    for (std::size_t n = 0; n < showers.size(); ++n)
+        EXPECT_DOUBLE_EQ(showers[n]->Elapsed, -(0.6 + 0.15 * static_cast<double>(n / 4))) << n;
+    const auto leaves = LiveParticles(3);
+    ASSERT_EQ(leaves.size(), 100u);
+    std::vector<double> waits;
+    for (CBillboard* leaf : leaves) {
+        const D3DXVECTOR3 o = leaf->StartDesc.position - kPetalAt;
+        EXPECT_NEAR(std::hypot(o.x, o.z), 18.0f, 1.8f + 1e-4f);
+        EXPECT_LE(std::fabs(o.y), 1.2f + 1e-5f);
+        const MotionChannel& path = leaf->Channels[kChannelPosition];
+        EXPECT_EQ(path.a[1], kPetalAt.y + 12.0f);
+        // It comes down through the far side: the point mirrored through the target, 12 below.
+        EXPECT_NEAR(path.b[0], kPetalAt.x - o.x, 1e-4f);
+        EXPECT_NEAR(path.b[1], kPetalAt.y - o.y - 12.0f, 1e-4f);
+        const MotionChannel& size = leaf->Channels[kChannelSize];
+        EXPECT_EQ(size.a[0], 0.0f);
+        EXPECT_EQ(size.a[1], leaf->StartDesc.width);
+        waits.push_back(-leaf->Elapsed);
+    }
+    std::sort(waits.begin(), waits.end());
+    for (std::size_t i = 0; i < waits.size(); ++i) EXPECT_DOUBLE_EQ(waits[i], 0.005 * static_cast<double>(i));
+    const auto pale = std::count_if(leaves.begin(), leaves.end(),
+                                    [](CBillboard* leaf) { return leaf->StartDesc.colour == 0xC8FFFFFFu; });
+    EXPECT_EQ(pale, 50);
+}
+
 }  // namespace
 }  // namespace rothmel::test

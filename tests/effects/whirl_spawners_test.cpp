@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "effect_log_support.h"
+#include "effects/classes/byako.h"
 #include "effects/classes/cure.h"
+#include "effects/classes/explosion.h"
 #include "effects/classes/upper.h"
 #include "effects/spawners/whirl_spawners.h"
 #include "element_effect_support.h"
@@ -111,6 +115,55 @@ TEST_F(whirl_spawners_test, the_pentagram_runs_spokes_out_and_the_rim_round_from
     ASSERT_EQ(circle.size(), 1u);
     EXPECT_EQ(circle[0]->StartDesc.width, 16.0f * s);
     EXPECT_EQ(TimesPlayed(u"ef104"), 1u);
+}
+
+TEST_F(whirl_spawners_test, the_tiger_rain_strikes_thirty_points_in_a_disc_of_twenty_even_when_the_scale_is_zero)
+{
+    SpawnByakoRain(kWhirlAt, 0.0f);
+    const auto glows = LiveParticles(5);
+    ASSERT_EQ(glows.size(), 30u);
+    std::vector<double> waits;
+    for (CBillboard* glow : glows) {
+        const D3DXVECTOR3 d = glow->StartDesc.position - kWhirlAt;
+        EXPECT_LE(std::hypot(d.x, d.z), 20.0f);
+        EXPECT_EQ(d.y, 0.0f);
+        EXPECT_EQ(glow->StartDesc.colour, 0xF0C85032u);
+        EXPECT_EQ(glow->Channels[kChannelSize].a[0], 0.0f);
+        waits.push_back(-glow->Elapsed);
+    }
+    std::sort(waits.begin(), waits.end());
+    EXPECT_DOUBLE_EQ(waits.back(), 0.075 * 29);
+    const auto explosions = TasksOf<efEffect::CExplosion>();
+    ASSERT_EQ(explosions.size(), 30u);
+    EXPECT_EQ(std::count_if(explosions.begin(), explosions.end(), [](auto* e) { return e->WithSound; }), 10);
+    for (const auto* explosion : explosions) {
+        EXPECT_FLOAT_EQ(explosion->FlashStrength, 0.3f);
+        EXPECT_EQ(explosion->PaletteKind, 1);
+    }
+}
+
+TEST_F(whirl_spawners_test, the_tiger_rain_drops_two_tigers_from_the_sky_a_second_after_each_glow)
+{
+    SpawnByakoRain(kWhirlAt, 1.5f);
+    const auto tigers = TasksOf<efEffect::CByako>();
+    ASSERT_EQ(tigers.size(), 60u);
+    const auto explosions = TasksOf<efEffect::CExplosion>();
+    for (std::size_t n = 0; n < tigers.size(); ++n) {
+        const efEffect::CByako* tiger = tigers[n];
+        const efEffect::CExplosion* below = explosions[n / 2];
+        EXPECT_EQ(tiger->Head(), below->Position + D3DXVECTOR3(5.0f, 20.0f, 0.0f));
+        EXPECT_FLOAT_EQ(tiger->Width(), 3.0f);
+        EXPECT_DOUBLE_EQ(tiger->Elapsed, -(0.075 * static_cast<double>(n / 2) + 1.0));
+        EXPECT_DOUBLE_EQ(below->Elapsed, tiger->Elapsed - 0.1);
+        EXPECT_FLOAT_EQ(below->Size, 12.0f);
+    }
+    for (const char16_t* name : {u"ef077", u"ef147", u"ef148", u"ef104"}) EXPECT_EQ(TimesPlayed(name), 1u);
+    EXPECT_EQ(TimesPlayed(u"ef044"), 0u);
+    UpdateEffects(0.0);
+    RunFrames(1.05);
+    // The first strike's tigers land with their three sounds; the rumble has come round again.
+    EXPECT_EQ(TimesPlayed(u"ef044"), 1u);
+    EXPECT_EQ(TimesPlayed(u"ef077"), 2u);
 }
 
 }  // namespace
