@@ -100,12 +100,6 @@ CEffect* ArrowShotEntry(const EffectRequest& r)
     return nullptr;
 }
 
-template <typename Result>
-CEffect* Returned(Result* effect)
-{
-    return effect;
-}
-
 CEffect* Entry193(const EffectRequest& r)
 {
     new efEffect::CGodPower(r.position, /*direction=*/Facing(r), /*count=*/2, /*size=*/r.scale);
@@ -156,8 +150,8 @@ CEffect* Entry208(const EffectRequest& r)
     return nullptr;
 }
 
-CEffect* Entry209(const EffectRequest& r) { return Returned(SpawnMachineGunHit(r)); }
-CEffect* Entry210(const EffectRequest& r) { return Returned(NewFireStormFromRequest(r)); }
+CEffect* Entry209(const EffectRequest& r) { return SpawnMachineGunHit(r); }
+CEffect* Entry210(const EffectRequest& r) { return NewFireStormFromRequest(r); }
 CEffect* Entry244(const EffectRequest& r) { return Unowned(NewFireStormFromRequest(r)); }
 
 // A chant circle of three colours raised above the point, then the bomb.
