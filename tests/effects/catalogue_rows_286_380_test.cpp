@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effect_log_support.h"
+#include "effects/catalogue/play_effect.h"
+#include "effects/classes/combo.h"
+#include "effects/classes/enchant.h"
+#include "effects/classes/glaciation.h"
+#include "effects/classes/heal.h"
+#include "effects/classes/upper.h"
+#include "element_effect_support.h"
+
+namespace rothmel::test {
+namespace {
+
+class catalogue_rows_286_test : public element_effect_test {
+protected:
+    void SetUp() override
+    {
+        ResetEffectLog();
+        element_effect_test::SetUp();
+    }
+    // Registered tasks of a class that the call added (tasks left by earlier steps are not counted).
+    template <class Task, class Call>
+    static std::vector<Task*> NewTasksOf(Call&& call)
+    {
+        const std::vector<Task*> before = TasksOf<Task>();
+        call();
+        std::vector<Task*> added;
+        for (Task* task : TasksOf<Task>())
+            if (std::find(before.begin(), before.end(), task) == before.end()) added.push_back(task);
+        return added;
+    }
+};
+
+EffectRequest Rows286Request(std::int32_t number)
+{
+    EffectRequest request;
+    request.number = number;
+    request.position = D3DXVECTOR3(0.0f, 0.0f, 30.0f);
+    request.scale = 2.0f;
+    return request;
+}
+
+TEST_F(catalogue_rows_286_test, entry_338_builds_a_glaciation_of_a_fifth_of_the_scale)
+{
+    EXPECT_EQ(PlayEffect(Rows286Request(338)), nullptr);
+    const auto glaciations = TasksOf<efEffect::CGlaciation>();
+    ASSERT_EQ(glaciations.size(), 1u);
+    EXPECT_FLOAT_EQ(glaciations[0]->Size, 0.4f);
+    EXPECT_DOUBLE_EQ(glaciations[0]->Duration, 1.3);
+}
+
+TEST_F(catalogue_rows_286_test, stat_up_entries_burst_only_for_a_first_parameter_of_exactly_zero)
+{
+    const struct {
+        std::int32_t number;
+        float param1;
+        std::size_t uppers;
+    } cases[] = {{350, 0.0f, 1}, {351, -0.0f, 1}, {352, 0.5f, 0}, {353, std::numeric_limits<float>::quiet_NaN(), 0},
+                 {354, 1e-30f, 0}, {354, 0.0f, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EffectRequest request = Rows286Request(c.number);
+        request.param1 = c.param1;
+        const auto uppers = NewTasksOf<efEffect::CUpper>([&] { EXPECT_EQ(PlayEffect(request), nullptr); });
+        EXPECT_EQ(uppers.size(), c.uppers);
+        ClearTasks();
+    }
+}
+
+TEST_F(catalogue_rows_286_test, cross_heals_return_the_heal_and_bound_its_sparkle_pairs)
+{
+    const struct {
+        std::int32_t number;
+        float param1;
+        std::int32_t most;
+    } cases[] = {{348, 3.0f, 3},
+                 {349, 0.0f, 0},
+                 {348, 1e30f, 36},
+                 {349, std::numeric_limits<float>::quiet_NaN(), 36},
+                 {348, -5.0f, 0},
+                 {349, std::numeric_limits<float>::infinity(), 36}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.param1);
+        EffectRequest request = Rows286Request(c.number);
+        request.param1 = c.param1;
+        auto* heal = dynamic_cast<efEffect::CHeal*>(PlayEffect(request));
+        ASSERT_NE(heal, nullptr);
+        EXPECT_TRUE(heal->Registered());
+        heal->Flags |= kTaskKeepAfterFinish;
+        RunFrames(4.0);
+        EXPECT_LE(heal->PairsDone(), c.most);
+        if (c.most == 3) {
+            EXPECT_EQ(heal->PairsDone(), 3);
+        }
+        ClearTasks();
+    }
+}
+
+TEST_F(catalogue_rows_286_test, plain_heals_return_nothing)
+{
+    for (const std::int32_t number : {318, 319}) {
+        SCOPED_TRACE(number);
+        const auto heals =
+            NewTasksOf<efEffect::CHeal>([&] { EXPECT_EQ(PlayEffect(Rows286Request(number)), nullptr); });
+        EXPECT_EQ(heals.size(), 1u);
+        ClearTasks();
+    }
+}
+
+TEST_F(catalogue_rows_286_test, entry_372_returns_the_unregistered_enchant_and_bursts_only_for_zero)
+{
+    for (const float param1 : {0.0f, 1.0f}) {
+        SCOPED_TRACE(param1);
+        EffectRequest request = Rows286Request(372);
+        request.param1 = param1;
+        request.param2 = 1.5f;
+        std::unique_ptr<CEffect> result;
+        const auto uppers = NewTasksOf<efEffect::CUpper>([&] { result.reset(PlayEffect(request)); });
+        ASSERT_NE(dynamic_cast<efEffect::CEffectEnchant*>(result.get()), nullptr);
+        EXPECT_FALSE(result->Registered());
+        ASSERT_EQ(uppers.size(), param1 == 0.0f ? 1u : 0u);
+        if (!uppers.empty()) {
+            EXPECT_FLOAT_EQ(uppers[0]->HeightFactor, 1.5f);
+        }
+        ClearTasks();
+    }
+}
+
+TEST_F(catalogue_rows_286_test, entry_331_leaves_the_actor_flag_as_found_and_sounds_its_combo)
+{
+    for (const bool found : {false, true}) {
+        SCOPED_TRACE(found);
+        ActorEffectFlag = found;
+        const std::size_t first = played.size();
+        const auto combos =
+            NewTasksOf<efEffect::CCombo>([&] { EXPECT_EQ(PlayEffect(Rows286Request(331)), nullptr); });
+        EXPECT_EQ(ActorEffectFlag, found);
+        EXPECT_EQ(combos.size(), 1u);
+        const std::vector<std::u16string> names = PlayedNames(first);
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.back(), u"ef109");
+        ClearTasks();
+        RunFrames(0.2);
+    }
+    ActorEffectFlag = false;
+}
+
+TEST_F(catalogue_rows_286_test, status_clouds_play_their_sounds_in_order)
+{
+    const struct {
+        std::int32_t number;
+        std::vector<std::u16string> sounds;
+    } cases[] = {{363, {u"ef072", u"ef098", u"ef077b"}}, {365, {u"ef072", u"ef103", u"ef098", u"ef077b"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const std::size_t first = played.size();
+        EXPECT_EQ(PlayEffect(Rows286Request(c.number)), nullptr);
+        const std::vector<std::u16string> names = PlayedNames(first);
+        ASSERT_GE(names.size(), c.sounds.size());
+        EXPECT_EQ(std::vector<std::u16string>(names.end() - static_cast<std::ptrdiff_t>(c.sounds.size()), names.end()),
+                  c.sounds);
+        ClearTasks();
+        RunFrames(0.2);
+    }
+}
+
+TEST_F(catalogue_rows_286_test, numbers_that_repeat_an_entry_make_what_it_makes)
+{
+    const auto play = [this](std::int32_t number) {
+        xorshift128State = {123456789u, 362436069u, 521288629u, 88675123u};
+        const std::size_t first = played.size();
+        std::unique_ptr<CEffect> result(PlayEffect(Rows286Request(number)));
+        if (result != nullptr && result->Registered()) (void)result.release();
+        std::vector<std::u16string> sounds = PlayedNames(first);
+        ClearTasks();
+        RunFrames(0.2);
+        return sounds;
+    };
+    const std::pair<std::int32_t, std::int32_t> pairs[] = {{340, 58}, {355, 39}, {356, 40},
+                                                           {360, 29}, {361, 30}, {362, 31}, {380, 56}};
+    for (const auto& [repeat, original] : pairs) {
+        SCOPED_TRACE(repeat);
+        const std::vector<std::u16string> expected = play(original);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(play(repeat), expected);
+    }
+}
+
+}  // namespace
+}  // namespace rothmel::test
