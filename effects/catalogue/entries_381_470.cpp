@@ -33,6 +33,7 @@
 #include "effects/classes/needle_thrust.h"
 #include "effects/classes/poison.h"
 #include "effects/classes/revival.h"
+#include "effects/classes/sakura.h"
 #include "effects/classes/shear_hit.h"
 #include "effects/classes/skill_hit.h"
 #include "effects/classes/slash.h"
@@ -139,6 +140,22 @@ CEffect* Entry389(const EffectRequest& r)
 CEffect* Entry390(const EffectRequest& r)
 {
     SpawnLightColumn(r.position, /*radius=*/r.scale, /*height=*/r.param1);
+    return nullptr;
+}
+
+// Leaves on a blue healing beyond this many would bury the field.
+constexpr std::int32_t kMaxHealingLeaves = 48;
+
+// A blue healing and two bursts of leaves from its top, 0.2 s apart.
+CEffect* Entry392(const EffectRequest& r)
+{
+    SpawnBlueHealing(r.position, /*size=*/r.scale, /*height=*/r.param1);
+    const std::int32_t leaves = RequestCount(13.0f * r.scale, kMaxHealingLeaves);
+    for (int i = 0; i < 2; ++i)
+        new efEffect::CSakura(u"leaf00", r.position + D3DXVECTOR3(0.0f, r.param1, 0.0f), /*petalSize=*/0.5f,
+                              /*colour=*/0xd2ffffffu, /*spread=*/1.82f * r.scale, /*total=*/leaves,
+                              /*floorHeight=*/r.position.y, /*renderType=*/2, /*flutter=*/true, /*baseLifetime=*/3.0,
+                              /*delay=*/0.2 * i);
     return nullptr;
 }
 
@@ -741,6 +758,7 @@ constexpr catalogue_row_t kRows[] = {
     {389, Entry389},
     {390, Entry390},
     {391, SizedEntry<SpawnStatDownCrosses>},
+    {392, Entry392},
     {393, HeightEntry<SpawnLeafHealing>},
     {394, Entry394},
     {395, SizedEntry<SpawnPoisonStrike>},
