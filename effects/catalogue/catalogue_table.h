@@ -25,4 +25,5 @@ CEffect* FallbackEntry(const EffectRequest& request);
 std::span<const catalogue_row_t> Rows1To95();
 std::span<const catalogue_row_t> Rows191To285();
 std::span<const catalogue_row_t> Rows286To380();
+std::span<const catalogue_row_t> Rows381To470();
 std::span<const catalogue_row_t> PopupRows();
