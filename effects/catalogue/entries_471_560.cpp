@@ -14,6 +14,7 @@
 #include "effects/classes/enchant.h"
 #include "effects/classes/explode.h"
 #include "effects/classes/healing.h"
+#include "effects/classes/ice_wall.h"
 #include "effects/classes/impact_wave.h"
 #include "effects/classes/light_beam.h"
 #include "effects/classes/molotov.h"
@@ -231,6 +232,14 @@ CEffect* Entry534(const EffectRequest& r)
     return nullptr;
 }
 
+// A wall of ice along the facing.
+template <float Size, float Spacing>
+CEffect* IceWallEntry(const EffectRequest& r)
+{
+    SpawnIceWall(r.position, /*angle=*/r.angle, /*size=*/Size, /*spacing=*/Spacing);
+    return nullptr;
+}
+
 CEffect* Entry538(const EffectRequest& r)
 {
     new efEffect::CThunder(r.position, /*boltHeight=*/0.65f, /*boltWidth=*/0.65f, /*flashSize=*/40.0f);
@@ -401,6 +410,9 @@ constexpr catalogue_row_t kRows[] = {
     {532, Entry532},
     {533, Entry533},
     {534, Entry534},
+    {535, IceWallEntry<0.45f, 4.5f>},
+    {536, IceWallEntry<0.6f, 5.5f>},
+    {537, IceWallEntry<0.75f, 6.5f>},
     {538, Entry538},
     {539, Entry539},
     {540, Entry540},

@@ -10,6 +10,7 @@
 #include "effects/catalogue/play_effect.h"
 #include "effects/classes/cutin.h"
 #include "effects/classes/healing.h"
+#include "effects/classes/ice_wall.h"
 #include "effects/classes/impact_wave.h"
 #include "effects/classes/molotov.h"
 #include "effects/classes/trap.h"
@@ -163,6 +164,19 @@ TEST_F(catalogue_rows_late_test, the_directed_impact_faces_the_request_angle)
     EXPECT_FLOAT_EQ(impacts[0]->Direction.y, 0.0f);
     EXPECT_NEAR(impacts[0]->Direction.z, std::cos(0.5f), 1e-6);
     EXPECT_FLOAT_EQ(impacts[0]->Size, 15.0f);
+}
+
+TEST_F(catalogue_rows_late_test, the_ice_wall_rows_run_along_the_facing_with_their_size_and_spacing)
+{
+    EffectRequest request = LateRowRequest(536);
+    request.angle = 0.5f;
+    PlayEffect(request);
+    const auto walls = TasksOf<efEffect::CIce>();
+    ASSERT_EQ(walls.size(), 1u);
+    EXPECT_NEAR(walls[0]->Direction.x, std::sin(0.5f), 1e-6);
+    EXPECT_NEAR(walls[0]->Direction.z, std::cos(0.5f), 1e-6);
+    EXPECT_FLOAT_EQ(walls[0]->Size, 0.6f);
+    EXPECT_FLOAT_EQ(walls[0]->Spacing, 5.5f);
 }
 
 TEST_F(catalogue_rows_late_test, the_wave_impact_starts_one_ring_and_plays_its_sound_first)
