@@ -26,4 +26,5 @@ std::span<const catalogue_row_t> Rows1To95();
 std::span<const catalogue_row_t> Rows191To285();
 std::span<const catalogue_row_t> Rows286To380();
 std::span<const catalogue_row_t> Rows381To470();
+std::span<const catalogue_row_t> Rows471To560();
 std::span<const catalogue_row_t> PopupRows();

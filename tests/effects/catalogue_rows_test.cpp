@@ -173,14 +173,24 @@ TEST_F(catalogue_rows_test, the_arrow_rows_fly_over_the_midpoint_raised_by_the_s
 
 TEST_F(catalogue_rows_test, every_number_plays_and_its_effects_end_without_a_complaint)
 {
+    // Returned effects belong to the caller, which ends the ones that run until told to.
+    std::vector<std::unique_ptr<CEffect>> owned;
     for (std::int32_t number = 1; number <= 731; ++number) {
         EffectRequest request = RowRequest(number);
         request.target = D3DXVECTOR3(0.0f, 0.0f, 50.0f);
         request.param1 = 0.5f;
-        // A returned effect belongs to the caller, and lasting ones run until it lets them go.
-        delete PlayEffect(request);
+        CEffect* kept = PlayEffect(request);
+        if (kept == nullptr) continue;
+        if (!kept->Registered()) {
+            delete kept;
+            continue;
+        }
+        kept->Flags |= kTaskKeepAfterFinish;
+        owned.emplace_back(kept);
     }
     RunFrames(12.0);
+    owned.clear();
+    RunFrames(6.0);
     std::size_t live = 0;
     for (std::int32_t type = 0; type < 16; ++type) live += LiveCount(type);
     EXPECT_EQ(live, 0u);
