@@ -120,6 +120,14 @@ CEffect* FireBurstEntry(const EffectRequest& r)
     return LaunchFireBurst(r, Colour);
 }
 
+// The hit rises with smoke or sinks without it; orange or purple.
+template <bool SmokeForm, bool Orange>
+CEffect* UpperHitEntry(const EffectRequest& r)
+{
+    return new efEffect::CUpperHitEx(r.position, /*spare=*/0, /*smokeForm=*/SmokeForm, /*orange=*/Orange,
+                                     /*sideways=*/r.angle, /*scale=*/r.scale);
+}
+
 CEffect* Entry134(const EffectRequest& r)
 {
     PlayStoneBurst(r);
@@ -328,6 +336,8 @@ constexpr catalogue_row_t kRows[] = {
     {124, FireBurstEntry<0xc8969632u>},
     {125, FireBurstEntry<0xc8643296u>},
     {127, ThunderVoltEntry<1>},
+    {131, UpperHitEntry<true, true>},
+    {133, UpperHitEntry<false, true>},
     {134, Entry134},
     {138, Entry138},
     {139, Entry139},
@@ -337,6 +347,7 @@ constexpr catalogue_row_t kRows[] = {
     {149, Entry149},
     {154, Entry154},
     {155, Entry155},
+    {156, UpperHitEntry<false, false>},
     {157, Entry157},
     {158, Entry158},
     {159, SizedEntry<SpawnCrossSlash>},

@@ -14,6 +14,7 @@
 #include "effects/classes/fire_shot.h"
 #include "effects/classes/glaciation.h"
 #include "effects/classes/needle_thrust.h"
+#include "effects/classes/upper_hit.h"
 #include "element_effect_support.h"
 
 namespace rothmel::test {
@@ -184,6 +185,28 @@ TEST_F(catalogue_rows_96_test, the_ice_needle_row_makes_one_needle_per_five_unit
         std::unique_ptr<efEffect::CIceNeedle2> row(OwnedByTest(rows[0]));
         for (int frame = 0; frame < 60 * 6 && row->Registered(); ++frame) UpdateEffects(1.0 / 60.0);
         EXPECT_EQ(row->NeedlesMade(), c.needles);
+        ClearTasks();
+    }
+}
+
+TEST_F(catalogue_rows_96_test, the_upper_hit_rows_pick_smoke_and_colour_by_their_flags)
+{
+    const struct {
+        std::int32_t number;
+        bool smokeForm, orange;
+    } cases[] = {{131, true, true}, {133, false, true}, {156, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EffectRequest request = Rows96Request(c.number);
+        request.angle = 0.5f;
+        CEffect* result = PlayEffect(request);
+        auto* hit = dynamic_cast<efEffect::CUpperHitEx*>(result);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->SmokeForm, c.smokeForm);
+        EXPECT_EQ(hit->Orange, c.orange);
+        EXPECT_FLOAT_EQ(hit->Sideways, 0.5f);
+        EXPECT_FLOAT_EQ(hit->Scale, 2.0f);
+        if (!result->Registered()) delete result;
         ClearTasks();
     }
 }
