@@ -23,6 +23,7 @@ CEffect* FallbackEntry(const EffectRequest& request);
 
 // The rows of each range.
 std::span<const catalogue_row_t> Rows1To95();
+std::span<const catalogue_row_t> Rows96To190();
 std::span<const catalogue_row_t> Rows191To285();
 std::span<const catalogue_row_t> Rows286To380();
 std::span<const catalogue_row_t> Rows381To470();

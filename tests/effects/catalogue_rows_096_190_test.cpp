@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "effect_log_support.h"
+#include "effects/catalogue/play_effect.h"
+#include "effects/classes/black_hole.h"
+#include "effects/classes/combo.h"
+#include "effects/classes/fire_shot.h"
+#include "effects/classes/glaciation.h"
+#include "effects/classes/needle_thrust.h"
+#include "effects/classes/upper_hit.h"
+#include "element_effect_support.h"
+
+namespace rothmel::test {
+namespace {
+
+class catalogue_rows_96_test : public element_effect_test {
+protected:
+    void SetUp() override
+    {
+        ResetEffectLog();
+        element_effect_test::SetUp();
+    }
+    static EffectRequest Rows96Request(std::int32_t number)
+    {
+        EffectRequest request;
+        request.number = number;
+        request.position = D3DXVECTOR3(0.0f, 10.0f, 30.0f);
+        request.scale = 2.0f;
+        return request;
+    }
+    // How often the named sound was played so far.
+    std::size_t Rows96SoundCount(std::u16string_view name) const
+    {
+        const std::vector<std::u16string> names = PlayedNames();
+        return static_cast<std::size_t>(std::count(names.begin(), names.end(), name));
+    }
+};
+
+TEST_F(catalogue_rows_96_test, the_glaciation_row_sizes_its_field_by_the_scale)
+{
+    EffectRequest request = Rows96Request(101);
+    request.scale = 10.0f;
+    CEffect* result = PlayEffect(request);
+    const auto fields = TasksOf<efEffect::CGlaciation>();
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(result, fields[0]);
+    EXPECT_FLOAT_EQ(fields[0]->Size, 1.3f);
+}
+
+TEST_F(catalogue_rows_96_test, the_fire_ball_rows_take_the_angle_as_the_sideways_part_of_their_dive)
+{
+    const struct {
+        std::int32_t number;
+        std::uint32_t colour;
+    } cases[] = {{110, 0xc8c85032u}, {111, 0xc86464c8u}, {112, 0xc8969632u}, {113, 0xc8643296u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EffectRequest request = Rows96Request(c.number);
+        request.angle = 1.0f;
+        request.param1 = -1.0f;
+        std::unique_ptr<CEffect> kept(PlayEffect(request));
+        auto* ball = dynamic_cast<efEffect::CFireBall*>(kept.get());
+        ASSERT_NE(ball, nullptr);
+        EXPECT_EQ(ball->Colour, c.colour);
+        EXPECT_FLOAT_EQ(ball->Size, 2.0f);
+        // A dive down and to the right at 45 degrees from ten units up lands ten units along x.
+        EXPECT_NEAR(ball->Target.x, 10.0f, 1e-3f);
+        EXPECT_GT(ball->FlightTime, 0.0);
+        if (kept->Registered()) (void)kept.release();
+        ClearTasks();
+    }
+}
+
+TEST_F(catalogue_rows_96_test, the_shot_rows_hand_their_shot_to_the_caller)
+{
+    for (const std::int32_t number : {96, 114, 115, 116, 117, 118, 119, 120, 121, 125, 142, 158}) {
+        SCOPED_TRACE(number);
+        EffectRequest request = Rows96Request(number);
+        request.target = D3DXVECTOR3(0.0f, 0.0f, 50.0f);
+        request.param1 = 0.25f;
+        CEffect* shot = PlayEffect(request);
+        ASSERT_NE(shot, nullptr);
+        if (!shot->Registered()) delete shot;
+        RunFrames(0.2);
+        ClearTasks();
+    }
+}
+
+TEST_F(catalogue_rows_96_test, the_black_hole_row_passes_the_first_parameter_as_its_duration)
+{
+    EffectRequest request = Rows96Request(107);
+    request.param1 = 0.5f;
+    CEffect* hole = PlayEffect(request);
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(TasksOf<efEffect::CBlackHole>().size(), 1u);
+    RunFrames(1.0);
+    EXPECT_TRUE(TasksOf<efEffect::CBlackHole>().empty());
+}
+
+TEST_F(catalogue_rows_96_test, rows_play_their_sounds_in_order)
+{
+    const struct {
+        std::int32_t number;
+        std::vector<std::u16string> sounds;
+    } cases[] = {{107, {u"ef146b", u"ef153", u"ef931", u"ef940", u"ef077b"}},
+                 {175, {u"sb020"}},
+                 {176, {u"sb020", u"sb023"}},
+                 {185, {u"ef044", u"ef073"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        played.clear();
+        CEffect* kept = PlayEffect(Rows96Request(c.number));
+        const std::vector<std::u16string> sounds = PlayedNames();
+        ASSERT_GE(sounds.size(), c.sounds.size());
+        EXPECT_TRUE(std::equal(c.sounds.begin(), c.sounds.end(), sounds.begin()));
+        if (kept != nullptr && !kept->Registered()) delete kept;
+        RunFrames(2.0);
+        ClearTasks();
+    }
+}
+
+TEST_F(catalogue_rows_96_test, the_interface_combos_run_in_the_actor_group_and_put_the_flag_back)
+{
+    for (const bool found : {false, true}) {
+        for (const std::int32_t number : {178, 179}) {
+            SCOPED_TRACE(number);
+            ActorEffectFlag = found;
+            played.clear();
+            const std::size_t before = TasksOf<efEffect::CCombo>().size();
+            EXPECT_EQ(PlayEffect(Rows96Request(number)), nullptr);
+            EXPECT_EQ(ActorEffectFlag, found);
+            const auto combos = TasksOf<efEffect::CCombo>();
+            ASSERT_EQ(combos.size(), before + 1);
+            for (const efEffect::CCombo* combo : combos) EXPECT_EQ(combo->UpdateMask, kUpdateActor);
+            EXPECT_EQ(Rows96SoundCount(u"ef109"), 1u);
+            // Past the sound layer's window for repeats.
+            RunFrames(0.1);
+        }
+    }
+    ActorEffectFlag = false;
+}
+
+// Repeats of one sound within 0.05 s are dropped by the sound layer, so fans are compared
+// through the sounds heard rather than counted one by one.
+TEST_F(catalogue_rows_96_test, the_spark_fan_row_plays_one_fan_per_count_and_caps_the_count)
+{
+    const auto heard = [this](float count) {
+        played.clear();
+        EffectRequest request = Rows96Request(154);
+        request.param1 = count;
+        EXPECT_EQ(PlayEffect(request), nullptr);
+        RunFrames(2.5);
+        ClearTasks();
+        return Rows96SoundCount(u"sb024");
+    };
+    const std::size_t one = heard(1.0f);
+    EXPECT_EQ(one, 1u);
+    EXPECT_GT(heard(8.0f), one);
+    EXPECT_EQ(heard(0.0f), one);
+    EXPECT_EQ(heard(std::numeric_limits<float>::quiet_NaN()), one);
+    EXPECT_EQ(heard(1e30f), heard(36.0f));
+    EXPECT_EQ(CountInLog("could not be started"), 0u);
+}
+
+TEST_F(catalogue_rows_96_test, the_ice_needle_row_makes_one_needle_per_five_units_of_scale)
+{
+    const struct {
+        float scale;
+        std::uint32_t needles;
+    } cases[] = {{10.0f, 2}, {0.0f, 1}, {4.9f, 1}, {1e30f, 36}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        EffectRequest request = Rows96Request(190);
+        request.scale = c.scale;
+        EXPECT_EQ(PlayEffect(request), nullptr);
+        const auto rows = TasksOf<efEffect::CIceNeedle2>();
+        ASSERT_EQ(rows.size(), 1u);
+        std::unique_ptr<efEffect::CIceNeedle2> row(OwnedByTest(rows[0]));
+        for (int frame = 0; frame < 60 * 6 && row->Registered(); ++frame) UpdateEffects(1.0 / 60.0);
+        EXPECT_EQ(row->NeedlesMade(), c.needles);
+        ClearTasks();
+    }
+}
+
+TEST_F(catalogue_rows_96_test, the_upper_hit_rows_pick_smoke_and_colour_by_their_flags)
+{
+    const struct {
+        std::int32_t number;
+        bool smokeForm, orange;
+    } cases[] = {{131, true, true}, {133, false, true}, {156, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EffectRequest request = Rows96Request(c.number);
+        request.angle = 0.5f;
+        CEffect* result = PlayEffect(request);
+        auto* hit = dynamic_cast<efEffect::CUpperHitEx*>(result);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->SmokeForm, c.smokeForm);
+        EXPECT_EQ(hit->Orange, c.orange);
+        EXPECT_FLOAT_EQ(hit->Sideways, 0.5f);
+        EXPECT_FLOAT_EQ(hit->Scale, 2.0f);
+        if (!result->Registered()) delete result;
+        ClearTasks();
+    }
+}
+
+TEST_F(catalogue_rows_96_test, every_row_of_the_range_ends_without_a_complaint)
+{
+    for (std::int32_t number = 96; number <= 190; ++number) {
+        EffectRequest request = Rows96Request(number);
+        request.target = D3DXVECTOR3(0.0f, 0.0f, 50.0f);
+        request.param1 = 0.5f;
+        request.variant = 3;
+        if (CEffect* kept = PlayEffect(request); kept != nullptr && !kept->Registered()) delete kept;
+    }
+    RunFrames(12.0);
+    std::size_t live = 0;
+    for (std::int32_t type = 0; type < 16; ++type) live += LiveCount(type);
+    EXPECT_EQ(live, 0u);
+    EXPECT_EQ(CountInLog("could not be started"), 0u);
+}
+
+}  // namespace
+}  // namespace rothmel::test
