@@ -30,7 +30,7 @@ catalogue_t BuildCatalogue()
     table.fill(UnwrittenEntry);
     table[0] = FallbackEntry;
     for (const std::int32_t number : kUnassigned) table[static_cast<std::size_t>(number)] = FallbackEntry;
-    for (const std::span<const catalogue_row_t> rows : {Rows1To95(), PopupRows()})
+    for (const std::span<const catalogue_row_t> rows : {Rows1To95(), Rows561To650(), PopupRows()})
         for (const catalogue_row_t& row : rows) table[static_cast<std::size_t>(row.number)] = row.entry;
     return table;
 }

@@ -23,4 +23,5 @@ CEffect* FallbackEntry(const EffectRequest& request);
 
 // The rows of each range.
 std::span<const catalogue_row_t> Rows1To95();
+std::span<const catalogue_row_t> Rows561To650();
 std::span<const catalogue_row_t> PopupRows();
