@@ -36,6 +36,7 @@
 #include "effects/classes/wind_blade.h"
 #include "effects/framework/particle_kinds.h"
 #include "effects/framework/sound_effect.h"
+#include "effects/spawners/aura_spawners.h"
 #include "effects/spawners/basic_spawners.h"
 #include "effects/spawners/bolt_strikes.h"
 #include "effects/spawners/effect_draws.h"
@@ -99,6 +100,13 @@ CEffect* Entry568(const EffectRequest& r)
 CEffect* Entry569(const EffectRequest& r)
 {
     new efEffect::CFireStorm(r.position, /*blue=*/false, /*scale=*/r.scale / 7.0f);
+    return nullptr;
+}
+
+// A ring of dust around the point: radius the scale, particle size the first parameter.
+CEffect* Entry571(const EffectRequest& r)
+{
+    SpawnDustRing(r.position, /*radius=*/r.scale, /*size=*/r.param1);
     return nullptr;
 }
 
@@ -238,6 +246,13 @@ CEffect* Entry594(const EffectRequest& r)
         SpawnMapleShower(r.position + D3DXVECTOR3(0.0f, 0.8f * static_cast<float>(i), 0.0f), /*size=*/4.0f,
                          /*delay=*/0.1 * i);
     new efEffect::CSmokeBall(r.position, /*rate=*/1.5);
+    return nullptr;
+}
+
+// Blue motes around the point: radius the scale, mote size the first parameter.
+CEffect* Entry596(const EffectRequest& r)
+{
+    SpawnAuraMotes(r.position, /*radius=*/r.scale, /*size=*/r.param1);
     return nullptr;
 }
 
@@ -558,6 +573,7 @@ constexpr catalogue_row_t kRows561To650[] = {
     {567, Entry567},
     {568, Entry568},
     {569, Entry569},
+    {571, Entry571},
     {575, Entry575},
     {576, Entry576},
     {577, Entry577},
@@ -575,6 +591,7 @@ constexpr catalogue_row_t kRows561To650[] = {
     {591, Entry591},
     {592, Entry592},
     {594, Entry594},
+    {596, Entry596},
     {597, Entry597},
     {598, Entry598},
     {599, Entry599},
