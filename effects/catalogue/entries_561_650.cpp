@@ -418,6 +418,13 @@ CEffect* Entry618(const EffectRequest& r)
     return nullptr;
 }
 
+// The purple healing of entry 24 again.
+CEffect* Entry619(const EffectRequest& r)
+{
+    SpawnPurpleHealing(r.position, /*size=*/r.scale, /*height=*/r.param1);
+    return nullptr;
+}
+
 // The healing circle: radius the scale, height the first parameter.
 void Healing561(const EffectRequest& r, std::int32_t ticks, float sparkleSize)
 {
@@ -608,6 +615,7 @@ constexpr catalogue_row_t kRows561To650[] = {
     {613, ElementHits561<2, 2>},
     {614, ElementHits561<2, 3>},
     {618, Entry618},
+    {619, Entry619},
     {620, Entry620},
     {621, Entry621},
     {622, Entry622},
