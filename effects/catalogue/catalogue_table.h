@@ -28,4 +28,5 @@ std::span<const catalogue_row_t> Rows191To285();
 std::span<const catalogue_row_t> Rows286To380();
 std::span<const catalogue_row_t> Rows381To470();
 std::span<const catalogue_row_t> Rows471To560();
+std::span<const catalogue_row_t> Rows561To650();
 std::span<const catalogue_row_t> PopupRows();

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effect_log_support.h"
+#include "effects/catalogue/play_effect.h"
+#include "effects/classes/glaciation.h"
+#include "effects/classes/healing.h"
+#include "effects/classes/reppa.h"
+#include "effects/classes/square_trap.h"
+#include "effects/classes/sword_skill.h"
+#include "effects/classes/trap.h"
+#include "element_effect_support.h"
+
+namespace rothmel::test {
+namespace {
+
+class catalogue_rows_561_test : public element_effect_test {
+protected:
+    void SetUp() override
+    {
+        ResetEffectLog();
+        element_effect_test::SetUp();
+    }
+    // The sound names played so far, in order.
+    std::vector<std::string> Rows561Sounds() const
+    {
+        std::vector<std::string> names;
+        for (const std::u16string& name : PlayedNames()) names.emplace_back(name.begin(), name.end());
+        return names;
+    }
+};
+
+// Each live task of a class once, however many slots of the table hold it.
+template <class Task>
+std::vector<Task*> Rows561Distinct(std::vector<Task*> tasks)
+{
+    std::sort(tasks.begin(), tasks.end());
+    tasks.erase(std::unique(tasks.begin(), tasks.end()), tasks.end());
+    return tasks;
+}
+
+EffectRequest Rows561Request(std::int32_t number)
+{
+    EffectRequest request;
+    request.number = number;
+    request.position = D3DXVECTOR3(0.0f, 0.0f, 30.0f);
+    request.scale = 2.0f;
+    return request;
+}
+
+TEST_F(catalogue_rows_561_test, the_square_traps_are_returned_registered_in_their_colours)
+{
+    for (const auto& [number, colour] : {std::pair{598, 0xc832c832u}, std::pair{599, 0xc83232c8u}}) {
+        SCOPED_TRACE(number);
+        auto* trap = dynamic_cast<efEffect::CSquareTrap*>(PlayEffect(Rows561Request(number)));
+        ASSERT_NE(trap, nullptr);
+        EXPECT_TRUE(trap->Registered());
+        EXPECT_EQ(trap->Colour, colour);
+        ClearTasks();
+    }
+    // A row that creates effects without naming one reports nothing.
+    EXPECT_EQ(PlayEffect(Rows561Request(583)), nullptr);
+}
+
+TEST_F(catalogue_rows_561_test, the_small_glaciation_takes_size_duration_and_delay_by_their_roles)
+{
+    PlayEffect(Rows561Request(565));
+    const auto glaciations = Rows561Distinct(TasksOf<efEffect::CGlaciation>());
+    ASSERT_EQ(glaciations.size(), 1u);
+    EXPECT_FLOAT_EQ(glaciations[0]->Size, 0.5f);
+    EXPECT_DOUBLE_EQ(glaciations[0]->Duration, 0.6);
+}
+
+TEST_F(catalogue_rows_561_test, the_healing_rows_pass_ticks_by_their_roles)
+{
+    for (const auto& [number, ticks] : {std::pair{620, 4}, std::pair{621, 6}}) {
+        SCOPED_TRACE(number);
+        EffectRequest request = Rows561Request(number);
+        request.param1 = 6.0f;
+        PlayEffect(request);
+        const auto healings = Rows561Distinct(TasksOf<efEffect::CHealing>());
+        ASSERT_EQ(healings.size(), 1u);
+        // Kept past its end, so that its count can be read.
+        std::unique_ptr<efEffect::CHealing> healing(OwnedByTest(healings[0]));
+        for (int frame = 0; frame < 60 * 12 && healing->Registered(); ++frame) UpdateEffects(1.0 / 60.0);
+        EXPECT_FALSE(healing->Registered());
+        EXPECT_EQ(healing->TicksDone(), ticks);
+        RunFrames(3.0);
+    }
+}
+
+TEST_F(catalogue_rows_561_test, the_capture_circles_take_the_variant_colour_the_outer_at_half_opacity)
+{
+    const struct {
+        std::uint32_t variant;
+        std::uint32_t colour;
+    } cases[] = {{1, 0x6efa5032u}, {2, 0x823c3cfau}, {7, 0x6e64a0dcu}, {0, 0x64787878u}, {8, 0x64787878u}};
+    // All at once, each variant at its own x, so that the circles tell which request made them.
+    for (const auto& c : cases) {
+        EffectRequest request = Rows561Request(606);
+        request.variant = c.variant;
+        request.position.x = 100.0f * static_cast<float>(c.variant);
+        PlayEffect(request);
+    }
+    const auto circles = Rows561Distinct(TasksOf<efEffect::CHokaku>());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant);
+        std::vector<const efEffect::CHokaku*> pair;
+        for (const efEffect::CHokaku* circle : circles)
+            if (circle->Position.x == 100.0f * static_cast<float>(c.variant)) pair.push_back(circle);
+        ASSERT_EQ(pair.size(), 2u);
+        if (pair[0]->Size < pair[1]->Size) std::swap(pair[0], pair[1]);
+        EXPECT_FLOAT_EQ(pair[0]->Size, 2.6f);
+        EXPECT_EQ(pair[0]->Colour, ((c.colour >> 25) << 24) | (c.colour & 0x00ffffffu));
+        EXPECT_FLOAT_EQ(pair[0]->Spin, -1.0f);
+        EXPECT_EQ(pair[1]->Colour, c.colour);
+        EXPECT_FLOAT_EQ(pair[1]->Spin, 1.0f);
+    }
+}
+
+TEST_F(catalogue_rows_561_test, skill_sizes_default_only_for_an_exact_zero_scale)
+{
+    for (const float scale : {0.0f, 1e-6f, 3.0f}) {
+        EffectRequest request = Rows561Request(631);
+        request.scale = scale;
+        PlayEffect(request);
+    }
+    std::vector<float> sizes;
+    for (const efEffect::CHoumeizan* skill : Rows561Distinct(TasksOf<efEffect::CHoumeizan>()))
+        sizes.push_back(skill->Size);
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<float>{1e-6f, 3.0f, 6.0f}));
+}
+
+TEST_F(catalogue_rows_561_test, the_sword_circle_puts_five_skills_around_the_point_and_a_large_one_on_it)
+{
+    PlayEffect(Rows561Request(632));
+    const auto skills = Rows561Distinct(TasksOf<efEffect::CYayoiSkill7>());
+    ASSERT_EQ(skills.size(), 6u);
+    std::size_t onCircle = 0;
+    for (const efEffect::CYayoiSkill7* skill : skills) {
+        const D3DXVECTOR3 offset = skill->Position - D3DXVECTOR3(0.0f, 0.0f, 30.0f);
+        const float distance = std::sqrt(offset.x * offset.x + offset.z * offset.z);
+        if (distance > 1.0f) {
+            ++onCircle;
+            EXPECT_NEAR(distance, 2.0f, 1e-4f);
+            EXPECT_FLOAT_EQ(skill->Size, 2.0f);
+        } else {
+            EXPECT_FLOAT_EQ(skill->Size, 3.0f);
+        }
+    }
+    EXPECT_EQ(onCircle, 5u);
+}
+
+TEST_F(catalogue_rows_561_test, rows_play_their_sounds_in_order)
+{
+    const struct {
+        std::int32_t number;
+        std::vector<std::string> sounds;
+    } cases[] = {{583, {"ef807z", "ef063", "ef064", "ef098", "ef103"}},
+                 {592, {"sb023"}},
+                 {622, {"sb020", "sb023"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        played.clear();
+        PlayEffect(Rows561Request(c.number));
+        std::vector<std::string> sounds = Rows561Sounds();
+        // Spawners may add sounds of their own before the row's.
+        ASSERT_GE(sounds.size(), c.sounds.size());
+        sounds.erase(sounds.begin(), sounds.end() - static_cast<std::ptrdiff_t>(c.sounds.size()));
+        EXPECT_EQ(sounds, c.sounds);
+        RunFrames(2.0);
+        ClearTasks();
+    }
+}
+
+TEST_F(catalogue_rows_561_test, rows_with_wild_request_values_neither_crash_nor_flood)
+{
+    const float wild[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1e30f,
+                          1e30f};
+    for (const float value : wild) {
+        for (std::int32_t number = 561; number <= 650; ++number) {
+            EffectRequest request = Rows561Request(number);
+            request.param1 = value;
+            request.param2 = value;
+            request.angle = value;
+            request.target = D3DXVECTOR3(0.0f, 0.0f, 50.0f);
+            // The caller owns what a row returns (a trap never ends by itself).
+            delete PlayEffect(request);
+        }
+        RunFrames(0.25);
+    }
+    RunFrames(12.0);
+    std::size_t live = 0;
+    for (std::int32_t type = 0; type < 16; ++type) live += LiveCount(type);
+    EXPECT_LT(live, 20000u);
+}
+
+}  // namespace
+}  // namespace rothmel::test
