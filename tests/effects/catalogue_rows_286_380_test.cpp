@@ -100,6 +100,8 @@ TEST_F(catalogue_rows_286_test, cross_heals_return_the_heal_and_bound_its_sparkl
         if (c.most == 3) {
             EXPECT_EQ(heal->PairsDone(), 3);
         }
+        // Kept after its end, it is the holder's to delete.
+        delete heal;
         ClearTasks();
     }
 }
