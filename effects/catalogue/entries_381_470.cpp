@@ -44,6 +44,7 @@
 #include "effects/classes/thrust.h"
 #include "effects/classes/trap.h"
 #include "effects/classes/upper.h"
+#include "effects/classes/world_end.h"
 #include "effects/framework/effect_resources.h"
 #include "effects/framework/lightning.h"
 #include "effects/framework/sound_effect.h"
@@ -229,6 +230,14 @@ CEffect* Entry400(const EffectRequest& r)
 {
     CastByako(r.position, r.target, /*blastSize=*/r.scale, /*elementKind=*/static_cast<std::int32_t>(r.variant),
               /*runTime=*/r.param1);
+    return nullptr;
+}
+
+// The world end in its two colours at its one size.
+template <std::uint32_t FirstColour, std::uint32_t SecondColour>
+CEffect* WorldEndEntry(const EffectRequest& r)
+{
+    new efEffect::CWorldEnd(r.position, /*firstColour=*/FirstColour, /*secondColour=*/SecondColour, /*size=*/1.5f);
     return nullptr;
 }
 
@@ -784,6 +793,8 @@ constexpr catalogue_row_t kRows[] = {
     {416, RevivalEntry<3, 0>},
     {417, RevivalEntry<4, 2>},
     {418, RevivalEntry<8, 3>},
+    {419, WorldEndEntry<0x00a0d2f0u, 0x00ffffffu>},
+    {420, WorldEndEntry<0x00141450u, 0u>},
     {421, SizedEntry<SpawnSparkleWhirl>},
     {422, Entry422},
     {423, SizedEntry<SpawnUpperPentagram>},
@@ -792,6 +803,7 @@ constexpr catalogue_row_t kRows[] = {
     {426, Entry426},
     {427, Entry427},
     {428, Entry428},
+    {429, SizedEntry<SpawnByakoRain>},
     {430, Entry430},
     {431, SizedEntry<SpawnBlueImpactAt>},
     {432, SizedEntry<SpawnSpinHit>},

@@ -249,6 +249,12 @@ CEffect* Entry594(const EffectRequest& r)
     return nullptr;
 }
 
+CEffect* Entry595(const EffectRequest& r)
+{
+    SpawnMapleStorm(r.position);
+    return nullptr;
+}
+
 // Blue motes around the point: radius the scale, mote size the first parameter.
 CEffect* Entry596(const EffectRequest& r)
 {
@@ -598,6 +604,7 @@ constexpr catalogue_row_t kRows561To650[] = {
     {591, Entry591},
     {592, Entry592},
     {594, Entry594},
+    {595, Entry595},
     {596, Entry596},
     {597, Entry597},
     {598, Entry598},
