@@ -95,6 +95,8 @@ TEST(SettingsDialog, TheConfigMenuOpensItAndTheMusicSliderSetsTheLevelAndTheFile
                                     << ", master mute " << home.main_setting(u"MasterMute").value_or(9);
     EXPECT_GT(*stored, 60u);
     EXPECT_LE(*stored, 100u);
+    // The levels are logged just after the file is written, as the dialog returns.
+    EXPECT_TRUE(WaitUntil(10s, [&home] { return LoggedMusicLevel(home.log_lines()) != -1; })) << home.log_bytes();
     EXPECT_EQ(LoggedMusicLevel(home.log_lines()), static_cast<int>(*stored) * 100) << "master 100: the level follows";
     CloseAndConfirmQuit(game, window);
     EXPECT_TRUE(game.wait(kEndLimit).exited);
