@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/win/dialog/dialog.h"
+#include "platform/win/dialog/web_view_gtk.h"
 #include "platform/win/utf16.h"
 #include "platform/win/window_system.h"
 
@@ -190,6 +191,36 @@ TEST_F(DialogOnDisplay, AWebPageLoadsPicturesOverHttpsOnly)
     std::filesystem::remove_all(folder);
     ASSERT_GT(secure.Connections(), 0) << "the page was not shown";
     EXPECT_EQ(plain.Connections(), 0) << "a plain http: picture was fetched";
+}
+
+}  // namespace
+
+namespace {
+
+// Without the web view's library a page shows a line saying so, and each address it is asked for
+// fails once with the reason, as a page that cannot load reports it.
+TEST_F(DialogOnDisplay, WithoutTheWebViewLibraryAPageSaysSoAndEachAddressFailsOnce)
+{
+    ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+    win::dialog_detail::web_view_entries_t missing;
+    missing.error = "librothmel_web_view.so: not found";
+    std::vector<std::u16string> failures;
+    win::dialog_detail::control_state_t control;
+    control.web = win::web_page_t{u"https://example.org/a", u"", 1.0, {}, {},
+                                  [&](std::u16string_view error) { failures.emplace_back(error); }};
+    GtkWidget* line = win::dialog_detail::MakeWebViewWith(missing, control);
+    ASSERT_TRUE(GTK_IS_LABEL(line));
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(line)), "This page cannot be shown.");
+    g_object_ref_sink(line);
+    control.widget = line;
+
+    win::dialog_detail::SyncWebViewWith(missing, control);
+    win::dialog_detail::SyncWebViewWith(missing, control);
+    control.web->address = u"https://example.org/b";
+    win::dialog_detail::SyncWebViewWith(missing, control);
+    EXPECT_EQ(failures, (std::vector<std::u16string>{u"librothmel_web_view.so: not found",
+                                                     u"librothmel_web_view.so: not found"}));
+    g_object_unref(line);
 }
 
 }  // namespace

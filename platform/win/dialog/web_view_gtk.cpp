@@ -44,16 +44,14 @@ web_view_entries_t LoadWebViewEntries(const std::string& path)
     return entries;
 }
 
-GtkWidget* MakeWebView(control_state_t& control)
+GtkWidget* MakeWebViewWith(const web_view_entries_t& entries, control_state_t& control)
 {
-    const web_view_entries_t& entries = Entries();
     if (entries.make != nullptr) return entries.make(&control);
     return gtk_label_new(Utf8FromUtf16(kNoPageText).c_str());
 }
 
-void SyncWebView(control_state_t& control)
+void SyncWebViewWith(const web_view_entries_t& entries, control_state_t& control)
 {
-    const web_view_entries_t& entries = Entries();
     if (entries.sync != nullptr) {
         entries.sync(&control);
         return;
@@ -67,5 +65,9 @@ void SyncWebView(control_state_t& control)
                            [](gpointer p) { delete static_cast<std::string*>(p); });
     if (control.web->failed) control.web->failed(Utf16FromUtf8(entries.error));
 }
+
+GtkWidget* MakeWebView(control_state_t& control) { return MakeWebViewWith(Entries(), control); }
+
+void SyncWebView(control_state_t& control) { SyncWebViewWith(Entries(), control); }
 
 }  // namespace rothmel::win::dialog_detail

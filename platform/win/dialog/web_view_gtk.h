@@ -20,6 +20,11 @@ struct web_view_entries_t {
 };
 web_view_entries_t LoadWebViewEntries(const std::string& path);
 
+// With the given entries; without them a line says the page cannot be shown and each address's
+// load fails with the reason.
+GtkWidget* MakeWebViewWith(const web_view_entries_t& entries, control_state_t& control);
+void SyncWebViewWith(const web_view_entries_t& entries, control_state_t& control);
+
 GtkWidget* MakeWebView(control_state_t& control);
 // Loads the control's page when its address changed, and applies its zoom.
 void SyncWebView(control_state_t& control);
