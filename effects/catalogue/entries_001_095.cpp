@@ -184,13 +184,6 @@ CEffect* AngledEntry(const EffectRequest& r)
     return nullptr;
 }
 
-template <void (*Spawn)(const D3DXVECTOR3&, float)>
-CEffect* SizedEntry(const EffectRequest& r)
-{
-    Spawn(r.position, r.scale);
-    return nullptr;
-}
-
 template <void (*Spawn)(const D3DXVECTOR3&, float, float)>
 CEffect* HealingEntry(const EffectRequest& r)
 {

@@ -189,13 +189,6 @@ CEffect* Entry157(const EffectRequest& r)
     return nullptr;
 }
 
-template <void (*Spawn)(const D3DXVECTOR3&, float)>
-CEffect* SizedEntry(const EffectRequest& r)
-{
-    Spawn(r.position, r.scale);
-    return nullptr;
-}
-
 CEffect* Entry164(const EffectRequest& r)
 {
     SpawnHitBurst(r.position, /*colour=*/0xc8c86432u, /*widthScale=*/0.15f, /*lengthScale=*/1.4f * r.scale,

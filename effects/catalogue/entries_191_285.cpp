@@ -49,24 +49,10 @@ constexpr float kTwoPi = 6.283185307179586f;
 
 D3DXVECTOR3 Facing(const EffectRequest& r) { return {std::sin(r.angle), 0.0f, std::cos(r.angle)}; }
 
-// A number whose row repeats another range's row plays that row's entry.
-template <std::int32_t Number>
-CEffect* SameAs(const EffectRequest& r)
-{
-    return CatalogueEntryFor(Number)(r);
-}
-
 // An effect the row does not hand over: deleted at once when nothing else holds it.
 CEffect* Unowned(CEffect* effect)
 {
     if (effect != nullptr && !effect->Registered()) delete effect;
-    return nullptr;
-}
-
-template <void (*Spawn)(const D3DXVECTOR3&, float)>
-CEffect* SizedEntry(const EffectRequest& r)
-{
-    Spawn(r.position, r.scale);
     return nullptr;
 }
 

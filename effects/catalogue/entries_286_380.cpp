@@ -41,27 +41,6 @@ constexpr std::int32_t kMaxRevivalSparkles = 36;
 // Heal sparkle pairs beyond this would keep a heal going for minutes.
 constexpr std::int32_t kMaxHealSparkles = 36;
 
-// A number that plays what another number plays.
-template <std::int32_t Number>
-CEffect* SameAs(const EffectRequest& r)
-{
-    return CatalogueEntryFor(Number)(r);
-}
-
-template <void (*Spawn)(const EffectRequest&)>
-CEffect* RequestEntry(const EffectRequest& r)
-{
-    Spawn(r);
-    return nullptr;
-}
-
-template <void (*Spawn)(const D3DXVECTOR3&, float)>
-CEffect* SizedEntry(const EffectRequest& r)
-{
-    Spawn(r.position, r.scale);
-    return nullptr;
-}
-
 // The slash's angle in degrees from the first parameter, made positive and mirrored for a facing
 // to the left.
 float ImpactAngleDegrees(const EffectRequest& r)

@@ -73,20 +73,6 @@ constexpr float kTwoPi = 6.28318531f;
 // The facing of the request: the horizontal unit vector of its angle.
 D3DXVECTOR3 Facing(const EffectRequest& r) { return D3DXVECTOR3(std::sin(r.angle), 0.0f, std::cos(r.angle)); }
 
-template <void (*Spawn)(const D3DXVECTOR3&, float)>
-CEffect* SizedEntry(const EffectRequest& r)
-{
-    Spawn(r.position, r.scale);
-    return nullptr;
-}
-
-template <void (*Spawn)(const EffectRequest&)>
-CEffect* RequestEntry(const EffectRequest& r)
-{
-    Spawn(r);
-    return nullptr;
-}
-
 template <void (*Spawn)(const D3DXVECTOR3&, const D3DXVECTOR3&, float)>
 CEffect* AimedEntry(const EffectRequest& r)
 {

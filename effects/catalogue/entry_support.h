@@ -1,10 +1,14 @@
-// What the catalogue's entry files share: sounds played in a row, counts read from request floats
-// and start delays.
+// What the catalogue's entry files share: sounds played in a row, counts read from request floats,
+// start delays, the entries that only hand the request, or its place and scale, to a spawner, and
+// numbers that play another number's entry.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
 
+#include "effects/catalogue/catalogue_table.h"
 #include "effects/framework/billboard.h"
+#include "effects/framework/effect_request.h"
+#include "effects/framework/effect_task.h"
 
 // Each sound at full volume, in the order given.
 void PlaySounds(std::initializer_list<const char16_t*> names);
@@ -12,3 +16,26 @@ void PlaySounds(std::initializer_list<const char16_t*> names);
 std::int32_t RequestCount(float value, std::int32_t most);
 // The particle starts after the delay; nothing for a particle that was refused.
 void Delay(CBillboard* particle, double seconds);
+
+// An entry that spawns at the request's place and scale and hands nothing back.
+template <void (*Spawn)(const D3DXVECTOR3&, float)>
+CEffect* SizedEntry(const EffectRequest& r)
+{
+    Spawn(r.position, r.scale);
+    return nullptr;
+}
+
+// An entry that hands the whole request to its spawner and nothing back.
+template <void (*Spawn)(const EffectRequest&)>
+CEffect* RequestEntry(const EffectRequest& r)
+{
+    Spawn(r);
+    return nullptr;
+}
+
+// A number whose row repeats another number's: it plays that number's entry, whichever file holds it.
+template <std::int32_t Number>
+CEffect* SameAs(const EffectRequest& r)
+{
+    return CatalogueEntryFor(Number)(r);
+}
