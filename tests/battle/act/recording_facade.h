@@ -1,6 +1,8 @@
 // A battle presentation for order tests that logs every command the orders queue: its kind, its
-// unit, its main argument, the container it starts in and the frame it starts in. Frames are
-// stepped by hand; frame 0 is the moment the batch is played.
+// unit, its main argument, the container it starts in and the frame it starts and ends in. Frames
+// are stepped by hand; frame 0 is the moment the batch is played. A command that a push starts
+// and that ends at once without ever being queued (a callback pushed straight into a container)
+// leaves no entry: tests see such work by its effect or through marker().
 #pragma once
 #include <cxxabi.h>
 #include <gtest/gtest.h>
