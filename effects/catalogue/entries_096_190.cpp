@@ -237,20 +237,6 @@ CEffect* Entry157(const EffectRequest& r)
     return nullptr;
 }
 
-// The impact sets: the request's first parameter is the angle of their balls.
-template <void (*Spawn)(const D3DXVECTOR3&, float, float)>
-CEffect* ImpactSetEntry(const EffectRequest& r)
-{
-    Spawn(r.position, /*size=*/r.scale, /*angle=*/r.param1);
-    return nullptr;
-}
-
-CEffect* Entry167(const EffectRequest& r)
-{
-    SpawnOrangeImpactStreaks(r.position, /*size=*/r.scale, /*angle=*/r.param1, /*delay=*/0.0);
-    return nullptr;
-}
-
 CEffect* Entry164(const EffectRequest& r)
 {
     SpawnHitBurst(r.position, /*colour=*/0xc8c86432u, /*widthScale=*/0.15f, /*lengthScale=*/1.4f * r.scale,
@@ -268,6 +254,20 @@ CEffect* Entry165(const EffectRequest& r)
                    /*delay=*/0.0);
     SpawnHitStreaks(r.position, /*colour=*/0xf0c85032u, /*size=*/1.2f * r.scale, /*count=*/12, /*widthFactor=*/1.0f,
                     /*duration=*/0.8, /*delay=*/0.0);
+    return nullptr;
+}
+
+// The impact sets: the request's first parameter is the angle of their balls.
+template <void (*Spawn)(const D3DXVECTOR3&, float, float)>
+CEffect* ImpactSetEntry(const EffectRequest& r)
+{
+    Spawn(r.position, /*size=*/r.scale, /*angle=*/r.param1);
+    return nullptr;
+}
+
+CEffect* Entry167(const EffectRequest& r)
+{
+    SpawnOrangeImpactStreaks(r.position, /*size=*/r.scale, /*angle=*/r.param1, /*delay=*/0.0);
     return nullptr;
 }
 
