@@ -177,6 +177,14 @@ CEffect* Entry11(const EffectRequest& r)
     return nullptr;
 }
 
+CEffect* Entry18(const EffectRequest& r)
+{
+    SpawnBurstShineImpact(r.position, /*size=*/r.scale);
+    SpawnRingFlash(r.position, /*colour=*/0xf0c85032u, /*size=*/r.scale, /*count=*/2, /*shineFactor=*/1.0f,
+                   /*delay=*/0.0);
+    return nullptr;
+}
+
 template <void (*Spawn)(const D3DXVECTOR3&, float, float)>
 CEffect* AngledEntry(const EffectRequest& r)
 {
@@ -507,11 +515,13 @@ constexpr catalogue_row_t kRows[] = {
     {9, Entry9},
     {10, Entry10},
     {11, Entry11},
+    {12, SizedEntry<SpawnScatterRingImpact>},
     {13, AngledEntry<SpawnBlueImpact>},
     {14, AngledEntry<SpawnBlueStrike>},
     {15, AngledEntry<SpawnFireImpact>},
     {16, AngledEntry<SpawnFireStrike>},
     {17, SizedEntry<SpawnRedBurst>},
+    {18, Entry18},
     {19, Entry19},
     {20, HealingEntry<SpawnBlueHealing>},
     {21, Entry21},

@@ -12,10 +12,12 @@
 #include "effects/classes/drain.h"
 #include "effects/classes/enchant.h"
 #include "effects/classes/fire_breath.h"
+#include "effects/classes/falling_strike.h"
 #include "effects/classes/fire_shot.h"
 #include "effects/classes/glaciation.h"
 #include "effects/classes/ice_needle.h"
 #include "effects/classes/knife_skill.h"
+#include "effects/classes/lightning_volt.h"
 #include "effects/classes/machine_gun.h"
 #include "effects/classes/needle_thrust.h"
 #include "effects/classes/shear_hit.h"
@@ -31,6 +33,7 @@
 #include "effects/spawners/element_colours.h"
 #include "effects/spawners/hit_spawners.h"
 #include "effects/spawners/impact_bursts.h"
+#include "effects/spawners/slash_impacts.h"
 #include "graphics/device/d3d_application.h"
 
 namespace {
@@ -56,6 +59,9 @@ CEffect* Entry101(const EffectRequest& r)
     return new efEffect::CGlaciation({lookAt.x, lookAt.y - 8.0f, r.position.z - 1.0f}, /*duration=*/1.3,
                                      /*delay=*/0.0, /*size=*/0.13f * r.scale);
 }
+
+// The volt is built unregistered: the caller owns it.
+CEffect* Entry103(const EffectRequest& r) { return SpawnLightningVolt(r, /*registered=*/false); }
 
 template <std::uint8_t Variant>
 CEffect* ThunderVoltEntry(const EffectRequest& r)
@@ -134,6 +140,30 @@ CEffect* Entry134(const EffectRequest& r)
     return nullptr;
 }
 
+// The slashes, smoke columns and thunder slash hand nothing back: their tubes, smoke and streaks
+// end by themselves.
+template <void (*Play)(const EffectRequest&)>
+CEffect* UnownedPlayEntry(const EffectRequest& r)
+{
+    Play(r);
+    return nullptr;
+}
+
+CEffect* Entry136(const EffectRequest& r) { return PlayUpperSmokeTwinkle(r); }
+
+// A thrust sideways by the angle value, the row's own direction (angle value, 0, 0).
+efEffect::CHitThrust2* SidewaysThrust(const EffectRequest& r)
+{
+    return new efEffect::CHitThrust2(r.position, /*direction=*/D3DXVECTOR3(r.angle, 0.0f, 0.0f), /*coloured=*/false,
+                                     /*size=*/0.5f * r.scale);
+}
+
+CEffect* Entry137(const EffectRequest& r)
+{
+    SpawnSparkBallBurst(r);
+    return SidewaysThrust(r);
+}
+
 CEffect* Entry138(const EffectRequest& r) { return SpawnIceThrust(r); }
 
 CEffect* Entry139(const EffectRequest& r)
@@ -148,6 +178,24 @@ CEffect* Entry140(const EffectRequest& r)
     const D3DXVECTOR3 direction(r.param1, 0.0f, 0.0f);
     NewRisingSmoke(r.position, /*colour=*/0xa0f0f0f0u, /*radius=*/r.scale, &direction, /*startElapsed=*/0.4);
     return nullptr;
+}
+
+CEffect* Entry141(const EffectRequest& r)
+{
+    SpawnRisingColumn(r);
+    return nullptr;
+}
+
+// The flare burst is built unregistered and handed to the caller.
+CEffect* Entry144(const EffectRequest& r)
+{
+    SpawnSlashImpact(r.position, /*secondSounds=*/true, /*scale=*/r.scale, /*angleDegrees=*/1.5708f * r.angle,
+                     /*mirror=*/1.0f, /*streakFactor=*/1.4f, /*spiralRadius=*/1.5f * r.scale, /*rings=*/false,
+                     /*blue=*/false);
+    SpawnSparkBallBurst(r);
+    SidewaysThrust(r);
+    return new efEffect::CFlareBurst(r.position, /*lifetime=*/0.6, /*startTime=*/r.startTime, /*offset=*/r.angle,
+                                     /*size=*/r.scale);
 }
 
 CEffect* Entry148(const EffectRequest& r)
@@ -206,6 +254,20 @@ CEffect* Entry165(const EffectRequest& r)
                    /*delay=*/0.0);
     SpawnHitStreaks(r.position, /*colour=*/0xf0c85032u, /*size=*/1.2f * r.scale, /*count=*/12, /*widthFactor=*/1.0f,
                     /*duration=*/0.8, /*delay=*/0.0);
+    return nullptr;
+}
+
+// The impact sets: the request's first parameter is the angle of their balls.
+template <void (*Spawn)(const D3DXVECTOR3&, float, float)>
+CEffect* ImpactSetEntry(const EffectRequest& r)
+{
+    Spawn(r.position, /*size=*/r.scale, /*angle=*/r.param1);
+    return nullptr;
+}
+
+CEffect* Entry167(const EffectRequest& r)
+{
+    SpawnOrangeImpactStreaks(r.position, /*size=*/r.scale, /*angle=*/r.param1, /*delay=*/0.0);
     return nullptr;
 }
 
@@ -310,6 +372,7 @@ constexpr catalogue_row_t kRows[] = {
     {96, FireShootFlashEntry},
     {101, Entry101},
     {102, ThunderVoltEntry<0>},
+    {103, Entry103},
     {105, Entry105},
     {107, Entry107},
     {110, FireBallEntry<0xc8c85032u>},
@@ -329,30 +392,51 @@ constexpr catalogue_row_t kRows[] = {
     {124, FireBurstEntry<0xc8969632u>},
     {125, FireBurstEntry<0xc8643296u>},
     {127, ThunderVoltEntry<1>},
+    {130, UnownedPlayEntry<PlayUpperSlash>},
     {131, UpperHitEntry<true, true>},
+    {132, UnownedPlayEntry<PlayUpperSlashWide>},
     {133, UpperHitEntry<false, true>},
     {134, Entry134},
+    {135, UnownedPlayEntry<PlayUpperSmokeColumn>},
+    {136, Entry136},
+    {137, Entry137},
     {138, Entry138},
     {139, Entry139},
     {140, Entry140},
+    {141, Entry141},
     {142, FireShootFlashEntry},
+    {144, Entry144},
     {148, Entry148},
     {149, Entry149},
+    {150, UnownedPlayEntry<PlayUpperSlash>},
+    {151, UnownedPlayEntry<PlayThunderUpperSlash>},
+    {152, UnownedPlayEntry<PlayUpperSmokeColumn>},
+    {153, Entry136},
     {154, Entry154},
     {155, Entry155},
     {156, UpperHitEntry<false, false>},
     {157, Entry157},
     {158, Entry158},
     {159, SizedEntry<SpawnCrossSlash>},
+    {160, SizedEntry<SpawnScatterRingFlash>},
+    {161, SameAs<12>},
+    {162, SizedEntry<SpawnBurstShine>},
+    {163, SizedEntry<SpawnBurstShineImpact>},
     {164, Entry164},
     {165, Entry165},
+    {166, ImpactSetEntry<SpawnOrangeImpact>},
+    {167, Entry167},
     {168, Entry168},
+    {169, ImpactSetEntry<SpawnTealImpactStreaks>},
+    {170, ImpactSetEntry<SpawnBlueImpactBalls>},
+    {171, ImpactSetEntry<SpawnBlueImpactStreaks>},
     {172, Entry172},
     {175, Entry175},
     {176, Entry176},
     {177, Entry177},
     {178, InterfaceComboEntry<0x64c86432u, 0x78c83232u>},
     {179, InterfaceComboEntry<0x646464c8u, 0x783232c8u>},
+    {180, SizedEntry<SpawnGroundShock>},
     {181, Entry181},
     {182, SizedEntry<SpawnRotateAttack>},
     {183, SizedEntry<SpawnSkillHitSmoke>},

@@ -196,6 +196,13 @@ void SkillRings(const EffectRequest& r)
                  /*orientation=*/nullptr);
 }
 
+CEffect* Entry222(const EffectRequest& r)
+{
+    SpawnGroundShock(r.position, /*size=*/r.scale);
+    SkillRings(r);
+    return nullptr;
+}
+
 CEffect* Entry223(const EffectRequest& r)
 {
     SpawnSkillHitPillar(r.position, /*size=*/r.scale, /*delay=*/0.0);
@@ -350,7 +357,9 @@ constexpr catalogue_row_t kRows[] = {
     {219, FireBreathEntry<0xc832c832u>},
     {220, Entry220},
     {221, Entry221},
+    {222, Entry222},
     {223, Entry223},
+    {224, SizedEntry<SpawnSkillHitHexRing>},
     {225, SameAs<74>},
     {226, SameAs<75>},
     {227, SameAs<76>},

@@ -261,6 +261,20 @@ CEffect* Entry540(const EffectRequest& r)
     return nullptr;
 }
 
+// A blue slash hit whose slash is turned by the rotation in radians.
+template <float Rotation>
+CEffect* SlashHitEntry(const EffectRequest& r)
+{
+    SpawnSlashHit(r.position, /*rotation=*/Rotation);
+    return nullptr;
+}
+
+CEffect* Entry543(const EffectRequest& r)
+{
+    SpawnSkillImpactSmall(r.position, /*variant=*/false, /*size=*/r.scale);
+    return nullptr;
+}
+
 CEffect* Entry544(const EffectRequest& r)
 {
     SpawnRotateHitBurst(r.position, /*variant=*/false);
@@ -320,6 +334,12 @@ CEffect* Entry552(const EffectRequest& r)
 CEffect* Entry553(const EffectRequest& r)
 {
     new efEffect::CDirImpact(r.position, /*direction=*/FacingOf(r), /*size=*/15.0f);
+    return nullptr;
+}
+
+CEffect* Entry554(const EffectRequest& r)
+{
+    SpawnConeVolley(r.position, /*angle=*/r.angle);
     return nullptr;
 }
 
@@ -416,6 +436,9 @@ constexpr catalogue_row_t kRows[] = {
     {538, Entry538},
     {539, Entry539},
     {540, Entry540},
+    {541, SlashHitEntry<-0.1f>},
+    {542, SlashHitEntry<1.4f>},
+    {543, Entry543},
     {544, Entry544},
     {545, Entry545},
     {546, Entry546},
@@ -425,6 +448,8 @@ constexpr catalogue_row_t kRows[] = {
     {550, Entry550},
     {552, Entry552},
     {553, Entry553},
+    {554, Entry554},
+    {555, SizedEntry<SpawnTubeFlashImpact>},
     {556, Entry556},
     {557, CutInEntry<10>},
     {558, CutInEntry<20>},

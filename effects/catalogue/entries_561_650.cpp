@@ -33,6 +33,7 @@
 #include "effects/classes/sword_skill.h"
 #include "effects/classes/thrust.h"
 #include "effects/classes/trap.h"
+#include "effects/classes/upper_hit.h"
 #include "effects/classes/wind_blade.h"
 #include "effects/framework/particle_kinds.h"
 #include "effects/framework/sound_effect.h"
@@ -103,10 +104,18 @@ CEffect* Entry569(const EffectRequest& r)
     return nullptr;
 }
 
-// A ring of dust around the point: radius the scale, particle size the first parameter.
-CEffect* Entry571(const EffectRequest& r)
+// Rings of rising motes around the point: radius the scale, particle size the first parameter.
+template <void (*Spawn)(const D3DXVECTOR3&, float, float)>
+CEffect* AuraRingEntry(const EffectRequest& r)
 {
-    SpawnDustRing(r.position, /*radius=*/r.scale, /*size=*/r.param1);
+    Spawn(r.position, /*radius=*/r.scale, /*size=*/r.param1);
+    return nullptr;
+}
+
+// The pulse kind comes from the second parameter; kinds out of range take the plain one.
+CEffect* Entry574(const EffectRequest& r)
+{
+    SpawnPulseAuraRing(r.position, /*colourIndex=*/SaturatingInt(r.param2), /*radius=*/r.scale, /*size=*/r.param1);
     return nullptr;
 }
 
@@ -374,6 +383,16 @@ CEffect* Entry606(const EffectRequest& r)
     return nullptr;
 }
 
+CEffect* Entry607(const EffectRequest& r)
+{
+    SkillRings561(r, r.scale);
+    SpawnOrangeImpactStreaks(r.position, /*size=*/r.scale, /*angle=*/0.0f, /*delay=*/0.0);
+    SpawnRingFlash(r.position, /*colour=*/0xdcc85032u, /*size=*/r.scale, /*count=*/2, /*shineFactor=*/1.0f,
+                   /*delay=*/0.0);
+    new efEffect::CUpperHitEx2(r.position, /*spare=*/0, /*blue=*/false, /*scale=*/r.scale);
+    return nullptr;
+}
+
 CEffect* Entry608(const EffectRequest& r)
 {
     SpawnFireImpact(r.position, /*size=*/r.scale, /*angle=*/0.0f);
@@ -525,6 +544,12 @@ CEffect* Entry628(const EffectRequest& r)
     return nullptr;
 }
 
+CEffect* Entry629(const EffectRequest& r)
+{
+    SpawnSkillImpactSmall(r.position, /*variant=*/true, /*size=*/r.scale);
+    return nullptr;
+}
+
 CEffect* Entry630(const EffectRequest& r)
 {
     SpawnSkillImpactLarge(r.position, /*variant=*/true, /*size=*/r.scale);
@@ -586,7 +611,11 @@ constexpr catalogue_row_t kRows561To650[] = {
     {567, Entry567},
     {568, Entry568},
     {569, Entry569},
-    {571, Entry571},
+    {570, AuraRingEntry<SpawnRedAuraRing>},
+    {571, AuraRingEntry<SpawnDustRing>},
+    {572, AuraRingEntry<SpawnWateryAuraRing>},
+    {573, AuraRingEntry<SpawnBlueDustRing>},
+    {574, Entry574},
     {575, Entry575},
     {576, Entry576},
     {577, Entry577},
@@ -614,6 +643,7 @@ constexpr catalogue_row_t kRows561To650[] = {
     {602, Entry602},
     {604, Entry604},
     {606, Entry606},
+    {607, Entry607},
     {608, Entry608},
     {609, Entry609},
     {610, Entry610},
@@ -632,9 +662,11 @@ constexpr catalogue_row_t kRows561To650[] = {
     {626, Entry626},
     {627, Entry627},
     {628, Entry628},
+    {629, Entry629},
     {630, Entry630},
     {631, Entry631},
     {632, Entry632},
+    {633, SizedEntry<SpawnOrangeImpactRings>},
     {634, Entry634},
     {635, Entry635},
     {636, Entry636},
