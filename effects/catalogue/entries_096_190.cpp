@@ -152,6 +152,13 @@ CEffect* UpperHitEntry(const EffectRequest& r)
                                      /*sideways=*/r.angle, /*scale=*/r.scale);
 }
 
+// A sphere of glows in the variant's element colour under flickering rings.
+CEffect* Entry128(const EffectRequest& r)
+{
+    SpawnElementSphere(r.position, /*element=*/static_cast<std::int32_t>(r.variant), /*scale=*/r.scale);
+    return nullptr;
+}
+
 // The chant aura: element from the first parameter, duration from the second (1.2 s when 0).
 CEffect* Entry129(const EffectRequest& r)
 {
@@ -383,6 +390,7 @@ constexpr catalogue_row_t kRows[] = {
     {125, FireBurstEntry<0xc8643296u>},
     {126, GroundFlameEntry<0xc8643296u, false>},
     {127, ThunderVoltEntry<1>},
+    {128, Entry128},
     {129, Entry129},
     {131, UpperHitEntry<true, true>},
     {133, UpperHitEntry<false, true>},

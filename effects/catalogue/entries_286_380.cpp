@@ -31,6 +31,7 @@
 #include "effects/spawners/basic_spawners.h"
 #include "effects/spawners/element_colours.h"
 #include "effects/spawners/hit_spawners.h"
+#include "effects/spawners/ice_spawners.h"
 #include "effects/spawners/impact_spawners.h"
 #include "effects/spawners/slash_impacts.h"
 
@@ -307,6 +308,14 @@ CEffect* Entry331(const EffectRequest& r)
     return nullptr;
 }
 
+// A cluster of ice crystals; the larger one chimes.
+template <std::int32_t Count, std::int32_t Chime>
+CEffect* IceClusterEntry(const EffectRequest& r)
+{
+    SpawnIceCluster(r.position, /*count=*/Count, /*size=*/r.scale, /*chime=*/Chime);
+    return nullptr;
+}
+
 CEffect* Entry338(const EffectRequest& r)
 {
     new efEffect::CGlaciation(r.position, /*duration=*/1.3, /*delay=*/0.0, /*size=*/r.scale / 5.0f);
@@ -477,6 +486,8 @@ constexpr catalogue_row_t kRows[] = {
     {333, SizedEntry<SpawnMolotovBurst>},
     {334, SizedEntry<SpawnMolotovBurstLoud>},
     {335, SizedEntry<SpawnMolotovBurstRings>},
+    {336, IceClusterEntry<5, 0>},
+    {337, IceClusterEntry<9, 1>},
     {338, Entry338},
     {339, SameAs<57>},
     {340, SameAs<58>},

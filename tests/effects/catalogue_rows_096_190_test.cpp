@@ -294,5 +294,15 @@ TEST_F(catalogue_rows_96_test, the_skill_hit_ring_adds_six_hits_to_its_pillar_an
               (std::vector<std::u16string>{u"ef078c", u"ef079"}));
 }
 
+TEST_F(catalogue_rows_96_test, the_element_sphere_plays_its_last_two_sounds_four_tenths_late)
+{
+    EffectRequest request = Rows96Request(128);
+    request.variant = 3;
+    EXPECT_EQ(PlayEffect(request), nullptr);
+    EXPECT_EQ(PlayedNames(), (std::vector<std::u16string>{u"ef048", u"ef075b"}));
+    RunFrames(0.5);
+    EXPECT_EQ(PlayedNames(), (std::vector<std::u16string>{u"ef048", u"ef075b", u"ef228", u"ef109b"}));
+}
+
 }  // namespace
 }  // namespace rothmel::test

@@ -254,5 +254,19 @@ TEST_F(catalogue_rows_286_test, the_thunder_ring_sounds_only_after_the_first_par
     EXPECT_EQ(names, (std::vector<std::string>{"ef931", "ef933"}));
 }
 
+TEST_F(catalogue_rows_286_test, only_the_larger_ice_cluster_chimes)
+{
+    for (const auto& [number, chimes] : {std::pair{336, false}, std::pair{337, true}}) {
+        SCOPED_TRACE(number);
+        played.clear();
+        EXPECT_EQ(PlayEffect(Rows286Request(number)), nullptr);
+        RunFrames(1.0);
+        const std::vector<std::u16string> names = PlayedNames();
+        EXPECT_EQ(std::count(names.begin(), names.end(), u"ef806") > 0, chimes);
+        EXPECT_GE(std::count(names.begin(), names.end(), u"ef376"), 2);
+        ClearTasks();
+    }
+}
+
 }  // namespace
 }  // namespace rothmel::test
