@@ -159,12 +159,7 @@ CEffect* Entry128(const EffectRequest& r)
     return nullptr;
 }
 
-// The chant aura: element from the first parameter, duration from the second (1.2 s when 0).
-CEffect* Entry129(const EffectRequest& r)
-{
-    const double duration = r.param2 == 0.0f ? 1.2 : r.param2;
-    return PlayAriaByElement(r.position, /*element=*/SaturatingInt(r.param1), /*scale=*/r.scale, duration);
-}
+CEffect* Entry129(const EffectRequest& r) { return PlayAriaFromRequest(r); }
 
 CEffect* Entry134(const EffectRequest& r)
 {
