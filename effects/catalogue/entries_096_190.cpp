@@ -8,6 +8,7 @@
 #include "effects/catalogue/catalogue_table.h"
 #include "effects/catalogue/entry_support.h"
 #include "effects/classes/black_hole.h"
+#include "effects/classes/blizzard.h"
 #include "effects/classes/combo.h"
 #include "effects/classes/drain.h"
 #include "effects/classes/enchant.h"
@@ -15,6 +16,7 @@
 #include "effects/classes/falling_strike.h"
 #include "effects/classes/fire_shot.h"
 #include "effects/classes/glaciation.h"
+#include "effects/classes/ground_flame.h"
 #include "effects/classes/ice_needle.h"
 #include "effects/classes/knife_skill.h"
 #include "effects/classes/lightning_volt.h"
@@ -23,6 +25,7 @@
 #include "effects/classes/shear_hit.h"
 #include "effects/classes/skill_hit.h"
 #include "effects/classes/smoke.h"
+#include "effects/classes/special_fire.h"
 #include "effects/classes/thrust.h"
 #include "effects/classes/thunder.h"
 #include "effects/classes/thunder_bomb.h"
@@ -53,6 +56,24 @@ D3DXVECTOR3 VoltPoint(const EffectRequest& r) { return {r.position.x, 0.3f, r.po
 
 CEffect* FireShootFlashEntry(const EffectRequest& r) { return LaunchFireShootFlash(r); }
 
+// A row of flames stepping out from the request; unregistered, for its owner to keep.
+template <std::uint32_t Colour, bool Large>
+CEffect* GroundFlameEntry(const EffectRequest& r)
+{
+    return new efEffect::CGroundFlame(r, /*colour=*/Colour, /*large=*/Large);
+}
+
+CEffect* Entry98(const EffectRequest& r) { return PlaySpecialFireAtCamera(r); }
+
+CEffect* Entry99(const EffectRequest& r) { return NewIceNeedle(r); }
+
+// The storm's own sounds come before it; it lasts the first parameter's seconds.
+CEffect* Entry100(const EffectRequest& r)
+{
+    PlaySounds({u"ef077b", u"ef117c", u"ef121"});
+    return NewBlizzard(r);
+}
+
 CEffect* Entry101(const EffectRequest& r)
 {
     const D3DXVECTOR3 lookAt = CameraLookAt();
@@ -69,6 +90,8 @@ CEffect* ThunderVoltEntry(const EffectRequest& r)
     return new efEffect::CThunderVolt(VoltPoint(r), /*variant=*/Variant, /*delay=*/r.param1,
                                       /*startTime=*/r.startTime, /*size=*/r.scale);
 }
+
+CEffect* Entry104(const EffectRequest& r) { return SpawnRailgun(r); }
 
 CEffect* Entry105(const EffectRequest& r) { return NewPlanetThunderSpark(r); }
 
@@ -134,6 +157,15 @@ CEffect* UpperHitEntry(const EffectRequest& r)
                                      /*sideways=*/r.angle, /*scale=*/r.scale);
 }
 
+// A sphere of glows in the variant's element colour under flickering rings.
+CEffect* Entry128(const EffectRequest& r)
+{
+    SpawnElementSphere(r.position, /*element=*/static_cast<std::int32_t>(r.variant), /*scale=*/r.scale);
+    return nullptr;
+}
+
+CEffect* Entry129(const EffectRequest& r) { return PlayAriaFromRequest(r); }
+
 CEffect* Entry134(const EffectRequest& r)
 {
     PlayStoneBurst(r);
@@ -197,6 +229,8 @@ CEffect* Entry144(const EffectRequest& r)
     return new efEffect::CFlareBurst(r.position, /*lifetime=*/0.6, /*startTime=*/r.startTime, /*offset=*/r.angle,
                                      /*size=*/r.scale);
 }
+
+CEffect* Entry146(const EffectRequest& r) { return SpawnGlaciation(r); }
 
 CEffect* Entry148(const EffectRequest& r)
 {
@@ -318,6 +352,21 @@ CEffect* Entry177(const EffectRequest& r)
     return nullptr;
 }
 
+// Six small skill hits in a ring around a pillar of them.
+CEffect* Entry184(const EffectRequest& r)
+{
+    SpawnSkillHitPillar(r.position, /*size=*/r.scale, /*delay=*/0.0);
+    for (int i = 0; i < 6; ++i) {
+        const float theta = static_cast<float>(i) * 1.0471976f;
+        const float reach = 0.8f * r.scale;
+        const D3DXVECTOR3 start = r.position + D3DXVECTOR3(reach * std::cos(theta), 0.0f, reach * std::sin(theta));
+        new efEffect::CSkillHit10(start, /*direction=*/D3DXVECTOR3(0.0f, 1.0f, 0.0f), /*sounds=*/true,
+                                  /*size=*/0.06f * r.scale);
+    }
+    PlaySounds({u"ef078c", u"ef079"});
+    return nullptr;
+}
+
 // A combo of the interface group; the flag is put back as found afterwards.
 template <std::uint32_t Outer, std::uint32_t Inner>
 CEffect* InterfaceComboEntry(const EffectRequest& r)
@@ -370,9 +419,14 @@ CEffect* Entry190(const EffectRequest& r)
 
 constexpr catalogue_row_t kRows[] = {
     {96, FireShootFlashEntry},
+    {97, GroundFlameEntry<0xc8c85032u, false>},
+    {98, Entry98},
+    {99, Entry99},
+    {100, Entry100},
     {101, Entry101},
     {102, ThunderVoltEntry<0>},
     {103, Entry103},
+    {104, Entry104},
     {105, Entry105},
     {107, Entry107},
     {110, FireBallEntry<0xc8c85032u>},
@@ -391,8 +445,11 @@ constexpr catalogue_row_t kRows[] = {
     {123, FireBurstEntry<0xc86464c8u>},
     {124, FireBurstEntry<0xc8969632u>},
     {125, FireBurstEntry<0xc8643296u>},
+    {126, GroundFlameEntry<0xc8643296u, false>},
     {127, ThunderVoltEntry<1>},
     {130, UnownedPlayEntry<PlayUpperSlash>},
+    {128, Entry128},
+    {129, Entry129},
     {131, UpperHitEntry<true, true>},
     {132, UnownedPlayEntry<PlayUpperSlashWide>},
     {133, UpperHitEntry<false, true>},
@@ -406,6 +463,10 @@ constexpr catalogue_row_t kRows[] = {
     {141, Entry141},
     {142, FireShootFlashEntry},
     {144, Entry144},
+    {143, GroundFlameEntry<0xc8c85032u, true>},
+    {145, SameAs<99>},
+    {146, Entry146},
+    {147, SameAs<146>},
     {148, Entry148},
     {149, Entry149},
     {150, UnownedPlayEntry<PlayUpperSlash>},
@@ -431,6 +492,8 @@ constexpr catalogue_row_t kRows[] = {
     {170, ImpactSetEntry<SpawnBlueImpactBalls>},
     {171, ImpactSetEntry<SpawnBlueImpactStreaks>},
     {172, Entry172},
+    {173, SizedEntry<SpawnBloodSpray>},
+    {174, SizedEntry<SpawnBloodSprayCore>},
     {175, Entry175},
     {176, Entry176},
     {177, Entry177},
@@ -440,6 +503,7 @@ constexpr catalogue_row_t kRows[] = {
     {181, Entry181},
     {182, SizedEntry<SpawnRotateAttack>},
     {183, SizedEntry<SpawnSkillHitSmoke>},
+    {184, Entry184},
     {185, Entry185},
     {186, SizedEntry<SpawnShearHit>},
     {187, Entry187},

@@ -11,12 +11,15 @@
 #include "effect_log_support.h"
 #include "effects/catalogue/play_effect.h"
 #include "effects/classes/black_hole.h"
+#include "effects/classes/blizzard.h"
 #include "effects/classes/combo.h"
 #include "effects/classes/fire_shot.h"
 #include "effects/classes/glaciation.h"
 #include "effects/classes/lightning_volt.h"
+#include "effects/classes/ground_flame.h"
 #include "effects/classes/needle_thrust.h"
 #include "effects/classes/thrust.h"
+#include "effects/classes/skill_hit.h"
 #include "effects/classes/upper_hit.h"
 #include "effects/framework/lightning.h"
 #include "element_effect_support.h"
@@ -356,6 +359,80 @@ TEST_F(catalogue_rows_96_test, every_row_of_the_range_ends_without_a_complaint)
     for (std::int32_t type = 0; type < 16; ++type) live += LiveCount(type);
     EXPECT_EQ(live, 0u);
     EXPECT_EQ(CountInLog("could not be started"), 0u);
+}
+
+TEST_F(catalogue_rows_96_test, the_ground_flame_rows_hand_back_an_unregistered_row_counted_by_the_first_parameter)
+{
+    for (const std::int32_t number : {97, 126, 143}) {
+        SCOPED_TRACE(number);
+        EffectRequest request = Rows96Request(number);
+        request.param1 = -3.7f;
+        request.angle = 2.0f;
+        std::unique_ptr<CEffect> result(PlayEffect(request));
+        auto* flame = dynamic_cast<efEffect::CGroundFlame*>(result.get());
+        ASSERT_NE(flame, nullptr);
+        EXPECT_FALSE(flame->Registered());
+        EXPECT_EQ(flame->StepCount(), 3u);
+        // A negative count runs the row the other way.
+        EXPECT_FLOAT_EQ(flame->StepLength(), -2.0f);
+    }
+}
+
+TEST_F(catalogue_rows_96_test, the_storm_row_sounds_first_then_hands_back_a_storm_lasting_the_first_parameter)
+{
+    EffectRequest request = Rows96Request(100);
+    request.param1 = 2.5f;
+    std::unique_ptr<CEffect> result(PlayEffect(request));
+    auto* storm = dynamic_cast<efEffect::CBlizzard*>(result.get());
+    ASSERT_NE(storm, nullptr);
+    EXPECT_FALSE(storm->Registered());
+    EXPECT_DOUBLE_EQ(storm->Duration, 2.5);
+    EXPECT_FLOAT_EQ(storm->RingSize, 2.0f);
+    EXPECT_FLOAT_EQ(storm->Spread, 2.0f);
+    EXPECT_FLOAT_EQ(storm->Position.z, 29.0f);
+    const std::vector<std::u16string> sounds = PlayedNames();
+    ASSERT_GE(sounds.size(), 3u);
+    EXPECT_EQ(std::vector<std::u16string>(sounds.begin(), sounds.begin() + 3),
+              (std::vector<std::u16string>{u"ef077b", u"ef117c", u"ef121"}));
+}
+
+TEST_F(catalogue_rows_96_test, the_chant_rows_take_the_duration_from_the_second_parameter)
+{
+    const struct {
+        std::int32_t number;
+        float second;
+        double duration;
+    } cases[] = {{129, 0.0f, 1.2}, {129, 0.5f, 0.5}, {332, 2.0f, 2.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EffectRequest request = Rows96Request(c.number);
+        request.param1 = 3.0f;
+        request.param2 = c.second;
+        auto* aria = dynamic_cast<efEffect::CAria*>(PlayEffect(request));
+        ASSERT_NE(aria, nullptr);
+        EXPECT_DOUBLE_EQ(aria->Duration, c.duration);
+        ClearTasks();
+    }
+}
+
+TEST_F(catalogue_rows_96_test, the_skill_hit_ring_adds_six_hits_to_its_pillar_and_sounds_after_them)
+{
+    PlayEffect(Rows96Request(184));
+    EXPECT_EQ(TasksOf<efEffect::CSkillHit10>().size(), 7u);
+    const std::vector<std::u16string> sounds = PlayedNames();
+    ASSERT_GE(sounds.size(), 2u);
+    EXPECT_EQ(std::vector<std::u16string>(sounds.end() - 2, sounds.end()),
+              (std::vector<std::u16string>{u"ef078c", u"ef079"}));
+}
+
+TEST_F(catalogue_rows_96_test, the_element_sphere_plays_its_last_two_sounds_four_tenths_late)
+{
+    EffectRequest request = Rows96Request(128);
+    request.variant = 3;
+    EXPECT_EQ(PlayEffect(request), nullptr);
+    EXPECT_EQ(PlayedNames(), (std::vector<std::u16string>{u"ef048", u"ef075b"}));
+    RunFrames(0.5);
+    EXPECT_EQ(PlayedNames(), (std::vector<std::u16string>{u"ef048", u"ef075b", u"ef228", u"ef109b"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "effect_log_support.h"
 #include "effects/catalogue/play_effect.h"
+#include "effects/classes/cutin.h"
 #include "effects/classes/glaciation.h"
 #include "effects/classes/healing.h"
 #include "effects/classes/reppa.h"
@@ -259,6 +260,35 @@ TEST_F(catalogue_rows_561_test, rows_with_wild_request_values_neither_crash_nor_
     std::size_t live = 0;
     for (std::int32_t type = 0; type < 16; ++type) live += LiveCount(type);
     EXPECT_LT(live, 20000u);
+}
+
+TEST_F(catalogue_rows_561_test, the_character_cut_in_605_refuses_a_negative_picture_with_one_log_line_and_mirrors_a_left_facing)
+{
+    const struct {
+        float picture;
+        float facing;
+        bool mirrored;
+    } cases[] = {{-7.0f, 0.0f, false}, {5.0f, -1.0f, true}, {5.0f, 1.0f, false},
+                   {std::numeric_limits<float>::quiet_NaN(), 0.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        EffectRequest request = Rows561Request(605);
+        request.param1 = c.picture;
+        request.angle = c.facing;
+        // The cut-ins this request added, each once however many slots of the table hold it.
+        auto before = TasksOf<efEffect::CCutIn>();
+        EXPECT_EQ(PlayEffect(request), nullptr);
+        auto cutIns = TasksOf<efEffect::CCutIn>();
+        std::sort(before.begin(), before.end());
+        std::sort(cutIns.begin(), cutIns.end());
+        cutIns.erase(std::unique(cutIns.begin(), cutIns.end()), cutIns.end());
+        std::erase_if(cutIns, [&](auto* task) { return std::binary_search(before.begin(), before.end(), task); });
+        ASSERT_EQ(cutIns.size(), 1u);
+        EXPECT_EQ(cutIns[0]->Mirrored, c.mirrored);
+        // The actor group's flag is left as it was found.
+        EXPECT_FALSE(ActorEffectFlag);
+    }
+    EXPECT_EQ(CountInLog("cut-in picture -7 "), 1u);
 }
 
 }  // namespace
