@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -327,6 +330,42 @@ TEST(MotionSchedules, ChoiceTable)
         const std::vector<const part_schedule_t*> chosen = chosen_schedules(motion, c.choice);
         EXPECT_EQ(chosen, (std::vector<const part_schedule_t*>{&motion.parts, c.outcome, c.place}));
     }
+}
+
+}  // namespace
+}  // namespace rothmel::battle::act::motion_test
+
+namespace rothmel::battle::act::motion_test {
+namespace {
+
+// The demo's built table through the game's own load: the throws are found from any sub-id.
+TEST(DemoMotions, ThrowsAreFoundThroughTheirFallback)
+{
+    const std::filesystem::path built = std::filesystem::path(ROTHMEL_BINARY_DIR) / "demo/stage/data/btMotion.dat";
+    ASSERT_TRUE(std::filesystem::exists(built)) << "the demo data is not built (demo_data)";
+    test::data_folder_t folder;
+    std::ifstream in(built, std::ios::binary);
+    folder.write("btMotion", test::bytes_t(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    const std::shared_ptr<probe_log_t> log = std::make_shared<probe_log_t>();
+    const part_kinds_t saved = part_kinds();
+    part_kinds() = part_kinds_t();
+    for (const part_kind_name_t& known : part_kind_names())
+        part_kinds().add(known.kind, [log](part_params_t& params) { return std::make_shared<probe_part_t>(params, log); });
+    unload_motion_table();
+    for (const std::uint32_t id : {0x23000003u, 0x23000008u}) {
+        const motion_t* thrown = find_motion(id, 7);
+        ASSERT_NE(thrown, nullptr) << id;
+        EXPECT_EQ(thrown, find_motion(id, 0));
+        EXPECT_EQ(played_motion_name(thrown, nullptr).view(), "THROW");
+        EXPECT_EQ(thrown->parts.size(), 2u);  // a sound at anchor_200, the damage at anchor_400
+    }
+    // The sword's knock-back plays only on a hard strike.
+    const motion_t* sword = find_motion(0x23000002, 0);
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(sword->lead_value, 1);
+    EXPECT_FALSE(sword->parts_b16.empty());
+    unload_motion_table();
+    part_kinds() = saved;
 }
 
 }  // namespace
