@@ -21,6 +21,16 @@ constexpr part_kind_name_t kKindNames[] = {
     {27, "pause_bogey"}, {28, "rise"},      {29, "fall"},      {30, "toss"},        {31, "preload"},
 };
 
+// The element converted, or the fallback when it is missing or does not convert.
+template <class T, class Convert>
+T converted_or(const document_value_t* element, T fallback, Convert convert)
+{
+    if (element == nullptr)
+        return fallback;
+    const auto value = convert(element->tag(), element->buffer_end(), element->strings().get());
+    return value.converted ? static_cast<T>(value.value) : fallback;
+}
+
 }  // namespace
 
 void part_t::prepare(play_context_t&, action_t*, double, motion_clock_t&) const {}
@@ -35,39 +45,23 @@ const document_value_t* part_params_t::next_scalar()
 
 std::int32_t part_params_t::next_int(std::int32_t fallback)
 {
-    const document_value_t* element = next_scalar();
-    if (element == nullptr)
-        return fallback;
-    const auto value = tagged_value_to_int(element->tag(), element->buffer_end(), element->strings().get());
-    return value.converted ? value.value : fallback;
+    return converted_or(next_scalar(), fallback, tagged_value_to_int);
 }
 
 std::uint32_t part_params_t::next_uint(std::uint32_t fallback)
 {
     // The same 32 bits as the signed reading: numbers and numeric text, narrowed.
-    const document_value_t* element = next_scalar();
-    if (element == nullptr)
-        return fallback;
-    const auto value = tagged_value_to_int(element->tag(), element->buffer_end(), element->strings().get());
-    return value.converted ? static_cast<std::uint32_t>(value.value) : fallback;
+    return converted_or(next_scalar(), fallback, tagged_value_to_int);
 }
 
 float part_params_t::next_float(float fallback)
 {
-    const document_value_t* element = next_scalar();
-    if (element == nullptr)
-        return fallback;
-    const auto value = tagged_value_to_float(element->tag(), element->buffer_end(), element->strings().get());
-    return value.converted ? value.value : fallback;
+    return converted_or(next_scalar(), fallback, tagged_value_to_float);
 }
 
 double part_params_t::next_double(double fallback)
 {
-    const document_value_t* element = next_scalar();
-    if (element == nullptr)
-        return fallback;
-    const auto value = tagged_value_to_double(element->tag(), element->buffer_end(), element->strings().get());
-    return value.converted ? value.value : fallback;
+    return converted_or(next_scalar(), fallback, tagged_value_to_double);
 }
 
 bool part_params_t::next_bool(bool fallback)
