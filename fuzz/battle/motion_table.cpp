@@ -1,7 +1,7 @@
 // Motion tables from untrusted bytes: any tagged document read as "btMotion" with every part
 // kind registered as a recording part, each record looked up with its fallback, then prepared and
 // played on a headless presentation for a bounded number of frames; the recording checks that
-// every part's command starts no earlier than the frame its track was driven to.
+// no part's command starts before its resolved time.
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -25,9 +25,17 @@ using namespace rothmel::battle::act;
 constexpr std::size_t kMotionsPlayed = 16;
 constexpr int kFrames = 45;
 
+struct motion_start_t {
+    double time;  // the part's resolved time
+    int frame;    // the frame its command ran in
+};
+
+// Commands of an earlier record may still run while the next one plays: each notes the play it
+// belongs to.
 struct motion_recording_t {
+    int play = 0;
     int frame = 0;
-    std::vector<int> starts;  // the frame each part's command ran in
+    std::vector<motion_start_t> starts;
 };
 
 // Reads one parameter of every type, as the real kinds do; its prepare raises anchor_400 by its
@@ -52,12 +60,15 @@ public:
         clock.anchor_400 = std::max(clock.anchor_400, time + shift);
         clock.latest = std::max(clock.latest, clock.anchor_400 * scale);
     }
-    void body(part_drivers_t& drivers, play_context_t& context, action_t*, double, motion_clock_t&, const motion_t&,
-              bool) const override
+    void body(part_drivers_t& drivers, play_context_t& context, action_t*, double time, motion_clock_t&,
+              const motion_t&, bool) const override
     {
         const driver::node_ptr& track = on_free_track ? drivers.track_b : drivers.track_a;
         std::shared_ptr<motion_recording_t> recording = recording_;
-        track->push(context.facade->call([recording] { recording->starts.push_back(recording->frame); }));
+        track->push(context.facade->call([recording, time, play = recording->play] {
+            if (play == recording->play)
+                recording->starts.push_back({time, recording->frame});
+        }));
     }
 
     const std::int32_t answers;
@@ -83,6 +94,7 @@ part_kinds_t recording_kinds(const std::shared_ptr<motion_recording_t>& recordin
 void play_motion(Interface::interface_t& facade, core::core_t& core, const motion_t& motion, std::uint32_t sub_id,
                  motion_recording_t& recording)
 {
+    ++recording.play;
     recording.frame = 0;
     recording.starts.clear();
     const schedule_choice_t choice{static_cast<std::int32_t>(sub_id % 4), (sub_id & 4) != 0, (sub_id & 8) != 0};
@@ -106,8 +118,9 @@ void play_motion(Interface::interface_t& facade, core::core_t& core, const motio
         frame.delta = 1.0 / 30;
         core.advancers.advance_all(frame);
     }
-    // Nothing starts before the tracks are driven.
-    if (std::ranges::any_of(recording.starts, [](int frame) { return frame < 1; }))
+    // Frames are 1/30 s; one frame of slack for rounding.
+    const auto early = [](const motion_start_t& start) { return start.frame < 1 || (start.frame + 1) < start.time * 30.0; };
+    if (std::ranges::any_of(recording.starts, early))
         std::abort();
 }
 
