@@ -103,7 +103,7 @@ TEST_F(catalogue_rows_651_test, the_cut_in_row_refuses_a_negative_picture_and_mi
     } cases[] = {{3.0f, -1.5f, true},
                  {3.0f, -0.5f, false},
                  {3.0f, 2.0f, false},
-                 {-3.0f, 0.0f, false},
+                 {-11.0f, 0.0f, false},
                  {std::numeric_limits<float>::quiet_NaN(), -1e30f, true}};
     for (const bool found : {false, true}) {
         for (const auto& c : cases) {
@@ -124,7 +124,7 @@ TEST_F(catalogue_rows_651_test, the_cut_in_row_refuses_a_negative_picture_and_mi
     }
     ActorEffectFlag = false;
     // The negative number was refused by name, not loaded.
-    EXPECT_EQ(CountInLog("cut-in picture -3 "), 1u);
+    EXPECT_EQ(CountInLog("cut-in picture -11 "), 1u);
     EXPECT_EQ(CountInLog("could not be started"), 0u);
 }
 
