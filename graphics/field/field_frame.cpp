@@ -649,7 +649,11 @@ std::int32_t DrawField(D3DTexture* target, const SFieldSetting* setting, const R
     IDirect3DSurface9* savedTarget = nullptr;
     device->GetRenderTarget(0, &savedTarget);
     const D3DVIEWPORT9 savedViewport = d3dApplication->viewport;
-    D3DTexture* ownTarget = state.targets[kTargetScene] != nullptr ? state.targets[kTargetScene] : target;
+    // The glare reads the main image from a texture. Drawn into the back buffer, the image is
+    // copied there: drawn into the texture with the window's depth buffer, it would move the
+    // window's buffers out of the window for good (see SideImageDepth).
+    D3DTexture* scene = state.targets[kTargetScene];
+    D3DTexture* ownTarget = scene != nullptr && target != nullptr ? scene : target;
     SetFrameStates(device);
     frame_states_t saved = ReadFrameStates(device);
     device->GetDepthStencilSurface(&saved.callerDepth);
@@ -676,7 +680,8 @@ std::int32_t DrawField(D3DTexture* target, const SFieldSetting* setting, const R
         DrawFieldScene(map);
     }
     DrawMainImage(device, state, setting, viewport, ownTarget, saved, map);
-    if (state.targets[kTargetScene] != nullptr) ComposeScene(device, state, setting, target, viewport, saved);
+    if (scene != nullptr && ownTarget != scene) D3D_CopyBackBuffer(scene, &viewport, D3DTEXF_POINT, &viewport);
+    if (scene != nullptr) ComposeScene(device, state, setting, target, viewport, saved);
     state.passPhase = 0;
     CallHook(kFieldHookFrameEnd, 0, nullptr);
     device->SetRenderTarget(0, savedTarget);

@@ -98,23 +98,34 @@ TEST_F(field_frame_test, ReflectionUnderwaterAndMainImagesRunTheScenePassesInOrd
     EXPECT_EQ(FieldRenderState().passPhase, 0u);
 }
 
-// Per scene drawing (hook code 32): whether the depth buffer set is the one the caller had.
+// Per scene drawing (hook code 32): whether the depth buffer set is the one the caller had, and
+// whether it draws into the back buffer.
 std::vector<bool> fieldFrameCallerDepthAtScene;
+std::vector<bool> fieldFrameBackBufferAtScene;
 IDirect3DSurface9* fieldFrameCallerDepth = nullptr;
 
 std::int32_t DepthRecordingPassHook(std::int32_t code, std::uint32_t, CFieldMap*)
 {
     if (code != 32) return 1;
+    IDirect3DDevice9Ex* device = d3dApplication->device;
     IDirect3DSurface9* depth = nullptr;
-    d3dApplication->device->GetDepthStencilSurface(&depth);
+    device->GetDepthStencilSurface(&depth);
     fieldFrameCallerDepthAtScene.push_back(depth == fieldFrameCallerDepth);
     gfx::SafeRelease(depth);
+    IDirect3DSurface9* target = nullptr;
+    IDirect3DSurface9* back = nullptr;
+    device->GetRenderTarget(0, &target);
+    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    fieldFrameBackBufferAtScene.push_back(target == back);
+    gfx::SafeRelease(target);
+    gfx::SafeRelease(back);
     return 1;
 }
 
 // The reflection and the underwater image draw with a depth buffer of their own (the window's
 // one cannot share a framebuffer with a texture); the main image draws with the caller's, which
-// later draws test against, and the caller's is set again at the end.
+// later draws test against, into the back buffer even with the glare (which reads a copy), and
+// the caller's depth buffer is set again at the end.
 TEST_F(field_frame_test, OnlyTheMainImageDrawsWithTheCallersDepthBuffer)
 {
     for (const bool glare : {false, true}) {
@@ -122,10 +133,13 @@ TEST_F(field_frame_test, OnlyTheMainImageDrawsWithTheCallersDepthBuffer)
         AskForEverything();
         ASSERT_EQ(device()->GetDepthStencilSurface(&fieldFrameCallerDepth), D3D_OK);
         fieldFrameCallerDepthAtScene.clear();
+        fieldFrameBackBufferAtScene.clear();
         FieldRenderState().passHook = DepthRecordingPassHook;
         EXPECT_EQ(DrawField(nullptr, &setting_, nullptr, map_), 0);
         const std::vector<bool> expected{false, false, true}; // reflection, underwater, main image
         EXPECT_EQ(fieldFrameCallerDepthAtScene, expected) << "glare " << glare;
+        EXPECT_EQ(fieldFrameBackBufferAtScene, expected) << "glare " << glare;
+        EXPECT_EQ(FieldRenderState().targets[kTargetScene] != nullptr, glare);
         IDirect3DSurface9* after = nullptr;
         device()->GetDepthStencilSurface(&after);
         EXPECT_EQ(after, fieldFrameCallerDepth) << "glare " << glare;
