@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 
 #include "base/debug_log.h"
@@ -131,6 +132,7 @@ public:
 
     void advance(core::frame_t&) override
     {
+        ++frame_;
         if (!implement_->front->engine->is_empty() || !implement_->back->engine->is_empty())
             return;
         if (next_ == 0)
@@ -138,6 +140,8 @@ public:
         if (round_ <= kLoggedRounds)
             DebugPrintf("TestStage: orders batch %zu of %zu", next_ + 1, list_.batches.size());
         play_orders(&facade_, make_stage_batch(list_, next_));
+        if (round_ <= kLoggedRounds)
+            log_arrivals(list_.batches[next_], next_ + 1);
         next_ = (next_ + 1) % list_.batches.size();
     }
 
@@ -154,12 +158,29 @@ private:
             implement_->set_followed(units_.follow);
     }
 
+    // Logs the frame in which each unit of the batch has played its part of it.
+    void log_arrivals(const std::vector<picojson::object>& entries, std::size_t batch)
+    {
+        std::set<std::int32_t> units;
+        for (const picojson::object& entry : entries) {
+            std::int32_t unit = 0;
+            if (Interface::read_int(entry, "unit", unit, 1, INT32_MAX) && unit != 0)
+                units.insert(unit);
+        }
+        for (const std::int32_t unit : units)
+            facade_.collect_actor_commands_front(unit)->push(facade_.call([this, unit, batch] {
+                DebugPrintf("TestStage: orders batch %zu unit %d arrived in frame %llu", batch, unit,
+                            static_cast<unsigned long long>(frame_));
+            }));
+    }
+
     Interface::battle_script_t units_;
     stage_batches_t list_;
     std::shared_ptr<Interface::implement_t> implement_;
     Interface::interface_t facade_;
     std::size_t next_ = 0;
     int round_ = 0;
+    std::uint64_t frame_ = 0;
 };
 
 void Decorate(std::string_view, core::core_t& core)
