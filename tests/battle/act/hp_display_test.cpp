@@ -63,7 +63,7 @@ stratum::both_edge_t hp_display_cell(std::int32_t x, std::int32_t z) { return {{
 // The pop-up numbers a sequence shows, with the time each started.
 class HpDisplay : public Interface::hud_test::HudFixture {
 protected:
-    static constexpr double kStep = 0.1;
+    static constexpr double kStep = 0.02;
 
     void SetUp() override
     {
@@ -81,7 +81,7 @@ protected:
     void play_track()
     {
         play(track_);
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 150; ++i) {
             const std::size_t seen = recorder_->requests.size();
             frame(kStep);
             for (std::size_t k = seen; k < recorder_->requests.size(); ++k)

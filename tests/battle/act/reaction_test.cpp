@@ -146,7 +146,7 @@ TEST(UnitRecords, OnlyRecordsWithACrashSayTheyHaveOne)
 // An action's two tracks and what its reactions showed, with the time of each.
 class Reactions : public Interface::hud_test::HudFixture {
 protected:
-    static constexpr double kStep = 0.05;
+    static constexpr double kStep = 0.01;
     static constexpr std::int32_t kTarget = 2;
     static constexpr std::int32_t kOther = 3;
 
@@ -207,7 +207,7 @@ protected:
         const bool result = record.play_reaction(*facade_, scene_);
         play(free_base_);
         play(action_base_);
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 120; ++i) {
             const std::size_t seen = recorder_->requests.size();
             clock_ = i * kStep;
             frame(kStep);
