@@ -29,7 +29,7 @@ double crash_time(const crash_t& crash)
 
 // Shows the HP a crash cost at time t on the free track; `at` itself is not advanced.
 void show_crash(Interface::interface_t& facade, const driver::node_ptr& at, std::int32_t own_unit,
-                const crash_t& crash, double t, const cell_rect_t& shown)
+                const crash_t& crash, double t, const stratum::both_edge_t& shown)
 {
     if (crash.unit == own_unit)
         t = std::max(t + kOwnCrashLead, kShortestOwnCrashWait);
@@ -106,12 +106,12 @@ bool opposite_sides(std::int32_t flags, std::int32_t other_flags)
     return ((flags & 0xFF) == 0) != ((other_flags & 0xFF) == 0);
 }
 
-cell_rect_t crash_display_cells(const crash_t& crash)
+stratum::both_edge_t crash_display_cells(const crash_t& crash)
 {
     if (crash.to_cells != crash.from_cells)
         return crash.to_cells;
     const stratum::horizontal_t back = stratum::dir_offset(crash.direction);
-    cell_rect_t shown = crash.to_cells;
+    stratum::both_edge_t shown = crash.to_cells;
     shown.lo.x -= back.x;
     shown.lo.z -= back.z;
     shown.hi.x -= back.x;
@@ -131,7 +131,7 @@ bool unit_t::react(Interface::interface_t& facade, driver::node_ptr& at, const r
     if (!hp_change && shown_value <= 0.0)
         return false;
     const pre_unit_t& place = scene.marks_at_source && scene.user ? *scene.user : *this;
-    const cell_rect_t& shown = (skill_byte(scene, kDisplayByte) & 0x01) ? place.cells : place.cells2;
+    const stratum::both_edge_t& shown = (skill_byte(scene, kDisplayByte) & 0x01) ? place.cells : place.cells2;
     const std::int32_t style = scene.skill ? (scene.skill->kind_test() ? 1 : 0) : 0;
     driver::node_ptr end = play_hp_change(facade, at, unit, static_cast<std::uint8_t>(flags), shown, shown,
                                           hp_change.get(), style, shown_value);

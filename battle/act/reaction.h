@@ -34,6 +34,6 @@ float pop_mark_size(std::int32_t strike_class);
 bool opposite_sides(std::int32_t flags, std::int32_t other_flags);
 // Where a crash is shown: where the unit ended, or one cell back against the crash's direction
 // when it did not move.
-cell_rect_t crash_display_cells(const crash_t& crash);
+stratum::both_edge_t crash_display_cells(const crash_t& crash);
 
 }  // namespace rothmel::battle::act

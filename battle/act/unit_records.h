@@ -22,7 +22,6 @@ struct unitinf_t;
 
 namespace rothmel::battle::act {
 
-using cell_rect_t = stratum::both_edge_t;
 
 struct reaction_scene_t;
 class pileup_t;
@@ -60,8 +59,8 @@ public:
     std::uint8_t voiceless = 0;
     std::uint8_t hidden = 0;
     std::uint8_t masked = 0;
-    cell_rect_t cells;   // before the action
-    cell_rect_t cells2;  // after it
+    stratum::both_edge_t cells;   // before the action
+    stratum::both_edge_t cells2;  // after it
     std::unique_ptr<Interface::step_params_t> step_data;
     std::vector<std::int32_t> voice_kinds;
     Interface::answer_map_t unit_set;
@@ -71,8 +70,8 @@ public:
 
 // Where a unit that moves with another starts and ends.
 struct companion_t {
-    cell_rect_t from;
-    cell_rect_t to;
+    stratum::both_edge_t from;
+    stratum::both_edge_t to;
 };
 
 class unit_t : public pre_unit_t {
@@ -112,8 +111,8 @@ struct crash_t {
     std::weak_ptr<pileup_t> pileup;  // times the crash
     std::int32_t unit = 0;           // the unit that shows it
     std::int32_t flags = 0;
-    cell_rect_t from_cells;
-    cell_rect_t to_cells;
+    stratum::both_edge_t from_cells;
+    stratum::both_edge_t to_cells;
     std::int32_t direction = 8;  // 0-7 clockwise from north; 8 or more: none
     std::int32_t down_mark = 0;
     std::uint8_t immovable = 0;

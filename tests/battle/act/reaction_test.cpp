@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "presentation/hud/hp_drawer.h"
 #include "presentation/hud/hud_fixture.h"
 #include "presentation/hud/value_drawers.h"
 #include "presentation/interface/effect_recorder.h"
@@ -18,7 +19,7 @@
 namespace rothmel::battle::act {
 namespace {
 
-cell_rect_t reaction_cell(std::int32_t x, std::int32_t z) { return {{x, z}, {x + 1, z + 1}}; }
+stratum::both_edge_t reaction_cell(std::int32_t x, std::int32_t z) { return {{x, z}, {x + 1, z + 1}}; }
 
 info::skillinf_t reaction_skill(std::uint8_t byte81, std::uint8_t byte83)
 {
@@ -66,11 +67,11 @@ TEST(ReactionRules, SidesAreOppositeWhenOnlyOneHasSideBits)
 TEST(ReactionRules, ACrashThatDidNotMoveIsShownOneCellBack)
 {
     struct case_t {
-        cell_rect_t from, to;
+        stratum::both_edge_t from, to;
         std::int32_t direction;
-        cell_rect_t shown;
+        stratum::both_edge_t shown;
     };
-    const cell_rect_t at = reaction_cell(4, 4);
+    const stratum::both_edge_t at = reaction_cell(4, 4);
     for (const case_t& c : {case_t{reaction_cell(3, 4), at, 2, at},  // moved: where it ended
                             case_t{at, at, 2, reaction_cell(3, 4)},  // east: one cell west
                             case_t{at, at, 7, reaction_cell(5, 5)},  // north-west: one cell south-east
