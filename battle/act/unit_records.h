@@ -157,8 +157,7 @@ struct costs_t {
     cost_triple_t dp;  // value
 };
 
-class subject_t : public unit_t, public pre_subject_t {
-public:
+struct subject_t : public unit_t, public pre_subject_t {
     bool has_crash() const override { return crash != nullptr; }
     bool play_reaction(Interface::interface_t& facade, const reaction_scene_t& scene) override;
     bool react(Interface::interface_t& facade, driver::node_ptr& at, const reaction_scene_t& scene,
