@@ -108,4 +108,14 @@ bool is_concealed(const presentation::unit_view_t& unit) { return unit.concealed
 
 bool is_visible(const presentation::unit_view_t& unit) { return !unit.hidden; }
 
+std::shared_ptr<Interface::warp_t> make_warp_record(const pre_unit_t& unit,
+                                                    std::shared_ptr<const Interface::warp_destination_t> destination)
+{
+    if (!destination)
+        return nullptr;
+    auto warp = std::make_shared<Interface::warp_t>(unit.unit, std::move(destination));
+    warp->returns = true;
+    return warp;
+}
+
 }  // namespace rothmel::battle::act

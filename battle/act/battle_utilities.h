@@ -3,8 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include <memory>
+
+#include "battle/act/unit_records.h"
 #include "dungeon/floor_geometry.h"
 #include "presentation/interface/unit_view.h"
+#include "presentation/interface/warp.h"
 
 namespace rothmel::info {
 struct skillinf_t;
@@ -42,5 +46,10 @@ bool is_dying(const presentation::unit_view_t& unit);
 std::int32_t sight_radius(const presentation::unit_view_t& unit);
 bool is_concealed(const presentation::unit_view_t& unit);
 bool is_visible(const presentation::unit_view_t& unit);
+
+// The warp of the unit to the destination, returning after its last user; none without a
+// destination.
+std::shared_ptr<Interface::warp_t> make_warp_record(const pre_unit_t& unit,
+                                                    std::shared_ptr<const Interface::warp_destination_t> destination);
 
 }  // namespace rothmel::battle::act

@@ -70,10 +70,10 @@ bool says_hurt_voice(const subject_t& subject, const reaction_scene_t& scene)
 
 }  // namespace
 
-double reaction_delay(const reaction_scene_t& scene)
+double reaction_delay(const reaction_scene_t& scene, const motion_clock_t& clock)
 {
     const std::uint8_t bits = skill_byte(scene, kDelayByte);
-    const double span = scene.anchor_800 - scene.anchor_200;
+    const double span = clock.anchor_800 - clock.anchor_200;
     if (bits & 0x20)
         return span;
     if (bits & 0x40)
@@ -119,10 +119,11 @@ stratum::both_edge_t crash_display_cells(const crash_t& crash)
     return shown;
 }
 
-bool unit_t::play_reaction(Interface::interface_t& facade, const reaction_scene_t& scene)
+bool unit_t::play_reaction(Interface::interface_t& facade, timelines_t& timelines, const motion_clock_t& clock,
+                           const reaction_scene_t& scene)
 {
-    const double delay = reaction_delay(scene);
-    driver::node_ptr at = scene.free_at(scene.anchor_800 - delay);
+    const double delay = reaction_delay(scene, clock);
+    driver::node_ptr at = timelines.free.at(clock.anchor_800 - delay);
     return react(facade, at, scene, delay);
 }
 
@@ -155,10 +156,11 @@ bool subject_t::react(Interface::interface_t& facade, driver::node_ptr& at, cons
     return unit_t::react(facade, at, scene, delay);
 }
 
-bool subject_t::play_reaction(Interface::interface_t& facade, const reaction_scene_t& scene)
+bool subject_t::play_reaction(Interface::interface_t& facade, timelines_t& timelines, const motion_clock_t& clock,
+                              const reaction_scene_t& scene)
 {
-    const double delay = reaction_delay(scene);
-    driver::node_ptr at = scene.free_at(scene.anchor_800 - delay);
+    const double delay = reaction_delay(scene, clock);
+    driver::node_ptr at = timelines.free.at(clock.anchor_800 - delay);
     const bool shown = react(facade, at, scene, delay);
     bool quiet = result <= 1 && !shown;
     if (costs) {
@@ -174,7 +176,7 @@ bool subject_t::play_reaction(Interface::interface_t& facade, const reaction_sce
     if (says_hurt_voice(*this, scene) && !voiceless) {
         auto voices = std::make_shared<const std::vector<Interface::voice_request_t>>(
             std::vector<Interface::voice_request_t>{{voice_owner ? voice_owner : sub_id, 0, kHurtVoice}});
-        scene.action_at(scene.anchor_400)->push(facade.speak(voices, {}));
+        timelines.action.at(clock.anchor_400)->push(facade.speak(voices, {}));
     }
     return false;
 }

@@ -2,8 +2,9 @@
 // of the units knocked into one another, the player's gauges, the pop-up mark and the hurt voice.
 #pragma once
 #include <cstdint>
-#include <functional>
 
+#include "battle/act/motion.h"
+#include "battle/act/timeline.h"
 #include "battle/act/unit_records.h"
 #include "framework/driver.h"
 
@@ -13,21 +14,16 @@ struct skillinf_t;
 
 namespace rothmel::battle::act {
 
-// What a reaction reads of the action being played and of its two tracks.
+// What a reaction reads of the action being played.
 struct reaction_scene_t {
     const info::skillinf_t* skill = nullptr;  // the action's skill row
     const unit_t* user = nullptr;             // the acting unit's record
     bool marks_at_source = false;             // hit displays go to the acting unit
     bool strike_flag = false;
-    double anchor_200 = 0.0;
-    double anchor_400 = 0.0;
-    double anchor_800 = 0.0;
-    std::function<driver::node_ptr(double)> free_at;    // the free track's node at a time
-    std::function<driver::node_ptr(double)> action_at;  // the action track's node at a time
 };
 
 // How much earlier than the action's hit anchor the reactions start, by the skill's flags.
-double reaction_delay(const reaction_scene_t& scene);
+double reaction_delay(const reaction_scene_t& scene, const motion_clock_t& clock);
 // The size of the pop-up mark for the direction the blow came from.
 float pop_mark_size(std::int32_t strike_class);
 // One record has side bits and the other none.

@@ -24,6 +24,8 @@ namespace rothmel::battle::act {
 
 
 struct reaction_scene_t;
+struct timelines_t;
+struct motion_clock_t;
 class pileup_t;
 
 // The unit's centre as the effect part computed it.
@@ -76,7 +78,9 @@ struct companion_t {
 
 class unit_t : public pre_unit_t {
 public:
-    virtual bool play_reaction(Interface::interface_t& facade, const reaction_scene_t& scene);
+    // Queues the record's reaction on the action's tracks at the clock's hit anchor.
+    virtual bool play_reaction(Interface::interface_t& facade, timelines_t& timelines, const motion_clock_t& clock,
+                               const reaction_scene_t& scene);
     // at: the free track's node the reaction may advance.
     virtual bool react(Interface::interface_t& facade, driver::node_ptr& at, const reaction_scene_t& scene,
                        double delay);
@@ -159,7 +163,8 @@ struct costs_t {
 
 struct subject_t : public unit_t, public pre_subject_t {
     bool has_crash() const override { return crash != nullptr; }
-    bool play_reaction(Interface::interface_t& facade, const reaction_scene_t& scene) override;
+    bool play_reaction(Interface::interface_t& facade, timelines_t& timelines, const motion_clock_t& clock,
+                       const reaction_scene_t& scene) override;
     bool react(Interface::interface_t& facade, driver::node_ptr& at, const reaction_scene_t& scene,
                double delay) override;
 

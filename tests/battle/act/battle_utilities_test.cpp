@@ -8,6 +8,7 @@
 
 #include "base/random.h"
 #include "battle/support/unit_geometry.h"
+#include "skill_row_fixture.h"
 #include "zentlib/data/table_records.h"
 
 namespace rothmel::battle::act {
@@ -105,15 +106,6 @@ TEST(BattleUtilities, AccumulateTrendRestartsOnAChangeOfSign)
     }
 }
 
-info::skillinf_t utilities_skill(std::uint8_t byte80, std::uint8_t byte84)
-{
-    info::skillinf_t row;
-    std::memset(&row, 0, sizeof row);
-    reinterpret_cast<unsigned char*>(&row)[80] = byte80;
-    reinterpret_cast<unsigned char*>(&row)[84] = byte84;
-    return row;
-}
-
 TEST(BattleUtilities, SkillRowFlagsAreReadByByteAndBit)
 {
     struct case_t {
@@ -124,7 +116,7 @@ TEST(BattleUtilities, SkillRowFlagsAreReadByByteAndBit)
     for (const case_t& c : {case_t{0x00, 0x00, false, 0}, case_t{0x40, 0x00, true, 0}, case_t{0x00, 0x80, true, 0},
                             case_t{0xBF, 0x30, false, 3}, case_t{0x00, 0x20, false, 2}, case_t{0x00, 0x10, false, 1},
                             case_t{0x00, 0xCF, true, 0}}) {
-        const info::skillinf_t row = utilities_skill(c.byte80, c.byte84);
+        const info::skillinf_t row = act_test::skill_row_with({{80, c.byte80}, {84, c.byte84}});
         EXPECT_EQ(skill_row_special(row), c.special) << int(c.byte80) << " " << int(c.byte84);
         EXPECT_EQ(skill_row_grade(row), c.grade) << int(c.byte84);
     }
@@ -184,6 +176,20 @@ TEST(BattleUtilities, UnitQueriesReadTheUnitsView)
     unit.hidden = true;
     EXPECT_TRUE(is_concealed(unit));
     EXPECT_FALSE(is_visible(unit));
+}
+
+TEST(BattleUtilities, AWarpRecordIsMadeOnlyForADestination)
+{
+    unit_t record;
+    record.unit = 12;
+    EXPECT_EQ(make_warp_record(record, nullptr), nullptr);
+    auto destination = std::make_shared<Interface::warp_destination_t>();
+    destination->x = 4;
+    const std::shared_ptr<Interface::warp_t> warp = make_warp_record(record, destination);
+    ASSERT_TRUE(warp);
+    EXPECT_EQ(warp->unit, 12);
+    EXPECT_EQ(warp->destination, destination) << "the destination is shared, not copied";
+    EXPECT_TRUE(warp->returns);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "presentation/interface/effect_recorder.h"
 #include "presentation/interface/speak.h"
 #include "presentation/interface/unit_effects.h"
-#include "zentlib/data/table_records.h"
+#include "skill_row_fixture.h"
 
 namespace rothmel::battle::act {
 namespace {
@@ -23,11 +23,7 @@ stratum::both_edge_t reaction_cell(std::int32_t x, std::int32_t z) { return {{x,
 
 info::skillinf_t reaction_skill(std::uint8_t byte81, std::uint8_t byte83)
 {
-    info::skillinf_t row;
-    std::memset(&row, 0, sizeof row);
-    reinterpret_cast<unsigned char*>(&row)[81] = byte81;
-    reinterpret_cast<unsigned char*>(&row)[83] = byte83;
-    return row;
+    return act_test::skill_row_with({{81, byte81}, {83, byte83}});
 }
 
 TEST(ReactionRules, TheDelayTakesAShareOfTheHitSpanByTheSkillsFlags)
@@ -41,11 +37,14 @@ TEST(ReactionRules, TheDelayTakesAShareOfTheHitSpanByTheSkillsFlags)
         const info::skillinf_t skill = reaction_skill(0, c.bits);
         reaction_scene_t scene;
         scene.skill = &skill;
-        scene.anchor_200 = 0.5;
-        scene.anchor_800 = 1.3;
-        EXPECT_DOUBLE_EQ(reaction_delay(scene), c.delay) << int(c.bits);
+        motion_clock_t clock;
+        clock.anchor_200 = 0.5;
+        clock.anchor_800 = 1.3;
+        EXPECT_DOUBLE_EQ(reaction_delay(scene, clock), c.delay) << int(c.bits);
     }
-    EXPECT_EQ(reaction_delay(reaction_scene_t{}), 0.0) << "no skill row: no delay";
+    motion_clock_t clock;
+    clock.anchor_800 = 1.0;
+    EXPECT_EQ(reaction_delay(reaction_scene_t{}, clock), 0.0) << "no skill row: no delay";
 }
 
 TEST(ReactionRules, TheMarkSizeFollowsTheDirectionOfTheBlow)
@@ -163,7 +162,7 @@ protected:
         HudFixture::SetUp();
         recorder_ = std::make_unique<Interface::interface_test::effect_recorder_t>();
         saved_links_ = Interface::VoiceLinks();
-        Interface::VoiceLinks().now = [this] { return clock_; };
+        Interface::VoiceLinks().now = [this] { return now_; };
         Interface::VoiceLinks().play = [this](const std::vector<Interface::voice_request_t>& group,
                                               Interface::voice_request_t& started) {
             voices_.insert(voices_.end(), group.begin(), group.end());
@@ -172,15 +171,12 @@ protected:
         };
         add_unit(kTarget, 4, 4);  // height 1
         add_unit(kOther, 6, 4);
-        free_base_ = driver::make_dummy();
-        action_base_ = driver::make_dummy();
+        fresh_tracks();
         scene_.skill = &skill_;
         scene_.user = &user_;
-        scene_.anchor_200 = 0.2;
-        scene_.anchor_400 = 0.3;
-        scene_.anchor_800 = 0.5;
-        scene_.free_at = [this](double t) { return at(free_base_, free_nodes_, t); };
-        scene_.action_at = [this](double t) { return at(action_base_, action_nodes_, t); };
+        clock_.anchor_200 = 0.2;
+        clock_.anchor_400 = 0.3;
+        clock_.anchor_800 = 0.5;
         user_.unit = 1;
         user_.flags = 0x01;
         target_.unit = kTarget;
@@ -191,26 +187,25 @@ protected:
     }
     void TearDown() override
     {
+        timelines_.reset();
         Interface::VoiceLinks() = saved_links_;
         Interface::reset_voices();
         recorder_.reset();
         HudFixture::TearDown();
     }
-    driver::node_ptr at(const driver::node_ptr& base, std::map<double, driver::node_ptr>& cache, double t)
+    void fresh_tracks()
     {
-        driver::node_ptr& node = cache[t];
-        if (!node)
-            node = base->push(facade_->wait_time(t));
-        return node;
+        timelines_ = std::make_unique<timelines_t>(
+            timelines_t{timeline_t(*facade_, driver::make_dummy()), timeline_t(*facade_, driver::make_dummy())});
     }
     bool react(unit_t& record)
     {
-        const bool result = record.play_reaction(*facade_, scene_);
-        play(free_base_);
-        play(action_base_);
+        const bool result = record.play_reaction(*facade_, *timelines_, clock_, scene_);
+        play(timelines_->free.base());
+        play(timelines_->action.base());
         for (int i = 0; i < 120; ++i) {
             const std::size_t seen = recorder_->requests.size();
-            clock_ = i * kStep;
+            now_ = i * kStep;
             frame(kStep);
             for (std::size_t k = seen; k < recorder_->requests.size(); ++k) {
                 const puppet::effect_request_t& request = recorder_->requests[k];
@@ -230,15 +225,13 @@ protected:
 
     std::unique_ptr<Interface::interface_test::effect_recorder_t> recorder_;
     Interface::voice_links_t saved_links_;
-    double clock_ = 0.0;
+    double now_ = 0.0;
     info::skillinf_t skill_ = reaction_skill(0, 0);
     user_t user_;
     subject_t target_;
     reaction_scene_t scene_;
-    driver::node_ptr free_base_;
-    driver::node_ptr action_base_;
-    std::map<double, driver::node_ptr> free_nodes_;
-    std::map<double, driver::node_ptr> action_nodes_;
+    motion_clock_t clock_;
+    std::unique_ptr<timelines_t> timelines_;
     std::vector<shown_t> shown_;
     std::vector<Interface::voice_request_t> voices_;
 };
@@ -302,10 +295,7 @@ TEST_F(Reactions, TheMarkAndTheVoiceFollowTheTargetsState)
         shown_.clear();
         voices_.clear();
         recorder_->requests.clear();
-        free_nodes_.clear();
-        action_nodes_.clear();
-        free_base_ = driver::make_dummy();
-        action_base_ = driver::make_dummy();
+        fresh_tracks();
         target_.result = c.result;
         target_.counter_flag = c.counter;
         target_.voiceless = c.voiceless;
@@ -334,10 +324,7 @@ TEST_F(Reactions, CostsOfAnUnmarkedTargetHideTheMarkAndTheVoice)
         recorder_->requests.clear();
         shown_.clear();
         voices_.clear();
-        free_base_ = driver::make_dummy();
-        action_base_ = driver::make_dummy();
-        free_nodes_.clear();
-        action_nodes_.clear();
+        fresh_tracks();
         EXPECT_TRUE(react(target_)) << c.mp << c.tp << c.dp;
         EXPECT_TRUE(of_figure(Interface::kSubjectFigure).empty());
         EXPECT_TRUE(voices_.empty());
