@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "battle/support/battle_random.h"
+#include "dungeon/floor.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/xorshift.h"
 
@@ -16,7 +17,24 @@ std::uint8_t skill_byte(const info::skillinf_t& row, std::size_t offset)
     return fields::read_at<std::uint8_t>(row, offset);
 }
 
+const ROGUE::floor_cell_t& floor_cell(const stratum::floor_t& floor, stratum::horizontal_t p)
+{
+    const bool inside = p.x >= 0 && p.x < floor.width() && p.z >= 0 && p.z < floor.height();
+    return floor.cell(inside ? p.x + p.z * floor.width() : -1);
+}
+
 }  // namespace
+
+bool is_cell_solid(const stratum::floor_t& floor, stratum::horizontal_t p)
+{
+    return floor_cell(floor, p).kind == ROGUE::kCellWall;
+}
+
+bool is_cell_free(const stratum::floor_t& floor, stratum::horizontal_t p)
+{
+    const ROGUE::floor_cell_t& cell = floor_cell(floor, p);
+    return cell.kind != ROGUE::kCellWall && cell.room <= 0;
+}
 
 bool skill_row_special(const info::skillinf_t& row)
 {

@@ -15,6 +15,10 @@ struct skillinf_t;
 struct unitinf_t;
 }  // namespace rothmel::info
 
+namespace rothmel::stratum {
+class floor_t;
+}
+
 namespace rothmel::battle::act {
 
 // Skill rows.
@@ -37,6 +41,10 @@ std::uint32_t random_seed32();
 void accumulate_trend(std::int32_t& counter, std::int32_t amount);
 // Codes 1-9 and 19 of the item roll, by whether the flag is set; 0 for others.
 std::int32_t item_attribute_code(std::uint32_t code, bool flag);
+
+// Cells of the floor; a point off the floor reads as a wall outside every room.
+bool is_cell_solid(const stratum::floor_t& floor, stratum::horizontal_t p);
+bool is_cell_free(const stratum::floor_t& floor, stratum::horizontal_t p);  // open and in no room
 
 // A unit's view.
 const info::unitinf_t* unit_row(const presentation::unit_view_t& unit);

@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <set>
 
 #include "base/random.h"
 #include "battle/support/unit_geometry.h"
+#include "dungeon/hand_made_floor.h"
 #include "skill_row_fixture.h"
 #include "zentlib/data/table_records.h"
 
@@ -176,6 +178,27 @@ TEST(BattleUtilities, UnitQueriesReadTheUnitsView)
     unit.hidden = true;
     EXPECT_TRUE(is_concealed(unit));
     EXPECT_FALSE(is_visible(unit));
+}
+
+TEST(BattleUtilities, FloorCellsAreSolidOrFreeByKindAndRoom)
+{
+    const std::unique_ptr<stratum::floor_t> floor = test::two_rooms();
+    struct case_t {
+        stratum::horizontal_t p;
+        bool solid, free;
+    };
+    for (const case_t& c : {
+             case_t{{0, 2}, true, false},     // a wall
+             case_t{{2, 2}, false, false},    // inside a room
+             case_t{{5, 2}, false, true},     // the corridor
+             case_t{{-1, 2}, true, false},    // off the floor to the west
+             case_t{{12, 0}, true, false},    // past its last column, not on the next row
+             case_t{{5, 5}, true, false},     // below its last row
+             case_t{{stratum::kMissing, 2}, true, false},
+         }) {
+        EXPECT_EQ(is_cell_solid(*floor, c.p), c.solid) << c.p.x << ", " << c.p.z;
+        EXPECT_EQ(is_cell_free(*floor, c.p), c.free) << c.p.x << ", " << c.p.z;
+    }
 }
 
 TEST(BattleUtilities, AWarpRecordIsMadeOnlyForADestination)
