@@ -3,8 +3,11 @@
 // sets; the batch's end returns the camera and releases the combine latch.
 #include "battle/act/play_context.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
+
+#include "battle/act/unit_records.h"
 
 namespace rothmel::battle::act {
 
@@ -62,6 +65,15 @@ driver::node_ptr play_context_t::begin_unit_step(std::int32_t unit)
     mirror_unit = 0;
     driver::node_ptr start = step_tail(*facade, unit, opening.previous, true);
     return end_step(start, unit, false, false);
+}
+
+driver::node_ptr play_context_t::begin_action_step(std::int32_t unit, const std::vector<subject_t>& targets,
+                                                   std::int32_t combination, bool combined)
+{
+    std::vector<std::int32_t> target_units(targets.size());
+    std::transform(targets.begin(), targets.end(), target_units.begin(),
+                   [](const subject_t& target) { return target.unit; });
+    return begin_action_step(unit, target_units, combination, combined);
 }
 
 driver::node_ptr play_context_t::begin_action_step(std::int32_t unit, const std::vector<std::int32_t>& target_units,
