@@ -10,6 +10,7 @@
 #include "base/random.h"
 #include "effects/catalogue/catalogue_table.h"
 #include "effects/catalogue/entry_support.h"
+#include "effects/classes/black_hole.h"
 #include "effects/classes/blizzard.h"
 #include "effects/classes/combo.h"
 #include "effects/classes/cutin.h"
@@ -19,6 +20,7 @@
 #include "effects/classes/field_markers.h"
 #include "effects/classes/fireball.h"
 #include "effects/classes/galaxy_ball.h"
+#include "effects/classes/glaciation.h"
 #include "effects/classes/healing.h"
 #include "effects/classes/knife_skill.h"
 #include "effects/classes/laser_curse.h"
@@ -30,8 +32,10 @@
 #include "effects/classes/special_fire.h"
 #include "effects/classes/thunder.h"
 #include "effects/classes/upper.h"
+#include "effects/classes/upper_hit.h"
 #include "effects/classes/yinyang.h"
 #include "effects/framework/sound_effect.h"
+#include "effects/spawners/aura_spawners.h"
 #include "effects/spawners/basic_spawners.h"
 #include "effects/spawners/bolt_strikes.h"
 #include "effects/spawners/effect_draws.h"
@@ -99,6 +103,22 @@ CEffect* Entry656(const EffectRequest& r)
     return nullptr;
 }
 
+// Two blue ring waves and a white flash over the blue streaked impact, its ring flash and a blue
+// upper hit.
+CEffect* Entry657(const EffectRequest& r)
+{
+    for (int i = 0; i < 2; ++i)
+        Delay(NewBillboard(u"circle_11", r.position, /*lifetime=*/0.4, /*size=*/3.0f * r.scale, 0x646464c8u,
+                           /*renderType=*/5),
+              0.08 * i);
+    NewBillboard(u"circle_04", r.position, /*lifetime=*/0.4, /*size=*/6.0f * r.scale, 0x64ffffffu, /*renderType=*/5);
+    SpawnBlueImpactStreaks(r.position, /*size=*/r.scale, /*angle=*/0.0f);
+    SpawnRingFlash(r.position, /*colour=*/0xc85a5ae6u, /*size=*/r.scale, /*count=*/2, /*shineFactor=*/1.0f,
+                   /*delay=*/0.0);
+    new efEffect::CUpperHitEx2(r.position, /*spare=*/0, /*blue=*/true, /*scale=*/r.scale);
+    return nullptr;
+}
+
 template <std::uint32_t Colour, std::int32_t RenderType>
 CEffect* Upper651(const EffectRequest& r)
 {
@@ -156,6 +176,26 @@ CEffect* Entry667(const EffectRequest& r)
 CEffect* Entry668(const EffectRequest& r)
 {
     new efEffect::CSpecialFire(r.position, /*spareFactor=*/r.scale, /*launchAngle=*/r.param1);
+    return nullptr;
+}
+
+// Five icicles falling onto the point, with or without the chime.
+template <std::int32_t Chime>
+CEffect* Icicles651(const EffectRequest& r)
+{
+    SpawnFallingIcicles(r.position, /*count=*/5, /*size=*/r.scale, Chime);
+    return nullptr;
+}
+
+// Twenty-four icicle falls scattered over a disc of 18 sizes, denser nowhere, then the glaciation.
+CEffect* Entry671(const EffectRequest& r)
+{
+    for (int i = 0; i < 24; ++i) {
+        const D3DXVECTOR3 towards = RandomHorizontalDirection();
+        const float distance = 18.0f * r.scale * std::sqrt(DrawUnit());
+        SpawnFallingIcicles(r.position + towards * distance, /*count=*/5, /*size=*/2.0f * r.scale, /*chime=*/0);
+    }
+    new efEffect::CGlaciation(r.position, /*duration=*/1.3, /*delay=*/1.0, /*size=*/1.3f * r.scale);
     return nullptr;
 }
 
@@ -338,6 +378,20 @@ struct petal_kind_t {
 };
 
 // 120 fluttering petals falling from two sizes above the point onto its height.
+// The element sphere's quiet sibling: its glow ring and blinking rings without the sounds.
+CEffect* Entry690(const EffectRequest& r)
+{
+    SpawnElementHalo(r.position, /*element=*/static_cast<std::int32_t>(r.variant), /*scale=*/r.scale);
+    return nullptr;
+}
+
+CEffect* Entry701(const EffectRequest& r)
+{
+    SpawnElementAuraRing(r.position, /*element=*/static_cast<std::int32_t>(r.variant), /*radius=*/r.scale,
+                         /*size=*/r.param1);
+    return nullptr;
+}
+
 template <const petal_kind_t& Kind>
 CEffect* Petals651(const EffectRequest& r)
 {
@@ -390,6 +444,7 @@ constexpr catalogue_row_t kRows651To731[] = {
     {654, Entry654},
     {655, Entry655},
     {656, Entry656},
+    {657, Entry657},
     {658, Upper651<0xc832c832u, 5>},
     {659, Upper651<0xc8c83232u, 2>},
     {660, TalismanSeals651<1>},
@@ -401,6 +456,9 @@ constexpr catalogue_row_t kRows651To731[] = {
     {666, Entry666},
     {667, Entry667},
     {668, Entry668},
+    {669, Icicles651<0>},
+    {670, Icicles651<1>},
+    {671, Entry671},
     {672, Entry672},
     {673, Entry673},
     {674, Entry674},
@@ -418,6 +476,7 @@ constexpr catalogue_row_t kRows651To731[] = {
     {686, Entry686},
     {687, Entry687},
     {688, SizedEntry<SpawnIceBoulder>},
+    {690, Entry690},
     {691, PointCure651<0xc864fa14u, false, 10>},
     {692, PointCure651<0xc864fa14u, true, 12>},
     {693, PointCure651<0xc8ffd700u, false, 10>},
@@ -428,6 +487,7 @@ constexpr catalogue_row_t kRows651To731[] = {
     {698, Healing651<10, 6, true>},
     {699, SizedEntry<SpawnBlizzardPairQuiet>},
     {700, SizedEntry<SpawnBlizzardStormQuiet>},
+    {701, Entry701},
     {711, Entry711},
     {712, Entry712},
     {713, Entry713},

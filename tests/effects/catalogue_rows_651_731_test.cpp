@@ -269,5 +269,38 @@ TEST_F(catalogue_rows_651_test, the_spinning_hit_waits_for_the_eruptions_with_it
     EXPECT_EQ(Rows651Sounds(first), (std::vector<std::string>{"ef060", "ef061", "ef073", "ef810"}));
 }
 
+TEST_F(catalogue_rows_651_test, the_icicle_rows_chime_by_their_variant_and_the_field_ends_in_a_glaciation)
+{
+    std::size_t first = played.size();
+    PlayEffect(Rows651Request(669));
+    RunFrames(3.0);
+    const std::size_t quiet = played.size() - first;
+    ::ClearTasks();
+    first = played.size();
+    PlayEffect(Rows651Request(670));
+    RunFrames(3.0);
+    EXPECT_GT(played.size() - first, quiet);
+    ::ClearTasks();
+
+    PlayEffect(Rows651Request(671));
+    const auto glaciations = Rows651Distinct(TasksOf<efEffect::CGlaciation>());
+    ASSERT_EQ(glaciations.size(), 1u);
+    EXPECT_DOUBLE_EQ(glaciations[0]->Duration, 1.3);
+    EXPECT_DOUBLE_EQ(glaciations[0]->Elapsed, -1.0);
+    EXPECT_FLOAT_EQ(glaciations[0]->Size, 1.3f * 2.0f);
+    ::ClearTasks();
+}
+
+TEST_F(catalogue_rows_651_test, the_quiet_element_burst_is_the_sphere_without_its_sounds)
+{
+    EffectRequest request = Rows651Request(690);
+    request.variant = 2;
+    const std::size_t first = played.size();
+    PlayEffect(request);
+    EXPECT_TRUE(Rows651Sounds(first).empty());
+    EXPECT_GT(LiveCount(5) + LiveCount(2), 0u);
+    ::ClearTasks();
+}
+
 }  // namespace
 }  // namespace rothmel::test
