@@ -1,6 +1,7 @@
 #include "battle/act/actor_orders.h"
 
 #include "battle/act/queue_point.h"
+#include "presentation/interface/actor.h"
 #include "presentation/interface/unit_effects.h"
 
 namespace rothmel::battle::act {
@@ -88,6 +89,23 @@ void se_speak_t::body(driver::node_ptr& out, Interface::interface_t& facade, con
         start->push(facade.se(sound, 1.0f));
     if (!voices.empty())
         start->push(facade.speak(std::make_shared<const std::vector<Interface::voice_request_t>>(voices), {}));
+    out = start_node(start);
+}
+
+void actor_condition_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    start->push(Interface::make_actor_callback(&facade.implement(), target,
+                                               [icons = icons, extra = extra](Interface::actor_t& actor) {
+                                                   actor.set_conditions(icons, extra);
+                                               }));
+    out = start_node(start);
+}
+
+void change_aura_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    start->push(Interface::make_actor_callback(
+        &facade.implement(), target,
+        [entry = aura, on = on](Interface::actor_t& actor) { actor.set_condition_aura(entry, on); }));
     out = start_node(start);
 }
 

@@ -8,6 +8,7 @@
 
 #include "battle/act/order.h"
 #include "dungeon/floor_geometry.h"
+#include "presentation/interface/aura.h"
 #include "presentation/interface/speak.h"
 
 namespace rothmel::battle::act {
@@ -114,6 +115,24 @@ public:
 
     std::u16string sound;  // empty: none
     std::vector<Interface::voice_request_t> voices;
+};
+
+// The unit's status icons and condition auras become these.
+class actor_condition_t final : public actor_toppable_t, public has_target_t {
+public:
+    void body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start) override;
+
+    std::vector<std::int32_t> icons;
+    std::vector<Interface::condition_aura_entry_t> extra;
+};
+
+// Switches the actor's aura of the entry's kind on or off.
+class change_aura_t final : public actor_toppable_t, public has_target_t {
+public:
+    void body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start) override;
+
+    Interface::condition_aura_entry_t aura;
+    bool on = false;
 };
 
 // The actor fades out over `fade` seconds and is erased; without a fade it is erased at once.
