@@ -43,6 +43,9 @@ public:
     driver::node_ptr begin_unit_step(std::int32_t unit);
     driver::node_ptr begin_action_step(std::int32_t unit, const std::vector<subject_t>& targets,
                                        std::int32_t combination, bool combined);
+    // The same with the target records' unit ids.
+    driver::node_ptr begin_action_step(std::int32_t unit, const std::vector<std::int32_t>& target_units,
+                                       std::int32_t combination, bool combined);
     group_opening_t open_group(std::int32_t kind, std::int32_t unit, std::int32_t combination);
     driver::node_ptr end_step(driver::node_ptr& node, std::int32_t unit, bool joined, bool combined);
     bool flush_regard(const driver::node_ptr& tail);

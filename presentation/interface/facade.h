@@ -197,6 +197,14 @@ public:
     // every unit).
     bool is_actor_busy(unit_id_t unit) const;
     bool camera_settled() const { return !implement_->is_following(); }
+
+    // Tails: a node that ends once the running commands of the units in a container have played
+    // (at once when none runs). The front forms look into the first container, the others into
+    // the second.
+    driver::node_ptr collect_actor_commands_front(unit_id_t unit) const;
+    driver::node_ptr collect_actors_commands_front(std::vector<unit_id_t> units) const;
+    driver::node_ptr collect_actor_commands(unit_id_t unit) const;
+    driver::node_ptr collect_actors_commands(std::vector<unit_id_t> units) const;
     D3DXVECTOR2 camera_screen_offset() const { return implement_->followed_screen_offset(); }
 
 private:
