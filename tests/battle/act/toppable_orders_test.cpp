@@ -6,6 +6,7 @@
 #include "battle/act/actor_orders.h"
 #include "battle/act/context_orders.h"
 #include "battle/act/hud_orders.h"
+#include "battle/act/play_context.h"
 #include "presentation/interface/interface_fixture.h"
 #include "presentation/interface/marker.h"
 
@@ -172,12 +173,6 @@ TEST_F(toppable_orders_test, DeadAnimePlaysTheDownMotionAfterItsDelay)
     EXPECT_EQ("dead", part(actor_).animation);
 }
 
-}  // namespace
-}  // namespace rothmel::battle::act
-
-namespace rothmel::battle::act {
-namespace {
-
 TEST_F(toppable_orders_test, ConditionsReachTheActorWhenTheStartHasPlayed)
 {
     const driver::node_ptr start = facade_->wait_time(0.3);
@@ -195,6 +190,78 @@ TEST_F(toppable_orders_test, ConditionsReachTheActorWhenTheStartHasPlayed)
     ASSERT_EQ(1u, actor_->condition_auras.count(2));
     EXPECT_FLOAT_EQ(0.75f, actor_->condition_auras.at(2).first);
     EXPECT_FLOAT_EQ(1.0f, actor_->condition_auras.at(2).second);
+}
+
+}  // namespace
+}  // namespace rothmel::battle::act
+
+
+namespace rothmel::battle::act {
+namespace {
+
+// The mirror ends the group so that the batch's next step starts on its own, and holds the unit's
+// track for the half second of its effect.
+TEST_F(toppable_orders_test, MirrorEndsTheGroupAndHoldsHalfASecond)
+{
+    play_context_t context(facade_.get());
+    context.group_kind = 2;
+    context.group_combination = 9;
+    context.group_unit = 3;
+    context.group_units = {3, 4};
+    const driver::node_ptr group_end = facade_->wait_time(5.0);
+    context.group_end = group_end;
+    mirror_t order;
+    order.target = kToppableUnit;
+    order.cells = {{2, 2}, {3, 3}};
+    order.context = &context;
+    const driver::node_ptr start = facade_->wait_time(0.0);
+    facade_->get_container()->push(start);
+    driver::node_ptr out;
+    order.body(out, *facade_, start);
+    EXPECT_EQ(0, context.group_kind);
+    EXPECT_EQ(0, context.group_combination);
+    EXPECT_TRUE(context.group_end.expired());
+    EXPECT_EQ(kToppableUnit, context.mirror_unit);
+    EXPECT_TRUE(context.group_units.empty());
+    ASSERT_NE(start, out);
+    frames(4, 0.1);
+    EXPECT_FALSE(out->finished);
+    frames(3, 0.1);
+    EXPECT_TRUE(out->finished);
+}
+
+TEST_F(toppable_orders_test, OnEnemyPassesTheCombinedHoldOn)
+{
+    struct case_t {
+        const char* name;
+        bool combine_seen;
+        bool moved;
+    };
+    const case_t cases[] = {{"after a combined attack", true, true}, {"without one", false, false}};
+    for (const case_t& c : cases) {
+        play_context_t context(facade_.get());
+        auto holder = std::make_shared<int>(0);
+        const driver::node_ptr old_hold = driver::make_stopper(holder);
+        context.hold = old_hold;
+        context.combine_seen = c.combine_seen;
+        on_enemy_t order;
+        order.context = &context;
+        const driver::node_ptr start = facade_->wait_time(0.0);
+        driver::node_ptr out;
+        order.body(out, *facade_, start);
+        if (!c.moved) {
+            EXPECT_EQ(start, out) << c.name;
+            EXPECT_EQ(old_hold, context.hold) << c.name;
+            continue;
+        }
+        EXPECT_EQ(old_hold, out) << c.name << ": the enemy's work waits for the old hold";
+        EXPECT_TRUE(old_hold->started) << c.name;
+        ASSERT_NE(nullptr, context.hold) << c.name;
+        EXPECT_NE(old_hold, context.hold) << c.name;
+        holder.reset();
+        frames(2, 0.1);
+        EXPECT_TRUE(old_hold->finished) << c.name;
+    }
 }
 
 }  // namespace
