@@ -192,13 +192,6 @@ TEST_F(toppable_orders_test, ConditionsReachTheActorWhenTheStartHasPlayed)
     EXPECT_FLOAT_EQ(1.0f, actor_->condition_auras.at(2).second);
 }
 
-}  // namespace
-}  // namespace rothmel::battle::act
-
-
-namespace rothmel::battle::act {
-namespace {
-
 // The mirror ends the group so that the batch's next step starts on its own, and holds the unit's
 // track for the half second of its effect.
 TEST_F(toppable_orders_test, MirrorEndsTheGroupAndHoldsHalfASecond)
