@@ -109,6 +109,24 @@ void change_aura_t::body(driver::node_ptr& out, Interface::interface_t& facade, 
     out = start_node(start);
 }
 
+void marker_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    out = start->push(facade.marker(units));
+}
+
+void footer_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    start->push(facade.footer(target, footer));
+    out = start_node(start);
+}
+
+void speak_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    if (speech)
+        start->push(facade.speak(speech, {}));
+    out = start_node(start);
+}
+
 void del_unit_actor_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
 {
     out = start_node(start);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,30 @@ public:
 
     Interface::condition_aura_entry_t aura;
     bool on = false;
+};
+
+// Exactly the units of the set show as marked; later work of the units waits for it.
+class marker_t final : public actor_toppable_t {
+public:
+    void body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start) override;
+
+    std::set<std::int32_t> units;
+};
+
+// The footer under the unit shows the text.
+class footer_t final : public actor_toppable_t, public has_target_t {
+public:
+    void body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start) override;
+
+    std::u16string footer;
+};
+
+// A prepared speech, said for no unit in particular.
+class speak_t final : public actor_toppable_t {
+public:
+    void body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start) override;
+
+    std::shared_ptr<const std::vector<Interface::voice_request_t>> speech;
 };
 
 // The actor fades out over `fade` seconds and is erased; without a fade it is erased at once.

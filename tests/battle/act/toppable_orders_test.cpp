@@ -257,5 +257,22 @@ TEST_F(toppable_orders_test, OnEnemyPassesTheCombinedHoldOn)
     }
 }
 
+// Marking replaces the marked set; the record of revealed markers is not touched.
+TEST_F(toppable_orders_test, MarkerMarksExactlyTheSet)
+{
+    add_unit(2, 4, 4);
+    implement_->actors.at(2)->marker.marked = true;
+    marker_t order;
+    order.units = {kToppableUnit};
+    const driver::node_ptr start = facade_->wait_time(0.0);
+    facade_->get_container()->push(start);
+    driver::node_ptr out;
+    order.body(out, *facade_, start);
+    EXPECT_NE(start, out);
+    frames(2, 0.1);
+    EXPECT_TRUE(actor_->marker.marked);
+    EXPECT_FALSE(implement_->actors.at(2)->marker.marked);
+}
+
 }  // namespace
 }  // namespace rothmel::battle::act
