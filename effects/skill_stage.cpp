@@ -82,7 +82,7 @@ const std::vector<effect_show_t>& SkillShows()
          }},
         {"PlayUpperSlash", [](owned_effects_t&) {
              EffectRequest request = SkillRequest(kSkillGround - D3DXVECTOR3(kSkillSize, 0.0f, 0.0f), 1.0f);
-             request.param2 = 3.0f * kSkillSize;
+             request.param1 = 3.0f * kSkillSize;
              PlayThunderUpperSlash(request);
              request.position = kSkillGround + D3DXVECTOR3(kSkillSize, 0.0f, 0.0f);
              PlayUpperSlashWide(request);
@@ -90,7 +90,7 @@ const std::vector<effect_show_t>& SkillShows()
          }},
         {"PlayUpperSmokeTwinkle", [](owned_effects_t&) {
              EffectRequest request = SkillRequest(kSkillGround, 1.0f);
-             request.param2 = 2.0f * kSkillSize;
+             request.param1 = 2.0f * kSkillSize;
              PlayUpperSmokeTwinkle(request);
          }},
         {"CHitThrust2", [](owned_effects_t&) {

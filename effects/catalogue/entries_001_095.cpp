@@ -19,13 +19,16 @@
 #include "effects/classes/field_markers.h"
 #include "effects/classes/finishers.h"
 #include "effects/classes/fire_storm.h"
+#include "effects/classes/fireball.h"
 #include "effects/classes/glaciation.h"
 #include "effects/classes/healing.h"
 #include "effects/classes/knife_skill.h"
 #include "effects/classes/molotov.h"
+#include "effects/classes/morning_shot.h"
 #include "effects/classes/needle_thrust.h"
 #include "effects/classes/poison.h"
 #include "effects/classes/projectile.h"
+#include "effects/classes/reppa.h"
 #include "effects/classes/revival.h"
 #include "effects/classes/slash.h"
 #include "effects/classes/smoke.h"
@@ -41,11 +44,15 @@
 #include "effects/framework/vertex_manager.h"
 #include "effects/spawners/ball_rain.h"
 #include "effects/spawners/basic_spawners.h"
+#include "effects/spawners/bolt_strikes.h"
 #include "effects/spawners/effect_draws.h"
 #include "effects/spawners/eruption_spawners.h"
+#include "effects/spawners/fire_smoke_spawners.h"
+#include "effects/spawners/flare_bursts.h"
 #include "effects/spawners/hit_spawners.h"
 #include "effects/spawners/ice_bursts.h"
 #include "effects/spawners/impact_bursts.h"
+#include "effects/spawners/impact_patterns.h"
 #include "effects/spawners/impact_spawners.h"
 #include "effects/spawners/thunder_strikes.h"
 
@@ -106,6 +113,13 @@ CEffect* Entry2(const EffectRequest& r)
 CEffect* Entry3(const EffectRequest& r)
 {
     NewSmokeBurst(r.position, /*colour=*/0xa0f0f0f0u, /*radius=*/r.scale);
+    return nullptr;
+}
+
+// The smoke cloud: a growing disk of smoke rings facing the camera.
+CEffect* Entry4(const EffectRequest& r)
+{
+    efCatalogue::SpawnSmokeCloud(r.position);
     return nullptr;
 }
 
@@ -173,6 +187,14 @@ CEffect* Entry11(const EffectRequest& r)
 {
     SpawnBallScatter(r.position, /*colour=*/0xc8c86432u, /*size=*/1.5f * r.scale);
     SpawnRingFlash(r.position, /*colour=*/0xf0c85032u, /*size=*/r.scale, /*count=*/1, /*shineFactor=*/1.4f,
+                   /*delay=*/0.0);
+    return nullptr;
+}
+
+CEffect* Entry18(const EffectRequest& r)
+{
+    SpawnBurstShineImpact(r.position, /*size=*/r.scale);
+    SpawnRingFlash(r.position, /*colour=*/0xf0c85032u, /*size=*/r.scale, /*count=*/2, /*shineFactor=*/1.0f,
                    /*delay=*/0.0);
     return nullptr;
 }
@@ -375,6 +397,30 @@ CEffect* Entry62(const EffectRequest& r)
     return nullptr;
 }
 
+// A zero scale strikes at the nominal size.
+float ScaleOrFive(float scale) { return scale == 0.0f ? 5.0f : scale; }
+
+CEffect* Entry63(const EffectRequest& r)
+{
+    SpawnBoltStrike(r.position, r.target, /*scale=*/ScaleOrFive(r.scale), /*blue=*/true, /*sparks=*/false,
+                    /*flightTime=*/r.param1);
+    return nullptr;
+}
+
+// A burst at the target after the flight, and three pink wind bolts flying to it, each with its sound.
+CEffect* Entry64(const EffectRequest& r)
+{
+    const float size = ScaleOrFive(r.scale);
+    new efEffect::CReppa(r.target, /*scale=*/size, /*delay=*/r.param1);
+    for (int i = 0; i < 3; ++i) {
+        const double delay = 0.1 * i;
+        SpawnWindBolt(r.position, r.target, /*size=*/0.8f * size, /*colour=*/0xc86464c8u, /*lifetime=*/r.param1,
+                      delay);
+        PlaySE(u"ef907", 100, delay);
+    }
+    return nullptr;
+}
+
 CEffect* Entry65(const EffectRequest& r)
 {
     SpawnKnifeCut(r.position, /*colour=*/0xc86464c8u, /*size=*/7.0f, /*rotation=*/0.0f);
@@ -432,6 +478,19 @@ CEffect* Entry73(const EffectRequest& r)
 {
     new efEffect::CProjectile(/*kind=*/2, r.position, /*control=*/ArcApex(r), r.target, /*size=*/1.5f * r.scale,
                               /*flightTime=*/r.param1);
+    return nullptr;
+}
+
+CEffect* Entry77(const EffectRequest& r)
+{
+    SpawnElementBlast(r.position, /*size=*/r.scale, /*element=*/1, /*delay=*/0.0);
+    return nullptr;
+}
+
+template <void (*Launch)(const D3DXVECTOR3&, const D3DXVECTOR3&, double)>
+CEffect* FireballEntry(const EffectRequest& r)
+{
+    Launch(r.position, r.target, /*flightTime=*/r.param1);
     return nullptr;
 }
 
@@ -496,10 +555,17 @@ CEffect* Entry94(const EffectRequest& r)
     return nullptr;
 }
 
+CEffect* Entry95(const EffectRequest& r)
+{
+    new efEffect::CMorningShot(r.position, /*scale=*/3.0f);
+    return nullptr;
+}
+
 constexpr catalogue_row_t kRows[] = {
     {1, Entry1},
     {2, Entry2},
     {3, Entry3},
+    {4, Entry4},
     {5, Entry5},
     {6, Entry6},
     {7, Entry7},
@@ -507,11 +573,13 @@ constexpr catalogue_row_t kRows[] = {
     {9, Entry9},
     {10, Entry10},
     {11, Entry11},
+    {12, SizedEntry<SpawnScatterRingImpact>},
     {13, AngledEntry<SpawnBlueImpact>},
     {14, AngledEntry<SpawnBlueStrike>},
     {15, AngledEntry<SpawnFireImpact>},
     {16, AngledEntry<SpawnFireStrike>},
     {17, SizedEntry<SpawnRedBurst>},
+    {18, Entry18},
     {19, Entry19},
     {20, HealingEntry<SpawnBlueHealing>},
     {21, Entry21},
@@ -556,6 +624,8 @@ constexpr catalogue_row_t kRows[] = {
     {60, Entry60},
     {61, Entry61},
     {62, Entry62},
+    {63, Entry63},
+    {64, Entry64},
     {65, Entry65},
     {66, Entry66},
     {67, Entry67},
@@ -565,12 +635,17 @@ constexpr catalogue_row_t kRows[] = {
     {71, ArrowShotEntry<SpawnArrowShot3>},
     {72, Entry72},
     {73, Entry73},
+    {77, Entry77},
+    {78, FireballEntry<LaunchRedFireball>},
+    {79, FireballEntry<LaunchBlueFireball>},
+    {80, SizedEntry<SpawnHeart>},
     {81, DelayedDrainEntry<SpawnDrainBlueDelayed>},
     {82, DelayedDrainEntry<SpawnDrainPurpleDelayed>},
     {83, Entry83},
     {84, Entry84},
     {85, UpperEntry<0xc8000000u, 5>},
     {86, UpperEntry<0xc8000000u, 2>},
+    {87, SizedEntry<SpawnFlareBurstPreset>},
     {88, Entry88},
     {89, Entry89},
     {90, Entry90},
@@ -578,6 +653,7 @@ constexpr catalogue_row_t kRows[] = {
     {92, Entry92},
     {93, SizedEntry<SpawnSpiderWeb>},
     {94, Entry94},
+    {95, Entry95},
 };
 
 }  // namespace

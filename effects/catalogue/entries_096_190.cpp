@@ -8,19 +8,24 @@
 #include "effects/catalogue/catalogue_table.h"
 #include "effects/catalogue/entry_support.h"
 #include "effects/classes/black_hole.h"
+#include "effects/classes/blizzard.h"
 #include "effects/classes/combo.h"
 #include "effects/classes/drain.h"
 #include "effects/classes/enchant.h"
+#include "effects/classes/falling_strike.h"
 #include "effects/classes/fire_breath.h"
 #include "effects/classes/fire_shot.h"
 #include "effects/classes/glaciation.h"
+#include "effects/classes/ground_flame.h"
 #include "effects/classes/ice_needle.h"
 #include "effects/classes/knife_skill.h"
+#include "effects/classes/lightning_volt.h"
 #include "effects/classes/machine_gun.h"
 #include "effects/classes/needle_thrust.h"
 #include "effects/classes/shear_hit.h"
 #include "effects/classes/skill_hit.h"
 #include "effects/classes/smoke.h"
+#include "effects/classes/special_fire.h"
 #include "effects/classes/thrust.h"
 #include "effects/classes/thunder.h"
 #include "effects/classes/thunder_bomb.h"
@@ -31,6 +36,7 @@
 #include "effects/spawners/element_colours.h"
 #include "effects/spawners/hit_spawners.h"
 #include "effects/spawners/impact_bursts.h"
+#include "effects/spawners/slash_impacts.h"
 #include "graphics/device/d3d_application.h"
 
 namespace {
@@ -50,6 +56,24 @@ D3DXVECTOR3 VoltPoint(const EffectRequest& r) { return {r.position.x, 0.3f, r.po
 
 CEffect* FireShootFlashEntry(const EffectRequest& r) { return LaunchFireShootFlash(r); }
 
+// A row of flames stepping out from the request; unregistered, for its owner to keep.
+template <std::uint32_t Colour, bool Large>
+CEffect* GroundFlameEntry(const EffectRequest& r)
+{
+    return new efEffect::CGroundFlame(r, /*colour=*/Colour, /*large=*/Large);
+}
+
+CEffect* Entry98(const EffectRequest& r) { return PlaySpecialFireAtCamera(r); }
+
+CEffect* Entry99(const EffectRequest& r) { return NewIceNeedle(r); }
+
+// The storm's own sounds come before it; it lasts the first parameter's seconds.
+CEffect* Entry100(const EffectRequest& r)
+{
+    PlaySounds({u"ef077b", u"ef117c", u"ef121"});
+    return NewBlizzard(r);
+}
+
 CEffect* Entry101(const EffectRequest& r)
 {
     const D3DXVECTOR3 lookAt = CameraLookAt();
@@ -57,12 +81,17 @@ CEffect* Entry101(const EffectRequest& r)
                                      /*delay=*/0.0, /*size=*/0.13f * r.scale);
 }
 
+// The volt is built unregistered: the caller owns it.
+CEffect* Entry103(const EffectRequest& r) { return SpawnLightningVolt(r, /*registered=*/false); }
+
 template <std::uint8_t Variant>
 CEffect* ThunderVoltEntry(const EffectRequest& r)
 {
     return new efEffect::CThunderVolt(VoltPoint(r), /*variant=*/Variant, /*delay=*/r.param1,
                                       /*startTime=*/r.startTime, /*size=*/r.scale);
 }
+
+CEffect* Entry104(const EffectRequest& r) { return SpawnRailgun(r); }
 
 CEffect* Entry105(const EffectRequest& r) { return NewPlanetThunderSpark(r); }
 
@@ -128,10 +157,43 @@ CEffect* UpperHitEntry(const EffectRequest& r)
                                      /*sideways=*/r.angle, /*scale=*/r.scale);
 }
 
+// A sphere of glows in the variant's element colour under flickering rings.
+CEffect* Entry128(const EffectRequest& r)
+{
+    SpawnElementSphere(r.position, /*element=*/static_cast<std::int32_t>(r.variant), /*scale=*/r.scale);
+    return nullptr;
+}
+
+CEffect* Entry129(const EffectRequest& r) { return PlayAriaFromRequest(r); }
+
 CEffect* Entry134(const EffectRequest& r)
 {
     PlayStoneBurst(r);
     return nullptr;
+}
+
+// The slashes, smoke columns and thunder slash hand nothing back: their tubes, smoke and streaks
+// end by themselves.
+template <void (*Play)(const EffectRequest&)>
+CEffect* UnownedPlayEntry(const EffectRequest& r)
+{
+    Play(r);
+    return nullptr;
+}
+
+CEffect* Entry136(const EffectRequest& r) { return PlayUpperSmokeTwinkle(r); }
+
+// A thrust sideways by the angle value, the row's own direction (angle value, 0, 0).
+efEffect::CHitThrust2* SidewaysThrust(const EffectRequest& r)
+{
+    return new efEffect::CHitThrust2(r.position, /*direction=*/D3DXVECTOR3(r.angle, 0.0f, 0.0f), /*coloured=*/false,
+                                     /*size=*/0.5f * r.scale);
+}
+
+CEffect* Entry137(const EffectRequest& r)
+{
+    SpawnSparkBallBurst(r);
+    return SidewaysThrust(r);
 }
 
 CEffect* Entry138(const EffectRequest& r) { return SpawnIceThrust(r); }
@@ -149,6 +211,26 @@ CEffect* Entry140(const EffectRequest& r)
     NewRisingSmoke(r.position, /*colour=*/0xa0f0f0f0u, /*radius=*/r.scale, &direction, /*startElapsed=*/0.4);
     return nullptr;
 }
+
+CEffect* Entry141(const EffectRequest& r)
+{
+    SpawnRisingColumn(r);
+    return nullptr;
+}
+
+// The flare burst is built unregistered and handed to the caller.
+CEffect* Entry144(const EffectRequest& r)
+{
+    SpawnSlashImpact(r.position, /*secondSounds=*/true, /*scale=*/r.scale, /*angleDegrees=*/1.5708f * r.angle,
+                     /*mirror=*/1.0f, /*streakFactor=*/1.4f, /*spiralRadius=*/1.5f * r.scale, /*rings=*/false,
+                     /*blue=*/false);
+    SpawnSparkBallBurst(r);
+    SidewaysThrust(r);
+    return new efEffect::CFlareBurst(r.position, /*lifetime=*/0.6, /*startTime=*/r.startTime, /*offset=*/r.angle,
+                                     /*size=*/r.scale);
+}
+
+CEffect* Entry146(const EffectRequest& r) { return SpawnGlaciation(r); }
 
 CEffect* Entry148(const EffectRequest& r)
 {
@@ -209,6 +291,20 @@ CEffect* Entry165(const EffectRequest& r)
     return nullptr;
 }
 
+// The impact sets: the request's first parameter is the angle of their balls.
+template <void (*Spawn)(const D3DXVECTOR3&, float, float)>
+CEffect* ImpactSetEntry(const EffectRequest& r)
+{
+    Spawn(r.position, /*size=*/r.scale, /*angle=*/r.param1);
+    return nullptr;
+}
+
+CEffect* Entry167(const EffectRequest& r)
+{
+    SpawnOrangeImpactStreaks(r.position, /*size=*/r.scale, /*angle=*/r.param1, /*delay=*/0.0);
+    return nullptr;
+}
+
 CEffect* Entry168(const EffectRequest& r)
 {
     SpawnImpactBalls(r.position, /*lineColour=*/0x78dc4669u, /*size=*/r.scale, /*angle=*/r.param1,
@@ -253,6 +349,21 @@ CEffect* Entry176(const EffectRequest& r)
 CEffect* Entry177(const EffectRequest& r)
 {
     SpawnStarFlash(r.position, /*colour=*/0xc8ffffffu, /*size=*/r.scale);
+    return nullptr;
+}
+
+// Six small skill hits in a ring around a pillar of them.
+CEffect* Entry184(const EffectRequest& r)
+{
+    SpawnSkillHitPillar(r.position, /*size=*/r.scale, /*delay=*/0.0);
+    for (int i = 0; i < 6; ++i) {
+        const float theta = static_cast<float>(i) * 1.0471976f;
+        const float reach = 0.8f * r.scale;
+        const D3DXVECTOR3 start = r.position + D3DXVECTOR3(reach * std::cos(theta), 0.0f, reach * std::sin(theta));
+        new efEffect::CSkillHit10(start, /*direction=*/D3DXVECTOR3(0.0f, 1.0f, 0.0f), /*sounds=*/true,
+                                  /*size=*/0.06f * r.scale);
+    }
+    PlaySounds({u"ef078c", u"ef079"});
     return nullptr;
 }
 
@@ -308,8 +419,14 @@ CEffect* Entry190(const EffectRequest& r)
 
 constexpr catalogue_row_t kRows[] = {
     {96, FireShootFlashEntry},
+    {97, GroundFlameEntry<0xc8c85032u, false>},
+    {98, Entry98},
+    {99, Entry99},
+    {100, Entry100},
     {101, Entry101},
     {102, ThunderVoltEntry<0>},
+    {103, Entry103},
+    {104, Entry104},
     {105, Entry105},
     {107, Entry107},
     {110, FireBallEntry<0xc8c85032u>},
@@ -328,34 +445,65 @@ constexpr catalogue_row_t kRows[] = {
     {123, FireBurstEntry<0xc86464c8u>},
     {124, FireBurstEntry<0xc8969632u>},
     {125, FireBurstEntry<0xc8643296u>},
+    {126, GroundFlameEntry<0xc8643296u, false>},
     {127, ThunderVoltEntry<1>},
+    {130, UnownedPlayEntry<PlayUpperSlash>},
+    {128, Entry128},
+    {129, Entry129},
     {131, UpperHitEntry<true, true>},
+    {132, UnownedPlayEntry<PlayUpperSlashWide>},
     {133, UpperHitEntry<false, true>},
     {134, Entry134},
+    {135, UnownedPlayEntry<PlayUpperSmokeColumn>},
+    {136, Entry136},
+    {137, Entry137},
     {138, Entry138},
     {139, Entry139},
     {140, Entry140},
+    {141, Entry141},
     {142, FireShootFlashEntry},
+    {144, Entry144},
+    {143, GroundFlameEntry<0xc8c85032u, true>},
+    {145, SameAs<99>},
+    {146, Entry146},
+    {147, SameAs<146>},
     {148, Entry148},
     {149, Entry149},
+    {150, UnownedPlayEntry<PlayUpperSlash>},
+    {151, UnownedPlayEntry<PlayThunderUpperSlash>},
+    {152, UnownedPlayEntry<PlayUpperSmokeColumn>},
+    {153, Entry136},
     {154, Entry154},
     {155, Entry155},
     {156, UpperHitEntry<false, false>},
     {157, Entry157},
     {158, Entry158},
     {159, SizedEntry<SpawnCrossSlash>},
+    {160, SizedEntry<SpawnScatterRingFlash>},
+    {161, SameAs<12>},
+    {162, SizedEntry<SpawnBurstShine>},
+    {163, SizedEntry<SpawnBurstShineImpact>},
     {164, Entry164},
     {165, Entry165},
+    {166, ImpactSetEntry<SpawnOrangeImpact>},
+    {167, Entry167},
     {168, Entry168},
+    {169, ImpactSetEntry<SpawnTealImpactStreaks>},
+    {170, ImpactSetEntry<SpawnBlueImpactBalls>},
+    {171, ImpactSetEntry<SpawnBlueImpactStreaks>},
     {172, Entry172},
+    {173, SizedEntry<SpawnBloodSpray>},
+    {174, SizedEntry<SpawnBloodSprayCore>},
     {175, Entry175},
     {176, Entry176},
     {177, Entry177},
     {178, InterfaceComboEntry<0x64c86432u, 0x78c83232u>},
     {179, InterfaceComboEntry<0x646464c8u, 0x783232c8u>},
+    {180, SizedEntry<SpawnGroundShock>},
     {181, Entry181},
     {182, SizedEntry<SpawnRotateAttack>},
     {183, SizedEntry<SpawnSkillHitSmoke>},
+    {184, Entry184},
     {185, Entry185},
     {186, SizedEntry<SpawnShearHit>},
     {187, Entry187},

@@ -196,6 +196,13 @@ void SkillRings(const EffectRequest& r)
                  /*orientation=*/nullptr);
 }
 
+CEffect* Entry222(const EffectRequest& r)
+{
+    SpawnGroundShock(r.position, /*size=*/r.scale);
+    SkillRings(r);
+    return nullptr;
+}
+
 CEffect* Entry223(const EffectRequest& r)
 {
     SpawnSkillHitPillar(r.position, /*size=*/r.scale, /*delay=*/0.0);
@@ -304,16 +311,9 @@ CEffect* Entry283(const EffectRequest& r)
                          /*fastPuffs=*/false);
 }
 
-// A fire blast: a red flash, orange streaks and rings, sinking smoke and sparks.
 CEffect* Entry285(const EffectRequest& r)
 {
-    SpawnImpactFlash(r.position, 0xdcc83232u, /*size=*/r.scale, /*delay=*/0.0);
-    SpawnBallStreaks(r.position, 0x8cc85032u, /*widthScale=*/0.15f, /*lengthScale=*/1.1f * r.scale, /*count=*/8,
-                     /*duration=*/0.6, /*delay=*/0.0);
-    SpawnRingPulse(r.position, 0xc8c85032u, /*size=*/0.8f * r.scale, /*delay=*/0.0);
-    SpawnExplosionSmoke(r.position - D3DXVECTOR3(0.0f, 0.15f * r.scale, 0.0f), /*scale=*/0.3f * r.scale,
-                        /*lifetime=*/0.5, /*startTime=*/0.3);
-    SpawnExplosionSparks(r.position, /*speed=*/0.6f * r.scale);
+    SpawnFireBlast(r.position, /*scale=*/r.scale, /*streaks=*/false);
     PlaySounds({u"sb002", u"sb005", u"ef064"});
     return nullptr;
 }
@@ -350,7 +350,9 @@ constexpr catalogue_row_t kRows[] = {
     {219, FireBreathEntry<0xc832c832u>},
     {220, Entry220},
     {221, Entry221},
+    {222, Entry222},
     {223, Entry223},
+    {224, SizedEntry<SpawnSkillHitHexRing>},
     {225, SameAs<74>},
     {226, SameAs<75>},
     {227, SameAs<76>},

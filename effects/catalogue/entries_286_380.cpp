@@ -27,9 +27,11 @@
 #include "effects/classes/wind.h"
 #include "effects/framework/effect_mesh.h"
 #include "effects/framework/effect_task.h"
+#include "effects/framework/sound_effect.h"
 #include "effects/spawners/basic_spawners.h"
 #include "effects/spawners/element_colours.h"
 #include "effects/spawners/hit_spawners.h"
+#include "effects/spawners/ice_spawners.h"
 #include "effects/spawners/impact_spawners.h"
 #include "effects/spawners/slash_impacts.h"
 
@@ -64,6 +66,13 @@ void ElementSlash(const EffectRequest& r, bool strong)
     if (strong)
         SpawnHitStreaks(r.position, /*colour=*/c3, /*size=*/1.2f * r.scale, /*count=*/12, /*widthFactor=*/0.5f,
                         /*duration=*/0.8, /*delay=*/0.0);
+}
+
+CEffect* Entry286(const EffectRequest& r)
+{
+    SpawnFireBlast(r.position, /*scale=*/r.scale, /*streaks=*/true);
+    PlaySounds({u"sb002", u"sb005", u"ef064", u"ef060"});
+    return nullptr;
 }
 
 CEffect* Entry292(const EffectRequest& r)
@@ -109,6 +118,74 @@ CEffect* Entry296(const EffectRequest& r)
 {
     ElementBurstSparks(r, true);
     PlaySounds({u"sb006"});
+    return nullptr;
+}
+
+struct element_ring_t {
+    bool paletteB;  // ElementPaletteB's colours, else ElementPaletteC's
+    float flash;  // the flash's size in scales; 0: no flash
+    float ring;  // the ring's size in scales
+    bool streaks;
+};
+
+// An element's ball streaks and a ring in one of its colour sets, after a flash and with streaks
+// for the stronger forms; the element comes from the first parameter.
+void ElementRing(const EffectRequest& r, const element_ring_t& e)
+{
+    std::uint32_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+    const std::int32_t element = ElementFromFloat(r.param1);
+    if (e.paletteB)
+        ElementPaletteB(element, &c0, &c1, &c2, &c3);
+    else
+        ElementPaletteC(element, &c0, &c1, &c2, &c3);
+    if (e.flash > 0.0f) SpawnImpactFlash(r.position, /*colour=*/c2, /*size=*/e.flash * r.scale, /*delay=*/0.0);
+    SpawnBallStreaks(r.position, /*colour=*/c0, /*widthScale=*/0.15f, /*lengthScale=*/1.1f * r.scale, /*count=*/8,
+                     /*duration=*/0.6, /*delay=*/0.0);
+    if (e.streaks)
+        SpawnHitStreaks(r.position, /*colour=*/c3, /*size=*/1.2f * r.scale, /*count=*/12, /*widthFactor=*/0.5f,
+                        /*duration=*/0.8, /*delay=*/0.0);
+    SpawnRingPulse(r.position, /*colour=*/c1, /*size=*/e.ring * r.scale, /*delay=*/0.0);
+}
+
+CEffect* Entry297(const EffectRequest& r)
+{
+    ElementRing(r, {.paletteB = false, .flash = 0.0f, .ring = 0.8f, .streaks = false});
+    PlaySounds({u"sb024"});
+    return nullptr;
+}
+
+CEffect* Entry298(const EffectRequest& r)
+{
+    ElementRing(r, {.paletteB = false, .flash = 1.0f, .ring = 0.8f, .streaks = false});
+    PlaySounds({u"sb024", u"sb023"});
+    return nullptr;
+}
+
+CEffect* Entry299(const EffectRequest& r)
+{
+    ElementRing(r, {.paletteB = false, .flash = 1.0f, .ring = 0.8f, .streaks = true});
+    PlaySounds({u"sb021", u"sb023"});
+    return nullptr;
+}
+
+CEffect* Entry300(const EffectRequest& r)
+{
+    ElementRing(r, {.paletteB = true, .flash = 0.5f, .ring = 1.0f, .streaks = false});
+    PlaySounds({u"sb024"});
+    return nullptr;
+}
+
+CEffect* Entry301(const EffectRequest& r)
+{
+    ElementRing(r, {.paletteB = true, .flash = 1.0f, .ring = 1.0f, .streaks = false});
+    PlaySounds({u"sb024", u"sb023"});
+    return nullptr;
+}
+
+CEffect* Entry302(const EffectRequest& r)
+{
+    ElementRing(r, {.paletteB = true, .flash = 1.0f, .ring = 1.0f, .streaks = true});
+    PlaySounds({u"sb021", u"sb023"});
     return nullptr;
 }
 
@@ -231,6 +308,14 @@ CEffect* Entry331(const EffectRequest& r)
     return nullptr;
 }
 
+// A cluster of ice crystals; the larger one chimes.
+template <std::int32_t Count, std::int32_t Chime>
+CEffect* IceClusterEntry(const EffectRequest& r)
+{
+    SpawnIceCluster(r.position, /*count=*/Count, /*size=*/r.scale, /*chime=*/Chime);
+    return nullptr;
+}
+
 CEffect* Entry338(const EffectRequest& r)
 {
     new efEffect::CGlaciation(r.position, /*duration=*/1.3, /*delay=*/0.0, /*size=*/r.scale / 5.0f);
@@ -248,6 +333,24 @@ CEffect* Entry342(const EffectRequest& r)
 {
     new efEffect::CThunderVolt(r.position, /*variant=*/0, /*delay=*/r.param1, /*startTime=*/r.startTime,
                                /*size=*/2.0f * r.scale / 3.0f);
+    return nullptr;
+}
+
+// The thunder element's ring, all of it after the first parameter's delay, and a volt.
+CEffect* Entry343(const EffectRequest& r)
+{
+    const float k = 5.0f * r.scale / 3.0f;
+    const double delay = r.param1;
+    std::uint32_t c0 = 0, c1 = 0, c2 = 0;
+    ElementPaletteC(4, &c0, &c1, &c2, nullptr);
+    SpawnImpactFlash(r.position, /*colour=*/c2, /*size=*/k, delay);
+    SpawnBallStreaks(r.position, /*colour=*/c0, /*widthScale=*/0.15f, /*lengthScale=*/1.1f * k, /*count=*/8,
+                     /*duration=*/0.6, delay);
+    SpawnRingPulse(r.position, /*colour=*/c1, /*size=*/0.8f * k, delay);
+    new efEffect::CThunderVolt(r.position, /*variant=*/0, /*delay=*/r.param1, /*startTime=*/r.startTime,
+                               /*size=*/2.0f * r.scale / 3.0f);
+    PlaySE(u"ef933", 100, delay);
+    PlaySE(u"ef931", 100, delay);
     return nullptr;
 }
 
@@ -333,14 +436,23 @@ CEffect* Entry373(const EffectRequest& r)
 }
 
 constexpr catalogue_row_t kRows[] = {
+    {286, Entry286},
     {287, RequestEntry<PlayBallHitBurst>},
     {288, SizedEntry<efCatalogue::SpawnFireBurst>},
     {289, SizedEntry<efCatalogue::SpawnFireBurstStreaked>},
+    {290, RequestEntry<SpawnElementBurstFromRequest>},
     {291, RequestEntry<SpawnElementImpactWithSound>},
     {292, Entry292},
     {293, Entry293},
+    {294, RequestEntry<SpawnElementBurstFromRequest>},
     {295, Entry295},
     {296, Entry296},
+    {297, Entry297},
+    {298, Entry298},
+    {299, Entry299},
+    {300, Entry300},
+    {301, Entry301},
+    {302, Entry302},
     {303, SameAs<203>},
     {304, SameAs<204>},
     {305, SameAs<199>},
@@ -374,11 +486,14 @@ constexpr catalogue_row_t kRows[] = {
     {333, SizedEntry<SpawnMolotovBurst>},
     {334, SizedEntry<SpawnMolotovBurstLoud>},
     {335, SizedEntry<SpawnMolotovBurstRings>},
+    {336, IceClusterEntry<5, 0>},
+    {337, IceClusterEntry<9, 1>},
     {338, Entry338},
     {339, SameAs<57>},
     {340, SameAs<58>},
     {341, Entry341},
     {342, Entry342},
+    {343, Entry343},
     {344, Entry344},
     {345, DarkMagicEntry<false, 0, false>},
     {346, DarkMagicEntry<true, 16, false>},

@@ -261,6 +261,12 @@ CEffect* Entry405(const EffectRequest& r)
     return nullptr;
 }
 
+CEffect* Entry406(const EffectRequest& r)
+{
+    PlayCharacterCutIn(r, /*sounds=*/false);
+    return nullptr;
+}
+
 // The element's gathering light; the variant names the element.
 CEffect* Entry407(const EffectRequest& r)
 {
@@ -767,6 +773,7 @@ constexpr catalogue_row_t kRows[] = {
     {403, MotesEntry<0xc8969632u>},
     {404, Entry404},
     {405, Entry405},
+    {406, Entry406},
     {407, Entry407},
     {408, Entry407},
     {409, Entry409},

@@ -95,6 +95,15 @@ CEffect* Entry492(const EffectRequest& r)
     return nullptr;
 }
 
+// A status change in a smoke and bubble colour pair: rings of falling balls, then the cloud.
+template <std::uint32_t Smoke, std::uint32_t Bubble>
+CEffect* StatusRainEntry(const EffectRequest& r)
+{
+    SpawnStatusEffect(r.position, /*smokeColour=*/Smoke, /*height=*/r.scale / 3.0f, /*size=*/r.scale,
+                      /*bubbleColour=*/Bubble, /*renderType=*/5);
+    return nullptr;
+}
+
 CEffect* Entry505(const EffectRequest& r)
 {
     SpawnBallSpray(r.position, /*colour=*/0xc86464c8u, /*size=*/r.scale, /*delay=*/0.0);
@@ -261,6 +270,20 @@ CEffect* Entry540(const EffectRequest& r)
     return nullptr;
 }
 
+// A blue slash hit whose slash is turned by the rotation in radians.
+template <float Rotation>
+CEffect* SlashHitEntry(const EffectRequest& r)
+{
+    SpawnSlashHit(r.position, /*rotation=*/Rotation);
+    return nullptr;
+}
+
+CEffect* Entry543(const EffectRequest& r)
+{
+    SpawnSkillImpactSmall(r.position, /*variant=*/false, /*size=*/r.scale);
+    return nullptr;
+}
+
 CEffect* Entry544(const EffectRequest& r)
 {
     SpawnRotateHitBurst(r.position, /*variant=*/false);
@@ -323,6 +346,12 @@ CEffect* Entry553(const EffectRequest& r)
     return nullptr;
 }
 
+CEffect* Entry554(const EffectRequest& r)
+{
+    SpawnConeVolley(r.position, /*angle=*/r.angle);
+    return nullptr;
+}
+
 CEffect* Entry556(const EffectRequest& r)
 {
     SpawnAzusaSkill7(r.position, /*angle=*/r.angle, /*size=*/r.scale, /*smoke=*/false);
@@ -380,6 +409,15 @@ constexpr catalogue_row_t kRows[] = {
     {490, Entry490},
     {491, Entry491},
     {492, Entry492},
+    {493, StatusRainEntry<0xa032c832u, 0x7832c832u>},
+    {494, StatusRainEntry<0xa0c86496u, 0x78c86496u>},
+    {495, StatusRainEntry<0xa0c86432u, 0x78c86432u>},
+    {496, StatusRainEntry<0x78ffffffu, 0x5affffffu>},
+    {497, StatusRainEntry<0xa0643296u, 0x78643296u>},
+    {498, StatusRainEntry<0xa0505050u, 0x78505050u>},
+    {499, StatusRainEntry<0xa0c83232u, 0x78c83232u>},
+    {502, StatusRainEntry<0xa0c85032u, 0x78c85032u>},
+    {503, StatusRainEntry<0xa03232c8u, 0x783232c8u>},
     {505, Entry505},
     {506, SprayStreaksEntry<0xc8c86432u>},
     {507, SprayStreaksEntry<0xc86464c8u>},
@@ -416,6 +454,9 @@ constexpr catalogue_row_t kRows[] = {
     {538, Entry538},
     {539, Entry539},
     {540, Entry540},
+    {541, SlashHitEntry<-0.1f>},
+    {542, SlashHitEntry<1.4f>},
+    {543, Entry543},
     {544, Entry544},
     {545, Entry545},
     {546, Entry546},
@@ -425,6 +466,8 @@ constexpr catalogue_row_t kRows[] = {
     {550, Entry550},
     {552, Entry552},
     {553, Entry553},
+    {554, Entry554},
+    {555, SizedEntry<SpawnTubeFlashImpact>},
     {556, Entry556},
     {557, CutInEntry<10>},
     {558, CutInEntry<20>},

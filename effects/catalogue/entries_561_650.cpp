@@ -10,6 +10,7 @@
 #include "base/random.h"
 #include "effects/catalogue/catalogue_table.h"
 #include "effects/catalogue/entry_support.h"
+#include "effects/classes/arrow.h"
 #include "effects/classes/cure.h"
 #include "effects/classes/drain.h"
 #include "effects/classes/enchant.h"
@@ -30,9 +31,12 @@
 #include "effects/classes/slash.h"
 #include "effects/classes/smoke.h"
 #include "effects/classes/square_trap.h"
+#include "effects/classes/status.h"
 #include "effects/classes/sword_skill.h"
 #include "effects/classes/thrust.h"
 #include "effects/classes/trap.h"
+#include "effects/classes/upper.h"
+#include "effects/classes/upper_hit.h"
 #include "effects/classes/wind_blade.h"
 #include "effects/framework/particle_kinds.h"
 #include "effects/framework/sound_effect.h"
@@ -103,10 +107,18 @@ CEffect* Entry569(const EffectRequest& r)
     return nullptr;
 }
 
-// A ring of dust around the point: radius the scale, particle size the first parameter.
-CEffect* Entry571(const EffectRequest& r)
+// Rings of rising motes around the point: radius the scale, particle size the first parameter.
+template <void (*Spawn)(const D3DXVECTOR3&, float, float)>
+CEffect* AuraRingEntry(const EffectRequest& r)
 {
-    SpawnDustRing(r.position, /*radius=*/r.scale, /*size=*/r.param1);
+    Spawn(r.position, /*radius=*/r.scale, /*size=*/r.param1);
+    return nullptr;
+}
+
+// The pulse kind comes from the second parameter; kinds out of range take the plain one.
+CEffect* Entry574(const EffectRequest& r)
+{
+    SpawnPulseAuraRing(r.position, /*colourIndex=*/SaturatingInt(r.param2), /*radius=*/r.scale, /*size=*/r.param1);
     return nullptr;
 }
 
@@ -180,6 +192,17 @@ CEffect* Entry583(const EffectRequest& r)
     return nullptr;
 }
 
+// Dark and purple status rains with the poison sounds.
+CEffect* Entry584(const EffectRequest& r)
+{
+    SpawnStatusEffect(r.position, /*smokeColour=*/0x78000000u, /*height=*/r.scale / 3.0f, /*size=*/r.scale,
+                      /*bubbleColour=*/0x5a000000u, /*renderType=*/2);
+    SpawnStatusEffect(r.position, /*smokeColour=*/0x78643296u, /*height=*/r.scale / 3.0f, /*size=*/r.scale,
+                      /*bubbleColour=*/0x5a643296u, /*renderType=*/5);
+    PlaySounds({u"ef807z", u"ef063", u"ef064", u"ef098", u"ef103"});
+    return nullptr;
+}
+
 CEffect* Entry585(const EffectRequest& r)
 {
     new efEffect::CResonance(r.position, /*size=*/r.scale);
@@ -236,6 +259,18 @@ CEffect* Entry592(const EffectRequest& r)
 {
     SpawnMapleBurst(r.position, /*size=*/5.0f);
     PlaySounds({u"sb023"});
+    return nullptr;
+}
+
+// An arrow along an arc raised by the second parameter over the midpoint; maple leaves burst
+// where it lands.
+CEffect* Entry593(const EffectRequest& r)
+{
+    const D3DXVECTOR3 apex = (r.position + r.target) * 0.5f + D3DXVECTOR3(0.0f, r.param2, 0.0f);
+    auto* arrow = new efEffect::CArrow(r.position, apex, r.target, /*size=*/r.scale, /*beamWidth=*/0.3f * r.scale,
+                                       /*trailSize=*/0.0f, /*power=*/0, /*impact=*/2, /*blue=*/false,
+                                       /*flightTime=*/r.param1);
+    arrow->MapleImpact = true;
     return nullptr;
 }
 
@@ -346,6 +381,16 @@ CEffect* Entry602(const EffectRequest& r)
     return nullptr;
 }
 
+CEffect* Entry603(const EffectRequest& r)
+{
+    SpawnHealingLoop(r.position, /*size=*/r.scale);
+    new efEffect::CUpper(r.position, /*colour=*/0x64643296u, /*heightFactor=*/1.0f, /*sounds=*/false,
+                         /*renderType=*/5, /*size=*/r.scale);
+    new efEffect::CUpper(r.position, /*colour=*/0x64969632u, /*heightFactor=*/1.0f, /*sounds=*/true,
+                         /*renderType=*/5, /*size=*/r.scale);
+    return nullptr;
+}
+
 CEffect* Entry604(const EffectRequest& r)
 {
     SpawnShingaryusen(r.position, /*angle=*/r.angle);
@@ -360,6 +405,12 @@ std::uint32_t HokakuColour561(std::uint32_t variant)
     return variant >= 1 && variant <= kColours.size() ? kColours[variant - 1] : 0x64787878u;
 }
 
+CEffect* Entry605(const EffectRequest& r)
+{
+    PlayCharacterCutIn(r, /*sounds=*/true);
+    return nullptr;
+}
+
 // Two circles turning against each other, the outer at half the opacity, and motes gathering twice.
 CEffect* Entry606(const EffectRequest& r)
 {
@@ -371,6 +422,16 @@ CEffect* Entry606(const EffectRequest& r)
     new efEffect::CHokaku(r.position, /*size=*/r.scale, colour, /*spin=*/1.0f, /*duration=*/1.0);
     SpawnGatherMotes(r.position, /*size=*/r.scale, colour, /*delay=*/0.0);
     SpawnGatherMotes(r.position, /*size=*/r.scale, colour, /*delay=*/0.5);
+    return nullptr;
+}
+
+CEffect* Entry607(const EffectRequest& r)
+{
+    SkillRings561(r, r.scale);
+    SpawnOrangeImpactStreaks(r.position, /*size=*/r.scale, /*angle=*/0.0f, /*delay=*/0.0);
+    SpawnRingFlash(r.position, /*colour=*/0xdcc85032u, /*size=*/r.scale, /*count=*/2, /*shineFactor=*/1.0f,
+                   /*delay=*/0.0);
+    new efEffect::CUpperHitEx2(r.position, /*spare=*/0, /*blue=*/false, /*scale=*/r.scale);
     return nullptr;
 }
 
@@ -525,6 +586,12 @@ CEffect* Entry628(const EffectRequest& r)
     return nullptr;
 }
 
+CEffect* Entry629(const EffectRequest& r)
+{
+    SpawnSkillImpactSmall(r.position, /*variant=*/true, /*size=*/r.scale);
+    return nullptr;
+}
+
 CEffect* Entry630(const EffectRequest& r)
 {
     SpawnSkillImpactLarge(r.position, /*variant=*/true, /*size=*/r.scale);
@@ -586,7 +653,11 @@ constexpr catalogue_row_t kRows561To650[] = {
     {567, Entry567},
     {568, Entry568},
     {569, Entry569},
-    {571, Entry571},
+    {570, AuraRingEntry<SpawnRedAuraRing>},
+    {571, AuraRingEntry<SpawnDustRing>},
+    {572, AuraRingEntry<SpawnWateryAuraRing>},
+    {573, AuraRingEntry<SpawnBlueDustRing>},
+    {574, Entry574},
     {575, Entry575},
     {576, Entry576},
     {577, Entry577},
@@ -595,6 +666,7 @@ constexpr catalogue_row_t kRows561To650[] = {
     {581, Entry581},
     {582, Entry582},
     {583, Entry583},
+    {584, Entry584},
     {585, Entry585},
     {586, Entry586},
     {587, Entry587},
@@ -603,6 +675,7 @@ constexpr catalogue_row_t kRows561To650[] = {
     {590, Entry590},
     {591, Entry591},
     {592, Entry592},
+    {593, Entry593},
     {594, Entry594},
     {595, Entry595},
     {596, Entry596},
@@ -612,8 +685,11 @@ constexpr catalogue_row_t kRows561To650[] = {
     {600, Entry600},
     {601, Entry601},
     {602, Entry602},
+    {603, Entry603},
     {604, Entry604},
+    {605, Entry605},
     {606, Entry606},
+    {607, Entry607},
     {608, Entry608},
     {609, Entry609},
     {610, Entry610},
@@ -632,9 +708,11 @@ constexpr catalogue_row_t kRows561To650[] = {
     {626, Entry626},
     {627, Entry627},
     {628, Entry628},
+    {629, Entry629},
     {630, Entry630},
     {631, Entry631},
     {632, Entry632},
+    {633, SizedEntry<SpawnOrangeImpactRings>},
     {634, Entry634},
     {635, Entry635},
     {636, Entry636},

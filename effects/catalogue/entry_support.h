@@ -16,6 +16,12 @@ void PlaySounds(std::initializer_list<const char16_t*> names);
 std::int32_t RequestCount(float value, std::int32_t most);
 // The particle starts after the delay; nothing for a particle that was refused.
 void Delay(CBillboard* particle, double seconds);
+// A fire blast: a red flash, orange ball streaks (and, with streaks, red hit streaks) and a ring,
+// sinking smoke and sparks.
+void SpawnFireBlast(const D3DXVECTOR3& position, float scale, bool streaks);
+// A character's cut-in: picture and letter from the two parameters, mirrored for a negative
+// facing. The cut-in refuses (and logs) a negative picture number.
+void PlayCharacterCutIn(const EffectRequest& r, bool sounds);
 
 // An entry that spawns at the request's place and scale and hands nothing back.
 template <void (*Spawn)(const D3DXVECTOR3&, float)>
@@ -25,8 +31,9 @@ CEffect* SizedEntry(const EffectRequest& r)
     return nullptr;
 }
 
-// An entry that hands the whole request to its spawner and nothing back.
-template <void (*Spawn)(const EffectRequest&)>
+// An entry that hands the whole request to its spawner and nothing back (whatever the spawner
+// returns stays in the task table).
+template <auto Spawn>
 CEffect* RequestEntry(const EffectRequest& r)
 {
     Spawn(r);

@@ -198,8 +198,8 @@ efEffect::CAria* PlayAriaByElement(const D3DXVECTOR3& point, std::int32_t elemen
     return new efEffect::CAria(point, 0, c[0], c[1], c[2], duration, scale);
 }
 
-void PlayAriaFromRequest(const EffectRequest& request)
+efEffect::CAria* PlayAriaFromRequest(const EffectRequest& request)
 {
-    const double duration = request.param3 == 0.0f ? 1.2 : request.param3;
-    PlayAriaByElement(request.position, SaturatingInt(request.param2), request.scale, duration);
+    const double duration = request.param2 == 0.0f ? 1.2 : request.param2;
+    return PlayAriaByElement(request.position, SaturatingInt(request.param1), request.scale, duration);
 }

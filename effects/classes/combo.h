@@ -65,5 +65,5 @@ private:
 
 // A chant aura in the three colours of an element (white for elements outside 1..7).
 efEffect::CAria* PlayAriaByElement(const D3DXVECTOR3& point, std::int32_t element, float scale, double duration);
-// The element from the request's second extra value, the duration from its third (1.2 s when 0).
-void PlayAriaFromRequest(const EffectRequest& request);
+// The element from the request's first parameter, the duration from its second (1.2 s when 0).
+efEffect::CAria* PlayAriaFromRequest(const EffectRequest& request);

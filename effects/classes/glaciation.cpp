@@ -156,8 +156,8 @@ const std::array<D3DXVECTOR3, kGlaciationCrystals>& GlaciationDirections()
     return directions;
 }
 
-void SpawnGlaciation(const EffectRequest& request)
+efEffect::CGlaciation* SpawnGlaciation(const EffectRequest& request)
 {
     const D3DXVECTOR3& p = request.position;
-    new efEffect::CGlaciation(D3DXVECTOR3(p.x, p.y, p.z - 1.0f), 1.3, 0.0, request.scale);
+    return new efEffect::CGlaciation(D3DXVECTOR3(p.x, p.y, p.z - 1.0f), 1.3, 0.0, request.scale);
 }

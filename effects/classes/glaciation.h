@@ -48,4 +48,4 @@ private:
 // The directions the crystals shoot out along, in the order they are made.
 const std::array<D3DXVECTOR3, kGlaciationCrystals>& GlaciationDirections();
 // A glaciation 1 unit before the request's position for 1.3 s at the request's scale.
-void SpawnGlaciation(const EffectRequest& request);
+efEffect::CGlaciation* SpawnGlaciation(const EffectRequest& request);

@@ -224,10 +224,10 @@ bool SpawnFireBurst(const D3DXVECTOR3& point, std::int32_t mode, double lifetime
     return true;
 }
 
-void PlaySpecialFireAtCamera(const EffectRequest& request)
+efEffect::CSpecialFire* PlaySpecialFireAtCamera(const EffectRequest& request)
 {
     const D3DXVECTOR3 target =
         d3dApplication != nullptr ? d3dApplication->lookAt : D3DXVECTOR3(0.0f, 0.0f, 0.0f);
-    new efEffect::CSpecialFire(D3DXVECTOR3(target.x, target.y - 6.0f, request.position.z - 1.0f),
+    return new efEffect::CSpecialFire(D3DXVECTOR3(target.x, target.y - 6.0f, request.position.z - 1.0f),
                                request.scale / 10.0f, -0.4712389f);
 }

@@ -79,4 +79,4 @@ bool SpawnExplosionSprites(const D3DXVECTOR3& point, bool depthTest, double life
 bool SpawnFireBurst(const D3DXVECTOR3& point, std::int32_t mode, double lifetime, float size, float height,
                     bool depthTest);
 // A special fire below the camera's look-at point.
-void PlaySpecialFireAtCamera(const EffectRequest& request);
+efEffect::CSpecialFire* PlaySpecialFireAtCamera(const EffectRequest& request);

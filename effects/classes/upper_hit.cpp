@@ -220,8 +220,8 @@ void PlayThunderUpperSlash(const EffectRequest& request)
 {
     const D3DXVECTOR3& p = request.position;
     const float h = 0.5f * request.scale;
-    const float f = request.param2;
-    const double delay = request.param3;
+    const float f = request.param1;
+    const double delay = request.param2;
     const D3DXVECTOR3 b(p.x + 2.0f * h * request.angle, p.y, p.z - 1.0f);
     SpawnShine(b, 0xC86432u, 3.0f * h, 0xC83232u, 0.5, delay);
     for (int j = 1; j <= 4; ++j) {
@@ -268,7 +268,7 @@ void PlayUpperSmokeColumn(const EffectRequest& request)
     const D3DXVECTOR3& p = request.position;
     const float s = request.scale;
     const float g = request.angle;
-    const float b = 0.4f * request.param2;
+    const float b = 0.4f * request.param1;
     for (int i = 0; i < 4; ++i) {
         const auto k = static_cast<float>(i);
         NewSmokeBurst(D3DXVECTOR3(p.x + b * g * 0.6f * k, p.y + 0.05f * b * k - 2.0f, p.z), 0xA0F0F0F0u, (0.7f - 0.1f * k) * b);
@@ -291,11 +291,11 @@ void PlayUpperSmokeColumn(const EffectRequest& request)
     PlaySE(u"ef933", 100, 0.0);
 }
 
-void PlayUpperSmokeTwinkle(const EffectRequest& request)
+efEffect::CLightningVolt* PlayUpperSmokeTwinkle(const EffectRequest& request)
 {
     const D3DXVECTOR3& p = request.position;
     const float s = request.scale;
-    const float f = request.param2;
+    const float f = request.param1;
     const float g = request.angle;
     PlayUpperSmokeColumn(request);
     SpawnShine(p, 0xC86432u, 0.7f * s, 0xC83232u, 0.3, 0.0);
@@ -312,5 +312,5 @@ void PlayUpperSmokeTwinkle(const EffectRequest& request)
         auto* bomb = new efEffect::CTwinkleBom(at, 0x80C86432u, 1.1f * q, 0.4, q);
         bomb->Elapsed = -0.04 * m;
     }
-    new efEffect::CLightningVolt(D3DXVECTOR3(p.x, p.y, p.z - 1.0f), 0.25f * s, true, request.startTime, g, f);
+    return new efEffect::CLightningVolt(D3DXVECTOR3(p.x, p.y, p.z - 1.0f), 0.25f * s, true, request.startTime, g, f);
 }

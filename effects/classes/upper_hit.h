@@ -10,6 +10,8 @@ struct EffectRequest;
 
 namespace efEffect {
 
+class CLightningVolt;
+
 class CTwinkleBom final : public CEffect {
 public:
     // Ends at 0.9 of its lifetime; a lifetime of 0 makes no glints and ends at once.
@@ -72,8 +74,8 @@ private:
 
 }  // namespace efEffect
 
-// Requests: position, scale, angle value (a sideways push), second extra value (a height or a
-// length), third extra value (a delay) and start time.
+// Requests: position, scale, angle value (a sideways push), first parameter (a height or a
+// length), second parameter (a delay) and start time.
 void PlayUpperSlash(const EffectRequest& request);
 void PlayUpperSlashWide(const EffectRequest& request);
 void PlayThunderUpperSlash(const EffectRequest& request);
@@ -81,4 +83,5 @@ void PlayStoneBurst(const EffectRequest& request);
 void PlayUpperSmokeColumn(const EffectRequest& request);
 // A row of at most this many twinkle bursts along x.
 inline constexpr std::int32_t kMaxTwinkleRow = 64;
-void PlayUpperSmokeTwinkle(const EffectRequest& request);
+// Returns the registered volt that closes the row.
+efEffect::CLightningVolt* PlayUpperSmokeTwinkle(const EffectRequest& request);

@@ -96,10 +96,15 @@ void SpawnTealImpactStreaks(const D3DXVECTOR3& p, float size, float angle)
     SpawnHitStreaks(p, 0xF0C83232u, 1.2f * size, 12, 0.5f, 0.8, 0.0);
 }
 
-void SpawnBlueImpact(const D3DXVECTOR3& p, float size, float angle)
+void SpawnBlueImpactBalls(const D3DXVECTOR3& p, float size, float angle)
 {
     SpawnImpactBalls(p, 0x8C5A5AE6u, size, angle, 0xC85A5AE6u, 1.0f, true, 0.0);
     SpawnBallStreaks(p, 0x8C6464C8u, 0.15f, 0.8f * size, 4, 0.6, 0.0);
+}
+
+void SpawnBlueImpact(const D3DXVECTOR3& p, float size, float angle)
+{
+    SpawnBlueImpactBalls(p, size, angle);
     SpawnRingFlash(p, 0xC85A5AE6u, size, 1, 1.0f, 0.0);
 }
 

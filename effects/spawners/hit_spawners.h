@@ -49,5 +49,7 @@ void SpawnBurstShineImpact(const D3DXVECTOR3& p, float size);
 void SpawnOrangeImpact(const D3DXVECTOR3& p, float size, float angle);
 void SpawnOrangeImpactStreaks(const D3DXVECTOR3& p, float size, float angle, double delay);
 void SpawnTealImpactStreaks(const D3DXVECTOR3& p, float size, float angle);
+// Blue balls and four streaks; the blue impact adds a ring flash to them.
+void SpawnBlueImpactBalls(const D3DXVECTOR3& p, float size, float angle);
 void SpawnBlueImpact(const D3DXVECTOR3& p, float size, float angle);
 void SpawnBlueImpactStreaks(const D3DXVECTOR3& p, float size, float angle);

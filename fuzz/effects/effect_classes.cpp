@@ -378,8 +378,11 @@ const std::vector<maker_t>& Makers()
         [](reader_t& in) { new efEffect::CUpperHitEx2(in.point(), 0, in.byte() % 2 == 0, in.number()); },
         [](reader_t& in) {
             using play_t = void (*)(const EffectRequest&);
-            static constexpr play_t kPlays[6] = {PlayUpperSlash,  PlayUpperSlashWide,   PlayThunderUpperSlash,
-                                                 PlayStoneBurst, PlayUpperSmokeColumn, PlayUpperSmokeTwinkle};
+            // The twinkle's volt is registered: what it returns needs no owner here.
+            static constexpr play_t kPlays[6] = {
+                PlayUpperSlash,       PlayUpperSlashWide,
+                PlayThunderUpperSlash, PlayStoneBurst,
+                PlayUpperSmokeColumn, [](const EffectRequest& r) { (void)PlayUpperSmokeTwinkle(r); }};
             const play_t play = kPlays[in.byte() % 6];
             play(in.request());
         },

@@ -79,6 +79,24 @@ TEST_F(catalogue_rows_191_test, rows_play_their_sounds_in_order)
     }
 }
 
+// The two rows play no sounds of their own: the shock and the ring of pillars bring theirs.
+TEST_F(catalogue_rows_191_test, the_shock_and_pillar_ring_rows_reach_their_routines)
+{
+    const struct {
+        std::int32_t number;
+        std::vector<std::u16string> sounds;
+    } cases[] = {{222, {u"se910", u"ef060", u"ef073"}}, {224, {u"ef933", u"ef073", u"ef704"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        played.clear();
+        EXPECT_EQ(PlayEffect(Rows191Request(c.number)), nullptr);
+        RunFrames(1.0);
+        EXPECT_TRUE(PlayedInOrder(c.sounds)) << Rows191Names(PlayedNames());
+        RunFrames(3.0);
+        ClearTasks();
+    }
+}
+
 TEST_F(catalogue_rows_191_test, the_small_fire_leaves_out_the_loud_sounds)
 {
     EXPECT_EQ(PlayEffect(Rows191Request(215, 4.9f)), nullptr);

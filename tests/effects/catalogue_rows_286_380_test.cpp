@@ -14,6 +14,7 @@
 #include "effects/classes/glaciation.h"
 #include "effects/classes/heal.h"
 #include "effects/classes/upper.h"
+#include "effects/spawners/element_colours.h"
 #include "element_effect_support.h"
 
 namespace rothmel::test {
@@ -193,6 +194,77 @@ TEST_F(catalogue_rows_286_test, numbers_that_repeat_an_entry_make_what_it_makes)
         const std::vector<std::u16string> expected = play(original);
         EXPECT_FALSE(expected.empty());
         EXPECT_EQ(play(repeat), expected);
+    }
+}
+
+TEST_F(catalogue_rows_286_test, the_element_ring_rows_take_their_ring_colour_from_the_crossed_palettes)
+{
+    // Element 2: the ring of 297-299 shows ElementPaletteC's second colour at half its opacity,
+    // that of 300-302 ElementPaletteB's.
+    std::uint32_t ringC = 0, ringB = 0;
+    ElementPaletteC(2, nullptr, &ringC, nullptr, nullptr);
+    ElementPaletteB(2, nullptr, &ringB, nullptr, nullptr);
+    ASSERT_NE(ringC, ringB);
+    const auto shows = [](std::uint32_t colour) {
+        const std::uint32_t halved = ((colour >> 25) << 24) | (colour & 0x00ffffffu);
+        for (std::int32_t type = 0; type <= 16; ++type)
+            for (const CBillboard* particle : LiveParticles(type))
+                if (particle->Color == halved) return true;
+        return false;
+    };
+    const struct {
+        std::int32_t number;
+        std::uint32_t ring;
+        std::vector<std::string> sounds;
+    } cases[] = {{297, ringC, {"sb024"}},        {298, ringC, {"sb024", "sb023"}}, {299, ringC, {"sb021", "sb023"}},
+                 {300, ringB, {"sb024"}},        {301, ringB, {"sb024", "sb023"}}, {302, ringB, {"sb021", "sb023"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        played.clear();
+        EffectRequest request = Rows286Request(c.number);
+        request.param1 = 2.0f;
+        EXPECT_EQ(PlayEffect(request), nullptr);
+        EXPECT_TRUE(shows(c.ring));
+        EXPECT_FALSE(shows(c.ring == ringC ? ringB : ringC));
+        std::vector<std::string> sounds;
+        for (const std::u16string& name : PlayedNames()) sounds.emplace_back(name.begin(), name.end());
+        EXPECT_EQ(sounds, c.sounds);
+        RunFrames(1.0);
+        ClearTasks();
+    }
+}
+
+TEST_F(catalogue_rows_286_test, the_thunder_ring_sounds_only_after_the_first_parameter)
+{
+    EffectRequest request = Rows286Request(343);
+    request.param1 = 0.5f;
+    PlayEffect(request);
+    const auto heard = [this] {
+        std::vector<std::string> names;
+        for (const std::u16string& name : PlayedNames())
+            if (name == u"ef933" || name == u"ef931") names.emplace_back(name.begin(), name.end());
+        return names;
+    };
+    RunFrames(0.4);
+    EXPECT_TRUE(heard().empty());
+    RunFrames(0.2);
+    // The volt sounds its own strike at the same moment: both names, in either order.
+    std::vector<std::string> names = heard();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ef931", "ef933"}));
+}
+
+TEST_F(catalogue_rows_286_test, only_the_larger_ice_cluster_chimes)
+{
+    for (const auto& [number, chimes] : {std::pair{336, false}, std::pair{337, true}}) {
+        SCOPED_TRACE(number);
+        played.clear();
+        EXPECT_EQ(PlayEffect(Rows286Request(number)), nullptr);
+        RunFrames(1.0);
+        const std::vector<std::u16string> names = PlayedNames();
+        EXPECT_EQ(std::count(names.begin(), names.end(), u"ef806") > 0, chimes);
+        EXPECT_GE(std::count(names.begin(), names.end(), u"ef376"), 2);
+        ClearTasks();
     }
 }
 

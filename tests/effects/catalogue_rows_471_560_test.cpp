@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "effects/classes/ice_wall.h"
 #include "effects/classes/impact_wave.h"
 #include "effects/classes/molotov.h"
+#include "effects/classes/slash.h"
 #include "effects/classes/trap.h"
 #include "element_effect_support.h"
 
@@ -134,6 +136,45 @@ TEST_F(catalogue_rows_late_test, rows_play_their_sounds_in_order)
         played.clear();
         EXPECT_EQ(PlayEffect(LateRowRequest(c.number)), nullptr);
         EXPECT_EQ(LateRowSounds(), c.sounds);
+        RunFrames(2.0);
+        ClearTasks();
+    }
+}
+
+TEST_F(catalogue_rows_late_test, the_slash_rows_turn_their_slash_and_pick_their_colour_by_role)
+{
+    const struct {
+        std::int32_t number;
+        float rotation;
+        std::uint32_t colour;
+    } cases[] = {{541, -0.1f, 0x786464c8u}, {542, 1.4f, 0x786464c8u}, {543, -0.1f, 0x78c85032u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(PlayEffect(LateRowRequest(c.number)), nullptr);
+        const auto slashes = TasksOf<efEffect::CIbukiSkill1>();
+        ASSERT_EQ(slashes.size(), 1u);
+        EXPECT_FLOAT_EQ(slashes[0]->Rotation, c.rotation);
+        EXPECT_EQ(slashes[0]->Colour, c.colour);
+        RunFrames(2.0);
+        ClearTasks();
+    }
+}
+
+// The sounds come from the routines the rows call: each routine's set shows the row reached it.
+TEST_F(catalogue_rows_late_test, the_routine_rows_play_the_sounds_of_their_routines)
+{
+    const struct {
+        std::int32_t number;
+        std::vector<std::string> sounds;
+    } cases[] = {{554, {"ef073", "ef810", "ef703", "ef044"}}, {555, {"ef061", "sb006", "sb023"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        played.clear();
+        EXPECT_EQ(PlayEffect(LateRowRequest(c.number)), nullptr);
+        RunFrames(1.0);
+        const std::vector<std::string> sounds = LateRowSounds();
+        for (const std::string& name : c.sounds)
+            EXPECT_NE(std::find(sounds.begin(), sounds.end(), name), sounds.end()) << name;
         RunFrames(2.0);
         ClearTasks();
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -8,12 +9,15 @@
 
 #include "effect_log_support.h"
 #include "effects/catalogue/play_effect.h"
+#include "effects/classes/cutin.h"
 #include "effects/classes/glaciation.h"
 #include "effects/classes/healing.h"
 #include "effects/classes/reppa.h"
+#include "effects/classes/slash.h"
 #include "effects/classes/square_trap.h"
 #include "effects/classes/sword_skill.h"
 #include "effects/classes/trap.h"
+#include "effects/classes/upper_hit.h"
 #include "element_effect_support.h"
 
 namespace rothmel::test {
@@ -157,6 +161,63 @@ TEST_F(catalogue_rows_561_test, the_sword_circle_puts_five_skills_around_the_poi
     EXPECT_EQ(onCircle, 5u);
 }
 
+TEST_F(catalogue_rows_561_test, the_aura_ring_rows_take_the_scale_as_radius_and_the_first_parameter_as_size)
+{
+    for (const std::int32_t number : {570, 571, 572, 573, 574}) {
+        SCOPED_TRACE(number);
+        EffectRequest request = Rows561Request(number);
+        request.scale = 6.0f;
+        request.param1 = 0.5f;
+        EXPECT_EQ(PlayEffect(request), nullptr);
+        std::size_t motes = 0;
+        for (std::int32_t type : {2, 5}) {
+            for (const CBillboard* mote : LiveParticles(type)) {
+                ++motes;
+                const D3DXVECTOR3 offset = mote->StartDesc.position - request.position;
+                EXPECT_NEAR(std::hypot(offset.x, offset.z), 6.0f, 1e-3f);
+                EXPECT_LE(mote->StartDesc.width, 0.5f);
+                EXPECT_GE(mote->StartDesc.width, 0.4f - 1e-6f);
+            }
+        }
+        EXPECT_GE(motes, 10u);
+        RunFrames(2.0);
+    }
+}
+
+TEST_F(catalogue_rows_561_test, the_pulse_ring_reads_its_kind_from_the_second_parameter_and_keeps_wild_kinds_plain)
+{
+    const struct {
+        float kind;
+        std::int32_t renderType;
+    } cases[] = {{5.0f, 2}, {2.0f, 5}, {std::numeric_limits<float>::quiet_NaN(), 5}, {-1e30f, 5}, {1e30f, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EffectRequest request = Rows561Request(574);
+        request.param1 = 1.0f;
+        request.param2 = c.kind;
+        EXPECT_EQ(PlayEffect(request), nullptr);
+        EXPECT_EQ(LiveCount(c.renderType), 10u);
+        RunFrames(2.0);
+    }
+}
+
+TEST_F(catalogue_rows_561_test, the_rising_strike_row_ends_in_an_orange_vertical_hit)
+{
+    EXPECT_EQ(PlayEffect(Rows561Request(607)), nullptr);
+    const auto hits = Rows561Distinct(TasksOf<efEffect::CUpperHitEx2>());
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_FALSE(hits[0]->Blue);
+    EXPECT_FLOAT_EQ(hits[0]->Scale, 2.0f);
+}
+
+TEST_F(catalogue_rows_561_test, the_small_skill_impact_row_takes_the_second_colours)
+{
+    EXPECT_EQ(PlayEffect(Rows561Request(629)), nullptr);
+    const auto slashes = Rows561Distinct(TasksOf<efEffect::CIbukiSkill1>());
+    ASSERT_EQ(slashes.size(), 1u);
+    EXPECT_EQ(slashes[0]->Colour, 0x78969632u);
+}
+
 TEST_F(catalogue_rows_561_test, rows_play_their_sounds_in_order)
 {
     const struct {
@@ -199,6 +260,35 @@ TEST_F(catalogue_rows_561_test, rows_with_wild_request_values_neither_crash_nor_
     std::size_t live = 0;
     for (std::int32_t type = 0; type < 16; ++type) live += LiveCount(type);
     EXPECT_LT(live, 20000u);
+}
+
+TEST_F(catalogue_rows_561_test, the_character_cut_in_605_refuses_a_negative_picture_with_one_log_line_and_mirrors_a_left_facing)
+{
+    const struct {
+        float picture;
+        float facing;
+        bool mirrored;
+    } cases[] = {{-7.0f, 0.0f, false}, {5.0f, -1.0f, true}, {5.0f, 1.0f, false},
+                   {std::numeric_limits<float>::quiet_NaN(), 0.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        EffectRequest request = Rows561Request(605);
+        request.param1 = c.picture;
+        request.angle = c.facing;
+        // The cut-ins this request added, each once however many slots of the table hold it.
+        auto before = TasksOf<efEffect::CCutIn>();
+        EXPECT_EQ(PlayEffect(request), nullptr);
+        auto cutIns = TasksOf<efEffect::CCutIn>();
+        std::sort(before.begin(), before.end());
+        std::sort(cutIns.begin(), cutIns.end());
+        cutIns.erase(std::unique(cutIns.begin(), cutIns.end()), cutIns.end());
+        std::erase_if(cutIns, [&](auto* task) { return std::binary_search(before.begin(), before.end(), task); });
+        ASSERT_EQ(cutIns.size(), 1u);
+        EXPECT_EQ(cutIns[0]->Mirrored, c.mirrored);
+        // The actor group's flag is left as it was found.
+        EXPECT_FALSE(ActorEffectFlag);
+    }
+    EXPECT_EQ(CountInLog("cut-in picture -7 "), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -195,8 +197,16 @@ TEST_F(catalogue_rows_test, every_number_plays_and_its_effects_end_without_a_com
     for (std::int32_t type = 0; type < 16; ++type) live += LiveCount(type);
     EXPECT_EQ(live, 0u);
     EXPECT_EQ(CountInLog("could not be started"), 0u);
-    // The numbers without a row yet say so.
-    EXPECT_GT(CountInLog("no entry yet"), 100u);
+    // A number without a row says so once, however often it plays.
+    std::set<int> unwritten;
+    std::size_t said = 0;
+    const std::regex line("effect ([0-9]+): no entry yet");
+    const std::string log = EffectLogText();
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it, ++said)
+        unwritten.insert(std::stoi((*it)[1]));
+    for (const int number : unwritten) delete PlayEffect(RowRequest(number));
+    EXPECT_EQ(said, unwritten.size());
+    EXPECT_EQ(CountInLog("no entry yet"), said);
 }
 
 }  // namespace

@@ -115,9 +115,9 @@ TEST_F(combo_test, an_aria_from_a_request_lasts_one_point_two_seconds_without_a_
     EffectRequest request;
     request.position = kComboAt;
     request.scale = 10.0f;
-    request.param2 = 3.0f;
+    request.param1 = 3.0f;
     PlayAriaFromRequest(request);
-    request.param3 = 0.5f;
+    request.param2 = 0.5f;
     PlayAriaFromRequest(request);
     const auto arias = TasksOf<efEffect::CAria>();
     ASSERT_EQ(arias.size(), 2u);

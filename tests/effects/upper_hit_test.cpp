@@ -22,8 +22,8 @@ EffectRequest UpperHitRequest(float scale, float angle, float length, float dela
     request.position = kUpperHitAt;
     request.scale = scale;
     request.angle = angle;
-    request.param2 = length;
-    request.param3 = delay;
+    request.param1 = length;
+    request.param2 = delay;
     return request;
 }
 

@@ -18,7 +18,7 @@ round_trip() {
   case $name in
     # The title's source makes several files of other kinds; tools_tests runs its round trips.
     title) return ;;
-    btConfig|btParam|btPuppet)
+    btConfig|btMotion|btParam|btPuppet)
       "$tool" value-build "$source" "$work/$name.dat" &&
       "$tool" value-dump "$work/$name.dat" > "$work/$name.dump.json" &&
       "$tool" value-build "$work/$name.dump.json" "$work/$name.again.dat"
@@ -60,6 +60,20 @@ done
 printf '\x15\x05' > "$work/not_puppets.dat"
 "$tool" puppet-dump "$work/not_puppets.dat" | grep 'no puppet definitions' >/dev/null || fail "puppet-dump: an empty set not said"
 
+# The motion table as the game reads it: records by id and sub-id, parts in their schedules at
+# the times the game resolves.
+"$tool" motion-dump "$work/btMotion.dat" > "$work/btMotion.lines"
+for line in 'motion 0x23000001 sub 0: name "ATTACK", lead 0, end at a1000 + 0.3' \
+            '  always at start + 0.0: step (1) [0, null, 0.1, null, 0.25, 1, 0.45]' \
+            '  always at a400 + 0.1: se (3) [se003, 1, false]' \
+            '  always at a400 + 0.0: hitmark (4) [52]' \
+            'motion 0x23000002 sub 0: name "ATTACK", lead 1, end at a1000 + 0.5' \
+            '  struck hard at a400 + 0.0: blow (16) [0.8, false, false] flags 0x10000' \
+            '  none marked at a400 + 0.0: hitmark (4) [50] flags 0x20000' \
+            'motion 0x23000003 sub 0: name "THROW"' 'motion 0x23000008 sub 0: name "THROW"'; do
+  grep -qF -- "$line" "$work/btMotion.lines" || fail "btMotion: \"$line\" missing from the dump"
+done
+
 # The frame definition: sixteen named 32-bit values.
 "$tool" frame-build "$tables/../frame/mainFrame.json" "$work/mainFrame.dat"
 [[ $(stat -c %s "$work/mainFrame.dat") == 64 ]] || fail "mainFrame.dat is not 64 bytes"
@@ -90,5 +104,6 @@ expect_failure 'error' "$tool" value-build "$work/broken.json" "$work/x.dat"
 head -c 40 "$work/btUnit.dat" > "$work/btUnit.dat.cut"
 expect_failure 'not a valid FLD table of btUnit' "$tool" fld-dump "$work/btUnit.dat.cut" btUnit
 printf '\x15\x05' > "$work/scalar.dat"
+expect_failure 'not a motion table' "$tool" motion-dump "$work/scalar.dat"
 expect_failure 'not a tagged-value document' "$tool" value-dump "$work/scalar.dat"
 echo "datatool_test: ok"
