@@ -13,13 +13,6 @@ namespace {
 
 constexpr std::int32_t kDownMotion = 7;
 
-// The down motion, and the actor keeping the token until it is destroyed.
-void queue_down_motion(Interface::interface_t& facade, const start_t& at, std::int32_t unit,
-                       const std::shared_ptr<const void>& token)
-{
-    at->push(facade.motion(unit, kDownMotion, token, nullptr, false))->push(facade.keep_with_actor(unit, token));
-}
-
 // The scenario's event; the chain goes on once the event has been processed.
 start_t queue_down_event(Interface::interface_t& facade, const start_t& at, const down_t& down)
 {
@@ -37,9 +30,7 @@ start_t queue_down_event(Interface::interface_t& facade, const start_t& at, cons
 // battle goes on.
 start_t queue_motion_wait(Interface::interface_t& facade, const start_t& at, std::int32_t unit, bool short_wait)
 {
-    double length = facade.state_motion_time(unit, kDownMotion);
-    if (!std::isfinite(length))
-        length = 0.0;
+    const double length = down_motion_length(facade, unit);
     return at->push(facade.wait_time(short_wait ? length : length + 0.5));
 }
 
@@ -50,6 +41,18 @@ driver::node_ptr queue_death(Interface::interface_t& facade, const start_t& at, 
 }
 
 }  // namespace
+
+void queue_down_motion(Interface::interface_t& facade, const start_t& at, std::int32_t unit,
+                       const std::shared_ptr<const void>& token)
+{
+    at->push(facade.motion(unit, kDownMotion, token, nullptr, false))->push(facade.keep_with_actor(unit, token));
+}
+
+double down_motion_length(const Interface::interface_t& facade, std::int32_t unit)
+{
+    const double length = facade.state_motion_time(unit, kDownMotion);
+    return std::isfinite(length) ? length : 0.0;
+}
 
 void read_down_waits(std::int32_t sub_id, bool& motion_wait, bool& short_wait)
 {

@@ -23,6 +23,13 @@ struct down_t {
     bool short_wait = false;   // ... without the extra half second
 };
 
+// The down motion at `at`, and the actor keeping the token until it is destroyed.
+void queue_down_motion(Interface::interface_t& facade, const start_t& at, std::int32_t unit,
+                       const std::shared_ptr<const void>& token);
+// The length of the unit's down motion; one without an end (a looping one) counts as none, so
+// that no wait for it holds the battle for ever.
+double down_motion_length(const Interface::interface_t& facade, std::int32_t unit);
+
 // The two wait flags of the unit's btUnit row (none without a row).
 void read_down_waits(std::int32_t sub_id, bool& motion_wait, bool& short_wait);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "battle/act/order.h"
+#include "battle/act/suborder.h"
 #include "dungeon/floor_geometry.h"
 
 namespace rothmel::battle::act {
@@ -30,6 +31,17 @@ public:
     std::uint8_t value = 0;
     bool vanish = false;
     double delay = 0.0;
+};
+
+// An action's down of a unit, on the free track once the action's motion is over.
+class dead_to_hide_like_so final : public suborder_t {
+public:
+    void body(Interface::interface_t& facade, timelines_t& timelines, const motion_clock_t& clock) override;
+
+    std::int32_t unit = 0;
+    std::int32_t sub_id = 0;
+    bool with_motion = false;
+    bool vanish = false;
 };
 
 }  // namespace rothmel::battle::act

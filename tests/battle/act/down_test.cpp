@@ -1,4 +1,7 @@
 #include "battle/act/down.h"
+#include "battle/act/down_orders.h"
+#include "battle/act/motion.h"
+#include "battle/act/timeline.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,8 @@
 
 #include "presentation/interface/interface_fixture.h"
 #include "script/host/script_variables.h"
+#include "zentlib/data/data_fixture.h"
+#include "zentlib/data/record_fields.h"
 
 namespace rothmel::battle::act {
 namespace {
@@ -231,6 +236,47 @@ TEST_F(down_test, ReducedDownWaitsThenDies)
     EXPECT_TRUE(events_.empty());
     EXPECT_NE("dead", part(actor_).animation);
     EXPECT_EQ(nullptr, implement_->find_actor(kDownUnit));
+}
+
+// In an action the down starts on the free track at the motion's latest time; the unit's row
+// asks for the motion wait.
+TEST_F(down_test, ActionDownWaitsForItsMotionOnTheFreeTrack)
+{
+    auto row = rothmel::test::blank<info::unitinf_t>();
+    row.id = kDownSubId;
+    fields::write_at<std::uint8_t>(row, 70, 0x04);
+    folder_.write("btUnit", rothmel::test::fld1_of(std::vector<info::unitinf_t>{row}));
+    struct case_t {
+        const char* name;
+        bool with_motion;
+    };
+    double plain = -1.0;
+    for (const case_t c : {case_t{"without motion", false}, case_t{"with the motion and its wait", true}}) {
+        renew();
+        part(actor_).lengths["dead"] = 1.2;
+        const driver::node_ptr base = facade_->wait_time(0.0);
+        timelines_t timelines{timeline_t(*facade_, base), timeline_t(*facade_, base)};
+        motion_clock_t clock;
+        clock.latest = 0.3;
+        dead_to_hide_like_so order;
+        order.unit = kDownUnit;
+        order.sub_id = kDownSubId;
+        order.with_motion = c.with_motion;
+        order.body(*facade_, timelines, clock);
+        facade_->get_container()->push(base);
+        double gone = -1.0;
+        for (int count = 1; count <= 60 && gone < 0.0; ++count) {
+            frame(0.1);
+            if (implement_->find_actor(kDownUnit) == nullptr)
+                gone = count * 0.1;
+        }
+        ASSERT_LT(0.3, gone) << c.name;
+        EXPECT_EQ(c.with_motion, part(actor_).animation == "dead") << c.name;
+        if (plain < 0.0)
+            plain = gone;
+        else
+            EXPECT_NEAR(1.7, gone - plain, 0.11) << c.name;
+    }
 }
 
 }  // namespace
