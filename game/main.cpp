@@ -12,6 +12,7 @@
 #include "effects/special_stage.h"
 #include "effects/weapon_stage.h"
 #include "graphics/device/shell_graphics.h"
+#include "battle/act/orders_stage.h"
 #include "launcher/launcher_services.h"
 #include "presentation/actors_stage.h"
 #include "presentation/field/eff_test_process.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
     rothmel::Interface::InstallActorsStage();
     rothmel::Interface::InstallCockpit();
     rothmel::Interface::InstallHudStage();
+    rothmel::battle::act::InstallOrdersStage();
     rothmel::Interface::InstallPreloadScript();
     rothmel::Interface::InstallOperationGuide();
     senvaro::InstallEffectTestScript();

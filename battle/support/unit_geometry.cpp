@@ -253,13 +253,17 @@ point_list_t::iterator partition_by_facing(point_list_t& points, stratum::float_
                           [&](horizontal_t p) { return direction_toward(centre, stratum::to_float_point(p)) == facing; });
 }
 
+bool cells_overlap(const both_edge_t& r, const both_edge_t& o)
+{
+    return r.lo.x < o.hi.x && o.lo.x < r.hi.x && r.lo.z < o.hi.z && o.lo.z < r.hi.z;
+}
+
 unit_list_t::iterator keep_units_overlapping(unit_list_t& units, const both_edge_t& rect)
 {
     const auto end = std::remove_if(units.begin(), units.end(), [&](const std::shared_ptr<unit::unit_t>& u) {
         if (!u)
             return true;
-        const both_edge_t& a = u->area();
-        return !(a.lo.x < rect.hi.x && rect.lo.x < a.hi.x && a.lo.z < rect.hi.z && rect.lo.z < a.hi.z);
+        return !cells_overlap(u->area(), rect);
     });
     for (auto it = end; it != units.end(); ++it)
         it->reset();

@@ -65,6 +65,8 @@ using point_list_t = std::vector<horizontal_t>;
 // The points whose direction from the centre is the unit's facing come first; returns the
 // boundary. The centre itself has no direction and goes behind.
 point_list_t::iterator partition_by_facing(point_list_t& points, stratum::float_point_t centre, std::int32_t facing);
+// The rectangles share a cell (sharing an edge is not enough).
+bool cells_overlap(const both_edge_t& r, const both_edge_t& o);
 // Keeps (in order) the units overlapping the rectangle; returns the new end.
 unit_list_t::iterator keep_units_overlapping(unit_list_t& units, const both_edge_t& rect);
 // Removes the player's unit, keeping null entries; returns the new end.

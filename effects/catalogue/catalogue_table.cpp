@@ -32,7 +32,7 @@ catalogue_t BuildCatalogue()
     for (const std::int32_t number : kUnassigned) table[static_cast<std::size_t>(number)] = FallbackEntry;
     for (const std::span<const catalogue_row_t> rows :
          {Rows1To95(), Rows96To190(), Rows191To285(), Rows286To380(), Rows381To470(), Rows471To560(), Rows561To650(),
-          PopupRows()})
+          Rows651To731(), PopupRows()})
         for (const catalogue_row_t& row : rows) table[static_cast<std::size_t>(row.number)] = row.entry;
     return table;
 }

@@ -29,4 +29,5 @@ std::span<const catalogue_row_t> Rows286To380();
 std::span<const catalogue_row_t> Rows381To470();
 std::span<const catalogue_row_t> Rows471To560();
 std::span<const catalogue_row_t> Rows561To650();
+std::span<const catalogue_row_t> Rows651To731();
 std::span<const catalogue_row_t> PopupRows();

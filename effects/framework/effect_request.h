@@ -15,6 +15,8 @@ struct EffectRequest {
     float angle = 0.0f;
     // The direction's second value: a length for a few entries (a machine gun's beam).
     float length = 0.0f;
+    // The direction's third value: read only by the entries that hand on all three.
+    float direction3 = 0.0f;
     float scale = 1.0f;
     // By entry read as an integer (such as an element number) or as a float.
     std::uint32_t variant = 0;

@@ -258,11 +258,51 @@ void PrepareFieldShader(SFieldRenderState& state)
 
 // --- Drawing ------------------------------------------------------------------------------------
 
+// The field's own depth buffer, at least width × height and of the automatic one's format; false
+// when it cannot be made.
+bool EnsureTargetDepth(SFieldRenderState& state, std::uint32_t width, std::uint32_t height)
+{
+    D3DSurface*& depth = state.targetDepth;
+    if (depth != nullptr && depth->desc.Width >= width && depth->desc.Height >= height) return true;
+    if (d3dApplication == nullptr || D3D_Device() == nullptr) return false;
+    // Grown, never shrunk: the targets of one frame differ in size and share it.
+    if (depth != nullptr) {
+        width = std::max(width, depth->desc.Width);
+        height = std::max(height, depth->desc.Height);
+        depth->Release();
+    }
+    depth = new D3DSurface();
+    if (FAILED(depth->CreateDepthStencilSurface(width, height, d3dApplication->presentParams.AutoDepthStencilFormat,
+                                                D3DMULTISAMPLE_NONE, 0, true))) {
+        depth->Release();
+        depth = nullptr;
+        return false;
+    }
+    depth->name = u"FIELDDEPTH";
+    return true;
+}
+
+// The depth buffer to draw the reflection or the underwater image with. The automatic depth
+// buffer lives in the window and cannot share a framebuffer with a texture: drawn into a texture
+// with it, it and the back buffer would leave the window for good, and every later present would
+// copy the frame. These images get a depth buffer of their own (the caller's if that cannot be
+// made): what they leave in it is never read, as the main image clears the depth first.
+IDirect3DSurface9* SideImageDepth(D3DTexture* target, IDirect3DSurface9* callerDepth)
+{
+    SFieldRenderState& state = FieldRenderState();
+    if (target == nullptr || callerDepth == nullptr ||
+        !EnsureTargetDepth(state, target->surfaceWidth, target->surfaceHeight)) {
+        return callerDepth;
+    }
+    return state.targetDepth->surface;
+}
+
 // Render target 0 = the texture (null: the back buffer), with the viewport of the rectangle
-// (null: the whole target).
-void RenderInto(D3DTexture* target, const RECT* rect)
+// (null: the whole target), and the depth buffer.
+void RenderInto(D3DTexture* target, const RECT* rect, IDirect3DSurface9* depth)
 {
     D3D_SetRenderTarget(target);
+    D3D_Device()->SetDepthStencilSurface(depth);
     D3DVIEWPORT9 viewport{0, 0, 0, 0, 0.0f, 1.0f};
     if (rect != nullptr) {
         viewport.X = static_cast<std::uint32_t>(std::max<std::int32_t>(rect->left, 0));
@@ -292,6 +332,9 @@ struct frame_states_t {
     std::uint32_t fog = 0;
     std::uint32_t fogColour = 0;
     D3DCOLOR lightColour = 0xFFFFFFFFu;
+    // The depth buffer set when the frame began (held by DrawField): the main image's, which
+    // later draws test against.
+    IDirect3DSurface9* callerDepth = nullptr;
 };
 
 frame_states_t ReadFrameStates(IDirect3DDevice9* device)
@@ -398,7 +441,8 @@ void DrawSkyPlane(IDirect3DDevice9* device, const SFieldRenderState& state, cons
 void DrawReflection(IDirect3DDevice9* device, SFieldRenderState& state, const SFieldSetting& setting,
                     const frame_states_t& saved, CFieldMap* map)
 {
-    RenderInto(state.targets[kTargetReflect], nullptr);
+    D3DTexture* reflect = state.targets[kTargetReflect];
+    RenderInto(reflect, nullptr, SideImageDepth(reflect, saved.callerDepth));
     device->Clear(0, nullptr, ClearFlags(true), ClearColour(setting, saved.fog != 0, saved.fogColour), 1.0f, 0);
     const D3DXVECTOR3 eye = d3dApplication->eye;
     const D3DXVECTOR3 lookAt = d3dApplication->lookAt;
@@ -499,7 +543,7 @@ void DrawBackgroundImage(IDirect3DDevice9* device, D3DTexture* image, const SFie
 void DrawMainImage(IDirect3DDevice9* device, SFieldRenderState& state, const SFieldSetting* setting,
                    const RECT& viewport, D3DTexture* ownTarget, const frame_states_t& saved, CFieldMap* map)
 {
-    RenderInto(ownTarget, &viewport);
+    RenderInto(ownTarget, &viewport, saved.callerDepth);
     D3DTexture* image = state.targets[kTargetBackground];
     if (setting != nullptr && image == nullptr) {
         const D3DCOLOR colour = Brightened(ClearColour(*setting, saved.fog != 0, saved.fogColour), setting->brightness);
@@ -529,7 +573,7 @@ void DrawMainImage(IDirect3DDevice9* device, SFieldRenderState& state, const SFi
 }
 
 void ComposeScene(IDirect3DDevice9* device, const SFieldRenderState& state, const SFieldSetting* setting,
-                  D3DTexture* callerTarget, const RECT& viewport)
+                  D3DTexture* callerTarget, const RECT& viewport, const frame_states_t& saved)
 {
     D3DTexture* scene = state.targets[kTargetScene];
     device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
@@ -544,13 +588,14 @@ void ComposeScene(IDirect3DDevice9* device, const SFieldRenderState& state, cons
     D3DTexture* streaks = state.targets[kTargetStreaks];
     const bool glared = glare != nullptr && streaks != nullptr && state.glare != nullptr;
     if (glared) {
-        RenderInto(glare, nullptr);
+        // The glare's images are drawn with depth off: no depth buffer keeps the window's in it.
+        RenderInto(glare, nullptr, nullptr);
         const RECT whole{0, 0, static_cast<std::int32_t>(glare->surfaceWidth), static_cast<std::int32_t>(glare->surfaceHeight)};
         D3D_DrawTextureRect(scene, whole, &viewport, 0xFFFFFFFFu, 0.0f);
-        RenderInto(streaks, nullptr);
+        RenderInto(streaks, nullptr, nullptr);
         state.glare->SumStreaks(glare, streaks, *setting, viewport);
     }
-    RenderInto(callerTarget, &viewport);
+    RenderInto(callerTarget, &viewport, saved.callerDepth);
     const D3DRECTF to{static_cast<float>(viewport.left), static_cast<float>(viewport.top),
                       static_cast<float>(viewport.right), static_cast<float>(viewport.bottom)};
     const D3DRECTF from = to;
@@ -604,9 +649,14 @@ std::int32_t DrawField(D3DTexture* target, const SFieldSetting* setting, const R
     IDirect3DSurface9* savedTarget = nullptr;
     device->GetRenderTarget(0, &savedTarget);
     const D3DVIEWPORT9 savedViewport = d3dApplication->viewport;
-    D3DTexture* ownTarget = state.targets[kTargetScene] != nullptr ? state.targets[kTargetScene] : target;
+    // The glare reads the main image from a texture. Drawn into the back buffer, the image is
+    // copied there: drawn into the texture with the window's depth buffer, it would move the
+    // window's buffers out of the window for good (see SideImageDepth).
+    D3DTexture* scene = state.targets[kTargetScene];
+    D3DTexture* ownTarget = scene != nullptr && target != nullptr ? scene : target;
     SetFrameStates(device);
-    const frame_states_t saved = ReadFrameStates(device);
+    frame_states_t saved = ReadFrameStates(device);
+    device->GetDepthStencilSurface(&saved.callerDepth);
 
     RECT viewport{};
     if (rect != nullptr) {
@@ -623,17 +673,21 @@ std::int32_t DrawField(D3DTexture* target, const SFieldSetting* setting, const R
         DrawReflection(device, state, *setting, saved, map);
     }
     if (state.targets[kTargetUnder] != nullptr) {
-        RenderInto(state.targets[kTargetUnder], nullptr);
+        D3DTexture* under = state.targets[kTargetUnder];
+        RenderInto(under, nullptr, SideImageDepth(under, saved.callerDepth));
         device->Clear(0, nullptr, ClearFlags(true), 0xFFFFFFFFu, 1.0f, 0);
         state.passPhase = kPhaseUnderwater;
         DrawFieldScene(map);
     }
     DrawMainImage(device, state, setting, viewport, ownTarget, saved, map);
-    if (state.targets[kTargetScene] != nullptr) ComposeScene(device, state, setting, target, viewport);
+    if (scene != nullptr && ownTarget != scene) D3D_CopyBackBuffer(scene, &viewport, D3DTEXF_POINT, &viewport);
+    if (scene != nullptr) ComposeScene(device, state, setting, target, viewport, saved);
     state.passPhase = 0;
     CallHook(kFieldHookFrameEnd, 0, nullptr);
     device->SetRenderTarget(0, savedTarget);
+    device->SetDepthStencilSurface(saved.callerDepth);
     SafeRelease(savedTarget);
+    SafeRelease(saved.callerDepth);
     D3D_SetViewport(savedViewport);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "graphics/device/d3d_application.h"
+#include "graphics/device/shader.h"
 #include "graphics/device/texture.h"
 #include "graphics/field/field_glare.h"
 #include "graphics/field/field_map_models.h"
@@ -35,6 +36,8 @@ SFieldRenderState& SFieldRenderState::operator=(SFieldRenderState&&) noexcept = 
 void SFieldRenderState::ReleaseAll()
 {
     for (D3DTexture*& target : targets) ReleaseTextureRef(target);
+    if (targetDepth != nullptr) targetDepth->Release();
+    targetDepth = nullptr;
     shadowMap.reset();
     normalMapShader.reset();
     glare.reset();

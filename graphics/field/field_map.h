@@ -13,6 +13,7 @@
 
 class CModel;
 class CXFileExtend;
+class D3DSurface;
 class D3DTexture;
 struct SFieldGlare;
 struct SFieldShader;
@@ -76,6 +77,8 @@ struct SFieldRenderState {
     field_pass_hook_t passHook = nullptr;
     void* passHookData = nullptr;
     std::array<D3DTexture*, kFieldTargetCount> targets{};
+    // The depth buffer drawn with the targets above (null until one is drawn into with depth).
+    D3DSurface* targetDepth = nullptr;
     std::unique_ptr<SShadowMap> shadowMap;
     std::unique_ptr<SFieldShader> normalMapShader;
     std::unique_ptr<SFieldGlare> glare;
@@ -92,7 +95,7 @@ struct SFieldRenderState {
     ~SFieldRenderState();
     SFieldRenderState(SFieldRenderState&&) noexcept;
     SFieldRenderState& operator=(SFieldRenderState&&) noexcept;
-    // Releases the targets, the shadow map, the field shader and the glare.
+    // Releases the targets and their depth buffer, the shadow map, the field shader and the glare.
     void ReleaseAll();
 };
 

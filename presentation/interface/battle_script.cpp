@@ -32,6 +32,8 @@ const std::set<std::string>& known_operations()
     return names;
 }
 
+}  // namespace
+
 bool read_int(const picojson::object& object, const char* key, std::int32_t& out, std::int32_t low, std::int32_t high)
 {
     const auto found = object.find(key);
@@ -56,6 +58,8 @@ bool read_number(const picojson::object& object, const char* key, double& out)
     out = found->second.get<double>();
     return std::isfinite(out) && std::fabs(out) <= 1e6;
 }
+
+namespace {
 
 bool read_ints(const picojson::object& object, const char* key, std::vector<std::int32_t>& out)
 {

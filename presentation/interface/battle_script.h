@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json.h"
 #include "framework/driver.h"
 #include "presentation/interface/unit_view.h"
 
@@ -37,6 +38,11 @@ struct battle_script_t {
     std::vector<presentation::unit_view_t> units;
     std::vector<script_step_t> steps;
 };
+
+// A member of a list entry: absent leaves out as it is (true); false when it is not a whole
+// number within [low, high] (or not a finite number of at most 1e6).
+bool read_int(const picojson::object& object, const char* key, std::int32_t& out, std::int32_t low, std::int32_t high);
+bool read_number(const picojson::object& object, const char* key, double& out);
 
 // Reads a list; false (logged under the label) when the text is no JSON object. Steps with an
 // unknown operation or bad fields are logged and left out.

@@ -290,6 +290,12 @@ driver::node_ptr interface_t::for_units(std::set<unit_id_t> units,
     });
 }
 
+driver::node_ptr interface_t::footer_hp(unit_id_t unit, double maximum, double current, std::int32_t mode) const
+{
+    return make_actor_callback(raw_, unit,
+                               [=](actor_t& actor) { actor.footer_hp(mode, maximum, current); });
+}
+
 driver::node_ptr interface_t::change_face(unit_id_t unit, std::int32_t face) const
 {
     return make_actor_callback(raw_, unit, [face](actor_t& actor) {

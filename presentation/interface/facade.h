@@ -96,6 +96,8 @@ public:
     // Actor callbacks.
     // The actor's face asks for this one until the next change (a puppet without faces keeps none).
     driver::node_ptr change_face(unit_id_t unit, std::int32_t face) const;
+    // The HP gauge of the unit's footer shows current of maximum (mode: the footer's kind).
+    driver::node_ptr footer_hp(unit_id_t unit, double maximum, double current, std::int32_t mode) const;
     driver::node_ptr turn(unit_id_t unit, std::uint32_t direction, bool tilt, bool apply_now) const;
     driver::node_ptr place(unit_id_t unit, cell_t cell) const;
     driver::node_ptr place_raised(unit_id_t unit, cell_t cell, float height) const;

@@ -3,7 +3,17 @@
 #pragma once
 #include <cstdint>
 
+namespace rothmel::info {
+struct unitinf_t;
+}
+
 namespace rothmel::presentation {
+
+// How far a unit sees, and whether it is blinded.
+struct sight_view_t {
+    std::int32_t radius = 0;
+    bool blind = false;
+};
 
 // An aura the unit asks for when its actor is made; kind 0 asks for none. Its pair is also the
 // pair the record's own auras start with.
@@ -31,6 +41,15 @@ struct unit_view_t {
     bool top_layer = false;      // its footer draws above the other footers
     std::int32_t marker = 0;     // the marker kind: 0 none, 1-12 categories, 13 always shown
     aura_request_t aura;
+
+    // The unit's state as the battle settled it, for the orders and the HUD.
+    double hp = 0.0;
+    bool dying = false;
+    sight_view_t sight;
+    bool hidden = false;              // the unit's own hidden query
+    std::uint8_t concealed = 0;
+    const info::unitinf_t* row = nullptr;  // its btUnit row, or none
+    std::int32_t max_dp = 0;          // the DP panel's maximum
 };
 
 }  // namespace rothmel::presentation

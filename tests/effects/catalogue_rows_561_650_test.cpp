@@ -65,7 +65,7 @@ TEST_F(catalogue_rows_561_test, the_square_traps_are_returned_registered_in_thei
         ASSERT_NE(trap, nullptr);
         EXPECT_TRUE(trap->Registered());
         EXPECT_EQ(trap->Colour, colour);
-        ClearTasks();
+        ::ClearTasks();
     }
     // A row that creates effects without naming one reports nothing.
     EXPECT_EQ(PlayEffect(Rows561Request(583)), nullptr);
@@ -236,7 +236,7 @@ TEST_F(catalogue_rows_561_test, rows_play_their_sounds_in_order)
         sounds.erase(sounds.begin(), sounds.end() - static_cast<std::ptrdiff_t>(c.sounds.size()));
         EXPECT_EQ(sounds, c.sounds);
         RunFrames(2.0);
-        ClearTasks();
+        ::ClearTasks();
     }
 }
 

@@ -34,6 +34,8 @@ public:
         r.param1 = number();
         r.param2 = number();
         r.param3 = number();
+        // Read last, so that the stored inputs keep the meaning of their earlier bytes.
+        r.direction3 = number();
         return r;
     }
 };

@@ -11,6 +11,7 @@
 
 #include "app/settings_values.h"
 #include "base/file_names.h"
+#include "graphics/device/shader.h"
 #include "graphics/device/texture.h"
 #include "graphics/field/field_frame.h"
 #include "graphics/field/field_scene.h"
@@ -95,6 +96,60 @@ TEST_F(field_frame_test, ReflectionUnderwaterAndMainImagesRunTheScenePassesInOrd
     expected.emplace_back(15, 0);
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(FieldRenderState().passPhase, 0u);
+}
+
+// Per scene drawing (hook code 32): whether the depth buffer set is the one the caller had, and
+// whether it draws into the back buffer.
+std::vector<bool> fieldFrameCallerDepthAtScene;
+std::vector<bool> fieldFrameBackBufferAtScene;
+IDirect3DSurface9* fieldFrameCallerDepth = nullptr;
+
+std::int32_t DepthRecordingPassHook(std::int32_t code, std::uint32_t, CFieldMap*)
+{
+    if (code != 32) return 1;
+    IDirect3DDevice9Ex* device = d3dApplication->device;
+    IDirect3DSurface9* depth = nullptr;
+    device->GetDepthStencilSurface(&depth);
+    fieldFrameCallerDepthAtScene.push_back(depth == fieldFrameCallerDepth);
+    gfx::SafeRelease(depth);
+    IDirect3DSurface9* target = nullptr;
+    IDirect3DSurface9* back = nullptr;
+    device->GetRenderTarget(0, &target);
+    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    fieldFrameBackBufferAtScene.push_back(target == back);
+    gfx::SafeRelease(target);
+    gfx::SafeRelease(back);
+    return 1;
+}
+
+// The reflection and the underwater image draw with a depth buffer of their own (the window's
+// one cannot share a framebuffer with a texture); the main image draws with the caller's, which
+// later draws test against, into the back buffer even with the glare (which reads a copy), and
+// the caller's depth buffer is set again at the end.
+TEST_F(field_frame_test, OnlyTheMainImageDrawsWithTheCallersDepthBuffer)
+{
+    for (const bool glare : {false, true}) {
+        mainSettings.GlareEnable = glare ? 1 : 0;
+        AskForEverything();
+        ASSERT_EQ(device()->GetDepthStencilSurface(&fieldFrameCallerDepth), D3D_OK);
+        fieldFrameCallerDepthAtScene.clear();
+        fieldFrameBackBufferAtScene.clear();
+        FieldRenderState().passHook = DepthRecordingPassHook;
+        EXPECT_EQ(DrawField(nullptr, &setting_, nullptr, map_), 0);
+        const std::vector<bool> expected{false, false, true}; // reflection, underwater, main image
+        EXPECT_EQ(fieldFrameCallerDepthAtScene, expected) << "glare " << glare;
+        EXPECT_EQ(fieldFrameBackBufferAtScene, expected) << "glare " << glare;
+        EXPECT_EQ(FieldRenderState().targets[kTargetScene] != nullptr, glare);
+        IDirect3DSurface9* after = nullptr;
+        device()->GetDepthStencilSurface(&after);
+        EXPECT_EQ(after, fieldFrameCallerDepth) << "glare " << glare;
+        gfx::SafeRelease(after);
+        gfx::SafeRelease(fieldFrameCallerDepth);
+        const D3DSurface* own = FieldRenderState().targetDepth;
+        ASSERT_NE(own, nullptr);
+        EXPECT_GE(own->desc.Width, 512u) << "as large as the underwater image";
+        EXPECT_GE(own->desc.Height, 512u);
+    }
 }
 
 TEST_F(field_frame_test, TargetsAreSizedFromTheSmallerBackBufferSide)

@@ -1,0 +1,251 @@
+#include "battle/act/orders_stage.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <set>
+#include <string>
+
+#include "base/debug_log.h"
+#include "base/localized_path.h"
+#include "battle/act/move.h"
+#include "framework/core.h"
+#include "framework/layer3d.h"
+#include "framework/test_stage.h"
+#include "presentation/interface/battle_script.h"
+#include "presentation/interface/facade.h"
+#include "presentation/interface/implement.h"
+#include "presentation/stage_ambient.h"
+
+namespace rothmel::battle::act {
+namespace {
+
+constexpr std::size_t kMaxBatches = 256;
+constexpr std::size_t kMaxOrders = 1024;
+// Batches are logged for this many rounds of the list.
+constexpr int kLoggedRounds = 3;
+
+bool read_stage_cell(const picojson::object& entry, std::int32_t width, std::int32_t height, Interface::cell_t& out)
+{
+    const auto found = entry.find("cell");
+    if (found == entry.end() || !found->second.is<picojson::array>())
+        return false;
+    const picojson::array& pair = found->second.get<picojson::array>();
+    if (pair.size() != 2 || !pair[0].is<std::int64_t>() || !pair[1].is<std::int64_t>())
+        return false;
+    const std::int64_t x = pair[0].get<std::int64_t>(), z = pair[1].get<std::int64_t>();
+    if (x < 0 || x >= width || z < 0 || z >= height)
+        return false;
+    out = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(z)};
+    return true;
+}
+
+bool read_stage_flag(const picojson::object& entry, const char* key, bool& out)
+{
+    const auto found = entry.find(key);
+    if (found == entry.end())
+        return true;
+    if (!found->second.is<bool>())
+        return false;
+    out = found->second.get<bool>();
+    return true;
+}
+
+// {"order": "move", "unit", "cell": [x, z], "direction" 0-7, "leader", "time" (whole step, seconds),
+// "speed" 0-2, "follow" (a unit the camera follows)}
+std::shared_ptr<order_t> make_stage_move(const picojson::object& entry, std::int32_t width, std::int32_t height)
+{
+    std::int32_t unit = 0, direction = 0, speed = 0, follow = 0;
+    bool leader = false;
+    double time = std::numeric_limits<double>::quiet_NaN();
+    Interface::cell_t cell;
+    if (!read_stage_cell(entry, width, height, cell) || !Interface::read_int(entry, "unit", unit, 1, INT32_MAX) ||
+        unit == 0 || !Interface::read_int(entry, "direction", direction, 0, 7) ||
+        !Interface::read_int(entry, "speed", speed, 0, 2) || !Interface::read_int(entry, "follow", follow, 0, INT32_MAX) ||
+        !read_stage_flag(entry, "leader", leader) || !Interface::read_number(entry, "time", time) ||
+        !(std::isnan(time) || time >= 0.0))
+        return nullptr;
+    auto move = std::make_shared<move_t>(unit, cell, direction, leader);
+    move->duration = time;
+    move->speed_class = speed;
+    move->follow_unit = follow;
+    return move;
+}
+
+// The kinds of orders the stage reads, one line each.
+const std::map<std::string, stage_order_maker_t, std::less<>>& stage_order_makers()
+{
+    static const std::map<std::string, stage_order_maker_t, std::less<>> makers{
+        {"move", make_stage_move},
+    };
+    return makers;
+}
+
+std::shared_ptr<order_t> make_stage_order(const picojson::object& entry, std::int32_t width, std::int32_t height)
+{
+    const auto kind = entry.find("order");
+    if (kind == entry.end() || !kind->second.is<std::string>())
+        return nullptr;
+    const auto maker = stage_order_makers().find(kind->second.get<std::string>());
+    return maker == stage_order_makers().end() ? nullptr : maker->second(entry, width, height);
+}
+
+void log_left_out(std::string_view label, std::size_t batch, std::size_t index, const char* why)
+{
+    DebugPrintf("%.*s: batch %zu order %zu %s; left out", static_cast<int>(label.size()), label.data(), batch, index, why);
+}
+
+std::vector<picojson::object> read_stage_batch(std::string_view label, std::size_t batch, const picojson::value& value,
+                                               const stage_batches_t& list)
+{
+    std::vector<picojson::object> entries;
+    if (!value.is<picojson::array>()) {
+        DebugPrintf("%.*s: batch %zu is not a list; left out", static_cast<int>(label.size()), label.data(), batch);
+        return entries;
+    }
+    std::size_t index = 0;
+    for (const picojson::value& entry : value.get<picojson::array>()) {
+        if (entries.size() >= kMaxOrders) {
+            log_left_out(label, batch, index, "is past the limit");
+            break;
+        }
+        if (entry.is<picojson::object>() && make_stage_order(entry.get<picojson::object>(), list.width, list.height))
+            entries.push_back(entry.get<picojson::object>());
+        else
+            log_left_out(label, batch, index, "is not understood");
+        ++index;
+    }
+    return entries;
+}
+
+// Plays the batches one after another, each once everything before it has played, and places
+// the units again for every round.
+class orders_show_t final : public advancer::node_t {
+public:
+    orders_show_t(core::core_t& core, Interface::battle_script_t units, stage_batches_t list)
+        : advancer::node_t(0), units_(std::move(units)), list_(std::move(list)),
+          implement_(Interface::make_implement(core, core.layer3d, Interface::floor_extent_t{list_.width, list_.height})),
+          facade_(implement_)
+    {
+    }
+
+    void advance(core::frame_t&) override
+    {
+        ++frame_;
+        if (!implement_->front->engine->is_empty() || !implement_->back->engine->is_empty())
+            return;
+        if (next_ == 0)
+            begin_round();
+        if (round_ <= kLoggedRounds)
+            DebugPrintf("TestStage: orders batch %zu of %zu", next_ + 1, list_.batches.size());
+        play_orders(&facade_, make_stage_batch(list_, next_));
+        if (round_ <= kLoggedRounds)
+            log_arrivals(list_.batches[next_], next_ + 1);
+        next_ = (next_ + 1) % list_.batches.size();
+    }
+
+private:
+    void begin_round()
+    {
+        ++round_;
+        move_rhythm = 0;
+        for (const presentation::unit_view_t& unit : units_.units) {
+            implement_->erase_actor(unit.id);
+            implement_->add_unit_actor(unit);
+        }
+        if (units_.follow != 0)
+            implement_->set_followed(units_.follow);
+    }
+
+    // Logs the frame in which each unit of the batch has played its part of it.
+    void log_arrivals(const std::vector<picojson::object>& entries, std::size_t batch)
+    {
+        std::set<std::int32_t> units;
+        for (const picojson::object& entry : entries) {
+            std::int32_t unit = 0;
+            if (Interface::read_int(entry, "unit", unit, 1, INT32_MAX) && unit != 0)
+                units.insert(unit);
+        }
+        for (const std::int32_t unit : units)
+            facade_.collect_actor_commands_front(unit)->push(facade_.call([this, unit, batch] {
+                DebugPrintf("TestStage: orders batch %zu unit %d arrived in frame %llu", batch, unit,
+                            static_cast<unsigned long long>(frame_));
+            }));
+    }
+
+    Interface::battle_script_t units_;
+    stage_batches_t list_;
+    std::shared_ptr<Interface::implement_t> implement_;
+    Interface::interface_t facade_;
+    std::size_t next_ = 0;
+    int round_ = 0;
+    std::uint64_t frame_ = 0;
+};
+
+void Decorate(std::string_view, core::core_t& core)
+{
+    std::uint32_t size = 0;
+    const std::string list(kOrdersListPath);
+    const local_bytes_t bytes = LoadFile(std::u16string(list.begin(), list.end()), &size);
+    if (!bytes) {
+        DebugPrintf("TestStage: %s is missing; the battle view stays empty", kOrdersListPath);
+        return;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.get()), size);
+    Interface::battle_script_t units;
+    if (!Interface::parse_battle_script(kOrdersListPath, text, units))
+        return;
+    picojson::value root;
+    ParseJsonText(kOrdersListPath, text, root);
+    stage_batches_t batches;
+    batches.width = units.width;
+    batches.height = units.height;
+    read_stage_batches(kOrdersListPath, root.get<picojson::object>(), batches);
+    if (batches.batches.empty()) {
+        DebugPrintf("TestStage: %s holds no batch; the battle view stays still", kOrdersListPath);
+        return;
+    }
+    LightStageModels(core);
+    auto show = std::make_shared<orders_show_t>(core, std::move(units), std::move(batches));
+    core.advancers.add(std::shared_ptr<advancer::node_t>(show));
+    core.lifetime_holds.push_back(show);
+}
+
+}  // namespace
+
+void read_stage_batches(std::string_view label, const picojson::object& root, stage_batches_t& out)
+{
+    const auto found = root.find("batches");
+    if (found == root.end() || !found->second.is<picojson::array>()) {
+        DebugPrintf("%.*s: no list of batches", static_cast<int>(label.size()), label.data());
+        return;
+    }
+    std::size_t batch = 0;
+    for (const picojson::value& value : found->second.get<picojson::array>()) {
+        if (out.batches.size() >= kMaxBatches) {
+            DebugPrintf("%.*s: more batches than %zu; the rest is left out", static_cast<int>(label.size()),
+                        label.data(), kMaxBatches);
+            return;
+        }
+        std::vector<picojson::object> entries = read_stage_batch(label, batch, value, out);
+        if (!entries.empty())
+            out.batches.push_back(std::move(entries));
+        ++batch;
+    }
+}
+
+order_list_t make_stage_batch(const stage_batches_t& list, std::size_t batch)
+{
+    order_list_t orders;
+    for (const picojson::object& entry : list.batches.at(batch))
+        orders.push_back(make_stage_order(entry, list.width, list.height));
+    return orders;
+}
+
+void InstallOrdersStage()
+{
+    test_stage::AddStageContent({[](std::string_view value) { return value == kOrdersStageValue; }, Decorate});
+}
+
+}  // namespace rothmel::battle::act
