@@ -48,8 +48,10 @@ public:
     bool fresh = true;
 };
 
-// Marks toppable kinds that carry a target; adds no operations.
-struct has_target_t {};
+// Toppable kinds that carry a target: the battle logic writes the order's unit id here.
+struct has_target_t {
+    std::int32_t target = 0;
+};
 
 // Orders that occupy their units while they play (actions, moves, standing still).
 class busiable_t : public base_t {};

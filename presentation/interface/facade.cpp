@@ -13,6 +13,7 @@
 #include "presentation/interface/aura.h"
 #include "presentation/interface/ignite.h"
 #include "presentation/interface/actor_table.h"
+#include "presentation/interface/marker.h"
 #include "presentation/interface/moves.h"
 #include "presentation/interface/one_shot.h"
 #include "presentation/interface/waits.h"
@@ -492,6 +493,18 @@ driver::node_ptr interface_t::hug_at_once(unit_id_t hugger, unit_id_t target) co
 driver::node_ptr interface_t::end_hug(unit_id_t unit) const
 {
     return make_actor_callback(raw_, unit, [](actor_t& actor) { actor.end_hug(); });
+}
+
+driver::node_ptr interface_t::footer(unit_id_t unit, std::u16string text) const
+{
+    return make_actor_callback(raw_, unit, [text = std::move(text)](actor_t& actor) { actor.footer_name(text); });
+}
+
+driver::node_ptr interface_t::marker(std::set<unit_id_t> units) const
+{
+    implement_t* implement = raw_;
+    auto shared = std::make_shared<const std::set<unit_id_t>>(std::move(units));
+    return make_callback(raw_, [implement, shared] { set_marks(*implement, *shared); });
 }
 
 driver::node_ptr interface_t::warp(unit_id_t unit, std::shared_ptr<warp_t> warp,

@@ -123,6 +123,11 @@ public:
     driver::node_ptr begin_hug(unit_id_t hugger, unit_id_t target, bool held) const;
     driver::node_ptr hug_at_once(unit_id_t hugger, unit_id_t target) const;
     driver::node_ptr end_hug(unit_id_t unit) const;
+    // The footer shows the text as the unit's name.
+    driver::node_ptr footer(unit_id_t unit, std::u16string text) const;
+    // Every actor's marker is marked exactly when its unit is in the set, and updated; the record
+    // of revealed markers is left as it is.
+    driver::node_ptr marker(std::set<unit_id_t> units) const;
     // Starts the warp for the unit's actor; its executor lives at least as long as the hold
     // object. An empty warp gives a command that only passes.
     driver::node_ptr warp(unit_id_t unit, std::shared_ptr<warp_t> warp, std::shared_ptr<const void> hold) const;

@@ -171,13 +171,18 @@ void actor_t::add_marker_hide_token(const std::weak_ptr<const void>& token)
     marker.update(implement);
 }
 
-void mark_units(implement_t& implement, const std::set<std::int32_t>& ids)
+void set_marks(implement_t& implement, const std::set<std::int32_t>& ids)
 {
-    implement.shown_markers.for_update().clear();
     for (auto& [id, actor] : implement.actors) {
         actor->marker.marked = ids.contains(actor->unit);
         actor->marker.update(implement);
     }
+}
+
+void mark_units(implement_t& implement, const std::set<std::int32_t>& ids)
+{
+    implement.shown_markers.for_update().clear();
+    set_marks(implement, ids);
 }
 
 void save_markers(implement_t& implement, tagged_writer_t& writer)

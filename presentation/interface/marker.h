@@ -52,8 +52,9 @@ private:
     void watch(implement_t& implement);
 };
 
-// Marks the units of the set (all others unmarked) and updates every actor's marker; the record
-// of revealed units starts empty.
+// Marks the units of the set (all others unmarked) and updates every actor's marker.
+void set_marks(implement_t& implement, const std::set<std::int32_t>& ids);
+// The same with the record of revealed units started empty.
 void mark_units(implement_t& implement, const std::set<std::int32_t>& ids);
 // The revealed units under "marker" as an id-set image.
 void save_markers(implement_t& implement, tagged_writer_t& writer);

@@ -182,7 +182,7 @@ TEST(BattleUtilities, UnitQueriesReadTheUnitsView)
 
 TEST(BattleUtilities, FloorCellsAreSolidOrFreeByKindAndRoom)
 {
-    const std::unique_ptr<stratum::floor_t> floor = test::two_rooms();
+    const std::unique_ptr<stratum::floor_t> floor = rothmel::test::two_rooms();
     struct case_t {
         stratum::horizontal_t p;
         bool solid, free;

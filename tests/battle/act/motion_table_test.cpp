@@ -136,7 +136,7 @@ TEST_F(MotionTable, UnknownAndUnregisteredKindsMakeNothing)
     EXPECT_TRUE(motion.parts.empty());
     EXPECT_FALSE(motion.has_prepare);
 
-    test::log_capture_t log;
+    rothmel::test::log_capture_t log;
     part_kinds_t kinds;
     for (const std::uint32_t kind : {0u, 6u, 13u, 32u, 255u})
         EXPECT_FALSE(kinds.add(kind, [](part_params_t&) { return nullptr; })) << kind;
@@ -170,7 +170,7 @@ TEST_F(MotionTable, ParametersAreReadInOrderWithDefaults)
 
 TEST_F(MotionTable, KeysMustBeUnsigned32BitDecimals)
 {
-    test::log_capture_t log;
+    rothmel::test::log_capture_t log;
     const motion_table_t table = build(R"({"abc": {"0": ["m"]}, "-1": {"0": ["m"]}, "4294967296": {"0": ["m"]},
                                            "12x": {"0": ["m"]}, "": {"0": ["m"]}, "+5": {"0": ["m"]},
                                            " 5": {"0": ["m"]}, "4294967295": {"0": ["top"], "0x1": ["m"]},
@@ -196,7 +196,7 @@ TEST_F(MotionTable, MembersOfTheWrongShapeAreSkipped)
 
 TEST_F(MotionTable, EndlessMarkerTimeIsLoggedAndCountsAsZero)
 {
-    test::log_capture_t log;
+    rothmel::test::log_capture_t log;
     const motion_table_t table = build(R"({"1": {"0": ["m", [1024, {"$real": "inf"}], [2, 0, "x"]]}})");
     EXPECT_EQ(probe_at(table.at({1, 0}).parts, kMode400, 0.0).label, "x");
     EXPECT_EQ(log.lines().size(), 1u);
@@ -252,7 +252,7 @@ class MotionTableFile : public ::testing::Test {
 protected:
     void TearDown() override { unload_motion_table(); }
 
-    test::data_folder_t folder_;
+    rothmel::test::data_folder_t folder_;
 };
 
 TEST_F(MotionTableFile, LoadedOnceUntilUnloaded)
@@ -269,10 +269,11 @@ TEST_F(MotionTableFile, LoadedOnceUntilUnloaded)
 
 TEST_F(MotionTableFile, MissingOrBrokenFileGivesAnEmptyTableUntilUnloaded)
 {
-    for (const test::bytes_t& bytes : {test::bytes_t{}, test::bytes_t{0x05, 0x01}, motion_json_bytes("[1]")}) {
+    using rothmel::test::bytes_t;
+    for (const bytes_t& bytes : {bytes_t{}, bytes_t{0x05, 0x01}, motion_json_bytes("[1]")}) {
         unload_motion_table();
         folder_.write("btMotion", bytes);
-        test::log_capture_t log;
+        rothmel::test::log_capture_t log;
         EXPECT_EQ(find_motion(35, 0), nullptr);
         EXPECT_EQ(log.lines().size(), 1u);
         folder_.write("btMotion", motion_json_bytes(R"({"35": {"0": ["one"]}})"));
@@ -343,9 +344,10 @@ TEST(DemoMotions, ThrowsAreFoundThroughTheirFallback)
 {
     const std::filesystem::path built = std::filesystem::path(ROTHMEL_BINARY_DIR) / "demo/stage/data/btMotion.dat";
     ASSERT_TRUE(std::filesystem::exists(built)) << "the demo data is not built (demo_data)";
-    test::data_folder_t folder;
+    rothmel::test::data_folder_t folder;
     std::ifstream in(built, std::ios::binary);
-    folder.write("btMotion", test::bytes_t(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    folder.write("btMotion",
+                 rothmel::test::bytes_t(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     const std::shared_ptr<probe_log_t> log = std::make_shared<probe_log_t>();
     const part_kinds_t saved = part_kinds();
     part_kinds() = part_kinds_t();

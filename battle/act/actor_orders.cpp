@@ -1,0 +1,144 @@
+#include "battle/act/actor_orders.h"
+
+#include "battle/act/queue_point.h"
+#include "presentation/interface/actor.h"
+#include "presentation/interface/unit_effects.h"
+
+namespace rothmel::battle::act {
+
+namespace {
+
+Interface::fade_timing_t fade_over(double seconds, bool at_once)
+{
+    return at_once ? Interface::fade_timing_t::instant() : Interface::fade_timing_t::duration(seconds);
+}
+
+Interface::fade_timing_t back_timing(bool at_once)
+{
+    return at_once ? Interface::fade_timing_t::instant() : Interface::fade_timing_t::unset();
+}
+
+}  // namespace
+
+void hide_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    start->push(facade.hide(actor_unit, token, fade_over(seconds, at_once), back_timing(back_at_once), value, 0.0));
+    out = start_node(start);
+}
+
+void show_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    start->push(facade.show(actor_unit, token, back_timing(at_once), back_timing(back_at_once), value));
+    out = start_node(start);
+}
+
+void hides_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    for (const hide_entry_t& entry : entries) {
+        if (entry.token.expired())
+            continue;
+        start->push(facade.hide(entry.unit, entry.token, fade_over(entry.seconds, flag),
+                                Interface::fade_timing_t::unset(), 0, 0.0));
+    }
+    out = start_node(start);
+}
+
+void end_hug_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    driver::node_ptr chain = start->push(facade.place(target, {cell_x, cell_z}));
+    chain = chain->push(facade.turn(target, static_cast<std::uint32_t>(direction), false, false));
+    out = chain->push(facade.end_hug(target));
+}
+
+void flash_unit_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    start->push(Interface::make_singly_callback(&facade.implement(), 25, target));
+    out = start_node(start);
+}
+
+void set_passive_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    start->push(facade.set_passive(target, passive, on, restart));
+    out = start_node(start);
+}
+
+void dead_anime_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    const auto token = std::make_shared<std::int32_t>(0);
+    delayed_start(facade, start, delay)
+        ->push(facade.motion(target, 7, token, nullptr, false))
+        ->push(facade.keep_with_actor(target, token));
+    out = start_node(start);
+}
+
+void change_face_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    start->push(facade.change_face(target, face));
+    out = start_node(start);
+}
+
+void singly_od::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    delayed_start(facade, start, delay)->push(facade.singly(id, cells, actor_unit, cells2));
+    out = start_node(start);
+}
+
+void se_speak_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    if (!sound.empty())
+        start->push(facade.se(sound, 1.0f));
+    if (!voices.empty())
+        start->push(facade.speak(std::make_shared<const std::vector<Interface::voice_request_t>>(voices), {}));
+    out = start_node(start);
+}
+
+void actor_condition_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    start->push(Interface::make_actor_callback(&facade.implement(), target,
+                                               [icons = icons, extra = extra](Interface::actor_t& actor) {
+                                                   actor.set_conditions(icons, extra);
+                                               }));
+    out = start_node(start);
+}
+
+void change_aura_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    start->push(Interface::make_actor_callback(
+        &facade.implement(), target,
+        [entry = aura, on = on](Interface::actor_t& actor) { actor.set_condition_aura(entry, on); }));
+    out = start_node(start);
+}
+
+void marker_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    out = start->push(facade.marker(units));
+}
+
+void footer_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    start->push(facade.footer(target, footer));
+    out = start_node(start);
+}
+
+void speak_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    if (speech)
+        start->push(facade.speak(speech, {}));
+    out = start_node(start);
+}
+
+void del_unit_actor_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    out = start_node(start);
+    if (!(fade > 0.0)) {
+        start->push(facade.erase_actor(target));
+        return;
+    }
+    auto token = std::make_shared<std::int32_t>(0);
+    start->push(facade.hide(target, token, Interface::fade_timing_t::duration(fade), Interface::fade_timing_t::unset(), 0, 0.0))
+        ->push(facade.wait_time(fade))
+        ->push(facade.erase_actor(target))
+        ->push(facade.callback(std::move(token)));
+}
+
+}  // namespace rothmel::battle::act
