@@ -138,7 +138,7 @@ void SpawnElementGather(const D3DXVECTOR3& p, std::int32_t element)
 
 efEffect::CEffectEnchant* NewEnchantFromRequest(const EffectRequest& request)
 {
-    return new efEffect::CEffectEnchant(request.position, 0x64000000u, request.param3 * request.scale);
+    return new efEffect::CEffectEnchant(request.position, 0x64000000u, request.param2 * request.scale);
 }
 
 void PlayEnchantStreakPair(const EffectRequest& request)

@@ -180,7 +180,7 @@ bool CSimpleHeal::Update(double dt)
 namespace {
 
 // The third extra value as the spiral's spread, 1 when it is 0.
-float HealSpread(const EffectRequest& request) { return request.param3 == 0.0f ? 1.0f : request.param3; }
+float HealSpread(const EffectRequest& request) { return request.param2 == 0.0f ? 1.0f : request.param2; }
 
 }  // namespace
 
@@ -191,7 +191,7 @@ efEffect::CHeal* PlayPlainHeal(const EffectRequest& request)
 
 efEffect::CHeal* PlayCrossHeal(const EffectRequest& request)
 {
-    return new efEffect::CHeal(request.position, 0xC85050F0u, SaturatingInt(request.param2), true, HealSpread(request),
+    return new efEffect::CHeal(request.position, 0xC85050F0u, SaturatingInt(request.param1), true, HealSpread(request),
                                request.scale);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effect_log_support.h"
@@ -71,34 +72,39 @@ TEST_F(catalogue_rows_381_test, the_larger_thunder_row_plays_its_rumble_softer_t
     EXPECT_NE(find(u"ef930b")->attenuation, find(u"ef153")->attenuation);
 }
 
-TEST_F(catalogue_rows_381_test, the_character_cut_in_406_refuses_a_negative_picture_with_one_log_line_and_mirrors_a_left_facing)
+// 406 and 605 show the same character cut-in; each refuses its own negative picture number.
+TEST_F(catalogue_rows_381_test, the_character_cut_ins_refuse_a_negative_picture_with_one_log_line_and_mirror_a_left_facing)
 {
     ResetEffectLog();
-    const struct {
-        float picture;
-        float facing;
-        bool mirrored;
-    } cases[] = {{-3.0f, 0.0f, false}, {5.0f, -1.0f, true}, {5.0f, 1.0f, false},
-                   {std::numeric_limits<float>::quiet_NaN(), 0.0f, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.picture);
-        EffectRequest request = Rows381Request(406);
-        request.param1 = c.picture;
-        request.angle = c.facing;
-        // The cut-ins this request added, each once however many slots of the table hold it.
-        auto before = TasksOf<efEffect::CCutIn>();
-        EXPECT_EQ(PlayEffect(request), nullptr);
-        auto cutIns = TasksOf<efEffect::CCutIn>();
-        std::sort(before.begin(), before.end());
-        std::sort(cutIns.begin(), cutIns.end());
-        cutIns.erase(std::unique(cutIns.begin(), cutIns.end()), cutIns.end());
-        std::erase_if(cutIns, [&](auto* task) { return std::binary_search(before.begin(), before.end(), task); });
-        ASSERT_EQ(cutIns.size(), 1u);
-        EXPECT_EQ(cutIns[0]->Mirrored, c.mirrored);
-        // The actor group's flag is left as it was found.
-        EXPECT_FALSE(ActorEffectFlag);
+    for (const auto& [number, refused] : {std::pair{406, -3.0f}, std::pair{605, -7.0f}}) {
+        SCOPED_TRACE(number);
+        const struct {
+            float picture;
+            float facing;
+            bool mirrored;
+        } cases[] = {{refused, 0.0f, false}, {5.0f, -1.0f, true}, {5.0f, 1.0f, false},
+                       {std::numeric_limits<float>::quiet_NaN(), 0.0f, false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.picture);
+            EffectRequest request = Rows381Request(number);
+            request.param1 = c.picture;
+            request.angle = c.facing;
+            // The cut-ins this request added, each once however many slots of the table hold it.
+            auto before = TasksOf<efEffect::CCutIn>();
+            EXPECT_EQ(PlayEffect(request), nullptr);
+            auto cutIns = TasksOf<efEffect::CCutIn>();
+            std::sort(before.begin(), before.end());
+            std::sort(cutIns.begin(), cutIns.end());
+            cutIns.erase(std::unique(cutIns.begin(), cutIns.end()), cutIns.end());
+            std::erase_if(cutIns, [&](auto* task) { return std::binary_search(before.begin(), before.end(), task); });
+            ASSERT_EQ(cutIns.size(), 1u);
+            EXPECT_EQ(cutIns[0]->Mirrored, c.mirrored);
+            // The actor group's flag is left as it was found.
+            EXPECT_FALSE(ActorEffectFlag);
+        }
     }
     EXPECT_EQ(CountInLog("cut-in picture -3 "), 1u);
+    EXPECT_EQ(CountInLog("cut-in picture -7 "), 1u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_rows_support.h"
 #include "effect_log_support.h"
 #include "effects/catalogue/play_effect.h"
 #include "effects/classes/cutin.h"
@@ -18,63 +19,30 @@
 #include "effects/classes/sword_skill.h"
 #include "effects/classes/trap.h"
 #include "effects/classes/upper_hit.h"
-#include "element_effect_support.h"
 
 namespace rothmel::test {
 namespace {
 
-class catalogue_rows_561_test : public element_effect_test {
-protected:
-    void SetUp() override
-    {
-        ResetEffectLog();
-        element_effect_test::SetUp();
-    }
-    // The sound names played so far, in order.
-    std::vector<std::string> Rows561Sounds() const
-    {
-        std::vector<std::string> names;
-        for (const std::u16string& name : PlayedNames()) names.emplace_back(name.begin(), name.end());
-        return names;
-    }
-};
-
-// Each live task of a class once, however many slots of the table hold it.
-template <class Task>
-std::vector<Task*> Rows561Distinct(std::vector<Task*> tasks)
-{
-    std::sort(tasks.begin(), tasks.end());
-    tasks.erase(std::unique(tasks.begin(), tasks.end()), tasks.end());
-    return tasks;
-}
-
-EffectRequest Rows561Request(std::int32_t number)
-{
-    EffectRequest request;
-    request.number = number;
-    request.position = D3DXVECTOR3(0.0f, 0.0f, 30.0f);
-    request.scale = 2.0f;
-    return request;
-}
+using catalogue_rows_561_test = catalogue_rows_fixture;
 
 TEST_F(catalogue_rows_561_test, the_square_traps_are_returned_registered_in_their_colours)
 {
     for (const auto& [number, colour] : {std::pair{598, 0xc832c832u}, std::pair{599, 0xc83232c8u}}) {
         SCOPED_TRACE(number);
-        auto* trap = dynamic_cast<efEffect::CSquareTrap*>(PlayEffect(Rows561Request(number)));
+        auto* trap = dynamic_cast<efEffect::CSquareTrap*>(PlayEffect(CatalogueRowRequest(number)));
         ASSERT_NE(trap, nullptr);
         EXPECT_TRUE(trap->Registered());
         EXPECT_EQ(trap->Colour, colour);
         ::ClearTasks();
     }
     // A row that creates effects without naming one reports nothing.
-    EXPECT_EQ(PlayEffect(Rows561Request(583)), nullptr);
+    EXPECT_EQ(PlayEffect(CatalogueRowRequest(583)), nullptr);
 }
 
 TEST_F(catalogue_rows_561_test, the_small_glaciation_takes_size_duration_and_delay_by_their_roles)
 {
-    PlayEffect(Rows561Request(565));
-    const auto glaciations = Rows561Distinct(TasksOf<efEffect::CGlaciation>());
+    PlayEffect(CatalogueRowRequest(565));
+    const auto glaciations = DistinctTasks(TasksOf<efEffect::CGlaciation>());
     ASSERT_EQ(glaciations.size(), 1u);
     EXPECT_FLOAT_EQ(glaciations[0]->Size, 0.5f);
     EXPECT_DOUBLE_EQ(glaciations[0]->Duration, 0.6);
@@ -84,10 +52,10 @@ TEST_F(catalogue_rows_561_test, the_healing_rows_pass_ticks_by_their_roles)
 {
     for (const auto& [number, ticks] : {std::pair{620, 4}, std::pair{621, 6}}) {
         SCOPED_TRACE(number);
-        EffectRequest request = Rows561Request(number);
+        EffectRequest request = CatalogueRowRequest(number);
         request.param1 = 6.0f;
         PlayEffect(request);
-        const auto healings = Rows561Distinct(TasksOf<efEffect::CHealing>());
+        const auto healings = DistinctTasks(TasksOf<efEffect::CHealing>());
         ASSERT_EQ(healings.size(), 1u);
         // Kept past its end, so that its count can be read.
         std::unique_ptr<efEffect::CHealing> healing(OwnedByTest(healings[0]));
@@ -106,12 +74,12 @@ TEST_F(catalogue_rows_561_test, the_capture_circles_take_the_variant_colour_the_
     } cases[] = {{1, 0x6efa5032u}, {2, 0x823c3cfau}, {7, 0x6e64a0dcu}, {0, 0x64787878u}, {8, 0x64787878u}};
     // All at once, each variant at its own x, so that the circles tell which request made them.
     for (const auto& c : cases) {
-        EffectRequest request = Rows561Request(606);
+        EffectRequest request = CatalogueRowRequest(606);
         request.variant = c.variant;
         request.position.x = 100.0f * static_cast<float>(c.variant);
         PlayEffect(request);
     }
-    const auto circles = Rows561Distinct(TasksOf<efEffect::CHokaku>());
+    const auto circles = DistinctTasks(TasksOf<efEffect::CHokaku>());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variant);
         std::vector<const efEffect::CHokaku*> pair;
@@ -130,12 +98,12 @@ TEST_F(catalogue_rows_561_test, the_capture_circles_take_the_variant_colour_the_
 TEST_F(catalogue_rows_561_test, skill_sizes_default_only_for_an_exact_zero_scale)
 {
     for (const float scale : {0.0f, 1e-6f, 3.0f}) {
-        EffectRequest request = Rows561Request(631);
+        EffectRequest request = CatalogueRowRequest(631);
         request.scale = scale;
         PlayEffect(request);
     }
     std::vector<float> sizes;
-    for (const efEffect::CHoumeizan* skill : Rows561Distinct(TasksOf<efEffect::CHoumeizan>()))
+    for (const efEffect::CHoumeizan* skill : DistinctTasks(TasksOf<efEffect::CHoumeizan>()))
         sizes.push_back(skill->Size);
     std::sort(sizes.begin(), sizes.end());
     EXPECT_EQ(sizes, (std::vector<float>{1e-6f, 3.0f, 6.0f}));
@@ -143,8 +111,8 @@ TEST_F(catalogue_rows_561_test, skill_sizes_default_only_for_an_exact_zero_scale
 
 TEST_F(catalogue_rows_561_test, the_sword_circle_puts_five_skills_around_the_point_and_a_large_one_on_it)
 {
-    PlayEffect(Rows561Request(632));
-    const auto skills = Rows561Distinct(TasksOf<efEffect::CYayoiSkill7>());
+    PlayEffect(CatalogueRowRequest(632));
+    const auto skills = DistinctTasks(TasksOf<efEffect::CYayoiSkill7>());
     ASSERT_EQ(skills.size(), 6u);
     std::size_t onCircle = 0;
     for (const efEffect::CYayoiSkill7* skill : skills) {
@@ -165,7 +133,7 @@ TEST_F(catalogue_rows_561_test, the_aura_ring_rows_take_the_scale_as_radius_and_
 {
     for (const std::int32_t number : {570, 571, 572, 573, 574}) {
         SCOPED_TRACE(number);
-        EffectRequest request = Rows561Request(number);
+        EffectRequest request = CatalogueRowRequest(number);
         request.scale = 6.0f;
         request.param1 = 0.5f;
         EXPECT_EQ(PlayEffect(request), nullptr);
@@ -192,7 +160,7 @@ TEST_F(catalogue_rows_561_test, the_pulse_ring_reads_its_kind_from_the_second_pa
     } cases[] = {{5.0f, 2}, {2.0f, 5}, {std::numeric_limits<float>::quiet_NaN(), 5}, {-1e30f, 5}, {1e30f, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        EffectRequest request = Rows561Request(574);
+        EffectRequest request = CatalogueRowRequest(574);
         request.param1 = 1.0f;
         request.param2 = c.kind;
         EXPECT_EQ(PlayEffect(request), nullptr);
@@ -203,8 +171,8 @@ TEST_F(catalogue_rows_561_test, the_pulse_ring_reads_its_kind_from_the_second_pa
 
 TEST_F(catalogue_rows_561_test, the_rising_strike_row_ends_in_an_orange_vertical_hit)
 {
-    EXPECT_EQ(PlayEffect(Rows561Request(607)), nullptr);
-    const auto hits = Rows561Distinct(TasksOf<efEffect::CUpperHitEx2>());
+    EXPECT_EQ(PlayEffect(CatalogueRowRequest(607)), nullptr);
+    const auto hits = DistinctTasks(TasksOf<efEffect::CUpperHitEx2>());
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_FALSE(hits[0]->Blue);
     EXPECT_FLOAT_EQ(hits[0]->Scale, 2.0f);
@@ -212,8 +180,8 @@ TEST_F(catalogue_rows_561_test, the_rising_strike_row_ends_in_an_orange_vertical
 
 TEST_F(catalogue_rows_561_test, the_small_skill_impact_row_takes_the_second_colours)
 {
-    EXPECT_EQ(PlayEffect(Rows561Request(629)), nullptr);
-    const auto slashes = Rows561Distinct(TasksOf<efEffect::CIbukiSkill1>());
+    EXPECT_EQ(PlayEffect(CatalogueRowRequest(629)), nullptr);
+    const auto slashes = DistinctTasks(TasksOf<efEffect::CIbukiSkill1>());
     ASSERT_EQ(slashes.size(), 1u);
     EXPECT_EQ(slashes[0]->Colour, 0x78969632u);
 }
@@ -229,8 +197,8 @@ TEST_F(catalogue_rows_561_test, rows_play_their_sounds_in_order)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         played.clear();
-        PlayEffect(Rows561Request(c.number));
-        std::vector<std::string> sounds = Rows561Sounds();
+        PlayEffect(CatalogueRowRequest(c.number));
+        std::vector<std::string> sounds = RowSounds();
         // Spawners may add sounds of their own before the row's.
         ASSERT_GE(sounds.size(), c.sounds.size());
         sounds.erase(sounds.begin(), sounds.end() - static_cast<std::ptrdiff_t>(c.sounds.size()));
@@ -246,7 +214,7 @@ TEST_F(catalogue_rows_561_test, rows_with_wild_request_values_neither_crash_nor_
                           1e30f};
     for (const float value : wild) {
         for (std::int32_t number = 561; number <= 650; ++number) {
-            EffectRequest request = Rows561Request(number);
+            EffectRequest request = CatalogueRowRequest(number);
             request.param1 = value;
             request.param2 = value;
             request.angle = value;
@@ -260,35 +228,6 @@ TEST_F(catalogue_rows_561_test, rows_with_wild_request_values_neither_crash_nor_
     std::size_t live = 0;
     for (std::int32_t type = 0; type < 16; ++type) live += LiveCount(type);
     EXPECT_LT(live, 20000u);
-}
-
-TEST_F(catalogue_rows_561_test, the_character_cut_in_605_refuses_a_negative_picture_with_one_log_line_and_mirrors_a_left_facing)
-{
-    const struct {
-        float picture;
-        float facing;
-        bool mirrored;
-    } cases[] = {{-7.0f, 0.0f, false}, {5.0f, -1.0f, true}, {5.0f, 1.0f, false},
-                   {std::numeric_limits<float>::quiet_NaN(), 0.0f, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.picture);
-        EffectRequest request = Rows561Request(605);
-        request.param1 = c.picture;
-        request.angle = c.facing;
-        // The cut-ins this request added, each once however many slots of the table hold it.
-        auto before = TasksOf<efEffect::CCutIn>();
-        EXPECT_EQ(PlayEffect(request), nullptr);
-        auto cutIns = TasksOf<efEffect::CCutIn>();
-        std::sort(before.begin(), before.end());
-        std::sort(cutIns.begin(), cutIns.end());
-        cutIns.erase(std::unique(cutIns.begin(), cutIns.end()), cutIns.end());
-        std::erase_if(cutIns, [&](auto* task) { return std::binary_search(before.begin(), before.end(), task); });
-        ASSERT_EQ(cutIns.size(), 1u);
-        EXPECT_EQ(cutIns[0]->Mirrored, c.mirrored);
-        // The actor group's flag is left as it was found.
-        EXPECT_FALSE(ActorEffectFlag);
-    }
-    EXPECT_EQ(CountInLog("cut-in picture -7 "), 1u);
 }
 
 }  // namespace

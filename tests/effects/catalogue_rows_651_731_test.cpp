@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "catalogue_rows_support.h"
 #include "effect_log_support.h"
 #include "effects/catalogue/play_effect.h"
 #include "effects/classes/blizzard.h"
@@ -20,44 +21,11 @@
 #include "effects/classes/slash.h"
 #include "effects/classes/thunder.h"
 #include "effects/classes/yinyang.h"
-#include "element_effect_support.h"
 
 namespace rothmel::test {
 namespace {
 
-class catalogue_rows_651_test : public element_effect_test {
-protected:
-    void SetUp() override
-    {
-        ResetEffectLog();
-        element_effect_test::SetUp();
-    }
-    // The sound names played from the given index on.
-    std::vector<std::string> Rows651Sounds(std::size_t first = 0) const
-    {
-        std::vector<std::string> names;
-        for (const std::u16string& name : PlayedNames(first)) names.emplace_back(name.begin(), name.end());
-        return names;
-    }
-};
-
-// Each live task of a class once, however many slots of the table hold it.
-template <class Task>
-std::vector<Task*> Rows651Distinct(std::vector<Task*> tasks)
-{
-    std::sort(tasks.begin(), tasks.end());
-    tasks.erase(std::unique(tasks.begin(), tasks.end()), tasks.end());
-    return tasks;
-}
-
-EffectRequest Rows651Request(std::int32_t number)
-{
-    EffectRequest request;
-    request.number = number;
-    request.position = D3DXVECTOR3(0.0f, 0.0f, 30.0f);
-    request.scale = 2.0f;
-    return request;
-}
+using catalogue_rows_651_test = catalogue_rows_fixture;
 
 bool Rows651SameState(const xorshift128_state_t& a, const xorshift128_state_t& b)
 {
@@ -80,12 +48,12 @@ TEST_F(catalogue_rows_651_test, the_lightning_field_repeats_its_pattern_and_leav
     const xorshift128_state_t states[] = {{1u, 2u, 3u, 4u}, {0xdeadbeefu, 7u, 0x12345678u, 99u}};
     std::vector<std::vector<std::array<float, 3>>> patterns;
     for (const xorshift128_state_t& state : states) {
-        EffectRequest request = Rows651Request(679);
+        EffectRequest request = CatalogueRowRequest(679);
         request.param1 = 0.5f;
         xorshift128State = state;
         EXPECT_EQ(PlayEffect(request), nullptr);
         EXPECT_TRUE(Rows651SameState(xorshift128State, state));
-        EXPECT_EQ(Rows651Distinct(TasksOf<efEffect::CThunderVolt>()).size(), 16u);
+        EXPECT_EQ(DistinctTasks(TasksOf<efEffect::CThunderVolt>()).size(), 16u);
         patterns.push_back(Rows651ParticlePlaces(LiveParticles(5)));
         RunFrames(6.0);
         ASSERT_TRUE(TasksOf<efEffect::CThunderVolt>().empty());
@@ -108,13 +76,13 @@ TEST_F(catalogue_rows_651_test, the_cut_in_row_refuses_a_negative_picture_and_mi
     for (const bool found : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.facing);
-            EffectRequest request = Rows651Request(672);
+            EffectRequest request = CatalogueRowRequest(672);
             request.param1 = c.picture;
             request.angle = c.facing;
             ActorEffectFlag = found;
             EXPECT_EQ(PlayEffect(request), nullptr);
             EXPECT_EQ(ActorEffectFlag, found);
-            const auto cutIns = Rows651Distinct(TasksOf<efEffect::CCutIn>());
+            const auto cutIns = DistinctTasks(TasksOf<efEffect::CCutIn>());
             ASSERT_EQ(cutIns.size(), 1u);
             EXPECT_EQ(cutIns[0]->Mirrored, c.mirrored);
             // Made in the interface group, whatever the caller's flag.
@@ -139,13 +107,13 @@ TEST_F(catalogue_rows_651_test, the_combo_aura_takes_the_variant_colours_and_han
                  {6, 0x6432c832u, 0x78145014u}, {9, 0x6432c832u, 0x78145014u}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variant);
-        EffectRequest request = Rows651Request(673);
+        EffectRequest request = CatalogueRowRequest(673);
         request.variant = c.variant;
         std::unique_ptr<CEffect> glow(PlayEffect(request));
         EXPECT_NE(dynamic_cast<efEffect::CEffectEnchant*>(glow.get()), nullptr);
         EXPECT_EQ(glow->UpdateMask, 2u);
         EXPECT_FALSE(ActorEffectFlag);
-        const auto combos = Rows651Distinct(TasksOf<efEffect::CCombo>());
+        const auto combos = DistinctTasks(TasksOf<efEffect::CCombo>());
         ASSERT_EQ(combos.size(), 1u);
         EXPECT_EQ(combos[0]->OuterColour, c.outer);
         EXPECT_EQ(combos[0]->InnerColour, c.inner);
@@ -175,7 +143,7 @@ TEST_F(catalogue_rows_651_test, the_rows_that_report_an_effect_hand_over_the_cla
     };
     for (const reported_t& c : cases) {
         SCOPED_TRACE(c.number);
-        CEffect* effect = PlayEffect(Rows651Request(c.number));
+        CEffect* effect = PlayEffect(CatalogueRowRequest(c.number));
         ASSERT_NE(effect, nullptr);
         EXPECT_TRUE(c.isExpected(effect));
         EXPECT_EQ(effect->Registered(), c.registered);
@@ -184,7 +152,7 @@ TEST_F(catalogue_rows_651_test, the_rows_that_report_an_effect_hand_over_the_cla
         ::ClearTasks();
     }
     // Rows that create effects without naming one report nothing.
-    for (const std::int32_t number : {686, 700, 723}) EXPECT_EQ(PlayEffect(Rows651Request(number)), nullptr);
+    for (const std::int32_t number : {686, 700, 723}) EXPECT_EQ(PlayEffect(CatalogueRowRequest(number)), nullptr);
 }
 
 TEST_F(catalogue_rows_651_test, the_talisman_rows_sound_their_ending_by_the_first_parameter_once_the_throw_ends)
@@ -197,15 +165,15 @@ TEST_F(catalogue_rows_651_test, the_talisman_rows_sound_their_ending_by_the_firs
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         const std::size_t first = played.size();
-        EffectRequest request = Rows651Request(c.number);
+        EffectRequest request = CatalogueRowRequest(c.number);
         request.param1 = c.param1;
         PlayEffect(request);
         // Nothing of the ending before the last throw is over.
-        EXPECT_EQ(Rows651Sounds(first), (std::vector<std::string>{"ef037"}));
+        EXPECT_EQ(RowSounds(first), (std::vector<std::string>{"ef037"}));
         RunFrames(2.0);
         std::vector<std::string> expected{"ef037"};
         expected.insert(expected.end(), c.ending.begin(), c.ending.end());
-        EXPECT_EQ(Rows651Sounds(first), expected);
+        EXPECT_EQ(RowSounds(first), expected);
         RunFrames(2.0);
     }
 }
@@ -214,10 +182,10 @@ TEST_F(catalogue_rows_651_test, the_healing_rows_pass_ticks_by_their_roles)
 {
     for (const auto& [number, ticks] : {std::pair{696, 0}, std::pair{697, 4}, std::pair{698, 6}}) {
         SCOPED_TRACE(number);
-        EffectRequest request = Rows651Request(number);
+        EffectRequest request = CatalogueRowRequest(number);
         request.param1 = 6.0f;
         PlayEffect(request);
-        const auto healings = Rows651Distinct(TasksOf<efEffect::CHealing>());
+        const auto healings = DistinctTasks(TasksOf<efEffect::CHealing>());
         ASSERT_EQ(healings.size(), 1u);
         // Kept past its end, so that its count can be read.
         std::unique_ptr<efEffect::CHealing> healing(OwnedByTest(healings[0]));
@@ -241,8 +209,8 @@ TEST_F(catalogue_rows_651_test, the_blizzard_rows_raise_their_storms_with_or_wit
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         const std::size_t first = played.size();
-        PlayEffect(Rows651Request(c.number));
-        const auto storms = Rows651Distinct(TasksOf<efEffect::CBlizzard>());
+        PlayEffect(CatalogueRowRequest(c.number));
+        const auto storms = DistinctTasks(TasksOf<efEffect::CBlizzard>());
         ASSERT_EQ(storms.size(), c.storms);
         std::vector<float> spreads;
         for (const efEffect::CBlizzard* storm : storms) {
@@ -251,39 +219,39 @@ TEST_F(catalogue_rows_651_test, the_blizzard_rows_raise_their_storms_with_or_wit
         }
         std::sort(spreads.begin(), spreads.end());
         EXPECT_FLOAT_EQ(spreads.front(), 24.0f);
-        EXPECT_EQ(Rows651Sounds(first), c.sounds);
+        EXPECT_EQ(RowSounds(first), c.sounds);
         ::ClearTasks();
     }
 }
 
 TEST_F(catalogue_rows_651_test, the_spinning_hit_waits_for_the_eruptions_with_its_sounds)
 {
-    PlayEffect(Rows651Request(723));
-    const auto hits = Rows651Distinct(TasksOf<efEffect::CRotateHit>());
+    PlayEffect(CatalogueRowRequest(723));
+    const auto hits = DistinctTasks(TasksOf<efEffect::CRotateHit>());
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_DOUBLE_EQ(hits[0]->Elapsed, -0.2);
     const std::size_t first = played.size();
     RunFrames(0.15);
     EXPECT_EQ(played.size(), first);
     RunFrames(0.1);
-    EXPECT_EQ(Rows651Sounds(first), (std::vector<std::string>{"ef060", "ef061", "ef073", "ef810"}));
+    EXPECT_EQ(RowSounds(first), (std::vector<std::string>{"ef060", "ef061", "ef073", "ef810"}));
 }
 
 TEST_F(catalogue_rows_651_test, the_icicle_rows_chime_by_their_variant_and_the_field_ends_in_a_glaciation)
 {
     std::size_t first = played.size();
-    PlayEffect(Rows651Request(669));
+    PlayEffect(CatalogueRowRequest(669));
     RunFrames(3.0);
     const std::size_t quiet = played.size() - first;
     ::ClearTasks();
     first = played.size();
-    PlayEffect(Rows651Request(670));
+    PlayEffect(CatalogueRowRequest(670));
     RunFrames(3.0);
     EXPECT_GT(played.size() - first, quiet);
     ::ClearTasks();
 
-    PlayEffect(Rows651Request(671));
-    const auto glaciations = Rows651Distinct(TasksOf<efEffect::CGlaciation>());
+    PlayEffect(CatalogueRowRequest(671));
+    const auto glaciations = DistinctTasks(TasksOf<efEffect::CGlaciation>());
     ASSERT_EQ(glaciations.size(), 1u);
     EXPECT_DOUBLE_EQ(glaciations[0]->Duration, 1.3);
     EXPECT_DOUBLE_EQ(glaciations[0]->Elapsed, -1.0);
@@ -293,11 +261,11 @@ TEST_F(catalogue_rows_651_test, the_icicle_rows_chime_by_their_variant_and_the_f
 
 TEST_F(catalogue_rows_651_test, the_quiet_element_burst_is_the_sphere_without_its_sounds)
 {
-    EffectRequest request = Rows651Request(690);
+    EffectRequest request = CatalogueRowRequest(690);
     request.variant = 2;
     const std::size_t first = played.size();
     PlayEffect(request);
-    EXPECT_TRUE(Rows651Sounds(first).empty());
+    EXPECT_TRUE(RowSounds(first).empty());
     EXPECT_GT(LiveCount(5) + LiveCount(2), 0u);
     ::ClearTasks();
 }

@@ -70,7 +70,7 @@ TEST_F(enchant_test, an_enchant_stays_unregistered_streams_a_streak_every_twenti
     EffectRequest request;
     request.position = kEnchantAt;
     request.scale = 2.0f;
-    request.param3 = 3.0f;
+    request.param2 = 3.0f;
     auto enchant = std::unique_ptr<efEffect::CEffectEnchant>(NewEnchantFromRequest(request));
     EXPECT_FALSE(enchant->Registered());
     EXPECT_EQ(enchant->Layer, 5);

@@ -121,7 +121,7 @@ TEST_P(heal_count_test, a_cross_heal_without_pairs_ends_at_the_burst_without_its
 {
     EffectRequest request;
     request.position = kHealFoot;
-    request.param2 = GetParam();
+    request.param1 = GetParam();
     PlayCrossHeal(request);
     UpdateEffects(0.0);
     UpdateEffects(0.69);
@@ -158,7 +158,7 @@ TEST_F(heal_test, a_request_heal_takes_its_spread_from_the_third_extra_value_els
         ::ClearTasks();
         EffectRequest request;
         request.position = kHealFoot;
-        request.param3 = third;
+        request.param2 = third;
         PlayPlainHeal(request);
         UpdateEffects(0.0);
         UpdateEffects(0.03);
