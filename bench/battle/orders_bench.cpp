@@ -68,7 +68,9 @@ battle::act::order_list_t turn_orders()
     return orders;
 }
 
-void BM_MoveOrders(benchmark::State& state)
+// Each repetition stages the units untimed, then times queuing the turn and playing it to the end.
+template <class Queue>
+void time_turns(benchmark::State& state, Queue queue)
 {
     static bench::bench_data_t data;
     int frames = 0;
@@ -82,7 +84,7 @@ void BM_MoveOrders(benchmark::State& state)
         battle::act::move_rhythm = 0;
         const battle::act::order_list_t orders = turn_orders();
         state.ResumeTiming();
-        battle::act::play_orders(stage.facade.get(), orders);
+        queue(stage, orders);
         frames = play_to_end(stage);
         state.PauseTiming();
         stage.implement->actors.clear();
@@ -90,32 +92,25 @@ void BM_MoveOrders(benchmark::State& state)
     }
     state.counters["frames"] = frames;
 }
+
+void BM_MoveOrders(benchmark::State& state)
+{
+    time_turns(state, [](orders_stage_t& stage, const battle::act::order_list_t& orders) {
+        battle::act::play_orders(stage.facade.get(), orders);
+    });
+}
 BENCHMARK(BM_MoveOrders)->Unit(benchmark::kMillisecond);
 
 void BM_RunsDirect(benchmark::State& state)
 {
-    static bench::bench_data_t data;
-    int frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        orders_stage_t stage;
-        if (!stage_units(stage)) {
-            state.SkipWithError("no actor record");
-            return;
-        }
-        state.ResumeTiming();
+    time_turns(state, [](orders_stage_t& stage, const battle::act::order_list_t&) {
         for (unit_id_t unit = 1; unit <= kUnits; ++unit) {
             const double pace = unit == 1 ? 0.25 : 0.25 * 0.9999;
             driver::node_ptr tail = stage.implement->front->push(stage.facade->run(unit, cell_t{1, unit - 1}, pace));
             for (int cell = 2; cell <= kCells; ++cell)
                 tail = tail->push(stage.facade->run(unit, cell_t{cell, unit - 1}, pace));
         }
-        frames = play_to_end(stage);
-        state.PauseTiming();
-        stage.implement->actors.clear();
-        state.ResumeTiming();
-    }
-    state.counters["frames"] = frames;
+    });
 }
 BENCHMARK(BM_RunsDirect)->Unit(benchmark::kMillisecond);
 

@@ -68,7 +68,7 @@ std::uint32_t VariantRingColour(std::uint32_t variant)
 {
     static constexpr std::array<std::uint32_t, 6> kColours = {0x64c85050u, 0x646464c8u, 0x5064fa14u,
                                                               0x64969632u, 0x78643296u, 0x64c86432u};
-    return variant >= 1 && variant <= kColours.size() ? kColours[variant - 1] : 0x64ffffffu;
+    return ByVariant(kColours, variant, 0x64ffffffu);
 }
 
 struct combo_pair_t {

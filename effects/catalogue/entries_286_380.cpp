@@ -291,8 +291,7 @@ combo_colours_t VariantComboColours(std::uint32_t variant)
                                                                  {0x64969632u, 0x78502814u},
                                                                  {0x64643296u, 0x7828143cu},
                                                                  {0x64c86432u, 0x78502814u}}};
-    return variant >= 1 && variant <= kColours.size() ? kColours[variant - 1]
-                                                      : combo_colours_t{0x646464c8u, 0x786464c8u};
+    return ByVariant(kColours, variant, combo_colours_t{0x646464c8u, 0x786464c8u});
 }
 
 // The actor group's combo ring; the flag is put back as found afterwards.

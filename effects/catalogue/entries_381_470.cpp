@@ -668,8 +668,7 @@ element_hit_colours_t ElementHitColours(std::uint32_t variant)
                                                                        {0xc8969632u, 0xf03c3c14u},
                                                                        {0xc8643296u, 0xf050283cu},
                                                                        {0xc8c86432u, 0xf0c85032u}}};
-    return variant >= 1 && variant <= kColours.size() ? kColours[variant - 1]
-                                                      : element_hit_colours_t{0xc8c86432u, 0xf0c83232u};
+    return ByVariant(kColours, variant, element_hit_colours_t{0xc8c86432u, 0xf0c83232u});
 }
 
 CEffect* Entry461(const EffectRequest& r)

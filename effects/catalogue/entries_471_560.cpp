@@ -141,7 +141,7 @@ std::uint32_t SkillColour(std::uint32_t variant)
 {
     static constexpr std::array<std::uint32_t, 7> kColours = {0xc8c85032u, 0xc86464c8u, 0xa064fa14u, 0xc8969632u,
                                                               0xc8643296u, 0xc8c86432u, 0xc86464c8u};
-    return variant >= 1 && variant <= kColours.size() ? kColours[variant - 1] : 0xc8ffffffu;
+    return ByVariant(kColours, variant, 0xc8ffffffu);
 }
 
 // A skill burst at least 3 wide, four times as high as wide.

@@ -402,7 +402,7 @@ std::uint32_t HokakuColour561(std::uint32_t variant)
 {
     static constexpr std::array<std::uint32_t, 7> kColours = {0x6efa5032u, 0x823c3cfau, 0x6432c832u, 0x64789632u,
                                                               0x785032a0u, 0x6ec88232u, 0x6e64a0dcu};
-    return variant >= 1 && variant <= kColours.size() ? kColours[variant - 1] : 0x64787878u;
+    return ByVariant(kColours, variant, 0x64787878u);
 }
 
 CEffect* Entry605(const EffectRequest& r)

@@ -2,6 +2,8 @@
 // start delays, the entries that only hand the request, or its place and scale, to a spawner, and
 // numbers that play another number's entry.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -22,6 +24,14 @@ void SpawnFireBlast(const D3DXVECTOR3& position, float scale, bool streaks);
 // A character's cut-in: picture and letter from the two parameters, mirrored for a negative
 // facing. The cut-in refuses (and logs) a negative picture number.
 void PlayCharacterCutIn(const EffectRequest& r, bool sounds);
+
+// The entry of a table numbered from 1 that the request's variant picks; other variants take the
+// fallback.
+template <class T, std::size_t N>
+T ByVariant(const std::array<T, N>& table, std::uint32_t variant, const T& fallback)
+{
+    return variant >= 1 && variant <= N ? table[variant - 1] : fallback;
+}
 
 // An entry that spawns at the request's place and scale and hands nothing back.
 template <void (*Spawn)(const D3DXVECTOR3&, float)>
