@@ -242,9 +242,6 @@ CEffect* Entry317(const EffectRequest& r)
     return nullptr;
 }
 
-// The heal's spread: the second parameter, 1 for an exact zero.
-float HealSpread(const EffectRequest& r) { return r.param2 == 0.0f ? 1.0f : r.param2; }
-
 template <std::uint32_t Colour>
 CEffect* PlainHealEntry(const EffectRequest& r)
 {

@@ -177,12 +177,7 @@ bool CSimpleHeal::Update(double dt)
 
 }  // namespace efEffect
 
-namespace {
-
-// The third extra value as the spiral's spread, 1 when it is 0.
 float HealSpread(const EffectRequest& request) { return request.param2 == 0.0f ? 1.0f : request.param2; }
-
-}  // namespace
 
 efEffect::CHeal* PlayPlainHeal(const EffectRequest& request)
 {

@@ -68,6 +68,8 @@ private:
 
 }  // namespace efEffect
 
+// A request heal's spiral spread: the third extra value, 1 when it is 0.
+float HealSpread(const EffectRequest& request);
 // The green healing spiral, the request's third extra value as its spread (1 when 0).
 efEffect::CHeal* PlayPlainHeal(const EffectRequest& request);
 // The blue cross heal: as the plain one, with the second extra value's sparkle pairs.
