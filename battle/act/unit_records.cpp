@@ -5,8 +5,7 @@
 namespace rothmel::battle::act {
 
 pre_unit_t::pre_unit_t(const pre_unit_t& other)
-    : detail::pre_unit_t(other),
-      unit(other.unit),
+    : unit(other.unit),
       sub_id(other.sub_id),
       row(other.row),
       flags(other.flags),

@@ -22,7 +22,6 @@ struct unitinf_t;
 
 namespace rothmel::battle::act {
 
-
 struct reaction_scene_t;
 struct timelines_t;
 struct motion_clock_t;
@@ -35,16 +34,10 @@ struct centre_cache_t {
     std::uint8_t computed = 0;
 };
 
-namespace detail {
 class pre_unit_t {
 public:
-    virtual ~pre_unit_t() = default;
-};
-}  // namespace detail
-
-class pre_unit_t : public detail::pre_unit_t {
-public:
     pre_unit_t() = default;
+    virtual ~pre_unit_t() = default;
     // A copy shares nothing it would have to free: its step buffer is empty and its centre is
     // computed again.
     pre_unit_t(const pre_unit_t& other);
