@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/stored_values.h"
+#include "battle/act/parts/part_kinds_setup.h"
 #include "zentlib/data/log_lines.h"
 #include "zentlib/data/tagged_value.h"
 
@@ -107,7 +108,11 @@ const part_maker_t* part_kinds_t::find(std::uint32_t kind) const
 
 part_kinds_t& part_kinds()
 {
-    static part_kinds_t kinds;
+    static part_kinds_t kinds = [] {
+        part_kinds_t game_kinds;
+        register_game_part_kinds(game_kinds);
+        return game_kinds;
+    }();
     return kinds;
 }
 

@@ -135,7 +135,7 @@ bool play_context_t::flush_regard(const driver::node_ptr& tail)
 }
 
 void play_context_t::add_combine(const driver::node_ptr& tail, std::int32_t unit,
-                                 const std::shared_ptr<logic::combine_t>& combine)
+                                 const std::shared_ptr<const void>& combine)
 {
     flush_combine(tail);
     if (!combine)

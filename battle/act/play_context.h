@@ -12,10 +12,6 @@
 #include "framework/driver.h"
 #include "presentation/interface/facade.h"
 
-namespace rothmel::battle::logic {
-struct combine_t;
-}
-
 namespace rothmel::battle::act {
 
 struct subject_t;
@@ -49,8 +45,8 @@ public:
     group_opening_t open_group(std::int32_t kind, std::int32_t unit, std::int32_t combination);
     driver::node_ptr end_step(driver::node_ptr& node, std::int32_t unit, bool joined, bool combined);
     bool flush_regard(const driver::node_ptr& tail);
-    void add_combine(const driver::node_ptr& tail, std::int32_t unit,
-                     const std::shared_ptr<logic::combine_t>& combine);
+    // Holds the combination record (or a warp) with the unit's actor until its command runs.
+    void add_combine(const driver::node_ptr& tail, std::int32_t unit, const std::shared_ptr<const void>& combine);
     bool flush_combine(const driver::node_ptr& tail);
 
     Interface::interface_t* facade = nullptr;

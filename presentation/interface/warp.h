@@ -34,6 +34,7 @@ public:
     std::shared_ptr<const warp_destination_t> destination;
     std::weak_ptr<executor_t> executor;
     bool returns = true;
+    std::int32_t serial = 0;  // stamped by the action that warps: 0, 1, 2 ... for warps in a row
 };
 
 class warp_t::executor_t {

@@ -276,12 +276,10 @@ TEST_F(PlayContext, CombineLatchIsHeldUntilTheBatchsUnitWorkHasPlayed)
         play_context_t context(facade_.get());
         const driver::node_ptr tail = facade_->wait_time(0.0);
         implement_->back->push(tail);
-        context.add_combine(tail, 1, std::shared_ptr<logic::combine_t>());
+        context.add_combine(tail, 1, nullptr);
         EXPECT_FALSE(context.combine_seen) << "no record, no latch";
         // The record is only held, never read: any object stands in for it.
-        const auto stand_in = std::make_shared<int>(0);
-        context.add_combine(tail, 1,
-                            std::shared_ptr<logic::combine_t>(stand_in, reinterpret_cast<logic::combine_t*>(stand_in.get())));
+        context.add_combine(tail, 1, std::make_shared<int>(0));
         EXPECT_TRUE(context.combine_seen);
         latch = context.combine_latch;
     }
