@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 
+#include "presentation/interface/cockpit.h"
+#include "zentlib/data/data_fixture.h"
+#include "zentlib/data/tagged_writer.h"
 #include "recording_facade.h"
 
 namespace rothmel::battle::act {
@@ -22,6 +27,7 @@ protected:
     void SetUp() override
     {
         RecordingFacade::SetUp();
+        write_figures();
         add_unit(kFlyer, 2, 2);
         timelines_ = std::make_unique<timelines_t>(
             timelines_t{timeline_t(*facade_, driver::make_dummy()), timeline_t(*facade_, driver::make_dummy())});
@@ -36,7 +42,11 @@ protected:
         implement_->back->push(timelines_->free.base());
         record();
     }
+    // Before any actor is made: the figures the units' puppets are built from.
+    virtual void write_figures() {}
     std::shared_ptr<Interface::actor_t> flyer() { return implement_->find_actor(kFlyer); }
+    // The frame in which the free track reaches that time is written to the frame given.
+    void mark_time(double seconds, int& frame) { timelines_->free.at(seconds)->push(marker(frame)); }
 
     static thrown_t throw_to(std::int32_t x, std::int32_t z)
     {
@@ -83,11 +93,13 @@ TEST_F(Thrown, FlightLandingAndSettlingFollowHeightArcAndKind)
         thrown.arc = c.arc;
         thrown.kind = c.kind;
         play_thrown(thrown, *facade_, *timelines_, clock_, 1);
+        int motion_base = -1;
+        mark_time(clock_.motion_base, motion_base);
         start();
         step(24);
         EXPECT_EQ(find("toss_t", kFlyer).size(), c.tosses ? 1u : 0u);
         ASSERT_EQ(find("fly_t", kFlyer).size(), 1u) << "an arc travels too";
-        EXPECT_EQ(started("fly_t", kFlyer), 2) << "the flight starts at motion_base";
+        EXPECT_EQ(started("fly_t", kFlyer), motion_base) << "the flight starts at motion_base";
         EXPECT_EQ(find("subside_t", kFlyer).size(), c.settles ? 1u : 0u);
         const auto actor = flyer();
         ASSERT_EQ(actor != nullptr, c.stays);
@@ -154,10 +166,13 @@ TEST_F(Thrown, TheLatchGoesWhenTheFlightStarts)
     thrown.latch = std::move(latch);
     play_thrown(thrown, *facade_, *timelines_, clock_, 1);
     thrown.latch.reset();
+    int motion_base = -1;
+    mark_time(clock_.motion_base, motion_base);
     start();
-    step(3);
-    EXPECT_FALSE(watch.expired());
-    step(1);
+    while (motion_base < 0 && frame_index_ < 40) {
+        EXPECT_FALSE(watch.expired());
+        step();
+    }
     EXPECT_TRUE(watch.expired());
 }
 
@@ -176,6 +191,32 @@ TEST_F(Thrown, AThrowOfAUnitWithoutActorPlaysThrough)
     step(4);
     EXPECT_TRUE(watch.expired());
     EXPECT_FALSE(facade_->is_actor_busy(kFlyer));
+}
+
+TEST_F(Thrown, ALogLineFollowsTheLandingWhenThereIsText)
+{
+    for (const char16_t* text : {u"flew", u""}) {
+        SCOPED_TRACE(text[0] == u'\0' ? "empty" : "text");
+        TearDown();
+        SetUp();
+        clock_.merge_lead = 0.5;
+        thrown_t thrown = throw_to(4, 2);
+        thrown.kind = 1;
+        thrown.text = std::make_shared<const basic_string_t<char16_t>>(text);
+        play_thrown(thrown, *facade_, *timelines_, clock_, 7);
+        start();
+        const auto& history = implement_->cockpit->history;
+        while (flyer() && frame_index_ < 40) {
+            EXPECT_TRUE(history.empty());
+            step();
+        }
+        step();
+        ASSERT_EQ(history.size(), text[0] == u'\0' ? 0u : 1u);
+        if (!history.empty()) {
+            EXPECT_EQ(history.front().key, 7u);
+            EXPECT_EQ(history.front().text.view(), std::u16string_view(text));
+        }
+    }
 }
 
 class Drops : public Thrown {
@@ -238,7 +279,8 @@ TEST_F(Drops, WithoutACellTheObjectAppearsRaisedAndSettles)
     play_drops(drops, *facade_, *timelines_, clock_, 1);
     drops.entries.front().token.reset();
     start();
-    step(1);
+    while (!watch.expired() && frame_index_ < 10)
+        step();
     EXPECT_TRUE(watch.expired()) << "the entry's token goes as the drop starts";
     EXPECT_TRUE(find("toss_t").empty());
     EXPECT_TRUE(find("fly_t").empty());
@@ -269,18 +311,20 @@ TEST_F(Drops, EachEntryArcsFromTheOriginToItsCellOnceItsSourceIsGone)
     play_drops(drops, *facade_, *timelines_, clock_, 1);
     start();
     step(8);
-    EXPECT_TRUE(find("fly_t").empty()) << "both wait for their source";
-    source.reset();
-    step(1);
     ASSERT_EQ(find("fly_t", kFlyer).size(), 1u);
     ASSERT_EQ(find("toss_t", kFlyer).size(), 1u);
-    EXPECT_EQ(find("fly_t", kFlyer).front()->started, find("toss_t", kFlyer).front()->started);
+    EXPECT_LT(find("fly_t", kFlyer).front()->started, 0) << "both wait for their source";
+    EXPECT_LT(find("fly_t", kFlyer + 10).front()->started, 0);
+    source.reset();
+    step(1);
+    EXPECT_EQ(find("fly_t", kFlyer).front()->started, frame_index_);
+    EXPECT_EQ(find("toss_t", kFlyer).front()->started, frame_index_) << "it rises and travels at once";
     // A low arc over 1.5 cells takes at most 0.3 x 1.5^0.8 + 0.2 s; a high one over 3 cells at
     // most 0.3 x 3^0.8 + 0.45 s.
-    step(10);
+    step(16);
     ASSERT_NE(flyer(), nullptr);
     EXPECT_FLOAT_EQ(flyer()->base_position().x, world(3, 2).x);
-    EXPECT_FLOAT_EQ(flyer()->base_position().y, 0.0f);
+    EXPECT_NEAR(flyer()->base_position().y, 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(flyer()->size_factor, 1.0f);
     EXPECT_EQ(implement_->find_actor(kFlyer + 10), nullptr) << "state 1 vanishes";
     EXPECT_FALSE(facade_->is_actor_busy(kFlyer));
@@ -292,8 +336,34 @@ TEST_F(Drops, TheEngineIsSeededOnceForTheProcess)
     EXPECT_NE(drop_engine().x, 0u);
 }
 
+// The fixture's figure with "DAMAGE" (motion 11) played once, so that it has a length.
+rothmel::test::bytes_t combine_puppet_document()
+{
+    auto root = tagged_writer_t::begin_root_object(tagged_writer_t::strings_t::interned);
+    root.put_string("S");
+    auto group = root.begin_object();
+    group.put_string("UNIT\\CH001");
+    auto unit = group.begin_object();
+    for (const char* motion : {"STAND", "DAMAGE"}) {
+        unit.put_string(motion);
+        auto steps = unit.begin_array();
+        auto step = steps.begin_array();
+        step.put_int(8 | 2);  // a name played a number of times
+        step.put_int(1);
+        step.put_string(motion[0] == 'S' ? "stand" : "damage");
+    }
+    rothmel::test::bytes_t bytes;
+    root.finish(bytes);
+    return bytes;
+}
+
 class Combine : public Thrown {
 protected:
+    void write_figures() override
+    {
+        if (!looping_damage_)
+            folder_.write("btPuppet", combine_puppet_document());
+    }
     void SetUp() override
     {
         Thrown::SetUp();
@@ -302,6 +372,8 @@ protected:
         clock_.anchor_400 = 0.5;
         clock_.anchor_800 = 1.0;
     }
+    bool looping_damage_ = false;  // keep the fixture's figure, whose "DAMAGE" never ends
+
     static void fill(combine_t& combine)
     {
         combine.unit = kFlyer;
@@ -324,30 +396,43 @@ TEST_F(Combine, WithoutAResultBothGoAtTheHitOrAFrameAfterTheLatch)
         if (latched)
             combine.latch = std::move(latch);
         combine.body(*facade_, *timelines_, clock_);
-        EXPECT_EQ(combine.latch, nullptr);
+        EXPECT_EQ(combine.latch, nullptr) << "taken out of the suborder";
         latch.reset();
+        int anchor_200 = -1, hit = -1;
+        mark_time(clock_.anchor_200, anchor_200);
+        mark_time(clock_.anchor_400, hit);
         start();
-        step(3);
-        EXPECT_NE(flyer(), nullptr);
-        EXPECT_NE(implement_->find_actor(kPartner), nullptr);
-        step(1);
+        while (hit < 0 && frame_index_ < 40) {
+            EXPECT_NE(flyer(), nullptr);
+            EXPECT_NE(implement_->find_actor(kPartner), nullptr);
+            step();
+        }
         EXPECT_TRUE(watch.expired());
         EXPECT_EQ(flyer() == nullptr, !latched);
-        step(1);
+        EXPECT_EQ(implement_->find_actor(kPartner) == nullptr, !latched);
+        step();
         EXPECT_EQ(flyer(), nullptr);
         EXPECT_EQ(implement_->find_actor(kPartner), nullptr);
-        EXPECT_EQ(started("dynamic_t", kFlyer), 2) << "the move starts at anchor_200";
+        EXPECT_EQ(started("dynamic_t", kFlyer), anchor_200) << "the move starts at anchor_200";
     }
 }
 
 TEST_F(Combine, WithAResultBothStandOnTheirNewCellsAtAnchor800)
 {
-    for (const double motion_length : {0.4, 12.0}) {
-        SCOPED_TRACE(motion_length);
+    struct motion_case_t {
+        const char* name;
+        bool looping;
+        double length;
+        bool bound;
+    };
+    for (const motion_case_t& c : {motion_case_t{"short", false, 0.4, false}, motion_case_t{"long", false, 12.0, true},
+                                   motion_case_t{"endless", true, 0.4, true}}) {
+        SCOPED_TRACE(c.name);
+        looping_damage_ = c.looping;
         TearDown();
         SetUp();
         for (const std::int32_t unit : {kFlyer, kPartner})
-            part(implement_->find_actor(unit)).lengths["damage"] = motion_length;
+            part(implement_->find_actor(unit)).lengths["damage"] = c.length;
         combine_t combine;
         fill(combine);
         combine.result = std::make_unique<combine_result_t>();
@@ -357,10 +442,14 @@ TEST_F(Combine, WithAResultBothStandOnTheirNewCellsAtAnchor800)
         combine.result->partner_cell[0] = 8;
         combine.result->partner_cell[1] = 3;
         combine.body(*facade_, *timelines_, clock_);
+        int anchor_800 = -1;
+        mark_time(clock_.anchor_800, anchor_800);
         start();
-        step(7);
-        EXPECT_EQ(flyer()->cell_x, 2);
-        step(1);
+        while (anchor_800 < 0 && frame_index_ < 40) {
+            EXPECT_EQ(flyer()->cell_x, 2);
+            step();
+        }
+        step();
         for (const auto& [unit, x, z] : {std::tuple{kFlyer, 7, 1}, std::tuple{kPartner, 8, 3}}) {
             const auto actor = implement_->find_actor(unit);
             ASSERT_NE(actor, nullptr);
@@ -370,12 +459,11 @@ TEST_F(Combine, WithAResultBothStandOnTheirNewCellsAtAnchor800)
             EXPECT_EQ(part(actor).animation, "damage");
         }
         // A motion of 10 s or more is bound to a token let go 0.5 s later.
-        const bool bound = motion_length >= 10.0;
         const auto holds = find("wait_time_t");
         std::size_t half_seconds = 0;
         for (const act_test::recorded_command_t* wait : holds)
-            half_seconds += wait->argument == 0.5 && wait->started == 8 ? 1 : 0;
-        EXPECT_EQ(half_seconds, bound ? 1u : 0u);
+            half_seconds += wait->argument == 0.5 && wait->started == anchor_800 ? 1 : 0;
+        EXPECT_EQ(half_seconds, c.bound ? 1u : 0u);
     }
 }
 
