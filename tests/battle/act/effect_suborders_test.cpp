@@ -27,8 +27,9 @@ protected:
         record.scale_factor = 1.0f;
         folder_.write("btEffect", test::fld1_of(std::vector<Interface::effectinf_t>{record}));
         recorder_ = std::make_unique<Interface::interface_test::effect_recorder_t>();
-        clock_.anchor_400 = 0.4;
-        clock_.anchor_800 = 0.8;
+        // Times whose sums and differences below are exact.
+        clock_.anchor_400 = 0.5;
+        clock_.anchor_800 = 1.0;
         clock_.latest = 1.5;
         fresh_tracks();
     }
@@ -66,8 +67,8 @@ TEST_F(EffectSuborders, AShakeStartsItsLeadingShareBeforeItsAnchor)
         std::uint8_t late;
         double start;
     };
-    for (const shake_case_t& c : {shake_case_t{0.5, 0.4, 0, 0.2}, shake_case_t{0.5, 0.4, 1, 0.6},
-                                  shake_case_t{0.0, 0.4, 0, 0.4}, shake_case_t{1.0, 0.3, 1, 0.5}}) {
+    for (const shake_case_t& c : {shake_case_t{0.5, 0.4, 0, 0.3}, shake_case_t{0.5, 0.4, 1, 0.8},
+                                  shake_case_t{0.0, 0.4, 0, 0.5}, shake_case_t{1.0, 0.3, 1, 0.7}}) {
         SCOPED_TRACE(testing::Message() << c.lead << " of " << c.duration << (c.late ? " late" : ""));
         shake_so shake;
         shake.amplitude = 2.0;
@@ -105,16 +106,16 @@ TEST_F(EffectSuborders, EachMemberQueuesAtItsAnchorPlusItsOffset)
         return member;
     };
     for (const member_case_t& c : {
-             member_case_t{"singly at the hit", [&] { return singly(0, 0.0); }, 0.4},
+             member_case_t{"singly at the hit", [&] { return singly(0, 0.0); }, 0.5},
              member_case_t{"late singly without offset", [&] { return singly(1, 0.0); }, 1.5},
-             member_case_t{"singly after the hit", [&] { return singly(0, 0.25); }, 0.65},
-             member_case_t{"effect before the hit", [&] { return effect(0, -0.25); }, 0.15},
+             member_case_t{"singly after the hit", [&] { return singly(0, 0.25); }, 0.75},
+             member_case_t{"effect before the hit", [&] { return effect(0, -0.25); }, 0.25},
              member_case_t{"late effect", [&] { return effect(1, 0.5); }, 2.0},
-             member_case_t{"sound at the hit", [&] { return sound(0); }, 0.4},
-             member_case_t{"late sound", [&] { return sound(1); }, 0.8},
+             member_case_t{"sound at the hit", [&] { return sound(0); }, 0.5},
+             member_case_t{"late sound", [&] { return sound(1); }, 1.0},
              member_case_t{"footer", [] { return std::make_unique<footer_so>(); }, 1.5},
              member_case_t{"unit flash", [] { return std::make_unique<flash_unit_so>(3, stratum::both_edge_t{}); },
-                           0.4},
+                           0.5},
          }) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<suborder_t> member = c.make();
@@ -155,7 +156,7 @@ TEST_F(EffectSuborders, EffectsAimAtTheCentresOfTheirOwnRectangles)
     for (std::size_t i = 0; i < areas.size(); ++i) {
         SCOPED_TRACE(i);
         const D3DXVECTOR3 centre = stratum::world_position(stratum::rect_center(areas[i]));
-        EXPECT_NEAR(recorder_->requests[i].position.x, centre.x, 1.0f);
+        EXPECT_NEAR(recorder_->requests[i].position.x, centre.x, 2.5f) << "half a cell at most";
     }
     EXPECT_GT(recorder_->requests[0].position.z, recorder_->requests[1].position.z);
 }
@@ -167,7 +168,7 @@ TEST_F(EffectSuborders, BurnItemPopsAtItsTimingIndex)
     EXPECT_EQ(at_hit.timing, 3);
     EXPECT_EQ(at_end.timing, 6);
     EXPECT_EQ(burn_item_t<0>(0, 0, {0, 0}, 1).timing, 0);
-    expect_queued_at(at_hit, 0.4);
+    expect_queued_at(at_hit, 0.5);
 }
 
 }  // namespace

@@ -11,8 +11,7 @@
 #include <tuple>
 
 #include "presentation/interface/cockpit.h"
-#include "zentlib/data/data_fixture.h"
-#include "zentlib/data/tagged_writer.h"
+#include "once_figure.h"
 #include "recording_facade.h"
 
 namespace rothmel::battle::act {
@@ -27,6 +26,9 @@ protected:
     void SetUp() override
     {
         RecordingFacade::SetUp();
+        // A table's cases renew the fixture: each counts its frames and records afresh.
+        clear_log();
+        frame_index_ = 0;
         write_figures();
         add_unit(kFlyer, 2, 2);
         timelines_ = std::make_unique<timelines_t>(
@@ -336,33 +338,12 @@ TEST_F(Drops, TheEngineIsSeededOnceForTheProcess)
     EXPECT_NE(drop_engine().x, 0u);
 }
 
-// The fixture's figure with "DAMAGE" (motion 11) played once, so that it has a length.
-rothmel::test::bytes_t combine_puppet_document()
-{
-    auto root = tagged_writer_t::begin_root_object(tagged_writer_t::strings_t::interned);
-    root.put_string("S");
-    auto group = root.begin_object();
-    group.put_string("UNIT\\CH001");
-    auto unit = group.begin_object();
-    for (const char* motion : {"STAND", "DAMAGE"}) {
-        unit.put_string(motion);
-        auto steps = unit.begin_array();
-        auto step = steps.begin_array();
-        step.put_int(8 | 2);  // a name played a number of times
-        step.put_int(1);
-        step.put_string(motion[0] == 'S' ? "stand" : "damage");
-    }
-    rothmel::test::bytes_t bytes;
-    root.finish(bytes);
-    return bytes;
-}
-
 class Combine : public Thrown {
 protected:
     void write_figures() override
     {
         if (!looping_damage_)
-            folder_.write("btPuppet", combine_puppet_document());
+            folder_.write("btPuppet", act_test::once_figure_document({"STAND", "DAMAGE"}));  // motion 11 ends
     }
     void SetUp() override
     {
