@@ -1,5 +1,6 @@
 #include "battle/act/hud_suborders.h"
 
+#include "battle/act/actor_orders.h"
 #include "presentation/hud/overlay_commands.h"
 #include "presentation/hud/panel_commands.h"
 
@@ -8,6 +9,17 @@ namespace rothmel::battle::act {
 void scope_so::body(Interface::interface_t& facade, timelines_t& timelines, const motion_clock_t& clock)
 {
     timelines.free.at(clock.anchor_800)->push(Interface::make_scope_callback(facade, size_class, target, immediate));
+}
+
+void actor_condition_so::body(Interface::interface_t& facade, timelines_t& timelines, const motion_clock_t& clock)
+{
+    const double t = at_latest ? clock.latest : at_end ? clock.anchor_end : clock.anchor_800;
+    timelines.free.at(t)->push(actor_condition_command(facade, unit, std::move(icons), std::move(extra)));
+}
+
+void change_aura_so::body(Interface::interface_t& facade, timelines_t& timelines, const motion_clock_t& clock)
+{
+    timelines.free.at(clock.anchor_800)->push(change_aura_command(facade, unit, aura, on));
 }
 
 void set_pasive_so::body(Interface::interface_t& facade, timelines_t& timelines, const motion_clock_t& clock)

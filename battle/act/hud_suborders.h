@@ -1,11 +1,13 @@
 // Suborders that each make one presentation or HUD command at their anchor of the free track:
-// the scope, an actor's passive indication and face, a valet panel joining, the DP and TP
-// panels, and the overlays (alert, no-sound, loss, darkness).
+// the scope, an actor's passive indication, face, conditions and aura, a valet panel joining, the
+// DP and TP panels, and the overlays (alert, no-sound, loss, darkness).
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "battle/act/suborder.h"
+#include "presentation/interface/aura.h"
 #include "presentation/interface/cockpit.h"
 
 namespace rothmel::battle::act {
@@ -22,6 +24,37 @@ public:
     std::int32_t size_class;
     std::weak_ptr<const void> target;
     bool immediate;
+};
+
+// The actor's condition icons and auras; at latest, at anchor_end or else at anchor_800.
+class actor_condition_so final : public suborder_t {
+public:
+    actor_condition_so(std::int32_t unit_id, bool end, bool last, std::vector<std::int32_t> condition_icons,
+                       std::vector<Interface::condition_aura_entry_t> auras)
+        : unit(unit_id), at_end(end), at_latest(last), icons(std::move(condition_icons)), extra(std::move(auras))
+    {
+    }
+    void body(Interface::interface_t& facade, timelines_t& timelines, const motion_clock_t& clock) override;
+
+    std::int32_t unit;
+    bool at_end;
+    bool at_latest;
+    std::vector<std::int32_t> icons;
+    std::vector<Interface::condition_aura_entry_t> extra;
+};
+
+// The actor's aura of the entry's kind on or off; at anchor_800.
+class change_aura_so final : public suborder_t {
+public:
+    change_aura_so(std::int32_t unit_id, Interface::condition_aura_entry_t entry, bool lit)
+        : unit(unit_id), aura(entry), on(lit)
+    {
+    }
+    void body(Interface::interface_t& facade, timelines_t& timelines, const motion_clock_t& clock) override;
+
+    std::int32_t unit;
+    Interface::condition_aura_entry_t aura;
+    bool on;
 };
 
 // At anchor_400.

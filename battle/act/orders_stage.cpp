@@ -13,10 +13,13 @@
 #include "framework/core.h"
 #include "framework/layer3d.h"
 #include "framework/test_stage.h"
+#include "presentation/hud/hp_drawer.h"
 #include "presentation/interface/battle_script.h"
 #include "presentation/interface/facade.h"
 #include "presentation/interface/implement.h"
 #include "presentation/stage_ambient.h"
+#include "script/host/script_variables.h"
+#include "zentlib/data/tuning_values.h"
 
 namespace rothmel::battle::act {
 namespace {
@@ -25,62 +28,6 @@ constexpr std::size_t kMaxBatches = 256;
 constexpr std::size_t kMaxOrders = 1024;
 // Batches are logged for this many rounds of the list.
 constexpr int kLoggedRounds = 3;
-
-bool read_stage_cell(const picojson::object& entry, std::int32_t width, std::int32_t height, Interface::cell_t& out)
-{
-    const auto found = entry.find("cell");
-    if (found == entry.end() || !found->second.is<picojson::array>())
-        return false;
-    const picojson::array& pair = found->second.get<picojson::array>();
-    if (pair.size() != 2 || !pair[0].is<std::int64_t>() || !pair[1].is<std::int64_t>())
-        return false;
-    const std::int64_t x = pair[0].get<std::int64_t>(), z = pair[1].get<std::int64_t>();
-    if (x < 0 || x >= width || z < 0 || z >= height)
-        return false;
-    out = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(z)};
-    return true;
-}
-
-bool read_stage_flag(const picojson::object& entry, const char* key, bool& out)
-{
-    const auto found = entry.find(key);
-    if (found == entry.end())
-        return true;
-    if (!found->second.is<bool>())
-        return false;
-    out = found->second.get<bool>();
-    return true;
-}
-
-// {"order": "move", "unit", "cell": [x, z], "direction" 0-7, "leader", "time" (whole step, seconds),
-// "speed" 0-2, "follow" (a unit the camera follows)}
-std::shared_ptr<order_t> make_stage_move(const picojson::object& entry, std::int32_t width, std::int32_t height)
-{
-    std::int32_t unit = 0, direction = 0, speed = 0, follow = 0;
-    bool leader = false;
-    double time = std::numeric_limits<double>::quiet_NaN();
-    Interface::cell_t cell;
-    if (!read_stage_cell(entry, width, height, cell) || !Interface::read_int(entry, "unit", unit, 1, INT32_MAX) ||
-        unit == 0 || !Interface::read_int(entry, "direction", direction, 0, 7) ||
-        !Interface::read_int(entry, "speed", speed, 0, 2) || !Interface::read_int(entry, "follow", follow, 0, INT32_MAX) ||
-        !read_stage_flag(entry, "leader", leader) || !Interface::read_number(entry, "time", time) ||
-        !(std::isnan(time) || time >= 0.0))
-        return nullptr;
-    auto move = std::make_shared<move_t>(unit, cell, direction, leader);
-    move->duration = time;
-    move->speed_class = speed;
-    move->follow_unit = follow;
-    return move;
-}
-
-// The kinds of orders the stage reads, one line each.
-const std::map<std::string, stage_order_maker_t, std::less<>>& stage_order_makers()
-{
-    static const std::map<std::string, stage_order_maker_t, std::less<>> makers{
-        {"move", make_stage_move},
-    };
-    return makers;
-}
 
 std::shared_ptr<order_t> make_stage_order(const picojson::object& entry, std::int32_t width, std::int32_t height)
 {
@@ -123,16 +70,23 @@ std::vector<picojson::object> read_stage_batch(std::string_view label, std::size
 // the units again for every round.
 class orders_show_t final : public advancer::node_t {
 public:
-    orders_show_t(core::core_t& core, Interface::battle_script_t units, stage_batches_t list)
+    orders_show_t(core::core_t& core, Interface::battle_script_t units, stage_batches_t list, std::int32_t portrait)
         : advancer::node_t(0), units_(std::move(units)), list_(std::move(list)),
           implement_(Interface::make_implement(core, core.layer3d, Interface::floor_extent_t{list_.width, list_.height})),
           facade_(implement_)
     {
+        // The demo's tuning values, as a battle's presentation reads them.
+        implement_->tuning = [](std::int32_t id, double fallback) {
+            return static_cast<double>(config::tuning_float(static_cast<std::uint32_t>(id), static_cast<float>(fallback)));
+        };
+        implement_->cockpit->make_drawers(portrait, 1, Interface::drawer_values_t{100.0, 5, 0},
+                                          Interface::drawer_values_t{100.0, 5, 100}, 1);
     }
 
     void advance(core::frame_t&) override
     {
         ++frame_;
+        answer_events();
         if (!implement_->front->engine->is_empty() || !implement_->back->engine->is_empty())
             return;
         if (next_ == 0)
@@ -146,6 +100,23 @@ public:
     }
 
 private:
+    // The scenario's side of a down: the event's handlers set its variables, and the stage logs
+    // what the scenario would read.
+    void answer_events()
+    {
+        while (!implement_->adv_requests.empty()) {
+            const Interface::adv_request_t request = std::move(implement_->adv_requests.front());
+            implement_->adv_requests.pop_front();
+            if (request.first)
+                request.first();
+            const std::string name(request.text.begin(), request.text.end());
+            DebugPrintf("TestStage: orders event %s BtlParam %d BtlResult %d", name.c_str(), GetVar("BtlParam"),
+                        GetVar("BtlResult"));
+            if (request.second)
+                request.second();
+        }
+    }
+
     void begin_round()
     {
         ++round_;
@@ -171,7 +142,15 @@ private:
             facade_.collect_actor_commands_front(unit)->push(facade_.call([this, unit, batch] {
                 DebugPrintf("TestStage: orders batch %zu unit %d arrived in frame %llu", batch, unit,
                             static_cast<unsigned long long>(frame_));
+                log_player_panel(batch);
             }));
+    }
+
+    void log_player_panel(std::size_t batch) const
+    {
+        const std::shared_ptr<Interface::pc_drawer_t>& panel = implement_->cockpit->pc_drawer;
+        if (panel && panel->hp.target != std::numeric_limits<std::int32_t>::min())
+            DebugPrintf("TestStage: orders batch %zu player panel hp %d", batch, panel->hp.target);
     }
 
     Interface::battle_script_t units_;
@@ -183,31 +162,48 @@ private:
     std::uint64_t frame_ = 0;
 };
 
-void Decorate(std::string_view, core::core_t& core)
+// The list of the stage's value: "stage\orders.json" or "stage\actions.json".
+const char* stage_list_path(std::string_view value)
 {
+    return value == kActionsStageValue ? kActionsListPath : kOrdersListPath;
+}
+
+std::int32_t portrait_of(const picojson::value& root)
+{
+    const picojson::object& object = root.get<picojson::object>();
+    const auto found = object.find("portrait");
+    if (found == object.end() || !found->second.is<std::int64_t>())
+        return 0;
+    const std::int64_t value = found->second.get<std::int64_t>();
+    return value >= INT32_MIN && value <= INT32_MAX ? static_cast<std::int32_t>(value) : 0;
+}
+
+void Decorate(std::string_view value, core::core_t& core)
+{
+    const char* path = stage_list_path(value);
     std::uint32_t size = 0;
-    const std::string list(kOrdersListPath);
+    const std::string list(path);
     const local_bytes_t bytes = LoadFile(std::u16string(list.begin(), list.end()), &size);
     if (!bytes) {
-        DebugPrintf("TestStage: %s is missing; the battle view stays empty", kOrdersListPath);
+        DebugPrintf("TestStage: %s is missing; the battle view stays empty", path);
         return;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.get()), size);
     Interface::battle_script_t units;
-    if (!Interface::parse_battle_script(kOrdersListPath, text, units))
+    if (!Interface::parse_battle_script(path, text, units))
         return;
     picojson::value root;
-    ParseJsonText(kOrdersListPath, text, root);
+    ParseJsonText(path, text, root);
     stage_batches_t batches;
     batches.width = units.width;
     batches.height = units.height;
-    read_stage_batches(kOrdersListPath, root.get<picojson::object>(), batches);
+    read_stage_batches(path, root.get<picojson::object>(), batches);
     if (batches.batches.empty()) {
-        DebugPrintf("TestStage: %s holds no batch; the battle view stays still", kOrdersListPath);
+        DebugPrintf("TestStage: %s holds no batch; the battle view stays still", path);
         return;
     }
     LightStageModels(core);
-    auto show = std::make_shared<orders_show_t>(core, std::move(units), std::move(batches));
+    auto show = std::make_shared<orders_show_t>(core, std::move(units), std::move(batches), portrait_of(root));
     core.advancers.add(std::shared_ptr<advancer::node_t>(show));
     core.lifetime_holds.push_back(show);
 }
@@ -245,7 +241,8 @@ order_list_t make_stage_batch(const stage_batches_t& list, std::size_t batch)
 
 void InstallOrdersStage()
 {
-    test_stage::AddStageContent({[](std::string_view value) { return value == kOrdersStageValue; }, Decorate});
+    test_stage::AddStageContent(
+        {[](std::string_view value) { return value == kOrdersStageValue || value == kActionsStageValue; }, Decorate});
 }
 
 }  // namespace rothmel::battle::act

@@ -1,9 +1,9 @@
 // Orders on the test stage (ROTHMEL_TEST_STAGE=battle-view:orders): the list "stage\orders.json"
 // places units as the actors' view does and holds batches of orders, which the stage plays one
 // after another in place of the battle logic, each once the previous one has played, over and
-// over. Each kind of order is read by a maker registered by its name.
+// over. Each kind of order is read by a maker registered by its name. Events a down raises for the
+// scenario are answered by the stage and logged.
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,15 +11,15 @@
 
 #include "base/json.h"
 #include "battle/act/order.h"
+#include "battle/act/stage_order_makers.h"
 
 namespace rothmel::battle::act {
 
 inline constexpr const char* kOrdersStageValue = "battle-view:orders";
 inline constexpr const char* kOrdersListPath = "stage\\orders.json";
-
-// Makes an order from a list entry on a floor of that size; empty when the entry is not understood.
-using stage_order_maker_t =
-    std::function<std::shared_ptr<order_t>(const picojson::object& entry, std::int32_t width, std::int32_t height)>;
+// The same with attacks and skills: "stage\\actions.json".
+inline constexpr const char* kActionsStageValue = "battle-view:actions";
+inline constexpr const char* kActionsListPath = "stage\\actions.json";
 
 struct stage_batches_t {
     std::int32_t width = 10;

@@ -1,6 +1,7 @@
 // Orders on the test stage: with ROTHMEL_TEST_STAGE=battle-view:orders the stage plays the demo's
-// batches of move orders in place of the battle logic; each unit of a batch logs the frame in
-// which its part of the batch has played. The movers of one turn arrive in one frame.
+// batches of orders in place of the battle logic; each unit of a batch logs the frame in which its
+// part of the batch has played. The movers of one turn arrive in one frame, the player's panel
+// takes the HP change, and the walker's down raises "kill" for the scenario.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -37,7 +38,7 @@ TEST(OrdersStage, TheMoversOfATurnArriveInOneFrameAndNothingFails)
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(WaitForStage(home, "battle-view:orders", kStartLimit)) << home.log_bytes();
-    ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, "TestStage: orders batch 1 of 4") >= 2; }))
+    ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, "TestStage: orders batch 1 of 8") >= 2; }))
         << home.log_bytes();
     const std::vector<std::string> lines = home.log_lines();
     // The first batch: four units one cell each, straight and diagonal, led by unit 1.
@@ -49,6 +50,10 @@ TEST(OrdersStage, TheMoversOfATurnArriveInOneFrameAndNothingFails)
     const auto third = OrdersArrivals(lines, 3);
     ASSERT_EQ(third.size(), 2u) << home.log_bytes();
     EXPECT_EQ(third.at(1), third.at(2));
+    // The fifth batch: the hero's HP 100 -> 88 on the player's panel.
+    EXPECT_GE(CountLogged(home, "TestStage: orders batch 5 player panel hp 88"), 1) << home.log_bytes();
+    // The eighth: the walker (record 16777217) goes down, a defeat.
+    EXPECT_GE(CountLogged(home, "TestStage: orders event kill BtlParam 16777217 BtlResult 0"), 1) << home.log_bytes();
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("not understood"), std::string::npos) << line;
     CloseAndConfirmQuit(game, window);

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "battle/act/actor_orders.h"
+#include "battle/act/down_orders.h"
+#include "battle/act/hud_orders.h"
+#include "battle/act/level_orders.h"
 #include "battle/act/move.h"
 #include "battle/act/orders_stage.h"
 
@@ -59,6 +63,74 @@ TEST(OrdersStageList, MissingOrMalformedBatchesGiveNone)
 {
     for (const char* text : {R"({})", R"({"batches": 3})", R"({"batches": [[{"order": 5}]]})"})
         EXPECT_TRUE(stage_read(text).batches.empty()) << text;
+}
+
+// Each kind the stage reads, one good entry and the bad forms of its own fields.
+TEST(OrdersStageList, EveryKindReadsItsFieldsAndRefusesBadOnes)
+{
+    struct case_t {
+        const char* entry;
+        bool understood;
+    };
+    const case_t cases[] = {
+        {R"({"order": "hp", "unit": 1, "cell": [1, 1], "from": 10, "to": 4, "max": 10, "panel": "player", "pop": true})", true},
+        {R"({"order": "hp", "unit": 1, "cell": [1, 1], "from": 10, "to": 11, "max": 10})", false},
+        {R"({"order": "hp", "unit": 1, "cell": [1, 1], "from": 1, "to": 0, "max": 1, "panel": "enemy"})", false},
+        {R"({"order": "hp", "unit": 1, "cell": [1, 1], "from": 1, "to": 0, "max": 1, "delay": -1})", false},
+        {R"({"order": "hp", "unit": 1, "from": 1, "to": 0, "max": 1})", false},
+        {R"({"order": "log", "text": "A line.", "delay": 0.5})", true},
+        {R"({"order": "log", "text": 3})", false},
+        {R"({"order": "log"})", false},
+        {R"({"order": "marker", "units": [3, 1]})", true},
+        {R"({"order": "marker", "units": [0]})", false},
+        {R"({"order": "marker", "units": "3"})", false},
+        {R"({"order": "leave", "unit": 4, "fade": 0.8})", true},
+        {R"({"order": "leave", "unit": 4, "fade": 1e9})", false},
+        {R"({"order": "down", "unit": 3, "record": 16777217, "cell": [2, 3], "result": true})", true},
+        {R"({"order": "down", "unit": 3, "record": 16777217, "cell": [2, 3], "kind": 6})", false},
+        {R"({"order": "down", "unit": 3, "record": 16777217})", false},
+    };
+    for (const case_t& c : cases) {
+        const stage_batches_t list = stage_read(std::string(R"({"batches": [[)") + c.entry + "]]}");
+        EXPECT_EQ(list.batches.size(), c.understood ? 1u : 0u) << c.entry;
+    }
+}
+
+TEST(OrdersStageList, OrdersCarryTheirUnitAndValues)
+{
+    const stage_batches_t list = stage_read(R"({"batches": [[
+        {"order": "hp", "unit": 2, "cell": [1, 3], "from": 10, "to": 4, "max": 12, "panel": "valet", "pop": true},
+        {"order": "marker", "units": [3, 1]},
+        {"order": "leave", "unit": 4, "fade": 0.8},
+        {"order": "down", "unit": 3, "record": 77, "cell": [2, 3], "kind": 1}
+    ]]})");
+    ASSERT_EQ(list.batches.size(), 1u);
+    const order_list_t orders = make_stage_batch(list, 0);
+    ASSERT_EQ(orders.size(), 4u);
+    const auto* hp = dynamic_cast<const change_hp_t*>(orders[0].get());
+    ASSERT_NE(hp, nullptr);
+    EXPECT_EQ(hp->unit, 2);
+    EXPECT_EQ(hp->target, 2);
+    EXPECT_EQ(hp->hp.before, 10.0);
+    EXPECT_EQ(hp->hp.after, 4.0);
+    EXPECT_EQ(hp->hp.delta, -6.0);
+    EXPECT_EQ(hp->hp.max_hp, 12.0);
+    EXPECT_TRUE(hp->valet && !hp->player && hp->pop);
+    EXPECT_EQ(hp->cells, (stratum::both_edge_t{{1, 3}, {2, 4}}));
+    const auto* marker = dynamic_cast<const marker_t*>(orders[1].get());
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->units, (std::set<std::int32_t>{1, 3}));
+    EXPECT_EQ(marker->targets, (std::vector<std::int32_t>{1, 3})) << "later work of the marked units waits for it";
+    const auto* leave = dynamic_cast<const del_unit_actor_t*>(orders[2].get());
+    ASSERT_NE(leave, nullptr);
+    EXPECT_EQ(leave->target, 4);
+    EXPECT_EQ(leave->fade, 0.8);
+    const auto* down = dynamic_cast<const dead_to_hide_t*>(orders[3].get());
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(down->target, 3);
+    EXPECT_EQ(down->sub_id, 77);
+    EXPECT_EQ(down->kind, 1);
+    EXPECT_EQ(down->cells, (stratum::both_edge_t{{2, 3}, {3, 4}}));
 }
 
 }  // namespace

@@ -131,6 +131,10 @@ TEST_F(Suborders, HudMembersQueueAtTheirAnchors)
         {"no sound", [] { return std::make_unique<show_anacoustic_so>(true); }, 0.4},
         {"loss", [] { return std::make_unique<show_loss_so>(true); }, 0.4},
         {"dark", [] { return std::make_unique<show_dark_so>(0.5f, 3); }, 0.4},
+        {"conditions", [] { return std::make_unique<actor_condition_so>(1, false, false, std::vector<std::int32_t>{3}, std::vector<Interface::condition_aura_entry_t>{}); }, 0.8},
+        {"conditions at end", [] { return std::make_unique<actor_condition_so>(1, true, false, std::vector<std::int32_t>{}, std::vector<Interface::condition_aura_entry_t>{}); }, 1.2},
+        {"conditions at latest", [] { return std::make_unique<actor_condition_so>(1, true, true, std::vector<std::int32_t>{}, std::vector<Interface::condition_aura_entry_t>{}); }, 1.5},
+        {"aura", [] { return std::make_unique<change_aura_so>(1, Interface::condition_aura_entry_t{2, 0.5f, 1.0f}, true); }, 0.8},
     };
     for (const member_case_t& c : cases) {
         SCOPED_TRACE(c.name);
