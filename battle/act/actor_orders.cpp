@@ -6,8 +6,6 @@
 
 namespace rothmel::battle::act {
 
-namespace {
-
 Interface::fade_timing_t fade_over(double seconds, bool at_once)
 {
     return at_once ? Interface::fade_timing_t::instant() : Interface::fade_timing_t::duration(seconds);
@@ -18,7 +16,23 @@ Interface::fade_timing_t back_timing(bool at_once)
     return at_once ? Interface::fade_timing_t::instant() : Interface::fade_timing_t::unset();
 }
 
-}  // namespace
+driver::node_ptr push_end_hug(Interface::interface_t& facade, const start_t& start, std::int32_t unit,
+                              std::int32_t cell_x, std::int32_t cell_z, std::int32_t direction)
+{
+    return start->push(facade.place(unit, {cell_x, cell_z}))
+        ->push(facade.turn(unit, static_cast<std::uint32_t>(direction), false, false))
+        ->push(facade.end_hug(unit));
+}
+
+driver::node_ptr actor_condition_command(Interface::interface_t& facade, std::int32_t unit,
+                                         std::vector<std::int32_t> icons,
+                                         std::vector<Interface::condition_aura_entry_t> extra)
+{
+    return Interface::make_actor_callback(&facade.implement(), unit,
+                                          [icons = std::move(icons), extra = std::move(extra)](Interface::actor_t& actor) {
+                                              actor.set_conditions(icons, extra);
+                                          });
+}
 
 void hide_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
 {
@@ -45,9 +59,7 @@ void hides_t::body(driver::node_ptr& out, Interface::interface_t& facade, const 
 
 void end_hug_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
 {
-    driver::node_ptr chain = start->push(facade.place(target, {cell_x, cell_z}));
-    chain = chain->push(facade.turn(target, static_cast<std::uint32_t>(direction), false, false));
-    out = chain->push(facade.end_hug(target));
+    out = push_end_hug(facade, start, target, cell_x, cell_z, direction);
 }
 
 void flash_unit_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
@@ -94,10 +106,7 @@ void se_speak_t::body(driver::node_ptr& out, Interface::interface_t& facade, con
 
 void actor_condition_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
 {
-    start->push(Interface::make_actor_callback(&facade.implement(), target,
-                                               [icons = icons, extra = extra](Interface::actor_t& actor) {
-                                                   actor.set_conditions(icons, extra);
-                                               }));
+    start->push(actor_condition_command(facade, target, icons, extra));
     out = start_node(start);
 }
 
