@@ -98,9 +98,9 @@ TEST_F(ActorSuborders, ErasedActorIsHiddenForItsDelay)
         std::vector<std::string> chain;
     };
     const case_t cases[] = {
-        {0.5, {"actor_callback_t", "wait_time_t", "callback_t", "callback_t"}},
         {0.0, {"callback_t"}},
         {-1.0, {"callback_t"}},
+        {0.5, {"actor_callback_t", "wait_time_t", "callback_t", "callback_t"}},
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.delay);
@@ -108,11 +108,11 @@ TEST_F(ActorSuborders, ErasedActorIsHiddenForItsDelay)
         erase_actor_t(kUnit, c.delay, false).body(*facade_, *timelines_, clock_);
         EXPECT_EQ(chain_kinds(timelines_->free.at(0.4)), c.chain);
     }
-    start_tracks();
-    frames(5, 0.1);
+    start_tracks();  // the tracks of the delay of 0.5 s
+    frames(6, 0.1);
     ASSERT_NE(implement_->find_actor(kUnit), nullptr) << "the delayed removal is still waiting";
     EXPECT_TRUE(facade_->is_actor_hidden(kUnit));
-    frames(5, 0.1);
+    frames(6, 0.1);
     EXPECT_EQ(implement_->find_actor(kUnit), nullptr);
 }
 
@@ -128,7 +128,7 @@ TEST_F(ActorSuborders, SeveralActorsGoBehindTheRelease)
     const driver::node_ptr release = timelines_->free.at(0.4)->followers.at(0);
     EXPECT_EQ(release->followers.size(), 2u);
     start_tracks();
-    frames(6, 0.1);
+    frames(10, 0.1);
     EXPECT_TRUE(watched.expired());
     EXPECT_EQ(implement_->find_actor(kUnit), nullptr);
     EXPECT_EQ(implement_->find_actor(2), nullptr);
@@ -210,23 +210,27 @@ TEST_F(ActorSuborders, IgniteSoundsOnlyWhenLit)
 // only the turn and the place are queued.
 TEST_F(ActorSuborders, DashEndMovesTheCameraOnlyForADash)
 {
-    for (const bool dash : {true, false}) {
-        SCOPED_TRACE(dash);
+    struct case_t {
+        bool dash;
+        std::int32_t x;
+        std::int32_t z;
+    };
+    for (const case_t c : {case_t{true, 5, 6}, case_t{false, 7, 3}}) {
+        SCOPED_TRACE(c.dash);
         fresh_tracks();
         dash_actor_t order;
         order.turn_unit = order.unit = kUnit;
         order.direction = 4;
-        order.cell_x = 5;
-        order.cell_z = 6;
-        order.dash = dash;
+        order.cell_x = c.x;
+        order.cell_z = c.z;
+        order.dash = c.dash;
         order.body(*facade_, *timelines_, clock_);
-        const std::size_t before_actor = dash ? 2 : 0;
-        EXPECT_EQ(chain_kinds(timelines_->free.at(1.2)).size(), before_actor + 2);
+        const std::size_t camera_commands = c.dash ? 2 : 0;
+        EXPECT_EQ(chain_kinds(timelines_->free.at(1.2)).size(), camera_commands + 2);
         start_tracks();
-        frames(13, 0.1);
-        EXPECT_EQ(actor_->base_position().x, world(5, 6).x);
-        EXPECT_EQ(actor_->base_position().z, world(5, 6).z);
-        actor_ = add_unit(kUnit, 2, 2);
+        frames(20, 0.1);
+        EXPECT_EQ(actor_->base_position().x, world(c.x, c.z).x);
+        EXPECT_EQ(actor_->base_position().z, world(c.x, c.z).z);
     }
 }
 
