@@ -112,7 +112,7 @@ TEST_F(ActorSuborders, ErasedActorIsHiddenForItsDelay)
     frames(6, 0.1);
     ASSERT_NE(implement_->find_actor(kUnit), nullptr) << "the delayed removal is still waiting";
     EXPECT_TRUE(facade_->is_actor_hidden(kUnit));
-    frames(6, 0.1);
+    frames(8, 0.1);
     EXPECT_EQ(implement_->find_actor(kUnit), nullptr);
 }
 
@@ -150,7 +150,7 @@ TEST_F(ActorSuborders, HideLastsByItsToken)
     std::weak_ptr<std::int32_t> kept = lasting.token;
     lasting.token.reset();
     start_tracks();
-    frames(5, 0.1);
+    frames(6, 0.1);
     EXPECT_FALSE(kept.expired()) << "the actor holds the token";
     EXPECT_TRUE(facade_->is_actor_hidden(kUnit));
 
@@ -161,7 +161,7 @@ TEST_F(ActorSuborders, HideLastsByItsToken)
     plain.body(*facade_, *timelines_, clock_);
     plain.token.reset();
     start_tracks();
-    frames(5, 0.1);
+    frames(6, 0.1);
     EXPECT_TRUE(facade_->is_actor_hidden(2));
     token.reset();
     frames(10, 0.1);
@@ -181,13 +181,13 @@ TEST_F(ActorSuborders, GroupsSkipEndedTokens)
     fresh_tracks();
     hides_so<5> hides({{ended, 0.2, kUnit}, {ended, 0.2, 2}}, false, false, 0);
     hides.body(*facade_, *timelines_, clock_);
-    EXPECT_TRUE(timelines_->free.base()->followers.empty());
+    EXPECT_TRUE(timelines_->free.at(1.0)->followers.empty());
 
     fresh_tracks();
     hides_so<5> hide_one({{alive, 0.0, kUnit}}, true, false, 0);
     hide_one.body(*facade_, *timelines_, clock_);
     start_tracks();
-    frames(11, 0.1);
+    frames(13, 0.1);
     EXPECT_TRUE(facade_->is_actor_hidden(kUnit));
 }
 

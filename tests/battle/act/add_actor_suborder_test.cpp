@@ -18,8 +18,16 @@ protected:
     {
         actor_entry_fixture::SetUp();
         clock_.anchor_400 = 0.4;
+        start_over();
+    }
+    // Fresh tracks, with the clock and what was seen started again.
+    void start_over()
+    {
         timelines_ = std::make_unique<act::timelines_t>(act::timelines_t{
             act::timeline_t(*facade_, driver::make_dummy()), act::timeline_t(*facade_, driver::make_dummy())});
+        seen_ = {};
+        elapsed_ = 0.0;
+        released_at_ = -1.0;
     }
     void TearDown() override
     {
@@ -67,8 +75,7 @@ TEST_F(add_actor_suborder_test, EntryKindsBuildAndLetGoOnTheirSchedule)
                             {4, 0.4, true}, {5, 0.4, false}, {6, 0.4, true}, {-1, 0.4, true}};
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.entry);
-        TearDown();
-        SetUp();
+        start_over();
         auto suborder = make_suborder(c.entry);
         suborder->body(*facade_, *timelines_, clock_);
         expect_built_at_the_captured_place();

@@ -98,7 +98,7 @@ TEST_F(MarkerSuborders, ResetThenApply)
         frames(2, 0.1);
         EXPECT_EQ(implement_->marker_value, c.reset ? 1 : 0);
         EXPECT_TRUE(marked->marker.visible) << "the unit's marker was refreshed";
-        frames(12, 0.1);
+        frames(16, 0.1);
         EXPECT_EQ(implement_->shown_marker_state, c.shown_after);
         EXPECT_EQ(map.cells[0].marks & 0x04, c.shown_after ? 0x04 : 0);
     }
@@ -117,7 +117,7 @@ TEST_F(MarkerSuborders, MarkingAndBlindnessTakeEffectAtTheirAnchors)
     EXPECT_TRUE(first->marker.marked);
     EXPECT_FALSE(second->marker.marked);
     EXPECT_FALSE(Interface::marker_blind);
-    frames(4, 0.1);
+    frames(6, 0.1);
     EXPECT_TRUE(Interface::marker_blind);
 }
 
@@ -146,7 +146,7 @@ TEST_F(MarkerSuborders, HiddenMarkerNeedsALivingObject)
     EXPECT_TRUE(order.object.expired());
     EXPECT_EQ(object.use_count(), 1) << "the command does not keep the object alive";
     start_tracks();
-    frames(4, 0.1);
+    frames(5, 0.1);
     EXPECT_EQ(actor->marker.hide_tokens.size(), 1u);
 }
 
@@ -168,7 +168,7 @@ TEST_F(MarkerSuborders, TimeStopIsKeptOnlyWhileTheBattleRecordsIt)
         battle.field_conditions.time_stop = c.time_stop;
         the_world_so(c.battle ? &battle : nullptr).body(*facade_, *timelines_, clock_);
         start_tracks();
-        frames(13, 0.1);
+        frames(15, 0.1);
         EXPECT_EQ(battle.field_conditions.time_stop_handle != nullptr, c.kept);
         EXPECT_EQ(!implement_->stop_token.expired(), c.kept);
         battle.field_conditions.time_stop_handle.reset();
