@@ -6,12 +6,12 @@
 
 namespace rothmel::battle::act {
 
-Interface::fade_timing_t fade_over(double seconds, bool at_once)
+Interface::fade_timing_t fade_by_flag(double seconds, bool at_once)
 {
     return at_once ? Interface::fade_timing_t::instant() : Interface::fade_timing_t::duration(seconds);
 }
 
-Interface::fade_timing_t back_timing(bool at_once)
+Interface::fade_timing_t return_by_flag(bool at_once)
 {
     return at_once ? Interface::fade_timing_t::instant() : Interface::fade_timing_t::unset();
 }
@@ -36,13 +36,13 @@ driver::node_ptr actor_condition_command(Interface::interface_t& facade, std::in
 
 void hide_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
 {
-    start->push(facade.hide(actor_unit, token, fade_over(seconds, at_once), back_timing(back_at_once), value, 0.0));
+    start->push(facade.hide(actor_unit, token, fade_by_flag(seconds, at_once), return_by_flag(back_at_once), value, 0.0));
     out = start_node(start);
 }
 
 void show_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
 {
-    start->push(facade.show(actor_unit, token, back_timing(at_once), back_timing(back_at_once), value));
+    start->push(facade.show(actor_unit, token, return_by_flag(at_once), return_by_flag(back_at_once), value));
     out = start_node(start);
 }
 
@@ -51,7 +51,7 @@ void hides_t::body(driver::node_ptr& out, Interface::interface_t& facade, const 
     for (const hide_entry_t& entry : entries) {
         if (entry.token.expired())
             continue;
-        start->push(facade.hide(entry.unit, entry.token, fade_over(entry.seconds, flag),
+        start->push(facade.hide(entry.unit, entry.token, fade_by_flag(entry.seconds, flag),
                                 Interface::fade_timing_t::unset(), 0, 0.0));
     }
     out = start_node(start);

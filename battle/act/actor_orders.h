@@ -16,8 +16,8 @@ namespace rothmel::battle::act {
 
 // The fade of a hide or show by the orders' flag bytes: the fade itself over the seconds or at
 // once, and the way back at its own pace or at once.
-Interface::fade_timing_t fade_over(double seconds, bool at_once);
-Interface::fade_timing_t back_timing(bool at_once);
+Interface::fade_timing_t fade_by_flag(double seconds, bool at_once);
+Interface::fade_timing_t return_by_flag(bool at_once);
 
 // The actor stands on the cell facing the direction, then lets go of its partner; returns the
 // last command.

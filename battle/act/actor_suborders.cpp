@@ -25,7 +25,7 @@ std::int32_t summoning_effect(std::int32_t entry) { return entry == 2 ? 35 : 32;
 // Hides the actor at once, bound to the token; it shows again at its own pace.
 driver::node_ptr hide_at_once(Interface::interface_t& facade, std::int32_t unit, std::weak_ptr<const void> token)
 {
-    return facade.hide(unit, std::move(token), fade_over(0.0, true), back_timing(false), kBehindOthers, 0.0);
+    return facade.hide(unit, std::move(token), fade_by_flag(0.0, true), return_by_flag(false), kBehindOthers, 0.0);
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void erase_actor_t::body(Interface::interface_t& facade, timelines_t& timelines,
         return;
     }
     auto hidden_with = std::make_shared<std::int32_t>(0);
-    at->push(facade.hide(unit, hidden_with, fade_over(0.0, false), back_timing(false), kBehindOthers, 0.0))
+    at->push(facade.hide(unit, hidden_with, fade_by_flag(0.0, false), return_by_flag(false), kBehindOthers, 0.0))
         ->push(facade.wait_time(delay))
         ->push(facade.erase_actor(unit))
         ->push(facade.callback(std::move(hidden_with)));
@@ -107,18 +107,18 @@ void hide_actor_t::body(Interface::interface_t& facade, timelines_t& timelines, 
         token = std::make_shared<std::int32_t>(0);
         at->push(facade.keep_with_actor(unit, token));
     }
-    at->push(facade.hide(unit, std::weak_ptr<const void>(token), fade_over(0.0, flag_a), back_timing(flag_b),
+    at->push(facade.hide(unit, std::weak_ptr<const void>(token), fade_by_flag(0.0, flag_a), return_by_flag(flag_b),
                          kBehindOthers, 0.0));
 }
 
 void shows_so<0>::queue_entry(Interface::interface_t& facade, const driver::node_ptr& node, show_entry_t& entry)
 {
-    node->push(facade.show(entry.unit, std::move(entry.token), back_timing(flag_a), back_timing(flag_b), value));
+    node->push(facade.show(entry.unit, std::move(entry.token), return_by_flag(flag_a), return_by_flag(flag_b), value));
 }
 
 void hides_so<0>::queue_entry(Interface::interface_t& facade, const driver::node_ptr& node, hide_entry_t& entry)
 {
-    node->push(facade.hide(entry.unit, entry.token, fade_over(entry.seconds, flag_a), back_timing(flag_b), value, 0.0));
+    node->push(facade.hide(entry.unit, entry.token, fade_by_flag(entry.seconds, flag_a), return_by_flag(flag_b), value, 0.0));
 }
 
 void modify_actor_s::body(Interface::interface_t& facade, timelines_t& timelines, const motion_clock_t& clock)

@@ -23,7 +23,7 @@ void keep_time_stop(system_t* owner, std::shared_ptr<const void> handle)
 
 }  // namespace
 
-double just_before(double anchor)
+double step_before_anchor(double anchor)
 {
     return anchor == 0.0 ? anchor : std::nextafter(anchor, 0.0);
 }
@@ -61,12 +61,12 @@ void update_marker_t::body(Interface::interface_t& facade, timelines_t& timeline
 
 void update_detect_so::body(Interface::interface_t& facade, timelines_t& timelines, const motion_clock_t& clock)
 {
-    timelines.free.at(just_before(clock.anchor_400))->push(Interface::make_marker_value_callback(facade, marker_value));
+    timelines.free.at(step_before_anchor(clock.anchor_400))->push(Interface::make_marker_value_callback(facade, marker_value));
 }
 
 void touch_ladar_so::body(Interface::interface_t& facade, timelines_t& timelines, const motion_clock_t& clock)
 {
-    timelines.free.at(just_before(clock.anchor_1000))->push(Interface::make_touch_radar_callback(facade, cells));
+    timelines.free.at(step_before_anchor(clock.anchor_1000))->push(Interface::make_touch_radar_callback(facade, cells));
 }
 
 void hide_marker_t::body(Interface::interface_t& facade, timelines_t& timelines, const motion_clock_t& clock)

@@ -115,6 +115,6 @@ public:
 };
 
 // The time one representable step before the anchor, toward 0 (0 itself stays).
-double just_before(double anchor);
+double step_before_anchor(double anchor);
 
 }  // namespace rothmel::battle::act
