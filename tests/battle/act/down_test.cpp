@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "once_figure.h"
 #include "presentation/interface/interface_fixture.h"
 #include "script/host/script_variables.h"
 #include "zentlib/data/data_fixture.h"
@@ -21,27 +22,6 @@ namespace {
 constexpr std::int32_t kDownUnit = 1;
 constexpr std::int32_t kDownSubId = 0x21000101;
 
-// The fixture's figure with "DEAD" played once, so that the down motion has an end.
-rothmel::test::bytes_t down_puppet_document()
-{
-    auto root = tagged_writer_t::begin_root_object(tagged_writer_t::strings_t::interned);
-    root.put_string("S");
-    auto group = root.begin_object();
-    group.put_string("UNIT\\CH001");
-    auto unit = group.begin_object();
-    for (const char* motion : {"STAND", "DEAD"}) {
-        unit.put_string(motion);
-        auto steps = unit.begin_array();
-        auto step = steps.begin_array();
-        step.put_int(8 | 2);  // a name played a number of times
-        step.put_int(1);
-        step.put_string(motion[0] == 'S' ? "stand" : "dead");
-    }
-    rothmel::test::bytes_t bytes;
-    root.finish(bytes);
-    return bytes;
-}
-
 // One unit on the field; the adventure host is played by draining the request queue each frame.
 class down_test : public Interface::interface_test::InterfaceFixture {
 protected:
@@ -49,7 +29,7 @@ protected:
     {
         InterfaceFixture::SetUp();
         if (!looping_down_)
-            folder_.write("btPuppet", down_puppet_document());
+            folder_.write("btPuppet", act_test::once_figure_document({"STAND", "DEAD"}));  // the down motion ends
         actor_ = add_unit(kDownUnit, 2, 2);
         events_.clear();
         SetVar("BtlParam", -1);
