@@ -62,6 +62,9 @@ struct field_conditions_t {
     // Turns of stopped time left, and the turns counted while time stood still.
     std::int32_t time_stop = 0;
     std::uint32_t time_stopped_turns = 0;
+    // The presentation's running time stop, handed over by the action that stopped time; it
+    // stands still as long as this is held.
+    std::shared_ptr<const void> time_stop_handle;
 };
 
 // Difficulty flag bits (the record's byte 192).

@@ -6,29 +6,43 @@
 
 namespace rothmel::battle::act {
 
-namespace {
-
-Interface::fade_timing_t fade_over(double seconds, bool at_once)
+Interface::fade_timing_t fade_by_flag(double seconds, bool at_once)
 {
     return at_once ? Interface::fade_timing_t::instant() : Interface::fade_timing_t::duration(seconds);
 }
 
-Interface::fade_timing_t back_timing(bool at_once)
+Interface::fade_timing_t return_by_flag(bool at_once)
 {
     return at_once ? Interface::fade_timing_t::instant() : Interface::fade_timing_t::unset();
 }
 
-}  // namespace
+driver::node_ptr push_end_hug(Interface::interface_t& facade, const start_t& start, std::int32_t unit,
+                              std::int32_t cell_x, std::int32_t cell_z, std::int32_t direction)
+{
+    return start->push(facade.place(unit, {cell_x, cell_z}))
+        ->push(facade.turn(unit, static_cast<std::uint32_t>(direction), false, false))
+        ->push(facade.end_hug(unit));
+}
+
+driver::node_ptr actor_condition_command(Interface::interface_t& facade, std::int32_t unit,
+                                         std::vector<std::int32_t> icons,
+                                         std::vector<Interface::condition_aura_entry_t> extra)
+{
+    return Interface::make_actor_callback(&facade.implement(), unit,
+                                          [icons = std::move(icons), extra = std::move(extra)](Interface::actor_t& actor) {
+                                              actor.set_conditions(icons, extra);
+                                          });
+}
 
 void hide_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
 {
-    start->push(facade.hide(actor_unit, token, fade_over(seconds, at_once), back_timing(back_at_once), value, 0.0));
+    start->push(facade.hide(actor_unit, token, fade_by_flag(seconds, at_once), return_by_flag(back_at_once), value, 0.0));
     out = start_node(start);
 }
 
 void show_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
 {
-    start->push(facade.show(actor_unit, token, back_timing(at_once), back_timing(back_at_once), value));
+    start->push(facade.show(actor_unit, token, return_by_flag(at_once), return_by_flag(back_at_once), value));
     out = start_node(start);
 }
 
@@ -37,7 +51,7 @@ void hides_t::body(driver::node_ptr& out, Interface::interface_t& facade, const 
     for (const hide_entry_t& entry : entries) {
         if (entry.token.expired())
             continue;
-        start->push(facade.hide(entry.unit, entry.token, fade_over(entry.seconds, flag),
+        start->push(facade.hide(entry.unit, entry.token, fade_by_flag(entry.seconds, flag),
                                 Interface::fade_timing_t::unset(), 0, 0.0));
     }
     out = start_node(start);
@@ -45,9 +59,7 @@ void hides_t::body(driver::node_ptr& out, Interface::interface_t& facade, const 
 
 void end_hug_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
 {
-    driver::node_ptr chain = start->push(facade.place(target, {cell_x, cell_z}));
-    chain = chain->push(facade.turn(target, static_cast<std::uint32_t>(direction), false, false));
-    out = chain->push(facade.end_hug(target));
+    out = push_end_hug(facade, start, target, cell_x, cell_z, direction);
 }
 
 void flash_unit_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
@@ -94,10 +106,7 @@ void se_speak_t::body(driver::node_ptr& out, Interface::interface_t& facade, con
 
 void actor_condition_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
 {
-    start->push(Interface::make_actor_callback(&facade.implement(), target,
-                                               [icons = icons, extra = extra](Interface::actor_t& actor) {
-                                                   actor.set_conditions(icons, extra);
-                                               }));
+    start->push(actor_condition_command(facade, target, icons, extra));
     out = start_node(start);
 }
 

@@ -14,6 +14,21 @@
 
 namespace rothmel::battle::act {
 
+// The fade of a hide or show by the orders' flag bytes: the fade itself over the seconds or at
+// once, and the way back at its own pace or at once.
+Interface::fade_timing_t fade_by_flag(double seconds, bool at_once);
+Interface::fade_timing_t return_by_flag(bool at_once);
+
+// The actor stands on the cell facing the direction, then lets go of its partner; returns the
+// last command.
+driver::node_ptr push_end_hug(Interface::interface_t& facade, const start_t& start, std::int32_t unit,
+                              std::int32_t cell_x, std::int32_t cell_z, std::int32_t direction);
+
+// The unit's status icons and condition auras become these.
+driver::node_ptr actor_condition_command(Interface::interface_t& facade, std::int32_t unit,
+                                         std::vector<std::int32_t> icons,
+                                         std::vector<Interface::condition_aura_entry_t> extra);
+
 class actor_toppable_t : public toppable_t {
 public:
     actor_toppable_t() : toppable_t(0) {}

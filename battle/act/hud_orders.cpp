@@ -1,11 +1,11 @@
 #include "battle/act/hud_orders.h"
 
+#include "battle/act/marker_suborders.h"
 #include "battle/act/queue_point.h"
 #include "presentation/hud/battle_commands.h"
 #include "presentation/hud/log_commands.h"
 #include "presentation/hud/overlay_commands.h"
 #include "presentation/hud/panel_commands.h"
-#include "presentation/interface/marker.h"
 
 namespace rothmel::battle::act {
 
@@ -78,8 +78,12 @@ void pop_item_t::body(driver::node_ptr& out, Interface::interface_t& facade, con
 
 void marker_blind_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
 {
-    const bool value = blind;
-    out = start->push(facade.call([value] { Interface::marker_blind = value; }));
+    out = start->push(facade.set_marker_blind(blind));
+}
+
+void upd_marker_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
+{
+    out = push_after_marker_reset(facade, start, reset, marker_value, facade.update_marker(radar_flag));
 }
 
 }  // namespace rothmel::battle::act

@@ -103,4 +103,14 @@ public:
     bool blind = false;
 };
 
+// The presentation's marker value becomes marker_value when reset is set; then its marker state
+// follows the value. Later work of its units waits for the update.
+class upd_marker_t final : public hud_toppable_t {
+public:
+    void body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start) override;
+    bool reset = false;
+    std::int32_t marker_value = 0;
+    bool radar_flag = false;
+};
+
 }  // namespace rothmel::battle::act

@@ -72,11 +72,12 @@ void change_lv_t::body(driver::node_ptr& out, Interface::interface_t& facade, co
     out = start_node(chain);
 }
 
-driver::node_ptr modify_actor_t::footer_command(Interface::interface_t& facade) const
+driver::node_ptr footer_command(Interface::interface_t& facade, std::int32_t unit, const std::u16string& footer,
+                                double hp, double max_hp, std::int32_t footer_flag)
 {
     if (footer.empty())
-        return facade.footer_hp(actor_unit, max, to, footer_flag);
-    return facade.footer(actor_unit, footer);
+        return facade.footer_hp(unit, max_hp, hp, footer_flag);
+    return facade.footer(unit, footer);
 }
 
 void modify_actor_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
@@ -84,7 +85,7 @@ void modify_actor_t::body(driver::node_ptr& out, Interface::interface_t& facade,
     out = start_node(start);
     driver::node_ptr modify = facade.modify_actor(actor_unit, race, dress_a, dress_b, dress_value);
     if (no_show || (!quick && facade.is_actor_busy(actor_unit))) {
-        start->push(std::move(modify))->push(footer_command(facade));
+        start->push(std::move(modify))->push(footer_command(facade, actor_unit, footer, to, max, footer_flag));
         return;
     }
     const double pause = instant ? std::numeric_limits<double>::min() : 0.5;
@@ -94,7 +95,7 @@ void modify_actor_t::body(driver::node_ptr& out, Interface::interface_t& facade,
     chain->push(facade.se(u"sc112", 1.0f))
         ->push(facade.wait_time(pause))
         ->push(std::move(modify))
-        ->push(footer_command(facade))
+        ->push(footer_command(facade, actor_unit, footer, to, max, footer_flag))
         ->push(facade.wait_time(pause));
 }
 

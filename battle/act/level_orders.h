@@ -58,6 +58,10 @@ private:
     bool queue_panel_or_visit(Interface::interface_t& facade, start_t& chain) const;
 };
 
+// The footer shows the text as the unit's name, or, without a text, its HP gauge.
+driver::node_ptr footer_command(Interface::interface_t& facade, std::int32_t unit, const std::u16string& footer,
+                                double hp, double max_hp, std::int32_t footer_flag);
+
 // The unit's actor takes another record: with its transformation effects and sound unless it is
 // told not to show them or is busy; the footer follows.
 class modify_actor_t final : public toppable_t, public has_target_t {
@@ -79,9 +83,6 @@ public:
     double to = 0.0;
     double max = 0.0;
     std::int32_t footer_flag = 0;
-
-private:
-    driver::node_ptr footer_command(Interface::interface_t& facade) const;
 };
 
 }  // namespace rothmel::battle::act

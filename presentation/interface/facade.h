@@ -128,6 +128,14 @@ public:
     // Every actor's marker is marked exactly when its unit is in the set, and updated; the record
     // of revealed markers is left as it is.
     driver::node_ptr marker(std::set<unit_id_t> units) const;
+    // The markers of the units in the set are updated, their marks left as they are.
+    driver::node_ptr update_markers(std::set<unit_id_t> units) const;
+    // The presentation's marker state follows its marker value (implement_t::update_marker_state).
+    driver::node_ptr update_marker(bool radar_flag) const;
+    // The unit's marker stays hidden while the object lives (nothing when it is gone by then).
+    driver::node_ptr hide_marker(unit_id_t unit, std::weak_ptr<const void> object) const;
+    // While set, every marked marker waits as if a hide token lived.
+    driver::node_ptr set_marker_blind(bool blind) const;
     // Starts the warp for the unit's actor; its executor lives at least as long as the hold
     // object. An empty warp gives a command that only passes.
     driver::node_ptr warp(unit_id_t unit, std::shared_ptr<warp_t> warp, std::shared_ptr<const void> hold) const;

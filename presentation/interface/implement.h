@@ -88,6 +88,11 @@ public:
     // A light in one of the 8 slots while the token lives, fading in and out.
     void light(const std::shared_ptr<const void>& token, const D3DLIGHT9& light, double fade_in, double fade_out);
 
+    // Refreshes every actor's marker; when bit 0 of marker_value differs from the shown state,
+    // the state follows it and the radar marks every cell, or clears the marks when the markers
+    // went off and the radar flag is clear (presentation/interface/marker.cpp).
+    void update_marker_state(bool radar_flag);
+
     void preload(std::int32_t actor_id);
     void preload_list(const std::vector<std::int32_t>& ids);
     std::shared_ptr<actor_body_t> load_record_shape(std::int32_t actor_id);
@@ -131,6 +136,8 @@ public:
     // The battle's marker state as the reset-marker command last set it; bit 0 is whether the
     // markers show.
     std::int32_t marker_value = 0;
+    // Bit 0 of marker_value as the update-marker command last applied it.
+    bool shown_marker_state = false;
     // The running time stop: every actor, also one made while it lasts, stands frozen with it.
     std::weak_ptr<const void> stop_token;
     // Counts the core's advance passes: a command started during a pass waits for the next one,

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/stored_values.h"
+#include "dungeon/rogue_map.h"
 #include "framework/core.h"
 #include "framework/frame.h"
 #include "framework/suicider.h"
@@ -18,6 +19,8 @@ bool marker_blind = false;
 namespace {
 
 constexpr std::uint8_t kNameFlag = 0x10;
+// The radar cell mark that shows a cell as known while the markers show.
+constexpr std::int32_t kRadarCellMarked = 0x04;
 constexpr std::int32_t kNameMarker = 3;
 constexpr std::int32_t kLastLatchingKind = 6;
 
@@ -177,6 +180,29 @@ void set_marks(implement_t& implement, const std::set<std::int32_t>& ids)
         actor->marker.marked = ids.contains(actor->unit);
         actor->marker.update(implement);
     }
+}
+
+void refresh_marks(implement_t& implement, const std::set<std::int32_t>& ids)
+{
+    for (auto& [id, actor] : implement.actors)
+        if (ids.contains(actor->unit))
+            actor->marker.update(implement);
+}
+
+void implement_t::update_marker_state(bool radar_flag)
+{
+    for (auto& [id, actor] : actors)
+        actor->marker.update(*this);
+    const bool shown = (marker_value & 1) != 0;
+    if (shown == shown_marker_state)
+        return;
+    shown_marker_state = shown;
+    if (minimap == nullptr)
+        return;
+    const bool mark = shown || radar_flag;
+    for (ROGUE::floor_cell_t& cell : minimap->cells)
+        cell.marks = mark ? (cell.marks | kRadarCellMarked) : (cell.marks & ~kRadarCellMarked);
+    minimap->RedrawMask();
 }
 
 void mark_units(implement_t& implement, const std::set<std::int32_t>& ids)

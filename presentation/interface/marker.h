@@ -54,6 +54,8 @@ private:
 
 // Marks the units of the set (all others unmarked) and updates every actor's marker.
 void set_marks(implement_t& implement, const std::set<std::int32_t>& ids);
+// Updates the marker of every actor whose unit is in the set, its mark left as it is.
+void refresh_marks(implement_t& implement, const std::set<std::int32_t>& ids);
 // The same with the record of revealed units started empty.
 void mark_units(implement_t& implement, const std::set<std::int32_t>& ids);
 // The revealed units under "marker" as an id-set image.

@@ -5,7 +5,7 @@
 
 #include "battle/act/hud_suborders.h"
 #include "battle/act/suborder.h"
-#include "presentation/interface/interface_fixture.h"
+#include "battle/act/suborder_fixture.h"
 
 namespace rothmel::battle::act::suborder_test {
 namespace {
@@ -19,36 +19,7 @@ public:
     driver::node_ptr reached;
 };
 
-class Suborders : public Interface::interface_test::InterfaceFixture {
-protected:
-    void SetUp() override
-    {
-        InterfaceFixture::SetUp();
-        clock_.anchor_200 = 0.2;
-        clock_.motion_base = 0.3;
-        clock_.anchor_400 = 0.4;
-        clock_.anchor_800 = 0.8;
-        clock_.anchor_1000 = 1.0;
-        clock_.anchor_end = 1.2;
-        clock_.latest = 1.5;
-        timelines_ = std::make_unique<timelines_t>(
-            timelines_t{timeline_t(*facade_, driver::make_dummy()), timeline_t(*facade_, driver::make_dummy())});
-    }
-    void TearDown() override
-    {
-        timelines_.reset();
-        InterfaceFixture::TearDown();
-    }
-
-    void start_tracks()
-    {
-        implement_->back->push(timelines_->action.base());
-        implement_->back->push(timelines_->free.base());
-    }
-
-    motion_clock_t clock_;
-    std::unique_ptr<timelines_t> timelines_;
-};
+using Suborders = act_test::SuborderFixture;
 
 TEST_F(Suborders, TimingIndexChoosesTheFreeTracksNode)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "presentation/interface/interface_fixture.h"
+#include "dungeon/rogue_map.h"
 #include "presentation/interface/marker.h"
 #include "zentlib/data/document.h"
 #include "zentlib/data/tagged_writer.h"
@@ -221,6 +222,94 @@ TEST_F(Markers, TheRecordsNameFlagMakesKindThree)
     EXPECT_EQ(marker.requested_kind, 7);
     marker.set_kind(13, 0);
     EXPECT_TRUE(marker.latched);
+}
+
+// The presentation's marker state follows bit 0 of its marker value; a change marks every radar
+// cell, or clears the marks when the markers went off and the radar flag is clear.
+TEST_F(Markers, MarkerStateFollowsTheValueAndMarksTheRadarOnAChange)
+{
+    constexpr std::int32_t kMarked = 0x04;
+    struct case_t {
+        const char* name;
+        bool shown_before;
+        std::int32_t value;
+        bool radar_flag;
+        bool shown_after;
+        std::int32_t marks_after;  // of a cell that had 0x04 | 0x01
+    };
+    const case_t cases[] = {
+        {"turned on", false, 1, false, true, 0x05},
+        {"turned on with odd bits", false, 3, false, true, 0x05},
+        {"turned off", true, 0, false, false, 0x01},
+        {"turned off, radar kept", true, 2, true, false, 0x05},
+        {"already on", true, 1, false, true, 0x05},
+        {"already off", false, 0, false, false, 0x05},
+    };
+    ROGUE::CRogueMap map;
+    map.cells.resize(3);
+    implement_->minimap = &map;
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (ROGUE::floor_cell_t& cell : map.cells)
+            cell.marks = kMarked | 0x01;
+        map.cells[2].marks = 0x01;
+        implement_->shown_marker_state = c.shown_before;
+        implement_->marker_value = c.value;
+        facade_->get_container()->push(facade_->update_marker(c.radar_flag));
+        EXPECT_EQ(implement_->shown_marker_state, c.shown_after);
+        EXPECT_EQ(map.cells[0].marks, c.marks_after);
+        const bool changed = c.shown_before != c.shown_after;
+        EXPECT_EQ(map.cells[2].marks, changed ? (c.marks_after & kMarked) | 0x01 : 0x01)
+            << "an unchanged state leaves the radar alone";
+    }
+    implement_->minimap = nullptr;
+    implement_->marker_value = 1;
+    facade_->get_container()->push(facade_->update_marker(false));
+    EXPECT_TRUE(implement_->shown_marker_state) << "without a radar the state still follows";
+}
+
+// The update refreshes every marker, the unit form only those of the set; neither changes marks.
+TEST_F(Markers, UpdatesRefreshMarkersWithoutChangingMarks)
+{
+    auto first = unit_with_marker(1, 8);
+    auto second = unit_with_marker(2, 8);
+    first->marker.marked = true;
+    second->marker.marked = true;
+    facade_->get_container()->push(facade_->update_markers({1}));
+    EXPECT_TRUE(first->marker.visible);
+    EXPECT_FALSE(second->marker.visible);
+    facade_->get_container()->push(facade_->update_marker(false));
+    EXPECT_TRUE(second->marker.visible);
+    EXPECT_TRUE(first->marker.marked && second->marker.marked);
+}
+
+// A hidden marker waits while the object lives; an object gone by then hides nothing.
+TEST_F(Markers, HiddenMarkerWaitsForItsObject)
+{
+    auto actor = unit_with_marker(1, 8);
+    auto object = std::make_shared<int>(0);
+    facade_->get_container()->push(facade_->hide_marker(1, object));
+    auto gone = std::make_shared<int>(0);
+    const driver::node_ptr late = facade_->hide_marker(1, gone);
+    gone.reset();
+    facade_->get_container()->push(late);
+    EXPECT_EQ(actor->marker.hide_tokens.size(), 1u);
+    mark_units(*implement_, {1});
+    EXPECT_FALSE(actor->marker.visible);
+    object.reset();
+    frame(0.1);
+    EXPECT_TRUE(actor->marker.visible);
+    facade_->get_container()->push(facade_->hide_marker(7, std::make_shared<int>(0)));  // no actor: nothing
+}
+
+TEST_F(Markers, BlindSwitchIsSetWhenTheCommandRuns)
+{
+    const driver::node_ptr command = facade_->set_marker_blind(true);
+    EXPECT_FALSE(marker_blind);
+    facade_->get_container()->push(command);
+    EXPECT_TRUE(marker_blind);
+    facade_->get_container()->push(facade_->set_marker_blind(false));
+    EXPECT_FALSE(marker_blind);
 }
 
 }  // namespace
