@@ -40,10 +40,11 @@ void main() {
     outColor = vec4(min(sum * StreakLevel, 1.0), 1.0);
 }
 @fragment compose
-in vec2 sceneUv;
 in vec2 pixel;
 void main() {
-    vec3 scene = texture(SceneTex, sceneUv).rgb;
+    // The quad lays the scene image over the screen texel for pixel: each pixel reads its own
+    // texel as it is, without filtering.
+    vec3 scene = texelFetch(SceneTex, ivec2(pixel + 0.5), 0).rgb;
     vec3 streaks = texture(StreakTex, (pixel + 0.5 - Screen.xy) / Screen.zw).rgb;
     vec3 glared = min(scene * SceneDim + streaks, 1.0);
     outColor = vec4(mix(glared, scene, SceneAlpha), 1.0);
