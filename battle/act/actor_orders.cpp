@@ -34,6 +34,13 @@ driver::node_ptr actor_condition_command(Interface::interface_t& facade, std::in
                                           });
 }
 
+driver::node_ptr change_aura_command(Interface::interface_t& facade, std::int32_t unit,
+                                     const Interface::condition_aura_entry_t& aura, bool on)
+{
+    return Interface::make_actor_callback(&facade.implement(), unit,
+                                          [aura, on](Interface::actor_t& actor) { actor.set_condition_aura(aura, on); });
+}
+
 void hide_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
 {
     start->push(facade.hide(actor_unit, token, fade_by_flag(seconds, at_once), return_by_flag(back_at_once), value, 0.0));
@@ -112,9 +119,7 @@ void actor_condition_t::body(driver::node_ptr& out, Interface::interface_t& faca
 
 void change_aura_t::body(driver::node_ptr& out, Interface::interface_t& facade, const start_t& start)
 {
-    start->push(Interface::make_actor_callback(
-        &facade.implement(), target,
-        [entry = aura, on = on](Interface::actor_t& actor) { actor.set_condition_aura(entry, on); }));
+    start->push(change_aura_command(facade, target, aura, on));
     out = start_node(start);
 }
 

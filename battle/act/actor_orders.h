@@ -28,6 +28,9 @@ driver::node_ptr push_end_hug(Interface::interface_t& facade, const start_t& sta
 driver::node_ptr actor_condition_command(Interface::interface_t& facade, std::int32_t unit,
                                          std::vector<std::int32_t> icons,
                                          std::vector<Interface::condition_aura_entry_t> extra);
+// The actor's condition aura of the entry's kind on or off.
+driver::node_ptr change_aura_command(Interface::interface_t& facade, std::int32_t unit,
+                                     const Interface::condition_aura_entry_t& aura, bool on);
 
 class actor_toppable_t : public toppable_t {
 public:

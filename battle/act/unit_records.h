@@ -117,7 +117,11 @@ struct crash_t {
 
 class pre_subject_t {
 public:
+    pre_subject_t() = default;
     virtual ~pre_subject_t() = default;
+    // Movable, so that the logic can grow an action's list of targets.
+    pre_subject_t(pre_subject_t&&) noexcept = default;
+    pre_subject_t& operator=(pre_subject_t&&) noexcept = default;
 
     std::int32_t strike_class = -1;  // -1, or the direction the blow came from
     std::unique_ptr<crash_t> crash;
