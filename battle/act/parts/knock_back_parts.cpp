@@ -74,8 +74,9 @@ double blow_t::distance_time(stratum::horizontal_t from, stratum::horizontal_t t
 
 double blow_t::bump_allowance(std::int32_t direction) const
 {
-    const stratum::float_point_t unit_vector = stratum::dir_vector(direction);
-    const double length = std::hypot(static_cast<double>(unit_vector.x), static_cast<double>(unit_vector.z));
+    // The direction's unit vector is one long, diagonals included; no direction has none.
+    const stratum::horizontal_t offset = stratum::dir_offset(direction);
+    const double length = offset.x != 0 || offset.z != 0 ? 1.0 : 0.0;
     return static_cast<double>(bump_reach) * 0.05 * length;
 }
 

@@ -35,14 +35,21 @@ std::shared_ptr<pileup_t> pileup(std::int32_t unit, const stratum::both_edge_t& 
 class KnockBackParts : public PartBody {
 protected:
     void prepare(const blow_t& part) { part.prepare(*context_, &action_, 0.0, clock_); }
+    // The only target, sliding east from (0, 0), that runs into unit 3 standing at (2, 0).
+    subject_t& pushing_target(std::int32_t end_x, std::int32_t pushed_end_x, double pushed_start)
+    {
+        make_targets(1);
+        subject_t& target = set_target(0, 2, cell_area(0, 0), cell_area(end_x, 0));
+        target.pileups = pileup(3, cell_area(2, 0), cell_area(pushed_end_x, 0));
+        target.pileups->start_time = pushed_start;
+        return target;
+    }
 };
 
 TEST_F(KnockBackParts, APileUpHalfWayAlongIsHitHalfWayThroughTheSlideAndStartsJustAfterTheGap)
 {
     action_.user.facing = 2;
-    make_targets(1);
-    subject_t& target = set_target(0, 2, cell_area(0, 0), cell_area(4, 0));
-    target.pileups = pileup(3, cell_area(2, 0), cell_area(3, 0));
+    subject_t& target = pushing_target(4, 3, 0.0);
     clock_.latest = 1.0;
     clock_.anchor_end = 2.0;
     prepare(*part_from<blow_t>("[0.2]"));
@@ -249,11 +256,8 @@ TEST_F(KnockBackParts, ASlideTakesItsDistanceTimeAndTurnsOnlyWhenAsked)
 
 TEST_F(KnockBackParts, PileUpsStartAtTheirStartTimeWithTheKnockSound)
 {
-    make_targets(1);
-    subject_t& target = set_target(0, 2, cell_area(0, 0), cell_area(4, 0));
-    target.pileups = pileup(3, cell_area(2, 0), cell_area(3, 0));
+    subject_t& target = pushing_target(4, 3, 0.5);
     target.pileups->pileups = pileup(4, cell_area(3, 0), cell_area(4, 0));
-    target.pileups->start_time = 0.5;
     target.pileups->pileups->start_time = 2.220446049250313e-16;
     play_body(*part_from<blow_t>("[0.2]"));
     EXPECT_EQ(shape_a(), "(move2_t:2 | wait_time_t=0.5 > callback_t > move2_t:3 | move2_t:4)");
@@ -283,11 +287,7 @@ TEST_F(KnockBackParts, AHiddenTargetIsShownUntilHalfASecondAfterItsLastSlide)
     EXPECT_EQ(shape_a(), "(actor_callback_t:2 | move2_t:2 > wait_time_t=0.5 > callback_t)");
     EXPECT_EQ(shape_b(), "");
 
-    make_targets(1);
-    subject_t& chained = set_target(0, 2, cell_area(0, 0), cell_area(4, 0));
-    chained.masked = 1;
-    chained.pileups = pileup(3, cell_area(2, 0), cell_area(3, 0));
-    chained.pileups->start_time = 0.51;
+    pushing_target(4, 3, 0.51).masked = 1;
     play_body(*part_from<blow_t>("[0.2]"));
     EXPECT_EQ(shape_a(),
               "(actor_callback_t:2 | move2_t:2 | wait_time_t=0.51 > callback_t > (actor_callback_t:3 | move2_t:3))");
@@ -303,11 +303,7 @@ TEST_F(KnockBackParts, TheWatchEndsWithTheLastSlideOfTheChain)
 {
     add_unit(2, 0, 0);
     add_unit(3, 2, 0);
-    make_targets(1);
-    subject_t& target = set_target(0, 2, cell_area(0, 0), cell_area(1, 0));
-    target.hidden = 1;
-    target.pileups = pileup(3, cell_area(2, 0), cell_area(6, 0));
-    target.pileups->start_time = 0.25;
+    pushing_target(1, 6, 0.25).hidden = 1;
     play_body(*part_from<blow_t>("[0.25]"));
     step(40);
     ASSERT_EQ(find("waits_watch_t").size(), 1u);
