@@ -148,6 +148,11 @@ public:
                            std::int32_t direction) const;
     driver::node_ptr stepback(unit_id_t unit, float x, float z, float final_angle, float hop, double seconds) const;
     driver::node_ptr step(unit_id_t unit, const step_params_t& params) const;
+    // A unit that runs into something: from the cell along the direction by the reach (√2 times
+    // that on a diagonal) in the out time with the hop, held there until the hold has passed from
+    // the start, then back without a hop. A direction outside 0-7 steps nowhere.
+    driver::node_ptr bump_step(unit_id_t unit, cell_t cell, std::int32_t direction, float hop, double out_time,
+                               double hold, double back_time, float reach) const;
     driver::node_ptr recipro(unit_id_t unit, float x1, float z1, cell_t second, double d1, double d2, double d3) const;
     driver::node_ptr dynamic(unit_id_t unit, unit_id_t other, std::int32_t point, float hop, double seconds) const;
     // Runs only while the unit has an actor: pushes the half circle into the second container.

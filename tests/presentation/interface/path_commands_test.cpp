@@ -63,6 +63,30 @@ TEST_F(PathCommands, StepWithoutHoldStartsBackNextToTheMiddleAndItsEndCellMayDif
     EXPECT_FLOAT_EQ(actor->facing, direction_angle(2));
 }
 
+TEST_F(PathCommands, ABumpStepsTowardItsDirectionByTheReachLongerOnADiagonalAndNowhereWithoutOne)
+{
+    struct case_t {
+        std::int32_t direction;
+        float x;  // the middle, in cells
+        float z;
+    };
+    unit_id_t unit = 10;
+    for (const case_t& c : {case_t{2, 2.9f, 2.0f}, case_t{3, 2.9f, 2.9f}, case_t{0, 2.0f, 1.1f}, case_t{8, 2.0f, 2.0f},
+                            case_t{-1, 2.0f, 2.0f}}) {
+        const auto actor = add_unit(++unit, 2, 2);
+        driver::node_ptr bump = facade_->bump_step(unit, {2, 2}, c.direction, 0.0f, 0.1, 0.3, 0.1, 0.9f);
+        implement_->back->push(bump);
+        frames(5, 0.04);
+        const D3DXVECTOR3 middle{implement_->floor.cell_to_world_x(static_cast<double>(c.x)), 0.0f,
+                                 implement_->floor.cell_to_world_z(static_cast<double>(c.z))};
+        EXPECT_NEAR(actor->base_position().x, middle.x, 1e-3) << c.direction;
+        EXPECT_NEAR(actor->base_position().z, middle.z, 1e-3) << c.direction;
+        frames(7, 0.04);
+        EXPECT_TRUE(bump->finished) << c.direction;
+        EXPECT_EQ(actor->base_position(), world(2, 2)) << c.direction;
+    }
+}
+
 TEST_F(PathCommands, ReciproWithoutAPauseGoesStraightOnToTheSecondLeg)
 {
     const auto actor = add_unit(1, 0, 0);
