@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "battle/act/parts/approach_parts.h"
+#include "battle/act/parts/look_parts.h"
 
 namespace rothmel::battle::act {
 
@@ -27,6 +28,12 @@ void register_stage_parts(part_kinds_t& kinds)
 {
     add_kind<user_move_t>(kinds);
     add_kind<recipro_t>(kinds);
+    add_kind<shake_t>(kinds);
+    add_kind<alpha_t>(kinds);
+    add_kind<scale_t>(kinds);
+    add_kind<dark_t>(kinds);
+    add_kind<valets_flash_t>(kinds);
+    add_kind<passive_anime_t>(kinds);
 }
 
 }  // namespace rothmel::battle::act
