@@ -5,6 +5,7 @@
 
 #include "battle/act/parts/approach_parts.h"
 #include "battle/act/parts/look_parts.h"
+#include "battle/act/parts/scene_parts.h"
 
 namespace rothmel::battle::act {
 
@@ -34,6 +35,9 @@ void register_stage_parts(part_kinds_t& kinds)
     add_kind<dark_t>(kinds);
     add_kind<valets_flash_t>(kinds);
     add_kind<passive_anime_t>(kinds);
+    add_kind<end_regard_t>(kinds);
+    add_kind<resume_music_t>(kinds);
+    add_kind<support_t>(kinds);
 }
 
 }  // namespace rothmel::battle::act
