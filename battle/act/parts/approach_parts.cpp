@@ -16,16 +16,7 @@ constexpr std::int32_t kReadyPlayMode = 3;
 
 Interface::cell_t low_cell(const stratum::both_edge_t& area) { return {area.lo.x, area.lo.z}; }
 
-}  // namespace
-
-double travel_time(const stratum::both_edge_t& from, const stratum::both_edge_t& to)
-{
-    const stratum::float_point_t a = stratum::rect_center(from);
-    const stratum::float_point_t b = stratum::rect_center(to);
-    const float distance = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.z - a.z) * (b.z - a.z));
-    return distance > 0.0f ? distance / 5.0 * 0.5 : 0.0;
-}
-
+// The anchor of the clock that user_move_t's mode names.
 double walk_anchor(const motion_clock_t& clock, std::int32_t mode)
 {
     switch (mode) {
@@ -42,6 +33,16 @@ double walk_anchor(const motion_clock_t& clock, std::int32_t mode)
     default:
         return clock.latest;
     }
+}
+
+}  // namespace
+
+double travel_time(const stratum::both_edge_t& from, const stratum::both_edge_t& to)
+{
+    const stratum::float_point_t a = stratum::rect_center(from);
+    const stratum::float_point_t b = stratum::rect_center(to);
+    const float distance = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.z - a.z) * (b.z - a.z));
+    return distance > 0.0f ? distance / 5.0 * 0.5 : 0.0;
 }
 
 user_move_t::user_move_t(part_params_t& params)

@@ -56,7 +56,4 @@ public:
 // when they meet or either is missing.
 double travel_time(const stratum::both_edge_t& from, const stratum::both_edge_t& to);
 
-// The anchor of the clock that user_move_t's mode names.
-double walk_anchor(const motion_clock_t& clock, std::int32_t mode);
-
 }  // namespace rothmel::battle::act

@@ -124,7 +124,7 @@ TEST_F(ApproachParts, WalkEndsAtTheModesAnchorPlusTheOffsetCappedByLatest)
 TEST_F(ApproachParts, BodyMovesTheUnitAndItsCompanionsTogetherWhileTheCameraFollows)
 {
     clock_.anchor_200 = 0.5;
-    const auto walk = make_as<user_move_t>("[1, 0.3, 0, true]");
+    const auto walk = make_as<user_move_t>("[1, 0.3]");
     action_.user.flags = kMarkedUnit;
     action_.user.cells = cell_area(2, 2);
     action_.user.cells2 = cell_area(5, 6);

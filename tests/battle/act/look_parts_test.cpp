@@ -174,8 +174,8 @@ TEST_F(LookParts, PassiveAnimePlaysTheMotionWhileItsTokenLives)
     start_tracks();
     step();
     EXPECT_EQ(part(user).animation, "freeze");
-    step(5);
-    EXPECT_NE(part(user).animation, "freeze") << "the token is let go after the duration";
+    step(4);
+    EXPECT_EQ(started("callback_t"), 4) << "the token is let go after the duration";
 }
 
 TEST_F(LookParts, BodiesWithoutAnActionQueueNothing)

@@ -66,10 +66,13 @@ protected:
         drivers_ = {driver::make_dummy(), driver::make_dummy()};
         part.body(drivers_, *context_, with_action ? &action_ : nullptr, time, clock_, motion_, second_motion);
     }
+    // Starts both nodes and lets them pass in a frame of no time, so that what the body queued
+    // starts at frame 0.
     void start_tracks()
     {
         implement_->back->push(drivers_.track_a);
         implement_->back->push(drivers_.track_b);
+        frame(0.0);
         record();
     }
     bool queued_nothing() const { return drivers_.track_a->followers.empty() && drivers_.track_b->followers.empty(); }
