@@ -24,6 +24,12 @@ struct cell_rect_t {
     std::int32_t high_z = 0;
 };
 
+// The same rectangle as the floor geometry writes it.
+inline stratum::both_edge_t both_edge_of(const cell_rect_t& rect)
+{
+    return {{rect.low_x, rect.low_z}, {rect.high_x, rect.high_z}};
+}
+
 struct group_opening_t {
     std::int32_t previous = 0;
     bool repeated = false;

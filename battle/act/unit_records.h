@@ -46,6 +46,7 @@ public:
     pre_unit_t& operator=(pre_unit_t&&) noexcept = default;
 
     virtual bool has_crash() const { return false; }
+    bool marked() const { return (flags & 1) != 0; }
 
     std::int32_t unit = 0;
     std::int32_t sub_id = 0;  // race or character number

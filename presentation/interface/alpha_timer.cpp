@@ -5,6 +5,7 @@
 #include "framework/core.h"
 #include "presentation/interface/actor.h"
 #include "presentation/interface/command.h"
+#include "presentation/interface/facade.h"
 #include "presentation/interface/implement.h"
 
 namespace rothmel::Interface {
@@ -54,6 +55,12 @@ void actor_t::time_alpha(double alpha, double total, double fade_in, double fade
     auto timer = std::make_shared<alpha_timer_t>(puppet->add_alpha_source(1.0), alpha, total, fade_in, fade_out);
     implement.core.advancers.add(std::shared_ptr<advancer::node_t>(timer));
     implement.core.keeper.adopt(std::shared_ptr<suicider::node_t>(timer));
+}
+
+driver::node_ptr interface_t::time_alpha(unit_id_t unit, double alpha, double total, double fade_in,
+                                         double fade_out) const
+{
+    return make_actor_callback(raw_, unit, [=](actor_t& actor) { actor.time_alpha(alpha, total, fade_in, fade_out); });
 }
 
 }  // namespace rothmel::Interface

@@ -104,6 +104,9 @@ public:
     driver::node_ptr place_exact(unit_id_t unit, float x, float z, float height) const;
     driver::node_ptr set_height(unit_id_t unit, float height) const;
     driver::node_ptr scale(unit_id_t unit, float target, double seconds) const;
+    // Dims the actor to the alpha over fade_in seconds, holds it until total - fade_out and brings
+    // it back to 1 by total (see actor_t::time_alpha).
+    driver::node_ptr time_alpha(unit_id_t unit, double alpha, double total, double fade_in, double fade_out) const;
     driver::node_ptr show(unit_id_t unit, std::weak_ptr<const void> owner, fade_timing_t fade_in,
                           fade_timing_t fade_out, std::int32_t priority) const;
     driver::node_ptr hide(unit_id_t unit, std::weak_ptr<const void> owner, fade_timing_t fade_in,

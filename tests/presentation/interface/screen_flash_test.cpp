@@ -84,5 +84,22 @@ TEST_F(ScreenFlash, TimeAlphaDimsTheActorsPuppet)
     EXPECT_FLOAT_EQ(actor->puppet->alpha, 1.0f);
 }
 
+TEST_F(ScreenFlash, TimeAlphaCommandDimsWhenItsChainReachesIt)
+{
+    auto actor = add_unit(1, 3, 3);
+    bool passed_missing = false;
+    driver::node_ptr wait = facade_->wait_time(0.25);
+    wait->push(facade_->time_alpha(1, 0.5, 1.0, 0.0, 0.0));
+    wait->push(facade_->time_alpha(9, 0.5, 1.0, 0.0, 0.0))->push(facade_->call([&] { passed_missing = true; }));
+    implement_->back->push(wait);
+    frame(0.125);
+    actor->puppet->update_modifiers();
+    EXPECT_FLOAT_EQ(actor->puppet->alpha, 1.0f) << "not before the chain reaches it";
+    frames(3, 0.125);
+    actor->puppet->update_modifiers();
+    EXPECT_FLOAT_EQ(actor->puppet->alpha, 0.5f);
+    EXPECT_TRUE(passed_missing) << "a unit without an actor passes on";
+}
+
 }  // namespace
 }  // namespace rothmel::Interface::interface_test
