@@ -1,10 +1,12 @@
 #include "battle/act/parts/part_kinds_setup.h"
 
+#include "battle/act/parts/strike_parts.h"
+
 namespace rothmel::battle::act {
 
 void register_game_part_kinds(part_kinds_t& kinds)
 {
-    static_cast<void>(kinds);
+    register_strike_parts(kinds);
 }
 
 }  // namespace rothmel::battle::act
