@@ -156,14 +156,8 @@ private:
         turn_to_blow(track_, target, target.unit);
         if (!has(damage_t::kReactionMotions))
             return;
-        const double until = std::isnan(target.reaction_offset) ? clock_.anchor_1000
-                                                                 : clock_.latest + target.reaction_offset;
-        const double held = std::max(until - clock_.anchor_400, kShortestFlinch);
         track_->push(facade_.play_motion(target.unit, "FIRE", kFlinchFace, true, 0.0, nullptr));
-        const std::int32_t away =
-            target.strike_class >= 0 && target.strike_class <= 7 ? (target.strike_class + 4) % 8 : -1;
-        const step_form_t form{0.0f, kFlinchOut, held, kFlinchBack, std::numeric_limits<float>::quiet_NaN(), nullptr};
-        track_->push(facade_.step(target.unit, step_by_params(target.cells2, away, kFlinchDistance, form)));
+        track_->push(facade_.step(target.unit, damage_t::flinch_step(target, clock_)));
     }
 
     // A hidden or masked unit shows again shortly before the hit, for as long as the reappear
@@ -215,6 +209,17 @@ private:
 };
 
 }  // namespace
+
+Interface::step_params_t damage_t::flinch_step(const subject_t& target, const motion_clock_t& clock)
+{
+    const double until =
+        std::isnan(target.reaction_offset) ? clock.anchor_1000 : clock.latest + target.reaction_offset;
+    const double held = later(until - clock.anchor_400, kShortestFlinch);
+    const std::int32_t away =
+        target.strike_class >= 0 && target.strike_class <= 7 ? (target.strike_class + 4) % 8 : -1;
+    const step_form_t form{0.0f, kFlinchOut, held, kFlinchBack, std::numeric_limits<float>::quiet_NaN(), nullptr};
+    return step_by_params(target.cells2, away, kFlinchDistance, form);
+}
 
 damage_t::damage_t(part_params_t& params) : reaction(params.next_int(3)), motion_offset(params.next_int(0)) {}
 

@@ -5,6 +5,8 @@
 
 #include "battle/act/motion.h"
 #include "battle/act/part_factory.h"
+#include "battle/act/unit_records.h"
+#include "presentation/interface/paths.h"
 
 namespace rothmel::battle::act {
 
@@ -23,6 +25,8 @@ public:
 
     // 11 moved by the offset, kept within 11 to 111.
     std::int32_t reaction_motion() const;
+    // A side target's short step away from the blow, held out until the hit's end.
+    static Interface::step_params_t flinch_step(const subject_t& target, const motion_clock_t& clock);
 
     std::int32_t reaction;
     std::int32_t motion_offset;

@@ -102,7 +102,7 @@ Interface::step_params_t step_t::step_params(const pre_unit_t& unit, std::int32_
 void step_t::body(part_drivers_t& drivers, play_context_t& context, action_t* action, double time,
                   motion_clock_t& clock, const motion_t&, bool second_motion) const
 {
-    if (second_motion || action == nullptr || context.facade == nullptr)
+    if (second_motion || action == nullptr || context.facade == nullptr || !drivers.track_a)
         return;
     const Interface::interface_t& facade = *context.facade;
     const user_t& user = action->user;
@@ -126,7 +126,7 @@ void step_t::body(part_drivers_t& drivers, play_context_t& context, action_t* ac
         std::optional<stratum::float_point_t> target_aim = aim;
         const std::int32_t larger_by = unit_size(target) - unit_size(user);
         if (target_aim && larger_by > 0) {
-            // A larger target's centre lies further in: aim at where its near edge would be.
+            // The aim point is moved back by half of what the target is larger than the acting unit.
             target_aim->x -= static_cast<float>(larger_by) * 0.5f;
             target_aim->z -= static_cast<float>(larger_by) * 0.5f;
         }
