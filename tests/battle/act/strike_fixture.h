@@ -83,6 +83,7 @@ protected:
     }
     void TearDown() override
     {
+        drivers_ = {};  // the queued commands go before the presentation they point to
         context_.reset();
         InterfaceFixture::TearDown();
     }
