@@ -39,14 +39,14 @@ start_t add_actor_t::queue_entrance(Interface::interface_t& facade, const driver
     case 1: {
         const start_t built = add(at);
         built->push(facade.set_height(actor_unit, kDropInHeight))
-            ->push(facade.release_list(keep))
+            ->push(facade.release_list(std::move(keep)))
             ->push(facade.subside(actor_unit, kDropInSpeed))
             ->push(facade.singly(kDropInEffect, cells, id, cells));
         return built;
     }
     case 2:
     case 3:
-        at->push(facade.singly(summoning_effect(entry), cells, id, cells))->push(facade.release_list(keep));
+        at->push(facade.singly(summoning_effect(entry), cells, id, cells))->push(facade.release_list(std::move(keep)));
         return add(at->push(facade.wait_time(kSummonLead)));
     case 5: {
         const start_t built = add(at);
@@ -54,7 +54,7 @@ start_t add_actor_t::queue_entrance(Interface::interface_t& facade, const driver
         return built;
     }
     case 4: {
-        at->push(facade.release_list(keep));
+        at->push(facade.release_list(std::move(keep)));
         const start_t built = add(at);
         auto shown_with = std::make_shared<std::int32_t>(0);
         built->push(hide_at_once(facade, actor_unit, shown_with));
@@ -62,7 +62,7 @@ start_t add_actor_t::queue_entrance(Interface::interface_t& facade, const driver
         return built;
     }
     default:
-        at->push(facade.release_list(keep));
+        at->push(facade.release_list(std::move(keep)));
         return add(at);
     }
 }

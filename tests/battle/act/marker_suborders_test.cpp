@@ -113,11 +113,11 @@ TEST_F(MarkerSuborders, MarkingAndBlindnessTakeEffectAtTheirAnchors)
     marker_so({1}, true).body(*facade_, *timelines_, clock_);
     marker_blind_so(true).body(*facade_, *timelines_, clock_);
     start_tracks();
-    frames(5, 0.1);
+    frames(6, 0.1);  // past anchor_400 (a wait ends in the frame after its time)
     EXPECT_TRUE(first->marker.marked);
     EXPECT_FALSE(second->marker.marked);
     EXPECT_FALSE(Interface::marker_blind);
-    frames(6, 0.1);
+    frames(4, 0.1);
     EXPECT_TRUE(Interface::marker_blind);
 }
 
