@@ -15,7 +15,6 @@ namespace rothmel::battle::act {
 
 class action_t;
 class play_context_t;
-struct pre_motion_t;
 struct motion_t;
 struct timelines_t;
 
@@ -35,6 +34,15 @@ inline constexpr std::uint32_t kFlagStayed = 1u << 20;
 inline constexpr std::uint32_t kFlagMarked = 1u << 26;
 inline constexpr std::uint32_t kPartFlagMask = 0x0FFF0000u;
 
+// A motion the acting unit plays before its own, for the first `start` seconds of the action
+// (a walk up to the target); `length` is how long its own motion then lasts.
+struct pre_motion_t {
+    double start = 0.0;
+    double length = 0.0;
+    basic_string_t<char> name;
+    std::int32_t mode = 0;
+};
+
 // The action's time anchors, in seconds from the start of its tracks. The action playback sets
 // them before the parts are prepared; preparing parts may raise them.
 struct motion_clock_t {
@@ -50,7 +58,7 @@ struct motion_clock_t {
     double anchor_400_extra = 0.0;
     double merge_lead = 0.0;
     bool step_flag = false;
-    const pre_motion_t* pre_motion = nullptr;
+    std::shared_ptr<const pre_motion_t> pre_motion;  // set by a part's prepare
 };
 
 // Where a part's body pushes its commands: one node on each of the action's two tracks, both
