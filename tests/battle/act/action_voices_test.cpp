@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "presentation/hud/hud_services.h"
+#include "presentation/interface/interface_fixture.h"
 #include "zentlib/data/table_records.h"
 
 namespace rothmel::battle::act {
@@ -28,6 +30,62 @@ TEST(ActionVoices, ExclusiveKindsLeaveTheLaterOne)
              kinds_case_t{{}, {}},
          })
         EXPECT_EQ(settle_voice_kinds(c.offered), c.said);
+}
+
+// The speak commands a record's voices leave on a free track from a dummy base.
+class UnitVoices : public Interface::interface_test::InterfaceFixture {
+protected:
+    void SetUp() override
+    {
+        InterfaceFixture::SetUp();
+        std::memset(&row_, 0, sizeof row_);
+        reinterpret_cast<unsigned char*>(&row_)[70] = 0x20;
+        record_.sub_id = 30;
+        record_.row = &row_;
+        clock_.anchor_400 = 0.5;
+        clock_.anchor_end = 1.0;
+        clock_.latest = 2.0;
+    }
+
+    // How many commands wait at each of the times.
+    std::vector<std::size_t> said_at(std::initializer_list<double> times)
+    {
+        timelines_t timelines{timeline_t(*facade_, driver::make_dummy()), timeline_t(*facade_, driver::make_dummy())};
+        unit_voices(record_, 0.25, action_, *facade_, timelines, clock_);
+        std::vector<std::size_t> counts;
+        for (const double t : times)
+            counts.push_back(timelines.free.at(t)->followers.size());
+        return counts;
+    }
+
+    info::unitinf_t row_;
+    unit_t record_;
+    action_t action_;
+    motion_clock_t clock_;
+};
+
+TEST_F(UnitVoices, HurtAndLateKindsMoveByTheActionsVoiceFlags)
+{
+    record_.voice_kinds = {16, 12, 15, 34};
+    // At the voice time past anchor_400, at anchor_end, at latest.
+    EXPECT_EQ(said_at({0.75, 1.0, 2.0}), (std::vector<std::size_t>{0, 3, 0})) << "12, 16 and 34 at the end";
+    action_.voice_flags = 0x01;
+    EXPECT_EQ(said_at({0.75, 1.0, 2.0}), (std::vector<std::size_t>{1, 2, 0}));
+    action_.voice_flags = 0x03;
+    EXPECT_EQ(said_at({0.75, 1.0, 2.0}), (std::vector<std::size_t>{1, 1, 1}));
+}
+
+TEST_F(UnitVoices, QuietUnitsRowsWithoutVoicesAndAZeroChoiceSayNothing)
+{
+    record_.voice_choices = {0};
+    EXPECT_EQ(said_at({1.0}), (std::vector<std::size_t>{0}));
+    record_.voice_choices = {0, 5, 5};
+    EXPECT_EQ(said_at({1.0}), (std::vector<std::size_t>{1})) << "the one choice left is drawn";
+    record_.voiceless = 1;
+    EXPECT_EQ(said_at({1.0}), (std::vector<std::size_t>{0}));
+    record_.voiceless = 0;
+    record_.row = nullptr;
+    EXPECT_EQ(said_at({1.0}), (std::vector<std::size_t>{0}));
 }
 
 std::unique_ptr<crash_t> crash_of(std::int32_t unit, std::int32_t down_mark)
