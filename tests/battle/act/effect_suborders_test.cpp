@@ -21,11 +21,11 @@ protected:
     void SetUp() override
     {
         InterfaceFixture::SetUp();
-        auto record = test::blank<Interface::effectinf_t>();
+        auto record = rothmel::test::blank<Interface::effectinf_t>();
         record.id = kEffectRecord;
         record.effect_no = 600;
         record.scale_factor = 1.0f;
-        folder_.write("btEffect", test::fld1_of(std::vector<Interface::effectinf_t>{record}));
+        folder_.write("btEffect", rothmel::test::fld1_of(std::vector<Interface::effectinf_t>{record}));
         recorder_ = std::make_unique<Interface::interface_test::effect_recorder_t>();
         // Times whose sums and differences below are exact.
         clock_.anchor_400 = 0.5;

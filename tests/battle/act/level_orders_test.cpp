@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "presentation/hud/hp_drawer.h"
 #include "presentation/hud/hud_fixture.h"
 #include "presentation/interface/actor.h"
 #include "presentation/interface/interface_fixture.h"
