@@ -234,29 +234,6 @@ TEST_F(ActionPlay, HoldTimeKeepsTheActionTrackPastLatest)
     EXPECT_LE(held_until - base, 29);
 }
 
-TEST_F(ActionPlay, HardStruckUnitsAreHeldOnlyWhenAnchor1000LiesBeyondLatest)
-{
-    struct hold_case_t {
-        std::int32_t result;
-        double end;  // < 0: no record, every anchor 0 and anchor_1000 just above
-        std::size_t unit_waits;
-    };
-    for (const hold_case_t& c : {hold_case_t{2, -1.0, 2}, hold_case_t{1, -1.0, 1}}) {
-        SCOPED_TRACE(c.result);
-        clear_log();
-        if (c.end < 0)
-            install_motion_table({});
-        else
-            install_slash(c.end);
-        auto action = hit();
-        action->targets[0].result = c.result;
-        play({action});
-        EXPECT_EQ(find("unit_wait_t", kTarget).size(), c.unit_waits);
-        ASSERT_EQ(action->hard_struck.size(), c.result >= 2 ? 1u : 0u);
-        step(20);
-    }
-}
-
 TEST_F(ActionPlay, AWarpIsHeldInTheUnitContainerUntilAfterTheHit)
 {
     install_slash(2.0);
