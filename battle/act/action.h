@@ -3,6 +3,7 @@
 // tracks, timed by the motion's data; nothing here decides a rule.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,6 +14,7 @@
 #include "battle/act/order.h"
 #include "battle/act/play_context.h"
 #include "battle/act/reaction.h"
+#include "battle/act/subject_entry.h"
 #include "battle/act/suborder.h"
 #include "battle/act/unit_records.h"
 #include "dungeon/floor_geometry.h"
@@ -56,19 +58,7 @@ struct drops_t {
 };
 
 // A unit that goes down in the action.
-struct down_record_t {
-    const unit_t* record = nullptr;  // null when made from a crash
-    std::int32_t unit = 0;
-    std::int32_t sub_id = 0;
-    const info::unitinf_t* row = nullptr;
-    stratum::both_edge_t cells{};
-    std::int32_t flags = 0;
-    std::int32_t down_mark = 0;
-    std::int32_t down_text = 0;
-    std::int32_t down_later = 0;
-    std::uint8_t linked = 0;
-    std::shared_ptr<unit_t> captor;
-};
+using down_record_t = subject_entry_t;
 
 // A unit caught by an area burst; ordered by unit, then cells.
 struct area_unit_t {
@@ -130,6 +120,20 @@ public:
     std::vector<std::int32_t> effect_slot;
     std::int32_t serial = 0;
 };
+
+// Process-wide, touched only by action playback: the serial the next warping action stamps on
+// its warp (an action without a warp sets it back to 0), and the last action serial handed out.
+extern std::int32_t warp_serial_counter;
+extern std::uint32_t action_serial_counter;
+
+// What a numbered operation does to the actors of a unit kind (5 with a throw, 8 before cue
+// effect 11); the presentation that has such operations sets it. Unset: nothing.
+using race_operation_t =
+    std::function<void(std::int32_t sub_id, std::int32_t operation, const std::set<Interface::unit_id_t>& units)>;
+race_operation_t& race_operation_hook();
+
+// The down mark of a unit that vanishes instead of going down.
+inline constexpr std::int32_t kVanishMark = static_cast<std::int32_t>(0x80000000u);
 
 // The throw motions: thrown forward, thrown back, and the throw without a motion.
 inline constexpr std::uint32_t kThrowMotion = 0x23000003;

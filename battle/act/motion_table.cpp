@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "base/stored_values.h"
 #include "zentlib/data/data_document.h"
@@ -194,6 +195,8 @@ const motion_t* find_motion(std::uint32_t id, std::uint32_t sub_id)
 }
 
 void unload_motion_table() { table_slot().reset(); }
+
+void install_motion_table(motion_table_t table) { table_slot() = std::make_unique<motion_table_t>(std::move(table)); }
 
 basic_string_t<char> played_motion_name(const motion_t* throw_motion, const motion_t* motion)
 {

@@ -26,6 +26,9 @@ const motion_t* find_motion(std::uint32_t id, std::uint32_t sub_id);
 const motion_t* find_motion_in(const motion_table_t& table, std::uint32_t id, std::uint32_t sub_id);
 // Drops the table, its records and their parts; the next lookup reads the file again.
 void unload_motion_table();
+// The program's table becomes this one instead of the file's until the next unload (tools and
+// tests that play actions on records of their own).
+void install_motion_table(motion_table_t table);
 
 // The motion the acting unit plays: the throw motion's name, else the motion's, else "ATTACK0"
 // (which has no parts).

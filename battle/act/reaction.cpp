@@ -1,7 +1,6 @@
 #include "battle/act/reaction.h"
 
 #include <algorithm>
-#include <set>
 
 #include "presentation/hud/panel_commands.h"
 #include "zentlib/data/record_fields.h"
@@ -145,9 +144,7 @@ bool subject_t::react(Interface::interface_t& facade, driver::node_ptr& at, cons
 {
     if (crash)
         show_crash(facade, at, unit, *crash, crash_time(*crash) + delay, crash_display_cells(*crash));
-    // The chain is the logic's; a link back into it must not walk forever.
-    std::set<const pileup_t*> visited;
-    for (const pileup_t* p = pileups.get(); p && visited.insert(p).second; p = p->pileups.get()) {
+    for (const pileup_t* p : pileup_chain(*this)) {
         if (p->crash)
             show_crash(facade, at, unit, *p->crash, crash_time(*p->crash) + delay, crash_display_cells(*p->crash));
         if (p->crash2)

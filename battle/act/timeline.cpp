@@ -15,4 +15,10 @@ driver::node_ptr timeline_t::at(double seconds)
     return waits_.wait_time(std::isnan(seconds) ? 0.0 : seconds);
 }
 
+void advance_tracks(timelines_t& timelines, const Interface::interface_t& facade, double seconds)
+{
+    for (timeline_t* track : {&timelines.free, &timelines.action})
+        *track = timeline_t(facade, track->base()->push(facade.wait_time(seconds)));
+}
+
 }  // namespace rothmel::battle::act

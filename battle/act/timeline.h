@@ -27,4 +27,8 @@ struct timelines_t {
     timeline_t free;
 };
 
+// Both tracks go on from a wait of that long behind their bases (the free track's first); later
+// times count from there.
+void advance_tracks(timelines_t& timelines, const Interface::interface_t& facade, double seconds);
+
 }  // namespace rothmel::battle::act

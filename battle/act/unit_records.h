@@ -108,11 +108,14 @@ struct crash_t {
     hp_ex damage;
     std::weak_ptr<pileup_t> pileup;  // times the crash
     std::int32_t unit = 0;           // the unit that shows it
+    std::int32_t sub_id = 0;         // that unit's race or character number
+    const info::unitinf_t* row = nullptr;  // and its btUnit row
     std::int32_t flags = 0;
     stratum::both_edge_t from_cells;
     stratum::both_edge_t to_cells;
     std::int32_t direction = 8;  // 0-7 clockwise from north; 8 or more: none
     std::int32_t down_mark = 0;
+    std::int32_t down_text = 0;  // the down line, as a unit record's
     std::uint8_t immovable = 0;
 };
 
@@ -145,6 +148,9 @@ public:
 
     std::unique_ptr<crash_t> crash2;
 };
+
+// The pile-ups a unit was knocked into, in chain order; a link back into the chain ends it.
+std::vector<const pileup_t*> pileup_chain(const pre_subject_t& subject);
 
 // MP, TP and DP after the action; a triple whose marker is kMissing is absent.
 struct cost_triple_t {

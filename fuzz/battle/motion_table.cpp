@@ -1,13 +1,15 @@
 // Motion tables from untrusted bytes: any tagged document read as "btMotion" with every part
 // kind registered as a recording part, each record looked up with its fallback, then prepared and
 // played on a headless presentation for a bounded number of frames; the recording checks that
-// no part's command starts before its resolved time.
+// no part's command starts before its resolved time. The first record then plays a fixed action
+// through the action playback.
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "base/debug_log.h"
+#include "battle/act/action.h"
 #include "battle/act/motion_table.h"
 #include "battle/act/play_context.h"
 #include "battle/act/timeline.h"
@@ -91,6 +93,17 @@ part_kinds_t recording_kinds(const std::shared_ptr<motion_recording_t>& recordin
     return kinds;
 }
 
+void advance_frames(core::core_t& core, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        core::frame_t frame;
+        frame.running = true;
+        frame.advancing = true;
+        frame.delta = 1.0 / 30;
+        core.advancers.advance_all(frame);
+    }
+}
+
 void play_motion(Interface::interface_t& facade, core::core_t& core, const motion_t& motion, std::uint32_t sub_id,
                  motion_recording_t& recording)
 {
@@ -111,17 +124,42 @@ void play_motion(Interface::interface_t& facade, core::core_t& core, const motio
     prepare_motion_parts(motion, *context, nullptr, choice, clock);
     play_motion_parts(motion, timelines, *context, nullptr, choice, clock, (sub_id & 16) != 0);
     context.reset();
-    for (recording.frame = 1; recording.frame <= kFrames; ++recording.frame) {
-        core::frame_t frame;
-        frame.running = true;
-        frame.advancing = true;
-        frame.delta = 1.0 / 30;
-        core.advancers.advance_all(frame);
-    }
+    for (recording.frame = 1; recording.frame <= kFrames; ++recording.frame)
+        advance_frames(core, 1);
     // Frames are 1/30 s; one frame of slack for rounding.
     const auto early = [](const motion_start_t& start) { return start.frame < 1 || (start.frame + 1) < start.time * 30.0; };
     if (std::ranges::any_of(recording.starts, early))
         std::abort();
+}
+
+// One fixed action of the record's motion: a unit strikes another hard, knocks it into a third
+// and brings it down, with an item, a warp and a hold.
+void play_fixed_action(Interface::interface_t& facade, core::core_t& core, const motion_table_t& table,
+                       const motion_key_t& key, motion_recording_t& recording)
+{
+    ++recording.play;  // the parts' starts of this play are not checked
+    install_motion_table(table);
+    auto action = std::make_shared<action_t>();
+    action->motion_id = key.first;
+    action->user.unit = 1;
+    action->user.sub_id = static_cast<std::int32_t>(key.second);
+    action->user.cells = action->user.cells2 = {{1, 1}, {2, 2}};
+    action->strike_level = 2;
+    action->hold_time = 0.25;
+    action->popped_items = std::make_unique<std::vector<std::int32_t>>(std::vector<std::int32_t>{3});
+    action->warp = std::make_shared<Interface::warp_t>(1, nullptr);
+    subject_t& target = action->targets.emplace_back();
+    target.unit = 2;
+    target.cells = target.cells2 = {{2, 1}, {3, 2}};
+    target.result = 2;
+    target.down_mark = 1;
+    target.pileups = std::make_shared<pileup_t>();
+    target.pileups->crash = std::make_unique<crash_t>();
+    target.pileups->crash->unit = 3;
+    target.pileups->crash->down_mark = 1;
+    play_orders(&facade, {action});
+    advance_frames(core, kFrames);
+    unload_motion_table();
 }
 
 }  // namespace
@@ -148,5 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)played_motion_name(found, &record);
         play_motion(facade, *core, record, key.second, *recording);
     }
+    if (!table.empty())
+        play_fixed_action(facade, *core, table, table.begin()->first, *recording);
     return 0;
 }

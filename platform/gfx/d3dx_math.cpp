@@ -889,7 +889,12 @@ HRESULT D3DXComputeBoundingSphere(const D3DXVECTOR3* first, std::uint32_t count,
     }
     D3DXVECTOR3 sum(0, 0, 0);
     for (std::uint32_t i = 0; i < count; ++i) {
-        sum += At(first, stride, i);
+        const D3DXVECTOR3& point = At(first, stride, i);
+        // A point that is not a number or endless has no sphere; callers fall back on failure.
+        if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) {
+            return D3DERR_INVALIDCALL;
+        }
+        sum += point;
     }
     *centre = sum / static_cast<float>(count);
     float farthest = 0.0f;

@@ -235,6 +235,7 @@ D3DXCOLOR* D3DXColorModulate(D3DXCOLOR* out, const D3DXCOLOR* a, const D3DXCOLOR
 // Bounds and hit tests over point arrays (`stride` bytes apart).
 HRESULT D3DXComputeBoundingBox(const D3DXVECTOR3* first, std::uint32_t count, std::uint32_t stride,
                                D3DXVECTOR3* min, D3DXVECTOR3* max);
+// Fails for no points and for any coordinate that is not a finite number.
 HRESULT D3DXComputeBoundingSphere(const D3DXVECTOR3* first, std::uint32_t count, std::uint32_t stride,
                                   D3DXVECTOR3* centre, float* radius);
 bool D3DXBoxBoundProbe(const D3DXVECTOR3* min, const D3DXVECTOR3* max, const D3DXVECTOR3* rayPosition,

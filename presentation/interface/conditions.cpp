@@ -7,7 +7,9 @@
 #include "framework/core.h"
 #include "framework/frame.h"
 #include "presentation/interface/actor.h"
+#include "presentation/interface/aura.h"
 #include "presentation/interface/command.h"
+#include "presentation/interface/facade.h"
 #include "presentation/interface/implement.h"
 #include "presentation/interface/screen_point.h"
 #include "presentation/interface/value_animator.h"
@@ -195,6 +197,17 @@ void actor_t::set_condition_icons(std::vector<std::int32_t> icons)
         conditions->flip_timer = -1.0;
         conditions->next_image();
     }
+}
+
+driver::node_ptr interface_t::actor_condition(unit_id_t unit, std::vector<std::int32_t> icons,
+                                              std::vector<presentation::aura_request_t> auras) const
+{
+    std::vector<condition_aura_entry_t> entries;
+    for (const presentation::aura_request_t& aura : auras)
+        entries.push_back({aura.kind, aura.a, aura.b});
+    return make_actor_callback(raw_, unit, [icons = std::move(icons), entries = std::move(entries)](actor_t& actor) {
+        actor.set_conditions(icons, entries);
+    });
 }
 
 }  // namespace rothmel::Interface

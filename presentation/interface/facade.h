@@ -20,6 +20,7 @@
 #include "presentation/interface/paths.h"
 #include "presentation/interface/screen_figure.h"
 #include "presentation/interface/speak.h"
+#include "presentation/interface/unit_view.h"
 #include "presentation/puppet/motion_player.h"
 
 namespace rothmel::Interface {
@@ -27,6 +28,12 @@ namespace rothmel::Interface {
 struct cell_t {
     std::int32_t x = kMissingCell;
     std::int32_t z = kMissingCell;
+};
+
+// One unit a one-shot effect plays on, and the cells it is shown at.
+struct singly_target_t {
+    unit_id_t unit = 0;
+    stratum::both_edge_t cells{};
 };
 
 class interface_t {
@@ -119,6 +126,9 @@ public:
                                  std::shared_ptr<const void> carried) const;
     driver::node_ptr release_motion(unit_id_t unit) const;
     driver::node_ptr set_passive(unit_id_t unit, std::int32_t state, bool on, bool restart) const;
+    // The actor's status display: its condition icons and auras become copies of these.
+    driver::node_ptr actor_condition(unit_id_t unit, std::vector<std::int32_t> icons,
+                                     std::vector<presentation::aura_request_t> auras) const;
     driver::node_ptr keep_with_actor(unit_id_t unit, std::shared_ptr<const void> object) const;
     // The model of the btActor record becomes the accessory of the slot on the unit's puppet (a
     // model that does not load empties the slot); no record or no actor: nothing.
@@ -184,6 +194,9 @@ public:
     // The btSingly record's effect at the target, sized by the unit's actor.
     driver::node_ptr singly(std::int32_t singly_id, const stratum::both_edge_t& source, unit_id_t unit,
                             const stratum::both_edge_t& target) const;
+    // The same from one source onto several units at once, each sized by its own actor.
+    driver::node_ptr singly_on_units(std::int32_t singly_id, const stratum::both_edge_t& source,
+                                     const std::vector<singly_target_t>& targets) const;
     // The number over the target, raised by the unit's actor height: a loss figure for negative
     // values (and for 0 with tie), else a gain figure.
     driver::node_ptr pop_number(const stratum::both_edge_t& target, unit_id_t unit, double value, bool tie) const;

@@ -72,6 +72,18 @@ driver::node_ptr interface_t::singly(std::int32_t singly_id, const stratum::both
     return play_singly(*raw_, singly_id, source, {unit}, {target}, actor_volume(raw_));
 }
 
+driver::node_ptr interface_t::singly_on_units(std::int32_t singly_id, const stratum::both_edge_t& source,
+                                              const std::vector<singly_target_t>& targets) const
+{
+    std::vector<unit_id_t> units;
+    std::vector<stratum::both_edge_t> cells;
+    for (const singly_target_t& target : targets) {
+        units.push_back(target.unit);
+        cells.push_back(target.cells);
+    }
+    return play_singly(*raw_, singly_id, source, units, cells, actor_volume(raw_));
+}
+
 driver::node_ptr interface_t::pop_number(const stratum::both_edge_t& target, unit_id_t unit, double value,
                                          bool tie) const
 {

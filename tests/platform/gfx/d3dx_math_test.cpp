@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/gfx/d3d_results.h"
 #include "platform/gfx/d3dx_math.h"
@@ -215,6 +216,31 @@ TEST(d3dx_math, BoundsAndProbes)
     EXPECT_NEAR(distance, 10.0f, 1e-5f);
     EXPECT_NEAR(u, 0.5f, 1e-5f);
     EXPECT_NEAR(v, 0.5f, 1e-5f);
+}
+
+TEST(d3dx_math, BoundingSphereOfFinitePointsOnly)
+{
+    // Points 16 bytes apart: the stride is honoured.
+    struct padded_t {
+        D3DXVECTOR3 at;
+        float pad;
+    };
+    const padded_t points[] = {{{-1, 0, 0}, 99}, {{3, 0, 0}, 99}, {{1, 2, 0}, 99}};
+    D3DXVECTOR3 centre;
+    float radius = 0;
+    ASSERT_EQ(D3DXComputeBoundingSphere(&points[0].at, 3, sizeof(padded_t), &centre, &radius), D3D_OK);
+    ExpectVectorNear(centre, D3DXVECTOR3(1, 2.0f / 3, 0));
+    EXPECT_NEAR(radius, std::sqrt(4 + 4.0f / 9), 1e-5f);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const D3DXVECTOR3 bad : {D3DXVECTOR3(nan, 0, 0), D3DXVECTOR3(0, nan, 0), D3DXVECTOR3(0, 0, -inf)}) {
+        const D3DXVECTOR3 mixed[] = {{1, 1, 1}, bad};
+        centre = D3DXVECTOR3(7, 7, 7);
+        EXPECT_LT(D3DXComputeBoundingSphere(mixed, 2, sizeof(D3DXVECTOR3), &centre, &radius), 0);
+        ExpectVectorNear(centre, D3DXVECTOR3(7, 7, 7));
+    }
+    EXPECT_LT(D3DXComputeBoundingSphere(&points[0].at, 0, sizeof(D3DXVECTOR3), &centre, &radius), 0);
 }
 
 } // namespace

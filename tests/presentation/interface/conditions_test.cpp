@@ -29,6 +29,18 @@ TEST_F(ConditionIcons, FlipInAscendingOrderEveryHalfSecond)
     EXPECT_EQ(seen, (std::vector<std::int32_t>{7, 12, 3, 7}));
 }
 
+TEST_F(ConditionIcons, TheFacadeCommandSetsIconsWhenItRunsAndPassesWithoutAnActor)
+{
+    auto actor = add_unit(1, 3, 3);
+    const driver::node_ptr command = facade_->actor_condition(1, {12, 5}, {});
+    EXPECT_FALSE(actor->conditions) << "nothing before the command runs";
+    implement_->back->push(command);
+    implement_->back->push(facade_->actor_condition(2, {4}, {{1, 0.5f, 0.5f}}));
+    frame(0.0);
+    ASSERT_TRUE(actor->conditions);
+    EXPECT_EQ(actor->conditions->ids(), (std::vector<std::int32_t>{5, 12}));
+}
+
 TEST_F(ConditionIcons, StoppedTimeDoesNotFlip)
 {
     auto actor = add_unit(1, 3, 3);

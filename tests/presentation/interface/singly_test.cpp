@@ -141,6 +141,22 @@ TEST_F(OneShotEffects, MissingRecordsItemsAndNoTargetsStartNothing)
     EXPECT_EQ(core_->keeper.size(), kept);
 }
 
+TEST_F(OneShotEffects, OnUnitsPlaysOncePerEntryInOrderAndNothingForNone)
+{
+    const std::vector<singly_target_t> targets{{4, singly_cell(5, 1)}, {9, singly_cell(2, 6)}};
+    implement_->back->push(facade_->singly_on_units(10, singly_cell(0, 0), targets));
+    frame(0.0);
+    ASSERT_EQ(recorder_->requests.size(), 2u);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const D3DXVECTOR3 at = stratum::rect_world_position(targets[i].cells);
+        EXPECT_FLOAT_EQ(recorder_->requests[i].position.x, at.x) << i;
+        EXPECT_FLOAT_EQ(recorder_->requests[i].position.z, at.z) << i;
+    }
+    implement_->back->push(facade_->singly_on_units(10, singly_cell(0, 0), {}));
+    frame(0.0);
+    EXPECT_EQ(recorder_->requests.size(), 2u);
+}
+
 TEST_F(OneShotEffects, SoundFlagsMuteOrHalveTheOpeningSoundsOnly)
 {
     mainSettings.MasterVolume = 100;
