@@ -8,6 +8,7 @@
 #include "battle/act/action_steps.h"
 #include "battle/act/action_voices.h"
 #include "battle/act/down.h"
+#include "battle/act/pileup_chain.h"
 #include "battle/btConfig.h"
 #include "presentation/hud/hud_services.h"
 #include "presentation/hud/log_commands.h"

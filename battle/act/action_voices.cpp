@@ -9,6 +9,7 @@
 
 #include "base/random.h"
 #include "battle/act/action_steps.h"
+#include "battle/act/pileup_chain.h"
 
 namespace rothmel::battle::act {
 

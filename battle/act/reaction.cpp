@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/act/pileup_chain.h"
 #include "presentation/hud/panel_commands.h"
 #include "zentlib/data/record_fields.h"
 

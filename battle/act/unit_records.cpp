@@ -42,13 +42,4 @@ void unit_t::add_hp_change(double amount, std::int32_t footer_flag, double befor
     hp_change->delta += amount;
 }
 
-std::vector<const pileup_t*> pileup_chain(const pre_subject_t& subject)
-{
-    std::vector<const pileup_t*> chain;
-    std::set<const pileup_t*> visited;
-    for (const pileup_t* p = subject.pileups.get(); p && visited.insert(p).second; p = p->pileups.get())
-        chain.push_back(p);
-    return chain;
-}
-
 }  // namespace rothmel::battle::act

@@ -149,9 +149,6 @@ public:
     std::unique_ptr<crash_t> crash2;
 };
 
-// The pile-ups a unit was knocked into, in chain order; a link back into the chain ends it.
-std::vector<const pileup_t*> pileup_chain(const pre_subject_t& subject);
-
 // MP, TP and DP after the action; a triple whose marker is kMissing is absent.
 struct cost_triple_t {
     std::int32_t marker = stratum::kMissing;

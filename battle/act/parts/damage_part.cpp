@@ -9,6 +9,7 @@
 
 #include "battle/act/action.h"
 #include "battle/act/parts/step_forms.h"
+#include "battle/act/pileup_chain.h"
 
 namespace rothmel::battle::act {
 
@@ -37,16 +38,6 @@ token_t make_token() { return std::make_shared<int>(0); }
 double later(double a, double b) { return std::isnan(a) ? b : std::max(a, b); }
 
 bool crash_goes_down(const crash_t* crash) { return crash != nullptr && crash->down_mark == kGoesDown; }
-
-// The pile-up records in chain order; a chain that comes back to a record it has met ends there.
-std::vector<pileup_t*> pileup_chain(const std::shared_ptr<pileup_t>& first)
-{
-    std::vector<pileup_t*> chain;
-    std::set<const pileup_t*> visited;
-    for (pileup_t* p = first.get(); p != nullptr && visited.insert(p).second; p = p->pileups.get())
-        chain.push_back(p);
-    return chain;
-}
 
 // One body call: the tokens the reactions share and how long the common hold lasts.
 class damage_play_t {
@@ -91,7 +82,7 @@ private:
             react(track_, target, target, falls, reacts, target.reaction_offset);
             return;
         }
-        const std::vector<pileup_t*> chain = pileup_chain(target.pileups);
+        const std::vector<pileup_t*> chain = pileup_chain(target);
         const std::set<std::int32_t> fallen = fallen_units(target, chain);
         react(track_, target, target, fallen.contains(target.unit), true, target.reaction_offset);
         for (pileup_t* pileup : chain) {
