@@ -89,6 +89,9 @@ public:
         answer_events();
         if (!implement_->front->engine->is_empty() || !implement_->back->engine->is_empty())
             return;
+        // Everything queued so far has played: the panel shows what the last batch left.
+        if (round_ > 0 && round_ <= kLoggedRounds)
+            log_player_panel(next_ == 0 ? list_.batches.size() : next_);
         if (next_ == 0)
             begin_round();
         if (round_ <= kLoggedRounds)
@@ -142,7 +145,6 @@ private:
             facade_.collect_actor_commands_front(unit)->push(facade_.call([this, unit, batch] {
                 DebugPrintf("TestStage: orders batch %zu unit %d arrived in frame %llu", batch, unit,
                             static_cast<unsigned long long>(frame_));
-                log_player_panel(batch);
             }));
     }
 
