@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/act/action.h"
 #include "battle/act/actor_orders.h"
 #include "battle/act/down_orders.h"
 #include "battle/act/hud_orders.h"
@@ -131,6 +132,57 @@ TEST(OrdersStageList, OrdersCarryTheirUnitAndValues)
     EXPECT_EQ(down->sub_id, 77);
     EXPECT_EQ(down->kind, 1);
     EXPECT_EQ(down->cells, (stratum::both_edge_t{{2, 3}, {3, 4}}));
+}
+
+// The attack as the stage fills it in place of the battle logic.
+TEST(OrdersStageList, AnActionCarriesItsUserTargetsAndFlight)
+{
+    const stage_batches_t list = stage_read(R"({"batches": [[
+        {"order": "action", "unit": 1, "record": 16777473, "cell": [1, 1], "facing": 2, "side": 2, "marked": true,
+         "motion": 587202562, "focus": 3, "hold": 0.5, "popped": [257],
+         "targets": [{"unit": 3, "record": 16777217, "cell": [2, 1], "to": [3, 1], "result": 2, "hp": [60, 48, 60],
+                      "down": true, "voices": [14]}],
+         "thrown": {"unit": 5, "to": [4, 2], "height": 2.0, "count": 3, "pace": 0.2, "kind": 3},
+         "warp": {"cell": [5, 3], "direction": 6}}
+    ]]})");
+    ASSERT_EQ(list.batches.size(), 1u);
+    const order_list_t orders = make_stage_batch(list, 0);
+    const auto* action = dynamic_cast<const action_t*>(orders.at(0).get());
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->user.unit, 1);
+    EXPECT_EQ(action->user.flags, 3) << "its side and the marked bit";
+    EXPECT_EQ(action->motion_id, 587202562u);
+    EXPECT_EQ(action->hold_time, 0.5);
+    EXPECT_EQ(action->focus_cells.low_x, 2) << "the focus unit's cells";
+    ASSERT_EQ(action->targets.size(), 1u);
+    const subject_t& target = action->targets[0];
+    EXPECT_EQ(target.cells2, (stratum::both_edge_t{{3, 1}, {4, 2}}));
+    EXPECT_EQ(target.down_mark, 1);
+    ASSERT_NE(target.hp_change, nullptr);
+    EXPECT_EQ(target.hp_change->delta, -12.0);
+    EXPECT_EQ(action->strike_level, 2);
+    ASSERT_NE(action->thrown, nullptr);
+    EXPECT_EQ(action->thrown->to_cell[0], 4);
+    EXPECT_EQ(action->thrown->kind, 3);
+    ASSERT_NE(action->warp, nullptr);
+    EXPECT_EQ(action->warp->destination->x, 5);
+    ASSERT_NE(action->popped_items, nullptr);
+    EXPECT_EQ(action->popped_items->size(), 1u);
+}
+
+TEST(OrdersStageList, ActionsWithBadFieldsAreLeftOut)
+{
+    for (const char* entry : {
+             R"({"order": "action", "unit": 1, "record": 1, "cell": [1, 1], "facing": 9})",
+             R"({"order": "action", "unit": 1, "record": 1, "cell": [1, 1], "targets": [{"unit": 2}]})",
+             R"({"order": "action", "unit": 1, "record": 1, "cell": [1, 1], "targets": [{"unit": 2, "record": 1, "cell": [2, 1], "hp": [5, 9, 8]}]})",
+             R"({"order": "action", "unit": 1, "record": 1, "cell": [1, 1], "thrown": {"unit": 5, "to": [9, 9]}})",
+             R"({"order": "action", "unit": 1, "record": 1, "cell": [1, 1], "thrown": 3})",
+             R"({"order": "action", "unit": 1, "record": 1, "cell": [1, 1], "warp": {"cell": [1, 1], "direction": 8}})",
+             R"({"order": "action", "unit": 1, "record": 1, "cell": [1, 1], "skill": 12345})",
+             R"({"order": "action", "unit": 1, "record": 1, "cell": [1, 1], "popped": "a"})",
+         })
+        EXPECT_TRUE(stage_read(std::string(R"({"batches": [[)") + entry + "]]}").batches.empty()) << entry;
 }
 
 }  // namespace
