@@ -257,9 +257,11 @@ TEST_F(Markers, MarkerStateFollowsTheValueAndMarksTheRadarOnAChange)
         implement_->marker_value = c.value;
         facade_->get_container()->push(facade_->update_marker(c.radar_flag));
         EXPECT_EQ(implement_->shown_marker_state, c.shown_after);
-        EXPECT_EQ(map.cells[0].marks, c.marks_after);
+        // Copied out: the cells are packed, so their fields cannot be bound by reference.
+        const auto first_marks = map.cells[0].marks, last_marks = map.cells[2].marks;
+        EXPECT_EQ(first_marks, c.marks_after);
         const bool changed = c.shown_before != c.shown_after;
-        EXPECT_EQ(map.cells[2].marks, changed ? (c.marks_after & kMarked) | 0x01 : 0x01)
+        EXPECT_EQ(last_marks, changed ? (c.marks_after & kMarked) | 0x01 : 0x01)
             << "an unchanged state leaves the radar alone";
     }
     implement_->minimap = nullptr;
