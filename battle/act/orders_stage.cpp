@@ -164,12 +164,6 @@ private:
     std::uint64_t frame_ = 0;
 };
 
-// The list of the stage's value: "stage\orders.json" or "stage\actions.json".
-const char* stage_list_path(std::string_view value)
-{
-    return value == kActionsStageValue ? kActionsListPath : kOrdersListPath;
-}
-
 std::int32_t portrait_of(const picojson::value& root)
 {
     const picojson::object& object = root.get<picojson::object>();
@@ -180,9 +174,9 @@ std::int32_t portrait_of(const picojson::value& root)
     return value >= INT32_MIN && value <= INT32_MAX ? static_cast<std::int32_t>(value) : 0;
 }
 
-void Decorate(std::string_view value, core::core_t& core)
+void Decorate(std::string_view, core::core_t& core)
 {
-    const char* path = stage_list_path(value);
+    const char* path = kOrdersListPath;
     std::uint32_t size = 0;
     const std::string list(path);
     const local_bytes_t bytes = LoadFile(std::u16string(list.begin(), list.end()), &size);
@@ -243,8 +237,7 @@ order_list_t make_stage_batch(const stage_batches_t& list, std::size_t batch)
 
 void InstallOrdersStage()
 {
-    test_stage::AddStageContent(
-        {[](std::string_view value) { return value == kOrdersStageValue || value == kActionsStageValue; }, Decorate});
+    test_stage::AddStageContent({[](std::string_view value) { return value == kOrdersStageValue; }, Decorate});
 }
 
 }  // namespace rothmel::battle::act

@@ -17,9 +17,6 @@ namespace rothmel::battle::act {
 
 inline constexpr const char* kOrdersStageValue = "battle-view:orders";
 inline constexpr const char* kOrdersListPath = "stage\\orders.json";
-// The same with attacks and skills: "stage\\actions.json".
-inline constexpr const char* kActionsStageValue = "battle-view:actions";
-inline constexpr const char* kActionsListPath = "stage\\actions.json";
 
 struct stage_batches_t {
     std::int32_t width = 10;
