@@ -11,6 +11,7 @@
 #include "battle/support/order_emission.h"
 #include "battle/support/order_stamp.h"
 #include "battle/unit/unit_entries.h"
+#include "battle/form_change_fixture.h"
 #include "battle/unit_fixture.h"
 
 namespace rothmel::battle::unit {
@@ -40,18 +41,7 @@ std::string addressing_of(const act::toppable_t& order, const object_t& unit, co
     return form;
 }
 
-form_change_t demo_form()
-{
-    form_change_t form;
-    form.shape = 0x21000102;
-    form.side_scale = 0.75f;
-    form.size_scale = 1.5f;
-    form.scaled = true;
-    form.quiet = false;
-    form.marker = 3;
-    form.footer = {text_t(u"Goblin"), 120.0, 200.0, 0};
-    return form;
-}
+form_change_t demo_form() { return test::form_change(0x21000102, 0.75f, 1.5f, false, 3, u"Goblin", 120.0, 0); }
 
 class UnitChangeOrders : public test::unit_fixture {
 protected:

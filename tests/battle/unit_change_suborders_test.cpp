@@ -7,6 +7,7 @@
 #include "battle/act/value_suborders.h"
 #include "battle/support/displaced_units.h"
 #include "battle/support/order_stamp.h"
+#include "battle/form_change_fixture.h"
 #include "battle/unit_fixture.h"
 
 namespace rothmel::battle::unit {
@@ -16,18 +17,7 @@ using text_t = basic_string_t<char16_t>;
 
 std::int32_t serial_id(const object_t& object) { return static_cast<std::int32_t>(object.serial); }
 
-form_change_t scaled_form()
-{
-    form_change_t form;
-    form.shape = 0x21000101;
-    form.side_scale = 1.0f;
-    form.size_scale = 2.0f;
-    form.scaled = true;
-    form.quiet = true;
-    form.marker = 1;
-    form.footer = {text_t(u"Big goblin"), 50.0, 200.0, 1};
-    return form;
-}
+form_change_t scaled_form() { return test::form_change(0x21000101, 1.0f, 2.0f, true, 1, u"Big goblin", 50.0, 1); }
 
 class UnitChangeSuborders : public test::unit_fixture {
 protected:
