@@ -161,6 +161,11 @@ TEST(OrderEmission, LogMakersAddressAndWait)
     EXPECT_FALSE(group->wait_units);
     EXPECT_EQ(message, group->holder.lock());
 
+    // A line without text or message data is still made.
+    const auto blank = make_log_order(text_t());
+    EXPECT_TRUE(blank->text.empty());
+    EXPECT_TRUE(blank->holder.expired());
+
     std::vector<std::int32_t> more{0x20000003};
     const auto group_waiting = log_order_group_waiting(more, text, 1.25);
     EXPECT_EQ(1.25, group_waiting->delay);
