@@ -95,7 +95,7 @@ TEST_F(UnitChangeSuborders, MarkerSubordersOfAnEnemyAndOfThePlayer)
     unit_change_suborders_t(action, *enemy, -4).push_marker_sos(scaled_form());
     ASSERT_EQ(3u, action.suborders.size());
     const auto& hp = dynamic_cast<const act::show_hp_t&>(*action.suborders[0]);
-    EXPECT_EQ(0, hp.unit);  // the actor record part is left empty
+    EXPECT_EQ(0, hp.unit);  // the actor record is left empty
     EXPECT_EQ(0, hp.panels);
     EXPECT_EQ(serial_id(*enemy), hp.shown_unit);
     EXPECT_EQ(enemy->stored_hp(), hp.hp);
