@@ -15,6 +15,7 @@
 #include "presentation/interface/unit_effects.h"
 #include "tests/battle/act/motion_fixture.h"
 #include "tests/battle/act/recording_facade.h"
+#include "zentlib/data/table_records.h"
 #include "zentlib/data/tagged_writer.h"
 
 namespace rothmel::battle::act::hit_test {
@@ -183,18 +184,24 @@ TEST_F(ActionHit, TheStruckUnitReactsAtTheStrikersHitAnchorAndPopsItsLoss)
 
 TEST_F(ActionHit, HardStruckUnitsAreHeldUntilAnchor1000OnlyWhenItLiesBeyondLatest)
 {
+    constexpr std::int32_t kNoRow = 0;
+    constexpr std::int32_t kOwnShape = 0x21FFFFFF;  // the row's shape is the unit's sub-id
     struct hold_case_t {
         const char* name;
-        bool striker_actor;  // without one the striker's timing is all zero: anchor_1000 just above 0
+        bool striker_actor;  // without one the timing comes from the row's shape, else it is all zero
+        std::int32_t striker_shape;
         bool struck_actor;
         std::int32_t result;
         std::size_t struck_waits;  // the closing's wait, and the hard-struck hold's
     };
     for (const hold_case_t& c : {
-             hold_case_t{"no actors, struck hard", false, false, 2, 2},
-             hold_case_t{"only the struck unit has an actor", false, true, 2, 2},
-             hold_case_t{"struck lightly", false, false, 1, 1},
-             hold_case_t{"the striker's motion ends after its hit range", true, true, 2, 1},
+             hold_case_t{"no actors, struck hard", false, kNoRow, false, 2, 2},
+             hold_case_t{"only the struck unit has an actor", false, kNoRow, true, 2, 2},
+             hold_case_t{"struck lightly", false, kNoRow, false, 1, 1},
+             hold_case_t{"the striker's motion ends after its hit range", true, kNoRow, true, 2, 1},
+             hold_case_t{"the timing of the row's shape", false, kWalkerRecord, false, 2, 1},
+             hold_case_t{"the row's shape by the sub-id", false, kOwnShape, false, 2, 1},
+             hold_case_t{"a row whose shape has no record", false, 999, false, 2, 2},
          }) {
         SCOPED_TRACE(c.name);
         TearDown();
@@ -205,6 +212,11 @@ TEST_F(ActionHit, HardStruckUnitsAreHeldUntilAnchor1000OnlyWhenItLiesBeyondLates
         if (c.struck_actor)
             add_unit(kStruck, 3, 2);
         auto action = bite(c.result);
+        info::unitinf_t row{};
+        row.race_id = c.striker_shape;
+        action->user.sub_id = kWalkerRecord;
+        if (c.striker_shape != kNoRow)
+            action->user.row = &row;
         int next = -1;
         {
             play_context_t context(facade_.get());
