@@ -14,7 +14,9 @@
 #include "presentation/interface/effect_recorder.h"
 #include "presentation/interface/unit_effects.h"
 #include "tests/battle/act/motion_fixture.h"
+#include "tests/battle/act/once_figure.h"
 #include "tests/battle/act/recording_facade.h"
+#include "tests/battle/act/side_by_side_action.h"
 #include "zentlib/data/table_records.h"
 #include "zentlib/data/tagged_writer.h"
 
@@ -30,28 +32,8 @@ constexpr std::uint32_t kBite = 0x22000041;
 // at 0.75 s, and the motion lasts 1 s. "DAMAGE" is what a struck unit's reaction plays.
 rothmel::test::bytes_t biting_figure_document()
 {
-    auto root = tagged_writer_t::begin_root_object(tagged_writer_t::strings_t::interned);
-    root.put_string("S");
-    auto group = root.begin_object();
-    group.put_string("UNIT\\CH001");
-    auto unit = group.begin_object();
-    unit.put_string("STAND");
-    {
-        auto steps = unit.begin_array();
-        auto step = steps.begin_array();
-        step.put_int(8);  // looping
-        step.put_string("stand");
-    }
-    unit.put_string("DAMAGE");
-    {
-        auto steps = unit.begin_array();
-        auto step = steps.begin_array();
-        step.put_int(8 | 2);  // once
-        step.put_int(1);
-        step.put_string("damage");
-    }
-    unit.put_string("BITE");
-    {
+    return act_test::once_figure_document({"STAND", "DAMAGE"}, [](tagged_writer_t& unit) {
+        unit.put_string("BITE");
         auto bite = unit.begin_object();
         bite.put_string(".A");
         {
@@ -67,10 +49,7 @@ rothmel::test::bytes_t biting_figure_document()
         bite.put_double(0.25);
         bite.put_string(".D");
         bite.put_double(0.5);
-    }
-    rothmel::test::bytes_t bytes;
-    root.finish(bytes);
-    return bytes;
+    });
 }
 
 // The bite's record: the damage at the hit anchor, the sound 0.1 s after the start.
@@ -80,8 +59,6 @@ motion_table_t bite_table()
                                                   R"(": {"0": ["bite", [1024, 0], [2], [256, 0.1], [3, "sb022"]]}})");
     return build_motion_table(document.root, part_kinds());
 }
-
-stratum::both_edge_t cell(std::int32_t x, std::int32_t z) { return {{x, z}, {x + 1, z + 1}}; }
 
 class ActionHit : public act_test::RecordingFacade {
 protected:
@@ -102,14 +79,8 @@ protected:
     // The striker bites the unit beside it; result 2 and more strike hard.
     static std::shared_ptr<action_t> bite(std::int32_t result)
     {
-        auto action = std::make_shared<action_t>();
-        action->motion_id = kBite;
-        action->user.unit = kStriker;
-        action->user.cells = action->user.cells2 = cell(2, 2);
-        subject_t& target = action->targets.emplace_back();
-        target.unit = kStruck;
-        target.cells = target.cells2 = cell(3, 2);
-        target.result = result;
+        auto action = act_test::side_by_side_action(kBite, kStriker, kStruck);
+        action->targets[0].result = result;
         return action;
     }
 
