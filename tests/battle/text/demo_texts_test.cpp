@@ -1,0 +1,104 @@
+// The demo's battle texts in every language name every unit, item, trap and skill of the demo's
+// tables, and its log lines carry the placeholders their callers fill. Read from the sources
+// (demo/tables/...), keys read as the battle text table reads them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "battle/text/text_table.h"
+
+namespace rothmel::battle::test {
+namespace {
+
+picojson::value demo_source(const std::string& name)
+{
+    const std::filesystem::path path = std::filesystem::path(ROTHMEL_SOURCE_DIR) / "demo/tables" / name;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    picojson::value json;
+    EXPECT_EQ(ParseJsonText(path.string(), text.str(), json), "") << path;
+    return json;
+}
+
+// A record id written as a number or as hexadecimal text.
+std::int32_t record_id(const picojson::value& id)
+{
+    if (id.is<double>())
+        return static_cast<std::int32_t>(id.get<double>());
+    return static_cast<std::int32_t>(std::strtoul(id.get<std::string>().c_str(), nullptr, 0));
+}
+
+// The group's entries by id as the table reads the keys; only texts.
+std::map<std::int32_t, std::string> demo_group(const picojson::value& root, const std::string& group)
+{
+    std::map<std::int32_t, std::string> texts;
+    const auto& groups = root.get<picojson::object>();
+    const auto found = groups.find(group);
+    if (found == groups.end())
+        return texts;
+    for (const auto& [key, value] : found->second.get<picojson::object>())
+        if (value.is<std::string>())
+            texts[read_text_key(key)] = value.get<std::string>();
+    return texts;
+}
+
+class DemoTexts : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { root_ = demo_source(std::string(GetParam()) + "/btText.json"); }
+
+    picojson::value root_;
+};
+
+TEST_P(DemoTexts, EveryRecordOfTheDemosTablesHasAName)
+{
+    const std::map<std::int32_t, std::string> names = demo_group(root_, "1");
+    for (const char* table : {"btUnit.json", "btSkill.json"}) {
+        const picojson::value source = demo_source(table);
+        for (const picojson::value& record : source.get("records").get<picojson::array>()) {
+            const std::int32_t id = record_id(record.get("id"));
+            const auto name = names.find(id);
+            EXPECT_TRUE(name != names.end() && !name->second.empty()) << table << " " << std::hex << id;
+        }
+    }
+}
+
+TEST_P(DemoTexts, LogLinesCarryThePlaceholdersTheirCallersFill)
+{
+    const std::map<std::int32_t, std::string> lines = demo_group(root_, "2");
+    const struct {
+        std::int32_t id;
+        std::vector<const char*> placeholders;
+    } cases[] = {
+        {3, {"<unit>"}}, {4, {"<unit>"}}, {5, {"<unit>", "<skill>"}}, {21, {"<item>", "<trap>", "<unit>"}},
+        {39, {"<unit>"}}, {76, {"<unit>"}}, {245, {"<str>"}}, {275, {"<unit>"}}, {289, {"<str>"}},
+    };
+    for (const auto& c : cases) {
+        const auto line = lines.find(c.id);
+        ASSERT_NE(line, lines.end()) << c.id;
+        for (const char* placeholder : c.placeholders)
+            EXPECT_NE(std::string::npos, line->second.find(placeholder)) << c.id << " " << placeholder;
+    }
+}
+
+TEST_P(DemoTexts, DetectionNamesAndTheirJoin)
+{
+    const std::map<std::int32_t, std::string> texts = demo_group(root_, "0");
+    const std::string join = texts.at(297);
+    EXPECT_EQ(2, std::count(join.begin(), join.end(), '%'));
+    for (std::int32_t id = 298; id <= 303; ++id)
+        EXPECT_FALSE(texts.at(id).empty()) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DemoTexts, ::testing::Values("en-US", "ja-JP"));
+
+}  // namespace
+}  // namespace rothmel::battle::test
