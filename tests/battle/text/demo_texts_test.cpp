@@ -6,13 +6,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/json.h"
+#include "base/language_record.h"
 #include "battle/text/text_table.h"
 
 namespace rothmel::battle::test {
@@ -20,12 +19,9 @@ namespace {
 
 picojson::value demo_source(const std::string& name)
 {
-    const std::filesystem::path path = std::filesystem::path(ROTHMEL_SOURCE_DIR) / "demo/tables" / name;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::string path = (std::filesystem::path(ROTHMEL_SOURCE_DIR) / "demo/tables" / name).string();
     picojson::value json;
-    EXPECT_EQ(ParseJsonText(path.string(), text.str(), json), "") << path;
+    EXPECT_EQ("", ReadJsonFile(std::u16string(path.begin(), path.end()), json));
     return json;
 }
 
