@@ -70,8 +70,9 @@ std::vector<picojson::object> read_stage_batch(std::string_view label, std::size
 // the units again for every round.
 class orders_show_t final : public advancer::node_t {
 public:
-    orders_show_t(core::core_t& core, Interface::battle_script_t units, stage_batches_t list, std::int32_t portrait)
-        : advancer::node_t(0), units_(std::move(units)), list_(std::move(list)),
+    orders_show_t(core::core_t& core, const char* name, Interface::battle_script_t units, stage_batches_t list,
+                  std::int32_t portrait)
+        : advancer::node_t(0), name_(name), units_(std::move(units)), list_(std::move(list)),
           implement_(Interface::make_implement(core, core.layer3d, Interface::floor_extent_t{list_.width, list_.height})),
           facade_(implement_)
     {
@@ -95,7 +96,7 @@ public:
         if (next_ == 0)
             begin_round();
         if (round_ <= kLoggedRounds)
-            DebugPrintf("TestStage: orders batch %zu of %zu", next_ + 1, list_.batches.size());
+            DebugPrintf("TestStage: %s batch %zu of %zu", name_, next_ + 1, list_.batches.size());
         play_orders(&facade_, make_stage_batch(list_, next_));
         if (round_ <= kLoggedRounds)
             log_arrivals(list_.batches[next_], next_ + 1);
@@ -113,7 +114,7 @@ private:
             if (request.first)
                 request.first();
             const std::string name(request.text.begin(), request.text.end());
-            DebugPrintf("TestStage: orders event %s BtlParam %d BtlResult %d", name.c_str(), GetVar("BtlParam"),
+            DebugPrintf("TestStage: %s event %s BtlParam %d BtlResult %d", name_, name.c_str(), GetVar("BtlParam"),
                         GetVar("BtlResult"));
             if (request.second)
                 request.second();
@@ -143,7 +144,7 @@ private:
         }
         for (const std::int32_t unit : units)
             facade_.collect_actor_commands_front(unit)->push(facade_.call([this, unit, batch] {
-                DebugPrintf("TestStage: orders batch %zu unit %d arrived in frame %llu", batch, unit,
+                DebugPrintf("TestStage: %s batch %zu unit %d arrived in frame %llu", name_, batch, unit,
                             static_cast<unsigned long long>(frame_));
             }));
     }
@@ -152,9 +153,10 @@ private:
     {
         const std::shared_ptr<Interface::pc_drawer_t>& panel = implement_->cockpit->pc_drawer;
         if (panel && panel->hp.target != std::numeric_limits<std::int32_t>::min())
-            DebugPrintf("TestStage: orders batch %zu player panel hp %d", batch, panel->hp.target);
+            DebugPrintf("TestStage: %s batch %zu player panel hp %d", name_, batch, panel->hp.target);
     }
 
+    const char* name_;  // in the log lines: "orders" or "actions"
     Interface::battle_script_t units_;
     stage_batches_t list_;
     std::shared_ptr<Interface::implement_t> implement_;
@@ -174,9 +176,10 @@ std::int32_t portrait_of(const picojson::value& root)
     return value >= INT32_MIN && value <= INT32_MAX ? static_cast<std::int32_t>(value) : 0;
 }
 
-void Decorate(std::string_view, core::core_t& core)
+void Decorate(std::string_view value, core::core_t& core)
 {
-    const char* path = kOrdersListPath;
+    const bool actions = value == kActionsStageValue;
+    const char* path = actions ? kActionsListPath : kOrdersListPath;
     std::uint32_t size = 0;
     const std::string list(path);
     const local_bytes_t bytes = LoadFile(std::u16string(list.begin(), list.end()), &size);
@@ -199,7 +202,8 @@ void Decorate(std::string_view, core::core_t& core)
         return;
     }
     LightStageModels(core);
-    auto show = std::make_shared<orders_show_t>(core, std::move(units), std::move(batches), portrait_of(root));
+    auto show = std::make_shared<orders_show_t>(core, actions ? "actions" : "orders", std::move(units), std::move(batches),
+                                                portrait_of(root));
     core.advancers.add(std::shared_ptr<advancer::node_t>(show));
     core.lifetime_holds.push_back(show);
 }
@@ -237,7 +241,8 @@ order_list_t make_stage_batch(const stage_batches_t& list, std::size_t batch)
 
 void InstallOrdersStage()
 {
-    test_stage::AddStageContent({[](std::string_view value) { return value == kOrdersStageValue; }, Decorate});
+    test_stage::AddStageContent(
+        {[](std::string_view value) { return value == kOrdersStageValue || value == kActionsStageValue; }, Decorate});
 }
 
 }  // namespace rothmel::battle::act

@@ -1,4 +1,5 @@
-// Orders on the test stage (ROTHMEL_TEST_STAGE=battle-view:orders): the list "stage\orders.json"
+// Orders on the test stage (ROTHMEL_TEST_STAGE=battle-view:orders, or battle-view:actions for the
+// list of attacks and skills "stage\actions.json"): the list "stage\orders.json"
 // places units as the actors' view does and holds batches of orders, which the stage plays one
 // after another in place of the battle logic, each once the previous one has played, over and
 // over. Each kind of order is read by a maker registered by its name. Events a down raises for the
@@ -17,6 +18,9 @@ namespace rothmel::battle::act {
 
 inline constexpr const char* kOrdersStageValue = "battle-view:orders";
 inline constexpr const char* kOrdersListPath = "stage\\orders.json";
+// The same with attacks and skills: "stage\\actions.json".
+inline constexpr const char* kActionsStageValue = "battle-view:actions";
+inline constexpr const char* kActionsListPath = "stage\\actions.json";
 
 struct stage_batches_t {
     std::int32_t width = 10;

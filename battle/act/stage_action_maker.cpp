@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/act/action.h"
+#include "battle/act/battle_utilities.h"
 #include "battle/act/stage_order_makers.h"
 #include "presentation/interface/battle_script.h"
 #include "zentlib/data/table_lookups.h"
@@ -56,19 +57,61 @@ const picojson::object* member_object(const picojson::object& entry, const char*
     return &found->second.get<picojson::object>();
 }
 
-// The fields every record of a unit has: its id, record, cells before and after, and voices.
+// The fields every record of a unit has: its id, record, side (the player's unit marked), cells
+// before and after, and voices.
 bool read_stage_record(const picojson::object& entry, std::int32_t width, std::int32_t height, pre_unit_t& record)
 {
     Interface::cell_t cell, to;
+    bool marked = false;
+    std::int32_t side = 0;
     if (!read_stage_unit(entry, record.unit) || !read_int(entry, "record", record.sub_id, INT32_MIN, INT32_MAX) ||
-        !read_stage_cell(entry, width, height, cell) || !read_stage_ints(entry, "voices", record.voice_kinds))
+        !read_stage_cell(entry, width, height, cell) || !read_stage_ints(entry, "voices", record.voice_kinds) ||
+        !read_int(entry, "side", side, 0, 0xFF) || !read_stage_flag(entry, "marked", marked))
         return false;
+    record.flags = side | (marked ? 1 : 0);
     to = cell;
     if (entry.count("to") != 0 && !read_stage_cell(entry, width, height, to, "to"))
         return false;
     record.row = find_unitinf(record.sub_id);
     record.cells = one_cell(cell);
     record.cells2 = one_cell(to);
+    return true;
+}
+
+// [before, after, maximum] of HP; false when it is not such a triple.
+bool read_stage_hp(const picojson::object& entry, const char* key, std::vector<std::int32_t>& hp)
+{
+    if (!read_stage_ints(entry, key, hp) || !(hp.empty() || hp.size() == 3))
+        return false;
+    return hp.empty() || (hp[2] > 0 && hp[0] >= 0 && hp[1] >= 0 && hp[0] <= hp[2] && hp[1] <= hp[2]);
+}
+
+// The unit a knocked-back target runs into, pushed on from its cell to its "to" cell; the
+// target's "crash" HP show when they meet.
+bool read_stage_pileup(const picojson::object& entry, std::int32_t width, std::int32_t height, subject_t& target)
+{
+    bool bad = false;
+    const picojson::object* pushed_entry = member_object(entry, "pileup", bad);
+    if (pushed_entry == nullptr)
+        return !bad;
+    auto pushed = std::make_shared<pileup_t>();
+    std::vector<std::int32_t> crash_hp;
+    if (!read_stage_record(*pushed_entry, width, height, *pushed) || !read_stage_hp(entry, "crash", crash_hp) ||
+        crash_hp.empty())
+        return false;
+    auto crash = std::make_unique<crash_t>();
+    crash->damage = hp_ex(crash_hp[0], crash_hp[1], crash_hp[2], static_cast<double>(crash_hp[1]) - crash_hp[0]);
+    crash->pileup = pushed;
+    crash->unit = target.unit;
+    crash->sub_id = target.sub_id;
+    crash->row = target.row;
+    crash->flags = target.flags;
+    crash->from_cells = pushed->cells;
+    crash->to_cells = target.cells2;
+    crash->direction = dir8_from_offset(static_cast<float>(target.cells2.lo.x - target.cells.lo.x),
+                                        static_cast<float>(target.cells2.lo.z - target.cells.lo.z));
+    target.crash = std::move(crash);
+    target.pileups = std::move(pushed);
     return true;
 }
 
@@ -80,13 +123,11 @@ bool read_stage_target(const picojson::value& value, std::int32_t width, std::in
     bool down = false;
     std::vector<std::int32_t> hp;
     if (!read_stage_record(entry, width, height, target) || !read_int(entry, "result", target.result, 0, 3) ||
-        !read_stage_flag(entry, "down", down) || !read_stage_ints(entry, "hp", hp) || !(hp.empty() || hp.size() == 3))
+        !read_stage_flag(entry, "down", down) || !read_stage_hp(entry, "hp", hp) ||
+        !read_stage_pileup(entry, width, height, target))
         return false;
-    if (hp.size() == 3) {
-        if (hp[2] <= 0 || hp[0] < 0 || hp[1] < 0 || hp[0] > hp[2] || hp[1] > hp[2])
-            return false;
+    if (!hp.empty())
         target.add_hp_change(static_cast<double>(hp[1]) - hp[0], 0, hp[0], hp[1], hp[2]);
-    }
     target.down_mark = down ? 1 : 0;
     return true;
 }
@@ -150,13 +191,7 @@ bool read_stage_targets(const picojson::object& entry, std::int32_t width, std::
 
 bool read_stage_user(const picojson::object& entry, std::int32_t width, std::int32_t height, user_t& user)
 {
-    bool marked = false;
-    std::int32_t side = 0;
-    if (!read_stage_record(entry, width, height, user) || !read_int(entry, "facing", user.facing, 0, 7) ||
-        !read_int(entry, "side", side, 0, 0xFF) || !read_stage_flag(entry, "marked", marked))
-        return false;
-    user.flags = side | (marked ? 1 : 0);
-    return true;
+    return read_stage_record(entry, width, height, user) && read_int(entry, "facing", user.facing, 0, 7);
 }
 
 }  // namespace
@@ -186,7 +221,7 @@ std::shared_ptr<order_t> make_stage_action(const picojson::object& entry, std::i
     if (const picojson::object* warp = member_object(entry, "warp", bad); warp != nullptr && !bad)
         bad = !read_stage_warp(*warp, width, height, action->user, action->warp);
     std::vector<std::int32_t> popped;
-    if (bad || !read_stage_ints(entry, "popped", popped))
+    if (bad || !read_stage_ints(entry, "popped", popped) || !read_stage_ints(entry, "valets", action->valet_ids))
         return nullptr;
     if (!popped.empty())
         action->popped_items = std::make_unique<std::vector<std::int32_t>>(std::move(popped));

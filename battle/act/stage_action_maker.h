@@ -9,9 +9,10 @@
 namespace rothmel::battle::act {
 
 // {"order": "action", "unit", "record", "cell", "facing", "side", "marked", "motion", "skill",
-//  "voices": [kinds], "focus": unit, "targets": [{"unit", "record", "cell", "to", "result",
-//  "hp": [before, after, max], "down", "voices"}], "thrown": {"unit", "to", "height", "count",
-//  "pace", "kind"}, "warp": {"cell", "direction"}, "popped": [items], "hold"}
+//  "voices": [kinds], "focus": unit, "targets": [{"unit", "record", "cell", "side", "marked", "to", "result",
+//  "hp": [before, after, max], "down", "voices", "pileup": {"unit", "record", "cell", "to"},
+//  "crash": [before, after, max]}], "thrown": {"unit", "to", "height", "count", "pace", "kind"},
+//  "warp": {"cell", "direction"}, "popped": [items], "valets": [units], "hold"}
 std::shared_ptr<order_t> make_stage_action(const picojson::object& entry, std::int32_t width, std::int32_t height);
 
 }  // namespace rothmel::battle::act

@@ -65,12 +65,14 @@ printf '\x15\x05' > "$work/not_puppets.dat"
 "$tool" motion-dump "$work/btMotion.dat" > "$work/btMotion.lines"
 for line in 'motion 0x23000001 sub 0: name "ATTACK", lead 0, end at a1000 + 0.3' \
             '  always at start + 0.0: step (1) [0, null, 0.1, null, 0.25, 1, 0.45]' \
-            '  always at a400 + 0.1: se (3) [se003, 1, false]' \
+            '  always at a400 + 0.1: se (3) [sb022, 1, false]' \
             '  always at a400 + 0.0: hitmark (4) [52]' \
             'motion 0x23000002 sub 0: name "ATTACK", lead 1, end at a1000 + 0.5' \
-            '  struck hard at a400 + 0.0: blow (16) [0.8, false, false] flags 0x10000' \
+            '  struck hard at a400 + 0.0: blow (16) [0.15, false, false] flags 0x10000' \
             '  none marked at a400 + 0.0: hitmark (4) [50] flags 0x20000' \
-            'motion 0x23000003 sub 0: name "THROW"' 'motion 0x23000008 sub 0: name "THROW"'; do
+            'motion 0x23000003 sub 0: name "THROW"' 'motion 0x23000008 sub 0: name "THROW"' \
+            '  always at a400 + 0.0: warp (12) [1]' '  always at a1000 + 0.0: warp (12) [2]' \
+            '  always at start + 0.0: dark (24) [0.6, 1.2]' '  always at start + 0.0: valets_flash (19) []'; do
   grep -qF -- "$line" "$work/btMotion.lines" || fail "btMotion: \"$line\" missing from the dump"
 done
 

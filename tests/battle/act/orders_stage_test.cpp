@@ -170,6 +170,35 @@ TEST(OrdersStageList, AnActionCarriesItsUserTargetsAndFlight)
     EXPECT_EQ(action->popped_items->size(), 1u);
 }
 
+// A knock-back into another unit: the pushed unit is the target's pile-up, the crash it costs the
+// target is timed by it; the valets flash with the skill.
+TEST(OrdersStageList, AnActionCarriesAPileUpAndItsValets)
+{
+    const stage_batches_t list = stage_read(R"({"batches": [[
+        {"order": "action", "unit": 2, "record": 16777232, "cell": [0, 2], "facing": 2, "motion": 587202564,
+         "valets": [2, 7],
+         "targets": [{"unit": 4, "record": 16777474, "cell": [2, 2], "to": [3, 2], "result": 1, "marked": true,
+                      "hp": [55, 30, 55], "pileup": {"unit": 5, "record": 16777473, "cell": [3, 2], "to": [4, 2]},
+                      "crash": [30, 25, 55]}]}
+    ]]})");
+    ASSERT_EQ(list.batches.size(), 1u);
+    const order_list_t orders = make_stage_batch(list, 0);
+    const auto* action = dynamic_cast<const action_t*>(orders.at(0).get());
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->valet_ids, (std::vector<std::int32_t>{2, 7}));
+    const subject_t& target = action->targets.at(0);
+    EXPECT_EQ(target.flags, 1) << "the marked bit of a target";
+    ASSERT_NE(target.pileups, nullptr);
+    EXPECT_EQ(target.pileups->unit, 5);
+    EXPECT_EQ(target.pileups->cells2, (stratum::both_edge_t{{4, 2}, {5, 3}}));
+    ASSERT_NE(target.crash, nullptr);
+    EXPECT_EQ(target.crash->unit, 4);
+    EXPECT_EQ(target.crash->damage.delta, -5.0);
+    EXPECT_EQ(target.crash->pileup.lock(), target.pileups) << "the crash is timed by the pile-up";
+    EXPECT_EQ(target.crash->from_cells, target.pileups->cells);
+    EXPECT_EQ(target.crash->direction, 2) << "east, the way the target was knocked";
+}
+
 TEST(OrdersStageList, ActionsWithBadFieldsAreLeftOut)
 {
     for (const char* entry : {
@@ -181,6 +210,11 @@ TEST(OrdersStageList, ActionsWithBadFieldsAreLeftOut)
              R"({"order": "action", "unit": 1, "record": 1, "cell": [1, 1], "warp": {"cell": [1, 1], "direction": 8}})",
              R"({"order": "action", "unit": 1, "record": 1, "cell": [1, 1], "skill": 12345})",
              R"({"order": "action", "unit": 1, "record": 1, "cell": [1, 1], "popped": "a"})",
+             R"({"order": "action", "unit": 1, "record": 1, "cell": [1, 1], "valets": [1.5]})",
+             R"({"order": "action", "unit": 1, "record": 1, "cell": [1, 1], "targets": [{"unit": 2, "record": 1, "cell": [2, 1], "side": 256}]})",
+             R"({"order": "action", "unit": 1, "record": 1, "cell": [1, 1], "targets": [{"unit": 2, "record": 1, "cell": [2, 1], "pileup": {"unit": 3, "record": 1, "cell": [3, 1]}}]})",
+             R"({"order": "action", "unit": 1, "record": 1, "cell": [1, 1], "targets": [{"unit": 2, "record": 1, "cell": [2, 1], "pileup": 3, "crash": [1, 0, 1]}]})",
+             R"({"order": "action", "unit": 1, "record": 1, "cell": [1, 1], "targets": [{"unit": 2, "record": 1, "cell": [2, 1], "pileup": {"unit": 3, "record": 1, "cell": [3, 1]}, "crash": [1, 2, 1]}]})",
          })
         EXPECT_TRUE(stage_read(std::string(R"({"batches": [[)") + entry + "]]}").batches.empty()) << entry;
 }
