@@ -1,6 +1,7 @@
 // The demo's battle texts in every language name every unit, item, trap and skill of the demo's
-// tables, and its log lines carry the placeholders their callers fill. Read from the sources
-// (demo/tables/...), keys read as the battle text table reads them.
+// tables, and its log lines carry the placeholders their callers fill: read from the sources
+// (demo/tables/...), keys read as the battle text table reads them; and the table the build makes
+// fills a log line (needs the demo_data target).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,10 @@
 
 #include "base/json.h"
 #include "base/language_record.h"
+#include "battle/text/battle_message.h"
 #include "battle/text/text_table.h"
+#include "tests/battle/demo_battle_fixture.h"
+#include "tests/battle/text/battle_text_fixture.h"
 
 namespace rothmel::battle::test {
 namespace {
@@ -92,6 +96,24 @@ TEST_P(DemoTexts, DetectionNamesAndTheirJoin)
     EXPECT_EQ(2, std::count(join.begin(), join.end(), '%'));
     for (std::int32_t id = 298; id <= 303; ++id)
         EXPECT_FALSE(texts.at(id).empty()) << id;
+}
+
+TEST_P(DemoTexts, TheBuiltTableFillsALogLine)
+{
+    const std::filesystem::path built = demo_stage() / GetParam() / "data/btText.dat";
+    ASSERT_TRUE(std::filesystem::exists(built)) << "the demo data is not built (demo_data)";
+    rothmel::test::data_folder_t folder;
+    folder.write("btText", demo_file_bytes(built));
+    const battle_text_scope_t texts;
+    bttext_message_t line = bttext_plain_text(5, 0);
+    bttext_put_skill(bttext_put_unit_coloured(line, kDemoHero, kFriendColour), 0x03000008);
+    EXPECT_EQ(std::u16string::npos, line.text.find(u'<')) << "every placeholder filled";
+    const std::u16string hero = wide_text(1, kDemoHero);
+    const std::u16string bolt = wide_text(1, 0x03000008);
+    ASSERT_FALSE(hero.empty());
+    ASSERT_FALSE(bolt.empty());
+    EXPECT_NE(std::u16string::npos, line.text.find(u"[80ffff]" + hero + u"[]"));
+    EXPECT_NE(std::u16string::npos, line.text.find(u"[ff80ff]" + bolt + u"[]"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DemoTexts, ::testing::Values("en-US", "ja-JP"));
