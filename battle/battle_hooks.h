@@ -87,6 +87,9 @@ struct system_hooks_t {
     // clears the record value beside it (unset: nothing; the saved "dungeon" record holds no
     // such list).
     hook_t<void()> clear_dungeon_pending_list{"clear_dungeon_pending_list"};
+    // The dungeon state's option byte: bit 0x01 the radar's marker mode, 0x02 enemies revealed
+    // wherever they stand (unset: 0; the saved "dungeon" record holds no such byte).
+    hook_t<std::uint32_t()> dungeon_option_byte{"dungeon_option_byte"};
 };
 
 // The actors that show the units: none headless, where nothing is ever busy.

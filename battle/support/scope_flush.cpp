@@ -82,15 +82,6 @@ void flush_markers(act::order_list_t& orders, logic::scoped_t& scope, logic::sho
     scope.markers.clear();
 }
 
-// A scope made without the logic's shown state: flushed against one that knows nothing.
-logic::shown_state_t& shown_state_of(logic::scoped_t& scope, logic::shown_state_t& stand_in)
-{
-    if (scope.shown != nullptr)
-        return *scope.shown;
-    log_line_t("battle/support/scope_flush", __LINE__, log_line_t::error) << "a logic scope without its shown state";
-    return stand_in;
-}
-
 void flush_with_blindness(act::order_list_t& orders, logic::scoped_t&& scope, const flush_target_t& target,
                           std::int32_t new_blind, bool force_markers)
 {
@@ -103,6 +94,14 @@ void flush_with_blindness(act::order_list_t& orders, logic::scoped_t&& scope, co
 }
 
 }  // namespace
+
+logic::shown_state_t& shown_state_of(logic::scoped_t& scope, logic::shown_state_t& stand_in)
+{
+    if (scope.shown != nullptr)
+        return *scope.shown;
+    log_line_t("battle/support/scope_flush", __LINE__, log_line_t::error) << "a logic scope without its shown state";
+    return stand_in;
+}
 
 bool markers_differ(const std::set<std::int32_t>& a, const std::set<std::int32_t>& b) { return a != b; }
 
