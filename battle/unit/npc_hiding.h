@@ -14,14 +14,12 @@ class npc_unit_t;
 // The NPC counts as hidden; a changed level (or the first one) becomes one hide
 // order, keyed to the unit whose action is being played when there is one, and
 // waiting while its actor is busy.
-void npc_quiet_step(npc_unit_t &npc, act::order_list_t &orders,
-                    unit_t *context);
-void npc_quiet_step_so(npc_unit_t &npc, act::action_t &action);
+void npc_quiet_step(npc_unit_t& npc, act::order_list_t& orders, unit_t* context);
+void npc_quiet_step_so(npc_unit_t& npc, act::action_t& action);
 // The hide token goes to a discard order (about the other party when given);
 // with `fade` the actor is shown first and the show's token let go 0.1 seconds
 // later. An NPC that is not hidden only stops counting as hidden.
-void npc_reveal(npc_unit_t &npc, act::order_list_t &orders, bool fade,
-                unit_t *other);
-void npc_reveal_so(npc_unit_t &npc, act::action_t &action, bool fade);
+void npc_reveal(npc_unit_t& npc, act::order_list_t& orders, bool fade, unit_t* other);
+void npc_reveal_so(npc_unit_t& npc, act::action_t& action, bool fade);
 
-} // namespace rothmel::battle::unit
+}  // namespace rothmel::battle::unit
