@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -36,6 +37,12 @@ logic::shown_state_t& shown_state_of(logic::scoped_t& scope, logic::shown_state_
 
 // True when the sets differ in size or in any element.
 bool markers_differ(const std::set<std::int32_t>& a, const std::set<std::int32_t>& b);
+// The blindness the presentation must be told (none when it knows it already, or when the new
+// state is unknown); the shown state takes the new one.
+std::optional<bool> blindness_to_tell(logic::shown_state_t& shown, std::int32_t new_blind);
+// Whether the pending markers go out: when they changed, when forced, or when a visibility step
+// touched them (the mark is cleared). No pending markers also clears the shown set.
+bool markers_due(logic::scoped_t& scope, logic::shown_state_t& shown, bool force);
 
 // The orders name the unit. Immediate orders have flag bytes 1 and 0, others 0 and 1; the
 // discard order always 1 and 0. A scope without a shown state is logged and flushed as if the

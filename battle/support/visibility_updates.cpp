@@ -1,6 +1,7 @@
 #include "battle/support/visibility_updates.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -196,20 +197,11 @@ void emit_hides_order(act::action_t& action, logic::scoped_t&& scope, bool immed
                         std::make_unique<act::hides_so<5>>(std::exchange(scope.hides, {}), immediate, false, kNoLayer));
     if (!scope.discards.empty())
         append_suborder(action, std::make_unique<act::discard_objects_t<4>>(std::exchange(scope.discards, {})));
-    if (shown.blind != blind_mode) {
-        shown.blind = blind_mode;
-        if (blind_mode != logic::kBlindUnknown)
-            append_suborder(action, std::make_unique<act::marker_blind_so>(blind_mode == logic::kBlind));
-    }
-    if (scope.markers.empty())
-        shown.markers.clear();
-    else if (force || markers_differ(shown.markers, scope.markers))
-        scope.markers_dirty = true;
-    if (scope.markers_dirty) {
-        scope.markers_dirty = false;
+    if (const std::optional<bool> blind = blindness_to_tell(shown, blind_mode))
+        append_suborder(action, std::make_unique<act::marker_blind_so>(*blind));
+    if (markers_due(scope, shown, force))
         append_suborder(action,
                         std::make_unique<act::marker_so>(std::exchange(scope.markers, {}), scope.marker_option != 0));
-    }
     scope.markers.clear();
 }
 
