@@ -10,6 +10,7 @@
 #include "battle/act/actor_suborders.h"
 #include "battle/act/marker_suborders.h"
 #include "battle/unit/lower.h"
+#include "battle/unit/unit_entries.h"
 #include "battle/unit_fixture.h"
 
 namespace rothmel::battle {
@@ -18,6 +19,9 @@ namespace {
 using unit::object_t;
 
 std::int32_t visible_id(const object_t& object) { return static_cast<std::int32_t>(object.serial); }
+
+constexpr std::int32_t kRefusingAllies = 0x24000019;
+constexpr std::int32_t kUnrevealed = 0x24000060;  // passive 85: never revealed by the mode
 
 std::set<serial_t> serials_of(const std::set<std::int32_t>& markers) { return {markers.begin(), markers.end()}; }
 
@@ -31,6 +35,10 @@ protected:
         unit_fixture::SetUp();
         saved_exclamation_ = mainSettings.BtlExclamation;
         mainSettings.BtlExclamation = 0;
+        folder_.write("btPassive", rothmel::test::fld1_of(std::vector<info::passiveinf_t>{
+                                       test::passive_row(kRefusingAllies, 999, 0),
+                                       test::passive_row(kUnrevealed, 85, 0),
+                                   }));
         lay_two_rooms();
         player = make_player({2, 2});
         near_enemy = make_enemy(test::kGoblin, 1, 0x0100, {1, 1});
@@ -217,6 +225,33 @@ TEST_F(VisibilityUpdates, AnEnemySeenAgainIsSightedOnlyWithTheOption)
             EXPECT_EQ(system_.sighting_token.lock(), pass.discards[1]) << c.name;
         }
     }
+}
+
+TEST_F(VisibilityUpdates, AnEnemyRefusingAlliesIsNeverSighted)
+{
+    mainSettings.BtlExclamation = 1;
+    unit::add_passives_of(*near_enemy, kRefusingAllies, 1.0);
+    set_object_visibility(scope, *near_enemy, false, false);
+    set_object_visibility(scope, *near_enemy, true, true);
+    EXPECT_TRUE(system_.unseen_enemies.empty());
+    EXPECT_TRUE(system_.sighted_enemies.empty());
+    EXPECT_EQ(1u, scope.discards.size());
+}
+
+TEST_F(VisibilityUpdates, PassiveEightyFiveKeepsAnEnemyToTheSquareAndTheRoom)
+{
+    EXPECT_TRUE(revealed_to_player(*far_enemy, 2));
+    EXPECT_FALSE(revealed_to_player(*far_enemy, 1));
+    EXPECT_FALSE(revealed_to_player(*room_item, 2));
+    // Any other mode asks for a record of type 1 as well as the option.
+    system_.hooks.dungeon_option_byte.set([] { return 0x02u; });
+    EXPECT_FALSE(revealed_to_player(*far_enemy, 0));
+
+    unit::add_passives_of(*far_enemy, kUnrevealed, 1.0);
+    EXPECT_FALSE(revealed_to_player(*far_enemy, 2));
+    radius_visibility_update(scope, system_, *player, 1);
+    EXPECT_EQ((std::set<std::int32_t>{visible_id(*near_enemy), visible_id(*room_item)}), scope.markers);
+    EXPECT_NE(nullptr, far_enemy->presentation);
 }
 
 TEST_F(VisibilityUpdates, SightingsShareOneTokenWhileItLives)
