@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "battle/battle_hooks.h"
@@ -121,6 +122,11 @@ public:
     std::int32_t floor_rule = 0;
     // While set, the player and the companions keep at least 1 HP.
     bool defeat_forbidden = false;
+    // With the "BtlExclamation" option: the enemies that went out of the player's sight, those
+    // seen again since, and the token the presentation holds while a sighting is shown.
+    std::set<serial_t> unseen_enemies;
+    std::set<serial_t> sighted_enemies;
+    std::weak_ptr<int> sighting_token;
     system_hooks_t hooks;
     actor_link_t actors;
 };
