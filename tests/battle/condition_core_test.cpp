@@ -9,6 +9,7 @@
 #include "battle/act/action.h"
 #include "battle/condition_fixture.h"
 #include "battle/unit/condition_form.h"
+#include "battle/unit/condition_texts.h"
 #include "battle/unit/hold.h"
 
 namespace rothmel::battle::unit {
@@ -37,6 +38,7 @@ public:
     std::shared_ptr<unit_t> goblin() { return make_enemy(test::kGoblin, 1); }
     std::shared_ptr<unit_t> all_faces() { return make_enemy(test::kAllFaces, 1); }
     std::shared_ptr<unit_t> hero() { return make_player(); }
+    std::shared_ptr<unit_t> companion() { return make_valet(test::kCompanion, {3, 3}, 0); }
     // A player of a size-2 record, with the side bits given.
     // (Set after construction: the player takes its form bits from its stored entries.)
     std::shared_ptr<unit_t> large_player(std::uint32_t sides)
@@ -74,6 +76,7 @@ protected:
 std::shared_ptr<unit_t> make_goblin(condition_fixture& f) { return static_cast<condition_core_test&>(f).goblin(); }
 std::shared_ptr<unit_t> make_all_faces(condition_fixture& f) { return static_cast<condition_core_test&>(f).all_faces(); }
 std::shared_ptr<unit_t> make_hero(condition_fixture& f) { return static_cast<condition_core_test&>(f).hero(); }
+std::shared_ptr<unit_t> make_companion(condition_fixture& f) { return static_cast<condition_core_test&>(f).companion(); }
 unit_maker_t make_large_player(std::uint32_t sides)
 {
     return [sides](condition_fixture& f) { return static_cast<condition_core_test&>(f).large_player(sides); };
@@ -104,6 +107,8 @@ const change_case_t kChanges[] = {
     {"the player's level stays", make_hero, {0x2400002d}, {}, {}, 0, false, {"face -1"}},
     {"an enemy's level comes back", make_goblin, {0x2400002d}, {}, {}, 0, false,
      {"level 2 2 #245 #3 [foe]", "face -1"}},
+    {"a companion's level comes back", make_companion, {0x2400002d}, {}, {}, 0, false,
+     {"level 2 6 #245 #3 [friend]", "face -1"}},
     {"a doom death that removes skips form, sight and level", make_goblin,
      {0x24000006, 0x24000011, 0x24000028, 0x2400002d}, {}, {}, 0, true,
      {"death", "face -1", "log #39 [foe] 0 0", "log #76 [foe] 0 0"}},
@@ -166,6 +171,58 @@ TEST_F(condition_core_test, EntryPointsHandTheirSinkToTheBindingAndDropTheCallba
         EXPECT_EQ(-4, timing);
         return recorder.callbacks();
     });
+}
+
+// The doom death may drop the battle's last reference to the unit; the reports after it still
+// read the unit, which lives until the change is done.
+TEST_F(condition_core_test, AUnitRemovedByItsDoomLivesUntilTheChangeIsDone)
+{
+    std::weak_ptr<unit_t> watched;
+    serial_t serial = 0;
+    {
+        auto enemy = goblin();
+        watched = enemy;
+        serial = enemy->serial;
+    }
+    report_recorder_t recorder;
+    bool alive_at_log = false;
+    const condition_callbacks_t made = recorder.callbacks();
+    const condition_callbacks_t callbacks(
+        [&] {
+            system_.units.erase(serial);
+            return true;
+        },
+        made.on_marker, made.on_aura, made.on_sight, made.on_level, made.on_hold, made.on_face, made.on_passive,
+        [&](const basic_string_t<char16_t>& text, std::int32_t timing, bool flag) {
+            alive_at_log = !watched.expired();
+            made.on_log(text, timing, flag);
+        });
+    unit_t& unit = *system_.units.at(serial);  // the battle holds the only reference
+    condition_change_core(unit, {0x24000001, 0x24000028}, {}, {}, 0, callbacks);
+    EXPECT_TRUE(alive_at_log);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ((lines_t{"face -1", "log #24 [foe] 0 0"}), recorder.lines);
+}
+
+TEST_F(condition_core_test, AnEndWithoutAMessageInTheTableIsNotTold)
+{
+    auto enemy = goblin();
+    install_battle_text_reader(nullptr);
+    const removal_log_t line = removal_log_text(*enemy, 0x24000015, 0);
+    EXPECT_TRUE(line.text.empty());
+    report_recorder_t recorder;
+    condition_change_core(*enemy, {0x24000001}, {}, {}, 0, recorder.callbacks());
+    EXPECT_EQ((lines_t{"face -1"}), recorder.lines);
+}
+
+TEST_F(condition_core_test, AnUnknownHoldEndVariantTakesTheFirstTextAndSaysSo)
+{
+    auto enemy = goblin();
+    rothmel::test::log_capture_t log;
+    const removal_log_t line = removal_log_text(*enemy, 0x24000007, 2);
+    EXPECT_EQ("#154 [foe]", test::narrow(line.text.view()));
+    ASSERT_EQ(1u, log.lines().size());
+    EXPECT_NE(std::string::npos, log.lines()[0].find("hold end variant 2"));
 }
 
 TEST_F(condition_core_test, TheCallbacksCannotBeMadeWithOneMissing)
