@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -93,10 +92,6 @@ struct system_hooks_t {
     // clears the record value beside it (unset: nothing; the saved "dungeon" record holds no
     // such list).
     hook_t<void()> clear_dungeon_pending_list{"clear_dungeon_pending_list"};
-    // The battle texts' fills: "<unit>" by the unit's name in its side's colour, "<str>" by a
-    // text (unset: the message unchanged).
-    hook_t<std::u16string(std::u16string_view, const unit::unit_t&)> put_unit_of{"bttext_put_unit_of"};
-    hook_t<std::u16string(std::u16string_view, std::u16string_view)> put_str{"bttext_put_str"};
     // The unit's standing aura against its controller's last state: the new state when it changed
     // (the controller keeps it), else none (unset: none).
     hook_t<std::optional<bool>(unit::unit_t&, logic::log_t&, bool)> standing_aura_state{"standing_aura_state"};

@@ -1,6 +1,7 @@
 #include "game/store_hooks.h"
 
 #include "battle/act/motion_table.h"
+#include "battle/text/battle_texts.h"
 #include "dungeon/scenery.h"
 #include "framework/process_body.h"
 #include "script/bindings/memory_variables.h"
@@ -21,6 +22,7 @@ void InstallStoreHooks()
     reset.release_core_body = rothmel::process::ReleaseCurrentCoreBody;
     reset.empty_sound_cache = rothmel::sound::clear_cache;
     reset.reload_voice_table = rothmel::sound::reset_voice_data;
+    reset.reset_battle_texts = rothmel::battle::bttext_reset;
     reset.forget_field_default = rothmel::stratum::forget_default_fieldinf;
     reset.drop_battle_caches = rothmel::battle::act::unload_motion_table;
     rothmel::install_difficulty_reader([] { return GetVar("Difficulty"); });

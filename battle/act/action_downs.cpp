@@ -10,6 +10,7 @@
 #include "battle/act/down.h"
 #include "battle/act/pileup_chain.h"
 #include "battle/btConfig.h"
+#include "battle/text/battle_message.h"
 #include "presentation/hud/hud_services.h"
 #include "presentation/hud/log_commands.h"
 
@@ -17,8 +18,6 @@ namespace rothmel::battle::act {
 
 namespace {
 
-constexpr std::u16string_view kOrange = u"[ff8000]";
-constexpr std::u16string_view kCyan = u"[80ffff]";
 constexpr std::int32_t kCaptorSubId = 1011;
 constexpr std::int32_t kCaptorSingly = 45;
 constexpr std::uint32_t kCaptorVolumeConfig = 161;
@@ -39,23 +38,11 @@ std::vector<const crash_t*> crash_records(const subject_t& target)
 
 std::u16string unit_name(std::int32_t sub_id) { return Interface::hud_battle_text(1, sub_id); }
 
-std::u16string coloured(std::u16string_view colour, std::u16string_view text)
+basic_string_t<char16_t> named_line(std::int32_t id, const char16_t* colour, std::int32_t sub_id)
 {
-    return std::u16string(colour) + std::u16string(text) + u"[]";
-}
-
-// Every placeholder of the text replaced by the value.
-std::u16string replace_tag(std::u16string text, std::u16string_view tag, std::u16string_view value)
-{
-    for (std::size_t at = text.find(tag); at != std::u16string::npos; at = text.find(tag, at + value.size()))
-        text.replace(at, tag.size(), value);
-    return text;
-}
-
-basic_string_t<char16_t> named_line(std::int32_t id, std::u16string_view colour, std::int32_t sub_id)
-{
-    const std::u16string line = replace_tag(Interface::hud_battle_text(2, id), u"<unit>", coloured(colour, unit_name(sub_id)));
-    return basic_string_t<char16_t>(std::u16string_view(line));
+    bttext_message_t line{Interface::hud_battle_text(2, id), 0};
+    bttext_replace_tag(line, bttext_tag_unit, unit_name(sub_id), colour);
+    return basic_string_t<char16_t>(std::u16string_view(line.text));
 }
 
 bool has_side(std::int32_t flags) { return (flags & 0xFF) != 0; }
@@ -145,7 +132,7 @@ bool play_downs(const action_t& action, Interface::interface_t& facade, timeline
         const down_record_t& down = action.downs[i];
         if (!(down.flags & 0x01))
             continue;
-        nodes.log(facade, down, action.log_stamp, named_line(105, kCyan, down.sub_id));
+        nodes.log(facade, down, action.log_stamp, named_line(105, kFriendColour, down.sub_id));
         queue_down_motion(facade, after_motion, down.unit, tokens[i]);
     }
     bool captured = false;
@@ -159,7 +146,7 @@ bool play_downs(const action_t& action, Interface::interface_t& facade, timeline
         if (down.down_later == 0 && !vanish) {
             if (!unit_row_flag(down.row, 69, 0x40))
                 nodes.log(facade, down, action.log_stamp,
-                          (down.flags & 0xFE) ? named_line(105, kCyan, down.sub_id) : down_text(down, action.user));
+                          (down.flags & 0xFE) ? named_line(105, kFriendColour, down.sub_id) : down_text(down, action.user));
             if (down.sub_id == kCaptorSubId)
                 play_captor_cue(facade, down, start);
         }
@@ -171,16 +158,16 @@ bool play_downs(const action_t& action, Interface::interface_t& facade, timeline
 basic_string_t<char16_t> down_text(const down_record_t& down, const user_t& user)
 {
     if (unit_row_flag(down.row, 70, 0x02))
-        return named_line(141, kOrange, down.sub_id);
+        return named_line(141, kFoeColour, down.sub_id);
     if (down.down_text == 2) {
         const pre_unit_t& captor = down.captor ? static_cast<const pre_unit_t&>(*down.captor) : user;
-        std::u16string line = Interface::hud_battle_text(2, 244);
-        line = replace_tag(std::move(line), u"<unit>", coloured(kOrange, unit_name(down.sub_id)));
-        line = replace_tag(std::move(line), u"<col>", has_side(captor.flags) ? kCyan : kOrange);
-        line = replace_tag(std::move(line), u"<str>", unit_name(captor.sub_id));
-        return basic_string_t<char16_t>(std::u16string_view(line));
+        bttext_message_t line{Interface::hud_battle_text(2, 244), 0};
+        bttext_replace_tag(line, bttext_tag_unit, unit_name(down.sub_id), kFoeColour);
+        bttext_put_col(line, has_side(captor.flags) ? kFriendColour : kFoeColour);
+        bttext_replace_tag(line, bttext_tag_str, unit_name(captor.sub_id), nullptr);
+        return basic_string_t<char16_t>(std::u16string_view(line.text));
     }
-    return named_line(down.down_text >= 3 ? 106 : 107, kOrange, down.sub_id);
+    return named_line(down.down_text >= 3 ? 106 : 107, kFoeColour, down.sub_id);
 }
 
 }  // namespace rothmel::battle::act

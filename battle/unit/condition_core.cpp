@@ -56,7 +56,7 @@ void give_level_back(unit_t& unit, const condition_ids_t& before, const conditio
     const unit_level_change_t change = change_unit_level(unit, +1);
     if (!change.changed)
         return;
-    const std::u16string text = put_str(log_message(kLevelBackText), change.message.view(), unit);
+    const std::u16string text = put_str(log_message(kLevelBackText), change.message.view());
     callbacks.on_level(change.result, shared_text(text));
 }
 

@@ -9,8 +9,7 @@ namespace rothmel::battle::unit {
 
 namespace {
 
-// The name builder's option sets: the log's name, the detailed name and the short name.
-constexpr item_name_options_t kBaseNameOptions{0, 5, 10, 3, 8, true, true, false};
+// The name builder's other option sets: the detailed name and the short name.
 constexpr item_name_options_t kDetailedNameOptions{0, 3, 8, 3, 8, true, true, false};
 constexpr item_name_options_t kShortNameOptions{0, 5, 10, 3, 8, false, false, true};
 

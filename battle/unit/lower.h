@@ -6,6 +6,7 @@
 
 #include "battle/unit/object.h"
 #include "zentlib/store/item_container.h"
+#include "zentlib/store/item_names.h"
 
 namespace rothmel::battle::unit {
 
@@ -22,6 +23,9 @@ public:
 private:
     stratum::both_edge_t area_;
 };
+
+// The name builder's options of a floor item's base name, which names items in battle log lines too.
+inline constexpr item_name_options_t kBaseNameOptions{0, 5, 10, 3, 8, true, true, false};
 
 class litem_t : public lower_t {
 public:

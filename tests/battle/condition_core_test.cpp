@@ -84,18 +84,18 @@ unit_maker_t make_large_player(std::uint32_t sides)
 
 const change_case_t kChanges[] = {
     {"ended lines in id order", make_goblin, {0x24000001, 0x24000006}, {}, {}, 0, false,
-     {"sight clear", "face -1", "log #24 [foe] 0 0", "log #39 [foe] 0 0"}},
+     {"sight clear", "face -1", "log #24 [ff8000]Goblin[] 0 0", "log #39 [ff8000]Goblin[] 0 0"}},
     {"a silent end is not told", make_goblin, {0x24000001, 0x24000006}, {}, {0x24000001}, 0, false,
-     {"sight clear", "face -1", "log #39 [foe] 0 0"}},
+     {"sight clear", "face -1", "log #39 [ff8000]Goblin[] 0 0"}},
     {"blindness begins", make_goblin, {}, {0x24000006}, {}, 0, false, {"sight blind", "face -1"}},
     {"a gained condition is not told", make_goblin, {}, {0x24000001}, {}, 0, false, {"face -1"}},
     {"an end without a line", make_goblin, {0x24000020, 0x24800001}, {}, {}, 0, false, {"face -1"}},
     {"nothing changes", make_goblin, {0x24000001}, {0x24000001}, {}, 0, false, {"face -1"}},
-    {"the hold's second end text", make_goblin, {0x24000007}, {}, {}, 1, false, {"face -1", "log #155 [foe] 0 0"}},
-    {"the hold's first end text", make_goblin, {0x24000007}, {}, {}, 0, false, {"face -1", "log #154 [foe] 0 0"}},
-    {"an end placed later", make_goblin, {0x24000015}, {}, {}, 0, false, {"face -1", "log #47 [foe] 2 0"}},
+    {"the hold's second end text", make_goblin, {0x24000007}, {}, {}, 1, false, {"face -1", "log #155 [ff8000]Goblin[] 0 0"}},
+    {"the hold's first end text", make_goblin, {0x24000007}, {}, {}, 0, false, {"face -1", "log #154 [ff8000]Goblin[] 0 0"}},
+    {"an end placed later", make_goblin, {0x24000015}, {}, {}, 0, false, {"face -1", "log #47 [ff8000]Goblin[] 2 0"}},
     {"the marked face ends", make_goblin, {0x24000004}, {}, {}, 0, false,
-     {"face -1", "passive 2 off", "log #33 [foe] 0 1"}},
+     {"face -1", "passive 2 off", "log #33 [ff8000]Goblin[] 0 1"}},
     {"the marked face begins", make_goblin, {}, {0x24000004}, {}, 0, false, {"face 1", "passive 2 on"}},
     {"other flags count only for a unit showing all", make_goblin, {}, {test::kFlagged, test::kSmiling}, {}, 0, false,
      {"face -1"}},
@@ -106,14 +106,14 @@ const change_case_t kChanges[] = {
     {"face 2 beats the faceless condition", make_all_faces, {}, {0x24000010, 0x24000016}, {}, 0, false, {"face 2"}},
     {"the player's level stays", make_hero, {0x2400002d}, {}, {}, 0, false, {"face -1"}},
     {"an enemy's level comes back", make_goblin, {0x2400002d}, {}, {}, 0, false,
-     {"level 2 2 #245 #3 [foe]", "face -1"}},
+     {"level 2 2 #245 #3 [ff8000]Goblin[]", "face -1"}},
     {"a companion's level comes back", make_companion, {0x2400002d}, {}, {}, 0, false,
-     {"level 2 6 #245 #3 [friend]", "face -1"}},
+     {"level 2 6 #245 #3 [80ffff]Pal[]", "face -1"}},
     {"a doom death that removes skips form, sight and level", make_goblin,
      {0x24000006, 0x24000011, 0x24000028, 0x2400002d}, {}, {}, 0, true,
-     {"death", "face -1", "log #39 [foe] 0 0", "log #76 [foe] 0 0"}},
+     {"death", "face -1", "log #39 [ff8000]Goblin[] 0 0", "log #76 [ff8000]Goblin[] 0 0"}},
     {"a doom death that keeps the unit", make_goblin, {0x24000006, 0x24000028, 0x2400002d}, {}, {}, 0, false,
-     {"death", "sight clear", "level 2 2 #245 #3 [foe]", "face -1", "log #39 [foe] 0 0"}},
+     {"death", "sight clear", "level 2 2 #245 #3 [ff8000]Goblin[]", "face -1", "log #39 [ff8000]Goblin[] 0 0"}},
     {"a transformed player of size 2", make_large_player(0x01), {}, {0x24000011}, {}, 0, false,
      {"marker 0x122 side 1 size 1 scaled 0 quiet 0 marker 0", "face -1"}},
     // The player's form bit goes with the scaled form it does not keep: the record follows the size,
@@ -125,7 +125,7 @@ const change_case_t kChanges[] = {
     {"a quiet transformation", make_large_player(0x01), {}, {0x24000011, 0x24800001}, {}, 0, false,
      {"marker 0x122 side 1 size 1 scaled 0 quiet 1 marker 0", "face -1"}},
     {"the transformation ends", make_large_player(0x01), {0x24000011}, {}, {}, 0, false,
-     {"face -1", "log #76 [friend] 0 0"}},
+     {"face -1", "log #76 [80ffff]Large[] 0 0"}},
 };
 
 TEST_F(condition_core_test, BothEntryPointsMakeTheSameDecisions)
@@ -161,7 +161,7 @@ TEST_F(condition_core_test, EntryPointsHandTheirSinkToTheBindingAndDropTheCallba
                                                             (void)timing, (void)flag;
                                                         });
                        });
-    EXPECT_EQ((lines_t{"face -1", "kept #24 [foe]"}), recorder.lines);
+    EXPECT_EQ((lines_t{"face -1", "kept #24 [ff8000]Goblin[]"}), recorder.lines);
     EXPECT_EQ(1, token.use_count());
 
     act::action_t action;
@@ -201,17 +201,16 @@ TEST_F(condition_core_test, AUnitRemovedByItsDoomLivesUntilTheChangeIsDone)
     condition_change_core(unit, {0x24000001, 0x24000028}, {}, {}, 0, callbacks);
     EXPECT_TRUE(alive_at_log);
     EXPECT_TRUE(watched.expired());
-    EXPECT_EQ((lines_t{"face -1", "log #24 [foe] 0 0"}), recorder.lines);
+    EXPECT_EQ((lines_t{"face -1", "log #24 [ff8000]Goblin[] 0 0"}), recorder.lines);
 }
 
 TEST_F(condition_core_test, AnEndWithoutAMessageInTheTableIsNotTold)
 {
     auto enemy = goblin();
-    install_battle_text_reader(nullptr);
-    const removal_log_t line = removal_log_text(*enemy, 0x24000015, 0);
+    const removal_log_t line = removal_log_text(*enemy, 0x24000036, 0);
     EXPECT_TRUE(line.text.empty());
     report_recorder_t recorder;
-    condition_change_core(*enemy, {0x24000001}, {}, {}, 0, recorder.callbacks());
+    condition_change_core(*enemy, {0x24000036}, {}, {}, 0, recorder.callbacks());
     EXPECT_EQ((lines_t{"face -1"}), recorder.lines);
 }
 
@@ -220,7 +219,7 @@ TEST_F(condition_core_test, AnUnknownHoldEndVariantTakesTheFirstTextAndSaysSo)
     auto enemy = goblin();
     rothmel::test::log_capture_t log;
     const removal_log_t line = removal_log_text(*enemy, 0x24000007, 2);
-    EXPECT_EQ("#154 [foe]", test::narrow(line.text.view()));
+    EXPECT_EQ("#154 [ff8000]Goblin[]", test::narrow(line.text.view()));
     ASSERT_EQ(1u, log.lines().size());
     EXPECT_NE(std::string::npos, log.lines()[0].find("hold end variant 2"));
 }

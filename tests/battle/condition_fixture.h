@@ -1,6 +1,6 @@
 // Test support for condition changes: units with condition display flags, form records and
-// resize rows, battle texts that name their own number ("#24 <unit>"), name fills that mark what
-// they put in, and callbacks that record every report as a line.
+// resize rows, battle texts that name their own number ("#24 <unit>"), and callbacks that record
+// every report as a line.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 #include "battle/unit/condition_core.h"
 #include "battle/unit/unit_entries.h"
-#include "battle/unit_fixture.h"
-#include "zentlib/data/id_names.h"
+#include "tests/battle/text/battle_text_fixture.h"
+#include "tests/battle/unit_fixture.h"
 
 namespace rothmel::battle::test {
 
@@ -26,30 +26,21 @@ inline constexpr std::int32_t kResize = 0x24000035;
 
 inline std::string narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
 
-// Group 2: "#<id> <unit>" (245: "#245 <str>"); group 1: "N<id>".
-inline const char16_t* condition_text(std::int32_t group, std::int32_t id, std::int32_t index)
+// Group 2: "#<id> <unit>" for the log lines the changes use (245: "#245 <str>"; 278, the end of
+// 0x24000036, missing); group 1: the units' names.
+inline std::string condition_texts_json()
 {
-    static std::map<std::pair<std::int32_t, std::int32_t>, std::u16string> texts;
-    if (index != 0 || (group != 1 && group != 2))
-        return nullptr;
-    std::u16string& text = texts[{group, id}];
-    if (text.empty()) {
-        const std::string made = group == 1    ? "N" + std::to_string(id)
-                                 : id == 245 ? "#245 <str>"
-                                             : "#" + std::to_string(id) + " <unit>";
-        text.assign(made.begin(), made.end());
-    }
-    return text.c_str();
-}
-inline const char16_t* condition_text_single(std::int32_t group, std::int32_t id) { return condition_text(group, id, 0); }
-inline const battle_text_reader_t kConditionTexts{condition_text_single, condition_text};
-
-inline std::u16string replaced(std::u16string_view message, std::u16string_view tag, std::u16string_view text)
-{
-    std::u16string result(message);
-    if (const std::size_t at = result.find(tag); at != std::u16string::npos)
-        result.replace(at, tag.size(), text);
-    return result;
+    std::string group2;
+    for (const int id : {3, 4, 24, 27, 30, 33, 36, 39, 42, 47, 50, 53, 56, 65, 68, 76, 79, 154, 155, 171, 189, 192,
+                         227, 269, 275})
+        group2 += "\"" + std::to_string(id) + "\": \"#" + std::to_string(id) + " <unit>\", ";
+    group2 += "\"245\": \"#245 <str>\"";
+    auto name = [](std::int32_t id, const char* text) {
+        return "\"" + std::to_string(id) + "\": \"" + text + "\"";
+    };
+    return "{\"1\": {" + name(kGoblin, "Goblin") + ", " + name(kAllFaces, "Goblin") + ", " + name(kHero, "Hero") +
+           ", " + name(kCompanion, "Pal") + ", " + name(kLarge, "Large") + ", " + name(kHerb, "Herb") +
+           "}, \"2\": {" + group2 + "}}";
 }
 
 inline info::unitinf_t sized_record(std::int32_t id, std::int32_t size, float hp)
@@ -134,18 +125,7 @@ protected:
                                          condition_record(0x24000016, 0x00200000u),
                                      }));
         use_resize_rows({});
-        install_battle_text_reader(&kConditionTexts);
-        system_.hooks.put_unit_of.set([](std::u16string_view message, const unit::unit_t& unit) {
-            return replaced(message, u"<unit>", unit::friendly_byte(unit.sides) != 0 ? u"[friend]" : u"[foe]");
-        });
-        system_.hooks.put_str.set(
-            [](std::u16string_view message, std::u16string_view text) { return replaced(message, u"<str>", text); });
-    }
-
-    void TearDown() override
-    {
-        install_battle_text_reader(nullptr);
-        unit_fixture::TearDown();
+        folder_.write("btText", text_document(condition_texts_json()));
     }
 
     static info::unitinf_t all_faces_record()
@@ -166,6 +146,8 @@ protected:
         folder_.write("btPassive", rothmel::test::fld1_of(rows));
         tables::btPassive.invalidate();
     }
+
+    battle_text_scope_t texts_;
 };
 
 }  // namespace rothmel::battle::test

@@ -107,7 +107,7 @@ TEST_F(condition_fixture, ADisguisedEnemyShowsOneDrawnUnitQuietlyWithItsName)
     change(*enemy, {}, {0x24000019}, recorder);
     ASSERT_EQ(1u, recorder.footers.size());
     EXPECT_EQ("marker 0x0 side 1 size 1 scaled 0 quiet 1 marker 3", recorder.lines[0]);
-    EXPECT_EQ("N" + std::to_string(test::kHerb), test::narrow(recorder.footers[0].name.view()));
+    EXPECT_EQ("Herb", test::narrow(recorder.footers[0].name.view()));
     ASSERT_NE(nullptr, enemy->record);
     EXPECT_EQ(test::kHerb, enemy->record->id);
     EXPECT_EQ(test::kHerb, disguise_of(*enemy).record->id) << "the same disguise every time";
@@ -132,7 +132,7 @@ TEST_F(condition_fixture, TheStandingAuraIsAskedAfterEveryFormChange)
     change(*enemy, {}, {0x24000001}, recorder);  // no form change: not asked
     EXPECT_EQ((std::vector<bool>{false, false}), asked);
     EXPECT_EQ((std::vector<std::string>{"marker 0x122 side 1 size 1 scaled 0 quiet 0 marker 0", "aura off", "face -1",
-                                        "marker 0x0 side 1 size 1 scaled 0 quiet 0 marker 0", "face -1", "log #76 [foe] 0 0",
+                                        "marker 0x0 side 1 size 1 scaled 0 quiet 0 marker 0", "face -1", "log #76 [ff8000]Goblin[] 0 0",
                                         "face -1"}),
               recorder.lines);
 }

@@ -10,6 +10,7 @@
 #include "battle/act/action_steps.h"
 #include "battle/act/motion_table.h"
 #include "recording_facade.h"
+#include "side_by_side_action.h"
 #include "skill_row_fixture.h"
 
 namespace rothmel::battle::act {
@@ -18,8 +19,6 @@ namespace {
 constexpr std::int32_t kUser = 1;
 constexpr std::int32_t kTarget = 2;
 constexpr std::uint32_t kSlash = 0x22000040;
-
-stratum::both_edge_t cell(std::int32_t x, std::int32_t z) { return {{x, z}, {x + 1, z + 1}}; }
 
 double after(double t) { return std::nextafter(t, std::numeric_limits<double>::infinity()); }
 
@@ -118,17 +117,7 @@ protected:
         RecordingFacade::TearDown();
     }
 
-    static std::shared_ptr<action_t> hit()
-    {
-        auto action = std::make_shared<action_t>();
-        action->motion_id = kSlash;
-        action->user.unit = kUser;
-        action->user.cells = action->user.cells2 = cell(2, 2);
-        subject_t& target = action->targets.emplace_back();
-        target.unit = kTarget;
-        target.cells = target.cells2 = cell(3, 2);
-        return action;
-    }
+    static std::shared_ptr<action_t> hit() { return act_test::side_by_side_action(kSlash, kUser, kTarget); }
 
     // A record for kSlash that ends its motion at the time.
     static void install_slash(double end)

@@ -1,7 +1,8 @@
 // A figure for the order tests whose named motions each play their lower-case animation once, so
-// that every motion has an end.
+// that every motion has an end; a test may write motions of its own shape after them.
 #pragma once
 #include <cctype>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -11,7 +12,8 @@
 namespace rothmel::battle::act::act_test {
 
 // Group 'S', "UNIT\CH001", the figure of the presentation fixture's records.
-inline rothmel::test::bytes_t once_figure_document(std::initializer_list<const char*> motions)
+inline rothmel::test::bytes_t once_figure_document(std::initializer_list<const char*> motions,
+                                                  const std::function<void(tagged_writer_t& unit)>& more = {})
 {
     auto root = tagged_writer_t::begin_root_object(tagged_writer_t::strings_t::interned);
     root.put_string("S");
@@ -29,6 +31,8 @@ inline rothmel::test::bytes_t once_figure_document(std::initializer_list<const c
         step.put_int(1);
         step.put_string(animation.c_str());
     }
+    if (more)
+        more(unit);
     rothmel::test::bytes_t bytes;
     root.finish(bytes);
     return bytes;
