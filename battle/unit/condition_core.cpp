@@ -153,7 +153,7 @@ void condition_change_core(unit_t& unit, const condition_ids_t& before, const co
 }
 
 void unit_state_changes(act::order_list_t& orders, unit_t& unit, const condition_ids_t& before,
-                        const condition_ids_t& after, const silent_ids_t& silent, std::shared_ptr<unit_t>* other,
+                        const condition_ids_t& after, const silent_ids_t& silent, unit_t* const* other,
                         std::uint8_t variant, const order_list_binder_t& bind)
 {
     const condition_callbacks_t callbacks = bind(orders, unit, other);

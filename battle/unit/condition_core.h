@@ -65,15 +65,14 @@ void condition_change_core(unit_t& unit, const condition_ids_t& before, const co
 
 // Binds the callbacks to an order list, the unit and the other party of the event (a slot that
 // may hold null); its death callback is the doom death of companions and enemies.
-using order_list_binder_t =
-    std::function<condition_callbacks_t(act::order_list_t&, unit_t&, std::shared_ptr<unit_t>* other)>;
+using order_list_binder_t = std::function<condition_callbacks_t(act::order_list_t&, unit_t&, unit_t* const* other)>;
 // Binds the callbacks to the act record of the action being computed; lines and markers read
 // the default timing. Its death callback answers false.
 using act_record_binder_t = std::function<condition_callbacks_t(act::action_t&, unit_t&, std::int32_t)>;
 
 // The order-list form: the per-turn reactions, effects outside an act record, the end of a hold.
 void unit_state_changes(act::order_list_t& orders, unit_t& unit, const condition_ids_t& before,
-                        const condition_ids_t& after, const silent_ids_t& silent, std::shared_ptr<unit_t>* other,
+                        const condition_ids_t& after, const silent_ids_t& silent, unit_t* const* other,
                         std::uint8_t variant, const order_list_binder_t& bind);
 // The act-record form: effects and skill use while an action is computed.
 void apply_condition(act::action_t& action, unit_t& unit, const condition_ids_t& before, const condition_ids_t& after,

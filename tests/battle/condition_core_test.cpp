@@ -58,7 +58,7 @@ protected:
         by_list.death_removes = by_action.death_removes = c.death_removes;
         act::order_list_t orders;
         unit_state_changes(orders, *c.make(*this), c.before, c.after, c.silent, nullptr, c.variant,
-                           [&](act::order_list_t&, unit_t&, std::shared_ptr<unit_t>*) { return by_list.callbacks(); });
+                           [&](act::order_list_t&, unit_t&, unit_t* const*) { return by_list.callbacks(); });
         reset_battle();
         act::action_t action;
         apply_condition(action, *c.make(*this), c.before, c.after, c.silent, c.variant, 0,
@@ -146,9 +146,10 @@ TEST_F(condition_core_test, EntryPointsHandTheirSinkToTheBindingAndDropTheCallba
     auto token = std::make_shared<int>(0);
     report_recorder_t recorder;
     act::order_list_t orders;
-    std::shared_ptr<unit_t> other = hero();
+    const std::shared_ptr<unit_t> party_unit = hero();
+    unit_t* const other = party_unit.get();
     unit_state_changes(orders, *unit, {0x24000001}, {}, {}, &other, 0,
-                       [&](act::order_list_t& list, unit_t& bound, std::shared_ptr<unit_t>* party) {
+                       [&](act::order_list_t& list, unit_t& bound, unit_t* const* party) {
                            EXPECT_EQ(&orders, &list);
                            EXPECT_EQ(unit.get(), &bound);
                            EXPECT_EQ(&other, party);
