@@ -12,8 +12,6 @@
 
 namespace rothmel::battle {
 
-namespace {
-
 std::vector<std::int32_t> condition_icons_of(unit::unit_t& unit)
 {
     std::vector<std::int32_t> icons;
@@ -30,8 +28,6 @@ std::vector<Interface::condition_aura_entry_t> condition_auras_of(unit::unit_t& 
         auras.push_back({entry.id, entry.first, entry.second});
     return auras;
 }
-
-}  // namespace
 
 std::unique_ptr<act::scope_t> make_scope_order(serial_t unit, std::int32_t size, const std::shared_ptr<unsigned>& counter,
                                                bool immediate)

@@ -16,6 +16,10 @@
 
 namespace rothmel::battle {
 
+namespace unit {
+class unit_t;
+}
+
 // The scope around the unit; the counter is watched weakly (an empty counter stays empty).
 // Flag bytes 0 and 0.
 std::unique_ptr<act::scope_t> make_scope_order(serial_t unit, std::int32_t size, const std::shared_ptr<unsigned>& counter,
@@ -32,6 +36,11 @@ std::unique_ptr<act::show_consumed_t> make_show_consumed(serial_t unit);
 act::touch_ladar_so& push_touch_ladar_so(act::action_t& action, std::vector<std::int32_t>&& cells);
 
 act::pre_unit_t copy_pre_unit(const act::pre_unit_t& record);
+
+// A unit's condition display: its kind-32 passive ids, ascending and distinct, and its kind-95
+// auras.
+std::vector<std::int32_t> condition_icons_of(unit::unit_t& unit);
+std::vector<Interface::condition_aura_entry_t> condition_auras_of(unit::unit_t& unit);
 
 // For every unit of the battle, in serial order: its caches dropped, then its condition icons
 // (kind-32 ids, ascending and distinct) and kind-95 auras as one order. The units' shared

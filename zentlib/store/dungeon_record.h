@@ -73,6 +73,9 @@ bool mark_item_identified(std::int32_t id);
 // and the signed word after it).
 inline double max_hp_bonus(const dungeon_t& record) { return record.real_47; }
 inline std::int32_t max_tp_bonus(const dungeon_t& record) { return static_cast<std::int32_t>(record.words[48]); }
+// The options of the running floor, the low byte of its flag word (the floor script stores the
+// word): 0x01 the radar follows the marker value, 0x02 the enemies are revealed.
+inline std::uint8_t floor_option_byte(const dungeon_t& record) { return static_cast<std::uint8_t>(record.words[49]); }
 
 // Finds or creates the pair entry (created as (0xFFFFFFFF, -1)) and stores both values.
 void set_pair_entry(std::map<std::int32_t, std::pair<std::uint32_t, std::int32_t>>& map, std::int32_t id,
