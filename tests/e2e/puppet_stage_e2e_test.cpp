@@ -116,7 +116,7 @@ std::optional<attack_shots_t> ShootAttack(const game_home_t& home, const std::st
 {
     const std::size_t attacks = CountLogged(home, kPuppetAttackLine);
     if (!WaitUntil(30s, [&] { return CountLogged(home, kPuppetAttackLine) > attacks; })) return std::nullopt;
-    std::this_thread::sleep_for(300ms);
+    WaitForPicture(window, 2s, [](const rothmel::image::image_t& p) { return TrailPixels(p) > 150; });
     attack_shots_t shots;
     const std::vector<std::string> before = PuppetProbeLines(home);
     shots.during = Decode(ShootNow(home, window));
