@@ -276,15 +276,29 @@ void game_t::kill_hard()
 
 std::string game_t::output() const { return ReadFile(output_); }
 
+namespace {
+
+// The quit question dims the scene beneath it; over a scene too dark for that to show, its cyan
+// text tells it has opened. Cyan alone is not enough over a bright scene: a page of text may be
+// written in it.
+bool QuitQuestionShows(const window_pixels_t& scene, const window_pixels_t& now)
+{
+    const double before = MeanBrightness(scene), brightness = MeanBrightness(now);
+    if (before >= 20) return brightness >= 0 && brightness < before * 0.8;
+    return MenuCyanPixels(now) > MenuCyanPixels(scene) + kMoreMenuCyan;
+}
+
+}  // namespace
+
 exit_t CloseAndConfirmQuit(game_t& game, const std::string& window, std::chrono::milliseconds limit)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     const auto ended = [&] { return !game.running(); };
     while (!ended() && std::chrono::steady_clock::now() < end) {
-        const std::size_t cyan = MenuCyanPixels(window);
+        const window_pixels_t scene = WindowPixels(window);
         SendKeys(window, "alt+F4");
         // A game without the question ends at once; one whose question is not seen gets its Y anyway.
-        WaitUntil(5s, [&] { return ended() || MenuCyanPixels(window) > cyan + kMoreMenuCyan; }, kPicturePoll);
+        WaitUntil(5s, [&] { return ended() || QuitQuestionShows(scene, WindowPixels(window)); }, kPicturePoll);
         if (ended()) break;
         PressKeysSlowly(window, {"y"});
         WaitUntil(4s, ended);
@@ -425,9 +439,18 @@ bool WaitForPictureChange(const std::string& window, std::size_t pixels, std::ch
                           [&](const rothmel::image::image_t& now) { return DifferingPixels(before, now) > pixels; });
 }
 
-std::size_t MenuCyanPixels(const std::string& window)
+double MeanBrightness(const window_pixels_t& pixels)
 {
-    const window_pixels_t pixels = WindowPixels(window);
+    if (pixels.rgb.empty()) return -1;
+    double sum = 0;
+    for (const std::uint32_t rgb : pixels.rgb) sum += ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
+    return sum / 3.0 / static_cast<double>(pixels.rgb.size());
+}
+
+std::size_t MenuCyanPixels(const std::string& window) { return MenuCyanPixels(WindowPixels(window)); }
+
+std::size_t MenuCyanPixels(const window_pixels_t& pixels)
+{
     return static_cast<std::size_t>(std::count_if(pixels.rgb.begin(), pixels.rgb.end(), [](std::uint32_t c) {
         const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
         return std::abs(r - 0x7F) < 24 && std::abs(g - 0xF4) < 20 && b > 235;

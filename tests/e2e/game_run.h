@@ -117,8 +117,11 @@ bool WaitForPicture(const std::string& window, std::chrono::milliseconds limit, 
 // Waits until the window's picture differs from what it shows now in more than that many pixels
 // (a frame drawn with the camera moved, a screen opened); false when the time ran out.
 bool WaitForPictureChange(const std::string& window, std::size_t pixels, std::chrono::milliseconds limit);
+// The mean of the pixels (0 black, 255 white); -1 when there are none.
+double MeanBrightness(const window_pixels_t& pixels);
 // Pixels of the light cyan the system menus draw a question's text, the save screen's lit tab and
 // its status line in: more of them than before shows that a question or the save screen opened.
+std::size_t MenuCyanPixels(const window_pixels_t& pixels);
 std::size_t MenuCyanPixels(const std::string& window);
 // Waits until the window shows clearly more of that cyan than `before`; false when the time ran out.
 bool WaitForMoreMenuCyan(const std::string& window, std::size_t before, std::chrono::milliseconds limit);
@@ -179,7 +182,8 @@ bool WaitForPicture(const std::string& window, std::chrono::milliseconds limit, 
 }
 
 // Closes the window as the player does (Alt+F4) and answers the game's quit question with its
-// Y key once the question shows. Both are sent again while the game runs: the question drops keys
+// Y key once the question shows (the scene dims beneath it; a scene too dark for that shows it by
+// the question's cyan text). Both are sent again while the game runs: the question drops keys
 // pressed before it opened, and a slow frame may open it late. How the game ended; killed at the
 // deadline.
 exit_t CloseAndConfirmQuit(game_t& game, const std::string& window, std::chrono::milliseconds limit = kEndLimit);

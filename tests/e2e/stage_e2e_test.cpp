@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/game_run.h"
@@ -74,12 +75,12 @@ protected:
             WaitForPicture(window, 20s, [](const rothmel::image::image_t& p) { return GreenInBottomLeft(p) > 50; });
             run_->overlay = ShootNow(*home_, window);
             run_->logBefore = home_->log_lines();
-            // Full screen and back: the window takes the screen's size, then its own again.
-            const std::string size = WindowSize(window);
-            SendKeys(window, "alt+Return");
-            WaitUntil(20s, [&] { return WindowSize(window) != size; }, kPicturePoll);
-            SendKeys(window, "alt+Return");
-            WaitUntil(20s, [&] { return WindowSize(window) == size; }, kPicturePoll);
+            // Full screen and back. The window's size did not show a switch on the virtual display, and
+            // nothing drawn or logged tells that one is done: each gets two seconds.
+            for (int i = 0; i < 2; ++i) {
+                SendKeys(window, "alt+Return");
+                std::this_thread::sleep_for(2s);
+            }
             run_->switched = ShootWhileTheCameraMoves(window);
             CloseAndConfirmQuit(game, window);
         }

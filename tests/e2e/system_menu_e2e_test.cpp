@@ -22,15 +22,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kStartLimit = 120s;
 
-// The mean of the window's drawn pixels (0 black, 255 white); -1 when it cannot be read.
-double SystemMenuMeanBrightness(const std::string& window)
-{
-    const window_pixels_t pixels = WindowPixels(window);
-    if (pixels.rgb.empty()) return -1;
-    double sum = 0;
-    for (const std::uint32_t rgb : pixels.rgb) sum += ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
-    return sum / 3.0 / static_cast<double>(pixels.rgb.size());
-}
 
 std::string SystemMenuReachSecondPage(const game_home_t& home)
 {
@@ -91,11 +82,11 @@ private:
 // Waits until the picture has stayed near one brightness for a moment and returns it.
 double SteadyBrightness(const std::string& window)
 {
-    double last = -1, now = SystemMenuMeanBrightness(window);
+    double last = -1, now = MeanBrightness(WindowPixels(window));
     for (int i = 0; i < 40 && std::abs(now - last) > 0.5; ++i) {
         std::this_thread::sleep_for(250ms);
         last = now;
-        now = SystemMenuMeanBrightness(window);
+        now = MeanBrightness(WindowPixels(window));
     }
     return now;
 }
@@ -122,7 +113,7 @@ std::optional<double> SystemMenuOpenWithF6(const std::string& window)
     const double scene = SteadyBrightness(window);
     PressKeysSlowly(window, {"F6"});
     const bool dimmed = WaitUntil(20s, [&] {
-        const double now = SystemMenuMeanBrightness(window);
+        const double now = MeanBrightness(WindowPixels(window));
         return now > 0 && now < scene * 0.8;
     });
     return dimmed ? std::optional<double>(scene) : std::nullopt;
@@ -131,7 +122,7 @@ std::optional<double> SystemMenuOpenWithF6(const std::string& window)
 // True once the scene shows as bright as before the menus opened.
 bool SystemMenuSceneBack(const std::string& window, double scene, std::chrono::milliseconds limit)
 {
-    return WaitUntil(limit, [&] { return SystemMenuMeanBrightness(window) > scene * 0.9; });
+    return WaitUntil(limit, [&] { return MeanBrightness(WindowPixels(window)) > scene * 0.9; });
 }
 
 // The open system menu's first entry, Save, opens the save screen, whose first panel (the quick
@@ -180,7 +171,7 @@ TEST_F(SystemMenu, F6OpensItOverTheDimmedSceneAndEscapeGivesTheSceneBack)
 
     PressKeysSlowly(window, {"F6"});
     EXPECT_TRUE(WaitUntil(20s, [&] {
-        const double now = SystemMenuMeanBrightness(window);
+        const double now = MeanBrightness(WindowPixels(window));
         return now > 0 && now < scene * 0.8;
     })) << "the scene is dimmed beneath the menu";
     const double menu = SteadyBrightness(window);
@@ -188,7 +179,7 @@ TEST_F(SystemMenu, F6OpensItOverTheDimmedSceneAndEscapeGivesTheSceneBack)
     EXPECT_LT(menu, scene * 0.8);
 
     PressKeysSlowly(window, {"Escape"});
-    EXPECT_TRUE(WaitUntil(20s, [&] { return SystemMenuMeanBrightness(window) > scene * 0.9; }))
+    EXPECT_TRUE(WaitUntil(20s, [&] { return MeanBrightness(WindowPixels(window)) > scene * 0.9; }))
         << "the scene comes back";
     EXPECT_TRUE(SystemMenuTurnsAPage(home, window)) << "the scene reads its keys again";
     EXPECT_TRUE(MissingOrFailedLines(home.log_lines()).empty());
@@ -211,7 +202,7 @@ TEST_F(SystemMenu, ClickingTheMenuButtonOpensItOverTheDimmedScene)
     ASSERT_GT(scene, 20.0) << "the opening shows a picture";
 
     const auto dimmed = [&] {
-        const double now = SystemMenuMeanBrightness(window);
+        const double now = MeanBrightness(WindowPixels(window));
         return now > 0 && now < scene * 0.8;
     };
     // A click landing while the page still types is taken by the page: clicked again then.
@@ -250,12 +241,12 @@ TEST_F(SystemMenu, ClosingTheWindowAsksOverTheDimmedSceneAndNoPlaysOn)
 
     SendKeys(window, "alt+F4");
     ASSERT_TRUE(WaitUntil(20s, [&] {
-        const double now = SystemMenuMeanBrightness(window);
+        const double now = MeanBrightness(WindowPixels(window));
         return now > 0 && now < scene * 0.8;
     })) << "the question stands over the dimmed scene";
     EXPECT_TRUE(game.running()) << "closing asks first";
     PressKeysSlowly(window, {"n"});
-    EXPECT_TRUE(WaitUntil(20s, [&] { return SystemMenuMeanBrightness(window) > scene * 0.9; }))
+    EXPECT_TRUE(WaitUntil(20s, [&] { return MeanBrightness(WindowPixels(window)) > scene * 0.9; }))
         << "No gives the scene back";
     EXPECT_TRUE(game.running());
     EXPECT_TRUE(SystemMenuTurnsAPage(home, window));
