@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/game_run.h"
@@ -164,19 +163,15 @@ TEST(ActorsStage, TheWalkerRunsFromCellToCellWithTheCameraFollowingAndNothingFai
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(WaitForStage(home, "battle-view:actors", kStartLimit)) << home.log_bytes();
     ASSERT_TRUE(WaitUntil(90s, [&] { return ActorsArrivals(home.log_lines()).size() >= 4; })) << home.log_bytes();
-    // A shot while the walker runs: it stands near the middle, where the camera follows it.
+    // The window while the walker runs: it stands near the middle, where the camera follows it.
     std::size_t figure = 0, unlit = 0;
-    for (int shot = 0; shot < 6 && figure < 80; ++shot) {
-        const auto file = ShootNow(home, window);
-        if (file.empty())
-            continue;
-        const auto picture = Decode(file);
+    WaitForPicture(window, 20s, [&](const rothmel::image::image_t& picture) {
         const int cx = static_cast<int>(picture.info.width / 2), cy = static_cast<int>(picture.info.height / 2),
                   half = static_cast<int>(picture.info.height / 6);
         figure = std::max(figure, ActorsFigurePixels(picture, cx, cy, half));
         unlit = std::max(unlit, ActorsUnlitPixels(picture, cx, cy, half));
-        std::this_thread::sleep_for(300ms);
-    }
+        return figure >= 80;
+    });
     const std::optional<actors_hold_shots_t> hold = ShootHold(home, window);
     const auto vanish = ProbeVanish(home, window);
     ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, "TestStage: actors round 2") > 0; })) << home.log_bytes();

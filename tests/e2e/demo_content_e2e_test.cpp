@@ -12,7 +12,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/game_run.h"
@@ -305,15 +304,19 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
     ASSERT_TRUE(ChooseNewGame(home, window)) << game.output();
     ASSERT_TRUE(WaitUntil(120s, [&] { return logged("[demo] opening: entered at label top"); })) << game.output();
     ASSERT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: page 1"); }));
-    // The first page typed out in full: Enter would end it, so the picture is taken when two
-    // captures a second apart agree on the text area.
-    rothmel::image::image_t picture = Decode(Shoot(home, window));
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        const rothmel::image::image_t next = Decode(Shoot(home, window));
-        const bool settled = Brightness(next, Area{280, 570, 1000, 680}) == Brightness(picture, Area{280, 570, 1000, 680});
-        picture = next;
-        if (settled) break;
-    }
+    // The first page typed out in full: Enter would end it, so the picture is taken once the text
+    // area has stayed the same for a second (nothing drawn or logged marks the typing's end).
+    long text = -1;
+    auto changed = std::chrono::steady_clock::now();
+    WaitForPicture(window, 30s, [&](const rothmel::image::image_t& now) {
+        const long brightness = Brightness(now, Area{280, 570, 1000, 680});
+        if (brightness != text) {
+            text = brightness;
+            changed = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - changed >= 1s;
+    });
+    const rothmel::image::image_t picture = Decode(ShootNow(home, window));
     ASSERT_GT(picture.info.width, 0u);
     // The frame's rule across the middle, 187 pixels above the bottom.
     const auto rule = PixelAt(picture, 640, 533);

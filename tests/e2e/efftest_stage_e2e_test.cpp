@@ -59,14 +59,16 @@ TEST(EffTestStage, HeldRightWalksTheRunnerAndEscapeReturnsToTheScript)
     ASSERT_TRUE(WaitForStage(home, "efftest", kStartLimit)) << home.log_bytes();
     ASSERT_TRUE(WaitUntil(60s, [&] { return EffTestLogged(home, "[demo] efftest: the scene is shown"); }))
         << home.log_bytes();
-    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(WaitForPicture(window, 60s, [](const rothmel::image::image_t& p) { return RunnerPixels(p) > 30; }))
+        << "the runner is drawn in the middle";
     const auto still_a = ShootNow(home, window);
+    // Standing still is watched for a span like the walk's: nothing but the clock ends it.
     std::this_thread::sleep_for(1s);
     const auto still_b = ShootNow(home, window);
+    // Right is held until the cave has slid past by a tenth of the picture.
     HoldKey(window, "Right", true);
-    std::this_thread::sleep_for(1500ms);
+    WaitForPictureChange(window, 1280 * 720 / 10, 30s);
     HoldKey(window, "Right", false);
-    std::this_thread::sleep_for(500ms);
     const auto walked = ShootNow(home, window);
     const bool returned = RepeatUntilLogged(home, "[demo] efftest: left with result 1",
                                             [&] { PressKeysSlowly(window, {"Escape"}); });

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/game_run.h"
@@ -74,8 +73,9 @@ TEST(FieldStage, TheCaveIsDrawnLitAndBrighterAtTheLantern)
         const auto lines = home.log_lines();
         return std::find(lines.begin(), lines.end(), "TestStage: the field \"cave_room\" is drawn") != lines.end();
     })) << home.log_bytes();
-    std::this_thread::sleep_for(1s);
-    const auto shot = Shoot(home, window);
+    EXPECT_TRUE(WaitForPicture(window, 60s, [](const rothmel::image::image_t& p) { return LitShare(p) > 0.5; }))
+        << "the window shows the cave lit";
+    const auto shot = ShootNow(home, window);
     const auto lines = home.log_lines();
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(60s);

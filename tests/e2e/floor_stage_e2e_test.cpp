@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/game_run.h"
@@ -41,18 +40,17 @@ TEST(FloorStage, TheGridIsLoggedAndDrawnAndTheMinimapFillsInRoomByRoom)
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(WaitForStage(home, "floor:1:7", kStartLimit)) << home.log_bytes();
-    std::this_thread::sleep_for(1s);
-    const auto early = Shoot(home, window);
-    ASSERT_FALSE(early.empty()) << game.output();
-    const std::size_t before = MinimapBlue(Decode(early));
+    // The window is read rather than saved: a picture a poll, and no file for the game to encode.
+    std::size_t before = 0;
+    WaitForPicture(window, 60s, [&](const rothmel::image::image_t& picture) {
+        before = MinimapBlue(picture);
+        return before > 0;
+    });
     // A room a second of game time while the camera circles: a loaded machine runs fewer frames,
-    // so shoot until another room shows, and take the grid and the boxes at their best view.
+    // so the window is read until another room shows, and the grid and the boxes are taken at
+    // their best view.
     std::size_t after = 0, white = 0, orange = 0;
-    for (int shot = 0; shot < 10 && (after <= before + 100 || white <= 2000 || orange <= 2000); ++shot) {
-        std::this_thread::sleep_for(2s);
-        const auto later = Shoot(home, window);
-        if (later.empty()) continue;
-        const auto picture = Decode(later);
+    WaitForPicture(window, 60s, [&](const rothmel::image::image_t& picture) {
         after = std::max(after, MinimapBlue(picture));
         // Over the field in the middle: the white grid lines and the orange room boxes.
         white = std::max(white, Count(picture, 0.1f, 0.2f, 0.9f, 0.9f, [](const std::uint8_t* p) {
@@ -61,7 +59,8 @@ TEST(FloorStage, TheGridIsLoggedAndDrawnAndTheMinimapFillsInRoomByRoom)
         orange = std::max(orange, Count(picture, 0.1f, 0.2f, 0.9f, 0.9f, [](const std::uint8_t* p) {
                               return p[2] > p[0] + 50 && p[2] > 110 && p[1] < p[2];
                           }));
-    }
+        return after > before + 100 && white > 2000 && orange > 2000;
+    });
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();

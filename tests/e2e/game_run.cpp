@@ -154,6 +154,31 @@ std::size_t CountWindowMenuFrame(std::uint32_t width, std::uint32_t height, std:
     return found;
 }
 
+// A read of a window that has just gone is a failed read, not the end of the test program (Xlib's
+// own handler exits).
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+void IgnoreXErrors()
+{
+    static const bool installed = (XSetErrorHandler(IgnoreXError), true);
+    (void)installed;
+}
+
+// 0xRRGGBB of one pixel; the rows of the usual 32-bit little-endian image are read directly, as a
+// call per pixel costs more than the wait it serves.
+std::uint32_t PixelOf(const XImage& image, int x, int y)
+{
+    if (image.bits_per_pixel == 32 && image.byte_order == LSBFirst) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, image.data + std::size_t(y) * std::size_t(image.bytes_per_line) + std::size_t(x) * 4, 4);
+        return value & 0xFFFFFF;
+    }
+    return static_cast<std::uint32_t>(XGetPixel(const_cast<XImage*>(&image), x, y) & 0xFFFFFF);
+}
+
+// How many more pixels of the menus' cyan show that something drawn in it opened: a few words.
+constexpr std::size_t kMoreMenuCyan = 40;
+
 }  // namespace
 
 game_home_t::game_home_t()
@@ -251,13 +276,30 @@ void game_t::kill_hard()
 
 std::string game_t::output() const { return ReadFile(output_); }
 
+namespace {
+
+// The quit question dims the scene beneath it; over a scene too dark for that to show, its cyan
+// text tells it has opened. Cyan alone is not enough over a bright scene: a page of text may be
+// written in it.
+bool QuitQuestionShows(const window_pixels_t& scene, const window_pixels_t& now)
+{
+    const double before = MeanBrightness(scene), brightness = MeanBrightness(now);
+    if (before >= 20) return brightness >= 0 && brightness < before * 0.8;
+    return MenuCyanPixels(now) > MenuCyanPixels(scene) + kMoreMenuCyan;
+}
+
+}  // namespace
+
 exit_t CloseAndConfirmQuit(game_t& game, const std::string& window, std::chrono::milliseconds limit)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     const auto ended = [&] { return !game.running(); };
     while (!ended() && std::chrono::steady_clock::now() < end) {
+        const window_pixels_t scene = WindowPixels(window);
         SendKeys(window, "alt+F4");
-        std::this_thread::sleep_for(1s);
+        // A game without the question ends at once; one whose question is not seen gets its Y anyway.
+        WaitUntil(5s, [&] { return ended() || QuitQuestionShows(scene, WindowPixels(window)); }, kPicturePoll);
+        if (ended()) break;
         PressKeysSlowly(window, {"y"});
         WaitUntil(4s, ended);
     }
@@ -352,6 +394,7 @@ std::optional<std::string> WindowName(const std::string& window)
 window_pixels_t WindowPixels(const std::string& window)
 {
     window_pixels_t pixels;
+    IgnoreXErrors();
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return pixels;
     XWindowAttributes attributes{};
@@ -360,14 +403,63 @@ window_pixels_t WindowPixels(const std::string& window)
         if (XImage* image = XGetImage(display, id, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)) {
             pixels.width = image->width;
             pixels.height = image->height;
+            pixels.rgb.resize(std::size_t(image->width) * std::size_t(image->height));
             for (int y = 0; y < image->height; ++y)
                 for (int x = 0; x < image->width; ++x)
-                    pixels.rgb.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+                    pixels.rgb[std::size_t(y) * std::size_t(image->width) + std::size_t(x)] = PixelOf(*image, x, y);
             XDestroyImage(image);
         }
     }
     XCloseDisplay(display);
     return pixels;
+}
+
+rothmel::image::image_t WindowPicture(const std::string& window)
+{
+    const window_pixels_t pixels = WindowPixels(window);
+    rothmel::image::image_t picture;
+    picture.info.width = static_cast<std::uint32_t>(pixels.width);
+    picture.info.height = static_cast<std::uint32_t>(pixels.height);
+    picture.data.resize(pixels.rgb.size() * 4);
+    for (std::size_t at = 0; at < pixels.rgb.size(); ++at) {
+        std::uint8_t* bgra = &picture.data[at * 4];
+        bgra[0] = static_cast<std::uint8_t>(pixels.rgb[at]);
+        bgra[1] = static_cast<std::uint8_t>(pixels.rgb[at] >> 8);
+        bgra[2] = static_cast<std::uint8_t>(pixels.rgb[at] >> 16);
+        bgra[3] = 0xFF;
+    }
+    return picture;
+}
+
+bool WaitForPictureChange(const std::string& window, std::size_t pixels, std::chrono::milliseconds limit)
+{
+    const rothmel::image::image_t before = WindowPicture(window);
+    if (before.info.width == 0) return false;
+    return WaitForPicture(window, limit,
+                          [&](const rothmel::image::image_t& now) { return DifferingPixels(before, now) > pixels; });
+}
+
+double MeanBrightness(const window_pixels_t& pixels)
+{
+    if (pixels.rgb.empty()) return -1;
+    double sum = 0;
+    for (const std::uint32_t rgb : pixels.rgb) sum += ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
+    return sum / 3.0 / static_cast<double>(pixels.rgb.size());
+}
+
+std::size_t MenuCyanPixels(const std::string& window) { return MenuCyanPixels(WindowPixels(window)); }
+
+std::size_t MenuCyanPixels(const window_pixels_t& pixels)
+{
+    return static_cast<std::size_t>(std::count_if(pixels.rgb.begin(), pixels.rgb.end(), [](std::uint32_t c) {
+        const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+        return std::abs(r - 0x7F) < 24 && std::abs(g - 0xF4) < 20 && b > 235;
+    }));
+}
+
+bool WaitForMoreMenuCyan(const std::string& window, std::size_t before, std::chrono::milliseconds limit)
+{
+    return WaitUntil(limit, [&] { return MenuCyanPixels(window) > before + kMoreMenuCyan; }, kPicturePoll);
 }
 
 std::size_t ScrollThumbPixels(const window_pixels_t& pixels, int left, int top, int right, int bottom)
@@ -535,13 +627,6 @@ std::filesystem::path ShootNow(const game_home_t& home, const std::string& windo
     return made;
 }
 
-std::filesystem::path Shoot(const game_home_t& home, const std::string& window)
-{
-    const std::filesystem::path made = ShootNow(home, window);
-    std::this_thread::sleep_for(1100ms);
-    return made;
-}
-
 rothmel::image::image_t Decode(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -563,12 +648,22 @@ std::array<int, 3> LogicalPixel(const rothmel::image::image_t& picture, int x, i
 std::size_t DifferingPixels(const rothmel::image::image_t& a, const rothmel::image::image_t& b)
 {
     if (a.data.size() != b.data.size()) return a.data.size() + b.data.size();
+    return DifferingPixelsIn(a, b, 0, 0, a.info.width, a.info.height);
+}
+
+std::size_t DifferingPixelsIn(const rothmel::image::image_t& a, const rothmel::image::image_t& b, std::uint32_t left,
+                              std::uint32_t top, std::uint32_t right, std::uint32_t bottom)
+{
+    if (a.info.width != b.info.width || a.info.height != b.info.height || a.data.size() != b.data.size()) return 0;
     std::size_t differing = 0;
-    for (std::size_t at = 0; at + 4 <= a.data.size(); at += 4) {
-        for (int c = 0; c < 3; ++c) {
-            if (std::abs(int(a.data[at + c]) - int(b.data[at + c])) > 8) {
-                ++differing;
-                break;
+    for (std::uint32_t y = top; y < std::min(bottom, a.info.height); ++y) {
+        for (std::uint32_t x = left; x < std::min(right, a.info.width); ++x) {
+            const std::size_t at = (std::size_t(y) * a.info.width + x) * 4;
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(int(a.data[at + c]) - int(b.data[at + c])) > 8) {
+                    ++differing;
+                    break;
+                }
             }
         }
     }

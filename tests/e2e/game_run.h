@@ -108,6 +108,23 @@ struct window_pixels_t {
     std::vector<std::uint32_t> rgb;
 };
 window_pixels_t WindowPixels(const std::string& window);
+// The same pixels as a picture laid out as Decode gives one (blue, green, red, alpha), so that a
+// check written for screenshots can look at the window without the game encoding a file.
+rothmel::image::image_t WindowPicture(const std::string& window);
+// Waits until the window's picture passes the check; false when the time ran out.
+template <class Check>
+bool WaitForPicture(const std::string& window, std::chrono::milliseconds limit, Check check);
+// Waits until the window's picture differs from what it shows now in more than that many pixels
+// (a frame drawn with the camera moved, a screen opened); false when the time ran out.
+bool WaitForPictureChange(const std::string& window, std::size_t pixels, std::chrono::milliseconds limit);
+// The mean of the pixels (0 black, 255 white); -1 when there are none.
+double MeanBrightness(const window_pixels_t& pixels);
+// Pixels of the light cyan the system menus draw a question's text, the save screen's lit tab and
+// its status line in: more of them than before shows that a question or the save screen opened.
+std::size_t MenuCyanPixels(const window_pixels_t& pixels);
+std::size_t MenuCyanPixels(const std::string& window);
+// Waits until the window shows clearly more of that cyan than `before`; false when the time ran out.
+bool WaitForMoreMenuCyan(const std::string& window, std::size_t before, std::chrono::milliseconds limit);
 // Pixels of the scroll thumb's light colour in a part of a 1280 x 720 window's pixels.
 std::size_t ScrollThumbPixels(const window_pixels_t& pixels, int left, int top, int right, int bottom);
 // Waits until the menus test stage's list shows its scroll thumb on the frame's right edge: the
@@ -139,19 +156,36 @@ bool TypeWhileHolding(const std::string& window, const std::string& held, const 
 
 // Waits until the predicate holds, polling; false when the time ran out.
 template <class P>
-bool WaitUntil(std::chrono::milliseconds limit, P predicate)
+bool WaitUntil(std::chrono::milliseconds limit, P predicate, std::chrono::milliseconds poll = 50ms)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!predicate()) {
         if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(50ms);
+        std::this_thread::sleep_for(poll);
     }
     return true;
 }
 
+// A read of the whole window costs the test program more than a log read: polled less often.
+constexpr auto kPicturePoll = 300ms;
+
+template <class Check>
+bool WaitForPicture(const std::string& window, std::chrono::milliseconds limit, Check check)
+{
+    return WaitUntil(
+        limit,
+        [&] {
+            const rothmel::image::image_t picture = WindowPicture(window);
+            return picture.info.width > 0 && check(picture);
+        },
+        kPicturePoll);
+}
+
 // Closes the window as the player does (Alt+F4) and answers the game's quit question with its
-// Y key. Both are sent again while the game runs: the question drops keys pressed before it
-// opened, and a slow frame may open it late. How the game ended; killed at the deadline.
+// Y key once the question shows (the scene dims beneath it; a scene too dark for that shows it by
+// the question's cyan text). Both are sent again while the game runs: the question drops keys
+// pressed before it opened, and a slow frame may open it late. How the game ended; killed at the
+// deadline.
 exit_t CloseAndConfirmQuit(game_t& game, const std::string& window, std::chrono::milliseconds limit = kEndLimit);
 
 // How many lines of the debug log hold the text.
@@ -189,17 +223,19 @@ std::vector<std::string> MissingOrFailedLines(const std::vector<std::string>& li
 
 // The PNG files in a folder (the game's screenshots).
 std::set<std::filesystem::path> Pictures(const std::filesystem::path& folder);
-// Saves one screenshot with F12 and returns its file (empty when none appeared after a second
-// press either); waits a little over a second afterwards, as the names are dated by the second.
-std::filesystem::path Shoot(const game_home_t& home, const std::string& window);
-// Saves one screenshot and returns its file once it is written, at once: several within a second
-// get numbered names.
+// Saves one screenshot with F12 and returns its file once it is written (empty when none appeared
+// after a second press either). Several within a second get numbered names, so shots follow each
+// other without a wait.
 std::filesystem::path ShootNow(const game_home_t& home, const std::string& window);
 // The picture in a file; a file that does not decode fails the test and gives an empty picture.
 rothmel::image::image_t Decode(const std::filesystem::path& file);
 // Pixels whose colour differs by more than 8 in a channel; pictures of different sizes differ
 // in all of their pixels.
 std::size_t DifferingPixels(const rothmel::image::image_t& a, const rothmel::image::image_t& b);
+// The same within a part of two pictures of one size (left and top included); none when their
+// sizes differ.
+std::size_t DifferingPixelsIn(const rothmel::image::image_t& a, const rothmel::image::image_t& b, std::uint32_t left,
+                              std::uint32_t top, std::uint32_t right, std::uint32_t bottom);
 // Red, green and blue of a point of the logical 1280 x 720 screen in a screenshot of any size.
 std::array<int, 3> LogicalPixel(const rothmel::image::image_t& picture, int x, int y);
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/game_run.h"
@@ -51,6 +50,23 @@ double MeanColumn(const rothmel::image::image_t& picture, int r, int g, int b)
     return found ? sum / double(found) : std::nan("");
 }
 
+// Waits until the irises have stopped following the pointer: two new frames in a row (pictures
+// that differ from the one read before) move their mean column by less than two pixels.
+void WaitForIrisesToSettle(const std::string& window)
+{
+    rothmel::image::image_t last;
+    double column = std::nan("");
+    int still = 0;
+    WaitForPicture(window, 30s, [&](const rothmel::image::image_t& picture) {
+        if (!last.data.empty() && DifferingPixels(last, picture) == 0) return false;
+        const double now = MeanColumn(picture, 0x3A, 0x6A, 0x8A);
+        still = std::abs(now - column) < 2.0 ? still + 1 : 0;
+        column = now;
+        last = picture;
+        return still >= 2;
+    });
+}
+
 TEST(GuideStage, TheGuideStandsInTheMiddleWithoutARig2DError)
 {
     game_home_t home;
@@ -59,11 +75,11 @@ TEST(GuideStage, TheGuideStandsInTheMiddleWithoutARig2DError)
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(WaitForStage(home, "guide", kStartLimit)) << home.log_bytes();
     MovePointer(window, 20, 360);
-    std::this_thread::sleep_for(2s);
-    const auto left = Shoot(home, window);
+    WaitForIrisesToSettle(window);
+    const auto left = ShootNow(home, window);
     MovePointer(window, 1260, 360);
-    std::this_thread::sleep_for(2s);
-    const auto right = Shoot(home, window);
+    WaitForIrisesToSettle(window);
+    const auto right = ShootNow(home, window);
     // Every few seconds the guide says its line, smiling, its mouth following the voice.
     const bool spoke = WaitUntil(20s, [&] {
         const auto lines = home.log_lines();

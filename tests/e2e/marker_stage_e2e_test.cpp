@@ -70,11 +70,12 @@ TEST(MarkerStage, TheFiveMarkersShowSwitchOffAndComeBack)
     const std::size_t on = MarkerStagePixels(home, window, 3);
     ASSERT_TRUE(WaitUntil(60s, [&] { return MarkerStageCount(home.log_lines(), "effect markers off") >= 1; }))
         << home.log_bytes();
-    std::this_thread::sleep_for(2500ms);
+    // Switched off, the particles die away over a while; switched on, they come back.
+    WaitForPicture(window, 30s, [&](const rothmel::image::image_t& p) { return MarkerStageForeignPixels(p) * 20 < on; });
     const std::size_t off = MarkerStagePixels(home, window, 1);
     ASSERT_TRUE(WaitUntil(60s, [&] { return MarkerStageCount(home.log_lines(), "effect markers on") >= 1; }))
         << home.log_bytes();
-    std::this_thread::sleep_for(1500ms);
+    WaitForPicture(window, 30s, [](const rothmel::image::image_t& p) { return MarkerStageForeignPixels(p) > 2000; });
     const std::size_t again = MarkerStagePixels(home, window, 3);
     const auto lines = home.log_lines();
     // The stage deletes its markers before the effect table is cleared: a clean end, no double free.

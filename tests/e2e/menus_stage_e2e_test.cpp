@@ -174,6 +174,7 @@ TEST_F(MenusStage, TheMouseWheelAndEscapeWorkTheListAndTheGrid)
     EXPECT_EQ(count("menus stage: cancelled (none)"), 0u) << "one Escape tap closed the list too: " << home.log_bytes();
 
     // A long press beside the list while the grid covers it; the Escape after it closes the grid.
+    // A long press is the button held for a while: its length is the input itself.
     MovePointer(window, 100, 650);
     HoldPointerButton(window, 1, true);
     std::this_thread::sleep_for(2s);

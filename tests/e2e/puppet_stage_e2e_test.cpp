@@ -116,6 +116,8 @@ std::optional<attack_shots_t> ShootAttack(const game_home_t& home, const std::st
 {
     const std::size_t attacks = CountLogged(home, kPuppetAttackLine);
     if (!WaitUntil(30s, [&] { return CountLogged(home, kPuppetAttackLine) > attacks; })) return std::nullopt;
+    // The trails last under a second: the picture is timed into them by the clock, as the window's
+    // reads are too slow to catch them and still leave time for the shot.
     std::this_thread::sleep_for(300ms);
     attack_shots_t shots;
     const std::vector<std::string> before = PuppetProbeLines(home);

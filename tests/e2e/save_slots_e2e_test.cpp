@@ -109,7 +109,7 @@ TEST(SaveSlots, FileMenuSavesAPageAndLoadsItBack)
     ASSERT_TRUE(PressKeysSlowly(window, {"Return", "Return", "Return"}));
     rothmel::image::image_t shot;
     ASSERT_TRUE(WaitUntil(60s, [&] {
-        shot = Decode(Shoot(home, window));
+        shot = Decode(ShootNow(home, window));
         return shot.info.width > 0 && RowTextPixels(shot, 5) > 200;
     })) << "the slot items' level";
     const std::size_t older = RowTextPixels(shot, 5);
@@ -119,9 +119,10 @@ TEST(SaveSlots, FileMenuSavesAPageAndLoadsItBack)
     EXPECT_GT(older, RowTextPixels(shot, 4) * 2) << "an empty slot's short text";
 
     const std::size_t entrances = CountLogged(home, kOpeningEntered);
+    const std::size_t cyan = MenuCyanPixels(window);
     ASSERT_TRUE(PressKeysSlowly(window, {"Return"}));
-    // Yes to the question before loading.
-    std::this_thread::sleep_for(1s);
+    // Yes to the question before loading, once it shows.
+    EXPECT_TRUE(WaitForMoreMenuCyan(window, cyan, 20s)) << "the question before loading";
     ASSERT_TRUE(PressKeysSlowly(window, {"Return"}));
     ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kOpeningEntered) > entrances; }))
         << home.log_bytes();
@@ -152,10 +153,11 @@ TEST(QuickSave, TheFileMenuSavesAndLoadsSlotZero)
     ASSERT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
     // Load, Save, then Quick load, which the quick save made available.
     const std::size_t entrances = CountLogged(home, kOpeningEntered);
+    const std::size_t cyan = MenuCyanPixels(window);
     ASSERT_TRUE(OpenWindowMenu(window)) << game.output();
     ASSERT_TRUE(PressKeysSlowly(window, {"Return", "Down", "Down", "Return"}));
-    // Yes to the question before loading.
-    std::this_thread::sleep_for(1s);
+    // Yes to the question before loading, once it shows.
+    EXPECT_TRUE(WaitForMoreMenuCyan(window, cyan, 20s)) << "the question before loading";
     ASSERT_TRUE(PressKeysSlowly(window, {"Return"}));
     ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kOpeningEntered) > entrances; })) << home.log_bytes();
     MovePointer(window, awayX, awayY);

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "e2e/game_run.h"
@@ -84,6 +85,22 @@ std::vector<std::string> DatedNames(std::time_t first, std::time_t last)
 }
 
 // The finished pictures of the screenshot folder.
+// Green pixels in the top-left corner, where the screen overlay writes, and elsewhere.
+std::pair<std::size_t, std::size_t> OverlayGreen(const rothmel::image::image_t& picture)
+{
+    const std::uint32_t width = picture.info.width;
+    std::size_t corner = 0;
+    std::size_t elsewhere = 0;
+    for (std::uint32_t y = 0; y < picture.info.height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint8_t* bgra = &picture.data[(std::size_t(y) * width + x) * 4];
+            if (bgra[1] < 128 || bgra[0] > 64 || bgra[2] > 64) continue;
+            ++(x < 300 && y < 80 ? corner : elsewhere);
+        }
+    }
+    return {corner, elsewhere};
+}
+
 std::vector<std::filesystem::path> Screenshots(const std::filesystem::path& folder)
 {
     std::vector<std::filesystem::path> pictures;
@@ -120,9 +137,11 @@ protected:
             if (!run_->window.empty()) {
                 run_->size = WindowSize(run_->window);
                 SendKeys(run_->window, "shift+i");
-                // F12 saves the back buffer at once: let the game draw frames with the overlay
-                // first, or a quick key pair captures the frame before it.
-                std::this_thread::sleep_for(1s);
+                // F12 saves the back buffer at once: the window shows the overlay first, or a
+                // quick key pair captures the frame before it.
+                WaitForPicture(run_->window, kShotLimit, [](const rothmel::image::image_t& picture) {
+                    return OverlayGreen(picture).first > 100;
+                });
                 run_->keyTime = std::time(nullptr);
                 SendKeys(run_->window, "F12");
                 // The picture is written to a temporary file first and renamed when complete; a
@@ -178,16 +197,7 @@ TEST_F(RunningGame, TheScreenOverlayDrawsGreenTextInTheTopLeftCorner)
     rothmel::image::image_t picture;
     std::string error;
     ASSERT_TRUE(rothmel::image::DecodeImage(bytes.data(), bytes.size(), picture, error)) << error;
-    const std::uint32_t width = picture.info.width;
-    std::size_t cornerGreen = 0;
-    std::size_t elsewhereGreen = 0;
-    for (std::uint32_t y = 0; y < picture.info.height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::uint8_t* bgra = &picture.data[(std::size_t(y) * width + x) * 4];
-            if (bgra[1] < 128 || bgra[0] > 64 || bgra[2] > 64) continue;
-            ++(x < 300 && y < 80 ? cornerGreen : elsewhereGreen);
-        }
-    }
+    const auto [cornerGreen, elsewhereGreen] = OverlayGreen(picture);
     EXPECT_GT(cornerGreen, 100u) << run_->output;
     EXPECT_EQ(elsewhereGreen, 0u);
 }
@@ -247,6 +257,9 @@ TEST(WindowMenu, TheMouseOpensMovesChoosesAndClosesIt)
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(WaitForStage(home, "menus", kStartLimit)) << home.log_bytes();
     ASSERT_TRUE(WaitForMenusStageList(window, kStartLimit)) << game.output();
+    // The game reads the pointer once a frame: it rests inside a moment, so that the move out is
+    // seen as leaving through the top edge, and the menu gets the time it would take to open.
+    // Nothing drawn or logged tells that a frame has seen either.
     MovePointer(window, 640, 200);
     std::this_thread::sleep_for(500ms);
     MovePointer(window, 640, -40);
@@ -257,9 +270,14 @@ TEST(WindowMenu, TheMouseOpensMovesChoosesAndClosesIt)
     MovePointer(window, 640, 0);
     EXPECT_TRUE(WaitUntil(20s, [&] { return WindowMenuFramePixelsNow(window) > 200; }))
         << "the top row did not open the menu";
+    // Resting on View replaces File's entries, right of the top level, with View's.
+    const rothmel::image::image_t fileOpen = WindowPicture(window);
     MovePointer(window, 640, 61);
-    std::this_thread::sleep_for(1500ms);
-    // View's third entry, "Save picture", lies right of the top level, on View's row two rows down.
+    EXPECT_TRUE(WaitForPicture(window, 20s, [&](const rothmel::image::image_t& now) {
+        return DifferingPixelsIn(fileOpen, now, 770, 0, 1280, 360) > 300;
+    })) << "View's entries did not show";
+    // View's third entry, "Save picture", lies right of the top level, on View's row two rows down;
+    // the pointer rests on it a moment before the click, as a frame must see it there.
     const std::size_t before = Screenshots(home.screenshots()).size();
     MovePointer(window, 800, 61 + 60);
     std::this_thread::sleep_for(1s);
@@ -267,6 +285,7 @@ TEST(WindowMenu, TheMouseOpensMovesChoosesAndClosesIt)
     EXPECT_TRUE(WaitUntil(20s, [&] { return Screenshots(home.screenshots()).size() > before; })) << game.output();
     EXPECT_TRUE(WaitUntil(20s, [&] { return WindowMenuFramePixelsNow(window) < 20; })) << "the choice closed the menu";
 
+    // Out of the top row for a frame's sight, then back into it.
     MovePointer(window, 640, 200);
     std::this_thread::sleep_for(500ms);
     MovePointer(window, 640, 0);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/effect_showcase_checks.h"
@@ -87,14 +86,13 @@ TEST(SpecialStage, TheTornadoFunnelIsWipedInFromItsTopBeforeItsBottomShows)
     // The funnel's upper part (its wide mouth) and its lower part near the ground: while the wipe
     // runs down, the mouth shows and the foot not yet; later both show.
     bool topOnly = false, both = false;
-    for (int shot = 0; shot < 40 && !(topOnly && both); ++shot) {
-        const rothmel::image::image_t picture = Decode(ShootNow(home, window));
+    WaitForPicture(window, 40s, [&](const rothmel::image::image_t& picture) {
         const std::size_t top = TornadoFunnelPixels(picture, 230, 280);
         const std::size_t bottom = TornadoFunnelPixels(picture, 310, 360);
         topOnly = topOnly || (top > 500 && bottom < 100);
         both = both || (top > 3000 && bottom > 1000);
-        std::this_thread::sleep_for(250ms);
-    }
+        return topOnly && both;
+    });
     const auto lines = home.log_lines();
     EXPECT_TRUE(CloseAndConfirmQuit(game, window).exited) << game.output();
     EXPECT_TRUE(topOnly) << "the funnel's mouth never showed alone";
@@ -139,11 +137,11 @@ TEST(SpecialStage, TheIcebergModelStandsAtTheTarget)
     // The camera turns around the ring and looks at its centre, the iceberg's target, in the
     // middle of the screen: the model stands there, above the ground point, once it has risen.
     iceberg_probe_t best;
-    for (int shot = 0; shot < 24 && best.pixels < 400; ++shot) {
-        const iceberg_probe_t probe = ProbeIceberg(Decode(ShootNow(home, window)));
+    WaitForPicture(window, 30s, [&](const rothmel::image::image_t& picture) {
+        const iceberg_probe_t probe = ProbeIceberg(picture);
         if (probe.pixels > best.pixels) best = probe;
-        std::this_thread::sleep_for(300ms);
-    }
+        return best.pixels >= 400;
+    });
     const auto lines = home.log_lines();
     EXPECT_TRUE(CloseAndConfirmQuit(game, window).exited) << game.output();
     EXPECT_GT(best.pixels, 300u) << best.meanX << ", " << best.meanY;

@@ -29,6 +29,15 @@ std::size_t GreenInBottomLeft(const rothmel::image::image_t& picture)
     return green;
 }
 
+// The share of the picture that is not black: the stage has drawn its ground.
+double DrawnShare(const rothmel::image::image_t& picture)
+{
+    std::size_t drawn = 0;
+    for (std::size_t at = 0; at + 4 <= picture.data.size(); at += 4)
+        if (picture.data[at] + picture.data[at + 1] + picture.data[at + 2] > 24) ++drawn;
+    return picture.data.empty() ? 0.0 : static_cast<double>(drawn) * 4.0 / static_cast<double>(picture.data.size());
+}
+
 bool IsErrorLine(const std::string& line)
 {
     for (const char* word : {"D3DERR", "E_FAIL", "E_OUTOFMEMORY", "failed", "error"})
@@ -36,8 +45,8 @@ bool IsErrorLine(const std::string& line)
     return false;
 }
 
-// One run with the stage: two screenshots a second apart, one with the overlay, then two screen
-// switches and one more pair of screenshots.
+// One run with the stage: two screenshots with the camera moved between them, one with the
+// overlay, then two screen switches and one more such pair.
 class TestStage : public ::testing::Test {
 protected:
     struct run_t {
@@ -58,22 +67,35 @@ protected:
         game_t game(*home_, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "1"}}, "stage");
         run_->window = WaitForGameWindow(kStartLimit);
         if (!run_->window.empty()) {
-            std::this_thread::sleep_for(2s);
-            run_->glide = {Shoot(*home_, run_->window), Shoot(*home_, run_->window)};
-            TypeWhileHolding(run_->window, "Menu", "debug");
-            std::this_thread::sleep_for(500ms);
-            run_->overlay = Shoot(*home_, run_->window);
+            const std::string& window = run_->window;
+            WaitForStage(*home_, "1", kStartLimit);
+            WaitForPicture(window, 60s, [](const rothmel::image::image_t& p) { return DrawnShare(p) > 0.2; });
+            run_->glide = ShootWhileTheCameraMoves(window);
+            TypeWhileHolding(window, "Menu", "debug");
+            WaitForPicture(window, 20s, [](const rothmel::image::image_t& p) { return GreenInBottomLeft(p) > 50; });
+            run_->overlay = ShootNow(*home_, window);
             run_->logBefore = home_->log_lines();
+            // Full screen and back. The window's size did not show a switch on the virtual display, and
+            // nothing drawn or logged tells that one is done: each gets two seconds.
             for (int i = 0; i < 2; ++i) {
-                SendKeys(run_->window, "alt+Return");
+                SendKeys(window, "alt+Return");
                 std::this_thread::sleep_for(2s);
             }
-            run_->switched = {Shoot(*home_, run_->window), Shoot(*home_, run_->window)};
-            CloseAndConfirmQuit(game, run_->window);
+            run_->switched = ShootWhileTheCameraMoves(window);
+            CloseAndConfirmQuit(game, window);
         }
         run_->end = game.wait(kEndLimit);
         run_->output = game.output();
         run_->log = home_->log_lines();
+    }
+
+    // Two pictures with the camera moved on between them.
+    static std::vector<std::filesystem::path> ShootWhileTheCameraMoves(const std::string& window)
+    {
+        std::vector<std::filesystem::path> shots = {ShootNow(*home_, window)};
+        WaitForPictureChange(window, 2000, 30s);
+        shots.push_back(ShootNow(*home_, window));
+        return shots;
     }
 
     static void TearDownTestSuite()
@@ -89,7 +111,7 @@ protected:
 game_home_t* TestStage::home_ = nullptr;
 TestStage::run_t* TestStage::run_ = nullptr;
 
-TEST_F(TestStage, TheCameraGlidesBetweenTwoScreenshotsASecondApart)
+TEST_F(TestStage, TheCameraGlidesBetweenTwoScreenshots)
 {
     ASSERT_FALSE(run_->window.empty()) << run_->output;
     ASSERT_FALSE(run_->glide[0].empty() || run_->glide[1].empty()) << run_->output;

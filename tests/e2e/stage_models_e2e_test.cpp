@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/game_run.h"
@@ -56,9 +55,12 @@ TEST(TestStageModels, TheModelsShowWalkAndLogNoError)
     const std::string window = WaitForGameWindow(60s);
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(WaitForStage(home, "models", 60s)) << home.log_bytes();
-    std::this_thread::sleep_for(2s);
-    std::vector<std::filesystem::path> shots;
-    for (int i = 0; i < 2; ++i) shots.push_back(Shoot(home, window));
+    EXPECT_TRUE(WaitForPicture(window, 60s, [](const rothmel::image::image_t& p) { return RedPixels(p) > 200; }))
+        << "the models are drawn";
+    // The second picture once the walker has moved on.
+    std::vector<std::filesystem::path> shots = {ShootNow(home, window)};
+    WaitForPictureChange(window, 2000, 30s);
+    shots.push_back(ShootNow(home, window));
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(60s);
     EXPECT_TRUE(end.exited) << game.output();

@@ -6,8 +6,10 @@
 // save and load start their own over an empty save folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,15 +22,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kStartLimit = 120s;
 
-// The mean of the window's drawn pixels (0 black, 255 white); -1 when it cannot be read.
-double SystemMenuMeanBrightness(const std::string& window)
-{
-    const window_pixels_t pixels = WindowPixels(window);
-    if (pixels.rgb.empty()) return -1;
-    double sum = 0;
-    for (const std::uint32_t rgb : pixels.rgb) sum += ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
-    return sum / 3.0 / static_cast<double>(pixels.rgb.size());
-}
 
 std::string SystemMenuReachSecondPage(const game_home_t& home)
 {
@@ -89,35 +82,81 @@ private:
 // Waits until the picture has stayed near one brightness for a moment and returns it.
 double SteadyBrightness(const std::string& window)
 {
-    double last = -1, now = SystemMenuMeanBrightness(window);
+    double last = -1, now = MeanBrightness(WindowPixels(window));
     for (int i = 0; i < 40 && std::abs(now - last) > 0.5; ++i) {
         std::this_thread::sleep_for(250ms);
         last = now;
-        now = SystemMenuMeanBrightness(window);
+        now = MeanBrightness(WindowPixels(window));
     }
     return now;
 }
 
-// F6 opens the system menu: true once the scene is dimmed beneath it.
-bool SystemMenuOpenWithF6(const std::string& window)
+// The menus' cyan once two reads in a row agree: a screen that has just opened may still be
+// drawing itself in.
+std::size_t SteadyMenuCyan(const std::string& window)
+{
+    std::size_t last = MenuCyanPixels(window), now = last;
+    WaitUntil(
+        10s,
+        [&] {
+            last = std::exchange(now, MenuCyanPixels(window));
+            return now == last;
+        },
+        kPicturePoll);
+    return now;
+}
+
+// F6 opens the system menu: the scene's brightness before it, once the scene is dimmed beneath
+// the menu; nothing when it was not.
+std::optional<double> SystemMenuOpenWithF6(const std::string& window)
 {
     const double scene = SteadyBrightness(window);
     PressKeysSlowly(window, {"F6"});
-    return WaitUntil(20s, [&] {
-        const double now = SystemMenuMeanBrightness(window);
+    const bool dimmed = WaitUntil(20s, [&] {
+        const double now = MeanBrightness(WindowPixels(window));
         return now > 0 && now < scene * 0.8;
     });
+    return dimmed ? std::optional<double>(scene) : std::nullopt;
 }
 
-// F6, the Save entry and the first panel of the save screen (the quick slot, empty: no
-// question): true once its save file is written.
-bool SystemMenuSaveIntoQuickSlot(const std::string& window, const std::filesystem::path& saves)
+// True once the scene shows as bright as before the menus opened.
+bool SystemMenuSceneBack(const std::string& window, double scene, std::chrono::milliseconds limit)
 {
-    if (!SystemMenuOpenWithF6(window)) return false;
+    return WaitUntil(limit, [&] { return MeanBrightness(WindowPixels(window)) > scene * 0.9; });
+}
+
+// The open system menu's first entry, Save, opens the save screen, whose first panel (the quick
+// slot, empty: no question) takes the save: true once its file is written. The screen drops keys
+// sent before it opened; its lit tab shows in the menus' cyan once it has.
+bool SystemMenuSaveFromMenu(const std::string& window, const std::filesystem::path& saves)
+{
+    const std::size_t cyan = MenuCyanPixels(window);
     PressKeysSlowly(window, {"Return"});
-    std::this_thread::sleep_for(1s);
+    if (!WaitForMoreMenuCyan(window, cyan, 20s)) return false;
     PressKeysSlowly(window, {"Return"});
     return WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save001.dat"); });
+}
+
+// F6, then the save into the quick slot: the scene's brightness before the menu once the save
+// file is written; nothing when it was not.
+std::optional<double> SystemMenuSaveIntoQuickSlot(const std::string& window, const std::filesystem::path& saves)
+{
+    const std::optional<double> scene = SystemMenuOpenWithF6(window);
+    if (!scene || !SystemMenuSaveFromMenu(window, saves)) return std::nullopt;
+    return scene;
+}
+
+// The "saved" box, then the save screen, close; the system menu closed with the save. A slow
+// frame may drop the Escape while the box still closes: sent again until the scene shows.
+bool SystemMenuCloseSavedBox(const std::string& window, double scene)
+{
+    PressKeysSlowly(window, {"Return"});
+    bool back = false;
+    for (int attempt = 0; attempt < 3 && !back; ++attempt) {
+        PressKeysSlowly(window, {"Escape"});
+        back = SystemMenuSceneBack(window, scene, 10s);
+    }
+    return back;
 }
 
 TEST_F(SystemMenu, F6OpensItOverTheDimmedSceneAndEscapeGivesTheSceneBack)
@@ -132,7 +171,7 @@ TEST_F(SystemMenu, F6OpensItOverTheDimmedSceneAndEscapeGivesTheSceneBack)
 
     PressKeysSlowly(window, {"F6"});
     EXPECT_TRUE(WaitUntil(20s, [&] {
-        const double now = SystemMenuMeanBrightness(window);
+        const double now = MeanBrightness(WindowPixels(window));
         return now > 0 && now < scene * 0.8;
     })) << "the scene is dimmed beneath the menu";
     const double menu = SteadyBrightness(window);
@@ -140,7 +179,7 @@ TEST_F(SystemMenu, F6OpensItOverTheDimmedSceneAndEscapeGivesTheSceneBack)
     EXPECT_LT(menu, scene * 0.8);
 
     PressKeysSlowly(window, {"Escape"});
-    EXPECT_TRUE(WaitUntil(20s, [&] { return SystemMenuMeanBrightness(window) > scene * 0.9; }))
+    EXPECT_TRUE(WaitUntil(20s, [&] { return MeanBrightness(WindowPixels(window)) > scene * 0.9; }))
         << "the scene comes back";
     EXPECT_TRUE(SystemMenuTurnsAPage(home, window)) << "the scene reads its keys again";
     EXPECT_TRUE(MissingOrFailedLines(home.log_lines()).empty());
@@ -163,7 +202,7 @@ TEST_F(SystemMenu, ClickingTheMenuButtonOpensItOverTheDimmedScene)
     ASSERT_GT(scene, 20.0) << "the opening shows a picture";
 
     const auto dimmed = [&] {
-        const double now = SystemMenuMeanBrightness(window);
+        const double now = MeanBrightness(WindowPixels(window));
         return now > 0 && now < scene * 0.8;
     };
     // A click landing while the page still types is taken by the page: clicked again then.
@@ -180,22 +219,11 @@ TEST_F(SystemMenu, ClickingTheMenuButtonOpensItOverTheDimmedScene)
     // It is the system menu: its first entry, Save, opens the save screen, whose first panel
     // takes a save.
     MovePointer(window, 5, 700);
-    PressKeysSlowly(window, {"Return"});
-    std::this_thread::sleep_for(1s);
-    PressKeysSlowly(window, {"Return"});
     const std::filesystem::path saves = home.writable() / "save";
-    EXPECT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(saves / "save001.dat"); })) << home.log_bytes();
+    EXPECT_TRUE(SystemMenuSaveFromMenu(window, saves)) << home.log_bytes();
     EXPECT_TRUE(WaitUntil(10s, [&] { return CountLogged(home, "[demo] system_voice: post_save") == 1; }));
     EXPECT_TRUE(MissingOrFailedLines(home.log_lines()).empty());
-    // The "saved" box, then the save screen, close; the system menu closed with the save.
-    // A slow frame may drop the Escape while the box still closes: sent again until the scene shows.
-    PressKeysSlowly(window, {"Return"});
-    bool back = false;
-    for (int attempt = 0; attempt < 3 && !back; ++attempt) {
-        PressKeysSlowly(window, {"Escape"});
-        back = WaitUntil(10s, [&] { return SystemMenuMeanBrightness(window) > scene * 0.9; });
-    }
-    EXPECT_TRUE(back) << "the scene comes back";
+    EXPECT_TRUE(SystemMenuCloseSavedBox(window, scene)) << "the scene comes back";
     EXPECT_TRUE(SystemMenuTurnsAPage(home, window)) << "the scene reads its keys again";
 }
 
@@ -213,12 +241,12 @@ TEST_F(SystemMenu, ClosingTheWindowAsksOverTheDimmedSceneAndNoPlaysOn)
 
     SendKeys(window, "alt+F4");
     ASSERT_TRUE(WaitUntil(20s, [&] {
-        const double now = SystemMenuMeanBrightness(window);
+        const double now = MeanBrightness(WindowPixels(window));
         return now > 0 && now < scene * 0.8;
     })) << "the question stands over the dimmed scene";
     EXPECT_TRUE(game.running()) << "closing asks first";
     PressKeysSlowly(window, {"n"});
-    EXPECT_TRUE(WaitUntil(20s, [&] { return SystemMenuMeanBrightness(window) > scene * 0.9; }))
+    EXPECT_TRUE(WaitUntil(20s, [&] { return MeanBrightness(WindowPixels(window)) > scene * 0.9; }))
         << "No gives the scene back";
     EXPECT_TRUE(game.running());
     EXPECT_TRUE(SystemMenuTurnsAPage(home, window));
@@ -240,31 +268,36 @@ TEST_F(SystemMenu, ItsSaveAndLoadEntriesSaveASlotAndLoadItBack)
     // Save: the first entry, then the first panel of the save screen (the quick slot, empty:
     // no question), then the "saved" box.
     const std::filesystem::path saves = home.writable() / "save";
-    ASSERT_TRUE(SystemMenuSaveIntoQuickSlot(window, saves)) << home.log_bytes();
+    const std::optional<double> scene = SystemMenuSaveIntoQuickSlot(window, saves);
+    ASSERT_TRUE(scene.has_value()) << home.log_bytes();
     EXPECT_TRUE(WaitUntil(10s, [&] { return std::filesystem::exists(saves / "save001.bmp"); }));
     EXPECT_TRUE(WaitUntil(10s, [&] { return CountLogged(home, "[demo] system_voice: post_save") == 1; }));
-    // The box, then the save screen; the system menu closed with the save.
-    PressKeysSlowly(window, {"Return"});
-    std::this_thread::sleep_for(1s);
-    PressKeysSlowly(window, {"Escape"});
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(SystemMenuCloseSavedBox(window, *scene)) << "the scene comes back";
     ASSERT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
 
-    // Load: the second entry, the saved panel, Yes.
-    // A menu drops the keys sent before it opened, and the test cannot see when it has: on a
-    // slow machine the sequence is tried again from the scene.
+    // Load: the second entry, the saved panel, Yes. The load screen shows its lit tab in the
+    // menus' cyan once it has opened, and the question over it changes how much of it shows. A
+    // slow machine may still drop a key: the sequence is then tried again from the scene.
     const std::size_t entrances = CountLogged(home, kOpeningEntered);
     const auto loaded = [&] { return CountLogged(home, kOpeningEntered) > entrances; };
     for (int attempt = 0; attempt < 3 && !loaded(); ++attempt) {
-        SystemMenuOpenWithF6(window);
+        const std::optional<double> before = SystemMenuOpenWithF6(window);
+        const std::size_t cyan = MenuCyanPixels(window);
         PressKeysSlowly(window, {"Down", "Return"});
-        std::this_thread::sleep_for(2s);
+        WaitForMoreMenuCyan(window, cyan, 20s);
+        const std::size_t screen = SteadyMenuCyan(window);
         PressKeysSlowly(window, {"Return"});
-        std::this_thread::sleep_for(2s);
+        WaitUntil(
+            20s,
+            [&] {
+                const std::size_t now = MenuCyanPixels(window);
+                return std::max(now, screen) - std::min(now, screen) > 40;
+            },
+            kPicturePoll);
         PressKeysSlowly(window, {"Return"});
         if (WaitUntil(30s, loaded)) break;
         PressKeysSlowly(window, {"Escape", "Escape", "Escape"});
-        std::this_thread::sleep_for(2s);
+        SystemMenuSceneBack(window, before.value_or(*scene), 20s);
     }
     ASSERT_TRUE(loaded()) << home.log_bytes();
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }))
@@ -294,21 +327,23 @@ TEST_F(SystemMenu, ASaveDraggedWithThePointerMovesToTheEmptyPanelItIsDroppedOn)
     // The quick slot (the first panel) gets a save through the save screen; then the box and
     // the screen close.
     const std::filesystem::path saves = home.writable() / "save";
-    ASSERT_TRUE(SystemMenuSaveIntoQuickSlot(window, saves)) << home.log_bytes();
-    PressKeysSlowly(window, {"Return"});
-    std::this_thread::sleep_for(1s);
-    PressKeysSlowly(window, {"Escape"});
-    std::this_thread::sleep_for(1s);
+    const std::optional<double> scene = SystemMenuSaveIntoQuickSlot(window, saves);
+    ASSERT_TRUE(scene.has_value()) << home.log_bytes();
+    EXPECT_TRUE(SystemMenuCloseSavedBox(window, *scene)) << "the scene comes back";
 
     // Back on the save screen the panel is held, moved a little within itself, carried to the
-    // right column's third panel (slot 7) and let go there: no question, the save moves.
+    // right column's third panel (slot 7) and let go there: no question, the save moves. The
+    // game reads the pointer once a frame and tells a drag from a click by the pointer's path
+    // while the button is held; nothing it draws or logs marks each step as seen, so the steps
+    // are paced for a slow frame.
     const auto [fromX, fromY] = SystemMenuPanelMiddle(0, 0);
     const auto [toX, toY] = SystemMenuPanelMiddle(1, 2);
     bool moved = false;
     for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
         SystemMenuOpenWithF6(window);
+        const std::size_t cyan = MenuCyanPixels(window);
         PressKeysSlowly(window, {"Return"});
-        std::this_thread::sleep_for(2s);
+        WaitForMoreMenuCyan(window, cyan, 20s);
         MovePointer(window, fromX, fromY);
         std::this_thread::sleep_for(1s);
         HoldPointerButton(window, 1, true);
@@ -323,7 +358,7 @@ TEST_F(SystemMenu, ASaveDraggedWithThePointerMovesToTheEmptyPanelItIsDroppedOn)
         HoldPointerButton(window, 1, false);
         moved = WaitUntil(20s, [&] { return std::filesystem::exists(saves / "save008.dat"); });
         PressKeysSlowly(window, {"Escape", "Escape"});
-        std::this_thread::sleep_for(2s);
+        SystemMenuSceneBack(window, *scene, 20s);
     }
     EXPECT_TRUE(moved) << home.log_bytes();
     EXPECT_FALSE(std::filesystem::exists(saves / "save001.dat")) << "moved, not copied";

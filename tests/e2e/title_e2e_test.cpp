@@ -117,6 +117,28 @@ int UpwardShift(const std::vector<int>& earlier, const std::vector<int>& later)
     return best;
 }
 
+// The brightness of the strip just past the menu's right edge and of the picture a little further
+// right; true once the strip is the darker, as the menu's drop shadow makes it where the menu has
+// come to rest.
+bool TitleMenuShadowed(const std::string& window, std::uint32_t& shadow, std::uint32_t& clear)
+{
+    const int y = kMenuTop + 3 * kRowHeight;
+    const int shadowX = kMenuLeft + 320 + 3, clearX = kMenuLeft + 320 + 30;
+    const auto brightness = [](std::uint32_t rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF); };
+    const window_pixels_t pixels = WindowPixels(window);
+    if (pixels.width < clearX || pixels.height < y) return false;
+    shadow = brightness(pixels.rgb[static_cast<std::size_t>(y) * pixels.width + shadowX]);
+    clear = brightness(pixels.rgb[static_cast<std::size_t>(y) * pixels.width + clearX]);
+    return clear > 0 && shadow * 10 < clear * 8;
+}
+
+// Waits until the title's menu has come in and takes the player's input.
+bool WaitForTitleMenu(const std::string& window)
+{
+    std::uint32_t shadow = 0, clear = 0;
+    return WaitUntil(30s, [&] { return TitleMenuShadowed(window, shadow, clear); });
+}
+
 }  // namespace
 
 TEST_F(TitleScreen, ShowsAfterThePrologueAndNewGamePlaysTheOpening)
@@ -137,7 +159,7 @@ TEST_F(TitleScreen, AHoveredItemPulsesBlue)
     ASSERT_TRUE(run.shown()) << run.game.output();
     // Over the third row once the menu has slid in; the hover picture alone is steady, the pulse
     // over it rises and falls about once a second.
-    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(WaitForTitleMenu(run.window));
     const int x = kMenuLeft + 160, y = kMenuTop + 2 * kRowHeight + 32;
     MovePointer(run.window, x, y);
     double low = 1e9, high = -1e9;
@@ -157,17 +179,9 @@ TEST_F(TitleScreen, TheMenuIsShadowedPastItsRightEdge)
     title_run_t& run = SharedRun();
     ASSERT_TRUE(run.shown()) << run.game.output();
     MovePointer(run.window, 10, 10);
-    const int y = kMenuTop + 3 * kRowHeight;
-    const int shadowX = kMenuLeft + 320 + 3, clearX = kMenuLeft + 320 + 30;
-    const auto brightness = [](std::uint32_t rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF); };
     std::uint32_t shadow = 0, clear = 0;
-    EXPECT_TRUE(WaitUntil(30s, [&] {
-        const window_pixels_t pixels = WindowPixels(run.window);
-        if (pixels.width < clearX || pixels.height < y) return false;
-        shadow = brightness(pixels.rgb[static_cast<std::size_t>(y) * pixels.width + shadowX]);
-        clear = brightness(pixels.rgb[static_cast<std::size_t>(y) * pixels.width + clearX]);
-        return clear > 0 && shadow * 10 < clear * 8;
-    })) << "shadow " << shadow << ", beside it " << clear;
+    EXPECT_TRUE(WaitUntil(30s, [&] { return TitleMenuShadowed(run.window, shadow, clear); }))
+        << "shadow " << shadow << ", beside it " << clear;
 }
 
 // Staff roll, the fifth item: the credits scroll up to the music's clock and, once they have
@@ -215,7 +229,7 @@ TEST_F(TitleScreen, TheKeywordOpensTheGalleryAndItsPictureShows)
     EndSharedRun();
     title_run_t run;
     ASSERT_TRUE(run.shown()) << run.game.output();
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(WaitForTitleMenu(run.window));
     ASSERT_TRUE(PressKeysSlowly(run.window, {"z", "e", "p", "h", "w", "i", "c", "k"}));
     ASSERT_TRUE(RepeatUntilLogged(run.home, "[demo] title: gallery", [&] {
         PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Return"});
@@ -224,6 +238,8 @@ TEST_F(TitleScreen, TheKeywordOpensTheGalleryAndItsPictureShows)
     // The pointer moved onto the picture as soon as the page shows stays there when the title
     // takes the input again, and one click picks the picture.
     MovePointer(run.window, kGalleryPictureX, kGalleryPictureY);
+    // The page reads the pointer once a frame: it rests on the picture a moment before the click,
+    // and nothing the game draws or logs tells when a frame has seen it there.
     std::this_thread::sleep_for(1s);
     ClickPointer(run.window, 1);
     EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "[demo] title_cg: entrance") > 0; })) << LogText(run.home);
