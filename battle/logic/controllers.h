@@ -76,6 +76,7 @@ public:
     // Clears what lasts one turn; run for every unit at the start of each turn.
     virtual void reset_turn();
 
+    // Set whenever the footprints (`history`) change.
     bool moved = false;
     bool updated_once = false;
     // The passive-28 alternation: 0 or the unit's passive-28 sign, flipped every turn.
@@ -139,6 +140,7 @@ public:
     std::int32_t strike_count = 0;
     std::unique_ptr<listed_id_roll_t> listed_id_roll;
     std::int32_t cooldown_turns = 0;
+    // A companion: the cell of the unit it follows in the chain.
     std::int32_t leader_cell = 0;
     std::int32_t distinct_count = 0;
     std::int32_t distinct_last = 0;

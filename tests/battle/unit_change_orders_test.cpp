@@ -19,7 +19,7 @@ namespace {
 
 using text_t = basic_string_t<char16_t>;
 
-std::int32_t id_of(const object_t& object) { return static_cast<std::int32_t>(object.serial); }
+using test::id_of;
 
 const act::toppable_t& top(const std::shared_ptr<act::order_t>& order)
 {

@@ -14,7 +14,7 @@
 namespace rothmel::battle::unit {
 namespace {
 
-std::int32_t id_of(const object_t& object) { return static_cast<std::int32_t>(object.serial); }
+using test::id_of;
 
 template <class Order>
 const Order* as(const std::shared_ptr<act::order_t>& order)
