@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -18,6 +19,10 @@ class unit_t;
 class npc_unit_t;
 class lower_t;
 }  // namespace unit
+
+namespace logic {
+class log_t;
+}
 
 // Writes "<name> is not filled yet" once per hook object.
 void log_unset_hook(std::string_view name);
@@ -87,6 +92,9 @@ struct system_hooks_t {
     // clears the record value beside it (unset: nothing; the saved "dungeon" record holds no
     // such list).
     hook_t<void()> clear_dungeon_pending_list{"clear_dungeon_pending_list"};
+    // The unit's standing aura against its controller's last state: the new state when it changed
+    // (the controller keeps it), else none (unset: none).
+    hook_t<std::optional<bool>(unit::unit_t&, logic::log_t&, bool)> standing_aura_state{"standing_aura_state"};
 };
 
 // The actors that show the units: none headless, where nothing is ever busy.

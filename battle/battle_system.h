@@ -132,6 +132,11 @@ public:
     // Serials of the contact objects the moving units touched, made on first use; the turn step
     // works through them and empties it.
     std::optional<std::set<serial_t>> contacts;
+    // With the "BtlExclamation" option: the enemies that went out of the player's sight, those
+    // seen again since, and the token the presentation holds while a sighting is shown.
+    std::set<serial_t> unseen_enemies;
+    std::set<serial_t> sighted_enemies;
+    std::weak_ptr<int> sighting_token;
     system_hooks_t hooks;
     actor_link_t actors;
 

@@ -26,6 +26,8 @@ class unit_t;
 
 namespace logic {
 
+class log_t;
+
 // Cell numbers (x + z times the floor width), newest first; -1 stands for no cell.
 using cell_list_t = std::deque<std::int32_t>;
 
@@ -35,6 +37,10 @@ using cell_list_t = std::deque<std::int32_t>;
 void record_cell(cell_list_t& list, std::int32_t cell, std::size_t limit);
 
 inline constexpr std::size_t kHistoryLimit = 8;
+
+// A unit's move from one cell to another in its footprints (`history`): once a turn that the
+// reset mark names, they start over with the new cell.
+void record_footprints(log_t& controller, std::int32_t turn, std::int32_t new_cell, std::int32_t old_cell);
 inline constexpr std::size_t kExitMemoryLimit = 5;
 
 struct remembered_target_t {
@@ -63,8 +69,13 @@ struct queue_entry_t {
     std::uint32_t second = 0;
 };
 
-// Scope record of the room the player stands in, made by the scope updates.
-struct scope_record_t;
+enum blind_state_t : std::int32_t { kBlindUnknown = 0, kBlind = 1, kNotBlind = 2 };
+
+// What the presentation was last told of the player's sight; kept by the logic across scopes.
+struct shown_state_t {
+    std::int32_t blind = kBlindUnknown;
+    std::set<std::int32_t> markers;
+};
 
 class log_t {
 public:
@@ -91,11 +102,15 @@ public:
 
 class pc_t : public log_t {
 public:
-    std::shared_ptr<scope_record_t> scope;
+    // Held, with the radius it was made for, while the player sees by radius; the scope shown
+    // around the player lives as long as it does.
+    std::shared_ptr<unsigned> sight_marker;
     // Cleared by every reader once the player no longer has passive kind 27.
     bool kind27_mark = false;
-    std::int32_t scope_state = 0;
-    std::set<std::int32_t> scope_values;
+    shown_state_t shown;
+    // Objects the next room update shows whatever the rule says; that update uses and frees it.
+    std::unique_ptr<std::set<serial_t>> remembered_objects;
+    // The corridor cell by which the player last stepped out of a room.
     std::int32_t room_exit_cell = -1;
     bool command_flag = false;
     std::int32_t command_arg = 0;
@@ -168,6 +183,8 @@ public:
     std::uint32_t last_notice = 0;
     // The NPC keeps out of sight (its quiet step sets it).
     bool hidden = false;
+    // The NPC has noticed an opponent (set by the turn logic).
+    bool noticed = false;
     // The NPC's plan queue, oldest first.
     std::deque<queue_entry_t> queue;
 };

@@ -49,11 +49,11 @@ std::optional<both_edge_t> square_at(horizontal_t p, std::int32_t size)
 }
 
 // Walking: no unit on the square, unless the mover's record lets it stand on free-target units.
-bool walk_clear(system_t& system, const both_edge_t& rect, std::int32_t mover)
+bool walk_clear(system_t& system, const both_edge_t& rect, std::int32_t mover, std::uint32_t ignored)
 {
     std::optional<bool> passes_free_targets;
     for (const auto& [serial, unit] : system.units) {
-        if (!unit || !overlaps(unit->area(), rect))
+        if (!unit || (ignored != 0 && serial == ignored) || !overlaps(unit->area(), rect))
             continue;
         if (!is_free_target(*unit))
             return false;
@@ -115,12 +115,12 @@ bool rect_all_open(const stratum::floor_t* floor, const both_edge_t& rect)
 }
 
 bool is_rect_passable(system_t& system, horizontal_t point, std::int32_t mover, std::int32_t size, std::int32_t kind,
-                      bool entrance, const floor_object_filter_t* filter)
+                      bool entrance, const floor_object_filter_t* filter, std::uint32_t ignored)
 {
     const std::optional<both_edge_t> rect = square_at(point, size);
     if (!rect || !rect_all_open(system.floor(), *rect))
         return false;
-    if (kind == kMoveWalk && !walk_clear(system, *rect, mover))
+    if (kind == kMoveWalk && !walk_clear(system, *rect, mover, ignored))
         return false;
     if (kind >= kMovePlaceFirst && kind <= kMovePlaceLast && !placement_clear(system, *rect, filter))
         return false;

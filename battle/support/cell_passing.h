@@ -40,9 +40,12 @@ struct placement_query_t {
 // floor, and every cell when there is no floor, are closed.
 bool rect_all_open(const stratum::floor_t* floor, const stratum::both_edge_t& rect);
 
-// The size x size square with its low corner at the point passes for the movement kind.
+// The size x size square with its low corner at the point passes for the movement kind; the
+// unit of serial `ignored` (0: none) does not keep a walker off, so a unit may be put down where
+// it stands.
 bool is_rect_passable(system_t& system, stratum::horizontal_t point, std::int32_t mover, std::int32_t size,
-                      std::int32_t kind, bool entrance, const floor_object_filter_t* filter);
+                      std::int32_t kind, bool entrance, const floor_object_filter_t* filter,
+                      std::uint32_t ignored = 0);
 bool is_rect_passable(const placement_query_t& query, stratum::horizontal_t point, const floor_object_filter_t* filter);
 
 // The battle's floor-object filter (the field's hook; unset, every object blocks).

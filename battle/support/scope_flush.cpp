@@ -56,39 +56,23 @@ void flush_discards(act::order_list_t& orders, logic::scoped_t& scope, const flu
 void flush_blindness(act::order_list_t& orders, logic::shown_state_t& shown, std::int32_t new_blind,
                      const flush_target_t& target)
 {
-    if (shown.blind == new_blind)
-        return;
-    shown.blind = new_blind;
-    if (new_blind == logic::kBlindUnknown)
+    const std::optional<bool> blind = blindness_to_tell(shown, new_blind);
+    if (!blind)
         return;
     auto order = std::make_unique<act::marker_blind_t>();
-    order->blind = new_blind == logic::kBlind;
+    order->blind = *blind;
     append_flushed(orders, std::move(order), target, target.immediate);
 }
 
 void flush_markers(act::order_list_t& orders, logic::scoped_t& scope, logic::shown_state_t& shown, bool force,
                    const flush_target_t& target)
 {
-    if (scope.markers.empty())
-        shown.markers.clear();
-    else if (force || markers_differ(scope.markers, shown.markers))
-        scope.markers_dirty = true;
-    if (scope.markers_dirty) {
-        scope.markers_dirty = false;
+    if (markers_due(scope, shown, force)) {
         auto order = std::make_unique<act::marker_t>();
         order->units = std::exchange(scope.markers, {});
         append_flushed(orders, std::move(order), target, target.immediate);
     }
     scope.markers.clear();
-}
-
-// A scope made without the logic's shown state: flushed against one that knows nothing.
-logic::shown_state_t& shown_state_of(logic::scoped_t& scope, logic::shown_state_t& stand_in)
-{
-    if (scope.shown != nullptr)
-        return *scope.shown;
-    log_line_t("battle/support/scope_flush", __LINE__, log_line_t::error) << "a logic scope without its shown state";
-    return stand_in;
 }
 
 void flush_with_blindness(act::order_list_t& orders, logic::scoped_t&& scope, const flush_target_t& target,
@@ -104,7 +88,34 @@ void flush_with_blindness(act::order_list_t& orders, logic::scoped_t&& scope, co
 
 }  // namespace
 
+logic::shown_state_t& shown_state_of(logic::scoped_t& scope, logic::shown_state_t& stand_in)
+{
+    if (scope.shown != nullptr)
+        return *scope.shown;
+    log_line_t("battle/support/scope_flush", __LINE__, log_line_t::error) << "a logic scope without its shown state";
+    return stand_in;
+}
+
 bool markers_differ(const std::set<std::int32_t>& a, const std::set<std::int32_t>& b) { return a != b; }
+
+std::optional<bool> blindness_to_tell(logic::shown_state_t& shown, std::int32_t new_blind)
+{
+    if (shown.blind == new_blind)
+        return std::nullopt;
+    shown.blind = new_blind;
+    if (new_blind == logic::kBlindUnknown)
+        return std::nullopt;
+    return new_blind == logic::kBlind;
+}
+
+bool markers_due(logic::scoped_t& scope, logic::shown_state_t& shown, bool force)
+{
+    if (scope.markers.empty())
+        shown.markers.clear();
+    else if (force || markers_differ(scope.markers, shown.markers))
+        scope.markers_dirty = true;
+    return std::exchange(scope.markers_dirty, false);
+}
 
 void flush_scope_for_unit(act::order_list_t& orders, logic::scoped_t&& scope, serial_t unit, bool immediate,
                           std::int32_t new_blind, bool force_markers)

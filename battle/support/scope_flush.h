@@ -5,24 +5,18 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "battle/act/actor_orders.h"
 #include "battle/act/order.h"
 #include "battle/battle_ids.h"
+#include "battle/logic/controllers.h"
 
 namespace rothmel::battle {
 
 namespace logic {
-
-enum blind_state_t : std::int32_t { kBlindUnknown = 0, kBlind = 1, kNotBlind = 2 };
-
-// What the presentation was last told; kept by the logic across scopes.
-struct shown_state_t {
-    std::int32_t blind = kBlindUnknown;
-    std::set<std::int32_t> markers;
-};
 
 struct scoped_t {
     std::vector<std::shared_ptr<const void>> discards;
@@ -30,13 +24,25 @@ struct scoped_t {
     // Set: the flush makes a marker order even when the set did not change.
     bool markers_dirty = false;
     shown_state_t* shown = nullptr;
+    // Handed to the marker suborder of an action's flush.
+    std::uint8_t marker_option = 0;
     std::vector<act::hide_entry_t> hides;
 };
 
 }  // namespace logic
 
+// The scope's shown state; a scope made without one is logged and gets the stand-in, which
+// knows nothing.
+logic::shown_state_t& shown_state_of(logic::scoped_t& scope, logic::shown_state_t& stand_in);
+
 // True when the sets differ in size or in any element.
 bool markers_differ(const std::set<std::int32_t>& a, const std::set<std::int32_t>& b);
+// The blindness the presentation must be told (none when it knows it already, or when the new
+// state is unknown); the shown state takes the new one.
+std::optional<bool> blindness_to_tell(logic::shown_state_t& shown, std::int32_t new_blind);
+// Whether the pending markers go out: when they changed, when forced, or when a visibility step
+// touched them (the mark is cleared). No pending markers also clears the shown set.
+bool markers_due(logic::scoped_t& scope, logic::shown_state_t& shown, bool force);
 
 // The orders name the unit. Immediate orders have flag bytes 1 and 0, others 0 and 1; the
 // discard order always 1 and 0. A scope without a shown state is logged and flushed as if the

@@ -1,5 +1,10 @@
 #include "battle/unit/hold.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "battle/support/cell_passing.h"
 #include "battle/support/unit_geometry.h"
 #include "battle/unit/unit.h"
 
@@ -8,6 +13,48 @@ namespace rothmel::battle::unit {
 namespace {
 
 unit_link_t link_to(unit_t& unit) { return {unit.serial, unit.shared_unit()}; }
+
+constexpr std::int32_t kLandingRadius = 8;
+constexpr float kLandingTurn = 0.017453292f;  // one degree
+
+bool fits_at(unit_t& unit, stratum::horizontal_t cell)
+{
+    const std::int32_t mover = unit.record != nullptr ? unit.record->id : 0;
+    return unit.owner != nullptr &&
+           is_rect_passable(*unit.owner, cell, mover, unit.size, kMoveWalk, false, nullptr, unit.serial);
+}
+
+float axis_or_nan(std::int32_t v) { return v == stratum::kMissing ? std::nanf("") : static_cast<float>(v); }
+
+// Just past the wanted point as seen from the anchor's centre, turned by one degree.
+stratum::float_point_t landing_aim(const unit_t& anchor, stratum::horizontal_t wanted)
+{
+    const stratum::float_point_t centre = stratum::rect_center(anchor.area());
+    const float dx = axis_or_nan(wanted.x) - centre.x, dz = axis_or_nan(wanted.z) - centre.z;
+    const float reach = std::sqrt(dx * dx + dz * dz) + 0.1f;
+    const float angle = std::atan2(dz, dx) + kLandingTurn;
+    return {centre.x + reach * std::cos(angle), centre.z + reach * std::sin(angle)};
+}
+
+// The border of the area grown by r, rows of increasing z, each of increasing x.
+std::vector<stratum::horizontal_t> ring_cells(const stratum::both_edge_t& area, std::int32_t r)
+{
+    const std::int32_t x0 = area.lo.x - r, x1 = area.hi.x - 1 + r, z0 = area.lo.z - r, z1 = area.hi.z - 1 + r;
+    std::vector<stratum::horizontal_t> cells;
+    for (std::int32_t z = z0; z <= z1; ++z)
+        for (std::int32_t x = x0; x <= x1; ++x)
+            if (z == z0 || z == z1 || x == x0 || x == x1)
+                cells.push_back({x, z});
+    return cells;
+}
+
+float squared_distance(stratum::horizontal_t cell, stratum::float_point_t aim)
+{
+    const float dx = static_cast<float>(cell.x) - aim.x, dz = static_cast<float>(cell.z) - aim.z;
+    const float d = dx * dx + dz * dz;
+    // A missing wanted point leaves every cell equally near: the visiting order decides.
+    return std::isnan(d) ? 0.0f : d;
+}
 
 }  // namespace
 
@@ -107,6 +154,23 @@ void restore_hold(unit_t& holder, unit_t& held)
     record->waypoint = saved->waypoint;
     record->after_waypoint = saved->after_waypoint;
     record->dir = saved->dir;
+}
+
+landing_cell_t find_landing_cell(unit_t& unit, const unit_t& anchor, stratum::horizontal_t wanted)
+{
+    if (fits_at(unit, wanted))
+        return {wanted, true};
+    const stratum::float_point_t aim = landing_aim(anchor, wanted);
+    for (std::int32_t r = 1; r <= kLandingRadius; ++r) {
+        std::vector<stratum::horizontal_t> cells = ring_cells(anchor.area(), r);
+        std::stable_sort(cells.begin(), cells.end(), [&](stratum::horizontal_t a, stratum::horizontal_t b) {
+            return squared_distance(a, aim) < squared_distance(b, aim);
+        });
+        for (const stratum::horizontal_t cell : cells)
+            if (fits_at(unit, cell))
+                return {cell, true};
+    }
+    return {unit.position(), false};
 }
 
 }  // namespace rothmel::battle::unit

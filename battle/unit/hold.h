@@ -55,4 +55,13 @@ std::int32_t hold_role(const unit_t& unit);
 // A new hold with the saved points and direction of the holder's restored record.
 void restore_hold(unit_t& holder, unit_t& held);
 
+struct landing_cell_t {
+    stratum::horizontal_t cell;
+    bool found = false;
+};
+// Where to put the unit down near the wanted point: there when it fits; else the border cell of
+// the anchor's area grown by 1 to 8 nearest a point just past the wanted one, turned a little
+// so that ties break the same way; else the unit's own position, not found.
+landing_cell_t find_landing_cell(unit_t& unit, const unit_t& anchor, stratum::horizontal_t wanted);
+
 }  // namespace rothmel::battle::unit

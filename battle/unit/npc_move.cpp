@@ -39,22 +39,6 @@ void record_contacts(unit_t& unit)
         add_if_touched(*object);
 }
 
-// Once per value of the battle's second turn counter that the turn step marks, the footprints
-// start over.
-void record_footprints(logic::log_t& controller, const system_t* system, std::int32_t new_cell, std::int32_t old_cell)
-{
-    if (system != nullptr && controller.history_reset_turn == static_cast<std::int32_t>(system->turn.counted)) {
-        controller.history_reset_turn = -1;
-        controller.history_reset_at = static_cast<std::int32_t>(system->turn.counted);
-        controller.history.clear();
-    } else {
-        logic::record_cell(controller.history, old_cell, logic::kHistoryLimit);
-        controller.moved = true;
-    }
-    logic::record_cell(controller.history, new_cell, logic::kHistoryLimit);
-    controller.moved = true;
-}
-
 void record_follow_cell(unit_t& unit, logic::ai_t& controller)
 {
     if ((friendly_byte(unit.sides) & kFollowsChain) == 0)
@@ -85,7 +69,8 @@ void record_npc_move_state(unit_t& unit, std::int32_t new_cell, std::int32_t old
     logic::ai_t& controller = unit.ai();
     update_standing_aura(unit, controller, on_aura);
     record_contacts(unit);
-    record_footprints(controller, unit.owner, new_cell, old_cell);
+    if (unit.owner != nullptr)
+        logic::record_footprints(controller, static_cast<std::int32_t>(unit.owner->turn.counted), new_cell, old_cell);
     record_follow_cell(unit, controller);
     if (unit.owner != nullptr && unit.owner->floor() != nullptr)
         record_entry_exit(controller, *unit.owner->floor(), new_cell, old_cell);

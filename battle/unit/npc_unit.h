@@ -6,6 +6,11 @@
 
 #include "battle/unit/unit.h"
 
+namespace rothmel::battle::act {
+class order_t;
+class action_t;
+}  // namespace rothmel::battle::act
+
 namespace rothmel::battle::unit {
 
 // What an NPC does in its turn step.
@@ -31,6 +36,11 @@ public:
 
     // Joins the battle's observer list once, when registration is pending.
     void register_observer();
+    // The NPC's turn as the player's move or the turn logic sees it: an active NPC registers,
+    // then takes the quiet step or ends its hiding, as its step decision says (battle/unit/npc_hiding.cpp).
+    void turn_step(std::vector<std::shared_ptr<act::order_t>>& orders, bool forced, unit_t* other);
+    // The same inside the action being recorded.
+    void turn_step_for_action(act::action_t& action);
 
     // The hide level last announced.
     double shown_hide_level = 0.0;
@@ -39,6 +49,8 @@ public:
     std::int32_t observer_state = 0;
     // An inactive NPC does nothing in its turn step.
     bool active = false;
+    // Held while the NPC is hidden; the hide orders keep weak copies.
+    std::shared_ptr<int> hide_version;
 
 protected:
     // The frame both decisions share; `notices` looks for an opponent close enough.

@@ -51,6 +51,8 @@ public:
     serial_t serial;
     const info::unitinf_t* base_record;
     const info::unitinf_t* record;
+    // Held while the player cannot see the object; the presentation's fades keep weak copies.
+    std::shared_ptr<int> presentation;
 };
 
 }  // namespace rothmel::battle::unit

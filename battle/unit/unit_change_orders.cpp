@@ -7,13 +7,12 @@
 #include "battle/support/order_addressing.h"
 #include "battle/support/order_emission.h"
 #include "battle/unit/npc_unit.h"
+#include "battle/unit/player_moves.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit_change_values.h"
 
 namespace rothmel::battle::unit {
 
-hook_t<void(act::order_list_t&, player_unit_t&, stratum::grid_no, stratum::grid_no, bool, bool)>
-    player_turn_observe_hook{"player_turn_observe"};
 hook_t<void(act::order_list_t&, npc_unit_t&, stratum::grid_no, bool)> move_npc_with_orders_hook{
     "move_npc_with_orders"};
 
@@ -120,7 +119,7 @@ void unit_change_orders_t::emit_sight_refresh(bool /*present*/)
     if (player == nullptr)
         return;
     const stratum::grid_no cell = stratum::to_grid_no(unit_.area().lo);
-    player_turn_observe_hook.call(orders_, *player, cell, cell, false, true);
+    player_turn_observe(orders_, *player, cell, cell, false, true);
 }
 
 void unit_change_orders_t::emit_level_orders(const level_change_t& result, const log_text_t& text)

@@ -30,10 +30,7 @@ struct form_change_t {
     act::footer_value_t footer;
 };
 
-// What the player's moves and the NPCs' moves append; filled by the move logic (unset: nothing).
-extern hook_t<void(act::order_list_t&, player_unit_t&, stratum::grid_no from, stratum::grid_no to, bool direct,
-                   bool refresh)>
-    player_turn_observe_hook;
+// What the NPCs' moves append; filled by the move logic (unset: nothing).
 extern hook_t<void(act::order_list_t&, npc_unit_t&, stratum::grid_no cell, bool observe)> move_npc_with_orders_hook;
 
 class unit_change_orders_t {

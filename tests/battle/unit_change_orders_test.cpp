@@ -51,17 +51,12 @@ protected:
         enemy = make_enemy(test::kGoblin, 1);
         player = make_player();
         valet = make_valet(test::kCompanion, {6, 5}, 1);
-        player_turn_observe_hook.set([this](act::order_list_t&, player_unit_t& who, stratum::grid_no from,
-                                            stratum::grid_no to, bool direct, bool refresh) {
-            observed.push_back({id_of(who), from, to, direct ? 1 : 0, refresh ? 1 : 0});
-        });
         move_npc_with_orders_hook.set([this](act::order_list_t&, npc_unit_t& who, stratum::grid_no cell, bool observe) {
             moved.push_back({id_of(who), cell, observe ? 1 : 0});
         });
     }
     void TearDown() override
     {
-        player_turn_observe_hook.set({});
         move_npc_with_orders_hook.set({});
         unit_fixture::TearDown();
     }
@@ -69,7 +64,6 @@ protected:
     std::shared_ptr<enemy_unit_t> enemy;
     std::shared_ptr<player_unit_t> player;
     std::shared_ptr<valet_unit_t> valet;
-    std::vector<std::vector<std::int32_t>> observed;
     std::vector<std::vector<std::int32_t>> moved;
 };
 
@@ -272,10 +266,18 @@ TEST_F(UnitChangeOrders, OnlyThePlayerLooksAroundAgain)
     act::order_list_t orders;
     unit_change_orders_t(orders, *enemy, &other).emit_sight_refresh(true);
     unit_change_orders_t(orders, *valet, &other).emit_sight_refresh(true);
-    EXPECT_TRUE(observed.empty());
+    EXPECT_TRUE(orders.empty());
     unit_change_orders_t(orders, *player, &other).emit_sight_refresh(false);
+    // The player stays on its cell and, with no floor laid, sees by radius from a fresh scope.
     const std::int32_t cell = stratum::to_grid_no(player->position());
-    EXPECT_EQ((std::vector<std::vector<std::int32_t>>{{id_of(*player), cell, cell, 0, 1}}), observed);
+    EXPECT_EQ((logic::cell_list_t{cell}), player->pc().history);
+    ASSERT_FALSE(orders.empty());
+    const auto* scope = dynamic_cast<const act::scope_t*>(orders.front().get());
+    ASSERT_NE(nullptr, scope);
+    EXPECT_EQ("?01", addressing_of(*scope, *player, nullptr));
+    EXPECT_EQ(0, scope->unit);
+    EXPECT_FALSE(scope->immediate);
+    EXPECT_EQ(player->pc().sight_marker, scope->target.lock());
 }
 
 TEST_F(UnitChangeOrders, FaceAndPassiveOrdersCarryTheirValues)

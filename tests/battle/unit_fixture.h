@@ -63,7 +63,7 @@ inline constexpr std::int32_t kOverrideSkill = 0x22000010;
 inline constexpr std::int32_t kWeaponArtSkill = 0x22000030;
 inline constexpr std::int32_t kMasterSkill = 0x22000020;
 
-// An object's serial as the orders carry it.
+// A unit's serial as the orders carry it.
 inline std::int32_t id_of(const unit::object_t& object) { return static_cast<std::int32_t>(object.serial); }
 
 inline info::passiveinf_t passive_row(std::int32_t source, std::int32_t kind, std::int32_t p1, std::int32_t p2 = 0,

@@ -1,4 +1,4 @@
-#include "battle/support/target_margins.h"
+#include "battle/support/sight_square.h"
 
 #include <gtest/gtest.h>
 

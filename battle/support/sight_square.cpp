@@ -1,6 +1,7 @@
-#include "battle/support/target_margins.h"
+#include "battle/support/sight_square.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "battle/unit/hold.h"
 #include "battle/unit/unit.h"
@@ -9,18 +10,15 @@ namespace rothmel::battle {
 
 namespace {
 
-// Wide arithmetic: a large margin must not wrap the grown edges around.
-bool overlaps_grown(const stratum::both_edge_t& area, const stratum::both_edge_t& other, std::int32_t margin)
+bool overlaps_grown(const stratum::both_edge_t& around, const stratum::both_edge_t& area, std::int32_t margin)
 {
     const std::int64_t m = std::max(margin, 0);
-    return std::int64_t{area.lo.x} - m < other.hi.x && other.lo.x < std::int64_t{area.hi.x} + m &&
-           std::int64_t{area.lo.z} - m < other.hi.z && other.lo.z < std::int64_t{area.hi.z} + m;
+    return std::int64_t{around.lo.x} - m < area.hi.x && area.lo.x < std::int64_t{around.hi.x} + m &&
+           std::int64_t{around.lo.z} - m < area.hi.z && area.lo.z < std::int64_t{around.hi.z} + m;
 }
 
 }  // namespace
 
-// Every object here has an area (a floor object's is its one cell), and overlapping a one-cell
-// area is the same test as holding its position.
 bool object_within_margin(const unit::unit_t& unit, const unit::object_t& object, std::int32_t margin)
 {
     return overlaps_grown(unit.area(), object.area(), margin);
