@@ -47,8 +47,22 @@ std::shared_ptr<unit::unit_t> system_t::find_unit(serial_t serial) const
 
 void system_t::add_unit(const std::shared_ptr<unit::unit_t>& unit)
 {
-    if (unit)
-        units[unit->serial] = unit;
+    if (!unit)
+        return;
+    units[unit->serial] = unit;
+    bump_units_revision();
+}
+
+void system_t::remove_unit(serial_t serial)
+{
+    if (units.erase(serial) != 0)
+        bump_units_revision();
+}
+
+void system_t::bump_units_revision()
+{
+    if (++units_revision == 0)
+        units_revision = 1;
 }
 
 std::shared_ptr<unit::player_unit_t> system_t::active_player()

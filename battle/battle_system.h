@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -79,7 +80,9 @@ public:
     bool serial_in_use(serial_t serial) const;
 
     std::shared_ptr<unit::unit_t> find_unit(serial_t serial) const;
+    // Both move units_revision.
     void add_unit(const std::shared_ptr<unit::unit_t>& unit);
+    void remove_unit(serial_t serial);
 
     // The unit whose friendly byte has the player's bit, remembered once found.
     std::shared_ptr<unit::player_unit_t> active_player();
@@ -102,6 +105,8 @@ public:
     std::uint32_t object_counter = 0;
     // Units only; floor objects lie in `lowers`.
     std::map<serial_t, std::shared_ptr<unit::unit_t>> units;
+    // Moves whenever a unit joins or leaves `units`; never 0 after the first change.
+    std::uint32_t units_revision = 0;
     unit::lower_cell_index_t lowers;
     stratum::floor_holder_t floor_holder;
     std::weak_ptr<unit::player_unit_t> active_player_cache;
@@ -122,6 +127,11 @@ public:
     std::int32_t floor_rule = 0;
     // While set, the player and the companions keep at least 1 HP.
     bool defeat_forbidden = false;
+    // Bit 0x0200: every unit counts as standing on the aura object.
+    std::uint32_t flag_word = 0;
+    // Serials of the contact objects the moving units touched, made on first use; the turn step
+    // works through them and empties it.
+    std::optional<std::set<serial_t>> contacts;
     // With the "BtlExclamation" option: the enemies that went out of the player's sight, those
     // seen again since, and the token the presentation holds while a sighting is shown.
     std::set<serial_t> unseen_enemies;
@@ -129,6 +139,9 @@ public:
     std::weak_ptr<int> sighting_token;
     system_hooks_t hooks;
     actor_link_t actors;
+
+private:
+    void bump_units_revision();
 };
 
 // Moves whenever a companion joins or leaves and whenever one's stored HP crosses 1; the battle

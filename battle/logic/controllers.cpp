@@ -64,6 +64,20 @@ void record_cell(cell_list_t& list, std::int32_t cell, std::size_t limit)
         list.resize(limit);
 }
 
+void record_footprints(log_t& controller, std::int32_t turn, std::int32_t new_cell, std::int32_t old_cell)
+{
+    if (controller.history_reset_turn == turn) {
+        controller.history_reset_turn = -1;
+        controller.history_reset_at = turn;
+        controller.history.clear();
+    } else {
+        record_cell(controller.history, old_cell, kHistoryLimit);
+        controller.moved = true;
+    }
+    record_cell(controller.history, new_cell, kHistoryLimit);
+    controller.moved = true;
+}
+
 std::int32_t next_tagged_int_or(saved_cursor_t& cursor, std::int32_t fallback)
 {
     if (cursor.current == cursor.end)

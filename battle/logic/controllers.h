@@ -26,6 +26,8 @@ class unit_t;
 
 namespace logic {
 
+class log_t;
+
 // Cell numbers (x + z times the floor width), newest first; -1 stands for no cell.
 using cell_list_t = std::deque<std::int32_t>;
 
@@ -35,6 +37,10 @@ using cell_list_t = std::deque<std::int32_t>;
 void record_cell(cell_list_t& list, std::int32_t cell, std::size_t limit);
 
 inline constexpr std::size_t kHistoryLimit = 8;
+
+// A unit's move from one cell to another in its footprints (`history`): once a turn that the
+// reset mark names, they start over with the new cell.
+void record_footprints(log_t& controller, std::int32_t turn, std::int32_t new_cell, std::int32_t old_cell);
 inline constexpr std::size_t kExitMemoryLimit = 5;
 
 struct remembered_target_t {
@@ -81,6 +87,7 @@ public:
     // Clears what lasts one turn; run for every unit at the start of each turn.
     virtual void reset_turn();
 
+    // Set whenever the footprints (`history`) change.
     bool moved = false;
     bool updated_once = false;
     // The passive-28 alternation: 0 or the unit's passive-28 sign, flipped every turn.
@@ -148,6 +155,7 @@ public:
     std::int32_t strike_count = 0;
     std::unique_ptr<listed_id_roll_t> listed_id_roll;
     std::int32_t cooldown_turns = 0;
+    // A companion: the cell of the unit it follows in the chain.
     std::int32_t leader_cell = 0;
     std::int32_t distinct_count = 0;
     std::int32_t distinct_last = 0;

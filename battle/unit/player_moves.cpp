@@ -38,22 +38,6 @@ system_t* battle_of(const player_unit_t& player)
     return player.owner;
 }
 
-void step_footprints(logic::pc_t& controller, const system_t& battle, stratum::grid_no new_cell,
-                     stratum::grid_no old_cell)
-{
-    const auto turn = static_cast<std::int32_t>(battle.turn.current);
-    if (controller.history_reset_turn == turn) {
-        controller.history_reset_turn = -1;
-        controller.history_reset_at = turn;
-        controller.history.clear();
-    } else {
-        logic::record_cell(controller.history, old_cell, logic::kHistoryLimit);
-        controller.moved = true;
-    }
-    logic::record_cell(controller.history, new_cell, logic::kHistoryLimit);
-    controller.moved = true;
-}
-
 bool is_exit_of(const stratum::floor_t& floor, std::int32_t room, stratum::grid_no cell)
 {
     const std::vector<stratum::grid_no>& exits = floor.room_cells(room);
@@ -173,7 +157,7 @@ void record_player_move(player_unit_t& player, stratum::grid_no new_cell, stratu
         floor->mark_seen_cell(new_cell, sight.blind ? 0 : 1);
     }
     logic::pc_t& controller = player.pc();
-    step_footprints(controller, *battle, new_cell, old_cell);
+    logic::record_footprints(controller, static_cast<std::int32_t>(battle->turn.current), new_cell, old_cell);
     if (floor == nullptr)
         return;
     const std::int32_t old_room = floor->room_of_cell(old_cell);

@@ -30,6 +30,8 @@ inline constexpr std::int32_t kGoblin = 0x21000101;    // 200 HP, no growth
 inline constexpr std::int32_t kSpeaker = 0x21000102;   // speaks, 80 HP
 inline constexpr std::int32_t kCrate = 0x21000301;    // a free-target unit
 inline constexpr std::int32_t kClimber = 0x21000302;  // may stand on free-target units
+inline constexpr std::int32_t kToucher = 0x21000303;  // touches contact objects (byte 74)
+inline constexpr std::int32_t kContact = 0x21000304;  // a contact object (flag 0x4000)
 inline constexpr std::int32_t kDagger = 0x21000201;    // an equippable item (type 7)
 inline constexpr std::int32_t kHerb = 0x21000202;      // a stack item (type 6)
 inline constexpr std::int32_t kWeakening = 0x24000030;  // kind 1: statistic 0 minus 1000
@@ -56,6 +58,7 @@ inline constexpr std::int32_t kSideStepNever = 0x24000051;  // kind 157, rate 0
 inline constexpr std::int32_t kSideStepEven = 0x24000052;   // kind 157, rate 0.5
 inline constexpr std::int32_t kBackStepSure = 0x24000053;   // kind 158, rate 1
 inline constexpr std::int32_t kSideStepAlmost = 0x24000054;  // kind 157, the largest rate below 1
+inline constexpr std::int32_t kStandingAuraPassive = 0x24000055;  // kind 79
 inline constexpr std::int32_t kOverrideSkill = 0x22000010;
 inline constexpr std::int32_t kWeaponArtSkill = 0x22000030;
 inline constexpr std::int32_t kMasterSkill = 0x22000020;
@@ -104,6 +107,13 @@ inline info::unitinf_t climber_record()
 {
     info::unitinf_t r = unit_record(kClimber, 0, 50.0f, 0);
     fields::write_at<std::uint8_t>(r, 73, 0x80);
+    return r;
+}
+
+inline info::unitinf_t toucher_record()
+{
+    info::unitinf_t r = unit_record(kToucher, 0, 80.0f, 0);
+    fields::write_at<std::uint8_t>(r, 74, 0x01);
     return r;
 }
 
@@ -199,6 +209,8 @@ protected:
                                     unit_record(kSpeaker, 0, 80.0f, unit::kFlagSpeaks),
                                     unit_record(kCrate, 0, 10.0f, unit::kFlagObject),
                                     climber_record(),
+                                    toucher_record(),
+                                    unit_record(kContact, 0, 80.0f, 0x00004000u),
                                     unit_record(kDagger, 7, 0.0f, 0),
                                     unit_record(kHerb, 6, 0.0f, 0),
                                 }));
@@ -237,6 +249,7 @@ protected:
                                        passive_row(kSideStepEven, 157, 0, 0, 0.5f),
                                        passive_row(kBackStepSure, 158, 0, 0, 1.0f),
                                        passive_row(kSideStepAlmost, 157, 0, 0, 0.99999994f),
+                                       passive_row(kStandingAuraPassive, 79, 0),
                                    }));
         folder_.write("btSkill", rothmel::test::fld1_of(std::vector<info::skillinf_t>{
                                      skill_row(kOverrideSkill, 0x22000011, 9, 0x20, 0x40),

@@ -1,0 +1,54 @@
+// The record an attack, skill or lasting effect computation works on for one unit: the unit
+// itself, the figures the computation starts from (frozen when the record is made) and the
+// result fields the computation fills in as it goes.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "zentlib/store/chance_rules.h"
+
+namespace rothmel::battle::unit {
+
+class unit_t;
+
+// The per-target results of a computation; the hit test sets the avoidance marks in this order
+// for the target's passive kinds 36 and 105.
+struct snapshot_results_t {
+    std::array<std::uint8_t, 3> avoidance{};
+};
+
+struct unit_snapshot_t {
+    // Only made from a unit that exists.
+    explicit unit_snapshot_t(const std::shared_ptr<unit_t>& from);
+
+    // The second or the third avoidance mark is set.
+    bool avoided() const;
+    // The unit's stored HP is below 1.
+    bool is_down() const;
+    // The stored HP held to the snapshot's maximum; 0 for a unit that is down.
+    double hp_now() const;
+    // Stores the HP through the unit; the maximum is read again only when the unit says it changed.
+    void set_hp(double hp);
+
+    std::shared_ptr<unit_t> unit;
+    double max_hp = 0.0;
+    std::array<std::uint8_t, 10> marks{};
+    std::int32_t count = 0;
+    unit_t* subject = nullptr;
+    std::int32_t hostile = 0;
+    // 2 for a boss, 1 for another hostile unit, 0 for a friendly one.
+    std::int32_t side_column = 0;
+    stat_block_t base_stats{};
+    // Base plus passive bonus, neither finished nor raised to 1 as the unit's own statistics are.
+    stat_block_t stats{};
+    stat_block_t adjustments{};
+    snapshot_results_t results;
+    std::uint8_t result_flag = 0;
+    std::uint8_t dying = 0;
+    std::uint8_t hidden = 0;
+    std::array<std::uint8_t, 2> extra_bytes{};
+    std::array<std::int32_t, 2> extra_words{};
+};
+
+}  // namespace rothmel::battle::unit
