@@ -92,9 +92,6 @@ struct system_hooks_t {
     // clears the record value beside it (unset: nothing; the saved "dungeon" record holds no
     // such list).
     hook_t<void()> clear_dungeon_pending_list{"clear_dungeon_pending_list"};
-    // The unit's standing aura against its controller's last state: the new state when it changed
-    // (the controller keeps it), else none (unset: none).
-    hook_t<std::optional<bool>(unit::unit_t&, logic::log_t&, bool)> standing_aura_state{"standing_aura_state"};
 };
 
 // The actors that show the units: none headless, where nothing is ever busy.

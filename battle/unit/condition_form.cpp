@@ -5,6 +5,7 @@
 #include "battle/battle_system.h"
 #include "battle/logic/controllers.h"
 #include "battle/unit/enemy_unit.h"
+#include "battle/unit/standing_aura.h"
 #include "battle/unit/unit.h"
 #include "zentlib/data/table_lookups.h"
 
@@ -86,8 +87,7 @@ void report_aura(unit_t& unit, const condition_callbacks_t& callbacks)
     if (unit.owner == nullptr)
         return;
     const bool has_aura = unit.has_passive(kStandingAuraKind);
-    const std::optional<bool> state =
-        unit.owner->hooks.standing_aura_state.call_or(std::optional<bool>(), unit, logic::controller_of(unit), has_aura);
+    const std::optional<bool> state = standing_aura_state(unit, logic::controller_of(unit), has_aura);
     if (state)
         callbacks.on_aura(*state);
 }

@@ -17,9 +17,6 @@
 
 namespace rothmel::battle::unit {
 
-hook_t<void(unit_t&, logic::log_t&, const aura_callback_t&)> update_standing_aura_hook{"update_standing_aura"};
-hook_t<void(act::order_list_t&, unit_t&, bool, bool)> push_change_aura_order_hook{"push_change_aura_order"};
-
 namespace {
 
 std::int32_t room_of_cell(const system_t& battle, stratum::grid_no cell)
@@ -148,7 +145,7 @@ void record_player_move(player_unit_t& player, stratum::grid_no new_cell, stratu
     system_t* battle = battle_of(player);
     if (battle == nullptr)
         return;
-    update_standing_aura_hook.call(player, logic::controller_of(player), aura);
+    update_standing_aura(player, logic::controller_of(player), aura);
     stratum::floor_t* floor = battle->floor_holder.floor.get();
     const std::int32_t new_room = room_of_cell(*battle, new_cell);
     if (floor != nullptr) {
@@ -175,7 +172,7 @@ void player_turn_observe(act::order_list_t& orders, player_unit_t& player, strat
         return;
     const sight_t sight = player.sight();
     record_player_move(player, new_cell, old_cell, sight, [&orders, &player, immediate](bool on) {
-        push_change_aura_order_hook.call(orders, player, on, immediate);
+        push_change_aura_order(orders, player, on, immediate);
     });
     step_observers(*battle, [&orders, &player](npc_unit_t& npc) { npc.turn_step(orders, true, &player); });
     move_player_with_orders(orders, player, new_cell, sight, immediate, force);

@@ -15,6 +15,7 @@
 #include "battle/battle_hooks.h"
 #include "battle/logic/controllers.h"
 #include "battle/support/scope_flush.h"
+#include "battle/unit/standing_aura.h"
 #include "battle/unit/unit.h"
 #include "dungeon/floor_geometry.h"
 
@@ -22,14 +23,9 @@ namespace rothmel::battle::unit {
 
 class player_unit_t;
 
-using aura_callback_t = std::function<void(bool)>;
 using scope_step_t =
     std::function<void(unit_t&, std::int32_t radius, const std::shared_ptr<unsigned>& marker, bool immediate)>;
 using scope_sink_t = std::function<void(logic::scoped_t&&)>;
-
-// The standing aura, built with the moves of the other units (unset: nothing).
-extern hook_t<void(unit_t&, logic::log_t&, const aura_callback_t&)> update_standing_aura_hook;
-extern hook_t<void(act::order_list_t&, unit_t&, bool on, bool immediate)> push_change_aura_order_hook;
 
 // `immediate`: the battle's main controller places or moves the player itself;
 // `force` runs the room pass even when the sight marker did not change, and

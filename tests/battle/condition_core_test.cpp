@@ -19,7 +19,8 @@ using lines_t = std::vector<std::string>;
 using test::condition_fixture;
 using test::report_recorder_t;
 
-// A unit to change, made afresh for each entry point.
+// A unit to change, made afresh for each entry point: its standing aura is undecided, so its
+// first form change tells the aura off.
 using unit_maker_t = std::function<std::shared_ptr<unit_t>(condition_fixture&)>;
 
 struct change_case_t {
@@ -115,15 +116,15 @@ const change_case_t kChanges[] = {
     {"a doom death that keeps the unit", make_goblin, {0x24000006, 0x24000028, 0x2400002d}, {}, {}, 0, false,
      {"death", "sight clear", "level 2 2 #245 #3 [ff8000]Goblin[]", "face -1", "log #39 [ff8000]Goblin[] 0 0"}},
     {"a transformed player of size 2", make_large_player(0x01), {}, {0x24000011}, {}, 0, false,
-     {"marker 0x122 side 1 size 1 scaled 0 quiet 0 marker 0", "face -1"}},
+     {"marker 0x122 side 1 size 1 scaled 0 quiet 0 marker 0", "aura off", "face -1"}},
     // The player's form bit goes with the scaled form it does not keep: the record follows the size,
     // the marker no longer shows scaled.
     {"a transformed scaled player shows its size", make_large_player(0x05), {}, {0x24000011}, {}, 0, false,
-     {"marker 0x124 side 1 size 1 scaled 0 quiet 0 marker 0", "face -1"}},
+     {"marker 0x124 side 1 size 1 scaled 0 quiet 0 marker 0", "aura off", "face -1"}},
     {"a transformed player keeping its scaled form", make_large_player(0x05), {0x24000012}, {0x24000011, 0x24000012},
-     {}, 0, false, {"marker 0x124 side 2 size 1 scaled 1 quiet 0 marker 0", "face -1"}},
+     {}, 0, false, {"marker 0x124 side 2 size 1 scaled 1 quiet 0 marker 0", "aura off", "face -1"}},
     {"a quiet transformation", make_large_player(0x01), {}, {0x24000011, 0x24800001}, {}, 0, false,
-     {"marker 0x122 side 1 size 1 scaled 0 quiet 1 marker 0", "face -1"}},
+     {"marker 0x122 side 1 size 1 scaled 0 quiet 1 marker 0", "aura off", "face -1"}},
     {"the transformation ends", make_large_player(0x01), {0x24000011}, {}, {}, 0, false,
      {"face -1", "log #76 [80ffff]Large[] 0 0"}},
 };

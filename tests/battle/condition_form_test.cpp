@@ -118,19 +118,15 @@ TEST_F(condition_fixture, ADisguisedEnemyShowsOneDrawnUnitQuietlyWithItsName)
     EXPECT_EQ(0, none.marker);
 }
 
-TEST_F(condition_fixture, TheStandingAuraIsAskedAfterEveryFormChange)
+// A unit without the aura's passive is decided off once, at its first form change; later
+// changes find the same state and tell nothing.
+TEST_F(condition_fixture, TheStandingAuraIsDecidedAfterEveryFormChange)
 {
-    std::vector<bool> asked;
-    system_.hooks.standing_aura_state.set([&](unit_t&, logic::log_t&, bool has) -> std::optional<bool> {
-        asked.push_back(has);
-        return asked.size() == 1 ? std::optional<bool>(false) : std::nullopt;
-    });
     auto enemy = make_enemy(test::kGoblin, 1);
     report_recorder_t recorder;
     change(*enemy, {}, {0x24000011}, recorder);
     change(*enemy, {0x24000011}, {}, recorder);
-    change(*enemy, {}, {0x24000001}, recorder);  // no form change: not asked
-    EXPECT_EQ((std::vector<bool>{false, false}), asked);
+    change(*enemy, {}, {0x24000001}, recorder);  // no form change: not decided
     EXPECT_EQ((std::vector<std::string>{"marker 0x122 side 1 size 1 scaled 0 quiet 0 marker 0", "aura off", "face -1",
                                         "marker 0x0 side 1 size 1 scaled 0 quiet 0 marker 0", "face -1", "log #76 [ff8000]Goblin[] 0 0",
                                         "face -1"}),
