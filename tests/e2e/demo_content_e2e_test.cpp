@@ -244,6 +244,18 @@ long Brightness(const rothmel::image::image_t& picture, Area area)
 
 // The band between the speaker's name and the first line of words, where readings stand.
 constexpr Area kReadings{280, 594, 1000, 611};
+
+// Pixels of the rectangle light enough to be drawn text.
+std::size_t LightPixels(const rothmel::image::image_t& picture, Area area)
+{
+    std::size_t light = 0;
+    for (int x = area.left; x < area.right; ++x)
+        for (int y = area.top; y < area.bottom; ++y) {
+            const auto p = PixelAt(picture, x, y);
+            if (p[0] + p[1] + p[2] > 450) ++light;
+        }
+    return light;
+}
 // The lantern the opening offers, hanging from its point at (1088, 576).
 constexpr Area kLantern{1078, 540, 1098, 574};
 // The guide's side of the screen: its mouth is a red ellipse that opens taller as the voice
@@ -304,8 +316,9 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
     ASSERT_TRUE(ChooseNewGame(home, window)) << game.output();
     ASSERT_TRUE(WaitUntil(120s, [&] { return logged("[demo] opening: entered at label top"); })) << game.output();
     ASSERT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: page 1"); }));
-    // The first page typed out in full: Enter would end it, so the picture is taken once the text
-    // area has stayed the same for a second (nothing drawn or logged marks the typing's end).
+    // The first page typed out in full: Enter would end it, so the picture is taken once the
+    // reading shows and the text area has stayed the same for a second (nothing drawn or logged
+    // marks the typing's end, and a loaded machine may pause the typing for longer than that).
     long text = -1;
     auto changed = std::chrono::steady_clock::now();
     WaitForPicture(window, 30s, [&](const rothmel::image::image_t& now) {
@@ -314,7 +327,7 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
             text = brightness;
             changed = std::chrono::steady_clock::now();
         }
-        return std::chrono::steady_clock::now() - changed >= 1s;
+        return LightPixels(now, kReadings) > 40 && std::chrono::steady_clock::now() - changed >= 1s;
     });
     const rothmel::image::image_t picture = Decode(ShootNow(home, window));
     ASSERT_GT(picture.info.width, 0u);
@@ -322,13 +335,7 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
     const auto rule = PixelAt(picture, 640, 533);
     EXPECT_GT(rule[2] + rule[1], 250) << "the frame's rule";
     // The bar's buttons at the bottom right: each a dark box with a light mark.
-    std::size_t light = 0;
-    for (int x = 760; x < 1270; ++x)
-        for (int y = 692; y < 710; ++y) {
-            const auto p = PixelAt(picture, x, y);
-            if (p[0] + p[1] + p[2] > 450) ++light;
-        }
-    EXPECT_GT(light, 40u) << "the buttons' marks";
+    EXPECT_GT(LightPixels(picture, Area{760, 692, 1270, 710}), 40u) << "the buttons' marks";
     // The page's words in the text area, and above them the reading over the cave's name.
     std::size_t words = 0;
     for (int x = 280; x < 1000; ++x)
@@ -336,12 +343,7 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
             const auto p = PixelAt(picture, x, y);
             if (p[0] + p[1] + p[2] > 600) ++words;
         }
-    std::size_t reading = 0;
-    for (int x = kReadings.left; x < kReadings.right; ++x)
-        for (int y = kReadings.top; y < kReadings.bottom; ++y) {
-            const auto p = PixelAt(picture, x, y);
-            if (p[0] + p[1] + p[2] > 450) ++reading;
-        }
+    const std::size_t reading = LightPixels(picture, kReadings);
     EXPECT_GT(words, 100u) << "the page's words";
     EXPECT_GT(reading, 40u) << "the reading over the cave's name";
     // The first page's speaker in her warm white, on the name line above the words.
