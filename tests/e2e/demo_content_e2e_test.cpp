@@ -109,7 +109,8 @@ TEST_F(DemoContent, ShortRunLogsNoCursorTableOrPictureError)
     for (const std::string& line : run.lines) EXPECT_FALSE(IsCursorError(line)) << line;
 }
 
-// Each start resets the store, then the start script fills the bag, lists it and stores it all.
+// Each start resets the store, then the start script fills the bag, lists it by the items' names
+// in the battle texts and stores it all.
 TEST_F(DemoContent, StartScriptFillsTheBagAndTheStorage)
 {
     const demo_short_run_t& run = ShortRun();
@@ -117,10 +118,10 @@ TEST_F(DemoContent, StartScriptFillsTheBagAndTheStorage)
     const auto logged = [&](const std::string& text) {
         return std::any_of(run.lines.begin(), run.lines.end(), [&](const std::string& l) { return Contains(l, text); });
     };
-    EXPECT_TRUE(logged("[demo] bag 1: 0x00000101 x3")) << run.output;
+    EXPECT_TRUE(logged("[demo] bag 1: Healing Herb x3")) << run.output;
     EXPECT_TRUE(logged("[demo] bag holds 4 entries"));
     EXPECT_TRUE(logged("[demo] store all: check 0, moved true"));
-    EXPECT_TRUE(logged("[demo] storage 4: 0x00000101 x3"));
+    EXPECT_TRUE(logged("[demo] storage 4: Healing Herb x3"));
 }
 
 // Blue, green, red of the pixel at a place given in the logical 1280 x 720 screen; black in a
