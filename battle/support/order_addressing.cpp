@@ -4,11 +4,9 @@
 
 namespace rothmel::battle {
 
-namespace {
-
 std::int32_t order_id(serial_t serial) { return static_cast<std::int32_t>(serial); }
 
-}  // namespace
+std::int32_t order_id(const unit::object_t& object) { return order_id(object.serial); }
 
 void set_order_flags(act::toppable_t& order, bool first, bool second)
 {

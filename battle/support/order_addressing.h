@@ -13,6 +13,10 @@ namespace unit {
 class object_t;
 }
 
+// An object's serial as the orders carry it.
+std::int32_t order_id(serial_t serial);
+std::int32_t order_id(const unit::object_t& object);
+
 // The two flag bytes of the base, in order: chain, wait_units.
 void set_order_flags(act::toppable_t& order, bool first, bool second);
 

@@ -28,7 +28,6 @@ constexpr std::size_t kExclamationByte = 70;
 constexpr std::uint8_t kNoExclamation = 0x02u;
 constexpr std::int32_t kRefusesAllies = 0x24000019;
 constexpr std::int32_t kNoLayer = -1;
-constexpr std::uint32_t kPlayerSide = 0x01u;
 
 std::uint32_t option_byte() { return floor_option_byte(dungeon_instance().get()); }
 
@@ -93,7 +92,7 @@ void cover(logic::scoped_t& scope, unit::object_t& object)
     }
 }
 
-bool is_player(const unit::unit_t& unit) { return (unit::friendly_byte(unit.sides) & kPlayerSide) != 0; }
+bool is_player(const unit::unit_t& unit) { return (unit::friendly_byte(unit.sides) & unit::kPlayerSide) != 0; }
 
 std::int32_t room_of(const system_t& battle, const unit::object_t& object)
 {

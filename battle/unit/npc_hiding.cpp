@@ -20,8 +20,6 @@ namespace {
 constexpr std::int32_t kHideMode = 2;
 constexpr double kShowRelease = 0.1;
 
-std::int32_t order_id(const object_t& object) { return static_cast<std::int32_t>(object.serial); }
-
 // The level to announce, or none when the presentation shows it already. Makes
 // the token of a unit that was not hidden; its first level is always announced.
 std::optional<double> hide_level_to_announce(npc_unit_t& npc)

@@ -18,8 +18,6 @@ hook_t<void(act::order_list_t&, npc_unit_t&, stratum::grid_no, bool)> move_npc_w
 
 namespace {
 
-std::int32_t order_id(const object_t& object) { return static_cast<std::int32_t>(object.serial); }
-
 std::int32_t active_player_of(unit_t& unit)
 {
     return unit.owner != nullptr ? static_cast<std::int32_t>(unit.owner->active_player_serial()) : 0;

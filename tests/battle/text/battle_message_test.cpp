@@ -92,6 +92,14 @@ TEST_F(BattleMessages, NamesAndTextsArePutInAsTheyStand)
     EXPECT_EQ(u"[%s]$0<str>[]", any.text);
 }
 
+TEST_F(BattleMessages, ALongColouredNameIsPutInWhole)
+{
+    const std::u16string name(5000, u'n');
+    bttext_message_t message = with_text(u"<unit>!");
+    bttext_replace_tag(message, bttext_tag_unit, name, kFoeColour);
+    EXPECT_EQ(u"[ff8000]" + name + u"[]!", message.text);
+}
+
 TEST_F(BattleMessages, TheFirstItemFillsItemAndLaterOnesItem2)
 {
     bttext_message_t both = bttext_plain_text(5, 0);
