@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/effect_showcase_checks.h"
 #include "e2e/game_run.h"
 
 namespace {
@@ -40,7 +41,7 @@ std::size_t LossDigitPixels(const rothmel::image::image_t& picture)
         for (std::size_t x = 0; x < width; ++x) {
             const std::size_t at = (y * width + x) * 4;
             const int b = picture.data[at], g = picture.data[at + 1], r = picture.data[at + 2];
-            if (g > 200 && r < 140 && b < 150) ++found;
+            if (IsGreenDigitPixel(b, g, r)) ++found;
         }
     }
     return found;

@@ -23,6 +23,10 @@ inline std::size_t ShowcaseBrightPixels(const rothmel::image::image_t& picture)
     return bright;
 }
 
+// The colours of the digit sheet's green row (loss numbers) and red row; bytes are blue, green, red.
+inline bool IsGreenDigitPixel(int b, int g, int r) { return g > 200 && r < 140 && b < 150; }
+inline bool IsRedDigitPixel(int b, int g, int r) { return r > 200 && g < 120 && b < 110; }
+
 // No effect logged a missing texture, mesh or field map, a refused particle or a bad texture.
 inline void ExpectNoEffectErrors(const std::vector<std::string>& lines)
 {

@@ -28,8 +28,8 @@ popup_stage_pixels_t PopupStagePixels(const rothmel::image::image_t& picture)
     popup_stage_pixels_t found;
     for (std::size_t at = 0; at + 4 <= picture.data.size(); at += 4) {
         const int b = picture.data[at], g = picture.data[at + 1], r = picture.data[at + 2];
-        if (g > 200 && r < 140 && b < 150) ++found.green;
-        if (r > 200 && g < 120 && b < 110) ++found.red;
+        if (IsGreenDigitPixel(b, g, r)) ++found.green;
+        if (IsRedDigitPixel(b, g, r)) ++found.red;
     }
     return found;
 }
