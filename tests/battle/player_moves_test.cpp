@@ -285,6 +285,8 @@ TEST_F(PlayerMoves, APlayerOutsideABattleIsLoggedAndMovesNothing)
     act::order_list_t orders;
     player_turn_observe(orders, stray, to_grid_no(2, 2), -1, true, true);
     EXPECT_TRUE(orders.empty());
+    refresh_player_view(stray);
+    EXPECT_EQ(nullptr, stray.pc().sight_marker);
 }
 
 // The refresh plays its orders through the actor link; here they are kept.
