@@ -28,6 +28,9 @@ inline constexpr std::int32_t kRestrainedMore = 0x24000004;
 inline constexpr std::int32_t kRestrainedMost = 0x24000002;
 inline constexpr std::int32_t kSealedEnemy = 0x24000019;
 inline constexpr std::int32_t kSilenced = 0x24000005;
+inline constexpr std::int32_t kObjectSource = 0x24000070;  // kind 164: the objects of kHerb for kAimSkill
+inline constexpr std::int32_t kAimSkill = 0x22000105;
+inline constexpr std::int32_t kOgre = 0x21000105;  // two cells a side
 
 inline constexpr std::int32_t kFloorWidth = 12;
 inline constexpr std::int32_t kFloorHeight = 8;
@@ -78,9 +81,23 @@ protected:
             passive_row(kSealedEnemy, 999, 0),      passive_row(kSilenced, 999, 0),
             passive_row(kPairs, 95, 7),             passive_row(kPairs, 32, 3),
         };
+        info::passiveinf_t objects = passive_row(kObjectSource, 164, kAimSkill, kHerb);
+        fields::write_at<std::int32_t>(objects, 24, 1);
+        rows.push_back(objects);
         // The table is searched by id.
         std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
         folder_.write("btPassive", rothmel::test::fld1_of(rows));
+        info::unitinf_t ogre = unit_record(kOgre, 0, 300.0f, 0);
+        fields::write_at<std::int32_t>(ogre, 16, 2);
+        folder_.write("btUnit", rothmel::test::fld1_of(std::vector<info::unitinf_t>{
+                                    unit_record(kHero, 0, 150.0f, 0),
+                                    unit_record(kCompanion, 1, 60.0f, 0),
+                                    unit_record(kGoblin, 0, 200.0f, 0),
+                                    ogre,
+                                    unit_record(kHerb, 6, 0.0f, 0),
+                                    unit_record(kCrate, 0, 10.0f, unit::kFlagObject),
+                                    climber_record(),
+                                }));
         lay_floor({});
     }
 
