@@ -15,6 +15,7 @@
 
 #include "battle/unit/unit_entries.h"
 #include "battle/unit_fixture.h"
+#include "dungeon/hand_made_floor.h"
 
 namespace rothmel::battle::test {
 
@@ -37,35 +38,20 @@ inline constexpr std::int32_t kFloorHeight = 8;
 
 inline stratum::both_edge_t one_cell(stratum::horizontal_t p) { return {p, {p.x + 1, p.z + 1}}; }
 
+// The hand-drawn two rooms, three rows deeper for the passage field.
 inline void fill_targeting_floor(ROGUE::CRogueMap& map, const std::vector<stratum::horizontal_t>& closed)
 {
-    map.columns = 2;
-    map.rows = 1;
-    map.blocks.assign(2, ROGUE::rogue_block_t{});
-    map.blocks[0] = {ROGUE::kRoom, 1, 0, {9, 9, 3, 9}, {}};
-    map.blocks[0].door[ROGUE::kEast] = {4, 2};
-    map.blocks[1] = {ROGUE::kRoom, 2, 0, {10, 9, 9, 9}, {}};
-    map.blocks[1].door[ROGUE::kWest] = {7, 2};
-    map.rooms = {{0, 0, 1, 1}, {1, 0, 1, 1}};
-    map.cells_w = kFloorWidth;
+    rothmel::test::fill_two_rooms(map);
     map.cells_h = kFloorHeight;
-    map.cells.assign(kFloorWidth * kFloorHeight, ROGUE::floor_cell_t{});
+    map.cells.resize(static_cast<std::size_t>(kFloorWidth * kFloorHeight), ROGUE::floor_cell_t{});
     const auto at = [&](std::int32_t x, std::int32_t z) -> ROGUE::floor_cell_t& {
         return map.cells[static_cast<std::size_t>(x + z * kFloorWidth)];
     };
-    for (std::int32_t z = 1; z <= 3; ++z)
-        for (std::int32_t x = 1; x <= 3; ++x) {
-            at(x, z) = {0, ROGUE::kCellRoom, 1, 1};
-            at(x + 7, z) = {1, ROGUE::kCellRoom, 2, 1};
-        }
-    for (std::int32_t x = 4; x <= 7; ++x)
-        at(x, 2) = {0, ROGUE::kCellPassage, -1, 1};
     for (std::int32_t z = 5; z <= 7; ++z)
         for (std::int32_t x = 1; x <= 10; ++x)
             at(x, z) = {0, ROGUE::kCellPassage, -1, 1};
     for (const stratum::horizontal_t p : closed)
         at(p.x, p.z) = ROGUE::floor_cell_t{};
-    map.cell_rooms = {{1, 1, 3, 3}, {8, 1, 3, 3}};
 }
 
 class targeting_fixture : public unit_fixture {
