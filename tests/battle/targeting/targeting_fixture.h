@@ -78,6 +78,8 @@ protected:
         folder_.write("btUnit", rothmel::test::fld1_of(std::vector<info::unitinf_t>{
                                     unit_record(kHero, 0, 150.0f, 0),
                                     unit_record(kCompanion, 1, 60.0f, 0),
+                                    unit_record(kSecondCompanion, 1, 60.0f, 0),
+                                    unit_record(kThirdCompanion, 1, 60.0f, 0),
                                     unit_record(kGoblin, 0, 200.0f, 0),
                                     ogre,
                                     unit_record(kHerb, 6, 0.0f, 0),
