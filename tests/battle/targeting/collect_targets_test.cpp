@@ -196,6 +196,17 @@ TEST_F(CollectTargets, CutAndFarthestAims)
     EXPECT_EQ(one_cell({3, 4}), seen_.aim);  // (3, 4) and (2, 5) lie farthest from (3.5, 5.5)
 }
 
+TEST_F(CollectTargets, EnemiesLookingAlongLinesLoseCellsBehindWalls)
+{
+    lay_floor({{5, 5}});
+    auto goblin = enemy_at({3, 5});
+    auto player = make_player({8, 6});
+    const info::skillinf_t skill = opponent_skill(kLineRange);
+    EXPECT_EQ((std::vector<horizontal_t>{{4, 5}}), collect(skill, *goblin).cells);
+    // The player's side looks in full mode and keeps every cell.
+    EXPECT_EQ(4u, collect(skill, *player).cells.size());
+}
+
 TEST_F(CollectTargets, AskedKeyOverridesTheSkill)
 {
     auto player = make_player({3, 5});
