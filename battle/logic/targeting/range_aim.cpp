@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "battle/act/battle_utilities.h"
@@ -72,7 +72,7 @@ std::optional<horizontal_t> aimed_cell(target_walk_t& walk, const both_edge_t& a
     std::optional<horizontal_t> best;
     float best_distance = 0.0f;
     for (const horizontal_t c : rect_cells(area)) {
-        const float distance = cell_distance(c, centre);
+        const float distance = distance_from(centre, c);
         if (!best || distance < best_distance) {
             best = c;
             best_distance = distance;
@@ -120,9 +120,7 @@ void cut_at_closed(target_walk_t& walk)
     std::vector<horizontal_t>& cells = walk.record.cells;
     walk.record.cut_at_closed = 1;
     const float_point_t centre = stratum::rect_center(walk.user.area());
-    std::stable_sort(cells.begin(), cells.end(), [&](horizontal_t a, horizontal_t b) {
-        return cell_distance(a, centre) < cell_distance(b, centre);
-    });
+    sort_by_distance(cells, centre);
     const stratum::floor_t* floor = floor_of(walk.user);
     cells.erase(std::find_if(cells.begin(), cells.end(), [&](horizontal_t c) { return !open_at(floor, c); }), cells.end());
     if (cells.empty())
@@ -186,20 +184,14 @@ void table_range_cells(target_walk_t& walk)
         remove_unseen_cells(walk);
 }
 
-float cell_distance(horizontal_t cell, float_point_t centre)
-{
-    const float_point_t p = stratum::to_float_point(cell);
-    return (p.x - centre.x) * (p.x - centre.x) + (p.z - centre.z) * (p.z - centre.z);
-}
-
 const horizontal_t* farthest_cell(const std::vector<horizontal_t>& cells, float_point_t centre)
 {
     if (cells.empty())
         return nullptr;
     const horizontal_t* best = &cells.front();
-    float best_distance = cell_distance(*best, centre);
+    float best_distance = distance_from(centre, *best);
     for (const horizontal_t& c : cells)
-        if (const float distance = cell_distance(c, centre); distance > best_distance) {
+        if (const float distance = distance_from(centre, c); distance > best_distance) {
             best = &c;
             best_distance = distance;
         }

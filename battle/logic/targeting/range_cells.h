@@ -28,6 +28,10 @@ range_points_t range_cells(range_points_t offsets, rangeinf_t* record, const sys
 // inserts the held unit's low corner unless present; otherwise leaves the list alone.
 void insert_linked_unit_cell(range_points_t& cells, const unit::unit_t& unit);
 
+// Single-precision squared distance from the centre; a missing coordinate makes it NaN.
+float distance_from(stratum::float_point_t centre, stratum::horizontal_t p);
+// Nearest first; ties keep their order, and cells without a distance go last.
+void sort_by_distance(range_points_t& cells, stratum::float_point_t centre);
 // 1 when the unit is held by no living unit and holds one itself; else 0.
 std::int32_t link_flag_of(const unit::unit_t& unit);
 

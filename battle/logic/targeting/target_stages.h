@@ -13,9 +13,6 @@ bool special_range_cells(target_walk_t& walk);
 // A range of the table: its cells, then the aim its flags choose.
 void table_range_cells(target_walk_t& walk);
 
-// The squared distance of a cell from a centre in single precision; a missing coordinate gives
-// NaN, which never wins a comparison.
-float cell_distance(stratum::horizontal_t cell, stratum::float_point_t centre);
 // The first cell farthest from the centre; none for an empty list.
 const stratum::horizontal_t* farthest_cell(const std::vector<stratum::horizontal_t>& cells,
                                            stratum::float_point_t centre);
