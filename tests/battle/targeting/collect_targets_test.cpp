@@ -31,6 +31,7 @@ struct seen_walk_t {
     std::int32_t pattern = 0;
     std::uint64_t seed = 0;
     bool scoped = false;
+    std::int32_t pattern_mode = 0;
 };
 
 class CollectTargets : public targeting_fixture {
@@ -47,7 +48,7 @@ protected:
             "570425604": {"1": [16384, [1, 0, 2, 0, 3, 0, 4, 0]]}})"));
         logic::unload_range_table();
         logic::pattern_entries_hook.set([this](logic::target_walk_t& walk) {
-            seen_ = {walk.aim, walk.aimed, walk.pattern, walk.roll.seed, walk.scope != nullptr};
+            seen_ = {walk.aim, walk.aimed, walk.pattern, walk.roll.seed, walk.scope != nullptr, walk.pattern_mode};
         });
     }
     void TearDown() override
@@ -217,6 +218,23 @@ TEST_F(CollectTargets, AskedKeyOverridesTheSkill)
     EXPECT_EQ(4u, asked.cells.size());
     EXPECT_EQ(0, asked.cut_at_closed);
     EXPECT_TRUE(collect(opponent_skill(0x22000199), *player).cells.empty());
+}
+
+TEST_F(CollectTargets, PassivesSwapTheRangeAndThePattern)
+{
+    auto goblin = enemy_at({3, 5});
+    const info::skillinf_t skill = opponent_skill(kLineRange, 0x220000F1);
+    collect(skill, *goblin);
+    EXPECT_EQ(0x220000F1, seen_.pattern);
+    EXPECT_EQ(0, seen_.pattern_mode);
+    grant(*goblin, kRangeSwap);
+    grant(*goblin, kPatternSwap);
+    // The swapped range is looked up in full mode although the enemy looks along lines.
+    const logic::skill_targets_t swapped = collect(skill, *goblin);
+    EXPECT_EQ((std::vector<horizontal_t>{{3, 4}, {2, 5}, {4, 5}, {3, 6}}), swapped.cells);
+    EXPECT_EQ(kLineRange, seen_.pattern);
+    EXPECT_EQ(1, seen_.pattern_mode);
+    EXPECT_EQ(logic::kSkillRollSeed, seen_.seed);
 }
 
 TEST_F(CollectTargets, PreviewShowsRandomPatternsAsTheWholeArea)

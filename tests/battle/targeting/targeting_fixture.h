@@ -32,6 +32,8 @@ inline constexpr std::int32_t kSilenced = 0x24000005;
 inline constexpr std::int32_t kObjectSource = 0x24000070;  // kind 164: the objects of kHerb for kAimSkill
 inline constexpr std::int32_t kAimSkill = 0x22000105;
 inline constexpr std::int32_t kOgre = 0x21000105;  // two cells a side
+inline constexpr std::int32_t kRangeSwap = 0x24000071;    // kind 106: kAimSkill reaches 0x22000103, full mode
+inline constexpr std::int32_t kPatternSwap = 0x24000072;  // kind 104: kAimSkill lays 0x22000101, lines only
 
 inline constexpr std::int32_t kFloorWidth = 12;
 inline constexpr std::int32_t kFloorHeight = 8;
@@ -70,6 +72,10 @@ protected:
         info::passiveinf_t objects = passive_row(kObjectSource, 164, kAimSkill, kHerb);
         fields::write_at<std::int32_t>(objects, 24, 1);
         rows.push_back(objects);
+        info::passiveinf_t range_swap = passive_row(kRangeSwap, 106, kAimSkill, 0x22000103);
+        fields::write_at<std::int32_t>(range_swap, 24, 1);
+        rows.push_back(range_swap);
+        rows.push_back(passive_row(kPatternSwap, 104, kAimSkill, 0x22000101));
         // The table is searched by id.
         std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
         folder_.write("btPassive", rothmel::test::fld1_of(rows));
