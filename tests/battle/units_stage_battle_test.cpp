@@ -27,32 +27,6 @@ namespace {
 constexpr std::int32_t kFirstRoom = 0;
 constexpr std::int32_t kSecondRoom = 1;
 
-// Two rooms of 6 x 6 cells joined by a corridor along row 3:
-//   x: 0 | 1-6 room A | 7-12 corridor | 13-18 room B | 19;  z: 0 | 1-6 | 7
-void fill_two_halls(ROGUE::CRogueMap& map)
-{
-    constexpr std::int32_t kWidth = 20, kHeight = 8;
-    map.columns = 2;
-    map.rows = 1;
-    map.blocks.assign(2, ROGUE::rogue_block_t{});
-    map.blocks[0] = {ROGUE::kRoom, 1, 0, {9, 9, 3, 9}, {}};
-    map.blocks[0].door[ROGUE::kEast] = {7, 3};
-    map.blocks[1] = {ROGUE::kRoom, 2, 0, {10, 9, 9, 9}, {}};
-    map.blocks[1].door[ROGUE::kWest] = {12, 3};
-    map.rooms = {{0, 0, 1, 1}, {1, 0, 1, 1}};
-    map.cells_w = kWidth;
-    map.cells_h = kHeight;
-    map.cells.assign(static_cast<std::size_t>(kWidth * kHeight), ROGUE::floor_cell_t{});
-    for (std::int32_t z = 1; z <= 6; ++z)
-        for (std::int32_t x = 1; x <= 6; ++x) {
-            map.cells[static_cast<std::size_t>(x + z * kWidth)] = {0, ROGUE::kCellRoom, 1, 1};
-            map.cells[static_cast<std::size_t>(x + 12 + z * kWidth)] = {1, ROGUE::kCellRoom, 2, 1};
-        }
-    for (std::int32_t x = 7; x <= 12; ++x)
-        map.cells[static_cast<std::size_t>(x + 3 * kWidth)] = {0, ROGUE::kCellPassage, -1, 1};
-    map.cell_rooms = {{1, 1, 6, 6}, {13, 1, 6, 6}};
-}
-
 document_value_t saved_demo_battle(const std::vector<std::uint8_t>& bytes)
 {
     document_value_t root;
@@ -88,7 +62,7 @@ protected:
         demo_battle_fixture::SetUp();
         folder_.write("btText", text_document(R"({"1": {}, "2": {"39": "#39 <unit>", "76": "#76 <unit>"}})"));
         stage_ = std::make_unique<units_stage_battle_t>(
-            std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, fill_two_halls),
+            rothmel::test::two_halls(),
             saved_demo_battle(demo_battle()));
     }
     void TearDown() override
