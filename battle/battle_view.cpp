@@ -1,5 +1,6 @@
 #include "battle/battle_view.h"
 
+#include "battle/act/order.h"
 #include "battle/unit/condition_appearance.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
@@ -53,6 +54,7 @@ void link_battle_view(system_t& system, Interface::interface_t& facade)
         if (object && object->presentation && actor)
             actor->keep(object->presentation);
     });
+    system.actors.play_orders.set([&facade](const act::order_list_t& orders) { act::play_orders(&facade, orders); });
     implement.active_player_number = [&system]() -> std::int32_t {
         const std::shared_ptr<unit::player_unit_t> player = system.active_player();
         return player && player->record != nullptr ? player->record->id : 0;
@@ -71,6 +73,7 @@ void unlink_battle_view(system_t& system, Interface::implement_t& implement)
     system.actors.has_actor.set(nullptr);
     system.actors.is_actor_busy.set(nullptr);
     system.actors.attach_presentation.set(nullptr);
+    system.actors.play_orders.set(nullptr);
     implement.active_player_number = nullptr;
     implement.unit_lookup = nullptr;
 }

@@ -12,8 +12,9 @@ namespace rothmel::battle {
 // the btActor record its current record shows, its side flags, size, HP, sight and hiding.
 presentation::unit_view_t unit_view_of(unit::unit_t& unit);
 
-// Fills the system's actor link from the facade's actors, and the presentation's unit lookup and
-// active player number from the system.
+// Fills the system's actor link from the facade's actors (orders played at once go to the
+// facade's containers), and the presentation's unit lookup and active player number from the
+// system.
 void link_battle_view(system_t& system, Interface::interface_t& facade);
 // Takes both links back, so that neither side calls into the other once one of them is gone.
 void unlink_battle_view(system_t& system, Interface::implement_t& implement);

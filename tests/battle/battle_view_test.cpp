@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/act/move.h"
 #include "battle/demo_battle_fixture.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit.h"
@@ -166,9 +167,22 @@ TEST_F(BattleView, AUnitWithoutAnActorIsSizedFromTheSystem)
     EXPECT_FALSE(implement_->unit_extent(0x2FFFFFFF).valid);
 }
 
+TEST_F(BattleView, OrdersPlayedAtOnceReachTheActors)
+{
+    const std::shared_ptr<unit::unit_t> slime = unit_of_race(kDemoSlime);
+    ASSERT_TRUE(slime && add_actor(*slime));
+    const stratum::horizontal_t cell = slime->position();
+    const auto id = static_cast<std::int32_t>(slime->serial);
+    system_.actors.play_orders.call(
+        act::order_list_t{std::make_shared<act::move_t>(id, Interface::cell_t{cell.x + 1, cell.z}, 2, true)});
+    frame();
+    EXPECT_TRUE(system_.actors.is_actor_busy.call_or(false, slime->serial)) << "stepping to its cell";
+}
+
 TEST_F(BattleView, UnlinkedNeitherSideCallsTheOther)
 {
     unlink_battle_view(system_, *implement_);
+    EXPECT_FALSE(system_.actors.play_orders.is_set());
     EXPECT_FALSE(system_.actors.has_actor.is_set());
     EXPECT_FALSE(system_.actors.is_actor_busy.is_set());
     EXPECT_FALSE(system_.actors.attach_presentation.is_set());
