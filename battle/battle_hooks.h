@@ -9,8 +9,13 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "battle/battle_ids.h"
+
+namespace rothmel::data {
+struct reserve_t;
+}
 
 namespace rothmel::battle {
 
@@ -22,6 +27,10 @@ class lower_t;
 
 namespace logic {
 class log_t;
+}
+
+namespace act {
+class action_t;
 }
 
 // Writes "<name> is not filled yet" once per hook object.
@@ -92,6 +101,13 @@ struct system_hooks_t {
     // clears the record value beside it (unset: nothing; the saved "dungeon" record holds no
     // such list).
     hook_t<void()> clear_dungeon_pending_list{"clear_dungeon_pending_list"};
+    // The reservations' steps of the effect actions: a unit of the unit map taken off the grid
+    // with the action recording it (unset: it stays), a reserved unit brought back (unset: it
+    // stays away), and the floor objects of a record id removed, answering their serials in list
+    // order (unset: none).
+    hook_t<void(unit::unit_t&, act::action_t&)> reservation_depart{"reservation_depart"};
+    hook_t<void(const data::reserve_t&, act::action_t&)> reservation_return{"reservation_return"};
+    hook_t<std::vector<std::int32_t>(std::int32_t)> remove_objects_of_record{"remove_objects_of_record"};
 };
 
 // The actors that show the units: none headless, where nothing is ever busy.
