@@ -178,6 +178,14 @@ void drop_candidate_id(skill_candidates_t& candidates, std::int32_t id)
     drop_ids(candidates, [&](std::int32_t candidate) { return candidate == id; });
 }
 
+void drop_attack_kind_skills(skill_candidates_t& candidates)
+{
+    drop_ids(candidates, [](std::int32_t id) {
+        const auto [first, last] = skillinf_equal_range(id);
+        return std::any_of(first, last, [](const info::skillinf_t& row) { return row.kind == kAttackKind; });
+    });
+}
+
 void reverse_candidates(skill_candidates_t& candidates) { std::reverse(candidates.begin(), candidates.end()); }
 
 skill_candidates_t::iterator find_candidate_by_id(skill_candidates_t& candidates, std::int32_t id)

@@ -37,6 +37,8 @@ void keep_known_skills(skill_candidates_t& candidates);
 // Known candidates whose row has bit 0x80 at byte 84 or bit 0x40 at byte 80.
 void keep_flagged_skills(skill_candidates_t& candidates);
 void drop_candidate_id(skill_candidates_t& candidates, std::int32_t id);
+// Drops the candidates any of whose rows is an attack (kind 2).
+void drop_attack_kind_skills(skill_candidates_t& candidates);
 void reverse_candidates(skill_candidates_t& candidates);
 skill_candidates_t::iterator find_candidate_by_id(skill_candidates_t& candidates, std::int32_t id);
 // The first known candidate with bit 0x01 at byte 78.

@@ -7,6 +7,7 @@
 
 #include "battle/unit/lower.h"
 #include "battle/unit_fixture.h"
+#include "zentlib/data/battle_params.h"
 
 namespace rothmel::battle::test {
 
@@ -111,6 +112,50 @@ TEST_F(skill_use_fixture, passive_value_sum_counts_rows_by_their_entry_condition
     EXPECT_DOUBLE_EQ(unit::passive_value_sum(*enemy, kSumKind), 2.25);
     add_passive_entry(enemy->entries_for_update(), kMark, 0, 0.0);
     EXPECT_DOUBLE_EQ(unit::passive_value_sum(*enemy, kSumKind), 0.75);
+}
+
+// Parameter 0x22000090 delivers the goblin and the speaker at weight 1.5, then the goblin again
+// and the crate at 2.
+rothmel::test::bytes_t deliverables_document()
+{
+    auto root = tagged_writer_t::begin_root_object(tagged_writer_t::strings_t::interned);
+    root.put_string(std::to_string(0x22000090));
+    auto param = root.begin_object();
+    param.put_string("deliverable");
+    auto list = param.begin_array();
+    auto weights = list.begin_object();
+    weights.put_string("1.5");
+    auto ids = weights.begin_array();
+    ids.put_int(kGoblin);
+    ids.put_int(kSpeaker);
+    ids.close();
+    weights.put_string("2");
+    auto more = weights.begin_array();
+    more.put_int(kGoblin);
+    more.put_int(kCrate);
+    more.close();
+    weights.close();
+    list.close();
+    param.close();
+    rothmel::test::bytes_t bytes;
+    root.finish(bytes);
+    return bytes;
+}
+
+TEST_F(skill_use_fixture, param_deliverables_leave_out_only_the_owners_entries)
+{
+    set_bt_param(nullptr);
+    folder_.write("btParam", deliverables_document());
+    const auto races = [](std::int32_t owner) {
+        std::vector<std::int32_t> ids;
+        for (const auto& [weight, record] : unit::param_deliverables_except(0x22800090, owner))
+            ids.push_back(record->id);
+        return ids;
+    };
+    EXPECT_EQ(races(0), (std::vector<std::int32_t>{kGoblin, kSpeaker, kGoblin, kCrate}));
+    EXPECT_EQ(races(kHero), (std::vector<std::int32_t>{kGoblin, kSpeaker, kGoblin, kCrate}));
+    EXPECT_EQ(races(kGoblin), (std::vector<std::int32_t>{kSpeaker, kCrate}));
+    set_bt_param(nullptr);
 }
 
 }  // namespace skill_use_test

@@ -204,6 +204,9 @@ TEST_F(skill_filters_fixture, finds_read_the_skill_rows_flag_bytes)
     EXPECT_EQ(ids_of(list), (std::vector<std::int32_t>{kSkill117, kSkill87}));
     drop_candidate_id(list, kSkill117);
     EXPECT_EQ(ids_of(list), std::vector<std::int32_t>{kSkill87});
+    list = candidates();
+    drop_attack_kind_skills(list);
+    EXPECT_EQ(ids_of(list), (std::vector<std::int32_t>{kSkill117, kSkill162, kSkill165, kSkill122, kFreeSkill}));
 }
 
 }  // namespace skill_filters_test
