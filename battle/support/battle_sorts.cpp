@@ -29,14 +29,6 @@ std::int32_t rank_of(const unit::unit_snapshot_t& snapshot, const rank_map_t& ra
     return found != ranks.end() ? found->second : INT_MAX;
 }
 
-// Finite distances ascending, then the NaN ones, which are all alike.
-bool nearer(float a, float b)
-{
-    if (std::isnan(b))
-        return !std::isnan(a);
-    return a < b;
-}
-
 template <class Element, class Distance>
 void sort_nearest(std::vector<Element>& elements, const Distance& distance)
 {
@@ -81,6 +73,18 @@ float cell_distance(stratum::horizontal_t cell, stratum::float_point_t centre)
     return squared_distance(stratum::to_float_point(cell), centre);
 }
 
+float object_distance(const unit::object_t& object, stratum::float_point_t centre)
+{
+    return squared_distance(stratum::rect_center(object.area()), centre);
+}
+
+bool nearer(float a, float b)
+{
+    if (std::isnan(b))
+        return !std::isnan(a);
+    return a < b;
+}
+
 void sort_cells_nearest(std::vector<stratum::horizontal_t>& cells, stratum::float_point_t centre)
 {
     sort_nearest(cells, [&](stratum::horizontal_t cell) { return cell_distance(cell, centre); });
@@ -89,7 +93,7 @@ void sort_cells_nearest(std::vector<stratum::horizontal_t>& cells, stratum::floa
 void sort_objects_nearest(std::vector<std::shared_ptr<unit::object_t>>& objects, stratum::float_point_t centre)
 {
     sort_nearest(objects, [&](const std::shared_ptr<unit::object_t>& object) {
-        return object ? squared_distance(stratum::rect_center(object->area()), centre) : NAN;
+        return object ? object_distance(*object, centre) : NAN;
     });
 }
 

@@ -39,6 +39,10 @@ void stable_partition_hostile_20(std::vector<unit::unit_t*>& units);
 
 // Squared distance in single precision from the centre; NaN for a missing coordinate.
 float cell_distance(stratum::horizontal_t cell, stratum::float_point_t centre);
+// The same from the centre of the object's area.
+float object_distance(const unit::object_t& object, stratum::float_point_t centre);
+// The nearest-first order: finite distances ascending, then the NaN ones, which are all alike.
+bool nearer(float a, float b);
 // Nearest first; cells or objects whose distance is NaN (a missing coordinate) come last.
 void sort_cells_nearest(std::vector<stratum::horizontal_t>& cells, stratum::float_point_t centre);
 void sort_objects_nearest(std::vector<std::shared_ptr<unit::object_t>>& objects, stratum::float_point_t centre);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/support/battle_sorts.h"
 #include "battle/unit/npc_unit.h"
 #include "battle/unit/unit.h"
 #include "battle/unit/unit_display_orders.h"
@@ -13,17 +14,6 @@ namespace rothmel::battle {
 namespace {
 
 constexpr std::int32_t kMarkedValetPassive = 134;
-
-// A finite distance before a NaN one; NaN ones are alike.
-bool nearer(float a, float b) { return std::isnan(b) ? !std::isnan(a) : a < b; }
-
-float distance_to(const unit::object_t& object, stratum::float_point_t point)
-{
-    const stratum::float_point_t centre = stratum::rect_center(object.area());
-    const float dx = centre.x - point.x;
-    const float dz = centre.z - point.z;
-    return dx * dx + dz * dz;
-}
 
 }  // namespace
 
@@ -57,7 +47,7 @@ void nearest_first_partial_sort(std::vector<std::shared_ptr<unit::object_t>>& ob
     std::vector<std::pair<float, std::shared_ptr<unit::object_t>>> keyed;
     keyed.reserve(objects.size());
     for (auto& object : objects)
-        keyed.emplace_back(object ? distance_to(*object, point) : NAN, std::move(object));
+        keyed.emplace_back(object ? object_distance(*object, point) : NAN, std::move(object));
     const auto middle = keyed.begin() + static_cast<std::ptrdiff_t>(std::min(k, keyed.size()));
     std::partial_sort(keyed.begin(), middle, keyed.end(),
                       [](const auto& a, const auto& b) { return nearer(a.first, b.first); });
