@@ -14,6 +14,10 @@
 
 #include "battle/battle_ids.h"
 
+namespace rothmel::data {
+struct reserve_t;
+}
+
 namespace rothmel::battle {
 
 namespace unit {
@@ -27,6 +31,7 @@ class log_t;
 }
 
 namespace act {
+class action_t;
 class order_t;
 }
 
@@ -98,6 +103,13 @@ struct system_hooks_t {
     // clears the record value beside it (unset: nothing; the saved "dungeon" record holds no
     // such list).
     hook_t<void()> clear_dungeon_pending_list{"clear_dungeon_pending_list"};
+    // The reservations' steps of the effect actions: a unit of the unit map taken off the grid
+    // with the action recording it (unset: it stays), a reserved unit brought back (unset: it
+    // stays away), and the floor objects of a record id removed, answering their serials in list
+    // order (unset: none).
+    hook_t<void(unit::unit_t&, act::action_t&)> reservation_depart{"reservation_depart"};
+    hook_t<void(const data::reserve_t&, act::action_t&)> reservation_return{"reservation_return"};
+    hook_t<std::vector<std::int32_t>(std::int32_t)> remove_objects_of_record{"remove_objects_of_record"};
 };
 
 // The actors that show the units: none headless, where nothing is ever busy.
