@@ -119,6 +119,27 @@ void fit_record_at_cap(level_record_t& levels, const level_change_t& result, std
         clamp_exp_to_level(levels, 1);
 }
 
+// The player's and a fighting companion's gain: told even at the level cap, kept only below it.
+// Their own gain_exp drops the caches a new best level makes stale and keeps a companion's best
+// experience.
+void party_gain_exp(exp_event_t& event, unit_t& gainer, std::int32_t amount, const exp_hook_t& exp_hook,
+                    const level_hook_t& level_hook)
+{
+    if (amount <= 0)
+        return;
+    const std::int32_t old_level = gainer.level();
+    exp_hook(gainer, event.defeated, amount);
+    const std::int32_t cap = gainer.level_cap();
+    if (gainer.level() >= cap)
+        return;
+    const level_change_t result = gainer.gain_exp(amount);
+    if (result.kind == 0)
+        return;
+    fit_level_at_cap(gainer, result, cap);
+    level_hook(gainer, event.defeated, result, old_level, event.first);
+    event.first = false;
+}
+
 // A companion waiting in reserve catches up to its best experience plus the bound, by at
 // least 1; nothing is reported for it.
 void reserve_gain_exp(exp_event_t& event, level_record_t& levels, std::int32_t id, const exp_shares_t& shares)
@@ -215,37 +236,13 @@ void distribute_exp(system_t& system, unit_t* killer, unit_t& defeated, const ex
 void player_gain_exp(exp_event_t& event, player_unit_t& player, std::int32_t amount, const exp_hook_t& exp_hook,
                      const level_hook_t& level_hook)
 {
-    if (amount <= 0)
-        return;
-    const std::int32_t old_level = player.level();
-    exp_hook(player, event.defeated, amount);
-    const std::int32_t cap = player.level_cap();
-    if (player.level() >= cap)
-        return;
-    const level_change_t result = player.gain_exp(amount);
-    if (result.kind == 0)
-        return;
-    fit_level_at_cap(player, result, cap);
-    level_hook(player, event.defeated, result, old_level, event.first);
-    event.first = false;
+    party_gain_exp(event, player, amount, exp_hook, level_hook);
 }
 
 void valet_gain_exp(exp_event_t& event, valet_unit_t& valet, std::int32_t amount, const exp_hook_t& exp_hook,
                     const level_hook_t& level_hook)
 {
-    if (amount <= 0)
-        return;
-    const std::int32_t old_level = valet.level();
-    exp_hook(valet, event.defeated, amount);
-    const std::int32_t cap = valet.level_cap();
-    if (valet.level() >= cap)
-        return;
-    const level_change_t result = valet.gain_exp(amount);
-    if (result.kind == 0)
-        return;
-    fit_level_at_cap(valet, result, cap);
-    level_hook(valet, event.defeated, result, old_level, event.first);
-    event.first = false;
+    party_gain_exp(event, valet, amount, exp_hook, level_hook);
 }
 
 void award_money(unit_t& defeated, const money_hook_t& hook)

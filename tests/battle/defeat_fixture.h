@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <variant>
@@ -83,19 +84,7 @@ protected:
         unit_fixture::SetUp();
         // The deviltry skills of another test's tables must not set this one's DP cap.
         unit::drop_deviltry_collection();
-        folder_.write("btUnit", rothmel::test::fld1_of(std::vector<info::unitinf_t>{
-                                    unit_record(kHero, 0, 150.0f, 0),
-                                    unit_record(kCompanion, 1, 60.0f, 0),
-                                    unit_record(kSecondCompanion, 1, 60.0f, 0),
-                                    exp_record(kGoblin, static_cast<float>(kGoblinExp)),
-                                    exp_record(kBoss, 40.0f),
-                                    exp_record(kObjectKind, 10.0f, unit::kFlagObject),
-                                    exp_record(kNoDpKind, 10.0f, 0x00004000u),
-                                    exp_record(kCurser, 10.0f),
-                                    unit_record(kDagger, 7, 0.0f, 0),
-                                    unit_record(kHerb, 6, 0.0f, 0),
-                                }));
-        tables::btUnit.invalidate();
+        write_unit_table({});
         folder_.write("btText", text_document(defeat_texts_json()));
         difficulty_ = rothmel::test::blank<info::difficultyinf_t>();
         difficulty_.factor_12[2] = 1.0f;
@@ -116,6 +105,27 @@ protected:
     {
         unit::drop_deviltry_collection();
         unit_fixture::TearDown();
+    }
+
+    // The fixture's kinds (sorted by id), then the test's own.
+    void write_unit_table(const std::vector<info::unitinf_t>& more)
+    {
+        std::vector<info::unitinf_t> records{
+            unit_record(kHero, 0, 150.0f, 0),
+            unit_record(kCompanion, 1, 60.0f, 0),
+            unit_record(kSecondCompanion, 1, 60.0f, 0),
+            exp_record(kGoblin, static_cast<float>(kGoblinExp)),
+            exp_record(kBoss, 40.0f),
+            exp_record(kObjectKind, 10.0f, unit::kFlagObject),
+            exp_record(kNoDpKind, 10.0f, 0x00004000u),
+            exp_record(kCurser, 10.0f),
+            unit_record(kDagger, 7, 0.0f, 0),
+            unit_record(kHerb, 6, 0.0f, 0),
+        };
+        records.insert(records.end(), more.begin(), more.end());
+        std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+        folder_.write("btUnit", rothmel::test::fld1_of(records));
+        tables::btUnit.invalidate();
     }
 
     void use_typed_config(const std::map<std::uint32_t, std::variant<std::int32_t, double>>& values)

@@ -59,17 +59,8 @@ protected:
         defeat_fixture::SetUp();
         info::unitinf_t halved = exp_record(kHalved, 10.0f);
         halved.exp_shift = 1;
-        folder_.write("btUnit", rothmel::test::fld1_of(std::vector<info::unitinf_t>{
-                                    unit_record(kHero, 0, 150.0f, 0),
-                                    unit_record(kCompanion, 1, 60.0f, 0),
-                                    unit_record(kSecondCompanion, 1, 60.0f, 0),
-                                    exp_record(kGoblin, static_cast<float>(kGoblinExp)),
-                                    exp_record(kBoss, 40.0f),
-                                    halved,
-                                    exp_record(kNegative, -10.0f),
-                                    exp_record(kNoValue, std::numeric_limits<float>::quiet_NaN()),
-                                }));
-        tables::btUnit.invalidate();
+        write_unit_table({halved, exp_record(kNegative, -10.0f),
+                          exp_record(kNoValue, std::numeric_limits<float>::quiet_NaN())});
     }
 
     void distribute(unit::unit_t* killer, unit::unit_t& defeated, double amount)
