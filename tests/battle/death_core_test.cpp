@@ -4,6 +4,7 @@
 
 #include "battle/unit/unit_entries.h"
 #include "tests/battle/defeat_fixture.h"
+#include "zentlib/data/tuning_values.h"
 #include "zentlib/store/save_document.h"
 
 namespace rothmel::battle::test {
@@ -223,6 +224,7 @@ TEST_F(DeathCore, RareDropOfSummonedKinds)
     auto kind = dying(0x0400);
     kind->take_held_items();
     unit::death_core(nullptr, *kind, nullptr, unit::kDeathOrdinary, recorder.hooks());
+    config::install_tuning_reader(nullptr);
     ASSERT_EQ(1u, placed.size());
     EXPECT_EQ(kDagger, placed[0].id);
     EXPECT_EQ(unit::kDropByDeath, placed[0].mode);
