@@ -173,6 +173,9 @@ public:
     std::int32_t e_summon_count = 0;
     std::int32_t y_summon_count = 0;
     bool presentation_flag = false;
+    // Set by the summoning actions on the units they make: such a unit's defeat leaves no
+    // defeat records and no rare drop.
+    bool summoned = false;
     cell_list_t search_cells;
     bool seen_ids_enabled = false;
     std::set<std::int32_t> seen_ids;
