@@ -172,7 +172,8 @@ struct system_hooks_t {
                           const std::vector<std::int32_t>&, bool, bool)>
         condition_log_text{"condition_log_text"};
     // Whether the unit may act at all, may use the skill under its conditions, and reaches the
-    // target with it facing the direction (unset: it may, it may, it does not).
+    // target with it facing the direction: a new battle system fills them from the targeting
+    // code; tests may answer them instead.
     hook_t<bool(unit::unit_t&)> cannot_act{"cannot_act"};
     hook_t<bool(unit::unit_t&, const info::skillinf_t&)> skill_unsealed{"skill_unsealed"};
     hook_t<bool(unit::unit_t&, unit::unit_t&, const info::skillinf_t&, std::int32_t)> skill_reaches_target{

@@ -1,11 +1,14 @@
 #include "battle/battle_system.h"
 
+#include "battle/logic/targeting/targeting_hooks.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
 #include "zentlib/data/log_lines.h"
 #include "zentlib/data/record_fields.h"
 
 namespace rothmel::battle {
+
+system_t::system_t() { logic::fill_targeting_hooks(hooks); }
 
 namespace {
 

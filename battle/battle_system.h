@@ -88,6 +88,9 @@ inline constexpr std::uint32_t kDifficultyKeepsPartyAlive = 0x04u;
 
 class system_t {
 public:
+    // The hooks the battle's own code answers are filled; the rest wait for their owners.
+    system_t();
+
     // 0x20000000 | the counter's low 24 bits, then the counter moves on; a serial that wrapped
     // onto a living object is passed over.
     serial_t take_serial();

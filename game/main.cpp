@@ -14,6 +14,7 @@
 #include "graphics/device/shell_graphics.h"
 #include "battle/act/orders_stage.h"
 #include "battle/units_stage.h"
+#include "battle/unit/doom_deaths.h"
 #include "battle/text/battle_text_links.h"
 #include "launcher/launcher_services.h"
 #include "presentation/actors_stage.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
     rothmel::launcher::InstallLauncherServices(services.launcher);
     rothmel::install_battle_tuning_reader();
     rothmel::battle::install_battle_text_readers();
+    rothmel::battle::unit::install_doom_deaths();
     InstallStoreHooks();
     return RunGame(argc, argv);
 }
