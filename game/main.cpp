@@ -13,6 +13,7 @@
 #include "effects/weapon_stage.h"
 #include "graphics/device/shell_graphics.h"
 #include "battle/act/orders_stage.h"
+#include "battle/logic/targeting/range_links.h"
 #include "battle/text/battle_text_links.h"
 #include "launcher/launcher_services.h"
 #include "presentation/actors_stage.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
     rothmel::launcher::InstallLauncherServices(services.launcher);
     rothmel::install_battle_tuning_reader();
     rothmel::battle::install_battle_text_readers();
+    rothmel::battle::logic::install_range_lookups();
     InstallStoreHooks();
     return RunGame(argc, argv);
 }
