@@ -5,10 +5,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "battle/battle_ids.h"
 
@@ -22,6 +24,10 @@ class lower_t;
 
 namespace logic {
 class log_t;
+}
+
+namespace act {
+class order_t;
 }
 
 // Writes "<name> is not filled yet" once per hook object.
@@ -100,6 +106,8 @@ struct actor_link_t {
     hook_t<bool(serial_t)> is_actor_busy{"is_actor_busy"};
     // Hands an object's presentation record to its actor (unset: kept by nobody).
     hook_t<void(serial_t)> attach_presentation{"attach_presentation"};
+    // Plays a batch of orders on the actors at once (unset: nothing is played).
+    hook_t<void(const std::vector<std::shared_ptr<act::order_t>>&)> play_orders{"play_orders"};
 };
 
 }  // namespace rothmel::battle

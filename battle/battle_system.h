@@ -4,6 +4,7 @@
 // (hooks: unset, each answers the least it may, with one log line).
 // A first cut; the battle process, its driver and its script side build on it.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -67,6 +68,19 @@ struct field_conditions_t {
     // The presentation's running time stop, handed over by the action that stopped time; it
     // stands still as long as this is held.
     std::shared_ptr<const void> time_stop_handle;
+};
+
+// The kinds of units the markers show: the player's own (from its passives), four fixed words
+// and a list of extra words; the markers show their combination.
+struct marker_masks_t {
+    std::int32_t player = 0;
+    std::int32_t combined = 0;
+    std::array<std::int32_t, 4> fixed{};
+    std::vector<std::int32_t> extra;
+
+    // True when the combination changed.
+    bool set_player_mask(std::int32_t mask);
+    void recombine();
 };
 
 // Difficulty flag bits (the record's byte 192).
@@ -137,6 +151,7 @@ public:
     std::set<serial_t> unseen_enemies;
     std::set<serial_t> sighted_enemies;
     std::weak_ptr<int> sighting_token;
+    marker_masks_t marker_masks;
     system_hooks_t hooks;
     actor_link_t actors;
 
