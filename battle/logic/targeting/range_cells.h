@@ -18,6 +18,9 @@ namespace rothmel::battle::logic {
 // the missing coordinate, which lies off every floor.
 void place_offsets(range_points_t& offsets, const stratum::both_edge_t& area);
 
+// Single-precision squared distance of the cell from the centre; NaN for a missing coordinate.
+float squared_distance_from(stratum::float_point_t centre, stratum::horizontal_t cell);
+
 // The offsets placed at the area and cut by the record's flags; a null record only places them
 // (and adds the linked unit's cell). link_flag: 1 when the user holds another unit (below);
 // add_linked: 1 to add the held unit's cell.
