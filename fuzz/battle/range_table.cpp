@@ -89,8 +89,8 @@ void place_everywhere(rangeinf_t* record, const range_points_t& offsets)
     for (const std::uint32_t flags : {0x0u, 0x200u, 0x800u, 0x900u, 0x8200u, 0x600u, 0x300u, 0x8F00u}) {
         rangeinf_t cut = *record;
         cut.flags = flags;
-        for (const stratum::both_edge_t area : {stratum::both_edge_t{{2, 2}, {3, 3}}, stratum::both_edge_t{{7, 4}, {8, 5}},
-                                                 stratum::both_edge_t{{4, 3}, {6, 5}}}) {
+        using rect_t = stratum::both_edge_t;
+        for (const rect_t area : {rect_t{{2, 2}, {3, 3}}, rect_t{{7, 4}, {8, 5}}, rect_t{{4, 3}, {6, 5}}}) {
             for (const std::int32_t link : {0, 1}) {
                 const range_points_t cells = range_cells(offsets, &cut, battle(), nullptr, area, link, 1);
                 if (cells.size() > offsets.size())

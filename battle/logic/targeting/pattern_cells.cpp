@@ -29,7 +29,8 @@ range_points_t pattern_over(const stratum::both_edge_t& rect, const range_points
     range_points_t cells;
     for (std::int64_t z = rect.lo.z; z < rect.hi.z; ++z)
         for (std::int64_t x = rect.lo.x; x < rect.hi.x; ++x) {
-            const range_points_t around = pattern_at({static_cast<std::int32_t>(x), static_cast<std::int32_t>(z)}, pattern);
+            const horizontal_t cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(z)};
+            const range_points_t around = pattern_at(cell, pattern);
             cells.insert(cells.end(), around.begin(), around.end());
         }
     return cells;

@@ -19,7 +19,8 @@ TEST(PatternCells, PatternsAreLaidAroundEachCellInOrder)
     EXPECT_EQ(logic::pattern_at({4, 4}, {{0, 1}, {-1, 0}}), (range_points_t{{4, 5}, {3, 4}}));
     EXPECT_EQ(logic::pattern_at({0x7FFFFFFF, 2}, {{1, 0}}), (range_points_t{{kMissing, kMissing}}))
         << "past the coordinate range";
-    EXPECT_EQ(logic::pattern_over({{1, 1}, {3, 2}}, {{0, 0}, {0, 1}}), (range_points_t{{1, 1}, {1, 2}, {2, 1}, {2, 2}}));
+    EXPECT_EQ(logic::pattern_over({{1, 1}, {3, 2}}, {{0, 0}, {0, 1}}),
+              (range_points_t{{1, 1}, {1, 2}, {2, 1}, {2, 2}}));
     EXPECT_EQ(logic::pattern_over({{1, 1}, {1, 1}}, kThreeByThree), range_points_t{}) << "an empty rectangle";
 }
 
