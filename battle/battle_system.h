@@ -139,6 +139,8 @@ public:
     // condition).
     std::int32_t base_sight_radius = 0;
     std::int32_t floor_rule = 0;
+    // The detection record's hold: while nonzero, hostile units may not act or use skills.
+    std::uint32_t detection_hold = 0;
     // While set, the player and the companions keep at least 1 HP.
     bool defeat_forbidden = false;
     // Bit 0x0200: every unit counts as standing on the aura object.

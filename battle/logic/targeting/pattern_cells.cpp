@@ -64,7 +64,7 @@ range_points_t best_aim_cells(const range_points_t& cells, stratum::float_point_
     float best = farthest ? -kLargest : kLargest;
     range_points_t kept;
     for (const horizontal_t cell : cells) {
-        const float d = squared_distance_from(centre, cell);
+        const float d = distance_from(centre, cell);
         if (std::isnan(d))
             continue;
         if (farthest ? d > best : d < best) {

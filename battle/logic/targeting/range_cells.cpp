@@ -65,16 +65,6 @@ bool inside(const both_edge_t& area, horizontal_t p)
     return p.x >= area.lo.x && p.x < area.hi.x && p.z >= area.lo.z && p.z < area.hi.z;
 }
 
-// Nearest first; ties keep their order, and cells without a distance go last.
-void sort_by_distance(range_points_t& cells, stratum::float_point_t centre)
-{
-    const auto key = [centre](horizontal_t p) {
-        const float d = squared_distance_from(centre, p);
-        return std::isnan(d) ? std::numeric_limits<float>::infinity() : d;
-    };
-    std::stable_sort(cells.begin(), cells.end(), [&key](horizontal_t a, horizontal_t b) { return key(a) < key(b); });
-}
-
 // Solid cells of the list next to the user, in the list's order.
 range_points_t solid_neighbours(const range_points_t& cells, const both_edge_t& area, const floor_view_t& floor)
 {
@@ -195,11 +185,20 @@ void keep_connected(range_points_t& cells, const both_edge_t& area, std::int32_t
 
 }  // namespace
 
-float squared_distance_from(stratum::float_point_t centre, horizontal_t cell)
+float distance_from(stratum::float_point_t centre, horizontal_t p)
 {
-    const stratum::float_point_t at = stratum::to_float_point(cell);
+    const stratum::float_point_t at = stratum::to_float_point(p);
     const float dx = at.x - centre.x, dz = at.z - centre.z;
     return dx * dx + dz * dz;
+}
+
+void sort_by_distance(range_points_t& cells, stratum::float_point_t centre)
+{
+    const auto key = [centre](horizontal_t p) {
+        const float d = distance_from(centre, p);
+        return std::isnan(d) ? std::numeric_limits<float>::infinity() : d;
+    };
+    std::stable_sort(cells.begin(), cells.end(), [&key](horizontal_t a, horizontal_t b) { return key(a) < key(b); });
 }
 
 void place_offsets(range_points_t& offsets, const both_edge_t& area)

@@ -18,9 +18,6 @@ namespace rothmel::battle::logic {
 // the missing coordinate, which lies off every floor.
 void place_offsets(range_points_t& offsets, const stratum::both_edge_t& area);
 
-// Single-precision squared distance of the cell from the centre; NaN for a missing coordinate.
-float squared_distance_from(stratum::float_point_t centre, stratum::horizontal_t cell);
-
 // The offsets placed at the area and cut by the record's flags; a null record only places them
 // (and adds the linked unit's cell). link_flag: 1 when the user holds another unit (below);
 // add_linked: 1 to add the held unit's cell.
@@ -31,6 +28,10 @@ range_points_t range_cells(range_points_t offsets, rangeinf_t* record, const sys
 // inserts the held unit's low corner unless present; otherwise leaves the list alone.
 void insert_linked_unit_cell(range_points_t& cells, const unit::unit_t& unit);
 
+// Single-precision squared distance from the centre; a missing coordinate makes it NaN.
+float distance_from(stratum::float_point_t centre, stratum::horizontal_t p);
+// Nearest first; ties keep their order, and cells without a distance go last.
+void sort_by_distance(range_points_t& cells, stratum::float_point_t centre);
 // 1 when the unit is held by no living unit and holds one itself; else 0.
 std::int32_t link_flag_of(const unit::unit_t& unit);
 
