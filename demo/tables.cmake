@@ -2,7 +2,7 @@
 # datatool from the JSON sources in demo/tables.
 file(GLOB table_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tables/*.json)
 demo_tool_inputs(datatool datatool_inputs)
-set(value_documents btConfig btMotion btParam btPuppet)
+set(value_documents btConfig btMotion btParam btPuppet btRange)
 foreach(source IN LISTS table_sources)
   get_filename_component(name ${source} NAME_WE)
   # The title's source makes several files of its own (demo/title.cmake).

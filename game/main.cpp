@@ -15,6 +15,7 @@
 #include "battle/act/orders_stage.h"
 #include "battle/units_stage.h"
 #include "battle/unit/doom_deaths.h"
+#include "battle/logic/targeting/range_links.h"
 #include "battle/text/battle_text_links.h"
 #include "launcher/launcher_services.h"
 #include "presentation/actors_stage.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
     rothmel::install_battle_tuning_reader();
     rothmel::battle::install_battle_text_readers();
     rothmel::battle::unit::install_doom_deaths();
+    rothmel::battle::logic::install_range_lookups();
     InstallStoreHooks();
     return RunGame(argc, argv);
 }

@@ -39,7 +39,8 @@ std::int32_t nearest_corner(horizontal_t c, const both_edge_t& r, Measure measur
 std::int32_t chebyshev(horizontal_t a, horizontal_t b) { return std::max(abs_diff(a.x, b.x), abs_diff(a.z, b.z)); }
 std::int32_t manhattan(horizontal_t a, horizontal_t b)
 {
-    return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{abs_diff(a.x, b.x)} + abs_diff(a.z, b.z), INT32_MAX));
+    const std::int64_t sum = std::int64_t{abs_diff(a.x, b.x)} + abs_diff(a.z, b.z);
+    return static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX));
 }
 
 template <class Measure>

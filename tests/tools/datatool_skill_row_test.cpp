@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,25 @@ TEST(DatatoolSkillRow, PresentationFlagBytesLandAtTheirOffsets)
     EXPECT_EQ(row, expected) << "each value at its byte and nothing else written";
 
     const std::string text = record_text(SkillLayout(), row.data());
-    EXPECT_NE(text.find(R"("flags_77":16,"flags_81":20,"flags_83":224,"flags_85":[8,6,40])"), std::string::npos)
-        << text;
+    for (const char* named : {R"("flags_77":16,)", R"("flags_81":20,)", R"("flags_83":224,)", R"("flags_85":[8,6,40])"})
+        EXPECT_NE(text.find(named), std::string::npos) << named << " in " << text;
     EXPECT_EQ(text.find("reserved_"), std::string::npos) << "the bytes are named, not reserved: " << text;
+}
+
+TEST(DatatoolSkillRow, TargetingBytesAreTheRecordsOwnFields)
+{
+    const std::vector<std::uint8_t> bytes =
+        SkillRow(R"({"target_filter": 2, "flags_76": 3, "flags_77": 16, "flags_85": [128, 1, 4]})");
+    rothmel::info::skillinf_t row{};
+    std::memcpy(&row, bytes.data(), sizeof(row));
+    EXPECT_EQ(row.target_filter, 2);
+    EXPECT_EQ(bytes[72], 2);
+    EXPECT_EQ(row.flags_76, 3);
+    EXPECT_EQ(row.flags_77, 16);
+    EXPECT_EQ(row.flags_85[0], 128);
+    EXPECT_EQ(row.flags_85[1], 1);
+    EXPECT_EQ(row.flags_85[2], 4);
+    EXPECT_EQ(bytes[87], 4);
 }
 
 TEST(DatatoolSkillRow, TheNamedBytesLeaveTheirNeighboursAlone)

@@ -18,7 +18,7 @@ round_trip() {
   case $name in
     # The title's source makes several files of other kinds; tools_tests runs its round trips.
     title) return ;;
-    btConfig|btMotion|btParam|btPuppet)
+    btConfig|btMotion|btParam|btPuppet|btRange)
       "$tool" value-build "$source" "$work/$name.dat" &&
       "$tool" value-dump "$work/$name.dat" > "$work/$name.dump.json" &&
       "$tool" value-build "$work/$name.dump.json" "$work/$name.again.dat"
@@ -76,6 +76,17 @@ for line in 'motion 0x23000001 sub 0: name "ATTACK", lead 0, end at a1000 + 0.3'
   grep -qF -- "$line" "$work/btMotion.lines" || fail "btMotion: \"$line\" missing from the dump"
 done
 
+# The range table as the game derives it: each (id, volume) with its eight direction lists, the
+# odd ones of a mirrored range flipped, an alias without the user's own cell.
+"$tool" range-dump "$work/btRange.dat" > "$work/btRange.lines"
+for line in 'range 0x220000F1 volume 1: flags 0x0, directional' '  5: (-1, 1)' \
+            'range 0x220000F1 volume 2: flags 0x0, directional' '  2: (2, 0) (2, 1)' \
+            'range 0x22000104 volume 1: flags 0x20200, directional' '  5: (-2, 1) (-1, 1) (-2, 2) (-1, 2)' \
+            'range 0x22000105 volume 1: flags 0x0' '  0: (-1, -1) (0, -1) (1, -1) (-1, 0) (1, 0) (-1, 1) (0, 1) (1, 1)' \
+            'range 0x22000105 volume 2: flags 0x2'; do
+  grep -qF -- "$line" "$work/btRange.lines" || fail "btRange: \"$line\" missing from the dump"
+done
+
 # The frame definition: sixteen named 32-bit values.
 "$tool" frame-build "$tables/../frame/mainFrame.json" "$work/mainFrame.dat"
 [[ $(stat -c %s "$work/mainFrame.dat") == 64 ]] || fail "mainFrame.dat is not 64 bytes"
@@ -107,5 +118,6 @@ head -c 40 "$work/btUnit.dat" > "$work/btUnit.dat.cut"
 expect_failure 'not a valid FLD table of btUnit' "$tool" fld-dump "$work/btUnit.dat.cut" btUnit
 printf '\x15\x05' > "$work/scalar.dat"
 expect_failure 'not a motion table' "$tool" motion-dump "$work/scalar.dat"
+expect_failure 'not a range table' "$tool" range-dump "$work/scalar.dat"
 expect_failure 'not a tagged-value document' "$tool" value-dump "$work/scalar.dat"
 echo "datatool_test: ok"

@@ -12,6 +12,8 @@
 //   datatool puppet-dump FILE               puppet definitions as the game reads them
 //   datatool motion-dump FILE               the motion table: each (id, sub-id) with its name, end
 //                                           marker and parts at the times the game resolves
+//   datatool range-dump FILE                the range table: each (id, volume) with its flags and the
+//                                           offsets of its eight directions as the game derives them
 //   datatool title-build SRC.json FILE OUT  one title data file (items, animations, gallery
 //                                           names, balloons, pages, scramble code) of the source
 //   datatool title-dump KIND FILE           a title data file of that kind as a source
@@ -32,6 +34,7 @@
 #include "tools/datatool/main_name_table.h"
 #include "tools/datatool/motion_commands.h"
 #include "tools/datatool/puppet_commands.h"
+#include "tools/datatool/range_commands.h"
 #include "tools/datatool/save_commands.h"
 #include "tools/datatool/title_files.h"
 #include "tools/datatool/value_commands.h"
@@ -77,7 +80,7 @@ int usage()
                "                cursor-build SRC.json OUT | cursor-dump FILE |\n"
                "                name-build SRC.json OUT | name-dump FILE |\n"
                "                frame-build SRC.json OUT |\n"
-               "                save-dump FILE | puppet-dump FILE | motion-dump FILE |\n"
+               "                save-dump FILE | puppet-dump FILE | motion-dump FILE | range-dump FILE |\n"
                "                title-build SRC.json FILE OUT | title-dump KIND FILE |\n"
                "                ssr-build SRC.json OUT | ssr-dump FILE\n",
                stderr);
@@ -115,6 +118,8 @@ int run(const std::vector<std::string>& args)
         dump_puppet_definitions(read_file(args[1]), std::cout);
     } else if (command == "motion-dump" && args.size() == 2) {
         dump_motion_table(read_file(args[1]), std::cout);
+    } else if (command == "range-dump" && args.size() == 2) {
+        dump_range_table(read_file(args[1]), std::cout);
     } else if (command == "title-build" && args.size() == 4) {
         write_file(args[3], build_title_file(read_json(args[1]), args[2]));
     } else if (command == "title-dump" && args.size() == 3) {

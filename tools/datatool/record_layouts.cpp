@@ -76,16 +76,18 @@ constexpr field_t skill_fields[] = {
     SCALAR(info::skillinf_t, kind, i32),
     ARRAY(info::skillinf_t, params, i32, 3),
     SCALAR(info::skillinf_t, probability, f32),
+    SCALAR(info::skillinf_t, target_filter, u8),
+    SCALAR(info::skillinf_t, flags_76, u8),
+    SCALAR(info::skillinf_t, flags_77, u8),
     SCALAR(info::skillinf_t, flags_78, u8),
     SCALAR(info::skillinf_t, flags, u8),
-    SCALAR(info::skillinf_t, flags_82, u8),
-    SCALAR(info::skillinf_t, flags_84, u8),
-    // The presentation's flag bytes, which the record keeps as raw bytes (the action playback
-    // reads them by offset).
-    field_t{"flags_77", 77, u8, 1},
+    // The presentation's flag bytes 81 and 83, which the record keeps as raw bytes (the action
+    // playback reads them by offset).
     field_t{"flags_81", 81, u8, 1},
+    SCALAR(info::skillinf_t, flags_82, u8),
     field_t{"flags_83", 83, u8, 1},
-    field_t{"flags_85", 85, u8, 3},
+    SCALAR(info::skillinf_t, flags_84, u8),
+    ARRAY(info::skillinf_t, flags_85, u8, 3),
 };
 
 constexpr field_t passive_fields[] = {

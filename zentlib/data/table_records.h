@@ -177,7 +177,11 @@ struct skillinf_t {
     std::int32_t params[3];  // kind 4: params[0] is a condition id
     std::uint8_t reserved_44[8];
     float probability;
-    std::uint8_t reserved_56[22];
+    std::uint8_t reserved_56[16];
+    std::uint8_t target_filter;  // the relation of the units the skill may take
+    std::uint8_t reserved_73[3];
+    std::uint8_t flags_76;
+    std::uint8_t flags_77;
     std::uint8_t flags_78;
     std::uint8_t reserved_79[1];
     std::uint8_t flags;  // 0x20: kept apart by the deviltry collection
@@ -185,7 +189,7 @@ struct skillinf_t {
     std::uint8_t flags_82;  // 0x01: a defeat with the skill gives no DP
     std::uint8_t reserved_83[1];
     std::uint8_t flags_84;
-    std::uint8_t reserved_85[3];
+    std::uint8_t flags_85[3];  // bytes 85, 86 and 87
 
     // Kinds 2, 9, 11, 18, 34; kind 4 by its condition's flag bit 0; kind 8 with a negative
     // parameter.

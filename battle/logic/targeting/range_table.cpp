@@ -57,7 +57,8 @@ std::int64_t extension_sum(const passive_counts_t& extensions)
 rangeinf_t* find_extension(range_table_t& table, std::int32_t id, std::int64_t sum, std::int32_t volume,
                            std::size_t companions)
 {
-    const std::int64_t highest = std::min<std::int64_t>(std::int64_t{id} + sum, std::numeric_limits<std::int32_t>::max());
+    const std::int64_t highest =
+        std::min<std::int64_t>(std::int64_t{id} + sum, std::numeric_limits<std::int32_t>::max());
     const std::set<std::int32_t>& ids = table.ids();
     for (auto at = ids.upper_bound(static_cast<std::int32_t>(highest)); at != ids.begin();) {
         --at;

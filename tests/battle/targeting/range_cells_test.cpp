@@ -96,20 +96,19 @@ TEST(RangeCellsPlacing, ANullRecordOnlyPlacesAndFarSumsGoOffTheFloor)
 
 TEST(RangeCellsPlacing, TiesInDistanceKeepTheirOrderAtAnyLength)
 {
-    // Forty cells, two places at the same distance from the user's centre, both open and beside
-    // the user: the continuity cut sorts by distance and must keep them as given.
+    // Forty cells, the four open cells beside the user in turn, all at the same distance from
+    // its centre: the continuity cut sorts by distance and must keep them as given.
     system_t system;
     system.floor_holder.floor = range_floor();
-    range_points_t ring;
-    for (std::int32_t i = 0; i < 40; ++i)
-        ring.push_back(i % 2 == 0 ? horizontal_t{1, 0} : horizontal_t{0, 1});
+    const range_points_t sides{{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    range_points_t offsets, expected;
+    for (std::size_t i = 0; i < 40; ++i) {
+        offsets.push_back(sides[i % 4]);
+        expected.push_back({2 + sides[i % 4].x, 2 + sides[i % 4].z});
+    }
     logic::rangeinf_t record;
-    record.flags = 0x8800;
-    const range_points_t cut = logic::range_cells(ring, &record, system, nullptr, cell_at(1, 2), 0, 1);
-    range_points_t expected;
-    for (std::int32_t i = 0; i < 40; ++i)
-        expected.push_back(i % 2 == 0 ? horizontal_t{2, 2} : horizontal_t{1, 3});
-    EXPECT_EQ(cut, expected);
+    record.flags = 0x800;
+    EXPECT_EQ(logic::range_cells(offsets, &record, system, nullptr, cell_at(2, 2), 0, 1), expected);
 }
 
 TEST(SphereCentre, TheMeanOfTheCellMiddlesTruncated)
