@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "base/stored_values.h"
 #include "battle/act/actor_orders.h"
@@ -36,18 +35,12 @@ constexpr std::int32_t kTurnLossCause = 4;
 constexpr std::uint32_t kSacrificeVariable = 25;
 constexpr std::uint8_t kHungerOption = 0x04;
 
-std::int32_t clamp_to_int32(std::int64_t value)
-{
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 // cost = max(floor, cost + step x count) for each kind-10 row of the unit.
 std::int32_t apply_hunger_passives(unit_t& unit, std::int32_t cost)
 {
     for (const auto& [row, count] : unit.collect_passives(kHungerKind)) {
-        const std::int64_t stepped = std::int64_t{cost} + std::int64_t{fields::passive_param(*row, 1)} * count;
-        cost = std::max(fields::passive_param(*row, 0), clamp_to_int32(stepped));
+        const std::int64_t step = std::int64_t{fields::passive_param(*row, 1)} * count;
+        cost = std::max(fields::passive_param(*row, 0), saturating_add(cost, step));
     }
     return cost;
 }

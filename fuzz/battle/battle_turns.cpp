@@ -3,37 +3,18 @@
 // traps and the darkness passive in the tables, over a small unit, passive and skill table.
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <vector>
 
 #include "base/debug_log.h"
-#include "base/file_names.h"
-#include "battle/support/order_stamp.h"
-#include "platform/fs.h"
+#include "battle/fuzz_tables.h"
 #include "tests/battle/turn_driver/turn_driver.h"
 #include "zentlib/data/record_fields.h"
-#include "zentlib/store/dungeon_record.h"
-#include "zentlib/store/game_store.h"
-#include "zentlib/store/status_record.h"
 
 namespace {
 
 using namespace rothmel;
 
 constexpr std::int32_t kTurns = 8;
-
-info::unitinf_t unit_record(std::int32_t id, std::int32_t type)
-{
-    info::unitinf_t record;
-    std::memset(&record, 0, sizeof record);
-    record.id = id;
-    record.type = type;
-    fields::write_at<std::int32_t>(record, 16, 1);
-    fields::write_at<float>(record, 44, 120.0f);
-    return record;
-}
 
 info::passiveinf_t passive_record(std::int32_t source, std::int32_t kind, std::int32_t key, float rate)
 {
@@ -57,19 +38,6 @@ info::skillinf_t attack_record(std::int32_t id)
     return record;
 }
 
-void put_u32(std::ofstream& out, std::uint32_t value) { out.write(reinterpret_cast<const char*>(&value), 4); }
-
-template <class Record, std::size_t N>
-void write_table(const std::filesystem::path& data, const char* name, const Record (&records)[N])
-{
-    std::ofstream out(data / (std::string(name) + ".dat"), std::ios::binary | std::ios::trunc);
-    out.write("FLD1", 4);
-    put_u32(out, static_cast<std::uint32_t>(16 + sizeof records));
-    put_u32(out, sizeof(Record));
-    put_u32(out, static_cast<std::uint32_t>(N));
-    out.write(reinterpret_cast<const char*>(records), sizeof records);
-}
-
 // Races 0x21000001 (the player), 0x21000002 (a companion), 0x21000101 (an enemy that may sleep),
 // 0x21000202 (an item), 0x21000301 (a trap) and the special traps 1015 and 1016; condition
 // 0x24000001 takes 5 HP a turn, 0x24000002 gives 10% back while the controller counts.
@@ -77,34 +45,22 @@ void install_tables()
 {
     static const bool installed = [] {
         const std::filesystem::path root = std::filesystem::temp_directory_path() / "rothmel_battle_turns_fuzz";
-        std::filesystem::create_directories(root / "data");
-        const info::unitinf_t units[] = {unit_record(1015, 12),       unit_record(1016, 12),
-                                         unit_record(0x21000001, 0), unit_record(0x21000002, 1),
-                                         unit_record(0x21000101, 0), unit_record(0x21000202, 6),
-                                         unit_record(0x21000301, 4)};
-        write_table(root / "data", "btUnit", units);
+        const info::unitinf_t units[] = {fuzz::unit_record(1015, 12),       fuzz::unit_record(1016, 12),
+                                         fuzz::unit_record(0x21000001, 0), fuzz::unit_record(0x21000002, 1),
+                                         fuzz::unit_record(0x21000101, 0), fuzz::unit_record(0x21000202, 6),
+                                         fuzz::unit_record(0x21000301, 4)};
+        fuzz::write_table(root, "btUnit", units);
         const info::passiveinf_t passives[] = {
             passive_record(0x21000101, 84, 0, 1.0f),  passive_record(0x21000101, 131, 0, 0.0f),
             passive_record(0x24000001, 22, 0x24000001, -5.0f), passive_record(0x24000002, 23, -3, 0.1f),
             passive_record(0x24000019, 999, 0, 0.0f)};
-        write_table(root / "data", "btPassive", passives);
+        fuzz::write_table(root, "btPassive", passives);
         const info::skillinf_t skills[] = {attack_record(1015), attack_record(1016)};
-        write_table(root / "data", "btSkill", skills);
-        const std::string folder = root.string();
-        platform::SetProgramFolder(std::u16string(folder.begin(), folder.end()));
-        InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
+        fuzz::write_table(root, "btSkill", skills);
+        fuzz::use_program_folder(root);
         return true;
     }();
     (void)installed;
-}
-
-void reset_store()
-{
-    clear_all_sections();
-    install_status(std::make_unique<status_section_t>());
-    install_dungeon(std::make_unique<dungeon_section_t>());
-    destroy_dung2();
-    battle::order_stamp() = 0;
 }
 
 }  // namespace
@@ -113,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     debugLogEnabled = 0;
     install_tables();
-    reset_store();
+    battle::test::reset_driver_store();
     battle::test::turn_driver_t driver(std::vector<std::uint8_t>(data, data + size));
     driver.run(kTurns);
     return 0;

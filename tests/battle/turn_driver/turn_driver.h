@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "battle/battle_system.h"
+#include "battle/support/order_stamp.h"
 #include "battle/unit/object_restore.h"
 #include "battle/unit/turn_advance.h"
 #include "dungeon/floor.h"
 #include "zentlib/data/document.h"
 #include "zentlib/data/tagged_writer.h"
+#include "zentlib/store/dungeon_record.h"
+#include "zentlib/store/game_store.h"
 #include "zentlib/store/save_document.h"
+#include "zentlib/store/status_record.h"
 
 namespace rothmel::battle::test {
 
@@ -24,6 +28,17 @@ struct driven_turn_t {
     std::vector<std::uint8_t> store;   // the game data sections
     std::vector<std::uint8_t> battle;  // the battle's saved objects
 };
+
+// An empty store with fresh status, dungeon and floor records, and the order stamp back at 0:
+// where every driven battle starts.
+inline void reset_driver_store()
+{
+    clear_all_sections();
+    install_status(std::make_unique<status_section_t>());
+    install_dungeon(std::make_unique<dungeon_section_t>());
+    destroy_dung2();
+    order_stamp() = 0;
+}
 
 class turn_driver_t {
 public:
