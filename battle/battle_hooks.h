@@ -5,12 +5,18 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "battle/battle_ids.h"
+
+namespace rothmel::data {
+struct reserve_t;
+}
 
 namespace rothmel::battle {
 
@@ -22,6 +28,11 @@ class lower_t;
 
 namespace logic {
 class log_t;
+}
+
+namespace act {
+class action_t;
+class order_t;
 }
 
 // Writes "<name> is not filled yet" once per hook object.
@@ -92,6 +103,13 @@ struct system_hooks_t {
     // clears the record value beside it (unset: nothing; the saved "dungeon" record holds no
     // such list).
     hook_t<void()> clear_dungeon_pending_list{"clear_dungeon_pending_list"};
+    // The reservations' steps of the effect actions: a unit of the unit map taken off the grid
+    // with the action recording it (unset: it stays), a reserved unit brought back (unset: it
+    // stays away), and the floor objects of a record id removed, answering their serials in list
+    // order (unset: none).
+    hook_t<void(unit::unit_t&, act::action_t&)> reservation_depart{"reservation_depart"};
+    hook_t<void(const data::reserve_t&, act::action_t&)> reservation_return{"reservation_return"};
+    hook_t<std::vector<std::int32_t>(std::int32_t)> remove_objects_of_record{"remove_objects_of_record"};
 };
 
 // The actors that show the units: none headless, where nothing is ever busy.
@@ -100,6 +118,8 @@ struct actor_link_t {
     hook_t<bool(serial_t)> is_actor_busy{"is_actor_busy"};
     // Hands an object's presentation record to its actor (unset: kept by nobody).
     hook_t<void(serial_t)> attach_presentation{"attach_presentation"};
+    // Plays a batch of orders on the actors at once (unset: nothing is played).
+    hook_t<void(const std::vector<std::shared_ptr<act::order_t>>&)> play_orders{"play_orders"};
 };
 
 }  // namespace rothmel::battle

@@ -20,6 +20,25 @@ void log_unset_hook(std::string_view name)
     log_line_t("battle/battle_hooks", __LINE__, log_line_t::warning) << name << " is not filled yet";
 }
 
+bool marker_masks_t::set_player_mask(std::int32_t mask)
+{
+    if (mask == player)
+        return false;
+    player = mask;
+    const std::int32_t before = combined;
+    recombine();
+    return combined != before;
+}
+
+void marker_masks_t::recombine()
+{
+    combined = player;
+    for (const std::int32_t word : fixed)
+        combined |= word;
+    for (const std::int32_t word : extra)
+        combined |= word;
+}
+
 std::int32_t& valet_roster_version()
 {
     static std::int32_t version = 0;

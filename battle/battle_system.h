@@ -4,6 +4,7 @@
 // (hooks: unset, each answers the least it may, with one log line).
 // A first cut; the battle process, its driver and its script side build on it.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -71,6 +72,19 @@ struct field_conditions_t {
     // 131 is left. Empty while the effect is not running.
     std::optional<std::int32_t> loss;
     std::optional<std::int32_t> darkness;
+};
+
+// The kinds of units the markers show: the player's own (from its passives), four fixed words
+// and a list of extra words; the markers show their combination.
+struct marker_masks_t {
+    std::int32_t player = 0;
+    std::int32_t combined = 0;
+    std::array<std::int32_t, 4> fixed{};
+    std::vector<std::int32_t> extra;
+
+    // True when the combination changed.
+    bool set_player_mask(std::int32_t mask);
+    void recombine();
 };
 
 // Difficulty flag bits (the record's byte 192).
@@ -147,6 +161,8 @@ public:
     // condition).
     std::int32_t base_sight_radius = 0;
     std::int32_t floor_rule = 0;
+    // The detection record's hold: while nonzero, hostile units may not act or use skills.
+    std::uint32_t detection_hold = 0;
     // While set, the player and the companions keep at least 1 HP.
     bool defeat_forbidden = false;
     // Bit 0x0200: every unit counts as standing on the aura object.
@@ -159,6 +175,7 @@ public:
     std::set<serial_t> unseen_enemies;
     std::set<serial_t> sighted_enemies;
     std::weak_ptr<int> sighting_token;
+    marker_masks_t marker_masks;
     system_hooks_t hooks;
     actor_link_t actors;
 

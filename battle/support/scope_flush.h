@@ -4,6 +4,7 @@
 // the scope owner's order list.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -30,6 +31,9 @@ struct scoped_t {
 };
 
 }  // namespace logic
+
+// Where a closed scope goes: one of the flushes below, or an action's suborders.
+using scope_sink_t = std::function<void(logic::scoped_t&&)>;
 
 // The scope's shown state; a scope made without one is logged and gets the stand-in, which
 // knows nothing.

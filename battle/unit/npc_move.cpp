@@ -4,7 +4,10 @@
 
 #include "battle/battle_system.h"
 #include "battle/logic/controllers.h"
+#include "battle/support/sight_square.h"
 #include "battle/support/unit_geometry.h"
+#include "battle/support/visibility_updates.h"
+#include "battle/unit/player_unit.h"
 #include "battle/unit/unit_cell_snapshot.h"
 #include "battle/unit/valet_unit.h"
 #include "zentlib/data/record_fields.h"
@@ -62,6 +65,52 @@ void record_entry_exit(logic::ai_t& controller, const stratum::floor_t& floor, s
         logic::record_cell(controller.exit_memory, old_cell, logic::kExitMemoryLimit);
 }
 
+logic::scoped_t batch_for(logic::pc_t& controller)
+{
+    logic::scoped_t batch;
+    batch.shown = &controller.shown;
+    return batch;
+}
+
+// Seen from the player's room: in that room, within the player's sight square, or an enemy the
+// floor reveals.
+bool seen_from_room(player_unit_t& player, unit_t& unit, const stratum::floor_t& floor, std::int32_t player_room)
+{
+    if (!unit.is_present())
+        return false;
+    return floor.room_index_at(unit.area().lo).first == player_room ||
+           object_within_margin(player, unit, player.sight().radius) || revealed_to_player(unit, 0);
+}
+
+void report_to_player(unit_t& unit, std::int32_t new_cell, std::int32_t old_cell, const scope_sink_t& scope_sink)
+{
+    if (unit.owner == nullptr)
+        return;
+    system_t& battle = *unit.owner;
+    const std::shared_ptr<player_unit_t> player = battle.active_player();
+    if (!player)
+        return;
+    logic::pc_t& controller = player->pc();
+    if (controller.sight_marker) {
+        logic::scoped_t batch = batch_for(controller);
+        object_visibility_update(batch, *player, static_cast<std::int32_t>(*controller.sight_marker), unit, 0);
+        return scope_sink(std::move(batch));
+    }
+    const stratum::floor_t* floor = battle.floor();
+    if (floor == nullptr)
+        return;
+    const std::int32_t player_room = floor->room_index_at(player->position()).first;
+    if (player_room == -1)
+        return;
+    const bool crossed = (floor->room_of_cell(new_cell) == player_room) != (floor->room_of_cell(old_cell) == player_room);
+    if (new_cell != old_cell && !crossed)
+        return;
+    logic::scoped_t batch = batch_for(controller);
+    set_object_visibility(batch, unit, true, seen_from_room(*player, unit, *floor, player_room));
+    batch.marker_option = 1;
+    scope_sink(std::move(batch));
+}
+
 }  // namespace
 
 void record_npc_move_state(unit_t& unit, std::int32_t new_cell, std::int32_t old_cell, const aura_callback_t& on_aura)
@@ -74,6 +123,24 @@ void record_npc_move_state(unit_t& unit, std::int32_t new_cell, std::int32_t old
     record_follow_cell(unit, controller);
     if (unit.owner != nullptr && unit.owner->floor() != nullptr)
         record_entry_exit(controller, *unit.owner->floor(), new_cell, old_cell);
+}
+
+void record_npc_move(unit_t& unit, std::int32_t new_cell, std::int32_t old_cell, bool observe,
+                     const scope_sink_t& scope_sink, const aura_callback_t& on_aura)
+{
+    if (observe)
+        report_to_player(unit, new_cell, old_cell, scope_sink);
+    record_npc_move_state(unit, new_cell, old_cell, on_aura);
+}
+
+void move_npc_with_orders(act::order_list_t& orders, unit_t& unit, std::int32_t old_cell, bool observe)
+{
+    record_npc_move(
+        unit, unit_cell(unit), old_cell, observe,
+        [&orders, &unit](logic::scoped_t&& batch) {
+            flush_scope_for_npc_move(orders, std::move(batch), unit.serial, false);
+        },
+        [&orders, &unit](bool on) { push_change_aura_order(orders, unit, on, false); });
 }
 
 }  // namespace rothmel::battle::unit

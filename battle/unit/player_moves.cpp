@@ -12,7 +12,9 @@
 #include "battle/support/visibility_updates.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/player_unit.h"
+#include "battle/unit/unit_cell_snapshot.h"
 #include "battle/unit/unit_change_values.h"
+#include "battle/unit/unit_display_orders.h"
 #include "zentlib/data/log_lines.h"
 
 namespace rothmel::battle::unit {
@@ -193,6 +195,22 @@ void player_turn_observe_value(act::action_t& action, player_unit_t& player, str
     });
     step_observers(*battle, [&action](npc_unit_t& npc) { npc.turn_step_for_action(action); });
     move_player_with_value(action, player, new_cell, sight, false, true);
+}
+
+void refresh_player_view(player_unit_t& player)
+{
+    system_t* battle = battle_of(player);
+    if (battle == nullptr)
+        return;
+    act::order_list_t orders;
+    update_standing_aura(player, logic::controller_of(player),
+                         [&orders, &player](bool on) { push_change_aura_order(orders, player, on, true); });
+    const stratum::grid_no cell = unit_cell(player);
+    player_turn_observe(orders, player, cell, cell, false, true);
+    if (battle->marker_masks.set_player_mask(player.passive_16_mask()))
+        emit_marker_value_order(orders, player, battle->marker_masks.combined, nullptr);
+    if (!orders.empty())
+        battle->actors.play_orders.call(orders);
 }
 
 }  // namespace rothmel::battle::unit

@@ -25,7 +25,6 @@ class player_unit_t;
 
 using scope_step_t =
     std::function<void(unit_t&, std::int32_t radius, const std::shared_ptr<unsigned>& marker, bool immediate)>;
-using scope_sink_t = std::function<void(logic::scoped_t&&)>;
 
 // `immediate`: the battle's main controller places or moves the player itself;
 // `force` runs the room pass even when the sight marker did not change, and
@@ -48,5 +47,9 @@ void player_turn_observe(act::order_list_t& orders, player_unit_t& player, strat
 // A move inside an action also tells every enemy that the player moved.
 void player_turn_observe_value(act::action_t& action, player_unit_t& player, stratum::grid_no new_cell,
                                stratum::grid_no old_cell);
+
+// Brings the player's aura (at once), sight and the markers' kinds up to date where it stands,
+// and plays what that takes on the actors at once.
+void refresh_player_view(player_unit_t& player);
 
 }  // namespace rothmel::battle::unit

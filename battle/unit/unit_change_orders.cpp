@@ -6,15 +6,14 @@
 #include "battle/battle_system.h"
 #include "battle/support/order_addressing.h"
 #include "battle/support/order_emission.h"
+#include "battle/unit/npc_move.h"
 #include "battle/unit/npc_unit.h"
 #include "battle/unit/player_moves.h"
 #include "battle/unit/player_unit.h"
+#include "battle/unit/unit_cell_snapshot.h"
 #include "battle/unit/unit_change_values.h"
 
 namespace rothmel::battle::unit {
-
-hook_t<void(act::order_list_t&, npc_unit_t&, stratum::grid_no, bool)> move_npc_with_orders_hook{
-    "move_npc_with_orders"};
 
 namespace {
 
@@ -141,8 +140,8 @@ void unit_change_orders_t::emit_level_orders(const level_change_t& result, const
 
 void unit_change_orders_t::emit_hold_orders(unit_t& partner, bool released)
 {
-    if (auto* npc = dynamic_cast<npc_unit_t*>(&partner))
-        move_npc_with_orders_hook.call(orders_, *npc, stratum::to_grid_no(partner.position()), true);
+    if (dynamic_cast<npc_unit_t*>(&partner) != nullptr)
+        move_npc_with_orders(orders_, partner, unit_cell(partner), true);
     if (!released)
         return;
     auto hug = std::make_unique<act::end_hug_t>();

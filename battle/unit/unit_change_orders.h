@@ -8,16 +8,13 @@
 
 #include "battle/act/footer_value.h"
 #include "battle/act/order.h"
-#include "battle/battle_hooks.h"
 #include "battle/support/log_entries.h"
-#include "dungeon/floor_geometry.h"
 #include "zentlib/data/level_rules.h"
 
 namespace rothmel::battle::unit {
 
 class unit_t;
 class player_unit_t;
-class npc_unit_t;
 
 // A new form of the unit's actor, as the condition change reports it.
 struct form_change_t {
@@ -29,9 +26,6 @@ struct form_change_t {
     std::int32_t marker = 0;
     act::footer_value_t footer;
 };
-
-// What the NPCs' moves append; filled by the move logic (unset: nothing).
-extern hook_t<void(act::order_list_t&, npc_unit_t&, stratum::grid_no cell, bool observe)> move_npc_with_orders_hook;
 
 class unit_change_orders_t {
 public:

@@ -57,8 +57,14 @@ void emit_marker_mask_orders(act::order_list_t& orders, unit_t& unit, std::uint3
         bttext_replace_tag(line, bttext_tag_str, kinds, nullptr);
         orders.push_back(make_unit_log_shared(unit, other, finished(line)));
     }
+    emit_marker_value_order(orders, unit, shown_mask, other_slot);
+}
+
+void emit_marker_value_order(act::order_list_t& orders, unit_t& unit, std::int32_t shown_mask,
+                             unit_t* const* other_slot)
+{
     auto marker = std::make_unique<act::upd_marker_t>();
-    address_by_other(*marker, unit, other);
+    address_by_other(*marker, unit, other_of(other_slot));
     marker->reset = true;
     marker->marker_value = shown_mask;
     marker->radar_flag = (floor_option_byte(dungeon_instance().get()) & kRadarFollowsMarkers) != 0;

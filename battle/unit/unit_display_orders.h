@@ -17,6 +17,9 @@ class unit_t;
 // A log line naming the kinds newly detected (none: no line), then the marker value to show.
 void emit_marker_mask_orders(act::order_list_t& orders, unit_t& unit, std::uint32_t new_mask, std::uint32_t old_mask,
                              std::int32_t shown_mask, unit_t* const* other_slot);
+// The marker value to show, with the floor's radar option.
+void emit_marker_value_order(act::order_list_t& orders, unit_t& unit, std::int32_t shown_mask,
+                             unit_t* const* other_slot);
 // For each object in turn (null entries skipped): its actor's removal, then the line naming it.
 void emit_removed_objects_orders(act::order_list_t& orders, unit_t& unit, const std::vector<object_t*>& objects,
                                  unit_t* const* other_slot);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/settings_values.h"
@@ -13,6 +14,7 @@
 #include "battle/act/hud_suborders.h"
 #include "battle/act/marker_suborders.h"
 #include "battle/unit/unit_entries.h"
+#include "zentlib/store/game_store.h"
 #include "battle/unit_fixture.h"
 
 namespace rothmel::battle::unit {
@@ -283,6 +285,118 @@ TEST_F(PlayerMoves, APlayerOutsideABattleIsLoggedAndMovesNothing)
     act::order_list_t orders;
     player_turn_observe(orders, stray, to_grid_no(2, 2), -1, true, true);
     EXPECT_TRUE(orders.empty());
+    refresh_player_view(stray);
+    EXPECT_EQ(nullptr, stray.pc().sight_marker);
+}
+
+// The refresh plays its orders through the actor link; here they are kept.
+class PlayerViewRefresh : public PlayerMoves {
+protected:
+    void SetUp() override
+    {
+        PlayerMoves::SetUp();
+        system_.actors.play_orders.set([this](const act::order_list_t& orders) { played.push_back(orders); });
+    }
+
+    std::vector<act::order_list_t> played;
+};
+
+TEST_F(PlayerViewRefresh, TheAuraGoesOutAtOnceAndOnlyOnce)
+{
+    system_.flag_word = kAuraEverywhereFlag;
+    add_passives_of(*player, test::kStandingAuraPassive, 9.0);
+    refresh_player_view(*player);
+    ASSERT_EQ(1u, played.size());
+    const act::order_list_t& orders = played[0];
+    ASSERT_FALSE(orders.empty());
+    const auto& aura = nth<act::change_aura_t>(orders, 0);
+    EXPECT_EQ(serial_id(*player), aura.unit);
+    EXPECT_EQ(serial_id(*player), aura.target);
+    EXPECT_FALSE(aura.chain);
+    EXPECT_FALSE(aura.wait_units);
+    EXPECT_TRUE(aura.on);
+    std::size_t auras = 0;
+    for (const auto& order : orders)
+        auras += dynamic_cast<const act::change_aura_t*>(order.get()) != nullptr ? 1 : 0;
+    EXPECT_EQ(1u, auras);
+    // Then the player looks around where it stands, forced: its scope in the corridor first.
+    EXPECT_EQ("SHBM", kinds_of(act::order_list_t(orders.begin() + 1, orders.end())));
+    EXPECT_EQ((logic::cell_list_t{to_grid_no(5, 2)}), player->pc().history);
+}
+
+TEST_F(PlayerViewRefresh, TheMarkersKindsGoOutOnlyWhenTheirCombinationChanged)
+{
+    struct mask_case {
+        const char* name;
+        std::int32_t player_mask;  // what the player's passives give
+        std::int32_t stored_player;
+        std::int32_t fixed_1;
+        std::int32_t combined;
+        std::uint32_t option;
+        std::optional<std::int32_t> shown;  // the marker order's value, when one is made
+        bool radar;
+        std::int32_t combined_after;
+    };
+    const mask_case cases[] = {
+        {"nothing either way", 0, 0, 0, 0, 0, std::nullopt, false, 0},
+        {"a new kind", 1, 0, 0, 0, 0, 1, false, 1},
+        {"a new kind, the radar follows", 5, 1, 0, 1, 0x01, 5, true, 5},
+        {"a kind dropped", 0, 1, 0, 1, 0x01, 0, true, 0},
+        {"a kind the fixed words show already", 1, 0, 1, 1, 0, std::nullopt, false, 1},
+        {"the player's kinds unchanged", 1, 1, 4, 1, 0, std::nullopt, false, 1},
+    };
+    for (const mask_case& c : cases) {
+        played.clear();
+        status_instance().get().passive_16_cache = c.player_mask;
+        dungeon_instance().get().words[49] = c.option;
+        marker_masks_t& masks = system_.marker_masks;
+        masks = {c.stored_player, c.combined, {0, c.fixed_1, 0, 0}, {}};
+        refresh_player_view(*player);
+        ASSERT_EQ(1u, played.size()) << c.name;
+        const auto* marker = dynamic_cast<const act::upd_marker_t*>(played[0].back().get());
+        ASSERT_EQ(c.shown.has_value(), marker != nullptr) << c.name;
+        EXPECT_EQ(c.player_mask, masks.player) << c.name;
+        EXPECT_EQ(c.combined_after, masks.combined) << c.name;
+        if (marker == nullptr)
+            continue;
+        EXPECT_EQ(serial_id(*player), marker->unit) << c.name;
+        EXPECT_TRUE(marker->targets.empty()) << c.name;
+        EXPECT_FALSE(marker->chain) << c.name;
+        EXPECT_TRUE(marker->wait_units) << c.name;
+        EXPECT_TRUE(marker->reset) << c.name;
+        EXPECT_EQ(*c.shown, marker->marker_value) << c.name;
+        EXPECT_EQ(c.radar, marker->radar_flag) << c.name;
+    }
+}
+
+TEST_F(PlayerViewRefresh, TheMaskComesFromThePlayersPassives)
+{
+    add_passives_of(*player, test::kMasks, 9.0);
+    add_passives_of(*player, test::kMoreMasks, 9.0);
+    bump_state_revision();
+    system_.marker_masks.extra = {8};
+    refresh_player_view(*player);
+    ASSERT_EQ(1u, played.size());
+    const auto& marker = dynamic_cast<const act::upd_marker_t&>(*played[0].back());
+    EXPECT_EQ(13, marker.marker_value);
+}
+
+// Alone in a room whose blindness the presentation knows: nothing changes, nothing is played.
+using PlayerAlone = test::unit_fixture;
+
+TEST_F(PlayerAlone, ARefreshThatChangesNothingPlaysNothing)
+{
+    lay_two_rooms();
+    auto player = make_player({2, 2});
+    player->pc().shown.blind = logic::kNotBlind;
+    std::int32_t plays = 0;
+    system_.actors.play_orders.set([&](const act::order_list_t&) { ++plays; });
+    refresh_player_view(*player);
+    EXPECT_EQ(0, plays);
+    system_.actors.play_orders.set({});
+    player->pc().shown.blind = logic::kBlindUnknown;
+    refresh_player_view(*player);  // unset, the orders are dropped
+    EXPECT_EQ(logic::kNotBlind, player->pc().shown.blind);
 }
 
 }  // namespace

@@ -51,20 +51,11 @@ protected:
         enemy = make_enemy(test::kGoblin, 1);
         player = make_player();
         valet = make_valet(test::kCompanion, {6, 5}, 1);
-        move_npc_with_orders_hook.set([this](act::order_list_t&, npc_unit_t& who, stratum::grid_no cell, bool observe) {
-            moved.push_back({id_of(who), cell, observe ? 1 : 0});
-        });
-    }
-    void TearDown() override
-    {
-        move_npc_with_orders_hook.set({});
-        unit_fixture::TearDown();
     }
 
     std::shared_ptr<enemy_unit_t> enemy;
     std::shared_ptr<player_unit_t> player;
     std::shared_ptr<valet_unit_t> valet;
-    std::vector<std::vector<std::int32_t>> moved;
 };
 
 struct emitter_case_t {
@@ -238,26 +229,42 @@ TEST_F(UnitChangeOrders, LevelOrdersNameTheActivePlayer)
     EXPECT_EQ(text.c_str(), dynamic_cast<const act::log_t&>(*orders[1]).text.c_str());
 }
 
+// The player sees by radius, so the partner's move is seen: its marker, named by the partner.
 TEST_F(UnitChangeOrders, HoldsMoveAnNpcPartnerAndLetGoOnRelease)
 {
+    player->pc().sight_marker = std::make_shared<unsigned>(2);
     valet->move_to({7, 5});
     valet->dir = 6;
+    const std::int32_t cell = stratum::to_grid_no(7, 5);
+    const auto expect_partner_move = [&](const act::order_list_t& orders) {
+        ASSERT_FALSE(orders.empty());
+        const auto& marker = dynamic_cast<const act::marker_t&>(*orders[0]);
+        EXPECT_EQ(id_of(*valet), marker.unit);
+        EXPECT_FALSE(marker.chain);
+        EXPECT_TRUE(marker.wait_units);
+        EXPECT_EQ((std::set<std::int32_t>{id_of(*valet)}), marker.units);
+        EXPECT_EQ((logic::cell_list_t{cell}), valet->ai().history);
+    };
     unit_t* other = nullptr;
-    act::order_list_t orders;
-    unit_change_orders_t emitters(orders, *enemy, &other);
-    emitters.emit_hold_orders(*valet, false);
-    EXPECT_TRUE(orders.empty());
-    emitters.emit_hold_orders(*valet, true);
-    ASSERT_EQ(1u, orders.size());
-    const auto& hug = dynamic_cast<const act::end_hug_t&>(*orders[0]);
+
+    act::order_list_t begun;
+    unit_change_orders_t(begun, *enemy, &other).emit_hold_orders(*valet, false);
+    ASSERT_EQ(1u, begun.size());
+    expect_partner_move(begun);
+
+    act::order_list_t released;
+    unit_change_orders_t(released, *enemy, &other).emit_hold_orders(*valet, true);
+    ASSERT_EQ(2u, released.size());
+    expect_partner_move(released);
+    const auto& hug = dynamic_cast<const act::end_hug_t&>(*released[1]);
     EXPECT_EQ(id_of(*valet), hug.target);
     EXPECT_EQ(7, hug.cell_x);
     EXPECT_EQ(5, hug.cell_z);
     EXPECT_EQ(6, hug.direction);
-    const std::vector<std::int32_t> move{id_of(*valet), stratum::to_grid_no(7, 5), 1};
-    EXPECT_EQ((std::vector<std::vector<std::int32_t>>{move, move}), moved);
-    emitters.emit_hold_orders(*player, false);  // the player is moved by nobody here
-    EXPECT_EQ(2u, moved.size());
+
+    act::order_list_t on_player;
+    unit_change_orders_t(on_player, *enemy, &other).emit_hold_orders(*player, false);  // moved by nobody here
+    EXPECT_TRUE(on_player.empty());
 }
 
 TEST_F(UnitChangeOrders, OnlyThePlayerLooksAroundAgain)

@@ -59,6 +59,7 @@ inline constexpr std::int32_t kSideStepEven = 0x24000052;   // kind 157, rate 0.
 inline constexpr std::int32_t kBackStepSure = 0x24000053;   // kind 158, rate 1
 inline constexpr std::int32_t kSideStepAlmost = 0x24000054;  // kind 157, the largest rate below 1
 inline constexpr std::int32_t kStandingAuraPassive = 0x24000055;  // kind 79
+inline constexpr std::int32_t kUnrevealed = 0x24000056;           // kind 85
 inline constexpr std::int32_t kOverrideSkill = 0x22000010;
 inline constexpr std::int32_t kWeaponArtSkill = 0x22000030;
 inline constexpr std::int32_t kMasterSkill = 0x22000020;
@@ -250,6 +251,7 @@ protected:
                                        passive_row(kBackStepSure, 158, 0, 0, 1.0f),
                                        passive_row(kSideStepAlmost, 157, 0, 0, 0.99999994f),
                                        passive_row(kStandingAuraPassive, 79, 0),
+                                       passive_row(kUnrevealed, 85, 0),
                                    }));
         folder_.write("btSkill", rothmel::test::fld1_of(std::vector<info::skillinf_t>{
                                      skill_row(kOverrideSkill, 0x22000011, 9, 0x20, 0x40),
