@@ -68,6 +68,10 @@ struct field_conditions_t {
     // The presentation's running time stop, handed over by the action that stopped time; it
     // stands still as long as this is held.
     std::shared_ptr<const void> time_stop_handle;
+    // Player turn ends left of the loss; the darkness, pending until no carrier of passive kind
+    // 131 is left. Empty while the effect is not running.
+    std::optional<std::int32_t> loss;
+    std::optional<std::int32_t> darkness;
 };
 
 // The kinds of units the markers show: the player's own (from its passives), four fixed words
@@ -85,6 +89,23 @@ struct marker_masks_t {
 
 // Difficulty flag bits (the record's byte 192).
 inline constexpr std::uint32_t kDifficultyKeepsPartyAlive = 0x04u;
+inline constexpr std::uint32_t kDifficultyMildTurnLosses = 0x10u;
+inline constexpr std::uint32_t kDifficultyNoHunger = 0x20u;
+
+// What the player's turn ends keep between turns.
+struct turn_end_state_t {
+    // Hunger costs gathered toward the next TP point.
+    std::int32_t hunger = 0;
+    // -1 once the sacrifice is made, 1 from the next turn end on: no healing at turn ends.
+    std::int32_t result_mark = 0;
+    // The floor's mode (2: no drain) and drain switch, the battle's option bytes (hunger bit
+    // 0x04 of the second).
+    std::uint8_t floor_mode = 0;
+    bool drain = false;
+    std::uint8_t option_bytes[2] = {0, 0};
+    // Both set once the player's turn has ended.
+    std::uint8_t ended[2] = {0, 0};
+};
 
 class system_t {
 public:
@@ -137,6 +158,7 @@ public:
     Xorshift::xorshift_t<64> random;
     turn_counters_t turn;
     field_conditions_t field_conditions;
+    turn_end_state_t turn_end;
     const info::difficultyinf_t* difficulty = nullptr;
     // The floor's base sight radius and rule word (bit 0x400: the player resists one more
     // condition).

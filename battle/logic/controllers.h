@@ -105,6 +105,10 @@ public:
     std::shared_ptr<Xorshift::xorshift_t<64>> engine;
     // Last reported state of passive kind 79: 0 never evaluated, 1 on, -1 off.
     std::int32_t kind79_state = 0;
+    // Set by each of the unit's turn ends: hunger and regeneration start from its second.
+    bool turn_ended = false;
+    // 1 or more opens the passives that hold while the controller counts.
+    std::int32_t count = 0;
     choice_memory_t choices;
 };
 
@@ -162,6 +166,7 @@ public:
     std::int32_t attack_count = 0;
     std::int32_t strike_count = 0;
     std::unique_ptr<listed_id_roll_t> listed_id_roll;
+    // Counted down by each of the enemy's turn ends while positive.
     std::int32_t cooldown_turns = 0;
     // A companion: the cell of the unit it follows in the chain.
     std::int32_t leader_cell = 0;

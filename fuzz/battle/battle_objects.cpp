@@ -1,57 +1,27 @@
 // Saved battle objects from untrusted bytes: restored into a battle, relinked, saved, and the
 // saved form restored again, over a small unit table of the player, a companion, an enemy, an
 // item and a trap.
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <vector>
 
 #include "base/debug_log.h"
-#include "base/file_names.h"
 #include "battle/battle_system.h"
+#include "battle/fuzz_tables.h"
 #include "battle/unit/object_restore.h"
-#include "platform/fs.h"
-#include "zentlib/data/record_fields.h"
 
 namespace {
 
 using namespace rothmel;
 
-info::unitinf_t unit_record(std::int32_t id, std::int32_t type)
-{
-    info::unitinf_t record;
-    std::memset(&record, 0, sizeof record);
-    record.id = id;
-    record.type = type;
-    fields::write_at<std::int32_t>(record, 16, 1);
-    fields::write_at<float>(record, 44, 120.0f);
-    return record;
-}
-
-void put_u32(std::ofstream& out, std::uint32_t value) { out.write(reinterpret_cast<const char*>(&value), 4); }
-
-// A program folder whose unit table knows races 0x21000001 (the player), 0x21000002 (a
-// companion), 0x21000101 (an enemy), 0x21000202 (an item) and 0x21000301 (a trap).
 void install_unit_table()
 {
     static const bool installed = [] {
         const std::filesystem::path root = std::filesystem::temp_directory_path() / "rothmel_battle_objects_fuzz";
-        std::filesystem::create_directories(root / "data");
-        const info::unitinf_t records[] = {unit_record(0x21000001, 0), unit_record(0x21000002, 1),
-                                           unit_record(0x21000101, 0), unit_record(0x21000202, 6),
-                                           unit_record(0x21000301, 4)};
-        std::ofstream out(root / "data" / "btUnit.dat", std::ios::binary | std::ios::trunc);
-        out.write("FLD1", 4);
-        put_u32(out, 16 + sizeof records);
-        put_u32(out, sizeof(info::unitinf_t));
-        put_u32(out, static_cast<std::uint32_t>(std::size(records)));
-        out.write(reinterpret_cast<const char*>(records), sizeof records);
-        out.close();
-        const std::string folder = root.string();
-        platform::SetProgramFolder(std::u16string(folder.begin(), folder.end()));
-        InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
+        const info::unitinf_t records[] = {fuzz::unit_record(0x21000001, 0), fuzz::unit_record(0x21000002, 1),
+                                           fuzz::unit_record(0x21000101, 0), fuzz::unit_record(0x21000202, 6),
+                                           fuzz::unit_record(0x21000301, 4)};
+        fuzz::write_table(root, "btUnit", records);
+        fuzz::use_program_folder(root);
         return true;
     }();
     (void)installed;

@@ -1,0 +1,23 @@
+// One whole turn of the battle. The turn logic fills the hook with its turn step; until then a
+// stand-in runs the turn: the player's part, each companion's and enemy's turn end (which takes
+// its turn step) in unit-map order, then the player's turn end.
+#pragma once
+#include <functional>
+
+#include "battle/act/order.h"
+#include "battle/battle_hooks.h"
+
+namespace rothmel::battle {
+class system_t;
+}
+
+namespace rothmel::battle::unit {
+
+// What the player does in the turn, recorded into the orders (empty: nothing).
+using player_part_t = std::function<void(act::order_list_t&)>;
+
+extern hook_t<void(system_t&, act::order_list_t&, const player_part_t&)> advance_turn_hook;
+
+void advance_turn(system_t& battle, act::order_list_t& orders, const player_part_t& player_part);
+
+}  // namespace rothmel::battle::unit

@@ -1,0 +1,49 @@
+// Small game tables the battle fuzz targets write into a program folder of their own: unit
+// records of a type with 120 HP, and a table image written in the engine's table format.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/file_names.h"
+#include "platform/fs.h"
+#include "zentlib/data/record_fields.h"
+
+namespace rothmel::fuzz {
+
+inline info::unitinf_t unit_record(std::int32_t id, std::int32_t type)
+{
+    info::unitinf_t record;
+    std::memset(&record, 0, sizeof record);
+    record.id = id;
+    record.type = type;
+    fields::write_at<std::int32_t>(record, 16, 1);
+    fields::write_at<float>(record, 44, 120.0f);
+    return record;
+}
+
+inline void put_u32(std::ofstream& out, std::uint32_t value) { out.write(reinterpret_cast<const char*>(&value), 4); }
+
+// data/<name>.dat under the folder: the records, sorted by id by the caller.
+template <class Record, std::size_t N>
+void write_table(const std::filesystem::path& folder, const char* name, const Record (&records)[N])
+{
+    std::filesystem::create_directories(folder / "data");
+    std::ofstream out(folder / "data" / (std::string(name) + ".dat"), std::ios::binary | std::ios::trunc);
+    out.write("FLD1", 4);
+    put_u32(out, static_cast<std::uint32_t>(16 + sizeof records));
+    put_u32(out, sizeof(Record));
+    put_u32(out, static_cast<std::uint32_t>(N));
+    out.write(reinterpret_cast<const char*>(records), sizeof records);
+}
+
+inline void use_program_folder(const std::filesystem::path& folder)
+{
+    const std::string text = folder.string();
+    platform::SetProgramFolder(std::u16string(text.begin(), text.end()));
+    InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
+}
+
+}  // namespace rothmel::fuzz

@@ -1,0 +1,165 @@
+// Whole headless turns of the demo's saved battle on the open field of the demo's first floor
+// layout: a defeat through a turn end, and the same turns giving the same orders and the same
+// saved bytes in one process and in another.
+#include "battle/turn_driver/turn_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <typeinfo>
+
+#include "battle/act/actor_orders.h"
+#include "battle/act/context_orders.h"
+#include "battle/act/hud_orders.h"
+#include "battle/act/level_orders.h"
+#include "battle/demo_battle_fixture.h"
+#include "battle/support/order_stamp.h"
+#include "battle/text/battle_text_fixture.h"
+#include "battle/unit/enemy_unit.h"
+#include "battle/unit/npc_turn_end.h"
+#include "battle/unit/turn_end_hooks.h"
+#include "battle/unit/unit_entries.h"
+#include "zentlib/store/game_store.h"
+
+extern char** environ;
+
+namespace rothmel::battle::test {
+namespace {
+
+constexpr std::int32_t kDemoLossCondition = 0x04000002;  // kind 22: 5 HP a turn
+constexpr std::int32_t kReplayTurns = 20;
+constexpr const char* kReplayFileVariable = "ROTHMEL_TURN_REPLAY_FILE";
+
+// What a turn's orders say, field by field, as text.
+std::string fingerprint(const act::order_list_t& orders)
+{
+    std::ostringstream out;
+    for (const auto& order : orders) {
+        const act::order_t& o = *order;
+        out << typeid(o).name();
+        if (const auto* top = dynamic_cast<const act::toppable_t*>(&o)) {
+            out << " u" << top->unit << " c" << top->chain << " w" << top->wait_units << " t";
+            for (const std::int32_t target : top->targets)
+                out << target << ',';
+        }
+        if (const auto* line = dynamic_cast<const act::log_t*>(&o)) {
+            const std::u16string text(line->text.view());
+            out << " \"" << std::string(text.begin(), text.end()) << "\" " << line->delay << ' ' << line->order_key;
+        }
+        if (const auto* change = dynamic_cast<const act::change_hp_t*>(&o))
+            out << ' ' << change->target << ' ' << change->hp.before << '>' << change->hp.after << ' ' << change->delay;
+        if (const auto* pop = dynamic_cast<const act::pop_hp_t*>(&o))
+            out << ' ' << pop->target << ' ' << pop->hp.delta << '@' << pop->delay;
+        out << '\n';
+    }
+    return out.str();
+}
+
+class TurnDriver : public demo_battle_fixture {
+protected:
+    void SetUp() override
+    {
+        demo_battle_fixture::SetUp();
+        folder_.write("btRoom", demo_file_bytes(demo_stage() / "data" / "btRoom.dat"));
+        folder_.write("btText", demo_file_bytes(demo_stage() / "en-US" / "data" / "btText.dat"));
+    }
+    void TearDown() override
+    {
+        unit::unit_death_hook.set(nullptr);
+        demo_battle_fixture::TearDown();
+    }
+
+    // The turns' fingerprints and the bytes after the last, as one text.
+    static std::string replay_record()
+    {
+        reset_demo_store();
+        // The store's drop streaks are seeded at random when it is made; a replay starts them alike.
+        for (streak_t& streak : rdrp_section())
+            streak.engine.set_state(0x2545F4914F6CDD1Dull);
+        order_stamp() = 0;
+        turn_driver_t driver(demo_battle());
+        driver.run(kReplayTurns);
+        std::string record;
+        for (const driven_turn_t& turn : driver.turns)
+            record += fingerprint(turn.orders) + "--\n";
+        const driven_turn_t& last = driver.turns.back();
+        record.append(last.store.begin(), last.store.end());
+        record.append(last.battle.begin(), last.battle.end());
+        return record;
+    }
+
+    battle_text_scope_t texts_;
+};
+
+TEST_F(TurnDriver, AnEnemyDyingOfItsTurnLossIsPresentedAndProcessed)
+{
+    turn_driver_t driver(demo_battle());
+    std::shared_ptr<unit::enemy_unit_t> slime;
+    for (const auto& [serial, unit] : driver.battle.units)
+        if (unit->race() == kDemoSlime && !slime)
+            slime = std::dynamic_pointer_cast<unit::enemy_unit_t>(unit);
+    ASSERT_NE(slime, nullptr);
+    slime->set_stored_hp(3.0, false);
+    unit::add_passives_of(*slime, kDemoLossCondition, 10.0);
+    std::vector<unit::unit_t*> processed;
+    unit::unit_death_hook.set(
+        [&](act::order_list_t&, unit::unit_t& unit, unit::unit_t*) { processed.push_back(&unit); });
+
+    act::order_list_t orders;
+    unit::enemy_turn_end(*slime, orders, nullptr);
+    EXPECT_EQ(processed, std::vector<unit::unit_t*>{slime.get()});
+    EXPECT_EQ(driver.battle.find_unit(slime->serial), nullptr);
+    std::vector<std::string> kinds;
+    for (const auto& order : orders)
+        if (dynamic_cast<act::change_hp_t*>(order.get()) || dynamic_cast<act::pop_hp_t*>(order.get()) ||
+            dynamic_cast<act::dead_anime_t*>(order.get()))
+            kinds.push_back(typeid(*order).name());
+    EXPECT_EQ(kinds, (std::vector<std::string>{typeid(act::change_hp_t).name(), typeid(act::pop_hp_t).name(),
+                                               typeid(act::dead_anime_t).name()}));
+    const std::string all = fingerprint(orders);
+    EXPECT_NE(all.find("was destroyed."), std::string::npos) << all;
+}
+
+TEST_F(TurnDriver, TwentyTurnsRunTheSameTwiceInOneProcessAndInAnother)
+{
+    const std::string first = replay_record();
+    EXPECT_EQ(replay_record(), first);
+
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "rothmel_turn_replay.bin";
+    std::filesystem::remove(file);
+    const std::string filter = "--gtest_filter=TurnDriver.ReplayIntoFile";
+    const std::string variable = std::string(kReplayFileVariable) + "=" + file.string();
+    char* argv[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(filter.c_str()), nullptr};
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        env.push_back(*e);
+    env.push_back(const_cast<char*>(variable.c_str()));
+    env.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, env.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(file, std::ios::binary);
+    const std::string other((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(other, first);
+    std::filesystem::remove(file);
+}
+
+// The other process's half of the replay test; skipped unless that test starts it.
+TEST_F(TurnDriver, ReplayIntoFile)
+{
+    const char* path = std::getenv(kReplayFileVariable);
+    if (path == nullptr)
+        GTEST_SKIP() << "run by TwentyTurnsRunTheSameTwiceInOneProcessAndInAnother";
+    std::ofstream(path, std::ios::binary) << replay_record();
+}
+
+}  // namespace
+}  // namespace rothmel::battle::test
