@@ -7,12 +7,28 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "battle/battle_ids.h"
+#include "dungeon/floor_geometry.h"
+#include "zentlib/store/item_container.h"
+
+namespace rothmel::driver {
+class has_push_t;
+}
+
+namespace rothmel::info {
+struct skillinf_t;
+struct conditioninf_t;
+}  // namespace rothmel::info
+
+namespace rothmel::data {
+struct reserve_t;
+}
 
 namespace rothmel::battle {
 
@@ -20,6 +36,7 @@ namespace unit {
 class unit_t;
 class npc_unit_t;
 class lower_t;
+class litem_t;
 }  // namespace unit
 
 namespace logic {
@@ -27,6 +44,7 @@ class log_t;
 }
 
 namespace act {
+class action_t;
 class order_t;
 }
 
@@ -80,6 +98,28 @@ private:
     mutable bool reported_ = false;
 };
 
+// An item put on the floor: the new floor item (empty when it could not be placed) and the
+// presentation queue its actor is to be built on.
+struct floor_item_placement_t {
+    std::shared_ptr<unit::litem_t> item;
+    std::shared_ptr<driver::has_push_t> queue;
+};
+
+// What picking up the items under a unit did, each list in the floor index's order.
+struct pickup_result_t {
+    std::vector<std::shared_ptr<unit::litem_t>> left;
+    std::vector<std::shared_ptr<unit::litem_t>> taken;
+    bool flag = false;
+};
+
+// A condition laid on a unit by the action code: its sorted ids before and after, and whether
+// it took effect.
+struct condition_effect_t {
+    std::vector<std::int32_t> before;
+    std::vector<std::int32_t> after;
+    bool took_effect = false;
+};
+
 struct system_hooks_t {
     // Whether an NPC whose notice is not pending looks around this early turn anyway (unset: no).
     hook_t<bool(unit::npc_unit_t&)> npc_notice_test{"npc_notice_test"};
@@ -98,6 +138,45 @@ struct system_hooks_t {
     // clears the record value beside it (unset: nothing; the saved "dungeon" record holds no
     // such list).
     hook_t<void()> clear_dungeon_pending_list{"clear_dungeon_pending_list"};
+    // The reservations' steps of the effect actions: a unit of the unit map taken off the grid
+    // with the action recording it (unset: it stays), a reserved unit brought back (unset: it
+    // stays away), and the floor objects of a record id removed, answering their serials in list
+    // order (unset: none).
+    hook_t<void(unit::unit_t&, act::action_t&)> reservation_depart{"reservation_depart"};
+    hook_t<void(const data::reserve_t&, act::action_t&)> reservation_return{"reservation_return"};
+    hook_t<std::vector<std::int32_t>(std::int32_t)> remove_objects_of_record{"remove_objects_of_record"};
+
+    // Puts an item on the floor at the cell with the drop mode (4 the death's own drop, 5 what
+    // the unit carried) and the token its presentation holds (unset: nothing is placed).
+    hook_t<floor_item_placement_t(const item_t&, stratum::horizontal_t, std::int32_t, const std::shared_ptr<void>&)>
+        add_floor_item{"add_floor_item"};
+    // Picks up the items under the unit (unset: nothing lies there).
+    hook_t<pickup_result_t(unit::unit_t&)> pick_up_items{"pick_up_items"};
+    // The DP a defeat pays for tuning key 48 to 51 (unset: the key's value, 1 without one).
+    hook_t<std::int32_t(std::int32_t)> defeat_dp{"defeat_dp"};
+    // Whether no other living opponent of the unit's record group is left, answered once per
+    // group (unset: never).
+    hook_t<bool(unit::unit_t&)> last_of_group{"last_of_group"};
+    // How many defeat entries a count roll's value stands for (unset: none).
+    hook_t<std::int32_t(std::int32_t)> defeat_count_value{"defeat_count_value"};
+    // The item record id a breaking object leaves, from the floor's candidates (unset: none).
+    hook_t<std::int32_t()> object_drop_roll{"object_drop_roll"};
+    // Frees the small record kept pending for the current step (unset: nothing is kept).
+    hook_t<void()> release_pending_record{"release_pending_record"};
+
+    // The action code's condition application with the condition's default duration, and the
+    // log line of a condition's change (unset: nothing takes effect, no line).
+    hook_t<condition_effect_t(unit::unit_t&, const info::conditioninf_t&)> apply_condition_effect{
+        "apply_condition_effect"};
+    hook_t<std::u16string(const info::conditioninf_t&, const std::vector<std::int32_t>&,
+                          const std::vector<std::int32_t>&, bool, bool)>
+        condition_log_text{"condition_log_text"};
+    // Whether the unit may act at all, may use the skill under its conditions, and reaches the
+    // target with it facing the direction (unset: it may, it may, it does not).
+    hook_t<bool(unit::unit_t&)> cannot_act{"cannot_act"};
+    hook_t<bool(unit::unit_t&, const info::skillinf_t&)> skill_unsealed{"skill_unsealed"};
+    hook_t<bool(unit::unit_t&, unit::unit_t&, const info::skillinf_t&, std::int32_t)> skill_reaches_target{
+        "skill_reaches_target"};
 };
 
 // The actors that show the units: none headless, where nothing is ever busy.
@@ -108,6 +187,12 @@ struct actor_link_t {
     hook_t<void(serial_t)> attach_presentation{"attach_presentation"};
     // Plays a batch of orders on the actors at once (unset: nothing is played).
     hook_t<void(const std::vector<std::shared_ptr<act::order_t>>&)> play_orders{"play_orders"};
+    // Takes an object's presentation record back from its actor (unset: none was handed over).
+    hook_t<void(serial_t)> detach_presentation{"detach_presentation"};
+    // Builds a floor item's actor on the queue after the delay in seconds; the token stays
+    // with the actor until the presentation lets it go (unset: no actor).
+    hook_t<void(const std::shared_ptr<driver::has_push_t>&, unit::litem_t&, std::shared_ptr<void>, double)>
+        attach_object_actor{"attach_object_actor"};
 };
 
 }  // namespace rothmel::battle

@@ -140,8 +140,19 @@ public:
     // condition).
     std::int32_t base_sight_radius = 0;
     std::int32_t floor_rule = 0;
+    // The detection record's hold: while nonzero, hostile units may not act or use skills.
+    std::uint32_t detection_hold = 0;
     // While set, the player and the companions keep at least 1 HP.
     bool defeat_forbidden = false;
+    // The floor as the rewards read it: its number, its kind (5: every defeated unit leaves
+    // where it fell in the script variables) and its record id (0: no floor record).
+    std::int32_t floor_number = 0;
+    std::int32_t floor_kind = 0;
+    std::int32_t floor_id = 0;
+    // Set once a unit that is no boss has been defeated.
+    bool defeat_flag = false;
+    // The youriki a draw of 1 and a draw of 2 give, when the battle has its youriki record.
+    std::optional<std::array<std::int8_t, 2>> youriki_points;
     // Bit 0x0200: every unit counts as standing on the aura object.
     std::uint32_t flag_word = 0;
     // Serials of the contact objects the moving units touched, made on first use; the turn step

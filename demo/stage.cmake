@@ -6,3 +6,10 @@ foreach(list IN LISTS stage_lists)
     COMMAND ${CMAKE_COMMAND} -E copy ${list} ${DEMO_STAGE}/stage/${name}
     DEPENDS ${list})
 endforeach()
+
+# The demo's saved battle (files/battle.json, the data tool's JSON form) as the tagged document a
+# save holds: the units' battle view restores it (stage\battle.dat).
+demo_tool_inputs(datatool datatool_inputs)
+demo_generate(stage/battle.dat
+  COMMAND datatool value-build ${CMAKE_CURRENT_SOURCE_DIR}/files/battle.json ${DEMO_STAGE}/stage/battle.dat
+  DEPENDS ${datatool_inputs} ${CMAKE_CURRENT_SOURCE_DIR}/files/battle.json)

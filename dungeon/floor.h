@@ -83,6 +83,8 @@ public:
     std::int32_t height() const { return height_; }
     std::int32_t room_count() const { return room_count_; }
     const ROGUE::CRogueMap& map() const { return *map_; }
+    // The map the battle radar draws from and marks.
+    ROGUE::CRogueMap& map() { return *map_; }
     const fieldinf_t& field() const { return field_; }
 
     // {room index or -1, cell number or -1}.

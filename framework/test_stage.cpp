@@ -142,11 +142,14 @@ public:
         ++substeps;
         frame_seconds += frame.elapsed;
         elapsed += frame.delta;
+        if (!circles)
+            return;
         graphic::raw_camera_t& target = make_unique_camera(camera->target_camera);
         target.yaw = static_cast<float>(std::fmod(elapsed * kGlideRadiansPerSecond, 2.0 * std::numbers::pi));
     }
 
     core::camera_block_t* camera;
+    bool circles = true;
     double elapsed = 0.0;
     // Since the overlay last read them.
     double frame_seconds = 0.0;
@@ -202,6 +205,7 @@ public:
             layer.nodes->add(std::shared_ptr<render::node_t>(ring));
         }
         glide = std::make_shared<glide_t>(&camera);
+        glide->circles = added == nullptr || !added->keepsCameraStill;
         advancers.add(std::shared_ptr<advancer::node_t>(glide));
         overlay_line = debug->raw_push([this](basic_string_t<char16_t>& line) { fill_overlay_line(line); });
         // An immediate body ends once its core is no longer busy: the stage stays busy for good.

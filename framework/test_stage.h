@@ -31,6 +31,9 @@ struct stage_content_t {
     std::function<void(std::string_view value, core::core_t& core)> decorate;
     // The empty field also draws the registered field models (those that effects load).
     bool drawsFieldModels = false;
+    // The camera keeps the yaw the content gives it instead of circling (content that steers the
+    // camera itself, so that its pictures compare).
+    bool keepsCameraStill = false;
 };
 // Added at start-up, before the first frame.
 void AddStageContent(stage_content_t content);

@@ -13,6 +13,7 @@
 #include "effects/weapon_stage.h"
 #include "graphics/device/shell_graphics.h"
 #include "battle/act/orders_stage.h"
+#include "battle/units_stage.h"
 #include "battle/text/battle_text_links.h"
 #include "launcher/launcher_services.h"
 #include "presentation/actors_stage.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     rothmel::Interface::InstallCockpit();
     rothmel::Interface::InstallHudStage();
     rothmel::battle::act::InstallOrdersStage();
+    rothmel::battle::InstallUnitsStage();
     rothmel::Interface::InstallPreloadScript();
     rothmel::Interface::InstallOperationGuide();
     senvaro::InstallEffectTestScript();

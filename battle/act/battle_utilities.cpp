@@ -36,6 +36,8 @@ bool is_cell_free(const stratum::floor_t& floor, stratum::horizontal_t p)
     return cell.kind != ROGUE::kCellWall && cell.room <= 0;
 }
 
+bool is_cell_open(const stratum::floor_t& floor, stratum::horizontal_t p) { return floor_cell(floor, p).flags != 0; }
+
 bool skill_row_special(const info::skillinf_t& row)
 {
     return (skill_byte(row, 84) & 0x80) || (skill_byte(row, 80) & 0x40);

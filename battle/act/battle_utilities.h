@@ -45,6 +45,7 @@ std::int32_t item_attribute_code(std::uint32_t code, bool flag);
 // Cells of the floor; a point off the floor reads as a wall outside every room.
 bool is_cell_solid(const stratum::floor_t& floor, stratum::horizontal_t p);
 bool is_cell_free(const stratum::floor_t& floor, stratum::horizontal_t p);  // open and in no room
+bool is_cell_open(const stratum::floor_t& floor, stratum::horizontal_t p);  // the generator's byte
 
 // A unit's view.
 const info::unitinf_t* unit_row(const presentation::unit_view_t& unit);

@@ -122,6 +122,13 @@ void ai_t::fill_memory(const stratum::floor_t& floor, stratum::horizontal_t posi
     goal_cell = -1;
 }
 
+Xorshift::xorshift_t<64>& controller_engine(log_t& controller, const unit::unit_t& unit)
+{
+    if (!controller.engine)
+        controller.engine = std::make_shared<Xorshift::xorshift_t<64>>(engine_after(unit.seeds, 4));
+    return *controller.engine;
+}
+
 log_t& controller_of(unit::unit_t& unit)
 {
     if (dynamic_cast<unit::npc_unit_t*>(&unit) != nullptr)

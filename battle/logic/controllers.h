@@ -77,6 +77,13 @@ struct shown_state_t {
     std::set<std::int32_t> markers;
 };
 
+// What an NPC picked last among weighted alternatives and how many times running (0 before the
+// first pick); the pick damps repeats by it.
+struct choice_memory_t {
+    std::uint8_t last = 0;
+    std::int32_t streak = 0;
+};
+
 class log_t {
 public:
     log_t() = default;
@@ -98,6 +105,7 @@ public:
     std::shared_ptr<Xorshift::xorshift_t<64>> engine;
     // Last reported state of passive kind 79: 0 never evaluated, 1 on, -1 off.
     std::int32_t kind79_state = 0;
+    choice_memory_t choices;
 };
 
 class pc_t : public log_t {
@@ -165,6 +173,9 @@ public:
     std::int32_t e_summon_count = 0;
     std::int32_t y_summon_count = 0;
     bool presentation_flag = false;
+    // Set by the summoning actions on the units they make: such a unit's defeat leaves no
+    // defeat records and no rare drop.
+    bool summoned = false;
     cell_list_t search_cells;
     bool seen_ids_enabled = false;
     std::set<std::int32_t> seen_ids;
@@ -187,6 +198,14 @@ public:
     bool noticed = false;
     // The NPC's plan queue, oldest first.
     std::deque<queue_entry_t> queue;
+    // The skill filter's passive-122 rows: while a force flag is clear they apply at once (the
+    // second flag for party units, the first for others), else by a chance decided once per
+    // skill id and kept.
+    std::uint8_t force_flags[2] = {0, 0};
+    std::map<std::int32_t, bool> skill_decisions;
+    // Set whenever the skill filter has run; skills the evaluation restricted, by id.
+    bool restrictions_evaluated = false;
+    std::map<std::int32_t, std::int32_t> restriction_memo;
 };
 
 // A walk over the elements of a saved array, as the controllers' loader reads them.
@@ -198,6 +217,9 @@ struct saved_cursor_t {
 // The next element as an integer (numbers and decimal texts), moving the cursor on; the
 // fallback at the end (the cursor stays) or for an element of another kind (it moves on).
 std::int32_t next_tagged_int_or(saved_cursor_t& cursor, std::int32_t fallback);
+
+// The controller's own engine, made on first need from the unit's seeds advanced four steps.
+Xorshift::xorshift_t<64>& controller_engine(log_t& controller, const unit::unit_t& unit);
 
 // The unit's controller: the AI's for enemies and companions, the player's for the player, a
 // plain one kept by the unit for anything else.

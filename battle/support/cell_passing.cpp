@@ -34,11 +34,6 @@ bool overlaps(const both_edge_t& a, const both_edge_t& b)
     return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.z < b.hi.z && b.lo.z < a.hi.z;
 }
 
-bool is_free_target(const unit::unit_t& unit)
-{
-    return unit.record != nullptr && (fields::unit_flag_word(*unit.record) & unit::kFlagObject) != 0;
-}
-
 // The square, or none when it does not fit the coordinate range.
 std::optional<both_edge_t> square_at(horizontal_t p, std::int32_t size)
 {
@@ -55,7 +50,7 @@ bool walk_clear(system_t& system, const both_edge_t& rect, std::int32_t mover, s
     for (const auto& [serial, unit] : system.units) {
         if (!unit || (ignored != 0 && serial == ignored) || !overlaps(unit->area(), rect))
             continue;
-        if (!is_free_target(*unit))
+        if (!unit->free_target())
             return false;
         if (!passes_free_targets) {
             const info::unitinf_t* record = find_unitinf(mover);
@@ -75,7 +70,7 @@ bool placement_clear(system_t& system, const both_edge_t& rect, const floor_obje
     if (system.lowers.any_in_rect(rect, filter != nullptr && *filter ? *filter : any))
         return false;
     return std::none_of(system.units.begin(), system.units.end(), [&](const auto& entry) {
-        return entry.second && is_free_target(*entry.second) && overlaps(entry.second->area(), rect);
+        return entry.second && entry.second->free_target() && overlaps(entry.second->area(), rect);
     });
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "dungeon/floor_geometry.h"
+
 namespace rothmel::battle {
 
 namespace unit {
@@ -11,6 +13,8 @@ class object_t;
 class unit_t;
 }  // namespace unit
 
+// The area overlaps `around` grown by the margin on every side.
+bool area_within_margin(const stratum::both_edge_t& around, const stratum::both_edge_t& area, std::int32_t margin);
 // The object's area overlaps the unit's area grown by the margin on every side.
 bool object_within_margin(const unit::unit_t& unit, const unit::object_t& object, std::int32_t margin);
 // The same for another unit; with `follow_hold` a held unit counts where its

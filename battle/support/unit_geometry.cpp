@@ -16,7 +16,11 @@ constexpr horizontal_t kMissingPoint{stratum::kMissing, stratum::kMissing};
 
 bool is_single_cell(const both_edge_t& a) { return a.hi.x == a.lo.x + 1 && a.hi.z == a.lo.z + 1; }
 
-std::int32_t abs_diff(std::int32_t a, std::int32_t b) { return static_cast<std::int32_t>(std::llabs(std::int64_t{a} - b)); }
+// Saturated, so that cells far apart (a missing coordinate) never come out near.
+std::int32_t abs_diff(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(std::min<std::int64_t>(std::llabs(std::int64_t{a} - b), INT32_MAX));
+}
 
 std::array<horizontal_t, 4> corner_cells(const both_edge_t& r)
 {
@@ -33,7 +37,10 @@ std::int32_t nearest_corner(horizontal_t c, const both_edge_t& r, Measure measur
 }
 
 std::int32_t chebyshev(horizontal_t a, horizontal_t b) { return std::max(abs_diff(a.x, b.x), abs_diff(a.z, b.z)); }
-std::int32_t manhattan(horizontal_t a, horizontal_t b) { return abs_diff(a.x, b.x) + abs_diff(a.z, b.z); }
+std::int32_t manhattan(horizontal_t a, horizontal_t b)
+{
+    return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{abs_diff(a.x, b.x)} + abs_diff(a.z, b.z), INT32_MAX));
+}
 
 template <class Measure>
 std::int32_t area_distance_by(const both_edge_t& a, const both_edge_t& b, Measure measure)

@@ -94,11 +94,16 @@ bool is_scaled_side(std::uint32_t sides)
 
 bool has_condition(const condition_ids_t& ids, std::int32_t id) { return std::binary_search(ids.begin(), ids.end(), id); }
 
+std::int32_t record_shape(const info::unitinf_t& record)
+{
+    return record.race_id == kShapeIsId ? record.id : record.race_id;
+}
+
 appearance_t appearance_of(const unit_t& unit, bool resized, bool disguised)
 {
     appearance_t result;
     if (unit.record != nullptr)
-        result.shape = unit.record->race_id == kShapeIsId ? unit.record->id : unit.record->race_id;
+        result.shape = record_shape(*unit.record);
     if (!disguised && is_scaled_side(unit.sides))
         result.side_scale = side_scale_of(unit);
     if (resized)

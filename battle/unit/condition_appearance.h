@@ -25,6 +25,10 @@ struct appearance_t {
     std::int32_t shape = 0;
 };
 
+// The btActor record a unit record shows: its shape word, or the record's own id when the word
+// says so.
+std::int32_t record_shape(const info::unitinf_t& record);
+
 // The current record's shape; the side's scale for a scaled unit not disguised; the resize
 // scale (the smallest of the resize condition's size rows; 0.5 when none is 10 or below).
 appearance_t appearance_of(const unit_t& unit, bool resized, bool disguised);

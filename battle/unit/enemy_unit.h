@@ -24,6 +24,8 @@ struct enemy_record_t {
 };
 
 inline constexpr std::int32_t kEnemyLevelCap = 0x7FFF;
+// The condition that seals an enemy: no target, no ally, no action.
+inline constexpr std::int32_t kSealedEnemyCondition = 0x24000019;
 
 using item_predicate_t = std::function<bool(const item_t&)>;
 using item_update_t = std::function<bool(item_t&)>;
@@ -60,6 +62,11 @@ public:
     std::int32_t step_decision(bool forced) override;
     // Not while hidden, nor while a non-boss enemy waits off the floor (negative x).
     bool is_present() const override;
+    // The sealing condition takes an enemy out of every side's targeting and acting.
+    bool excluded_as_enemy() override { return npc_unit_t::excluded_as_enemy() || sealed(); }
+    bool excluded_as_ally() override { return sealed(); }
+    bool never_acts() override { return npc_unit_t::never_acts() || sealed(); }
+    bool action_blocked() override { return npc_unit_t::action_blocked() || sealed(); }
     // Bosses only: the seeds, then the controller's engines, each a time-dependent number of steps.
     void reseed() override;
 
@@ -81,6 +88,7 @@ public:
     const enemy_record_t& level_record() const { return record_; }
 
 private:
+    bool sealed() { return own_set_contains(kSealedEnemyCondition); }
     double unit_max_hp() { return unit_t::max_hp(); }
     void restore_record(const std::vector<std::uint8_t>& saved);
     void add_initial_item();

@@ -28,6 +28,7 @@ public:
     virtual double hide_level() { return 0.0; }
 
     bool is_hidden() const override;
+    bool hidden_by_ai() const override { return ai_if_made() && ai_if_made()->hidden; }
     bool is_present() const override { return !is_hidden(); }
     std::vector<logic::queue_entry_t> ai_queue() override;
     // Blind under passive 29; else btConfig 96 (default 2), kept until the caches drop.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "battle/battle_system.h"
+#include "battle/support/reservations.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/hold.h"
 #include "battle/unit/player_unit.h"
@@ -224,6 +225,7 @@ serial_map_t restore_objects(system_t& system, const document_value_t& saved)
     });
     for (const auto& [serial, unit] : system.units)
         unit->relink(serials);
+    relink_reservations(serials);
     return serials;
 }
 

@@ -7,9 +7,9 @@
 #include "battle/battle_system.h"
 #include "battle/btConfig.h"
 #include "battle/logic/controllers.h"
+#include "battle/unit/dp_gauge.h"
 #include "battle/unit/lower_cell_index.h"
 #include "battle/unit/unit_entries.h"
-#include "zentlib/data/deviltry.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/store/dungeon_record.h"
 #include "zentlib/store/equipment.h"
@@ -65,15 +65,6 @@ std::array<std::int32_t, 3> equipped_triplet(std::int32_t wearer)
         ids[static_cast<std::size_t>(slot)] = index != item_container_t::npos ? items.records[index].id : 0;
     }
     return ids;
-}
-
-float deviltry_cap()
-{
-    static const float cap = [] {
-        const std::unique_ptr<deviltry_skills_t> skills = collect_deviltry_skills(99);
-        return skills ? static_cast<float>(skills->max_level) : 0.0f;
-    }();
-    return cap;
 }
 
 }  // namespace
@@ -342,7 +333,7 @@ std::int32_t player_unit_t::player_max_tp() const
     return sum < 0 ? 0 : static_cast<std::int32_t>(sum);
 }
 
-float player_unit_t::max_dp() const { return deviltry_cap(); }
+float player_unit_t::max_dp() const { return static_cast<float>(deviltry_collection().max_level); }
 
 player_max_values_t player_unit_t::player_max_values()
 {

@@ -219,6 +219,19 @@ bool unit_t::for_each_passive(std::int32_t kind, const passive_predicate_t& pred
     return any_passive(kind, sources ? *sources : none, entries(), &passive_map(), predicate);
 }
 
+bool unit_t::free_target() const
+{
+    return record != nullptr && (fields::unit_flag_word(*record) & kFlagObject) != 0;
+}
+
+bool unit_t::action_blocked()
+{
+    constexpr std::size_t kActingObjectOffset = 69;
+    constexpr std::uint8_t kActingObject = 0x40;
+    return free_target() &&
+           (base_record == nullptr || (fields::unit_flag_byte(*base_record, kActingObjectOffset) & kActingObject) == 0);
+}
+
 bool unit_t::own_set_contains(std::int32_t source)
 {
     const passive_list_t* granted = entries();

@@ -145,6 +145,17 @@ public:
     // The alternation, reset first once the unit no longer has passive kind 28.
     std::int32_t passive_28_counter();
     virtual bool is_hidden() const { return false; }
+    // Out of sight by its AI's own choice; none but NPCs hide that way.
+    virtual bool hidden_by_ai() const { return false; }
+    // Bit 0x02 of the current record's byte 70: anyone may take the unit as a target.
+    bool free_target() const;
+    // What keeps a unit out of the targeting and acting rules: by default its free-target bit
+    // (objects are no opponents and do not act); the base record's byte 69 bit 0x40 lets an
+    // object act all the same. Enemies add their sealing condition.
+    virtual bool excluded_as_enemy() { return free_target(); }
+    virtual bool excluded_as_ally() { return false; }
+    virtual bool never_acts() { return free_target(); }
+    virtual bool action_blocked();
     virtual std::vector<logic::queue_entry_t> ai_queue() { return {}; }
     // The youriki rank of a companion; 0 for others.
     virtual std::int32_t race_table_value() { return 0; }

@@ -1,5 +1,5 @@
-// A floor drawn by hand: two rooms of 3 x 3 cells joined by one straight corridor, for tests
-// that need to know every cell.
+// Floors drawn by hand: two rooms of 3 x 3 cells joined by one straight corridor, and two halls
+// of 6 x 6 cells, for tests that need to know every cell.
 #pragma once
 #include <memory>
 
@@ -38,6 +38,38 @@ inline void fill_two_rooms(ROGUE::CRogueMap& map)
 inline std::unique_ptr<stratum::floor_t> two_rooms()
 {
     return std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, fill_two_rooms);
+}
+
+// Two rooms of 6 x 6 cells joined by a corridor along row 3:
+//   x: 0 | 1-6 room A | 7-12 corridor | 13-18 room B | 19;  z: 0 | 1-6 | 7
+inline void fill_two_halls(ROGUE::CRogueMap& map)
+{
+    constexpr std::int32_t kWidth = 20, kHeight = 8;
+    map.columns = 2;
+    map.rows = 1;
+    map.blocks.assign(2, ROGUE::rogue_block_t{});
+    map.blocks[0] = {ROGUE::kRoom, 1, 0, {9, 9, 3, 9}, {}};
+    map.blocks[0].door[ROGUE::kEast] = {7, 3};
+    map.blocks[1] = {ROGUE::kRoom, 2, 0, {10, 9, 9, 9}, {}};
+    map.blocks[1].door[ROGUE::kWest] = {12, 3};
+    map.rooms = {{0, 0, 1, 1}, {1, 0, 1, 1}};
+    map.cells_w = kWidth;
+    map.cells_h = kHeight;
+    map.cells.assign(static_cast<std::size_t>(kWidth * kHeight), ROGUE::floor_cell_t{});
+    for (std::int32_t z = 1; z <= 6; ++z)
+        for (std::int32_t x = 1; x <= 6; ++x) {
+            map.cells[static_cast<std::size_t>(x + z * kWidth)] = {0, ROGUE::kCellRoom, 1, 1};
+            map.cells[static_cast<std::size_t>(x + 12 + z * kWidth)] = {1, ROGUE::kCellRoom, 2, 1};
+        }
+    for (std::int32_t x = 7; x <= 12; ++x)
+        map.cells[static_cast<std::size_t>(x + 3 * kWidth)] = {0, ROGUE::kCellPassage, -1, 1};
+    map.cell_rooms = {{1, 1, 6, 6}, {13, 1, 6, 6}};
+}
+
+// The halls, made with zero seeds.
+inline std::unique_ptr<stratum::floor_t> two_halls()
+{
+    return std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, fill_two_halls);
 }
 
 }  // namespace rothmel::test

@@ -113,6 +113,10 @@ constexpr field_t master_fields[] = {
 constexpr field_t condition_fields[] = {
     ID(info::conditioninf_t, id),
     SCALAR(info::conditioninf_t, flags, u8),
+    // The display flag word at byte 50 overlaps `flags`; its other bytes are named by their
+    // offsets, which the record keeps as raw bytes (zentlib/data/record_fields.h reads them).
+    field_t{"flags_50", 50, u8, 1},
+    field_t{"flags_52", 52, u8, 1},
 };
 
 constexpr field_t difficulty_step_fields[] = {

@@ -58,6 +58,15 @@ std::pair<const info::passiveinf_t*, const info::passiveinf_t*> find_passiveinf_
     return {low, high};
 }
 
+std::pair<const info::skillinf_t*, const info::skillinf_t*> skillinf_equal_range(std::int32_t id)
+{
+    const auto* first = tables::btSkill.begin();
+    const auto* last = tables::btSkill.end();
+    const auto* low = std::lower_bound(first, last, id, [](const auto& r, std::int32_t key) { return r.id < key; });
+    const auto* high = std::upper_bound(low, last, id, [](std::int32_t key, const auto& r) { return key < r.id; });
+    return {low, high};
+}
+
 const info::captureinf_t* find_captureinf(std::int32_t id) { return find_by_id(tables::btCapture, id); }
 
 std::int32_t find_raceno(const std::uint32_t* key)

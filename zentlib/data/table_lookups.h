@@ -25,6 +25,8 @@ const info::conditioninf_t* find_conditioninf(std::int32_t id);
 const imageinf_t* find_imageinf(std::int32_t id);
 // Every record of the passive id, in file order.
 std::pair<const info::passiveinf_t*, const info::passiveinf_t*> find_passiveinf_range(std::int32_t id);
+// Every btSkill row of the id, in table order.
+std::pair<const info::skillinf_t*, const info::skillinf_t*> skillinf_equal_range(std::int32_t id);
 const info::captureinf_t* find_captureinf(std::int32_t id);
 // key[0] the low half, key[1] the high half; 0 when there is no record.
 std::int32_t find_raceno(const std::uint32_t* key);

@@ -127,6 +127,13 @@ bool streak_chance(bool& last_outcome, std::int32_t& run_length, double p, Xorsh
     return *outcome;
 }
 
+bool curve_band_reached(double& x, std::uint32_t level)
+{
+    const band_t band = streak_band(x, static_cast<std::int32_t>(std::min<std::uint32_t>(level, INT32_MAX)));
+    x = band.adjusted;
+    return band.rule_applies;
+}
+
 bool streak_chance(streak_t& streak, double p)
 {
     return streak_chance(streak.last_outcome, streak.run_length, p, streak.engine);

@@ -27,6 +27,9 @@ using ::engine_chance;
 struct streak_t;
 bool streak_chance(bool& last_outcome, std::int32_t& run_length, double p, Xorshift::xorshift_t<64>& engine);
 bool streak_chance(streak_t& streak, double p);
+// Whether a run of `level` reaches the streak rule's band of x (band 1: x <= 0.15 or x >= 0.85;
+// 2: x <= 0.3 or x >= 0.7; 3: 0.45 < x < 0.55; none between); x takes the band's curve value.
+bool curve_band_reached(double& x, std::uint32_t level);
 
 // The weighted walk of base/random; 0 for an empty list.
 std::uint64_t weighted_pick(Xorshift::xorshift_t<64>& engine, const std::vector<weighted_entry_t>& entries,

@@ -1,0 +1,81 @@
+#include "battle/battle_view.h"
+
+#include "battle/act/order.h"
+#include "battle/unit/condition_appearance.h"
+#include "battle/unit/lower.h"
+#include "battle/unit/player_unit.h"
+#include "battle/unit/unit.h"
+#include "presentation/interface/actor.h"
+
+namespace rothmel::battle {
+
+namespace {
+
+// The object of a serial, unit or floor object; null when none lives.
+std::shared_ptr<unit::object_t> find_object(const system_t& system, serial_t serial)
+{
+    if (std::shared_ptr<unit::unit_t> unit = system.find_unit(serial))
+        return unit;
+    return system.lowers.find(serial);
+}
+
+Interface::unit_id_t unit_id_of(serial_t serial) { return static_cast<Interface::unit_id_t>(serial); }
+
+}  // namespace
+
+presentation::unit_view_t unit_view_of(unit::unit_t& unit)
+{
+    presentation::unit_view_t view;
+    view.id = static_cast<std::int32_t>(unit.serial);
+    view.cell_x = unit.area().lo.x;
+    view.cell_z = unit.area().lo.z;
+    view.facing = unit.dir;
+    view.actor_id = unit.record != nullptr ? unit::record_shape(*unit.record) : 0;
+    view.state_flags = static_cast<std::uint16_t>(unit.sides & 0xFFFFu);
+    view.size = unit.size;
+    view.hp = unit.hp();
+    view.dying = unit.is_dying();
+    const unit::sight_t sight = unit.sight();
+    view.sight = {sight.radius, sight.blind};
+    view.hidden = unit.is_hidden();
+    view.row = unit.record;
+    return view;
+}
+
+void link_battle_view(system_t& system, Interface::interface_t& facade)
+{
+    Interface::implement_t& implement = facade.implement();
+    system.actors.has_actor.set(
+        [&implement](serial_t serial) { return implement.find_actor(unit_id_of(serial)) != nullptr; });
+    system.actors.is_actor_busy.set([&facade](serial_t serial) { return facade.is_actor_busy(unit_id_of(serial)); });
+    system.actors.attach_presentation.set([&system, &implement](serial_t serial) {
+        const std::shared_ptr<unit::object_t> object = find_object(system, serial);
+        const std::shared_ptr<Interface::actor_t> actor = implement.find_actor(unit_id_of(serial));
+        if (object && object->presentation && actor)
+            actor->keep(object->presentation);
+    });
+    system.actors.play_orders.set([&facade](const act::order_list_t& orders) { act::play_orders(&facade, orders); });
+    implement.active_player_number = [&system]() -> std::int32_t {
+        const std::shared_ptr<unit::player_unit_t> player = system.active_player();
+        return player && player->record != nullptr ? player->record->id : 0;
+    };
+    implement.unit_lookup = [&system](Interface::unit_id_t id, presentation::unit_view_t& out) {
+        const std::shared_ptr<unit::unit_t> unit = system.find_unit(static_cast<serial_t>(id));
+        if (!unit)
+            return false;
+        out = unit_view_of(*unit);
+        return true;
+    };
+}
+
+void unlink_battle_view(system_t& system, Interface::implement_t& implement)
+{
+    system.actors.has_actor.set(nullptr);
+    system.actors.is_actor_busy.set(nullptr);
+    system.actors.attach_presentation.set(nullptr);
+    system.actors.play_orders.set(nullptr);
+    implement.active_player_number = nullptr;
+    implement.unit_lookup = nullptr;
+}
+
+}  // namespace rothmel::battle

@@ -1,0 +1,22 @@
+// Where the battle system meets its presentation: the system's actor link answered by the
+// presentation's actors, and the presentation's questions about units without an actor and
+// about the active player answered by the system. Both sides must outlive the link.
+#pragma once
+#include "battle/battle_system.h"
+#include "presentation/interface/facade.h"
+#include "presentation/interface/unit_view.h"
+
+namespace rothmel::battle {
+
+// What the presentation learns of a unit: its serial as the unit id, where it stands and faces,
+// the btActor record its current record shows, its side flags, size, HP, sight and hiding.
+presentation::unit_view_t unit_view_of(unit::unit_t& unit);
+
+// Fills the system's actor link from the facade's actors (orders played at once go to the
+// facade's containers), and the presentation's unit lookup and active player number from the
+// system.
+void link_battle_view(system_t& system, Interface::interface_t& facade);
+// Takes both links back, so that neither side calls into the other once one of them is gone.
+void unlink_battle_view(system_t& system, Interface::implement_t& implement);
+
+}  // namespace rothmel::battle

@@ -1,0 +1,111 @@
+#include "battle/logic/targeting/collect_targets.h"
+
+#include "battle/battle_system.h"
+#include "battle/logic/targeting/target_stages.h"
+#include "battle/logic/targeting/target_tests.h"
+#include "battle/logic/targeting/unit_range_cells.h"
+#include "battle/unit/unit.h"
+#include "zentlib/data/record_fields.h"
+
+namespace rothmel::battle::logic {
+
+hook_t<void(target_walk_t&)> pattern_entries_hook{"pattern_entries"};
+
+namespace {
+
+constexpr std::int32_t kRangeSwapPassive = 106;
+constexpr std::int32_t kPatternSwapPassive = 104;
+constexpr std::int32_t kGuardPassive = 26;
+constexpr std::int32_t kRandomCellPattern = 0x220000F6;
+constexpr std::int32_t kRandomUnitCellPattern = 0x220000F7;
+
+// The key asked for, the user's basic attack, or the skill's own range (which a kind-106
+// passive naming the skill may swap).
+range_key_t choose_range_key(const info::skillinf_t& skill, const range_key_t& asked, unit::unit_t& user)
+{
+    if (asked.id != 0)
+        return asked;
+    if (skill.effective == kRangeBasicAttack)
+        return attack_range_key(user);
+    range_key_t key{skill.effective, {}, 0};
+    user.for_each_passive(kRangeSwapPassive, [&](const info::passiveinf_t& row) {
+        if (fields::passive_param(row, 0) != skill.id)
+            return false;
+        key.id = fields::passive_param(row, 1);
+        key.flag = fields::passive_param(row, 2) != 0 ? 1 : 0;
+        return true;
+    });
+    key.extensions = user.passives_if_flag(&skill);
+    return key;
+}
+
+void choose_pattern(target_walk_t& walk)
+{
+    walk.pattern = static_cast<std::int32_t>(walk.roll.key);
+    walk.pattern_mode = 0;
+    walk.user.for_each_passive(kPatternSwapPassive, [&](const info::passiveinf_t& row) {
+        if (fields::passive_param(row, 0) != walk.skill.id)
+            return false;
+        walk.pattern = fields::passive_param(row, 1);
+        walk.pattern_mode = fields::passive_param(row, 2) == 0 ? 1 : 0;
+        return true;
+    });
+}
+
+}  // namespace
+
+skill_targets_t collect_targets(const info::skillinf_t& skill, const range_key_t& key, bool line_test,
+                                unit::unit_t& user, std::int32_t direction, bool force_target, bool indiscriminate,
+                                bool preview, skill_roll_t roll)
+{
+    if (user.owner == nullptr)
+        return {};
+    const bool guard26 = force_target && indiscriminate && user.has_passive(kGuardPassive);
+    target_walk_t walk{skill, user, line_test, direction, force_target, indiscriminate, preview, roll,
+                       choose_range_key(skill, key, user), user.area(), false, 0, 0, guard26, nullptr, {}};
+    if (!special_range_cells(walk))
+        table_range_cells(walk);
+    choose_pattern(walk);
+    pattern_entries_hook.call(walk);
+    return std::move(walk.record);
+}
+
+skill_targets_t collect_targets_with_roll(const info::skillinf_t& skill, const skill_roll_t& roll, unit::unit_t& user,
+                                          std::int32_t direction, bool force_target, bool indiscriminate)
+{
+    return collect_targets(skill, {}, skill_line_test(skill), user, direction, force_target, indiscriminate, false, roll);
+}
+
+skill_targets_t preview_targets(const info::skillinf_t& skill, unit::unit_t& user, std::int32_t direction)
+{
+    const std::int32_t pattern = skill.value;
+    skill_roll_t roll;
+    if (pattern == kRandomCellPattern || pattern == kRandomUnitCellPattern || pattern == kRangeObjects)
+        roll = skill_roll_seed_init(kRangeOpenFloor);
+    else
+        roll = skill_roll_seed_init(static_cast<std::uint32_t>(pattern));
+    return collect_targets(skill, {}, skill_line_test(skill), user, direction, true, false, true, roll);
+}
+
+std::vector<std::shared_ptr<unit::unit_t>> units_in_cells(unit::unit_t& user, const info::skillinf_t& skill,
+                                                          bool indiscriminate, bool line_test,
+                                                          const std::vector<stratum::horizontal_t>& cells,
+                                                          bool include_all)
+{
+    std::vector<std::shared_ptr<unit::unit_t>> units;
+    if (user.owner == nullptr)
+        return units;
+    const std::int32_t kind = skill_relation_kind(skill);
+    const std::int32_t asked = (include_all || indiscriminate) && kind != kRelationNone ? kRelationAny : kind;
+    const bool skip_user = indiscriminate && kind == kRelationOpponent;
+    units.reserve(user.owner->units.size());
+    for (const auto& [serial, unit] : user.owner->units) {
+        if (!unit || unit->stored_hp() < 1.0 || (skip_user && unit.get() == &user))
+            continue;
+        if (unit_visible_to(user, *unit, asked) && rect_touches_cells(user, unit->area(), line_test, cells))
+            units.push_back(unit);
+    }
+    return units;
+}
+
+}  // namespace rothmel::battle::logic

@@ -1,0 +1,35 @@
+// What one use of a skill reaches and hits, handed as one value to skill execution, the AI and
+// the command screens: the target entries (an aimed rectangle, the cells the effect covers
+// there, the units standing in them), the reachable cells and three flags.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "dungeon/floor_geometry.h"
+
+namespace rothmel::battle::unit {
+class unit_t;
+}
+
+namespace rothmel::battle::logic {
+
+struct target_entry_t {
+    stratum::both_edge_t area;
+    std::vector<stratum::horizontal_t> cells;
+    // Kept alive until the record is dropped.
+    std::vector<std::shared_ptr<unit::unit_t>> units;
+};
+
+struct skill_targets_t {
+    std::vector<target_entry_t> entries;
+    std::vector<stratum::horizontal_t> cells;
+    std::uint8_t single_aim = 0;     // the range picked one target itself
+    std::uint8_t cut_at_closed = 0;  // reach cut at the first closed cell
+    std::uint8_t undirected = 0;     // the reach does not depend on the direction
+};
+
+// Takes over a record about to be dropped (the target's old entries go).
+void skill_targets_assign(skill_targets_t& target, skill_targets_t&& source);
+
+}  // namespace rothmel::battle::logic

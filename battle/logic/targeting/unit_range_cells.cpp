@@ -1,0 +1,59 @@
+#include "battle/logic/targeting/unit_range_cells.h"
+
+#include "battle/battle_system.h"
+#include "battle/logic/targeting/range_cells.h"
+#include "battle/logic/targeting/range_offsets.h"
+#include "battle/unit/unit.h"
+
+namespace rothmel::battle::logic {
+
+namespace {
+
+std::int32_t volume_of(const unit::unit_t& unit) { return unit.area().hi.x - unit.area().lo.x; }
+
+// A unit outside any battle stands on no floor: every cell reads as the default cell.
+const system_t& battle_of(const unit::unit_t& unit)
+{
+    static const system_t kNoBattle;
+    return unit.owner != nullptr ? *unit.owner : kNoBattle;
+}
+
+range_points_t placed_at_unit(range_points_t offsets, rangeinf_t* record, unit::unit_t& unit, std::int32_t add_linked)
+{
+    return range_cells(std::move(offsets), record, battle_of(unit), &unit, unit.area(), link_flag_of(unit), add_linked);
+}
+
+}  // namespace
+
+range_key_t attack_range_key(unit::unit_t& unit)
+{
+    unit::attack_description_t description;
+    unit.attack_info_ex(description);
+    return {description.skill, std::move(description.conditions), static_cast<std::uint8_t>(description.flag)};
+}
+
+std::int32_t attack_line_mode(unit::unit_t& unit)
+{
+    const info::skillinf_t* row = unit.attack_skill().row;
+    return row != nullptr ? range_line_mode(unit, *row) : kFullMode;
+}
+
+range_points_t range_cells_for(const range_key_t& key, unit::unit_t& unit, std::int32_t mode, std::int32_t direction,
+                               std::int32_t add_linked)
+{
+    rangeinf_t* record = rangeinf_find(key, volume_of(unit));
+    return placed_at_unit(range_offsets(record, mode, direction), record, unit, add_linked);
+}
+
+range_points_t unit_attack_cells(unit::unit_t& unit, std::int32_t direction)
+{
+    return range_cells_for(attack_range_key(unit), unit, attack_line_mode(unit), direction, 1);
+}
+
+range_points_t unit_range_cells(unit::unit_t& unit)
+{
+    rangeinf_t* record = rangeinf_find(attack_range_key(unit), volume_of(unit));
+    return placed_at_unit(range_offsets_all(record, attack_line_mode(unit)), record, unit, 1);
+}
+
+}  // namespace rothmel::battle::logic

@@ -1,0 +1,316 @@
+#include "battle/units_stage.h"
+
+#include <cmath>
+#include <deque>
+#include <exception>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/debug_log.h"
+#include "base/localized_path.h"
+#include "battle/battle_view.h"
+#include "battle/unit/player_unit.h"
+#include "battle/units_stage_battle.h"
+#include "framework/camera.h"
+#include "framework/core.h"
+#include "framework/layer3d.h"
+#include "framework/test_stage.h"
+#include "presentation/hud/click_wait.h"
+#include "presentation/interface/actor.h"
+#include "presentation/interface/facade.h"
+#include "presentation/interface/implement.h"
+#include "presentation/interface/screen_point.h"
+#include "presentation/stage_ambient.h"
+#include "zentlib/data/tuning_values.h"
+
+namespace rothmel::battle {
+namespace {
+
+// The Lantern Caves floor the battle stands on: layout 1 with seed 7, as the floor stage's.
+constexpr std::uint32_t kFloorLayout = 1;
+constexpr stratum::seed_words_t kFloorSeeds{7u, 362436069u, 521288629u, 88675123u};
+// The radar in the screen's corner.
+constexpr std::int32_t kCornerRadar = 1;
+// Footer and marker kinds: the party's gauges and always-shown markers; the enemies' numbered
+// gauges and markers that show while they are seen.
+constexpr std::int32_t kPartyFooter = 12;
+constexpr std::int32_t kEnemyFooter = 6;
+constexpr std::int32_t kPartyMarker = 13;
+constexpr std::int32_t kEnemyMarker = 7;
+// The floor is far wider than the stage's field: the camera comes this much closer to the player.
+constexpr float kCameraCloser = 0.3f;
+
+// The keys, as the window system's virtual key codes, and what each asks for.
+struct stage_key_t {
+    std::uint32_t code;
+    const char* name;
+};
+constexpr stage_key_t kArrowKeys[] = {{0x26, "Up"}, {0x27, "Right"}, {0x28, "Down"}, {0x25, "Left"}};
+constexpr std::int32_t kArrowDirections[] = {0, 2, 4, 6};
+struct condition_key_t {
+    std::uint32_t code;
+    std::int32_t condition;
+    const char* name;
+};
+constexpr condition_key_t kConditionKeys[] = {
+    {0x31, kStageTransformed, "transformed"},
+    {0x32, kStageScaled, "scaled"},
+    {0x33, kStageDisguised, "disguised"},
+    {0x34, kStageBlind, "blind"},
+};
+constexpr std::uint32_t kEndKey = 0x30;
+
+const char* key_name_of(std::int32_t direction)
+{
+    for (std::size_t i = 0; i < std::size(kArrowDirections); ++i)
+        if (kArrowDirections[i] == direction)
+            return kArrowKeys[i].name;
+    return "?";
+}
+
+// Window pixels of a field point; none before the camera has drawn a frame.
+std::optional<std::string> window_point(const D3DXVECTOR3& point)
+{
+    const D3DXVECTOR3 window = Interface::project_to_window(point);
+    if (!std::isfinite(window.x) || !std::isfinite(window.y))
+        return std::nullopt;
+    return std::to_string(std::lround(window.x)) + "," + std::to_string(std::lround(window.y));
+}
+
+// Plays the battle's orders in place of the battle logic, a key at a time once everything before
+// it has played.
+class units_show_t final : public advancer::node_t {
+public:
+    units_show_t(core::core_t& core, std::unique_ptr<units_stage_battle_t> battle)
+        : advancer::node_t(0), battle_(std::move(battle)), floor_(*battle_->system().floor_holder.floor),
+          implement_(Interface::make_implement(core, core.layer3d,
+                                               Interface::floor_extent_t{floor_.width(), floor_.height()})),
+          facade_(implement_)
+    {
+        implement_->tuning = [](std::int32_t id, double fallback) {
+            return static_cast<double>(config::tuning_float(static_cast<std::uint32_t>(id), static_cast<float>(fallback)));
+        };
+        link_battle_view(battle_->system(), facade_);
+        implement_->minimap = &floor_.map();
+        grid_ = floor_.grid_lines();
+        const std::shared_ptr<unit::player_unit_t> player = battle_->player();
+        implement_->cockpit->make_drawers(player ? player->race() : 0, player ? player->level() : 1,
+                                          Interface::drawer_values_t{player ? player->hp() : 0.0, 0, 0},
+                                          Interface::drawer_values_t{player ? player->max_hp() : 0.0, 0, 0}, 1);
+        implement_->cockpit->set_radar_mode(kCornerRadar);
+        add_actors();
+        if (player)
+            implement_->set_followed(static_cast<Interface::unit_id_t>(player->serial));
+        if (core::camera_block_t* camera = implement_->camera())
+            implement_->camera_parameter(Interface::implement_t::kDistance,
+                                         camera->field_setting.cameraDistance * kCameraCloser,
+                                         std::numeric_limits<float>::quiet_NaN());
+        play(battle_->first_view());
+        log_player();
+        log_route();
+    }
+    ~units_show_t() override
+    {
+        unlink_battle_view(battle_->system(), *implement_);
+        implement_->minimap = nullptr;
+    }
+
+    void advance(core::frame_t&) override
+    {
+        read_keys();
+        if (!implement_->front->engine->is_empty() || !implement_->back->engine->is_empty())
+            return;
+        if (playing_) {
+            playing_ = false;
+            DebugPrintf("TestStage: units orders played");
+        }
+        log_enemy_sights();
+        if (pending_.empty())
+            return;
+        const std::uint32_t key = pending_.front();
+        pending_.pop_front();
+        answer(key);
+    }
+
+private:
+    void add_actors()
+    {
+        for (const auto& [serial, unit] : battle_->system().units) {
+            presentation::unit_view_t view = unit_view_of(*unit);
+            const bool enemy = unit::hostile_byte(unit->sides) != 0;
+            view.kind = enemy ? kEnemyFooter : kPartyFooter;
+            view.marker = enemy ? kEnemyMarker : kPartyMarker;
+            view.vanish = enemy;
+            if (!implement_->add_unit_actor(view))
+                DebugPrintf("TestStage: units unit %u has no actor (btActor record 0x%08x)", serial,
+                            static_cast<unsigned>(view.actor_id));
+        }
+    }
+
+    // Keys pressed while orders still play wait their turn.
+    void read_keys()
+    {
+        for (const stage_key_t& key : kArrowKeys)
+            if (Interface::key_went_down(key.code))
+                pending_.push_back(key.code);
+        for (const condition_key_t& key : kConditionKeys)
+            if (Interface::key_went_down(key.code))
+                pending_.push_back(key.code);
+        if (Interface::key_went_down(kEndKey))
+            pending_.push_back(kEndKey);
+    }
+
+    void answer(std::uint32_t key)
+    {
+        for (std::size_t i = 0; i < std::size(kArrowKeys); ++i)
+            if (kArrowKeys[i].code == key) {
+                const act::order_list_t orders = battle_->step_player(kArrowDirections[i]);
+                if (orders.empty())
+                    DebugPrintf("TestStage: units player cannot step %s", kArrowKeys[i].name);
+                play(orders);
+                log_player();
+                return;
+            }
+        for (const condition_key_t& entry : kConditionKeys)
+            if (entry.code == key) {
+                give(entry);
+                return;
+            }
+        if (key == kEndKey) {
+            DebugPrintf("TestStage: units conditions ended");
+            play(battle_->end_conditions());
+        }
+    }
+
+    void give(const condition_key_t& entry)
+    {
+        const std::shared_ptr<unit::unit_t> unit =
+            entry.condition == kStageBlind ? std::shared_ptr<unit::unit_t>(battle_->player()) : battle_->nearest_enemy();
+        if (!unit) {
+            DebugPrintf("TestStage: units nobody to be %s", entry.name);
+            return;
+        }
+        DebugPrintf("TestStage: units unit %u %s", unit->serial, entry.name);
+        play(battle_->give_condition(*unit, entry.condition));
+    }
+
+    void play(const act::order_list_t& orders)
+    {
+        act::play_orders(&facade_, orders);
+        playing_ = true;
+    }
+
+    void log_player()
+    {
+        const std::shared_ptr<unit::player_unit_t> player = battle_->player();
+        if (!player)
+            return;
+        const stratum::horizontal_t at = player->position();
+        DebugPrintf("TestStage: units player at cell %d,%d room %d", at.x, at.z,
+                    floor_.room_of_cell(stratum::to_grid_no(at)));
+    }
+
+    // The keys that walk the player into the next room an enemy stands in, and that room.
+    void log_route()
+    {
+        const std::shared_ptr<unit::player_unit_t> player = battle_->player();
+        stratum::horizontal_t at = player->position();
+        std::string keys;
+        for (const std::int32_t direction : battle_->route_to_next_room()) {
+            keys += std::string(keys.empty() ? "" : " ") + key_name_of(direction);
+            const stratum::horizontal_t offset = stratum::dir_offset(direction);
+            at = {at.x + offset.x, at.z + offset.z};
+        }
+        if (keys.empty())
+            DebugPrintf("TestStage: units route to no room");
+        else
+            DebugPrintf("TestStage: units route to room %d: %s", floor_.room_of_cell(stratum::to_grid_no(at)),
+                        keys.c_str());
+    }
+
+    // Each enemy's actor as it comes into sight or fades out of it.
+    void log_enemy_sights()
+    {
+        for (const auto& [serial, unit] : battle_->system().units) {
+            if (unit::hostile_byte(unit->sides) == 0)
+                continue;
+            const auto id = static_cast<Interface::unit_id_t>(serial);
+            const std::shared_ptr<Interface::actor_t> actor = implement_->find_actor(id);
+            if (!actor)
+                continue;
+            const bool hidden = facade_.is_actor_hidden(id);
+            const auto known = sight_.find(serial);
+            if (known != sight_.end() && known->second == hidden)
+                continue;
+            const std::optional<std::string> point = window_point(actor->position());
+            if (!point)
+                return;
+            sight_[serial] = hidden;
+            const std::int32_t room = floor_.room_of_cell(stratum::to_grid_no(unit->position()));
+            if (hidden)
+                DebugPrintf("TestStage: units unit %u in room %d fades out", serial, room);
+            else
+                DebugPrintf("TestStage: units unit %u in room %d appears at screen %s", serial, room, point->c_str());
+        }
+    }
+
+    std::unique_ptr<units_stage_battle_t> battle_;
+    stratum::floor_t& floor_;
+    std::shared_ptr<Interface::implement_t> implement_;
+    Interface::interface_t facade_;
+    std::shared_ptr<stratum::implement_t::grid_line_t> grid_;
+    std::deque<std::uint32_t> pending_;
+    std::map<serial_t, bool> sight_;
+    bool playing_ = false;
+};
+
+std::unique_ptr<units_stage_battle_t> load_battle(core::core_t& core)
+{
+    std::uint32_t size = 0;
+    const std::string path(kUnitsBattlePath);
+    const local_bytes_t bytes = LoadFile(std::u16string(path.begin(), path.end()), &size);
+    if (!bytes) {
+        DebugPrintf("TestStage: %s is missing; the battle view stays empty", kUnitsBattlePath);
+        return nullptr;
+    }
+    stratum::floor_holder_t holder;
+    try {
+        stratum::build_floor(holder, kFloorSeeds, &core.draw_nodes, &core.advancers, 0, kFloorLayout, nullptr);
+    } catch (const std::exception& e) {
+        DebugPrintf("TestStage: units floor layout %u gives no floor: %s", kFloorLayout, e.what());
+        return nullptr;
+    }
+    document_value_t root;
+    const std::uint8_t* cursor = bytes.get();
+    parse_tagged_document(root, cursor, bytes.get() + size, false);
+    return std::make_unique<units_stage_battle_t>(std::move(holder.floor), root);
+}
+
+void Decorate(std::string_view, core::core_t& core)
+{
+    std::unique_ptr<units_stage_battle_t> battle = load_battle(core);
+    if (!battle)
+        return;
+    if (!battle->player()) {
+        DebugPrintf("TestStage: %s holds no player; the battle view stays empty", kUnitsBattlePath);
+        return;
+    }
+    LightStageModels(core);
+    auto show = std::make_shared<units_show_t>(core, std::move(battle));
+    core.advancers.add(std::shared_ptr<advancer::node_t>(show));
+    core.lifetime_holds.push_back(show);
+}
+
+}  // namespace
+
+void InstallUnitsStage()
+{
+    test_stage::stage_content_t content{[](std::string_view value) { return value == kUnitsStageValue; }, Decorate};
+    content.keepsCameraStill = true;
+    test_stage::AddStageContent(std::move(content));
+}
+
+}  // namespace rothmel::battle

@@ -1,0 +1,19 @@
+// The units' battle view on the test stage (ROTHMEL_TEST_STAGE=battle-view:units): the demo's
+// saved battle ("stage\battle.dat") on a Lantern Caves floor with its actors, the radar and the
+// battle log. The arrow keys step the player, 1 to 3 give the enemy nearest the player a form
+// (transformed, scaled, disguised), 4 blinds the player and 0 ends them all; each change is
+// played as the battle logic's orders. Logged for the end-to-end checks: the player's cell and
+// room after each step, the keys of the route into the next room an enemy stands in, each
+// condition given or ended, each key's orders once played, and each enemy's actor as it appears
+// (with its room and its place in the window) or fades out.
+#pragma once
+
+namespace rothmel::battle {
+
+inline constexpr const char* kUnitsStageValue = "battle-view:units";
+inline constexpr const char* kUnitsBattlePath = "stage\\battle.dat";
+
+// Adds the view to the test stage's contents, before the first frame.
+void InstallUnitsStage();
+
+}  // namespace rothmel::battle

@@ -1,0 +1,119 @@
+// A 12 x 8 floor for the targeting tests: two rooms joined by a corridor, and an open passage
+// field below them whose cells a test may close.
+//
+//   x: 0 1 2 3 4 5 6 7 8 9 10 11
+//   z=1  # A A A # # # # B B B  #
+//   z=2  # A A A - - - - B B B  #
+//   z=3  # A A A # # # # B B B  #
+//   z=4  # # # # # # # # # # #  #
+//   z=5  # - - - - - - - - - -  #
+//   z=6  # - - - - - - - - - -  #
+//   z=7  # - - - - - - - - - -  #
+#pragma once
+#include <algorithm>
+#include <vector>
+
+#include "battle/unit/unit_entries.h"
+#include "battle/unit_fixture.h"
+#include "dungeon/hand_made_floor.h"
+
+namespace rothmel::battle::test {
+
+inline constexpr std::int32_t kSealMost = 0x24000060;     // kind 25: 0x0F30
+inline constexpr std::int32_t kSealAttacks = 0x24000061;  // kind 25: 0x0008
+inline constexpr std::int32_t kSealActs = 0x24000062;     // kind 25: 0x0002
+inline constexpr std::int32_t kRestrained = 0x24000063;   // kind 54
+inline constexpr std::int32_t kBound = 0x24000064;        // kind 40
+inline constexpr std::int32_t kGuardian = 0x24000065;     // kind 131
+inline constexpr std::int32_t kRestrainedMore = 0x24000004;
+inline constexpr std::int32_t kRestrainedMost = 0x24000002;
+inline constexpr std::int32_t kSealedEnemy = 0x24000019;
+inline constexpr std::int32_t kSilenced = 0x24000005;
+inline constexpr std::int32_t kObjectSource = 0x24000070;  // kind 164: the objects of kHerb for kAimSkill
+inline constexpr std::int32_t kAimSkill = 0x22000105;
+inline constexpr std::int32_t kOgre = 0x21000105;  // two cells a side
+inline constexpr std::int32_t kRangeSwap = 0x24000071;    // kind 106: kAimSkill reaches 0x22000103, full mode
+inline constexpr std::int32_t kPatternSwap = 0x24000072;  // kind 104: kAimSkill lays 0x22000101, lines only
+
+inline constexpr std::int32_t kFloorWidth = 12;
+inline constexpr std::int32_t kFloorHeight = 8;
+
+inline stratum::both_edge_t one_cell(stratum::horizontal_t p) { return {p, {p.x + 1, p.z + 1}}; }
+
+// The hand-drawn two rooms, three rows deeper for the passage field.
+inline void fill_targeting_floor(ROGUE::CRogueMap& map, const std::vector<stratum::horizontal_t>& closed)
+{
+    rothmel::test::fill_two_rooms(map);
+    map.cells_h = kFloorHeight;
+    map.cells.resize(static_cast<std::size_t>(kFloorWidth * kFloorHeight), ROGUE::floor_cell_t{});
+    const auto at = [&](std::int32_t x, std::int32_t z) -> ROGUE::floor_cell_t& {
+        return map.cells[static_cast<std::size_t>(x + z * kFloorWidth)];
+    };
+    for (std::int32_t z = 5; z <= 7; ++z)
+        for (std::int32_t x = 1; x <= 10; ++x)
+            at(x, z) = {0, ROGUE::kCellPassage, -1, 1};
+    for (const stratum::horizontal_t p : closed)
+        at(p.x, p.z) = ROGUE::floor_cell_t{};
+}
+
+class targeting_fixture : public unit_fixture {
+protected:
+    void SetUp() override
+    {
+        unit_fixture::SetUp();
+        std::vector<info::passiveinf_t> rows{
+            passive_row(kSealMost, 25, 0x0F30),     passive_row(kSealAttacks, 25, 0x0008),
+            passive_row(kSealActs, 25, 0x0002),     passive_row(kRestrained, 54, 0),
+            passive_row(kBound, 40, 0),             passive_row(kGuardian, 131, 0),
+            passive_row(kRestrainedMore, 999, 0),   passive_row(kRestrainedMost, 999, 0),
+            passive_row(kSealedEnemy, 999, 0),      passive_row(kSilenced, 999, 0),
+            passive_row(kPairs, 95, 7),             passive_row(kPairs, 32, 3),
+        };
+        info::passiveinf_t objects = passive_row(kObjectSource, 164, kAimSkill, kHerb);
+        fields::write_at<std::int32_t>(objects, 24, 1);
+        rows.push_back(objects);
+        info::passiveinf_t range_swap = passive_row(kRangeSwap, 106, kAimSkill, 0x22000103);
+        fields::write_at<std::int32_t>(range_swap, 24, 1);
+        rows.push_back(range_swap);
+        rows.push_back(passive_row(kPatternSwap, 104, kAimSkill, 0x22000101));
+        // The table is searched by id.
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+        folder_.write("btPassive", rothmel::test::fld1_of(rows));
+        info::unitinf_t ogre = unit_record(kOgre, 0, 300.0f, 0);
+        fields::write_at<std::int32_t>(ogre, 16, 2);
+        folder_.write("btUnit", rothmel::test::fld1_of(std::vector<info::unitinf_t>{
+                                    unit_record(kHero, 0, 150.0f, 0),
+                                    unit_record(kCompanion, 1, 60.0f, 0),
+                                    unit_record(kSecondCompanion, 1, 60.0f, 0),
+                                    unit_record(kThirdCompanion, 1, 60.0f, 0),
+                                    unit_record(kGoblin, 0, 200.0f, 0),
+                                    ogre,
+                                    unit_record(kHerb, 6, 0.0f, 0),
+                                    unit_record(kCrate, 0, 10.0f, unit::kFlagObject),
+                                    climber_record(),
+                                }));
+        lay_floor({});
+    }
+
+    // The floor with these cells of the passage field walled up.
+    void lay_floor(std::vector<stratum::horizontal_t> closed)
+    {
+        system_.floor_holder.floor = std::make_unique<stratum::floor_t>(
+            stratum::seed_words_t{}, nullptr, nullptr,
+            [closed](ROGUE::CRogueMap& map) { fill_targeting_floor(map, closed); });
+    }
+
+    static void grant(unit::unit_t& unit, std::int32_t source)
+    {
+        unit::add_passives_of(unit, source, 0.0);
+        unit.release_caches();
+    }
+
+    std::shared_ptr<unit::enemy_unit_t> enemy_at(stratum::horizontal_t p, std::int32_t race = kGoblin,
+                                                 std::uint32_t sides = 0x0100)
+    {
+        return make_enemy(race, 1, sides, p);
+    }
+};
+
+}  // namespace rothmel::battle::test

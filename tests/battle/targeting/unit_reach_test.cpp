@@ -1,0 +1,121 @@
+// A unit's reach over its skills, and the cells of its basic attack, over the units of
+// unit_fixture.h with a range table of the test's own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/logic/targeting/range_cells.h"
+#include "battle/logic/targeting/unit_range_cells.h"
+#include "battle/logic/targeting/unit_reach.h"
+#include "battle/targeting/range_fixture.h"
+#include "battle/unit/hold.h"
+#include "battle/unit_fixture.h"
+
+namespace rothmel::battle::test {
+namespace {
+
+using logic::range_points_t;
+
+constexpr std::int32_t kReachSix = 0x22000101;  // five on the lines
+constexpr std::int32_t kFloorWide = 0x22000102;
+constexpr std::int32_t kNoRangeSkill = 0x22000103;
+constexpr std::int32_t kReachTwo = 0x22000104;
+constexpr std::int32_t kUnknownSkill = 0x22000105;
+
+class UnitReach : public unit_fixture {
+protected:
+    void SetUp() override
+    {
+        unit_fixture::SetUp();
+        use_config({});
+        logic::unload_range_table();
+        folder_.write("btSkill", rothmel::test::fld1_of(std::vector<info::skillinf_t>{
+                                     skill_row(kMasterSkill, 0x22000021, 4, 0, 0),
+                                     skill_row(kReachSix, 0x22000201, 0, 0, 0x20),
+                                     skill_row(kFloorWide, 0x220000F5, 0, 0, 0),
+                                     skill_row(kNoRangeSkill, 0x22FFFFFF, 0, 0, 0x20),
+                                     skill_row(kReachTwo, 0x22000202, 0, 0, 0x20),
+                                 }));
+        folder_.write("btRange", range_document_bytes(R"({
+            "570425857": {"1": [0, [0, -5, 1, 1, 2, -6]]},
+            "570425858": {"1": [0, [0, -2]]},
+            "570425377": {"1": [0, [0, -1], [1, -1]]}})"));
+    }
+    void TearDown() override
+    {
+        logic::unload_range_table();
+        unit_fixture::TearDown();
+    }
+
+    std::int32_t reach_of(unit::unit_t& unit, const std::vector<std::int32_t>& ids)
+    {
+        std::vector<info::skillinf_t> rows;
+        for (const std::int32_t id : ids) {
+            auto row = rothmel::test::blank<info::skillinf_t>();
+            row.id = id;  // entries are looked up again by id
+            rows.push_back(row);
+        }
+        std::vector<const info::skillinf_t*> entries;
+        for (const info::skillinf_t& row : rows)
+            entries.push_back(&row);
+        return logic::unit_reach(entries, unit);
+    }
+};
+
+TEST_F(UnitReach, TheLongestRangeCountsAndFloorWideRangesReachFar)
+{
+    const auto player = make_player({2, 2});
+    const auto enemy = make_enemy(kGoblin, 5);
+    struct case_t {
+        std::string name;
+        unit::unit_t* unit;
+        std::vector<std::int32_t> skills;
+        std::int32_t expected;
+    };
+    const std::vector<case_t> cases{
+        {"no skills", player.get(), {}, 3},
+        {"full mode counts every offset", player.get(), {kReachSix}, 6},
+        {"a range of two", player.get(), {kReachTwo}, 3},
+        {"no range and unknown skills", player.get(), {kNoRangeSkill, kUnknownSkill}, 3},
+        {"floor wide after another", player.get(), {kReachSix, kFloorWide}, 10},
+        {"hostile units skip skills not for them", enemy.get(), {kFloorWide}, 3},
+        {"hostile units count the lines only", enemy.get(), {kReachSix, kFloorWide}, 5},
+    };
+    for (const case_t& c : cases)
+        EXPECT_EQ(reach_of(*c.unit, c.skills), c.expected) << c.name;
+}
+
+TEST_F(UnitReach, TheRecordsBonusIsAddedUnlessTheReachIsFloorWide)
+{
+    const auto player = make_player({2, 2});
+    info::unitinf_t with_bonus = *player->record;
+    fields::write_at<std::uint8_t>(with_bonus, 72, 0x08);
+    player->record = &with_bonus;
+    EXPECT_EQ(reach_of(*player, {}), 5);
+    EXPECT_EQ(reach_of(*player, {kReachSix}), 8);
+    EXPECT_EQ(reach_of(*player, {kFloorWide}), 10);
+    use_config({{182, 4}, {183, 12}, {184, 1}});
+    EXPECT_EQ(reach_of(*player, {}), 5);
+    EXPECT_EQ(reach_of(*player, {kFloorWide}), 12);
+}
+
+TEST_F(UnitReach, TheBasicAttackReachesByItsDirectionsAndTheHeldUnitsCell)
+{
+    lay_two_rooms();
+    const auto goblin = make_enemy(kGoblin, 5, 0x0100, {2, 2});
+    EXPECT_EQ(logic::unit_attack_cells(*goblin, 2), (range_points_t{{3, 2}}));
+    EXPECT_EQ(logic::unit_attack_cells(*goblin, 3), (range_points_t{{3, 3}}));
+    EXPECT_EQ(logic::unit_range_cells(*goblin),
+              (range_points_t{{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}}));
+
+    const auto held = make_enemy(kGoblin, 5, 0x0100, {9, 3});
+    unit::make_hold(*goblin, *held);
+    EXPECT_EQ(logic::link_flag_of(*goblin), 1);
+    EXPECT_EQ(logic::link_flag_of(*held), 0);
+    EXPECT_EQ(logic::unit_attack_cells(*goblin, 2), (range_points_t{{3, 2}, {9, 3}}));
+    EXPECT_EQ(logic::unit_attack_cells(*held, 6), (range_points_t{{8, 3}}));
+}
+
+}  // namespace
+}  // namespace rothmel::battle::test

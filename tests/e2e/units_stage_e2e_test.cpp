@@ -1,0 +1,149 @@
+// The units on the test stage: with ROTHMEL_TEST_STAGE=battle-view:units the demo's saved battle
+// stands on a Lantern Caves floor and the arrow keys walk the player. Walked along the logged
+// route into the next room, the units of that room, covered while the player was in the
+// corridor, appear where they stand; a condition key changes the nearest enemy's form in the
+// picture and 0 ends it with its line in the battle log. Nothing is logged as an error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/game_run.h"
+
+namespace {
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+constexpr auto kStepLimit = 60s;
+constexpr const char* kPlayerLine = "TestStage: units player at cell";
+constexpr const char* kPlayedLine = "TestStage: units orders played";
+// Half the side of the square around a unit's logged place that a check looks at.
+constexpr std::uint32_t kAround = 60;
+
+struct units_route_t {
+    int room = -1;
+    std::vector<std::string> keys;
+};
+
+// "TestStage: units route to room R: Up Right ...", the keys as xdotool names them.
+std::optional<units_route_t> UnitsRoute(const game_home_t& home)
+{
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find("TestStage: units route to room ");
+        if (at == std::string::npos)
+            continue;
+        units_route_t route;
+        std::istringstream words(line.substr(at + 31));
+        std::string room;
+        words >> room;
+        route.room = std::atoi(room.c_str());
+        for (std::string key; words >> key;)
+            route.keys.push_back(key);
+        return route;
+    }
+    return std::nullopt;
+}
+
+struct units_sighting_t {
+    unsigned unit = 0;
+    int x = 0, y = 0;
+};
+
+// The latest "TestStage: units unit N in room R appears at screen X,Y" of the room after the
+// first `skip` of them.
+std::optional<units_sighting_t> Appearance(const game_home_t& home, int room, std::size_t skip)
+{
+    std::optional<units_sighting_t> found;
+    std::size_t seen = 0;
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find("TestStage: units unit ");
+        units_sighting_t sighting;
+        int in_room = 0;
+        if (at == std::string::npos ||
+            std::sscanf(line.c_str() + at, "TestStage: units unit %u in room %d appears at screen %d,%d", &sighting.unit,
+                        &in_room, &sighting.x, &sighting.y) != 4 ||
+            in_room != room)
+            continue;
+        if (++seen > skip)
+            found = sighting;
+    }
+    return found;
+}
+
+std::size_t Appearances(const game_home_t& home, int room)
+{
+    std::size_t count = 0;
+    while (Appearance(home, room, count))
+        ++count;
+    return count;
+}
+
+std::size_t DifferingAround(const rothmel::image::image_t& a, const rothmel::image::image_t& b, int x, int y)
+{
+    const auto clamp = [](int v, std::uint32_t size) {
+        return static_cast<std::uint32_t>(std::max(0, std::min(v, static_cast<int>(size))));
+    };
+    return DifferingPixelsIn(a, b, clamp(x - int(kAround), a.info.width), clamp(y - int(kAround), a.info.height),
+                             clamp(x + int(kAround), a.info.width), clamp(y + int(kAround), a.info.height));
+}
+
+// Presses the key and waits until the orders it made have played.
+bool PressAndPlay(const game_home_t& home, const std::string& window, const std::string& key, const char* line)
+{
+    const std::size_t lines = CountLogged(home, line);
+    const std::size_t played = CountLogged(home, kPlayedLine);
+    return SendKeys(window, key) && WaitUntil(kStepLimit, [&] {
+               return CountLogged(home, line) > lines && CountLogged(home, kPlayedLine) > played;
+           });
+}
+
+TEST(UnitsStage, TheNextRoomsUnitsAppearOnEntryAndAConditionChangesTheForm)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "battle-view:units"}}, "units");
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitForStage(home, "battle-view:units", kStartLimit)) << home.log_bytes();
+    ASSERT_TRUE(WaitUntil(kStartLimit, [&] { return CountLogged(home, kPlayedLine) > 0; })) << home.log_bytes();
+    const std::optional<units_route_t> route = UnitsRoute(home);
+    ASSERT_TRUE(route && !route->keys.empty()) << home.log_bytes();
+
+    // Up to the room's door: its units are covered while the player walks the corridor.
+    for (std::size_t step = 0; step + 1 < route->keys.size(); ++step)
+        ASSERT_TRUE(PressAndPlay(home, window, route->keys[step], kPlayerLine)) << "step " << step << home.log_bytes();
+    const std::size_t appeared = Appearances(home, route->room);
+    const rothmel::image::image_t outside = WindowPicture(window);
+    ASSERT_TRUE(PressAndPlay(home, window, route->keys.back(), kPlayerLine)) << home.log_bytes();
+    ASSERT_TRUE(WaitUntil(kStepLimit, [&] { return Appearances(home, route->room) > appeared; }))
+        << "no unit of room " << route->room << " appeared on entry\n"
+        << home.log_bytes();
+    const units_sighting_t sighting = *Appearance(home, route->room, appeared);
+    const rothmel::image::image_t inside = WindowPicture(window);
+    EXPECT_GT(DifferingAround(outside, inside, sighting.x, sighting.y), 400u)
+        << "unit " << sighting.unit << " at " << sighting.x << "," << sighting.y;
+
+    // The nearest enemy takes another form, and its end is told in the battle log.
+    const rothmel::image::image_t before = WindowPicture(window);
+    ASSERT_TRUE(PressAndPlay(home, window, "1", "transformed")) << home.log_bytes();
+    const rothmel::image::image_t transformed = WindowPicture(window);
+    EXPECT_GT(DifferingPixels(before, transformed), 2000u);
+    ASSERT_TRUE(PressAndPlay(home, window, "0", "TestStage: units conditions ended")) << home.log_bytes();
+    const rothmel::image::image_t ended = WindowPicture(window);
+    const std::uint32_t band = ended.info.height * 80 / 100;
+    EXPECT_GT(DifferingPixelsIn(transformed, ended, 0, band, ended.info.width, ended.info.height), 200u)
+        << "the end of the form shows no line in the battle log";
+
+    for (const std::string& line : home.log_lines())
+        EXPECT_EQ(line.find("): error:"), std::string::npos) << line;
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+}
+
+}  // namespace
