@@ -15,6 +15,7 @@
 
 #include "battle/battle_hooks.h"
 #include "battle/battle_ids.h"
+#include "battle/support/listener_registry.h"
 #include "battle/unit/lower_cell_index.h"
 #include "dungeon/floor.h"
 #include "zentlib/data/table_records.h"
@@ -188,6 +189,10 @@ public:
     std::set<serial_t> sighted_enemies;
     std::weak_ptr<int> sighting_token;
     marker_masks_t marker_masks;
+    // Set by the player's pass command.
+    bool pass_flag = false;
+    // The parts of the game listening to the battle driver's events.
+    listener_registry_t listeners;
     system_hooks_t hooks;
     actor_link_t actors;
 

@@ -334,7 +334,7 @@ bool enemy_unit_t::any_saved_entry(const item_predicate_t& predicate) const
     return std::any_of(record_.held_items.begin(), record_.held_items.end(), predicate);
 }
 
-bool enemy_unit_t::any_saved_entry_for_update(const item_predicate_t& predicate)
+bool enemy_unit_t::any_saved_entry_for_update(const item_update_t& predicate)
 {
     auto& items = changed_record().held_items;
     return std::any_of(items.begin(), items.end(), predicate);

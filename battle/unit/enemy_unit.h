@@ -28,6 +28,7 @@ inline constexpr std::int32_t kEnemyLevelCap = 0x7FFF;
 inline constexpr std::int32_t kSealedEnemyCondition = 0x24000019;
 
 using item_predicate_t = std::function<bool(const item_t&)>;
+using item_update_t = std::function<bool(item_t&)>;
 
 class enemy_unit_t : public npc_unit_t {
 public:
@@ -72,7 +73,8 @@ public:
     // Carried items, front first.
     void give_item(const item_t& item);
     bool any_saved_entry(const item_predicate_t& predicate) const;
-    bool any_saved_entry_for_update(const item_predicate_t& predicate);
+    // The same with each item open to change; the enemy's record counts as changed.
+    bool any_saved_entry_for_update(const item_update_t& predicate);
     item_t take_held_item(const item_predicate_t& predicate);
     std::deque<item_t> take_held_items();
 

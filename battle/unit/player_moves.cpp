@@ -8,6 +8,7 @@
 #include "battle/battle_system.h"
 #include "battle/support/order_addressing.h"
 #include "battle/support/order_emission.h"
+#include "battle/support/moved_unit_notices.h"
 #include "battle/support/order_makers.h"
 #include "battle/support/visibility_updates.h"
 #include "battle/unit/enemy_unit.h"
@@ -57,21 +58,6 @@ void remember_exits_left_behind(system_t& battle, const stratum::floor_t& floor,
         for (const stratum::grid_no exit : exits)
             if (exit != taken_exit)
                 logic::record_cell(memory, exit, logic::kExitMemoryLimit);
-    }
-}
-
-// Every NPC watching the player; those gone leave the list.
-template <class Step>
-void step_observers(system_t& battle, const Step& step)
-{
-    auto& observers = battle.npc_observers;
-    for (auto entry = observers.begin(); entry != observers.end();) {
-        if (const std::shared_ptr<npc_unit_t> npc = entry->lock()) {
-            step(*npc);
-            ++entry;
-        } else {
-            entry = observers.erase(entry);
-        }
     }
 }
 
@@ -176,7 +162,7 @@ void player_turn_observe(act::order_list_t& orders, player_unit_t& player, strat
     record_player_move(player, new_cell, old_cell, sight, [&orders, &player, immediate](bool on) {
         push_change_aura_order(orders, player, on, immediate);
     });
-    step_observers(*battle, [&orders, &player](npc_unit_t& npc) { npc.turn_step(orders, true, &player); });
+    notify_npc_watchers(*battle, orders, player);
     move_player_with_orders(orders, player, new_cell, sight, immediate, force);
 }
 
@@ -189,11 +175,9 @@ void player_turn_observe_value(act::action_t& action, player_unit_t& player, str
     if (new_cell != old_cell)
         logic::mark_party_moved(*battle);
     const sight_t sight = player.sight();
-    record_player_move(player, new_cell, old_cell, sight, [&action, &player](bool on) {
-        append_suborder(action, std::make_unique<act::change_aura_so>(static_cast<std::int32_t>(player.serial),
-                                                                      unit_aura(player, kStandingAura), on));
-    });
-    step_observers(*battle, [&action](npc_unit_t& npc) { npc.turn_step_for_action(action); });
+    record_player_move(player, new_cell, old_cell, sight,
+                       [&action, &player](bool on) { append_standing_aura_change(action, player, on); });
+    for_each_npc_watcher(*battle, [&action](npc_unit_t& npc) { npc.turn_step_for_action(action); });
     move_player_with_value(action, player, new_cell, sight, false, true);
 }
 

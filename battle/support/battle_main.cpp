@@ -1,0 +1,24 @@
+#include "battle/support/battle_main.h"
+
+namespace rothmel::battle {
+
+main_t::main_t(const pre_shared::self_t<main_t>& self, system_t& system, core::core_t* core,
+               Interface::interface_t* presentation)
+    : enable_pre_shared_from_this<main_t>(self), system(&system), core(core)
+{
+    if (presentation != nullptr)
+        play = [presentation](const act::order_list_t& orders) { act::play_orders(presentation, orders); };
+}
+
+std::shared_ptr<main_t> make_battle_main(system_t& system, core::core_t* core, Interface::interface_t* presentation)
+{
+    return make_pre_shared<main_t>(system, core, presentation);
+}
+
+std::uint8_t& command_taken_flag()
+{
+    static std::uint8_t taken = 0;
+    return taken;
+}
+
+}  // namespace rothmel::battle

@@ -1,0 +1,84 @@
+#include "battle/support/chain_scans.h"
+
+#include <cstdlib>
+
+#include "battle/support/sight_square.h"
+#include "battle/support/valet_chain_walks.h"
+#include "battle/unit/unit.h"
+
+namespace rothmel::battle {
+
+namespace {
+
+std::int64_t gap(std::int32_t a, std::int32_t b)
+{
+    return std::llabs(static_cast<std::int64_t>(a) - b);
+}
+
+bool within_grown(std::int32_t value, std::int32_t lo, std::int32_t hi)
+{
+    return static_cast<std::int64_t>(lo) - 1 <= value && value < static_cast<std::int64_t>(hi) + 1;
+}
+
+}  // namespace
+
+bool cells_adjacent(stratum::horizontal_t a, stratum::horizontal_t b)
+{
+    return gap(a.x, b.x) <= 1 && gap(a.z, b.z) <= 1;
+}
+
+bool cell_near_rect(stratum::horizontal_t cell, const stratum::both_edge_t& rect)
+{
+    return within_grown(cell.x, rect.lo.x, rect.hi.x) && within_grown(cell.z, rect.lo.z, rect.hi.z);
+}
+
+bool unit_unhidden(const unit::unit_t& unit)
+{
+    return unit.record_switch == 0 && !unit.is_hidden();
+}
+
+void chain_centres(system_t& system, std::vector<stratum::float_point_t>& centres)
+{
+    chain_for_each(system, [&](unit::unit_t& valet) { centres.push_back(stratum::rect_center(valet.area())); });
+}
+
+bool chain_member_near_area(system_t& system, const unit::unit_t& unit, std::int32_t margin)
+{
+    return walk_valet_chain(system, [&](unit::unit_t& valet) {
+        return unit_unhidden(valet) && object_within_margin(unit, valet, margin);
+    });
+}
+
+void chain_members_sharing_cell(system_t& system, const unit::unit_t& unit, std::vector<unit_ptr>& members)
+{
+    chain_for_each(system, [&](unit::unit_t& valet) {
+        if (&valet != &unit && valet.area().lo == unit.area().lo)
+            members.push_back(valet.shared_unit());
+    });
+}
+
+void collect_living_valets(system_t& system, std::vector<std::int32_t>& serials)
+{
+    chain_for_each(system, [&](unit::unit_t& valet) {
+        if (valet.stored_hp() >= 1.0)
+            serials.push_back(static_cast<std::int32_t>(valet.serial));
+    });
+}
+
+unit_ptr find_unit_matching(const std::map<serial_t, unit_ptr>& units, const unit_test_t& test)
+{
+    for (const auto& [serial, unit] : units)
+        if (unit && test(*unit))
+            return unit;
+    return nullptr;
+}
+
+unit_ptr find_unit_matching_in_rect(const std::map<serial_t, unit_ptr>& units, const unit_test_t& test,
+                                    const unit::unit_t& reference, std::int32_t margin)
+{
+    return find_unit_matching(units, [&](const unit::unit_t& unit) {
+        return object_within_margin(reference, unit, margin) && test(unit);
+    });
+}
+
+}  // namespace rothmel::battle

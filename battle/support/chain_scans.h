@@ -1,0 +1,41 @@
+// Scans of the companion chain and of the unit map that the turn step and the NPCs' decisions
+// share, with the cell tests they use. Chain walks follow the chain's walk rule (only the
+// outermost walk erases gone companions).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "battle/battle_system.h"
+#include "dungeon/floor_geometry.h"
+
+namespace rothmel::battle {
+
+// Two cells at most one apart on both axes (the same cell included).
+bool cells_adjacent(stratum::horizontal_t a, stratum::horizontal_t b);
+// The cell lies in the rectangle grown by one cell on every side.
+bool cell_near_rect(stratum::horizontal_t cell, const stratum::both_edge_t& rect);
+
+// Not switched to another record and not hidden: what another unit can perceive.
+bool unit_unhidden(const unit::unit_t& unit);
+
+// The centre of every companion's area, in chain order.
+void chain_centres(system_t& system, std::vector<stratum::float_point_t>& centres);
+// Some unhidden companion's area overlaps the unit's area grown by `margin` on every side.
+bool chain_member_near_area(system_t& system, const unit::unit_t& unit, std::int32_t margin);
+// Every companion but the unit whose area starts on the unit's own low corner.
+void chain_members_sharing_cell(system_t& system, const unit::unit_t& unit, std::vector<unit_ptr>& members);
+// The serials of the companions with at least 1 stored HP, in chain order.
+void collect_living_valets(system_t& system, std::vector<std::int32_t>& serials);
+
+using unit_test_t = std::function<bool(const unit::unit_t&)>;
+// The first unit in serial order that passes the test; empty when none does.
+unit_ptr find_unit_matching(const std::map<serial_t, unit_ptr>& units, const unit_test_t& test);
+// The same among the units whose area overlaps the reference unit's grown by the margin (a
+// negative margin counts as 0).
+unit_ptr find_unit_matching_in_rect(const std::map<serial_t, unit_ptr>& units, const unit_test_t& test,
+                                    const unit::unit_t& reference, std::int32_t margin);
+
+}  // namespace rothmel::battle

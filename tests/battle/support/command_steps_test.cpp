@@ -1,0 +1,130 @@
+// The player's command steps on a driver without a presentation: the turn is counted and run,
+// the stamp moves on, the turn's orders are handed back and played, and the command is noted.
+#include "battle/support/command_steps.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/act/move.h"
+#include "battle/support/order_stamp.h"
+#include "battle/unit_fixture.h"
+
+namespace rothmel::battle::test {
+namespace {
+
+class command_steps_test : public unit_fixture {
+protected:
+    void SetUp() override
+    {
+        unit_fixture::SetUp();
+        lay_two_rooms();
+        player_ = make_player({2, 2});
+        driver_ = make_battle_main(system_, nullptr, nullptr);
+        driver_->hooks.count_turn.set([this](system_t&) { ++counted_; });
+        driver_->hooks.advance_turn.set([this](system_t&, act::order_list_t& orders, const player_part_t& part) {
+            orders.push_back(std::make_shared<act::turnend_t>(false, false));
+            part_given_ = static_cast<bool>(part);
+            if (part)
+                part(orders);
+        });
+        driver_->hooks.unit_step.set([this](unit::unit_t&, act::order_list_t&, std::int32_t direction) {
+            steps_.push_back(direction);
+        });
+        driver_->hooks.post_command_step.set([this](std::int32_t argument, bool sound) {
+            post_steps_.push_back(argument);
+            EXPECT_FALSE(sound);
+        });
+        driver_->play = [this](const act::order_list_t& orders) {
+            played_ = orders;
+            taken_when_played_ = command_taken_flag();
+        };
+        command_taken_flag() = 0;
+    }
+
+    std::shared_ptr<unit::player_unit_t> player_;
+    std::shared_ptr<main_t> driver_;
+    int counted_ = 0;
+    bool part_given_ = false;
+    std::vector<std::int32_t> steps_;
+    std::vector<std::int32_t> post_steps_;
+    act::order_list_t played_;
+    std::uint8_t taken_when_played_ = 0;
+};
+
+TEST_F(command_steps_test, two_steps_move_the_stamp_on_by_two_carrying_into_the_high_half)
+{
+    order_stamp() = 0xFFFFFFFFu;
+    act::order_list_t out;
+    player_step_command(*driver_, out, *player_, 0, 2);
+    player_step_command(*driver_, out, *player_, 0, 2);
+    EXPECT_EQ(order_stamp(), 0x100000001u);
+    EXPECT_EQ(counted_, 2);
+}
+
+TEST_F(command_steps_test, a_step_counts_and_plays_the_turn_but_moves_only_in_directions_zero_to_eight)
+{
+    struct direction_case_t {
+        std::int32_t direction;
+        bool moves;
+    };
+    for (const direction_case_t entry : {direction_case_t{0, true}, {8, true}, {9, false}, {-1, false}}) {
+        SCOPED_TRACE(entry.direction);
+        steps_.clear();
+        counted_ = 0;
+        act::order_list_t out{std::make_shared<act::turnend_t>(true, true), nullptr};
+        player_step_command(*driver_, out, *player_, 7, entry.direction);
+
+        EXPECT_EQ(counted_, 1);
+        EXPECT_EQ(steps_, entry.moves ? std::vector<std::int32_t>{entry.direction} : std::vector<std::int32_t>{});
+        ASSERT_EQ(out.size(), 1u);  // the turn's orders replace what the list held
+        EXPECT_EQ(played_, out);
+        EXPECT_EQ(taken_when_played_, 1);
+        EXPECT_EQ(player_->pc().command_id, kStepAction);
+        EXPECT_EQ(driver_->last_command, kStepCommand);
+        EXPECT_EQ(post_steps_.back(), 7);
+        EXPECT_FALSE(system_.pass_flag);
+    }
+}
+
+TEST_F(command_steps_test, staying_keeps_the_cell_and_the_fixed_form_always_runs_in_place)
+{
+    act::order_list_t out;
+    player_stay_command(*driver_, out, *player_, 0, {3, false});
+    player_stay_command_fixed(*driver_, out, *player_, 0, 5);
+    ASSERT_EQ(out.size(), 2u);
+    const auto* still = dynamic_cast<const act::still_t*>(out[1].get());
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->unit, id_of(*player_));
+    EXPECT_EQ(still->direction, 5);
+    EXPECT_TRUE(still->run_in_place);
+    EXPECT_TRUE(steps_.empty());
+    EXPECT_EQ(player_->pc().command_id, kStayAction);
+    EXPECT_EQ(driver_->last_command, kStayCommand);
+}
+
+TEST_F(command_steps_test, a_pass_runs_the_turn_without_the_player_sets_the_pass_flag_and_skips_the_post_step)
+{
+    driver_->last_command_word = 9;
+    act::order_list_t out;
+    player_pass_command(*driver_, out);
+    EXPECT_FALSE(part_given_);
+    EXPECT_TRUE(system_.pass_flag);
+    EXPECT_TRUE(post_steps_.empty());
+    EXPECT_EQ(driver_->last_command, kPassCommand);
+    EXPECT_EQ(driver_->last_command_word, 0);
+    EXPECT_EQ(counted_, 1);
+    EXPECT_EQ(out.size(), 1u);
+}
+
+TEST_F(command_steps_test, without_turn_logic_the_players_part_still_runs)
+{
+    auto bare = make_battle_main(system_, nullptr, nullptr);
+    EXPECT_EQ(bare->weak_self().lock(), bare);
+    act::order_list_t out;
+    player_stay_command(*bare, out, *player_, 0, {1, false});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_NE(dynamic_cast<const act::still_t*>(out[0].get()), nullptr);
+    EXPECT_EQ(bare->last_command, kStayCommand);
+}
+
+}  // namespace
+}  // namespace rothmel::battle::test
