@@ -1,5 +1,7 @@
 #include "battle/support/battle_main.h"
 
+#include "battle/unit/turn_advance.h"
+
 namespace rothmel::battle {
 
 main_t::main_t(const pre_shared::self_t<main_t>& self, system_t& system, core::core_t* core,
@@ -12,7 +14,9 @@ main_t::main_t(const pre_shared::self_t<main_t>& self, system_t& system, core::c
 
 std::shared_ptr<main_t> make_battle_main(system_t& system, core::core_t* core, Interface::interface_t* presentation)
 {
-    return make_pre_shared<main_t>(system, core, presentation);
+    std::shared_ptr<main_t> driver = make_pre_shared<main_t>(system, core, presentation);
+    driver->hooks.advance_turn.set(unit::advance_turn);
+    return driver;
 }
 
 std::uint8_t& command_taken_flag()

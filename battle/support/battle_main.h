@@ -33,7 +33,8 @@ using player_part_t = std::function<void(act::order_list_t&)>;
 
 // Calls of the command steps into the parts of the battle built elsewhere.
 struct command_hooks_t {
-    // One turn of the battle with the player's part in it (unset: only the player's part runs).
+    // One turn of the battle with the player's part in it: a new driver runs the battle's own
+    // turn; tests may answer it (unset: only the player's part runs).
     hook_t<void(system_t&, act::order_list_t&, const player_part_t&)> advance_turn{"advance_turn"};
     // Counts the turn on the battle's turn records before it runs (unset: nothing is counted).
     hook_t<void(system_t&)> count_turn{"count_turn"};
