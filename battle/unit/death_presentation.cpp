@@ -13,6 +13,7 @@
 #include "battle/text/object_names.h"
 #include "battle/unit/dp_gauge.h"
 #include "battle/unit/enemy_unit.h"
+#include "battle/unit/field_effect_ends.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit_messages.h"
@@ -21,8 +22,6 @@
 
 namespace rothmel::battle::unit {
 
-hook_t<void(system_t&, act::order_list_t&, unit_t*, bool)> show_dark_orders_hook{"show_dark_orders"};
-hook_t<void(system_t&, act::action_t&)> show_dark_action_hook{"show_dark_action"};
 
 namespace {
 
@@ -132,7 +131,7 @@ death_hooks_t bind_death_to_orders(act::order_list_t& orders, system_t& system, 
                            const std::vector<std::int32_t>& before, const std::vector<std::int32_t>& after) {
             present_death_conditions(orders, system, dying, receiver, conditions, before, after);
         },
-        [&orders, &system, partner, died] { show_dark_orders_hook.call(system, orders, partner, died); },
+        [&orders, &system, partner, died] { push_show_dark(system, orders, partner, died); },
     };
 }
 
@@ -167,7 +166,7 @@ death_hooks_t bind_death_to_action(act::action_t& action, system_t& system,
                            const std::vector<std::int32_t>& before, const std::vector<std::int32_t>& after) {
             present_death_conditions_in_action(action, system, dying, receiver, conditions, before, after);
         },
-        [&action, &system] { show_dark_action_hook.call(system, action); },
+        [&action, &system] { push_show_dark_so(system, action); },
     };
 }
 

@@ -19,11 +19,6 @@
 
 namespace rothmel::battle::unit {
 
-// The field's darkness lifted once its last carrier is gone, as an order or as the action's
-// suborder; filled by the field's effect ends (unset: the darkness is left as it is).
-extern hook_t<void(system_t&, act::order_list_t&, unit_t*, bool)> show_dark_orders_hook;
-extern hook_t<void(system_t&, act::action_t&)> show_dark_action_hook;
-
 // A dead enemy settled into the order list, then its death-to-hide order: about the unit when
 // it `died` or vanished, else about nobody. `partner` names the other party of the event.
 void process_unit_death(act::order_list_t& orders, unit_t* killer, unit_t& unit, std::int32_t reason,

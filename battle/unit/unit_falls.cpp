@@ -4,6 +4,7 @@
 
 #include "battle/battle_system.h"
 #include "battle/unit/death_presentation.h"
+#include "battle/unit/field_effect_ends.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit_entries.h"
 #include "battle/unit/valet_unit.h"
@@ -127,7 +128,7 @@ void valet_fall_orders(act::order_list_t& orders, valet_unit_t& valet, unit_t* o
     valet_fall(valet);
     orders.push_back(make_dead_to_hide(valet, true, hide_value));
     if (dark && valet.owner != nullptr)
-        show_dark_orders_hook.call(*valet.owner, orders, other, true);
+        push_show_dark(*valet.owner, orders, other, true);
 }
 
 void deactivate_valet(const valet_unit_t& valet) { set_valet_active(valet.valet_id, false); }
