@@ -7,11 +7,14 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <typeinfo>
 
 #include "battle/act/actor_orders.h"
@@ -131,14 +134,20 @@ TEST_F(TurnDriver, TwentyTurnsRunTheSameTwiceInOneProcessAndInAnother)
     const std::string first = replay_record();
     EXPECT_EQ(replay_record(), first);
 
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "rothmel_turn_replay.bin";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("rothmel_turn_replay_" + std::to_string(getpid()) + ".bin");
     std::filesystem::remove(file);
     const std::string filter = "--gtest_filter=TurnDriver.ReplayIntoFile";
     const std::string variable = std::string(kReplayFileVariable) + "=" + file.string();
     char* argv[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(filter.c_str()), nullptr};
+    // The child runs the one test whatever shard this process runs in.
+    const auto shard_setting = [](std::string_view entry) {
+        return entry.starts_with("GTEST_SHARD") || entry.starts_with("GTEST_TOTAL_SHARDS");
+    };
     std::vector<char*> env;
     for (char** e = environ; *e != nullptr; ++e)
-        env.push_back(*e);
+        if (!shard_setting(*e))
+            env.push_back(*e);
     env.push_back(const_cast<char*>(variable.c_str()));
     env.push_back(nullptr);
     pid_t child = 0;
