@@ -3,9 +3,11 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "base/stored_values.h"
 #include "battle/logic/targeting/range_table.h"
@@ -125,29 +127,46 @@ private:
         made_;
 };
 
-// Passes while one resolves something: an alias waits for its target, so chains resolve over
-// several passes, and cycles or missing targets are left over and dropped.
+void put_alias(range_table_t& table, alias_offsets_t& derived, const alias_map_t::value_type& entry,
+               const rangeinf_t& target)
+{
+    const auto& [own, alias] = entry.second;
+    rangeinf_t record;
+    record.id = own.first;
+    record.volume = own.second;
+    record.offsets = derived.for_alias(target, own.second, alias.option);
+    record.flags = (target.flags & 0xFFFFFF02u) | ((alias.option & kAliasEveryone) != 0 ? kRangeEveryone : 0u);
+    table.put(std::move(record));
+}
+
+// An alias is settled after the alias it names: each walk follows one chain down to a record and
+// settles it from there back up, so a chain of any length costs one step per alias. A chain that
+// runs into a cycle or a missing target is dropped whole.
 void resolve_aliases(range_table_t& table, alias_map_t& aliases)
 {
     alias_offsets_t derived;
-    bool resolved = true;
-    while (resolved && !aliases.empty()) {
-        resolved = false;
-        for (auto at = aliases.begin(); at != aliases.end();) {
-            const auto& [own, alias] = at->second;
-            rangeinf_t* target = table.find(alias.volume, alias.id);
-            if (target == nullptr) {
-                ++at;
-                continue;
+    while (!aliases.empty()) {
+        std::vector<alias_map_t::iterator> chain{aliases.begin()};
+        std::set<range_table_key_t> walked{aliases.begin()->first};
+        const rangeinf_t* target = nullptr;
+        for (;;) {
+            const range_alias_t& alias = chain.back()->second.second;
+            target = table.find(alias.volume, alias.id);
+            if (target != nullptr)
+                break;
+            const auto next = aliases.find(
+                range_table_key_t{static_cast<std::uint32_t>(alias.volume), static_cast<std::uint32_t>(alias.id)});
+            if (next == aliases.end() || !walked.insert(next->first).second)
+                break;
+            chain.push_back(next);
+        }
+        for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+            if (target != nullptr) {
+                const auto& own = (*at)->second.first;
+                put_alias(table, derived, **at, *target);
+                target = table.find(own.second, own.first);
             }
-            rangeinf_t record;
-            record.id = own.first;
-            record.volume = own.second;
-            record.offsets = derived.for_alias(*target, own.second, alias.option);
-            record.flags = (target->flags & 0xFFFFFF02u) | ((alias.option & kAliasEveryone) != 0 ? kRangeEveryone : 0u);
-            table.put(std::move(record));
-            at = aliases.erase(at);
-            resolved = true;
+            aliases.erase(*at);
         }
     }
 }

@@ -167,7 +167,7 @@ TEST_F(range_table_fixture, TheUnionOfDirectionsIsSortedAndMarkedWhenEmpty)
     EXPECT_EQ(offsets(15, 1, logic::kFullMode, 8), range_points_t{});
 }
 
-TEST_F(range_table_fixture, AliasesResolveInPassesAndCyclesAreDropped)
+TEST_F(range_table_fixture, AliasesResolveDownTheirChainsAndCyclesAreDropped)
 {
     use_ranges(R"({"99": {"1": {"id": 103}}, "100": {"1": [509, [0, 0, 1, 0]]},
                    "101": {"1": {"id": 100, "volume": 1, "option": 1}},
@@ -194,6 +194,23 @@ TEST_F(range_table_fixture, AliasesResolveInPassesAndCyclesAreDropped)
     EXPECT_EQ(find(107, 1)->offsets, find(100, 1)->offsets) << "an alias without option shares its target's lists";
     for (const std::int32_t dropped : {104, 105, 106})
         EXPECT_EQ(find(dropped, 1), nullptr) << dropped;
+}
+
+// Each alias names the next in key order, the order the table is read in: every alias of the
+// chain still reaches the record at its end, settled once.
+TEST_F(range_table_fixture, ALongAliasChainResolvesFromItsEnd)
+{
+    constexpr std::int32_t kFirst = 1000;
+    constexpr std::int32_t kRecord = 6000;
+    std::string json = "{";
+    for (std::int32_t id = kFirst; id < kRecord; ++id)
+        json += "\"" + std::to_string(id) + "\": {\"1\": {\"id\": " + std::to_string(id + 1) + "}}, ";
+    json += "\"" + std::to_string(kRecord) + "\": {\"1\": [509, [0, 0, 1, 0]]}}";
+    use_ranges(json);
+    for (const std::int32_t id : {kFirst, kFirst + 1, kRecord - 1}) {
+        ASSERT_NE(find(id, 1), nullptr) << id;
+        EXPECT_EQ(find(id, 1)->offsets, find(kRecord, 1)->offsets) << id;
+    }
 }
 
 TEST_F(range_table_fixture, OddListsAndWrongEntriesAreReadAsFarAsTheyGo)
