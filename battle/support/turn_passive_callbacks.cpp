@@ -1,8 +1,8 @@
 #include "battle/support/turn_passive_callbacks.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "base/stored_values.h"
 #include "zentlib/data/table_lookups.h"
 
 namespace rothmel::battle {
@@ -26,13 +26,6 @@ std::int32_t value_or_zero(std::int32_t value)
 }
 
 // NaN as 0; out of range clamped, so that no conversion is undefined.
-std::int32_t truncated_rate(float rate)
-{
-    if (std::isnan(rate))
-        return 0;
-    const double clamped = std::clamp(static_cast<double>(rate), -2147483648.0, 2147483647.0);
-    return static_cast<std::int32_t>(clamped);
-}
 
 }  // namespace
 
@@ -72,8 +65,8 @@ bool target_number_121_named(const info::passiveinf_t& row, std::int32_t key, st
     if (row_parameter(row, 0) != key)
         return false;
     const std::int32_t values[] = {value_or_zero(row_parameter(row, 1)), value_or_zero(row_parameter(row, 2)),
-                                   value_or_zero(row_parameter(row, 3)), truncated_rate(row_rate(row, 0)),
-                                   truncated_rate(row_rate(row, 1)),     truncated_rate(row_rate(row, 2))};
+                                   value_or_zero(row_parameter(row, 3)), truncate_to_int32(row_rate(row, 0)),
+                                   truncate_to_int32(row_rate(row, 1)),     truncate_to_int32(row_rate(row, 2))};
     if (std::find(std::begin(values), std::end(values), number) == std::end(values))
         return false;
     found = true;

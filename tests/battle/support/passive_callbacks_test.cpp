@@ -342,6 +342,8 @@ TEST_F(turn_passive_callbacks_test, each_row_kind_answers_and_writes_as_its_rule
          [](const auto& r) { return ask_rule_121(r, 0); }, {true, "1 "}},
         {"121 zero matches a NaN rate", row_of(121, 4, 1, 2, 3, 5.0f, kNaN, 8.0f),
          [](const auto& r) { return ask_rule_121(r, 0); }, {true, "1 "}},
+        {"121 a huge rate counts as the largest number", row_of(121, 4, 1, 2, 3, 1.0e12f),
+         [](const auto& r) { return ask_rule_121(r, std::numeric_limits<std::int32_t>::max()); }, {true, "1 "}},
         {"121 for another key", row_of(121, 5, 6), [](const auto& r) { return ask_rule_121(r, 6); }, {false, "0 "}},
         {"any kind gathers p1", row_of(33, 12),
          [](const auto& r) {
