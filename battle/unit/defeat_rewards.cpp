@@ -10,6 +10,7 @@
 #include "battle/support/valet_chain_walks.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/player_unit.h"
+#include "battle/unit/turn_end_orders.h"
 #include "battle/unit/valet_unit.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
@@ -98,12 +99,6 @@ valet_unit_t* fighting_valet(system_t& system, std::int32_t valet_id)
         if (auto* valet = dynamic_cast<valet_unit_t*>(unit.get()); valet != nullptr && valet->valet_id == valet_id)
             return valet;
     return nullptr;
-}
-
-std::int32_t saturating_sum(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + b, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
 // A level reached at the cap starts at the bottom of its band.
@@ -287,15 +282,15 @@ void race_youriki(system_t& system, std::int32_t race, unit_t& defeated, bool al
         if (answer != 1 && answer != 2)
             continue;
         if (!system.youriki_points)
-            total = saturating_sum(total, 1);
+            total = saturating_add(total, 1);
         else if (const std::int8_t points = (*system.youriki_points)[static_cast<std::size_t>(answer - 1)]; points > 0)
-            total = saturating_sum(total, points);
+            total = saturating_add(total, points);
     }
     if (total < 1)
         return;
     hook(race, defeated, total);
     if (race != 0)
-        set_valet_youriki(race, valet_youriki(race), saturating_sum(valet_youriki(race), total));
+        set_valet_youriki(race, valet_youriki(race), saturating_add(valet_youriki(race), total));
 }
 
 }  // namespace rothmel::battle::unit
