@@ -27,7 +27,7 @@ constexpr std::int32_t kFacings = 8;
 // Reachable cells in pale blue outlines; hit cells in the boxes' own colour.
 constexpr std::uint32_t kReachColour = 0xFF80C0FFu;
 
-// The demo skills whose range the table knows (or treats itself).
+// The demo skills whose range the table holds, in the table's order.
 std::vector<info::skillinf_t> ranged_skills()
 {
     std::vector<info::skillinf_t> skills;
@@ -45,7 +45,8 @@ std::string cells_text(const std::vector<stratum::horizontal_t>& cells)
     return text;
 }
 
-// Turns the hero a facing a second and holds the overlays of the facing shown.
+// Shows one skill at a time: the hero turns through the eight facings, a facing a second, with
+// that skill's reach and hit cells over the floor; then the next skill, and round again.
 class ranges_show_t final : public advancer::node_t {
 public:
     explicit ranges_show_t(units_view_t view) : advancer::node_t(0), view_(view), skills_(ranged_skills())
@@ -57,15 +58,15 @@ public:
     void advance(core::frame_t& frame) override
     {
         waited_ += frame.delta;
-        if (shown_ >= 0 && waited_ < kFacingSeconds)
+        if (skills_.empty() || (shown_ >= 0 && waited_ < kFacingSeconds))
             return;
         waited_ = 0.0;
-        shown_ = (shown_ + 1) % kFacings;
-        show_facing(shown_);
+        shown_ = (shown_ + 1) % (kFacings * static_cast<std::int32_t>(skills_.size()));
+        show(skills_[static_cast<std::size_t>(shown_ / kFacings)], shown_ % kFacings);
     }
 
 private:
-    void show_facing(std::int32_t facing)
+    void show(const info::skillinf_t& skill, std::int32_t facing)
     {
         const std::shared_ptr<unit::player_unit_t> hero = view_.battle.player();
         stratum::floor_t* floor = view_.battle.system().floor_holder.floor.get();
@@ -74,28 +75,21 @@ private:
         hero->dir = facing;
         const auto id = static_cast<Interface::unit_id_t>(hero->serial);
         view_.facade.implement().front->push(view_.facade.turn(id, static_cast<std::uint32_t>(facing), false, true));
-        overlays_.clear();
-        std::vector<stratum::horizontal_t> reach;
+        const logic::skill_targets_t targets = logic::preview_targets(skill, *hero, facing);
         std::vector<stratum::horizontal_t> hits;
-        for (const info::skillinf_t& skill : skills_) {
-            const logic::skill_targets_t targets = logic::preview_targets(skill, *hero, facing);
-            std::vector<stratum::horizontal_t> skill_hits;
-            for (const logic::target_entry_t& entry : targets.entries)
-                skill_hits.insert(skill_hits.end(), entry.cells.begin(), entry.cells.end());
-            DebugPrintf("TestStage: ranges facing %d skill 0x%08x reaches %s; hits %s", facing,
-                        static_cast<unsigned>(skill.id), cells_text(targets.cells).c_str(),
-                        cells_text(skill_hits).c_str());
-            reach.insert(reach.end(), targets.cells.begin(), targets.cells.end());
-            hits.insert(hits.end(), skill_hits.begin(), skill_hits.end());
-        }
-        overlays_.push_back(floor->cell_outlines(reach, kReachColour));
+        for (const logic::target_entry_t& entry : targets.entries)
+            hits.insert(hits.end(), entry.cells.begin(), entry.cells.end());
+        DebugPrintf("TestStage: ranges skill 0x%08x facing %d reaches %s; hits %s", static_cast<unsigned>(skill.id),
+                    facing, cells_text(targets.cells).c_str(), cells_text(hits).c_str());
+        overlays_.clear();
+        overlays_.push_back(floor->cell_outlines(targets.cells, kReachColour));
         overlays_.push_back(floor->cell_boxes(hits));
     }
 
     units_view_t view_;
     std::vector<info::skillinf_t> skills_;
     std::vector<std::shared_ptr<void>> overlays_;
-    std::int32_t shown_ = -1;
+    std::int32_t shown_ = -1;  // skill index x 8 + facing
     double waited_ = 0.0;
 };
 

@@ -1,7 +1,8 @@
 // The skill ranges on the test stage (ROTHMEL_TEST_STAGE=battle-view:ranges): the units' battle
-// view, whose hero turns through the eight facings, a facing a second; in each facing every demo
-// skill with a range has its reachable cells outlined and its hit entries' cells boxed over the
-// floor. Logged for the end-to-end checks: each facing with each skill's reachable and hit cells.
+// view, whose hero shows the demo skills with a range one after another, turning through the
+// eight facings for each, a facing a second; the skill's reachable cells are outlined and its
+// hit entries' cells boxed over the floor. Logged for the end-to-end checks: each skill and
+// facing with its reachable and hit cells.
 #pragma once
 
 namespace rothmel::battle {
