@@ -135,6 +135,8 @@ public:
         answer(key);
     }
 
+    units_view_t view() { return {*battle_, facade_}; }
+
 private:
     void add_actors()
     {
@@ -289,22 +291,25 @@ std::unique_ptr<units_stage_battle_t> load_battle(core::core_t& core)
     return std::make_unique<units_stage_battle_t>(std::move(holder.floor), root);
 }
 
-void Decorate(std::string_view, core::core_t& core)
+void Decorate(std::string_view, core::core_t& core) { DecorateUnitsView(core); }
+
+}  // namespace
+
+std::optional<units_view_t> DecorateUnitsView(core::core_t& core)
 {
     std::unique_ptr<units_stage_battle_t> battle = load_battle(core);
     if (!battle)
-        return;
+        return std::nullopt;
     if (!battle->player()) {
         DebugPrintf("TestStage: %s holds no player; the battle view stays empty", kUnitsBattlePath);
-        return;
+        return std::nullopt;
     }
     LightStageModels(core);
     auto show = std::make_shared<units_show_t>(core, std::move(battle));
     core.advancers.add(std::shared_ptr<advancer::node_t>(show));
     core.lifetime_holds.push_back(show);
+    return show->view();
 }
-
-}  // namespace
 
 void InstallUnitsStage()
 {

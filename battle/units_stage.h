@@ -7,13 +7,33 @@
 // condition given or ended, each key's orders once played, and each enemy's actor as it appears
 // (with its room and its place in the window) or fades out.
 #pragma once
+#include <optional>
+
+namespace rothmel::core {
+class core_t;
+}
+
+namespace rothmel::Interface {
+class interface_t;
+}
 
 namespace rothmel::battle {
+
+class units_stage_battle_t;
+
+// What other stages build on: the battle shown and the facade its orders play through, both
+// kept alive by the core.
+struct units_view_t {
+    units_stage_battle_t& battle;
+    Interface::interface_t& facade;
+};
 
 inline constexpr const char* kUnitsStageValue = "battle-view:units";
 inline constexpr const char* kUnitsBattlePath = "stage\\battle.dat";
 
 // Adds the view to the test stage's contents, before the first frame.
 void InstallUnitsStage();
+// Builds the view into the core, before the first frame; none when the battle cannot be built.
+std::optional<units_view_t> DecorateUnitsView(core::core_t& core);
 
 }  // namespace rothmel::battle
