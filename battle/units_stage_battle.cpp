@@ -10,9 +10,9 @@
 #include "battle/act/move.h"
 #include "battle/support/cell_passing.h"
 #include "battle/support/unit_geometry.h"
+#include "battle/unit/battle_restore.h"
 #include "battle/unit/condition_bindings.h"
 #include "battle/unit/lower.h"
-#include "battle/unit/object_restore.h"
 #include "battle/unit/player_moves.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit_entries.h"
@@ -54,7 +54,7 @@ stratum::horizontal_t step_from(stratum::horizontal_t from, std::int32_t directi
 units_stage_battle_t::units_stage_battle_t(std::unique_ptr<stratum::floor_t> floor, const document_value_t& saved)
 {
     system_.floor_holder.floor = std::move(floor);
-    unit::restore_objects(system_, saved);
+    unit::restore_battle(system_, saved);
     place_units();
     leave_out_closed_floor_objects();
 }
