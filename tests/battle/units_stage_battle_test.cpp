@@ -265,8 +265,8 @@ TEST_F(UnitsStageBattle, TheStepOntoAnItemPicksItUpWhenNothingBlocksAndTheBagHas
              pickup_case_t{"bag full", false, true, false},
          }) {
         SCOPED_TRACE(c.name);
-        clear_all_sections();
         item_container_t& bag = items_container().view_for_update();
+        bag.records.clear();
         bag.limit = c.bag_full ? 0 : item_container_t::unlimited;
         const std::vector<std::int32_t> route = stage_->route_to_next_room();
         ASSERT_FALSE(route.empty());
