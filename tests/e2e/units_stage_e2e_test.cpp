@@ -107,14 +107,29 @@ bool PressAndPlay(const game_home_t& home, const std::string& window, const std:
            });
 }
 
+// The game's window once the stage has played its first orders; empty (with the reason) when
+// the window, the stage or its orders never came.
+std::string WaitForUnitsStage(const game_home_t& home, game_t& game)
+{
+    const std::string window = WaitForGameWindow(kStartLimit);
+    if (window.empty()) {
+        ADD_FAILURE() << "no window\n" << game.output();
+        return {};
+    }
+    if (!WaitForStage(home, "battle-view:units", kStartLimit) ||
+        !WaitUntil(kStartLimit, [&] { return CountLogged(home, kPlayedLine) > 0; })) {
+        ADD_FAILURE() << "the stage played nothing\n" << home.log_bytes();
+        return {};
+    }
+    return window;
+}
+
 TEST(UnitsStage, TheNextRoomsUnitsAppearOnEntryAndAConditionChangesTheForm)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "battle-view:units"}}, "units");
-    const std::string window = WaitForGameWindow(kStartLimit);
-    ASSERT_FALSE(window.empty()) << game.output();
-    ASSERT_TRUE(WaitForStage(home, "battle-view:units", kStartLimit)) << home.log_bytes();
-    ASSERT_TRUE(WaitUntil(kStartLimit, [&] { return CountLogged(home, kPlayedLine) > 0; })) << home.log_bytes();
+    const std::string window = WaitForUnitsStage(home, game);
+    ASSERT_FALSE(window.empty());
     const std::optional<units_route_t> route = UnitsRoute(home);
     ASSERT_TRUE(route && !route->keys.empty()) << home.log_bytes();
 
@@ -208,10 +223,8 @@ TEST(UnitsStage, AnEnemyDiesOfItsLossAtTheTurnEndAndAnItemSteppedOnIsPickedUp)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "battle-view:units"}}, "units");
-    const std::string window = WaitForGameWindow(kStartLimit);
-    ASSERT_FALSE(window.empty()) << game.output();
-    ASSERT_TRUE(WaitForStage(home, "battle-view:units", kStartLimit)) << home.log_bytes();
-    ASSERT_TRUE(WaitUntil(kStartLimit, [&] { return CountLogged(home, kPlayedLine) > 0; })) << home.log_bytes();
+    const std::string window = WaitForUnitsStage(home, game);
+    ASSERT_FALSE(window.empty());
     const std::optional<logged_item_t> item = ItemLogged(home);
     ASSERT_TRUE(item && !item->keys.empty() && item->keys[0] != "no") << "no item within reach\n" << home.log_bytes();
 
