@@ -28,15 +28,6 @@ info::skillinf_t valet_skill(std::int32_t id, std::int32_t range, std::int32_t k
     return row;
 }
 
-info::deviltryinf_t deviltry_record(std::int32_t skill)
-{
-    auto row = rothmel::test::blank<info::deviltryinf_t>();
-    row.id = skill;
-    row.level_bound = 1;
-    row.setup_marker = 1;
-    return row;
-}
-
 class ValetSkillUsability : public targeting_fixture {
 protected:
     void SetUp() override
@@ -52,7 +43,7 @@ protected:
                                      valet_skill(kCapSkill, 0x22000101, 2, 10),
                                  }));
         folder_.write("btDeviltry",
-                      rothmel::test::fld1_of(std::vector<info::deviltryinf_t>{deviltry_record(kCapSkill)}));
+                      rothmel::test::fld1_of(std::vector<info::deviltryinf_t>{deviltry_row(kCapSkill, 1)}));
         tables::btSkill.invalidate();
         tables::btDeviltry.invalidate();
         unit::drop_deviltry_collection();
