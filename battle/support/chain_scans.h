@@ -29,6 +29,19 @@ bool chain_member_near_area(system_t& system, const unit::unit_t& unit, std::int
 void chain_members_sharing_cell(system_t& system, const unit::unit_t& unit, std::vector<unit_ptr>& members);
 // The serials of the companions with at least 1 stored HP, in chain order.
 void collect_living_valets(system_t& system, std::vector<std::int32_t>& serials);
+// A companion with at least 1 stored HP; with `fit_only` also without passive 131.
+bool has_living_chain_valet(system_t& system, bool fit_only);
+// A living companion a summoning skill binds: one summoned, or one with passive 134.
+bool summon_bound_valet(unit::unit_t& valet);
+struct chain_binding_t {
+    bool eligible = false;  // some living companion may be bound
+    bool bound = false;     // one of them is bound to the skill
+};
+chain_binding_t chain_valet_binding_test(system_t& system, std::int32_t skill_id);
+// A living companion is under condition 0x24000028.
+bool chain_valet_blocked(system_t& system);
+// The companion of the valet id fighting in the battle, if any.
+unit::valet_unit_t* fighting_valet(system_t& system, std::int32_t valet_id);
 
 using unit_test_t = std::function<bool(const unit::unit_t&)>;
 // The first unit in serial order that passes the test; empty when none does.
