@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/act/action.h"
 #include "battle/act/hud_orders.h"
 #include "battle/act/level_orders.h"
 #include "tests/battle/condition_fixture.h"
