@@ -28,10 +28,12 @@ struct flag_map_t {
 };
 }  // namespace store_codec
 
-// The 57 positions of the saved array; reserved positions 31 and 44 hold no field. Positions 52
-// to 56 came later: a record saved without them loads with their reset values.
+// The positions of the saved array: 52 of the first layout (reserved positions 31 and 44 hold no
+// field), then the felling records and the next summon's turn (52 to 56), then seed words for the
+// battle's rolls that have no word of their own there (57 on). An older save ends earlier; the
+// positions after its end keep their reset values.
 struct dungeon_t {
-    static constexpr std::size_t positions = 57;
+    static constexpr std::size_t positions = 63;
     static constexpr std::uint32_t marker = 0xBEEFBEEFu;
     static constexpr std::array<std::int32_t, 8> extra_defaults{INT32_MIN, INT32_MIN, -1, 1, 1, 0, 0, 0};
 
