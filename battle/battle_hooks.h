@@ -146,6 +146,10 @@ struct system_hooks_t {
     hook_t<void(unit::unit_t&, act::action_t&)> reservation_depart{"reservation_depart"};
     hook_t<void(const data::reserve_t&, act::action_t&)> reservation_return{"reservation_return"};
     hook_t<std::vector<std::int32_t>(std::int32_t)> remove_objects_of_record{"remove_objects_of_record"};
+    // A reservation that fell due at the turn's end, with the turn's orders: kind 2 removes its
+    // objects, kind 3 brings its owner back (unset: nothing happens; the record ends all the same).
+    hook_t<void(const data::reserve_t&, std::vector<std::shared_ptr<act::order_t>>&)> reservation_expired{
+        "reservation_expired"};
 
     // Puts an item on the floor at the cell with the drop mode (4 the death's own drop, 5 what
     // the unit carried) and the token its presentation holds (unset: nothing is placed).

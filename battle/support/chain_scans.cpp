@@ -56,6 +56,26 @@ bool chain_member_near_area(system_t& system, const unit::unit_t& unit, std::int
     });
 }
 
+bool chain_member_in_area(system_t& system, const unit::unit_t& reference, std::int32_t room,
+                          const logic::area_options_t& options)
+{
+    return walk_valet_chain(system, [&](unit::unit_t& valet) {
+        return unit_unhidden(valet) && logic::unit_in_area(reference, valet, room, options);
+    });
+}
+
+void chain_members_by_room(system_t& system, const unit::unit_t& reference, std::int32_t room,
+                           const logic::area_options_t& options, std::multimap<std::int32_t, unit_ptr>& members)
+{
+    const stratum::floor_t* floor = system.floor();
+    chain_for_each(system, [&](unit::unit_t& valet) {
+        if (!unit_unhidden(valet) || !logic::unit_in_area(reference, valet, room, options))
+            return;
+        const std::int32_t valet_room = floor != nullptr ? floor->room_index_at(valet.area().lo).first : -1;
+        members.emplace(valet_room, valet.shared_unit());
+    });
+}
+
 void chain_members_sharing_cell(system_t& system, const unit::unit_t& unit, std::vector<unit_ptr>& members)
 {
     chain_for_each(system, [&](unit::unit_t& valet) {

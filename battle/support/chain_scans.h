@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/battle_system.h"
+#include "battle/logic/targeting/target_tests.h"
 #include "dungeon/floor_geometry.h"
 
 namespace rothmel::battle {
@@ -25,6 +26,14 @@ bool unit_unhidden(const unit::unit_t& unit);
 void chain_centres(system_t& system, std::vector<stratum::float_point_t>& centres);
 // Some unhidden companion's area overlaps the unit's area grown by `margin` on every side.
 bool chain_member_near_area(system_t& system, const unit::unit_t& unit, std::int32_t margin);
+// Some unhidden companion lies in the room or within the margin of the reference unit (the
+// area test of the targeting code).
+bool chain_member_in_area(system_t& system, const unit::unit_t& reference, std::int32_t room,
+                          const logic::area_options_t& options);
+// Each unhidden companion that lies there, under the index of the room its low corner is in (-1
+// outside every room), in chain order.
+void chain_members_by_room(system_t& system, const unit::unit_t& reference, std::int32_t room,
+                           const logic::area_options_t& options, std::multimap<std::int32_t, unit_ptr>& members);
 // Every companion but the unit whose area starts on the unit's own low corner.
 void chain_members_sharing_cell(system_t& system, const unit::unit_t& unit, std::vector<unit_ptr>& members);
 // The serials of the companions with at least 1 stored HP, in chain order.

@@ -43,8 +43,10 @@ inline void reset_driver_store()
 
 class turn_driver_t {
 public:
-    explicit turn_driver_t(const std::vector<std::uint8_t>& saved)
+    // The restored objects take serials from first_serial on, as a new battle's may.
+    explicit turn_driver_t(const std::vector<std::uint8_t>& saved, std::uint32_t first_serial = 0)
     {
+        battle.object_counter = first_serial;
         stratum::build_floor(battle.floor_holder, {}, nullptr, nullptr, 1, kDriverLayout, nullptr);
         document_value_t root;
         const std::uint8_t* cursor = saved.data();
