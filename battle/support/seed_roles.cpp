@@ -18,6 +18,21 @@ std::size_t seed_position(seed_role_t role)
         return 9;
     case seed_role_t::chance:
         return 34;
+    // The attack's streams follow in the reset's order, after the hit seeds.
+    case seed_role_t::attack_hit:
+        return 10;
+    case seed_role_t::critical:
+        return 11;
+    case seed_role_t::lethal:
+        return 15;
+    case seed_role_t::drain:
+        return 28;
+    case seed_role_t::cure_friend:
+        return 16;
+    case seed_role_t::cure_foe:
+        return 17;
+    case seed_role_t::reaction:
+        return 23;
     }
     return 2;
 }
@@ -29,6 +44,16 @@ double draw_canonical(seed_role_t role)
     const double r = canonical_double(engine);
     word = engine.x;
     return r;
+}
+
+void touch_seeds() { dungeon_instance().for_update(); }
+
+void step_seed(seed_role_t role)
+{
+    std::uint32_t& word = dungeon_instance().for_update().words[seed_position(role)];
+    xorshift32_t engine(word);
+    engine();
+    word = engine.x;
 }
 
 bool draw_chance(seed_role_t role, double p)

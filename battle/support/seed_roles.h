@@ -12,6 +12,13 @@ enum class seed_role_t : std::uint8_t {
     hit_a,    // hit tests whose target record selects seed 0
     hit_b,    // hit tests whose target record selects any other seed
     chance,   // the condition action's chance test
+    attack_hit,   // the attack's hit test
+    critical,     // the attack's critical roll
+    lethal,       // the attack's lethal roll
+    drain,        // the attacker's HP and TP drains
+    cure_friend,  // conditions cured by damage on a unit of side class 0
+    cure_foe,     // ... of side class 1 or 2
+    reaction,     // the hit-count reaction of a hurt unit
 };
 
 // The word's position in the dungeon section's saved array.
@@ -25,5 +32,9 @@ double draw_canonical(seed_role_t role);
 // p >= 1 true, p <= 0 or NaN false, both leaving the word (and the saved bytes) alone; otherwise
 // p > a canonical draw.
 bool draw_chance(seed_role_t role, double p);
+// Makes the section's bytes stale, as every roll does first even when it decides without a draw.
+void touch_seeds();
+// One step of the stored word, the advance some rolls make before they draw.
+void step_seed(seed_role_t role);
 
 }  // namespace rothmel::battle
