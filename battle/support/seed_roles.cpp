@@ -25,14 +25,6 @@ std::size_t seed_position(seed_role_t role)
         return 11;
     case seed_role_t::lethal:
         return 15;
-    case seed_role_t::drain:
-        return 28;
-    case seed_role_t::cure_friend:
-        return 16;
-    case seed_role_t::cure_foe:
-        return 17;
-    case seed_role_t::reaction:
-        return 23;
     }
     return 2;
 }

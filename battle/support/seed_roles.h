@@ -12,13 +12,9 @@ enum class seed_role_t : std::uint8_t {
     hit_a,    // hit tests whose target record selects seed 0
     hit_b,    // hit tests whose target record selects any other seed
     chance,   // the condition action's chance test
-    attack_hit,   // the attack's hit test
-    critical,     // the attack's critical roll
-    lethal,       // the attack's lethal roll
-    drain,        // the attacker's HP and TP drains
-    cure_friend,  // conditions cured by damage on a unit of side class 0
-    cure_foe,     // ... of side class 1 or 2
-    reaction,     // the hit-count reaction of a hurt unit
+    attack_hit,  // the attack's hit test
+    critical,    // the attack's critical roll
+    lethal,      // the attack's lethal roll
 };
 
 // The word's position in the dungeon section's saved array.

@@ -87,8 +87,7 @@ protected:
                                     stat_record(kTarget57, 57.0f, 10.0f, 0.0f),
                                     stat_record(kTarget50, 50.0f, 10.0f, 0.0f),
                                 }));
-        for (seed_role_t role : {seed_role_t::attack_hit, seed_role_t::critical, seed_role_t::lethal,
-                                 seed_role_t::drain})
+        for (seed_role_t role : {seed_role_t::attack_hit, seed_role_t::critical, seed_role_t::lethal})
             stored_seed(role) = 0x2468ACEu + static_cast<std::uint32_t>(role);
     }
 
