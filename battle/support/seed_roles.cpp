@@ -35,6 +35,16 @@ double draw_canonical(seed_role_t role)
     return r;
 }
 
+void touch_seeds() { dungeon_instance().for_update(); }
+
+void step_seed(seed_role_t role)
+{
+    std::uint32_t& word = dungeon_instance().for_update().words[seed_position(role)];
+    xorshift32_t engine(word);
+    engine();
+    word = engine.x;
+}
+
 bool draw_chance(seed_role_t role, double p)
 {
     if (p >= 1.0)
