@@ -485,8 +485,9 @@ TEST_F(StoreTest, AppendedDungeonWordsAreSavedAndOlderSavesKeepTheirSeeds)
     const auto loaded = load(older_bytes);
     for (std::size_t pos = first_layout; pos < dungeon_t::positions; ++pos) {
         EXPECT_EQ(loaded[pos], reset.words[pos]) << pos;
-        if (pos >= first_appended_seed)
+        if (pos >= first_appended_seed) {
             EXPECT_NE(loaded[pos], 0u) << pos << ": drawn at reset";
+        }
     }
 }
 
