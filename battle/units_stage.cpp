@@ -129,6 +129,7 @@ public:
     void advance(core::frame_t&) override
     {
         read_keys();
+        answer_events();
         if (!implement_->front->engine->is_empty() || !implement_->back->engine->is_empty())
             return;
         if (playing_) {
@@ -158,6 +159,21 @@ private:
             if (!implement_->add_unit_actor(view))
                 DebugPrintf("TestStage: units unit %u has no actor (btActor record 0x%08x)", serial,
                             static_cast<unsigned>(view.actor_id));
+        }
+    }
+
+    // The stage has no scenario: each event an order hands it (a defeated unit's "kill") is
+    // answered at once, so that the orders waiting on it go on.
+    void answer_events()
+    {
+        while (!implement_->adv_requests.empty()) {
+            const Interface::adv_request_t request = implement_->adv_requests.front();
+            implement_->adv_requests.pop_front();
+            DebugPrintfW(u"TestStage: units event %s", request.text.c_str());
+            if (request.first)
+                request.first();
+            if (request.second)
+                request.second();
         }
     }
 
