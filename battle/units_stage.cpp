@@ -137,6 +137,7 @@ public:
             DebugPrintf("TestStage: units orders played");
         }
         log_enemy_sights();
+        log_erased_actors();
         if (pending_.empty())
             return;
         const stage_input_t input = pending_.front();
@@ -331,6 +332,19 @@ private:
                 DebugPrintf("TestStage: units unit %u in room %d fades out", serial, room);
             else
                 DebugPrintf("TestStage: units unit %u in room %d appears at screen %s", serial, room, point->c_str());
+        }
+    }
+
+    // Each seen unit whose actor is gone from the picture, once.
+    void log_erased_actors()
+    {
+        for (auto it = sight_.begin(); it != sight_.end();) {
+            if (implement_->find_actor(static_cast<Interface::unit_id_t>(it->first))) {
+                ++it;
+                continue;
+            }
+            DebugPrintf("TestStage: units unit %u leaves the picture", it->first);
+            it = sight_.erase(it);
         }
     }
 
