@@ -14,8 +14,10 @@
 #include "base/localized_path.h"
 #include "battle/battle_view.h"
 #include "battle/act/hud_orders.h"
+#include "battle/act/value_orders.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
+#include "battle/unit/valet_unit.h"
 #include "battle/units_stage_battle.h"
 #include "battle/units_stage_keys.h"
 #include "framework/camera.h"
@@ -109,6 +111,7 @@ public:
                                           Interface::drawer_values_t{player ? player->max_hp() : 0.0, 0, 0}, 1);
         implement_->cockpit->set_radar_mode(kCornerRadar);
         add_actors();
+        join_valet_panels(player.get());
         if (player)
             implement_->set_followed(static_cast<Interface::unit_id_t>(player->serial));
         if (core::camera_block_t* camera = implement_->camera())
@@ -161,6 +164,28 @@ private:
                 DebugPrintf("TestStage: units unit %u has no actor (btActor record 0x%08x)", serial,
                             static_cast<unsigned>(view.actor_id));
         }
+    }
+
+    // The companions' HP panels join the cockpit, and the DP panel with them.
+    void join_valet_panels(const unit::player_unit_t* player)
+    {
+        if (player)
+            implement_->cockpit->max_dp = static_cast<std::int32_t>(player->max_dp());
+        act::order_list_t orders;
+        std::int32_t row = 0;
+        for (const auto& [serial, unit] : battle_->system().units) {
+            if (!dynamic_cast<const unit::valet_unit_t*>(unit.get()))
+                continue;
+            auto join = std::make_shared<act::add_valet_cockpit_t>(0);
+            join->actor_id = static_cast<std::int32_t>(serial);
+            join->valet_unit = static_cast<std::int32_t>(serial);
+            join->level = unit->level();
+            join->hp = unit->hp();
+            join->max_hp = unit->max_hp();
+            join->valet_order = {row++, false};
+            orders.push_back(std::move(join));
+        }
+        play(orders);
     }
 
     // The stage has no scenario: each event an order hands it (a defeated unit's "kill") is
