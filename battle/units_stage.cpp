@@ -14,8 +14,10 @@
 #include "base/localized_path.h"
 #include "battle/battle_view.h"
 #include "battle/act/hud_orders.h"
+#include "battle/act/value_orders.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
+#include "battle/unit/valet_unit.h"
 #include "battle/units_stage_battle.h"
 #include "battle/units_stage_keys.h"
 #include "framework/camera.h"
@@ -109,6 +111,7 @@ public:
                                           Interface::drawer_values_t{player ? player->max_hp() : 0.0, 0, 0}, 1);
         implement_->cockpit->set_radar_mode(kCornerRadar);
         add_actors();
+        join_valet_panels(player.get());
         if (player)
             implement_->set_followed(static_cast<Interface::unit_id_t>(player->serial));
         if (core::camera_block_t* camera = implement_->camera())
@@ -129,6 +132,7 @@ public:
     void advance(core::frame_t&) override
     {
         read_keys();
+        answer_events();
         if (!implement_->front->engine->is_empty() || !implement_->back->engine->is_empty())
             return;
         if (playing_) {
@@ -136,6 +140,7 @@ public:
             DebugPrintf("TestStage: units orders played");
         }
         log_enemy_sights();
+        log_erased_actors();
         if (pending_.empty())
             return;
         const stage_input_t input = pending_.front();
@@ -158,6 +163,43 @@ private:
             if (!implement_->add_unit_actor(view))
                 DebugPrintf("TestStage: units unit %u has no actor (btActor record 0x%08x)", serial,
                             static_cast<unsigned>(view.actor_id));
+        }
+    }
+
+    // The companions' HP panels join the cockpit, and the DP panel with them.
+    void join_valet_panels(const unit::player_unit_t* player)
+    {
+        if (player)
+            implement_->cockpit->max_dp = static_cast<std::int32_t>(player->max_dp());
+        act::order_list_t orders;
+        std::int32_t row = 0;
+        for (const auto& [serial, unit] : battle_->system().units) {
+            if (!dynamic_cast<const unit::valet_unit_t*>(unit.get()))
+                continue;
+            auto join = std::make_shared<act::add_valet_cockpit_t>(0);
+            join->actor_id = static_cast<std::int32_t>(serial);
+            join->valet_unit = static_cast<std::int32_t>(serial);
+            join->level = unit->level();
+            join->hp = unit->hp();
+            join->max_hp = unit->max_hp();
+            join->valet_order = {row++, false};
+            orders.push_back(std::move(join));
+        }
+        play(orders);
+    }
+
+    // The stage has no scenario: each event an order hands it (a defeated unit's "kill") is
+    // answered at once, so that the orders waiting on it go on.
+    void answer_events()
+    {
+        while (!implement_->adv_requests.empty()) {
+            const Interface::adv_request_t request = implement_->adv_requests.front();
+            implement_->adv_requests.pop_front();
+            DebugPrintfW(u"TestStage: units event %s", request.text.c_str());
+            if (request.first)
+                request.first();
+            if (request.second)
+                request.second();
         }
     }
 
@@ -315,6 +357,19 @@ private:
                 DebugPrintf("TestStage: units unit %u in room %d fades out", serial, room);
             else
                 DebugPrintf("TestStage: units unit %u in room %d appears at screen %s", serial, room, point->c_str());
+        }
+    }
+
+    // Each seen unit whose actor is gone from the picture, once.
+    void log_erased_actors()
+    {
+        for (auto it = sight_.begin(); it != sight_.end();) {
+            if (implement_->find_actor(static_cast<Interface::unit_id_t>(it->first))) {
+                ++it;
+                continue;
+            }
+            DebugPrintf("TestStage: units unit %u leaves the picture", it->first);
+            it = sight_.erase(it);
         }
     }
 

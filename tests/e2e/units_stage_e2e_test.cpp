@@ -4,8 +4,9 @@
 // the player was in the corridor, appear where they stand; a condition key changes the nearest
 // enemy's form in the picture and 0 ends it with its line in the battle log. The nearly beaten
 // enemy beside the player, given its loss of HP each turn, dies at the end of the turn the player
-// waits, told in the battle log; an item near the player, walked onto, is picked up with its
-// line. Nothing is logged as an error.
+// waits, told in the battle log with the party's experience, level, learned skill and money, and
+// leaves the picture; an item near the player, walked onto, is picked up with its line naming it.
+// Nothing is logged as an error.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,22 +60,39 @@ struct units_sighting_t {
     int x = 0, y = 0;
 };
 
-// The latest "TestStage: units unit N in room R appears at screen X,Y" of the room after the
-// first `skip` of them.
+// A "TestStage: units unit N in room R appears at screen X,Y" line read into `sighting` and `room`.
+bool ReadSighting(const std::string& line, units_sighting_t& sighting, int& room)
+{
+    const std::size_t at = line.find("TestStage: units unit ");
+    return at != std::string::npos &&
+           std::sscanf(line.c_str() + at, "TestStage: units unit %u in room %d appears at screen %d,%d", &sighting.unit,
+                       &room, &sighting.x, &sighting.y) == 4;
+}
+
+// The latest appearance of the room after the first `skip` of them.
 std::optional<units_sighting_t> Appearance(const game_home_t& home, int room, std::size_t skip)
 {
     std::optional<units_sighting_t> found;
     std::size_t seen = 0;
     for (const std::string& line : home.log_lines()) {
-        const std::size_t at = line.find("TestStage: units unit ");
         units_sighting_t sighting;
         int in_room = 0;
-        if (at == std::string::npos ||
-            std::sscanf(line.c_str() + at, "TestStage: units unit %u in room %d appears at screen %d,%d", &sighting.unit,
-                        &in_room, &sighting.x, &sighting.y) != 4 ||
-            in_room != room)
+        if (!ReadSighting(line, sighting, in_room) || in_room != room)
             continue;
         if (++seen > skip)
+            found = sighting;
+    }
+    return found;
+}
+
+// The latest place unit `unit` was seen appearing at.
+std::optional<units_sighting_t> Sighting(const game_home_t& home, unsigned unit)
+{
+    std::optional<units_sighting_t> found;
+    for (const std::string& line : home.log_lines()) {
+        units_sighting_t sighting;
+        int room = 0;
+        if (ReadSighting(line, sighting, room) && sighting.unit == unit)
             found = sighting;
     }
     return found;
@@ -175,11 +193,13 @@ std::vector<std::string> BattleLogLines(const game_home_t& home)
     return lines;
 }
 
-bool BattleLogHas(const game_home_t& home, const std::string& text)
+// Whether one battle log line holds `text` and, when given, `also`.
+bool BattleLogHas(const game_home_t& home, const std::string& text, const std::string& also = {})
 {
     const std::vector<std::string> lines = BattleLogLines(home);
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(text) != std::string::npos && line.find(also) != std::string::npos;
+    });
 }
 
 // The first "TestStage: units unit N <what>" line's unit.
@@ -232,16 +252,27 @@ TEST(UnitsStage, AnEnemyDiesOfItsLossAtTheTurnEndAndAnItemSteppedOnIsPickedUp)
     const std::optional<unsigned> enemy = UnitLogged(home, "losing HP each turn");
     ASSERT_TRUE(enemy) << home.log_bytes();
 
-    // The player waits a turn; the enemy's turn end takes its last HP.
+    const std::optional<units_sighting_t> seen = Sighting(home, *enemy);
+    ASSERT_TRUE(seen) << home.log_bytes();
+    const rothmel::image::image_t alive = WindowPicture(window);
+
+    // The player waits a turn; the enemy's turn end takes its last HP, pays the party and its
+    // actor leaves the picture once its down has played.
     ASSERT_TRUE(PressAndPlay(home, window, "space", kPlayerLine)) << home.log_bytes();
     ASSERT_TRUE(WaitUntil(kStepLimit, [&] { return UnitLogged(home, "leaves the battle") == enemy; }))
         << home.log_bytes();
-    EXPECT_TRUE(BattleLogHas(home, "was destroyed.")) << home.log_bytes();
+    ASSERT_TRUE(WaitUntil(kStepLimit, [&] { return UnitLogged(home, "leaves the picture") == enemy; }))
+        << home.log_bytes();
+    for (const char* line : {"was destroyed.", "experience.", "gold.", "went up a level!", "learned"})
+        EXPECT_TRUE(BattleLogHas(home, line)) << line << home.log_bytes();
+    const rothmel::image::image_t gone = WindowPicture(window);
+    EXPECT_GT(DifferingAround(alive, gone, seen->x, seen->y), 300u) << "unit " << *enemy << " still in the picture";
 
-    // The player walks onto the item and picks it up.
+    // The player walks onto the item and picks it up, named in its line.
     for (const std::string& key : item->keys)
         ASSERT_TRUE(PressAndPlay(home, window, key, kPlayerLine)) << key << home.log_bytes();
-    EXPECT_TRUE(WaitUntil(kStepLimit, [&] { return BattleLogHas(home, "was picked up."); })) << home.log_bytes();
+    EXPECT_TRUE(WaitUntil(kStepLimit, [&] { return BattleLogHas(home, "was picked up.", "Healing Herb"); }))
+        << home.log_bytes();
 
     for (const std::string& line : home.log_lines())
         EXPECT_EQ(line.find("): error:"), std::string::npos) << line;
