@@ -13,6 +13,7 @@
 #include "effects/weapon_stage.h"
 #include "graphics/device/shell_graphics.h"
 #include "battle/act/orders_stage.h"
+#include "battle/ranges_stage.h"
 #include "battle/units_stage.h"
 #include "battle/unit/doom_deaths.h"
 #include "battle/logic/targeting/range_links.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
     rothmel::Interface::InstallHudStage();
     rothmel::battle::act::InstallOrdersStage();
     rothmel::battle::InstallUnitsStage();
+    rothmel::battle::InstallRangesStage();
     rothmel::Interface::InstallPreloadScript();
     rothmel::Interface::InstallOperationGuide();
     senvaro::InstallEffectTestScript();

@@ -10,6 +10,7 @@
 #include "base/debug_log.h"
 #include "base/localized_path.h"
 #include "battle/act/move.h"
+#include "battle/act/stage_action_aim.h"
 #include "framework/core.h"
 #include "framework/layer3d.h"
 #include "framework/test_stage.h"
@@ -201,6 +202,8 @@ void Decorate(std::string_view value, core::core_t& core)
         DebugPrintf("TestStage: %s holds no batch; the battle view stays still", path);
         return;
     }
+    if (actions)
+        aim_stage_actions(units, batches);
     LightStageModels(core);
     auto show = std::make_shared<orders_show_t>(core, actions ? "actions" : "orders", std::move(units), std::move(batches),
                                                 portrait_of(root));

@@ -54,7 +54,8 @@ T payable(T cost, T stored)
     return cost < covered ? cost : covered;
 }
 
-// The ids the player wears as item types 7, 8 and 9; 0 where none.
+}  // namespace
+
 std::array<std::int32_t, 3> equipped_triplet(std::int32_t wearer)
 {
     item_container_t& items = items_container().view();
@@ -66,8 +67,6 @@ std::array<std::int32_t, 3> equipped_triplet(std::int32_t wearer)
     }
     return ids;
 }
-
-}  // namespace
 
 double hp_with_difficulty_floor(const system_t* owner, double hp)
 {

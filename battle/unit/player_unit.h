@@ -2,6 +2,7 @@
 // the store's "pc" record and its HP, MP, TP, DP, entries and three caches in the status record,
 // written in place, so every change is part of the saved game at once.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -114,5 +115,9 @@ private:
 // Difficulties with the party-keeps-alive bit hold stored HP of the player and the companions
 // at 1 at least.
 double hp_with_difficulty_floor(const system_t* owner, double hp);
+
+// The ids of the items the wearer (a base unit kind id) wears as item types 7, 8 and 9; 0 where
+// none.
+std::array<std::int32_t, 3> equipped_triplet(std::int32_t wearer);
 
 }  // namespace rothmel::battle::unit

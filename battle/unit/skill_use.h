@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "zentlib/data/table_records.h"
+#include "zentlib/store/chance_rules.h"
 #include "zentlib/store/item_container.h"
 
 namespace rothmel::battle::unit {
@@ -66,6 +67,9 @@ struct skill_use_t {
     std::function<void()> callback;
     // -1 no use message, 0 the execution's choice, else the message's battle-text id.
     std::int32_t message_id = 0;
+    // Set when the use takes its power from fixed statistics (a trap's): the actions then skip
+    // the targets that nothing reached.
+    const stat_block_t* stats_record = nullptr;
 };
 
 // A copy of the item's id, record and flags, with the value part of its form: all four words of

@@ -19,6 +19,7 @@
 #include "battle/unit/unit_messages.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
+#include "zentlib/store/dungeon_record.h"
 
 namespace rothmel::battle::unit {
 
@@ -365,10 +366,16 @@ source_sums_t sum_sources(const source_maps_t& maps)
     return sums;
 }
 
+// Who last put the poison (slot 0) or the hold (slot 1) on the unit, as the dungeon record keeps it.
+felling_party_t felling_party(std::size_t slot)
+{
+    const felling_record_t record = felling_record(dungeon_instance().get(), slot);
+    return {record.id, record.friendly, record.hostile};
+}
+
 void record_sums(hp_recorder_t& recorder, const source_sums_t& sums)
 {
-    // The dungeon record keeps no felling parties yet: both read as nobody.
-    const felling_party_t first{}, second{};
+    const felling_party_t first = felling_party(0), second = felling_party(1);
     recorder.loss(sums.l2, 160, 5, {});
     recorder.gain(sums.g0, 16);
     recorder.gain(sums.g1, 159);

@@ -49,6 +49,8 @@ struct unit_snapshot_t {
     std::uint8_t hidden = 0;
     std::array<std::uint8_t, 2> extra_bytes{};
     std::array<std::int32_t, 2> extra_words{};
+    // Set by an action when the unit visibly reacted during the skill use.
+    std::uint8_t reacted = 0;
 };
 
 }  // namespace rothmel::battle::unit

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/act/action.h"
 #include "battle/act/hud_orders.h"
 #include "battle/act/level_orders.h"
+#include "battle/act/suborder.h"
 #include "tests/battle/condition_fixture.h"
 
 namespace rothmel::battle::unit {

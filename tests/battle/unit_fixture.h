@@ -157,6 +157,7 @@ protected:
         install_status(std::make_unique<status_section_t>());
         install_dungeon(std::make_unique<dungeon_section_t>());
         destroy_dung2();
+        reset_latest_result();
         valet_roster_version() = 0;
     }
 

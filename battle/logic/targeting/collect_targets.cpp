@@ -9,15 +9,11 @@
 
 namespace rothmel::battle::logic {
 
-hook_t<void(target_walk_t&)> pattern_entries_hook{"pattern_entries"};
-
 namespace {
 
 constexpr std::int32_t kRangeSwapPassive = 106;
 constexpr std::int32_t kPatternSwapPassive = 104;
 constexpr std::int32_t kGuardPassive = 26;
-constexpr std::int32_t kRandomCellPattern = 0x220000F6;
-constexpr std::int32_t kRandomUnitCellPattern = 0x220000F7;
 
 // The key asked for, the user's basic attack, or the skill's own range (which a kind-106
 // passive naming the skill may swap).
@@ -66,7 +62,7 @@ skill_targets_t collect_targets(const info::skillinf_t& skill, const range_key_t
     if (!special_range_cells(walk))
         table_range_cells(walk);
     choose_pattern(walk);
-    pattern_entries_hook.call(walk);
+    pattern_entries(walk);
     return std::move(walk.record);
 }
 
@@ -80,7 +76,7 @@ skill_targets_t preview_targets(const info::skillinf_t& skill, unit::unit_t& use
 {
     const std::int32_t pattern = skill.value;
     skill_roll_t roll;
-    if (pattern == kRandomCellPattern || pattern == kRandomUnitCellPattern || pattern == kRangeObjects)
+    if (pattern == kPatternRandomCell || pattern == kPatternRandomUnitCell || pattern == kRangeObjects)
         roll = skill_roll_seed_init(kRangeOpenFloor);
     else
         roll = skill_roll_seed_init(static_cast<std::uint32_t>(pattern));

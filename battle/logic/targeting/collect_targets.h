@@ -29,7 +29,13 @@ inline constexpr std::int32_t kRangeFormation = 0x220000FB;
 inline constexpr std::int32_t kRangeLivingChain = 0x220000FC;
 inline constexpr std::int32_t kRangeObjects = 0x220000FD;
 inline constexpr std::int32_t kRangeBasicAttack = 0x22FFFFFF;
+// Pattern ids with rules of their own (the whole-area ids are the range ids above). The units-in-
+// reach id is also a range: with it every cell whose pattern covers a unit is aimed at.
+inline constexpr std::int32_t kUnitsInReach = 0x220000F1;
 inline constexpr std::int32_t kPatternDefaultAim = 0x220000F2;
+inline constexpr std::int32_t kPatternRandomCell = static_cast<std::int32_t>(kRandomCellKey);
+inline constexpr std::int32_t kPatternRandomUnitCell = static_cast<std::int32_t>(kRandomUnitCellKey);
+inline constexpr std::int32_t kPatternCompanions = 0x220000F9;
 
 skill_targets_t collect_targets(const info::skillinf_t& skill, const range_key_t& key, bool line_test,
                                 unit::unit_t& user, std::int32_t direction, bool force_target, bool indiscriminate,

@@ -19,6 +19,9 @@ std::uint64_t draw_seed(Xorshift::xorshift_t<64>& engine)
     }
 }
 
+constexpr std::uint64_t kRollWarmUp = 4;
+constexpr std::uint64_t kOutputs = std::uint64_t{1} << 32;
+
 }  // namespace
 
 skill_roll_t skill_roll_seed_init(std::uint32_t key) { return {key, key == 0 ? 0 : kSkillRollSeed}; }
@@ -28,6 +31,19 @@ skill_roll_t skill_roll_init(std::uint32_t key, unit::unit_t& unit)
     if (key == kRandomCellKey || key == kRandomUnitCellKey)
         return {key, draw_seed(controller_engine(controller_of(unit), unit))};
     return skill_roll_seed_init(key);
+}
+
+std::uint32_t skill_roll_pick(const skill_roll_t& roll, std::uint32_t count)
+{
+    if (count == 0)
+        return 0;
+    Xorshift::xorshift_t<64> engine;
+    engine.set_state(roll.seed);
+    engine.discard(kRollWarmUp);
+    const std::uint64_t bucket = kOutputs / count;
+    for (;;)
+        if (const std::uint64_t index = engine.next() / bucket; index < count)
+            return static_cast<std::uint32_t>(index);
 }
 
 }  // namespace rothmel::battle::logic

@@ -27,4 +27,8 @@ skill_roll_t skill_roll_seed_init(std::uint32_t key);
 // from the unit's seeds advanced 4 steps.
 skill_roll_t skill_roll_init(std::uint32_t key, unit::unit_t& unit);
 
+// One of `count` choices (0 for none), the same for the same seed: an engine started from the
+// seed and advanced 4 steps draws until an output falls into one of `count` equal buckets.
+std::uint32_t skill_roll_pick(const skill_roll_t& roll, std::uint32_t count);
+
 }  // namespace rothmel::battle::logic

@@ -2,7 +2,20 @@
 
 #include <utility>
 
+#include "battle/logic/targeting/target_tests.h"
+
 namespace rothmel::battle::logic {
+
+void add_area_entry(skill_targets_t& record, const stratum::both_edge_t& rect)
+{
+    record.entries.push_back({rect, rect_cells(rect), {}});
+}
+
+void add_unit_entry(skill_targets_t& record, const stratum::both_edge_t& rect,
+                    std::vector<std::shared_ptr<unit::unit_t>> units)
+{
+    record.entries.push_back({rect, rect_cells(rect), std::move(units)});
+}
 
 void skill_targets_assign(skill_targets_t& target, skill_targets_t&& source)
 {

@@ -29,6 +29,11 @@ struct skill_targets_t {
     std::uint8_t undirected = 0;     // the reach does not depend on the direction
 };
 
+// Appends an entry aimed at the rectangle, covering its cells; the second with its units.
+void add_area_entry(skill_targets_t& record, const stratum::both_edge_t& rect);
+void add_unit_entry(skill_targets_t& record, const stratum::both_edge_t& rect,
+                    std::vector<std::shared_ptr<unit::unit_t>> units);
+
 // Takes over a record about to be dropped (the target's old entries go).
 void skill_targets_assign(skill_targets_t& target, skill_targets_t&& source);
 

@@ -60,29 +60,12 @@ std::vector<horizontal_t> party_cells(system_t& system, bool with_player, bool l
     return cells;
 }
 
-// The cells of the floor objects whose id is n, in index order.
-void add_object_cells(system_t& system, std::int32_t id, std::vector<horizontal_t>& cells)
-{
-    for (const auto& object : system.lowers.objects_where([id](unit::lower_t& lower) { return lower.race() == id; }))
-        cells.push_back(object->area().lo);
-}
-
-// The objects the skill names: by its own passive rows, or by the user's kind-164 entries.
 std::vector<horizontal_t> chosen_object_cells(target_walk_t& walk)
 {
     std::vector<horizontal_t> cells;
-    system_t& system = *walk.user.owner;
-    if (fields::read_at<std::uint8_t>(walk.skill, 78) & kSkillOwnObjectRows) {
-        const auto [first, last] = find_passiveinf_range(walk.skill.id);
-        for (const info::passiveinf_t* row = first; row != last; ++row)
-            if (fields::passive_param(*row, 0) == 0 && fields::passive_param(*row, 2) == 1)
-                add_object_cells(system, fields::passive_param(*row, 1), cells);
-        return cells;
-    }
-    walk.user.for_each_passive(kObjectPassive, [&](const info::passiveinf_t& row) {
-        if (fields::passive_param(row, 0) == walk.skill.id && fields::passive_param(row, 2) == 1)
-            add_object_cells(system, fields::passive_param(row, 1), cells);
-        return false;
+    for_each_chosen_object(walk, kSkillOwnObjectRows, [&](std::int32_t id) {
+        const std::vector<horizontal_t> found = object_cells(*walk.user.owner, id);
+        cells.insert(cells.end(), found.begin(), found.end());
     });
     return cells;
 }
@@ -97,6 +80,30 @@ void aim_at_objects(target_walk_t& walk)
 }
 
 }  // namespace
+
+std::vector<horizontal_t> object_cells(system_t& system, std::int32_t id)
+{
+    std::vector<horizontal_t> cells;
+    for (const auto& object : system.lowers.objects_where([id](unit::lower_t& lower) { return lower.race() == id; }))
+        cells.push_back(object->area().lo);
+    return cells;
+}
+
+void for_each_chosen_object(target_walk_t& walk, std::uint8_t own_rows_bit, const std::function<void(std::int32_t)>& use)
+{
+    if (fields::read_at<std::uint8_t>(walk.skill, 78) & own_rows_bit) {
+        const auto [first, last] = find_passiveinf_range(walk.skill.id);
+        for (const info::passiveinf_t* row = first; row != last; ++row)
+            if (fields::passive_param(*row, 0) == 0 && fields::passive_param(*row, 2) == 1)
+                use(fields::passive_param(*row, 1));
+        return;
+    }
+    walk.user.for_each_passive(kObjectPassive, [&](const info::passiveinf_t& row) {
+        if (fields::passive_param(row, 0) == walk.skill.id && fields::passive_param(row, 2) == 1)
+            use(fields::passive_param(row, 1));
+        return false;
+    });
+}
 
 bool special_range_cells(target_walk_t& walk)
 {

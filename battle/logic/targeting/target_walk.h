@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "battle/battle_hooks.h"
 #include "battle/logic/targeting/meddling_scope.h"
 #include "battle/logic/targeting/range_table.h"
 #include "battle/logic/targeting/skill_roll.h"
@@ -42,8 +41,5 @@ struct target_walk_t {
     // The record being filled; its cells are the reachable cells.
     skill_targets_t record;
 };
-
-// Lays the pattern around the aimed cells and adds the target entries (unset: no entries).
-extern hook_t<void(target_walk_t&)> pattern_entries_hook;
 
 }  // namespace rothmel::battle::logic

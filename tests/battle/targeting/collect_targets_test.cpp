@@ -1,5 +1,5 @@
 // Target enumeration's first three stages: the range key, the reachable cells with the aim a
-// range chooses itself, and the pattern id, seen through the stage that lays the pattern.
+// range chooses itself, and the pattern id, seen through the entries they lead to.
 #include "battle/logic/targeting/collect_targets.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 
 #include "battle/logic/targeting/range_offsets.h"
 #include "battle/logic/targeting/range_target_tests.h"
-#include "battle/logic/targeting/target_walk.h"
 #include "battle/unit/lower.h"
 #include "range_fixture.h"
 #include "targeting_fixture.h"
@@ -24,16 +23,6 @@ constexpr std::int32_t kSingleAimRange = 0x22000102;  // the same, aiming by its
 constexpr std::int32_t kFarthestRange = 0x22000103;
 constexpr std::int32_t kCutRange = 0x22000104;
 
-// What the pattern stage is handed.
-struct seen_walk_t {
-    both_edge_t aim;
-    bool aimed = false;
-    std::int32_t pattern = 0;
-    std::uint64_t seed = 0;
-    bool scoped = false;
-    std::int32_t pattern_mode = 0;
-};
-
 class CollectTargets : public targeting_fixture {
 protected:
     void SetUp() override
@@ -47,13 +36,9 @@ protected:
             "570425603": {"1": [8192, [0, 1, 1, 0, 0, -1, -1, 0]]},
             "570425604": {"1": [16384, [1, 0, 2, 0, 3, 0, 4, 0]]}})"));
         logic::unload_range_table();
-        logic::pattern_entries_hook.set([this](logic::target_walk_t& walk) {
-            seen_ = {walk.aim, walk.aimed, walk.pattern, walk.roll.seed, walk.scope != nullptr, walk.pattern_mode};
-        });
     }
     void TearDown() override
     {
-        logic::pattern_entries_hook.set(nullptr);
         logic::unload_range_table();
         targeting_fixture::TearDown();
     }
@@ -65,7 +50,14 @@ protected:
                                       logic::skill_roll_seed_init(static_cast<std::uint32_t>(skill.value)));
     }
 
-    seen_walk_t seen_;
+    // The areas of the record's entries, in order.
+    static std::vector<both_edge_t> aims(const logic::skill_targets_t& record)
+    {
+        std::vector<both_edge_t> areas;
+        for (const logic::target_entry_t& entry : record.entries)
+            areas.push_back(entry.area);
+        return areas;
+    }
 };
 
 info::skillinf_t opponent_skill(std::int32_t range, std::int32_t pattern = 0)
@@ -148,9 +140,9 @@ TEST_F(CollectTargets, ObjectRangeAimsAtTheirCentre)
     const info::skillinf_t skill = opponent_skill(logic::kRangeObjects);
     EXPECT_TRUE(collect(skill, *player).cells.empty());  // no kind-164 passive names the objects
     grant(*player, kObjectSource);
-    const logic::skill_targets_t aimed = collect(skill, *player);
+    const logic::skill_targets_t aimed = collect(skill, *player, true);
     EXPECT_EQ((std::vector<horizontal_t>{{3, 3}}), aimed.cells);
-    EXPECT_EQ(one_cell({3, 3}), seen_.aim);
+    EXPECT_EQ(std::vector<both_edge_t>{one_cell({3, 3})}, aims(aimed));
 }
 
 TEST_F(CollectTargets, SingleAimWalksTheFacingIntoABigUnit)
@@ -160,14 +152,19 @@ TEST_F(CollectTargets, SingleAimWalksTheFacingIntoABigUnit)
     auto ogre = enemy_at({7, 4}, kOgre);
     const logic::skill_targets_t record = collect(opponent_skill(kSingleAimRange), *player, true);
     EXPECT_EQ(1, record.single_aim);
-    EXPECT_EQ(one_cell({7, 5}), seen_.aim);
-    EXPECT_TRUE(seen_.aimed);
-    EXPECT_TRUE(seen_.scoped);
-    // With nobody in reach the farthest cell is aimed at and no treatment is taken.
+    ASSERT_EQ(1u, record.entries.size());
+    EXPECT_EQ(one_cell({7, 5}), record.entries[0].area);
+    EXPECT_EQ(std::vector<std::shared_ptr<unit::unit_t>>{ogre}, record.entries[0].units);
+    // With nobody visible in reach the farthest cell is aimed at and no treatment is taken: a
+    // hidden unit in reach stays out of the entry.
     system_.remove_unit(ogre->serial);
-    collect(opponent_skill(kSingleAimRange), *player, true);
-    EXPECT_EQ(one_cell({9, 5}), seen_.aim);
-    EXPECT_FALSE(seen_.scoped);
+    auto hidden = enemy_at({6, 5});
+    hidden->active = true;
+    hidden->ai().hidden = true;
+    const logic::skill_targets_t farthest = collect(opponent_skill(kSingleAimRange), *player, true);
+    ASSERT_EQ(1u, farthest.entries.size());
+    EXPECT_EQ(one_cell({9, 5}), farthest.entries[0].area);
+    EXPECT_TRUE(farthest.entries[0].units.empty());
 }
 
 TEST_F(CollectTargets, SingleAimPrefersANearerHiddenUnit)
@@ -177,24 +174,26 @@ TEST_F(CollectTargets, SingleAimPrefersANearerHiddenUnit)
     auto near = enemy_at({4, 5});
     near->active = true;
     near->ai().hidden = true;
-    collect(opponent_skill(kSingleAimRange), *player);
-    EXPECT_EQ(one_cell({4, 5}), seen_.aim);
-    EXPECT_FALSE(seen_.aimed);
+    // The default-aim pattern keeps the units on the aimed cell only.
+    const logic::skill_targets_t record = collect(opponent_skill(kSingleAimRange, logic::kPatternDefaultAim), *player);
+    ASSERT_EQ(1u, record.entries.size());
+    EXPECT_EQ(one_cell({4, 5}), record.entries[0].area);
+    EXPECT_EQ(std::vector<std::shared_ptr<unit::unit_t>>{near}, record.entries[0].units);
 }
 
 TEST_F(CollectTargets, CutAndFarthestAims)
 {
     lay_floor({{6, 5}});
     auto player = make_player({3, 5});
-    const logic::skill_targets_t cut = collect(opponent_skill(kCutRange), *player);
+    const logic::skill_targets_t cut = collect(opponent_skill(kCutRange), *player, true);
     EXPECT_EQ(1, cut.cut_at_closed);
     EXPECT_EQ((std::vector<horizontal_t>{{5, 5}}), cut.cells);
-    EXPECT_EQ(one_cell({5, 5}), seen_.aim);
-    EXPECT_TRUE(seen_.aimed);
-    // Of two cells at the greatest distance, the first in the list's order.
-    const logic::skill_targets_t farthest = collect(opponent_skill(kFarthestRange), *player);
+    EXPECT_EQ(std::vector<both_edge_t>{one_cell({5, 5})}, aims(cut));
+    // Of cells at the greatest distance, the first in the list's order.
+    const logic::skill_targets_t farthest = collect(opponent_skill(kFarthestRange), *player, true);
     EXPECT_EQ(4u, farthest.cells.size());
-    EXPECT_EQ(one_cell({3, 4}), seen_.aim);  // (3, 4) and (2, 5) lie farthest from (3.5, 5.5)
+    // All four lie one cell from the user's centre (3, 5).
+    EXPECT_EQ(std::vector<both_edge_t>{one_cell({3, 4})}, aims(farthest));
 }
 
 TEST_F(CollectTargets, EnemiesLookingAlongLinesLoseCellsBehindWalls)
@@ -223,33 +222,37 @@ TEST_F(CollectTargets, AskedKeyOverridesTheSkill)
 TEST_F(CollectTargets, PassivesSwapTheRangeAndThePattern)
 {
     auto goblin = enemy_at({3, 5});
-    const info::skillinf_t skill = opponent_skill(kLineRange, 0x220000F1);
-    collect(skill, *goblin);
-    EXPECT_EQ(0x220000F1, seen_.pattern);
-    EXPECT_EQ(0, seen_.pattern_mode);
+    auto player = make_player({6, 5});
+    const info::skillinf_t skill = opponent_skill(kLineRange, logic::kUnitsInReach);
+    // The units-in-reach pattern: the player stands in the line east.
+    EXPECT_EQ(std::vector<both_edge_t>{one_cell({6, 5})}, aims(collect(skill, *goblin)));
     grant(*goblin, kRangeSwap);
     grant(*goblin, kPatternSwap);
-    // The swapped range is looked up in full mode although the enemy looks along lines.
-    const logic::skill_targets_t swapped = collect(skill, *goblin);
+    // The swapped range is looked up in full mode although the enemy looks along lines; it aims
+    // at its farthest cell, where the swapped pattern (four cells east) is laid.
+    const logic::skill_targets_t swapped = collect(skill, *goblin, true);
     EXPECT_EQ((std::vector<horizontal_t>{{3, 4}, {2, 5}, {4, 5}, {3, 6}}), swapped.cells);
-    EXPECT_EQ(kLineRange, seen_.pattern);
-    EXPECT_EQ(1, seen_.pattern_mode);
-    EXPECT_EQ(logic::kSkillRollSeed, seen_.seed);
+    ASSERT_EQ(1u, swapped.entries.size());
+    EXPECT_EQ(one_cell({3, 4}), swapped.entries[0].area);
+    EXPECT_EQ((std::vector<horizontal_t>{{4, 4}, {5, 4}, {6, 4}, {7, 4}}), swapped.entries[0].cells);
 }
 
 TEST_F(CollectTargets, PreviewShowsRandomPatternsAsTheWholeArea)
 {
     auto player = make_player({3, 5});
     const info::skillinf_t skill = opponent_skill(kLineRange, 0x220000F6);
+    auto goblin = enemy_at({5, 5});
     const logic::skill_targets_t first = logic::preview_targets(skill, *player, 2);
-    EXPECT_EQ(logic::kRangeOpenFloor, seen_.pattern);
-    EXPECT_EQ(logic::kSkillRollSeed, seen_.seed);
+    ASSERT_EQ(1u, first.entries.size());
+    EXPECT_EQ(first.cells, first.entries[0].cells) << "one entry over the whole reach";
+    EXPECT_EQ(4u, first.cells.size());
+    EXPECT_EQ(std::vector<std::shared_ptr<unit::unit_t>>{goblin}, first.entries[0].units);
     const logic::skill_targets_t second = logic::preview_targets(skill, *player, 2);
     EXPECT_EQ(first.cells, second.cells);
     EXPECT_EQ(first.entries.size(), second.entries.size());
-    logic::preview_targets(opponent_skill(kLineRange, 0), *player, 2);
-    EXPECT_EQ(0, seen_.pattern);
-    EXPECT_EQ(0u, seen_.seed);
+    // Pattern 0 takes the units in reach one by one.
+    const logic::skill_targets_t units = logic::preview_targets(opponent_skill(kLineRange, 0), *player, 2);
+    EXPECT_EQ(std::vector<both_edge_t>{one_cell({5, 5})}, aims(units));
 }
 
 TEST_F(CollectTargets, TargetInRangeOfARecord)

@@ -2,7 +2,7 @@
 // records the demo shows off derive their directions as written. Needs the demo_data target.
 #include <gtest/gtest.h>
 
-#include "battle/demo_battle_fixture.h"
+#include "battle/demo_ranges_fixture.h"
 #include "battle/logic/targeting/range_offsets.h"
 #include "battle/logic/targeting/range_table.h"
 #include "zentlib/data/table_lookups.h"
@@ -12,20 +12,7 @@ namespace {
 
 using logic::range_points_t;
 
-class DemoRanges : public demo_battle_fixture {
-protected:
-    void SetUp() override
-    {
-        demo_battle_fixture::SetUp();
-        folder_.write("btRange", demo_file_bytes(demo_stage() / "data" / "btRange.dat"));
-        logic::unload_range_table();
-    }
-    void TearDown() override
-    {
-        logic::unload_range_table();
-        demo_battle_fixture::TearDown();
-    }
-};
+using DemoRanges = demo_ranges_fixture;
 
 logic::rangeinf_t* demo_range(std::int32_t id, std::int32_t volume)
 {

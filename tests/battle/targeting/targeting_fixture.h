@@ -34,6 +34,9 @@ inline constexpr std::int32_t kAimSkill = 0x22000105;
 inline constexpr std::int32_t kOgre = 0x21000105;  // two cells a side
 inline constexpr std::int32_t kRangeSwap = 0x24000071;    // kind 106: kAimSkill reaches 0x22000103, full mode
 inline constexpr std::int32_t kPatternSwap = 0x24000072;  // kind 104: kAimSkill lays 0x22000101, lines only
+inline constexpr std::int32_t kGuarded = 0x24000073;      // kind 26
+inline constexpr std::int32_t kWornPattern = 0x24000074;  // kind 59: with kDagger worn, range 0x22000112 added
+inline constexpr std::int32_t kWornExtras = 0x22000112;
 
 inline constexpr std::int32_t kFloorWidth = 12;
 inline constexpr std::int32_t kFloorHeight = 8;
@@ -76,6 +79,10 @@ protected:
         fields::write_at<std::int32_t>(range_swap, 24, 1);
         rows.push_back(range_swap);
         rows.push_back(passive_row(kPatternSwap, 104, kAimSkill, 0x22000101));
+        rows.push_back(passive_row(kGuarded, 26, 0));
+        info::passiveinf_t worn = passive_row(kWornPattern, 59, kDagger);
+        fields::write_at<std::int32_t>(worn, 28, kWornExtras);
+        rows.push_back(worn);
         // The table is searched by id.
         std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
         folder_.write("btPassive", rothmel::test::fld1_of(rows));
@@ -89,6 +96,7 @@ protected:
                                     unit_record(kGoblin, 0, 200.0f, 0),
                                     ogre,
                                     unit_record(kHerb, 6, 0.0f, 0),
+                                    unit_record(kDagger, 7, 0.0f, 0),
                                     unit_record(kCrate, 0, 10.0f, unit::kFlagObject),
                                     climber_record(),
                                 }));

@@ -19,6 +19,7 @@
 
 #include "battle/act/actor_orders.h"
 #include "battle/act/context_orders.h"
+#include "battle/act/down_orders.h"
 #include "battle/act/hud_orders.h"
 #include "battle/act/level_orders.h"
 #include "battle/demo_battle_fixture.h"
@@ -26,7 +27,6 @@
 #include "battle/text/battle_text_fixture.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/npc_turn_end.h"
-#include "battle/unit/turn_end_hooks.h"
 #include "battle/unit/unit_entries.h"
 #include "zentlib/store/game_store.h"
 
@@ -72,12 +72,6 @@ protected:
         folder_.write("btRoom", demo_file_bytes(demo_stage() / "data" / "btRoom.dat"));
         folder_.write("btText", demo_file_bytes(demo_stage() / "en-US" / "data" / "btText.dat"));
     }
-    void TearDown() override
-    {
-        unit::unit_death_hook.set(nullptr);
-        demo_battle_fixture::TearDown();
-    }
-
     // The turns' fingerprints and the bytes after the last, as one text.
     static std::string replay_record()
     {
@@ -110,21 +104,17 @@ TEST_F(TurnDriver, AnEnemyDyingOfItsTurnLossIsPresentedAndProcessed)
     ASSERT_NE(slime, nullptr);
     slime->set_stored_hp(3.0, false);
     unit::add_passives_of(*slime, kDemoLossCondition, 10.0);
-    std::vector<unit::unit_t*> processed;
-    unit::unit_death_hook.set(
-        [&](act::order_list_t&, unit::unit_t& unit, unit::unit_t*) { processed.push_back(&unit); });
 
     act::order_list_t orders;
     unit::enemy_turn_end(*slime, orders, nullptr);
-    EXPECT_EQ(processed, std::vector<unit::unit_t*>{slime.get()});
     EXPECT_EQ(driver.battle.find_unit(slime->serial), nullptr);
     std::vector<std::string> kinds;
     for (const auto& order : orders)
         if (dynamic_cast<act::change_hp_t*>(order.get()) || dynamic_cast<act::pop_hp_t*>(order.get()) ||
-            dynamic_cast<act::dead_anime_t*>(order.get()))
+            dynamic_cast<act::dead_anime_t*>(order.get()) || dynamic_cast<act::dead_to_hide_t*>(order.get()))
             kinds.push_back(typeid(*order).name());
     EXPECT_EQ(kinds, (std::vector<std::string>{typeid(act::change_hp_t).name(), typeid(act::pop_hp_t).name(),
-                                               typeid(act::dead_anime_t).name()}));
+                                               typeid(act::dead_anime_t).name(), typeid(act::dead_to_hide_t).name()}));
     const std::string all = fingerprint(orders);
     EXPECT_NE(all.find("was destroyed."), std::string::npos) << all;
 }

@@ -1,0 +1,87 @@
+#include "battle/logic/actions/action.h"
+
+#include <cstring>
+
+#include "battle/unit/unit.h"
+
+namespace rothmel::battle::logic {
+
+std::int32_t action_serial_counter = 0;
+
+namespace {
+
+// The next serial; 0 is never given, so the counter at -1 gives 1.
+std::int32_t next_action_serial()
+{
+    std::int32_t next = static_cast<std::int32_t>(static_cast<std::uint32_t>(action_serial_counter) + 1u);
+    if (next == 0)
+        next = 1;
+    action_serial_counter = next;
+    return next;
+}
+
+// Byte offset of kind parameter n.
+constexpr std::size_t param_offset(std::size_t n) { return 32 + 4 * n; }
+
+}  // namespace
+
+subject_ref_t append_subject(act::action_t& order, const unit::unit_t& unit)
+{
+    act::subject_t& added = order.targets.emplace_back();
+    added.unit = static_cast<std::int32_t>(unit.serial);
+    added.sub_id = unit.race();
+    added.row = unit.record;
+    added.cells = unit.area();
+    added.cells2 = unit.area();
+    return {order, order.targets.size() - 1};
+}
+
+action_t::action_t(const action_args_t& args)
+    : order(args.order),
+      user(args.user),
+      skill_use(args.skill_use),
+      effect(args.effect),
+      modifier(args.modifier),
+      known_items(args.known_items),
+      serial(next_action_serial())
+{
+    if (user != nullptr && user->unit != nullptr)
+        system = user->unit->owner;
+}
+
+action_t::~action_t() = default;
+
+bool action_t::compute(subject_ref_t, unit::unit_snapshot_t&) { return false; }
+
+bool action_t::compute_with_targets(subject_ref_t subject, unit::unit_snapshot_t& target, target_list&)
+{
+    return compute(subject, target);
+}
+
+subject_ref_t action_t::subject_of(const unit::unit_t& unit)
+{
+    const auto number = static_cast<std::int32_t>(unit.serial);
+    const std::vector<act::subject_t>& subjects = order->targets;
+    for (std::size_t i = 0; i < subjects.size(); ++i)
+        if (subjects[i].unit == number)
+            return {*order, i};
+    return append_subject(*order, unit);
+}
+
+std::int32_t action_t::param_word(std::size_t n) const
+{
+    std::int32_t word = 0;
+    std::memcpy(&word, reinterpret_cast<const std::uint8_t*>(effect) + param_offset(n), sizeof word);
+    return word;
+}
+
+float action_t::param_float(std::size_t n) const
+{
+    float value = 0.0f;
+    std::memcpy(&value, reinterpret_cast<const std::uint8_t*>(effect) + param_offset(n), sizeof value);
+    return value;
+}
+
+std::int32_t base_add_condition_t::test_chance(unit::unit_snapshot_t&, const info::conditioninf_t&) { return 0; }
+
+}  // namespace rothmel::battle::logic
