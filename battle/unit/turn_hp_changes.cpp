@@ -318,7 +318,7 @@ private:
 
     void append_mirror()
     {
-        auto mirror = std::make_unique<act::mirror_t>();
+        auto mirror = std::make_shared<act::mirror_t>();
         address_to_none(*mirror);
         if (unit_.owner != nullptr)
             for (const auto& [serial, unit] : unit_.owner->units)
@@ -328,12 +328,12 @@ private:
         mirror->target = order_id(unit_);
         mirror->value = unit_.record != nullptr ? unit_.record->id : 0;
         mirror->cells = unit_.area();
-        orders_.push_back(unique_to_shared(mirror));
+        orders_.push_back(std::move(mirror));
     }
 
     void append_speech(const char16_t* sound)
     {
-        auto speech = std::make_unique<act::se_speak_t>();
+        auto speech = std::make_shared<act::se_speak_t>();
         speech->target = order_id(unit_);
         speech->sound = sound;
         speech->voices = speech_voices(unit_, 12);
