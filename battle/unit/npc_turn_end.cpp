@@ -93,7 +93,7 @@ void valet_turn_end(valet_unit_t& valet, act::order_list_t& orders, unit_t* othe
 
 void enemy_turn_end(enemy_unit_t& enemy, act::order_list_t& orders, unit_t* other)
 {
-    append_about(orders, std::make_unique<act::on_enemy_t>(), enemy, other);
+    append_about(orders, std::make_shared<act::on_enemy_t>(), enemy, other);
     if (battle_result_decided())
         return;
     end_ai_turn(enemy);

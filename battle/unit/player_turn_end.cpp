@@ -91,14 +91,14 @@ void lose_tp_point(player_unit_t& player, act::order_list_t& orders)
 {
     const std::int32_t before = player.player_tp();
     player.player_set_tp(before - 1);
-    auto tp = std::make_unique<act::change_tp_t>();
+    auto tp = std::make_shared<act::change_tp_t>();
     tp->target = order_id(player);
     tp->tp = player.player_tp_raw();
     tp->max_tp = player.player_max_tp();
     tp->immediate = false;
     append_about(orders, std::move(tp), player, nullptr);
     if (const std::int32_t occasion = hunger_speech_occasion(before, player.player_tp())) {
-        auto speech = std::make_unique<act::speak_t>();
+        auto speech = std::make_shared<act::speak_t>();
         speech->speech = std::make_shared<const std::vector<Interface::voice_request_t>>(speech_voices(player, occasion));
         append_about(orders, std::move(speech), player, nullptr);
     }

@@ -102,7 +102,7 @@ void turn_end_conditions(unit_t& unit, act::order_list_t& orders, unit_t* other,
 void make_footer_order(act::order_list_t& orders, const unit_t& unit, unit_t* other, std::int32_t target,
                        const basic_string_t<char16_t>& text)
 {
-    auto footer = std::make_unique<act::footer_t>();
+    auto footer = std::make_shared<act::footer_t>();
     footer->target = target;
     footer->footer = std::u16string(text.view());
     append_about(orders, std::move(footer), unit, other);
