@@ -22,14 +22,14 @@ using logic::damage_result_t;
 
 class attack_damage_fixture : public attack_fixture {
 protected:
-    damage_result_t strike(const attack_row_spec_t& spec, std::int32_t race, double target_hp, bool with_rolls)
+    damage_result_t strike(const attack_row_values_t& values, std::int32_t race, double target_hp, bool with_rolls)
     {
         const auto attacker = striker();
         const auto defender = target(race);
         const unit::unit_snapshot_t user(attacker);
         const unit::unit_snapshot_t aimed(defender);
         const condition_source_t source(*attacker);
-        const info::skillinf_t row = attack_row(spec);
+        const info::skillinf_t row = attack_row(values);
         const damage_inputs_t inputs{user, source, aimed, row, nullptr, target_hp, false, false, with_rolls};
         return attack_damage(inputs);
     }
@@ -37,7 +37,7 @@ protected:
 
 struct damage_case_t {
     std::string name;
-    attack_row_spec_t row;
+    attack_row_values_t row;
     std::int32_t target;
     double target_hp;
     double damage;
@@ -96,7 +96,7 @@ TEST_F(attack_damage_fixture, a_sure_lethal_hit_on_350_hp_deals_the_all_nines_va
 {
     const std::uint32_t lethal_seed = seed_now(seed_role_t::lethal);
     const std::uint32_t critical_seed = seed_now(seed_role_t::critical);
-    const attack_row_spec_t row{.f0 = 0x91, .f1 = 0x01, .addend = 40.0f, .listed_race = kListedRace};
+    const attack_row_values_t row{.f0 = 0x91, .f1 = 0x01, .addend = 40.0f, .listed_race = kListedRace};
     const damage_result_t result = strike(row, kTarget350, 350.0, true);
     EXPECT_TRUE(result.lethal);
     EXPECT_FALSE(result.critical);
@@ -107,7 +107,7 @@ TEST_F(attack_damage_fixture, a_sure_lethal_hit_on_350_hp_deals_the_all_nines_va
 
 TEST_F(attack_damage_fixture, no_damage_rows_deal_nothing_but_keep_the_lethal_result)
 {
-    const attack_row_spec_t row{.f0 = 0xB1, .f1 = 0x01, .addend = 40.0f, .listed_race = kListedRace};
+    const attack_row_values_t row{.f0 = 0xB1, .f1 = 0x01, .addend = 40.0f, .listed_race = kListedRace};
     const damage_result_t result = strike(row, kTarget350, 350.0, true);
     EXPECT_TRUE(result.lethal);
     EXPECT_EQ(result.damage, 0.0);
@@ -129,7 +129,7 @@ TEST_F(attack_damage_fixture, critical_30_hit_80_lethal_0_always_hits_hard_witho
         SCOPED_TRACE(c.name);
         const std::uint32_t critical_seed = seed_now(seed_role_t::critical);
         const std::uint32_t lethal_seed = seed_now(seed_role_t::lethal);
-        const attack_row_spec_t row{.f0 = 0x91, .critical = 30, .hit = 80, .addend = 20.0f, .byte54 = c.byte54};
+        const attack_row_values_t row{.f0 = 0x91, .critical = 30, .hit = 80, .addend = 20.0f, .byte54 = c.byte54};
         const damage_result_t result = strike(row, kTarget350, 350.0, true);
         EXPECT_TRUE(result.critical);
         EXPECT_FALSE(result.lethal);
@@ -151,7 +151,7 @@ TEST_F(attack_damage_fixture, the_lethal_roll_comes_first_and_a_lethal_hit_skips
         xorshift32_t critical_copy(critical_seed);
         const bool critical_expected = !lethal_expected && 0.1 > canonical_double(critical_copy);
 
-        const attack_row_spec_t row{.f0 = 0x91, .critical = 10, .hit = 50, .lethal = 10, .addend = 20.0f};
+        const attack_row_values_t row{.f0 = 0x91, .critical = 10, .hit = 50, .lethal = 10, .addend = 20.0f};
         const damage_result_t result = strike(row, kTarget350, 350.0, true);
         EXPECT_EQ(result.lethal, lethal_expected);
         EXPECT_EQ(result.critical, critical_expected);
@@ -164,7 +164,7 @@ TEST_F(attack_damage_fixture, estimates_and_partners_never_roll)
 {
     const std::uint32_t lethal_seed = seed_now(seed_role_t::lethal);
     const std::uint32_t critical_seed = seed_now(seed_role_t::critical);
-    const attack_row_spec_t row{.f0 = 0x91, .critical = 50, .hit = 50, .lethal = 50, .addend = 20.0f};
+    const attack_row_values_t row{.f0 = 0x91, .critical = 50, .hit = 50, .lethal = 50, .addend = 20.0f};
     const damage_result_t result = strike(row, kTarget350, 350.0, false);
     EXPECT_FALSE(result.lethal);
     EXPECT_FALSE(result.critical);

@@ -30,7 +30,7 @@ inline info::unitinf_t stat_record(std::int32_t id, float hp, float attack, floa
 
 // Byte by byte, as the table holds it: the four flag bytes, the three percentages, scale,
 // addend and factor; element none.
-struct attack_row_spec_t {
+struct attack_row_values_t {
     std::uint8_t f0 = 0x01;
     std::uint8_t f1 = 0;
     std::uint8_t f2 = 0;
@@ -43,7 +43,7 @@ struct attack_row_spec_t {
     std::uint8_t byte54 = 0x80;
 };
 
-inline info::skillinf_t attack_row(const attack_row_spec_t& s)
+inline info::skillinf_t attack_row(const attack_row_values_t& s)
 {
     auto row = rothmel::test::blank<info::skillinf_t>();
     row.id = kAttackRow;

@@ -14,7 +14,7 @@ namespace attack_hit_test {
 
 struct hit_case_t {
     std::string name;
-    attack_row_spec_t row;
+    attack_row_values_t row;
     double stored_hp;
     bool stats_record;
     bool hit;
