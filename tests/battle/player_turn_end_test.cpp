@@ -1,5 +1,6 @@
 #include "battle/unit/player_turn_end.h"
 
+#include <limits>
 #include <gtest/gtest.h>
 
 #include "battle/act/context_orders.h"
@@ -215,6 +216,8 @@ TEST_F(PlayerTurnEnd, PeriodicSummonsFirstScheduleThenSpawnUpToTheirCap)
         {"before the scheduled turn nothing happens", kSummonsEvery3, 3, 0, 4},
         {"at the scheduled turn the step is spawned", kSummonsEvery3, 4, 2, 7},
         {"a cap already reached adds nothing", kSummonsCapped, 7, 0, 12},
+        {"a turn past the int range keeps the next one at the last turn", kSummonsEvery3, 0xFFFFFFFFu, 2,
+         std::numeric_limits<std::int32_t>::max()},
     };
     for (const summons_case_t& c : cases) {
         unit::clear_entries(*player);
