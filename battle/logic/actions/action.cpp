@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "battle/act/serial_count.h"
 #include "battle/unit/unit.h"
 
 namespace rothmel::battle::logic {
@@ -13,11 +14,9 @@ namespace {
 // The next serial; 0 is never given, so the counter at -1 gives 1.
 std::int32_t next_action_serial()
 {
-    std::int32_t next = static_cast<std::int32_t>(static_cast<std::uint32_t>(action_serial_counter) + 1u);
-    if (next == 0)
-        next = 1;
-    action_serial_counter = next;
-    return next;
+    action_serial_counter =
+        static_cast<std::int32_t>(act::serial_after(static_cast<std::uint32_t>(action_serial_counter)));
+    return action_serial_counter;
 }
 
 // Byte offset of kind parameter n.
