@@ -9,7 +9,6 @@
 #include "battle/logic/targeting/collect_targets.h"
 #include "battle/logic/targeting/target_tests.h"
 #include "battle/unit/hold.h"
-#include "range_fixture.h"
 #include "targeting_fixture.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_container.h"
@@ -36,20 +35,14 @@ protected:
     void SetUp() override
     {
         targeting_fixture::SetUp();
-        folder_.write("btRange", range_document_bytes(R"({
+        use_ranges(R"({
             "570425601": {"1": [0, [1, 0, 2, 0, 3, 0, 4, 0]]},
             "570425602": {"1": [256, [1, 0, 2, 0, 3, 0, 4, 0]]},
             "570425616": {"1": [0, [-1, -1, 0, -1, 1, -1, -1, 0, 0, 0, 1, 0, -1, 1, 0, 1, 1, 1]]},
             "570425618": {"1": [0, [0, -1]]},
             "570425619": {"1": [0, [0, 0]]},
             "570425620": {"1": [0, [-1, 0, 1, 0]]},
-            "570425585": {"1": [0, [1, 0, 2, 0, 3, 0, 4, 0]]}})"));
-        logic::unload_range_table();
-    }
-    void TearDown() override
-    {
-        logic::unload_range_table();
-        targeting_fixture::TearDown();
+            "570425585": {"1": [0, [1, 0, 2, 0, 3, 0, 4, 0]]}})");
     }
 
     static info::skillinf_t skill(std::int32_t range, std::int32_t pattern, std::uint8_t byte84 = kOpponents)
@@ -63,14 +56,6 @@ protected:
         const logic::skill_roll_t roll{static_cast<std::uint32_t>(row.value), seed};
         return logic::collect_targets(row, {}, logic::skill_line_test(row), user, user.dir, force, indiscriminate,
                                       false, roll);
-    }
-
-    static std::vector<both_edge_t> aims(const logic::skill_targets_t& record)
-    {
-        std::vector<both_edge_t> areas;
-        for (const logic::target_entry_t& entry : record.entries)
-            areas.push_back(entry.area);
-        return areas;
     }
 
     // The cells of the rectangle from (x0, z0) to (x1, z1), both included, in (z, x) order.
