@@ -74,15 +74,18 @@ protected:
         valet_roster_version() = 0;
     }
 
-    // The demo's saved battle as the tagged document the game writes.
-    static std::vector<std::uint8_t> demo_battle()
+    // The demo's saved battle in the data tool's JSON form: two lists, the units and the floor objects.
+    static picojson::value demo_battle_source()
     {
         std::ifstream in(demo_stage() / "battle.json");
         picojson::value source;
         const std::string error = picojson::parse(source, in);
         EXPECT_EQ("", error) << "stage/battle.json";
-        return datatool::build_value_document(source);
+        return source;
     }
+
+    // The demo's saved battle as the tagged document the game writes.
+    static std::vector<std::uint8_t> demo_battle() { return datatool::build_value_document(demo_battle_source()); }
 
     static unit::serial_map_t restore(system_t& into, const std::vector<std::uint8_t>& bytes)
     {

@@ -18,7 +18,7 @@ namespace rothmel::battle::test {
 namespace {
 
 // Passive kinds the demo's passive table uses.
-constexpr std::int32_t kDemoPassiveKinds[] = {1, 22, 23, 44, 74, 76, 84, 92, 124, 131, 157, 158};
+constexpr std::int32_t kDemoPassiveKinds[] = {1, 14, 15, 22, 23, 44, 74, 76, 84, 92, 124, 125, 131, 157, 158};
 
 using demo_passive_t = std::tuple<std::int32_t, std::int32_t, std::uint32_t>;  // kind, source, times
 using demo_item_t = std::tuple<std::int32_t, std::uint32_t, std::vector<std::int32_t>>;

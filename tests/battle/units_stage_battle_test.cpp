@@ -245,6 +245,22 @@ TEST_F(UnitsStageBattle, AnEnemyLosingHpEachTurnDiesOfItAtItsTurnEnd)
     }));
 }
 
+TEST_F(UnitsStageBattle, TheEnemysDeathRaisesThePartysDpOnTheGauge)
+{
+    const auto enemy = stage_->nearest_enemy();
+    ASSERT_TRUE(enemy);
+    const auto player = stage_->player();
+    ASSERT_TRUE(player);
+    ASSERT_FALSE(stage_->give_condition(*enemy, kStageTurnLoss).empty());
+    const float before = player->player_dp_raw();
+    const act::order_list_t turn = stage_->stay_player();
+    ASSERT_EQ(nullptr, stage_->system().find_unit(enemy->serial));
+    EXPECT_GT(player->player_dp_raw(), before) << "an ordinary defeat pays the demo's DP";
+    const auto gauges = orders_of<act::change_dp_t>(turn);
+    ASSERT_EQ(1u, gauges.size());
+    EXPECT_EQ(static_cast<std::int32_t>(player->player_dp_raw()), gauges[0]->dp);
+}
+
 struct pickup_case_t {
     const char* name;
     bool zone_under;  // an object that is not passed over lies under the item
