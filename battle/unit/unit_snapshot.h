@@ -55,6 +55,8 @@ struct unit_snapshot_t {
     std::uint8_t result_flag = 0;
     std::uint8_t dying = 0;
     std::uint8_t hidden = 0;
+    // The unit's conditions changed during the skill use: its display must be refreshed.
+    bool conditions_changed = false;
     std::array<std::uint8_t, 2> extra_bytes{};
     std::array<std::int32_t, 2> extra_words{};
     // Set by an action when the unit visibly reacted during the skill use.

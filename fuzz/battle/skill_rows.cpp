@@ -16,6 +16,7 @@
 #include "battle/battle_system.h"
 #include "battle/fuzz_tables.h"
 #include "battle/logic/actions/action_passes.h"
+#include "battle/logic/actions/ai_target_tests.h"
 #include "battle/logic/actions/effect_list.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/player_unit.h"
@@ -165,6 +166,30 @@ void use_skill(battle::unit::unit_t& user, const std::vector<std::shared_ptr<bat
     logic::run_action_passes(list, order, skill_use, targets, {});
 }
 
+// The AI's weighing of every effect row by the user, over one direction holding every unit and
+// over each unit alone.
+void weigh_rows(battle::unit::unit_t& user, const std::vector<std::shared_ptr<battle::unit::unit_t>>& units)
+{
+    const info::skillinf_t* row = find_skillinf(kSkill);
+    if (row == nullptr)
+        return;
+    for (const info::skillinf_t* effect : logic::build_effect_list(*row)) {
+        const logic::ai_target_test_t test = logic::ai_target_test_for(*effect);
+        if (test == nullptr)
+            continue;
+        logic::ai_answer_memo memo;
+        logic::direction_set_t directions;
+        std::vector<logic::direction_candidate_t> candidates{{user.dir, 0, units}};
+        logic::ai_test_directions(user, candidates, *effect, memo, test, &directions,
+                                  logic::ai_player_side_first(*effect));
+        for (const auto& unit : units) {
+            logic::ai_answer_memo single_memo;
+            logic::single_candidate_t single{unit};
+            logic::ai_test_single(user, single, *effect, single_memo, test, &directions);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -184,7 +209,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         place<battle::unit::enemy_unit_t>(system, kGoblin, {8, 2}, 0x0100),
         place<battle::unit::enemy_unit_t>(system, kGoblin, {9, 2}, 0x0100),
     };
-    for (const auto& user : units)
+    for (const auto& user : units) {
+        weigh_rows(*user, units);
         use_skill(*user, units);
+    }
     return 0;
 }

@@ -1,7 +1,11 @@
 #include "battle/logic/actions/action_kinds.h"
 
 #include "battle/logic/actions/attack_action.h"
+#include "battle/logic/actions/level_action.h"
+#include "battle/logic/actions/oust_action.h"
 #include "battle/logic/actions/reserve_actions.h"
+#include "battle/logic/actions/usage_rate.h"
+#include "battle/logic/actions/vital_actions.h"
 
 namespace rothmel::battle::logic {
 
@@ -10,6 +14,12 @@ namespace {
 // One line per kind, in kind order.
 constexpr action_kind_t kActionKinds[] = {
     {2, make_action<attack_t>},
+    {3, make_action<repair_t>},
+    {8, make_action<level_t>},
+    {23, make_action<oust_t>},
+    {26, make_action<down_mtg_t>},
+    {58, make_action<add_tp_t>},
+    {65, make_action<usage_rate_t>},
     {87, make_action<reserve_t<1>>},
     {88, make_action<reserve_t<2>>},
     {89, make_action<reserve_t<3>>},

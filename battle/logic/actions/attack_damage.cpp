@@ -38,14 +38,6 @@ struct attack_context_t {
     std::int32_t tri_state;
 };
 
-std::size_t class_index_of(const unit::unit_t& target)
-{
-    const std::uint32_t hostile = unit::hostile_byte(target.sides);
-    if (hostile & 0x02)
-        return 2;
-    return hostile != 0 ? 1 : 0;
-}
-
 std::int32_t race_of(const unit::unit_t& unit) { return unit.record != nullptr ? attack_race(*unit.record) : 0; }
 
 // The race the target counts as for the race bonuses.
@@ -522,6 +514,14 @@ bool race_immune(const attack_context_t& c)
 }
 
 }  // namespace
+
+std::size_t class_index_of(const unit::unit_t& target)
+{
+    const std::uint32_t hostile = unit::hostile_byte(target.sides);
+    if (hostile & 0x02)
+        return 2;
+    return hostile != 0 ? 1 : 0;
+}
 
 double lethal_value(double v)
 {

@@ -3,6 +3,7 @@
 // fixed rules, truncated and clamped. The attack action, the counter-attack and the AI's damage
 // estimate all compute it here; only the action's own blow rolls for lethal and critical hits.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "battle/logic/actions/condition_source.h"
@@ -36,6 +37,10 @@ struct damage_result_t {
 };
 
 damage_result_t attack_damage(const damage_inputs_t& inputs);
+
+// Which of a row's per-class values applies to the unit: 2 for a boss (hostile bit 0x02), 1 for
+// another hostile unit, 0 for the rest.
+std::size_t class_index_of(const unit::unit_t& target);
 
 // The largest double below the next power of ten above v: all nines in the integer part.
 double lethal_value(double v);

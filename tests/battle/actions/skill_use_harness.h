@@ -50,12 +50,16 @@ protected:
     void SetUp() override
     {
         targeting_fixture::SetUp();
+        write_tables();
         dungeon_instance().for_update().words.fill(kHarnessSeed);
         hero = make_player({2, 2});
         companion = make_valet(kCompanion, {3, 2}, 1);
         goblin = enemy_at({8, 2});
         second_goblin = enemy_at({9, 2});
     }
+
+    // Tables a fixture writes before the units are made (records the units keep pointers into).
+    virtual void write_tables() {}
 
     // The btSkill table: these rows, sorted by id as the table is searched.
     void use_skill_rows(std::vector<info::skillinf_t> rows)

@@ -1,0 +1,37 @@
+#include "battle/logic/actions/ai_test_kinds.h"
+
+#include <algorithm>
+
+#include "battle/logic/actions/oust_action.h"
+#include "battle/logic/actions/repair_ai.h"
+#include "battle/logic/actions/usage_rate.h"
+
+namespace rothmel::battle::logic {
+
+namespace {
+
+// One line per kind, in kind order.
+constexpr ai_test_kind_t kAiTestKinds[] = {
+    {3, repair_ai_test},
+    {23, oust_ai_test},
+    {63, always_good_ai_test},
+    {65, check_usage_rate},
+};
+static_assert(std::ranges::is_sorted(kAiTestKinds, {}, &ai_test_kind_t::kind));
+
+}  // namespace
+
+std::span<const ai_test_kind_t> ai_test_kind_table() { return kAiTestKinds; }
+
+ai_target_test_t ai_test_of_kind(std::int32_t kind)
+{
+    const auto* found = std::ranges::lower_bound(kAiTestKinds, kind, {}, &ai_test_kind_t::kind);
+    return found != std::end(kAiTestKinds) && found->kind == kind ? found->test : nullptr;
+}
+
+std::int32_t always_good_ai_test(unit::unit_t&, unit::unit_t&, const info::skillinf_t&, std::int32_t)
+{
+    return kAiGood;
+}
+
+}  // namespace rothmel::battle::logic
