@@ -21,6 +21,8 @@ constexpr std::int32_t kLevelUpText = 3;
 constexpr std::int32_t kLevelDownText = 4;
 constexpr std::int32_t kSkillLearnedText = 5;
 constexpr double kSparkleDelay = 0.1;
+// A level moved by a skill shows its new value without the level-up mark.
+constexpr std::int32_t kNoLevelMark = -1;
 
 bool is_player(const unit_t& unit) { return (friendly_byte(unit.sides) & kPlayerSide) != 0; }
 bool is_companion(const unit_t& unit) { return (friendly_byte(unit.sides) & kCompanionSide) != 0; }
@@ -104,11 +106,10 @@ void add_learned_rect(std::map<std::int32_t, stratum::both_edge_t>& learned,
     learned[id] = gainer.area();
 }
 
-void present_level_change(act::action_t& action, unit_t& gainer, const level_change_t& result, std::int32_t old_level,
-                          bool first, std::optional<stratum::horizontal_t> position)
+namespace {
+
+void append_levelup_suborder(act::action_t& action, unit_t& gainer, std::int32_t mark_count, bool mark_sound)
 {
-    if (result.kind == 0)
-        return;
     const hp_reading_t reading = read_stored_hp(gainer);
     auto level = std::make_unique<act::show_levelup_t>();
     level->panels = panel_bits(gainer);
@@ -118,9 +119,19 @@ void present_level_change(act::action_t& action, unit_t& gainer, const level_cha
     level->hp = reading.hp;
     level->max_hp = reading.max_hp;
     level->footer_flag = reading.dying;
-    level->mark_count = result.kind;
-    level->mark_sound = first;
+    level->mark_count = mark_count;
+    level->mark_sound = mark_sound;
     append_suborder(action, std::move(level));
+}
+
+}  // namespace
+
+void present_level_change(act::action_t& action, unit_t& gainer, const level_change_t& result, std::int32_t old_level,
+                          bool first, std::optional<stratum::horizontal_t> position)
+{
+    if (result.kind == 0)
+        return;
+    append_levelup_suborder(action, gainer, result.kind, first);
 
     const level_lines_t lines = level_change_lines(gainer, result, old_level, position);
     for (const basic_string_t<char16_t>& line : lines.lines)
@@ -137,6 +148,14 @@ void present_level_change(act::action_t& action, unit_t& gainer, const level_cha
         sparkle->late = 1;
         append_suborder(action, std::move(sparkle));
     }
+}
+
+void present_level_shift(act::action_t& action, unit_t& gainer, std::int32_t difference)
+{
+    if (difference == 0)
+        return;
+    append_levelup_suborder(action, gainer, kNoLevelMark, true);
+    push_show_log_shared<8>(action, shared_text(unit_log_message(difference > 0 ? kLevelUpText : kLevelDownText, gainer)));
 }
 
 void push_level_change(act::order_list_t& orders, unit_t& gainer, const unit_t& source, const level_change_t& result,

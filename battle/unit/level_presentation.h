@@ -50,6 +50,9 @@ void add_learned_rect(std::map<std::int32_t, stratum::both_edge_t>& learned,
 
 void present_level_change(act::action_t& action, unit_t& gainer, const level_change_t& result, std::int32_t old_level,
                           bool first, std::optional<stratum::horizontal_t> position);
+// A level a skill moved by `difference`: the new level without the level-up mark and the "rose"
+// or "fell" line, no skills learned.
+void present_level_shift(act::action_t& action, unit_t& gainer, std::int32_t difference);
 // Every order names the source, or the source and the partner when one is given.
 void push_level_change(act::order_list_t& orders, unit_t& gainer, const unit_t& source, const level_change_t& result,
                        const unit_t* partner, std::int32_t old_level, bool first);

@@ -57,7 +57,7 @@ bool level_t::compute(subject_ref_t subject, unit::unit_snapshot_t& target)
         return false;
     const level_change_result result = level_change(unit, delta_for(unit));
     if (result.done)
-        unit::present_level_change(*order, unit, result.change, result.old_level, true, std::nullopt);
+        unit::present_level_shift(*order, unit, result.difference);
     return true;
 }
 

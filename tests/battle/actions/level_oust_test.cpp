@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/act/value_suborders.h"
 #include "battle/actions/vitals_fixture.h"
@@ -26,11 +27,14 @@ bool carries(unit::unit_t& unit, std::int32_t condition)
     return std::ranges::binary_search(ids, condition);
 }
 
-std::size_t level_displays(const act::action_t& order)
+// The level-up mark of every level display the order carries.
+std::vector<std::int32_t> level_marks(const act::action_t& order)
 {
-    return static_cast<std::size_t>(std::ranges::count_if(order.suborders, [](const auto& suborder) {
-        return dynamic_cast<const act::show_levelup_t*>(suborder.get()) != nullptr;
-    }));
+    std::vector<std::int32_t> marks;
+    for (const auto& suborder : order.suborders)
+        if (const auto* level = dynamic_cast<const act::show_levelup_t*>(suborder.get()))
+            marks.push_back(level->mark_count);
+    return marks;
 }
 
 struct level_case_t {
@@ -69,7 +73,8 @@ TEST_F(vitals_fixture, level_rows_change_each_class_by_its_own_amount_within_the
         EXPECT_EQ(cases[i].target->level(), cases[i].level_after);
         EXPECT_EQ(run->hit_state_of(i), cases[i].hit_state);
     }
-    EXPECT_EQ(level_displays(run->order), 3u);
+    // A level a skill moved shows without the level-up mark, up or down.
+    EXPECT_EQ(level_marks(run->order), (std::vector<std::int32_t>{-1, -1, -1}));
 }
 
 TEST_F(vitals_fixture, a_level_change_that_moves_nothing_is_not_done)
