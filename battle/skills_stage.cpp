@@ -137,12 +137,12 @@ private:
         return logic::attack_damage({user, source, target, row, nullptr, target.hp_now()}).damage;
     }
 
-    // The target comes back to its full HP when the blow would fell it: the stage shows blows,
-    // not deaths.
+    // The target comes back to its full HP when the blow might fell it: the stage shows blows,
+    // not deaths. A critical blow ignores the defence, so twice the estimate is the margin.
     static void keep_standing(const info::skillinf_t& row, const unit::unit_snapshot_t& user,
                               const std::shared_ptr<unit::unit_t>& target)
     {
-        if (target->hp() - estimate(row, user, unit::unit_snapshot_t(target)) >= 1.0)
+        if (target->hp() - 2.0 * estimate(row, user, unit::unit_snapshot_t(target)) >= 1.0)
             return;
         target->set_stored_hp(target->max_hp(), false);
         DebugPrintf("TestStage: skills unit %u back to %g HP", target->serial, target->hp());

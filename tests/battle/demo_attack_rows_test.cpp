@@ -1,5 +1,5 @@
 // The demo's attack rows as the attack reads them: the hero's sword and the walker's bite, each a
-// sure-enough physical blow in front of the user, deal what their numbers promise, and the tuning
+// likely physical blow in front of the user with a rare critical hit, deal what their numbers promise, and the tuning
 // keys the attack reads hold usable values. Needs the demo data of the build (demo_data).
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ struct demo_row_case_t {
 
 TEST_F(DemoAttackRows, TheSwordAndTheBiteArePhysicalBlowsAtTheFrontCell)
 {
-    for (const demo_row_case_t& c : {demo_row_case_t{kSword, 95, 10}, demo_row_case_t{kBite, 85, 5}}) {
+    for (const demo_row_case_t& c : {demo_row_case_t{kSword, 88, 10}, demo_row_case_t{kBite, 85, 5}}) {
         SCOPED_TRACE(c.id);
         const info::skillinf_t* row = find_skillinf(c.id);
         ASSERT_NE(row, nullptr);
@@ -43,6 +43,8 @@ TEST_F(DemoAttackRows, TheSwordAndTheBiteArePhysicalBlowsAtTheFrontCell)
         EXPECT_EQ(attack.hit_percent(), c.hit);
         EXPECT_EQ(attack.critical_percent(), c.critical);
         EXPECT_EQ(attack.lethal_percent(), 0);
+        EXPECT_LT(attack.critical_percent() + attack.hit_percent() + attack.lethal_percent(), 100)
+            << "at 100 or more the critical chance becomes its share of critical and lethal: every hit critical";
         EXPECT_EQ(attack.element(), -1) << "no element";
         EXPECT_NE(row->flags_85[0] & 0x10, 0) << "takes the hit test";
     }

@@ -93,7 +93,7 @@ TEST(SkillsStage, EachUseOfTheSwordLandsWhatItsFormulaGivesAndLogsIt)
         else
             EXPECT_EQ(damage, use.formula);
     }
-    EXPECT_GT(hits, 0) << "a sword that hits 95 times in a hundred never hit";
+    EXPECT_GT(hits, 0) << "a sword that hits 88 times in a hundred never hit";
     for (const std::string& line : home.log_lines()) {
         EXPECT_EQ(line.find("error"), std::string::npos) << line;
         EXPECT_EQ(line.find("warning"), std::string::npos) << line;
