@@ -183,6 +183,8 @@ public:
     // Serials of the contact objects the moving units touched, made on first use; the turn step
     // works through them and empties it.
     std::optional<std::set<serial_t>> contacts;
+    // The protected units that kept 1 HP against another unit's attack, made on first use.
+    std::optional<std::set<serial_t>> survivors;
     // With the "BtlExclamation" option: the enemies that went out of the player's sight, those
     // seen again since, and the token the presentation holds while a sighting is shown.
     std::set<serial_t> unseen_enemies;

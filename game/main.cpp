@@ -14,8 +14,10 @@
 #include "graphics/device/shell_graphics.h"
 #include "battle/act/orders_stage.h"
 #include "battle/ranges_stage.h"
+#include "battle/skills_stage.h"
 #include "battle/units_stage.h"
 #include "battle/unit/doom_deaths.h"
+#include "battle/logic/actions/attack_hit_hook.h"
 #include "battle/logic/targeting/range_links.h"
 #include "battle/text/battle_text_links.h"
 #include "launcher/launcher_services.h"
@@ -81,6 +83,7 @@ int main(int argc, char** argv)
     rothmel::battle::act::InstallOrdersStage();
     rothmel::battle::InstallUnitsStage();
     rothmel::battle::InstallRangesStage();
+    rothmel::battle::InstallSkillsStage();
     rothmel::Interface::InstallPreloadScript();
     rothmel::Interface::InstallOperationGuide();
     senvaro::InstallEffectTestScript();
@@ -95,6 +98,7 @@ int main(int argc, char** argv)
     rothmel::battle::install_battle_text_readers();
     rothmel::battle::unit::install_doom_deaths();
     rothmel::battle::logic::install_range_lookups();
+    rothmel::battle::logic::install_attack_hit_hook();
     InstallStoreHooks();
     return RunGame(argc, argv);
 }

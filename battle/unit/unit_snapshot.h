@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "zentlib/store/chance_rules.h"
 
@@ -16,6 +18,14 @@ class unit_t;
 // for the target's passive kinds 36 and 105.
 struct snapshot_results_t {
     std::array<std::uint8_t, 3> avoidance{};
+};
+
+// Unit rows a hurt unit asks the skill execution to bring in or become, with the share of HP or
+// the hits that called for them and the passive entry behind them.
+struct reaction_record_t {
+    std::vector<const info::unitinf_t*> rows;
+    double ratio = 1.0;
+    const info::passiveinf_t* entry = nullptr;
 };
 
 // Whether the unit stood on a special trap cell, for the position it was asked at.
@@ -66,6 +76,11 @@ struct unit_snapshot_t {
     double damage_total = 0.0;
     // Held with the unit's latest damage line; set once a later line replaces it.
     std::shared_ptr<bool> damage_shown;
+    // Queued by attacks for the skill execution: the form a hurt unit takes, the units it calls
+    // at a share of its HP and the units it calls after enough hits.
+    const info::unitinf_t* transform_kind = nullptr;
+    std::optional<reaction_record_t> threshold_reaction;
+    std::optional<reaction_record_t> call_reaction;
 };
 
 }  // namespace rothmel::battle::unit

@@ -30,9 +30,12 @@ bool is_partner(const unit::unit_snapshot_t& candidate, const unit::unit_snapsho
 
 bool attack_t::is_hit(unit::unit_snapshot_t& target)
 {
-    const bool stats_record = skill_use != nullptr && skill_use->stats_record != nullptr;
-    return attack_hit_test(hit_memo, target, *effect, stats_record, nullptr);
+    return attack_hit_test(hit_memo, target, *effect, uses_stats_record(), nullptr);
 }
+
+bool attack_t::uses_stats_record() const { return skill_use != nullptr && skill_use->stats_record != nullptr; }
+
+bool attack_t::class_bit() const { return has_attack_class(attack_row_t(*effect), user->unit->record); }
 
 bool attack_t::spared(const unit::unit_snapshot_t& target) const
 {
@@ -66,14 +69,15 @@ bool attack_t::compute_with_targets(subject_ref_t subject, unit::unit_snapshot_t
     const bool cooperative = (attack_row_t(*effect).extra_flags() & attack_flags::kCooperative) != 0;
     const bool with_partners =
         cooperative && std::any_of(targets.begin(), targets.end(), [&](const auto& p) { return is_partner(*p, target); });
+    const condition_source_t source(*user->unit);
     if (with_partners) {
         blow.damage = partners_damage(target, targets, blow.hp);
     } else {
-        const condition_source_t source(*user->unit);
         const damage_result_t result =
             attack_damage({*user, source, target, *effect, modifier, blow.hp, false, false, true});
         blow.damage = result.damage;
         blow.lethal = result.lethal;
+        blow.secondary = result.secondary;
         if (result.critical)
             hit_state(*subject) = kHitSpecial;
     }
@@ -83,7 +87,7 @@ bool attack_t::compute_with_targets(subject_ref_t subject, unit::unit_snapshot_t
         if (hits < std::numeric_limits<std::int32_t>::max())
             ++hits;
     }
-    return apply_damage(subject, target, *user, blow);
+    return apply_damage(subject, target, *user, source, blow);
 }
 
 }  // namespace rothmel::battle::logic

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "battle/logic/actions/action.h"
+#include "battle/logic/actions/condition_source.h"
 
 namespace rothmel::battle::logic {
 
@@ -22,15 +23,35 @@ public:
         double damage = 0.0;
         bool lethal = false;
         bool critical = false;
+        bool secondary = false;
     };
     // Lowers the damaged unit's HP (a protected unit survives another's blow with 1 HP), records
-    // the change on the subject and writes the damage lines.
+    // the change on the subject, writes the damage lines and the hurt unit's events, and runs the
+    // after-hit routines: the attacker's TP and HP drains and the reactions the hurt unit queues.
     bool apply_damage(subject_ref_t subject, unit::unit_snapshot_t& damaged, unit::unit_snapshot_t& attacker,
-                      const blow_t& blow);
+                      const condition_source_t& source, const blow_t& blow);
 
 private:
+    // One landed blow as the after-hit routines see it.
+    struct landing_t {
+        subject_ref_t subject;
+        unit::unit_snapshot_t& damaged;
+        unit::unit_snapshot_t& attacker;
+        const condition_source_t& source;
+        const blow_t& blow;
+    };
+
     bool spared(const unit::unit_snapshot_t& target) const;
     double partners_damage(const unit::unit_snapshot_t& target, const target_list& targets, double hp) const;
+    bool uses_stats_record() const;
+    bool class_bit() const;
+
+    void add_hurt_events(const landing_t& landing) const;
+    void drain_tp(const landing_t& landing) const;
+    void drain_hp(const landing_t& landing) const;
+    void note_transformation(const landing_t& landing) const;
+    void queue_hp_threshold_reaction(const landing_t& landing) const;
+    void queue_hit_count_reaction(const landing_t& landing) const;
 };
 
 }  // namespace rothmel::battle::logic

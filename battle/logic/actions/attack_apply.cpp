@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "battle/act/hp_display.h"
+#include "battle/battle_system.h"
 #include "battle/logic/actions/attack_action.h"
+#include "battle/logic/actions/attack_log_lines.h"
 #include "battle/logic/actions/attack_rows.h"
 #include "battle/logic/actions/snapshot_vitals.h"
 #include "battle/support/order_emission.h"
@@ -30,6 +32,11 @@ bool is_npc(const unit::unit_t& unit) { return dynamic_cast<const unit::npc_unit
 // smaller of that and its own when it already survived.
 void count_survival(unit::unit_t& survivor, unit::unit_t& attacker)
 {
+    if (survivor.owner != nullptr) {
+        if (!survivor.owner->survivors)
+            survivor.owner->survivors.emplace();
+        survivor.owner->survivors->insert(survivor.serial);
+    }
     if (!is_npc(survivor))
         return;
     std::int32_t& counter = survivor.ai().strike_count;
@@ -42,23 +49,9 @@ void count_survival(unit::unit_t& survivor, unit::unit_t& attacker)
     counter = counter == 0 ? v : std::min(counter, v);
 }
 
-log_text_t damage_text(std::int32_t id, const unit::unit_t& damaged, std::int64_t shown)
-{
-    bttext_message_t message = bttext_plain_text(id, 0);
-    bttext_put_unit_of(message, damaged);
-    bttext_put_num(message, static_cast<std::int32_t>(std::min<std::int64_t>(std::llabs(shown), INT32_MAX)));
-    bttext_put_col(message, kColourEnd);
-    return log_text_t(std::u16string_view(message.text));
-}
-
 log_text_t plain_line(std::int32_t id)
 {
     return log_text_t(std::u16string_view(bttext_plain_text(id, 0).text));
-}
-
-act::show_log_t<4>* push_line(act::action_t& order, log_text_t text)
-{
-    return text.size() == 0 ? nullptr : &show_log_push_3b(order, text);
 }
 
 // Only the unit's latest damage line keeps its flag clear: every earlier one is skipped.
@@ -76,13 +69,13 @@ void push_damage_lines(act::action_t& order, unit::unit_snapshot_t& damaged, con
                        std::int64_t shown)
 {
     if (blow.lethal) {
-        hand_flag_to(push_line(order, plain_line(kLethalLine)), damaged);
+        hand_flag_to(push_attack_line(order, plain_line(kLethalLine)), damaged);
         return;
     }
     if (blow.critical)
-        push_line(order, plain_line(kCriticalLine));
+        push_attack_line(order, plain_line(kCriticalLine));
     const std::int32_t id = shown > 0 ? kRecoveredLine : kDamageLine;
-    hand_flag_to(push_line(order, damage_text(id, *damaged.unit, shown)), damaged);
+    hand_flag_to(push_attack_line(order, unit_number_line(id, *damaged.unit, shown)), damaged);
 }
 
 bool both_quiet(const unit::unit_t& a, const unit::unit_t& b)
@@ -92,8 +85,22 @@ bool both_quiet(const unit::unit_t& a, const unit::unit_t& b)
 
 }  // namespace
 
+log_text_t unit_number_line(std::int32_t id, const unit::unit_t& unit, std::int64_t number)
+{
+    bttext_message_t message = bttext_plain_text(id, 0);
+    bttext_put_unit_of(message, unit);
+    bttext_put_num(message, static_cast<std::int32_t>(std::min<std::int64_t>(std::llabs(number), INT32_MAX)));
+    bttext_put_col(message, kColourEnd);
+    return log_text_t(std::u16string_view(message.text));
+}
+
+act::show_log_t<4>* push_attack_line(act::action_t& order, log_text_t text)
+{
+    return text.size() == 0 ? nullptr : &show_log_push_3b(order, text);
+}
+
 bool attack_t::apply_damage(subject_ref_t subject, unit::unit_snapshot_t& damaged, unit::unit_snapshot_t& attacker,
-                            const blow_t& blow)
+                            const condition_source_t& source, const blow_t& blow)
 {
     unit::unit_t& unit = *damaged.unit;
     damaged.damage_total += blow.damage;
@@ -112,6 +119,15 @@ bool attack_t::apply_damage(subject_ref_t subject, unit::unit_snapshot_t& damage
         unit.ai().result_flags |= attacker.unit->sides;
     if (subject->hp_change && !both_quiet(*attacker.unit, unit))
         push_damage_lines(*order, damaged, blow, act::hp_change_amount(*subject->hp_change));
+    const landing_t landing{subject, damaged, attacker, source, blow};
+    add_hurt_events(landing);
+    if ((attack_row_t(*effect).extra_flags() & attack_flags::kCooperative) == 0) {
+        drain_tp(landing);
+        drain_hp(landing);
+    }
+    note_transformation(landing);
+    queue_hp_threshold_reaction(landing);
+    queue_hit_count_reaction(landing);
     return true;
 }
 

@@ -50,7 +50,6 @@ attack_context_t context_of(const damage_inputs_t& in)
 {
     const attack_row_t row(in.effect);
     unit::unit_t& attacker = *in.attacker.unit;
-    const bool swapped = attacker.record != nullptr && swaps_class(*attacker.record);
     std::int32_t tri_state = 0;
     if (row.mode_flags() & kLethalWithPassive37)
         tri_state = in.source.has(37) ? 1 : -1;
@@ -62,7 +61,7 @@ attack_context_t context_of(const damage_inputs_t& in)
             row.extra_flags(),
             row.more_flags(),
             row.fourth_flags(),
-            (row.mode_flags() & (swapped ? kMagical : kPhysical)) != 0,
+            has_attack_class(row, attacker.record),
             class_index_of(*in.target.unit),
             row.element(),
             tri_state};

@@ -64,4 +64,12 @@ inline bool is_quiet(const info::unitinf_t& record) { return (fields::read_at<st
 inline bool shows_events(const info::unitinf_t& record) { return (fields::read_at<std::uint8_t>(record, 0x46) & 0x20) != 0; }
 inline bool swaps_class(const info::unitinf_t& record) { return (fields::read_at<std::uint8_t>(record, 0x48) & 0x40) != 0; }
 
+// The attack class bit of the row for an attacker of this record (null: none): physical, or
+// magical for a unit that swaps its class.
+inline bool has_attack_class(const attack_row_t& row, const info::unitinf_t* attacker)
+{
+    const bool swapped = attacker != nullptr && swaps_class(*attacker);
+    return (row.mode_flags() & (swapped ? attack_flags::kMagical : attack_flags::kPhysical)) != 0;
+}
+
 }  // namespace rothmel::battle::logic

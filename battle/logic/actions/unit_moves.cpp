@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/act/action.h"
 #include "battle/battle_system.h"
 #include "battle/unit/hold.h"
 #include "battle/unit/lower.h"
@@ -36,6 +37,23 @@ stratum::horizontal_t nearest_cell(const stratum::both_edge_t& area, double cx, 
                 best = {x, z};
             }
     return best;
+}
+
+// The action order's records of the unit take its area; false when the order has none.
+bool move_action_records(act::action_t& order, const unit::unit_t& unit)
+{
+    const auto serial = static_cast<std::int32_t>(unit.serial);
+    bool found = false;
+    for (act::subject_t& subject : order.targets)
+        if (subject.unit == serial) {
+            subject.cells = subject.cells2 = unit.area();
+            found = true;
+        }
+    if (order.user.unit == serial) {
+        order.user.cells = order.user.cells2 = unit.area();
+        found = true;
+    }
+    return found;
 }
 
 stratum::horizontal_t follow_cell(unit::unit_t& holder, const unit::unit_t& follower)
@@ -95,6 +113,25 @@ void update_hold_after_move(unit::unit_t& holder, const follower_moved_t& moved)
     const stratum::both_edge_t old_area = follower->area();
     follower->move_to(destination);
     moved(*follower, old_area);
+}
+
+void note_unit_moved(const move_record_t& record, unit::unit_t& unit, const stratum::both_edge_t& old_area)
+{
+    auto* action = dynamic_cast<act::action_t*>(record.order);
+    const bool in_action = action != nullptr && move_action_records(*action, unit);
+    if (!in_action && record.moves != nullptr) {
+        const auto [entry, added] = record.moves->try_emplace(unit.serial, pending_move_t{old_area, unit.area()});
+        if (!added)
+            entry->second.latest = unit.area();
+    }
+    queue_pending_unit(unit.shared_unit());
+}
+
+void update_hold_in_order(const move_record_t& record, unit::unit_t& holder)
+{
+    update_hold_after_move(holder, [&record](unit::unit_t& follower, const stratum::both_edge_t& old_area) {
+        note_unit_moved(record, follower, old_area);
+    });
 }
 
 }  // namespace rothmel::battle::logic

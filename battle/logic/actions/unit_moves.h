@@ -3,14 +3,20 @@
 // list of units the skill execution looks at again after the action.
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "battle/battle_ids.h"
 #include "battle/unit/unit_snapshot.h"
 #include "dungeon/floor_geometry.h"
 
 namespace rothmel::battle {
 class system_t;
+}
+
+namespace rothmel::battle::act {
+class order_t;
 }
 
 namespace rothmel::battle::logic {
@@ -29,5 +35,26 @@ bool on_kind5_object(unit::unit_snapshot_t& snapshot);
 // the cell of a larger holder nearest the held unit) and the callback hears of the move.
 using follower_moved_t = std::function<void(unit::unit_t& follower, const stratum::both_edge_t& old_area)>;
 void update_hold_after_move(unit::unit_t& holder, const follower_moved_t& moved);
+
+// Moves made while no action order records them, by the unit's serial: the area before its first
+// move and its latest area.
+struct pending_move_t {
+    stratum::both_edge_t first;
+    stratum::both_edge_t latest;
+};
+using pending_moves_t = std::map<serial_t, pending_move_t>;
+
+// Where a move is recorded: the running order (an action order takes it into its records of the
+// unit) and the map that keeps it otherwise.
+struct move_record_t {
+    act::order_t* order = nullptr;
+    pending_moves_t* moves = nullptr;
+};
+
+// The unit moved from `old_area`: its records in the action order take its new area, or else the
+// map keeps the move; either way the unit is queued as pending.
+void note_unit_moved(const move_record_t& record, unit::unit_t& unit, const stratum::both_edge_t& old_area);
+// After the holder moved, the unit it holds follows and its move is recorded the same way.
+void update_hold_in_order(const move_record_t& record, unit::unit_t& holder);
 
 }  // namespace rothmel::battle::logic

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "battle/actions/attack_fixture.h"
+#include "battle/act/action.h"
+#include "battle/logic/actions/action.h"
 #include "battle/unit/hold.h"
 
 namespace rothmel::battle::test {
@@ -111,6 +113,46 @@ TEST_F(unit_moves_fixture, pending_units_keep_their_order_and_let_gone_units_exp
     system_.units.clear();
     first.reset();
     EXPECT_TRUE(logic::pending_units()[0].expired());
+}
+
+TEST_F(unit_moves_fixture, a_move_during_an_action_moves_its_records_and_otherwise_waits_in_the_map)
+{
+    const auto mover = make_enemy(kStriker, 1, 0x0100, {1, 1});
+    const stratum::both_edge_t start = mover->area();
+    act::action_t order;
+    logic::append_subject(order, *mover);
+    logic::pending_moves_t moves;
+    mover->move_to({2, 1});
+    logic::note_unit_moved({&order, &moves}, *mover, start);
+    EXPECT_EQ(order.targets[0].cells, mover->area());
+    EXPECT_TRUE(moves.empty()) << "the action took the move";
+
+    const stratum::both_edge_t middle = mover->area();
+    mover->move_to({3, 1});
+    logic::note_unit_moved({nullptr, &moves}, *mover, middle);
+    const stratum::both_edge_t third = mover->area();
+    mover->move_to({4, 1});
+    logic::note_unit_moved({nullptr, &moves}, *mover, third);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[mover->serial].first, middle) << "the area before the first move outside the action";
+    EXPECT_EQ(moves[mover->serial].latest, mover->area());
+    ASSERT_EQ(logic::pending_units().size(), 3u);
+    EXPECT_EQ(logic::pending_units()[2].lock(), mover);
+}
+
+TEST_F(unit_moves_fixture, a_follower_moved_in_an_order_is_recorded_where_it_came_from)
+{
+    const auto holder = make_enemy(kStriker, 1, 0x0100, {5, 5});
+    const auto held = make_enemy(kTarget350, 1, 0x0100, {6, 5});
+    unit::make_hold(*holder, *held);
+    const stratum::both_edge_t before = held->area();
+    logic::pending_moves_t moves;
+    logic::update_hold_in_order({nullptr, &moves}, *holder);
+    EXPECT_EQ(held->position(), holder->position());
+    ASSERT_EQ(moves.count(held->serial), 1u);
+    EXPECT_EQ(moves[held->serial].first, before);
+    ASSERT_EQ(logic::pending_units().size(), 1u);
+    EXPECT_EQ(logic::pending_units()[0].lock(), held);
 }
 
 }  // namespace unit_moves_test

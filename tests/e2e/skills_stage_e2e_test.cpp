@@ -1,0 +1,106 @@
+// Skill uses on the test stage: with ROTHMEL_TEST_STAGE=battle-view:skills the hero of the units'
+// battle view uses the demo skills in turn, one a second, as real skill uses on the battle's
+// units. Every use logs the attack's formula, every plain hit lowers the target's HP by what the
+// formula gives (a critical one by at least that) and writes that damage into the battle log,
+// and nothing is logged as an error or a warning.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "e2e/game_run.h"
+
+namespace {
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+constexpr unsigned kSword = 0x03000020;
+constexpr int kHit = 2;
+constexpr int kCritical = 3;
+
+struct use_t {
+    unsigned skill = 0;
+    int hit_state = -1;
+    double hp_before = 0.0;
+    double hp_after = 0.0;
+    double formula = -1.0;
+    std::vector<std::string> lines;  // the battle log's lines of the use
+};
+
+// Each "TestStage: skills use ..." the stage logged with the "skills log:" lines after it.
+std::vector<use_t> Uses(const game_home_t& home)
+{
+    std::vector<use_t> uses;
+    for (const std::string& line : home.log_lines()) {
+        if (const std::size_t at = line.find("TestStage: skills use "); at != std::string::npos) {
+            use_t use;
+            unsigned user = 0, target = 0;
+            if (std::sscanf(line.c_str() + at, "TestStage: skills use 0x%x by unit %u on unit %u: hit state %d, HP %lf -> %lf",
+                            &use.skill, &user, &target, &use.hit_state, &use.hp_before, &use.hp_after) == 6) {
+                if (const std::size_t equals = line.rfind(" = "); equals != std::string::npos)
+                    use.formula = std::stod(line.substr(equals + 3));
+                uses.push_back(use);
+            }
+            continue;
+        }
+        const std::string log_mark = "TestStage: skills log: ";
+        if (const std::size_t at = line.find(log_mark); at != std::string::npos && !uses.empty())
+            uses.back().lines.push_back(line.substr(at + log_mark.size()));
+    }
+    return uses;
+}
+
+// The number of "took N damage" in the lines; -1 when none says it.
+int DamageTold(const use_t& use)
+{
+    for (const std::string& line : use.lines)
+        if (const std::size_t at = line.find("took "); at != std::string::npos) {
+            int damage = -1;
+            if (std::sscanf(line.c_str() + at, "took %d damage", &damage) == 1)
+                return damage;
+        }
+    return -1;
+}
+
+TEST(SkillsStage, EachUseOfTheSwordLandsWhatItsFormulaGivesAndLogsIt)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "battle-view:skills"}}, "skills");
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitForStage(home, "battle-view:skills", kStartLimit)) << home.log_bytes();
+
+    constexpr std::size_t kUses = 5;
+    ASSERT_TRUE(WaitUntil(180s, [&] { return Uses(home).size() > kUses; })) << home.log_bytes();
+    const std::vector<use_t> uses = Uses(home);
+    int hits = 0;
+    for (std::size_t i = 0; i < kUses; ++i) {
+        const use_t& use = uses[i];
+        SCOPED_TRACE("use " + std::to_string(i));
+        EXPECT_EQ(use.skill, kSword);
+        EXPECT_GT(use.formula, 0.0) << "the sword's formula is logged";
+        if (use.hit_state < kHit) {
+            EXPECT_EQ(use.hp_after, use.hp_before) << "a miss changes nothing";
+            continue;
+        }
+        ++hits;
+        const double damage = use.hp_before - use.hp_after;
+        EXPECT_EQ(DamageTold(use), static_cast<int>(damage)) << "the damage line of the battle log";
+        if (use.hit_state == kCritical)
+            EXPECT_GE(damage, use.formula) << "a critical hit ignores the defence";
+        else
+            EXPECT_EQ(damage, use.formula);
+    }
+    EXPECT_GT(hits, 0) << "a sword that hits 88 times in a hundred never hit";
+    for (const std::string& line : home.log_lines()) {
+        EXPECT_EQ(line.find("error"), std::string::npos) << line;
+        EXPECT_EQ(line.find("warning"), std::string::npos) << line;
+    }
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+}
+
+}  // namespace
