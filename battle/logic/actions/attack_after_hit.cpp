@@ -8,6 +8,7 @@
 #include "battle/logic/actions/attack_action.h"
 #include "battle/logic/actions/attack_log_lines.h"
 #include "battle/logic/actions/attack_rows.h"
+#include "battle/logic/actions/reaction_events.h"
 #include "battle/logic/actions/snapshot_vitals.h"
 #include "battle/support/passive_row.h"
 #include "battle/support/seed_roles.h"
@@ -33,14 +34,10 @@ constexpr std::int32_t kHurtEvent = 12;
 constexpr std::int32_t kWeakenedEvent = 15;
 constexpr std::int32_t kFellToAllyEvent = 16;
 constexpr std::int32_t kFellToFoeEvent = 17;
-constexpr std::int32_t kTpLowEvent = 33;
-constexpr std::int32_t kTpGoneEvent = 34;
 // Row byte 0x51: the blow makes no hurt events.
 constexpr std::uint8_t kNoHurtEvents = 0x20;
 // Row byte 0x50: the threshold reaction follows blows of every class.
 constexpr std::uint8_t kThresholdForAll = 0x40;
-// The order's voice flags: target records collect the hurt event.
-constexpr std::uint8_t kCollectsEvents = 0x01;
 // A share of the maximum HP, in percent, at or below which a hurt unit is weakened.
 constexpr double kWeakenedPercent = 20.0;
 
@@ -48,7 +45,7 @@ bool alive(const unit::unit_t& unit) { return unit.stored_hp() >= 1.0; }
 
 bool is_npc(const unit::unit_t& unit) { return dynamic_cast<const unit::npc_unit_t*>(&unit) != nullptr; }
 
-bool shows_unit_events(const unit::unit_t& unit) { return unit.record != nullptr && shows_events(*unit.record); }
+bool shows_unit_events(const unit::unit_t& unit) { return record_shows_events(unit.record); }
 
 bool same_side(const unit::unit_t& a, const unit::unit_t& b)
 {
@@ -70,16 +67,6 @@ std::int32_t clamp_to_int32(std::int64_t value)
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-// The player's TP fell to nothing (34) or into the last ten of a score of points (33).
-std::int32_t tp_event(std::int64_t before, std::int64_t after)
-{
-    if (after < 1 && before >= 1)
-        return kTpGoneEvent;
-    if ((after >= 1 && after <= 10 && before >= 11) || (after >= 11 && after <= 20 && before >= 21))
-        return kTpLowEvent;
-    return 0;
-}
-
 // Whole percent of the maximum, truncated.
 double percent_of(double hp, double max_hp) { return std::trunc(100.0 * hp / max_hp); }
 
@@ -93,7 +80,7 @@ void attack_t::add_hurt_events(const landing_t& landing) const
         return;
     landing.damaged.reacted = 1;
     std::vector<std::int32_t>& events = landing.subject->voice_kinds;
-    if (order->voice_flags & kCollectsEvents)
+    if (order_collects_events(*order))
         events.push_back(kHurtEvent);
     const double max_hp = landing.damaged.max_hp;
     if (!alive(hurt))
@@ -123,7 +110,7 @@ void attack_t::drain_tp(const landing_t& landing) const
     player->player_set_tp(after);
     emit_stat_change(*landing.subject, landing.damaged, kVitalTp, after, static_cast<double>(-drained), before);
     push_attack_line(*order, unit_number_line(kTpLostLine, hurt, drained));
-    if (const std::int32_t event = tp_event(before, after); event != 0 && shows_unit_events(hurt))
+    if (const std::int32_t event = tp_fall_event(before, after); event != 0 && shows_unit_events(hurt))
         landing.subject->voice_kinds.push_back(event);
 }
 

@@ -17,6 +17,11 @@ inline bool order_collects_events(const act::action_t& order)
 {
     return (order.voice_flags & kOrderCollectsEvents) != 0;
 }
+inline constexpr std::int32_t kTpLowEvent = 33;
+inline constexpr std::int32_t kTpEmptyEvent = 34;
+// The event of the player's TP falling from `before` to `after` whole points: 34 when it ran out,
+// 33 when it fell into the last ten of a score of points, else 0.
+std::int32_t tp_fall_event(std::int64_t before, std::int64_t after);
 // The record's events flag (bit 0x20 of byte 0x46); false without a record.
 bool record_shows_events(const info::unitinf_t* record);
 void add_event(act::unit_t& record, std::int32_t code);

@@ -55,8 +55,6 @@ constexpr std::int32_t kStatsRecordEvent = 13;
 constexpr std::int32_t kFaintingEvent = 15;
 constexpr std::int32_t kFriendDownEvent = 16;
 constexpr std::int32_t kFoeDownEvent = 17;
-constexpr std::int32_t kTpLowEvent = 33;
-constexpr std::int32_t kTpEmptyEvent = 34;
 constexpr std::int32_t kHealedFriendEvent = 37;
 
 bool quiet(const unit::unit_t& unit) { return unit.record != nullptr && is_quiet(*unit.record); }
@@ -260,12 +258,10 @@ void down_mtg_t::note_events(act::subject_t& subject, double before, double amou
     const std::int32_t t0 = truncate_to_int32(before);
     const std::int32_t t1 = truncate_to_int32(before - amount);
     const bool stats_record = skill_use->stats_record != nullptr;
-    if (t1 < 1 && (t0 > 0 || stats_record))
-        add_event(subject, kTpEmptyEvent);
-    else if ((t1 >= 1 && t1 <= 10 && t0 >= 11) || (t1 <= 20 && t0 >= 21))
-        add_event(subject, kTpLowEvent);
+    if (const std::int32_t event = tp_fall_event(t0, t1); event != 0)
+        add_event(subject, event);
     else if (stats_record)
-        add_event(subject, kStatsRecordEvent);
+        add_event(subject, t1 < 1 ? kTpEmptyEvent : kStatsRecordEvent);
 }
 
 void add_tp_t::global_after_compute(target_list& targets, std::int32_t)
