@@ -1,26 +1,30 @@
 #include "battle/support/seed_roles.h"
 
+#include <algorithm>
+#include <array>
+
 #include "base/random.h"
 #include "zentlib/store/dungeon_record.h"
 
 namespace rothmel::battle {
 
-std::size_t seed_position(seed_role_t role)
-{
-    // Named users keep their streams; the hit seeds take the first adjacent pair of streams no
-    // other draw uses, in the order the section's reset seeds them.
-    switch (role) {
-    case seed_role_t::capture:
-        return 2;
-    case seed_role_t::hit_a:
-        return 8;
-    case seed_role_t::hit_b:
-        return 9;
-    case seed_role_t::chance:
-        return 34;
-    }
-    return 2;
-}
+namespace {
+
+// Positions by role, in the enum's order. Words 4 and 5 are stirred by the clock on every load,
+// so no roll that must repeat after a reload may use them. The roles without a named word take
+// the unnamed ones in the reset's draw order (6, 8, 9, 10, 11, 15, 28, 16, 17, 23, 24, 30, 32,
+// 33, 42; the hit tests keep 8 and 9), then the words appended after position 51.
+constexpr std::array<std::uint8_t, kSeedRoleCount> kPositions{
+    2,  8,  9,  34,                                          // capture, the hit tests, chance
+    3,  7,  12, 13, 18, 27, 37, 45, 46, 34,                  // named by their users
+    6,  10, 11, 15, 28, 16, 17, 23, 24, 30, 32, 33, 42,      // unnamed
+    52, 53, 54, 55, 56, 57,                                  // appended
+};
+static_assert(std::ranges::all_of(kPositions, [](std::uint8_t p) { return p < dungeon_t::positions; }));
+
+}  // namespace
+
+std::size_t seed_position(seed_role_t role) { return kPositions[static_cast<std::size_t>(role)]; }
 
 double draw_canonical(seed_role_t role)
 {

@@ -1,6 +1,8 @@
 // The dungeon section's seed words by the role the battle logic draws them for. A draw steps the
 // stored word in place (so it carries on after a save) and first makes the section's bytes stale.
-// The roles the hit tests name are here; the other action draws add theirs as they are built.
+// Each role has one word: the roles whose word the section names keep it, the others take the
+// section's unnamed seed words in the order its reset draws them, and the rest take the seed
+// words appended after its original layout.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -9,10 +11,44 @@ namespace rothmel::battle {
 
 enum class seed_role_t : std::uint8_t {
     capture,  // the capture roll
-    hit_a,    // hit tests whose target record selects seed 0
-    hit_b,    // hit tests whose target record selects any other seed
+    hit_a,    // hit tests whose target record selects seed 0 (skill uses)
+    hit_b,    // hit tests whose target record selects any other seed (item uses)
     chance,   // the condition action's chance test
+    // Words the section names by their user.
+    cremation,
+    auto_capture,
+    drop_order,  // the inventory order of dropped items, forgotten items and map
+    placing,     // where summoned packs and bombs land
+    choice,      // the single item an appraisal or a curse picks
+    warp,
+    valets,
+    breakage,  // which dropped fragile items break
+    sweets,
+    condition_first,  // conditions on targets of side index 0 (the inflicting action's word)
+    // Unnamed words in the reset's draw order.
+    attack_hit,
+    critical,
+    lethal,
+    drain,
+    cure_first,   // cures of class 0
+    cure_second,  // cures of classes 1 and 2
+    reaction,
+    condition_second,  // conditions on the other targets
+    duration,
+    facing,
+    reflect,
+    theft,
+    combine,
+    // Appended words.
+    strip_first,  // the equipment hit test by the target's side class
+    strip_second,
+    movement_a,
+    movement_b,
+    population,
+    after_evasion,
 };
+
+inline constexpr std::size_t kSeedRoleCount = static_cast<std::size_t>(seed_role_t::after_evasion) + 1;
 
 // The word's position in the dungeon section's saved array.
 std::size_t seed_position(seed_role_t role);

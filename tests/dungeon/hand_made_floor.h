@@ -1,7 +1,8 @@
-// Floors drawn by hand: two rooms of 3 x 3 cells joined by one straight corridor, and two halls
-// of 6 x 6 cells, for tests that need to know every cell.
+// Floors drawn by hand: two rooms of 3 x 3 cells joined by one straight corridor (also over an
+// open field), and two halls of 6 x 6 cells, for tests that need to know every cell.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "dungeon/floor.h"
 
@@ -32,6 +33,24 @@ inline void fill_two_rooms(ROGUE::CRogueMap& map)
     for (std::int32_t x = 4; x <= 7; ++x)
         map.cells[static_cast<std::size_t>(x + 2 * 12)] = {0, ROGUE::kCellPassage, -1, 1};
     map.cell_rooms = {{1, 1, 3, 3}, {8, 1, 3, 3}};
+}
+
+// The two rooms, three rows deeper (12 x 8) for an open passage field below them (x 1-10,
+// z 5-7), with these cells of the field walled up.
+inline void fill_two_rooms_and_field(ROGUE::CRogueMap& map, const std::vector<stratum::horizontal_t>& closed)
+{
+    constexpr std::int32_t width = 12;
+    fill_two_rooms(map);
+    map.cells_h = 8;
+    map.cells.resize(static_cast<std::size_t>(width * map.cells_h), ROGUE::floor_cell_t{});
+    const auto at = [&](std::int32_t x, std::int32_t z) -> ROGUE::floor_cell_t& {
+        return map.cells[static_cast<std::size_t>(x + z * width)];
+    };
+    for (std::int32_t z = 5; z <= 7; ++z)
+        for (std::int32_t x = 1; x <= 10; ++x)
+            at(x, z) = {0, ROGUE::kCellPassage, -1, 1};
+    for (const stratum::horizontal_t p : closed)
+        at(p.x, p.z) = ROGUE::floor_cell_t{};
 }
 
 // The hand-drawn floor, made with zero seeds.

@@ -13,7 +13,7 @@ namespace {
 
 enum class kind_t : std::uint8_t { uint_word, int_word, boolean, seed, flag_map, pairs, reserved, real, extra, marker };
 
-// Kinds of the 52 saved positions; seeds are unsigned words drawn at reset.
+// Kinds of the saved positions; seeds are unsigned words drawn at reset.
 constexpr std::array<kind_t, dungeon_t::positions> layout = [] {
     std::array<kind_t, dungeon_t::positions> k{};
     k.fill(kind_t::seed);
@@ -34,9 +34,10 @@ constexpr std::array<kind_t, dungeon_t::positions> layout = [] {
     return k;
 }();
 
-// The order in which a reset draws the seed words.
-constexpr std::array<std::uint8_t, 29> draw_order{2,  3,  7,  4,  5,  6,  8,  9,  10, 11, 12, 13, 15, 28, 16,
-                                                  17, 18, 23, 24, 27, 30, 32, 33, 34, 37, 42, 45, 46, 50};
+// The order in which a reset draws the seed words; the appended words come last, so the first
+// layout's words take the same seeds as before.
+constexpr std::array<std::uint8_t, 35> draw_order{2,  3,  7,  4,  5,  6,  8,  9,  10, 11, 12, 13, 15, 28, 16, 17, 18, 23,
+                                                  24, 27, 30, 32, 33, 34, 37, 42, 45, 46, 50, 52, 53, 54, 55, 56, 57};
 
 std::unique_ptr<dungeon_section_t> dungeon_object;
 elapsed_seconds_source_t elapsed_source = GetElapsedSeconds;

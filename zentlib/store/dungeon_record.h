@@ -28,9 +28,11 @@ struct flag_map_t {
 };
 }  // namespace store_codec
 
-// The 52 positions of the saved array; reserved positions 31 and 44 hold no field.
+// The positions of the saved array: 52 of the first layout (reserved positions 31 and 44 hold no
+// field), then seed words for the battle's rolls that have no word of their own there. An older
+// save ends after position 51; the words after it keep their reset seeds.
 struct dungeon_t {
-    static constexpr std::size_t positions = 52;
+    static constexpr std::size_t positions = 58;
     static constexpr std::uint32_t marker = 0xBEEFBEEFu;
     static constexpr std::array<std::int32_t, 8> extra_defaults{INT32_MIN, INT32_MIN, -1, 1, 1, 0, 0, 0};
 

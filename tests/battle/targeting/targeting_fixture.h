@@ -43,22 +43,6 @@ inline constexpr std::int32_t kFloorHeight = 8;
 
 inline stratum::both_edge_t one_cell(stratum::horizontal_t p) { return {p, {p.x + 1, p.z + 1}}; }
 
-// The hand-drawn two rooms, three rows deeper for the passage field.
-inline void fill_targeting_floor(ROGUE::CRogueMap& map, const std::vector<stratum::horizontal_t>& closed)
-{
-    rothmel::test::fill_two_rooms(map);
-    map.cells_h = kFloorHeight;
-    map.cells.resize(static_cast<std::size_t>(kFloorWidth * kFloorHeight), ROGUE::floor_cell_t{});
-    const auto at = [&](std::int32_t x, std::int32_t z) -> ROGUE::floor_cell_t& {
-        return map.cells[static_cast<std::size_t>(x + z * kFloorWidth)];
-    };
-    for (std::int32_t z = 5; z <= 7; ++z)
-        for (std::int32_t x = 1; x <= 10; ++x)
-            at(x, z) = {0, ROGUE::kCellPassage, -1, 1};
-    for (const stratum::horizontal_t p : closed)
-        at(p.x, p.z) = ROGUE::floor_cell_t{};
-}
-
 class targeting_fixture : public unit_fixture {
 protected:
     void SetUp() override
@@ -108,7 +92,7 @@ protected:
     {
         system_.floor_holder.floor = std::make_unique<stratum::floor_t>(
             stratum::seed_words_t{}, nullptr, nullptr,
-            [closed](ROGUE::CRogueMap& map) { fill_targeting_floor(map, closed); });
+            [closed](ROGUE::CRogueMap& map) { rothmel::test::fill_two_rooms_and_field(map, closed); });
     }
 
     static void grant(unit::unit_t& unit, std::int32_t source)

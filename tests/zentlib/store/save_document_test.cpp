@@ -422,6 +422,37 @@ TEST_F(StoreTest, DungeonStreamsFollowTheSeedVariables)
     EXPECT_NE(a[5], b[5]);
 }
 
+TEST_F(StoreTest, AppendedDungeonWordsAreSavedAndOlderSavesKeepTheirSeeds)
+{
+    constexpr std::size_t first_layout = 52;
+    for (std::uint32_t i = 8; i <= 11; ++i)
+        set_ivalue(i, static_cast<std::int32_t>(i * 77));
+    install_dungeon(nullptr);
+    const dungeon_t reset = dungeon_instance().get();
+    auto load = [](const bytes_t& bytes) {
+        dungeon_section_t object;
+        object.assign_bytes(bytes.data(), bytes.data() + bytes.size());
+        return object.get().words;
+    };
+
+    for (std::size_t pos = first_layout; pos < dungeon_t::positions; ++pos)
+        dungeon_instance().for_update().words[pos] = static_cast<std::uint32_t>(0xA0000000u + pos);
+    const auto saved = load(dungeon_instance().serialized());
+    for (std::size_t pos = first_layout; pos < dungeon_t::positions; ++pos)
+        EXPECT_EQ(saved[pos], 0xA0000000u + pos) << pos;
+
+    tagged_writer_t older = tagged_writer_t::begin_root_array();
+    for (std::size_t pos = 0; pos < first_layout; ++pos)
+        older.put_null();
+    bytes_t older_bytes;
+    older.finish(older_bytes);
+    const auto loaded = load(older_bytes);
+    for (std::size_t pos = first_layout; pos < dungeon_t::positions; ++pos) {
+        EXPECT_EQ(loaded[pos], reset.words[pos]) << pos;
+        EXPECT_NE(loaded[pos], 0u) << pos << ": drawn at reset";
+    }
+}
+
 TEST_F(StoreTest, StackLimitAndCompaction)
 {
     auto& items = items_container().view_for_update();

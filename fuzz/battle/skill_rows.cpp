@@ -1,0 +1,189 @@
+// One skill's effect rows from untrusted bytes, with a condition row, a passive row the goblins
+// carry and a battle parameter document, run through the effect list, the factory and the three
+// passes on a fixed 12 x 8 battle: the hero and a companion in the west room, two goblins in the
+// east room, each unit once as the user with the others as targets.
+//
+// Input: the parameter document's length (one byte), the passive row, the condition row, the
+// document's bytes, then 88-byte skill rows (the first is the main row); missing bytes are zero.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "base/debug_log.h"
+#include "battle/battle_system.h"
+#include "battle/fuzz_tables.h"
+#include "battle/logic/actions/action_passes.h"
+#include "battle/logic/actions/effect_list.h"
+#include "battle/unit/enemy_unit.h"
+#include "battle/unit/player_unit.h"
+#include "tests/dungeon/hand_made_floor.h"
+#include "zentlib/data/battle_params.h"
+#include "zentlib/data/tables.h"
+#include "zentlib/store/dungeon_record.h"
+#include "zentlib/store/game_store.h"
+#include "zentlib/store/save_document.h"
+#include "zentlib/store/status_record.h"
+
+namespace {
+
+using namespace rothmel;
+namespace logic = rothmel::battle::logic;
+
+constexpr std::int32_t kSkill = 0x22000100;
+constexpr std::int32_t kHero = 0x21000001;
+constexpr std::int32_t kGoblin = 0x21000101;
+constexpr std::size_t kMaxRows = 32;
+
+const std::filesystem::path& folder()
+{
+    static const std::filesystem::path root = std::filesystem::temp_directory_path() / "rothmel_skill_rows_fuzz";
+    return root;
+}
+
+void install_units()
+{
+    static const bool installed = [] {
+        const info::unitinf_t units[] = {fuzz::unit_record(kHero, 0), fuzz::unit_record(kGoblin, 0)};
+        fuzz::write_table(folder(), "btUnit", units);
+        fuzz::use_program_folder(folder());
+        return true;
+    }();
+    (void)installed;
+}
+
+// Reads the next record from the input; bytes past its end stay zero.
+class input_t {
+public:
+    input_t(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    template <class Record>
+    Record next()
+    {
+        Record record;
+        std::memset(&record, 0, sizeof record);
+        take(&record, sizeof record);
+        return record;
+    }
+    std::vector<std::uint8_t> bytes(std::size_t count)
+    {
+        std::vector<std::uint8_t> out(count);
+        take(out.data(), count);
+        return out;
+    }
+    bool empty() const { return at_ >= size_; }
+
+private:
+    void take(void* into, std::size_t count)
+    {
+        const std::size_t n = std::min(count, size_ - std::min(at_, size_));
+        if (n > 0)
+            std::memcpy(into, data_ + at_, n);
+        at_ += count;
+    }
+
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+template <class Record>
+void write_rows(const char* name, const std::vector<Record>& rows)
+{
+    std::ofstream out(folder() / "data" / (std::string(name) + ".dat"), std::ios::binary | std::ios::trunc);
+    const auto put = [&](std::uint32_t value) { out.write(reinterpret_cast<const char*>(&value), 4); };
+    out.write("FLD1", 4);
+    put(static_cast<std::uint32_t>(16 + rows.size() * sizeof(Record)));
+    put(sizeof(Record));
+    put(static_cast<std::uint32_t>(rows.size()));
+    out.write(reinterpret_cast<const char*>(rows.data()), static_cast<std::streamsize>(rows.size() * sizeof(Record)));
+}
+
+void write_tables(input_t& input)
+{
+    const std::size_t param_size = input.next<std::uint8_t>();
+    info::passiveinf_t passive = input.next<info::passiveinf_t>();
+    passive.id = kGoblin;
+    const info::conditioninf_t condition = input.next<info::conditioninf_t>();
+    const std::vector<std::uint8_t> param = input.bytes(param_size);
+    std::vector<info::skillinf_t> skills;
+    while (!input.empty() && skills.size() < kMaxRows) {
+        info::skillinf_t row = input.next<info::skillinf_t>();
+        row.id = skills.empty() ? kSkill : kSkill | logic::kEffectRowBit;
+        skills.push_back(row);
+    }
+    if (skills.empty())
+        skills.push_back(logic::make_fixed_row(0));
+    skills.front().id = kSkill;
+    write_rows("btSkill", skills);
+    write_rows("btPassive", std::vector<info::passiveinf_t>{passive});
+    write_rows("btCondition", std::vector<info::conditioninf_t>{condition});
+    std::ofstream(folder() / "data" / "btParam.dat", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(param.data()), static_cast<std::streamsize>(param.size()));
+    tables::btSkill.invalidate();
+    tables::btPassive.invalidate();
+    tables::btCondition.invalidate();
+    set_bt_param(nullptr);
+}
+
+void reset_store()
+{
+    clear_all_sections();
+    install_status(std::make_unique<status_section_t>());
+    install_dungeon(std::make_unique<dungeon_section_t>());
+    destroy_dung2();
+}
+
+template <class Unit>
+std::shared_ptr<Unit> place(battle::system_t& system, std::int32_t race, stratum::horizontal_t cell, std::uint32_t sides)
+{
+    auto unit = std::make_shared<Unit>(
+        battle::unit::make_unit_init(system, find_unitinf(race), cell, 0, sides, {1, 2, 3, 4}, nullptr));
+    system.add_unit(unit);
+    return unit;
+}
+
+// One use of the skill by the user on every other unit.
+void use_skill(battle::unit::unit_t& user, const std::vector<std::shared_ptr<battle::unit::unit_t>>& units)
+{
+    const info::skillinf_t* row = find_skillinf(kSkill);
+    if (row == nullptr)
+        return;
+    battle::act::action_t order;
+    battle::unit::unit_snapshot_t user_snapshot(user.shared_unit());
+    logic::known_item_set_t known_items;
+    battle::unit::skill_use_t skill_use(row, 0, 0, {}, 0);
+    logic::target_list targets;
+    for (const auto& unit : units)
+        if (unit.get() != &user)
+            targets.push_back(std::make_unique<battle::unit::unit_snapshot_t>(unit));
+    const logic::action_args_t common{&order, &user_snapshot, &known_items, &skill_use, nullptr, nullptr};
+    logic::action_list_t list = logic::make_actions(common, logic::build_effect_list(*row), targets);
+    logic::run_action_passes(list, order, skill_use, targets, {});
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    debugLogEnabled = 0;
+    install_units();
+    input_t input(data, size);
+    write_tables(input);
+    reset_store();
+    battle::system_t system;
+    system.floor_holder.floor = std::make_unique<stratum::floor_t>(
+        stratum::seed_words_t{}, nullptr, nullptr,
+        [](ROGUE::CRogueMap& map) { rothmel::test::fill_two_rooms_and_field(map, {}); });
+    const std::vector<std::shared_ptr<battle::unit::unit_t>> units{
+        place<battle::unit::player_unit_t>(system, kHero, {2, 2}, battle::unit::kPlayerSide),
+        place<battle::unit::enemy_unit_t>(system, kHero, {3, 2}, 0x02),
+        place<battle::unit::enemy_unit_t>(system, kGoblin, {8, 2}, 0x0100),
+        place<battle::unit::enemy_unit_t>(system, kGoblin, {9, 2}, 0x0100),
+    };
+    for (const auto& user : units)
+        use_skill(*user, units);
+    return 0;
+}
