@@ -1,0 +1,45 @@
+// Putting a condition on a unit: how long it lasts (from the table or given, with the bonus, the
+// relation's adjustment and the doubling of one condition), its entries on the unit and the
+// entries it takes away.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "battle/support/seed_roles.h"
+#include "zentlib/data/table_records.h"
+
+namespace rothmel::battle::unit {
+class unit_t;
+}
+
+namespace rothmel::battle::logic {
+
+// The duration that asks for the condition table's range.
+inline constexpr std::int32_t kDurationFromTable = INT32_MIN;
+// The table's bound that means a condition without end.
+inline constexpr std::int16_t kUnlimitedBound = 0x7fff;
+
+// What putting a condition did: the hug's direction (-1 none), the sorted ids the unit carried
+// before and whether the condition's rows went on.
+struct condition_change_t {
+    std::int32_t hug_direction = -1;
+    std::vector<std::int32_t> before;
+    bool changed = false;
+};
+
+// Uniform in [lo, hi] from the role's word; lo without a draw when lo >= hi.
+std::int32_t draw_in_range(seed_role_t role, std::int32_t lo, std::int32_t hi);
+
+// 2 for a unit with bit 1 of its hostile byte, 1 for another hostile unit, 0 for a friendly one.
+std::int32_t side_index(const unit::unit_t& unit);
+
+// The turns the condition lasts on the target. Sums are held to the int32 range, so an unlimited
+// duration stays unlimited under a bonus, an adjustment or the doubling.
+std::int32_t condition_duration(const unit::unit_t& putter, const unit::unit_t& target,
+                                const info::conditioninf_t& condition, std::int32_t level, std::int32_t duration,
+                                std::int32_t bonus);
+
+condition_change_t put_condition(unit::unit_t& putter, unit::unit_t& target, const info::conditioninf_t& condition,
+                                 std::int32_t level, std::int32_t duration, std::int32_t bonus);
+
+}  // namespace rothmel::battle::logic

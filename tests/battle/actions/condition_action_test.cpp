@@ -1,0 +1,269 @@
+// Conditions put by the condition action: resistances and their weakening, the durations the
+// table and the relation give (an unlimited one stays unlimited), one roll per target, a
+// condition turned back on the user, and rows that name no condition.
+#include "battle/logic/actions/condition_action.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "base/random.h"
+#include "battle/actions/skill_use_harness.h"
+#include "battle/logic/actions/condition_landing.h"
+#include "battle/logic/actions/condition_log.h"
+#include "battle/logic/actions/condition_put.h"
+#include "battle/logic/actions/effect_list.h"
+#include "battle/support/seed_roles.h"
+
+namespace rothmel::battle::test {
+
+namespace condition_action_test {
+
+constexpr std::int32_t kSkill = 0x22000200;
+constexpr std::int32_t kPoison = 0x24000001;
+constexpr std::int32_t kSleep = 0x24000008;
+constexpr std::int32_t kMissingCondition = 0x24000050;
+// Passive sources granted to units by the tests.
+constexpr std::int32_t kFullWard = 0x24000080;     // kind 3 against poison, 1.0 for side 1
+constexpr std::int32_t kPartWard = 0x24000081;     // kind 3 against poison, 0.6 for side 1
+constexpr std::int32_t kBreakerA = 0x24000082;     // kind 100 factor 2 for poison
+constexpr std::int32_t kBreakerB = 0x24000083;     // kind 100 factor 2 for every condition
+constexpr std::int32_t kMirror = 0x24000084;       // kind 101: turns conditions back
+constexpr std::int32_t kUnlimited = std::numeric_limits<std::int32_t>::max();
+constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
+
+info::conditioninf_t condition_record(std::int32_t id, std::int16_t lo, std::int16_t hi, std::int8_t favoured = 0)
+{
+    auto record = rothmel::test::blank<info::conditioninf_t>();
+    record.id = id;
+    for (std::size_t slot = 0; slot < 6; ++slot) {
+        fields::write_at<std::int16_t>(record, 24 + 4 * slot, lo);
+        fields::write_at<std::int16_t>(record, 26 + 4 * slot, hi);
+    }
+    fields::write_at<std::int8_t>(record, 48, favoured);
+    return record;
+}
+
+info::passiveinf_t rated_row(std::int32_t source, std::int32_t kind, std::int32_t p1, float side0, float side1)
+{
+    info::passiveinf_t row = passive_row(source, kind, p1);
+    row.rates[0] = side0;
+    row.rates[1] = side1;
+    row.rates[2] = 0.0f;
+    return row;
+}
+
+// A kind-4 row: the condition, table durations, the adjacent chance only.
+info::skillinf_t condition_row(std::int32_t condition, float chance, std::uint8_t flags_85 = 0)
+{
+    info::skillinf_t row = effect_row(kSkill, 4, flags_85);
+    fields::write_at<std::int32_t>(row, 0x20, condition);
+    for (std::size_t offset : {0x24, 0x28, 0x2c})
+        fields::write_at<std::int32_t>(row, offset, logic::kDurationFromTable);
+    fields::write_at<std::int32_t>(row, 0x30, 0);
+    fields::write_at<float>(row, 0x34, chance);
+    for (std::size_t offset : {0x38, 0x3c, 0x40})
+        fields::write_at<float>(row, offset, kUnset);
+    return row;
+}
+
+std::uint32_t word_of(seed_role_t role) { return dungeon_instance().get().words[seed_position(role)]; }
+
+// The word after one canonical draw from it.
+std::uint32_t after_one_draw(std::uint32_t word)
+{
+    xorshift32_t engine(word);
+    canonical_double(engine);
+    return engine.x;
+}
+
+double remaining_turns(unit::unit_t& unit, std::int32_t source)
+{
+    for (const auto& [kind, entry] : *unit.entries())
+        if (entry.id == source)
+            return entry.remaining;
+    return std::nan("");
+}
+
+class condition_action : public skill_use_harness {
+protected:
+    void SetUp() override
+    {
+        skill_use_harness::SetUp();
+        use_tables({condition_record(kPoison, 5, 5), condition_record(kSleep, 3, 3, 1)});
+    }
+
+    void use_tables(std::vector<info::conditioninf_t> conditions)
+    {
+        folder_.write("btCondition", rothmel::test::fld1_of(conditions));
+        tables::btCondition.invalidate();
+        std::vector<info::passiveinf_t> rows{
+            passive_row(kPoison, 7, 0),
+            passive_row(kSleep, 7, 0),
+            rated_row(kFullWard, 3, kPoison, 0.0f, 1.0f),
+            rated_row(kPartWard, 3, kPoison, 0.0f, 0.6f),
+            rated_row(kBreakerA, 100, kPoison, 2.0f, 0.0f),
+            rated_row(kBreakerB, 100, std::numeric_limits<std::int32_t>::min(), 2.0f, 0.0f),
+            passive_row(kMirror, 101, 0),
+        };
+        folder_.write("btPassive", rothmel::test::fld1_of(rows));
+        tables::btPassive.invalidate();
+        unit::drop_shared_passive_map();
+        for (unit::unit_t* unit : all_units())
+            unit->release_caches();
+    }
+
+    std::vector<unit::unit_t*> all_units() { return {hero.get(), companion.get(), goblin.get(), second_goblin.get()}; }
+};
+
+TEST_F(condition_action, resistances_decide_with_or_without_a_draw)
+{
+    struct case_t {
+        const char* name;
+        std::vector<std::int32_t> target_sources;
+        std::vector<std::int32_t> user_sources;
+        bool draws;
+        bool lands;  // read only when nothing was drawn
+    };
+    const std::vector<case_t> cases{
+        {"no resistance", {}, {}, false, true},
+        {"resistance 1.0 is immune", {kFullWard}, {}, false, false},
+        {"immune even against the breakers", {kFullWard}, {kBreakerA, kBreakerB}, false, false},
+        {"two factor-2 breakers take 0.6 to 0.0", {kPartWard}, {kBreakerA, kBreakerB}, false, true},
+        {"0.6 alone rolls", {kPartWard}, {}, true, false},
+    };
+    use_skill_rows({condition_row(kPoison, 1.0f)});
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (unit::unit_t* unit : {static_cast<unit::unit_t*>(hero.get()), static_cast<unit::unit_t*>(goblin.get())}) {
+            unit::clear_entries(*unit);
+            unit->release_caches();
+        }
+        for (std::int32_t source : c.target_sources)
+            grant(*goblin, source);
+        for (std::int32_t source : c.user_sources)
+            grant(*hero, source);
+        const std::uint32_t word = word_of(seed_role_t::condition_second);
+        use_skill(kSkill, *hero, {goblin.get()});
+        EXPECT_EQ(word_of(seed_role_t::condition_second), c.draws ? after_one_draw(word) : word);
+        if (!c.draws) {
+            EXPECT_EQ(logic::carries_condition(*goblin, kPoison), c.lands);
+        }
+    }
+}
+
+TEST_F(condition_action, durations_from_the_table_the_relation_and_the_doubling)
+{
+    struct case_t {
+        const char* name;
+        info::conditioninf_t record;
+        std::int32_t bonus;
+        std::int32_t turns;
+    };
+    const std::vector<case_t> cases{
+        {"fixed range", condition_record(kPoison, 5, 5), 0, 5},
+        {"unlimited", condition_record(kPoison, 0x7fff, 0x7fff), 0, kUnlimited},
+        {"unlimited with a bonus and a favoured adjustment", condition_record(kPoison, 0x7fff, 0x7fff, 1), 3, kUnlimited},
+        {"unlimited shortened by a negative adjustment", condition_record(kPoison, 0x7fff, 0x7fff, -2), 0, kUnlimited - 2},
+        {"sleep of 3 plus 1 doubled on a foe", condition_record(kSleep, 3, 3, 1), 0, 8},
+        {"unlimited sleep doubled", condition_record(kSleep, 0x7fff, 0x7fff, 1), 0, kUnlimited},
+        {"a bonus keeps at least one turn", condition_record(kPoison, 2, 2), -5, 1},
+    };
+    for (const case_t& c : cases) {
+        const std::uint32_t word = word_of(seed_role_t::duration);
+        EXPECT_EQ(logic::condition_duration(*hero, *goblin, c.record, 0, logic::kDurationFromTable, c.bonus), c.turns)
+            << c.name;
+        EXPECT_EQ(word_of(seed_role_t::duration), word) << c.name << ": equal bounds draw nothing";
+    }
+}
+
+TEST_F(condition_action, a_range_draws_on_the_duration_word)
+{
+    const std::uint32_t word = word_of(seed_role_t::duration);
+    const std::int32_t turns =
+        logic::condition_duration(*hero, *goblin, condition_record(kPoison, 2, 6), 0, logic::kDurationFromTable, 0);
+    EXPECT_GE(turns, 2);
+    EXPECT_LE(turns, 6);
+    EXPECT_NE(word_of(seed_role_t::duration), word);
+}
+
+TEST_F(condition_action, the_action_puts_sleep_for_eight_turns_and_unlimited_poison)
+{
+    use_tables({condition_record(kPoison, 0x7fff, 0x7fff, 1), condition_record(kSleep, 3, 3, 1)});
+    use_skill_rows({condition_row(kSleep, 100.0f)});
+    use_skill(kSkill, *hero, {goblin.get()});
+    EXPECT_EQ(remaining_turns(*goblin, kSleep), 8.0);
+
+    use_skill_rows({condition_row(kPoison, 100.0f)});
+    const std::uint32_t word = word_of(seed_role_t::duration);
+    auto run = use_skill(kSkill, *hero, {second_goblin.get()});
+    EXPECT_EQ(remaining_turns(*second_goblin, kPoison), static_cast<double>(kUnlimited));
+    EXPECT_EQ(word_of(seed_role_t::duration), word);
+    EXPECT_EQ(run->hit_state_of(0), logic::kHit);
+    EXPECT_TRUE(run->targets.front()->conditions_changed);
+    EXPECT_EQ(run->targets.front()->reacted, 1);
+}
+
+TEST_F(condition_action, the_hit_test_and_the_effect_roll_once_per_target)
+{
+    use_skill_rows({condition_row(kPoison, 0.5f, logic::kHitTestFlag)});
+    const std::uint32_t first = word_of(seed_role_t::condition_second);
+    auto run = use_skill(kSkill, *hero, {goblin.get(), second_goblin.get()});
+    EXPECT_EQ(word_of(seed_role_t::condition_second), after_one_draw(after_one_draw(first)));
+    for (std::size_t i = 0; i < 2; ++i) {
+        const bool carries = logic::carries_condition(*run->targets[i]->unit, kPoison);
+        EXPECT_EQ(run->hit_state_of(i) == logic::kHit, carries) << i;
+    }
+}
+
+TEST_F(condition_action, a_turned_back_condition_lands_on_the_user)
+{
+    info::conditioninf_t poison = condition_record(kPoison, 5, 5);
+    fields::write_at<std::int32_t>(poison, 0x10, kPoison);
+    use_tables({poison});
+    info::skillinf_t row = condition_row(kPoison, 100.0f, logic::kHitTestFlag);
+    row.flags_84 = logic::kResistFlag;
+    use_skill_rows({row});
+    grant(*goblin, kMirror);
+    auto run = use_skill(kSkill, *hero, {goblin.get()});
+    EXPECT_TRUE(logic::carries_condition(*hero, kPoison));
+    EXPECT_FALSE(logic::carries_condition(*goblin, kPoison));
+    EXPECT_EQ(run->hit_state_of(0), logic::kHit) << "a target that turns the condition back counts as hit";
+}
+
+TEST_F(condition_action, rows_without_a_condition_record_do_nothing)
+{
+    for (const info::skillinf_t& row : {condition_row(kMissingCondition, 100.0f, logic::kHitTestFlag),
+                                        condition_row(kMissingCondition, 100.0f), condition_row(0, kUnset)}) {
+        use_skill_rows({row});
+        auto run = use_skill(kSkill, *hero, {goblin.get()});
+        EXPECT_TRUE(unit::entry_sources(*goblin).empty());
+        EXPECT_FALSE(run->targets.front()->conditions_changed);
+    }
+}
+
+TEST_F(condition_action, log_line_markers_show_when_forced_or_new)
+{
+    struct case_t {
+        std::int32_t id;
+        bool force;
+        bool shown;
+        bool before;
+        std::int32_t marker;
+    };
+    const std::vector<case_t> cases{
+        {kPoison, false, true, false, 18}, {kPoison, false, true, true, 0},  {kPoison, true, true, true, 18},
+        {kPoison, true, false, false, 0},  {kSleep, false, true, false, 25}, {0x24000005, true, true, false, 0},
+        {0x24000013, true, true, false, 0},
+    };
+    for (const case_t& c : cases) {
+        const info::conditioninf_t record = condition_record(c.id, 1, 1);
+        EXPECT_EQ(logic::condition_log_line(record, *hero, c.force, c.shown, c.before).marker, c.marker)
+            << std::hex << c.id << " " << c.force << c.shown << c.before;
+    }
+}
+
+}  // namespace condition_action_test
+
+}  // namespace rothmel::battle::test
