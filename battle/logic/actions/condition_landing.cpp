@@ -36,13 +36,6 @@ bool friendly_bit(const unit::unit_t& unit, std::uint32_t bit) { return (unit::f
 
 std::uint8_t row_byte(const info::skillinf_t& row, std::size_t offset) { return fields::read_at<std::uint8_t>(row, offset); }
 
-// A resistance entry names the condition, or all harmful ones.
-bool resistance_applies(const info::passiveinf_t& row, const info::conditioninf_t& condition)
-{
-    const std::int32_t named = fields::passive_param(row, 0);
-    return named == condition.id || (named == kWildcardCondition && (fields::condition_flags50(condition) & kHarmful) != 0);
-}
-
 // Whether the target already carrying the condition shrugs a repeat of it off.
 bool repeat_shrugged_off(unit::unit_t& target, const info::conditioninf_t& condition)
 {
@@ -57,6 +50,12 @@ bool repeat_shrugged_off(unit::unit_t& target, const info::conditioninf_t& condi
 }
 
 }  // namespace
+
+bool resistance_applies(const info::passiveinf_t& row, const info::conditioninf_t& condition)
+{
+    const std::int32_t named = fields::passive_param(row, 0);
+    return named == condition.id || (named == kWildcardCondition && (fields::condition_flags50(condition) & kHarmful) != 0);
+}
 
 std::vector<double> breaker_factors(unit::unit_t& user, const info::conditioninf_t& condition)
 {

@@ -16,6 +16,8 @@ bool carries_condition(unit::unit_t& unit, std::int32_t id);
 // The unit's table row makes it an object, which no condition reaches.
 bool is_object_unit(const unit::unit_t& unit);
 
+// A resistance entry (passive 3) names the condition, or every harmful one.
+bool resistance_applies(const info::passiveinf_t& row, const info::conditioninf_t& condition);
 // The factors of the user's distinct passive-100 entries for the condition (or for every one),
 // leaving out factors of 0.
 std::vector<double> breaker_factors(unit::unit_t& user, const info::conditioninf_t& condition);

@@ -2,6 +2,7 @@
 // table and the relation give (an unlimited one stays unlimited), one roll per target, a
 // condition turned back on the user, and rows that name no condition.
 #include "battle/logic/actions/condition_action.h"
+#include "battle/logic/actions/condition_ai_tests.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ constexpr std::int32_t kPartWard = 0x24000081;     // kind 3 against poison, 0.6
 constexpr std::int32_t kBreakerA = 0x24000082;     // kind 100 factor 2 for poison
 constexpr std::int32_t kBreakerB = 0x24000083;     // kind 100 factor 2 for every condition
 constexpr std::int32_t kMirror = 0x24000084;       // kind 101: turns conditions back
+constexpr std::int32_t kAllyWard = 0x24000085;     // kind 3 against poison, 1.0 for side 0
 constexpr std::int32_t kUnlimited = std::numeric_limits<std::int32_t>::max();
 constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
 
@@ -100,12 +102,13 @@ protected:
         tables::btCondition.invalidate();
         std::vector<info::passiveinf_t> rows{
             passive_row(kPoison, 7, 0),
-            passive_row(kSleep, 7, 0),
+            passive_row(kSleep, 7, 0, 0, 0.0f, 0.0f, 0x01),  // curable
             rated_row(kFullWard, 3, kPoison, 0.0f, 1.0f),
             rated_row(kPartWard, 3, kPoison, 0.0f, 0.6f),
             rated_row(kBreakerA, 100, kPoison, 2.0f, 0.0f),
             rated_row(kBreakerB, 100, std::numeric_limits<std::int32_t>::min(), 2.0f, 0.0f),
             passive_row(kMirror, 101, 0),
+            rated_row(kAllyWard, 3, kPoison, 1.0f, 0.0f),
         };
         folder_.write("btPassive", rothmel::test::fld1_of(rows));
         tables::btPassive.invalidate();
@@ -261,6 +264,67 @@ TEST_F(condition_action, log_line_markers_show_when_forced_or_new)
         const info::conditioninf_t record = condition_record(c.id, 1, 1);
         EXPECT_EQ(logic::condition_log_line(record, *hero, c.force, c.shown, c.before).marker, c.marker)
             << std::hex << c.id << " " << c.force << c.shown << c.before;
+    }
+}
+
+TEST_F(condition_action, ai_target_tests_of_the_condition_kinds)
+{
+    using logic::kAiGoodTarget;
+    using logic::kAiNotGood;
+    constexpr std::int32_t kPut = 4;
+    constexpr std::int32_t kCure = 5;
+    constexpr std::int32_t kCopy = 61;
+    info::conditioninf_t sleep = condition_record(kSleep, 3, 3);
+    sleep.flags = 0x40;  // may be copied onto the other side
+    use_tables({condition_record(kPoison, 5, 5), sleep});
+    struct case_t {
+        const char* name;
+        std::int32_t kind;
+        std::int32_t condition;
+        std::int32_t whole_side;  // row word 0x24
+        unit::unit_t* candidate;
+        std::vector<std::int32_t> actor_sources;
+        std::vector<std::int32_t> candidate_sources;
+        std::int32_t answer;
+    };
+    const std::vector<case_t> cases{
+        {"a foe without the condition", kPut, kPoison, 0, goblin.get(), {}, {}, kAiGoodTarget},
+        {"a foe's immunity is not asked", kPut, kPoison, 0, goblin.get(), {}, {kFullWard}, kAiGoodTarget},
+        {"a foe that carries it", kPut, kPoison, 0, goblin.get(), {}, {kPoison}, kAiNotGood},
+        {"an ally without it", kPut, kPoison, 0, companion.get(), {}, {}, kAiGoodTarget},
+        {"an immune ally", kPut, kPoison, 0, companion.get(), {}, {kAllyWard}, kAiNotGood},
+        {"cure what the unit carries", kCure, kPoison, 0, goblin.get(), {}, {kPoison}, kAiGoodTarget},
+        {"cure what it lacks", kCure, kPoison, 0, goblin.get(), {}, {}, kAiNotGood},
+        {"a cure of a whole side", kCure, kPoison, 1, goblin.get(), {}, {kPoison}, kAiNotGood},
+        {"any curable condition", kCure, std::numeric_limits<std::int32_t>::min(), 0, goblin.get(), {}, {kSleep},
+         kAiGoodTarget},
+        {"no curable condition", kCure, std::numeric_limits<std::int32_t>::min(), 0, goblin.get(), {}, {kPoison},
+         kAiNotGood},
+        {"copy a condition the foe lacks", kCopy, 0, 0, goblin.get(), {kSleep}, {}, kAiGoodTarget},
+        {"the foe has it already", kCopy, 0, 0, goblin.get(), {kSleep}, {kSleep}, kAiNotGood},
+        {"nothing copyable to the same side", kCopy, 0, 0, companion.get(), {kSleep}, {}, kAiNotGood},
+        {"nothing to copy", kCopy, 0, 0, goblin.get(), {}, {}, kAiNotGood},
+    };
+    for (const case_t& c : cases) {
+        for (unit::unit_t* unit : all_units()) {
+            unit::clear_entries(*unit);
+            unit->release_caches();
+        }
+        for (std::int32_t source : c.actor_sources)
+            grant(*hero, source);
+        for (std::int32_t source : c.candidate_sources)
+            grant(*c.candidate, source);
+        info::skillinf_t row = condition_row(c.condition, 1.0f);
+        row.kind = c.kind;
+        fields::write_at<std::int32_t>(row, 0x24, c.whole_side);
+        std::int32_t answer = -1;
+        if (c.kind == kPut)
+            answer = logic::condition_ai_test(*hero, *c.candidate, row, 0);
+        else if (c.kind == kCure)
+            answer = logic::refresh_ai_test(*hero, *c.candidate, row, 0);
+        else
+            answer = logic::copy_conditions_ai_test(*hero, *c.candidate, row, 0);
+        EXPECT_EQ(answer, c.answer) << c.name;
     }
 }
 
