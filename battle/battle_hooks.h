@@ -125,8 +125,9 @@ struct system_hooks_t {
     hook_t<bool(unit::npc_unit_t&)> npc_notice_test{"npc_notice_test"};
     // The per-NPC update of the turn logic at each decision (unset: nothing).
     hook_t<void(unit::npc_unit_t&)> npc_turn_update{"npc_turn_update"};
-    // Spawns that many enemies from the floor's tables; how many came (unset: none).
-    hook_t<std::int32_t(std::int32_t)> spawn_units{"spawn_units"};
+    // Spawns that many enemies from the floor's tables, their presentation holding the token; how
+    // many came (unset: none).
+    hook_t<std::int32_t(std::int32_t, const std::shared_ptr<void>&)> spawn_units{"spawn_units"};
     // A defeated unit's reward rolls: a record id, a count and what a count value stands for
     // (unset: nothing dropped).
     hook_t<std::int32_t(std::int32_t, bool)> defeat_record_roll{"defeat_record_roll"};
@@ -145,6 +146,10 @@ struct system_hooks_t {
     hook_t<void(unit::unit_t&, act::action_t&)> reservation_depart{"reservation_depart"};
     hook_t<void(const data::reserve_t&, act::action_t&)> reservation_return{"reservation_return"};
     hook_t<std::vector<std::int32_t>(std::int32_t)> remove_objects_of_record{"remove_objects_of_record"};
+    // A reservation that fell due at the turn's end, with the turn's orders: kind 2 removes its
+    // objects, kind 3 brings its owner back (unset: nothing happens; the record ends all the same).
+    hook_t<void(const data::reserve_t&, std::vector<std::shared_ptr<act::order_t>>&)> reservation_expired{
+        "reservation_expired"};
 
     // Puts an item on the floor at the cell with the drop mode (4 the death's own drop, 5 what
     // the unit carried) and the token its presentation holds (unset: nothing is placed).
@@ -154,6 +159,9 @@ struct system_hooks_t {
     hook_t<pickup_result_t(unit::unit_t&)> pick_up_items{"pick_up_items"};
     // The DP a defeat pays for tuning key 48 to 51 (unset: the key's value, 1 without one).
     hook_t<std::int32_t(std::int32_t)> defeat_dp{"defeat_dp"};
+    // The DP change the player's turn end shows when the player acted with living companions
+    // and no drain was shown (unset: none).
+    hook_t<std::int32_t()> step_dp_delta{"step_dp_delta"};
     // Whether no other living opponent of the unit's record group is left, answered once per
     // group (unset: never).
     hook_t<bool(unit::unit_t&)> last_of_group{"last_of_group"};

@@ -4,8 +4,11 @@
 #include "battle/unit/condition_appearance.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
+#include "battle/unit/turn_end_hooks.h"
 #include "battle/unit/unit.h"
+#include "framework/camera.h"
 #include "presentation/interface/actor.h"
+#include "presentation/interface/screen_point.h"
 
 namespace rothmel::battle {
 
@@ -20,6 +23,18 @@ std::shared_ptr<unit::object_t> find_object(const system_t& system, serial_t ser
 }
 
 Interface::unit_id_t unit_id_of(serial_t serial) { return static_cast<Interface::unit_id_t>(serial); }
+
+// Whether the point of the field lands inside the viewport of the last rendered camera (left and
+// top edges inside, right and bottom outside).
+bool camera_shows_point(stratum::float_point_t point)
+{
+    const D3DXVECTOR3 window = Interface::project_to_window(stratum::world_position(point));
+    const D3DVIEWPORT9& viewport = camera_snapshot.view.viewport;
+    const float left = static_cast<float>(viewport.X);
+    const float top = static_cast<float>(viewport.Y);
+    return window.x >= left && window.x < left + static_cast<float>(viewport.Width) && window.y >= top &&
+           window.y < top + static_cast<float>(viewport.Height);
+}
 
 }  // namespace
 
@@ -55,6 +70,7 @@ void link_battle_view(system_t& system, Interface::interface_t& facade)
             actor->keep(object->presentation);
     });
     system.actors.play_orders.set([&facade](const act::order_list_t& orders) { act::play_orders(&facade, orders); });
+    unit::camera_shows_point_hook.set(camera_shows_point);
     implement.active_player_number = [&system]() -> std::int32_t {
         const std::shared_ptr<unit::player_unit_t> player = system.active_player();
         return player && player->record != nullptr ? player->record->id : 0;
@@ -74,6 +90,7 @@ void unlink_battle_view(system_t& system, Interface::implement_t& implement)
     system.actors.is_actor_busy.set(nullptr);
     system.actors.attach_presentation.set(nullptr);
     system.actors.play_orders.set(nullptr);
+    unit::camera_shows_point_hook.set(nullptr);
     implement.active_player_number = nullptr;
     implement.unit_lookup = nullptr;
 }

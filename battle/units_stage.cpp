@@ -7,13 +7,19 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "base/debug_log.h"
 #include "base/localized_path.h"
 #include "battle/battle_view.h"
+#include "battle/act/hud_orders.h"
+#include "battle/act/value_orders.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
+#include "battle/unit/valet_unit.h"
 #include "battle/units_stage_battle.h"
+#include "battle/units_stage_keys.h"
 #include "framework/camera.h"
 #include "framework/core.h"
 #include "framework/layer3d.h"
@@ -43,33 +49,34 @@ constexpr std::int32_t kEnemyMarker = 7;
 // The floor is far wider than the stage's field: the camera comes this much closer to the player.
 constexpr float kCameraCloser = 0.3f;
 
-// The keys, as the window system's virtual key codes, and what each asks for.
-struct stage_key_t {
-    std::uint32_t code;
-    const char* name;
-};
-constexpr stage_key_t kArrowKeys[] = {{0x26, "Up"}, {0x27, "Right"}, {0x28, "Down"}, {0x25, "Left"}};
-constexpr std::int32_t kArrowDirections[] = {0, 2, 4, 6};
-struct condition_key_t {
-    std::uint32_t code;
-    std::int32_t condition;
-    const char* name;
-};
-constexpr condition_key_t kConditionKeys[] = {
-    {0x31, kStageTransformed, "transformed"},
-    {0x32, kStageScaled, "scaled"},
-    {0x33, kStageDisguised, "disguised"},
-    {0x34, kStageBlind, "blind"},
-};
-constexpr std::uint32_t kEndKey = 0x30;
-
+// The direction keys by the names the logged routes give them.
 const char* key_name_of(std::int32_t direction)
 {
-    for (std::size_t i = 0; i < std::size(kArrowDirections); ++i)
-        if (kArrowDirections[i] == direction)
-            return kArrowKeys[i].name;
-    return "?";
+    switch (direction) {
+    case 0: return "Up";
+    case 2: return "Right";
+    case 4: return "Down";
+    case 6: return "Left";
+    default: return "?";
+    }
 }
+
+// How the log names the stage's conditions.
+const char* condition_name(std::int32_t condition)
+{
+    switch (condition) {
+    case kStageTransformed: return "transformed";
+    case kStageScaled: return "scaled";
+    case kStageDisguised: return "disguised";
+    case kStageBlind: return "blind";
+    case kStageTurnLoss: return "losing HP each turn";
+    default: return "changed";
+    }
+}
+
+// Every key code and pad button a frame may report.
+constexpr std::uint16_t kLastKeyCode = 0xFF;
+constexpr std::uint16_t kPadButtons = 32;
 
 // Window pixels of a field point; none before the camera has drawn a frame.
 std::optional<std::string> window_point(const D3DXVECTOR3& point)
@@ -94,6 +101,8 @@ public:
             return static_cast<double>(config::tuning_float(static_cast<std::uint32_t>(id), static_cast<float>(fallback)));
         };
         link_battle_view(battle_->system(), facade_);
+        battle_->driver().core = &core;
+        battle_->driver().play = [this](const act::order_list_t& orders) { play(orders); };
         implement_->minimap = &floor_.map();
         grid_ = floor_.grid_lines();
         const std::shared_ptr<unit::player_unit_t> player = battle_->player();
@@ -102,6 +111,7 @@ public:
                                           Interface::drawer_values_t{player ? player->max_hp() : 0.0, 0, 0}, 1);
         implement_->cockpit->set_radar_mode(kCornerRadar);
         add_actors();
+        join_valet_panels(player.get());
         if (player)
             implement_->set_followed(static_cast<Interface::unit_id_t>(player->serial));
         if (core::camera_block_t* camera = implement_->camera())
@@ -111,6 +121,7 @@ public:
         play(battle_->first_view());
         log_player();
         log_route();
+        log_floor_items();
     }
     ~units_show_t() override
     {
@@ -121,6 +132,7 @@ public:
     void advance(core::frame_t&) override
     {
         read_keys();
+        answer_events();
         if (!implement_->front->engine->is_empty() || !implement_->back->engine->is_empty())
             return;
         if (playing_) {
@@ -128,11 +140,12 @@ public:
             DebugPrintf("TestStage: units orders played");
         }
         log_enemy_sights();
+        log_erased_actors();
         if (pending_.empty())
             return;
-        const std::uint32_t key = pending_.front();
+        const stage_input_t input = pending_.front();
         pending_.pop_front();
-        answer(key);
+        answer(input);
     }
 
     units_view_t view() { return {*battle_, facade_}; }
@@ -141,6 +154,7 @@ private:
     void add_actors()
     {
         for (const auto& [serial, unit] : battle_->system().units) {
+            present_.insert(serial);
             presentation::unit_view_t view = unit_view_of(*unit);
             const bool enemy = unit::hostile_byte(unit->sides) != 0;
             view.kind = enemy ? kEnemyFooter : kPartyFooter;
@@ -152,57 +166,144 @@ private:
         }
     }
 
+    // The companions' HP panels join the cockpit, and the DP panel with them.
+    void join_valet_panels(const unit::player_unit_t* player)
+    {
+        if (player)
+            implement_->cockpit->max_dp = static_cast<std::int32_t>(player->max_dp());
+        act::order_list_t orders;
+        std::int32_t row = 0;
+        for (const auto& [serial, unit] : battle_->system().units) {
+            if (!dynamic_cast<const unit::valet_unit_t*>(unit.get()))
+                continue;
+            auto join = std::make_shared<act::add_valet_cockpit_t>(0);
+            join->actor_id = static_cast<std::int32_t>(serial);
+            join->valet_unit = static_cast<std::int32_t>(serial);
+            join->level = unit->level();
+            join->hp = unit->hp();
+            join->max_hp = unit->max_hp();
+            join->valet_order = {row++, false};
+            orders.push_back(std::move(join));
+        }
+        play(orders);
+    }
+
+    // The stage has no scenario: each event an order hands it (a defeated unit's "kill") is
+    // answered at once, so that the orders waiting on it go on.
+    void answer_events()
+    {
+        while (!implement_->adv_requests.empty()) {
+            const Interface::adv_request_t request = implement_->adv_requests.front();
+            implement_->adv_requests.pop_front();
+            DebugPrintfW(u"TestStage: units event %s", request.text.c_str());
+            if (request.first)
+                request.first();
+            if (request.second)
+                request.second();
+        }
+    }
+
     // Keys pressed while orders still play wait their turn.
     void read_keys()
     {
-        for (const stage_key_t& key : kArrowKeys)
-            if (Interface::key_went_down(key.code))
-                pending_.push_back(key.code);
-        for (const condition_key_t& key : kConditionKeys)
-            if (Interface::key_went_down(key.code))
-                pending_.push_back(key.code);
-        if (Interface::key_went_down(kEndKey))
-            pending_.push_back(kEndKey);
+        for (std::uint16_t code = 1; code <= kLastKeyCode; ++code)
+            if (Interface::key_went_down(code))
+                queue_inputs({kKeyboardDevice, code});
+        for (std::uint16_t button = 0; button < kPadButtons; ++button)
+            if (Interface::pad_went_down(button))
+                queue_inputs({kPadDevice, button});
     }
 
-    void answer(std::uint32_t key)
+    void queue_inputs(const input_event_t& event)
     {
-        for (std::size_t i = 0; i < std::size(kArrowKeys); ++i)
-            if (kArrowKeys[i].code == key) {
-                const act::order_list_t orders = battle_->step_player(kArrowDirections[i]);
-                if (orders.empty())
-                    DebugPrintf("TestStage: units player cannot step %s", kArrowKeys[i].name);
-                play(orders);
-                log_player();
-                return;
-            }
-        for (const condition_key_t& entry : kConditionKeys)
-            if (entry.code == key) {
-                give(entry);
-                return;
-            }
-        if (key == kEndKey) {
+        for (const stage_input_t& input : stage_inputs_of(event, bindings_))
+            pending_.push_back(input);
+    }
+
+    void answer(const stage_input_t& input)
+    {
+        switch (input.command) {
+        case stage_command_t::step:
+            if (battle_->step_player(input.value).empty())
+                DebugPrintf("TestStage: units player cannot step %s", key_name_of(input.value));
+            else
+                end_turn();
+            return;
+        case stage_command_t::stay:
+            DebugPrintf("TestStage: units player stays");
+            battle_->stay_player();
+            end_turn();
+            return;
+        case stage_command_t::pass:
+            DebugPrintf("TestStage: units turn passed");
+            battle_->pass_turn();
+            end_turn();
+            return;
+        case stage_command_t::condition:
+            give(input.value);
+            return;
+        case stage_command_t::end_conditions:
             DebugPrintf("TestStage: units conditions ended");
             play(battle_->end_conditions());
+            return;
         }
     }
 
-    void give(const condition_key_t& entry)
+    // What the turn changed: where the player stands, who left the battle, what lies new.
+    void end_turn()
     {
+        log_player();
+        log_departures();
+        log_floor_items();
+    }
+
+    void give(std::int32_t condition)
+    {
+        const char* name = condition_name(condition);
         const std::shared_ptr<unit::unit_t> unit =
-            entry.condition == kStageBlind ? std::shared_ptr<unit::unit_t>(battle_->player()) : battle_->nearest_enemy();
+            condition == kStageBlind ? std::shared_ptr<unit::unit_t>(battle_->player()) : battle_->nearest_enemy();
         if (!unit) {
-            DebugPrintf("TestStage: units nobody to be %s", entry.name);
+            DebugPrintf("TestStage: units nobody to be %s", name);
             return;
         }
-        DebugPrintf("TestStage: units unit %u %s", unit->serial, entry.name);
-        play(battle_->give_condition(*unit, entry.condition));
+        DebugPrintf("TestStage: units unit %u %s", unit->serial, name);
+        play(battle_->give_condition(*unit, condition));
     }
 
     void play(const act::order_list_t& orders)
     {
         act::play_orders(&facade_, orders);
         playing_ = true;
+        for (const auto& order : orders)
+            if (const auto* line = dynamic_cast<const act::log_t*>(order.get()))
+                DebugPrintfW(u"TestStage: units log: %s", std::u16string(line->text.view()).c_str());
+    }
+
+    void log_departures()
+    {
+        for (auto it = present_.begin(); it != present_.end();) {
+            if (battle_->system().find_unit(*it)) {
+                ++it;
+                continue;
+            }
+            DebugPrintf("TestStage: units unit %u leaves the battle", *it);
+            it = present_.erase(it);
+        }
+    }
+
+    // Each floor item once, with the keys that walk the player onto it.
+    void log_floor_items()
+    {
+        for (const unit::lower_cell_index_t::entry_t& entry : battle_->system().lowers.entries()) {
+            if (!dynamic_cast<unit::litem_t*>(entry.object.get()) || !items_seen_.insert(entry.object->serial).second)
+                continue;
+            const stratum::horizontal_t at = entry.object->position();
+            std::string keys;
+            for (const std::int32_t direction : battle_->route_to_cell(at))
+                keys += std::string(keys.empty() ? "" : " ") + key_name_of(direction);
+            DebugPrintf("TestStage: units item %u lies at cell %d,%d: %s", entry.object->serial, at.x, at.z,
+                        keys.empty() ? "no way" : keys.c_str());
+        }
     }
 
     void log_player()
@@ -259,12 +360,28 @@ private:
         }
     }
 
+    // Each seen unit whose actor is gone from the picture, once.
+    void log_erased_actors()
+    {
+        for (auto it = sight_.begin(); it != sight_.end();) {
+            if (implement_->find_actor(static_cast<Interface::unit_id_t>(it->first))) {
+                ++it;
+                continue;
+            }
+            DebugPrintf("TestStage: units unit %u leaves the picture", it->first);
+            it = sight_.erase(it);
+        }
+    }
+
     std::unique_ptr<units_stage_battle_t> battle_;
     stratum::floor_t& floor_;
     std::shared_ptr<Interface::implement_t> implement_;
     Interface::interface_t facade_;
     std::shared_ptr<stratum::implement_t::grid_line_t> grid_;
-    std::deque<std::uint32_t> pending_;
+    const key_bindings_t bindings_ = units_stage_key_bindings();
+    std::deque<stage_input_t> pending_;
+    std::set<serial_t> present_;
+    std::set<serial_t> items_seen_;
     std::map<serial_t, bool> sight_;
     bool playing_ = false;
 };

@@ -1,11 +1,15 @@
 // The units' battle view on the test stage (ROTHMEL_TEST_STAGE=battle-view:units): the demo's
 // saved battle ("stage\battle.dat") on a Lantern Caves floor with its actors, the radar and the
-// battle log. The arrow keys step the player, 1 to 3 give the enemy nearest the player a form
-// (transformed, scaled, disguised), 4 blinds the player and 0 ends them all; each change is
-// played as the battle logic's orders. Logged for the end-to-end checks: the player's cell and
-// room after each step, the keys of the route into the next room an enemy stands in, each
-// condition given or ended, each key's orders once played, and each enemy's actor as it appears
-// (with its room and its place in the window) or fades out.
+// battle log. Keys go through the key configuration's bindings: the direction keys step the
+// player, its "wait a turn" key (Space) stays in place and P passes; each is a whole turn of the
+// battle, played as its orders (regeneration and losses, deaths with their rewards, sleep, what
+// the player picks up). 1 to 3 give the enemy nearest the player a form (transformed, scaled,
+// disguised), 4 blinds the player, 5 lays a loss of HP every turn on the nearest enemy and 0 ends
+// them all. Logged for the end-to-end checks: the player's cell and room after each turn, the keys
+// of the route into the next room an enemy stands in, each condition given or ended, each key's
+// orders once played and the battle log's lines among them, each unit that leaves the battle,
+// each floor item with the keys onto it, and each enemy's actor as it appears (with its room and
+// its place in the window) or fades out.
 #pragma once
 #include <optional>
 

@@ -9,13 +9,16 @@
 #include "base/debug_log.h"
 #include "battle/act/move.h"
 #include "battle/support/cell_passing.h"
+#include "battle/support/command_steps.h"
 #include "battle/support/unit_geometry.h"
+#include "battle/unit/battle_restore.h"
 #include "battle/unit/condition_bindings.h"
 #include "battle/unit/lower.h"
-#include "battle/unit/object_restore.h"
+#include "battle/unit/pickup_orders.h"
 #include "battle/unit/player_moves.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit_entries.h"
+#include "battle/units_stage_floor_items.h"
 
 namespace rothmel::battle {
 
@@ -28,7 +31,8 @@ constexpr std::int32_t kGroupReach = 2;
 // Where units wait while the others are put down, so that they keep nobody off a cell.
 constexpr stratum::horizontal_t kAside{-1000, -1000};
 constexpr std::int32_t kStepDirections[] = {0, 2, 4, 6};
-const std::set<std::int32_t> kStageConditions{kStageTransformed, kStageScaled, kStageDisguised, kStageBlind};
+const std::set<std::int32_t> kStageConditions{kStageTransformed, kStageScaled, kStageDisguised, kStageBlind,
+                                              kStageTurnLoss};
 
 stratum::horizontal_t room_centre(const stratum::floor_t& floor, std::int32_t room)
 {
@@ -54,9 +58,14 @@ stratum::horizontal_t step_from(stratum::horizontal_t from, std::int32_t directi
 units_stage_battle_t::units_stage_battle_t(std::unique_ptr<stratum::floor_t> floor, const document_value_t& saved)
 {
     system_.floor_holder.floor = std::move(floor);
-    unit::restore_objects(system_, saved);
+    unit::restore_battle(system_, saved);
     place_units();
     leave_out_closed_floor_objects();
+    fill_stage_floor_item_hooks(system_);
+    driver_ = make_battle_main(system_, nullptr, nullptr);
+    driver_->hooks.unit_step.set([this](unit::unit_t& unit, act::order_list_t& orders, std::int32_t direction) {
+        step_unit(unit, orders, direction);
+    });
 }
 
 void units_stage_battle_t::place_units()
@@ -129,23 +138,58 @@ act::order_list_t units_stage_battle_t::first_view()
     return orders;
 }
 
+bool units_stage_battle_t::can_step_to(const unit::unit_t& unit, stratum::horizontal_t to)
+{
+    return is_rect_passable(system_, to, unit.race(), unit.size, kMoveWalk, false, nullptr, unit.serial);
+}
+
+bool units_stage_battle_t::can_step(const unit::unit_t& unit, std::int32_t direction)
+{
+    return can_step_to(unit, step_from(unit.position(), direction));
+}
+
+void units_stage_battle_t::step_unit(unit::unit_t& unit, act::order_list_t& orders, std::int32_t direction)
+{
+    if (!can_step(unit, direction))
+        return;
+    const stratum::horizontal_t from = unit.position();
+    const stratum::horizontal_t to = step_from(from, direction);
+    const auto id = static_cast<std::int32_t>(unit.serial);
+    auto move = std::make_shared<act::move_t>(id, Interface::cell_t{to.x, to.z}, direction, true);
+    move->follow_unit = id;
+    orders.push_back(move);
+    unit.move_to(to);
+    unit.dir = direction;
+    if (auto* player = dynamic_cast<unit::player_unit_t*>(&unit)) {
+        unit::player_turn_observe(orders, *player, stratum::to_grid_no(to), stratum::to_grid_no(from), false, false);
+        unit::emit_pickup_orders(orders, unit);
+    }
+}
+
 act::order_list_t units_stage_battle_t::step_player(std::int32_t direction)
+{
+    std::shared_ptr<unit::player_unit_t> player = this->player();
+    if (!player || !can_step(*player, direction))
+        return {};
+    act::order_list_t orders;
+    player_step_command(*driver_, orders, *player, 0, direction);
+    return orders;
+}
+
+act::order_list_t units_stage_battle_t::stay_player()
 {
     std::shared_ptr<unit::player_unit_t> player = this->player();
     if (!player)
         return {};
-    const stratum::horizontal_t from = player->position();
-    const stratum::horizontal_t to = step_from(from, direction);
-    if (!is_rect_passable(system_, to, player->race(), player->size, kMoveWalk, false, nullptr, player->serial))
-        return {};
     act::order_list_t orders;
-    const auto id = static_cast<std::int32_t>(player->serial);
-    auto move = std::make_shared<act::move_t>(id, Interface::cell_t{to.x, to.z}, direction, true);
-    move->follow_unit = id;
-    orders.push_back(move);
-    player->move_to(to);
-    player->dir = direction;
-    unit::player_turn_observe(orders, *player, stratum::to_grid_no(to), stratum::to_grid_no(from), false, false);
+    player_stay_command_fixed(*driver_, orders, *player, 0, player->dir);
+    return orders;
+}
+
+act::order_list_t units_stage_battle_t::pass_turn()
+{
+    act::order_list_t orders;
+    player_pass_command(*driver_, orders);
     return orders;
 }
 
@@ -215,6 +259,20 @@ std::vector<std::int32_t> units_stage_battle_t::route_to_next_room()
             rooms.insert(floor->room_of_cell(stratum::to_grid_no(unit->position())));
     rooms.erase(home);
     rooms.erase(-1);
+    return route_where([&](stratum::grid_no cell) { return rooms.contains(floor->room_of_cell(cell)); });
+}
+
+std::vector<std::int32_t> units_stage_battle_t::route_to_cell(stratum::horizontal_t goal)
+{
+    const stratum::grid_no goal_cell = stratum::to_grid_no(goal);
+    return route_where([&](stratum::grid_no cell) { return cell == goal_cell; });
+}
+
+std::vector<std::int32_t> units_stage_battle_t::route_where(const std::function<bool(stratum::grid_no)>& goal)
+{
+    std::shared_ptr<unit::player_unit_t> player = this->player();
+    if (system_.floor() == nullptr || !player)
+        return {};
     // Breadth first from the player: each cell reached remembers the step that reached it.
     std::map<stratum::grid_no, std::pair<stratum::grid_no, std::int32_t>> reached;
     const stratum::grid_no start = stratum::to_grid_no(player->position());
@@ -224,7 +282,7 @@ std::vector<std::int32_t> units_stage_battle_t::route_to_next_room()
         const stratum::horizontal_t at = frontier.front();
         frontier.pop_front();
         const stratum::grid_no cell = stratum::to_grid_no(at);
-        if (rooms.contains(floor->room_of_cell(cell))) {
+        if (cell != start && goal(cell)) {
             std::vector<std::int32_t> steps;
             for (stratum::grid_no back = cell; reached[back].first != -1; back = reached[back].first)
                 steps.push_back(reached[back].second);
@@ -234,9 +292,7 @@ std::vector<std::int32_t> units_stage_battle_t::route_to_next_room()
         for (const std::int32_t direction : kStepDirections) {
             const stratum::horizontal_t next = step_from(at, direction);
             const stratum::grid_no next_cell = stratum::to_grid_no(next);
-            if (next_cell < 0 || reached.contains(next_cell) ||
-                !is_rect_passable(system_, next, player->race(), player->size, kMoveWalk, false, nullptr,
-                                  player->serial))
+            if (next_cell < 0 || reached.contains(next_cell) || !can_step_to(*player, next))
                 continue;
             reached[next_cell] = {cell, direction};
             frontier.push_back(next);

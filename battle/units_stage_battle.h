@@ -1,14 +1,18 @@
 // The battle behind the units' battle view of the test stage: a saved battle restored onto a
-// floor, the player stepped a cell at a time, conditions given and ended; each change comes back
-// as the order list the stage plays. The player's step stands in for the player's command steps
-// of the battle logic until those are built: it moves the unit and runs the player's move.
+// floor, the player's step, stay and pass run as the battle's command steps (each a whole turn:
+// the player's part, every companion's and enemy's turn end, the player's turn end), conditions
+// given and ended; each change comes back as the order list the stage plays. Until the battle's
+// turn logic is built, the step's move of the unit stands in for its unit step: the move order,
+// the player's move and the pick-up of what lies there.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "battle/act/order.h"
 #include "battle/battle_system.h"
+#include "battle/support/battle_main.h"
 #include "zentlib/data/document.h"
 
 namespace rothmel::battle {
@@ -22,6 +26,8 @@ inline constexpr std::int32_t kStageTransformed = 0x24000011;
 inline constexpr std::int32_t kStageScaled = 0x24000012;
 inline constexpr std::int32_t kStageDisguised = 0x24000019;
 inline constexpr std::int32_t kStageBlind = 0x24000006;
+// A loss of HP every turn.
+inline constexpr std::int32_t kStageTurnLoss = 0x04000002;
 
 class units_stage_battle_t {
 public:
@@ -33,13 +39,20 @@ public:
     units_stage_battle_t& operator=(const units_stage_battle_t&) = delete;
 
     system_t& system() { return system_; }
+    // Runs the command steps; the stage sets how it plays their orders.
+    main_t& driver() { return *driver_; }
     std::shared_ptr<unit::player_unit_t> player() { return system_.active_player(); }
 
     // The player's first look where it stands.
     act::order_list_t first_view();
-    // One step in the direction (0 north, 2 east, 4 south, 6 west): the step's move order, then
-    // what the player's move reports. Empty when the cell is closed or taken.
+    // A turn with the player's step in the direction (0 north, 2 east, 4 south, 6 west): the
+    // step's move order, what the player's move reports and what it picked up, then the rest of
+    // the turn. Empty, and no turn, when the cell is closed or taken.
     act::order_list_t step_player(std::int32_t direction);
+    // A turn with the player staying in place, facing as it does.
+    act::order_list_t stay_player();
+    // A turn without a part of the player's.
+    act::order_list_t pass_turn();
     // The present enemy nearest the player; null when none.
     std::shared_ptr<unit::unit_t> nearest_enemy();
     // The condition comes to the unit through the order list's condition change.
@@ -49,13 +62,20 @@ public:
     // Steps into the nearest other room an enemy stands in, by open cells no unit takes; empty
     // when there is none or no way.
     std::vector<std::int32_t> route_to_next_room();
+    // Steps onto the cell by the same cells; empty when it is the player's own or out of reach.
+    std::vector<std::int32_t> route_to_cell(stratum::horizontal_t cell);
 
 private:
+    bool can_step_to(const unit::unit_t& unit, stratum::horizontal_t to);
+    bool can_step(const unit::unit_t& unit, std::int32_t direction);
+    std::vector<std::int32_t> route_where(const std::function<bool(stratum::grid_no)>& goal);
+    void step_unit(unit::unit_t& unit, act::order_list_t& orders, std::int32_t direction);
     void place_units();
     void leave_out_closed_floor_objects();
     act::order_list_t change_conditions(unit::unit_t& unit, const std::vector<std::int32_t>& before);
 
     system_t system_;
+    std::shared_ptr<main_t> driver_;
 };
 
 }  // namespace rothmel::battle

@@ -51,15 +51,15 @@ void append_unit_ids_in(std::vector<std::int32_t>& ids, std::int32_t first, std:
 void record_cell(cell_list_t& list, std::int32_t cell, std::size_t limit)
 {
     if (list.empty()) {
-        list.push_front(cell);
+        list.push_back(cell);
         return;
     }
     if (list.front() == cell || cell == -1)
         return;
     if (list.front() == -1)
-        list.pop_front();
+        list.erase(list.begin());
     list.erase(std::remove(list.begin(), list.end(), cell), list.end());
-    list.push_front(cell);
+    list.insert(list.begin(), cell);
     if (list.size() > limit)
         list.resize(limit);
 }

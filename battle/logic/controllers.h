@@ -4,10 +4,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "battle/battle_ids.h"
 #include "battle/logic/evasive_steps.h"
@@ -28,8 +28,9 @@ namespace logic {
 
 class log_t;
 
-// Cell numbers (x + z times the floor width), newest first; -1 stands for no cell.
-using cell_list_t = std::deque<std::int32_t>;
+// Cell numbers (x + z times the floor width), newest first; -1 stands for no cell. A vector,
+// as every NPC holds several of these and most stay empty: an empty one allocates nothing.
+using cell_list_t = std::vector<std::int32_t>;
 
 // Keeps the list distinct and newest first: the cell goes to the front (its older occurrences
 // leave), the oldest fall off past `limit`; -1 or the front cell again changes nothing, except
@@ -202,7 +203,7 @@ public:
     // The NPC has noticed an opponent (set by the turn logic).
     bool noticed = false;
     // The NPC's plan queue, oldest first.
-    std::deque<queue_entry_t> queue;
+    std::vector<queue_entry_t> queue;
     // The skill filter's passive-122 rows: while a force flag is clear they apply at once (the
     // second flag for party units, the first for others), else by a chance decided once per
     // skill id and kept.

@@ -31,6 +31,11 @@ enum command_kind_t : std::int32_t {
 // What the player does in a turn, recorded into the turn's orders (empty: nothing).
 using player_part_t = std::function<void(act::order_list_t&)>;
 
+namespace unit {
+class player_unit_t;
+struct skill_use_t;
+}  // namespace unit
+
 // Calls of the command steps into the parts of the battle built elsewhere.
 struct command_hooks_t {
     // One turn of the battle with the player's part in it: a new driver runs the battle's own
@@ -42,6 +47,11 @@ struct command_hooks_t {
     hook_t<void(std::int32_t, bool)> post_command_step{"post_command_step"};
     // Moves a unit one cell in a direction with its presentation (unset: the unit stays).
     hook_t<void(unit::unit_t&, act::order_list_t&, std::int32_t)> unit_step{"unit_step"};
+    // The turn of a skill or item use the player chose through the data interface: the turn
+    // step's action entry, which makes the player's part from the use and moves the order stamp
+    // on itself (unset: the turn runs nothing and the stamp stays).
+    hook_t<void(system_t&, act::order_list_t&, unit::player_unit_t&, unit::skill_use_t&)> player_action_turn{
+        "player_action_turn"};
 };
 
 class main_t : public enable_pre_shared_from_this<main_t> {

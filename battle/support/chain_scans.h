@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/battle_system.h"
+#include "battle/logic/targeting/target_tests.h"
 #include "dungeon/floor_geometry.h"
 
 namespace rothmel::battle {
@@ -25,10 +26,31 @@ bool unit_unhidden(const unit::unit_t& unit);
 void chain_centres(system_t& system, std::vector<stratum::float_point_t>& centres);
 // Some unhidden companion's area overlaps the unit's area grown by `margin` on every side.
 bool chain_member_near_area(system_t& system, const unit::unit_t& unit, std::int32_t margin);
+// Some unhidden companion lies in the room or within the margin of the reference unit (the
+// area test of the targeting code).
+bool chain_member_in_area(system_t& system, const unit::unit_t& reference, std::int32_t room,
+                          const logic::area_options_t& options);
+// Each unhidden companion that lies there, under the index of the room its low corner is in (-1
+// outside every room), in chain order.
+void chain_members_by_room(system_t& system, const unit::unit_t& reference, std::int32_t room,
+                           const logic::area_options_t& options, std::multimap<std::int32_t, unit_ptr>& members);
 // Every companion but the unit whose area starts on the unit's own low corner.
 void chain_members_sharing_cell(system_t& system, const unit::unit_t& unit, std::vector<unit_ptr>& members);
 // The serials of the companions with at least 1 stored HP, in chain order.
 void collect_living_valets(system_t& system, std::vector<std::int32_t>& serials);
+// A companion with at least 1 stored HP; with `fit_only` also without passive 131.
+bool has_living_chain_valet(system_t& system, bool fit_only);
+// A living companion a summoning skill binds: one summoned, or one with passive 134.
+bool summon_bound_valet(unit::unit_t& valet);
+struct chain_binding_t {
+    bool eligible = false;  // some living companion may be bound
+    bool bound = false;     // one of them is bound to the skill
+};
+chain_binding_t chain_valet_binding_test(system_t& system, std::int32_t skill_id);
+// A living companion is under condition 0x24000028.
+bool chain_valet_blocked(system_t& system);
+// The companion of the valet id fighting in the battle, if any.
+unit::valet_unit_t* fighting_valet(system_t& system, std::int32_t valet_id);
 
 using unit_test_t = std::function<bool(const unit::unit_t&)>;
 // The first unit in serial order that passes the test; empty when none does.

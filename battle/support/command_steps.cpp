@@ -1,5 +1,6 @@
 #include "battle/support/command_steps.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -24,23 +25,29 @@ void remember_action(unit::player_unit_t& player, std::int32_t action)
     controller.command_flag = false;
 }
 
-void run_turn(main_t& driver, const player_part_t& part, act::order_list_t& orders)
+// Fills a fresh order list with one turn.
+using turn_runner_t = std::function<void(act::order_list_t&)>;
+
+turn_runner_t turn_with(main_t& driver, const player_part_t& part)
 {
-    const bool turn_logic = driver.hooks.advance_turn.is_set();
-    driver.hooks.advance_turn.call(*driver.system, orders, part);
-    if (!turn_logic && part)
-        part(orders);
+    return [&driver, &part](act::order_list_t& orders) {
+        const bool turn_logic = driver.hooks.advance_turn.is_set();
+        driver.hooks.advance_turn.call(*driver.system, orders, part);
+        if (!turn_logic && part)
+            part(orders);
+    };
 }
 
-// One command step, in its fixed order.
-void command_step(main_t& driver, act::order_list_t& out, command_kind_t kind, const player_part_t& part,
+// One command step, in its fixed order. The action's turn entry moves the stamp on itself.
+void command_step(main_t& driver, act::order_list_t& out, command_kind_t kind, const turn_runner_t& run_turn,
                   std::int32_t post_argument)
 {
     driver.step_flag = 0;
     driver.hooks.count_turn.call(*driver.system);
-    ++order_stamp();
+    if (kind != kActionCommand)
+        ++order_stamp();
     act::order_list_t turn_orders;
-    run_turn(driver, part, turn_orders);
+    run_turn(turn_orders);
     out = std::move(turn_orders);
     command_taken_flag() = 1;
     if (driver.play)
@@ -74,15 +81,15 @@ void stay_part(unit::player_unit_t& player, stay_request_t request, act::order_l
 void player_step_command(main_t& driver, act::order_list_t& out, unit::player_unit_t& player,
                          std::int32_t post_argument, std::int32_t direction)
 {
-    command_step(driver, out, kStepCommand,
-                 [&](act::order_list_t& orders) { step_part(driver, player, direction, orders); }, post_argument);
+    const player_part_t part = [&](act::order_list_t& orders) { step_part(driver, player, direction, orders); };
+    command_step(driver, out, kStepCommand, turn_with(driver, part), post_argument);
 }
 
 void player_stay_command(main_t& driver, act::order_list_t& out, unit::player_unit_t& player,
                          std::int32_t post_argument, stay_request_t request)
 {
-    command_step(driver, out, kStayCommand, [&](act::order_list_t& orders) { stay_part(player, request, orders); },
-                 post_argument);
+    const player_part_t part = [&](act::order_list_t& orders) { stay_part(player, request, orders); };
+    command_step(driver, out, kStayCommand, turn_with(driver, part), post_argument);
 }
 
 void player_stay_command_fixed(main_t& driver, act::order_list_t& out, unit::player_unit_t& player,
@@ -91,9 +98,19 @@ void player_stay_command_fixed(main_t& driver, act::order_list_t& out, unit::pla
     player_stay_command(driver, out, player, post_argument, {direction, true});
 }
 
+void player_action_command(main_t& driver, act::order_list_t& out, unit::player_unit_t& player,
+                           std::int32_t post_argument, unit::skill_use_t& request)
+{
+    const turn_runner_t action_turn = [&](act::order_list_t& orders) {
+        driver.hooks.player_action_turn.call(*driver.system, orders, player, request);
+    };
+    command_step(driver, out, kActionCommand, action_turn, post_argument);
+}
+
 void player_pass_command(main_t& driver, act::order_list_t& out)
 {
-    command_step(driver, out, kPassCommand, nullptr, 0);
+    const player_part_t no_part;
+    command_step(driver, out, kPassCommand, turn_with(driver, no_part), 0);
 }
 
 }  // namespace rothmel::battle

@@ -1,4 +1,5 @@
-// The player's command steps: a step in a direction, staying in place, and a plain pass. Each
+// The player's command steps: a step in a direction, staying in place, a skill or item use, and
+// a plain pass. Each
 // counts the turn, moves the order stamp on, runs the turn with the player's part, hands the
 // turn's orders to the caller and plays them, notes the command, and gives the frame step a
 // short boost so the turn's presentation starts at once.
@@ -9,10 +10,6 @@
 #include "battle/support/battle_main.h"
 
 namespace rothmel::battle {
-
-namespace unit {
-class player_unit_t;
-}
 
 // What the player controller remembers of the last action.
 inline constexpr std::int32_t kStepAction = 0x10000081;
@@ -31,6 +28,11 @@ void player_stay_command(main_t& driver, act::order_list_t& out, unit::player_un
 // Always runs in place.
 void player_stay_command_fixed(main_t& driver, act::order_list_t& out, unit::player_unit_t& player,
                                std::int32_t post_argument, std::int32_t direction);
+
+// The turn of a skill or item use, run by the turn step's action entry, which moves the order
+// stamp on itself.
+void player_action_command(main_t& driver, act::order_list_t& out, unit::player_unit_t& player,
+                           std::int32_t post_argument, unit::skill_use_t& request);
 
 // The turn without a part of the player's; sets the battle's pass flag and runs no post-command
 // step.

@@ -6,6 +6,7 @@
 
 #include "battle/support/order_emission.h"
 #include "battle/unit/unit.h"
+#include "battle/unit/unit_entries.h"
 #include "zentlib/data/log_lines.h"
 
 namespace rothmel::battle {
@@ -34,7 +35,7 @@ void resolve_now(system_t& system, act::action_t& action, const data::reserve_t&
 }
 
 // Walks the map in key order: empty entries go, records the test picks are handled and go.
-void sweep(reservation_map_t& map, const std::function<bool(const data::reserve_t&)>& picks,
+void sweep(reservation_map_t& map, const std::function<bool(data::reserve_t&)>& picks,
            const std::function<void(const data::reserve_t&)>& handle)
 {
     for (auto it = map.begin(); it != map.end();) {
@@ -70,6 +71,19 @@ void cancel(std::int32_t kind, const info::skillinf_t& skill, system_t& system, 
         dung2_instance().reserves,
         [&](const data::reserve_t& record) { return record.kind == kind && record.b == effect; },
         [&](const data::reserve_t& record) { resolve_now(system, action, record); });
+}
+
+void hand_to_expiry(const data::reserve_t& record, const reservation_expiry_t& expire)
+{
+    if (record.kind == kObjectReservation || record.kind == kDepartureReservation)
+        expire(record);
+}
+
+// 2 a turn; 1 while the owner is slowed by its passive-28 sign.
+std::int32_t ageing_step(const system_t& system, const data::reserve_t& record)
+{
+    const std::shared_ptr<unit::unit_t> owner = system.find_unit(static_cast<serial_t>(reservation_owner(record)));
+    return owner && unit::passive_28_sign(*owner) != 0 ? 1 : 2;
 }
 
 }  // namespace
@@ -120,12 +134,25 @@ void resolve_unit_set_reservations(system_t& system, act::action_t& action, cons
         [&](const data::reserve_t& record) { resolve_now(system, action, record); });
 }
 
-void release_unit_reservations(const unit::unit_t& unit, const std::function<void(const data::reserve_t&)>& expire)
+void release_unit_reservations(const unit::unit_t& unit, const reservation_expiry_t& expire)
 {
     const auto owner = static_cast<std::int32_t>(unit.serial);
     sweep(
         dung2_instance().reserves, [&](const data::reserve_t& record) { return reservation_owner(record) == owner; },
-        expire);
+        [&](const data::reserve_t& record) { hand_to_expiry(record, expire); });
+}
+
+void age_reservations(const system_t& system, const reservation_expiry_t& expire)
+{
+    if (!dung2_exists())
+        return;
+    sweep(
+        dung2_instance().reserves,
+        [&](data::reserve_t& record) {
+            record.c = aged_remaining(record.c, ageing_step(system, record));
+            return reservation_due(record.c);
+        },
+        [&](const data::reserve_t& record) { hand_to_expiry(record, expire); });
 }
 
 void relink_reservations(const unit::serial_map_t& serials)

@@ -48,9 +48,16 @@ bool reserve_before_compute(std::int32_t kind, const info::skillinf_t& skill, sy
 void resolve_all_reservations(system_t& system, act::action_t& action);
 // The same for the records whose owner is in the set; the others stay.
 void resolve_unit_set_reservations(system_t& system, act::action_t& action, const std::set<std::int32_t>& owners);
-// Hands the unit's records to the expiry handler the caller bound with its further arguments and
-// erases them; the others stay.
-void release_unit_reservations(const unit::unit_t& unit, const std::function<void(const data::reserve_t&)>& expire);
+// The expiry handler the caller binds with its further arguments: it is handed the records of
+// kinds 2 and 3 (a plain record ends without one).
+using reservation_expiry_t = std::function<void(const data::reserve_t&)>;
+
+// Hands the unit's records to the expiry handler and erases them; the others stay.
+void release_unit_reservations(const unit::unit_t& unit, const reservation_expiry_t& expire);
+
+// The turn's count-down: every record loses 2, or 1 while its owner is on the field with a
+// non-zero passive-28 sign; the records that fall due go to the expiry handler and are erased.
+void age_reservations(const system_t& system, const reservation_expiry_t& expire);
 
 // After a battle is restored: each owner takes its new serial, and an owner the restore did not
 // bring back is cleared (0 names no unit), so that its old serial cannot name a new object.

@@ -13,12 +13,12 @@ namespace {
 // Positions by role, in the enum's order. Words 4 and 5 are stirred by the clock on every load,
 // so no roll that must repeat after a reload may use them. The roles without a named word take
 // the unnamed ones in the reset's draw order (6, 8, 9, 10, 11, 15, 28, 16, 17, 23, 24, 30, 32,
-// 33, 42; the hit tests keep 8 and 9), then the words appended after position 51.
+// 33, 42; the hit tests keep 8 and 9), then the seed words appended after the felling records (57 on).
 constexpr std::array<std::uint8_t, kSeedRoleCount> kPositions{
     2,  8,  9,  34,                                          // capture, the hit tests, chance
     3,  7,  12, 13, 18, 27, 37, 45, 46, 34,                  // named by their users
     6,  10, 11, 15, 28, 16, 17, 23, 24, 30, 32, 33, 42,      // unnamed
-    52, 53, 54, 55, 56, 57,                                  // appended
+    57, 58, 59, 60, 61, 62,                                  // appended
 };
 static_assert(std::ranges::all_of(kPositions, [](std::uint8_t p) { return p < dungeon_t::positions; }));
 
@@ -33,6 +33,16 @@ double draw_canonical(seed_role_t role)
     const double r = canonical_double(engine);
     word = engine.x;
     return r;
+}
+
+void touch_seeds() { dungeon_instance().for_update(); }
+
+void step_seed(seed_role_t role)
+{
+    std::uint32_t& word = dungeon_instance().for_update().words[seed_position(role)];
+    xorshift32_t engine(word);
+    engine();
+    word = engine.x;
 }
 
 bool draw_chance(seed_role_t role, double p)

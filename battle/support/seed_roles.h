@@ -61,5 +61,9 @@ double draw_canonical(seed_role_t role);
 // p >= 1 true, p <= 0 or NaN false, both leaving the word (and the saved bytes) alone; otherwise
 // p > a canonical draw.
 bool draw_chance(seed_role_t role, double p);
+// Makes the section's bytes stale, as every roll does first even when it decides without a draw.
+void touch_seeds();
+// One step of the stored word, the advance some rolls make before they draw.
+void step_seed(seed_role_t role);
 
 }  // namespace rothmel::battle

@@ -7,6 +7,7 @@
 #include "base/stored_values.h"
 #include "battle/battle_system.h"
 #include "battle/btConfig.h"
+#include "battle/support/chain_scans.h"
 #include "battle/support/valet_chain_walks.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/player_unit.h"
@@ -91,14 +92,6 @@ exp_shares_t exp_shares(const unit_t* killer, const unit_t& defeated, double bas
     shares.companion = share_of((killer_side & kCompanionSide) != 0 ? own_side : bt_config_double(23, 0.5), base);
     shares.reserve_bound = share_of(bt_config_double(24, 0.5), base);
     return shares;
-}
-
-valet_unit_t* fighting_valet(system_t& system, std::int32_t valet_id)
-{
-    for (const auto& [serial, unit] : system.units)
-        if (auto* valet = dynamic_cast<valet_unit_t*>(unit.get()); valet != nullptr && valet->valet_id == valet_id)
-            return valet;
-    return nullptr;
 }
 
 // A level reached at the cap starts at the bottom of its band.

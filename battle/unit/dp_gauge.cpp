@@ -9,6 +9,7 @@
 #include "battle/act/hud_orders.h"
 #include "battle/act/hud_suborders.h"
 #include "battle/btConfig.h"
+#include "battle/support/chain_scans.h"
 #include "battle/support/order_addressing.h"
 #include "battle/support/order_emission.h"
 #include "battle/support/valet_chain_walks.h"
@@ -24,7 +25,6 @@ namespace rothmel::battle::unit {
 namespace {
 
 constexpr std::int32_t kSkillUsableText = 140;
-constexpr std::int32_t kSummonedKind = 134;
 
 std::unique_ptr<deviltry_skills_t>& collection_holder()
 {
@@ -43,11 +43,6 @@ float band_rate(float dp)
         return 1.0f;
     const auto above = rates.upper_bound(truncate_to_int32(dp));
     return above != rates.end() ? above->second : rates.rbegin()->second;
-}
-
-bool dp_ready(const info::skillinf_t& skill, float dp)
-{
-    return skill.level == 0 || static_cast<float>(skill.level) <= std::min(dp, dp_cap());
 }
 
 std::vector<const info::skillinf_t*> locked_skills(float dp)
@@ -70,15 +65,12 @@ basic_string_t<char16_t> skill_usable_line(std::int32_t skill)
     return shared_text(message.text);
 }
 
-bool needs_dp(unit_t& valet)
-{
-    if (valet.stored_hp() < 1.0)
-        return false;
-    const auto* companion = dynamic_cast<valet_unit_t*>(&valet);
-    return (companion != nullptr && companion->summoned) || valet.has_passive(kSummonedKind);
-}
-
 }  // namespace
+
+bool dp_ready(const info::skillinf_t& skill, float dp)
+{
+    return skill.level == 0 || static_cast<float>(skill.level) <= std::min(dp, dp_cap());
+}
 
 const deviltry_skills_t& deviltry_collection()
 {
@@ -170,12 +162,12 @@ dp_drain_result_t dp_turn_drain(unit_t& unit)
     return result;
 }
 
-bool chain_needs_dp(system_t& system) { return walk_valet_chain(system, needs_dp); }
+bool chain_needs_dp(system_t& system) { return walk_valet_chain(system, summon_bound_valet); }
 
 void chain_dp_starved(system_t& system, std::vector<unit_ptr>& starved)
 {
     chain_for_each(system, [&](unit_t& valet) {
-        if (needs_dp(valet))
+        if (summon_bound_valet(valet))
             starved.push_back(valet.shared_unit());
     });
 }

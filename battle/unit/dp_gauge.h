@@ -32,6 +32,8 @@ struct dp_drain_result_t {
 const deviltry_skills_t& deviltry_collection();
 // The next use collects them again (another data set).
 void drop_deviltry_collection();
+// The DP covers the skill's DP requirement, the DP counted up to the collection's cap.
+bool dp_ready(const info::skillinf_t& skill, float dp);
 
 // DP += delta x the rate of the current DP's band, up to the cap; below 0 only by a loss.
 dp_change_result_t dp_change(player_unit_t& player, std::int32_t delta);

@@ -34,7 +34,7 @@ void append_change_order(act::order_list_t& orders, unit_t& unit, const hp_chang
                          unit_t* other)
 {
     const std::int32_t dying = unit.is_dying() ? 1 : 0;
-    auto change = std::make_unique<act::change_hp_t>();
+    auto change = std::make_shared<act::change_hp_t>();
     change->target = order_id(unit);
     change->hp = act::hp_ex(from, to, record.base_hp, record.total, dying);
     change->footer_flag = dying;
@@ -56,7 +56,7 @@ void append_pop_ups(act::order_list_t& orders, unit_t& unit, const hp_change_t& 
 {
     double at = record.pop_delay + record.log_delay;
     for (const std::int32_t amount : record.amounts) {
-        auto pop = std::make_unique<act::pop_hp_t>();
+        auto pop = std::make_shared<act::pop_hp_t>();
         pop->target = order_id(unit);
         pop->hp = act::hp_ex(0.0, amount, amount, amount);
         pop->cells = unit.area();
@@ -79,11 +79,11 @@ void present_death(act::order_list_t& orders, unit_t& unit, const hp_change_t& r
     if ((record_byte(unit, 69) & 0x40u) == 0)
         orders.push_back(make_unit_log_shared(unit, other, shared_text(unit_log_message(death_text_id(unit), unit))));
     if ((record_byte(unit, 70) & 0x20u) != 0) {
-        auto cry = std::make_unique<act::speak_t>();
+        auto cry = std::make_shared<act::speak_t>();
         cry->speech = std::make_shared<const std::vector<Interface::voice_request_t>>(speech_voices(unit, 16));
         append_about(orders, std::move(cry), unit, other);
     }
-    auto anime = std::make_unique<act::dead_anime_t>();
+    auto anime = std::make_shared<act::dead_anime_t>();
     anime->target = order_id(unit);
     anime->delay = record.log_delay;
     act::dead_anime_t& appended = append_about(orders, std::move(anime), unit, other);

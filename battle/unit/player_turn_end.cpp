@@ -9,15 +9,20 @@
 #include "battle/battle_system.h"
 #include "battle/btConfig.h"
 #include "battle/support/order_stamp.h"
+#include "battle/unit/dp_gauge.h"
 #include "battle/unit/field_effect_ends.h"
+#include "battle/unit/held_release.h"
 #include "battle/unit/hp_accumulator.h"
 #include "battle/unit/hp_change_apply.h"
 #include "battle/unit/npc_turn_end.h"
+#include "battle/unit/periodic_summons.h"
 #include "battle/unit/player_unit.h"
+#include "battle/unit/starved_valets.h"
 #include "battle/unit/turn_end_conditions.h"
 #include "battle/unit/turn_end_orders.h"
 #include "battle/unit/turn_hp_changes.h"
 #include "battle/unit/unit_entries.h"
+#include "battle/unit/unit_falls.h"
 #include "battle/unit/unit_statistics.h"
 #include "battle/unit/valet_unit.h"
 #include "zentlib/data/record_fields.h"
@@ -86,14 +91,14 @@ void lose_tp_point(player_unit_t& player, act::order_list_t& orders)
 {
     const std::int32_t before = player.player_tp();
     player.player_set_tp(before - 1);
-    auto tp = std::make_unique<act::change_tp_t>();
+    auto tp = std::make_shared<act::change_tp_t>();
     tp->target = order_id(player);
     tp->tp = player.player_tp_raw();
     tp->max_tp = player.player_max_tp();
     tp->immediate = false;
     append_about(orders, std::move(tp), player, nullptr);
     if (const std::int32_t occasion = hunger_speech_occasion(before, player.player_tp())) {
-        auto speech = std::make_unique<act::speak_t>();
+        auto speech = std::make_shared<act::speak_t>();
         speech->speech = std::make_shared<const std::vector<Interface::voice_request_t>>(speech_voices(player, occasion));
         append_about(orders, std::move(speech), player, nullptr);
     }
@@ -166,8 +171,22 @@ void apply_player_change(system_t& battle, player_unit_t& player, act::order_lis
         record.total = 0;
     if (record.total == 0 && record.amounts.empty())
         return;
-    if (apply_hp_change(orders, player, record, other))
-        player_fall_hook.call(orders, player, other, record.cause, record.cause_detail);
+    if (apply_hp_change(orders, player, record, other)) {
+        refresh_unit_and_link(orders, player, &other);
+        record_player_fall(nullptr, player, record.cause, &record.cause_detail);
+    }
+}
+
+// The turn's DP drain while companions need DP: the gauge, and the companions the empty gauge
+// sends away. True when the gauge was shown.
+bool present_dp_drain(player_unit_t& player, act::order_list_t& orders, unit_t* other)
+{
+    const dp_drain_result_t drain = dp_turn_drain(player);
+    if (!drain.changed)
+        return false;
+    push_change_dp(orders, player, drain.dp, other);
+    handle_starved_valets(drain.starved, orders, other);
+    return true;
 }
 
 }  // namespace
@@ -202,12 +221,13 @@ void player_turn_end(player_unit_t& player, act::order_list_t& orders, unit_t* o
     turn_end_conditions(player, orders, other, false);
     restore_the_world(player, orders, other);
     end_loss(player, orders, other);
-    const bool dp_shown = dp_turn_drain_hook.call_or(false, orders, player, other);
+    periodic_summons(player, orders, other);
+    const bool dp_shown = present_dp_drain(player, orders, other);
 
     hp_change_t record;
     collect_turn_hp_changes(player, orders, other, record, kAllHpChanges, false);
     if (ended_before && battle.purge_valet_chain(true) && !dp_shown)
-        step_dp_change_hook.call(orders, player, other);
+        change_dp_in_orders(orders, player, battle.hooks.step_dp_delta.call_or(0), other);
 
     if (battle.turn_end.result_mark < 0) {
         battle.turn_end.result_mark = 1;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/battle_system.h"
+#include "battle/support/reservations.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/npc_turn_end.h"
 #include "battle/unit/player_turn_end.h"
@@ -37,6 +38,8 @@ void stand_in_turn(system_t& battle, act::order_list_t& orders, const player_par
     if (player_part)
         player_part(orders);
     npc_turn_ends(battle, orders);
+    age_reservations(battle,
+                     [&](const data::reserve_t& record) { battle.hooks.reservation_expired.call(record, orders); });
     act::order_list_t closing = end_player_turn(battle);
     orders.insert(orders.end(), closing.begin(), closing.end());
 }

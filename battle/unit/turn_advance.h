@@ -1,6 +1,6 @@
 // One whole turn of the battle. The turn logic fills the hook with its turn step; until then a
 // stand-in runs the turn: the player's part, each companion's and enemy's turn end (which takes
-// its turn step) in unit-map order, then the player's turn end.
+// its turn step) in unit-map order, the reservations' count-down, then the player's turn end.
 #pragma once
 #include <functional>
 

@@ -9,7 +9,6 @@
 #include "battle/unit/condition_bindings.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
-#include "battle/unit/turn_end_hooks.h"
 #include "battle/unit/turn_end_orders.h"
 #include "battle/unit/unit_display_orders.h"
 #include "battle/unit/unit_entries.h"
@@ -23,6 +22,8 @@ namespace {
 
 constexpr std::int32_t kKeptConditionKind = 135;
 constexpr std::int32_t kFieldChangedText = 164;
+// A kept condition is put back quietly and never runs out.
+constexpr double kUnlimitedDuration = 2147483647.0;
 
 void restore_kept_conditions(unit_t& unit)
 {
@@ -32,7 +33,7 @@ void restore_kept_conditions(unit_t& unit)
     for (const auto& [row, count] : unit.collect_passives(kKeptConditionKind)) {
         const std::int32_t condition = fields::passive_param(*row, 0);
         if (!std::binary_search(ids.begin(), ids.end(), condition) && find_conditioninf(condition) != nullptr)
-            apply_condition_quietly_hook.call(unit, condition);
+            add_passives_of(unit, condition, kUnlimitedDuration);
     }
 }
 
@@ -101,7 +102,7 @@ void turn_end_conditions(unit_t& unit, act::order_list_t& orders, unit_t* other,
 void make_footer_order(act::order_list_t& orders, const unit_t& unit, unit_t* other, std::int32_t target,
                        const basic_string_t<char16_t>& text)
 {
-    auto footer = std::make_unique<act::footer_t>();
+    auto footer = std::make_shared<act::footer_t>();
     footer->target = target;
     footer->footer = std::u16string(text.view());
     append_about(orders, std::move(footer), unit, other);

@@ -14,13 +14,14 @@
 
 namespace rothmel::battle::unit {
 
-// The pair form when the other party is given, else the unit alone; then appended.
+// The pair form when the other party is given, else the unit alone; then appended. The order
+// comes shared already (`std::make_shared`): one allocation where owning then sharing took two.
 template <class Order>
-Order& append_about(act::order_list_t& orders, std::unique_ptr<Order> order, const unit_t& unit, const unit_t* other)
+Order& append_about(act::order_list_t& orders, std::shared_ptr<Order> order, const unit_t& unit, const unit_t* other)
 {
     address_by_other(*order, unit, other);
     Order& appended = *order;
-    orders.push_back(unique_to_shared(order));
+    orders.push_back(std::move(order));
     return appended;
 }
 

@@ -19,6 +19,7 @@
 #include "battle/unit/unit_messages.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
+#include "zentlib/store/dungeon_record.h"
 
 namespace rothmel::battle::unit {
 
@@ -247,9 +248,12 @@ public:
         if (text_id == 0)
             return;
         for (std::int32_t line = 0;; ++line) {
-            std::u16string text = filled_line(text_id, line, n);
-            text.erase(std::find_if(text.rbegin(), text.rend(), [](char16_t c) { return !is_white(c); }).base(),
-                       text.end());
+            bttext_message_t message = bttext_plain_text(text_id, line);
+            // A white line holds no placeholder, so filling it could not make it show anything.
+            if (trimmed_length(message.text) == 0)
+                return;
+            std::u16string text = filled(std::move(message), n);
+            text.resize(trimmed_length(text));
             if (text.empty())
                 return;
             append_unit_line(orders_, unit_, other_, shared_text(text), record_.log_delay);
@@ -269,17 +273,23 @@ public:
         add_amount(n);
         const std::int64_t shown = -std::int64_t{n};
         append_unit_line(orders_, unit_, other_,
-                         shared_text(filled_line(text_id, 0, static_cast<std::int32_t>(std::min<std::int64_t>(
-                                                                    shown, std::numeric_limits<std::int32_t>::max())))),
+                         shared_text(filled(bttext_plain_text(text_id, 0),
+                                            static_cast<std::int32_t>(std::min<std::int64_t>(
+                                                shown, std::numeric_limits<std::int32_t>::max())))),
                          record_.log_delay);
     }
 
 private:
     static bool is_white(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\u3000'; }
 
-    std::u16string filled_line(std::int32_t text_id, std::int32_t line, std::int32_t n) const
+    static std::size_t trimmed_length(const std::u16string& text)
     {
-        bttext_message_t message = bttext_plain_text(text_id, line);
+        return static_cast<std::size_t>(
+            std::find_if(text.rbegin(), text.rend(), [](char16_t c) { return !is_white(c); }).base() - text.begin());
+    }
+
+    std::u16string filled(bttext_message_t message, std::int32_t n) const
+    {
         bttext_put_unit_of(message, unit_);
         bttext_put_num(message, n);
         bttext_put_col(message, u"[]");
@@ -317,7 +327,7 @@ private:
 
     void append_mirror()
     {
-        auto mirror = std::make_unique<act::mirror_t>();
+        auto mirror = std::make_shared<act::mirror_t>();
         address_to_none(*mirror);
         if (unit_.owner != nullptr)
             for (const auto& [serial, unit] : unit_.owner->units)
@@ -327,12 +337,12 @@ private:
         mirror->target = order_id(unit_);
         mirror->value = unit_.record != nullptr ? unit_.record->id : 0;
         mirror->cells = unit_.area();
-        orders_.push_back(unique_to_shared(mirror));
+        orders_.push_back(std::move(mirror));
     }
 
     void append_speech(const char16_t* sound)
     {
-        auto speech = std::make_unique<act::se_speak_t>();
+        auto speech = std::make_shared<act::se_speak_t>();
         speech->target = order_id(unit_);
         speech->sound = sound;
         speech->voices = speech_voices(unit_, 12);
@@ -365,10 +375,16 @@ source_sums_t sum_sources(const source_maps_t& maps)
     return sums;
 }
 
+// Who last put the poison (slot 0) or the hold (slot 1) on the unit, as the dungeon record keeps it.
+felling_party_t felling_party(std::size_t slot)
+{
+    const felling_record_t record = felling_record(dungeon_instance().get(), slot);
+    return {record.id, record.friendly, record.hostile};
+}
+
 void record_sums(hp_recorder_t& recorder, const source_sums_t& sums)
 {
-    // The dungeon record keeps no felling parties yet: both read as nobody.
-    const felling_party_t first{}, second{};
+    const felling_party_t first = felling_party(0), second = felling_party(1);
     recorder.loss(sums.l2, 160, 5, {});
     recorder.gain(sums.g0, 16);
     recorder.gain(sums.g1, 159);

@@ -9,6 +9,7 @@
 
 #include "battle/act/order.h"
 #include "battle/unit/turn_end_hooks.h"
+#include "battle/unit/unit_falls.h"
 
 namespace rothmel::battle::unit {
 

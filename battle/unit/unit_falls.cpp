@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::int32_t kLeavesRecordKind = 134;
 constexpr std::int32_t kFallResult = 3;
-constexpr std::int32_t kResultMarkVariable = 25;
 constexpr std::uint32_t kSelfOrUnknown = 0x40u;
 constexpr std::uint32_t kByField = 0x20u;
 constexpr std::uint32_t kByTrap = 0x80u;
@@ -97,7 +96,8 @@ void record_player_fall(const unit_t* killer, player_unit_t& player, std::int32_
     if (result_section().get().result != -1)
         return;
     fall_flags_t fall = felled_by(killer, player, party);
-    if (get_ivalue(kResultMarkVariable) != 0)
+    // This battle's mark: the script variable the sacrifice also sets outlives the battle.
+    if (player.owner != nullptr && player.owner->turn_end.result_mark != 0)
         fall.flags2 |= kMarkedResult;
     apply_reason(fall, reason);
     result_t& result = result_section().for_update();

@@ -18,6 +18,14 @@ struct snapshot_results_t {
     std::array<std::uint8_t, 3> avoidance{};
 };
 
+// Whether the unit stood on a special trap cell, for the position it was asked at.
+struct trap_cell_cache_t {
+    bool valid = false;
+    std::int32_t x = 0;
+    std::int32_t z = 0;
+    bool answer = false;
+};
+
 struct unit_snapshot_t {
     // Only made from a unit that exists.
     explicit unit_snapshot_t(const std::shared_ptr<unit_t>& from);
@@ -59,6 +67,11 @@ struct unit_snapshot_t {
     std::array<std::int32_t, 2> extra_words{};
     // Set by an action when the unit visibly reacted during the skill use.
     std::uint8_t reacted = 0;
+    trap_cell_cache_t trap_cell;
+    // The damage the unit took during the skill use.
+    double damage_total = 0.0;
+    // Held with the unit's latest damage line; set once a later line replaces it.
+    std::shared_ptr<bool> damage_shown;
 };
 
 }  // namespace rothmel::battle::unit

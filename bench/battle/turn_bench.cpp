@@ -2,7 +2,9 @@
 // the player, 3 companions and 96 enemies of the demo's kinds (losses and regeneration every turn,
 // sleepers among them), 20 items and 10 traps. Against it the same units in the same order making
 // the same table lookups and appending as many orders of the same classes, without the rules.
-// The aim: BM_TurnEnds under 1 ms per turn. Needs the demo data (target demo_data).
+// The same turn again as the player's step command, with every NPC stepping one free cell first so
+// that the moved-unit notices run. The aim: both turns under 1 ms. Needs the demo data (target
+// demo_data).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -17,7 +19,15 @@
 #include "battle/act/context_orders.h"
 #include "battle/act/hud_orders.h"
 #include "battle/act/level_orders.h"
+#include "battle/logic/targeting/grid_moves.h"
+#include "battle/support/cell_passing.h"
+#include "battle/support/command_steps.h"
+#include "battle/support/moved_unit_notices.h"
+#include "battle/unit/enemy_sleep.h"
+#include "battle/unit/npc_unit.h"
+#include "battle/unit/player_unit.h"
 #include "battle/unit/unit.h"
+#include "battle/unit/unit_cell_snapshot.h"
 #include "battle/unit/unit_entries.h"
 #include "platform/fs.h"
 #include "tests/battle/turn_driver/turn_driver.h"
@@ -27,6 +37,7 @@ namespace {
 using namespace rothmel;
 
 constexpr std::int32_t kFieldWidth = 17;
+constexpr std::int32_t kFieldDepth = 13;
 constexpr std::int32_t kEnemies = 96;
 constexpr std::int32_t kCompanions = 3;
 constexpr std::int32_t kItems = 20;
@@ -35,6 +46,7 @@ constexpr std::int32_t kFirstSerial = 0x20000000;
 constexpr std::int32_t kDemoHero = 0x01000001;
 constexpr std::int32_t kDemoCompanion = 0x01000010;
 constexpr std::int32_t kDemoEnemies[] = {0x01000101, 0x01000102, 0x01000103, 0x01000104};
+constexpr std::int32_t kDemoSleeper = 0x01000103;  // the kind that falls asleep
 constexpr std::int32_t kLossCondition = 0x04000002;   // 5 HP a turn
 constexpr std::int32_t kRegainCondition = 0x04000004;  // 10% a turn
 constexpr std::int32_t kDemoItem = 0x00000101;
@@ -51,19 +63,20 @@ void use_demo_data()
     (void)installed;
 }
 
-void put_place(tagged_writer_t& entry, std::int32_t serial, std::int32_t race, std::int32_t cell)
+void put_place(tagged_writer_t& entry, std::int32_t serial, std::int32_t race, stratum::horizontal_t cell)
 {
     entry.put_string("unit");
     entry.put_int(serial);
     entry.put_string("race");
     entry.put_int(race);
     entry.put_string("x");
-    entry.put_int(cell % kFieldWidth);
+    entry.put_int(cell.x);
     entry.put_string("z");
-    entry.put_int(cell / kFieldWidth);
+    entry.put_int(cell.z);
 }
 
-void put_unit(tagged_writer_t& list, std::int32_t serial, std::int32_t race, std::int32_t cell, std::uint32_t sides)
+void put_unit(tagged_writer_t& list, std::int32_t serial, std::int32_t race, stratum::horizontal_t cell,
+              std::uint32_t sides)
 {
     tagged_writer_t entry = list.begin_array();
     put_place(entry, serial, race, cell);
@@ -80,24 +93,40 @@ void put_unit(tagged_writer_t& list, std::int32_t serial, std::int32_t race, std
     }
 }
 
-// The 100 units on the first 100 cells, one to a cell; the items and traps on the cells after.
+// The open cells of the driver's field, row by row.
+std::vector<stratum::horizontal_t> open_cells()
+{
+    stratum::floor_holder_t holder;
+    stratum::build_floor(holder, {}, nullptr, nullptr, 1, battle::test::kDriverLayout, nullptr);
+    std::vector<stratum::horizontal_t> cells;
+    for (std::int32_t z = 0; z < kFieldDepth; ++z)
+        for (std::int32_t x = 0; x < kFieldWidth; ++x)
+            if (battle::rect_all_open(holder.floor.get(), {{x, z}, {x + 1, z + 1}}))
+                cells.push_back({x, z});
+    return cells;
+}
+
+// The 100 units on the first 100 open cells, one to a cell; the items and traps on the open
+// cells after.
 std::vector<std::uint8_t> hundred_unit_battle()
 {
+    const std::vector<stratum::horizontal_t> cells = open_cells();
     tagged_writer_t root = tagged_writer_t::begin_root_array();
-    std::int32_t serial = kFirstSerial, cell = 0;
+    std::int32_t serial = kFirstSerial;
+    std::size_t cell = 0;
     {
         tagged_writer_t units = root.begin_array();
-        put_unit(units, serial++, kDemoHero, cell++, 0x01);
+        put_unit(units, serial++, kDemoHero, cells.at(cell++), 0x01);
         for (std::int32_t i = 0; i < kCompanions; ++i)
-            put_unit(units, serial++, kDemoCompanion, cell++, 0x02);
+            put_unit(units, serial++, kDemoCompanion, cells.at(cell++), 0x02);
         for (std::int32_t i = 0; i < kEnemies; ++i)
-            put_unit(units, serial++, kDemoEnemies[i % 4], cell++, 0x0100);
+            put_unit(units, serial++, kDemoEnemies[i % 4], cells.at(cell++), 0x0100);
     }
     {
         tagged_writer_t lowers = root.begin_array();
         for (std::int32_t i = 0; i < kItems + kTraps; ++i) {
             tagged_writer_t entry = lowers.begin_array();
-            put_place(entry, serial++, i < kItems ? kDemoItem : kDemoTrap, cell++);
+            put_place(entry, serial++, i < kItems ? kDemoItem : kDemoTrap, cells.at(cell++));
         }
     }
     std::vector<std::uint8_t> bytes;
@@ -105,16 +134,67 @@ std::vector<std::uint8_t> hundred_unit_battle()
     return bytes;
 }
 
-// A fresh battle: every other enemy loses HP each turn, the others regain it.
+// A fresh battle: every other enemy loses HP each turn, the others regain it; the enemies of the
+// sleeping kind start asleep (those next to the party wake in the turn).
 std::unique_ptr<battle::test::turn_driver_t> fresh_battle(const std::vector<std::uint8_t>& saved)
 {
     battle::test::reset_driver_store();
     auto driver = std::make_unique<battle::test::turn_driver_t>(saved);
     std::int32_t n = 0;
-    for (const auto& [serial, unit] : driver->battle.units)
-        if (battle::unit::hostile_byte(unit->sides) != 0)
-            battle::unit::add_passives_of(*unit, n++ % 2 == 0 ? kLossCondition : kRegainCondition, 10.0);
+    for (const auto& [serial, unit] : driver->battle.units) {
+        if (battle::unit::hostile_byte(unit->sides) == 0)
+            continue;
+        battle::unit::add_passives_of(*unit, n++ % 2 == 0 ? kLossCondition : kRegainCondition, 10.0);
+        if (unit->race() == kDemoSleeper)
+            battle::unit::add_passives_of(*unit, battle::unit::kSleepCondition, 2147483647.0);
+    }
     return driver;
+}
+
+// How many units the last stepping turn moved, shown beside the figures.
+std::size_t last_moved_count = 0;
+
+// The bench's own turn: every NPC steps to the first free cell around it, the last on the field
+// first so that the packed block opens row by row; the moves are told to the battle, then the
+// driver's turn runs.
+void stepping_turn(battle::system_t& battle, battle::act::order_list_t& orders,
+                   const battle::player_part_t& player_part)
+{
+    battle::unit::unit_cell_snapshot_t snapshot = battle::unit::take_unit_cell_snapshot(battle);
+    for (auto entry = battle.units.rbegin(); entry != battle.units.rend(); ++entry) {
+        battle::unit::unit_t& unit = *entry->second;
+        if (dynamic_cast<battle::unit::npc_unit_t*>(&unit) == nullptr)
+            continue;
+        for (const std::int32_t direction : {4, 3, 5, 2, 6, 1, 7, 0})
+            if (battle::logic::can_step(unit, direction, battle::logic::kStepGeneral)) {
+                const stratum::horizontal_t offset = stratum::dir_offset(direction);
+                unit.move_to({unit.position().x + offset.x, unit.position().z + offset.z});
+                break;
+            }
+    }
+    const battle::unit::moved_units_t moved = battle::unit::collect_moved_units(snapshot);
+    last_moved_count = moved.old_cells.size();
+    battle::notify_moved_units_ordered(battle, moved, orders, true);
+    battle::unit::advance_turn(battle, orders, player_part);
+}
+
+struct stepping_battle_t {
+    std::unique_ptr<battle::test::turn_driver_t> driver;
+    std::shared_ptr<battle::main_t> main;
+};
+
+stepping_battle_t fresh_stepping_battle(const std::vector<std::uint8_t>& saved)
+{
+    stepping_battle_t fresh{fresh_battle(saved), nullptr};
+    fresh.main = battle::make_battle_main(fresh.driver->battle, nullptr, nullptr);
+    fresh.main->hooks.advance_turn.set(stepping_turn);
+    return fresh;
+}
+
+// The player's step south; nobody fills the step itself here, so the player stays.
+void step_command(stepping_battle_t& fresh, battle::act::order_list_t& orders)
+{
+    battle::player_step_command(*fresh.main, orders, *fresh.driver->battle.active_player(), 0, 4);
 }
 
 // An empty order of the same class, for the classes a turn makes.
@@ -152,16 +232,11 @@ void BM_TurnEnds(benchmark::State& state)
     }
 }
 
-void BM_TurnBaseline(benchmark::State& state)
+// The same units making the same passive lookups and appending as many orders of the same
+// classes as the reference turn made.
+void run_baseline(benchmark::State& state, const std::vector<std::uint8_t>& saved,
+                  const battle::act::order_list_t& reference)
 {
-    debugLogEnabled = 0;
-    use_demo_data();
-    const std::vector<std::uint8_t> saved = hundred_unit_battle();
-    battle::act::order_list_t reference;
-    {
-        std::unique_ptr<battle::test::turn_driver_t> driver = fresh_battle(saved);
-        battle::unit::advance_turn(driver->battle, reference, {});
-    }
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<battle::test::turn_driver_t> driver = fresh_battle(saved);
@@ -179,7 +254,55 @@ void BM_TurnBaseline(benchmark::State& state)
     }
 }
 
+void BM_TurnBaseline(benchmark::State& state)
+{
+    debugLogEnabled = 0;
+    use_demo_data();
+    const std::vector<std::uint8_t> saved = hundred_unit_battle();
+    battle::act::order_list_t reference;
+    {
+        std::unique_ptr<battle::test::turn_driver_t> driver = fresh_battle(saved);
+        battle::unit::advance_turn(driver->battle, reference, {});
+    }
+    run_baseline(state, saved, reference);
+}
+
+void BM_TurnStepCommand(benchmark::State& state)
+{
+    debugLogEnabled = 0;
+    use_demo_data();
+    const std::vector<std::uint8_t> saved = hundred_unit_battle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        stepping_battle_t fresh = fresh_stepping_battle(saved);
+        battle::act::order_list_t orders;
+        state.ResumeTiming();
+        step_command(fresh, orders);
+        benchmark::DoNotOptimize(orders.data());
+        state.PauseTiming();
+        state.counters["orders"] = static_cast<double>(orders.size());
+        state.counters["moved"] = static_cast<double>(last_moved_count);
+        fresh = {};
+        state.ResumeTiming();
+    }
+}
+
+void BM_TurnStepBaseline(benchmark::State& state)
+{
+    debugLogEnabled = 0;
+    use_demo_data();
+    const std::vector<std::uint8_t> saved = hundred_unit_battle();
+    battle::act::order_list_t reference;
+    {
+        stepping_battle_t fresh = fresh_stepping_battle(saved);
+        step_command(fresh, reference);
+    }
+    run_baseline(state, saved, reference);
+}
+
 BENCHMARK(BM_TurnEnds)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TurnBaseline)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TurnStepCommand)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TurnStepBaseline)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

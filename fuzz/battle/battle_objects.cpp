@@ -7,7 +7,7 @@
 #include "base/debug_log.h"
 #include "battle/battle_system.h"
 #include "battle/fuzz_tables.h"
-#include "battle/unit/object_restore.h"
+#include "battle/unit/battle_restore.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void restore(battle::system_t& system, const std::uint8_t* data, std::size_t siz
     document_value_t root;
     const std::uint8_t* cursor = data;
     parse_tagged_document(root, cursor, data + size, false);
-    battle::unit::restore_objects(system, root);
+    battle::unit::restore_battle(system, root);
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
-// A saved battle from untrusted bytes, restored onto an open field and run for eight headless
-// turns: the player's, companions' and enemies' turn ends with per-turn losses, sleep, special
-// traps and the darkness passive in the tables, over a small unit, passive and skill table.
+// A saved battle from untrusted bytes, restored onto an open field and run for headless turns:
+// the player's, companions' and enemies' turn ends with per-turn losses, sleep, special traps
+// and the darkness passive in the tables, over a small unit, passive and skill table. After the
+// saved battle the bytes may go on with a reservation map, laid into the floor record before the
+// battle is restored, and up to eight player commands (a step in direction 0 to 9, staying, a
+// pass) run through the command steps; without commands eight plain turns run.
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "base/debug_log.h"
 #include "battle/fuzz_tables.h"
+#include "battle/support/command_steps.h"
+#include "battle/unit/player_unit.h"
 #include "tests/battle/turn_driver/turn_driver.h"
 #include "zentlib/data/record_fields.h"
 
@@ -63,14 +69,86 @@ void install_tables()
     (void)installed;
 }
 
+// The bytes after the saved battle, read to their end; past it every read gives 0.
+class tail_t {
+public:
+    tail_t(const std::uint8_t* at, const std::uint8_t* end) : at_(at), end_(end) {}
+
+    bool empty() const { return at_ == end_; }
+    std::uint8_t byte() { return empty() ? 0 : *at_++; }
+    std::int32_t word()
+    {
+        std::uint32_t value = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            value |= static_cast<std::uint32_t>(byte()) << shift;
+        return static_cast<std::int32_t>(value);
+    }
+
+private:
+    const std::uint8_t* at_;
+    const std::uint8_t* end_;
+};
+
+// A count byte (up to seven entries), then per entry a kind byte (0: an entry without a record,
+// under the key its upper bits give) and the record's words as a save holds them.
+void lay_reservations(tail_t& tail)
+{
+    auto& reserves = dung2_instance().reserves;
+    const std::uint8_t count = tail.byte() % 8;
+    for (std::uint8_t entry = 0; entry < count && !tail.empty(); ++entry) {
+        const std::uint8_t kind_byte = tail.byte();
+        const std::int32_t kind = kind_byte % 4;
+        if (kind == 0) {
+            reserves.emplace(1 + (kind_byte >> 2) % 3, nullptr);
+            continue;
+        }
+        auto record = data::reserve_t::make(kind);
+        record->a = tail.word();
+        record->b = tail.word();
+        record->c = tail.word();
+        for (std::int32_t& extra : record->more)
+            extra = tail.word();
+        reserves.emplace(kind, std::move(record));
+    }
+}
+
+constexpr std::uint8_t kStayByte = 10;
+constexpr std::uint8_t kPassByte = 11;
+
+// One byte a command; a battle without a player can only pass.
+void run_commands(battle::test::turn_driver_t& driver, tail_t& tail)
+{
+    const std::shared_ptr<battle::main_t> main = battle::make_battle_main(driver.battle, nullptr, nullptr);
+    for (std::int32_t turn = 0; turn < kTurns && !tail.empty(); ++turn) {
+        const std::uint8_t command = tail.byte() % 12;
+        const std::shared_ptr<battle::unit::player_unit_t> player = driver.battle.active_player();
+        battle::act::order_list_t out;
+        if (command == kPassByte || !player)
+            battle::player_pass_command(*main, out);
+        else if (command == kStayByte)
+            battle::player_stay_command(*main, out, *player, 0, {player->dir, false});
+        else
+            battle::player_step_command(*main, out, *player, 0, command);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     debugLogEnabled = 0;
     install_tables();
+    const std::uint8_t* battle_end = data;
+    document_value_t probe;
+    parse_tagged_document(probe, battle_end, data + size, false);
+    tail_t tail(battle_end, data + size);
+
     battle::test::reset_driver_store();
-    battle::test::turn_driver_t driver(std::vector<std::uint8_t>(data, data + size));
-    driver.run(kTurns);
+    lay_reservations(tail);
+    battle::test::turn_driver_t driver(std::vector<std::uint8_t>(data, battle_end));
+    if (tail.empty())
+        driver.run(kTurns);
+    else
+        run_commands(driver, tail);
     return 0;
 }

@@ -14,17 +14,13 @@ namespace rothmel::Interface {
 
 namespace {
 
-constexpr std::int32_t kNoKey = -1;
+constexpr std::int32_t kNoKey = kNoDefaultKey;
 // The pad buttons the input state knows; the name lists never run longer.
 constexpr std::int32_t kPadButtons = 128;
 constexpr std::array<std::uint8_t, 4> kArrowKeys = {0x25, 0x26, 0x27, 0x28};
 
-struct default_binding_t {
-    std::int32_t key;     // virtual-key code
-    std::int32_t button;  // pad button
-};
 // The defaults of the key configuration for slots 1 to 14.
-constexpr default_binding_t kDefaults[15] = {
+constexpr default_key_binding_t kDefaults[15] = {
     {kNoKey, kNoKey}, {0xA2, 1},      {0x0D, 0},      {0x20, 2},      {kNoKey, kNoKey},
     {0xA0, 4},        {0x09, 3},      {0x20, 2},      {0x24, kNoKey}, {0x23, 5},
     {0x22, kNoKey},   {0x21, 6},      {0x2D, kNoKey}, {0x2E, kNoKey}, {kNoKey, kNoKey},
@@ -34,7 +30,7 @@ std::u16string default_binding_name(std::int32_t set, std::int32_t slot)
 {
     if (slot < 1 || slot > 14)
         return {};
-    const default_binding_t binding = kDefaults[slot];
+    const default_key_binding_t binding = kDefaults[slot];
     if (set == 2)
         return binding.button != kNoKey ? GetInputKeyName(binding.button, 0) : std::u16string();
     return binding.key != kNoKey ? GetKeyNameForVirtualKey(static_cast<std::uint32_t>(binding.key)) : std::u16string();
@@ -162,6 +158,11 @@ key_binding_services_t& key_binding_services()
 {
     static key_binding_services_t services;
     return services;
+}
+
+default_key_binding_t default_key_binding(std::int32_t slot)
+{
+    return slot >= 1 && slot <= 14 ? kDefaults[slot] : default_key_binding_t{};
 }
 
 std::u16string join_key_names(std::span<const std::u16string> names, bool bracket)

@@ -28,6 +28,15 @@ struct key_binding_services_t {
 };
 key_binding_services_t& key_binding_services();
 
+inline constexpr std::int32_t kNoDefaultKey = -1;
+// What the key configuration binds a slot (1..14) to before the player changes it: a virtual-key
+// code and a pad button, kNoDefaultKey where it binds none (and for any other slot).
+struct default_key_binding_t {
+    std::int32_t key = kNoDefaultKey;
+    std::int32_t button = kNoDefaultKey;
+};
+default_key_binding_t default_key_binding(std::int32_t slot);
+
 // The names, empty ones and repeats skipped, joined with " / "; put in brackets when asked
 // and at least two were joined.
 std::u16string join_key_names(std::span<const std::u16string> names, bool bracket);

@@ -14,6 +14,7 @@
 #include "base/json.h"
 #include "battle/battle_system.h"
 #include "battle/btConfig.h"
+#include "battle/unit/dp_gauge.h"
 #include "battle/unit/object_restore.h"
 #include "dungeon/floor_geometry.h"
 #include "tools/datatool/value_commands.h"
@@ -57,6 +58,8 @@ protected:
     void TearDown() override
     {
         stratum::set_current_floor_size(0, 0);
+        // The collected deviltry skills point into this test's tables.
+        unit::drop_deviltry_collection();
         reset_demo_store();
         bt_config_t::instance().unload();
     }
@@ -67,6 +70,7 @@ protected:
         install_status(std::make_unique<status_section_t>());
         install_dungeon(std::make_unique<dungeon_section_t>());
         destroy_dung2();
+        reset_latest_result();
         valet_roster_version() = 0;
     }
 

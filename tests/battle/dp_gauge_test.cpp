@@ -10,15 +10,6 @@
 namespace rothmel::battle::test {
 namespace {
 
-inline info::deviltryinf_t deviltry_row(std::int32_t skill, std::uint16_t bound)
-{
-    auto row = rothmel::test::blank<info::deviltryinf_t>();
-    row.id = skill;
-    row.level_bound = bound;
-    row.setup_marker = 1;
-    return row;
-}
-
 class DpGauge : public defeat_fixture {
 protected:
     void SetUp() override

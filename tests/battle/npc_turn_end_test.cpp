@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/act/context_orders.h"
+#include "battle/act/down_orders.h"
+#include "battle/support/order_addressing.h"
 #include "battle/turn_end_fixture.h"
 #include "battle/unit/enemy_sleep.h"
 #include "battle/unit/field_effect_ends.h"
@@ -115,17 +117,33 @@ TEST_F(NpcTurnEnd, StoppedTimeHoldsConditionsAndHpButStillAnnouncesTheEnemy)
     EXPECT_EQ(orders_of<act::on_enemy_t>(orders).size(), 1u);
 }
 
-TEST_F(NpcTurnEnd, AnEnemyKilledByItsTurnLossDiesThroughTheDeathHook)
+TEST_F(NpcTurnEnd, AnEnemyKilledByItsTurnLossIsSettledAndHidden)
 {
     make_player({1, 1});
     auto enemy = make_enemy(kGoblin, 1, 0x0100, {10, 1});
     enemy->set_stored_hp(3.0, false);
     grant(*enemy, kFixedLoss5);
-    std::vector<unit_t*> deaths;
-    unit_death_hook.set([&](act::order_list_t&, unit_t& unit, unit_t*) { deaths.push_back(&unit); });
     enemy_turn_end(*enemy, orders, nullptr);
-    EXPECT_EQ(deaths, std::vector<unit_t*>{enemy.get()});
     EXPECT_EQ(system_.find_unit(enemy->serial), nullptr);
+    const auto hides = orders_of<act::dead_to_hide_t>(orders);
+    ASSERT_EQ(hides.size(), 1u);
+    EXPECT_EQ(hides.front()->target, order_id(*enemy));
+    EXPECT_EQ(hides.front()->unit, order_id(*enemy)) << "a unit that died is addressed";
+    EXPECT_TRUE(store_sections().kill.get().contains(kGoblin));
+}
+
+TEST_F(NpcTurnEnd, ACompanionKilledByItsTurnLossFallsAndIsHidden)
+{
+    make_player({1, 1});
+    auto valet = make_valet(kCompanion, {2, 2}, 0);
+    valet->valet_set_hp(3.0);
+    grant(*valet, kFixedLoss5);
+    valet_turn_end(*valet, orders, nullptr, true);
+    EXPECT_EQ(system_.find_unit(valet->serial), nullptr);
+    const auto hides = orders_of<act::dead_to_hide_t>(orders);
+    ASSERT_EQ(hides.size(), 1u);
+    EXPECT_EQ(hides.front()->target, order_id(*valet));
+    EXPECT_TRUE(entry_sources(*valet).empty()) << "the fallen companion keeps no entries";
 }
 
 TEST_F(NpcTurnEnd, ACompanionRegeneratesOnlyWhileThePlayerHasTp)

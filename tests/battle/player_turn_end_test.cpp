@@ -1,7 +1,10 @@
 #include "battle/unit/player_turn_end.h"
 
+#include <limits>
 #include <gtest/gtest.h>
 
+#include "battle/act/context_orders.h"
+#include "battle/act/down_orders.h"
 #include "battle/turn_end_fixture.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/save_document.h"
@@ -180,15 +183,85 @@ TEST_F(PlayerTurnEnd, TheTimeStopEndsAtItsLastTurnEnd)
 
 TEST_F(PlayerTurnEnd, ADeadPlayerFallsWithTheCauseOfItsFirstLoss)
 {
+    reset_latest_result();
     auto player = make_player_with(50, 3.0);
     grant(*player, kFixedLoss5);
-    std::vector<std::int32_t> causes;
-    player_fall_hook.set([&](act::order_list_t&, player_unit_t&, unit_t*, std::int32_t cause, const felling_party_t&) {
-        causes.push_back(cause);
-    });
     player_turn_end(*player, orders, nullptr);
-    EXPECT_EQ(causes, std::vector<std::int32_t>{3});
     EXPECT_EQ(log_lines(orders).back(), u"[80ffff]Hero[] has fallen");
+    const result_t& result = result_section().get();
+    EXPECT_EQ(result.result, 3);
+    EXPECT_EQ(result.value, 0);
+    EXPECT_EQ(result.flags & 0xFFu, 0x40u) << "a loss of its own: the player felled itself";
+}
+
+TEST_F(PlayerTurnEnd, PeriodicSummonsFirstScheduleThenSpawnUpToTheirCap)
+{
+    auto player = make_player_with(50, 150.0);
+    set_next_summon_turn(dungeon_instance().for_update(), 0);
+    std::vector<std::int32_t> spawned;
+    system_.hooks.spawn_units.set([&](std::int32_t count, const std::shared_ptr<void>& token) {
+        EXPECT_NE(token, nullptr);
+        spawned.push_back(count);
+        return count;
+    });
+    struct summons_case_t {
+        const char* name;
+        std::int32_t source;
+        std::uint32_t turn;
+        std::int32_t spawned;  // 0: nothing spawned
+        std::int32_t next;
+    };
+    const std::vector<summons_case_t> cases{
+        {"the first turn end only schedules", kSummonsEvery3, 1, 0, 4},
+        {"before the scheduled turn nothing happens", kSummonsEvery3, 3, 0, 4},
+        {"at the scheduled turn the step is spawned", kSummonsEvery3, 4, 2, 7},
+        {"a cap already reached adds nothing", kSummonsCapped, 7, 0, 12},
+        {"a turn past the int range keeps the next one at the last turn", kSummonsEvery3, 0xFFFFFFFFu, 2,
+         std::numeric_limits<std::int32_t>::max()},
+    };
+    for (const summons_case_t& c : cases) {
+        unit::clear_entries(*player);
+        grant(*player, c.source);
+        spawned.clear();
+        orders.clear();
+        system_.turn.current = c.turn;
+        player_turn_end(*player, orders, nullptr);
+        EXPECT_EQ(spawned, c.spawned == 0 ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{c.spawned})
+            << c.name;
+        const auto discards = orders_of<act::discard_t>(orders);
+        ASSERT_EQ(discards.size(), c.spawned == 0 ? 0u : 1u) << c.name;
+        if (!discards.empty()) {
+            EXPECT_EQ(discards.front()->unit, 0) << "about nobody";
+            EXPECT_TRUE(discards.front()->wait_units);
+        }
+        EXPECT_EQ(next_summon_turn(dungeon_instance().get()), c.next) << c.name;
+    }
+    unit::clear_entries(*player);
+    player_turn_end(*player, orders, nullptr);
+    EXPECT_EQ(next_summon_turn(dungeon_instance().get()), 0) << "without the passive nothing stays scheduled";
+}
+
+TEST_F(PlayerTurnEnd, AnEmptyDpGaugeSendsTheSummonedCompanionAway)
+{
+    // Without deviltry skills the gauge's cap is 0: a drain always empties it.
+    struct drain_case_t {
+        bool summoned;
+        bool leaves;
+    };
+    for (const drain_case_t& c : {drain_case_t{false, false}, drain_case_t{true, true}}) {
+        system_.units.clear();
+        system_.valet_chain.clear();
+        system_.active_player_cache.reset();
+        auto player = make_player_with(50, 150.0);
+        auto valet = make_valet(kCompanion, {6, 5}, 0);
+        valet->summoned = c.summoned;
+        player->player_set_dp(0.5f);
+        orders.clear();
+        player_turn_end(*player, orders, nullptr);
+        EXPECT_EQ(orders_of<act::change_dp_t>(orders).size(), c.leaves ? 1u : 0u) << c.summoned;
+        EXPECT_EQ(system_.find_unit(valet->serial) == nullptr, c.leaves) << c.summoned;
+        EXPECT_EQ(orders_of<act::dead_to_hide_t>(orders).size(), c.leaves ? 1u : 0u) << c.summoned;
+    }
 }
 
 TEST_F(PlayerTurnEnd, TheTurnStepSkipsTheTurnEndInTheSlowPhase)

@@ -12,6 +12,7 @@
 #include "battle/act/hud_orders.h"
 #include "battle/act/level_orders.h"
 #include "battle/text/battle_text_fixture.h"
+#include "battle/unit/dp_gauge.h"
 #include "battle/unit/turn_end_hooks.h"
 #include "battle/unit/unit_entries.h"
 #include "battle/unit_fixture.h"
@@ -44,6 +45,8 @@ inline constexpr std::int32_t kNoSleepCondition = 0x24000092;  // its condition 
 inline constexpr std::int32_t kRegenerates = 0x24000093;      // kind 92: 0.5
 inline constexpr std::int32_t kDarkness = 0x24000094;         // kind 131
 inline constexpr std::int32_t kNoHealing = 0x24000095;        // kind 82
+inline constexpr std::int32_t kSummonsEvery3 = 0x24000096;    // kind 14: every 3 turns 2 more, up to 5
+inline constexpr std::int32_t kSummonsCapped = 0x24000097;    // kind 14: every 5 turns, cap 0
 inline constexpr std::int32_t kAttackSkill = 0x22000040;      // effect kind 2
 
 inline info::passiveinf_t rated_row(std::int32_t source, std::int32_t kind, std::int32_t key, float rate,
@@ -51,6 +54,13 @@ inline info::passiveinf_t rated_row(std::int32_t source, std::int32_t kind, std:
 {
     info::passiveinf_t row = passive_row(source, kind, key, second, rate, rate);
     fields::write_at<float>(row, 40, rate);
+    return row;
+}
+
+inline info::passiveinf_t summons_row(std::int32_t source, std::int32_t interval, std::int32_t step, std::int32_t cap)
+{
+    info::passiveinf_t row = passive_row(source, 14, interval, step);
+    fields::write_at<std::int32_t>(row, 24, cap);
     return row;
 }
 
@@ -82,6 +92,8 @@ inline std::vector<info::passiveinf_t> turn_end_passive_rows()
         passive_row(kRegenerates, 92, 0, 0, 0.5f),
         passive_row(kDarkness, 131, 0),
         passive_row(kNoHealing, 82, 0),
+        summons_row(kSummonsEvery3, 3, 2, 5),
+        summons_row(kSummonsCapped, 5, 2, 0),
     };
 }
 
@@ -101,6 +113,8 @@ protected:
     void SetUp() override
     {
         unit_fixture::SetUp();
+        // Another test's deviltry skills must not set this one's DP cap.
+        unit::drop_deviltry_collection();
         folder_.write("btPassive", rothmel::test::fld1_of(turn_end_passive_rows()));
         folder_.write("btSkill", rothmel::test::fld1_of(std::vector<info::skillinf_t>{attack_skill_row()}));
         folder_.write("btCondition", rothmel::test::fld1_of(std::vector<info::conditioninf_t>{
@@ -110,6 +124,7 @@ protected:
     void TearDown() override
     {
         reset_turn_end_hooks();
+        unit::drop_deviltry_collection();
         unit_fixture::TearDown();
     }
 
@@ -131,12 +146,6 @@ protected:
     {
         unit::compute_hit_hook.set(nullptr);
         unit::present_enemy_death_hook.set(nullptr);
-        unit::unit_death_hook.set(nullptr);
-        unit::valet_fall_hook.set(nullptr);
-        unit::player_fall_hook.set(nullptr);
-        unit::dp_turn_drain_hook.set(nullptr);
-        unit::step_dp_change_hook.set(nullptr);
-        unit::apply_condition_quietly_hook.set(nullptr);
         unit::camera_shows_point_hook.set(nullptr);
     }
 

@@ -154,6 +154,43 @@ TEST_F(TurnHpChanges, TheHeldUnitStrikesEveryTurnWhenItsAttackHits)
     EXPECT_EQ(orders_of<act::se_speak_t>(orders).front()->sound, u"sc016");
 }
 
+TEST_F(TurnHpChanges, PoisonAndHoldLossesNameTheirPutterFromTheDungeonRecord)
+{
+    auto held = make_enemy(kGoblin, 1, 0x0100, {3, 3});
+    compute_hit_hook.set([](const info::skillinf_t&, unit_t&, unit_t&, const lower_t*) { return std::optional<double>(6.0); });
+    struct felling_case_t {
+        const char* name;
+        bool held_strike;  // else poison
+        felling_record_t putter;
+        std::int32_t cause;
+    };
+    const std::vector<felling_case_t> cases{
+        {"poison by a known putter", false, {0x21000101, 0, 0x01}, 1},
+        {"poison by nobody known", false, {}, 1},
+        {"a hold by a known holder", true, {0x21000102, 0, 0x04}, 0},
+        {"a hold by nobody known", true, {}, 1},
+    };
+    for (const felling_case_t& c : cases) {
+        dungeon_t& record = dungeon_instance().for_update();
+        for (std::size_t slot = 0; slot < felling_slots; ++slot)
+            set_felling_record(record, slot, {});
+        set_felling_record(record, c.held_strike ? 1 : 0, c.putter);
+        clear_entries(*enemy);
+        drop_hold(*enemy);
+        if (c.held_strike) {
+            make_hold(*enemy, *held);
+            grant(*enemy, kHeldStrike);
+        } else {
+            grant(*enemy, kPoisonCondition);
+        }
+        const hp_change_t change = collect(*enemy);
+        EXPECT_EQ(change.cause, c.cause) << c.name;
+        EXPECT_EQ(change.cause_detail.id, c.putter.id) << c.name;
+        EXPECT_EQ(change.cause_detail.friendly, c.putter.friendly) << c.name;
+        EXPECT_EQ(change.cause_detail.hostile, c.putter.hostile) << c.name;
+    }
+}
+
 TEST_F(TurnHpChanges, OtherPartyLinesNameBothUnits)
 {
     auto player = make_player();

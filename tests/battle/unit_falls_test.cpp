@@ -70,13 +70,21 @@ TEST_F(UnitFalls, LatestResultOfThePlayersFall)
 TEST_F(UnitFalls, OnlyTheFirstFallIsRecorded)
 {
     auto goblin = make_enemy(kGoblin, 1, 0x0100);
-    set_ivalue(25, 1);
+    system_.turn_end.result_mark = 1;
     unit::record_player_fall(goblin.get(), *player, 0, nullptr);
     unit::record_player_fall(nullptr, *player, unit::kFallSpecial, nullptr);
     const result_t& result = result_section().get();
     EXPECT_EQ(kGoblin, result.value);
     EXPECT_EQ(0x0204u, result.flags);
     EXPECT_FALSE(result.boss_alive);
+}
+
+TEST_F(UnitFalls, OnlyThisBattlesSacrificeMarksTheFall)
+{
+    auto goblin = make_enemy(kGoblin, 1, 0x0100);
+    set_ivalue(25, 1);  // left by a sacrifice in an earlier battle
+    unit::record_player_fall(goblin.get(), *player, 0, nullptr);
+    EXPECT_EQ(0x04u, result_section().get().flags);
 }
 
 TEST_F(UnitFalls, OnlyCompanionsThatLeaveARecordReplaceIt)

@@ -93,6 +93,16 @@ inline info::skillinf_t skill_row(std::int32_t id, std::int32_t effective, std::
     return row;
 }
 
+// A deviltry record granting the skill, its entry still to be set up.
+inline info::deviltryinf_t deviltry_row(std::int32_t skill, std::uint16_t bound)
+{
+    auto row = rothmel::test::blank<info::deviltryinf_t>();
+    row.id = skill;
+    row.level_bound = bound;
+    row.setup_marker = 1;
+    return row;
+}
+
 inline info::unitinf_t unit_record(std::int32_t id, std::int32_t type, float hp, std::uint32_t flags)
 {
     auto r = rothmel::test::blank<info::unitinf_t>();
@@ -157,6 +167,7 @@ protected:
         install_status(std::make_unique<status_section_t>());
         install_dungeon(std::make_unique<dungeon_section_t>());
         destroy_dung2();
+        reset_latest_result();
         valet_roster_version() = 0;
     }
 

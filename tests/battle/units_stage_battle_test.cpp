@@ -1,10 +1,12 @@
 // The battle behind the units' battle view: the demo's saved battle put onto a floor of two rooms
-// joined by a corridor, the player walked from room to room, and the stage's conditions given and
-// ended through the condition change, each read back from the orders it made. Headless.
+// joined by a corridor, the player walked from room to room by the command steps (each a whole
+// turn), an enemy dying of its turn loss, items put down and picked up, and the stage's conditions
+// given and ended through the condition change, each read back from the orders it made. Headless.
 #include "battle/units_stage_battle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,17 +17,23 @@
 #include "battle/act/move.h"
 #include "battle/demo_battle_fixture.h"
 #include "battle/support/cell_passing.h"
+#include "battle/support/order_stamp.h"
 #include "battle/support/unit_geometry.h"
 #include "battle/text/battle_text_fixture.h"
+#include "battle/unit/enemy_unit.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit_entries.h"
 #include "dungeon/hand_made_floor.h"
+#include "zentlib/store/item_container.h"
 
 namespace rothmel::battle::test {
 namespace {
 
 constexpr std::int32_t kFirstRoom = 0;
 constexpr std::int32_t kSecondRoom = 1;
+constexpr std::int32_t kDemoHerb = 0x00000101;
+constexpr std::int32_t kDemoZone = 0x2b000001;
 
 document_value_t saved_demo_battle(const std::vector<std::uint8_t>& bytes)
 {
@@ -115,7 +123,7 @@ TEST_F(UnitsStageBattle, AUnitWithoutRoomToStandIsLeftOut)
     }
 }
 
-TEST_F(UnitsStageBattle, AStepIntoAWallOrAUnitMakesNoOrderAndLeavesThePlayer)
+TEST_F(UnitsStageBattle, AStepIntoAWallOrAUnitMakesNoOrderRunsNoTurnAndLeavesThePlayer)
 {
     const auto player = stage_->player();
     ASSERT_TRUE(player);
@@ -125,11 +133,13 @@ TEST_F(UnitsStageBattle, AStepIntoAWallOrAUnitMakesNoOrderAndLeavesThePlayer)
         const stratum::horizontal_t to{before.x + offset.x, before.z + offset.z};
         const bool free = is_rect_passable(stage_->system(), to, player->race(), 1, kMoveWalk, false, nullptr,
                                            player->serial);
+        const std::uint64_t stamp = order_stamp();
         const act::order_list_t orders = stage_->step_player(direction);
         EXPECT_EQ(free, !orders.empty()) << direction;
         if (!free) {
             EXPECT_EQ(before.x, player->position().x);
             EXPECT_EQ(before.z, player->position().z);
+            EXPECT_EQ(stamp, order_stamp()) << "no turn ran";
             continue;
         }
         const auto* move = dynamic_cast<const act::move_t*>(orders.front().get());
@@ -180,6 +190,119 @@ TEST_F(UnitsStageBattle, WalkingIntoTheNextRoomCoversOnTheWayAndMarksTheRoomsUni
     ASSERT_EQ(1u, markers.size());
     EXPECT_EQ(in_room, markers[0]->units);
     EXPECT_FALSE(stage_->route_to_next_room().empty()) << "the first room's enemies are the next";
+}
+
+struct command_case_t {
+    const char* name;
+    act::order_list_t (units_stage_battle_t::*command)();
+    bool stays;   // the player's part is a still_t that runs in place
+    bool passes;  // no part of the player's, the battle's pass flag set
+};
+
+TEST_F(UnitsStageBattle, StayAndPassAreWholeTurnsOfTheBattle)
+{
+    const auto player = stage_->player();
+    ASSERT_TRUE(player);
+    for (const command_case_t& c : {
+             command_case_t{"stay", &units_stage_battle_t::stay_player, true, false},
+             command_case_t{"pass", &units_stage_battle_t::pass_turn, false, true},
+         }) {
+        SCOPED_TRACE(c.name);
+        stage_->system().pass_flag = false;
+        stage_->system().turn_end.ended[0] = 0;
+        const stratum::horizontal_t before = player->position();
+        const std::uint64_t stamp = order_stamp();
+        act::order_list_t played;
+        stage_->driver().play = [&](const act::order_list_t& orders) { played = orders; };
+        const act::order_list_t orders = ((*stage_).*c.command)();
+        EXPECT_GT(order_stamp(), stamp);
+        EXPECT_EQ(1, stage_->system().turn_end.ended[0]) << "the player's turn end ran";
+        EXPECT_EQ(orders.size(), played.size()) << "the turn's orders were played";
+        EXPECT_EQ(c.passes, stage_->system().pass_flag);
+        EXPECT_EQ(before.x, player->position().x);
+        EXPECT_EQ(before.z, player->position().z);
+        const auto stills = orders_of<act::still_t>(orders);
+        ASSERT_EQ(c.stays ? 1u : 0u, stills.size());
+        if (c.stays) {
+            EXPECT_EQ(static_cast<std::int32_t>(player->serial), stills[0]->unit);
+            EXPECT_EQ(player->dir, stills[0]->direction);
+            EXPECT_TRUE(stills[0]->run_in_place);
+        }
+    }
+}
+
+TEST_F(UnitsStageBattle, AnEnemyLosingHpEachTurnDiesOfItAtItsTurnEnd)
+{
+    const auto enemy = std::dynamic_pointer_cast<unit::enemy_unit_t>(stage_->nearest_enemy());
+    ASSERT_TRUE(enemy);
+    ASSERT_LE(enemy->stored_hp(), 5.0) << "the demo's slime beside the player is nearly beaten";
+    ASSERT_FALSE(stage_->give_condition(*enemy, kStageTurnLoss).empty());
+    const act::order_list_t turn = stage_->stay_player();
+    EXPECT_EQ(nullptr, stage_->system().find_unit(enemy->serial)) << "it died of its loss";
+    const auto changes = orders_of<act::change_hp_t>(turn);
+    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(), [&](const act::change_hp_t* change) {
+        return change->target == static_cast<std::int32_t>(enemy->serial) && change->hp.after <= 0.0;
+    }));
+}
+
+struct pickup_case_t {
+    const char* name;
+    bool zone_under;  // an object that is not passed over lies under the item
+    bool bag_full;
+    bool taken;
+};
+
+TEST_F(UnitsStageBattle, TheStepOntoAnItemPicksItUpWhenNothingBlocksAndTheBagHasRoom)
+{
+    const auto player = stage_->player();
+    ASSERT_TRUE(player);
+    const info::unitinf_t* herb = find_unitinf(kDemoHerb);
+    ASSERT_NE(nullptr, herb);
+    system_t& system = stage_->system();
+    for (const pickup_case_t& c : {
+             pickup_case_t{"free", false, false, true},
+             pickup_case_t{"on a zone", true, false, false},
+             pickup_case_t{"bag full", false, true, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        item_container_t& bag = items_container().view_for_update();
+        bag.records.clear();
+        bag.limit = c.bag_full ? 0 : item_container_t::unlimited;
+        const std::vector<std::int32_t> route = stage_->route_to_next_room();
+        ASSERT_FALSE(route.empty());
+        const stratum::horizontal_t offset = stratum::dir_offset(route[0]);
+        const stratum::horizontal_t cell{player->position().x + offset.x, player->position().z + offset.z};
+        const floor_item_placement_t placed =
+            system.hooks.add_floor_item.call_or(floor_item_placement_t{}, unit::make_carried_item(*herb), cell, 4, nullptr);
+        ASSERT_TRUE(placed.item);
+        if (c.zone_under)
+            system.lowers.add(std::make_shared<unit::ltrap_t>(
+                unit::object_init_t{&system, system.take_serial(), find_unitinf(kDemoZone), cell.x, cell.z},
+                unit::trap_state_t{}));
+        EXPECT_EQ(std::vector<std::int32_t>{route[0]}, stage_->route_to_cell(cell));
+
+        const act::order_list_t turn = stage_->step_player(route[0]);
+        EXPECT_EQ(c.taken ? 1u : 0u, orders_of<act::pop_item_t>(turn).size());
+        EXPECT_EQ(c.taken, system.lowers.find(placed.item->serial) == nullptr);
+        EXPECT_EQ(c.taken ? 1u : 0u, items_container().view().records.size());
+        stage_->step_player((route[0] + 4) % 8);
+        system.lowers.erase_entries_with_key(placed.item->serial);
+        for (const unit::lower_ptr& object : system.lowers.objects_where([](unit::lower_t&) { return true; }))
+            system.lowers.erase_entries_with_key(object->serial);
+    }
+}
+
+TEST_F(UnitsStageBattle, AnItemPutDownOnAClosedCellIsNotPlaced)
+{
+    const info::unitinf_t* herb = find_unitinf(kDemoHerb);
+    ASSERT_NE(nullptr, herb);
+    for (const stratum::horizontal_t cell : {stratum::horizontal_t{-1, -1}, stratum::horizontal_t{0, 0},
+                                             stratum::horizontal_t{100000, 3}}) {
+        const floor_item_placement_t placed = stage_->system().hooks.add_floor_item.call_or(
+            floor_item_placement_t{}, unit::make_carried_item(*herb), cell, 4, nullptr);
+        EXPECT_EQ(nullptr, placed.item) << cell.x << "," << cell.z;
+    }
+    EXPECT_TRUE(stage_->system().lowers.entries().empty());
 }
 
 struct condition_case_t {

@@ -1,8 +1,12 @@
 // The units on the test stage: with ROTHMEL_TEST_STAGE=battle-view:units the demo's saved battle
-// stands on a Lantern Caves floor and the arrow keys walk the player. Walked along the logged
-// route into the next room, the units of that room, covered while the player was in the
-// corridor, appear where they stand; a condition key changes the nearest enemy's form in the
-// picture and 0 ends it with its line in the battle log. Nothing is logged as an error.
+// stands on a Lantern Caves floor and the arrow keys walk the player, each step a turn of the
+// battle. Walked along the logged route into the next room, the units of that room, covered while
+// the player was in the corridor, appear where they stand; a condition key changes the nearest
+// enemy's form in the picture and 0 ends it with its line in the battle log. The nearly beaten
+// enemy beside the player, given its loss of HP each turn, dies at the end of the turn the player
+// waits, told in the battle log with the party's experience, level, learned skill and money, and
+// leaves the picture; an item near the player, walked onto, is picked up with its line naming it.
+// Nothing is logged as an error.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +27,7 @@ using namespace std::chrono_literals;
 constexpr auto kStepLimit = 60s;
 constexpr const char* kPlayerLine = "TestStage: units player at cell";
 constexpr const char* kPlayedLine = "TestStage: units orders played";
+constexpr const char* kBattleLogLine = "TestStage: units log: ";
 // Half the side of the square around a unit's logged place that a check looks at.
 constexpr std::uint32_t kAround = 60;
 
@@ -55,22 +60,39 @@ struct units_sighting_t {
     int x = 0, y = 0;
 };
 
-// The latest "TestStage: units unit N in room R appears at screen X,Y" of the room after the
-// first `skip` of them.
+// A "TestStage: units unit N in room R appears at screen X,Y" line read into `sighting` and `room`.
+bool ReadSighting(const std::string& line, units_sighting_t& sighting, int& room)
+{
+    const std::size_t at = line.find("TestStage: units unit ");
+    return at != std::string::npos &&
+           std::sscanf(line.c_str() + at, "TestStage: units unit %u in room %d appears at screen %d,%d", &sighting.unit,
+                       &room, &sighting.x, &sighting.y) == 4;
+}
+
+// The latest appearance of the room after the first `skip` of them.
 std::optional<units_sighting_t> Appearance(const game_home_t& home, int room, std::size_t skip)
 {
     std::optional<units_sighting_t> found;
     std::size_t seen = 0;
     for (const std::string& line : home.log_lines()) {
-        const std::size_t at = line.find("TestStage: units unit ");
         units_sighting_t sighting;
         int in_room = 0;
-        if (at == std::string::npos ||
-            std::sscanf(line.c_str() + at, "TestStage: units unit %u in room %d appears at screen %d,%d", &sighting.unit,
-                        &in_room, &sighting.x, &sighting.y) != 4 ||
-            in_room != room)
+        if (!ReadSighting(line, sighting, in_room) || in_room != room)
             continue;
         if (++seen > skip)
+            found = sighting;
+    }
+    return found;
+}
+
+// The latest place unit `unit` was seen appearing at.
+std::optional<units_sighting_t> Sighting(const game_home_t& home, unsigned unit)
+{
+    std::optional<units_sighting_t> found;
+    for (const std::string& line : home.log_lines()) {
+        units_sighting_t sighting;
+        int room = 0;
+        if (ReadSighting(line, sighting, room) && sighting.unit == unit)
             found = sighting;
     }
     return found;
@@ -103,14 +125,29 @@ bool PressAndPlay(const game_home_t& home, const std::string& window, const std:
            });
 }
 
+// The game's window once the stage has played its first orders; empty (with the reason) when
+// the window, the stage or its orders never came.
+std::string WaitForUnitsStage(const game_home_t& home, game_t& game)
+{
+    const std::string window = WaitForGameWindow(kStartLimit);
+    if (window.empty()) {
+        ADD_FAILURE() << "no window\n" << game.output();
+        return {};
+    }
+    if (!WaitForStage(home, "battle-view:units", kStartLimit) ||
+        !WaitUntil(kStartLimit, [&] { return CountLogged(home, kPlayedLine) > 0; })) {
+        ADD_FAILURE() << "the stage played nothing\n" << home.log_bytes();
+        return {};
+    }
+    return window;
+}
+
 TEST(UnitsStage, TheNextRoomsUnitsAppearOnEntryAndAConditionChangesTheForm)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "battle-view:units"}}, "units");
-    const std::string window = WaitForGameWindow(kStartLimit);
-    ASSERT_FALSE(window.empty()) << game.output();
-    ASSERT_TRUE(WaitForStage(home, "battle-view:units", kStartLimit)) << home.log_bytes();
-    ASSERT_TRUE(WaitUntil(kStartLimit, [&] { return CountLogged(home, kPlayedLine) > 0; })) << home.log_bytes();
+    const std::string window = WaitForUnitsStage(home, game);
+    ASSERT_FALSE(window.empty());
     const std::optional<units_route_t> route = UnitsRoute(home);
     ASSERT_TRUE(route && !route->keys.empty()) << home.log_bytes();
 
@@ -138,6 +175,104 @@ TEST(UnitsStage, TheNextRoomsUnitsAppearOnEntryAndAConditionChangesTheForm)
     const std::uint32_t band = ended.info.height * 80 / 100;
     EXPECT_GT(DifferingPixelsIn(transformed, ended, 0, band, ended.info.width, ended.info.height), 200u)
         << "the end of the form shows no line in the battle log";
+
+    for (const std::string& line : home.log_lines())
+        EXPECT_EQ(line.find("): error:"), std::string::npos) << line;
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+}
+
+// The battle log's lines the stage played so far.
+std::vector<std::string> BattleLogLines(const game_home_t& home)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : home.log_lines())
+        if (const std::size_t at = line.find(kBattleLogLine); at != std::string::npos)
+            lines.push_back(line.substr(at + std::string(kBattleLogLine).size()));
+    return lines;
+}
+
+// Whether one battle log line holds `text` and, when given, `also`.
+bool BattleLogHas(const game_home_t& home, const std::string& text, const std::string& also = {})
+{
+    const std::vector<std::string> lines = BattleLogLines(home);
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(text) != std::string::npos && line.find(also) != std::string::npos;
+    });
+}
+
+// The first "TestStage: units unit N <what>" line's unit.
+std::optional<unsigned> UnitLogged(const game_home_t& home, const std::string& what)
+{
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find("TestStage: units unit ");
+        unsigned unit = 0;
+        int used = 0;
+        if (at != std::string::npos && std::sscanf(line.c_str() + at, "TestStage: units unit %u %n", &unit, &used) == 1 &&
+            line.compare(at + static_cast<std::size_t>(used), what.size(), what) == 0)
+            return unit;
+    }
+    return std::nullopt;
+}
+
+struct logged_item_t {
+    unsigned serial = 0;
+    std::vector<std::string> keys;
+};
+
+// The first "TestStage: units item N lies at cell X,Z: Up Left ..." of the log.
+std::optional<logged_item_t> ItemLogged(const game_home_t& home)
+{
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find("TestStage: units item ");
+        const std::size_t colon = line.rfind(": ");
+        logged_item_t item;
+        if (at == std::string::npos || colon == std::string::npos ||
+            std::sscanf(line.c_str() + at, "TestStage: units item %u", &item.serial) != 1)
+            continue;
+        std::istringstream words(line.substr(colon + 2));
+        for (std::string key; words >> key;)
+            item.keys.push_back(key);
+        return item;
+    }
+    return std::nullopt;
+}
+
+TEST(UnitsStage, AnEnemyDiesOfItsLossAtTheTurnEndAndAnItemSteppedOnIsPickedUp)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "battle-view:units"}}, "units");
+    const std::string window = WaitForUnitsStage(home, game);
+    ASSERT_FALSE(window.empty());
+    const std::optional<logged_item_t> item = ItemLogged(home);
+    ASSERT_TRUE(item && !item->keys.empty() && item->keys[0] != "no") << "no item within reach\n" << home.log_bytes();
+
+    ASSERT_TRUE(PressAndPlay(home, window, "5", "losing HP each turn")) << home.log_bytes();
+    const std::optional<unsigned> enemy = UnitLogged(home, "losing HP each turn");
+    ASSERT_TRUE(enemy) << home.log_bytes();
+
+    const std::optional<units_sighting_t> seen = Sighting(home, *enemy);
+    ASSERT_TRUE(seen) << home.log_bytes();
+    const rothmel::image::image_t alive = WindowPicture(window);
+
+    // The player waits a turn; the enemy's turn end takes its last HP, pays the party and its
+    // actor leaves the picture once its down has played.
+    ASSERT_TRUE(PressAndPlay(home, window, "space", kPlayerLine)) << home.log_bytes();
+    ASSERT_TRUE(WaitUntil(kStepLimit, [&] { return UnitLogged(home, "leaves the battle") == enemy; }))
+        << home.log_bytes();
+    ASSERT_TRUE(WaitUntil(kStepLimit, [&] { return UnitLogged(home, "leaves the picture") == enemy; }))
+        << home.log_bytes();
+    for (const char* line : {"was destroyed.", "experience.", "gold.", "went up a level!", "learned"})
+        EXPECT_TRUE(BattleLogHas(home, line)) << line << home.log_bytes();
+    const rothmel::image::image_t gone = WindowPicture(window);
+    EXPECT_GT(DifferingAround(alive, gone, seen->x, seen->y), 300u) << "unit " << *enemy << " still in the picture";
+
+    // The player walks onto the item and picks it up, named in its line.
+    for (const std::string& key : item->keys)
+        ASSERT_TRUE(PressAndPlay(home, window, key, kPlayerLine)) << key << home.log_bytes();
+    EXPECT_TRUE(WaitUntil(kStepLimit, [&] { return BattleLogHas(home, "was picked up.", "Healing Herb"); }))
+        << home.log_bytes();
 
     for (const std::string& line : home.log_lines())
         EXPECT_EQ(line.find("): error:"), std::string::npos) << line;

@@ -14,9 +14,9 @@
 
 #include "base/file_names.h"
 #include "battle/battle_system.h"
+#include "battle/unit/battle_restore.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/hold.h"
-#include "battle/unit/object_restore.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
 #include "platform/fs.h"
@@ -111,7 +111,7 @@ void restore(system_t& system, const std::vector<std::uint8_t>& bytes)
     document_value_t root;
     const std::uint8_t* cursor = bytes.data();
     parse_tagged_document(root, cursor, bytes.data() + bytes.size(), false);
-    unit::restore_objects(system, root);
+    unit::restore_battle(system, root);
 }
 
 std::vector<std::uint8_t> saved(const system_t& system)

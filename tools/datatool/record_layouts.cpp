@@ -76,6 +76,10 @@ constexpr field_t skill_fields[] = {
     SCALAR(info::skillinf_t, kind, i32),
     ARRAY(info::skillinf_t, params, i32, 3),
     SCALAR(info::skillinf_t, probability, f32),
+    // Attack rows: the addend and factor after the scale, and the element.
+    field_t{"addend", 0x38, f32, 1},
+    field_t{"factor", 0x3c, f32, 1},
+    field_t{"element", 0x44, i32, 1},
     SCALAR(info::skillinf_t, target_filter, u8),
     SCALAR(info::skillinf_t, flags_76, u8),
     SCALAR(info::skillinf_t, flags_77, u8),

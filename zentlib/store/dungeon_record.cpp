@@ -20,9 +20,9 @@ constexpr std::array<kind_t, dungeon_t::positions> layout = [] {
     k[0] = kind_t::uint_word;
     k[1] = kind_t::flag_map;
     k[14] = kind_t::boolean;
-    for (std::size_t i : {19, 21, 25, 26, 35, 38, 39, 41, 48, 51})
+    for (std::size_t i : {19, 21, 25, 26, 35, 38, 39, 41, 48, 51, 52, 54, 56})
         k[i] = kind_t::int_word;
-    for (std::size_t i : {20, 22, 49})
+    for (std::size_t i : {20, 22, 49, 53, 55})
         k[i] = kind_t::uint_word;
     k[29] = kind_t::pairs;
     k[31] = kind_t::reserved;
@@ -34,10 +34,13 @@ constexpr std::array<kind_t, dungeon_t::positions> layout = [] {
     return k;
 }();
 
+// Each felling record: its id, then its side bytes in one word (friendly low, hostile above).
+constexpr std::size_t felling_first_position = 52;
+
 // The order in which a reset draws the seed words; the appended words come last, so the first
 // layout's words take the same seeds as before.
 constexpr std::array<std::uint8_t, 35> draw_order{2,  3,  7,  4,  5,  6,  8,  9,  10, 11, 12, 13, 15, 28, 16, 17, 18, 23,
-                                                  24, 27, 30, 32, 33, 34, 37, 42, 45, 46, 50, 52, 53, 54, 55, 56, 57};
+                                                  24, 27, 30, 32, 33, 34, 37, 42, 45, 46, 50, 57, 58, 59, 60, 61, 62};
 
 std::unique_ptr<dungeon_section_t> dungeon_object;
 elapsed_seconds_source_t elapsed_source = GetElapsedSeconds;
@@ -301,6 +304,25 @@ bool mark_item_identified(std::int32_t id)
         return false;
     entry = {2, true};
     return true;
+}
+
+felling_record_t felling_record(const dungeon_t& record, std::size_t slot)
+{
+    if (slot >= felling_slots)
+        return {};
+    const std::size_t at = felling_first_position + 2 * slot;
+    const std::uint32_t sides = record.words[at + 1];
+    return {static_cast<std::int32_t>(record.words[at]), static_cast<std::uint8_t>(sides),
+            static_cast<std::uint8_t>(sides >> 8)};
+}
+
+void set_felling_record(dungeon_t& record, std::size_t slot, const felling_record_t& party)
+{
+    if (slot >= felling_slots)
+        return;
+    const std::size_t at = felling_first_position + 2 * slot;
+    record.words[at] = static_cast<std::uint32_t>(party.id);
+    record.words[at + 1] = party.friendly | (std::uint32_t{party.hostile} << 8);
 }
 
 void set_pair_entry(std::map<std::int32_t, std::pair<std::uint32_t, std::int32_t>>& map, std::int32_t id,

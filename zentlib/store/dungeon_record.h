@@ -29,10 +29,11 @@ struct flag_map_t {
 }  // namespace store_codec
 
 // The positions of the saved array: 52 of the first layout (reserved positions 31 and 44 hold no
-// field), then seed words for the battle's rolls that have no word of their own there. An older
-// save ends after position 51; the words after it keep their reset seeds.
+// field), then the felling records and the next summon's turn (52 to 56), then seed words for the
+// battle's rolls that have no word of their own there (57 on). An older save ends earlier; the
+// positions after its end keep their reset values.
 struct dungeon_t {
-    static constexpr std::size_t positions = 58;
+    static constexpr std::size_t positions = 63;
     static constexpr std::uint32_t marker = 0xBEEFBEEFu;
     static constexpr std::array<std::int32_t, 8> extra_defaults{INT32_MIN, INT32_MIN, -1, 1, 1, 0, 0, 0};
 
@@ -75,9 +76,29 @@ bool mark_item_identified(std::int32_t id);
 // and the signed word after it).
 inline double max_hp_bonus(const dungeon_t& record) { return record.real_47; }
 inline std::int32_t max_tp_bonus(const dungeon_t& record) { return static_cast<std::int32_t>(record.words[48]); }
-// The options of the running floor, the low byte of its flag word (the floor script stores the
-// word): 0x01 the radar follows the marker value, 0x02 the enemies are revealed.
-inline std::uint8_t floor_option_byte(const dungeon_t& record) { return static_cast<std::uint8_t>(record.words[49]); }
+
+// The floor's flag word (the floor script stores it); its low byte holds the options below.
+inline std::uint32_t floor_flag_word(const dungeon_t& record) { return record.words[49]; }
+// The options of the running floor, the low byte of its flag word: 0x01 the radar follows the
+// marker value, 0x02 the enemies are revealed.
+inline std::uint8_t floor_option_byte(const dungeon_t& record) { return static_cast<std::uint8_t>(floor_flag_word(record)); }
+
+// Who last put one of the two tracked conditions on the player (slot 0 the poison, slot 1 the
+// hold): the putter's record id and side bytes, all 0 for nobody.
+struct felling_record_t {
+    std::int32_t id = 0;
+    std::uint8_t friendly = 0;
+    std::uint8_t hostile = 0;
+    bool operator==(const felling_record_t&) const = default;
+};
+inline constexpr std::size_t felling_slots = 2;
+// Slots past the last read as nobody and are not written.
+felling_record_t felling_record(const dungeon_t& record, std::size_t slot);
+void set_felling_record(dungeon_t& record, std::size_t slot, const felling_record_t& party);
+
+// The turn of the player's next periodic summon; 0 while none is scheduled.
+inline std::int32_t next_summon_turn(const dungeon_t& record) { return static_cast<std::int32_t>(record.words[56]); }
+inline void set_next_summon_turn(dungeon_t& record, std::int32_t turn) { record.words[56] = static_cast<std::uint32_t>(turn); }
 
 // Finds or creates the pair entry (created as (0xFFFFFFFF, -1)) and stores both values.
 void set_pair_entry(std::map<std::int32_t, std::pair<std::uint32_t, std::int32_t>>& map, std::int32_t id,

@@ -1,5 +1,7 @@
 #include "battle/logic/targeting/collect_targets.h"
 
+#include <algorithm>
+
 #include "battle/battle_system.h"
 #include "battle/logic/targeting/target_stages.h"
 #include "battle/logic/targeting/target_tests.h"
@@ -48,6 +50,29 @@ void choose_pattern(target_walk_t& walk)
     });
 }
 
+// The smallest box holding every cell (inclusive edges); a unit wholly outside it touches none.
+struct cell_box_t {
+    std::int64_t lo_x = 0, lo_z = 0, hi_x = -1, hi_z = -1;
+
+    explicit cell_box_t(const std::vector<stratum::horizontal_t>& cells)
+    {
+        if (cells.empty())
+            return;
+        lo_x = hi_x = cells.front().x;
+        lo_z = hi_z = cells.front().z;
+        for (const stratum::horizontal_t c : cells) {
+            lo_x = std::min<std::int64_t>(lo_x, c.x);
+            hi_x = std::max<std::int64_t>(hi_x, c.x);
+            lo_z = std::min<std::int64_t>(lo_z, c.z);
+            hi_z = std::max<std::int64_t>(hi_z, c.z);
+        }
+    }
+    bool meets(const stratum::both_edge_t& area) const
+    {
+        return area.lo.x <= hi_x && lo_x < area.hi.x && area.lo.z <= hi_z && lo_z < area.hi.z;
+    }
+};
+
 }  // namespace
 
 skill_targets_t collect_targets(const info::skillinf_t& skill, const range_key_t& key, bool line_test,
@@ -94,11 +119,16 @@ std::vector<std::shared_ptr<unit::unit_t>> units_in_cells(unit::unit_t& user, co
     const std::int32_t kind = skill_relation_kind(skill);
     const std::int32_t asked = (include_all || indiscriminate) && kind != kRelationNone ? kRelationAny : kind;
     const bool skip_user = indiscriminate && kind == kRelationOpponent;
-    units.reserve(user.owner->units.size());
+    // No room is reserved up front: the pattern stage asks once per laid cell and most of those
+    // asks find nobody, so they allocate nothing; nor do units far from every cell cost a search.
+    const cell_box_t box(cells);
     for (const auto& [serial, unit] : user.owner->units) {
         if (!unit || unit->stored_hp() < 1.0 || (skip_user && unit.get() == &user))
             continue;
-        if (unit_visible_to(user, *unit, asked) && rect_touches_cells(user, unit->area(), line_test, cells))
+        // The cell tests first: they are cheap and pass few of the map's units, the side and
+        // hiding rules are not.
+        if (box.meets(unit->area()) && rect_touches_cells(user, unit->area(), line_test, cells) &&
+            unit_visible_to(user, *unit, asked))
             units.push_back(unit);
     }
     return units;

@@ -7,6 +7,7 @@
 #include "battle/battle_system.h"
 #include "battle/logic/targeting/collect_targets.h"
 #include "battle/logic/targeting/pattern_cells.h"
+#include "battle/logic/targeting/range_cells.h"
 #include "battle/logic/targeting/range_offsets.h"
 #include "battle/logic/targeting/target_stages.h"
 #include "battle/logic/targeting/target_tests.h"
@@ -70,12 +71,13 @@ range_points_t equipment_extras(const target_walk_t& walk)
     return extras;
 }
 
-range_points_t placed_pattern(const target_walk_t& walk, horizontal_t cell, const range_points_t& pattern,
-                              const range_points_t& extras)
+// The pattern placed at the cell and finished, into a buffer the caller reuses cell after cell.
+void place_pattern(const target_walk_t& walk, horizontal_t cell, const range_points_t& pattern,
+                   const range_points_t& extras, range_points_t& cells)
 {
-    range_points_t cells = pattern_at(cell, pattern);
+    cells.assign(pattern.begin(), pattern.end());
+    place_offsets(cells, {cell, cell});
     finish_pattern_cells(cells, extras, &walk.user, walk.user.area().lo);
-    return cells;
 }
 
 // The reachable cells in the user's facing first; the end of them, or of all cells when none
@@ -110,10 +112,10 @@ void facing_entries(target_walk_t& walk, const range_points_t& extras)
     const range_points_t pattern = pattern_offsets(walk);
     if (pattern.empty())
         return;
+    range_points_t cells;
     for (const horizontal_t c : front) {
-        range_points_t cells = placed_pattern(walk, c, pattern, extras);
-        unit_list units = walk_units_in(walk, cells, false);
-        walk.record.entries.push_back({cell_rect(c), std::move(cells), std::move(units)});
+        place_pattern(walk, c, pattern, extras, cells);
+        walk.record.entries.push_back({cell_rect(c), cells, walk_units_in(walk, cells, false)});
     }
 }
 
@@ -164,16 +166,17 @@ void add_unit_targets(target_walk_t& walk, unit_list units)
 
 // An entry at the cell when its pattern covers a unit and the cell is meant: the use must aim,
 // the range takes every unit in reach, or a unit stands on the cell itself.
-bool add_cell_entry(target_walk_t& walk, horizontal_t c, const range_points_t& pattern, const range_points_t& extras)
+bool add_cell_entry(target_walk_t& walk, horizontal_t c, const range_points_t& pattern, const range_points_t& extras,
+                    range_points_t& cells)
 {
-    range_points_t cells = placed_pattern(walk, c, pattern, extras);
+    place_pattern(walk, c, pattern, extras, cells);
     unit_list units = walk_units_in(walk, cells, false);
     if (units.empty())
         return false;
     const bool meant = walk.force_target || walk.key.id == kUnitsInReach ||
                        std::any_of(units.begin(), units.end(), [&](const auto& u) { return contains(u->area(), c); });
     if (meant)
-        walk.record.entries.push_back({cell_rect(c), std::move(cells), std::move(units)});
+        walk.record.entries.push_back({cell_rect(c), cells, std::move(units)});
     return meant;
 }
 
@@ -186,18 +189,19 @@ void laid_pattern_entries(target_walk_t& walk, const range_points_t& extras)
         return;
     }
     bool made = false;
+    range_points_t cells;
     if (walk.aimed) {
         for (const horizontal_t c : rect_cells(walk.aim))
-            made = add_cell_entry(walk, c, pattern, extras) || made;
+            made = add_cell_entry(walk, c, pattern, extras, cells) || made;
     } else {
         walk.record.entries.reserve(walk.record.cells.size());
         for (const horizontal_t c : walk.record.cells)
-            made = add_cell_entry(walk, c, pattern, extras) || made;
+            made = add_cell_entry(walk, c, pattern, extras, cells) || made;
     }
     if (made || !walk.force_target)
         return;
     const both_edge_t aim = default_aim_cell(walk);
-    range_points_t cells = pattern_over(aim, pattern);
+    cells = pattern_over(aim, pattern);
     finish_pattern_cells(cells, extras, nullptr, walk.user.area().lo);
     walk.record.entries.push_back({aim, std::move(cells), {}});
 }

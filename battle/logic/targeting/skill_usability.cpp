@@ -6,11 +6,15 @@
 #include <memory>
 
 #include "battle/battle_system.h"
+#include "battle/support/chain_scans.h"
+#include "battle/unit/dp_gauge.h"
 #include "battle/unit/hold.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
+#include "zentlib/store/game_store.h"
+#include "zentlib/store/status_record.h"
 
 namespace rothmel::battle::logic {
 namespace {
@@ -24,6 +28,9 @@ constexpr std::uint32_t kSealKind1 = 0x0100;
 constexpr std::uint32_t kDifficultyFreeMp = 0x02;
 constexpr std::uint8_t kTpCostBit = 0x40;
 constexpr std::uint8_t kFullHpOnly = 0x40;
+constexpr std::int32_t kLivingChainRange = 0x220000FC;
+constexpr std::int32_t kBindingEffect = 75;
+constexpr std::int32_t kCallingEffect = 71;
 
 std::uint8_t skill_byte(const info::skillinf_t& skill, std::size_t offset)
 {
@@ -67,6 +74,45 @@ bool has_full_hp(unit::unit_t& unit)
 {
     const double most = unit.max_hp();
     return !(std::trunc(unit.stored_hp_limited(most)) < std::trunc(most));
+}
+
+template <class Test>
+bool any_skill_row(const info::skillinf_t& skill, Test test)
+{
+    const auto [first, last] = skillinf_equal_range(skill.id);
+    return std::any_of(first, last, test);
+}
+
+// A companion to act, and a summoning skill bound where a companion may be bound.
+bool valet_can_act(unit::unit_t& unit, system_t& system, const info::skillinf_t& skill)
+{
+    if (!skill_unsealed(unit, skill) || !has_living_chain_valet(system, skill.effective == kLivingChainRange))
+        return false;
+    if (!any_skill_row(skill, [](const info::skillinf_t& row) { return row.kind == kBindingEffect; }))
+        return true;
+    const chain_binding_t binding = chain_valet_binding_test(system, skill.id);
+    return !binding.eligible || binding.bound;
+}
+
+// Companions owned, free to be called and not fighting already.
+std::int32_t callable_valets(system_t& system)
+{
+    std::int32_t count = 0;
+    for (const auto& [kind, record] : dvalet_section())
+        if (!record.leaves_on_reset && battle::fighting_valet(system, kind) == nullptr)
+            ++count;
+    return count;
+}
+
+// No companion blocked, and enough companions to call for every calling row.
+bool valet_free_to_act(system_t& system, const info::skillinf_t& skill)
+{
+    if (chain_valet_blocked(system))
+        return false;
+    const std::int32_t callable = callable_valets(system);
+    return !any_skill_row(skill, [&](const info::skillinf_t& row) {
+        return row.kind == kCallingEffect && callable < row.params[0];
+    });
 }
 
 }  // namespace
@@ -161,6 +207,16 @@ bool kind1_skills_unsealed(unit::unit_t& unit)
 {
     return !unit.has_passive(kSealPassive) ||
            !unit.for_each_passive(kSealPassive, [](const info::passiveinf_t& row) { return (seal_param(row) & kSealKind1) != 0; });
+}
+
+bool can_use_valet_skill(unit::unit_t& unit, const info::skillinf_t& skill, bool skip)
+{
+    system_t* system = unit.owner;
+    if (!skip && (system == nullptr || !valet_can_act(unit, *system, skill)))
+        return false;
+    if (!unit::dp_ready(skill, status_instance().get().dp))
+        return false;
+    return skip || valet_free_to_act(*system, skill);
 }
 
 std::int32_t skill_tp_cost(const info::skillinf_t& skill, std::int32_t current_tp)

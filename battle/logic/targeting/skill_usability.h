@@ -31,6 +31,9 @@ bool skill_unsealed(unit::unit_t& unit, const info::skillinf_t& skill);
 // skill_unsealed, and the player's MP and TP cover the costs.
 bool can_use_skill(unit::unit_t& unit, const info::skillinf_t& skill);
 bool kind1_skills_unsealed(unit::unit_t& unit);
+// The test of the deviltry skills the companions carry out: skill_unsealed with a companion to
+// act, the summoning rules and the party's DP; `skip` leaves all but the DP out.
+bool can_use_valet_skill(unit::unit_t& unit, const info::skillinf_t& skill, bool skip);
 
 // The TP a use of the skill spends, from its signed TP cost byte (byte 5): a byte of -n means all
 // the current TP and at least n. The usability test and the turn's charge both ask it.

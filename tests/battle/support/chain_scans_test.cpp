@@ -1,8 +1,11 @@
-// The chain and unit-map scans of the turn step and the NPCs, their cell tests, and the 64-bit
-// uniform draw.
+// The chain and unit-map scans of the turn step and the NPCs, their cell and area tests, and the
+// 64-bit uniform draw.
 #include "battle/support/chain_scans.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
 
 #include "battle/support/battle_random.h"
 #include "battle/unit_fixture.h"
@@ -74,6 +77,40 @@ TEST_F(chain_scans_test, a_companion_touching_only_at_the_high_edge_is_not_near_
     EXPECT_TRUE(chain_member_near_area(system_, *enemy, 0));
     valet->record_switch = 1;
     EXPECT_FALSE(chain_member_near_area(system_, *enemy, 5));
+}
+
+TEST_F(chain_scans_test, companions_in_a_room_or_within_the_margin_by_their_rooms)
+{
+    // Room 0 holds x 1-3, room 1 x 8-10 (z 1-3); the corridor runs along z 2 between them.
+    auto enemy = make_enemy(kGoblin, 1, 0x0100, {2, 2});
+    auto in_far_room = make_valet(kCompanion, {9, 2}, 1);
+    auto in_corridor = make_valet(kSecondCompanion, {5, 2}, 2);
+    struct case_t {
+        const char* name;
+        std::int32_t room;
+        logic::area_options_t options;
+        std::multimap<std::int32_t, unit_ptr> members;
+    };
+    const std::vector<case_t> cases = {
+        {"no room, no margin", -1, {0, false}, {}},
+        {"the far room", 1, {0, false}, {{1, in_far_room}}},
+        {"the far room left out", 1, {0, true}, {}},
+        {"a margin that reaches the corridor", 0, {3, false}, {{-1, in_corridor}}},
+        {"both", 1, {3, false}, {{-1, in_corridor}, {1, in_far_room}}},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::multimap<std::int32_t, unit_ptr> members;
+        chain_members_by_room(system_, *enemy, c.room, c.options, members);
+        EXPECT_EQ(members, c.members);
+        EXPECT_EQ(chain_member_in_area(system_, *enemy, c.room, c.options), !c.members.empty());
+    }
+    in_far_room->record_switch = 1;
+    in_corridor->record_switch = 1;
+    std::multimap<std::int32_t, unit_ptr> hidden;
+    chain_members_by_room(system_, *enemy, 1, {3, false}, hidden);
+    EXPECT_TRUE(hidden.empty());
+    EXPECT_FALSE(chain_member_in_area(system_, *enemy, 1, {3, false}));
 }
 
 TEST_F(chain_scans_test, chain_lists_and_unit_map_searches)

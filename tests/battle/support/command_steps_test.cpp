@@ -6,6 +6,7 @@
 
 #include "battle/act/move.h"
 #include "battle/support/order_stamp.h"
+#include "battle/unit/skill_use.h"
 #include "battle/unit_fixture.h"
 
 namespace rothmel::battle::test {
@@ -113,6 +114,40 @@ TEST_F(command_steps_test, a_pass_runs_the_turn_without_the_player_sets_the_pass
     EXPECT_EQ(driver_->last_command_word, 0);
     EXPECT_EQ(counted_, 1);
     EXPECT_EQ(out.size(), 1u);
+}
+
+TEST_F(command_steps_test, an_action_runs_the_turn_entry_of_the_use_which_alone_moves_the_stamp_on)
+{
+    unit::skill_use_t request(nullptr, 0, 0, {}, 0);
+    driver_->hooks.player_action_turn.set(
+        [&](system_t&, act::order_list_t& orders, unit::player_unit_t& user, unit::skill_use_t& use) {
+            EXPECT_EQ(&user, player_.get());
+            EXPECT_EQ(&use, &request);
+            ++order_stamp();
+            orders.push_back(std::make_shared<act::turnend_t>(true, true));
+        });
+    order_stamp() = 5;
+    driver_->last_command_word = 9;
+    act::order_list_t out{nullptr, nullptr};
+    player_action_command(*driver_, out, *player_, 3, request);
+
+    EXPECT_EQ(order_stamp(), 6u) << "moved on by the turn entry only";
+    EXPECT_EQ(counted_, 1);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(played_, out);
+    EXPECT_EQ(taken_when_played_, 1);
+    EXPECT_FALSE(part_given_) << "the plain turn is not run";
+    EXPECT_EQ(driver_->last_command, kActionCommand);
+    EXPECT_EQ(driver_->last_command_word, 0);
+    EXPECT_EQ(post_steps_, std::vector<std::int32_t>{3});
+    EXPECT_FALSE(system_.pass_flag);
+
+    // Without the turn step's entry the command is still counted and noted, with an empty turn.
+    auto bare = make_battle_main(system_, nullptr, nullptr);
+    player_action_command(*bare, out, *player_, 0, request);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(order_stamp(), 6u);
+    EXPECT_EQ(bare->last_command, kActionCommand);
 }
 
 TEST_F(command_steps_test, without_turn_logic_the_players_part_still_runs)

@@ -1,15 +1,21 @@
-// The demo's boss under its skill filter rules and its reservation skill, over the demo's built
-// tables (the demo_data target).
+// The demo's boss under its skill filter rules and its reservation skill, its deliverables and
+// the floor records, over the demo's built tables (the demo_data target).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "battle/demo_battle_fixture.h"
+#include "battle/support/driver_lookups.h"
 #include "battle/support/reservations.h"
 #include "battle/support/skill_filters.h"
 #include "battle/unit/enemy_unit.h"
+#include "battle/unit/skill_use.h"
 #include "battle/unit/unit_init.h"
+#include "zentlib/data/battle_params.h"
 #include "zentlib/data/table_lookups.h"
 
 namespace rothmel::battle::test {
@@ -96,6 +102,48 @@ TEST_F(demo_logic_fixture, skill_rows_carry_their_probabilities_and_flags)
         const info::skillinf_t* reserve = find_skillinf(id);
         ASSERT_NE(reserve, nullptr) << id;
         EXPECT_TRUE(reserve->kind >= 87 && reserve->kind <= 89);
+    }
+}
+
+TEST_F(demo_logic_fixture, the_bosses_deliverables_and_the_floor_records_read_back)
+{
+    const std::filesystem::path data = demo_stage() / "data";
+    folder_.write("btParam", demo_file_bytes(data / "btParam.dat"));
+    folder_.write("btFloorBrenmora", demo_file_bytes(data / "btFloorBrenmora.dat"));
+    set_bt_param(nullptr);
+
+    struct deliverable_case_t {
+        const char* name;
+        std::int32_t id;
+        std::int32_t owner;
+        std::vector<std::pair<double, std::int32_t>> expected;
+    };
+    const std::vector<deliverable_case_t> deliverables = {
+        {"the boss's first deck", kDemoBoss, 0, {{50.0, 0x101}, {50.0, 0x102}, {25.5, 0x103}}},
+        {"bit 0x00800000 ignored", kDemoBoss | 0x00800000, 0, {{50.0, 0x101}, {50.0, 0x102}, {25.5, 0x103}}},
+        {"an owner's own entries left out", kDemoBoss, 0x102, {{50.0, 0x101}, {25.5, 0x103}}},
+        {"a deck of two weights", 0x01000104, 0, {{30.0, 0x101}, {30.0, 0x103}, {10.0, 0x2A000101}}},
+        {"no parameters", kDemoHero, 0, {}},
+    };
+    for (const deliverable_case_t& c : deliverables) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<double, std::int32_t>> read;
+        for (const auto& [weight, record] : unit::param_deliverables_except(c.id, c.owner))
+            read.emplace_back(weight, record->id);
+        std::sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        EXPECT_EQ(read, c.expected);
+    }
+    set_bt_param(nullptr);
+
+    struct floor_case_t {
+        std::int32_t key;
+        std::int32_t next;  // 0: none
+    };
+    for (const floor_case_t c : {floor_case_t{0, 0x24000001}, {0x24000001, 0x24000002}, {0x24000002, 0x24000003},
+                                 {0x24000003, 0}}) {
+        SCOPED_TRACE(c.key);
+        const info::floorinf_t* floor = floor_record_after(c.key);
+        EXPECT_EQ(floor != nullptr ? floor->id : 0, c.next);
     }
 }
 

@@ -1,5 +1,5 @@
 // Reservations: made and cancelled by the reserve actions, resolved early by the skill execution,
-// aged by the turns, and kept across a save with their owner following it to its new serial.
+// counted down by the turns, and kept across a save with their owner following it to its new serial.
 #include "battle/support/reservations.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "battle/act/actor_suborders.h"
 #include "battle/unit/object_restore.h"
+#include "battle/unit/unit_entries.h"
 #include "battle/unit_fixture.h"
 #include "zentlib/data/document.h"
 
@@ -34,18 +35,6 @@ info::skillinf_t reserve_skill(std::int32_t first, std::int32_t second, std::int
 }
 
 const auto& reserves() { return dung2_instance().reserves; }
-
-// One turn of ageing as the turn step does it: 2 off each count; the records that fall due.
-std::vector<std::int32_t> age_one_turn()
-{
-    std::vector<std::int32_t> due;
-    for (auto& [kind, record] : dung2_instance().reserves) {
-        record->c = aged_remaining(record->c, 2);
-        if (reservation_due(record->c))
-            due.push_back(kind);
-    }
-    return due;
-}
 
 class reservations_fixture : public unit_fixture {
 protected:
@@ -85,7 +74,14 @@ TEST_F(reservations_fixture, a_departure_for_two_turns_fires_in_the_third_turn_a
     EXPECT_EQ(made.more, (std::vector<std::int32_t>{4, 6}));
     EXPECT_EQ(departed, std::vector<serial_t>{enemy->serial});
 
-    EXPECT_TRUE(age_one_turn().empty());
+    // One turn's count-down on the battle: the owners of the records that ended.
+    const auto age_one_turn = [](const system_t& battle) {
+        std::vector<std::int32_t> ended;
+        age_reservations(battle, [&](const data::reserve_t& record) { ended.push_back(record.a); });
+        return ended;
+    };
+
+    EXPECT_TRUE(age_one_turn(system_).empty());
 
     // Saved and loaded into a battle whose serials start elsewhere.
     bytes_t objects;
@@ -108,14 +104,67 @@ TEST_F(reservations_fixture, a_departure_for_two_turns_fires_in_the_third_turn_a
     ASSERT_EQ(reserves().size(), 1u);
     EXPECT_EQ(reservation_owner(*reserves().begin()->second), static_cast<std::int32_t>(moved_to));
     EXPECT_EQ(reservation_remaining(*reserves().begin()->second), 3);
-    EXPECT_TRUE(age_one_turn().empty());
-    EXPECT_EQ(age_one_turn(), std::vector<std::int32_t>{kDepartureReservation});
-
-    std::vector<std::int32_t> expired;
-    release_unit_reservations(*restored.find_unit(moved_to),
-                              [&](const data::reserve_t& record) { expired.push_back(record.a); });
-    EXPECT_EQ(expired, std::vector<std::int32_t>{static_cast<std::int32_t>(moved_to)});
+    EXPECT_TRUE(age_one_turn(restored).empty());
+    EXPECT_EQ(age_one_turn(restored), std::vector<std::int32_t>{static_cast<std::int32_t>(moved_to)});
     EXPECT_TRUE(reserves().empty());
+}
+
+TEST_F(reservations_fixture, a_turn_counts_each_record_down_and_ends_the_due_ones)
+{
+    struct case_t {
+        std::string name;
+        std::int32_t kind;
+        std::int32_t remaining;
+        bool owner_slowed;
+        bool owner_present;
+        std::int32_t left;  // after the turn; 0 when the record ended
+        bool handled;
+    };
+    const std::vector<case_t> cases = {
+        {"two off a turn", kDepartureReservation, 5, false, true, 3, false},
+        {"one off while the owner is slowed", kDepartureReservation, 5, true, true, 4, false},
+        {"an absent owner is never slowed", kDepartureReservation, 2, false, false, 0, true},
+        {"objects end with their handler", kObjectReservation, 1, true, true, 0, true},
+        {"a plain record ends without one", kPlainReservation, 1, false, true, 0, false},
+        {"a count a save left at the lowest ends", kDepartureReservation, INT_MIN, false, true, 0, true},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        destroy_dung2();
+        auto owner = make_enemy(kGoblin, 1);
+        if (c.owner_slowed)
+            add_passives_of(*owner, kAlternate28, 0.0);
+        auto record = data::reserve_t::make(c.kind);
+        record->a = c.owner_present ? id_of(*owner) : 0x20000FFF;
+        record->c = c.remaining;
+        dung2_instance().reserves.emplace(kPlainReservation, nullptr);
+        dung2_instance().reserves.emplace(c.kind, std::move(record));
+
+        std::vector<std::int32_t> handled;
+        age_reservations(system_, [&](const data::reserve_t& due) { handled.push_back(due.kind); });
+
+        EXPECT_EQ(handled, c.handled ? std::vector<std::int32_t>{c.kind} : std::vector<std::int32_t>{});
+        ASSERT_EQ(reserves().size(), c.left > 0 ? 1u : 0u) << "empty entries go";
+        if (c.left > 0) {
+            EXPECT_EQ(reservation_remaining(*reserves().begin()->second), c.left);
+        }
+    }
+}
+
+TEST_F(reservations_fixture, a_released_unit_hands_its_objects_and_its_return_to_the_handler)
+{
+    auto owner = make_enemy(kGoblin, 1);
+    auto other = make_enemy(kGoblin, 1);
+    reserve_before_compute(kPlainReservation, reserve_skill(kEffect, 4), system_, *owner, action);
+    reserve_before_compute(kObjectReservation, reserve_skill(kEffect, 4, kPillar), system_, *owner, action);
+    reserve_before_compute(kDepartureReservation, reserve_skill(kEffect, 4), system_, *owner, action);
+    reserve_before_compute(kDepartureReservation, reserve_skill(kEffect, 4), system_, *other, action);
+
+    std::vector<std::int32_t> handled;
+    release_unit_reservations(*owner, [&](const data::reserve_t& record) { handled.push_back(record.kind); });
+    EXPECT_EQ(handled, (std::vector<std::int32_t>{kObjectReservation, kDepartureReservation}));
+    ASSERT_EQ(reserves().size(), 1u);
+    EXPECT_EQ(reservation_owner(*reserves().begin()->second), id_of(*other));
 }
 
 TEST_F(reservations_fixture, an_owner_the_restore_left_out_is_cleared)

@@ -17,7 +17,7 @@ TEST(seed_roles, each_role_has_a_seed_word_of_its_own)
 {
     // Positions that hold no seed, and the seeds stirred on load or drawn outside the battle logic.
     const std::set<std::size_t> not_for_rolls{0,  1,  14, 19, 20, 21, 22, 25, 26, 29, 31, 35, 36,
-                                              38, 39, 40, 41, 43, 44, 47, 48, 49, 51, 4,  5,  50};
+                                              38, 39, 40, 41, 43, 44, 47, 48, 49, 51, 52, 53, 54, 55, 56, 4, 5, 50};
     std::map<std::size_t, seed_role_t> owners;
     for (std::size_t i = 0; i < kSeedRoleCount; ++i) {
         const auto role = static_cast<seed_role_t>(i);

@@ -37,6 +37,7 @@ inline constexpr std::int32_t kPatternSwap = 0x24000072;  // kind 104: kAimSkill
 inline constexpr std::int32_t kGuarded = 0x24000073;      // kind 26
 inline constexpr std::int32_t kWornPattern = 0x24000074;  // kind 59: with kDagger worn, range 0x22000112 added
 inline constexpr std::int32_t kWornExtras = 0x22000112;
+inline constexpr std::int32_t kChainBlock = 0x24000028;  // blocks the companions' skills
 
 inline constexpr std::int32_t kFloorWidth = 12;
 inline constexpr std::int32_t kFloorHeight = 8;
@@ -64,6 +65,7 @@ protected:
         rows.push_back(range_swap);
         rows.push_back(passive_row(kPatternSwap, 104, kAimSkill, 0x22000101));
         rows.push_back(passive_row(kGuarded, 26, 0));
+        rows.push_back(passive_row(kChainBlock, 999, 0));
         info::passiveinf_t worn = passive_row(kWornPattern, 59, kDagger);
         fields::write_at<std::int32_t>(worn, 28, kWornExtras);
         rows.push_back(worn);

@@ -8,7 +8,7 @@
 
 #include "battle/battle_system.h"
 #include "battle/support/order_stamp.h"
-#include "battle/unit/object_restore.h"
+#include "battle/unit/battle_restore.h"
 #include "battle/unit/turn_advance.h"
 #include "dungeon/floor.h"
 #include "zentlib/data/document.h"
@@ -29,26 +29,29 @@ struct driven_turn_t {
     std::vector<std::uint8_t> battle;  // the battle's saved objects
 };
 
-// An empty store with fresh status, dungeon and floor records, and the order stamp back at 0:
-// where every driven battle starts.
+// An empty store with fresh status, dungeon and floor records, no latest result, and the order
+// stamp back at 0: where every driven battle starts.
 inline void reset_driver_store()
 {
     clear_all_sections();
     install_status(std::make_unique<status_section_t>());
     install_dungeon(std::make_unique<dungeon_section_t>());
     destroy_dung2();
+    reset_latest_result();
     order_stamp() = 0;
 }
 
 class turn_driver_t {
 public:
-    explicit turn_driver_t(const std::vector<std::uint8_t>& saved)
+    // The restored objects take serials from first_serial on, as a new battle's may.
+    explicit turn_driver_t(const std::vector<std::uint8_t>& saved, std::uint32_t first_serial = 0)
     {
+        battle.object_counter = first_serial;
         stratum::build_floor(battle.floor_holder, {}, nullptr, nullptr, 1, kDriverLayout, nullptr);
         document_value_t root;
         const std::uint8_t* cursor = saved.data();
         parse_tagged_document(root, cursor, saved.data() + saved.size(), false);
-        unit::restore_objects(battle, root);
+        unit::restore_battle(battle, root);
     }
 
     void run(std::int32_t count, const unit::player_part_t& player_part = {})

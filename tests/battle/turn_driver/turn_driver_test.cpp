@@ -1,6 +1,7 @@
 // Whole headless turns of the demo's saved battle on the open field of the demo's first floor
-// layout: a defeat through a turn end, and the same turns giving the same orders and the same
-// saved bytes in one process and in another.
+// layout: a defeat through a turn end, a reservation counted down by the turns across a save,
+// and the same turns giving the same orders and the same saved bytes in one process and in
+// another.
 #include "battle/turn_driver/turn_driver.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,17 @@
 
 #include "battle/act/actor_orders.h"
 #include "battle/act/context_orders.h"
+#include "battle/act/down_orders.h"
 #include "battle/act/hud_orders.h"
 #include "battle/act/level_orders.h"
 #include "battle/demo_battle_fixture.h"
 #include "battle/support/order_stamp.h"
+#include "battle/support/reservations.h"
 #include "battle/text/battle_text_fixture.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/npc_turn_end.h"
-#include "battle/unit/turn_end_hooks.h"
 #include "battle/unit/unit_entries.h"
+#include "zentlib/data/table_lookups.h"
 #include "zentlib/store/game_store.h"
 
 extern char** environ;
@@ -36,6 +39,7 @@ namespace rothmel::battle::test {
 namespace {
 
 constexpr std::int32_t kDemoLossCondition = 0x04000002;  // kind 22: 5 HP a turn
+constexpr std::int32_t kDemoDepartureSkill = 0x0300000a;  // kind 89 for two turns
 constexpr std::int32_t kReplayTurns = 20;
 constexpr const char* kReplayFileVariable = "ROTHMEL_TURN_REPLAY_FILE";
 
@@ -72,12 +76,6 @@ protected:
         folder_.write("btRoom", demo_file_bytes(demo_stage() / "data" / "btRoom.dat"));
         folder_.write("btText", demo_file_bytes(demo_stage() / "en-US" / "data" / "btText.dat"));
     }
-    void TearDown() override
-    {
-        unit::unit_death_hook.set(nullptr);
-        demo_battle_fixture::TearDown();
-    }
-
     // The turns' fingerprints and the bytes after the last, as one text.
     static std::string replay_record()
     {
@@ -110,23 +108,86 @@ TEST_F(TurnDriver, AnEnemyDyingOfItsTurnLossIsPresentedAndProcessed)
     ASSERT_NE(slime, nullptr);
     slime->set_stored_hp(3.0, false);
     unit::add_passives_of(*slime, kDemoLossCondition, 10.0);
-    std::vector<unit::unit_t*> processed;
-    unit::unit_death_hook.set(
-        [&](act::order_list_t&, unit::unit_t& unit, unit::unit_t*) { processed.push_back(&unit); });
 
     act::order_list_t orders;
     unit::enemy_turn_end(*slime, orders, nullptr);
-    EXPECT_EQ(processed, std::vector<unit::unit_t*>{slime.get()});
     EXPECT_EQ(driver.battle.find_unit(slime->serial), nullptr);
     std::vector<std::string> kinds;
     for (const auto& order : orders)
         if (dynamic_cast<act::change_hp_t*>(order.get()) || dynamic_cast<act::pop_hp_t*>(order.get()) ||
-            dynamic_cast<act::dead_anime_t*>(order.get()))
+            dynamic_cast<act::dead_anime_t*>(order.get()) || dynamic_cast<act::dead_to_hide_t*>(order.get()))
             kinds.push_back(typeid(*order).name());
     EXPECT_EQ(kinds, (std::vector<std::string>{typeid(act::change_hp_t).name(), typeid(act::pop_hp_t).name(),
-                                               typeid(act::dead_anime_t).name()}));
+                                               typeid(act::dead_anime_t).name(), typeid(act::dead_to_hide_t).name()}));
     const std::string all = fingerprint(orders);
     EXPECT_NE(all.find("was destroyed."), std::string::npos) << all;
+}
+
+std::shared_ptr<unit::unit_t> first_of_race(const system_t& battle, std::int32_t race)
+{
+    for (const auto& [serial, unit] : battle.units)
+        if (unit->race() == race)
+            return unit;
+    return nullptr;
+}
+
+// The turns at whose end a reservation fell due, with its owner then.
+struct expiries_t {
+    void watch(system_t& battle, const std::int32_t& turn)
+    {
+        battle.hooks.reservation_expired.set([this, &turn](const data::reserve_t& record, act::order_list_t&) {
+            ended.emplace_back(turn, reservation_owner(record));
+        });
+    }
+    std::vector<std::pair<std::int32_t, std::int32_t>> ended;
+};
+
+TEST_F(TurnDriver, AReservationForTwoTurnsEndsInTheThirdAcrossASaveOrAtOnceWhenCancelled)
+{
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled after the first turn" : "left to end");
+        reset_demo_store();
+        // A load resets the game data and its tables: the record is looked up again after one.
+        const info::skillinf_t* departure = find_skillinf(kDemoDepartureSkill);
+        ASSERT_NE(departure, nullptr);
+        std::int32_t turn = 1;
+        expiries_t expiries;
+        turn_driver_t before(demo_battle());
+        expiries.watch(before.battle, turn);
+        const std::shared_ptr<unit::unit_t> slime = first_of_race(before.battle, kDemoSlime);
+        ASSERT_NE(slime, nullptr);
+        act::action_t use;
+        reserve_before_compute(kDepartureReservation, *departure, before.battle, *slime, use);
+        before.run(1);
+
+        // Saved after the first turn and loaded into a battle that numbers its objects elsewhere.
+        const driven_turn_t& saved = before.turns.back();
+        reset_demo_store();
+        ASSERT_TRUE(ReadGameDataSections(saved.store.data(), saved.store.data() + saved.store.size()));
+        turn_driver_t after(saved.battle, 0x40);
+        expiries.watch(after.battle, turn);
+        const std::shared_ptr<unit::unit_t> owner = first_of_race(after.battle, kDemoSlime);
+        ASSERT_NE(owner, nullptr);
+        ASSERT_NE(owner->serial, slime->serial);
+        const std::int32_t relinked = static_cast<std::int32_t>(owner->serial);
+        ASSERT_EQ(dung2_instance().reserves.size(), 1u);
+        EXPECT_EQ(reservation_owner(*dung2_instance().reserves.begin()->second), relinked);
+        if (cancelled) {
+            departure = find_skillinf(kDemoDepartureSkill);
+            ASSERT_NE(departure, nullptr);
+            auto cancel = *departure;
+            cancel.params[1] = -1;
+            cancel.params[0] = reservation_effect(*dung2_instance().reserves.begin()->second);
+            reserve_before_compute(kDepartureReservation, cancel, after.battle, *owner, use);
+        }
+        for (turn = 2; turn <= 4; ++turn)
+            after.run(1);
+
+        const auto expected = cancelled ? std::vector<std::pair<std::int32_t, std::int32_t>>{}
+                                        : std::vector<std::pair<std::int32_t, std::int32_t>>{{3, relinked}};
+        EXPECT_EQ(expiries.ended, expected);
+        EXPECT_TRUE(dung2_instance().reserves.empty());
+    }
 }
 
 TEST_F(TurnDriver, TwentyTurnsRunTheSameTwiceInOneProcessAndInAnother)

@@ -422,9 +422,45 @@ TEST_F(StoreTest, DungeonStreamsFollowTheSeedVariables)
     EXPECT_NE(a[5], b[5]);
 }
 
+TEST_F(StoreTest, DungeonFellingRecordsAndNextSummonSurviveASave)
+{
+    dungeon_t& record = dungeon_instance().for_update();
+    set_felling_record(record, 0, {0x21000101, 0x00, 0x04});
+    set_felling_record(record, 1, {-7, 0x03, 0xFF});
+    set_felling_record(record, felling_slots, {99, 1, 1});  // past the last slot: not kept
+    set_next_summon_turn(record, 41);
+
+    const bytes_t saved = dungeon_instance().serialized();
+    dungeon_section_t loaded;
+    loaded.assign_bytes(saved.data(), saved.data() + saved.size());
+    EXPECT_EQ(felling_record(loaded.get(), 0), (felling_record_t{0x21000101, 0x00, 0x04}));
+    EXPECT_EQ(felling_record(loaded.get(), 1), (felling_record_t{-7, 0x03, 0xFF}));
+    EXPECT_EQ(felling_record(loaded.get(), felling_slots), felling_record_t{});
+    EXPECT_EQ(next_summon_turn(loaded.get()), 41);
+}
+
+TEST_F(StoreTest, ADungeonRecordSavedBeforeTheFellingRecordsLoadsWithNobody)
+{
+    // The record as it was saved with 52 positions: the later fields read their reset values.
+    tagged_writer_t root = tagged_writer_t::begin_root_array();
+    root.put_uint(7);
+    for (std::size_t position = 1; position < 52; ++position)
+        root.put_null();
+    bytes_t old_bytes;
+    root.finish(old_bytes);
+
+    dungeon_section_t loaded;
+    loaded.assign_bytes(old_bytes.data(), old_bytes.data() + old_bytes.size());
+    EXPECT_EQ(loaded.get().words[0], 7u);
+    for (std::size_t slot = 0; slot < felling_slots; ++slot)
+        EXPECT_EQ(felling_record(loaded.get(), slot), felling_record_t{}) << slot;
+    EXPECT_EQ(next_summon_turn(loaded.get()), 0);
+}
+
 TEST_F(StoreTest, AppendedDungeonWordsAreSavedAndOlderSavesKeepTheirSeeds)
 {
     constexpr std::size_t first_layout = 52;
+    constexpr std::size_t first_appended_seed = 57;
     for (std::uint32_t i = 8; i <= 11; ++i)
         set_ivalue(i, static_cast<std::int32_t>(i * 77));
     install_dungeon(nullptr);
@@ -449,7 +485,9 @@ TEST_F(StoreTest, AppendedDungeonWordsAreSavedAndOlderSavesKeepTheirSeeds)
     const auto loaded = load(older_bytes);
     for (std::size_t pos = first_layout; pos < dungeon_t::positions; ++pos) {
         EXPECT_EQ(loaded[pos], reset.words[pos]) << pos;
-        EXPECT_NE(loaded[pos], 0u) << pos << ": drawn at reset";
+        if (pos >= first_appended_seed) {
+            EXPECT_NE(loaded[pos], 0u) << pos << ": drawn at reset";
+        }
     }
 }
 

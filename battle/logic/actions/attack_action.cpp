@@ -1,0 +1,89 @@
+#include "battle/logic/actions/attack_action.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "battle/logic/actions/attack_damage.h"
+#include "battle/logic/actions/attack_hit.h"
+#include "battle/logic/actions/attack_rows.h"
+#include "battle/unit/npc_unit.h"
+#include "battle/unit/unit.h"
+
+namespace rothmel::battle::logic {
+
+namespace {
+
+constexpr std::uint32_t kValetSide = 0x02;
+
+bool is_partner(const unit::unit_snapshot_t& candidate, const unit::unit_snapshot_t& target)
+{
+    const unit::unit_t& unit = *candidate.unit;
+    if ((unit::friendly_byte(unit.sides) & kValetSide) == 0 || unit.serial == target.unit->serial)
+        return false;
+    const stratum::horizontal_t a = unit.position();
+    const stratum::horizontal_t b = target.unit->position();
+    return std::max(std::abs(std::int64_t{a.x} - b.x), std::abs(std::int64_t{a.z} - b.z)) == 1;
+}
+
+}  // namespace
+
+bool attack_t::is_hit(unit::unit_snapshot_t& target)
+{
+    const bool stats_record = skill_use != nullptr && skill_use->stats_record != nullptr;
+    return attack_hit_test(hit_memo, target, *effect, stats_record, nullptr);
+}
+
+bool attack_t::spared(const unit::unit_snapshot_t& target) const
+{
+    const unit::unit_t& unit = *target.unit;
+    if (unit.record == nullptr || !is_protected(*unit.record) || &unit == user->unit.get())
+        return false;
+    const auto* npc = dynamic_cast<const unit::npc_unit_t*>(&unit);
+    return npc != nullptr && unit.ai_if_made() && unit.ai_if_made()->strike_count != 0;
+}
+
+double attack_t::partners_damage(const unit::unit_snapshot_t& target, const target_list& targets, double hp) const
+{
+    double total = 0.0;
+    for (const auto& partner : targets) {
+        if (!is_partner(*partner, target))
+            continue;
+        const condition_source_t source(*partner->unit);
+        total += attack_damage({*partner, source, target, *effect, modifier, hp}).damage;
+    }
+    return total;
+}
+
+bool attack_t::compute_with_targets(subject_ref_t subject, unit::unit_snapshot_t& target, target_list& targets)
+{
+    if (hit_state(*subject) < kHit || !is_hit(target))
+        return false;
+    if (spared(target))
+        return false;
+    blow_t blow;
+    blow.hp = target.hp_now();
+    const bool cooperative = (attack_row_t(*effect).extra_flags() & attack_flags::kCooperative) != 0;
+    const bool with_partners =
+        cooperative && std::any_of(targets.begin(), targets.end(), [&](const auto& p) { return is_partner(*p, target); });
+    if (with_partners) {
+        blow.damage = partners_damage(target, targets, blow.hp);
+    } else {
+        const condition_source_t source(*user->unit);
+        const damage_result_t result =
+            attack_damage({*user, source, target, *effect, modifier, blow.hp, false, false, true});
+        blow.damage = result.damage;
+        blow.lethal = result.lethal;
+        if (result.critical)
+            hit_state(*subject) = kHitSpecial;
+    }
+    blow.critical = hit_state(*subject) >= kHitSpecial;
+    if (blow.damage > 0.0 && dynamic_cast<unit::npc_unit_t*>(target.unit.get()) != nullptr) {
+        std::int32_t& hits = target.unit->ai().attack_count;
+        if (hits < std::numeric_limits<std::int32_t>::max())
+            ++hits;
+    }
+    return apply_damage(subject, target, *user, blow);
+}
+
+}  // namespace rothmel::battle::logic

@@ -1,0 +1,118 @@
+// Landing an attack's damage: the HP change with the survival rule of protected units, its
+// record for the presentation, the attacked-by mask of an NPC and the damage log lines.
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+#include "battle/act/hp_display.h"
+#include "battle/logic/actions/attack_action.h"
+#include "battle/logic/actions/attack_rows.h"
+#include "battle/logic/actions/snapshot_vitals.h"
+#include "battle/support/order_emission.h"
+#include "battle/text/battle_message.h"
+#include "battle/text/object_names.h"
+#include "battle/unit/npc_unit.h"
+#include "battle/unit/unit.h"
+
+namespace rothmel::battle::logic {
+
+namespace {
+
+constexpr std::int32_t kLethalLine = 12;
+constexpr std::int32_t kCriticalLine = 13;
+constexpr std::int32_t kDamageLine = 14;
+constexpr std::int32_t kRecoveredLine = 16;
+
+bool is_npc(const unit::unit_t& unit) { return dynamic_cast<const unit::npc_unit_t*>(&unit) != nullptr; }
+
+// The survival counter of a protected NPC that kept 1 HP: one more than an NPC attacker's, the
+// smaller of that and its own when it already survived.
+void count_survival(unit::unit_t& survivor, unit::unit_t& attacker)
+{
+    if (!is_npc(survivor))
+        return;
+    std::int32_t& counter = survivor.ai().strike_count;
+    if (!is_npc(attacker)) {
+        counter = 1;
+        return;
+    }
+    const std::int32_t theirs = attacker.ai().strike_count;
+    const std::int32_t v = std::max(1, theirs < std::numeric_limits<std::int32_t>::max() ? theirs + 1 : theirs);
+    counter = counter == 0 ? v : std::min(counter, v);
+}
+
+log_text_t damage_text(std::int32_t id, const unit::unit_t& damaged, std::int64_t shown)
+{
+    bttext_message_t message = bttext_plain_text(id, 0);
+    bttext_put_unit_of(message, damaged);
+    bttext_put_num(message, static_cast<std::int32_t>(std::min<std::int64_t>(std::llabs(shown), INT32_MAX)));
+    bttext_put_col(message, kColourEnd);
+    return log_text_t(std::u16string_view(message.text));
+}
+
+log_text_t plain_line(std::int32_t id)
+{
+    return log_text_t(std::u16string_view(bttext_plain_text(id, 0).text));
+}
+
+act::show_log_t<4>* push_line(act::action_t& order, log_text_t text)
+{
+    return text.size() == 0 ? nullptr : &show_log_push_3b(order, text);
+}
+
+// Only the unit's latest damage line keeps its flag clear: every earlier one is skipped.
+void hand_flag_to(act::show_log_t<4>* line, unit::unit_snapshot_t& damaged)
+{
+    if (line == nullptr)
+        return;
+    if (damaged.damage_shown)
+        *damaged.damage_shown = true;
+    damaged.damage_shown = std::make_shared<bool>(false);
+    line->skip_flag = damaged.damage_shown;
+}
+
+void push_damage_lines(act::action_t& order, unit::unit_snapshot_t& damaged, const attack_t::blow_t& blow,
+                       std::int64_t shown)
+{
+    if (blow.lethal) {
+        hand_flag_to(push_line(order, plain_line(kLethalLine)), damaged);
+        return;
+    }
+    if (blow.critical)
+        push_line(order, plain_line(kCriticalLine));
+    const std::int32_t id = shown > 0 ? kRecoveredLine : kDamageLine;
+    hand_flag_to(push_line(order, damage_text(id, *damaged.unit, shown)), damaged);
+}
+
+bool both_quiet(const unit::unit_t& a, const unit::unit_t& b)
+{
+    return a.record != nullptr && b.record != nullptr && is_quiet(*a.record) && is_quiet(*b.record);
+}
+
+}  // namespace
+
+bool attack_t::apply_damage(subject_ref_t subject, unit::unit_snapshot_t& damaged, unit::unit_snapshot_t& attacker,
+                            const blow_t& blow)
+{
+    unit::unit_t& unit = *damaged.unit;
+    damaged.damage_total += blow.damage;
+    double remaining = blow.hp - blow.damage;
+    if (unit.record != nullptr && is_protected(*unit.record) && remaining < 1.0) {
+        if (&unit == attacker.unit.get()) {
+            subject->down_mark = 1;
+            return true;
+        }
+        remaining = 1.0;
+        count_survival(unit, *attacker.unit);
+    }
+    set_vital(damaged, kVitalHp, remaining);
+    record_hp_change(*subject, damaged, blow.hp, remaining, -blow.damage);
+    if (blow.damage > 0.0 && is_npc(unit))
+        unit.ai().result_flags |= attacker.unit->sides;
+    if (subject->hp_change && !both_quiet(*attacker.unit, unit))
+        push_damage_lines(*order, damaged, blow, act::hp_change_amount(*subject->hp_change));
+    return true;
+}
+
+}  // namespace rothmel::battle::logic
