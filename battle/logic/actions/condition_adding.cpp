@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <set>
 
+#include "battle/act/actor_suborders.h"
 #include "battle/logic/actions/condition_landing.h"
 #include "battle/logic/actions/condition_put.h"
+#include "battle/logic/actions/unit_moves.h"
 #include "battle/support/order_emission.h"
 #include "battle/support/seed_roles.h"
 #include "battle/text/battle_message.h"
@@ -12,6 +14,7 @@
 #include "battle/text/object_names.h"
 #include "battle/unit/condition_bindings.h"
 #include "battle/unit/unit.h"
+#include "battle/unit/unit_display_orders.h"
 #include "battle/unit/unit_entries.h"
 #include "battle/unit/unit_messages.h"
 #include "zentlib/data/record_fields.h"
@@ -56,16 +59,62 @@ void mark_added(action_t& action, unit::unit_snapshot_t& target, const info::con
         target.second_condition_mark = true;
 }
 
+act::subject_t* subject_record_of(act::action_t& order, const unit::unit_t& unit)
+{
+    const auto number = static_cast<std::int32_t>(unit.serial);
+    for (act::subject_t& subject : order.targets)
+        if (subject.unit == number)
+            return &subject;
+    return nullptr;
+}
+
+// A unit that followed its holder takes its new cells in the order's records of it.
+void note_follower_moved(act::action_t& order, unit::unit_t& follower)
+{
+    const auto number = static_cast<std::int32_t>(follower.serial);
+    for (act::subject_t& subject : order.targets)
+        if (subject.unit == number)
+            subject.cells2 = follower.area();
+    if (order.user.unit == number)
+        order.user.cells2 = follower.area();
+    queue_pending_unit(follower.shared_unit());
+}
+
+// The user turns to the unit it has just taken hold of, and the order shows the hold begin.
+void present_hug(action_t& action, unit::unit_snapshot_t& target, std::int32_t direction)
+{
+    unit::unit_t& user = *action.user->unit;
+    act::action_t& order = *action.order;
+    user.dir = direction;
+    if (subject_record_of(order, *target.unit) != nullptr)
+        update_hold_after_move(user, [&](unit::unit_t& follower, const stratum::both_edge_t&) {
+            note_follower_moved(order, follower);
+        });
+    else
+        order.user.cells2 = user.area();
+    order.user.facing = direction;
+    append_suborder(order, std::make_unique<act::begin_hug_so>(static_cast<std::int32_t>(target.unit->serial),
+                                                                 static_cast<std::int32_t>(user.serial), false));
+}
+
 }  // namespace
+
+void show_unit_conditions(act::action_t& order, unit::unit_snapshot_t& target)
+{
+    target.conditions_changed = false;
+    unit::push_condition_display_so(order, *target.unit, 0);
+}
 
 void present_condition_change(act::action_t& order, std::optional<subject_ref_t> subject,
                               unit::unit_snapshot_t& target, const info::conditioninf_t& condition,
                               const std::vector<std::int32_t>& before, bool force)
 {
     unit::unit_t& unit = *target.unit;
-    const bool has = carries_condition(unit, condition.id);
-    const bool carried = std::ranges::binary_search(before, condition.id);
-    if (condition.id == kTurningCondition && has && !carried) {
+    // A copy: table records are packed, so their fields may not be bound to references.
+    const std::int32_t id = condition.id;
+    const bool has = carries_condition(unit, id);
+    const bool carried = std::ranges::binary_search(before, id);
+    if (id == kTurningCondition && has && !carried) {
         unit.dir = drawn_facing(unit.dir);
         if (subject)
             turn_dir(**subject) = unit.dir;
@@ -75,7 +124,7 @@ void present_condition_change(act::action_t& order, std::optional<subject_ref_t>
         condition_line_t line = condition_log_line(condition, unit, force, has, carried);
         if (!line.text.empty()) {
             push_line(order, line);
-            shown.insert(condition.id);
+            shown.insert(id);
             for (int i = 0; i < 3; ++i)
                 if (const std::int32_t removed = fields::condition_removed_id(condition, i); removed != 0)
                     shown.insert(removed);
@@ -97,6 +146,8 @@ condition_added_t add_condition_to_target(action_t& action, std::optional<subjec
     push_line(*action.order, first_line);
     if (change.changed)
         push_line(*action.order, second_line);
+    if (change.hug_direction != -1)
+        present_hug(action, target, change.hug_direction);
     present_condition_change(*action.order, subject, target, condition, change.before, force);
     if (change.changed)
         target.reacted = 1;

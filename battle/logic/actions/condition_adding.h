@@ -23,6 +23,9 @@ void present_condition_change(act::action_t& order, std::optional<subject_ref_t>
                               unit::unit_snapshot_t& target, const info::conditioninf_t& condition,
                               const std::vector<std::int32_t>& before, bool force);
 
+// Queues the refresh of the target's condition display and clears its mark.
+void show_unit_conditions(act::action_t& order, unit::unit_snapshot_t& target);
+
 // Puts the condition on the target for the action's user; a subject left out as above. `first_line` is logged in any case,
 // `second_line` only when the condition went on; both are moved out when logged.
 condition_added_t add_condition_to_target(action_t& action, std::optional<subject_ref_t> subject, unit::unit_snapshot_t& target,

@@ -8,9 +8,11 @@
 #include "battle/logic/actions/effect_list.h"
 #include "battle/support/seed_roles.h"
 #include "battle/unit/hold.h"
+#include "battle/unit/skill_use.h"
 #include "battle/unit/unit.h"
 #include "battle/unit/unit_entries.h"
 #include "zentlib/data/record_fields.h"
+#include "zentlib/data/table_lookups.h"
 
 namespace rothmel::battle::logic {
 
@@ -23,6 +25,8 @@ constexpr std::int32_t kResistancePassive = 3;
 constexpr std::int32_t kGuardPassive = 38;
 constexpr std::int32_t kResistanceBreakerPassive = 100;
 constexpr std::int32_t kReflectPassive = 101;
+constexpr std::int32_t kChanceReflectPassive = 137;
+constexpr std::int32_t kAttackKind = 2;
 constexpr std::uint32_t kRepeatChanceKey = 40;
 
 constexpr std::uint8_t kNotOnSecondSide = 0x04;  // byte 50
@@ -47,6 +51,27 @@ bool repeat_shrugged_off(unit::unit_t& target, const info::conditioninf_t& condi
     const config::value_t* value = bt_config_t::instance().find(kRepeatChanceKey);
     const double chance = value != nullptr ? bt_config_t::as_double(*value, 0.0) : 0.0;
     return draw_chance(condition_seed_of(target), chance);
+}
+
+// The chance reflection answers only skills with a first-class attack row that is not of the
+// second class.
+bool has_first_class_attack(std::int32_t skill)
+{
+    const auto [first, last] = skillinf_equal_range(skill);
+    for (auto row = first; row != last; ++row)
+        if (row->kind == kAttackKind && (row_byte(*row, 0x20) & 0x01) != 0 && (row_byte(*row, 0x21) & 0x02) == 0)
+            return true;
+    return false;
+}
+
+// 1 the target turns every condition back, 2 it did so by chance, 0 not.
+std::int32_t reflection_of(action_t& action, unit::unit_t& target)
+{
+    if (target.has_passive(kReflectPassive))
+        return 1;
+    if (!target.has_passive(kChanceReflectPassive) || !has_first_class_attack(action.effect->id))
+        return 0;
+    return draw_chance(seed_role_t::reflect, unit::passive_value_sum(target, kChanceReflectPassive)) ? 2 : 0;
 }
 
 }  // namespace
@@ -92,7 +117,7 @@ std::int32_t resist_test(action_t& action, unit::unit_snapshot_t& target)
     const auto number = static_cast<std::int32_t>(target.unit->serial);
     if (const auto found = action.target_memo.find(number); found != action.target_memo.end())
         return found->second;
-    const std::int32_t result = target.unit->has_passive(kReflectPassive) ? 1 : 0;
+    const std::int32_t result = reflection_of(action, *target.unit);
     action.target_memo.emplace(number, result);
     return result;
 }

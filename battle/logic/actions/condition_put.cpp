@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "base/random.h"
+#include "battle/logic/actions/unit_moves.h"
+#include "battle/unit/hold.h"
 #include "battle/unit/unit.h"
 #include "battle/unit/unit_entries.h"
 #include "zentlib/data/record_fields.h"
@@ -13,6 +15,9 @@ namespace rothmel::battle::logic {
 
 namespace {
 
+constexpr std::int32_t kPoisonCondition = 0x24000001;
+constexpr std::int32_t kTurningCondition = 0x24000006;
+constexpr std::int32_t kHugCondition = 0x24000007;
 constexpr std::int32_t kDoubledCondition = 0x24000008;
 constexpr std::uint8_t kNoAdjustments = 0x20;     // byte 50
 constexpr std::uint8_t kRemovesUnguarded = 0x10;  // byte 50: entries of the wildcard source go
@@ -63,6 +68,34 @@ void remove_displaced_entries(unit::unit_t& target, const info::conditioninf_t& 
         unit::remove_passives_of(target, kSealingSource);
 }
 
+bool carried(const std::vector<std::int32_t>& sorted_ids, std::int32_t id) { return std::ranges::binary_search(sorted_ids, id); }
+
+// The dungeon keeps who put the poison (slot 0) or the hug (slot 1) on the player's side.
+void remember_putter(const unit::unit_t& putter, const unit::unit_t& target, std::int32_t id)
+{
+    if (!has_friendly_bit(target, 0x01) || (id != kPoisonCondition && id != kHugCondition))
+        return;
+    const felling_record_t party{putter.record != nullptr ? putter.record->id : 0,
+                                 static_cast<std::uint8_t>(unit::friendly_byte(putter.sides)),
+                                 static_cast<std::uint8_t>(unit::hostile_byte(putter.sides))};
+    set_felling_record(dungeon_instance().for_update(), id == kPoisonCondition ? 0 : 1, party);
+}
+
+// A unit that gained or lost the turning condition is looked at again after the action.
+void note_turning_change(unit::unit_t& target, const std::vector<std::int32_t>& before)
+{
+    if (carried(before, kTurningCondition) != carried(unit::entry_sources(target), kTurningCondition))
+        queue_pending_unit(target.shared_unit());
+}
+
+// The putter takes hold of a unit that has just come to carry the hug; its facing toward it.
+std::int32_t begin_hug(unit::unit_t& putter, unit::unit_t& target, const std::vector<std::int32_t>& before)
+{
+    if (carried(before, kHugCondition) || !carried(unit::entry_sources(target), kHugCondition) || &putter == &target)
+        return -1;
+    return unit::make_hold(putter, target)->dir;
+}
+
 }  // namespace
 
 std::int32_t draw_in_range(seed_role_t role, std::int32_t lo, std::int32_t hi)
@@ -111,8 +144,14 @@ condition_change_t put_condition(unit::unit_t& putter, unit::unit_t& target, con
     condition_change_t change;
     change.before = std::move(added.before);
     change.changed = added.changed;
-    if (change.changed)
+    if (change.changed) {
+        remember_putter(putter, target, condition.id);
         remove_displaced_entries(target, condition);
+    }
+    if (condition.id == kTurningCondition)
+        note_turning_change(target, change.before);
+    if (condition.id == kHugCondition)
+        change.hug_direction = begin_hug(putter, target, change.before);
     return change;
 }
 

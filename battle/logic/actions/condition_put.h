@@ -1,6 +1,6 @@
 // Putting a condition on a unit: how long it lasts (from the table or given, with the bonus, the
-// relation's adjustment and the doubling of one condition), its entries on the unit and the
-// entries it takes away.
+// relation's adjustment and the doubling of one condition), its entries on the unit, the
+// entries it takes away, the hold a hug begins, and who put the poison or the hug on the player.
 #pragma once
 #include <cstdint>
 #include <vector>
