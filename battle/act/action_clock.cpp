@@ -6,6 +6,7 @@
 
 #include "battle/act/action_steps.h"
 #include "battle/act/motion_table.h"
+#include "battle/act/serial_count.h"
 #include "presentation/interface/implement.h"
 
 namespace rothmel::battle::act {
@@ -61,9 +62,7 @@ void stamp_warp_serial(action_t& action)
 
 std::int32_t next_action_serial()
 {
-    ++action_serial_counter;
-    if (action_serial_counter == 0)
-        action_serial_counter = 1;
+    action_serial_counter = serial_after(action_serial_counter);
     return static_cast<std::int32_t>(action_serial_counter);
 }
 

@@ -22,13 +22,16 @@ constexpr std::array<std::uint8_t, kSeedRoleCount> kPositions{
 };
 static_assert(std::ranges::all_of(kPositions, [](std::uint8_t p) { return p < dungeon_t::positions; }));
 
+// The role's word in the section, its bytes made stale first.
+std::uint32_t& stored_word(seed_role_t role) { return dungeon_instance().for_update().words[seed_position(role)]; }
+
 }  // namespace
 
 std::size_t seed_position(seed_role_t role) { return kPositions[static_cast<std::size_t>(role)]; }
 
 double draw_canonical(seed_role_t role)
 {
-    std::uint32_t& word = dungeon_instance().for_update().words[seed_position(role)];
+    std::uint32_t& word = stored_word(role);
     xorshift32_t engine(word);
     const double r = canonical_double(engine);
     word = engine.x;
@@ -39,7 +42,7 @@ void touch_seeds() { dungeon_instance().for_update(); }
 
 void step_seed(seed_role_t role)
 {
-    std::uint32_t& word = dungeon_instance().for_update().words[seed_position(role)];
+    std::uint32_t& word = stored_word(role);
     xorshift32_t engine(word);
     engine();
     word = engine.x;

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "base/file_names.h"
 #include "platform/fs.h"
@@ -38,6 +41,27 @@ void write_table(const std::filesystem::path& folder, const char* name, const Re
     put_u32(out, static_cast<std::uint32_t>(N));
     out.write(reinterpret_cast<const char*>(records), sizeof records);
 }
+
+// A folder under the temporary one named for the target and this process, removed when the
+// program ends: fuzzing jobs and test runs of other checkouts side by side never read each
+// other's tables.
+class own_folder_t {
+public:
+    explicit own_folder_t(const std::string& name)
+        : root(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(root / "data");
+    }
+    ~own_folder_t()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    own_folder_t(const own_folder_t&) = delete;
+    own_folder_t& operator=(const own_folder_t&) = delete;
+
+    const std::filesystem::path root;
+};
 
 inline void use_program_folder(const std::filesystem::path& folder)
 {

@@ -39,8 +39,9 @@ constexpr std::size_t kMaxRows = 32;
 
 const std::filesystem::path& folder()
 {
-    static const std::filesystem::path root = std::filesystem::temp_directory_path() / "rothmel_skill_rows_fuzz";
-    return root;
+    // Every input writes its own tables, so the folder must be this process's alone.
+    static const fuzz::own_folder_t own("rothmel_skill_rows_fuzz");
+    return own.root;
 }
 
 void install_units()

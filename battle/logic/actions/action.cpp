@@ -1,8 +1,8 @@
 #include "battle/logic/actions/action.h"
 
-#include <cstring>
-
+#include "battle/act/serial_count.h"
 #include "battle/unit/unit.h"
+#include "zentlib/data/record_fields.h"
 
 namespace rothmel::battle::logic {
 
@@ -13,11 +13,9 @@ namespace {
 // The next serial; 0 is never given, so the counter at -1 gives 1.
 std::int32_t next_action_serial()
 {
-    std::int32_t next = static_cast<std::int32_t>(static_cast<std::uint32_t>(action_serial_counter) + 1u);
-    if (next == 0)
-        next = 1;
-    action_serial_counter = next;
-    return next;
+    action_serial_counter =
+        static_cast<std::int32_t>(act::serial_after(static_cast<std::uint32_t>(action_serial_counter)));
+    return action_serial_counter;
 }
 
 // Byte offset of kind parameter n.
@@ -68,19 +66,9 @@ subject_ref_t action_t::subject_of(const unit::unit_t& unit)
     return append_subject(*order, unit);
 }
 
-std::int32_t action_t::param_word(std::size_t n) const
-{
-    std::int32_t word = 0;
-    std::memcpy(&word, reinterpret_cast<const std::uint8_t*>(effect) + param_offset(n), sizeof word);
-    return word;
-}
+std::int32_t action_t::param_word(std::size_t n) const { return fields::read_at<std::int32_t>(*effect, param_offset(n)); }
 
-float action_t::param_float(std::size_t n) const
-{
-    float value = 0.0f;
-    std::memcpy(&value, reinterpret_cast<const std::uint8_t*>(effect) + param_offset(n), sizeof value);
-    return value;
-}
+float action_t::param_float(std::size_t n) const { return fields::read_at<float>(*effect, param_offset(n)); }
 
 std::int32_t base_add_condition_t::test_chance(unit::unit_snapshot_t&, const info::conditioninf_t&) { return 0; }
 

@@ -29,11 +29,4 @@ std::unique_ptr<action_t> create_action(const action_args_t& args)
     return make != nullptr ? make(args) : nullptr;
 }
 
-std::unique_ptr<action_t> create_action(act::action_t* order, unit::unit_snapshot_t* user,
-                                        known_item_set_t* known_items, unit::skill_use_t* skill_use,
-                                        const info::skillinf_t* effect, const info::skillinf_t* modifier)
-{
-    return create_action(action_args_t{order, user, known_items, skill_use, effect, modifier});
-}
-
 }  // namespace rothmel::battle::logic

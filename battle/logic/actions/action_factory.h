@@ -29,9 +29,6 @@ action_maker_t action_maker_of(std::int32_t kind);
 action_maker_t fixed_action_maker_of(std::int32_t kind);
 
 // The action of `effect`'s kind, or null; the caller owns it.
-std::unique_ptr<action_t> create_action(act::action_t* order, unit::unit_snapshot_t* user,
-                                        known_item_set_t* known_items, unit::skill_use_t* skill_use,
-                                        const info::skillinf_t* effect, const info::skillinf_t* modifier);
 std::unique_ptr<action_t> create_action(const action_args_t& args);
 
 }  // namespace rothmel::battle::logic

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/logic/actions/action_factory.h"
+#include "battle/logic/actions/attack_rows.h"
 #include "battle/logic/actions/effect_list.h"
 #include "battle/unit/unit.h"
 
@@ -15,9 +16,6 @@ namespace {
 constexpr std::int32_t kIgnoredSkillPassive = 139;
 constexpr std::int32_t kBadConditionPassive = 114;
 constexpr std::int32_t kHugPassive = 120;
-// Byte 72 of a btUnit row: 0x40 selects the second attack class.
-constexpr std::size_t kUnitClassByte = 0x48;
-constexpr std::uint8_t kUnitSecondClass = 0x40;
 
 const info::skillinf_t& use_row(const unit::skill_use_t& skill_use)
 {
@@ -28,14 +26,11 @@ const info::skillinf_t& use_row(const unit::skill_use_t& skill_use)
 std::uint8_t attack_class_bit(const action_args_t& common, const info::skillinf_t* modifier)
 {
     const unit::unit_t& user = *common.user->unit;
-    const bool unit_second = user.record != nullptr
-                             && (reinterpret_cast<const std::uint8_t*>(user.record)[kUnitClassByte] & kUnitSecondClass) != 0;
+    const bool unit_second = user.record != nullptr && swaps_class(*user.record);
     const bool row_second = (use_row(*common.skill_use).flags_84 & kSecondClassFlag) != 0;
     const bool second = unit_second && row_second && modifier == nullptr && common.skill_use->stats_record == nullptr;
     return second ? 0x02 : 0x01;
 }
-
-std::uint8_t attack_class_byte(const info::skillinf_t& row) { return reinterpret_cast<const std::uint8_t*>(&row)[0x20]; }
 
 bool any_target_has_passive(const target_list& targets, std::int32_t kind)
 {
@@ -145,7 +140,7 @@ action_list_t make_actions(const action_args_t& common, const std::vector<const 
             continue;
         if (row->kind == kAttackKind) {
             list.attack_made = true;
-            list.attack_class_set = list.attack_class_set || (attack_class_byte(*row) & class_bit) != 0;
+            list.attack_class_set = list.attack_class_set || (attack_row_t(*row).mode_flags() & class_bit) != 0;
         }
         list.actions.push_back(std::move(action));
     }

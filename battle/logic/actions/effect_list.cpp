@@ -1,10 +1,10 @@
 #include "battle/logic/actions/effect_list.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "battle/unit/unit.h"
+#include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 
 namespace rothmel::battle::logic {
@@ -12,11 +12,6 @@ namespace rothmel::battle::logic {
 namespace {
 
 bool runs_first(const info::skillinf_t* row) { return (row->flags_85[0] & kFrontFlag) != 0; }
-
-void put_word(info::skillinf_t& row, std::size_t offset, std::uint32_t word)
-{
-    std::memcpy(reinterpret_cast<std::uint8_t*>(&row) + offset, &word, sizeof word);
-}
 
 }  // namespace
 
@@ -39,9 +34,9 @@ info::skillinf_t make_fixed_row(std::int32_t kind)
     info::skillinf_t row{};
     row.kind = kind;
     for (std::size_t offset : {0x24, 0x28, 0x2c, 0x30})
-        put_word(row, offset, 0x80000000u);
+        fields::write_at<std::uint32_t>(row, offset, 0x80000000u);
     for (std::size_t offset : {0x34, 0x38, 0x3c, 0x40})
-        put_word(row, offset, 0x7fc00000u);
+        fields::write_at<std::uint32_t>(row, offset, 0x7fc00000u);
     row.flags_84 = kResistFlag;
     return row;
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "battle/battle_system.h"
+#include "battle/logic/targeting/range_offsets.h"
 #include "battle/logic/targeting/target_stages.h"
 #include "battle/logic/targeting/target_tests.h"
 #include "battle/logic/targeting/unit_range_cells.h"
+#include "battle/support/unit_geometry.h"
 #include "battle/unit/unit.h"
 #include "zentlib/data/record_fields.h"
 
@@ -119,6 +121,15 @@ std::vector<std::shared_ptr<unit::unit_t>> units_in_cells(unit::unit_t& user, co
     const std::int32_t kind = skill_relation_kind(skill);
     const std::int32_t asked = (include_all || indiscriminate) && kind != kRelationNone ? kRelationAny : kind;
     const bool skip_user = indiscriminate && kind == kRelationOpponent;
+    // A range's reach comes nearest first, while the cell test searches in (z, x) order: only a
+    // list out of that order is copied and sorted.
+    std::vector<stratum::horizontal_t> sorted;
+    const bool in_order = std::is_sorted(cells.begin(), cells.end(), point_less);
+    if (!in_order) {
+        sorted = cells;
+        sort_unique_points(sorted);
+    }
+    const std::vector<stratum::horizontal_t>& searched = in_order ? cells : sorted;
     // No room is reserved up front: the pattern stage asks once per laid cell and most of those
     // asks find nobody, so they allocate nothing; nor do units far from every cell cost a search.
     const cell_box_t box(cells);
@@ -127,7 +138,7 @@ std::vector<std::shared_ptr<unit::unit_t>> units_in_cells(unit::unit_t& user, co
             continue;
         // The cell tests first: they are cheap and pass few of the map's units, the side and
         // hiding rules are not.
-        if (box.meets(unit->area()) && rect_touches_cells(user, unit->area(), line_test, cells) &&
+        if (box.meets(unit->area()) && rect_touches_cells(user, unit->area(), line_test, searched) &&
             unit_visible_to(user, *unit, asked))
             units.push_back(unit);
     }

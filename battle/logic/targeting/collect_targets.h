@@ -47,8 +47,8 @@ skill_targets_t collect_targets_with_roll(const info::skillinf_t& skill, const s
 // the fixed seed, the same on every call.
 skill_targets_t preview_targets(const info::skillinf_t& skill, unit::unit_t& user, std::int32_t direction);
 
-// The living units the skill may take among the cells, in unit-map order; `include_all` (or an
-// indiscriminate use) takes every side.
+// The living units the skill may take among the cells (in any order), in unit-map order;
+// `include_all` (or an indiscriminate use) takes every side.
 std::vector<std::shared_ptr<unit::unit_t>> units_in_cells(unit::unit_t& user, const info::skillinf_t& skill,
                                                           bool indiscriminate, bool line_test,
                                                           const std::vector<stratum::horizontal_t>& cells,

@@ -98,10 +98,7 @@ void facing_entries(target_walk_t& walk, const range_points_t& extras)
     const auto end = facing_cells_end(walk);
     const range_points_t front(walk.record.cells.begin(), end);
     if (takes_units_one_by_one(walk.pattern)) {
-        // The partition left the cells out of (z, x) order, which the cell test searches by.
-        range_points_t reach = walk.record.cells;
-        sort_unique_points(reach);
-        const unit_list units = walk_units_in(walk, reach, false);
+        const unit_list units = walk_units_in(walk, walk.record.cells, false);
         for (const horizontal_t c : front) {
             const auto on = std::find_if(units.begin(), units.end(), [&](const auto& u) { return contains(u->area(), c); });
             if (on != units.end())

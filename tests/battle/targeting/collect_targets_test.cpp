@@ -9,7 +9,6 @@
 #include "battle/logic/targeting/range_offsets.h"
 #include "battle/logic/targeting/range_target_tests.h"
 #include "battle/unit/lower.h"
-#include "range_fixture.h"
 #include "targeting_fixture.h"
 
 namespace rothmel::battle::test {
@@ -30,17 +29,11 @@ protected:
         targeting_fixture::SetUp();
         // The four ranges above, in order: four cells east plain and aiming by itself, four cells
         // around the user aiming at the farthest, four cells east cut at a closed cell.
-        folder_.write("btRange", range_document_bytes(R"({
+        use_ranges(R"({
             "570425601": {"1": [0, [1, 0, 2, 0, 3, 0, 4, 0]]},
             "570425602": {"1": [256, [1, 0, 2, 0, 3, 0, 4, 0]]},
             "570425603": {"1": [8192, [0, 1, 1, 0, 0, -1, -1, 0]]},
-            "570425604": {"1": [16384, [1, 0, 2, 0, 3, 0, 4, 0]]}})"));
-        logic::unload_range_table();
-    }
-    void TearDown() override
-    {
-        logic::unload_range_table();
-        targeting_fixture::TearDown();
+            "570425604": {"1": [16384, [1, 0, 2, 0, 3, 0, 4, 0]]}})");
     }
 
     logic::skill_targets_t collect(const info::skillinf_t& skill, unit::unit_t& user, bool force = false,
@@ -48,15 +41,6 @@ protected:
     {
         return logic::collect_targets(skill, key, logic::skill_line_test(skill), user, user.dir, force, false, false,
                                       logic::skill_roll_seed_init(static_cast<std::uint32_t>(skill.value)));
-    }
-
-    // The areas of the record's entries, in order.
-    static std::vector<both_edge_t> aims(const logic::skill_targets_t& record)
-    {
-        std::vector<both_edge_t> areas;
-        for (const logic::target_entry_t& entry : record.entries)
-            areas.push_back(entry.area);
-        return areas;
     }
 };
 

@@ -9,7 +9,6 @@
 #include "battle/logic/targeting/collect_targets.h"
 #include "battle/logic/targeting/target_tests.h"
 #include "battle/unit/hold.h"
-#include "range_fixture.h"
 #include "targeting_fixture.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_container.h"
@@ -26,6 +25,7 @@ constexpr std::int32_t kSingleAimEast = 0x22000102;
 constexpr std::int32_t kSquarePattern = 0x22000110;
 constexpr std::int32_t kOneCell = 0x22000113;
 constexpr std::int32_t kBothSides = 0x22000114;
+constexpr std::int32_t kLineAhead = 0x22000115;  // four cells ahead, turning with the user, nearest first
 constexpr std::int32_t kNoRecord = 0x22000199;
 
 constexpr std::uint8_t kOpponents = 0x20;
@@ -36,20 +36,15 @@ protected:
     void SetUp() override
     {
         targeting_fixture::SetUp();
-        folder_.write("btRange", range_document_bytes(R"({
+        use_ranges(R"({
             "570425601": {"1": [0, [1, 0, 2, 0, 3, 0, 4, 0]]},
             "570425602": {"1": [256, [1, 0, 2, 0, 3, 0, 4, 0]]},
             "570425616": {"1": [0, [-1, -1, 0, -1, 1, -1, -1, 0, 0, 0, 1, 0, -1, 1, 0, 1, 1, 1]]},
             "570425618": {"1": [0, [0, -1]]},
             "570425619": {"1": [0, [0, 0]]},
             "570425620": {"1": [0, [-1, 0, 1, 0]]},
-            "570425585": {"1": [0, [1, 0, 2, 0, 3, 0, 4, 0]]}})"));
-        logic::unload_range_table();
-    }
-    void TearDown() override
-    {
-        logic::unload_range_table();
-        targeting_fixture::TearDown();
+            "570425621": {"1": [2048, [0, -1, 0, -2, 0, -3, 0, -4], [1, -1, 2, -2, 3, -3, 4, -4]]},
+            "570425585": {"1": [0, [1, 0, 2, 0, 3, 0, 4, 0]]}})");
     }
 
     static info::skillinf_t skill(std::int32_t range, std::int32_t pattern, std::uint8_t byte84 = kOpponents)
@@ -63,14 +58,6 @@ protected:
         const logic::skill_roll_t roll{static_cast<std::uint32_t>(row.value), seed};
         return logic::collect_targets(row, {}, logic::skill_line_test(row), user, user.dir, force, indiscriminate,
                                       false, roll);
-    }
-
-    static std::vector<both_edge_t> aims(const logic::skill_targets_t& record)
-    {
-        std::vector<both_edge_t> areas;
-        for (const logic::target_entry_t& entry : record.entries)
-            areas.push_back(entry.area);
-        return areas;
     }
 
     // The cells of the rectangle from (x0, z0) to (x1, z1), both included, in (z, x) order.
@@ -92,6 +79,25 @@ TEST_F(PatternEntries, PatternZeroTakesTheUnitsInReachOneByOne)
     EXPECT_EQ(block(6, 6, 6, 6), record.entries[0].cells);
     // The same skill as the units-in-reach pattern.
     EXPECT_EQ(aims(record), aims(collect(skill(kEastFour, logic::kUnitsInReach), *player, false)));
+}
+
+TEST_F(PatternEntries, AUnitAnywhereInTheReachIsTakenInEveryFacing)
+{
+    // The reach keeps the range's own order, nearest first, whichever way the line points.
+    auto player = make_player({5, 7});
+    const auto open = [](horizontal_t c) { return c.x >= 1 && c.x <= 10 && c.z >= 5 && c.z <= 7; };
+    for (std::int32_t facing = 0; facing < 8; ++facing) {
+        player->dir = facing;
+        for (const horizontal_t c : collect(skill(kLineAhead, 0), *player, false).cells) {
+            if (!open(c))
+                continue;
+            auto goblin = enemy_at(c);
+            const logic::skill_targets_t record = collect(skill(kLineAhead, 0), *player, false);
+            ASSERT_EQ(1u, record.entries.size()) << "facing " << facing << " cell " << c.x << ',' << c.z;
+            EXPECT_EQ(unit_list{goblin}, record.entries[0].units) << "facing " << facing;
+            system_.remove_unit(goblin->serial);
+        }
+    }
 }
 
 TEST_F(PatternEntries, NobodyInReachAimsAtTheNearestCellWhenAsked)

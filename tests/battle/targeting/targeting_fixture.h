@@ -11,8 +11,11 @@
 //   z=7  # - - - - - - - - - -  #
 #pragma once
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "battle/logic/targeting/skill_targets.h"
+#include "battle/targeting/range_fixture.h"
 #include "battle/unit/unit_entries.h"
 #include "battle/unit_fixture.h"
 #include "dungeon/hand_made_floor.h"
@@ -87,6 +90,27 @@ protected:
                                     climber_record(),
                                 }));
         lay_floor({});
+    }
+    void TearDown() override
+    {
+        logic::unload_range_table();
+        unit_fixture::TearDown();
+    }
+
+    // The test's own "btRange" table, read afresh at its next use.
+    void use_ranges(const std::string& json)
+    {
+        folder_.write("btRange", range_document_bytes(json));
+        logic::unload_range_table();
+    }
+
+    // The areas of the record's entries, in order.
+    static std::vector<stratum::both_edge_t> aims(const logic::skill_targets_t& record)
+    {
+        std::vector<stratum::both_edge_t> areas;
+        for (const logic::target_entry_t& entry : record.entries)
+            areas.push_back(entry.area);
+        return areas;
     }
 
     // The floor with these cells of the passage field walled up.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <type_traits>
 
@@ -427,8 +428,11 @@ TEST_F(StoreTest, DungeonFellingRecordsAndNextSummonSurviveASave)
     dungeon_t& record = dungeon_instance().for_update();
     set_felling_record(record, 0, {0x21000101, 0x00, 0x04});
     set_felling_record(record, 1, {-7, 0x03, 0xFF});
-    set_felling_record(record, felling_slots, {99, 1, 1});  // past the last slot: not kept
     set_next_summon_turn(record, 41);
+    // Past the last slot: nothing is written, so the words after the records keep their values.
+    const std::array<std::uint32_t, dungeon_t::positions> before = record.words;
+    set_felling_record(record, felling_slots, {99, 1, 1});
+    EXPECT_EQ(before, record.words);
 
     const bytes_t saved = dungeon_instance().serialized();
     dungeon_section_t loaded;
