@@ -10,7 +10,6 @@
 #include "battle/unit/unit.h"
 #include "battle/unit/unit_entries.h"
 #include "zentlib/data/table_lookups.h"
-#include "zentlib/store/dungeon_record.h"
 
 namespace rothmel::battle::logic {
 
@@ -33,10 +32,8 @@ bool takes_gifts(const action_t& action, subject_ref_t subject, unit::unit_snaps
 // The records in the order the duration word's draws give them.
 void shuffle_on_duration_word(std::vector<const info::conditioninf_t*>& records)
 {
-    std::uint32_t& word = dungeon_instance().for_update().words[seed_position(seed_role_t::duration)];
-    xorshift32_t engine(word);
-    shuffle_range(engine, records.begin(), records.end());
-    word = engine.x;
+    use_seed_word(seed_role_t::duration,
+                  [&](xorshift32_t& engine) { shuffle_range(engine, records.begin(), records.end()); });
 }
 
 bool copyable(const info::conditioninf_t& condition, bool same_side, bool other_side)

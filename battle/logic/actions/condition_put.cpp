@@ -98,14 +98,20 @@ std::int32_t begin_hug(unit::unit_t& putter, unit::unit_t& target, const std::ve
 
 }  // namespace
 
+void use_seed_word(seed_role_t role, const std::function<void(xorshift32_t& engine)>& use)
+{
+    std::uint32_t& word = dungeon_instance().for_update().words[seed_position(role)];
+    xorshift32_t engine(word);
+    use(engine);
+    word = engine.x;
+}
+
 std::int32_t draw_in_range(seed_role_t role, std::int32_t lo, std::int32_t hi)
 {
     if (lo >= hi)
         return lo;
-    std::uint32_t& word = dungeon_instance().for_update().words[seed_position(role)];
-    xorshift32_t engine(word);
-    const std::int32_t drawn = random_in_range(engine, int_range_t{lo, hi});
-    word = engine.x;
+    std::int32_t drawn = lo;
+    use_seed_word(role, [&](xorshift32_t& engine) { drawn = random_in_range(engine, int_range_t{lo, hi}); });
     return drawn;
 }
 

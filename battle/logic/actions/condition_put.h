@@ -3,8 +3,10 @@
 // entries it takes away, the hold a hug begins, and who put the poison or the hug on the player.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "base/random.h"
 #include "battle/support/seed_roles.h"
 #include "zentlib/data/table_records.h"
 
@@ -27,6 +29,8 @@ struct condition_change_t {
     bool changed = false;
 };
 
+// Runs the draws of `use` on an engine over the role's stored word, which keeps where they ended.
+void use_seed_word(seed_role_t role, const std::function<void(xorshift32_t& engine)>& use);
 // Uniform in [lo, hi] from the role's word; lo without a draw when lo >= hi.
 std::int32_t draw_in_range(seed_role_t role, std::int32_t lo, std::int32_t hi);
 
