@@ -65,8 +65,14 @@ struct unit_snapshot_t {
     std::uint8_t result_flag = 0;
     std::uint8_t dying = 0;
     std::uint8_t hidden = 0;
-    // The unit's conditions changed during the skill use: its display must be refreshed.
+    // Condition marks of the skill use: the display must be refreshed, this use began a hug, a
+    // condition of the second mark took hold, and the lowest id (0 none) and count of the bad
+    // conditions put on the unit.
     bool conditions_changed = false;
+    bool hug_started = false;
+    bool second_condition_mark = false;
+    std::int32_t bad_condition_id = 0;
+    std::int32_t bad_condition_count = 0;
     std::array<std::uint8_t, 2> extra_bytes{};
     std::array<std::int32_t, 2> extra_words{};
     // Set by an action when the unit visibly reacted during the skill use.

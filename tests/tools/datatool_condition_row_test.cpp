@@ -46,6 +46,31 @@ TEST(DatatoolConditionRow, EachFlagByteLandsAtItsOffsetAndReadsBackByName)
     EXPECT_EQ(text.find("reserved_52"), std::string::npos) << "byte 52 is named, not reserved: " << text;
 }
 
+TEST(DatatoolConditionRow, RemovedAndReflectedIdsDurationsAndAdjustmentsLandWhereTheyAreRead)
+{
+    std::vector<std::uint8_t> row(ConditionLayout().size, 0);
+    write_record(ConditionLayout(),
+                 Json(R"({"id": "0x24000001", "removed": ["0x24000002", 0, "0x24000003"],
+                          "reflected": ["0x24000001", "0x24000004"],
+                          "durations": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 32767], "adjustments": [1, -2]})"),
+                 row.data(), "btCondition record 0");
+
+    rothmel::info::conditioninf_t record{};
+    std::memcpy(&record, row.data(), sizeof record);
+    EXPECT_EQ(0x24000002, rothmel::fields::condition_removed_id(record, 0));
+    EXPECT_EQ(0, rothmel::fields::condition_removed_id(record, 1));
+    EXPECT_EQ(0x24000003, rothmel::fields::condition_removed_id(record, 2));
+    EXPECT_EQ(0x24000001, rothmel::fields::condition_reflected_id(record, 0));
+    EXPECT_EQ(0x24000004, rothmel::fields::condition_reflected_id(record, 1));
+    EXPECT_EQ(1, rothmel::fields::condition_duration_bound(record, 0, 0, 0));
+    EXPECT_EQ(6, rothmel::fields::condition_duration_bound(record, 0, 2, 1));
+    EXPECT_EQ(7, rothmel::fields::condition_duration_bound(record, 1, 0, 0));
+    EXPECT_EQ(32767, rothmel::fields::condition_duration_bound(record, 1, 2, 1));
+    EXPECT_EQ(1, rothmel::fields::condition_adjustment(record, true));
+    EXPECT_EQ(-2, rothmel::fields::condition_adjustment(record, false));
+    EXPECT_EQ(0, rothmel::fields::condition_flags50(record)) << "the adjustments end before the flag bytes";
+}
+
 TEST(DatatoolConditionRow, AFlagByteThatDoesNotFitIsRefused)
 {
     for (const char* source : {R"({"flags_52": 256})", R"({"flags_50": -1})"}) {

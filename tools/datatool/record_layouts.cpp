@@ -80,6 +80,11 @@ constexpr field_t skill_fields[] = {
     field_t{"addend", 0x38, f32, 1},
     field_t{"factor", 0x3c, f32, 1},
     field_t{"element", 0x44, i32, 1},
+    // Condition rows: the third side's duration, the duration level and the source line's message
+    // (their adjacent and distant chances and extra turns are `probability`, `addend`, `factor`).
+    field_t{"word_44", 0x2c, i32, 1},
+    field_t{"word_48", 0x30, i32, 1},
+    field_t{"message", 0x40, f32, 1},
     SCALAR(info::skillinf_t, target_filter, u8),
     SCALAR(info::skillinf_t, flags_76, u8),
     SCALAR(info::skillinf_t, flags_77, u8),
@@ -123,6 +128,13 @@ constexpr field_t condition_fields[] = {
     // offsets, which the record keeps as raw bytes (zentlib/data/record_fields.h reads them).
     field_t{"flags_50", 50, u8, 1},
     field_t{"flags_52", 52, u8, 1},
+    // The ids whose entries the condition takes away, the conditions turned back on the user,
+    // the duration ranges (level 0 sides 0-2, then level 1; minimum and maximum each) and the
+    // adjustments in the favoured relation and otherwise.
+    field_t{"removed", 4, i32, 3, true},
+    field_t{"reflected", 16, i32, 2, true},
+    field_t{"durations", 24, i16, 12},
+    field_t{"adjustments", 48, i8, 2},
 };
 
 constexpr field_t difficulty_step_fields[] = {

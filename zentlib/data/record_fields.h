@@ -39,9 +39,30 @@ inline float passive_addend(const info::passiveinf_t& row) { return read_at<floa
 inline float passive_factor(const info::passiveinf_t& row) { return read_at<float>(row, 36); }
 inline std::uint8_t passive_flags(const info::passiveinf_t& row) { return read_at<std::uint8_t>(row, 44); }
 
-// Condition records (54 bytes): the flag bytes at 50 and 52.
+// Condition records (54 bytes): the flag bytes at 50 and 52 (51 is the record's `flags`).
 inline std::uint8_t condition_flags50(const info::conditioninf_t& c) { return read_at<std::uint8_t>(c, 50); }
 inline std::uint8_t condition_flags52(const info::conditioninf_t& c) { return read_at<std::uint8_t>(c, 52); }
+// The ids whose entries leave the unit when the condition takes hold (index 0 to 2; 0 none).
+inline std::int32_t condition_removed_id(const info::conditioninf_t& c, int index)
+{
+    return read_at<std::int32_t>(c, 4 + 4 * static_cast<std::size_t>(index));
+}
+// The conditions put on the user instead when the target turns this one back (index 0 or 1).
+inline std::int32_t condition_reflected_id(const info::conditioninf_t& c, int index)
+{
+    return read_at<std::int32_t>(c, 16 + 4 * static_cast<std::size_t>(index));
+}
+// Duration range in turns at level 0 or 1 for side index 0 to 2: minimum (bound 0), maximum (1).
+inline std::int16_t condition_duration_bound(const info::conditioninf_t& c, int level, int side, int bound)
+{
+    return read_at<std::int16_t>(c, 24 + 12 * static_cast<std::size_t>(level) + 4 * static_cast<std::size_t>(side) +
+                                        2 * static_cast<std::size_t>(bound));
+}
+// The duration adjustment in the favoured relation of putter and target, or otherwise.
+inline std::int8_t condition_adjustment(const info::conditioninf_t& c, bool favoured)
+{
+    return read_at<std::int8_t>(c, favoured ? 48 : 49);
+}
 
 // Item records of the unit table (76 bytes).
 // The id whose icon and name stand for the item while unidentified (0 or 0x21FFFFFF: none).
