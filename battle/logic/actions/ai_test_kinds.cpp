@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "battle/logic/actions/attack_ai_target.h"
+#include "battle/logic/actions/condition_ai_tests.h"
 #include "battle/logic/actions/oust_action.h"
 #include "battle/logic/actions/repair_ai.h"
 #include "battle/logic/actions/usage_rate.h"
@@ -12,8 +14,12 @@ namespace {
 
 // One line per kind, in kind order.
 constexpr ai_test_kind_t kAiTestKinds[] = {
+    {2, attack_ai_test},
     {3, repair_ai_test},
+    {4, condition_ai_test},
+    {5, refresh_ai_test},
     {23, oust_ai_test},
+    {61, copy_conditions_ai_test},
     {63, always_good_ai_test},
     {65, check_usage_rate},
 };

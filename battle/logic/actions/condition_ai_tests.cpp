@@ -72,7 +72,7 @@ bool condition_ai_useful(unit::unit_t& actor, unit::unit_t& candidate, const inf
 
 std::int32_t condition_ai_test(unit::unit_t& actor, unit::unit_t& candidate, const info::skillinf_t& row, std::int32_t)
 {
-    return condition_ai_useful(actor, candidate, row) ? kAiGoodTarget : kAiNotGood;
+    return condition_ai_useful(actor, candidate, row) ? kAiGood : kAiNotGood;
 }
 
 bool has_curable_condition(unit::unit_t& unit, const info::skillinf_t& row)
@@ -94,7 +94,7 @@ std::int32_t refresh_ai_test(unit::unit_t&, unit::unit_t& candidate, const info:
 {
     if (row_word(row, 0x24) != 0 || row_word(row, 0x28) != 0 || candidate.excluded_as_enemy())
         return kAiNotGood;
-    return has_curable_condition(candidate, row) ? kAiGoodTarget : kAiNotGood;
+    return has_curable_condition(candidate, row) ? kAiGood : kAiNotGood;
 }
 
 std::int32_t copy_conditions_ai_test(unit::unit_t& actor, unit::unit_t& candidate, const info::skillinf_t&, std::int32_t)
@@ -107,7 +107,7 @@ std::int32_t copy_conditions_ai_test(unit::unit_t& actor, unit::unit_t& candidat
     for (const auto& [kind, entry] : *entries) {
         const info::conditioninf_t* condition = entry.passive != nullptr ? find_conditioninf(entry.id) : nullptr;
         if (condition != nullptr && (condition->flags & wanted) != 0 && !carries_condition(candidate, condition->id))
-            return kAiGoodTarget;
+            return kAiGood;
     }
     return kAiNotGood;
 }

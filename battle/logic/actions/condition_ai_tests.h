@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "battle/logic/actions/ai_target_tests.h"
 #include "zentlib/data/table_records.h"
 
 namespace rothmel::battle::unit {
@@ -10,9 +11,6 @@ class unit_t;
 }
 
 namespace rothmel::battle::logic {
-
-inline constexpr std::int32_t kAiGoodTarget = 0;
-inline constexpr std::int32_t kAiNotGood = 2;
 
 // Whether putting the row's condition on `candidate` helps `actor`: a foe that lacks it, or an
 // ally that lacks it and is not immune.

@@ -170,7 +170,7 @@ TEST_F(condition_action, log_line_markers_show_when_forced_or_new)
 
 TEST_F(condition_action, ai_target_tests_of_the_condition_kinds)
 {
-    using logic::kAiGoodTarget;
+    using logic::kAiGood;
     using logic::kAiNotGood;
     constexpr std::int32_t kPut = 4;
     constexpr std::int32_t kCure = 5;
@@ -189,19 +189,19 @@ TEST_F(condition_action, ai_target_tests_of_the_condition_kinds)
         std::int32_t answer;
     };
     const std::vector<case_t> cases{
-        {"a foe without the condition", kPut, kPoison, 0, goblin.get(), {}, {}, kAiGoodTarget},
-        {"a foe's immunity is not asked", kPut, kPoison, 0, goblin.get(), {}, {kFullWard}, kAiGoodTarget},
+        {"a foe without the condition", kPut, kPoison, 0, goblin.get(), {}, {}, kAiGood},
+        {"a foe's immunity is not asked", kPut, kPoison, 0, goblin.get(), {}, {kFullWard}, kAiGood},
         {"a foe that carries it", kPut, kPoison, 0, goblin.get(), {}, {kPoison}, kAiNotGood},
-        {"an ally without it", kPut, kPoison, 0, companion.get(), {}, {}, kAiGoodTarget},
+        {"an ally without it", kPut, kPoison, 0, companion.get(), {}, {}, kAiGood},
         {"an immune ally", kPut, kPoison, 0, companion.get(), {}, {kAllyWard}, kAiNotGood},
-        {"cure what the unit carries", kCure, kPoison, 0, goblin.get(), {}, {kPoison}, kAiGoodTarget},
+        {"cure what the unit carries", kCure, kPoison, 0, goblin.get(), {}, {kPoison}, kAiGood},
         {"cure what it lacks", kCure, kPoison, 0, goblin.get(), {}, {}, kAiNotGood},
         {"a cure of a whole side", kCure, kPoison, 1, goblin.get(), {}, {kPoison}, kAiNotGood},
         {"any curable condition", kCure, std::numeric_limits<std::int32_t>::min(), 0, goblin.get(), {}, {kSleep},
-         kAiGoodTarget},
+         kAiGood},
         {"no curable condition", kCure, std::numeric_limits<std::int32_t>::min(), 0, goblin.get(), {}, {kPoison},
          kAiNotGood},
-        {"copy a condition the foe lacks", kCopy, 0, 0, goblin.get(), {kSleep}, {}, kAiGoodTarget},
+        {"copy a condition the foe lacks", kCopy, 0, 0, goblin.get(), {kSleep}, {}, kAiGood},
         {"the foe has it already", kCopy, 0, 0, goblin.get(), {kSleep}, {kSleep}, kAiNotGood},
         {"nothing copyable to the same side", kCopy, 0, 0, companion.get(), {kSleep}, {}, kAiNotGood},
         {"nothing to copy", kCopy, 0, 0, goblin.get(), {}, {}, kAiNotGood},
