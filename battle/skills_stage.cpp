@@ -48,6 +48,8 @@ struct stage_skill_t {
 // The demo skills the hero uses in turn; a further skill joins with one line.
 constexpr stage_skill_t kStageSkills[] = {
     {0x03000020, aim_t::nearest_enemy},  // the hero's sword
+    {0x03000030, aim_t::nearest_enemy},  // the hero's poison strike
+    {0x03000040, aim_t::user},           // the hero's heal
 };
 
 act::cell_rect_t cell_rect(const stratum::both_edge_t& cells) { return {cells.lo.x, cells.lo.z, cells.hi.x, cells.hi.z}; }

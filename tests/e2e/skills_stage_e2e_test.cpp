@@ -1,12 +1,14 @@
 // Skill uses on the test stage: with ROTHMEL_TEST_STAGE=battle-view:skills the hero of the units'
 // battle view uses the demo skills in turn, one a second, as real skill uses on the battle's
-// units. Every use logs the attack's formula, every plain hit lowers the target's HP by what the
-// formula gives (a critical one by at least that) and writes that damage into the battle log,
-// and nothing is logged as an error or a warning.
+// units: the sword and the poison strike on the nearest walker, the heal on the hero. Every
+// blow logs the attack's formula, every plain hit lowers the target's HP by what the formula
+// gives (a critical one by at least that) and writes that damage into the battle log; the heal
+// writes what it restored; nothing is logged as an error or a warning.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e/game_run.h"
@@ -17,6 +19,8 @@ using namespace e2e;
 using namespace std::chrono_literals;
 
 constexpr unsigned kSword = 0x03000020;
+constexpr unsigned kPoisonStrike = 0x03000030;
+constexpr unsigned kHeal = 0x03000040;
 constexpr int kHit = 2;
 constexpr int kCritical = 3;
 
@@ -52,19 +56,37 @@ std::vector<use_t> Uses(const game_home_t& home)
     return uses;
 }
 
-// The number of "took N damage" in the lines; -1 when none says it.
-int DamageTold(const use_t& use)
+// The number of the first line saying `format` (one %d); -1 when none says it.
+int NumberTold(const use_t& use, const char* format)
 {
+    const std::string head(format, std::string_view(format).find(' '));
     for (const std::string& line : use.lines)
-        if (const std::size_t at = line.find("took "); at != std::string::npos) {
-            int damage = -1;
-            if (std::sscanf(line.c_str() + at, "took %d damage", &damage) == 1)
-                return damage;
+        if (const std::size_t at = line.find(head + " "); at != std::string::npos) {
+            int number = -1;
+            if (std::sscanf(line.c_str() + at, format, &number) == 1)
+                return number;
         }
     return -1;
 }
 
-TEST(SkillsStage, EachUseOfTheSwordLandsWhatItsFormulaGivesAndLogsIt)
+// A blow: its formula is logged; a plain hit lowers the HP by what the formula gives and says so.
+void CheckBlow(const use_t& use, int& hits)
+{
+    EXPECT_GT(use.formula, 0.0) << "the blow's formula is logged";
+    if (use.hit_state < kHit) {
+        EXPECT_EQ(use.hp_after, use.hp_before) << "a miss changes nothing";
+        return;
+    }
+    ++hits;
+    const double damage = use.hp_before - use.hp_after;
+    EXPECT_EQ(NumberTold(use, "took %d damage"), static_cast<int>(damage)) << "the damage line of the battle log";
+    if (use.hit_state == kCritical)
+        EXPECT_GE(damage, use.formula) << "a critical hit ignores the defence";
+    else
+        EXPECT_EQ(damage, use.formula);
+}
+
+TEST(SkillsStage, EachBlowLandsWhatItsFormulaGivesAndTheHealSaysWhatItRestored)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "battle-view:skills"}}, "skills");
@@ -72,28 +94,25 @@ TEST(SkillsStage, EachUseOfTheSwordLandsWhatItsFormulaGivesAndLogsIt)
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(WaitForStage(home, "battle-view:skills", kStartLimit)) << home.log_bytes();
 
-    constexpr std::size_t kUses = 5;
-    ASSERT_TRUE(WaitUntil(180s, [&] { return Uses(home).size() > kUses; })) << home.log_bytes();
+    // Three rounds of the three skills.
+    constexpr std::size_t kUses = 9;
+    ASSERT_TRUE(WaitUntil(240s, [&] { return Uses(home).size() > kUses; })) << home.log_bytes();
     const std::vector<use_t> uses = Uses(home);
+    const unsigned kInTurn[] = {kSword, kPoisonStrike, kHeal};
     int hits = 0;
     for (std::size_t i = 0; i < kUses; ++i) {
         const use_t& use = uses[i];
         SCOPED_TRACE("use " + std::to_string(i));
-        EXPECT_EQ(use.skill, kSword);
-        EXPECT_GT(use.formula, 0.0) << "the sword's formula is logged";
-        if (use.hit_state < kHit) {
-            EXPECT_EQ(use.hp_after, use.hp_before) << "a miss changes nothing";
+        EXPECT_EQ(use.skill, kInTurn[i % std::size(kInTurn)]);
+        if (use.skill != kHeal) {
+            CheckBlow(use, hits);
             continue;
         }
-        ++hits;
-        const double damage = use.hp_before - use.hp_after;
-        EXPECT_EQ(DamageTold(use), static_cast<int>(damage)) << "the damage line of the battle log";
-        if (use.hit_state == kCritical)
-            EXPECT_GE(damage, use.formula) << "a critical hit ignores the defence";
-        else
-            EXPECT_EQ(damage, use.formula);
+        EXPECT_GE(use.hp_after, use.hp_before) << "a heal takes nothing";
+        EXPECT_EQ(NumberTold(use, "recovered %d HP"), static_cast<int>(use.hp_after - use.hp_before))
+            << "the heal's line of the battle log";
     }
-    EXPECT_GT(hits, 0) << "a sword that hits 88 times in a hundred never hit";
+    EXPECT_GT(hits, 0) << "blows that hit 88 times in a hundred never hit";
     for (const std::string& line : home.log_lines()) {
         EXPECT_EQ(line.find("error"), std::string::npos) << line;
         EXPECT_EQ(line.find("warning"), std::string::npos) << line;
