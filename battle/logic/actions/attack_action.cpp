@@ -7,6 +7,7 @@
 #include "battle/logic/actions/attack_damage.h"
 #include "battle/logic/actions/attack_hit.h"
 #include "battle/logic/actions/attack_rows.h"
+#include "battle/logic/actions/condition_landing.h"
 #include "battle/unit/npc_unit.h"
 #include "battle/unit/unit.h"
 
@@ -30,7 +31,8 @@ bool is_partner(const unit::unit_snapshot_t& candidate, const unit::unit_snapsho
 
 bool attack_t::is_hit(unit::unit_snapshot_t& target)
 {
-    return attack_hit_test(hit_memo, target, *effect, uses_stats_record(), nullptr);
+    return attack_hit_test(hit_memo, target, *effect, uses_stats_record(),
+                           [this, &target] { return resist_test(*this, target); });
 }
 
 bool attack_t::uses_stats_record() const { return skill_use != nullptr && skill_use->stats_record != nullptr; }
@@ -46,16 +48,49 @@ bool attack_t::spared(const unit::unit_snapshot_t& target) const
     return npc != nullptr && unit.ai_if_made() && unit.ai_if_made()->strike_count != 0;
 }
 
-double attack_t::partners_damage(const unit::unit_snapshot_t& target, const target_list& targets, double hp) const
+double attack_t::partners_damage(const unit::unit_snapshot_t& target, const target_list& targets, double hp,
+                                 bool reflected) const
 {
     double total = 0.0;
     for (const auto& partner : targets) {
         if (!is_partner(*partner, target))
             continue;
         const condition_source_t source(*partner->unit);
-        total += attack_damage({*partner, source, target, *effect, modifier, hp}).damage;
+        total += attack_damage({*partner, source, target, *effect, modifier, hp, false, reflected}).damage;
     }
     return total;
+}
+
+attack_t::blow_t attack_t::blow_at(act::subject_t& subject, unit::unit_snapshot_t& target,
+                                   const target_list& targets, const condition_source_t& source, bool reflected)
+{
+    blow_t blow;
+    blow.hp = target.hp_now();
+    blow.reflected = reflected;
+    const bool cooperative = (attack_row_t(*effect).extra_flags() & attack_flags::kCooperative) != 0;
+    if (cooperative &&
+        std::any_of(targets.begin(), targets.end(), [&](const auto& p) { return is_partner(*p, target); })) {
+        blow.damage = partners_damage(target, targets, blow.hp, reflected);
+    } else {
+        const damage_result_t result =
+            attack_damage({*user, source, target, *effect, modifier, blow.hp, false, reflected, true});
+        blow.damage = result.damage;
+        blow.lethal = result.lethal;
+        blow.secondary = result.secondary;
+        if (result.critical)
+            hit_state(subject) = kHitSpecial;
+    }
+    blow.critical = hit_state(subject) >= kHitSpecial;
+    return blow;
+}
+
+void attack_t::count_hit(unit::unit_snapshot_t& target, const blow_t& blow) const
+{
+    if (!(blow.damage > 0.0) || dynamic_cast<unit::npc_unit_t*>(target.unit.get()) == nullptr)
+        return;
+    std::int32_t& hits = target.unit->ai().attack_count;
+    if (hits < std::numeric_limits<std::int32_t>::max())
+        ++hits;
 }
 
 bool attack_t::compute_with_targets(subject_ref_t subject, unit::unit_snapshot_t& target, target_list& targets)
@@ -64,30 +99,15 @@ bool attack_t::compute_with_targets(subject_ref_t subject, unit::unit_snapshot_t
         return false;
     if (spared(target))
         return false;
-    blow_t blow;
-    blow.hp = target.hp_now();
-    const bool cooperative = (attack_row_t(*effect).extra_flags() & attack_flags::kCooperative) != 0;
-    const bool with_partners =
-        cooperative && std::any_of(targets.begin(), targets.end(), [&](const auto& p) { return is_partner(*p, target); });
+    const bool reflected = resist_test(*this, target) != 0;
     const condition_source_t source(*user->unit);
-    if (with_partners) {
-        blow.damage = partners_damage(target, targets, blow.hp);
-    } else {
-        const damage_result_t result =
-            attack_damage({*user, source, target, *effect, modifier, blow.hp, false, false, true});
-        blow.damage = result.damage;
-        blow.lethal = result.lethal;
-        blow.secondary = result.secondary;
-        if (result.critical)
-            hit_state(*subject) = kHitSpecial;
-    }
-    blow.critical = hit_state(*subject) >= kHitSpecial;
-    if (blow.damage > 0.0 && dynamic_cast<unit::npc_unit_t*>(target.unit.get()) != nullptr) {
-        std::int32_t& hits = target.unit->ai().attack_count;
-        if (hits < std::numeric_limits<std::int32_t>::max())
-            ++hits;
-    }
-    return apply_damage(subject, target, *user, source, blow);
+    blow_t blow = blow_at(*subject, target, targets, source, reflected);
+    count_hit(target, blow);
+    if (!reflected)
+        return apply_damage(*subject, target, *user, source, blow);
+    blow.hp = user->hp_now();
+    const condition_source_t target_source(*target.unit);
+    return apply_damage(order->user, *user, target, target_source, blow);
 }
 
 }  // namespace rothmel::battle::logic

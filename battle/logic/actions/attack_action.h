@@ -24,17 +24,21 @@ public:
         bool lethal = false;
         bool critical = false;
         bool secondary = false;
+        // Turned back by the target: the damage lands on the user, told from the target's side.
+        bool reflected = false;
     };
     // Lowers the damaged unit's HP (a protected unit survives another's blow with 1 HP), records
     // the change on the subject, writes the damage lines and the hurt unit's events, and runs the
     // after-hit routines: the attacker's TP and HP drains and the reactions the hurt unit queues.
-    bool apply_damage(subject_ref_t subject, unit::unit_snapshot_t& damaged, unit::unit_snapshot_t& attacker,
+    // `record` is the damaged unit's record in the order: its subject, or the user's own record
+    // when the blow was reflected.
+    bool apply_damage(act::unit_t& record, unit::unit_snapshot_t& damaged, unit::unit_snapshot_t& attacker,
                       const condition_source_t& source, const blow_t& blow);
 
 private:
     // One landed blow as the after-hit routines see it.
     struct landing_t {
-        subject_ref_t subject;
+        act::unit_t& record;
         unit::unit_snapshot_t& damaged;
         unit::unit_snapshot_t& attacker;
         const condition_source_t& source;
@@ -42,9 +46,14 @@ private:
     };
 
     bool spared(const unit::unit_snapshot_t& target) const;
-    double partners_damage(const unit::unit_snapshot_t& target, const target_list& targets, double hp) const;
+    double partners_damage(const unit::unit_snapshot_t& target, const target_list& targets, double hp,
+                           bool reflected) const;
     bool uses_stats_record() const;
     bool class_bit() const;
+    // The blow of the user, or of the partners beside the target on a cooperative row.
+    blow_t blow_at(act::subject_t& subject, unit::unit_snapshot_t& target, const target_list& targets,
+                   const condition_source_t& source, bool reflected);
+    void count_hit(unit::unit_snapshot_t& target, const blow_t& blow) const;
 
     void add_hurt_events(const landing_t& landing) const;
     void drain_tp(const landing_t& landing) const;

@@ -79,7 +79,7 @@ void attack_t::add_hurt_events(const landing_t& landing) const
         (attack_row_t(*effect).byte(0x51) & kNoHurtEvents) != 0)
         return;
     landing.damaged.reacted = 1;
-    std::vector<std::int32_t>& events = landing.subject->voice_kinds;
+    std::vector<std::int32_t>& events = landing.record.voice_kinds;
     if (order_collects_events(*order))
         events.push_back(kHurtEvent);
     const double max_hp = landing.damaged.max_hp;
@@ -108,10 +108,10 @@ void attack_t::drain_tp(const landing_t& landing) const
     const std::int32_t before = player->player_tp();
     const std::int32_t after = clamp_to_int32(before - drained);
     player->player_set_tp(after);
-    emit_stat_change(*landing.subject, landing.damaged, kVitalTp, after, static_cast<double>(-drained), before);
+    emit_stat_change(landing.record, landing.damaged, kVitalTp, after, static_cast<double>(-drained), before);
     push_attack_line(*order, unit_number_line(kTpLostLine, hurt, drained));
     if (const std::int32_t event = tp_fall_event(before, after); event != 0 && shows_unit_events(hurt))
-        landing.subject->voice_kinds.push_back(event);
+        landing.record.voice_kinds.push_back(event);
 }
 
 void attack_t::drain_hp(const landing_t& landing) const

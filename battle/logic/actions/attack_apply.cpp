@@ -10,6 +10,7 @@
 #include "battle/logic/actions/attack_action.h"
 #include "battle/logic/actions/attack_log_lines.h"
 #include "battle/logic/actions/attack_rows.h"
+#include "battle/logic/actions/condition_adding.h"
 #include "battle/logic/actions/snapshot_vitals.h"
 #include "battle/support/order_emission.h"
 #include "battle/text/battle_message.h"
@@ -99,7 +100,7 @@ act::show_log_t<4>* push_attack_line(act::action_t& order, log_text_t text)
     return text.size() == 0 ? nullptr : &show_log_push_3b(order, text);
 }
 
-bool attack_t::apply_damage(subject_ref_t subject, unit::unit_snapshot_t& damaged, unit::unit_snapshot_t& attacker,
+bool attack_t::apply_damage(act::unit_t& record, unit::unit_snapshot_t& damaged, unit::unit_snapshot_t& attacker,
                             const condition_source_t& source, const blow_t& blow)
 {
     unit::unit_t& unit = *damaged.unit;
@@ -107,19 +108,21 @@ bool attack_t::apply_damage(subject_ref_t subject, unit::unit_snapshot_t& damage
     double remaining = blow.hp - blow.damage;
     if (unit.record != nullptr && is_protected(*unit.record) && remaining < 1.0) {
         if (&unit == attacker.unit.get()) {
-            subject->down_mark = 1;
+            record.down_mark = 1;
             return true;
         }
         remaining = 1.0;
         count_survival(unit, *attacker.unit);
     }
     set_vital(damaged, kVitalHp, remaining);
-    record_hp_change(*subject, damaged, blow.hp, remaining, -blow.damage);
+    record_hp_change(record, damaged, blow.hp, remaining, -blow.damage);
     if (blow.damage > 0.0 && is_npc(unit))
         unit.ai().result_flags |= attacker.unit->sides;
-    if (subject->hp_change && !both_quiet(*attacker.unit, unit))
-        push_damage_lines(*order, damaged, blow, act::hp_change_amount(*subject->hp_change));
-    const landing_t landing{subject, damaged, attacker, source, blow};
+    if (blow.reflected)
+        log_no_effect(*this, attacker);
+    if (record.hp_change && !both_quiet(*attacker.unit, unit))
+        push_damage_lines(*order, damaged, blow, act::hp_change_amount(*record.hp_change));
+    const landing_t landing{record, damaged, attacker, source, blow};
     add_hurt_events(landing);
     if ((attack_row_t(*effect).extra_flags() & attack_flags::kCooperative) == 0) {
         drain_tp(landing);
