@@ -11,6 +11,7 @@
 #include "battle/logic/actions/attack_log_lines.h"
 #include "battle/logic/actions/attack_rows.h"
 #include "battle/logic/actions/condition_adding.h"
+#include "battle/logic/actions/damage_cures.h"
 #include "battle/logic/actions/snapshot_vitals.h"
 #include "battle/support/order_emission.h"
 #include "battle/text/battle_message.h"
@@ -124,6 +125,7 @@ bool attack_t::apply_damage(act::unit_t& record, unit::unit_snapshot_t& damaged,
         push_damage_lines(*order, damaged, blow, act::hp_change_amount(*record.hp_change));
     const landing_t landing{record, damaged, attacker, source, blow};
     add_hurt_events(landing);
+    cure_conditions_on_damage(*order, damaged, effect);
     if ((attack_row_t(*effect).extra_flags() & attack_flags::kCooperative) == 0) {
         drain_tp(landing);
         drain_hp(landing);
