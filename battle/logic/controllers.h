@@ -166,6 +166,12 @@ public:
     std::int32_t loot_turns = 0;
     std::int32_t attack_count = 0;
     std::int32_t strike_count = 0;
+    // Not saved: set back to 0 when condition 0x24000008 newly takes hold of the NPC.
+    std::int32_t condition_count = 0;
+    // Not saved: set when condition 0x24000009 newly takes hold, put by a unit of the NPC's class.
+    bool condition_flag = false;
+    // Not saved: a busy valet's new conditions last one turn less.
+    bool valet_busy = false;
     std::unique_ptr<listed_id_roll_t> listed_id_roll;
     // Counted down by each of the enemy's turn ends while positive.
     std::int32_t cooldown_turns = 0;

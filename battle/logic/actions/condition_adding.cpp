@@ -7,12 +7,14 @@
 #include "battle/logic/actions/condition_landing.h"
 #include "battle/logic/actions/condition_put.h"
 #include "battle/logic/actions/unit_moves.h"
+#include "battle/logic/controllers.h"
 #include "battle/support/order_emission.h"
 #include "battle/support/seed_roles.h"
 #include "battle/text/battle_message.h"
 #include "battle/text/battle_texts.h"
 #include "battle/text/object_names.h"
 #include "battle/unit/condition_bindings.h"
+#include "battle/unit/npc_unit.h"
 #include "battle/unit/unit.h"
 #include "battle/unit/unit_display_orders.h"
 #include "battle/unit/unit_entries.h"
@@ -28,6 +30,8 @@ constexpr std::int32_t kHugCondition = 0x24000007;
 constexpr std::uint8_t kBadCondition = 0x10;   // byte 51
 constexpr std::uint8_t kSecondMark = 0x02;     // byte 52
 constexpr std::int32_t kNoDirection = 7;
+constexpr std::int32_t kCounterResetCondition = 0x24000008;
+constexpr std::int32_t kFlagCondition = 0x24000009;
 constexpr std::int32_t kNoEffectNamed = 193;
 constexpr std::int32_t kNoEffectPlain = 194;
 
@@ -57,6 +61,27 @@ void mark_added(action_t& action, unit::unit_snapshot_t& target, const info::con
     }
     if ((fields::condition_flags52(condition) & kSecondMark) != 0)
         target.second_condition_mark = true;
+}
+
+// Player, else valet, else any other unit.
+std::uint32_t unit_class(const unit::unit_t& unit)
+{
+    const std::uint32_t side = unit::friendly_byte(unit.sides);
+    return (side & 0x01) != 0 ? 0x01 : side & 0x02;
+}
+
+// The NPC controller's marks of the two conditions that take hold anew.
+void note_npc_conditions(const unit::unit_t& putter, unit::unit_t& target, const info::conditioninf_t& condition,
+                         const std::vector<std::int32_t>& before)
+{
+    const std::int32_t id = condition.id;  // the table record is packed
+    if (dynamic_cast<unit::npc_unit_t*>(&target) == nullptr || std::ranges::find(before, id) != before.end() ||
+        !carries_condition(target, id))
+        return;
+    if (id == kCounterResetCondition)
+        target.ai().condition_count = 0;
+    else if (id == kFlagCondition && unit_class(putter) == unit_class(target))
+        target.ai().condition_flag = true;
 }
 
 act::subject_t* subject_record_of(act::action_t& order, const unit::unit_t& unit)
@@ -143,6 +168,7 @@ condition_added_t add_condition_to_target(action_t& action, std::optional<subjec
         put_condition(*action.user->unit, *target.unit, condition, level, duration, bonus);
     if (change.changed)
         mark_added(action, target, condition);
+    note_npc_conditions(*action.user->unit, *target.unit, condition, change.before);
     push_line(*action.order, first_line);
     if (change.changed)
         push_line(*action.order, second_line);

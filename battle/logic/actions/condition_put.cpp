@@ -6,9 +6,11 @@
 #include "base/random.h"
 #include "battle/logic/actions/attack_damage.h"
 #include "battle/logic/actions/unit_moves.h"
+#include "battle/logic/controllers.h"
 #include "battle/unit/hold.h"
 #include "battle/unit/unit.h"
 #include "battle/unit/unit_entries.h"
+#include "battle/unit/valet_unit.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/store/dungeon_record.h"
 
@@ -116,6 +118,14 @@ std::int32_t draw_in_range(seed_role_t role, std::int32_t lo, std::int32_t hi)
     return drawn;
 }
 
+// A valet busy elsewhere carries a new condition one turn less.
+std::int32_t shortened_for_busy_valet(const unit::unit_t& target, std::int32_t turns)
+{
+    const auto& ai = target.ai_if_made();
+    const bool busy = ai != nullptr && ai->valet_busy && dynamic_cast<const unit::valet_unit_t*>(&target) != nullptr;
+    return busy && turns >= 1 ? turns - 1 : turns;
+}
+
 std::int32_t condition_duration(const unit::unit_t& putter, const unit::unit_t& target,
                                 const info::conditioninf_t& condition, std::int32_t level, std::int32_t duration,
                                 std::int32_t bonus)
@@ -124,7 +134,7 @@ std::int32_t condition_duration(const unit::unit_t& putter, const unit::unit_t& 
     if (turns == kDurationFromTable)
         turns = table_duration(condition, std::clamp(level, 0, 1), static_cast<std::int32_t>(class_index_of(target)));
     if ((fields::condition_flags50(condition) & kNoAdjustments) != 0)
-        return turns;
+        return shortened_for_busy_valet(target, turns);
     if (turns >= 1) {
         if (bonus != 0)
             turns = std::max(1, saturate(std::int64_t{turns} + bonus));
@@ -132,7 +142,7 @@ std::int32_t condition_duration(const unit::unit_t& putter, const unit::unit_t& 
     }
     if (condition.id == kDoubledCondition && !has_friendly_bit(target, 0x01))
         turns = saturate(std::int64_t{turns} * 2);
-    return turns;
+    return shortened_for_busy_valet(target, turns);
 }
 
 condition_change_t put_condition(unit::unit_t& putter, unit::unit_t& target, const info::conditioninf_t& condition,

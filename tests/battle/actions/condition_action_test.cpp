@@ -82,6 +82,17 @@ TEST_F(condition_action, durations_from_the_table_the_relation_and_the_doubling)
     }
 }
 
+TEST_F(condition_action, a_busy_valet_carries_a_new_condition_one_turn_less)
+{
+    const auto valet = make_valet(kCompanion, {4, 2}, 0);
+    const info::conditioninf_t poison = condition_record(kPoison, 5, 5);
+    EXPECT_EQ(logic::condition_duration(*hero, *valet, poison, 0, logic::kDurationFromTable, 0), 5);
+    valet->ai().valet_busy = true;
+    EXPECT_EQ(logic::condition_duration(*hero, *valet, poison, 0, logic::kDurationFromTable, 0), 4);
+    goblin->ai().valet_busy = true;
+    EXPECT_EQ(logic::condition_duration(*hero, *goblin, poison, 0, logic::kDurationFromTable, 0), 5) << "not a valet";
+}
+
 TEST_F(condition_action, a_range_draws_on_the_duration_word)
 {
     const std::uint32_t word = word_of(seed_role_t::duration);
