@@ -107,8 +107,10 @@ TEST_F(condition_action, the_action_puts_sleep_for_eight_turns_and_unlimited_poi
 {
     use_tables({condition_record(kPoison, 0x7fff, 0x7fff, 1), condition_record(kSleep, 3, 3, 1)});
     use_skill_rows({condition_row(kSleep, 100.0f)});
+    goblin->ai().condition_count = 5;
     use_skill(kSkill, *hero, {goblin.get()});
     EXPECT_EQ(remaining_turns(*goblin, kSleep), 8.0);
+    EXPECT_EQ(goblin->ai().condition_count, 0) << "newly asleep: the counter starts again";
 
     use_skill_rows({condition_row(kPoison, 100.0f)});
     const std::uint32_t word = word_of(seed_role_t::duration);
