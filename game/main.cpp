@@ -17,6 +17,7 @@
 #include "battle/units_stage.h"
 #include "battle/unit/doom_deaths.h"
 #include "battle/logic/targeting/range_links.h"
+#include "battle/logic/turn/turn_start.h"
 #include "battle/text/battle_text_links.h"
 #include "launcher/launcher_services.h"
 #include "presentation/actors_stage.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
     rothmel::battle::install_battle_text_readers();
     rothmel::battle::unit::install_doom_deaths();
     rothmel::battle::logic::install_range_lookups();
+    rothmel::battle::logic::install_turn_step();
     InstallStoreHooks();
     return RunGame(argc, argv);
 }

@@ -163,6 +163,10 @@ constexpr field_t expansion_fields[] = {SCALAR(info::expansioninf_t, value, i32)
 constexpr field_t floor_fields[] = {
     ID(info::floorinf_t, id),
     ID(info::floorinf_t, stage_id),
+    // The enemies' arrival period and population bounds lie in the record's reserved bytes.
+    field_t{"arrival_period", 0x58, i16},
+    field_t{"min_population", 0x5a, i8},
+    field_t{"max_population", 0x5b, i8},
     ARRAY(info::floorinf_t, weights, f32, 16),
     SCALAR(info::floorinf_t, flags, u8),
 };
