@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "battle/battle_system.h"
 #include "battle/logic/targeting/target_tests.h"
@@ -42,11 +43,25 @@ std::pair<std::int32_t, bool> chain_position(const unit::unit_t& unit)
     return {valet->chain_position, valet->chain_trailing};
 }
 
-bool reaches_area(unit::unit_t& viewer, unit::unit_t& target)
-{
-    return unit_visible_to(viewer, target, kOpponentRelation) &&
-           rect_touches_cells(viewer, target.area(), false, unit_range_cells(viewer));
-}
+// Whether the viewer sees the target as an opponent and reaches its area from where it stands;
+// the viewer's range cells are worked out once, on the first target it sees.
+class range_test_t {
+public:
+    explicit range_test_t(unit::unit_t& viewer) : viewer_(viewer) {}
+
+    bool reaches(unit::unit_t& target)
+    {
+        if (!unit_visible_to(viewer_, target, kOpponentRelation))
+            return false;
+        if (!cells_)
+            cells_ = unit_range_cells(viewer_);
+        return rect_touches_cells(viewer_, target.area(), false, *cells_);
+    }
+
+private:
+    unit::unit_t& viewer_;
+    std::optional<range_points_t> cells_;
+};
 
 // The smallest squared distance from the unit to a living companion of the chain other than it.
 std::int64_t nearest_chain_distance(system_t& battle, const unit::unit_t& unit)
@@ -103,9 +118,10 @@ bool turn_order_t::threatens_party(unit::unit_t& unit)
 {
     if (const auto found = threat_.find(&unit); found != threat_.end())
         return found->second;
-    bool threat = player_ && reaches_area(unit, *player_);
+    range_test_t range(unit);
+    bool threat = player_ && range.reaches(*player_);
     if (!threat)
-        threat = walk_valet_chain(battle_, [&](unit::unit_t& member) { return &member != &unit && reaches_area(unit, member); });
+        threat = walk_valet_chain(battle_, [&](unit::unit_t& member) { return &member != &unit && range.reaches(member); });
     threat_.emplace(&unit, threat);
     return threat;
 }
