@@ -25,10 +25,9 @@ class action_t;
 namespace rothmel::battle::logic {
 
 // Whether the player's weapon is to be flicked away once its command is carried out.
-enum FLICK_WEAPON : std::int32_t {
-    kNoFlick = 0,
-    kFlickWeapon = 1,
-};
+using FLICK_WEAPON = std::int32_t;
+inline constexpr FLICK_WEAPON kNoFlick = 0;
+inline constexpr FLICK_WEAPON kFlickWeapon = 1;
 
 // The player's command: appends to the orders, may fill the action slot and ask for the flick;
 // true when it was carried out as an action.
