@@ -15,6 +15,7 @@
 
 #include "battle/battle_hooks.h"
 #include "battle/battle_ids.h"
+#include "battle/logic/turn/follow_up.h"
 #include "battle/support/listener_registry.h"
 #include "battle/unit/lower_cell_index.h"
 #include "dungeon/floor.h"
@@ -191,6 +192,8 @@ public:
     marker_masks_t marker_masks;
     // Set by the player's pass command.
     bool pass_flag = false;
+    // Reactions to uses, oldest first; the turn step carries them out.
+    logic::follow_up_queue_t follow_ups;
     // The parts of the game listening to the battle driver's events.
     listener_registry_t listeners;
     system_hooks_t hooks;
