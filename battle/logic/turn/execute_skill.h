@@ -9,6 +9,7 @@
 
 #include "battle/act/action.h"
 #include "battle/act/order.h"
+#include "battle/logic/turn/use_quirks.h"
 #include "battle/unit/skill_use.h"
 
 namespace rothmel::battle::unit {
@@ -16,12 +17,6 @@ class unit_t;
 }
 
 namespace rothmel::battle::logic {
-
-// The two flags every use rolls once before its targets are collected.
-struct use_quirks_t {
-    bool target_option = false;
-    bool confused = false;
-};
 
 // A use chosen together with a warp destination keeps the unit there while it lives.
 class warping_t;
