@@ -13,6 +13,9 @@ class system_t;
 
 namespace rothmel::battle::unit {
 
+class player_unit_t;
+struct skill_use_t;
+
 // What the player does in the turn, recorded into the orders (empty: nothing).
 using player_part_t = std::function<void(act::order_list_t&)>;
 
@@ -20,7 +23,12 @@ extern hook_t<void(system_t&, act::order_list_t&, const player_part_t&)> advance
 // The turn counting before every step, which the turn logic fills too (unset: nothing counted).
 extern hook_t<void(system_t&)> count_turn_hook;
 
+// The turn of a skill or item use the player chose, which the turn logic fills too (unset: the
+// turn runs nothing).
+extern hook_t<void(system_t&, act::order_list_t&, player_unit_t&, skill_use_t&)> use_turn_hook;
+
 void advance_turn(system_t& battle, act::order_list_t& orders, const player_part_t& player_part);
 void count_turn(system_t& battle);
+void use_turn(system_t& battle, act::order_list_t& orders, player_unit_t& player, skill_use_t& use);
 
 }  // namespace rothmel::battle::unit

@@ -330,8 +330,7 @@ void BM_TurnStep(benchmark::State& state)
     battle::logic::turn_step_hooks().npc_act.set(scripted_step);
     time_fresh_turns(state, hundred_unit_battle());
     battle::logic::turn_step_hooks() = battle::logic::turn_step_hooks_t{};
-    battle::unit::advance_turn_hook.set(nullptr);
-    battle::unit::count_turn_hook.set(nullptr);
+    battle::logic::remove_turn_step();
 }
 
 BENCHMARK(BM_TurnEnds)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);

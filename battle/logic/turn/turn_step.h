@@ -12,6 +12,7 @@
 
 #include "battle/act/order.h"
 #include "battle/battle_ids.h"
+#include "battle/logic/turn/player_action.h"
 #include "battle/unit/unit_cell_snapshot.h"
 
 namespace rothmel::battle {
@@ -23,15 +24,6 @@ class action_t;
 }
 
 namespace rothmel::battle::logic {
-
-// Whether the player's weapon is to be flicked away once its command is carried out.
-using FLICK_WEAPON = std::int32_t;
-inline constexpr FLICK_WEAPON kNoFlick = 0;
-inline constexpr FLICK_WEAPON kFlickWeapon = 1;
-
-// The player's command: appends to the orders, may fill the action slot and ask for the flick;
-// true when it was carried out as an action.
-using player_action_t = std::function<bool(act::order_list_t&, std::shared_ptr<act::action_t>&, FLICK_WEAPON&)>;
 
 // Made at the start and closed at the end of every step: counts the step and the round.
 class turn_scope_t {

@@ -116,8 +116,7 @@ TEST_F(TurnPasses, TheCatchUpStepAfterAFreeStepCountsTheRoundButNoStep)
     unit::advance_turn(system_, next, {});
     EXPECT_EQ(count_turn_ends(next), 2u);
     EXPECT_EQ(system_.turn.steps, system_.turn.current);
-    unit::advance_turn_hook.set(nullptr);
-    unit::count_turn_hook.set(nullptr);
+    logic::remove_turn_step();
 }
 
 TEST_F(TurnPasses, AStepWithoutThePlayersCommandCountsTheRoundButNotTheStep)

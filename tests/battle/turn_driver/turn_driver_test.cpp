@@ -197,8 +197,7 @@ struct turn_step_installed_t {
     turn_step_installed_t() { logic::install_turn_step(); }
     ~turn_step_installed_t()
     {
-        unit::advance_turn_hook.set(nullptr);
-        unit::count_turn_hook.set(nullptr);
+        logic::remove_turn_step();
     }
 };
 
