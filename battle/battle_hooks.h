@@ -186,6 +186,12 @@ struct system_hooks_t {
     hook_t<bool(unit::unit_t&, const info::skillinf_t&)> skill_unsealed{"skill_unsealed"};
     hook_t<bool(unit::unit_t&, unit::unit_t&, const info::skillinf_t&, std::int32_t)> skill_reaches_target{
         "skill_reaches_target"};
+    // Whether the battle's input node has an interruption pending (unset: never).
+    hook_t<bool()> interrupt_pending{"interrupt_pending"};
+    // Places that many wandering NPCs of the spawn parameter, at the position or anywhere when a
+    // coordinate is missing, and answers them (unset: nobody arrives).
+    hook_t<std::vector<std::shared_ptr<unit::unit_t>>(stratum::horizontal_t, std::int32_t, std::int32_t)>
+        spawn_wanderers{"spawn_wanderers"};
 };
 
 // The actors that show the units: none headless, where nothing is ever busy.

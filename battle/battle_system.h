@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -45,10 +46,48 @@ struct chain_key_t {
     bool operator==(const chain_key_t&) const = default;
 };
 
-// The turn counters: the current turn (1 on a new floor) and the turns counted since.
+// The turn counters: the current turn (1 on a new floor; the battle's round, raised when a turn
+// step completes its round), the turns counted since, and the turn steps taken (raised by every
+// step that counts as one; ahead of `current` while a step left its round open).
 struct turn_counters_t {
     std::uint32_t current = 1;
     std::uint32_t counted = 0;
+    std::uint32_t steps = 1;
+};
+
+// A reaction a skill use asks for (a counter, a response skill, an assist), carried out by the
+// turn step. No skill: the actor's basic attack.
+struct follow_up_request_t {
+    std::weak_ptr<unit::unit_t> actor;
+    std::weak_ptr<unit::unit_t> target;
+    // Lifts the actor's own restrictions when non-zero; the use's named actor id.
+    std::int32_t reserved = 0;
+    const info::skillinf_t* skill = nullptr;
+    std::int32_t announcement = 0;
+};
+
+// A battle-wide state that lasts some turns (the alert, the anacoustic state): while it lives it
+// scales the enemies' arrival period and adds to the wanted population.
+struct timed_state_t {
+    std::int32_t turns_left = 0;
+    float arrival_factor = 0.0f;
+    std::int32_t population_bonus = 0;
+};
+
+// What the turn step keeps in the battle between steps.
+struct turn_step_records_t {
+    // Set at each round's start; the first pass of a group clears its flag and opens the group.
+    bool companions_armed = false;
+    bool enemies_armed = false;
+    std::deque<follow_up_request_t> follow_ups;
+    // Serials of the NPCs that asked to step at once; absent while nobody asked.
+    std::optional<std::deque<serial_t>> immediate_steps;
+    std::optional<timed_state_t> alert;
+    std::optional<timed_state_t> anacoustic;
+    // Enemies arrive over time on this floor.
+    bool arrivals = false;
+    // The cell of the player's last pick-up; -1 before any.
+    std::int32_t last_pickup_cell = -1;
 };
 
 // A field-wide effect with its remaining turns (negative: over).
@@ -158,6 +197,7 @@ public:
     // The battle's 64-bit random state (initial items of enemies, drops).
     Xorshift::xorshift_t<64> random;
     turn_counters_t turn;
+    turn_step_records_t turn_step;
     field_conditions_t field_conditions;
     turn_end_state_t turn_end;
     const info::difficultyinf_t* difficulty = nullptr;

@@ -19,6 +19,7 @@
 #include "battle/unit/doom_deaths.h"
 #include "battle/logic/actions/attack_hit_hook.h"
 #include "battle/logic/targeting/range_links.h"
+#include "battle/logic/turn/turn_start.h"
 #include "battle/text/battle_text_links.h"
 #include "launcher/launcher_services.h"
 #include "presentation/actors_stage.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv)
     rothmel::battle::unit::install_doom_deaths();
     rothmel::battle::logic::install_range_lookups();
     rothmel::battle::logic::install_attack_hit_hook();
+    rothmel::battle::logic::install_turn_step();
     InstallStoreHooks();
     return RunGame(argc, argv);
 }

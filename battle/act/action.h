@@ -119,6 +119,17 @@ public:
     std::unique_ptr<std::vector<std::int32_t>> popped_items;
     std::vector<std::int32_t> effect_slot;
     std::int32_t serial = 0;
+    // What the logic keeps of the use beside the playback: its flag byte, whether something other
+    // than a decision caused it, whether its targets were handed in, whether a blind player sees
+    // its effects, the player's serial and area when it was made, and the units alive then (only
+    // for skills that ask).
+    std::uint8_t use_flags = 0;
+    std::uint8_t use_mark = 0;
+    std::uint8_t preset_mark = 0;
+    std::uint8_t effects_visible = 1;
+    std::int32_t player_serial = 0;
+    stratum::both_edge_t player_area{{stratum::kMissing, stratum::kMissing}, {stratum::kMissing, stratum::kMissing}};
+    std::vector<std::int32_t> unit_roll;
 };
 
 // Process-wide, touched only by action playback: the serial the next warping action stamps on

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "battle/act/suborder.h"
 #include "battle/act/unit_records.h"
@@ -51,6 +52,9 @@ public:
     double max_hp = 0.0;
     std::int32_t max_mp = 0;
     std::int32_t max_tp = 0;
+    float max_dp = std::numeric_limits<float>::quiet_NaN();
+    // What the unit says about its new values (low TP).
+    std::vector<Interface::voice_request_t> voices;
 };
 
 }  // namespace rothmel::battle::act

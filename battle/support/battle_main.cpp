@@ -16,6 +16,8 @@ std::shared_ptr<main_t> make_battle_main(system_t& system, core::core_t* core, I
 {
     std::shared_ptr<main_t> driver = make_pre_shared<main_t>(system, core, presentation);
     driver->hooks.advance_turn.set(unit::advance_turn);
+    driver->hooks.count_turn.set(unit::count_turn);
+    driver->hooks.player_action_turn.set(unit::use_turn);
     return driver;
 }
 

@@ -48,6 +48,15 @@ void step_seed(seed_role_t role)
     word = engine.x;
 }
 
+std::int32_t draw_in_range(seed_role_t role, std::int32_t lo, std::int32_t hi)
+{
+    std::uint32_t& word = dungeon_instance().for_update().words[seed_position(role)];
+    xorshift32_t engine(word);
+    const std::int32_t value = random_in_range(engine, int_range_t{lo, hi});
+    word = engine.x;
+    return value;
+}
+
 bool draw_chance(seed_role_t role, double p)
 {
     if (p >= 1.0)

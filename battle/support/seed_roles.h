@@ -65,5 +65,7 @@ bool draw_chance(seed_role_t role, double p);
 void touch_seeds();
 // One step of the stored word, the advance some rolls make before they draw.
 void step_seed(seed_role_t role);
+// Uniform in [lo, hi] from the stored word's 31-bit outputs; lo without a draw when lo >= hi.
+std::int32_t draw_in_range(seed_role_t role, std::int32_t lo, std::int32_t hi);
 
 }  // namespace rothmel::battle

@@ -71,10 +71,10 @@ bool self_targeted(const unit_t& unit, const unit_t& target, const info::skillin
 
 }  // namespace
 
-void emit_pickup_orders(act::order_list_t& orders, unit_t& unit)
+bool emit_pickup_orders(act::order_list_t& orders, unit_t& unit)
 {
     if (unit.owner == nullptr)
-        return;
+        return false;
     const pickup_result_t result = unit.owner->hooks.pick_up_items.call_or(pickup_result_t{}, unit);
     for (const std::shared_ptr<litem_t>& item : result.taken)
         if (item)
@@ -82,6 +82,7 @@ void emit_pickup_orders(act::order_list_t& orders, unit_t& unit)
     for (const std::shared_ptr<litem_t>& item : result.left)
         if (item)
             append_item_line(orders, unit, kItemLeftText, *item);
+    return result.flag;
 }
 
 skill_facing_t choose_skill_facing(unit_t& unit, unit_t& target, const info::skillinf_t* skill, bool forced)

@@ -23,7 +23,8 @@ struct skill_facing_t {
     std::int32_t direction = 0;
 };
 
-void emit_pickup_orders(act::order_list_t& orders, unit_t& unit);
+// True when the pick-up leaves the step free (the rest of the turn does not run).
+bool emit_pickup_orders(act::order_list_t& orders, unit_t& unit);
 // The unit's own direction is left as it is.
 skill_facing_t choose_skill_facing(unit_t& unit, unit_t& target, const info::skillinf_t* skill, bool forced);
 

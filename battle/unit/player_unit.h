@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
@@ -94,6 +95,9 @@ public:
     std::shared_ptr<unit_t> prev_in_chain() override { return nullptr; }
     std::shared_ptr<unit_t> next_in_chain(bool alive_only) override;
     chain_view_t chain_action() override { return connected_chain(*this); }
+
+    // The units the skill uses of the current command touched; emptied by each turn counting.
+    std::set<serial_t> touched_set;
 
 private:
     struct stat_adjustments_t {

@@ -13,6 +13,8 @@
 namespace rothmel::battle::unit {
 
 hook_t<void(system_t&, act::order_list_t&, const player_part_t&)> advance_turn_hook{"advance_turn"};
+hook_t<void(system_t&)> count_turn_hook{"count_turn"};
+hook_t<void(system_t&, act::order_list_t&, player_unit_t&, skill_use_t&)> use_turn_hook{"use_turn"};
 
 namespace {
 
@@ -52,6 +54,17 @@ void advance_turn(system_t& battle, act::order_list_t& orders, const player_part
         advance_turn_hook.call(battle, orders, player_part);
     else
         stand_in_turn(battle, orders, player_part);
+}
+
+void count_turn(system_t& battle)
+{
+    if (count_turn_hook.is_set())
+        count_turn_hook.call(battle);
+}
+
+void use_turn(system_t& battle, act::order_list_t& orders, player_unit_t& player, skill_use_t& use)
+{
+    use_turn_hook.call(battle, orders, player, use);
 }
 
 }  // namespace rothmel::battle::unit

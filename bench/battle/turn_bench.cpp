@@ -3,8 +3,9 @@
 // sleepers among them), 20 items and 10 traps. Against it the same units in the same order making
 // the same table lookups and appending as many orders of the same classes, without the rules.
 // The same turn again as the player's step command, with every NPC stepping one free cell first so
-// that the moved-unit notices run. The aim: both turns under 1 ms. Needs the demo data (target
-// demo_data).
+// that the moved-unit notices run. The aim: both turns under 1 ms. Then one whole turn step of
+// the turn logic (passes, re-sorts, follow-ups, upkeep) where every NPC's act is one scripted step
+// through step_unit; the aim: under 16 ms. Needs the demo data (target demo_data).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -20,6 +21,9 @@
 #include "battle/act/hud_orders.h"
 #include "battle/act/level_orders.h"
 #include "battle/logic/targeting/grid_moves.h"
+#include "battle/logic/turn/npc_steps.h"
+#include "battle/logic/turn/turn_hooks.h"
+#include "battle/logic/turn/turn_start.h"
 #include "battle/support/cell_passing.h"
 #include "battle/support/command_steps.h"
 #include "battle/support/moved_unit_notices.h"
@@ -213,11 +217,9 @@ std::shared_ptr<battle::act::order_t> same_class(const battle::act::order_t& ord
     return found != makers.end() ? found->second() : std::make_shared<on_enemy_t>();
 }
 
-void BM_TurnEnds(benchmark::State& state)
+// One timed turn of a fresh battle each iteration, through whatever fills the battle's turn.
+void time_fresh_turns(benchmark::State& state, const std::vector<std::uint8_t>& saved)
 {
-    debugLogEnabled = 0;
-    use_demo_data();
-    const std::vector<std::uint8_t> saved = hundred_unit_battle();
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<battle::test::turn_driver_t> driver = fresh_battle(saved);
@@ -230,6 +232,13 @@ void BM_TurnEnds(benchmark::State& state)
         driver.reset();
         state.ResumeTiming();
     }
+}
+
+void BM_TurnEnds(benchmark::State& state)
+{
+    debugLogEnabled = 0;
+    use_demo_data();
+    time_fresh_turns(state, hundred_unit_battle());
 }
 
 // The same units making the same passive lookups and appending as many orders of the same
@@ -300,9 +309,34 @@ void BM_TurnStepBaseline(benchmark::State& state)
     run_baseline(state, saved, reference);
 }
 
+// Every NPC's act: one step into the first open cell around it, else it passes.
+std::int32_t scripted_step(battle::act::order_list_t& orders, std::shared_ptr<battle::act::action_t>&,
+                           battle::unit::unit_t& unit, std::int32_t, battle::unit::unit_t&, std::int32_t, bool, bool,
+                           bool)
+{
+    for (const std::int32_t direction : {4, 3, 5, 2, 6, 1, 7, 0})
+        if (battle::logic::can_step(unit, direction, battle::logic::kStepOrdinary)) {
+            battle::logic::step_unit(orders, unit, 0, 0, direction, true);
+            return -1;
+        }
+    return -1;
+}
+
+void BM_TurnStep(benchmark::State& state)
+{
+    debugLogEnabled = 0;
+    use_demo_data();
+    battle::logic::install_turn_step();
+    battle::logic::turn_step_hooks().npc_act.set(scripted_step);
+    time_fresh_turns(state, hundred_unit_battle());
+    battle::logic::turn_step_hooks() = battle::logic::turn_step_hooks_t{};
+    battle::logic::remove_turn_step();
+}
+
 BENCHMARK(BM_TurnEnds)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TurnBaseline)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TurnStepCommand)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TurnStepBaseline)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TurnStep)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -2,8 +2,9 @@
 // the player's, companions' and enemies' turn ends with per-turn losses, sleep, special traps
 // and the darkness passive in the tables, over a small unit, passive and skill table. After the
 // saved battle the bytes may go on with a reservation map, laid into the floor record before the
-// battle is restored, and up to eight player commands (a step in direction 0 to 9, staying, a
-// pass) run through the command steps; without commands eight plain turns run.
+// battle is restored, the floor's enemy arrivals (period, population bounds) with an alert state,
+// and up to eight player commands (a step in direction 0 to 9, staying, a pass) run through the
+// command steps; without commands eight plain turns run. Every turn is the real turn step.
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -11,10 +12,12 @@
 
 #include "base/debug_log.h"
 #include "battle/fuzz_tables.h"
+#include "battle/logic/turn/turn_start.h"
 #include "battle/support/command_steps.h"
 #include "battle/unit/player_unit.h"
 #include "tests/battle/turn_driver/turn_driver.h"
 #include "zentlib/data/record_fields.h"
+#include "zentlib/data/tables.h"
 
 namespace {
 
@@ -112,6 +115,33 @@ void lay_reservations(tail_t& tail)
     }
 }
 
+constexpr std::int32_t kFuzzFloor = 0x24000001;
+
+// The floor's arrival period (two bytes), its population bounds (a byte each), then the alert's
+// turns (a byte), arrival factor and population bonus (a word each).
+void lay_arrivals(battle::system_t& battle, tail_t& tail)
+{
+    info::floorinf_t floor;
+    std::memset(&floor, 0, sizeof floor);
+    floor.id = kFuzzFloor;
+    fields::write_at<std::uint8_t>(floor, 0x58, tail.byte());
+    fields::write_at<std::uint8_t>(floor, 0x59, tail.byte());
+    fields::write_at<std::uint8_t>(floor, 0x5a, tail.byte());
+    fields::write_at<std::uint8_t>(floor, 0x5b, tail.byte());
+    const info::floorinf_t floors[] = {floor};
+    fuzz::write_table(std::filesystem::temp_directory_path() / "rothmel_battle_turns_fuzz", "btFloorBrenmora", floors);
+    tables::btFloorBrenmora.invalidate();
+    battle.floor_id = kFuzzFloor;
+    battle.turn_step.arrivals = true;
+    const auto turns = static_cast<std::int8_t>(tail.byte());
+    const std::int32_t factor_bits = tail.word();
+    float factor = 0.0f;
+    std::memcpy(&factor, &factor_bits, sizeof factor);
+    const std::int32_t bonus = tail.word();
+    if (turns != 0)
+        battle.turn_step.alert = battle::timed_state_t{turns, factor, bonus};
+}
+
 constexpr std::uint8_t kStayByte = 10;
 constexpr std::uint8_t kPassByte = 11;
 
@@ -138,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     debugLogEnabled = 0;
     install_tables();
+    battle::logic::install_turn_step();
     const std::uint8_t* battle_end = data;
     document_value_t probe;
     parse_tagged_document(probe, battle_end, data + size, false);
@@ -146,6 +177,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     battle::test::reset_driver_store();
     lay_reservations(tail);
     battle::test::turn_driver_t driver(std::vector<std::uint8_t>(data, battle_end));
+    if (!tail.empty())
+        lay_arrivals(driver.battle, tail);
     if (tail.empty())
         driver.run(kTurns);
     else

@@ -1,7 +1,7 @@
 // One skill's effect rows from untrusted bytes, with a condition row, a passive row the goblins
-// carry and a battle parameter document, run through the effect list, the factory and the three
-// passes on a fixed 12 x 8 battle: the hero and a companion in the west room, two goblins in the
-// east room, each unit once as the user with the others as targets.
+// carry and a battle parameter document, run through the skill execution on a fixed 12 x 8
+// battle: the hero and a companion in the west room, two goblins in the east room, each unit as
+// the user with the others as targets and with the targets its range finds.
 //
 // Input: the parameter document's length (one byte), the passive row, the condition row, the
 // document's bytes, then 88-byte skill rows (the first is the main row); missing bytes are zero.
@@ -15,9 +15,10 @@
 #include "base/debug_log.h"
 #include "battle/battle_system.h"
 #include "battle/fuzz_tables.h"
-#include "battle/logic/actions/action_passes.h"
 #include "battle/logic/actions/ai_target_tests.h"
 #include "battle/logic/actions/effect_list.h"
+#include "battle/logic/turn/execute_skill.h"
+#include "battle/logic/turn/use_costs.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/player_unit.h"
 #include "tests/dungeon/hand_made_floor.h"
@@ -147,23 +148,27 @@ std::shared_ptr<Unit> place(battle::system_t& system, std::int32_t race, stratum
     return unit;
 }
 
-// One use of the skill by the user on every other unit.
+// Two uses of the skill by the user through the whole execution (costs, throws, deaths, the use
+// order): one at every other unit, one at whatever its range finds. A user that fell sits out.
 void use_skill(battle::unit::unit_t& user, const std::vector<std::shared_ptr<battle::unit::unit_t>>& units)
 {
     const info::skillinf_t* row = find_skillinf(kSkill);
-    if (row == nullptr)
+    if (row == nullptr || user.stored_hp() < 1.0)
         return;
-    battle::act::action_t order;
-    battle::unit::unit_snapshot_t user_snapshot(user.shared_unit());
-    logic::known_item_set_t known_items;
-    battle::unit::skill_use_t skill_use(row, 0, 0, {}, 0);
-    logic::target_list targets;
+    logic::unit_list_t others;
     for (const auto& unit : units)
-        if (unit.get() != &user)
-            targets.push_back(std::make_unique<battle::unit::unit_snapshot_t>(unit));
-    const logic::action_args_t common{&order, &user_snapshot, &known_items, &skill_use, nullptr, nullptr};
-    logic::action_list_t list = logic::make_actions(common, logic::build_effect_list(*row), targets);
-    logic::run_action_passes(list, order, skill_use, targets, {});
+        if (unit.get() != &user && unit->stored_hp() >= 1.0)
+            others.push_back(unit);
+    const logic::unit_list_t* const presets[] = {&others, nullptr};
+    for (const logic::unit_list_t* preset : presets) {
+        battle::unit::skill_use_t skill_use(row, 0, 0, {}, 0);
+        std::uint8_t flags = logic::kUseAnnounce | logic::kUseCharged;
+        battle::act::order_list_t orders;
+        std::shared_ptr<battle::act::action_t> order;
+        logic::FLICK_WEAPON flick = 0;
+        logic::execute_skill(orders, order, user, false, skill_use, nullptr, 1, 0, &flick, &flags, nullptr, preset,
+                             nullptr, 0, 0, {});
+    }
 }
 
 // The AI's weighing of every effect row by the user, over one direction holding every unit and

@@ -66,6 +66,21 @@ TEST(DatatoolSkillRow, TargetingBytesAreTheRecordsOwnFields)
     EXPECT_EQ(bytes[87], 4);
 }
 
+TEST(DatatoolSkillRow, CostsAndTheDisplayIdLandAtTheirOffsets)
+{
+    const std::vector<std::uint8_t> bytes = SkillRow(R"({"mp_cost": 4, "tp_cost": -3, "level": 7, "display": "0x23000001"})");
+    EXPECT_EQ(bytes[4], 4);
+    EXPECT_EQ(static_cast<std::int8_t>(bytes[5]), -3);
+    rothmel::info::skillinf_t row{};
+    std::memcpy(&row, bytes.data(), sizeof(row));
+    EXPECT_EQ(row.level, 7) << "the DP word after the two cost bytes stays its own";
+    std::int32_t display = 0;
+    std::memcpy(&display, bytes.data() + 8, sizeof(display));
+    EXPECT_EQ(display, 0x23000001);
+    const std::string text = record_text(SkillLayout(), bytes.data());
+    EXPECT_NE(text.find(R"("tp_cost":-3)"), std::string::npos) << text;
+}
+
 TEST(DatatoolSkillRow, TheNamedBytesLeaveTheirNeighboursAlone)
 {
     // Bytes 78, 80, 82 and 84 are fields of their own; the flag bytes between them stay apart.

@@ -69,7 +69,11 @@ constexpr field_t level_fields[] = {
 
 constexpr field_t skill_fields[] = {
     ID(info::skillinf_t, id),
+    // The MP and TP costs (a negative value: all there is, at least its size) and the display id.
+    field_t{"mp_cost", 0x04, i8, 1},
+    field_t{"tp_cost", 0x05, i8, 1},
     SCALAR(info::skillinf_t, level, i16),
+    field_t{"display", 0x08, i32, 1, true},
     ID(info::skillinf_t, effective),
     SCALAR(info::skillinf_t, value, i32),
     SCALAR(info::skillinf_t, file_order, i32),
@@ -175,6 +179,10 @@ constexpr field_t expansion_fields[] = {SCALAR(info::expansioninf_t, value, i32)
 constexpr field_t floor_fields[] = {
     ID(info::floorinf_t, id),
     ID(info::floorinf_t, stage_id),
+    // The enemies' arrival period and population bounds lie in the record's reserved bytes.
+    field_t{"arrival_period", 0x58, i16},
+    field_t{"min_population", 0x5a, i8},
+    field_t{"max_population", 0x5b, i8},
     ARRAY(info::floorinf_t, weights, f32, 16),
     SCALAR(info::floorinf_t, flags, u8),
 };

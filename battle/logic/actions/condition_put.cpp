@@ -109,14 +109,6 @@ void use_seed_word(seed_role_t role, const std::function<void(xorshift32_t& engi
     word = engine.x;
 }
 
-std::int32_t draw_in_range(seed_role_t role, std::int32_t lo, std::int32_t hi)
-{
-    if (lo >= hi)
-        return lo;
-    std::int32_t drawn = lo;
-    use_seed_word(role, [&](xorshift32_t& engine) { drawn = random_in_range(engine, int_range_t{lo, hi}); });
-    return drawn;
-}
 
 // A valet busy elsewhere carries a new condition one turn less.
 std::int32_t shortened_for_busy_valet(const unit::unit_t& target, std::int32_t turns)

@@ -31,8 +31,6 @@ struct condition_change_t {
 
 // Runs the draws of `use` on an engine over the role's stored word, which keeps where they ended.
 void use_seed_word(seed_role_t role, const std::function<void(xorshift32_t& engine)>& use);
-// Uniform in [lo, hi] from the role's word; lo without a draw when lo >= hi.
-std::int32_t draw_in_range(seed_role_t role, std::int32_t lo, std::int32_t hi);
 
 // The turns the condition lasts on the target. Sums are held to the int32 range, so an unlimited
 // duration stays unlimited under a bonus, an adjustment or the doubling.

@@ -191,11 +191,15 @@ bool repair_t::compute(subject_ref_t subject, unit::unit_snapshot_t& target)
     const amount_t restore = restore_amount(target);
     const double before = snapshot_stat(*user, target, vital, 0.0);
     double after = std::max(restore.floor, before + restore.amount);
-    // The unit keeps whatever HP it is given: a heal stops at the maximum.
-    if (vital == kVitalHp && after > before)
+    // The unit keeps whatever HP it is given: a heal stops at the maximum, and what it shows and
+    // logs is what the unit gained.
+    double change = restore.amount;
+    if (vital == kVitalHp && after > before) {
         after = std::min(after, std::max(before, target.max_hp));
+        change = after - before;
+    }
     set_vital(target, vital, after);
-    emit_stat_change(*subject, target, vital, after, restore.amount, before);
+    emit_stat_change(*subject, target, vital, after, change, before);
     push_hp_line(*order, *subject, *target.unit);
     push_cost_lines(*order, *subject, *target.unit, vital);
     if (record_shows_events(subject->row) && order_collects_events(*order))

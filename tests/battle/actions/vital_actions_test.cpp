@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/act/hp_display.h"
 #include "battle/actions/vitals_fixture.h"
 #include "battle/logic/actions/snapshot_vitals.h"
 
@@ -42,6 +43,9 @@ TEST_F(vitals_fixture, restores_truncate_give_at_least_one_point_and_stop_at_the
         EXPECT_EQ(goblin->stored_hp(), c.expected_hp);
         ASSERT_TRUE(run->order.targets.at(0).hp_change);
         EXPECT_EQ(run->order.targets.at(0).hp_change->before, 100.0);
+        // The shown and logged amount is what the unit gained.
+        EXPECT_EQ(act::hp_change_amount(*run->order.targets.at(0).hp_change),
+                  static_cast<std::int64_t>(c.expected_hp - 100.0));
     }
 }
 

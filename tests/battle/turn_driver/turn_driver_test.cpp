@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "battle/act/hud_orders.h"
 #include "battle/act/level_orders.h"
 #include "battle/demo_battle_fixture.h"
+#include "battle/logic/turn/turn_start.h"
 #include "battle/support/order_stamp.h"
 #include "battle/support/reservations.h"
 #include "battle/text/battle_text_fixture.h"
@@ -187,6 +189,33 @@ TEST_F(TurnDriver, AReservationForTwoTurnsEndsInTheThirdAcrossASaveOrAtOnceWhenC
                                         : std::vector<std::pair<std::int32_t, std::int32_t>>{{3, relinked}};
         EXPECT_EQ(expiries.ended, expected);
         EXPECT_TRUE(dung2_instance().reserves.empty());
+    }
+}
+
+// The turn logic's own step in place of the stand-in for as long as it lives.
+struct turn_step_installed_t {
+    turn_step_installed_t() { logic::install_turn_step(); }
+    ~turn_step_installed_t()
+    {
+        logic::remove_turn_step();
+    }
+};
+
+TEST_F(TurnDriver, TwentyTurnsOfTheTurnStepRunTheSameTwiceAndEachEndsOnce)
+{
+    const turn_step_installed_t installed;
+    const std::string first = replay_record();
+    EXPECT_EQ(replay_record(), first);
+    reset_demo_store();
+    order_stamp() = 0;
+    turn_driver_t driver(demo_battle());
+    driver.run(3);
+    for (const driven_turn_t& turn : driver.turns) {
+        ASSERT_FALSE(turn.orders.empty());
+        EXPECT_NE(dynamic_cast<const act::turnend_t*>(turn.orders.back().get()), nullptr);
+        EXPECT_EQ(std::count_if(turn.orders.begin(), turn.orders.end(),
+                                [](const auto& order) { return dynamic_cast<const act::turnend_t*>(order.get()) != nullptr; }),
+                  1);
     }
 }
 

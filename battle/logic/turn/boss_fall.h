@@ -1,0 +1,36 @@
+// What a boss's fall sets off. The reserved records the fallen boss owns end with it; once no boss
+// lives, every reserved record runs and every hostile unit collapses at once, dropping what it
+// carries; all of it is recorded into the use order.
+// `massacre_enemies` kills every enemy at once (the battle's won-at-once command).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <set>
+
+#include "battle/act/action.h"
+#include "battle/act/order.h"
+#include "battle/battle_ids.h"
+
+namespace rothmel::battle {
+class system_t;
+}
+namespace rothmel::battle::unit {
+class unit_t;
+}
+
+namespace rothmel::battle::logic {
+
+// The use's death handling for a unit that collapses: it gets the unit's record in the use order
+// (its down mark already set to vanish) and the unit.
+using collapse_handler_t = std::function<void(act::unit_t& record, unit::unit_t& unit)>;
+
+// A boss (hostile bit 0x02) with at least 1 HP is still in the unit map.
+bool living_boss_remains(const system_t& system);
+
+// After a skill use in which the bosses of `fallen` died.
+void resolve_boss_deaths(act::action_t& order, unit::unit_t* user, const std::set<serial_t>& fallen,
+                         const collapse_handler_t& collapse);
+
+act::order_list_t massacre_enemies(system_t& system);
+
+}  // namespace rothmel::battle::logic

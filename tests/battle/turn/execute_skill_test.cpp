@@ -1,0 +1,140 @@
+// Whole uses through the execution: what reaches the targets, who turns, what is recorded when
+// nothing is executed, and the reactions the targets queue.
+#include "battle/logic/turn/execute_skill.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/battle_system.h"
+#include "battle/logic/actions/action.h"
+#include "battle/logic/turn/reactions.h"
+#include "battle/support/seed_roles.h"
+#include "battle/turn/use_fixture.h"
+#include "battle/unit/lower.h"
+
+namespace rothmel::battle::test {
+
+namespace execute_skill_test {
+
+constexpr std::int32_t kWardTrap = 0x21000305;
+
+class execute_skill_fixture : public use_fixture {};
+
+TEST_F(execute_skill_fixture, a_preset_attack_damages_the_target_and_is_appended_once)
+{
+    act::order_list_t orders;
+    std::shared_ptr<act::action_t> order;
+    const double before = goblin->stored_hp();
+    EXPECT_EQ(use_at(strike_row, *hero, {goblin}, orders, order), logic::kUseExecuted);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders.front(), order);
+    ASSERT_EQ(order->targets.size(), 1u);
+    EXPECT_EQ(logic::hit_state(order->targets.front()), logic::kHit);
+    EXPECT_LT(goblin->stored_hp(), before);
+    EXPECT_EQ(order->preset_mark, 1);
+}
+
+TEST_F(execute_skill_fixture, an_unfixed_use_without_targets_fills_the_slot_but_not_the_list)
+{
+    act::order_list_t orders;
+    std::shared_ptr<act::action_t> order;
+    EXPECT_EQ(use_at(strike_row, *hero, {}, orders, order, nullptr, 0), logic::kUseNotExecuted);
+    EXPECT_TRUE(orders.empty());
+    ASSERT_NE(order, nullptr);
+    EXPECT_TRUE(order->targets.empty());
+}
+
+TEST_F(execute_skill_fixture, a_confused_user_always_turns_to_another_direction)
+{
+    const logic::use_quirks_t confused{false, true};
+    for (std::int32_t facing = 0; facing < 8; ++facing) {
+        hero->dir = facing;
+        act::order_list_t orders;
+        std::shared_ptr<act::action_t> order;
+        use_at(strike_row, *hero, {}, orders, order, &confused, 0);
+        EXPECT_NE(hero->dir, facing) << "facing " << facing;
+        EXPECT_GE(hero->dir, 0);
+        EXPECT_LT(hero->dir, 8);
+        ASSERT_EQ(orders.size(), 1u) << "the confusion turn makes the use fixed";
+        EXPECT_EQ(order->user.moved, 1);
+    }
+}
+
+TEST_F(execute_skill_fixture, a_unit_on_a_warded_cell_is_not_affected)
+{
+    const info::unitinf_t ward = unit_record(kWardTrap, 5, 0.0f, 0);
+    auto trap = std::make_shared<unit::ltrap_t>(
+        unit::object_init_t{&system_, system_.take_serial(), &ward, goblin->position().x, goblin->position().z},
+        unit::trap_state_t{});
+    system_.lowers.add(trap);
+    act::order_list_t orders;
+    std::shared_ptr<act::action_t> order;
+    const double before = goblin->stored_hp();
+    use_at(strike_row, *hero, {goblin}, orders, order);
+    ASSERT_EQ(order->targets.size(), 1u);
+    EXPECT_EQ(logic::hit_state(order->targets.front()), logic::kNotAffected);
+    EXPECT_EQ(goblin->stored_hp(), before);
+}
+
+TEST_F(execute_skill_fixture, counter_chances_summing_past_one_always_counter_without_a_draw)
+{
+    grant(*goblin, kHalfCounter);
+    grant(*goblin, kOtherHalfCounter);
+    const std::uint32_t reaction = seed_now(seed_role_t::reaction);
+    act::order_list_t orders;
+    std::shared_ptr<act::action_t> order;
+    use_at(strike_row, *hero, {goblin}, orders, order);
+    ASSERT_EQ(system_.turn_step.follow_ups.size(), 1u);
+    const follow_up_request_t& request = system_.turn_step.follow_ups.front();
+    EXPECT_EQ(request.actor.lock(), goblin);
+    EXPECT_EQ(request.target.lock(), hero);
+    EXPECT_EQ(request.skill, nullptr);
+    EXPECT_EQ(request.announcement, logic::kCounterAnnouncement);
+    EXPECT_EQ(seed_now(seed_role_t::reaction), reaction);
+}
+
+TEST_F(execute_skill_fixture, a_target_on_the_users_side_never_counters)
+{
+    grant(*companion, kHalfCounter);
+    grant(*companion, kOtherHalfCounter);
+    act::order_list_t orders;
+    std::shared_ptr<act::action_t> order;
+    use_at(strike_row, *hero, {companion}, orders, order);
+    EXPECT_TRUE(system_.turn_step.follow_ups.empty());
+}
+
+TEST_F(execute_skill_fixture, the_response_roll_moves_the_reaction_word_exactly_one_step)
+{
+    use_skill_rows({response_skill()});
+    goblin->sides |= 0x0200;
+    grant(*goblin, kResponding);
+    const std::uint32_t reaction = seed_now(seed_role_t::reaction);
+    unit::skill_use_t use(&strike_row, 0, 0, std::weak_ptr<unit::object_t>{}, 0);
+    use.spare_byte = 1;
+    std::uint8_t flags = logic::kUseAnnounce | logic::kUseCharged;
+    const logic::unit_list_t targets{goblin};
+    act::order_list_t orders;
+    std::shared_ptr<act::action_t> order;
+    logic::execute_skill(orders, order, *hero, false, use, nullptr, 1, 0, nullptr, &flags, nullptr, &targets, nullptr,
+                         0, 0, {});
+    EXPECT_EQ(seed_now(seed_role_t::reaction), stepped(reaction, 1));
+    ASSERT_EQ(system_.turn_step.follow_ups.size(), 1u);
+    EXPECT_EQ(system_.turn_step.follow_ups.front().announcement, logic::kResponseAnnouncement);
+    ASSERT_NE(system_.turn_step.follow_ups.front().skill, nullptr);
+    EXPECT_EQ(system_.turn_step.follow_ups.front().skill->id, kResponseSkill);
+}
+
+TEST_F(execute_skill_fixture, a_use_without_a_skill_record_is_refused)
+{
+    unit::skill_use_t use(nullptr, 0, 0, std::weak_ptr<unit::object_t>{}, 0);
+    act::order_list_t orders;
+    std::shared_ptr<act::action_t> order;
+    EXPECT_EQ(logic::execute_skill(orders, order, *hero, false, use, nullptr, 1, 0, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, 0, 0, {}),
+              logic::kUseNotExecuted);
+    EXPECT_TRUE(orders.empty());
+    EXPECT_EQ(order, nullptr);
+}
+
+}  // namespace execute_skill_test
+
+}  // namespace rothmel::battle::test
