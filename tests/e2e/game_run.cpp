@@ -206,6 +206,15 @@ std::vector<std::string> game_home_t::log_lines() const
     return lines;
 }
 
+std::vector<std::string> ErrorOrWarningLines(const game_home_t& home)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : home.log_lines())
+        if (line.find("error") != std::string::npos || line.find("warning") != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
 std::optional<std::uint32_t> game_home_t::main_setting(const char16_t* name) const
 {
     const std::string file = (config() / "QuillfenWorks" / "brenmora_2" / "settings.ini").string();

@@ -124,10 +124,7 @@ TEST(RangesStage, TheOutlinedCellsTurnWithTheHero)
     EXPECT_TRUE(facings_by_skill.contains(kLineSkill));
     for (const auto& [skill, facings] : facings_by_skill)
         EXPECT_EQ(facings.size(), static_cast<std::size_t>(kFacings)) << std::hex << skill;
-    for (const std::string& line : home.log_lines()) {
-        EXPECT_EQ(line.find("error"), std::string::npos) << line;
-        EXPECT_EQ(line.find("warning"), std::string::npos) << line;
-    }
+    EXPECT_EQ(ErrorOrWarningLines(home), std::vector<std::string>{});
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();

@@ -113,10 +113,7 @@ TEST(SkillsStage, EachBlowLandsWhatItsFormulaGivesAndTheHealSaysWhatItRestored)
             << "the heal's line of the battle log";
     }
     EXPECT_GT(hits, 0) << "blows that hit 88 times in a hundred never hit";
-    for (const std::string& line : home.log_lines()) {
-        EXPECT_EQ(line.find("error"), std::string::npos) << line;
-        EXPECT_EQ(line.find("warning"), std::string::npos) << line;
-    }
+    EXPECT_EQ(ErrorOrWarningLines(home), std::vector<std::string>{});
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();
