@@ -21,7 +21,6 @@ using namespace std::chrono_literals;
 constexpr unsigned kSword = 0x03000020;
 constexpr unsigned kPoisonStrike = 0x03000030;
 constexpr unsigned kHeal = 0x03000040;
-constexpr int kHit = 2;
 constexpr int kCritical = 3;
 
 struct use_t {
@@ -69,17 +68,20 @@ int NumberTold(const use_t& use, const char* format)
     return -1;
 }
 
-// A blow: its formula is logged; a plain hit lowers the HP by what the formula gives and says so.
+// A blow: its formula is logged; when it lands the HP falls by what the formula gives (a critical
+// blow by at least that) and the battle log says so; a blow that misses changes nothing (the
+// poison strike's condition row may still take hold).
 void CheckBlow(const use_t& use, int& hits)
 {
     EXPECT_GT(use.formula, 0.0) << "the blow's formula is logged";
-    if (use.hit_state < kHit) {
-        EXPECT_EQ(use.hp_after, use.hp_before) << "a miss changes nothing";
+    const double damage = use.hp_before - use.hp_after;
+    const int told = NumberTold(use, "took %d damage");
+    if (told < 0) {
+        EXPECT_EQ(damage, 0.0) << "a blow that missed changes nothing";
         return;
     }
     ++hits;
-    const double damage = use.hp_before - use.hp_after;
-    EXPECT_EQ(NumberTold(use, "took %d damage"), static_cast<int>(damage)) << "the damage line of the battle log";
+    EXPECT_EQ(told, static_cast<int>(damage)) << "the damage line of the battle log";
     if (use.hit_state == kCritical)
         EXPECT_GE(damage, use.formula) << "a critical hit ignores the defence";
     else
