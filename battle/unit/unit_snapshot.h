@@ -87,6 +87,8 @@ struct unit_snapshot_t {
     const info::unitinf_t* transform_kind = nullptr;
     std::optional<reaction_record_t> threshold_reaction;
     std::optional<reaction_record_t> call_reaction;
+    // The unit whose counter-attack brought this one down, when the counter remembers it.
+    std::shared_ptr<unit_t> defeated_by;
 };
 
 }  // namespace rothmel::battle::unit

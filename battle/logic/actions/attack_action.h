@@ -29,7 +29,8 @@ public:
     };
     // Lowers the damaged unit's HP (a protected unit survives another's blow with 1 HP), records
     // the change on the subject, writes the damage lines and the hurt unit's events, and runs the
-    // after-hit routines: the attacker's TP and HP drains and the reactions the hurt unit queues.
+    // after-hit routines: the attacker's TP and HP drains, the hurt unit's counter-attack and the
+    // reactions it queues.
     // `record` is the damaged unit's record in the order: its subject, or the user's own record
     // when the blow was reflected.
     bool apply_damage(act::unit_t& record, unit::unit_snapshot_t& damaged, unit::unit_snapshot_t& attacker,
@@ -57,6 +58,8 @@ private:
 
     void add_hurt_events(const landing_t& landing) const;
     void drain_tp(const landing_t& landing) const;
+    // The struck unit answers a physical blow with the skills its passive-46 entries name.
+    void counter_attack(const landing_t& landing) const;
     void drain_hp(const landing_t& landing) const;
     void note_transformation(const landing_t& landing) const;
     void queue_hp_threshold_reaction(const landing_t& landing) const;

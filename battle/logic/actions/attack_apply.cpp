@@ -128,6 +128,8 @@ bool attack_t::apply_damage(act::unit_t& record, unit::unit_snapshot_t& damaged,
     cure_conditions_on_damage(*order, damaged, effect);
     if ((attack_row_t(*effect).extra_flags() & attack_flags::kCooperative) == 0) {
         drain_tp(landing);
+        if (!blow.reflected)
+            counter_attack(landing);
         drain_hp(landing);
     }
     note_transformation(landing);

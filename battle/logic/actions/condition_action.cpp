@@ -104,7 +104,14 @@ std::vector<const info::conditioninf_t*> condition_t::reflection_list(unit::unit
 
 bool condition_t::compute(subject_ref_t subject, unit::unit_snapshot_t& target)
 {
-    if (hit_state(*subject) < kHit || target.unit->stored_hp() < 1.0 || is_object_unit(*target.unit))
+    return hit_state(*subject) >= kHit && put_on(subject, target);
+}
+
+bool condition_t::compute_for_user_record(unit::unit_snapshot_t& target) { return put_on(std::nullopt, target); }
+
+bool condition_t::put_on(std::optional<subject_ref_t> subject, unit::unit_snapshot_t& target)
+{
+    if (target.unit->stored_hp() < 1.0 || is_object_unit(*target.unit))
         return false;
     std::vector<const info::conditioninf_t*> reflected = reflection_list(target);
     if (!reflected.empty()) {
@@ -120,8 +127,8 @@ bool condition_t::compute(subject_ref_t subject, unit::unit_snapshot_t& target)
     const info::conditioninf_t* condition = row_condition();
     if (condition != nullptr && condition_hit(*this, hit_memo, target, *condition, false))
         return apply_list(subject, target, *user, {condition}, false);
-    if (hit_state(*subject) == kMissed)
-        hit_state(*subject) = kNotAffected;
+    if (subject && hit_state(**subject) == kMissed)
+        hit_state(**subject) = kNotAffected;
     return false;
 }
 

@@ -18,8 +18,12 @@ public:
     bool compute(subject_ref_t subject, unit::unit_snapshot_t& target) override;
     // The row's chance for an adjacent or a distant target, raised by the user's passive 100.
     std::int32_t test_chance(unit::unit_snapshot_t& target, const info::conditioninf_t& condition) override;
+    // The same computation on a target that has no subject record: the order's user record stands
+    // for it (a counter-attack puts its conditions on the unit that struck).
+    bool compute_for_user_record(unit::unit_snapshot_t& target);
 
 private:
+    bool put_on(std::optional<subject_ref_t> subject, unit::unit_snapshot_t& target);
     const info::conditioninf_t* row_condition() const;
     // The records put on the user instead when the target turns the row's condition back.
     std::vector<const info::conditioninf_t*> reflection_list(unit::unit_snapshot_t& target);
