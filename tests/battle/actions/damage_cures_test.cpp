@@ -9,6 +9,7 @@
 #include "battle/actions/attack_fixture.h"
 #include "battle/logic/actions/action_factory.h"
 #include "battle/logic/actions/condition_landing.h"
+#include "battle/unit/hold.h"
 #include "battle/unit/unit_entries.h"
 
 namespace rothmel::battle::test {
@@ -21,6 +22,9 @@ constexpr std::int32_t kEndsOnDamage = 0x24000019;
 constexpr std::int32_t kWakes = 0x25000201;
 constexpr std::int32_t kNeverWakes = 0x25000202;
 constexpr std::int32_t kShakesKept = 0x25000203;
+constexpr std::int32_t kHug = 0x24000007;
+constexpr std::int32_t kLetsGo = 0x25000204;
+constexpr std::int32_t kHoldsOn = 0x25000205;
 
 class damage_cures_fixture : public attack_fixture {
 protected:
@@ -35,6 +39,10 @@ protected:
                                        passive_row(kWakes, 55, kSleep, 0, 0.0f, 1.0f),
                                        passive_row(kNeverWakes, 55, kSleep, 0, 1.0f, 0.0f),
                                        passive_row(kShakesKept, 55, kKept, 0, 0.0f, 1.0f),
+                                       passive_row(kHug, 7, 0),
+                                       // Read in the hurt unit's column, not the holder's.
+                                       passive_row(kLetsGo, 73, 0, 0, 0.0f, 1.0f),
+                                       passive_row(kHoldsOn, 73, 0, 0, 1.0f, 0.0f),
                                    }));
     }
 };
@@ -72,6 +80,38 @@ TEST_F(damage_cures_fixture, a_hurt_unit_sheds_the_conditions_its_chances_cure)
         EXPECT_EQ(damaged.conditions_changed, c.removed);
         for (std::size_t i = 0; i < c.carried.size(); ++i)
             EXPECT_EQ(logic::carries_condition(*hurt, c.carried[i]), c.still_carried[i]) << std::hex << c.carried[i];
+    }
+}
+
+struct release_case_t {
+    const char* name;
+    bool held;
+    std::int32_t holder_passive;
+    bool holder_keeps_hug;
+};
+
+TEST_F(damage_cures_fixture, the_unit_holding_a_hurt_one_may_let_go)
+{
+    const std::vector<release_case_t> cases = {
+        {"sure release", true, kLetsGo, false},
+        {"no chance in the hurt unit's column", true, kHoldsOn, true},
+        {"not holding the hurt unit", false, kLetsGo, true},
+    };
+    for (const release_case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto holder = striker();
+        const auto hurt = target(kTarget350);
+        unit::add_passives_of(*holder, kHug, 1.0);
+        unit::add_passives_of(*holder, c.holder_passive, 1.0);
+        if (c.held)
+            unit::make_hold(*holder, *hurt);
+        EXPECT_EQ(logic::chained_unit_of(*hurt), c.held ? holder : nullptr);
+        unit::unit_snapshot_t damaged(hurt);
+        act::action_t order;
+        EXPECT_FALSE(logic::cure_conditions_on_damage(order, damaged, nullptr))
+            << "the holder's release is not the hurt unit's cure";
+        EXPECT_EQ(logic::carries_condition(*holder, kHug), c.holder_keeps_hug);
+        EXPECT_EQ(order.suborders.empty(), c.holder_keeps_hug) << "a release is shown";
     }
 }
 
