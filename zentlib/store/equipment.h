@@ -21,6 +21,8 @@ public:
     std::int32_t can_unequip(std::size_t index) const;
     // selector 0, 1, 2: the first record of kind 7, 8 or 9 the unit wears; else (or none) npos.
     std::size_t find_equipped(std::int32_t unit, std::int32_t selector) const;
+    // The first weapon (kind 7) the unit wears, or npos.
+    std::size_t find_kind7(std::int32_t unit) const { return find_equipped(unit, 0); }
     // Takes an individual item off its wearer.
     void unequip(std::size_t index);
     // 1, or 2 when the item ends worn and locked; confirm may be empty.

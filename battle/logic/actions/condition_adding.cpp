@@ -4,6 +4,7 @@
 #include <set>
 
 #include "battle/act/actor_suborders.h"
+#include "battle/logic/actions/condition_item_guard.h"
 #include "battle/logic/actions/condition_landing.h"
 #include "battle/logic/actions/condition_put.h"
 #include "battle/logic/actions/unit_moves.h"
@@ -164,6 +165,12 @@ condition_added_t add_condition_to_target(action_t& action, std::optional<subjec
                                           std::int32_t duration, std::int32_t bonus, bool force,
                                           condition_line_t& first_line, condition_line_t& second_line)
 {
+    if (condition.id == kItemGuardCondition && (unit::friendly_byte(target.unit->sides) & unit::kPlayerSide) != 0) {
+        const bool worn_down = wear_down_weapons(*action.order, *target.unit);
+        if (worn_down)
+            target.reacted = 1;
+        return {true, worn_down};
+    }
     const condition_change_t change =
         put_condition(*action.user->unit, *target.unit, condition, level, duration, bonus);
     if (change.changed)

@@ -5,6 +5,7 @@
 
 #include "battle/btConfig.h"
 #include "battle/logic/actions/attack_damage.h"
+#include "battle/logic/actions/condition_item_guard.h"
 #include "battle/logic/actions/condition_put.h"
 #include "battle/logic/actions/effect_list.h"
 #include "battle/support/seed_roles.h"
@@ -20,7 +21,6 @@ namespace rothmel::battle::logic {
 namespace {
 
 constexpr std::int32_t kWildcardCondition = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kItemGuardCondition = 0x24000014;
 constexpr std::int32_t kHugCondition = 0x24000007;
 constexpr std::int32_t kResistancePassive = 3;
 constexpr std::int32_t kGuardPassive = 38;
@@ -128,7 +128,9 @@ bool condition_applicable(action_t& action, unit::unit_snapshot_t& target, const
     if (condition == nullptr || target.unit->stored_hp() < 1.0)
         return false;
     unit::unit_t& unit = *target.unit;
-    if (condition->id == kItemGuardCondition || is_object_unit(unit))
+    if (condition->id == kItemGuardCondition)
+        return item_guard_applies(unit);
+    if (is_object_unit(unit))
         return false;
     if ((fields::condition_flags50(*condition) & kNotOnSecondSide) != 0 && friendly_bit(unit, 0x02))
         return false;
