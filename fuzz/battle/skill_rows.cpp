@@ -1,7 +1,7 @@
 // One skill's effect rows from untrusted bytes, with a condition row, a passive row the goblins
-// carry and a battle parameter document, run through the skill execution on a fixed 12 x 8
-// battle: the hero and a companion in the west room, two goblins in the east room, each unit as
-// the user with the others as targets and with the targets its range finds.
+// and the condition carry and a battle parameter document, run through the skill execution on a
+// fixed 12 x 8 battle: the hero and a companion in the west room, two goblins in the east room,
+// each unit as the user with the others as targets and with the targets its range finds.
 //
 // Input: the parameter document's length (one byte), the passive row, the condition row, the
 // document's bytes, then 88-byte skill rows (the first is the main row); missing bytes are zero.
@@ -121,7 +121,13 @@ void write_tables(input_t& input)
         skills.push_back(logic::make_fixed_row(0));
     skills.front().id = kSkill;
     write_rows("btSkill", skills);
-    write_rows("btPassive", std::vector<info::passiveinf_t>{passive});
+    // The condition carries the goblins' row too: a condition put by the skill then takes hold.
+    std::vector<info::passiveinf_t> passives{passive};
+    if (condition.id != kGoblin) {
+        passives.push_back(passive);
+        passives.back().id = condition.id;
+    }
+    write_rows("btPassive", passives);
     write_rows("btCondition", std::vector<info::conditioninf_t>{condition});
     std::ofstream(folder() / "data" / "btParam.dat", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(param.data()), static_cast<std::streamsize>(param.size()));
