@@ -15,8 +15,9 @@ using namespace rothmel;
 
 void install_unit_table()
 {
+    static const fuzz::own_folder_t own("rothmel_battle_objects_fuzz");
     static const bool installed = [] {
-        const std::filesystem::path root = std::filesystem::temp_directory_path() / "rothmel_battle_objects_fuzz";
+        const std::filesystem::path& root = own.root;
         const info::unitinf_t records[] = {fuzz::unit_record(0x21000001, 0), fuzz::unit_record(0x21000002, 1),
                                            fuzz::unit_record(0x21000101, 0), fuzz::unit_record(0x21000202, 6),
                                            fuzz::unit_record(0x21000301, 4)};

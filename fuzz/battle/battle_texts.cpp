@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "base/debug_log.h"
-#include "base/file_names.h"
+#include "battle/fuzz_tables.h"
 #include "battle/text/battle_message.h"
 #include "battle/text/battle_texts.h"
-#include "platform/fs.h"
 
 namespace {
 
@@ -25,13 +24,11 @@ constexpr std::int32_t kVariantsLooked = 8;
 
 std::filesystem::path text_file()
 {
+    // Every input rewrites the table, so the folder must be this process's alone.
+    static const fuzz::own_folder_t own("rothmel_battle_texts_fuzz");
     static const std::filesystem::path path = [] {
-        const std::filesystem::path root = std::filesystem::temp_directory_path() / "rothmel_battle_texts_fuzz";
-        std::filesystem::create_directories(root / "data");
-        const std::string folder = root.string();
-        platform::SetProgramFolder(std::u16string(folder.begin(), folder.end()));
-        InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
-        return root / "data" / "btText.dat";
+        fuzz::use_program_folder(own.root);
+        return own.root / "data" / "btText.dat";
     }();
     return path;
 }

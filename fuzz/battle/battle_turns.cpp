@@ -2,9 +2,10 @@
 // the player's, companions' and enemies' turn ends with per-turn losses, sleep, special traps
 // and the darkness passive in the tables, over a small unit, passive and skill table. After the
 // saved battle the bytes may go on with a reservation map, laid into the floor record before the
-// battle is restored, the floor's enemy arrivals (period, population bounds) with an alert state,
-// and up to eight player commands (a step in direction 0 to 9, staying, a pass) run through the
-// command steps; without commands eight plain turns run. Every turn is the real turn step.
+// battle is restored, the floor's enemy arrivals (period, population bounds; each arrival an enemy
+// on a free cell) with an alert state, and up to eight player commands (a step in direction 0 to
+// 9, staying, a pass) run through the command steps; without commands eight plain turns run.
+// Every turn is the real turn step.
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -14,9 +15,12 @@
 #include "battle/fuzz_tables.h"
 #include "battle/logic/turn/turn_start.h"
 #include "battle/support/command_steps.h"
+#include "battle/unit/enemy_unit.h"
 #include "battle/unit/player_unit.h"
+#include "dungeon/floor.h"
 #include "tests/battle/turn_driver/turn_driver.h"
 #include "zentlib/data/record_fields.h"
+#include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tables.h"
 
 namespace {
@@ -47,13 +51,20 @@ info::skillinf_t attack_record(std::int32_t id)
     return record;
 }
 
+const std::filesystem::path& folder()
+{
+    // The floor table is rewritten by inputs, so the folder must be this process's alone.
+    static const fuzz::own_folder_t own("rothmel_battle_turns_fuzz");
+    return own.root;
+}
+
 // Races 0x21000001 (the player), 0x21000002 (a companion), 0x21000101 (an enemy that may sleep),
 // 0x21000202 (an item), 0x21000301 (a trap) and the special traps 1015 and 1016; condition
 // 0x24000001 takes 5 HP a turn, 0x24000002 gives 10% back while the controller counts.
 void install_tables()
 {
     static const bool installed = [] {
-        const std::filesystem::path root = std::filesystem::temp_directory_path() / "rothmel_battle_turns_fuzz";
+        const std::filesystem::path& root = folder();
         const info::unitinf_t units[] = {fuzz::unit_record(1015, 12),       fuzz::unit_record(1016, 12),
                                          fuzz::unit_record(0x21000001, 0), fuzz::unit_record(0x21000002, 1),
                                          fuzz::unit_record(0x21000101, 0), fuzz::unit_record(0x21000202, 6),
@@ -116,6 +127,36 @@ void lay_reservations(tail_t& tail)
 }
 
 constexpr std::int32_t kFuzzFloor = 0x24000001;
+constexpr std::int32_t kArrivingRace = 0x21000101;
+
+bool cell_taken(const battle::system_t& battle, stratum::horizontal_t cell)
+{
+    for (const auto& [serial, unit] : battle.units)
+        if (unit && unit->position() == cell)
+            return true;
+    return false;
+}
+
+// Stands in for the dungeon's spawner: an arrival is an enemy on the field's first free cell, so
+// that arrived enemies act in the turns after; a full field sends nobody.
+std::vector<std::shared_ptr<battle::unit::unit_t>> arrive(battle::system_t& battle)
+{
+    const stratum::floor_t* floor = battle.floor_holder.floor.get();
+    if (floor == nullptr)
+        return {};
+    for (std::int32_t room = 0; room < floor->room_count(); ++room) {
+        for (const stratum::grid_no number : floor->room_cells(room)) {
+            const stratum::horizontal_t cell = stratum::grid_point(number);
+            if (cell_taken(battle, cell))
+                continue;
+            auto enemy = std::make_shared<battle::unit::enemy_unit_t>(battle::unit::make_unit_init(
+                battle, find_unitinf(kArrivingRace), cell, 0, 0x0100, {1, 2, 3, 4}, nullptr));
+            battle.add_unit(enemy);
+            return {enemy};
+        }
+    }
+    return {};
+}
 
 // The floor's arrival period (two bytes), its population bounds (a byte each), then the alert's
 // turns (a byte), arrival factor and population bonus (a word each).
@@ -129,10 +170,12 @@ void lay_arrivals(battle::system_t& battle, tail_t& tail)
     fields::write_at<std::uint8_t>(floor, 0x5a, tail.byte());
     fields::write_at<std::uint8_t>(floor, 0x5b, tail.byte());
     const info::floorinf_t floors[] = {floor};
-    fuzz::write_table(std::filesystem::temp_directory_path() / "rothmel_battle_turns_fuzz", "btFloorBrenmora", floors);
+    fuzz::write_table(folder(), "btFloorBrenmora", floors);
     tables::btFloorBrenmora.invalidate();
     battle.floor_id = kFuzzFloor;
     battle.turn_step.arrivals = true;
+    battle.hooks.spawn_wanderers.set(
+        [&battle](stratum::horizontal_t, std::int32_t, std::int32_t) { return arrive(battle); });
     const auto turns = static_cast<std::int8_t>(tail.byte());
     const std::int32_t factor_bits = tail.word();
     float factor = 0.0f;

@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "base/debug_log.h"
-#include "base/file_names.h"
 #include "battle/battle_system.h"
+#include "battle/fuzz_tables.h"
 #include "battle/logic/targeting/range_cells.h"
 #include "battle/logic/targeting/range_offsets.h"
 #include "battle/support/unit_geometry.h"
 #include "dungeon/floor.h"
-#include "platform/fs.h"
 #include "zentlib/data/table_records.h"
 
 namespace {
@@ -30,13 +29,11 @@ constexpr std::size_t kIdsLooked = 48;
 
 std::filesystem::path range_file()
 {
+    // Every input rewrites the table, so the folder must be this process's alone.
+    static const fuzz::own_folder_t own("rothmel_range_table_fuzz");
     static const std::filesystem::path path = [] {
-        const std::filesystem::path root = std::filesystem::temp_directory_path() / "rothmel_range_table_fuzz";
-        std::filesystem::create_directories(root / "data");
-        const std::string folder = root.string();
-        platform::SetProgramFolder(std::u16string(folder.begin(), folder.end()));
-        InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
-        return root / "data" / "btRange.dat";
+        fuzz::use_program_folder(own.root);
+        return own.root / "data" / "btRange.dat";
     }();
     return path;
 }

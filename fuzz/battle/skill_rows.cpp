@@ -1,7 +1,7 @@
 // One skill's effect rows from untrusted bytes, with a condition row, a passive row the goblins
-// carry and a battle parameter document, run through the skill execution on a fixed 12 x 8
-// battle: the hero and a companion in the west room, two goblins in the east room, each unit as
-// the user with the others as targets and with the targets its range finds.
+// and the condition carry and a battle parameter document, run through the skill execution on a
+// fixed 12 x 8 battle: the hero and a companion in the west room, two goblins in the east room,
+// each unit as the user with the others as targets and with the targets its range finds.
 //
 // Input: the parameter document's length (one byte), the passive row, the condition row, the
 // document's bytes, then 88-byte skill rows (the first is the main row); missing bytes are zero.
@@ -20,12 +20,15 @@
 #include "battle/logic/turn/execute_skill.h"
 #include "battle/logic/turn/use_costs.h"
 #include "battle/unit/enemy_unit.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "tests/dungeon/hand_made_floor.h"
 #include "zentlib/data/battle_params.h"
 #include "zentlib/data/tables.h"
 #include "zentlib/store/dungeon_record.h"
 #include "zentlib/store/game_store.h"
+#include "zentlib/store/item_container.h"
+#include "zentlib/store/passive_map.h"
 #include "zentlib/store/save_document.h"
 #include "zentlib/store/status_record.h"
 
@@ -37,6 +40,7 @@ namespace logic = rothmel::battle::logic;
 constexpr std::int32_t kSkill = 0x22000100;
 constexpr std::int32_t kHero = 0x21000001;
 constexpr std::int32_t kGoblin = 0x21000101;
+constexpr std::int32_t kPotion = 0x21000202;
 constexpr std::size_t kMaxRows = 32;
 
 const std::filesystem::path& folder()
@@ -49,7 +53,8 @@ const std::filesystem::path& folder()
 void install_units()
 {
     static const bool installed = [] {
-        const info::unitinf_t units[] = {fuzz::unit_record(kHero, 0), fuzz::unit_record(kGoblin, 0)};
+        const info::unitinf_t units[] = {fuzz::unit_record(kHero, 0), fuzz::unit_record(kGoblin, 0),
+                                         fuzz::unit_record(kPotion, 6)};
         fuzz::write_table(folder(), "btUnit", units);
         fuzz::use_program_folder(folder());
         return true;
@@ -121,7 +126,13 @@ void write_tables(input_t& input)
         skills.push_back(logic::make_fixed_row(0));
     skills.front().id = kSkill;
     write_rows("btSkill", skills);
-    write_rows("btPassive", std::vector<info::passiveinf_t>{passive});
+    // The condition carries the goblins' row too: a condition put by the skill then takes hold.
+    std::vector<info::passiveinf_t> passives{passive};
+    if (condition.id != kGoblin) {
+        passives.push_back(passive);
+        passives.back().id = condition.id;
+    }
+    write_rows("btPassive", passives);
     write_rows("btCondition", std::vector<info::conditioninf_t>{condition});
     std::ofstream(folder() / "data" / "btParam.dat", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(param.data()), static_cast<std::streamsize>(param.size()));
@@ -133,6 +144,8 @@ void write_tables(input_t& input)
 
 void reset_store()
 {
+    // The player's passive map points into the passive table that this input has just replaced.
+    drop_passive_map_caches();
     clear_all_sections();
     install_status(std::make_unique<status_section_t>());
     install_dungeon(std::make_unique<dungeon_section_t>());
@@ -148,9 +161,33 @@ std::shared_ptr<Unit> place(battle::system_t& system, std::int32_t race, stratum
     return unit;
 }
 
-// Two uses of the skill by the user through the whole execution (costs, throws, deaths, the use
-// order): one at every other unit, one at whatever its range finds. A user that fell sits out.
-void use_skill(battle::unit::unit_t& user, const std::vector<std::shared_ptr<battle::unit::unit_t>>& units)
+void execute(battle::unit::unit_t& user, battle::unit::skill_use_t& skill_use, const logic::unit_list_t* preset)
+{
+    std::uint8_t flags = logic::kUseAnnounce | logic::kUseCharged;
+    battle::act::order_list_t orders;
+    std::shared_ptr<battle::act::action_t> order;
+    logic::FLICK_WEAPON flick = 0;
+    logic::execute_skill(orders, order, user, false, skill_use, nullptr, 1, 0, &flick, &flags, nullptr, preset, nullptr,
+                         0, 0, {});
+}
+
+// A potion lying under the user, whose use the skill is: thrown when the main row is of the
+// thrown kind.
+std::shared_ptr<battle::unit::litem_t> lay_potion(battle::system_t& system, const battle::unit::unit_t& user)
+{
+    const item_t item = make_item_ref(kPotion, 2);
+    const stratum::horizontal_t cell = user.position();
+    auto potion = std::make_shared<battle::unit::litem_t>(
+        battle::unit::object_init_t{&system, system.take_serial(), item.info, cell.x, cell.z}, item);
+    system.lowers.add(potion);
+    return potion;
+}
+
+// Three uses of the skill by the user through the whole execution (costs, throws, deaths, the
+// use order): one at every other unit, one at whatever its range finds, and one as the potion's
+// at every other unit. A user that fell sits out.
+void use_skill(battle::system_t& system, battle::unit::unit_t& user,
+               const std::vector<std::shared_ptr<battle::unit::unit_t>>& units)
 {
     const info::skillinf_t* row = find_skillinf(kSkill);
     if (row == nullptr || user.stored_hp() < 1.0)
@@ -162,13 +199,10 @@ void use_skill(battle::unit::unit_t& user, const std::vector<std::shared_ptr<bat
     const logic::unit_list_t* const presets[] = {&others, nullptr};
     for (const logic::unit_list_t* preset : presets) {
         battle::unit::skill_use_t skill_use(row, 0, 0, {}, 0);
-        std::uint8_t flags = logic::kUseAnnounce | logic::kUseCharged;
-        battle::act::order_list_t orders;
-        std::shared_ptr<battle::act::action_t> order;
-        logic::FLICK_WEAPON flick = 0;
-        logic::execute_skill(orders, order, user, false, skill_use, nullptr, 1, 0, &flick, &flags, nullptr, preset,
-                             nullptr, 0, 0, {});
+        execute(user, skill_use, preset);
     }
+    battle::unit::skill_use_t potion_use(lay_potion(system, user), row, 0);
+    execute(user, potion_use, &others);
 }
 
 // The AI's weighing of every effect row by the user, over one direction holding every unit and
@@ -216,7 +250,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     for (const auto& user : units) {
         weigh_rows(*user, units);
-        use_skill(*user, units);
+        use_skill(system, *user, units);
     }
     return 0;
 }

@@ -111,6 +111,9 @@ void write_dung2(tagged_writer_t& w, const dung2_t& d)
     tagged_writer_t r = a.begin_array();
     std::int32_t kind = 0;
     for (const auto& [record_kind, record] : d.reserves) {
+        // An entry without a record keeps nothing: the battle's sweeps drop such entries too.
+        if (!record)
+            continue;
         if (record_kind != kind || kind == 0) {
             kind = record_kind;
             r.put_int(kind);

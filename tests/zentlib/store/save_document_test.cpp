@@ -105,6 +105,21 @@ TEST_F(StoreTest, RoundTripIsByteIdenticalAndSerialisesNothingTheSecondTime)
     EXPECT_EQ(dung2_instance().reserves.begin()->second->more, std::vector<std::int32_t>{7});
 }
 
+TEST_F(StoreTest, ReservationEntriesWithoutARecordAreLeftOutOfTheSave)
+{
+    fill_store();
+    auto& reserves = dung2_instance().reserves;
+    reserves.emplace(1, nullptr);
+    reserves.emplace(2, nullptr);
+    const bytes_t saved = save_now();
+
+    ResetGameData();
+    ASSERT_TRUE(ReadGameDataSections(saved.data(), saved.data() + saved.size()));
+    ASSERT_EQ(dung2_instance().reserves.size(), 1u);
+    EXPECT_EQ(dung2_instance().reserves.begin()->first, 2);
+    EXPECT_EQ(dung2_instance().reserves.begin()->second->more, std::vector<std::int32_t>{7});
+}
+
 TEST_F(StoreTest, CorruptDocumentLeavesTheRunningGameAlone)
 {
     set_ivalue(3, 7);
