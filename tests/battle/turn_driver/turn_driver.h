@@ -1,16 +1,20 @@
 // A battle that runs whole turns headless: a saved battle restored onto the open field of a
 // floor layout of the demo's tables, then turns through advance_turn with no core, actor or
 // device. Every turn's order list is kept, with the store's and the battle's saved bytes after
-// it. The caller provides the tables (a program folder holding them).
+// it. The player's commands go through the battle driver's command steps (the turn logic's step
+// runs them while the caller has it installed). The caller provides the tables (a program
+// folder holding them).
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "battle/battle_system.h"
+#include "battle/support/battle_main.h"
 #include "battle/support/order_stamp.h"
 #include "battle/unit/battle_restore.h"
 #include "battle/unit/turn_advance.h"
 #include "dungeon/floor.h"
+#include "tools/battlesim/scenario_battle.h"
 #include "zentlib/data/document.h"
 #include "zentlib/data/tagged_writer.h"
 #include "zentlib/store/dungeon_record.h"
@@ -65,6 +69,19 @@ public:
         }
     }
 
+    // One command of the player as the game takes it; its turn is recorded like run's.
+    void command(const battlesim::scenario_command_t& command)
+    {
+        if (!driver)
+            driver = battlesim::make_command_driver(battle);
+        driven_turn_t driven;
+        if (const std::shared_ptr<unit::player_unit_t> player = battle.active_player())
+            driven.orders = battlesim::run_player_command(*driver, *player, command);
+        WriteGameDataSections(driven.store);
+        driven.battle = saved_battle();
+        turns.push_back(std::move(driven));
+    }
+
     std::vector<std::uint8_t> saved_battle() const
     {
         tagged_writer_t root = tagged_writer_t::begin_root_array();
@@ -75,6 +92,7 @@ public:
     }
 
     system_t battle;
+    std::shared_ptr<main_t> driver;
     std::vector<driven_turn_t> turns;
 };
 

@@ -1,0 +1,66 @@
+// A battle scenario: the seeds, an open floor, the units that stand on it and the player's
+// commands, read from a JSON document:
+//   {"seeds": {"battle": N, "store": N},
+//    "floor": {"width": W, "height": H},
+//    "units": [{"id": "0x01000001", "side": "player", "x": 3, "z": 3, "dir": 2}, ...],
+//    "commands": [{"command": "step", "dir": 2}, {"command": "skill", "skill": "0x03000051", "dir": 2}, ...]}
+// Sides: "player" (exactly one), "companion", "enemy", "boss"; enemies and bosses may give a
+// "level" and a "seed" each unit. Commands: "step" and "attack" (dir), "wait" (optional dir),
+// "pass", "skill" (skill, dir), "throw" (item, skill, dir). Ids are numbers or "0x" texts.
+// Bad input is refused whole with a logged error naming the place; nothing of it runs.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dungeon/rogue_map.h"
+
+namespace rothmel::battlesim {
+
+// Bounds of one scenario, so that any file runs in a bounded time.
+inline constexpr std::size_t kMaxUnits = 64;
+inline constexpr std::size_t kMaxCommands = 1000;
+inline constexpr std::int32_t kMaxFloorSide = ROGUE::kMaxOpenField;
+
+enum class side_t { player, companion, enemy, boss };
+
+struct scenario_unit_t {
+    std::int32_t id = 0;  // the unit table's row
+    side_t side = side_t::enemy;
+    std::int32_t x = 0;
+    std::int32_t z = 0;
+    std::int32_t dir = 4;
+    std::int32_t level = 1;
+    std::optional<std::uint64_t> seed;  // unset: drawn from the battle seed
+};
+
+enum class command_kind_t { step, wait, pass, attack, skill, throw_item };
+
+struct scenario_command_t {
+    command_kind_t kind = command_kind_t::pass;
+    std::int32_t dir = -1;  // -1: keep the facing (wait only)
+    std::int32_t skill = 0;
+    std::int32_t item = 0;
+};
+
+struct scenario_t {
+    std::uint64_t battle_seed = 1;
+    std::uint64_t store_seed = 1;
+    std::int32_t width = 17;
+    std::int32_t height = 13;
+    std::vector<scenario_unit_t> units;
+    std::vector<scenario_command_t> commands;
+};
+
+// The scenario in the text, checked against the loaded tables; empty (with one logged error)
+// when anything in it is wrong. `label` names the text in the error.
+std::optional<scenario_t> read_scenario(std::string_view label, std::string_view text);
+// The same from a file.
+std::optional<scenario_t> read_scenario_file(const std::string& path);
+
+// The command's name and fields as one line of text.
+std::string describe(const scenario_command_t& command);
+
+}  // namespace rothmel::battlesim

@@ -1,0 +1,257 @@
+#include "tools/battlesim/scenario_battle.h"
+
+#include "battle/btConfig.h"
+#include "battle/act/parts/effect_part.h"
+#include "battle/logic/actions/attack_hit_hook.h"
+#include "battle/logic/targeting/grid_moves.h"
+#include "battle/logic/targeting/range_links.h"
+#include "battle/logic/turn/npc_steps.h"
+#include "battle/logic/turn/turn_start.h"
+#include "battle/support/command_steps.h"
+#include "battle/support/order_stamp.h"
+#include "battle/text/battle_text_links.h"
+#include "zentlib/data/id_names.h"
+#include "battle/unit/battle_restore.h"
+#include "battle/unit/condition_bindings.h"
+#include "battle/unit/doom_deaths.h"
+#include "battle/unit/enemy_unit.h"
+#include "battle/unit/lower.h"
+#include "battle/unit/player_unit.h"
+#include "battle/unit/saved_record.h"
+#include "battle/unit/skill_use.h"
+#include "battle/unit/turn_end_hooks.h"
+#include "dungeon/floor.h"
+#include "dungeon/rogue_map.h"
+#include "zentlib/data/document.h"
+#include "zentlib/data/table_lookups.h"
+#include "zentlib/data/tagged_writer.h"
+#include "zentlib/data/tuning_values.h"
+#include "presentation/hud/hud_services.h"
+#include "zentlib/store/dungeon_record.h"
+#include "zentlib/store/game_store.h"
+#include "zentlib/store/save_document.h"
+#include "zentlib/store/status_record.h"
+
+namespace rothmel::battlesim {
+
+namespace {
+
+using namespace rothmel::battle;
+
+// The store variables a fresh dungeon section draws its seed words from.
+constexpr std::uint32_t kFirstSeedVariable = 8;
+constexpr std::uint32_t kSeedVariables = 4;
+
+constexpr std::uint32_t kPlayerType = unit::kPlayerSide;
+constexpr std::uint32_t kCompanionType = 0x02;
+constexpr std::uint32_t kEnemyType = 0x0100;
+constexpr std::uint32_t kBossType = 0x0200;  // hostile, boss bit
+
+// A well-mixed 64-bit value for each step of a counter (never 0 for the seeds taken from it).
+std::uint64_t mixed(std::uint64_t seed, std::uint64_t step)
+{
+    std::uint64_t z = seed + step * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return z != 0 ? z : 1;
+}
+
+std::uint32_t type_of(side_t side)
+{
+    switch (side) {
+    case side_t::player:
+        return kPlayerType;
+    case side_t::companion:
+        return kCompanionType;
+    case side_t::enemy:
+        return kEnemyType;
+    case side_t::boss:
+        return kBossType;
+    }
+    return kEnemyType;
+}
+
+void put_int(tagged_writer_t& record, std::string_view key, std::int32_t value)
+{
+    unit::put_key(record, key);
+    record.put_int(value);
+}
+
+void put_unit(tagged_writer_t& list, const scenario_unit_t& unit, std::size_t index, std::uint64_t seed,
+              std::int32_t chain_position)
+{
+    tagged_writer_t record = list.begin_array();
+    put_int(record, unit::saved_keys::unit, static_cast<std::int32_t>(index + 1));
+    put_int(record, unit::saved_keys::race, unit.id);
+    put_int(record, unit::saved_keys::x, unit.x);
+    put_int(record, unit::saved_keys::z, unit.z);
+    put_int(record, unit::saved_keys::dir, unit.dir);
+    unit::put_key(record, unit::saved_keys::seeds);
+    record.put_uint64(seed);
+    unit::put_key(record, unit::saved_keys::type);
+    record.put_uint(type_of(unit.side));
+    if (unit.side == side_t::companion) {
+        unit::put_key(record, unit::saved_keys::valet);
+        tagged_writer_t valet = record.begin_array();
+        valet.put_int(chain_position);
+        valet.put_bool(false);
+        valet.put_int(0);
+    }
+    if (unit.side == side_t::enemy || unit.side == side_t::boss) {
+        unit::enemy_record_t level;
+        level.levels.level = level.levels.best_level = level.base_level = unit.level;
+        const std::vector<std::uint8_t> state = unit::encode_enemy_record(level);
+        unit::put_key(record, unit::saved_keys::npc);
+        record.put_binary(state.data(), state.data() + state.size());
+    }
+}
+
+// The thrown item lies under the player until the use carries it off.
+std::shared_ptr<unit::litem_t> item_to_throw(unit::player_unit_t& player, std::int32_t item_id)
+{
+    const info::unitinf_t* record = find_unitinf(item_id);
+    if (record == nullptr || player.owner == nullptr)
+        return nullptr;
+    system_t& battle = *player.owner;
+    const stratum::horizontal_t at = player.position();
+    auto item = std::make_shared<unit::litem_t>(unit::object_init_t{&battle, battle.take_serial(), record, at.x, at.z},
+                                                unit::make_carried_item(*record));
+    battle.lowers.add(item);
+    return item;
+}
+
+void use_command(main_t& driver, act::order_list_t& out, unit::player_unit_t& player, unit::skill_use_t& use)
+{
+    player_action_command(driver, out, player, 0, use);
+}
+
+}  // namespace
+
+void reset_store(std::uint64_t store_seed)
+{
+    clear_all_sections();
+    for (std::uint32_t i = 0; i < kSeedVariables; ++i)
+        set_ivalue(kFirstSeedVariable + i, static_cast<std::int32_t>(mixed(store_seed, i)));
+    install_status(std::make_unique<status_section_t>());
+    install_dungeon(std::make_unique<dungeon_section_t>());
+    destroy_dung2();
+    reset_latest_result();
+    valet_roster_version() = 0;
+    for (std::size_t i = 0; i < rdrp_section().size(); ++i)
+        rdrp_section()[i].engine.set_state(mixed(store_seed, kSeedVariables + i));
+}
+
+std::vector<std::uint8_t> saved_units(const scenario_t& scenario)
+{
+    tagged_writer_t root = tagged_writer_t::begin_root_array();
+    {
+        tagged_writer_t units = root.begin_array();
+        std::int32_t chain_position = 0;
+        for (std::size_t i = 0; i < scenario.units.size(); ++i) {
+            const scenario_unit_t& unit = scenario.units[i];
+            if (unit.side == side_t::companion)
+                ++chain_position;
+            put_unit(units, unit, i, unit.seed.value_or(mixed(scenario.battle_seed, i)), chain_position);
+        }
+    }
+    { tagged_writer_t floor_objects = root.begin_array(); }
+    std::vector<std::uint8_t> bytes;
+    root.finish(bytes);
+    return bytes;
+}
+
+std::shared_ptr<main_t> make_command_driver(system_t& battle)
+{
+    std::shared_ptr<main_t> driver = make_battle_main(battle, nullptr, nullptr);
+    driver->hooks.unit_step.set([](unit::unit_t& unit, act::order_list_t& orders, std::int32_t direction) {
+        logic::step_unit(orders, unit, 0, 0, direction, false);
+    });
+    return driver;
+}
+
+act::order_list_t run_player_command(main_t& driver, unit::player_unit_t& player, const scenario_command_t& command)
+{
+    act::order_list_t out;
+    switch (command.kind) {
+    case command_kind_t::step:
+        if (logic::can_step(player, command.dir, logic::kStepOrdinary))
+            player_step_command(driver, out, player, 0, command.dir);
+        break;
+    case command_kind_t::wait:
+        player_stay_command(driver, out, player, 0, {command.dir, false});
+        break;
+    case command_kind_t::pass:
+        player_pass_command(driver, out);
+        break;
+    case command_kind_t::attack: {
+        player.dir = command.dir;
+        unit::skill_use_t use(player.attack_skill().row, 0, 0, std::weak_ptr<unit::object_t>{}, 0);
+        use_command(driver, out, player, use);
+        break;
+    }
+    case command_kind_t::skill: {
+        player.dir = command.dir;
+        unit::skill_use_t use(find_skillinf(command.skill), 0, 0, std::weak_ptr<unit::object_t>{}, 0);
+        use_command(driver, out, player, use);
+        break;
+    }
+    case command_kind_t::throw_item: {
+        player.dir = command.dir;
+        unit::skill_use_t use(item_to_throw(player, command.item), find_skillinf(command.skill), 0);
+        use_command(driver, out, player, use);
+        break;
+    }
+    }
+    return out;
+}
+
+battle_start_up_t::battle_start_up_t()
+{
+    install_battle_tuning_reader();
+    install_battle_text_readers();
+    unit::install_doom_deaths();
+    logic::install_range_lookups();
+    logic::install_attack_hit_hook();
+    logic::install_turn_step();
+}
+
+battle_start_up_t::~battle_start_up_t()
+{
+    logic::remove_turn_step();
+    unit::compute_hit_hook.set(nullptr);
+    act::effect_range_cells() = nullptr;
+    unit::doom_death_hook.set(nullptr);
+    install_battle_text_reader(nullptr);
+    Interface::hud_services() = {};
+    config::install_tuning_reader(nullptr);
+}
+
+scenario_battle_t::scenario_battle_t(const scenario_t& scenario)
+{
+    reset_store(scenario.store_seed);
+    order_stamp() = 0;
+    battle.random.set_state(scenario.battle_seed);
+    const std::int32_t width = scenario.width;
+    const std::int32_t height = scenario.height;
+    battle.floor_holder.floor = std::make_unique<stratum::floor_t>(
+        stratum::seed_words_t{}, nullptr, nullptr, [width, height](ROGUE::CRogueMap& map) { map.BuildOpenField(width, height); });
+    const std::vector<std::uint8_t> saved = saved_units(scenario);
+    document_value_t root;
+    const std::uint8_t* cursor = saved.data();
+    parse_tagged_document(root, cursor, saved.data() + saved.size(), false);
+    unit::restore_battle(battle, root);
+    first_serial = battle.units.empty() ? 0 : battle.units.begin()->first;
+    driver = make_command_driver(battle);
+    first_stamp = order_stamp();
+}
+
+act::order_list_t scenario_battle_t::run(const scenario_command_t& command)
+{
+    const std::shared_ptr<unit::player_unit_t> player = battle.active_player();
+    if (!player)
+        return {};
+    return run_player_command(*driver, *player, command);
+}
+
+}  // namespace rothmel::battlesim

@@ -1,0 +1,62 @@
+// A scenario played headless: a fresh store seeded from the scenario, its open floor, its units
+// restored as a save holds them, and every command taken through the battle driver's command
+// steps with the turn logic's step installed, as the game takes the player's commands. The
+// tables must be loaded; the store and the turn logic's hooks are the process's own, so one
+// scenario battle lives at a time.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "battle/act/order.h"
+#include "battle/battle_system.h"
+#include "battle/support/battle_main.h"
+#include "tools/battlesim/scenario.h"
+
+namespace rothmel::battlesim {
+
+// A fresh store: its seed variables, and thus the dungeon section's seed words, and the drop
+// streaks come from the seed.
+void reset_store(std::uint64_t store_seed);
+
+// The scenario's units as the tagged document of a saved battle (units, no floor objects).
+std::vector<std::uint8_t> saved_units(const scenario_t& scenario);
+
+// The battle driver of a headless battle: no core, no presentation, and the player's steps taken
+// by the turn logic's step.
+std::shared_ptr<battle::main_t> make_command_driver(battle::system_t& battle);
+
+// One player command through the driver's command steps. A step into a cell the player cannot
+// enter takes no turn and gives no orders, as the game refuses it.
+battle::act::order_list_t run_player_command(battle::main_t& driver, battle::unit::player_unit_t& player,
+                                     const scenario_command_t& command);
+
+// The battle hooks the game fills at start-up (tuning values, battle texts, doom deaths, range
+// lookups, the attack hit, the turn step), filled while it lives and emptied after.
+class battle_start_up_t {
+public:
+    battle_start_up_t();
+    ~battle_start_up_t();
+    battle_start_up_t(const battle_start_up_t&) = delete;
+    battle_start_up_t& operator=(const battle_start_up_t&) = delete;
+};
+
+class scenario_battle_t {
+public:
+    explicit scenario_battle_t(const scenario_t& scenario);
+    scenario_battle_t(const scenario_battle_t&) = delete;
+    scenario_battle_t& operator=(const scenario_battle_t&) = delete;
+
+    // The command's orders; none once the player is gone.
+    battle::act::order_list_t run(const scenario_command_t& command);
+
+    const battle_start_up_t start_up;
+    battle::system_t battle;
+    std::shared_ptr<battle::main_t> driver;
+    // The serial of the first unit and the order stamp before the first command: the dump counts
+    // from them.
+    std::uint32_t first_serial = 0;
+    std::uint64_t first_stamp = 0;
+};
+
+}  // namespace rothmel::battlesim
