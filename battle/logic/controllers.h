@@ -14,6 +14,10 @@
 #include "zentlib/data/document.h"
 #include "zentlib/data/xorshift.h"
 
+namespace rothmel {
+class tagged_writer_t;
+}
+
 namespace rothmel::stratum {
 class floor_t;
 }
@@ -129,6 +133,12 @@ public:
     std::int32_t command_arg = 0;
     std::int32_t command_id = 0;
     std::int32_t scope_mark = 0;
+
+    // The saved record of 11 elements, written into an array the unit saver opened.
+    void save(tagged_writer_t& writer) const;
+    // A controller rebuilt from a saved record; a record of another version gives the initial
+    // values.
+    static std::shared_ptr<pc_t> load(const document_value_t::array_t& elements);
 };
 
 class ai_t : public log_t {
@@ -139,6 +149,12 @@ public:
 
     // Also clears the per-turn flags of the NPC's acting.
     void reset_turn() override;
+
+    // The saved record of 49 elements, written into an array the unit saver opened.
+    void save(tagged_writer_t& writer) const;
+    // A controller rebuilt from a saved record, its engines then advanced by a count taken from
+    // the controller clock; a record of another version gives the load defaults.
+    static std::shared_ptr<ai_t> load(const document_value_t::array_t& elements);
     // Makes the NPC know its surroundings at once: the cells around the position (-1 for those
     // off the floor) and every room's exits join the oldest ends of its memories; no goal.
     void fill_memory(const stratum::floor_t& floor, stratum::horizontal_t position);
@@ -218,6 +234,10 @@ public:
     // Set whenever the skill filter has run; skills the evaluation restricted, by id.
     bool restrictions_evaluated = false;
     std::map<std::int32_t, std::int32_t> restriction_memo;
+
+private:
+    // The start of a loaded controller: fixed default engines, no turn stamps.
+    ai_t();
 };
 
 // A walk over the elements of a saved array, as the controllers' loader reads them.

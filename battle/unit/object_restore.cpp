@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "battle/battle_system.h"
+#include "battle/logic/controller_record.h"
 #include "battle/support/reservations.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/hold.h"
@@ -65,13 +66,21 @@ void read_valet_values(const document_value_t* value, unit_init_t& init)
     init.summon_source_id = int_at(*values, 2, init.summon_source_id);
 }
 
+void save_record(tagged_writer_t& record, const unit_t& unit)
+{
+    unit.save(record);
+    logic::save_controllers(unit, record);
+}
+
+void save_record(tagged_writer_t& record, const lower_t& object) { object.save(record); }
+
 template <class Object>
 void save_list(tagged_writer_t& writer, const Object& objects)
 {
     tagged_writer_t list = writer.begin_array();
     for (const auto& object : objects) {
         tagged_writer_t record = list.begin_array();
-        object->save(record);
+        save_record(record, *object);
     }
 }
 
@@ -141,6 +150,9 @@ std::shared_ptr<unit_t> restore_unit(system_t& owner, const saved_record_t& reco
     std::optional<unit_init_t> init = unit_init_from_record(owner, base, record, sides);
     if (!init)
         return nullptr;
+    const logic::loaded_controllers_t controllers = logic::load_controllers(record);
+    init->ai = controllers.ai;
+    init->pc = controllers.pc;
     if (player) {
         auto unit = std::make_shared<player_unit_t>(*init);
         owner.active_player_cache = unit;
