@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "zentlib/store/chance_rules.h"
@@ -82,6 +83,8 @@ struct unit_snapshot_t {
     double damage_total = 0.0;
     // Held with the unit's latest damage line; set once a later line replaces it.
     std::shared_ptr<bool> damage_shown;
+    // Lines the damage computation left for the unit, logged after its damage lines.
+    std::vector<std::u16string> pending_logs;
     // Queued by attacks for the skill execution: the form a hurt unit takes, the units it calls
     // at a share of its HP and the units it calls after enough hits.
     const info::unitinf_t* transform_kind = nullptr;

@@ -8,6 +8,7 @@
 #include "battle/logic/actions/attack_hit.h"
 #include "battle/logic/actions/attack_rows.h"
 #include "battle/logic/actions/condition_landing.h"
+#include "battle/logic/actions/reaction_events.h"
 #include "battle/unit/npc_unit.h"
 #include "battle/unit/unit.h"
 
@@ -48,7 +49,7 @@ bool attack_t::spared(const unit::unit_snapshot_t& target) const
     return npc != nullptr && unit.ai_if_made() && unit.ai_if_made()->strike_count != 0;
 }
 
-double attack_t::partners_damage(const unit::unit_snapshot_t& target, const target_list& targets, double hp,
+double attack_t::partners_damage(unit::unit_snapshot_t& target, const target_list& targets, double hp,
                                  bool reflected) const
 {
     double total = 0.0;
@@ -56,7 +57,9 @@ double attack_t::partners_damage(const unit::unit_snapshot_t& target, const targ
         if (!is_partner(*partner, target))
             continue;
         const condition_source_t source(*partner->unit);
-        total += attack_damage({*partner, source, target, *effect, modifier, hp, false, reflected}).damage;
+        damage_result_t result = attack_damage({*partner, source, target, *effect, modifier, hp, false, reflected});
+        keep_pending_logs(target, result);
+        total += result.damage;
     }
     return total;
 }
@@ -67,13 +70,15 @@ attack_t::blow_t attack_t::blow_at(act::subject_t& subject, unit::unit_snapshot_
     blow_t blow;
     blow.hp = target.hp_now();
     blow.reflected = reflected;
+    blow.battle_flag = order_battle_flag(*order);
     const bool cooperative = (attack_row_t(*effect).extra_flags() & attack_flags::kCooperative) != 0;
     if (cooperative &&
         std::any_of(targets.begin(), targets.end(), [&](const auto& p) { return is_partner(*p, target); })) {
         blow.damage = partners_damage(target, targets, blow.hp, reflected);
     } else {
-        const damage_result_t result =
-            attack_damage({*user, source, target, *effect, modifier, blow.hp, false, reflected, true});
+        damage_result_t result =
+            attack_damage({*user, source, target, *effect, modifier, blow.hp, blow.battle_flag, reflected, true});
+        keep_pending_logs(target, result);
         blow.damage = result.damage;
         blow.lethal = result.lethal;
         blow.secondary = result.secondary;

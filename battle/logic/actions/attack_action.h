@@ -24,6 +24,8 @@ public:
         bool lethal = false;
         bool critical = false;
         bool secondary = false;
+        // The order's battle flag.
+        bool battle_flag = false;
         // Turned back by the target: the damage lands on the user, told from the target's side.
         bool reflected = false;
     };
@@ -47,7 +49,7 @@ private:
     };
 
     bool spared(const unit::unit_snapshot_t& target) const;
-    double partners_damage(const unit::unit_snapshot_t& target, const target_list& targets, double hp,
+    double partners_damage(unit::unit_snapshot_t& target, const target_list& targets, double hp,
                            bool reflected) const;
     bool uses_stats_record() const;
     bool class_bit() const;

@@ -129,7 +129,10 @@ void attack_t::drain_hp(const landing_t& landing) const
     landing.source.any(kHpDrainPassive, [&](const info::passiveinf_t& row) {
         if (row_parameter(row, 0) != 0 && !landing.blow.secondary)
             return false;
-        if (draw_chance(seed_role_t::drain, row_rate(row, column)))
+        double chance = row_rate(row, column);
+        if (landing.blow.battle_flag)
+            chance = row_parameter(row, 2) * chance / 100.0;
+        if (draw_chance(seed_role_t::drain, chance))
             heal += row_parameter(row, 1) * landing.blow.damage / 100.0;
         return false;
     });

@@ -123,6 +123,9 @@ bool attack_t::apply_damage(act::unit_t& record, unit::unit_snapshot_t& damaged,
         log_no_effect(*this, attacker);
     if (record.hp_change && !both_quiet(*attacker.unit, unit))
         push_damage_lines(*order, damaged, blow, act::hp_change_amount(*record.hp_change));
+    for (const std::u16string& line : damaged.pending_logs)
+        show_log_push_3(*order, log_text_t(std::u16string_view(line)));
+    damaged.pending_logs.clear();
     const landing_t landing{record, damaged, attacker, source, blow};
     add_hurt_events(landing);
     cure_conditions_on_damage(*order, damaged, effect);

@@ -122,7 +122,9 @@ void counter_blow(counter_run_t& run, const info::skillinf_t& row)
     unit::unit_t& striker_unit = *striker.unit;
     const double before = striker.hp_now();
     const condition_source_t source(*run.counterer.unit);
-    const double damage = attack_damage({run.counterer, source, striker, row, nullptr, before}).damage;
+    damage_result_t result = attack_damage({run.counterer, source, striker, row, nullptr, before});
+    keep_pending_logs(striker, result);
+    const double damage = result.damage;
     const double after = before - damage;
     set_vital(striker, kVitalHp, after);
     record_hp_change(run.order.user, striker, before, after, -damage);

@@ -16,6 +16,7 @@
 #include "battle/text/object_names.h"
 #include "battle/unit/condition_bindings.h"
 #include "battle/unit/npc_unit.h"
+#include "battle/unit/turn_end_hooks.h"
 #include "battle/unit/unit.h"
 #include "battle/unit/unit_display_orders.h"
 #include "battle/unit/unit_entries.h"
@@ -189,14 +190,17 @@ condition_added_t add_condition_to_target(action_t& action, std::optional<subjec
 
 void log_no_effect(action_t& action, unit::unit_snapshot_t& target)
 {
+    // Told only of a unit the player can see: a line about someone off screen means nothing.
+    if (!unit::camera_shows_point_hook.call_or(false, stratum::rect_center(target.unit->area())))
+        return;
     const std::int32_t skill = action.effect->id;
     const bool named = bttext_wide_text(bttext_get(1, skill)).size() != 0;
     bttext_message_t message = bttext_plain_text(named ? kNoEffectNamed : kNoEffectPlain, 0);
     if (named)
         bttext_put_skill(message, skill);
     bttext_put_unit_of(message, *target.unit);
-    condition_line_t line{std::move(message.text), 0};
-    push_line(*action.order, line);
+    if (!message.text.empty())
+        show_log_push_2_shared(*action.order, unit::shared_text(message.text));
 }
 
 bool add_condition_plain(action_t& action, std::optional<subject_ref_t> subject, unit::unit_snapshot_t& target,

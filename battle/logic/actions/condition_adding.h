@@ -33,7 +33,7 @@ condition_added_t add_condition_to_target(action_t& action, std::optional<subjec
                                           std::int32_t duration, std::int32_t bonus, bool force,
                                           condition_line_t& first_line, condition_line_t& second_line);
 // The subject's skill had no effect on the target: the line naming the effect row's skill, or
-// the target alone when the skill has no name.
+// the target alone when the skill has no name; logged only while the target is on screen.
 void log_no_effect(action_t& action, unit::unit_snapshot_t& target);
 // Level 0 and no lines; true when the condition went on. A subject left out (the order's user
 // record stands for it) takes no facing.

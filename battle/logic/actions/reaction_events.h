@@ -17,6 +17,9 @@ inline bool order_collects_events(const act::action_t& order)
 {
     return (order.voice_flags & kOrderCollectsEvents) != 0;
 }
+// The same byte's battle flag: the attack's passive-20 lethal chances and HP drains are scaled.
+inline constexpr std::uint8_t kOrderBattleFlag = 0x04;
+inline bool order_battle_flag(const act::action_t& order) { return (order.voice_flags & kOrderBattleFlag) != 0; }
 inline constexpr std::int32_t kTpLowEvent = 33;
 inline constexpr std::int32_t kTpEmptyEvent = 34;
 // The event of the player's TP falling from `before` to `after` whole points: 34 when it ran out,

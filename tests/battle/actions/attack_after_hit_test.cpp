@@ -24,6 +24,7 @@ constexpr std::int32_t kDrainHp = 0x25000002;
 constexpr std::int32_t kThreshold = 0x25000003;
 constexpr std::int32_t kHitCount = 0x25000004;
 constexpr std::int32_t kTransform = 0x25000005;
+constexpr std::int32_t kDrainHpInBattle = 0x25000006;
 
 info::unitinf_t with_byte(info::unitinf_t record, std::size_t offset, std::uint8_t value)
 {
@@ -35,6 +36,12 @@ info::unitinf_t with_byte(info::unitinf_t record, std::size_t offset, std::uint8
 info::passiveinf_t with_third_rate(info::passiveinf_t row, float rate)
 {
     fields::write_at<float>(row, 40, rate);
+    return row;
+}
+
+info::passiveinf_t with_third_parameter(info::passiveinf_t row, std::int32_t value)
+{
+    fields::write_at<std::int32_t>(row, 24, value);
     return row;
 }
 
@@ -63,6 +70,7 @@ protected:
                       rothmel::test::fld1_of(std::vector<info::passiveinf_t>{
                           passive_row(kDrainTp, 53, 6, 0, 1.0f),
                           passive_row(kDrainHp, 19, 0, 37, 1.0f, 1.0f),
+                          with_third_parameter(passive_row(kDrainHpInBattle, 19, 0, 37, 1.0f, 1.0f), 100),
                           passive_row(kThreshold, 49, kTarget57, 0, 0.9f),
                           with_third_rate(with_fourth_parameter(passive_row(kHitCount, 48, kTarget57, 0, 1.0f, 1.0f), 1),
                                           1.0f),
@@ -154,6 +162,31 @@ TEST_F(attack_after_hit_fixture, an_hp_drain_heals_the_attacker_by_the_floored_s
         EXPECT_EQ(attacker->stored_hp(), 50.0 + healed);
         ASSERT_TRUE(order_->user.hp_change);
         EXPECT_EQ(order_->user.hp_change->delta, healed);
+    }
+}
+
+struct battle_drain_case_t {
+    const char* name;
+    std::int32_t drain;
+    std::uint8_t order_flags;
+    double healed;
+};
+
+TEST_F(attack_after_hit_fixture, the_orders_battle_flag_scales_the_drain_chance_by_its_third_parameter)
+{
+    const std::vector<battle_drain_case_t> cases = {
+        {"no battle flag", kDrainHp, 0x00, 3.0},
+        {"battle flag, third parameter 0", kDrainHp, 0x04, 0.0},
+        {"battle flag, third parameter 100", kDrainHpInBattle, 0x04, 3.0},
+        {"the events flag is another bit", kDrainHp, 0x01, 3.0},
+    };
+    for (const battle_drain_case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto attacker = striker();
+        unit::add_passives_of(*attacker, c.drain, 1.0);
+        attacker->set_stored_hp(50.0, false);
+        land(*attacker, *target(kTarget350), 10.0f, c.order_flags);
+        EXPECT_EQ(attacker->stored_hp(), 50.0 + c.healed);
     }
 }
 

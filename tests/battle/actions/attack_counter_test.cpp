@@ -2,13 +2,14 @@
 // its conditions on it, announced by the entry's line, and only physical blows it may answer.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/actions/attack_fixture.h"
 #include "battle/act/effect_suborders.h"
-#include "battle/logic/actions/action_factory.h"
+#include "battle/actions/struck_order.h"
 #include "battle/logic/actions/attack_action.h"
 #include "battle/logic/actions/condition_landing.h"
 #include "battle/logic/actions/condition_put.h"
@@ -141,14 +142,7 @@ protected:
         values.addend = amount;
         row_ = attack_row(values);
         order_ = std::make_unique<act::action_t>();
-        logic::action_args_t args;
-        args.order = order_.get();
-        args.user = user_.get();
-        args.effect = &row_;
-        const std::unique_ptr<logic::action_t> action = logic::create_action(args);
-        logic::subject_ref_t subject = logic::append_subject(*order_, *defender_);
-        logic::hit_state(*subject) = logic::kHit;
-        EXPECT_TRUE(action->compute_with_targets(subject, *targets_[0], targets_));
+        EXPECT_TRUE(strike_first_target(*order_, *user_, targets_, row_));
     }
 
     std::shared_ptr<unit::enemy_unit_t> attacker_;

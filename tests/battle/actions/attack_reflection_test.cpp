@@ -8,6 +8,7 @@
 #include "battle/logic/actions/action_factory.h"
 #include "battle/logic/actions/attack_action.h"
 #include "battle/logic/actions/effect_list.h"
+#include "battle/unit/turn_end_hooks.h"
 #include "tests/battle/text/battle_text_fixture.h"
 
 namespace rothmel::battle::test {
@@ -63,17 +64,25 @@ protected:
     battle_text_scope_t texts_;
 };
 
-TEST_F(attack_reflection_fixture, a_turned_back_blow_lands_on_the_user_and_is_logged)
+TEST_F(attack_reflection_fixture, a_turned_back_blow_lands_on_the_user_and_is_told_while_the_target_is_on_screen)
 {
-    blow_result_t result;
-    strike(result, {kReflector}, {.f0 = 0x91, .hit = 100}, true);
-    EXPECT_TRUE(result.applied);
-    EXPECT_EQ(result.target->stored_hp(), 350.0);
-    EXPECT_EQ(result.user->stored_hp(), 20.0);
-    ASSERT_TRUE(result.order.user.hp_change);
-    EXPECT_EQ(result.order.user.hp_change->delta, -80.0);
-    EXPECT_FALSE(result.order.targets.at(0).hp_change);
-    EXPECT_EQ(result.order.suborders.size(), 1u);
+    for (const bool on_screen : {true, false}) {
+        SCOPED_TRACE(on_screen ? "on screen" : "off screen");
+        unit::camera_shows_point_hook.set([on_screen](stratum::float_point_t) { return on_screen; });
+        blow_result_t result;
+        strike(result, {kReflector}, {.f0 = 0x91, .hit = 100}, true);
+        unit::camera_shows_point_hook.set(nullptr);
+        EXPECT_TRUE(result.applied);
+        EXPECT_EQ(result.target->stored_hp(), 350.0);
+        EXPECT_EQ(result.user->stored_hp(), 20.0);
+        ASSERT_TRUE(result.order.user.hp_change);
+        EXPECT_EQ(result.order.user.hp_change->delta, -80.0);
+        EXPECT_FALSE(result.order.targets.at(0).hp_change);
+        ASSERT_EQ(result.order.suborders.size(), on_screen ? 1u : 0u);
+        if (on_screen) {
+            EXPECT_NE(dynamic_cast<act::show_log_t<3>*>(result.order.suborders[0].get()), nullptr);
+        }
+    }
 }
 
 TEST_F(attack_reflection_fixture, a_row_that_cannot_be_turned_back_hurts_the_target)

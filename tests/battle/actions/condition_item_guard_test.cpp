@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/actions/condition_fixture.h"
+#include "battle/actions/struck_order.h"
 #include "battle/logic/actions/condition_landing.h"
 #include "tests/battle/text/battle_text_fixture.h"
 #include "zentlib/store/item_container.h"
@@ -26,15 +27,6 @@ item_t worn_dagger(std::int32_t wearer, std::int32_t plus)
     item.words[0] = wearer;
     item.words[1] = plus;
     return item;
-}
-
-std::vector<std::u16string> log_lines(const act::action_t& order)
-{
-    std::vector<std::u16string> lines;
-    for (const auto& suborder : order.suborders)
-        if (const auto* line = dynamic_cast<const act::show_log_t<4>*>(suborder.get()))
-            lines.emplace_back(line->text.view());
-    return lines;
 }
 
 class condition_item_guard : public condition_fixture {
@@ -62,7 +54,7 @@ TEST_F(condition_item_guard, each_weapon_the_player_wears_above_the_floor_loses_
     for (const item_t& item : items_container().view().records)
         pluses.push_back(item.words[1]);
     EXPECT_EQ(pluses, (std::vector<std::int32_t>{2, -2, -2, 3, 3})) << "tuning value 10 sets the floor at -2";
-    const std::vector<std::u16string> lines = log_lines(run->order);
+    const std::vector<std::u16string> lines = kind4_lines(run->order);
     ASSERT_EQ(lines.size(), 2u);
     for (const std::u16string& line : lines)
         EXPECT_EQ(line.rfind(u"#80 [ffff40]", 0), 0u) << "the line names the weapon in the item colour";
@@ -76,12 +68,12 @@ TEST_F(condition_item_guard, nobody_else_and_no_bare_handed_player_is_touched)
     item_container_t& items = items_container().view_for_update();
     items.records = {worn_dagger(kHero, -2)};
     const auto bare = use_skill(kSkill, *goblin, {hero.get()});
-    EXPECT_TRUE(log_lines(bare->order).empty()) << "only a weapon above the floor lets it apply";
+    EXPECT_TRUE(kind4_lines(bare->order).empty()) << "only a weapon above the floor lets it apply";
     EXPECT_EQ(items_container().view().records.front().words[1], -2);
 
     items_container().view_for_update().records = {worn_dagger(kGoblin, 3)};
     const auto other = use_skill(kSkill, *hero, {goblin.get()});
-    EXPECT_TRUE(log_lines(other->order).empty());
+    EXPECT_TRUE(kind4_lines(other->order).empty());
     EXPECT_FALSE(logic::carries_condition(*goblin, kItemGuard));
     EXPECT_EQ(items_container().view().records.front().words[1], 3);
 }
