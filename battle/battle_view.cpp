@@ -1,6 +1,7 @@
 #include "battle/battle_view.h"
 
 #include "battle/act/order.h"
+#include "battle/support/show_again.h"
 #include "battle/unit/condition_appearance.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
@@ -71,6 +72,11 @@ void link_battle_view(system_t& system, Interface::interface_t& facade)
     });
     system.actors.play_orders.set([&facade](const act::order_list_t& orders) { act::play_orders(&facade, orders); });
     unit::camera_shows_point_hook.set(camera_shows_point);
+    show_actor_hook.set([&implement](serial_t serial, std::weak_ptr<const void> token) {
+        if (const std::shared_ptr<Interface::actor_t> actor = implement.find_actor(unit_id_of(serial)))
+            actor->request_show(token, Interface::fade_timing_t::instant(), Interface::fade_timing_t::instant(),
+                                kShowAgainLayer);
+    });
     implement.active_player_number = [&system]() -> std::int32_t {
         const std::shared_ptr<unit::player_unit_t> player = system.active_player();
         return player && player->record != nullptr ? player->record->id : 0;
@@ -91,6 +97,7 @@ void unlink_battle_view(system_t& system, Interface::implement_t& implement)
     system.actors.attach_presentation.set(nullptr);
     system.actors.play_orders.set(nullptr);
     unit::camera_shows_point_hook.set(nullptr);
+    show_actor_hook.set(nullptr);
     implement.active_player_number = nullptr;
     implement.unit_lookup = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "battle/units_stage.h"
 
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <exception>
 #include <limits>
@@ -13,7 +14,9 @@
 #include "base/debug_log.h"
 #include "base/localized_path.h"
 #include "battle/battle_view.h"
+#include "battle/act/action.h"
 #include "battle/act/hud_orders.h"
+#include "battle/act/suborder.h"
 #include "battle/act/value_orders.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
@@ -30,6 +33,7 @@
 #include "presentation/interface/implement.h"
 #include "presentation/interface/screen_point.h"
 #include "presentation/stage_ambient.h"
+#include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tuning_values.h"
 
 namespace rothmel::battle {
@@ -122,6 +126,7 @@ public:
         log_player();
         log_route();
         log_floor_items();
+        log_vitals();
     }
     ~units_show_t() override
     {
@@ -234,6 +239,16 @@ private:
             battle_->stay_player();
             end_turn();
             return;
+        case stage_command_t::attack:
+            DebugPrintf("TestStage: units player attacks");
+            command(battle_->attack());
+            return;
+        case stage_command_t::skill:
+            use(kStageHeroSkills[input.value]);
+            return;
+        case stage_command_t::throw_potion:
+            use(kStagePotionThrow);
+            return;
         case stage_command_t::pass:
             DebugPrintf("TestStage: units turn passed");
             battle_->pass_turn();
@@ -249,12 +264,52 @@ private:
         }
     }
 
-    // What the turn changed: where the player stands, who left the battle, what lies new.
+    void use(std::int32_t skill)
+    {
+        DebugPrintf("TestStage: units player uses skill 0x%08x", static_cast<unsigned>(skill));
+        command(battle_->use_skill(find_skillinf(skill)));
+    }
+
+    // A command's turn, already played by the command step; nothing happened when it came back
+    // empty.
+    void command(const act::order_list_t& orders)
+    {
+        if (orders.empty())
+            DebugPrintf("TestStage: units the command has no turn");
+        else
+            end_turn();
+    }
+
+    // What the turn changed: where the player stands, who left the battle, what lies new, whose
+    // HP, MP or TP changed.
     void end_turn()
     {
         log_player();
         log_departures();
         log_floor_items();
+        log_vitals();
+    }
+
+    // Each unit's HP (and the player's MP and TP) when it differs from what was last logged.
+    void log_vitals()
+    {
+        for (const auto& [serial, unit] : battle_->system().units) {
+            std::string vitals = "HP " + number_text(unit->hp());
+            if (const auto* player = dynamic_cast<const unit::player_unit_t*>(unit.get()))
+                vitals += " MP " + std::to_string(player->player_mp()) + " TP " + std::to_string(player->player_tp());
+            std::string& known = vitals_[serial];
+            if (known == vitals)
+                continue;
+            known = vitals;
+            DebugPrintf("TestStage: units unit %u has %s", serial, vitals.c_str());
+        }
+    }
+
+    static std::string number_text(double value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", value);
+        return text;
     }
 
     void give(std::int32_t condition)
@@ -270,12 +325,30 @@ private:
         play(battle_->give_condition(*unit, condition));
     }
 
+    // The lines are logged before playing, which takes a use's lines over.
     void play(const act::order_list_t& orders)
     {
+        log_lines(orders);
         act::play_orders(&facade_, orders);
         playing_ = true;
-        for (const auto& order : orders)
+    }
+
+    static void log_lines(const act::order_list_t& orders)
+    {
+        for (const auto& order : orders) {
             if (const auto* line = dynamic_cast<const act::log_t*>(order.get()))
+                DebugPrintfW(u"TestStage: units log: %s", std::u16string(line->text.view()).c_str());
+            if (const auto* use = dynamic_cast<const act::action_t*>(order.get()))
+                log_use_lines(*use);
+        }
+    }
+
+    // A use with its user and its own lines of the battle log, in the order it keeps them.
+    static void log_use_lines(const act::action_t& use)
+    {
+        DebugPrintf("TestStage: units use 0x%08x by unit %d", static_cast<unsigned>(use.skill.id), use.user.unit);
+        for (const auto& suborder : use.suborders)
+            if (const auto* line = dynamic_cast<const act::show_log_t<0>*>(suborder.get()))
                 DebugPrintfW(u"TestStage: units log: %s", std::u16string(line->text.view()).c_str());
     }
 
@@ -383,6 +456,7 @@ private:
     std::set<serial_t> present_;
     std::set<serial_t> items_seen_;
     std::map<serial_t, bool> sight_;
+    std::map<serial_t, std::string> vitals_;
     bool playing_ = false;
 };
 
@@ -412,13 +486,17 @@ void Decorate(std::string_view, core::core_t& core) { DecorateUnitsView(core); }
 
 }  // namespace
 
-std::optional<units_view_t> DecorateUnitsView(core::core_t& core)
+std::optional<units_view_t> DecorateUnitsView(core::core_t& core, const units_arrange_t& arrange)
 {
     std::unique_ptr<units_stage_battle_t> battle = load_battle(core);
     if (!battle)
         return std::nullopt;
     if (!battle->player()) {
         DebugPrintf("TestStage: %s holds no player; the battle view stays empty", kUnitsBattlePath);
+        return std::nullopt;
+    }
+    if (arrange && !arrange(*battle)) {
+        DebugPrintf("TestStage: the battle could not be arranged; the battle view stays empty");
         return std::nullopt;
     }
     LightStageModels(core);

@@ -1,16 +1,19 @@
 // The units' battle view on the test stage (ROTHMEL_TEST_STAGE=battle-view:units): the demo's
 // saved battle ("stage\battle.dat") on a Lantern Caves floor with its actors, the radar and the
 // battle log. Keys go through the key configuration's bindings: the direction keys step the
-// player, its "wait a turn" key (Space) stays in place and P passes; each is a whole turn of the
-// battle, played as its orders (regeneration and losses, deaths with their rewards, sleep, what
-// the player picks up). 1 to 3 give the enemy nearest the player a form (transformed, scaled,
-// disguised), 4 blinds the player, 5 lays a loss of HP every turn on the nearest enemy and 0 ends
-// them all. Logged for the end-to-end checks: the player's cell and room after each turn, the keys
-// of the route into the next room an enemy stands in, each condition given or ended, each key's
+// player, its "wait a turn" key (Space) stays in place and P passes; Enter attacks the faced cell,
+// 1 to 3 use the hero's skills and T throws a potion. Each is a whole turn of the battle, played
+// as its orders (the use with its costs and the targets' counters, regeneration and losses, deaths
+// with their rewards, sleep, what the player picks up). 6 to 8 give the enemy nearest the player a
+// form (transformed, scaled, disguised), 4 blinds the player, 5 lays a loss of HP every turn on
+// the nearest enemy and 0 ends them all. Logged for the end-to-end checks: the player's cell and
+// room after each turn, every unit's HP (and the player's MP and TP) when it changed, the keys of
+// the route into the next room an enemy stands in, each condition given or ended, each key's
 // orders once played and the battle log's lines among them, each unit that leaves the battle,
 // each floor item with the keys onto it, and each enemy's actor as it appears (with its room and
 // its place in the window) or fades out.
 #pragma once
+#include <functional>
 #include <optional>
 
 namespace rothmel::core {
@@ -38,6 +41,9 @@ inline constexpr const char* kUnitsBattlePath = "stage\\battle.dat";
 // Adds the view to the test stage's contents, before the first frame.
 void InstallUnitsStage();
 // Builds the view into the core, before the first frame; none when the battle cannot be built.
-std::optional<units_view_t> DecorateUnitsView(core::core_t& core);
+// `arrange`, when given, changes the restored battle before its actors are made; its false keeps
+// the view empty.
+using units_arrange_t = std::function<bool(units_stage_battle_t& battle)>;
+std::optional<units_view_t> DecorateUnitsView(core::core_t& core, const units_arrange_t& arrange = {});
 
 }  // namespace rothmel::battle

@@ -17,6 +17,7 @@
 #include "battle/unit/pickup_orders.h"
 #include "battle/unit/player_moves.h"
 #include "battle/unit/player_unit.h"
+#include "battle/unit/skill_use.h"
 #include "battle/unit/unit_entries.h"
 #include "battle/units_stage_floor_items.h"
 
@@ -191,6 +192,23 @@ act::order_list_t units_stage_battle_t::pass_turn()
     act::order_list_t orders;
     player_pass_command(*driver_, orders);
     return orders;
+}
+
+act::order_list_t units_stage_battle_t::use_skill(const info::skillinf_t* row)
+{
+    std::shared_ptr<unit::player_unit_t> player = this->player();
+    if (!player || row == nullptr)
+        return {};
+    unit::skill_use_t use(row, 0, 0, std::weak_ptr<unit::object_t>{}, 0);
+    act::order_list_t orders;
+    player_action_command(*driver_, orders, *player, 0, use);
+    return orders;
+}
+
+act::order_list_t units_stage_battle_t::attack()
+{
+    std::shared_ptr<unit::player_unit_t> player = this->player();
+    return player ? use_skill(player->attack_skill().row) : act::order_list_t{};
 }
 
 std::shared_ptr<unit::unit_t> units_stage_battle_t::nearest_enemy()

@@ -1,9 +1,11 @@
 // The battle behind the units' battle view of the test stage: a saved battle restored onto a
 // floor, the player's step, stay and pass run as the battle's command steps (each a whole turn:
 // the player's part, every companion's and enemy's turn end, the player's turn end), conditions
-// given and ended; each change comes back as the order list the stage plays. Until the battle's
-// turn logic is built, the step's move of the unit stands in for its unit step: the move order,
-// the player's move and the pick-up of what lies there.
+// given and ended; each change comes back as the order list the stage plays. Standing in for the
+// battle system's commands, the player attacks the faced cell, uses one of the hero's skills or
+// throws a potion, each a command step of its own. Until the battle's turn logic is built, the
+// step's move of the unit stands in for its unit step: the move order, the player's move and the
+// pick-up of what lies there.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -28,6 +30,10 @@ inline constexpr std::int32_t kStageDisguised = 0x24000019;
 inline constexpr std::int32_t kStageBlind = 0x24000006;
 // A loss of HP every turn.
 inline constexpr std::int32_t kStageTurnLoss = 0x04000002;
+// The hero's skills on keys 1 to 3: a blow that costs MP and all the TP, a two-step slash and a
+// heal; and the potion it throws.
+inline constexpr std::int32_t kStageHeroSkills[] = {0x03000071, 0x03000072, 0x03000073};
+inline constexpr std::int32_t kStagePotionThrow = 0x03000050;
 
 class units_stage_battle_t {
 public:
@@ -53,6 +59,10 @@ public:
     act::order_list_t stay_player();
     // A turn without a part of the player's.
     act::order_list_t pass_turn();
+    // A turn with the player's use of the skill row facing as it does: its ordinary attack, one of
+    // the hero's skills, a thrown potion. Empty, and no turn, without a player or a row.
+    act::order_list_t use_skill(const info::skillinf_t* row);
+    act::order_list_t attack();
     // The present enemy nearest the player; null when none.
     std::shared_ptr<unit::unit_t> nearest_enemy();
     // The condition comes to the unit through the order list's condition change.

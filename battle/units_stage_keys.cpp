@@ -19,12 +19,19 @@ struct stage_key_t {
     std::uint8_t key;
     stage_input_t input;
 };
+// The key the battle attacks with.
+constexpr std::uint8_t kEnterKey = 0x0D;
 // After the four direction keys, in binding order.
 constexpr stage_key_t kStageKeys[] = {
+    {kEnterKey, {stage_command_t::attack, 0}},
+    {'1', {stage_command_t::skill, 0}},
+    {'2', {stage_command_t::skill, 1}},
+    {'3', {stage_command_t::skill, 2}},
+    {'T', {stage_command_t::throw_potion, 0}},
     {'P', {stage_command_t::pass, 0}},
-    {'1', {stage_command_t::condition, kStageTransformed}},
-    {'2', {stage_command_t::condition, kStageScaled}},
-    {'3', {stage_command_t::condition, kStageDisguised}},
+    {'6', {stage_command_t::condition, kStageTransformed}},
+    {'7', {stage_command_t::condition, kStageScaled}},
+    {'8', {stage_command_t::condition, kStageDisguised}},
     {'4', {stage_command_t::condition, kStageBlind}},
     {'5', {stage_command_t::condition, kStageTurnLoss}},
     {'0', {stage_command_t::end_conditions, 0}},

@@ -2,7 +2,8 @@
 // that went down is matched against the key configuration's bindings, and each binding it matches
 // stands for one of the stage's commands. The configuration's default bindings hold (its "wait a
 // turn" binding stays in place); the four direction keys of the active direction binding step,
-// and the stage's own keys pass the turn, give a condition or end them all.
+// and the stage's own keys attack, use one of the hero's skills, throw a potion, pass the turn,
+// give a condition or end them all.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -11,11 +12,12 @@
 
 namespace rothmel::battle {
 
-enum class stage_command_t { step, stay, pass, condition, end_conditions };
+enum class stage_command_t { step, stay, attack, skill, throw_potion, pass, condition, end_conditions };
 
 struct stage_input_t {
     stage_command_t command = stage_command_t::pass;
-    // The direction of a step (0 north, 2 east, 4 south, 6 west) or the condition's id.
+    // The direction of a step (0 north, 2 east, 4 south, 6 west), the skill's place in the hero's
+    // list or the condition's id.
     std::int32_t value = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "graphics/device/shell_graphics.h"
 #include "battle/act/orders_stage.h"
 #include "battle/ranges_stage.h"
+#include "battle/duel_stage.h"
 #include "battle/skills_stage.h"
 #include "battle/units_stage.h"
 #include "battle/unit/doom_deaths.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
     rothmel::battle::InstallUnitsStage();
     rothmel::battle::InstallRangesStage();
     rothmel::battle::InstallSkillsStage();
+    rothmel::battle::InstallDuelStage();
     rothmel::Interface::InstallPreloadScript();
     rothmel::Interface::InstallOperationGuide();
     senvaro::InstallEffectTestScript();

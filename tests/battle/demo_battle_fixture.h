@@ -48,7 +48,7 @@ protected:
         const std::filesystem::path data = demo_stage() / "data";
         ASSERT_TRUE(std::filesystem::exists(data / "btUnit.dat")) << "the demo data is not built (demo_data)";
         for (const char* table : {"btUnit", "btGrow", "btMaster", "btSkill", "btPassive", "btCondition", "btLevel",
-                                  "btDifficulty", "btCapture", "btDeviltry", "btConfig"})
+                                  "btDifficulty", "btCapture", "btDeviltry", "btConfig", "btFloorBrenmora"})
             folder_.write(table, demo_file_bytes(data / (std::string(table) + ".dat")));
         reset_demo_store();
         bt_config_t::instance().unload();

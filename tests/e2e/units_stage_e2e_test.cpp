@@ -167,7 +167,7 @@ TEST(UnitsStage, TheNextRoomsUnitsAppearOnEntryAndAConditionChangesTheForm)
 
     // The nearest enemy takes another form, and its end is told in the battle log.
     const rothmel::image::image_t before = WindowPicture(window);
-    ASSERT_TRUE(PressAndPlay(home, window, "1", "transformed")) << home.log_bytes();
+    ASSERT_TRUE(PressAndPlay(home, window, "6", "transformed")) << home.log_bytes();
     const rothmel::image::image_t transformed = WindowPicture(window);
     EXPECT_GT(DifferingPixels(before, transformed), 2000u);
     ASSERT_TRUE(PressAndPlay(home, window, "0", "TestStage: units conditions ended")) << home.log_bytes();

@@ -17,6 +17,7 @@
 #include "battle/logic/turn/use_costs.h"
 #include "battle/logic/turn/use_deaths.h"
 #include "battle/logic/turn/use_order.h"
+#include "battle/logic/turn/warp_presentation.h"
 #include "battle/support/order_emission.h"
 #include "battle/support/seed_roles.h"
 #include "battle/support/unit_geometry.h"
@@ -338,6 +339,8 @@ std::int32_t use_run_t::run(act::order_list_t& orders, std::shared_ptr<act::acti
     const std::uint8_t flags = use_flags != nullptr ? *use_flags : 0;
     const bool warped = warp != nullptr && *warp != nullptr;
     prepare(turned, quirks, commit, snapshot_passives, flags, warped);
+    if (warped)
+        make_warp_presentation(*order_, user_, *warp);
     out_action = order_;
     announce(flags);
     aim(preset_targets);

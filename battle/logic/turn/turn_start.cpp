@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "battle/battle_system.h"
+#include "battle/logic/turn/hostile_defeat.h"
 #include "battle/logic/turn/player_commands.h"
 #include "battle/logic/turn/turn_hooks.h"
 #include "battle/logic/turn/turn_step.h"
@@ -10,6 +11,7 @@
 #include "battle/logic/turn/warps.h"
 #include "battle/unit/player_turn_end.h"
 #include "battle/unit/player_unit.h"
+#include "battle/unit/turn_end_hooks.h"
 #include "zentlib/data/log_lines.h"
 
 namespace rothmel::battle::logic {
@@ -95,6 +97,7 @@ void install_turn_step()
     unit::use_turn_hook.set([](system_t&, act::order_list_t& orders, unit::player_unit_t& player, unit::skill_use_t& use) {
         append(orders, advance_turn_with_use(player, player.pc().kind27_mark, use));
     });
+    unit::present_enemy_death_hook.set(present_hostile_defeat);
 }
 
 void remove_turn_step()
@@ -102,6 +105,7 @@ void remove_turn_step()
     unit::advance_turn_hook.set(nullptr);
     unit::count_turn_hook.set(nullptr);
     unit::use_turn_hook.set(nullptr);
+    unit::present_enemy_death_hook.set(nullptr);
     turn_step_hooks().perform_skill_use.set(nullptr);
     turn_step_hooks().perform_player_skill_use.set(nullptr);
     turn_step_hooks().flick_weapon.set(nullptr);

@@ -139,8 +139,9 @@ TEST_F(demo_logic_fixture, the_bosses_deliverables_and_the_floor_records_read_ba
         std::int32_t key;
         std::int32_t next;  // 0: none
     };
+    // The boss's floor (type byte 3) comes last.
     for (const floor_case_t c : {floor_case_t{0, 0x24000001}, {0x24000001, 0x24000002}, {0x24000002, 0x24000003},
-                                 {0x24000003, 0}}) {
+                                 {0x24000003, 0x24030001}, {0x24030001, 0}}) {
         SCOPED_TRACE(c.key);
         const info::floorinf_t* floor = floor_record_after(c.key);
         EXPECT_EQ(floor != nullptr ? floor->id : 0, c.next);

@@ -1,0 +1,71 @@
+#include "battle/duel_stage.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/debug_log.h"
+#include "base/localized_path.h"
+#include "battle/btConfig.h"
+#include "battle/duel_setup.h"
+#include "battle/logic/turn/turn_hooks.h"
+#include "battle/units_stage.h"
+#include "battle/units_stage_battle.h"
+#include "framework/test_stage.h"
+
+namespace rothmel::battle {
+namespace {
+
+std::optional<duel_t> load_duel()
+{
+    std::uint32_t size = 0;
+    const std::string path(kDuelListPath);
+    const local_bytes_t bytes = LoadFile(std::u16string(path.begin(), path.end()), &size);
+    if (!bytes) {
+        DebugPrintf("TestStage: %s is missing; the battle view stays empty", kDuelListPath);
+        return std::nullopt;
+    }
+    return read_duel(kDuelListPath, std::string_view(reinterpret_cast<const char*>(bytes.get()), size));
+}
+
+// Stand-ins for what the battle system and the AI fill, answering as the unset hooks do, so that
+// the duel shows the player's commands alone: the enemies wait (an act that does nothing), no
+// post-command step runs, the dungeon keeps no pending list, and a defeat pays the tuning's DP,
+// rolls no drop, ends no group and takes no presentation record back.
+void fill_duel_stand_ins(units_stage_battle_t& battle)
+{
+    if (!logic::turn_step_hooks().npc_act.is_set())
+        logic::turn_step_hooks().npc_act.set([](act::order_list_t&, std::shared_ptr<act::action_t>&, unit::unit_t&,
+                                                std::int32_t, unit::unit_t&, std::int32_t, bool, bool,
+                                                bool) { return 0; });
+    battle.driver().hooks.post_command_step.set([](std::int32_t, bool) {});
+    system_hooks_t& hooks = battle.system().hooks;
+    hooks.clear_dungeon_pending_list.set([] {});
+    hooks.defeat_dp.set([](std::int32_t key) { return bt_config_int(static_cast<std::uint32_t>(key), 1); });
+    hooks.defeat_record_roll.set([](std::int32_t, bool) { return 0; });
+    hooks.defeat_count_roll.set([](bool, std::int32_t) { return 0; });
+    hooks.last_of_group.set([](unit::unit_t&) { return false; });
+    battle.system().actors.detach_presentation.set([](serial_t) {});
+}
+
+void Decorate(std::string_view, core::core_t& core)
+{
+    const std::optional<duel_t> duel = load_duel();
+    if (!duel)
+        return;
+    DecorateUnitsView(core, [&duel](units_stage_battle_t& battle) {
+        fill_duel_stand_ins(battle);
+        return arrange_duel(battle.system(), *duel);
+    });
+}
+
+}  // namespace
+
+void InstallDuelStage()
+{
+    test_stage::stage_content_t content{[](std::string_view value) { return value == kDuelStageValue; }, Decorate};
+    content.keepsCameraStill = true;
+    test_stage::AddStageContent(std::move(content));
+}
+
+}  // namespace rothmel::battle
