@@ -35,6 +35,20 @@ TEST_F(StepToward, StayingWinsOnTheTargetAndStillShuffles)
     EXPECT_EQ(1, area_distance(cell({2, 2}), enemy->area()));
 }
 
+TEST_F(StepToward, AStepThatOnlyTiesWithStayingIsNotTaken)
+{
+    // The target covers (1, 2) and (2, 2), its centre between them: the west step ties with
+    // staying on every measure.
+    const stratum::both_edge_t target{{1, 2}, {3, 3}};
+    auto enemy = make_enemy(kGoblin, 1, 0x0100, {2, 2});
+    EXPECT_EQ(1, step_toward_area(orders_, *enemy, 0, false, 0, target));
+    EXPECT_TRUE(orders_.empty());
+    EXPECT_EQ((horizontal_t{2, 2}), enemy->position());
+
+    EXPECT_EQ(1, step_toward_area(orders_, *enemy, 0, true, 0, target));
+    EXPECT_EQ((horizontal_t{1, 2}), enemy->position());
+}
+
 TEST_F(StepToward, ACorridorStepIsNeverDiagonal)
 {
     // In the open field (corridor cells) the target lies diagonally: a diagonal step would reach
