@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "battle/logic/ai/floor_paths.h"
+#include "battle/logic/targeting/range_table.h"
+#include "battle/targeting/range_fixture.h"
+#include "battle/unit/unit_entries.h"
 #include "movement_fixture.h"
 
 namespace rothmel::battle::test {
@@ -94,6 +97,49 @@ TEST_F(Approach, AHiddenUnitBlockingACellIsNotedUnderItsDirection)
     EXPECT_EQ(1, approach_area(orders_, *enemy, r, cell({9, 2})));
     ASSERT_EQ(1u, blockers.by_direction.size());
     EXPECT_EQ((std::vector<serial_t>{hidden->serial}), blockers.by_direction[2]);
+}
+
+// A watcher whose basic attack reaches the eight cells around it (range 0x22000011).
+class ApproachUnderThreat : public Approach {
+protected:
+    void SetUp() override
+    {
+        Approach::SetUp();
+        folder_.write("btSkill", rothmel::test::fld1_of(std::vector<info::skillinf_t>{
+                                     skill_row(kOverrideSkill, 0x22000011, 9, 0, 0x20),
+                                 }));
+        folder_.write("btRange", range_document_bytes(R"({"570425361": {"1": [0, [0, -1], [1, -1]]}})"));
+        logic::unload_range_table();
+    }
+    void TearDown() override
+    {
+        logic::unload_range_table();
+        Approach::TearDown();
+    }
+
+    static void arm(unit::unit_t& watcher)
+    {
+        unit::add_passives_of(watcher, kAttackOverride, 0.0);
+        watcher.release_caches();
+    }
+};
+
+TEST_F(ApproachUnderThreat, AnEnemyClosesInWhereThePartyKeepsOutOfReach)
+{
+    // Target (10, 2), watcher at (10, 1): east and north-east lie in its reach, south-east not;
+    // all three are one cell from the target, east the nearest by Manhattan distance.
+    auto player = make_player({10, 1});
+    arm(*player);
+    auto enemy = make_enemy(kGoblin, 1, 0x0100, {8, 2});
+    EXPECT_EQ(1, approach_area(orders_, *enemy, request(1, true, false), cell({10, 2})));
+    EXPECT_EQ((horizontal_t{9, 2}), enemy->position());
+
+    system_.units.clear();
+    auto watcher = make_enemy(kGoblin, 1, 0x0100, {10, 1});
+    arm(*watcher);
+    auto companion = make_valet(kCompanion, {8, 2}, 0);
+    EXPECT_EQ(1, approach_area(orders_, *companion, request(1, true, false), cell({10, 2})));
+    EXPECT_EQ((horizontal_t{9, 3}), companion->position());
 }
 
 TEST(CorridorSpan, ReadsTheTracedCorridorBetweenTwoCells)
