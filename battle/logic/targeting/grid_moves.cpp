@@ -162,11 +162,15 @@ bool rect_free_for_unit(unit::unit_t& unit, std::int32_t kind, const both_edge_t
             return (!has_party_bit(other) || linked(other)) && note_hidden_blocker(discovered, other);
         });
     if (kind == kStepOrdinary && unit::friendly_byte(unit.sides) != 0)
-        return no_blocker(unit, rect, [&](unit::unit_t& other) { return !passable_ally(unit, other); });
+        return no_blocker(unit, rect, [&](unit::unit_t& other) {
+            return !passable_ally(unit, other) && note_hidden_blocker(discovered, other);
+        });
     if (kind == kStepNoUnits)
         return true;
     const bool passes = passes_free_targets(unit);
-    return no_blocker(unit, rect, [&](unit::unit_t& other) { return !other.free_target() || !passes; });
+    return no_blocker(unit, rect, [&](unit::unit_t& other) {
+        return (!other.free_target() || !passes) && note_hidden_blocker(discovered, other);
+    });
 }
 
 bool step_allowed(unit::unit_t& unit, const both_edge_t& rect, std::int32_t direction, std::int32_t mode)

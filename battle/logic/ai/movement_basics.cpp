@@ -1,0 +1,45 @@
+#include "battle/logic/ai/movement_basics.h"
+
+#include "battle/battle_system.h"
+#include "battle/logic/targeting/grid_moves.h"
+#include "battle/logic/targeting/target_tests.h"
+#include "battle/logic/targeting/unit_range_cells.h"
+#include "battle/unit/unit.h"
+#include "dungeon/floor.h"
+
+namespace rothmel::battle::logic {
+
+std::int32_t room_of_point(const system_t& battle, stratum::horizontal_t point)
+{
+    const stratum::floor_t* floor = battle.floor();
+    return floor != nullptr ? floor->room_index_at(point).first : -1;
+}
+
+std::int32_t room_of_unit(const unit::unit_t& unit)
+{
+    return unit.owner != nullptr ? room_of_point(*unit.owner, unit.position()) : -1;
+}
+
+stratum::both_edge_t area_moved(const stratum::both_edge_t& area, std::int32_t direction)
+{
+    const stratum::horizontal_t offset = stratum::dir_offset(direction);
+    return {{area.lo.x + offset.x, area.lo.z + offset.z}, {area.hi.x + offset.x, area.hi.z + offset.z}};
+}
+
+std::int32_t movement_kind_of(std::int32_t step_mode) { return step_mode == 2 ? kStepGeneral : kStepOrdinary; }
+
+bool basic_attack_threatens(unit::unit_t& watcher, unit::unit_t& unit)
+{
+    const info::skillinf_t* attack = watcher.attack_skill().row;
+    return attack != nullptr && unit_visible_to(watcher, unit, skill_relation_kind(*attack)) &&
+           rect_touches_cells(watcher, unit.area(), skill_line_test(*attack), unit_range_cells(watcher));
+}
+
+bool basic_attack_reaches_in(unit::unit_t& unit, unit::unit_t& other, std::int32_t direction)
+{
+    const info::skillinf_t* attack = unit.attack_skill().row;
+    return attack != nullptr && unit_visible_to(unit, other, skill_relation_kind(*attack)) &&
+           rect_touches_cells(unit, other.area(), skill_line_test(*attack), unit_attack_cells(unit, direction));
+}
+
+}  // namespace rothmel::battle::logic

@@ -1,0 +1,30 @@
+// What the movement routines of the NPCs share: the room a unit stands in, an area moved one
+// step, the movement kind of a step mode, and the basic attack's reach that threat counts use.
+#pragma once
+#include <cstdint>
+
+#include "dungeon/floor_geometry.h"
+
+namespace rothmel::battle {
+class system_t;
+}
+
+namespace rothmel::battle::unit {
+class unit_t;
+}
+
+namespace rothmel::battle::logic {
+
+// The room index of the unit's low corner; -1 in a corridor or without a floor.
+std::int32_t room_of_unit(const unit::unit_t& unit);
+std::int32_t room_of_point(const system_t& battle, stratum::horizontal_t point);
+stratum::both_edge_t area_moved(const stratum::both_edge_t& area, std::int32_t direction);
+// Step mode 2 tests steps with movement kind 3, every other mode with kind 0.
+std::int32_t movement_kind_of(std::int32_t step_mode);
+// Whether `watcher` perceives `unit` under its basic attack's relation and the attack's current
+// reach touches the unit's area; false without a basic attack.
+bool basic_attack_threatens(unit::unit_t& watcher, unit::unit_t& unit);
+// Whether the unit's basic attack in the direction reaches `other`.
+bool basic_attack_reaches_in(unit::unit_t& unit, unit::unit_t& other, std::int32_t direction);
+
+}  // namespace rothmel::battle::logic
