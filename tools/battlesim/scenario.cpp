@@ -103,34 +103,39 @@ private:
         return std::nullopt;
     }
 
+    // The whole number under the key, or nothing (with the fault noted) when it is missing or
+    // no whole number.
+    std::optional<std::int64_t> number_at(const object_t& object, const std::string& where, std::string_view key)
+    {
+        const auto found = object.find(std::string(key));
+        if (found == object.end()) {
+            fail(where, "missing \"" + std::string(key) + "\"");
+            return std::nullopt;
+        }
+        return whole_number(found->second, where + "." + std::string(key));
+    }
+
     bool int_in_range(const object_t& object, const std::string& where, std::string_view key, std::int64_t low,
                       std::int64_t high, std::int32_t& out)
     {
-        const auto found = object.find(std::string(key));
-        if (found == object.end())
-            return fail(where, "missing \"" + std::string(key) + "\"");
-        const std::string at = where + "." + std::string(key);
-        const std::optional<std::int64_t> number = whole_number(found->second, at);
+        const std::optional<std::int64_t> number = number_at(object, where, key);
         if (!number)
             return false;
         if (*number < low || *number > high)
-            return fail(at, std::to_string(*number) + " is outside " + std::to_string(low) + " to " + std::to_string(high));
+            return fail(where + "." + std::string(key),
+                        std::to_string(*number) + " is outside " + std::to_string(low) + " to " + std::to_string(high));
         out = static_cast<std::int32_t>(*number);
         return true;
     }
 
     bool seed(const object_t& object, const std::string& where, std::string_view key, std::uint64_t& out)
     {
-        const auto found = object.find(std::string(key));
-        if (found == object.end())
-            return fail(where, "missing \"" + std::string(key) + "\"");
-        const std::string at = where + "." + std::string(key);
-        const std::optional<std::int64_t> number = whole_number(found->second, at);
+        const std::optional<std::int64_t> number = number_at(object, where, key);
         if (!number)
             return false;
         // A random state of 0 stays 0 for ever.
         if (*number == 0)
-            return fail(at, "a seed of 0 draws nothing but 0");
+            return fail(where + "." + std::string(key), "a seed of 0 draws nothing but 0");
         out = static_cast<std::uint64_t>(*number);
         return true;
     }
