@@ -221,8 +221,8 @@ private:
         const object_t* object = object_at(value, where);
         if (object == nullptr || !known_keys(*object, where, {"id", "side", "x", "z", "dir", "level", "seed"}) ||
             !read_side(*object, where, unit.side) || !int_in_range(*object, where, "id", INT32_MIN, INT32_MAX, unit.id) ||
-            !int_in_range(*object, where, "x", 0, scenario.width - 1, unit.x) ||
-            !int_in_range(*object, where, "z", 0, scenario.height - 1, unit.z))
+            !int_in_range(*object, where, "x", kFieldFirstCell, kFieldFirstCell + scenario.width - 1, unit.x) ||
+            !int_in_range(*object, where, "z", kFieldFirstCell, kFieldFirstCell + scenario.height - 1, unit.z))
             return false;
         if (object->count("dir") != 0 && !int_in_range(*object, where, "dir", 0, 7, unit.dir))
             return false;
@@ -240,15 +240,15 @@ private:
         return placed_on_floor(unit, where, scenario);
     }
 
-    // The unit's square of cells lies on the floor and meets no other unit's.
+    // The unit's square of cells lies on the field and meets no other unit's.
     bool placed_on_floor(const scenario_unit_t& unit, const std::string& where, const scenario_t& scenario)
     {
         const info::unitinf_t* record = find_unitinf(unit.id);
         if (record == nullptr)
             return fail(where + ".id", "no unit table row " + hex(unit.id));
         const std::int32_t size = std::max(1, record->size);
-        if (unit.x + size > scenario.width || unit.z + size > scenario.height)
-            return fail(where, "a unit of size " + std::to_string(size) + " runs off the floor");
+        if (unit.x + size > kFieldFirstCell + scenario.width || unit.z + size > kFieldFirstCell + scenario.height)
+            return fail(where, "a unit of size " + std::to_string(size) + " runs off the field");
         for (std::size_t i = 0; i < scenario.units.size(); ++i) {
             const scenario_unit_t& other = scenario.units[i];
             const std::int32_t other_size = std::max(1, find_unitinf(other.id)->size);
