@@ -103,34 +103,39 @@ private:
         return std::nullopt;
     }
 
+    // The whole number under the key, or nothing (with the fault noted) when it is missing or
+    // no whole number.
+    std::optional<std::int64_t> number_at(const object_t& object, const std::string& where, std::string_view key)
+    {
+        const auto found = object.find(std::string(key));
+        if (found == object.end()) {
+            fail(where, "missing \"" + std::string(key) + "\"");
+            return std::nullopt;
+        }
+        return whole_number(found->second, where + "." + std::string(key));
+    }
+
     bool int_in_range(const object_t& object, const std::string& where, std::string_view key, std::int64_t low,
                       std::int64_t high, std::int32_t& out)
     {
-        const auto found = object.find(std::string(key));
-        if (found == object.end())
-            return fail(where, "missing \"" + std::string(key) + "\"");
-        const std::string at = where + "." + std::string(key);
-        const std::optional<std::int64_t> number = whole_number(found->second, at);
+        const std::optional<std::int64_t> number = number_at(object, where, key);
         if (!number)
             return false;
         if (*number < low || *number > high)
-            return fail(at, std::to_string(*number) + " is outside " + std::to_string(low) + " to " + std::to_string(high));
+            return fail(where + "." + std::string(key),
+                        std::to_string(*number) + " is outside " + std::to_string(low) + " to " + std::to_string(high));
         out = static_cast<std::int32_t>(*number);
         return true;
     }
 
     bool seed(const object_t& object, const std::string& where, std::string_view key, std::uint64_t& out)
     {
-        const auto found = object.find(std::string(key));
-        if (found == object.end())
-            return fail(where, "missing \"" + std::string(key) + "\"");
-        const std::string at = where + "." + std::string(key);
-        const std::optional<std::int64_t> number = whole_number(found->second, at);
+        const std::optional<std::int64_t> number = number_at(object, where, key);
         if (!number)
             return false;
         // A random state of 0 stays 0 for ever.
         if (*number == 0)
-            return fail(at, "a seed of 0 draws nothing but 0");
+            return fail(where + "." + std::string(key), "a seed of 0 draws nothing but 0");
         out = static_cast<std::uint64_t>(*number);
         return true;
     }
@@ -216,8 +221,8 @@ private:
         const object_t* object = object_at(value, where);
         if (object == nullptr || !known_keys(*object, where, {"id", "side", "x", "z", "dir", "level", "seed"}) ||
             !read_side(*object, where, unit.side) || !int_in_range(*object, where, "id", INT32_MIN, INT32_MAX, unit.id) ||
-            !int_in_range(*object, where, "x", 0, scenario.width - 1, unit.x) ||
-            !int_in_range(*object, where, "z", 0, scenario.height - 1, unit.z))
+            !int_in_range(*object, where, "x", kFieldFirstCell, kFieldFirstCell + scenario.width - 1, unit.x) ||
+            !int_in_range(*object, where, "z", kFieldFirstCell, kFieldFirstCell + scenario.height - 1, unit.z))
             return false;
         if (object->count("dir") != 0 && !int_in_range(*object, where, "dir", 0, 7, unit.dir))
             return false;
@@ -235,15 +240,15 @@ private:
         return placed_on_floor(unit, where, scenario);
     }
 
-    // The unit's square of cells lies on the floor and meets no other unit's.
+    // The unit's square of cells lies on the field and meets no other unit's.
     bool placed_on_floor(const scenario_unit_t& unit, const std::string& where, const scenario_t& scenario)
     {
         const info::unitinf_t* record = find_unitinf(unit.id);
         if (record == nullptr)
             return fail(where + ".id", "no unit table row " + hex(unit.id));
         const std::int32_t size = std::max(1, record->size);
-        if (unit.x + size > scenario.width || unit.z + size > scenario.height)
-            return fail(where, "a unit of size " + std::to_string(size) + " runs off the floor");
+        if (unit.x + size > kFieldFirstCell + scenario.width || unit.z + size > kFieldFirstCell + scenario.height)
+            return fail(where, "a unit of size " + std::to_string(size) + " runs off the field");
         for (std::size_t i = 0; i < scenario.units.size(); ++i) {
             const scenario_unit_t& other = scenario.units[i];
             const std::int32_t other_size = std::max(1, find_unitinf(other.id)->size);

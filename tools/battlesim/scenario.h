@@ -4,7 +4,7 @@
 //    "floor": {"width": W, "height": H},
 //    "units": [{"id": "0x01000001", "side": "player", "x": 3, "z": 3, "dir": 2}, ...],
 //    "commands": [{"command": "step", "dir": 2}, {"command": "skill", "skill": "0x03000051", "dir": 2}, ...]}
-// Sides: "player" (exactly one), "companion", "enemy", "boss"; enemies and bosses may give a
+// Positions are floor cells: the field's walkable cells run from (2, 2). Sides: "player" (exactly one), "companion", "enemy", "boss"; enemies and bosses may give a
 // "level" and a "seed" each unit. Commands: "step" and "attack" (dir), "wait" (optional dir),
 // "pass", "skill" (skill, dir), "throw" (item, skill, dir). Ids are numbers or "0x" texts.
 // Bad input is refused whole with a logged error naming the place; nothing of it runs.
@@ -23,6 +23,10 @@ namespace rothmel::battlesim {
 inline constexpr std::size_t kMaxUnits = 64;
 inline constexpr std::size_t kMaxCommands = 1000;
 inline constexpr std::int32_t kMaxFloorSide = ROGUE::kMaxOpenField;
+// An open field of width x height walkable cells starts at this cell on both axes: its walls
+// take the columns and rows before it. Unit positions are floor cells, so they lie from here to
+// here + width - 1 (and height - 1).
+inline constexpr std::int32_t kFieldFirstCell = 2;
 
 enum class side_t { player, companion, enemy, boss };
 

@@ -1,6 +1,7 @@
 // Scenario files over the demo's tables: bad files are refused with a logged error naming the
 // fault, each command kind goes through the turn step as the game takes it, and the duel's 50
-// commands dump the same twice in one process, in the tool run twice, and in both alike.
+// commands (a walker falls) dump the same twice in one process, in the tool run twice, and in
+// both alike.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -40,8 +41,8 @@ const std::filesystem::path kDuel = std::filesystem::path(ROTHMEL_SOURCE_DIR) / 
 std::string small_scenario(const std::string& commands)
 {
     return R"({"seeds": {"battle": 7, "store": 9}, "floor": {"width": 8, "height": 6},
-               "units": [{"id": "0x01000001", "side": "player", "x": 2, "z": 2, "dir": 2},
-                         {"id": 16777474, "side": "enemy", "x": 3, "z": 2, "dir": 6, "level": 2}],
+               "units": [{"id": "0x01000001", "side": "player", "x": 4, "z": 4, "dir": 2},
+                         {"id": 16777474, "side": "enemy", "x": 5, "z": 4, "dir": 6, "level": 2}],
                "commands": [)" +
            commands + "]}";
 }
@@ -74,11 +75,11 @@ TEST_F(Scenario, BadFilesAreRefusedWithALoggedErrorNamingTheFault)
     std::string many_units;
     for (int i = 0; i <= static_cast<int>(battlesim::kMaxUnits); ++i)
         many_units += std::string(i == 0 ? "" : ",") + R"({"id": "0x01000101", "side": "enemy", "x": )" +
-                      std::to_string(i % 100) + R"(, "z": )" + std::to_string(i / 100) + "}";
+                      std::to_string(i + 2) + R"(, "z": 2})";
     std::string many_commands;
     for (int i = 0; i <= static_cast<int>(battlesim::kMaxCommands); ++i)
         many_commands += std::string(i == 0 ? "" : ",") + R"({"command": "pass"})";
-    const std::string player = R"({"id": "0x01000001", "side": "player", "x": 0, "z": 0})";
+    const std::string player = R"({"id": "0x01000001", "side": "player", "x": 2, "z": 2})";
     const auto with_units = [](const std::string& units) {
         return R"({"seeds": {"battle": 1, "store": 1}, "floor": {"width": 100, "height": 3}, "units": [)" + units +
                R"(], "commands": []})";
@@ -94,8 +95,10 @@ TEST_F(Scenario, BadFilesAreRefusedWithALoggedErrorNamingTheFault)
          "floor.width: 257 is outside 1 to 256"},
         {"empty floor", small_scenario("").replace(small_scenario("").find("\"height\": 6"), 11, "\"height\": 0"),
          "floor.height: 0 is outside"},
-        {"unit off the floor", small_scenario("").replace(small_scenario("").find("\"x\": 3"), 6, "\"x\": 8"),
-         "units[1].x: 8 is outside 0 to 7"},
+        {"unit on the wall", small_scenario("").replace(small_scenario("").find("\"x\": 5"), 6, "\"x\": 1"),
+         "units[1].x: 1 is outside 2 to 9"},
+        {"unit off the floor", small_scenario("").replace(small_scenario("").find("\"x\": 5"), 6, "\"x\": 10"),
+         "units[1].x: 10 is outside 2 to 9"},
         {"unit facing nowhere", small_scenario("").replace(small_scenario("").find("\"dir\": 6"), 8, "\"dir\": 8"),
          "units[1].dir: 8 is outside 0 to 7"},
         {"unknown unit key", small_scenario("").replace(small_scenario("").find("\"level\""), 7, "\"hp\""),
@@ -104,14 +107,14 @@ TEST_F(Scenario, BadFilesAreRefusedWithALoggedErrorNamingTheFault)
          "unknown side \"neutral\""},
         {"no unit row", small_scenario("").replace(small_scenario("").find("16777474"), 8, "16777999"),
          "units[1].id: no unit table row 0x0100030f"},
-        {"two units on a cell", small_scenario("").replace(small_scenario("").find("\"x\": 3"), 6, "\"x\": 2"),
+        {"two units on a cell", small_scenario("").replace(small_scenario("").find("\"x\": 5"), 6, "\"x\": 4"),
          "units[1]: stands on units[0]"},
-        {"a boss over the edge", with_units(player + R"(, {"id": "0x01000180", "side": "boss", "x": 99, "z": 0})"),
-         "runs off the floor"},
-        {"no player", with_units(R"({"id": "0x01000101", "side": "enemy", "x": 1, "z": 1})"), "0 player units"},
-        {"two players", with_units(player + R"(, {"id": "0x01000001", "side": "player", "x": 2, "z": 2})"),
+        {"a boss over the edge", with_units(player + R"(, {"id": "0x01000180", "side": "boss", "x": 101, "z": 2})"),
+         "runs off the field"},
+        {"no player", with_units(R"({"id": "0x01000101", "side": "enemy", "x": 3, "z": 3})"), "0 player units"},
+        {"two players", with_units(player + R"(, {"id": "0x01000001", "side": "player", "x": 4, "z": 4})"),
          "2 player units"},
-        {"a player's level", with_units(R"({"id": "0x01000001", "side": "player", "x": 0, "z": 0, "level": 3})"),
+        {"a player's level", with_units(R"({"id": "0x01000001", "side": "player", "x": 2, "z": 2, "level": 3})"),
          "\"level\" is for enemies"},
         {"too many units", with_units(many_units), "more than the 64 allowed"},
         {"too many commands", small_scenario(many_commands), "more than the 1000 allowed"},
@@ -185,10 +188,10 @@ TEST_F(Scenario, EachCommandIsOneStepOfTheTurnLogic)
 
     // Into the walker: refused, no turn.
     EXPECT_TRUE(played.run(command(command_kind_t::step, 2)).empty());
-    EXPECT_EQ(hero->position(), (stratum::horizontal_t{2, 2}));
+    EXPECT_EQ(hero->position(), (stratum::horizontal_t{4, 4}));
 
     const act::order_list_t step = played.run(command(command_kind_t::step, 4));
-    EXPECT_EQ(hero->position(), (stratum::horizontal_t{2, 3}));
+    EXPECT_EQ(hero->position(), (stratum::horizontal_t{4, 5}));
     EXPECT_EQ(count_of<act::move_t>(step), 1u);
     EXPECT_EQ(count_of<act::turnend_t>(step), 1u);
 
@@ -284,8 +287,8 @@ TEST_F(Scenario, TheDuelDumpsTheSameTwiceInOneProcessAndInTwoOthers)
     ASSERT_EQ(duel->commands.size(), 50u);
     const std::string first = battlesim::play_and_dump(*duel);
     EXPECT_EQ(battlesim::play_and_dump(*duel), first);
-    // The duel plays: its uses reach their targets and say so.
-    EXPECT_NE(first.find("subject unit u2 race 0x01000102"), std::string::npos);
+    // The duel plays: its uses reach their targets and say so, and the first walker falls.
+    EXPECT_NE(first.find("subject unit u2 race 0x01000102 result 2 strike 6 down 1"), std::string::npos);
     EXPECT_NE(first.find("took 9 damage."), std::string::npos);
     EXPECT_NE(first.find("section dungeon"), std::string::npos);
     EXPECT_NE(first.find("section battle-objects"), std::string::npos);
