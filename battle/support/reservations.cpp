@@ -142,6 +142,13 @@ void release_unit_reservations(const unit::unit_t& unit, const reservation_expir
         [&](const data::reserve_t& record) { hand_to_expiry(record, expire); });
 }
 
+void release_all_reservations(const reservation_expiry_t& expire)
+{
+    sweep(
+        dung2_instance().reserves, [](const data::reserve_t&) { return true; },
+        [&](const data::reserve_t& record) { hand_to_expiry(record, expire); });
+}
+
 void age_reservations(const system_t& system, const reservation_expiry_t& expire)
 {
     if (!dung2_exists())

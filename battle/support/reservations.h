@@ -55,6 +55,9 @@ using reservation_expiry_t = std::function<void(const data::reserve_t&)>;
 // Hands the unit's records to the expiry handler and erases them; the others stay.
 void release_unit_reservations(const unit::unit_t& unit, const reservation_expiry_t& expire);
 
+// Hands every record to the expiry handler and empties the map.
+void release_all_reservations(const reservation_expiry_t& expire);
+
 // The turn's count-down: every record loses 2, or 1 while its owner is on the field with a
 // non-zero passive-28 sign; the records that fall due go to the expiry handler and are erased.
 void age_reservations(const system_t& system, const reservation_expiry_t& expire);

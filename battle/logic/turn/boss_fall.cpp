@@ -1,12 +1,15 @@
 #include "battle/logic/turn/boss_fall.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "battle/act/actor_orders.h"
+#include "battle/act/context_orders.h"
 #include "battle/act/down_orders.h"
 #include "battle/battle_system.h"
 #include "battle/logic/targeting/action_unit_records.h"
+#include "battle/support/order_addressing.h"
 #include "battle/support/order_emission.h"
 #include "battle/support/reservations.h"
 #include "battle/unit/death_core.h"
@@ -22,11 +25,13 @@ namespace {
 
 constexpr double kDropActorDelay = 0.1;
 
-std::vector<std::shared_ptr<unit::unit_t>> hostile_units(const system_t& system)
+// The hostile units of the unit map in serial order, but for `left_out` (the boss whose own death
+// is being shown already).
+std::vector<std::shared_ptr<unit::unit_t>> hostile_units(const system_t& system, const unit::unit_t* left_out = nullptr)
 {
     std::vector<std::shared_ptr<unit::unit_t>> hostile;
     for (const auto& [serial, unit] : system.units)
-        if (unit::hostile_byte(unit->sides) != 0)
+        if (unit && unit.get() != left_out && unit::hostile_byte(unit->sides) != 0)
             hostile.push_back(unit);
     return hostile;
 }
@@ -51,8 +56,11 @@ void append_collapse(act::action_t& order, const unit::unit_t& unit)
     append_suborder(order, std::move(collapse));
 }
 
+// Keeps the hold of a dropped item's actor until the collapse has played; null: nothing keeps it.
+using drop_hold_t = std::function<void(std::shared_ptr<void>&& hold)>;
+
 // What the collapsing enemy carried goes to the floor, each item with its actor.
-void drop_carried_items(unit::unit_t& unit)
+void drop_carried_items(unit::unit_t& unit, const drop_hold_t& keep_hold = nullptr)
 {
     auto* enemy = dynamic_cast<unit::enemy_unit_t*>(&unit);
     if (enemy == nullptr || unit.owner == nullptr)
@@ -63,11 +71,38 @@ void drop_carried_items(unit::unit_t& unit)
             continue;
         unit::drop_item_at(unit, item, unit::kDropCarried,
                            [&](unit::unit_t&, const std::shared_ptr<unit::litem_t>& placed,
-                               const std::shared_ptr<driver::has_push_t>& queue, std::shared_ptr<void>&& token) {
-                               if (placed != nullptr)
-                                   system.actors.attach_object_actor.call(queue, *placed, token, kDropActorDelay);
+                               const std::shared_ptr<driver::has_push_t>& queue, std::shared_ptr<void>&& hold) {
+                               if (placed == nullptr)
+                                   return;
+                               system.actors.attach_object_actor.call(queue, *placed, hold, kDropActorDelay);
+                               if (keep_hold)
+                                   keep_hold(std::move(hold));
                            });
     }
+}
+
+// The order-list collapse of a unit after the boss's death animation, addressed with the killer
+// when there is one.
+void append_collapse(act::order_list_t& orders, const unit::unit_t& unit, const unit::unit_t* killer, double delay)
+{
+    auto collapse = std::make_shared<act::dead_to_hide_like_t>();
+    address_by_other(*collapse, unit, killer);
+    collapse->target = static_cast<std::int32_t>(unit.serial);
+    collapse->sub_id = unit.race();
+    collapse->value = 1;
+    collapse->delay = delay;
+    orders.push_back(std::move(collapse));
+}
+
+void run_reservations_into(system_t& system, act::order_list_t& orders, const unit::unit_t* owner)
+{
+    const reservation_expiry_t run = [&](const data::reserve_t& record) {
+        system.hooks.reservation_expired.call(record, orders);
+    };
+    if (owner != nullptr)
+        release_unit_reservations(*owner, run);
+    else
+        release_all_reservations(run);
 }
 
 // The first enemy of the unit map that is (or is not) a boss.
@@ -120,6 +155,28 @@ void resolve_boss_deaths(act::action_t& order, unit::unit_t* user, const std::se
         if (collapse)
             collapse(record, *hostile);
         drop_carried_items(*hostile);
+    }
+}
+
+void resolve_boss_death(act::order_list_t& orders, unit::unit_t& boss, unit::unit_t* killer, double delay)
+{
+    if (boss.owner == nullptr)
+        return;
+    system_t& system = *boss.owner;
+    if (living_boss_remains(system)) {
+        run_reservations_into(system, orders, &boss);
+        return;
+    }
+    run_reservations_into(system, orders, nullptr);
+    for (const std::shared_ptr<unit::unit_t>& hostile : hostile_units(system, &boss)) {
+        system.remove_unit(hostile->serial);
+        append_collapse(orders, *hostile, killer, delay);
+        drop_carried_items(*hostile, [&](std::shared_ptr<void>&& hold) {
+            auto discard = std::make_shared<act::discard_t>();
+            discard->unit = static_cast<std::int32_t>(hostile->serial);
+            discard->objects.push_back(std::move(hold));
+            orders.push_back(std::move(discard));
+        });
     }
 }
 

@@ -31,6 +31,12 @@ bool living_boss_remains(const system_t& system);
 void resolve_boss_deaths(act::action_t& order, unit::unit_t* user, const std::set<serial_t>& fallen,
                          const collapse_handler_t& collapse);
 
+// A boss's death at a turn's end, into a plain order list after its death animation (`delay`):
+// the boss's reserved records run; once no boss lives, every record runs and every other hostile
+// unit leaves the unit map with its collapse (addressed with `killer`, which may be null),
+// dropping what it carries. The boss itself is left to its own death.
+void resolve_boss_death(act::order_list_t& orders, unit::unit_t& boss, unit::unit_t* killer, double delay);
+
 act::order_list_t massacre_enemies(system_t& system);
 
 }  // namespace rothmel::battle::logic

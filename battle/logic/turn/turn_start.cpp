@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "battle/battle_system.h"
-#include "battle/logic/turn/hostile_defeat.h"
+#include "battle/logic/turn/boss_fall.h"
 #include "battle/logic/turn/player_commands.h"
 #include "battle/logic/turn/turn_hooks.h"
 #include "battle/logic/turn/turn_step.h"
@@ -97,7 +97,7 @@ void install_turn_step()
     unit::use_turn_hook.set([](system_t&, act::order_list_t& orders, unit::player_unit_t& player, unit::skill_use_t& use) {
         append(orders, advance_turn_with_use(player, player.pc().kind27_mark, use));
     });
-    unit::present_enemy_death_hook.set(present_hostile_defeat);
+    unit::present_enemy_death_hook.set(resolve_boss_death);
 }
 
 void remove_turn_step()
