@@ -115,14 +115,10 @@ std::int32_t turn_order_t::room_of(stratum::horizontal_t position) const
     return floor != nullptr ? floor->room_index_at(position).first : -1;
 }
 
-turn_key_t& turn_order_t::key_of(const std::shared_ptr<unit::unit_t>& unit)
+turn_key_t turn_order_t::make_key(const std::shared_ptr<unit::unit_t>& unit) const
 {
-    static turn_key_t gone;
-    if (!unit)
-        return gone;
-    const auto [entry, made] = keys_.try_emplace(unit.get());
-    turn_key_t& key = entry->second;
-    if (made) {
+    turn_key_t key;
+    if (unit) {
         key.unit = unit;
         key.hostile = unit::hostile_byte(unit->sides);
         key.size = unit->size;
@@ -132,6 +128,14 @@ turn_key_t& turn_order_t::key_of(const std::shared_ptr<unit::unit_t>& unit)
         key.player_distance = squared_distance(unit->position(), player_position_);
     }
     return key;
+}
+
+turn_key_t& turn_order_t::key_of(const std::shared_ptr<unit::unit_t>& unit)
+{
+    const auto [entry, made] = keys_by_unit_.try_emplace(unit.get());
+    if (made)
+        entry->second = make_key(unit);
+    return entry->second;
 }
 
 const std::vector<unit_ptr>& turn_order_t::chain()
@@ -246,16 +250,16 @@ bool turn_order_t::enemy_turn_order(const std::weak_ptr<unit::unit_t>& a, const 
 
 void turn_order_t::sort_by_keys(weak_unit_list_t& units, key_before_t before)
 {
-    std::vector<turn_key_t*> keys;
+    std::vector<turn_key_t> keys;
     keys.reserve(units.size());
     for (const std::weak_ptr<unit::unit_t>& unit : units)
-        keys.push_back(&key_of(unit.lock()));
+        keys.push_back(make_key(unit.lock()));
     std::vector<std::size_t> order(units.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     for (std::size_t i = 1; i < order.size(); ++i) {
         const std::size_t moving = order[i];
         std::size_t j = i;
-        for (; j > 0 && (this->*before)(*keys[moving], *keys[order[j - 1]]); --j)
+        for (; j > 0 && (this->*before)(keys[moving], keys[order[j - 1]]); --j)
             order[j] = order[j - 1];
         order[j] = moving;
     }

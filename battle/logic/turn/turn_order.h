@@ -49,14 +49,16 @@ public:
     bool is_stacked(unit::unit_t& unit);
     bool threatens_party(unit::unit_t& unit);
 
-    // The list sorted by insertion over the keys, each unit's key made once; the same order as
-    // an insertion sort with the comparator above.
+    // The list sorted by insertion over keys made once per entry, side by side with the list;
+    // the same order as an insertion sort with the comparator above.
     void sort_companions(weak_unit_list_t& units);
     void sort_enemies(weak_unit_list_t& units);
 
 private:
     using key_before_t = bool (turn_order_t::*)(turn_key_t&, turn_key_t&);
 
+    turn_key_t make_key(const std::shared_ptr<unit::unit_t>& unit) const;
+    // The comparators' keys, made on a unit's first comparison.
     turn_key_t& key_of(const std::shared_ptr<unit::unit_t>& unit);
     void sort_by_keys(weak_unit_list_t& units, key_before_t before);
     bool companion_before(turn_key_t& a, turn_key_t& b);
@@ -74,7 +76,7 @@ private:
     std::shared_ptr<unit::unit_t> player_;
     stratum::horizontal_t player_position_{};
     std::int32_t player_room_ = -1;
-    std::unordered_map<const unit::unit_t*, turn_key_t> keys_;
+    std::unordered_map<const unit::unit_t*, turn_key_t> keys_by_unit_;
     std::optional<std::vector<std::shared_ptr<unit::unit_t>>> chain_;
 };
 
