@@ -167,11 +167,15 @@ protected:
     // cells and equal distances are common; a few anywhere on the halls.
     static stratum::horizontal_t drawn_cell(const std::function<std::uint32_t()>& draw)
     {
-        switch (draw() % 8) {
-        case 0: case 1: case 2: case 3: return {2 + static_cast<std::int32_t>(draw() % 4), 2 + static_cast<std::int32_t>(draw() % 3)};
-        case 4: case 5: case 6: return {7 + static_cast<std::int32_t>(draw() % 6), 3};
-        default: return {1 + static_cast<std::int32_t>(draw() % 18), 1 + static_cast<std::int32_t>(draw() % 6)};
-        }
+        const auto within = [&draw](std::int32_t first, std::uint32_t span) {
+            return first + static_cast<std::int32_t>(draw() % span);
+        };
+        const std::uint32_t zone = draw() % 8;
+        if (zone < 4)
+            return {within(2, 4), within(2, 3)};
+        if (zone < 7)
+            return {within(7, 6), 3};
+        return {within(1, 18), within(1, 6)};
     }
 
     layout_t lay_out(std::uint32_t seed)
