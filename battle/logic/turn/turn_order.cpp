@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <optional>
 
 #include "battle/battle_system.h"
@@ -64,14 +65,28 @@ private:
 };
 
 // The smallest squared distance from the unit to a living companion of the chain other than it.
-std::int64_t nearest_chain_distance(system_t& battle, const unit::unit_t& unit)
+std::int64_t nearest_chain_distance(const std::vector<unit_ptr>& chain, const unit::unit_t& unit)
 {
     std::int64_t nearest = kNoChainDistance;
-    chain_for_each(battle, [&](unit::unit_t& member) {
-        if (&member != &unit && member.stored_hp() >= 1.0)
-            nearest = std::min(nearest, squared_distance(member.position(), unit.position()));
-    });
+    for (const unit_ptr& member : chain)
+        if (member.get() != &unit && member->stored_hp() >= 1.0)
+            nearest = std::min(nearest, squared_distance(member->position(), unit.position()));
     return nearest;
+}
+
+// A file of enemies facing the same way along a straight axis moves from its head.
+bool corridor_order(const turn_key_t& a, const turn_key_t& b, bool& decided)
+{
+    decided = true;
+    const stratum::horizontal_t pa = a.area.lo;
+    const stratum::horizontal_t pb = b.area.lo;
+    switch (a.dir) {
+    case 0: return pa.z < pb.z;
+    case 2: return pa.x > pb.x;
+    case 4: return pa.z > pb.z;
+    case 6: return pa.x < pb.x;
+    default: decided = false; return false;
+    }
 }
 
 }  // namespace
@@ -100,122 +115,175 @@ std::int32_t turn_order_t::room_of(stratum::horizontal_t position) const
     return floor != nullptr ? floor->room_index_at(position).first : -1;
 }
 
-bool turn_order_t::is_stacked(unit::unit_t& unit)
+turn_key_t turn_order_t::make_key(const std::shared_ptr<unit::unit_t>& unit) const
 {
-    if (const auto found = stacked_.find(&unit); found != stacked_.end())
-        return found->second;
-    bool stacked = player_ && &unit != player_.get() && unit.position() == player_position_;
-    if (!stacked) {
-        std::vector<unit_ptr> sharing;
-        chain_members_sharing_cell(battle_, unit, sharing);
-        stacked = !sharing.empty();
+    turn_key_t key;
+    if (unit) {
+        key.unit = unit;
+        key.hostile = unit::hostile_byte(unit->sides);
+        key.size = unit->size;
+        key.dir = unit->dir;
+        key.area = unit->area();
+        key.room = room_of(unit->position());
+        key.player_distance = squared_distance(unit->position(), player_position_);
     }
-    stacked_.emplace(&unit, stacked);
-    return stacked;
+    return key;
 }
 
-bool turn_order_t::threatens_party(unit::unit_t& unit)
+turn_key_t& turn_order_t::key_of(const std::shared_ptr<unit::unit_t>& unit)
 {
-    if (const auto found = threat_.find(&unit); found != threat_.end())
-        return found->second;
-    range_test_t range(unit);
-    bool threat = player_ && range.reaches(*player_);
-    if (!threat)
-        threat = walk_valet_chain(battle_, [&](unit::unit_t& member) { return &member != &unit && range.reaches(member); });
-    threat_.emplace(&unit, threat);
-    return threat;
+    const auto [entry, made] = keys_by_unit_.try_emplace(unit.get());
+    if (made)
+        entry->second = make_key(unit);
+    return entry->second;
 }
 
-bool turn_order_t::companion_turn_order(const std::weak_ptr<unit::unit_t>& a, const std::weak_ptr<unit::unit_t>& b)
+const std::vector<unit_ptr>& turn_order_t::chain()
 {
-    const std::shared_ptr<unit::unit_t> ua = a.lock();
-    const std::shared_ptr<unit::unit_t> ub = b.lock();
-    if (!ua || !ub)
-        return ua && !ub;
-    if (!is_party_companion(*ua) || !is_party_companion(*ub))
+    if (!chain_) {
+        chain_.emplace();
+        chain_for_each(battle_, [&](unit::unit_t& member) { chain_->push_back(member.shared_unit()); });
+    }
+    return *chain_;
+}
+
+bool turn_order_t::stacked(turn_key_t& key)
+{
+    if (!key.stacked) {
+        unit::unit_t& unit = *key.unit;
+        bool stacked = player_ && &unit != player_.get() && unit.position() == player_position_;
+        if (!stacked) {
+            std::vector<unit_ptr> sharing;
+            chain_members_sharing_cell(battle_, unit, sharing);
+            stacked = !sharing.empty();
+        }
+        key.stacked = stacked;
+    }
+    return *key.stacked;
+}
+
+bool turn_order_t::threat(turn_key_t& key)
+{
+    if (!key.threat) {
+        unit::unit_t& unit = *key.unit;
+        range_test_t range(unit);
+        bool threat = player_ && range.reaches(*player_);
+        for (const unit_ptr& member : chain())
+            threat = threat || (member.get() != &unit && range.reaches(*member));
+        key.threat = threat;
+    }
+    return *key.threat;
+}
+
+std::int64_t turn_order_t::chain_distance(turn_key_t& key)
+{
+    if (!key.chain_distance)
+        key.chain_distance = nearest_chain_distance(chain(), *key.unit);
+    return *key.chain_distance;
+}
+
+bool turn_order_t::is_stacked(unit::unit_t& unit) { return stacked(key_of(unit.shared_unit())); }
+
+bool turn_order_t::threatens_party(unit::unit_t& unit) { return threat(key_of(unit.shared_unit())); }
+
+bool turn_order_t::companion_before(turn_key_t& a, turn_key_t& b)
+{
+    if (!a.unit || !b.unit)
+        return a.unit && !b.unit;
+    if (!is_party_companion(*a.unit) || !is_party_companion(*b.unit))
         return false;
-    const bool stacked_a = is_stacked(*ua);
-    if (stacked_a != is_stacked(*ub))
+    const bool stacked_a = stacked(a);
+    if (stacked_a != stacked(b))
         return stacked_a;
-    const auto [pa, mark_a] = chain_position(*ua);
-    const auto [pb, mark_b] = chain_position(*ub);
+    const auto [pa, mark_a] = chain_position(*a.unit);
+    const auto [pb, mark_b] = chain_position(*b.unit);
     if (mark_a != mark_b)
         return !mark_a;
     return pa < pb;
 }
 
-bool turn_order_t::threat_order(unit::unit_t& a, unit::unit_t& b, bool& decided)
+bool turn_order_t::threat_order(turn_key_t& a, turn_key_t& b, bool& decided)
 {
-    const bool threat_a = threatens_party(a);
-    const bool threat_b = threatens_party(b);
+    const bool threat_a = threat(a);
+    const bool threat_b = threat(b);
     decided = threat_a || threat_b;
     return threat_a && !threat_b;
 }
 
-bool turn_order_t::corridor_order(const unit::unit_t& a, const unit::unit_t& b, bool& decided) const
+bool turn_order_t::distance_order(turn_key_t& a, turn_key_t& b)
 {
-    decided = true;
-    const stratum::horizontal_t pa = a.position();
-    const stratum::horizontal_t pb = b.position();
-    switch (a.dir) {
-    case 0: return pa.z < pb.z;
-    case 2: return pa.x > pb.x;
-    case 4: return pa.z > pb.z;
-    case 6: return pa.x < pb.x;
-    default: decided = false; return false;
-    }
+    if (a.player_distance != b.player_distance)
+        return a.player_distance < b.player_distance;
+    return chain_distance(a) < chain_distance(b);
 }
 
-bool turn_order_t::distance_order(unit::unit_t& a, unit::unit_t& b)
+bool turn_order_t::enemy_before(turn_key_t& a, turn_key_t& b)
 {
-    const std::int64_t da = squared_distance(a.position(), player_position_);
-    const std::int64_t db = squared_distance(b.position(), player_position_);
-    if (da != db)
-        return da < db;
-    return nearest_chain_distance(battle_, a) < nearest_chain_distance(battle_, b);
+    if (!a.unit || !b.unit)
+        return a.unit && !b.unit;
+    if (a.hostile != 0 && b.hostile != 0 && (a.hostile & kFirstInOrder) != (b.hostile & kFirstInOrder))
+        return (a.hostile & kFirstInOrder) != 0;
+    if (a.size != b.size)
+        return a.size < b.size;
+    if (areas_adjacent(a.area, b.area)) {
+        bool decided = false;
+        bool first = false;
+        if (player_room_ != -1 && a.room == player_room_ && b.room == player_room_)
+            first = threat_order(a, b, decided);
+        else if (a.room == -1 && b.room == -1 && a.dir == b.dir)
+            first = corridor_order(a, b, decided);
+        if (decided)
+            return first;
+    }
+    return a.size == 1 && distance_order(a, b);
+}
+
+bool turn_order_t::companion_turn_order(const std::weak_ptr<unit::unit_t>& a, const std::weak_ptr<unit::unit_t>& b)
+{
+    return companion_before(key_of(a.lock()), key_of(b.lock()));
 }
 
 bool turn_order_t::enemy_turn_order(const std::weak_ptr<unit::unit_t>& a, const std::weak_ptr<unit::unit_t>& b)
 {
-    const std::shared_ptr<unit::unit_t> ua = a.lock();
-    const std::shared_ptr<unit::unit_t> ub = b.lock();
-    if (!ua || !ub)
-        return ua && !ub;
-    const std::uint32_t ha = unit::hostile_byte(ua->sides);
-    const std::uint32_t hb = unit::hostile_byte(ub->sides);
-    if (ha != 0 && hb != 0 && (ha & kFirstInOrder) != (hb & kFirstInOrder))
-        return (ha & kFirstInOrder) != 0;
-    if (ua->size != ub->size)
-        return ua->size < ub->size;
-    if (areas_adjacent(ua->area(), ub->area())) {
-        const std::int32_t room_a = room_of(ua->position());
-        const std::int32_t room_b = room_of(ub->position());
-        bool decided = false;
-        bool first = false;
-        if (player_room_ != -1 && room_a == player_room_ && room_b == player_room_)
-            first = threat_order(*ua, *ub, decided);
-        else if (room_a == -1 && room_b == -1 && ua->dir == ub->dir)
-            first = corridor_order(*ua, *ub, decided);
-        if (decided)
-            return first;
-    }
-    return ua->size == 1 && distance_order(*ua, *ub);
+    return enemy_before(key_of(a.lock()), key_of(b.lock()));
 }
+
+void turn_order_t::sort_by_keys(weak_unit_list_t& units, key_before_t before)
+{
+    std::vector<turn_key_t> keys;
+    keys.reserve(units.size());
+    for (const std::weak_ptr<unit::unit_t>& unit : units)
+        keys.push_back(make_key(unit.lock()));
+    std::vector<std::size_t> order(units.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const std::size_t moving = order[i];
+        std::size_t j = i;
+        for (; j > 0 && (this->*before)(keys[moving], keys[order[j - 1]]); --j)
+            order[j] = order[j - 1];
+        order[j] = moving;
+    }
+    weak_unit_list_t sorted;
+    sorted.reserve(units.size());
+    for (const std::size_t index : order)
+        sorted.push_back(std::move(units[index]));
+    units = std::move(sorted);
+}
+
+void turn_order_t::sort_companions(weak_unit_list_t& units) { sort_by_keys(units, &turn_order_t::companion_before); }
+
+void turn_order_t::sort_enemies(weak_unit_list_t& units) { sort_by_keys(units, &turn_order_t::enemy_before); }
 
 void sort_companions(system_t& battle, weak_unit_list_t& units)
 {
-    if (units.size() < 2)
-        return;
-    turn_order_t order(battle);
-    sort_turn_units_a(units, [&](const auto& a, const auto& b) { return order.companion_turn_order(a, b); });
+    if (units.size() >= 2)
+        turn_order_t(battle).sort_companions(units);
 }
 
 void sort_enemies(system_t& battle, weak_unit_list_t& units)
 {
-    if (units.size() < 2)
-        return;
-    turn_order_t order(battle);
-    sort_turn_units_b(units, [&](const auto& a, const auto& b) { return order.enemy_turn_order(a, b); });
+    if (units.size() >= 2)
+        turn_order_t(battle).sort_enemies(units);
 }
 
 }  // namespace rothmel::battle::logic

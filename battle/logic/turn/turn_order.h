@@ -4,8 +4,9 @@
 // keeps its own caches, since the comparators ask the same unit many times.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "battle/support/battle_sorts.h"
@@ -21,7 +22,22 @@ namespace rothmel::battle::logic {
 // of normal speed are dropped.
 bool split_by_speed(std::vector<std::shared_ptr<unit::unit_t>>& slow, unit::unit_t& unit);
 
-// One sort's view of the battle: the player's position and room taken once, and the caches.
+// What the comparators read of one unit, taken once per sort: nothing they read changes while a
+// sort runs. The costly parts are worked out on first use only, as most pairs never need them.
+struct turn_key_t {
+    std::shared_ptr<unit::unit_t> unit;  // empty when the unit has gone
+    std::uint32_t hostile = 0;
+    std::int32_t size = 0;
+    std::int32_t dir = 0;
+    stratum::both_edge_t area{};
+    std::int32_t room = -1;
+    std::int64_t player_distance = 0;
+    std::optional<bool> stacked;
+    std::optional<bool> threat;
+    std::optional<std::int64_t> chain_distance;
+};
+
+// One sort's view of the battle: the player's position and room taken once, and the units' keys.
 class turn_order_t {
 public:
     explicit turn_order_t(system_t& battle);
@@ -33,18 +49,35 @@ public:
     bool is_stacked(unit::unit_t& unit);
     bool threatens_party(unit::unit_t& unit);
 
+    // The list sorted by insertion over keys made once per entry, side by side with the list;
+    // the same order as an insertion sort with the comparator above.
+    void sort_companions(weak_unit_list_t& units);
+    void sort_enemies(weak_unit_list_t& units);
+
 private:
-    bool threat_order(unit::unit_t& a, unit::unit_t& b, bool& decided);
-    bool corridor_order(const unit::unit_t& a, const unit::unit_t& b, bool& decided) const;
-    bool distance_order(unit::unit_t& a, unit::unit_t& b);
+    using key_before_t = bool (turn_order_t::*)(turn_key_t&, turn_key_t&);
+
+    turn_key_t make_key(const std::shared_ptr<unit::unit_t>& unit) const;
+    // The comparators' keys, made on a unit's first comparison.
+    turn_key_t& key_of(const std::shared_ptr<unit::unit_t>& unit);
+    void sort_by_keys(weak_unit_list_t& units, key_before_t before);
+    bool companion_before(turn_key_t& a, turn_key_t& b);
+    bool enemy_before(turn_key_t& a, turn_key_t& b);
+    bool stacked(turn_key_t& key);
+    bool threat(turn_key_t& key);
+    std::int64_t chain_distance(turn_key_t& key);
+    // The valet chain's members in walk order, walked once per sort.
+    const std::vector<std::shared_ptr<unit::unit_t>>& chain();
+    bool threat_order(turn_key_t& a, turn_key_t& b, bool& decided);
+    bool distance_order(turn_key_t& a, turn_key_t& b);
     std::int32_t room_of(stratum::horizontal_t position) const;
 
     system_t& battle_;
     std::shared_ptr<unit::unit_t> player_;
     stratum::horizontal_t player_position_{};
     std::int32_t player_room_ = -1;
-    std::map<const unit::unit_t*, bool> stacked_;
-    std::map<const unit::unit_t*, bool> threat_;
+    std::unordered_map<const unit::unit_t*, turn_key_t> keys_by_unit_;
+    std::optional<std::vector<std::shared_ptr<unit::unit_t>>> chain_;
 };
 
 // Sorts an acting list of companions or of enemies; lists of fewer than two stay as they are.

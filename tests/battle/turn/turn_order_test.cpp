@@ -3,7 +3,13 @@
 // distance, with units the rules do not tell apart keeping their serial order.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "battle/logic/targeting/range_table.h"
 #include "battle/logic/turn/turn_order.h"
+#include "battle/targeting/range_fixture.h"
 #include "battle/turn/turn_step_fixture.h"
 
 namespace rothmel::battle::test {
@@ -15,6 +21,20 @@ protected:
     {
         turn_step_fixture::SetUp();
         player_ = make_living_player({5, 5});
+    }
+
+    void TearDown() override
+    {
+        logic::unload_range_table();
+        turn_step_fixture::TearDown();
+    }
+
+    // The goblins' attack reaches the eight cells around them.
+    void use_ranges_around_goblins()
+    {
+        folder_.write("btRange", range_document_bytes(R"({
+            "570425377": {"1": [0, [-1, -1, 0, -1, 1, -1, -1, 0, 1, 0, -1, 1, 0, 1, 1, 1]]}})"));
+        logic::unload_range_table();
     }
 
     static std::vector<serial_t> serials_of(const weak_unit_list_t& units)
@@ -95,6 +115,23 @@ TEST_F(TurnOrder, AFileOfEnemiesInACorridorMovesFromItsHead)
     }
 }
 
+TEST_F(TurnOrder, InARoomSharedWithThePlayerAnEnemyWithThePartyInRangeActsBeforeANearerOneWithout)
+{
+    use_ranges_around_goblins();
+    system_.floor_holder.floor = std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr,
+                                                                    rothmel::test::fill_two_halls);
+    player_->move_to({1, 1});
+    make_companion(kCompanion, {6, 6}, 0);
+    const auto nearer = make_enemy(kGoblin, 3, 0x0100, {4, 4});
+    const auto threatening = make_enemy(kGoblin, 3, 0x0100, {5, 5});
+    weak_unit_list_t units{nearer, threatening};
+    logic::sort_enemies(system_, units);
+    EXPECT_EQ(serials_of(units), (std::vector<serial_t>{threatening->serial, nearer->serial}));
+    logic::turn_order_t order(system_);
+    EXPECT_TRUE(order.threatens_party(*threatening));
+    EXPECT_FALSE(order.threatens_party(*nearer));
+}
+
 TEST_F(TurnOrder, AGoneUnitGoesLast)
 {
     auto gone = make_enemy(kGoblin, 3, 0x0100, {6, 6});
@@ -105,6 +142,109 @@ TEST_F(TurnOrder, AGoneUnitGoesLast)
     logic::sort_enemies(system_, units);
     EXPECT_FALSE(units.front().expired());
     EXPECT_TRUE(units.back().expired());
+}
+
+// The sorts key each unit once and sort the keys; they must give the very order that an insertion
+// sort asking the comparators pair by pair gives. Battles laid out from seeds on the two halls:
+// units in both rooms and the corridor, some on a shared cell, all eight facings, both side marks,
+// a few two-cell units and one enemy that has gone.
+class TurnOrderKeys : public TurnOrder {
+protected:
+    struct layout_t {
+        weak_unit_list_t companions;
+        weak_unit_list_t enemies;
+    };
+
+    void SetUp() override
+    {
+        TurnOrder::SetUp();
+        use_ranges_around_goblins();
+        system_.floor_holder.floor = std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr,
+                                                                        rothmel::test::fill_two_halls);
+    }
+
+    // Most units in a small block of room A or along the corridor, so that neighbours, shared
+    // cells and equal distances are common; a few anywhere on the halls.
+    static stratum::horizontal_t drawn_cell(const std::function<std::uint32_t()>& draw)
+    {
+        const auto within = [&draw](std::int32_t first, std::uint32_t span) {
+            return first + static_cast<std::int32_t>(draw() % span);
+        };
+        const std::uint32_t zone = draw() % 8;
+        if (zone < 4)
+            return {within(2, 4), within(2, 3)};
+        if (zone < 7)
+            return {within(7, 6), 3};
+        return {within(1, 18), within(1, 6)};
+    }
+
+    layout_t lay_out(std::uint32_t seed)
+    {
+        std::uint32_t state = seed * 2654435761u + 1u;
+        const std::function<std::uint32_t()> draw = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return state >> 8;
+        };
+        layout_t layout;
+        player_->move_to(drawn_cell(draw));
+        const std::uint32_t chain = draw() % 4;
+        for (std::uint32_t i = 0; i < chain; ++i)
+            layout.companions.push_back(make_companion(kCompanion + static_cast<std::int32_t>(i), drawn_cell(draw), i));
+        const std::uint32_t count = 6 + draw() % 10;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const auto enemy = make_enemy(kGoblin, 3, draw() % 2 == 0 ? 0x0100 : 0x0200, drawn_cell(draw));
+            enemy->dir = static_cast<std::int32_t>(draw() % 8);
+            enemy->size = draw() % 8 == 0 ? 2 : 1;
+            layout.enemies.push_back(enemy);
+        }
+        layout.companions.push_back(layout.enemies.front());
+        system_.remove_unit(layout.enemies[draw() % layout.enemies.size()].lock()->serial);
+        return layout;
+    }
+
+    void clear_layout()
+    {
+        for (const auto& unit : std::map(system_.units))
+            if (unit.second != player_)
+                system_.remove_unit(unit.first);
+        system_.valet_chain.clear();
+    }
+
+    // Where each entry of the sorted list stood in the list before the sort.
+    static std::vector<std::size_t> places_before(const weak_unit_list_t& before, const weak_unit_list_t& sorted)
+    {
+        std::vector<std::size_t> places;
+        for (const auto& entry : sorted)
+            for (std::size_t i = 0; i < before.size(); ++i)
+                if (!entry.owner_before(before[i]) && !before[i].owner_before(entry))
+                    places.push_back(i);
+        return places;
+    }
+};
+
+TEST_F(TurnOrderKeys, TheKeyedSortsGiveTheOrderOfAnInsertionSortByTheComparators)
+{
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        const layout_t layout = lay_out(seed);
+
+        weak_unit_list_t enemies = layout.enemies;
+        logic::sort_enemies(system_, enemies);
+        weak_unit_list_t enemies_by_pairs = layout.enemies;
+        logic::turn_order_t enemy_order(system_);
+        sort_turn_units_b(enemies_by_pairs, [&](const auto& a, const auto& b) { return enemy_order.enemy_turn_order(a, b); });
+        EXPECT_EQ(places_before(layout.enemies, enemies), places_before(layout.enemies, enemies_by_pairs));
+
+        weak_unit_list_t companions = layout.companions;
+        logic::sort_companions(system_, companions);
+        weak_unit_list_t companions_by_pairs = layout.companions;
+        logic::turn_order_t companion_order(system_);
+        sort_turn_units_a(companions_by_pairs,
+                          [&](const auto& a, const auto& b) { return companion_order.companion_turn_order(a, b); });
+        EXPECT_EQ(places_before(layout.companions, companions), places_before(layout.companions, companions_by_pairs));
+
+        clear_layout();
+    }
 }
 
 }  // namespace
