@@ -26,14 +26,17 @@ TEST(divided_hp, each_part_starts_with_half_rounded_up_and_at_least_one)
         EXPECT_EQ(logic::divided_hp(row.hp), row.each) << row.hp;
 }
 
-TEST(replacement_shake, only_units_larger_than_one_cell_shake_the_screen)
+TEST(replacement_by_size, only_units_larger_than_one_cell_shake_and_a_splits_sound_grows_from_three_quarters)
 {
     struct row_t {
         std::int32_t size;
         double strength;
+        float volume;
     };
-    for (const row_t& row : {row_t{1, 0.0}, row_t{2, 0.5}, row_t{3, 1.0}, row_t{6, 1.0}})
+    for (const row_t& row : {row_t{1, 0.0, 0.75f}, row_t{2, 0.5, 0.875f}, row_t{3, 1.0, 1.0f}, row_t{6, 1.0, 1.0f}}) {
         EXPECT_EQ(logic::replacement_shake(row.size), row.strength) << row.size;
+        EXPECT_EQ(logic::split_sound_volume(row.size), row.volume) << row.size;
+    }
 }
 
 class divide_fixture : public use_fixture {
@@ -110,16 +113,6 @@ TEST_F(divide_fixture, nothing_spawned_leaves_the_subject_and_the_orders_alone)
     EXPECT_EQ(order.targets.size(), 1u);
     EXPECT_EQ(order.targets[0].down_mark, 0);
     EXPECT_TRUE(order.suborders.empty());
-}
-
-TEST(split_sound_volume, grows_from_three_quarters_for_one_cell_to_full_from_three)
-{
-    struct row_t {
-        std::int32_t size;
-        float volume;
-    };
-    for (const row_t& row : {row_t{1, 0.75f}, row_t{2, 0.875f}, row_t{3, 1.0f}, row_t{5, 1.0f}})
-        EXPECT_EQ(logic::split_sound_volume(row.size), row.volume) << row.size;
 }
 
 class split_fixture : public divide_fixture {
