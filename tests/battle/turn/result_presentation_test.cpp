@@ -63,6 +63,22 @@ protected:
             return dynamic_cast<const Order*>(s.get()) != nullptr;
         }));
     }
+
+    // The order's one shake and one sound, with their strength, name and volume.
+    void expect_shake_and_sound(const act::action_t& order, double amplitude, std::u16string_view name, float volume)
+    {
+        ASSERT_EQ(count_of<act::shake_so>(order), 1u);
+        ASSERT_EQ(count_of<act::sound_so>(order), 1u);
+        for (const auto& suborder : order.suborders) {
+            if (const auto* shake = dynamic_cast<const act::shake_so*>(suborder.get())) {
+                EXPECT_EQ(shake->amplitude, amplitude);
+            }
+            if (const auto* sound = dynamic_cast<const act::sound_so*>(suborder.get())) {
+                EXPECT_EQ(sound->sound.view(), name);
+                EXPECT_EQ(sound->volume, volume);
+            }
+        }
+    }
 };
 
 TEST_F(divide_fixture, a_unit_of_five_hp_divides_into_parts_of_three_and_a_big_part_shakes)
@@ -80,16 +96,7 @@ TEST_F(divide_fixture, a_unit_of_five_hp_divides_into_parts_of_three_and_a_big_p
         EXPECT_EQ(logic::hit_state(order.targets[i]), logic::kHit);
     }
     EXPECT_EQ(goblin->position(), (stratum::horizontal_t{8, 2})) << "the divided unit's area comes back";
-    ASSERT_EQ(count_of<act::shake_so>(order), 1u);
-    ASSERT_EQ(count_of<act::sound_so>(order), 1u);
-    for (const auto& suborder : order.suborders) {
-        if (const auto* shake = dynamic_cast<const act::shake_so*>(suborder.get())) {
-            EXPECT_EQ(shake->amplitude, 0.5);
-        }
-        if (const auto* sound = dynamic_cast<const act::sound_so*>(suborder.get())) {
-            EXPECT_EQ(sound->sound.view(), std::u16string_view(u"sc165"));
-        }
-    }
+    expect_shake_and_sound(order, 0.5, u"sc165", 1.0f);
 }
 
 TEST_F(divide_fixture, small_parts_neither_shake_nor_sound_and_a_tiny_hp_gives_one_each)
@@ -170,17 +177,7 @@ TEST_F(split_fixture, a_big_split_vanishes_shakes_and_plays_the_entrys_sound_wit
         EXPECT_EQ(part(order, i)->stored_hp(), part(order, i)->max_hp() * 0.25);
     EXPECT_EQ(count_of<act::show_hp_t>(order), 0u);
     EXPECT_EQ(count_of<act::erase_actors_t>(order), 1u);
-    ASSERT_EQ(count_of<act::shake_so>(order), 1u);
-    ASSERT_EQ(count_of<act::sound_so>(order), 1u);
-    for (const auto& suborder : order.suborders) {
-        if (const auto* shake = dynamic_cast<const act::shake_so*>(suborder.get())) {
-            EXPECT_EQ(shake->amplitude, 0.5);
-        }
-        if (const auto* sound = dynamic_cast<const act::sound_so*>(suborder.get())) {
-            EXPECT_EQ(sound->sound.view(), std::u16string_view(u"sc007"));
-            EXPECT_EQ(sound->volume, 0.875f);
-        }
-    }
+    expect_shake_and_sound(order, 0.5, u"sc007", 0.875f);
 }
 
 TEST_F(split_fixture, a_ratio_of_one_keeps_the_spawned_hp_and_an_entry_without_a_sound_is_silent)
