@@ -88,6 +88,9 @@ struct turn_step_records_t {
     bool arrivals = false;
     // The cell of the player's last pick-up; -1 before any.
     std::int32_t last_pickup_cell = -1;
+    // The use assists answer now ({round, user}); an NPC assists once per stamp.
+    std::uint32_t assist_turn = 0;
+    serial_t assist_serial = 0;
 };
 
 // A field-wide effect with its remaining turns (negative: over).

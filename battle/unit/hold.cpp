@@ -144,6 +144,18 @@ std::int32_t hold_role(const unit_t& unit)
     return unit.hold ? -1 : 0;
 }
 
+std::int32_t link_state(const unit_t& unit)
+{
+    std::shared_ptr<unit_t> partner;
+    if (const std::shared_ptr<hug_t> held_by = unit.hold_link.lock())
+        partner = holder_of(*held_by);
+    else if (unit.hold)
+        partner = held_of(*unit.hold);
+    else
+        return 0;
+    return partner ? 1 : -1;
+}
+
 void restore_hold(unit_t& holder, unit_t& held)
 {
     const std::shared_ptr<hug_t> saved = holder.hold;

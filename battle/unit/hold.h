@@ -52,6 +52,9 @@ std::shared_ptr<unit_t> lock_chain(const unit_t& unit);
 bool in_hold(const unit_t& unit);
 // 1 held, -1 holding, 0 neither.
 std::int32_t hold_role(const unit_t& unit);
+// 1 while the unit holds or is held by a partner that still exists, -1 for a record whose
+// partner is gone, 0 without a record.
+std::int32_t link_state(const unit_t& unit);
 // A new hold with the saved points and direction of the holder's restored record.
 void restore_hold(unit_t& holder, unit_t& held);
 

@@ -8,9 +8,14 @@
 #include "battle/act/level_orders.h"
 #include "battle/battle_system.h"
 #include "battle/support/order_emission.h"
+#include "battle/unit/death_core.h"
+#include "battle/unit/death_presentation.h"
+#include "battle/unit/held_release.h"
 #include "battle/unit/turn_end_orders.h"
+#include "battle/unit/unit_falls.h"
 #include "battle/unit/unit.h"
 #include "battle/unit/unit_messages.h"
+#include "battle/unit/valet_unit.h"
 #include "zentlib/data/record_fields.h"
 
 namespace rothmel::battle::unit {
@@ -117,6 +122,34 @@ bool apply_hp_change(act::order_list_t& orders, unit_t& unit, hp_change_t& recor
     if (unit.owner != nullptr)
         unit.owner->remove_unit(unit.serial);
     present_death(orders, unit, record, other);
+    return true;
+}
+
+namespace {
+
+// Turn code deaths are shown with the default hide value.
+constexpr std::int32_t kTurnCodeHideValue = 0;
+
+bool holds_change(const hp_change_t& record) { return record.total != 0 || !record.amounts.empty(); }
+
+}  // namespace
+
+bool apply_hp_then_npc_death(act::order_list_t& orders, valet_unit_t& valet, hp_change_t& record, unit_t* other)
+{
+    if (!holds_change(record) || !apply_hp_change(orders, valet, record, other))
+        return false;
+    refresh_unit_and_link(orders, valet, &other);
+    valet_fall_orders(orders, valet, other, kTurnCodeHideValue);
+    return true;
+}
+
+bool apply_hp_then_unit_death(act::order_list_t& orders, unit_t& unit, hp_change_t& record, unit_t* other)
+{
+    if (!holds_change(record) || !apply_hp_change(orders, unit, record, other))
+        return false;
+    refresh_unit_and_link(orders, unit, &other);
+    // No killer: the party is paid as for a defeat by nobody.
+    process_unit_death(orders, nullptr, unit, kDeathOrdinary, other, kTurnCodeHideValue, true);
     return true;
 }
 

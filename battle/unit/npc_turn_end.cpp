@@ -4,18 +4,14 @@
 
 #include "battle/act/context_orders.h"
 #include "battle/battle_system.h"
-#include "battle/unit/death_core.h"
-#include "battle/unit/death_presentation.h"
 #include "battle/unit/enemy_sleep.h"
 #include "battle/unit/enemy_unit.h"
-#include "battle/unit/held_release.h"
 #include "battle/unit/hp_accumulator.h"
 #include "battle/unit/hp_change_apply.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/turn_end_conditions.h"
 #include "battle/unit/turn_end_orders.h"
 #include "battle/unit/turn_hp_changes.h"
-#include "battle/unit/unit_falls.h"
 #include "battle/unit/unit_statistics.h"
 #include "battle/unit/valet_unit.h"
 #include "zentlib/store/status_record.h"
@@ -26,8 +22,6 @@ namespace {
 
 constexpr std::int32_t kNoTurnHealingKind = 24;
 constexpr std::int32_t kTurnLossCause = 4;
-// The death-to-hide value of a unit that died of its turn's losses.
-constexpr std::int32_t kTurnEndHideValue = 0;
 
 // Marks the AI's turn as ended and uses up its two step engines' draw of the turn; true when an
 // earlier turn end had been marked.
@@ -64,8 +58,6 @@ void add_valet_regeneration(valet_unit_t& valet, hp_change_t& record)
         record.cause = kTurnLossCause;
 }
 
-bool has_change(const hp_change_t& record) { return record.total != 0 || !record.amounts.empty(); }
-
 }  // namespace
 
 bool battle_result_decided() { return result_section().get().result != -1; }
@@ -85,10 +77,7 @@ void valet_turn_end(valet_unit_t& valet, act::order_list_t& orders, unit_t* othe
     } else {
         collect_turn_hp_changes(valet, orders, other, record, kAllHpChanges, false);
     }
-    if (has_change(record) && apply_hp_change(orders, valet, record, other)) {
-        refresh_unit_and_link(orders, valet, &other);
-        valet_fall_orders(orders, valet, other, kTurnEndHideValue);
-    }
+    apply_hp_then_npc_death(orders, valet, record, other);
 }
 
 void enemy_turn_end(enemy_unit_t& enemy, act::order_list_t& orders, unit_t* other)
@@ -109,11 +98,7 @@ void enemy_turn_end(enemy_unit_t& enemy, act::order_list_t& orders, unit_t* othe
     turn_end_conditions(enemy, orders, other, time_stopped);
     hp_change_t record;
     collect_turn_hp_changes(enemy, orders, other, record, kAllHpChanges, time_stopped);
-    if (has_change(record) && apply_hp_change(orders, enemy, record, other)) {
-        refresh_unit_and_link(orders, enemy, &other);
-        // A turn's own losses have no killer: the party is paid as for a defeat by nobody.
-        process_unit_death(orders, nullptr, enemy, kDeathOrdinary, other, kTurnEndHideValue, true);
-    }
+    apply_hp_then_unit_death(orders, enemy, record, other);
 }
 
 }  // namespace rothmel::battle::unit

@@ -11,24 +11,27 @@
 #include "battle/logic/turn/boss_fall.h"
 #include "battle/logic/turn/item_marks.h"
 #include "battle/logic/turn/reactions.h"
+#include "battle/logic/turn/result_presentation.h"
 #include "battle/logic/turn/thrown_items.h"
 #include "battle/logic/turn/use_aim.h"
 #include "battle/logic/turn/use_announcement.h"
 #include "battle/logic/turn/use_costs.h"
 #include "battle/logic/turn/use_deaths.h"
 #include "battle/logic/turn/use_order.h"
+#include "battle/logic/turn/use_rows.h"
 #include "battle/logic/turn/warp_presentation.h"
+#include "battle/support/moved_unit_notices.h"
 #include "battle/support/order_emission.h"
 #include "battle/support/seed_roles.h"
 #include "battle/support/unit_geometry.h"
 #include "battle/text/battle_message.h"
 #include "battle/text/object_names.h"
+#include "battle/unit/hold.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/npc_unit.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit_messages.h"
 #include "zentlib/data/log_lines.h"
-#include "battle/logic/turn/use_rows.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/store/dungeon_record.h"
 
@@ -38,6 +41,7 @@ namespace {
 
 constexpr std::int32_t kOwnDisplayId = 0x23FFFFFF;
 constexpr std::int32_t kDisplayPassive = 112;
+constexpr std::int32_t kLinkedDisplayPassive = 169;
 constexpr std::int32_t kRequiredKindsPassive = 116;
 constexpr std::int32_t kAnyKindPassive = 130;
 constexpr std::int32_t kEvadedText = 204;
@@ -98,6 +102,27 @@ double centre_distance(const unit::unit_t& a, const unit::unit_t& b)
     return dx * dx + dz * dz;
 }
 
+bool is_companion(const unit::unit_t& unit) { return (unit::friendly_byte(unit.sides) & 0x02u) != 0; }
+
+// Some attack row of the use puts companion targets first.
+bool companions_first(const action_list_t& list)
+{
+    return std::ranges::any_of(list.actions, [](const std::unique_ptr<action_t>& action) {
+        return action->effect != nullptr && action->effect->kind == kAttackKind && (byte_at(*action->effect, 0x21) & 0x10) != 0;
+    });
+}
+
+// The requests an attack left on the target: what it turns into, divides into or splits into.
+void present_replacements(act::action_t& order, subject_ref_t subject, unit::unit_snapshot_t& target)
+{
+    if (target.transform_kind != nullptr)
+        present_transform(order, subject.index(), *target.unit, *target.transform_kind);
+    if (target.call_reaction)
+        present_divide(order, subject.index(), *target.unit, target.call_reaction->rows);
+    if (target.threshold_reaction)
+        present_split(order, subject.index(), *target.unit, *target.threshold_reaction);
+}
+
 void push_line(act::action_t& order, std::int32_t slot, log_text_t line)
 {
     if (line.view().empty())
@@ -135,6 +160,7 @@ private:
     void finish_passes(FLICK_WEAPON* evasion_out);
     void learn_used_item();
     void push_throw_line();
+    void observe_use(act::order_list_t& orders);
     bool kind_one() const { return use_.skill->kind == kThrownKind; }
 
     unit::unit_t& user_;
@@ -146,6 +172,7 @@ private:
     bool companion_user_ = false;
     bool fixed_ = false;
     bool user_warded_ = false;
+    stratum::horizontal_t start_position_{};
     std::shared_ptr<act::action_t> order_;
     announcement_t announcement_;
     std::shared_ptr<unit::litem_t> carried_;
@@ -169,6 +196,7 @@ void use_run_t::prepare(bool turned, const use_quirks_t* quirks, std::int32_t co
     system_ = user_.owner;
     player_ = system_->active_player();
     active_player_ = player_.get() == &user_;
+    start_position_ = user_.position();
     companion_user_ = !active_player_ && (unit::friendly_byte(user_.sides) & 0x02u) != 0;
     use_quirks_t rolled;
     if (quirks == nullptr && use_links().roll_use_quirks)
@@ -192,8 +220,10 @@ void use_run_t::prepare(bool turned, const use_quirks_t* quirks, std::int32_t co
 void use_run_t::set_display_id()
 {
     const info::skillinf_t& display = use_.reported != nullptr ? *use_.reported : effective_;
-    order_->motion_id = static_cast<std::uint32_t>(
-        replaced_display(user_, kDisplayPassive, display.id, display_id_of(display)));
+    std::int32_t id = replaced_display(user_, kDisplayPassive, display.id, display_id_of(display));
+    if (unit::link_state(user_) == 1)
+        id = replaced_display(user_, kLinkedDisplayPassive, id, id);
+    order_->motion_id = static_cast<std::uint32_t>(id);
 }
 
 void use_run_t::announce(std::uint8_t flags)
@@ -248,6 +278,10 @@ void use_run_t::run_actions(std::int32_t rule116_mode, std::int32_t rule130_mode
     rule130_kinds_ = listed_kinds(user_, kAnyKindPassive, use_.skill->id);
     const action_args_t args{order_.get(), user_snapshot_.get(), &known_items_, &use_, nullptr, nullptr};
     actions_ = make_actions(args, build_effect_list(*use_.skill), targets_);
+    if (companions_first(actions_))
+        std::stable_sort(targets_.begin(), targets_.end(), [](const auto& a, const auto& b) {
+            return is_companion(*a->unit) && !is_companion(*b->unit);
+        });
     target_pass_hooks_t hooks;
     hooks.excluded = [this](unit::unit_snapshot_t& target) { return excluded(target); };
     hooks.face_user = [this](unit::unit_snapshot_t& target) { return face_user(target); };
@@ -292,6 +326,7 @@ void use_run_t::after_target(subject_ref_t subject, unit::unit_snapshot_t& targe
         push_line(*order_, 0, unit_line(kPostponedAnnouncementText, user_, 0));
     }
     react_to_use({use_, user_, target, *subject, *use_.skill});
+    present_replacements(*order_, subject, target);
     if (target.avoided() && (byte_at(effective_, 0x52) & 0x80) == 0 && turn_dir(*subject) == -1)
         turn_dir(*subject) = face_user(target);
     deaths_->check(*subject, *target.unit);
@@ -330,6 +365,19 @@ void use_run_t::push_throw_line()
     push_line(*order_, 0, unit::shared_text(message.text));
 }
 
+// A player-side user that moved, or whose use calls for it, is looked at by every watching NPC;
+// an NPC user takes its own step instead.
+void use_run_t::observe_use(act::order_list_t& orders)
+{
+    const bool watched = (byte_at(effective_, 0x52) & 0x20) != 0 || user_.position() != start_position_;
+    if (unit::friendly_byte(user_.sides) != 0 && watched) {
+        for_each_npc_watcher(*system_, [&](unit::npc_unit_t& npc) { npc.turn_step(orders, true, &user_); });
+        return;
+    }
+    if (auto* npc = dynamic_cast<unit::npc_unit_t*>(&user_))
+        npc->turn_step(orders, true, nullptr);
+}
+
 std::int32_t use_run_t::run(act::order_list_t& orders, std::shared_ptr<act::action_t>& out_action, bool turned,
                             const use_quirks_t* quirks, std::int32_t commit, std::int32_t snapshot_passives,
                             FLICK_WEAPON* evasion_out, std::uint8_t* use_flags, const unit_list_t* preset_targets,
@@ -362,6 +410,7 @@ std::int32_t use_run_t::run(act::order_list_t& orders, std::shared_ptr<act::acti
     if (on_subjects)
         on_subjects(order_->targets);
     orders.push_back(order_);
+    observe_use(orders);
     if (dynamic_cast<unit::npc_unit_t*>(&user_) != nullptr && user_.ai().seen_ids_enabled)
         user_.ai().seen_ids.insert(use_.skill->id);
     return kUseExecuted;

@@ -5,6 +5,7 @@
 
 #include "base/random.h"
 #include "battle/battle_system.h"
+#include "battle/logic/turn/assists.h"
 #include "battle/logic/targeting/skill_roll.h"
 #include "battle/support/seed_roles.h"
 #include "battle/unit/npc_unit.h"
@@ -32,18 +33,6 @@ bool unmoved(const reaction_context_t& context)
     return context.subject.cells == context.target.unit->area();
 }
 
-void queue_request(unit::unit_t& actor, unit::unit_t& target, const info::skillinf_t* skill, std::int32_t announcement)
-{
-    if (actor.owner == nullptr)
-        return;
-    follow_up_request_t request;
-    request.actor = actor.shared_unit();
-    request.target = target.shared_unit();
-    request.skill = skill;
-    request.announcement = announcement;
-    queue_follow_up(*actor.owner, std::move(request));
-}
-
 bool try_counter(const reaction_context_t& context)
 {
     unit::unit_t& target = *context.target.unit;
@@ -51,7 +40,7 @@ bool try_counter(const reaction_context_t& context)
         return false;
     if (!draw_chance(seed_role_t::reaction, unit::passive_value_sum(target, kCounterPassive)))
         return false;
-    queue_request(target, context.user, nullptr, kCounterAnnouncement);
+    queue_reaction(target, context.user, nullptr, kCounterAnnouncement);
     return true;
 }
 
@@ -110,11 +99,11 @@ bool try_response(const reaction_context_t& context)
         if (skill == nullptr || !passes_seen_condition(target, fields::passive_param(*candidate.row, 1), key))
             continue;
         if ((byte_at(*skill, 0x54) & 0x20) != 0) {
-            queue_request(target, context.user, skill, kResponseAnnouncement);
+            queue_reaction(target, context.user, skill, kResponseAnnouncement);
             return true;
         }
         if ((byte_at(*skill, 0x54) & 0x10) != 0) {
-            queue_request(target, target, skill, kResponseAnnouncement);
+            queue_reaction(target, target, skill, kResponseAnnouncement);
             return true;
         }
     }
@@ -134,6 +123,18 @@ bool evasion_roll_applies(const unit::skill_use_t& use, unit::unit_t& user, cons
 
 }  // namespace
 
+void queue_reaction(unit::unit_t& actor, unit::unit_t& target, const info::skillinf_t* skill, std::int32_t announcement)
+{
+    if (actor.owner == nullptr)
+        return;
+    follow_up_request_t request;
+    request.actor = actor.shared_unit();
+    request.target = target.shared_unit();
+    request.skill = skill;
+    request.announcement = announcement;
+    queue_follow_up(*actor.owner, std::move(request));
+}
+
 void queue_follow_up(system_t& system, follow_up_request_t request)
 {
     system.turn_step.follow_ups.push_back(std::move(request));
@@ -150,7 +151,7 @@ bool react_to_use(const reaction_context_t& context)
 {
     if (!reactions_allowed(context.use))
         return false;
-    return try_counter(context) || try_response(context);
+    return try_counter(context) || try_response(context) || try_assist(context);
 }
 
 weapon_throwable_t& weapon_throwable_link()

@@ -1,5 +1,5 @@
 // How other units answer a use while it runs: a target counter-attacks, a boss target answers
-// with a skill of its own. Each answer is queued as a follow-up request; the turn step carries it
+// with a skill of its own, a nearby NPC assists. Each answer is queued as a follow-up request; the turn step carries it
 // out later. Also the roll that may make the player's weapon fly off after an enemy evaded.
 #pragma once
 #include <cstdint>
@@ -31,9 +31,12 @@ bool differ_in_side(const unit::unit_t& a, const unit::unit_t& b);
 // A use that no reaction, nothing indirect, caused.
 bool reactions_allowed(const unit::skill_use_t& use);
 
-// At most one request for the target: its counter, else its response skill. True when one was
-// queued.
+// At most one request for the target: its counter, else its response skill, else an assist.
+// True when one was queued.
 bool react_to_use(const reaction_context_t& context);
+
+// Queues the actor's follow-up use of the skill (none: its attack) on the target.
+void queue_reaction(unit::unit_t& actor, unit::unit_t& target, const info::skillinf_t* skill, std::int32_t announcement);
 
 // Whether the player's equipped weapon could be thrown from where it lies in the inventory; the
 // battle's data interface answers it (unset: it cannot, so no weapon ever flies off).

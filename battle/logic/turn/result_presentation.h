@@ -1,5 +1,5 @@
-// A target a use turned into other units: transformed into another kind, or divided into kinds
-// that share its HP. The new units are spawned at once near the old one, and the use order gets
+// A target a use turned into other units: transformed into another kind, divided into kinds
+// that share its HP, or split into smaller kinds placed in its old footprint. The new units are spawned at once near the old one, and the use order gets
 // their subjects, HP gauges, the old actor's erasure, a log line, and for big units a screen shake
 // and a sound.
 #pragma once
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/act/action.h"
+#include "battle/unit/unit_snapshot.h"
 #include "dungeon/floor_geometry.h"
 
 namespace rothmel::battle::unit {
@@ -45,5 +46,12 @@ inline constexpr char16_t kDivideSound[] = u"sc165";
 void present_transform(act::action_t& order, std::size_t subject, unit::unit_t& target, const info::unitinf_t& kind);
 void present_divide(act::action_t& order, std::size_t subject, unit::unit_t& target,
                     const std::vector<const info::unitinf_t*>& kinds);
+// The request's kinds placed as near the user as the target's footprint allows; a ratio below 1
+// starts each part with that share of its maximum HP. The request's passive row names the sound
+// in its second parameter (0 or unset: silent).
+void present_split(act::action_t& order, std::size_t subject, unit::unit_t& target,
+                   const unit::reaction_record_t& request);
+// The split's sound volume for the replaced unit's size: 0.75 for one cell up to 1.0 from three.
+float split_sound_volume(std::int32_t size);
 
 }  // namespace rothmel::battle::logic

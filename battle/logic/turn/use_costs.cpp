@@ -9,7 +9,9 @@
 #include "battle/unit/player_unit.h"
 #include "battle/unit/turn_end_orders.h"
 #include "battle/logic/turn/use_rows.h"
+#include "battle/unit/unit_cell_snapshot.h"
 #include "zentlib/data/record_fields.h"
+#include "zentlib/store/save_document.h"
 #include "zentlib/store/item_container.h"
 
 namespace rothmel::battle::logic {
@@ -151,6 +153,7 @@ void charge_use_costs(const cost_context_t& context)
 {
     if (charges_skipped(context) || context.use.skill == nullptr)
         return;
+    record_usage(context);
     const std::shared_ptr<unit::player_unit_t> player =
         context.user.owner != nullptr ? context.user.owner->active_player() : nullptr;
     if (context.companion_user && player != nullptr)
@@ -159,6 +162,22 @@ void charge_use_costs(const cost_context_t& context)
         return;
     charge_player(context, *player);
     consume_item(context);
+}
+
+void record_usage(const cost_context_t& context)
+{
+    const info::skillinf_t& skill = *context.use.skill;
+    if ((byte_at(skill, 0x54) & 0x20) == 0 || (byte_at(skill, 0x51) & 0x08) == 0)
+        return;
+    const auto cell = static_cast<std::uint32_t>(unit::unit_cell(context.user));
+    dung2_t& dung2 = dung2_instance();
+    if (context.active_player) {
+        dung2.mark_cell = cell;
+        dung2.mark_dir = context.user.dir;
+        dung2.marked = true;
+    } else if (context.companion_user) {
+        dung2.turn_map[context.user.race()] = {cell, context.user.dir};
+    }
 }
 
 bool take_item_at(act::action_t& order, const unit::skill_use_t& use, std::size_t entry)

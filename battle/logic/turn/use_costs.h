@@ -42,6 +42,9 @@ struct cost_context_t {
 
 // The charges and the item consumption of one executed use.
 void charge_use_costs(const cost_context_t& context);
+// Where a use that companions follow was made: the player's place and facing, or a companion's
+// under its kind, for this step's warps.
+void record_usage(const cost_context_t& context);
 
 // Consumes one piece of the use's item from the inventory entry when it qualifies; true when it
 // did.

@@ -9,6 +9,7 @@
 #include "battle/logic/turn/reactions.h"
 #include "battle/support/seed_roles.h"
 #include "battle/turn/use_fixture.h"
+#include "battle/unit/hold.h"
 #include "battle/unit/lower.h"
 
 namespace rothmel::battle::test {
@@ -133,6 +134,50 @@ TEST_F(execute_skill_fixture, a_use_without_a_skill_record_is_refused)
               logic::kUseNotExecuted);
     EXPECT_TRUE(orders.empty());
     EXPECT_EQ(order, nullptr);
+}
+
+TEST_F(execute_skill_fixture, an_attack_that_puts_companions_first_reaches_them_before_nearer_units)
+{
+    struct row_t {
+        std::uint8_t byte21;
+        bool companion_first;
+    };
+    for (const row_t& row : {row_t{0x10, true}, row_t{0x00, false}}) {
+        SCOPED_TRACE(int(row.byte21));
+        info::skillinf_t strike = strike_row;
+        fields::write_at<std::uint8_t>(strike, 0x21, row.byte21);
+        act::order_list_t orders;
+        std::shared_ptr<act::action_t> order;
+        use_at(strike, *goblin, {second_goblin, companion}, orders, order);
+        ASSERT_EQ(order->targets.size(), 2u);
+        EXPECT_EQ(order->targets[0].unit == static_cast<std::int32_t>(companion->serial), row.companion_first);
+    }
+}
+
+TEST_F(execute_skill_fixture, a_held_user_shows_the_linked_display_its_passive_names)
+{
+    constexpr std::int32_t kLinkedDisplay = 0x24000095;
+    constexpr std::int32_t kLinkedMotion = 0x22000999;
+    folder_.write("btPassive",
+                  rothmel::test::fld1_of(std::vector<info::passiveinf_t>{passive_row(kLinkedDisplay, 169, kStrike, kLinkedMotion)}));
+    tables::btPassive.invalidate();
+    grant(*hero, kLinkedDisplay);
+    info::skillinf_t strike = strike_row;
+    fields::write_at<std::uint32_t>(strike, 0x08, 0x23FFFFFFu);
+    const auto motion = [&] {
+        act::order_list_t orders;
+        std::shared_ptr<act::action_t> order;
+        use_at(strike, *hero, {goblin}, orders, order);
+        return order->motion_id;
+    };
+    EXPECT_EQ(motion(), static_cast<std::uint32_t>(kStrike)) << "no link: the row's own display";
+    unit::make_hold(*companion, *hero);
+    EXPECT_EQ(unit::link_state(*hero), 1);
+    EXPECT_EQ(motion(), static_cast<std::uint32_t>(kLinkedMotion));
+    system_.remove_unit(companion->serial);
+    companion.reset();
+    EXPECT_NE(unit::link_state(*hero), 1) << "the holder is gone";
+    EXPECT_EQ(motion(), static_cast<std::uint32_t>(kStrike));
 }
 
 }  // namespace execute_skill_test

@@ -1,13 +1,15 @@
 // What an executed use costs: the cost rule of negative bytes, the TP speech, the player's and a
-// companion's charges, the flags and skills that charge nothing, and the item taken from the
-// inventory.
+// companion's charges, the flags and skills that charge nothing, the item taken from the
+// inventory, and the place of a use companions follow.
 #include "battle/logic/turn/use_costs.h"
 
 #include <gtest/gtest.h>
 
 #include "battle/act/value_suborders.h"
 #include "battle/turn/use_fixture.h"
+#include "battle/unit/unit_cell_snapshot.h"
 #include "zentlib/store/item_container.h"
+#include "zentlib/store/save_document.h"
 
 namespace rothmel::battle::test {
 
@@ -112,6 +114,40 @@ TEST_F(use_costs_fixture, an_item_use_takes_one_piece_from_the_slot_it_came_from
     ASSERT_NE(order.popped_items, nullptr);
     EXPECT_EQ(*order.popped_items, std::vector<std::int32_t>{kHerb});
     EXPECT_EQ(items_container().view().records.size(), 1u);
+}
+
+TEST_F(use_costs_fixture, a_use_companions_follow_records_where_the_player_or_the_companion_made_it)
+{
+    struct row_t {
+        std::uint8_t byte51;
+        std::uint8_t byte54;
+        bool by_companion;
+        bool player_recorded;
+        bool companion_recorded;
+    };
+    for (const row_t& row : {row_t{0x08, 0x20, false, true, false}, row_t{0x08, 0x20, true, false, true},
+                             row_t{0x00, 0x20, false, false, false}, row_t{0x08, 0x00, true, false, false}}) {
+        SCOPED_TRACE(testing::Message() << int(row.byte51) << " " << int(row.byte54) << " " << row.by_companion);
+        destroy_dung2();
+        info::skillinf_t skill = tp_skill(0);
+        fields::write_at<std::uint8_t>(skill, 0x51, row.byte51);
+        fields::write_at<std::uint8_t>(skill, 0x54, row.byte54);
+        unit::unit_t& user = row.by_companion ? static_cast<unit::unit_t&>(*companion) : *hero;
+        user.dir = 3;
+        charge(user, skill, logic::kUseAnnounce | logic::kUseCharged, row.by_companion);
+        const dung2_t& dung2 = dung2_instance();
+        EXPECT_EQ(dung2.marked, row.player_recorded);
+        if (row.player_recorded) {
+            EXPECT_EQ(dung2.mark_cell, static_cast<std::uint32_t>(unit::unit_cell(*hero)));
+            EXPECT_EQ(dung2.mark_dir, 3);
+        }
+        const auto recorded = dung2.turn_map.find(kCompanion);
+        ASSERT_EQ(recorded != dung2.turn_map.end(), row.companion_recorded);
+        if (row.companion_recorded) {
+            EXPECT_EQ(recorded->second,
+                      (std::pair<std::uint32_t, std::int32_t>{static_cast<std::uint32_t>(unit::unit_cell(*companion)), 3}));
+        }
+    }
 }
 
 }  // namespace use_costs_test
