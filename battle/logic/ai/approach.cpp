@@ -102,14 +102,14 @@ std::vector<local_candidate_t> local_candidates(unit::unit_t& unit, const approa
         candidates.push_back(local_candidate(target, origin, kStay, in_room));
     if (in_room) {
         for (std::int32_t d = 0; d < 8; ++d)
-            if (const stratum::both_edge_t moved = area_moved(origin, d); can_stand_at(unit, kind, moved, d, request.hidden_blockers))
+            if (const stratum::both_edge_t moved = moved_area(origin, d); can_stand_at(unit, kind, moved, d, request.hidden_blockers))
                 candidates.push_back(local_candidate(target, moved, d, true));
         return candidates;
     }
     const bool attack_rule = request.no_stay && request.attack_approach && unit.attack_skill().row != nullptr;
     bool blocked = false;
     for (const std::int32_t d : kStraightDirections) {
-        const stratum::both_edge_t moved = area_moved(origin, d);
+        const stratum::both_edge_t moved = moved_area(origin, d);
         if (can_stand_at(unit, kind, moved, d, request.hidden_blockers))
             candidates.push_back(local_candidate(target, moved, d, false));
         else if (attack_rule && blocked_by_strikable(unit, moved, d))

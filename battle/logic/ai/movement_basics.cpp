@@ -20,12 +20,6 @@ std::int32_t room_of_unit(const unit::unit_t& unit)
     return unit.owner != nullptr ? room_of_point(*unit.owner, unit.position()) : -1;
 }
 
-stratum::both_edge_t area_moved(const stratum::both_edge_t& area, std::int32_t direction)
-{
-    const stratum::horizontal_t offset = stratum::dir_offset(direction);
-    return {{area.lo.x + offset.x, area.lo.z + offset.z}, {area.hi.x + offset.x, area.hi.z + offset.z}};
-}
-
 std::int32_t movement_kind_of(std::int32_t step_mode) { return step_mode == 2 ? kStepGeneral : kStepOrdinary; }
 
 bool basic_attack_threatens(unit::unit_t& watcher, unit::unit_t& unit)

@@ -1,5 +1,5 @@
-// What the movement routines of the NPCs share: the room a unit stands in, an area moved one
-// step, the movement kind of a step mode, and the basic attack's reach that threat counts use.
+// What the movement routines of the NPCs share: the room a unit stands in, the movement kind of
+// a step mode, and the basic attack's reach that threat counts use.
 #pragma once
 #include <cstdint>
 
@@ -18,7 +18,6 @@ namespace rothmel::battle::logic {
 // The room index of the unit's low corner; -1 in a corridor or without a floor.
 std::int32_t room_of_unit(const unit::unit_t& unit);
 std::int32_t room_of_point(const system_t& battle, stratum::horizontal_t point);
-stratum::both_edge_t area_moved(const stratum::both_edge_t& area, std::int32_t direction);
 // Step mode 2 tests steps with movement kind 3, every other mode with kind 0.
 std::int32_t movement_kind_of(std::int32_t step_mode);
 // Whether `watcher` perceives `unit` under its basic attack's relation and the attack's current

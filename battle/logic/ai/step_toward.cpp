@@ -41,7 +41,7 @@ bool ranks_before(const candidate_t& a, const candidate_t& b)
 candidate_t measured(const stratum::both_edge_t& target, const stratum::both_edge_t& area, std::int32_t direction,
                      bool in_room)
 {
-    const stratum::both_edge_t moved = direction == kStay ? area : area_moved(area, direction);
+    const stratum::both_edge_t moved = direction == kStay ? area : moved_area(area, direction);
     const stratum::float_point_t to = stratum::rect_center(target), from = stratum::rect_center(moved);
     candidate_t c;
     c.straight = std::sqrt((to.x - from.x) * (to.x - from.x) + (to.z - from.z) * (to.z - from.z));
@@ -74,7 +74,7 @@ std::int32_t step_toward_area(act::order_list_t& out_orders, unit::unit_t& unit,
     for (const std::int32_t direction : in_room ? std::span<const std::int32_t>(kAllDirections)
                                                 : std::span<const std::int32_t>(kStraightDirections)) {
         candidate_t c = measured(target, area, direction, in_room);
-        c.trap = trap_test && unit::rect_hits_special_trap(*unit.owner, area_moved(area, direction)) ? 1 : 0;
+        c.trap = trap_test && unit::rect_hits_special_trap(*unit.owner, moved_area(area, direction)) ? 1 : 0;
         candidates.push_back(c);
     }
     ai_t& ai = unit.ai();

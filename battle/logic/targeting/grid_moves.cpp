@@ -30,19 +30,6 @@ const stratum::floor_t* floor_of(const unit::unit_t& unit)
     return unit.owner != nullptr ? unit.owner->floor() : nullptr;
 }
 
-// The area one step away; a step past the coordinate range gives an empty rectangle far off.
-both_edge_t moved_area(const both_edge_t& area, std::int32_t direction)
-{
-    const horizontal_t d = stratum::dir_offset(direction);
-    const auto shift = [](std::int32_t v, std::int32_t by) {
-        const std::int64_t moved = std::int64_t{v} + by;
-        return moved < std::numeric_limits<std::int32_t>::min() || moved > std::numeric_limits<std::int32_t>::max()
-                   ? stratum::kMissing
-                   : static_cast<std::int32_t>(moved);
-    };
-    return {{shift(area.lo.x, d.x), shift(area.lo.z, d.z)}, {shift(area.hi.x, d.x), shift(area.hi.z, d.z)}};
-}
-
 bool linked(const unit::unit_t& unit) { return unit.hold != nullptr || unit::lock_chain(unit) != nullptr; }
 
 bool has_party_bit(const unit::unit_t& unit) { return (unit::friendly_byte(unit.sides) & kPartyBit) != 0; }
@@ -140,6 +127,19 @@ std::int32_t side_step(unit::unit_t& unit, std::int32_t direction, float angle)
 }
 
 }  // namespace
+
+// The area one step away; a step past the coordinate range gives an empty rectangle far off.
+both_edge_t moved_area(const both_edge_t& area, std::int32_t direction)
+{
+    const horizontal_t d = stratum::dir_offset(direction);
+    const auto shift = [](std::int32_t v, std::int32_t by) {
+        const std::int64_t moved = std::int64_t{v} + by;
+        return moved < std::numeric_limits<std::int32_t>::min() || moved > std::numeric_limits<std::int32_t>::max()
+                   ? stratum::kMissing
+                   : static_cast<std::int32_t>(moved);
+    };
+    return {{shift(area.lo.x, d.x), shift(area.lo.z, d.z)}, {shift(area.hi.x, d.x), shift(area.hi.z, d.z)}};
+}
 
 bool note_hidden_blocker(hidden_blockers_t* discovered, const unit::unit_t& blocker)
 {

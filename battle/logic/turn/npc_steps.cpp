@@ -46,12 +46,6 @@ std::int32_t wrap_direction(std::int32_t direction) { return ((direction % kDire
 
 bool is_player(const unit::unit_t& unit) { return (unit::friendly_byte(unit.sides) & unit::kPlayerSide) != 0; }
 
-stratum::both_edge_t moved_area(const stratum::both_edge_t& area, std::int32_t direction)
-{
-    const stratum::horizontal_t offset = stratum::dir_offset(direction);
-    return {{area.lo.x + offset.x, area.lo.z + offset.z}, {area.hi.x + offset.x, area.hi.z + offset.z}};
-}
-
 std::int32_t room_of(const system_t& battle, stratum::horizontal_t position)
 {
     const stratum::floor_t* floor = battle.floor();
