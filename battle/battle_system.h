@@ -236,6 +236,8 @@ public:
     marker_masks_t marker_masks;
     // Set by the player's pass command.
     bool pass_flag = false;
+    // An object kept alive for the presentation until the next use takes it over and lets it go.
+    std::shared_ptr<const void> pending_held;
     // The parts of the game listening to the battle driver's events.
     listener_registry_t listeners;
     system_hooks_t hooks;

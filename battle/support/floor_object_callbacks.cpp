@@ -104,15 +104,22 @@ bool is_removable_trap(const unit::lower_t& object)
     return is_trap(object) && object.record != nullptr && object.record->word_20 == kRemovableTrapWord;
 }
 
-bool reveal_hidden_trap(unit::lower_t& object, act::action_t& action)
+bool ignite_hidden_trap(unit::lower_t& object, act::action_t& action)
 {
     auto* trap = dynamic_cast<unit::ltrap_t*>(&object);
     if (trap == nullptr || !trap->state.ext)
         return false;
     trap->state.ext = false;
     append_suborder(action, std::make_unique<act::ignite_actor_t>(static_cast<std::int32_t>(trap->serial), true, true));
+    return true;
+}
+
+bool reveal_hidden_trap(unit::lower_t& object, act::action_t& action)
+{
+    if (!ignite_hidden_trap(object, action))
+        return false;
     bttext_message_t line = bttext_plain_text(kTrapRevealedText, 0);
-    log_text_t text(std::u16string_view(bttext_put_object_name(line, *trap).text));
+    log_text_t text(std::u16string_view(bttext_put_object_name(line, object).text));
     show_log_push_7(action, text);
     return false;
 }

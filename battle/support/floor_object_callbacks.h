@@ -50,6 +50,8 @@ bool take_zone_object(const unit::lower_t& object, const unit::lower_t*& found);
 bool remember_revealed_trap(const unit::lower_t& object, logic::pc_t& controller);
 // The removal and the shared trap lookup: a trap of word 5.
 bool is_removable_trap(const unit::lower_t& object);
+// A hidden trap shows itself: its actor lights up with its sound. False for anything else.
+bool ignite_hidden_trap(unit::lower_t& object, act::action_t& action);
 // A use touching the cells reveals a hidden trap: it ignites with its sound and the log names it.
 bool reveal_hidden_trap(unit::lower_t& object, act::action_t& action);
 

@@ -107,7 +107,7 @@ entries_change_t clear_entries(unit_t& unit)
     return erase_entries(unit, [](const auto&) { return true; });
 }
 
-void copy_entries_from(unit_t& unit, unit_t& other)
+void take_passives_of(unit_t& unit, unit_t& other)
 {
     const passive_list_t* source = other.entries();
     if (source == nullptr || source == unit.entries())

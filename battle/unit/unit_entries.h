@@ -28,7 +28,8 @@ entries_change_t count_down_entries(unit_t& unit);
 // Entries whose row carries the removal mark, and entries without a row.
 entries_change_t drop_marked_entries(unit_t& unit);
 entries_change_t clear_entries(unit_t& unit);
-void copy_entries_from(unit_t& unit, unit_t& other);
+// The unit's entries become a copy of the other's, unless they are the same already.
+void take_passives_of(unit_t& unit, unit_t& other);
 
 // The two mirrored tri-states of passive kinds 27 and 28.
 std::int32_t passive_27_sign(unit_t& unit);

@@ -92,6 +92,10 @@ struct unit_snapshot_t {
     std::optional<reaction_record_t> call_reaction;
     // The unit whose counter-attack brought this one down, when the counter remembers it.
     std::shared_ptr<unit_t> defeated_by;
+    // On the user's record: an action asked for one more step of the user after the use.
+    bool step_requested = false;
+    // On the user's record: units an action gathered, handed to whoever started the use.
+    std::vector<std::shared_ptr<unit_t>> collected;
 };
 
 }  // namespace rothmel::battle::unit

@@ -49,7 +49,7 @@ TEST_F(unit_fixture, CountDownAndMarkedEntries)
 
     auto other = make_enemy(test::kGoblin, 1);
     add_passives_of(*other, test::kTwoKinds, 4.0);
-    copy_entries_from(*enemy, *other);
+    take_passives_of(*enemy, *other);
     EXPECT_EQ((std::vector<std::int32_t>{test::kTwoKinds}), entry_sources(*enemy));
     EXPECT_TRUE(clear_entries(*enemy).changed);
 }

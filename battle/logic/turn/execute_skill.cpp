@@ -9,7 +9,9 @@
 #include "battle/logic/actions/effect_list.h"
 #include "battle/logic/targeting/collect_targets.h"
 #include "battle/logic/turn/boss_fall.h"
+#include "battle/logic/actions/condition_adding.h"
 #include "battle/logic/turn/item_marks.h"
+#include "battle/logic/turn/ranged_path.h"
 #include "battle/logic/turn/reactions.h"
 #include "battle/logic/turn/result_presentation.h"
 #include "battle/logic/turn/thrown_items.h"
@@ -23,6 +25,7 @@
 #include "battle/support/moved_unit_notices.h"
 #include "battle/support/order_emission.h"
 #include "battle/support/seed_roles.h"
+#include "battle/support/unit_geometry.h"
 #include "battle/support/unit_geometry.h"
 #include "battle/text/battle_message.h"
 #include "battle/text/object_names.h"
@@ -142,9 +145,9 @@ public:
 
     std::int32_t run(act::order_list_t& orders, std::shared_ptr<act::action_t>& out_action, bool turned,
                      const use_quirks_t* quirks, std::int32_t commit, std::int32_t snapshot_passives,
-                     FLICK_WEAPON* evasion_out, std::uint8_t* use_flags, const unit_list_t* preset_targets,
-                     std::shared_ptr<warping_t>* warp, std::int32_t rule116_mode, std::int32_t rule130_mode,
-                     const subjects_callback_t& on_subjects);
+                     FLICK_WEAPON* evasion_out, std::uint8_t* use_flags, unit_list_t* collected_out,
+                     const unit_list_t* preset_targets, std::shared_ptr<warping_t>* warp, std::int32_t rule116_mode,
+                     std::int32_t rule130_mode, const subjects_callback_t& on_subjects);
 
 private:
     void prepare(bool turned, const use_quirks_t* quirks, std::int32_t commit, std::int32_t snapshot_passives,
@@ -152,12 +155,14 @@ private:
     void set_display_id();
     void announce(std::uint8_t flags);
     void aim(const unit_list_t* preset_targets);
+    void discard_pending_held();
     void make_snapshots();
     void run_actions(std::int32_t rule116_mode, std::int32_t rule130_mode);
     bool excluded(unit::unit_snapshot_t& target);
     std::int32_t face_user(unit::unit_snapshot_t& target);
     void after_target(subject_ref_t subject, unit::unit_snapshot_t& target);
     void finish_passes(FLICK_WEAPON* evasion_out);
+    void reveal_ranged_path();
     void learn_used_item();
     void push_throw_line();
     void observe_use(act::order_list_t& orders);
@@ -187,6 +192,9 @@ private:
     bool rule116_ = false;
     bool rule130_ = false;
     bool postponed_pushed_ = false;
+    bool step_requested_ = false;
+    // The target that was being dealt with when the user was found down.
+    unit::unit_t* users_killer_ = nullptr;
     std::unique_ptr<use_deaths_t> deaths_;
 };
 
@@ -257,6 +265,18 @@ void use_run_t::aim(const unit_list_t* preset_targets)
     order_->focus_cells = {aim_.area.lo.x, aim_.area.lo.z, aim_.area.hi.x, aim_.area.hi.z};
 }
 
+// The object the presentation still held goes with this use's order, which lets it go.
+void use_run_t::discard_pending_held()
+{
+    std::shared_ptr<const void> held = std::move(system_->pending_held);
+    if (held == nullptr)
+        return;
+    if ((byte_at(*use_.skill, 0x54) & 0x80) != 0)
+        append_suborder(*order_, make_discard_object_2(std::move(held)));
+    else
+        append_suborder(*order_, make_discard_object_1(std::move(held)));
+}
+
 void use_run_t::make_snapshots()
 {
     std::erase(aim_.units, nullptr);
@@ -325,17 +345,27 @@ void use_run_t::after_target(subject_ref_t subject, unit::unit_snapshot_t& targe
         postponed_pushed_ = true;
         push_line(*order_, 0, unit_line(kPostponedAnnouncementText, user_, 0));
     }
+    step_requested_ = step_requested_ || user_snapshot_->step_requested;
     react_to_use({use_, user_, target, *subject, *use_.skill});
     present_replacements(*order_, subject, target);
+    if (target.conditions_changed)
+        show_unit_conditions(*order_, target);
+    if (user_snapshot_->conditions_changed)
+        show_unit_conditions(*order_, *user_snapshot_);
     if (target.avoided() && (byte_at(effective_, 0x52) & 0x80) == 0 && turn_dir(*subject) == -1)
         turn_dir(*subject) = face_user(target);
-    deaths_->check(*subject, *target.unit);
+    if (order_->user.down_mark != 0 && users_killer_ == nullptr)
+        users_killer_ = target.unit.get();
+    deaths_->check(*subject, *target.unit, nullptr, target.defeated_by != nullptr);
 }
 
 void use_run_t::finish_passes(FLICK_WEAPON* evasion_out)
 {
+    if (user_snapshot_ != nullptr && user_snapshot_->conditions_changed)
+        show_unit_conditions(*order_, *user_snapshot_);
     if (user_.stored_hp() < 1.0)
-        deaths_->check(order_->user, user_);
+        deaths_->check(order_->user, user_, users_killer_,
+                       user_snapshot_ != nullptr && user_snapshot_->defeated_by != nullptr);
     if (use_.callback)
         use_.callback();
     if (evasion_out != nullptr)
@@ -343,6 +373,20 @@ void use_run_t::finish_passes(FLICK_WEAPON* evasion_out)
     if (!deaths_->fallen_bosses.empty())
         resolve_boss_deaths(*order_, &user_, deaths_->fallen_bosses,
                             [this](act::unit_t& record, unit::unit_t& unit) { deaths_->check(record, unit); });
+}
+
+// A ranged attack of the player shows the hidden traps its shot passes over; a thrown item only
+// when it reached someone.
+void use_run_t::reveal_ranged_path()
+{
+    if (!active_player_ || !aim_.entry_aimed || (byte_at(effective_, 0x56) & 0x10) == 0)
+        return;
+    if (effective_.kind != kAttackKind || (byte_at(effective_, 0x22) & 0x40) == 0
+        || area_distance(user_.area(), aim_.area) <= 1)
+        return;
+    if (kind_one() && use_.source.lock() != nullptr && (order_->targets.empty() || reach_ != 2))
+        return;
+    reveal_path_traps(*system_, *order_, ranged_path(user_.area(), aim_.cells));
 }
 
 void use_run_t::learn_used_item()
@@ -380,9 +424,9 @@ void use_run_t::observe_use(act::order_list_t& orders)
 
 std::int32_t use_run_t::run(act::order_list_t& orders, std::shared_ptr<act::action_t>& out_action, bool turned,
                             const use_quirks_t* quirks, std::int32_t commit, std::int32_t snapshot_passives,
-                            FLICK_WEAPON* evasion_out, std::uint8_t* use_flags, const unit_list_t* preset_targets,
-                            std::shared_ptr<warping_t>* warp, std::int32_t rule116_mode, std::int32_t rule130_mode,
-                            const subjects_callback_t& on_subjects)
+                            FLICK_WEAPON* evasion_out, std::uint8_t* use_flags, unit_list_t* collected_out,
+                            const unit_list_t* preset_targets, std::shared_ptr<warping_t>* warp,
+                            std::int32_t rule116_mode, std::int32_t rule130_mode, const subjects_callback_t& on_subjects)
 {
     const std::uint8_t flags = use_flags != nullptr ? *use_flags : 0;
     const bool warped = warp != nullptr && *warp != nullptr;
@@ -393,11 +437,14 @@ std::int32_t use_run_t::run(act::order_list_t& orders, std::shared_ptr<act::acti
     announce(flags);
     aim(preset_targets);
     if (!aim_.units.empty() || fixed_) {
+        discard_pending_held();
         make_snapshots();
         run_actions(rule116_mode, rule130_mode);
         finish_passes(evasion_out);
     }
     const bool executed = fixed_ || !order_->targets.empty();
+    if (executed)
+        reveal_ranged_path();
     learn_used_item();
     push_throw_line();
     if (kind_one())
@@ -410,10 +457,12 @@ std::int32_t use_run_t::run(act::order_list_t& orders, std::shared_ptr<act::acti
     if (on_subjects)
         on_subjects(order_->targets);
     orders.push_back(order_);
+    if (collected_out != nullptr && user_snapshot_ != nullptr && !user_snapshot_->collected.empty())
+        *collected_out = user_snapshot_->collected;
     observe_use(orders);
     if (dynamic_cast<unit::npc_unit_t*>(&user_) != nullptr && user_.ai().seen_ids_enabled)
         user_.ai().seen_ids.insert(use_.skill->id);
-    return kUseExecuted;
+    return step_requested_ ? kUseStepRequested : kUseExecuted;
 }
 
 }  // namespace
@@ -435,11 +484,9 @@ std::int32_t execute_skill(act::order_list_t& orders, std::shared_ptr<act::actio
         log_line_t("battle/logic/turn", __LINE__, log_line_t::error) << "a use without a skill record or a battle";
         return kUseNotExecuted;
     }
-    if (collected_out != nullptr)
-        collected_out->clear();
     use_run_t run(user, use);
     return run.run(orders, out_action, turned, quirks, commit, snapshot_passives, evasion_out, use_flags,
-                   preset_targets, warp, rule116_mode, rule130_mode, on_subjects);
+                   collected_out, preset_targets, warp, rule116_mode, rule130_mode, on_subjects);
 }
 
 }  // namespace rothmel::battle::logic

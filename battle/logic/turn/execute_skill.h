@@ -36,9 +36,11 @@ use_links_t& use_links();
 // Use results: nothing executed, executed, executed with a step asked for the user.
 inline constexpr std::int32_t kUseNotExecuted = 0;
 inline constexpr std::int32_t kUseExecuted = 1;
+inline constexpr std::int32_t kUseStepRequested = 2;
 
 // `out_action` gets the use order as soon as it exists; `orders` gets it only when the use was
 // executed. `use_flags` bit 0 announces the use; bits 0 and 2 together charge nothing.
+// `collected_out` gets the units the actions gathered, and is left alone when they gathered none.
 std::int32_t execute_skill(act::order_list_t& orders, std::shared_ptr<act::action_t>& out_action, unit::unit_t& user,
                            bool turned, unit::skill_use_t& use, const use_quirks_t* quirks, std::int32_t commit,
                            std::int32_t snapshot_passives, FLICK_WEAPON* evasion_out, std::uint8_t* use_flags,

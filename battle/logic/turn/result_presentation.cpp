@@ -9,10 +9,13 @@
 #include "battle/battle_system.h"
 #include "battle/logic/actions/action.h"
 #include "battle/support/order_emission.h"
+#include "battle/support/spawned_units.h"
 #include "battle/support/unit_geometry.h"
 #include "battle/text/battle_message.h"
 #include "battle/text/object_names.h"
 #include "battle/unit/unit.h"
+#include "battle/unit/unit_display_orders.h"
+#include "battle/unit/unit_entries.h"
 #include "battle/unit/unit_messages.h"
 #include "zentlib/data/record_fields.h"
 
@@ -83,18 +86,19 @@ void start_with_hp(unit::unit_t& unit, double hp)
     unit.set_stored_hp(std::min(hp, reference), false);
 }
 
-// The new unit's subject takes the replaced one's outcome.
-void append_new_subject(act::action_t& order, std::size_t subject, unit::unit_t& unit)
+// The new unit's subject takes the replaced one's outcome; the HP gauge when asked, its
+// condition marks when it holds passive entries; it counts among the step's spawned units.
+void record_new_unit(act::action_t& order, std::size_t subject, const std::shared_ptr<unit::unit_t>& unit,
+                     bool show_hp)
 {
     const std::int32_t state = hit_state(order.targets[subject]);
-    const subject_ref_t added = append_subject(order, unit);
+    const subject_ref_t added = append_subject(order, *unit);
     hit_state(*added) = state;
-}
-
-void record_new_unit(act::action_t& order, std::size_t subject, unit::unit_t& unit)
-{
-    append_new_subject(order, subject, unit);
-    push_show_hp_order(order, unit, unit.hp(), unit.max_hp(), 1, false);
+    if (show_hp)
+        push_show_hp_order(order, *unit, unit->hp(), unit->max_hp(), 1, false);
+    if (const passive_list_t* entries = unit->entries(); entries != nullptr && !entries->empty())
+        unit::push_condition_display_so(order, *unit, 0);
+    spawned_units().push_back(unit);
 }
 
 // The distance between the nearest corner cells of two rectangles.
@@ -214,7 +218,8 @@ void present_transform(act::action_t& order, std::size_t subject, unit::unit_t& 
         spawned = spawn_near(replacement, kind);
         if (spawned != nullptr) {
             start_with_hp(*spawned, hp);
-            record_new_unit(order, subject, *spawned);
+            unit::take_passives_of(*spawned, target);
+            record_new_unit(order, subject, spawned, true);
         }
     }
     if (spawned == nullptr)
@@ -239,8 +244,9 @@ void present_divide(act::action_t& order, std::size_t subject, unit::unit_t& tar
                 continue;
             any = true;
             largest = std::max(largest, fields::unit_size(*kind));
+            unit::take_passives_of(*spawned, target);
             start_with_hp(*spawned, each);
-            record_new_unit(order, subject, *spawned);
+            record_new_unit(order, subject, spawned, true);
         }
     }
     if (!any)
@@ -276,8 +282,9 @@ void present_split(act::action_t& order, std::size_t subject, unit::unit_t& targ
             const std::shared_ptr<unit::unit_t> spawned = kind != nullptr ? spawn_near(replacement, *kind) : nullptr;
             if (spawned == nullptr)
                 continue;
+            unit::take_passives_of(*spawned, target);
             start_with_share(*spawned, request.ratio);
-            append_new_subject(order, subject, *spawned);
+            record_new_unit(order, subject, spawned, false);
             if (spawned_count == 0 && fields::unit_size(*kind) > 1) {
                 const stratum::horizontal_t step = stratum::dir_offset(replacement.back_direction);
                 const std::int32_t cells = fields::unit_size(*kind) - 1;

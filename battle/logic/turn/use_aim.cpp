@@ -33,7 +33,7 @@ bool holds_live_unit(const target_entry_t& entry)
 
 aim_t aim_at(const target_entry_t& entry)
 {
-    return {entry.area, entry.units, true};
+    return {entry.area, entry.cells, entry.units, true};
 }
 
 // Among the entries, the one with the most units; the first of equals.
@@ -98,7 +98,7 @@ std::vector<const target_entry_t*> candidate_entries(const skill_targets_t& targ
 aim_t choose_aim(const skill_targets_t& targets, unit::unit_t& user, const std::shared_ptr<unit::object_t>& preferred)
 {
     if (targets.entries.empty())
-        return {user.area(), {}, false};
+        return {user.area(), {}, {}, false};
     if (targets.entries.size() == 1 && targets.entries.front().units.empty())
         return aim_at(targets.entries.front());
     if (preferred != nullptr)

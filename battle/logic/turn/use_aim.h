@@ -20,6 +20,7 @@ namespace rothmel::battle::logic {
 
 struct aim_t {
     stratum::both_edge_t area{};
+    std::vector<stratum::horizontal_t> cells;
     std::vector<std::shared_ptr<unit::unit_t>> units;
     bool entry_aimed = false;
 };

@@ -29,16 +29,16 @@ use_deaths_t::use_deaths_t(act::action_t& order, unit::unit_t& user, const info:
 {
 }
 
-std::int32_t use_deaths_t::reason_for(const act::unit_t& record) const
+std::int32_t use_deaths_t::reason_for(const act::unit_t& record, bool reflected) const
 {
     if (record.down_mark == act::kVanishMark)
         return kRemovedFromPlay;
     if (indirect_ || fells_indirectly(user_) || effective_.id == kIndirectFellingSkill)
         return kFellIndirectly;
-    return kFellToUse;
+    return reflected ? kFellToReflection : kFellToUse;
 }
 
-bool use_deaths_t::check(act::unit_t& record, unit::unit_t& unit)
+bool use_deaths_t::check(act::unit_t& record, unit::unit_t& unit, unit::unit_t* killer, bool reflected)
 {
     if (record.down_mark == 0)
         return false;
@@ -49,18 +49,18 @@ bool use_deaths_t::check(act::unit_t& record, unit::unit_t& unit)
     if (unit.owner != nullptr)
         unit.owner->remove_unit(unit.serial);
     if (settled_.insert(&unit).second)
-        fall(unit, reason_for(record));
+        fall(unit, killer != nullptr ? *killer : user_, reason_for(record, reflected));
     return true;
 }
 
-void use_deaths_t::fall(unit::unit_t& unit, std::int32_t reason)
+void use_deaths_t::fall(unit::unit_t& unit, unit::unit_t& killer, std::int32_t reason)
 {
     if (auto* player = dynamic_cast<unit::player_unit_t*>(&unit))
-        unit::record_player_fall(&user_, *player, reason, nullptr);
+        unit::record_player_fall(&killer, *player, reason, nullptr);
     else if (auto* valet = dynamic_cast<unit::valet_unit_t*>(&unit))
         unit::valet_fall(*valet);
     else if (dynamic_cast<unit::enemy_unit_t*>(&unit) != nullptr)
-        unit::present_enemy_death(order_, &user_, unit, &effective_, reason, unit.position());
+        unit::present_enemy_death(order_, &killer, unit, &effective_, reason, unit.position());
 }
 
 }  // namespace rothmel::battle::logic

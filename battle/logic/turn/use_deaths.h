@@ -18,6 +18,7 @@ namespace rothmel::battle::logic {
 
 // Why a unit fell in a use.
 inline constexpr std::int32_t kFellToUse = 0;
+inline constexpr std::int32_t kFellToReflection = 2;
 inline constexpr std::int32_t kFellIndirectly = 5;
 inline constexpr std::int32_t kRemovedFromPlay = 6;
 
@@ -25,14 +26,15 @@ class use_deaths_t {
 public:
     use_deaths_t(act::action_t& order, unit::unit_t& user, const info::skillinf_t& effective, bool indirect);
 
-    // The death check of a unit's record; true when the unit fell.
-    bool check(act::unit_t& record, unit::unit_t& unit);
-    std::int32_t reason_for(const act::unit_t& record) const;
+    // The death check of a unit's record; true when the unit fell. `killer` felled it (the user
+    // when null); `reflected` marks a fall to an effect turned back on the unit.
+    bool check(act::unit_t& record, unit::unit_t& unit, unit::unit_t* killer = nullptr, bool reflected = false);
+    std::int32_t reason_for(const act::unit_t& record, bool reflected = false) const;
 
     std::set<serial_t> fallen_bosses;
 
 private:
-    void fall(unit::unit_t& unit, std::int32_t reason);
+    void fall(unit::unit_t& unit, unit::unit_t& killer, std::int32_t reason);
 
     act::action_t& order_;
     unit::unit_t& user_;

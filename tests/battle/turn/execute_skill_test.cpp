@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/act/actor_suborders.h"
+#include "battle/act/suborder.h"
 #include "battle/battle_system.h"
 #include "battle/logic/actions/action.h"
 #include "battle/logic/turn/reactions.h"
+#include "battle/logic/turn/use_deaths.h"
 #include "battle/support/seed_roles.h"
 #include "battle/turn/use_fixture.h"
 #include "battle/unit/hold.h"
@@ -178,6 +181,155 @@ TEST_F(execute_skill_fixture, a_held_user_shows_the_linked_display_its_passive_n
     companion.reset();
     EXPECT_NE(unit::link_state(*hero), 1) << "the holder is gone";
     EXPECT_EQ(motion(), static_cast<std::uint32_t>(kStrike));
+}
+
+// The hidden traps a ranged shot of the player flies over, and the object the presentation held
+// until a use.
+constexpr std::int32_t kShotRange = 0x22000150;  // six cells ahead, aiming by itself
+constexpr std::int32_t kPlainTrap = 0x21000303;
+
+class use_path_fixture : public use_fixture {
+protected:
+    void SetUp() override
+    {
+        use_fixture::SetUp();
+        use_ranges(R"({"570425680": {"1": [256, [1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0]]}})");
+        companion->move_to({2, 1});
+        hero->dir = 2;
+        trap_record = unit_record(kPlainTrap, 3, 0.0f, 0);
+    }
+
+    std::shared_ptr<unit::ltrap_t> hidden_trap(stratum::horizontal_t cell)
+    {
+        auto trap = std::make_shared<unit::ltrap_t>(
+            unit::object_init_t{&system_, system_.take_serial(), &trap_record, cell.x, cell.z},
+            unit::trap_state_t{0, true});
+        system_.lowers.add(trap);
+        return trap;
+    }
+
+    // The strike at the goblin six cells east, with the ranged bit (byte 0x22) and the path bit
+    // (byte 0x56) as given.
+    std::shared_ptr<act::action_t> shoot(std::uint8_t ranged, std::uint8_t path)
+    {
+        info::skillinf_t shot = strike_row;
+        fields::write_at<std::int32_t>(shot, 12, kShotRange);
+        fields::write_at<std::uint8_t>(shot, 0x54, 0x20);
+        fields::write_at<std::uint8_t>(shot, 0x22, ranged);
+        fields::write_at<std::uint8_t>(shot, 0x56, path);
+        act::order_list_t orders;
+        std::shared_ptr<act::action_t> order;
+        goblin->set_stored_hp(goblin->max_hp(), false);
+        use_at(shot, *hero, {}, orders, order);
+        return order;
+    }
+
+    static std::vector<std::int32_t> ignited(const act::action_t& order)
+    {
+        std::vector<std::int32_t> units;
+        for (const auto& suborder : order.suborders)
+            if (const auto* ignite = dynamic_cast<const act::ignite_actor_t*>(suborder.get())) {
+                EXPECT_TRUE(ignite->lit);
+                EXPECT_TRUE(ignite->with_sound);
+                units.push_back(ignite->unit);
+            }
+        return units;
+    }
+
+    info::unitinf_t trap_record{};
+};
+
+TEST_F(use_path_fixture, a_ranged_shot_of_the_player_reveals_only_the_hidden_traps_on_its_path)
+{
+    struct case_t {
+        std::uint8_t ranged, path;
+        bool revealed;
+    };
+    for (const case_t c : {case_t{0x40, 0x10, true}, case_t{0x00, 0x10, false}, case_t{0x40, 0x00, false}}) {
+        SCOPED_TRACE(testing::Message() << int{c.ranged} << "/" << int{c.path});
+        const std::shared_ptr<unit::ltrap_t> on_path = hidden_trap({5, 2});
+        const std::shared_ptr<unit::ltrap_t> aside = hidden_trap({2, 3});
+        const std::shared_ptr<act::action_t> order = shoot(c.ranged, c.path);
+        ASSERT_NE(order, nullptr);
+        ASSERT_EQ(order->targets.size(), 1u) << "the shot reaches the goblin";
+        EXPECT_EQ(on_path->state.ext, !c.revealed);
+        EXPECT_TRUE(aside->state.ext);
+        EXPECT_EQ(ignited(*order), c.revealed ? std::vector<std::int32_t>{static_cast<std::int32_t>(on_path->serial)}
+                                              : std::vector<std::int32_t>{});
+        system_.lowers.erase_entries_with_key(on_path->serial);
+        system_.lowers.erase_entries_with_key(aside->serial);
+    }
+}
+
+TEST_F(use_path_fixture, a_revealed_trap_is_not_lit_again)
+{
+    const std::shared_ptr<unit::ltrap_t> trap = hidden_trap({4, 2});
+    trap->state.ext = false;
+    EXPECT_TRUE(ignited(*shoot(0x40, 0x10)).empty());
+}
+
+TEST_F(use_path_fixture, the_held_object_goes_with_the_next_use_that_acts)
+{
+    struct case_t {
+        std::uint8_t byte_54;
+        std::int32_t timing;
+    };
+    for (const case_t c : {case_t{0x00, 2}, case_t{0x80, 3}}) {
+        SCOPED_TRACE(int{c.byte_54});
+        auto held = std::make_shared<int>(7);
+        system_.pending_held = held;
+        info::skillinf_t strike = strike_row;
+        fields::write_at<std::uint8_t>(strike, 0x54, c.byte_54);
+        act::order_list_t orders;
+        std::shared_ptr<act::action_t> order;
+        use_at(strike, *hero, {goblin}, orders, order);
+        EXPECT_EQ(system_.pending_held, nullptr);
+        std::vector<const act::discard_object_t<0>*> discards;
+        for (const auto& suborder : order->suborders)
+            if (const auto* discard = dynamic_cast<const act::discard_object_t<0>*>(suborder.get()))
+                discards.push_back(discard);
+        ASSERT_EQ(discards.size(), 1u);
+        EXPECT_EQ(discards.front()->object, held);
+        EXPECT_EQ(c.timing == 3, dynamic_cast<const act::discard_object_t<3>*>(discards.front()) != nullptr);
+    }
+}
+
+TEST_F(use_path_fixture, a_use_that_aims_at_nobody_keeps_the_held_object)
+{
+    auto held = std::make_shared<int>(7);
+    system_.pending_held = held;
+    act::order_list_t orders;
+    std::shared_ptr<act::action_t> order;
+    EXPECT_EQ(use_at(strike_row, *hero, {}, orders, order, nullptr, 0), logic::kUseNotExecuted);
+    EXPECT_EQ(system_.pending_held, held);
+}
+
+// Why a unit fell in a use: removed from play, felled the indirect way, by an effect turned back
+// on it, or by the use itself, in that order of precedence.
+class use_deaths_fixture : public use_fixture {};
+
+TEST_F(use_deaths_fixture, the_reason_of_a_fall_follows_its_precedence)
+{
+    struct case_t {
+        const char* name;
+        std::int32_t down_mark;
+        bool indirect;
+        bool reflected;
+        std::int32_t reason;
+    };
+    const case_t cases[] = {
+        {"felled by the use", 1, false, false, logic::kFellToUse},
+        {"felled by a blow turned back", 1, false, true, logic::kFellToReflection},
+        {"an indirect use outranks the reflection", 1, true, true, logic::kFellIndirectly},
+        {"removed from play outranks everything", act::kVanishMark, true, true, logic::kRemovedFromPlay},
+    };
+    for (const case_t& c : cases) {
+        act::action_t order;
+        logic::use_deaths_t deaths(order, *hero, strike_row, c.indirect);
+        act::unit_t record;
+        record.down_mark = c.down_mark;
+        EXPECT_EQ(deaths.reason_for(record, c.reflected), c.reason) << c.name;
+    }
 }
 
 }  // namespace execute_skill_test

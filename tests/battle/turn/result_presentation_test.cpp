@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "battle/act/actor_suborders.h"
 #include "battle/act/effect_suborders.h"
 #include "battle/act/value_suborders.h"
+#include "battle/act/hud_suborders.h"
 #include "battle/logic/actions/action.h"
+#include "battle/support/spawned_units.h"
 #include "battle/turn/use_fixture.h"
+#include "battle/unit/unit_entries.h"
 
 namespace rothmel::battle::test {
 
@@ -44,6 +48,7 @@ protected:
     void SetUp() override
     {
         use_fixture::SetUp();
+        spawned_units().clear();
         logic::replacement_spawner_link() = [this](const logic::replacement_spawn_t& spawn) {
             std::shared_ptr<unit::enemy_unit_t> part = make_enemy(spawn.kind->id, spawn.level, 0x0100, spawn.cell);
             part->dir = spawn.facing;
@@ -53,6 +58,7 @@ protected:
     void TearDown() override
     {
         logic::replacement_spawner_link() = nullptr;
+        spawned_units().clear();
         use_fixture::TearDown();
     }
 
@@ -120,6 +126,54 @@ TEST_F(divide_fixture, nothing_spawned_leaves_the_subject_and_the_orders_alone)
     EXPECT_EQ(order.targets.size(), 1u);
     EXPECT_EQ(order.targets[0].down_mark, 0);
     EXPECT_TRUE(order.suborders.empty());
+}
+
+TEST_F(divide_fixture, new_units_take_the_replaced_units_passives_show_their_marks_and_count_as_spawned)
+{
+    using present_t = std::function<void(act::action_t&, unit::unit_t&)>;
+    const std::pair<const char*, present_t> replacements[] = {
+        {"transform", [](act::action_t& order, unit::unit_t& target) {
+             logic::present_transform(order, 0, target, *find_unitinf(kGoblin));
+         }},
+        {"divide", [](act::action_t& order, unit::unit_t& target) {
+             logic::present_divide(order, 0, target, {find_unitinf(kGoblin), find_unitinf(kGoblin)});
+         }},
+        {"split", [](act::action_t& order, unit::unit_t& target) {
+             unit::reaction_record_t request;
+             request.rows = {find_unitinf(kGoblin), find_unitinf(kGoblin)};
+             logic::present_split(order, 0, target, request);
+         }},
+    };
+    for (const bool with_passives : {true, false})
+        for (const auto& [name, present] : replacements) {
+            SCOPED_TRACE(testing::Message() << name << (with_passives ? " with passives" : " without"));
+            spawned_units().clear();
+            std::shared_ptr<unit::enemy_unit_t> target = enemy_at({6, 5});
+            if (with_passives)
+                grant(*target, kHalfCounter);
+            act::action_t order;
+            logic::append_subject(order, *target);
+            present(order, *target);
+            ASSERT_GE(order.targets.size(), 2u);
+            std::vector<std::int32_t> marked;
+            for (const auto& suborder : order.suborders)
+                if (const auto* marks = dynamic_cast<const act::actor_condition_so*>(suborder.get()))
+                    marked.push_back(marks->unit);
+            std::vector<std::int32_t> spawned;
+            for (const std::shared_ptr<unit::unit_t>& unit : spawned_units()) {
+                spawned.push_back(static_cast<std::int32_t>(unit->serial));
+                EXPECT_EQ(unit::entry_sources(*unit), unit::entry_sources(*target));
+                EXPECT_EQ(unit->has_passive(90), with_passives);
+            }
+            std::vector<std::int32_t> subjects;
+            for (std::size_t i = 1; i < order.targets.size(); ++i)
+                subjects.push_back(order.targets[i].unit);
+            EXPECT_EQ(spawned, subjects);
+            EXPECT_EQ(marked, with_passives ? subjects : std::vector<std::int32_t>{});
+            for (const std::int32_t serial : subjects)
+                system_.remove_unit(static_cast<serial_t>(serial));
+            system_.remove_unit(target->serial);
+        }
 }
 
 class split_fixture : public divide_fixture {
