@@ -9,6 +9,7 @@
 #include "battle/logic/turn/turn_step.h"
 #include "battle/logic/turn/use_quirks.h"
 #include "battle/logic/turn/warps.h"
+#include "battle/support/spawned_units.h"
 #include "battle/unit/player_turn_end.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/turn_end_hooks.h"
@@ -58,6 +59,8 @@ act::order_list_t run_command_step(unit::unit_t& player, const player_action_t& 
         return orders;
     }
     system_t& battle = *player.owner;
+    // The list names the units that came into play during one step of play.
+    spawned_units().clear();
     if (battle.turn.steps != battle.turn.current) {
         count_turn(battle);
         append(orders, advance_turn(player, {}, companions_only, true));

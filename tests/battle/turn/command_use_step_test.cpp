@@ -9,6 +9,7 @@
 #include "battle/logic/turn/turn_start.h"
 #include "battle/support/battle_main.h"
 #include "battle/support/command_steps.h"
+#include "battle/support/spawned_units.h"
 #include "battle/targeting/range_fixture.h"
 #include "battle/turn/use_fixture.h"
 
@@ -86,6 +87,14 @@ TEST_F(command_use_step_fixture, a_skill_command_is_executed_in_the_step_and_the
     EXPECT_EQ(std::count_if(out.begin(), out.end(),
                             [](const auto& order) { return dynamic_cast<const act::turnend_t*>(order.get()) != nullptr; }),
               1);
+}
+
+TEST_F(command_use_step_fixture, a_command_step_forgets_the_units_an_earlier_step_brought_into_play)
+{
+    spawned_units().push_back(enemy_at({4, 4}));
+    act::order_list_t out;
+    player_stay_command(*driver_, out, *hero, 0, stay_request_t{});
+    EXPECT_TRUE(spawned_units().empty());
 }
 
 }  // namespace command_use_step_test
