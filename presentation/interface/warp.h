@@ -31,7 +31,11 @@ public:
     std::shared_ptr<executor_t> execute(actor_t& actor);
 
     unit_id_t unit;
+    // The active player when the warp was made (0 without one).
+    unit_id_t player = 0;
     std::shared_ptr<const warp_destination_t> destination;
+    // The logic's warp, kept alive as long as its presentation.
+    std::shared_ptr<const void> warping;
     std::weak_ptr<executor_t> executor;
     bool returns = true;
     std::int32_t serial = 0;  // stamped by the action that warps: 0, 1, 2 ... for warps in a row

@@ -1,7 +1,8 @@
 // The duel on the test stage: with ROTHMEL_TEST_STAGE=battle-view:duel the hero of the units'
 // battle view faces the walker of the stage's duel list, with the boss behind it and two minions
 // aside, and plays it with real key presses, each a whole step of the battle. Enter's blow lowers
-// the walker's HP gauge and the walker counters with its strike (the hero's HP drops); the costly
+// the walker's HP gauge and the walker counters with its strike (the hero's HP drops, and the
+// cockpit's HP number with it); the costly
 // blow on 1 takes its MP and all the TP; the walker dies of the blows with its line and leaves the
 // picture; the hero steps into its cell and fells the boss with one blow, and the boss's minions
 // collapse with it and leave the picture. Nothing is logged as an error or a warning.
@@ -36,6 +37,8 @@ constexpr int kMostBlows = 8;
 constexpr int kAround = 60;
 // Three walker figures gone from the field: each covers some thousands of pixels.
 constexpr std::size_t kUnitsGonePixels = 4000;
+// A new HP number in the cockpit's corner panel changes at least this many pixels.
+constexpr std::size_t kHpNumberPixels = 30;
 
 struct duel_units_t {
     unsigned walker = 0;
@@ -197,6 +200,9 @@ TEST(DuelStage, WalkersCounterCostsAndDeathsShowAndTheBossFallCollapsesItsMinion
         << "the walker did not counter\n"
         << home.log_bytes();
     EXPECT_LT(Vitals(home, *hero)->hp, start.hp);
+    // The counter's blow shows in the cockpit's HP number, in its corner panel.
+    EXPECT_GT(DifferingPixelsIn(before, charged, 0, 0, charged.info.width / 5, charged.info.height / 10), kHpNumberPixels)
+        << "the cockpit's HP number did not follow the counter";
 
     // Blows until the walker dies; its actor leaves the picture and the party is paid.
     for (int blow = 0; blow < kMostBlows && !LeftTheBattle(home, units.walker); ++blow)

@@ -29,6 +29,8 @@ subject_ref_t append_subject(act::action_t& order, const unit::unit_t& unit)
     added.unit = static_cast<std::int32_t>(unit.serial);
     added.sub_id = unit.race();
     added.row = unit.record;
+    // The side tells the presentation whose HUD panel shows the target's HP.
+    added.flags = static_cast<std::int32_t>(unit.sides);
     added.cells = unit.area();
     added.cells2 = unit.area();
     return {order, order.targets.size() - 1};

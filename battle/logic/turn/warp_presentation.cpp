@@ -1,6 +1,8 @@
 #include "battle/logic/turn/warp_presentation.h"
 
+#include "battle/battle_system.h"
 #include "battle/logic/turn/warps.h"
+#include "battle/unit/player_unit.h"
 #include "battle/unit/unit.h"
 
 namespace rothmel::battle::logic {
@@ -16,7 +18,12 @@ void make_warp_presentation(act::action_t& order, const unit::unit_t& user, cons
     destination->x = warp->destination.x;
     destination->z = warp->destination.z;
     destination->direction = warp->destination.facing;
-    order.warp = std::make_shared<Interface::warp_t>(static_cast<Interface::unit_id_t>(user.serial), std::move(destination));
+    auto presentation =
+        std::make_shared<Interface::warp_t>(static_cast<Interface::unit_id_t>(user.serial), std::move(destination));
+    const std::shared_ptr<unit::player_unit_t> player = user.owner != nullptr ? user.owner->active_player() : nullptr;
+    presentation->player = player ? static_cast<Interface::unit_id_t>(player->serial) : 0;
+    presentation->warping = warp;
+    order.warp = std::move(presentation);
 }
 
 }  // namespace rothmel::battle::logic

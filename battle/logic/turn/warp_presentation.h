@@ -1,5 +1,6 @@
 // The presentation of a use made from a warp: the user's actor moves to the warp's destination
-// in a new body and back to where it came from once the use has played.
+// in a new body and back to where it came from once the use has played. The presentation names
+// the active player and keeps the logic's warp alive while it lives.
 #pragma once
 #include <memory>
 

@@ -1,5 +1,5 @@
 // A use made from a warp shows the user's actor going to the warp's destination and back to where
-// it came from; a use without a warp shows none.
+// it came from, naming the active player and holding the warp; a use without a warp shows none.
 #include "battle/logic/turn/warp_presentation.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +39,21 @@ TEST_F(WarpPresentation, TheWarpGoesToTheDestinationAndBackToTheOrigin)
     EXPECT_EQ(2, to.return_z);
     EXPECT_EQ(6, to.return_direction);
     EXPECT_TRUE(order.warp->returns);
+}
+
+// The presentation names the active player and keeps the logic's warp alive after the logic
+// let go of it.
+TEST_F(WarpPresentation, ThePresentationNamesThePlayerAndHoldsTheWarp)
+{
+    auto warping = std::make_shared<logic::warping_t>(logic::warpable_t{});
+    const std::weak_ptr<logic::warping_t> watched = warping;
+    act::action_t order;
+    logic::make_warp_presentation(order, *companion, warping);
+    warping.reset();
+    ASSERT_NE(nullptr, order.warp);
+    EXPECT_EQ(id_of(*hero), order.warp->player);
+    EXPECT_FALSE(watched.expired());
+    EXPECT_EQ(watched.lock(), order.warp->warping);
 }
 
 }  // namespace warp_presentation_test
