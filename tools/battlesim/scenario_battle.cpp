@@ -10,6 +10,7 @@
 #include "battle/support/command_steps.h"
 #include "battle/support/order_stamp.h"
 #include "battle/text/battle_text_links.h"
+#include "battle/text/battle_texts.h"
 #include "zentlib/data/id_names.h"
 #include "battle/unit/battle_restore.h"
 #include "battle/unit/condition_bindings.h"
@@ -230,6 +231,8 @@ battle_start_up_t::~battle_start_up_t()
 scenario_battle_t::scenario_battle_t(const scenario_t& scenario)
 {
     reset_store(scenario.store_seed);
+    // Texts read by an earlier battle of the process may come from another data folder.
+    battle::bttext_reset();
     order_stamp() = 0;
     battle.random.set_state(scenario.battle_seed);
     const std::int32_t width = scenario.width;
