@@ -29,10 +29,10 @@ bool rect_free_for_unit(unit::unit_t& unit, std::int32_t kind, const stratum::bo
                         hidden_blockers_t* discovered = nullptr);
 // Notes a blocker hidden by its AI (and no free target) in the record; always true.
 bool note_hidden_blocker(hidden_blockers_t* discovered, const unit::unit_t& blocker);
-// The rectangle is free for the unit (kind 3 in mode 3, else the unit's player bit), and a
-// diagonal step has both orthogonal neighbours open.
 // The area one step away; a step past the coordinate range gives an empty rectangle far off.
 stratum::both_edge_t moved_area(const stratum::both_edge_t& area, std::int32_t direction);
+// The rectangle is free for the unit (kind 3 in mode 3, else the unit's player bit), and a
+// diagonal step has both orthogonal neighbours open.
 bool step_allowed(unit::unit_t& unit, const stratum::both_edge_t& rect, std::int32_t direction, std::int32_t mode);
 bool can_step(unit::unit_t& unit, std::int32_t direction, std::int32_t mode);
 bool unit_fits_at(unit::unit_t& unit, stratum::horizontal_t point, std::int32_t kind);
