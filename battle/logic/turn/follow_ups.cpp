@@ -1,5 +1,6 @@
 #include "battle/logic/turn/follow_ups.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -9,13 +10,18 @@
 #include "battle/unit/pickup_orders.h"
 #include "battle/unit/skill_use.h"
 #include "battle/unit/unit.h"
+#include "zentlib/data/log_lines.h"
 
 namespace rothmel::battle::logic {
 
 namespace {
 
+constexpr char kSourcePath[] = "battle/logic/turn/follow_ups";
 constexpr std::uint32_t kRelayedSkillClass = 0x13;
 constexpr std::uint8_t kFollowUpMessage = 1;
+// Uses that keep answering each other (two units countering every blow) are cut after this many
+// per unit of the battle.
+constexpr std::size_t kFollowUpsPerUnit = 4;
 
 bool is_hostile(const unit::unit_t& unit) { return unit::hostile_byte(unit.sides) != 0; }
 bool is_player(const unit::unit_t& unit) { return (unit::friendly_byte(unit.sides) & unit::kPlayerSide) != 0; }
@@ -88,7 +94,14 @@ void carry_out_first_follow_up(npc_step_context_t& context)
 void carry_out_follow_ups(npc_step_context_t& context, std::int32_t group)
 {
     std::deque<follow_up_request_t>& queue = context.system->turn_step.follow_ups;
-    while (!queue.empty()) {
+    const std::size_t limit = kFollowUpsPerUnit * std::max<std::size_t>(1, context.system->units.size());
+    for (std::size_t carried = 0; !queue.empty(); ++carried) {
+        if (carried == limit) {
+            log_line_t(kSourcePath, __LINE__, log_line_t::warning)
+                << "follow-up uses cut after " << carried << "; " << queue.size() << " dropped";
+            queue.clear();
+            return;
+        }
         const follow_up_request_t request = std::move(queue.front());
         queue.pop_front();
         const live_request_t live = lock_request(request);

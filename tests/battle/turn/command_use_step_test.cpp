@@ -6,7 +6,10 @@
 
 #include "battle/battle_system.h"
 #include "battle/logic/targeting/range_table.h"
+#include "battle/logic/turn/follow_ups.h"
+#include "battle/logic/turn/turn_hooks.h"
 #include "battle/logic/turn/turn_start.h"
+#include "battle/logic/turn/turn_step.h"
 #include "battle/support/battle_main.h"
 #include "battle/support/command_steps.h"
 #include "battle/support/spawned_units.h"
@@ -95,6 +98,29 @@ TEST_F(command_use_step_fixture, a_command_step_forgets_the_units_an_earlier_ste
     act::order_list_t out;
     player_stay_command(*driver_, out, *hero, 0, stay_request_t{});
     EXPECT_TRUE(spawned_units().empty());
+}
+
+TEST_F(command_use_step_fixture, uses_that_keep_answering_each_other_are_cut_after_four_per_unit)
+{
+    const std::shared_ptr<unit::enemy_unit_t> neighbour = enemy_at({1, 2});
+    const follow_up_request_t counter{neighbour, hero, 0, nullptr, logic::kCounterAnnouncement};
+    std::size_t uses = 0;
+    // Every use draws another counter, as two units that always counter and always miss would.
+    logic::turn_step_hooks().perform_skill_use.set(
+        [&](act::order_list_t&, unit::unit_t&, unit::skill_use_t&, const logic::use_quirks_t&, bool) {
+            ++uses;
+            system_.turn_step.follow_ups.push_back(counter);
+            return 0;
+        });
+    system_.turn_step.follow_ups.push_back(counter);
+    act::order_list_t orders;
+    logic::npc_step_context_t context;
+    context.system = &system_;
+    context.orders = &orders;
+    logic::carry_out_follow_ups(context, logic::kEnemyGroup);
+    logic::install_turn_step();
+    EXPECT_EQ(uses, 4 * system_.units.size());
+    EXPECT_TRUE(system_.turn_step.follow_ups.empty());
 }
 
 }  // namespace command_use_step_test
