@@ -29,6 +29,10 @@ constexpr std::uint32_t kEnemySides = 0x0100u;
 constexpr std::uint32_t kBossSides = 0x0200u;
 // A duel stays within the player's room: offsets beyond this are a mistake in the list.
 constexpr std::int64_t kFarthestOffset = 20;
+// Every unit takes a cell of the square around the player, so no list can hold more.
+constexpr std::size_t kMostUnits = (2 * kFarthestOffset + 1) * (2 * kFarthestOffset + 1) - 1;
+// A passive entry per id: a list past this is no duel worth reading.
+constexpr std::size_t kMostPassives = 64;
 constexpr std::int64_t kHighestLevel = 99;
 constexpr std::int64_t kLastFacing = 7;
 // The script variable the player's MP maximum is kept in.
@@ -107,6 +111,8 @@ public:
             return true;
         if (!found->second.is<picojson::array>())
             return fail(std::string("\"") + key + "\" is no list");
+        if (found->second.get<picojson::array>().size() > kMostPassives)
+            return fail(std::string("\"") + key + "\" holds more than " + std::to_string(kMostPassives) + " ids");
         for (const picojson::value& id : found->second.get<picojson::array>()) {
             if (!id.is<std::int64_t>() || id.get<std::int64_t>() < INT32_MIN || id.get<std::int64_t>() > INT32_MAX)
                 return fail(std::string("\"") + key + "\" holds no whole number");
@@ -239,6 +245,10 @@ std::optional<duel_t> read_duel(std::string_view label, std::string_view text)
         return std::nullopt;
     }
     const picojson::array& list = units->second.get<picojson::array>();
+    if (list.size() > kMostUnits) {
+        reader.fail("\"units\" holds more than " + std::to_string(kMostUnits) + " units");
+        return std::nullopt;
+    }
     for (std::size_t index = 0; index < list.size(); ++index)
         if (!read_unit(label, index, list[index], duel))
             return std::nullopt;

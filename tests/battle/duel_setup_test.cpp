@@ -96,8 +96,21 @@ struct bad_duel_t {
     const char* reason;
 };
 
+// A list of `count` copies of `item`, comma-separated.
+std::string repeated(const std::string& item, std::size_t count)
+{
+    std::string list;
+    for (std::size_t i = 0; i < count; ++i)
+        list += (i == 0 ? "" : ",") + item;
+    return list;
+}
+
 TEST_F(DuelSetup, AListThatIsNotUnderstoodIsRefusedWithItsReason)
 {
+    // More units than the square around the player has cells, more passives than a duel takes:
+    // refused before any unit is read.
+    const std::string crowd = "{\"units\": [" + repeated("{}", 1681) + "]}";
+    const std::string passives = "{\"player\": {\"passives\": [" + repeated("7", 65) + "]}, \"units\": []}";
     for (const bad_duel_t& c : {
              bad_duel_t{"broken JSON", "{\"units\": [", "duel.json(1)"},
              bad_duel_t{"no object", "[]", "the duel: no object"},
@@ -127,6 +140,8 @@ TEST_F(DuelSetup, AListThatIsNotUnderstoodIsRefusedWithItsReason)
              bad_duel_t{"passives that are no list", R"({"player": {"passives": 7}, "units": []})",
                         "\"passives\" is no list"},
              bad_duel_t{"an unknown floor", R"({"floor": 7, "units": []})", "the duel: no floor record 7"},
+             bad_duel_t{"a crowd", crowd.c_str(), "\"units\" holds more than 1680 units"},
+             bad_duel_t{"too many passives", passives.c_str(), "\"passives\" holds more than 64 ids"},
          }) {
         SCOPED_TRACE(c.name);
         rothmel::test::log_capture_t log;
