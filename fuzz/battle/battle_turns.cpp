@@ -78,6 +78,7 @@ void install_tables()
         const info::skillinf_t skills[] = {attack_record(1015), attack_record(1016)};
         fuzz::write_table(root, "btSkill", skills);
         fuzz::use_program_folder(root);
+        battle::logic::install_turn_step();
         return true;
     }();
     (void)installed;
@@ -211,7 +212,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     debugLogEnabled = 0;
     install_tables();
-    battle::logic::install_turn_step();
     const std::uint8_t* battle_end = data;
     document_value_t probe;
     parse_tagged_document(probe, battle_end, data + size, false);
