@@ -16,6 +16,7 @@
 #include "battle/unit/condition_bindings.h"
 #include "battle/unit/doom_deaths.h"
 #include "battle/unit/enemy_unit.h"
+#include "battle/unit/level_presentation.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/saved_record.h"
@@ -44,7 +45,6 @@ constexpr std::uint32_t kFirstSeedVariable = 8;
 constexpr std::uint32_t kSeedVariables = 4;
 
 constexpr std::uint32_t kPlayerType = unit::kPlayerSide;
-constexpr std::uint32_t kCompanionType = 0x02;
 constexpr std::uint32_t kEnemyType = 0x0100;
 constexpr std::uint32_t kBossType = 0x0200;  // hostile, boss bit
 
@@ -64,7 +64,7 @@ std::uint32_t type_of(side_t side)
     case side_t::player:
         return kPlayerType;
     case side_t::companion:
-        return kCompanionType;
+        return unit::kCompanionSide;
     case side_t::enemy:
         return kEnemyType;
     case side_t::boss:

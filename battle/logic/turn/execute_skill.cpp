@@ -26,7 +26,6 @@
 #include "battle/support/order_emission.h"
 #include "battle/support/seed_roles.h"
 #include "battle/support/unit_geometry.h"
-#include "battle/support/unit_geometry.h"
 #include "battle/text/battle_message.h"
 #include "battle/text/object_names.h"
 #include "battle/unit/hold.h"
