@@ -1,0 +1,171 @@
+// Test support for the NPCs' skill evaluation and the enemy's act: the targeting floor with the
+// hero (moved next to the east room), a companion and two goblins; enemy kinds whose skills are
+// attacks reaching the whole floor; kinds numbered like the game's unit numbers for the family
+// rule; and the passives the evaluation and the back step read.
+//   x: 0 1 2 3 4 5 6 7 8 9 10 11
+//   z=1  # A A A # # # # B B B  #
+//   z=2  # A A A - - - - B B B  #
+//   z=3  # A A A # # # # B B B  #
+#pragma once
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "battle/actions/attack_fixture.h"
+#include "battle/actions/skill_use_harness.h"
+#include "battle/logic/ai/evaluation_state.h"
+#include "battle/logic/ai/enemy_act.h"
+#include "battle/logic/ai/skill_evaluation.h"
+#include "battle/logic/targeting/collect_targets.h"
+#include "battle/logic/turn/warps.h"
+
+namespace rothmel::battle::test {
+
+inline constexpr std::int32_t kFirstAttack = 0x22000200;
+inline constexpr std::int32_t kSecondAttack = 0x22000201;
+inline constexpr std::int32_t kSkillSet = 0x22000202;
+inline constexpr std::int32_t kSetMembers[] = {0x22000203, 0x22000204, 0x22000205};
+inline constexpr std::int32_t kModeTwoAttack = 0x22000206;
+
+inline constexpr std::int32_t kLazyGoblin = 0x21000110;    // the first attack never by chance
+inline constexpr std::int32_t kSetHolder = 0x21000111;     // expands its skill set
+inline constexpr std::int32_t kModeTwoHolder = 0x21000112; // only an attack of use mode 2
+inline constexpr std::int32_t kEvenGoblin = 0x21000113;    // the first attack at 50 percent
+inline constexpr std::int32_t kShortPatroller = 0x21000114;
+inline constexpr std::int32_t kForcingFirst = 0x24000100;  // kind 98: the first attack, chance 0.5
+
+// Unit numbers as the family rule reads them.
+inline constexpr std::int32_t kFamilyHead = 312;
+inline constexpr std::int32_t kFamilyLow = 115;
+inline constexpr std::int32_t kFamilyHigh = 318;
+inline constexpr std::int32_t kStranger = 205;
+inline constexpr std::int32_t kOtherStranger = 207;
+
+// An attack of 10 that always hits, over the whole floor, aimed at opponents.
+inline info::skillinf_t floor_attack(std::int32_t id)
+{
+    info::skillinf_t row = attack_row({.f0 = 0x91, .hit = 100, .addend = 10.0f, .byte54 = 0x20});
+    row.id = id;
+    row.effective = logic::kRangeOpenFloor;
+    return row;
+}
+
+inline info::skillinf_t skill_set_row()
+{
+    auto row = rothmel::test::blank<info::skillinf_t>();
+    row.id = kSkillSet;
+    row.kind = 40;
+    const float weights[] = {1.0f, std::numeric_limits<float>::quiet_NaN(), 0.5f};
+    for (std::size_t k = 0; k < 3; ++k) {
+        fields::write_at<std::int32_t>(row, 0x20 + 4 * k, kSetMembers[k]);
+        fields::write_at<float>(row, 0x34 + 4 * k, weights[k]);
+    }
+    return row;
+}
+
+inline info::skillinf_t back_step_row()
+{
+    auto row = rothmel::test::blank<info::skillinf_t>();
+    row.id = logic::kBackStepSkill;
+    row.kind = 3;
+    fields::write_at<std::uint8_t>(row, 0x57, 0x40);
+    return row;
+}
+
+inline info::masterinf_t master_of(std::int32_t kind, std::vector<masterinf_entry_t> entries)
+{
+    auto master = rothmel::test::blank<info::masterinf_t>();
+    master.id = kind;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        master.entries[i] = entries[i];
+    return master;
+}
+
+class evaluation_fixture : public skill_use_harness {
+protected:
+    void SetUp() override
+    {
+        skill_use_harness::SetUp();
+        use_config({{3, 100}, {4, 100}});
+        hero->move_to({7, 2});
+    }
+
+    void write_tables() override
+    {
+        info::unitinf_t set_holder = unit_record(kSetHolder, 0, 100.0f, 0);
+        fields::write_at<std::uint8_t>(set_holder, 0x45, 0x80);
+        info::unitinf_t short_patroller = unit_record(kShortPatroller, 0, 100.0f, 0);
+        fields::write_at<std::uint8_t>(short_patroller, 0x48, 0x01);
+        std::vector<info::unitinf_t> kinds{
+            unit_record(kStranger, 0, 100.0f, 0),       unit_record(kOtherStranger, 0, 100.0f, 0),
+            unit_record(kFamilyHead, 0, 100.0f, 0),     unit_record(kFamilyLow, 0, 100.0f, 0),
+            unit_record(kFamilyHigh, 0, 100.0f, 0),     unit_record(kHero, 0, 150.0f, 0),
+            unit_record(kCompanion, 1, 60.0f, 0),       unit_record(kGoblin, 0, 200.0f, 0),
+            unit_record(kLazyGoblin, 0, 200.0f, 0),     set_holder,
+            unit_record(kModeTwoHolder, 0, 200.0f, 0),  unit_record(kEvenGoblin, 0, 200.0f, 0),
+            short_patroller,
+        };
+        folder_.write("btUnit", rothmel::test::fld1_of(kinds));
+        tables::btUnit.invalidate();
+
+        info::skillinf_t mode_two = floor_attack(kModeTwoAttack);
+        fields::write_at<std::uint8_t>(mode_two, 0x4d, 0x80);
+        std::vector<info::skillinf_t> skills{floor_attack(kFirstAttack), floor_attack(kSecondAttack), skill_set_row(),
+                                             mode_two, back_step_row()};
+        for (const std::int32_t member : kSetMembers)
+            skills.push_back(floor_attack(member));
+        use_skill_rows(skills);
+
+        folder_.write("btMaster",
+                      rothmel::test::fld1_of(std::vector<info::masterinf_t>{
+                          master_of(kGoblin, {{kFirstAttack, 1, 100, 100.0f}, {kSecondAttack, 1, 100, 100.0f}}),
+                          master_of(kLazyGoblin, {{kFirstAttack, 1, 100, 0.0f}, {kSecondAttack, 1, 100, 100.0f}}),
+                          master_of(kSetHolder, {{kSkillSet, 1, 100, 50.0f}}),
+                          master_of(kModeTwoHolder, {{kModeTwoAttack, 1, 100, 100.0f}}),
+                          master_of(kEvenGoblin, {{kFirstAttack, 1, 100, 50.0f}, {kSecondAttack, 1, 100, 100.0f}}),
+                      }));
+        tables::btMaster.invalidate();
+
+        folder_.write("btPassive", rothmel::test::fld1_of(std::vector<info::passiveinf_t>{
+                                       passive_row(kBackStepSure, 158, 0, 0, 1.0f),
+                                       passive_row(kBlinding, 29, 0),
+                                       passive_row(kForcingFirst, 98, kFirstAttack, 0, 0.5f),
+                                   }));
+        tables::btPassive.invalidate();
+    }
+
+    // The skill-set evaluation order is read from the action engine: high word 4 keeps the
+    // list as the master record gives it.
+    static void keep_list_order(unit::unit_t& unit) { unit.ai().action_engine.set_state(0x00000004'2545F491ull); }
+
+    std::shared_ptr<unit::enemy_unit_t> enemy_of(std::int32_t kind, stratum::horizontal_t at)
+    {
+        return make_enemy(kind, 1, 0x0100, at);
+    }
+
+    // Every engine of the controller and its choice memory, to tell whether anything drew.
+    struct engines_t {
+        std::uint64_t move, pick, action, skill;
+        std::uint8_t last_choice;
+        std::int32_t streak;
+        bool operator==(const engines_t&) const = default;
+    };
+    static engines_t engines_of(unit::unit_t& unit)
+    {
+        const logic::ai_t& ai = unit.ai();
+        return {ai.move_engine.state(), ai.pick_engine.state(), ai.action_engine.state(), ai.skill_engine.state(),
+                ai.choices.last, ai.choices.streak};
+    }
+
+    std::int32_t evaluate(unit::unit_t& unit, std::int32_t use_mode = 0, std::uint32_t min_candidates = 2)
+    {
+        logic::warpable_t warp;
+        return logic::evaluate_skill_use(orders, action, unit, *hero, use_mode, warp, false, nullptr, min_candidates,
+                                         -1, {0, 1, 1});
+    }
+
+    act::order_list_t orders;
+    std::shared_ptr<act::action_t> action;
+};
+
+}  // namespace rothmel::battle::test
