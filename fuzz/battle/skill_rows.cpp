@@ -1,7 +1,8 @@
 // One skill's effect rows from untrusted bytes, with a condition row, a passive row the goblins
 // and the condition carry and a battle parameter document, run through the skill execution on a
 // fixed 12 x 8 battle: the hero and a companion in the west room, two goblins in the east room,
-// each unit as the user with the others as targets and with the targets its range finds.
+// each unit as the user with the others as targets and with the targets its range finds; then
+// one AI decision of a goblin, which holds the skill.
 //
 // Input: the parameter document's length (one byte), the passive row, the condition row, the
 // document's bytes, then 88-byte skill rows (the first is the main row); missing bytes are zero.
@@ -17,8 +18,10 @@
 #include "battle/fuzz_tables.h"
 #include "battle/logic/actions/ai_target_tests.h"
 #include "battle/logic/actions/effect_list.h"
+#include "battle/logic/ai/skill_evaluation.h"
 #include "battle/logic/turn/execute_skill.h"
 #include "battle/logic/turn/use_costs.h"
+#include "battle/logic/turn/warps.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
@@ -56,6 +59,12 @@ void install_units()
         const info::unitinf_t units[] = {fuzz::unit_record(kHero, 0), fuzz::unit_record(kGoblin, 0),
                                          fuzz::unit_record(kPotion, 6)};
         fuzz::write_table(folder(), "btUnit", units);
+        info::masterinf_t master;
+        std::memset(&master, 0, sizeof master);
+        master.id = kGoblin;
+        master.entries[0] = {kSkill, 0, 100, 100.0f};
+        const info::masterinf_t masters[] = {master};
+        fuzz::write_table(folder(), "btMaster", masters);
         fuzz::use_program_folder(folder());
         return true;
     }();
@@ -229,6 +238,17 @@ void weigh_rows(battle::unit::unit_t& user, const std::vector<std::shared_ptr<ba
     }
 }
 
+// The goblin decides on its own: the skill is its one candidate, aimed at the hero.
+void decide(battle::unit::unit_t& npc, battle::unit::unit_t& opponent)
+{
+    if (npc.stored_hp() < 1.0)
+        return;
+    battle::act::order_list_t orders;
+    std::shared_ptr<battle::act::action_t> order;
+    logic::warpable_t warp;
+    logic::evaluate_skill_use(orders, order, npc, opponent, 0, warp, false, nullptr, 2, -1, {0, 1, 1});
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -252,5 +272,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         weigh_rows(*user, units);
         use_skill(system, *user, units);
     }
+    decide(*units[2], *units[0]);
     return 0;
 }
