@@ -7,6 +7,7 @@
 //   z=2  # A A A - - - - B B B  #
 //   z=3  # A A A # # # # B B B  #
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -105,6 +106,7 @@ protected:
             unit_record(kModeTwoHolder, 0, 200.0f, 0),  unit_record(kEvenGoblin, 0, 200.0f, 0),
             short_patroller,
         };
+        std::sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
         folder_.write("btUnit", rothmel::test::fld1_of(kinds));
         tables::btUnit.invalidate();
 
@@ -126,9 +128,10 @@ protected:
                       }));
         tables::btMaster.invalidate();
 
+        // Sorted by id, as the table is searched.
         folder_.write("btPassive", rothmel::test::fld1_of(std::vector<info::passiveinf_t>{
-                                       passive_row(kBackStepSure, 158, 0, 0, 1.0f),
                                        passive_row(kBlinding, 29, 0),
+                                       passive_row(kBackStepSure, 158, 0, 0, 1.0f),
                                        passive_row(kForcingFirst, 98, kFirstAttack, 0, 0.5f),
                                    }));
         tables::btPassive.invalidate();
