@@ -32,7 +32,7 @@ constexpr std::uint8_t kBossFloorType = 3;
 
 using unit_ptr = std::shared_ptr<unit::unit_t>;
 using plans_t = std::vector<direction_plan_t>;
-using unit_test_t = std::function<bool(const unit::unit_t&)>;
+using unit_test_t = std::function<bool(unit::unit_t&)>;
 
 // What one pick reads of the skill and the unit, worked out once.
 struct pick_t {
@@ -139,9 +139,9 @@ bool restores_hp(const pick_t& pick)
 void drop_self_and_spared(const pick_t& pick, skill_targets_t& targets)
 {
     unit::unit_t& self = pick.state.unit;
-    const unit_test_t is_self = [&](const unit::unit_t& other) { return &other == &self; };
+    const unit_test_t is_self = [&](unit::unit_t& other) { return &other == &self; };
     if (pick.r51 && is_companion(self))
-        drop_units(targets, [&](const unit::unit_t& other) { return &other == &pick.state.opponent; });
+        drop_units(targets, [&](unit::unit_t& other) { return &other == &pick.state.opponent; });
     if ((row_byte(pick.row, 0x51) & 0x80) != 0) {
         if (std::any_of(targets.entries.begin(), targets.entries.end(),
                         [&](const target_entry_t& entry) { return contains(entry.units, &self); }))
@@ -160,10 +160,7 @@ void drop_self_and_spared(const pick_t& pick, skill_targets_t& targets)
                 entry.cells.clear();
             }
     if ((self.record == nullptr || (fields::read_at<std::uint8_t>(*self.record, 0x45) & 0x40) == 0) && restores_hp(pick))
-        drop_units(targets, [](const unit::unit_t& other) {
-            auto& unit = const_cast<unit::unit_t&>(other);
-            return unit.stored_hp() >= unit.max_hp();
-        });
+        drop_units(targets, [](unit::unit_t& other) { return other.stored_hp() >= other.max_hp(); });
 }
 
 bool passes_entry_test(const pick_t& pick, const unit::unit_t& other)
@@ -278,11 +275,11 @@ void select_by_kind(const pick_t& pick, plans_t& plans)
 {
     unit::unit_t& self = pick.state.unit;
     const unit_ptr partner = linked_partner(self);
-    const unit_test_t is_partner = [&](const unit::unit_t& other) { return partner && &other == partner.get(); };
-    const unit_test_t is_player = [](const unit::unit_t& other) { return (friendly(other) & kPlayerBit) != 0; };
-    const unit_test_t is_valet = [](const unit::unit_t& other) { return (friendly(other) & kCompanionBit) != 0; };
-    const unit_test_t is_hostile = [](const unit::unit_t& other) { return unit::hostile_byte(other.sides) != 0; };
-    const unit_test_t is_other = [&](const unit::unit_t& other) { return &other != &self; };
+    const unit_test_t is_partner = [&](unit::unit_t& other) { return partner && &other == partner.get(); };
+    const unit_test_t is_player = [](unit::unit_t& other) { return (friendly(other) & kPlayerBit) != 0; };
+    const unit_test_t is_valet = [](unit::unit_t& other) { return (friendly(other) & kCompanionBit) != 0; };
+    const unit_test_t is_hostile = [](unit::unit_t& other) { return unit::hostile_byte(other.sides) != 0; };
+    const unit_test_t is_other = [&](unit::unit_t& other) { return &other != &self; };
     const unit_test_t valets = pick.r50 ? unit_test_t{} : is_valet;
     const bool regular = is_regular(pick.row);
     if (!is_companion(self)) {
