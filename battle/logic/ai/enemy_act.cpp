@@ -2,6 +2,7 @@
 
 #include "battle/battle_system.h"
 #include "battle/logic/ai/enemy_turn.h"
+#include "battle/logic/ai/evaluation_state.h"
 #include "battle/logic/ai/skill_evaluation.h"
 #include "battle/logic/evasive_steps.h"
 #include "battle/logic/targeting/skill_usability.h"
@@ -27,13 +28,6 @@ constexpr std::int32_t kSlowPassive = 28;
 constexpr std::int32_t kBackStepLine = 272;
 constexpr std::uint8_t kAnnounceLast = 0x01 | 0x02;
 
-bool is_boss_unit(const unit::unit_t& unit) { return (unit::hostile_byte(unit.sides) & 0x02u) != 0; }
-
-std::uint8_t record_byte(const unit::unit_t& unit, std::size_t offset)
-{
-    return unit.record != nullptr ? fields::read_at<std::uint8_t>(*unit.record, offset) : 0;
-}
-
 // A kind-52 entry holds the enemy back from fighting unless its value is 0, the enemy (no boss)
 // carries items, or it may still take money.
 bool hold_back_entry_lets_fight(unit::unit_t& enemy, const info::passiveinf_t& entry)
@@ -44,7 +38,7 @@ bool hold_back_entry_lets_fight(unit::unit_t& enemy, const info::passiveinf_t& e
     if (holder == nullptr)
         return false;
     const unit::enemy_record_t& record = holder->level_record();
-    if (!is_boss_unit(enemy) && !record.held_items.empty())
+    if (!is_boss(enemy) && !record.held_items.empty())
         return true;
     return record.money_set && record.money > 0;
 }
@@ -199,7 +193,7 @@ bool enemy_turn_t::alarmed() const { return enemy.owner != nullptr && enemy.owne
 
 std::uint32_t enemy_turn_t::min_candidates() const
 {
-    return phase_kind == 2 && (is_boss_unit(enemy) || (record_byte(enemy, 0x4a) & 0x20) != 0) ? 3u : 2u;
+    return phase_kind == 2 && (is_boss(enemy) || (unit_record_byte(enemy, 0x4a) & 0x20) != 0) ? 3u : 2u;
 }
 
 std::int32_t enemy_act(act::order_list_t& orders, std::shared_ptr<act::action_t>& out_action, unit::unit_t& enemy,

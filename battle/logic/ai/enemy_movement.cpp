@@ -6,6 +6,7 @@
 #include "base/random.h"
 #include "battle/battle_system.h"
 #include "battle/logic/ai/enemy_turn.h"
+#include "battle/logic/ai/evaluation_state.h"
 #include "battle/logic/ai/movement_basics.h"
 #include "battle/logic/ai/step_toward.h"
 #include "battle/logic/ai/wandering.h"
@@ -16,7 +17,6 @@
 #include "battle/support/valet_chain_walks.h"
 #include "battle/unit/unit_entries.h"
 #include "dungeon/floor.h"
-#include "zentlib/data/record_fields.h"
 #include "zentlib/store/chance_rules.h"
 
 namespace rothmel::battle::logic {
@@ -134,7 +134,7 @@ void threat_check(enemy_turn_t& turn, unit::unit_t& unit)
 // A keep-distance enemy does not fight while a party unit could strike it.
 void check_threats(enemy_turn_t& turn)
 {
-    if (turn.enemy.record == nullptr || (fields::read_at<std::uint8_t>(*turn.enemy.record, 0x46) & 0x10) == 0)
+    if ((unit_record_byte(turn.enemy, 0x46) & 0x10) == 0)
         return;
     for (const auto& entry : turn.perceived)
         threat_check(turn, *entry.second);
@@ -293,8 +293,7 @@ stratum::grid_no quarter_point(enemy_turn_t& turn)
 void start_patrol(enemy_turn_t& turn)
 {
     ai_t& ai = turn.ai;
-    const bool short_patrol =
-        turn.enemy.record != nullptr && (fields::read_at<std::uint8_t>(*turn.enemy.record, 0x48) & 0x01) != 0;
+    const bool short_patrol = (unit_record_byte(turn.enemy, 0x48) & 0x01) != 0;
     ai.drift = short_patrol ? 1 : kLongPatrolBase + static_cast<std::int32_t>(random_index(ai.move_engine, kLongPatrolSpread));
     if (xorshift64_chance(ai.move_engine, 0.5))
         ai.drift = -ai.drift;

@@ -58,6 +58,8 @@ bool is_non_directional(const info::skillinf_t& row);
 bool is_standby(const info::skillinf_t& row);
 bool usable_without_targets(const info::skillinf_t& row);
 bool is_boss(const unit::unit_t& unit);
+// A byte of the unit's kind record; 0 without a record.
+std::uint8_t unit_record_byte(const unit::unit_t& unit, std::size_t offset);
 bool is_companion(const unit::unit_t& unit);
 
 }  // namespace rothmel::battle::logic

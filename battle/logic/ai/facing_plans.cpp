@@ -6,6 +6,7 @@
 
 #include "battle/act/battle_utilities.h"
 #include "battle/battle_system.h"
+#include "battle/logic/ai/movement_basics.h"
 #include "battle/logic/targeting/collect_targets.h"
 #include "battle/logic/targeting/target_tests.h"
 #include "battle/logic/turn/warps.h"
@@ -45,12 +46,6 @@ struct pick_t {
 };
 
 std::uint8_t friendly(const unit::unit_t& unit) { return static_cast<std::uint8_t>(unit::friendly_byte(unit.sides)); }
-
-std::int32_t room_of(const unit::unit_t& unit)
-{
-    const stratum::floor_t* floor = unit.owner != nullptr ? unit.owner->floor() : nullptr;
-    return floor != nullptr ? floor->room_index_at(unit.position()).first : -1;
-}
 
 bool target_ok(const pick_t& pick, const unit::unit_t& other)
 {
@@ -159,7 +154,7 @@ void drop_self_and_spared(const pick_t& pick, skill_targets_t& targets)
                 entry.units.clear();
                 entry.cells.clear();
             }
-    if ((self.record == nullptr || (fields::read_at<std::uint8_t>(*self.record, 0x45) & 0x40) == 0) && restores_hp(pick))
+    if ((unit_record_byte(self, 0x45) & 0x40) == 0 && restores_hp(pick))
         drop_units(targets, [](unit::unit_t& other) { return other.stored_hp() >= other.max_hp(); });
 }
 
@@ -289,7 +284,7 @@ void select_by_kind(const pick_t& pick, plans_t& plans)
         }
         if (first_selector(pick, plans, {is_partner, is_player, valets, is_hostile}))
             return;
-        const bool keep = !plans.empty() && ((self.record != nullptr && (fields::read_at<std::uint8_t>(*self.record, 0x45) & 0x40) != 0) ||
+        const bool keep = !plans.empty() && ((unit_record_byte(self, 0x45) & 0x40) != 0 ||
                                              (is_boss(self) && is_standby(pick.row)));
         if (!keep)
             plans.clear();
@@ -417,7 +412,7 @@ facing_choice_t choose_facing(evaluation_state_t& state, const info::skillinf_t&
                       row,
                       (row_byte(row, 0x50) & 0x01) != 0,
                       (row_byte(row, 0x51) & 0x40) != 0,
-                      room_of(state.unit),
+                      room_of_unit(state.unit),
                       state.unit.sight()};
     const unit_ptr preferred = preferred_partner(pick);
     if (state.fixed) {

@@ -6,6 +6,7 @@
 
 #include "battle/battle_system.h"
 #include "battle/logic/actions/condition_source.h"
+#include "battle/logic/ai/movement_basics.h"
 #include "battle/logic/targeting/skill_usability.h"
 #include "battle/logic/targeting/target_tests.h"
 #include "battle/logic/targeting/unit_reach.h"
@@ -38,10 +39,6 @@ constexpr std::int32_t kNoSkill = static_cast<std::int32_t>(0x80000000u);
 
 std::int32_t word(const info::passiveinf_t& row, std::size_t offset) { return fields::read_at<std::int32_t>(row, offset); }
 float rate(const info::passiveinf_t& row, std::size_t offset) { return fields::read_at<float>(row, offset); }
-std::uint8_t info_byte(const unit::unit_t& unit, std::size_t offset)
-{
-    return unit.record != nullptr ? fields::read_at<std::uint8_t>(*unit.record, offset) : 0;
-}
 bool empty_skill(std::int32_t id) { return id == 0 || id == kNoSkill; }
 float percent_of(const skill_candidate_t& candidate) { return candidate.entry != nullptr ? candidate.entry->factor : 0.0f; }
 
@@ -59,12 +56,6 @@ area_options_t sight_options(unit::unit_t& unit)
 {
     const unit::sight_t sight = unit.sight();
     return {std::max(sight.radius, 0), sight.blind};
-}
-
-std::int32_t room_of(const unit::unit_t& unit)
-{
-    const stratum::floor_t* floor = unit.owner != nullptr ? unit.owner->floor() : nullptr;
-    return floor != nullptr ? floor->room_index_at(unit.position()).first : -1;
 }
 
 bool any_other_unit(evaluation_state_t& state, const std::function<bool(unit::unit_t&)>& test)
@@ -188,7 +179,7 @@ bool companion_sees_foe(evaluation_state_t& state)
 // False when nothing the unit could use a skill on stands within its reach.
 bool passes_early_exits(evaluation_state_t& state)
 {
-    if ((info_byte(state.unit, 0x45) & 0x40) != 0 || state.reach >= kUnlimitedReach || state.forced_skill != 0)
+    if ((unit_record_byte(state.unit, 0x45) & 0x40) != 0 || state.reach >= kUnlimitedReach || state.forced_skill != 0)
         return true;
     if (unit::hostile_byte(state.unit.sides) != 0) {
         if (hostile_sees_something(state))
@@ -217,13 +208,13 @@ bool uses_special_attack(evaluation_state_t& state, const skill_candidate_t& can
 // in its room or sight.
 bool passes_presence_test(evaluation_state_t& state)
 {
-    if (unit::hostile_byte(state.unit.sides) == 0 || is_boss(state.unit) || (info_byte(state.unit, 0x45) & 0x40) != 0 ||
+    if (unit::hostile_byte(state.unit.sides) == 0 || is_boss(state.unit) || (unit_record_byte(state.unit, 0x45) & 0x40) != 0 ||
         state.forced_skill != 0)
         return true;
     if (std::none_of(state.candidates.begin(), state.candidates.end(),
                      [&](const skill_candidate_t& candidate) { return uses_special_attack(state, candidate); }))
         return true;
-    const std::int32_t room = room_of(state.unit);
+    const std::int32_t room = room_of_unit(state.unit);
     const area_options_t options = sight_options(state.unit);
     const auto present = [&](unit::unit_t& other) {
         return unit_unhidden(other) && unit_in_area(state.unit, other, room, options);
@@ -239,7 +230,7 @@ bool passes_presence_test(evaluation_state_t& state)
 // with the set's percent scaled by the member's weight.
 void expand_skill_set(evaluation_state_t& state)
 {
-    if ((info_byte(state.unit, 0x45) & 0x80) == 0)
+    if ((unit_record_byte(state.unit, 0x45) & 0x80) == 0)
         return;
     const auto set = std::find_if(state.candidates.begin(), state.candidates.end(), [](const skill_candidate_t& candidate) {
         const info::skillinf_t* row = known_skill(candidate);
@@ -288,7 +279,7 @@ bool known_and(const skill_candidate_t& candidate, bool (*test)(const info::skil
 // other kind met last.
 void reorder_by_record(evaluation_state_t& state)
 {
-    if ((info_byte(state.unit, 0x4a) & 0x10) == 0 || state.candidates.size() < 2)
+    if ((unit_record_byte(state.unit, 0x4a) & 0x10) == 0 || state.candidates.size() < 2)
         return;
     std::optional<std::size_t> last;
     for (std::size_t i = 0; i < state.candidates.size(); ++i) {
@@ -407,7 +398,7 @@ bool exempt_from_chance(evaluation_state_t& state, const info::skillinf_t& row)
 // room or within its sight.
 bool someone_in_sight(evaluation_state_t& state)
 {
-    const std::int32_t room = room_of(state.unit);
+    const std::int32_t room = room_of_unit(state.unit);
     const area_options_t options = sight_options(state.unit);
     const bool party = unit::friendly_byte(state.unit.sides) != 0;
     return any_other_unit(state, [&](unit::unit_t& other) {
@@ -434,7 +425,7 @@ skill_candidates_t::iterator first_preferred(evaluation_state_t& state)
 
 bool passes_checks(evaluation_state_t& state, const info::skillinf_t& row)
 {
-    if ((info_byte(state.unit, 0x45) & 0x40) != 0 || (is_boss(state.unit) && is_standby(row)))
+    if ((unit_record_byte(state.unit, 0x45) & 0x40) != 0 || (is_boss(state.unit) && is_standby(row)))
         return true;
     return state.warp.allows_skill(state.unit, row) && skill_unsealed(state.unit, row) &&
            (!state.fixed || row.kind == kAttackKind);

@@ -144,6 +144,10 @@ bool is_standby(const info::skillinf_t& row) { return (row_byte(row, 0x4e) & 0x0
 bool usable_without_targets(const info::skillinf_t& row) { return (row_byte(row, 0x57) & 0x40) != 0; }
 bool is_boss(const unit::unit_t& unit) { return (unit::hostile_byte(unit.sides) & 0x02u) != 0; }
 bool is_companion(const unit::unit_t& unit) { return (unit::friendly_byte(unit.sides) & 0x02u) != 0; }
+std::uint8_t unit_record_byte(const unit::unit_t& unit, std::size_t offset)
+{
+    return unit.record != nullptr ? fields::read_at<std::uint8_t>(*unit.record, offset) : 0;
+}
 
 std::int32_t evaluate_skill_use(act::order_list_t& out_orders, std::shared_ptr<act::action_t>& out_action,
                                 unit::unit_t& unit, unit::unit_t& opponent, std::int32_t use_mode, warpable_t& warp,
