@@ -9,6 +9,7 @@
 #include "battle/act/thrown.h"
 #include "battle/battle_system.h"
 #include "battle/logic/actions/ai_target_tests.h"
+#include "battle/logic/actions/condition_landing.h"
 #include "battle/logic/actions/move_rules.h"
 #include "battle/logic/actions/unit_moves.h"
 #include "battle/logic/controllers.h"

@@ -7,6 +7,7 @@
 #include "battle/battle_system.h"
 #include "battle/logic/actions/ai_target_tests.h"
 #include "battle/logic/actions/collision_damage.h"
+#include "battle/logic/actions/condition_landing.h"
 #include "battle/logic/actions/move_rules.h"
 #include "battle/logic/actions/reaction_events.h"
 #include "battle/logic/targeting/range_target_tests.h"

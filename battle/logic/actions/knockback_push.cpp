@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/battle_system.h"
+#include "battle/logic/actions/condition_landing.h"
 #include "battle/logic/actions/move_rules.h"
 #include "battle/logic/targeting/grid_moves.h"
 #include "battle/support/unit_geometry.h"

@@ -32,11 +32,6 @@ void release_partner_hug(act::action_t& order, unit::unit_t& holder)
         unit::apply_condition(order, *partner, removal.before, unit::entry_sources(*partner), {}, 0, 0);
 }
 
-bool is_object_unit(const unit::unit_t& unit)
-{
-    return unit.record != nullptr && (fields::unit_flag_word(*unit.record) & unit::kFlagObject) != 0;
-}
-
 std::int32_t record_side(const unit::unit_t& unit)
 {
     return unit.record != nullptr ? fields::unit_size(*unit.record) : unit.size;
@@ -54,12 +49,6 @@ void push_dash_actor(act::action_t& order, const unit::unit_t& unit, std::int32_
     dash->dash = flag;
     dash->unit = static_cast<std::int32_t>(unit.serial);
     append_suborder(order, std::move(dash));
-}
-
-std::int32_t cell_distance(stratum::horizontal_t a, stratum::horizontal_t b)
-{
-    return static_cast<std::int32_t>(
-        std::max(std::llabs(std::int64_t{a.x} - b.x), std::llabs(std::int64_t{a.z} - b.z)));
 }
 
 stratum::horizontal_t step_from(stratum::horizontal_t p, stratum::horizontal_t offset)

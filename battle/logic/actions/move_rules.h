@@ -20,8 +20,6 @@ bool is_held(const unit::unit_t& unit);
 std::shared_ptr<unit::unit_t> held_partner(const unit::unit_t& holder);
 // The unit the holder holds loses the hug condition, its change shown in the order.
 void release_partner_hug(act::action_t& order, unit::unit_t& holder);
-// The record marks the unit as an object (bombs and the like).
-bool is_object_unit(const unit::unit_t& unit);
 // The side length of the unit's record (its own size without one).
 std::int32_t record_side(const unit::unit_t& unit);
 
@@ -30,8 +28,6 @@ bool player_bit(const unit::unit_t& unit);
 // The unit turned and put on its cell (where it stands now) when the presentation gets there.
 void push_dash_actor(act::action_t& order, const unit::unit_t& unit, std::int32_t direction, bool flag);
 
-// Chebyshev distance between two cells.
-std::int32_t cell_distance(stratum::horizontal_t a, stratum::horizontal_t b);
 stratum::horizontal_t step_from(stratum::horizontal_t p, stratum::horizontal_t offset);
 bool area_contains(const stratum::both_edge_t& area, stratum::horizontal_t p);
 

@@ -193,7 +193,7 @@ private:
 
     bool fan_before(stratum::horizontal_t a, stratum::horizontal_t b) const
     {
-        const std::int32_t da = cell_distance(a, p_), db = cell_distance(b, p_);
+        const std::int32_t da = point_distance(a, p_), db = point_distance(b, p_);
         if (da != db)
             return da < db;
         const double ea = deviation_steps(a), eb = deviation_steps(b);
@@ -235,7 +235,7 @@ private:
         std::optional<stratum::horizontal_t> best;
         for (const std::int32_t turn : kNeighbourTurns) {
             const stratum::horizontal_t next = step_from(cell, stratum::dir_offset(wrap8(facing_ + sign * turn)));
-            if (open_and_free(next) && (!best || cell_distance(next, p_) < cell_distance(*best, p_)))
+            if (open_and_free(next) && (!best || point_distance(next, p_) < point_distance(*best, p_)))
                 best = next;
         }
         if (best)
@@ -270,7 +270,8 @@ private:
                     continue;
                 }
             }
-            if (cell_distance(entry.unit->position(), anchor) <= 1)
+            // A valet still lifted has no cell of its own to lend the anchor.
+            if (!entry.to_place && point_distance(entry.unit->position(), anchor) <= 1)
                 anchor = entry.unit->position();
         }
     }

@@ -5,6 +5,7 @@
 
 #include "battle/battle_system.h"
 #include "battle/logic/actions/move_rules.h"
+#include "battle/support/unit_geometry.h"
 #include "battle/logic/targeting/grid_moves.h"
 #include "battle/unit/unit.h"
 
@@ -63,7 +64,7 @@ bool walk_t::global_before_compute(target_list&)
     stratum::horizontal_t end = probe(offset, cells);
     const remembered_cells_t remembered = unit_cells(*system);
     walk_with_exchanges(offset, cells);
-    const bool exchanges_gained = cell_distance(start, end) < cell_distance(start, walker.position());
+    const bool exchanges_gained = point_distance(start, end) < point_distance(start, walker.position());
     std::map<std::int32_t, stratum::horizontal_t> swaps;
     if (exchanges_gained)
         end = walker.position();
@@ -76,7 +77,7 @@ bool walk_t::global_before_compute(target_list&)
     }
     if (end == start)
         return false;
-    plan = walk_plan_t{cell_distance(start, end), true, start, std::move(swaps)};
+    plan = walk_plan_t{point_distance(start, end), true, start, std::move(swaps)};
     return true;
 }
 
