@@ -133,7 +133,9 @@ TEST_F(knockback_fixture, p2_turns_every_target_around_also_one_that_cannot_be_b
     goblin_target->dir = kEast;
     crate->dir = kEast;
     const auto run = use_row(move_row(kKnockback, {0, 1, 1}), *hero, {goblin_target.get(), crate.get()});
-    EXPECT_EQ(goblin_target->dir, kEast) << "blown to face west, then turned around";
+    EXPECT_EQ(goblin_target->position(), (stratum::horizontal_t{6, 6}));
+    EXPECT_EQ(goblin_target->dir, kWest);
+    EXPECT_EQ(logic::turn_dir(run->order.targets.at(0)), kWest);
     EXPECT_EQ(crate->dir, kWest);
     EXPECT_EQ(crate->position(), (stratum::horizontal_t{5, 7}));
     EXPECT_EQ(logic::turn_dir(run->order.targets.at(1)), kWest);
