@@ -24,6 +24,7 @@ class has_push_t;
 namespace rothmel::info {
 struct skillinf_t;
 struct conditioninf_t;
+struct unitinf_t;
 }  // namespace rothmel::info
 
 namespace rothmel::data {
@@ -35,6 +36,7 @@ namespace rothmel::battle {
 namespace unit {
 class unit_t;
 class npc_unit_t;
+class valet_unit_t;
 class lower_t;
 class litem_t;
 }  // namespace unit
@@ -120,6 +122,34 @@ struct condition_effect_t {
     bool took_effect = false;
 };
 
+// A new NPC unit asked of the battle: the kind at the cell facing the direction. Level mode 1 adds
+// the difficulty's offset for the floor; a level of 0x80000000 is the floor's own. The boss and
+// variant marks choose the unit's hostility class; without presentation the caller shows the unit
+// itself; the counter, when given, is held by the unit's appearance.
+struct unit_spawn_t {
+    const info::unitinf_t* record = nullptr;
+    stratum::horizontal_t cell{};
+    std::int32_t facing = 0;
+    std::int32_t level_mode = 0;
+    std::int32_t level = stratum::kMissing;
+    bool boss = false;
+    bool variant = false;
+    bool no_presentation = false;
+    std::shared_ptr<std::int32_t> counter;
+};
+
+// A companion asked of the battle: its kind, the id it is summoned by (0, an effect row's id or
+// a btParam id), the unit whose place is the default entry, the area it enters near and the cell
+// it takes when that is free. `by_summon_id` is set when the caller's id is 1.
+struct valet_spawn_t {
+    std::int32_t kind = 0;
+    std::int32_t source_id = 0;
+    std::shared_ptr<unit::unit_t> chain_anchor;
+    stratum::both_edge_t position{};
+    std::optional<stratum::horizontal_t> spawn_cell;
+    bool by_summon_id = false;
+};
+
 struct system_hooks_t {
     // Whether an NPC whose notice is not pending looks around this early turn anyway (unset: no).
     hook_t<bool(unit::npc_unit_t&)> npc_notice_test{"npc_notice_test"};
@@ -155,6 +185,22 @@ struct system_hooks_t {
     // the unit carried) and the token its presentation holds (unset: nothing is placed).
     hook_t<floor_item_placement_t(const item_t&, stratum::horizontal_t, std::int32_t, const std::shared_ptr<void>&)>
         add_floor_item{"add_floor_item"};
+    // Puts a trap or plain object of the row at the position with its flag and mark, the token
+    // its presentation holds, shown at once or later (unset: nothing is placed). Item rows place
+    // nothing.
+    hook_t<std::shared_ptr<unit::lower_t>(const info::unitinf_t&, stratum::horizontal_t, std::int32_t, std::int32_t,
+                                          const std::shared_ptr<void>&, bool)>
+        add_floor_trap{"add_floor_trap"};
+    // The units that come and go in a skill use: a new NPC unit (unset: nobody is spawned), a new
+    // companion (unset: nobody comes), units of the floor's enemy pool placed near the area facing
+    // the direction in that many attempts, with the flag and the spread factor, answered in order
+    // (unset: nobody is called), and a unit taken out of the unit map (unset: nothing is erased).
+    hook_t<std::shared_ptr<unit::npc_unit_t>(const unit_spawn_t&)> spawn_unit{"spawn_unit"};
+    hook_t<std::shared_ptr<unit::valet_unit_t>(const valet_spawn_t&)> spawn_valet{"spawn_valet"};
+    hook_t<std::vector<std::shared_ptr<unit::unit_t>>(const stratum::both_edge_t&, std::int32_t, std::int32_t, bool,
+                                                      float)>
+        call_units_near{"call_units_near"};
+    hook_t<void(serial_t)> erase_unit{"erase_unit"};
     // Picks up the items under the unit (unset: nothing lies there).
     hook_t<pickup_result_t(unit::unit_t&)> pick_up_items{"pick_up_items"};
     // The DP a defeat pays for tuning key 48 to 51 (unset: the key's value, 1 without one).

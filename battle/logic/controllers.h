@@ -2,6 +2,7 @@
 // remember between steps and turns. The player's unit has a pc_t, enemies and companions an
 // ai_t, any other unit a plain log_t; each is made on first request and lives with its unit.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -200,6 +201,10 @@ public:
     std::int32_t traps_set = 0;
     std::int32_t e_summon_count = 0;
     std::int32_t y_summon_count = 0;
+    // Not saved: set on a unit that entered by a call or as a companion; the entry flags send its
+    // first decisions through the entrance path unless the call keeps them.
+    std::array<std::uint8_t, 4> entry_flags{};
+    std::uint8_t called = 0;
     bool presentation_flag = false;
     // Set by the summoning actions on the units they make: such a unit's defeat leaves no
     // defeat records and no rare drop.

@@ -1,16 +1,23 @@
 #include "battle/logic/actions/action_kinds.h"
 
 #include "battle/logic/actions/attack_action.h"
+#include "battle/logic/actions/combine_action.h"
 #include "battle/logic/actions/condition_action.h"
 #include "battle/logic/actions/condition_gifts.h"
 #include "battle/logic/actions/condition_inflict.h"
 #include "battle/logic/actions/condition_reactions.h"
 #include "battle/logic/actions/condition_refresh.h"
+#include "battle/logic/actions/dash_action.h"
+#include "battle/logic/actions/knockback_action.h"
 #include "battle/logic/actions/level_action.h"
 #include "battle/logic/actions/oust_action.h"
+#include "battle/logic/actions/remove_action.h"
+#include "battle/logic/actions/repos_valet_action.h"
 #include "battle/logic/actions/reserve_actions.h"
+#include "battle/logic/actions/swap_action.h"
 #include "battle/logic/actions/usage_rate.h"
 #include "battle/logic/actions/vital_actions.h"
+#include "battle/logic/actions/walk_action.h"
 
 namespace rothmel::battle::logic {
 
@@ -24,10 +31,17 @@ constexpr action_kind_t kActionKinds[] = {
     {5, make_action<refresh_t>},
     {6, make_action<balloon_t>},
     {8, make_action<level_t>},
+    {19, make_action<remove_t>},
+    {20, make_action<dash_t>},
+    {21, make_action<knockback_t>},
+    {22, make_action<combine_t>},
     {23, make_action<oust_t>},
     {26, make_action<down_mtg_t>},
     {28, make_action<inflict_t>},
     {47, make_action<greed_t>},
+    {49, make_action<swap_t>},
+    {51, make_action<walk_t>},
+    {55, make_action<repos_valet_t>},
     {58, make_action<add_tp_t>},
     {61, make_action<copy_conditions_t>},
     {65, make_action<usage_rate_t>},
