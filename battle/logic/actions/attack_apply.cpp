@@ -10,6 +10,7 @@
 #include "battle/logic/actions/attack_action.h"
 #include "battle/logic/actions/attack_log_lines.h"
 #include "battle/logic/actions/attack_rows.h"
+#include "battle/logic/actions/blow_landing.h"
 #include "battle/logic/actions/condition_adding.h"
 #include "battle/logic/actions/damage_cures.h"
 #include "battle/logic/actions/snapshot_vitals.h"
@@ -123,9 +124,7 @@ bool attack_t::apply_damage(act::unit_t& record, unit::unit_snapshot_t& damaged,
         log_no_effect(*this, attacker);
     if (record.hp_change && !both_quiet(*attacker.unit, unit))
         push_damage_lines(*order, damaged, blow, act::hp_change_amount(*record.hp_change));
-    for (const std::u16string& line : damaged.pending_logs)
-        show_log_push_3(*order, log_text_t(std::u16string_view(line)));
-    damaged.pending_logs.clear();
+    log_pending_lines(*order, damaged);
     const landing_t landing{record, damaged, attacker, source, blow};
     add_hurt_events(landing);
     cure_conditions_on_damage(*order, damaged, effect);

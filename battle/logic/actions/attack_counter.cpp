@@ -11,6 +11,7 @@
 #include "battle/logic/actions/attack_damage.h"
 #include "battle/logic/actions/attack_log_lines.h"
 #include "battle/logic/actions/attack_rows.h"
+#include "battle/logic/actions/blow_landing.h"
 #include "battle/logic/actions/condition_action.h"
 #include "battle/logic/actions/effect_list.h"
 #include "battle/logic/actions/reaction_events.h"
@@ -122,8 +123,8 @@ void counter_blow(counter_run_t& run, const info::skillinf_t& row)
     unit::unit_t& striker_unit = *striker.unit;
     const double before = striker.hp_now();
     const condition_source_t source(*run.counterer.unit);
-    damage_result_t result = attack_damage({run.counterer, source, striker, row, nullptr, before});
-    keep_pending_logs(striker, result);
+    const damage_result_t result = attack_damage({run.counterer, source, striker, row, nullptr, before});
+    keep_immunity_lines(*run.counterer.unit, striker, result);
     const double damage = result.damage;
     const double after = before - damage;
     set_vital(striker, kVitalHp, after);
