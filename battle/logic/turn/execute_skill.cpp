@@ -160,6 +160,7 @@ private:
     bool excluded(unit::unit_snapshot_t& target);
     std::int32_t face_user(unit::unit_snapshot_t& target);
     void after_target(subject_ref_t subject, unit::unit_snapshot_t& target);
+    void keep_counter_snapshot();
     void finish_passes(FLICK_WEAPON* evasion_out);
     void reveal_ranged_path();
     void learn_used_item();
@@ -358,13 +359,28 @@ void use_run_t::after_target(subject_ref_t subject, unit::unit_snapshot_t& targe
     deaths_->check(*subject, *target.unit, nullptr, target.defeated_by != nullptr);
 }
 
+// A user felled by a counter leaves the counterer's record in the order.
+void use_run_t::keep_counter_snapshot()
+{
+    const unit::unit_t* counterer = user_snapshot_ != nullptr ? user_snapshot_->defeated_by.get() : nullptr;
+    if (counterer == nullptr || deaths_->reason_for(order_->user, true) != kFellToReflection)
+        return;
+    const auto serial = static_cast<std::int32_t>(counterer->serial);
+    for (const act::subject_t& subject : order_->targets)
+        if (subject.unit == serial) {
+            order_->counter_snapshot = static_cast<const act::unit_t&>(subject);
+            return;
+        }
+}
+
 void use_run_t::finish_passes(FLICK_WEAPON* evasion_out)
 {
     if (user_snapshot_ != nullptr && user_snapshot_->conditions_changed)
         show_unit_conditions(*order_, *user_snapshot_);
-    if (user_.stored_hp() < 1.0)
+    if (user_.stored_hp() < 1.0 &&
         deaths_->check(order_->user, user_, users_killer_,
-                       user_snapshot_ != nullptr && user_snapshot_->defeated_by != nullptr);
+                       user_snapshot_ != nullptr && user_snapshot_->defeated_by != nullptr))
+        keep_counter_snapshot();
     if (use_.callback)
         use_.callback();
     if (evasion_out != nullptr)
@@ -385,7 +401,8 @@ void use_run_t::reveal_ranged_path()
         return;
     if (kind_one() && use_.source.lock() != nullptr && (order_->targets.empty() || reach_ != 2))
         return;
-    reveal_path_traps(*system_, *order_, ranged_path(user_.area(), aim_.cells));
+    order_->ranged_path = ranged_path(user_.area(), aim_.cells);
+    reveal_path_traps(*system_, *order_, order_->ranged_path);
 }
 
 void use_run_t::learn_used_item()
