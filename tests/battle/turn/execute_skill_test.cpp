@@ -185,6 +185,28 @@ TEST_F(execute_skill_fixture, a_held_user_shows_the_linked_display_its_passive_n
     EXPECT_EQ(motion(), static_cast<std::uint32_t>(kStrike));
 }
 
+TEST_F(execute_skill_fixture, the_players_skill_that_asks_remembers_whom_it_affected)
+{
+    struct touch_case_t {
+        const char* name;
+        std::uint8_t byte53;
+        bool player_uses;
+        bool touched;
+    };
+    for (const touch_case_t& c : {touch_case_t{"the player's skill that asks", 0x04, true, true},
+                                  touch_case_t{"a skill that does not ask", 0x00, true, false},
+                                  touch_case_t{"a companion's use", 0x04, false, false}}) {
+        SCOPED_TRACE(c.name);
+        hero->touched_set.clear();
+        info::skillinf_t row = attack_row({.f0 = 0x91, .hit = 100, .addend = 1.0f});
+        fields::write_at<std::uint8_t>(row, 0x53, c.byte53);
+        act::order_list_t orders;
+        std::shared_ptr<act::action_t> order;
+        use_at(row, c.player_uses ? static_cast<unit::unit_t&>(*hero) : *companion, {goblin}, orders, order);
+        EXPECT_EQ(hero->touched_set.contains(goblin->serial), c.touched);
+    }
+}
+
 // The hidden traps a ranged shot of the player flies over, and the object the presentation held
 // until a use.
 constexpr std::int32_t kShotRange = 0x22000150;  // six cells ahead, aiming by itself
