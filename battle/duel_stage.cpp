@@ -11,7 +11,9 @@
 #include "battle/logic/turn/turn_hooks.h"
 #include "battle/units_stage.h"
 #include "battle/units_stage_battle.h"
+#include "battle/unit/player_unit.h"
 #include "framework/test_stage.h"
+#include "presentation/hud/panel_commands.h"
 
 namespace rothmel::battle {
 namespace {
@@ -48,15 +50,30 @@ void fill_duel_stand_ins(units_stage_battle_t& battle)
     battle.system().actors.detach_presentation.set([](serial_t) {});
 }
 
+// The cockpit opens with the player's HP alone; the duel's MP and TP show at once, not only
+// after the first command's costs.
+void show_player_gauges(units_view_t& view)
+{
+    const std::shared_ptr<unit::player_unit_t> player = view.battle.player();
+    if (!player)
+        return;
+    Interface::make_show_consumed_callback(view.facade, player->player_mp(), player->player_max_mp(), true)->function();
+    Interface::make_tp_callback(view.facade, static_cast<std::int32_t>(player->serial), player->player_tp(),
+                                player->player_max_tp(), true)
+        ->function();
+}
+
 void Decorate(std::string_view, core::core_t& core)
 {
     const std::optional<duel_t> duel = load_duel();
     if (!duel)
         return;
-    DecorateUnitsView(core, [&duel](units_stage_battle_t& battle) {
+    std::optional<units_view_t> view = DecorateUnitsView(core, [&duel](units_stage_battle_t& battle) {
         fill_duel_stand_ins(battle);
         return arrange_duel(battle.system(), *duel);
     });
+    if (view)
+        show_player_gauges(*view);
 }
 
 }  // namespace

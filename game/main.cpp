@@ -1,7 +1,7 @@
 // Entry point of the game: the subsystems above the shell hand it their services, then the shell
 // runs start-up, the main loop and shutdown.
 #include "app/device_services.h"
-#include "battle/btConfig.h"
+#include "battle/battle_start_up.h"
 #include "dungeon/floor_stage.h"
 #include "effects/catalogue/catalogue_stage.h"
 #include "effects/effect_services.h"
@@ -17,11 +17,6 @@
 #include "battle/duel_stage.h"
 #include "battle/skills_stage.h"
 #include "battle/units_stage.h"
-#include "battle/unit/doom_deaths.h"
-#include "battle/logic/actions/attack_hit_hook.h"
-#include "battle/logic/targeting/range_links.h"
-#include "battle/logic/turn/turn_start.h"
-#include "battle/text/battle_text_links.h"
 #include "launcher/launcher_services.h"
 #include "presentation/actors_stage.h"
 #include "presentation/field/eff_test_process.h"
@@ -97,12 +92,7 @@ int main(int argc, char** argv)
     rothmel::disguise::InstallDisguiseServices(services.menus);
     InstallTitleServices(services.menus);
     rothmel::launcher::InstallLauncherServices(services.launcher);
-    rothmel::install_battle_tuning_reader();
-    rothmel::battle::install_battle_text_readers();
-    rothmel::battle::unit::install_doom_deaths();
-    rothmel::battle::logic::install_range_lookups();
-    rothmel::battle::logic::install_attack_hit_hook();
-    rothmel::battle::logic::install_turn_step();
+    rothmel::battle::install_battle_start_up();
     InstallStoreHooks();
     return RunGame(argc, argv);
 }

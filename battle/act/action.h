@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -130,6 +131,11 @@ public:
     std::int32_t player_serial = 0;
     stratum::both_edge_t player_area{{stratum::kMissing, stratum::kMissing}, {stratum::kMissing, stratum::kMissing}};
     std::vector<std::int32_t> unit_roll;
+    // The record of the unit whose counter felled the user, as the use left it.
+    std::optional<unit_t> counter_snapshot;
+    // The cells a ranged attack of the player flew over, sorted, without the user's and the aimed
+    // cells.
+    std::vector<stratum::grid_no> ranged_path;
 };
 
 // Process-wide, touched only by action playback: the serial the next warping action stamps on

@@ -10,6 +10,7 @@
 #include "base/random.h"
 #include "battle/act/action_steps.h"
 #include "battle/act/pileup_chain.h"
+#include "battle/act/value_suborders.h"
 
 namespace rothmel::battle::act {
 
@@ -56,6 +57,20 @@ void say_early(std::vector<std::int32_t>& kinds, const std::int32_t (&early)[2],
     }
 }
 
+// What a unit says about the values its costs left (its TP running low), said with the late kinds.
+void play_cost_speech(const action_t& action, Interface::interface_t& facade, timelines_t& timelines,
+                      const motion_clock_t& clock)
+{
+    for (const std::unique_ptr<suborder_t>& suborder : action.suborders) {
+        const auto* consumed = dynamic_cast<const show_consumed_t*>(suborder.get());
+        if (consumed == nullptr || consumed->voices.empty())
+            continue;
+        const double at = (action.voice_flags & 0x02) != 0 ? clock.latest : clock.anchor_end;
+        timelines.free.at(at)->push(
+            facade.speak(std::make_shared<const std::vector<Interface::voice_request_t>>(consumed->voices), {}));
+    }
+}
+
 }  // namespace
 
 std::vector<std::int32_t> settle_voice_kinds(std::vector<std::int32_t> kinds)
@@ -95,6 +110,7 @@ void play_action_voices(const action_t& action, Interface::interface_t& facade, 
             unit_voices(*pileup, pileup->crash_time, action, facade, timelines, clock);
     }
     unit_voices(action.user, 0.0, action, facade, timelines, clock);
+    play_cost_speech(action, facade, timelines, clock);
 }
 
 void play_miss_voice(const action_t& action, std::int32_t struck, std::int32_t missed, Interface::interface_t& facade,

@@ -12,7 +12,8 @@ namespace rothmel::battle::act {
 // Fills the action's downs (before anything is pushed): the targets that go down, then units that
 // only their crashes name, then the acting unit.
 void collect_downs(action_t& action);
-// The reaction voices of the targets, their pile-ups and the user.
+// The reaction voices of the targets, their pile-ups and the user, and what the costs' records
+// say (a TP running low).
 void play_action_voices(const action_t& action, Interface::interface_t& facade, timelines_t& timelines,
                         const motion_clock_t& clock);
 // The reaction voices of one record, said at the voice time.

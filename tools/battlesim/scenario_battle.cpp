@@ -1,34 +1,24 @@
 #include "tools/battlesim/scenario_battle.h"
 
-#include "battle/btConfig.h"
-#include "battle/act/parts/effect_part.h"
-#include "battle/logic/actions/attack_hit_hook.h"
+#include "battle/battle_start_up.h"
 #include "battle/logic/targeting/grid_moves.h"
-#include "battle/logic/targeting/range_links.h"
 #include "battle/logic/turn/npc_steps.h"
-#include "battle/logic/turn/turn_start.h"
 #include "battle/support/command_steps.h"
 #include "battle/support/order_stamp.h"
-#include "battle/text/battle_text_links.h"
 #include "battle/text/battle_texts.h"
-#include "zentlib/data/id_names.h"
 #include "battle/unit/battle_restore.h"
 #include "battle/unit/condition_bindings.h"
-#include "battle/unit/doom_deaths.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/level_presentation.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/saved_record.h"
 #include "battle/unit/skill_use.h"
-#include "battle/unit/turn_end_hooks.h"
 #include "dungeon/floor.h"
 #include "dungeon/rogue_map.h"
 #include "zentlib/data/document.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tagged_writer.h"
-#include "zentlib/data/tuning_values.h"
-#include "presentation/hud/hud_services.h"
 #include "zentlib/store/dungeon_record.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/save_document.h"
@@ -207,26 +197,9 @@ act::order_list_t run_player_command(main_t& driver, unit::player_unit_t& player
     return out;
 }
 
-battle_start_up_t::battle_start_up_t()
-{
-    install_battle_tuning_reader();
-    install_battle_text_readers();
-    unit::install_doom_deaths();
-    logic::install_range_lookups();
-    logic::install_attack_hit_hook();
-    logic::install_turn_step();
-}
+battle_start_up_t::battle_start_up_t() { battle::install_battle_start_up(); }
 
-battle_start_up_t::~battle_start_up_t()
-{
-    logic::remove_turn_step();
-    unit::compute_hit_hook.set(nullptr);
-    act::effect_range_cells() = nullptr;
-    unit::doom_death_hook.set(nullptr);
-    install_battle_text_reader(nullptr);
-    Interface::hud_services() = {};
-    config::install_tuning_reader(nullptr);
-}
+battle_start_up_t::~battle_start_up_t() { battle::remove_battle_start_up(); }
 
 scenario_battle_t::scenario_battle_t(const scenario_t& scenario)
 {

@@ -31,8 +31,8 @@ std::shared_ptr<battle::main_t> make_command_driver(battle::system_t& battle);
 battle::act::order_list_t run_player_command(battle::main_t& driver, battle::unit::player_unit_t& player,
                                      const scenario_command_t& command);
 
-// The battle hooks the game fills at start-up (tuning values, battle texts, doom deaths, range
-// lookups, the attack hit, the turn step), filled while it lives and emptied after.
+// The battle hooks the game fills at start-up (`battle::install_battle_start_up`), filled while it
+// lives and emptied after.
 class battle_start_up_t {
 public:
     battle_start_up_t();

@@ -103,16 +103,19 @@ std::int32_t decide_hit(action_list_t& list, unit::unit_snapshot_t& target)
     return state;
 }
 
-void run_effects(action_list_t& list, subject_ref_t subject, unit::unit_snapshot_t& target, target_list& targets,
+// True when some action's effect took on the target.
+bool run_effects(action_list_t& list, subject_ref_t subject, unit::unit_snapshot_t& target, target_list& targets,
                  const target_pass_hooks_t& hooks)
 {
+    bool applied = false;
     for (const std::unique_ptr<action_t>& action : list.actions) {
-        if (!admits(*action, target))
+        if (!admits(*action, target) || !action->compute_with_targets(subject, target, targets))
             continue;
-        if (action->compute_with_targets(subject, target, targets) && turn_dir(*subject) == -1
-            && action->effect->kind_test() && hooks.face_user)
+        applied = true;
+        if (turn_dir(*subject) == -1 && action->effect->kind_test() && hooks.face_user)
             turn_dir(*subject) = hooks.face_user(target);
     }
+    return applied;
 }
 
 bool every_row_keeps_stats_rule(const action_list_t& list)
@@ -183,7 +186,7 @@ std::int32_t run_target_pass(action_list_t& list, act::action_t& order, const un
                     outcome(order) = 2;
             }
         }
-        run_effects(list, subject, target, targets, hooks);
+        const bool applied = run_effects(list, subject, target, targets, hooks);
         if (hit_state(*subject) > kHit)
             outcome(order) = 3;
         if (skill_use.stats_record != nullptr && target.reacted == 0 && every_row_keeps_stats_rule(list)) {
@@ -191,7 +194,7 @@ std::int32_t run_target_pass(action_list_t& list, act::action_t& order, const un
             hit_state(*subject) = kNotAffected;
         }
         if (hooks.after_target)
-            hooks.after_target(subject, target);
+            hooks.after_target(subject, target, applied);
     }
     return reach;
 }

@@ -28,8 +28,9 @@ struct target_pass_hooks_t {
     std::function<bool(unit::unit_snapshot_t& target)> excluded;
     // Turns the target to face the user; returns the direction it turned to.
     std::function<std::int32_t(unit::unit_snapshot_t& target)> face_user;
-    // The execution's own work on the target once the actions are through with it.
-    std::function<void(subject_ref_t subject, unit::unit_snapshot_t& target)> after_target;
+    // The execution's own work on the target once the actions are through with it; `applied`
+    // tells that some action's effect took on it.
+    std::function<void(subject_ref_t subject, unit::unit_snapshot_t& target, bool applied)> after_target;
 };
 
 // The modifier (a kind-1 first row), one action per row that makes one, then the fixed-row

@@ -7,6 +7,7 @@
 #include "battle/logic/actions/attack_damage.h"
 #include "battle/logic/actions/attack_hit.h"
 #include "battle/logic/actions/attack_rows.h"
+#include "battle/logic/actions/blow_landing.h"
 #include "battle/logic/actions/condition_landing.h"
 #include "battle/logic/actions/reaction_events.h"
 #include "battle/unit/npc_unit.h"
@@ -57,8 +58,8 @@ double attack_t::partners_damage(unit::unit_snapshot_t& target, const target_lis
         if (!is_partner(*partner, target))
             continue;
         const condition_source_t source(*partner->unit);
-        damage_result_t result = attack_damage({*partner, source, target, *effect, modifier, hp, false, reflected});
-        keep_pending_logs(target, result);
+        const damage_result_t result = attack_damage({*partner, source, target, *effect, modifier, hp, false, reflected});
+        keep_immunity_lines(*partner->unit, target, result);
         total += result.damage;
     }
     return total;
@@ -76,9 +77,9 @@ attack_t::blow_t attack_t::blow_at(act::subject_t& subject, unit::unit_snapshot_
         std::any_of(targets.begin(), targets.end(), [&](const auto& p) { return is_partner(*p, target); })) {
         blow.damage = partners_damage(target, targets, blow.hp, reflected);
     } else {
-        damage_result_t result =
+        const damage_result_t result =
             attack_damage({*user, source, target, *effect, modifier, blow.hp, blow.battle_flag, reflected, true});
-        keep_pending_logs(target, result);
+        keep_immunity_lines(*user->unit, target, result);
         blow.damage = result.damage;
         blow.lethal = result.lethal;
         blow.secondary = result.secondary;

@@ -2,21 +2,18 @@
 // record for the presentation, the attacked-by mask of an NPC and the damage log lines.
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 #include <memory>
 
 #include "battle/act/hp_display.h"
-#include "battle/battle_system.h"
 #include "battle/logic/actions/attack_action.h"
 #include "battle/logic/actions/attack_log_lines.h"
 #include "battle/logic/actions/attack_rows.h"
+#include "battle/logic/actions/blow_landing.h"
 #include "battle/logic/actions/condition_adding.h"
 #include "battle/logic/actions/damage_cures.h"
-#include "battle/logic/actions/snapshot_vitals.h"
 #include "battle/support/order_emission.h"
 #include "battle/text/battle_message.h"
 #include "battle/text/object_names.h"
-#include "battle/unit/npc_unit.h"
 #include "battle/unit/unit.h"
 
 namespace rothmel::battle::logic {
@@ -27,29 +24,6 @@ constexpr std::int32_t kLethalLine = 12;
 constexpr std::int32_t kCriticalLine = 13;
 constexpr std::int32_t kDamageLine = 14;
 constexpr std::int32_t kRecoveredLine = 16;
-
-bool is_npc(const unit::unit_t& unit) { return dynamic_cast<const unit::npc_unit_t*>(&unit) != nullptr; }
-
-// The survival counter of a protected NPC that kept 1 HP: one more than an NPC attacker's, the
-// smaller of that and its own when it already survived.
-void count_survival(unit::unit_t& survivor, unit::unit_t& attacker)
-{
-    if (survivor.owner != nullptr) {
-        if (!survivor.owner->survivors)
-            survivor.owner->survivors.emplace();
-        survivor.owner->survivors->insert(survivor.serial);
-    }
-    if (!is_npc(survivor))
-        return;
-    std::int32_t& counter = survivor.ai().strike_count;
-    if (!is_npc(attacker)) {
-        counter = 1;
-        return;
-    }
-    const std::int32_t theirs = attacker.ai().strike_count;
-    const std::int32_t v = std::max(1, theirs < std::numeric_limits<std::int32_t>::max() ? theirs + 1 : theirs);
-    counter = counter == 0 ? v : std::min(counter, v);
-}
 
 log_text_t plain_line(std::int32_t id)
 {
@@ -106,26 +80,13 @@ bool attack_t::apply_damage(act::unit_t& record, unit::unit_snapshot_t& damaged,
 {
     unit::unit_t& unit = *damaged.unit;
     damaged.damage_total += blow.damage;
-    double remaining = blow.hp - blow.damage;
-    if (unit.record != nullptr && is_protected(*unit.record) && remaining < 1.0) {
-        if (&unit == attacker.unit.get()) {
-            record.down_mark = 1;
-            return true;
-        }
-        remaining = 1.0;
-        count_survival(unit, *attacker.unit);
-    }
-    set_vital(damaged, kVitalHp, remaining);
-    record_hp_change(record, damaged, blow.hp, remaining, -blow.damage);
-    if (blow.damage > 0.0 && is_npc(unit))
-        unit.ai().result_flags |= attacker.unit->sides;
+    if (!land_blow_hp(record, damaged, *attacker.unit, blow.hp, blow.damage))
+        return true;
     if (blow.reflected)
         log_no_effect(*this, attacker);
     if (record.hp_change && !both_quiet(*attacker.unit, unit))
         push_damage_lines(*order, damaged, blow, act::hp_change_amount(*record.hp_change));
-    for (const std::u16string& line : damaged.pending_logs)
-        show_log_push_3(*order, log_text_t(std::u16string_view(line)));
-    damaged.pending_logs.clear();
+    log_pending_lines(*order, damaged);
     const landing_t landing{record, damaged, attacker, source, blow};
     add_hurt_events(landing);
     cure_conditions_on_damage(*order, damaged, effect);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "battle/act/hp_display.h"
@@ -11,10 +12,10 @@
 #include "battle/logic/actions/attack_damage.h"
 #include "battle/logic/actions/attack_log_lines.h"
 #include "battle/logic/actions/attack_rows.h"
+#include "battle/logic/actions/blow_landing.h"
 #include "battle/logic/actions/condition_action.h"
 #include "battle/logic/actions/effect_list.h"
 #include "battle/logic/actions/reaction_events.h"
-#include "battle/logic/actions/snapshot_vitals.h"
 #include "battle/support/order_emission.h"
 #include "battle/support/passive_row.h"
 #include "battle/text/battle_message.h"
@@ -115,25 +116,24 @@ void log_counter_damage(counter_run_t& run)
     push_attack_line(order, unit_number_line(shown > 0 ? kRecoveredLine : kDamageLine, striker, shown));
 }
 
-// One attack row of the counter skill, with the struck unit hitting the striker.
+// One attack row of the counter skill, with the struck unit hitting the striker. It lands as any
+// blow does: a protected striker keeps 1 HP, and a worn weapon's lines follow this blow's own.
 void counter_blow(counter_run_t& run, const info::skillinf_t& row)
 {
     unit::unit_snapshot_t& striker = run.striker;
-    unit::unit_t& striker_unit = *striker.unit;
     const double before = striker.hp_now();
     const condition_source_t source(*run.counterer.unit);
-    damage_result_t result = attack_damage({run.counterer, source, striker, row, nullptr, before});
-    keep_pending_logs(striker, result);
+    const damage_result_t result = attack_damage({run.counterer, source, striker, row, nullptr, before});
+    keep_immunity_lines(*run.counterer.unit, striker, result);
     const double damage = result.damage;
-    const double after = before - damage;
-    set_vital(striker, kVitalHp, after);
-    record_hp_change(run.order.user, striker, before, after, -damage);
-    if (damage > 0.0 && is_npc(striker_unit))
-        striker_unit.ai().result_flags |= run.counterer.unit->sides;
-    if (entry_byte(run.entry, kRemembersDefeatByte) != 0 && after < 1.0)
+    const std::optional<double> after = land_blow_hp(run.order.user, striker, *run.counterer.unit, before, damage);
+    if (!after)
+        return;
+    if (entry_byte(run.entry, kRemembersDefeatByte) != 0 && *after < 1.0)
         striker.defeated_by = run.counterer.unit;
     log_counter_damage(run);
-    if (damage > 0.0 && record_shows_events(run.order.user.row) && striker_unit.stored_hp() < 1.0)
+    log_pending_lines(run.order, striker);
+    if (damage > 0.0 && record_shows_events(run.order.user.row) && striker.unit->stored_hp() < 1.0)
         add_event(run.order.user, kFellToAllyEvent);
 }
 

@@ -12,10 +12,7 @@
 #include "battle/support/passive_row.h"
 #include "battle/support/seed_roles.h"
 #include "battle/unit/hold.h"
-#include "battle/text/battle_message.h"
-#include "battle/text/object_names.h"
 #include "battle/unit/player_unit.h"
-#include "zentlib/store/equipment.h"
 #include "zentlib/store/passive_map.h"
 
 namespace rothmel::battle::logic {
@@ -27,7 +24,6 @@ using namespace attack_flags;
 constexpr std::int32_t kRaceOfPassive30 = 0x28000001;
 constexpr double kDamageLimit = 2147483648.0;
 constexpr std::int32_t kRaceImmunityPassive = 67;
-constexpr std::int32_t kImmunityLine = 172;
 
 struct attack_context_t {
     const damage_inputs_t& in;
@@ -519,31 +515,6 @@ bool race_immune(const attack_context_t& c)
                            [&](const info::passiveinf_t& row) { return row_parameter(row, 0) == race; });
 }
 
-// The player's worn weapon names each of its entries that made the blow harmless to the race.
-std::vector<std::u16string> immunity_lines(const attack_context_t& c)
-{
-    std::vector<std::u16string> lines;
-    if (dynamic_cast<const unit::player_unit_t*>(&c.attacker) == nullptr || c.attacker.record == nullptr)
-        return lines;
-    const std::int32_t wearer = c.attacker.record->id;
-    item_container_t& items = items_container().view();
-    const std::size_t index = equipment_t(items).find_kind7(wearer);
-    if (index == item_container_t::npos)
-        return lines;
-    const item_t& weapon = items.records[index];
-    const std::int32_t race = race_of(c.target);
-    for (const auto& [row, count] : item_passive_counts(weapon, wearer, false, kRaceImmunityPassive)) {
-        if (row_parameter(*row, 0) != race)
-            continue;
-        bttext_message_t message = bttext_plain_text(kImmunityLine, 0);
-        AppendColouredIdName(message, weapon.id);
-        bttext_put_unit_of(message, c.target);
-        if (!message.text.empty())
-            lines.emplace_back(message.text);
-    }
-    return lines;
-}
-
 }  // namespace
 
 std::size_t class_index_of(const unit::unit_t& target)
@@ -604,17 +575,10 @@ damage_result_t attack_damage(const damage_inputs_t& in)
         d = 0.0;
     else if (d > 0.0 && race_immune(c)) {
         d = 0.0;
-        out.pending_logs = immunity_lines(c);
+        out.race_spared = true;
     }
     out.damage = d;
     return out;
-}
-
-void keep_pending_logs(unit::unit_snapshot_t& target, damage_result_t& result)
-{
-    for (std::u16string& line : result.pending_logs)
-        target.pending_logs.push_back(std::move(line));
-    result.pending_logs.clear();
 }
 
 }  // namespace rothmel::battle::logic

@@ -5,8 +5,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "battle/logic/actions/condition_source.h"
 #include "battle/unit/unit_snapshot.h"
@@ -36,12 +34,9 @@ struct damage_result_t {
     bool lethal = false;
     // Set only by a successful critical roll: the target's record shows a hard hit.
     bool critical = false;
-    // Lines for the target snapshot's pending logs: the worn weapon that made the blow harmless.
-    std::vector<std::u16string> pending_logs;
+    // The attacker's race immunity made the blow harmless; the landing names the worn weapon.
+    bool race_spared = false;
 };
-
-// Hands the result's lines on to the damaged unit's snapshot.
-void keep_pending_logs(unit::unit_snapshot_t& target, damage_result_t& result);
 
 damage_result_t attack_damage(const damage_inputs_t& inputs);
 

@@ -159,7 +159,9 @@ private:
     void run_actions(std::int32_t rule116_mode, std::int32_t rule130_mode);
     bool excluded(unit::unit_snapshot_t& target);
     std::int32_t face_user(unit::unit_snapshot_t& target);
-    void after_target(subject_ref_t subject, unit::unit_snapshot_t& target);
+    void after_target(subject_ref_t subject, unit::unit_snapshot_t& target, bool applied);
+    void note_touched(const unit::unit_snapshot_t& target, bool applied);
+    void keep_counter_snapshot();
     void finish_passes(FLICK_WEAPON* evasion_out);
     void reveal_ranged_path();
     void learn_used_item();
@@ -304,7 +306,9 @@ void use_run_t::run_actions(std::int32_t rule116_mode, std::int32_t rule130_mode
     target_pass_hooks_t hooks;
     hooks.excluded = [this](unit::unit_snapshot_t& target) { return excluded(target); };
     hooks.face_user = [this](unit::unit_snapshot_t& target) { return face_user(target); };
-    hooks.after_target = [this](subject_ref_t subject, unit::unit_snapshot_t& target) { after_target(subject, target); };
+    hooks.after_target = [this](subject_ref_t subject, unit::unit_snapshot_t& target, bool applied) {
+        after_target(subject, target, applied);
+    };
     reach_ = run_action_passes(actions_, *order_, use_, targets_, hooks);
 }
 
@@ -330,7 +334,7 @@ std::int32_t use_run_t::face_user(unit::unit_snapshot_t& target)
     return direction;
 }
 
-void use_run_t::after_target(subject_ref_t subject, unit::unit_snapshot_t& target)
+void use_run_t::after_target(subject_ref_t subject, unit::unit_snapshot_t& target, bool applied)
 {
     if (target.avoided())
         push_line(*order_, 3, unit_line(kEvadedText, *target.unit, 0));
@@ -345,6 +349,7 @@ void use_run_t::after_target(subject_ref_t subject, unit::unit_snapshot_t& targe
         push_line(*order_, 0, unit_line(kPostponedAnnouncementText, user_, 0));
     }
     step_requested_ = step_requested_ || user_snapshot_->step_requested;
+    note_touched(target, applied);
     react_to_use({use_, user_, target, *subject, *use_.skill});
     present_replacements(*order_, subject, target);
     if (target.conditions_changed)
@@ -358,13 +363,35 @@ void use_run_t::after_target(subject_ref_t subject, unit::unit_snapshot_t& targe
     deaths_->check(*subject, *target.unit, nullptr, target.defeated_by != nullptr);
 }
 
+// The player's skills that ask for it remember, for the rest of the command, whom they reached.
+void use_run_t::note_touched(const unit::unit_snapshot_t& target, bool applied)
+{
+    if (applied && active_player_ && (byte_at(effective_, 0x53) & 0x04) != 0)
+        player_->touched_set.insert(target.unit->serial);
+}
+
+// A user felled by a counter leaves the counterer's record in the order.
+void use_run_t::keep_counter_snapshot()
+{
+    const unit::unit_t* counterer = user_snapshot_ != nullptr ? user_snapshot_->defeated_by.get() : nullptr;
+    if (counterer == nullptr || deaths_->reason_for(order_->user, true) != kFellToReflection)
+        return;
+    const auto serial = static_cast<std::int32_t>(counterer->serial);
+    for (const act::subject_t& subject : order_->targets)
+        if (subject.unit == serial) {
+            order_->counter_snapshot = static_cast<const act::unit_t&>(subject);
+            return;
+        }
+}
+
 void use_run_t::finish_passes(FLICK_WEAPON* evasion_out)
 {
     if (user_snapshot_ != nullptr && user_snapshot_->conditions_changed)
         show_unit_conditions(*order_, *user_snapshot_);
-    if (user_.stored_hp() < 1.0)
+    if (user_.stored_hp() < 1.0 &&
         deaths_->check(order_->user, user_, users_killer_,
-                       user_snapshot_ != nullptr && user_snapshot_->defeated_by != nullptr);
+                       user_snapshot_ != nullptr && user_snapshot_->defeated_by != nullptr))
+        keep_counter_snapshot();
     if (use_.callback)
         use_.callback();
     if (evasion_out != nullptr)
@@ -385,7 +412,8 @@ void use_run_t::reveal_ranged_path()
         return;
     if (kind_one() && use_.source.lock() != nullptr && (order_->targets.empty() || reach_ != 2))
         return;
-    reveal_path_traps(*system_, *order_, ranged_path(user_.area(), aim_.cells));
+    order_->ranged_path = ranged_path(user_.area(), aim_.cells);
+    reveal_path_traps(*system_, *order_, order_->ranged_path);
 }
 
 void use_run_t::learn_used_item()

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/act/value_suborders.h"
 #include "presentation/hud/hud_services.h"
 #include "presentation/interface/interface_fixture.h"
 #include "zentlib/data/table_records.h"
@@ -86,6 +87,25 @@ TEST_F(UnitVoices, QuietUnitsRowsWithoutVoicesAndAZeroChoiceSayNothing)
     record_.voiceless = 0;
     record_.row = nullptr;
     EXPECT_EQ(said_at({1.0}), (std::vector<std::size_t>{0}));
+}
+
+TEST_F(UnitVoices, TheCostsSpeechIsSaidWithTheLateKinds)
+{
+    auto consumed = std::make_unique<show_consumed_t>();
+    consumed->tp = 0;
+    consumed->voices = {{30, 0, 34}};
+    action_.suborders.push_back(std::move(consumed));
+    action_.suborders.push_back(std::make_unique<show_consumed_t>());
+    for (const std::uint8_t flags : {std::uint8_t{0x00}, std::uint8_t{0x02}}) {
+        SCOPED_TRACE(flags);
+        action_.voice_flags = flags;
+        timelines_t timelines{timeline_t(*facade_, driver::make_dummy()), timeline_t(*facade_, driver::make_dummy())};
+        play_action_voices(action_, *facade_, timelines, clock_);
+        const std::vector<std::size_t> said{timelines.free.at(clock_.anchor_end)->followers.size(),
+                                            timelines.free.at(clock_.latest)->followers.size()};
+        EXPECT_EQ(said, (flags == 0 ? std::vector<std::size_t>{1, 0} : std::vector<std::size_t>{0, 1}))
+            << "one speech, none for a record without";
+    }
 }
 
 std::unique_ptr<crash_t> crash_of(std::int32_t unit, std::int32_t down_mark)

@@ -15,6 +15,7 @@
 #include "battle/logic/actions/condition_put.h"
 #include "tests/battle/text/battle_text_fixture.h"
 #include "zentlib/data/tables.h"
+#include "zentlib/store/item_container.h"
 
 namespace rothmel::battle::test {
 
@@ -274,6 +275,82 @@ TEST_F(attack_counter_fixture, a_condition_counter_poisons_the_striker_and_annou
     EXPECT_TRUE(*lines[1].skipped) << "the first announcement was let go unshown";
     EXPECT_TRUE(*lines[2].skipped);
     EXPECT_FALSE(*lines[3].skipped) << "the announcement again, after the condition";
+}
+
+
+// A counter's blow lands as any blow does: the survival rule of protected units and the worn
+// weapon's lines logged with it.
+constexpr std::int32_t kProtectedStriker = 0x21000405;  // 20 HP, protected (byte 0x45 bit 0x40)
+constexpr std::int32_t kRacedStriker = 0x21000406;      // of the listed race
+constexpr std::int32_t kSparesRace = 0x25000204;        // kind 67: the listed race
+
+class counter_landing_fixture : public attack_counter_fixture {
+protected:
+    void SetUp() override
+    {
+        attack_counter_fixture::SetUp();
+        info::unitinf_t guarded = stat_record(kProtectedStriker, 20.0f, 40.0f, 10.0f);
+        fields::write_at<std::uint8_t>(guarded, 0x45, 0x40);
+        folder_.write("btUnit", rothmel::test::fld1_of(std::vector<info::unitinf_t>{
+                                    unit_record(kHero, 0, 150.0f, 0),
+                                    unit_record(kDagger, 7, 0.0f, 0),
+                                    stat_record(kStriker, 100.0f, 40.0f, 10.0f),
+                                    stat_record(kTarget350, 350.0f, 10.0f, 10.0f, kListedRace),
+                                    guarded,
+                                    stat_record(kRacedStriker, 100.0f, 40.0f, 10.0f, kListedRace),
+                                }));
+        tables::btUnit.invalidate();
+        folder_.write("btPassive", rothmel::test::fld1_of(std::vector<info::passiveinf_t>{
+                                       passive_row(kDagger, 67, kListedRace),
+                                       counter_entry(kCounter, {}),
+                                       passive_row(kSparesRace, 67, kListedRace),
+                                   }));
+        tables::btPassive.invalidate();
+        // A physical blow, so that a race the counterer spares takes nothing.
+        info::skillinf_t blow = counter_blow_row(0);
+        fields::write_at<std::uint8_t>(blow, 0x20, 0x91);
+        folder_.write("btSkill", rothmel::test::fld1_of(std::vector<info::skillinf_t>{blow}));
+        tables::btSkill.invalidate();
+        folder_.write("btText", text_document(R"({"2": {"14": "#14 <unit> <num>", "172": "#172 <item> <unit>"}})"));
+    }
+};
+
+TEST_F(counter_landing_fixture, a_counter_leaves_a_protected_striker_one_hp)
+{
+    attacker_ = make_enemy(kProtectedStriker, 1, 0x0100, {1, 1});
+    defender_ = target(kTarget350);
+    unit::add_passives_of(*defender_, kCounter, 1.0);
+    land({.f0 = 0x91}, 10.0f);
+    EXPECT_EQ(attacker_->stored_hp(), 1.0) << "the counter's 30 would have felled it";
+    ASSERT_TRUE(system_.survivors.has_value());
+    EXPECT_TRUE(system_.survivors->contains(attacker_->serial));
+    EXPECT_EQ(attacker_->ai().strike_count, 1);
+    ASSERT_TRUE(order_->user.hp_change);
+    EXPECT_EQ(order_->user.down_mark, 0);
+}
+
+TEST_F(counter_landing_fixture, the_worn_weapons_line_follows_the_counters_own_blow)
+{
+    const auto hero = make_player({2, 1});
+    unit::add_passives_of(*hero, kCounter, 1.0);
+    unit::add_passives_of(*hero, kSparesRace, 1.0);
+    item_t dagger = make_item_ref(kDagger, 2);
+    dagger.words[0] = kHero;
+    items_container().view_for_update().records = {dagger};
+    attacker_ = make_enemy(kRacedStriker, 1, 0x0100, {1, 1});
+    user_ = std::make_unique<unit::unit_snapshot_t>(attacker_);
+    targets_.clear();
+    targets_.push_back(std::make_unique<unit::unit_snapshot_t>(hero));
+    row_ = attack_row({.f0 = 0x91, .hit = 100, .addend = 10.0f});
+    order_ = std::make_unique<act::action_t>();
+    EXPECT_TRUE(strike_first_target(*order_, *user_, targets_, row_));
+    EXPECT_EQ(attacker_->stored_hp(), 100.0) << "the worn weapon spares the striker's race";
+    const std::vector<line_t> lines = lines_of(*order_);
+    ASSERT_GE(lines.size(), 2u);
+    const std::u16string striker = u"[ff8000]" + attacker_->base_name() + u"[]";
+    EXPECT_EQ(lines[lines.size() - 2].text, u"#14 " + striker + u" 0");
+    EXPECT_EQ(lines.back().text, u"#172 <item> " + striker);
+    EXPECT_TRUE(user_->pending_logs.empty()) << "nothing waits for a later blow";
 }
 
 }  // namespace attack_counter_test

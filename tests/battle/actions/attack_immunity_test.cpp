@@ -8,6 +8,7 @@
 
 #include "battle/actions/attack_fixture.h"
 #include "battle/actions/struck_order.h"
+#include "battle/logic/actions/attack_damage.h"
 #include "tests/battle/text/battle_text_fixture.h"
 #include "zentlib/data/tables.h"
 #include "zentlib/store/item_container.h"
@@ -73,6 +74,23 @@ TEST_F(attack_immunity_fixture, the_players_worn_weapon_names_the_race_it_spares
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind(u"#14 ", 0), 0u);
     EXPECT_EQ(lines[1], u"#172 <item> [ff8000]" + defender_->base_name() + u"[]");
+}
+
+TEST_F(attack_immunity_fixture, an_estimate_of_the_spared_blow_leaves_no_line_behind)
+{
+    const auto hero = make_player({1, 1});
+    unit::add_passives_of(*hero, kSparesRace, 1.0);
+    wear_dagger(kHero);
+    defender_ = target(kTarget350);
+    const unit::unit_snapshot_t user(hero->shared_unit());
+    unit::unit_snapshot_t estimated(defender_);
+    const logic::condition_source_t source(*hero);
+    const info::skillinf_t row = attack_row({.f0 = 0x91, .hit = 100, .addend = 30.0f});
+    const logic::damage_result_t result = logic::attack_damage({user, source, estimated, row, nullptr, 350.0});
+    EXPECT_EQ(result.damage, 0.0);
+    EXPECT_TRUE(result.race_spared);
+    EXPECT_TRUE(estimated.pending_logs.empty());
+    EXPECT_EQ(strike(*hero).size(), 2u) << "the landed blow still names the weapon";
 }
 
 struct quiet_case_t {

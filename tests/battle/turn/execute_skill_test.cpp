@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/act/actor_suborders.h"
 #include "battle/act/suborder.h"
 #include "battle/battle_system.h"
@@ -183,6 +185,28 @@ TEST_F(execute_skill_fixture, a_held_user_shows_the_linked_display_its_passive_n
     EXPECT_EQ(motion(), static_cast<std::uint32_t>(kStrike));
 }
 
+TEST_F(execute_skill_fixture, the_players_skill_that_asks_remembers_whom_it_affected)
+{
+    struct touch_case_t {
+        const char* name;
+        std::uint8_t byte53;
+        bool player_uses;
+        bool touched;
+    };
+    for (const touch_case_t& c : {touch_case_t{"the player's skill that asks", 0x04, true, true},
+                                  touch_case_t{"a skill that does not ask", 0x00, true, false},
+                                  touch_case_t{"a companion's use", 0x04, false, false}}) {
+        SCOPED_TRACE(c.name);
+        hero->touched_set.clear();
+        info::skillinf_t row = attack_row({.f0 = 0x91, .hit = 100, .addend = 1.0f});
+        fields::write_at<std::uint8_t>(row, 0x53, c.byte53);
+        act::order_list_t orders;
+        std::shared_ptr<act::action_t> order;
+        use_at(row, c.player_uses ? static_cast<unit::unit_t&>(*hero) : *companion, {goblin}, orders, order);
+        EXPECT_EQ(hero->touched_set.contains(goblin->serial), c.touched);
+    }
+}
+
 // The hidden traps a ranged shot of the player flies over, and the object the presentation held
 // until a use.
 constexpr std::int32_t kShotRange = 0x22000150;  // six cells ahead, aiming by itself
@@ -256,6 +280,8 @@ TEST_F(use_path_fixture, a_ranged_shot_of_the_player_reveals_only_the_hidden_tra
         EXPECT_TRUE(aside->state.ext);
         EXPECT_EQ(ignited(*order), c.revealed ? std::vector<std::int32_t>{static_cast<std::int32_t>(on_path->serial)}
                                               : std::vector<std::int32_t>{});
+        const bool kept = std::ranges::find(order->ranged_path, stratum::to_grid_no(5, 2)) != order->ranged_path.end();
+        EXPECT_EQ(kept, c.revealed) << "the order keeps the path it worked out";
         system_.lowers.erase_entries_with_key(on_path->serial);
         system_.lowers.erase_entries_with_key(aside->serial);
     }
@@ -302,6 +328,51 @@ TEST_F(use_path_fixture, a_use_that_aims_at_nobody_keeps_the_held_object)
     std::shared_ptr<act::action_t> order;
     EXPECT_EQ(use_at(strike_row, *hero, {}, orders, order, nullptr, 0), logic::kUseNotExecuted);
     EXPECT_EQ(system_.pending_held, held);
+}
+
+// A user struck down by the counter of the unit it hit.
+constexpr std::int32_t kRememberedCounter = 0x24000094;  // kind 46: answers with kCounterBlow, remembers
+constexpr std::int32_t kForgottenCounter = 0x24000095;   // the same, not remembering the defeat
+constexpr std::int32_t kCounterBlow = 0x22000192;        // a fixed 500
+
+class use_counter_fixture : public use_fixture {
+protected:
+    void SetUp() override
+    {
+        use_fixture::SetUp();
+        info::passiveinf_t remembered = passive_row(kRememberedCounter, 46, kCounterBlow);
+        fields::write_at<std::uint8_t>(remembered, 0x1d, 1);
+        folder_.write("btPassive", rothmel::test::fld1_of(std::vector<info::passiveinf_t>{
+                                       remembered, passive_row(kForgottenCounter, 46, kCounterBlow)}));
+        tables::btPassive.invalidate();
+        info::skillinf_t blow = attack_row({.f0 = 0x90, .addend = 500.0f});
+        blow.id = kCounterBlow;
+        use_skill_rows({blow});
+    }
+};
+
+TEST_F(use_counter_fixture, a_user_felled_by_a_remembered_counter_keeps_the_counterers_record)
+{
+    struct counter_case_t {
+        std::int32_t counter;
+        bool kept;
+    };
+    for (const counter_case_t c : {counter_case_t{kRememberedCounter, true}, counter_case_t{kForgottenCounter, false}}) {
+        SCOPED_TRACE(c.kept);
+        const auto striker = enemy_at({3, 3});
+        grant(*hero, c.counter);
+        const info::skillinf_t poke = attack_row({.f0 = 0x91, .hit = 100, .addend = 1.0f});
+        act::order_list_t orders;
+        std::shared_ptr<act::action_t> order;
+        use_at(poke, *striker, {hero}, orders, order);
+        unit::remove_passives_of(*hero, c.counter);
+        ASSERT_NE(order, nullptr);
+        EXPECT_LT(striker->stored_hp(), 1.0) << "the counter fells the striker";
+        ASSERT_EQ(order->counter_snapshot.has_value(), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(order->counter_snapshot->unit, static_cast<std::int32_t>(hero->serial));
+        }
+    }
 }
 
 // Why a unit fell in a use: removed from play, felled the indirect way, by an effect turned back
