@@ -208,8 +208,8 @@ void use_run_t::prepare(bool turned, const use_quirks_t* quirks, std::int32_t co
     start_position_ = user_.position();
     companion_user_ = !active_player_ && (unit::friendly_byte(user_.sides) & 0x02u) != 0;
     use_quirks_t rolled;
-    if (quirks == nullptr && use_links().roll_use_quirks)
-        rolled = use_links().roll_use_quirks(user_, use_);
+    if (quirks == nullptr && use_links().roll_use_quirks.is_set())
+        rolled = use_links().roll_use_quirks.call_or(use_quirks_t{}, user_, use_);
     const use_quirks_t& in_force = quirks != nullptr ? *quirks : rolled;
     fixed_ = commit == 1 || warped;
     if (in_force.confused) {
@@ -479,8 +479,8 @@ std::int32_t use_run_t::run(act::order_list_t& orders, std::shared_ptr<act::acti
     if (!executed)
         return kUseNotExecuted;
     charge_use_costs({*order_, use_, user_, companion_user_, active_player_, flags, outcome(*order_)});
-    if (warped && use_links().finish_warp)
-        use_links().finish_warp(**warp);
+    if (warped && use_links().finish_warp.is_set())
+        use_links().finish_warp.call(**warp);
     if (on_subjects)
         on_subjects(order_->targets);
     orders.push_back(order_);

@@ -9,6 +9,7 @@
 
 #include "battle/act/action.h"
 #include "battle/act/order.h"
+#include "battle/battle_hooks.h"
 #include "battle/logic/turn/player_action.h"
 #include "battle/logic/turn/use_quirks.h"
 #include "battle/unit/skill_use.h"
@@ -28,8 +29,8 @@ using subjects_callback_t = std::function<void(std::vector<act::subject_t>&)>;
 // What the uses need of the warps and the use rolls, which live with the turn step. Unset: no
 // quirk is ever rolled, and a warp is neither shown nor ended by the use.
 struct use_links_t {
-    std::function<use_quirks_t(unit::unit_t&, const unit::skill_use_t&)> roll_use_quirks;
-    std::function<void(warping_t&)> finish_warp;
+    hook_t<use_quirks_t(unit::unit_t&, const unit::skill_use_t&)> roll_use_quirks{"roll_use_quirks"};
+    hook_t<void(warping_t&)> finish_warp{"finish_warp"};
 };
 use_links_t& use_links();
 

@@ -31,7 +31,8 @@ void record_command(unit::unit_t& player, const info::skillinf_t* record)
 
 use_quirks_t roll_quirks(unit::unit_t& user, const unit::skill_use_t& use)
 {
-    return use_links().roll_use_quirks ? use_links().roll_use_quirks(user, use) : use_quirks_t{};
+    return use_links().roll_use_quirks.is_set() ? use_links().roll_use_quirks.call_or(use_quirks_t{}, user, use)
+                                                : use_quirks_t{};
 }
 
 std::int32_t execute_once(act::order_list_t& orders, std::shared_ptr<act::action_t>& slot, unit::unit_t& user,
@@ -72,8 +73,8 @@ std::int32_t execute_two_step(act::order_list_t& orders, std::shared_ptr<act::ac
 
 act::order_list_t advance_turn(unit::unit_t& player, const player_action_t& action, bool companions_only)
 {
-    if (command_links().advance_turn)
-        return command_links().advance_turn(player, action, companions_only, false);
+    if (command_links().advance_turn.is_set())
+        return command_links().advance_turn.call_or(act::order_list_t{}, player, action, companions_only, false);
     act::order_list_t orders;
     std::shared_ptr<act::action_t> slot;
     FLICK_WEAPON flick = 0;
@@ -143,8 +144,8 @@ std::int32_t perform_skill_use(act::order_list_t& orders, unit::unit_t& user, un
 std::int32_t perform_player_skill_use(act::order_list_t& orders, unit::unit_t& user, unit::skill_use_t& use,
                                       unit_list_t* collected_out, bool turned)
 {
-    if (command_links().count_turn)
-        command_links().count_turn(user);
+    if (command_links().count_turn.is_set())
+        command_links().count_turn.call(user);
     return perform_skill_use(orders, user, use, nullptr, collected_out, turned);
 }
 
@@ -158,8 +159,8 @@ std::int32_t perform_indirect_player_use(act::order_list_t& orders, unit::unit_t
     use.action_flag = source_record.id != 0 ? source_record.id : 1;
     use.active = keep_outcome ? 1 : 0;
     use.spare_byte = 0;
-    if (command_links().count_turn)
-        command_links().count_turn(user);
+    if (command_links().count_turn.is_set())
+        command_links().count_turn.call(user);
     return perform_skill_use(orders, user, use, nullptr, nullptr, false);
 }
 
@@ -181,7 +182,8 @@ bool flick_weapon(act::order_list_t& orders, unit::unit_t& player)
     player.dir = (facing + 4) % 8;
     ++order_stamp();
     std::unique_ptr<unit::skill_use_t> use =
-        command_links().prepare_weapon_throw ? command_links().prepare_weapon_throw(player) : nullptr;
+        command_links().prepare_weapon_throw.is_set() ? command_links().prepare_weapon_throw.call_or(nullptr, player)
+                                                      : nullptr;
     std::int32_t result = 0;
     if (use != nullptr) {
         std::shared_ptr<act::action_t> slot;

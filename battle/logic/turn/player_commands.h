@@ -29,14 +29,14 @@ inline constexpr std::int32_t kNoRecordCommand = 0x10000080;
 // What the commands need of the turn step and the battle's data interface, which live apart.
 // Unset: a step runs only the player's command, nothing counts turns, and no weapon is thrown.
 struct command_links_t {
-    std::function<act::order_list_t(unit::unit_t& player, const player_action_t& action, bool companions_only,
-                                    bool no_player_action)>
-        advance_turn;
+    hook_t<act::order_list_t(unit::unit_t& player, const player_action_t& action, bool companions_only,
+                             bool no_player_action)>
+        advance_turn{"advance_turn"};
     // The turn counting of the dungeon progress record and the unit's per-turn touched set.
-    std::function<void(unit::unit_t& user)> count_turn;
+    hook_t<void(unit::unit_t& user)> count_turn{"count_turn"};
     // The use that throws the player's equipped weapon, prepared from its inventory entry; empty
     // when it cannot be thrown.
-    std::function<std::unique_ptr<unit::skill_use_t>(unit::unit_t& player)> prepare_weapon_throw;
+    hook_t<std::unique_ptr<unit::skill_use_t>(unit::unit_t& player)> prepare_weapon_throw{"prepare_weapon_throw"};
 };
 command_links_t& command_links();
 

@@ -117,8 +117,8 @@ bool evasion_roll_applies(const unit::skill_use_t& use, unit::unit_t& user, cons
         return false;
     if (user.stored_hp() < 1.0 || user.has_passive(kSteadyHandPassive) || (byte_at(effective, 0x53) & 0x02) == 0)
         return false;
-    const weapon_throwable_t& throwable = weapon_throwable_link();
-    return throwable && throwable(*player);
+    const hook_t<bool(unit::player_unit_t&)>& throwable = weapon_throwable_link();
+    return throwable.is_set() && throwable.call_or(false, *player);
 }
 
 }  // namespace
@@ -154,9 +154,9 @@ bool react_to_use(const reaction_context_t& context)
     return try_counter(context) || try_response(context) || try_assist(context);
 }
 
-weapon_throwable_t& weapon_throwable_link()
+hook_t<bool(unit::player_unit_t&)>& weapon_throwable_link()
 {
-    static weapon_throwable_t link;
+    static hook_t<bool(unit::player_unit_t&)> link{"weapon_throwable"};
     return link;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "battle/act/action.h"
+#include "battle/battle_hooks.h"
 #include "battle/logic/actions/action.h"
 #include "battle/logic/turn/follow_up.h"
 #include "battle/unit/skill_use.h"
@@ -40,8 +41,7 @@ void queue_reaction(unit::unit_t& actor, unit::unit_t& target, const info::skill
 
 // Whether the player's equipped weapon could be thrown from where it lies in the inventory; the
 // battle's data interface answers it (unset: it cannot, so no weapon ever flies off).
-using weapon_throwable_t = std::function<bool(unit::player_unit_t& player)>;
-weapon_throwable_t& weapon_throwable_link();
+hook_t<bool(unit::player_unit_t& player)>& weapon_throwable_link();
 
 // 1 when the player's weapon flies off because an evading target's passive says so, else 0.
 std::int32_t after_evasion_roll(const unit::skill_use_t& use, unit::unit_t& user, const info::skillinf_t& effective,

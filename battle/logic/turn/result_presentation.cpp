@@ -68,14 +68,15 @@ cell_search_t search_place(const replacement_t& replacement, const info::unitinf
 std::shared_ptr<unit::unit_t> spawn_near(const replacement_t& replacement, const info::unitinf_t& kind)
 {
     unit::unit_t& target = replacement.target;
-    if (target.owner == nullptr || !replacement_spawner_link())
+    if (target.owner == nullptr || !replacement_spawner_link().is_set())
         return nullptr;
     const cell_search_t place = search_place(replacement, kind, replacement.start);
     if (!place.found)
         return nullptr;
     const std::uint32_t hostile = unit::hostile_byte(target.sides);
-    return replacement_spawner_link()({&kind, {place.x, place.z}, target.dir, target.level(), (hostile & kBossBit) != 0,
-                                       (hostile & kHostileMarkBit) != 0, replacement.token});
+    const replacement_spawn_t spawn{&kind, {place.x, place.z}, target.dir, target.level(), (hostile & kBossBit) != 0,
+                                    (hostile & kHostileMarkBit) != 0, replacement.token};
+    return replacement_spawner_link().call_or(nullptr, spawn);
 }
 
 // The new unit's HP: the value, held to 1 for a one-HP kind and to its maximum otherwise.
@@ -192,7 +193,7 @@ void append_unit_line(act::action_t& order, std::int32_t text, const unit::unit_
 
 replacement_spawner_t& replacement_spawner_link()
 {
-    static replacement_spawner_t link;
+    static replacement_spawner_t link{"replacement_spawner"};
     return link;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/act/action.h"
+#include "battle/battle_hooks.h"
 #include "battle/unit/unit_snapshot.h"
 #include "dungeon/floor_geometry.h"
 
@@ -30,7 +31,7 @@ struct replacement_spawn_t {
     bool hostile_mark = false;
     std::shared_ptr<int> token;
 };
-using replacement_spawner_t = std::function<std::shared_ptr<unit::unit_t>(const replacement_spawn_t&)>;
+using replacement_spawner_t = hook_t<std::shared_ptr<unit::unit_t>(const replacement_spawn_t&)>;
 replacement_spawner_t& replacement_spawner_link();
 
 // HP each part of a divided unit starts with: half of the HP (at least 1) rounded down, plus a

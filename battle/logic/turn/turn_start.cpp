@@ -37,8 +37,8 @@ void install_use_performers()
             return perform_player_skill_use(orders, user, use, nullptr, turned);
         });
     hooks.flick_weapon.set([](act::order_list_t& orders, unit::unit_t& player) { flick_weapon(orders, player); });
-    use_links().roll_use_quirks = roll_use_quirks;
-    use_links().finish_warp = [](warping_t& warp) { warp.finish(); };
+    use_links().roll_use_quirks.set(roll_use_quirks);
+    use_links().finish_warp.set([](warping_t& warp) { warp.finish(); });
 }
 
 }  // namespace
@@ -92,11 +92,11 @@ void install_turn_step()
     unit::advance_turn_hook.set(run_command_turn);
     unit::count_turn_hook.set(count_turn);
     install_use_performers();
-    command_links().advance_turn = run_command_step;
-    command_links().count_turn = [](unit::unit_t& user) {
+    command_links().advance_turn.set(run_command_step);
+    command_links().count_turn.set([](unit::unit_t& user) {
         if (user.owner != nullptr)
             count_turn(*user.owner);
-    };
+    });
     unit::use_turn_hook.set([](system_t&, act::order_list_t& orders, unit::player_unit_t& player, unit::skill_use_t& use) {
         append(orders, advance_turn_with_use(player, player.pc().kind27_mark, use));
     });
@@ -113,8 +113,8 @@ void remove_turn_step()
     turn_step_hooks().perform_player_skill_use.set(nullptr);
     turn_step_hooks().flick_weapon.set(nullptr);
     use_links() = {};
-    command_links().advance_turn = nullptr;
-    command_links().count_turn = nullptr;
+    command_links().advance_turn.set(nullptr);
+    command_links().count_turn.set(nullptr);
 }
 
 }  // namespace rothmel::battle::logic

@@ -43,10 +43,10 @@ protected:
     std::uint64_t stamp_at_step = 0;
     void note_stamp_at_step()
     {
-        logic::command_links().advance_turn = [this](unit::unit_t&, const logic::player_action_t&, bool, bool) {
+        logic::command_links().advance_turn.set([this](unit::unit_t&, const logic::player_action_t&, bool, bool) {
             stamp_at_step = order_stamp();
             return act::order_list_t{};
-        };
+        });
     }
 };
 

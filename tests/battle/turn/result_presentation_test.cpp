@@ -49,15 +49,15 @@ protected:
     {
         use_fixture::SetUp();
         spawned_units().clear();
-        logic::replacement_spawner_link() = [this](const logic::replacement_spawn_t& spawn) {
+        logic::replacement_spawner_link().set([this](const logic::replacement_spawn_t& spawn) {
             std::shared_ptr<unit::enemy_unit_t> part = make_enemy(spawn.kind->id, spawn.level, 0x0100, spawn.cell);
             part->dir = spawn.facing;
             return std::static_pointer_cast<unit::unit_t>(part);
-        };
+        });
     }
     void TearDown() override
     {
-        logic::replacement_spawner_link() = nullptr;
+        logic::replacement_spawner_link().set(nullptr);
         spawned_units().clear();
         use_fixture::TearDown();
     }
@@ -119,7 +119,7 @@ TEST_F(divide_fixture, small_parts_neither_shake_nor_sound_and_a_tiny_hp_gives_o
 
 TEST_F(divide_fixture, nothing_spawned_leaves_the_subject_and_the_orders_alone)
 {
-    logic::replacement_spawner_link() = nullptr;
+    logic::replacement_spawner_link().set(nullptr);
     act::action_t order;
     logic::append_subject(order, *goblin);
     logic::present_divide(order, 0, *goblin, {find_unitinf(kGoblin)});
@@ -267,7 +267,7 @@ TEST_F(split_fixture, a_busy_actor_is_shown_again_by_the_order_and_an_idle_one_i
 
 TEST_F(split_fixture, a_split_with_nothing_spawned_leaves_the_subject_and_the_orders_alone)
 {
-    logic::replacement_spawner_link() = nullptr;
+    logic::replacement_spawner_link().set(nullptr);
     const std::unique_ptr<act::action_t> split = split_ogre({2, 2}, 0.5, nullptr);
     const act::action_t& order = *split;
     EXPECT_EQ(order.targets.size(), 1u);
