@@ -74,8 +74,7 @@ void use_follow_ups(act::order_list_t& out_orders, std::shared_ptr<act::action_t
     while (follow != nullptr && state.unit.stored_hp() >= 1.0) {
         const info::skillinf_t* next = next_follow_up(*follow, state.ai);
         unit::skill_use_t use(follow, 0, 0, std::weak_ptr<unit::object_t>{}, 0);
-        const use_quirks_t quirks =
-            use_links().roll_use_quirks ? use_links().roll_use_quirks(state.unit, use) : use_quirks_t{};
+        const use_quirks_t quirks = linked_use_quirks(state.unit, use);
         std::uint8_t flags = next == nullptr ? kLastOfChain : 0;
         execute_skill(out_orders, out_action, state.unit, false, use, &quirks, (row_byte(*follow, 0x57) & 0x40) != 0 ? 1 : 0,
                       0, nullptr, &flags, nullptr, &preset, nullptr, 0, 0, {});

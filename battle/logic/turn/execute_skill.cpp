@@ -500,6 +500,12 @@ use_links_t& use_links()
     return links;
 }
 
+use_quirks_t linked_use_quirks(unit::unit_t& user, const unit::skill_use_t& use)
+{
+    return use_links().roll_use_quirks.is_set() ? use_links().roll_use_quirks.call_or(use_quirks_t{}, user, use)
+                                                : use_quirks_t{};
+}
+
 std::int32_t execute_skill(act::order_list_t& orders, std::shared_ptr<act::action_t>& out_action, unit::unit_t& user,
                            bool turned, unit::skill_use_t& use, const use_quirks_t* quirks, std::int32_t commit,
                            std::int32_t snapshot_passives, FLICK_WEAPON* evasion_out, std::uint8_t* use_flags,

@@ -33,6 +33,8 @@ struct use_links_t {
     hook_t<void(warping_t&)> finish_warp{"finish_warp"};
 };
 use_links_t& use_links();
+// The use's quirks through the link; none while it is unset (quietly: headless battles leave it so).
+use_quirks_t linked_use_quirks(unit::unit_t& user, const unit::skill_use_t& use);
 
 // Use results: nothing executed, executed, executed with a step asked for the user.
 inline constexpr std::int32_t kUseNotExecuted = 0;

@@ -29,12 +29,6 @@ void record_command(unit::unit_t& player, const info::skillinf_t* record)
     controller.command_flag = false;
 }
 
-use_quirks_t roll_quirks(unit::unit_t& user, const unit::skill_use_t& use)
-{
-    return use_links().roll_use_quirks.is_set() ? use_links().roll_use_quirks.call_or(use_quirks_t{}, user, use)
-                                                : use_quirks_t{};
-}
-
 std::int32_t execute_once(act::order_list_t& orders, std::shared_ptr<act::action_t>& slot, unit::unit_t& user,
                           bool turned, unit::skill_use_t& use, const use_quirks_t* quirks, FLICK_WEAPON* flick,
                           std::uint8_t flags, unit_list_t* collected_out)
@@ -49,7 +43,7 @@ std::int32_t execute_second(act::order_list_t& orders, std::shared_ptr<act::acti
 {
     if (user.stored_hp() < 1.0 || result_decided())
         return 0;
-    const use_quirks_t quirks = roll_quirks(user, use);
+    const use_quirks_t quirks = linked_use_quirks(user, use);
     const std::size_t count = orders.size();
     const std::int32_t result = execute_once(orders, slot, user, turned, use, &quirks, nullptr, kSecondOfTwo, collected_out);
     if (marked)
