@@ -1,14 +1,22 @@
 #include "battle/logic/actions/action_kinds.h"
 
+#include "battle/logic/actions/appraise_action.h"
 #include "battle/logic/actions/attack_action.h"
 #include "battle/logic/actions/condition_action.h"
 #include "battle/logic/actions/condition_gifts.h"
 #include "battle/logic/actions/condition_inflict.h"
 #include "battle/logic/actions/condition_reactions.h"
 #include "battle/logic/actions/condition_refresh.h"
+#include "battle/logic/actions/curse_actions.h"
+#include "battle/logic/actions/detection_actions.h"
+#include "battle/logic/actions/follow_up_actions.h"
+#include "battle/logic/actions/item_effects.h"
 #include "battle/logic/actions/level_action.h"
 #include "battle/logic/actions/oust_action.h"
 #include "battle/logic/actions/reserve_actions.h"
+#include "battle/logic/actions/retreat_cremation.h"
+#include "battle/logic/actions/steal_action.h"
+#include "battle/logic/actions/take_money_action.h"
 #include "battle/logic/actions/usage_rate.h"
 #include "battle/logic/actions/vital_actions.h"
 
@@ -34,6 +42,22 @@ constexpr action_kind_t kActionKinds[] = {
     {87, make_action<reserve_t<1>>},
     {88, make_action<reserve_t<2>>},
     {89, make_action<reserve_t<3>>},
+    {9, make_action<curse_t>},
+    {36, make_action<appraise_t>},
+    {37, make_action<steal_t>},
+    {62, make_action<take_t>},
+    {79, make_action<decurse_t>},
+    {83, make_action<reset_hunger_t>},
+    {80, make_action<append_vital_t>},
+    {84, make_action<handover_t>},
+    {86, make_action<ensuite_t>},
+    {14, make_action<refine_t>},
+    {15, make_action<append_t>},
+    {78, make_action<sweets_t>},
+    {16, make_action<detector_t>},
+    {67, make_action<jamming_t>},
+    {17, make_action<retreat_t>},
+    {18, make_action<cremation_t>},
 };
 
 // The kinds made on fixed rows only; one line per kind, in kind order.
