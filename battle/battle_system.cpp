@@ -38,8 +38,8 @@ void marker_masks_t::recombine()
     combined = player;
     for (const std::int32_t word : fixed)
         combined |= word;
-    for (const std::int32_t word : extra)
-        combined |= word;
+    for (const timed_detection_t& detection : timed)
+        combined |= static_cast<std::int32_t>(detection.bits);
 }
 
 std::int32_t& valet_roster_version()

@@ -117,17 +117,42 @@ struct field_conditions_t {
     std::optional<std::int32_t> darkness;
 };
 
+// A detection granted for a while: its limit and the kinds it shows.
+struct timed_detection_t {
+    std::int32_t limit = 0;
+    std::uint32_t bits = 0;
+};
+
 // The kinds of units the markers show: the player's own (from its passives), four fixed words
-// and a list of extra words; the markers show their combination.
+// (the first of them the one skills grant and take away), the detections granted for a while,
+// and the detection level skills set; the markers show their combination.
 struct marker_masks_t {
+    static constexpr std::size_t kSkillWord = 0;
+
     std::int32_t player = 0;
     std::int32_t combined = 0;
     std::array<std::int32_t, 4> fixed{};
-    std::vector<std::int32_t> extra;
+    std::vector<timed_detection_t> timed;
+    std::int32_t detection_level = 0;
 
     // True when the combination changed.
     bool set_player_mask(std::int32_t mask);
     void recombine();
+};
+
+// A skill queued to follow the player's use; `first` when the queue was empty before it.
+struct ensuite_entry_t {
+    const info::skillinf_t* skill = nullptr;
+    bool first = false;
+};
+
+// A skill handed over to run later, the smallest priority first.
+struct handover_entry_t {
+    const info::skillinf_t* skill = nullptr;
+    std::int32_t word = 0;
+    std::int32_t slot = -1;
+    std::int32_t priority = 0;
+    std::uint8_t flag = 0;
 };
 
 // Difficulty flag bits (the record's byte 192).
@@ -236,6 +261,12 @@ public:
     marker_masks_t marker_masks;
     // Set by the player's pass command.
     bool pass_flag = false;
+    // Skills the use of a skill queued for later: follow-ups of the player's, and hand-overs kept
+    // as a binary min-heap on their priority.
+    std::deque<ensuite_entry_t> ensuite_queue;
+    std::vector<handover_entry_t> handover_heap;
+    // Requests the presentation completes by setting their counters (a retreat).
+    std::vector<std::weak_ptr<std::int32_t>> requests;
     // An object kept alive for the presentation until the next use takes it over and lets it go.
     std::shared_ptr<const void> pending_held;
     // The parts of the game listening to the battle driver's events.

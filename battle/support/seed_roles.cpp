@@ -38,6 +38,8 @@ double draw_canonical(seed_role_t role)
     return r;
 }
 
+std::uint32_t& seed_word(seed_role_t role) { return stored_word(role); }
+
 void touch_seeds() { dungeon_instance().for_update(); }
 
 void step_seed(seed_role_t role)

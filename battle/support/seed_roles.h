@@ -67,5 +67,8 @@ void touch_seeds();
 void step_seed(seed_role_t role);
 // Uniform in [lo, hi] from the stored word's 31-bit outputs; lo without a draw when lo >= hi.
 std::int32_t draw_in_range(seed_role_t role, std::int32_t lo, std::int32_t hi);
+// The stored word itself, the section's bytes made stale first: for rolls that run an engine of
+// their own on it (a shuffle and a pick) or on a copy of it.
+std::uint32_t& seed_word(seed_role_t role);
 
 }  // namespace rothmel::battle

@@ -78,6 +78,9 @@ struct unit_snapshot_t {
     std::array<std::int32_t, 2> extra_words{};
     // Set by an action when the unit visibly reacted during the skill use.
     std::uint8_t reacted = 0;
+    // Set when a theft or a take changed the unit's items or money during the skill use.
+    bool items_changed = false;
+    bool money_changed = false;
     trap_cell_cache_t trap_cell;
     // The damage the unit took during the skill use.
     double damage_total = 0.0;

@@ -374,7 +374,7 @@ TEST_F(PlayerViewRefresh, TheMaskComesFromThePlayersPassives)
     add_passives_of(*player, test::kMasks, 9.0);
     add_passives_of(*player, test::kMoreMasks, 9.0);
     bump_state_revision();
-    system_.marker_masks.extra = {8};
+    system_.marker_masks.timed = {{5, 8}};
     refresh_player_view(*player);
     ASSERT_EQ(1u, played.size());
     const auto& marker = dynamic_cast<const act::upd_marker_t&>(*played[0].back());

@@ -76,6 +76,8 @@ bool mark_item_identified(std::int32_t id);
 // and the signed word after it).
 inline double max_hp_bonus(const dungeon_t& record) { return record.real_47; }
 inline std::int32_t max_tp_bonus(const dungeon_t& record) { return static_cast<std::int32_t>(record.words[48]); }
+inline void set_max_hp_bonus(dungeon_t& record, double bonus) { record.real_47 = bonus; }
+inline void set_max_tp_bonus(dungeon_t& record, std::int32_t bonus) { record.words[48] = static_cast<std::uint32_t>(bonus); }
 
 // The floor's flag word (the floor script stores it); its low byte holds the options below.
 inline std::uint32_t floor_flag_word(const dungeon_t& record) { return record.words[49]; }

@@ -1,5 +1,6 @@
 #include "battle/logic/actions/action_kinds.h"
 
+#include "battle/logic/actions/appraise_action.h"
 #include "battle/logic/actions/attack_action.h"
 #include "battle/logic/actions/combine_action.h"
 #include "battle/logic/actions/condition_action.h"
@@ -7,14 +8,21 @@
 #include "battle/logic/actions/condition_inflict.h"
 #include "battle/logic/actions/condition_reactions.h"
 #include "battle/logic/actions/condition_refresh.h"
+#include "battle/logic/actions/curse_actions.h"
 #include "battle/logic/actions/dash_action.h"
+#include "battle/logic/actions/detection_actions.h"
+#include "battle/logic/actions/follow_up_actions.h"
+#include "battle/logic/actions/item_effects.h"
 #include "battle/logic/actions/knockback_action.h"
 #include "battle/logic/actions/level_action.h"
 #include "battle/logic/actions/oust_action.h"
 #include "battle/logic/actions/remove_action.h"
 #include "battle/logic/actions/repos_valet_action.h"
 #include "battle/logic/actions/reserve_actions.h"
+#include "battle/logic/actions/retreat_cremation.h"
+#include "battle/logic/actions/steal_action.h"
 #include "battle/logic/actions/swap_action.h"
+#include "battle/logic/actions/take_money_action.h"
 #include "battle/logic/actions/usage_rate.h"
 #include "battle/logic/actions/vital_actions.h"
 #include "battle/logic/actions/walk_action.h"
@@ -31,6 +39,12 @@ constexpr action_kind_t kActionKinds[] = {
     {5, make_action<refresh_t>},
     {6, make_action<balloon_t>},
     {8, make_action<level_t>},
+    {9, make_action<curse_t>},
+    {14, make_action<refine_t>},
+    {15, make_action<append_t>},
+    {16, make_action<detector_t>},
+    {17, make_action<retreat_t>},
+    {18, make_action<cremation_t>},
     {19, make_action<remove_t>},
     {20, make_action<dash_t>},
     {21, make_action<knockback_t>},
@@ -38,13 +52,23 @@ constexpr action_kind_t kActionKinds[] = {
     {23, make_action<oust_t>},
     {26, make_action<down_mtg_t>},
     {28, make_action<inflict_t>},
+    {36, make_action<appraise_t>},
+    {37, make_action<steal_t>},
     {47, make_action<greed_t>},
     {49, make_action<swap_t>},
     {51, make_action<walk_t>},
     {55, make_action<repos_valet_t>},
     {58, make_action<add_tp_t>},
     {61, make_action<copy_conditions_t>},
+    {62, make_action<take_t>},
     {65, make_action<usage_rate_t>},
+    {67, make_action<jamming_t>},
+    {78, make_action<sweets_t>},
+    {79, make_action<decurse_t>},
+    {80, make_action<append_vital_t>},
+    {83, make_action<reset_hunger_t>},
+    {84, make_action<handover_t>},
+    {86, make_action<ensuite_t>},
     {87, make_action<reserve_t<1>>},
     {88, make_action<reserve_t<2>>},
     {89, make_action<reserve_t<3>>},

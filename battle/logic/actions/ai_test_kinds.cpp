@@ -5,10 +5,14 @@
 #include "battle/logic/actions/attack_ai_target.h"
 #include "battle/logic/actions/combine_action.h"
 #include "battle/logic/actions/condition_ai_tests.h"
+#include "battle/logic/actions/curse_actions.h"
+#include "battle/logic/actions/detection_actions.h"
 #include "battle/logic/actions/knockback_action.h"
 #include "battle/logic/actions/oust_action.h"
 #include "battle/logic/actions/repair_ai.h"
+#include "battle/logic/actions/steal_action.h"
 #include "battle/logic/actions/swap_action.h"
+#include "battle/logic/actions/take_money_action.h"
 #include "battle/logic/actions/usage_rate.h"
 
 namespace rothmel::battle::logic {
@@ -21,11 +25,15 @@ constexpr ai_test_kind_t kAiTestKinds[] = {
     {3, repair_ai_test},
     {4, condition_ai_test},
     {5, refresh_ai_test},
+    {9, curse_ai_test},
+    {16, detector_ai_test},
     {21, knockback_ai_test},
     {22, combine_ai_test},
     {23, oust_ai_test},
+    {37, steal_ai_test},
     {49, swap_ai_test},
     {61, copy_conditions_ai_test},
+    {62, take_ai_test},
     {63, always_good_ai_test},
     {65, check_usage_rate},
 };
