@@ -1,6 +1,8 @@
 #include "battle/logic/actions/action_kinds.h"
 
 #include "battle/logic/actions/attack_action.h"
+#include "battle/logic/actions/bomb_drop.h"
+#include "battle/logic/actions/called_units.h"
 #include "battle/logic/actions/condition_action.h"
 #include "battle/logic/actions/condition_gifts.h"
 #include "battle/logic/actions/condition_inflict.h"
@@ -9,6 +11,7 @@
 #include "battle/logic/actions/level_action.h"
 #include "battle/logic/actions/oust_action.h"
 #include "battle/logic/actions/reserve_actions.h"
+#include "battle/logic/actions/summoned_packs.h"
 #include "battle/logic/actions/usage_rate.h"
 #include "battle/logic/actions/vital_actions.h"
 
@@ -16,7 +19,7 @@ namespace rothmel::battle::logic {
 
 namespace {
 
-// One line per kind, in kind order.
+// One line per kind.
 constexpr action_kind_t kActionKinds[] = {
     {2, make_action<attack_t>},
     {3, make_action<repair_t>},
@@ -34,6 +37,10 @@ constexpr action_kind_t kActionKinds[] = {
     {87, make_action<reserve_t<1>>},
     {88, make_action<reserve_t<2>>},
     {89, make_action<reserve_t<3>>},
+    {13, make_action<call_t>},
+    {45, make_action<take_bomb_t>},
+    {77, make_action<z_summon_t>},
+    {41, make_action<e_summon_t>},
 };
 
 // The kinds made on fixed rows only; one line per kind, in kind order.
