@@ -2,6 +2,8 @@
 
 #include "battle/logic/actions/appraise_action.h"
 #include "battle/logic/actions/attack_action.h"
+#include "battle/logic/actions/bomb_drop.h"
+#include "battle/logic/actions/called_units.h"
 #include "battle/logic/actions/combine_action.h"
 #include "battle/logic/actions/condition_action.h"
 #include "battle/logic/actions/condition_gifts.h"
@@ -21,6 +23,7 @@
 #include "battle/logic/actions/reserve_actions.h"
 #include "battle/logic/actions/retreat_cremation.h"
 #include "battle/logic/actions/steal_action.h"
+#include "battle/logic/actions/summoned_packs.h"
 #include "battle/logic/actions/swap_action.h"
 #include "battle/logic/actions/take_money_action.h"
 #include "battle/logic/actions/usage_rate.h"
@@ -31,7 +34,7 @@ namespace rothmel::battle::logic {
 
 namespace {
 
-// One line per kind, in kind order.
+// One line per kind.
 constexpr action_kind_t kActionKinds[] = {
     {2, make_action<attack_t>},
     {3, make_action<repair_t>},
@@ -40,6 +43,7 @@ constexpr action_kind_t kActionKinds[] = {
     {6, make_action<balloon_t>},
     {8, make_action<level_t>},
     {9, make_action<curse_t>},
+    {13, make_action<call_t>},
     {14, make_action<refine_t>},
     {15, make_action<append_t>},
     {16, make_action<detector_t>},
@@ -54,6 +58,8 @@ constexpr action_kind_t kActionKinds[] = {
     {28, make_action<inflict_t>},
     {36, make_action<appraise_t>},
     {37, make_action<steal_t>},
+    {41, make_action<e_summon_t>},
+    {45, make_action<take_bomb_t>},
     {47, make_action<greed_t>},
     {49, make_action<swap_t>},
     {51, make_action<walk_t>},
@@ -63,6 +69,7 @@ constexpr action_kind_t kActionKinds[] = {
     {62, make_action<take_t>},
     {65, make_action<usage_rate_t>},
     {67, make_action<jamming_t>},
+    {77, make_action<z_summon_t>},
     {78, make_action<sweets_t>},
     {79, make_action<decurse_t>},
     {80, make_action<append_vital_t>},

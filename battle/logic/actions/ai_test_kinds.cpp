@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "battle/logic/actions/attack_ai_target.h"
+#include "battle/logic/actions/bomb_drop.h"
+#include "battle/logic/actions/called_units.h"
 #include "battle/logic/actions/combine_action.h"
 #include "battle/logic/actions/condition_ai_tests.h"
 #include "battle/logic/actions/curse_actions.h"
@@ -11,6 +13,7 @@
 #include "battle/logic/actions/oust_action.h"
 #include "battle/logic/actions/repair_ai.h"
 #include "battle/logic/actions/steal_action.h"
+#include "battle/logic/actions/summoned_packs.h"
 #include "battle/logic/actions/swap_action.h"
 #include "battle/logic/actions/take_money_action.h"
 #include "battle/logic/actions/usage_rate.h"
@@ -31,11 +34,14 @@ constexpr ai_test_kind_t kAiTestKinds[] = {
     {22, combine_ai_test},
     {23, oust_ai_test},
     {37, steal_ai_test},
+    {41, e_summon_ai_test},
+    {45, take_bomb_ai_test},
     {49, swap_ai_test},
     {61, copy_conditions_ai_test},
     {62, take_ai_test},
     {63, always_good_ai_test},
     {65, check_usage_rate},
+    {77, z_summon_ai_test},
 };
 static_assert(std::ranges::is_sorted(kAiTestKinds, {}, &ai_test_kind_t::kind));
 
