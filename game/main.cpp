@@ -19,6 +19,7 @@
 #include "battle/units_stage.h"
 #include "battle/unit/doom_deaths.h"
 #include "battle/logic/actions/attack_hit_hook.h"
+#include "battle/logic/ai/npc_act.h"
 #include "battle/logic/targeting/range_links.h"
 #include "battle/logic/turn/turn_start.h"
 #include "battle/text/battle_text_links.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
     rothmel::battle::logic::install_range_lookups();
     rothmel::battle::logic::install_attack_hit_hook();
     rothmel::battle::logic::install_turn_step();
+    rothmel::battle::logic::install_npc_act();
     InstallStoreHooks();
     return RunGame(argc, argv);
 }
