@@ -1,6 +1,6 @@
-// The NPCs' acts in whole scenario battles over the demo's tables: an enemy in another room of
-// an alarmed floor heads for the exit the route leaves by, the companion keeps up with the hero,
-// and the same seeds give the same dump.
+// The NPCs' acts in whole scenario battles over the demo's tables: an enemy in the hero's room
+// comes and bites, one in another room of an alarmed floor heads for the exit the route leaves
+// by, the companion keeps up with the hero, and the same seeds give the same dump.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,7 +72,44 @@ protected:
                 return unit;
         return nullptr;
     }
+
+    static std::vector<const act::action_t*> uses_by(const act::order_list_t& orders, const unit::unit_t& user)
+    {
+        std::vector<const act::action_t*> uses;
+        for (const auto& order : orders)
+            if (const auto* use = dynamic_cast<const act::action_t*>(order.get());
+                use != nullptr && use->user.unit == static_cast<std::int32_t>(user.serial))
+                uses.push_back(use);
+        return uses;
+    }
+
 };
+
+TEST_F(NpcScenario, AWalkerInTheHerosRoomComesAndBites)
+{
+    battlesim::scenario_t scenario;
+    scenario.width = 10;
+    scenario.height = 6;
+    scenario.units = {unit(kDemoHero, side_t::player, {3, 4}, 2), unit(kDemoWalker, side_t::enemy, {8, 4}, 6)};
+    battlesim::scenario_battle_t played(scenario);
+    const unit_ptr hero = played.battle.active_player();
+    const unit_ptr walker = unit_of(played, kDemoWalker);
+    ASSERT_TRUE(hero && walker);
+    const double hp = hero->stored_hp();
+    bool bitten = false;
+    for (int turn = 0; turn < 10 && !bitten; ++turn) {
+        const std::int32_t before = area_distance(walker->area(), hero->area());
+        const act::order_list_t orders = played.run(command(command_kind_t::wait, 2));
+        bitten = !uses_by(orders, *walker).empty();
+        if (!bitten) {
+            EXPECT_LT(area_distance(walker->area(), hero->area()), before) << "turn " << turn;
+        }
+    }
+    EXPECT_TRUE(bitten);
+    EXPECT_EQ(1, area_distance(walker->area(), hero->area()));
+    EXPECT_LT(hero->stored_hp(), hp);
+}
+
 
 TEST_F(NpcScenario, AWalkerInAnotherRoomOfAnAlarmedFloorHeadsForTheExitOnTheRoute)
 {
