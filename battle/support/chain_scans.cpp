@@ -84,6 +84,17 @@ void chain_members_sharing_cell(system_t& system, const unit::unit_t& unit, std:
     });
 }
 
+void stacked_chain_valets(system_t& system, const unit::unit_t& unit, std::vector<unit_ptr>& stacked)
+{
+    walk_valet_chain(system, [&](unit::unit_t& valet) {
+        if (&valet == &unit)
+            return true;
+        if (living(valet) && valet.position() == unit.position())
+            stacked.push_back(valet.shared_unit());
+        return false;
+    });
+}
+
 void collect_living_valets(system_t& system, std::vector<std::int32_t>& serials)
 {
     chain_for_each(system, [&](unit::unit_t& valet) {

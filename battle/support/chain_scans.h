@@ -36,6 +36,9 @@ void chain_members_by_room(system_t& system, const unit::unit_t& reference, std:
                            const logic::area_options_t& options, std::multimap<std::int32_t, unit_ptr>& members);
 // Every companion but the unit whose area starts on the unit's own low corner.
 void chain_members_sharing_cell(system_t& system, const unit::unit_t& unit, std::vector<unit_ptr>& members);
+// The living companions before the unit in the chain that stand on its low corner, in chain
+// order (the unit itself ends the walk).
+void stacked_chain_valets(system_t& system, const unit::unit_t& unit, std::vector<unit_ptr>& stacked);
 // The serials of the companions with at least 1 stored HP, in chain order.
 void collect_living_valets(system_t& system, std::vector<std::int32_t>& serials);
 // A companion with at least 1 stored HP; with `fit_only` also without passive 131.

@@ -201,7 +201,7 @@ battle_start_up_t::battle_start_up_t() { battle::install_battle_start_up(); }
 
 battle_start_up_t::~battle_start_up_t() { battle::remove_battle_start_up(); }
 
-scenario_battle_t::scenario_battle_t(const scenario_t& scenario)
+scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_layout_t& layout)
 {
     reset_store(scenario.store_seed);
     // Texts read by an earlier battle of the process may come from another data folder.
@@ -210,8 +210,9 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario)
     battle.random.set_state(scenario.battle_seed);
     const std::int32_t width = scenario.width;
     const std::int32_t height = scenario.height;
-    battle.floor_holder.floor = std::make_unique<stratum::floor_t>(
-        stratum::seed_words_t{}, nullptr, nullptr, [width, height](ROGUE::CRogueMap& map) { map.BuildOpenField(width, height); });
+    const floor_layout_t open_field = [width, height](ROGUE::CRogueMap& map) { map.BuildOpenField(width, height); };
+    battle.floor_holder.floor =
+        std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, layout ? layout : open_field);
     const std::vector<std::uint8_t> saved = saved_units(scenario);
     document_value_t root;
     const std::uint8_t* cursor = saved.data();

@@ -5,6 +5,7 @@
 // scenario battle lives at a time.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,9 +42,12 @@ public:
     battle_start_up_t& operator=(const battle_start_up_t&) = delete;
 };
 
+// Lays out the floor's cells in place of the scenario's open field (a test's hand-made rooms).
+using floor_layout_t = std::function<void(ROGUE::CRogueMap&)>;
+
 class scenario_battle_t {
 public:
-    explicit scenario_battle_t(const scenario_t& scenario);
+    explicit scenario_battle_t(const scenario_t& scenario, const floor_layout_t& layout = {});
     scenario_battle_t(const scenario_battle_t&) = delete;
     scenario_battle_t& operator=(const scenario_battle_t&) = delete;
 

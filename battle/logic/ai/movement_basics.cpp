@@ -20,6 +20,14 @@ std::int32_t room_of_unit(const unit::unit_t& unit)
     return unit.owner != nullptr ? room_of_point(*unit.owner, unit.position()) : -1;
 }
 
+bool is_corridor_cell(const stratum::floor_t* floor, stratum::horizontal_t point)
+{
+    if (floor == nullptr)
+        return false;
+    const stratum::floor_cell_t& cell = floor->cell(stratum::to_grid_no(point));
+    return cell.kind != ROGUE::kCellWall && cell.room <= 0;
+}
+
 std::int32_t movement_kind_of(std::int32_t step_mode) { return step_mode == 2 ? kStepGeneral : kStepOrdinary; }
 
 bool basic_attack_threatens(unit::unit_t& watcher, unit::unit_t& unit)

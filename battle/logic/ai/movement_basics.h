@@ -5,6 +5,10 @@
 
 #include "dungeon/floor_geometry.h"
 
+namespace rothmel::stratum {
+class floor_t;
+}
+
 namespace rothmel::battle {
 class system_t;
 }
@@ -18,6 +22,9 @@ namespace rothmel::battle::logic {
 // The room index of the unit's low corner; -1 in a corridor or without a floor.
 std::int32_t room_of_unit(const unit::unit_t& unit);
 std::int32_t room_of_point(const system_t& battle, stratum::horizontal_t point);
+// A cell that is no wall and belongs to no room; off the floor, or without one, the default
+// cell decides.
+bool is_corridor_cell(const stratum::floor_t* floor, stratum::horizontal_t point);
 // Step mode 2 tests steps with movement kind 3, every other mode with kind 0.
 std::int32_t movement_kind_of(std::int32_t step_mode);
 // Whether `watcher` perceives `unit` under its basic attack's relation and the attack's current

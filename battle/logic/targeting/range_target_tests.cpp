@@ -52,6 +52,13 @@ std::shared_ptr<unit::unit_t> find_enemy_near(unit::unit_t& user, std::optional<
     return find_target_unit(user, kRelationEnemy, true, unit_range_cells(user), margin, link_flag_of(user) != 0);
 }
 
+std::shared_ptr<unit::unit_t> find_target_for_skill(unit::unit_t& user, const info::skillinf_t& skill,
+                                                    margin_options_t sight, bool chain)
+{
+    return find_target_unit(user, skill_relation_kind(skill), skill_line_test(skill), unit_range_cells(user), sight,
+                            chain);
+}
+
 std::shared_ptr<unit::unit_t> find_target_in_direction(unit::unit_t& user, std::int32_t kind, std::int32_t direction,
                                                        std::optional<margin_options_t> margin)
 {

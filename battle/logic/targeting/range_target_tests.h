@@ -22,6 +22,10 @@ bool target_in_reach_cells(unit::unit_t& user, unit::unit_t& target);
 
 std::shared_ptr<unit::unit_t> find_enemy_in_reach(unit::unit_t& user);
 std::shared_ptr<unit::unit_t> find_enemy_near(unit::unit_t& user, std::optional<margin_options_t> margin);
+// The first unit the skill's relation and line test take among the user's range cells; the
+// margin stands for the user's sight (its radius, enabled while blind).
+std::shared_ptr<unit::unit_t> find_target_for_skill(unit::unit_t& user, const info::skillinf_t& skill,
+                                                    margin_options_t sight, bool chain);
 std::shared_ptr<unit::unit_t> find_target_in_direction(unit::unit_t& user, std::int32_t kind, std::int32_t direction,
                                                        std::optional<margin_options_t> margin);
 // As find_unit_at_cell, the unit within the record's reach of the user.

@@ -35,6 +35,7 @@ protected:
                                     unit_record(unit::kSpecialTrapA, 4, 0.0f, 0),
                                     unit_record(kHero, 0, 150.0f, 0),
                                     unit_record(kCompanion, 1, 60.0f, 0),
+                                    unit_record(kSecondCompanion, 1, 60.0f, 0),
                                     unit_record(kGoblin, 0, 200.0f, 0),
                                 }));
         system_.floor_holder.floor =
@@ -56,6 +57,15 @@ protected:
     {
         unit::object_init_t init{&system_, system_.take_serial(), find_unitinf(unit::kSpecialTrapA), at.x, at.z};
         system_.lowers.add(std::make_shared<unit::ltrap_t>(init, unit::trap_state_t{}));
+    }
+
+    // No unit and no order left, for the next case of a table.
+    void clear_units()
+    {
+        orders_.clear();
+        system_.units.clear();
+        system_.valet_chain.clear();
+        system_.active_player_cache.reset();
     }
 
     act::order_list_t orders_;

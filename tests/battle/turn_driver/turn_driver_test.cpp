@@ -25,6 +25,7 @@
 #include "battle/act/hud_orders.h"
 #include "battle/act/level_orders.h"
 #include "battle/demo_battle_fixture.h"
+#include "battle/logic/ai/npc_act.h"
 #include "battle/logic/turn/turn_start.h"
 #include "battle/support/order_stamp.h"
 #include "battle/support/reservations.h"
@@ -192,11 +193,17 @@ TEST_F(TurnDriver, AReservationForTwoTurnsEndsInTheThirdAcrossASaveOrAtOnceWhenC
     }
 }
 
-// The turn logic's own step in place of the stand-in for as long as it lives.
+// The turn logic's own step and the NPCs' acts in place of the stand-ins for as long as it
+// lives.
 struct turn_step_installed_t {
-    turn_step_installed_t() { logic::install_turn_step(); }
+    turn_step_installed_t()
+    {
+        logic::install_turn_step();
+        logic::install_npc_act();
+    }
     ~turn_step_installed_t()
     {
+        logic::remove_npc_act();
         logic::remove_turn_step();
     }
 };
