@@ -2,6 +2,7 @@
 // "btText", rows of one kind with their words, and readers of the order's lines and dashes.
 #pragma once
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "battle/act/actor_suborders.h"
@@ -23,14 +24,14 @@ inline info::skillinf_t move_row(std::int32_t kind, const std::vector<std::int32
     return row;
 }
 
-// The lines of timing slot N, in order.
+// The lines of timing slot N, in order (only that slot: the slots' classes derive from slot 0's).
 template <int N>
 std::vector<std::u16string> lines_at(const act::action_t& order)
 {
     std::vector<std::u16string> lines;
     for (const auto& suborder : order.suborders)
-        if (const auto* line = dynamic_cast<const act::show_log_t<N>*>(suborder.get()))
-            lines.emplace_back(line->text.view());
+        if (typeid(*suborder) == typeid(act::show_log_t<N>))
+            lines.emplace_back(static_cast<const act::show_log_t<N>&>(*suborder).text.view());
     return lines;
 }
 

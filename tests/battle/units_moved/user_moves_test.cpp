@@ -179,21 +179,21 @@ TEST_F(moves_fixture, a_held_user_neither_dashes_nor_walks_and_says_so)
 
 TEST_F(moves_fixture, a_walk_through_two_busy_allies_plans_the_exchanges_and_moves_nobody)
 {
-    hero->move_to({3, 6});
-    hero->dir = kEast;
-    companion->move_to({4, 6});
-    const auto second = make_valet(kSecondCompanion, {5, 6}, 2);
-    logic::controller_of(*companion).moved = true;
+    companion->move_to({3, 6});
+    companion->dir = kEast;
+    const auto second = make_valet(kSecondCompanion, {4, 6}, 2);
+    const auto third = make_valet(kThirdCompanion, {5, 6}, 3);
     logic::controller_of(*second).moved = true;
-    const auto run = use_row(move_row(kWalk, {3}), *hero, {});
-    EXPECT_EQ(hero->position(), (stratum::horizontal_t{3, 6}));
-    EXPECT_EQ(companion->position(), (stratum::horizontal_t{4, 6}));
-    EXPECT_EQ(second->position(), (stratum::horizontal_t{5, 6}));
+    logic::controller_of(*third).moved = true;
+    const auto run = use_row(move_row(kWalk, {3}), *companion, {});
+    EXPECT_EQ(companion->position(), (stratum::horizontal_t{3, 6}));
+    EXPECT_EQ(second->position(), (stratum::horizontal_t{4, 6}));
+    EXPECT_EQ(third->position(), (stratum::horizontal_t{5, 6}));
     ASSERT_TRUE(walk_plan(*run).has_value());
     EXPECT_EQ(walk_plan(*run)->steps, 3);
     EXPECT_EQ(walk_plan(*run)->start, (stratum::horizontal_t{3, 6}));
-    const std::map<std::int32_t, stratum::horizontal_t> swaps{{number_of(*companion), {3, 6}},
-                                                              {number_of(*second), {4, 6}}};
+    const std::map<std::int32_t, stratum::horizontal_t> swaps{{number_of(*second), {3, 6}},
+                                                              {number_of(*third), {4, 6}}};
     EXPECT_EQ(walk_plan(*run)->swaps, swaps);
 }
 
