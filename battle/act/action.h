@@ -130,6 +130,10 @@ public:
     std::int32_t player_serial = 0;
     stratum::both_edge_t player_area{{stratum::kMissing, stratum::kMissing}, {stratum::kMissing, stratum::kMissing}};
     std::vector<std::int32_t> unit_roll;
+    // The HP the use's absorbing rows took in all, and whether their total goes to the log (set by
+    // whoever starts the use).
+    double absorbed_total = 0.0;
+    std::int32_t absorb_log = 0;
 };
 
 // Process-wide, touched only by action playback: the serial the next warping action stamps on

@@ -1,16 +1,25 @@
 #include "battle/logic/actions/action_kinds.h"
 
+#include "battle/logic/actions/absorb_sacrifice.h"
+#include "battle/logic/actions/alarm_states.h"
 #include "battle/logic/actions/attack_action.h"
 #include "battle/logic/actions/condition_action.h"
 #include "battle/logic/actions/condition_gifts.h"
 #include "battle/logic/actions/condition_inflict.h"
 #include "battle/logic/actions/condition_reactions.h"
 #include "battle/logic/actions/condition_refresh.h"
+#include "battle/logic/actions/equipment_strip.h"
+#include "battle/logic/actions/forgetting.h"
+#include "battle/logic/actions/item_drops.h"
 #include "battle/logic/actions/level_action.h"
+#include "battle/logic/actions/message_action.h"
 #include "battle/logic/actions/oust_action.h"
 #include "battle/logic/actions/reserve_actions.h"
+#include "battle/logic/actions/trap_laying.h"
 #include "battle/logic/actions/usage_rate.h"
 #include "battle/logic/actions/vital_actions.h"
+#include "battle/logic/actions/world_state_actions.h"
+#include "battle/logic/actions/zone_action.h"
 
 namespace rothmel::battle::logic {
 
@@ -34,6 +43,27 @@ constexpr action_kind_t kActionKinds[] = {
     {87, make_action<reserve_t<1>>},
     {88, make_action<reserve_t<2>>},
     {89, make_action<reserve_t<3>>},
+    {30, make_action<hit_t>},
+    {31, make_action<alert_t>},
+    {52, make_action<dealert_t>},
+    {56, make_action<loss_t>},
+    {72, make_action<dark_kfh_t>},
+    {76, make_action<the_world_t>},
+    {81, make_action<anacoustic_t>},
+    {82, make_action<deanacoustic_t>},
+    {91, make_action<nothing_t>},
+    {34, make_action<sacrifice_t>},
+    {42, make_action<absorb_t>},
+    {69, make_action<message_t>},
+    {32, make_action<drop_items_t>},
+    {68, make_action<drop_equip_t>},
+    {70, make_action<unequip_t>},
+    {25, make_action<rev_log_t>},
+    {29, make_action<forget_item_t>},
+    {59, make_action<add_trap_t>},
+    {63, make_action<add_trap_fr_t>},
+    {66, make_action<add_trap_ex_t>},
+    {35, make_action<add_zone_t>},
 };
 
 // The kinds made on fixed rows only; one line per kind, in kind order.

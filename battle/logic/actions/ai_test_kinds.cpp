@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "battle/logic/actions/alarm_states.h"
 #include "battle/logic/actions/attack_ai_target.h"
 #include "battle/logic/actions/condition_ai_tests.h"
+#include "battle/logic/actions/forgetting.h"
+#include "battle/logic/actions/item_drops.h"
 #include "battle/logic/actions/oust_action.h"
 #include "battle/logic/actions/repair_ai.h"
+#include "battle/logic/actions/trap_laying.h"
 #include "battle/logic/actions/usage_rate.h"
 
 namespace rothmel::battle::logic {
@@ -19,9 +23,17 @@ constexpr ai_test_kind_t kAiTestKinds[] = {
     {4, condition_ai_test},
     {5, refresh_ai_test},
     {23, oust_ai_test},
+    {29, forget_item_ai_test},
+    {31, alert_ai_test},
+    {32, drop_items_ai_test},
+    {52, dealert_ai_test},
+    {56, loss_ai_test},
+    {59, add_trap_ai_test},
     {61, copy_conditions_ai_test},
     {63, always_good_ai_test},
     {65, check_usage_rate},
+    {81, anacoustic_ai_test},
+    {82, deanacoustic_ai_test},
 };
 static_assert(std::ranges::is_sorted(kAiTestKinds, {}, &ai_test_kind_t::kind));
 
