@@ -98,7 +98,7 @@ bool sacrifice_t::compute(subject_ref_t subject, unit::unit_snapshot_t& target)
     if (loss > 0.0 && record_shows_events(subject->row) && order_collects_events(*order) &&
         (fields::read_at<std::uint8_t>(*effect, 0x51) & kNoSacrificeEvent) == 0)
         add_event(*subject, kSacrificeEvent);
-    if ((unit::friendly_byte(victim.sides) & 0x01u) != 0) {
+    if (player_side(victim)) {
         if (system != nullptr)
             system->turn_end.result_mark = -1;
         set_ivalue(kSacrificeVariable, 1);

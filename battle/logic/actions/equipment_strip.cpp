@@ -32,8 +32,6 @@ constexpr std::int32_t kTakenOffLine = 228;
 constexpr std::uint32_t kEquipmentDroppedVariable = 40;
 constexpr std::int32_t kStripPresentationFlags = 1;
 
-bool player_target(const unit::unit_t& unit) { return (unit::friendly_byte(unit.sides) & 0x01u) != 0; }
-
 bool slot_allowed(std::int32_t mask, std::int32_t slot) { return ((mask >> slot) & 1) != 0; }
 
 std::u16string item_line(std::int32_t text_id, const item_t& item)
@@ -106,7 +104,7 @@ std::size_t drop_or_unequip_t::strippable_in_slot(const unit::unit_t& unit, std:
 bool drop_or_unequip_t::is_hit(unit::unit_snapshot_t& target)
 {
     const unit::unit_t& unit = *target.unit;
-    if (!player_target(unit))
+    if (!player_side(unit))
         return false;
     bool wears_some = false;
     for (std::int32_t slot = 0; slot < kSlotCount && !wears_some; ++slot)
@@ -129,7 +127,7 @@ bool drop_or_unequip_t::is_hit(unit::unit_snapshot_t& target)
 bool unequip_t::compute(subject_ref_t subject, unit::unit_snapshot_t& target)
 {
     unit::unit_t& unit = *target.unit;
-    if (hit_state(*subject) < kHit || !is_hit(target) || !player_target(unit))
+    if (hit_state(*subject) < kHit || !is_hit(target) || !player_side(unit))
         return false;
     item_container_t& bag = items_container().view_for_update();
     std::vector<std::u16string> lines;
@@ -152,7 +150,7 @@ bool unequip_t::compute(subject_ref_t subject, unit::unit_snapshot_t& target)
 
 bool drop_equip_t::global_before_compute(target_list& targets)
 {
-    const auto first = std::ranges::find_if(targets, [](const auto& snapshot) { return player_target(*snapshot->unit); });
+    const auto first = std::ranges::find_if(targets, [](const auto& snapshot) { return player_side(*snapshot->unit); });
     if (first == targets.end() || system == nullptr || !is_hit(**first))
         return true;
     unit::unit_t& unit = *(*first)->unit;

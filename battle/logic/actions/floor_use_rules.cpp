@@ -6,9 +6,11 @@
 
 namespace rothmel::battle::logic {
 
+bool player_side(const unit::unit_t& unit) { return (unit::friendly_byte(unit.sides) & 0x01u) != 0; }
+
 void note_player_trap_use(act::action_t& order, const unit::skill_use_t* use, const unit::unit_t& user)
 {
-    if (trap_use(use) && (unit::friendly_byte(user.sides) & 0x01u) != 0)
+    if (trap_use(use) && player_side(user))
         add_event(order.user, kTrapUseEvent);
 }
 

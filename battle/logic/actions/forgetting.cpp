@@ -21,8 +21,6 @@ namespace {
 constexpr std::int32_t kForgottenLine = 103;
 constexpr std::uint8_t kKnownByDefault = 0x01;  // the record's byte 68
 
-bool player_target(const unit::unit_t& unit) { return (unit::friendly_byte(unit.sides) & 0x01u) != 0; }
-
 // Has a row that does not make it known, is no worn piece and has an id.
 bool can_be_forgotten(const item_t& item)
 {
@@ -34,16 +32,6 @@ void forget(item_t& item)
 {
     item.flags &= ~item_flags::identified;
     item.flags |= item_flags::unidentified;
-}
-
-template <class Range>
-void shuffle_with_drop_word(Range& range)
-{
-    touch_seeds();
-    std::uint32_t& word = dungeon_instance().for_update().words[seed_position(seed_role_t::drop_order)];
-    xorshift32_t engine(word);
-    shuffle_range(engine, range.begin(), range.end());
-    word = engine.x;
 }
 
 std::int32_t identified_count(const std::vector<item_t>& records)
@@ -76,13 +64,13 @@ std::int32_t identified_to_keep(std::int32_t known, std::int32_t to_forget)
 bool forget_item_t::compute(subject_ref_t subject, unit::unit_snapshot_t& target)
 {
     unit::unit_t& unit = *target.unit;
-    if (hit_state(*subject) < kHit || unit.stored_hp() < 1.0 || unit.free_target() || !player_target(unit))
+    if (hit_state(*subject) < kHit || unit.stored_hp() < 1.0 || unit.free_target() || !player_side(unit))
         return false;
     std::vector<item_t>& records = items_container().view_for_update().records;
     touch_seeds();
     const bool shuffle_bag = param_word(2) != 0;
     if (shuffle_bag)
-        shuffle_with_drop_word(records);
+        shuffle_with_seed(seed_role_t::drop_order, records);
     std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i < records.size(); ++i)
         if (forgettable_identified(records[i]))
@@ -93,7 +81,7 @@ bool forget_item_t::compute(subject_ref_t subject, unit::unit_snapshot_t& target
             if (can_be_forgotten(item))
                 forget(item);
     } else {
-        shuffle_with_drop_word(candidates);
+        shuffle_with_seed(seed_role_t::drop_order, candidates);
         const std::int32_t keep = identified_to_keep(known, forget_count(param_word(0), param_word(1)));
         for (const std::size_t index : candidates) {
             if (identified_count(records) <= keep)
@@ -127,7 +115,7 @@ bool rev_log_t::compute(subject_ref_t subject, unit::unit_snapshot_t& target)
 
 std::int32_t forget_item_ai_test(unit::unit_t&, unit::unit_t& candidate, const info::skillinf_t&, std::int32_t)
 {
-    if (candidate.excluded_as_enemy() || !player_target(candidate))
+    if (candidate.excluded_as_enemy() || !player_side(candidate))
         return kAiNotGood;
     return identified_count(items_container().view().records) > 0 ? kAiGood : kAiNotGood;
 }

@@ -40,19 +40,6 @@ struct drop_record_t {
     stratum::horizontal_t cell;
 };
 
-bool player_target(const unit::unit_t& unit) { return (unit::friendly_byte(unit.sides) & 0x01u) != 0; }
-
-// The dungeon word of the role drives a shuffle in place: the word moves on with every draw.
-template <class Range>
-void shuffle_with_seed(seed_role_t role, Range& range)
-{
-    touch_seeds();
-    std::uint32_t& word = dungeon_instance().for_update().words[seed_position(role)];
-    xorshift32_t engine(word);
-    shuffle_range(engine, range.begin(), range.end());
-    word = engine.x;
-}
-
 // A copy of the breakage word drives the shuffle; the stored word moves on by one step only.
 template <class Range>
 void shuffle_with_breakage_copy(Range& range)
@@ -178,7 +165,7 @@ void add_drop_entry(act::drops_t& drops, std::int32_t object, stratum::horizonta
 bool drop_items_t::compute(subject_ref_t subject, unit::unit_snapshot_t& target)
 {
     unit::unit_t& holder = *target.unit;
-    if (hit_state(*subject) < kHit || holder.stored_hp() < 1.0 || holder.free_target() || !player_target(holder) ||
+    if (hit_state(*subject) < kHit || holder.stored_hp() < 1.0 || holder.free_target() || !player_side(holder) ||
         system == nullptr)
         return false;
     const std::int32_t flag_word = param_word(2);
@@ -225,7 +212,7 @@ bool drop_items_t::compute(subject_ref_t subject, unit::unit_snapshot_t& target)
 
 std::int32_t drop_items_ai_test(unit::unit_t&, unit::unit_t& candidate, const info::skillinf_t&, std::int32_t)
 {
-    if (candidate.stored_hp() < 1.0 || candidate.excluded_as_enemy() || !player_target(candidate))
+    if (candidate.stored_hp() < 1.0 || candidate.excluded_as_enemy() || !player_side(candidate))
         return kAiNotGood;
     const item_container_t& bag = items_container().view();
     return std::ranges::any_of(bag.records, droppable_item) ? kAiGood : kAiNotGood;

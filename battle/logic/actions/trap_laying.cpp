@@ -256,7 +256,7 @@ bool add_trap_fr_t::global_before_compute(target_list&)
 bool add_trap_ex_t::global_before_compute(target_list&)
 {
     unit::unit_t& layer = *user->unit;
-    if ((unit::friendly_byte(layer.sides) & 0x01u) != 0 || system == nullptr || system->floor() == nullptr)
+    if (player_side(layer) || system == nullptr || system->floor() == nullptr)
         return false;
     // The deck follows the layer's AI counter; a unit without an AI controller lays nothing.
     auto* npc = dynamic_cast<unit::npc_unit_t*>(&layer);
