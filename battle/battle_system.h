@@ -111,10 +111,12 @@ struct field_conditions_t {
     // The presentation's running time stop, handed over by the action that stopped time; it
     // stands still as long as this is held.
     std::shared_ptr<const void> time_stop_handle;
-    // Player turn ends left of the loss; the darkness, pending until no carrier of passive kind
-    // 131 is left. Empty while the effect is not running.
+    // Player turn ends left of the loss; the darkness value, pending until no carrier of passive
+    // kind 131 is left. Empty while the effect is not running.
     std::optional<std::int32_t> loss;
-    std::optional<std::int32_t> darkness;
+    std::optional<float> darkness;
+    // The scale factor of the floor's terrain record; empty when the floor has no terrain data.
+    std::optional<float> terrain_scale;
 };
 
 // A detection granted for a while: its limit and the kinds it shows.

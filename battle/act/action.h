@@ -136,6 +136,10 @@ public:
     // The cells a ranged attack of the player flew over, sorted, without the user's and the aimed
     // cells.
     std::vector<stratum::grid_no> ranged_path;
+    // The HP the use's absorbing rows took in all, and whether their total goes to the log (set by
+    // whoever starts the use).
+    double absorbed_total = 0.0;
+    std::int32_t absorb_log = 0;
 };
 
 // Process-wide, touched only by action playback: the serial the next warping action stamps on

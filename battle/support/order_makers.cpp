@@ -89,4 +89,15 @@ void refresh_unit_conditions(system_t& battle, act::order_list_t& orders)
     }
 }
 
+void refresh_unit_conditions(system_t& battle, act::action_t& action)
+{
+    unit::drop_shared_passive_map();
+    for (const auto& [serial, unit] : battle.units) {
+        unit->release_caches();
+        append_suborder(action, std::make_unique<act::actor_condition_so>(static_cast<std::int32_t>(serial), true,
+                                                                          true, condition_icons_of(*unit),
+                                                                          condition_auras_of(*unit)));
+    }
+}
+
 }  // namespace rothmel::battle

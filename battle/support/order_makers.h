@@ -46,5 +46,7 @@ std::vector<Interface::condition_aura_entry_t> condition_auras_of(unit::unit_t& 
 // (kind-32 ids, ascending and distinct) and kind-95 auras as one order. The units' shared
 // passive map is dropped first, so that the next query builds it again.
 void refresh_unit_conditions(system_t& battle, act::order_list_t& orders);
+// The same as suborders of a use's order.
+void refresh_unit_conditions(system_t& battle, act::action_t& action);
 
 }  // namespace rothmel::battle

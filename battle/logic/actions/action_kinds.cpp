@@ -1,5 +1,7 @@
 #include "battle/logic/actions/action_kinds.h"
 
+#include "battle/logic/actions/absorb_sacrifice.h"
+#include "battle/logic/actions/alarm_states.h"
 #include "battle/logic/actions/appraise_action.h"
 #include "battle/logic/actions/attack_action.h"
 #include "battle/logic/actions/bomb_drop.h"
@@ -13,10 +15,14 @@
 #include "battle/logic/actions/curse_actions.h"
 #include "battle/logic/actions/dash_action.h"
 #include "battle/logic/actions/detection_actions.h"
+#include "battle/logic/actions/equipment_strip.h"
 #include "battle/logic/actions/follow_up_actions.h"
+#include "battle/logic/actions/forgetting.h"
+#include "battle/logic/actions/item_drops.h"
 #include "battle/logic/actions/item_effects.h"
 #include "battle/logic/actions/knockback_action.h"
 #include "battle/logic/actions/level_action.h"
+#include "battle/logic/actions/message_action.h"
 #include "battle/logic/actions/oust_action.h"
 #include "battle/logic/actions/remove_action.h"
 #include "battle/logic/actions/repos_valet_action.h"
@@ -26,9 +32,12 @@
 #include "battle/logic/actions/summoned_packs.h"
 #include "battle/logic/actions/swap_action.h"
 #include "battle/logic/actions/take_money_action.h"
+#include "battle/logic/actions/trap_laying.h"
 #include "battle/logic/actions/usage_rate.h"
 #include "battle/logic/actions/vital_actions.h"
 #include "battle/logic/actions/walk_action.h"
+#include "battle/logic/actions/world_state_actions.h"
+#include "battle/logic/actions/zone_action.h"
 
 namespace rothmel::battle::logic {
 
@@ -54,31 +63,52 @@ constexpr action_kind_t kActionKinds[] = {
     {21, make_action<knockback_t>},
     {22, make_action<combine_t>},
     {23, make_action<oust_t>},
+    {25, make_action<rev_log_t>},
     {26, make_action<down_mtg_t>},
     {28, make_action<inflict_t>},
+    {29, make_action<forget_item_t>},
+    {30, make_action<hit_t>},
+    {31, make_action<alert_t>},
+    {32, make_action<drop_items_t>},
+    {34, make_action<sacrifice_t>},
+    {35, make_action<add_zone_t>},
     {36, make_action<appraise_t>},
     {37, make_action<steal_t>},
     {41, make_action<e_summon_t>},
+    {42, make_action<absorb_t>},
     {45, make_action<take_bomb_t>},
     {47, make_action<greed_t>},
     {49, make_action<swap_t>},
     {51, make_action<walk_t>},
+    {52, make_action<dealert_t>},
     {55, make_action<repos_valet_t>},
+    {56, make_action<loss_t>},
     {58, make_action<add_tp_t>},
+    {59, make_action<add_trap_t>},
     {61, make_action<copy_conditions_t>},
     {62, make_action<take_t>},
+    {63, make_action<add_trap_fr_t>},
     {65, make_action<usage_rate_t>},
+    {66, make_action<add_trap_ex_t>},
     {67, make_action<jamming_t>},
+    {68, make_action<drop_equip_t>},
+    {69, make_action<message_t>},
+    {70, make_action<unequip_t>},
+    {72, make_action<dark_kfh_t>},
+    {76, make_action<the_world_t>},
     {77, make_action<z_summon_t>},
     {78, make_action<sweets_t>},
     {79, make_action<decurse_t>},
     {80, make_action<append_vital_t>},
+    {81, make_action<anacoustic_t>},
+    {82, make_action<deanacoustic_t>},
     {83, make_action<reset_hunger_t>},
     {84, make_action<handover_t>},
     {86, make_action<ensuite_t>},
     {87, make_action<reserve_t<1>>},
     {88, make_action<reserve_t<2>>},
     {89, make_action<reserve_t<3>>},
+    {91, make_action<nothing_t>},
 };
 
 // The kinds made on fixed rows only; one line per kind, in kind order.

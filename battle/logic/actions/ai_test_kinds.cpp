@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/logic/actions/alarm_states.h"
 #include "battle/logic/actions/attack_ai_target.h"
 #include "battle/logic/actions/bomb_drop.h"
 #include "battle/logic/actions/called_units.h"
@@ -9,6 +10,8 @@
 #include "battle/logic/actions/condition_ai_tests.h"
 #include "battle/logic/actions/curse_actions.h"
 #include "battle/logic/actions/detection_actions.h"
+#include "battle/logic/actions/forgetting.h"
+#include "battle/logic/actions/item_drops.h"
 #include "battle/logic/actions/knockback_action.h"
 #include "battle/logic/actions/oust_action.h"
 #include "battle/logic/actions/repair_ai.h"
@@ -16,6 +19,7 @@
 #include "battle/logic/actions/summoned_packs.h"
 #include "battle/logic/actions/swap_action.h"
 #include "battle/logic/actions/take_money_action.h"
+#include "battle/logic/actions/trap_laying.h"
 #include "battle/logic/actions/usage_rate.h"
 
 namespace rothmel::battle::logic {
@@ -33,15 +37,23 @@ constexpr ai_test_kind_t kAiTestKinds[] = {
     {21, knockback_ai_test},
     {22, combine_ai_test},
     {23, oust_ai_test},
+    {29, forget_item_ai_test},
+    {31, alert_ai_test},
+    {32, drop_items_ai_test},
     {37, steal_ai_test},
     {41, e_summon_ai_test},
     {45, take_bomb_ai_test},
     {49, swap_ai_test},
+    {52, dealert_ai_test},
+    {56, loss_ai_test},
+    {59, add_trap_ai_test},
     {61, copy_conditions_ai_test},
     {62, take_ai_test},
     {63, always_good_ai_test},
     {65, check_usage_rate},
     {77, z_summon_ai_test},
+    {81, anacoustic_ai_test},
+    {82, deanacoustic_ai_test},
 };
 static_assert(std::ranges::is_sorted(kAiTestKinds, {}, &ai_test_kind_t::kind));
 

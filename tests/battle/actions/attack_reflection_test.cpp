@@ -9,6 +9,7 @@
 #include "battle/logic/actions/attack_action.h"
 #include "battle/logic/actions/effect_list.h"
 #include "battle/unit/turn_end_hooks.h"
+#include "battle/unit/unit_entries.h"
 #include "tests/battle/text/battle_text_fixture.h"
 
 namespace rothmel::battle::test {
