@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -130,6 +131,8 @@ public:
     std::int32_t player_serial = 0;
     stratum::both_edge_t player_area{{stratum::kMissing, stratum::kMissing}, {stratum::kMissing, stratum::kMissing}};
     std::vector<std::int32_t> unit_roll;
+    // The area of the companion a summon brought in, once one came.
+    std::optional<stratum::both_edge_t> summon_anchor;
 };
 
 // Process-wide, touched only by action playback: the serial the next warping action stamps on

@@ -1,6 +1,7 @@
 #include "battle/logic/actions/action_kinds.h"
 
 #include "battle/logic/actions/attack_action.h"
+#include "battle/logic/actions/capture_actions.h"
 #include "battle/logic/actions/condition_action.h"
 #include "battle/logic/actions/condition_gifts.h"
 #include "battle/logic/actions/condition_inflict.h"
@@ -10,6 +11,7 @@
 #include "battle/logic/actions/oust_action.h"
 #include "battle/logic/actions/reserve_actions.h"
 #include "battle/logic/actions/usage_rate.h"
+#include "battle/logic/actions/valet_summons.h"
 #include "battle/logic/actions/vital_actions.h"
 
 namespace rothmel::battle::logic {
@@ -34,12 +36,17 @@ constexpr action_kind_t kActionKinds[] = {
     {87, make_action<reserve_t<1>>},
     {88, make_action<reserve_t<2>>},
     {89, make_action<reserve_t<3>>},
+    {11, make_action<capture_t>},
+    {12, make_action<summon_t>},
+    {71, make_action<r_summon_t>},
+    {75, make_action<s_summon_t>},
 };
 
 // The kinds made on fixed rows only; one line per kind, in kind order.
 constexpr action_kind_t kFixedActionKinds[] = {
     {60, make_action<bad_condition_t>},
     {64, make_action<hug_condition_t>},
+    {74, make_action<auto_capture_t>},
 };
 
 }  // namespace

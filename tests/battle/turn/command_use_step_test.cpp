@@ -6,6 +6,7 @@
 
 #include "battle/battle_system.h"
 #include "battle/logic/targeting/range_table.h"
+#include "battle/logic/turn/follow_up.h"
 #include "battle/logic/turn/follow_ups.h"
 #include "battle/logic/turn/turn_hooks.h"
 #include "battle/logic/turn/turn_start.h"
