@@ -140,6 +140,8 @@ public:
     // whoever starts the use).
     double absorbed_total = 0.0;
     std::int32_t absorb_log = 0;
+    // The area of the companion a summon brought in, once one came.
+    std::optional<stratum::both_edge_t> summon_anchor;
 };
 
 // Process-wide, touched only by action playback: the serial the next warping action stamps on

@@ -178,6 +178,7 @@ struct subject_t : public unit_t, public pre_subject_t {
     std::uint8_t counter_flag = 0;
     std::int32_t result = 0;  // hits taken
     std::int32_t voice_owner = 0;  // 0: sub_id speaks
+    std::uint8_t valet_returned = 0;  // a companion taken back whose record the collection kept
 };
 
 }  // namespace rothmel::battle::act

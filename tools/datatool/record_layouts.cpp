@@ -118,6 +118,7 @@ constexpr field_t capture_fields[] = {
     ID(info::captureinf_t, valet_id),
     SCALAR(info::captureinf_t, attempts, i32),
     ARRAY(info::captureinf_t, rates, f32, 4),
+    field_t{"auto_chance", offsetof(info::captureinf_t, rates) + 4 * sizeof(float), f32},
 };
 
 constexpr field_t master_fields[] = {

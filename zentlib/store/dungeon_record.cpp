@@ -331,4 +331,14 @@ void set_pair_entry(std::map<std::int32_t, std::pair<std::uint32_t, std::int32_t
     map.insert_or_assign(id, std::pair{first, second});
 }
 
+std::optional<successor_request_t> take_successor_request(dungeon_section_t& section)
+{
+    if (!section.get().extra)
+        return std::nullopt;
+    dungeon_t& record = section.for_update();
+    const std::array<std::int32_t, 8> w = *record.extra;
+    record.extra.reset();
+    return successor_request_t{w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]};
+}
+
 }  // namespace rothmel

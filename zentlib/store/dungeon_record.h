@@ -102,6 +102,28 @@ void set_felling_record(dungeon_t& record, std::size_t slot, const felling_recor
 inline std::int32_t next_summon_turn(const dungeon_t& record) { return static_cast<std::int32_t>(record.words[56]); }
 inline void set_next_summon_turn(dungeon_t& record, std::int32_t turn) { record.words[56] = static_cast<std::uint32_t>(turn); }
 
+// The floor's count of summoned packs and its companion-summon mark; a new floor clears both.
+inline std::int32_t summon_count(const dungeon_t& record) { return static_cast<std::int32_t>(record.words[39]); }
+inline void set_summon_count(dungeon_t& record, std::int32_t count) { record.words[39] = static_cast<std::uint32_t>(count); }
+inline bool summon_flag(const dungeon_t& record) { return record.words[40] != 0; }
+inline void set_summon_flag(dungeon_t& record, bool set) { record.words[40] = set ? 1u : 0u; }
+
+// The successor request a leaving companion with passive 134 leaves in the optional record:
+// where it stood and faced, its level record, its kind and the id it entered with.
+struct successor_request_t {
+    std::int32_t x = 0;
+    std::int32_t z = 0;
+    std::int32_t dir = 0;
+    std::int32_t level = 0;
+    std::int32_t best_level = 0;
+    std::int32_t exp = 0;
+    std::int32_t kind = 0;
+    std::int32_t source_id = 0;
+};
+// Takes the request out of the record, leaving the slot empty and the bytes stale; none when the
+// slot is empty.
+std::optional<successor_request_t> take_successor_request(dungeon_section_t& section);
+
 // Finds or creates the pair entry (created as (0xFFFFFFFF, -1)) and stores both values.
 void set_pair_entry(std::map<std::int32_t, std::pair<std::uint32_t, std::int32_t>>& map, std::int32_t id,
                     std::uint32_t first, std::int32_t second);

@@ -6,6 +6,7 @@
 #include "battle/logic/actions/attack_action.h"
 #include "battle/logic/actions/bomb_drop.h"
 #include "battle/logic/actions/called_units.h"
+#include "battle/logic/actions/capture_actions.h"
 #include "battle/logic/actions/combine_action.h"
 #include "battle/logic/actions/condition_action.h"
 #include "battle/logic/actions/condition_gifts.h"
@@ -34,6 +35,7 @@
 #include "battle/logic/actions/take_money_action.h"
 #include "battle/logic/actions/trap_laying.h"
 #include "battle/logic/actions/usage_rate.h"
+#include "battle/logic/actions/valet_summons.h"
 #include "battle/logic/actions/vital_actions.h"
 #include "battle/logic/actions/walk_action.h"
 #include "battle/logic/actions/world_state_actions.h"
@@ -52,6 +54,8 @@ constexpr action_kind_t kActionKinds[] = {
     {6, make_action<balloon_t>},
     {8, make_action<level_t>},
     {9, make_action<curse_t>},
+    {11, make_action<capture_t>},
+    {12, make_action<summon_t>},
     {13, make_action<call_t>},
     {14, make_action<refine_t>},
     {15, make_action<append_t>},
@@ -94,7 +98,9 @@ constexpr action_kind_t kActionKinds[] = {
     {68, make_action<drop_equip_t>},
     {69, make_action<message_t>},
     {70, make_action<unequip_t>},
+    {71, make_action<r_summon_t>},
     {72, make_action<dark_kfh_t>},
+    {75, make_action<s_summon_t>},
     {76, make_action<the_world_t>},
     {77, make_action<z_summon_t>},
     {78, make_action<sweets_t>},
@@ -115,6 +121,7 @@ constexpr action_kind_t kActionKinds[] = {
 constexpr action_kind_t kFixedActionKinds[] = {
     {60, make_action<bad_condition_t>},
     {64, make_action<hug_condition_t>},
+    {74, make_action<auto_capture_t>},
 };
 
 }  // namespace

@@ -360,7 +360,8 @@ void use_run_t::after_target(subject_ref_t subject, unit::unit_snapshot_t& targe
         turn_dir(*subject) = face_user(target);
     if (order_->user.down_mark != 0 && users_killer_ == nullptr)
         users_killer_ = target.unit.get();
-    deaths_->check(*subject, *target.unit, nullptr, target.defeated_by != nullptr);
+    if (!deaths_->check(*subject, *target.unit, nullptr, target.defeated_by != nullptr))
+        deaths_->take_out_captured(*subject, *target.unit);
 }
 
 // The player's skills that ask for it remember, for the rest of the command, whom they reached.

@@ -6,6 +6,7 @@
 
 #include "battle/act/action.h"
 #include "battle/battle_system.h"
+#include "battle/logic/actions/valet_entries.h"
 #include "battle/logic/targeting/meddling_scope.h"
 #include "battle/logic/turn/follow_ups.h"
 #include "battle/logic/turn/turn_hooks.h"
@@ -409,6 +410,8 @@ act::order_list_t advance_turn(unit::unit_t& player_unit, const player_action_t&
     const std::shared_ptr<unit::unit_t> player = player_unit.shared_unit();
     system_t& battle = *player_unit.owner;
     turn_scope_t scope(battle, orders);
+    // A companion with passive 134 that left asked for a successor; it comes before the command.
+    enter_pending_successor(battle, orders);
     std::shared_ptr<act::action_t> action;
     npc_step_context_t context;
     context.system = &battle;

@@ -53,6 +53,21 @@ bool use_deaths_t::check(act::unit_t& record, unit::unit_t& unit, unit::unit_t* 
     return true;
 }
 
+void use_deaths_t::take_out_captured(const act::unit_t& record, unit::unit_t& unit)
+{
+    if (record.down_mark != 0 || record.down_later <= 0 || !settled_.insert(&unit).second)
+        return;
+    kept_.push_back(unit.shared_unit());
+    if (unit::is_boss(unit))
+        fallen_bosses.insert(unit.serial);
+    if (unit.owner != nullptr)
+        unit.owner->remove_unit(unit.serial);
+    if (const auto* valet = dynamic_cast<const unit::valet_unit_t*>(&unit))
+        unit::deactivate_valet(*valet);
+    else if (dynamic_cast<unit::enemy_unit_t*>(&unit) != nullptr)
+        unit::remove_unit_rewards(order_, &user_, unit, record.down_later);
+}
+
 void use_deaths_t::fall(unit::unit_t& unit, unit::unit_t& killer, std::int32_t reason)
 {
     if (auto* player = dynamic_cast<unit::player_unit_t*>(&unit))

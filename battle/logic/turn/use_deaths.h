@@ -30,6 +30,10 @@ public:
     // when null); `reflected` marks a fall to an effect turned back on the unit.
     bool check(act::unit_t& record, unit::unit_t& unit, unit::unit_t* killer = nullptr, bool reflected = false);
     std::int32_t reason_for(const act::unit_t& record, bool reflected = false) const;
+    // A unit the use takes out alive, its record marked by a capture: it leaves the battle's
+    // units, a boss joins the fallen bosses, an enemy is settled as removed with its rewards and a
+    // companion leaves the active set. Nothing for a record without the mark or one that went down.
+    void take_out_captured(const act::unit_t& record, unit::unit_t& unit);
 
     std::set<serial_t> fallen_bosses;
 

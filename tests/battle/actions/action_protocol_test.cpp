@@ -209,7 +209,8 @@ TEST_F(action_protocol, a_modifier_counts_only_as_the_first_row)
     };
     for (const case_t& c : cases) {
         use_skill_rows(c.table);
-        std::unique_ptr<skill_use_run_t> run = prepare_use(kSkill, *hero, {goblin.get()});
+        // A hostile user: the player's side would have the automatic capture appended.
+        std::unique_ptr<skill_use_run_t> run = prepare_use(kSkill, *goblin, {second_goblin.get()});
         const logic::action_list_t list =
             logic::make_actions(run->args(), logic::build_effect_list(*run->skill_use->skill), run->targets);
         ASSERT_EQ(list.actions.size(), 1u) << c.name << ": the kind-1 row makes no action";
