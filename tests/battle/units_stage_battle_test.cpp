@@ -256,9 +256,11 @@ TEST_F(UnitsStageBattle, TheEnemysDeathRaisesThePartysDpOnTheGauge)
     const act::order_list_t turn = stage_->stay_player();
     ASSERT_EQ(nullptr, stage_->system().find_unit(enemy->serial));
     EXPECT_GT(player->player_dp_raw(), before) << "an ordinary defeat pays the demo's DP";
+    // The stage's companion counts as summoned, so the turn's DP drain shows on the gauge too; the
+    // last gauge shows where the party's DP ends.
     const auto gauges = orders_of<act::change_dp_t>(turn);
-    ASSERT_EQ(1u, gauges.size());
-    EXPECT_EQ(static_cast<std::int32_t>(player->player_dp_raw()), gauges[0]->dp);
+    ASSERT_FALSE(gauges.empty());
+    EXPECT_EQ(static_cast<std::int32_t>(player->player_dp_raw()), gauges.back()->dp);
 }
 
 struct pickup_case_t {

@@ -18,6 +18,7 @@
 #include "tools/battlesim/battle_dump.h"
 #include "tools/battlesim/scenario.h"
 #include "tools/battlesim/scenario_battle.h"
+#include "zentlib/store/status_record.h"
 
 namespace rothmel::battle::test {
 namespace {
@@ -138,6 +139,8 @@ TEST_F(NpcScenario, TheCompanionKeepsUpWithTheHero)
     const unit_ptr hero = played.battle.active_player();
     const unit_ptr companion = unit_of(played, kDemoCompanion);
     ASSERT_TRUE(hero && companion);
+    // CH001 counts as summoned: without DP the turn's drain would starve it at once.
+    status_instance().for_update().dp = 100.0f;
     for (const std::int32_t dir : {2, 2, 3, 2, 1, 2}) {
         played.run(command(command_kind_t::step, dir));
         EXPECT_TRUE(areas_adjacent(companion->area(), hero->area()))
