@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,12 +28,14 @@ constexpr std::int32_t kFacings = 8;
 // Reachable cells in pale blue outlines; hit cells in the boxes' own colour.
 constexpr std::uint32_t kReachColour = 0xFF80C0FFu;
 
-// The demo skills whose range the table holds, in the table's order.
+// The demo skills whose range the table holds, in the table's order, the first of each range
+// only: skills sharing a range reach the same cells, and a round stays short as the demo grows.
 std::vector<info::skillinf_t> ranged_skills()
 {
     std::vector<info::skillinf_t> skills;
+    std::set<std::int32_t> ranges;
     for (const info::skillinf_t& skill : tables::btSkill)
-        if (logic::load_range_table().has_id(skill.effective))
+        if (logic::load_range_table().has_id(skill.effective) && ranges.insert(skill.effective).second)
             skills.push_back(skill);
     return skills;
 }

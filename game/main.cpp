@@ -17,7 +17,6 @@
 #include "battle/duel_stage.h"
 #include "battle/skills_stage.h"
 #include "battle/units_stage.h"
-#include "battle/logic/ai/npc_act.h"
 #include "launcher/launcher_services.h"
 #include "presentation/actors_stage.h"
 #include "presentation/field/eff_test_process.h"
@@ -94,7 +93,6 @@ int main(int argc, char** argv)
     InstallTitleServices(services.menus);
     rothmel::launcher::InstallLauncherServices(services.launcher);
     rothmel::battle::install_battle_start_up();
-    rothmel::battle::logic::install_npc_act();
     InstallStoreHooks();
     return RunGame(argc, argv);
 }
