@@ -194,8 +194,12 @@ public:
     std::int32_t cooldown_turns = 0;
     // A companion: the cell of the unit it follows in the chain.
     std::int32_t leader_cell = 0;
+    // The combine rows' gather count (-1 once the NPC has combined: never again) and the turn it
+    // last rose.
     std::int32_t distinct_count = 0;
     std::int32_t distinct_last = 0;
+    // Not saved: the NPC's weight in a partner's merge chance.
+    float combine_score = 0.0f;
     std::int32_t turn_stamp_a = 0;
     std::int32_t turn_stamp_b = 0;
     std::int32_t traps_set = 0;

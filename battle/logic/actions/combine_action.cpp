@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 
 #include "battle/act/marker_suborders.h"
 #include "battle/act/thrown.h"
@@ -54,24 +53,7 @@ bool may_combine(const unit::unit_t& unit)
     return unit.stored_hp() >= 1.0 && !is_object_unit(unit) && unit::hostile_byte(unit.sides) != 0;
 }
 
-struct kept_state_t {
-    std::weak_ptr<ai_t> owner;
-    combine_state_t state;
-};
-
 }  // namespace
-
-combine_state_t& combine_state(unit::unit_t& unit)
-{
-    static std::map<const ai_t*, kept_state_t> kept;
-    std::erase_if(kept, [](const auto& entry) { return entry.second.owner.expired(); });
-    unit.ai();
-    const std::shared_ptr<ai_t>& ai = unit.ai_if_made();
-    kept_state_t& entry = kept[ai.get()];
-    if (entry.owner.lock() != ai)
-        entry = kept_state_t{ai, {}};
-    return entry.state;
-}
 
 std::vector<std::shared_ptr<unit::unit_t>> find_combine_partners(const info::skillinf_t& row, unit::unit_t& unit)
 {
@@ -109,26 +91,26 @@ bool combine_allowed(unit::unit_t&, unit::unit_t& candidate, const info::skillin
             return false;
         float score = 0.0f;
         for (const std::shared_ptr<unit::unit_t>& partner : partners)
-            score += combine_state(*partner).score;
+            score += partner->ai().combine_score;
         if (npc == nullptr)
             return true;
-        score += combine_state(*npc).score;
+        score += npc->ai().combine_score;
         return draw_chance(seed_role_t::combine, chance_line(row, score));
     }
     if (prior != 0)
         return prior == 1;
     if (npc == nullptr || candidate.owner == nullptr)
         return false;
-    combine_state_t& state = combine_state(*npc);
-    if (state.count < 0)
+    ai_t& ai = npc->ai();
+    if (ai.distinct_count < 0)
         return false;
     const auto turn = static_cast<std::int32_t>(candidate.owner->turn.current);
-    if (state.turn != turn) {
-        state.turn = turn;
-        ++state.count;
+    if (ai.distinct_last != turn) {
+        ai.distinct_last = turn;
+        ++ai.distinct_count;
     }
     touch_seeds();
-    return draw_chance(seed_role_t::combine, chance_line(row, static_cast<float>(state.count)));
+    return draw_chance(seed_role_t::combine, chance_line(row, static_cast<float>(ai.distinct_count)));
 }
 
 std::int32_t combine_ai_test(unit::unit_t& actor, unit::unit_t& candidate, const info::skillinf_t& row,
@@ -158,7 +140,7 @@ bool combine_t::compute(subject_ref_t subject, unit::unit_snapshot_t& target_sna
     }
     present(target, partners, gathered, merged.get());
     if (auto* npc = dynamic_cast<unit::npc_unit_t*>(user->unit.get()))
-        combine_state(*npc).count = kCombinedCount;
+        npc->ai().distinct_count = kCombinedCount;
     if (!merged) {
         log_gather(target, *partners.front());
         return true;

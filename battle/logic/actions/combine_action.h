@@ -34,16 +34,6 @@ private:
     void log_merge(const std::vector<std::shared_ptr<unit::unit_t>>& partners, const unit::unit_t& merged);
 };
 
-// What the combine rows keep of an NPC: its gather count (-1 once it has combined: never again),
-// the turn the count last rose, and its weight in a partner's merge chance. Kept beside the
-// NPC's AI controller and forgotten with it.
-struct combine_state_t {
-    std::int32_t count = 0;
-    std::int32_t turn = 0;
-    float score = 0.0f;
-};
-combine_state_t& combine_state(unit::unit_t& unit);
-
 // The first living foe of the row's partner kind (P1) other than the unit itself, when it is an
 // NPC; empty when there is none.
 std::vector<std::shared_ptr<unit::unit_t>> find_combine_partners(const info::skillinf_t& row, unit::unit_t& unit);

@@ -39,7 +39,7 @@ TEST_F(moves_fixture, a_gather_brings_the_partner_two_cells_toward_the_target)
     const auto run = use_row(gather_row(kOgre, 0, 1, 0, 1), *goblin, {second_goblin.get()});
     EXPECT_EQ(partner->position(), (stratum::horizontal_t{7, 6}));
     EXPECT_EQ(partner->dir, kEast);
-    EXPECT_EQ(logic::combine_state(*goblin).count, -1) << "the user never combines again";
+    EXPECT_EQ(goblin->ai().distinct_count, -1) << "the user never combines again";
     const act::combine_t* joined = nullptr;
     for (const auto& suborder : run->order.suborders)
         if (const auto* found = dynamic_cast<const act::combine_t*>(suborder.get()))
@@ -86,10 +86,10 @@ TEST_F(moves_fixture, the_gather_chance_rises_with_each_turn_and_stops_after_a_c
     };
     for (const chance_case_t& c : cases) {
         SCOPED_TRACE(c.name);
-        logic::combine_state(*goblin).count = c.count;
-        logic::combine_state(*goblin).turn = -1;
+        goblin->ai().distinct_count = c.count;
+        goblin->ai().distinct_last = -1;
         EXPECT_EQ(logic::combine_ai_test(*hero, *goblin, gather_row(kOgre, 1, 2, 0, 1), c.prior), c.answer);
-        EXPECT_EQ(logic::combine_state(*goblin).count, c.count_after);
+        EXPECT_EQ(goblin->ai().distinct_count, c.count_after);
     }
     EXPECT_EQ(logic::combine_ai_test(*hero, *companion, gather_row(kOgre, 1, 2, 0, 1), 0), logic::kAiNotGood)
         << "a unit of the player's side never combines";
@@ -109,7 +109,7 @@ TEST_F(moves_fixture, a_merge_spawns_the_merged_kind_in_the_targets_place_and_th
     EXPECT_EQ(merged->race(), kOgre);
     EXPECT_EQ(merged->stored_hp(), 153.0) << "whole HP of each member: 3 + 150";
     EXPECT_EQ(operations.erased, (std::vector<serial_t>{second_goblin->serial, partner->serial}));
-    EXPECT_EQ(logic::combine_state(*goblin).count, -1);
+    EXPECT_EQ(goblin->ai().distinct_count, -1);
     bttext_message_t merged_line{u"#139 <unit>"};
     bttext_put_unit_of(merged_line, *merged);
     EXPECT_EQ(lines_at<6>(run->order), std::vector<std::u16string>{merged_line.text});
@@ -126,7 +126,7 @@ TEST_F(moves_fixture, a_merge_without_a_spawned_unit_changes_nothing)
     EXPECT_TRUE(operations.erased.empty());
     EXPECT_EQ(second_goblin->position(), (stratum::horizontal_t{5, 6}));
     EXPECT_EQ(partner->position(), (stratum::horizontal_t{9, 6}));
-    EXPECT_EQ(logic::combine_state(*goblin).count, 0);
+    EXPECT_EQ(goblin->ai().distinct_count, 0);
     EXPECT_TRUE(lines_at<6>(run->order).empty());
 }
 
