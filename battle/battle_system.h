@@ -226,6 +226,11 @@ public:
     std::list<std::weak_ptr<unit::npc_unit_t>> npc_observers;
     // The battle's 64-bit random state (initial items of enemies, drops).
     Xorshift::xorshift_t<64> random;
+    // The engine of placements without a given cell (floor_placement.h).
+    Xorshift::xorshift_t<64> rng_locate;
+    // The cell number of the player's position as the battle last handled it; -1 asks for a
+    // fresh look (a warp that left the player where it stood).
+    std::int32_t player_cell = -1;
     turn_counters_t turn;
     turn_step_records_t turn_step;
     field_conditions_t field_conditions;

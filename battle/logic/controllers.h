@@ -128,6 +128,8 @@ public:
     shown_state_t shown;
     // Objects the next room update shows whatever the rule says; that update uses and frees it.
     std::unique_ptr<std::set<serial_t>> remembered_objects;
+    // The unmarked traps under the player when a warp took it away, made on first use.
+    std::unique_ptr<std::set<serial_t>> noted_traps;
     // The corridor cell by which the player last stepped out of a room.
     std::int32_t room_exit_cell = -1;
     bool command_flag = false;

@@ -116,17 +116,23 @@ horizontal_t offset_point(horizontal_t p, horizontal_t offset) { return {p.x + o
 
 }  // namespace
 
+std::int32_t angle_to_dir8(float angle)
+{
+    if (std::isnan(angle) || std::isinf(angle))
+        return -1;
+    constexpr float kTwoPi = 6.2831855f;
+    angle -= kTwoPi * std::floor(angle / kTwoPi);
+    const auto step = static_cast<std::int32_t>(rothmel::round_half_even_float(angle * 8.0f / kTwoPi));
+    return ((step % 8) + 8) % 8;
+}
+
 std::int32_t direction_toward(stratum::float_point_t from, stratum::float_point_t to)
 {
     const float dx = to.x - from.x;
     const float dz = to.z - from.z;
     if (!(dx != 0.0f || dz != 0.0f))
         return -1;
-    constexpr float kTwoPi = 6.2831855f;
-    float theta = std::atan2(dz, dx) + 1.5707964f;
-    theta -= kTwoPi * std::floor(theta / kTwoPi);
-    const auto step = static_cast<std::int32_t>(rothmel::round_half_even_float(theta * 8.0f / kTwoPi));
-    return ((step % 8) + 8) % 8;
+    return angle_to_dir8(std::atan2(dz, dx) + 1.5707964f);
 }
 
 bool areas_adjacent(const both_edge_t& a, const both_edge_t& b)

@@ -26,6 +26,9 @@ std::int32_t point_distance(horizontal_t a, horizontal_t b);
 // To the nearest of the area's four corner cells (not to its nearest cell).
 std::int32_t corner_distance_chebyshev(horizontal_t cell, const both_edge_t& area);
 std::int32_t corner_distance_manhattan(horizontal_t cell, const both_edge_t& area);
+// The direction 0..7 of an angle clockwise from north (the scaled angle rounded half to even);
+// -1 for NaN or an infinite angle.
+std::int32_t angle_to_dir8(float angle);
 // The direction 0..7 (clockwise from north) from one point toward another; -1 when they are the
 // same point or a coordinate is missing.
 std::int32_t direction_toward(stratum::float_point_t from, stratum::float_point_t to);

@@ -33,18 +33,6 @@ std::int32_t base_level_of(const unit_t& unit)
     return unit.level();
 }
 
-// The value of the first step whose threshold reaches the floor number; 0 when none does.
-std::int32_t level_adjustment(const info::difficultyinf_t& difficulty, bool boss, std::int32_t floor_number)
-{
-    for (const info::difficulty_step_t& step : difficulty.level_steps[boss ? 1 : 0]) {
-        if (step.threshold == 0)
-            break;
-        if (step.threshold >= floor_number)
-            return step.value;
-    }
-    return 0;
-}
-
 // The extra experience of the level row min(n, rows - 1); an empty table adds nothing.
 double level_row_exp(std::int64_t n)
 {
@@ -156,6 +144,17 @@ bool is_boss(const unit_t& unit) { return (hostile_byte(unit.sides) & kBossSide)
 const info::difficultyinf_t& difficulty_of(const system_t& system)
 {
     return system.difficulty != nullptr ? *system.difficulty : default_difficultyinf();
+}
+
+std::int32_t level_adjustment(const info::difficultyinf_t& difficulty, bool boss, std::int32_t floor_number)
+{
+    for (const info::difficulty_step_t& step : difficulty.level_steps[boss ? 1 : 0]) {
+        if (step.threshold == 0)
+            break;
+        if (step.threshold >= floor_number)
+            return step.value;
+    }
+    return 0;
 }
 
 double defeat_exp_value(unit_t& unit)

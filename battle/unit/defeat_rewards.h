@@ -34,6 +34,9 @@ inline constexpr std::int32_t kThirdVariantFloor = 0x2510000A;
 bool is_boss(const unit_t& unit);
 // The battle's difficulty record, else the shared default one.
 const info::difficultyinf_t& difficulty_of(const system_t& system);
+// The level offset of the difficulty's table (the bosses' table for a boss) on the floor: the value
+// of the first step whose threshold reaches the floor number; 0 when none does.
+std::int32_t level_adjustment(const info::difficultyinf_t& difficulty, bool boss, std::int32_t floor_number);
 
 // The gainer, the defeated unit, the experience.
 using exp_hook_t = std::function<void(unit_t&, unit_t&, std::int32_t)>;

@@ -38,6 +38,7 @@
 #include "battle/logic/actions/valet_summons.h"
 #include "battle/logic/actions/vital_actions.h"
 #include "battle/logic/actions/walk_action.h"
+#include "battle/logic/actions/warp_action.h"
 #include "battle/logic/actions/world_state_actions.h"
 #include "battle/logic/actions/zone_action.h"
 
@@ -52,6 +53,7 @@ constexpr action_kind_t kActionKinds[] = {
     {4, make_action<condition_t>},
     {5, make_action<refresh_t>},
     {6, make_action<balloon_t>},
+    {7, make_action<warp_t>},
     {8, make_action<level_t>},
     {9, make_action<curse_t>},
     {11, make_action<capture_t>},
@@ -100,6 +102,7 @@ constexpr action_kind_t kActionKinds[] = {
     {70, make_action<unequip_t>},
     {71, make_action<r_summon_t>},
     {72, make_action<dark_kfh_t>},
+    {73, make_action<y_summon_t>},
     {75, make_action<s_summon_t>},
     {76, make_action<the_world_t>},
     {77, make_action<z_summon_t>},

@@ -21,6 +21,7 @@
 #include "battle/logic/actions/take_money_action.h"
 #include "battle/logic/actions/trap_laying.h"
 #include "battle/logic/actions/usage_rate.h"
+#include "battle/logic/actions/warp_action.h"
 
 namespace rothmel::battle::logic {
 
@@ -32,6 +33,7 @@ constexpr ai_test_kind_t kAiTestKinds[] = {
     {3, repair_ai_test},
     {4, condition_ai_test},
     {5, refresh_ai_test},
+    {7, warp_ai_test},
     {9, curse_ai_test},
     {16, detector_ai_test},
     {21, knockback_ai_test},
@@ -51,6 +53,7 @@ constexpr ai_test_kind_t kAiTestKinds[] = {
     {62, take_ai_test},
     {63, always_good_ai_test},
     {65, check_usage_rate},
+    {73, y_summon_ai_test},
     {77, z_summon_ai_test},
     {81, anacoustic_ai_test},
     {82, deanacoustic_ai_test},

@@ -1,9 +1,10 @@
-// Units called in during a skill use: the call for help, the pack summoned around the fighting
-// sides and the bombs dropped around the user, each over the plain unit operations, with the AI
-// tests of the summons and the drop.
+// Units called in during a skill use: the call for help, the packs summoned around the fighting
+// sides, around the party and on the ring around the summoner, and the bombs dropped around the
+// user, each over the plain unit operations, with the AI tests of the summons and the drop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "battle/act/actor_suborders.h"
 #include "battle/logic/actions/ai_target_tests.h"
 #include "battle/logic/actions/bomb_drop.h"
+#include "battle/logic/actions/capture_actions.h"
 #include "battle/logic/actions/called_units.h"
 #include "battle/logic/actions/summoned_packs.h"
 #include "battle/logic/actions/unit_moves.h"
@@ -22,6 +24,7 @@
 #include "battle/support/unit_geometry.h"
 #include "tests/battle/text/battle_text_fixture.h"
 #include "zentlib/data/record_fields.h"
+#include "zentlib/data/tables.h"
 #include "zentlib/store/chance_rules.h"
 #include "zentlib/store/dungeon_record.h"
 
@@ -33,7 +36,9 @@ constexpr std::int32_t kCall = 0x030000b0;
 constexpr std::int32_t kSummon = 0x030000b1;
 constexpr std::int32_t kBombs = 0x030000b2;
 constexpr std::int32_t kPack = 0x030000b3;
+constexpr std::int32_t kRingPack = 0x030000b4;
 constexpr std::int32_t kBomb = 0x01000170;
+constexpr std::int32_t kListed = 0x21000140;  // an id a float of the summon list holds exactly
 constexpr std::int32_t kFloorCells = 96;
 
 info::skillinf_t row_of(std::int32_t id, std::int32_t kind, const std::vector<std::int32_t>& words)
@@ -74,6 +79,7 @@ protected:
                                     unit_record(kHero, 0, 150.0f, 0),
                                     unit_record(kCompanion, 1, 60.0f, 0),
                                     unit_record(kGoblin, 0, 200.0f, 0),
+                                    unit_record(kListed, 0, 40.0f, 0),
                                     bomb,
                                 }));
         tables::btUnit.invalidate();
@@ -106,7 +112,25 @@ protected:
     void TearDown() override
     {
         set_bt_param(nullptr);
+        logic::enemy_pool_pick_link() = nullptr;
         skill_use_harness::TearDown();
+    }
+
+    // The floor table's summon list: the record of key 0x80000000 with these values.
+    void use_summon_list(const std::vector<float>& values)
+    {
+        auto list = rothmel::test::blank<info::floorinf_t>();
+        list.id = INT_MIN;
+        std::copy(values.begin(), values.end(), list.weights);
+        folder_.write("btFloorBrenmora", rothmel::test::fld1_of(std::vector<info::floorinf_t>{list}));
+        tables::btFloorBrenmora.invalidate();
+    }
+
+    // The goblin alone in the open field, facing north.
+    void summoner_in_the_field()
+    {
+        goblin->move_to({5, 6});
+        goblin->dir = 0;
     }
 
     battle_text_scope_t texts_;
@@ -450,6 +474,210 @@ TEST_F(called_units, the_pack_ai_counts_live_hostiles_against_the_limit)
     EXPECT_EQ(logic::e_summon_ai_test(*goblin, *hero, row_of(kPack, 41, {kGoblin, 3, 2, 0x7fffffff}), 0), logic::kAiGood);
     EXPECT_EQ(logic::e_summon_ai_test(*goblin, *hero, row_of(kPack, 41, {kGoblin, 3, 2, 1}), 0), logic::kAiNotGood);
     EXPECT_EQ(logic::e_summon_ai_test(*goblin, *hero, row_of(kPack, 41, {kGoblin, 3, 2, 2}), 0), logic::kAiGood);
+}
+
+struct ring_case_t {
+    std::string name;
+    stratum::both_edge_t area;
+    std::int32_t facing;
+    std::vector<logic::ring_entry_t> ring;
+};
+
+TEST_F(called_units, the_ring_runs_from_the_facing_outwards_the_counter_clockwise_side_first)
+{
+    const stratum::both_edge_t cell{{5, 5}, {6, 6}};
+    const std::vector<ring_case_t> cases = {
+        {"facing north", cell, 0,
+         {{{5, 4}, 0}, {{4, 4}, 1}, {{6, 4}, 1}, {{4, 5}, 2}, {{6, 5}, 2}, {{4, 6}, 3}, {{6, 6}, 3}, {{5, 6}, 4}}},
+        {"facing east", cell, 2,
+         {{{6, 5}, 0}, {{6, 4}, 1}, {{6, 6}, 1}, {{5, 4}, 2}, {{5, 6}, 2}, {{4, 4}, 3}, {{4, 6}, 3}, {{4, 5}, 4}}},
+        {"no facing: row by row", cell, 8,
+         {{{4, 4}, -1}, {{5, 4}, -1}, {{6, 4}, -1}, {{4, 5}, -1}, {{6, 5}, -1}, {{4, 6}, -1}, {{5, 6}, -1}, {{6, 6}, -1}}},
+    };
+    for (const ring_case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(logic::summon_ring(c.area, c.facing), c.ring);
+    }
+    const std::vector<logic::ring_entry_t> large = logic::summon_ring({{5, 5}, {7, 7}}, 0);
+    ASSERT_EQ(large.size(), 12u);
+    EXPECT_EQ(large[0].cell, (stratum::horizontal_t{5, 4}));
+    EXPECT_EQ(large[1].cell, (stratum::horizontal_t{6, 4}));
+    EXPECT_EQ(large[2].cell, (stratum::horizontal_t{4, 4}));
+    EXPECT_EQ(large[3].cell, (stratum::horizontal_t{7, 4}));
+}
+
+TEST_F(called_units, a_ring_pack_comes_from_the_floor_list_facing_away_from_its_summoner)
+{
+    use_summon_list({static_cast<float>(kListed), static_cast<float>(0x21777740), static_cast<float>(kGoblin)});
+    summoner_in_the_field();
+    set_summon_flag(dungeon_instance().for_update(), true);
+    use_skill_rows({row_of(kRingPack, 73, {3, 2, 4})});
+    const std::uint64_t engine_before = goblin->ai().pick_engine.state();
+    const auto run = use_skill(kRingPack, *goblin, {goblin.get()});
+    Xorshift::xorshift_t<64> stepped;
+    stepped.set_state(engine_before);
+    stepped.discard(1);
+    EXPECT_EQ(goblin->ai().pick_engine.state(), stepped.state()) << "one step per use";
+    EXPECT_EQ(summon_count(dungeon_instance().get()), 1);
+    EXPECT_FALSE(summon_flag(dungeon_instance().get()));
+    ASSERT_EQ(ops_.spawns.size(), 3u);
+    const std::vector<stratum::horizontal_t> cells{{5, 5}, {4, 5}, {6, 5}};
+    const std::vector<std::int32_t> facings{0, 7, 1};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const unit_spawn_t& spawn = ops_.spawns[i];
+        EXPECT_EQ(spawn.record->id, kListed) << "the first two entries of the list, one of them missing";
+        EXPECT_EQ(spawn.cell, cells[i]);
+        EXPECT_EQ(spawn.facing, facings[i]);
+        EXPECT_EQ(spawn.level_mode, 1);
+        EXPECT_EQ(spawn.level, goblin->level());
+        EXPECT_EQ(run->hit_state_of(i + 1), logic::kHit);
+    }
+    for (const auto* actor : suborders_of<act::add_actor_t>(run->order))
+        EXPECT_EQ(actor->entry, 2);
+    for (const unit::npc_unit_t* unit : spawned())
+        EXPECT_EQ(unit->ai_if_made()->entry_flags, (std::array<std::uint8_t, 4>{})) << "a ring pack keeps them";
+    EXPECT_EQ(kind4_lines(run->order).size(), 1u);
+}
+
+TEST_F(called_units, a_ring_pack_larger_than_the_ring_walks_it_again_and_stops_at_the_floor)
+{
+    use_summon_list({static_cast<float>(kListed)});
+    summoner_in_the_field();
+    use_skill_rows({row_of(kRingPack, 73, {10, 1})});
+    use_skill(kRingPack, *goblin, {goblin.get()});
+    ASSERT_EQ(ops_.spawns.size(), 10u);
+    EXPECT_EQ(ops_.spawns[8].cell, ops_.spawns[0].cell);
+    EXPECT_EQ(ops_.spawns[9].cell, ops_.spawns[1].cell);
+
+    ops_.spawns.clear();
+    use_skill_rows({row_of(kRingPack, 73, {0x7fffffff, 1})});
+    use_skill(kRingPack, *goblin, {goblin.get()});
+    EXPECT_EQ(ops_.spawns.size(), static_cast<std::size_t>(kFloorCells));
+}
+
+TEST_F(called_units, a_ring_pack_without_a_list_draws_from_the_enemy_pool)
+{
+    std::int32_t draws = 0;
+    logic::enemy_pool_pick_link() = [&draws] { return ++draws % 2 == 0 ? kGoblin : 0x21777777; };
+    use_summon_list({});
+    summoner_in_the_field();
+    use_skill_rows({row_of(kRingPack, 73, {2, 1})});
+    use_skill(kRingPack, *goblin, {goblin.get()});
+    EXPECT_EQ(draws, 4) << "until two records came";
+    ASSERT_EQ(ops_.spawns.size(), 2u);
+    EXPECT_EQ(ops_.spawns[0].record->id, kGoblin);
+}
+
+struct ring_refusal_t {
+    std::string name;
+    bool hero_user;
+    bool dead_target;
+    std::int32_t count_after;
+    bool flag_after;
+};
+
+TEST_F(called_units, a_ring_pack_refuses_a_user_that_is_no_npc_before_any_change)
+{
+    const std::vector<ring_refusal_t> cases = {
+        {"the player as the user: nothing changes", true, false, 0, true},
+        {"a dead target: nothing changes", false, true, 0, true},
+        {"nobody to bring: the floor counts the pack all the same", false, false, 1, false},
+    };
+    use_summon_list({});
+    use_skill_rows({row_of(kRingPack, 73, {3, 1})});
+    for (const ring_refusal_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_summon_count(dungeon_instance().for_update(), 0);
+        set_summon_flag(dungeon_instance().for_update(), true);
+        second_goblin->set_stored_hp(c.dead_target ? 0.0 : 200.0, false);
+        const std::uint64_t engine_before = goblin->ai().pick_engine.state();
+        const auto run = use_skill(kRingPack, c.hero_user ? static_cast<unit::unit_t&>(*hero) : *goblin,
+                                   {second_goblin.get()});
+        EXPECT_EQ(summon_count(dungeon_instance().get()), c.count_after);
+        EXPECT_EQ(summon_flag(dungeon_instance().get()), c.flag_after);
+        EXPECT_EQ(goblin->ai().pick_engine.state(), engine_before);
+        EXPECT_TRUE(ops_.spawns.empty());
+        EXPECT_TRUE(kind4_lines(run->order).empty());
+    }
+}
+
+struct ring_level_case_t {
+    std::string name;
+    std::int32_t level;
+    std::uint32_t sides;
+    std::int32_t pack_level;
+};
+
+TEST_F(called_units, a_ring_pack_level_takes_off_the_difficulty_offset_and_the_summoned_kinds_share)
+{
+    use_config({{119, 3}});
+    info::difficultyinf_t difficulty = rothmel::test::blank<info::difficultyinf_t>();
+    difficulty.level_steps[0][0] = {2, 9};
+    difficulty.level_steps[0][1] = {5, 2};
+    difficulty.level_steps[1][0] = {5, 4};
+    system_.difficulty = &difficulty;
+    system_.floor_number = 3;
+    const std::vector<ring_level_case_t> cases = {
+        {"the first step that reaches the floor", 10, 0x0100, 8},
+        {"the bosses' table", 10, 0x0200, 6},
+        {"a summoned kind gives up btConfig 119 too", 10, 0x0500, 5},
+        {"a variant kind too", 10, 0x0900, 5},
+        {"never below 1", 2, 0x0500, 1},
+    };
+    for (const ring_level_case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto summoner = make_enemy(kGoblin, c.level, c.sides, {5, 7});
+        EXPECT_EQ(logic::y_summon_level(*summoner, system_), c.pack_level);
+        system_.remove_unit(summoner->serial);
+    }
+    system_.difficulty = nullptr;
+}
+
+struct ring_chance_case_t {
+    std::string name;
+    double hp;
+    bool no_valet_floor;
+    std::int32_t packs;
+    bool companion_summoned;
+    float middle;
+    float low;
+    std::int32_t answer;
+};
+
+TEST_F(called_units, the_ring_pack_ai_comes_once_a_floor_and_by_the_hp_left)
+{
+    const std::int32_t good = logic::kAiGood, no = logic::kAiNotGood;
+    const std::vector<ring_chance_case_t> cases = {
+        {"a companion was summoned: at once", 200.0, false, 0, true, 0.0f, 0.0f, good},
+        {"not on a floor without companions", 10.0, true, 0, true, 1.0f, 1.0f, no},
+        {"not once the floor saw a pack", 10.0, false, 1, true, 1.0f, 1.0f, no},
+        {"not with two thirds left", 200.0 * 2 / 3, false, 0, false, 1.0f, 1.0f, no},
+        {"a third left takes the middle chance", 200.0 / 3, false, 0, false, 1.0f, 0.0f, good},
+        {"below a third the low chance", 50.0, false, 0, false, 0.0f, 1.0f, good},
+        {"a chance of none", 50.0, false, 0, false, 1.0f, 0.0f, no},
+    };
+    for (const ring_chance_case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        goblin->set_stored_hp(c.hp, false);
+        logic::no_valet_floor() = c.no_valet_floor ? 1 : 0;
+        set_summon_count(dungeon_instance().for_update(), c.packs);
+        set_summon_flag(dungeon_instance().for_update(), c.companion_summoned);
+        info::skillinf_t row = row_of(kRingPack, 73, {3, 1});
+        put_float(row, 5, c.middle);
+        put_float(row, 6, c.low);
+        const std::uint64_t engine_before = goblin->ai().action_engine.state();
+        EXPECT_EQ(logic::y_summon_ai_test(*goblin, *hero, row, 0), c.answer);
+        EXPECT_EQ(goblin->ai().action_engine.state(), engine_before) << "a sure answer draws nothing";
+    }
+    logic::no_valet_floor() = 0;
+    goblin->set_stored_hp(100.0, false);
+    set_summon_flag(dungeon_instance().for_update(), false);
+    info::skillinf_t row = row_of(kRingPack, 73, {3, 1});
+    put_float(row, 5, 0.5f);
+    Xorshift::xorshift_t<64> expected = goblin->ai().action_engine;
+    const std::int32_t answer = 0.5 > canonical_double(expected) ? good : no;
+    EXPECT_EQ(logic::y_summon_ai_test(*goblin, *hero, row, 0), answer);
+    EXPECT_EQ(goblin->ai().action_engine.state(), expected.state());
 }
 
 }  // namespace called_units_test

@@ -1,5 +1,6 @@
 // The demo's move rows as the factory reads them: the knockback bolt (a blow with a knockback
-// row), the dash, the swap and the formation. Needs the demo data of the build (demo_data).
+// row), the dash, the swap, the formation and the warp. Needs the demo data of the build
+// (demo_data).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,6 +27,7 @@ constexpr std::int32_t kBolt = 0x030000c0;
 constexpr std::int32_t kDash = 0x030000c1;
 constexpr std::int32_t kSwap = 0x030000c2;
 constexpr std::int32_t kFormation = 0x030000c3;
+constexpr std::int32_t kWarp = 0x03000130;
 
 std::vector<std::int32_t> kinds_of(std::int32_t skill)
 {
@@ -53,12 +55,13 @@ struct move_row_case_t {
     std::vector<std::int32_t> words;
 };
 
-TEST_F(DemoMoveRows, TheDashTheSwapAndTheFormationCarryTheirWords)
+TEST_F(DemoMoveRows, TheDashTheSwapTheFormationAndTheWarpCarryTheirWords)
 {
     const std::vector<move_row_case_t> cases = {
         {"a three-cell dash shown as a dash", kDash, 20, {3, 1}},
         {"a swap that keeps the facing", kSwap, 49, {0, 1}},
         {"a fan over the square around the player", kFormation, 55, {0x22000103, 1}},
+        {"a warp to a free room cell, with the general line", kWarp, 7, {0, 0}},
     };
     for (const move_row_case_t& c : cases) {
         SCOPED_TRACE(c.name);
