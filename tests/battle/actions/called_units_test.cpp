@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -566,6 +567,17 @@ TEST_F(called_units, a_ring_pack_without_a_list_draws_from_the_enemy_pool)
     EXPECT_EQ(draws, 4) << "until two records came";
     ASSERT_EQ(ops_.spawns.size(), 2u);
     EXPECT_EQ(ops_.spawns[0].record->id, kGoblin);
+}
+
+TEST_F(called_units, summon_list_values_no_id_can_be_bring_nobody)
+{
+    use_summon_list({std::numeric_limits<float>::quiet_NaN(), 1.0e20f, -1.0e20f, std::numeric_limits<float>::infinity()});
+    summoner_in_the_field();
+    use_skill_rows({row_of(kRingPack, 73, {3, 4})});
+    const auto run = use_skill(kRingPack, *goblin, {goblin.get()});
+    EXPECT_TRUE(ops_.spawns.empty());
+    EXPECT_TRUE(kind4_lines(run->order).empty());
+    EXPECT_EQ(summon_count(dungeon_instance().get()), 1);
 }
 
 struct ring_refusal_t {
