@@ -50,6 +50,11 @@ constexpr stage_use_t kUses[] = {
     {stage_user_t::trapper, 0x030000b2, stage_target_t::self},        // the bombs
     {stage_user_t::hero, 0x030000a0, stage_target_t::weakened_walker, 0, kCaptureTries},  // the capture
     {stage_user_t::hero, 0x03000150, stage_target_t::self, kCompanion},                    // the summon
+    {stage_user_t::hero, 0x030000d2, stage_target_t::self},     // the appraisal of the bag
+    {stage_user_t::thief, 0x030000d0, stage_target_t::hero},    // the theft from the bag
+    {stage_user_t::trapper, 0x030000e0, stage_target_t::self},  // the ring of traps
+    {stage_user_t::boss, 0x030000e1, stage_target_t::self},     // the alarm
+    {stage_user_t::boss, 0x030000e2, stage_target_t::self},     // the darkness
 };
 
 std::int32_t record_of(stage_user_t user)

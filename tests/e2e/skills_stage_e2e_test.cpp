@@ -6,7 +6,9 @@
 // bolt piles two cave walkers up; the caller brings two walkers in and the trapper's bombs arc onto
 // the floor, each new unit's actor appearing in the picture; the hero's capture makes a weakened
 // walker the companion CH001, whose summon brings it in beside the hero with its cockpit panel.
-// Nothing is logged as an error or a warning.
+// The appraisal names the bag's unknown scroll, the thief steals a piece from the bag and keeps
+// away, the trapper rings itself with traps, the boss raises the alert (its indicator blinking)
+// and darkens the floor (the figures go dark). Nothing is logged as an error or a warning.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +33,11 @@ constexpr unsigned kCall = 0x030000b0;
 constexpr unsigned kBombs = 0x030000b2;
 constexpr unsigned kCapture = 0x030000a0;
 constexpr unsigned kSummon = 0x03000150;
+constexpr unsigned kAppraisal = 0x030000d2;
+constexpr unsigned kTheft = 0x030000d0;
+constexpr unsigned kRingOfTraps = 0x030000e0;
+constexpr unsigned kAlarm = 0x030000e1;
+constexpr unsigned kDarkness = 0x030000e2;
 constexpr unsigned kCaveWalker = 0x01000101;
 constexpr unsigned kBomb = 0x01000170;
 constexpr unsigned kCompanion = 0x01000010;
@@ -41,6 +48,11 @@ constexpr int kAround = 60;
 constexpr std::size_t kFigurePixels = 300;
 // The companion's panel joins the cockpit under the player's, in the window's top left corner.
 constexpr std::size_t kPanelPixels = 300;
+// The alert's indicator blinks in the band at the top of the window, between the cockpit's
+// panels.
+constexpr std::size_t kIndicatorPixels = 1000;
+// The darkness takes this much of the brightness of the figures around a walker.
+constexpr double kDarkerBy = 5.0;
 
 struct use_t {
     unsigned skill = 0;
@@ -224,6 +236,51 @@ std::size_t PanelPixels(const rothmel::image::image_t& a, const rothmel::image::
     return DifferingPixelsIn(a, b, 0, a.info.height / 10, a.info.width / 8, a.info.height * 3 / 20);
 }
 
+std::size_t IndicatorPixels(const rothmel::image::image_t& a, const rothmel::image::image_t& b)
+{
+    return DifferingPixelsIn(a, b, a.info.width * 3 / 8, a.info.height / 20, a.info.width * 5 / 8, a.info.height * 3 / 20);
+}
+
+// The mean of red, green and blue in the square of half side kAround about the point.
+double BrightnessNear(const rothmel::image::image_t& picture, int x, int y)
+{
+    const auto width = static_cast<int>(picture.info.width);
+    const auto height = static_cast<int>(picture.info.height);
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (int row = std::max(0, y - kAround); row < std::min(height, y + kAround); ++row)
+        for (int column = std::max(0, x - kAround); column < std::min(width, x + kAround); ++column) {
+            const std::size_t at = (static_cast<std::size_t>(row) * picture.info.width + static_cast<std::size_t>(column)) * 4;
+            sum += (picture.data[at] + picture.data[at + 1] + picture.data[at + 2]) / 3.0;
+            ++count;
+        }
+    return count == 0 ? -1.0 : sum / static_cast<double>(count);
+}
+
+// The uses on the bag and the floor: the appraisal names the unknown scroll, the theft takes a
+// piece and the thief keeps away, the traps ring the trapper, the alert begins.
+void CheckBagAndFloorUses(const std::vector<use_t>& uses)
+{
+    const auto appraisal = Tries(uses, kAppraisal);
+    ASSERT_TRUE(appraisal);
+    EXPECT_TRUE(Says(appraisal->first.lines, "It was ")) << "the appraisal names the scroll";
+    const auto theft = Tries(uses, kTheft);
+    ASSERT_TRUE(theft);
+    EXPECT_TRUE(Says(theft->first.lines, "was stolen!"));
+    EXPECT_TRUE(Says(theft->first.changes, "the bag holds 3 pieces")) << "one of the potions and the scroll";
+    EXPECT_TRUE(Says(theft->first.changes, "unit " + std::to_string(theft->first.user) + " carries 1 items and keeps away"));
+    const auto traps = Tries(uses, kRingOfTraps);
+    ASSERT_TRUE(traps);
+    EXPECT_TRUE(Says(traps->first.changes, "traps lie on the floor"));
+    const auto alarm = Tries(uses, kAlarm);
+    ASSERT_TRUE(alarm);
+    EXPECT_TRUE(Says(alarm->first.lines, "An alarm rings out across the floor!"));
+    EXPECT_TRUE(Says(alarm->first.changes, "the floor is on alert for 5 turns"));
+    const auto darkness = Tries(uses, kDarkness);
+    ASSERT_TRUE(darkness);
+    EXPECT_TRUE(Says(darkness->first.changes, "the floor darkens by 0.5"));
+}
+
 TEST(SkillsStage, TheUsesPlayAsRealUsesWithTheirLinesAndFigures)
 {
     game_home_t home;
@@ -240,8 +297,19 @@ TEST(SkillsStage, TheUsesPlayAsRealUsesWithTheirLinesAndFigures)
     ASSERT_TRUE(UseLogged(home, kCapture)) << home.log_bytes();
     const rothmel::image::image_t after_bombs = WindowPicture(window);
     ASSERT_TRUE(UseLogged(home, kSummon)) << home.log_bytes();
-    ASSERT_TRUE(UseLogged(home, kSword, 2)) << home.log_bytes();
+    ASSERT_TRUE(UseLogged(home, kAppraisal)) << home.log_bytes();
     const rothmel::image::image_t after_summon = WindowPicture(window);
+    // The alert's indicator shows, and blinks: it goes again while the alert lasts.
+    ASSERT_TRUE(UseLogged(home, kAlarm)) << home.log_bytes();
+    const rothmel::image::image_t before_alert = after_summon;
+    EXPECT_TRUE(WaitForPicture(window, 10s, [&](const rothmel::image::image_t& picture) {
+        return IndicatorPixels(before_alert, picture) > kIndicatorPixels;
+    })) << "the alert's indicator never showed";
+    EXPECT_TRUE(WaitForPicture(window, 10s, [&](const rothmel::image::image_t& picture) {
+        return IndicatorPixels(before_alert, picture) < kIndicatorPixels / 10;
+    })) << "the alert's indicator does not blink";
+    ASSERT_TRUE(UseLogged(home, kSword, 2)) << home.log_bytes();
+    const rothmel::image::image_t after_darkness = WindowPicture(window);
     // The second round, for the blows.
     ASSERT_TRUE(UseLogged(home, kSummon, 2)) << home.log_bytes();
     const std::vector<use_t> uses = Uses(home);
@@ -270,6 +338,17 @@ TEST(SkillsStage, TheUsesPlayAsRealUsesWithTheirLinesAndFigures)
     EXPECT_TRUE(Says(summon->first.lines, "joined the party."));
     EXPECT_EQ(CameIn(summon->first, kCompanion).size(), 1u);
     EXPECT_GT(PanelPixels(after_bombs, after_summon), kPanelPixels) << "the companion's panel joins the cockpit";
+
+    CheckBagAndFloorUses(uses);
+    // The called walker that was not captured stands where it came in: its figure goes dark.
+    const std::vector<unsigned> called = CameIn(call->first, kCaveWalker);
+    const auto standing = std::find_if(called.begin(), called.end(), [&](unsigned unit) { return unit != captured.target; });
+    ASSERT_NE(standing, called.end());
+    const std::optional<std::pair<int, int>> walker = UnitSighting(home, *standing);
+    ASSERT_TRUE(walker);
+    EXPECT_LT(BrightnessNear(after_darkness, walker->first, walker->second),
+              BrightnessNear(after_summon, walker->first, walker->second) - kDarkerBy)
+        << "the darkness did not darken the figures";
 
     EXPECT_EQ(ErrorOrWarningLines(home), std::vector<std::string>{});
     CloseAndConfirmQuit(game, window);
