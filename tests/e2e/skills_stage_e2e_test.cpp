@@ -314,6 +314,9 @@ TEST(SkillsStage, TheUsesPlayAsRealUsesWithTheirLinesAndFigures)
     ASSERT_TRUE(UseLogged(home, kSummon, 2)) << home.log_bytes();
     const std::vector<use_t> uses = Uses(home);
 
+    for (const use_t& use : uses)
+        for (const std::string& line : use.lines)
+            EXPECT_FALSE(line.empty()) << std::hex << "a line of use 0x" << use.skill << " without its text";
     CheckBlowsAndHeals(uses);
     CheckPileUp(uses);
     const auto call = Tries(uses, kCall);
