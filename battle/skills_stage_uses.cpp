@@ -26,11 +26,9 @@ constexpr std::int32_t kTrapper = 0x010001b2;
 constexpr std::int32_t kThief = 0x010001a0;
 constexpr std::int32_t kBoss = 0x01000180;
 constexpr std::int32_t kCompanion = 0x01000010;
-// What the bag holds for the thief and the appraisal.
+// What the bag holds for the appraisal and the thief: a stack of potions not known yet.
 constexpr std::int32_t kPotionStack = 0x010001b3;
 constexpr std::int32_t kPotions = 3;
-constexpr std::int32_t kUnknownScroll = 0x000001d1;
-constexpr std::int32_t kIdentified = 2;
 constexpr std::int32_t kUnidentified = 1;
 // The capture takes a walker by the third attempt at the latest; a blow lands far more often.
 constexpr std::int32_t kCaptureTries = 3;
@@ -163,11 +161,9 @@ void fill_reward_stand_ins(system_t& system)
 
 void fill_bag()
 {
-    item_container_t& bag = items_container().view_for_update();
-    item_t potions = make_item_ref(kPotionStack, kIdentified);
+    item_t potions = make_item_ref(kPotionStack, kUnidentified);
     potions.stack.count = kPotions;
-    bag.add(potions);
-    bag.add(make_item_ref(kUnknownScroll, kUnidentified));
+    items_container().view_for_update().add(potions);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ std::shared_ptr<unit::unit_t> pick_target(units_stage_battle_t& battle, stage_ta
 // The battle the uses start from: the party without its companion (the captured one enters in its
 // place), two cave walkers in a line before the hero for the knock-back to pile up, the caller,
 // trapper and thief beside the hero, the caves' walkers as the pool the caller calls from, and a
-// potion stack and an unknown scroll in the bag. False when the battle has no room for it.
+// stack of potions not known yet in the bag. False when the battle has no room for it.
 bool arrange_skills_stage(units_stage_battle_t& battle);
 
 }  // namespace rothmel::battle

@@ -6,7 +6,7 @@
 // bolt piles two cave walkers up; the caller brings two walkers in and the trapper's bombs arc onto
 // the floor, each new unit's actor appearing in the picture; the hero's capture makes a weakened
 // walker the companion CH001, whose summon brings it in beside the hero with its cockpit panel.
-// The appraisal names the bag's unknown scroll, the thief steals a piece from the bag and keeps
+// The appraisal names the bag's unknown potions, the thief steals a potion from the bag and keeps
 // away, the trapper rings itself with traps, the boss raises the alert (its indicator blinking)
 // and darkens the floor (the figures go dark). Nothing is logged as an error or a warning.
 #include <gtest/gtest.h>
@@ -257,17 +257,18 @@ double BrightnessNear(const rothmel::image::image_t& picture, int x, int y)
     return count == 0 ? -1.0 : sum / static_cast<double>(count);
 }
 
-// The uses on the bag and the floor: the appraisal names the unknown scroll, the theft takes a
-// piece and the thief keeps away, the traps ring the trapper, the alert begins.
+// The uses on the bag and the floor: the appraisal names the unknown potions, the theft takes one
+// of them and the thief keeps away, the traps ring the trapper, the alert begins, the floor
+// darkens.
 void CheckBagAndFloorUses(const std::vector<use_t>& uses)
 {
     const auto appraisal = Tries(uses, kAppraisal);
     ASSERT_TRUE(appraisal);
-    EXPECT_TRUE(Says(appraisal->first.lines, "It was ")) << "the appraisal names the scroll";
+    EXPECT_TRUE(Says(appraisal->first.lines, "Fragile Potion x3[].")) << "the appraisal names the potions";
     const auto theft = Tries(uses, kTheft);
     ASSERT_TRUE(theft);
-    EXPECT_TRUE(Says(theft->first.lines, "was stolen!"));
-    EXPECT_TRUE(Says(theft->first.changes, "the bag holds 3 pieces")) << "one of the potions and the scroll";
+    EXPECT_TRUE(Says(theft->first.lines, "Fragile Potion[] was stolen!"));
+    EXPECT_TRUE(Says(theft->first.changes, "the bag holds 2 pieces")) << "one of the three potions";
     EXPECT_TRUE(Says(theft->first.changes, "unit " + std::to_string(theft->first.user) + " carries 1 items and keeps away"));
     const auto traps = Tries(uses, kRingOfTraps);
     ASSERT_TRUE(traps);
