@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -225,26 +226,35 @@ private:
         }
         system_t& system = view_.battle.system();
         const battle_state_t before = state_of(system);
-        unit::skill_use_t skill_use(row, entry.chosen, 0, std::weak_ptr<unit::object_t>{}, 0);
+        const double hp_before = target->hp();
+        const stratum::horizontal_t cell_before = target->position();
         std::shared_ptr<act::action_t> order;
-        std::uint8_t flags = kAnnounceUse;
-        const logic::unit_list_t targets{target};
-        const std::int32_t result =
-            logic::execute_skill(orders, order, *user, false, skill_use, nullptr, kCommitToTargets, 0, nullptr, &flags,
-                                 nullptr, &targets, nullptr, 0, 0, {});
+        const std::int32_t result = execute(*row, entry.chosen, *user, target, orders, order);
         DebugPrintf("TestStage: skills use 0x%08x by unit %u on unit %u: hit state %d, HP %g -> %g%s%s%s",
                     static_cast<unsigned>(entry.skill), user->serial, target->serial,
-                    !order || order->targets.empty() ? -1 : order->targets.front().result,
-                    before.units.at(target->serial).hp, target->hp(), formula ? "; formula " : "",
-                    formula ? formula->c_str() : "", result == logic::kUseNotExecuted ? "; not carried out" : "");
+                    !order || order->targets.empty() ? -1 : order->targets.front().result, hp_before, target->hp(),
+                    formula ? "; formula " : "", formula ? formula->c_str() : "",
+                    result == logic::kUseNotExecuted ? "; not carried out" : "");
         log_lines(orders);
         const battle_state_t after = state_of(system);
         log_unit_changes(system, before, after);
         log_floor_changes(before, after);
         act::play_orders(&view_.facade, orders);
         if (entry.until == stage_until_t::target_moves)
-            return target->position() != before.units.at(target->serial).cell;
+            return target->position() != cell_before;
         return system.find_unit(target->serial) == nullptr;
+    }
+
+    // The skill's execution by the user on the target, announced and charged as a command's.
+    static std::int32_t execute(const info::skillinf_t& row, std::int32_t chosen, unit::unit_t& user,
+                                const std::shared_ptr<unit::unit_t>& target, act::order_list_t& orders,
+                                std::shared_ptr<act::action_t>& order)
+    {
+        unit::skill_use_t skill_use(&row, chosen, 0, std::weak_ptr<unit::object_t>{}, 0);
+        std::uint8_t flags = kAnnounceUse;
+        const logic::unit_list_t targets{target};
+        return logic::execute_skill(orders, order, user, false, skill_use, nullptr, kCommitToTargets, 0, nullptr,
+                                    &flags, nullptr, &targets, nullptr, 0, 0, {});
     }
 
     units_view_t view_;
