@@ -1,22 +1,26 @@
 #include "battle/skills_stage.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "base/debug_log.h"
 #include "battle/act/action.h"
 #include "battle/act/battle_utilities.h"
-#include "battle/logic/actions/action_passes.h"
+#include "battle/act/hud_orders.h"
 #include "battle/logic/actions/attack_damage.h"
 #include "battle/logic/actions/attack_rows.h"
-#include "battle/logic/actions/effect_list.h"
 #include "battle/logic/actions/snapshot_vitals.h"
-#include "battle/logic/targeting/action_unit_records.h"
+#include "battle/logic/turn/execute_skill.h"
+#include "battle/skills_stage_uses.h"
 #include "battle/support/log_entries.h"
 #include "battle/text/battle_message.h"
+#include "battle/unit/enemy_unit.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "battle/units_stage.h"
 #include "battle/units_stage_battle.h"
@@ -25,34 +29,20 @@
 #include "presentation/interface/facade.h"
 #include "presentation/interface/implement.h"
 #include "zentlib/data/table_lookups.h"
+#include "zentlib/store/item_container.h"
 
 namespace rothmel::battle {
 namespace {
 
 constexpr double kUseSeconds = 1.0;
-// The hero's swing, the motion its blows play with.
-constexpr std::uint32_t kSwingMotion = 0x23000002;
 constexpr std::int32_t kAttackKind = 2;
 // Stat ids of the attack's base: the attacker's second or fourth stat, the target's third.
 constexpr std::int32_t kPhysicalStat = 2;
 constexpr std::int32_t kMagicalStat = 4;
 constexpr std::int32_t kTargetDefence = 16;
-
-enum class aim_t { nearest_enemy, user };
-
-struct stage_skill_t {
-    std::int32_t id;
-    aim_t aim;
-};
-
-// The demo skills the hero uses in turn; a further skill joins with one line.
-constexpr stage_skill_t kStageSkills[] = {
-    {0x03000020, aim_t::nearest_enemy},  // the hero's sword
-    {0x03000030, aim_t::nearest_enemy},  // the hero's poison strike
-    {0x03000040, aim_t::user},           // the hero's heal
-};
-
-act::cell_rect_t cell_rect(const stratum::both_edge_t& cells) { return {cells.lo.x, cells.lo.z, cells.hi.x, cells.hi.z}; }
+// The use is announced, charged and carried out on the target it is given.
+constexpr std::uint8_t kAnnounceUse = 0x01;
+constexpr std::int32_t kCommitToTargets = 1;
 
 // The attack's numbers for this pair: scale x attack + addend, less half the defence, times the
 // row's factor, and what the formula gives without the rolls.
@@ -69,7 +59,132 @@ std::string formula_text(const info::skillinf_t& row, const unit::unit_snapshot_
     return text;
 }
 
-// One skill use a second, each a real use on the units stage's battle.
+double estimate(const info::skillinf_t& row, const unit::unit_snapshot_t& user, const unit::unit_snapshot_t& target)
+{
+    const logic::condition_source_t source(*user.unit);
+    return logic::attack_damage({user, source, target, row, nullptr, target.hp_now()}).damage;
+}
+
+// The target comes back to its full HP when the blow might fell it: the stage shows blows, not
+// deaths. A critical blow ignores the defence, so twice the estimate is the margin.
+void keep_standing(const info::skillinf_t& row, unit::unit_t& user, const std::shared_ptr<unit::unit_t>& target)
+{
+    if (target->hp() - 2.0 * estimate(row, unit::unit_snapshot_t(user.shared_unit()), unit::unit_snapshot_t(target)) >= 1.0)
+        return;
+    target->set_stored_hp(target->max_hp(), false);
+    DebugPrintf("TestStage: skills unit %u back to %g HP", target->serial, target->hp());
+}
+
+// The formula's numbers as a line of the battle log ahead of the use's own lines.
+std::string formula_line(const info::skillinf_t& row, unit::unit_t& user, const std::shared_ptr<unit::unit_t>& target,
+                         act::order_list_t& orders)
+{
+    const unit::unit_snapshot_t user_snapshot(user.shared_unit());
+    const unit::unit_snapshot_t target_snapshot(target);
+    const std::string formula =
+        formula_text(row, user_snapshot, target_snapshot, estimate(row, user_snapshot, target_snapshot));
+    bttext_message_t message{u"<skill>: " + std::u16string(formula.begin(), formula.end())};
+    bttext_put_skill(message, row.id);
+    orders.push_back(make_log_order_single(log_text_t(std::u16string_view(message.text))));
+    return formula;
+}
+
+void face(unit::unit_t& user, const unit::unit_t& target)
+{
+    const stratum::horizontal_t from = user.position();
+    const stratum::horizontal_t to = target.position();
+    if (from != to)
+        user.dir = act::dir8_from_offset(static_cast<float>(to.x - from.x), static_cast<float>(to.z - from.z));
+}
+
+// The battle log's lines the orders carry, in their order.
+void log_lines(const act::order_list_t& orders)
+{
+    for (const auto& order : orders) {
+        if (const auto* line = dynamic_cast<const act::log_t*>(order.get()))
+            DebugPrintfW(u"TestStage: skills log: %s", std::u16string(line->text.view()).c_str());
+        if (const auto* use = dynamic_cast<const act::action_t*>(order.get()))
+            for (const auto& suborder : use->suborders)
+                if (const auto* line = dynamic_cast<const act::show_log_t<0>*>(suborder.get()))
+                    DebugPrintfW(u"TestStage: skills log: %s", std::u16string(line->text.view()).c_str());
+    }
+}
+
+struct unit_state_t {
+    std::int32_t record = 0;
+    stratum::horizontal_t cell{};
+    double hp = 0.0;
+    std::size_t carried = 0;
+};
+
+// What a use may change, taken before and after it.
+struct battle_state_t {
+    std::map<serial_t, unit_state_t> units;
+    std::size_t traps = 0;
+    std::int32_t bag_pieces = 0;
+    std::optional<std::int32_t> alert_turns;
+    std::optional<float> darkness;
+};
+
+std::size_t carried_items(const unit::unit_t& unit)
+{
+    const auto* enemy = dynamic_cast<const unit::enemy_unit_t*>(&unit);
+    return enemy != nullptr ? enemy->level_record().held_items.size() : 0;
+}
+
+battle_state_t state_of(system_t& system)
+{
+    battle_state_t state;
+    for (const auto& [serial, unit] : system.units)
+        state.units[serial] = {unit->race(), unit->position(), unit->hp(), carried_items(*unit)};
+    for (const unit::lower_cell_index_t::entry_t& entry : system.lowers.entries())
+        state.traps += dynamic_cast<const unit::ltrap_t*>(entry.object.get()) != nullptr;
+    for (const item_t& item : items_container().view().records)
+        state.bag_pieces += item.individual() ? 1 : item.stack.count;
+    if (system.turn_step.alert)
+        state.alert_turns = system.turn_step.alert->turns_left;
+    state.darkness = system.field_conditions.darkness;
+    return state;
+}
+
+void log_unit_changes(system_t& system, const battle_state_t& before, const battle_state_t& after)
+{
+    for (const auto& [serial, was] : before.units)
+        if (!after.units.contains(serial))
+            DebugPrintf("TestStage: skills unit %u leaves the battle", serial);
+    for (const auto& [serial, now] : after.units) {
+        const auto was = before.units.find(serial);
+        if (was == before.units.end()) {
+            DebugPrintf("TestStage: skills unit %u of record 0x%08x comes in at cell %d,%d", serial,
+                        static_cast<unsigned>(now.record), now.cell.x, now.cell.z);
+            continue;
+        }
+        if (was->second.cell != now.cell)
+            DebugPrintf("TestStage: skills unit %u moves from %d,%d to %d,%d", serial, was->second.cell.x,
+                        was->second.cell.z, now.cell.x, now.cell.z);
+        if (was->second.hp != now.hp)
+            DebugPrintf("TestStage: skills unit %u has HP %g", serial, now.hp);
+        if (was->second.carried != now.carried) {
+            const std::shared_ptr<unit::unit_t> unit = system.find_unit(serial);
+            DebugPrintf("TestStage: skills unit %u carries %zu items and keeps away %d turns", serial, now.carried,
+                        unit ? unit->ai().loot_turns : 0);
+        }
+    }
+}
+
+void log_floor_changes(const battle_state_t& before, const battle_state_t& after)
+{
+    if (before.traps != after.traps)
+        DebugPrintf("TestStage: skills %zu traps lie on the floor", after.traps);
+    if (before.bag_pieces != after.bag_pieces)
+        DebugPrintf("TestStage: skills the bag holds %d pieces", after.bag_pieces);
+    if (before.alert_turns != after.alert_turns && after.alert_turns)
+        DebugPrintf("TestStage: skills the floor is on alert for %d turns", *after.alert_turns);
+    if (before.darkness != after.darkness && after.darkness)
+        DebugPrintf("TestStage: skills the floor darkens by %g", static_cast<double>(*after.darkness));
+}
+
+// One use a second, each a real use on the units stage's battle.
 class skills_show_t final : public advancer::node_t {
 public:
     explicit skills_show_t(units_view_t view) : advancer::node_t(0), view_(view) {}
@@ -81,114 +196,76 @@ public:
         if (waited_ < kUseSeconds || !implement.front->engine->is_empty() || !implement.back->engine->is_empty())
             return;
         waited_ = 0.0;
-        use(kStageSkills[next_]);
-        next_ = (next_ + 1) % std::size(kStageSkills);
+        const std::span<const stage_use_t> uses = skills_stage_uses();
+        const stage_use_t& next = uses[next_];
+        if (!use(next) && ++tries_ < next.tries)
+            return;
+        tries_ = 0;
+        next_ = (next_ + 1) % uses.size();
     }
 
 private:
-    std::shared_ptr<unit::unit_t> aimed_at(aim_t aim)
+    // Whether the use did what it is tried for: its target left the battle or moved.
+    bool use(const stage_use_t& entry)
     {
-        if (aim == aim_t::user)
-            return view_.battle.player();
-        return view_.battle.nearest_enemy();
-    }
-
-    void use(const stage_skill_t& skill)
-    {
-        const info::skillinf_t* row = find_skillinf(skill.id);
-        const std::shared_ptr<unit::player_unit_t> hero = view_.battle.player();
-        const std::shared_ptr<unit::unit_t> target = aimed_at(skill.aim);
-        if (row == nullptr || !hero || !target) {
-            DebugPrintf("TestStage: skills skill 0x%08x has no %s", static_cast<unsigned>(skill.id),
-                        row == nullptr ? "row" : "user or target");
-            return;
+        const info::skillinf_t* row = find_skillinf(entry.skill);
+        const std::shared_ptr<unit::unit_t> user = pick_user(view_.battle, entry.user);
+        const std::shared_ptr<unit::unit_t> target = user ? pick_target(view_.battle, entry.target, *user) : nullptr;
+        if (row == nullptr || !user || !target) {
+            DebugPrintf("TestStage: skills skill 0x%08x has no %s", static_cast<unsigned>(entry.skill),
+                        row == nullptr ? "row" : !user ? "user" : "target");
+            return true;
         }
-        face(*hero, *target);
-        auto order = std::make_shared<act::action_t>();
+        if (target != user)
+            face(*user, *target);
         act::order_list_t orders;
         std::optional<std::string> formula;
-        unit::unit_snapshot_t user(hero);
-        if (row->kind == kAttackKind)
-            keep_standing(*row, user, target);
-        logic::target_list targets;
-        targets.push_back(std::make_unique<unit::unit_snapshot_t>(target));
-        if (row->kind == kAttackKind)
-            formula = formula_line(*row, user, *targets.front(), orders);
-        dress(*order, *row, *hero, *target);
-        const double before = target->hp();
-        unit::skill_use_t skill_use(row, 0, 0, std::weak_ptr<unit::object_t>{}, 0);
-        logic::known_item_set_t known_items;
-        const logic::action_args_t args{order.get(), &user, &known_items, &skill_use, nullptr, nullptr};
-        logic::action_list_t list = logic::make_actions(args, logic::build_effect_list(*row), targets);
-        logic::run_action_passes(list, *order, skill_use, targets, {});
-        DebugPrintf("TestStage: skills use 0x%08x by unit %u on unit %u: hit state %d, HP %g -> %g%s%s",
-                    static_cast<unsigned>(skill.id), hero->serial, target->serial,
-                    order->targets.empty() ? -1 : logic::hit_state(order->targets.front()), before, target->hp(),
-                    formula ? "; formula " : "", formula ? formula->c_str() : "");
-        for (const auto& suborder : order->suborders)
-            if (const auto* line = dynamic_cast<const act::show_log_t<0>*>(suborder.get()))
-                DebugPrintfW(u"TestStage: skills log: %s", std::u16string(line->text.view()).c_str());
-        orders.push_back(order);
+        if (row->kind == kAttackKind) {
+            keep_standing(*row, *user, target);
+            formula = formula_line(*row, *user, target, orders);
+        }
+        system_t& system = view_.battle.system();
+        const battle_state_t before = state_of(system);
+        const double hp_before = target->hp();
+        const stratum::horizontal_t cell_before = target->position();
+        std::shared_ptr<act::action_t> order;
+        const std::int32_t result = execute(*row, entry.chosen, *user, target, orders, order);
+        DebugPrintf("TestStage: skills use 0x%08x by unit %u on unit %u: hit state %d, HP %g -> %g%s%s%s",
+                    static_cast<unsigned>(entry.skill), user->serial, target->serial,
+                    !order || order->targets.empty() ? -1 : order->targets.front().result, hp_before, target->hp(),
+                    formula ? "; formula " : "", formula ? formula->c_str() : "",
+                    result == logic::kUseNotExecuted ? "; not carried out" : "");
+        log_lines(orders);
+        const battle_state_t after = state_of(system);
+        log_unit_changes(system, before, after);
+        log_floor_changes(before, after);
         act::play_orders(&view_.facade, orders);
+        if (entry.until == stage_until_t::target_moves)
+            return target->position() != cell_before;
+        return system.find_unit(target->serial) == nullptr;
     }
 
-    static double estimate(const info::skillinf_t& row, const unit::unit_snapshot_t& user,
-                           const unit::unit_snapshot_t& target)
+    // The skill's execution by the user on the target, announced and charged as a command's.
+    static std::int32_t execute(const info::skillinf_t& row, std::int32_t chosen, unit::unit_t& user,
+                                const std::shared_ptr<unit::unit_t>& target, act::order_list_t& orders,
+                                std::shared_ptr<act::action_t>& order)
     {
-        const logic::condition_source_t source(*user.unit);
-        return logic::attack_damage({user, source, target, row, nullptr, target.hp_now()}).damage;
-    }
-
-    // The target comes back to its full HP when the blow might fell it: the stage shows blows,
-    // not deaths. A critical blow ignores the defence, so twice the estimate is the margin.
-    static void keep_standing(const info::skillinf_t& row, const unit::unit_snapshot_t& user,
-                              const std::shared_ptr<unit::unit_t>& target)
-    {
-        if (target->hp() - 2.0 * estimate(row, user, unit::unit_snapshot_t(target)) >= 1.0)
-            return;
-        target->set_stored_hp(target->max_hp(), false);
-        DebugPrintf("TestStage: skills unit %u back to %g HP", target->serial, target->hp());
-    }
-
-    // The formula's numbers as a line of the battle log ahead of the use's own lines.
-    static std::string formula_line(const info::skillinf_t& row, const unit::unit_snapshot_t& user,
-                                    const unit::unit_snapshot_t& target, act::order_list_t& orders)
-    {
-        const std::string formula = formula_text(row, user, target, estimate(row, user, target));
-        bttext_message_t message{u"<skill>: " + std::u16string(formula.begin(), formula.end())};
-        bttext_put_skill(message, row.id);
-        orders.push_back(make_log_order_single(log_text_t(std::u16string_view(message.text))));
-        return formula;
-    }
-
-    static void face(unit::unit_t& user, const unit::unit_t& target)
-    {
-        const stratum::horizontal_t from = user.position();
-        const stratum::horizontal_t to = target.position();
-        if (from != to)
-            user.dir = act::dir8_from_offset(static_cast<float>(to.x - from.x), static_cast<float>(to.z - from.z));
-    }
-
-    // What the presentation needs of the use besides what the actions record: the acting unit,
-    // the skill, its motion and the cells the camera looks at.
-    static void dress(act::action_t& order, const info::skillinf_t& row, unit::unit_t& user, const unit::unit_t& target)
-    {
-        logic::fill_user(order.user, user, false);
-        order.skill = row;
-        order.motion_id = kSwingMotion;
-        order.focus_unit = static_cast<std::int32_t>(target.serial);
-        order.home_cells = cell_rect(user.area());
-        order.focus_cells = cell_rect(target.area());
+        unit::skill_use_t skill_use(&row, chosen, 0, std::weak_ptr<unit::object_t>{}, 0);
+        std::uint8_t flags = kAnnounceUse;
+        const logic::unit_list_t targets{target};
+        return logic::execute_skill(orders, order, user, false, skill_use, nullptr, kCommitToTargets, 0, nullptr,
+                                    &flags, nullptr, &targets, nullptr, 0, 0, {});
     }
 
     units_view_t view_;
     std::size_t next_ = 0;
+    std::int32_t tries_ = 0;
     double waited_ = 0.0;
 };
 
 void Decorate(std::string_view, core::core_t& core)
 {
-    const std::optional<units_view_t> view = DecorateUnitsView(core);
+    const std::optional<units_view_t> view = DecorateUnitsView(core, arrange_skills_stage);
     if (!view)
         return;
     auto show = std::make_shared<skills_show_t>(*view);

@@ -21,6 +21,7 @@
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
+#include "battle/units_stage_actors.h"
 #include "battle/units_stage_battle.h"
 #include "battle/units_stage_keys.h"
 #include "framework/camera.h"
@@ -44,12 +45,6 @@ constexpr std::uint32_t kFloorLayout = 1;
 constexpr stratum::seed_words_t kFloorSeeds{7u, 362436069u, 521288629u, 88675123u};
 // The radar in the screen's corner.
 constexpr std::int32_t kCornerRadar = 1;
-// Footer and marker kinds: the party's gauges and always-shown markers; the enemies' numbered
-// gauges and markers that show while they are seen.
-constexpr std::int32_t kPartyFooter = 12;
-constexpr std::int32_t kEnemyFooter = 6;
-constexpr std::int32_t kPartyMarker = 13;
-constexpr std::int32_t kEnemyMarker = 7;
 // The floor is far wider than the stage's field: the camera comes this much closer to the player.
 constexpr float kCameraCloser = 0.3f;
 
@@ -105,6 +100,7 @@ public:
             return static_cast<double>(config::tuning_float(static_cast<std::uint32_t>(id), static_cast<float>(fallback)));
         };
         link_battle_view(battle_->system(), facade_);
+        link_stage_unit_actors(battle_->unit_ops(), implement_);
         battle_->driver().core = &core;
         battle_->driver().play = [this](const act::order_list_t& orders) { play(orders); };
         implement_->minimap = &floor_.map();
@@ -160,14 +156,7 @@ private:
     {
         for (const auto& [serial, unit] : battle_->system().units) {
             present_.insert(serial);
-            presentation::unit_view_t view = unit_view_of(*unit);
-            const bool enemy = unit::hostile_byte(unit->sides) != 0;
-            view.kind = enemy ? kEnemyFooter : kPartyFooter;
-            view.marker = enemy ? kEnemyMarker : kPartyMarker;
-            view.vanish = enemy;
-            if (!implement_->add_unit_actor(view))
-                DebugPrintf("TestStage: units unit %u has no actor (btActor record 0x%08x)", serial,
-                            static_cast<unsigned>(view.actor_id));
+            add_stage_unit_actor(*implement_, stage_unit_view(*unit));
         }
     }
 

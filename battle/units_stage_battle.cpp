@@ -63,6 +63,7 @@ units_stage_battle_t::units_stage_battle_t(std::unique_ptr<stratum::floor_t> flo
     place_units();
     leave_out_closed_floor_objects();
     fill_stage_floor_item_hooks(system_);
+    unit_ops_.install();
     driver_ = make_battle_main(system_, nullptr, nullptr);
     driver_->hooks.unit_step.set([this](unit::unit_t& unit, act::order_list_t& orders, std::int32_t direction) {
         step_unit(unit, orders, direction);

@@ -15,6 +15,7 @@
 #include "battle/act/order.h"
 #include "battle/battle_system.h"
 #include "battle/support/battle_main.h"
+#include "battle/units_stage_unit_ops.h"
 #include "zentlib/data/document.h"
 
 namespace rothmel::battle {
@@ -45,6 +46,8 @@ public:
     units_stage_battle_t& operator=(const units_stage_battle_t&) = delete;
 
     system_t& system() { return system_; }
+    // The battle's unit operations, done by the stages' stand-in.
+    stage_unit_ops_t& unit_ops() { return unit_ops_; }
     // Runs the command steps; the stage sets how it plays their orders.
     main_t& driver() { return *driver_; }
     std::shared_ptr<unit::player_unit_t> player() { return system_.active_player(); }
@@ -85,6 +88,7 @@ private:
     act::order_list_t change_conditions(unit::unit_t& unit, const std::vector<std::int32_t>& before);
 
     system_t system_;
+    stage_unit_ops_t unit_ops_{system_};
     std::shared_ptr<main_t> driver_;
 };
 

@@ -1,6 +1,7 @@
 #include "e2e/game_run.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -677,6 +678,31 @@ std::size_t DifferingPixelsIn(const rothmel::image::image_t& a, const rothmel::i
         }
     }
     return differing;
+}
+
+std::size_t DifferingNear(const rothmel::image::image_t& a, const rothmel::image::image_t& b, int x, int y, int around)
+{
+    const auto clamp = [](int v, std::uint32_t size) {
+        return static_cast<std::uint32_t>(std::max(0, std::min(v, static_cast<int>(size))));
+    };
+    return DifferingPixelsIn(a, b, clamp(x - around, a.info.width), clamp(y - around, a.info.height),
+                             clamp(x + around, a.info.width), clamp(y + around, a.info.height));
+}
+
+std::optional<std::pair<int, int>> UnitSighting(const game_home_t& home, unsigned unit)
+{
+    std::optional<std::pair<int, int>> found;
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find("TestStage: units unit ");
+        unsigned seen = 0;
+        int room = 0, x = 0, y = 0;
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "TestStage: units unit %u in room %d appears at screen %d,%d", &seen, &room, &x,
+                        &y) == 4 &&
+            seen == unit)
+            found = std::make_pair(x, y);
+    }
+    return found;
 }
 
 }  // namespace e2e

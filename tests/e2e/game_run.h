@@ -238,6 +238,11 @@ std::size_t DifferingPixels(const rothmel::image::image_t& a, const rothmel::ima
 // sizes differ.
 std::size_t DifferingPixelsIn(const rothmel::image::image_t& a, const rothmel::image::image_t& b, std::uint32_t left,
                               std::uint32_t top, std::uint32_t right, std::uint32_t bottom);
+// The same within the square of half side `around` about the point, clipped to the pictures.
+std::size_t DifferingNear(const rothmel::image::image_t& a, const rothmel::image::image_t& b, int x, int y, int around);
+// Where the units' battle view last saw the unit's actor appear in the window ("TestStage: units
+// unit N in room R appears at screen X,Y"); nothing when it never did.
+std::optional<std::pair<int, int>> UnitSighting(const game_home_t& home, unsigned unit);
 // Red, green and blue of a point of the logical 1280 x 720 screen in a screenshot of any size.
 std::array<int, 3> LogicalPixel(const rothmel::image::image_t& picture, int x, int y);
 

@@ -1,9 +1,10 @@
-// The battle's unit operations: unset they place and erase nothing; the plain fixture fills them
-// over the unit map.
+// The battle's unit operations: unset they place and erase nothing; the stages' plain stand-in
+// fills them over the unit map (the fixture builds on it), keeping off the floor's closed cells.
 #include <gtest/gtest.h>
 
 #include "battle/unit_fixture.h"
 #include "battle/actions/system_ops_fixture.h"
+#include "battle/units_stage_unit_ops.h"
 
 namespace rothmel::battle::test {
 namespace {
@@ -108,6 +109,35 @@ TEST_F(system_ops_test, ValetsEraseAndTrapsGoThroughTheMaps)
               nullptr);
     ASSERT_EQ(ops.traps.size(), 2u);
     EXPECT_EQ(ops.traps[0].mark, 1);
+}
+
+TEST_F(system_ops_test, TheStandInKeepsOffClosedCellsAndShowsTheCompanionsItBringsIn)
+{
+    lay_two_rooms();
+    const auto player = make_player({2, 2});
+    stage_unit_ops_t ops(system_);
+    ops.install();
+    ops.pool_kinds = {kGoblin};
+    std::vector<serial_t> shown;
+    ops.show_valet = [&](unit::valet_unit_t& valet) { shown.push_back(valet.serial); };
+    const info::unitinf_t* goblin = find_unitinf(kGoblin);
+
+    EXPECT_EQ(system_.hooks.spawn_unit.call_or(nullptr, spawn_at(goblin, {0, 0})), nullptr) << "a wall";
+    EXPECT_EQ(system_.hooks.spawn_unit.call_or(nullptr, spawn_at(goblin, {5, 1})), nullptr) << "outside the corridor";
+    ASSERT_NE(system_.hooks.spawn_unit.call_or(nullptr, spawn_at(goblin, {1, 1})), nullptr);
+    const auto called = system_.hooks.call_units_near.call_or(std::vector<unit_ptr>{}, player->area(), 0, 2, true, 1.0f);
+    ASSERT_EQ(called.size(), 2u);
+    EXPECT_EQ(called[0]->area().lo, (stratum::horizontal_t{2, 1}));
+    EXPECT_EQ(called[1]->area().lo, (stratum::horizontal_t{3, 1}));
+
+    valet_spawn_t request = valet_of(kCompanion);
+    request.position = player->area();
+    request.spawn_cell = stratum::horizontal_t{0, 2};
+    const auto valet = system_.hooks.spawn_valet.call_or(nullptr, request);
+    ASSERT_NE(valet, nullptr);
+    EXPECT_EQ(valet->area().lo, (stratum::horizontal_t{1, 2})) << "the wall asked for is passed over";
+    EXPECT_EQ(shown, std::vector<serial_t>{valet->serial});
+    system_.hooks = system_hooks_t{};
 }
 
 }  // namespace
