@@ -4,11 +4,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "dungeon/floor_geometry.h"
 #include "zentlib/store/chance_rules.h"
 
 namespace rothmel::battle::unit {
@@ -35,6 +37,15 @@ struct trap_cell_cache_t {
     std::int32_t x = 0;
     std::int32_t z = 0;
     bool answer = false;
+};
+
+// A walk the skill execution carries out along the walker's facing: how far, from where, and the
+// allies it passed with the cells the exchanges gave them, by object number.
+struct walk_plan_t {
+    std::int32_t steps = 0;
+    bool has_start = true;
+    stratum::horizontal_t start;
+    std::map<std::int32_t, stratum::horizontal_t> swaps;
 };
 
 struct unit_snapshot_t {
@@ -97,6 +108,8 @@ struct unit_snapshot_t {
     std::shared_ptr<unit_t> defeated_by;
     // On the user's record: an action asked for one more step of the user after the use.
     bool step_requested = false;
+    // On the user's record: the walk a walk row planned; a later walk row replaces it.
+    std::optional<walk_plan_t> walk;
     // On the user's record: units an action gathered, handed to whoever started the use.
     std::vector<std::shared_ptr<unit_t>> collected;
 };

@@ -108,6 +108,16 @@ inline void set_summon_count(dungeon_t& record, std::int32_t count) { record.wor
 inline bool summon_flag(const dungeon_t& record) { return record.words[40] != 0; }
 inline void set_summon_flag(dungeon_t& record, bool set) { record.words[40] = set ? 1u : 0u; }
 
+// The companions' remembered formation, kept in the pair map: by companion number, the cell
+// index (x + z * floor width) and the facing. It is saved with the section.
+using remembered_formation_t = std::map<std::int32_t, std::pair<std::uint32_t, std::int32_t>>;
+inline const remembered_formation_t& remembered_formation(const dungeon_t& record) { return record.pairs; }
+inline remembered_formation_t& remembered_formation(dungeon_t& record) { return record.pairs; }
+
+// Set once the companions were regrouped around the player.
+inline bool repositioned_flag(const dungeon_t& record) { return record.words[36] != 0; }
+inline void set_repositioned_flag(dungeon_t& record, bool set) { record.words[36] = set ? 1u : 0u; }
+
 // The successor request a leaving companion with passive 134 leaves in the optional record:
 // where it stood and faced, its level record, its kind and the id it entered with.
 struct successor_request_t {

@@ -15,11 +15,13 @@
 #include "battle/logic/controllers.h"
 #include "battle/logic/targeting/collect_targets.h"
 #include "battle/support/cell_passing.h"
+#include "battle/support/formation_cells.h"
 #include "battle/support/unit_geometry.h"
 #include "battle/unit/hold.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
 #include "zentlib/data/record_fields.h"
+#include "zentlib/store/dungeon_record.h"
 
 namespace rothmel::battle::logic {
 
@@ -39,6 +41,8 @@ constexpr std::array<std::int32_t, 8> kNeighbourTurns = {0, 6, 2, 5, 3, 7, 1, 4}
 
 struct valet_entry_t {
     std::shared_ptr<unit::unit_t> unit;
+    // The companion's number, the key of its place in the remembered formation.
+    std::int32_t number = 0;
     std::int32_t direction = 0;
     stratum::horizontal_t cell;
     bool to_place = false;
@@ -47,14 +51,20 @@ struct valet_entry_t {
 
 std::int32_t wrap8(std::int32_t d) { return ((d % 8) + 8) % 8; }
 
+struct remembered_place_t {
+    valet_entry_t* entry = nullptr;
+    stratum::horizontal_t cell;
+    std::int32_t direction = 0;
+};
+
 class planner_t {
 public:
     planner_t(system_t& system, unit::unit_t& player) : system_(system), p_(player.position()), facing_(player.dir)
     {
         for (const auto& [serial, unit] : system.units)
-            if (unit && dynamic_cast<unit::valet_unit_t*>(unit.get()) != nullptr &&
-                (unit::friendly_byte(unit->sides) & kValetSide) != 0 && unit->stored_hp() >= 1.0)
-                entries_.push_back({unit, unit->dir, unit->position(), false, unit::in_hold(*unit)});
+            if (const auto* valet = dynamic_cast<unit::valet_unit_t*>(unit.get());
+                valet != nullptr && (unit::friendly_byte(unit->sides) & kValetSide) != 0 && unit->stored_hp() >= 1.0)
+                entries_.push_back({unit, valet->valet_id, unit->dir, unit->position(), false, unit::in_hold(*unit)});
     }
 
     // Everyone back where they stood, after the placements were read off.
@@ -70,12 +80,19 @@ public:
         }
     }
 
-    void remembered_formation()
+    // Each valet goes back to its remembered cell, else to the nearest free cell around it; one
+    // with no remembered place (or none left) to the spiral around the player.
+    void restore_remembered_formation()
     {
         lift(entries_.size());
-        // The floor keeps no remembered formation: every valet takes the spiral around the player.
+        const std::vector<remembered_place_t> places = remembered_places();
+        for (const remembered_place_t& place : places)
+            if (place.entry->to_place && open_and_free(place.cell))
+                put(*place.entry, place.cell, place.direction);
+        for (const remembered_place_t& place : places)
+            place_on_spiral(*place.entry, place.cell, place.direction, place.direction);
         for (valet_entry_t& entry : entries_)
-            place_on_spiral(entry, p_, facing_);
+            place_on_spiral(entry, p_, facing_, facing_);
     }
 
     bool fresh_formation(const info::skillinf_t& row, unit::unit_t& player)
@@ -86,6 +103,7 @@ public:
         order_cells(cells, fields::read_at<std::int32_t>(row, 36) != 0);
         const std::size_t count = std::min(cells.size(), entries_.size());
         cells.resize(count);
+        const remembered_formation_t collected = formation_to_remember();
         lift(count);
         std::vector<valet_entry_t*> paired;
         for (std::size_t i = 0; i < count; ++i)
@@ -95,11 +113,46 @@ public:
         else
             fan_out(count);
         for (std::size_t i = 0; i < count; ++i)
-            place_on_spiral(*paired[i], cells[i], facing_);
+            place_on_spiral(*paired[i], cells[i], facing_, facing_);
+        remember_formation(collected);
         return true;
     }
 
 private:
+    // The remembered places of the valets that have one on this floor, the facing kept in 0..7.
+    std::vector<remembered_place_t> remembered_places()
+    {
+        const remembered_formation_t& formation = remembered_formation(dungeon_instance().get());
+        std::vector<remembered_place_t> places;
+        for (valet_entry_t& entry : entries_) {
+            const auto found = formation.find(entry.number);
+            if (found == formation.end())
+                continue;
+            const stratum::horizontal_t cell = formation_cell(system_.floor(), found->second.first);
+            if (cell.x != stratum::kMissing)
+                places.push_back({&entry, cell, wrap8(found->second.second)});
+        }
+        return places;
+    }
+
+    // Where the valets stand now, to be remembered when the floor remembers no formation yet.
+    remembered_formation_t formation_to_remember() const
+    {
+        remembered_formation_t collected;
+        if (!remembered_formation(dungeon_instance().get()).empty())
+            return collected;
+        for (const valet_entry_t& entry : entries_)
+            if (const std::optional<std::uint32_t> index = formation_index(system_.floor(), entry.cell))
+                collected.emplace(entry.number, std::pair{*index, entry.direction});
+        return collected;
+    }
+
+    static void remember_formation(const remembered_formation_t& collected)
+    {
+        if (!collected.empty() && remembered_formation(dungeon_instance().get()).empty())
+            remembered_formation(dungeon_instance().for_update()) = collected;
+    }
+
     void lift(std::size_t count)
     {
         for (std::size_t i = 0; i < count; ++i)
@@ -125,14 +178,15 @@ private:
         entry.to_place = false;
     }
 
-    void place_on_spiral(valet_entry_t& entry, stratum::horizontal_t centre, std::int32_t direction)
+    // The first open and free cell of the spiral around the centre turned by `turn`.
+    void place_on_spiral(valet_entry_t& entry, stratum::horizontal_t centre, std::int32_t turn, std::int32_t facing)
     {
         if (!entry.to_place)
             return;
         for (std::int32_t n = 1; n <= kSpiralSteps; ++n) {
-            const stratum::horizontal_t cell = step_from(centre, spiral_offset(n, wrap8(direction)));
+            const stratum::horizontal_t cell = step_from(centre, spiral_offset(n, wrap8(turn)));
             if (open_and_free(cell)) {
-                put(entry, cell, facing_);
+                put(entry, cell, facing);
                 return;
             }
         }
@@ -291,7 +345,7 @@ bool plan_valet_positions(valet_placements_t& placements, unit::unit_t& player, 
         return false;
     planner_t planner(*player.owner, player);
     if (fields::read_at<std::int32_t>(row, 32) == kRangeFormation)
-        planner.remembered_formation();
+        planner.restore_remembered_formation();
     else if (!planner.fresh_formation(row, player))
         return false;
     planner.finish(placements);
@@ -325,6 +379,7 @@ void repos_valet_t::global_after_compute(target_list&, std::int32_t)
     for (const auto& [serial, unit] : system->units)
         if (unit && (unit::friendly_byte(unit->sides) & kValetSide) != 0)
             controller_of(*unit).moved = true;
+    set_repositioned_flag(dungeon_instance().for_update(), true);
 }
 
 }  // namespace rothmel::battle::logic

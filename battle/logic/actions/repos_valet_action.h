@@ -28,8 +28,10 @@ public:
     valet_placements_t placements;
 };
 
-// Plans the valets' cells around the player by the row: P0 the formation's range, P1 nonzero
-// for the fan behind the facing line. False when nothing could be planned.
+// Plans the valets' cells around the player by the row: P0 the formation's range (0x220000fb:
+// the floor's remembered formation), P1 nonzero for the fan behind the facing line. The first
+// fresh formation while the floor remembers none remembers where the valets stood before it.
+// False when nothing could be planned.
 bool plan_valet_positions(valet_placements_t& placements, unit::unit_t& player, const info::skillinf_t& row);
 
 }  // namespace rothmel::battle::logic

@@ -5,6 +5,7 @@
 
 #include "battle/battle_system.h"
 #include "battle/logic/actions/move_rules.h"
+#include "battle/logic/actions/unit_moves.h"
 #include "battle/support/unit_geometry.h"
 #include "battle/logic/targeting/grid_moves.h"
 #include "battle/unit/unit.h"
@@ -23,10 +24,11 @@ bool cell_taken(system_t& system, stratum::horizontal_t p)
     return false;
 }
 
-std::shared_ptr<unit::unit_t> live_unit_at(system_t& system, stratum::horizontal_t p)
+// The first live unit other than the walker covering the cell.
+std::shared_ptr<unit::unit_t> other_live_unit_at(system_t& system, stratum::horizontal_t p, const unit::unit_t& walker)
 {
     for (const auto& [serial, unit] : system.units)
-        if (unit && unit->stored_hp() >= 1.0 && area_contains(unit->area(), p))
+        if (unit && unit.get() != &walker && unit->stored_hp() >= 1.0 && area_contains(unit->area(), p))
             return unit;
     return nullptr;
 }
@@ -50,11 +52,24 @@ bool listed_in_swaps(const unit::unit_t& unit, const unit::unit_t& walker)
     return unit::friendly_byte(unit.sides) != 0 && !player_bit(unit) && &unit != &walker;
 }
 
+bool one_cell(const unit::unit_t& unit)
+{
+    const stratum::both_edge_t& area = unit.area();
+    return area.hi.x - area.lo.x == 1 && area.hi.z - area.lo.z == 1;
+}
+
+// Only a unit the plan lists can be carried along, so only such a unit gives way; a unit of one
+// cell, as the walker is, so that the exchange puts it on no one else.
+bool gives_way(const unit::unit_t& unit, const unit::unit_t& walker)
+{
+    return listed_in_swaps(unit, walker) && one_cell(unit) && one_cell(walker);
+}
+
 }  // namespace
 
 bool walk_t::global_before_compute(target_list&)
 {
-    plan.reset();
+    user->walk.reset();
     unit::unit_t& walker = *user->unit;
     if (refuse_held_user(*order, walker, *effect) || system == nullptr)
         return false;
@@ -77,7 +92,7 @@ bool walk_t::global_before_compute(target_list&)
     }
     if (end == start)
         return false;
-    plan = walk_plan_t{point_distance(start, end), true, start, std::move(swaps)};
+    user->walk = unit::walk_plan_t{point_distance(start, end), true, start, std::move(swaps)};
     return true;
 }
 
@@ -93,27 +108,47 @@ stratum::horizontal_t walk_t::probe(stratum::horizontal_t offset, std::int32_t c
     return p;
 }
 
+// A cell held by another unit is entered only by exchanging places with it; the walker never
+// ends a step on someone else's cell, so carrying the plan out leaves every unit a cell of its own.
 void walk_t::walk_with_exchanges(stratum::horizontal_t offset, std::int32_t cells)
 {
     unit::unit_t& walker = *user->unit;
     for (std::int32_t i = 0; i < cells; ++i) {
         const stratum::horizontal_t here = walker.position();
         const stratum::horizontal_t next = step_from(here, offset);
-        if (unit_fits_at(walker, next, move_kind(walker))) {
+        const std::shared_ptr<unit::unit_t> other = other_live_unit_at(*system, next, walker);
+        if (!other) {
+            if (!unit_fits_at(walker, next, move_kind(walker)))
+                return;
             walker.move_to(next);
             continue;
         }
-        const std::shared_ptr<unit::unit_t> other = live_unit_at(*system, next);
-        if (!other || other.get() == &walker)
+        if (!gives_way(*other, walker))
             return;
-        const stratum::horizontal_t other_cell = other->position();
         other->move_to(here);
         if (!unit_fits_at(walker, next, move_kind(walker))) {
-            other->move_to(other_cell);
+            other->move_to(next);
             return;
         }
         walker.move_to(next);
     }
+}
+
+void carry_out_walk(act::action_t& order, unit::unit_t& walker, const unit::walk_plan_t& plan)
+{
+    if (walker.owner == nullptr || walker.position() != plan.start)
+        return;
+    const stratum::horizontal_t offset = stratum::dir_offset(walker.dir);
+    const stratum::horizontal_t end{plan.start.x + offset.x * plan.steps, plan.start.z + offset.z * plan.steps};
+    for (const auto& [number, cell] : plan.swaps)
+        if (const std::shared_ptr<unit::unit_t> ally = walker.owner->find_unit(static_cast<serial_t>(number))) {
+            ally->move_to(cell);
+            push_dash_actor(order, *ally, ally->dir, false);
+        }
+    walker.move_to(end);
+    order.user.cells2 = walker.area();
+    push_dash_actor(order, walker, walker.dir, player_bit(walker));
+    update_hold_in_order({&order, nullptr}, walker);
 }
 
 }  // namespace rothmel::battle::logic

@@ -1,30 +1,17 @@
 // Kind 51, the walk: plans a walk of up to P0 cells along the user's facing, passing allies by
-// exchanging places with them; the skill execution carries the plan out.
+// exchanging places with them; the plan goes on the user's record and the skill execution
+// carries it out once the actions have run.
 #pragma once
 #include <cstdint>
-#include <map>
-#include <optional>
 
 #include "battle/logic/actions/action.h"
 
 namespace rothmel::battle::logic {
 
-// A walk the skill execution carries out: how far, from where, and the allies it passed with the
-// cells they were moved to, by object number.
-struct walk_plan_t {
-    std::int32_t steps = 0;
-    bool has_start = true;
-    stratum::horizontal_t start;
-    std::map<std::int32_t, stratum::horizontal_t> swaps;
-};
-
 class walk_t : public action_t, public has_global_before_compute_t {
 public:
     using action_t::action_t;
     bool global_before_compute(target_list& targets) override;
-
-    // The plan of the latest use; empty when the walk could not leave its cell.
-    std::optional<walk_plan_t> plan;
 
 private:
     // How far the user gets by itself, not ending on another unit.
@@ -32,5 +19,10 @@ private:
     // The user's cell after walking with exchanges (units are left where the exchanges put them).
     void walk_with_exchanges(stratum::horizontal_t offset, std::int32_t cells);
 };
+
+// Moves the walker and the allies it passed as the plan says, with their dash records in the
+// order. A plan whose walker no longer stands on its start cell is dropped: something else moved
+// the walker after the plan was made.
+void carry_out_walk(act::action_t& order, unit::unit_t& walker, const unit::walk_plan_t& plan);
 
 }  // namespace rothmel::battle::logic

@@ -7,6 +7,7 @@
 #include "battle/logic/targeting/sphere_centre.h"
 #include "battle/logic/targeting/target_stages.h"
 #include "battle/logic/targeting/target_tests.h"
+#include "battle/support/formation_cells.h"
 #include "battle/support/unit_geometry.h"
 #include "battle/support/valet_chain_walks.h"
 #include "battle/unit/lower.h"
@@ -15,6 +16,7 @@
 #include "dungeon/floor.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
+#include "zentlib/store/dungeon_record.h"
 
 namespace rothmel::battle::logic {
 namespace {
@@ -56,6 +58,17 @@ std::vector<horizontal_t> party_cells(system_t& system, bool with_player, bool l
         if (!living_only || (unit.stored_hp() >= 1.0 && !unit.has_passive(kGuardianPassive)))
             cells.push_back(unit.area().lo);
     });
+    sort_unique_points(cells);
+    return cells;
+}
+
+// The cells of the remembered formation that lie on the floor, sorted by rows.
+std::vector<horizontal_t> formation_cells(system_t& system)
+{
+    std::vector<horizontal_t> cells;
+    for (const auto& [number, place] : remembered_formation(dungeon_instance().get()))
+        if (const horizontal_t cell = formation_cell(system.floor(), place.first); cell.x != stratum::kMissing)
+            cells.push_back(cell);
     sort_unique_points(cells);
     return cells;
 }
@@ -117,7 +130,7 @@ bool special_range_cells(target_walk_t& walk)
             remove_area_cells(cells, walk.user.area());
         break;
     case kRangeFormation:
-        // The dungeon keeps no remembered formation yet: the range reaches nothing.
+        cells = formation_cells(system);
         break;
     case kRangeChain:
     case kRangePartyCells:

@@ -7,6 +7,7 @@
 #include "battle/battle_system.h"
 #include "battle/logic/actions/action_passes.h"
 #include "battle/logic/actions/effect_list.h"
+#include "battle/logic/actions/walk_action.h"
 #include "battle/logic/targeting/collect_targets.h"
 #include "battle/logic/turn/boss_fall.h"
 #include "battle/logic/actions/condition_adding.h"
@@ -162,6 +163,7 @@ private:
     void after_target(subject_ref_t subject, unit::unit_snapshot_t& target, bool applied);
     void note_touched(const unit::unit_snapshot_t& target, bool applied);
     void keep_counter_snapshot();
+    void carry_out_walk_plan();
     void finish_passes(FLICK_WEAPON* evasion_out);
     void reveal_ranged_path();
     void learn_used_item();
@@ -385,6 +387,13 @@ void use_run_t::keep_counter_snapshot()
         }
 }
 
+// A walk row only plans; the user walks once every action has run, unless it fell meanwhile.
+void use_run_t::carry_out_walk_plan()
+{
+    if (user_snapshot_->walk && user_.stored_hp() >= 1.0)
+        carry_out_walk(*order_, user_, *user_snapshot_->walk);
+}
+
 void use_run_t::finish_passes(FLICK_WEAPON* evasion_out)
 {
     if (user_snapshot_ != nullptr && user_snapshot_->conditions_changed)
@@ -468,6 +477,7 @@ std::int32_t use_run_t::run(act::order_list_t& orders, std::shared_ptr<act::acti
         discard_pending_held();
         make_snapshots();
         run_actions(rule116_mode, rule130_mode);
+        carry_out_walk_plan();
         finish_passes(evasion_out);
     }
     const bool executed = fixed_ || !order_->targets.empty();

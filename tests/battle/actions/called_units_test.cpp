@@ -458,7 +458,9 @@ TEST_F(called_units, the_pack_deck_follows_the_summon_count)
 TEST_F(called_units, a_pack_refuses_a_user_that_is_no_npc_and_an_empty_source)
 {
     use_skill_rows({row_of(kPack, 41, {kGoblin, 3, 2})});
+    const std::uint32_t word_before = placing_word();
     const auto refused = use_skill(kPack, *hero, {goblin.get()});
+    EXPECT_EQ(placing_word(), word_before) << "refused before any draw";
     EXPECT_TRUE(ops_.spawns.empty());
     EXPECT_TRUE(kind4_lines(refused->order).empty());
     EXPECT_EQ(goblin->ai().e_summon_count, 0);

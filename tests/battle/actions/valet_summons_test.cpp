@@ -106,6 +106,29 @@ TEST_F(summon_fixture, the_present_companion_stays_when_the_chosen_one_cannot_co
     EXPECT_NE(valet_of_kind(kCompanion), nullptr);
 }
 
+TEST_F(summon_fixture, the_present_companion_stays_when_no_cell_would_hold_the_chosen_one)
+{
+    // Every two-by-two square of the floor holds a unit that stays: the hero and a goblin at the
+    // rooms' centres, goblins all along the middle row of the hall.
+    for (std::int32_t x = 1; x <= 10; ++x)
+        enemy_at({x, 6});
+    const auto run = summon(kSummon, kOgre);
+    EXPECT_TRUE(present(*companion));
+    EXPECT_TRUE(ops_.valet_spawns.empty());
+    EXPECT_TRUE(logged_ids(run->order).empty());
+}
+
+TEST_F(summon_fixture, the_fixed_summon_keeps_the_present_companion_when_its_kind_cannot_come)
+{
+    info::skillinf_t fixed = effect_row(kFixedSummon, 75);
+    fields::write_at<std::int32_t>(fixed, 0x20, kNoSuchKind);
+    use_skill_rows({fixed});
+    const auto run = summon(kFixedSummon);
+    EXPECT_TRUE(present(*companion));
+    EXPECT_TRUE(ops_.valet_spawns.empty());
+    EXPECT_TRUE(logged_ids(run->order).empty());
+}
+
 TEST_F(summon_fixture, no_companion_is_summoned_on_a_floor_without_them)
 {
     logic::no_valet_floor() = 1;

@@ -9,6 +9,7 @@
 #include "battle/logic/targeting/range_offsets.h"
 #include "battle/logic/targeting/range_target_tests.h"
 #include "battle/unit/lower.h"
+#include "zentlib/store/dungeon_record.h"
 #include "targeting_fixture.h"
 
 namespace rothmel::battle::test {
@@ -113,6 +114,20 @@ TEST_F(CollectTargets, PartyRanges)
         EXPECT_EQ(c.cells, record.cells) << c.range;
         EXPECT_EQ(1, record.undirected);
     }
+}
+
+TEST_F(CollectTargets, TheFormationRangeReachesTheRememberedCellsOnTheFloor)
+{
+    auto player = make_player({3, 5});
+    constexpr std::uint32_t kWidth = 12;
+    remembered_formation(dungeon_instance().for_update()) = {
+        {kCompanion, {6 + 6 * kWidth, 4}},
+        {kSecondCompanion, {2 + 5 * kWidth, 0}},
+        {kThirdCompanion, {kWidth * 8, 0}},
+    };
+    const logic::skill_targets_t record = collect(opponent_skill(logic::kRangeFormation), *player);
+    EXPECT_EQ(record.cells, (std::vector<horizontal_t>{{2, 5}, {6, 6}})) << "by rows; an index past the floor is left out";
+    EXPECT_EQ(1, record.undirected);
 }
 
 TEST_F(CollectTargets, ObjectRangeAimsAtTheirCentre)

@@ -2,13 +2,11 @@
 // and the walk plan, and the units that refuse.
 #include "battle/logic/actions/dash_action.h"
 #include "battle/logic/actions/swap_action.h"
-#include "battle/logic/actions/walk_action.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,16 +25,6 @@ constexpr std::int32_t kWalk = 51;
 constexpr std::int32_t kNorth = 0;
 constexpr std::int32_t kEast = 2;
 constexpr std::int32_t kWest = 6;
-
-// The plan the use's walk row made.
-const std::optional<logic::walk_plan_t>& walk_plan(const skill_use_run_t& run)
-{
-    static const std::optional<logic::walk_plan_t> none;
-    for (const auto& action : run.list.actions)
-        if (const auto* walk = dynamic_cast<const logic::walk_t*>(action.get()))
-            return walk->plan;
-    return none;
-}
 
 struct swap_case_t {
     std::string name;
@@ -173,7 +161,7 @@ TEST_F(moves_fixture, a_held_user_neither_dashes_nor_walks_and_says_so)
         EXPECT_EQ(hero->position(), (stratum::horizontal_t{5, 6}));
         ASSERT_EQ(lines_at<3>(run->order).size(), 1u);
         EXPECT_EQ(lines_at<3>(run->order).front().substr(0, 5), u"#223 ");
-        EXPECT_FALSE(walk_plan(*run).has_value());
+        EXPECT_FALSE(run->user->walk.has_value());
     }
 }
 
@@ -189,12 +177,12 @@ TEST_F(moves_fixture, a_walk_through_two_busy_allies_plans_the_exchanges_and_mov
     EXPECT_EQ(companion->position(), (stratum::horizontal_t{3, 6}));
     EXPECT_EQ(second->position(), (stratum::horizontal_t{4, 6}));
     EXPECT_EQ(third->position(), (stratum::horizontal_t{5, 6}));
-    ASSERT_TRUE(walk_plan(*run).has_value());
-    EXPECT_EQ(walk_plan(*run)->steps, 3);
-    EXPECT_EQ(walk_plan(*run)->start, (stratum::horizontal_t{3, 6}));
+    ASSERT_TRUE(run->user->walk.has_value());
+    EXPECT_EQ(run->user->walk->steps, 3);
+    EXPECT_EQ(run->user->walk->start, (stratum::horizontal_t{3, 6}));
     const std::map<std::int32_t, stratum::horizontal_t> swaps{{number_of(*second), {3, 6}},
                                                               {number_of(*third), {4, 6}}};
-    EXPECT_EQ(walk_plan(*run)->swaps, swaps);
+    EXPECT_EQ(run->user->walk->swaps, swaps);
 }
 
 TEST_F(moves_fixture, a_walk_that_cannot_leave_its_cell_plans_nothing)
@@ -215,7 +203,7 @@ TEST_F(moves_fixture, a_walk_that_cannot_leave_its_cell_plans_nothing)
         hero->move_to(c.start);
         hero->dir = c.facing;
         const auto run = use_row(move_row(kWalk, {c.cells}), *hero, {});
-        EXPECT_FALSE(walk_plan(*run).has_value());
+        EXPECT_FALSE(run->user->walk.has_value());
         EXPECT_EQ(hero->position(), c.start);
         EXPECT_LT(logic::outcome(run->order), 2);
     }
@@ -226,9 +214,9 @@ TEST_F(moves_fixture, a_walk_in_the_open_plans_the_full_distance_without_swaps)
     hero->move_to({2, 6});
     hero->dir = kEast;
     const auto run = use_row(move_row(kWalk, {4}), *hero, {});
-    ASSERT_TRUE(walk_plan(*run).has_value());
-    EXPECT_EQ(walk_plan(*run)->steps, 4);
-    EXPECT_TRUE(walk_plan(*run)->swaps.empty());
+    ASSERT_TRUE(run->user->walk.has_value());
+    EXPECT_EQ(run->user->walk->steps, 4);
+    EXPECT_TRUE(run->user->walk->swaps.empty());
     EXPECT_EQ(hero->position(), (stratum::horizontal_t{2, 6}));
     EXPECT_EQ(logic::outcome(run->order), 2);
 }

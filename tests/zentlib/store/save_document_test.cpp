@@ -458,6 +458,20 @@ TEST_F(StoreTest, DungeonFellingRecordsAndNextSummonSurviveASave)
     EXPECT_EQ(next_summon_turn(loaded.get()), 41);
 }
 
+TEST_F(StoreTest, TheRememberedFormationAndTheRepositionedFlagSurviveASave)
+{
+    dungeon_t& record = dungeon_instance().for_update();
+    const remembered_formation_t formation{{0x21000002, {61, 4}}, {0x21000003, {0xFFFFFFFFu, -1}}};
+    remembered_formation(record) = formation;
+    set_repositioned_flag(record, true);
+
+    const bytes_t saved = dungeon_instance().serialized();
+    dungeon_section_t loaded;
+    loaded.assign_bytes(saved.data(), saved.data() + saved.size());
+    EXPECT_EQ(remembered_formation(loaded.get()), formation);
+    EXPECT_TRUE(repositioned_flag(loaded.get()));
+}
+
 TEST_F(StoreTest, ADungeonRecordSavedBeforeTheFellingRecordsLoadsWithNobody)
 {
     // The record as it was saved with 52 positions: the later fields read their reset values.
