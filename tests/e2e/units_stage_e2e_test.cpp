@@ -1,12 +1,13 @@
 // The units on the test stage: with ROTHMEL_TEST_STAGE=battle-view:units the demo's saved battle
 // stands on a Lantern Caves floor and the arrow keys walk the player, each step a turn of the
-// battle. Walked along the logged route into the next room, the units of that room, covered while
-// the player was in the corridor, appear where they stand; a condition key changes the nearest
-// enemy's form in the picture and 0 ends it with its line in the battle log. The nearly beaten
-// enemy beside the player, given its loss of HP each turn, dies at the end of the turn the player
-// waits, told in the battle log with the party's experience, level, learned skill and money, and
-// leaves the picture; an item near the player, walked onto, is picked up with its line naming it.
-// Nothing is logged as an error.
+// battle in which the companion and the enemies act. Walked along the logged route into the next
+// room, the units of that room, covered while the player was in the corridor, appear where they
+// stand, and the companion followed the player there; a condition key changes the nearest enemy's
+// form in the picture and 0 ends it with its line in the battle log. The nearly beaten enemy beside
+// the player, given its loss of HP each turn, dies in the turn the player waits (of its loss or of
+// the companion's blow), told in the battle log with the party's experience, level, learned skill
+// and money, and leaves the picture; an item near the player, walked onto, is picked up with its
+// line naming it. Nothing is logged as an error.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +31,11 @@ constexpr const char* kPlayedLine = "TestStage: units orders played";
 constexpr const char* kBattleLogLine = "TestStage: units log: ";
 // Half the side of the square around a unit's logged place that a check looks at.
 constexpr std::uint32_t kAround = 60;
+// The demo's companion, and how far behind the player it may stand.
+constexpr unsigned kCompanionRecord = 0x01000010;
+constexpr int kCompanionReach = 2;
+// The nearly beaten enemy beside the player.
+constexpr const char* kBeatenEnemyName = "Cave Walker";
 
 struct units_route_t {
     int room = -1;
@@ -115,6 +121,47 @@ std::size_t DifferingAround(const rothmel::image::image_t& a, const rothmel::ima
                              clamp(x + int(kAround), a.info.width), clamp(y + int(kAround), a.info.height));
 }
 
+struct logged_cell_t {
+    int x = 0;
+    int z = 0;
+};
+
+int CellsApart(const logged_cell_t& a, const logged_cell_t& b)
+{
+    return std::max(std::abs(a.x - b.x), std::abs(a.z - b.z));
+}
+
+// The cells units of the record were logged at, in order ("TestStage: units unit N of record R
+// at cell X,Z screen X,Y").
+std::vector<logged_cell_t> CellsOfRecord(const game_home_t& home, unsigned record)
+{
+    std::vector<logged_cell_t> cells;
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find("TestStage: units unit ");
+        unsigned serial = 0, logged_record = 0;
+        logged_cell_t cell;
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "TestStage: units unit %u of record 0x%x at cell %d,%d", &serial,
+                        &logged_record, &cell.x, &cell.z) == 4 &&
+            logged_record == record)
+            cells.push_back(cell);
+    }
+    return cells;
+}
+
+// The player's latest "TestStage: units player at cell X,Z room R".
+std::optional<logged_cell_t> PlayerCell(const game_home_t& home)
+{
+    std::optional<logged_cell_t> found;
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find(kPlayerLine);
+        logged_cell_t cell;
+        if (at != std::string::npos && std::sscanf(line.c_str() + at, "TestStage: units player at cell %d,%d", &cell.x, &cell.z) == 2)
+            found = cell;
+    }
+    return found;
+}
+
 // Presses the key and waits until the orders it made have played.
 bool PressAndPlay(const game_home_t& home, const std::string& window, const std::string& key, const char* line)
 {
@@ -164,6 +211,12 @@ TEST(UnitsStage, TheNextRoomsUnitsAppearOnEntryAndAConditionChangesTheForm)
     const rothmel::image::image_t inside = WindowPicture(window);
     EXPECT_GT(DifferingAround(outside, inside, sighting.x, sighting.y), 400u)
         << "unit " << sighting.unit << " at " << sighting.x << "," << sighting.y;
+
+    // The companion followed the player along the corridor and stands close behind it.
+    const std::vector<logged_cell_t> companion = CellsOfRecord(home, kCompanionRecord);
+    ASSERT_GT(companion.size(), route->keys.size() / 2) << "the companion kept its place\n" << home.log_bytes();
+    EXPECT_LE(CellsApart(companion.back(), *PlayerCell(home)), kCompanionReach) << home.log_bytes();
+
 
     // The nearest enemy takes another form, and its end is told in the battle log.
     const rothmel::image::image_t before = WindowPicture(window);
@@ -239,7 +292,7 @@ std::optional<logged_item_t> ItemLogged(const game_home_t& home)
     return std::nullopt;
 }
 
-TEST(UnitsStage, AnEnemyDiesOfItsLossAtTheTurnEndAndAnItemSteppedOnIsPickedUp)
+TEST(UnitsStage, ABeatenEnemyDiesInTheTurnThePlayerWaitsAndAnItemSteppedOnIsPickedUp)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "battle-view:units"}}, "units");
@@ -256,14 +309,17 @@ TEST(UnitsStage, AnEnemyDiesOfItsLossAtTheTurnEndAndAnItemSteppedOnIsPickedUp)
     ASSERT_TRUE(seen) << home.log_bytes();
     const rothmel::image::image_t alive = WindowPicture(window);
 
-    // The player waits a turn; the enemy's turn end takes its last HP, pays the party and its
-    // actor leaves the picture once its down has played.
+    // The player waits a turn; the enemy's loss at the turn end, or the companion's blow before it,
+    // takes its last HP, pays the party and its actor leaves the picture once its down has played.
     ASSERT_TRUE(PressAndPlay(home, window, "space", kPlayerLine)) << home.log_bytes();
     ASSERT_TRUE(WaitUntil(kStepLimit, [&] { return UnitLogged(home, "leaves the battle") == enemy; }))
         << home.log_bytes();
     ASSERT_TRUE(WaitUntil(kStepLimit, [&] { return UnitLogged(home, "leaves the picture") == enemy; }))
         << home.log_bytes();
-    for (const char* line : {"was destroyed.", "experience.", "gold.", "went up a level!", "learned"})
+    // It dies of its loss, or of the companion's blow before the turn end comes.
+    EXPECT_TRUE(BattleLogHas(home, "was destroyed.") || BattleLogHas(home, kBeatenEnemyName, " damage."))
+        << home.log_bytes();
+    for (const char* line : {"experience.", "gold.", "went up a level!", "learned"})
         EXPECT_TRUE(BattleLogHas(home, line)) << line << home.log_bytes();
     const rothmel::image::image_t gone = WindowPicture(window);
     EXPECT_GT(DifferingAround(alive, gone, seen->x, seen->y), 300u) << "unit " << *enemy << " still in the picture";
