@@ -34,6 +34,10 @@ constexpr std::uint32_t kAround = 60;
 // The demo's companion, and how far behind the player it may stand.
 constexpr unsigned kCompanionRecord = 0x01000010;
 constexpr int kCompanionReach = 2;
+// The player, the next room's walker that bites once woken, and how many steps reach it.
+constexpr unsigned kPlayerRecord = 0x01000001;
+constexpr unsigned kBitingWalkerRecord = 0x01000102;
+constexpr int kMostSteps = 6;
 // The nearly beaten enemy beside the player.
 constexpr const char* kBeatenEnemyName = "Cave Walker";
 
@@ -162,6 +166,59 @@ std::optional<logged_cell_t> PlayerCell(const game_home_t& home)
     return found;
 }
 
+// The serial of the first unit of the record a cell line names.
+std::optional<unsigned> SerialOfRecord(const game_home_t& home, unsigned record)
+{
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find("TestStage: units unit ");
+        unsigned serial = 0, logged_record = 0;
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "TestStage: units unit %u of record 0x%x at cell", &serial, &logged_record) == 2 &&
+            logged_record == record)
+            return serial;
+    }
+    return std::nullopt;
+}
+
+// The unit's latest "TestStage: units unit N has HP H".
+std::optional<double> HpOf(const game_home_t& home, unsigned unit)
+{
+    std::optional<double> found;
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find("TestStage: units unit ");
+        unsigned serial = 0;
+        double hp = 0.0;
+        if (at != std::string::npos && std::sscanf(line.c_str() + at, "TestStage: units unit %u has HP %lf", &serial, &hp) == 2 &&
+            serial == unit)
+            found = hp;
+    }
+    return found;
+}
+
+// Whether a use by the unit logged from the log's line `from` on came with a damage line.
+bool HurtingUseSince(const game_home_t& home, std::size_t from, unsigned user)
+{
+    const std::vector<std::string> lines = home.log_lines();
+    const std::string by = " by unit " + std::to_string(user);
+    bool in_use = false;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (lines[i].find("TestStage: units use ") != std::string::npos)
+            in_use = lines[i].size() >= by.size() && lines[i].compare(lines[i].size() - by.size(), by.size(), by) == 0;
+        else if (in_use && lines[i].find("TestStage: units log: ") != std::string::npos &&
+                 lines[i].find(" damage.") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The arrow key that takes a step from `from` toward `to`.
+std::string KeyToward(const logged_cell_t& from, const logged_cell_t& to)
+{
+    if (to.z != from.z)
+        return to.z > from.z ? "Down" : "Up";
+    return to.x > from.x ? "Right" : "Left";
+}
+
 // Presses the key and waits until the orders it made have played.
 bool PressAndPlay(const game_home_t& home, const std::string& window, const std::string& key, const char* line)
 {
@@ -216,6 +273,22 @@ TEST(UnitsStage, TheNextRoomsUnitsAppearOnEntryAndAConditionChangesTheForm)
     const std::vector<logged_cell_t> companion = CellsOfRecord(home, kCompanionRecord);
     ASSERT_GT(companion.size(), route->keys.size() / 2) << "the companion kept its place\n" << home.log_bytes();
     EXPECT_LE(CellsApart(companion.back(), *PlayerCell(home)), kCompanionReach) << home.log_bytes();
+
+    // Next to the room's walker, which wakes, the player waits until the walker's bite lowers its HP.
+    const std::optional<unsigned> player = SerialOfRecord(home, kPlayerRecord);
+    const std::optional<unsigned> walker = SerialOfRecord(home, kBitingWalkerRecord);
+    ASSERT_TRUE(player && walker) << home.log_bytes();
+    for (int step = 0; step < kMostSteps && CellsApart(CellsOfRecord(home, kBitingWalkerRecord).back(), *PlayerCell(home)) > 1;
+         ++step)
+        ASSERT_TRUE(PressAndPlay(home, window, KeyToward(*PlayerCell(home), CellsOfRecord(home, kBitingWalkerRecord).back()),
+                                 kPlayerLine))
+            << home.log_bytes();
+    const std::size_t waited_from = home.log_lines().size();
+    const double unbitten = *HpOf(home, *player);
+    for (int wait = 0; wait < kMostSteps && !HurtingUseSince(home, waited_from, *walker); ++wait)
+        ASSERT_TRUE(PressAndPlay(home, window, "space", kPlayerLine)) << home.log_bytes();
+    EXPECT_TRUE(HurtingUseSince(home, waited_from, *walker)) << "the walker did not bite\n" << home.log_bytes();
+    EXPECT_LT(*HpOf(home, *player), unbitten);
 
 
     // The nearest enemy takes another form, and its end is told in the battle log.
