@@ -2,8 +2,9 @@
 // stands on a Lantern Caves floor and the arrow keys walk the player, each step a turn of the
 // battle in which the companion and the enemies act. Walked along the logged route into the next
 // room, the units of that room, covered while the player was in the corridor, appear where they
-// stand, and the companion followed the player there; a condition key changes the nearest enemy's
-// form in the picture and 0 ends it with its line in the battle log. The nearly beaten enemy beside
+// stand, and the companion followed the player there; the room's walker, woken next to the player,
+// bites it and its HP drops; a condition key changes the nearest enemy's form in the picture and 0
+// ends it with its line in the battle log. The nearly beaten enemy beside
 // the player, given its loss of HP each turn, dies in the turn the player waits (of its loss or of
 // the companion's blow), told in the battle log with the party's experience, level, learned skill
 // and money, and leaves the picture; an item near the player, walked onto, is picked up with its
