@@ -2,6 +2,7 @@
 
 #include "battle/act/parts/effect_part.h"
 #include "battle/btConfig.h"
+#include "battle/logic/ai/npc_act.h"
 #include "battle/logic/actions/attack_hit_hook.h"
 #include "battle/logic/targeting/range_links.h"
 #include "battle/logic/turn/turn_start.h"
@@ -23,10 +24,12 @@ void install_battle_start_up()
     logic::install_range_lookups();
     logic::install_attack_hit_hook();
     logic::install_turn_step();
+    logic::install_npc_act();
 }
 
 void remove_battle_start_up()
 {
+    logic::remove_npc_act();
     logic::remove_turn_step();
     unit::compute_hit_hook.set(nullptr);
     act::effect_range_cells() = nullptr;

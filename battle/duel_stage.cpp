@@ -8,7 +8,6 @@
 #include "base/localized_path.h"
 #include "battle/btConfig.h"
 #include "battle/duel_setup.h"
-#include "battle/logic/turn/turn_hooks.h"
 #include "battle/units_stage.h"
 #include "battle/units_stage_battle.h"
 #include "battle/unit/player_unit.h"
@@ -30,16 +29,11 @@ std::optional<duel_t> load_duel()
     return read_duel(kDuelListPath, std::string_view(reinterpret_cast<const char*>(bytes.get()), size));
 }
 
-// Stand-ins for what the battle system and the AI fill, answering as the unset hooks do, so that
-// the duel shows the player's commands alone: the enemies wait (an act that does nothing), no
-// post-command step runs, the dungeon keeps no pending list, and a defeat pays the tuning's DP,
-// rolls no drop, ends no group and takes no presentation record back.
+// Stand-ins for what the battle system fills, answering as the unset hooks do: no post-command
+// step runs, the dungeon keeps no pending list, and a defeat pays the tuning's DP, rolls no drop,
+// ends no group and takes no presentation record back. The enemies act as start-up lets them.
 void fill_duel_stand_ins(units_stage_battle_t& battle)
 {
-    if (!logic::turn_step_hooks().npc_act.is_set())
-        logic::turn_step_hooks().npc_act.set([](act::order_list_t&, std::shared_ptr<act::action_t>&, unit::unit_t&,
-                                                std::int32_t, unit::unit_t&, std::int32_t, bool, bool,
-                                                bool) { return 0; });
     battle.driver().hooks.post_command_step.set([](std::int32_t, bool) {});
     system_hooks_t& hooks = battle.system().hooks;
     hooks.clear_dungeon_pending_list.set([] {});

@@ -136,6 +136,7 @@ public:
         answer_events();
         if (!implement_->front->engine->is_empty() || !implement_->back->engine->is_empty())
             return;
+        log_cells();
         if (playing_) {
             playing_ = false;
             DebugPrintf("TestStage: units orders played");
@@ -422,6 +423,25 @@ private:
         }
     }
 
+    // Each unit's cell, with its actor's place in the window, once it stands somewhere new: what
+    // the orders played moved, before they are told played.
+    void log_cells()
+    {
+        for (const auto& [serial, unit] : battle_->system().units) {
+            const stratum::horizontal_t at = unit->position();
+            const auto known = cells_.find(serial);
+            if (known != cells_.end() && known->second == at)
+                continue;
+            const std::shared_ptr<Interface::actor_t> actor = implement_->find_actor(static_cast<Interface::unit_id_t>(serial));
+            const std::optional<std::string> point = actor ? window_point(actor->position()) : std::nullopt;
+            if (!point)
+                continue;
+            cells_[serial] = at;
+            DebugPrintf("TestStage: units unit %u of record 0x%08x at cell %d,%d screen %s", serial,
+                        static_cast<unsigned>(unit->race()), at.x, at.z, point->c_str());
+        }
+    }
+
     // Each seen unit whose actor is gone from the picture, once.
     void log_erased_actors()
     {
@@ -446,6 +466,7 @@ private:
     std::set<serial_t> items_seen_;
     std::map<serial_t, bool> sight_;
     std::map<serial_t, std::string> vitals_;
+    std::map<serial_t, stratum::horizontal_t> cells_;
     bool playing_ = false;
 };
 

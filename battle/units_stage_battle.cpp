@@ -20,6 +20,7 @@
 #include "battle/unit/skill_use.h"
 #include "battle/unit/unit_entries.h"
 #include "battle/units_stage_floor_items.h"
+#include "zentlib/store/status_record.h"
 
 namespace rothmel::battle {
 
@@ -61,6 +62,7 @@ units_stage_battle_t::units_stage_battle_t(std::unique_ptr<stratum::floor_t> flo
     system_.floor_holder.floor = std::move(floor);
     unit::restore_battle(system_, saved);
     place_units();
+    fill_party_dp();
     leave_out_closed_floor_objects();
     fill_stage_floor_item_hooks(system_);
     unit_ops_.install();
@@ -120,6 +122,14 @@ void units_stage_battle_t::place_units()
         unit->move_to({cell.x, cell.z});
         placed.push_back({was, unit->position()});
     }
+}
+
+// The saved battle holds no party DP: the party starts with a full gauge, so that the turn's drain
+// does not starve the summoned companion at once.
+void units_stage_battle_t::fill_party_dp()
+{
+    if (const std::shared_ptr<unit::player_unit_t> player = this->player())
+        status_instance().for_update().dp = player->max_dp();
 }
 
 void units_stage_battle_t::leave_out_closed_floor_objects()

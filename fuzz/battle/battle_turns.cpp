@@ -5,7 +5,7 @@
 // battle is restored, the floor's enemy arrivals (period, population bounds; each arrival an enemy
 // on a free cell) with an alert state, and up to eight player commands (a step in direction 0 to
 // 9, staying, a pass) run through the command steps; without commands eight plain turns run.
-// Every turn is the real turn step.
+// Every turn is the real turn step, with the NPCs' real acts.
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -13,6 +13,7 @@
 
 #include "base/debug_log.h"
 #include "battle/fuzz_tables.h"
+#include "battle/logic/ai/npc_act.h"
 #include "battle/logic/turn/turn_start.h"
 #include "battle/support/command_steps.h"
 #include "battle/unit/enemy_unit.h"
@@ -79,6 +80,7 @@ void install_tables()
         fuzz::write_table(root, "btSkill", skills);
         fuzz::use_program_folder(root);
         battle::logic::install_turn_step();
+        battle::logic::install_npc_act();
         return true;
     }();
     (void)installed;

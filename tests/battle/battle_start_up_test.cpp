@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/act/parts/effect_part.h"
+#include "battle/logic/turn/turn_hooks.h"
 #include "battle/unit/condition_bindings.h"
 #include "battle/unit/turn_advance.h"
 #include "battle/unit/turn_end_hooks.h"
@@ -31,6 +32,7 @@ TEST(BattleStartUp, FillsEveryStartUpHookAndTheRemovalEmptiesThem)
         {"a held unit's or a trap's hit", [] { return unit::compute_hit_hook.is_set(); }},
         {"doom deaths", [] { return unit::doom_death_hook.is_set(); }},
         {"the effect part's range", [] { return static_cast<bool>(act::effect_range_cells()); }},
+        {"the NPCs' acts", [] { return logic::turn_step_hooks().npc_act.is_set(); }},
         {"the HUD's battle texts", [] { return static_cast<bool>(Interface::hud_services().battle_text); }},
     };
     install_battle_start_up();

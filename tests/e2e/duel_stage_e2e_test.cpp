@@ -1,15 +1,19 @@
 // The duel on the test stage: with ROTHMEL_TEST_STAGE=battle-view:duel the hero of the units'
-// battle view faces the walker of the stage's duel list, with the boss behind it and two minions
-// aside, and plays it with real key presses, each a whole step of the battle. Enter's blow lowers
-// the walker's HP gauge and the walker counters with its strike (the hero's HP drops, and the
-// cockpit's HP number with it); the costly
-// blow on 1 takes its MP and all the TP; the walker dies of the blows with its line and leaves the
-// picture; the hero steps into its cell and fells the boss with one blow, and the boss's minions
-// collapse with it and leave the picture. Nothing is logged as an error or a warning.
+// battle view faces the walker of the stage's duel list, with the boss behind it held to its place
+// and two minions aside, and plays it with real key presses, each a whole step of the battle in
+// which the enemies act. Enter's blow lowers the walker's HP gauge; the costly blow on 1 takes its
+// MP and all the TP; the walker counters a blow with its strike (the hero's HP drops, and the
+// cockpit's HP number with it; a counter that misses is pressed past); the minions come next to the
+// hero within ten steps, seen there in the picture (they never bite: a bitten hero turns to its
+// biter, and the hero's blows are meant for the walker); the walker dies of the blows with its line
+// and leaves the picture; the hero steps into its cell and fells the boss with one blow, and the
+// boss's minions collapse with it and leave the picture. Nothing is logged as an error or a
+// warning.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +37,10 @@ constexpr int kCostlyMp = 4;
 // The walker has 55 HP; the hero's blows fell it within this many.
 constexpr double kWalkerHp = 55.0;
 constexpr int kMostBlows = 8;
+// The minions stand next to the hero within this many key presses.
+constexpr std::size_t kMostStepsToCome = 10;
+// A figure standing where the floor showed changes at least this many pixels around its place.
+constexpr std::size_t kFigurePixels = 300;
 // Half the side of the square around a unit's place in the window that a check looks at.
 constexpr int kAround = 60;
 // Three walker figures gone from the field: each covers some thousands of pixels.
@@ -153,6 +161,66 @@ std::size_t DifferingAround(const rothmel::image::image_t& a, const rothmel::ima
                              clamp(at.x + kAround, a.info.width), clamp(at.y + kAround, a.info.height));
 }
 
+struct logged_cell_t {
+    int x = 0;
+    int z = 0;
+    screen_point_t screen;
+};
+
+// The unit's latest "TestStage: units unit N of record R at cell X,Z screen X,Y".
+std::optional<logged_cell_t> CellOf(const game_home_t& home, unsigned unit)
+{
+    std::optional<logged_cell_t> found;
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find("TestStage: units unit ");
+        unsigned serial = 0, record = 0;
+        logged_cell_t cell;
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "TestStage: units unit %u of record 0x%x at cell %d,%d screen %d,%d", &serial,
+                        &record, &cell.x, &cell.z, &cell.screen.x, &cell.screen.y) == 6 &&
+            serial == unit)
+            found = cell;
+    }
+    return found;
+}
+
+bool NextTo(const logged_cell_t& a, const logged_cell_t& b)
+{
+    return std::max(std::abs(a.x - b.x), std::abs(a.z - b.z)) == 1;
+}
+
+// A use the stage logged ("TestStage: units use 0x<skill> by unit N") with the battle log lines
+// that came with it.
+struct logged_use_t {
+    unsigned skill = 0;
+    unsigned user = 0;
+    std::vector<std::string> lines;
+};
+
+// The uses logged from the log's line `from` on, in their order.
+std::vector<logged_use_t> UsesSince(const game_home_t& home, std::size_t from)
+{
+    const std::vector<std::string> lines = home.log_lines();
+    std::vector<logged_use_t> uses;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        logged_use_t use;
+        if (const std::size_t at = line.find("TestStage: units use ");
+            at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "TestStage: units use 0x%x by unit %u", &use.skill, &use.user) == 2)
+            uses.push_back(use);
+        else if (const std::size_t text = line.find("TestStage: units log: "); text != std::string::npos && !uses.empty())
+            uses.back().lines.push_back(line.substr(text));
+    }
+    return uses;
+}
+
+bool Hurts(const logged_use_t& use)
+{
+    return std::any_of(use.lines.begin(), use.lines.end(),
+                       [](const std::string& line) { return line.find(" damage.") != std::string::npos; });
+}
+
 // Presses the key and waits until the stage logged the line once more and played what it made.
 bool PressAndPlay(const game_home_t& home, const std::string& window, const std::string& key, const char* line)
 {
@@ -163,7 +231,70 @@ bool PressAndPlay(const game_home_t& home, const std::string& window, const std:
            });
 }
 
-TEST(DuelStage, WalkersCounterCostsAndDeathsShowAndTheBossFallCollapsesItsMinions)
+// Plays key presses and notes what each showed of the live enemies.
+class duel_run_t {
+public:
+    duel_run_t(const game_home_t& home, const std::string& window, const duel_units_t& units, unsigned hero)
+        : home_(home), window_(window), units_(units), hero_(hero), start_(WindowPicture(window))
+    {
+    }
+
+    bool press(const std::string& key, const char* line)
+    {
+        const std::size_t from = home_.log_lines().size();
+        if (!PressAndPlay(home_, window_, key, line))
+            return false;
+        ++presses_;
+        note_counter(UsesSince(home_, from));
+        note_minions_next_to_hero();
+        return true;
+    }
+
+    const rothmel::image::image_t& start() const { return start_; }
+    bool counter_landed() const { return counter_landed_; }
+    // The press after which a minion first stood next to the hero.
+    std::optional<std::size_t> minion_came() const { return minion_came_; }
+    bool minion_seen_there() const { return minion_seen_there_; }
+
+private:
+    // A counter is the walker's strike that answers the hero's use at once, before the enemies'
+    // own acts of the step (the walker seldom strikes unasked); it landed when it hurt.
+    void note_counter(const std::vector<logged_use_t>& uses)
+    {
+        const auto hero_use = std::find_if(uses.begin(), uses.end(), [&](const logged_use_t& use) { return use.user == hero_; });
+        if (hero_use == uses.end() || std::next(hero_use) == uses.end())
+            return;
+        const logged_use_t& answer = *std::next(hero_use);
+        counter_landed_ = counter_landed_ || (answer.user == units_.walker && Hurts(answer));
+    }
+
+    void note_minions_next_to_hero()
+    {
+        const std::optional<logged_cell_t> hero = CellOf(home_, hero_);
+        if (minion_came_ || !hero)
+            return;
+        for (const unsigned minion : units_.minions) {
+            const std::optional<logged_cell_t> cell = CellOf(home_, minion);
+            if (!cell || !NextTo(*cell, *hero))
+                continue;
+            minion_came_ = presses_;
+            minion_seen_there_ = DifferingAround(start_, WindowPicture(window_), cell->screen) > kFigurePixels;
+            return;
+        }
+    }
+
+    const game_home_t& home_;
+    const std::string window_;
+    const duel_units_t units_;
+    const unsigned hero_;
+    const rothmel::image::image_t start_;
+    std::size_t presses_ = 0;
+    bool counter_landed_ = false;
+    std::optional<std::size_t> minion_came_;
+    bool minion_seen_there_ = false;
+};
+
+TEST(DuelStage, WalkersCounterCostsComingMinionsAndDeathsShowAndTheBossFallCollapsesItsMinions)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "battle-view:duel"}}, "duel");
@@ -176,46 +307,57 @@ TEST(DuelStage, WalkersCounterCostsAndDeathsShowAndTheBossFallCollapsesItsMinion
     const std::optional<unsigned> hero = Hero(home);
     ASSERT_TRUE(hero) << home.log_bytes();
     // The actors are placed in the window once the camera has drawn them.
-    ASSERT_TRUE(WaitUntil(kTurnLimit, [&] { return Seen(home, units.walker).has_value(); })) << home.log_bytes();
+    ASSERT_TRUE(WaitUntil(kTurnLimit, [&] { return Seen(home, units.walker).has_value() && CellOf(home, *hero); }))
+        << home.log_bytes();
     const std::optional<screen_point_t> walker_at = Seen(home, units.walker);
     const vitals_t start = *Vitals(home, *hero);
     EXPECT_EQ(kStartMp, start.mp);
     EXPECT_GT(start.tp, 0);
+    duel_run_t run(home, window, units, *hero);
+    const rothmel::image::image_t& before = run.start();
 
-    // The hero's blows: the walker's HP gauge drops, and the walker counters with its strike on
-    // the hero, whose HP drops; the costly blow takes its MP and all the TP.
-    const rothmel::image::image_t before = WindowPicture(window);
-    ASSERT_TRUE(PressAndPlay(home, window, "Return", "TestStage: units player attacks")) << home.log_bytes();
+    // The hero's blow lowers the walker's HP gauge; the costly blow takes its MP and all the TP.
+    ASSERT_TRUE(run.press("Return", "TestStage: units player attacks")) << home.log_bytes();
     EXPECT_LT(Vitals(home, units.walker)->hp, kWalkerHp);
     const rothmel::image::image_t struck = WindowPicture(window);
     EXPECT_GT(DifferingAround(before, struck, *walker_at), 100u) << "the walker's HP gauge did not change";
     const rothmel::image::image_t charged_before = WindowPicture(window);
-    ASSERT_TRUE(PressAndPlay(home, window, "1", "TestStage: units player uses skill")) << home.log_bytes();
+    ASSERT_TRUE(run.press("1", "TestStage: units player uses skill")) << home.log_bytes();
     EXPECT_EQ(kStartMp - kCostlyMp, Vitals(home, *hero)->mp) << home.log_bytes();
     const rothmel::image::image_t charged = WindowPicture(window);
     EXPECT_GT(DifferingPixelsIn(charged_before, charged, 0, 0, charged.info.width, charged.info.height / 10), 50u)
         << "the cockpit's gauges did not show the costs";
     EXPECT_EQ(0, Vitals(home, *hero)->tp);
-    EXPECT_TRUE(Logged(home, "TestStage: units use 0x03000070 by unit " + std::to_string(units.walker)))
-        << "the walker did not counter\n"
-        << home.log_bytes();
+
+    // The walker counters a blow with its strike on the hero, whose HP drops; a counter that
+    // misses shows no damage, so the hero strikes again.
+    for (int blow = 0; blow < kMostBlows && !run.counter_landed() && !LeftTheBattle(home, units.walker); ++blow)
+        ASSERT_TRUE(run.press("Return", "TestStage: units player attacks")) << home.log_bytes();
+    EXPECT_TRUE(run.counter_landed()) << "the walker did not counter\n" << home.log_bytes();
     EXPECT_LT(Vitals(home, *hero)->hp, start.hp);
-    // The counter's blow shows in the cockpit's HP number, in its corner panel.
-    EXPECT_GT(DifferingPixelsIn(before, charged, 0, 0, charged.info.width / 5, charged.info.height / 10), kHpNumberPixels)
-        << "the cockpit's HP number did not follow the counter";
+    // The hero's lost HP shows in the cockpit's HP number, in its corner panel.
+    const rothmel::image::image_t countered = WindowPicture(window);
+    EXPECT_GT(DifferingPixelsIn(before, countered, 0, 0, countered.info.width / 5, countered.info.height / 10),
+              kHpNumberPixels)
+        << "the cockpit's HP number did not follow the blows";
 
     // Blows until the walker dies; its actor leaves the picture and the party is paid.
     for (int blow = 0; blow < kMostBlows && !LeftTheBattle(home, units.walker); ++blow)
-        ASSERT_TRUE(PressAndPlay(home, window, "Return", "TestStage: units player attacks")) << home.log_bytes();
+        ASSERT_TRUE(run.press("Return", "TestStage: units player attacks")) << home.log_bytes();
     ASSERT_TRUE(LeftTheBattle(home, units.walker)) << home.log_bytes();
     ASSERT_TRUE(WaitUntil(kTurnLimit, [&] { return LeftThePicture(home, units.walker); })) << home.log_bytes();
     EXPECT_TRUE(Logged(home, "experience.")) << home.log_bytes();
 
-    // Into the walker's cell, then one blow fells the boss; its minions collapse with it, and the
-    // field around the hero is empty.
-    ASSERT_TRUE(PressAndPlay(home, window, "Right", kPlayerLine)) << home.log_bytes();
+    // Meanwhile the minions came next to the hero, where the picture shows them.
+    ASSERT_TRUE(run.minion_came()) << "no minion came next to the hero\n" << home.log_bytes();
+    EXPECT_LE(*run.minion_came(), kMostStepsToCome);
+    EXPECT_TRUE(run.minion_seen_there()) << "the minion next to the hero is not in the picture";
+
+    // Into the walker's cell, then one blow fells the boss, held to its place; its minions
+    // collapse with it, and the field around the hero is empty.
+    ASSERT_TRUE(run.press("Right", kPlayerLine)) << home.log_bytes();
     const rothmel::image::image_t standing = WindowPicture(window);
-    ASSERT_TRUE(PressAndPlay(home, window, "Return", "TestStage: units player attacks")) << home.log_bytes();
+    ASSERT_TRUE(run.press("Return", "TestStage: units player attacks")) << home.log_bytes();
     ASSERT_TRUE(LeftTheBattle(home, units.boss)) << home.log_bytes();
     for (const unsigned minion : units.minions) {
         EXPECT_TRUE(LeftTheBattle(home, minion)) << minion << home.log_bytes();

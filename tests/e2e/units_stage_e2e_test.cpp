@@ -1,12 +1,14 @@
 // The units on the test stage: with ROTHMEL_TEST_STAGE=battle-view:units the demo's saved battle
 // stands on a Lantern Caves floor and the arrow keys walk the player, each step a turn of the
-// battle. Walked along the logged route into the next room, the units of that room, covered while
-// the player was in the corridor, appear where they stand; a condition key changes the nearest
-// enemy's form in the picture and 0 ends it with its line in the battle log. The nearly beaten
-// enemy beside the player, given its loss of HP each turn, dies at the end of the turn the player
-// waits, told in the battle log with the party's experience, level, learned skill and money, and
-// leaves the picture; an item near the player, walked onto, is picked up with its line naming it.
-// Nothing is logged as an error.
+// battle in which the companion and the enemies act. Walked along the logged route into the next
+// room, the units of that room, covered while the player was in the corridor, appear where they
+// stand, and the companion followed the player there; the room's walker, woken next to the player,
+// bites it and its HP drops; a condition key changes the nearest enemy's form in the picture and 0
+// ends it with its line in the battle log. The nearly beaten enemy beside
+// the player, given its loss of HP each turn, dies in the turn the player waits (of its loss or of
+// the companion's blow), told in the battle log with the party's experience, level, learned skill
+// and money, and leaves the picture; an item near the player, walked onto, is picked up with its
+// line naming it. Nothing is logged as an error.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +32,15 @@ constexpr const char* kPlayedLine = "TestStage: units orders played";
 constexpr const char* kBattleLogLine = "TestStage: units log: ";
 // Half the side of the square around a unit's logged place that a check looks at.
 constexpr std::uint32_t kAround = 60;
+// The demo's companion, and how far behind the player it may stand.
+constexpr unsigned kCompanionRecord = 0x01000010;
+constexpr int kCompanionReach = 2;
+// The player, the next room's walker that bites once woken, and how many steps reach it.
+constexpr unsigned kPlayerRecord = 0x01000001;
+constexpr unsigned kBitingWalkerRecord = 0x01000102;
+constexpr int kMostSteps = 6;
+// The nearly beaten enemy beside the player.
+constexpr const char* kBeatenEnemyName = "Cave Walker";
 
 struct units_route_t {
     int room = -1;
@@ -115,6 +126,100 @@ std::size_t DifferingAround(const rothmel::image::image_t& a, const rothmel::ima
                              clamp(x + int(kAround), a.info.width), clamp(y + int(kAround), a.info.height));
 }
 
+struct logged_cell_t {
+    int x = 0;
+    int z = 0;
+};
+
+int CellsApart(const logged_cell_t& a, const logged_cell_t& b)
+{
+    return std::max(std::abs(a.x - b.x), std::abs(a.z - b.z));
+}
+
+// The cells units of the record were logged at, in order ("TestStage: units unit N of record R
+// at cell X,Z screen X,Y").
+std::vector<logged_cell_t> CellsOfRecord(const game_home_t& home, unsigned record)
+{
+    std::vector<logged_cell_t> cells;
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find("TestStage: units unit ");
+        unsigned serial = 0, logged_record = 0;
+        logged_cell_t cell;
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "TestStage: units unit %u of record 0x%x at cell %d,%d", &serial,
+                        &logged_record, &cell.x, &cell.z) == 4 &&
+            logged_record == record)
+            cells.push_back(cell);
+    }
+    return cells;
+}
+
+// The player's latest "TestStage: units player at cell X,Z room R".
+std::optional<logged_cell_t> PlayerCell(const game_home_t& home)
+{
+    std::optional<logged_cell_t> found;
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find(kPlayerLine);
+        logged_cell_t cell;
+        if (at != std::string::npos && std::sscanf(line.c_str() + at, "TestStage: units player at cell %d,%d", &cell.x, &cell.z) == 2)
+            found = cell;
+    }
+    return found;
+}
+
+// The serial of the first unit of the record a cell line names.
+std::optional<unsigned> SerialOfRecord(const game_home_t& home, unsigned record)
+{
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find("TestStage: units unit ");
+        unsigned serial = 0, logged_record = 0;
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "TestStage: units unit %u of record 0x%x at cell", &serial, &logged_record) == 2 &&
+            logged_record == record)
+            return serial;
+    }
+    return std::nullopt;
+}
+
+// The unit's latest "TestStage: units unit N has HP H".
+std::optional<double> HpOf(const game_home_t& home, unsigned unit)
+{
+    std::optional<double> found;
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find("TestStage: units unit ");
+        unsigned serial = 0;
+        double hp = 0.0;
+        if (at != std::string::npos && std::sscanf(line.c_str() + at, "TestStage: units unit %u has HP %lf", &serial, &hp) == 2 &&
+            serial == unit)
+            found = hp;
+    }
+    return found;
+}
+
+// Whether a use by the unit logged from the log's line `from` on came with a damage line.
+bool HurtingUseSince(const game_home_t& home, std::size_t from, unsigned user)
+{
+    const std::vector<std::string> lines = home.log_lines();
+    const std::string by = " by unit " + std::to_string(user);
+    bool in_use = false;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (lines[i].find("TestStage: units use ") != std::string::npos)
+            in_use = lines[i].size() >= by.size() && lines[i].compare(lines[i].size() - by.size(), by.size(), by) == 0;
+        else if (in_use && lines[i].find("TestStage: units log: ") != std::string::npos &&
+                 lines[i].find(" damage.") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The arrow key that takes a step from `from` toward `to`.
+std::string KeyToward(const logged_cell_t& from, const logged_cell_t& to)
+{
+    if (to.z != from.z)
+        return to.z > from.z ? "Down" : "Up";
+    return to.x > from.x ? "Right" : "Left";
+}
+
 // Presses the key and waits until the orders it made have played.
 bool PressAndPlay(const game_home_t& home, const std::string& window, const std::string& key, const char* line)
 {
@@ -164,6 +269,28 @@ TEST(UnitsStage, TheNextRoomsUnitsAppearOnEntryAndAConditionChangesTheForm)
     const rothmel::image::image_t inside = WindowPicture(window);
     EXPECT_GT(DifferingAround(outside, inside, sighting.x, sighting.y), 400u)
         << "unit " << sighting.unit << " at " << sighting.x << "," << sighting.y;
+
+    // The companion followed the player along the corridor and stands close behind it.
+    const std::vector<logged_cell_t> companion = CellsOfRecord(home, kCompanionRecord);
+    ASSERT_GT(companion.size(), route->keys.size() / 2) << "the companion kept its place\n" << home.log_bytes();
+    EXPECT_LE(CellsApart(companion.back(), *PlayerCell(home)), kCompanionReach) << home.log_bytes();
+
+    // Next to the room's walker, which wakes, the player waits until the walker's bite lowers its HP.
+    const std::optional<unsigned> player = SerialOfRecord(home, kPlayerRecord);
+    const std::optional<unsigned> walker = SerialOfRecord(home, kBitingWalkerRecord);
+    ASSERT_TRUE(player && walker) << home.log_bytes();
+    for (int step = 0; step < kMostSteps && CellsApart(CellsOfRecord(home, kBitingWalkerRecord).back(), *PlayerCell(home)) > 1;
+         ++step)
+        ASSERT_TRUE(PressAndPlay(home, window, KeyToward(*PlayerCell(home), CellsOfRecord(home, kBitingWalkerRecord).back()),
+                                 kPlayerLine))
+            << home.log_bytes();
+    const std::size_t waited_from = home.log_lines().size();
+    const double unbitten = *HpOf(home, *player);
+    for (int wait = 0; wait < kMostSteps && !HurtingUseSince(home, waited_from, *walker); ++wait)
+        ASSERT_TRUE(PressAndPlay(home, window, "space", kPlayerLine)) << home.log_bytes();
+    EXPECT_TRUE(HurtingUseSince(home, waited_from, *walker)) << "the walker did not bite\n" << home.log_bytes();
+    EXPECT_LT(*HpOf(home, *player), unbitten);
+
 
     // The nearest enemy takes another form, and its end is told in the battle log.
     const rothmel::image::image_t before = WindowPicture(window);
@@ -239,7 +366,7 @@ std::optional<logged_item_t> ItemLogged(const game_home_t& home)
     return std::nullopt;
 }
 
-TEST(UnitsStage, AnEnemyDiesOfItsLossAtTheTurnEndAndAnItemSteppedOnIsPickedUp)
+TEST(UnitsStage, ABeatenEnemyDiesInTheTurnThePlayerWaitsAndAnItemSteppedOnIsPickedUp)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "battle-view:units"}}, "units");
@@ -256,14 +383,17 @@ TEST(UnitsStage, AnEnemyDiesOfItsLossAtTheTurnEndAndAnItemSteppedOnIsPickedUp)
     ASSERT_TRUE(seen) << home.log_bytes();
     const rothmel::image::image_t alive = WindowPicture(window);
 
-    // The player waits a turn; the enemy's turn end takes its last HP, pays the party and its
-    // actor leaves the picture once its down has played.
+    // The player waits a turn; the enemy's loss at the turn end, or the companion's blow before it,
+    // takes its last HP, pays the party and its actor leaves the picture once its down has played.
     ASSERT_TRUE(PressAndPlay(home, window, "space", kPlayerLine)) << home.log_bytes();
     ASSERT_TRUE(WaitUntil(kStepLimit, [&] { return UnitLogged(home, "leaves the battle") == enemy; }))
         << home.log_bytes();
     ASSERT_TRUE(WaitUntil(kStepLimit, [&] { return UnitLogged(home, "leaves the picture") == enemy; }))
         << home.log_bytes();
-    for (const char* line : {"was destroyed.", "experience.", "gold.", "went up a level!", "learned"})
+    // It dies of its loss, or of the companion's blow before the turn end comes.
+    EXPECT_TRUE(BattleLogHas(home, "was destroyed.") || BattleLogHas(home, kBeatenEnemyName, " damage."))
+        << home.log_bytes();
+    for (const char* line : {"experience.", "gold.", "went up a level!", "learned"})
         EXPECT_TRUE(BattleLogHas(home, line)) << line << home.log_bytes();
     const rothmel::image::image_t gone = WindowPicture(window);
     EXPECT_GT(DifferingAround(alive, gone, seen->x, seen->y), 300u) << "unit " << *enemy << " still in the picture";
