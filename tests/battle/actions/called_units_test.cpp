@@ -513,6 +513,7 @@ TEST_F(called_units, a_ring_pack_comes_from_the_floor_list_facing_away_from_its_
 {
     use_summon_list({static_cast<float>(kListed), static_cast<float>(0x21777740), static_cast<float>(kGoblin)});
     summoner_in_the_field();
+    set_summon_count(dungeon_instance().for_update(), 0);
     set_summon_flag(dungeon_instance().for_update(), true);
     use_skill_rows({row_of(kRingPack, 73, {3, 2, 4})});
     const std::uint64_t engine_before = goblin->ai().pick_engine.state();
@@ -576,6 +577,7 @@ TEST_F(called_units, summon_list_values_no_id_can_be_bring_nobody)
     use_summon_list({std::numeric_limits<float>::quiet_NaN(), 1.0e20f, -1.0e20f, std::numeric_limits<float>::infinity()});
     summoner_in_the_field();
     use_skill_rows({row_of(kRingPack, 73, {3, 4})});
+    set_summon_count(dungeon_instance().for_update(), 0);
     const auto run = use_skill(kRingPack, *goblin, {goblin.get()});
     EXPECT_TRUE(ops_.spawns.empty());
     EXPECT_TRUE(kind4_lines(run->order).empty());

@@ -79,6 +79,9 @@ protected:
         system_.rng_locate.set_state(0x9E3779B97F4A7C15ull);
     }
 
+    // The names of the units come through the readers the scope installs.
+    battle_text_scope_t texts_;
+
     std::shared_ptr<unit::ltrap_t> lay_trap(std::int32_t record, stratum::horizontal_t cell, std::int32_t target_code,
                                            bool hidden = false)
     {
