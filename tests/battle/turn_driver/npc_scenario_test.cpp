@@ -13,6 +13,7 @@
 #include "battle/demo_battle_fixture.h"
 #include "battle/logic/ai/npc_act.h"
 #include "battle/support/unit_geometry.h"
+#include "battle/unit/dp_gauge.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
 #include "dungeon/hand_made_floor.h"
@@ -39,6 +40,8 @@ protected:
     {
         demo_battle_fixture::SetUp();
         logic::install_npc_act();
+        // The DP cap comes from the deviltry table the first reader met: read the demo's.
+        unit::drop_deviltry_collection();
         for (const auto& entry : std::filesystem::directory_iterator(demo_stage() / "data"))
             folder_.write(entry.path().stem().string(), demo_file_bytes(entry.path()));
         folder_.write("btText", demo_file_bytes(demo_stage() / "en-US" / "data" / "btText.dat"));
