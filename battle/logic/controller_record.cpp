@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "battle/logic/hidden_attacker.h"
 #include "battle/unit/saved_record.h"
 #include "battle/unit/unit.h"
 #include "platform/clock.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr std::string_view kPlayerKey = "pc";
 constexpr std::string_view kNpcKey = "ai";
-constexpr std::size_t kSearchCellsLimit = 4;
 
 controller_clock_t& controller_clock()
 {

@@ -70,8 +70,7 @@ bool keeps_distance(const unit::unit_t& unit)
 
 bool boss_target_in_sight(unit::unit_t& companion, const unit::sight_t& sight)
 {
-    const info::floorinf_t* floor = companion.owner != nullptr ? find_floor_record(companion.owner->floor_id) : nullptr;
-    if (floor == nullptr || fields::read_at<std::uint8_t>(*floor, 2) != kBossFloorType)
+    if (floor_type_of(companion.owner) != kBossFloorType)
         return false;
     const info::skillinf_t* attack = companion.attack_skill().row;
     if (attack == nullptr)

@@ -10,6 +10,7 @@
 #include "battle/logic/targeting/collect_targets.h"
 #include "battle/logic/targeting/target_tests.h"
 #include "battle/logic/turn/warps.h"
+#include "battle/support/turn_passive_callbacks.h"
 #include "battle/support/unit_geometry.h"
 #include "battle/unit/hold.h"
 #include "battle/unit/unit.h"
@@ -22,6 +23,8 @@ namespace rothmel::battle::logic {
 namespace {
 
 constexpr std::int32_t kSelfDropPassive = 99;
+constexpr std::int32_t kRequiredKindsPassive = 116;
+constexpr std::int32_t kAnyKindPassive = 130;
 constexpr std::int32_t kRestoreKind = 3;
 constexpr std::int32_t kRestoreHp = 23;
 constexpr std::int32_t kWholeFloorAim = 0x220000F0;
@@ -35,6 +38,25 @@ using unit_ptr = std::shared_ptr<unit::unit_t>;
 using plans_t = std::vector<direction_plan_t>;
 using unit_test_t = std::function<bool(unit::unit_t&)>;
 
+// A target rule of one of the unit's passives for the picked skill: whether some row names the
+// skill, and the passive kinds the rows keyed by it list.
+struct kind_rule_t {
+    bool applies = false;
+    std::vector<std::int32_t> kinds;
+};
+
+kind_rule_t kind_rule(unit::unit_t& unit, std::int32_t passive, std::int32_t skill)
+{
+    kind_rule_t rule;
+    if (!unit.has_passive(passive))
+        return rule;
+    unit.for_each_passive(passive, [&](const info::passiveinf_t& row) {
+        rule.applies = rule.applies || names_evaluated_skill(row, skill);
+        return gather_for_key(row, skill, rule.kinds);
+    });
+    return rule;
+}
+
 // What one pick reads of the skill and the unit, worked out once.
 struct pick_t {
     evaluation_state_t& state;
@@ -43,6 +65,9 @@ struct pick_t {
     bool r51;
     std::int32_t room;
     unit::sight_t sight;
+    // Passive 116: only units holding every listed kind; passive 130: only units holding one.
+    kind_rule_t required;
+    kind_rule_t any_kind;
 };
 
 std::uint8_t friendly(const unit::unit_t& unit) { return static_cast<std::uint8_t>(unit::friendly_byte(unit.sides)); }
@@ -158,6 +183,17 @@ void drop_self_and_spared(const pick_t& pick, skill_targets_t& targets)
         drop_units(targets, [](unit::unit_t& other) { return other.stored_hp() >= other.max_hp(); });
 }
 
+// The units the passive rules keep the skill from, out with their cells, as the use itself
+// would leave them unaffected.
+void drop_by_kind_rules(const pick_t& pick, skill_targets_t& targets)
+{
+    const auto holds = [](unit::unit_t& unit) { return [&unit](std::int32_t kind) { return unit.has_passive(kind); }; };
+    if (pick.required.applies)
+        drop_units(targets, [&](unit::unit_t& other) { return !std::ranges::all_of(pick.required.kinds, holds(other)); });
+    if (pick.any_kind.applies)
+        drop_units(targets, [&](unit::unit_t& other) { return std::ranges::none_of(pick.any_kind.kinds, holds(other)); });
+}
+
 bool passes_entry_test(const pick_t& pick, const unit::unit_t& other)
 {
     if (!target_ok(pick, other))
@@ -223,6 +259,7 @@ search_t search_facings(const pick_t& pick)
         if (d == state.unit.dir)
             kept.reset();
         drop_self_and_spared(pick, targets);
+        drop_by_kind_rules(pick, targets);
         filter_entries(pick, targets);
         if (std::optional<direction_plan_t> plan = plan_of(pick, targets, d))
             search.plans.push_back(std::move(*plan));
@@ -413,12 +450,16 @@ facing_choice_t choose_facing(evaluation_state_t& state, const info::skillinf_t&
                       (row_byte(row, 0x50) & 0x01) != 0,
                       (row_byte(row, 0x51) & 0x40) != 0,
                       room_of_unit(state.unit),
-                      state.unit.sight()};
+                      state.unit.sight(),
+                      kind_rule(state.unit, kRequiredKindsPassive, row.id),
+                      kind_rule(state.unit, kAnyKindPassive, row.id)};
+    const bool required = pick.required.applies;
+    const bool any_kind = pick.any_kind.applies;
     const unit_ptr preferred = preferred_partner(pick);
     if (state.fixed) {
         if (preferred)
             return {};
-        return {state.pinned_direction != -1 ? state.pinned_direction : state.unit.dir, nullptr};
+        return {state.pinned_direction != -1 ? state.pinned_direction : state.unit.dir, nullptr, required, any_kind};
     }
     search_t search;
     if (preferred) {
@@ -441,7 +482,7 @@ facing_choice_t choose_facing(evaluation_state_t& state, const info::skillinf_t&
     if (search.turn_to_target && chosen.target)
         chosen.direction = direction_toward(state.unit, *chosen.target);
     aim_among_several(pick, chosen);
-    return {chosen.direction, chosen.target ? chosen.target : preferred};
+    return {chosen.direction, chosen.target ? chosen.target : preferred, required, any_kind};
 }
 
 }  // namespace rothmel::battle::logic

@@ -23,6 +23,9 @@ struct facing_choice_t {
     // -1: nothing to reach, the candidate is dropped.
     std::int32_t facing = -1;
     std::shared_ptr<unit::unit_t> target;
+    // The unit's passive 116 (resp. 130) names the skill: the use applies that rule to its targets.
+    bool required_kinds_rule = false;
+    bool any_kind_rule = false;
 };
 
 facing_choice_t choose_facing(evaluation_state_t& state, const info::skillinf_t& row);

@@ -6,6 +6,8 @@
 #include "battle/logic/targeting/unit_range_cells.h"
 #include "battle/unit/unit.h"
 #include "dungeon/floor.h"
+#include "zentlib/data/record_fields.h"
+#include "zentlib/data/table_lookups.h"
 
 namespace rothmel::battle::logic {
 
@@ -18,6 +20,12 @@ std::int32_t room_of_point(const system_t& battle, stratum::horizontal_t point)
 std::int32_t room_of_unit(const unit::unit_t& unit)
 {
     return unit.owner != nullptr ? room_of_point(*unit.owner, unit.position()) : -1;
+}
+
+std::int32_t floor_type_of(const system_t* battle)
+{
+    const info::floorinf_t* floor = battle != nullptr ? find_floor_record(battle->floor_id) : nullptr;
+    return floor != nullptr ? fields::read_at<std::uint8_t>(*floor, 2) : -1;
 }
 
 bool is_corridor_cell(const stratum::floor_t* floor, stratum::horizontal_t point)

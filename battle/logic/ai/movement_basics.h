@@ -1,5 +1,5 @@
-// What the movement routines of the NPCs share: the room a unit stands in, the movement kind of
-// a step mode, and the basic attack's reach that threat counts use.
+// What the movement routines of the NPCs share: the room a unit stands in, the floor's type, the
+// movement kind of a step mode, and the basic attack's reach that threat counts use.
 #pragma once
 #include <cstdint>
 
@@ -25,6 +25,8 @@ std::int32_t room_of_point(const system_t& battle, stratum::horizontal_t point);
 // A cell that is no wall and belongs to no room; off the floor, or without one, the default
 // cell decides.
 bool is_corridor_cell(const stratum::floor_t* floor, stratum::horizontal_t point);
+// The type byte of the battle's current floor record (3 a boss floor); -1 without one.
+std::int32_t floor_type_of(const system_t* battle);
 // Step mode 2 tests steps with movement kind 3, every other mode with kind 0.
 std::int32_t movement_kind_of(std::int32_t step_mode);
 // Whether `watcher` perceives `unit` under its basic attack's relation and the attack's current

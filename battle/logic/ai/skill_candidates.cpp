@@ -27,6 +27,7 @@ namespace {
 
 constexpr std::int32_t kSwapPassive = 123;
 constexpr std::int32_t kForcingPassive = 98;
+constexpr std::int32_t kWithheldPassive = 141;
 constexpr std::int32_t kWanderingPassive = 93;
 constexpr std::int32_t kChanceCondition = 103;
 constexpr std::int32_t kScaleCondition = 93;
@@ -85,10 +86,11 @@ bool swap_entry_applies(evaluation_state_t& state, const info::passiveinf_t& row
                           living(*entry.second);
                });
     };
-    // Mode 1 compares with a floor state byte the battle does not keep: it never applies here.
     switch (mode) {
     case 0:
         return true;
+    case 1:
+        return (test & 0xFF) == floor_type_of(state.unit.owner);
     case 2:
         return unit_of_kind_lives();
     case 3:
@@ -143,6 +145,17 @@ void choose_forced_skill(evaluation_state_t& state)
             return false;
         state.forced_skill = id;
         return true;
+    });
+}
+
+// Passive 141 of a boss: the skills its entries name are withheld.
+void withhold_named_skills(evaluation_state_t& state)
+{
+    if (!is_boss(state.unit) || !state.unit.has_passive(kWithheldPassive))
+        return;
+    state.unit.for_each_passive(kWithheldPassive, [&](const info::passiveinf_t& row) {
+        drop_candidate_id(state.candidates, word(row, 0x10));
+        return false;
     });
 }
 
@@ -394,15 +407,14 @@ bool exempt_from_chance(evaluation_state_t& state, const info::skillinf_t& row)
     return row.id == state.forced_skill || (is_boss(state.unit) && is_standby(row));
 }
 
-// A skill that needs someone in sight: a living, unhidden unit of the other side in the unit's
-// room or within its sight.
+// A skill that needs someone in sight: a living unit the unit takes for an enemy (hidden ones
+// only under a detection scope) in its room or within its sight.
 bool someone_in_sight(evaluation_state_t& state)
 {
     const std::int32_t room = room_of_unit(state.unit);
     const area_options_t options = sight_options(state.unit);
-    const bool party = unit::friendly_byte(state.unit.sides) != 0;
     return any_other_unit(state, [&](unit::unit_t& other) {
-        return (unit::friendly_byte(other.sides) != 0) != party && living(other) && unit_unhidden(other) &&
+        return living(other) && unit_visible_to(state.unit, other, kRelationEnemy) &&
                unit_in_area(state.unit, other, room, options);
     });
 }
@@ -461,6 +473,7 @@ bool build_candidates(evaluation_state_t& state)
         keep_flagged_skills(state.candidates);
     apply_swap_passives(state);
     choose_forced_skill(state);
+    withhold_named_skills(state);
     filter_skills_by_passives(state.unit, state.candidates);
     filter_by_use_mode(state);
     if (is_companion(state.unit) && unit::link_state(state.opponent) != 0)

@@ -82,6 +82,9 @@ void use_follow_ups(act::order_list_t& out_orders, std::shared_ptr<act::action_t
     }
 }
 
+// The use applies a target rule the search applied, and no other.
+std::int32_t rule_mode(bool applied) { return applied ? 1 : -1; }
+
 std::int32_t perform_use(act::order_list_t& out_orders, std::shared_ptr<act::action_t>& out_action,
                          evaluation_state_t& state, const info::skillinf_t& row, const facing_choice_t& choice,
                          std::unique_ptr<reserved_position_t>* held, std::shared_ptr<warping_t>& in_force)
@@ -99,7 +102,8 @@ std::int32_t perform_use(act::order_list_t& out_orders, std::shared_ptr<act::act
         preset.push_back(choice.target);
     const std::int32_t result =
         execute_skill(out_orders, out_action, state.unit, changed, use, nullptr, forced ? 1 : 0, state.use_mode == 2 ? 1 : 0,
-                      nullptr, &flags, nullptr, &preset, in_force ? &in_force : nullptr, -1, -1, {});
+                      nullptr, &flags, nullptr, &preset, in_force ? &in_force : nullptr, rule_mode(choice.required_kinds_rule),
+                      rule_mode(choice.any_kind_rule), {});
     if (result == 0)
         return 0;
     if (state.flags.forget_seen_enemy != 0)

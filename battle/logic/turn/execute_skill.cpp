@@ -9,6 +9,7 @@
 #include "battle/logic/actions/effect_list.h"
 #include "battle/logic/actions/walk_action.h"
 #include "battle/logic/targeting/collect_targets.h"
+#include "battle/logic/hidden_attacker.h"
 #include "battle/logic/turn/boss_fall.h"
 #include "battle/logic/actions/condition_adding.h"
 #include "battle/logic/turn/item_marks.h"
@@ -24,6 +25,7 @@
 #include "battle/logic/turn/use_rows.h"
 #include "battle/logic/turn/warp_presentation.h"
 #include "battle/support/moved_unit_notices.h"
+#include "battle/support/chain_scans.h"
 #include "battle/support/order_emission.h"
 #include "battle/support/seed_roles.h"
 #include "battle/support/unit_geometry.h"
@@ -194,6 +196,7 @@ private:
     std::vector<std::int32_t> rule130_kinds_;
     bool rule116_ = false;
     bool rule130_ = false;
+    bool user_hidden_ = false;
     bool postponed_pushed_ = false;
     bool step_requested_ = false;
     // The target that was being dealt with when the user was found down.
@@ -288,6 +291,7 @@ void use_run_t::make_snapshots()
     });
     if ((byte_at(effective_, 0x53) & 0x10) != 0)
         std::reverse(aim_.units.begin(), aim_.units.end());
+    user_hidden_ = !unit_unhidden(user_);
     for (const std::shared_ptr<unit::unit_t>& unit : aim_.units)
         targets_.push_back(std::make_unique<unit::unit_snapshot_t>(unit));
     user_snapshot_ = std::make_unique<unit::unit_snapshot_t>(user_.shared_unit());
@@ -353,6 +357,8 @@ void use_run_t::after_target(subject_ref_t subject, unit::unit_snapshot_t& targe
     step_requested_ = step_requested_ || user_snapshot_->step_requested;
     note_touched(target, applied);
     react_to_use({use_, user_, target, *subject, *use_.skill});
+    if (user_hidden_ && (byte_at(effective_, 0x54) & 0x20) != 0)
+        note_hidden_attacker(*target.unit, user_, reactions_allowed(use_));
     present_replacements(*order_, subject, target);
     if (target.conditions_changed)
         show_unit_conditions(*order_, target);

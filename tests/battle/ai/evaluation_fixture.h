@@ -27,13 +27,24 @@ inline constexpr std::int32_t kSecondAttack = 0x22000201;
 inline constexpr std::int32_t kSkillSet = 0x22000202;
 inline constexpr std::int32_t kSetMembers[] = {0x22000203, 0x22000204, 0x22000205};
 inline constexpr std::int32_t kModeTwoAttack = 0x22000206;
+inline constexpr std::int32_t kSightAttack = 0x22000207;  // needs an enemy in sight
 
 inline constexpr std::int32_t kLazyGoblin = 0x21000110;    // the first attack never by chance
 inline constexpr std::int32_t kSetHolder = 0x21000111;     // expands its skill set
 inline constexpr std::int32_t kModeTwoHolder = 0x21000112; // only an attack of use mode 2
 inline constexpr std::int32_t kEvenGoblin = 0x21000113;    // the first attack at 50 percent
 inline constexpr std::int32_t kShortPatroller = 0x21000114;
+inline constexpr std::int32_t kSightCompanion = 0x21000005;  // a companion with the sight attack
 inline constexpr std::int32_t kForcingFirst = 0x24000100;  // kind 98: the first attack, chance 0.5
+// The first attack only on units holding the mark (kind 116), or one of the marks listed (130).
+inline constexpr std::int32_t kMarkRequired = 0x24000101;
+inline constexpr std::int32_t kAnyMarkRequired = 0x24000102;
+inline constexpr std::int32_t kMarkHeld = 0x24000103;  // a mark of a kind no rule reads
+inline constexpr std::int32_t kMarkKind = 250;
+// Kind 123 in mode 1: the first attack taken away on floors of type 7.
+inline constexpr std::int32_t kNoFirstOnFloorSeven = 0x24000104;
+inline constexpr std::int32_t kWithholdFirst = 0x24000105;  // kind 141: the first attack
+inline constexpr std::uint8_t kFloorTypeSeven = 7;
 
 // Unit numbers as the family rule reads them.
 inline constexpr std::int32_t kFamilyHead = 312;
@@ -104,7 +115,7 @@ protected:
             unit_record(kCompanion, 1, 60.0f, 0),       unit_record(kGoblin, 0, 200.0f, 0),
             unit_record(kLazyGoblin, 0, 200.0f, 0),     set_holder,
             unit_record(kModeTwoHolder, 0, 200.0f, 0),  unit_record(kEvenGoblin, 0, 200.0f, 0),
-            short_patroller,
+            short_patroller,                            unit_record(kSightCompanion, 1, 60.0f, 0),
         };
         std::sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
         folder_.write("btUnit", rothmel::test::fld1_of(kinds));
@@ -112,14 +123,17 @@ protected:
 
         info::skillinf_t mode_two = floor_attack(kModeTwoAttack);
         fields::write_at<std::uint8_t>(mode_two, 0x4d, 0x80);
+        info::skillinf_t sight_attack = floor_attack(kSightAttack);
+        fields::write_at<std::uint8_t>(sight_attack, 0x50, 0x10);
         std::vector<info::skillinf_t> skills{floor_attack(kFirstAttack), floor_attack(kSecondAttack), skill_set_row(),
-                                             mode_two, back_step_row()};
+                                             mode_two, sight_attack, back_step_row()};
         for (const std::int32_t member : kSetMembers)
             skills.push_back(floor_attack(member));
         use_skill_rows(skills);
 
         folder_.write("btMaster",
                       rothmel::test::fld1_of(std::vector<info::masterinf_t>{
+                          master_of(kSightCompanion, {{kSightAttack, 1, 100, 100.0f}}),
                           master_of(kGoblin, {{kFirstAttack, 1, 100, 100.0f}, {kSecondAttack, 1, 100, 100.0f}}),
                           master_of(kLazyGoblin, {{kFirstAttack, 1, 100, 0.0f}, {kSecondAttack, 1, 100, 100.0f}}),
                           master_of(kSetHolder, {{kSkillSet, 1, 100, 50.0f}}),
@@ -133,6 +147,11 @@ protected:
                                        passive_row(kBlinding, 29, 0),
                                        passive_row(kBackStepSure, 158, 0, 0, 1.0f),
                                        passive_row(kForcingFirst, 98, kFirstAttack, 0, 0.5f),
+                                       passive_row(kMarkRequired, 116, kMarkKind, kFirstAttack),
+                                       passive_row(kAnyMarkRequired, 130, kMarkKind, kFirstAttack),
+                                       passive_row(kMarkHeld, kMarkKind, 0),
+                                       passive_row(kNoFirstOnFloorSeven, 123, kFloorTypeSeven, kFirstAttack, 0.0f, 1.0f),
+                                       passive_row(kWithholdFirst, 141, kFirstAttack),
                                    }));
         tables::btPassive.invalidate();
     }

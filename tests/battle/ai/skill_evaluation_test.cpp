@@ -1,11 +1,13 @@
 // The NPCs' skill evaluation: nothing to use draws nothing, the last skill is not repeated from
 // a list long enough, skill sets expand by their weights, the forcing passive and the usage
-// chance start from one skill engine state, and the target among several keeps to other
-// families.
+// chance start from one skill engine state, the target among several keeps to other families,
+// the passives that keep a skill to marked units narrow its targets, and a skill that needs an
+// enemy in sight finds hidden ones only under a detection scope.
 #include <gtest/gtest.h>
 
 #include "battle/logic/ai/facing_plans.h"
 #include "battle/logic/ai/skill_candidates.h"
+#include "battle/logic/targeting/meddling_scope.h"
 #include "evaluation_fixture.h"
 #include "zentlib/store/chance_rules.h"
 
@@ -159,6 +161,100 @@ TEST_F(SkillEvaluation, TheFamilyRuleAimsAtOtherFamiliesFirst)
         logic::evaluation_state_t state(*head, *hero, warp, 0, false, 2, -1, {});
         EXPECT_EQ(wanted, logic::pick_plan_target(state, units)) << c.reached.size() << c.blind;
         EXPECT_EQ(expected.state(), head->ai().pick_engine.state()) << c.reached.size() << c.blind;
+    }
+}
+
+TEST_F(SkillEvaluation, PassivesKeepingASkillToMarkedUnitsNarrowItsTargets)
+{
+    struct case_t {
+        std::int32_t rule;  // 0: none
+        bool companion_marked;
+        std::int32_t used;
+        bool companion_struck;  // else the hero
+    };
+    // Unmarked cases first: a companion's passives stay with its kind's record.
+    const case_t cases[] = {
+        {kMarkRequired, false, kSecondAttack, false},  // nobody left for the first attack
+        {kAnyMarkRequired, false, kSecondAttack, false},
+        {0, true, kFirstAttack, false},  // the hero comes first
+        {kMarkRequired, true, kFirstAttack, true},
+        {kAnyMarkRequired, true, kFirstAttack, true},
+    };
+    for (const case_t& c : cases) {
+        auto enemy = enemy_of(kGoblin, {8, 1});
+        if (c.rule != 0)
+            unit::add_passives_of(*enemy, c.rule, 1.0);
+        enemy->release_caches();
+        keep_list_order(*enemy);
+        auto marked = make_valet(kCompanion, {10, 3}, 2);  // in the enemy's room
+        if (c.companion_marked)
+            unit::add_passives_of(*marked, kMarkHeld, 1.0);
+        marked->release_caches();
+        hero->set_stored_hp(hero->max_hp(), false);
+        action.reset();
+        ASSERT_NE(0, evaluate(*enemy)) << c.rule << " " << c.companion_marked;
+        ASSERT_NE(nullptr, action);
+        EXPECT_EQ(c.used, action->skill.id) << c.rule << " " << c.companion_marked;
+        EXPECT_EQ(c.companion_struck, marked->stored_hp() < marked->max_hp()) << c.rule << " " << c.companion_marked;
+        EXPECT_EQ(!c.companion_struck, hero->stored_hp() < hero->max_hp()) << c.rule << " " << c.companion_marked;
+        system_.remove_unit(enemy->serial);
+        system_.remove_unit(marked->serial);
+    }
+}
+
+TEST_F(SkillEvaluation, FloorTypeAndWithholdingPassivesTakeASkillOffTheList)
+{
+    struct case_t {
+        std::int32_t passive;
+        std::uint32_t sides;
+        std::uint8_t floor_type;
+        bool first_kept;
+        const char* what;
+    };
+    const case_t cases[] = {
+        {kNoFirstOnFloorSeven, 0x0100, kFloorTypeSeven, false, "the floor type the entry names"},
+        {kNoFirstOnFloorSeven, 0x0100, 3, true, "another floor type"},
+        {kWithholdFirst, 0x0300, 0, false, "a boss withholds what its entry names"},
+        {kWithholdFirst, 0x0100, 0, true, "only bosses withhold"},
+    };
+    for (const case_t& c : cases) {
+        auto floor = rothmel::test::blank<info::floorinf_t>();
+        floor.id = 0x101;
+        fields::write_at<std::uint8_t>(floor, 2, c.floor_type);
+        folder_.write("btFloorBrenmora", rothmel::test::fld1_of(std::vector<info::floorinf_t>{floor}));
+        tables::btFloorBrenmora.invalidate();
+        system_.floor_id = floor.id;
+        auto enemy = make_enemy(kGoblin, 1, c.sides, {8, 1});
+        unit::add_passives_of(*enemy, c.passive, 1.0);
+        enemy->release_caches();
+        keep_list_order(*enemy);
+        logic::warpable_t warp;
+        logic::evaluation_state_t state(*enemy, *hero, warp, 0, false, 2, -1, {});
+        ASSERT_TRUE(logic::build_candidates(state)) << c.what;
+        EXPECT_EQ(c.first_kept, find_candidate_by_id(state.candidates, kFirstAttack) != state.candidates.end())
+            << c.what;
+        EXPECT_NE(find_candidate_by_id(state.candidates, kSecondAttack), state.candidates.end()) << c.what;
+        system_.remove_unit(enemy->serial);
+    }
+}
+
+TEST_F(SkillEvaluation, ASkillNeedingAnEnemyInSightSeesHiddenOnesOnlyUnderADetectionScope)
+{
+    // The companion stands in the goblins' room; the hero is out of its sight.
+    struct case_t {
+        bool hidden;
+        bool scope;
+        bool used;
+    };
+    const case_t cases[] = {{false, false, true}, {true, false, false}, {true, true, true}};
+    for (const case_t& c : cases) {
+        auto seeker = make_valet(kSightCompanion, {10, 3}, 2);
+        for (unit::unit_t* foe : {static_cast<unit::unit_t*>(goblin.get()), static_cast<unit::unit_t*>(second_goblin.get())})
+            foe->ai().hidden = c.hidden;
+        const logic::meddling_ptr scope = c.scope ? logic::meddling_scope_all() : nullptr;
+        action.reset();
+        EXPECT_EQ(c.used, evaluate(*seeker) != 0) << c.hidden << c.scope;
+        system_.remove_unit(seeker->serial);
     }
 }
 

@@ -1,6 +1,7 @@
 // The NPCs' acts in whole scenario battles over the demo's tables: an enemy in the hero's room
 // comes and bites, one in another room of an alarmed floor heads for the exit the route leaves
-// by, the companion keeps up with the hero, and the same seeds give the same dump.
+// by, the companion keeps up with the hero and joins the hero's cut from the hero's own cell,
+// and the same seeds give the same dump.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "battle/demo_battle_fixture.h"
 #include "battle/logic/ai/npc_act.h"
 #include "battle/support/unit_geometry.h"
+#include "battle/unit/dp_gauge.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
 #include "dungeon/hand_made_floor.h"
@@ -29,6 +31,8 @@ using battlesim::side_t;
 using stratum::horizontal_t;
 
 constexpr std::int32_t kDemoWalker = 0x01000102;
+// The hero's cut that the party records, so that the companion may join it.
+constexpr std::int32_t kDemoJoinedCut = 0x03000180;
 
 class NpcScenario : public demo_battle_fixture {
 protected:
@@ -36,6 +40,8 @@ protected:
     {
         demo_battle_fixture::SetUp();
         logic::install_npc_act();
+        // The DP cap comes from the deviltry table the first reader met: read the demo's.
+        unit::drop_deviltry_collection();
         for (const auto& entry : std::filesystem::directory_iterator(demo_stage() / "data"))
             folder_.write(entry.path().stem().string(), demo_file_bytes(entry.path()));
         folder_.write("btText", demo_file_bytes(demo_stage() / "en-US" / "data" / "btText.dat"));
@@ -148,6 +154,34 @@ TEST_F(NpcScenario, TheCompanionKeepsUpWithTheHero)
         EXPECT_NE(companion->position(), hero->position());
     }
     EXPECT_GT(companion->position().x, 5);
+}
+
+TEST_F(NpcScenario, TheCompanionJoinsTheHerosCutFromTheHerosCellAndEndsOnItsOwn)
+{
+    // The walker stands out of the companion's reach: only from the hero's cell can it strike.
+    battlesim::scenario_t scenario;
+    scenario.width = 10;
+    scenario.height = 6;
+    scenario.units = {unit(kDemoHero, side_t::player, {3, 4}, 2), unit(kDemoCompanion, side_t::companion, {2, 4}, 2),
+                      unit(kDemoWalker, side_t::enemy, {4, 4}, 6)};
+    battlesim::scenario_battle_t played(scenario);
+    const unit_ptr companion = unit_of(played, kDemoCompanion);
+    const unit_ptr walker = unit_of(played, kDemoWalker);
+    ASSERT_TRUE(companion && walker);
+    status_instance().for_update().dp = 100.0f;
+    scenario_command_t cut = command(command_kind_t::skill, 2);
+    cut.skill = kDemoJoinedCut;
+    const act::order_list_t orders = played.run(cut);
+
+    const std::vector<const act::action_t*> joined = uses_by(orders, *companion);
+    ASSERT_EQ(1u, joined.size());
+    ASSERT_TRUE(joined.front()->warp && joined.front()->warp->destination);
+    const Interface::warp_destination_t& spot = *joined.front()->warp->destination;
+    EXPECT_EQ((horizontal_t{spot.x, spot.z}), (horizontal_t{3, 4}));
+    EXPECT_EQ(2, spot.direction);
+    EXPECT_EQ((horizontal_t{spot.return_x, spot.return_z}), (horizontal_t{2, 4}));
+    EXPECT_EQ(companion->position(), (horizontal_t{2, 4}));
+    EXPECT_EQ(played.battle.active_player()->position(), (horizontal_t{3, 4}));
 }
 
 TEST_F(NpcScenario, TheSameSeedsGiveTheSameDump)
