@@ -142,6 +142,17 @@ struct marker_masks_t {
     void recombine();
 };
 
+// What the battle knows of the floor's map: the floor's settings byte (bit 0: its map cannot be
+// forgotten), the explored-map flags, the cells explored so far and whether the map is known.
+struct explored_map_t {
+    static constexpr std::uint8_t kUnforgettable = 0x01;
+
+    std::uint8_t floor_settings = 0;
+    std::uint8_t flags = 0;
+    std::vector<std::int32_t> cells;
+    std::int32_t map_known = 0;
+};
+
 // A skill queued to follow the player's use; `first` when the queue was empty before it.
 struct ensuite_entry_t {
     const info::skillinf_t* skill = nullptr;
@@ -266,6 +277,7 @@ public:
     std::set<serial_t> sighted_enemies;
     std::weak_ptr<int> sighting_token;
     marker_masks_t marker_masks;
+    explored_map_t explored_map;
     // Set by the player's pass command.
     bool pass_flag = false;
     // Skills the use of a skill queued for later: follow-ups of the player's, and hand-overs kept

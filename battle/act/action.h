@@ -136,6 +136,8 @@ public:
     // The cells a ranged attack of the player flew over, sorted, without the user's and the aimed
     // cells.
     std::vector<stratum::grid_no> ranged_path;
+    // The cells of the area the use aimed at, as the skill execution recorded them.
+    std::vector<stratum::horizontal_t> effect_cells;
     // The HP the use's absorbing rows took in all, and whether their total goes to the log (set by
     // whoever starts the use).
     double absorbed_total = 0.0;

@@ -84,6 +84,8 @@ inline std::uint32_t floor_flag_word(const dungeon_t& record) { return record.wo
 // The options of the running floor, the low byte of its flag word: 0x01 the radar follows the
 // marker value, 0x02 the enemies are revealed.
 inline std::uint8_t floor_option_byte(const dungeon_t& record) { return static_cast<std::uint8_t>(floor_flag_word(record)); }
+// Forgetting the floor's map takes back what its options show (their low four bits).
+inline void clear_floor_reveal_options(dungeon_t& record) { record.words[49] &= ~0x0Fu; }
 
 // Who last put one of the two tracked conditions on the player (slot 0 the poison, slot 1 the
 // hold): the putter's record id and side bytes, all 0 for nobody.

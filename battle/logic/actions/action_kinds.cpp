@@ -23,6 +23,7 @@
 #include "battle/logic/actions/item_effects.h"
 #include "battle/logic/actions/knockback_action.h"
 #include "battle/logic/actions/level_action.h"
+#include "battle/logic/actions/map_forgetting.h"
 #include "battle/logic/actions/message_action.h"
 #include "battle/logic/actions/oust_action.h"
 #include "battle/logic/actions/remove_action.h"
@@ -30,6 +31,7 @@
 #include "battle/logic/actions/reserve_actions.h"
 #include "battle/logic/actions/retreat_cremation.h"
 #include "battle/logic/actions/steal_action.h"
+#include "battle/logic/actions/step_request.h"
 #include "battle/logic/actions/summoned_packs.h"
 #include "battle/logic/actions/swap_action.h"
 #include "battle/logic/actions/take_money_action.h"
@@ -71,6 +73,7 @@ constexpr action_kind_t kActionKinds[] = {
     {23, make_action<oust_t>},
     {25, make_action<rev_log_t>},
     {26, make_action<down_mtg_t>},
+    {27, make_action<forget_map_t>},
     {28, make_action<inflict_t>},
     {29, make_action<forget_item_t>},
     {30, make_action<hit_t>},
@@ -80,6 +83,7 @@ constexpr action_kind_t kActionKinds[] = {
     {35, make_action<add_zone_t>},
     {36, make_action<appraise_t>},
     {37, make_action<steal_t>},
+    {38, make_action<req_step_t>},
     {41, make_action<e_summon_t>},
     {42, make_action<absorb_t>},
     {45, make_action<take_bomb_t>},
@@ -117,6 +121,7 @@ constexpr action_kind_t kActionKinds[] = {
     {87, make_action<reserve_t<1>>},
     {88, make_action<reserve_t<2>>},
     {89, make_action<reserve_t<3>>},
+    {90, make_action<add_trap_eff_t>},
     {91, make_action<nothing_t>},
 };
 

@@ -4,10 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "base/random.h"
 #include "battle/logic/actions/ai_target_tests.h"
 #include "battle/logic/actions/party_items.h"
-#include "battle/support/seed_roles.h"
+#include "battle/logic/actions/theft_generation.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/standing_aura.h"
@@ -75,23 +74,6 @@ std::vector<candidate_t> party_candidates(const item_container_t& items, bool re
         total += weight;
     }
     return candidates;
-}
-
-// Shuffled, then the first entry whose weight exceeds what is left of the draw; none when the
-// walk runs out.
-const candidate_t* pick_candidate(std::vector<candidate_t>& candidates, double total)
-{
-    std::uint32_t& word = seed_word(seed_role_t::theft);
-    xorshift32_t engine(word);
-    shuffle_range(engine, candidates.begin(), candidates.end());
-    double r = canonical_double(engine) * total;
-    word = engine.x;
-    for (const candidate_t& candidate : candidates) {
-        if (candidate.weight > r)
-            return &candidate;
-        r -= candidate.weight;
-    }
-    return nullptr;
 }
 
 // The stolen piece as it leaves the inventory: unworn, or one of a stack.
@@ -196,7 +178,7 @@ bool steal_t::steal_from_party(unit::unit_snapshot_t& target)
     item_container_t& items = items_container().view_for_update();
     double total = 0.0;
     std::vector<candidate_t> candidates = party_candidates(items, restricted(thief.record), total);
-    const candidate_t* chosen = candidates.empty() ? nullptr : pick_candidate(candidates, total);
+    const candidate_t* chosen = candidates.empty() ? nullptr : theft_pick(candidates, total);
     if (chosen == nullptr) {
         push_unit_line(*order, kNothingStolenLine, thief);
         return false;
@@ -246,7 +228,13 @@ bool steal_t::steal_from_enemy(unit::unit_snapshot_t& target, unit::unit_t& enem
     auto& enemy = static_cast<unit::enemy_unit_t&>(enemy_unit);
     unit::unit_t& thief = *user->unit;
     const bool restricted_thief = restricted(thief.record);
-    const item_t taken = enemy.take_held_item([&](const item_t& item) { return takeable(item, restricted_thief); });
+    item_t taken = enemy.take_held_item([&](const item_t& item) { return takeable(item, restricted_thief); });
+    if (taken.id == 0 && system != nullptr) {
+        if (!restricted_thief)
+            taken = generated_theft_item(*system);
+        if (taken.id == 0)
+            taken = fallback_theft_item(*system);
+    }
     if (taken.id == 0)
         return false;
     enemy.ai().has_stolen = true;

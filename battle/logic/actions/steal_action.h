@@ -1,7 +1,7 @@
 // Kind 37: a thief takes one item. A hostile thief robs the party's inventory by the theft
 // weights of the item races and then keeps away for a while; a companion (or another enemy) takes
-// what an enemy carries. The player never steals and a companion is never robbed; the same tests
-// serve the hit test, the effect and the AI.
+// what an enemy carries, or from empty hands an item found on it. The player never steals and a
+// companion is never robbed; the same tests serve the hit test, the effect and the AI.
 #pragma once
 #include <cstdint>
 

@@ -137,6 +137,26 @@ void push_kind5_line(act::action_t& order, const bttext_message_t& message)
     push_show_log_taken<5>(order, text);
 }
 
+// The line of a room-laying use naming its user; none for text 0.
+void push_layer_line(act::action_t& order, std::int32_t text_id, const unit::unit_t& layer)
+{
+    if (text_id == 0)
+        return;
+    bttext_message_t message = bttext_plain_text(text_id, 0);
+    bttext_put_unit_of(message, layer);
+    push_kind5_line(order, message);
+}
+
+// The rectangle of the room holding the cell; empty outside the rooms.
+stratum::both_edge_t room_around(const system_t& system, cell_t cell)
+{
+    const stratum::floor_t* floor = system.floor();
+    if (floor == nullptr)
+        return {};
+    const std::int32_t room = floor->room_index_at(cell).first;
+    return room >= 0 ? floor->room_rect(room) : stratum::both_edge_t{};
+}
+
 const char16_t* side_colour(const unit::unit_t& unit)
 {
     if (unit::friendly_byte(unit.sides) != 0)
@@ -245,11 +265,23 @@ bool add_trap_fr_t::global_before_compute(target_list&)
     lay_from_back(*system, rooms.cells, trap_count_for(rooms.floor_cells, marked, rooms.cells.size()), *record, 1,
                   token);
     push_trap_token(*order, token);
-    if (const std::int32_t text_id = param_word(1); text_id != 0) {
-        bttext_message_t message = bttext_plain_text(text_id, 0);
-        bttext_put_unit_of(message, *user->unit);
-        push_kind5_line(*order, message);
+    push_layer_line(*order, param_word(1), *user->unit);
+    return true;
+}
+
+bool add_trap_eff_t::global_before_compute(target_list&)
+{
+    const info::unitinf_t* record = find_unitinf(param_word(0));
+    if (record == nullptr || system == nullptr)
+        return true;
+    const stratum::both_edge_t room = room_around(*system, user->unit->position());
+    auto token = std::make_shared<std::int32_t>(0);
+    for (const cell_t cell : order->effect_cells) {
+        const bool in_room = cell.x >= room.lo.x && cell.x < room.hi.x && cell.z >= room.lo.z && cell.z < room.hi.z;
+        lay_trap(*system, *record, cell, in_room ? 1 : 0, token, true);
     }
+    push_trap_token(*order, token);
+    push_layer_line(*order, param_word(1), *user->unit);
     return true;
 }
 

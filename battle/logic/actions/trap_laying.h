@@ -1,6 +1,6 @@
 // Traps a non-player unit lays: around itself in up to four rings (kind 59), over the rooms by
-// two densities (kind 63) and over the rooms from a weighted deck of the battle parameters
-// (kind 66). Each use hands one token to all its traps, so their actors appear together when the
+// two densities (kind 63), on the cells the skill aimed at (kind 90, marked inside the user's
+// room) and over the rooms from a weighted deck of the battle parameters (kind 66). Each use hands one token to all its traps, so their actors appear together when the
 // presentation reaches the token's timing. Every count that comes from data goes through
 // `trap_count_for`, so no density, ratio or count can ask for more traps than there are cells.
 #pragma once
@@ -24,6 +24,12 @@ public:
 };
 
 class add_trap_fr_t : public add_trap_b_t {
+public:
+    using add_trap_b_t::add_trap_b_t;
+    bool global_before_compute(target_list& targets) override;
+};
+
+class add_trap_eff_t : public add_trap_b_t {
 public:
     using add_trap_b_t::add_trap_b_t;
     bool global_before_compute(target_list& targets) override;

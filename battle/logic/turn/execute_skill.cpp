@@ -269,6 +269,7 @@ void use_run_t::aim(const unit_list_t* preset_targets)
     std::shared_ptr<unit::object_t> preferred = use_.origin.lock();
     aim_ = choose_aim(targets, user_, preferred);
     order_->focus_cells = {aim_.area.lo.x, aim_.area.lo.z, aim_.area.hi.x, aim_.area.hi.z};
+    order_->effect_cells = aim_.cells;
 }
 
 // The object the presentation still held goes with this use's order, which lets it go.

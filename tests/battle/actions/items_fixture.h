@@ -103,38 +103,48 @@ inline std::string item_texts_json()
 
 class items_fixture : public skill_use_harness {
 protected:
-    void write_tables() override
+    // The units and items of these tests; a fixture that needs more adds its own.
+    static std::vector<info::unitinf_t> unit_rows()
     {
         info::unitinf_t candy = bag_item_record(kBagCandy, 6, 0x21000030);
         fields::write_at<std::uint8_t>(candy, 74, 0x02);
         info::unitinf_t known_herb = bag_item_record(kBagHerb, 6, 0x21000040);
         known_herb.flags = 0x01;
         info::unitinf_t picky = unit_record(kPickyThief, 0, 200.0f, 0x02);
-        std::vector<info::unitinf_t> units{
-                                    unit_record(kHero, 0, 150.0f, 0),
-                                    unit_record(kCompanion, 1, 60.0f, 0),
-                                    unit_record(kGoblin, 0, 200.0f, 0),
-                                    picky,
-                                    bag_item_record(kBagPotion, 6, 0x21000060),
-                                    bag_item_record(kBagScroll, 6, 0x21000040),
-                                    bag_item_record(kBagPebble, 6, 0x21000099),
-                                    bag_item_record(kBagBlade, 7, 0x21000020),
-                                    bag_item_record(kBagFirewood, 6, 0x21000062),
-                                    candy,
-                                    bag_item_record(kBagShield, 8, 0x21000021),
+        return {
+            unit_record(kHero, 0, 150.0f, 0),
+            unit_record(kCompanion, 1, 60.0f, 0),
+            unit_record(kGoblin, 0, 200.0f, 0),
+            picky,
+            bag_item_record(kBagPotion, 6, 0x21000060),
+            bag_item_record(kBagScroll, 6, 0x21000040),
+            bag_item_record(kBagPebble, 6, 0x21000099),
+            bag_item_record(kBagBlade, 7, 0x21000020),
+            bag_item_record(kBagFirewood, 6, 0x21000062),
+            candy,
+            bag_item_record(kBagShield, 8, 0x21000021),
             known_herb,
         };
-        // The table is searched by id.
-        std::ranges::sort(units, {}, &info::unitinf_t::id);
-        folder_.write("btUnit", rothmel::test::fld1_of(units));
+    }
+
+    void write_tables() override
+    {
+        write_units(unit_rows());
         folder_.write("btPassive", rothmel::test::fld1_of(std::vector<info::passiveinf_t>{
                                        passive_row(kTheftGuard, 12, 0),
                                        passive_row(kCurseGuard, 107, 0),
                                    }));
-        tables::btUnit.invalidate();
         tables::btPassive.invalidate();
         folder_.write("btText", text_document(item_texts_json()));
         items_container().view_for_update().records.clear();
+    }
+
+    void write_units(std::vector<info::unitinf_t> units)
+    {
+        // The table is searched by id.
+        std::ranges::sort(units, {}, &info::unitinf_t::id);
+        folder_.write("btUnit", rothmel::test::fld1_of(units));
+        tables::btUnit.invalidate();
     }
 
     // One row of the kind under the skill id, its words from P0 on and its float at 0x34.

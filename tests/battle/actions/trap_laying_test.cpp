@@ -1,5 +1,6 @@
-// Traps laid around the layer in rings, over the rooms by densities and from a "btParam" deck:
-// where they go, how many, with which mark, and the counts from data held within the cells.
+// Traps laid around the layer in rings, over the rooms by densities, on the aimed cells and from a
+// "btParam" deck: where they go, how many, with which mark, and the counts from data held within
+// the cells.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "battle/actions/floor_actions_fixture.h"
+#include "battle/turn/use_fixture.h"
 #include "battle/logic/actions/trap_laying.h"
 #include "battle/logic/actions/zone_action.h"
 #include "battle/logic/controllers.h"
@@ -30,6 +32,8 @@ constexpr std::int32_t kDeckTraps = 0x22000402;
 constexpr std::int32_t kSnare = 0x210002e8;
 constexpr std::int32_t kSpikes = 0x210002e9;
 constexpr std::int32_t kZone = 0x22000403;
+constexpr std::int32_t kAreaTraps = 0x22000404;
+constexpr std::int32_t kTrapsByLine = 502;  // "Traps by <unit>"
 constexpr std::int32_t kZoneRecord = 0x210002ea;  // a trap of the zone subtype
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 
@@ -287,6 +291,86 @@ TEST_F(trap_fixture, a_zone_is_laid_under_the_user_unless_an_item_lies_there)
     EXPECT_EQ(blocked->hit_state_of(0), logic::kMissed);
     EXPECT_EQ(kind4_lines(blocked->order),
               std::vector<std::u16string>{u"Blocked by [ffff40]" + herb->base_name() + u"[]"});
+}
+
+info::skillinf_t area_row(std::int32_t record)
+{
+    info::skillinf_t row = effect_row(kAreaTraps, 90);
+    fields::write_at<std::int32_t>(row, 0x20, record);
+    fields::write_at<std::int32_t>(row, 0x24, kTrapsByLine);
+    return row;
+}
+
+struct area_case_t {
+    std::string name;
+    stratum::horizontal_t layer_cell;
+    std::vector<std::int32_t> marks;
+};
+
+TEST_F(trap_fixture, area_traps_fall_on_the_aimed_cells_marked_inside_the_layers_room)
+{
+    use_skill_rows({area_row(kSnare)});
+    const std::vector<stratum::horizontal_t> aimed = {{9, 2}, {7, 2}, {10, 3}};
+    const std::vector<area_case_t> cases = {
+        {"in the east room: its cells marked", {8, 1}, {1, 0, 1}},
+        {"in the corridor: none marked", {6, 2}, {0, 0, 0}},
+    };
+    for (const area_case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_traps();
+        const auto layer = make_enemy(kGoblin, 1, 0x0100, c.layer_cell);
+        std::unique_ptr<skill_use_run_t> run = prepare_use(kAreaTraps, *layer, {});
+        run->order.effect_cells = aimed;
+        run_prepared(*run);
+        ASSERT_EQ(laid.size(), aimed.size());
+        for (std::size_t i = 0; i < aimed.size(); ++i) {
+            EXPECT_EQ(laid[i].id, kSnare);
+            EXPECT_EQ(laid[i].cell, aimed[i]);
+            EXPECT_EQ(laid[i].mark, c.marks[i]);
+            EXPECT_TRUE(laid[i].presentation);
+        }
+        EXPECT_EQ(suborders_of_class<act::discard_object_t<4>>(run->order).size(), 1u);
+        const auto lines = suborders_of_class<act::show_log_t<5>>(run->order);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(std::u16string(lines[0]->text.view()), u"Traps by [ff8000]Goblin[]");
+        system_.remove_unit(layer->serial);
+    }
+    clear_traps();
+    use_skill_rows({area_row(0x21009999)});
+    std::unique_ptr<skill_use_run_t> unknown = prepare_use(kAreaTraps, *goblin, {});
+    unknown->order.effect_cells = aimed;
+    run_prepared(*unknown);
+    EXPECT_TRUE(laid.empty()) << "a record the table lacks lays nothing";
+    EXPECT_TRUE(unknown->order.suborders.empty());
+}
+
+// The skill execution hands the cells it aimed at to the area traps.
+class area_trap_use : public use_fixture {
+protected:
+    void SetUp() override
+    {
+        use_fixture::SetUp();
+        system_.hooks.add_floor_trap.set([this](const info::unitinf_t&, stratum::horizontal_t cell, std::int32_t,
+                                                std::int32_t, const std::shared_ptr<void>&,
+                                                bool) -> std::shared_ptr<unit::lower_t> {
+            laid.push_back(cell);
+            return nullptr;
+        });
+    }
+
+    std::vector<stratum::horizontal_t> laid;
+};
+
+TEST_F(area_trap_use, a_use_at_preset_targets_lays_its_traps_on_the_users_cells)
+{
+    info::skillinf_t row = area_row(kCrate);
+    fields::write_at<std::int32_t>(row, 0x24, 0);
+    act::order_list_t orders;
+    std::shared_ptr<act::action_t> order;
+    use_at(row, *goblin, {hero}, orders, order);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->effect_cells, std::vector<stratum::horizontal_t>{goblin->position()});
+    EXPECT_EQ(laid, std::vector<stratum::horizontal_t>{goblin->position()});
 }
 
 struct count_case_t {
