@@ -30,6 +30,7 @@
 #include "battle/logic/turn/execute_skill.h"
 #include "battle/logic/turn/turn_hooks.h"
 #include "battle/support/order_stamp.h"
+#include "battle/text/battle_texts.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit.h"
 #include "bench/battle/demo_stage.h"
@@ -145,10 +146,13 @@ using npc_act_t = std::function<std::int32_t(act::order_list_t&, std::shared_ptr
                                              std::int32_t, unit::unit_t&, std::int32_t, bool, bool, bool)>;
 
 // A fresh battle of the scenario with the given act for every NPC. The one before must be gone
-// first: a scenario battle fills the battle's hooks while it lives and empties them after.
+// first: a scenario battle fills the battle's hooks while it lives and empties them after. A
+// scenario battle starts with the battle texts unread; the game reads them once, so they are
+// read here, untimed, rather than by the first use's announcement.
 std::unique_ptr<battlesim::scenario_battle_t> fresh_battle(npc_act_t act)
 {
     auto battle = std::make_unique<battlesim::scenario_battle_t>(scenario());
+    bttext_load();
     logic::turn_step_hooks().npc_act.set(std::move(act));
     return battle;
 }
