@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "base/debug_log.h"
-#include "base/file_names.h"
 #include "battle/act/actor_orders.h"
 #include "battle/act/context_orders.h"
 #include "battle/act/hud_orders.h"
@@ -33,7 +32,7 @@
 #include "battle/unit/unit.h"
 #include "battle/unit/unit_cell_snapshot.h"
 #include "battle/unit/unit_entries.h"
-#include "platform/fs.h"
+#include "bench/battle/demo_stage.h"
 #include "tests/battle/turn_driver/turn_driver.h"
 
 namespace {
@@ -56,16 +55,7 @@ constexpr std::int32_t kRegainCondition = 0x04000004;  // 10% a turn
 constexpr std::int32_t kDemoItem = 0x00000101;
 constexpr std::int32_t kDemoTrap = 0x2B000001;
 
-void use_demo_data()
-{
-    static const bool installed = [] {
-        const std::string folder = std::string(ROTHMEL_BINARY_DIR) + "/demo/stage";
-        platform::SetProgramFolder(std::u16string(folder.begin(), folder.end()));
-        InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
-        return true;
-    }();
-    (void)installed;
-}
+using battle::bench::use_demo_data;
 
 void put_place(tagged_writer_t& entry, std::int32_t serial, std::int32_t race, stratum::horizontal_t cell)
 {

@@ -81,11 +81,14 @@ void count_threats(unit::unit_t& unit, std::vector<local_candidate_t>& candidate
 {
     const stratum::horizontal_t origin = unit.position();
     for (const auto& [serial, watcher] : unit.owner->units) {
-        if (!watcher || watcher.get() == &unit || watcher->excluded_as_enemy() || watcher->attack_skill().row == nullptr)
+        if (!watcher || watcher.get() == &unit || watcher->excluded_as_enemy())
+            continue;
+        const attack_reach_t reach = basic_attack_reach(*watcher);
+        if (reach.attack == nullptr)
             continue;
         for (local_candidate_t& c : candidates) {
             unit.move_to(c.corner);
-            if (basic_attack_threatens(*watcher, unit))
+            if (basic_attack_threatens(*watcher, reach, unit))
                 ++c.threats;
         }
     }

@@ -38,11 +38,24 @@ bool is_corridor_cell(const stratum::floor_t* floor, stratum::horizontal_t point
 
 std::int32_t movement_kind_of(std::int32_t step_mode) { return step_mode == 2 ? kStepGeneral : kStepOrdinary; }
 
+attack_reach_t basic_attack_reach(unit::unit_t& watcher)
+{
+    attack_reach_t reach;
+    reach.attack = watcher.attack_skill().row;
+    if (reach.attack != nullptr)
+        reach.cells = unit_range_cells(watcher);
+    return reach;
+}
+
 bool basic_attack_threatens(unit::unit_t& watcher, unit::unit_t& unit)
 {
-    const info::skillinf_t* attack = watcher.attack_skill().row;
-    return attack != nullptr && unit_visible_to(watcher, unit, skill_relation_kind(*attack)) &&
-           rect_touches_cells(watcher, unit.area(), skill_line_test(*attack), unit_range_cells(watcher));
+    return basic_attack_threatens(watcher, basic_attack_reach(watcher), unit);
+}
+
+bool basic_attack_threatens(unit::unit_t& watcher, const attack_reach_t& reach, unit::unit_t& unit)
+{
+    return reach.attack != nullptr && unit_visible_to(watcher, unit, skill_relation_kind(*reach.attack)) &&
+           rect_touches_cells(watcher, unit.area(), skill_line_test(*reach.attack), reach.cells);
 }
 
 bool basic_attack_reaches_in(unit::unit_t& unit, unit::unit_t& other, std::int32_t direction)
