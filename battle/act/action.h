@@ -140,7 +140,8 @@ public:
     // whoever starts the use).
     double absorbed_total = 0.0;
     std::int32_t absorb_log = 0;
-    // The area of the companion a summon brought in, once one came.
+    // The area of the companion a summon brought in, once one came; a dash later in the same use
+    // stops short of it.
     std::optional<stratum::both_edge_t> summon_anchor;
 };
 
