@@ -136,8 +136,8 @@ public:
     // The cells a ranged attack of the player flew over, sorted, without the user's and the aimed
     // cells.
     std::vector<stratum::grid_no> ranged_path;
-    // The HP the use's absorbing rows took in all, and whether their total goes to the log (set by
-    // whoever starts the use).
+    // The HP the use's absorbing rows took in all, and whether their total goes to the log (the
+    // skill execution sets it for every use it runs).
     double absorbed_total = 0.0;
     std::int32_t absorb_log = 0;
     // The area of the companion a summon brought in, once one came; a dash later in the same use
