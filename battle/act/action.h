@@ -138,11 +138,12 @@ public:
     std::vector<stratum::grid_no> ranged_path;
     // The cells of the area the use aimed at, as the skill execution recorded them.
     std::vector<stratum::horizontal_t> effect_cells;
-    // The HP the use's absorbing rows took in all, and whether their total goes to the log (set by
-    // whoever starts the use).
+    // The HP the use's absorbing rows took in all, and whether their total goes to the log (the
+    // skill execution sets it for every use it runs).
     double absorbed_total = 0.0;
     std::int32_t absorb_log = 0;
-    // The area of the companion a summon brought in, once one came.
+    // The area of the companion a summon brought in, once one came; a dash later in the same use
+    // stops short of it.
     std::optional<stratum::both_edge_t> summon_anchor;
 };
 

@@ -72,6 +72,9 @@ stratum::horizontal_t dash_t::rush(stratum::horizontal_t offset, std::int32_t ce
     stratum::horizontal_t p = mover.position();
     for (std::int32_t i = 0; i < cells; ++i) {
         const stratum::horizontal_t next = step_from(p, offset);
+        // A companion this use summoned stands where it came in: the rush stops short of it.
+        if (order->summon_anchor && area_contains(*order->summon_anchor, next))
+            break;
         if (!unit_fits_at(mover, next, kind))
             break;
         p = next;

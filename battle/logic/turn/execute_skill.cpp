@@ -226,6 +226,8 @@ void use_run_t::prepare(bool turned, const use_quirks_t* quirks, std::int32_t co
     fixed_ = fixed_ || std::ranges::find(kFixedRangeKeys, range_key) != std::end(kFixedRangeKeys);
     order_ = make_use_order({user_, use_.action_flag != 0, flags, effective_, use_.action_word, snapshot_passives == 1});
     order_->user.moved = turned ? 1 : 0;
+    // Every use run here reports what its absorbing rows took, once, in their after pass.
+    order_->absorb_log = 1;
     set_display_id();
     user_warded_ = is_warded_area(*system_, user_.area());
     deaths_ = std::make_unique<use_deaths_t>(*order_, user_, effective_, use_.action_flag != 0);

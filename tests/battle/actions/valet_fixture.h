@@ -56,6 +56,15 @@ protected:
         capture_fixture::TearDown();
     }
 
+    // The unit of the kind on the battle's unit map, if any.
+    std::shared_ptr<unit::unit_t> valet_of_kind(std::int32_t kind) const
+    {
+        for (const auto& [serial, unit] : system_.units)
+            if (unit != nullptr && unit->record != nullptr && unit->record->id == kind)
+                return unit;
+        return nullptr;
+    }
+
     system_ops_fixture ops_{system_};
 };
 

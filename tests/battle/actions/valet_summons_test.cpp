@@ -50,14 +50,6 @@ protected:
     }
 
     bool present(const unit::unit_t& unit) const { return system_.units.contains(unit.serial); }
-
-    std::shared_ptr<unit::unit_t> valet_of_kind(std::int32_t kind) const
-    {
-        for (const auto& [serial, unit] : system_.units)
-            if (unit != nullptr && unit->record != nullptr && unit->record->id == kind)
-                return unit;
-        return nullptr;
-    }
 };
 
 TEST_F(summon_fixture, the_chosen_companion_comes_in_place_of_the_present_one)
