@@ -705,4 +705,18 @@ std::optional<std::pair<int, int>> UnitSighting(const game_home_t& home, unsigne
     return found;
 }
 
+std::vector<unit_place_t> UnitPlaces(const game_home_t& home)
+{
+    std::vector<unit_place_t> places;
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find("TestStage: units unit ");
+        unit_place_t place;
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "TestStage: units unit %u of record 0x%x at cell %d,%d screen %d,%d", &place.unit,
+                        &place.record, &place.cell_x, &place.cell_z, &place.screen_x, &place.screen_y) == 6)
+            places.push_back(place);
+    }
+    return places;
+}
+
 }  // namespace e2e

@@ -243,6 +243,18 @@ std::size_t DifferingNear(const rothmel::image::image_t& a, const rothmel::image
 // Where the units' battle view last saw the unit's actor appear in the window ("TestStage: units
 // unit N in room R appears at screen X,Y"); nothing when it never did.
 std::optional<std::pair<int, int>> UnitSighting(const game_home_t& home, unsigned unit);
+// A unit's place as the units' battle view logs it after each turn ("TestStage: units unit N of
+// record R at cell X,Z screen X,Y").
+struct unit_place_t {
+    unsigned unit = 0;
+    unsigned record = 0;
+    int cell_x = 0;
+    int cell_z = 0;
+    int screen_x = 0;
+    int screen_y = 0;
+};
+// All the places logged so far, in their order.
+std::vector<unit_place_t> UnitPlaces(const game_home_t& home);
 // Red, green and blue of a point of the logical 1280 x 720 screen in a screenshot of any size.
 std::array<int, 3> LogicalPixel(const rothmel::image::image_t& picture, int x, int y);
 

@@ -136,21 +136,13 @@ int CellsApart(const logged_cell_t& a, const logged_cell_t& b)
     return std::max(std::abs(a.x - b.x), std::abs(a.z - b.z));
 }
 
-// The cells units of the record were logged at, in order ("TestStage: units unit N of record R
-// at cell X,Z screen X,Y").
+// The cells units of the record were logged at, in order.
 std::vector<logged_cell_t> CellsOfRecord(const game_home_t& home, unsigned record)
 {
     std::vector<logged_cell_t> cells;
-    for (const std::string& line : home.log_lines()) {
-        const std::size_t at = line.find("TestStage: units unit ");
-        unsigned serial = 0, logged_record = 0;
-        logged_cell_t cell;
-        if (at != std::string::npos &&
-            std::sscanf(line.c_str() + at, "TestStage: units unit %u of record 0x%x at cell %d,%d", &serial,
-                        &logged_record, &cell.x, &cell.z) == 4 &&
-            logged_record == record)
-            cells.push_back(cell);
-    }
+    for (const unit_place_t& place : UnitPlaces(home))
+        if (place.record == record)
+            cells.push_back({place.cell_x, place.cell_z});
     return cells;
 }
 
