@@ -2,8 +2,10 @@
 // battle view faces the walker of the stage's duel list, with the boss behind it held to its place
 // and two minions aside, and plays it with real key presses, each a whole step of the battle in
 // which the enemies act. Enter's blow lowers the walker's HP gauge; the costly blow on 1 takes its
-// MP and all the TP; the walker counters a blow with its strike (the hero's HP drops, and the
-// cockpit's HP number with it; a counter that misses is pressed past); the minions come next to the
+// MP and all the TP; the twin slash on 2 lowers the walker's HP; the potion thrown on T is logged as
+// the hero's use and leaves the walker's HP as it was; the walker counters a blow with its strike
+// (the hero's HP drops, and the cockpit's HP number with it; a counter that misses is pressed past);
+// the heal on 3 gives the hurt hero the HP its line tells, shown in the cockpit; the minions come next to the
 // hero within ten steps, seen there in the picture (they never bite: a bitten hero turns to its
 // biter, and the hero's blows are meant for the walker); the walker dies of the blows with its line
 // and leaves the picture; the hero steps into its cell and fells the boss with one blow, and the
@@ -31,6 +33,9 @@ constexpr const char* kPlayerLine = "TestStage: units player at cell";
 constexpr unsigned kWalkerRecord = 0x01000120;
 constexpr unsigned kBossRecord = 0x01000121;
 constexpr unsigned kMinionRecord = 0x01000122;
+constexpr unsigned kHeal = 0x03000073;
+constexpr unsigned kPotionThrow = 0x03000050;
+constexpr const char* kSkillLine = "TestStage: units player uses skill";
 // What the duel list gives the hero and what the costly blow takes.
 constexpr int kStartMp = 20;
 constexpr int kCostlyMp = 4;
@@ -167,20 +172,13 @@ struct logged_cell_t {
     screen_point_t screen;
 };
 
-// The unit's latest "TestStage: units unit N of record R at cell X,Z screen X,Y".
+// The unit's latest place.
 std::optional<logged_cell_t> CellOf(const game_home_t& home, unsigned unit)
 {
     std::optional<logged_cell_t> found;
-    for (const std::string& line : home.log_lines()) {
-        const std::size_t at = line.find("TestStage: units unit ");
-        unsigned serial = 0, record = 0;
-        logged_cell_t cell;
-        if (at != std::string::npos &&
-            std::sscanf(line.c_str() + at, "TestStage: units unit %u of record 0x%x at cell %d,%d screen %d,%d", &serial,
-                        &record, &cell.x, &cell.z, &cell.screen.x, &cell.screen.y) == 6 &&
-            serial == unit)
-            found = cell;
-    }
+    for (const unit_place_t& place : UnitPlaces(home))
+        if (place.unit == unit)
+            found = logged_cell_t{place.cell_x, place.cell_z, {place.screen_x, place.screen_y}};
     return found;
 }
 
@@ -213,6 +211,18 @@ std::vector<logged_use_t> UsesSince(const game_home_t& home, std::size_t from)
             uses.back().lines.push_back(line.substr(text));
     }
     return uses;
+}
+
+// The HP a use's "... recovered N HP." line gives back; none without such a line.
+std::optional<double> Recovered(const logged_use_t& use)
+{
+    for (const std::string& line : use.lines) {
+        const std::size_t at = line.find("recovered ");
+        double hp = 0.0;
+        if (at != std::string::npos && std::sscanf(line.c_str() + at, "recovered %lf HP", &hp) == 1)
+            return hp;
+    }
+    return std::nullopt;
 }
 
 bool Hurts(const logged_use_t& use)
@@ -322,12 +332,27 @@ TEST(DuelStage, WalkersCounterCostsComingMinionsAndDeathsShowAndTheBossFallColla
     const rothmel::image::image_t struck = WindowPicture(window);
     EXPECT_GT(DifferingAround(before, struck, *walker_at), 100u) << "the walker's HP gauge did not change";
     const rothmel::image::image_t charged_before = WindowPicture(window);
-    ASSERT_TRUE(run.press("1", "TestStage: units player uses skill")) << home.log_bytes();
+    ASSERT_TRUE(run.press("1", kSkillLine)) << home.log_bytes();
     EXPECT_EQ(kStartMp - kCostlyMp, Vitals(home, *hero)->mp) << home.log_bytes();
     const rothmel::image::image_t charged = WindowPicture(window);
     EXPECT_GT(DifferingPixelsIn(charged_before, charged, 0, 0, charged.info.width, charged.info.height / 10), 50u)
         << "the cockpit's gauges did not show the costs";
     EXPECT_EQ(0, Vitals(home, *hero)->tp);
+
+    // The twin slash on 2 lowers the walker's HP.
+    const double walker_before_slash = Vitals(home, units.walker)->hp;
+    ASSERT_TRUE(run.press("2", kSkillLine)) << home.log_bytes();
+    EXPECT_LT(Vitals(home, units.walker)->hp, walker_before_slash) << home.log_bytes();
+
+    // T throws the potion: the hero's use is logged, and it is no blow, so the walker keeps its HP.
+    const std::size_t before_throw = home.log_lines().size();
+    const double walker_before_throw = Vitals(home, units.walker)->hp;
+    ASSERT_TRUE(run.press("T", kSkillLine)) << home.log_bytes();
+    const std::vector<logged_use_t> throw_uses = UsesSince(home, before_throw);
+    EXPECT_TRUE(std::any_of(throw_uses.begin(), throw_uses.end(),
+                            [&](const logged_use_t& use) { return use.skill == kPotionThrow && use.user == *hero; }))
+        << home.log_bytes();
+    EXPECT_EQ(walker_before_throw, Vitals(home, units.walker)->hp) << home.log_bytes();
 
     // The walker counters a blow with its strike on the hero, whose HP drops; a counter that
     // misses shows no damage, so the hero strikes again.
@@ -340,6 +365,23 @@ TEST(DuelStage, WalkersCounterCostsComingMinionsAndDeathsShowAndTheBossFallColla
     EXPECT_GT(DifferingPixelsIn(before, countered, 0, 0, countered.info.width / 5, countered.info.height / 10),
               kHpNumberPixels)
         << "the cockpit's HP number did not follow the blows";
+
+    // The heal on 3 gives the hurt hero HP back, and the cockpit's HP number shows it.
+    // The hero also mends a little each step, so the heal must give back what its line tells.
+    const double hurt_hp = Vitals(home, *hero)->hp;
+    const std::size_t before_heal = home.log_lines().size();
+    ASSERT_TRUE(run.press("3", kSkillLine)) << home.log_bytes();
+    const std::vector<logged_use_t> heal_uses = UsesSince(home, before_heal);
+    const auto heal = std::find_if(heal_uses.begin(), heal_uses.end(),
+                                   [&](const logged_use_t& use) { return use.skill == kHeal && use.user == *hero; });
+    ASSERT_NE(heal, heal_uses.end()) << home.log_bytes();
+    const std::optional<double> recovered = Recovered(*heal);
+    ASSERT_TRUE(recovered) << home.log_bytes();
+    EXPECT_GT(*recovered, 1.0) << home.log_bytes();
+    EXPECT_GE(Vitals(home, *hero)->hp, std::min(hurt_hp + *recovered, start.hp)) << home.log_bytes();
+    const rothmel::image::image_t healed = WindowPicture(window);
+    EXPECT_GT(DifferingPixelsIn(countered, healed, 0, 0, healed.info.width / 5, healed.info.height / 10), kHpNumberPixels)
+        << "the cockpit's HP number did not show the heal";
 
     // Blows until the walker dies; its actor leaves the picture and the party is paid.
     for (int blow = 0; blow < kMostBlows && !LeftTheBattle(home, units.walker); ++blow)
