@@ -237,7 +237,8 @@ private:
             use(kStageHeroSkills[input.value]);
             return;
         case stage_command_t::throw_potion:
-            use(kStagePotionThrow);
+            DebugPrintf("TestStage: units player throws a potion");
+            command(battle_->throw_potion());
             return;
         case stage_command_t::pass:
             DebugPrintf("TestStage: units turn passed");

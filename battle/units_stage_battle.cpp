@@ -17,6 +17,7 @@
 #include "battle/unit/pickup_orders.h"
 #include "battle/unit/player_moves.h"
 #include "battle/unit/player_unit.h"
+#include "battle/unit/item_to_throw.h"
 #include "battle/unit/skill_use.h"
 #include "battle/unit/unit_entries.h"
 #include "battle/units_stage_floor_items.h"
@@ -211,6 +212,18 @@ act::order_list_t units_stage_battle_t::use_skill(const info::skillinf_t* row)
     if (!player || row == nullptr)
         return {};
     unit::skill_use_t use(row, 0, 0, std::weak_ptr<unit::object_t>{}, 0);
+    act::order_list_t orders;
+    player_action_command(*driver_, orders, *player, 0, use);
+    return orders;
+}
+
+act::order_list_t units_stage_battle_t::throw_potion()
+{
+    std::shared_ptr<unit::player_unit_t> player = this->player();
+    const info::skillinf_t* row = find_skillinf(kStagePotionThrow);
+    if (!player || row == nullptr)
+        return {};
+    unit::skill_use_t use(unit::lay_item_to_throw(*player, kStagePotion), row, 0);
     act::order_list_t orders;
     player_action_command(*driver_, orders, *player, 0, use);
     return orders;

@@ -32,9 +32,10 @@ inline constexpr std::int32_t kStageBlind = 0x24000006;
 // A loss of HP every turn.
 inline constexpr std::int32_t kStageTurnLoss = 0x04000002;
 // The hero's skills on keys 1 to 3: a blow that costs MP and all the TP, a two-step slash and a
-// heal; and the potion it throws.
+// heal; and the throw of the potion.
 inline constexpr std::int32_t kStageHeroSkills[] = {0x03000071, 0x03000072, 0x03000073};
 inline constexpr std::int32_t kStagePotionThrow = 0x03000050;
+inline constexpr std::int32_t kStagePotion = 0x00000101;
 
 class units_stage_battle_t {
 public:
@@ -66,6 +67,8 @@ public:
     // the hero's skills, a thrown potion. Empty, and no turn, without a player or a row.
     act::order_list_t use_skill(const info::skillinf_t* row);
     act::order_list_t attack();
+    // The player throws a potion the faced way; it flies until it meets a unit or the range ends.
+    act::order_list_t throw_potion();
     // The present enemy nearest the player; null when none.
     std::shared_ptr<unit::unit_t> nearest_enemy();
     // The condition comes to the unit through the order list's condition change.

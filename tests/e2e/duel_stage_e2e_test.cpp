@@ -3,7 +3,7 @@
 // and two minions aside, and plays it with real key presses, each a whole step of the battle in
 // which the enemies act. Enter's blow lowers the walker's HP gauge; the costly blow on 1 takes its
 // MP and all the TP; the twin slash on 2 lowers the walker's HP; the potion thrown on T is logged as
-// the hero's use and leaves the walker's HP as it was; the walker counters a blow with its strike
+// the hero's use, leaves the walker's HP as it was and comes down at the walker's feet; the walker counters a blow with its strike
 // (the hero's HP drops, and the cockpit's HP number with it; a counter that misses is pressed past);
 // the heal on 3 gives the hurt hero the HP its line tells, shown in the cockpit; the minions come next to the
 // hero within ten steps, seen there in the picture (they never bite: a bitten hero turns to its
@@ -344,15 +344,21 @@ TEST(DuelStage, WalkersCounterCostsComingMinionsAndDeathsShowAndTheBossFallColla
     ASSERT_TRUE(run.press("2", kSkillLine)) << home.log_bytes();
     EXPECT_LT(Vitals(home, units.walker)->hp, walker_before_slash) << home.log_bytes();
 
-    // T throws the potion: the hero's use is logged, and it is no blow, so the walker keeps its HP.
+    // T throws the potion: the hero's use is logged, and it is no blow, so the walker keeps its HP;
+    // the potion flies to the walker and comes down at its feet.
     const std::size_t before_throw = home.log_lines().size();
     const double walker_before_throw = Vitals(home, units.walker)->hp;
-    ASSERT_TRUE(run.press("T", kSkillLine)) << home.log_bytes();
+    ASSERT_TRUE(run.press("T", "TestStage: units player throws a potion")) << home.log_bytes();
     const std::vector<logged_use_t> throw_uses = UsesSince(home, before_throw);
     EXPECT_TRUE(std::any_of(throw_uses.begin(), throw_uses.end(),
                             [&](const logged_use_t& use) { return use.skill == kPotionThrow && use.user == *hero; }))
         << home.log_bytes();
     EXPECT_EQ(walker_before_throw, Vitals(home, units.walker)->hp) << home.log_bytes();
+    const std::optional<logged_cell_t> walker_cell = CellOf(home, units.walker);
+    ASSERT_TRUE(walker_cell) << home.log_bytes();
+    EXPECT_TRUE(Logged(home, "lies at cell " + std::to_string(walker_cell->x) + "," + std::to_string(walker_cell->z)))
+        << "the thrown potion did not come down at the walker's feet\n"
+        << home.log_bytes();
 
     // The walker counters a blow with its strike on the hero, whose HP drops; a counter that
     // misses shows no damage, so the hero strikes again.

@@ -9,6 +9,7 @@
 #include "battle/unit/battle_restore.h"
 #include "battle/unit/condition_bindings.h"
 #include "battle/unit/enemy_unit.h"
+#include "battle/unit/item_to_throw.h"
 #include "battle/unit/level_presentation.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
@@ -98,20 +99,6 @@ void put_unit(tagged_writer_t& list, const scenario_unit_t& unit, std::size_t in
     }
 }
 
-// The thrown item lies under the player until the use carries it off.
-std::shared_ptr<unit::litem_t> item_to_throw(unit::player_unit_t& player, std::int32_t item_id)
-{
-    const info::unitinf_t* record = find_unitinf(item_id);
-    if (record == nullptr || player.owner == nullptr)
-        return nullptr;
-    system_t& battle = *player.owner;
-    const stratum::horizontal_t at = player.position();
-    auto item = std::make_shared<unit::litem_t>(unit::object_init_t{&battle, battle.take_serial(), record, at.x, at.z},
-                                                unit::make_carried_item(*record));
-    battle.lowers.add(item);
-    return item;
-}
-
 void use_command(main_t& driver, act::order_list_t& out, unit::player_unit_t& player, unit::skill_use_t& use)
 {
     player_action_command(driver, out, player, 0, use);
@@ -189,7 +176,7 @@ act::order_list_t run_player_command(main_t& driver, unit::player_unit_t& player
     }
     case command_kind_t::throw_item: {
         player.dir = command.dir;
-        unit::skill_use_t use(item_to_throw(player, command.item), find_skillinf(command.skill), 0);
+        unit::skill_use_t use(unit::lay_item_to_throw(player, command.item), find_skillinf(command.skill), 0);
         use_command(driver, out, player, use);
         break;
     }
