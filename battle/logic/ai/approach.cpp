@@ -9,6 +9,7 @@
 #include "battle/logic/ai/movement_basics.h"
 #include "battle/logic/ai/step_toward.h"
 #include "battle/logic/targeting/grid_moves.h"
+#include "battle/logic/targeting/target_tests.h"
 #include "battle/logic/turn/npc_steps.h"
 #include "battle/support/cell_passing.h"
 #include "battle/support/unit_geometry.h"
@@ -76,12 +77,17 @@ bool blocked_by_strikable(unit::unit_t& unit, const stratum::both_edge_t& moved,
     return false;
 }
 
-// Every unit that could strike the unit adds one to each candidate cell where it could.
+// Every unit that could strike the unit adds one to each candidate cell where it could. Whether
+// a watcher sees a unit in plain sight does not depend on where the unit stands, so a watcher
+// that does not see it is passed over before its reach is worked out.
 void count_threats(unit::unit_t& unit, std::vector<local_candidate_t>& candidates)
 {
     const stratum::horizontal_t origin = unit.position();
+    const bool in_plain_sight = !is_hidden(unit);
     for (const auto& [serial, watcher] : unit.owner->units) {
         if (!watcher || watcher.get() == &unit || watcher->excluded_as_enemy())
+            continue;
+        if (in_plain_sight && !basic_attack_sees(*watcher, unit))
             continue;
         const attack_reach_t reach = basic_attack_reach(*watcher);
         if (reach.attack == nullptr)

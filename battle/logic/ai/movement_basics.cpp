@@ -47,6 +47,12 @@ attack_reach_t basic_attack_reach(unit::unit_t& watcher)
     return reach;
 }
 
+bool basic_attack_sees(unit::unit_t& watcher, unit::unit_t& unit)
+{
+    const info::skillinf_t* attack = watcher.attack_skill().row;
+    return attack != nullptr && unit_visible_to(watcher, unit, skill_relation_kind(*attack));
+}
+
 bool basic_attack_threatens(unit::unit_t& watcher, unit::unit_t& unit)
 {
     return basic_attack_threatens(watcher, basic_attack_reach(watcher), unit);

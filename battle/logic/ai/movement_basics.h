@@ -41,6 +41,9 @@ struct attack_reach_t {
     range_points_t cells;
 };
 attack_reach_t basic_attack_reach(unit::unit_t& watcher);
+// Whether `watcher` perceives `unit` under its basic attack's relation; false without a basic
+// attack.
+bool basic_attack_sees(unit::unit_t& watcher, unit::unit_t& unit);
 // Whether `watcher` perceives `unit` under its basic attack's relation and the attack's current
 // reach touches the unit's area; false without a basic attack.
 bool basic_attack_threatens(unit::unit_t& watcher, unit::unit_t& unit);

@@ -211,16 +211,23 @@ void place_offsets(range_points_t& offsets, const both_edge_t& area)
 
 std::int32_t link_flag_of(const unit::unit_t& unit) { return !unit::lock_chain(unit) && unit.hold ? 1 : 0; }
 
-void insert_linked_unit_cell(range_points_t& cells, const unit::unit_t& unit)
+std::optional<horizontal_t> linked_unit_corner(const unit::unit_t& unit)
 {
     const std::shared_ptr<unit::unit_t> linked = unit.hold ? unit::held_of(*unit.hold) : nullptr;
     if (!linked || !unit::lock_chain(*linked))
+        return std::nullopt;
+    return linked->area().lo;
+}
+
+void insert_linked_unit_cell(range_points_t& cells, const unit::unit_t& unit)
+{
+    const std::optional<horizontal_t> corner = linked_unit_corner(unit);
+    if (!corner)
         return;
     std::sort(cells.begin(), cells.end(), point_less);
-    const horizontal_t corner = linked->area().lo;
-    const auto at = std::lower_bound(cells.begin(), cells.end(), corner, point_less);
-    if (at == cells.end() || *at != corner)
-        cells.insert(at, corner);
+    const auto at = std::lower_bound(cells.begin(), cells.end(), *corner, point_less);
+    if (at == cells.end() || *at != *corner)
+        cells.insert(at, *corner);
 }
 
 range_points_t range_cells(range_points_t offsets, rangeinf_t* record, const system_t& system, unit::unit_t* user,

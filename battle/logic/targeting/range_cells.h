@@ -2,6 +2,7 @@
 // connect to the user, the user's room, and solid cells beside the user.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "battle/logic/targeting/range_table.h"
 
@@ -24,8 +25,10 @@ void place_offsets(range_points_t& offsets, const stratum::both_edge_t& area);
 range_points_t range_cells(range_points_t offsets, rangeinf_t* record, const system_t& system, unit::unit_t* user,
                            const stratum::both_edge_t& area, std::int32_t link_flag, std::int32_t add_linked);
 
-// When the unit holds another that is still held by it, sorts the list in (z, x) order and
-// inserts the held unit's low corner unless present; otherwise leaves the list alone.
+// The low corner of the unit the unit holds while that one is still held by it; none otherwise.
+std::optional<stratum::horizontal_t> linked_unit_corner(const unit::unit_t& unit);
+// With a linked unit's corner, sorts the list in (z, x) order and inserts the corner unless
+// present; otherwise leaves the list alone.
 void insert_linked_unit_cell(range_points_t& cells, const unit::unit_t& unit);
 
 // Single-precision squared distance from the centre; a missing coordinate makes it NaN.

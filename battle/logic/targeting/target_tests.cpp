@@ -25,8 +25,6 @@ constexpr std::uint8_t kLineTestBit = 0x40;
 constexpr std::int32_t kPassive131 = 131;
 constexpr std::uint32_t kPartyBit = 0x02;
 
-bool is_hidden(const unit::unit_t& unit) { return unit.is_hidden() || unit.hidden_by_ai(); }
-
 bool point_in(const both_edge_t& area, horizontal_t p)
 {
     return p.x != stratum::kMissing && p.z != stratum::kMissing && area.lo.x <= p.x && p.x < area.hi.x &&
@@ -79,6 +77,8 @@ both_edge_t area_for_point(const unit::unit_t& unit, std::int32_t area_mode)
 }
 
 }  // namespace
+
+bool is_hidden(const unit::unit_t& unit) { return unit.is_hidden() || unit.hidden_by_ai(); }
 
 bool same_side(const unit::unit_t& a, const unit::unit_t& b)
 {

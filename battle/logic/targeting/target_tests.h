@@ -52,6 +52,8 @@ bool skill_line_test(const info::skillinf_t& skill);
 
 // `free_target` stands for the target's free-target bit (or a treatment's override).
 bool unit_relation_test(unit::unit_t& viewer, unit::unit_t& target, std::int32_t kind, bool free_target);
+// Out of sight by its state or by its AI's choice; where it stands plays no part.
+bool is_hidden(const unit::unit_t& unit);
 // As unit_relation_test for a visible target; a hidden one counts as the current treatment says.
 bool unit_visible_to(unit::unit_t& viewer, unit::unit_t& target, std::int32_t kind);
 

@@ -3,7 +3,9 @@
 #include "battle/battle_system.h"
 #include "battle/logic/targeting/range_cells.h"
 #include "battle/logic/targeting/range_offsets.h"
+#include "battle/logic/targeting/unit_range_memo.h"
 #include "battle/unit/unit.h"
+#include "zentlib/store/game_store.h"
 
 namespace rothmel::battle::logic {
 
@@ -52,8 +54,29 @@ range_points_t unit_attack_cells(unit::unit_t& unit, std::int32_t direction)
 
 range_points_t unit_range_cells(unit::unit_t& unit)
 {
-    rangeinf_t* record = rangeinf_find(attack_range_key(unit), volume_of(unit));
-    return placed_at_unit(range_offsets_all(record, attack_line_mode(unit)), record, unit, 1);
+    const range_key_t key = attack_range_key(unit);
+    const std::int32_t volume = volume_of(unit);
+    const std::int32_t mode = attack_line_mode(unit);
+    const std::size_t companions = store_sections().avalet.get().size();
+    const auto work_out = [&] {
+        rangeinf_t* record = rangeinf_find_in(load_range_table(), key, volume, companions);
+        return placed_at_unit(range_offsets_all(record, mode), record, unit, 1);
+    };
+    unit_range_memo_t* memo = unit_range_memo_of(unit.owner);
+    if (memo == nullptr)
+        return work_out();
+    const std::int32_t link_flag = link_flag_of(unit);
+    const unit_range_source_t source{key.id,
+                                     key.extensions,
+                                     key.flag,
+                                     volume,
+                                     companions,
+                                     mode,
+                                     unit.area(),
+                                     link_flag,
+                                     link_flag == 1 ? linked_unit_corner(unit) : std::nullopt,
+                                     unit.owner->floor()};
+    return memo->cells(unit.serial, source, work_out);
 }
 
 }  // namespace rothmel::battle::logic

@@ -8,6 +8,7 @@
 #include "battle/battle_system.h"
 #include "battle/logic/actions/valet_entries.h"
 #include "battle/logic/targeting/meddling_scope.h"
+#include "battle/logic/targeting/unit_range_memo.h"
 #include "battle/logic/turn/follow_ups.h"
 #include "battle/logic/turn/turn_hooks.h"
 #include "battle/logic/turn/turn_order.h"
@@ -410,6 +411,7 @@ act::order_list_t advance_turn(unit::unit_t& player_unit, const player_action_t&
     const std::shared_ptr<unit::unit_t> player = player_unit.shared_unit();
     system_t& battle = *player_unit.owner;
     turn_scope_t scope(battle, orders);
+    const unit_range_memo_scope_t kept_reach(battle);
     // A companion with passive 134 that left asked for a successor; it comes before the command.
     enter_pending_successor(battle, orders);
     std::shared_ptr<act::action_t> action;

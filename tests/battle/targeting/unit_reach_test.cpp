@@ -1,12 +1,14 @@
-// A unit's reach over its skills, and the cells of its basic attack, over the units of
-// unit_fixture.h with a range table of the test's own.
+// A unit's reach over its skills, and the cells of its basic attack (also as a turn step keeps
+// them), over the units of unit_fixture.h with a range table of the test's own.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "battle/logic/targeting/range_cells.h"
 #include "battle/logic/targeting/unit_range_cells.h"
+#include "battle/logic/targeting/unit_range_memo.h"
 #include "battle/logic/targeting/unit_reach.h"
 #include "battle/targeting/range_fixture.h"
 #include "battle/unit/hold.h"
@@ -115,6 +117,59 @@ TEST_F(UnitReach, TheBasicAttackReachesByItsDirectionsAndTheHeldUnitsCell)
     EXPECT_EQ(logic::link_flag_of(*held), 0);
     EXPECT_EQ(logic::unit_attack_cells(*goblin, 2), (range_points_t{{3, 2}, {9, 3}}));
     EXPECT_EQ(logic::unit_attack_cells(*held, 6), (range_points_t{{8, 3}}));
+}
+
+TEST_F(UnitReach, AKeptReachIsWorkedOutAgainWhenWhatItCameFromChanged)
+{
+    lay_two_rooms();
+    struct case_t {
+        std::string name;
+        bool holding_before;
+        std::function<void(unit::unit_t& goblin, unit::unit_t& other)> change;
+        bool reach_changes;
+    };
+    const std::vector<case_t> cases{
+        {"moved", false, [](unit::unit_t& goblin, unit::unit_t&) { goblin.move_to({3, 2}); }, true},
+        {"turned", false, [](unit::unit_t& goblin, unit::unit_t&) { goblin.dir = 4; }, false},
+        {"took hold of another", false, [](unit::unit_t& goblin, unit::unit_t& other) { unit::make_hold(goblin, other); },
+         true},
+        {"let go", true, [](unit::unit_t& goblin, unit::unit_t&) { unit::drop_hold(goblin); }, true},
+        {"its held unit moved", true, [](unit::unit_t&, unit::unit_t& other) { other.move_to({8, 2}); }, true},
+        {"another unit moved", false, [](unit::unit_t&, unit::unit_t& other) { other.move_to({8, 2}); }, false},
+    };
+    for (const case_t& c : cases) {
+        const auto goblin = make_enemy(kGoblin, 5, 0x0100, {2, 2});
+        const auto other = make_enemy(kGoblin, 5, 0x0100, {9, 3});
+        if (c.holding_before)
+            unit::make_hold(*goblin, *other);
+        range_points_t kept_before;
+        range_points_t answered;
+        {
+            const logic::unit_range_memo_scope_t step(system_);
+            kept_before = logic::unit_range_cells(*goblin);
+            c.change(*goblin, *other);
+            answered = logic::unit_range_cells(*goblin);
+        }
+        const range_points_t fresh = logic::unit_range_cells(*goblin);
+        EXPECT_EQ(answered, fresh) << c.name;
+        EXPECT_EQ(kept_before != fresh, c.reach_changes) << c.name;
+        system_.units.clear();
+    }
+}
+
+TEST_F(UnitReach, AKeptReachAnswersOnlyForTheBattleOfItsScope)
+{
+    const system_t other_battle;
+    EXPECT_EQ(logic::unit_range_memo_of(&system_), nullptr);
+    const logic::unit_range_memo_scope_t outer(system_);
+    EXPECT_NE(logic::unit_range_memo_of(&system_), nullptr);
+    {
+        const logic::unit_range_memo_scope_t inner(other_battle);
+        EXPECT_EQ(logic::unit_range_memo_of(&system_), nullptr);
+        EXPECT_NE(logic::unit_range_memo_of(&other_battle), nullptr);
+    }
+    EXPECT_NE(logic::unit_range_memo_of(&system_), nullptr);
+    EXPECT_EQ(logic::unit_range_memo_of(nullptr), nullptr);
 }
 
 }  // namespace
