@@ -44,6 +44,11 @@ bool unit_unhidden(const unit::unit_t& unit)
     return unit.record_switch == 0 && !unit.is_hidden();
 }
 
+void for_each_chain_member(system_t& system, const std::function<void(unit::unit_t&)>& enemy_decision_step)
+{
+    chain_for_each(system, enemy_decision_step);
+}
+
 void chain_centres(system_t& system, std::vector<stratum::float_point_t>& centres)
 {
     chain_for_each(system, [&](unit::unit_t& valet) { centres.push_back(stratum::rect_center(valet.area())); });

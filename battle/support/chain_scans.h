@@ -22,6 +22,8 @@ bool cell_near_rect(stratum::horizontal_t cell, const stratum::both_edge_t& rect
 // Not switched to another record and not hidden: what another unit can perceive.
 bool unit_unhidden(const unit::unit_t& unit);
 
+// Runs the enemy's decision step on every companion, in chain order.
+void for_each_chain_member(system_t& system, const std::function<void(unit::unit_t&)>& enemy_decision_step);
 // The centre of every companion's area, in chain order.
 void chain_centres(system_t& system, std::vector<stratum::float_point_t>& centres);
 // Some unhidden companion's area overlaps the unit's area grown by `margin` on every side.

@@ -1,5 +1,8 @@
 #include "battle/logic/actions/action.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "battle/act/serial_count.h"
 #include "battle/unit/unit.h"
 #include "zentlib/data/record_fields.h"
@@ -34,6 +37,14 @@ subject_ref_t append_subject(act::action_t& order, const unit::unit_t& unit)
     added.cells = unit.area();
     added.cells2 = unit.area();
     return {order, order.targets.size() - 1};
+}
+
+std::size_t rfind_target_record(const std::vector<act::subject_t>& records, const unit::unit_t& unit)
+{
+    const auto number = static_cast<std::int32_t>(unit.serial);
+    const auto found =
+        std::find_if(records.rbegin(), records.rend(), [number](const act::subject_t& s) { return s.unit == number; });
+    return static_cast<std::size_t>(std::distance(found, records.rend()));
 }
 
 action_t::action_t(const action_args_t& args)

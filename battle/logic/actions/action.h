@@ -70,6 +70,8 @@ struct action_args_t {
 
 // A new subject record for the unit at the end of the order's list (not hit, not turned).
 subject_ref_t append_subject(act::action_t& order, const unit::unit_t& unit);
+// The position just after the unit's last subject record in the list; 0 when it has none.
+std::size_t rfind_target_record(const std::vector<act::subject_t>& records, const unit::unit_t& unit);
 
 // The serial the last action took; 0 when none has been made yet.
 extern std::int32_t action_serial_counter;

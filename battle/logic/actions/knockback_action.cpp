@@ -115,24 +115,18 @@ void knockback_t::global_after_compute(target_list& targets, std::int32_t)
             bodies.insert(target->unit);
     std::vector<std::shared_ptr<unit::unit_t>> knocked;
     for (const auto& target : targets) {
-        const auto number = static_cast<std::int32_t>(target->unit->serial);
-        const auto found = std::find_if(order->targets.rbegin(), order->targets.rend(),
-                                        [number](const act::subject_t& s) { return s.unit == number; });
-        if (found == order->targets.rend())
+        const std::size_t after = rfind_target_record(order->targets, *target->unit);
+        if (after == 0)
             continue;
         knocked.push_back(target->unit);
-        const std::size_t index = static_cast<std::size_t>(std::distance(found, order->targets.rend())) - 1;
-        knockback_target(subject_ref_t(*order, index), *target->unit, bodies);
+        knockback_target(subject_ref_t(*order, after - 1), *target->unit, bodies);
     }
     if (param_word(2) == 0)
         return;
     for (const std::shared_ptr<unit::unit_t>& unit : knocked) {
         unit->dir = turned_around(unit->dir);
-        const auto number = static_cast<std::int32_t>(unit->serial);
-        const auto found = std::find_if(order->targets.rbegin(), order->targets.rend(),
-                                        [number](const act::subject_t& s) { return s.unit == number; });
-        if (found != order->targets.rend())
-            turn_dir(*found) = unit->dir;
+        if (const std::size_t after = rfind_target_record(order->targets, *unit); after != 0)
+            turn_dir(order->targets[after - 1]) = unit->dir;
     }
 }
 

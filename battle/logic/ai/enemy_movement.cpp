@@ -14,7 +14,6 @@
 #include "battle/logic/turn/npc_steps.h"
 #include "battle/support/chain_scans.h"
 #include "battle/support/unit_geometry.h"
-#include "battle/support/valet_chain_walks.h"
 #include "battle/unit/unit_entries.h"
 #include "dungeon/floor.h"
 #include "zentlib/store/chance_rules.h"
@@ -138,7 +137,7 @@ void check_threats(enemy_turn_t& turn)
         return;
     for (const auto& entry : turn.perceived)
         threat_check(turn, *entry.second);
-    chain_for_each(*turn.enemy.owner, [&](unit::unit_t& valet) { threat_check(turn, valet); });
+    for_each_chain_member(*turn.enemy.owner, [&](unit::unit_t& valet) { threat_check(turn, valet); });
 }
 
 void count_chase(enemy_turn_t& turn)

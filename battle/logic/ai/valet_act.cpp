@@ -145,9 +145,9 @@ warpable_t follow_up_warp(companion_situation_t& situation, const act_state_t& s
     const std::shared_ptr<unit::npc_unit_t> self =
         std::static_pointer_cast<unit::npc_unit_t>(situation.valet.shared_unit());
     if (state.follow_reference)
-        return warpable_t(state.follow_reference, self);
+        return make_warpable(state.follow_reference, self);
     if (situation.phase_kind < 2 && state.follow_up && state.came_direct)
-        return warpable_t::following_player(situation.player.shared_unit(), self);
+        return make_warpable_saved(situation.player.shared_unit(), self);
     return warpable_t();
 }
 

@@ -6,6 +6,8 @@
 
 namespace rothmel::battle::logic {
 
+stratum::float_point_t record_area_center(const target_entry_t& entry) { return stratum::rect_center(entry.area); }
+
 void add_area_entry(skill_targets_t& record, const stratum::both_edge_t& rect)
 {
     record.entries.push_back({rect, rect_cells(rect), {}});

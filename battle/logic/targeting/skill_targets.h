@@ -29,6 +29,9 @@ struct skill_targets_t {
     std::uint8_t undirected = 0;     // the reach does not depend on the direction
 };
 
+// The centre of the entry's aimed rectangle, which the aim of a use measures from.
+stratum::float_point_t record_area_center(const target_entry_t& entry);
+
 // Appends an entry aimed at the rectangle, covering its cells; the second with its units.
 void add_area_entry(skill_targets_t& record, const stratum::both_edge_t& rect);
 void add_unit_entry(skill_targets_t& record, const stratum::both_edge_t& rect,

@@ -59,7 +59,7 @@ const target_entry_t* preferred_entry(const skill_targets_t& targets, const unit
     const std::int32_t wanted = direction_toward(centre, stratum::rect_center(preferred.area()));
     std::vector<const target_entry_t*> in_direction;
     for (const target_entry_t& entry : targets.entries)
-        if (direction_toward(centre, stratum::rect_center(entry.area)) == wanted)
+        if (direction_toward(centre, record_area_center(entry)) == wanted)
             in_direction.push_back(&entry);
     return most_units(in_direction);
 }
@@ -70,7 +70,7 @@ const target_entry_t* nearest_entry(const std::vector<const target_entry_t*>& en
     const target_entry_t* best = nullptr;
     double best_distance = 0.0;
     for (const target_entry_t* entry : entries) {
-        const double distance = squared_distance(centre, stratum::rect_center(entry->area));
+        const double distance = squared_distance(centre, record_area_center(*entry));
         if (best == nullptr || distance < best_distance) {
             best = entry;
             best_distance = distance;

@@ -62,27 +62,29 @@ std::int32_t facing_toward(const placement_t& origin, const stratum::both_edge_t
 
 warpable_t::warpable_t() : dung2(&dung2_instance()) {}
 
-warpable_t::warpable_t(const std::shared_ptr<unit::unit_t>& leader_unit, const std::shared_ptr<unit::npc_unit_t>& self_unit)
+warpable_t::warpable_t(const std::shared_ptr<unit::unit_t>& leader_unit,
+                       const std::shared_ptr<unit::npc_unit_t>& self_unit, const placement_t& to)
     : dung2(&dung2_instance()), leader(leader_unit), self(self_unit), unbound(false), has_destination_(true)
 {
     origin = placement_of(*self_unit);
-    const auto recorded = dung2->turn_map.find(leader_unit->race());
-    destination = recorded != dung2->turn_map.end()
-                      ? placement_of_cell(*self_unit, recorded->second.first, recorded->second.second)
-                      : placement_of(*leader_unit);
+    destination = to;
 }
 
-warpable_t warpable_t::following_player(const std::shared_ptr<unit::unit_t>& target,
-                                        const std::shared_ptr<unit::npc_unit_t>& self_unit)
+warpable_t make_warpable(const std::shared_ptr<unit::unit_t>& leader, const std::shared_ptr<unit::npc_unit_t>& self)
 {
-    warpable_t warpable;
-    warpable.leader = target;
-    warpable.self = self_unit;
-    warpable.unbound = false;
-    warpable.has_destination_ = true;
-    warpable.origin = placement_of(*self_unit);
-    warpable.destination = placement_of_cell(*self_unit, warpable.dung2->mark_cell, warpable.dung2->mark_dir);
-    return warpable;
+    const dung2_t& dung2 = dung2_instance();
+    const auto recorded = dung2.turn_map.find(leader->race());
+    const placement_t to = recorded != dung2.turn_map.end()
+                               ? placement_of_cell(*self, recorded->second.first, recorded->second.second)
+                               : placement_of(*leader);
+    return warpable_t(leader, self, to);
+}
+
+warpable_t make_warpable_saved(const std::shared_ptr<unit::unit_t>& target,
+                               const std::shared_ptr<unit::npc_unit_t>& self)
+{
+    const dung2_t& dung2 = dung2_instance();
+    return warpable_t(target, self, placement_of_cell(*self, dung2.mark_cell, dung2.mark_dir));
 }
 
 unit::unit_t* warpable_t::self_if(unit::unit_t& unit) const

@@ -46,12 +46,6 @@ class warpable_t : public warp_locate_t {
 public:
     // No warp at all: every skill passes, and no warp is ever made.
     warpable_t();
-    // A companion following the companion before it: to the leader's recorded spot of the step,
-    // or where the leader stands when it recorded none.
-    warpable_t(const std::shared_ptr<unit::unit_t>& leader, const std::shared_ptr<unit::npc_unit_t>& self);
-    // A companion following the player: always to the player's recorded spot.
-    static warpable_t following_player(const std::shared_ptr<unit::unit_t>& target,
-                                       const std::shared_ptr<unit::npc_unit_t>& self);
 
     bool has_destination() const { return has_destination_; }
     // The unit, when it is this warp's own unit.
@@ -73,8 +67,23 @@ public:
     bool unbound = true;
 
 private:
+    friend warpable_t make_warpable(const std::shared_ptr<unit::unit_t>& leader,
+                                    const std::shared_ptr<unit::npc_unit_t>& self);
+    friend warpable_t make_warpable_saved(const std::shared_ptr<unit::unit_t>& target,
+                                          const std::shared_ptr<unit::npc_unit_t>& self);
+    // A warp of the unit from where it stands to the destination.
+    warpable_t(const std::shared_ptr<unit::unit_t>& leader, const std::shared_ptr<unit::npc_unit_t>& self,
+               const placement_t& to);
+
     bool has_destination_ = false;
 };
+
+// A companion following the companion before it: to the leader's recorded spot of the step, or
+// where the leader stands when it recorded none. A recorded cell past the floor's cells is missing.
+warpable_t make_warpable(const std::shared_ptr<unit::unit_t>& leader, const std::shared_ptr<unit::npc_unit_t>& self);
+// A companion following the player: always to the player's recorded spot.
+warpable_t make_warpable_saved(const std::shared_ptr<unit::unit_t>& target,
+                               const std::shared_ptr<unit::npc_unit_t>& self);
 
 class warping_t : public warp_locate_t {
 public:

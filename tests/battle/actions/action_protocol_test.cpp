@@ -378,6 +378,22 @@ TEST_F(action_protocol, a_subject_stays_put_while_the_order_grows)
     EXPECT_EQ(run->order.targets.size(), 202u);
 }
 
+TEST_F(action_protocol, the_reverse_find_stops_just_after_the_units_last_record)
+{
+    std::unique_ptr<skill_use_run_t> run = probe_use({{probe_kind_t::plain, false, {}}}, {});
+    const unit::unit_t* const listed[] = {goblin.get(), companion.get(), goblin.get(), companion.get()};
+    for (const unit::unit_t* unit : listed)
+        logic::append_subject(run->order, *unit);
+    const std::vector<act::subject_t>& records = run->order.targets;
+    struct case_t {
+        const unit::unit_t* unit;
+        std::size_t after;
+    };
+    for (const case_t c : {case_t{goblin.get(), 3}, case_t{companion.get(), 4}, case_t{second_goblin.get(), 0}})
+        EXPECT_EQ(logic::rfind_target_record(records, *c.unit), c.after) << c.unit->serial;
+    EXPECT_EQ(logic::rfind_target_record({}, *goblin), 0u);
+}
+
 TEST(action_factory, kinds_without_a_class_make_nothing)
 {
     for (const std::int32_t kind : {INT32_MIN, -1, 0, 1, 10, 33, 60, 64, 74, 92, INT32_MAX}) {

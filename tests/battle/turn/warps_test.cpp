@@ -28,8 +28,10 @@ protected:
     // The leader's use of this step recorded at the cell, facing south.
     void record_leader_use(std::int32_t x, std::int32_t z)
     {
-        set_pair_entry(dung2_instance().turn_map, kCompanion, static_cast<std::uint32_t>(x + z * 12), 4);
+        record_leader_cell(static_cast<std::uint32_t>(x + z * 12));
     }
+
+    void record_leader_cell(std::uint32_t cell) { set_pair_entry(dung2_instance().turn_map, kCompanion, cell, 4); }
 
     std::shared_ptr<unit::valet_unit_t> leader_;
     std::shared_ptr<unit::valet_unit_t> follower_;
@@ -47,7 +49,7 @@ TEST_F(Warps, TheUnboundWarpAllowsEverySkillAndMakesNoWarp)
 TEST_F(Warps, FinishingTwiceBringsTheUnitBackOnce)
 {
     record_leader_use(2, 3);
-    logic::warpable_t warpable(leader_, follower_);
+    logic::warpable_t warpable = logic::make_warpable(leader_, follower_);
     const std::shared_ptr<logic::warping_t> warping = warpable.warping();
     ASSERT_NE(warping, nullptr);
     EXPECT_EQ(follower_->position(), (stratum::horizontal_t{2, 3}));
@@ -63,17 +65,51 @@ TEST_F(Warps, FinishingTwiceBringsTheUnitBackOnce)
 
 TEST_F(Warps, ALeaderWithoutARecordedUseLeadsFromWhereItStands)
 {
-    logic::warpable_t warpable(leader_, follower_);
+    logic::warpable_t warpable = logic::make_warpable(leader_, follower_);
     EXPECT_EQ(warpable.destination.x, 2);
     EXPECT_EQ(warpable.destination.z, 1);
     EXPECT_EQ(warpable.destination.facing, 2);
     EXPECT_FALSE(warpable.ready_for(*follower_));
 }
 
+TEST_F(Warps, ARecordedCellPastTheFloorsCellsLeavesTheDestinationMissing)
+{
+    const stratum::floor_t& floor = *system_.floor();
+    const auto cells = static_cast<std::uint32_t>(floor.width() * floor.height());
+    struct case_t {
+        std::uint32_t cell;
+        std::int32_t x;
+        std::int32_t z;
+    };
+    const case_t cases[] = {{cells - 1, floor.width() - 1, floor.height() - 1},
+                            {cells, stratum::kMissing, stratum::kMissing},
+                            {0xFFFFFFFFu, stratum::kMissing, stratum::kMissing}};
+    for (const case_t& c : cases) {
+        record_leader_cell(c.cell);
+        dung2_instance().mark_cell = c.cell;
+        dung2_instance().mark_dir = 3;
+        const logic::warpable_t following_leader = logic::make_warpable(leader_, follower_);
+        const logic::warpable_t following_player = logic::make_warpable_saved(player_, follower_);
+        EXPECT_EQ(following_leader.destination.x, c.x) << c.cell;
+        EXPECT_EQ(following_leader.destination.z, c.z) << c.cell;
+        EXPECT_EQ(following_leader.destination.facing, 4) << c.cell;
+        EXPECT_EQ(following_player.destination.x, c.x) << c.cell;
+        EXPECT_EQ(following_player.destination.z, c.z) << c.cell;
+        EXPECT_EQ(following_player.destination.facing, 3) << c.cell;
+        for (const logic::warpable_t* made : {&following_leader, &following_player}) {
+            EXPECT_TRUE(made->has_destination());
+            EXPECT_FALSE(made->unbound);
+            EXPECT_EQ(made->origin.x, 3);
+            EXPECT_EQ(made->origin.z, 1);
+            EXPECT_EQ(made->origin.facing, 6);
+        }
+    }
+}
+
 TEST_F(Warps, AWarpIsReadyOnceAStepWithinTheLivingPartysReach)
 {
     record_leader_use(2, 3);
-    logic::warpable_t warpable(leader_, follower_);
+    logic::warpable_t warpable = logic::make_warpable(leader_, follower_);
     EXPECT_TRUE(warpable.ready_for(*follower_));
     EXPECT_FALSE(warpable.ready_for(*leader_));
     follower_->ai().turn_stamp_b = dung2_instance().turn_count;
