@@ -6,6 +6,7 @@
 #include "battle/unit/unit.h"
 #include "battle/unit/unit_change_orders.h"
 #include "battle/unit/unit_change_suborders.h"
+#include "battle/unit/unit_entries.h"
 
 namespace rothmel::battle::unit {
 
@@ -85,6 +86,16 @@ void apply_condition(act::action_t& action, unit_t& unit, const condition_ids_t&
                      const silent_ids_t& silent, std::uint8_t variant, std::int32_t default_timing)
 {
     apply_condition(action, unit, before, after, silent, variant, default_timing, bind_to_act_record);
+}
+
+bool change_passives(act::action_t& action, unit_t& unit, const passive_list_t& entries, const silent_ids_t& silent,
+                     std::uint8_t variant, std::int32_t default_timing)
+{
+    const entries_change_t change = remove_entries(unit, entries);
+    if (!change.changed)
+        return false;
+    apply_condition(action, unit, change.before, entry_sources(unit), silent, variant, default_timing);
+    return true;
 }
 
 }  // namespace rothmel::battle::unit

@@ -5,6 +5,7 @@
 
 #include "battle/battle_hooks.h"
 #include "battle/unit/condition_core.h"
+#include "zentlib/store/status_record.h"
 
 namespace rothmel::battle::unit {
 
@@ -23,5 +24,10 @@ void unit_state_changes(act::order_list_t& orders, unit_t& unit, const condition
                         std::uint8_t variant);
 void apply_condition(act::action_t& action, unit_t& unit, const condition_ids_t& before, const condition_ids_t& after,
                      const silent_ids_t& silent, std::uint8_t variant, std::int32_t default_timing);
+
+// Takes the listed entries out of the unit's passive list and tells what conditions that ended
+// into the action, the ids in `silent` without their line. True when the list changed.
+bool change_passives(act::action_t& action, unit_t& unit, const passive_list_t& entries, const silent_ids_t& silent,
+                     std::uint8_t variant, std::int32_t default_timing);
 
 }  // namespace rothmel::battle::unit

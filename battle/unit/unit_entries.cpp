@@ -80,6 +80,42 @@ entries_change_t remove_passives_of(unit_t& unit, std::int32_t source)
     });
 }
 
+passive_list_t entries_matching(unit_t& unit, const std::function<bool(const passive_entry_t&)>& test)
+{
+    passive_list_t picked;
+    if (const passive_list_t* entries = unit.entries())
+        for (const auto& [kind, entry] : *entries)
+            if (test(entry))
+                picked.emplace(kind, entry);
+    return picked;
+}
+
+passive_list_t entries_of_source(unit_t& unit, std::int32_t source)
+{
+    return entries_matching(unit, [source](const passive_entry_t& entry) {
+        return entry.passive != nullptr && fields::passive_source(*entry.passive) == source;
+    });
+}
+
+entries_change_t remove_entries(unit_t& unit, const passive_list_t& entries)
+{
+    entries_change_t change{false, entry_sources(unit)};
+    if (entries.empty())
+        return change;
+    passive_list_t& held = unit.entries_for_update();
+    for (const auto& [kind, entry] : entries) {
+        const auto [first, last] = held.equal_range(kind);
+        const auto same = std::find_if(first, last, [&](const auto& other) {
+            return other.second.id == entry.id && other.second.passive == entry.passive;
+        });
+        if (same == last)
+            continue;
+        held.erase(same);
+        change.changed = true;
+    }
+    return change;
+}
+
 entries_change_t count_down_entries(unit_t& unit)
 {
     entries_change_t change{false, entry_sources(unit)};

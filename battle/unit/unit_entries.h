@@ -2,6 +2,7 @@
 // other code reads from a unit's passives.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,12 @@ std::vector<std::int32_t> entry_sources(unit_t& unit);
 entries_change_t add_passives_of(unit_t& unit, std::int32_t source, double value);
 // Entries of the source's rows, and entries without a row.
 entries_change_t remove_passives_of(unit_t& unit, std::int32_t source);
+// Copies of the unit's entries the test picks, under their kinds; empty when none does.
+passive_list_t entries_matching(unit_t& unit, const std::function<bool(const passive_entry_t&)>& test);
+// The entries whose row the source grants.
+passive_list_t entries_of_source(unit_t& unit, std::int32_t source);
+// One of the unit's entries for each listed one (same kind, id and row), where it still holds it.
+entries_change_t remove_entries(unit_t& unit, const passive_list_t& entries);
 // Entries of the count-down source lose 1 a turn and go below -0.1.
 entries_change_t count_down_entries(unit_t& unit);
 // Entries whose row carries the removal mark, and entries without a row.

@@ -87,6 +87,9 @@ struct unit_snapshot_t {
     std::int32_t bad_condition_count = 0;
     std::array<std::uint8_t, 2> extra_bytes{};
     std::array<std::int32_t, 2> extra_words{};
+    // Set by an action that wakes the unit: the skill execution then ends the unit's count-down
+    // condition 0x24000015.
+    bool wake_up_due = false;
     // Set by an action when the unit visibly reacted during the skill use.
     std::uint8_t reacted = 0;
     // Set when a theft or a take changed the unit's items or money during the skill use.

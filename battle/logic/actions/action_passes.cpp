@@ -211,6 +211,8 @@ std::int32_t run_action_passes(action_list_t& list, act::action_t& order, const 
 {
     run_before_pass(list, order, targets);
     const std::int32_t reach = run_target_pass(list, order, skill_use, targets, hooks);
+    if (hooks.before_after_pass)
+        hooks.before_after_pass();
     run_after_pass(list, targets, reach);
     return reach;
 }

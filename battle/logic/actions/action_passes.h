@@ -31,6 +31,9 @@ struct target_pass_hooks_t {
     // The execution's own work on the target once the actions are through with it; `applied`
     // tells that some action's effect took on it.
     std::function<void(subject_ref_t subject, unit::unit_snapshot_t& target, bool applied)> after_target;
+    // The execution's own work once every target is through, before the after pass; it may
+    // append targets, which the after pass then sees.
+    std::function<void()> before_after_pass;
 };
 
 // The modifier (a kind-1 first row), one action per row that makes one, then the fixed-row

@@ -22,6 +22,7 @@
 #include "battle/logic/turn/use_costs.h"
 #include "battle/logic/turn/use_deaths.h"
 #include "battle/logic/turn/use_order.h"
+#include "battle/logic/turn/use_passives.h"
 #include "battle/logic/turn/use_rows.h"
 #include "battle/logic/turn/warp_presentation.h"
 #include "battle/support/moved_unit_notices.h"
@@ -298,6 +299,7 @@ void use_run_t::make_snapshots()
     for (const std::shared_ptr<unit::unit_t>& unit : aim_.units)
         targets_.push_back(std::make_unique<unit::unit_snapshot_t>(unit));
     user_snapshot_ = std::make_unique<unit::unit_snapshot_t>(user_.shared_unit());
+    party_trigger(*use_.skill, *order_, *user_snapshot_);
 }
 
 void use_run_t::run_actions(std::int32_t rule116_mode, std::int32_t rule130_mode)
@@ -318,6 +320,7 @@ void use_run_t::run_actions(std::int32_t rule116_mode, std::int32_t rule130_mode
     hooks.after_target = [this](subject_ref_t subject, unit::unit_snapshot_t& target, bool applied) {
         after_target(subject, target, applied);
     };
+    hooks.before_after_pass = [this] { trigger_party(*use_.skill, *order_, user_, targets_); };
     reach_ = run_action_passes(actions_, *order_, use_, targets_, hooks);
 }
 
@@ -359,9 +362,10 @@ void use_run_t::after_target(subject_ref_t subject, unit::unit_snapshot_t& targe
     }
     step_requested_ = step_requested_ || user_snapshot_->step_requested;
     note_touched(target, applied);
-    react_to_use({use_, user_, target, *subject, *use_.skill});
+    react_to_use({use_, user_, target, *subject, *use_.skill, *order_});
     if (user_hidden_ && (byte_at(effective_, 0x54) & 0x20) != 0)
         note_hidden_attacker(*target.unit, user_, reactions_allowed(use_));
+    wake_up_target(*order_, target);
     present_replacements(*order_, subject, target);
     if (target.conditions_changed)
         show_unit_conditions(*order_, target);

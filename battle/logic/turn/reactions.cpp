@@ -8,9 +8,11 @@
 #include "battle/logic/turn/assists.h"
 #include "battle/logic/targeting/skill_roll.h"
 #include "battle/support/seed_roles.h"
+#include "battle/unit/condition_bindings.h"
 #include "battle/unit/npc_unit.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit.h"
+#include "battle/unit/unit_entries.h"
 #include "battle/logic/turn/use_rows.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
@@ -80,6 +82,19 @@ bool passes_seen_condition(unit::unit_t& target, std::int32_t condition, std::in
     return controller.seen_ids.contains(key) == (condition > 0);
 }
 
+// A response row with the consume flag is given up once answered: the target loses the entries
+// of that row.
+void consume_response(const reaction_context_t& context, const info::passiveinf_t& row)
+{
+    if (fields::passive_param(row, 2) == 0)
+        return;
+    unit::unit_t& target = *context.target.unit;
+    const passive_list_t entries =
+        unit::entries_matching(target, [&row](const passive_entry_t& entry) { return entry.passive == &row; });
+    if (unit::change_passives(context.order, target, entries, {}, 0, 0))
+        context.target.conditions_changed = true;
+}
+
 bool try_response(const reaction_context_t& context)
 {
     unit::unit_t& target = *context.target.unit;
@@ -98,14 +113,12 @@ bool try_response(const reaction_context_t& context)
         const info::skillinf_t* skill = find_skillinf(key);
         if (skill == nullptr || !passes_seen_condition(target, fields::passive_param(*candidate.row, 1), key))
             continue;
-        if ((byte_at(*skill, 0x54) & 0x20) != 0) {
-            queue_reaction(target, context.user, skill, kResponseAnnouncement);
-            return true;
-        }
-        if ((byte_at(*skill, 0x54) & 0x10) != 0) {
-            queue_reaction(target, target, skill, kResponseAnnouncement);
-            return true;
-        }
+        const bool at_user = (byte_at(*skill, 0x54) & 0x20) != 0;
+        if (!at_user && (byte_at(*skill, 0x54) & 0x10) == 0)
+            continue;
+        queue_reaction(target, at_user ? context.user : target, skill, kResponseAnnouncement);
+        consume_response(context, *candidate.row);
+        return true;
     }
     return false;
 }

@@ -25,6 +25,8 @@ struct reaction_context_t {
     const act::subject_t& subject;
     // The use's own skill record (not the item's).
     const info::skillinf_t& skill;
+    // The use's order, which takes the presentation of what a reaction changes on the target.
+    act::action_t& order;
 };
 
 // Exactly one of the two is on the player's side.
