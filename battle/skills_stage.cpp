@@ -18,6 +18,7 @@
 #include "battle/logic/turn/execute_skill.h"
 #include "battle/skills_stage_uses.h"
 #include "battle/support/log_entries.h"
+#include "battle/support/unit_geometry.h"
 #include "battle/text/battle_message.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/lower.h"
@@ -29,7 +30,6 @@
 #include "presentation/interface/facade.h"
 #include "presentation/interface/implement.h"
 #include "zentlib/data/table_lookups.h"
-#include "zentlib/store/item_container.h"
 
 namespace rothmel::battle {
 namespace {
@@ -139,8 +139,7 @@ battle_state_t state_of(system_t& system)
         state.units[serial] = {unit->race(), unit->position(), unit->hp(), carried_items(*unit)};
     for (const unit::lower_cell_index_t::entry_t& entry : system.lowers.entries())
         state.traps += dynamic_cast<const unit::ltrap_t*>(entry.object.get()) != nullptr;
-    for (const item_t& item : items_container().view().records)
-        state.bag_pieces += item.individual() ? 1 : item.stack.count;
+    state.bag_pieces = units_stage_battle_t::bag_pieces();
     if (system.turn_step.alert)
         state.alert_turns = system.turn_step.alert->turns_left;
     state.darkness = system.field_conditions.darkness;
@@ -196,12 +195,19 @@ public:
         if (waited_ < kUseSeconds || !implement.front->engine->is_empty() || !implement.back->engine->is_empty())
             return;
         waited_ = 0.0;
+        if (own_turns_left_ > 0) {
+            --own_turns_left_;
+            own_turn();
+            return;
+        }
         const std::span<const stage_use_t> uses = skills_stage_uses();
         const stage_use_t& next = uses[next_];
         if (!use(next) && ++tries_ < next.tries)
             return;
         tries_ = 0;
         next_ = (next_ + 1) % uses.size();
+        own_turns_left_ = next.own_turns;
+        own_turner_ = next.own_turns > 0 ? pick_user(view_.battle, next.user) : nullptr;
     }
 
 private:
@@ -235,14 +241,43 @@ private:
                     !order || order->targets.empty() ? -1 : order->targets.front().result, hp_before, target->hp(),
                     formula ? "; formula " : "", formula ? formula->c_str() : "",
                     result == logic::kUseNotExecuted ? "; not carried out" : "");
+        play_logged(before, orders);
+        if (entry.until == stage_until_t::target_moves)
+            return target->position() != cell_before;
+        return system.find_unit(target->serial) == nullptr;
+    }
+
+    // A turn of the unit's own, its AI choosing what it does while the others stand.
+    void own_turn()
+    {
+        system_t& system = view_.battle.system();
+        const std::shared_ptr<unit::player_unit_t> hero = view_.battle.player();
+        if (!own_turner_ || !hero || !system.find_unit(own_turner_->serial)) {
+            own_turns_left_ = 0;
+            return;
+        }
+        unit::unit_t& unit = *own_turner_;
+        const stratum::horizontal_t from = unit.position();
+        const std::int32_t distance_before = area_distance(hero->area(), unit.area());
+        const battle_state_t before = state_of(system);
+        const act::order_list_t orders = view_.battle.npc_turn(unit);
+        const stratum::horizontal_t to = unit.position();
+        DebugPrintf("TestStage: skills unit %u takes a turn of its own from %d,%d to %d,%d, %d -> %d cells from the "
+                    "hero, keeps away %d turns more",
+                    unit.serial, from.x, from.z, to.x, to.z, distance_before, area_distance(hero->area(), unit.area()),
+                    unit.ai().loot_turns);
+        play_logged(before, orders);
+    }
+
+    // The orders' lines and what they changed since `before` are logged, then the orders play.
+    void play_logged(const battle_state_t& before, const act::order_list_t& orders)
+    {
+        system_t& system = view_.battle.system();
         log_lines(orders);
         const battle_state_t after = state_of(system);
         log_unit_changes(system, before, after);
         log_floor_changes(before, after);
         act::play_orders(&view_.facade, orders);
-        if (entry.until == stage_until_t::target_moves)
-            return target->position() != cell_before;
-        return system.find_unit(target->serial) == nullptr;
     }
 
     // The skill's execution by the user on the target, announced and charged as a command's.
@@ -261,6 +296,8 @@ private:
     std::size_t next_ = 0;
     std::int32_t tries_ = 0;
     double waited_ = 0.0;
+    std::shared_ptr<unit::unit_t> own_turner_;
+    std::int32_t own_turns_left_ = 0;
 };
 
 void Decorate(std::string_view, core::core_t& core)

@@ -5,7 +5,9 @@
 // attack's damage formula is shown as a line of the battle log before the use's own lines. Logged
 // for the end-to-end checks: each use with its user, target, hit state and HP, the formula's
 // numbers, the battle log's lines of the use, and what it changed: units that came in, left or
-// moved, their HP, traps laid, the bag, the thief's loot, the floor's alert and darkness.
+// moved, their HP, traps laid, the bag, the thief's loot, the floor's alert and darkness. After
+// its theft the thief takes turns of its own, its AI deciding, each logged with its cells and its
+// distance from the hero.
 #pragma once
 
 namespace rothmel::battle {

@@ -33,6 +33,8 @@ constexpr std::int32_t kUnidentified = 1;
 // The capture takes a walker by the third attempt at the latest; a blow lands far more often.
 constexpr std::int32_t kCaptureTries = 3;
 constexpr std::int32_t kBlowTries = 3;
+// The thief's turns after its theft: enough to see it keep its distance from the hero.
+constexpr std::int32_t kThiefTurns = 3;
 constexpr double kWeakenedHp = 1.0;
 // Where units wait while the others are put down.
 constexpr stratum::horizontal_t kAside{-1000, -1000};
@@ -49,7 +51,8 @@ constexpr stage_use_t kUses[] = {
     {stage_user_t::hero, 0x030000a0, stage_target_t::weakened_walker, 0, kCaptureTries},  // the capture
     {stage_user_t::hero, 0x03000150, stage_target_t::self, kCompanion},                    // the summon
     {stage_user_t::hero, 0x030000d2, stage_target_t::self},     // the appraisal of the bag
-    {stage_user_t::thief, 0x030000d0, stage_target_t::hero},    // the theft from the bag
+    {stage_user_t::thief, 0x030000d0, stage_target_t::hero, 0, 1, stage_until_t::target_leaves,
+     kThiefTurns},  // the theft from the bag, then the thief's run with its loot
     {stage_user_t::trapper, 0x030000e0, stage_target_t::self},  // the ring of traps
     {stage_user_t::boss, 0x030000e1, stage_target_t::self},     // the alarm
     {stage_user_t::boss, 0x030000e2, stage_target_t::self},     // the darkness

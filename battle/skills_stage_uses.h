@@ -31,6 +31,8 @@ struct stage_use_t {
     // Up to this many uses, a use a second, until the target leaves the battle or moves.
     std::int32_t tries = 1;
     stage_until_t until = stage_until_t::target_leaves;
+    // Then this many turns of the user's own, a turn a second, its AI choosing what it does.
+    std::int32_t own_turns = 0;
 };
 
 std::span<const stage_use_t> skills_stage_uses();

@@ -36,6 +36,7 @@
 #include "presentation/stage_ambient.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tuning_values.h"
+#include "zentlib/store/item_container.h"
 
 namespace rothmel::battle {
 namespace {
@@ -47,6 +48,9 @@ constexpr stratum::seed_words_t kFloorSeeds{7u, 362436069u, 521288629u, 88675123
 constexpr std::int32_t kCornerRadar = 1;
 // The floor is far wider than the stage's field: the camera comes this much closer to the player.
 constexpr float kCameraCloser = 0.3f;
+// The party sets out with this many herbs in its bag, known ones, for the floor's thief to steal.
+constexpr std::int32_t kBagHerbs = 2;
+constexpr std::int32_t kKnown = 2;
 
 // The direction keys by the names the logged routes give them.
 const char* key_name_of(std::int32_t direction)
@@ -123,6 +127,7 @@ public:
         log_route();
         log_floor_items();
         log_vitals();
+        log_bag();
     }
     ~units_show_t() override
     {
@@ -272,13 +277,23 @@ private:
     }
 
     // What the turn changed: where the player stands, who left the battle, what lies new, whose
-    // HP, MP or TP changed.
+    // HP, MP or TP changed, what the bag holds.
     void end_turn()
     {
         log_player();
         log_departures();
         log_floor_items();
         log_vitals();
+        log_bag();
+    }
+
+    void log_bag()
+    {
+        const std::int32_t pieces = units_stage_battle_t::bag_pieces();
+        if (bag_ == pieces)
+            return;
+        bag_ = pieces;
+        DebugPrintf("TestStage: units the bag holds %d pieces", pieces);
     }
 
     // Each unit's HP (and the player's MP and TP) when it differs from what was last logged.
@@ -468,6 +483,7 @@ private:
     std::map<serial_t, bool> sight_;
     std::map<serial_t, std::string> vitals_;
     std::map<serial_t, stratum::horizontal_t> cells_;
+    std::optional<std::int32_t> bag_;
     bool playing_ = false;
 };
 
@@ -493,7 +509,15 @@ std::unique_ptr<units_stage_battle_t> load_battle(core::core_t& core)
     return std::make_unique<units_stage_battle_t>(std::move(holder.floor), root);
 }
 
-void Decorate(std::string_view, core::core_t& core) { DecorateUnitsView(core); }
+bool stock_bag(units_stage_battle_t&)
+{
+    item_t herbs = make_item_ref(kStagePotion, kKnown);
+    herbs.stack.count = kBagHerbs;
+    items_container().view_for_update().add(herbs);
+    return true;
+}
+
+void Decorate(std::string_view, core::core_t& core) { DecorateUnitsView(core, stock_bag); }
 
 }  // namespace
 

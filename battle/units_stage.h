@@ -1,18 +1,19 @@
 // The units' battle view on the test stage (ROTHMEL_TEST_STAGE=battle-view:units): the demo's
 // saved battle ("stage\battle.dat") on a Lantern Caves floor with its actors, the radar and the
-// battle log. Keys go through the key configuration's bindings: the direction keys step the
-// player, its "wait a turn" key (Space) stays in place and P passes; Enter attacks the faced cell,
-// 1 to 3 use the hero's skills and T throws a potion. Each is a whole turn of the battle, played
-// as its orders (the use with its costs and the targets' counters, regeneration and losses, deaths
-// with their rewards, sleep, what the player picks up). 6 to 8 give the enemy nearest the player a
-// form (transformed, scaled, disguised), 4 blinds the player, 5 lays a loss of HP every turn on
-// the nearest enemy and 0 ends them all. Logged for the end-to-end checks: the player's cell and
-// room after each turn, every unit's HP (and the player's MP and TP) when it changed, the keys of
-// the route into the next room an enemy stands in, each condition given or ended, each key's
-// orders once played and the battle log's lines among them, each unit that leaves the battle,
-// each floor item with the keys onto it, each enemy's actor as it appears (with its room and its
-// place in the window) or fades out, and each unit's cell (with its actor's place in the window)
-// when it stands somewhere new.
+// battle log; the party sets out with two herbs in its bag. Keys go through the key
+// configuration's bindings: the direction keys step the player, its "wait a turn" key (Space)
+// stays in place and P passes; Enter attacks the faced cell, 1 to 3 use the hero's skills and T
+// throws a potion. Each is a whole turn of the battle, played as its orders (the use with its
+// costs and the targets' counters, regeneration and losses, deaths with their rewards, sleep, what
+// the player picks up). 6 to 8 give the enemy nearest the player a form (transformed, scaled,
+// disguised), 4 blinds the player, 5 lays a loss of HP every turn on the nearest enemy and 0 ends
+// them all. Logged for the end-to-end checks: the player's cell and room after each turn, every
+// unit's HP (and the player's MP and TP) when it changed, the keys of the route into the next room
+// an enemy stands in, each condition given or ended, each key's orders once played and the battle
+// log's lines among them, each unit that leaves the battle, each floor item with the keys onto it,
+// the bag's pieces when they change, each enemy's actor as it appears (with its room and its place
+// in the window) or fades out, and each unit's cell (with its actor's place in the window) when it
+// stands somewhere new.
 #pragma once
 #include <functional>
 #include <optional>

@@ -8,6 +8,7 @@
 
 #include "base/debug_log.h"
 #include "battle/act/move.h"
+#include "battle/logic/turn/turn_step.h"
 #include "battle/support/cell_passing.h"
 #include "battle/support/command_steps.h"
 #include "battle/support/unit_geometry.h"
@@ -21,6 +22,7 @@
 #include "battle/unit/skill_use.h"
 #include "battle/unit/unit_entries.h"
 #include "battle/units_stage_floor_items.h"
+#include "zentlib/store/item_container.h"
 #include "zentlib/store/status_record.h"
 
 namespace rothmel::battle {
@@ -233,6 +235,32 @@ act::order_list_t units_stage_battle_t::attack()
 {
     std::shared_ptr<unit::player_unit_t> player = this->player();
     return player ? use_skill(player->attack_skill().row) : act::order_list_t{};
+}
+
+act::order_list_t units_stage_battle_t::npc_turn(unit::unit_t& unit)
+{
+    std::shared_ptr<unit::player_unit_t> player = this->player();
+    if (!player)
+        return {};
+    act::order_list_t orders;
+    std::shared_ptr<act::action_t> action;
+    logic::npc_step_context_t context;
+    context.system = &system_;
+    context.orders = &orders;
+    context.action = &action;
+    context.player = player.get();
+    for (const logic::turn_pass_t pass : logic::kFullTurnPasses)
+        if (pass.group == logic::kEnemyGroup && logic::try_npc_action(context, unit, pass, orders.size()).result != 0)
+            break;
+    return orders;
+}
+
+std::int32_t units_stage_battle_t::bag_pieces()
+{
+    std::int32_t pieces = 0;
+    for (const item_t& item : items_container().view().records)
+        pieces += item.pieces();
+    return pieces;
 }
 
 std::shared_ptr<unit::unit_t> units_stage_battle_t::nearest_enemy()

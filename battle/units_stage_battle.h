@@ -69,6 +69,11 @@ public:
     act::order_list_t attack();
     // The player throws a potion the faced way; it flies until it meets a unit or the range ends.
     act::order_list_t throw_potion();
+    // A turn of the NPC alone while the others stand: its act in the enemies' passes as the turn
+    // step runs them, until one of them acts. Empty without a player.
+    act::order_list_t npc_turn(unit::unit_t& unit);
+    // The pieces the party's bag holds, each item of a stack counted.
+    static std::int32_t bag_pieces();
     // The present enemy nearest the player; null when none.
     std::shared_ptr<unit::unit_t> nearest_enemy();
     // The condition comes to the unit through the order list's condition change.

@@ -113,7 +113,7 @@ TEST_F(DemoBattle, EveryRecordIsRestoredAsTheDemoDescribesIt)
 {
     system_t first;
     restore(first, demo_battle());
-    ASSERT_EQ(10u, first.units.size());
+    ASSERT_EQ(11u, first.units.size());
     ASSERT_EQ(7u, first.lowers.entries().size());
     ASSERT_TRUE(first.active_player());
     EXPECT_EQ(kDemoHero, first.active_player()->race());

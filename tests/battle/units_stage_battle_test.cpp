@@ -91,7 +91,7 @@ protected:
 TEST_F(UnitsStageBattle, EveryUnitStandsOnOpenCellsOfItsOwnInTheRoomsOfItsGroup)
 {
     system_t& system = stage_->system();
-    ASSERT_EQ(10u, system.units.size());
+    ASSERT_EQ(11u, system.units.size());
     std::vector<stratum::both_edge_t> taken;
     for (const auto& [serial, unit] : system.units) {
         SCOPED_TRACE(unit->race());
@@ -109,11 +109,11 @@ TEST_F(UnitsStageBattle, EveryUnitStandsOnOpenCellsOfItsOwnInTheRoomsOfItsGroup)
 
 TEST_F(UnitsStageBattle, AUnitWithoutRoomToStandIsLeftOut)
 {
-    // Rooms of 3 x 3 cells: the second takes the lone enemy, the pair and the three that stood by
-    // the boss, not the boss's 2 x 2.
+    // Rooms of 3 x 3 cells: the second takes the lone enemy with the thief beside it, the pair and
+    // the three that stood by the boss, not the boss's 2 x 2.
     units_stage_battle_t small(rothmel::test::two_rooms(), saved_demo_battle(demo_battle()));
     system_t& system = small.system();
-    EXPECT_EQ(9u, system.units.size());
+    EXPECT_EQ(10u, system.units.size());
     std::vector<stratum::both_edge_t> taken;
     for (const auto& [serial, unit] : system.units) {
         SCOPED_TRACE(unit->race());

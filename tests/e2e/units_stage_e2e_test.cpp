@@ -20,16 +20,13 @@
 #include <vector>
 
 #include "e2e/game_run.h"
+#include "e2e/units_stage_walk.h"
 
 namespace {
 
 using namespace e2e;
 using namespace std::chrono_literals;
 
-constexpr auto kStepLimit = 60s;
-constexpr const char* kPlayerLine = "TestStage: units player at cell";
-constexpr const char* kPlayedLine = "TestStage: units orders played";
-constexpr const char* kBattleLogLine = "TestStage: units log: ";
 // Half the side of the square around a unit's logged place that a check looks at.
 constexpr std::uint32_t kAround = 60;
 // The demo's companion, and how far behind the player it may stand.
@@ -41,30 +38,6 @@ constexpr unsigned kBitingWalkerRecord = 0x01000102;
 constexpr int kMostSteps = 6;
 // The nearly beaten enemy beside the player.
 constexpr const char* kBeatenEnemyName = "Cave Walker";
-
-struct units_route_t {
-    int room = -1;
-    std::vector<std::string> keys;
-};
-
-// "TestStage: units route to room R: Up Right ...", the keys as xdotool names them.
-std::optional<units_route_t> UnitsRoute(const game_home_t& home)
-{
-    for (const std::string& line : home.log_lines()) {
-        const std::size_t at = line.find("TestStage: units route to room ");
-        if (at == std::string::npos)
-            continue;
-        units_route_t route;
-        std::istringstream words(line.substr(at + 31));
-        std::string room;
-        words >> room;
-        route.room = std::atoi(room.c_str());
-        for (std::string key; words >> key;)
-            route.keys.push_back(key);
-        return route;
-    }
-    return std::nullopt;
-}
 
 struct units_sighting_t {
     unsigned unit = 0;
@@ -126,16 +99,6 @@ std::size_t DifferingAround(const rothmel::image::image_t& a, const rothmel::ima
                              clamp(x + int(kAround), a.info.width), clamp(y + int(kAround), a.info.height));
 }
 
-struct logged_cell_t {
-    int x = 0;
-    int z = 0;
-};
-
-int CellsApart(const logged_cell_t& a, const logged_cell_t& b)
-{
-    return std::max(std::abs(a.x - b.x), std::abs(a.z - b.z));
-}
-
 // The cells units of the record were logged at, in order.
 std::vector<logged_cell_t> CellsOfRecord(const game_home_t& home, unsigned record)
 {
@@ -144,19 +107,6 @@ std::vector<logged_cell_t> CellsOfRecord(const game_home_t& home, unsigned recor
         if (place.record == record)
             cells.push_back({place.cell_x, place.cell_z});
     return cells;
-}
-
-// The player's latest "TestStage: units player at cell X,Z room R".
-std::optional<logged_cell_t> PlayerCell(const game_home_t& home)
-{
-    std::optional<logged_cell_t> found;
-    for (const std::string& line : home.log_lines()) {
-        const std::size_t at = line.find(kPlayerLine);
-        logged_cell_t cell;
-        if (at != std::string::npos && std::sscanf(line.c_str() + at, "TestStage: units player at cell %d,%d", &cell.x, &cell.z) == 2)
-            found = cell;
-    }
-    return found;
 }
 
 // The serial of the first unit of the record a cell line names.
@@ -210,33 +160,6 @@ std::string KeyToward(const logged_cell_t& from, const logged_cell_t& to)
     if (to.z != from.z)
         return to.z > from.z ? "Down" : "Up";
     return to.x > from.x ? "Right" : "Left";
-}
-
-// Presses the key and waits until the orders it made have played.
-bool PressAndPlay(const game_home_t& home, const std::string& window, const std::string& key, const char* line)
-{
-    const std::size_t lines = CountLogged(home, line);
-    const std::size_t played = CountLogged(home, kPlayedLine);
-    return SendKeys(window, key) && WaitUntil(kStepLimit, [&] {
-               return CountLogged(home, line) > lines && CountLogged(home, kPlayedLine) > played;
-           });
-}
-
-// The game's window once the stage has played its first orders; empty (with the reason) when
-// the window, the stage or its orders never came.
-std::string WaitForUnitsStage(const game_home_t& home, game_t& game)
-{
-    const std::string window = WaitForGameWindow(kStartLimit);
-    if (window.empty()) {
-        ADD_FAILURE() << "no window\n" << game.output();
-        return {};
-    }
-    if (!WaitForStage(home, "battle-view:units", kStartLimit) ||
-        !WaitUntil(kStartLimit, [&] { return CountLogged(home, kPlayedLine) > 0; })) {
-        ADD_FAILURE() << "the stage played nothing\n" << home.log_bytes();
-        return {};
-    }
-    return window;
 }
 
 TEST(UnitsStage, TheNextRoomsUnitsAppearOnEntryAndAConditionChangesTheForm)
@@ -300,25 +223,6 @@ TEST(UnitsStage, TheNextRoomsUnitsAppearOnEntryAndAConditionChangesTheForm)
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();
-}
-
-// The battle log's lines the stage played so far.
-std::vector<std::string> BattleLogLines(const game_home_t& home)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : home.log_lines())
-        if (const std::size_t at = line.find(kBattleLogLine); at != std::string::npos)
-            lines.push_back(line.substr(at + std::string(kBattleLogLine).size()));
-    return lines;
-}
-
-// Whether one battle log line holds `text` and, when given, `also`.
-bool BattleLogHas(const game_home_t& home, const std::string& text, const std::string& also = {})
-{
-    const std::vector<std::string> lines = BattleLogLines(home);
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-        return line.find(text) != std::string::npos && line.find(also) != std::string::npos;
-    });
 }
 
 // The first "TestStage: units unit N <what>" line's unit.

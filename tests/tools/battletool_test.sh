@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 "$battletool" dump "$battle" > "$work/out.txt" 2> "$work/err.txt" || { echo "dump failed"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
 expect() { grep -q -- "$1" "$work/out.txt" || { echo "missing: $1"; cat "$work/out.txt"; exit 1; }; }
-expect '^restored 10 of 10 unit records, 7 of 7 floor-object records$'
+expect '^restored 11 of 11 unit records, 7 of 7 floor-object records$'
 expect '^saved and restored again: the same battle$'
 expect 'form 0x01000103 at (9, 4)'
 expect '^  level 7 highest 8 hp 61.5 / 61.5 statistics 55 10 6 5$'

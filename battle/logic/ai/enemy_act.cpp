@@ -28,9 +28,9 @@ constexpr std::int32_t kSlowPassive = 28;
 constexpr std::int32_t kBackStepLine = 272;
 constexpr std::uint8_t kAnnounceLast = 0x01 | 0x02;
 
-// A kind-52 entry holds the enemy back from fighting unless its value is 0, the enemy (no boss)
-// carries items, or it may still take money.
-bool hold_back_entry_lets_fight(unit::unit_t& enemy, const info::passiveinf_t& entry)
+// A kind-52 entry holds the enemy back from fighting when its value is 0, or when the enemy (no
+// boss) carries items or still holds money it took: a thief keeps away with its loot.
+bool hold_back_entry_holds(unit::unit_t& enemy, const info::passiveinf_t& entry)
 {
     if (fields::read_at<std::int32_t>(entry, 0x10) == 0)
         return true;
@@ -48,7 +48,7 @@ bool free_to_fight(unit::unit_t& enemy)
     if (!enemy.has_passive(kHoldBackPassive))
         return true;
     return !enemy.for_each_passive(kHoldBackPassive, [&](const info::passiveinf_t& entry) {
-        return hold_back_entry_lets_fight(enemy, entry);
+        return hold_back_entry_holds(enemy, entry);
     });
 }
 

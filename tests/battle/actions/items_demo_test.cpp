@@ -1,14 +1,19 @@
-// The demo's thief, its item rows for appraisal and sweets, its item skills and the money cap,
-// read back from the built tables (the demo_data target).
+// The demo's thief, its item rows for appraisal and sweets, its item skills, the money cap and the
+// items a theft finds on an empty-handed enemy, read back from the built tables (the demo_data
+// target).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "battle/demo_battle_fixture.h"
 #include "battle/logic/actions/take_money_action.h"
+#include "battle/logic/actions/theft_generation.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
+#include "zentlib/data/tuning_values.h"
+#include "zentlib/store/chance_rules.h"
 
 namespace rothmel::battle::test {
 
@@ -58,6 +63,58 @@ TEST_F(demo_items, the_item_skills_and_their_items)
     const info::unitinf_t* sweet = find_unitinf(kSweet);
     ASSERT_NE(sweet, nullptr);
     EXPECT_EQ(fields::read_at<std::uint8_t>(*sweet, 74) & 0x02, 0x02) << "in the sweets pool";
+}
+
+// The fallback pairs of the tuning values (weights at 128, 130, ..., ids at 129, 131, ...): the
+// demo's consumables, the herb most of all, and now and then its sword or shield.
+const std::map<std::int32_t, double> kFallbackShares{
+    {0x00000101, 0.30}, {0x00000102, 0.20}, {0x00000103, 0.10}, {0x000001d1, 0.10},
+    {0x000001d2, 0.15}, {0x010001b3, 0.10}, {0x26000101, 0.03}, {0x2a000101, 0.02},
+};
+
+class demo_theft_finds : public demo_battle_fixture {
+protected:
+    // The fallback draw reads the tuning values through the data layer, as start-up installs them.
+    void SetUp() override
+    {
+        demo_battle_fixture::SetUp();
+        install_battle_tuning_reader();
+    }
+    void TearDown() override
+    {
+        config::install_tuning_reader(nullptr);
+        demo_battle_fixture::TearDown();
+    }
+};
+
+TEST_F(demo_theft_finds, the_fallback_draw_gives_the_demos_items_in_proportion_to_their_weights)
+{
+    for (const auto& [id, share] : kFallbackShares) {
+        const info::unitinf_t* row = find_unitinf(id);
+        ASSERT_NE(row, nullptr) << std::hex << id;
+        EXPECT_TRUE(row->type >= 6 && row->type <= 11) << std::hex << id << " is no item row";
+    }
+    constexpr int kDraws = 20000;
+    Xorshift::xorshift_t<64> engine;
+    engine.set_state(0x9E3779B97F4A7C15ull);
+    std::map<std::int32_t, int> drawn;
+    for (int i = 0; i < kDraws; ++i)
+        ++drawn[pick_weighted_tuning_value(false, engine)];
+    ASSERT_EQ(drawn.size(), kFallbackShares.size()) << "only the pairs' ids, every one of them";
+    for (const auto& [id, share] : kFallbackShares)
+        EXPECT_NEAR(drawn[id] / double(kDraws), share, 0.015) << std::hex << id;
+}
+
+TEST_F(demo_theft_finds, one_theft_in_ten_finds_a_new_item_and_the_others_one_piece_of_the_fallback)
+{
+    EXPECT_DOUBLE_EQ(bt_config_double(97, -1.0), 0.1);
+    system_t system;
+    system.random.set_state(0x0123456789ABCDEFull);
+    for (int i = 0; i < 50; ++i) {
+        const item_t found = logic::fallback_theft_item(system);
+        ASSERT_TRUE(kFallbackShares.contains(found.id)) << std::hex << found.id;
+        EXPECT_EQ(found.pieces(), 1) << std::hex << found.id;
+    }
 }
 
 }  // namespace items_demo_test

@@ -1,9 +1,12 @@
-// The enemy's act: the back step counters a unit next to it at most once in three turns, and a
-// patrol of its room lasts 10 to 30 steps (one with the short-patrol bit), either way round.
+// The enemy's act: the back step counters a unit next to it at most once in three turns, a patrol
+// of its room lasts 10 to 30 steps (one with the short-patrol bit), either way round, and a thief
+// held back by its loot steps away from the hero where with empty hands it strikes.
 #include <gtest/gtest.h>
 
 #include "base/random.h"
+#include "battle/support/unit_geometry.h"
 #include "evaluation_fixture.h"
+#include "zentlib/store/item_container.h"
 #include "zentlib/store/chance_rules.h"
 
 namespace rothmel::battle::test {
@@ -68,6 +71,42 @@ TEST_F(EnemyAct, APatrolLastsTenToThirtyStepsEitherWayRound)
         system_.remove_unit(patroller->serial);
     }
     EXPECT_EQ(2u, senses.size()) << "the seeds turn both ways";
+}
+
+TEST_F(EnemyAct, AThiefWithLootStepsAwayFromTheHeroAndWithEmptyHandsStrikes)
+{
+    hero->move_to({8, 2});
+    struct case_t {
+        const char* name;
+        bool loot;
+        bool uses_skill;
+        std::int32_t turns_left;
+    };
+    const case_t cases[] = {
+        {"loot in hand: a turn of keeping away spent on a step away", true, false, 9},
+        {"empty hands: free to fight", false, true, 0},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto thief = enemy_of(kGoblin, {9, 2});
+        unit::add_passives_of(*thief, kKeepsAwayWithLoot, 1.0);
+        thief->release_caches();
+        if (c.loot) {
+            thief->give_item(make_item_ref(kGoblin, 0));  // any carried record is loot
+            thief->ai().loot_turns = 10;
+        }
+        const std::int32_t before = area_distance(hero->area(), thief->area());
+        const std::int32_t result = act(*thief, 0, 2, true);
+        EXPECT_EQ(c.uses_skill, result > 0) << result;
+        EXPECT_EQ(c.uses_skill, action != nullptr);
+        const std::int32_t after = area_distance(hero->area(), thief->area());
+        if (c.uses_skill)
+            EXPECT_EQ(before, after);
+        else
+            EXPECT_GT(after, before) << "the thief stepped away";
+        EXPECT_EQ(c.turns_left, thief->ai().loot_turns);
+        system_.remove_unit(thief->serial);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Test support for the NPCs' skill evaluation and the enemy's act: the targeting floor with the
 // hero (moved next to the east room), a companion and two goblins; enemy kinds whose skills are
 // attacks reaching the whole floor; kinds numbered like the game's unit numbers for the family
-// rule; and the passives the evaluation and the back step read.
+// rule; and the passives the evaluation, the back step and the thief's keeping away read.
 //   x: 0 1 2 3 4 5 6 7 8 9 10 11
 //   z=1  # A A A # # # # B B B  #
 //   z=2  # A A A - - - - B B B  #
@@ -44,6 +44,8 @@ inline constexpr std::int32_t kMarkKind = 250;
 // Kind 123 in mode 1: the first attack taken away on floors of type 7.
 inline constexpr std::int32_t kNoFirstOnFloorSeven = 0x24000104;
 inline constexpr std::int32_t kWithholdFirst = 0x24000105;  // kind 141: the first attack
+// Kind 52 with a value: its carrier keeps away while it carries loot, and fights with empty hands.
+inline constexpr std::int32_t kKeepsAwayWithLoot = 0x24000106;
 inline constexpr std::uint8_t kFloorTypeSeven = 7;
 
 // Unit numbers as the family rule reads them.
@@ -152,6 +154,7 @@ protected:
                                        passive_row(kMarkHeld, kMarkKind, 0),
                                        passive_row(kNoFirstOnFloorSeven, 123, kFloorTypeSeven, kFirstAttack, 0.0f, 1.0f),
                                        passive_row(kWithholdFirst, 141, kFirstAttack),
+                                       passive_row(kKeepsAwayWithLoot, 52, 1),
                                    }));
         tables::btPassive.invalidate();
     }
