@@ -114,14 +114,7 @@ TEST_F(execute_skill_fixture, the_response_roll_moves_the_reaction_word_exactly_
     goblin->sides |= 0x0200;
     grant(*goblin, kResponding);
     const std::uint32_t reaction = seed_now(seed_role_t::reaction);
-    unit::skill_use_t use(&strike_row, 0, 0, std::weak_ptr<unit::object_t>{}, 0);
-    use.spare_byte = 1;
-    std::uint8_t flags = logic::kUseAnnounce | logic::kUseCharged;
-    const logic::unit_list_t targets{goblin};
-    act::order_list_t orders;
-    std::shared_ptr<act::action_t> order;
-    logic::execute_skill(orders, order, *hero, false, use, nullptr, 1, 0, nullptr, &flags, nullptr, &targets, nullptr,
-                         0, 0, {});
+    strike_goblin_for_an_answer();
     EXPECT_EQ(seed_now(seed_role_t::reaction), stepped(reaction, 1));
     ASSERT_EQ(system_.turn_step.follow_ups.size(), 1u);
     EXPECT_EQ(system_.turn_step.follow_ups.front().announcement, logic::kResponseAnnouncement);

@@ -69,6 +69,19 @@ protected:
                                     &targets, nullptr, 0, 0, {});
     }
 
+    // The hero's strike at the goblin with the response byte set, so that a boss may answer it.
+    void strike_goblin_for_an_answer()
+    {
+        unit::skill_use_t use(&strike_row, 0, 0, std::weak_ptr<unit::object_t>{}, 0);
+        use.spare_byte = 1;
+        std::uint8_t flags = logic::kUseAnnounce | logic::kUseCharged;
+        const logic::unit_list_t targets{goblin};
+        act::order_list_t orders;
+        std::shared_ptr<act::action_t> order;
+        logic::execute_skill(orders, order, *hero, false, use, nullptr, 1, 0, nullptr, &flags, nullptr, &targets,
+                             nullptr, 0, 0, {});
+    }
+
     info::skillinf_t strike_row{};
 };
 

@@ -175,14 +175,7 @@ TEST_F(use_passives_fixture, a_boss_gives_up_a_consumed_response_row_and_keeps_o
         system_.turn_step.follow_ups.clear();
         clear(*goblin);
         grant(*goblin, c.answer);
-        unit::skill_use_t use(&strike_row, 0, 0, std::weak_ptr<unit::object_t>{}, 0);
-        use.spare_byte = 1;
-        std::uint8_t flags = logic::kUseAnnounce | logic::kUseCharged;
-        const logic::unit_list_t targets{goblin};
-        act::order_list_t orders;
-        std::shared_ptr<act::action_t> order;
-        logic::execute_skill(orders, order, *hero, false, use, nullptr, 1, 0, nullptr, &flags, nullptr, &targets,
-                             nullptr, 0, 0, {});
+        strike_goblin_for_an_answer();
         ASSERT_EQ(system_.turn_step.follow_ups.size(), 1u) << "the boss answered";
         EXPECT_EQ(goblin->own_set_contains(c.answer), c.kept);
     }
