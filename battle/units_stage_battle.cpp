@@ -288,7 +288,7 @@ act::order_list_t units_stage_battle_t::change_conditions(unit::unit_t& unit, co
     return orders;
 }
 
-std::vector<std::int32_t> units_stage_battle_t::route_to_next_room()
+std::vector<units_stage_battle_t::room_route_t> units_stage_battle_t::routes_to_enemy_rooms()
 {
     const stratum::floor_t* floor = system_.floor();
     std::shared_ptr<unit::player_unit_t> player = this->player();
@@ -301,7 +301,22 @@ std::vector<std::int32_t> units_stage_battle_t::route_to_next_room()
             rooms.insert(floor->room_of_cell(stratum::to_grid_no(unit->position())));
     rooms.erase(home);
     rooms.erase(-1);
-    return route_where([&](stratum::grid_no cell) { return rooms.contains(floor->room_of_cell(cell)); });
+    std::vector<room_route_t> routes;
+    for (const std::int32_t room : rooms) {
+        std::vector<std::int32_t> steps =
+            route_where([&](stratum::grid_no cell) { return floor->room_of_cell(cell) == room; });
+        if (!steps.empty())
+            routes.push_back({room, std::move(steps)});
+    }
+    std::stable_sort(routes.begin(), routes.end(),
+                     [](const room_route_t& a, const room_route_t& b) { return a.steps.size() < b.steps.size(); });
+    return routes;
+}
+
+std::vector<std::int32_t> units_stage_battle_t::route_to_next_room()
+{
+    std::vector<room_route_t> routes = routes_to_enemy_rooms();
+    return routes.empty() ? std::vector<std::int32_t>{} : std::move(routes.front().steps);
 }
 
 std::vector<std::int32_t> units_stage_battle_t::route_to_cell(stratum::horizontal_t goal)

@@ -20,15 +20,15 @@
 #include <vector>
 
 #include "e2e/game_run.h"
+#include "e2e/units_stage_run.h"
 
 namespace {
 
 using namespace e2e;
 using namespace std::chrono_literals;
 
-constexpr auto kStepLimit = 60s;
-constexpr const char* kPlayerLine = "TestStage: units player at cell";
-constexpr const char* kPlayedLine = "TestStage: units orders played";
+constexpr auto kStepLimit = kUnitsStepLimit;
+constexpr const char* kPlayerLine = kUnitsPlayerLine;
 constexpr const char* kBattleLogLine = "TestStage: units log: ";
 // Half the side of the square around a unit's logged place that a check looks at.
 constexpr std::uint32_t kAround = 60;
@@ -41,30 +41,6 @@ constexpr unsigned kBitingWalkerRecord = 0x01000102;
 constexpr int kMostSteps = 6;
 // The nearly beaten enemy beside the player.
 constexpr const char* kBeatenEnemyName = "Cave Walker";
-
-struct units_route_t {
-    int room = -1;
-    std::vector<std::string> keys;
-};
-
-// "TestStage: units route to room R: Up Right ...", the keys as xdotool names them.
-std::optional<units_route_t> UnitsRoute(const game_home_t& home)
-{
-    for (const std::string& line : home.log_lines()) {
-        const std::size_t at = line.find("TestStage: units route to room ");
-        if (at == std::string::npos)
-            continue;
-        units_route_t route;
-        std::istringstream words(line.substr(at + 31));
-        std::string room;
-        words >> room;
-        route.room = std::atoi(room.c_str());
-        for (std::string key; words >> key;)
-            route.keys.push_back(key);
-        return route;
-    }
-    return std::nullopt;
-}
 
 struct units_sighting_t {
     unsigned unit = 0;
@@ -159,20 +135,6 @@ std::optional<logged_cell_t> PlayerCell(const game_home_t& home)
     return found;
 }
 
-// The serial of the first unit of the record a cell line names.
-std::optional<unsigned> SerialOfRecord(const game_home_t& home, unsigned record)
-{
-    for (const std::string& line : home.log_lines()) {
-        const std::size_t at = line.find("TestStage: units unit ");
-        unsigned serial = 0, logged_record = 0;
-        if (at != std::string::npos &&
-            std::sscanf(line.c_str() + at, "TestStage: units unit %u of record 0x%x at cell", &serial, &logged_record) == 2 &&
-            logged_record == record)
-            return serial;
-    }
-    return std::nullopt;
-}
-
 // The unit's latest "TestStage: units unit N has HP H".
 std::optional<double> HpOf(const game_home_t& home, unsigned unit)
 {
@@ -212,41 +174,15 @@ std::string KeyToward(const logged_cell_t& from, const logged_cell_t& to)
     return to.x > from.x ? "Right" : "Left";
 }
 
-// Presses the key and waits until the orders it made have played.
-bool PressAndPlay(const game_home_t& home, const std::string& window, const std::string& key, const char* line)
-{
-    const std::size_t lines = CountLogged(home, line);
-    const std::size_t played = CountLogged(home, kPlayedLine);
-    return SendKeys(window, key) && WaitUntil(kStepLimit, [&] {
-               return CountLogged(home, line) > lines && CountLogged(home, kPlayedLine) > played;
-           });
-}
-
-// The game's window once the stage has played its first orders; empty (with the reason) when
-// the window, the stage or its orders never came.
-std::string WaitForUnitsStage(const game_home_t& home, game_t& game)
-{
-    const std::string window = WaitForGameWindow(kStartLimit);
-    if (window.empty()) {
-        ADD_FAILURE() << "no window\n" << game.output();
-        return {};
-    }
-    if (!WaitForStage(home, "battle-view:units", kStartLimit) ||
-        !WaitUntil(kStartLimit, [&] { return CountLogged(home, kPlayedLine) > 0; })) {
-        ADD_FAILURE() << "the stage played nothing\n" << home.log_bytes();
-        return {};
-    }
-    return window;
-}
-
 TEST(UnitsStage, TheNextRoomsUnitsAppearOnEntryAndAConditionChangesTheForm)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "battle-view:units"}}, "units");
     const std::string window = WaitForUnitsStage(home, game);
     ASSERT_FALSE(window.empty());
-    const std::optional<units_route_t> route = UnitsRoute(home);
-    ASSERT_TRUE(route && !route->keys.empty()) << home.log_bytes();
+    const std::vector<units_route_t> routes = UnitsRoutes(home);
+    ASSERT_TRUE(!routes.empty() && !routes.front().keys.empty()) << home.log_bytes();
+    const units_route_t* route = &routes.front();
 
     // Up to the room's door: its units are covered while the player walks the corridor.
     for (std::size_t step = 0; step + 1 < route->keys.size(); ++step)
