@@ -36,6 +36,8 @@ constexpr stratum::horizontal_t kAside{-1000, -1000};
 constexpr std::int32_t kStepDirections[] = {0, 2, 4, 6};
 const std::set<std::int32_t> kStageConditions{kStageTransformed, kStageScaled, kStageDisguised, kStageBlind,
                                               kStageTurnLoss};
+// The floor's enemy pool that a call for help draws from: the cave walker.
+constexpr std::int32_t kStagePoolKind = 0x01000101;
 
 stratum::horizontal_t room_centre(const stratum::floor_t& floor, std::int32_t room)
 {
@@ -66,6 +68,7 @@ units_stage_battle_t::units_stage_battle_t(std::unique_ptr<stratum::floor_t> flo
     fill_party_dp();
     leave_out_closed_floor_objects();
     fill_stage_floor_item_hooks(system_);
+    unit_ops_.pool_kinds = {kStagePoolKind};
     unit_ops_.install();
     driver_ = make_battle_main(system_, nullptr, nullptr);
     driver_->hooks.unit_step.set([this](unit::unit_t& unit, act::order_list_t& orders, std::int32_t direction) {
