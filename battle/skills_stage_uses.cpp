@@ -221,7 +221,6 @@ bool arrange_skills_stage(units_stage_battle_t& battle)
                 DebugPrintf("TestStage: skills unit %u finds no cell near the hero", unit->serial);
                 return false;
             }
-    battle.unit_ops().pool_kinds = {kCaveWalker};
     fill_reward_stand_ins(battle.system());
     fill_bag();
     return true;

@@ -124,7 +124,7 @@ public:
                                          std::numeric_limits<float>::quiet_NaN());
         play(battle_->first_view());
         log_player();
-        log_route();
+        log_routes();
         log_floor_items();
         log_vitals();
         log_bag();
@@ -395,22 +395,18 @@ private:
                     floor_.room_of_cell(stratum::to_grid_no(at)));
     }
 
-    // The keys that walk the player into the next room an enemy stands in, and that room.
-    void log_route()
+    // The keys that walk the player into each other room an enemy stands in, the nearest first.
+    void log_routes()
     {
-        const std::shared_ptr<unit::player_unit_t> player = battle_->player();
-        stratum::horizontal_t at = player->position();
-        std::string keys;
-        for (const std::int32_t direction : battle_->route_to_next_room()) {
-            keys += std::string(keys.empty() ? "" : " ") + key_name_of(direction);
-            const stratum::horizontal_t offset = stratum::dir_offset(direction);
-            at = {at.x + offset.x, at.z + offset.z};
-        }
-        if (keys.empty())
+        const std::vector<units_stage_battle_t::room_route_t> routes = battle_->routes_to_enemy_rooms();
+        if (routes.empty())
             DebugPrintf("TestStage: units route to no room");
-        else
-            DebugPrintf("TestStage: units route to room %d: %s", floor_.room_of_cell(stratum::to_grid_no(at)),
-                        keys.c_str());
+        for (const units_stage_battle_t::room_route_t& route : routes) {
+            std::string keys;
+            for (const std::int32_t direction : route.steps)
+                keys += std::string(keys.empty() ? "" : " ") + key_name_of(direction);
+            DebugPrintf("TestStage: units route to room %d: %s", route.room, keys.c_str());
+        }
     }
 
     // Each enemy's actor as it comes into sight or fades out of it.

@@ -8,12 +8,12 @@
 // the player picks up). 6 to 8 give the enemy nearest the player a form (transformed, scaled,
 // disguised), 4 blinds the player, 5 lays a loss of HP every turn on the nearest enemy and 0 ends
 // them all. Logged for the end-to-end checks: the player's cell and room after each turn, every
-// unit's HP (and the player's MP and TP) when it changed, the keys of the route into the next room
-// an enemy stands in, each condition given or ended, each key's orders once played and the battle
-// log's lines among them, each unit that leaves the battle, each floor item with the keys onto it,
-// the bag's pieces when they change, each enemy's actor as it appears (with its room and its place
-// in the window) or fades out, and each unit's cell (with its actor's place in the window) when it
-// stands somewhere new.
+// unit's HP (and the player's MP and TP) when it changed, the keys of the routes into the other
+// rooms enemies stand in (the nearest first), each condition given or ended, each key's orders
+// once played and the battle log's lines among them, each unit that leaves the battle, each floor
+// item with the keys onto it, the bag's pieces when they change, each enemy's actor as it appears
+// (with its room and its place in the window) or fades out, and each unit's cell (with its
+// actor's place in the window) when it stands somewhere new.
 #pragma once
 #include <functional>
 #include <optional>

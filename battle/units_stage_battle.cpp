@@ -38,6 +38,8 @@ constexpr stratum::horizontal_t kAside{-1000, -1000};
 constexpr std::int32_t kStepDirections[] = {0, 2, 4, 6};
 const std::set<std::int32_t> kStageConditions{kStageTransformed, kStageScaled, kStageDisguised, kStageBlind,
                                               kStageTurnLoss};
+// The floor's enemy pool that a call for help draws from: the cave walker.
+constexpr std::int32_t kStagePoolKind = 0x01000101;
 
 stratum::horizontal_t room_centre(const stratum::floor_t& floor, std::int32_t room)
 {
@@ -68,6 +70,7 @@ units_stage_battle_t::units_stage_battle_t(std::unique_ptr<stratum::floor_t> flo
     fill_party_dp();
     leave_out_closed_floor_objects();
     fill_stage_floor_item_hooks(system_);
+    unit_ops_.pool_kinds = {kStagePoolKind};
     unit_ops_.install();
     driver_ = make_battle_main(system_, nullptr, nullptr);
     driver_->hooks.unit_step.set([this](unit::unit_t& unit, act::order_list_t& orders, std::int32_t direction) {
@@ -316,7 +319,7 @@ act::order_list_t units_stage_battle_t::change_conditions(unit::unit_t& unit, co
     return orders;
 }
 
-std::vector<std::int32_t> units_stage_battle_t::route_to_next_room()
+std::vector<units_stage_battle_t::room_route_t> units_stage_battle_t::routes_to_enemy_rooms()
 {
     const stratum::floor_t* floor = system_.floor();
     std::shared_ptr<unit::player_unit_t> player = this->player();
@@ -329,7 +332,22 @@ std::vector<std::int32_t> units_stage_battle_t::route_to_next_room()
             rooms.insert(floor->room_of_cell(stratum::to_grid_no(unit->position())));
     rooms.erase(home);
     rooms.erase(-1);
-    return route_where([&](stratum::grid_no cell) { return rooms.contains(floor->room_of_cell(cell)); });
+    std::vector<room_route_t> routes;
+    for (const std::int32_t room : rooms) {
+        std::vector<std::int32_t> steps =
+            route_where([&](stratum::grid_no cell) { return floor->room_of_cell(cell) == room; });
+        if (!steps.empty())
+            routes.push_back({room, std::move(steps)});
+    }
+    std::stable_sort(routes.begin(), routes.end(),
+                     [](const room_route_t& a, const room_route_t& b) { return a.steps.size() < b.steps.size(); });
+    return routes;
+}
+
+std::vector<std::int32_t> units_stage_battle_t::route_to_next_room()
+{
+    std::vector<room_route_t> routes = routes_to_enemy_rooms();
+    return routes.empty() ? std::vector<std::int32_t>{} : std::move(routes.front().steps);
 }
 
 std::vector<std::int32_t> units_stage_battle_t::route_to_cell(stratum::horizontal_t goal)

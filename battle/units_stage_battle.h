@@ -80,8 +80,15 @@ public:
     act::order_list_t give_condition(unit::unit_t& unit, std::int32_t id);
     // Every stage condition ends, unit by unit in serial order.
     act::order_list_t end_conditions();
-    // Steps into the nearest other room an enemy stands in, by open cells no unit takes; empty
-    // when there is none or no way.
+    // Steps into each other room an enemy stands in, by open cells no unit takes: the shortest
+    // first (of two as long, the lower room first); the rooms out of reach are left out.
+    struct room_route_t {
+        std::int32_t room = -1;
+        std::vector<std::int32_t> steps;
+    };
+    std::vector<room_route_t> routes_to_enemy_rooms();
+    // The first of them: the nearest other room an enemy stands in; empty when there is none or
+    // no way.
     std::vector<std::int32_t> route_to_next_room();
     // Steps onto the cell by the same cells; empty when it is the player's own or out of reach.
     std::vector<std::int32_t> route_to_cell(stratum::horizontal_t cell);

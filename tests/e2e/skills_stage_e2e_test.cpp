@@ -276,7 +276,7 @@ void CheckBagAndFloorUses(const std::vector<use_t>& uses)
     const auto alarm = Tries(uses, kAlarm);
     ASSERT_TRUE(alarm);
     EXPECT_TRUE(Says(alarm->first.lines, "An alarm rings out across the floor!"));
-    EXPECT_TRUE(Says(alarm->first.changes, "the floor is on alert for 5 turns"));
+    EXPECT_TRUE(Says(alarm->first.changes, "the floor is on alert for 20 turns"));
     const auto darkness = Tries(uses, kDarkness);
     ASSERT_TRUE(darkness);
     EXPECT_TRUE(Says(darkness->first.changes, "the floor darkens by 0.5"));

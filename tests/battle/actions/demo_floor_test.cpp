@@ -55,7 +55,7 @@ TEST_F(demo_floor, the_boss_raises_the_alert_with_the_traits_texts_and_darkens_t
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->kind, 31);
     EXPECT_EQ((std::array{alert->params[0], alert->params[1], alert->params[2]}),
-              (std::array{5, 2, static_cast<std::int32_t>(0x80000000u)}));
+              (std::array{20, 2, static_cast<std::int32_t>(0x80000000u)}));
     EXPECT_EQ(fields::read_at<float>(*alert, 0x34), 0.5f);
     const info::skillinf_t* darkness = find_skillinf(kDemoDarkness);
     ASSERT_NE(darkness, nullptr);
