@@ -31,6 +31,7 @@ namespace rothmel::battle::test {
 inline constexpr std::int32_t kDemoHero = 0x01000001;
 inline constexpr std::int32_t kDemoCompanion = 0x01000010;
 inline constexpr std::int32_t kDemoSlime = 0x01000101;
+inline constexpr std::int32_t kDemoThief = 0x010001a0;
 inline constexpr std::int32_t kDemoBoss = 0x01000180;
 
 inline std::filesystem::path demo_stage() { return std::filesystem::path(ROTHMEL_BINARY_DIR) / "demo/stage"; }

@@ -93,17 +93,24 @@ TEST_F(UnitsStageBattle, EveryUnitStandsOnOpenCellsOfItsOwnInTheRoomsOfItsGroup)
     system_t& system = stage_->system();
     ASSERT_EQ(11u, system.units.size());
     std::vector<stratum::both_edge_t> taken;
+    std::multiset<std::int32_t> thief_rooms;
     for (const auto& [serial, unit] : system.units) {
         SCOPED_TRACE(unit->race());
         EXPECT_TRUE(rect_all_open(system.floor(), unit->area()));
         for (const stratum::both_edge_t& other : taken)
             EXPECT_FALSE(cells_overlap(other, unit->area()));
         taken.push_back(unit->area());
-        // The hero stood beside the slime that holds the companion; the other enemies apart.
+        // The hero stood beside the slime that holds the companion and beside one of the two
+        // thieves; the other enemies apart.
+        if (unit->race() == kDemoThief) {
+            thief_rooms.insert(room_of(*unit));
+            continue;
+        }
         const bool party_group = unit->race() == kDemoHero || unit->race() == kDemoCompanion ||
                                  (unit->race() == kDemoSlime && unit->hold);
         EXPECT_EQ(party_group ? kFirstRoom : kSecondRoom, room_of(*unit));
     }
+    EXPECT_EQ((std::multiset<std::int32_t>{kFirstRoom, kSecondRoom}), thief_rooms);
     EXPECT_TRUE(system.lowers.entries().empty()) << "the saved floor objects lie off this floor";
 }
 

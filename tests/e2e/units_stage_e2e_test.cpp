@@ -29,7 +29,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kStepLimit = kUnitsStepLimit;
 constexpr const char* kPlayerLine = kUnitsPlayerLine;
-constexpr const char* kBattleLogLine = "TestStage: units log: ";
 // Half the side of the square around a unit's logged place that a check looks at.
 constexpr std::uint32_t kAround = 60;
 // The demo's companion, and how far behind the player it may stand.
@@ -102,16 +101,6 @@ std::size_t DifferingAround(const rothmel::image::image_t& a, const rothmel::ima
                              clamp(x + int(kAround), a.info.width), clamp(y + int(kAround), a.info.height));
 }
 
-struct logged_cell_t {
-    int x = 0;
-    int z = 0;
-};
-
-int CellsApart(const logged_cell_t& a, const logged_cell_t& b)
-{
-    return std::max(std::abs(a.x - b.x), std::abs(a.z - b.z));
-}
-
 // The cells units of the record were logged at, in order.
 std::vector<logged_cell_t> CellsOfRecord(const game_home_t& home, unsigned record)
 {
@@ -120,19 +109,6 @@ std::vector<logged_cell_t> CellsOfRecord(const game_home_t& home, unsigned recor
         if (place.record == record)
             cells.push_back({place.cell_x, place.cell_z});
     return cells;
-}
-
-// The player's latest "TestStage: units player at cell X,Z room R".
-std::optional<logged_cell_t> PlayerCell(const game_home_t& home)
-{
-    std::optional<logged_cell_t> found;
-    for (const std::string& line : home.log_lines()) {
-        const std::size_t at = line.find(kPlayerLine);
-        logged_cell_t cell;
-        if (at != std::string::npos && std::sscanf(line.c_str() + at, "TestStage: units player at cell %d,%d", &cell.x, &cell.z) == 2)
-            found = cell;
-    }
-    return found;
 }
 
 // The unit's latest "TestStage: units unit N has HP H".
@@ -236,25 +212,6 @@ TEST(UnitsStage, TheNextRoomsUnitsAppearOnEntryAndAConditionChangesTheForm)
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();
-}
-
-// The battle log's lines the stage played so far.
-std::vector<std::string> BattleLogLines(const game_home_t& home)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : home.log_lines())
-        if (const std::size_t at = line.find(kBattleLogLine); at != std::string::npos)
-            lines.push_back(line.substr(at + std::string(kBattleLogLine).size()));
-    return lines;
-}
-
-// Whether one battle log line holds `text` and, when given, `also`.
-bool BattleLogHas(const game_home_t& home, const std::string& text, const std::string& also = {})
-{
-    const std::vector<std::string> lines = BattleLogLines(home);
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-        return line.find(text) != std::string::npos && line.find(also) != std::string::npos;
-    });
 }
 
 // The first "TestStage: units unit N <what>" line's unit.

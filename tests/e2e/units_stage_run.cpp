@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -43,6 +44,33 @@ bool PressAndPlay(const game_home_t& home, const std::string& window, const std:
     return SendKeys(window, key) && WaitUntil(kUnitsStepLimit, [&] {
                return CountLogged(home, line) > lines && CountLogged(home, kUnitsPlayedLine) > played;
            });
+}
+
+int CellsApart(const logged_cell_t& a, const logged_cell_t& b)
+{
+    return std::max(std::abs(a.x - b.x), std::abs(a.z - b.z));
+}
+
+std::optional<logged_cell_t> PlayerCell(const game_home_t& home)
+{
+    std::optional<logged_cell_t> found;
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find(kUnitsPlayerLine);
+        logged_cell_t cell;
+        if (at != std::string::npos && std::sscanf(line.c_str() + at, "TestStage: units player at cell %d,%d", &cell.x, &cell.z) == 2)
+            found = cell;
+    }
+    return found;
+}
+
+bool BattleLogHas(const game_home_t& home, const std::string& text, const std::string& also)
+{
+    const std::string mark = "TestStage: units log: ";
+    const std::vector<std::string> lines = home.log_lines();
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        const std::size_t at = line.find(mark);
+        return at != std::string::npos && line.find(text, at) != std::string::npos && line.find(also, at) != std::string::npos;
+    });
 }
 
 std::string WaitForUnitsStage(const game_home_t& home, game_t& game)

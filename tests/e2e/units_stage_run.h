@@ -28,6 +28,20 @@ std::vector<units_route_t> UnitsRoutes(const game_home_t& home);
 // The serial of the first unit of the record a cell line names.
 std::optional<unsigned> SerialOfRecord(const game_home_t& home, unsigned record);
 
+struct logged_cell_t {
+    int x = 0;
+    int z = 0;
+};
+
+// Chebyshev distance: the steps between two cells with diagonals.
+int CellsApart(const logged_cell_t& a, const logged_cell_t& b);
+
+// The player's latest "TestStage: units player at cell X,Z room R".
+std::optional<logged_cell_t> PlayerCell(const game_home_t& home);
+
+// Whether one battle log line ("TestStage: units log: ...") holds `text` and, when given, `also`.
+bool BattleLogHas(const game_home_t& home, const std::string& text, const std::string& also = {});
+
 // Presses the key and waits until a new line holding `line` was logged and the orders the key made
 // have played.
 bool PressAndPlay(const game_home_t& home, const std::string& window, const std::string& key, const char* line);
