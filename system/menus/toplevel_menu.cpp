@@ -94,12 +94,17 @@ void toplevel_menu_t::close(int result)
 
 void toplevel_menu_t::LayOut()
 {
-    root_->SetCellSize(0, static_cast<float>(text_size_) * 1.6f);
+    const float row = static_cast<float>(text_size_) * 1.6f;
+    root_->SetCellSize(0, row);
     root_->SetViewSize({menu2::AutoMarker(), menu2::AutoMarker()});
     root_->AutoSize();
-    const D3DXVECTOR2 size = root_->view_size();
     const float width = static_cast<float>(screenWidth);
     const float height = static_cast<float>(screenHeight);
+    // The automatic height counts the font's line, shorter than the cell each row is drawn in: the
+    // view takes every row's cell, so no row of a box or menu hides behind a scroll bar.
+    D3DXVECTOR2 size = root_->view_size();
+    size.y = std::min(height, std::max(size.y, std::ceil(row * static_cast<float>(root_->GetRowCount()))));
+    root_->SetViewSize(size);
     root_->SetPosition({std::round((width - size.x) / 2), std::round((height - size.y) / 2)});
 }
 

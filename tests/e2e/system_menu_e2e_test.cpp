@@ -227,6 +227,53 @@ TEST_F(SystemMenu, ClickingTheMenuButtonOpensItOverTheDimmedScene)
     EXPECT_TRUE(SystemMenuTurnsAPage(home, window)) << "the scene reads its keys again";
 }
 
+// The rows of text a centred box or menu shows: runs of pixel rows in the middle of the screen
+// that hold light text, apart from the dimmed scene around them (a scroll bar's thumb alone is too
+// narrow to count).
+int TextRowsShown(const window_pixels_t& pixels)
+{
+    int rows = 0, gap = 2;
+    for (int y = 0; y < pixels.height; ++y) {
+        int light = 0;
+        for (int x = 400; x < 880 && x < pixels.width; ++x) {
+            const std::uint32_t rgb = pixels.rgb[static_cast<std::size_t>(y) * pixels.width + x];
+            if (((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) > 450) ++light;
+        }
+        if (light < 12) {
+            ++gap;
+            continue;
+        }
+        if (gap >= 2) ++rows;
+        gap = 0;
+    }
+    return rows;
+}
+
+// Each box and menu is tall enough for all of its rows: F6's menu shows its seven entries, and
+// the question on closing the window shows its text, Yes and No.
+TEST_F(SystemMenu, ItsMenuAndTheQuitQuestionShowEveryRow)
+{
+    system_menu_run_t& run = SharedRun();
+    const game_home_t& home = run.home;
+    const std::string& window = run.window;
+    ASSERT_FALSE(window.empty()) << run.game.output() << home.log_bytes();
+    MovePointer(window, 5, 700);
+    const std::optional<double> scene = SystemMenuOpenWithF6(window);
+    ASSERT_TRUE(scene) << "F6 opened no menu";
+    int rows = 0;
+    EXPECT_TRUE(WaitUntil(20s, [&] { return (rows = TextRowsShown(WindowPixels(window))) >= 7; }, kPicturePoll))
+        << "the system menu shows " << rows << " of its 7 rows";
+    PressKeysSlowly(window, {"Escape"});
+    ASSERT_TRUE(SystemMenuSceneBack(window, *scene, 20s)) << "the scene comes back";
+
+    SendKeys(window, "alt+F4");
+    EXPECT_TRUE(WaitUntil(20s, [&] { return (rows = TextRowsShown(WindowPixels(window))) >= 3; }, kPicturePoll))
+        << "the quit question shows " << rows << " of its 3 rows";
+    PressKeysSlowly(window, {"n"});
+    EXPECT_TRUE(SystemMenuSceneBack(window, *scene, 20s)) << "No gives the scene back";
+    EXPECT_TRUE(run.game.running());
+}
+
 // Last of the cases that share the game: it ends it.
 TEST_F(SystemMenu, ClosingTheWindowAsksOverTheDimmedSceneAndNoPlaysOn)
 {
