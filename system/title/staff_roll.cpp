@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstring>
+#include <optional>
 
 #include "app/main_window.h"
 #include "app/startup.h"
@@ -119,9 +121,25 @@ std::vector<staff_record_t> ParseStaffRecords(std::span<const std::uint8_t> file
     return records;
 }
 
+std::uint32_t StaffClockReading()
+{
+    static double last = 0;
+    static std::optional<std::chrono::steady_clock::time_point> read_at;
+    const auto now = std::chrono::steady_clock::now();
+    if (music_window == nullptr || music_playing == 0) {
+        // No sound device, or no piece playing: the music's time would stand still and the roll
+        // with it, so the wall clock runs on from the last reading.
+        if (read_at) last += std::chrono::duration<double, std::milli>(now - *read_at).count();
+    } else if (music_paused == 0) {
+        last = GetMusicPosition();
+    }
+    read_at = now;
+    return static_cast<std::uint32_t>(std::fmod(last, 4294967296.0));
+}
+
 std::function<std::uint32_t()>& StaffMusicClock()
 {
-    static std::function<std::uint32_t()> clock = [] { return GetMusicPosition(); };
+    static std::function<std::uint32_t()> clock = [] { return StaffClockReading(); };
     return clock;
 }
 
@@ -285,7 +303,18 @@ bool CStaffRoll::Draw()
         font->defaultColor = text;
         DrawTextWithStyle(font, line.x, yi, begin, begin + line.text.size(), 0);
     }
-    return end_time <= clock;
+    return Ended(clock);
+}
+
+bool CStaffRoll::Ended(double clock) const
+{
+    if (end_time <= clock) return true;
+    // A roll without its end record would never end, and a first viewing cannot be cancelled:
+    // it ends once its last line and scrolling picture have left the screen.
+    const bool scrolling_shown = std::any_of(shown_pictures.begin(), shown_pictures.end(),
+                                             [](const picture_t& picture) { return !IsStill(picture.kind); });
+    return std::isinf(end_time) && pending_lines.empty() && pending_pictures.empty() && shown_lines.empty() &&
+           !scrolling_shown;
 }
 
 CStaffProcess::CStaffProcess() : CProcess("Staffroll") {}
@@ -307,7 +336,7 @@ std::int32_t CStaffProcess::Update(double delta)
     const bool cancel = state.skip != 0 && CancelHeld();
     if (std::isinf(state.fade)) {
         const bool ended = std::all_of(state.tracks.begin(), state.tracks.end(),
-                                       [](const auto& track) { return track->end_time <= track->Clock(); });
+                                       [](const auto& track) { return track->Ended(track->Clock()); });
         if (!cancel && !ended) return 1;
         state.fade = 0.0;
     }

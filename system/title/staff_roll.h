@@ -27,7 +27,8 @@ struct staff_record_t {
 // Whole records; empty when the size is 0 or not a multiple of the record size.
 std::vector<staff_record_t> ParseStaffRecords(std::span<const std::uint8_t> file);
 
-// The music's play time in milliseconds (0 without music); tests put their own clock here.
+// The roll's clock in milliseconds: the music's play time, or the wall clock while no music can
+// play; tests put their own clock here.
 std::function<std::uint32_t()>& StaffMusicClock();
 
 class CStaffRoll {
@@ -51,9 +52,12 @@ public:
     bool Load(const std::u16string& fileName);
     // Lays the records out; false for a refused file.
     bool LoadRecords(const std::vector<staff_record_t>& records);
-    // Advances and draws; true when the clock has reached the end time.
+    // Advances and draws; true when the roll has ended.
     bool Draw();
     double Clock() const;
+    // The clock has reached the end time; or, for a roll without its end record, nothing is
+    // left to show.
+    bool Ended(double clock) const;
 
     std::vector<line_t> pending_lines, shown_lines;
     std::vector<picture_t> pending_pictures, shown_pictures;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,11 +31,32 @@ std::string LogText(const game_home_t& home)
     return text;
 }
 
+// How a run's staff roll keeps time: by default a test clock at three times the wall clock, so
+// that the roll ends sooner; or, as a player without a sound device has it, the wall clock.
+enum class roll_clock_t { fast_test_clock, wall_clock };
+
+std::map<std::string, std::string> TitleEnvironment(roll_clock_t clock)
+{
+    std::map<std::string, std::string> env{{"ROTHMEL_TEST_BOX_ANSWERS", ""}};
+    if (clock == roll_clock_t::fast_test_clock) env["ROTHMEL_TEST_MUSIC_CLOCK"] = "3";
+    return env;
+}
+
+// A home whose player has seen the staff roll before, which may then be cut short.
+const game_home_t& RollSeenBefore(const game_home_t& home)
+{
+    EXPECT_TRUE(home.set_main_setting(u"StaffSkip", 1));
+    return home;
+}
+
 struct title_run_t {
+    title_run_t() = default;
+    // A run on the wall clock, as a player without a sound device has it; rollSeen: the player
+    // has seen the staff roll before.
+    explicit title_run_t(bool rollSeen) : game{rollSeen ? RollSeenBefore(home) : home, TitleEnvironment(roll_clock_t::wall_clock), "title"} {}
+
     game_home_t home;
-    // The staff roll follows the music's clock, which stands still without a sound card: here it
-    // runs at three times the wall clock.
-    game_t game{home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_MUSIC_CLOCK", "3"}}, "title"};
+    game_t game{home, TitleEnvironment(roll_clock_t::fast_test_clock), "title"};
     std::string window = WaitForGameWindow(kStartLimit);
 
     bool shown()
@@ -184,6 +206,28 @@ TEST_F(TitleScreen, TheMenuIsShadowedPastItsRightEdge)
         << "shadow " << shadow << ", beside it " << clear;
 }
 
+// Picks Staff roll, the fifth item, with the keys: true once the roll has started.
+bool StartStaffRoll(title_run_t& run)
+{
+    return RepeatUntilLogged(run.home, "[demo] title: staff roll", [&] {
+               PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Down", "Return"});
+           }) &&
+           WaitUntil(30s, [&] { return CountLogged(run.home, "[demo] start: staff roll true") > 0; });
+}
+
+// True once two pictures a moment apart show the credits' lines moved up.
+bool CreditsMoveUp(const std::string& window, int& shift)
+{
+    return WaitUntil(30s, [&] {
+        const std::vector<int> earlier = BrightRows(WindowPixels(window));
+        std::this_thread::sleep_for(300ms);
+        const std::vector<int> later = BrightRows(WindowPixels(window));
+        const bool lit = std::count_if(later.begin(), later.end(), [](int n) { return n > 0; }) > 10;
+        shift = UpwardShift(earlier, later);
+        return lit && shift > 0;
+    });
+}
+
 // Staff roll, the fifth item: the credits scroll up to the music's clock and, once they have
 // ended, the title shows again.
 TEST_F(TitleScreen, TheStaffRollScrollsAndEndsBackAtTheTitle)
@@ -191,23 +235,50 @@ TEST_F(TitleScreen, TheStaffRollScrollsAndEndsBackAtTheTitle)
     title_run_t& run = SharedRun();
     ASSERT_TRUE(run.shown()) << run.game.output();
     const std::size_t titlesShown = CountLogged(run.home, "[demo] title: shown");
-    ASSERT_TRUE(RepeatUntilLogged(run.home, "[demo] title: staff roll", [&] {
-        PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Down", "Return"});
-    }));
-    ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "[demo] start: staff roll true") > 0; }))
-        << LogText(run.home);
+    ASSERT_TRUE(StartStaffRoll(run)) << LogText(run.home);
     int shift = 0;
-    EXPECT_TRUE(WaitUntil(30s, [&] {
-        const std::vector<int> earlier = BrightRows(WindowPixels(run.window));
-        std::this_thread::sleep_for(300ms);
-        const std::vector<int> later = BrightRows(WindowPixels(run.window));
-        const bool lit = std::count_if(later.begin(), later.end(), [](int n) { return n > 0; }) > 10;
-        shift = UpwardShift(earlier, later);
-        return lit && shift > 0;
-    })) << "the credits' lines did not move up (shift " << shift << ")";
+    EXPECT_TRUE(CreditsMoveUp(run.window, shift)) << "the credits' lines did not move up (shift " << shift << ")";
     EXPECT_TRUE(WaitUntil(90s, [&] { return CountLogged(run.home, "[demo] title: shown") > titlesShown; }))
         << "the title did not come back after the roll\n" << LogText(run.home);
     EXPECT_EQ(CountLogged(run.home, "SCRIPT"), 0u);
+}
+
+// Without a sound device the music's time stands still: a first viewing, which cannot be cut
+// short, still scrolls on the wall clock and ends by itself (its 30 seconds and the fade).
+TEST(StaffRollWithoutSound, AFirstViewingScrollsOnTheClockAndEnds)
+{
+    title_run_t run(false);
+    ASSERT_TRUE(run.shown()) << run.game.output();
+    const std::size_t titlesShown = CountLogged(run.home, "[demo] title: shown");
+    ASSERT_TRUE(StartStaffRoll(run)) << LogText(run.home);
+    int shift = 0;
+    EXPECT_TRUE(CreditsMoveUp(run.window, shift)) << "the credits' lines did not move up (shift " << shift << ")";
+    EXPECT_TRUE(WaitUntil(120s, [&] { return CountLogged(run.home, "[demo] title: shown") > titlesShown; }))
+        << "the title did not come back after the roll\n" << LogText(run.home);
+}
+
+// A player who has seen the roll before ends it with Escape or the right button, also without a
+// sound device: the title is back long before the roll's 30 seconds have run.
+TEST(StaffRollWithoutSound, EscapeOrTheRightButtonEndsARollSeenBefore)
+{
+    for (const bool right_button : {false, true}) {
+        SCOPED_TRACE(right_button ? "right button" : "Escape");
+        title_run_t run(true);
+        ASSERT_TRUE(run.shown()) << run.game.output();
+        const std::size_t titlesShown = CountLogged(run.home, "[demo] title: shown");
+        ASSERT_TRUE(StartStaffRoll(run)) << LogText(run.home);
+        int shift = 0;
+        ASSERT_TRUE(CreditsMoveUp(run.window, shift)) << "the roll runs";
+        const auto cancelled = std::chrono::steady_clock::now();
+        if (right_button) {
+            MovePointer(run.window, 640, 360);
+            ClickPointer(run.window, 3);
+        } else {
+            PressKeysSlowly(run.window, {"Escape"});
+        }
+        EXPECT_TRUE(WaitUntil(60s, [&] { return CountLogged(run.home, "[demo] title: shown") > titlesShown; }));
+        EXPECT_LT(std::chrono::steady_clock::now() - cancelled, 20s) << "the roll ran to its end\n" << LogText(run.home);
+    }
 }
 
 TEST_F(TitleScreen, TheGalleryShowsLockedPicturesBeforeTheOpening)
@@ -244,6 +315,13 @@ TEST_F(TitleScreen, TheKeywordOpensTheGalleryAndItsPictureShows)
     ClickPointer(run.window, 1);
     EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "[demo] title_cg: entrance") > 0; })) << LogText(run.home);
     EXPECT_EQ(CountLogged(run.home, "gallery page 2"), 0u) << "the click reached the page arrows";
+    // The picture shows for its two seconds, once, and the gallery takes the keys again: Escape
+    // goes back to the title's main page.
+    std::this_thread::sleep_for(8s);
+    EXPECT_EQ(CountLogged(run.home, "[demo] title_cg: entrance"), 1u) << "the picture view came back again and again";
+    EXPECT_TRUE(RepeatUntilLogged(run.home, "[demo] title: back to the main page",
+                                  [&] { PressKeysSlowly(run.window, {"Escape"}); }))
+        << LogText(run.home);
     EXPECT_EQ(CountLogged(run.home, "SCRIPT"), 0u);
 }
 

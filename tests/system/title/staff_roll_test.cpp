@@ -134,6 +134,24 @@ TEST_F(StaffRollFontTest, AnUnknownAlignmentKeepsTheLastX)
     EXPECT_EQ(roll.pending_lines[2].x, 10);
 }
 
+// A roll whose file lacks its end record ends once its last line has scrolled off the top.
+TEST_F(StaffRollFontTest, ARollWithoutItsEndRecordEndsAfterItsLastLine)
+{
+    CStaffRoll roll;
+    ASSERT_TRUE(roll.LoadRecords({Record(1, 10000), Record(12, 0, 'C', "Credits"), Record(12, 0, 'C', "Cast"),
+                                  Record(100, 100)}));
+    ASSERT_TRUE(std::isinf(roll.end_time));
+    ASSERT_EQ(roll.pending_lines.size(), 2u);
+    const double last = roll.pending_lines[1].end;
+    ASSERT_GT(last, 0.0);
+    roll.extra = last - 1;
+    roll.Draw();
+    EXPECT_FALSE(roll.Ended(roll.Clock())) << "the last line still shows";
+    roll.extra = last;
+    roll.Draw();
+    EXPECT_TRUE(roll.Ended(roll.Clock()));
+}
+
 // The end-to-end runs' clock: the setting's rate times the wall clock from the first reading; a
 // value that is no rate leaves the clock alone.
 TEST_F(StaffRollTest, TheTestMusicClockRunsAtTheSettingsRate)
