@@ -26,7 +26,7 @@ foreach(folder unit battle)
       DEPENDS picturegen ${recipe})
   endforeach()
 endforeach()
-foreach(name lantern voice msgparts indicator MsgBack runner)
+foreach(name lantern lanternlink voice msgparts indicator MsgBack runner)
   set(recipe ${CMAKE_CURRENT_SOURCE_DIR}/pictures/${name}.json)
   demo_generate(sprite/${name}.png
     COMMAND picturegen ${recipe} ${DEMO_STAGE}/sprite/${name}.png

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -285,7 +286,9 @@ std::int32_t LotteryTotal()
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-std::int32_t DrawLottery()
+namespace {
+
+std::int32_t DrawLotteryAnew()
 {
     const std::int64_t total = LotterySum();
     if (Lottery().empty() || total <= 0)
@@ -300,6 +303,23 @@ std::int32_t DrawLottery()
             return entry.value;
     }
     return -1;
+}
+
+}  // namespace
+
+std::int32_t DrawLottery()
+{
+    // A load replays the draw the player saw before saving, as long as it is still one the
+    // lottery can give.
+    if (ReplayingAfterLoad()) {
+        const std::optional<std::int32_t> recorded = NextRecordedDraw();
+        const auto drawable = [&](const LotteryEntry& entry) { return entry.value == *recorded && entry.weight > 0; };
+        if (recorded && std::any_of(Lottery().begin(), Lottery().end(), drawable))
+            return *recorded;
+    }
+    const std::int32_t drawn = DrawLotteryAnew();
+    RecordDraw(drawn);
+    return drawn;
 }
 
 bool ScriptIsExist(std::u16string_view name, std::int32_t kind)

@@ -132,19 +132,33 @@ void MoveCursorTo(float x, float y)
     SendCursorMove();
 }
 
-// The cursor's place for a pad player: where the entry's sprite is moving to, or where it is.
+// How far the middle of a sprite's picture lies from its anchor: the cursor points there, where
+// the hit test finds the sprite (an anchor may lie on the picture's edge, outside it).
+std::pair<float, float> MiddleOffset(const CSprite& sprite)
+{
+    const RECT rect = sprite.GetRect();
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return {0.0f, 0.0f};
+    return {static_cast<float>(rect.left + rect.right) / 2.0f - sprite.x,
+            static_cast<float>(rect.top + rect.bottom) / 2.0f - sprite.y};
+}
+
+// The cursor's place for a pad player: the middle of the entry's sprite where it is moving to,
+// or where it is.
 void MoveCursorToEntry(std::u16string_view name)
 {
+    CSprite* sprite = FindSprite(name);
+    const auto [dx, dy] = sprite != nullptr ? MiddleOffset(*sprite) : std::pair{0.0f, 0.0f};
     if (SceneEntry* entry = FindEntryByPrefix(name); entry != nullptr && entry->sprite != nullptr && entry->sprite->moving) {
         for (const AnimePageItem& item : entry->sprite->pages) {
             if (item.type == kItemMoveTo || item.type == kItemMoveBy) {
-                MoveCursorTo(item.FloatA(), item.FloatB());
+                MoveCursorTo(item.FloatA() + dx, item.FloatB() + dy);
                 return;
             }
         }
     }
-    if (CSprite* sprite = FindSprite(name))
-        MoveCursorTo(sprite->x, sprite->y);
+    if (sprite != nullptr)
+        MoveCursorTo(sprite->x + dx, sprite->y + dy);
 }
 
 }  // namespace
@@ -399,13 +413,19 @@ void CancelChoice()
     SceneState.modal_count = std::max(0, SceneState.modal_count - 1);
 }
 
+std::pair<std::int32_t, std::int32_t> SpriteMiddle(const CSprite& sprite)
+{
+    const auto [dx, dy] = MiddleOffset(sprite);
+    return {static_cast<std::int32_t>(sprite.x + dx), static_cast<std::int32_t>(sprite.y + dy)};
+}
+
 void MoveBetweenLinks(std::uint32_t key)
 {
     SceneLinkState& state = SceneLinks();
     std::vector<std::pair<std::int32_t, std::int32_t>> points;
     for (const SceneLink& link : state.links) {
         if (const CSprite* sprite = FindSprite(link.name))
-            points.emplace_back(static_cast<std::int32_t>(sprite->x), static_cast<std::int32_t>(sprite->y));
+            points.push_back(SpriteMiddle(*sprite));
         else if (const CLayer* layer = FindLayer(link.name))
             points.emplace_back(static_cast<std::int32_t>(layer->position.x), static_cast<std::int32_t>(layer->position.y));
     }
@@ -413,7 +433,7 @@ void MoveBetweenLinks(std::uint32_t key)
     const CSprite* hoveredSprite =
         ValidIndex(state.hovered) ? FindSprite(state.links[static_cast<std::size_t>(state.hovered)].name) : nullptr;
     if (hoveredSprite != nullptr) {
-        start = {static_cast<std::int32_t>(hoveredSprite->x), static_cast<std::int32_t>(hoveredSprite->y)};
+        start = SpriteMiddle(*hoveredSprite);
     } else {
         POINT cursor{};
         rothmel::win::GetCursorPos(cursor);

@@ -215,6 +215,23 @@ void RecordChoice(std::int32_t first, std::int32_t second)
         SceneState.recorded_choices.emplace_back(first, second);
 }
 
+void RecordDraw(std::int32_t value)
+{
+    // A skip records as play does: only a load's replay reads what is already there.
+    if (!ReplayingAfterLoad())
+        SceneState.recorded_choices.emplace_back(kDrawRecord, value);
+}
+
+std::optional<std::int32_t> NextRecordedDraw()
+{
+    // Taken only when the next record is a draw: a save made before draws were recorded keeps its
+    // choices in step.
+    std::uint32_t& position = GetSceneReplayState().read_position;
+    if (position >= SceneState.recorded_choices.size() || SceneState.recorded_choices[position].first != kDrawRecord)
+        return std::nullopt;
+    return SceneState.recorded_choices[position++].second;
+}
+
 std::optional<std::pair<std::int32_t, std::int32_t>> NextRecordedChoice()
 {
     std::uint32_t& position = GetSceneReplayState().read_position;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -62,6 +63,11 @@ void RequestStopIfSkippingToStop();
 // replay after a load (none once they run out; the read position advances either way).
 void RecordChoice(std::int32_t first, std::int32_t second);
 std::optional<std::pair<std::int32_t, std::int32_t>> NextRecordedChoice();
+// A lottery's draw is recorded among the choices (marked by kDrawRecord), so that a load shows
+// the page the player saw; the replay takes it back when the next record is a draw.
+inline constexpr std::int32_t kDrawRecord = std::numeric_limits<std::int32_t>::min();
+void RecordDraw(std::int32_t value);
+std::optional<std::int32_t> NextRecordedDraw();
 
 void ToggleSkipMode();
 void ToggleAutoMode();

@@ -1,7 +1,9 @@
 // Saving and loading through the window menu's File popup with the player's keys: a game saved
 // on a page of the opening lands in its slot file with its picture, the newest save's load item
 // is drawn bold, and loading a save brings the opening back at that page after the player said
-// yes to the question. Quick save and quick load use slot 0.
+// yes to the question. Quick save and quick load use slot 0. A quick save made while the opening
+// waits on its lantern loads back there, and one made on the page of the guide's lottery line
+// loads back with that line; each slot's caption names where it was made.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -169,6 +171,141 @@ TEST(QuickSave, TheFileMenuSavesAndLoadsSlotZero)
         // save950.dat is the title's gallery marks, which the opening's pictures write.
         EXPECT_TRUE(name == "save001.dat" || name == "save001.bmp" || name == "save980.dat" || name == "save950.dat")
             << "no other slot: " << name;
+    }
+    ExpectCleanEnd(home, game, window);
+}
+
+// File > Quick save (past the separator and Quick load, grayed before the first quick save):
+// true once slot 0's file is written.
+bool QuickSaveNow(const game_home_t& home, const std::string& window)
+{
+    const std::filesystem::path file = home.writable() / "save" / "save001.dat";
+    std::filesystem::remove(file);
+    return OpenWindowMenu(window) && PressKeysSlowly(window, {"Return", "Down", "Down", "Return"}) &&
+           WaitUntil(30s, [&] { return std::filesystem::exists(file); });
+}
+
+// File > Quick load once a quick save exists, and yes to the question: true once the opening has
+// been entered again at that label.
+bool QuickLoadNow(const game_home_t& home, const std::string& window, const std::string& label)
+{
+    const std::string entered = "[demo] opening: entered at label " + label;
+    const std::size_t entrances = CountLogged(home, entered.c_str());
+    const std::size_t cyan = MenuCyanPixels(window);
+    if (!OpenWindowMenu(window) || !PressKeysSlowly(window, {"Return", "Down", "Down", "Return"})) return false;
+    if (!WaitForMoreMenuCyan(window, cyan, 20s)) return false;
+    return PressKeysSlowly(window, {"Return"}) &&
+           WaitUntil(60s, [&] { return CountLogged(home, entered.c_str()) > entrances; });
+}
+
+// The caption a save file's header holds, as the save dump prints it.
+std::string SaveCaption(const std::filesystem::path& file)
+{
+    const std::string command = std::string(ROTHMEL_DATATOOL_PROGRAM) + " save-dump '" + file.string() + "' 2>&1";
+    std::string dump;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) dump.append(buffer, got);
+        ::pclose(pipe);
+    }
+    const std::size_t at = dump.find("caption \"");
+    if (at == std::string::npos) return dump;
+    const std::size_t from = at + 9;
+    return dump.substr(from, dump.find('"', from) - from);
+}
+
+// The line of the guide's that the lottery picked last, as the opening logs it; 0 for none.
+int LastLotteryPick(const game_home_t& home)
+{
+    int picked = 0;
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find("[demo] opening: the lottery picked line ");
+        if (at != std::string::npos) std::sscanf(line.c_str() + at, "[demo] opening: the lottery picked line %d", &picked);
+    }
+    return picked;
+}
+
+// The sum of red, green and blue over the lantern the opening offers (96 x 128 about (1088, 432)).
+long LanternBrightness(const std::string& window)
+{
+    const window_pixels_t pixels = WindowPixels(window);
+    long sum = 0;
+    for (int y = 384; y < 480 && y < pixels.height; ++y)
+        for (int x = 1056; x < 1120 && x < pixels.width; ++x) {
+            const std::uint32_t rgb = pixels.rgb[static_cast<std::size_t>(y) * pixels.width + x];
+            sum += ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
+        }
+    return sum;
+}
+
+// A game saved while the opening waits on the lantern loads back there, not at its first page;
+// the slot's caption names the place; then the arrow keys light the lantern and Enter picks it.
+TEST(OpeningLanternSave, ASaveAtTheLanternLoadsBackThereAndTheKeysPickIt)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "lantern-save");
+    const std::string window = WaitForGameWindow(60s);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_EQ(WindowSize(window), "1280x720");
+    ASSERT_TRUE(ChooseNewGame(home, window)) << game.output();
+    ASSERT_TRUE(WaitUntil(kStartLimit, [&] { return CountLogged(home, "[demo] opening: page 1") > 0; })) << home.log_bytes();
+    HoldKey(window, "Control_L", true);
+    const bool asked = WaitUntil(60s, [&] { return CountLogged(home, "[demo] opening: asks how to go on") > 0; });
+    HoldKey(window, "Control_L", false);
+    ASSERT_TRUE(asked) << "Ctrl skips to the choice";
+    ASSERT_TRUE(RepeatUntilLogged(home, "[demo] opening: chose", [&] { PressKeysSlowly(window, {"Return"}); }));
+    MovePointer(window, 640, 300);
+    ASSERT_TRUE(RepeatUntilLogged(home, "[demo] opening: 3 pages read", [&] { PressKeysSlowly(window, {"Return"}); }));
+
+    ASSERT_TRUE(QuickSaveNow(home, window)) << home.log_bytes();
+    EXPECT_EQ(SaveCaption(home.writable() / "save" / "save001.dat"), "The lantern");
+    MovePointer(window, 640, 300);
+    const std::size_t firstPages = CountLogged(home, "[demo] opening: page 1");
+    const std::size_t offers = CountLogged(home, "[demo] opening: 3 pages read");
+    ASSERT_TRUE(QuickLoadNow(home, window, "lantern")) << home.log_bytes();
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "[demo] opening: 3 pages read") > offers; }))
+        << "the lantern is offered again";
+    EXPECT_EQ(CountLogged(home, "[demo] opening: page 1"), firstPages) << "the load went back to the first page";
+
+    // The pointer rests away from the lantern; Right puts the focus on it, which lights it.
+    MovePointer(window, 640, 300);
+    long unlit = 0;
+    WaitUntil(10s, [&] {
+        unlit = LanternBrightness(window);
+        return unlit > 0;
+    });
+    PressKeysSlowly(window, {"Right"});
+    long lit = 0;
+    EXPECT_TRUE(WaitUntil(10s, [&] {
+        lit = LanternBrightness(window);
+        return lit > unlit * 6 / 5;
+    })) << "the focused lantern is lit: " << lit << " against " << unlit;
+    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: the lantern was chosen (1)",
+                                  [&] { PressKeysSlowly(window, {"Return"}); }));
+    ExpectCleanEnd(home, game, window);
+}
+
+// A save made on the page of the guide's line that the lottery picked loads back with that same
+// line, however often it is loaded; the slot's caption names the place.
+TEST(OpeningLotterySave, TheLotteryLineOfASavedPageComesBackOnEachLoad)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "lottery-save");
+    const std::string window = ReachSecondPage(home);
+    ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
+    for (const char* page : {"[demo] opening: page 3", "[demo] opening: page 4", "[demo] opening: page 5"})
+        ASSERT_TRUE(RepeatUntilLogged(home, page, [&] { PressKeysSlowly(window, {"Return"}); })) << page;
+    const int saved = LastLotteryPick(home);
+    ASSERT_GT(saved, 0) << home.log_bytes();
+    ASSERT_TRUE(QuickSaveNow(home, window)) << home.log_bytes();
+    EXPECT_EQ(SaveCaption(home.writable() / "save" / "save001.dat"), "At the cave mouth");
+    const auto [awayX, awayY] = WindowPoint(window, 640, 300);
+    for (int load = 0; load < 3; ++load) {
+        MovePointer(window, awayX, awayY);
+        const std::size_t picks = CountLogged(home, "[demo] opening: the lottery picked line");
+        ASSERT_TRUE(QuickLoadNow(home, window, "top")) << home.log_bytes();
+        ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "[demo] opening: the lottery picked line") > picks; }));
+        EXPECT_EQ(LastLotteryPick(home), saved) << "load " << load;
     }
     ExpectCleanEnd(home, game, window);
 }

@@ -313,6 +313,22 @@ TEST_F(SceneLinksTest, KeysAndThePadMoveTheCursorOntoALinkAndChooseIt)
     diApplication = nullptr;
 }
 
+// A sprite drawn wholly above its anchor (a lantern hanging from its point): the keys put the
+// cursor on the middle of its picture, where the hover finds it.
+TEST_F(SceneLinksTest, KeysReachALinkDrawnAboveItsAnchor)
+{
+    const LinkWindow window;
+    CSprite* lantern = Lantern(u"lamp");
+    lantern->x = 400.0f;
+    lantern->y = 300.0f;
+    lantern->bounds = RECT{384, 252, 416, 300};
+    Eval("_setlink('lamp', 5, 'idle', 'hover', 'chosen') _startlink(false, '')");
+    HandleLinkMessage(WM_KEYDOWN, 0x27, 1);
+    EXPECT_EQ(SceneLinks().hovered, 0);
+    HandleLinkMessage(WM_KEYDOWN, 0x0D, 1);
+    EXPECT_EQ(GetVar("Code"), 5);
+}
+
 // A link that an effect page moves under the still cursor is hovered as it arrives, and the
 // page marks the sprite as moving, so a pad player's cursor goes to where it is going.
 TEST_F(SceneLinksTest, ALinkMovingUnderTheCursorIsHoveredAsItArrives)
