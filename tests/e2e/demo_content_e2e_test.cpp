@@ -257,8 +257,8 @@ std::size_t LightPixels(const rothmel::image::image_t& picture, Area area)
         }
     return light;
 }
-// The lantern the opening offers, its 96 x 128 picture about (1088, 432).
-constexpr Area kLantern{1068, 400, 1108, 470};
+// The lantern the opening offers, its 96 x 128 picture about (1152, 432).
+constexpr Area kLantern{1132, 400, 1172, 470};
 // The guide's side of the screen: its mouth is a red ellipse that opens taller as the voice
 // grows louder.
 constexpr Area kGuideSide{760, 120, 1280, 520};
@@ -420,7 +420,7 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
     auto unlitBrightness = Brightness(unlit, kLantern);
     for (int shot = 0; shot < 3; ++shot)
         unlitBrightness = std::min(unlitBrightness, Brightness(Decode(ShootNow(home, window)), kLantern));
-    const auto [lanternX, lanternY] = WindowPoint(window, 1088, 432);
+    const auto [lanternX, lanternY] = WindowPoint(window, 1152, 432);
     MovePointer(window, lanternX, lanternY);
     const rothmel::image::image_t lit = CaptureUntil(home, window, 10, [&](const rothmel::image::image_t& p) {
         return Brightness(p, kLantern) > unlitBrightness * 11 / 10;

@@ -225,13 +225,13 @@ int LastLotteryPick(const game_home_t& home)
     return picked;
 }
 
-// The sum of red, green and blue over the lantern the opening offers (96 x 128 about (1088, 432)).
+// The sum of red, green and blue over the lantern the opening offers (96 x 128 about (1152, 432)).
 long LanternBrightness(const std::string& window)
 {
     const window_pixels_t pixels = WindowPixels(window);
     long sum = 0;
     for (int y = 384; y < 480 && y < pixels.height; ++y)
-        for (int x = 1056; x < 1120 && x < pixels.width; ++x) {
+        for (int x = 1120; x < 1184 && x < pixels.width; ++x) {
             const std::uint32_t rgb = pixels.rgb[static_cast<std::size_t>(y) * pixels.width + x];
             sum += ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
         }
