@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/process.h"
@@ -224,6 +225,42 @@ TEST_F(SceneReplayTest, ALoadReplaysSilentlyUpToTheSavedPage)
     Frame();
     ASSERT_EQ(GetSceneTextState().backlog.size(), 1u) << "the saved page is read as usual";
     EXPECT_EQ(GetSceneTextState().backlog.back()->lines, std::vector<std::u16string>{u"Page 3."});
+}
+
+// A lottery's draw is recorded among the choices; a load's replay takes the recorded draw back
+// (while the lottery can still give it), so the page shows what the player saw before saving.
+TEST_F(SceneReplayTest, ALoadReplaysTheRecordedLotteryDraw)
+{
+    const std::string story = "step = 0 drawn = 0\n"
+                              "function _story_jump_(label) end\n"
+                              "function _story_exist_(label) return label == 'top' end\n"
+                              "function _story_loop_(label)\n"
+                              "  step = step + 1\n"
+                              "  if step == 2 then _clearlot() for i = 1, 50 do _setlot(i, 1) end drawn = _getlot() end\n"
+                              "  if step <= 3 then _text('Page ' .. step .. '.') _page(step, 0) end\n"
+                              "  return nil\n"
+                              "end\n";
+    StartScript(story);
+    for (int frame = 0; frame < 8 && Step() < 3; ++frame) {
+        pressEnter_ = frame % 2 == 0;
+        Frame();
+    }
+    ASSERT_GE(Step(), 2);
+    const int played = std::stoi(Eval("return drawn"));
+    ASSERT_EQ(SceneState.recorded_choices.size(), 1u);
+    EXPECT_EQ(SceneState.recorded_choices[0], std::make_pair(kDrawRecord, played));
+
+    for (const int recorded : {17, 99}) {
+        SCOPED_TRACE(recorded);
+        StartScript(story);
+        SceneState.recorded_choices = {{kDrawRecord, recorded}};
+        SceneState.page_counter = 3;
+        EXPECT_TRUE(ReplayAfterLoad());
+        const int replayed = std::stoi(Eval("return drawn"));
+        if (recorded == 17) EXPECT_EQ(replayed, 17);
+        else EXPECT_TRUE(replayed >= 1 && replayed <= 50) << "a draw the lottery cannot give is drawn anew: " << replayed;
+        EXPECT_EQ(SceneState.recorded_choices.size(), 1u) << "the replay records nothing more";
+    }
 }
 
 // Every `_page` is a page, drawn or not: the voice-only page before the saved one ends with its
