@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "e2e/game_run.h"
@@ -267,8 +268,10 @@ TEST(OpeningLanternSave, ASaveAtTheLanternLoadsBackThereAndTheKeysPickIt)
         << "the lantern is offered again";
     EXPECT_EQ(CountLogged(home, "[demo] opening: page 1"), firstPages) << "the load went back to the first page";
 
-    // The pointer rests away from the lantern; Right puts the focus on it, which lights it.
+    // The pointer rests away from the lantern (whose glow fades out in a few frames once the
+    // pointer has left it); Right puts the focus on it, which lights it.
     MovePointer(window, 640, 300);
+    std::this_thread::sleep_for(1s);
     long unlit = 0;
     WaitUntil(10s, [&] {
         unlit = LanternBrightness(window);
