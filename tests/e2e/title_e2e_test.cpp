@@ -23,6 +23,9 @@ constexpr int kRowHeight = 64;
 // The middle of the gallery page's picture (256 x 144 from (512, 240)).
 constexpr int kGalleryPictureX = 640;
 constexpr int kGalleryPictureY = 312;
+// The middle of the gallery page's BACK button (128 x 64 from (352, 520)).
+constexpr int kGalleryBackX = 416;
+constexpr int kGalleryBackY = 552;
 
 std::string LogText(const game_home_t& home)
 {
@@ -315,12 +318,13 @@ TEST_F(TitleScreen, TheKeywordOpensTheGalleryAndItsPictureShows)
     ClickPointer(run.window, 1);
     EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "[demo] title_cg: entrance") > 0; })) << LogText(run.home);
     EXPECT_EQ(CountLogged(run.home, "gallery page 2"), 0u) << "the click reached the page arrows";
-    // The picture shows for its two seconds, once, and the gallery takes the keys again: Escape
-    // goes back to the title's main page.
+    // The picture shows for its two seconds, once, and the gallery takes the pointer again: its
+    // BACK button goes back to the title's main page.
     std::this_thread::sleep_for(8s);
     EXPECT_EQ(CountLogged(run.home, "[demo] title_cg: entrance"), 1u) << "the picture view came back again and again";
-    EXPECT_TRUE(RepeatUntilLogged(run.home, "[demo] title: back to the main page",
-                                  [&] { PressKeysSlowly(run.window, {"Escape"}); }))
+    MovePointer(run.window, kGalleryBackX, kGalleryBackY);
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(RepeatUntilLogged(run.home, "[demo] title: back to the main page", [&] { ClickPointer(run.window, 1); }))
         << LogText(run.home);
     EXPECT_EQ(CountLogged(run.home, "SCRIPT"), 0u);
 }
