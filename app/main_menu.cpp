@@ -1,9 +1,13 @@
 #include "app/main_menu.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string_view>
 
 #include "app/frame_step.h"
 #include "app/main_window.h"
+#include "app/manual.h"
 #include "app/platform_services.h"
 #include "app/screenshot.h"
 #include "app/settings_values.h"
@@ -14,12 +18,12 @@
 #include "app/cursor.h"
 #include "base/file_names.h"
 #include "base/language_record.h"
-#include "base/localized_path.h"
 #include "base/registry_settings.h"
 #include "platform/fs.h"
 #include "platform/input/virtual_keys.h"
 #include "platform/win/message_box.h"
 #include "platform/win/shell_open.h"
+#include "platform/win/utf16.h"
 #include "platform/win/window_system.h"
 
 using namespace rothmel;
@@ -364,6 +368,46 @@ menu_t* TopEdgePopup() { return PopupHolder().get(); }
 menu_t* ActiveMenuTable() { return windowedMode ? &WindowMenu() : TopEdgePopup(); }
 
 namespace {
+
+#ifndef ROTHMEL_HELP_PAGES
+#define ROTHMEL_HELP_PAGES ""
+#endif
+
+// The Help entries that open a web page, by the name the build's list gives each one's address.
+struct help_page_t {
+    std::uint16_t command;
+    std::string_view name;
+};
+constexpr help_page_t kHelpPages[] = {{cmdMakerHomePage, "maker"},     {cmdProductPage, "product"},
+                                      {cmdMailOrderShop, "mail-order"}, {cmdDownloadShop1, "download-1"},
+                                      {cmdDownloadShop2, "download-2"}, {cmdMakerShop, "shop"}};
+
+const help_page_t* FindHelpPage(std::uint16_t command)
+{
+    const auto page = std::find_if(std::begin(kHelpPages), std::end(kHelpPages),
+                                   [command](const help_page_t& p) { return p.command == command; });
+    return page == std::end(kHelpPages) ? nullptr : page;
+}
+
+bool IsHelpPageCommand(std::uint16_t command) { return FindHelpPage(command) != nullptr; }
+
+// The page's address in this build's list ("name=address ..."); empty when the build has none, as
+// the demo has no shop or web site.
+std::u16string HelpPageAddress(std::uint16_t command)
+{
+    const help_page_t* page = FindHelpPage(command);
+    if (page == nullptr) return {};
+    std::string_view pages = ROTHMEL_HELP_PAGES;
+    while (!pages.empty()) {
+        const std::size_t end = std::min(pages.find(' '), pages.size());
+        const std::string_view entry = pages.substr(0, end);
+        pages.remove_prefix(std::min(end + 1, pages.size()));
+        if (entry.size() > page->name.size() && entry.starts_with(page->name) && entry[page->name.size()] == '=')
+            return win::Utf16FromUtf8(entry.substr(page->name.size() + 1));
+    }
+    return {};
+}
+
 // The File, View, Config and Help popups: the menu bar itself in windowed mode; the top-edge popup
 // nests them under "Menu".
 std::vector<menu_item_t>* ActivePopups(menu_t& menu)
@@ -453,28 +497,24 @@ void ApplyMenuStates(int popupIndex)
     enable(cmdDisguise, CallOr(s.menus.can_toggle_disguise, false));
     if (!windowedMode) enable(cmdToggleScreen, false);
     enable(cmdScreenshotPost, app::LauncherSettings().connectNetwork && CallOr(s.launcher.account_logged_in, false));
+    for (const help_page_t& page : kHelpPages) enable(page.command, !HelpPageAddress(page.command).empty());
 }
 
 std::pair<bool, LRESULT> HandleWebLinkCommand(HWND window, std::uint16_t command)
 {
-    std::u16string target;
-    switch (command) {
-    case cmdMakerHomePage: target = u"https://www.quillfenworks.example/"; break;
-    case cmdProductPage: target = u"https://www.quillfenworks.example/brenmora2/"; break;
-    case cmdMailOrderShop: target = u"https://shop.quillfenworks.example/mail-order/"; break;
-    case cmdDownloadShop1: target = u"https://downloads-one.quillfenworks.example/"; break;
-    case cmdDownloadShop2: target = u"https://downloads-two.quillfenworks.example/"; break;
-    case cmdMakerShop: target = u"https://shop.quillfenworks.example/"; break;
-    case cmdManual: target = LocalizedHostPath(CreateFileName(3, u"manual.pdf")); break;
-    default: return {false, 0};
-    }
-    bool open = !DisguiseActive() && !target.empty();
+    const bool manual = command == cmdManual;
+    if (!manual && !IsHelpPageCommand(command)) return {false, 0};
+    const std::u16string target = manual ? std::u16string() : HelpPageAddress(command);
+    bool open = !DisguiseActive() && (manual || !target.empty());
     if (open && !windowedMode) {
         open = AskLeaveFullScreen(false);
         if (open) _ChangeScreen(0);
     }
     if (!open) return {true, win::DefWindowProc(window, WM_COMMAND, command, 0)};
-    win::ShellOpen(target);
+    if (manual)
+        app::OpenManual(window);
+    else
+        win::ShellOpen(target);
     return {true, 0};
 }
 

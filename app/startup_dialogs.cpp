@@ -1,10 +1,12 @@
 #include "app/startup_dialogs.h"
 
 #include "app/main_menu.h"
+#include "app/manual.h"
 #include "app/platform_services.h"
 #include "app/shell_identity.h"
 #include "base/debug_log.h"
 #include "base/file_names.h"
+#include "base/language_record.h"
 #include "base/localized_path.h"
 #include "base/registry_settings.h"
 #include "platform/format.h"
@@ -61,9 +63,12 @@ win::message_box_t SafetyDialogBox()
     box.caption = GetProductTitle();
     box.text = notice;
     box.icon = win::box_icon_t::information;
-    box.buttons = {Button(idSafetyStart, u"ゲームを起動する(&G)", true),
-                   Button(idSafetyQuit, u"Windowsに戻る(&X)", false, true),
-                   Button(idSafetyManual, u"マニュアルの表示(&M)"), Button(idSafetySupport, u"サポートにメールを送る(&S)")};
+    // The labels follow the session's dialog language: index 1 is Japanese, the others English.
+    const bool japanese = GetLocalizeInfo().resourceSet == 1;
+    box.buttons = {Button(idSafetyStart, japanese ? u"ゲームを起動する(&G)" : u"Start the &game", true),
+                   Button(idSafetyQuit, japanese ? u"デスクトップに戻る(&X)" : u"E&xit to the desktop", false, true),
+                   Button(idSafetyManual, japanese ? u"マニュアルの表示(&M)" : u"Show the &manual"),
+                   Button(idSafetySupport, japanese ? u"サポートにメールを送る(&S)" : u"&Send a mail to support")};
     return box;
 }
 
@@ -74,7 +79,7 @@ int SafetyDialogProc()
         case idSafetyStart:
         case IDOK: WriteRegistryDword(0, u"main", u"SafetyQuit"); return 1;
         case idSafetySupport: SendSupportMail(nullptr); break;
-        case idSafetyManual: win::ShellOpen(LocalizedHostPath(CreateFileName(3, u"manual.pdf"))); break;
+        case idSafetyManual: app::OpenManual(nullptr); break;
         default: return 2;  // "return to the desktop", Esc, or a box that could not be shown
         }
     }

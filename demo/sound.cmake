@@ -70,7 +70,7 @@ set(voice_lines
   "Me0002|en+m3|Stay close. The floor is uneven here."
   "Me0002b|en+m3|Watch your step."
   "Rb0001|en+f3|So this is the entrance to the Lantern Caves."
-  "Rb0002|en+f3|We came back with a few coins last time. Let's do better."
+  "Rb0002|en+f3|We came back empty-handed last time. Let's do better."
   "La0001|en+f2|Did you hear that, down in the dark?"
   "Ms0001|en+m1|Keep your lamp lit. The dark down there eats the light."
   "Ms0002|en+m1|Ha! Too slow.")

@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "app/dialog_timer.h"
+#include "app/manual.h"
 #include "app/platform_services.h"
 #include "base/archive.h"
 #include "base/file_names.h"
 #include "base/language_record.h"
-#include "base/localized_path.h"
 #include "launcher/account_store.h"
 #include "launcher/display_settings.h"
 #include "launcher/information_page.h"
@@ -21,7 +21,6 @@
 #include "launcher/page_templates.h"
 #include "launcher/settings_page.h"
 #include "platform/win/message_box.h"
-#include "platform/win/shell_open.h"
 
 namespace rothmel::launcher {
 
@@ -182,7 +181,7 @@ LRESULT LauncherDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         switch (LOWORD(wParam)) {
         case kLauncherStartButton: Start(dialog); break;
         case IDCANCEL: Close(dialog, 2); break;
-        case kLauncherManualLink: win::ShellOpen(LocalizedHostPath(CreateFileName(3, u"manual.pdf"))); break;
+        case kLauncherManualLink: app::OpenManual(dialog); break;
         default: break;
         }
         return 1;

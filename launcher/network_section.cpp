@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "app/shell_identity.h"
 #include "base/message_table.h"
@@ -42,6 +43,18 @@ void ShowOutcome(HWND page, const LoginOutcome& result)
     win::MessageBox(page, message, result.reply.code == 100 ? SystemText(kLoginSucceededText) : error, MB_OK);
 }
 
+// The secret store is asked only while network use is on, and a home that never stored an
+// account has nothing to decode.
+void ShowStoredAccount(HWND page)
+{
+    const std::vector<std::uint8_t> stored = StoredAccountData();
+    if (stored.empty()) return;
+    if (const auto account = DecodeAccountData(stored)) {
+        win::SetDlgItemText(page, kUserNameEdit, AnsiToWorkWide(account->user));
+        win::SetDlgItemText(page, kPasswordEdit, AnsiToWorkWide(account->password));
+    }
+}
+
 }  // namespace
 
 void RefreshNetworkControls(HWND page)
@@ -54,10 +67,7 @@ void RefreshNetworkControls(HWND page)
         win::EnableDlgItem(page, id, network);
     win::SendDlgItemMessage(page, kUserNameEdit, win::EM_LIMITTEXT, kAccountNameMaxLength, 0);
     win::SendDlgItemMessage(page, kPasswordEdit, win::EM_LIMITTEXT, kAccountNameMaxLength, 0);
-    if (const auto account = DecodeAccountData(StoredAccountData()); account && !accountChanged) {
-        win::SetDlgItemText(page, kUserNameEdit, AnsiToWorkWide(account->user));
-        win::SetDlgItemText(page, kPasswordEdit, AnsiToWorkWide(account->password));
-    }
+    if (network && !accountChanged) ShowStoredAccount(page);
     win::SetDlgItemText(page, kLoginTestButton, SystemText(LoginTestRunning() ? kLoggingInText : kLoginTestText));
 }
 

@@ -255,6 +255,7 @@ win::dialog_template_t MakeLauncher(int language)
         .add(kLauncherManualLink, K::button, {u"Show the manual", u"マニュアルの表示"}, 4, 246, 90, 14)
         .add(kLauncherKeyToolButton, K::button, {u"Key settings", u"キーカスタマイズ"}, 100, 246, 80, 14,
              win::WS_DISABLED | win::WS_HIDDEN)
+        .add(IDCANCEL, K::button, {u"Cancel", u"キャンセル"}, 206, 246, 56, 14)
         .add(kLauncherStartButton, K::button, {u"", u""}, 266, 246, 110, 14, win::BS_DEFPUSHBUTTON | win::WS_DISABLED)
         .take();
 }

@@ -66,13 +66,22 @@ void WriteCached(int row)
 
 bool GroupOn(int row) { return (voiceSwitchTable[row].female ? voiceFemale : voiceMale) != 0; }
 
+// A row's name in the session's language: its check box's text in the page template of that
+// language (the table's own labels are Japanese).
+std::u16string RowLabel(const VoiceSwitch& entry)
+{
+    for (const win::dialog_control_t& control : VoicePageTemplate(GetLocalizeInfo().resourceSet).controls)
+        if (control.id == entry.control && !control.text.empty()) return control.text;
+    return entry.label ? entry.label : u"";
+}
+
 void RefreshRow(HWND page, int row)
 {
     const VoiceSwitch& entry = voiceSwitchTable[row];
     std::int32_t value = 100;
     const bool read = StoredValue(row, value);
     bool enabled = GroupOn(row);
-    std::u16string caption = entry.label ? entry.label : u"";
+    std::u16string caption = RowLabel(entry);
     std::int32_t volume = 100;
     bool on = true;
     if (!read && entry.dialogFlag) {
@@ -219,7 +228,7 @@ void Init(HWND page)
     win::CheckDlgButton(page, kFemale, voiceFemale != 0);
     for (int row = 0; row < RowCount(); ++row) {
         const VoiceSwitch& entry = voiceSwitchTable[row];
-        const std::u16string name = entry.label ? entry.label : u"";
+        const std::u16string name = RowLabel(entry);
         if (HWND check = win::GetDlgItem(page, entry.control))
             win::SetControlHelpText(check, FormatSystemText(147, name));
         if (HWND button = win::GetDlgItem(page, kVolumeButtonBase + row))

@@ -48,8 +48,9 @@ int ShowHeadless(const message_box_t& box)
 }
 
 // End-to-end tests answer the real program's boxes through ROTHMEL_TEST_BOX_ANSWERS: button ids
-// separated by commas, taken in order. Each box is then written to the error output instead of
-// being shown; once the answers run out, boxes take their escape button.
+// separated by commas, taken in order. Each box (caption, text and button labels) is then written
+// to the error output instead of being shown; once the answers run out, boxes take their escape
+// button.
 bool AnswersFromEnvironment()
 {
     static const bool scripted = [] {
@@ -73,7 +74,11 @@ int ShowScripted(const message_box_t& box)
     std::string text = Utf8FromUtf16(box.text);
     std::replace(text.begin(), text.end(), '\r', ' ');
     std::replace(text.begin(), text.end(), '\n', ' ');
-    std::fprintf(stderr, "message box \"%s\": %s -> %d\n", Utf8FromUtf16(box.caption).c_str(), text.c_str(), answer);
+    // The buttons as the player would read them, so a run can tell what the box offered.
+    std::string buttons;
+    for (const box_button_t& button : box.buttons) buttons += (buttons.empty() ? "" : " | ") + Utf8FromUtf16(button.label);
+    std::fprintf(stderr, "message box \"%s\": %s [%s] -> %d\n", Utf8FromUtf16(box.caption).c_str(), text.c_str(),
+                 buttons.c_str(), answer);
     return answer;
 }
 

@@ -21,29 +21,40 @@ private:
     int top_;
 };
 
+// Looks the hook up and calls it; run as a protected call, so that a `system_voice` table whose
+// lookup raises an error (a metatable's __index, say) is reported like an error of the hook.
+int LookUpAndCallHook(lua_State* L)
+{
+    const char* hook = lua_tostring(L, 1);
+    lua_settop(L, 0);
+    lua_getglobal(L, "system_voice");
+    if (!lua_istable(L, -1)) return 0;
+    lua_getfield(L, -1, hook);
+    if (!lua_isfunction(L, -1)) return 0;
+    lua_call(L, 0, LUA_MULTRET);
+    // The results follow the table.
+    return lua_gettop(L) - 1;
+}
+
 bool RunHook(const char* hook)
 {
     LuaHost* host = CurrentLuaHost();
     if (host == nullptr || host->state == nullptr) return false;
     lua_State* L = host->state;
     const stack_top_guard_t guard(L);
-    lua_getglobal(L, "system_voice");
-    if (!lua_istable(L, -1)) return false;
-    lua_getfield(L, -1, hook);
-    if (!lua_isfunction(L, -1)) return false;
     int handler = 0;
     if (host->error_handler != nullptr) {
         lua_pushcfunction(L, host->error_handler);
-        lua_insert(L, -2);
-        handler = lua_gettop(L) - 1;
+        handler = lua_gettop(L);
     }
     const int base = lua_gettop(L);
-    if (lua_pcall(L, 0, LUA_MULTRET, handler) != 0) {
+    lua_pushcfunction(L, LookUpAndCallHook);
+    lua_pushstring(L, hook);
+    if (lua_pcall(L, 1, LUA_MULTRET, handler) != 0) {
         DebugPrintf("system_voice.%s: %s", hook, lua_isstring(L, -1) ? lua_tostring(L, -1) : "error");
         return false;
     }
-    // The results start where the function stood.
-    return lua_gettop(L) >= base && lua_toboolean(L, -1) != 0;
+    return lua_gettop(L) > base && lua_toboolean(L, -1) != 0;
 }
 
 }  // namespace

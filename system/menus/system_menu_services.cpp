@@ -13,6 +13,7 @@ namespace rothmel::sysmenu {
 namespace {
 
 constexpr int kSystemMenuForbiddenFlag = 7;
+constexpr int kReturnToTitleFlag = 2;
 
 }  // namespace
 
@@ -28,6 +29,8 @@ void InstallSystemMenuServices(app::menu_services_t& menus)
     menus.open_load_menu = [] { OpenLoadMenu(false); };
     menus.save_load_menu_open = IsSaveLoadMenuOpen;
     menus.busy = IsMessageBoxOpen;
+    // The window menu's File > Return to title follows the same scene switch as the system menu's.
+    menus.title_allowed = [] { return GetSystemFlag(kReturnToTitleFlag) != 0; };
     menus.confirm_return_to_title = AskRestart;
     menus.confirm_quit = AskQuit;
     menus.save_load_command = [](int command, int ask, int notify) { HandleSaveLoadCommand(command, ask, notify); };

@@ -64,6 +64,7 @@ void PostClick(HWND window, UINT down, UINT up)
 bool CCursor::Build(const std::vector<RECT>& rects, const std::vector<std::int32_t>& leftResults)
 {
     nodes.clear();
+    last_node_ = -1;
     for (std::size_t i = 0; i < rects.size() && i < leftResults.size(); ++i) {
         if (leftResults[i] == -1) continue;
         CursorNode node;
@@ -83,13 +84,27 @@ bool CCursor::Build(const std::vector<RECT>& rects, const std::vector<std::int32
     return !nodes.empty();
 }
 
-std::int32_t CCursor::TargetFromPoint(POINT pointer, int direction) const
+std::int32_t CCursor::NodeAt(POINT pointer) const
 {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const RECT& r = nodes[i].rect;
         if (pointer.x >= r.left && pointer.x < r.right && pointer.y >= r.top && pointer.y < r.bottom)
-            return nodes[i].neighbours[static_cast<std::size_t>(direction)];
+            return static_cast<std::int32_t>(i);
     }
+    return -1;
+}
+
+void CCursor::NotePointer(POINT pointer)
+{
+    const std::int32_t node = NodeAt(pointer);
+    if (node >= 0) last_node_ = node;
+}
+
+std::int32_t CCursor::TargetFromPoint(POINT pointer, int direction) const
+{
+    std::int32_t from = NodeAt(pointer);
+    if (from < 0 && last_node_ >= 0 && static_cast<std::size_t>(last_node_) < nodes.size()) from = last_node_;
+    if (from >= 0) return nodes[static_cast<std::size_t>(from)].neighbours[static_cast<std::size_t>(direction)];
     std::int32_t best = -1;
     std::int64_t bestDistance = std::numeric_limits<std::int64_t>::max();
     for (std::size_t i = 0; i < nodes.size(); ++i) {

@@ -28,13 +28,19 @@ public:
     // true when the key was used: a jump key or Return clicks, Escape right-clicks, a direction
     // moves the pointer to the neighbouring node.
     bool OnKey(HWND window, POINT pointer, std::uint32_t virtualKey);
+    // The pointer moved: the node it is on, if any, is where a direction key goes on from after
+    // the pointer has left every node, as the player's place in the menu.
+    void NotePointer(POINT pointer);
 
     std::vector<CursorNode> nodes;
     // Left, Up, Right, Down, Return, Escape.
     std::array<std::uint32_t, 6> keys{0x25, 0x26, 0x27, 0x28, 0x0D, 0x1B};
 
 private:
+    std::int32_t NodeAt(POINT pointer) const;
     std::int32_t TargetFromPoint(POINT pointer, int direction) const;
+
+    std::int32_t last_node_ = -1;
 };
 
 // Puts the pointer one pixel above the node's bottom edge, in the middle, and tells the window.

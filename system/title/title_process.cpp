@@ -92,6 +92,7 @@ void PostKey(std::uint32_t key) { PostMessage(mainWindow, WM_KEYDOWN, key, 0); }
 
 void UpdateHover(TitleItemList& list, POINT pointer)
 {
+    list.cursor.NotePointer(pointer);
     const std::int32_t before = list.hovered;
     const bool hadResult = HoveredItemHasResult();
     if (list.pressed < 0) {

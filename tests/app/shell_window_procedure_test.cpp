@@ -66,10 +66,13 @@ protected:
         win::ShutdownWindowSystem();
         mainWindow = nullptr;
     }
+public:
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     {
         return win::SendMessage(mainWindow, message, wParam, lParam);
     }
+
+protected:
     bool Posted(UINT message, MSG* out = nullptr)
     {
         MSG msg;
@@ -320,13 +323,17 @@ TEST_F(WindowProcedureTest, AcceleratorsTurnKeysIntoCommands)
 
 }  // namespace
 
-TEST_F(WindowProcedureTest, TheManualCommandOpensTheManualBesideTheProgramByItsHostPath)
+// Sends the manual command with the program in a folder of its own, with or without the manual
+// beside it; what the desktop's opener was handed.
+static std::vector<std::string> ChooseManual(WindowProcedureTest& test, bool withManual, std::filesystem::path& folder)
 {
     char pattern[] = "/tmp/manual_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path folder = pattern;
-    std::filesystem::create_directories(folder / "doc");
-    std::ofstream(folder / "doc" / "manual.pdf") << "%PDF-1.4";
+    if (mkdtemp(pattern) == nullptr) return {"no folder"};
+    folder = pattern;
+    if (withManual) {
+        std::filesystem::create_directories(folder / "doc");
+        std::ofstream(folder / "doc" / "manual.pdf") << "%PDF-1.4";
+    }
     rothmel::platform::SetProgramFolder(rothmel::platform::FromHostPath(folder.string()));
     InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2");
     std::vector<std::string> opened;
@@ -334,11 +341,46 @@ TEST_F(WindowProcedureTest, TheManualCommandOpensTheManualBesideTheProgramByItsH
         opened.push_back(target);
         return true;
     });
-    Send(WM_COMMAND, cmdManual);
+    test.Send(WM_COMMAND, cmdManual);
     win::SetShellOpener(nullptr);
     rothmel::platform::SetProgramFolder(u"");
     std::filesystem::remove_all(folder);
+    return opened;
+}
+
+TEST_F(WindowProcedureTest, TheManualCommandOpensTheManualBesideTheProgramByItsHostPath)
+{
+    std::filesystem::path folder;
+    const std::vector<std::string> opened = ChooseManual(*this, true, folder);
     EXPECT_EQ(opened, std::vector<std::string>{(folder / "doc" / "manual.pdf").string()});
+    EXPECT_TRUE(win::TakeShownMessageBoxes().empty());
+}
+
+// Without the manual beside the program the command tells the player so, and no viewer starts.
+TEST_F(WindowProcedureTest, TheManualCommandTellsOfAMissingManual)
+{
+    std::filesystem::path folder;
+    EXPECT_TRUE(ChooseManual(*this, false, folder).empty());
+    const auto boxes = win::TakeShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(u"The manual is missing."), std::u16string::npos);
+}
+
+// The Help entries that open the maker's pages and shops are grey in a build that names no
+// address for them (the demo's); the manual's entry stays usable.
+TEST_F(WindowProcedureTest, HelpPagesWithoutAnAddressAreGrey)
+{
+    menu_t& menu = WindowMenu();
+    Send(WM_INITMENUPOPUP, 3);
+    for (std::uint16_t command :
+         {cmdMakerHomePage, cmdProductPage, cmdMailOrderShop, cmdDownloadShop1, cmdDownloadShop2, cmdMakerShop}) {
+        const menu_item_t* item = FindMenuItem(menu, command);
+        ASSERT_NE(item, nullptr) << command;
+        EXPECT_TRUE(item->grayed) << command;
+        EXPECT_FALSE(item->enabled) << command;
+    }
+    ASSERT_NE(FindMenuItem(menu, cmdManual), nullptr);
+    EXPECT_FALSE(FindMenuItem(menu, cmdManual)->grayed);
 }
 
 TEST_F(WindowProcedureTest, DialogModeNestsAndAnswersWithTheDevicesResult)

@@ -289,6 +289,8 @@ std::size_t MouthPixels(const rothmel::image::image_t& picture)
 struct OpeningLanguage {
     const char* name;
     std::uint32_t language;  // 0: the system's (English under the tests)
+    // The third page of a new game, which has brought back no coins yet.
+    const char* no_coins_page;
 };
 
 void PrintTo(const OpeningLanguage& language, std::ostream* out) { *out << language.name; }
@@ -373,6 +375,8 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
     EXPECT_GT(loudestMouth, quietMouth * 4 / 3) << "the mouth opens with the voice";
 
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: page 3", [&] { PressKeysSlowly(window, {"Return"}); }));
+    EXPECT_TRUE(logged((std::string("[demo] opening: page 3: ") + GetParam().no_coins_page).c_str()))
+        << "a new game's coins, told in words that agree with the number";
     HoldKey(window, "Control_L", true);
     EXPECT_TRUE(WaitUntil(30s, [&] { return logged("[demo] opening: asks how to go on"); })) << "Ctrl skips to the choice";
     HoldKey(window, "Control_L", false);
@@ -511,7 +515,8 @@ TEST_F(DemoContent, OpeningShowsTheSignTheInscriptionFontAndALotteryLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TheOpening,
-                         ::testing::Values(OpeningLanguage{"English", 0}, OpeningLanguage{"Japanese", 1041}),
+                         ::testing::Values(OpeningLanguage{"English", 0, "We came back empty-handed last time."},
+                                           OpeningLanguage{"Japanese", 1041, "前は何も持ち帰れなかったわね。"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -379,6 +379,11 @@ TEST(UncleanEnd, NextStartShowsTheSafetyBox)
         EXPECT_NE(output.find(std::string("-> ") + row.answer), std::string::npos) << output;
         // The notice comes from the archive in the player's language (English in the demo).
         EXPECT_NE(output.find("did not end normally the last time it ran"), std::string::npos) << output;
+        // Its buttons speak the session's language and name this system's desktop.
+        EXPECT_NE(output.find("[Start the game | Exit to the desktop | Show the manual | Send a mail to support]"),
+                  std::string::npos)
+            << output;
+        EXPECT_EQ(output.find("Windows"), std::string::npos) << output;
         if (row.started) {
             EXPECT_EQ(home.log_bytes().find(marker), std::string::npos) << "a start empties the log";
             EXPECT_TRUE(IsProductLine(home.log_lines().at(0))) << home.log_lines().at(0);

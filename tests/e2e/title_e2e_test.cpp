@@ -341,6 +341,24 @@ TEST_F(TitleScreen, OptionsOpensTheSettingsDialog)
     EXPECT_FALSE(WaitForWindowNamed("Settings", 30s).empty()) << "Options opened no settings dialog\n" << LogText(run.home);
 }
 
+// The keys go on from the item the pointer last rested on, also once the pointer has left the
+// menu (here below its last row): Down from the second item picks the third, Options, not Exit.
+TEST_F(TitleScreen, DownAfterThePointerLeftAnItemPicksTheNextItem)
+{
+    EndSharedRun();
+    title_run_t run;
+    ASSERT_TRUE(run.shown()) << run.game.output();
+    ASSERT_TRUE(WaitForTitleMenu(run.window));
+    EXPECT_TRUE(RepeatUntilLogged(run.home, "[demo] title: options", [&] {
+        MovePointer(run.window, kMenuLeft + 160, kMenuTop + kRowHeight + 32);
+        std::this_thread::sleep_for(1s);
+        MovePointer(run.window, 1240, 700);
+        std::this_thread::sleep_for(1s);
+        PressKeysSlowly(run.window, {"Down", "Return"});
+    })) << LogText(run.home);
+    EXPECT_EQ(CountLogged(run.home, "[demo] title: exit"), 0u);
+}
+
 // Exit, the last item, ends the game without a question.
 TEST_F(TitleScreen, ExitEndsTheGame)
 {

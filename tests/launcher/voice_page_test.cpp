@@ -34,6 +34,16 @@ TEST_F(VoicePage, FemaleOffDisablesItsTwoRowsAndKeepsTheirChecks)
     EXPECT_EQ(Stored(u"LADIES", u"voice"), -1) << "an absent row stays absent";
 }
 
+// The rows' names follow the session's language (English here), as the page's other texts do.
+TEST_F(VoicePage, TheRowsAreNamedInTheSessionsLanguage)
+{
+    Run([&](HWND page) {
+        EXPECT_EQ(win::GetDlgItemText(page, 1191), u"Other (male)");
+        EXPECT_EQ(win::GetDlgItemText(page, 1038), u"Ribane");
+        EXPECT_EQ(win::GetDlgItemText(page, 1192), u"Other (female)");
+    });
+}
+
 TEST_F(VoicePage, ARowThatIsOffShowsItsVolumeOnADisabledButton)
 {
     WriteRegistryDword(0x00010032, u"voice", u"RIBANE");

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,14 +43,20 @@ void CollectComboTexts(GtkWidget* widget, gpointer data)
     }
 }
 
+// Runs the collector over each window on the screen.
+void WalkShownWindows(void (*collect)(GtkWidget*, gpointer), gpointer data)
+{
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next)
+        if (gtk_widget_get_visible(GTK_WIDGET(w->data))) collect(GTK_WIDGET(w->data), data);
+    g_list_free(windows);
+}
+
 // The items of the combo boxes on the screen, as GTK holds them.
 std::vector<std::string> ShownComboTexts()
 {
     std::vector<std::string> texts;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* w = windows; w; w = w->next)
-        if (gtk_widget_get_visible(GTK_WIDGET(w->data))) CollectComboTexts(GTK_WIDGET(w->data), &texts);
-    g_list_free(windows);
+    WalkShownWindows(CollectComboTexts, &texts);
     return texts;
 }
 
@@ -109,6 +116,130 @@ TEST_F(DialogOnDisplay, AComboRefilledWithAsManyOtherItemsShowsTheNewTexts)
     ASSERT_EQ(state.seen.size(), 2u);
     EXPECT_EQ(state.seen[0], (std::vector<std::string>{"800 x 600", "1024 x 768"}));
     EXPECT_EQ(state.seen[1], (std::vector<std::string>{"1280 x 720", "1920 x 1080"}));
+}
+
+void CollectShownTexts(GtkWidget* widget, gpointer data)
+{
+    auto& texts = *static_cast<std::vector<std::string>*>(data);
+    if (GTK_IS_LABEL(widget)) texts.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
+    if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), CollectShownTexts, data);
+}
+
+// What the labels of the shown windows read (a label's text without its mnemonic mark).
+std::vector<std::string> ShownLabelTexts()
+{
+    std::vector<std::string> texts;
+    WalkShownWindows(CollectShownTexts, &texts);
+    return texts;
+}
+
+LRESULT MnemonicProbeProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == win::WM_INITDIALOG) {
+        win::SetDialogUserData(dialog, lParam);
+        win::SetDialogTimer(dialog, 1, 50);
+        return 1;
+    }
+    if (message != WM_TIMER) return 0;
+    auto& seen = *reinterpret_cast<std::vector<std::vector<std::string>>*>(win::GetDialogUserData(dialog));
+    seen.push_back(ShownLabelTexts());
+    // Texts set while the dialog runs are marked the same way.
+    if (seen.size() == 1) {
+        win::SetDlgItemText(dialog, 11, u"Mouse &wheel");
+        win::SetDlgItemText(dialog, 12, u"Change the &language");
+        win::SetDlgItemText(dialog, 13, u"&Port");
+    } else {
+        win::EndDialog(dialog, 1);
+    }
+    return 1;
+}
+
+// Win32 texts mark a key with "&" ("&&" is an ampersand): labels, check boxes and buttons show
+// the text without the mark, as the player reads it on Windows.
+TEST_F(DialogOnDisplay, MnemonicMarksOfLabelsCheckBoxesAndButtonsAreNotShown)
+{
+    win::dialog_template_t dialog;
+    dialog.title = u"Marks";
+    dialog.width = 200;
+    dialog.height = 100;
+    dialog.controls.push_back({10, win::control_kind_t::static_text, u"User &name", RECT{8, 8, 190, 18}, 0});
+    dialog.controls.push_back({11, win::control_kind_t::check_box, u"&Full screen", RECT{8, 20, 190, 30}, 0});
+    dialog.controls.push_back({12, win::control_kind_t::button, u"Fish && chips", RECT{8, 32, 190, 46}, 0});
+    dialog.controls.push_back({13, win::control_kind_t::check_box, u"フルスクリーンで表示(&F)", RECT{8, 48, 190, 58}, 0});
+    dialog.controls.push_back({14, win::control_kind_t::static_text, u"snake_case", RECT{8, 60, 190, 70}, 0});
+    std::vector<std::vector<std::string>> seen;
+    ASSERT_EQ(win::DialogBoxParam(dialog, nullptr, MnemonicProbeProc, reinterpret_cast<LPARAM>(&seen)), 1);
+    ASSERT_EQ(seen.size(), 2u);
+    const auto has = [](const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    for (const char* text : {"User name", "Full screen", "Fish & chips", "フルスクリーンで表示(F)", "snake_case"})
+        EXPECT_TRUE(has(seen[0], text)) << text;
+    for (const char* text : {"User name", "Mouse wheel", "Change the language", "Port", "snake_case"})
+        EXPECT_TRUE(has(seen[1], text)) << text;
+}
+
+struct placed_t {
+    std::string text;
+    GtkAllocation place;
+};
+
+void CollectPlaces(GtkWidget* widget, gpointer data)
+{
+    auto& places = *static_cast<std::vector<placed_t>*>(data);
+    if (GTK_IS_FIXED(gtk_widget_get_parent(widget)) && gtk_widget_get_visible(widget)) {
+        GtkWidget* label = GTK_IS_BIN(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : widget;
+        GtkAllocation place;
+        gtk_widget_get_allocation(widget, &place);
+        places.push_back({label && GTK_IS_LABEL(label) ? gtk_label_get_text(GTK_LABEL(label)) : "", place});
+    }
+    if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), CollectPlaces, data);
+}
+
+LRESULT PlaceProbeProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == win::WM_INITDIALOG) {
+        win::SetDialogUserData(dialog, lParam);
+        win::SetDialogTimer(dialog, 1, 200);
+        return 1;
+    }
+    if (message != WM_TIMER) return 0;
+    WalkShownWindows(CollectPlaces, reinterpret_cast<gpointer>(win::GetDialogUserData(dialog)));
+    win::EndDialog(dialog, 1);
+    return 1;
+}
+
+// Each control is drawn in the place its template gives it, as on Windows, whatever its text and
+// the desktop theme: a text too long for it is cut short rather than the control growing over
+// its neighbours, and a row of 14 dialog units holds a button.
+TEST_F(DialogOnDisplay, ControlsKeepTheirTemplatePlacesWhateverTheirTexts)
+{
+    win::dialog_template_t dialog;
+    dialog.title = u"Places";
+    dialog.font = u"Segoe UI";
+    dialog.width = 200;
+    dialog.height = 120;
+    const std::vector<win::dialog_control_t> controls = {
+        {1, win::control_kind_t::button, u"Reset the resolution", RECT{10, 60, 92, 74}, 0},
+        {2, win::control_kind_t::button, u"Standard settings", RECT{96, 60, 178, 74}, 0},
+        {3, win::control_kind_t::check_box, u"Check for &updates each time the game starts", RECT{10, 80, 100, 90}, 0},
+        {4, win::control_kind_t::static_text, u"A label far longer than its place", RECT{10, 94, 60, 104}, 0},
+        {5, win::control_kind_t::edit, u"", RECT{110, 80, 190, 93}, 0},
+        {6, win::control_kind_t::combo_box, u"", RECT{110, 96, 190, 110}, 0},
+    };
+    dialog.controls = controls;
+    std::vector<placed_t> places;
+    ASSERT_EQ(win::DialogBoxParam(dialog, nullptr, PlaceProbeProc, reinterpret_cast<LPARAM>(&places)), 1);
+    ASSERT_EQ(places.size(), controls.size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const RECT& r = controls[i].rect;
+        SCOPED_TRACE(controls[i].id);
+        // The backend's dialog unit: 7/4 pixels across, 15/8 down.
+        EXPECT_EQ(places[i].place.x, r.left * 7 / 4);
+        EXPECT_EQ(places[i].place.y, r.top * 15 / 8);
+        EXPECT_EQ(places[i].place.width, (r.right - r.left) * 7 / 4);
+        EXPECT_EQ(places[i].place.height, (r.bottom - r.top) * 15 / 8);
+    }
 }
 
 // A port that takes connections and counts them, answering nothing.

@@ -146,11 +146,23 @@ gboolean OnConfigure(GtkWidget* window, GdkEventConfigure* event, gpointer data)
     return FALSE;
 }
 
-// Win32's "&" marks a mnemonic; GTK's mark is "_".
+// Win32's "&" marks a mnemonic and "&&" is a literal "&"; GTK's mark is "_", and a literal "_"
+// is written "__".
 std::string MnemonicLabel(const std::u16string& text)
 {
-    std::string label = Utf8FromUtf16(text);
-    std::replace(label.begin(), label.end(), '&', '_');
+    const std::string utf8 = Utf8FromUtf16(text);
+    std::string label;
+    label.reserve(utf8.size() + 2);
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '_')
+            label += "__";
+        else if (utf8[i] != '&')
+            label += utf8[i];
+        else if (i + 1 < utf8.size() && utf8[i + 1] == '&')
+            label += utf8[++i];
+        else
+            label += '_';
+    }
     return label;
 }
 
@@ -356,6 +368,14 @@ void ShowHelpText(control_state_t& control)
     g_signal_connect(control.widget, "query-tooltip", G_CALLBACK(OnQueryTooltip), &control);
 }
 
+// A font family as a quoted style-sheet value: the characters that would end it are left out.
+std::string CssFamily(const std::u16string& face)
+{
+    std::string family = Utf8FromUtf16(face);
+    std::erase_if(family, [](char c) { return c == '"' || c == '\\' || c == '}' || c == ';'; });
+    return family;
+}
+
 // A control's own font goes in as a style sheet of the widget that draws the text (the text
 // view inside a multi-line edit's scroller); the sheet it had before goes first.
 void ApplyControlFont(control_state_t& control)
@@ -372,9 +392,8 @@ void ApplyControlFont(control_state_t& control)
     }
     if (!control.font)
         return;
-    std::string family = Utf8FromUtf16(control.font->face);
-    std::erase_if(family, [](char c) { return c == '"' || c == '\\' || c == '}' || c == ';'; });
-    const std::string css = "* { font-family: \"" + family + "\"; font-size: " + std::to_string(control.font->height) +
+    const std::string css = "* { font-family: \"" + CssFamily(control.font->face) +
+                            "\"; font-size: " + std::to_string(control.font->height) +
                             "px; font-weight: " + std::to_string(control.font->weight) +
                             "; font-style: " + (control.font->italic ? "italic" : "normal") + "; }";
     GtkCssProvider* provider = gtk_css_provider_new();
@@ -388,7 +407,7 @@ GtkWidget* MakeWidget(dialog_state_t& dialog, control_state_t& control)
     const std::string text = Utf8FromUtf16(control.control.text);
     switch (control.control.kind) {
     case control_kind_t::static_text: {
-        GtkWidget* label = gtk_label_new(text.c_str());
+        GtkWidget* label = gtk_label_new_with_mnemonic(MnemonicLabel(control.control.text).c_str());
         gtk_label_set_xalign(GTK_LABEL(label), (control.control.style & SS_CENTER) ? 0.5f : 0.0f);
         return label;
     }
@@ -396,6 +415,8 @@ GtkWidget* MakeWidget(dialog_state_t& dialog, control_state_t& control)
         if (control.control.style & ES_MULTILINE)
             return MakeMultilineText(dialog, control, text);
         GtkWidget* entry = gtk_entry_new();
+        // The template gives the width: no minimum of characters of GTK's own.
+        gtk_entry_set_width_chars(GTK_ENTRY(entry), 1);
         gtk_entry_set_text(GTK_ENTRY(entry), text.c_str());
         if (control.control.style & ES_CENTER)
             gtk_entry_set_alignment(GTK_ENTRY(entry), 0.5f);
@@ -412,7 +433,7 @@ GtkWidget* MakeWidget(dialog_state_t& dialog, control_state_t& control)
         return entry;
     }
     case control_kind_t::check_box: {
-        GtkWidget* check = gtk_check_button_new_with_label(text.c_str());
+        GtkWidget* check = gtk_check_button_new_with_mnemonic(MnemonicLabel(control.control.text).c_str());
         Connect(check, "toggled", OnToggled, new control_binding_t{&dialog, &control}, true);
         return check;
     }
@@ -450,6 +471,21 @@ GtkWidget* MakeWidget(dialog_state_t& dialog, control_state_t& control)
     return nullptr;
 }
 
+// A Win32 control keeps its template size whatever its text; GTK widgets grow to fit theirs and
+// then cover their neighbours. One-line texts end in an ellipsis where they do not fit, and a
+// static text given several lines' height wraps within them.
+void FitText(control_state_t& control, GtkWidget* widget)
+{
+    constexpr int kOneLineHeight = 12;
+    GtkWidget* label = GTK_IS_BIN(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : widget;
+    if (!label || !GTK_IS_LABEL(label))
+        return;
+    if (control.control.kind == control_kind_t::static_text && RectHeight(control.control.rect) > kOneLineHeight)
+        gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    else
+        gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
+}
+
 // Puts a dialog's or page's controls on the window's layout at their places.
 void PlaceControls(dialog_state_t& dialog, GtkFixed* layout)
 {
@@ -458,6 +494,7 @@ void PlaceControls(dialog_state_t& dialog, GtkFixed* layout)
         if (fill != 0 && control.control.id == fill)
             continue;
         GtkWidget* widget = MakeWidget(dialog, control);
+        FitText(control, widget);
         const RECT& r = control.control.rect;
         gtk_widget_set_size_request(widget, PixelsX(RectWidth(r)), PixelsY(RectHeight(r)));
         gtk_fixed_put(layout, widget, PixelsX(r.left + dialog.origin.x), PixelsY(r.top + dialog.origin.y));
@@ -568,6 +605,38 @@ GtkWidget* FramedContent(dialog_state_t& dialog, GtkWidget* layout)
     return box;
 }
 
+// Controls as compact as a Win32 dialog's, so that each fits the place its template gives it in
+// dialog units (the theme's padding and minimum heights would make every row taller than that).
+void UseDialogStyle(GtkWidget* window, const dialog_state_t& dialog)
+{
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        GtkCssProvider* provider = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(provider,
+                                        ".win32-dialog button { min-height: 0; min-width: 0; padding: 0 4px; }"
+                                        ".win32-dialog checkbutton { min-height: 0; padding: 0; }"
+                                        ".win32-dialog check { min-height: 0; min-width: 0; margin: 0 4px 0 0; }"
+                                        ".win32-dialog entry { min-height: 0; padding: 0 3px; }"
+                                        ".win32-dialog notebook tab { min-height: 0; padding: 4px 10px; }",
+                                        -1, nullptr);
+        gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        g_object_unref(provider);
+    }
+    GtkStyleContext* style = gtk_widget_get_style_context(window);
+    gtk_style_context_add_class(style, "win32-dialog");
+    // The template's font, which the controls inherit unless they are given their own.
+    if (!dialog.source || dialog.source->font.empty())
+        return;
+    const std::string css = "window { font-family: \"" + CssFamily(dialog.source->font) + "\"; font-size: " +
+                            std::to_string(dialog.source->font_size > 0 ? dialog.source->font_size : 9) + "pt; }";
+    GtkCssProvider* font = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(font, css.c_str(), -1, nullptr);
+    gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(font), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(font);
+}
+
 class gtk_backend_t final : public dialog_detail::backend_t {
 public:
     bool show(dialog_state_t& dialog) override
@@ -579,6 +648,7 @@ public:
         gtk_window_set_default_size(GTK_WINDOW(window), RectWidth(dialog.rect), RectHeight(dialog.rect));
         g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), &dialog);
         g_signal_connect(window, "key-press-event", G_CALLBACK(OnKey), &dialog);
+        UseDialogStyle(window, dialog);
         GtkWidget* layout = gtk_fixed_new();
         dialog.layout = layout;
         if (HasFrameParts(dialog))
@@ -677,11 +747,11 @@ public:
         } else if (control.control.kind == control_kind_t::edit)
             gtk_entry_set_text(GTK_ENTRY(control.widget), text.c_str());
         else if (control.control.kind == control_kind_t::button || control.control.kind == control_kind_t::check_box)
-            gtk_button_set_label(GTK_BUTTON(control.widget), text.c_str());
+            gtk_button_set_label(GTK_BUTTON(control.widget), MnemonicLabel(control.control.text).c_str());
         else if (control.control.kind == control_kind_t::group_box)
             gtk_frame_set_label(GTK_FRAME(control.widget), text.c_str());
         else if (control.control.kind == control_kind_t::static_text)
-            gtk_label_set_text(GTK_LABEL(control.widget), text.c_str());
+            gtk_label_set_text_with_mnemonic(GTK_LABEL(control.widget), MnemonicLabel(control.control.text).c_str());
     }
 
     void limit_changed(dialog_state_t&, control_state_t& control) override

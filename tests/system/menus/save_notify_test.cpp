@@ -88,6 +88,21 @@ TEST_F(SaveNotifyTest, NotifyZeroShowsTheSavedBoxAndPostSaveMayReplaceTheSound)
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"se001"}) << "a failing hook plays the default";
 }
 
+TEST_F(SaveNotifyTest, ASystemVoiceTableWhoseLookupFailsPlaysTheDefault)
+{
+    for (const char* script : {
+             "system_voice = setmetatable({}, { __index = function() error('broken table') end }) return 1",
+             "setmetatable(_G, { __index = function(_, name) if name == 'system_voice' then error('broken global') end end })"
+             " system_voice = nil return 1",
+         }) {
+        Eval(script);
+        TakeSounds();
+        SaveAndNotify(2, 0, false, -1, -1, false, {});
+        EXPECT_EQ(TakeSounds(), std::vector<std::string>{"se001"}) << script;
+    }
+    Eval("setmetatable(_G, nil) return 1");
+}
+
 TEST_F(SaveNotifyTest, RestartPlaysItsSoundWhateverPreRestartSays)
 {
     Eval("system_voice = { pre_restart = function() return true end } return 1");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/shell_services.h"
 #include "platform/win/window_system.h"
 #include "script/scene/scene_state.h"
 #include "script/sprite/sprite.h"
@@ -164,6 +165,20 @@ TEST_F(SysMenusTest, UnavailableEntriesRefuseAndBackCloses)
     Decide(6);  // back
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"se002"});
     EXPECT_TRUE(ToplevelMenuStack().empty());
+}
+
+// The window menu's File > Return to title asks the system menus whether the title may be
+// returned to: the same scene switch as the system menu's entry answers.
+TEST_F(SysMenusTest, TheWindowMenusReturnToTitleFollowsTheSceneSwitch)
+{
+    const auto& allowed = app::ShellServices().menus.title_allowed;
+    ASSERT_TRUE(allowed) << "nothing answers the window menu";
+    const std::int32_t before = GetSystemFlag(2);
+    StoreSystemFlag(2, 1);
+    EXPECT_TRUE(allowed());
+    StoreSystemFlag(2, 0);
+    EXPECT_FALSE(allowed());
+    StoreSystemFlag(2, before);
 }
 
 TEST_F(SysMenusTest, ASettingsCommandClosesTheMenusFirstAndComesBack)
