@@ -138,9 +138,7 @@ std::vector<unset_probe_t> StartUpProbes()
     return {
         {"ScriptEngineHooks::register_battle_functions", [] { return Empty(GetScriptEngineHooks().register_battle_functions); }},
         {"reset_hooks().release_battle_system", [] { return Empty(reset_hooks().release_battle_system); }},
-        {"reset_hooks().restart_hud_draws", [] { return Empty(reset_hooks().restart_hud_draws); }},
         {"reset_hooks().drop_companion_counts", [] { return Empty(reset_hooks().drop_companion_counts); }},
-        {"reset_hooks().drop_battle_caches", [] { return Empty(reset_hooks().drop_battle_caches); }},
         {"battle::act::race_operation_hook()", [] { return Empty(battle::act::race_operation_hook()); }},
         {"battle::logic::enemy_pool_pick_link()", [] { return Empty(battle::logic::enemy_pool_pick_link()); }},
         {"battle::logic::turn_step_hooks().resolve_companion_join", [] { return !turn_step_hooks().resolve_companion_join.is_set(); }},
@@ -213,6 +211,8 @@ TEST_F(DocsAgainstStartUp, EveryHookTheUnfilledServicesPageListsIsUnsetAfterStar
 TEST_F(DocsAgainstStartUp, HooksStartUpFillsReadAsFilled)
 {
     EXPECT_TRUE(static_cast<bool>(reset_hooks().reset_battle_texts));
+    EXPECT_TRUE(static_cast<bool>(reset_hooks().restart_hud_draws));
+    EXPECT_TRUE(static_cast<bool>(reset_hooks().drop_battle_caches));
     EXPECT_TRUE(battle::logic::command_links().advance_turn.is_set());
     EXPECT_TRUE(NewBattleSystem().hooks.cannot_act.is_set());
     EXPECT_TRUE(NewBattleMainHooks().advance_turn.is_set());
