@@ -108,10 +108,10 @@ void ReadWindowColour(MainSettings& s)
     ArgbToHsv(s.WndColor, s.WndColorHSV);
 }
 
-// A volume above 100 is a broken setting and takes its default again.
+// A volume outside 0..100 is a broken setting and takes its default again.
 void RepairVolume(std::int32_t& volume, std::int32_t fallback)
 {
-    if (volume > 100)
+    if (volume < 0 || volume > 100)
         volume = fallback;
 }
 
@@ -125,11 +125,18 @@ void ReadMainSettings()
     for (const auto& value : kMainValues)
         ReadDword(u"main", value.name, s.*value.field);
     ReadWindowColour(s);
+    // The master volume, the speeds and the choices have pages with a fixed range: a broken
+    // value reads as the nearest one the page can show.
+    s.MasterVolume = std::clamp(s.MasterVolume, 0, 100);
+    s.TextSpeed = std::clamp(s.TextSpeed, 0, 12);
+    s.BalloonTime = std::clamp(s.BalloonTime, 0, 1500);
+    s.WindowDisguiseType = std::clamp(s.WindowDisguiseType, 0, 3);
+    s.FullScreenDisguiseType = std::clamp(s.FullScreenDisguiseType, 0, 2);
     RepairVolume(s.SoundVolume, 95);
     RepairVolume(s.MusicVolume, 35);
     RepairVolume(s.VoiceVolume, 100);
     RepairVolume(s.BackVolume, 100);
-    s.CursorSpeed = std::max(s.CursorSpeed, 1);
+    s.CursorSpeed = std::clamp(s.CursorSpeed, 1, 4);
     DeriveSoundLevels();
     referenceVoiceLevel = voiceLevel;
 }

@@ -7,12 +7,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/any_kind_read.h"
 #include "base/debug_log.h"
 #include "base/file.h"
 #include "base/file_names.h"
 #include "base/language_tag.h"
 #include "base/loose_files.h"
 #include "platform/codepage.h"
+#include "platform/file_kind.h"
 #include "platform/fs.h"
 #include "platform/last_error.h"
 #include "platform/text_case.h"
@@ -455,7 +457,10 @@ int FileExistsNarrow(const char* path, ArchiveFindData* findData)
     return FileExists(wide, findData, nullptr);
 }
 
-local_bytes_t ReadWholeFile(const ResolvedPath& path, std::uint32_t* sizeOut, std::uint32_t maximumBytes)
+namespace {
+
+local_bytes_t ReadWholeFileWith(const ResolvedPath& path, std::uint32_t* sizeOut, std::uint32_t maximumBytes,
+                                std::uint32_t openFlags)
 {
     // A loose file first, then the archives; an archive read needs only the member's entry.
     ArchiveFindData found;
@@ -484,7 +489,7 @@ local_bytes_t ReadWholeFile(const ResolvedPath& path, std::uint32_t* sizeOut, st
     if (onDisk) {
         _CFile file;
         read = file.open(found.name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
-                         FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_NORMAL) &&
+                         FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_NORMAL | openFlags) &&
                file.read(buffer.get(), wanted, got);
     } else {
         read = ReadArchiveEntry(*member, path.path, buffer.get(), wanted, &got);
@@ -496,6 +501,18 @@ local_bytes_t ReadWholeFile(const ResolvedPath& path, std::uint32_t* sizeOut, st
     // A file that shrank since it was found: the terminator follows the bytes that came.
     std::fill_n(buffer.get() + got, 4, std::uint8_t{0});
     return buffer;
+}
+
+}  // namespace
+
+local_bytes_t ReadWholeFile(const ResolvedPath& path, std::uint32_t* sizeOut, std::uint32_t maximumBytes)
+{
+    return ReadWholeFileWith(path, sizeOut, maximumBytes, 0);
+}
+
+local_bytes_t ReadWholeFileAnyKind(const ResolvedPath& path, std::uint32_t* sizeOut, std::uint32_t maximumBytes)
+{
+    return ReadWholeFileWith(path, sizeOut, maximumBytes, FILE_FLAG_ANY_FILE_KIND);
 }
 
 local_bytes_t LoadFile(std::u16string_view path, std::uint32_t* sizeOut, std::uint32_t maximumBytes)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "base/debug_log.h"
 #include "platform/byte_order.h"
@@ -209,34 +210,35 @@ local_bytes_t ByteToZip(int level, const void* source, std::uint32_t length, std
     return block;
 }
 
-local_bytes_t ZipToByte(const void* block, std::uint32_t blockLength, std::uint32_t* sizeOut)
+namespace {
+
+// The plain size of a whole, plausible version-1 block; logged and nothing otherwise.
+std::optional<std::uint32_t> CheckedPlainSize(const std::uint8_t* bytes, std::uint32_t blockLength)
 {
-    if (sizeOut != nullptr)
-        *sizeOut = 0;
-    const auto* bytes = static_cast<const std::uint8_t*>(block);
     if (bytes == nullptr || blockLength < kZipBlockHeaderSize || bytes[0] != 'Z' || bytes[1] != 'F' ||
         (bytes[2] | bytes[3] << 8) != kZipBlockVersion) {
         DebugPrintf("ZipToByte: error. %s", "not a compressed block");
-        return nullptr;
+        return std::nullopt;
     }
     const std::uint32_t plainSize = rothmel::platform::LoadU32(bytes + 4);
     const std::uint32_t packedSize = rothmel::platform::LoadU32(bytes + 8);
     if (packedSize > blockLength - kZipBlockHeaderSize || !PlainSizePlausible(plainSize, packedSize)) {
         DebugPrintf("ZipToByte: error. %s", "block sizes do not fit its length");
-        return nullptr;
+        return std::nullopt;
     }
-    local_bytes_t plain = AllocateLocalBytes(plainSize);
-    if (!plain) {
-        DebugPrintf("ZipToByte:LocalAlloc: error. %lu", static_cast<unsigned long>(ERROR_NOT_ENOUGH_MEMORY));
-        return nullptr;
-    }
+    return plainSize;
+}
+
+// Inflates a checked block into plainSize bytes at out; logged on failure.
+bool InflateChecked(const std::uint8_t* bytes, std::uint8_t* out, std::uint32_t plainSize)
+{
     _CZip zip(0);
     int result = zip.begin_inflate();
     if (result == Z_OK) {
         z_stream& stream = zip.stream();
         stream.next_in = const_cast<Bytef*>(bytes + kZipBlockHeaderSize);
-        stream.avail_in = packedSize;
-        stream.next_out = plain.get();
+        stream.avail_in = rothmel::platform::LoadU32(bytes + 8);
+        stream.next_out = out;
         stream.avail_out = plainSize;
         result = zip.flush(Z_FINISH);
         // Exactly plainSize bytes and the end of the stream: anything else is a damaged block.
@@ -247,9 +249,44 @@ local_bytes_t ZipToByte(const void* block, std::uint32_t blockLength, std::uint3
     }
     if (result != Z_STREAM_END) {
         DebugPrintf("ZipToByte:_CZip::flush: error. %s(%d)", ZlibResultName(result), result);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+local_bytes_t ZipToByte(const void* block, std::uint32_t blockLength, std::uint32_t* sizeOut)
+{
+    if (sizeOut != nullptr)
+        *sizeOut = 0;
+    const auto* bytes = static_cast<const std::uint8_t*>(block);
+    const std::optional<std::uint32_t> plainSize = CheckedPlainSize(bytes, blockLength);
+    if (!plainSize)
+        return nullptr;
+    local_bytes_t plain = AllocateLocalBytes(*plainSize);
+    if (!plain) {
+        DebugPrintf("ZipToByte:LocalAlloc: error. %lu", static_cast<unsigned long>(ERROR_NOT_ENOUGH_MEMORY));
         return nullptr;
     }
+    if (!InflateChecked(bytes, plain.get(), *plainSize))
+        return nullptr;
     if (sizeOut != nullptr)
-        *sizeOut = plainSize;
+        *sizeOut = *plainSize;
     return plain;
+}
+
+bool ZipToVector(const void* block, std::uint32_t blockLength, std::vector<std::uint8_t>& plain)
+{
+    plain.clear();
+    const auto* bytes = static_cast<const std::uint8_t*>(block);
+    const std::optional<std::uint32_t> plainSize = CheckedPlainSize(bytes, blockLength);
+    if (!plainSize)
+        return false;
+    plain.resize(*plainSize);
+    if (InflateChecked(bytes, plain.data(), *plainSize))
+        return true;
+    plain.clear();
+    plain.shrink_to_fit();
+    return false;
 }

@@ -65,3 +65,6 @@ local_bytes_t ByteToZip(int level, const void* source, std::uint32_t length, std
 // bytes). Null (sizeOut 0) when the block is not a whole, undamaged version-1 block whose
 // stream ends with exactly its plain size.
 local_bytes_t ZipToByte(const void* block, std::uint32_t blockLength, std::uint32_t* sizeOut);
+// The same into a vector, for a reader that keeps the plain bytes as they come; false (plain
+// empty) on failure.
+bool ZipToVector(const void* block, std::uint32_t blockLength, std::vector<std::uint8_t>& plain);

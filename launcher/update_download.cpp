@@ -14,6 +14,7 @@ namespace {
 
 bool SuccessStatus(long status) { return status >= 200 && status < 300; }
 
+
 // Owns a file descriptor.
 class file_handle_t {
 public:
@@ -111,6 +112,12 @@ bool UpdateDownload::Plan(std::vector<planned_file_t>& plan)
     for (const std::string& address : addresses_) {
         const std::optional<std::string> name = UpdateFileName(address);
         if (!name) {
+            Fail(update_failure_t::local, AddressWithoutQuery(address));
+            return false;
+        }
+        // Two files of one name would overwrite each other (names compare as Windows does).
+        if (std::any_of(plan.begin(), plan.end(), [&](const planned_file_t& file) { return SameTextIgnoringCase(file.name, *name); })) {
+            DebugPrintf("Update download: two files named %s", name->c_str());
             Fail(update_failure_t::local, AddressWithoutQuery(address));
             return false;
         }

@@ -11,30 +11,30 @@ namespace {
 
 constexpr std::string_view kStatusDelimiters = " \r\n";
 
-bool SameKey(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 void TakeEntry(UpdateOffer& offer, bool& named, std::string_view key, std::string_view value)
 {
-    if (SameKey(key, "name") && !named) {
+    if (SameTextIgnoringCase(key, "name") && !named) {
         offer.name = std::string(value);
         named = true;
-    } else if (SameKey(key, "major")) {
+    } else if (SameTextIgnoringCase(key, "major")) {
         offer.major = LeadingInteger(value);
-    } else if (SameKey(key, "minor")) {
+    } else if (SameTextIgnoringCase(key, "minor")) {
         offer.minor = LeadingInteger(value);
-    } else if (SameKey(key, "revision")) {
+    } else if (SameTextIgnoringCase(key, "revision")) {
         offer.revision = LeadingInteger(value);
-    } else if (SameKey(key, "file")) {
+    } else if (SameTextIgnoringCase(key, "file")) {
         offer.files.emplace_back(value);
     }
 }
 
 } // namespace
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 int UpdateReplyStatus(std::string_view reply)
 {
@@ -71,7 +71,8 @@ std::optional<std::string> UpdateFileName(std::string_view address)
     std::string_view name = address.substr(address.find_last_of('/') + 1);
     name.remove_prefix(std::min(name.find_first_not_of(".-"), name.size()));
     while (!name.empty() && (name.back() == '\r' || name.back() == ' ')) name.remove_suffix(1);
-    if (name.empty() || name.find('\\') != std::string_view::npos) return std::nullopt;
+    // A NUL would cut the name where the file is made.
+    if (name.empty() || name.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos) return std::nullopt;
     return std::string(name);
 }
 

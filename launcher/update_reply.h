@@ -20,6 +20,8 @@ struct UpdateOffer {
     std::vector<std::string> files;  // every "file", in reply order
 };
 
+// ASCII letters compared without regard to case, as the reply's keys and the local file names are.
+bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 // The status code of a reply (its first token); 0 when it has none.
 int UpdateReplyStatus(std::string_view reply);
 // The entries after the status. Values are the rest of their line (a CR stays); keys are
@@ -30,7 +32,7 @@ char RevisionLetter(int revision);
 
 // The name a downloaded file gets in the private folder: the address's last path segment
 // without its query, with leading dots and dashes removed; nothing when no name is left or it
-// holds a separator.
+// holds a separator or a NUL.
 std::optional<std::string> UpdateFileName(std::string_view address);
 
 } // namespace rothmel::launcher

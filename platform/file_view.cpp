@@ -34,7 +34,8 @@ win32_error_t file_view_t::map(std::u16string_view path)
     unmap();
     int fd = -1;
     do {
-        fd = ::open(ToHostPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+        // Without blocking, as a named pipe would wait for a writer; only a regular file maps.
+        fd = ::open(ToHostPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return Win32ErrorFromErrno(errno);

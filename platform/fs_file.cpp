@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/file_kind.h"
 #include "platform/fs.h"
 
 namespace rothmel::platform {
@@ -39,6 +40,15 @@ int OpenFlags(std::uint32_t access, std::uint32_t disposition, bool& valid)
     }
 }
 
+// A pipe or a device may never end: only the readers that outlast that take one.
+bool KindTaken(int fd, std::uint32_t flags)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))
+        return false;
+    return S_ISREG(info.st_mode) || (flags & FILE_FLAG_ANY_FILE_KIND) != 0;
+}
+
 }  // namespace
 
 file_t::~file_t() { close(); }
@@ -64,8 +74,11 @@ win32_error_t file_t::open(std::u16string_view path, std::uint32_t access, std::
         return ERROR_INVALID_PARAMETER;
     const std::string host = ToHostPath(path);
     int fd = -1;
+    // Without blocking, as a named pipe would wait for a writer for ever; the readers that take
+    // any kind of file outlast that wait.
+    const int waiting = (flags & FILE_FLAG_ANY_FILE_KIND) != 0 ? 0 : O_NONBLOCK;
     do {
-        fd = ::open(host.c_str(), openFlags, 0666);
+        fd = ::open(host.c_str(), openFlags | waiting, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int error = errno;
@@ -77,8 +90,7 @@ win32_error_t file_t::open(std::u16string_view path, std::uint32_t access, std::
             return ERROR_FILE_EXISTS;
         return Win32ErrorFromErrno(error);
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (!KindTaken(fd, flags) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return ERROR_ACCESS_DENIED;
     }

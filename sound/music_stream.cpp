@@ -4,6 +4,7 @@
 #include "base/localized_path.h"
 #include "platform/audio/decoders.h"
 #include "platform/clock.h"
+#include "platform/file_kind.h"
 #include "platform/fs.h"
 #include "platform/win/window_system.h"
 #include "sound/sound_device.h"
@@ -97,7 +98,10 @@ public:
         }
         std::vector<std::uint8_t> head;
         if (where == kFoundOnDisk) {
-            if (!file_.open(found.name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN) ||
+            // The stream's worker is waited for a bounded time: a never-ending read cannot
+            // hold up the game.
+            if (!file_.open(found.name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
+                            FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_ANY_FILE_KIND) ||
                 !ReadHead(found.size, head)) {
                 return false;
             }

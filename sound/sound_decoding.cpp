@@ -1,6 +1,7 @@
 // Decoding of the sound files the game plays, into PCM in memory.
 #include "sound/sound_device.h"
 
+#include "base/any_kind_read.h"
 #include "base/debug_log.h"
 #include "base/localized_path.h"
 #include "platform/audio/decoders.h"
@@ -27,7 +28,8 @@ struct loaded_file_t {
 
 bool LoadSoundFile(const ResolvedPath& path, std::uint32_t maximum, loaded_file_t& out)
 {
-    out.bytes = ReadWholeFile(path, &out.size, maximum);
+    // A sound loads on a worker that a never-ending read cannot hold up the game with.
+    out.bytes = ReadWholeFileAnyKind(path, &out.size, maximum);
     if (!out.bytes) {
         return false;
     }

@@ -1,6 +1,9 @@
 #include "battle/unit/object_restore.h"
 
 #include <cstdlib>
+#include <limits>
+#include <unordered_map>
+#include <vector>
 
 #include "battle/battle_system.h"
 #include "battle/logic/controller_record.h"
@@ -90,13 +93,65 @@ const document_value_t::array_t* list_at(const document_value_t& saved, std::siz
     return lists != nullptr && i < lists->size() ? (*lists)[i].as_array() : nullptr;
 }
 
-// Under its saved key; a key already taken (two saved alike) moves it to the next free place.
-void join_chain(system_t& system, valet_unit_t& valet)
+// The free chain places while a battle is restored. Places are only ever taken then, so a
+// taken place may remember where the search went on from it: many companions saved at one
+// place cost about as much as as many at distinct places.
+class chain_places_t {
+public:
+    explicit chain_places_t(const system_t& system) : system_(system) {}
+
+    // The first free place from `from` on in the direction `step` (+1 or -1); a place past the
+    // range of a position when there is none.
+    std::int64_t free_from(std::int64_t from, bool devil, std::int64_t step)
+    {
+        std::unordered_map<std::uint64_t, std::int64_t>& jumps = step > 0 ? up_ : down_;
+        std::vector<std::uint64_t> walked;
+        std::int64_t place = from;
+        while (in_range(place) && taken(place, devil)) {
+            walked.push_back(key_of(place, devil));
+            const auto jump = jumps.find(walked.back());
+            place = jump != jumps.end() ? jump->second : place + step;
+        }
+        for (const std::uint64_t key : walked)
+            jumps[key] = place;
+        return place;
+    }
+
+    static bool in_range(std::int64_t place)
+    {
+        return place >= std::numeric_limits<std::int32_t>::min() && place <= std::numeric_limits<std::int32_t>::max();
+    }
+
+private:
+    static std::uint64_t key_of(std::int64_t place, bool devil)
+    {
+        return (std::uint64_t{devil} << 32) | static_cast<std::uint32_t>(place);
+    }
+    bool taken(std::int64_t place, bool devil) const
+    {
+        return system_.valet_chain.count(chain_key_t{static_cast<std::uint32_t>(place), devil}) != 0;
+    }
+
+    const system_t& system_;
+    std::unordered_map<std::uint64_t, std::int64_t> up_;
+    std::unordered_map<std::uint64_t, std::int64_t> down_;
+};
+
+// Under its saved key; a key already taken (two saved alike) moves it to the next free place,
+// or to the nearest free one below when none is left above.
+void join_chain(system_t& system, chain_places_t& places, valet_unit_t& valet)
 {
-    if (system.valet_chain.count(valet.chain_key()) != 0)
-        report(__LINE__) << "saved companion with a chain place already taken: " << valet.chain_position;
-    while (system.valet_chain.count(valet.chain_key()) != 0)
-        ++valet.chain_position;
+    const std::int32_t saved = valet.chain_position;
+    std::int64_t place = places.free_from(saved, valet.chain_trailing, 1);
+    if (!chain_places_t::in_range(place))
+        place = places.free_from(saved, valet.chain_trailing, -1);
+    if (!chain_places_t::in_range(place)) {
+        report(__LINE__) << "saved companion with no free chain place left out of the chain: " << saved;
+        return;
+    }
+    if (place != saved)
+        report(__LINE__) << "saved companion with a chain place already taken: " << saved;
+    valet.chain_position = static_cast<std::int32_t>(place);
     system.valet_chain[valet.chain_key()] = valet.shared_unit();
 }
 
@@ -205,6 +260,7 @@ void save_objects(const system_t& system, tagged_writer_t& writer)
 serial_map_t restore_objects(system_t& system, const document_value_t& saved)
 {
     serial_map_t serials;
+    chain_places_t places(system);
     const auto each_record = [&](std::size_t list, const auto& restore) {
         const document_value_t::array_t* records = list_at(saved, list);
         if (records == nullptr)
@@ -225,7 +281,7 @@ serial_map_t restore_objects(system_t& system, const document_value_t& saved)
             return 0;
         system.add_unit(unit);
         if (const auto valet = std::dynamic_pointer_cast<valet_unit_t>(unit))
-            join_chain(system, *valet);
+            join_chain(system, places, *valet);
         return unit->serial;
     });
     each_record(1, [&](const saved_record_t& record, const info::unitinf_t& base) -> serial_t {

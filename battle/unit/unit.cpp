@@ -8,6 +8,7 @@
 #include "battle/unit/saved_record.h"
 #include "battle/unit/unit_entries.h"
 #include "battle/unit/unit_statistics.h"
+#include "zentlib/data/log_lines.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/store/condition_passives.h"
@@ -119,6 +120,13 @@ bool unit_t::relink(const serial_map_t& serials)
     const serial_t holder = mapped(hold->holder.serial);
     const std::shared_ptr<unit_t> held = owner != nullptr ? owner->find_unit(mapped(hold->held.serial)) : nullptr;
     if (holder != serial || !held || held.get() == this) {
+        drop_hold(*this);
+        return false;
+    }
+    // A unit is held by one holder at most: the first restored keeps it.
+    if (const std::shared_ptr<unit_t> other = lock_chain(*held); other && other.get() != this) {
+        log_line_t("battle/unit/unit", __LINE__, log_line_t::error)
+            << "saved unit held by two holders: the second hold dropped, holder " << serial;
         drop_hold(*this);
         return false;
     }

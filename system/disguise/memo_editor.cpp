@@ -14,6 +14,7 @@
 #include "base/file_names.h"
 #include "base/fonts_by_language.h"
 #include "base/language_record.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/input/virtual_keys.h"
 #include "system/disguise/disguise_icons.h"
@@ -23,8 +24,6 @@ namespace rothmel::disguise {
 namespace {
 
 constexpr int kToggleCommand = 41027;
-// A memo beyond this is no memo: it is not read, and the editor starts empty.
-constexpr std::size_t kMemoFileLimit = 16u << 20;
 
 constexpr std::array<const char16_t*, 4> kFonts = {u"Consolas", u"ＭＳ ゴシック", u"SimHei", u"MingLiU"};
 
@@ -52,16 +51,16 @@ bool WriteMemo(memo_cache_t& cache)
     return true;
 }
 
-std::u16string ReadMemo()
+memo_read_t ReadMemo()
 {
     memo_cache_t& cache = MemoCache();
-    if (cache.pending) return cache.text.substr(1);
-    std::vector<std::uint8_t> bytes;
+    if (cache.pending) return {cache.text.substr(1), true};
     const std::u16string path = MemoPath();
-    platform::find_data_t info;
-    if (path.empty() || platform::GetFileInformation(path, info) != 0 || info.size > kMemoFileLimit) return {};
-    if (platform::ReadFileContents(path, bytes) != 0) return {};
-    return DecodeMemoFile(bytes);
+    if (path.empty()) return {};
+    memo_read_t memo = ReadMemoFile(path, platform::GetThreadCodePage());
+    if (!memo.readable)
+        DebugPrintf("Error: TDISGUISE_NOTEPAD: %s", "The memo cannot be read: it is shown read-only and left as it is.");
+    return memo;
 }
 
 void SaveMemo(const std::u16string& shown)
@@ -72,7 +71,7 @@ void SaveMemo(const std::u16string& shown)
     if (!WriteMemo(cache)) DebugPrintf("Error: TDISGUISE_NOTEPAD: %s", "The memo cannot be written.");
 }
 
-win::dialog_template_t MakeEditor(int languageIndex)
+win::dialog_template_t MakeEditor(int languageIndex, bool readOnly)
 {
     const bool english = languageIndex == 0;
     auto text = [english](const char16_t* en, const char16_t* ja) { return std::u16string(english ? en : ja); };
@@ -83,7 +82,7 @@ win::dialog_template_t MakeEditor(int languageIndex)
     dialog.resizable = true;
     dialog.fill_control = kMemoEdit;
     dialog.controls = {{kMemoEdit, win::control_kind_t::edit, u"", RECT{0, 0, 315, 185},
-                        win::ES_MULTILINE | win::ES_AUTOHSCROLL}};
+                        win::ES_MULTILINE | win::ES_AUTOHSCROLL | (readOnly ? win::ES_READONLY : 0u)}};
     const win::dialog_menu_item_t restore{kEditorRestore, text(u"&Restore\tF1", u"元に戻す(&R)\tF1")};
     dialog.menu = {
         {text(u"&File", u"ファイル(&F)"), 0, {restore, {0, u""}, {kEditorExit, text(u"E&xit", u"終了(&X)")}}},
@@ -125,7 +124,8 @@ public:
 
     void Run()
     {
-        win::DialogBoxParam(EditorTemplate(GetLocalizeInfo().resourceSet), mainWindow, EditorProc,
+        memo_ = ReadMemo();
+        win::DialogBoxParam(EditorTemplate(GetLocalizeInfo().resourceSet, !memo_.readable), mainWindow, EditorProc,
                             reinterpret_cast<LPARAM>(this));
         // A dialog that could not stay open ends without Close: its timer goes all the same.
         if (editor_ != nullptr) StopDialogTimer(std::exchange(editor_, nullptr));
@@ -161,7 +161,7 @@ private:
         win::GetWindowRect(mainWindow, mainRect_);
         win::PlaceDialog(editor, mainRect_);
         memoFont_.Set(win::GetDlgItem(editor, kMemoEdit), GetUiFontSpec().records[0].logfont, kMemoFontHeight);
-        win::SetDlgItemText(editor, kMemoEdit, ReadMemo());
+        win::SetDlgItemText(editor, kMemoEdit, memo_.readable ? memo_.text : UnreadableNotice());
         {
             std::lock_guard guard(DialogTimerLock());
             StartDialogTimer(editor);
@@ -174,7 +174,8 @@ private:
 
     void Close(HWND editor)
     {
-        SaveMemo(win::GetDlgItemText(editor, kMemoEdit));
+        // A memo that could not be read stays as it is: the editor showed only a notice.
+        if (memo_.readable) SaveMemo(win::GetDlgItemText(editor, kMemoEdit));
         memoFont_.Release();
         editor_ = nullptr;
         win::EndDialog(editor, 0);
@@ -209,7 +210,15 @@ private:
         return 0;
     }
 
+    static std::u16string UnreadableNotice()
+    {
+        return GetLocalizeInfo().resourceSet == 0
+                   ? u"memo.txt cannot be read. It is left as it is; this memo cannot be edited."
+                   : u"memo.txt を読み込めませんでした。ファイルはそのまま残し、このメモは編集できません。";
+    }
+
     bool fullScreenVariant_;
+    memo_read_t memo_;
     HWND editor_ = nullptr;
     bool mainHidden_ = false;
     RECT mainRect_{};
@@ -218,11 +227,13 @@ private:
 
 }  // namespace
 
-const win::dialog_template_t& EditorTemplate(int languageIndex)
+const win::dialog_template_t& EditorTemplate(int languageIndex, bool readOnly)
 {
-    static const std::array<win::dialog_template_t, 4> templates = {MakeEditor(0), MakeEditor(1), MakeEditor(2),
-                                                                   MakeEditor(3)};
-    return templates[static_cast<std::size_t>(languageIndex >= 0 && languageIndex < 4 ? languageIndex : 0)];
+    static const std::array<std::array<win::dialog_template_t, 4>, 2> templates = {{
+        {MakeEditor(0, false), MakeEditor(1, false), MakeEditor(2, false), MakeEditor(3, false)},
+        {MakeEditor(0, true), MakeEditor(1, true), MakeEditor(2, true), MakeEditor(3, true)},
+    }};
+    return templates[readOnly ? 1 : 0][static_cast<std::size_t>(languageIndex >= 0 && languageIndex < 4 ? languageIndex : 0)];
 }
 
 bool RunMemoEditorDisguise(bool fullScreenVariant)

@@ -19,7 +19,7 @@ inline constexpr int kEditorExit = 41003;
 inline constexpr std::uint32_t kEditorTitle = 138;
 inline constexpr std::uint32_t kEditorCaption = 139;
 
-const win::dialog_template_t& EditorTemplate(int languageIndex);
+const win::dialog_template_t& EditorTemplate(int languageIndex, bool readOnly = false);
 
 // Runs the editor to its end (false when a disguise is current already).
 bool RunMemoEditorDisguise(bool fullScreenVariant);

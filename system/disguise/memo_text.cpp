@@ -1,5 +1,9 @@
 #include "system/disguise/memo_text.h"
 
+#include <limits>
+
+#include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/win/utf16.h"
 
 namespace rothmel::disguise {
@@ -19,6 +23,19 @@ std::u16string FromUtf16(std::span<const std::uint8_t> bytes, bool bigEndian)
     return text;
 }
 
+std::u16string FromCodePage(std::span<const std::uint8_t> bytes, std::uint32_t codePage)
+{
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return {};
+    const auto* narrow = reinterpret_cast<const char*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    std::u16string text(static_cast<std::size_t>(platform::MultiByteToWideChar(codePage, 0, narrow, length, nullptr, 0)),
+                        u'\0');
+    text.resize(static_cast<std::size_t>(
+        platform::MultiByteToWideChar(codePage, 0, narrow, length, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::uint8_t> mark)
 {
     return bytes.size() >= mark.size() && std::equal(mark.begin(), mark.end(), bytes.begin());
@@ -26,7 +43,7 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::
 
 }  // namespace
 
-std::u16string DecodeMemoFile(std::span<const std::uint8_t> bytes)
+std::u16string DecodeMemoFile(std::span<const std::uint8_t> bytes, std::uint32_t codePage)
 {
     std::u16string text;
     if (StartsWith(bytes, {0xFF, 0xFE}))
@@ -36,8 +53,20 @@ std::u16string DecodeMemoFile(std::span<const std::uint8_t> bytes)
     else if (StartsWith(bytes, {0xEF, 0xBB, 0xBF}))
         text = win::Utf16FromUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()) + 3, bytes.size() - 3));
     else
-        text = win::Utf16FromUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        text = FromCodePage(bytes, codePage);
     return NormalizeLineEnds(text);
+}
+
+memo_read_t ReadMemoFile(std::u16string_view path, std::uint32_t codePage)
+{
+    platform::find_data_t info;
+    const platform::win32_error_t missing = platform::GetFileInformation(path, info);
+    if (missing == ERROR_FILE_NOT_FOUND || missing == ERROR_PATH_NOT_FOUND)
+        return {};
+    std::vector<std::uint8_t> bytes;
+    if (missing != 0 || info.size > kMemoFileLimit || platform::ReadFileContents(path, bytes) != 0)
+        return {{}, false};
+    return {DecodeMemoFile(bytes, codePage), true};
 }
 
 std::u16string NormalizeLineEnds(std::u16string_view text)

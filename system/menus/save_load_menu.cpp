@@ -503,15 +503,17 @@ void save_load_menu_t::pick_slot(int slot, int returnState)
         return;
     }
     saves::slot_record_t target;
-    if (state_ == kChooseMoveDestination || !get_slot_record(slot, target)) {
+    // A copy over an unreadable save asks as one over a save does; a move loses nothing.
+    if (state_ == kChooseMoveDestination || (!get_slot_record(slot, target) && !target.unreadable)) {
         CopyOrMove(slot, returnState);
         return;
     }
     PlayMenuSound("se001");
     pending_slot_ = slot;
     const int base = saves::Slots().save_number_base;
-    const std::u16string text = FillExpected(
-        SaveLoadText(kCopyQuestion), {source_slot_ + base, CaptionOf(source.header), slot + base, CaptionOf(target.header)});
+    const std::u16string old = target.exists ? CaptionOf(target.header) : SaveLoadText(saves::unreadable_slot_message);
+    const std::u16string text =
+        FillExpected(SaveLoadText(kCopyQuestion), {source_slot_ + base, CaptionOf(source.header), slot + base, old});
     std::weak_ptr<toplevel_menu_t> weak = weak_from_this();
     PushToplevelMenu(std::make_shared<messagebox_t>(
         toplevel_flag(), text, GetProductTitle(), MB_YESNO, [weak, slot, returnState](int answer) {

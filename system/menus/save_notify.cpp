@@ -130,12 +130,14 @@ void SaveAndNotify(int slot, int command, bool owner, int ask, int notify, bool,
 {
     const save_process_t process{slot, command != 0 ? command : SaveCommandOf(slot), owner, notify, std::move(callback)};
     const saves::slot_record_t record = RecordOf(slot);
-    if (ask >= 0 && slot >= 0 && slot < saves::first_auto_slot && record.exists) {
+    if (ask >= 0 && slot >= 0 && slot < saves::first_auto_slot && saves::SlotOccupied(record)) {
         CallSystemVoiceHook("pre_save", nullptr);
         PlayMenuSound("se001");
-        const std::u16string text =
-            FillExpected(SaveLoadText(kOverwriteQuestion), {CaptionOf(saves::RegularSavePoint().header),
-                                                            slot + saves::Slots().save_number_base, CaptionOf(record.header)});
+        const std::u16string old =
+            record.exists ? CaptionOf(record.header) : SaveLoadText(saves::unreadable_slot_message);
+        const std::u16string text = FillExpected(SaveLoadText(kOverwriteQuestion),
+                                                 {CaptionOf(saves::RegularSavePoint().header),
+                                                  slot + saves::Slots().save_number_base, old});
         Box(owner, text, GetProductTitle(), MB_YESNO, process);
         return;
     }

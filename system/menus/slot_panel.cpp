@@ -124,7 +124,7 @@ slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_recor
         panel.date_text = saves::SlotTimeText(record.time, CurrentLanguageTag());
         if (ownSave) panel.thumbnail = LoadSlotThumbnail(slot);
     } else {
-        panel.caption = SaveLoadText(kEmptySlotText);
+        panel.caption = SaveLoadText(record.unreadable ? saves::unreadable_slot_message : kEmptySlotText);
     }
     return panel;
 }

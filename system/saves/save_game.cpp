@@ -268,7 +268,7 @@ int SaveGameData(int command, int overwrite)
     slot_directory_t& slots = Slots();
     slots.RefreshSlotRecords(false);
     save_point_t& point = *slot == interrupt_slot ? InterruptSavePoint() : RegularSavePoint();
-    if (overwrite == 0 && IsNormalSlot(*slot) && slots.Record(*slot).exists)
+    if (overwrite == 0 && IsNormalSlot(*slot) && SlotOccupied(slots.Record(*slot)))
         return save_slot_occupied;
     point.replay = ReplayBlock();
     if (!slots.WriteSave(slots.SlotFileName(*slot), point)) {

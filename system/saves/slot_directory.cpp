@@ -21,7 +21,7 @@ constexpr std::size_t save_head_read_size = 4096;
 
 void LogDamaged(std::u16string_view path, const char* reason)
 {
-    DebugPrintf("saveload: %s: %s; the slot counts as empty", platform::ToHostPath(path).c_str(), reason);
+    DebugPrintf("saveload: %s: %s; the slot is shown as unreadable", platform::ToHostPath(path).c_str(), reason);
 }
 
 // The first bytes of a compressed block's plain image (fewer when the image is shorter), from the
@@ -108,6 +108,7 @@ bool slot_directory_t::LoadSlotRecord(std::u16string_view path, std::uint32_t co
     // A damaged save is logged once, not at every refresh.
     const bool logged = !damaged_saves_logged_.emplace(std::u16string(path), *time).second;
     const auto head = ReadSaveFileHead(storage_, path, code_page, logged);
+    record.unreadable = !head;
     if (!head || head->image_size == 0 || head->header.length == 0 || head->header.valid != 1)
         return false;
     record.header = head->header;
@@ -132,6 +133,8 @@ void slot_directory_t::RefreshSlotRecords(bool force)
 {
     if (loaded_ && !force)
         return;
+    if (!loaded_)
+        RepairInterruptedSwap();
     const std::uint32_t code_page = platform::GetThreadCodePage();
     // One listing of the folder spares a status call for each of the many empty slots.
     const auto present = storage_.UpperFileNames(folder_ + u"/save*.dat");
@@ -269,37 +272,81 @@ bool slot_directory_t::SwapSlots(int a, int b)
         return false;
     if (a == b)
         return true;
-    const std::u16string a_body = WorkFileName(u".a.body.bak");
-    const std::u16string b_body = WorkFileName(u".b.body.bak");
-    const std::u16string a_picture = WorkFileName(u".a.snap.bak");
-    const std::u16string b_picture = WorkFileName(u".b.snap.bak");
-    const std::u16string a_work = WorkFileName(u".a.snap.wrk");
-    const std::u16string b_work = WorkFileName(u".b.snap.wrk");
+    const swap_files_t files = SwapFiles();
     const auto a_slot = static_cast<std::uint32_t>(a);
     const auto b_slot = static_cast<std::uint32_t>(b);
     const slot_record_t a_record = Record(a);
     const slot_record_t b_record = Record(b);
-    bool done = storage_.CopyFile(b_body, SlotFileName(b)) && storage_.CopyFile(a_body, SlotFileName(a)) &&
-                storage_.CopyFile(b_picture, SlotPictureName(b)) && storage_.CopyFile(a_picture, SlotPictureName(a)) &&
-                storage_.CopyFile(a_work, a_picture) && storage_.CopyFile(b_work, b_picture) &&
-                RestampSnapshot(a_work, b_slot, a_slot) && RestampSnapshot(b_work, a_slot, b_slot);
+    // The journal goes down once both slots are backed up, before either is overwritten: a kill
+    // from then on is undone from the backups at the next start (RepairInterruptedSwap).
+    bool done = storage_.CopyFile(files.b_body, SlotFileName(b)) && storage_.CopyFile(files.a_body, SlotFileName(a)) &&
+                storage_.CopyFile(files.b_picture, SlotPictureName(b)) &&
+                storage_.CopyFile(files.a_picture, SlotPictureName(a)) &&
+                storage_.CopyFile(files.a_work, files.a_picture) && storage_.CopyFile(files.b_work, files.b_picture) &&
+                RestampSnapshot(files.a_work, b_slot, a_slot) && RestampSnapshot(files.b_work, a_slot, b_slot) &&
+                WriteSwapJournal(a, b);
     if (done) {
-        if (storage_.CopyFile(SlotFileName(b), a_body) && storage_.CopyFile(SlotFileName(a), b_body) &&
-            storage_.CopyFile(SlotPictureName(b), a_work) && storage_.CopyFile(SlotPictureName(a), b_work)) {
+        if (storage_.CopyFile(SlotFileName(b), files.a_body) && storage_.CopyFile(SlotFileName(a), files.b_body) &&
+            storage_.CopyFile(SlotPictureName(b), files.a_work) && storage_.CopyFile(SlotPictureName(a), files.b_work)) {
             SetRecord(a, b_record);
             SetRecord(b, a_record);
         } else {
-            RestoreCopy(SlotFileName(b), b_body);
-            RestoreCopy(SlotFileName(a), a_body);
-            RestoreCopy(SlotPictureName(b), b_picture);
-            RestoreCopy(SlotPictureName(a), a_picture);
+            RestoreSwapped(a, b);
             SetRecord(a, a_record);
             SetRecord(b, b_record);
             done = false;
         }
     }
+    // The journal goes first: once it is gone the backups are of no use.
+    if (storage_.FileTime(WorkFileName(u".swap")))
+        storage_.DeleteFile(WorkFileName(u".swap"));
     DeleteWorkFiles({u".a.body.bak", u".b.body.bak", u".a.snap.bak", u".b.snap.bak"});
     return done;
+}
+
+swap_files_t slot_directory_t::SwapFiles() const
+{
+    return {WorkFileName(u".a.body.bak"), WorkFileName(u".b.body.bak"), WorkFileName(u".a.snap.bak"),
+            WorkFileName(u".b.snap.bak"), WorkFileName(u".a.snap.wrk"), WorkFileName(u".b.snap.wrk")};
+}
+
+bool slot_directory_t::WriteSwapJournal(int a, int b)
+{
+    std::vector<std::uint8_t> journal;
+    platform::AppendU32(journal, static_cast<std::uint32_t>(a));
+    platform::AppendU32(journal, static_cast<std::uint32_t>(b));
+    return storage_.WriteFile(WorkFileName(u".swap"), journal);
+}
+
+bool slot_directory_t::RestoreSwapped(int a, int b)
+{
+    const swap_files_t files = SwapFiles();
+    bool restored = RestoreCopy(SlotFileName(b), files.b_body);
+    restored = RestoreCopy(SlotFileName(a), files.a_body) && restored;
+    restored = RestoreCopy(SlotPictureName(b), files.b_picture) && restored;
+    return RestoreCopy(SlotPictureName(a), files.a_picture) && restored;
+}
+
+void slot_directory_t::RepairInterruptedSwap()
+{
+    const std::u16string journal_name = WorkFileName(u".swap");
+    std::vector<std::uint8_t> journal;
+    if (storage_.FileTime(journal_name) && storage_.ReadFile(journal_name, journal)) {
+        const int a = journal.size() == 8 ? static_cast<int>(platform::LoadU32(journal.data())) : -1;
+        const int b = journal.size() == 8 ? static_cast<int>(platform::LoadU32(journal.data() + 4)) : -1;
+        // The backups are whole (the journal follows them): both slots go back to them.
+        if (IsNormalSlot(a) && IsNormalSlot(b) && a != b && !RestoreSwapped(a, b)) {
+            DebugPrintf("saveload: the interrupted exchange of slots %d and %d cannot be undone yet", a, b);
+            return;
+        }
+        DebugPrintf("saveload: an exchange of slots %d and %d was interrupted; both slots are as before it", a, b);
+        storage_.DeleteFile(journal_name);
+    }
+    // Without a journal no slot was overwritten yet, or both were: the backups are of no use.
+    const swap_files_t files = SwapFiles();
+    for (const std::u16string* backup : {&files.a_body, &files.b_body, &files.a_picture, &files.b_picture})
+        if (storage_.FileTime(*backup))
+            storage_.DeleteFile(*backup);
 }
 
 bool slot_directory_t::RestampSnapshot(std::u16string_view path, std::uint32_t new_slot, std::uint32_t expected_slot)

@@ -32,6 +32,19 @@ struct slot_record_t {
     save_header_t header{};
     std::uint64_t time = 0;  // FILETIME of the last write
     bool exists = false;
+    // A file is there but no save header reads from it: shown as such, never taken as empty.
+    bool unreadable = false;
+};
+
+// Saving over the slot asks first.
+constexpr bool SlotOccupied(const slot_record_t& record) { return record.exists || record.unreadable; }
+// The slot lists' text for an unreadable slot, among the save and load messages.
+inline constexpr std::uint32_t unreadable_slot_message = 61;
+
+// The files of an exchange of two slots under way: both slots' saves and pictures as they were,
+// and the pictures restamped for their new slots.
+struct swap_files_t {
+    std::u16string a_body, b_body, a_picture, b_picture, a_work, b_work;
 };
 
 class slot_directory_t {
@@ -70,7 +83,8 @@ public:
     const slot_record_t& Record(int slot) const { return records_.at(static_cast<std::size_t>(slot)); }
     void SetRecord(int slot, const slot_record_t& record) { records_.at(static_cast<std::size_t>(slot)) = record; }
 
-    // The record of one file; false (record cleared) for a missing, damaged or invalid save.
+    // The record of one file; false (record cleared) for a missing, damaged or invalid save, one
+    // without a save header marked unreadable.
     bool LoadSlotRecord(std::u16string_view path, std::uint32_t code_page, slot_record_t& record);
     // The version word of a save file, 0 when it cannot be read or a leading word is 0; quiet.
     std::uint32_t SaveFileVersion(std::u16string_view path);
@@ -98,6 +112,9 @@ public:
 
     // Puts back a parked copy (a loaded interrupt save) whose slot has no save of its own.
     void RepairParkedSaves();
+    // Undoes an exchange of two slots that a kill interrupted, from the backups it had made
+    // (done by the first refresh of the records).
+    void RepairInterruptedSwap();
 
     int save_number_base = 1;
     int current_auto_slot = -1;
@@ -106,6 +123,9 @@ public:
 
 private:
     bool RestoreCopy(std::u16string_view destination, std::u16string_view backup);
+    swap_files_t SwapFiles() const;
+    bool WriteSwapJournal(int a, int b);
+    bool RestoreSwapped(int a, int b);
     void DeleteWorkFiles(std::initializer_list<std::u16string_view> extensions);
 
     std::u16string folder_;

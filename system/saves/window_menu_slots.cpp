@@ -40,7 +40,7 @@ std::u16string MenuSafe(std::u16string text)
 std::u16string SlotItemText(const slot_record_t& record)
 {
     if (!record.exists)
-        return GetLocalText(SaveLoadMessages(), empty_slot_message);
+        return GetLocalText(SaveLoadMessages(), record.unreadable ? unreadable_slot_message : empty_slot_message);
     std::u16string text = MenuSafe(SlotTimeText(record.time, CurrentLanguageTag()) + u" " +
                                    CaptionDisplayText(record.header.caption));
     if (text.size() > longest_item_text)

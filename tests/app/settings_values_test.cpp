@@ -66,7 +66,7 @@ TEST_F(SettingsValues, MissingValuesKeepTheirDefaults)
     EXPECT_EQ(referenceVoiceLevel, voiceLevel);
 }
 
-TEST_F(SettingsValues, VolumesAboveOneHundredTakeTheirDefaults)
+TEST_F(SettingsValues, ValuesOutOfRangeAreRepaired)
 {
     struct Case {
         const char16_t* name;
@@ -80,9 +80,17 @@ TEST_F(SettingsValues, VolumesAboveOneHundredTakeTheirDefaults)
         {u"VoiceVolume", 200, &MainSettings::VoiceVolume, 100},
         {u"BackVolume", 101, &MainSettings::BackVolume, 100},
         {u"SoundVolume", 100, &MainSettings::SoundVolume, 100},
-        {u"MusicVolume", -5, &MainSettings::MusicVolume, -5},
-        {u"MasterVolume", 150, &MainSettings::MasterVolume, 150},
+        {u"MusicVolume", -5, &MainSettings::MusicVolume, 35},
+        {u"SoundVolume", -100, &MainSettings::SoundVolume, 95},
+        {u"MasterVolume", 150, &MainSettings::MasterVolume, 100},
+        {u"MasterVolume", -1, &MainSettings::MasterVolume, 0},
+        {u"TextSpeed", -7, &MainSettings::TextSpeed, 0},
+        {u"TextSpeed", 99, &MainSettings::TextSpeed, 12},
         {u"CursorSpeed", -3, &MainSettings::CursorSpeed, 1},
+        {u"CursorSpeed", 9, &MainSettings::CursorSpeed, 4},
+        {u"BalloonTime", -500, &MainSettings::BalloonTime, 0},
+        {u"WindowDisguiseType", -2, &MainSettings::WindowDisguiseType, 0},
+        {u"FullScreenDisguiseType", 7, &MainSettings::FullScreenDisguiseType, 2},
         {u"CursorSpeed", 3, &MainSettings::CursorSpeed, 3},
     };
     for (const auto& c : cases) {
@@ -107,8 +115,10 @@ TEST_F(SettingsValues, LevelsFollowMasterVolumeAndMutes)
     const Case cases[] = {
         {"half of half", {{u"MasterVolume", 50}, {u"SoundVolume", 50}, {u"MusicVolume", 50}}, 2500,
          VolumeToAttenuation(0.25), VolumeToAttenuation(0.5), VolumeToAttenuation(0.5)},
-        {"negative volume is silence", {{u"MusicVolume", -5}, {u"SoundVolume", -5}}, 0, 0, 10000, 10000},
-        {"master above 100 is held to full", {{u"MasterVolume", 300}, {u"MusicVolume", 50}}, 10000, 10000, 10000, 10000},
+        {"a negative volume takes its default", {{u"MusicVolume", -5}, {u"SoundVolume", -5}}, 3500,
+         VolumeToAttenuation(0.95), 10000, 10000},
+        {"master above 100 reads as 100", {{u"MasterVolume", 300}, {u"MusicVolume", 50}}, 5000,
+         VolumeToAttenuation(0.95), 10000, 10000},
         {"master mute", {{u"MasterMute", 1}}, 0, 0, 0, 0},
         {"each mute", {{u"MusicMute", 1}, {u"VoiceMute", 1}}, 0, VolumeToAttenuation(0.95), 0, 10000},
         {"sound and background mutes", {{u"SoundMute", 1}, {u"BackMute", 1}}, 3500, 0, 10000, 0},

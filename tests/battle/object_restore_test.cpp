@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <vector>
 
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/hold.h"
@@ -322,6 +324,66 @@ TEST_F(ObjectRestore, PartyRestoresWithItsChainAndHold)
     EXPECT_EQ(again, restored.first_chain_valet(true));
     EXPECT_EQ(restored.find_unit(serials.at(enemy->serial)), lock_chain(*again));
     EXPECT_EQ(first.size(), save(restored).size());
+}
+
+TEST_F(ObjectRestore, CompanionsSavedAtOneChainPlaceTakeTheNextFreeOnes)
+{
+    constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+    struct case_t {
+        const char* name;
+        std::vector<std::int32_t> saved;
+        std::vector<std::int32_t> restored;  // in the order saved
+    };
+    std::vector<case_t> cases = {
+        {"a second at 7 moves past 8", {7, 8, 7}, {7, 8, 9}},
+        {"at the top the next free place is below", {kTop, kTop, kTop - 1}, {kTop, kTop - 1, kTop - 2}},
+        {"many at one place", std::vector<std::int32_t>(2000, 5), {}},
+    };
+    for (std::int32_t i = 0; i < 2000; ++i)
+        cases.back().restored.push_back(5 + i);
+    for (const case_t& c : cases) {
+        std::vector<serial_t> saved_serials;
+        for (const std::int32_t place : c.saved)
+            saved_serials.push_back(make_valet(test::kCompanion, {6, 6}, static_cast<std::uint32_t>(place))->serial);
+        const bytes_t bytes = save(system_);
+        system_.units.clear();
+        system_.valet_chain.clear();
+
+        system_t restored;
+        const serial_map_t serials = restore(restored, bytes);
+        ASSERT_EQ(c.saved.size(), restored.valet_chain.size()) << c.name;
+        for (std::size_t i = 0; i < saved_serials.size(); ++i) {
+            const auto valet = std::dynamic_pointer_cast<valet_unit_t>(restored.find_unit(serials.at(saved_serials[i])));
+            ASSERT_TRUE(valet) << c.name;
+            EXPECT_EQ(c.restored[i], valet->chain_position) << c.name << ' ' << i;
+            EXPECT_EQ(valet, restored.valet_chain.at(valet->chain_key()).lock()) << c.name << ' ' << i;
+        }
+    }
+}
+
+TEST_F(ObjectRestore, AUnitSavedAsHeldByTwoStaysWithTheFirstHolder)
+{
+    auto first = make_enemy(test::kGoblin, 4, 0x0100, {2, 2});
+    auto second = make_enemy(test::kGoblin, 4, 0x0100, {8, 8});
+    auto held = make_enemy(test::kGoblin, 4, 0x0100, {5, 5});
+    make_hold(*second, *held);
+    const std::shared_ptr<hug_t> second_record = second->hold;
+    make_hold(*first, *held);
+    second->hold = second_record;  // as a hand-made save would hold it
+    const bytes_t bytes = save(system_);
+
+    rothmel::test::log_capture_t log;
+    system_t restored;
+    const serial_map_t serials = restore(restored, bytes);
+    const auto again_first = restored.find_unit(serials.at(first->serial));
+    const auto again_second = restored.find_unit(serials.at(second->serial));
+    const auto again_held = restored.find_unit(serials.at(held->serial));
+    ASSERT_TRUE(again_first && again_second && again_held);
+    EXPECT_EQ(again_first, lock_chain(*again_held));
+    EXPECT_NE(nullptr, again_first->hold);
+    EXPECT_EQ(nullptr, again_second->hold);
+    ASSERT_EQ(1u, log.lines().size());
+    EXPECT_NE(std::string::npos, log.lines()[0].find("held by two"));
 }
 
 TEST_F(ObjectRestore, ASecondPlayerIsLeftOut)

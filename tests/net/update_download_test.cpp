@@ -109,6 +109,17 @@ TEST_F(UpdateDownloadTest, ACutOrHostileReplyFailsWithoutAFileOutsideTheFolder)
         EXPECT_TRUE(entry.path() == downloads_ || entry.path().filename() == "ca.pem") << entry.path();
 }
 
+TEST_F(UpdateDownloadTest, TwoFilesOfOneNameAreRefusedBeforeAnyDownload)
+{
+    server_->Answer("/files/a.bin", Reply(200, "first"));
+    server_->Answer("/other/A.BIN", Reply(200, "second"));
+    const update_progress_t progress = DownloadAll({Url("files/a.bin"), Url("other/A.BIN")});
+    EXPECT_TRUE(progress.finished);
+    EXPECT_EQ(progress.failure, update_failure_t::local);
+    EXPECT_FALSE(std::filesystem::exists(downloads_ / "a.bin"));
+    EXPECT_FALSE(std::filesystem::exists(downloads_ / "A.BIN"));
+}
+
 TEST_F(UpdateDownloadTest, CancellingDeletesThePartlyDownloadedFiles)
 {
     server_->Answer("/files/a.bin", Reply(200, "first"));

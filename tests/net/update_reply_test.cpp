@@ -51,6 +51,7 @@ TEST(UpdateReplyParse, LocalNamesAreTheLastSegmentOnly)
         {"https://h/a\\b", std::nullopt},
     };
     for (const auto& [address, expected] : cases) EXPECT_EQ(UpdateFileName(address), expected) << address;
+    EXPECT_EQ(UpdateFileName(std::string("https://h/setup.bin\0.txt", 24)), std::nullopt) << "a NUL would cut the name";
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 
 #include "platform/codepage.h"
@@ -171,6 +175,25 @@ TEST_F(HostFiles, OpenFilesFollowWindowsRules)
     EXPECT_EQ(file.close(), 0u);
     EXPECT_EQ(file.close(), ERROR_INVALID_HANDLE);
     EXPECT_EQ(file.read(buffer, 1, done), ERROR_INVALID_HANDLE);
+}
+
+// A named pipe may never end: it opens and maps as no file, at once.
+TEST_F(HostFiles, PipesAreNoFilesAndOpeningNeverWaits)
+{
+    ASSERT_EQ(::mkfifo((root_ + "/pipe.bin").c_str(), 0600), 0);
+    auto opened = std::async(std::launch::async, [this] {
+        file_t file;
+        file_view_t view;
+        return std::pair{file.open(At("pipe.bin"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0),
+                         view.map(At("pipe.bin"))};
+    });
+    if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ::close(::open((root_ + "/pipe.bin").c_str(), O_WRONLY | O_NONBLOCK));
+        ADD_FAILURE() << "an open waited on the pipe";
+    }
+    const auto [opened_error, mapped_error] = opened.get();
+    EXPECT_EQ(opened_error, static_cast<win32_error_t>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(mapped_error, static_cast<win32_error_t>(ERROR_ACCESS_DENIED));
 }
 
 TEST_F(HostFiles, TemporaryFilesAndMoves)

@@ -2,7 +2,9 @@
 // disguise hides and silences, its questions, the tray's clicks and menu, and the memo editor.
 #include "system/disguise/disguise.h"
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "../sound/audio_test_support.h"
 #include "app/frame_step.h"
@@ -22,6 +24,7 @@
 #include "system/disguise/disguise_question.h"
 #include "system/disguise/disguise_services.h"
 #include "system/disguise/memo_editor.h"
+#include "system/disguise/memo_text.h"
 #include "system/disguise/tray_disguise.h"
 
 namespace {
@@ -350,9 +353,10 @@ TEST_F(MemoEditorTest, InFullScreenTheEditorCoversTheGameAndSnapsBackWhenMoved)
 
 TEST_F(MemoEditorTest, AMemoThatCannotBeWrittenIsLoggedShownAgainAndWrittenLater)
 {
-    // A folder where the file should be: nothing can be written over it.
-    std::filesystem::create_directories(MemoFile());
-    RunEditor([](HWND editor) {
+    RunEditor([this](HWND editor) {
+        // A folder where the file should be, made once the memo was read: nothing can be
+        // written over it.
+        std::filesystem::create_directories(MemoFile());
         win::TypeDialogText(editor, disguise::kMemoEdit, u"kept\n");
         Answer(IDYES);
         win::PressDialogKey(editor, vk::F1);
@@ -371,12 +375,47 @@ TEST_F(MemoEditorTest, AMemoThatCannotBeWrittenIsLoggedShownAgainAndWrittenLater
     EXPECT_EQ(MemoBytes().size(), 2u + 2u * 6u);
 }
 
-TEST_F(MemoEditorTest, AnUnreadableMemoFileStartsTheEditorEmpty)
+// A memo.txt the editor cannot read is shown as a notice the player cannot edit, and closing
+// the editor leaves it as it was.
+TEST_F(MemoEditorTest, AnUnreadableMemoFileIsShownReadOnlyAndNeverWrittenOver)
 {
-    std::filesystem::create_directories(MemoFile());  // a folder where the file should be
-    std::u16string shown = u"unset";
-    RunEditor([&](HWND editor) { shown = win::GetDlgItemText(editor, disguise::kMemoEdit); });
-    EXPECT_EQ(shown, u"");
+    struct Case {
+        const char* label;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::filesystem::path& memo) { std::filesystem::create_directories(memo); }},
+        {"past the limit",
+         [](const std::filesystem::path& memo) {
+             std::ofstream(memo, std::ios::binary) << "kept";
+             std::filesystem::resize_file(memo, disguise::kMemoFileLimit + 1);  // sparse
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(MemoFile());
+        c.make(MemoFile());
+        const bool folder = std::filesystem::is_directory(MemoFile());
+        std::u16string shown, afterTyping;
+        RunEditor([&](HWND editor) {
+            shown = win::GetDlgItemText(editor, disguise::kMemoEdit);
+            win::TypeDialogText(editor, disguise::kMemoEdit, u"typed");
+            afterTyping = win::GetDlgItemText(editor, disguise::kMemoEdit);
+            Answer(IDYES);
+            win::PressDialogKey(editor, vk::F1);
+        });
+        EXPECT_NE(shown.find(u"memo.txt"), std::u16string::npos) << "a notice, not an empty memo";
+        EXPECT_EQ(afterTyping, shown) << "the notice cannot be edited";
+        EXPECT_FALSE(disguise::MemoPending());
+        EXPECT_EQ(std::filesystem::is_directory(MemoFile()), folder);
+        if (!folder) {
+            EXPECT_EQ(std::filesystem::file_size(MemoFile()), disguise::kMemoFileLimit + 1);
+            std::ifstream in(MemoFile(), std::ios::binary);
+            char head[4] = {};
+            in.read(head, sizeof head);
+            EXPECT_EQ(std::string(head, sizeof head), "kept");
+        }
+    }
 }
 
 }  // namespace

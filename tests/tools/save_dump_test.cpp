@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "platform/byte_order.h"
@@ -145,6 +149,42 @@ TEST_F(SaveDump, RefusesWhatIsNoSave)
         FAIL() << "no error";
     } catch (const data_error& error) {
         EXPECT_STREQ(error.what(), "shorter than 12 bytes");
+    }
+}
+
+// A pipe never ends: the dump refuses one as the save and leaves out one as its picture, at once.
+TEST_F(SaveDump, NamedPipesAreRefusedWithoutWaiting)
+{
+    save_point_t point;
+    StoreSaveData(point, {'S', 'C', 'R', ' ', 1, 0, 0, 0, 12, 0, 0, 0});
+    ASSERT_TRUE(WriteSaveFile((folder_ / "save007.dat").u16string(), point));
+    ASSERT_EQ(::mkfifo((folder_ / "save007.bmp").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder_ / "save008.dat").c_str(), 0600), 0);
+    struct case_t {
+        const char* file;
+        const char* shown;  // in the text or the error
+    };
+    const case_t cases[] = {{"save007.dat", "sections:"}, {"save008.dat", "is no regular file"}};
+    for (const case_t& c : cases) {
+        const fs::path file = folder_ / c.file;
+        auto dumped = std::async(std::launch::async, [file] {
+            std::ostringstream out;
+            try {
+                dump_save_file(file.string(), out);
+            } catch (const data_error& error) {
+                out << error.what();
+            }
+            return out.str();
+        });
+        if (dumped.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Lets the stuck reader go so that the test ends.
+            for (const char* pipe : {"save007.bmp", "save008.dat"})
+                ::close(::open((folder_ / pipe).c_str(), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << c.file << ": the dump waited on a pipe";
+        }
+        const std::string text = dumped.get();
+        EXPECT_NE(text.find(c.shown), std::string::npos) << c.file << ": " << text;
+        EXPECT_EQ(text.find("picture save007.bmp"), std::string::npos) << text;
     }
 }
 

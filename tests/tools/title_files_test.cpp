@@ -7,9 +7,11 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "system/title/staff_roll.h"
 #include "system/title/title_records.h"
+#include "tools/datatool/json_values.h"
 #include "tools/datatool/record_codec.h"
 #include "tools/datatool/title_files.h"
 #include "json_text.h"
@@ -76,9 +78,27 @@ TEST(StaffRollFiles, TheDemoRollReadsBackThroughTheGamesReader)
     EXPECT_EQ(text->text, "Story and scripts");
     std::ostringstream dumped;
     dump_staff_roll(bytes, dumped);
-    picojson::object again;
-    again["records"] = Json(dumped.str()).get("records");
-    EXPECT_EQ(build_staff_roll(picojson::value(again)), bytes);
+    EXPECT_EQ(build_staff_roll(Json(dumped.str())), bytes) << "a dump builds as it is";
+}
+
+// Texts in a narrow code page, or cut inside a character, dump as valid UTF-8 and build back
+// to the same bytes.
+TEST(StaffRollFiles, TextsThatAreNoUtf8DumpAsUtf8AndBuildBack)
+{
+    std::vector<std::uint8_t> bytes(2 * kStaffRecordBytes, 0);
+    const std::uint8_t shift_jis[] = {0x83, 0x58, 0x83, 0x5E, 0x83, 0x62, 0x83, 0x74};  // "スタッフ"
+    const std::uint8_t cut[] = {'a', 0xE3, 0x83};  // "a" and the first bytes of "メ"
+    bytes[0] = 13;
+    bytes[8] = 'C';
+    std::copy(std::begin(shift_jis), std::end(shift_jis), bytes.begin() + 9);
+    bytes[kStaffRecordBytes] = 101;
+    std::copy(std::begin(cut), std::end(cut), bytes.begin() + kStaffRecordBytes + 9);
+    std::ostringstream dumped;
+    dump_staff_roll(bytes, dumped);
+    EXPECT_TRUE(is_utf8(dumped.str())) << dumped.str();
+    EXPECT_EQ(build_staff_roll(Json(dumped.str())), bytes) << dumped.str();
+    EXPECT_THROW(build_staff_roll(Json(R"({"layout": "names", "records": [{"kind": 101}]})")), data_error);
+    EXPECT_THROW(build_staff_roll(Json(R"({"records": [{"text": {"bytes": "8300"}}]})")), data_error);
 }
 
 }  // namespace

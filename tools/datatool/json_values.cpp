@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+
+#include "platform/codepage.h"
 
 namespace rothmel::datatool {
 
@@ -80,6 +83,13 @@ std::string float_text(float value) { return shortest_text(value, 9); }
 std::string double_text(double value) { return shortest_text(value, 17); }
 
 std::string quoted(std::string_view text) { return picojson::value(std::string(text)).serialize(); }
+
+bool is_utf8(std::string_view bytes)
+{
+    return bytes.empty() || (bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
+                             platform::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                                                           static_cast<int>(bytes.size()), nullptr, 0) > 0);
+}
 
 std::string hex_bytes(const std::uint8_t* data, std::size_t size)
 {

@@ -25,6 +25,8 @@ std::string float_text(float value);
 std::string double_text(double value);
 // A JSON string literal.
 std::string quoted(std::string_view text);
+// Whether the bytes are well-formed UTF-8 (the empty text is).
+bool is_utf8(std::string_view bytes);
 
 std::string hex_bytes(const std::uint8_t* data, std::size_t size);
 std::optional<std::vector<std::uint8_t>> parse_hex_bytes(std::string_view text);

@@ -45,6 +45,7 @@ using namespace rothmel::datatool;
 
 std::vector<std::uint8_t> read_file(const std::string& path)
 {
+    require_regular_file(path);
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw data_error("cannot read " + path);

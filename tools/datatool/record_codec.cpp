@@ -1,5 +1,7 @@
 #include "tools/datatool/record_codec.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +14,13 @@
 #include "tools/datatool/json_values.h"
 
 namespace rothmel::datatool {
+
+void require_regular_file(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw data_error(path + " is no regular file");
+}
 
 namespace {
 
@@ -94,6 +103,10 @@ private:
 
     void write_text(const field_t& field, const picojson::value& value, std::uint8_t* out)
     {
+        if (field.kind == text && value.is<picojson::object>()) {
+            write_text_bytes(field, value.get<picojson::object>(), out);
+            return;
+        }
         if (!value.is<std::string>())
             fail("\"" + std::string(field.name) + "\" takes a text");
         const std::string& utf8 = value.get<std::string>();
@@ -108,6 +121,19 @@ private:
         if (wide.size() > field.count || (wide.empty() && !utf8.empty()))
             fail("\"" + std::string(field.name) + "\" holds at most " + std::to_string(field.count) + " UTF-16 units");
         std::memcpy(out, wide.data(), wide.size() * sizeof(char16_t));
+    }
+
+    // {"bytes": "<hex>"}: a text that is no UTF-8, as the dump writes one.
+    void write_text_bytes(const field_t& field, const picojson::object& value, std::uint8_t* out)
+    {
+        const auto found = value.find("bytes");
+        const auto bytes = value.size() == 1 && found != value.end() && found->second.is<std::string>()
+                               ? parse_hex_bytes(found->second.get<std::string>())
+                               : std::nullopt;
+        if (!bytes || bytes->size() > field.count || std::find(bytes->begin(), bytes->end(), 0) != bytes->end())
+            fail("\"" + std::string(field.name) + "\" takes a text or {\"bytes\": hex} of at most " +
+                 std::to_string(field.count) + " bytes without a zero");
+        std::copy(bytes->begin(), bytes->end(), out);
     }
 
     void write_real(const field_t& field, const picojson::value& value, std::uint8_t* out)
@@ -193,7 +219,11 @@ std::string field_text(const field_t& field, const std::uint8_t* in)
 {
     if (field.kind == text) {
         const auto* chars = reinterpret_cast<const char*>(in);
-        return quoted(std::string_view(chars, strnlen(chars, field.count)));
+        const std::string_view bytes(chars, strnlen(chars, field.count));
+        // JSON is UTF-8: other bytes (a narrow code page, a cut character) go as hexadecimal.
+        if (is_utf8(bytes))
+            return quoted(bytes);
+        return "{\"bytes\":" + quoted(hex_bytes(in, bytes.size())) + "}";
     }
     if (field.kind == wide_text) {
         std::u16string wide(field.count, u'\0');

@@ -16,6 +16,10 @@ struct data_error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Throws unless the path names a regular file (or a link to one): a pipe or a device would hold
+// the tool in its read for ever.
+void require_regular_file(const std::string& path);
+
 // The "records" array of a source object that has no other member.
 const picojson::array& records_only(const picojson::value& source);
 

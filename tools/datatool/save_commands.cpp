@@ -231,6 +231,7 @@ void dump_save_file(const std::string& path, std::ostream& out)
 {
     // A relative path names a file of the working folder, not of the game's program folder.
     const std::filesystem::path file = std::filesystem::absolute(path);
+    require_regular_file(file.string());
     if (is_picture(file)) {
         dump_picture_tag(file, out);
         return;
@@ -252,7 +253,7 @@ void dump_save_file(const std::string& path, std::ostream& out)
         throw data_error(log.last_reason());
     dump_sections(out);
     // A slot's picture lies beside its save.
-    if (const auto picture = std::filesystem::path(file).replace_extension(".bmp"); std::filesystem::exists(picture))
+    if (const auto picture = std::filesystem::path(file).replace_extension(".bmp"); std::filesystem::is_regular_file(picture))
         dump_picture_tag(picture, out);
 }
 

@@ -125,6 +125,15 @@ void dump_title_file(const std::string& kind, const std::vector<std::uint8_t>& b
 
 std::vector<std::uint8_t> build_staff_roll(const picojson::value& source)
 {
+    // A dump names its layout beside the records: it builds back as it is.
+    if (source.is<picojson::object>() && source.contains("layout")) {
+        const picojson::value& layout = source.get("layout");
+        if (!layout.is<std::string>() || layout.get<std::string>() != staff_layout.table)
+            throw data_error(std::string("a staff roll source has the layout \"") + staff_layout.table + "\"");
+        picojson::object records = source.get<picojson::object>();
+        records.erase("layout");
+        return build_records(staff_layout, picojson::value(records_only(picojson::value(records))), "staff roll");
+    }
     return build_records(staff_layout, picojson::value(records_only(source)), "staff roll");
 }
 

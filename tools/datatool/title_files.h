@@ -5,7 +5,9 @@
 // with the kinds "items" (252-byte item records), "animations" (48 bytes), "names" (64-byte
 // gallery names), "balloons" (64-byte UTF-16 help texts), "pages" (one page count per mode) and
 // "scramble" (the flag file's code). Staff roll source: {"records": [{"kind": 10, "value": 0,
-// "alignment": "C", "text": "..."}, ...]}.
+// "alignment": "C", "text": "..."}, ...]}, or a dump of a staff roll file with its "layout":
+// "ssr". A text that is no UTF-8 stands as {"bytes": "<hex>"}, so that every dump is UTF-8 and
+// builds the same bytes again.
 #pragma once
 #include <cstdint>
 #include <ostream>

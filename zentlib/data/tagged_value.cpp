@@ -1,34 +1,56 @@
 #include "zentlib/data/tagged_value.h"
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <type_traits>
 
 #include "base/numeric.h"
+#include "zentlib/data/log_lines.h"
 
 namespace rothmel {
 
 namespace {
 
-// The value as a 64-bit pattern: signed values sign-extended, unsigned zero-extended, reals
-// truncated toward zero (saturated; NaN 0).
-tagged_result_t<std::uint64_t> integer_bits(const std::uint8_t* tag, const std::uint8_t* end)
+// An integer as a 64-bit pattern: signed values sign-extended, unsigned zero-extended.
+std::uint64_t integer_pattern(const tagged_number_t& n)
+{
+    return n.type == tagged_int ? static_cast<std::uint64_t>(n.sint) : n.uint;
+}
+
+// A real read into an integer field of `bits` bits: truncated toward zero, kept inside what the
+// field holds (for an unsigned field, also the negative values of its signed twin, as negative
+// integers are). Past that, or NaN, it saturates at the nearer limit (NaN 0) and is logged.
+std::uint64_t real_pattern(double real, int bits, bool is_signed)
+{
+    const double upper = std::ldexp(1.0, is_signed ? bits - 1 : bits);
+    const double lower = -std::ldexp(1.0, bits - 1);
+    if (real >= lower && real < upper)
+        return real >= 9223372036854775808.0 ? static_cast<std::uint64_t>(real)
+                                             : static_cast<std::uint64_t>(static_cast<std::int64_t>(real));
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", real);
+    log_line_t("zentlib/data/tagged_value", __LINE__, log_line_t::error)
+        << "number out of range of a " << bits << "-bit integer, saturated: " << text;
+    if (std::isnan(real))
+        return 0;
+    if (real > 0)
+        return is_signed ? (std::uint64_t{1} << (bits - 1)) - 1 : ~std::uint64_t{0} >> (64 - bits);
+    return static_cast<std::uint64_t>(-(std::int64_t{1} << (bits - 2)) * 2);
+}
+
+template <class T>
+tagged_result_t<T> narrowed(const std::uint8_t* tag, const std::uint8_t* end)
 {
     const auto number = read_tagged_number(tag, end);
     if (!number.converted)
         return {};
     const tagged_number_t& n = number.value;
-    switch (n.type) {
-    case tagged_int:
-        return {static_cast<std::uint64_t>(n.sint), true};
-    case tagged_uint:
-        return {n.uint, true};
-    default:
-        if (n.real >= 9223372036854775808.0) {
-            // Above the signed range only an unsigned target can hold it.
-            const double capped = std::fmin(n.real, 18446744073709549568.0);
-            return {static_cast<std::uint64_t>(capped), true};
-        }
-        return {static_cast<std::uint64_t>(truncate_to_int64(n.real)), true};
-    }
+    const std::uint64_t pattern = n.type == tagged_int || n.type == tagged_uint
+                                      ? integer_pattern(n)
+                                      : real_pattern(n.real, std::numeric_limits<T>::digits + std::is_signed_v<T>,
+                                                     std::is_signed_v<T>);
+    return {static_cast<T>(pattern), true};
 }
 
 tagged_result_t<double> real_value(const std::uint8_t* tag, const std::uint8_t* end)
@@ -47,13 +69,6 @@ tagged_result_t<double> real_value(const std::uint8_t* tag, const std::uint8_t* 
     }
 }
 
-template <class T>
-tagged_result_t<T> narrowed(const std::uint8_t* tag, const std::uint8_t* end)
-{
-    const auto bits = integer_bits(tag, end);
-    return {static_cast<T>(bits.value), bits.converted};
-}
-
 }  // namespace
 
 tagged_result_t<std::uint16_t> read_tagged_u16(const std::uint8_t* tag, const std::uint8_t* end,
@@ -65,8 +80,7 @@ tagged_result_t<std::uint16_t> read_tagged_u16(const std::uint8_t* tag, const st
 tagged_result_t<std::int32_t> read_tagged_int(const std::uint8_t* tag, const std::uint8_t* end,
                                               const tagged_string_table_t*)
 {
-    const auto bits = narrowed<std::uint32_t>(tag, end);
-    return {static_cast<std::int32_t>(bits.value), bits.converted};
+    return narrowed<std::int32_t>(tag, end);
 }
 
 tagged_result_t<std::uint32_t> read_tagged_uint(const std::uint8_t* tag, const std::uint8_t* end,
@@ -85,14 +99,13 @@ tagged_result_t<std::uint32_t> read_tagged_uint(const std::uint8_t* tag, const s
 tagged_result_t<std::int64_t> read_tagged_int64(const std::uint8_t* tag, const std::uint8_t* end,
                                                 const tagged_string_table_t*)
 {
-    const auto bits = integer_bits(tag, end);
-    return {static_cast<std::int64_t>(bits.value), bits.converted};
+    return narrowed<std::int64_t>(tag, end);
 }
 
 tagged_result_t<std::uint64_t> read_tagged_uint64(const std::uint8_t* tag, const std::uint8_t* end,
                                                   const tagged_string_table_t*)
 {
-    return integer_bits(tag, end);
+    return narrowed<std::uint64_t>(tag, end);
 }
 
 tagged_result_t<float> read_tagged_float(const std::uint8_t* tag, const std::uint8_t* end,

@@ -84,18 +84,49 @@ void append_header(std::vector<std::uint8_t>& out, const save_header_t& h)
     out.insert(out.end(), h.label, h.label + sizeof h.label);
 }
 
-// A block at pos: its u32 length and bytes; nothing when the length runs past the image.
-std::optional<std::vector<std::uint8_t>> take_block(const std::uint8_t* image, std::size_t size, std::size_t& pos)
+// Where a block lies: at pos its u32 length, then its bytes (none when the image ends before the
+// length); false when the length runs past the image.
+bool locate_block(const std::uint8_t* image, std::size_t size, std::size_t& pos, std::size_t& at, std::size_t& length)
 {
+    at = pos;
+    length = 0;
     if (size - pos < 4)
-        return std::vector<std::uint8_t>{};
-    const std::uint32_t length = platform::LoadU32(image + pos);
-    pos += 4;
+        return true;
+    length = platform::LoadU32(image + pos);
+    at = pos += 4;
     if (length > size - pos)
-        return std::nullopt;
-    std::vector<std::uint8_t> block(image + pos, image + pos + length);
+        return false;
     pos += length;
-    return block;
+    return true;
+}
+
+struct image_blocks_t {
+    save_header_t header;
+    std::size_t data_at = 0, data_size = 0;
+    std::size_t replay_at = 0, replay_size = 0;
+};
+
+std::optional<std::string> locate_blocks(const std::uint8_t* image, std::size_t size, std::uint32_t code_page,
+                                         image_blocks_t& blocks)
+{
+    const auto header = ParseSaveHeader(image, size, code_page);
+    if (!header)
+        return size > 7 ? "unknown version " + std::to_string(platform::LoadU32(image + 4)) + " or short header"
+                        : std::string("short header");
+    std::size_t pos = header->second;
+    if (!locate_block(image, size, pos, blocks.data_at, blocks.data_size))
+        return std::string("the data block runs past the end of the file");
+    if (!locate_block(image, size, pos, blocks.replay_at, blocks.replay_size))
+        return std::string("the replay block runs past the end of the file");
+    blocks.header = header->first;
+    return std::nullopt;
+}
+
+void take_header(save_point_t& point, const image_blocks_t& blocks)
+{
+    point.header = blocks.header;
+    point.header.version = save_version;
+    point.pieces.clear();
 }
 
 }  // namespace
@@ -141,39 +172,50 @@ std::optional<std::pair<save_header_t, std::size_t>> ParseSaveHeader(const std::
 std::optional<std::string> ParseSaveImage(const std::uint8_t* image, std::size_t size, std::uint32_t code_page,
                                           save_point_t& point)
 {
-    const auto header = ParseSaveHeader(image, size, code_page);
-    if (!header)
-        return size > 7 ? "unknown version " + std::to_string(platform::LoadU32(image + 4)) + " or short header"
-                        : std::string("short header");
-    std::size_t pos = header->second;
-    auto data = take_block(image, size, pos);
-    if (!data)
-        return std::string("the data block runs past the end of the file");
-    auto replay = take_block(image, size, pos);
-    if (!replay)
-        return std::string("the replay block runs past the end of the file");
-    point.header = header->first;
-    point.header.version = save_version;
-    point.data = std::move(*data);
+    image_blocks_t blocks;
+    if (auto reason = locate_blocks(image, size, code_page, blocks))
+        return reason;
+    take_header(point, blocks);
+    point.data.assign(image + blocks.data_at, image + blocks.data_at + blocks.data_size);
     point.data.reserve(2048);
-    point.replay = std::move(*replay);
-    point.pieces.clear();
+    point.replay.assign(image + blocks.replay_at, image + blocks.replay_at + blocks.replay_size);
+    return std::nullopt;
+}
+
+std::optional<std::string> ParseSaveImage(std::vector<std::uint8_t>&& image, std::uint32_t code_page,
+                                          save_point_t& point)
+{
+    image_blocks_t blocks;
+    if (auto reason = locate_blocks(image.data(), image.size(), code_page, blocks))
+        return reason;
+    take_header(point, blocks);
+    point.replay.assign(image.begin() + static_cast<std::ptrdiff_t>(blocks.replay_at),
+                        image.begin() + static_cast<std::ptrdiff_t>(blocks.replay_at + blocks.replay_size));
+    // The data block becomes the point's data where it lies: the image is never copied whole.
+    image.resize(blocks.data_at + blocks.data_size);
+    image.erase(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(blocks.data_at));
+    point.data = std::move(image);
+    point.data.reserve(2048);
     return std::nullopt;
 }
 
 bool ReadSaveFile(std::u16string_view path, std::uint32_t code_page, save_point_t& point)
 {
     std::uint32_t file_size = 0;
-    const local_bytes_t file = LoadFile(path, &file_size);
+    local_bytes_t file = LoadFile(path, &file_size);
     if (!file)
         return fail(path, "cannot be read");
     if (file_size < minimum_file)
         return fail(path, "shorter than 12 bytes");
-    std::uint32_t size = 0;
-    const local_bytes_t image = ZipToByte(file.get(), file_size, &size);
-    if (!image)
+    // A small file may claim a huge image: refused before any of it is inflated.
+    if (file[0] == 'Z' && file[1] == 'F' && platform::LoadU32(file.get() + 4) > save_image_limit)
+        return fail(path, "it would inflate to " + std::to_string(platform::LoadU32(file.get() + 4)) +
+                              " bytes, past the bound of a save");
+    std::vector<std::uint8_t> image;
+    if (!ZipToVector(file.get(), file_size, image))
         return fail(path, "the compressed block does not inflate");
-    if (const auto reason = ParseSaveImage(image.get(), size, code_page, point))
+    file.reset();
+    if (const auto reason = ParseSaveImage(std::move(image), code_page, point))
         return fail(path, *reason);
     return true;
 }

@@ -15,6 +15,9 @@ namespace rothmel {
 
 inline constexpr std::uint32_t save_version = 6;
 inline constexpr std::size_t save_header_size = 272;
+// The largest inflated image a save file may claim: a real save is far smaller, and a claim
+// past it is refused before inflating.
+inline constexpr std::uint32_t save_image_limit = 64u << 20;
 inline constexpr std::size_t save_header_v5_size = 208;
 
 struct save_header_t {
@@ -49,6 +52,9 @@ std::optional<std::pair<save_header_t, std::size_t>> ParseSaveHeader(const std::
 // The reason the inflated image is refused, or nothing with point filled (and untouched on
 // refusal).
 std::optional<std::string> ParseSaveImage(const std::uint8_t* image, std::size_t size, std::uint32_t code_page,
+                                          save_point_t& point);
+// The same taking the image, whose data block becomes the point's data without a copy.
+std::optional<std::string> ParseSaveImage(std::vector<std::uint8_t>&& image, std::uint32_t code_page,
                                           save_point_t& point);
 
 // Every failure logs "path: error: reason" and returns false with point unchanged.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/shell_services.h"
 #include "base/debug_log.h"
@@ -176,6 +177,13 @@ TEST_F(SaveGameTest, AnOccupiedNormalSlotIsKeptWithoutOverwrite)
     EXPECT_EQ(FileBytes(directory_->SlotFileName(5)), before);
     EXPECT_EQ(SaveGameData(save_command_first + 5, 1), save_ok);
     EXPECT_NE(FileBytes(directory_->SlotFileName(5)), before);
+
+    // A file the directory cannot read a save from is kept the same way.
+    std::ofstream(fs::path(directory_->SlotFileName(6)), std::ios::binary) << "a save of some later version";
+    directory_->RefreshSlotRecords(true);
+    const auto unreadable = FileBytes(directory_->SlotFileName(6));
+    EXPECT_EQ(SaveGameData(save_command_first + 6, 0), save_slot_occupied);
+    EXPECT_EQ(FileBytes(directory_->SlotFileName(6)), unreadable);
 }
 
 TEST_F(SaveGameTest, ALoadedInterruptSaveIsParkedUntilTheRepair)

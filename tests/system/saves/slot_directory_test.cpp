@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <random>
+#include <set>
 
 #include "base/zip.h"
 #include "platform/byte_order.h"
@@ -74,6 +83,38 @@ TEST_F(SlotDirectoryTest, RecordsFollowTheFilesAndDamagedSavesCountAsEmpty)
     const auto first = log.find("save006.dat");
     ASSERT_NE(first, std::string::npos) << log;
     EXPECT_EQ(log.find("save006.dat", first + 1), std::string::npos) << log;
+}
+
+// A file that is there but yields no save header is no empty slot: the lists show it as
+// unreadable and saving over it asks. A pipe among the saves is one such, read without waiting.
+TEST_F(SlotDirectoryTest, AFileWithoutASaveHeaderIsShownUnreadable)
+{
+    save_point_t point;
+    std::vector<std::uint8_t> future = BuildSaveImage(point);
+    future[4] = 9;  // a header version this program does not know
+    std::uint32_t total = 0;
+    const local_bytes_t block = ByteToZip(6, future.data(), static_cast<std::uint32_t>(future.size()), &total);
+    std::ofstream(folder_ / "save003.dat", std::ios::binary).write(reinterpret_cast<const char*>(block.get()), total);
+    std::ofstream(folder_ / "save004.dat") << "not a compressed save at all";
+    ASSERT_EQ(::mkfifo((folder_ / "save005.dat").c_str(), 0600), 0);
+    WriteSave(5, 50);
+    testing::internal::CaptureStderr();
+    auto refreshed = std::async(std::launch::async, [this] { directory_->RefreshSlotRecords(false); });
+    if (refreshed.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ::close(::open((folder_ / "save005.dat").c_str(), O_WRONLY | O_NONBLOCK));
+        ADD_FAILURE() << "the slot scan waited on a pipe";
+    }
+    refreshed.get();
+    testing::internal::GetCapturedStderr();
+    for (const int slot : {2, 3, 4}) {
+        EXPECT_FALSE(directory_->Record(slot).exists) << slot;
+        EXPECT_TRUE(directory_->Record(slot).unreadable) << slot;
+        EXPECT_TRUE(SlotOccupied(directory_->Record(slot))) << slot;
+    }
+    EXPECT_FALSE(directory_->Record(1).unreadable) << "no file: an empty slot";
+    EXPECT_FALSE(SlotOccupied(directory_->Record(1)));
+    EXPECT_TRUE(directory_->Record(5).exists);
+    EXPECT_FALSE(directory_->Record(5).unreadable);
 }
 
 TEST_F(SlotDirectoryTest, AForcedRefreshSeesSavesAddedRemovedAndRewrittenOnDisk)
@@ -312,6 +353,46 @@ TEST_F(SlotDirectoryTest, SwapExchangesSavesPicturesAndRecords)
     EXPECT_EQ(std::u16string(directory_->Record(6).header.caption), u"one");
     EXPECT_FALSE(directory_->SwapSlots(3, 4)) << "two empty slots";
     EXPECT_FALSE(directory_->SwapSlots(6, 100)) << "an auto slot";
+}
+
+// A child exchanges two slots over and over until it is killed; whatever moment the kill comes,
+// the next start finds each save once, in one of the two slots, and no work file left over.
+TEST_F(SlotDirectoryTest, AKilledSwapLeavesBothSavesAfterTheRepair)
+{
+    WriteSave(1, 11, u"one");
+    WritePicture(1);
+    WriteSave(2, 22, u"two");
+    WritePicture(2);
+    const std::set<std::vector<std::uint8_t>> saves = {FileBytes(directory_->SlotFileName(1)),
+                                                       FileBytes(directory_->SlotFileName(2))};
+    std::mt19937 random(4242);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        directory_ = std::make_unique<slot_directory_t>(folder_.u16string(), storage_);
+        directory_->RefreshSlotRecords(false);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                directory_->SwapSlots(1, 2);
+        }
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 30000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        // The next start.
+        directory_ = std::make_unique<slot_directory_t>(folder_.u16string(), storage_);
+        testing::internal::CaptureStderr();
+        directory_->RefreshSlotRecords(false);
+        testing::internal::GetCapturedStderr();
+        const std::set<std::vector<std::uint8_t>> found = {FileBytes(directory_->SlotFileName(1)),
+                                                           FileBytes(directory_->SlotFileName(2))};
+        ASSERT_EQ(found, saves);
+        EXPECT_TRUE(directory_->Record(1).exists && directory_->Record(2).exists);
+        for (const auto& [name, bytes] : FolderFiles())
+            EXPECT_TRUE(name.find(".bak") == std::string::npos && name.find(".swap") == std::string::npos) << name;
+    }
 }
 
 TEST_F(SlotDirectoryTest, RepairPutsBackAParkedSaveWithoutOneOfItsOwn)

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
+#include "zentlib/data/data_fixture.h"
 #include "zentlib/data/tagged_writer.h"
 
 namespace rothmel {
@@ -159,6 +161,9 @@ TEST(TaggedConversions, TextForm)
 
 TEST(TaggedConversions, Numbers)
 {
+    constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
+    // Reals past a field's range saturate there, one log line per field read.
     const struct {
         bytes_t bytes;
         std::int32_t as_int;
@@ -166,21 +171,27 @@ TEST(TaggedConversions, Numbers)
         std::int64_t as_int64;
         double as_double;
         bool converted;
+        std::size_t lines;
     } cases[] = {
-        {{0x04}, 0, 0, 0, 0.0, true},
-        {{0x14, 0xFF}, -1, 0xFFFFFFFFu, -1, -1.0, true},
-        {{0x15, 0xFF}, 255, 255, 255, 255.0, true},
-        {{0x35, 0x00, 0x00, 0x00, 0x80}, INT32_MIN, 0x80000000u, 0x80000000ll, 2147483648.0, true},
-        {{0x45, 0, 0, 0, 0, 1, 0, 0, 0}, 0, 0, 1ll << 32, 4294967296.0, true},
-        {{0x36, 0x00, 0x00, 0xC0, 0xBF}, -1, 0xFFFFFFFFu, -1, -1.5, true},
-        {{0x46, 0, 0, 0, 0, 0, 0, 0xF8, 0x7F}, 0, 0, 0, NAN, true},
-        {{0x26, 0, 0}, 0, 0, 0, 0.0, false},
-        {{0x24, 0x01}, 0, 0, 0, 0.0, false},
-        {{0x17, 0x01, 0x37}, 0, 0, 0, 0.0, false},
-        {{0x03}, 0, 0, 0, 0.0, false},
-        {{0x64, 1, 2, 3}, 0, 0, 0, 0.0, false},
+        {{0x04}, 0, 0, 0, 0.0, true, 0},
+        {{0x14, 0xFF}, -1, 0xFFFFFFFFu, -1, -1.0, true, 0},
+        {{0x15, 0xFF}, 255, 255, 255, 255.0, true, 0},
+        {{0x35, 0x00, 0x00, 0x00, 0x80}, INT32_MIN, 0x80000000u, 0x80000000ll, 2147483648.0, true, 0},
+        {{0x45, 0, 0, 0, 0, 1, 0, 0, 0}, 0, 0, 1ll << 32, 4294967296.0, true, 0},
+        {{0x36, 0x00, 0x00, 0xC0, 0xBF}, -1, 0xFFFFFFFFu, -1, -1.5, true, 0},
+        {{0x46, 0, 0, 0, 0, 0, 0, 0xF8, 0x7F}, 0, 0, 0, NAN, true, 3},
+        {{0x46, 0, 0, 0, 0, 0, 0, 0xF0, 0x7F}, INT32_MAX, 0xFFFFFFFFu, kInt64Max, INFINITY, true, 3},
+        {{0x46, 160, 200, 235, 133, 243, 204, 225, 127}, INT32_MAX, 0xFFFFFFFFu, kInt64Max, 1e308, true, 3},
+        {{0x46, 160, 200, 235, 133, 243, 204, 225, 255}, INT32_MIN, 0x80000000u, kInt64Min, -1e308, true, 3},
+        {{0x46, 0, 0, 0, 0, 0, 0, 0xE0, 0x41}, INT32_MAX, 0x80000000u, 2147483648ll, 2147483648.0, true, 1},
+        {{0x26, 0, 0}, 0, 0, 0, 0.0, false, 0},
+        {{0x24, 0x01}, 0, 0, 0, 0.0, false, 0},
+        {{0x17, 0x01, 0x37}, 0, 0, 0, 0.0, false, 0},
+        {{0x03}, 0, 0, 0, 0.0, false, 0},
+        {{0x64, 1, 2, 3}, 0, 0, 0, 0.0, false, 0},
     };
     for (const auto& c : cases) {
+        test::log_capture_t log;
         const std::uint8_t* tag = c.bytes.data();
         const std::uint8_t* end = tag + c.bytes.size();
         const auto i = read_tagged_int(tag, end, nullptr);
@@ -188,14 +199,15 @@ TEST(TaggedConversions, Numbers)
         const auto l = read_tagged_int64(tag, end, nullptr);
         const auto d = read_tagged_double(tag, end, nullptr);
         EXPECT_EQ(i.converted, c.converted);
-        EXPECT_EQ(i.value, c.as_int);
-        EXPECT_EQ(u.value, c.as_uint);
-        EXPECT_EQ(l.value, c.as_int64);
+        EXPECT_EQ(i.value, c.as_int) << c.as_double;
+        EXPECT_EQ(u.value, c.as_uint) << c.as_double;
+        EXPECT_EQ(l.value, c.as_int64) << c.as_double;
         if (std::isnan(c.as_double))
             EXPECT_TRUE(std::isnan(d.value));
         else
             EXPECT_EQ(d.value, c.as_double);
         EXPECT_EQ(d.converted, c.converted);
+        EXPECT_EQ(c.lines, log.lines().size()) << c.as_double;
     }
 }
 

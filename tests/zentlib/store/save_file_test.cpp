@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,6 +139,12 @@ TEST_F(SaveFileTest, HostileFilesAreRefusedWithALine)
          "unknown version 9 or short header"},
         {"past.dat", [&](const SaveFileTest& t) { t.write_zipped("past.dat", data_past_end); },
          "the data block runs past the end of the file"},
+        {"huge.dat",
+         // About 65 KB of block inflating to one byte past the bound of a save.
+         [&](const SaveFileTest& t) { t.write_zipped("huge.dat", bytes_t(save_image_limit + 1, 0)); },
+         "it would inflate to 67108865 bytes, past the bound of a save"},
+        {"pipe.dat", [](const SaveFileTest& t) { ASSERT_EQ(::mkfifo((t.folder_ / "pipe.dat").c_str(), 0600), 0); },
+         "cannot be read"},
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.name);
