@@ -8,6 +8,7 @@
 #include "base/debug_log.h"
 #include "base/numeric.h"
 #include "framework/frame.h"
+#include "graphics/text/d3d_font.h"
 #include "graphics/text/user_icon.h"
 #include "ui/frame_widgets.h"
 #include "ui/image_records.h"
@@ -28,8 +29,6 @@ constexpr float kLeft = 192.0f;
 constexpr float kTop = 560.0f;
 constexpr std::uint32_t kTextColour = 0xff000000;
 constexpr std::uint32_t kBattleOutline = 0xfff0f1da;
-constexpr std::uint32_t kAngleTagsFlag = 0x2000000;
-constexpr std::uint32_t kNoAngleTagsFlag = 0x800;
 constexpr std::int32_t kOutlineStyle = 3;
 
 float render_scale() { return uiScale > 0.0 ? static_cast<float>(uiScale) : 1.0f; }
@@ -67,11 +66,11 @@ public:
         auto widget = std::make_shared<widget::font_text_t>(20, x, line_y(line_), kTextColour, 1.0);
         widget->set_text(text_).set_align(align_, 1);
         widget->icon_sheet = icons_ ? icons_ : viewer.default_icons();
-        widget->format_flags &= ~kNoAngleTagsFlag;
+        widget->format_flags &= ~TEXT_GREY_ICONS;
         if (angle_tags_)
-            widget->format_flags |= kAngleTagsFlag;
+            widget->format_flags |= TEXT_ANGLE_TAGS;
         else
-            widget->format_flags &= ~kAngleTagsFlag;
+            widget->format_flags &= ~TEXT_ANGLE_TAGS;
         if (viewer.in_battle()) {
             widget->style = kOutlineStyle;
             widget->style_color = kBattleOutline;

@@ -9,6 +9,7 @@
 
 #include "camp/balloon/balloon_viewer.h"
 #include "camp/camp_io.h"
+#include "camp/text/description_texts.h"
 #include "framework/core.h"
 #include "framework/frame.h"
 #include "ui/text_widgets.h"
@@ -35,6 +36,7 @@ protected:
     void SetUp() override
     {
         store_fixture_t::SetUp();
+        forget_flatten_pattern();
         core = make_pre_shared<core::core_t>();
         viewer = make_pre_shared<balloon_viewer_t>(*core, false);
     }
@@ -42,6 +44,7 @@ protected:
     {
         viewer.reset();
         core.reset();
+        forget_flatten_pattern();
         store_fixture_t::TearDown();
     }
 

@@ -27,8 +27,8 @@ protected:
         sword.stack_limit = 0x01;
         auto axe = rothmel::test::item_record(blade + 1, 7);
         axe.stack_limit = 0x02;
-        folder.write("btUnit", rothmel::test::fld1_of(std::vector{used(salve, 3), used(tonic, 4), used(stone, 3),
-                                                                  wearer, sword, axe,
+        folder.write("btUnit", rothmel::test::fld1_of(std::vector{wearer, used(salve, 3), used(tonic, 4),
+                                                                  used(stone, 3), sword, axe,
                                                                   rothmel::test::item_record(mail, 8)}));
         folder.write("btSkill", rothmel::test::fld1_of(std::vector{skill(salve, 15), skill(tonic, 14)}));
     }

@@ -103,8 +103,8 @@ TEST_F(DescriptionTexts, UnitCommandHelpAddsALineOnlyForItemCommands)
 {
     const texts_t texts({{{0, 85, 0}, u"Use"}, {{0, 85, 1}, u"Use it"}, {{0, 86, 0}, u"Equip"},
                          {{0, 86, 1}, u"Wear it"}, {{0, 99, 0}, u"An ornament"}});
-    folder.write("btUnit", rothmel::test::fld1_of(std::vector{rothmel::test::item_record(0x29000001, 9, 0x01),
-                                                              rothmel::test::item_record(0x401, 11, 0x01)}));
+    folder.write("btUnit", rothmel::test::fld1_of(std::vector{rothmel::test::item_record(0x401, 11, 0x01),
+                                                              rothmel::test::item_record(0x29000001, 9, 0x01)}));
     const item_t ornament = make(0x29000001, 0);
     {
         const page_token_t page = show_unit_command_help(*viewer, io, 85, &ornament);

@@ -1,5 +1,7 @@
 #include "camp/text/item_description.h"
 
+#include <algorithm>
+
 #include "camp/balloon_fixture.h"
 
 namespace rothmel::camp {
@@ -30,9 +32,11 @@ TEST_F(ItemDescription, RateRowsShowPercentAndAmount)
                        passive_row({.source = mail, .kind = 8, .p1 = 1, .addend = 0.0f, .factor = -0.25f}),
                        passive_row({.source = mail, .kind = 8, .p1 = 1, .addend = -4.0f, .factor = 0.0f}),
                        passive_row({.source = mail, .kind = 8, .p1 = 2, .addend = 9.0f, .factor = 0.5f})});
-    const line_list_t lines = passive_lines(individual(mail, 0, 0, 0, 0));
-    EXPECT_EQ(lines.entries(), (std::vector<std::pair<std::u16string, std::int32_t>>{
-                                   {u"up 10%3", 1}, {u"down 25%", 1}, {u"down 4%", 1}}));
+    // Passives of one kind come in the map's order.
+    std::vector<std::pair<std::u16string, std::int32_t>> entries = passive_lines(individual(mail, 0, 0, 0, 0)).entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::pair<std::u16string, std::int32_t>>{
+                           {u"down 25%", 1}, {u"down 4%", 1}, {u"up 10%3", 1}}));
 }
 
 TEST_F(ItemDescription, EqualLinesAreWrittenOnceEachTimeWithTheLaterPrefix)

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "camp/balloon_fixture.h"
+#include "zentlib/data/tables.h"
 
 namespace rothmel::camp {
 namespace {
@@ -50,6 +51,8 @@ protected:
     std::vector<std::u16string> column(const std::vector<info::skillinf_t>& rows, bool hide = false)
     {
         folder.write("btSkill", rothmel::test::fld1_of(rows));
+        for (fld_base_t* table : tables::fld_catalogue())
+            table->invalidate();
         const info::skillinf_t* main_row = find_skillinf(rows.front().id);
         EXPECT_NE(main_row, nullptr);
         const auto page = viewer->open_page();
