@@ -14,7 +14,7 @@ TEST(CheckedFormat, ConversionsThatFitTheArgumentsAreFilled)
 {
     const std::vector<format_case_t> cases = {
         {u"%d/%d (%s%d)", u"12/7 (+5)"},
-        {u"%3d%%|%-4d|%05d", u"12%|7   |00005"},
+        {u"%3d%%|%-4d|%05d", u" 12%|7   |00005"},
         {u"[%s]", u"[12]"},
         {u"%I32d and %ld", u"12 and 7"},
         {u"no conversion", u"no conversion"},
