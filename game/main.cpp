@@ -29,6 +29,7 @@
 #include "app/shell_services.h"
 #include "app/startup.h"
 #include "base/random.h"
+#include "game/camp_links.h"
 #include "game/decoration_links.h"
 #include "game/puppet_links.h"
 #include "game/store_hooks.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
     rothmel::ui::InstallMenuServices(services.menus);
     rothmel::saves::InstallSaveServices(services.menus);
     rothmel::sysmenu::InstallSystemMenuServices(services.menus);
+    InstallCampLinks();
     rothmel::disguise::InstallDisguiseServices(services.menus);
     InstallTitleServices(services.menus);
     rothmel::launcher::InstallLauncherServices(services.launcher);
