@@ -102,25 +102,14 @@ menu_node_t::~menu_node_t()
 }
 
 // The widget leaves the screen and the input at once; it is destroyed after the draw, since it
-// may be the one whose event is being handled.
+// may be the one whose event is being handled. Its callbacks then find it retired and do nothing.
 void menu_node_t::retire_menu()
 {
     if (!menu) return;
-    menu2::CMenu2& grid = menu->grid();
-    grid.on_front_changed = {};
-    grid.on_cursor_moved = {};
-    menu->on_decide = {};
-    menu->on_cancel = {};
     system->draw_nodes.remove(menu.get());
     system->inputters.remove(menu.get());
     system->release_queue.push_back(std::move(menu));
     menu.reset();
-}
-
-void menu_node_t::release_holders()
-{
-    for (std::shared_ptr<void>& holder : cursor_holders) system->release_queue.push_back(std::move(holder));
-    cursor_holders.clear();
 }
 
 void menu_node_t::attach(bool activate)
@@ -176,8 +165,13 @@ std::shared_ptr<widget::menu::menu_t> menu_node_t::open_menu_at(D3DXVECTOR2 posi
 
 void menu_node_t::wire(widget::menu::menu_t& widget)
 {
+    // Each callback acts only while the node lives and the widget is still its own.
     const std::weak_ptr<node_t> weak = weak_self();
-    const auto locked = [weak] { return std::dynamic_pointer_cast<menu_node_t>(weak.lock()); };
+    const widget::menu::menu_t* const owner = &widget;
+    const auto locked = [weak, owner]() -> std::shared_ptr<menu_node_t> {
+        auto self = std::dynamic_pointer_cast<menu_node_t>(weak.lock());
+        return self && self->menu.get() == owner ? self : nullptr;
+    };
     widget.grid().on_front_changed = [locked](menu2::CMenu2&, bool front) {
         const auto self = locked();
         if (!self) return;
@@ -202,10 +196,10 @@ void menu_node_t::wire(widget::menu::menu_t& widget)
         return true;
     };
     widget.grid().on_cursor_moved = [locked](menu2::CMenu2&, menu2::GridT cell) {
-        const auto self = locked();
-        if (!self || !self->menu) return;
-        self->release_holders();
-        self->on_cursor(self->menu->value_at(cell.row), self->cursor_holders);
+        if (const auto self = locked()) {
+            self->release_holders();
+            self->on_cursor(self->menu->value_at(cell.row), self->cursor_holders);
+        }
     };
 }
 
