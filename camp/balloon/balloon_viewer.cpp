@@ -29,7 +29,6 @@ constexpr float kLeft = 192.0f;
 constexpr float kTop = 560.0f;
 constexpr std::uint32_t kTextColour = 0xff000000;
 constexpr std::uint32_t kBattleOutline = 0xfff0f1da;
-constexpr std::int32_t kOutlineStyle = 3;
 
 float render_scale() { return uiScale > 0.0 ? static_cast<float>(uiScale) : 1.0f; }
 
@@ -72,7 +71,7 @@ public:
         else
             widget->format_flags &= ~TEXT_ANGLE_TAGS;
         if (viewer.in_battle()) {
-            widget->style = kOutlineStyle;
+            widget->style = widget::kThickOutlineText;
             widget->style_color = kBattleOutline;
         }
         root.children.enter(std::shared_ptr<draw::node_t>(widget));

@@ -1,12 +1,11 @@
 #include "camp/text/description_texts.h"
 
-#include <optional>
-#include <regex>
 
 #include "base/debug_log.h"
 #include "camp/balloon/balloon_viewer.h"
 #include "camp/text/checked_format.h"
 #include "camp/text/item_description.h"
+#include "camp/text/wide_pattern.h"
 #include "platform/format.h"
 #include "zentlib/data/id_names.h"
 #include "zentlib/data/table_lookups.h"
@@ -28,36 +27,11 @@ constexpr double kIndent = 2.0;
 // they are rather than risk the stack.
 constexpr std::size_t kFlattenLimit = 2048;
 
-// The pattern of text (0, 168) as compiled on first use; empty when it failed to compile.
-struct flatten_pattern_t {
-    bool read = false;
-    std::optional<std::wregex> pattern;
-};
-
-flatten_pattern_t& flatten_pattern()
+// The pattern of text (0, 168), compiled on first use.
+std::unique_ptr<wide_pattern_t>& flatten_pattern()
 {
-    static flatten_pattern_t holder;
+    static std::unique_ptr<wide_pattern_t> holder;
     return holder;
-}
-
-std::wstring to_wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
-std::u16string from_wide(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
-
-const std::wregex* compiled_flatten_pattern()
-{
-    flatten_pattern_t& holder = flatten_pattern();
-    if (!holder.read) {
-        holder.read = true;
-        const std::u16string source = text(0, kFlattenPattern);
-        if (!source.empty()) {
-            try {
-                holder.pattern.emplace(to_wide(source), std::regex::ECMAScript);
-            } catch (const std::regex_error& error) {
-                DebugPrintf("camp: the flattening pattern does not compile (%s); it matches nothing", error.what());
-            }
-        }
-    }
-    return holder.pattern ? &*holder.pattern : nullptr;
 }
 
 // The extra line of commands 86 to 88 on a known item, when its kind has one.
@@ -140,18 +114,15 @@ bool item_known(const item_t& item)
 
 std::u16string flatten(const std::u16string& source)
 {
-    const std::wregex* pattern = compiled_flatten_pattern();
-    if (pattern == nullptr || source.size() > kFlattenLimit)
+    std::unique_ptr<wide_pattern_t>& pattern = flatten_pattern();
+    if (!pattern)
+        pattern = std::make_unique<wide_pattern_t>(text(0, kFlattenPattern));
+    if (source.size() > kFlattenLimit)
         return source;
-    try {
-        return from_wide(std::regex_replace(to_wide(source), *pattern, L" "));
-    } catch (const std::exception& error) {
-        DebugPrintf("camp: the flattening pattern failed on a text (%s); it stays as it is", error.what());
-        return source;
-    }
+    return pattern->replace_all(source, u" ");
 }
 
-void forget_flatten_pattern() { flatten_pattern() = {}; }
+void forget_flatten_pattern() { flatten_pattern().reset(); }
 
 std::u16string shortcut_note(std::int32_t item_id, std::int32_t enhancement)
 {

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <regex>
 
 #include "camp/text/checked_format.h"
 #include "camp/text/skill_description.h"
+#include "camp/text/wide_pattern.h"
 #include "platform/format.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/store/data_io.h"
@@ -69,15 +69,12 @@ void add_condition_lines(line_list_t& lines, const passive_map_t& map)
             if (target_of(p) == row.condition)
                 lines.add(text(0, row.text_id, 7));
         });
-    static const std::wregex colour_tag_pattern(L"\\[[^\\]]+\\]");
+    static const wide_pattern_t colour_tag_pattern(u"\\[[^\\]]+\\]");
     for (const condition_row_t& row : kConditionRows)
         each_of_kind(map, 62, [&](const info::passiveinf_t& p) {
             if (target_of(p) != row.condition)
                 return;
-            const std::u16string source = text(0, row.text_id, 7);
-            const std::wstring replaced = std::regex_replace(std::wstring(source.begin(), source.end()),
-                                                             colour_tag_pattern, L"[ff0000]");
-            lines.add(std::u16string(replaced.begin(), replaced.end()));
+            lines.add(colour_tag_pattern.replace_all(text(0, row.text_id, 7), u"[ff0000]"));
         });
     for (const condition_row_t& row : kConditionRows)
         each_of_kind(map, 3, [&](const info::passiveinf_t& p) {

@@ -1,6 +1,7 @@
 #include "camp/balloon/balloon_viewer.h"
 
 #include "camp/balloon_fixture.h"
+#include "graphics/text/d3d_font.h"
 #include "ui/frame_widgets.h"
 
 namespace rothmel::camp {
@@ -85,6 +86,21 @@ TEST_F(BalloonViewer, APageReplacedWithinAStepIsNeverBuilt)
     step();
     ASSERT_EQ(viewer->widgets().size(), 1u);
     EXPECT_EQ(dynamic_cast<const widget::font_text_t&>(*viewer->widgets()[0]).text(), u"second");
+}
+
+TEST_F(BalloonViewer, BattleTextsGetAnOutline)
+{
+    viewer = make_pre_shared<balloon_viewer_t>(*core, true);
+    const auto page = viewer->open_page();
+    viewer->add_text(page, 1, u"[3f7f3f]Atk[]{01}", false, true, 0.0);
+    step();
+    step();
+    ASSERT_EQ(viewer->widgets().size(), 1u);
+    const auto& text = dynamic_cast<const widget::font_text_t&>(*viewer->widgets()[0]);
+    EXPECT_EQ(text.style, widget::kThickOutlineText);
+    EXPECT_EQ(text.style_color, 0xfff0f1dau);
+    EXPECT_NE(text.format_flags & TEXT_ANGLE_TAGS, 0u);
+    EXPECT_EQ(text.format_flags & TEXT_GREY_ICONS, 0u);
 }
 
 TEST_F(BalloonViewer, PageSerialsWrapPastTheTopAndSkipZero)
