@@ -49,7 +49,8 @@ void refocus_top_menu()
 // --- node_t -----------------------------------------------------------------------------------
 
 node_t::node_t(const pre_shared::self_t<node_t>& self, system_t& system, const lineage_t& lineage)
-    : enable_pre_shared_from_this<node_t>(self), system(&system), io(system.io_raw), facility(system.facility_raw)
+    : enable_pre_shared_from_this<node_t>(self), system(&system), scene(system.weak_self()), io(system.io_raw),
+      facility(system.facility_raw)
 {
     std::copy_if(lineage.begin(), lineage.end(), std::back_inserter(this->lineage),
                  [](const std::weak_ptr<node_t>& entry) { return !entry.expired(); });
@@ -62,7 +63,7 @@ node_t::~node_t()
     // The key that closed the last menu must not reach the scene beneath.
     if (--live_camp_nodes == 0) {
         DebugPrintf("Camp: the last menu closed");
-        system->suppress_input();
+        if (const auto alive = scene.lock()) alive->suppress_input();
     }
 }
 
@@ -106,10 +107,24 @@ menu_node_t::~menu_node_t()
 void menu_node_t::retire_menu()
 {
     if (!menu) return;
+    if (scene.expired()) {
+        menu.reset();
+        return;
+    }
     system->draw_nodes.remove(menu.get());
     system->inputters.remove(menu.get());
     system->release_queue.push_back(std::move(menu));
     menu.reset();
+}
+
+void menu_node_t::release_holders()
+{
+    if (scene.expired()) {
+        cursor_holders.clear();
+        return;
+    }
+    for (std::shared_ptr<void>& holder : cursor_holders) system->release_queue.push_back(std::move(holder));
+    cursor_holders.clear();
 }
 
 void menu_node_t::attach(bool activate)

@@ -52,6 +52,8 @@ public:
     static std::int32_t live_count();
 
     system_t* system;
+    // The scene, for a node that outlives it in somebody's hands.
+    std::weak_ptr<core::core_t> scene;
     lineage_t lineage;
     bool attached = false;
     std::int32_t closing_depth = 0;

@@ -40,7 +40,7 @@ void add_key(tables::sorted_t<Record>& table, std::int32_t key, std::vector<cons
 
 void add_special(shop_goods_t& goods, std::uint32_t number)
 {
-    goods.special_count = std::max({goods.special_count, number, 0u - number});
+    goods.special_count = std::max(goods.special_count, 0u - number);
     if (goods.special_item) return;
     if (const info::unitinf_t* record = find_unitinf(kSpecialItemId)) {
         goods.special_item = std::make_shared<info::unitinf_t>(*record);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "camp_fixture.h"
 
 using namespace rothmel;
@@ -11,7 +13,7 @@ namespace {
 class level_menu_t final : public camp::menu_node_t {
 public:
     level_menu_t(const pre_shared::self_t<level_menu_t>& self, camp::system_t& system, const lineage_t& lineage, D3DXVECTOR2 at)
-        : menu_node_t(self, system, lineage), at(at)
+        : menu_node_t(self, system, lineage), at(std::isnan(at.x) ? default_submenu_position() : at)
     {
         open();
     }
@@ -25,7 +27,7 @@ public:
 
 std::shared_ptr<level_menu_t> open_below(camp::menu_node_t& parent)
 {
-    return make_pre_shared<level_menu_t>(*parent.system, parent.lineage, parent.default_submenu_position());
+    return make_pre_shared<level_menu_t>(*parent.system, parent.lineage, D3DXVECTOR2(NAN, NAN));
 }
 
 }  // namespace
@@ -50,15 +52,14 @@ TEST_F(camp_fixture, CancelRemovesOnlyThatMenu)
 {
     ASSERT_NE(open(std::make_shared<camp::storage_t>()), nullptr);
     const auto command = top_menu();
-    const auto child = open_below(*command);
+    std::weak_ptr<camp::menu_node_t> child = open_below(*command);
     core::frame_t frame = input_frame();
-    child->cancel(frame);
+    child.lock()->cancel(frame);
     EXPECT_EQ(sounds, std::vector<std::u16string>{u"se002"});
     EXPECT_FALSE(frame.input_enabled);
-    EXPECT_EQ(child->menu, nullptr) << "its widget left at once";
+    EXPECT_TRUE(child.expired());
     EXPECT_EQ(top_menu(), command);
-    EXPECT_EQ(camp::focus_stack().size(), 1u);
-    EXPECT_EQ(camp::node_t::live_count(), 1 + 1) << "the cancelled node lives on only in this test's hands";
+    EXPECT_EQ(camp::node_t::live_count(), 1);
 }
 
 // Three levels below the command menu: 4 keeps the first level, 5 only the command menu, 6

@@ -65,7 +65,7 @@ TEST(ShopGoods, KeysUnitsAndSpecialsMakeOneSortedList)
         {"unknown unit and key add nothing", 0, {0x26000999, 7}, {}, 0},
         {"-3 and -5: count 5, one copy", 0, {0xfffffffd, 0xfffffffb}, {camp::kSpecialItemId}, 5},
         {"the exchange reads its own table, ignores specials", 2, {1, 0xfffffffd}, {0x26000101}, 0},
-        {"another mode skips keys", 4, {1, 0x101}, {0x101}, 0},
+        {"another mode skips keys", 4, {1, 0x26000101}, {0x26000101}, 0},
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.name);
