@@ -28,6 +28,7 @@
 #include "presentation/puppet_stage.h"
 #include "app/shell_services.h"
 #include "base/random.h"
+#include "game/camp_links.h"
 #include "game/decoration_links.h"
 #include "game/puppet_links.h"
 #include "game/store_hooks.h"
@@ -88,6 +89,7 @@ void InstallGameServices()
     rothmel::ui::InstallMenuServices(services.menus);
     rothmel::saves::InstallSaveServices(services.menus);
     rothmel::sysmenu::InstallSystemMenuServices(services.menus);
+    InstallCampLinks();
     rothmel::disguise::InstallDisguiseServices(services.menus);
     InstallTitleServices(services.menus);
     rothmel::launcher::InstallLauncherServices(services.launcher);

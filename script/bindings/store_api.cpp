@@ -15,6 +15,7 @@
 #include "script/host/script_system.h"
 #include "script/host/script_text.h"
 #include "zentlib/data/dungeon_drops.h"
+#include "zentlib/store/companion_rules.h"
 #include "zentlib/store/equipment.h"
 #include "zentlib/store/game_reset.h"
 #include "zentlib/data/id_names.h"
@@ -370,6 +371,73 @@ int BindEmptyTable(lua_State* L)
 {
     lua_newtable(L);
     return 1;
+}
+
+// An optional integer argument: its default when absent or not a number.
+std::int32_t OptInt(lua_State* L, int index, std::int32_t fallback)
+{
+    return lua_type(L, index) == LUA_TNUMBER ? ToIntArgument(lua_tonumber(L, index)) : fallback;
+}
+
+// The values from `first` on as a sequence from key 1, in place of the arguments.
+int PushSequence(lua_State* L, const std::vector<std::int32_t>& values, std::size_t first = 0)
+{
+    lua_settop(L, 0);
+    lua_newtable(L);
+    for (std::size_t i = first; i < values.size(); ++i) {
+        lua_pushnumber(L, values[i]);
+        lua_rawseti(L, -2, static_cast<int>(i - first + 1));
+    }
+    return 1;
+}
+
+// Id 0: every companion's id, ascending; otherwise {id} when that companion exists.
+int BindGetValets(lua_State* L)
+{
+    const std::int32_t id = OptInt(L, 1, 0);
+    std::vector<std::int32_t> ids;
+    if (id == 0) {
+        for (const auto& entry : rothmel::dvalet_section()) ids.push_back(entry.first);
+    } else if (rothmel::companion_exists(id)) {
+        ids.push_back(id);
+    }
+    return PushSequence(L, ids);
+}
+
+// The running build-up costs up to the level cap, without the leading 0.
+int BindGetBuildUpCost(lua_State* L)
+{
+    const std::int32_t id = OptInt(L, 1, 0);
+    const bool affordable = lua_toboolean(L, 2) != 0;
+    return PushSequence(L, rothmel::valet_stat_list(id, affordable), 1);
+}
+
+int BindResetDisableZako(lua_State* L)
+{
+    lua_settop(L, 0);
+    return 0;
+}
+
+// The plan of a youriki rank: whether it is reachable, the rank, the youriki it needs, its cost.
+int PushRankPlan(lua_State* L, std::int32_t id, std::int32_t target)
+{
+    const rothmel::rank_plan_t plan =
+        id == 0 ? rothmel::rank_plan_t{} : rothmel::youriki_rank_plan(id, rothmel::valet_youriki_rank(id), target);
+    lua_settop(L, 0);
+    for (const std::int32_t value : {plan.status, plan.target, plan.required, plan.cost}) lua_pushnumber(L, value);
+    return 4;
+}
+
+int BindTrySetValetYourikiRank(lua_State* L)
+{
+    const std::int32_t id = OptInt(L, 1, 0);
+    return PushRankPlan(L, id, OptInt(L, 2, 0));
+}
+
+int BindTryAddValetYourikiRank(lua_State* L)
+{
+    const std::int32_t id = OptInt(L, 1, 0);
+    return PushRankPlan(L, id, rothmel::valet_youriki_rank(id) + OptInt(L, 2, 1));
 }
 
 int BindGetSigned(lua_State* L)
@@ -888,6 +956,11 @@ void RegisterStoreFunctions(lua_State* L)
     tolua_function(L, "BTL_AddValet", BindAddValet);
     tolua_function(L, "BTL_ResetActiveValets", BindResetActiveValets);
     tolua_function(L, "BTL_GetZakoLevel", BindTwoZeros);
+    tolua_function(L, "BTL_GetValets", BindGetValets);
+    tolua_function(L, "BTL_GetBuildUpCost", BindGetBuildUpCost);
+    tolua_function(L, "BTL_ResetDisableZako", BindResetDisableZako);
+    tolua_function(L, "BTL_TrySetValetYourikiRank", BindTrySetValetYourikiRank);
+    tolua_function(L, "BTL_TryAddValetYourikiRank", BindTryAddValetYourikiRank);
     tolua_function(L, "_BTL_GetDungeonReminiscences", BindTwoZeros);
     tolua_function(L, "_BTL_GetReminiscenceNumbers", BindEmptyTable);
     tolua_function(L, "_SetImportSource", BindSetImportSource);

@@ -28,6 +28,7 @@
 #include "script/scene/scene_links.h"
 #include "script/scene/scene_page.h"
 #include "script/scene/scene_replay.h"
+#include "script/scene/scene_resume_hold.h"
 #include "script/scene/scene_rig2d.h"
 #include "script/scene/scene_stage_api.h"
 #include "script/scene/scene_stand.h"
@@ -114,6 +115,12 @@ void HandOverToTopProcess()
 
 }  // namespace
 
+std::int32_t& SceneResumeHold()
+{
+    static std::int32_t hold = 0;
+    return hold;
+}
+
 CScriptProcess::CScriptProcess() : CProcess("Script") {}
 
 std::int32_t CScriptProcess::Update(double delta)
@@ -148,7 +155,8 @@ std::int32_t CScriptProcess::Update(double delta)
         UpdateBacklogInput(ReadBacklogInput(pointer.value_or(POINT{}), pointer.has_value()), delta, consumed);
     }
     // Choices and other frame menus, and the backlog, hold the script until they are done.
-    if (UpdatePageGate(delta) && rothmel::frame_menu::CMenu::AllFinished() && !IsBacklogOpen() && GetScriptSystem())
+    if (UpdatePageGate(delta) && rothmel::frame_menu::CMenu::AllFinished() && !IsBacklogOpen() && GetScriptSystem() &&
+        SceneResumeHold() == 0)
         RunScript();
     StepSceneEntries(delta);
     D3D_SetRenderTarget(nullptr);

@@ -20,6 +20,17 @@ using enum field_kind_t;
 
 constexpr field_t id_only[] = {field_t{"id", 0, i32, 1, true}};
 
+// The key, then four unit ids (0 for none).
+constexpr field_t shop_fields[] = {
+    ID(info::shopinf_t, id),
+    field_t{"units", offsetof(info::shopinf_t, reserved_4), i32, 4, true},
+};
+
+constexpr field_t exchange_fields[] = {
+    ID(info::exchangeinf_t, id),
+    field_t{"units", offsetof(info::exchangeinf_t, reserved_4), i32, 4, true},
+};
+
 constexpr field_t master_entry_fields[] = {
     ID(masterinf_entry_t, id),
     SCALAR(masterinf_entry_t, low, i16),
@@ -338,8 +349,8 @@ constexpr std::array layouts{
     layout<info::levelinf_t>("btLevel", level_fields),
     layout<info::skillinf_t>("btSkill", skill_fields),
     layout<info::masterinf_t>("btMaster", master_fields),
-    layout<info::shopinf_t>("btShop", id_only),
-    layout<info::exchangeinf_t>("btExchange", id_only),
+    layout<info::shopinf_t>("btShop", shop_fields),
+    layout<info::exchangeinf_t>("btExchange", exchange_fields),
     layout<info::passiveinf_t>("btPassive", passive_fields),
     layout<info::conditioninf_t>("btCondition", condition_fields),
     layout<info::difficultyinf_t>("btDifficulty", difficulty_fields),

@@ -16,6 +16,7 @@ constexpr std::int32_t kHerb = 0x00000101;
 constexpr std::int32_t kCoat = 0x2a000101;
 constexpr std::int32_t kCharm = 0x00000102;  // lost on defeat, counted
 constexpr std::int32_t kCape = 0x2a000102;   // lost on defeat
+constexpr std::int32_t kValet = 0x01000101;
 
 class StoreApiTest : public ScriptTest {
 protected:
@@ -40,7 +41,10 @@ protected:
         cape.id = kCape;
         cape.type = 9;
         cape.reserved_69[0] = 0x01;
-        const rothmel::test::bytes_t table = rothmel::test::fld1_of(std::vector{herb, charm, coat, cape});
+        auto valet = rothmel::test::blank<rothmel::info::unitinf_t>();
+        valet.id = kValet;
+        valet.type = 1;
+        const rothmel::test::bytes_t table = rothmel::test::fld1_of(std::vector{herb, charm, valet, coat, cape});
         std::filesystem::create_directories(std::filesystem::path(folder_) / "data");
         std::ofstream(std::filesystem::path(folder_) / "data" / "btUnit.dat", std::ios::binary)
             .write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
@@ -109,6 +113,24 @@ TEST_F(StoreApiTest, MadeItemsGoIntoTheBagAndTheStorage)
     EXPECT_EQ(Eval("return DAT_AllStorage(3)"), "true");
     EXPECT_EQ(Eval("DAT_SelectStorage(-1); return DAT_GetSelectItemID() .. ' ' .. DAT_GetSelectItemStack()"), "257 3");
     EXPECT_EQ(Eval("local id, made = BTL_AddValet(0); return tostring(id) .. tostring(made)"), "0false");
+}
+
+// The companion queries take their arguments with defaults and answer empty or zero for an
+// unknown companion.
+TEST_F(StoreApiTest, CompanionQueriesReadTheCompanionRecords)
+{
+    EXPECT_EQ(Eval("return #BTL_GetValets()"), "0");
+    ASSERT_EQ(Eval("local id = BTL_AddValet(0x01000101); return id"), "16777473");
+    EXPECT_EQ(Eval("local v = BTL_GetValets(); return #v .. ' ' .. v[1]"), "1 16777473");
+    EXPECT_EQ(Eval("return #BTL_GetValets(0x01000101)"), "1");
+    EXPECT_EQ(Eval("return #BTL_GetValets(0x01000999)"), "0");
+    EXPECT_EQ(Eval("return #BTL_GetBuildUpCost(0x01000999, true)"), "0");
+    EXPECT_EQ(Eval("return table.concat({BTL_TrySetValetYourikiRank(0, 3)}, ' ')"), "0 0 0 0");
+    EXPECT_EQ(Eval("return table.concat({BTL_TryAddValetYourikiRank(0x01000101)}, ' ') == "
+                   "table.concat({BTL_TrySetValetYourikiRank(0x01000101, 1)}, ' ')"),
+              "true")
+        << "one step by default";
+    EXPECT_EQ(Eval("return select('#', BTL_ResetDisableZako(1, 'x'))"), "0");
 }
 
 TEST_F(StoreApiTest, WrongArgumentsRaiseTheFunctionsError)

@@ -1,0 +1,182 @@
+#include "camp/camp_io.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "base/debug_log.h"
+#include "camp/text/description_texts.h"
+#include "framework/core.h"
+#include "framework/layer3d.h"
+#include "zentlib/data/record_fields.h"
+#include "zentlib/data/table_lookups.h"
+#include "zentlib/data/tuning_values.h"
+#include "zentlib/store/equipment.h"
+#include "zentlib/store/game_store.h"
+#include "zentlib/store/status_record.h"
+
+namespace rothmel::camp {
+
+namespace {
+
+constexpr std::int32_t kMainCharacter = 10;
+constexpr std::uint32_t kFigureScale = 81;
+constexpr std::uint32_t kPlayerTp = 3;
+constexpr std::uint32_t kMpVariable = 14;
+
+// The carried entry at the index for a change, or null (logged) when the index lies outside.
+item_t* carried_entry(std::int32_t index, const char* operation)
+{
+    item_container_t& items = items_container().view();
+    if (index >= 0 && static_cast<std::size_t>(index) < items.records.size())
+        return &items_container().view_for_update().records[static_cast<std::size_t>(index)];
+    DebugPrintf("camp: %s of carried item %d, which does not exist; nothing changed", operation, index);
+    return nullptr;
+}
+
+// The skill an item stands for may be used in the camp: type 15 always, type 14 with use kind 4.
+bool usable_skill(const item_t& entry, std::int32_t use_kind)
+{
+    const info::skillinf_t* skill = find_skillinf(entry.id);
+    return skill != nullptr && (skill->kind == 15 || (skill->kind == 14 && use_kind == 4));
+}
+
+}  // namespace
+
+// The figure layer of the camp screens, drawn above every menu.
+class camp_io_t::holder3d_t final : public draw::node_t, public core::has_3d_t {
+public:
+    explicit holder3d_t(core::core_t& core) : draw::node_t(kHolderOrder, 1.0f)
+    {
+        attach(&core);
+        load_field_map([](const loader_record_t&) { return true; });
+    }
+
+    void draw(draw::context_t&) override
+    {
+        render([] {}, [](LAYER) {});
+    }
+};
+
+camp_io_t::camp_io_t() = default;
+
+camp_io_t::~camp_io_t() { holder_.reset(); }
+
+void camp_io_t::attach_scene(system_t* scene, core::core_t* core, std::u16string background_name)
+{
+    system = scene;
+    core_ = core;
+    background_name_ = std::move(background_name);
+}
+
+core::has_3d_t* camp_io_t::get_3d_layer()
+{
+    if (!holder_ && core_ != nullptr) {
+        holder_ = std::make_shared<holder3d_t>(*core_);
+        core_->draw_nodes.enter(std::shared_ptr<draw::node_t>(holder_));
+    }
+    return holder_.get();
+}
+
+double camp_io_t::get_display_rate() { return config::tuning_float(kFigureScale, 1.0f); }
+
+void camp_io_t::get_hp(hp_t& out)
+{
+    const double hp = std::max(0.0, status_instance().get().hp);
+    out = {hp, hp};
+}
+
+void camp_io_t::get_mp(gauge_t& out)
+{
+    const std::int32_t cap = std::max(0, status_instance().get().mp);
+    const std::int32_t mp = std::clamp(get_ivalue(kMpVariable), 0, cap);
+    out = {mp, mp};
+}
+
+void camp_io_t::get_tp(gauge_t& out)
+{
+    const std::int32_t cap = std::max(0, status_instance().get().tp);
+    const std::int32_t tp = std::clamp(config::tuning_int(kPlayerTp, 1), 0, cap);
+    out = {tp, tp};
+}
+
+void camp_io_t::get_current_character_stats(stat_block_t& out) { get_character_stats(out, get_ivalue(0)); }
+
+void camp_io_t::get_master_list(std::vector<entry_element_t>& out)
+{
+    out = masterinf_entries_in_range(get_ivalue(0), store_sections().pc.get().level, 0);
+}
+
+void camp_io_t::get_skill_text(std::u16string& out, std::int32_t skill, std::int32_t)
+{
+    out = text(1, skill, 1);
+}
+
+std::int32_t camp_io_t::item_skill_usability(std::int32_t index)
+{
+    const item_container_t& items = items_container().view();
+    if (index < 0 || static_cast<std::size_t>(index) >= items.records.size())
+        return 0;
+    const item_t& entry = items.records[static_cast<std::size_t>(index)];
+    if (entry.info == nullptr || entry.individual())
+        return 0;
+    const std::int32_t use_kind = fields::item_special_kind(*entry.info);
+    if (use_kind == 2)
+        return 1;
+    if (use_kind == 3) {
+        const info::skillinf_t* skill = find_skillinf(entry.id);
+        return skill != nullptr && skill->kind == 15 ? 1 : 0;
+    }
+    if (use_kind == 4) {
+        const info::skillinf_t* skill = find_skillinf(entry.id);
+        return skill != nullptr && (skill->kind == 14 || skill->kind == 15) ? 1 : 0;
+    }
+    return 0;
+}
+
+camp_io_t::result_id camp_io_t::use_item(std::int32_t index, std::int32_t, std::int32_t before, std::int32_t after)
+{
+    const item_container_t& items = items_container().view();
+    if (index < 0 || static_cast<std::size_t>(index) >= items.records.size() || before == 0 || after == 0)
+        return nothing;
+    const item_t& entry = items.records[static_cast<std::size_t>(index)];
+    if (entry.info == nullptr || entry.individual())
+        return nothing;
+    const std::int32_t use_kind = fields::item_special_kind(*entry.info);
+    if ((use_kind != 3 && use_kind != 4) || !usable_skill(entry, use_kind))
+        return nothing;
+    item_container_t& writable = items_container().view_for_update();
+    item_t& stack = writable.records[static_cast<std::size_t>(index)];
+    if (stack.stack.count < 2) {
+        writable.records.erase(writable.records.begin() + index);
+        return used_up;
+    }
+    --stack.stack.count;
+    return used_partly;
+}
+
+camp_io_t::result_id camp_io_t::equip_item(const item_ref_t& ref, std::int32_t)
+{
+    item_t* entry = carried_entry(ref.index, "equip");
+    if (entry == nullptr)
+        return nothing;
+    if (!entry->individual() || entry->equip_state(kMainCharacter) != 0)
+        return nothing;
+    item_container_t& items = items_container().view_for_update();
+    equipment_t(items).equip(static_cast<std::size_t>(ref.index), kMainCharacter, is_battle(),
+                             [this, ref] { return avoids_equip_lock(ref); });
+    return data_changed;
+}
+
+camp_io_t::result_id camp_io_t::unequip_item(const item_ref_t& ref)
+{
+    item_t* entry = carried_entry(ref.index, "unequip");
+    if (entry == nullptr)
+        return nothing;
+    if (entry->individual() && entry->words[0] != 0) {
+        entry->words[0] = 0;
+        bump_state_revision();
+    }
+    return data_changed;
+}
+
+}  // namespace rothmel::camp

@@ -1,0 +1,45 @@
+#include "camp/camp_services.h"
+
+#include <string_view>
+
+#include "camp/camp_links.h"
+#include "camp/camp_script_api.h"
+#include "framework/test_stage.h"
+#include "framework/test_stage_hand_back.h"
+#include "presentation/hud/message_boxes.h"
+#include "script/host/script_engine.h"
+#include "sound/sound_cache.h"
+
+namespace rothmel::camp {
+namespace {
+
+constexpr std::string_view kStagePrefix = "camp:";
+
+bool show_notice(core::core_t& core, const std::u16string& text, std::function<void()> on_close)
+{
+    return !Interface::notice_msgbox_t::create(core, Interface::hud_string_t::from_std_wstring(text), std::move(on_close), 0.0f)
+                .expired();
+}
+
+bool ask(core::core_t& core, const std::u16string& question, const std::u16string& second, std::function<void(bool)> answer)
+{
+    return !Interface::query_msgbox_t::create(core, Interface::hud_string_t::from_std_wstring(question),
+                                              Interface::hud_string_t::from_std_wstring(second), std::move(answer), false)
+                .expired();
+}
+
+}  // namespace
+
+void InstallCampServices()
+{
+    GetScriptEngineHooks().script_api_groups.push_back(RegisterCampFunctions);
+    camp_links_t& links = CampLinks();
+    links.play_sound = [](std::u16string_view name) { sound::play_system_se(name, 1.0f, 0.0f, nullptr); };
+    links.show_notice = show_notice;
+    links.ask = ask;
+    // The start script opens the facility the value names; the stage only hands the screen back.
+    test_stage::AddStageContent(
+        {[](std::string_view value) { return value.starts_with(kStagePrefix); }, test_stage::HandScreenBack});
+}
+
+}  // namespace rothmel::camp

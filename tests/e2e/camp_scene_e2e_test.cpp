@@ -1,0 +1,106 @@
+// The camp at the entrance, driven by the player's keys: the start script offers the entrance's
+// facilities (ROTHMEL_TEST_STAGE=camp:choice goes there at once instead of after the opening);
+// Camp, Shop and Storage each open their command menu over the scene and Escape closes it, the
+// script reporting the outcome and offering the choice again; the camp's Save closes it with
+// result 1 and the script opens the save screen. Opened at once as a fresh game
+// (camp:camp), where saving is not allowed yet, the grey Save explains its refusal in a box.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/game_run.h"
+
+namespace {
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+constexpr const char* kOffered = "[demo] start: offers the entrance's facilities";
+
+bool Logged(const game_home_t& home, const char* what) { return CountLogged(home, what) > 0; }
+
+// Chooses the facility `downs` rows below the first and waits for its command menu.
+bool ChooseFacility(const game_home_t& home, const std::string& window, int downs, const char* opened)
+{
+    std::vector<std::string> keys(static_cast<std::size_t>(downs), "Down");
+    keys.push_back("Return");
+    if (!WaitUntil(60s, [&] { return Logged(home, kOffered); })) return false;
+    const std::size_t menus = CountLogged(home, "Camp: command menu with");
+    PressKeysSlowly(window, keys);
+    return WaitUntil(30s, [&] { return Logged(home, opened) && CountLogged(home, "Camp: command menu with") > menus; });
+}
+
+// Escape closes the command menu, which ends the camp; the script reports and asks again.
+bool CloseWithEscape(const game_home_t& home, const std::string& window)
+{
+    const std::size_t offers = CountLogged(home, kOffered);
+    if (!RepeatUntilLogged(home, "Camp: the last menu closed", [&] { PressKeysSlowly(window, {"Escape"}); })) return false;
+    return WaitUntil(30s, [&] { return CountLogged(home, kOffered) > offers; });
+}
+
+TEST(CampScene, EachFacilityOpensFromTheEntranceChoiceAndCloses)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "camp:choice"}}, "camp-choice");
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitForStage(home, "camp:choice", kStartLimit)) << home.log_bytes();
+    ASSERT_TRUE(WaitUntil(60s, [&] { return Logged(home, kOffered); })) << home.log_bytes();
+    const std::size_t before = MenuCyanPixels(window);
+
+    ASSERT_TRUE(ChooseFacility(home, window, 0, "[demo] camp: camp opened true")) << home.log_bytes();
+    EXPECT_TRUE(Logged(home, "Camp: command menu with 5 commands")) << "Belongings, Options, Save, Load, Close";
+    EXPECT_TRUE(CloseWithEscape(home, window)) << home.log_bytes();
+    EXPECT_TRUE(Logged(home, "[demo] camp: Result 0"));
+
+    ASSERT_TRUE(ChooseFacility(home, window, 1, "[demo] camp: shop opened true")) << home.log_bytes();
+    EXPECT_TRUE(Logged(home, "Camp: command menu with 4 commands")) << "Buy, Sell, Belongings, Close";
+    EXPECT_TRUE(CloseWithEscape(home, window)) << home.log_bytes();
+
+    ASSERT_TRUE(ChooseFacility(home, window, 2, "[demo] camp: storage opened true")) << home.log_bytes();
+    EXPECT_TRUE(CloseWithEscape(home, window)) << home.log_bytes();
+    EXPECT_EQ(CountLogged(home, "[demo] camp: Result 0"), 3u);
+
+    // The camp's Save (the third command) closes it; the script opens the save screen, whose
+    // light cyan shows over the scene, and Escape gives the choice back.
+    ASSERT_TRUE(ChooseFacility(home, window, 0, "[demo] camp: camp opened true")) << home.log_bytes();
+    const std::size_t offers = CountLogged(home, kOffered);
+    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] camp: Result 1", [&] { PressKeysSlowly(window, {"Down", "Down", "Return"}); }))
+        << home.log_bytes();
+    EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(home, "[demo] camp: save menu true"); })) << home.log_bytes();
+    EXPECT_TRUE(WaitForMoreMenuCyan(window, before, 30s)) << "the save screen is drawn";
+    EXPECT_TRUE(RepeatUntilLogged(home, kOffered, [&] { PressKeysSlowly(window, {"Escape"}); })) << home.log_bytes();
+    EXPECT_GT(CountLogged(home, kOffered), offers);
+
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(ErrorOrWarningLines(home), std::vector<std::string>{});
+}
+
+TEST(CampScene, AGreyCommandExplainsItsRefusal)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "camp:camp"}}, "camp-camp");
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitForStage(home, "camp:camp", kStartLimit)) << home.log_bytes();
+    ASSERT_TRUE(WaitUntil(60s, [&] { return Logged(home, "Camp: command menu with 5 commands"); })) << home.log_bytes();
+    // Save, the third command, is grey in a fresh game: its refusal shows in a box.
+    EXPECT_TRUE(RepeatUntilLogged(home, "Camp: command 41 refused", [&] { PressKeysSlowly(window, {"Down", "Down", "Return"}); }))
+        << home.log_bytes();
+    EXPECT_TRUE(WaitForPictureChange(window, 2000, 30s)) << "the refusal's box is drawn";
+    // Return closes the box; Escape then closes the camp, which reports nothing asked for.
+    PressKeysSlowly(window, {"Return"});
+    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] camp: Result 0", [&] { PressKeysSlowly(window, {"Escape"}); }))
+        << home.log_bytes();
+    EXPECT_FALSE(Logged(home, "[demo] camp: Result 1"));
+
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(ErrorOrWarningLines(home), std::vector<std::string>{});
+}
+
+}  // namespace
