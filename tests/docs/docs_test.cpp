@@ -25,6 +25,8 @@
 #include "battle/support/battle_main.h"
 #include "battle/support/show_again.h"
 #include "battle/unit/turn_end_hooks.h"
+#include "camp/camp_links.h"
+#include "camp/command_menu.h"
 #include "framework/test_stage.h"
 #include "game/start_up.h"
 #include "launcher/other_page.h"
@@ -156,6 +158,9 @@ std::vector<unset_probe_t> StartUpProbes()
              return Empty(keys.binding_name) && Empty(keys.alternate_layout) && Empty(keys.direction_keys) &&
                     Empty(keys.entry_name) && Empty(keys.second_assignment) && Empty(keys.second_pad_connected);
          }},
+        {"camp::ListOpeners()", [] { return camp::ListOpeners().empty(); }},
+        {"camp::ShortcutListOpener()", [] { return Empty(camp::ShortcutListOpener()); }},
+        {"camp::CampLinks().request_save_point", [] { return Empty(camp::CampLinks().request_save_point); }},
         {"launcher::BattleOptionHooks()", [] {
              const auto& options = launcher::BattleOptionHooks();
              return Empty(options.set_up) && Empty(options.store) && Empty(options.restore_defaults);
