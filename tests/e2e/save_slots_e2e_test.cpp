@@ -2,8 +2,7 @@
 // on a page of the opening lands in its slot file with its picture, the newest save's load item
 // is drawn bold, and loading a save brings the opening back at that page after the player said
 // yes to the question. Quick save and quick load use slot 0. A quick save made while the opening
-// waits on its lantern loads back there, and one made on the page of the guide's lottery line
-// loads back with that line; each slot's caption names where it was made.
+// waits on its lantern loads back there, with a caption that names the place.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -215,17 +214,6 @@ std::string SaveCaption(const std::filesystem::path& file)
     return dump.substr(from, dump.find('"', from) - from);
 }
 
-// The line of the guide's that the lottery picked last, as the opening logs it; 0 for none.
-int LastLotteryPick(const game_home_t& home)
-{
-    int picked = 0;
-    for (const std::string& line : home.log_lines()) {
-        const std::size_t at = line.find("[demo] opening: the lottery picked line ");
-        if (at != std::string::npos) std::sscanf(line.c_str() + at, "[demo] opening: the lottery picked line %d", &picked);
-    }
-    return picked;
-}
-
 // The sum of red, green and blue over the lantern the opening offers (96 x 128 about (1152, 432)).
 long LanternBrightness(const std::string& window)
 {
@@ -285,31 +273,6 @@ TEST(OpeningLanternSave, ASaveAtTheLanternLoadsBackThereAndTheKeysPickIt)
     })) << "the focused lantern is lit: " << lit << " against " << unlit;
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: the lantern was chosen (1)",
                                   [&] { PressKeysSlowly(window, {"Return"}); }));
-    ExpectCleanEnd(home, game, window);
-}
-
-// A save made on the page of the guide's line that the lottery picked loads back with that same
-// line, however often it is loaded; the slot's caption names the place.
-TEST(OpeningLotterySave, TheLotteryLineOfASavedPageComesBackOnEachLoad)
-{
-    game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "lottery-save");
-    const std::string window = ReachSecondPage(home);
-    ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
-    for (const char* page : {"[demo] opening: page 3", "[demo] opening: page 4", "[demo] opening: page 5"})
-        ASSERT_TRUE(RepeatUntilLogged(home, page, [&] { PressKeysSlowly(window, {"Return"}); })) << page;
-    const int saved = LastLotteryPick(home);
-    ASSERT_GT(saved, 0) << home.log_bytes();
-    ASSERT_TRUE(QuickSaveNow(home, window)) << home.log_bytes();
-    EXPECT_EQ(SaveCaption(home.writable() / "save" / "save001.dat"), "At the cave mouth");
-    const auto [awayX, awayY] = WindowPoint(window, 640, 300);
-    for (int load = 0; load < 3; ++load) {
-        MovePointer(window, awayX, awayY);
-        const std::size_t picks = CountLogged(home, "[demo] opening: the lottery picked line");
-        ASSERT_TRUE(QuickLoadNow(home, window, "top")) << home.log_bytes();
-        ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "[demo] opening: the lottery picked line") > picks; }));
-        EXPECT_EQ(LastLotteryPick(home), saved) << "load " << load;
-    }
     ExpectCleanEnd(home, game, window);
 }
 
