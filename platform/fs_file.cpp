@@ -40,13 +40,14 @@ int OpenFlags(std::uint32_t access, std::uint32_t disposition, bool& valid)
     }
 }
 
-// A pipe or a device may never end: only the readers that outlast that take one.
-bool KindTaken(int fd, std::uint32_t flags)
+// A pipe or a device may never end: only the readers that outlast that take one. A writer may
+// write to one (a log pointed at a device, say); its open has not waited.
+bool KindTaken(int fd, std::uint32_t access, std::uint32_t flags)
 {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))
         return false;
-    return S_ISREG(info.st_mode) || (flags & FILE_FLAG_ANY_FILE_KIND) != 0;
+    return S_ISREG(info.st_mode) || (flags & FILE_FLAG_ANY_FILE_KIND) != 0 || (access & GENERIC_WRITE) != 0;
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ win32_error_t file_t::open(std::u16string_view path, std::uint32_t access, std::
             return ERROR_FILE_EXISTS;
         return Win32ErrorFromErrno(error);
     }
-    if (!KindTaken(fd, flags) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (!KindTaken(fd, access, flags) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return ERROR_ACCESS_DENIED;
     }
