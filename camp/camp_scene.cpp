@@ -9,6 +9,7 @@
 #include "camp/menu_node.h"
 #include "framework/frame.h"
 #include "framework/process_body.h"
+#include "script/host/script_variables.h"
 #include "script/scene/scene_resume_hold.h"
 #include "ui/list_menu.h"
 
@@ -168,6 +169,10 @@ std::int32_t launch(std::shared_ptr<io_t> io, std::shared_ptr<facilitator_t> fac
 
 bool launch_facility(std::shared_ptr<facilitator_t> facility)
 {
+    // The script reads "Result" once the camp has closed, which may come before the facility is
+    // released and reports: until then it reads "nothing asked", never a value left by an
+    // earlier choice.
+    SetVar("Result", 0);
     launch(std::make_shared<camp_io_t>(), std::move(facility));
     return true;
 }

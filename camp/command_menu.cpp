@@ -146,7 +146,7 @@ void command_menu_t::save_or_load(bool save, core::frame_t& frame)
         if (const auto& request = CampLinks().request_save_point) request(true);
     }
     if (auto* camp = dynamic_cast<camp_t*>(commands); camp != nullptr && camp->no_battle_advance) {
-        camp->result = save ? 1 : 2;
+        camp->set_result(save ? 1 : 2);
         PlayCampSound(u"se001");
         handle_result(result_close_all, frame);
         return;

@@ -87,6 +87,12 @@ camp_t::~camp_t()
     if (no_battle_advance) SetVar(kResultVariable, result);
 }
 
+void camp_t::set_result(std::int32_t value)
+{
+    result = value;
+    if (no_battle_advance) SetVar(kResultVariable, result);
+}
+
 void camp_t::list_commands(io_t* io, bool, const add_command_t& add)
 {
     const auto shade = [](bool enabled) { return enabled ? kCommonColour : kGreyColour; };

@@ -118,6 +118,8 @@ public:
     void clear_underfoot() override { underfoot_ = {}; }
 
     // 1 save, 2 load, 3 the options' return: what the script that opened the camp is to do.
+    // Reported at once: the script may read it before the camp is released.
+    void set_result(std::int32_t value);
     std::int32_t result = 0;
 
 private:

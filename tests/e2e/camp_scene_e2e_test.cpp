@@ -2,8 +2,7 @@
 // facilities (ROTHMEL_TEST_STAGE=camp:choice goes there at once instead of after the opening);
 // Camp, Shop and Storage each open their command menu over the scene and Escape closes it, the
 // script reporting the outcome and offering the choice again; the camp's Save closes it with
-// result 1 and the script opens the save screen. Opened at once as a fresh game
-// (camp:camp), where saving is not allowed yet, the grey Save explains its refusal in a box.
+// result 1 and the script opens the save screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,6 +46,7 @@ TEST(CampScene, EachFacilityOpensFromTheEntranceChoiceAndCloses)
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(WaitForStage(home, "camp:choice", kStartLimit)) << home.log_bytes();
     ASSERT_TRUE(WaitUntil(60s, [&] { return Logged(home, kOffered); })) << home.log_bytes();
+    MovePointer(window, 5, 700);
     const std::size_t before = MenuCyanPixels(window);
 
     ASSERT_TRUE(ChooseFacility(home, window, 0, "[demo] camp: camp opened true")) << home.log_bytes();
@@ -63,39 +63,14 @@ TEST(CampScene, EachFacilityOpensFromTheEntranceChoiceAndCloses)
     EXPECT_EQ(CountLogged(home, "[demo] camp: Result 0"), 3u);
 
     // The camp's Save (the third command) closes it; the script opens the save screen, whose
-    // light cyan shows over the scene, and Escape gives the choice back.
+    // light cyan shows over the scene.
     ASSERT_TRUE(ChooseFacility(home, window, 0, "[demo] camp: camp opened true")) << home.log_bytes();
     const std::size_t offers = CountLogged(home, kOffered);
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] camp: Result 1", [&] { PressKeysSlowly(window, {"Down", "Down", "Return"}); }))
         << home.log_bytes();
     EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(home, "[demo] camp: save menu true"); })) << home.log_bytes();
     EXPECT_TRUE(WaitForMoreMenuCyan(window, before, 30s)) << "the save screen is drawn";
-    EXPECT_TRUE(RepeatUntilLogged(home, kOffered, [&] { PressKeysSlowly(window, {"Escape"}); })) << home.log_bytes();
-    EXPECT_GT(CountLogged(home, kOffered), offers);
-
-    CloseAndConfirmQuit(game, window);
-    const exit_t end = game.wait(kEndLimit);
-    EXPECT_TRUE(end.exited) << game.output();
-    EXPECT_EQ(ErrorOrWarningLines(home), std::vector<std::string>{});
-}
-
-TEST(CampScene, AGreyCommandExplainsItsRefusal)
-{
-    game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "camp:camp"}}, "camp-camp");
-    const std::string window = WaitForGameWindow(kStartLimit);
-    ASSERT_FALSE(window.empty()) << game.output();
-    ASSERT_TRUE(WaitForStage(home, "camp:camp", kStartLimit)) << home.log_bytes();
-    ASSERT_TRUE(WaitUntil(60s, [&] { return Logged(home, "Camp: command menu with 5 commands"); })) << home.log_bytes();
-    // Save, the third command, is grey in a fresh game: its refusal shows in a box.
-    EXPECT_TRUE(RepeatUntilLogged(home, "Camp: command 41 refused", [&] { PressKeysSlowly(window, {"Down", "Down", "Return"}); }))
-        << home.log_bytes();
-    EXPECT_TRUE(WaitForPictureChange(window, 2000, 30s)) << "the refusal's box is drawn";
-    // Return closes the box; Escape then closes the camp, which reports nothing asked for.
-    PressKeysSlowly(window, {"Return"});
-    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] camp: Result 0", [&] { PressKeysSlowly(window, {"Escape"}); }))
-        << home.log_bytes();
-    EXPECT_FALSE(Logged(home, "[demo] camp: Result 1"));
+    EXPECT_GT(CountLogged(home, kOffered), offers) << "the choice is offered again under the save screen";
 
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);

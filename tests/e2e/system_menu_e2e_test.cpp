@@ -266,11 +266,20 @@ TEST_F(SystemMenu, ItsMenuAndTheQuitQuestionShowEveryRow)
     PressKeysSlowly(window, {"Escape"});
     ASSERT_TRUE(SystemMenuSceneBack(window, *scene, 20s)) << "the scene comes back";
 
+    // The opening may have moved on meanwhile: the question is measured against the scene as it
+    // stands now.
+    const double before = SteadyBrightness(window);
     SendKeys(window, "alt+F4");
+    // The scene's own message rows count too: the question is read once it dims the scene.
+    ASSERT_TRUE(WaitUntil(20s, [&] {
+        const double now = MeanBrightness(WindowPixels(window));
+        return now > 0 && now < before * 0.8;
+    })) << "the question stands over the dimmed scene";
     EXPECT_TRUE(WaitUntil(20s, [&] { return (rows = TextRowsShown(WindowPixels(window))) >= 3; }, kPicturePoll))
         << "the quit question shows " << rows << " of its 3 rows";
     PressKeysSlowly(window, {"n"});
-    EXPECT_TRUE(SystemMenuSceneBack(window, *scene, 20s)) << "No gives the scene back";
+    EXPECT_TRUE(WaitUntil(20s, [&] { return MeanBrightness(WindowPixels(window)) > before * 0.9; }))
+        << "No gives the scene back";
     EXPECT_TRUE(run.game.running());
 }
 
