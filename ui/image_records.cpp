@@ -1,11 +1,13 @@
 #include "ui/image_records.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <string_view>
 
 #include "base/debug_log.h"
+#include "graphics/text/user_icon.h"
 #include "base/file_names.h"
 #include "base/string_cast.h"
 #include "zentlib/data/tables.h"
@@ -148,6 +150,20 @@ void forget_image_fonts()
     std::lock_guard lock(cache().mutex);
     cache().glyphs.clear();
     cache().kerning.clear();
+}
+
+std::shared_ptr<D3DFont_UserIcon> load_icon_sheet(std::int32_t image_id, std::int32_t fallback_cell, const char* user)
+{
+    const imageinf_t* record = find_imageinf(image_id);
+    if (record == nullptr) {
+        DebugPrintf("%s: image %d is missing; its icons draw nothing", user, image_id);
+        return nullptr;
+    }
+    const float width = record->x1 - record->x0;
+    const std::int32_t cell = std::isfinite(width) && width >= 1.0f ? static_cast<std::int32_t>(width) : fallback_cell;
+    auto sheet = std::make_shared<D3DFont_UserIcon>();
+    sheet->Load(image_file_path(*record).c_str(), cell);
+    return sheet->texture != nullptr ? sheet : nullptr;
 }
 
 }  // namespace rothmel::widget

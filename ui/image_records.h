@@ -10,6 +10,8 @@
 
 #include "zentlib/data/table_records.h"
 
+class D3DFont_UserIcon;
+
 namespace rothmel::widget {
 
 // Codes above this are refused: they would index a glyph vector of any size.
@@ -21,6 +23,11 @@ const imageinf_t* find_imageinf(std::int32_t id);
 // without the prefix for names that begin with "..\sprite\" in any letter case. Empty for an
 // empty name.
 std::u16string image_file_path(const imageinf_t& record);
+
+// The icon sheet of an image record, its cells as wide as the record's picture (fallback_cell
+// when that width is unusable); null, with a log line naming the user, when the record or its
+// picture is missing.
+std::shared_ptr<D3DFont_UserIcon> load_icon_sheet(std::int32_t image_id, std::int32_t fallback_cell, const char* user);
 
 using glyph_table_t = std::vector<charcodeinf_entry_t>;  // by code; image_id 0 and advance 0 where missing
 using kerning_table_t = std::map<std::uint16_t, std::map<std::uint16_t, float>>;

@@ -32,19 +32,6 @@ constexpr std::uint32_t kBattleOutline = 0xfff0f1da;
 
 float render_scale() { return uiScale > 0.0 ? static_cast<float>(uiScale) : 1.0f; }
 
-std::shared_ptr<D3DFont_UserIcon> load_default_icons()
-{
-    const imageinf_t* record = widget::find_imageinf(kDefaultIconsImage);
-    if (record == nullptr) {
-        DebugPrintf("balloon: image %d is missing; icon tags draw nothing", kDefaultIconsImage);
-        return nullptr;
-    }
-    const float width = record->x1 - record->x0;
-    const std::int32_t cell = std::isfinite(width) && width >= 1.0f ? static_cast<std::int32_t>(width) : kIconCell;
-    auto sheet = std::make_shared<D3DFont_UserIcon>();
-    sheet->Load(widget::image_file_path(*record).c_str(), cell);
-    return sheet->texture != nullptr ? sheet : nullptr;
-}
 
 // The logical y of a quarter line's text baseline.
 float line_y(std::int32_t line) { return round_half_even_float(7.0f * static_cast<float>(line) + 16.25f); }
@@ -180,7 +167,7 @@ public:
 
 balloon_viewer_t::balloon_viewer_t(const pre_shared::self_t<balloon_viewer_t>& self, core::core_t& core,
                                    bool in_battle)
-    : base_viewer_t(self, core, kDrawOrder), advancer::node_t(kAdvanceOrder), default_icons_(load_default_icons()),
+    : base_viewer_t(self, core, kDrawOrder), advancer::node_t(kAdvanceOrder), default_icons_(widget::load_icon_sheet(kDefaultIconsImage, kIconCell, "balloon")),
       in_battle_(in_battle)
 {
     root->bone = make_translation_bone(kLeft, kTop);

@@ -27,19 +27,6 @@ std::u16string as_text(const basic_string_t<char16_t>& text)
 
 // The icons the wide band's second line draws for "{nn}": the picture of image 1013, cut into
 // cells as wide as the record's rectangle. None when the record or its picture is missing.
-std::shared_ptr<D3DFont_UserIcon> second_line_icons()
-{
-    const imageinf_t* record = widget::find_imageinf(kSecondLineIcons);
-    if (record == nullptr) {
-        DebugPrintf("caption: image %d is missing; the second line draws no icons", kSecondLineIcons);
-        return nullptr;
-    }
-    const float width = record->x1 - record->x0;
-    const std::int32_t cell = std::isfinite(width) && width >= 1.0f ? static_cast<std::int32_t>(width) : kIconCell;
-    auto sheet = std::make_shared<D3DFont_UserIcon>();
-    sheet->Load(widget::image_file_path(*record).c_str(), cell);
-    return sheet->texture != nullptr ? sheet : nullptr;
-}
 
 }  // namespace
 
@@ -81,7 +68,7 @@ void caption_drawer_t::place_line(std::size_t index, std::uint32_t size, const D
         line = std::make_shared<widget::font_text_t>(size, at.x, at.y, 0xffffffff, 1.0);
         line->style = widget::kOutlineText;
         if (index == 1)
-            line->icon_sheet = second_line_icons();
+            line->icon_sheet = widget::load_icon_sheet(kSecondLineIcons, kIconCell, "caption");
         group->children.enter(std::shared_ptr<draw::node_t>(line));
     }
     line->set_position(at.x, at.y).set_align(align, 1);
