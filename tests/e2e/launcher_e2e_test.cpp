@@ -70,11 +70,17 @@ TEST(Launcher, TheSettingsTabOfAFreshHomeAndItsCancelButton)
     ASSERT_FALSE(launcher.empty()) << game.output();
     ASSERT_TRUE(WaitUntil(kStartLimit, [&home] { return LauncherPageLogged(home); })) << game.output();
     std::this_thread::sleep_for(2s);
+    // The news page's picture is taken before any click: the tab may switch before a picture
+    // taken after the click could see it happen.
+    const rothmel::image::image_t newsPage = WindowPicture(launcher);
     bool opened = false;
     for (int x : kSettingsTabXs) {
         MovePointer(launcher, x, kTabRowY);
         ClickPointer(launcher, 1);
-        if ((opened = WaitForPictureChange(launcher, 20000, 6s))) break;
+        opened = WaitForPicture(launcher, 6s, [&](const rothmel::image::image_t& now) {
+            return DifferingPixels(newsPage, now) > 20000;
+        });
+        if (opened) break;
     }
     ASSERT_TRUE(opened) << "the settings tab did not open\n" << game.output();
     std::this_thread::sleep_for(1s);
