@@ -1,6 +1,8 @@
 // Entry point of the game: the subsystems above the shell hand it their services, then the shell
 // runs start-up, the main loop and shutdown.
 #include "app/device_services.h"
+#include "battle/battle_script.h"
+#include "battle/caves_stage.h"
 #include "battle/battle_start_up.h"
 #include "dungeon/floor_stage.h"
 #include "effects/catalogue/catalogue_stage.h"
@@ -82,6 +84,8 @@ int main(int argc, char** argv)
     rothmel::battle::InstallRangesStage();
     rothmel::battle::InstallSkillsStage();
     rothmel::battle::InstallDuelStage();
+    rothmel::battle::InstallCavesStage();
+    rothmel::battle::InstallBattleScript();
     rothmel::Interface::InstallPreloadScript();
     rothmel::Interface::InstallOperationGuide();
     senvaro::InstallEffectTestScript();
