@@ -195,19 +195,16 @@ bool next_floor(bool leave_rest, bool allow_interlude, bool make_event)
 
 std::int32_t find_entry_floor_serial(std::int32_t floor)
 {
-    std::int32_t id = floor;
-    const info::floorinf_t* record = find_floor_record(id);
-    // Each step follows a stage id up the table; a cycle of floors ends after as many steps as
-    // the table has records.
-    for (std::size_t steps = 0; record != nullptr && steps <= tables::btFloorBrenmora.size(); ++steps) {
-        if (stage_class(id) == kStageClass)
-            return record->id;
-        id = record->stage_id;
-        if (stage_class(id) != kStageClass && find_floor_record(id) == nullptr)
-            return 0;
-        record = find_floor_record(id);
-    }
-    return 0;
+    // A floor id leads to its stage id, and a stage id to its first floor.
+    const info::floorinf_t* record = find_floor_record(floor);
+    if (record == nullptr)
+        return 0;
+    if (stage_class(floor) == kStageClass)
+        return record->id;
+    if (stage_class(record->stage_id) != kStageClass)
+        return 0;
+    const info::floorinf_t* entry = find_floor_record(record->stage_id);
+    return entry != nullptr ? entry->id : 0;
 }
 
 std::optional<std::u16string> floor_name(std::int32_t serial)

@@ -61,7 +61,7 @@ bool enter_floor_record(const info::floorinf_t& record);
 // without a record after it.
 bool next_floor(bool leave_rest, bool allow_interlude, bool make_event);
 
-// The serial of the first floor of the floor's stage (following stage ids up to a stage), or 0.
+// The serial of the first floor of the floor's stage (a stage id names its own first floor), or 0.
 std::int32_t find_entry_floor_serial(std::int32_t floor);
 
 // The floor's name (the stage's name of text group 1, formatted by text 127 for marked floors),

@@ -201,7 +201,7 @@ TEST_F(battle_setup, a_missing_x_centres_the_player_in_the_peeked_room_facing_so
     companion.levels = make_level_record(5);
     set_valet_active(kCompanion, true);
     Xorshift::xorshift_t<64> peek = system_.rng_locate;
-    const std::int32_t x = peek.next() % 2 == 0 ? 2 : 10;
+    const std::int32_t x = peek.next() % 2 == 0 ? 2 : 9;
     const set_player_result_t placed = set_player(system_, kHero, {kMissing, 2}, -1);
     ASSERT_TRUE(placed.ok);
     EXPECT_EQ(placed.player->position(), (stratum::horizontal_t{x, 2}));
@@ -254,6 +254,7 @@ TEST_F(battle_setup, the_looks_frame_the_living_bosses_around_their_corner_cells
     EXPECT_EQ(boss_frame_centre(system_), std::nullopt);
     unit_spawn_t request;
     request.record = find_unitinf(kGoblin);
+    request.level = 1;
     request.boss = true;
     request.cell = {2, 2};
     ASSERT_TRUE(spawn_npc(system_, request));
