@@ -26,7 +26,7 @@ struct caves_floor_t {
 
 class CavesStage : public ::testing::TestWithParam<caves_floor_t> {};
 
-bool Logged(const std::vector<std::string>& lines, const std::string& what)
+bool LineHas(const std::vector<std::string>& lines, const std::string& what)
 {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
 }
@@ -63,7 +63,7 @@ TEST_P(CavesStage, TheFloorIsEnteredTitledAndShownAroundTheHero)
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(WaitForStage(home, value, kStartLimit)) << home.log_bytes();
-    ASSERT_TRUE(WaitUntil(60s, [&] { return Logged(home.log_lines(), "battle: floor title"); })) << home.log_bytes();
+    ASSERT_TRUE(WaitUntil(60s, [&] { return LineHas(home.log_lines(), "battle: floor title"); })) << home.log_bytes();
     const std::size_t idle_before = CountLogged(home, "[demo] start: entered at label idle");
     // The title band over the floor while the title shows: the picture is not the stage's black.
     EXPECT_TRUE(WaitForPicture(window, 20s, [](const rothmel::image::image_t& p) {
@@ -72,7 +72,7 @@ TEST_P(CavesStage, TheFloorIsEnteredTitledAndShownAroundTheHero)
             lit += (p.data[i] + p.data[i + 1] + p.data[i + 2]) > 120 ? 1 : 0;
         return lit > 2000;
     })) << "the floor, its actors and the title are drawn";
-    ASSERT_TRUE(WaitUntil(90s, [&] { return Logged(home.log_lines(), "[demo] caves: the battle is released"); }))
+    ASSERT_TRUE(WaitUntil(90s, [&] { return LineHas(home.log_lines(), "[demo] caves: the battle is released"); }))
         << home.log_bytes();
     // The start script has the screen again: it enters its idle label a second time.
     ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "[demo] start: entered at label idle") > idle_before; }))
@@ -84,9 +84,9 @@ TEST_P(CavesStage, TheFloorIsEnteredTitledAndShownAroundTheHero)
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();
 
-    EXPECT_TRUE(Logged(lines, "battle: floor " + std::to_string(wanted.floor) + " entered")) << home.log_bytes();
-    EXPECT_TRUE(Logged(lines, std::string("battle: floor title ") + wanted.title)) << home.log_bytes();
-    EXPECT_TRUE(Logged(lines, "with 1 companions")) << "the companion comes along";
+    EXPECT_TRUE(LineHas(lines, "battle: floor " + std::to_string(wanted.floor) + " entered")) << home.log_bytes();
+    EXPECT_TRUE(LineHas(lines, std::string("battle: floor title ") + wanted.title)) << home.log_bytes();
+    EXPECT_TRUE(LineHas(lines, "with 1 companions")) << "the companion comes along";
     const std::vector<std::pair<long, long>> player = ShownAt(lines, "player");
     ASSERT_FALSE(player.empty()) << home.log_bytes();
     EXPECT_TRUE(middle.near(player.front())) << "the camera finds the hero: " << player.front().first << ","
