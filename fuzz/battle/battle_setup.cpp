@@ -48,7 +48,7 @@ public:
     {
         std::memset(out, 0, count);
         const std::size_t taken = std::min(count, size_ - at_);
-        std::memcpy(out, data_ + at_, taken);
+        if (taken > 0) std::memcpy(out, data_ + at_, taken);  // an empty input has no data pointer
         at_ += taken;
     }
     template <class T>

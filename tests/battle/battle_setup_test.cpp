@@ -186,7 +186,7 @@ TEST_F(battle_setup, equal_states_give_equal_lists_and_each_list_moves_the_engin
 TEST_F(battle_setup, corridors_only_offers_passages_and_a_crowded_room_ends_at_radius_0)
 {
     for (const stratum::grid_no n : cells_of({0, false, true, false, nullptr}))
-        EXPECT_LT(system_.floor()->cell(n).room, 1) << n;
+        EXPECT_LT(std::int32_t{system_.floor()->cell(n).room}, 1) << n;  // a copy: the cell is packed
     make_player({2, 2});
     // Radius 1 would leave room B's 6 cells only: radius 0 takes out the player's own cell.
     const std::vector<stratum::grid_no> near = cells_of({1, false, false, true, nullptr});
@@ -243,7 +243,8 @@ TEST_F(battle_setup, without_rooms_the_player_takes_a_walkable_cell_or_is_refuse
         const set_player_result_t result = set_player(system_, kHero, {kMissing, kMissing}, 4);
         EXPECT_EQ(result.ok, c.placed) << c.cells;
         if (result.ok) {
-            EXPECT_EQ(system_.floor()->cell(stratum::to_grid_no(result.player->position())).kind, ROGUE::kCellPassage);
+            const std::int32_t kind = system_.floor()->cell(stratum::to_grid_no(result.player->position())).kind;
+            EXPECT_EQ(kind, ROGUE::kCellPassage);
         }
     }
     EXPECT_FALSE(set_player(system_, kHero, {-1, -1}, 4).ok) << "a cell off the grid is refused";
