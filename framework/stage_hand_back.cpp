@@ -20,12 +20,16 @@ public:
         if (done_)
             return;
         done_ = true;
-        const std::vector<CProcess*>& list = ProcessList();
-        if (list.size() < 2) {
+        // The stage steps on top: it goes back under the topmost script and whatever the script
+        // already runs above it (a battle the script made before the stage started), in order.
+        const std::vector<CProcess*> list = ProcessList();
+        const std::size_t script = FindProcess("Script");
+        if (script == 0) {
             DebugPrintf("TestStage: %s finds no script to run it", value_.c_str());
             return;
         }
-        BringProcessToTop(list[list.size() - 2]);
+        for (std::size_t at = script - 1; at + 1 < list.size(); ++at)
+            BringProcessToTop(list[at]);
     }
 
 private:
