@@ -156,6 +156,8 @@ bool battle_core_t::make_presentation()
     core::camera_block_t& camera = *layer.camera->block;
     SetFieldPerspective(camera.field_setting, *defaultPerspective());
     SetFieldCamera(camera.field_setting, graphic::raw_camera_t{0.0f, 0.0f, 0.0f, 0.0f, kCameraPitch, kCameraDistance});
+    // The field was loaded before: its setting only reaches the camera through a reset.
+    camera.reset_from_field_setting();
     implement = Interface::make_implement(*this, &layer, Interface::floor_extent_t{floor->width(), floor->height()});
     implement->tuning = [](std::int32_t id, double fallback) {
         return static_cast<double>(config::tuning_float(static_cast<std::uint32_t>(id), static_cast<float>(fallback)));
