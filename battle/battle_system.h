@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "battle/battle_hooks.h"
@@ -188,6 +189,31 @@ struct turn_end_state_t {
     std::uint8_t ended[2] = {0, 0};
 };
 
+// The current floor as the battle entered it: its floor word, serial and level (game variables
+// 6, 7 and 18 when the stratum was loaded), the floor-table record of the serial (none when the
+// table has none) and the size of a sized room (0 for a generated map).
+struct floor_state_t {
+    std::uint32_t word = 0;
+    std::int32_t serial = 0;
+    std::int32_t level = 0;
+    std::int32_t mode = 0;
+    const info::floorinf_t* record = nullptr;
+    std::int32_t room_width = 0;
+    std::int32_t room_height = 0;
+};
+
+// How the stratum was built, so that a restore rebuilds the same one: mode 1 a generated map
+// (kind and generator id), mode 2 a sized room (width and height); the field's name with either.
+struct stratum_source_t {
+    std::int32_t mode = 0;
+    std::int32_t second = 0;
+    std::int32_t kind = 0;
+    std::int32_t id = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::string field_name;
+};
+
 class system_t {
 public:
     // The hooks the battle's own code answers are filled; the rest wait for their owners.
@@ -237,8 +263,22 @@ public:
     std::list<std::weak_ptr<unit::npc_unit_t>> npc_observers;
     // The battle's 64-bit random state (initial items of enemies, drops).
     Xorshift::xorshift_t<64> random;
-    // The engine of placements without a given cell (floor_placement.h).
+    // The floor's four seed words (battle_seeds.h), and the engines derived from them: placements
+    // without a given cell (floor_placement.h), room balancing, traps, items, bombs and acquisitions.
+    std::array<std::uint32_t, 4> seeds{};
     Xorshift::xorshift_t<64> rng_locate;
+    Xorshift::xorshift_t<64> rng_reloc;
+    Xorshift::xorshift_t<64> rng_trap;
+    Xorshift::xorshift_t<64> rng_item;
+    Xorshift::xorshift_t<64> rng_bomb;
+    std::array<Xorshift::xorshift_t<64>, 4> rng_acquire;
+    floor_state_t floor_state;
+    std::optional<stratum_source_t> stratum_source;
+    // Set by a stratum load on a floor that is no sized room: its enemy races are still to be
+    // picked.
+    bool enemy_table_pending = false;
+    // Every unit spawned as a boss, in spawn order.
+    std::vector<std::weak_ptr<unit::unit_t>> boss_units;
     // The cell number of the player's position as the battle last handled it; -1 asks for a
     // fresh look (a warp that left the player where it stood).
     std::int32_t player_cell = -1;

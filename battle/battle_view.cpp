@@ -10,6 +10,7 @@
 #include "framework/camera.h"
 #include "presentation/interface/actor.h"
 #include "presentation/interface/screen_point.h"
+#include "zentlib/data/record_fields.h"
 
 namespace rothmel::battle {
 
@@ -56,6 +57,21 @@ presentation::unit_view_t unit_view_of(unit::unit_t& unit)
     view.hidden = unit.is_hidden();
     view.row = unit.record;
     return view;
+}
+
+std::int32_t actor_kind_of(const unit::unit_t& unit)
+{
+    const std::uint32_t first = unit::friendly_byte(unit.sides);
+    const std::uint32_t second = unit::hostile_byte(unit.sides);
+    if (first != 0)
+        return 12 + static_cast<std::int32_t>(first & unit::kPlayerSide);
+    if ((second & 0x02u) != 0)
+        return unit.size == 2 ? 10 : unit.size >= 3 ? 11 : 9;
+    if ((second & 0x04u) != 0)
+        return 8;
+    if (second != 0)
+        return unit.record != nullptr && (fields::unit_flag_byte(*unit.record, 70) & 0x02u) != 0 ? 6 : 7;
+    return 0;
 }
 
 void link_battle_view(system_t& system, Interface::interface_t& facade)

@@ -12,6 +12,11 @@ namespace rothmel::battle {
 // the btActor record its current record shows, its side flags, size, HP, sight and hiding.
 presentation::unit_view_t unit_view_of(unit::unit_t& unit);
 
+// The kind of the unit's actor: 12 or 13 for the party (13 the active player), 9 to 11 for a
+// boss by its size, 8 for a mutant, 6 or 7 for other flagged units (6: record byte 70 bit
+// 0x02), 0 otherwise.
+std::int32_t actor_kind_of(const unit::unit_t& unit);
+
 // Fills the system's actor link from the facade's actors (orders played at once go to the
 // facade's containers), and the presentation's unit lookup and active player number from the
 // system.

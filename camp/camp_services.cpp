@@ -5,7 +5,7 @@
 #include "camp/camp_links.h"
 #include "camp/camp_script_api.h"
 #include "framework/test_stage.h"
-#include "framework/test_stage_hand_back.h"
+#include "framework/stage_hand_back.h"
 #include "presentation/hud/message_boxes.h"
 #include "script/host/script_engine.h"
 #include "sound/sound_cache.h"
@@ -39,7 +39,7 @@ void InstallCampServices()
     links.ask = ask;
     // The start script opens the facility the value names; the stage only hands the screen back.
     test_stage::AddStageContent(
-        {[](std::string_view value) { return value.starts_with(kStagePrefix); }, test_stage::HandScreenBack});
+        {[](std::string_view value) { return value.starts_with(kStagePrefix); }, test_stage::HandStageBack});
 }
 
 }  // namespace rothmel::camp

@@ -166,4 +166,16 @@ bool build_floor(floor_holder_t& holder, const seed_words_t& seeds, draw::contai
     return true;
 }
 
+bool build_room_floor(floor_holder_t& holder, const seed_words_t& seeds, draw::container_t* draw_nodes,
+                      advancer::container_t* advancers, std::int32_t width, std::int32_t height)
+{
+    if (holder.floor)
+        return false;
+    const std::int32_t w = std::clamp(width, 1, ROGUE::kMaxOpenField);
+    const std::int32_t h = std::clamp(height, 1, ROGUE::kMaxOpenField);
+    holder.floor = std::make_unique<floor_t>(seeds, draw_nodes, advancers,
+                                             [w, h](ROGUE::CRogueMap& map) { map.BuildOpenField(w, h); });
+    return true;
+}
+
 }  // namespace rothmel::stratum

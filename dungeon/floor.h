@@ -175,5 +175,9 @@ struct floor_holder_t {
 // size_out gets the open field's size ({0, 0} for mode 0). False when the holder has a floor.
 bool build_floor(floor_holder_t& holder, const seed_words_t& seeds, draw::container_t* draw_nodes,
                  advancer::container_t* advancers, std::int32_t mode, std::uint32_t id, std::int32_t* size_out);
+// Builds a floor of one room of width x height cells (each side clamped to 1..kMaxOpenField).
+// False when the holder has a floor.
+bool build_room_floor(floor_holder_t& holder, const seed_words_t& seeds, draw::container_t* draw_nodes,
+                      advancer::container_t* advancers, std::int32_t width, std::int32_t height);
 
 }  // namespace rothmel::stratum

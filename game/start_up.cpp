@@ -1,7 +1,9 @@
 #include "game/start_up.h"
 
 #include "app/device_services.h"
+#include "battle/battle_script.h"
 #include "battle/battle_start_up.h"
+#include "battle/caves_stage.h"
 #include "dungeon/floor_stage.h"
 #include "effects/catalogue/catalogue_stage.h"
 #include "effects/effect_services.h"
@@ -82,6 +84,8 @@ void InstallGameServices()
     rothmel::battle::InstallRangesStage();
     rothmel::battle::InstallSkillsStage();
     rothmel::battle::InstallDuelStage();
+    rothmel::battle::InstallCavesStage();
+    rothmel::battle::InstallBattleScript();
     rothmel::Interface::InstallPreloadScript();
     rothmel::Interface::InstallOperationGuide();
     senvaro::InstallEffectTestScript();

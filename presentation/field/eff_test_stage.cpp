@@ -2,15 +2,16 @@
 
 #include <string_view>
 
+#include "framework/core.h"
+#include "framework/stage_hand_back.h"
 #include "framework/test_stage.h"
-#include "framework/test_stage_hand_back.h"
 
 namespace senvaro {
 
 void InstallEffTestStage()
 {
-    rothmel::test_stage::AddStageContent(
-        {[](std::string_view value) { return value == kEffTestStageValue; }, rothmel::test_stage::HandScreenBack});
+    rothmel::test_stage::AddStageContent({[](std::string_view value) { return value == kEffTestStageValue; },
+                                          rothmel::test_stage::HandStageBack});
 }
 
 }  // namespace senvaro

@@ -2,6 +2,7 @@
 // flags and the tuning keys. Needs the demo data of the build (the demo_data target).
 #include <gtest/gtest.h>
 
+#include "battle/battle_floor.h"
 #include "battle/battle_system.h"
 #include "battle/btConfig.h"
 #include "battle/demo_battle_fixture.h"
@@ -72,6 +73,30 @@ TEST_F(DemoTables, TheFloorsArrivalsAndTheConfusionChancesAreThere)
         EXPECT_DOUBLE_EQ(bt_config_double(key, -1.0), 0.5) << key;
     EXPECT_EQ(bt_config_int(3, -1), 5) << "TP maximum";
     EXPECT_EQ(bt_config_int(4, -1), 10) << "TP maximum cap";
+}
+
+TEST_F(DemoTables, TheCavesThreeFloorsEndInASizedBossHall)
+{
+    folder_.write("btFloorBrenmora", demo_file_bytes(demo_stage() / "data" / "btFloorBrenmora.dat"));
+    struct floor_case_t {
+        std::int32_t id;
+        std::uint32_t word;
+        std::int32_t generator;
+        const char* field;
+    };
+    for (const floor_case_t& c : {floor_case_t{0x24000001, 0x00000001u, 1, "lantern\\caves"},
+                                  floor_case_t{0x24000002, 0x00000002u, 2, "lantern\\caves"}}) {
+        const info::floorinf_t* floor = find_floor_record(c.id);
+        ASSERT_NE(floor, nullptr) << std::hex << c.id;
+        EXPECT_EQ(battle::floor_record_word(*floor), c.word);
+        EXPECT_EQ(battle::floor_record_generator(*floor), c.generator);
+        EXPECT_EQ(battle::floor_field_name(*floor), c.field);
+    }
+    const info::floorinf_t* hall = find_floor_record(0x24000003);
+    ASSERT_NE(hall, nullptr);
+    EXPECT_EQ(battle::floor_record_word(*hall), 0x00030003u) << "floor 3, a boss floor behind a rest";
+    EXPECT_EQ(battle::floor_room_width(*hall), 9);
+    EXPECT_EQ(battle::floor_room_height(*hall), 7);
 }
 
 }  // namespace

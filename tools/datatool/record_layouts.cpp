@@ -190,7 +190,15 @@ constexpr field_t expansion_fields[] = {SCALAR(info::expansioninf_t, value, i32)
 
 constexpr field_t floor_fields[] = {
     ID(info::floorinf_t, id),
+    field_t{"level", 4, i32},
     ID(info::floorinf_t, stage_id),
+    // The floor word, the generator id (or a sized room's sides over the same bytes: a record
+    // gives one or the other) and the field's name lie in the record's reserved bytes.
+    field_t{"floor_word", 12, u32},
+    field_t{"generator", 16, i32},
+    field_t{"room_width", 16, i16},
+    field_t{"room_height", 18, i16},
+    field_t{"field_name", 20, text, 16},
     // The enemies' arrival period and population bounds lie in the record's reserved bytes.
     field_t{"arrival_period", 0x58, i16},
     field_t{"min_population", 0x5a, i8},

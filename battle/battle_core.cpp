@@ -1,0 +1,296 @@
+#include "battle/battle_core.h"
+
+#include <cmath>
+#include <limits>
+
+#include "base/debug_log.h"
+#include "battle/battle_floor.h"
+#include "battle/battle_seeds.h"
+#include "battle/battle_spawns.h"
+#include "battle/battle_view.h"
+#include "battle/floor_placement.h"
+#include "battle/player_placement.h"
+#include "battle/unit/lower.h"
+#include "battle/unit/player_unit.h"
+#include "battle/unit/valet_unit.h"
+#include "dungeon/floor_overlays.h"
+#include "framework/camera.h"
+#include "framework/field_setting.h"
+#include "framework/process_body.h"
+#include "framework/shared_records.h"
+#include "presentation/hud/panel_commands.h"
+#include "presentation/interface/facade.h"
+#include "presentation/interface/actor.h"
+#include "presentation/interface/implement.h"
+#include "presentation/interface/screen_point.h"
+#include "presentation/stage_ambient.h"
+#include "zentlib/data/table_lookups.h"
+#include "zentlib/data/tuning_values.h"
+#include "zentlib/store/chance_rules.h"
+#include "zentlib/store/game_store.h"
+#include "zentlib/store/status_record.h"
+
+namespace rothmel::battle {
+
+namespace {
+
+// The camera above the party: pitched down, close enough for the units to read.
+constexpr float kCameraPitch = 0.6f;
+constexpr float kCameraDistance = 126.0f;
+constexpr double kTitleSeconds = 3.0;
+constexpr double kRestSeconds = 2.0;
+constexpr std::uint32_t kRadarModeVariable = 5;
+constexpr std::int32_t kWideBand = 1;
+
+// Gives the turn back to the scene once the presentation has played out and the picture has
+// rested a while (the camera arrives, the player sees where the party stands).
+class idle_watch_t final : public advancer::node_t {
+public:
+    idle_watch_t(std::function<bool()> quiet, std::function<void()> idle)
+        : advancer::node_t(0), quiet_(std::move(quiet)), idle_(std::move(idle))
+    {
+    }
+    void advance(core::frame_t& frame) override
+    {
+        if (!quiet_()) {
+            rested_ = 0.0;
+            return;
+        }
+        rested_ += frame.delta;
+        if (rested_ < kRestSeconds)
+            return;
+        rested_ = 0.0;
+        idle_();
+    }
+
+private:
+    std::function<bool()> quiet_;
+    std::function<void()> idle_;
+    double rested_ = 0.0;
+};
+
+}  // namespace
+
+battle_core_t::battle_core_t(const pre_shared::self_t<battle_core_t>& self, bool escape_allowed, bool count_raised)
+    : core::stepping::core_t(self, &layer, &runner), escape_allowed(escape_allowed), arrival_pending(!escape_allowed),
+      count_raised(count_raised)
+{
+    system.difficulty = &difficulty_record();
+    seed_battle(system, current_seed_words());
+    runner.script_path = GetBattleReturnScript();
+    fill_hooks();
+    // The battle steps as long as it lives: the script that made it releases it.
+    busy_ = std::make_shared<int>(0);
+    busy_tokens.entries.push_back(busy_);
+    on_activate();
+}
+
+battle_core_t::~battle_core_t()
+{
+    if (implement)
+        unlink_battle_view(system, *implement);
+    grid_.reset();
+    facade.reset();
+    implement.reset();
+}
+
+battle_core_t* battle_core_t::current()
+{
+    return dynamic_cast<battle_core_t*>(process::BattleProcess().system());
+}
+
+std::function<void(battle_core_t&)>& battle_core_t::driver_starter()
+{
+    static std::function<void(battle_core_t&)> starter;
+    return starter;
+}
+
+void battle_core_t::activate()
+{
+    core::stepping::core_t::activate();
+    on_activate();
+}
+
+void battle_core_t::fill_hooks()
+{
+    system_hooks_t& hooks = system.hooks;
+    hooks.spawn_unit.set([this](const unit_spawn_t& request) {
+        std::shared_ptr<unit::npc_unit_t> unit = spawn_npc(system, request);
+        if (unit && !request.no_presentation)
+            show_unit(*unit);
+        return unit;
+    });
+    hooks.spawn_valet.set([this](const valet_spawn_t& request) {
+        std::shared_ptr<unit::valet_unit_t> valet = spawn_companion(system, request);
+        if (valet)
+            show_unit(*valet);
+        return valet;
+    });
+    hooks.erase_unit.set([this](serial_t serial) { system.remove_unit(serial); });
+}
+
+bool battle_core_t::load_field(const std::string& field_name)
+{
+    // The field's scenery is not drawn yet: the floor shows as its grid under the actors.
+    DebugPrintf("battle: the floor's field is %s", field_name.empty() ? "(none)" : field_name.c_str());
+    return true;
+}
+
+bool battle_core_t::load_stratum()
+{
+    const stratum_target_t target{&draw_nodes, &advancers, [this](const std::string& name) { return load_field(name); }};
+    return battle::load_stratum(system, target) && make_presentation();
+}
+
+bool battle_core_t::load_raw_stratum(std::int32_t kind, std::int32_t id, const std::string& field_name)
+{
+    const stratum_target_t target{&draw_nodes, &advancers, [this](const std::string& name) { return load_field(name); }};
+    return battle::load_raw_stratum(system, target, kind, id, field_name, 2) && make_presentation();
+}
+
+bool battle_core_t::make_presentation()
+{
+    stratum::floor_t* floor = system.floor_holder.floor.get();
+    if (floor == nullptr || implement)
+        return floor != nullptr;
+    core::camera_block_t& camera = *layer.camera->block;
+    SetFieldPerspective(camera.field_setting, *defaultPerspective());
+    SetFieldCamera(camera.field_setting, graphic::raw_camera_t{0.0f, 0.0f, 0.0f, 0.0f, kCameraPitch, kCameraDistance});
+    // The field was loaded before: its setting only reaches the camera through a reset.
+    camera.reset_from_field_setting();
+    implement = Interface::make_implement(*this, &layer, Interface::floor_extent_t{floor->width(), floor->height()});
+    implement->tuning = [](std::int32_t id, double fallback) {
+        return static_cast<double>(config::tuning_float(static_cast<std::uint32_t>(id), static_cast<float>(fallback)));
+    };
+    implement->minimap = &floor->map();
+    facade = std::make_unique<Interface::interface_t>(implement);
+    link_battle_view(system, *facade);
+    grid_ = floor->grid_lines();
+    LightStageModels(*this);
+    idle_watch_ = std::make_shared<idle_watch_t>([this] { return scene_may_take_turn(); },
+                                                 [this] { hand_turn_to_scene(); });
+    advancers.add(idle_watch_);
+    DebugPrintf("battle: floor %d entered: %dx%d cells, %d rooms", static_cast<int>(floor_number(system.floor_state.word)),
+                floor->width(), floor->height(), floor->room_count());
+    return true;
+}
+
+void battle_core_t::show_unit(unit::unit_t& unit)
+{
+    if (!implement || implement->find_actor(static_cast<Interface::unit_id_t>(unit.serial)))
+        return;
+    presentation::unit_view_t view = unit_view_of(unit);
+    view.kind = actor_kind_of(unit);
+    if (!implement->add_unit_actor(view))
+        DebugPrintf("battle: unit %u of record 0x%08x has no actor", unit.serial,
+                    static_cast<unsigned>(unit.record != nullptr ? unit.record->id : 0));
+}
+
+bool battle_core_t::set_player(stratum::horizontal_t position, std::int32_t direction)
+{
+    const std::optional<std::int32_t> id = active_party_member();
+    if (!id)
+        return false;
+    const set_player_result_t result = battle::set_player(system, *id, script_cell(position), direction);
+    if (!result.ok)
+        return false;
+    show_unit(*result.player);
+    if (implement) {
+        const std::shared_ptr<unit::player_unit_t>& player = result.player;
+        implement->cockpit->max_dp = static_cast<std::int32_t>(player->max_dp());
+        implement->cockpit->make_drawers(player->race(), player->level(),
+                                         Interface::drawer_values_t{player->hp(), 0, 0},
+                                         Interface::drawer_values_t{player->max_hp(), 0, 0},
+                                         static_cast<std::int32_t>(floor_number(system.floor_state.word)));
+        implement->set_followed(static_cast<Interface::unit_id_t>(player->serial));
+    }
+    arrival_pending = false;
+    DebugPrintf("battle: player 0x%08x placed at cell %d,%d with %zu companions", static_cast<unsigned>(*id),
+                result.player->position().x, result.player->position().z, result.valets.size());
+    return true;
+}
+
+bool battle_core_t::switch_active_player(std::int32_t id)
+{
+    const serial_t before = system.active_player_serial();
+    if (!battle::switch_active_player(system, id))
+        return false;
+    if (implement && before != 0)
+        implement->erase_actor(static_cast<Interface::unit_id_t>(before));
+    if (const std::shared_ptr<unit::player_unit_t> player = system.active_player()) {
+        show_unit(*player);
+        if (implement)
+            implement->set_followed(static_cast<Interface::unit_id_t>(player->serial));
+    }
+    return true;
+}
+
+serial_t battle_core_t::add_any_unit(std::int32_t id, stratum::horizontal_t position, std::int32_t direction,
+                                     std::int32_t a, std::int32_t b)
+{
+    return add_unit_by_script(system, id, script_cell(position), direction, a, b);
+}
+
+void battle_core_t::finish_setup()
+{
+    if (!init_token)
+        return;
+    init_token.reset();
+    for (const auto& [serial, unit] : system.units)
+        if (unit)
+            show_unit(*unit);
+    initialized = true;
+}
+
+void battle_core_t::start_battle()
+{
+    finish_setup();
+    run_token.reset();
+    const std::shared_ptr<unit::player_unit_t> player = system.active_player();
+    if (!player || !facade)
+        return;
+    const std::optional<std::u16string> name = floor_name_with_number(get_ivalue(kFloorSerialVariable));
+    const std::u16string title = name.value_or(u"");
+    auto token = std::make_shared<int>(0);
+    const driver::node_ptr shown = facade->get_container()->push(
+        Interface::make_show_caption_callback(*facade, basic_string_t<char16_t>(title), token, kWideBand));
+    shown->push(facade->wait_time(kTitleSeconds))->push(facade->callback(token));
+    facade->get_container()->push(facade->dash_to_rect(player->area(), std::numeric_limits<float>::quiet_NaN()));
+    implement->cockpit->set_radar_mode(get_ivalue(kRadarModeVariable));
+    DebugPrintfW(u"battle: floor title %s", title.c_str());
+    if (const std::function<void(battle_core_t&)>& starter = driver_starter())
+        starter(*this);
+}
+
+bool battle_core_t::scene_may_take_turn()
+{
+    return !run_token && !driver_starter() && runner.calls.empty() && implement->front->engine->is_empty() &&
+           implement->back->engine->is_empty();
+}
+
+namespace {
+
+// Where the camera shows a unit's actor, for the log.
+void log_on_screen(Interface::implement_t& implement, const char* who, serial_t serial)
+{
+    const std::shared_ptr<Interface::actor_t> actor = implement.find_actor(static_cast<Interface::unit_id_t>(serial));
+    if (!actor)
+        return;
+    const D3DXVECTOR3 window = Interface::project_to_window(actor->position());
+    if (std::isfinite(window.x) && std::isfinite(window.y))
+        DebugPrintf("battle: %s %u shows at window %ld,%ld", who, serial, std::lround(window.x), std::lround(window.y));
+}
+
+}  // namespace
+
+void battle_core_t::hand_turn_to_scene()
+{
+    DebugPrintf("battle: the scene takes the turn");
+    log_on_screen(*implement, "player", system.active_player_serial());
+    for (const std::weak_ptr<unit::unit_t>& weak : system.boss_units)
+        if (const std::shared_ptr<unit::unit_t> boss = weak.lock())
+            log_on_screen(*implement, "boss", boss->serial);
+    runner.queue({basic_string_t<char16_t>(), basic_string_t<char>(kSceneTurnLabel), nullptr, nullptr});
+}
+
+}  // namespace rothmel::battle

@@ -1,0 +1,94 @@
+// The running battle as the process "Battle": a stepping core with its 3D layer and the link to
+// the scene script that made it, over the battle system. Scripts build it step by step (floor,
+// stratum, party, units), then run it and release it; the floor's presentation and the actors of
+// the units come with the stratum. Without a driver to hand the battle to, the core gives the
+// turn back to its scene whenever its presentation has played out.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "battle/battle_system.h"
+#include "framework/core.h"
+#include "framework/layer3d.h"
+#include "framework/script_call_runner.h"
+
+namespace rothmel::Interface {
+class implement_t;
+class interface_t;
+}  // namespace rothmel::Interface
+
+namespace rothmel::battle {
+
+// The label of the scene script the battle calls when it gives the turn back.
+inline constexpr const char* kSceneTurnLabel = "battle";
+
+// The layer lives in a base listed before the core, so it exists when the core takes its address.
+struct battle_layer_holder_t {
+    core::has_3d_t layer;
+};
+
+class battle_core_t final : public battle_layer_holder_t, public core::stepping::core_t {
+public:
+    battle_core_t(const pre_shared::self_t<battle_core_t>& self, bool escape_allowed, bool count_raised);
+    ~battle_core_t() override;
+
+    // The battle of the battle process, or none.
+    static battle_core_t* current();
+
+    void activate() override;
+
+    // The current floor's stratum, or a given one, with its field and its presentation.
+    bool load_stratum();
+    bool load_raw_stratum(std::int32_t kind, std::int32_t id, const std::string& field_name);
+    // The active member at the position (script cells, two inside the grid) facing the direction.
+    bool set_player(stratum::horizontal_t position, std::int32_t direction);
+    // Member `id` becomes the active player (placed in a room when none is active yet).
+    bool switch_active_player(std::int32_t id);
+    // A unit or floor object of the record near the position; its serial, or 0.
+    serial_t add_any_unit(std::int32_t id, stratum::horizontal_t position, std::int32_t direction, std::int32_t a,
+                          std::int32_t b);
+    // Ends the set-up once: the actors of every unit take their places.
+    void finish_setup();
+    // Shows the floor's title, then hands the battle to its driver.
+    void start_battle();
+    // The camera on the player, or framing the bosses (mode 1) or a point (mode 0); false when
+    // there is nothing to look at.
+    bool look_player(float seconds);
+    bool look_boss(std::int32_t mode, float x, float y, float z, float angle1, float angle2, float distance, float fov,
+                   float light, float seconds);
+
+    // What starts the battle's driver; unset, the scene keeps the turn.
+    static std::function<void(battle_core_t&)>& driver_starter();
+
+    system_t system;
+    script_call_runner_t runner;
+    std::shared_ptr<Interface::implement_t> implement;
+    std::unique_ptr<Interface::interface_t> facade;
+    std::shared_ptr<int> init_token = std::make_shared<int>(0);
+    std::shared_ptr<int> run_token = std::make_shared<int>(0);
+    bool escape_allowed;
+    bool arrival_pending;
+    bool count_raised;
+    bool initialized = false;
+    bool save_disabled = false;
+    std::shared_ptr<const void> pending_look;
+    bool look_view_changed = false;
+
+private:
+    bool make_presentation();
+    bool load_field(const std::string& field_name);
+    void show_unit(unit::unit_t& unit);
+    void fill_hooks();
+    // While the battle was started, has no driver, no scene call waits and nothing plays.
+    bool scene_may_take_turn();
+    void hand_turn_to_scene();
+
+    std::shared_ptr<int> busy_;
+    std::shared_ptr<advancer::node_t> idle_watch_;
+    std::shared_ptr<void> grid_;
+};
+
+}  // namespace rothmel::battle

@@ -1,0 +1,406 @@
+#include "battle/battle_script.h"
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string>
+
+#include <tolua++.h>
+
+#include "base/debug_log.h"
+#include "battle/battle_core.h"
+#include "battle/battle_floor.h"
+#include "framework/pre_shared.h"
+#include "framework/process_body.h"
+#include "framework/scene_links.h"
+#include "presentation/hud/operation_guide.h"
+#include "script/host/script_arguments.h"
+#include "script/host/script_engine.h"
+#include "script/host/script_text.h"
+#include "zentlib/data/table_lookups.h"
+#include "zentlib/store/companion_rules.h"
+#include "zentlib/store/game_store.h"
+
+namespace rothmel::battle {
+
+namespace {
+
+constexpr float kDegree = std::numbers::pi_v<float> / 180.0f;
+constexpr std::uint32_t kActivePlayerVariable = 0;
+constexpr std::int32_t kLookBossArguments = 10;
+constexpr std::int32_t kAddAnyUnitArguments = 6;
+constexpr std::int32_t kAddAnyUnitExtra = 2;
+
+// Argument checks: numbers at [first, last], optional booleans at [first, last], and nothing past.
+bool numbers(lua_State* L, int first, int last, tolua_Error& error)
+{
+    for (int i = first; i <= last; ++i)
+        if (!tolua_isnumber(L, i, 0, &error))
+            return false;
+    return true;
+}
+bool optional_numbers(lua_State* L, int first, int last, tolua_Error& error)
+{
+    for (int i = first; i <= last; ++i)
+        if (!tolua_isnumber(L, i, 1, &error))
+            return false;
+    return true;
+}
+bool optional_booleans(lua_State* L, int first, int last, tolua_Error& error)
+{
+    for (int i = first; i <= last; ++i)
+        if (!lua_isnil(L, i) && !tolua_isboolean(L, i, 1, &error))
+            return false;
+    return true;
+}
+bool nothing_past(lua_State* L, int last, tolua_Error& error) { return tolua_isnoobj(L, last + 1, &error) != 0; }
+
+std::int32_t int_at(lua_State* L, int index) { return ToIntArgument(tolua_tonumber(L, index, 0)); }
+float float_at(lua_State* L, int index) { return ToFloatArgument(tolua_tonumber(L, index, 0)); }
+bool bool_at(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
+
+int push_bool(lua_State* L, bool value)
+{
+    tolua_pushboolean(L, value ? 1 : 0);
+    return 1;
+}
+int push_number(lua_State* L, double value)
+{
+    tolua_pushnumber(L, value);
+    return 1;
+}
+
+battle_core_t* battle() { return battle_core_t::current(); }
+process::common::process_t::body_t* battle_body() { return process::BattleProcess().body; }
+
+// A released body may still be held elsewhere; the handle forgets its run once the body is gone.
+void release_battle()
+{
+    process::BattleProcess().running = 0;
+    if (process::common::process_t::body_t* body = battle_body())
+        body->Release();
+    Interface::reset_manual_draws();
+    if (const std::function<void()>& collect = ScriptLink().collect_garbage)
+        collect();
+}
+
+bool initialize(bool escapable)
+{
+    release_battle();
+    if (battle_body() != nullptr)
+        return true;
+    return process::StartBattleProcess([escapable] { return make_pre_shared<battle_core_t>(escapable, false); }) == 1;
+}
+
+int push_name(lua_State* L, const std::optional<std::u16string>& name)
+{
+    if (!name) {
+        lua_pushnil(L);
+        return 1;
+    }
+    const std::string narrow = WideToThread(*name);
+    lua_pushlstring(L, narrow.data(), narrow.size());
+    return 1;
+}
+
+int BindInitialize(lua_State* L)
+{
+    tolua_Error error;
+    if (!optional_booleans(L, 1, 1, error) || !nothing_past(L, 1, error))
+        return ArgumentError(L, "_BTL_Initialize", error);
+    return push_bool(L, initialize(bool_at(L, 1)));
+}
+
+int BindInitialized(lua_State* L)
+{
+    tolua_Error error;
+    if (!nothing_past(L, 0, error))
+        return ArgumentError(L, "BTL_Initialized", error);
+    if (battle_core_t* core = battle())
+        core->finish_setup();
+    if (const std::function<void()>& collect = ScriptLink().collect_garbage)
+        collect();
+    return 0;
+}
+
+std::int32_t init_floor(std::int32_t floor)
+{
+    const info::floorinf_t* record = find_floor_record(floor);
+    if (record == nullptr) {
+        DebugPrintf("battle_script.cpp(%d): error: floor not found. 0x%08x", __LINE__, static_cast<unsigned>(floor));
+        return 0;
+    }
+    return enter_floor_record(*record) ? record->stage_id : 0;
+}
+
+int BindInitFloor(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 3, error) || !optional_booleans(L, 4, 4, error) || !nothing_past(L, 4, error))
+        return ArgumentError(L, "_BTL_InitFloor", error);
+    return push_number(L, init_floor(int_at(L, 1)));
+}
+
+int BindFindEntryFloorSerial(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 1, error) || !nothing_past(L, 1, error))
+        return ArgumentError(L, "BTL_FindEntryFloorSerial", error);
+    return push_number(L, find_entry_floor_serial(int_at(L, 1)));
+}
+
+int BindGetFloorName(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 1, error) || !nothing_past(L, 1, error))
+        return ArgumentError(L, "_BTL_GetFloorName", error);
+    return push_name(L, floor_name(int_at(L, 1)));
+}
+
+int BindGetFloorNameEx(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 1, error) || !nothing_past(L, 1, error))
+        return ArgumentError(L, "_BTL_GetFloorNameEx", error);
+    return push_name(L, floor_name_with_number(int_at(L, 1)));
+}
+
+int BindNextFloor(lua_State* L)
+{
+    tolua_Error error;
+    if (!optional_booleans(L, 1, 4, error) || !nothing_past(L, 4, error))
+        return ArgumentError(L, "_BTL_NextFloor", error);
+    return push_bool(L, next_floor(bool_at(L, 1), bool_at(L, 2), bool_at(L, 3)));
+}
+
+int BindLoadStratum(lua_State* L)
+{
+    tolua_Error error;
+    if (!optional_booleans(L, 1, 1, error) || !nothing_past(L, 1, error))
+        return ArgumentError(L, "_BTL_LoadStratum", error);
+    battle_core_t* core = battle();
+    return push_bool(L, core != nullptr && core->load_stratum());
+}
+
+bool load_raw(std::int32_t id, const std::string& name)
+{
+    battle_core_t* core = battle();
+    return core != nullptr && core->load_raw_stratum(0, id, name);
+}
+
+int BindLoadRawStratum(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 1, error) || (!lua_isnil(L, 2) && !tolua_isstring(L, 2, 1, &error)) ||
+        !optional_booleans(L, 3, 3, error) || !nothing_past(L, 3, error))
+        return ArgumentError(L, "_BTL_LoadRawStratum", error);
+    return push_bool(L, load_raw(int_at(L, 1), LuaNarrow(L, 2)));
+}
+
+int BindSetPlayer(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 3, error) || !nothing_past(L, 3, error))
+        return ArgumentError(L, "_BTL_SetPlayer", error);
+    battle_core_t* core = battle();
+    return push_bool(L, core != nullptr && core->set_player({int_at(L, 1), int_at(L, 2)}, int_at(L, 3)));
+}
+
+bool set_active_player(std::int32_t id)
+{
+    battle_core_t* core = battle();
+    if (core == nullptr)
+        return set_ivalue(kActivePlayerVariable, id);
+    return core->switch_active_player(id);
+}
+
+int BindSetActivePlayer(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 1, error) || !nothing_past(L, 1, error))
+        return ArgumentError(L, "_BTL_SetActivePlayer", error);
+    return push_bool(L, set_active_player(int_at(L, 1)));
+}
+
+int BindAddAnyUnit(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, kAddAnyUnitArguments, error) ||
+        !optional_numbers(L, kAddAnyUnitArguments + 1, kAddAnyUnitArguments + kAddAnyUnitExtra, error) ||
+        !nothing_past(L, kAddAnyUnitArguments + kAddAnyUnitExtra, error))
+        return ArgumentError(L, "_BTL_AddAnyUnit", error);
+    battle_core_t* core = battle();
+    const serial_t serial =
+        core != nullptr ? core->add_any_unit(int_at(L, 1), {int_at(L, 2), int_at(L, 3)}, int_at(L, 4), int_at(L, 5), int_at(L, 6))
+                        : 0;
+    return push_number(L, serial);
+}
+
+int BindSetVisible(lua_State* L)
+{
+    tolua_Error error;
+    if (!optional_booleans(L, 1, 1, error) || !nothing_past(L, 1, error))
+        return ArgumentError(L, "BTL_SetVisible", error);
+    if (process::common::process_t::body_t* body = battle_body())
+        body->drawEnabled = bool_at(L, 1) ? 1 : 0;
+    return 0;
+}
+
+int BindIsVisible(lua_State* L)
+{
+    tolua_Error error;
+    if (!nothing_past(L, 0, error))
+        return ArgumentError(L, "BTL_IsVisible", error);
+    const process::common::process_t::body_t* body = battle_body();
+    return push_bool(L, body != nullptr && body->drawEnabled != 0);
+}
+
+// Running: stepped in real time; frozen: stepped with no time passing; neither: not stepped.
+void set_active(bool running, bool frozen)
+{
+    process::common::process_t::body_t* body = battle_body();
+    if (body == nullptr)
+        return;
+    body->state = running ? 1 : frozen ? -1 : 0;
+    body->halted = !running && frozen ? 1 : 0;
+    body->updateEnabled = running || frozen ? 1 : 0;
+}
+
+int BindSetActive(lua_State* L)
+{
+    tolua_Error error;
+    if (!optional_booleans(L, 1, 2, error) || !nothing_past(L, 2, error))
+        return ArgumentError(L, "_BTL_SetActive", error);
+    set_active(bool_at(L, 1), bool_at(L, 2));
+    return 0;
+}
+
+int BindIsActive(lua_State* L)
+{
+    tolua_Error error;
+    if (!nothing_past(L, 0, error))
+        return ArgumentError(L, "BTL_IsActive", error);
+    const process::common::process_t::body_t* body = battle_body();
+    return push_bool(L, body != nullptr && body->state == 1);
+}
+
+bool run()
+{
+    battle_core_t* core = battle();
+    if (core == nullptr)
+        return false;
+    process::BattleProcess().run();
+    core->start_battle();
+    return true;
+}
+
+int BindRun(lua_State* L)
+{
+    tolua_Error error;
+    if (!nothing_past(L, 0, error))
+        return ArgumentError(L, "_BTL_Run", error);
+    return push_bool(L, run());
+}
+
+int BindRelease(lua_State* L)
+{
+    tolua_Error error;
+    if (!nothing_past(L, 0, error))
+        return ArgumentError(L, "_BTL_Release", error);
+    release_battle();
+    return 0;
+}
+
+int BindDisableSave(lua_State* L)
+{
+    tolua_Error error;
+    if (!nothing_past(L, 0, error))
+        return ArgumentError(L, "BTL_DisableSave", error);
+    battle_core_t* core = battle();
+    if (core != nullptr)
+        core->save_disabled = true;
+    return push_bool(L, core != nullptr);
+}
+
+int BindLookPlayer(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 1, error) || !nothing_past(L, 1, error))
+        return ArgumentError(L, "_BTL_LookPlayer", error);
+    battle_core_t* core = battle();
+    return push_bool(L, core != nullptr && core->look_player(float_at(L, 1)));
+}
+
+// Degrees to radians; NaN stays not given.
+float radians_at(lua_State* L, int index)
+{
+    const float degrees = float_at(L, index);
+    return std::isnan(degrees) ? degrees : degrees * kDegree;
+}
+
+int BindLookBoss(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, kLookBossArguments, error) || !nothing_past(L, kLookBossArguments, error))
+        return ArgumentError(L, "_BTL_LookBoss", error);
+    battle_core_t* core = battle();
+    return push_bool(L, core != nullptr && core->look_boss(int_at(L, 1), float_at(L, 2), float_at(L, 3), float_at(L, 4),
+                                                           radians_at(L, 5), radians_at(L, 6), float_at(L, 7),
+                                                           radians_at(L, 8), float_at(L, 9), float_at(L, 10)));
+}
+
+// The party's own rows the set-up scripts need: a member joins the party, a companion is made
+// active or not.
+int BindEnterPlayer(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 1, error) || !nothing_past(L, 1, error))
+        return ArgumentError(L, "BTL_EnterPlayer", error);
+    const std::int32_t id = int_at(L, 1);
+    const bool known = id != 0 && find_unitinf(id) != nullptr;
+    if (known)
+        store_sections().exist.for_update().insert(id);
+    return push_bool(L, known);
+}
+
+int BindSetValetActive(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 1, error) || !optional_booleans(L, 2, 2, error) || !nothing_past(L, 2, error))
+        return ArgumentError(L, "BTL_SetValetActive", error);
+    set_valet_active(int_at(L, 1), bool_at(L, 2));
+    return 0;
+}
+
+}  // namespace
+
+void RegisterBattleScriptFunctions(lua_State* L)
+{
+    tolua_function(L, "_BTL_Initialize", BindInitialize);
+    tolua_function(L, "BTL_Initialized", BindInitialized);
+    tolua_function(L, "_BTL_InitFloor", BindInitFloor);
+    tolua_function(L, "BTL_FindEntryFloorSerial", BindFindEntryFloorSerial);
+    tolua_function(L, "_BTL_GetFloorName", BindGetFloorName);
+    tolua_function(L, "_BTL_GetFloorNameEx", BindGetFloorNameEx);
+    tolua_function(L, "_BTL_NextFloor", BindNextFloor);
+    tolua_function(L, "_BTL_LoadStratum", BindLoadStratum);
+    tolua_function(L, "_BTL_LoadRawStratum", BindLoadRawStratum);
+    tolua_function(L, "_BTL_SetPlayer", BindSetPlayer);
+    tolua_function(L, "_BTL_SetActivePlayer", BindSetActivePlayer);
+    tolua_function(L, "_BTL_AddAnyUnit", BindAddAnyUnit);
+    tolua_function(L, "BTL_SetVisible", BindSetVisible);
+    tolua_function(L, "BTL_IsVisible", BindIsVisible);
+    tolua_function(L, "_BTL_SetActive", BindSetActive);
+    tolua_function(L, "BTL_IsActive", BindIsActive);
+    tolua_function(L, "_BTL_Run", BindRun);
+    tolua_function(L, "_BTL_Release", BindRelease);
+    tolua_function(L, "BTL_DisableSave", BindDisableSave);
+    tolua_function(L, "_BTL_LookPlayer", BindLookPlayer);
+    tolua_function(L, "_BTL_LookBoss", BindLookBoss);
+    tolua_function(L, "BTL_EnterPlayer", BindEnterPlayer);
+    tolua_function(L, "BTL_SetValetActive", BindSetValetActive);
+}
+
+void InstallBattleScript() { GetScriptEngineHooks().script_api_groups.push_back(RegisterBattleScriptFunctions); }
+
+}  // namespace rothmel::battle

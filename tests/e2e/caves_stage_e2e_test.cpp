@@ -1,0 +1,109 @@
+// The Lantern Caves on the test stage (ROTHMEL_TEST_STAGE=caves:<floor>): the start script hands
+// over to caves.scb, which makes the battle, enters the floor from its record, places the hero
+// with the companion and adds the walkers, and runs it. The floor's title shows, the camera
+// finds the hero (on floor 3 it frames the warden and comes back), the battle is released and
+// the start script has the screen again; nothing logs an error or a warning.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e/game_run.h"
+#include "platform/image/image.h"
+
+namespace {
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+struct caves_floor_t {
+    int floor;
+    const char* title;
+};
+
+class CavesStage : public ::testing::TestWithParam<caves_floor_t> {};
+
+bool LineHas(const std::vector<std::string>& lines, const std::string& what)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
+}
+
+// The window points logged for a unit ("<who> <serial> shows at window x,y"), in order.
+std::vector<std::pair<long, long>> ShownAt(const std::vector<std::string>& lines, const std::string& who)
+{
+    std::vector<std::pair<long, long>> points;
+    const std::regex pattern("battle: " + who + " [0-9]+ shows at window (-?[0-9]+),(-?[0-9]+)");
+    for (const std::string& line : lines) {
+        std::smatch match;
+        if (std::regex_search(line, match, pattern))
+            points.emplace_back(std::stol(match[1]), std::stol(match[2]));
+    }
+    return points;
+}
+
+// Within a fifth of the window's picture from its middle.
+struct middle_t {
+    long width;
+    long height;
+    bool near(const std::pair<long, long>& p) const
+    {
+        return std::labs(p.first - width / 2) < width / 5 && std::labs(p.second - height / 2) < height / 5;
+    }
+};
+
+TEST_P(CavesStage, TheFloorIsEnteredTitledAndShownAroundTheHero)
+{
+    const caves_floor_t& wanted = GetParam();
+    const std::string value = "caves:" + std::to_string(wanted.floor);
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", value}}, value);
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitForStage(home, value, kStartLimit)) << home.log_bytes();
+    ASSERT_TRUE(WaitUntil(60s, [&] { return LineHas(home.log_lines(), "battle: floor title"); })) << home.log_bytes();
+    const std::size_t idle_before = CountLogged(home, "[demo] start: entered at label idle");
+    // The title band over the floor while the title shows: the picture is not the stage's black.
+    EXPECT_TRUE(WaitForPicture(window, 20s, [](const rothmel::image::image_t& p) {
+        std::size_t lit = 0;
+        for (std::size_t i = 0; i + 3 < p.data.size(); i += 4)
+            lit += (p.data[i] + p.data[i + 1] + p.data[i + 2]) > 120 ? 1 : 0;
+        return lit > 2000;
+    })) << "the floor, its actors and the title are drawn";
+    ASSERT_TRUE(WaitUntil(90s, [&] { return LineHas(home.log_lines(), "[demo] caves: the battle is released"); }))
+        << home.log_bytes();
+    // The start script has the screen again: it enters its idle label a second time.
+    ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "[demo] start: entered at label idle") > idle_before; }))
+        << home.log_bytes();
+    const std::vector<std::string> lines = home.log_lines();
+    const rothmel::image::image_t picture = WindowPicture(window);
+    const middle_t middle{static_cast<long>(picture.info.width), static_cast<long>(picture.info.height)};
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+
+    EXPECT_TRUE(LineHas(lines, "battle: floor " + std::to_string(wanted.floor) + " entered")) << home.log_bytes();
+    EXPECT_TRUE(LineHas(lines, std::string("battle: floor title ") + wanted.title)) << home.log_bytes();
+    EXPECT_TRUE(LineHas(lines, "with 1 companions")) << "the companion comes along";
+    const std::vector<std::pair<long, long>> player = ShownAt(lines, "player");
+    ASSERT_FALSE(player.empty()) << home.log_bytes();
+    EXPECT_TRUE(middle.near(player.front())) << "the camera finds the hero: " << player.front().first << ","
+                                               << player.front().second;
+    EXPECT_TRUE(middle.near(player.back())) << "and ends on the hero";
+    if (wanted.floor == 3) {
+        const std::vector<std::pair<long, long>> boss = ShownAt(lines, "boss");
+        ASSERT_GE(boss.size(), 2u) << home.log_bytes();
+        EXPECT_TRUE(middle.near(boss[1])) << "the look frames the warden: " << boss[1].first << "," << boss[1].second;
+    }
+    EXPECT_EQ(ErrorOrWarningLines(home), std::vector<std::string>{});
+    EXPECT_EQ(MissingOrFailedLines(lines), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, CavesStage,
+                         ::testing::Values(caves_floor_t{1, "Lantern Caves  1F"}, caves_floor_t{2, "Lantern Caves  2F"},
+                                           caves_floor_t{3, "Lantern Caves  3F  The Warden's hall"}),
+                         [](const auto& info) { return "floor" + std::to_string(info.param.floor); });
+
+}  // namespace
