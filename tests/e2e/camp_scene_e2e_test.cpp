@@ -2,7 +2,8 @@
 // facilities (ROTHMEL_TEST_STAGE=camp:choice goes there at once instead of after the opening);
 // Camp, Shop and Storage each open their command menu over the scene and Escape closes it, the
 // script reporting the outcome and offering the choice again; the camp's Save closes it with
-// result 1 and the script opens the save screen.
+// result 1 and the script opens the save screen. The fourth row leads into the caves, whose first
+// floor is entered and left again for the choice.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,6 +72,40 @@ TEST(CampScene, EachFacilityOpensFromTheEntranceChoiceAndCloses)
     EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(home, "[demo] camp: save menu true"); })) << home.log_bytes();
     EXPECT_TRUE(WaitForMoreMenuCyan(window, before, 30s)) << "the save screen is drawn";
     EXPECT_GT(CountLogged(home, kOffered), offers) << "the choice is offered again under the save screen";
+
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(ErrorOrWarningLines(home), std::vector<std::string>{});
+}
+
+// Moves the choice's cursor one row down: the choice takes keys only once it has come in, so Down
+// is pressed again until the highlight is seen to move.
+bool MoveChoiceDown(const std::string& window)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const rothmel::image::image_t before = WindowPicture(window);
+        PressKeysSlowly(window, {"Down"});
+        if (WaitForPicture(window, 2s, [&](const rothmel::image::image_t& now) { return DifferingPixels(before, now) > 500; }))
+            return true;
+    }
+    return false;
+}
+
+TEST(CampScene, IntoTheCavesEntersTheFirstFloorAndTheChoiceComesBack)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "camp:choice"}}, "camp-caves");
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitUntil(60s, [&] { return Logged(home, kOffered); })) << home.log_bytes();
+    MovePointer(window, 5, 700);
+    const std::size_t offers = CountLogged(home, kOffered);
+    for (int row = 1; row <= 3; ++row) ASSERT_TRUE(MoveChoiceDown(window)) << "row " << row;
+    PressKeysSlowly(window, {"Return"});
+    ASSERT_TRUE(WaitUntil(60s, [&] { return Logged(home, "[demo] caves: entering "); })) << home.log_bytes();
+    EXPECT_TRUE(WaitUntil(120s, [&] { return Logged(home, "[demo] caves: the battle is released"); })) << home.log_bytes();
+    EXPECT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kOffered) > offers; })) << "the choice comes back";
 
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
