@@ -62,20 +62,30 @@ std::pair<int, int> ColumnsIn(const window_pixels_t& p, int top, int bottom, Is 
     return columns;
 }
 
-// The widest run of tag orange in a row of the stem of the first orange letter (a "T"): one
-// stroke when the letter is drawn once, a smear when its shadow and outline took the colour too.
+// The widest run of tag orange in the rows of the stem of the first orange letter, a "T", under
+// its bar: one stroke when the letter is drawn once, a smear when its shadow and outline took
+// the colour too.
 int OrangeStemWidth(const window_pixels_t& p, int top, int bottom)
 {
-    const auto [first, last] = ColumnsIn(p, top, bottom, IsTagOrange);
+    const int first = ColumnsIn(p, top, bottom, IsTagOrange).first;
     if (first < 0) return -1;
-    int letterTop = bottom;
-    for (int y = top; y < bottom && letterTop == bottom; ++y)
-        if (CountIn(p, first, y, first + 20, y + 1, IsTagOrange) > 0) letterTop = y;
+    int barRow = -1;
+    int barRight = first;
+    for (int y = top; y < bottom && barRow < 0; ++y) {
+        int x = first;
+        while (x < first + 8 && !IsTagOrange(BacklogPixel(p, x, y))) ++x;
+        int end = x;
+        while (end < p.width && IsTagOrange(BacklogPixel(p, end, y))) ++end;
+        if (end - x >= 10) {
+            barRow = y;
+            barRight = end;
+        }
+    }
+    if (barRow < 0) return -1;
     int widest = 0;
-    // Below the bar: the rows of the stem alone.
-    for (int y = letterTop + 8; y < letterTop + 16 && y < bottom; ++y) {
+    for (int y = barRow + 4; y < barRow + 14 && y < bottom; ++y) {
         int run = 0;
-        for (int x = first; x < first + 24 && x < p.width; ++x) {
+        for (int x = first; x < barRight; ++x) {
             run = IsTagOrange(BacklogPixel(p, x, y)) ? run + 1 : 0;
             widest = std::max(widest, run);
         }
@@ -135,7 +145,7 @@ TEST(Backlog, MarksStandLeftOfTheLinesTagsColourOnlyTheWordsAndTheInscriptionKee
     }
     const int stem = OrangeStemWidth(backlog, kSlotHeight + kLineTop, kSlotHeight + kLineBottom);
     EXPECT_GT(stem, 0) << "the guide's coloured words";
-    EXPECT_LE(stem, 4) << "the coloured T drawn once, its shadow and outline dark";
+    EXPECT_LE(stem, 3) << "the coloured T drawn once, its shadow and outline dark";
 
     const auto [logLeft, logRight] = ColumnsIn(backlog, 3 * kSlotHeight + kLineTop, 720, IsWhiteText);
     const int pageWidth = pageRight - pageLeft;
