@@ -44,8 +44,10 @@
 #include "system/disguise/disguise_services.h"
 #include "system/title/title_services.h"
 #include "system/menus/system_menu_services.h"
+#include "system/saves/save_game.h"
 #include "system/saves/save_services.h"
 #include "ui/menu_services.h"
+#include "zentlib/store/sibling_import.h"
 
 // No battle runs yet, so the store's battle state writer stays unset and saves carry no "battle"
 // member.
@@ -92,6 +94,7 @@ void InstallGameServices()
     senvaro::InstallEffTestStage();
     rothmel::ui::InstallMenuServices(services.menus);
     rothmel::saves::InstallSaveServices(services.menus);
+    rothmel::install_import_loader(rothmel::saves::LoadSiblingSave);
     rothmel::sysmenu::InstallSystemMenuServices(services.menus);
     InstallCampLinks();
     rothmel::disguise::InstallDisguiseServices(services.menus);

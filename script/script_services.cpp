@@ -3,7 +3,10 @@
 #include "app/shell_services.h"
 #include "framework/scene_links.h"
 #include "script/scene/backlog_view.h"
+#include "script/scene/message_record.h"
+#include "script/scene/message_window.h"
 #include "script/scene/save_snapshot.h"
+#include "script/scene/scene_page.h"
 #include "script/scene/scene_process.h"
 #include "script/scene/scene_voice.h"
 #include "script/host/script_engine.h"
@@ -74,6 +77,7 @@ void InstallScriptServices()
     services.init_var = [] { _InitVar(true, false); };
     services.run_text_entry = [](LPARAM request) { RunTextInputDialog(request); };
     InstallBacklogServices();
+    SetMessageFontSource([] { return WindowFontDescription(GetMessageWindows().current); });
     InstallScriptLink();
     InstallSceneVoiceHooks();
 }

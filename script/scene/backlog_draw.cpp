@@ -18,6 +18,7 @@
 #include "graphics/text/d3d_font.h"
 #include "script/scene/backlog_view.h"
 #include "script/scene/main_name.h"
+#include "script/scene/message_font_cache.h"
 #include "script/scene/message_record.h"
 #include "script/scene/message_window.h"
 #include "script/sprite/scene_list.h"
@@ -88,7 +89,8 @@ std::int32_t TextTop(const EntryLayout& layout, int slot)
 }
 
 // Shadow, outline and text, all under the draw alpha. A colour tag's colour carries into the
-// next run of the same line through `carried`.
+// next run of the same line through `carried`; it colours the text alone, so that the shadow
+// and the outline stay dark around the letters after it.
 void DrawBacklogText(D3DFont* font, std::int32_t x, std::int32_t y, std::u16string_view text, D3DCOLOR colour, double alpha,
                      D3DCOLOR* carried = nullptr)
 {
@@ -97,11 +99,11 @@ void DrawBacklogText(D3DFont* font, std::int32_t x, std::int32_t y, std::u16stri
     const char16_t* begin = text.data();
     const char16_t* end = begin + text.size();
     const float scale[2] = {font->scaleX, font->scaleY};
-    const auto pass = [&](const TextOffset* offsets, std::uint32_t count, D3DCOLOR c, D3DCOLOR* carry) {
+    const auto pass = [&](const TextOffset* offsets, std::uint32_t count, D3DCOLOR c, std::uint32_t flags,
+                          D3DCOLOR* carry) {
         D3DCOLOR pending = carry != nullptr ? *carry : 0;
         D3DCOLOR current = c;
-        font->shared->Draw(x, y, offsets, count, begin, end, scale, font, font->drawFlags, c, &pending, &current,
-                           &font->iconSet);
+        font->shared->Draw(x, y, offsets, count, begin, end, scale, font, flags, c, &pending, &current, &font->iconSet);
         if (carry != nullptr)
             *carry = current;
     };
@@ -109,9 +111,10 @@ void DrawBacklogText(D3DFont* font, std::int32_t x, std::int32_t y, std::u16stri
     const TextOffset outline[4] = {{0, 0}, {-1, -1}, {-1, 0}, {0, -1}};
     const TextOffset plain[1] = {{0, 0}};
     const double outlineAlpha = std::trunc((alpha / 255.0) * (alpha / 255.0) * 255.0);
-    pass(shadow, 1, WithAlpha(kShadowColour, alpha), nullptr);
-    pass(outline, 4, WithAlpha(kShadowColour, outlineAlpha), nullptr);
-    pass(plain, 1, WithAlpha(colour, alpha), carried);
+    const std::uint32_t uncoloured = font->drawFlags | TEXT_IGNORE_COLOR_TAGS;
+    pass(shadow, 1, WithAlpha(kShadowColour, alpha), uncoloured, nullptr);
+    pass(outline, 4, WithAlpha(kShadowColour, outlineAlpha), uncoloured, nullptr);
+    pass(plain, 1, WithAlpha(colour, alpha), font->drawFlags, carried);
 }
 
 std::u16string_view Slice(std::u16string_view text, const GRAPHEME::SEGMENT& range)
@@ -174,12 +177,22 @@ void DrawVoiceMark(BacklogView& view, int slot, const EntryLayout& layout, doubl
     mark->Draw(true);
 }
 
+// The font a record's page was drawn in, else (not installed, not made) the current window's.
+D3DFont* EntryFont(const MessageRecord& record)
+{
+    CacheFont(record.font);
+    D3DFont* font = FindCachedFont(record.font);
+    return font != nullptr ? font : WindowFont(GetMessageWindows().current);
+}
+
 void DrawVoiceMarks(BacklogView& view, double alpha)
 {
     const EntryLayout layout = MakeEntryLayout();
-    D3DFont* font = WindowFont(GetMessageWindows().current);
-    for (int slot = 0; slot < kBacklogSlots; ++slot)
-        DrawVoiceMark(view, slot, layout, alpha, font);
+    for (int slot = 0; slot < kBacklogSlots; ++slot) {
+        const MessageRecord* record = view.slots[static_cast<std::size_t>(slot)];
+        DrawVoiceMark(view, slot, layout, alpha,
+                      record != nullptr ? EntryFont(*record) : WindowFont(GetMessageWindows().current));
+    }
 }
 
 // The name and lines of a filled slot, shifted by the origin (the target's top left on the
@@ -190,15 +203,16 @@ void DrawEntry(const BacklogView& view, int slot, POINT origin, double alpha)
     if (record == nullptr)
         return;
     const EntryLayout layout = MakeEntryLayout();
-    D3DFont* font = WindowFont(GetMessageWindows().current);
     const std::int32_t left = layout.x0 - origin.x;
     const TextDrawStates states;
     const std::int32_t top = TextTop(layout, slot) - origin.y;
     if (!record->name.empty()) {
         const MainNameRecord& entry = GetMainName(record->name);
         const std::u16string shown = FormatMainName(entry.format, record->name);
-        DrawBacklogText(font, left + layout.character * entry.offset, top, shown, kWhite, alpha);
+        DrawBacklogText(WindowFont(GetMessageWindows().current), left + layout.character * entry.offset, top, shown,
+                        kWhite, alpha);
     }
+    D3DFont* font = EntryFont(*record);
     std::int32_t y = top + layout.line;
     for (const std::u16string& line : record->lines)
         y += DrawEntryLine(font, left - layout.character, y, line, alpha) * layout.line;

@@ -14,6 +14,7 @@
 #include "graphics/device/plane.h"
 #include "graphics/device/texture.h"
 #include "input/input_devices.h"
+#include "script/scene/message_font_cache.h"
 #include "script/scene/message_frame.h"
 #include "script/scene/message_record.h"
 #include "script/scene/message_window.h"
@@ -386,6 +387,8 @@ BacklogView::BacklogView() { D3D_AddResetCallback(&ForgetCaptureOnReset, this); 
 
 BacklogView::~BacklogView()
 {
+    // The records' fonts are made again when the backlog opens next.
+    ClearFontCache();
     D3D_RemoveResetCallback(&ForgetCaptureOnReset, this);
     DestroyVoiceMarks(*this);
     ReleaseTextureRef(frame_picture);
@@ -523,6 +526,7 @@ bool BacklogOlder(int kind)
             OpenBacklog(kind == 3);
         return false;
     }
+    TrimFontCache();
     if (kind == 3) {
         view->first = 0;
         Refresh(*view);
@@ -561,6 +565,7 @@ bool BacklogNewer(int kind)
     BacklogView* view = GetBacklogView();
     if (view == nullptr || !view->open)
         return false;
+    TrimFontCache();
     const auto last = static_cast<std::size_t>(LastFirst());
     if (kind == 3) {
         const std::size_t oldFirst = view->first;
@@ -636,8 +641,12 @@ int FillBacklogSlots()
     DestroyVoiceMarks(*view);
     if (view->slots[0] == nullptr)
         return -1;
-    if (filled < kBacklogSlots)
+    if (filled < kBacklogSlots) {
         std::rotate(view->slots.begin(), view->slots.begin() + static_cast<std::ptrdiff_t>(filled), view->slots.end());
+        return kBacklogSlots - 1;
+    }
+    for (const MessageRecord* record : view->slots)
+        CacheFont(record->font);
     return kBacklogSlots - 1;
 }
 

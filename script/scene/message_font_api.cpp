@@ -6,6 +6,7 @@
 #include <tolua++.h>
 
 #include "script/host/script_arguments.h"
+#include "script/scene/message_font_cache.h"
 #include "script/scene/message_window.h"
 
 namespace {
@@ -89,10 +90,12 @@ void ScriptFont(const ScriptFontRequest& request)
 {
     MessageWindowRecord& window = GetMessageWindows().Current();
     FontDescription& font = window.font;
-    if (!request.face.empty()) {
+    // A face that is not installed leaves the window's font in place (logged once).
+    const std::u16string_view face = request.face.substr(0, kMaxFaceLength);
+    if (!face.empty() && FontFaceInstalled(face)) {
         font = LanguageFont();
         std::fill(std::begin(font.logfont.lfFaceName), std::end(font.logfont.lfFaceName), u'\0');
-        request.face.substr(0, kMaxFaceLength).copy(font.logfont.lfFaceName, kMaxFaceLength);
+        face.copy(font.logfont.lfFaceName, kMaxFaceLength);
         window.follow_default_font = false;
     } else {
         font = WindowDefaultFont();

@@ -23,6 +23,7 @@
 #include "script/scene/message_record.h"
 #include "script/scene/message_tags.h"
 #include "script/scene/message_frame.h"
+#include "script/scene/message_font_cache.h"
 #include "script/scene/message_indicator.h"
 #include "script/scene/message_text_layers.h"
 #include "script/scene/message_window_effect.h"
@@ -52,6 +53,7 @@ constexpr int kFlagDisableCtrlSkip = 24;
 constexpr std::int32_t kSkipAction = 6;
 
 font_holder_t gFonts[2];
+FontDescription gFontDescriptions[2]{};  // what each of gFonts was made for
 font_holder_t gRubyFonts[2];
 
 // Text area of a window on screen: the name line's top (a), the text's top (b) and the text's x
@@ -413,19 +415,28 @@ double PageCharacterDelay()
     return TypewriterDelay(mainSettings.TextSpeed, GetPagePacing().delay_override);
 }
 
+FontDescription WindowFontDescription(int window)
+{
+    const MessageWindowRecord& record = GetMessageWindows().records[static_cast<std::size_t>(window & 1)];
+    if (record.script_font)
+        return record.font;
+    FontDescription description = DefaultMessageFontDescription();
+    description.logfont.lfHeight = MessageLineHeight();
+    return description;
+}
+
 D3DFont* WindowFont(int window)
 {
     window &= 1;
     DropFontOfAGoneDevice(gFonts[window]);
-    const MessageWindowRecord& record = GetMessageWindows().records[static_cast<std::size_t>(window)];
-    FontDescription description = DefaultMessageFontDescription();
-    description.logfont.lfHeight = MessageLineHeight();
-    if (record.script_font)
-        description = record.font;
-    if (gFonts[window] && std::memcmp(&gFonts[window]->shared->description, &description, sizeof description) != 0)
+    const FontDescription description = WindowFontDescription(window);
+    // Compared with what the font was asked for: the font keeps its description normalised.
+    if (gFonts[window] && std::memcmp(&gFontDescriptions[window], &description, sizeof description) != 0)
         gFonts[window].reset();
-    if (!gFonts[window])
+    if (!gFonts[window]) {
         gFonts[window] = MakeFont(description);
+        gFontDescriptions[window] = description;
+    }
     return gFonts[window].get();
 }
 
@@ -447,7 +458,7 @@ bool ShowPageText(std::u16string_view text)
     snapshot.messageCaption += expanded;
     D3DFont* font = WindowFont(windows.current);
     if (font != nullptr && !scene.backlog_showing)
-        scene.current.font = font->shared->description;
+        scene.current.font = WindowFontDescription(windows.current);
     const TextArea area = WindowTextArea(windows.current);
     bool drawn = false;
     if (BeginWindowText(windows.current, TextTop(area))) {
@@ -711,6 +722,7 @@ void ResetScenePage()
         gFonts[window].reset();
         gRubyFonts[window].reset();
     }
+    ClearFontCache();
     GetPagePacing() = PagePacing{};
     MessageModeIndicator::Destroy();
     ReleaseMessageWindowBacks();

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/fonts_by_language.h"
 #include "platform/gfx/d3d_types.h"
 #include "script/scene/text_layout.h"
 
@@ -40,7 +41,10 @@ void StepPageCharacters(double delta);
 
 // The seconds per character the page is typed with now.
 double PageCharacterDelay();
-// The current window's font, made on first use; null when no font can be made.
+// The description a window's font is made from: the one `_font` chose, else the message font at
+// the window's line height.
+FontDescription WindowFontDescription(int window);
+// The window's font, made on first use; null when no font can be made.
 D3DFont* WindowFont(int window);
 // The font of a window's readings (half the line height).
 D3DFont* RubyFont(int window);

@@ -5,9 +5,11 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/device/texture.h"
 #include "platform/win/win_types.h"
@@ -28,6 +30,13 @@ inline constexpr std::uint32_t kSpriteLit = 0x800;
 inline constexpr std::uint32_t kSpriteAnyDepth = 0x10000;
 inline constexpr std::uint32_t kSpriteUseDepth = 0x20000;
 inline constexpr std::uint32_t kSpriteSubpixel = 0x40000;
+
+// A corner of a cell as the 3D draw puts it on screen (its vertex layout as drawn).
+struct ProjectedCorner {
+    float x, y, z, rhw;
+    std::uint32_t colour;
+    float u, v;
+};
 
 class ISprite;
 // Callbacks return nonzero to go on.
@@ -71,6 +80,9 @@ public:
     // texture's mode is below 5), facing the screen or standing upright, lit or unlit.
     void Draw3D(std::int32_t mode);
     RECT GetRect() const;
+    // Appends the screen rectangles of the current frame's cells that the 3D draw of the mode
+    // would place, turned as drawn; the greatest depth among them, 0 when there is none.
+    float GetProjectedRects(std::int32_t mode, std::vector<RECT>& rects) const;
     bool NeedsSmoothFilter() const;
 
     SpriteData* data = nullptr;
@@ -129,6 +141,10 @@ private:
     void DrawTurned(D3DTexture* texture, const D3DRECTF& quad, const D3DRECTF& source, const SpriteCell& cell,
                     float pivot, float depth) const;
     bool DrawsIn3D(const SpriteCell& cell, std::int32_t mode) const;
+    using ProjectedCellVisitor = std::function<void(const SpriteCell& cell, std::vector<ProjectedCorner>& corners)>;
+    // Visits each cell of the current frame that the 3D draw of the mode places, with its screen
+    // corners as a fan; false when the sprite's point lies outside the scene's depth range.
+    bool ForEachProjectedCell(std::int32_t mode, const ProjectedCellVisitor& visit) const;
 
     std::size_t animationStart_ = kNoCode;
     std::size_t listPointer_ = kNoCode;

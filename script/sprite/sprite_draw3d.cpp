@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -24,12 +25,6 @@ constexpr std::size_t kLightSlots = 8;
 constexpr float kLeanPerUnit = 0.15f;
 constexpr float kCellSpacing = 1.75f;
 constexpr std::uint32_t kSpritePointMip = 0x1000;
-
-struct ScreenVertex {
-    float x, y, z, rhw;
-    std::uint32_t colour;
-    float u, v;
-};
 
 struct LitVertex {
     float x, y, z;
@@ -155,11 +150,8 @@ bool ISprite::DrawsIn3D(const SpriteCell& cell, std::int32_t mode) const
     return mode == 5 ? textureMode < 5 : EffectiveBlend(cell) == mode;
 }
 
-void ISprite::Draw3D(std::int32_t mode)
+bool ISprite::ForEachProjectedCell(std::int32_t mode, const ProjectedCellVisitor& visit) const
 {
-    IDirect3DDevice9Ex* device = D3D_Device();
-    if (data == nullptr || device == nullptr || d3dApplication == nullptr || (colour >> 24) == 0)
-        return;
     const D3DApplication& app = *d3dApplication;
     const D3DXVECTOR3 world(x + moveX, y + moveY, z + moveZ);
     D3DXVECTOR4 clip;
@@ -167,34 +159,13 @@ void ISprite::Draw3D(std::int32_t mode)
     D3DXVec4Transform(&clip, &point, &app.viewProj);
     const float depth = clip.w != 0.0f ? clip.z / clip.w : clip.z;
     if ((flags & kSpriteAnyDepth) == 0 && !(depth >= app.depthRangeNear && depth <= app.depthRangeFar))
-        return;
+        return false;
     const bool mirrorX = (flags & kSpriteMirrorX) != 0;
     const bool mirrorY = (flags & kSpriteMirrorY) != 0;
     const bool upright = (flags & (kSpriteUpright | kSpriteSubpixel)) != 0;
     const bool cutAtGround = (flags & kSpriteSubpixel) != 0 && app.hasGroundPlane;
-    const bool lit = (flags & kSpriteLit) != 0;
     const D3DXVECTOR3 base = world - app.viewDir * cameraPull;
     const float perUnit = pixelsPerUnit != 0.0f ? pixelsPerUnit : 1.0f;
-
-    std::uint32_t savedCull = 0;
-    std::uint32_t savedMip = 0;
-    std::uint32_t minFilter = 0;
-    D3DMATERIAL9 savedMaterial{};
-    device->GetRenderState(D3DRS_CULLMODE, &savedCull);
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    device->GetSamplerState(0, D3DSAMP_MIPFILTER, &savedMip);
-    device->GetSamplerState(0, D3DSAMP_MINFILTER, &minFilter);
-    std::uint32_t mip = D3DTEXF_NONE;
-    if (mainSettings.MipMap != 0 && minFilter > D3DTEXF_POINT)
-        mip = (flags & kSpritePointMip) != 0 ? D3DTEXF_POINT : D3DTEXF_LINEAR;
-    device->SetSamplerState(0, D3DSAMP_MIPFILTER, mip);
-    D3DXVECTOR3 normal;
-    if (lit) {
-        device->GetMaterial(&savedMaterial);
-        const D3DMATERIAL9 material = SpriteMaterial(colour, brightness);
-        device->SetMaterial(&material);
-        normal = LightNormal(device, world, app.viewDir);
-    }
     const Projected centre = Project(world);
     float pivot = pivotY;
     bool pivotFixed = false;
@@ -234,7 +205,7 @@ void ISprite::Draw3D(std::int32_t mode)
             const Projected low = Project(D3DXVECTOR3(base.x, base.y + bottom, lean(bottom)));
             const float topScale = scaleX * app.pixelScale / (high.w != 0.0f ? high.w : 1.0f) / perUnit;
             const float lowScale = scaleX * app.pixelScale / (low.w != 0.0f ? low.w : 1.0f) / perUnit;
-            std::array<ScreenVertex, 4> corners{{
+            std::array<ProjectedCorner, 4> corners{{
                 {high.screen.x + offsetX * topScale, high.screen.y, high.screen.z, 1.0f / high.w, colour, u0, v0},
                 {high.screen.x + (offsetX + width) * topScale, high.screen.y, high.screen.z, 1.0f / high.w, colour, u1, v0},
                 {low.screen.x + (offsetX + width) * lowScale, low.screen.y, low.screen.z, 1.0f / low.w, colour, u1, v1},
@@ -268,13 +239,13 @@ void ISprite::Draw3D(std::int32_t mode)
             cutAtGround ? CutAtGround(quad, app.groundPlane) : std::vector<WorldCorner>(quad.begin(), quad.end());
         if (shape.size() < 3)
             continue;
-        std::vector<ScreenVertex> screen;
+        std::vector<ProjectedCorner> screen;
         for (const WorldCorner& corner : shape) {
             const Projected p = Project(corner.at);
             screen.push_back({p.screen.x, p.screen.y, p.screen.z, p.w != 0.0f ? 1.0f / p.w : 1.0f, colour, corner.u, corner.v});
         }
         float minY = screen.front().y, maxY = screen.front().y, minX = screen.front().x, maxX = screen.front().x;
-        for (const ScreenVertex& v : screen) {
+        for (const ProjectedCorner& v : screen) {
             minX = std::min(minX, v.x);
             maxX = std::max(maxX, v.x);
             minY = std::min(minY, v.y);
@@ -295,17 +266,51 @@ void ISprite::Draw3D(std::int32_t mode)
             turn.spriteRotation = rotation;
             turn.pivotX = centre.screen.x;
             turn.pivotY = pivot;
-            for (ScreenVertex& v : screen)
+            for (ProjectedCorner& v : screen)
                 TurnPoint(v.x, v.y, turn);
         }
+        visit(cell, screen);
+        ++place;
+    }
+    return true;
+}
+
+void ISprite::Draw3D(std::int32_t mode)
+{
+    IDirect3DDevice9Ex* device = D3D_Device();
+    if (data == nullptr || device == nullptr || d3dApplication == nullptr || (colour >> 24) == 0)
+        return;
+    const D3DApplication& app = *d3dApplication;
+    const bool lit = (flags & kSpriteLit) != 0;
+    std::uint32_t savedCull = 0;
+    std::uint32_t savedMip = 0;
+    std::uint32_t minFilter = 0;
+    D3DMATERIAL9 savedMaterial{};
+    device->GetRenderState(D3DRS_CULLMODE, &savedCull);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->GetSamplerState(0, D3DSAMP_MIPFILTER, &savedMip);
+    device->GetSamplerState(0, D3DSAMP_MINFILTER, &minFilter);
+    std::uint32_t mip = D3DTEXF_NONE;
+    if (mainSettings.MipMap != 0 && minFilter > D3DTEXF_POINT)
+        mip = (flags & kSpritePointMip) != 0 ? D3DTEXF_POINT : D3DTEXF_LINEAR;
+    device->SetSamplerState(0, D3DSAMP_MIPFILTER, mip);
+    D3DXVECTOR3 normal;
+    if (lit) {
+        device->GetMaterial(&savedMaterial);
+        const D3DMATERIAL9 material = SpriteMaterial(colour, brightness);
+        device->SetMaterial(&material);
+        normal = LightNormal(device, D3DXVECTOR3(x + moveX, y + moveY, z + moveZ), app.viewDir);
+    }
+    const bool placed = ForEachProjectedCell(mode, [&](const SpriteCell& cell, std::vector<ProjectedCorner>& screen) {
+        D3DTexture* texture = data->textures[cell.texture];
         LogTexture(device->SetTexture(0, texture != nullptr ? texture->texture : nullptr));
         const auto triangles = static_cast<std::uint32_t>(screen.size() - 2);
         if (!lit) {
             device->SetFVF(kScreenFvf);
-            device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, triangles, screen.data(), sizeof(ScreenVertex));
+            device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, triangles, screen.data(), sizeof(ProjectedCorner));
         } else {
             std::vector<LitVertex> vertices;
-            for (const ScreenVertex& v : screen) {
+            for (const ProjectedCorner& v : screen) {
                 const D3DXVECTOR3 at(v.x, v.y, v.z);
                 D3DXVECTOR3 back;
                 D3DXVec3TransformCoord(&back, &at, &app.fromScreen);
@@ -318,13 +323,35 @@ void ISprite::Draw3D(std::int32_t mode)
             device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, triangles, vertices.data(), sizeof(LitVertex));
             device->SetTransform(D3DTS_WORLD, &app.world);
         }
-        ++place;
-    }
+    });
     device->SetRenderState(D3DRS_CULLMODE, savedCull);
     device->SetSamplerState(0, D3DSAMP_MIPFILTER, savedMip);
     if (lit)
         device->SetMaterial(&savedMaterial);
-    drawn = 1;
+    if (placed)
+        drawn = 1;
+}
+
+float ISprite::GetProjectedRects(std::int32_t mode, std::vector<RECT>& rects) const
+{
+    if (data == nullptr || d3dApplication == nullptr || (colour >> 24) == 0)
+        return 0.0f;
+    float deepest = 0.0f;
+    bool any = false;
+    ForEachProjectedCell(mode, [&](const SpriteCell&, std::vector<ProjectedCorner>& screen) {
+        RECT rect{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
+                  std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
+        for (const ProjectedCorner& corner : screen) {
+            rect.left = std::min(rect.left, static_cast<std::int32_t>(std::floor(corner.x)));
+            rect.top = std::min(rect.top, static_cast<std::int32_t>(std::floor(corner.y)));
+            rect.right = std::max(rect.right, static_cast<std::int32_t>(std::ceil(corner.x)));
+            rect.bottom = std::max(rect.bottom, static_cast<std::int32_t>(std::ceil(corner.y)));
+            deepest = any ? std::max(deepest, corner.z) : corner.z;
+            any = true;
+        }
+        rects.push_back(rect);
+    });
+    return deepest;
 }
 
 } // namespace sprite

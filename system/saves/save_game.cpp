@@ -306,6 +306,19 @@ bool CheckSiblingSlot(int slot)
     return loads && !(save.document && DocumentHoldsBattle(*save.document));
 }
 
+bool LoadSiblingSave(std::int32_t slot)
+{
+    const int command = slot >= 0 && slot < slot_count ? load_command_first + slot : 0;
+    const int result = LoadGameData(true, command, true);
+    if (result == save_ok)
+        return true;
+    const char* reason = result == save_unreadable     ? "the file does not read"
+                         : result == save_data_invalid ? "its data are damaged"
+                                                       : "no such slot";
+    DebugPrintf("%s:%s: error. the sibling save of slot %d is refused: %s", "saveload", "ApplyImportData", slot, reason);
+    return false;
+}
+
 int LoadGameData(bool import, int command, bool keep_scene)
 {
     const auto slot = SlotOf(LoadCommandSlots(), command);

@@ -50,6 +50,10 @@ int LoadGameData(bool import, int command, bool keep_scene);
 // The trial load of a sibling title's slot, which touches nothing of the running game: true when
 // the save reads, its data checks and it holds no battle in progress. Writes no log.
 bool CheckSiblingSlot(int slot);
+// The import's load of a sibling title's save: slot s (0 to 110) is load number 40200 + s, any
+// other slot number 0; the scene stays. False when it does not load, logged with the reason; a
+// refused save changes nothing of the running game.
+bool LoadSiblingSave(std::int32_t slot);
 void CopySavePoint(save_point_t& destination, const save_point_t& source);
 
 // The texture captured for a slot, saved as its picture: 0, or 2 when there is no texture or it

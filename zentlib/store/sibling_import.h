@@ -48,8 +48,9 @@ void harvest_companions(std::u16string_view name);
 bool apply_imported();
 std::vector<std::int32_t> cannot_import_items();
 
-// Loads the sibling save of a slot into the store; replaceable until the save menus provide the
-// program's own load. The default reads the slot's file of save kind 2 and takes its document.
+// Loads the sibling save of a slot into the store. Start-up installs the save layer's load, which
+// also restores the sibling's script variables; without one (the store alone) the slot's file of
+// save kind 2 is read and only its game data taken.
 using import_loader_t = std::function<bool(std::int32_t slot)>;
 void install_import_loader(import_loader_t loader);
 

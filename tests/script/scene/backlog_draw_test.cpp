@@ -21,6 +21,8 @@
 #include "graphics/text/text_services.h"
 #include "platform/gfx/device_fixture.h"
 #include "script/scene/backlog_view.h"
+#include "script/scene/message_font_api.h"
+#include "script/scene/message_font_cache.h"
 #include "script/scene/message_record.h"
 #include "script/scene/message_window.h"
 #include "script/scene/scene_page.h"
@@ -435,6 +437,138 @@ TEST_F(BacklogDrawTest, AnEntryWithoutAReplayableVoiceHasNoNote)
     OpenWith(2, u"Rb_0001");
     DrawBacklog();
     EXPECT_EQ(InkOf(log(), 0xFFFFFF00).vertices, 0u);
+}
+
+// The fonts of the records the backlog draws: which descriptions count as the same font, the
+// cache trimmed to four with the one used longest ago going first, the fonts of the four slots
+// cached, and a face that is not installed leaving the window's font in place with one log
+// line, for a record and for `_font`.
+class BacklogFontTest : public BacklogDrawTest {
+protected:
+    void SetUp() override
+    {
+        BacklogDrawTest::SetUp();
+        ClearFontCache();
+        TakeLog();
+    }
+
+    static constexpr const char16_t* kMissingFace = u"No Such Face At All";
+
+    // The window's description at another height, or with another face.
+    static FontDescription AtHeight(std::int32_t height)
+    {
+        FontDescription description = WindowFontDescription(0);
+        description.logfont.lfHeight = height;
+        return description;
+    }
+    static FontDescription WithFace(const char16_t* face)
+    {
+        FontDescription description = WindowFontDescription(0);
+        std::fill(std::begin(description.logfont.lfFaceName), std::end(description.logfont.lfFaceName), u'\0');
+        std::u16string_view(face).copy(description.logfont.lfFaceName, LF_FACESIZE - 1);
+        return description;
+    }
+};
+
+TEST_F(BacklogFontTest, TheSameFontComparesStyleHeightAndFaceOnly)
+{
+    const FontDescription window = WindowFontDescription(0);
+    const auto changed = [&](auto change) {
+        FontDescription other = window;
+        change(other);
+        return other;
+    };
+    const struct {
+        const char* name;
+        FontDescription a;
+        bool same;
+    } cases[] = {
+        {"itself", window, true},
+        {"height 0 is the window's", AtHeight(0), true},
+        {"other width and character set", changed([](FontDescription& d) {
+             d.logfont.lfWidth = 3;
+             d.logfont.lfCharSet = 128;
+             d.logfont.lfQuality = 3;
+         }), true},
+        {"other height", AtHeight(window.logfont.lfHeight + 4), false},
+        {"bold", changed([](FontDescription& d) { d.logfont.lfWeight = 700; }), false},
+        {"italic", changed([](FontDescription& d) { d.logfont.lfItalic = 1; }), false},
+        {"underlined", changed([](FontDescription& d) { d.logfont.lfUnderline = 1; }), false},
+        {"struck out", changed([](FontDescription& d) { d.logfont.lfStrikeOut = 1; }), false},
+        {"other option word", changed([](FontDescription& d) { d.option ^= 0x4000000; }), false},
+        {"other face", WithFace(u"DejaVu Serif"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SameFontDescription(c.a, window), c.same) << c.name;
+}
+
+TEST_F(BacklogFontTest, TheWindowsOwnFontIsNotCachedAndATrimKeepsTheFourUsedLast)
+{
+    ASSERT_NE(WindowFont(0), nullptr);
+    CacheFont(WindowFontDescription(0));
+    EXPECT_EQ(FontCacheSize(), 0u);
+    EXPECT_EQ(FindCachedFont(WindowFontDescription(0)), WindowFont(0));
+
+    const std::int32_t base = WindowFontDescription(0).logfont.lfHeight;
+    for (std::int32_t step = 1; step <= 6; ++step)
+        CacheFont(AtHeight(base + 2 * step));
+    ASSERT_EQ(FontCacheSize(), 6u);
+    ASSERT_NE(FindCachedFont(AtHeight(base + 2)), nullptr);  // the first made is used again now
+    TrimFontCache();
+    EXPECT_EQ(FontCacheSize(), 4u);
+    const auto cached = [&](std::int32_t step) {
+        const std::size_t before = FontCacheSize();
+        const bool found = FindCachedFont(AtHeight(base + 2 * step)) != nullptr;
+        EXPECT_EQ(FontCacheSize(), before);
+        return found;
+    };
+    EXPECT_TRUE(cached(1));
+    EXPECT_FALSE(cached(2)) << "used longest ago";
+    EXPECT_FALSE(cached(3));
+    EXPECT_TRUE(cached(4));
+    EXPECT_TRUE(cached(6));
+    ClearFontCache();
+    EXPECT_EQ(FontCacheSize(), 0u);
+}
+
+TEST_F(BacklogFontTest, TheBacklogCachesTheFontsOfItsFourSlotsAndTrimsWhenItMoves)
+{
+    const std::int32_t base = WindowFontDescription(0).logfont.lfHeight;
+    SceneTextState& state = GetSceneTextState();
+    for (std::int32_t entry = 0; entry < 8; ++entry) {
+        AddBacklogEntry(state, u"A line.", u"Rb", nullptr, nullptr);
+        state.backlog.back()->font = AtHeight(base + 2 + 2 * entry);
+    }
+    OpenBacklog(false);
+    EXPECT_EQ(FontCacheSize(), 4u);
+    for (int step = 0; step < 3; ++step)
+        ASSERT_TRUE(BacklogOlder(1));
+    EXPECT_LE(FontCacheSize(), 5u) << "trimmed to four before the new slot's font came in";
+    for (const MessageRecord* record : GetBacklogView()->slots)
+        EXPECT_NE(FindCachedFont(record->font), nullptr);
+    CloseBacklog();
+    ResetBacklog();
+    EXPECT_EQ(FontCacheSize(), 0u) << "emptied with the backlog";
+}
+
+TEST_F(BacklogFontTest, AFaceThatIsNotInstalledLeavesTheWindowsFontWithOneLogLine)
+{
+    CacheFont(WithFace(kMissingFace));
+    CacheFont(WithFace(kMissingFace));
+    EXPECT_EQ(FontCacheSize(), 0u);
+    EXPECT_EQ(FindCachedFont(WithFace(kMissingFace)), nullptr) << "the backlog then draws with the window's font";
+    std::string log = TakeLog();
+    EXPECT_NE(log.find("No Such Face At All"), std::string::npos) << log;
+    EXPECT_EQ(log.find("No Such Face At All"), log.rfind("No Such Face At All")) << log;
+
+    // `_font` with such a face keeps the window's face and takes the rest.
+    ScriptFont({1.0f, 700, false, false, false, kMissingFace, 255, 255, 255});
+    const FontDescription& chosen = GetMessageWindows().Current().font;
+    EXPECT_EQ(std::u16string(chosen.logfont.lfFaceName), std::u16string(DefaultMessageFontDescription().logfont.lfFaceName));
+    EXPECT_EQ(chosen.logfont.lfWeight, 700);
+    EXPECT_EQ(TakeLog().find("No Such Face At All"), std::string::npos) << "logged once";
+    CacheFont(WithFace(u"DejaVu Serif"));
+    EXPECT_EQ(FontCacheSize(), 1u) << "an installed face is made";
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 // of upright cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
 
 #include "framework/recording_device.h"
 #include "graphics/device/d3d_application.h"
@@ -64,6 +69,23 @@ protected:
         for (std::size_t at = 0; at + sizeof(ScreenVertex) <= record.vertices.size(); at += sizeof(ScreenVertex))
             lowest = std::max(lowest, reinterpret_cast<const ScreenVertex*>(record.vertices.data() + at)->y);
         return lowest;
+    }
+
+    // The rectangle around a draw's vertices, widened to whole pixels, and their greatest depth.
+    RECT DrawnBounds(std::size_t draw, float& deepest) const
+    {
+        const auto& record = device_.log().draws.at(draw);
+        RECT bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        deepest = -1e9f;
+        for (std::size_t at = 0; at + sizeof(ScreenVertex) <= record.vertices.size(); at += sizeof(ScreenVertex)) {
+            const auto* v = reinterpret_cast<const ScreenVertex*>(record.vertices.data() + at);
+            bounds.left = std::min(bounds.left, static_cast<std::int32_t>(std::floor(v->x)));
+            bounds.top = std::min(bounds.top, static_cast<std::int32_t>(std::floor(v->y)));
+            bounds.right = std::max(bounds.right, static_cast<std::int32_t>(std::ceil(v->x)));
+            bounds.bottom = std::max(bounds.bottom, static_cast<std::int32_t>(std::ceil(v->y)));
+            deepest = std::max(deepest, v->z);
+        }
+        return bounds;
     }
 
     rothmel::test::recording_device_t device_;
@@ -151,6 +173,72 @@ TEST_F(SpriteDraw3D, AnUprightCellIsCutOffAtTheGroundPlane)
     ASSERT_EQ(Draws(), 2u);
     EXPECT_GT(LowestY(0), 361.0f) << "below the horizon before the cut";
     EXPECT_NEAR(LowestY(1), 360.0f, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// The cell is 32 x 64 texels; turned a quarter, it lies 64 wide and 32 high.
+TEST_F(SpriteDraw3D, ProjectedRectanglesAreWhereTheDrawPutsTurnedAndScaledCells)
+{
+    const struct {
+        const char* name;
+        float scale;
+        float rotation;
+        float width;   // texels across on screen
+        float height;
+    } cases[] = {
+        {"plain", 1.0f, 0.0f, 32.0f, 64.0f},
+        {"scaled", 2.0f, 0.0f, 64.0f, 128.0f},
+        {"turned", 1.0f, std::numbers::pi_v<float> / 2.0f, 64.0f, 32.0f},
+        {"scaled and turned", 1.5f, std::numbers::pi_v<float> / 2.0f, 96.0f, 48.0f},
+    };
+    sprite_.cameraPull = 2.0f;
+    const float texel = d3dApplication->pixelScale / 8.0f / 64.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sprite_.scaleX = sprite_.scaleY = c.scale;
+        sprite_.rotation = c.rotation;
+        device_.log().Clear();
+        sprite_.Draw3D(0);
+        ASSERT_EQ(Draws(), 1u);
+        float drawnDepth = 0.0f;
+        const RECT drawn = DrawnBounds(0, drawnDepth);
+        std::vector<RECT> rects;
+        const float depth = sprite_.GetProjectedRects(0, rects);
+        ASSERT_EQ(rects.size(), 1u);
+        EXPECT_EQ(rects[0].left, drawn.left);
+        EXPECT_EQ(rects[0].top, drawn.top);
+        EXPECT_EQ(rects[0].right, drawn.right);
+        EXPECT_EQ(rects[0].bottom, drawn.bottom);
+        EXPECT_FLOAT_EQ(depth, drawnDepth);
+        EXPECT_GT(depth, 0.0f);
+        // The top leans a little away from the camera, so the height comes out a little short.
+        EXPECT_NEAR(rects[0].right - rects[0].left, c.width * texel, c.width * texel * 0.04f + 2.0f);
+        EXPECT_NEAR(rects[0].bottom - rects[0].top, c.height * texel, c.height * texel * 0.04f + 2.0f);
+    }
+}
+
+TEST_F(SpriteDraw3D, ProjectedRectanglesAreAppendedPerModeAndNoneOutsideTheDepthRange)
+{
+    std::vector<RECT> rects(1, RECT{1, 2, 3, 4});
+    sprite_.blendMode = 0;
+    sprite_.GetProjectedRects(5, rects);
+    ASSERT_EQ(rects.size(), 3u) << "both cells after the rectangle already there";
+    EXPECT_EQ(rects[0].right, 3);
+    sprite_.GetProjectedRects(2, rects);
+    EXPECT_EQ(rects.size(), 4u) << "the additive cell alone";
+
+    rects.clear();
+    d3dApplication->depthRangeFar = 0.5f;
+    EXPECT_EQ(sprite_.GetProjectedRects(0, rects), 0.0f);
+    EXPECT_TRUE(rects.empty());
+    d3dApplication->depthRangeFar = 1.0f;
+    sprite_.colour = 0x00FFFFFF;
+    EXPECT_EQ(sprite_.GetProjectedRects(0, rects), 0.0f);
+    EXPECT_TRUE(rects.empty()) << "a transparent sprite is not drawn";
+    EXPECT_EQ(Draws(), 0u) << "nothing is drawn";
 }
 
 }  // namespace

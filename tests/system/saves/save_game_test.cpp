@@ -7,6 +7,7 @@
 
 #include "app/shell_services.h"
 #include "base/debug_log.h"
+#include "base/file_names.h"
 #include "framework/recording_device.h"
 #include "script/host/lua_host.h"
 #include "script/host/script_engine.h"
@@ -24,6 +25,7 @@
 #include "system/saves/snapshot_picture.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/save_document.h"
+#include "zentlib/store/sibling_import.h"
 
 namespace rothmel::saves::test {
 namespace {
@@ -164,6 +166,47 @@ TEST_F(SaveGameTest, ADamagedSaveLeavesTheRunningGameAlone)
     EXPECT_EQ(LoadGameData(false, load_command_first + 9, false), save_unreadable);
     EXPECT_EQ(LoadGameData(false, load_command_first + 111, false), save_invalid_slot);
     EXPECT_EQ(SaveGameData(load_command_first, 1), save_invalid_slot);
+}
+
+// The import of a sibling title's saves goes through the program's own load: a save that loads
+// brings its game data and variables while the scene stays; a damaged one or a slot out of
+// range is refused with its reason, and nothing of the running game changes.
+TEST_F(SaveGameTest, TheImportLoadsSiblingSavesThroughTheSaveLayer)
+{
+    StartStory();
+    const auto sibling = [](int slot) { return CreateSaveFileName(2, Slots().save_number_base + slot); };
+    set_import_source(u"pellurn_3", u"Pellurn", -1, 0);
+    fs::create_directories(fs::path(sibling(4)).parent_path());
+    ASSERT_TRUE(WriteSaveFile(sibling(4), RegularSavePoint()));
+    save_point_t broken = RegularSavePoint();
+    broken.data[0] = 'X';
+    ASSERT_TRUE(WriteSaveFile(sibling(5), broken));
+    install_import_loader(LoadSiblingSave);
+    SetVar("Gold", 3);
+    set_ivalue(3, 5);
+    const auto store = StoreBytes();
+
+    const struct {
+        std::int32_t slot;
+        const char* reason;
+    } refused[] = {{5, "its data are damaged"}, {6, "the file does not read"}, {111, "no such slot"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.slot);
+        set_import_source(u"pellurn_3", u"Pellurn", c.slot, 0x1);
+        TakeLog();
+        EXPECT_EQ(apply_import_data(), 0);
+        EXPECT_NE(TakeLog().find("slot " + std::to_string(c.slot) + " is refused: " + c.reason), std::string::npos);
+        EXPECT_EQ(GetVar("Gold"), 3);
+        EXPECT_EQ(StoreBytes(), store);
+    }
+
+    set_import_source(u"pellurn_3", u"Pellurn", 4, 0x1);
+    EXPECT_EQ(apply_import_data(), 1);
+    EXPECT_EQ(GetVar("Gold"), 7);
+    EXPECT_NE(StoreBytes(), store);
+    EXPECT_NE(GetStackScriptName(0), nullptr) << "the scene stays";
+    install_import_loader(nullptr);
+    set_import_source(std::nullopt, std::nullopt, -1, 0);
 }
 
 TEST_F(SaveGameTest, AnOccupiedNormalSlotIsKeptWithoutOverwrite)
