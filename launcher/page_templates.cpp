@@ -85,9 +85,9 @@ void VolumeRow(builder_t& b, int y, int label, text_t name, int mute, int slider
 {
     b.label(label, name, 10, y + 2, 70)
         .check(mute, {u"Mute", u"ミュート"}, 82, y + 2, 44)
-        .label(-1, {u"Min", u"Min"}, 128, y + 2, 14)
+        .label(VolumeMinLabel(slider), {u"Min", u"Min"}, 128, y + 2, 14)
         .add(slider, K::slider, {u"", u""}, 142, y, 100, 14)
-        .label(-1, {u"Max", u"Max"}, 244, y + 2, 16)
+        .label(VolumeMaxLabel(slider), {u"Max", u"Max"}, 244, y + 2, 16)
         .add(edit, K::edit, {u"", u""}, 262, y, 22, 13, win::ES_NUMBER)
         .label(percent, {u"%", u"%"}, 286, y + 2, 8);
 }

@@ -19,6 +19,11 @@ const win::dialog_template_t& OtherPageTemplate(int languageIndex);
 const win::dialog_template_t& SystemPageTemplate(int languageIndex);
 const win::dialog_template_t& LanguageDialogTemplate(int languageIndex);
 
+// The "Min" and "Max" captions of a sound page's volume row, numbered after the row's slider, so
+// that a row is hidden or moved as a whole.
+inline constexpr int VolumeMinLabel(int slider) { return 0x6000 + slider; }
+inline constexpr int VolumeMaxLabel(int slider) { return 0x7000 + slider; }
+
 // The start-up launcher: its tab control, start button, manual link and hidden key tool button;
 // the information page's web view and the settings page.
 inline constexpr int kLauncherStartButton = 1;

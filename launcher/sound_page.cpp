@@ -6,6 +6,7 @@
 #include "app/volume_levels.h"
 #include "base/file_names.h"
 #include "base/localized_path.h"
+#include "launcher/page_templates.h"
 #include "launcher/settings_page.h"
 #include "launcher/settings_pages.h"
 #include "platform/audio/wave_format.h"
@@ -125,13 +126,13 @@ bool BackVoicesInstalled()
 // Without background voices their row goes and the others spread over its room.
 void HideBackVoiceRow(HWND page)
 {
-    for (int id : {1382, 1250, 1252, 1254, 1256})
+    for (int id : {1382, 1250, 1252, 1254, 1256, VolumeMinLabel(1252), VolumeMaxLabel(1252)})
         win::ShowDlgItem(page, id, false);
     win::OffsetDlgItem(page, kSeparator, 0, 3);
-    const std::array<std::pair<std::array<int, 5>, int>, 3> rows = {{
-        {{1385, 1235, 1236, 1237, 1238}, 6},
-        {{1384, 1239, 1240, 1241, 1242}, 12},
-        {{1383, 1243, 1244, 1245, 1246}, 18},
+    const std::array<std::pair<std::array<int, 7>, int>, 3> rows = {{
+        {{1385, 1235, 1236, 1237, 1238, VolumeMinLabel(1236), VolumeMaxLabel(1236)}, 6},
+        {{1384, 1239, 1240, 1241, 1242, VolumeMinLabel(1240), VolumeMaxLabel(1240)}, 12},
+        {{1383, 1243, 1244, 1245, 1246, VolumeMinLabel(1244), VolumeMaxLabel(1244)}, 18},
     }};
     for (const auto& [ids, dy] : rows) {
         for (int id : ids)

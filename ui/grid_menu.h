@@ -213,6 +213,9 @@ public:
     D3DFont* GetFont();
     void SetFont(shared_font_t font) { font_ = std::move(font); }
     void SetFontSize(std::int32_t pixelSize);
+    // The width of an item's text in the menu's font (0 without font or text); forItem measures
+    // it as drawn in a cell, in the item's own style.
+    float MeasureWidth(const CMenu2Item& item, bool forItem);
     void SetCursorAppearance(std::shared_ptr<CCursorAppearance> appearance);
     const std::shared_ptr<CCursorAppearance>& cursor_appearance() const { return cursor_appearance_; }
     const std::shared_ptr<CFrameAppearance>& frame_appearance() const { return frame_; }
@@ -309,7 +312,6 @@ private:
     bool ApplyScroll();
     void ResetHover();
     float LineHeight();
-    float MeasureWidth(const CMenu2Item& item, bool forItem);
     void PlaceBars(const std::array<std::int32_t, 16>& d, float& tv, float& th);
     void PlaceButtons(const std::array<std::int32_t, 16>& d, float tv, float th);
     void DrawCells(D3DFont* font, MenuClipGuard& clip);

@@ -7,6 +7,7 @@
 #include "app/platform_services.h"
 #include "app/startup.h"
 #include "base/message_table.h"
+#include "graphics/device/d3d_application.h"
 #include "input/input_devices.h"
 #include "platform/codepage.h"
 #include "platform/win/window_system.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr D3DCOLOR kHighlightColour = 0xFF7FF4FF;
 constexpr D3DCOLOR kOtherTabColour = 0xFF808080;
 constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
+// The panels' ground, under the frame's own translucent fill.
+constexpr D3DCOLOR kPanelGround = 0xFF101826;
 constexpr int kLoadFlag = 0;
 constexpr int kSaveFlag = 1;
 constexpr int kInterruptPages = 1;
@@ -56,6 +59,18 @@ std::u16string CaptionOf(const save_header_t& header)
 }
 
 bool KeyDown(std::uint8_t key) { return diApplication != nullptr && (diApplication->keys[key] & 0x80) != 0; }
+
+// The panels stand on an opaque ground: what the screen was opened over (the title's menu, a
+// scene) would otherwise show through them and mix with their texts.
+bool FillBehindPanels(menu2::CMenu2& grid, bool maskPass)
+{
+    if (maskPass) return true;
+    const D3DRECTF area = grid.area_rect();
+    const RECT ground{static_cast<std::int32_t>(std::floor(area.left)), static_cast<std::int32_t>(std::floor(area.top)),
+                      static_cast<std::int32_t>(std::ceil(area.right)), static_cast<std::int32_t>(std::ceil(area.bottom))};
+    D3D_ColorFillRect(&ground, kPanelGround);
+    return true;
+}
 
 
 // The state an operation returns to after a drag or the Delete key.
@@ -124,6 +139,7 @@ void save_load_menu_t::build()
         if (!slot) return;
         if (const slot_panel_t* shown = panel(*slot)) DrawSlotPanel(*shown, cell, menu.GetFont(), pictures_);
     };
+    root_->before_draw = FillBehindPanels;
     root_->after_draw = [this](menu2::CMenu2&, bool maskPass) {
         if (!maskPass) DrawExtras();
     };

@@ -275,6 +275,13 @@ bool ShowsTheEntrance(const rothmel::image::image_t& picture)
     return PixelAt(picture, 403, 292)[2] > 200;
 }
 
+// The wooden sign beside the entrance's mouth: its board's brown at the left of its face.
+bool ShowsTheSign(const rothmel::image::image_t& picture)
+{
+    const auto wood = PixelAt(picture, 1100, 250);
+    return wood[2] > 100 && wood[2] > wood[0] + 40;
+}
+
 // A screenshot taken now, decoded.
 rothmel::image::image_t CaptureNow(const game_home_t& home, const std::string& window)
 {
@@ -446,6 +453,10 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
     EXPECT_TRUE(caughtOnItsWay) << "a capture caught the sweep on its way";
     const auto sky = PixelAt(inside, 640, 40);
     EXPECT_LT(sky[0], sky[2] + 20) << "no night-sky band inside the cave";
+    EXPECT_TRUE(ShowsTheSign(lit)) << "the sign beside the mouth";
+    const rothmel::image::image_t settled =
+        CaptureUntil(home, window, 20, [](const rothmel::image::image_t& p) { return !ShowsTheSign(p); });
+    EXPECT_FALSE(ShowsTheSign(settled)) << "the entrance's sign stays inside the cave";
 
     CloseAndConfirmQuit(game, window);
     game.wait(60s);

@@ -102,4 +102,66 @@ TEST(SettingsDialog, TheConfigMenuOpensItAndTheMusicSliderSetsTheLevelAndTheFile
     EXPECT_TRUE(game.wait(kEndLimit).exited);
 }
 
+// Dark (text or arrow) pixels in a part of the dialog's pixels, right and bottom excluded.
+int DarkPixelsIn(const window_pixels_t& pixels, int left, int top, int right, int bottom)
+{
+    int dark = 0;
+    for (int y = top; y < bottom && y < pixels.height; ++y)
+        for (int x = left; x < right && x < pixels.width; ++x) {
+            const std::uint32_t rgb = pixels.rgb[static_cast<std::size_t>(y) * pixels.width + x];
+            if (((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 300) ++dark;
+        }
+    return dark;
+}
+
+// The sound page's rows in the dialog's pixels: the voices row's "Min" caption, and below it the
+// room of the background voices' row, which the demo has none of.
+constexpr int kVoicesMinLeft = 228, kVoicesMinTop = 212, kVoicesMinRight = 256, kVoicesMinBottom = 232;
+constexpr int kEmptyRowLeft = 225, kEmptyRowTop = 250, kEmptyRowRight = 470, kEmptyRowBottom = 285;
+// The system page's tab, and its drive list's arrow at the right end of the list's box.
+constexpr int kSystemTabX = 315;
+constexpr int kDriveArrowLeft = 120, kDriveArrowTop = 195, kDriveArrowRight = 145, kDriveArrowBottom = 210;
+
+// Clicks a page's tab until the page shows as the check tells.
+template <class Shown>
+bool ShowPage(const std::string& dialog, int tabX, Shown shown)
+{
+    return RepeatUntil([&] {
+        MovePointer(dialog, tabX, kTabRowY);
+        ClickPointer(dialog, 1);
+        return WaitUntil(5s, shown);
+    });
+}
+
+// Options on the title opens the settings dialog: the sound page shows no captions of a row it
+// hides, and the system page's drive list keeps its own width (its arrow shows beside the path).
+TEST(SettingsDialog, ItsPagesShowNoCaptionOfAHiddenRowAndNoListOverItsNeighbour)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "settings-layout");
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitUntil(kStartLimit, [&] { return CountLogged(home, "[demo] title: shown") > 0; })) << game.output();
+    ASSERT_TRUE(RepeatUntilLogged(home, "[demo] title: options", [&] {
+        PressKeysSlowly(window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Return"});
+    }));
+    const std::string dialog = WaitForWindowNamed("Settings", 30s);
+    ASSERT_FALSE(dialog.empty()) << "Options opened no settings dialog\n" << game.output();
+
+    const auto soundPage = [&] {
+        return DarkPixelsIn(WindowPixels(dialog), kVoicesMinLeft, kVoicesMinTop, kVoicesMinRight, kVoicesMinBottom) > 10;
+    };
+    ASSERT_TRUE(ShowPage(dialog, kSoundTabX, soundPage)) << "the sound page did not show";
+    EXPECT_EQ(DarkPixelsIn(WindowPixels(dialog), kEmptyRowLeft, kEmptyRowTop, kEmptyRowRight, kEmptyRowBottom), 0)
+        << "a \"Min\" and \"Max\" without their row";
+
+    const auto arrowShows = [&] {
+        return DarkPixelsIn(WindowPixels(dialog), kDriveArrowLeft, kDriveArrowTop, kDriveArrowRight, kDriveArrowBottom) > 10;
+    };
+    EXPECT_TRUE(ShowPage(dialog, kSystemTabX, arrowShows)) << "the drive list spreads under the path beside it";
+    ASSERT_TRUE(SendKeys(dialog, "Escape"));
+    CloseAndConfirmQuit(game, window);
+    EXPECT_TRUE(game.wait(kEndLimit).exited);
+}
+
 }  // namespace

@@ -249,14 +249,10 @@ int TextRowsShown(const window_pixels_t& pixels)
     return rows;
 }
 
-// Each box and menu is tall enough for all of its rows: F6's menu shows its seven entries, and
-// the question on closing the window shows its text, Yes and No.
-TEST_F(SystemMenu, ItsMenuAndTheQuitQuestionShowEveryRow)
+// F6's menu shows its seven entries, and the question on closing the window shows its text and
+// both answers; No gives the scene back.
+void ExpectMenuAndQuitQuestionShowEveryRow(game_t& game, const std::string& window)
 {
-    system_menu_run_t& run = SharedRun();
-    const game_home_t& home = run.home;
-    const std::string& window = run.window;
-    ASSERT_FALSE(window.empty()) << run.game.output() << home.log_bytes();
     MovePointer(window, 5, 700);
     const std::optional<double> scene = SystemMenuOpenWithF6(window);
     ASSERT_TRUE(scene) << "F6 opened no menu";
@@ -280,7 +276,28 @@ TEST_F(SystemMenu, ItsMenuAndTheQuitQuestionShowEveryRow)
     PressKeysSlowly(window, {"n"});
     EXPECT_TRUE(WaitUntil(20s, [&] { return MeanBrightness(WindowPixels(window)) > before * 0.9; }))
         << "No gives the scene back";
-    EXPECT_TRUE(run.game.running());
+    EXPECT_TRUE(game.running());
+}
+
+// Each box and menu is tall enough for all of its rows.
+TEST_F(SystemMenu, ItsMenuAndTheQuitQuestionShowEveryRow)
+{
+    system_menu_run_t& run = SharedRun();
+    ASSERT_FALSE(run.window.empty()) << run.game.output() << run.home.log_bytes();
+    ExpectMenuAndQuitQuestionShowEveryRow(run.game, run.window);
+}
+
+// The same in a Japanese session, whose texts and answers ("はい", "いいえ") are its own.
+TEST_F(SystemMenu, InJapaneseItsMenuAndTheQuitQuestionShowEveryRow)
+{
+    EndSharedRun();
+    game_home_t home;
+    ASSERT_TRUE(home.set_main_setting(u"Language", 1041));
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "system-menu-japanese");
+    const std::string window = SystemMenuReachSecondPage(home);
+    ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
+    ExpectMenuAndQuitQuestionShowEveryRow(game, window);
+    EXPECT_TRUE(CloseAndConfirmQuit(game, window).exited) << game.output();
 }
 
 // Last of the cases that share the game: it ends it.

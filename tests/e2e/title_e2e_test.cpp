@@ -164,6 +164,62 @@ bool WaitForTitleMenu(const std::string& window)
     return WaitUntil(30s, [&] { return TitleMenuShadowed(window, shadow, clear); });
 }
 
+// The load screen's page bar at the 1280 x 720 client size: its names stand in the rows 80 to 97.
+constexpr int kPageNamesTop = 80;
+constexpr int kPageNamesBottom = 98;
+// Its twelve tabs and the label "Page" before them.
+constexpr int kPageBarNames = 13;
+
+// The names in the page bar: runs of columns holding light text, apart from each other by more
+// than a letter's gap (a frame's edge is too narrow to count).
+int PageBarNames(const window_pixels_t& pixels)
+{
+    constexpr int kLetterGap = 5, kNarrowest = 4;
+    int names = 0, width = 0, gap = kLetterGap + 1;
+    for (int x = 0; x < pixels.width; ++x) {
+        bool light = false;
+        for (int y = kPageNamesTop; y < kPageNamesBottom && y < pixels.height && !light; ++y) {
+            const std::uint32_t rgb = pixels.rgb[static_cast<std::size_t>(y) * pixels.width + x];
+            light = ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) > 450;
+        }
+        if (!light) {
+            ++gap;
+            continue;
+        }
+        if (gap > kLetterGap) {
+            if (width >= kNarrowest) ++names;
+            width = 1;
+        } else {
+            width += gap + 1;
+        }
+        gap = 0;
+    }
+    return width >= kNarrowest ? names + 1 : names;
+}
+
+// Pixels of a part of the panels without text or pictures (right of the left column's texts,
+// over its two lowest panels, where the title's menu stands beneath) that differ from the part's
+// own most common colour: the panels' ground is one colour when nothing shows through it.
+std::size_t PanelGroundSpeckles(const window_pixels_t& pixels)
+{
+    std::map<std::uint32_t, std::size_t> counts;
+    std::vector<std::uint32_t> part;
+    for (int y = 405; y <= 590 && y < pixels.height; ++y)
+        for (int x = 545; x <= 635 && x < pixels.width; ++x) {
+            part.push_back(pixels.rgb[static_cast<std::size_t>(y) * pixels.width + x]);
+            ++counts[part.back()];
+        }
+    if (part.empty()) return 0;
+    const std::uint32_t common =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+    const auto channel = [](std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); };
+    return static_cast<std::size_t>(std::count_if(part.begin(), part.end(), [&](std::uint32_t rgb) {
+        int difference = 0;
+        for (const int shift : {0, 8, 16}) difference += std::abs(channel(rgb, shift) - channel(common, shift));
+        return difference > 24;
+    }));
+}
+
 }  // namespace
 
 TEST_F(TitleScreen, ShowsAfterThePrologueAndNewGamePlaysTheOpening)
@@ -371,4 +427,25 @@ TEST_F(TitleScreen, ExitEndsTheGame)
     const exit_t end = run.game.wait(60s);
     EXPECT_TRUE(end.exited) << run.game.output();
     EXPECT_EQ(end.code, 0) << run.game.output();
+}
+
+// Load, the second item, opens the load screen over the title: the page bar shows each of its
+// names apart ("Auto" and "Suspended" included), and the title's menu beneath does not show
+// through the panels.
+TEST_F(TitleScreen, LoadOpensTheLoadScreenWithItsPageNamesApartOverASolidGround)
+{
+    EndSharedRun();
+    title_run_t run;
+    ASSERT_TRUE(run.shown()) << run.game.output();
+    ASSERT_EQ(WindowSize(run.window), "1280x720");
+    ASSERT_TRUE(WaitForTitleMenu(run.window));
+    ASSERT_TRUE(RepeatUntilLogged(run.home, "[demo] title: load", [&] {
+        PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Return"});
+    }));
+    MovePointer(run.window, 1240, 700);
+    int names = 0;
+    EXPECT_TRUE(WaitUntil(30s, [&] { return (names = PageBarNames(WindowPixels(run.window))) >= kPageBarNames; }, kPicturePoll))
+        << "the page bar shows " << names << " names apart of its " << kPageBarNames;
+    EXPECT_EQ(PageBarNames(WindowPixels(run.window)), kPageBarNames);
+    EXPECT_EQ(PanelGroundSpeckles(WindowPixels(run.window)), 0u) << "the title's menu shows through the panels";
 }

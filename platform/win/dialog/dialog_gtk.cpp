@@ -451,6 +451,12 @@ GtkWidget* MakeWidget(dialog_state_t& dialog, control_state_t& control)
     }
     case control_kind_t::combo_box: {
         GtkWidget* combo = gtk_combo_box_text_new();
+        // A long item is cut short with an ellipsis: the box keeps the width its dialog gives it
+        // instead of growing over the controls beside it.
+        GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(combo));
+        for (GList* cell = cells; cell != nullptr; cell = cell->next)
+            g_object_set(cell->data, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
+        g_list_free(cells);
         Connect(combo, "changed", OnComboChanged, new control_binding_t{&dialog, &control}, true);
         return combo;
     }
