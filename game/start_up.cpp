@@ -30,8 +30,10 @@
 #include "presentation/puppet_stage.h"
 #include "app/shell_services.h"
 #include "base/random.h"
+#include "game/battle_option_links.h"
 #include "game/camp_links.h"
 #include "game/decoration_links.h"
+#include "game/key_links.h"
 #include "game/puppet_links.h"
 #include "game/store_hooks.h"
 #include "framework/framework_services.h"
@@ -94,6 +96,8 @@ void InstallGameServices()
     rothmel::saves::InstallSaveServices(services.menus);
     rothmel::sysmenu::InstallSystemMenuServices(services.menus);
     InstallCampLinks();
+    InstallKeyLinks();
+    InstallBattleOptionLinks();
     rothmel::disguise::InstallDisguiseServices(services.menus);
     InstallTitleServices(services.menus);
     rothmel::launcher::InstallLauncherServices(services.launcher);
