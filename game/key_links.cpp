@@ -1,9 +1,14 @@
 #include "game/key_links.h"
 
 #include "battle/keys/key_bindings.h"
+#include "camp/command_menu.h"
+#include "camp/menus/config_menu.h"
 #include "presentation/hud/key_texts.h"
 
 namespace {
+
+// The camp's command that opens the options.
+constexpr rothmel::camp::text_id kOptionsCommand = 69;
 
 using rothmel::battle::binding_code_name;
 using rothmel::battle::key_bindings_instance;
@@ -30,5 +35,8 @@ void InstallKeyLinks()
     services.direction_keys = [] { return key_bindings_instance().directions[0]; };
     services.entry_name = [](std::int32_t entry) {
         return key_bindings_instance().command_key_text(kKeyboardDevice, entry, {});
+    };
+    rothmel::camp::ListOpeners()[kOptionsCommand] = [](rothmel::camp::command_menu_t& parent) {
+        return rothmel::camp::open_config_menu(parent);
     };
 }

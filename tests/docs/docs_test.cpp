@@ -151,7 +151,6 @@ std::vector<unset_probe_t> StartUpProbes()
         {"Interface::preload_hooks()", [] {
              return Interface::preload_hooks().battle.expired() && Empty(Interface::preload_hooks().actor_of_unit);
          }},
-        {"camp::ListOpeners()", [] { return camp::ListOpeners().empty(); }},
         {"camp::ShortcutListOpener()", [] { return Empty(camp::ShortcutListOpener()); }},
         {"camp::CampLinks().request_save_point", [] { return Empty(camp::CampLinks().request_save_point); }},
         {"battle::system_t::hooks.npc_notice_test", [&] { return !hooks.npc_notice_test.is_set(); }},
