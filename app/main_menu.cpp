@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/battle_options.h"
 #include "app/frame_step.h"
 #include "app/main_window.h"
 #include "app/manual.h"
@@ -177,10 +178,7 @@ void SaveLoadCommand(WPARAM wParam)
 
 void BattleTextsCommand(HWND window)
 {
-    std::int32_t& visible = mainSettings.BtlTextVisible;
-    visible = visible ? 0 : 1;
-    if (visible == 0 || RegistryValueExists(u"main", u"BtlTextVisible"))
-        WriteRegistryDword(static_cast<std::uint32_t>(visible), u"main", u"BtlTextVisible");
+    ToggleBattleOption(*FindBattleOption(u"BtlTextVisible"));
     win::PostMessage(window, WM_APP_BATTLE_TEXTS, 0, 0);
 }
 

@@ -3,8 +3,8 @@
 #include <iterator>
 
 #include "battle/units_stage_battle.h"
+#include "battle/keys/key_bindings.h"
 #include "framework/input_bindings.h"
-#include "presentation/hud/key_texts.h"
 
 namespace rothmel::battle {
 
@@ -39,11 +39,6 @@ constexpr stage_key_t kStageKeys[] = {
 constexpr std::int32_t kDirections[] = {0, 2, 4, 6};
 constexpr std::int32_t kFirstStageKey = kFirstExtraBinding + static_cast<std::int32_t>(std::size(kDirections));
 
-std::uint8_t byte_of(std::int32_t code, std::uint8_t none)
-{
-    return code == Interface::kNoDefaultKey ? none : static_cast<std::uint8_t>(code);
-}
-
 const direction_binding_t& direction_keys()
 {
     static const direction_binding_t defaults;
@@ -55,11 +50,7 @@ const direction_binding_t& direction_keys()
 
 key_bindings_t units_stage_key_bindings()
 {
-    key_bindings_t bindings;
-    for (std::int32_t slot = 1; slot <= kLastFixedBinding; ++slot) {
-        const Interface::default_key_binding_t binding = Interface::default_key_binding(slot);
-        bindings.fixed[static_cast<std::size_t>(slot)] = {byte_of(binding.key, 0), byte_of(binding.button, kNoPadButton)};
-    }
+    key_bindings_t bindings = key_bindings_instance().scan_table();
     const direction_binding_t& keys = direction_keys();
     for (const std::uint8_t key : {keys.up, keys.right, keys.down, keys.left})
         bindings.extra.push_back({key, kNoPadButton});

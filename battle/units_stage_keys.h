@@ -1,7 +1,7 @@
 // The keys of the units' battle view, read as the battle reads its input: each key or pad button
-// that went down is matched against the key configuration's bindings, and each binding it matches
-// stands for one of the stage's commands. The configuration's default bindings hold (its "wait a
-// turn" binding stays in place); the four direction keys of the active direction binding step,
+// that went down is matched against the key table's bindings, and each binding it matches stands
+// for one of the stage's commands. The player's bindings hold (the "wait a turn" binding follows
+// the key configuration); the four direction keys of the active direction binding step,
 // and the stage's own keys attack, use one of the hero's skills, throw a potion, pass the turn,
 // give a condition or end them all.
 #pragma once
@@ -21,8 +21,7 @@ struct stage_input_t {
     std::int32_t value = 0;
 };
 
-// The stage's key configuration: the fixed bindings as the configuration binds them by default,
-// then the direction keys and the stage's keys as further bindings.
+// The stage's key configuration: the key table's bindings, then the direction keys and the stage's keys as further bindings.
 key_bindings_t units_stage_key_bindings();
 
 // The commands the event stands for, in the scan's order of bindings; none for a key the stage

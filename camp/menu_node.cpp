@@ -161,7 +161,7 @@ std::shared_ptr<widget::menu::menu_t> menu_node_t::open_menu_at(D3DXVECTOR2 posi
     const store_t saved = std::exchange(store, store_t{});
     const std::int32_t align_h = std::isnan(position.x) ? 0 : -1;
     const std::int32_t align_v = std::isnan(position.y) ? 0 : -1;
-    auto widget = std::make_shared<widget::menu::menu_t>(0, kMenuFontSize, false, position, NAN, -1, align_h, align_v);
+    auto widget = std::make_shared<widget::menu::menu_t>(0, kMenuFontSize, two_columns, position, NAN, -1, align_h, align_v);
     widget->set_icon_sheet(u"battle\\bt_icons16");
     populate(*widget);
     retire_menu();

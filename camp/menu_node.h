@@ -102,6 +102,8 @@ public:
     void close_to_command_menu();
 
     bool register_switch = true;
+    // Rows of two cells (a label and a right-aligned value) need a widget of two columns.
+    bool two_columns = false;
     std::shared_ptr<widget::menu::menu_t> menu;
     store_t store;
     holders_t cursor_holders;

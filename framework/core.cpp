@@ -159,9 +159,25 @@ core_t::~core_t()
     }
 }
 
+// Releasing an entry may queue more (a closing menu's widget lets the menu beneath rebuild, which
+// retires that one's widget), so the queue is taken whole before its entries go, until it stays
+// empty; a bounded number of rounds.
+namespace {
+
+void drain_release_queue(std::vector<std::shared_ptr<void>>& queue)
+{
+    for (int round = 0; round < 16 && !queue.empty(); ++round) {
+        std::vector<std::shared_ptr<void>> releasing;
+        releasing.swap(queue);
+        releasing.clear();
+    }
+}
+
+}  // namespace
+
 void core_t::release_everything()
 {
-    release_queue.clear();
+    drain_release_queue(release_queue);
     timed_holds.clear();
     lifetime_holds.clear();
     keeper.clear();
@@ -210,7 +226,7 @@ void core_t::step(CProcess* stepping, bool halted, double delta)
 {
     process = stepping;
     if (stepped) {
-        release_queue.clear();
+        drain_release_queue(release_queue);
     } else {
         stepped = true;
     }
@@ -469,7 +485,7 @@ bool core_t::draw(CProcess* drawing)
                         [this](has_3d_t::LAYER layer) { draw_layer(static_cast<std::int32_t>(layer)); });
     }
     if (runner != nullptr) runner->on_draw(drawing, *active.busy_tokens);
-    release_queue.clear();
+    drain_release_queue(release_queue);
     stepped = false;
     return active.busy_tokens->prune();
 }

@@ -30,8 +30,10 @@
 #include "presentation/puppet_stage.h"
 #include "app/shell_services.h"
 #include "base/random.h"
+#include "game/battle_option_links.h"
 #include "game/camp_links.h"
 #include "game/decoration_links.h"
+#include "game/key_links.h"
 #include "game/puppet_links.h"
 #include "game/store_hooks.h"
 #include "framework/framework_services.h"
@@ -97,6 +99,8 @@ void InstallGameServices()
     rothmel::install_import_loader(rothmel::saves::LoadSiblingSave);
     rothmel::sysmenu::InstallSystemMenuServices(services.menus);
     InstallCampLinks();
+    InstallKeyLinks();
+    InstallBattleOptionLinks();
     rothmel::disguise::InstallDisguiseServices(services.menus);
     InstallTitleServices(services.menus);
     rothmel::launcher::InstallLauncherServices(services.launcher);

@@ -15,10 +15,10 @@
 #include <mutex>
 #include <optional>
 
-using platform::input::DIDEVCAPS;
-using platform::input::DIJOYSTATE2;
-using platform::input::guid_t;
-using platform::input::XINPUT_GAMEPAD;
+using ::platform::input::DIDEVCAPS;
+using ::platform::input::DIJOYSTATE2;
+using ::platform::input::guid_t;
+using ::platform::input::XINPUT_GAMEPAD;
 
 // The input lock: recursive; every operation of the input owner takes it.
 std::recursive_mutex& InputLock();
@@ -76,7 +76,7 @@ public:
     bool has_direct_input = false;
     std::unique_ptr<keyboard_record_t> keyboard_record;
     std::unique_ptr<mouse_record_t> mouse_record;
-    std::unique_ptr<platform::input::joystick_device_t> pad_device;
+    std::unique_ptr<::platform::input::joystick_device_t> pad_device;
     std::unique_ptr<xinput_pad_t> xinput_pad;
     std::uint32_t poll_count = 1;
     std::uint8_t changed = 0;

@@ -29,7 +29,6 @@
 #include "camp/command_menu.h"
 #include "framework/test_stage.h"
 #include "game/start_up.h"
-#include "launcher/other_page.h"
 #include "presentation/hud/key_texts.h"
 #include "presentation/interface/preload_script.h"
 #include "script/host/script_engine.h"
@@ -153,18 +152,14 @@ std::vector<unset_probe_t> StartUpProbes()
         {"Interface::preload_hooks()", [] {
              return Interface::preload_hooks().battle.expired() && Empty(Interface::preload_hooks().actor_of_unit);
          }},
-        {"Interface::key_binding_services()", [] {
+        {"Interface::key_binding_services().second_assignment", [] {
              const auto& keys = Interface::key_binding_services();
-             return Empty(keys.binding_name) && Empty(keys.alternate_layout) && Empty(keys.direction_keys) &&
-                    Empty(keys.entry_name) && Empty(keys.second_assignment) && Empty(keys.second_pad_connected);
+             return Empty(keys.second_assignment) && Empty(keys.second_pad_connected) && Empty(keys.alternate_layout);
          }},
-        {"camp::ListOpeners()", [] { return camp::ListOpeners().empty(); }},
+        // Options is the one list command filled so far.
+        {"camp::ListOpeners()", [] { return camp::ListOpeners().size() == 1; }},
         {"camp::ShortcutListOpener()", [] { return Empty(camp::ShortcutListOpener()); }},
         {"camp::CampLinks().request_save_point", [] { return Empty(camp::CampLinks().request_save_point); }},
-        {"launcher::BattleOptionHooks()", [] {
-             const auto& options = launcher::BattleOptionHooks();
-             return Empty(options.set_up) && Empty(options.store) && Empty(options.restore_defaults);
-         }},
         {"battle::system_t::hooks.npc_notice_test", [&] { return !hooks.npc_notice_test.is_set(); }},
         {"battle::system_t::hooks.npc_turn_update", [&] { return !hooks.npc_turn_update.is_set(); }},
         {"battle::system_t::hooks.spawn_units", [&] { return !hooks.spawn_units.is_set(); }},

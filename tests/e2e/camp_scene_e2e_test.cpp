@@ -79,15 +79,31 @@ TEST(CampScene, EachFacilityOpensFromTheEntranceChoiceAndCloses)
     EXPECT_EQ(ErrorOrWarningLines(home), std::vector<std::string>{});
 }
 
+// The middle height of the choice's highlight, its strong blue bar; -1 while none is drawn.
+double HighlightHeight(const std::string& window)
+{
+    const window_pixels_t pixels = WindowPixels(window);
+    double sum = 0;
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < pixels.rgb.size(); ++at) {
+        const int r = int(pixels.rgb[at] >> 16 & 0xFF), b = int(pixels.rgb[at] & 0xFF);
+        if (b >= 120 && b - r >= 80 && r < 80) {
+            sum += static_cast<double>(at / static_cast<std::size_t>(pixels.width));
+            ++count;
+        }
+    }
+    return count > 200 ? sum / static_cast<double>(count) : -1;
+}
+
 // Moves the choice's cursor one row down: the choice takes keys only once it has come in, so Down
-// is pressed again until the highlight is seen to move.
+// is pressed again until the highlight is seen lower.
 bool MoveChoiceDown(const std::string& window)
 {
+    double from = -1;
+    if (!WaitUntil(30s, [&] { return (from = HighlightHeight(window)) >= 0; })) return false;
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const rothmel::image::image_t before = WindowPicture(window);
         PressKeysSlowly(window, {"Down"});
-        if (WaitForPicture(window, 2s, [&](const rothmel::image::image_t& now) { return DifferingPixels(before, now) > 500; }))
-            return true;
+        if (WaitUntil(2s, [&] { return HighlightHeight(window) > from + 10; }, 100ms)) return true;
     }
     return false;
 }

@@ -1,0 +1,5 @@
+// What the lower areas read of the key table and the battle options: the HUD's key names, the
+// settings dialog's battle options and the camp's options menu.
+#pragma once
+
+void InstallKeyLinks();
