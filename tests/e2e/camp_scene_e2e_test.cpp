@@ -2,7 +2,8 @@
 // facilities (ROTHMEL_TEST_STAGE=camp:choice goes there at once instead of after the opening);
 // Camp, Shop and Storage each open their command menu over the scene and Escape closes it, the
 // script reporting the outcome and offering the choice again; the camp's Save closes it with
-// result 1 and the script opens the save screen.
+// result 1 and the script opens the save screen. A grey command buzzes and explains its refusal in
+// a box.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +77,63 @@ TEST(CampScene, EachFacilityOpensFromTheEntranceChoiceAndCloses)
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();
     EXPECT_EQ(ErrorOrWarningLines(home), std::vector<std::string>{});
+}
+
+// A fresh camp opened from the entrance's choice.
+class camp_run_t {
+public:
+    camp_run_t() : game_(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "camp:choice"}}, "camp-choice") {}
+
+    // The window once the choice is offered; empty when it never was.
+    std::string start()
+    {
+        window = WaitForGameWindow(kStartLimit);
+        if (window.empty() || !WaitForStage(home, "camp:choice", kStartLimit)) return {};
+        if (!WaitUntil(60s, [&] { return Logged(home, kOffered); })) return {};
+        MovePointer(window, 5, 700);
+        return window;
+    }
+
+    void end()
+    {
+        CloseAndConfirmQuit(game_, window);
+        const exit_t end = game_.wait(kEndLimit);
+        EXPECT_TRUE(end.exited) << game_.output();
+        EXPECT_EQ(ErrorOrWarningLines(home), std::vector<std::string>{});
+    }
+
+    // The keys once (a menu takes each press at once; pressing again would reach the next
+    // menu), then the log line once more than before.
+    bool press_until(const char* line, const std::vector<std::string>& keys)
+    {
+        const std::size_t before = CountLogged(home, line);
+        PressKeysSlowly(window, keys);
+        return WaitUntil(30s, [&] { return CountLogged(home, line) > before; });
+    }
+
+    game_home_t home;
+    std::string window;
+
+private:
+    game_t game_;
+};
+
+TEST(CampScene, AGreyCommandBuzzesAndShowsItsRefusal)
+{
+    camp_run_t run;
+    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 0, "[demo] camp: camp opened true")) << run.home.log_bytes();
+    // Belongings, Options, Save, Load (grey: the game allows no loading here), Close: the cursor
+    // stops on the grey row like on any other.
+    const std::size_t buzzes = CountLogged(run.home, "Camp: sound se003");
+    EXPECT_TRUE(run.press_until("Camp: command 40 refused", {"Down", "Down", "Down", "Return"})) << run.home.log_bytes();
+    EXPECT_GT(CountLogged(run.home, "Camp: sound se003"), buzzes);
+    EXPECT_TRUE(Logged(run.home, "Camp: notice \"You cannot load here.\"")) << run.home.log_bytes();
+    // The box closes with Return; then Escape leaves the camp as before.
+    PressKeysSlowly(run.window, {"Return"});
+    EXPECT_TRUE(CloseWithEscape(run.home, run.window)) << run.home.log_bytes();
+    EXPECT_TRUE(Logged(run.home, "[demo] camp: Result 0"));
+    run.end();
 }
 
 }  // namespace
