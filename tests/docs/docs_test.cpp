@@ -158,7 +158,8 @@ std::vector<unset_probe_t> StartUpProbes()
              return Empty(keys.binding_name) && Empty(keys.alternate_layout) && Empty(keys.direction_keys) &&
                     Empty(keys.entry_name) && Empty(keys.second_assignment) && Empty(keys.second_pad_connected);
          }},
-        {"camp::ListOpeners()", [] { return camp::ListOpeners().empty(); }},
+        // The trading lists (45, 46, 53) are filled; the belongings list (34) still is not.
+        {"camp::ListOpeners()", [] { return !camp::ListOpeners().contains(34); }},
         {"camp::ShortcutListOpener()", [] { return Empty(camp::ShortcutListOpener()); }},
         {"camp::CampLinks().request_save_point", [] { return Empty(camp::CampLinks().request_save_point); }},
         {"launcher::BattleOptionHooks()", [] {
