@@ -40,6 +40,9 @@ struct camp_links_t {
 };
 camp_links_t& CampLinks();
 
+// The text as UTF-8, for the log.
+std::string CampLogText(std::u16string_view text);
+
 // The calls through the links, each doing nothing (or answering false) while its link is unset.
 void PlayCampSound(std::u16string_view name);
 // When no box can be shown (no link, an empty text) on_close runs at once.

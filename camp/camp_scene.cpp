@@ -52,6 +52,7 @@ system_t::system_t(const pre_shared::self_t<system_t>& self, std::shared_ptr<fac
       io_raw(this->io.get()), facility_raw(this->facility.get())
 {
     balloon_viewer = facility_raw->make_balloon_viewer(*this);
+    money_viewer = facility_raw->make_money_viewer(*this);
     overlay = true;
     widget::menu::menu_t::DefaultShadowColour() = kListShadowColour;
     if (auto* own = dynamic_cast<camp_io_t*>(io_raw)) {

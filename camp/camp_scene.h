@@ -16,7 +16,9 @@
 namespace rothmel::camp {
 
 class balloon_viewer_t;
+class captions_t;
 class facilitator_t;
+class money_viewer_t;
 class system_t;
 
 // Told when the battle's active party member changes while the camp is open.
@@ -54,6 +56,9 @@ public:
     io_t* io_raw;
     facilitator_t* facility_raw;
     std::shared_ptr<balloon_viewer_t> balloon_viewer;
+    // Made on first use (get_captions), before the money viewer that shows itself in it.
+    std::shared_ptr<captions_t> captions;
+    std::shared_ptr<money_viewer_t> money_viewer;
     std::vector<std::weak_ptr<on_switch_player_t>> listeners;
 
 private:

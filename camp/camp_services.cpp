@@ -4,6 +4,7 @@
 
 #include "camp/camp_links.h"
 #include "camp/camp_script_api.h"
+#include "camp/menus/trade_menus.h"
 #include "framework/test_stage.h"
 #include "framework/stage_hand_back.h"
 #include "presentation/hud/message_boxes.h"
@@ -37,6 +38,7 @@ void InstallCampServices()
     links.play_sound = [](std::u16string_view name) { sound::play_system_se(name, 1.0f, 0.0f, nullptr); };
     links.show_notice = show_notice;
     links.ask = ask;
+    InstallTradeMenus();
     // The start script opens the facility the value names; the stage only hands the screen back.
     test_stage::AddStageContent(
         {[](std::string_view value) { return value.starts_with(kStagePrefix); }, test_stage::HandStageBack});

@@ -4,6 +4,7 @@
 #include "camp/camp_links.h"
 #include "camp/camp_scene.h"
 #include "camp/command_menu.h"
+#include "camp/viewers/money_viewer.h"
 #include "script/host/script_variables.h"
 #include "script/scene/scene_state.h"
 
@@ -23,6 +24,19 @@ std::shared_ptr<balloon_viewer_t> facilitator_t::make_balloon_viewer(system_t& s
 {
     return make_pre_shared<balloon_viewer_t>(system, in_battle(system.io_raw));
 }
+
+std::shared_ptr<money_viewer_t> dynamic_money_facilitator_t::make_money_viewer(system_t& system)
+{
+    auto viewer = std::make_shared<dynamic_money_viewer_t>(currency);
+    system.advancers.add(std::shared_ptr<advancer::node_t>(viewer));
+    return viewer;
+}
+
+std::shared_ptr<money_viewer_t> storage_t::make_money_viewer(system_t&) { return std::make_shared<static_money_viewer_t>(false); }
+
+std::shared_ptr<money_viewer_t> delivery_t::make_money_viewer(system_t&) { return std::make_shared<static_money_viewer_t>(false); }
+
+std::shared_ptr<money_viewer_t> camp_t::make_money_viewer(system_t&) { return std::make_shared<static_money_viewer_t>(true); }
 
 void command_facilitator_t::open(system_t& system)
 {

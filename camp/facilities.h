@@ -14,6 +14,7 @@
 namespace rothmel::camp {
 
 class balloon_viewer_t;
+class money_viewer_t;
 class system_t;
 
 // A command is the number of its label in group 0 of the battle texts.
@@ -32,6 +33,8 @@ public:
     virtual ~facilitator_t() = default;
 
     std::shared_ptr<balloon_viewer_t> make_balloon_viewer(system_t& system);
+    // The purse the facility shows in the captions, or none.
+    virtual std::shared_ptr<money_viewer_t> make_money_viewer(system_t&) { return nullptr; }
     // Opens the first menu, or buzzes when it cannot.
     virtual void open(system_t& system) = 0;
     // Whether the command menu shows the balloon and its commands' help.
@@ -62,6 +65,7 @@ public:
 class dynamic_money_facilitator_t : public command_facilitator_t {
 public:
     dynamic_money_facilitator_t(std::int32_t currency) : command_facilitator_t(true, false), currency(currency) {}
+    std::shared_ptr<money_viewer_t> make_money_viewer(system_t& system) override;
     std::int32_t currency;
 };
 
@@ -90,12 +94,14 @@ public:
 class storage_t final : public command_facilitator_t {
 public:
     storage_t() : command_facilitator_t(true, false) {}
+    std::shared_ptr<money_viewer_t> make_money_viewer(system_t& system) override;
     void list_commands(io_t* io, bool several_members, const add_command_t& add) override;
 };
 
 class delivery_t final : public command_facilitator_t {
 public:
     delivery_t() : command_facilitator_t(true, false) {}
+    std::shared_ptr<money_viewer_t> make_money_viewer(system_t& system) override;
     void list_commands(io_t* io, bool several_members, const add_command_t& add) override;
 };
 
@@ -113,6 +119,7 @@ public:
     explicit camp_t(bool from_script) : command_facilitator_t(from_script, from_script) {}
     ~camp_t() override;
     bool shows_balloon() const override { return false; }
+    std::shared_ptr<money_viewer_t> make_money_viewer(system_t& system) override;
     void list_commands(io_t* io, bool several_members, const add_command_t& add) override;
     const io_t::surroundings_t* underfoot() const override;
     void clear_underfoot() override { underfoot_ = {}; }

@@ -13,7 +13,6 @@ namespace {
 
 std::int32_t live_camp_nodes = 0;
 
-constexpr std::int32_t kMenuFontSize = 25;
 constexpr float kSubmenuGap = -7.0f;
 
 }  // namespace
@@ -36,6 +35,24 @@ void push_focus(const std::shared_ptr<menu_node_t>& node)
     });
     stack.push_back(node);
 }
+
+
+// Rebuilds a menu on the frame after it came back in front: a widget rebuilt inside the
+// toolkit's own front change leaves the toolkit with no front widget, and the keys go nowhere.
+class deferred_reopen_t final : public advancer::node_t {
+public:
+    explicit deferred_reopen_t(std::weak_ptr<camp::node_t> node) : node_(std::move(node)) {}
+    void advance(core::frame_t&) override
+    {
+        const auto menu = std::dynamic_pointer_cast<menu_node_t>(node_.lock());
+        if (!menu) return;
+        const std::shared_ptr<void> keep = std::move(menu->pending_reopen);
+        if (menu->menu && menu->store.row != kNoRow) menu->open();
+    }
+
+private:
+    std::weak_ptr<camp::node_t> node_;
+};
 
 }  // namespace
 
@@ -151,7 +168,8 @@ void menu_node_t::cancel(core::frame_t& frame)
 
 void menu_node_t::on_cursor(const any::CAny*, holders_t&) {}
 
-std::shared_ptr<widget::menu::menu_t> menu_node_t::open_menu_at(D3DXVECTOR2 position, const populate_t& populate)
+std::shared_ptr<widget::menu::menu_t> menu_node_t::open_menu_at(D3DXVECTOR2 position, const populate_t& populate,
+                                                               const menu_shape_t& shape)
 {
     if (register_switch) {
         register_switch = false;
@@ -161,7 +179,8 @@ std::shared_ptr<widget::menu::menu_t> menu_node_t::open_menu_at(D3DXVECTOR2 posi
     const store_t saved = std::exchange(store, store_t{});
     const std::int32_t align_h = std::isnan(position.x) ? 0 : -1;
     const std::int32_t align_v = std::isnan(position.y) ? 0 : -1;
-    auto widget = std::make_shared<widget::menu::menu_t>(0, kMenuFontSize, two_columns, position, NAN, -1, align_h, align_v);
+    auto widget = std::make_shared<widget::menu::menu_t>(0, shape.font_size, shape.two_columns, position, shape.width, shape.rows,
+                                                          align_h, align_v);
     widget->set_icon_sheet(u"battle\\bt_icons16");
     populate(*widget);
     retire_menu();
@@ -195,7 +214,7 @@ void menu_node_t::wire(widget::menu::menu_t& widget)
             return;
         }
         push_focus(self);
-        if (self->store.row != kNoRow) self->open();
+        if (self->store.row != kNoRow) self->reopen_next_frame();
     };
     widget.on_decide = [locked](core::frame_t& frame, menu2::CMenu2Item*, const any::CAny* value, bool) {
         if (const auto self = locked()) {
@@ -261,6 +280,14 @@ void menu_node_t::reopen()
         if (store.row == kNoRow) retire_menu();
     }
     open();
+}
+
+void menu_node_t::reopen_next_frame()
+{
+    if (pending_reopen || scene.expired()) return;
+    auto step = std::make_shared<deferred_reopen_t>(weak_self());
+    system->advancers.add(std::shared_ptr<advancer::node_t>(step));
+    pending_reopen = std::move(step);
 }
 
 void menu_node_t::refocus()

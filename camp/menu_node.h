@@ -69,6 +69,15 @@ struct store_t {
     std::int32_t page_count = 1;
 };
 
+// The widget a menu opens: its font size, visible rows (negative: every row), width (NaN: fitted
+// to the rows) and whether its rows have a second (right-aligned) cell.
+struct menu_shape_t {
+    std::int32_t font_size = 25;
+    bool two_columns = false;
+    std::int32_t rows = -1;
+    float width = NAN;
+};
+
 class menu_node_t : public node_t, public on_switch_player_t, public suicider::has_on_suicide {
 public:
     using populate_t = std::function<void(widget::menu::menu_t& widget)>;
@@ -92,7 +101,8 @@ public:
 
     // Builds the widget at the position (NaN coordinates: the widget's default) with the rows
     // populate adds; empty when no widget could be made.
-    std::shared_ptr<widget::menu::menu_t> open_menu_at(D3DXVECTOR2 position, const populate_t& populate);
+    std::shared_ptr<widget::menu::menu_t> open_menu_at(D3DXVECTOR2 position, const populate_t& populate,
+                                                       const menu_shape_t& shape = {});
     // Applies a handled result (0 to 6), ending the input pass; false for any other value.
     bool handle_result(std::int32_t result, core::frame_t& frame);
     // Beside the nearest open menu of the lineage, at y 133; NaN when there is none.
@@ -100,13 +110,14 @@ public:
     store_t capture_position() const;
     void close_to_first_level();
     void close_to_command_menu();
+    // Builds the menu again with its stored place on the next frame.
+    void reopen_next_frame();
 
     bool register_switch = true;
-    // Rows of two cells (a label and a right-aligned value) need a widget of two columns.
-    bool two_columns = false;
     std::shared_ptr<widget::menu::menu_t> menu;
     store_t store;
     holders_t cursor_holders;
+    std::shared_ptr<void> pending_reopen;
 
 private:
     void release_holders();

@@ -165,7 +165,6 @@ kc_targets_menu_t::kc_targets_menu_t(const pre_shared::self_t<kc_targets_menu_t>
                                      const lineage_t& lineage, std::int32_t device)
     : menu_node_t(self, system, lineage), device(device)
 {
-    two_columns = true;
     if (system.balloon_viewer) balloon_token = system.balloon_viewer->show();
     position = default_submenu_position();
     open();
@@ -175,7 +174,7 @@ void kc_targets_menu_t::open()
 {
     const bool battle = in_battle(*this);
     std::int32_t listed = 0;
-    const auto made = open_menu_at(position, [&](widget::menu::menu_t& widget) {
+    open_menu_at(position, [&](widget::menu::menu_t& widget) {
         widget.add_label_row(device_title(device), kHeadingColour);
         for (const battle::bindable_command_t& entry : battle::bindable_commands()) {
             if (entry.hidden_for == device) continue;
@@ -188,8 +187,7 @@ void kc_targets_menu_t::open()
             widget.add_close_button(any::CAny(std::int32_t{0}));
         else
             widget.add_pair_item(CampText(0, kClose), u"", any::CAny(std::int32_t{0}), kRowColour);
-    });
-    if (made) made->set_visible_rows(15);
+    }, menu_shape_t{.two_columns = true, .rows = 15});
     DebugPrintfW(u"Camp: key list of device %d with %d commands; command 2 on %s", device, listed,
                  command_keys(device, 2).c_str());
 }

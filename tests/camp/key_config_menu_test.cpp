@@ -140,6 +140,8 @@ TEST_F(key_config_fixture, APressedKeyIsBoundShownAndSaved)
     EXPECT_FALSE(waiting(reception)) << "the node closed";
     EXPECT_EQ('K', battle::key_bindings_instance().entries[1].binding.key);
     EXPECT_EQ(sounds.back(), u"se001");
+    // The list comes back in front in one frame and rebuilds itself in the next.
+    step_camp();
     step_camp();
     // The list rebuilt itself with the new key in the command's right cell.
     bool shown = false;
@@ -191,6 +193,7 @@ TEST_F(key_config_fixture, ClearingAndEscapeEndTheReception)
     reception.lock()->on_decide(any::CAny(std::int32_t{66}), frame);
     EXPECT_EQ(0, battle::key_bindings_instance().entries[2].binding.key);
     EXPECT_FALSE(waiting(reception));
+    step_camp();
     step_camp();
 
     reception = choose(3);

@@ -2,11 +2,14 @@
 // facilities (ROTHMEL_TEST_STAGE=camp:choice goes there at once instead of after the opening);
 // Camp, Shop and Storage each open their command menu over the scene and Escape closes it, the
 // script reporting the outcome and offering the choice again; the camp's Save closes it with
-// result 1 and the script opens the save screen. The fourth row leads into the caves, whose first
-// floor is entered and left again for the choice.
+// result 1 and the script opens the save screen. A grey command buzzes and explains its refusal in
+// a box. In the shop, Buy lists the goods and a chosen quantity is paid from the purse; Sell
+// sells from the bag. The fourth row leads into the caves, whose first floor is entered and left
+// again for the choice.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/game_run.h"
@@ -127,6 +130,94 @@ TEST(CampScene, IntoTheCavesEntersTheFirstFloorAndTheChoiceComesBack)
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();
     EXPECT_EQ(ErrorOrWarningLines(home), std::vector<std::string>{});
+}
+
+// A fresh camp opened from the entrance's choice.
+class camp_run_t {
+public:
+    camp_run_t() : game_(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "camp:choice"}}, "camp-choice") {}
+
+    // The window once the choice is offered; empty when it never was.
+    std::string start()
+    {
+        window = WaitForGameWindow(kStartLimit);
+        if (window.empty() || !WaitForStage(home, "camp:choice", kStartLimit)) return {};
+        if (!WaitUntil(60s, [&] { return Logged(home, kOffered); })) return {};
+        MovePointer(window, 5, 700);
+        return window;
+    }
+
+    void end()
+    {
+        CloseAndConfirmQuit(game_, window);
+        const exit_t end = game_.wait(kEndLimit);
+        EXPECT_TRUE(end.exited) << game_.output();
+        EXPECT_EQ(ErrorOrWarningLines(home), std::vector<std::string>{});
+    }
+
+    // The keys once (a menu takes each press at once; pressing again would reach the next
+    // menu), then the log line once more than before.
+    bool press_until(const char* line, const std::vector<std::string>& keys)
+    {
+        const std::size_t before = CountLogged(home, line);
+        PressKeysSlowly(window, keys);
+        return WaitUntil(30s, [&] { return CountLogged(home, line) > before; });
+    }
+
+    game_home_t home;
+    std::string window;
+
+private:
+    game_t game_;
+};
+
+TEST(CampScene, AGreyCommandBuzzesAndShowsItsRefusal)
+{
+    camp_run_t run;
+    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 0, "[demo] camp: camp opened true")) << run.home.log_bytes();
+    // Belongings, Options, Save, Load (grey: the game allows no loading here), Close: the cursor
+    // stops on the grey row like on any other.
+    const std::size_t buzzes = CountLogged(run.home, "Camp: sound se003");
+    EXPECT_TRUE(run.press_until("Camp: command 40 refused", {"Down", "Down", "Down", "Return"})) << run.home.log_bytes();
+    EXPECT_GT(CountLogged(run.home, "Camp: sound se003"), buzzes);
+    EXPECT_TRUE(Logged(run.home, "Camp: notice \"You cannot load here.\"")) << run.home.log_bytes();
+    // The box closes with Return; then Escape leaves the camp as before.
+    PressKeysSlowly(run.window, {"Return"});
+    EXPECT_TRUE(CloseWithEscape(run.home, run.window)) << run.home.log_bytes();
+    EXPECT_TRUE(Logged(run.home, "[demo] camp: Result 0"));
+    run.end();
+}
+
+TEST(CampScene, TheShopSellsGoodsForMoneyAndBuysFromTheBag)
+{
+    camp_run_t run;
+    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 1, "[demo] camp: shop opened true")) << run.home.log_bytes();
+    // Buy: the goods list opens on the herbs (100 each; the purse of 1000 pays for 10); the
+    // quantity menu opens beside them on quantity 1; two rows up is 3.
+    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: quantity menu up to 10 (message 0)", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: bought 3 of 0x00000101, money 700", {"Up", "Up", "Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(run.home, "[demo] camp: Result 1"); })) << run.home.log_bytes();
+
+    // Sell: the bag's herbs (50 each); the quantity menu starts on 1.
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 1, "[demo] camp: shop opened true")) << run.home.log_bytes();
+    // Down to Sell, then Return on its own; the herbs are chosen with the pointer (their row in
+    // the list centred at 390, 133 of the 1280 x 720 window).
+    PressKeysSlowly(run.window, {"Down"});
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
+    const std::size_t menus = CountLogged(run.home, "Camp: quantity menu up to 3 (message 0)");
+    MovePointer(run.window, 505, 169);
+    ClickPointer(run.window, 1);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "Camp: quantity menu up to 3 (message 0)") > menus; }))
+        << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: sold 1 of 0x00000101, money 750", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(run.home, "[demo] camp: Result 2"); })) << run.home.log_bytes();
+    run.end();
 }
 
 }  // namespace

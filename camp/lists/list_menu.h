@@ -1,0 +1,78 @@
+// The one list menu of the camp: every list is this menu with its own plug-in. It builds its
+// widget from the plug-in's answers, adds the close and empty rows and the footer (caption and
+// page label), turns pages with Left and Right, shows the balloon description of the row under
+// the cursor and hands the choice of a row to its handler; what a row or command answers is
+// applied as a result of the menu tree.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "camp/lists/list_plugin.h"
+#include "camp/menu_node.h"
+
+namespace rothmel::camp {
+
+class itemlike_menu_t final : public menu_node_t {
+public:
+    using choose_handler_t = std::function<std::int32_t(itemlike_menu_t& list, const itemlike_data_t& row, core::frame_t& frame)>;
+
+    itemlike_menu_t(const pre_shared::self_t<itemlike_menu_t>& self, system_t& system, const lineage_t& lineage,
+                    std::unique_ptr<itemlike_plugin_t> plugin, choose_handler_t choose_handler);
+
+    float submenu_left(float left, float width, float offset) const override { return plugin->submenu_left(left, width, offset); }
+    void open() override;
+    void on_decide(const any::CAny& value, core::frame_t& frame) override;
+    void cancel(core::frame_t& frame) override;
+    void on_cursor(const any::CAny* value, holders_t& holders) override;
+
+    std::unique_ptr<itemlike_plugin_t> plugin;
+    std::shared_ptr<void> balloon_hold;
+    choose_handler_t choose_handler;
+    D3DXVECTOR2 origin;
+
+private:
+    void populate(widget::menu::menu_t& widget, bool has_header);
+    void add_header(widget::menu::menu_t& widget) const;
+    bool filter_input(menu2::Input_ID& action, bool repeat);
+    void apply(std::int32_t result, core::frame_t& frame);
+    std::int32_t closing_result(core::frame_t& frame);
+};
+
+// The handler the camp's lists use: the chosen row's own choose.
+std::int32_t choose_row(itemlike_menu_t& list, const itemlike_data_t& row, core::frame_t& frame);
+
+// A list with the plug-in as the parent's child, silently; empty when no widget could be shown.
+std::shared_ptr<itemlike_menu_t> make_list(menu_node_t& parent, std::unique_ptr<itemlike_plugin_t> plugin);
+// make_list, then the parent keeps its place, the input pass ends and "se001" plays; "se003"
+// when no list could be shown. Whether it opened.
+bool open_list(menu_node_t& parent, std::unique_ptr<itemlike_plugin_t> plugin, core::frame_t& frame);
+
+// A menu opened for one row of a list; it keeps its own copy of the row, so that the list may be
+// rebuilt under it.
+class itemlike_submenu_t : public menu_node_t {
+public:
+    itemlike_submenu_t(const pre_shared::self_t<itemlike_submenu_t>& self, system_t& system, const lineage_t& lineage,
+                       const itemlike_data_t& row)
+        : menu_node_t(self, system, lineage), row(row.clone())
+    {
+    }
+
+    std::unique_ptr<itemlike_data_t> row;
+};
+
+// Where a submenu opens beside the chosen row of the nearest open menu of its lineage: the
+// menu's right edge less 7 plus x_offset, the cursor's visible row plus row_offset; the
+// widget's default (NaN) when there is none.
+D3DXVECTOR2 submenu_anchor(const node_t& node, std::int32_t x_offset, std::int32_t row_offset);
+
+// A list's layout as the anchor reads it: left, top of the rows, width and row height.
+struct list_geometry_t {
+    float left = 0;
+    float top = 0;
+    float width = 0;
+    std::int32_t row_height = 0;
+};
+D3DXVECTOR2 anchor_point(const list_geometry_t& list, std::int32_t visible_row, std::int32_t x_offset, std::int32_t row_offset);
+
+}  // namespace rothmel::camp

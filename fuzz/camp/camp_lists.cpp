@@ -1,0 +1,85 @@
+// The camp's trading rules over containers from untrusted bytes: the first 16 bytes are the
+// money, a price, a stack limit and a container limit; the rest is split in three and loaded as
+// the "items", "strage" and "delivery" sections as a save would load them. Every entry goes
+// through the paging, the room and holding counts and both quantity rules; no quantity may
+// carry the purse past its cap or below zero.
+#include <cstdlib>
+#include <cstring>
+
+#include "base/debug_log.h"
+#include "battle/fuzz_tables.h"
+#include "camp/lists/list_plugin.h"
+#include "camp/menus/trade_rules.h"
+#include "camp/viewers/money_viewer.h"
+#include "zentlib/store/game_reset.h"
+#include "zentlib/store/game_store.h"
+#include "zentlib/store/item_container.h"
+
+namespace {
+
+using namespace rothmel;
+
+constexpr std::size_t kHeaderSize = 16;
+
+void prepare_tables(std::int32_t stack_limit)
+{
+    static const fuzz::own_folder_t own("rothmel_camp_lists_fuzz");
+    fuzz::use_program_folder(own.root);
+    info::unitinf_t units[3] = {fuzz::unit_record(1, 6), fuzz::unit_record(2, 7), fuzz::unit_record(camp::kCurrencyItem, 6)};
+    units[0].stack_limit = stack_limit;
+    units[2].stack_limit = stack_limit;
+    fuzz::write_table(own.root, "btUnit", units);
+}
+
+std::int32_t word(const std::uint8_t* at)
+{
+    std::int32_t value = 0;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+void check_offers(item_container_t& items, std::int64_t money, std::int32_t price)
+{
+    const std::int64_t cap = camp::money_cap();
+    camp::paged_item_plugin_t paging;
+    const auto [first, last] = paging.page_range(items.records.size());
+    if (first > last || last > items.records.size()) std::abort();
+    for (std::size_t i = first; i < last; ++i) {
+        const std::int64_t held = camp::held_for_sale(items, i);
+        const camp::trade_offer_t sale = camp::sale_offer(held, money, price, cap);
+        if (sale.most < 0 || sale.most > held) std::abort();
+        if (sale.most > 0 && money + sale.most * static_cast<std::int64_t>(price) > cap) std::abort();
+        const std::int64_t room = camp::room_for_goods(items, items.records[i].id);
+        const camp::trade_offer_t goods = camp::goods_offer(room, money, -(price & 0x7fffffff), false);
+        if (goods.most < 0 || goods.most > room) std::abort();
+        if ((price & 0x7fffffff) > 0 && money - goods.most * static_cast<std::int64_t>(price & 0x7fffffff) < 0) std::abort();
+    }
+    paging.turn(-1, false);
+    paging.turn(1, true);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    debugLogEnabled = 0;
+    if (size < kHeaderSize) return 0;
+    prepare_tables(word(data + 8));
+    ResetGameData();
+    set_ivalue(3, word(data));
+    const std::int32_t price = word(data + 4);
+    const std::size_t third = (size - kHeaderSize) / 3;
+    item_container_t* containers[] = {&items_container(), &strage_container(), &delivery_container()};
+    for (std::size_t part = 0; part < 3; ++part) {
+        const std::uint8_t* begin = data + kHeaderSize + part * third;
+        containers[part]->assign_bytes(begin, begin + third);
+        containers[part]->view();
+    }
+    items_container().limit = static_cast<std::uint32_t>(word(data + 12));
+    for (item_container_t* container : containers)
+        check_offers(container->view(), camp::currency_amount(0), price);
+    (void)camp::currency_amount(1);
+    camp::set_currency_amount(1, word(data) & 0xff);
+    ResetGameData();
+    return 0;
+}
