@@ -142,7 +142,6 @@ std::vector<unset_probe_t> StartUpProbes()
         {"reset_hooks().release_battle_system", [] { return Empty(reset_hooks().release_battle_system); }},
         {"reset_hooks().drop_companion_counts", [] { return Empty(reset_hooks().drop_companion_counts); }},
         {"battle::act::race_operation_hook()", [] { return Empty(battle::act::race_operation_hook()); }},
-        {"battle::logic::enemy_pool_pick_link()", [] { return Empty(battle::logic::enemy_pool_pick_link()); }},
         {"battle::logic::turn_step_hooks().resolve_companion_join", [] { return !turn_step_hooks().resolve_companion_join.is_set(); }},
         {"battle::logic::command_links().prepare_weapon_throw", [] { return !command_links().prepare_weapon_throw.is_set(); }},
         {"battle::logic::weapon_throwable_link()", [] { return !battle::logic::weapon_throwable_link().is_set(); }},
@@ -216,6 +215,7 @@ TEST_F(DocsAgainstStartUp, HooksStartUpFillsReadAsFilled)
     EXPECT_TRUE(static_cast<bool>(reset_hooks().restart_hud_draws));
     EXPECT_TRUE(static_cast<bool>(reset_hooks().drop_battle_caches));
     EXPECT_TRUE(battle::logic::command_links().advance_turn.is_set());
+    EXPECT_TRUE(static_cast<bool>(battle::logic::enemy_pool_pick_link()));
     EXPECT_TRUE(NewBattleSystem().hooks.cannot_act.is_set());
     EXPECT_TRUE(NewBattleMainHooks().advance_turn.is_set());
 }
