@@ -130,6 +130,8 @@ void battle_core_t::fill_hooks()
     });
     hooks.erase_unit.set([this](serial_t serial) { system.remove_unit(serial); });
     fill_floor_object_hooks(system);
+    fill_defeat_drop_hooks(system, drops);
+    hooks.object_drop_roll.set([this] { return floor_item_pick(system); });
     hooks.spawn_units.set(
         [this](std::int32_t count, const std::shared_ptr<void>&) { return spawn_reinforcements(system, count); });
     // Every floor object keeps other placements off its cell.

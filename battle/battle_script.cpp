@@ -424,6 +424,33 @@ int BindAddInitialItem(lua_State* L)
     return push_bool(L, system != nullptr && add_initial_items(*system, false));
 }
 
+// The drop switches of a battle; each clears its switches and answers true, false without a battle.
+template <auto... Switches>
+int clear_drop_switches(lua_State* L, const char* name)
+{
+    tolua_Error error;
+    if (!nothing_past(L, 0, error))
+        return ArgumentError(L, name, error);
+    battle_core_t* core = battle();
+    if (core != nullptr)
+        ((core->drops.*Switches = false), ...);
+    return push_bool(L, core != nullptr);
+}
+
+int BindZakoYoukonCanceller(lua_State* L)
+{
+    return clear_drop_switches<&defeat_drop_state_t::zako_youkon>(L, "_BTL_ZakoYoukonCanceller");
+}
+int BindZakoYourikiCanceller(lua_State* L)
+{
+    return clear_drop_switches<&defeat_drop_state_t::zako_youriki>(L, "_BTL_ZakoYourikiCanceller");
+}
+int BindBossGrabCanceller(lua_State* L)
+{
+    return clear_drop_switches<&defeat_drop_state_t::boss_youkon, &defeat_drop_state_t::boss_youriki>(
+        L, "_BTL_BossGrabCanceller");
+}
+
 }  // namespace
 
 void RegisterBattleScriptFunctions(lua_State* L)
@@ -456,6 +483,9 @@ void RegisterBattleScriptFunctions(lua_State* L)
     tolua_function(L, "_BTL_AddInitialTrap", BindAddInitialTrap);
     tolua_function(L, "BTL_AddInitialStop", BindAddInitialStop);
     tolua_function(L, "BTL_AddInitialItem", BindAddInitialItem);
+    tolua_function(L, "_BTL_ZakoYoukonCanceller", BindZakoYoukonCanceller);
+    tolua_function(L, "_BTL_ZakoYourikiCanceller", BindZakoYourikiCanceller);
+    tolua_function(L, "_BTL_BossGrabCanceller", BindBossGrabCanceller);
 }
 
 void InstallBattleScript()

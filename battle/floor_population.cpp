@@ -423,6 +423,13 @@ bool add_initial_stops(system_t& system)
     return rooms || corridors;
 }
 
+std::int32_t floor_item_pick(system_t& system)
+{
+    candidates_t candidates = floor_candidates(system, candidate_kind_t::item);
+    const info::unitinf_t* const* picked = weighted_pick(system.rng_item, candidates);
+    return picked != nullptr ? (*picked)->id : 0;
+}
+
 std::int32_t item_category(std::int32_t unit_type) { return unit_type >= 6 && unit_type <= 11 ? unit_type - 5 : 0; }
 
 namespace {

@@ -51,6 +51,9 @@ bool stop_excluded(std::uint32_t switches, std::int32_t id);
 
 // The floor's items: per category counts cut to the total, then picks by weight of each category.
 bool add_initial_items(system_t& system, bool use_max);
+// An item record id of the floor's item candidates picked by weight (a breaking object's drop);
+// 0 when the floor has none.
+std::int32_t floor_item_pick(system_t& system);
 // The category 1 to 12 the item counts of a floor record name for an item record; 0 for others.
 std::int32_t item_category(std::int32_t unit_type);
 

@@ -1,17 +1,19 @@
 // The floor's population over the demo's own tables: the Lantern Caves' first floors built
 // headless from their records (the generated map, the party), then filled with enemies, traps,
 // stops and items; the same seeds fill a floor the same way, and counts from a script or the data
-// stay within the floor's cells.
+// stay within the floor's cells. The floor record's youkon and youriki drops.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <tuple>
 #include <vector>
 
 #include "battle/battle_floor.h"
 #include "battle/battle_seeds.h"
 #include "battle/battle_spawns.h"
+#include "battle/defeat_drops.h"
 #include "battle/demo_battle_fixture.h"
 #include "battle/enemy_distributer.h"
 #include "battle/floor_objects.h"
@@ -22,6 +24,7 @@
 #include "battle/unit/npc_unit.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
+#include "zentlib/store/game_store.h"
 #include "zentlib/store/item_container.h"
 
 namespace rothmel::battle::test {
@@ -187,6 +190,60 @@ TEST_F(floor_population, a_floor_object_takes_the_next_serial_and_an_item_record
     EXPECT_EQ(dynamic_cast<unit::ltrap_t*>(next.get()), nullptr) << "a stalagmite is a plain object";
     EXPECT_EQ(add_floor_trap(system, *find_unitinf(kPopulatedTrap), {-1, 3}, 0), nullptr) << "off the grid";
     EXPECT_EQ(add_floor_item(system, make_item_ref(kPopulatedHerb, 0), {3, 100000}), nullptr) << "off the grid";
+}
+
+TEST_F(floor_population, a_breaking_object_leaves_one_of_the_floors_items)
+{
+    system_t system;
+    build(system, kPopulatedFirst);
+    for (int i = 0; i < 20; ++i) {
+        const info::unitinf_t* item = find_unitinf(floor_item_pick(system));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(unit::lower_kind_of(*item), unit::lower_kind_t::item) << std::hex << item->id;
+    }
+}
+
+// The floor record's drop bytes: the first floor gives 1 for an ordinary grade and 3 for a boss's.
+TEST_F(floor_population, youkon_grades_follow_the_switches_the_cap_and_the_floor_record)
+{
+    system_t system;
+    build(system, kPopulatedFirst);
+    defeat_drop_state_t state;
+    EXPECT_EQ(youkon_drop_grade(system, state, true, false), 2) << "a boss always gives";
+    EXPECT_EQ(drop_amount(system, 0), 0);
+    EXPECT_EQ(drop_amount(system, 1), 1);
+    EXPECT_EQ(drop_amount(system, 2), 3);
+    state.boss_youkon = false;
+    EXPECT_EQ(youkon_drop_grade(system, state, true, false), 0) << "switched off";
+    state.boss_youkon = true;
+    set_ivalue(4, 999);
+    EXPECT_EQ(youkon_drop_grade(system, state, true, false), 0) << "the gathered youkon reached the cap";
+    set_ivalue(4, 0);
+    system.floor_state.record = nullptr;
+    EXPECT_EQ(youkon_drop_grade(system, state, true, false), 0) << "no floor record";
+    EXPECT_EQ(drop_amount(system, 2), 1);
+}
+
+TEST_F(floor_population, a_boss_outside_a_counted_family_is_always_the_last_and_others_never)
+{
+    system_t system;
+    build(system, kPopulatedFirst);
+    unit_spawn_t boss;
+    boss.record = find_unitinf(kDemoBoss);
+    boss.cell = {stratum::kMissing, stratum::kMissing};
+    boss.boss = true;
+    stratum::horizontal_t cell{stratum::kMissing, stratum::kMissing};
+    std::int32_t facing = 4;
+    ASSERT_TRUE(place_on_floor(system, *boss.record, cell, facing, 0, false, 0.0));
+    boss.cell = cell;
+    const std::shared_ptr<unit::npc_unit_t> warden = spawn_npc(system, boss);
+    ASSERT_NE(warden, nullptr);
+    std::set<std::int32_t> families;
+    EXPECT_TRUE(unique_family_test(system, families, *warden));
+    EXPECT_TRUE(unique_family_test(system, families, *warden)) << "its record leaves its family out";
+    EXPECT_FALSE(unique_family_test(system, families, *system.active_player())) << "no boss";
+    defeat_drop_state_t state;
+    EXPECT_EQ(youriki_drop_grade(system, state, 0, *warden, false), 0) << "no family";
 }
 
 TEST(floor_population_rules, stops_1013_to_1016_are_room_stops_and_1011_follows_its_switch)
