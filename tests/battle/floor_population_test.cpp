@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <set>
 #include <tuple>
@@ -24,6 +25,7 @@
 #include "battle/unit/npc_unit.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
+#include "zentlib/data/tuning_values.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_container.h"
 
@@ -190,6 +192,18 @@ TEST_F(floor_population, a_floor_object_takes_the_next_serial_and_an_item_record
     EXPECT_EQ(dynamic_cast<unit::ltrap_t*>(next.get()), nullptr) << "a stalagmite is a plain object";
     EXPECT_EQ(add_floor_trap(system, *find_unitinf(kPopulatedTrap), {-1, 3}, 0), nullptr) << "off the grid";
     EXPECT_EQ(add_floor_item(system, make_item_ref(kPopulatedHerb, 0), {3, 100000}), nullptr) << "off the grid";
+}
+
+// Arrivals stop once the floor's hostile units reach the room count (tuning 95 of 1.0 a room).
+TEST_F(floor_population, reinforcements_arrive_until_the_floor_holds_a_hostile_unit_a_room)
+{
+    system_t system;
+    build(system, kPopulatedFirst);
+    const std::int32_t cap =
+        static_cast<std::int32_t>(std::lround(system.floor()->room_count() * config::tuning_float(95, 1.0f)));
+    EXPECT_EQ(spawn_reinforcements(system, 0), 0);
+    EXPECT_EQ(spawn_reinforcements(system, 1000), cap);
+    EXPECT_EQ(spawn_reinforcements(system, 1000), 0) << "the floor is full";
 }
 
 TEST_F(floor_population, a_breaking_object_leaves_one_of_the_floors_items)
