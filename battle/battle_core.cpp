@@ -8,7 +8,9 @@
 #include "battle/battle_seeds.h"
 #include "battle/battle_spawns.h"
 #include "battle/battle_view.h"
+#include "battle/floor_objects.h"
 #include "battle/floor_placement.h"
+#include "battle/floor_population.h"
 #include "battle/player_placement.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
@@ -127,6 +129,13 @@ void battle_core_t::fill_hooks()
         return valet;
     });
     hooks.erase_unit.set([this](serial_t serial) { system.remove_unit(serial); });
+    fill_floor_object_hooks(system);
+    fill_defeat_drop_hooks(system, drops);
+    hooks.object_drop_roll.set([this] { return floor_item_pick(system); });
+    hooks.spawn_units.set(
+        [this](std::int32_t count, const std::shared_ptr<void>&) { return spawn_reinforcements(system, count); });
+    // Every floor object keeps other placements off its cell.
+    hooks.floor_object_blocks.set([](const unit::lower_t&) { return true; });
 }
 
 bool battle_core_t::load_field(const std::string& field_name)

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "battle/battle_system.h"
+#include "battle/defeat_drops.h"
 #include "framework/core.h"
 #include "framework/layer3d.h"
 #include "framework/script_call_runner.h"
@@ -64,6 +65,8 @@ public:
     static std::function<void(battle_core_t&)>& driver_starter();
 
     system_t system;
+    // The drop switches scripts clear and the families counted, read by the defeat hooks.
+    defeat_drop_state_t drops;
     script_call_runner_t runner;
     std::shared_ptr<Interface::implement_t> implement;
     std::unique_ptr<Interface::interface_t> facade;

@@ -10,6 +10,9 @@
 #include "base/debug_log.h"
 #include "battle/battle_core.h"
 #include "battle/battle_floor.h"
+#include "battle/enemy_distributer.h"
+#include "battle/floor_population.h"
+#include "battle/logic/actions/summoned_packs.h"
 #include "framework/pre_shared.h"
 #include "framework/process_body.h"
 #include "framework/scene_links.h"
@@ -372,6 +375,82 @@ int BindSetValetActive(lua_State* L)
     return 0;
 }
 
+// The floor's population: each answers false without a battle.
+system_t* battle_system() { return battle() != nullptr ? &battle()->system : nullptr; }
+
+int BindAddInitialEnemy(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 2, error) || !nothing_past(L, 2, error))
+        return ArgumentError(L, "_BTL_AddInitialEnemy", error);
+    system_t* system = battle_system();
+    return push_bool(L, system != nullptr && add_initial_enemy(*system, int_at(L, 1), int_at(L, 2)));
+}
+
+// The argument is accepted and not read: a rescue floor's enemy is one ordinary enemy.
+int BindAddInitialRescueEnemy(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 1, error) || !nothing_past(L, 1, error))
+        return ArgumentError(L, "_BTL_AddInitialRescueEnemy", error);
+    system_t* system = battle_system();
+    return push_bool(L, system != nullptr && add_initial_enemy(*system, 0, 1));
+}
+
+int BindAddInitialTrap(lua_State* L)
+{
+    tolua_Error error;
+    if (!optional_booleans(L, 1, 1, error) || !numbers(L, 2, 2, error) || !nothing_past(L, 2, error))
+        return ArgumentError(L, "_BTL_AddInitialTrap", error);
+    system_t* system = battle_system();
+    return push_bool(L, system != nullptr && add_initial_traps(*system, false, bool_at(L, 1)));
+}
+
+int BindAddInitialStop(lua_State* L)
+{
+    tolua_Error error;
+    if (!nothing_past(L, 0, error))
+        return ArgumentError(L, "BTL_AddInitialStop", error);
+    system_t* system = battle_system();
+    return push_bool(L, system != nullptr && add_initial_stops(*system));
+}
+
+int BindAddInitialItem(lua_State* L)
+{
+    tolua_Error error;
+    if (!nothing_past(L, 0, error))
+        return ArgumentError(L, "BTL_AddInitialItem", error);
+    system_t* system = battle_system();
+    return push_bool(L, system != nullptr && add_initial_items(*system, false));
+}
+
+// The drop switches of a battle; each clears its switches and answers true, false without a battle.
+template <auto... Switches>
+int clear_drop_switches(lua_State* L, const char* name)
+{
+    tolua_Error error;
+    if (!nothing_past(L, 0, error))
+        return ArgumentError(L, name, error);
+    battle_core_t* core = battle();
+    if (core != nullptr)
+        ((core->drops.*Switches = false), ...);
+    return push_bool(L, core != nullptr);
+}
+
+int BindZakoYoukonCanceller(lua_State* L)
+{
+    return clear_drop_switches<&defeat_drop_state_t::zako_youkon>(L, "_BTL_ZakoYoukonCanceller");
+}
+int BindZakoYourikiCanceller(lua_State* L)
+{
+    return clear_drop_switches<&defeat_drop_state_t::zako_youriki>(L, "_BTL_ZakoYourikiCanceller");
+}
+int BindBossGrabCanceller(lua_State* L)
+{
+    return clear_drop_switches<&defeat_drop_state_t::boss_youkon, &defeat_drop_state_t::boss_youriki>(
+        L, "_BTL_BossGrabCanceller");
+}
+
 }  // namespace
 
 void RegisterBattleScriptFunctions(lua_State* L)
@@ -399,8 +478,24 @@ void RegisterBattleScriptFunctions(lua_State* L)
     tolua_function(L, "_BTL_LookBoss", BindLookBoss);
     tolua_function(L, "BTL_EnterPlayer", BindEnterPlayer);
     tolua_function(L, "BTL_SetValetActive", BindSetValetActive);
+    tolua_function(L, "_BTL_AddInitialEnemy", BindAddInitialEnemy);
+    tolua_function(L, "_BTL_AddInitialRescueEnemy", BindAddInitialRescueEnemy);
+    tolua_function(L, "_BTL_AddInitialTrap", BindAddInitialTrap);
+    tolua_function(L, "BTL_AddInitialStop", BindAddInitialStop);
+    tolua_function(L, "BTL_AddInitialItem", BindAddInitialItem);
+    tolua_function(L, "_BTL_ZakoYoukonCanceller", BindZakoYoukonCanceller);
+    tolua_function(L, "_BTL_ZakoYourikiCanceller", BindZakoYourikiCanceller);
+    tolua_function(L, "_BTL_BossGrabCanceller", BindBossGrabCanceller);
 }
 
-void InstallBattleScript() { GetScriptEngineHooks().script_api_groups.push_back(RegisterBattleScriptFunctions); }
+void InstallBattleScript()
+{
+    GetScriptEngineHooks().script_api_groups.push_back(RegisterBattleScriptFunctions);
+    // Summons from the floor's pool draw the running battle's enemy races.
+    logic::enemy_pool_pick_link() = [] {
+        battle_core_t* core = battle();
+        return core != nullptr ? floor_enemy_distributer(core->system).pick(0) : 0;
+    };
+}
 
 }  // namespace rothmel::battle

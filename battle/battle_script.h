@@ -1,6 +1,6 @@
 // The battle's script functions: creating, building, running and releasing the battle, the floor
-// position and names, the party's placement, units added by script and the camera looks. One
-// registrar adds them all to every new script state.
+// position and names, the party's placement, units added by script, the floor's population and
+// the camera looks. One registrar adds them all to every new script state.
 #pragma once
 
 struct lua_State;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <list>
 #include <map>
 #include <memory>
@@ -33,6 +34,8 @@ class valet_unit_t;
 }  // namespace unit
 
 using unit_ptr = std::shared_ptr<unit::unit_t>;
+
+class race_distributer_t;
 
 // A companion's place in the chain: keys without the devil flag first, then by position
 // (unsigned).
@@ -277,6 +280,12 @@ public:
     // Set by a stratum load on a floor that is no sized room: its enemy races are still to be
     // picked.
     bool enemy_table_pending = false;
+    // The floor's enemy race picker and the floor serial it was filled for: a new floor fills it
+    // afresh.
+    std::shared_ptr<race_distributer_t> enemy_distributer;
+    std::int32_t enemy_distributer_floor = 0;
+    // How much more often the floor's enemies make the room stop 1014 appear; NaN until first needed.
+    double stop_weight_factor = std::numeric_limits<double>::quiet_NaN();
     // Every unit spawned as a boss, in spawn order.
     std::vector<std::weak_ptr<unit::unit_t>> boss_units;
     // The cell number of the player's position as the battle last handled it; -1 asks for a

@@ -1,7 +1,8 @@
 // A battle set up from untrusted bytes: a floor record (160 bytes), the twelve game variables
 // the seed words come from, then script arguments: the player's cell and facing, up to eight
-// units added by script (record choice, cell, facing, level, flags) and the boss look. No unit
-// may stand off the grid.
+// units added by script (record choice, cell, facing, level, flags), the boss look, then the
+// floor's population (enemy kind and count, trap count; the other counts come from the floor
+// record). No unit or floor object may stand off the grid.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -13,8 +14,11 @@
 #include "battle/battle_seeds.h"
 #include "battle/battle_spawns.h"
 #include "battle/battle_system.h"
+#include "battle/floor_objects.h"
+#include "battle/floor_population.h"
 #include "battle/fuzz_tables.h"
 #include "battle/player_placement.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
 #include "zentlib/store/game_store.h"
 
@@ -104,9 +108,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         battle::add_unit_by_script(system, id, battle::script_cell(cell), facing, level, in.next<std::int32_t>());
     }
     (void)battle::boss_frame_centre(system);
+    battle::fill_floor_object_hooks(system);
+    system.hooks.floor_object_blocks.set([](const battle::unit::lower_t&) { return true; });
+    const std::int32_t kind = in.next<std::uint8_t>() % 3;
+    battle::add_initial_enemy(system, kind, in.next<std::int32_t>());
+    battle::place_traps(system, in.next<std::int32_t>(), false, false);
+    battle::add_initial_traps(system, false, false);
+    battle::add_initial_stops(system);
+    battle::add_initial_items(system, false);
 
     for (const auto& [serial, unit] : system.units)
         if (!on_grid(system, unit->area()))
+            __builtin_trap();
+    for (const auto& entry : system.lowers.entries())
+        if (!on_grid(system, entry.object->area()))
             __builtin_trap();
     return 0;
 }

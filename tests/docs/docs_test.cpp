@@ -141,7 +141,6 @@ std::vector<unset_probe_t> StartUpProbes()
         {"reset_hooks().release_battle_system", [] { return Empty(reset_hooks().release_battle_system); }},
         {"reset_hooks().drop_companion_counts", [] { return Empty(reset_hooks().drop_companion_counts); }},
         {"battle::act::race_operation_hook()", [] { return Empty(battle::act::race_operation_hook()); }},
-        {"battle::logic::enemy_pool_pick_link()", [] { return Empty(battle::logic::enemy_pool_pick_link()); }},
         {"battle::logic::turn_step_hooks().resolve_companion_join", [] { return !turn_step_hooks().resolve_companion_join.is_set(); }},
         {"battle::logic::command_links().prepare_weapon_throw", [] { return !command_links().prepare_weapon_throw.is_set(); }},
         {"battle::logic::weapon_throwable_link()", [] { return !battle::logic::weapon_throwable_link().is_set(); }},
@@ -162,19 +161,10 @@ std::vector<unset_probe_t> StartUpProbes()
         {"camp::CampLinks().request_save_point", [] { return Empty(camp::CampLinks().request_save_point); }},
         {"battle::system_t::hooks.npc_notice_test", [&] { return !hooks.npc_notice_test.is_set(); }},
         {"battle::system_t::hooks.npc_turn_update", [&] { return !hooks.npc_turn_update.is_set(); }},
-        {"battle::system_t::hooks.spawn_units", [&] { return !hooks.spawn_units.is_set(); }},
         {"battle::system_t::hooks.spawn_wanderers", [&] { return !hooks.spawn_wanderers.is_set(); }},
         {"battle::system_t::hooks.call_units_near", [&] { return !hooks.call_units_near.is_set(); }},
         {"battle::system_t::hooks.defeat_record_roll", [&] { return !hooks.defeat_record_roll.is_set(); }},
-        {"battle::system_t::hooks.defeat_count_roll", [&] { return !hooks.defeat_count_roll.is_set(); }},
-        {"battle::system_t::hooks.defeat_count_value", [&] { return !hooks.defeat_count_value.is_set(); }},
         {"battle::system_t::hooks.defeat_dp", [&] { return !hooks.defeat_dp.is_set(); }},
-        {"battle::system_t::hooks.youriki_draw", [&] { return !hooks.youriki_draw.is_set(); }},
-        {"battle::system_t::hooks.object_drop_roll", [&] { return !hooks.object_drop_roll.is_set(); }},
-        {"battle::system_t::hooks.last_of_group", [&] { return !hooks.last_of_group.is_set(); }},
-        {"battle::system_t::hooks.floor_object_blocks", [&] { return !hooks.floor_object_blocks.is_set(); }},
-        {"battle::system_t::hooks.add_floor_item", [&] { return !hooks.add_floor_item.is_set(); }},
-        {"battle::system_t::hooks.add_floor_trap", [&] { return !hooks.add_floor_trap.is_set(); }},
         {"battle::system_t::hooks.pick_up_items", [&] { return !hooks.pick_up_items.is_set(); }},
         {"battle::system_t::hooks.step_dp_delta", [&] { return !hooks.step_dp_delta.is_set(); }},
         {"battle::system_t::hooks.clear_dungeon_pending_list", [&] { return !hooks.clear_dungeon_pending_list.is_set(); }},
@@ -211,6 +201,7 @@ TEST_F(DocsAgainstStartUp, HooksStartUpFillsReadAsFilled)
     EXPECT_TRUE(static_cast<bool>(reset_hooks().restart_hud_draws));
     EXPECT_TRUE(static_cast<bool>(reset_hooks().drop_battle_caches));
     EXPECT_TRUE(battle::logic::command_links().advance_turn.is_set());
+    EXPECT_TRUE(static_cast<bool>(battle::logic::enemy_pool_pick_link()));
     EXPECT_TRUE(NewBattleSystem().hooks.cannot_act.is_set());
     EXPECT_TRUE(NewBattleMainHooks().advance_turn.is_set());
 }

@@ -1,8 +1,9 @@
 // The Lantern Caves on the test stage (ROTHMEL_TEST_STAGE=caves:<floor>): the start script hands
 // over to caves.scb, which makes the battle, enters the floor from its record, places the hero
-// with the companion and adds the walkers, and runs it. The floor's title shows, the camera
-// finds the hero (on floor 3 it frames the warden and comes back), the battle is released and
-// the start script has the screen again; nothing logs an error or a warning.
+// with the companion, fills the floor from its record (enemies, traps, stops, items) and runs it.
+// The floor's title shows, the camera finds the hero (on floor 3 it frames the warden and comes
+// back), the battle is released and the start script has the screen again; nothing logs an error
+// or a warning.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +88,13 @@ TEST_P(CavesStage, TheFloorIsEnteredTitledAndShownAroundTheHero)
     EXPECT_TRUE(LineHas(lines, "battle: floor " + std::to_string(wanted.floor) + " entered")) << home.log_bytes();
     EXPECT_TRUE(LineHas(lines, std::string("battle: floor title ") + wanted.title)) << home.log_bytes();
     EXPECT_TRUE(LineHas(lines, "with 1 companions")) << "the companion comes along";
+    // The floor's record fills it: enemies, traps and items at least, drawn from the floor's seeds.
+    const std::string floor = std::to_string(wanted.floor);
+    EXPECT_TRUE(LineHas(lines, "[demo] caves: floor " + floor + " populated: enemies true, traps true")) << home.log_bytes();
+    EXPECT_TRUE(LineHas(lines, ", items true")) << home.log_bytes();
+    EXPECT_TRUE(LineHas(lines, "enemies placed on floor " + floor + " (seeds ")) << home.log_bytes();
+    EXPECT_TRUE(LineHas(lines, "battle: trap 0x")) << home.log_bytes();
+    EXPECT_TRUE(LineHas(lines, "battle: item 0x")) << home.log_bytes();
     const std::vector<std::pair<long, long>> player = ShownAt(lines, "player");
     ASSERT_FALSE(player.empty()) << home.log_bytes();
     EXPECT_TRUE(middle.near(player.front())) << "the camera finds the hero: " << player.front().first << ","

@@ -162,6 +162,11 @@ constexpr field_t difficulty_fields[] = {
     SCALAR(info::difficultyinf_t, id, i32),
     ARRAY(info::difficultyinf_t, factor_12, f32, 4),
     GROUP(info::difficultyinf_t, level_steps, difficulty_step_fields, 12, info::difficulty_step_t),
+    // The reward bonus chances and the two special item chances by style column lie in the
+    // record's reserved bytes.
+    field_t{"bonus_chances", 124, f32, 4},
+    field_t{"first_special_chances", 140, f32, 4},
+    field_t{"second_special_chances", 156, f32, 4},
     ARRAY(info::difficultyinf_t, rare_drop_rates, f32, 4),
     SCALAR(info::difficultyinf_t, factor_188, f32),
     SCALAR(info::difficultyinf_t, flags, u8),
@@ -199,7 +204,17 @@ constexpr field_t floor_fields[] = {
     field_t{"room_width", 16, i16},
     field_t{"room_height", 18, i16},
     field_t{"field_name", 20, text, 16},
-    // The enemies' arrival period and population bounds lie in the record's reserved bytes.
+    // The population's {min, max} pairs: items (the total, then categories 1 to 12), traps, stops
+    // of the room pass and of the corridor pass, enemies; the enemies' arrival period and the
+    // reinforcements' population bounds.
+    field_t{"item_counts", 44, i8, 26},
+    field_t{"trap_count", 70, i8, 2},
+    field_t{"room_stop_count", 72, i8, 2},
+    field_t{"corridor_stop_count", 74, i8, 2},
+    // The youkon and youriki drop chances in percent and the amounts of grades 1 and 2.
+    field_t{"drop_chances", 76, f32, 2},
+    field_t{"drop_amounts", 84, i8, 2},
+    field_t{"enemy_count", 86, i8, 2},
     field_t{"arrival_period", 0x58, i16},
     field_t{"min_population", 0x5a, i8},
     field_t{"max_population", 0x5b, i8},

@@ -1,0 +1,320 @@
+// The floor's population over the demo's own tables: the Lantern Caves' first floors built
+// headless from their records (the generated map, the party), then filled with enemies, traps,
+// stops and items; the same seeds fill a floor the same way, and counts from a script or the data
+// stay within the floor's cells. The floor record's youkon and youriki drops.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "battle/battle_floor.h"
+#include "battle/battle_seeds.h"
+#include "battle/battle_spawns.h"
+#include "battle/defeat_drops.h"
+#include "battle/demo_battle_fixture.h"
+#include "battle/enemy_distributer.h"
+#include "battle/floor_objects.h"
+#include "battle/floor_placement.h"
+#include "battle/floor_population.h"
+#include "battle/player_placement.h"
+#include "battle/unit/lower.h"
+#include "battle/unit/npc_unit.h"
+#include "zentlib/data/record_fields.h"
+#include "zentlib/data/table_lookups.h"
+#include "zentlib/data/tuning_values.h"
+#include "zentlib/store/game_store.h"
+#include "zentlib/store/item_container.h"
+
+namespace rothmel::battle::test {
+
+namespace floor_population_test {
+
+constexpr std::int32_t kPopulatedFirst = 0x24000001;
+constexpr std::int32_t kPopulatedSecond = 0x24000002;
+constexpr std::int32_t kPopulatedTrap = 0x2b000001;
+constexpr std::int32_t kPopulatedHerb = 0x00000101;
+constexpr std::uint64_t kPopulationSeed = 0x9E3779B97F4A7C15ull;
+
+// What lies on a floor: each unit's and object's record id and cell, in serial order.
+using placed_t = std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>>;
+
+class floor_population : public demo_battle_fixture {
+protected:
+    void SetUp() override
+    {
+        demo_battle_fixture::SetUp();
+        for (const auto& file : std::filesystem::directory_iterator(demo_stage() / "data"))
+            if (file.path().extension() == ".dat")
+                folder_.write(file.path().stem().string(), demo_file_bytes(file.path()));
+    }
+
+    // A battle on the floor of the record with the party placed; the spawns and floor objects
+    // answered as the game's battle answers them.
+    void build(system_t& system, std::int32_t floor_id)
+    {
+        system.hooks.spawn_unit.set([&system, this](const unit_spawn_t& request) {
+            requests_.push_back(request);
+            return refuse_spawns_ ? nullptr : spawn_npc(system, request);
+        });
+        system.hooks.spawn_valet.set([&system](const valet_spawn_t& r) { return spawn_companion(system, r); });
+        system.hooks.floor_object_blocks.set([](const unit::lower_t&) { return true; });
+        fill_floor_object_hooks(system);
+        const info::floorinf_t* record = find_floor_record(floor_id);
+        ASSERT_NE(record, nullptr);
+        ASSERT_TRUE(enter_floor_record(*record));
+        seed_battle(system, current_seed_words());
+        ASSERT_TRUE(load_stratum(system, {}));
+        ASSERT_TRUE(set_player(system, kDemoHero, {stratum::kMissing, stratum::kMissing}, -1).ok);
+    }
+
+    static placed_t placed(const system_t& system)
+    {
+        placed_t list;
+        for (const auto& [serial, unit] : system.units)
+            list.emplace_back(unit->record->id, unit->position().x, unit->position().z);
+        for (const auto& entry : system.lowers.entries())
+            list.emplace_back(entry.object->record->id, entry.object->area().lo.x, entry.object->area().lo.z);
+        std::sort(list.begin(), list.end());
+        return list;
+    }
+
+    static std::size_t count_of(const system_t& system, unit::lower_kind_t kind)
+    {
+        std::size_t n = 0;
+        for (const auto& entry : system.lowers.entries())
+            n += unit::lower_kind_of(*entry.object->record) == kind ? 1 : 0;
+        return n;
+    }
+
+    static void populate(system_t& system)
+    {
+        EXPECT_TRUE(add_initial_enemy(system, 0, kFloorCount));
+        EXPECT_TRUE(add_initial_traps(system, false, false));
+        add_initial_stops(system);
+        EXPECT_TRUE(add_initial_items(system, false));
+    }
+
+    std::vector<unit_spawn_t> requests_;
+    bool refuse_spawns_ = false;
+};
+
+TEST_F(floor_population, the_same_seeds_fill_a_floor_the_same_way)
+{
+    for (const std::int32_t floor : {kPopulatedFirst, kPopulatedSecond}) {
+        system_t first;
+        build(first, floor);
+        populate(first);
+        system_t second;
+        build(second, floor);
+        populate(second);
+        const placed_t list = placed(first);
+        EXPECT_EQ(list, placed(second)) << std::hex << floor;
+        // The party of two, the floor's enemies (its record's count at least), traps and items.
+        const info::floorinf_t* record = find_floor_record(floor);
+        EXPECT_GE(first.units.size(), 2u + static_cast<std::size_t>(count_pair(*record, kEnemyCountAt).min));
+        EXPECT_GE(count_of(first, unit::lower_kind_t::trap), 1u);
+        EXPECT_GE(count_of(first, unit::lower_kind_t::item), 1u);
+        for (const auto& [serial, unit] : first.units)
+            EXPECT_NE(find_unitinf(unit->record->id), nullptr);
+        // One object a cell: a pass never hands a cell out twice.
+        std::vector<stratum::grid_no> cells;
+        for (const auto& entry : first.lowers.entries())
+            cells.push_back(stratum::to_grid_no(entry.object->area().lo));
+        std::sort(cells.begin(), cells.end());
+        EXPECT_EQ(std::adjacent_find(cells.begin(), cells.end()), cells.end()) << std::hex << floor;
+    }
+}
+
+TEST_F(floor_population, an_enemy_count_takes_at_most_five_and_a_half_more_attempts)
+{
+    struct case_t {
+        std::int32_t count;
+        std::size_t attempts;
+    };
+    refuse_spawns_ = true;
+    for (const case_t c : {case_t{1, 6}, case_t{3, 9}, case_t{4, 11}}) {
+        requests_.clear();
+        system_t system;
+        build(system, kPopulatedFirst);
+        requests_.clear();
+        EXPECT_FALSE(add_initial_enemy(system, 0, c.count));
+        EXPECT_EQ(requests_.size(), c.attempts) << c.count;
+    }
+}
+
+TEST_F(floor_population, the_first_enemy_of_kind_1_is_a_mutant_and_no_other)
+{
+    system_t system;
+    build(system, kPopulatedFirst);
+    requests_.clear();
+    ASSERT_TRUE(add_initial_enemy(system, kMutantFirst, 3));
+    ASSERT_EQ(requests_.size(), 3u);
+    EXPECT_TRUE(requests_[0].variant);
+    EXPECT_FALSE(requests_[1].variant);
+    EXPECT_FALSE(requests_[2].variant);
+}
+
+TEST_F(floor_population, counts_from_a_script_or_the_data_stay_within_the_cells)
+{
+    system_t system;
+    build(system, kPopulatedFirst);
+    const std::size_t before = system.units.size();
+    EXPECT_FALSE(add_initial_enemy(system, 0, -5));
+    EXPECT_FALSE(add_initial_enemy(system, 0, 0));
+    EXPECT_EQ(system.units.size(), before);
+    const std::vector<stratum::grid_no> cells = placement_cells(system, {6, false, false, true, nullptr});
+    EXPECT_TRUE(add_initial_enemy(system, 0, std::numeric_limits<std::int32_t>::max()));
+    EXPECT_LE(system.units.size() - before, cells.size());
+    EXPECT_GE(place_traps(system, std::numeric_limits<std::int32_t>::max(), false, false), 0);
+    EXPECT_EQ(place_traps(system, -1, false, false), 0);
+}
+
+TEST_F(floor_population, a_floor_object_takes_the_next_serial_and_an_item_record_takes_none)
+{
+    system_t system;
+    build(system, kPopulatedFirst);
+    const stratum::horizontal_t cell = system.active_player()->position();
+    system.object_counter = 0x00FFFFFF;
+    EXPECT_EQ(add_floor_trap(system, *find_unitinf(kPopulatedHerb), cell, 0), nullptr);
+    EXPECT_EQ(system.object_counter, 0x00FFFFFFu) << "an item record is refused before a serial is taken";
+    const std::shared_ptr<unit::lower_t> trap = add_floor_trap(system, *find_unitinf(kPopulatedTrap), cell, 0);
+    ASSERT_NE(trap, nullptr);
+    EXPECT_EQ(trap->serial, 0x20FFFFFFu);
+    EXPECT_NE(dynamic_cast<unit::ltrap_t*>(trap.get()), nullptr);
+    const std::shared_ptr<unit::lower_t> next = add_floor_trap(system, *find_unitinf(1011), cell, 0);
+    ASSERT_NE(next, nullptr);
+    EXPECT_GE(next->serial, 0x20000000u) << "the counter wraps to the first serial no unit holds";
+    EXPECT_LT(next->serial, trap->serial);
+    EXPECT_EQ(dynamic_cast<unit::ltrap_t*>(next.get()), nullptr) << "a stalagmite is a plain object";
+    EXPECT_EQ(add_floor_trap(system, *find_unitinf(kPopulatedTrap), {-1, 3}, 0), nullptr) << "off the grid";
+    EXPECT_EQ(add_floor_item(system, make_item_ref(kPopulatedHerb, 0), {3, 100000}), nullptr) << "off the grid";
+}
+
+// Arrivals stop once the floor's hostile units reach the room count (tuning 95 of 1.0 a room).
+TEST_F(floor_population, reinforcements_arrive_until_the_floor_holds_a_hostile_unit_a_room)
+{
+    system_t system;
+    build(system, kPopulatedFirst);
+    const std::int32_t cap =
+        static_cast<std::int32_t>(std::lround(system.floor()->room_count() * config::tuning_float(95, 1.0f)));
+    EXPECT_EQ(spawn_reinforcements(system, 0), 0);
+    EXPECT_EQ(spawn_reinforcements(system, 1000), cap);
+    EXPECT_EQ(spawn_reinforcements(system, 1000), 0) << "the floor is full";
+}
+
+TEST_F(floor_population, a_breaking_object_leaves_one_of_the_floors_items)
+{
+    system_t system;
+    build(system, kPopulatedFirst);
+    for (int i = 0; i < 20; ++i) {
+        const info::unitinf_t* item = find_unitinf(floor_item_pick(system));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(unit::lower_kind_of(*item), unit::lower_kind_t::item) << std::hex << item->id;
+    }
+}
+
+// The floor record's drop bytes: the first floor gives 1 for an ordinary grade and 3 for a boss's.
+TEST_F(floor_population, youkon_grades_follow_the_switches_the_cap_and_the_floor_record)
+{
+    system_t system;
+    build(system, kPopulatedFirst);
+    defeat_drop_state_t state;
+    EXPECT_EQ(youkon_drop_grade(system, state, true, false), 2) << "a boss always gives";
+    EXPECT_EQ(drop_amount(system, 0), 0);
+    EXPECT_EQ(drop_amount(system, 1), 1);
+    EXPECT_EQ(drop_amount(system, 2), 3);
+    state.boss_youkon = false;
+    EXPECT_EQ(youkon_drop_grade(system, state, true, false), 0) << "switched off";
+    state.boss_youkon = true;
+    set_ivalue(4, 999);
+    EXPECT_EQ(youkon_drop_grade(system, state, true, false), 0) << "the gathered youkon reached the cap";
+    set_ivalue(4, 0);
+    system.floor_state.record = nullptr;
+    EXPECT_EQ(youkon_drop_grade(system, state, true, false), 0) << "no floor record";
+    EXPECT_EQ(drop_amount(system, 2), 1);
+}
+
+TEST_F(floor_population, a_boss_outside_a_counted_family_is_always_the_last_and_others_never)
+{
+    system_t system;
+    build(system, kPopulatedFirst);
+    unit_spawn_t boss;
+    boss.record = find_unitinf(kDemoBoss);
+    boss.cell = {stratum::kMissing, stratum::kMissing};
+    boss.boss = true;
+    stratum::horizontal_t cell{stratum::kMissing, stratum::kMissing};
+    std::int32_t facing = 4;
+    ASSERT_TRUE(place_on_floor(system, *boss.record, cell, facing, 0, false, 0.0));
+    boss.cell = cell;
+    const std::shared_ptr<unit::npc_unit_t> warden = spawn_npc(system, boss);
+    ASSERT_NE(warden, nullptr);
+    std::set<std::int32_t> families;
+    EXPECT_TRUE(unique_family_test(system, families, *warden));
+    EXPECT_TRUE(unique_family_test(system, families, *warden)) << "its record leaves its family out";
+    EXPECT_FALSE(unique_family_test(system, families, *system.active_player())) << "no boss";
+    defeat_drop_state_t state;
+    EXPECT_EQ(youriki_drop_grade(system, state, 0, *warden, false), 0) << "no family";
+}
+
+TEST(floor_population_rules, stops_1013_to_1016_are_room_stops_and_1011_follows_its_switch)
+{
+    struct case_t {
+        std::uint32_t switches;
+        std::int32_t id;
+        bool excluded;
+    };
+    for (const case_t c : {case_t{0x1F, 1011, false}, case_t{0x01, 1013, true}, case_t{0x01, 1016, true},
+                           case_t{0x00, 1011, true}, case_t{0x00, 1012, false}, case_t{0x1E, 1015, false},
+                           case_t{0x1B, 1014, true}})
+        EXPECT_EQ(stop_excluded(c.switches, c.id), c.excluded) << c.switches << " " << c.id;
+}
+
+TEST(floor_population_rules, a_count_pair_draws_within_its_bounds_and_an_inverted_one_gives_its_minimum)
+{
+    Xorshift::xorshift_t<64> engine;
+    engine.set_state(kPopulationSeed);
+    EXPECT_EQ(draw_count(engine, {4, 2}), 4);
+    const count_pair_t pair{1, 3};
+    std::vector<bool> seen(4, false);
+    for (int i = 0; i < 200; ++i) {
+        const std::int32_t n = draw_count(engine, pair);
+        ASSERT_GE(n, 1);
+        ASSERT_LE(n, 3);
+        seen[static_cast<std::size_t>(n)] = true;
+    }
+    EXPECT_TRUE(seen[1] && seen[2] && seen[3]);
+}
+
+// Weights are shares of the floor's enemies: each race is picked, not only the first, and a
+// weight that is no positive number is never kept.
+TEST(floor_population_rules, every_weighted_race_is_picked)
+{
+    Xorshift::xorshift_t<64> engine;
+    engine.set_state(kPopulationSeed);
+    race_distributer_t races(engine);
+    races.add(0.5, 1);
+    races.add(0.3, 2);
+    races.add(0.2, 3);
+    races.add(std::numeric_limits<double>::quiet_NaN(), 4);
+    races.add(-1.0, 5);
+    races.finish();
+    ASSERT_EQ(races.entries().size(), 3u);
+    std::vector<int> picks(6, 0);
+    for (int i = 0; i < 300; ++i)
+        ++picks[static_cast<std::size_t>(races.pick(0))];
+    EXPECT_EQ(picks[0], 0);
+    for (const int race : {1, 2, 3})
+        EXPECT_GT(picks[static_cast<std::size_t>(race)], 20) << race;
+    EXPECT_EQ(picks[4] + picks[5], 0);
+    race_distributer_t none(engine);
+    none.finish();
+    EXPECT_EQ(none.pick(7), 7);
+}
+
+}  // namespace floor_population_test
+
+}  // namespace rothmel::battle::test
