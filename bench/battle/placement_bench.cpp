@@ -31,22 +31,6 @@ constexpr std::int32_t kFloorSide = 65;
 constexpr std::int32_t kUnits = 100;
 constexpr std::int32_t kDemoWalker = 0x01000101;
 
-void fill_one_room(ROGUE::CRogueMap& map)
-{
-    map.columns = 1;
-    map.rows = 1;
-    map.blocks.assign(1, ROGUE::rogue_block_t{});
-    map.blocks[0] = {ROGUE::kRoom, 1, 0, {9, 9, 9, 9}, {}};
-    map.rooms = {{0, 0, 1, 1}};
-    map.cells_w = kFloorSide;
-    map.cells_h = kFloorSide;
-    map.cells.assign(static_cast<std::size_t>(kFloorSide * kFloorSide), ROGUE::floor_cell_t{});
-    for (std::int32_t z = 1; z < kFloorSide - 1; ++z)
-        for (std::int32_t x = 1; x < kFloorSide - 1; ++x)
-            map.cells[static_cast<std::size_t>(x + z * kFloorSide)] = {0, ROGUE::kCellRoom, 1, 1};
-    map.cell_rooms = {{1, 1, kFloorSide - 2, kFloorSide - 2}};
-}
-
 // A fresh battle on the floor, seeded the same each time.
 struct placement_stage_t {
     placement_stage_t()
@@ -57,7 +41,7 @@ struct placement_stage_t {
         install_dungeon(std::make_unique<dungeon_section_t>());
         walker = find_unitinf(kDemoWalker);
         system.floor_holder.floor =
-            std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, fill_one_room);
+            std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, bench::fill_one_room<kFloorSide>);
         seed_battle(system, seed_words_from({}));
     }
     ~placement_stage_t() { clear_all_sections(); }

@@ -15,6 +15,7 @@
 #include "battle/support/cell_passing.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/unit_init.h"
+#include "bench/battle/demo_stage.h"
 #include "dungeon/floor.h"
 #include "platform/fs.h"
 #include "zentlib/data/table_lookups.h"
@@ -36,23 +37,6 @@ constexpr std::int32_t kFloorSide = kRoomSide + 2;
 constexpr std::int32_t kFacings = 8;
 constexpr std::int32_t kDemoSlime = 0x01000101;
 
-// One room filling the floor but for its walls.
-void fill_one_room(ROGUE::CRogueMap& map)
-{
-    map.columns = 1;
-    map.rows = 1;
-    map.blocks.assign(1, ROGUE::rogue_block_t{});
-    map.blocks[0] = {ROGUE::kRoom, 1, 0, {9, 9, 9, 9}, {}};
-    map.rooms = {{0, 0, 1, 1}};
-    map.cells_w = kFloorSide;
-    map.cells_h = kFloorSide;
-    map.cells.assign(static_cast<std::size_t>(kFloorSide * kFloorSide), ROGUE::floor_cell_t{});
-    for (std::int32_t z = 1; z <= kRoomSide; ++z)
-        for (std::int32_t x = 1; x <= kRoomSide; ++x)
-            map.cells[static_cast<std::size_t>(x + z * kFloorSide)] = {0, ROGUE::kCellRoom, 1, 1};
-    map.cell_rooms = {{1, 1, kRoomSide, kRoomSide}};
-}
-
 // The demo's tables as the game reads them, a fresh store and 100 slimes on a 10 x 10 grid.
 struct targets_stage_t {
     targets_stage_t()
@@ -64,7 +48,7 @@ struct targets_stage_t {
         install_status(std::make_unique<status_section_t>());
         install_dungeon(std::make_unique<dungeon_section_t>());
         system.floor_holder.floor =
-            std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, fill_one_room);
+            std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, bench::fill_one_room<kFloorSide>);
         const info::unitinf_t* slime = find_unitinf(kDemoSlime);
         if (slime == nullptr)
             return;
