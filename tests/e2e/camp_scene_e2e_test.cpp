@@ -8,6 +8,7 @@
 // again for the choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,6 +99,17 @@ double HighlightHeight(const std::string& window)
     return count > 200 ? sum / static_cast<double>(count) : -1;
 }
 
+// Pixels of the olive ground the caves' floor leaves when nothing is drawn over it; the
+// entrance's stone, sky and torches have none.
+std::size_t OliveGroundPixels(const std::string& window)
+{
+    const window_pixels_t pixels = WindowPixels(window);
+    return static_cast<std::size_t>(std::count_if(pixels.rgb.begin(), pixels.rgb.end(), [](std::uint32_t c) {
+        const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+        return g > 90 && g > r + 8 && g > b + 20;
+    }));
+}
+
 // Moves the choice's cursor one row down: the choice takes keys only once it has come in, so Down
 // is pressed again until the highlight is seen lower.
 bool MoveChoiceDown(const std::string& window)
@@ -120,11 +132,15 @@ TEST(CampScene, IntoTheCavesEntersTheFirstFloorAndTheChoiceComesBack)
     ASSERT_TRUE(WaitUntil(60s, [&] { return Logged(home, kOffered); })) << home.log_bytes();
     MovePointer(window, 5, 700);
     const std::size_t offers = CountLogged(home, kOffered);
+    ASSERT_TRUE(WaitUntil(30s, [&] { return HighlightHeight(window) >= 0; }));
     for (int row = 1; row <= 3; ++row) ASSERT_TRUE(MoveChoiceDown(window)) << "row " << row;
     PressKeysSlowly(window, {"Return"});
     ASSERT_TRUE(WaitUntil(60s, [&] { return Logged(home, "[demo] caves: entering "); })) << home.log_bytes();
     EXPECT_TRUE(WaitUntil(120s, [&] { return Logged(home, "[demo] caves: the battle is released"); })) << home.log_bytes();
     EXPECT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kOffered) > offers; })) << "the choice comes back";
+    // The entrance stands behind it again, not a bare olive ground left by the floor.
+    EXPECT_TRUE(WaitUntil(10s, [&] { return OliveGroundPixels(window) < 1000; }))
+        << "the entrance is shown again: " << OliveGroundPixels(window) << " pixels of bare ground";
 
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
