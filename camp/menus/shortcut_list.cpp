@@ -199,7 +199,7 @@ std::int32_t shortcuts_menu_t::have_data_t::choose(itemlike_menu_t& list, core::
 {
     io_t* io = system->io_raw;
     const auto slot = static_cast<std::int32_t>(index);
-    const std::int32_t state = use_state();
+    const std::int32_t state = io != nullptr ? use_state() : static_cast<std::int32_t>(unusable);
     switch (state) {
     case appraise:
     case extra:

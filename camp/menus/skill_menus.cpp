@@ -36,6 +36,12 @@ constexpr std::uint8_t kKeptApartFlag = 0x20;    // byte 80
 constexpr std::uint8_t kReposFlag = 0x20;        // byte 82
 constexpr std::uint8_t kBasicAttackFlag = 0x80;  // byte 84
 constexpr std::uint8_t kFreeSkillsFlag = 0x02;   // the difficulty's flag byte
+// A repos skill of this kind is previewed with the value and the link its preview shows.
+constexpr std::int32_t kCallLinkedKind = 55;
+constexpr std::size_t kLinkOffset = 12;
+constexpr std::size_t kValueOffset = 16;
+constexpr std::size_t kCallTargetOffset = 32;
+constexpr std::int32_t kReposPreviewValue = 0x220000f0;
 
 io_t* game_io(const system_t& system) { return system.io_raw; }
 
@@ -105,6 +111,12 @@ void skill_row_t::show_description(holders_t& holders) const
     if (!system->balloon_viewer || game_io(*system) == nullptr) return;
     if (auto page = show_skill_description(*system->balloon_viewer, *game_io(*system), skill_id, nullptr, record))
         holders.push_back(std::move(page));
+    if (record == nullptr) return;
+    const std::optional<info::skillinf_t> shown = previewed();
+    if (!shown) return;
+    io_t::preview_t preview = game_io(*system)->skill_preview(&*shown);
+    if (preview.page) holders.push_back(std::move(preview.page));
+    if (preview.dim) holders.push_back(system->balloon_viewer->make_sheer(1));
 }
 
 // --- skill list -------------------------------------------------------------------------------
@@ -215,6 +227,17 @@ bool repos_menu_t::data_t::enabled() const { return any_companion_active() && sk
 std::int32_t repos_menu_t::data_t::choose(itemlike_menu_t&, core::frame_t&) const
 {
     return use_with(*system, record, [&](io_t& io) { return io.use_skill(record, {}); });
+}
+
+std::optional<info::skillinf_t> repos_menu_t::data_t::previewed() const
+{
+    if (!enabled()) return std::nullopt;
+    info::skillinf_t shown = *record;
+    if (shown.kind == kCallLinkedKind) {
+        fields::write_at(shown, kValueOffset, kReposPreviewValue);
+        fields::write_at(shown, kLinkOffset, fields::read_at<std::int32_t>(*record, kCallTargetOffset));
+    }
+    return shown;
 }
 
 std::u16string repos_menu_t::plugin_t::caption() const { return CampText(0, kReposCommand); }

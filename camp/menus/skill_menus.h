@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,24 @@ public:
     std::u16string name() const override;
     bool can_register_shortcut() const override { return true; }
     void describe(holders_t&, std::int32_t) const override {}
+    // The skill's page, then the battle's preview of its use.
     void show_description(holders_t& holders) const override;
 
     std::int32_t skill_id;
     const info::skillinf_t* record;
+
+protected:
+    // The record the preview is asked for, when one is.
+    virtual std::optional<info::skillinf_t> previewed() const { return *record; }
+};
+
+// The skill, devil and repos lists take the widget's own size and end with a close row.
+class skill_list_plugin_t : public itemlike_plugin_t {
+public:
+    using itemlike_plugin_t::itemlike_plugin_t;
+    std::int32_t visible_rows() const override { return -1; }
+    std::int32_t width() const override { return -1; }
+    bool has_close_row() const override { return true; }
 };
 
 class skill_menu_t final {
@@ -64,15 +79,13 @@ public:
         bool is_summon;
     };
 
-    class plugin_t final : public itemlike_plugin_t {
+    class plugin_t final : public skill_list_plugin_t {
     public:
-        using itemlike_plugin_t::itemlike_plugin_t;
+        using skill_list_plugin_t::skill_list_plugin_t;
         std::int32_t visible_rows() const override;
-        std::int32_t width() const override { return -1; }
         std::u16string caption() const override;
         std::u16string page_label() const override;
         void fill(widget::menu::menu_t& widget, itemlike_menu_t& list) override;
-        bool has_close_row() const override { return true; }
 
         // The list of the active member, taken once per member for the plug-in's life.
         const std::vector<entry_element_t>& current_list() const;
@@ -97,15 +110,12 @@ public:
         bool list_flag;
     };
 
-    class plugin_t final : public itemlike_plugin_t {
+    class plugin_t final : public skill_list_plugin_t {
     public:
-        using itemlike_plugin_t::itemlike_plugin_t;
-        std::int32_t visible_rows() const override { return -1; }
-        std::int32_t width() const override { return -1; }
+        using skill_list_plugin_t::skill_list_plugin_t;
         std::u16string caption() const override;
         std::u16string page_label() const override;
         void fill(widget::menu::menu_t& widget, itemlike_menu_t& list) override;
-        bool has_close_row() const override { return true; }
     };
 };
 
@@ -120,16 +130,18 @@ public:
         bool enabled() const override;
         std::int32_t choose(itemlike_menu_t& list, core::frame_t& frame) const override;
         std::unique_ptr<itemlike_data_t> clone() const override { return std::make_unique<data_t>(*this); }
+
+    protected:
+        // Only while enabled; a skill of kind 55 is previewed with the link and the value of
+        // what its first parameter names.
+        std::optional<info::skillinf_t> previewed() const override;
     };
 
-    class plugin_t final : public itemlike_plugin_t {
+    class plugin_t final : public skill_list_plugin_t {
     public:
-        using itemlike_plugin_t::itemlike_plugin_t;
-        std::int32_t visible_rows() const override { return -1; }
-        std::int32_t width() const override { return -1; }
+        using skill_list_plugin_t::skill_list_plugin_t;
         std::u16string caption() const override;
         void fill(widget::menu::menu_t& widget, itemlike_menu_t& list) override;
-        bool has_close_row() const override { return true; }
     };
 };
 

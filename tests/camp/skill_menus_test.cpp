@@ -59,6 +59,11 @@ public:
         used.push_back(record->id);
         return handed_to_battle;
     }
+    preview_t skill_preview(skill_t record) override
+    {
+        previewed.push_back(*record);
+        return {std::make_shared<int>(0), dim_preview};
+    }
     result_id summon(skill_t, std::int32_t companion, completion_t) override
     {
         used.push_back(companion);
@@ -71,6 +76,8 @@ public:
     std::vector<bool> devil_flags;
     std::set<std::int32_t> usable;
     std::vector<std::int32_t> used;
+    std::vector<info::skillinf_t> previewed;
+    bool dim_preview = false;
 
 private:
     static std::vector<entry_element_t> entries(const std::vector<masterinf_entry_t>& from)
@@ -95,6 +102,10 @@ protected:
         rest.flags_82 = 0x20;
         auto calm = skill(kCalm);
         calm.flags_82 = 0x20;
+        calm.kind = 55;
+        calm.effective = 7;
+        calm.value = 8;
+        calm.params[0] = 0x21000042;
         folder.write("btSkill", fld1_of(std::vector{skill(kSlash, 5), skill(kDrain, -10), strike,
                                                      skill(camp::kSummonSkill, 3),
                                                      skill(camp::kFoodToSweetsSkill), skill(kGust, 0, 25), haze,
@@ -261,6 +272,40 @@ TEST_F(SkillMenus, ReposListTakesTheFlaggedSkillsOnlyWhileACompanionIsActive)
     EXPECT_EQ(enabled(*list), (std::vector<bool>{false, false})) << "no companion is active";
     store_sections().avalet.for_update().insert(kFox);
     EXPECT_EQ(enabled(*list), (std::vector<bool>{true, false})) << "the second is not usable";
+}
+
+TEST_F(SkillMenus, RowsShowTheBattlesPreviewBesideTheirDescription)
+{
+    const auto list = open_list(37);
+    ASSERT_NE(list, nullptr);
+    io->previewed.clear();  // the cursor's row was described as the list opened
+    camp::holders_t holders;
+    data_rows(*list).front()->show_description(holders);
+    EXPECT_EQ(holders.size(), 2u) << "the description page and the preview";
+    ASSERT_EQ(io->previewed.size(), 1u);
+    EXPECT_EQ(io->previewed[0].id, kSlash);
+    io->dim_preview = true;
+    holders.clear();
+    data_rows(*list).front()->show_description(holders);
+    EXPECT_EQ(holders.size(), 3u) << "and the balloon's sheer";
+}
+
+TEST_F(SkillMenus, ReposRowsPreviewOnlyWhileEnabledAndAsTheirLinkedCall)
+{
+    store_sections().avalet.for_update().insert(kFox);
+    io->usable.insert(kCalm);
+    ASSERT_NE(open(camp::make_shared_camp_t(1), io), nullptr);
+    camp::holders_t holders;
+    camp::repos_menu_t::data_t(*camp::running_camp(), kRest).show_description(holders);
+    camp::repos_menu_t::data_t(*camp::running_camp(), kCalm).show_description(holders);
+    ASSERT_EQ(io->previewed.size(), 2u);
+    EXPECT_EQ(io->previewed[0].value, 0) << "a plain repos skill is previewed as it is";
+    EXPECT_EQ(io->previewed[1].value, static_cast<std::int32_t>(0x220000f0));
+    EXPECT_EQ(io->previewed[1].effective, 0x21000042);
+    io->previewed.clear();
+    store_sections().avalet.for_update().clear();
+    camp::repos_menu_t::data_t(*camp::running_camp(), kCalm).show_description(holders);
+    EXPECT_TRUE(io->previewed.empty()) << "no companion is active: the row is disabled";
 }
 
 TEST_F(SkillMenus, SummonListCallsTheCompanionsNotLeftOut)

@@ -171,6 +171,13 @@ public:
     // What the skill lists and shortcuts ask only of a battle; the defaults are the camp's
     // answers (nothing to list, test or use).
     using skill_entries_t = std::vector<entry_element_t>;
+    // What the battle shows of a skill's use beside its description: a balloon page (none when
+    // empty), and whether the balloon dims as well.
+    struct preview_t {
+        std::shared_ptr<void> page;
+        bool dim = false;
+    };
+    virtual preview_t skill_preview(skill_t) { return {}; }
     virtual void get_devil_list(skill_entries_t& out) { out.clear(); }
     virtual bool can_use_devil(skill_t) { return false; }
     virtual result_id use_devil(skill_t, completion_t) { return nothing; }
