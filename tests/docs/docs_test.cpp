@@ -27,6 +27,8 @@
 #include "battle/unit/turn_end_hooks.h"
 #include "camp/camp_links.h"
 #include "camp/command_menu.h"
+#include "camp/menus/shortcut_list.h"
+#include "camp/menus/skill_menus.h"
 #include "framework/test_stage.h"
 #include "game/start_up.h"
 #include "presentation/hud/key_texts.h"
@@ -155,9 +157,10 @@ std::vector<unset_probe_t> StartUpProbes()
              const auto& keys = Interface::key_binding_services();
              return Empty(keys.second_assignment) && Empty(keys.second_pad_connected) && Empty(keys.alternate_layout);
          }},
-        // Options and the trading lists (45, 46, 53) are filled; the belongings list (34) still is not.
+        // Options, the trading, skill and shortcut lists are filled; the belongings list (34) still is not.
         {"camp::ListOpeners()", [] { return !camp::ListOpeners().contains(34); }},
-        {"camp::ShortcutListOpener()", [] { return Empty(camp::ShortcutListOpener()); }},
+        {"camp::SweetsListOpener()", [] { return Empty(camp::SweetsListOpener()); }},
+        {"camp::ShortcutToolListOpener()", [] { return Empty(camp::ShortcutToolListOpener()); }},
         {"camp::CampLinks().request_save_point", [] { return Empty(camp::CampLinks().request_save_point); }},
         {"battle::system_t::hooks.npc_notice_test", [&] { return !hooks.npc_notice_test.is_set(); }},
         {"battle::system_t::hooks.npc_turn_update", [&] { return !hooks.npc_turn_update.is_set(); }},
