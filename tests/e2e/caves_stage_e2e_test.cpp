@@ -1,9 +1,9 @@
 // The Lantern Caves on the test stage (ROTHMEL_TEST_STAGE=caves:<floor>): the start script hands
 // over to caves.scb, which makes the battle, enters the floor from its record, places the hero
 // with the companion, fills the floor from its record (enemies, traps, stops, items) and runs it.
-// The floor's title shows, the camera finds the hero (on floor 3 it frames the warden and comes
-// back), the battle is released and the start script has the screen again; nothing logs an error
-// or a warning.
+// The floor shows as cave ground and rock, its title shows, the camera finds the hero (on floor 3
+// it frames the warden and comes back), the battle is released and the start script has the
+// screen again; nothing logs an error or a warning.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +55,22 @@ struct middle_t {
     }
 };
 
+// The share of the picture covered by lit ground: the cave floor's grey-brown, neither the black
+// around a bare grid nor the grid's lines.
+bool IsGround(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    const int lo = std::min({r, g, b}), hi = std::max({r, g, b});
+    return hi >= 40 && hi - lo <= 48 && r >= b;
+}
+
+double GroundShare(const rothmel::image::image_t& p)
+{
+    std::size_t ground = 0, pixels = 0;
+    for (std::size_t i = 0; i + 3 < p.data.size(); i += 4, ++pixels)
+        ground += IsGround(p.data[i + 2], p.data[i + 1], p.data[i]) ? 1 : 0;
+    return pixels == 0 ? 0.0 : static_cast<double>(ground) / static_cast<double>(pixels);
+}
+
 TEST_P(CavesStage, TheFloorIsEnteredTitledAndShownAroundTheHero)
 {
     const caves_floor_t& wanted = GetParam();
@@ -73,6 +89,10 @@ TEST_P(CavesStage, TheFloorIsEnteredTitledAndShownAroundTheHero)
             lit += (p.data[i] + p.data[i + 1] + p.data[i + 2]) > 120 ? 1 : 0;
         return lit > 2000;
     })) << "the floor, its actors and the title are drawn";
+    // The picture has rested on the hero when the battle first gives the scene the turn.
+    ASSERT_TRUE(WaitUntil(60s, [&] { return LineHas(home.log_lines(), "battle: the scene takes the turn"); }))
+        << home.log_bytes();
+    const rothmel::image::image_t rested = WindowPicture(window);
     ASSERT_TRUE(WaitUntil(90s, [&] { return LineHas(home.log_lines(), "[demo] caves: the battle is released"); }))
         << home.log_bytes();
     // The start script has the screen again: it enters its idle label a second time.
@@ -100,6 +120,7 @@ TEST_P(CavesStage, TheFloorIsEnteredTitledAndShownAroundTheHero)
     EXPECT_TRUE(middle.near(player.front())) << "the camera finds the hero: " << player.front().first << ","
                                                << player.front().second;
     EXPECT_TRUE(middle.near(player.back())) << "and ends on the hero";
+    EXPECT_GT(GroundShare(rested), 0.3) << "the cave's ground fills the picture, not a grid over black";
     if (wanted.floor == 3) {
         const std::vector<std::pair<long, long>> boss = ShownAt(lines, "boss");
         ASSERT_GE(boss.size(), 2u) << home.log_bytes();
