@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +21,6 @@
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit_init.h"
-#include "battle/unit_fixture.h"
 #include "tests/dungeon/hand_made_floor.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/store/item_container.h"
@@ -129,7 +130,7 @@ TEST_F(after_action_test, the_cell_last_examined_gathers_nothing_until_the_playe
     EXPECT_FALSE(on_floor(*herb));
     EXPECT_EQ(items_container().view().records.size(), 1u);
     EXPECT_EQ(played_count<act::se_speak_t>(), 1u);
-    EXPECT_EQ(logged(), std::vector<std::u16string>{u"[ffff40]Herb[] was picked up."});
+    EXPECT_EQ(logged(), std::vector<std::u16string>{u"[ffff40]{00}Healing Herb[] was picked up."});
 }
 
 TEST_F(after_action_test, a_trap_of_a_smaller_kind_goes_off_before_the_item_on_its_cell)
@@ -149,7 +150,12 @@ TEST_F(after_action_test, a_trap_of_a_smaller_kind_goes_off_before_the_item_on_i
 
 TEST_F(after_action_test, the_avoidance_chance_of_one_avoids_every_trap_of_the_avoidable_kind)
 {
-    folder_.write("btConfig", config_with({{kTrapAvoidanceConfig, 1}}));
+    // The demo's tuning values with a sure avoidance.
+    std::ifstream in(std::filesystem::path(ROTHMEL_SOURCE_DIR) / "demo/tables/btConfig.json");
+    picojson::value config;
+    ASSERT_EQ("", picojson::parse(config, in));
+    config.get<picojson::array>().at(kTrapAvoidanceConfig) = picojson::value(1.0);
+    folder_.write("btConfig", datatool::build_value_document(config));
     bt_config_t::instance().unload();
     for (int attempt = 0; attempt < 5; ++attempt) {
         played_.clear();
