@@ -292,6 +292,9 @@ public:
     // fresh look (a warp that left the player where it stood).
     std::int32_t player_cell = -1;
     turn_counters_t turn;
+    // The turn counters (steps, then rounds) as the driver's after-action pipeline last
+    // acknowledged them: the driver takes input only while they equal the current ones.
+    std::array<std::uint32_t, 2> acknowledged_turn{1, 1};
     turn_step_records_t turn_step;
     field_conditions_t field_conditions;
     turn_end_state_t turn_end;

@@ -69,10 +69,11 @@ units_stage_battle_t::units_stage_battle_t(std::unique_ptr<stratum::floor_t> flo
     place_units();
     fill_party_dp();
     leave_out_closed_floor_objects();
-    fill_stage_floor_item_hooks(system_);
     unit_ops_.pool_kinds = {kStagePoolKind};
     unit_ops_.install();
     driver_ = make_battle_main(system_, nullptr, nullptr);
+    // The stage's own pick-up, which has no after-action pipeline to look at cells again.
+    fill_stage_floor_item_hooks(system_);
     driver_->hooks.unit_step.set([this](unit::unit_t& unit, act::order_list_t& orders, std::int32_t direction) {
         step_unit(unit, orders, direction);
     });

@@ -42,8 +42,8 @@ set(effect_sound_recipes
 set(effect_sounds
   "zap|ef048 ef077 ef077b ef077c ef077d ef082 ef146b ef153 ef925b ef925c ef929 ef929b ef931 ef930 ef930b sb020"
   "boom|ef060 ef061 ef063 ef064 ef073 ef147 ef148 ef703 ef704 ef803 ef933 ef940 ef940b ef005 ef300 sb024"
-  "whoosh|ef044 ef072 ef075 ef075b ef078 ef078b ef078c ef079 ef121 ef810 ef026 ef093 ef212 ef213 ef382 sb021"
-  "chime|se087 ef051 ef071 ef095 ef098 ef104 ef105 ef108 ef109 ef109b ef112 ef117c ef228 ef376 ef70z ef70z2 ef720 ef802 ef805 ef806 ef807z ef906 ef907 ef096b ef103 ef107 ef117b ef600 ef908 ef909 se910 se911 se023 se027 se070"
+  "whoosh|sc183 ef044 ef072 ef075 ef075b ef078 ef078b ef078c ef079 ef121 ef810 ef026 ef093 ef212 ef213 ef382 sb021"
+  "chime|sb050 sc299 se087 ef051 ef071 ef095 ef098 ef104 ef105 ef108 ef109 ef109b ef112 ef117c ef228 ef376 ef70z ef70z2 ef720 ef802 ef805 ef806 ef807z ef906 ef907 ef096b ef103 ef107 ef117b ef600 ef908 ef909 se910 se911 se023 se027 se070"
   "hit|ef014 ef037 sb000 sb001 sb002 sb005 sb006 sb022 sb023 se089 sc015")
 foreach(row IN LISTS effect_sounds)
   string(FIND "${row}" "|" bar)

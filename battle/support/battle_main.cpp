@@ -1,5 +1,6 @@
 #include "battle/support/battle_main.h"
 
+#include "battle/support/after_action.h"
 #include "battle/unit/turn_advance.h"
 
 namespace rothmel::battle {
@@ -18,6 +19,7 @@ std::shared_ptr<main_t> make_battle_main(system_t& system, core::core_t* core, I
     driver->hooks.advance_turn.set(unit::advance_turn);
     driver->hooks.count_turn.set(unit::count_turn);
     driver->hooks.player_action_turn.set(unit::use_turn);
+    install_after_action(*driver);
     return driver;
 }
 

@@ -68,6 +68,29 @@ public:
     std::uint8_t step_flag = 0;
     std::int32_t last_command = kNoCommand;
     std::int32_t last_command_word = 0;
+
+    // The after-action pipeline over the floor objects and traps under the player (after_action.h, trap_touch.h).
+    struct touch_rect_t {
+        stratum::both_edge_t rect;
+        std::uint8_t stepped_on = 0;
+    };
+    struct pending_touch_t {
+        std::weak_ptr<unit::lower_t> object;
+        std::uint8_t stepped_on = 0;
+    };
+    // 0 gather, 1 handle objects, 2 end-of-move checks, 3 refresh, 4 idle; every turn sets 0.
+    std::int32_t post_phase = 4;
+    std::vector<touch_rect_t> touch_rects;
+    std::shared_ptr<std::vector<pending_touch_t>> pending_touches;
+    // Opens a yes/no question whose yes row reads yes_text; the answer comes once. The HUD's
+    // question box on the driver's core (none without a core).
+    std::function<std::weak_ptr<void>(const std::u16string& question, const std::u16string& yes_text,
+                                      std::function<void(bool)> answer)>
+        open_question;
+    // One step of the pipeline while post_phase is below 4.
+    void advance_after_action();
+    // Takes the items under a unit moving several cells at once: what was taken and left.
+    pickup_result_t pick_up_items_on_the_way(unit::unit_t& unit);
 };
 
 std::shared_ptr<main_t> make_battle_main(system_t& system, core::core_t* core, Interface::interface_t* presentation);

@@ -158,7 +158,6 @@ std::vector<unset_probe_t> StartUpProbes()
         {"battle::system_t::hooks.call_units_near", [&] { return !hooks.call_units_near.is_set(); }},
         {"battle::system_t::hooks.defeat_record_roll", [&] { return !hooks.defeat_record_roll.is_set(); }},
         {"battle::system_t::hooks.defeat_dp", [&] { return !hooks.defeat_dp.is_set(); }},
-        {"battle::system_t::hooks.pick_up_items", [&] { return !hooks.pick_up_items.is_set(); }},
         {"battle::system_t::hooks.step_dp_delta", [&] { return !hooks.step_dp_delta.is_set(); }},
         {"battle::system_t::hooks.clear_dungeon_pending_list", [&] { return !hooks.clear_dungeon_pending_list.is_set(); }},
         {"battle::system_t::hooks.release_pending_record", [&] { return !hooks.release_pending_record.is_set(); }},
