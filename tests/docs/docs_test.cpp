@@ -155,8 +155,8 @@ std::vector<unset_probe_t> StartUpProbes()
              const auto& keys = Interface::key_binding_services();
              return Empty(keys.second_assignment) && Empty(keys.second_pad_connected) && Empty(keys.alternate_layout);
          }},
-        // Options and the trading lists (45, 46, 53) are filled; the belongings list (34) still is not.
-        {"camp::ListOpeners()", [] { return !camp::ListOpeners().contains(34); }},
+        // Options, the belongings, storage and trading lists are filled; refining (44) still is not.
+        {"camp::ListOpeners()", [] { return !camp::ListOpeners().contains(44); }},
         {"camp::ShortcutListOpener()", [] { return Empty(camp::ShortcutListOpener()); }},
         {"camp::CampLinks().request_save_point", [] { return Empty(camp::CampLinks().request_save_point); }},
         {"battle::system_t::hooks.npc_notice_test", [&] { return !hooks.npc_notice_test.is_set(); }},

@@ -4,7 +4,8 @@
 // script reporting the outcome and offering the choice again; the camp's Save closes it with
 // result 1 and the script opens the save screen. A grey command buzzes and explains its refusal in
 // a box. In the shop, Buy lists the goods and a chosen quantity is paid from the purse; Sell
-// sells from the bag. The fourth row leads into the caves, whose first floor is entered and left
+// sells from the bag. Storage's Withdraw takes an item into the bag, whose Belongings equip it.
+// The fourth row leads into the caves, whose first floor is entered and left
 // again for the choice.
 #include <gtest/gtest.h>
 
@@ -217,6 +218,38 @@ TEST(CampScene, TheShopSellsGoodsForMoneyAndBuysFromTheBag)
     EXPECT_TRUE(run.press_until("Camp: sold 1 of 0x00000101, money 750", {"Return"})) << run.home.log_bytes();
     EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
     EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(run.home, "[demo] camp: Result 2"); })) << run.home.log_bytes();
+    run.end();
+}
+
+
+TEST(CampScene, TheCoatIsTakenFromStorageAndWornFromTheBelongings)
+{
+    camp_run_t run;
+    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
+    // Storage: Entrust, Withdraw, Belongings, Close. Withdraw lists what the start put away
+    // (herbs, lamp oil, the sword, the coat) below its organise row, where the cursor starts; the
+    // fourth is the coat.
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 2, "[demo] camp: storage opened true")) << run.home.log_bytes();
+    PressKeysSlowly(run.window, {"Down"});
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(run.press_until("Camp: list of 8 rows, 4 of them data", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: moved 0x2a000101, 3 entries left", {"Down", "Down", "Down", "Down", "Return"}))
+        << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "[demo] camp: Result 0") >= 1; })) << run.home.log_bytes();
+
+    // The camp's Belongings: the coat, its action menu, Equip; then the same row offers Take off.
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 0, "[demo] camp: camp opened true")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: list of 4 rows, 1 of them data", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: belongings actions for 0x2a000101, 2 rows", {"Down", "Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: belongings action 84 on row 0 answered 2", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "Camp: list of 4 rows, 1 of them data") >= 2; }))
+        << "the list is built again when the action menu closes";
+    EXPECT_TRUE(run.press_until("Camp: belongings actions for 0x2a000101, 2 rows", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: belongings action 85 on row 0 answered 2", {"Return"})) << run.home.log_bytes();
+    // The organise row sorts the bag and keeps the list.
+    EXPECT_TRUE(run.press_until("Camp: list organised for member 10", {"Up", "Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
     run.end();
 }
 
