@@ -244,9 +244,13 @@ void itemlike_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
 {
     if (value == nullptr) return;
     if (const data_row_t* row = data_row_of(*value)) {
-        if (row->first) row->first->show_description(holders);
+        if (row->first) {
+            DebugPrintf("Camp: cursor on item 0x%08x", static_cast<std::uint32_t>(row->first->key().first));
+            row->first->show_description(holders);
+        }
         return;
     }
+    if (const auto number = integer_of(*value)) DebugPrintf("Camp: cursor on row %d", *number);
     if (!plugin->uses_balloon() || !system->balloon_viewer) return;
     std::int32_t command = 0;
     if (const command_row_t* row = command_row_of(*value)) command = row->first;

@@ -133,6 +133,7 @@ void belongings_menu_t::open()
 void belongings_menu_t::command_cursor(text_id command, holders_t& holders)
 {
     if (command == 0) return;
+    DebugPrintf("Camp: cursor on action %d", command);
     if (command == kUse) row->describe(holders, 3);
     if (system->balloon_viewer && io != nullptr && !CampText(0, command, 1).empty())
         if (auto page = show_unit_command_help(*system->balloon_viewer, *io, command, &belongings_row().entry))

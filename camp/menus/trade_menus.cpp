@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "base/debug_log.h"
-#include "base/numeric.h"
 #include "camp/camp_links.h"
 #include "camp/camp_scene.h"
 #include "camp/command_menu.h"
