@@ -128,10 +128,11 @@ protected:
         for (int frame = 0; frame < 600 && step_camp(); ++frame) {}
         EXPECT_EQ(camp::running_camp(), nullptr);
     }
-    void hold_control()
+    // Holds the key (0: none) from now on.
+    void hold_key(std::uint8_t key)
     {
         devices_ = std::make_unique<DIApplication>();
-        devices_->keys[0xA2] = 0x80;
+        if (key != 0) devices_->keys[key] = 0x80;
         diApplication = devices_.get();
     }
 
@@ -199,13 +200,17 @@ TEST_F(ItemLists, BelongingsShowTheOrganiseRowBySettingAndOrganiseOnRequest)
     bag().push_copy(carried_piece(kLongSword, kShownMember));
     struct case_t {
         std::int32_t mode;
+        bool shift;
         bool organise_row;
         std::int32_t first_id;
     };
-    const case_t cases[] = {{0, false, kLeafHerb}, {1, true, kLeafHerb}, {2, true, kLeafHerb}, {3, false, kLongSword}};
+    // Shift shows the row and skips organising on the way in, in every mode.
+    const case_t cases[] = {{0, false, false, kLeafHerb}, {1, false, true, kLeafHerb}, {2, false, true, kLeafHerb},
+                            {3, false, false, kLongSword}, {0, true, true, kLeafHerb},   {3, true, true, kLeafHerb}};
     for (const case_t& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.shift ? " with Shift" : ""));
         mainSettings.BtlSortMode = c.mode;
+        hold_key(c.shift ? 0xA1 : 0);
         std::stable_sort(bag().records.begin(), bag().records.end(),
                          [](const item_t& a, const item_t& b) { return !a.individual() && b.individual(); });
         open_camp();
@@ -310,7 +315,7 @@ TEST_F(ItemLists, EntrustAndWithdrawMoveOnePieceOrTheWholeStackWithControl)
     ASSERT_EQ(storage().records.size(), 1u);
     EXPECT_EQ(storage().records[0].stack.count, 1);
 
-    hold_control();
+    hold_key(0xA2);
     decide_data_row(*list, 0);
     EXPECT_TRUE(bag().records.empty());
     EXPECT_EQ(storage().records[0].stack.count, 5);
