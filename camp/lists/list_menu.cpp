@@ -259,6 +259,12 @@ void itemlike_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
     if (auto page = show_command_help(*system->balloon_viewer, command)) holders.push_back(std::move(page));
 }
 
+std::int32_t itemlike_menu_t::restored_row(std::int32_t stored) const
+{
+    // The widget being built is the menu's own by the time the row is restored.
+    return menu ? std::max(plugin->find_row(*menu, stored), 0) : std::max(stored, 0);
+}
+
 std::int32_t choose_row(itemlike_menu_t& list, const itemlike_data_t& row, core::frame_t& frame)
 {
     return row.choose(list, frame);

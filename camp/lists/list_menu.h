@@ -26,6 +26,7 @@ public:
     void on_decide(const any::CAny& value, core::frame_t& frame) override;
     void cancel(core::frame_t& frame) override;
     void on_cursor(const any::CAny* value, holders_t& holders) override;
+    std::int32_t restored_row(std::int32_t stored) const override;
 
     // Organising through the plug-in, when it can.
     bool organize_locked() const override { return organize_locked_; }

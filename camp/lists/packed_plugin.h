@@ -46,6 +46,9 @@ public:
     std::int32_t page_count() const override { return paged_item_plugin_t::page_count; }
     bool turn_page(std::int32_t delta, bool clamp) override { return turn(delta, clamp); }
     void set_organize_row(bool shown) override { organize_row = shown; }
+    // The row itself when it holds an entry or the organise command, else the last entry's row
+    // (-1 without one): a list that shrank keeps its cursor on an entry.
+    std::int32_t find_row(widget::menu::menu_t& widget, std::int32_t row) const override;
 
     bool organize_locked() const override { return false; }
     item_container_t* begin_organize() override;

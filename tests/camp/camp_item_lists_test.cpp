@@ -342,6 +342,26 @@ TEST_F(ItemLists, EntrustAndWithdrawMoveOnePieceOrTheWholeStackWithControl)
     close_camp();
 }
 
+TEST_F(ItemLists, AListThatShrankKeepsItsCursorOnAnEntry)
+{
+    bag().push_copy(carried_piece(kLeafHerb, 1));
+    bag().push_copy(carried_piece(kLongSword));
+    open_storage();
+    auto list = open_list(47);
+    ASSERT_TRUE(list);
+    // Organise, herbs, sword, close, footer (no header without texts): the cursor on the sword,
+    // which is entrusted.
+    list->menu->set_pending_cursor_row(2);
+    step_camp();
+    ASSERT_EQ(list->menu->grid().GetCursor().row, 2);
+    decide_data_row(*list, 1);
+    EXPECT_EQ(ids(storage()), std::vector<std::int32_t>{kLongSword});
+    step_camp();
+    EXPECT_EQ(list->menu->grid().GetCursor().row, 1) << "on the herbs, not on the close row that took the sword's place";
+    list.reset();
+    close_camp();
+}
+
 TEST_F(ItemLists, DeliveriesGoIntoTheBagOrAllIntoStorageAfterAQuestion)
 {
     item_container_t& box = list_container(list_t::delivery).view_for_update();
