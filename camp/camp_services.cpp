@@ -4,6 +4,8 @@
 
 #include "camp/camp_links.h"
 #include "camp/camp_script_api.h"
+#include "camp/menus/belongings_menu.h"
+#include "camp/menus/storage_menus.h"
 #include "camp/menus/trade_menus.h"
 #include "framework/test_stage.h"
 #include "framework/stage_hand_back.h"
@@ -39,6 +41,8 @@ void InstallCampServices()
     links.show_notice = show_notice;
     links.ask = ask;
     InstallTradeMenus();
+    InstallBelongingsMenu();
+    InstallStorageMenus();
     // The start script opens the facility the value names; the stage only hands the screen back.
     test_stage::AddStageContent(
         {[](std::string_view value) { return value.starts_with(kStagePrefix); }, test_stage::HandStageBack});

@@ -190,7 +190,7 @@ std::shared_ptr<widget::menu::menu_t> menu_node_t::open_menu_at(D3DXVECTOR2 posi
     const auto self = std::dynamic_pointer_cast<menu_node_t>(lock_self());
     if (self) push_focus(self);
     wire(*widget);
-    if (saved.row != kNoRow) widget->set_pending_cursor_row(std::max(saved.row, 0));
+    if (saved.row != kNoRow) widget->set_pending_cursor_row(restored_row(saved.row));
     attach(!attached);
     attached = true;
     widget->notify_cursor();

@@ -3,6 +3,7 @@
 // closes itself, back to the command menu or its whole lineage by the result its handlers
 // answer. The camp scene ends when its last node is gone.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -95,6 +96,8 @@ public:
     // Buzzes "se002", ends the input pass and removes the node.
     virtual void cancel(core::frame_t& frame);
     virtual void on_cursor(const any::CAny* value, holders_t& holders);
+    // The row the cursor goes back to when the menu is built again on its stored row.
+    virtual std::int32_t restored_row(std::int32_t stored) const { return std::max(stored, 0); }
 
     void on_switch_player(std::int32_t) override { refocus(); }
     void on_suicide(bool forced) override;

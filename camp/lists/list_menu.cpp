@@ -5,9 +5,12 @@
 #include "base/debug_log.h"
 #include "base/numeric.h"
 #include "camp/balloon/balloon_viewer.h"
+#include "app/settings_values.h"
 #include "camp/camp_links.h"
+#include "camp/lists/organize_order.h"
 #include "camp/text/description_texts.h"
 #include "framework/frame.h"
+#include "input/input_devices.h"
 
 namespace rothmel::camp {
 namespace {
@@ -20,6 +23,14 @@ constexpr std::uint32_t kCommandStyle = 0x200;
 constexpr std::uint32_t kEmptyStyle = 0x20a;
 constexpr text_id kCloseRow = 43;
 constexpr text_id kEmptyRow = 131;
+constexpr text_id kOrganizeRow = 51;
+constexpr std::int32_t kRefusalElement = 3;
+constexpr std::uint32_t kOrganizedColour = 0xff40ff80;
+constexpr std::uint8_t kVkLeftShift = 0xA0;
+constexpr std::uint8_t kVkRightShift = 0xA1;
+constexpr std::uint8_t kVkLeftControl = 0xA2;
+constexpr std::uint8_t kVkRightControl = 0xA3;
+constexpr float kCentredListShift = 50.0f;
 constexpr float kAnchorInset = 7.0f;
 
 bool in_battle(const system_t& system) { return system.io_raw != nullptr && system.io_raw->is_battle(); }
@@ -30,7 +41,21 @@ std::optional<std::int32_t> integer_of(const any::CAny& value)
     return value.ReadInt();
 }
 
+bool key_held(std::uint8_t left, std::uint8_t right)
+{
+    return diApplication != nullptr && ((diApplication->keys[left] | diApplication->keys[right]) & 0x80) != 0;
+}
+
 }  // namespace
+
+bool control_held() { return key_held(kVkLeftControl, kVkRightControl); }
+
+bool shift_held() { return key_held(kVkLeftShift, kVkRightShift); }
+
+D3DXVECTOR2 centred_list_origin(std::int32_t width)
+{
+    return {round_half_even_float((1280.0f - static_cast<float>(width)) * 0.5f - kCentredListShift), kSubmenuTop};
+}
 
 itemlike_menu_t::itemlike_menu_t(const pre_shared::self_t<itemlike_menu_t>& self, system_t& system,
                                  const lineage_t& lineage, std::unique_ptr<itemlike_plugin_t> plugin,
@@ -46,17 +71,40 @@ itemlike_menu_t::itemlike_menu_t(const pre_shared::self_t<itemlike_menu_t>& self
             balloon_hold = std::move(both);
         }
     }
+    if (const auto* organizable = dynamic_cast<const organizable_t*>(this->plugin.get()))
+        organize_locked_ = organizable->organize_locked();
     origin = default_submenu_position();
     this->plugin->menu_origin(origin);
     open();
 }
 
+bool itemlike_menu_t::decide_organize_row()
+{
+    // Shift shows the row and skips organising on the way in, whatever the setting.
+    if (shift_held()) return true;
+    switch (mainSettings.BtlSortMode) {
+    case 0: return false;
+    case 1: return !in_battle(*system);
+    case 3: {
+        const std::int32_t kind = plugin->auto_organize_kind();
+        if ((kind != 0 || organize_locked_) && kind != 2) return true;
+        item_container_t* container = begin_organize();
+        if (container == nullptr) return true;
+        organize_items(*container, current_member());
+        return false;
+    }
+    default: return true;
+    }
+}
+
 void itemlike_menu_t::open()
 {
+    const bool organize_row = decide_organize_row() && !organize_locked_;
+    plugin->set_organize_row(organize_row);
     const bool has_header = !plugin->header_text().empty() || !plugin->header_note().empty();
     const menu_shape_t shape{kListFontSize, true, plugin->visible_rows() + (has_header ? 1 : 0) + 1,
                              static_cast<float>(plugin->width())};
-    const auto widget = open_menu_at(origin, [&](widget::menu::menu_t& built) { populate(built, has_header); }, shape);
+    const auto widget = open_menu_at(origin, [&](widget::menu::menu_t& built) { populate(built, has_header, organize_row); }, shape);
     if (!widget) return;
     const std::weak_ptr<node_t> weak = weak_self();
     widget->input_filter = [weak](core::frame_t&, menu2::CMenu2&, menu2::Input_ID& action, bool& repeat, bool&) {
@@ -73,9 +121,12 @@ void itemlike_menu_t::add_header(widget::menu::menu_t& widget) const
     widget.add_pair_item(header, note, any::CAny(), kHeadingColour, kHeadingStyle, kHeadingStyle);
 }
 
-void itemlike_menu_t::populate(widget::menu::menu_t& widget, bool has_header)
+void itemlike_menu_t::populate(widget::menu::menu_t& widget, bool has_header, bool organize_row)
 {
     if (has_header) add_header(widget);
+    if (organize_row)
+        widget.add_pair_item(plugin->row_prefix() + CampText(0, kOrganizeRow), u"", any::CAny(kOrganizeRow), kRowColour,
+                             kCommandStyle, 0);
     const std::int32_t before = widget.grid().GetRowCount();
     plugin->fill(widget, *this);
     const std::int32_t added = widget.grid().GetRowCount() - before;
@@ -92,9 +143,10 @@ void itemlike_menu_t::populate(widget::menu::menu_t& widget, bool has_header)
             widget.add_close_button(any::CAny(kCloseRow));
     }
     widget.add_pair_item(plugin->caption(), plugin->page_label(), any::CAny(), kHeadingColour, kHeadingStyle, kHeadingStyle);
-    // A list opens on its first row below the header unless the plug-in says otherwise.
+    // A list opens on its organise row, else on its first row below the header, unless the
+    // plug-in says otherwise.
     const std::int32_t row = plugin->initial_row();
-    widget.set_pending_cursor_row(row >= 0 ? row : before);
+    widget.set_pending_cursor_row(row >= 0 ? row : (organize_row ? before - 1 : before));
     DebugPrintf("Camp: list of %d rows, %d of them data", widget.grid().GetRowCount(), added);
 }
 
@@ -122,6 +174,8 @@ void itemlike_menu_t::on_decide(const any::CAny& value, core::frame_t& frame)
         if (*number == kCloseRow || *number == kEmptyRow) {
             PlayCampSound(u"se002");
             apply(closing_result(frame), frame);
+        } else if (*number == kOrganizeRow) {
+            organize_on_decide(frame);
         }
         return;
     }
@@ -145,6 +199,40 @@ void itemlike_menu_t::on_decide(const any::CAny& value, core::frame_t& frame)
     apply(result, frame);
 }
 
+void itemlike_menu_t::organize_on_decide(core::frame_t& frame)
+{
+    if (begin_organize() == nullptr) {
+        PlayCampSound(u"se003");
+        return;
+    }
+    PlayCampSound(u"se001");
+    organize();
+    apply(result_done, frame);
+}
+
+item_container_t* itemlike_menu_t::begin_organize()
+{
+    auto* organizable = dynamic_cast<organizable_t*>(plugin.get());
+    return organizable != nullptr ? organizable->begin_organize() : nullptr;
+}
+
+void itemlike_menu_t::organize()
+{
+    auto* organizable = dynamic_cast<organizable_t*>(plugin.get());
+    if (organizable == nullptr) return;
+    const store_t kept = store;
+    organizable->organize();
+    DebugPrintf("Camp: list organised for member %d", current_member());
+    reopen();
+    store = kept;
+    if (!menu) return;
+    menu->for_each_row([](const any::CAny& value, menu2::CMenu2Item& first, menu2::CMenu2Item*) {
+        if (integer_of(value) != kOrganizeRow) return true;
+        first.SetColour(kOrganizedColour);
+        return false;
+    });
+}
+
 void itemlike_menu_t::cancel(core::frame_t& frame)
 {
     PlayCampSound(u"se002");
@@ -156,15 +244,25 @@ void itemlike_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
 {
     if (value == nullptr) return;
     if (const data_row_t* row = data_row_of(*value)) {
-        if (row->first) row->first->show_description(holders);
+        if (row->first) {
+            DebugPrintf("Camp: cursor on item 0x%08x", static_cast<std::uint32_t>(row->first->key().first));
+            row->first->show_description(holders);
+        }
         return;
     }
+    if (const auto number = integer_of(*value)) DebugPrintf("Camp: cursor on row %d", *number);
     if (!plugin->uses_balloon() || !system->balloon_viewer) return;
     std::int32_t command = 0;
     if (const command_row_t* row = command_row_of(*value)) command = row->first;
     else command = integer_of(*value).value_or(0);
     if (command == 0) return;
     if (auto page = show_command_help(*system->balloon_viewer, command)) holders.push_back(std::move(page));
+}
+
+std::int32_t itemlike_menu_t::restored_row(std::int32_t stored) const
+{
+    // The widget being built is the menu's own by the time the row is restored.
+    return menu ? std::max(plugin->find_row(*menu, stored), 0) : std::max(stored, 0);
 }
 
 std::int32_t choose_row(itemlike_menu_t& list, const itemlike_data_t& row, core::frame_t& frame)
@@ -189,6 +287,20 @@ bool open_list(menu_node_t& parent, std::unique_ptr<itemlike_plugin_t> plugin, c
     frame.input_enabled = false;
     PlayCampSound(u"se001");
     return true;
+}
+
+void itemlike_submenu_ex::on_decide(const any::CAny& value, core::frame_t& frame)
+{
+    const text_id command = integer_of(value).value_or(0);
+    const std::int32_t result = choose_command(command, frame);
+    if (result >= result_done)
+        if (const auto& request = CampLinks().request_save_point) request(false);
+    if (!handle_result(result, frame)) ShowCampNotice(*system, CampText(0, command, kRefusalElement));
+}
+
+void itemlike_submenu_ex::on_cursor(const any::CAny* value, holders_t& holders)
+{
+    command_cursor(value != nullptr ? integer_of(*value).value_or(0) : 0, holders);
 }
 
 D3DXVECTOR2 submenu_anchor(const node_t& node, std::int32_t x_offset, std::int32_t row_offset)

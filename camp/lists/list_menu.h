@@ -9,11 +9,12 @@
 #include <memory>
 
 #include "camp/lists/list_plugin.h"
+#include "camp/lists/packed_plugin.h"
 #include "camp/menu_node.h"
 
 namespace rothmel::camp {
 
-class itemlike_menu_t final : public menu_node_t {
+class itemlike_menu_t final : public menu_node_t, public organizable_t {
 public:
     using choose_handler_t = std::function<std::int32_t(itemlike_menu_t& list, const itemlike_data_t& row, core::frame_t& frame)>;
 
@@ -25,6 +26,13 @@ public:
     void on_decide(const any::CAny& value, core::frame_t& frame) override;
     void cancel(core::frame_t& frame) override;
     void on_cursor(const any::CAny* value, holders_t& holders) override;
+    std::int32_t restored_row(std::int32_t stored) const override;
+
+    // Organising through the plug-in, when it can.
+    bool organize_locked() const override { return organize_locked_; }
+    item_container_t* begin_organize() override;
+    // Organises, rebuilds the list in its place and marks the organise row done.
+    void organize() override;
 
     std::unique_ptr<itemlike_plugin_t> plugin;
     std::shared_ptr<void> balloon_hold;
@@ -32,12 +40,23 @@ public:
     D3DXVECTOR2 origin;
 
 private:
-    void populate(widget::menu::menu_t& widget, bool has_header);
+    // Whether the organise row is shown; organises at once where the settings ask for it.
+    bool decide_organize_row();
+    void populate(widget::menu::menu_t& widget, bool has_header, bool organize_row);
     void add_header(widget::menu::menu_t& widget) const;
     bool filter_input(menu2::Input_ID& action, bool repeat);
     void apply(std::int32_t result, core::frame_t& frame);
+    void organize_on_decide(core::frame_t& frame);
     std::int32_t closing_result(core::frame_t& frame);
+
+    bool organize_locked_ = true;
 };
+
+// Whether a Control (Shift) key, left or right, is down now.
+bool control_held();
+bool shift_held();
+// Where the camp's item lists open: centred on the screen, 50 to the left, at the submenus' top.
+D3DXVECTOR2 centred_list_origin(std::int32_t width);
 
 // The handler the camp's lists use: the chosen row's own choose.
 std::int32_t choose_row(itemlike_menu_t& list, const itemlike_data_t& row, core::frame_t& frame);
@@ -59,6 +78,19 @@ public:
     }
 
     std::unique_ptr<itemlike_data_t> row;
+};
+
+// A row submenu whose rows are commands carried as integers (negative: disabled). A handled
+// result asks for a save point; any other explains the command's refusal in a notice.
+class itemlike_submenu_ex : public itemlike_submenu_t {
+public:
+    using itemlike_submenu_t::itemlike_submenu_t;
+
+    void on_decide(const any::CAny& value, core::frame_t& frame) override;
+    void on_cursor(const any::CAny* value, holders_t& holders) override;
+    // A result of the menu tree, or -1 when nothing happened.
+    virtual std::int32_t choose_command(text_id command, core::frame_t& frame) = 0;
+    virtual void command_cursor(text_id, holders_t&) {}
 };
 
 // Where a submenu opens beside the chosen row of the nearest open menu of its lineage: the

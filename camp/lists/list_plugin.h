@@ -43,6 +43,12 @@ public:
     virtual std::int32_t page_count() const { return 1; }
     // clamp: the key repeats, so the ends hold instead of wrapping.
     virtual bool turn_page(std::int32_t, bool) { return false; }
+    // Told before the list opens whether its organise row is shown.
+    virtual void set_organize_row(bool) {}
+    // Read when the lists organise as they open: 2 always, 0 when the list is organizable.
+    virtual std::int32_t auto_organize_kind() const { return 0; }
+    // The row to put the cursor on when the list is built again on the given row.
+    virtual std::int32_t find_row(widget::menu::menu_t&, std::int32_t row) const { return row; }
     // An enabled command is left to the caller (-2); a disabled one buzzes and ends the pass (0).
     virtual std::int32_t choose_command(text_id command, bool enabled, core::frame_t& frame, itemlike_menu_t& list,
                                         holders_t& holders);

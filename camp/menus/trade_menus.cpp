@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "base/debug_log.h"
-#include "base/numeric.h"
 #include "camp/camp_links.h"
 #include "camp/camp_scene.h"
 #include "camp/command_menu.h"
@@ -12,7 +11,6 @@
 #include "camp/text/description_texts.h"
 #include "camp/viewers/money_viewer.h"
 #include "framework/frame.h"
-#include "input/input_devices.h"
 #include "ui/list_menu.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/store/item_lists.h"
@@ -36,25 +34,15 @@ constexpr std::int32_t kGoodsFont = 20;
 constexpr std::int32_t kSaleFont = 25;
 constexpr std::int32_t kQuantityRowsShown = 10;
 constexpr std::uint32_t kMessageRowStyle = 2;
-constexpr float kListTop = 133.0f;
-constexpr float kListShift = 50.0f;
 // Special kinds 5 (a good that unlocks something) and 7 (a storage expansion).
 constexpr std::int32_t kUnlockGood = 5;
 constexpr std::int32_t kStorageExpansion = 7;
-constexpr std::uint8_t kVkLeftControl = 0xA2;
-constexpr std::uint8_t kVkRightControl = 0xA3;
 
 item_container_t& carried() { return list_container(list_t::items); }
 
 bool exchange_mode(std::int32_t mode) { return mode == 1 || mode == 2; }
 
 bool in_battle(const system_t& system) { return system.io_raw != nullptr && system.io_raw->is_battle(); }
-
-bool control_held()
-{
-    return diApplication != nullptr &&
-           ((diApplication->keys[kVkLeftControl] | diApplication->keys[kVkRightControl]) & 0x80) != 0;
-}
 
 std::int32_t saturate(std::int64_t value)
 {
@@ -139,7 +127,7 @@ std::int32_t trade_menu_t::plugin_t::visible_rows() const { return rows(in_battl
 // Centred on the screen, 50 to the left, at the submenus' top.
 void trade_menu_t::plugin_t::menu_origin(D3DXVECTOR2& origin) const
 {
-    origin = {round_half_even_float((1280.0f - static_cast<float>(width())) * 0.5f - kListShift), kListTop};
+    origin = centred_list_origin(width());
 }
 
 sell_menu_t::plugin_t::plugin_t(system_t& system, std::int32_t mode) : trade_menu_t::plugin_t(system), mode(mode)

@@ -2,13 +2,15 @@
 // money, a price, a stack limit and a container limit; the rest is split in three and loaded as
 // the "items", "strage" and "delivery" sections as a save would load them. Every entry goes
 // through the paging, the room and holding counts and both quantity rules; no quantity may
-// carry the purse past its cap or below zero.
+// carry the purse past its cap or below zero. Each container is then organised, which may merge
+// stacks but never adds an entry or loses a piece.
 #include <cstdlib>
 #include <cstring>
 
 #include "base/debug_log.h"
 #include "battle/fuzz_tables.h"
 #include "camp/lists/list_plugin.h"
+#include "camp/lists/organize_order.h"
 #include "camp/menus/trade_rules.h"
 #include "camp/viewers/money_viewer.h"
 #include "zentlib/store/game_reset.h"
@@ -58,6 +60,21 @@ void check_offers(item_container_t& items, std::int64_t money, std::int32_t pric
     paging.turn(1, true);
 }
 
+std::int64_t pieces(const item_container_t& container)
+{
+    std::int64_t total = 0;
+    for (const item_t& entry : container.records) total += entry.pieces();
+    return total;
+}
+
+void check_organize(item_container_t& container, std::int32_t member)
+{
+    const std::size_t entries = container.records.size();
+    const std::int64_t before = pieces(container);
+    camp::organize_items(container, member);
+    if (container.records.size() > entries || pieces(container) != before) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -78,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     items_container().limit = static_cast<std::uint32_t>(word(data + 12));
     for (item_container_t* container : containers)
         check_offers(container->view(), camp::currency_amount(0), price);
+    for (item_container_t* container : containers) check_organize(container->view_for_update(), word(data + 12));
     (void)camp::currency_amount(1);
     camp::set_currency_amount(1, word(data) & 0xff);
     ResetGameData();

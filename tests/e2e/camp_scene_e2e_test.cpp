@@ -4,7 +4,8 @@
 // script reporting the outcome and offering the choice again; the camp's Save closes it with
 // result 1 and the script opens the save screen. A grey command buzzes and explains its refusal in
 // a box. In the shop, Buy lists the goods and a chosen quantity is paid from the purse; Sell
-// sells from the bag. The fourth row leads into the caves, whose first floor is entered and left
+// sells from the bag. Storage's Withdraw takes an item into the bag, whose Belongings equip it.
+// The fourth row leads into the caves, whose first floor is entered and left
 // again for the choice.
 #include <gtest/gtest.h>
 
@@ -236,4 +237,62 @@ TEST(CampScene, TheShopSellsGoodsForMoneyAndBuysFromTheBag)
     run.end();
 }
 
+
+// Where the newest camp menu's cursor is, as the camp logs it ("Camp: cursor on ..."); empty
+// before any.
+std::string CampCursor(const game_home_t& home)
+{
+    std::string text = home.log_bytes();
+    std::erase(text, '\0');
+    const std::string prefix = "Camp: cursor on ";
+    const std::size_t at = text.rfind(prefix);
+    if (at == std::string::npos) return {};
+    const std::size_t end = text.find_first_of("\r\n", at);
+    return text.substr(at + prefix.size(), end == std::string::npos ? std::string::npos : end - at - prefix.size());
+}
+
+// Presses Down until the cursor is on the wanted row: a menu takes keys only once it is in front.
+bool CursorDownTo(camp_run_t& run, const std::string& wanted)
+{
+    for (int press = 0; press < 12; ++press) {
+        if (WaitUntil(2s, [&] { return CampCursor(run.home) == wanted; }, 100ms)) return true;
+        PressKeysSlowly(run.window, {"Down"});
+    }
+    return false;
+}
+
+TEST(CampScene, TheShieldIsTakenFromStorageAndWornFromTheBelongings)
+{
+    camp_run_t run;
+    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
+    // Storage: Entrust, Withdraw, Belongings, Close. Withdraw lists what the start put away (the
+    // shield first, then the sword, the stones and the herbs) below its organise row.
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 2, "[demo] camp: storage opened true")) << run.home.log_bytes();
+    PressKeysSlowly(run.window, {"Down"});
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(run.press_until("Camp: list of 8 rows, 4 of them data", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item 0x2a000101")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: moved 0x2a000101, 3 entries left", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "[demo] camp: Result 0") >= 1; })) << run.home.log_bytes();
+
+    // The camp's Belongings: the shield, its action menu, Equip; then the same row offers Take off.
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 0, "[demo] camp: camp opened true")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: list of 4 rows, 1 of them data", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item 0x2a000101")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: belongings actions for 0x2a000101, 2 rows", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "action 84")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: belongings action 84 on row 0 answered 2", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "Camp: list of 4 rows, 1 of them data") >= 2; }))
+        << "the list is built again when the action menu closes";
+    ASSERT_TRUE(CursorDownTo(run, "item 0x2a000101")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: belongings actions for 0x2a000101, 2 rows", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "action 85")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: belongings action 85 on row 0 answered 2", {"Return"})) << run.home.log_bytes();
+    // The organise row sorts the bag and keeps the list.
+    ASSERT_TRUE(CursorDownTo(run, "row 51")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: list organised for member 10", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+    run.end();
+}
 }  // namespace

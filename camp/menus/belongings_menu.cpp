@@ -1,0 +1,182 @@
+#include "camp/menus/belongings_menu.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/debug_log.h"
+#include "camp/balloon/balloon_viewer.h"
+#include "camp/camp_links.h"
+#include "camp/command_menu.h"
+#include "camp/text/checked_format.h"
+#include "camp/text/description_texts.h"
+#include "camp/text/item_description.h"
+#include "framework/frame.h"
+#include "ui/list_menu.h"
+#include "zentlib/store/item_names.h"
+
+namespace rothmel::camp {
+namespace {
+
+constexpr text_id kCarriedBelongings = 34;
+constexpr text_id kBagBelongings = 35;
+constexpr text_id kUse = 83;
+constexpr text_id kEquip = 84;
+constexpr text_id kUnequip = 85;
+constexpr text_id kEquipAgain = 95;
+constexpr text_id kUnequipAgain = 96;
+constexpr text_id kBack = 43;
+constexpr std::int32_t kActionFont = 20;
+constexpr std::int32_t kActionRowHeight = 24;
+constexpr double kRowsToRiseFully = 14.0;
+constexpr std::uint32_t kHeadingColour = 0xff00ffff;
+// The name as the action menu heads it: the icon, the plus, the longer attribute words.
+const item_name_options_t kHeadingNameOptions{0, 5, 10, 3, 8, true, true, false};
+
+bool in_battle(const system_t& system) { return system.io_raw != nullptr && system.io_raw->is_battle(); }
+
+std::int32_t visible_cursor_row(itemlike_menu_t& list)
+{
+    if (!list.menu) return 0;
+    menu2::CMenu2& grid = list.menu->grid();
+    return grid.GetCursor().row - grid.first_visible().row;
+}
+
+}  // namespace
+
+float action_menu_top(float anchor_y, std::int32_t actions, std::int32_t cursor_row)
+{
+    const double rise = -static_cast<double>(std::max(actions - 1, 0)) * kActionRowHeight;
+    return anchor_y + static_cast<float>(std::trunc(std::clamp(rise * cursor_row / kRowsToRiseFully, rise, 0.0)));
+}
+
+// --- the list ---------------------------------------------------------------------------------
+
+std::int32_t belongings_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t& frame) const
+{
+    const std::int32_t row_on_screen = visible_cursor_row(list);
+    const store_t position = list.capture_position();
+    const auto menu = make_pre_shared<belongings_menu_t>(*list.system, list.lineage, *this, row_on_screen);
+    if (!menu || !menu->menu) {
+        PlayCampSound(u"se003");
+        return -1;
+    }
+    list.store = position;
+    frame.input_enabled = false;
+    PlayCampSound(u"se001");
+    return result_done;
+}
+
+std::u16string belongings_menu_t::plugin_t::caption() const
+{
+    const item_container_t& items = container->view();
+    return format_checked(u"%s %u/%u", {CampText(0, label), static_cast<std::int32_t>(items.records.size()),
+                                         static_cast<std::int32_t>(items.limit)});
+}
+
+std::unique_ptr<itemlike_data_t> belongings_menu_t::plugin_t::make_row(const item_t& entry, std::uint32_t index)
+{
+    return std::make_unique<data_t>(*system, entry, index);
+}
+
+// --- the action menu --------------------------------------------------------------------------
+
+belongings_menu_t::belongings_menu_t(const pre_shared::self_t<belongings_menu_t>& self, system_t& system,
+                                     const lineage_t& lineage, const data_t& row, std::int32_t cursor_row)
+    : itemlike_submenu_ex(self, system, lineage, row), anchor(submenu_anchor(*this, 0, 0)), cursor_row(cursor_row)
+{
+    if (system.balloon_viewer && io != nullptr)
+        item_page = show_item_description(*system.balloon_viewer, *io, belongings_row().entry, 0, 0);
+    open();
+}
+
+std::vector<std::pair<text_id, bool>> belongings_menu_t::list_actions()
+{
+    equip_marks.clear();
+    member_independent = true;
+    std::vector<std::pair<text_id, bool>> actions;
+    const item_t& entry = belongings_row().entry;
+    const io_t::item_ref_t ref{static_cast<std::int32_t>(belongings_row().index)};
+    if (io != nullptr) {
+        if (entry.individual()) {
+            const std::int32_t member = current_member();
+            const bool worn_by_member = entry.owner() != 0 && entry.owner() == member;
+            const bool allowed = worn_by_member ? io->can_unequip(ref, false) : io->can_equip(ref, false);
+            actions.emplace_back(worn_by_member ? kUnequip : kEquip, allowed);
+            if (allowed) equip_marks[member] = !worn_by_member;
+            member_independent = false;
+        } else {
+            actions.emplace_back(kUse, io->is_item_skill_usable(ref.index));
+        }
+    }
+    if (!in_battle(*system)) actions.emplace_back(kBack, true);
+    return actions;
+}
+
+void belongings_menu_t::open()
+{
+    const auto actions = list_actions();
+    const D3DXVECTOR2 at{anchor.x, action_menu_top(anchor.y, static_cast<std::int32_t>(actions.size()), cursor_row)};
+    const std::u16string heading = format_item_name(belongings_row().entry, kHeadingNameOptions);
+    const bool battle = in_battle(*system);
+    open_menu_at(at, [&](widget::menu::menu_t& widget) {
+        widget.add_label_row(heading, kHeadingColour);
+        for (const auto& [action, enabled] : actions)
+            widget.add_item(CampText(0, action), any::CAny(enabled ? action : -action), enabled ? kRowColour : kGreyRowColour, 0);
+        if (battle) widget.add_close_button(any::CAny(kBack));
+        // On the first action, below the name.
+        widget.set_pending_cursor_row(1);
+    }, {kActionFont, false, -1, NAN});
+    DebugPrintf("Camp: belongings actions for 0x%08x, %d rows", static_cast<std::uint32_t>(belongings_row().entry.id),
+                static_cast<std::int32_t>(actions.size()));
+}
+
+void belongings_menu_t::command_cursor(text_id command, holders_t& holders)
+{
+    if (command == 0) return;
+    DebugPrintf("Camp: cursor on action %d", command);
+    if (command == kUse) row->describe(holders, 3);
+    if (system->balloon_viewer && io != nullptr && !CampText(0, command, 1).empty())
+        if (auto page = show_unit_command_help(*system->balloon_viewer, *io, command, &belongings_row().entry))
+            holders.push_back(std::move(page));
+}
+
+std::int32_t belongings_menu_t::choose_command(text_id command, core::frame_t&)
+{
+    if (command == kBack) {
+        PlayCampSound(u"se002");
+        return result_remove;
+    }
+    const io_t::item_ref_t ref{static_cast<std::int32_t>(belongings_row().index)};
+    std::int32_t result = -1;
+    if (io != nullptr) {
+        switch (command) {
+        case kUse: result = io->use_item(ref.index, 0, 0, 0); break;
+        case kEquip:
+        case kEquipAgain: result = io->equip_item(ref, 0); break;
+        case kUnequip:
+        case kUnequipAgain: result = io->unequip_item(ref); break;
+        default: break;
+        }
+    }
+    DebugPrintf("Camp: belongings action %d on row %u answered %d", command, belongings_row().index, result);
+    PlayCampSound(result == -1 ? u"se003" : u"se001");
+    return result;
+}
+
+void belongings_menu_t::on_switch_player(std::int32_t)
+{
+    if (!menu) return;
+    if (member_independent) menu->notify_cursor();
+    else reopen();
+}
+
+void InstallBelongingsMenu()
+{
+    for (const text_id label : {kCarriedBelongings, kBagBelongings}) {
+        ListOpeners()[label] = [label](command_menu_t& parent) {
+            return make_list(parent, std::make_unique<belongings_menu_t::plugin_t>(*parent.system, label)) != nullptr;
+        };
+    }
+}
+
+}  // namespace rothmel::camp
