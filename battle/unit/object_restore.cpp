@@ -157,19 +157,25 @@ void join_chain(system_t& system, chain_places_t& places, valet_unit_t& valet)
 
 }  // namespace
 
-std::optional<stratum::horizontal_t> read_position(const saved_record_t& record)
+std::optional<stratum::horizontal_t> read_position(const system_t& owner, const saved_record_t& record)
 {
     const stratum::horizontal_t p{record.read_int(saved_keys::x).value_or(0), record.read_int(saved_keys::z).value_or(0)};
-    if (within_limit(p.x) && within_limit(p.z))
-        return p;
-    report(__LINE__) << "saved object off every floor: " << p.x << ", " << p.z;
-    return std::nullopt;
+    if (!within_limit(p.x) || !within_limit(p.z)) {
+        report(__LINE__) << "saved object off every floor: " << p.x << ", " << p.z;
+        return std::nullopt;
+    }
+    const stratum::floor_t* floor = owner.floor();
+    if (floor != nullptr && (p.x < 0 || p.z < 0 || p.x >= floor->width() || p.z >= floor->height())) {
+        report(__LINE__) << "saved object off the floor left out: " << p.x << ", " << p.z;
+        return std::nullopt;
+    }
+    return p;
 }
 
 std::optional<unit_init_t> unit_init_from_record(system_t& owner, const info::unitinf_t* base,
                                                  const saved_record_t& record, std::uint32_t sides)
 {
-    const std::optional<stratum::horizontal_t> position = read_position(record);
+    const std::optional<stratum::horizontal_t> position = read_position(owner, record);
     if (!position)
         return std::nullopt;
     unit_init_t init;
@@ -225,7 +231,7 @@ std::shared_ptr<unit_t> restore_unit(system_t& owner, const saved_record_t& reco
 std::shared_ptr<lower_t> restore_floor_object(system_t& owner, const saved_record_t& record,
                                               const info::unitinf_t& base)
 {
-    const std::optional<stratum::horizontal_t> position = read_position(record);
+    const std::optional<stratum::horizontal_t> position = read_position(owner, record);
     if (!position)
         return nullptr;
     const object_init_t init{&owner, owner.take_serial(), &base, position->x, position->z};
@@ -245,24 +251,39 @@ std::shared_ptr<lower_t> restore_floor_object(system_t& owner, const saved_recor
     return std::make_shared<lower_t>(init);
 }
 
-void save_objects(const system_t& system, tagged_writer_t& writer)
+void save_units(const system_t& system, tagged_writer_t& writer)
 {
     std::vector<std::shared_ptr<unit_t>> units;
     for (const auto& [serial, unit] : system.units)
         units.push_back(unit);
     save_list(writer, units);
+}
+
+void save_floor_objects(const system_t& system, tagged_writer_t& writer)
+{
     std::vector<lower_ptr> lowers;
     for (const lower_cell_index_t::entry_t& entry : system.lowers.entries())
         lowers.push_back(entry.object);
     save_list(writer, lowers);
 }
 
+void save_objects(const system_t& system, tagged_writer_t& writer)
+{
+    save_units(system, writer);
+    save_floor_objects(system, writer);
+}
+
 serial_map_t restore_objects(system_t& system, const document_value_t& saved)
+{
+    return restore_object_lists(system, list_at(saved, 0), list_at(saved, 1));
+}
+
+serial_map_t restore_object_lists(system_t& system, const document_value_t::array_t* units,
+                                  const document_value_t::array_t* floor_objects)
 {
     serial_map_t serials;
     chain_places_t places(system);
-    const auto each_record = [&](std::size_t list, const auto& restore) {
-        const document_value_t::array_t* records = list_at(saved, list);
+    const auto each_record = [&](const document_value_t::array_t* records, const auto& restore) {
         if (records == nullptr)
             return;
         for (const document_value_t& element : *records) {
@@ -275,7 +296,7 @@ serial_map_t restore_objects(system_t& system, const document_value_t& saved)
             serials[static_cast<serial_t>(saved_serial_of(record, 0))] = base != nullptr ? restore(record, *base) : 0;
         }
     };
-    each_record(0, [&](const saved_record_t& record, const info::unitinf_t& base) -> serial_t {
+    each_record(units, [&](const saved_record_t& record, const info::unitinf_t& base) -> serial_t {
         const std::shared_ptr<unit_t> unit = restore_unit(system, record, &base);
         if (!unit)
             return 0;
@@ -284,7 +305,7 @@ serial_map_t restore_objects(system_t& system, const document_value_t& saved)
             join_chain(system, places, *valet);
         return unit->serial;
     });
-    each_record(1, [&](const saved_record_t& record, const info::unitinf_t& base) -> serial_t {
+    each_record(floor_objects, [&](const saved_record_t& record, const info::unitinf_t& base) -> serial_t {
         const lower_ptr object = restore_floor_object(system, record, base);
         if (!object)
             return 0;

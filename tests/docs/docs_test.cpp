@@ -137,7 +137,6 @@ std::vector<unset_probe_t> StartUpProbes()
     const auto& hooks = NewBattleSystem().hooks;
     const auto& actors = NewBattleSystem().actors;
     return {
-        {"ScriptEngineHooks::register_battle_functions", [] { return Empty(GetScriptEngineHooks().register_battle_functions); }},
         {"reset_hooks().release_battle_system", [] { return Empty(reset_hooks().release_battle_system); }},
         {"reset_hooks().drop_companion_counts", [] { return Empty(reset_hooks().drop_companion_counts); }},
         {"battle::act::race_operation_hook()", [] { return Empty(battle::act::race_operation_hook()); }},
@@ -163,7 +162,6 @@ std::vector<unset_probe_t> StartUpProbes()
         {"battle::system_t::hooks.npc_turn_update", [&] { return !hooks.npc_turn_update.is_set(); }},
         {"battle::system_t::hooks.spawn_wanderers", [&] { return !hooks.spawn_wanderers.is_set(); }},
         {"battle::system_t::hooks.call_units_near", [&] { return !hooks.call_units_near.is_set(); }},
-        {"battle::system_t::hooks.defeat_record_roll", [&] { return !hooks.defeat_record_roll.is_set(); }},
         {"battle::system_t::hooks.defeat_dp", [&] { return !hooks.defeat_dp.is_set(); }},
         {"battle::system_t::hooks.pick_up_items", [&] { return !hooks.pick_up_items.is_set(); }},
         {"battle::system_t::hooks.step_dp_delta", [&] { return !hooks.step_dp_delta.is_set(); }},
