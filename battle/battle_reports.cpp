@@ -52,10 +52,7 @@ struct report_chain_t {
         : facade(facade), tail(facade.get_container()->push(facade.wait_time(0.0)))
     {
     }
-    void add(const char16_t* name, std::function<void()> handler)
-    {
-        tail = tail->push(facade.callback_with_handlers(name, std::move(handler), nullptr));
-    }
+    void add(std::function<void()> handler) { tail = tail->push(facade.call(std::move(handler))); }
 
     Interface::interface_t& facade;
     std::shared_ptr<const void> token = std::make_shared<std::int32_t>(0);
@@ -113,7 +110,7 @@ std::shared_ptr<const void> report_youkon(system_t& system, Interface::interface
         const auto count = static_cast<std::int32_t>(std::count(cells.begin(), cells.end(), cell));
         cells.erase(std::remove(cells.begin(), cells.end(), cell), cells.end());
         const stratum::horizontal_t point = report_point(system, cell);
-        chain.add(u"youkon", [&facade, point, count, token = chain.token] {
+        chain.add([&facade, point, count, token = chain.token] {
             popup_youkon(facade, count, true, point);
             SetVar("BtlArg1", count);
         });
@@ -131,7 +128,7 @@ std::shared_ptr<const void> report_kotodama(system_t& system, Interface::interfa
         const pair_t record = take_first_alike(records);
         const auto id = static_cast<std::uint32_t>(record.first);
         const stratum::horizontal_t point = report_point(system, record.second);
-        chain.add(u"kotodama", [&facade, id, point, token = chain.token] {
+        chain.add([&facade, id, point, token = chain.token] {
             popup_kotodama(facade, id, true, point);
             SetVar("BtlArg0", static_cast<std::int32_t>(id & 0xFFFFu));
             SetVar("BtlArg1", static_cast<std::int32_t>((id >> 20) & 15u));
@@ -151,7 +148,7 @@ std::shared_ptr<const void> report_captures(system_t& system, Interface::interfa
         const std::int32_t kind = record.first;
         const stratum::horizontal_t point = report_point(system, record.second);
         chain.tail = chain.tail->push(facade.wait_time(0.0));
-        chain.add(u"capture", [&facade, kind, point, token = chain.token] {
+        chain.add([&facade, kind, point, token = chain.token] {
             const info::unitinf_t* record = find_unitinf(kind);
             if (record != nullptr)
                 facade.get_container()->push(

@@ -1,8 +1,8 @@
 // What a turn gained, shown one by one: companions captured, youkon and kotodama. The turn's
 // logic keeps plain records in the floor's battle state; the driver, once ready, turns each list
-// into named callbacks that, as they play, write the log line, pop the picture up where it
-// happened and tell the scene scripts through "BtlArg0" and "BtlArg1". Equal records of one list
-// give one report. The same pop-ups serve the scripts' own.
+// into callbacks on the presentation that, as they play, write the log line, pop the picture up
+// where it happened and tell the scene scripts through "BtlArg0" and "BtlArg1". Equal records of
+// one list give one report. The same pop-ups serve the scripts' own.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -58,13 +58,13 @@ protected:
     // Plays the presentation out: a few seconds of frames.
     void play_out()
     {
-        for (int i = 0; i < 40 && !facade_->get_container()->is_empty(); ++i) {
+        for (int i = 0; i < 40; ++i) {
             core::frame_t record;
             record.running = record.advancing = true;
             record.delta = record.elapsed = 0.125;
             core_->advancers.advance_all(record);
         }
-        EXPECT_TRUE(facade_->get_container()->is_empty());
+        EXPECT_TRUE(facade_->get_container()->engine->is_empty());
     }
 
     std::vector<std::u16string> logged() const
@@ -126,7 +126,7 @@ TEST_F(battle_reports, empty_lists_queue_nothing)
     EXPECT_EQ(report_captures(system_, *facade_), nullptr);
     EXPECT_EQ(report_youkon(system_, *facade_), nullptr);
     EXPECT_EQ(report_kotodama(system_, *facade_), nullptr);
-    EXPECT_TRUE(facade_->get_container()->is_empty());
+    EXPECT_TRUE(facade_->get_container()->engine->is_empty());
 }
 
 TEST_F(battle_reports, a_cell_number_off_the_grid_is_the_missing_point)

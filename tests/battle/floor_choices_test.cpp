@@ -1,6 +1,6 @@
 // The floor records the drop tables come from: an offset from the current floor tried back towards
-// it without leaving its block of 1000 serials, the item offset by the floor number's band, each
-// choice kept until the next stratum load. Stops a script spreads over a share of the room cells.
+// it without leaving its block of 1000 serials, the item offset by the floor number's band. Stops
+// a script spreads over a share of the room cells.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -41,7 +41,6 @@ protected:
         system_.floor_state.serial = serial;
         system_.floor_state.word = floor_number;
         system_.floor_state.record = find_floor_record(serial);
-        system_.floor_choices = {};
     }
 
     void set_byte(std::size_t at, std::int8_t value) { std::memcpy(reinterpret_cast<char*>(&difficulty_) + at, &value, 1); }
@@ -71,29 +70,26 @@ TEST_F(floor_choices, an_offset_never_leaves_the_block_of_its_floor)
     }
 }
 
-TEST_F(floor_choices, the_trap_and_item_choices_follow_the_difficulty_and_stay_until_the_next_floor)
+TEST_F(floor_choices, the_trap_and_item_choices_follow_the_difficulty)
 {
     set_byte(112, 1);  // the trap offset of style 0
     stand_on(2000, 5);
     EXPECT_EQ(trap_floor_record(system_)->id, 2001);
     set_byte(112, -1);
-    EXPECT_EQ(trap_floor_record(system_)->id, 2001) << "kept for the floor";
-    system_.floor_choices = {};
-    EXPECT_EQ(trap_floor_record(system_)->id, 2000) << "chosen anew after a stratum load; 1999 is another block";
+    EXPECT_EQ(trap_floor_record(system_)->id, 2000) << "1999 is another block";
 
     // Items by band: floors up to 3 take the first band's offset, up to 9 the second's.
     set_limit(0, 3);
     set_byte(76 + 2, 1);
     set_limit(1, 9);
-    set_byte(76 + 6 + 2, -2);
-    stand_on(2000, 5);
-    EXPECT_EQ(item_floor_record(system_)->id, 1998);
+    set_byte(76 + 6 + 2, -1);
+    stand_on(2001, 5);
+    EXPECT_EQ(item_floor_record(system_)->id, 2000);
     stand_on(2000, 2);
     EXPECT_EQ(item_floor_record(system_)->id, 2001);
     stand_on(2000, 12);
     EXPECT_EQ(item_floor_record(system_)->id, 2000) << "past the last band: no offset";
     system_.floor_state.record = nullptr;
-    system_.floor_choices = {};
     EXPECT_EQ(reward_floor_record(system_), nullptr) << "a floor without a record has no choice";
 }
 

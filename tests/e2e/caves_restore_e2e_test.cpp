@@ -75,7 +75,11 @@ TEST(CavesSaveAndLoad, ABattleSavedOnAFloorComesBackWhenLoaded)
     ASSERT_TRUE(PressKeysSlowly(window, {"Return", "Down", "Down", "Return"}));
     EXPECT_TRUE(WaitForMoreMenuCyan(window, cyan, 20s)) << "the question before loading";
     ASSERT_TRUE(PressKeysSlowly(window, {"Return"}));
-    ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, "[demo] caves: the saved battle is back") > 0; }))
+    // The loaded scene goes on from its save point at the player's key, as after any load.
+    ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, "[demo] caves: entered at label saved") > 0; }))
+        << home.log_bytes();
+    ASSERT_TRUE(RepeatUntilLogged(home, "[demo] caves: the saved battle is back",
+                                  [&] { PressKeysSlowly(window, {"Return"}); }))
         << home.log_bytes();
     ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "battle: floor title") > 1; })) << home.log_bytes();
 
