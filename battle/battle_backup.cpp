@@ -439,6 +439,27 @@ void rebuild_stratum(system_t& system, const checked_backup_t& backup, const str
         floor->restore_map(radar);
 }
 
+// The records of a saved list that stand on the rebuilt floor; the others are left out, one line
+// each. Without a floor every record stays.
+document_value_t records_on_floor(const system_t& system, const array_t* records)
+{
+    document_value_t kept = document_value_t::make_array(nullptr);
+    if (records == nullptr)
+        return kept;
+    const stratum::floor_t* floor = system.floor();
+    for (const document_value_t& element : *records) {
+        const unit::saved_record_t record(element);
+        const std::int32_t x = record.read_int(unit::saved_keys::x).value_or(0);
+        const std::int32_t z = record.read_int(unit::saved_keys::z).value_or(0);
+        if (floor != nullptr && (x < 0 || z < 0 || x >= floor->width() || z >= floor->height())) {
+            log_line_t(kSourcePath, __LINE__, log_line_t::error) << "saved object off the floor left out: " << x << ", " << z;
+            continue;
+        }
+        kept.as_array()->push_back(element.copy());
+    }
+    return kept;
+}
+
 void remap_hi_queue(system_t& system, const unit::serial_map_t& serials)
 {
     if (!system.turn_step.immediate_steps)
@@ -539,8 +560,9 @@ unit::serial_map_t restore_backup(system_t& system, const backup_parts_t& parts,
     refill_floor_state(system);
     rebuild_stratum(system, backup, builder);
     restore_enemy_races(system, root);
-    const unit::serial_map_t serials = unit::restore_object_lists(system, array_member(root, state_keys().units),
-                                                                  array_member(root, state_keys().lowers));
+    const document_value_t units = records_on_floor(system, array_member(root, state_keys().units));
+    const document_value_t lowers = records_on_floor(system, array_member(root, state_keys().lowers));
+    const unit::serial_map_t serials = unit::restore_object_lists(system, units.as_array(), lowers.as_array());
     remap_hi_queue(system, serials);
     if (system.enemy_table_pending) {
         system.enemy_table_pending = false;

@@ -157,25 +157,19 @@ void join_chain(system_t& system, chain_places_t& places, valet_unit_t& valet)
 
 }  // namespace
 
-std::optional<stratum::horizontal_t> read_position(const system_t& owner, const saved_record_t& record)
+std::optional<stratum::horizontal_t> read_position(const saved_record_t& record)
 {
     const stratum::horizontal_t p{record.read_int(saved_keys::x).value_or(0), record.read_int(saved_keys::z).value_or(0)};
-    if (!within_limit(p.x) || !within_limit(p.z)) {
-        report(__LINE__) << "saved object off every floor: " << p.x << ", " << p.z;
-        return std::nullopt;
-    }
-    const stratum::floor_t* floor = owner.floor();
-    if (floor != nullptr && (p.x < 0 || p.z < 0 || p.x >= floor->width() || p.z >= floor->height())) {
-        report(__LINE__) << "saved object off the floor left out: " << p.x << ", " << p.z;
-        return std::nullopt;
-    }
-    return p;
+    if (within_limit(p.x) && within_limit(p.z))
+        return p;
+    report(__LINE__) << "saved object off every floor: " << p.x << ", " << p.z;
+    return std::nullopt;
 }
 
 std::optional<unit_init_t> unit_init_from_record(system_t& owner, const info::unitinf_t* base,
                                                  const saved_record_t& record, std::uint32_t sides)
 {
-    const std::optional<stratum::horizontal_t> position = read_position(owner, record);
+    const std::optional<stratum::horizontal_t> position = read_position(record);
     if (!position)
         return std::nullopt;
     unit_init_t init;
@@ -231,7 +225,7 @@ std::shared_ptr<unit_t> restore_unit(system_t& owner, const saved_record_t& reco
 std::shared_ptr<lower_t> restore_floor_object(system_t& owner, const saved_record_t& record,
                                               const info::unitinf_t& base)
 {
-    const std::optional<stratum::horizontal_t> position = read_position(owner, record);
+    const std::optional<stratum::horizontal_t> position = read_position(record);
     if (!position)
         return nullptr;
     const object_init_t init{&owner, owner.take_serial(), &base, position->x, position->z};

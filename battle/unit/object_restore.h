@@ -15,9 +15,8 @@ namespace rothmel::battle::unit {
 // Coordinates beyond this (either sign) cannot lie on any floor.
 inline constexpr std::int32_t kSavedCoordinateLimit = 1 << 24;
 
-// "x" and "z" (missing ones read 0); nothing when one lies beyond the limit or, on a battle with a
-// floor, off its grid.
-std::optional<stratum::horizontal_t> read_position(const system_t& owner, const saved_record_t& record);
+// "x" and "z" (missing ones read 0); nothing when one lies beyond the limit.
+std::optional<stratum::horizontal_t> read_position(const saved_record_t& record);
 
 std::optional<unit_init_t> unit_init_from_record(system_t& owner, const info::unitinf_t* base,
                                                  const saved_record_t& record, std::uint32_t sides);

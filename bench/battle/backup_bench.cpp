@@ -51,6 +51,7 @@ struct backup_stage_t {
             request.record = walker;
             request.cell = {1 + i % 60, 1 + i / 60};
             request.facing = 4;
+            request.level_mode = 1;
             spawn_npc(system, request);
         }
         for (std::int32_t i = 0; i < kBackupObjects; ++i)
