@@ -214,20 +214,23 @@ bool battle_core_t::set_player(stratum::horizontal_t position, std::int32_t dire
     const set_player_result_t result = battle::set_player(system, *id, script_cell(position), direction);
     if (!result.ok)
         return false;
-    show_unit(*result.player);
-    if (implement) {
-        const std::shared_ptr<unit::player_unit_t>& player = result.player;
-        implement->cockpit->max_dp = static_cast<std::int32_t>(player->max_dp());
-        implement->cockpit->make_drawers(player->race(), player->level(),
-                                         Interface::drawer_values_t{player->hp(), 0, 0},
-                                         Interface::drawer_values_t{player->max_hp(), 0, 0},
-                                         static_cast<std::int32_t>(floor_number(system.floor_state.word)));
-        implement->set_followed(static_cast<Interface::unit_id_t>(player->serial));
-    }
+    show_active_player(result.player);
     arrival_pending = false;
     DebugPrintf("battle: player 0x%08x placed at cell %d,%d with %zu companions", static_cast<unsigned>(*id),
                 result.player->position().x, result.player->position().z, result.valets.size());
     return true;
+}
+
+void battle_core_t::show_active_player(const std::shared_ptr<unit::player_unit_t>& player)
+{
+    show_unit(*player);
+    if (!implement)
+        return;
+    implement->cockpit->max_dp = static_cast<std::int32_t>(player->max_dp());
+    implement->cockpit->make_drawers(player->race(), player->level(), Interface::drawer_values_t{player->hp(), 0, 0},
+                                     Interface::drawer_values_t{player->max_hp(), 0, 0},
+                                     static_cast<std::int32_t>(floor_number(system.floor_state.word)));
+    implement->set_followed(static_cast<Interface::unit_id_t>(player->serial));
 }
 
 bool battle_core_t::switch_active_player(std::int32_t id)

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/battle_backup.h"
 #include "battle/battle_system.h"
 #include "battle/defeat_drops.h"
 #include "framework/core.h"
@@ -61,6 +62,12 @@ public:
     bool look_boss(std::int32_t mode, float x, float y, float z, float angle1, float angle2, float distance, float fov,
                    float light, float seconds);
 
+    // The battle's backup for a save document, and a saved battle rebuilt into this new one: its
+    // floor with the core's picture, its units and objects, the camera on the active player
+    // (battle_core_backup.cpp).
+    bool write_backup(tagged_writer_t& writer);
+    void restore_backup(const checked_backup_t& backup);
+
     // What starts the battle's driver; unset, the scene keeps the turn.
     static std::function<void(battle_core_t&)>& driver_starter();
 
@@ -84,6 +91,8 @@ private:
     bool make_presentation();
     bool load_field(const std::string& field_name);
     void show_unit(unit::unit_t& unit);
+    // The player's actor, its gauges on the cockpit and the camera following it.
+    void show_active_player(const std::shared_ptr<unit::player_unit_t>& player);
     void fill_hooks();
     // While the battle was started, has no driver, no scene call waits and nothing plays.
     bool scene_may_take_turn();

@@ -1,9 +1,13 @@
 #include "battle/battle_script.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <tolua++.h>
 
@@ -11,12 +15,17 @@
 #include "battle/battle_core.h"
 #include "battle/battle_floor.h"
 #include "battle/enemy_distributer.h"
+#include "battle/battle_reports.h"
 #include "battle/floor_population.h"
+#include "battle/kotodama.h"
+#include "battle/stop_spread.h"
+#include "battle/unit/player_unit.h"
 #include "battle/logic/actions/summoned_packs.h"
 #include "framework/pre_shared.h"
 #include "framework/process_body.h"
 #include "framework/scene_links.h"
 #include "presentation/hud/operation_guide.h"
+#include "presentation/hud/panel_commands.h"
 #include "script/host/script_arguments.h"
 #include "script/host/script_engine.h"
 #include "script/host/script_text.h"
@@ -25,6 +34,8 @@
 #include "zentlib/store/game_reset.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_rules.h"
+#include "zentlib/store/save_document.h"
+#include "zentlib/store/status_record.h"
 
 namespace rothmel::battle {
 
@@ -35,6 +46,7 @@ constexpr std::uint32_t kActivePlayerVariable = 0;
 constexpr std::int32_t kLookBossArguments = 10;
 constexpr std::int32_t kAddAnyUnitArguments = 6;
 constexpr std::int32_t kAddAnyUnitExtra = 2;
+constexpr std::uint32_t kMaxMpVariable = 14;
 
 // Argument checks: numbers at [first, last], optional booleans at [first, last], and nothing past.
 bool numbers(lua_State* L, int first, int last, tolua_Error& error)
@@ -92,6 +104,8 @@ void release_battle()
 bool initialize(bool escapable)
 {
     release_battle();
+    // A new battle forgets the battle a loaded save left pending.
+    battle_bytes().clear();
     if (battle_body() != nullptr)
         return true;
     return process::StartBattleProcess([escapable] { return make_pre_shared<battle_core_t>(escapable, false); }) == 1;
@@ -307,6 +321,42 @@ int BindRun(lua_State* L)
     return push_bool(L, run());
 }
 
+int BindHasRestore(lua_State* L)
+{
+    tolua_Error error;
+    if (!nothing_past(L, 0, error))
+        return ArgumentError(L, "BTL_HasRestore", error);
+    return push_bool(L, !battle_bytes().empty());
+}
+
+// A new battle rebuilt from the pending backup; a backup that fails its checks leaves the running
+// battle as it was.
+bool restore_data()
+{
+    if (battle_bytes().empty())
+        return false;
+    std::optional<checked_backup_t> backup = check_backup(std::exchange(battle_bytes(), {}));
+    if (!backup)
+        return false;
+    if (!initialize(false)) {
+        release_battle();
+        return false;
+    }
+    battle_core_t* core = battle();
+    if (core == nullptr)
+        return false;
+    core->restore_backup(*backup);
+    return true;
+}
+
+int BindRestoreData(lua_State* L)
+{
+    tolua_Error error;
+    if (!nothing_past(L, 0, error))
+        return ArgumentError(L, "BTL_RestoreData", error);
+    return push_bool(L, restore_data());
+}
+
 int BindRelease(lua_State* L)
 {
     tolua_Error error;
@@ -447,10 +497,119 @@ int BindZakoYourikiCanceller(lua_State* L)
 {
     return clear_drop_switches<&defeat_drop_state_t::zako_youriki>(L, "_BTL_ZakoYourikiCanceller");
 }
+int BindZakoKotodamaCanceller(lua_State* L)
+{
+    return clear_drop_switches<&defeat_drop_state_t::zako_kotodama>(L, "_BTL_ZakoKotodamaCanceller");
+}
 int BindBossGrabCanceller(lua_State* L)
 {
-    return clear_drop_switches<&defeat_drop_state_t::boss_youkon, &defeat_drop_state_t::boss_youriki>(
-        L, "_BTL_BossGrabCanceller");
+    return clear_drop_switches<&defeat_drop_state_t::boss_kotodama, &defeat_drop_state_t::boss_youkon,
+                               &defeat_drop_state_t::boss_youriki>(L, "_BTL_BossGrabCanceller");
+}
+
+// The pop-ups scripts show over the active player: nothing without a battle or a player.
+template <class Show>
+void popup_over_player(Show show)
+{
+    battle_core_t* core = battle();
+    if (core == nullptr || !core->facade)
+        return;
+    if (const std::shared_ptr<unit::player_unit_t> player = core->system.active_player())
+        show(*core->facade, player->position());
+}
+
+int BindPopupKotodama(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 2, error) || !optional_booleans(L, 3, 3, error) || !nothing_past(L, 3, error))
+        return ArgumentError(L, "_BTL_PopupKotodama", error);
+    const std::int32_t variant = int_at(L, 2);
+    if (variant != 0) {
+        const std::uint32_t id = make_kotodama_id(int_at(L, 1), variant);
+        const bool with_log = bool_at(L, 3);
+        popup_over_player([&](Interface::interface_t& facade, stratum::horizontal_t cell) {
+            popup_kotodama(facade, id, with_log, cell);
+        });
+    }
+    return 0;
+}
+
+int BindPopupYoukon(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 1, error) || !optional_booleans(L, 2, 2, error) || !nothing_past(L, 2, error))
+        return ArgumentError(L, "_BTL_PopupYoukon", error);
+    const std::int32_t count = int_at(L, 1);
+    if (count > 0) {
+        const bool with_log = bool_at(L, 2);
+        popup_over_player([&](Interface::interface_t& facade, stratum::horizontal_t cell) {
+            popup_youkon(facade, count, with_log, cell);
+        });
+    }
+    return 0;
+}
+
+// The status record's MP: the old value clamped to [0, maximum] plus the delta, saturating.
+void add_player_mp(std::int32_t delta)
+{
+    rothmel::status_t& status = status_instance().for_update();
+    const std::int32_t maximum = std::max(0, get_ivalue(kMaxMpVariable));
+    const std::int64_t sum = std::int64_t{std::clamp(status.mp, 0, maximum)} + delta;
+    status.mp = static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
+}
+
+int BindOnChangeMP(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 1, error) || !nothing_past(L, 1, error))
+        return ArgumentError(L, "BTL_OnChangeMP", error);
+    const std::int32_t delta = int_at(L, 1);
+    if (delta >= 1)
+        add_player_mp(delta);
+    battle_core_t* core = battle();
+    if (core != nullptr && core->facade && core->system.active_player())
+        core->facade->get_container()->push(Interface::make_show_consumed_callback(
+            *core->facade, std::clamp(status_instance().get().mp, 0, std::max(0, get_ivalue(kMaxMpVariable))),
+            std::max(0, get_ivalue(kMaxMpVariable)), false));
+    return 0;
+}
+
+// x[1] the percent, x[2], x[3], ... a unit id or {id, weight}; a wrong entry is logged and
+// skipped, and no argument raises an error.
+int BindAddInitialStopSp(lua_State* L)
+{
+    system_t* system = battle_system();
+    if (system == nullptr || !lua_istable(L, 1)) {
+        lua_settop(L, 0);
+        return 0;
+    }
+    lua_rawgeti(L, 1, 1);
+    const double percent = lua_isnumber(L, -1) ? lua_tonumber(L, -1) : 0.0;
+    lua_pop(L, 1);
+    std::vector<stop_entry_t> entries;
+    for (int i = 2; percent > 0.0; ++i) {
+        lua_rawgeti(L, 1, i);
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            break;
+        }
+        if (lua_isnumber(L, -1)) {
+            entries.push_back({ToIntArgument(lua_tonumber(L, -1)), 1.0});
+        } else if (lua_istable(L, -1) && lua_objlen(L, -1) == 0) {
+            DebugPrintf("battle_script.cpp(%d): error: BTL_AddInitialStopSp: empty x[%d]", __LINE__, i);
+        } else if (lua_istable(L, -1)) {
+            lua_rawgeti(L, -1, 1);
+            lua_rawgeti(L, -2, 2);
+            entries.push_back({ToIntArgument(lua_tonumber(L, -2)), lua_isnumber(L, -1) ? lua_tonumber(L, -1) : 1.0});
+            lua_pop(L, 2);
+        } else {
+            DebugPrintf("battle_script.cpp(%d): error: BTL_AddInitialStopSp: unknown x[%d]", __LINE__, i);
+        }
+        lua_pop(L, 1);
+    }
+    lua_settop(L, 0);
+    spread_stops(*system, percent, entries);
+    return 0;
 }
 
 }  // namespace
@@ -475,6 +634,8 @@ void RegisterBattleScriptFunctions(lua_State* L)
     tolua_function(L, "BTL_IsActive", BindIsActive);
     tolua_function(L, "_BTL_Run", BindRun);
     tolua_function(L, "_BTL_Release", BindRelease);
+    tolua_function(L, "BTL_HasRestore", BindHasRestore);
+    tolua_function(L, "BTL_RestoreData", BindRestoreData);
     tolua_function(L, "BTL_DisableSave", BindDisableSave);
     tolua_function(L, "_BTL_LookPlayer", BindLookPlayer);
     tolua_function(L, "_BTL_LookBoss", BindLookBoss);
@@ -488,11 +649,24 @@ void RegisterBattleScriptFunctions(lua_State* L)
     tolua_function(L, "_BTL_ZakoYoukonCanceller", BindZakoYoukonCanceller);
     tolua_function(L, "_BTL_ZakoYourikiCanceller", BindZakoYourikiCanceller);
     tolua_function(L, "_BTL_BossGrabCanceller", BindBossGrabCanceller);
+    tolua_function(L, "_BTL_ZakoKotodamaCanceller", BindZakoKotodamaCanceller);
+    tolua_function(L, "_BTL_PopupKotodama", BindPopupKotodama);
+    tolua_function(L, "_BTL_PopupYoukon", BindPopupYoukon);
+    tolua_function(L, "BTL_OnChangeMP", BindOnChangeMP);
 }
 
 void InstallBattleScript()
 {
     GetScriptEngineHooks().script_api_groups.push_back(RegisterBattleScriptFunctions);
+    // The hand-written battle functions, which take defaults instead of raising errors.
+    GetScriptEngineHooks().register_battle_functions = [](lua_State* L) {
+        lua_register(L, "BTL_AddInitialStopSp", BindAddInitialStopSp);
+    };
+    // Every save document carries the running battle.
+    install_battle_state_writer([](tagged_writer_t& writer) {
+        battle_core_t* core = battle();
+        return core != nullptr && core->write_backup(writer);
+    });
     // Summons from the floor's pool draw the running battle's enemy races.
     logic::enemy_pool_pick_link() = [] {
         battle_core_t* core = battle();

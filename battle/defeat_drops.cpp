@@ -4,7 +4,10 @@
 
 #include "base/random.h"
 #include "battle/battle_system.h"
+#include "battle/floor_choices.h"
+#include "battle/kotodama.h"
 #include "battle/unit/unit.h"
+#include "script/host/lua_host.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tuning_values.h"
@@ -33,10 +36,9 @@ constexpr std::uint8_t kNoYouriki = 0x04;
 std::int32_t family_of(std::int32_t id) { return id / 10 * 10; }
 
 // The floor record's chance for the grade's roll: bosses always, others the record's percent.
-bool grade_rolls(system_t& system, bool boss, bool second)
+bool grade_rolls(system_t& system, const info::floorinf_t& record, bool boss, bool second)
 {
-    const info::floorinf_t* record = system.floor_state.record;
-    const double percent = boss ? 100.0 : fields::read_at<float>(*record, kDropChancesAt + (second ? 4 : 0));
+    const double percent = boss ? 100.0 : fields::read_at<float>(record, kDropChancesAt + (second ? 4 : 0));
     return engine_chance(system.random, percent * 0.01);
 }
 
@@ -54,17 +56,17 @@ std::int32_t youriki_cap()
 std::int32_t youkon_drop_grade(system_t& system, const defeat_drop_state_t& state, bool boss, bool second)
 {
     const std::int32_t cap = std::max(0, config::tuning_int(kYoukonCapConfig, kYoukonCap));
-    if (get_ivalue(kGatheredVariable) >= cap || !(boss ? state.boss_youkon : state.zako_youkon) ||
-        system.floor_state.record == nullptr)
+    if (get_ivalue(kGatheredVariable) >= cap || !(boss ? state.boss_youkon : state.zako_youkon))
         return 0;
-    return grade_rolls(system, boss, second) ? (boss ? 2 : 1) : 0;
+    const info::floorinf_t* record = reward_floor_record(system);
+    return record != nullptr && grade_rolls(system, *record, boss, second) ? (boss ? 2 : 1) : 0;
 }
 
 std::int32_t drop_amount(const system_t& system, std::int32_t grade)
 {
     if (grade == 0)
         return 0;
-    const info::floorinf_t* record = system.floor_state.record;
+    const info::floorinf_t* record = reward_floor_record(system);
     return record != nullptr ? fields::read_at<std::int8_t>(*record, kDropAmountsAt + (grade == 2 ? 1 : 0)) : 1;
 }
 
@@ -95,13 +97,18 @@ std::int32_t youriki_drop_grade(system_t& system, defeat_drop_state_t& state, st
     const bool special = (unit::hostile_byte(unit.sides) & kSpecialHostile) != 0 ||
                          (unit::friendly_byte(unit.sides) & kSpecialFriendly) != 0;
     const std::int32_t grade = special || unique_family_test(system, state.youriki_families, unit) ? 2 : 1;
-    if (!(grade == 2 ? state.boss_youriki : state.zako_youriki) || system.floor_state.record == nullptr)
+    if (!(grade == 2 ? state.boss_youriki : state.zako_youriki))
         return 0;
-    return grade_rolls(system, grade == 2, second) ? grade : 0;
+    const info::floorinf_t* floor = youriki_floor_record(system);
+    return floor != nullptr && grade_rolls(system, *floor, grade == 2, second) ? grade : 0;
 }
 
 void fill_defeat_drop_hooks(system_t& system, defeat_drop_state_t& state)
 {
+    system.hooks.defeat_record_roll.set([&system, &state](std::int32_t id, bool boss) {
+        const LuaHost* host = CurrentLuaHost();
+        return static_cast<std::int32_t>(kotodama_drop(system, state, host != nullptr ? host->state : nullptr, id, boss));
+    });
     system.hooks.defeat_count_roll.set([&system, &state](bool boss, std::int32_t second) {
         return youkon_drop_grade(system, state, boss, second != 0);
     });

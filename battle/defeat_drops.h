@@ -15,6 +15,8 @@ class unit_t;
 }
 
 struct defeat_drop_state_t {
+    bool zako_kotodama = true;
+    bool boss_kotodama = true;
     bool zako_youkon = true;
     bool boss_youkon = true;
     bool zako_youriki = true;
@@ -28,7 +30,8 @@ struct defeat_drop_state_t {
 // Youkon for a defeat: none once game variable 4 reaches tuning 186 (999); bosses always (when
 // switched on), others by the floor record's chance in percent at 76 (the second at 80).
 std::int32_t youkon_drop_grade(system_t& system, const defeat_drop_state_t& state, bool boss, bool second);
-// What a grade stands for: byte 84 (grade 1) or 85 (grade 2) of the floor record, 1 without one.
+// What a grade stands for: byte 84 (grade 1) or 85 (grade 2) of the reward floor record, 1
+// without one.
 std::int32_t drop_amount(const system_t& system, std::int32_t grade);
 // Youriki for the unit family `id`: none for records that give none or past the player's cap
 // (the largest of the tuning values 198, 200, ... for tuning 197 of them); grade 2 for special
@@ -39,8 +42,8 @@ std::int32_t youriki_drop_grade(system_t& system, defeat_drop_state_t& state, st
 // boss is the last when no other living unit of its family is left, once per family.
 bool unique_family_test(const system_t& system, std::set<std::int32_t>& families, const unit::unit_t& unit);
 
-// The battle's hooks defeat_count_roll, defeat_count_value, youriki_draw and last_of_group
-// answered by the functions above over the state.
+// The battle's hooks defeat_record_roll (the kotodama), defeat_count_roll, defeat_count_value,
+// youriki_draw and last_of_group answered by the functions above over the state.
 void fill_defeat_drop_hooks(system_t& system, defeat_drop_state_t& state);
 
 }  // namespace rothmel::battle

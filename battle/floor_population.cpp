@@ -1,5 +1,7 @@
 #include "battle/floor_population.h"
 
+#include "battle/floor_choices.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,6 +15,7 @@
 #include "battle/battle_seeds.h"
 #include "battle/battle_system.h"
 #include "battle/enemy_distributer.h"
+#include "battle/floor_choices.h"
 #include "battle/floor_placement.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/npc_unit.h"
@@ -149,16 +152,6 @@ std::shared_ptr<unit::npc_unit_t> spawn_on_floor(system_t& system, const info::u
     return system.hooks.spawn_unit.call_or(nullptr, request);
 }
 
-bool lay_object(system_t& system, const info::unitinf_t& record, std::vector<stratum::grid_no>& cells,
-                const char* what)
-{
-    std::int32_t facing = kDefaultFacing;
-    const std::optional<stratum::horizontal_t> cell = place_record(system, record, cells, 0.0, facing);
-    if (!cell || !system.hooks.add_floor_trap.call_or(nullptr, record, *cell, 0, 0, nullptr, false))
-        return false;
-    DebugPrintf("battle: %s 0x%08x at cell %d,%d", what, static_cast<unsigned>(record.id), cell->x, cell->z);
-    return true;
-}
 
 // The unit id of an enemy slot, stored as a float in the record 0x80000000; none for a value no
 // id can be.
@@ -171,6 +164,17 @@ std::optional<std::int32_t> slot_race(const info::floorinf_t& slots, std::size_t
 }
 
 }  // namespace
+
+bool lay_object(system_t& system, const info::unitinf_t& record, std::vector<stratum::grid_no>& cells,
+                const char* what)
+{
+    std::int32_t facing = kDefaultFacing;
+    const std::optional<stratum::horizontal_t> cell = place_record(system, record, cells, 0.0, facing);
+    if (!cell || !system.hooks.add_floor_trap.call_or(nullptr, record, *cell, 0, 0, nullptr, false))
+        return false;
+    DebugPrintf("battle: %s 0x%08x at cell %d,%d", what, static_cast<unsigned>(record.id), cell->x, cell->z);
+    return true;
+}
 
 count_pair_t count_pair(const info::floorinf_t& record, std::size_t offset)
 {
@@ -289,7 +293,7 @@ std::int32_t spawn_reinforcements(system_t& system, std::int32_t count)
 
 bool add_initial_traps(system_t& system, bool use_max, bool exclude_special)
 {
-    const info::floorinf_t* record = system.floor_state.record;
+    const info::floorinf_t* record = trap_floor_record(system);
     if (record == nullptr)
         return false;
     const count_pair_t pair = count_pair(*record, kTrapCountAt);
@@ -505,20 +509,11 @@ bool place_item(system_t& system, const info::unitinf_t& record, std::vector<str
     return true;
 }
 
-// The style column of a floor record: 1 to 3 for the three marked styles, else 0.
-std::size_t style_column(const info::floorinf_t& floor)
-{
-    constexpr std::int32_t kFirstStyle = 0x25100008;
-    const std::int32_t style = floor.stage_id - kFirstStyle;
-    return style >= 0 && style < 3 ? static_cast<std::size_t>(style) + 1 : 0;
-}
-
 std::int32_t special_item(system_t& system, std::size_t chance_at, std::int32_t first, std::uint32_t ids)
 {
     if (system.difficulty == nullptr)
         return 0;
-    const float chance =
-        fields::read_at<float>(*system.difficulty, chance_at + 4 * style_column(*system.floor_state.record));
+    const float chance = fields::read_at<float>(*system.difficulty, chance_at + 4 * style_column(*item_floor_record(system)));
     if (!(chance > 0.0f) || !engine_chance(system.random, chance))
         return 0;
     return first + static_cast<std::int32_t>(random_index(system.rng_item, ids));
@@ -528,7 +523,7 @@ std::int32_t special_item(system_t& system, std::size_t chance_at, std::int32_t 
 
 bool add_initial_items(system_t& system, bool use_max)
 {
-    const info::floorinf_t* floor = system.floor_state.record;
+    const info::floorinf_t* floor = item_floor_record(system);
     if (floor == nullptr || system.floor() == nullptr)
         return false;
     counts_t counts{};

@@ -12,7 +12,8 @@
 
 namespace rothmel::info {
 struct floorinf_t;
-}
+struct unitinf_t;
+}  // namespace rothmel::info
 
 namespace rothmel::battle {
 
@@ -43,6 +44,10 @@ bool add_initial_traps(system_t& system, bool use_max, bool exclude_special);
 // `count` traps picked by weight among the floor's trap candidates (filtered: only those marked
 // for it), placed in the rooms; how many were placed.
 std::int32_t place_traps(system_t& system, std::int32_t count, bool exclude_special, bool filtered);
+
+// A floor object of the record on one of the cells (which leaves the list), logged as `what`;
+// false when no cell takes it.
+bool lay_object(system_t& system, const info::unitinf_t& record, std::vector<std::int32_t>& cells, const char* what);
 
 // The stops of the room pass, then of the corridor pass; true when one was placed.
 bool add_initial_stops(system_t& system);

@@ -245,24 +245,39 @@ std::shared_ptr<lower_t> restore_floor_object(system_t& owner, const saved_recor
     return std::make_shared<lower_t>(init);
 }
 
-void save_objects(const system_t& system, tagged_writer_t& writer)
+void save_units(const system_t& system, tagged_writer_t& writer)
 {
     std::vector<std::shared_ptr<unit_t>> units;
     for (const auto& [serial, unit] : system.units)
         units.push_back(unit);
     save_list(writer, units);
+}
+
+void save_floor_objects(const system_t& system, tagged_writer_t& writer)
+{
     std::vector<lower_ptr> lowers;
     for (const lower_cell_index_t::entry_t& entry : system.lowers.entries())
         lowers.push_back(entry.object);
     save_list(writer, lowers);
 }
 
+void save_objects(const system_t& system, tagged_writer_t& writer)
+{
+    save_units(system, writer);
+    save_floor_objects(system, writer);
+}
+
 serial_map_t restore_objects(system_t& system, const document_value_t& saved)
+{
+    return restore_object_lists(system, list_at(saved, 0), list_at(saved, 1));
+}
+
+serial_map_t restore_object_lists(system_t& system, const document_value_t::array_t* units,
+                                  const document_value_t::array_t* floor_objects)
 {
     serial_map_t serials;
     chain_places_t places(system);
-    const auto each_record = [&](std::size_t list, const auto& restore) {
-        const document_value_t::array_t* records = list_at(saved, list);
+    const auto each_record = [&](const document_value_t::array_t* records, const auto& restore) {
         if (records == nullptr)
             return;
         for (const document_value_t& element : *records) {
@@ -275,7 +290,7 @@ serial_map_t restore_objects(system_t& system, const document_value_t& saved)
             serials[static_cast<serial_t>(saved_serial_of(record, 0))] = base != nullptr ? restore(record, *base) : 0;
         }
     };
-    each_record(0, [&](const saved_record_t& record, const info::unitinf_t& base) -> serial_t {
+    each_record(units, [&](const saved_record_t& record, const info::unitinf_t& base) -> serial_t {
         const std::shared_ptr<unit_t> unit = restore_unit(system, record, &base);
         if (!unit)
             return 0;
@@ -284,7 +299,7 @@ serial_map_t restore_objects(system_t& system, const document_value_t& saved)
             join_chain(system, places, *valet);
         return unit->serial;
     });
-    each_record(1, [&](const saved_record_t& record, const info::unitinf_t& base) -> serial_t {
+    each_record(floor_objects, [&](const saved_record_t& record, const info::unitinf_t& base) -> serial_t {
         const lower_ptr object = restore_floor_object(system, record, base);
         if (!object)
             return 0;

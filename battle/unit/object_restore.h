@@ -28,8 +28,14 @@ std::shared_ptr<lower_t> restore_floor_object(system_t& owner, const saved_recor
 
 // The battle's objects as one array of two arrays: unit records, then floor-object records.
 void save_objects(const system_t& system, tagged_writer_t& writer);
+// Each list alone, as one array of records.
+void save_units(const system_t& system, tagged_writer_t& writer);
+void save_floor_objects(const system_t& system, tagged_writer_t& writer);
 // Restores both lists into the system (companions join the chain), then relinks the units;
 // returns the serial map.
 serial_map_t restore_objects(system_t& system, const document_value_t& saved);
+// The same from the two lists apart (either may be missing).
+serial_map_t restore_object_lists(system_t& system, const document_value_t::array_t* units,
+                                  const document_value_t::array_t* floor_objects);
 
 }  // namespace rothmel::battle::unit

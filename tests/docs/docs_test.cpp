@@ -137,7 +137,6 @@ std::vector<unset_probe_t> StartUpProbes()
     const auto& hooks = NewBattleSystem().hooks;
     const auto& actors = NewBattleSystem().actors;
     return {
-        {"ScriptEngineHooks::register_battle_functions", [] { return Empty(GetScriptEngineHooks().register_battle_functions); }},
         {"reset_hooks().drop_companion_counts", [] { return Empty(reset_hooks().drop_companion_counts); }},
         {"battle::act::race_operation_hook()", [] { return Empty(battle::act::race_operation_hook()); }},
         {"battle::logic::turn_step_hooks().resolve_companion_join", [] { return !turn_step_hooks().resolve_companion_join.is_set(); }},
@@ -157,7 +156,6 @@ std::vector<unset_probe_t> StartUpProbes()
         {"battle::system_t::hooks.npc_turn_update", [&] { return !hooks.npc_turn_update.is_set(); }},
         {"battle::system_t::hooks.spawn_wanderers", [&] { return !hooks.spawn_wanderers.is_set(); }},
         {"battle::system_t::hooks.call_units_near", [&] { return !hooks.call_units_near.is_set(); }},
-        {"battle::system_t::hooks.defeat_record_roll", [&] { return !hooks.defeat_record_roll.is_set(); }},
         {"battle::system_t::hooks.defeat_dp", [&] { return !hooks.defeat_dp.is_set(); }},
         {"battle::system_t::hooks.step_dp_delta", [&] { return !hooks.step_dp_delta.is_set(); }},
         {"battle::system_t::hooks.clear_dungeon_pending_list", [&] { return !hooks.clear_dungeon_pending_list.is_set(); }},

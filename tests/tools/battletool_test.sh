@@ -34,3 +34,20 @@ if "$battletool" dump > /dev/null 2> "$work/err.txt"; then echo "missing file na
 grep -q usage "$work/err.txt" || { echo "no usage line"; exit 1; }
 if "$battletool" dump "$work/none.json" > /dev/null 2> "$work/err.txt"; then echo "missing file accepted"; exit 1; fi
 grep -q "battletool: cannot read" "$work/err.txt" || { echo "no error line"; exit 1; }
+
+# A floor of the caves set up headless and written as a save: restored it lists the set-up's units
+# and floor objects, and a second set-up of the floor restores to the same units, cells and draws.
+"$battletool" setup 2 "$work/floor2.sav" > "$work/setup.txt" 2> /dev/null || { echo "setup failed"; cat "$work/setup.txt"; exit 1; }
+"$battletool" setup 2 "$work/again.sav" > /dev/null 2>&1
+units=$(sed -n 's/^floor 2 set up: \([0-9]*\) units, \([0-9]*\) floor objects.*/\1/p' "$work/setup.txt")
+objects=$(sed -n 's/^floor 2 set up: \([0-9]*\) units, \([0-9]*\) floor objects.*/\2/p' "$work/setup.txt")
+[ -n "$units" ] && [ "$units" -gt 1 ] || { echo "no units set up"; cat "$work/setup.txt"; exit 1; }
+"$battletool" restore "$work/floor2.sav" > "$work/restored.txt" 2> /dev/null || { echo "restore failed"; exit 1; }
+"$battletool" restore "$work/again.sav" > "$work/restored2.txt" 2> /dev/null
+cmp -s "$work/restored.txt" "$work/restored2.txt" || { echo "the floor set up twice restores differently"; exit 1; }
+[ "$(grep -c '^unit ' "$work/restored.txt")" = "$units" ] || { echo "units differ"; cat "$work/restored.txt"; exit 1; }
+[ "$(grep -c '^floor 0x' "$work/restored.txt")" = "$objects" ] || { echo "objects differ"; cat "$work/restored.txt"; exit 1; }
+grep -q '^next trap 0x' "$work/restored.txt" || { echo "no engine draws"; exit 1; }
+grep -q '^floor [0-9]* x [0-9]* cells, serial ' "$work/restored.txt" || { echo "no floor"; exit 1; }
+if "$battletool" restore "$battle" > /dev/null 2> "$work/err.txt"; then echo "a file without a saved battle accepted"; exit 1; fi
+grep -q "no saved battle" "$work/err.txt" || { echo "no refusal line"; cat "$work/err.txt"; exit 1; }

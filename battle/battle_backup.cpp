@@ -1,0 +1,584 @@
+#include "battle/battle_backup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <variant>
+
+#include "battle/battle_floor.h"
+#include "battle/defeat_drops.h"
+#include "battle/enemy_distributer.h"
+#include "battle/floor_population.h"
+#include "battle/unit/object_restore.h"
+#include "dungeon/floor.h"
+#include "dungeon/minimap_blob.h"
+#include "presentation/interface/implement.h"
+#include "presentation/interface/marker.h"
+#include "zentlib/data/log_lines.h"
+#include "zentlib/data/table_lookups.h"
+#include "zentlib/data/tagged_value_utilities.h"
+#include "zentlib/store/game_store.h"
+#include "zentlib/store/status_record.h"
+
+namespace rothmel::battle {
+
+namespace {
+
+constexpr std::string_view kSourcePath = "battle/battle_backup";
+using array_t = document_value_t::array_t;
+using stratum::state_keys;
+
+// Game variable 25: the field conditions are mirrored.
+constexpr std::uint32_t kMirroredVariable = 25;
+// The latest-result record: result, value, flags, boss alive.
+constexpr std::size_t kResultWords = 4;
+constexpr std::int32_t kSourceRaw = 1;
+constexpr std::int32_t kSourceRoom = 2;
+
+void refuse(const char* why)
+{
+    log_line_t(kSourcePath, __LINE__, log_line_t::error) << "saved battle refused: " << why;
+}
+
+// ---- writing ----
+
+void put_engine(tagged_writer_t& writer, std::string_view key, const Xorshift::xorshift_t<64>& engine)
+{
+    writer.put_string(key);
+    writer.put_uint64(engine.state());
+}
+
+void put_timed_state(tagged_writer_t& writer, std::string_view key, const std::optional<timed_state_t>& state)
+{
+    if (!state)
+        return;
+    writer.put_string(key);
+    tagged_writer_t values = writer.begin_array();
+    values.put_int(state->turns_left);
+    values.put_float(state->arrival_factor);
+    values.put_int(state->population_bonus);
+}
+
+void put_int_set(tagged_writer_t& writer, std::string_view key, const std::set<std::int32_t>& values)
+{
+    if (values.empty())
+        return;
+    writer.put_string(key);
+    tagged_writer_t list = writer.begin_array();
+    for (const std::int32_t v : values)
+        list.put_int(v);
+}
+
+void write_turn(const system_t& system, tagged_writer_t& writer)
+{
+    writer.put_string(state_keys().turn.view());
+    tagged_writer_t turn = writer.begin_array();
+    turn.put_uint(system.turn.current);
+    turn.put_uint(1);
+    turn.put_bool(true);
+    turn.put_bool(true);
+    turn.put_uint(system.turn.counted);
+    turn.put_uint(system.turn.steps);
+    turn.put_uint(0);
+    turn.put_uint(0);
+}
+
+// The twelve general words; those this battle keeps no state for are written as their defaults.
+void write_general(const system_t& system, tagged_writer_t& writer)
+{
+    writer.put_string(state_keys().general.view());
+    tagged_writer_t general = writer.begin_array();
+    general.put_uint(static_cast<std::uint32_t>(system.player_cell));
+    general.put_int(0);
+    general.put_int(0);
+    general.put_int(0);
+    general.put_uint(system.field_conditions.flag_words[2]);
+    general.put_bool(false);
+    general.put_bool(false);
+    general.put_int(0);
+    general.put_bool(false);
+    general.put_uint(system.field_conditions.flag_words[3]);
+    general.put_int(0);
+    general.put_uint(0);
+}
+
+void write_conditions(const system_t& system, tagged_writer_t& writer)
+{
+    const field_conditions_t& field = system.field_conditions;
+    if (!field.effects.empty()) {
+        writer.put_string(state_keys().gacnd.view());
+        tagged_writer_t lists = writer.begin_array();
+        {
+            tagged_writer_t counters = lists.begin_array();
+            for (const field_effect_t& e : field.effects)
+                counters.put_int(e.counter);
+        }
+        tagged_writer_t flags = lists.begin_array();
+        for (const field_effect_t& e : field.effects)
+            flags.put_uint(e.flags);
+    }
+    put_timed_state(writer, state_keys().alert.view(), system.turn_step.alert);
+    put_timed_state(writer, state_keys().anacoustic.view(), system.turn_step.anacoustic);
+    if (field.loss) {
+        writer.put_string(state_keys().loss.view());
+        writer.begin_array().put_int(*field.loss);
+    }
+    if (system.turn_step.immediate_steps) {
+        writer.put_string(state_keys().hi.view());
+        tagged_writer_t serials = writer.begin_array();
+        for (const serial_t serial : *system.turn_step.immediate_steps)
+            serials.put_int(static_cast<std::int32_t>(serial));
+    }
+}
+
+void write_floor_state(system_t& system, tagged_writer_t& writer)
+{
+    writer.put_string(state_keys().radar.view());
+    static const std::vector<std::uint8_t> no_floor;
+    stratum::floor_t* floor = system.floor_holder.floor.get();
+    const std::vector<std::uint8_t>& radar = floor != nullptr ? floor->minimap_blob() : no_floor;
+    writer.put_binary(radar.data(), radar.data() + radar.size());
+    writer.put_string(state_keys().result.view());
+    const std::vector<std::uint8_t>& result = result_section().serialized();
+    writer.put_binary(result.data(), result.data() + result.size());
+}
+
+void write_engines(const system_t& system, tagged_writer_t& writer)
+{
+    stratum::write_seeds(writer, {system.seeds[0], system.seeds[1], system.seeds[2], system.seeds[3]});
+    put_engine(writer, state_keys().reloc.view(), system.rng_reloc);
+    put_engine(writer, state_keys().rlocate.view(), system.rng_locate);
+    put_engine(writer, state_keys().ritem.view(), system.rng_item);
+    put_engine(writer, state_keys().rtrap.view(), system.rng_trap);
+    put_engine(writer, state_keys().rbomb.view(), system.rng_bomb);
+    if (system.enemy_distributer) {
+        writer.put_string(state_keys().renemy.view());
+        writer.begin_array().put_uint64(system.enemy_distributer->engine().state());
+    }
+    writer.put_string(state_keys().racqs.view());
+    tagged_writer_t acquire = writer.begin_array();
+    for (const auto& engine : system.rng_acquire)
+        acquire.put_uint64(engine.state());
+}
+
+void write_stratum_source(const system_t& system, tagged_writer_t& writer)
+{
+    if (!system.stratum_source)
+        return;
+    const stratum_source_t& source = *system.stratum_source;
+    stratum::floor_build_t build;
+    build.ver = source.second;
+    build.name = source.field_name;
+    if (source.mode == kSourceRoom) {
+        build.type = stratum::floor_type_t::open_field;
+        build.x = static_cast<std::int16_t>(source.width);
+        build.z = static_cast<std::int16_t>(source.height);
+    } else {
+        build.rank = static_cast<std::uint32_t>(source.id);
+    }
+    stratum::write_stratum(writer, build);
+}
+
+void write_markers(const backup_parts_t& parts, tagged_writer_t& writer)
+{
+    if (parts.presentation != nullptr) {
+        Interface::save_markers(*parts.presentation, writer);
+        return;
+    }
+    writer.put_string(state_keys().marker.view());
+    writer.put_binary(nullptr, nullptr);
+}
+
+// ---- reading ----
+
+const document_value_t* member(const document_object_t& root, const basic_string_t<char>& key)
+{
+    return root.find(key.view());
+}
+
+const array_t* array_member(const document_object_t& root, const basic_string_t<char>& key)
+{
+    const document_value_t* value = member(root, key);
+    return value != nullptr ? value->as_array() : nullptr;
+}
+
+std::int32_t int_at(const array_t& values, std::size_t i, std::int32_t fallback)
+{
+    return i < values.size() ? unit::read_int(values[i]).value_or(fallback) : fallback;
+}
+
+std::uint32_t uint_at(const array_t& values, std::size_t i, std::uint32_t fallback)
+{
+    return i < values.size() ? tagged_value_to_uint(values[i], fallback) : fallback;
+}
+
+float float_at(const array_t& values, std::size_t i, float fallback)
+{
+    if (i >= values.size())
+        return fallback;
+    const tagged_result_t<double> value = tagged_value_try_real(values[i]);
+    return value.converted ? static_cast<float>(value.value) : fallback;
+}
+
+bool bool_at(const array_t& values, std::size_t i, bool fallback)
+{
+    if (i >= values.size())
+        return fallback;
+    const tagged_result_t<bool> value = tagged_value_try_bool(values[i]);
+    return value.converted ? value.value : fallback;
+}
+
+std::span<const std::uint8_t> binary_member(const document_object_t& root, const basic_string_t<char>& key)
+{
+    const document_value_t* value = member(root, key);
+    if (value == nullptr)
+        return {};
+    const auto [begin, end] = tagged_value_binary_span(*value);
+    return begin != nullptr ? std::span<const std::uint8_t>(begin, end) : std::span<const std::uint8_t>();
+}
+
+bool restore_engine(const document_object_t& root, const basic_string_t<char>& key, Xorshift::xorshift_t<64>& engine)
+{
+    const document_value_t* value = member(root, key);
+    if (value == nullptr)
+        return false;
+    const tagged_result_t<std::uint64_t> state = tagged_value_try_uint64(*value);
+    if (state.converted)
+        engine.set_state(state.value);
+    return state.converted;
+}
+
+// The raw kind a generated floor of the floor type was built with.
+std::int32_t raw_kind_of(std::uint32_t type)
+{
+    switch (type) {
+    case kFloorMonster:
+    case kFloorEvent:
+        return 2;
+    case kFloorBoss:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+stratum::seed_words_t dungeon_seeds(const seed_words_t& seeds) { return {seeds[0], seeds[1], seeds[2], seeds[3]}; }
+
+// The grid the stratum builds, built aside (no picture) so that the running battle is not touched;
+// none when the builder refuses it.
+std::optional<std::pair<std::int32_t, std::int32_t>> stratum_grid(const stratum::floor_build_t& build,
+                                                                  const seed_words_t& seeds)
+{
+    const stratum::floor_size_t before = stratum::current_floor_size;
+    stratum::floor_holder_t holder;
+    bool built = false;
+    try {
+        if (build.type == stratum::floor_type_t::open_field)
+            built = stratum::build_room_floor(holder, dungeon_seeds(seeds), nullptr, nullptr, build.x, build.z);
+        else
+            built = stratum::build_floor(holder, dungeon_seeds(seeds), nullptr, nullptr,
+                                         raw_kind_of(floor_type(static_cast<std::uint32_t>(get_ivalue(kFloorWordVariable)))),
+                                         build.rank, nullptr);
+    } catch (const std::exception&) {
+        built = false;
+    }
+    stratum::set_current_floor_size(static_cast<std::int32_t>(before.width), static_cast<std::int32_t>(before.height));
+    if (!built || !holder.floor)
+        return std::nullopt;
+    return std::make_pair(holder.floor->width(), holder.floor->height());
+}
+
+// The size a stored stratum asks for, before the reader clamps it.
+bool stratum_size_sound(const document_object_t& root)
+{
+    const document_value_t* value = member(root, state_keys().stratum);
+    const document_object_t* object = value != nullptr ? value->as_object() : nullptr;
+    if (object == nullptr)
+        return true;
+    for (const char* side : {"x", "z"}) {
+        const document_value_t* v = object->find(side);
+        if (v == nullptr)
+            continue;
+        const auto [size, ok] = tagged_value_try_int(*v);
+        if (ok && (size < 1 || size > ROGUE::kMaxOpenField))
+            return false;
+    }
+    return true;
+}
+
+bool result_sound(std::span<const std::uint8_t> bytes)
+{
+    document_value_t record;
+    const std::uint8_t* cursor = bytes.data();
+    if (!bytes.empty())
+        parse_tagged_document(record, cursor, bytes.data() + bytes.size(), false);
+    const array_t* words = record.as_array();
+    return words != nullptr && words->size() == kResultWords;
+}
+
+void restore_turn(system_t& system, const document_object_t& root)
+{
+    const array_t* turn = array_member(root, state_keys().turn);
+    if (turn == nullptr)
+        return;
+    system.turn.current = uint_at(*turn, 0, 1);
+    system.turn.counted = uint_at(*turn, 4, 0);
+    system.turn.steps = uint_at(*turn, 5, system.turn.current);
+}
+
+void restore_general(system_t& system, const document_object_t& root)
+{
+    const array_t* general = array_member(root, state_keys().general);
+    if (general == nullptr)
+        return;
+    system.player_cell = static_cast<std::int32_t>(uint_at(*general, 0, 0xFFFFFFFFu));
+    system.field_conditions.flag_words[2] = uint_at(*general, 4, 0);
+    system.field_conditions.flag_words[3] = uint_at(*general, 9, 0);
+    // An older backup kept the mirrored count as a bool.
+    const std::int32_t mirrored = int_at(*general, 7, bool_at(*general, 7, false) ? 1 : 0);
+    set_ivalue(kMirroredVariable, mirrored != 0 ? 1 : 0);
+}
+
+std::optional<timed_state_t> timed_state(const document_object_t& root, const basic_string_t<char>& key)
+{
+    const array_t* values = array_member(root, key);
+    if (values == nullptr)
+        return std::nullopt;
+    return timed_state_t{int_at(*values, 0, 1), float_at(*values, 1, 1.0f), int_at(*values, 2, 0)};
+}
+
+void restore_conditions(system_t& system, const document_object_t& root)
+{
+    field_conditions_t& field = system.field_conditions;
+    if (const array_t* lists = array_member(root, state_keys().gacnd); lists != nullptr && lists->size() >= 2) {
+        const array_t* counters = (*lists)[0].as_array();
+        const array_t* flags = (*lists)[1].as_array();
+        if (counters != nullptr && flags != nullptr)
+            for (std::size_t i = 0; i < std::min(counters->size(), flags->size()); ++i)
+                field.effects.push_back({int_at(*counters, i, 0), uint_at(*flags, i, 0)});
+    }
+    if (std::optional<timed_state_t> alert = timed_state(root, state_keys().alert))
+        system.turn_step.alert = alert;
+    if (std::optional<timed_state_t> anacoustic = timed_state(root, state_keys().anacoustic))
+        system.turn_step.anacoustic = anacoustic;
+    if (const array_t* loss = array_member(root, state_keys().loss))
+        field.loss = int_at(*loss, 0, 1);
+    if (const array_t* stop = array_member(root, state_keys().stw))
+        field.time_stop = int_at(*stop, 0, 1);
+    if (const array_t* darkness = array_member(root, state_keys().dkfh))
+        field.darkness = float_at(*darkness, 0, 0.0f);
+    field.combined_flags = field.flag_words[0] | field.flag_words[1] | field.flag_words[2] | field.flag_words[3];
+    if (const array_t* serials = array_member(root, state_keys().hi); serials != nullptr && !serials->empty()) {
+        std::deque<serial_t> queue;
+        for (std::size_t i = 0; i < serials->size(); ++i)
+            if (const std::int32_t serial = int_at(*serials, i, 0); serial != 0)
+                queue.push_back(static_cast<serial_t>(serial));
+        if (!queue.empty())
+            system.turn_step.immediate_steps = std::move(queue);
+    }
+}
+
+void restore_sets(const backup_parts_t& parts, const document_object_t& root)
+{
+    if (parts.drops == nullptr)
+        return;
+    if (const array_t* families = array_member(root, state_keys().lyriki))
+        for (std::size_t i = 0; i < families->size(); ++i)
+            parts.drops->youriki_families.insert(int_at(*families, i, 0));
+}
+
+void restore_engines(system_t& system, const document_object_t& root)
+{
+    restore_engine(root, state_keys().reloc, system.rng_reloc);
+    restore_engine(root, state_keys().rlocate, system.rng_locate);
+    restore_engine(root, state_keys().ritem, system.rng_item);
+    restore_engine(root, state_keys().rtrap, system.rng_trap);
+    restore_engine(root, state_keys().rbomb, system.rng_bomb);
+    if (const array_t* acquire = array_member(root, state_keys().racqs))
+        for (std::size_t i = 0; i < std::min(acquire->size(), system.rng_acquire.size()); ++i)
+            if (const tagged_result_t<std::uint64_t> s = tagged_value_try_uint64((*acquire)[i]); s.converted)
+                system.rng_acquire[i].set_state(s.value);
+}
+
+void restore_enemy_races(system_t& system, const document_object_t& root)
+{
+    const array_t* engines = array_member(root, state_keys().renemy);
+    if (engines == nullptr || engines->empty())
+        return;
+    race_distributer_t& races = floor_enemy_distributer(system);
+    if (const tagged_result_t<std::uint64_t> s = tagged_value_try_uint64(engines->front()); s.converted)
+        races.engine().set_state(s.value);
+}
+
+void refill_floor_state(system_t& system)
+{
+    floor_state_t& state = system.floor_state;
+    state.word = static_cast<std::uint32_t>(get_ivalue(kFloorWordVariable));
+    state.serial = get_ivalue(kFloorSerialVariable);
+    state.level = get_ivalue(kFloorLevelVariable);
+    state.record = find_floor_record(state.serial);
+    system.enemy_table_pending = (floor_flags(state.word) & kFloorSizedRoom) == 0;
+}
+
+void rebuild_stratum(system_t& system, const checked_backup_t& backup, const stratum_builder_t& builder)
+{
+    system.stratum_source.reset();
+    if (!backup.stratum)
+        return;
+    const stratum::floor_build_t& build = *backup.stratum;
+    const bool built = build.type == stratum::floor_type_t::open_field
+                           ? builder.room && builder.room(build.x, build.z, build.name, build.ver)
+                           : builder.generated && builder.generated(raw_kind_of(floor_type(system.floor_state.word)),
+                                                                    static_cast<std::int32_t>(build.rank), build.name,
+                                                                    build.ver);
+    if (!built)
+        log_line_t(kSourcePath, __LINE__, log_line_t::error) << "the saved battle's floor was not rebuilt";
+    stratum::floor_t* floor = system.floor_holder.floor.get();
+    const std::span<const std::uint8_t> radar = binary_member(*backup.root.as_object(), state_keys().radar);
+    if (floor != nullptr && !radar.empty())
+        floor->restore_map(radar);
+}
+
+// The records of a saved list that stand on the rebuilt floor; the others are left out, one line
+// each. Without a floor every record stays.
+document_value_t records_on_floor(const system_t& system, const array_t* records)
+{
+    document_value_t kept = document_value_t::make_array(nullptr);
+    if (records == nullptr)
+        return kept;
+    const stratum::floor_t* floor = system.floor();
+    for (const document_value_t& element : *records) {
+        const unit::saved_record_t record(element);
+        const std::int32_t x = record.read_int(unit::saved_keys::x).value_or(0);
+        const std::int32_t z = record.read_int(unit::saved_keys::z).value_or(0);
+        if (floor != nullptr && (x < 0 || z < 0 || x >= floor->width() || z >= floor->height())) {
+            log_line_t(kSourcePath, __LINE__, log_line_t::error) << "saved object off the floor left out: " << x << ", " << z;
+            continue;
+        }
+        kept.as_array()->push_back(element.copy());
+    }
+    return kept;
+}
+
+void remap_hi_queue(system_t& system, const unit::serial_map_t& serials)
+{
+    if (!system.turn_step.immediate_steps)
+        return;
+    for (serial_t& serial : *system.turn_step.immediate_steps) {
+        const auto found = serials.find(serial);
+        serial = found != serials.end() ? found->second : 0;
+    }
+}
+
+}  // namespace
+
+bool write_backup(system_t& system, const backup_parts_t& parts, tagged_writer_t& writer)
+{
+    write_turn(system, writer);
+    write_general(system, writer);
+    write_conditions(system, writer);
+    write_floor_state(system, writer);
+    if (parts.drops != nullptr)
+        put_int_set(writer, state_keys().lyriki.view(), parts.drops->youriki_families);
+    if (system.field_conditions.darkness) {
+        writer.put_string(state_keys().dkfh.view());
+        writer.begin_array().put_float(*system.field_conditions.darkness);
+    }
+    if (system.field_conditions.time_stop > 0) {
+        writer.put_string(state_keys().stw.view());
+        writer.begin_array().put_int(system.field_conditions.time_stop);
+    }
+    write_engines(system, writer);
+    write_stratum_source(system, writer);
+    write_markers(parts, writer);
+    writer.put_string(state_keys().units.view());
+    unit::save_units(system, writer);
+    writer.put_string(state_keys().lowers.view());
+    unit::save_floor_objects(system, writer);
+    return true;
+}
+
+std::optional<checked_backup_t> check_backup(std::vector<std::uint8_t> bytes)
+{
+    checked_backup_t backup;
+    backup.bytes = std::move(bytes);
+    const std::uint8_t* cursor = backup.bytes.data();
+    if (!backup.bytes.empty())
+        parse_tagged_document(backup.root, cursor, backup.bytes.data() + backup.bytes.size(), false);
+    const document_object_t* root = backup.root.as_object();
+    if (root == nullptr) {
+        refuse("no object at its root");
+        return std::nullopt;
+    }
+    const document_value_t* seeds = member(*root, state_keys().seeds);
+    const std::optional<stratum::seed_words_t> saved_seeds = seeds != nullptr ? stratum::read_seeds(*seeds) : std::nullopt;
+    backup.seeds = saved_seeds ? seed_words_t{saved_seeds->x, saved_seeds->y, saved_seeds->z, saved_seeds->w}
+                               : current_seed_words();
+    if (member(*root, state_keys().result) != nullptr && !result_sound(binary_member(*root, state_keys().result))) {
+        refuse("\"result\" is no latest-result record");
+        return std::nullopt;
+    }
+    if (!stratum_size_sound(*root)) {
+        refuse("its floor is larger than any floor is built");
+        return std::nullopt;
+    }
+    if (member(*root, state_keys().stratum) != nullptr) {
+        // The reader says itself why it refuses a stratum.
+        backup.stratum = stratum::read_stratum(*root);
+        if (!backup.stratum)
+            return std::nullopt;
+        if (!is_data_field_name(backup.stratum->name)) {
+            refuse("its floor's field lies outside the data");
+            return std::nullopt;
+        }
+    }
+    const std::span<const std::uint8_t> radar = binary_member(*root, state_keys().radar);
+    if (!radar.empty() && backup.stratum) {
+        const auto parts = ROGUE::ReadBlob(radar);
+        const auto* map = std::get_if<ROGUE::map_parts_t>(&parts);
+        const auto grid = stratum_grid(*backup.stratum, backup.seeds);
+        if (map == nullptr || !grid || map->cells_w != grid->first || map->cells_h != grid->second) {
+            refuse("\"radar\" does not fit its floor");
+            return std::nullopt;
+        }
+    }
+    return backup;
+}
+
+unit::serial_map_t restore_backup(system_t& system, const backup_parts_t& parts, const checked_backup_t& backup,
+                                  const stratum_builder_t& builder)
+{
+    const document_object_t& root = *backup.root.as_object();
+    restore_turn(system, root);
+    restore_general(system, root);
+    restore_conditions(system, root);
+    if (const std::span<const std::uint8_t> result = binary_member(root, state_keys().result); !result.empty())
+        result_section().assign_bytes(result.data(), result.data() + result.size());
+    restore_sets(parts, root);
+    seed_battle(system, backup.seeds);
+    restore_engines(system, root);
+    refill_floor_state(system);
+    rebuild_stratum(system, backup, builder);
+    restore_enemy_races(system, root);
+    const document_value_t units = records_on_floor(system, array_member(root, state_keys().units));
+    const document_value_t lowers = records_on_floor(system, array_member(root, state_keys().lowers));
+    const unit::serial_map_t serials = unit::restore_object_lists(system, units.as_array(), lowers.as_array());
+    remap_hi_queue(system, serials);
+    if (system.enemy_table_pending) {
+        system.enemy_table_pending = false;
+        floor_enemy_distributer(system);
+    }
+    return serials;
+}
+
+void restore_markers(Interface::implement_t& presentation, const checked_backup_t& backup,
+                     const unit::serial_map_t& serials)
+{
+    std::set<std::int32_t> marked;
+    for (const std::int32_t old : Interface::load_markers(presentation, backup.root))
+        if (const auto found = serials.find(static_cast<serial_t>(old)); found != serials.end() && found->second != 0)
+            marked.insert(static_cast<std::int32_t>(found->second));
+    Interface::mark_units(presentation, marked);
+}
+
+}  // namespace rothmel::battle

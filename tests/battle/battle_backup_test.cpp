@@ -1,0 +1,263 @@
+// The battle's backup in a save document: a populated floor of the demo written and rebuilt has
+// the same objects on the same cells and the same next draw of every engine; a backup from a file
+// is checked whole before anything is touched, and a broken one is refused with one log line.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/battle_backup.h"
+#include "battle/enemy_distributer.h"
+#include "battle/populated_floor_fixture.h"
+#include "dungeon/floor.h"
+#include "dungeon/rogue_map.h"
+#include "zentlib/store/game_store.h"
+#include "zentlib/store/save_document.h"
+#include "zentlib/store/status_record.h"
+
+namespace rothmel::battle::test {
+
+namespace battle_backup_test {
+
+constexpr std::int32_t kBackupFloor = 0x24000001;
+
+std::vector<std::uint8_t> backup_bytes(system_t& system)
+{
+    tagged_writer_t root = tagged_writer_t::begin_root_object();
+    EXPECT_TRUE(write_backup(system, {}, root));
+    std::vector<std::uint8_t> bytes;
+    root.finish(bytes);
+    return bytes;
+}
+
+// A hand-made backup: the members the writer puts into a root object.
+std::vector<std::uint8_t> document_of(const std::function<void(tagged_writer_t&)>& members)
+{
+    tagged_writer_t root = tagged_writer_t::begin_root_object();
+    members(root);
+    std::vector<std::uint8_t> bytes;
+    root.finish(bytes);
+    return bytes;
+}
+
+void put_room_stratum(tagged_writer_t& root, std::int32_t width, std::int32_t height, const std::string& name)
+{
+    stratum::floor_build_t build;
+    build.type = stratum::floor_type_t::open_field;
+    build.name = name;
+    build.x = static_cast<std::int16_t>(width);
+    build.z = static_cast<std::int16_t>(height);
+    stratum::write_stratum(root, build);
+}
+
+void put_radar(tagged_writer_t& root, std::int32_t width, std::int32_t height)
+{
+    ROGUE::CRogueMap map;
+    map.BuildOpenField(width, height);
+    std::vector<std::uint8_t> blob;
+    map.WriteBlob(blob);
+    root.put_string("radar");
+    root.put_binary(blob.data(), blob.data() + blob.size());
+}
+
+std::vector<std::uint64_t> engine_states(system_t& system)
+{
+    std::vector<std::uint64_t> states{system.rng_locate.state(), system.rng_reloc.state(), system.rng_trap.state(),
+                                      system.rng_item.state(), system.rng_bomb.state()};
+    for (const auto& engine : system.rng_acquire)
+        states.push_back(engine.state());
+    if (system.enemy_distributer)
+        states.push_back(system.enemy_distributer->engine().state());
+    return states;
+}
+
+class battle_backup : public populated_floor_fixture {
+protected:
+    void TearDown() override
+    {
+        install_battle_state_writer(nullptr);
+        populated_floor_fixture::TearDown();
+    }
+
+    // Restores as the battle does, the floor built headless.
+    unit::serial_map_t restore_into(system_t& system, const checked_backup_t& backup)
+    {
+        fill_population_hooks(system);
+        stratum_builder_t builder;
+        builder.generated = [&system](std::int32_t kind, std::int32_t id, const std::string& field, std::int32_t second) {
+            return load_raw_stratum(system, {}, kind, id, field, second);
+        };
+        builder.room = [&system](std::int32_t w, std::int32_t h, const std::string& field, std::int32_t second) {
+            return load_room_stratum(system, {}, w, h, field, second);
+        };
+        return restore_backup(system, {}, backup, builder);
+    }
+};
+
+TEST_F(battle_backup, a_populated_floor_saved_and_loaded_comes_back_with_the_same_draws)
+{
+    system_t saved;
+    build(saved, kBackupFloor);
+    populate(saved);
+    // A draw or two after the population: the engines are not at their seeded states.
+    saved.rng_trap.next();
+    saved.rng_acquire[2].next();
+    const serial_t player = saved.active_player_serial();
+    saved.turn_step.immediate_steps = std::deque<serial_t>{player, 0x2077FFFFu};
+    install_battle_state_writer([&saved](tagged_writer_t& writer) { return write_backup(saved, {}, writer); });
+    std::vector<std::uint8_t> document;
+    WriteGameDataSections(document);
+    install_battle_state_writer(nullptr);
+    // Loading a save resets the game data, tables included: what the saved battle shows is taken first.
+    const placed_t saved_placed = placed(saved);
+    const std::size_t saved_objects = saved.units.size() + saved.lowers.entries().size();
+    const std::vector<std::uint64_t> saved_engines = engine_states(saved);
+    Xorshift::xorshift_t<64> saved_item = saved.rng_item;
+    const std::int32_t saved_serial = saved.floor_state.serial;
+    const std::int32_t saved_width = saved.floor()->width();
+
+    ASSERT_TRUE(ReadGameDataSections(document.data(), document.data() + document.size()));
+    ASSERT_FALSE(battle_bytes().empty());
+    std::optional<checked_backup_t> backup = check_backup(std::exchange(battle_bytes(), {}));
+    ASSERT_TRUE(backup.has_value());
+    system_t restored;
+    restored.object_counter = 0x100;
+    const unit::serial_map_t serials = restore_into(restored, *backup);
+
+    EXPECT_EQ(placed(restored), saved_placed);
+    EXPECT_EQ(serials.size(), saved_objects);
+    for (const auto& [old_serial, new_serial] : serials)
+        EXPECT_NE(old_serial, new_serial) << "every object takes a new serial";
+    EXPECT_EQ(engine_states(restored), saved_engines);
+    EXPECT_EQ(restored.rng_item.next(), saved_item.next());
+    EXPECT_EQ(restored.floor_state.serial, saved_serial);
+    ASSERT_TRUE(restored.turn_step.immediate_steps.has_value());
+    EXPECT_EQ(*restored.turn_step.immediate_steps, (std::deque<serial_t>{serials.at(player), 0}))
+        << "a queued serial whose unit was not restored becomes 0";
+    ASSERT_NE(restored.floor(), nullptr);
+    EXPECT_EQ(restored.floor()->width(), saved_width);
+}
+
+TEST_F(battle_backup, without_a_floor_source_only_the_members_that_always_exist_are_written)
+{
+    system_t system;
+    const std::vector<std::uint8_t> bytes = backup_bytes(system);
+    document_value_t root;
+    const std::uint8_t* cursor = bytes.data();
+    parse_tagged_document(root, cursor, bytes.data() + bytes.size(), false);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : *root.as_object())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"turn", "general", "radar", "result", "seeds", "reloc", "rlocate", "ritem",
+                                              "rtrap", "rbomb", "racqs", "marker", "units", "lowers"}));
+}
+
+TEST_F(battle_backup, a_broken_backup_is_refused_whole_with_one_line_and_the_store_untouched)
+{
+    struct case_t {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    const std::vector<case_t> cases{
+        {"a root that is no object", [] {
+             tagged_writer_t root = tagged_writer_t::begin_root_array();
+             root.put_int(1);
+             std::vector<std::uint8_t> bytes;
+             root.finish(bytes);
+             return bytes;
+         }()},
+        {"no bytes at all", {}},
+        {"a radar of another size", document_of([](tagged_writer_t& root) {
+             put_room_stratum(root, 10, 8, "");
+             put_radar(root, 6, 4);
+         })},
+        {"a radar that does not read", document_of([](tagged_writer_t& root) {
+             put_room_stratum(root, 10, 8, "");
+             const std::uint8_t junk[] = {1, 2, 3};
+             root.put_string("radar");
+             root.put_binary(junk, junk + 3);
+         })},
+        {"a result that is no latest-result record", document_of([](tagged_writer_t& root) {
+             tagged_writer_t record = tagged_writer_t::begin_root_array();
+             record.put_int(1);
+             std::vector<std::uint8_t> bytes;
+             record.finish(bytes);
+             root.put_string("result");
+             root.put_binary(bytes.data(), bytes.data() + bytes.size());
+         })},
+        {"a stratum larger than the builder makes", document_of([](tagged_writer_t& root) {
+             put_room_stratum(root, 4000, 8, "");
+         })},
+        {"a field name leaving the data", document_of([](tagged_writer_t& root) {
+             put_room_stratum(root, 10, 8, "..\\..\\secret");
+         })},
+    };
+    set_ivalue(25, 7);
+    const std::vector<std::uint8_t> result_before = result_section().serialized();
+    for (const case_t& c : cases) {
+        rothmel::test::log_capture_t log;
+        EXPECT_FALSE(check_backup(c.bytes).has_value()) << c.what;
+        EXPECT_EQ(log.lines().size(), 1u) << c.what;
+        EXPECT_EQ(get_ivalue(25), 7) << c.what;
+        EXPECT_EQ(result_section().serialized(), result_before) << c.what;
+    }
+    // A radar of its own floor's size passes.
+    stratum::floor_holder_t holder;
+    ASSERT_TRUE(stratum::build_room_floor(holder, {1, 2, 3, 4}, nullptr, nullptr, 10, 8));
+    const std::vector<std::uint8_t> blob = holder.floor->minimap_blob();
+    stratum::set_current_floor_size(64, 64);
+    EXPECT_TRUE(check_backup(document_of([&](tagged_writer_t& root) {
+                    put_room_stratum(root, 10, 8, "");
+                    root.put_string("radar");
+                    root.put_binary(blob.data(), blob.data() + blob.size());
+                })).has_value());
+}
+
+TEST_F(battle_backup, saved_objects_off_the_rebuilt_floor_are_left_out_and_logged)
+{
+    system_t source;
+    restore(source, demo_battle());
+    ASSERT_FALSE(source.units.empty());
+    source.stratum_source = stratum_source_t{2, 2, 0, 0, 3, 3, ""};
+    std::optional<checked_backup_t> backup = check_backup(backup_bytes(source));
+    ASSERT_TRUE(backup.has_value());
+    rothmel::test::log_capture_t log;
+    system_t restored;
+    restore_into(restored, *backup);
+    ASSERT_NE(restored.floor(), nullptr);
+    std::size_t off = 0;
+    for (const auto& [serial, u] : source.units)
+        off += u->position().x >= restored.floor()->width() || u->position().z >= restored.floor()->height() ? 1 : 0;
+    ASSERT_GT(off, 0u) << "the demo battle has units beyond a 3 x 3 room";
+    EXPECT_EQ(restored.units.size(), source.units.size() - off);
+    std::size_t logged = 0;
+    for (const std::string& line : log.lines())
+        logged += line.find("off the floor") != std::string::npos ? 1 : 0;
+    EXPECT_GE(logged, off);
+    for (const auto& [serial, u] : restored.units)
+        EXPECT_LT(u->position().x, restored.floor()->width());
+}
+
+TEST_F(battle_backup, an_older_backup_with_a_mirrored_flag_sets_the_mirrored_variable)
+{
+    for (const bool mirrored : {true, false}) {
+        const std::vector<std::uint8_t> bytes = document_of([mirrored](tagged_writer_t& root) {
+            root.put_string("general");
+            tagged_writer_t general = root.begin_array();
+            for (int i = 0; i < 7; ++i)
+                general.put_int(0);
+            general.put_bool(mirrored);
+        });
+        std::optional<checked_backup_t> backup = check_backup(bytes);
+        ASSERT_TRUE(backup.has_value());
+        set_ivalue(25, 5);
+        system_t restored;
+        restore_into(restored, *backup);
+        EXPECT_EQ(get_ivalue(25), mirrored ? 1 : 0);
+    }
+}
+
+}  // namespace battle_backup_test
+
+}  // namespace rothmel::battle::test
