@@ -228,6 +228,9 @@ void has_3d_t::implement_t::render(const std::function<void()>& preDraw, const s
     BindEffectLights();
     if (field_map) {
         layer_function = layer;
+        // Several layers can hold a field map at once (a scene kept under a battle has its own):
+        // the map's passes belong to the layer that draws it now, not to the last one loaded.
+        FieldPassCallback = field_pass_callback_t{&field_pass_thunk, this};
         const auto [width, height] = D3D_BackBufferSize();
         field_map->draw(camera_block->current_setting, width, height);
     } else {
@@ -356,7 +359,6 @@ bool has_3d_t::implement_t::load_field_map(const loader_t& loader)
     if (loader) result = loader(loader_record_t{camera_block.get(), field_map, models});
     camera_block->reset_from_field_setting();
     start_animations();
-    FieldPassCallback = field_pass_callback_t{&field_pass_thunk, this};
     return result;
 }
 

@@ -1,9 +1,9 @@
 // The Lantern Caves on the test stage (ROTHMEL_TEST_STAGE=caves:<floor>): the start script hands
 // over to caves.scb, which makes the battle, enters the floor from its record, places the hero
 // with the companion, fills the floor from its record (enemies, traps, stops, items) and runs it.
-// The floor shows as cave ground and rock, its title shows, the camera finds the hero (on floor 3
-// it frames the warden and comes back), the battle is released and the start script has the
-// screen again; nothing logs an error or a warning.
+// The floor shows as cave ground and rock, its title shows, the camera finds the hero, whose figure
+// is drawn there (on floor 3 it frames the warden and comes back), the battle is released and the
+// start script has the screen again; nothing logs an error or a warning.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,6 +71,25 @@ double GroundShare(const rothmel::image::image_t& p)
     return pixels == 0 ? 0.0 : static_cast<double>(ground) / static_cast<double>(pixels);
 }
 
+// The share of the picture's middle covered by strong colours: where the camera rests on the
+// hero, his figure (clothes, skin) stands from a fifth of the height above the centre to a
+// twentieth below it, within a tenth of the width on either side. The ground's grey-brown, the
+// grid's white and the black around the floor are all weak colours.
+double FigureShareAtMiddle(const rothmel::image::image_t& p)
+{
+    const long width = static_cast<long>(p.info.width), height = static_cast<long>(p.info.height);
+    std::size_t figure = 0, pixels = 0;
+    for (long y = height / 2 - height / 5; y < height / 2 + height / 20; ++y) {
+        for (long x = width / 2 - width / 10; x < width / 2 + width / 10; ++x, ++pixels) {
+            const std::size_t i = static_cast<std::size_t>(y * width + x) * 4;
+            const int lo = std::min({p.data[i], p.data[i + 1], p.data[i + 2]});
+            const int hi = std::max({p.data[i], p.data[i + 1], p.data[i + 2]});
+            figure += hi - lo > 64 ? 1 : 0;
+        }
+    }
+    return pixels == 0 ? 0.0 : static_cast<double>(figure) / static_cast<double>(pixels);
+}
+
 TEST_P(CavesStage, TheFloorIsEnteredTitledAndShownAroundTheHero)
 {
     const caves_floor_t& wanted = GetParam();
@@ -121,6 +140,8 @@ TEST_P(CavesStage, TheFloorIsEnteredTitledAndShownAroundTheHero)
                                                << player.front().second;
     EXPECT_TRUE(middle.near(player.back())) << "and ends on the hero";
     EXPECT_GT(GroundShare(rested), 0.3) << "the cave's ground fills the picture, not a grid over black";
+    ASSERT_EQ(rested.data.size(), static_cast<std::size_t>(rested.info.width) * rested.info.height * 4);
+    EXPECT_GT(FigureShareAtMiddle(rested), 0.02) << "the hero's figure is drawn where the camera rests";
     if (wanted.floor == 3) {
         const std::vector<std::pair<long, long>> boss = ShownAt(lines, "boss");
         ASSERT_GE(boss.size(), 2u) << home.log_bytes();

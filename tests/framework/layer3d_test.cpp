@@ -173,6 +173,17 @@ TEST_F(layer_fixture, WithAFieldMapShadowsAndOpaqueLayersFollowTheOpaquePass)
     }
 }
 
+TEST_F(layer_fixture, AFieldMapDrawsTheLayersOfItsOwnLayerWhenAnotherLayerLoadedAMapAfterIt)
+{
+    FieldLink().make_field_map = [] { return std::make_shared<fake_field_map_t>(); };
+    layer.load_field_map({});
+    core::has_3d_t later;
+    later.load_field_map({});
+    render();
+    EXPECT_EQ(log, (std::vector<std::string>{"pre", "1", "fx0", "L0", "2", "4", "fx2", "5", "fx5", "3", "fx6", "6",
+                                             "7", "L1", "fx8"}));
+}
+
 TEST_F(layer_fixture, LoadingAFieldMapReplacesTheOldMapAndItsModelsBeforeTheLoaderRuns)
 {
     struct model_t : field_model_t {
