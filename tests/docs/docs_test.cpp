@@ -181,7 +181,6 @@ std::vector<unset_probe_t> StartUpProbes()
                     !actors.play_orders.is_set() && !actors.detach_presentation.is_set() &&
                     !actors.attach_object_actor.is_set();
          }},
-        {"battle::main_t::hooks.unit_step", [] { return !NewBattleMainHooks().unit_step.is_set(); }},
         {"battle::main_t::hooks.post_command_step", [] { return !NewBattleMainHooks().post_command_step.is_set(); }},
         {"battle::system_t::field_conditions.terrain_scale",
          [] { return !NewBattleSystem().field_conditions.terrain_scale.has_value(); }},

@@ -4,8 +4,8 @@
 // script reporting the outcome and offering the choice again; the camp's Save closes it with
 // result 1 and the script opens the save screen. A grey command buzzes and explains its refusal in
 // a box. In the shop, Buy lists the goods and a chosen quantity is paid from the purse; Sell
-// sells from the bag. The fourth row leads into the caves, whose first floor is entered and left
-// again for the choice.
+// sells from the bag. The fourth row leads into the caves, whose first floor is entered and
+// handed to the player.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -111,7 +111,7 @@ bool MoveChoiceDown(const std::string& window)
     return false;
 }
 
-TEST(CampScene, IntoTheCavesEntersTheFirstFloorAndTheChoiceComesBack)
+TEST(CampScene, IntoTheCavesEntersTheFirstFloorAndGivesThePlayerControl)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "camp:choice"}}, "camp-caves");
@@ -123,8 +123,8 @@ TEST(CampScene, IntoTheCavesEntersTheFirstFloorAndTheChoiceComesBack)
     for (int row = 1; row <= 3; ++row) ASSERT_TRUE(MoveChoiceDown(window)) << "row " << row;
     PressKeysSlowly(window, {"Return"});
     ASSERT_TRUE(WaitUntil(60s, [&] { return Logged(home, "[demo] caves: entering "); })) << home.log_bytes();
-    EXPECT_TRUE(WaitUntil(120s, [&] { return Logged(home, "[demo] caves: the battle is released"); })) << home.log_bytes();
-    EXPECT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kOffered) > offers; })) << "the choice comes back";
+    EXPECT_TRUE(WaitUntil(120s, [&] { return Logged(home, "battle: the player has control"); })) << home.log_bytes();
+    EXPECT_EQ(offers, CountLogged(home, kOffered)) << "the battle runs until it ends";
 
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
