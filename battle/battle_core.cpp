@@ -12,7 +12,10 @@
 #include "battle/battle_view.h"
 #include "battle/floor_objects.h"
 #include "battle/floor_placement.h"
+#include "battle/field_scene.h"
 #include "battle/floor_population.h"
+#include "battle/logic/actions/reservation_returns.h"
+#include "battle/logic/turn/result_presentation.h"
 #include "battle/player_placement.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
@@ -26,6 +29,7 @@
 #include "presentation/interface/facade.h"
 #include "presentation/interface/actor.h"
 #include "presentation/interface/implement.h"
+#include "presentation/interface/preload_script.h"
 #include "presentation/interface/screen_point.h"
 #include "presentation/stage_ambient.h"
 #include "zentlib/data/table_lookups.h"
@@ -45,6 +49,8 @@ constexpr double kTitleSeconds = 3.0;
 constexpr double kRestSeconds = 2.0;
 constexpr std::uint32_t kRadarModeVariable = 5;
 constexpr std::int32_t kWideBand = 1;
+// The scenery prefers each shape's first model, as every stratum load asks.
+constexpr std::int32_t kSceneryMode = 2;
 
 // Gives the turn back to the scene once the presentation has played out and the picture has
 // rested a while (the camera arrives, the player sees where the party stands); first it hands
@@ -137,12 +143,19 @@ void battle_core_t::fill_hooks()
         [this](std::int32_t count, const std::shared_ptr<void>&) { return spawn_reinforcements(system, count); });
     // Every floor object keeps other placements off its cell.
     hooks.floor_object_blocks.set([](const unit::lower_t&) { return true; });
+    logic::install_reservation_steps(system);
 }
 
 bool battle_core_t::load_field(const std::string& field_name)
 {
-    // The field's scenery is not drawn yet: the floor shows as its grid under the actors.
-    DebugPrintf("battle: the floor's field is %s", field_name.empty() ? "(none)" : field_name.c_str());
+    stratum::floor_t* floor = system.floor_holder.floor.get();
+    if (floor == nullptr)
+        return true;
+    const stratum::seed_words_t seeds{system.seeds[0], system.seeds[1], system.seeds[2], system.seeds[3]};
+    const bool placed = load_floor_field(layer, *floor, seeds, kSceneryMode, field_name);
+    DebugPrintf("battle: the floor's field is %s (%zu models%s)", field_name.empty() ? "(none)" : field_name.c_str(),
+                layer.impl->models.size(), placed ? "" : ", some missing");
+    // A field that fails still leaves a floor to stand on.
     return true;
 }
 
@@ -173,8 +186,11 @@ bool battle_core_t::make_presentation()
         return static_cast<double>(config::tuning_float(static_cast<std::uint32_t>(id), static_cast<float>(fallback)));
     };
     implement->minimap = &floor->map();
+    implement->room_at = [floor](std::int32_t x, std::int32_t z) { return floor->room_index_at({x, z}).first; };
+    implement->touch_cells = [floor](const std::vector<std::int32_t>& cells) { floor->mark_seen_list(cells); };
     facade = std::make_unique<Interface::interface_t>(implement);
     link_battle_view(system, *facade);
+    Interface::preload_hooks().battle = implement;
     grid_ = floor->grid_lines();
     LightStageModels(*this);
     idle_watch_ = std::make_shared<idle_watch_t>([this] { return scene_may_take_turn(); },
@@ -187,13 +203,8 @@ bool battle_core_t::make_presentation()
 
 void battle_core_t::show_unit(unit::unit_t& unit)
 {
-    if (!implement || implement->find_actor(static_cast<Interface::unit_id_t>(unit.serial)))
-        return;
-    presentation::unit_view_t view = unit_view_of(unit);
-    view.kind = actor_kind_of(unit);
-    if (!implement->add_unit_actor(view))
-        DebugPrintf("battle: unit %u of record 0x%08x has no actor", unit.serial,
-                    static_cast<unsigned>(unit.record != nullptr ? unit.record->id : 0));
+    if (implement)
+        add_battle_unit_actor(*implement, battle_unit_view(unit));
 }
 
 bool battle_core_t::set_player(stratum::horizontal_t position, std::int32_t direction)
@@ -324,6 +335,24 @@ void battle_core_t::hand_turn_to_scene()
         if (const std::shared_ptr<unit::unit_t> boss = weak.lock())
             log_on_screen(*implement, "boss", boss->serial);
     runner.queue({basic_string_t<char16_t>(), basic_string_t<char>(kSceneTurnLabel), nullptr, nullptr});
+}
+
+void install_replacement_spawner()
+{
+    logic::replacement_spawner_link().set([](const logic::replacement_spawn_t& spawn) -> std::shared_ptr<unit::unit_t> {
+        battle_core_t* core = battle_core_t::current();
+        if (core == nullptr)
+            return nullptr;
+        unit_spawn_t request;
+        request.record = spawn.kind;
+        request.cell = spawn.cell;
+        request.facing = spawn.facing;
+        request.level = spawn.level;
+        request.boss = spawn.boss;
+        request.variant = spawn.hostile_mark;
+        request.counter = spawn.token;
+        return core->system.hooks.spawn_unit.call_or(nullptr, request);
+    });
 }
 
 }  // namespace rothmel::battle

@@ -98,4 +98,8 @@ private:
     std::shared_ptr<void> grid_;
 };
 
+// Units that replace a transformed or divided unit come into the running battle (none without
+// one).
+void install_replacement_spawner();
+
 }  // namespace rothmel::battle

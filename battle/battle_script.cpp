@@ -22,7 +22,9 @@
 #include "script/host/script_text.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/store/companion_rules.h"
+#include "zentlib/store/game_reset.h"
 #include "zentlib/store/game_store.h"
+#include "zentlib/store/item_rules.h"
 #include "zentlib/store/status_record.h"
 
 namespace rothmel::battle {
@@ -516,6 +518,12 @@ void InstallBattleScript()
         battle_core_t* core = battle();
         return core != nullptr ? floor_enemy_distributer(core->system).pick(0) : 0;
     };
+}
+
+void InstallBattleStoreLinks()
+{
+    reset_hooks().release_battle_system = release_battle;
+    install_battle_running_query([] { return battle_core_t::current() != nullptr; });
 }
 
 }  // namespace rothmel::battle

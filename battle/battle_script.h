@@ -10,5 +10,8 @@ namespace rothmel::battle {
 void RegisterBattleScriptFunctions(lua_State* L);
 // Adds the registrar to the script engine's groups (start-up).
 void InstallBattleScript();
+// The store's links to the battle: a game reset releases the battle, and the item rules see
+// whether one runs (start-up).
+void InstallBattleStoreLinks();
 
 }  // namespace rothmel::battle

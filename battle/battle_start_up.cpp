@@ -1,10 +1,13 @@
 #include "battle/battle_start_up.h"
 
 #include "battle/act/parts/effect_part.h"
+#include "battle/battle_core.h"
+#include "battle/battle_view.h"
 #include "battle/btConfig.h"
 #include "battle/logic/ai/npc_act.h"
 #include "battle/logic/actions/attack_hit_hook.h"
 #include "battle/logic/targeting/range_links.h"
+#include "battle/logic/turn/result_presentation.h"
 #include "battle/logic/turn/turn_start.h"
 #include "battle/text/battle_text_links.h"
 #include "battle/unit/condition_bindings.h"
@@ -25,10 +28,14 @@ void install_battle_start_up()
     logic::install_attack_hit_hook();
     logic::install_turn_step();
     logic::install_npc_act();
+    install_battle_actor_entry();
+    install_replacement_spawner();
 }
 
 void remove_battle_start_up()
 {
+    logic::replacement_spawner_link().set(nullptr);
+    remove_battle_actor_entry();
     logic::remove_npc_act();
     logic::remove_turn_step();
     unit::compute_hit_hook.set(nullptr);

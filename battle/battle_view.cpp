@@ -1,5 +1,7 @@
 #include "battle/battle_view.h"
 
+#include "base/debug_log.h"
+#include "battle/act/add_unit_actor.h"
 #include "battle/act/order.h"
 #include "battle/support/show_again.h"
 #include "battle/unit/condition_appearance.h"
@@ -9,8 +11,11 @@
 #include "battle/unit/unit.h"
 #include "framework/camera.h"
 #include "presentation/interface/actor.h"
+#include "presentation/interface/implement.h"
+#include "presentation/interface/preload_script.h"
 #include "presentation/interface/screen_point.h"
 #include "zentlib/data/record_fields.h"
+#include "zentlib/data/table_lookups.h"
 
 namespace rothmel::battle {
 
@@ -74,6 +79,45 @@ std::int32_t actor_kind_of(const unit::unit_t& unit)
     return 0;
 }
 
+presentation::unit_view_t battle_unit_view(unit::unit_t& unit)
+{
+    presentation::unit_view_t view = unit_view_of(unit);
+    view.kind = actor_kind_of(unit);
+    return view;
+}
+
+bool add_battle_unit_actor(Interface::implement_t& implement, const presentation::unit_view_t& view)
+{
+    if (implement.find_actor(static_cast<Interface::unit_id_t>(view.id)))
+        return true;
+    if (implement.add_unit_actor(view))
+        return true;
+    DebugPrintf("battle: unit %u of actor record 0x%08x has no actor", static_cast<unsigned>(view.id),
+                static_cast<unsigned>(view.actor_id));
+    return false;
+}
+
+void install_battle_actor_entry()
+{
+    act::actor_entry_command.set([](Interface::interface_t& facade, const act::start_t& start, unit::unit_t& unit) {
+        Interface::implement_t& shown_on = facade.implement();
+        const presentation::unit_view_t view = battle_unit_view(unit);
+        return act::start_t(start->push(facade.call([&shown_on, view] { add_battle_unit_actor(shown_on, view); })));
+    });
+    Interface::preload_hooks().actor_of_unit = [](std::int32_t id) -> std::optional<std::int32_t> {
+        const info::unitinf_t* record = find_unitinf(id);
+        if (record == nullptr)
+            return std::nullopt;
+        return unit::record_shape(*record);
+    };
+}
+
+void remove_battle_actor_entry()
+{
+    act::actor_entry_command.set(nullptr);
+    Interface::preload_hooks().actor_of_unit = nullptr;
+}
+
 void link_battle_view(system_t& system, Interface::interface_t& facade)
 {
     Interface::implement_t& implement = facade.implement();
@@ -85,6 +129,12 @@ void link_battle_view(system_t& system, Interface::interface_t& facade)
         const std::shared_ptr<Interface::actor_t> actor = implement.find_actor(unit_id_of(serial));
         if (object && object->presentation && actor)
             actor->keep(object->presentation);
+    });
+    system.actors.detach_presentation.set([&system, &implement](serial_t serial) {
+        const std::shared_ptr<unit::object_t> object = find_object(system, serial);
+        const std::shared_ptr<Interface::actor_t> actor = implement.find_actor(unit_id_of(serial));
+        if (object && object->presentation && actor)
+            actor->let_go(object->presentation);
     });
     system.actors.play_orders.set([&facade](const act::order_list_t& orders) { act::play_orders(&facade, orders); });
     unit::camera_shows_point_hook.set(camera_shows_point);
@@ -111,6 +161,13 @@ void unlink_battle_view(system_t& system, Interface::implement_t& implement)
     system.actors.has_actor.set(nullptr);
     system.actors.is_actor_busy.set(nullptr);
     system.actors.attach_presentation.set(nullptr);
+    system.actors.detach_presentation.set([&system, &implement](serial_t serial) {
+        const std::shared_ptr<unit::object_t> object = find_object(system, serial);
+        const std::shared_ptr<Interface::actor_t> actor = implement.find_actor(unit_id_of(serial));
+        if (object && object->presentation && actor)
+            actor->let_go(object->presentation);
+    });
+    system.actors.detach_presentation.set(nullptr);
     system.actors.play_orders.set(nullptr);
     unit::camera_shows_point_hook.set(nullptr);
     show_actor_hook.set(nullptr);

@@ -17,6 +17,16 @@ presentation::unit_view_t unit_view_of(unit::unit_t& unit);
 // 0x02), 0 otherwise.
 std::int32_t actor_kind_of(const unit::unit_t& unit);
 
+// The view a unit's actor is built from: what the presentation learns of it, with its kind.
+presentation::unit_view_t battle_unit_view(unit::unit_t& unit);
+// Builds the actor of the view unless its unit has one; false (said on the log) when the unit's
+// record shows none.
+bool add_battle_unit_actor(Interface::implement_t& implement, const presentation::unit_view_t& view);
+// The game's add-actor orders build the unit's actor, where the unit stood when the order was
+// made, on the presentation that plays them; `BTL_PreLoad` finds a unit's actor record.
+void install_battle_actor_entry();
+void remove_battle_actor_entry();
+
 // Fills the system's actor link from the facade's actors (orders played at once go to the
 // facade's containers), and the presentation's unit lookup and active player number from the
 // system.

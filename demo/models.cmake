@@ -4,7 +4,8 @@
 set(model_folders hero obj walker enemy sword enemy cave_roomway map/cave cave_roomwayB map/cave cave_room map/cave
     space_stone01 effect space_stone02 effect arrow01 obj crush_break obj obj033 effect ice04 effect
     kunai obj syuriken obj rock01 obj CH490ZASHIKIW_WEAPON enemy
-    eftest_tornad effect)
+    eftest_tornad effect caves_05a map/lantern caves_05b map/lantern caves_14a map/lantern caves_bg05a map/lantern
+    hall_05a map/lantern hall_14a map/lantern)
 demo_tool_inputs(meshtool meshtool_inputs)
 while(model_folders)
   list(POP_FRONT model_folders name folder)
@@ -18,7 +19,7 @@ set(model_textures hero_skin obj @hero_metal obj hero_cloth obj walker_hide enem
     cave_wall map/cave cave_stalagmite map/cave cave_water map/cave cave_water_n map/cave cave_moss map/cave cave_moss_mix map/cave
     lantern_glow0 map/cave lantern_glow1 map/cave lantern_glow2 map/cave lantern_glow3 map/cave
     cave_rune map/cave cave_crystal map/cave cave_crystal_n map/cave cave_crystal_cube map/cave
-    cave_bg map/cave cave_sky map/cave)
+    cave_bg map/cave cave_sky map/cave cave_floor map/lantern cave_wall map/lantern)
 while(model_textures)
   list(POP_FRONT model_textures name folder)
   set(recipe ${CMAKE_CURRENT_SOURCE_DIR}/models/textures/${name}.json)

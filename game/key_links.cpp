@@ -3,6 +3,8 @@
 #include "battle/keys/key_bindings.h"
 #include "camp/command_menu.h"
 #include "camp/menus/config_menu.h"
+#include "camp/menus/shortcut_list.h"
+#include "camp/menus/skill_menus.h"
 #include "presentation/hud/key_texts.h"
 
 namespace {
@@ -39,4 +41,6 @@ void InstallKeyLinks()
     rothmel::camp::ListOpeners()[kOptionsCommand] = [](rothmel::camp::command_menu_t& parent) {
         return rothmel::camp::open_config_menu(parent);
     };
+    rothmel::camp::InstallSkillMenus();
+    rothmel::camp::InstallShortcutMenus();
 }

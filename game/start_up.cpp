@@ -90,6 +90,7 @@ void InstallGameServices()
     rothmel::battle::InstallDuelStage();
     rothmel::battle::InstallCavesStage();
     rothmel::battle::InstallBattleScript();
+    rothmel::battle::InstallBattleStoreLinks();
     rothmel::Interface::InstallPreloadScript();
     rothmel::Interface::InstallOperationGuide();
     senvaro::InstallEffectTestScript();

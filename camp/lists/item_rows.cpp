@@ -18,14 +18,14 @@ constexpr std::uint32_t kEmphasisedStyle = 0x1a;
 // and 8 as the lists show them.
 const item_name_options_t kListNameOptions{0, 3, 8, 3, 8, true, true, false};
 
+}  // namespace
+
 std::int32_t wearer_icon(const item_t& entry)
 {
     if (!entry.individual() || entry.owner() == 0) return 0;
     const imageinf_t* image = find_imageinf(kWearerIconBase | (entry.owner() & 0xfffff));
     return image != nullptr ? image->icon_code : 0;
 }
-
-}  // namespace
 
 std::pair<std::int32_t, std::int32_t> item_data_t::key() const { return {entry.id, entry.plus()}; }
 

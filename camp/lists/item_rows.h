@@ -88,6 +88,10 @@ public:
     }
 };
 
+// The icon of the unit wearing an individual item; 0 for a stack, an unworn item or a wearer
+// without an icon.
+std::int32_t wearer_icon(const item_t& entry);
+
 // Takes the row over and adds it to the widget as a two-cell row; false when there is no row.
 bool add_row(widget::menu::menu_t& widget, std::unique_ptr<itemlike_data_t> row);
 

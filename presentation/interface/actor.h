@@ -94,6 +94,8 @@ public:
     // True while a move runs on the actor.
     bool has_running_moves();
     void keep(std::shared_ptr<const void> token) { kept_.push_back(std::move(token)); }
+    // Stops keeping every copy of the token.
+    void let_go(const std::shared_ptr<const void>& token) { std::erase(kept_, token); }
     // Keeps an action's mark token while the actor lives; a token already kept is not kept twice.
     // True when it was new.
     bool add_mark(const std::shared_ptr<const void>& token);

@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "battle/act/add_unit_actor.h"
 #include "battle/act/parts/effect_part.h"
+#include "battle/logic/turn/result_presentation.h"
 #include "battle/logic/turn/turn_hooks.h"
 #include "battle/unit/condition_bindings.h"
 #include "battle/unit/turn_advance.h"
 #include "battle/unit/turn_end_hooks.h"
 #include "presentation/hud/hud_services.h"
+#include "presentation/interface/preload_script.h"
 
 namespace rothmel::battle {
 namespace {
@@ -34,6 +37,9 @@ TEST(BattleStartUp, FillsEveryStartUpHookAndTheRemovalEmptiesThem)
         {"the effect part's range", [] { return static_cast<bool>(act::effect_range_cells()); }},
         {"the NPCs' acts", [] { return logic::turn_step_hooks().npc_act.is_set(); }},
         {"the HUD's battle texts", [] { return static_cast<bool>(Interface::hud_services().battle_text); }},
+        {"the add-actor orders' actors", [] { return act::actor_entry_command.is_set(); }},
+        {"the actor records BTL_PreLoad loads", [] { return static_cast<bool>(Interface::preload_hooks().actor_of_unit); }},
+        {"the units that replace others", [] { return logic::replacement_spawner_link().is_set(); }},
     };
     install_battle_start_up();
     for (const installed_case_t& c : cases)

@@ -9,11 +9,13 @@
 #include <memory>
 #include <vector>
 
+#include "battle/act/add_unit_actor.h"
 #include "battle/act/move.h"
 #include "battle/demo_battle_fixture.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit.h"
 #include "presentation/interface/interface_fixture.h"
+#include "presentation/interface/preload_script.h"
 
 namespace rothmel::battle::test {
 namespace {
@@ -141,6 +143,56 @@ TEST_F(BattleView, AttachingWithoutARecordOrAnActorKeepsNothing)
     EXPECT_TRUE(record.expired());
 }
 
+TEST_F(BattleView, ADetachedPresentationRecordIsNoLongerKeptByTheActor)
+{
+    const std::shared_ptr<unit::unit_t> slime = unit_of_race(kDemoSlime);
+    ASSERT_TRUE(slime && add_actor(*slime));
+    slime->presentation = std::make_shared<int>(0);
+    const std::weak_ptr<int> record = slime->presentation;
+    system_.actors.attach_presentation.call(slime->serial);
+    system_.actors.attach_presentation.call(slime->serial);
+
+    system_.actors.detach_presentation.call(slime->serial);
+    slime->presentation.reset();
+    EXPECT_TRUE(record.expired()) << "both copies let go while the actor lives";
+    EXPECT_TRUE(implement_->find_actor(static_cast<Interface::unit_id_t>(slime->serial)));
+}
+
+TEST_F(BattleView, AnAddActorOrderBuildsTheActorWhereTheUnitStoodWhenItWasMade)
+{
+    install_battle_actor_entry();
+    const std::shared_ptr<unit::unit_t> boss = unit_of_race(kDemoBoss);
+    ASSERT_TRUE(boss);
+    const auto id = static_cast<Interface::unit_id_t>(boss->serial);
+    const stratum::horizontal_t made_at = boss->position();
+    const act::start_t start(facade_->get_container()->push(facade_->wait_time(0.0)));
+    act::actor_entry_command.call_or(start, *facade_, start, *boss);
+    boss->move_to({made_at.x + 3, made_at.z});
+    EXPECT_FALSE(implement_->find_actor(id)) << "built only when the order plays";
+    for (int i = 0; i < 8; ++i)
+        frame();
+    const std::shared_ptr<Interface::actor_t> actor = implement_->find_actor(id);
+    remove_battle_actor_entry();
+    ASSERT_TRUE(actor);
+    const presentation::unit_view_t view = battle_unit_view(*boss);
+    EXPECT_EQ(10, view.kind) << "a boss of size 2";
+    EXPECT_EQ(made_at.x, actor->cell_x);
+    EXPECT_FALSE(act::actor_entry_command.is_set());
+}
+
+TEST_F(BattleView, PreloadingAUnitNamesTheActorRecordItsUnitRecordShows)
+{
+    install_battle_actor_entry();
+    const std::shared_ptr<unit::unit_t> boss = unit_of_race(kDemoBoss);
+    ASSERT_TRUE(boss && boss->record);
+    const auto& actor_of = Interface::preload_hooks().actor_of_unit;
+    ASSERT_TRUE(actor_of);
+    EXPECT_EQ(std::optional<std::int32_t>(0x21000080), actor_of(boss->record->id));
+    EXPECT_EQ(std::nullopt, actor_of(0x01FFFFFE)) << "no unit record";
+    remove_battle_actor_entry();
+    EXPECT_FALSE(Interface::preload_hooks().actor_of_unit);
+}
+
 TEST_F(BattleView, ThePresentationAsksTheSystemForTheActivePlayer)
 {
     ASSERT_TRUE(implement_->active_player_number);
@@ -186,6 +238,7 @@ TEST_F(BattleView, UnlinkedNeitherSideCallsTheOther)
     EXPECT_FALSE(system_.actors.has_actor.is_set());
     EXPECT_FALSE(system_.actors.is_actor_busy.is_set());
     EXPECT_FALSE(system_.actors.attach_presentation.is_set());
+    EXPECT_FALSE(system_.actors.detach_presentation.is_set());
     EXPECT_FALSE(implement_->active_player_number);
     EXPECT_FALSE(implement_->unit_lookup);
 }

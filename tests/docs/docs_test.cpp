@@ -23,10 +23,10 @@
 #include "battle/logic/turn/result_presentation.h"
 #include "battle/logic/turn/turn_hooks.h"
 #include "battle/support/battle_main.h"
-#include "battle/support/show_again.h"
-#include "battle/unit/turn_end_hooks.h"
 #include "camp/camp_links.h"
 #include "camp/command_menu.h"
+#include "camp/menus/shortcut_list.h"
+#include "camp/menus/skill_menus.h"
 #include "framework/test_stage.h"
 #include "game/start_up.h"
 #include "presentation/hud/key_texts.h"
@@ -138,26 +138,19 @@ std::vector<unset_probe_t> StartUpProbes()
     const auto& actors = NewBattleSystem().actors;
     return {
         {"ScriptEngineHooks::register_battle_functions", [] { return Empty(GetScriptEngineHooks().register_battle_functions); }},
-        {"reset_hooks().release_battle_system", [] { return Empty(reset_hooks().release_battle_system); }},
         {"reset_hooks().drop_companion_counts", [] { return Empty(reset_hooks().drop_companion_counts); }},
         {"battle::act::race_operation_hook()", [] { return Empty(battle::act::race_operation_hook()); }},
         {"battle::logic::turn_step_hooks().resolve_companion_join", [] { return !turn_step_hooks().resolve_companion_join.is_set(); }},
         {"battle::logic::command_links().prepare_weapon_throw", [] { return !command_links().prepare_weapon_throw.is_set(); }},
         {"battle::logic::weapon_throwable_link()", [] { return !battle::logic::weapon_throwable_link().is_set(); }},
-        {"battle::logic::replacement_spawner_link()", [] { return !battle::logic::replacement_spawner_link().is_set(); }},
-        {"battle::unit::camera_shows_point_hook", [] { return !battle::unit::camera_shows_point_hook.is_set(); }},
-        {"battle::show_actor_hook", [] { return !battle::show_actor_hook.is_set(); }},
-        {"battle::act::actor_entry_command", [] { return !battle::act::actor_entry_command.is_set(); }},
-        {"Interface::preload_hooks()", [] {
-             return Interface::preload_hooks().battle.expired() && Empty(Interface::preload_hooks().actor_of_unit);
-         }},
         {"Interface::key_binding_services().second_assignment", [] {
              const auto& keys = Interface::key_binding_services();
              return Empty(keys.second_assignment) && Empty(keys.second_pad_connected) && Empty(keys.alternate_layout);
          }},
-        // Options and the trading lists (45, 46, 53) are filled; the belongings list (34) still is not.
+        // Options, the trading, skill and shortcut lists are filled; the belongings list (34) still is not.
         {"camp::ListOpeners()", [] { return !camp::ListOpeners().contains(34); }},
-        {"camp::ShortcutListOpener()", [] { return Empty(camp::ShortcutListOpener()); }},
+        {"camp::SweetsListOpener()", [] { return Empty(camp::SweetsListOpener()); }},
+        {"camp::ShortcutToolListOpener()", [] { return Empty(camp::ShortcutToolListOpener()); }},
         {"camp::CampLinks().request_save_point", [] { return Empty(camp::CampLinks().request_save_point); }},
         {"battle::system_t::hooks.npc_notice_test", [&] { return !hooks.npc_notice_test.is_set(); }},
         {"battle::system_t::hooks.npc_turn_update", [&] { return !hooks.npc_turn_update.is_set(); }},
@@ -172,15 +165,7 @@ std::vector<unset_probe_t> StartUpProbes()
         {"battle::system_t::hooks.apply_condition_effect", [&] { return !hooks.apply_condition_effect.is_set(); }},
         {"battle::system_t::hooks.condition_log_text", [&] { return !hooks.condition_log_text.is_set(); }},
         {"battle::system_t::hooks.interrupt_pending", [&] { return !hooks.interrupt_pending.is_set(); }},
-        {"battle::system_t::hooks.reservation_depart", [&] { return !hooks.reservation_depart.is_set(); }},
-        {"battle::system_t::hooks.reservation_return", [&] { return !hooks.reservation_return.is_set(); }},
-        {"battle::system_t::hooks.reservation_expired", [&] { return !hooks.reservation_expired.is_set(); }},
-        {"battle::system_t::hooks.remove_objects_of_record", [&] { return !hooks.remove_objects_of_record.is_set(); }},
-        {"battle::system_t::actors", [&] {
-             return !actors.has_actor.is_set() && !actors.is_actor_busy.is_set() && !actors.attach_presentation.is_set() &&
-                    !actors.play_orders.is_set() && !actors.detach_presentation.is_set() &&
-                    !actors.attach_object_actor.is_set();
-         }},
+        {"battle::system_t::actors.attach_object_actor", [&] { return !actors.attach_object_actor.is_set(); }},
         {"battle::main_t::hooks.post_command_step", [] { return !NewBattleMainHooks().post_command_step.is_set(); }},
         {"battle::system_t::field_conditions.terrain_scale",
          [] { return !NewBattleSystem().field_conditions.terrain_scale.has_value(); }},
@@ -203,6 +188,10 @@ TEST_F(DocsAgainstStartUp, HooksStartUpFillsReadAsFilled)
     EXPECT_TRUE(static_cast<bool>(battle::logic::enemy_pool_pick_link()));
     EXPECT_TRUE(NewBattleSystem().hooks.cannot_act.is_set());
     EXPECT_TRUE(NewBattleMainHooks().advance_turn.is_set());
+    EXPECT_TRUE(static_cast<bool>(reset_hooks().release_battle_system));
+    EXPECT_TRUE(battle::logic::replacement_spawner_link().is_set());
+    EXPECT_TRUE(battle::act::actor_entry_command.is_set());
+    EXPECT_TRUE(static_cast<bool>(Interface::preload_hooks().actor_of_unit));
 }
 
 }  // namespace

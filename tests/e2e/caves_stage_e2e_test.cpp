@@ -1,12 +1,15 @@
 // The Lantern Caves on the test stage (ROTHMEL_TEST_STAGE=caves:<floor>): the start script hands
 // over to caves.scb, which makes the battle, enters the floor from its record, places the hero
 // with the companion, fills the floor from its record (enemies, traps, stops, items) and runs it.
-// The floor's title shows, the camera finds the hero (on floor 3 it frames the warden first) and
-// the battle's driver gives the player control; nothing logs an error or a warning.
+// The floor shows as cave ground and rock, its title shows, the camera finds the hero (on floor 3
+// it frames the warden first) and the battle's driver gives the player control; nothing logs an
+// error or a warning.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/game_run.h"
@@ -29,6 +32,22 @@ bool LineHas(const std::vector<std::string>& lines, const std::string& what)
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
 }
 
+// The share of the picture covered by lit ground: the cave floor's grey-brown, neither the black
+// around a bare grid nor the grid's lines.
+bool IsGround(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    const int lo = std::min({r, g, b}), hi = std::max({r, g, b});
+    return hi >= 40 && hi - lo <= 48 && r >= b;
+}
+
+double GroundShare(const rothmel::image::image_t& p)
+{
+    std::size_t ground = 0, pixels = 0;
+    for (std::size_t i = 0; i + 3 < p.data.size(); i += 4, ++pixels)
+        ground += IsGround(p.data[i + 2], p.data[i + 1], p.data[i]) ? 1 : 0;
+    return pixels == 0 ? 0.0 : static_cast<double>(ground) / static_cast<double>(pixels);
+}
+
 TEST_P(CavesStage, TheFloorIsEnteredTitledAndShownAroundTheHero)
 {
     const caves_floor_t& wanted = GetParam();
@@ -48,6 +67,9 @@ TEST_P(CavesStage, TheFloorIsEnteredTitledAndShownAroundTheHero)
     })) << "the floor, its actors and the title are drawn";
     ASSERT_TRUE(WaitUntil(90s, [&] { return LineHas(home.log_lines(), "battle: the player has control"); }))
         << home.log_bytes();
+    // The picture rests on the hero while the player has control.
+    std::this_thread::sleep_for(2s);
+    const rothmel::image::image_t rested = WindowPicture(window);
     const std::vector<std::string> lines = home.log_lines();
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
@@ -63,6 +85,7 @@ TEST_P(CavesStage, TheFloorIsEnteredTitledAndShownAroundTheHero)
     EXPECT_TRUE(LineHas(lines, "enemies placed on floor " + floor + " (seeds ")) << home.log_bytes();
     EXPECT_TRUE(LineHas(lines, "battle: trap 0x")) << home.log_bytes();
     EXPECT_TRUE(LineHas(lines, "battle: item 0x")) << home.log_bytes();
+    EXPECT_GT(GroundShare(rested), 0.3) << "the cave's ground fills the picture, not a grid over black";
     if (wanted.floor == 3) {
         EXPECT_TRUE(LineHas(lines, "[demo] caves: framing the boss true")) << home.log_bytes();
         EXPECT_TRUE(LineHas(lines, "[demo] caves: back to the hero true")) << home.log_bytes();

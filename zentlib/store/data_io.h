@@ -167,6 +167,29 @@ public:
     virtual void show_notice(std::int32_t a, std::int32_t b) = 0;                  // 81
     virtual void collect_orders(std::vector<std::int32_t>& out) = 0;               // 82
     virtual result_id end_turn(completion_t done, std::int32_t unused) = 0;        // 83
+
+    // What the skill lists and shortcuts ask only of a battle; the defaults are the camp's
+    // answers (nothing to list, test or use).
+    using skill_entries_t = std::vector<entry_element_t>;
+    // What the battle shows of a skill's use beside its description: a balloon page (none when
+    // empty), and whether the balloon dims as well.
+    struct preview_t {
+        std::shared_ptr<void> page;
+        bool dim = false;
+    };
+    virtual preview_t skill_preview(skill_t) { return {}; }
+    virtual void get_devil_list(skill_entries_t& out) { out.clear(); }
+    virtual bool can_use_devil(skill_t) { return false; }
+    virtual result_id use_devil(skill_t, completion_t) { return nothing; }
+    // The battle calls the companion with the summon skill and answers 6.
+    virtual result_id summon(skill_t, std::int32_t, completion_t) { return nothing; }
+    // Drawn highlighted in the summon list.
+    virtual bool is_summon_marked(std::int32_t) { return false; }
+    // The battle's actions on a carried item that a shortcut offers (variants 0 to 2).
+    virtual bool item_action_allowed(std::int32_t, std::int32_t) { return false; }
+    virtual bool item_action_test(std::int32_t, std::int32_t) { return false; }
+    virtual bool item_action_test_b(std::int32_t, std::int32_t) { return false; }
+    virtual result_id item_action(std::int32_t, completion_t, std::int32_t) { return nothing; }
 };
 
 }  // namespace camp
