@@ -4,6 +4,7 @@
 #include <memory>
 #include <numbers>
 
+#include "base/debug_log.h"
 #include "battle/battle_system.h"
 #include "battle/keys/binding_queries.h"
 #include "battle/keys/key_states.h"
@@ -52,9 +53,7 @@ constexpr std::int32_t kLeftPointerButton = 0;
 // The direction the input layer reads from the direction keys, pad and stick, while held.
 std::int32_t held_direction(const driver_input_t& in)
 {
-    if (in.devices == nullptr || in.devices->combined.event == 0)
-        return -1;
-    return in.devices->combined.dir8;
+    return in.devices != nullptr ? in.devices->combined.dir8 : -1;
 }
 
 }  // namespace
@@ -113,8 +112,10 @@ field_command_t main_t::read_direction_command(const driver_input_t& in)
         return {};
     const float angle = static_cast<float>(wanted) * std::numbers::pi_v<float> / 4.0f;
     const std::int32_t step = logic::step_direction_toward(*player, wanted, angle);
-    if (!valid_direction(step) || (diagonal_held && step % 2 == 0))
+    if (!valid_direction(step) || (diagonal_held && step % 2 == 0)) {
+        DebugPrintf("battle: the player cannot step toward %d", static_cast<int>(wanted));
         return {};
+    }
     return {kLastStep, step, 0};
 }
 

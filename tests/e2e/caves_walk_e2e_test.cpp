@@ -31,6 +31,16 @@ std::optional<walk_cell_t> LastCellLogged(const std::vector<std::string>& lines,
     return cell;
 }
 
+// The battle's and the demo's lines, to show what happened when a wait failed.
+std::string BattleLines(const game_home_t& home)
+{
+    std::string out;
+    for (const std::string& line : home.log_lines())
+        if (line.find("battle") != std::string::npos || line.find("[demo]") != std::string::npos)
+            out += line + "\n";
+    return out;
+}
+
 const std::regex kPlacedAt("battle: player 0x[0-9a-f]+ placed at cell ([0-9]+),([0-9]+)");
 const std::regex kStepsTo("battle: the player steps to cell ([0-9]+),([0-9]+) facing ([0-9])");
 
@@ -48,7 +58,7 @@ TEST(CavesWalk, ARightPressStepsTheHeroOneCellEast)
 
     ASSERT_TRUE(PressKeysSlowly(window, {"Right"}));
     ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "battle: the player steps to cell") > 0; }))
-        << home.log_bytes();
+        << BattleLines(home);
     const std::vector<std::string> lines = home.log_lines();
     std::optional<walk_cell_t> first;
     for (const std::string& line : lines) {
@@ -65,7 +75,10 @@ TEST(CavesWalk, ARightPressStepsTheHeroOneCellEast)
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();
-    EXPECT_EQ(ErrorOrWarningLines(home), std::vector<std::string>{});
+    // The battle's hooks still listed on docs/unfilled-services.md say once that they are empty.
+    std::vector<std::string> problems = ErrorOrWarningLines(home);
+    std::erase_if(problems, [](const std::string& line) { return line.ends_with("is not filled yet"); });
+    EXPECT_EQ(problems, std::vector<std::string>{});
     EXPECT_EQ(MissingOrFailedLines(lines), std::vector<std::string>{});
 }
 
