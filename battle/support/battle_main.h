@@ -102,6 +102,16 @@ struct driver_input_t {
     bool available = false;
 };
 
+// The field entries of the key table the driver reads.
+enum field_binding_t : std::size_t {
+    kFastForwardEntry = 0,
+    kConfirmEntry = 1,
+    kActEntry = 2,
+    kActAloneEntry = 3,
+    kDiagonalEntry = 4,
+    kFacingEntry = 5,
+};
+
 // Presses replayed only this long after they were made.
 inline constexpr double kReplaySeconds = 0.3;
 

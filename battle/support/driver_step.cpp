@@ -12,15 +12,6 @@
 
 namespace rothmel::battle {
 
-namespace {
-
-constexpr std::size_t kFastForwardEntry = 0;
-constexpr std::size_t kConfirmEntry = 1;
-constexpr std::size_t kDiagonalEntry = 4;
-constexpr std::size_t kFacingEntry = 5;
-
-}  // namespace
-
 void main_t::input(core::frame_t& frame)
 {
     if (ended || core == nullptr)

@@ -24,14 +24,6 @@ namespace rothmel::battle {
 
 namespace {
 
-enum binding_index_t : std::size_t {
-    kFastForwardEntry = 0,
-    kConfirmEntry = 1,
-    kActEntry = 2,
-    kActAloneEntry = 3,
-    kDiagonalEntry = 4,
-    kFacingEntry = 5,
-};
 constexpr std::int32_t kKeyboardKind = 1;
 constexpr std::int32_t kPadKind = 2;
 constexpr std::int32_t kDirectionCount = 8;
