@@ -1,7 +1,9 @@
 #include "battle/battle_core.h"
 
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <string>
 
 #include "base/debug_log.h"
 #include "battle/battle_floor.h"
@@ -51,15 +53,17 @@ constexpr std::int32_t kWideBand = 1;
 constexpr std::int32_t kSceneryMode = 2;
 
 // Gives the turn back to the scene once the presentation has played out and the picture has
-// rested a while (the camera arrives, the player sees where the party stands).
+// rested a while (the camera arrives, the player sees where the party stands); first it hands
+// the presentation's requests on.
 class idle_watch_t final : public advancer::node_t {
 public:
-    idle_watch_t(std::function<bool()> quiet, std::function<void()> idle)
-        : advancer::node_t(0), quiet_(std::move(quiet)), idle_(std::move(idle))
+    idle_watch_t(std::function<bool()> quiet, std::function<void()> idle, std::function<void()> serve)
+        : advancer::node_t(0), quiet_(std::move(quiet)), idle_(std::move(idle)), serve_(std::move(serve))
     {
     }
     void advance(core::frame_t& frame) override
     {
+        serve_();
         if (!quiet_()) {
             rested_ = 0.0;
             return;
@@ -74,6 +78,7 @@ public:
 private:
     std::function<bool()> quiet_;
     std::function<void()> idle_;
+    std::function<void()> serve_;
     double rested_ = 0.0;
 };
 
@@ -83,6 +88,8 @@ battle_core_t::battle_core_t(const pre_shared::self_t<battle_core_t>& self, bool
     : core::stepping::core_t(self, &layer, &runner), escape_allowed(escape_allowed), arrival_pending(!escape_allowed),
       count_raised(count_raised)
 {
+    // A new battle has no result yet.
+    reset_latest_result();
     system.difficulty = &difficulty_record();
     seed_battle(system, current_seed_words());
     runner.script_path = GetBattleReturnScript();
@@ -105,12 +112,6 @@ battle_core_t::~battle_core_t()
 battle_core_t* battle_core_t::current()
 {
     return dynamic_cast<battle_core_t*>(process::BattleProcess().system());
-}
-
-std::function<void(battle_core_t&)>& battle_core_t::driver_starter()
-{
-    static std::function<void(battle_core_t&)> starter;
-    return starter;
 }
 
 void battle_core_t::activate()
@@ -193,7 +194,7 @@ bool battle_core_t::make_presentation()
     grid_ = floor->grid_lines();
     LightStageModels(*this);
     idle_watch_ = std::make_shared<idle_watch_t>([this] { return scene_may_take_turn(); },
-                                                 [this] { hand_turn_to_scene(); });
+                                                 [this] { hand_turn_to_scene(); }, [this] { serve_scene_requests(); });
     advancers.add(idle_watch_);
     DebugPrintf("battle: floor %d entered: %dx%d cells, %d rooms", static_cast<int>(floor_number(system.floor_state.word)),
                 floor->width(), floor->height(), floor->room_count());
@@ -281,17 +282,28 @@ void battle_core_t::start_battle()
     facade->get_container()->push(facade->dash_to_rect(player->area(), std::numeric_limits<float>::quiet_NaN()));
     implement->cockpit->set_radar_mode(get_ivalue(kRadarModeVariable));
     DebugPrintfW(u"battle: floor title %s", title.c_str());
-    if (const std::function<void(battle_core_t&)>& starter = driver_starter())
-        starter(*this);
+    facade->get_container()->push(facade->call([this] {
+        if (driver.expired())
+            driver = start_battle_driver(system, *this, *facade);
+    }));
 }
 
 bool battle_core_t::scene_may_take_turn()
 {
-    return !run_token && !driver_starter() && runner.calls.empty() && implement->front->engine->is_empty() &&
+    return !run_token && driver.expired() && runner.calls.empty() && implement->front->engine->is_empty() &&
            implement->back->engine->is_empty();
 }
 
 namespace {
+
+// Scene labels are plain ASCII; anything else cannot name one.
+std::string narrow_label(std::u16string_view text)
+{
+    std::string label;
+    for (const char16_t c : text)
+        label.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    return label;
+}
 
 // Where the camera shows a unit's actor, for the log.
 void log_on_screen(Interface::implement_t& implement, const char* who, serial_t serial)
@@ -305,6 +317,18 @@ void log_on_screen(Interface::implement_t& implement, const char* who, serial_t 
 }
 
 }  // namespace
+
+void battle_core_t::serve_scene_requests()
+{
+    std::deque<Interface::adv_request_t>& requests = implement->adv_requests;
+    while (!requests.empty()) {
+        Interface::adv_request_t request = std::move(requests.front());
+        requests.pop_front();
+        DebugPrintfW(u"battle: the scene is called at %s", request.text.c_str());
+        runner.queue({basic_string_t<char16_t>(), basic_string_t<char>(narrow_label(request.text)),
+                      std::move(request.first), std::move(request.second)});
+    }
+}
 
 void battle_core_t::hand_turn_to_scene()
 {

@@ -1,8 +1,10 @@
 // The running battle as the process "Battle": a stepping core with its 3D layer and the link to
 // the scene script that made it, over the battle system. Scripts build it step by step (floor,
 // stratum, party, units), then run it and release it; the floor's presentation and the actors of
-// the units come with the stratum. Without a driver to hand the battle to, the core gives the
-// turn back to its scene whenever its presentation has played out.
+// the units come with the stratum. Once running, the battle's driver takes the player's input;
+// while the battle has no driver (before it starts, after it ended), the core gives the turn back
+// to its scene whenever its presentation has played out. Events the presentation raises for the
+// scene (the win) reach the scene script as calls at their own labels.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -13,6 +15,7 @@
 #include "battle/battle_backup.h"
 #include "battle/battle_system.h"
 #include "battle/defeat_drops.h"
+#include "battle/support/battle_main.h"
 #include "framework/core.h"
 #include "framework/layer3d.h"
 #include "framework/script_call_runner.h"
@@ -54,7 +57,7 @@ public:
                           std::int32_t b);
     // Ends the set-up once: the actors of every unit take their places.
     void finish_setup();
-    // Shows the floor's title, then hands the battle to its driver.
+    // Shows the floor's title and hands the battle to its driver.
     void start_battle();
     // The camera on the player, or framing the bosses (mode 1) or a point (mode 0); false when
     // there is nothing to look at.
@@ -68,10 +71,9 @@ public:
     bool write_backup(tagged_writer_t& writer);
     void restore_backup(const checked_backup_t& backup);
 
-    // What starts the battle's driver; unset, the scene keeps the turn.
-    static std::function<void(battle_core_t&)>& driver_starter();
-
     system_t system;
+    // The running battle's driver; none before the battle starts and after it ended.
+    std::weak_ptr<main_t> driver;
     // The drop switches scripts clear and the families counted, read by the defeat hooks.
     defeat_drop_state_t drops;
     script_call_runner_t runner;
@@ -97,6 +99,8 @@ private:
     // While the battle was started, has no driver, no scene call waits and nothing plays.
     bool scene_may_take_turn();
     void hand_turn_to_scene();
+    // The presentation's requests for the scene become script calls at their labels.
+    void serve_scene_requests();
 
     std::shared_ptr<int> busy_;
     std::shared_ptr<advancer::node_t> idle_watch_;

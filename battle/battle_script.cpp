@@ -366,6 +366,23 @@ int BindRelease(lua_State* L)
     return 0;
 }
 
+// The outcome of the last battle: its result (-1 none yet) and the value that came with it.
+int BindGetLatestResult(lua_State* L)
+{
+    tolua_Error error;
+    if (!nothing_past(L, 0, error))
+        return ArgumentError(L, "BTL_GetLatestResult", error);
+    return push_number(L, result_section().get().result);
+}
+
+int BindGetLatestValue(lua_State* L)
+{
+    tolua_Error error;
+    if (!nothing_past(L, 0, error))
+        return ArgumentError(L, "BTL_GetLatestValue", error);
+    return push_number(L, result_section().get().value);
+}
+
 int BindDisableSave(lua_State* L)
 {
     tolua_Error error;
@@ -637,6 +654,8 @@ void RegisterBattleScriptFunctions(lua_State* L)
     tolua_function(L, "BTL_HasRestore", BindHasRestore);
     tolua_function(L, "BTL_RestoreData", BindRestoreData);
     tolua_function(L, "BTL_DisableSave", BindDisableSave);
+    tolua_function(L, "BTL_GetLatestResult", BindGetLatestResult);
+    tolua_function(L, "BTL_GetLatestValue", BindGetLatestValue);
     tolua_function(L, "_BTL_LookPlayer", BindLookPlayer);
     tolua_function(L, "_BTL_LookBoss", BindLookBoss);
     tolua_function(L, "BTL_EnterPlayer", BindEnterPlayer);

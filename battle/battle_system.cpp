@@ -1,5 +1,7 @@
 #include "battle/battle_system.h"
 
+#include <algorithm>
+
 #include "battle/logic/targeting/targeting_hooks.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
@@ -16,7 +18,30 @@ constexpr serial_t kSerialBase = 0x20000000u;
 constexpr std::uint32_t kSerialMask = 0x00FFFFFFu;
 constexpr std::size_t kDifficultyFlagsOffset = 192;
 
+// The heap's order: a later entry comes after.
+bool handover_after(const handover_entry_t& a, const handover_entry_t& b)
+{
+    return a.priority != b.priority ? a.priority > b.priority : a.arrival > b.arrival;
+}
+
 }  // namespace
+
+void system_t::push_handover(handover_entry_t entry)
+{
+    entry.arrival = handover_arrivals++;
+    handover_heap.push_back(entry);
+    std::push_heap(handover_heap.begin(), handover_heap.end(), handover_after);
+}
+
+std::optional<handover_entry_t> system_t::pop_handover()
+{
+    if (handover_heap.empty())
+        return std::nullopt;
+    std::pop_heap(handover_heap.begin(), handover_heap.end(), handover_after);
+    const handover_entry_t first = handover_heap.back();
+    handover_heap.pop_back();
+    return first;
+}
 
 void log_unset_hook(std::string_view name)
 {

@@ -163,13 +163,15 @@ struct ensuite_entry_t {
     bool first = false;
 };
 
-// A skill handed over to run later, the smallest priority first.
+// A skill handed over to run later, the smallest priority first; of equal priorities the one
+// handed over first, so that a replay runs them in the same order.
 struct handover_entry_t {
     const info::skillinf_t* skill = nullptr;
     std::int32_t word = 0;
     std::int32_t slot = -1;
     std::int32_t priority = 0;
     std::uint8_t flag = 0;
+    std::uint32_t arrival = 0;
 };
 
 // Difficulty flag bits (the record's byte 192).
@@ -190,6 +192,14 @@ struct turn_end_state_t {
     std::uint8_t option_bytes[2] = {0, 0};
     // Both set once the player's turn has ended.
     std::uint8_t ended[2] = {0, 0};
+};
+
+// The (turn, phase) pair the battle driver waits on: the turn steps taken and the turns counted,
+// both moved by every turn the player starts.
+struct turn_pair_t {
+    std::uint32_t turn = 1;
+    std::uint32_t phase = 0;
+    bool operator==(const turn_pair_t&) const = default;
 };
 
 // The current floor as the battle entered it: its floor word, serial and level (game variables
@@ -292,9 +302,17 @@ public:
     // fresh look (a warp that left the player where it stood).
     std::int32_t player_cell = -1;
     turn_counters_t turn;
-    // The turn counters (steps, then rounds) as the driver's after-action pipeline last
-    // acknowledged them: the driver takes input only while they equal the current ones.
-    std::array<std::uint32_t, 2> acknowledged_turn{1, 1};
+    turn_pair_t current_turn_pair() const { return {turn.steps, turn.counted}; }
+    // The pair the after-action handling last acknowledged; the driver takes input only while it
+    // equals the current one.
+    turn_pair_t acknowledged_turn;
+    // The win check: 0 none pending, 1 armed until control next comes back, above 1 at the next
+    // step with control.
+    std::int32_t win_check = 0;
+    // No defeat message; the win event comes after a pause and ends the driver.
+    bool finish_asap = false;
+    // Set until the player first has control on the floor.
+    bool first_control = true;
     turn_step_records_t turn_step;
     field_conditions_t field_conditions;
     turn_end_state_t turn_end;
@@ -336,6 +354,10 @@ public:
     // as a binary min-heap on their priority.
     std::deque<ensuite_entry_t> ensuite_queue;
     std::vector<handover_entry_t> handover_heap;
+    std::uint32_t handover_arrivals = 0;
+    void push_handover(handover_entry_t entry);
+    // The first hand-over to run; none when the heap is empty.
+    std::optional<handover_entry_t> pop_handover();
     // Requests the presentation completes by setting their counters (a retreat).
     std::vector<std::weak_ptr<std::int32_t>> requests;
     // An object kept alive for the presentation until the next use takes it over and lets it go.

@@ -11,6 +11,7 @@
 #include "battle/logic/turn/turn_step.h"
 #include "battle/support/cell_passing.h"
 #include "battle/support/command_steps.h"
+#include "battle/support/unit_step.h"
 #include "battle/support/unit_geometry.h"
 #include "battle/unit/battle_restore.h"
 #include "battle/unit/condition_bindings.h"
@@ -169,20 +170,8 @@ bool units_stage_battle_t::can_step(const unit::unit_t& unit, std::int32_t direc
 
 void units_stage_battle_t::step_unit(unit::unit_t& unit, act::order_list_t& orders, std::int32_t direction)
 {
-    if (!can_step(unit, direction))
-        return;
-    const stratum::horizontal_t from = unit.position();
-    const stratum::horizontal_t to = step_from(from, direction);
-    const auto id = static_cast<std::int32_t>(unit.serial);
-    auto move = std::make_shared<act::move_t>(id, Interface::cell_t{to.x, to.z}, direction, true);
-    move->follow_unit = id;
-    orders.push_back(move);
-    unit.move_to(to);
-    unit.dir = direction;
-    if (auto* player = dynamic_cast<unit::player_unit_t*>(&unit)) {
-        unit::player_turn_observe(orders, *player, stratum::to_grid_no(to), stratum::to_grid_no(from), false, false);
+    if (step_unit_one_cell(system_, unit, orders, direction) && dynamic_cast<unit::player_unit_t*>(&unit) != nullptr)
         unit::emit_pickup_orders(orders, unit);
-    }
 }
 
 act::order_list_t units_stage_battle_t::step_player(std::int32_t direction)

@@ -43,6 +43,12 @@ bool key_released(std::uint32_t code)
     return key_was_down(code) && !key_down(code);
 }
 
+bool pointer_down(std::int32_t button)
+{
+    return diApplication != nullptr && button >= 0 && button < kPointerButtons &&
+           high_bit(diApplication->mouse.buttons[static_cast<std::size_t>(button)]);
+}
+
 bool pointer_released(std::int32_t button)
 {
     if (diApplication == nullptr || button < 0 || button >= kPointerButtons)

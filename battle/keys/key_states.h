@@ -20,6 +20,7 @@ bool key_down(std::uint32_t code);
 bool key_released(std::uint32_t code);
 // Down now and up in the previous frame.
 bool key_pressed(std::uint32_t code);
+bool pointer_down(std::int32_t button);
 bool pointer_released(std::int32_t button);
 // By 0-based index.
 bool pad_button_down(std::int32_t index);

@@ -172,9 +172,7 @@ void refresh_after_move() { set_ivalue(kSkipExaminationVariable, 0); }
 
 }  // namespace
 
-std::array<std::uint32_t, 2> current_turn_pair(const system_t& system) { return {system.turn.steps, system.turn.current}; }
-
-bool turn_acknowledged(const system_t& system) { return system.acknowledged_turn == current_turn_pair(system); }
+bool turn_acknowledged(const system_t& system) { return system.acknowledged_turn == system.current_turn_pair(); }
 
 std::int32_t object_kind(const unit::lower_t& object) { return object.record != nullptr ? object.record->type : 0; }
 
@@ -303,14 +301,14 @@ bool end_of_move_checks(main_t& driver)
 {
     system_t& system = *driver.system;
     const std::shared_ptr<unit::player_unit_t> player = system.active_player();
-    const std::array<std::uint32_t, 2> before = current_turn_pair(system);
+    const turn_pair_t before = system.current_turn_pair();
     if (player && system.turn.steps != system.turn.current) {
         // The step a trap interrupted: the others finish the round without the player.
         logic::count_turn(system);
         const act::order_list_t orders = logic::advance_turn(*player, {}, false, true);
         if (driver.play)
             driver.play(orders);
-        if (current_turn_pair(system) != before)
+        if (!(system.current_turn_pair() == before))
             return true;
     }
     system.acknowledged_turn = before;
@@ -348,6 +346,15 @@ void main_t::advance_after_action()
     ++post_phase;
 }
 
+void main_t::catch_up_after_action()
+{
+    // A turn run outside the player's commands starts the pipeline from the beginning.
+    if (pipeline_pending() && post_phase == kIdlePhase)
+        post_phase = kGatherPhase;
+    while (pipeline_pending() && post_phase != kIdlePhase)
+        advance_after_action();
+}
+
 void install_after_action(main_t& driver)
 {
     if (driver.core != nullptr) {
@@ -359,7 +366,7 @@ void install_after_action(main_t& driver)
                                                      std::move(answer), true);
         };
     }
-    const std::weak_ptr<main_t> weak_driver = driver.weak_self();
+    const std::weak_ptr<main_t> weak_driver = driver.enable_pre_shared_from_this<main_t>::weak_self();
     driver.system->hooks.pick_up_items.set([weak_driver](unit::unit_t& unit) {
         const std::shared_ptr<main_t> alive = weak_driver.lock();
         return alive ? alive->pick_up_items_on_the_way(unit) : pickup_result_t{};

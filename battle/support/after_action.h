@@ -39,9 +39,7 @@ inline constexpr std::int32_t kItemLiesMessage = 109;
 inline constexpr std::int32_t kTrapLiesMessage = 110;
 inline constexpr std::int32_t kAvoidableTrapLiesMessage = 111;
 
-// The battle's turn counters as the driver compares them: steps taken, then rounds completed.
-std::array<std::uint32_t, 2> current_turn_pair(const system_t& system);
-// The driver takes input only while the current pair is the acknowledged one.
+// The driver takes input only while the battle's current turn pair is the acknowledged one.
 bool turn_acknowledged(const system_t& system);
 
 // The type word of an object's record (3-5 and 12 traps, 6-11 items); 0 without a record.

@@ -1,17 +1,43 @@
 #include "battle/support/battle_main.h"
 
 #include "battle/support/after_action.h"
+#include <algorithm>
+#include <cmath>
+
+#include "base/debug_log.h"
+#include "battle/battle_system.h"
+#include "battle/support/unit_step.h"
+#include "battle/text/battle_texts.h"
 #include "battle/unit/turn_advance.h"
+#include "framework/core.h"
+#include "framework/driver.h"
+#include "platform/clock.h"
+#include "presentation/hud/message_boxes.h"
+#include "presentation/interface/facade.h"
 
 namespace rothmel::battle {
 
+namespace {
+
+constexpr std::int32_t kShortTextGroup = 0;
+
+bool container_empty(const std::shared_ptr<driver::container_t>& container)
+{
+    return !container || container->engine->is_empty();
+}
+
+}  // namespace
+
 main_t::main_t(const pre_shared::self_t<main_t>& self, system_t& system, core::core_t* core,
                Interface::interface_t* presentation)
-    : enable_pre_shared_from_this<main_t>(self), system(&system), core(core)
+    : enable_pre_shared_from_this<main_t>(self), system(&system), core(core), presentation(presentation),
+      input_point(&system.acknowledged_turn)
 {
     if (presentation != nullptr)
         play = [presentation](const act::order_list_t& orders) { act::play_orders(presentation, orders); };
 }
+
+main_t::~main_t() { drop_bindings(); }
 
 std::shared_ptr<main_t> make_battle_main(system_t& system, core::core_t* core, Interface::interface_t* presentation)
 {
@@ -20,7 +46,70 @@ std::shared_ptr<main_t> make_battle_main(system_t& system, core::core_t* core, I
     driver->hooks.count_turn.set(unit::count_turn);
     driver->hooks.player_action_turn.set(unit::use_turn);
     install_after_action(*driver);
+    system_t* battle = &system;
+    driver->hooks.unit_step.set([battle](unit::unit_t& unit, act::order_list_t& orders, std::int32_t direction) {
+        step_unit_one_cell(*battle, unit, orders, direction);
+    });
     return driver;
+}
+
+std::shared_ptr<main_t> start_battle_driver(system_t& system, core::core_t& core, Interface::interface_t& presentation)
+{
+    std::shared_ptr<main_t> driver = make_battle_main(system, &core, &presentation);
+    driver->bindings = &key_bindings_instance();
+    core.inputters.add(driver);
+    core.keeper.adopt(driver);
+    driver->add_debug_lines();
+    DebugPrintf("battle: the driver takes the player's input");
+    return driver;
+}
+
+bool main_t::is_busy()
+{
+    while (!message_boxes.empty() && message_boxes.back().expired())
+        message_boxes.pop_back();
+    const bool playing = presentation != nullptr && (!container_empty(presentation->get_front_container()) ||
+                                                     !container_empty(presentation->get_container()));
+    return playing || !message_boxes.empty();
+}
+
+bool main_t::ready_for_input()
+{
+    return system->current_turn_pair() == *input_point && !is_busy() && GetElapsedSeconds() > input_lock_until;
+}
+
+bool main_t::accepting_input() { return in_control || ready_for_input(); }
+
+bool main_t::pipeline_pending() { return !(system->current_turn_pair() == *input_point) && !is_busy(); }
+
+void main_t::lock_input(double seconds)
+{
+    if (std::isnan(seconds))
+        return;
+    input_lock_until = std::max(input_lock_until, GetElapsedSeconds() + seconds);
+}
+
+bool main_t::confirm_allowed(const driver_input_t& in) { return in.focused && in.active && ready_for_input(); }
+
+void main_t::show_notice(std::int32_t text_id)
+{
+    if (core == nullptr)
+        return;
+    const bttext_entry_t* entry = bttext_get(kShortTextGroup, text_id);
+    const basic_string_t<char16_t> text = entry != nullptr ? bttext_wide_text(entry) : basic_string_t<char16_t>();
+    std::weak_ptr<Interface::notice_msgbox_t> box = Interface::notice_msgbox_t::create(*core, text, nullptr, 0.0f);
+    if (!box.expired())
+        message_boxes.push_back(box);
+}
+
+void main_t::end_driver()
+{
+    if (ended)
+        return;
+    ended = true;
+    DebugPrintf("battle: the driver ends");
+    drop_bindings();
+    suicide();
 }
 
 std::uint8_t& command_taken_flag()

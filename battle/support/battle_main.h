@@ -1,23 +1,38 @@
-// The battle's input and turn driver, first cut: what its command steps keep between steps (the
-// step flag, the last command and the word after it), the battle it drives, and how a step's
-// orders are played. Made pre-shared, so that it can hand out references to itself while it is
-// being built.
+// The battle's driver: the one object that turns the player's keys into turns of play while a
+// battle runs. Each frame the battle core's input pass calls its step: it registers the key
+// table's bindings, buffers presses made while the presentation still plays, decides whether the
+// player has control, reads one field command and carries it out as a turn through the command
+// steps, and runs the end checks (defeat, win). Made pre-shared, so that it can hand out
+// references to itself while it is being built. Without a core (tests, tools) only the command
+// steps are used.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "battle/act/order.h"
 #include "battle/battle_hooks.h"
+#include "battle/keys/key_bindings.h"
+#include "battle/support/field_cursor.h"
+#include "framework/input_bindings.h"
+#include "framework/node_families.h"
 #include "framework/pre_shared.h"
+#include "framework/suicider.h"
 
 namespace rothmel::core {
 class core_t;
+struct frame_t;
+}  // namespace rothmel::core
+namespace rothmel::input_info {
+class input_inf_t;
 }
 
 namespace rothmel::battle {
 
 class system_t;
+struct turn_pair_t;
 
 // The last command a step took.
 enum command_kind_t : std::int32_t {
@@ -54,14 +69,72 @@ struct command_hooks_t {
         "player_action_turn"};
 };
 
-class main_t : public enable_pre_shared_from_this<main_t> {
+// A field command: kind 0 none, 1 a step (value: direction 0-7, clockwise from north), 2 an act
+// toward a direction (value: direction or -1), 3 the basic attack the way the player faces.
+struct field_command_t {
+    std::int32_t kind = 0;
+    std::int32_t value = -1;
+    std::uint8_t flag = 0;
+};
+
+// The kinds of action the driver started last.
+enum last_action_t : std::int32_t {
+    kLastNone = 0,
+    kLastStep = 1,
+    kLastActToward = 2,
+    kLastAttack = 3,
+    kLastSkill = 4,
+};
+
+// A press kept while the driver was busy, with the time it was made.
+struct buffered_press_t {
+    double time = std::numeric_limits<double>::lowest();
+    press_t press;
+};
+
+// What the driver reads of a frame: whether the window has the focus, whether the battle's core
+// is on top and steps, and whether the input is still there for the driver to take.
+struct driver_input_t {
+    input_info::input_inf_t* devices = nullptr;
+    bool focused = false;
+    bool topmost = false;
+    bool active = false;
+    bool available = false;
+};
+
+// The field entries of the key table the driver reads.
+enum field_binding_t : std::size_t {
+    kFastForwardEntry = 0,
+    kConfirmEntry = 1,
+    kActEntry = 2,
+    kActAloneEntry = 3,
+    kDiagonalEntry = 4,
+    kFacingEntry = 5,
+};
+
+// Presses replayed only this long after they were made.
+inline constexpr double kReplaySeconds = 0.3;
+
+class main_t : public enable_pre_shared_from_this<main_t>,
+               public suicider::node_t,
+               public suicider::has_on_suicide,
+               public inputter::node_t {
 public:
-    // Without a core the steps give no booster; without a presentation nothing is played.
+    // Without a core the steps give no booster and the driver takes no input; without a
+    // presentation nothing is played.
     main_t(const pre_shared::self_t<main_t>& self, system_t& system, core::core_t* core,
            Interface::interface_t* presentation);
+    ~main_t() override;
+    main_t(const main_t&) = delete;
+    main_t& operator=(const main_t&) = delete;
+
+    // The driver's step, once a frame.
+    void input(core::frame_t& frame) override;
+    void on_suicide(bool) override {}
 
     system_t* system;
     core::core_t* core;
+    Interface::interface_t* presentation;
     // Plays a step's orders; on the presentation the driver was made with.
     std::function<void(const act::order_list_t&)> play;
     command_hooks_t hooks;
@@ -89,11 +162,104 @@ public:
         open_question;
     // One step of the pipeline while post_phase is below 4.
     void advance_after_action();
+    // The pipeline's steps while a turn waits for them and nothing plays.
+    void catch_up_after_action();
     // Takes the items under a unit moving several cells at once: what was taken and left.
     pickup_result_t pick_up_items_on_the_way(unit::unit_t& unit);
+
+    // Busy while the presentation plays or a box, menu or help page the driver opened lives.
+    bool is_busy();
+    // The player may act: the after-action handling caught up with the turn, nothing plays and
+    // no lock holds (in control answers at once).
+    bool accepting_input();
+    bool ready_for_input();
+    // A turn was taken that the after-action handling has not seen yet.
+    bool pipeline_pending();
+    // No input before now + seconds; NaN does nothing.
+    void lock_input(double seconds);
+    bool confirm_allowed(const driver_input_t& in);
+
+    // The control flags, then the defeat and the win checks.
+    void update_control_state(const driver_input_t& in);
+    void end_checks(driver_input_t& in);
+    bool has_player();
+
+    // The field command of this step, and carrying it out; true when a turn started.
+    field_command_t read_command(driver_input_t& in);
+    bool do_command(driver_input_t& in, const field_command_t& command);
+    // A skill use the player chose elsewhere, run as the player's turn.
+    void use_skill_now(unit::player_unit_t& player, driver_input_t& in, unit::skill_use_t& use);
+    // Takes the frame's input (with the accept sound when asked) and runs the end checks.
+    void accept_input(driver_input_t& in, bool with_sound);
+    // Turns the player in place without spending a turn.
+    void face(std::int32_t direction);
+
+    // Leaves the core: the battle has no driver from now on.
+    void end_driver();
+    // The battle's text of group 0 in a notice box the driver keeps until it closes.
+    void show_notice(std::int32_t text_id);
+
+    // Refreshes the field cursor from the pointer and the camera.
+    void update_field_cursor(const driver_input_t& in);
+
+    // The key table read each step.
+    key_bindings* bindings = nullptr;
+    // Boxes, menus and help pages opened by the driver, newest last.
+    std::vector<std::weak_ptr<void>> message_boxes;
+    double last_step_time = 0.0;
+    // The (turn, phase) pair last acknowledged after the player's turn.
+    turn_pair_t* input_point = nullptr;
+    bool ready = false;
+    bool in_control = false;
+    bool undecided = true;
+    bool defeat_pending = true;
+    // Set once the driver has removed itself.
+    bool ended = false;
+    std::int32_t last_action = kLastNone;
+    bool mouse_latch = false;
+    bool facing_held = false;
+    press_t facing_press;
+    bool diagonal_held = false;
+    bool buffered_any = false;
+    bool swallow_next = false;
+    buffered_press_t buf_confirm;
+    double input_lock_until = std::numeric_limits<double>::lowest();
+    // The handles of the key table's bindings on the input layer (0: not registered).
+    std::uint32_t binding_handle = 0;
+    std::uint32_t dir_handle_1 = 0;
+    field_cursor_t cursor;
+    // The driver's three lines on the core's debug overlay, held while the driver lives.
+    std::vector<std::shared_ptr<void>> debug_lines;
+
+    // Registers the lines on the core's debug overlay.
+    void add_debug_lines();
+
+private:
+    // The first hand-over skill while nothing plays; true when the step has no room for more.
+    bool serve_handovers(driver_input_t& in);
+    void register_bindings(const driver_input_t& in);
+    void drop_bindings();
+    void buffer_presses(const driver_input_t& in);
+    void clear_buffers();
+    void read_held_bindings();
+    void check_defeat(driver_input_t& in);
+    void check_win(driver_input_t& in, bool before_control);
+    field_command_t read_confirm_command();
+    field_command_t read_direction_command(const driver_input_t& in);
+    // While the facing key is held the direction keys turn the player instead.
+    void face_by_direction_keys(const driver_input_t& in);
+    bool take_buffered_confirm();
+
+    // What the input layer reads while the bindings are registered.
+    fast_forward_binding_t fast_forward_;
+    direction_binding_t directions_;
 };
 
 std::shared_ptr<main_t> make_battle_main(system_t& system, core::core_t* core, Interface::interface_t* presentation);
+
+// Makes the running battle's driver: it joins the core's input nodes and keeper and waits on
+// the battle's acknowledged turn.
+std::shared_ptr<main_t> start_battle_driver(system_t& system, core::core_t& core, Interface::interface_t& presentation);
 
 // Set by every command step before it plays its orders; the main controller's input step reads
 // it, the script interface and the camp clear it.

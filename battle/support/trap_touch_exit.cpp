@@ -66,7 +66,7 @@ std::weak_ptr<void> ask_trap_exit(main_t& driver, const trap_info_t& trap, std::
         yes_label = group0_text(kPlainYesLabel);
     // The answer reaches nothing once the driver is gone: a battle released or ended meanwhile
     // keeps its own result.
-    const std::weak_ptr<main_t> weak_driver = driver.weak_self();
+    const std::weak_ptr<main_t> weak_driver = driver.enable_pre_shared_from_this<main_t>::weak_self();
     std::function<void(bool)> answer = [weak_driver, destination](bool yes) {
         if (yes && !weak_driver.expired())
             leave_by_trap(destination);
@@ -79,6 +79,8 @@ std::weak_ptr<void> ask_trap_exit(main_t& driver, const trap_info_t& trap, std::
         leave_by_trap(destination);
         return {};
     }
+    // The field takes no command while the question is open.
+    driver.message_boxes.push_back(question);
     if (asked.message != 0)
         lines.add_message(asked.message, [](bttext_message_t&) {});
     Interface::play_hud_sound(kQuestionSound);

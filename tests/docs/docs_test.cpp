@@ -164,7 +164,6 @@ std::vector<unset_probe_t> StartUpProbes()
         {"battle::system_t::hooks.condition_log_text", [&] { return !hooks.condition_log_text.is_set(); }},
         {"battle::system_t::hooks.interrupt_pending", [&] { return !hooks.interrupt_pending.is_set(); }},
         {"battle::system_t::actors.attach_object_actor", [&] { return !actors.attach_object_actor.is_set(); }},
-        {"battle::main_t::hooks.unit_step", [] { return !NewBattleMainHooks().unit_step.is_set(); }},
         {"battle::main_t::hooks.post_command_step", [] { return !NewBattleMainHooks().post_command_step.is_set(); }},
         {"battle::system_t::field_conditions.terrain_scale",
          [] { return !NewBattleSystem().field_conditions.terrain_scale.has_value(); }},

@@ -5,11 +5,9 @@
 // result 1 and the script opens the save screen. A grey command buzzes and explains its refusal in
 // a box. In the shop, Buy lists the goods and a chosen quantity is paid from the purse; Sell
 // sells from the bag. Storage's Withdraw takes an item into the bag, whose Belongings equip it.
-// The fourth row leads into the caves, whose first floor is entered and left
-// again for the choice.
+// The fourth row leads into the caves, whose first floor is entered and handed to the player.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,17 +98,6 @@ double HighlightHeight(const std::string& window)
     return count > 200 ? sum / static_cast<double>(count) : -1;
 }
 
-// Pixels of the olive ground the caves' floor leaves when nothing is drawn over it; the
-// entrance's stone, sky and torches have none.
-std::size_t OliveGroundPixels(const std::string& window)
-{
-    const window_pixels_t pixels = WindowPixels(window);
-    return static_cast<std::size_t>(std::count_if(pixels.rgb.begin(), pixels.rgb.end(), [](std::uint32_t c) {
-        const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
-        return g > 90 && g > r + 8 && g > b + 20;
-    }));
-}
-
 // Moves the choice's cursor one row down: the choice takes keys only once it has come in, so Down
 // is pressed again until the highlight is seen lower.
 bool MoveChoiceDown(const std::string& window)
@@ -124,7 +111,7 @@ bool MoveChoiceDown(const std::string& window)
     return false;
 }
 
-TEST(CampScene, IntoTheCavesEntersTheFirstFloorAndTheChoiceComesBack)
+TEST(CampScene, IntoTheCavesEntersTheFirstFloorAndGivesThePlayerControl)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "camp:choice"}}, "camp-caves");
@@ -137,11 +124,8 @@ TEST(CampScene, IntoTheCavesEntersTheFirstFloorAndTheChoiceComesBack)
     for (int row = 1; row <= 3; ++row) ASSERT_TRUE(MoveChoiceDown(window)) << "row " << row;
     PressKeysSlowly(window, {"Return"});
     ASSERT_TRUE(WaitUntil(60s, [&] { return Logged(home, "[demo] caves: entering "); })) << home.log_bytes();
-    EXPECT_TRUE(WaitUntil(120s, [&] { return Logged(home, "[demo] caves: the battle is released"); })) << home.log_bytes();
-    EXPECT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kOffered) > offers; })) << "the choice comes back";
-    // The entrance stands behind it again, not a bare olive ground left by the floor.
-    EXPECT_TRUE(WaitUntil(10s, [&] { return OliveGroundPixels(window) < 1000; }))
-        << "the entrance is shown again: " << OliveGroundPixels(window) << " pixels of bare ground";
+    EXPECT_TRUE(WaitUntil(120s, [&] { return Logged(home, "battle: the player has control"); })) << home.log_bytes();
+    EXPECT_EQ(offers, CountLogged(home, kOffered)) << "the battle runs until it ends";
 
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);

@@ -2,14 +2,14 @@
 // over to caves.scb, which makes the battle, enters the floor from its record, places the hero
 // with the companion, fills the floor from its record (enemies, traps, stops, items) and runs it.
 // The floor shows as cave ground and rock, its title shows, the camera finds the hero, whose figure
-// is drawn there (on floor 3 it frames the warden and comes back), the battle is released and the
-// start script has the screen again; nothing logs an error or a warning.
+// is drawn there (on floor 3 it frames the warden first), and the battle's driver gives the player
+// control; nothing logs an error or a warning.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <regex>
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/game_run.h"
@@ -31,29 +31,6 @@ bool LineHas(const std::vector<std::string>& lines, const std::string& what)
 {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
 }
-
-// The window points logged for a unit ("<who> <serial> shows at window x,y"), in order.
-std::vector<std::pair<long, long>> ShownAt(const std::vector<std::string>& lines, const std::string& who)
-{
-    std::vector<std::pair<long, long>> points;
-    const std::regex pattern("battle: " + who + " [0-9]+ shows at window (-?[0-9]+),(-?[0-9]+)");
-    for (const std::string& line : lines) {
-        std::smatch match;
-        if (std::regex_search(line, match, pattern))
-            points.emplace_back(std::stol(match[1]), std::stol(match[2]));
-    }
-    return points;
-}
-
-// Within a fifth of the window's picture from its middle.
-struct middle_t {
-    long width;
-    long height;
-    bool near(const std::pair<long, long>& p) const
-    {
-        return std::labs(p.first - width / 2) < width / 5 && std::labs(p.second - height / 2) < height / 5;
-    }
-};
 
 // The share of the picture covered by lit ground: the cave floor's grey-brown, neither the black
 // around a bare grid nor the grid's lines.
@@ -100,7 +77,6 @@ TEST_P(CavesStage, TheFloorIsEnteredTitledAndShownAroundTheHero)
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(WaitForStage(home, value, kStartLimit)) << home.log_bytes();
     ASSERT_TRUE(WaitUntil(60s, [&] { return LineHas(home.log_lines(), "battle: floor title"); })) << home.log_bytes();
-    const std::size_t idle_before = CountLogged(home, "[demo] start: entered at label idle");
     // The title band over the floor while the title shows: the picture is not the stage's black.
     EXPECT_TRUE(WaitForPicture(window, 20s, [](const rothmel::image::image_t& p) {
         std::size_t lit = 0;
@@ -108,18 +84,12 @@ TEST_P(CavesStage, TheFloorIsEnteredTitledAndShownAroundTheHero)
             lit += (p.data[i] + p.data[i + 1] + p.data[i + 2]) > 120 ? 1 : 0;
         return lit > 2000;
     })) << "the floor, its actors and the title are drawn";
-    // The picture has rested on the hero when the battle first gives the scene the turn.
-    ASSERT_TRUE(WaitUntil(60s, [&] { return LineHas(home.log_lines(), "battle: the scene takes the turn"); }))
+    ASSERT_TRUE(WaitUntil(90s, [&] { return LineHas(home.log_lines(), "battle: the player has control"); }))
         << home.log_bytes();
+    // The picture rests on the hero while the player has control.
+    std::this_thread::sleep_for(2s);
     const rothmel::image::image_t rested = WindowPicture(window);
-    ASSERT_TRUE(WaitUntil(90s, [&] { return LineHas(home.log_lines(), "[demo] caves: the battle is released"); }))
-        << home.log_bytes();
-    // The start script has the screen again: it enters its idle label a second time.
-    ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "[demo] start: entered at label idle") > idle_before; }))
-        << home.log_bytes();
     const std::vector<std::string> lines = home.log_lines();
-    const rothmel::image::image_t picture = WindowPicture(window);
-    const middle_t middle{static_cast<long>(picture.info.width), static_cast<long>(picture.info.height)};
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();
@@ -134,19 +104,14 @@ TEST_P(CavesStage, TheFloorIsEnteredTitledAndShownAroundTheHero)
     EXPECT_TRUE(LineHas(lines, "enemies placed on floor " + floor + " (seeds ")) << home.log_bytes();
     EXPECT_TRUE(LineHas(lines, "battle: trap 0x")) << home.log_bytes();
     EXPECT_TRUE(LineHas(lines, "battle: item 0x")) << home.log_bytes();
-    const std::vector<std::pair<long, long>> player = ShownAt(lines, "player");
-    ASSERT_FALSE(player.empty()) << home.log_bytes();
-    EXPECT_TRUE(middle.near(player.front())) << "the camera finds the hero: " << player.front().first << ","
-                                               << player.front().second;
-    EXPECT_TRUE(middle.near(player.back())) << "and ends on the hero";
     EXPECT_GT(GroundShare(rested), 0.3) << "the cave's ground fills the picture, not a grid over black";
     ASSERT_EQ(rested.data.size(), static_cast<std::size_t>(rested.info.width) * rested.info.height * 4);
     EXPECT_GT(FigureShareAtMiddle(rested), 0.02) << "the hero's figure is drawn where the camera rests";
     if (wanted.floor == 3) {
-        const std::vector<std::pair<long, long>> boss = ShownAt(lines, "boss");
-        ASSERT_GE(boss.size(), 2u) << home.log_bytes();
-        EXPECT_TRUE(middle.near(boss[1])) << "the look frames the warden: " << boss[1].first << "," << boss[1].second;
+        EXPECT_TRUE(LineHas(lines, "[demo] caves: framing the boss true")) << home.log_bytes();
+        EXPECT_TRUE(LineHas(lines, "[demo] caves: back to the hero true")) << home.log_bytes();
     }
+    EXPECT_FALSE(LineHas(lines, "[demo] caves: the battle is released")) << "the battle runs until it ends";
     EXPECT_EQ(ErrorOrWarningLines(home), std::vector<std::string>{});
     EXPECT_EQ(MissingOrFailedLines(lines), std::vector<std::string>{});
 }

@@ -31,19 +31,6 @@ const info::skillinf_t* queued_skill(std::int32_t id)
     return first != last ? first : nullptr;
 }
 
-// Moves the entry at the end up while its priority is below its parent's.
-void sift_up(std::vector<handover_entry_t>& heap)
-{
-    std::size_t child = heap.size() - 1;
-    while (child > 0) {
-        const std::size_t parent = (child - 1) / 2;
-        if (heap[child].priority >= heap[parent].priority)
-            return;
-        std::swap(heap[child], heap[parent]);
-        child = parent;
-    }
-}
-
 template <class T>
 T clamp_bonus(T value)
 {
@@ -74,8 +61,7 @@ void handover_t::global_after_compute(target_list&, std::int32_t)
     const info::skillinf_t* skill = queued_skill(effect->params[0]);
     if (skill == nullptr || system == nullptr)
         return;
-    system->handover_heap.push_back({skill, 0, -1, effect->params[1], 0});
-    sift_up(system->handover_heap);
+    system->push_handover({skill, 0, -1, effect->params[1], 0});
 }
 
 bool append_vital_t::is_hit(unit::unit_snapshot_t& target)

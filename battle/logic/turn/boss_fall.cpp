@@ -126,6 +126,13 @@ void massacre(act::order_list_t& orders, system_t& system, unit::unit_t* player,
     unit::process_unit_death(orders, player, enemy, boss ? unit::kDeathOrdinary : unit::kDeathVanish, nullptr, 0, true);
 }
 
+// The last boss fell: the driver sends the win once the floor holds no marked unit.
+void arm_win_check(system_t& system)
+{
+    if (system.win_check == 0)
+        system.win_check = 1;
+}
+
 }  // namespace
 
 bool living_boss_remains(const system_t& system)
@@ -148,6 +155,7 @@ void resolve_boss_deaths(act::action_t& order, unit::unit_t* user, const std::se
         return;
     }
     resolve_all_reservations(system, order);
+    arm_win_check(system);
     for (const std::shared_ptr<unit::unit_t>& hostile : hostile_units(system)) {
         act::unit_t& record = unit_record_in(order, *hostile);
         record.down_mark = act::kVanishMark;
@@ -168,6 +176,7 @@ void resolve_boss_death(act::order_list_t& orders, unit::unit_t& boss, unit::uni
         return;
     }
     run_reservations_into(system, orders, nullptr);
+    arm_win_check(system);
     for (const std::shared_ptr<unit::unit_t>& hostile : hostile_units(system, &boss)) {
         system.remove_unit(hostile->serial);
         append_collapse(orders, *hostile, killer, delay);

@@ -153,7 +153,7 @@ TEST_F(command_steps_test, an_action_runs_the_turn_entry_of_the_use_which_alone_
 TEST_F(command_steps_test, without_turn_logic_the_players_part_still_runs)
 {
     auto bare = make_battle_main(system_, nullptr, nullptr);
-    EXPECT_EQ(bare->weak_self().lock(), bare);
+    EXPECT_EQ(bare->lock_self(), bare);
     act::order_list_t out;
     player_stay_command(*bare, out, *player_, 0, {1, false});
     ASSERT_EQ(out.size(), 1u);

@@ -1,0 +1,118 @@
+// The driver's step, once a frame: the key table on the input layer, presses kept while busy,
+// the acknowledged turn, the end checks, then the player's command.
+#include "base/debug_log.h"
+#include "battle/battle_system.h"
+#include "battle/keys/binding_queries.h"
+#include "battle/support/battle_main.h"
+#include "battle/unit/player_unit.h"
+#include "battle/unit/skill_use.h"
+#include "framework/frame.h"
+#include "platform/clock.h"
+#include "zentlib/store/status_record.h"
+
+namespace rothmel::battle {
+
+void main_t::input(core::frame_t& frame)
+{
+    if (ended || core == nullptr)
+        return;
+    if (bindings == nullptr)
+        bindings = &key_bindings_instance();
+    driver_input_t in{frame.input, frame.active, frame.on_top, frame.on_top && frame.running, frame.input_enabled};
+    register_bindings(in);
+    buffer_presses(in);
+    if (!serve_handovers(in) && in.active)
+        catch_up_after_action();
+    end_checks(in);
+    if (ended)
+        return;
+    if (in_control && result_section().get().result != -1) {
+        end_driver();
+        return;
+    }
+    update_field_cursor(in);
+    read_held_bindings();
+    const field_command_t command = read_command(in);
+    if (command.kind == 0 || !do_command(in, command))
+        face_by_direction_keys(in);
+    frame.input_enabled = in.available;
+}
+
+bool main_t::serve_handovers(driver_input_t& in)
+{
+    while (!system->handover_heap.empty()) {
+        if (is_busy())
+            return true;
+        const handover_entry_t entry = *system->pop_handover();
+        const std::shared_ptr<unit::player_unit_t> player = system->active_player();
+        if (entry.skill == nullptr || !player)
+            continue;
+        unit::skill_use_t use(entry.skill, entry.word, 0, std::weak_ptr<unit::object_t>{}, 0);
+        use_skill_now(*player, in, use);
+        return true;
+    }
+    return false;
+}
+
+void main_t::register_bindings(const driver_input_t& in)
+{
+    if (!in.topmost) {
+        drop_bindings();
+        return;
+    }
+    if (binding_handle != 0 && dir_handle_1 != 0)
+        return;
+    // Keys changed in the camp take effect when the battle comes back on top.
+    link_shared_keys(*bindings);
+    const binding_descriptor_t& fast = bindings->entries[kFastForwardEntry].binding;
+    fast_forward_ = {fast.key, fast.pad};
+    const direction_table_t& keys = bindings->directions[0];
+    directions_ = {keys[0], keys[1], keys[2], keys[3]};
+    if (binding_handle == 0)
+        binding_handle = RegisterInputBinding(fastForwardBindings, &fast_forward_);
+    if (dir_handle_1 == 0)
+        dir_handle_1 = RegisterInputBinding(directionBindings, &directions_);
+}
+
+void main_t::drop_bindings()
+{
+    if (binding_handle != 0)
+        UnregisterInputBinding(fastForwardBindings, binding_handle);
+    if (dir_handle_1 != 0)
+        UnregisterInputBinding(directionBindings, dir_handle_1);
+    binding_handle = 0;
+    dir_handle_1 = 0;
+}
+
+void main_t::buffer_presses(const driver_input_t& in)
+{
+    if (!message_boxes.empty()) {
+        clear_buffers();
+        return;
+    }
+    if (!in.active)
+        return;
+    if (swallow_next && !is_busy())
+        swallow_next = false;
+    if (binding_pressed(bindings->entries[kConfirmEntry], device_permissions(true))) {
+        buf_confirm = {GetElapsedSeconds(), {true, 0}};
+        buffered_any = true;
+    }
+}
+
+void main_t::clear_buffers()
+{
+    if (!buffered_any)
+        return;
+    buf_confirm.press = {};
+    buffered_any = false;
+}
+
+void main_t::read_held_bindings()
+{
+    const device_permissions_t all = device_permissions(true);
+    facing_held = binding_held(bindings->entries[kFacingEntry], all, false);
+    diagonal_held = binding_held(bindings->entries[kDiagonalEntry], all, false);
+}
+
+}  // namespace rothmel::battle

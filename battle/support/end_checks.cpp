@@ -1,0 +1,160 @@
+// The driver's control flags and the battle's end checks: whether the player has control, the
+// defeat message, and the win event the scene script receives.
+#include <memory>
+#include <string_view>
+
+#include "base/debug_log.h"
+#include "battle/battle_system.h"
+#include "battle/keys/binding_queries.h"
+#include "battle/keys/key_states.h"
+#include "battle/support/battle_main.h"
+#include "battle/text/battle_texts.h"
+#include "battle/unit/unit.h"
+#include "framework/core.h"
+#include "framework/driver.h"
+#include "presentation/hud/message_boxes.h"
+#include "presentation/interface/facade.h"
+#include "zentlib/store/game_store.h"
+#include "zentlib/store/status_record.h"
+
+namespace rothmel::battle {
+
+namespace {
+
+constexpr std::int32_t kShortTexts = 0;
+constexpr std::int32_t kNameTexts = 1;
+constexpr std::int32_t kDefeatText = 27;
+constexpr std::int32_t kDefeatOption = 28;
+constexpr std::uint32_t kActiveMemberVariable = 0;
+constexpr std::int32_t kLeftPointerButton = 0;
+constexpr double kQuickFinishPause = 2.0;
+constexpr std::u16string_view kNamePlaceholder = u"%s";
+
+std::u16string text_of(std::int32_t group, std::int32_t id)
+{
+    const bttext_entry_t* entry = bttext_get(group, id);
+    return entry != nullptr ? std::u16string(bttext_wide_text(entry).view()) : std::u16string();
+}
+
+// The text's first "%s" becomes the name; the text is data, so it is never used as a format.
+std::u16string with_name(std::u16string text, std::u16string_view name)
+{
+    const std::size_t at = text.find(kNamePlaceholder);
+    if (at != std::u16string::npos)
+        text.replace(at, kNamePlaceholder.size(), name);
+    return text;
+}
+
+// Units with any hostile mark (a plain NPC, a boss) keep the floor from being won.
+bool floor_holds_marked_unit(const system_t& system)
+{
+    for (const auto& [serial, unit] : system.units)
+        if (unit && unit::hostile_byte(unit->sides) != 0)
+            return true;
+    return false;
+}
+
+// Keys already held when control comes back must not act.
+void mark_every_press_used(key_bindings& table)
+{
+    const device_permissions_t all = device_permissions(true);
+    for (binding_entry_t& entry : table.entries)
+        mark_press_used(entry, all);
+    for (binding_entry_t& entry : table.slots)
+        mark_press_used(entry, all);
+}
+
+}  // namespace
+
+bool main_t::has_player() { return system->active_player() != nullptr; }
+
+void main_t::update_control_state(const driver_input_t& in)
+{
+    const bool now_ready = in.focused && in.active && ready_for_input();
+    const bool now_control = now_ready && has_player();
+    ready = now_ready;
+    if (in_control != now_control) {
+        in_control = now_control;
+        if (now_control) {
+            last_step_time = 0.0;
+            facing_press = {};
+            if (bindings != nullptr)
+                mark_every_press_used(*bindings);
+            if (!pointer_down(kLeftPointerButton))
+                last_action = kLastNone;
+            if (system->first_control) {
+                system->first_control = false;
+                DebugPrintf("battle: the player has control");
+            }
+        }
+    }
+    undecided = result_section().get().result == -1;
+}
+
+void main_t::end_checks(driver_input_t& in)
+{
+    const bool before_control = in_control;
+    update_control_state(in);
+    check_defeat(in);
+    if (!ended)
+        check_win(in, before_control);
+}
+
+void main_t::check_defeat(driver_input_t& in)
+{
+    if (!defeat_pending || !ready || in_control || has_player())
+        return;
+    defeat_pending = false;
+    DebugPrintf("battle: the party is defeated");
+    if (system->finish_asap || core == nullptr) {
+        end_driver();
+        return;
+    }
+    const std::u16string name = text_of(kNameTexts, get_ivalue(kActiveMemberVariable));
+    const std::u16string message = with_name(text_of(kShortTexts, kDefeatText), name);
+    // The box may outlive the driver: its answer reaches the driver only while it lives.
+    std::weak_ptr<main_t> self = lock_self();
+    std::weak_ptr<Interface::query_msgbox_t> box = Interface::query_msgbox_t::create(
+        *core, basic_string_t<char16_t>(message), basic_string_t<char16_t>(text_of(kShortTexts, kDefeatOption)),
+        [self](bool) {
+            if (const std::shared_ptr<main_t> driver = self.lock())
+                driver->end_driver();
+        },
+        true);
+    if (box.expired()) {
+        end_driver();
+        return;
+    }
+    weak_stack_push(box);
+    message_boxes.push_back(box);
+    update_control_state(in);
+}
+
+void main_t::check_win(driver_input_t& in, bool before_control)
+{
+    if (system->win_check == 0 || !in_control || (before_control && system->win_check <= 1))
+        return;
+    if (floor_holds_marked_unit(*system)) {
+        system->win_check = 1;
+        return;
+    }
+    system->win_check = 0;
+    DebugPrintf("battle: the floor is won");
+    if (presentation != nullptr) {
+        const double pause = system->finish_asap ? kQuickFinishPause : 0.0;
+        std::function<void()> finish;
+        if (system->finish_asap) {
+            std::weak_ptr<main_t> self = lock_self();
+            finish = [self] {
+                if (const std::shared_ptr<main_t> driver = self.lock())
+                    driver->end_driver();
+            };
+        }
+        presentation->get_container()
+            ->push(presentation->wait_time(pause))
+            ->push(presentation->callback_with_handlers(u"win_event", nullptr, std::move(finish)));
+    }
+    update_control_state(in);
+}
+
+}  // namespace rothmel::battle

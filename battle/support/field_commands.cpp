@@ -1,0 +1,191 @@
+// The driver's field commands: reading the confirm, act and direction keys into one command a
+// step, and carrying it out as the player's turn through the command steps.
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "base/debug_log.h"
+#include "battle/battle_system.h"
+#include "battle/keys/binding_queries.h"
+#include "battle/keys/key_states.h"
+#include "battle/logic/targeting/grid_moves.h"
+#include "battle/logic/targeting/skill_usability.h"
+#include "battle/support/after_action.h"
+#include "battle/support/battle_main.h"
+#include "battle/support/command_steps.h"
+#include "battle/unit/player_unit.h"
+#include "battle/unit/skill_use.h"
+#include "framework/driver.h"
+#include "framework/input_info.h"
+#include "platform/clock.h"
+#include "presentation/hud/hud_services.h"
+#include "presentation/interface/facade.h"
+
+namespace rothmel::battle {
+
+namespace {
+
+constexpr std::int32_t kKeyboardKind = 1;
+constexpr std::int32_t kPadKind = 2;
+constexpr std::int32_t kDirectionCount = 8;
+// The notice of a step refused, and the passive that names it otherwise.
+constexpr std::int32_t kStepRefusedText = 141;
+constexpr std::int32_t kStepRefusedHeldText = 142;
+constexpr std::int32_t kHeldPassive = 0x24000007;
+constexpr std::int32_t kAfterPass = 5;
+
+bool bound_on(const binding_entry_t& entry, std::int32_t kind)
+{
+    return kind == kKeyboardKind ? entry.binding.key != 0 : entry.binding.pad > 0;
+}
+
+bool valid_direction(std::int32_t direction) { return direction >= 0 && direction < kDirectionCount; }
+
+constexpr std::int32_t kLeftPointerButton = 0;
+
+// The direction the input layer reads from the direction keys, pad and stick, while held.
+std::int32_t held_direction(const driver_input_t& in)
+{
+    return in.devices != nullptr ? in.devices->combined.dir8 : -1;
+}
+
+}  // namespace
+
+field_command_t main_t::read_command(driver_input_t& in)
+{
+    if (!in_control || !undecided || !in.available || bindings == nullptr)
+        return {};
+    if (const field_command_t confirm = read_confirm_command(); confirm.kind != 0)
+        return confirm;
+    return read_direction_command(in);
+}
+
+bool main_t::take_buffered_confirm()
+{
+    const bool fresh = buf_confirm.press.pressed && GetElapsedSeconds() - buf_confirm.time <= kReplaySeconds;
+    buf_confirm.press = {};
+    return fresh;
+}
+
+// Confirm alone strikes; confirm with the act key (or the fast-forward key forcing it) acts in
+// place; the act-alone key acts in place on the devices it is bound on.
+field_command_t main_t::read_confirm_command()
+{
+    const device_permissions_t all = device_permissions(true);
+    auto& entries = bindings->entries;
+    const bool buffered = take_buffered_confirm();
+    if (binding_held(entries[kConfirmEntry], all, false) || buffered) {
+        for (const std::int32_t kind : {kKeyboardKind, kPadKind}) {
+            if (bound_on(entries[kActAloneEntry], kind))
+                continue;
+            const bool force = binding_down_by_kind(entries[kFastForwardEntry], kind, all, false);
+            if (binding_down_by_kind(entries[kActEntry], kind, all, force))
+                return {kLastActToward, -1, 0};
+        }
+        return {kLastAttack, -1, 0};
+    }
+    for (const std::int32_t kind : {kKeyboardKind, kPadKind})
+        if (bound_on(entries[kActAloneEntry], kind) && binding_down_by_kind(entries[kActAloneEntry], kind, all, false))
+            return {kLastActToward, -1, 0};
+    return {};
+}
+
+// The direction keys, or the left pointer button held over the field toward the cursor.
+field_command_t main_t::read_direction_command(const driver_input_t& in)
+{
+    std::int32_t wanted = held_direction(in);
+    if (!valid_direction(wanted) && pointer_down(kLeftPointerButton) && cursor.over_field)
+        wanted = cursor.direction;
+    if (!valid_direction(wanted) || facing_held)
+        return {};
+    if (last_action != kLastNone && last_action != kLastStep && last_action != kAfterPass)
+        return {};
+    const std::shared_ptr<unit::player_unit_t> player = system->active_player();
+    if (!player)
+        return {};
+    const float angle = static_cast<float>(wanted) * std::numbers::pi_v<float> / 4.0f;
+    const std::int32_t step = logic::step_direction_toward(*player, wanted, angle);
+    if (!valid_direction(step) || (diagonal_held && step % 2 == 0)) {
+        DebugPrintf("battle: the player cannot step toward %d", static_cast<int>(wanted));
+        return {};
+    }
+    return {kLastStep, step, 0};
+}
+
+void main_t::face_by_direction_keys(const driver_input_t& in)
+{
+    const std::int32_t wanted = held_direction(in);
+    if (in_control && undecided && facing_held && valid_direction(wanted) && (!diagonal_held || wanted % 2 == 1))
+        face(wanted);
+}
+
+bool main_t::do_command(driver_input_t& in, const field_command_t& command)
+{
+    mouse_latch = false;
+    const std::shared_ptr<unit::player_unit_t> player = system->active_player();
+    if (!player)
+        return false;
+    act::order_list_t orders;
+    switch (command.kind) {
+    case kLastStep:
+        if (!logic::can_act_freely(*player)) {
+            show_notice(player->own_set_contains(kHeldPassive) ? kStepRefusedHeldText : kStepRefusedText);
+            Interface::play_hud_sound(u"se001");
+            return false;
+        }
+        last_step_time = GetElapsedSeconds();
+        player_step_command(*this, orders, *player, 0, command.value);
+        break;
+    case kLastActToward:
+        player_stay_command(*this, orders, *player, 0, {command.value, command.flag != 0});
+        break;
+    case kLastAttack:
+        if (!logic::skills_unsealed(*player))
+            return false;
+        if (const info::skillinf_t* row = player->attack_skill().row) {
+            unit::skill_use_t use(row, 0, 0, std::weak_ptr<unit::object_t>{}, 0);
+            player_action_command(*this, orders, *player, 0, use);
+        } else {
+            player_pass_command(*this, orders);
+        }
+        break;
+    default:
+        return false;
+    }
+    last_action = command.kind;
+    post_phase = kGatherPhase;
+    swallow_next = true;
+    accept_input(in, false);
+    return true;
+}
+
+void main_t::use_skill_now(unit::player_unit_t& player, driver_input_t& in, unit::skill_use_t& use)
+{
+    act::order_list_t orders;
+    player_action_command(*this, orders, player, 0, use);
+    last_action = kLastSkill;
+    post_phase = kGatherPhase;
+    accept_input(in, false);
+}
+
+void main_t::accept_input(driver_input_t& in, bool with_sound)
+{
+    if (with_sound)
+        Interface::play_hud_sound(u"se001");
+    in.available = false;
+    end_checks(in);
+}
+
+void main_t::face(std::int32_t direction)
+{
+    last_step_time = GetElapsedSeconds();
+    const std::shared_ptr<unit::player_unit_t> player = system->active_player();
+    if (!player || !valid_direction(direction) || player->dir == direction)
+        return;
+    player->dir = direction;
+    if (presentation != nullptr)
+        presentation->get_container()->push(presentation->turn(static_cast<Interface::unit_id_t>(player->serial),
+                                                               static_cast<std::uint32_t>(direction), false, false));
+}
+
+}  // namespace rothmel::battle

@@ -1,0 +1,85 @@
+// The hero walks the Lantern Caves with real keys (ROTHMEL_TEST_STAGE=caves:1): once the battle's
+// driver gives the player control, a Right press steps the hero one cell east and the battle
+// goes on taking keys; nothing logs an error or a warning.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e/game_run.h"
+
+namespace {
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+struct walk_cell_t {
+    int x;
+    int z;
+};
+
+std::optional<walk_cell_t> LastCellLogged(const std::vector<std::string>& lines, const std::regex& pattern)
+{
+    std::optional<walk_cell_t> cell;
+    for (const std::string& line : lines) {
+        std::smatch match;
+        if (std::regex_search(line, match, pattern))
+            cell = walk_cell_t{std::stoi(match[1]), std::stoi(match[2])};
+    }
+    return cell;
+}
+
+// The battle's and the demo's lines, to show what happened when a wait failed.
+std::string BattleLines(const game_home_t& home)
+{
+    std::string out;
+    for (const std::string& line : home.log_lines())
+        if (line.find("battle") != std::string::npos || line.find("[demo]") != std::string::npos)
+            out += line + "\n";
+    return out;
+}
+
+const std::regex kPlacedAt("battle: player 0x[0-9a-f]+ placed at cell ([0-9]+),([0-9]+)");
+const std::regex kStepsTo("battle: the player steps to cell ([0-9]+),([0-9]+) facing ([0-9])");
+
+TEST(CavesWalk, ARightPressStepsTheHeroOneCellEast)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:1"}}, "caves-walk");
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitForStage(home, "caves:1", kStartLimit)) << home.log_bytes();
+    ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, "battle: the player has control") > 0; }))
+        << home.log_bytes();
+    const std::optional<walk_cell_t> start = LastCellLogged(home.log_lines(), kPlacedAt);
+    ASSERT_TRUE(start) << home.log_bytes();
+
+    ASSERT_TRUE(PressKeysSlowly(window, {"Right"}));
+    ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "battle: the player steps to cell") > 0; }))
+        << BattleLines(home);
+    const std::vector<std::string> lines = home.log_lines();
+    std::optional<walk_cell_t> first;
+    for (const std::string& line : lines) {
+        std::smatch match;
+        if (!first && std::regex_search(line, match, kStepsTo)) {
+            first = walk_cell_t{std::stoi(match[1]), std::stoi(match[2])};
+            EXPECT_EQ("2", match[3].str()) << "the hero faces east";
+        }
+    }
+    ASSERT_TRUE(first);
+    EXPECT_EQ(start->x + 1, first->x) << home.log_bytes();
+    EXPECT_EQ(start->z, first->z);
+
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+    // The battle's hooks still listed on docs/unfilled-services.md say once that they are empty.
+    std::vector<std::string> problems = ErrorOrWarningLines(home);
+    std::erase_if(problems, [](const std::string& line) { return line.ends_with("is not filled yet"); });
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(MissingOrFailedLines(lines), std::vector<std::string>{});
+}
+
+}  // namespace
