@@ -43,10 +43,11 @@ bool valid_direction(std::int32_t direction) { return direction >= 0 && directio
 
 constexpr std::int32_t kLeftPointerButton = 0;
 
-// The direction the input layer reads from the direction keys, pad and stick, while held.
+// The direction the input layer reads from the direction keys, pad and stick, while held: a
+// released direction keeps its last value, so one press would otherwise walk on to the wall.
 std::int32_t held_direction(const driver_input_t& in)
 {
-    return in.devices != nullptr ? in.devices->combined.dir8 : -1;
+    return in.devices != nullptr && in.devices->combined.source != -1 ? in.devices->combined.dir8 : -1;
 }
 
 }  // namespace

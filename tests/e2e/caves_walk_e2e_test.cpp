@@ -1,6 +1,6 @@
 // The hero walks the Lantern Caves with real keys (ROTHMEL_TEST_STAGE=caves:1): once the battle's
-// driver gives the player control, a Right press steps the hero one cell east and the battle
-// goes on taking keys; nothing logs an error or a warning.
+// driver gives the player control, a Right press steps the hero one cell east, and only one: the
+// next press (Down) is taken as its own; nothing logs an error or a warning.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -71,6 +71,14 @@ TEST(CavesWalk, ARightPressStepsTheHeroOneCellEast)
     ASSERT_TRUE(first);
     EXPECT_EQ(start->x + 1, first->x) << home.log_bytes();
     EXPECT_EQ(start->z, first->z);
+
+    // A press is one step: once the key is up the hero stands until the next press (Down).
+    ASSERT_TRUE(PressKeysSlowly(window, {"Down"}));
+    ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "battle: the player cannot step toward 4") > 0 ||
+                                            CountLogged(home, "facing 4") > 0; }))
+        << BattleLines(home);
+    EXPECT_EQ(CountLogged(home, "facing 2"), 1u) << BattleLines(home);
+    EXPECT_EQ(CountLogged(home, "battle: the player cannot step toward 2"), 0u) << BattleLines(home);
 
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
