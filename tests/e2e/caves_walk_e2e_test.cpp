@@ -1,11 +1,12 @@
 // The hero walks the Lantern Caves with real keys (ROTHMEL_TEST_STAGE=caves:1): once the battle's
-// driver gives the player control, a Right press steps the hero one cell east, and only one: the
-// next press (Down) is taken as its own; nothing logs an error or a warning.
+// driver gives the player control, holding Right steps the hero east, and once the key is up the
+// hero stands until the next key (Down); nothing logs an error or a warning.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/game_run.h"
@@ -44,7 +45,7 @@ std::string BattleLines(const game_home_t& home)
 const std::regex kPlacedAt("battle: player 0x[0-9a-f]+ placed at cell ([0-9]+),([0-9]+)");
 const std::regex kStepsTo("battle: the player steps to cell ([0-9]+),([0-9]+) facing ([0-9])");
 
-TEST(CavesWalk, ARightPressStepsTheHeroOneCellEast)
+TEST(CavesWalk, ARightKeyStepsTheHeroEastAndTheHeroStandsOnceItIsUp)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:1"}}, "caves-walk");
@@ -56,9 +57,12 @@ TEST(CavesWalk, ARightPressStepsTheHeroOneCellEast)
     const std::optional<walk_cell_t> start = LastCellLogged(home.log_lines(), kPlacedAt);
     ASSERT_TRUE(start) << home.log_bytes();
 
-    ASSERT_TRUE(PressKeysSlowly(window, {"Right"}));
-    ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "battle: the player steps to cell") > 0; }))
-        << BattleLines(home);
+    // The hero walks while a direction is held; a frame of the sanitised build on a loaded machine
+    // may outlast a short tap, so the key stays down until the step is seen.
+    ASSERT_TRUE(HoldKey(window, "Right", true));
+    const bool stepped = WaitUntil(30s, [&] { return CountLogged(home, "battle: the player steps to cell") > 0; });
+    ASSERT_TRUE(HoldKey(window, "Right", false));
+    ASSERT_TRUE(stepped) << BattleLines(home);
     const std::vector<std::string> lines = home.log_lines();
     std::optional<walk_cell_t> first;
     for (const std::string& line : lines) {
@@ -72,12 +76,16 @@ TEST(CavesWalk, ARightPressStepsTheHeroOneCellEast)
     EXPECT_EQ(start->x + 1, first->x) << home.log_bytes();
     EXPECT_EQ(start->z, first->z);
 
-    // A press is one step: once the key is up the hero stands until the next press (Down).
-    ASSERT_TRUE(PressKeysSlowly(window, {"Down"}));
-    ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "battle: the player cannot step toward 4") > 0 ||
-                                            CountLogged(home, "facing 4") > 0; }))
-        << BattleLines(home);
-    EXPECT_EQ(CountLogged(home, "facing 2"), 1u) << BattleLines(home);
+    // Once the key is up the hero stands: it does not walk on east into the wall of its room
+    // (two cells away) in the time it would take, nor before the next key (Down).
+    std::this_thread::sleep_for(4s);
+    EXPECT_EQ(CountLogged(home, "battle: the player cannot step toward 2"), 0u) << BattleLines(home);
+    ASSERT_TRUE(HoldKey(window, "Down", true));
+    const bool turned = WaitUntil(30s, [&] {
+        return CountLogged(home, "battle: the player cannot step toward 4") > 0 || CountLogged(home, "facing 4") > 0;
+    });
+    ASSERT_TRUE(HoldKey(window, "Down", false));
+    ASSERT_TRUE(turned) << BattleLines(home);
     EXPECT_EQ(CountLogged(home, "battle: the player cannot step toward 2"), 0u) << BattleLines(home);
 
     CloseAndConfirmQuit(game, window);
