@@ -84,10 +84,13 @@ protected:
         for (const std::uint32_t k : now)
             devices_->keys[k] = 0x80;
     }
+    // A held direction, or (-1) the keys up: the input layer keeps the last direction then.
     void direction(std::int32_t dir8)
     {
-        input_.combined.dir8 = dir8;
+        if (dir8 >= 0)
+            input_.combined.dir8 = dir8;
         input_.combined.event = dir8 < 0 ? 0 : 2;
+        input_.combined.source = dir8 < 0 ? -1 : 1;
     }
     // One step of the driver; answers whether the input was left for others.
     bool step()
