@@ -151,6 +151,7 @@ TEST_F(BattleDriver, TheRightKeyMovesThePlayerOneCellEastAndCountsOneTurn)
     settle();
     EXPECT_TRUE(driver_->in_control) << "accepted again once the presentation played out";
     EXPECT_TRUE(system_.current_turn_pair() == system_.acknowledged_turn);
+    EXPECT_EQ(3, player_->position().x) << "the key is up: the player stands";
 }
 
 TEST_F(BattleDriver, WhileTheDiagonalKeyIsHeldOnlyDiagonalStepsAreTaken)
