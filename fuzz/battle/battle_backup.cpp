@@ -15,20 +15,7 @@ namespace {
 
 using namespace rothmel;
 
-void install_unit_table()
-{
-    static const fuzz::own_folder_t own("rothmel_battle_backup_fuzz");
-    static const bool installed = [] {
-        const std::filesystem::path& root = own.root;
-        const info::unitinf_t records[] = {fuzz::unit_record(0x21000001, 0), fuzz::unit_record(0x21000002, 1),
-                                           fuzz::unit_record(0x21000101, 0), fuzz::unit_record(0x21000202, 6),
-                                           fuzz::unit_record(0x21000301, 4)};
-        fuzz::write_table(root, "btUnit", records);
-        fuzz::use_program_folder(root);
-        return true;
-    }();
-    (void)installed;
-}
+void install_unit_table() { fuzz::install_object_unit_table("rothmel_battle_backup_fuzz"); }
 
 // False when the bytes are refused.
 bool rebuild(battle::system_t& system, std::vector<std::uint8_t> bytes)

@@ -70,4 +70,21 @@ inline void use_program_folder(const std::filesystem::path& folder)
     InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
 }
 
+// Once per process: a unit table of the player, a companion, an enemy, an item and a trap in a
+// folder of the target's own, used as the program folder.
+inline void install_object_unit_table(const std::string& folder_name)
+{
+    static const own_folder_t own(folder_name);
+    static const bool installed = [] {
+        const std::filesystem::path& root = own.root;
+        const info::unitinf_t records[] = {unit_record(0x21000001, 0), unit_record(0x21000002, 1),
+                                           unit_record(0x21000101, 0), unit_record(0x21000202, 6),
+                                           unit_record(0x21000301, 4)};
+        write_table(root, "btUnit", records);
+        use_program_folder(root);
+        return true;
+    }();
+    (void)installed;
+}
+
 }  // namespace rothmel::fuzz
