@@ -1,7 +1,8 @@
 // A game saved on floor 2 of the Lantern Caves comes back when it is loaded, all by the player's
 // keys (ROTHMEL_TEST_STAGE=caves:2): the hero takes a step, F6's Save writes the quick slot, and
 // F6's Load brings the floor back with the hero on the cell it was saved on with the same HP, the
-// floor looking as it did, and the player in control: a Right press steps the hero on.
+// floor looking as it did, and the player in control: a Right press steps the hero on. Quit and
+// started again, the title's Load brings the same floor back from the slot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,10 @@ namespace {
 
 using namespace e2e;
 using namespace std::chrono_literals;
+
+// The middle of the load screen's first panel at the 1280 x 720 client size.
+constexpr int kQuickPanelX = 390;
+constexpr int kQuickPanelY = 158;
 
 struct saved_standing_t {
     int x = 0;
@@ -88,6 +93,16 @@ double ChangedShare(const window_pixels_t& a, const window_pixels_t& b)
         changed += most > 48 ? 1 : 0;
     }
     return static_cast<double>(changed) / static_cast<double>(a.rgb.size());
+}
+
+// Nothing logged an error or a warning, but for the battle's hooks still listed on
+// docs/unfilled-services.md, which say once that they are empty.
+void ExpectNoProblemLogged(const game_home_t& home)
+{
+    std::vector<std::string> problems = ErrorOrWarningLines(home);
+    std::erase_if(problems, [](const std::string& line) { return line.ends_with("is not filled yet"); });
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(MissingOrFailedLines(home.log_lines()), std::vector<std::string>{});
 }
 
 // F6 opens the system menu: true once the scene is dimmed beneath it.
@@ -173,10 +188,38 @@ TEST(CavesSaveAndLoad, AGameSavedOnFloorTwoLoadsBackWithTheHeroWhereItStood)
 
     CloseAndConfirmQuit(game, window);
     EXPECT_TRUE(game.wait(kEndLimit).exited) << game.output();
-    std::vector<std::string> problems = ErrorOrWarningLines(home);
-    std::erase_if(problems, [](const std::string& line) { return line.ends_with("is not filled yet"); });
-    EXPECT_EQ(problems, std::vector<std::string>{});
-    EXPECT_EQ(MissingOrFailedLines(home.log_lines()), std::vector<std::string>{});
+    ExpectNoProblemLogged(home);
+
+    // Started again, the title's Load brings the same floor back from the slot.
+    game_t again(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "caves-load");
+    const std::string second = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(second.empty()) << again.output();
+    ASSERT_TRUE(WaitUntil(kStartLimit, [&] { return CountLogged(home, "[demo] title: shown") > 0; }))
+        << home.log_bytes();
+    MovePointer(second, 5, 700);
+    ASSERT_TRUE(RepeatUntilLogged(home, "[demo] title: load", [&] {
+        PressKeysSlowly(second, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Return"});
+    }));
+    // The load screen's cursor follows the pointer: onto the first panel (the quick slot), Return,
+    // and Yes (the question's first row) to the question.
+    std::this_thread::sleep_for(3s);
+    MovePointer(second, kQuickPanelX, kQuickPanelY);
+    std::this_thread::sleep_for(2s);
+    const std::size_t screen = MenuCyanPixels(second);
+    PressKeysSlowly(second, {"Return"});
+    EXPECT_TRUE(WaitForMoreMenuCyan(second, screen, 20s)) << "the question before loading";
+    PressKeysSlowly(second, {"Return"});
+    ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, "battle: the player has control") > 0; }))
+        << SaveLoadLines(home);
+    const std::optional<saved_standing_t> reloaded = LastStanding(home, "saved battle restored");
+    ASSERT_TRUE(reloaded) << SaveLoadLines(home);
+    EXPECT_EQ(reloaded->x, saved->x);
+    EXPECT_EQ(reloaded->z, saved->z);
+    EXPECT_EQ(reloaded->hp, saved->hp);
+    EXPECT_EQ(CountLogged(home, "[demo] caves: the saved battle is back on floor 2"), 1u);
+    CloseAndConfirmQuit(again, second);
+    EXPECT_TRUE(again.wait(kEndLimit).exited) << again.output();
+    ExpectNoProblemLogged(home);
 }
 
 }  // namespace
