@@ -8,9 +8,9 @@
 
 #include "battle/act/actor_orders.h"
 #include "battle/battle_system.h"
-#include "battle/resume_point.h"
 #include "battle/logic/controllers.h"
 #include "battle/logic/turn/turn_step.h"
+#include "battle/resume_point.h"
 #include "battle/support/driver_lookups.h"
 #include "battle/support/floor_object_callbacks.h"
 #include "battle/support/log_entries.h"

@@ -2,8 +2,8 @@
 // the acknowledged turn, the end checks, then the player's command.
 #include "base/debug_log.h"
 #include "battle/battle_system.h"
-#include "battle/resume_point.h"
 #include "battle/keys/binding_queries.h"
+#include "battle/resume_point.h"
 #include "battle/support/battle_main.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/skill_use.h"
