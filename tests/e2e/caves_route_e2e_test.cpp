@@ -48,15 +48,6 @@ std::optional<std::vector<int>> LastRouteNumbers(const std::vector<std::string>&
     return found;
 }
 
-std::string RouteBattleLines(const game_home_t& home)
-{
-    std::string out;
-    for (const std::string& line : home.log_lines())
-        if (line.find("battle") != std::string::npos || line.find("[demo]") != std::string::npos)
-            out += line + "\n";
-    return out;
-}
-
 // The arrow key of one step on the grid: east is +x, south is +z.
 std::string RouteKey(route_cell_t from, route_cell_t to)
 {
@@ -135,7 +126,7 @@ TEST(CavesRoute, TheHeroPicksUpTheItemAndTakesTheStairsDownToFloorTwo)
     const std::optional<std::vector<int>> placed = LastRouteNumbers(lines, kRoutePlacedAt);
     ASSERT_TRUE(placed) << home.log_bytes();
     const std::optional<std::vector<int>> laid = LastRouteNumbers(lines, kRouteLaid);
-    ASSERT_TRUE(laid) << RouteBattleLines(home);
+    ASSERT_TRUE(laid) << BattleLogLines(home);
     const route_cell_t hero{(*placed)[0], (*placed)[1]};
     const laid_route_t route{{(*laid)[0], (*laid)[1]}, {(*laid)[2], (*laid)[3]}};
 
@@ -143,20 +134,20 @@ TEST(CavesRoute, TheHeroPicksUpTheItemAndTakesTheStairsDownToFloorTwo)
     EXPECT_FALSE(ShootNow(home, window).empty());
     EXPECT_GT(SackPixels(WindowPicture(window)), 40u) << "the items' sacks are drawn";
 
-    ASSERT_TRUE(WalkTo(home, window, hero, route.item)) << RouteBattleLines(home);
-    ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "was picked up.") > 0; })) << RouteBattleLines(home);
+    ASSERT_TRUE(WalkTo(home, window, hero, route.item)) << BattleLogLines(home);
+    ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "was picked up.") > 0; })) << BattleLogLines(home);
     // Picked up, its sack is gone from under the hero (the camera keeps him in the middle).
     EXPECT_TRUE(WaitForPicture(window, 20s, [&](const rothmel::image::image_t& p) {
         return SackPixelsAtHero(p) == 0;
     })) << "the sack is gone once picked up";
 
-    ASSERT_TRUE(WalkTo(home, window, route.item, route.stairs)) << RouteBattleLines(home);
+    ASSERT_TRUE(WalkTo(home, window, route.item, route.stairs)) << BattleLogLines(home);
     // The stairs ask; Y goes down (sent again while the question may not have opened yet).
     ASSERT_TRUE(RepeatUntilLogged(home, "[demo] caves: down to floor 2", [&] { PressKeysSlowly(window, {"y", "Return"}); }))
-        << RouteBattleLines(home);
-    ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, "battle: floor 2 entered") > 0; })) << RouteBattleLines(home);
+        << BattleLogLines(home);
+    ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, "battle: floor 2 entered") > 0; })) << BattleLogLines(home);
     ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, "battle: floor title Lantern Caves  2F") > 0; }))
-        << RouteBattleLines(home);
+        << BattleLogLines(home);
     // The title band over the new floor: the picture is not the black between the floors.
     EXPECT_TRUE(WaitForPicture(window, 20s, [](const rothmel::image::image_t& p) {
         std::size_t lit = 0;
