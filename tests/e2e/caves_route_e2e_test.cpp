@@ -1,8 +1,8 @@
-// The hero walks onto what lies on a Lantern Caves floor with real keys (ROTHMEL_TEST_STAGE=caves:1
-// with ROTHMEL_TEST_CAVES_ROUTE=near, which lays an item and a second stairs down a short straight
-// walk from the hero and logs their cells): the item is drawn until the hero picks it up (its
-// pick-up line in the battle log), the stairs ask whether to go down, Y answers, and floor 2 is
-// entered with its title drawn.
+// The hero walks onto what lies on the Lantern Caves' floors with real keys (ROTHMEL_TEST_STAGE=
+// caves:1 with ROTHMEL_TEST_CAVES_ROUTE=near, which lays an item and a second stairs down a short
+// straight walk from the hero and logs their cells): on floors 1 and 2 the item is drawn until
+// the hero picks it up (its pick-up line in the battle log), the stairs ask whether to go down,
+// Y answers, and the next floor is entered with its title drawn.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -111,17 +111,12 @@ std::size_t SackPixelsAtHero(const rothmel::image::image_t& p)
     return sack;
 }
 
-TEST(CavesRoute, TheHeroPicksUpTheItemAndTakesTheStairsDownToFloorTwo)
+// On a floor whose battle gave the player control: the hero walks onto the route's item, which is
+// picked up and vanishes from under him, then onto the stairs; Y and Return answer the question,
+// and the next floor is entered with its title drawn.
+void DescendFrom(const game_home_t& home, const std::string& window, int floor)
 {
-    game_home_t home;
-    game_t game(home,
-                {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:1"}, {"ROTHMEL_TEST_CAVES_ROUTE", "near"}},
-                "caves-route");
-    const std::string window = WaitForGameWindow(kStartLimit);
-    ASSERT_FALSE(window.empty()) << game.output();
-    ASSERT_TRUE(WaitForStage(home, "caves:1", kStartLimit)) << home.log_bytes();
-    ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, "battle: the player has control") > 0; }))
-        << home.log_bytes();
+    const std::string next = std::to_string(floor + 1);
     const std::vector<std::string> lines = home.log_lines();
     const std::optional<std::vector<int>> placed = LastRouteNumbers(lines, kRoutePlacedAt);
     ASSERT_TRUE(placed) << home.log_bytes();
@@ -132,29 +127,53 @@ TEST(CavesRoute, TheHeroPicksUpTheItemAndTakesTheStairsDownToFloorTwo)
 
     // The items are drawn, the route's beside the hero; F12 keeps the picture with the stairs.
     EXPECT_FALSE(ShootNow(home, window).empty());
-    EXPECT_GT(SackPixels(WindowPicture(window)), 40u) << "the items' sacks are drawn";
+    EXPECT_GT(SackPixels(WindowPicture(window)), 40u) << "the items' sacks are drawn on floor " << floor;
 
+    const std::size_t picked = CountLogged(home, "was picked up.");
     ASSERT_TRUE(WalkTo(home, window, hero, route.item)) << BattleLogLines(home);
-    ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "was picked up.") > 0; })) << BattleLogLines(home);
+    ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "was picked up.") > picked; })) << BattleLogLines(home);
     // Picked up, its sack is gone from under the hero (the camera keeps him in the middle).
     EXPECT_TRUE(WaitForPicture(window, 20s, [&](const rothmel::image::image_t& p) {
         return SackPixelsAtHero(p) == 0;
-    })) << "the sack is gone once picked up";
+    })) << "the sack is gone once picked up on floor " << floor;
 
     ASSERT_TRUE(WalkTo(home, window, route.item, route.stairs)) << BattleLogLines(home);
-    // The stairs ask; Y goes down (sent again while the question may not have opened yet).
-    ASSERT_TRUE(RepeatUntilLogged(home, "[demo] caves: down to floor 2", [&] { PressKeysSlowly(window, {"y", "Return"}); }))
+    // The stairs ask; Y picks going down and Return confirms (sent again while the question may
+    // not have opened yet).
+    const std::string down = "[demo] caves: down to floor " + next;
+    ASSERT_TRUE(RepeatUntilLogged(home, down.c_str(), [&] { PressKeysSlowly(window, {"y", "Return"}); }))
         << BattleLogLines(home);
-    ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, "battle: floor 2 entered") > 0; })) << BattleLogLines(home);
-    ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, "battle: floor title Lantern Caves  2F") > 0; }))
-        << BattleLogLines(home);
+    const std::string entered = "battle: floor " + next + " entered";
+    ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, entered.c_str()) > 0; })) << BattleLogLines(home);
+    const std::string title = "battle: floor title Lantern Caves  " + next + "F";
+    ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, title.c_str()) > 0; })) << BattleLogLines(home);
     // The title band over the new floor: the picture is not the black between the floors.
     EXPECT_TRUE(WaitForPicture(window, 20s, [](const rothmel::image::image_t& p) {
         std::size_t lit = 0;
         for (std::size_t i = 0; i + 3 < p.data.size(); i += 4)
             lit += (p.data[i] + p.data[i + 1] + p.data[i + 2]) > 120 ? 1 : 0;
         return lit > 2000;
-    })) << "floor 2 and its title are drawn";
+    })) << "floor " << next << " and its title are drawn";
+}
+
+TEST(CavesRoute, TheHeroPicksUpTheItemsAndTakesTheStairsDownToFloorThree)
+{
+    game_home_t home;
+    game_t game(home,
+                {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:1"}, {"ROTHMEL_TEST_CAVES_ROUTE", "near"}},
+                "caves-route");
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitForStage(home, "caves:1", kStartLimit)) << home.log_bytes();
+    // Each floor's battle gives the player control once.
+    for (const int floor : {1, 2}) {
+        ASSERT_TRUE(WaitUntil(90s, [&] {
+            return CountLogged(home, "battle: the player has control") >= static_cast<std::size_t>(floor);
+        })) << BattleLogLines(home);
+        DescendFrom(home, window, floor);
+        if (HasFatalFailure())
+            return;
+    }
 
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
