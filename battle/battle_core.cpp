@@ -10,6 +10,7 @@
 #include "battle/battle_seeds.h"
 #include "battle/battle_spawns.h"
 #include "battle/battle_view.h"
+#include "battle/floor_object_actors.h"
 #include "battle/floor_objects.h"
 #include "battle/floor_placement.h"
 #include "battle/field_scene.h"
@@ -105,6 +106,7 @@ battle_core_t::~battle_core_t()
 {
     if (implement)
         unlink_battle_view(system, *implement);
+    unlink_floor_object_actors(system);
     grid_.reset();
     facade.reset();
     implement.reset();
@@ -191,6 +193,7 @@ bool battle_core_t::make_presentation()
     implement->touch_cells = [floor](const std::vector<std::int32_t>& cells) { floor->mark_seen_list(cells); };
     facade = std::make_unique<Interface::interface_t>(implement);
     link_battle_view(system, *facade);
+    link_floor_object_actors(system, *facade, [this] { return init_token != nullptr; });
     Interface::preload_hooks().battle = implement;
     grid_ = floor->grid_lines();
     LightStageModels(*this);
@@ -264,6 +267,11 @@ void battle_core_t::finish_setup()
     for (const auto& [serial, unit] : system.units)
         if (unit)
             show_unit(*unit);
+    // Objects a restore rebuilt were laid without the hooks that queue their actors.
+    if (implement)
+        for (const unit::lower_cell_index_t::entry_t& entry : system.lowers.entries())
+            if (entry.object)
+                add_floor_object_actor(*implement, *entry.object);
     initialized = true;
 }
 

@@ -326,6 +326,15 @@ std::size_t CountLogged(const game_home_t& home, const char* what)
     }));
 }
 
+std::string BattleLogLines(const game_home_t& home)
+{
+    std::string out;
+    for (const std::string& line : home.log_lines())
+        if (line.find("battle") != std::string::npos || line.find("[demo]") != std::string::npos)
+            out += line + "\n";
+    return out;
+}
+
 // The menu frames' light edge line, in the band at the top middle of the picture.
 std::size_t WindowMenuFramePixels(const std::filesystem::path& shot, std::uint32_t left)
 {

@@ -196,6 +196,8 @@ exit_t CloseAndConfirmQuit(game_t& game, const std::string& window, std::chrono:
 
 // How many lines of the debug log hold the text.
 std::size_t CountLogged(const game_home_t& home, const char* what);
+// The battle's and the demo's lines of the debug log, to show what happened when a wait failed.
+std::string BattleLogLines(const game_home_t& home);
 
 // Repeats the player's input until the log shows the line once more than before: a press may
 // only finish the typing of a page on a slow frame. A frame of a sanitised build on a loaded
