@@ -33,6 +33,7 @@ bool EnterOrLeave(std::int32_t id, bool enter)
     return true;
 }
 
+bool EnterPlayer(std::int32_t id) { return EnterOrLeave(id, true); }
 bool LeavePlayer(std::int32_t id) { return EnterOrLeave(id, false); }
 std::int32_t ActivePlayer() { return get_ivalue(kActivePlayerVariable); }
 
@@ -137,6 +138,7 @@ std::int32_t NeighbourPlayer(bool forward)
 
 void RegisterPartyFunctions(lua_State* L)
 {
+    RegisterNumbers<"BTL_EnterPlayer", EnterPlayer>(L);
     RegisterNumbers<"BTL_LeavePlayer", LeavePlayer>(L);
     RegisterNumbers<"BTL_GetActivePlayer", ActivePlayer>(L);
     RegisterNumbers<"BTL_IsPlayerAlive", PlayerAlive>(L);

@@ -124,7 +124,11 @@ TEST_F(PartyApiTest, TheActivePlayersNeighboursWrapAround)
 TEST_F(PartyApiTest, PlayerLevelsStayInsideTheCapAndTheTable)
 {
     ExpectCases({
+        {"entering with id 0 is refused", "return BTL_EnterPlayer(0)", "false"},
         {"leaving with id 0 is refused", "return BTL_LeavePlayer(0)", "false"},
+        {"entering twice keeps one", "BTL_EnterPlayer(5); return BTL_EnterPlayer(5)", "true"},
+        {"present", "return BTL_IsExistPlayer(5)", "true"},
+        {"left", "BTL_LeavePlayer(5); return BTL_IsExistPlayer(5)", "false"},
         {"raising to a new best level", "return BTL_SetPlayerLevel(4)", "2"},
         {"the experience moves to the level's start", "return BTL_GetPlayerExp()", "300"},
         {"above the cap sets the cap", "BTL_SetPlayerLevel(99); return BTL_GetPlayerLevel()", "5"},
