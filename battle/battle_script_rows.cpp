@@ -1,6 +1,8 @@
 #include "battle/battle_script_rows.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <climits>
 #include <limits>
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include "battle/battle_core.h"
 #include "battle/battle_floor.h"
+#include "battle/support/cell_passing.h"
 #include "battle/support/unit_geometry.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit.h"
@@ -21,6 +24,7 @@
 #include "zentlib/data/tables.h"
 #include "zentlib/store/companion_rules.h"
 #include "zentlib/store/game_store.h"
+#include "zentlib/store/item_container.h"
 #include "zentlib/store/item_lists.h"
 #include "zentlib/store/status_record.h"
 
@@ -221,6 +225,24 @@ bool ReserveWinEvent()
     return system != nullptr;
 }
 
+// A copy of the selected item on a free cell at or next to the cell.
+bool AddSelectItem(std::int32_t x, std::int32_t z)
+{
+    system_t* system = running();
+    const item_t* item = selected_item();
+    if (system == nullptr || item == nullptr || find_unitinf(item->id) == nullptr)
+        return false;
+    const stratum::horizontal_t target{internal_cell(x), internal_cell(z)};
+    const placement_query_t query{false, kMovePlaceFirst, 1, 0, system};
+    const cell_search_t cell = find_free_cell_near(target, kNoDirection, query, 0, std::nullopt);
+    if (!cell.found || std::abs(std::int64_t{cell.x} - target.x) > 1 || std::abs(std::int64_t{cell.z} - target.z) > 1)
+        return false;
+    const std::shared_ptr<void> token = std::make_shared<int>(0);
+    const floor_item_placement_t placed = system->hooks.add_floor_item.call_or(
+        floor_item_placement_t{}, *item, stratum::horizontal_t{cell.x, cell.z}, 0, token);
+    return placed.item != nullptr;
+}
+
 bool StopTheWorld()
 {
     const system_t* system = running();
@@ -411,6 +433,7 @@ void RegisterBattleScriptRows(lua_State* L)
     RegisterNumbers<"BTL_SetLatestFlags", SetLatestFlags>(L);
     RegisterNumbers<"_BTL_ReserveWinEvent", ReserveWinEvent>(L);
     RegisterNumbers<"BTL_IsStopTheWorld", StopTheWorld>(L);
+    RegisterNumbers<"_BTL_AddSelectItem", AddSelectItem>(L);
     RegisterNumbers<"BTL_RequestRescue", refused<std::int32_t>>(L);
     RegisterNumbers<"BTL_GetRescueID", zero<>>(L);
     RegisterNumbers<"BTL_RescueIDtoEnemyRace", zero<std::int32_t>>(L);

@@ -90,6 +90,7 @@ TEST_F(BattleScriptRowsTest, WithoutABattleEveryRowAnswersItsNeutralValue)
         {"the debug camera", "BTL_SetDebugCameraAt(1, 2, 3); return BTL_GetDebugCameraAtY()", "0"},
         {"the rescue", "return BTL_RequestRescue(5)", "false"},
         {"the game server, numbers taken as strings", "return RequestGameServer(1, 'b')", ""},
+        {"a selected item placed", "return _BTL_AddSelectItem(1, 2)", "false"},
         {"the auto-play", "return _BTL_AutoWait(1, nil)", "nil"},
         {"a companion made active without a record", "return BTL_SetValetActive(0x01000201, true)", "false"},
     };
