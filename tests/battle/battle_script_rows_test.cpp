@@ -9,6 +9,9 @@
 #include <lua.hpp>
 
 #include "base/debug_log.h"
+#include "framework/pre_shared.h"
+#include "framework/process_body.h"
+#include "battle/battle_core.h"
 #include "battle/battle_script.h"
 #include "battle/battle_script_rows.h"
 #include "script/host/script_variables.h"
@@ -154,6 +157,32 @@ TEST_F(BattleScriptRowsTest, RescuesCollectIntoAnEmptyDeliveryList)
     const item_container_t& delivery = list_container(list_t::delivery).view();
     EXPECT_TRUE(delivery.records.empty());
     EXPECT_EQ(delivery.limit, item_container_t::unlimited);
+}
+
+TEST_F(BattleScriptRowsTest, InABattleTheRowsReadAndFlagIt)
+{
+    debugLogEnabled = 0;
+    ASSERT_EQ(process::StartBattleProcess([] { return make_pre_shared<battle_core_t>(true, false); }), 1);
+    ASSERT_NE(battle_core_t::current(), nullptr);
+    dvalet_section_for_update()[0x01000201].kind_id = 0x01000201;
+    const RowCase cases[] = {
+        {"no result yet reads 0", "return BTL_GetLatestResult()", "0"},
+        {"0 stored is still none", "BTL_SetLatestResult(0); return BTL_GetLatestResult()", "0"},
+        {"nor flags", "return BTL_GetLatestFlags()", "0"},
+        {"a battle refuses to change the active companions", "return BTL_SetValetActive(0x01000201, true)", "false"},
+        {"finishing soon", "return BTL_FinishAsSoonAsPossible()", "true"},
+        {"is marked", "return BTL_IsFinishAsSoonAsPossible()", "true"},
+        {"a win event is reserved", "return _BTL_ReserveWinEvent()", "true"},
+        {"enemies stay in the first turn", "return BTL_IsStayEnemy()", "true"},
+        {"no player placed", "return BTL_GetPlayerX()", "-2147483648"},
+        {"no enemy", "return BTL_GetEnemyCount()", "0"},
+    };
+    for (const RowCase& c : cases)
+        EXPECT_EQ(Eval(c.chunk), c.expected) << c.what;
+    EXPECT_TRUE(store_sections().avalet.get().empty());
+    EXPECT_EQ(battle_core_t::current()->system.win_check, 2);
+    EXPECT_EQ(Eval("_BTL_Release(); return BTL_GetLatestResult()"), "-1") << "the store's value once the battle is gone";
+    EXPECT_EQ(Eval("return BTL_IsFinishAsSoonAsPossible()"), "false");
 }
 
 TEST(BattleScriptCells, ScriptCellsShiftByTwoAndSaturate)
