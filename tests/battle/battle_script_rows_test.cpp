@@ -8,7 +8,6 @@
 
 #include <lua.hpp>
 
-#include "base/debug_log.h"
 #include "framework/pre_shared.h"
 #include "framework/process_body.h"
 #include "battle/battle_core.h"
@@ -140,7 +139,6 @@ TEST_F(BattleScriptRowsTest, DropTableNamesFollowTheModeAndTheDifficulty)
 
 TEST_F(BattleScriptRowsTest, TheFloorSetUpTakesTheStagesMode)
 {
-    debugLogEnabled = 0;
     EXPECT_EQ(Eval("return _BTL_InitFloor(0x25100009, 5, 4, false)"), "0") << "no floor table here";
     EXPECT_EQ(dungeon_state().dungeon_mode, 1);
     EXPECT_EQ(dungeon_state().dungeon_param, 4);
@@ -161,7 +159,6 @@ TEST_F(BattleScriptRowsTest, RescuesCollectIntoAnEmptyDeliveryList)
 
 TEST_F(BattleScriptRowsTest, InABattleTheRowsReadAndFlagIt)
 {
-    debugLogEnabled = 0;
     ASSERT_EQ(process::StartBattleProcess([] { return make_pre_shared<battle_core_t>(true, false); }), 1);
     ASSERT_NE(battle_core_t::current(), nullptr);
     dvalet_section_for_update()[0x01000201].kind_id = 0x01000201;
