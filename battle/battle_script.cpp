@@ -16,6 +16,7 @@
 #include "battle/battle_floor.h"
 #include "battle/enemy_distributer.h"
 #include "battle/battle_reports.h"
+#include "battle/battle_script_rows.h"
 #include "battle/caves_stage.h"
 #include "battle/floor_population.h"
 #include "battle/kotodama.h"
@@ -31,6 +32,7 @@
 #include "script/host/script_arguments.h"
 #include "script/host/script_engine.h"
 #include "script/host/script_text.h"
+#include "zentlib/data/dungeon_drops.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/store/companion_rules.h"
 #include "zentlib/store/game_reset.h"
@@ -44,7 +46,6 @@ namespace rothmel::battle {
 namespace {
 
 constexpr float kDegree = std::numbers::pi_v<float> / 180.0f;
-constexpr std::uint32_t kActivePlayerVariable = 0;
 constexpr std::int32_t kLookBossArguments = 10;
 constexpr std::int32_t kAddAnyUnitArguments = 6;
 constexpr std::int32_t kAddAnyUnitExtra = 2;
@@ -145,13 +146,35 @@ int BindInitialized(lua_State* L)
     return 0;
 }
 
-std::int32_t init_floor(std::int32_t floor)
+// The special dungeons' stages give their mode and maze rank; every other stage is the normal
+// dungeon.
+struct stage_mode_t {
+    std::int32_t mode = 0;
+    std::int32_t rank = 0;
+};
+stage_mode_t stage_mode(std::int32_t stage)
+{
+    switch (static_cast<std::uint32_t>(stage)) {
+    case 0x25100008u: return {1, 1};
+    case 0x25100009u: return {1, 2};
+    case 0x2510000Au: return {3, 3};
+    default: return {};
+    }
+}
+
+std::int32_t init_floor(std::int32_t floor, std::int32_t mode, std::int32_t level, bool flag)
 {
     const info::floorinf_t* record = find_floor_record(floor);
+    const std::int32_t stage = (static_cast<std::uint32_t>(floor) >> 24) == 0x25 ? floor : record != nullptr ? record->stage_id : 0;
+    if (mode != 0)
+        mode = stage_mode(stage).mode;
+    set_dungeon_mode(mode, mode != 0 ? 1 : 0, level, flag);
     if (record == nullptr) {
         DebugPrintf("battle_script.cpp(%d): error: floor not found. 0x%08x", __LINE__, static_cast<unsigned>(floor));
         return 0;
     }
+    if (mode != 0)
+        set_dungeon_mode(mode, stage_mode(record->stage_id).rank, level, flag);
     return enter_floor_record(*record) ? record->stage_id : 0;
 }
 
@@ -160,7 +183,7 @@ int BindInitFloor(lua_State* L)
     tolua_Error error;
     if (!numbers(L, 1, 3, error) || !optional_booleans(L, 4, 4, error) || !nothing_past(L, 4, error))
         return ArgumentError(L, "_BTL_InitFloor", error);
-    return push_number(L, init_floor(int_at(L, 1)));
+    return push_number(L, init_floor(int_at(L, 1), int_at(L, 2), int_at(L, 3), bool_at(L, 4)));
 }
 
 int BindFindEntryFloorSerial(lua_State* L)
@@ -226,22 +249,6 @@ int BindSetPlayer(lua_State* L)
         return ArgumentError(L, "_BTL_SetPlayer", error);
     battle_core_t* core = battle();
     return push_bool(L, core != nullptr && core->set_player({int_at(L, 1), int_at(L, 2)}, int_at(L, 3)));
-}
-
-bool set_active_player(std::int32_t id)
-{
-    battle_core_t* core = battle();
-    if (core == nullptr)
-        return set_ivalue(kActivePlayerVariable, id);
-    return core->switch_active_player(id);
-}
-
-int BindSetActivePlayer(lua_State* L)
-{
-    tolua_Error error;
-    if (!numbers(L, 1, 1, error) || !nothing_past(L, 1, error))
-        return ArgumentError(L, "_BTL_SetActivePlayer", error);
-    return push_bool(L, set_active_player(int_at(L, 1)));
 }
 
 int BindAddAnyUnit(lua_State* L)
@@ -379,23 +386,6 @@ int BindRelease(lua_State* L)
     return 0;
 }
 
-// The outcome of the last battle: its result (-1 none yet) and the value that came with it.
-int BindGetLatestResult(lua_State* L)
-{
-    tolua_Error error;
-    if (!nothing_past(L, 0, error))
-        return ArgumentError(L, "BTL_GetLatestResult", error);
-    return push_number(L, result_section().get().result);
-}
-
-int BindGetLatestValue(lua_State* L)
-{
-    tolua_Error error;
-    if (!nothing_past(L, 0, error))
-        return ArgumentError(L, "BTL_GetLatestValue", error);
-    return push_number(L, result_section().get().value);
-}
-
 int BindDisableSave(lua_State* L)
 {
     tolua_Error error;
@@ -432,29 +422,6 @@ int BindLookBoss(lua_State* L)
     return push_bool(L, core != nullptr && core->look_boss(int_at(L, 1), float_at(L, 2), float_at(L, 3), float_at(L, 4),
                                                            radians_at(L, 5), radians_at(L, 6), float_at(L, 7),
                                                            radians_at(L, 8), float_at(L, 9), float_at(L, 10)));
-}
-
-// The party's own rows the set-up scripts need: a member joins the party, a companion is made
-// active or not.
-int BindEnterPlayer(lua_State* L)
-{
-    tolua_Error error;
-    if (!numbers(L, 1, 1, error) || !nothing_past(L, 1, error))
-        return ArgumentError(L, "BTL_EnterPlayer", error);
-    const std::int32_t id = int_at(L, 1);
-    const bool known = id != 0 && find_unitinf(id) != nullptr;
-    if (known)
-        store_sections().exist.for_update().insert(id);
-    return push_bool(L, known);
-}
-
-int BindSetValetActive(lua_State* L)
-{
-    tolua_Error error;
-    if (!numbers(L, 1, 1, error) || !optional_booleans(L, 2, 2, error) || !nothing_past(L, 2, error))
-        return ArgumentError(L, "BTL_SetValetActive", error);
-    set_valet_active(int_at(L, 1), bool_at(L, 2));
-    return 0;
 }
 
 // The floor's population: each answers false without a battle.
@@ -656,7 +623,6 @@ void RegisterBattleScriptFunctions(lua_State* L)
     tolua_function(L, "_BTL_LoadStratum", BindLoadStratum);
     tolua_function(L, "_BTL_LoadRawStratum", BindLoadRawStratum);
     tolua_function(L, "_BTL_SetPlayer", BindSetPlayer);
-    tolua_function(L, "_BTL_SetActivePlayer", BindSetActivePlayer);
     tolua_function(L, "_BTL_AddAnyUnit", BindAddAnyUnit);
     tolua_function(L, "_BTL_LayTestRoute", BindLayTestRoute);
     tolua_function(L, "BTL_SetVisible", BindSetVisible);
@@ -668,12 +634,8 @@ void RegisterBattleScriptFunctions(lua_State* L)
     tolua_function(L, "BTL_HasRestore", BindHasRestore);
     tolua_function(L, "BTL_RestoreData", BindRestoreData);
     tolua_function(L, "BTL_DisableSave", BindDisableSave);
-    tolua_function(L, "BTL_GetLatestResult", BindGetLatestResult);
-    tolua_function(L, "BTL_GetLatestValue", BindGetLatestValue);
     tolua_function(L, "_BTL_LookPlayer", BindLookPlayer);
     tolua_function(L, "_BTL_LookBoss", BindLookBoss);
-    tolua_function(L, "BTL_EnterPlayer", BindEnterPlayer);
-    tolua_function(L, "BTL_SetValetActive", BindSetValetActive);
     tolua_function(L, "_BTL_AddInitialEnemy", BindAddInitialEnemy);
     tolua_function(L, "_BTL_AddInitialRescueEnemy", BindAddInitialRescueEnemy);
     tolua_function(L, "_BTL_AddInitialTrap", BindAddInitialTrap);
@@ -691,6 +653,7 @@ void RegisterBattleScriptFunctions(lua_State* L)
 void InstallBattleScript()
 {
     GetScriptEngineHooks().script_api_groups.push_back(RegisterBattleScriptFunctions);
+    GetScriptEngineHooks().script_api_groups.push_back(RegisterBattleScriptRows);
     // The hand-written battle functions, which take defaults instead of raising errors.
     GetScriptEngineHooks().register_battle_functions = [](lua_State* L) {
         lua_register(L, "BTL_AddInitialStopSp", BindAddInitialStopSp);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "camp/camp_io.h"
 #include "camp/camp_links.h"
 #include "camp/camp_script_api.h"
 #include "camp/menus/belongings_menu.h"
@@ -10,6 +11,7 @@
 #include "framework/test_stage.h"
 #include "framework/stage_hand_back.h"
 #include "presentation/hud/message_boxes.h"
+#include "script/bindings/store_api.h"
 #include "script/host/script_engine.h"
 #include "sound/sound_cache.h"
 
@@ -40,6 +42,11 @@ void InstallCampServices()
     links.play_sound = [](std::u16string_view name) { sound::play_system_se(name, 1.0f, 0.0f, nullptr); };
     links.show_notice = show_notice;
     links.ask = ask;
+    PlayerMaximumHpSource() = [] {
+        data::io_t::hp_t hp;
+        camp_io_t().get_hp(hp);
+        return hp.maximum;
+    };
     InstallTradeMenus();
     InstallBelongingsMenu();
     InstallStorageMenus();

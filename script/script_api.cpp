@@ -22,6 +22,8 @@
 #include "script/scene/scene_stage_api.h"
 #include "script/scene/scene_replay_api.h"
 #include "script/host/script_files.h"
+#include "script/bindings/growth_api.h"
+#include "script/bindings/party_api.h"
 #include "script/bindings/store_api.h"
 #include "script/host/script_system.h"
 #include "script/host/script_text.h"
@@ -117,7 +119,7 @@ std::vector<ScriptRegistrar> ScriptApiRegistrars()
         RegisterSceneStageFunctions,     RegisterChoiceFunctions,       RegisterSceneReplayFunctions,
         RegisterSceneSoundFunctions,     RegisterMessageBoxFunctions,   RegisterSceneControlFunctions,
         RegisterSceneFlowFunctions,      RegisterMessageFontFunctions,  RegisterSystemFunctions,
-        RegisterUserIconFunctions,
+        RegisterUserIconFunctions,       rothmel::bindings::RegisterPartyFunctions, rothmel::bindings::RegisterGrowthFunctions,
     };
     const auto& handedIn = GetScriptEngineHooks().script_api_groups;
     registrars.insert(registrars.end(), handedIn.begin(), handedIn.end());

@@ -3,13 +3,16 @@
 #include "script/bindings/store_api.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <optional>
 #include <type_traits>
 
 #include <tolua++.h>
 
+#include "base/debug_log.h"
 #include "platform/codepage.h"
+#include "script/bindings/binding_arguments.h"
 #include "script/host/lua_call.h"
 #include "script/host/script_arguments.h"
 #include "script/host/script_system.h"
@@ -29,17 +32,10 @@
 namespace {
 
 using rothmel::list_t;
-
-// True when arguments 1 to count are numbers and nothing follows.
-bool Numbers(lua_State* L, int count, tolua_Error& error)
-{
-    for (int i = 1; i <= count; ++i)
-        if (!tolua_isnumber(L, i, 0, &error))
-            return false;
-    return tolua_isnoobj(L, count + 1, &error) != 0;
-}
-
-std::int32_t IntArg(lua_State* L, int index) { return ToIntArgument(tolua_tonumber(L, index, 0)); }
+using rothmel::bindings::IntArg;
+using rothmel::bindings::Numbers;
+using rothmel::bindings::PushBool;
+using rothmel::bindings::PushNumber;
 
 // Flag words reach 0xFFFFFFFF: values from -2^31 to 2^32 - 1 keep their low 32 bits, others are 0.
 std::uint32_t FlagsArg(lua_State* L, int index)
@@ -80,18 +76,6 @@ std::string WideToUtf8(std::u16string_view text)
     if (size > 0)
         WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), size, nullptr, nullptr);
     return utf8;
-}
-
-int PushBool(lua_State* L, bool value)
-{
-    tolua_pushboolean(L, value ? 1 : 0);
-    return 1;
-}
-
-int PushNumber(lua_State* L, double value)
-{
-    tolua_pushnumber(L, value);
-    return 1;
 }
 
 int PushText(lua_State* L, const std::string& text)
@@ -338,6 +322,27 @@ int BindTestStatus(lua_State* L)
     rothmel::test_status({IntArg(L, 1), tolua_tonumber(L, 2, 0), IntArg(L, 3), tolua_tonumber(L, 4, 0), IntArg(L, 7),
                           IntArg(L, 8), tolua_tonumber(L, 9, 0)});
     return 0;
+}
+
+// Level (experience from the level's start), HP as a share of the maximum (1 or more: full; NaN
+// counts as none), MP, DP and TP; the last four arguments are not read.
+void TestStatus2(std::int32_t level, double hp_rate, std::int32_t mp, std::int32_t dp, std::int32_t tp, double, double,
+                 double, double)
+{
+    rothmel::set_level_capped(rothmel::store_sections().pc.for_update(), level, rothmel::level_cap_by_kind(0), 1);
+    rothmel::status_t& status = rothmel::status_instance().for_update();
+    if (hp_rate >= 1.0) {
+        status.hp = DBL_MAX;
+    } else if (std::isnan(hp_rate)) {
+        status.hp = 1.0;
+    } else if (const std::function<double()>& maximum = PlayerMaximumHpSource()) {
+        status.hp = std::max(1.0, hp_rate * maximum() + 0.5);
+    } else {
+        DebugPrintf("_BTL_TestStatus2: no maximum HP to scale; the HP stays");
+    }
+    status.mp = mp;
+    status.tp = tp;
+    status.dp = static_cast<float>(dp);
 }
 
 int BindIsExistPlayer(lua_State* L)
@@ -891,6 +896,12 @@ constexpr char kCanUnequip[] = "DAT_CanUnequip";
 
 }  // namespace
 
+std::function<double()>& PlayerMaximumHpSource()
+{
+    static std::function<double()> source;
+    return source;
+}
+
 bool QueryStorageSettings(rothmel::storage_settings_t& settings)
 {
     ScriptSystem* system = GetScriptSystem();
@@ -952,6 +963,7 @@ void RegisterStoreFunctions(lua_State* L)
     tolua_function(L, "_BTL_ResetStatus", BindResetStatus);
     tolua_function(L, kResetGameData, BindQuery<kResetGameData, rothmel::reset_floor_seeds>);
     tolua_function(L, "_BTL_TestStatus", BindTestStatus);
+    rothmel::bindings::RegisterNumbers<"_BTL_TestStatus2", TestStatus2>(L);
     tolua_function(L, "BTL_IsExistPlayer", BindIsExistPlayer);
     tolua_function(L, "BTL_AddValet", BindAddValet);
     tolua_function(L, "BTL_ResetActiveValets", BindResetActiveValets);

@@ -118,6 +118,9 @@ TEST(CampScene, IntoTheCavesEntersTheFirstFloorAndGivesThePlayerControl)
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(WaitUntil(60s, [&] { return Logged(home, kOffered); })) << home.log_bytes();
+    // The new game's party lines ran before the entrance opened.
+    EXPECT_TRUE(Logged(home, "[demo] party: hero present true, level change 2 to 3")) << home.log_bytes();
+    EXPECT_TRUE(Logged(home, "[demo] party: youkon 20, the companion's first slot 10")) << home.log_bytes();
     MovePointer(window, 5, 700);
     const std::size_t offers = CountLogged(home, kOffered);
     ASSERT_TRUE(WaitUntil(30s, [&] { return HighlightHeight(window) >= 0; }));

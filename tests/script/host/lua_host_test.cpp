@@ -1,5 +1,7 @@
 // The Lua host: calls by name, typed results, print, tracebacks with the Lua call stack, and the
 // guards against scripts that never return.
+#include <cstring>
+
 #include "platform/codepage.h"
 #include "script/host/lua_host.h"
 #include "script/host/script_engine.h"
