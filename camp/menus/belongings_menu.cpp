@@ -66,12 +66,7 @@ std::int32_t belongings_menu_t::data_t::choose(itemlike_menu_t& list, core::fram
     return result_done;
 }
 
-std::u16string belongings_menu_t::plugin_t::caption() const
-{
-    const item_container_t& items = container->view();
-    return format_checked(u"%s %u/%u", {CampText(0, label), static_cast<std::int32_t>(items.records.size()),
-                                         static_cast<std::int32_t>(items.limit)});
-}
+std::u16string belongings_menu_t::plugin_t::caption() const { return carried_caption(label); }
 
 std::unique_ptr<itemlike_data_t> belongings_menu_t::plugin_t::make_row(const item_t& entry, std::uint32_t index)
 {

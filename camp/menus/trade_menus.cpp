@@ -49,13 +49,6 @@ std::int32_t saturate(std::int64_t value)
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-std::u16string count_caption(text_id label)
-{
-    const item_container_t& items = carried().view();
-    return format_checked(u"%s %u/%u", {CampText(0, label), static_cast<std::int32_t>(items.records.size()),
-                                         static_cast<std::int32_t>(items.limit)});
-}
-
 template <class Menu, class Row>
 std::int32_t open_trade_menu(itemlike_menu_t& list, const Row& row, core::frame_t& frame)
 {
@@ -137,7 +130,7 @@ sell_menu_t::plugin_t::plugin_t(system_t& system, std::int32_t mode) : trade_men
 
 std::u16string sell_menu_t::plugin_t::caption() const
 {
-    return count_caption(exchange_mode(mode) ? kExchangeCommand : kBuyCommand);
+    return carried_caption(exchange_mode(mode) ? kExchangeCommand : kBuyCommand);
 }
 
 std::u16string sell_menu_t::plugin_t::header_note() const
@@ -172,7 +165,7 @@ void sell_menu_t::plugin_t::fill(widget::menu::menu_t& widget, itemlike_menu_t& 
     }
 }
 
-std::u16string buy_menu_t::plugin_t::caption() const { return count_caption(kSellCommand); }
+std::u16string buy_menu_t::plugin_t::caption() const { return carried_caption(kSellCommand); }
 
 std::u16string buy_menu_t::plugin_t::header_note() const { return CampText(0, kSaleNote); }
 
@@ -222,8 +215,12 @@ void trade_menu_t::open_quantities(const trade_offer_t& offer, std::int32_t form
     if (!widget) return;
     quantities_listed = !message;
     DebugPrintf("Camp: quantity menu up to %d (message %d)", offer.most, offer.message);
-    // Left backs out, Right decides.
-    widget->input_filter = [](core::frame_t&, menu2::CMenu2&, menu2::Input_ID& action, bool&, bool&) {
+    use_side_keys(*widget);
+}
+
+void use_side_keys(widget::menu::menu_t& widget)
+{
+    widget.input_filter = [](core::frame_t&, menu2::CMenu2&, menu2::Input_ID& action, bool&, bool&) {
         if (action == menu2::Left) action = menu2::Cancel;
         else if (action == menu2::Right) action = menu2::Decide;
         return false;

@@ -124,6 +124,9 @@ private:
     const data_t& sale_row() const { return static_cast<const data_t&>(*row); }
 };
 
+// A quantity menu's side keys: Left backs out, Right decides.
+void use_side_keys(widget::menu::menu_t& widget);
+
 // Fills the camp's openers of commands 45, 46 and 53.
 void InstallTradeMenus();
 
