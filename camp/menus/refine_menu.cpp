@@ -123,16 +123,7 @@ void refine_menu_t::data_t::describe(holders_t& holders, std::int32_t mode) cons
 
 std::int32_t refine_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t& frame) const
 {
-    const store_t position = list.capture_position();
-    const auto menu = make_pre_shared<refine_menu_t>(*list.system, list.lineage, *this);
-    if (!menu || !menu->menu) {
-        PlayCampSound(u"se003");
-        return -1;
-    }
-    list.store = position;
-    frame.input_enabled = false;
-    PlayCampSound(menu->levels_listed ? u"se001" : u"se003");
-    return result_done;
+    return open_row_menu<refine_menu_t>(list, *this, frame, &refine_menu_t::levels_listed);
 }
 
 void refine_menu_t::plugin_t::menu_origin(D3DXVECTOR2& origin) const

@@ -49,21 +49,6 @@ std::int32_t saturate(std::int64_t value)
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-template <class Menu, class Row>
-std::int32_t open_trade_menu(itemlike_menu_t& list, const Row& row, core::frame_t& frame)
-{
-    const store_t position = list.capture_position();
-    const auto menu = make_pre_shared<Menu>(*list.system, list.lineage, row);
-    if (!menu || !menu->menu) {
-        PlayCampSound(u"se003");
-        return -1;
-    }
-    list.store = position;
-    frame.input_enabled = false;
-    PlayCampSound(menu->quantities_listed ? u"se001" : u"se003");
-    return result_done;
-}
-
 void set_list(paged_item_plugin_t& plugin, itemlike_menu_t& list)
 {
     plugin.list = std::dynamic_pointer_cast<itemlike_menu_t>(list.lock_self());
@@ -92,7 +77,7 @@ std::u16string sell_menu_t::data_t::note() const
 
 std::int32_t sell_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t& frame) const
 {
-    return open_trade_menu<sell_menu_t>(list, *this, frame);
+    return open_row_menu<sell_menu_t>(list, *this, frame, &sell_menu_t::quantities_listed);
 }
 
 std::unique_ptr<itemlike_data_t> sell_menu_t::data_t::clone() const
@@ -110,7 +95,7 @@ std::u16string buy_menu_t::data_t::note() const
 
 std::int32_t buy_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t& frame) const
 {
-    return open_trade_menu<buy_menu_t>(list, *this, frame);
+    return open_row_menu<buy_menu_t>(list, *this, frame, &buy_menu_t::quantities_listed);
 }
 
 // --- plug-ins ---------------------------------------------------------------------------------

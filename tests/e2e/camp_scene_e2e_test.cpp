@@ -246,19 +246,26 @@ bool CursorDownTo(camp_run_t& run, const std::string& wanted)
     return false;
 }
 
-TEST(CampScene, TheShieldIsTakenFromStorageAndWornFromTheBelongings)
+// Storage: Entrust, Withdraw, Belongings, Close. Withdraw lists what the start put away (the
+// shield first, then the sword, the stones and the herbs) below its organise row; Return on the
+// item takes it into the bag, and Escape leaves the storage.
+void WithdrawFromStorage(camp_run_t& run, const std::string& item)
 {
-    camp_run_t run;
-    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
-    // Storage: Entrust, Withdraw, Belongings, Close. Withdraw lists what the start put away (the
-    // shield first, then the sword, the stones and the herbs) below its organise row.
     ASSERT_TRUE(ChooseFacility(run.home, run.window, 2, "[demo] camp: storage opened true")) << run.home.log_bytes();
     PressKeysSlowly(run.window, {"Down"});
     std::this_thread::sleep_for(1500ms);
     EXPECT_TRUE(run.press_until("Camp: list of 8 rows, 4 of them data", {"Return"})) << run.home.log_bytes();
-    ASSERT_TRUE(CursorDownTo(run, "item 0x2a000101")) << run.home.log_bytes();
-    EXPECT_TRUE(run.press_until("Camp: moved 0x2a000101, 3 entries left", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item " + item)) << run.home.log_bytes();
+    const std::string moved = "Camp: moved " + item + ", 3 entries left";
+    EXPECT_TRUE(run.press_until(moved.c_str(), {"Return"})) << run.home.log_bytes();
     EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+}
+
+TEST(CampScene, TheShieldIsTakenFromStorageAndWornFromTheBelongings)
+{
+    camp_run_t run;
+    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
+    ASSERT_NO_FATAL_FAILURE(WithdrawFromStorage(run, "0x2a000101"));
     EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "[demo] camp: Result 0") >= 1; })) << run.home.log_bytes();
 
     // The camp's Belongings: the shield, its action menu, Equip; then the same row offers Take off.
@@ -290,14 +297,8 @@ TEST(CampScene, TheRefineryRaisesTheSwordForMoneyWithAWhiteFlash)
 {
     camp_run_t run;
     ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
-    // The sword is in storage since the start: Withdraw takes it into the bag.
-    ASSERT_TRUE(ChooseFacility(run.home, run.window, 2, "[demo] camp: storage opened true")) << run.home.log_bytes();
-    PressKeysSlowly(run.window, {"Down"});
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_TRUE(run.press_until("Camp: list of 8 rows, 4 of them data", {"Return"})) << run.home.log_bytes();
-    ASSERT_TRUE(CursorDownTo(run, "item 0x26000101")) << run.home.log_bytes();
-    EXPECT_TRUE(run.press_until("Camp: moved 0x26000101, 3 entries left", {"Return"})) << run.home.log_bytes();
-    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+    // The sword is in storage since the start.
+    ASSERT_NO_FATAL_FAILURE(WithdrawFromStorage(run, "0x26000101"));
 
     // The Refinery, fifth on the choice: Refine lists the bag; the sword's level menu offers the
     // five levels the purse of 1000 pays for (200 each), the cursor on the fifth.
