@@ -15,7 +15,7 @@
 #include "camp/viewers/money_viewer.h"
 #include "framework/frame.h"
 #include "ui/list_menu.h"
-#include "zentlib/data/tuning_values.h"
+#include "zentlib/store/chance_rules.h"
 #include "zentlib/store/item_rules.h"
 
 namespace rothmel::camp {
@@ -44,43 +44,21 @@ bool is_weapon(const item_t& entry) { return entry.info != nullptr && item_kind(
 
 }  // namespace
 
-// --- prices -----------------------------------------------------------------------------------
-
-std::vector<std::int32_t> make_buildup_prices(std::int32_t levels, std::int32_t top, float factor, std::int32_t step)
-{
-    const std::int32_t n = std::clamp(levels, 1, kMostRefineLevels);
-    std::vector<std::int32_t> prices(static_cast<std::size_t>(n) + 1, 0);
-    prices[n] = std::max(top, 0);
-    for (std::int32_t level = n - 1; level >= 1; --level) {
-        const double next = static_cast<double>(prices[level + 1]) * factor + step;
-        const double price = std::trunc(next / 10.0) * 10.0;
-        // NaN from a factor out of a file counts as 0.
-        prices[level] = price > 0.0 ? static_cast<std::int32_t>(std::min<double>(price, INT32_MAX)) : 0;
-    }
-    return prices;
-}
-
-const std::vector<std::int32_t>& buildup_price_table()
-{
-    static const std::vector<std::int32_t> table =
-        make_buildup_prices(config::tuning_int(10, 99), config::tuning_int(11, 999999), config::tuning_float(12, 1.0f),
-                            config::tuning_int(13, 100));
-    return table;
-}
+// --- levels -----------------------------------------------------------------------------------
 
 bool refine_levels(refine_levels_t& levels, const std::vector<std::int32_t>& prices, const item_t& entry, std::int64_t amount,
                    bool list_all)
 {
     levels.clear();
     if (entry.info == nullptr) return false;
-    const auto n = static_cast<std::int32_t>(std::min<std::size_t>(prices.size(), kMostRefineLevels + 1));
+    const auto n = static_cast<std::int32_t>(std::min<std::size_t>(prices.size(), kMostBuildUpLevels + 1));
     const std::int32_t e = entry.plus();
     if (n == 0 || e >= n - 1) return false;
     std::int32_t k = 1;
     std::int64_t sum = 0;
     // Returns false once the amount no longer pays for the next step.
     const auto add_step = [&](std::int64_t price) {
-        sum += price;
+        sum += std::max<std::int64_t>(price, 0);
         if (!list_all && sum > amount) return false;
         levels[k++] = saturate(-sum);
         return true;
@@ -117,7 +95,7 @@ void refine_menu_t::data_t::describe(holders_t& holders, std::int32_t mode) cons
     if (system->balloon_viewer)
         if (auto page = show_item_description(*system->balloon_viewer, *system->io_raw, entry, 1, 0)) holders.push_back(std::move(page));
     refine_levels_t levels;
-    if (system->money_viewer && refine_levels(levels, buildup_price_table(), entry, purse(*system), true) && !levels.empty())
+    if (system->money_viewer && refine_levels(levels, build_up_cost_table(), entry, purse(*system), true) && !levels.empty())
         holders.push_back(system->money_viewer->preview(levels.begin()->second));
 }
 
@@ -154,10 +132,10 @@ text_id refine_menu_t::refusal()
     const item_t& entry = refine_row().entry;
     if (entry.info == nullptr) return kNoRecord;
     if (!is_weapon(entry)) return kNotAWeapon;
-    if (!refine_levels(levels, buildup_price_table(), entry, purse(*system), false)) return kNoFurtherLevel;
+    if (!refine_levels(levels, build_up_cost_table(), entry, purse(*system), false)) return kNoFurtherLevel;
     if (!levels.empty()) return 0;
     // The cursor's preview still shows what one level would cost.
-    refine_levels(levels, buildup_price_table(), entry, purse(*system), true);
+    refine_levels(levels, build_up_cost_table(), entry, purse(*system), true);
     return kNotEnoughMoney;
 }
 

@@ -13,22 +13,11 @@
 
 namespace rothmel::camp {
 
-// The most levels the refinery prices, whatever the tuning values ask, so that a table or a
-// weapon's plus from a file cannot make the refinery list millions of rows.
-inline constexpr std::int32_t kMostRefineLevels = 999;
-
-// Prices of the enhancement levels: entry L prices the step that ends at level L; entry 0 is 0,
-// the last entry (levels) is top, each one below is (the next × factor + step) / 10 rounded
-// down to tens. levels is held to 1..kMostRefineLevels, prices to 0..INT32_MAX.
-std::vector<std::int32_t> make_buildup_prices(std::int32_t levels, std::int32_t top, float factor, std::int32_t step);
-// The table of tuning values 10 (levels, 99), 11 (top, 999999), 12 (factor, 1.0) and 13 (step,
-// 100), made on the first call.
-const std::vector<std::int32_t>& buildup_price_table();
-
 // Step count k (1, 2, ...) to the negative summed price of raising the entry by k levels.
 using refine_levels_t = std::map<std::int32_t, std::int32_t>;
-// Fills levels for the entry: every step up to the table's last level (list_all), or only those
-// the amount pays for. False when the entry has no record or no level lies above it.
+// Fills levels for the entry from the prices of the levels (build_up_cost_table): every step up
+// to the table's last level (list_all), or only those the amount pays for; a price below 0 from
+// a file counts as 0. False when the entry has no record or no level lies above it.
 bool refine_levels(refine_levels_t& levels, const std::vector<std::int32_t>& prices, const item_t& entry, std::int64_t amount,
                    bool list_all);
 

@@ -3,8 +3,8 @@
 // the "items", "strage" and "delivery" sections as a save would load them. Every entry goes
 // through the paging, the room and holding counts and both quantity rules; no quantity may
 // carry the purse past its cap or below zero. The refinery's price table is built from the same
-// words (levels, top, factor bits, step) and every entry's levels are listed: a bounded number
-// of steps, each costing no less than the one before. Every entry's id is looked up as a tool
+// words as tuning values 10 to 13 (levels, top, rate bits, step) and every entry's levels are
+// listed: a bounded number of steps, each costing no less than the one before. Every entry's id is looked up as a tool
 // from its own place and from past the end. Each container is then organised, which may merge
 // stacks but never adds an entry or loses a piece.
 #include <cstdlib>
@@ -19,6 +19,8 @@
 #include "camp/menus/tool_lists.h"
 #include "camp/menus/trade_rules.h"
 #include "camp/viewers/money_viewer.h"
+#include "zentlib/data/tuning_values.h"
+#include "zentlib/store/chance_rules.h"
 #include "zentlib/store/game_reset.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_container.h"
@@ -46,6 +48,25 @@ std::int32_t word(const std::uint8_t* at)
     return value;
 }
 
+// Tuning values 10 to 13 from the header's words.
+struct build_up_words_t {
+    static inline std::int32_t levels = 0, top = 0, step = 0;
+    static inline float rate = 0.0f;
+    static void install(const std::uint8_t* data)
+    {
+        static const config::tuning_reader_t reader{
+            [](std::uint32_t id, std::int32_t fallback) {
+                return id == 10 ? levels : id == 11 ? top : id == 13 ? step : fallback;
+            },
+            [](std::uint32_t id, float fallback) { return id == 12 ? rate : fallback; }};
+        levels = word(data + 12);
+        top = word(data + 4);
+        step = word(data + 8);
+        std::memcpy(&rate, data + 8, sizeof rate);
+        config::install_tuning_reader(&reader);
+    }
+};
+
 void check_offers(item_container_t& items, std::int64_t money, std::int32_t price)
 {
     const std::int64_t cap = camp::money_cap();
@@ -68,9 +89,7 @@ void check_offers(item_container_t& items, std::int64_t money, std::int32_t pric
 
 void check_refine_levels(const item_container_t& items, const std::vector<std::int32_t>& prices, std::int64_t money)
 {
-    if (prices.size() > camp::kMostRefineLevels + 1u) std::abort();
-    for (const std::int32_t price : prices)
-        if (price < 0) std::abort();
+    if (prices.empty() || prices.size() > kMostBuildUpLevels + 1u) std::abort();
     camp::refine_levels_t levels;
     for (const item_t& entry : items.records) {
         for (const bool list_all : {false, true}) {
@@ -132,9 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     items_container().limit = static_cast<std::uint32_t>(word(data + 12));
     for (item_container_t* container : containers)
         check_offers(container->view(), camp::currency_amount(0), price);
-    float factor = 0.0f;
-    std::memcpy(&factor, data + 8, sizeof factor);
-    const std::vector<std::int32_t> prices = camp::make_buildup_prices(word(data + 12), price, factor, word(data + 8));
+    build_up_words_t::install(data);
+    reset_rule_caches();
+    const std::vector<std::int32_t>& prices = build_up_cost_table();
     for (item_container_t* container : containers) {
         check_refine_levels(container->view(), prices, camp::currency_amount(0));
         check_tools(container->view());
@@ -142,6 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (item_container_t* container : containers) check_organize(container->view_for_update(), word(data + 12));
     (void)camp::currency_amount(1);
     camp::set_currency_amount(1, word(data) & 0xff);
+    config::install_tuning_reader(nullptr);
     ResetGameData();
     return 0;
 }

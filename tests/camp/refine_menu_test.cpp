@@ -3,7 +3,6 @@
 // purse, the sounds and the white flash are read back.
 #include "camp/menus/refine_menu.h"
 
-#include <cmath>
 #include <limits>
 
 #include "app/frame_step.h"
@@ -13,6 +12,7 @@
 #include "tests/camp/camp_fixture.h"
 #include "zentlib/data/data_fixture.h"
 #include "zentlib/store/game_reset.h"
+#include "zentlib/store/chance_rules.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_lists.h"
 #include "zentlib/store/store_rules_fixture.h"
@@ -30,43 +30,6 @@ item_t refinable_sword(std::int32_t plus)
     return sword;
 }
 
-TEST(RefinePrices, EachLevelIsTheNextScaledPlusTheStepInTens)
-{
-    const auto prices = camp::make_buildup_prices(4, 1000, 0.5f, 100);
-    EXPECT_EQ(prices, (std::vector<std::int32_t>{0, 300, 400, 600, 1000}));
-    // The default table: 99 levels, the last at 999999.
-    const auto defaults = camp::make_buildup_prices(99, 999999, 1.0f, 100);
-    ASSERT_EQ(defaults.size(), 100u);
-    EXPECT_EQ(defaults[99], 999999);
-    EXPECT_EQ(defaults[98], 1000090);
-}
-
-TEST(RefinePrices, ValuesFromAFileAreBounded)
-{
-    struct bad_case_t {
-        std::int32_t levels, top;
-        float factor;
-        std::size_t size;
-        std::int32_t first;
-    };
-    const bad_case_t cases[] = {
-        {std::numeric_limits<std::int32_t>::max(), 999999, 1.0f, camp::kMostRefineLevels + 1u, -1},
-        {0, 500, 1.0f, 2u, 500},  // at least one level: the top alone
-        {-7, 500, 1.0f, 2u, 500},
-        {3, std::numeric_limits<std::int32_t>::max(), 4.0f, 4u, std::numeric_limits<std::int32_t>::max()},
-        {3, 1000, std::nanf(""), 4u, 0},
-        {3, -1000, 1.0f, 4u, 200},
-    };
-    for (const bad_case_t& c : cases) {
-        const auto prices = camp::make_buildup_prices(c.levels, c.top, c.factor, 100);
-        EXPECT_EQ(prices.size(), c.size) << c.levels;
-        for (const std::int32_t price : prices) EXPECT_GE(price, 0);
-        if (c.first >= 0 && prices.size() > 1) {
-            EXPECT_EQ(prices[1], c.first) << c.levels << " " << c.top;
-        }
-    }
-}
-
 class RefineLevels : public ::testing::Test {
 protected:
     RefineLevels()
@@ -82,7 +45,7 @@ protected:
 
 TEST_F(RefineLevels, ALevelBelowTheLastListsOneStep)
 {
-    const auto prices = camp::make_buildup_prices(99, 999999, 1.0f, 100);
+    const auto& prices = build_up_cost_table();
     EXPECT_TRUE(camp::refine_levels(levels, prices, refinable_sword(98), 0, true));
     EXPECT_EQ(levels, (camp::refine_levels_t{{1, -999999}}));
     EXPECT_FALSE(camp::refine_levels(levels, prices, refinable_sword(99), 0, true)) << "no level above the last";
@@ -103,6 +66,9 @@ TEST_F(RefineLevels, NegativeLevelsCostTheFirstPriceThatIsNotZero)
     const std::vector<std::int32_t> prices{0, 100, 200, 300};
     EXPECT_TRUE(camp::refine_levels(levels, prices, refinable_sword(-2), 0, true));
     EXPECT_EQ(levels, (camp::refine_levels_t{{1, -100}, {2, -200}, {3, -300}, {4, -500}, {5, -800}}));
+    // A price below zero from a file pays nothing back.
+    EXPECT_TRUE(camp::refine_levels(levels, {0, -100, 200}, refinable_sword(0), 0, true));
+    EXPECT_EQ(levels, (camp::refine_levels_t{{1, 0}, {2, -200}}));
     // A plus far below zero lists only as many negative steps as the table has levels.
     EXPECT_TRUE(camp::refine_levels(levels, prices, refinable_sword(std::numeric_limits<std::int32_t>::min()), 0, true));
     EXPECT_EQ(levels.size(), 3u + 3u);
@@ -146,7 +112,7 @@ protected:
     static item_container_t& bag() { return list_container(list_t::items).view_for_update(); }
     static std::int32_t three_steps()
     {
-        const auto& prices = camp::buildup_price_table();
+        const auto& prices = build_up_cost_table();
         return prices[1] + prices[2] + prices[3];
     }
 
