@@ -2,7 +2,9 @@
 
 #include "camp/camp_scene.h"
 #include "camp/lists/list_menu.h"
+#include "camp/camp_links.h"
 #include "camp/lists/organize_order.h"
+#include "camp/text/checked_format.h"
 #include "ui/list_menu.h"
 #include "zentlib/store/game_store.h"
 
@@ -54,5 +56,12 @@ void packed_itemlike_plugin_t::organize()
 belongings_plugin_t::belongings_plugin_t(system_t& system) : packed_itemlike_plugin_t(system, items_container()) {}
 
 std::int32_t current_member() { return get_ivalue(0); }
+
+std::u16string carried_caption(text_id label)
+{
+    const item_container_t& items = items_container().view();
+    return format_checked(u"%s %u/%u", {CampText(0, label), static_cast<std::int32_t>(items.records.size()),
+                                         static_cast<std::int32_t>(items.limit)});
+}
 
 }  // namespace rothmel::camp

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "camp/lists/list_plugin.h"
 
@@ -67,5 +68,7 @@ public:
 
 // The party member the camp shows: the first integer of the game state.
 std::int32_t current_member();
+// "<label> <carried>/<limit>": a list's caption over the carried items.
+std::u16string carried_caption(text_id label);
 
 }  // namespace rothmel::camp

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "base/debug_log.h"
+#include "battle/logic/actions/message_action.h"
 #include "camp/balloon/balloon_viewer.h"
 #include "camp/camp_links.h"
 #include "camp/command_menu.h"
+#include "camp/menus/tool_lists.h"
 #include "camp/text/checked_format.h"
 #include "camp/text/description_texts.h"
 #include "camp/text/item_description.h"
@@ -66,12 +68,7 @@ std::int32_t belongings_menu_t::data_t::choose(itemlike_menu_t& list, core::fram
     return result_done;
 }
 
-std::u16string belongings_menu_t::plugin_t::caption() const
-{
-    const item_container_t& items = container->view();
-    return format_checked(u"%s %u/%u", {CampText(0, label), static_cast<std::int32_t>(items.records.size()),
-                                         static_cast<std::int32_t>(items.limit)});
-}
+std::u16string belongings_menu_t::plugin_t::caption() const { return carried_caption(label); }
 
 std::unique_ptr<itemlike_data_t> belongings_menu_t::plugin_t::make_row(const item_t& entry, std::uint32_t index)
 {
@@ -140,7 +137,19 @@ void belongings_menu_t::command_cursor(text_id command, holders_t& holders)
             holders.push_back(std::move(page));
 }
 
-std::int32_t belongings_menu_t::choose_command(text_id command, core::frame_t&)
+std::int32_t belongings_menu_t::open_tool_list(std::int32_t use_state, core::frame_t& frame)
+{
+    const item_t& entry = belongings_row().entry;
+    const bool opened = make_list(*this, make_tool_list(*system, use_state, {entry.id, belongings_row().index})) != nullptr;
+    DebugPrintf("Camp: belongings tool 0x%08x opened list %d: %s", static_cast<std::uint32_t>(entry.id), use_state,
+                opened ? "yes" : "no");
+    PlayCampSound(opened ? u"se001" : u"se003");
+    if (!opened) return -1;
+    frame.input_enabled = false;
+    return result_done;
+}
+
+std::int32_t belongings_menu_t::choose_command(text_id command, core::frame_t& frame)
 {
     if (command == kBack) {
         PlayCampSound(u"se002");
@@ -150,7 +159,13 @@ std::int32_t belongings_menu_t::choose_command(text_id command, core::frame_t&)
     std::int32_t result = -1;
     if (io != nullptr) {
         switch (command) {
-        case kUse: result = io->use_item(ref.index, 0, 0, 0); break;
+        case kUse:
+            if (const std::int32_t state = tool_use_state(belongings_row().entry, in_battle(*system)))
+                return open_tool_list(state, frame);
+            // Named first, so that the messages of the use name the item.
+            battle::logic::register_message_item(current_member(), belongings_row().entry.id, belongings_row().entry);
+            result = io->use_item(ref.index, 0, 0, 0);
+            break;
         case kEquip:
         case kEquipAgain: result = io->equip_item(ref, 0); break;
         case kUnequip:

@@ -57,6 +57,8 @@ public:
 
 private:
     const data_t& belongings_row() const { return static_cast<const data_t&>(*row); }
+    // Beside this menu, the list of what the tool may work on.
+    std::int32_t open_tool_list(std::int32_t use_state, core::frame_t& frame);
     // The actions in order, each with whether it is enabled.
     std::vector<std::pair<text_id, bool>> list_actions();
 };

@@ -49,28 +49,6 @@ std::int32_t saturate(std::int64_t value)
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-std::u16string count_caption(text_id label)
-{
-    const item_container_t& items = carried().view();
-    return format_checked(u"%s %u/%u", {CampText(0, label), static_cast<std::int32_t>(items.records.size()),
-                                         static_cast<std::int32_t>(items.limit)});
-}
-
-template <class Menu, class Row>
-std::int32_t open_trade_menu(itemlike_menu_t& list, const Row& row, core::frame_t& frame)
-{
-    const store_t position = list.capture_position();
-    const auto menu = make_pre_shared<Menu>(*list.system, list.lineage, row);
-    if (!menu || !menu->menu) {
-        PlayCampSound(u"se003");
-        return -1;
-    }
-    list.store = position;
-    frame.input_enabled = false;
-    PlayCampSound(menu->quantities_listed ? u"se001" : u"se003");
-    return result_done;
-}
-
 void set_list(paged_item_plugin_t& plugin, itemlike_menu_t& list)
 {
     plugin.list = std::dynamic_pointer_cast<itemlike_menu_t>(list.lock_self());
@@ -99,7 +77,7 @@ std::u16string sell_menu_t::data_t::note() const
 
 std::int32_t sell_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t& frame) const
 {
-    return open_trade_menu<sell_menu_t>(list, *this, frame);
+    return open_row_menu<sell_menu_t>(list, *this, frame, &sell_menu_t::quantities_listed);
 }
 
 std::unique_ptr<itemlike_data_t> sell_menu_t::data_t::clone() const
@@ -117,7 +95,7 @@ std::u16string buy_menu_t::data_t::note() const
 
 std::int32_t buy_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t& frame) const
 {
-    return open_trade_menu<buy_menu_t>(list, *this, frame);
+    return open_row_menu<buy_menu_t>(list, *this, frame, &buy_menu_t::quantities_listed);
 }
 
 // --- plug-ins ---------------------------------------------------------------------------------
@@ -137,7 +115,7 @@ sell_menu_t::plugin_t::plugin_t(system_t& system, std::int32_t mode) : trade_men
 
 std::u16string sell_menu_t::plugin_t::caption() const
 {
-    return count_caption(exchange_mode(mode) ? kExchangeCommand : kBuyCommand);
+    return carried_caption(exchange_mode(mode) ? kExchangeCommand : kBuyCommand);
 }
 
 std::u16string sell_menu_t::plugin_t::header_note() const
@@ -172,7 +150,7 @@ void sell_menu_t::plugin_t::fill(widget::menu::menu_t& widget, itemlike_menu_t& 
     }
 }
 
-std::u16string buy_menu_t::plugin_t::caption() const { return count_caption(kSellCommand); }
+std::u16string buy_menu_t::plugin_t::caption() const { return carried_caption(kSellCommand); }
 
 std::u16string buy_menu_t::plugin_t::header_note() const { return CampText(0, kSaleNote); }
 
@@ -222,8 +200,12 @@ void trade_menu_t::open_quantities(const trade_offer_t& offer, std::int32_t form
     if (!widget) return;
     quantities_listed = !message;
     DebugPrintf("Camp: quantity menu up to %d (message %d)", offer.most, offer.message);
-    // Left backs out, Right decides.
-    widget->input_filter = [](core::frame_t&, menu2::CMenu2&, menu2::Input_ID& action, bool&, bool&) {
+    use_side_keys(*widget);
+}
+
+void use_side_keys(widget::menu::menu_t& widget)
+{
+    widget.input_filter = [](core::frame_t&, menu2::CMenu2&, menu2::Input_ID& action, bool&, bool&) {
         if (action == menu2::Left) action = menu2::Cancel;
         else if (action == menu2::Right) action = menu2::Decide;
         return false;

@@ -8,8 +8,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "camp/camp_links.h"
 #include "camp/lists/list_menu.h"
 #include "camp/menus/trade_rules.h"
+#include "framework/frame.h"
 
 namespace rothmel::camp {
 
@@ -123,6 +125,27 @@ public:
 private:
     const data_t& sale_row() const { return static_cast<const data_t&>(*row); }
 };
+
+// Opens the chosen row's menu beside the list, which keeps its place: "se001" when the menu
+// listed choices (its flag `listed`), "se003" for a message alone; -1 and "se003" when no menu
+// could be made.
+template <class Menu, class Row, class Flag>
+std::int32_t open_row_menu(itemlike_menu_t& list, const Row& row, core::frame_t& frame, Flag listed)
+{
+    const store_t position = list.capture_position();
+    const auto menu = make_pre_shared<Menu>(*list.system, list.lineage, row);
+    if (!menu || !menu->menu) {
+        PlayCampSound(u"se003");
+        return -1;
+    }
+    list.store = position;
+    frame.input_enabled = false;
+    PlayCampSound((*menu).*listed ? u"se001" : u"se003");
+    return result_done;
+}
+
+// A quantity menu's side keys: Left backs out, Right decides.
+void use_side_keys(widget::menu::menu_t& widget);
 
 // Fills the camp's openers of commands 45, 46 and 53.
 void InstallTradeMenus();

@@ -2,17 +2,25 @@
 // money, a price, a stack limit and a container limit; the rest is split in three and loaded as
 // the "items", "strage" and "delivery" sections as a save would load them. Every entry goes
 // through the paging, the room and holding counts and both quantity rules; no quantity may
-// carry the purse past its cap or below zero. Each container is then organised, which may merge
+// carry the purse past its cap or below zero. The refinery's price table is built from the same
+// words as tuning values 10 to 13 (levels, top, rate bits, step) and every entry's levels are
+// listed: a bounded number of steps, each costing no less than the one before. Every entry's id is looked up as a tool
+// from its own place and from past the end. Each container is then organised, which may merge
 // stacks but never adds an entry or loses a piece.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/debug_log.h"
 #include "battle/fuzz_tables.h"
 #include "camp/lists/list_plugin.h"
 #include "camp/lists/organize_order.h"
+#include "camp/menus/refine_menu.h"
+#include "camp/menus/tool_lists.h"
 #include "camp/menus/trade_rules.h"
 #include "camp/viewers/money_viewer.h"
+#include "zentlib/data/tuning_values.h"
+#include "zentlib/store/chance_rules.h"
 #include "zentlib/store/game_reset.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_container.h"
@@ -40,6 +48,25 @@ std::int32_t word(const std::uint8_t* at)
     return value;
 }
 
+// Tuning values 10 to 13 from the header's words.
+struct build_up_words_t {
+    static inline std::int32_t levels = 0, top = 0, step = 0;
+    static inline float rate = 0.0f;
+    static void install(const std::uint8_t* data)
+    {
+        static const config::tuning_reader_t reader{
+            [](std::uint32_t id, std::int32_t fallback) {
+                return id == 10 ? levels : id == 11 ? top : id == 13 ? step : fallback;
+            },
+            [](std::uint32_t id, float fallback) { return id == 12 ? rate : fallback; }};
+        levels = word(data + 12);
+        top = word(data + 4);
+        step = word(data + 8);
+        std::memcpy(&rate, data + 8, sizeof rate);
+        config::install_tuning_reader(&reader);
+    }
+};
+
 void check_offers(item_container_t& items, std::int64_t money, std::int32_t price)
 {
     const std::int64_t cap = camp::money_cap();
@@ -58,6 +85,35 @@ void check_offers(item_container_t& items, std::int64_t money, std::int32_t pric
     }
     paging.turn(-1, false);
     paging.turn(1, true);
+}
+
+void check_refine_levels(const item_container_t& items, const std::vector<std::int32_t>& prices, std::int64_t money)
+{
+    if (prices.empty() || prices.size() > kMostBuildUpLevels + 1u) std::abort();
+    camp::refine_levels_t levels;
+    for (const item_t& entry : items.records) {
+        for (const bool list_all : {false, true}) {
+            camp::refine_levels(levels, prices, entry, money, list_all);
+            if (levels.size() > 2 * prices.size()) std::abort();
+            std::int32_t step = 0;
+            std::int32_t previous = 0;
+            for (const auto& [k, cost] : levels) {
+                if (k != ++step || cost > previous || (!list_all && -static_cast<std::int64_t>(cost) > money)) std::abort();
+                previous = cost;
+            }
+        }
+    }
+}
+
+void check_tools(const item_container_t& items)
+{
+    for (std::uint32_t i = 0; i < items.records.size(); ++i) {
+        for (const std::uint32_t hint : {i, static_cast<std::uint32_t>(items.records.size())}) {
+            const auto found = camp::find_tool(items, {items.records[i].id, hint});
+            if (items.records[i].id == 0 ? found.has_value() : !found || items.records[*found].id != items.records[i].id)
+                std::abort();
+        }
+    }
 }
 
 std::int64_t pieces(const item_container_t& container)
@@ -95,9 +151,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     items_container().limit = static_cast<std::uint32_t>(word(data + 12));
     for (item_container_t* container : containers)
         check_offers(container->view(), camp::currency_amount(0), price);
+    build_up_words_t::install(data);
+    reset_rule_caches();
+    const std::vector<std::int32_t>& prices = build_up_cost_table();
+    for (item_container_t* container : containers) {
+        check_refine_levels(container->view(), prices, camp::currency_amount(0));
+        check_tools(container->view());
+    }
     for (item_container_t* container : containers) check_organize(container->view_for_update(), word(data + 12));
     (void)camp::currency_amount(1);
     camp::set_currency_amount(1, word(data) & 0xff);
+    config::install_tuning_reader(nullptr);
     ResetGameData();
     return 0;
 }

@@ -25,8 +25,6 @@
 #include "battle/support/battle_main.h"
 #include "camp/camp_links.h"
 #include "camp/command_menu.h"
-#include "camp/menus/shortcut_list.h"
-#include "camp/menus/skill_menus.h"
 #include "framework/test_stage.h"
 #include "game/start_up.h"
 #include "presentation/hud/key_texts.h"
@@ -145,11 +143,9 @@ std::vector<unset_probe_t> StartUpProbes()
              const auto& keys = Interface::key_binding_services();
              return Empty(keys.second_assignment) && Empty(keys.second_pad_connected) && Empty(keys.alternate_layout);
          }},
-        // Options, the belongings, storage, trading, skill and shortcut lists are filled; refining (44)
-        // still is not.
-        {"camp::ListOpeners()", [] { return !camp::ListOpeners().contains(44); }},
-        {"camp::SweetsListOpener()", [] { return Empty(camp::SweetsListOpener()); }},
-        {"camp::ShortcutToolListOpener()", [] { return Empty(camp::ShortcutToolListOpener()); }},
+        // Options, the belongings, storage, trading, refining, skill and shortcut lists are filled;
+        // the barn's (54) still is not.
+        {"camp::ListOpeners()", [] { return !camp::ListOpeners().contains(54); }},
         {"camp::CampLinks().request_save_point", [] { return Empty(camp::CampLinks().request_save_point); }},
         {"battle::system_t::hooks.npc_notice_test", [&] { return !hooks.npc_notice_test.is_set(); }},
         {"battle::system_t::hooks.npc_turn_update", [&] { return !hooks.npc_turn_update.is_set(); }},

@@ -4,8 +4,9 @@
 // script reporting the outcome and offering the choice again; the camp's Save closes it with
 // result 1 and the script opens the save screen. A grey command buzzes and explains its refusal in
 // a box. In the shop, Buy lists the goods and a chosen quantity is paid from the purse; Sell
-// sells from the bag. Storage's Withdraw takes an item into the bag, whose Belongings equip it.
-// The fourth row leads into the caves, whose first floor is entered and handed to the player.
+// sells from the bag. Storage's Withdraw takes an item into the bag, whose Belongings equip it;
+// the Refinery raises the sword for the whole purse with a white flash.
+// The last row leads into the caves, whose first floor is entered and handed to the player.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -124,7 +125,7 @@ TEST(CampScene, IntoTheCavesEntersTheFirstFloorAndGivesThePlayerControl)
     MovePointer(window, 5, 700);
     const std::size_t offers = CountLogged(home, kOffered);
     ASSERT_TRUE(WaitUntil(30s, [&] { return HighlightHeight(window) >= 0; }));
-    for (int row = 1; row <= 3; ++row) ASSERT_TRUE(MoveChoiceDown(window)) << "row " << row;
+    for (int row = 1; row <= 5; ++row) ASSERT_TRUE(MoveChoiceDown(window)) << "row " << row;
     PressKeysSlowly(window, {"Return"});
     ASSERT_TRUE(WaitUntil(60s, [&] { return Logged(home, "[demo] caves: entering "); })) << home.log_bytes();
     EXPECT_TRUE(WaitUntil(120s, [&] { return Logged(home, "battle: the player has control"); })) << home.log_bytes();
@@ -248,19 +249,26 @@ bool CursorDownTo(camp_run_t& run, const std::string& wanted)
     return false;
 }
 
-TEST(CampScene, TheShieldIsTakenFromStorageAndWornFromTheBelongings)
+// Storage: Entrust, Withdraw, Belongings, Close. Withdraw lists what the start put away (the
+// shield first, then the sword, the stones and the herbs) below its organise row; Return on the
+// item takes it into the bag, and Escape leaves the storage.
+void WithdrawFromStorage(camp_run_t& run, const std::string& item)
 {
-    camp_run_t run;
-    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
-    // Storage: Entrust, Withdraw, Belongings, Close. Withdraw lists what the start put away (the
-    // shield first, then the sword, the stones and the herbs) below its organise row.
     ASSERT_TRUE(ChooseFacility(run.home, run.window, 2, "[demo] camp: storage opened true")) << run.home.log_bytes();
     PressKeysSlowly(run.window, {"Down"});
     std::this_thread::sleep_for(1500ms);
     EXPECT_TRUE(run.press_until("Camp: list of 8 rows, 4 of them data", {"Return"})) << run.home.log_bytes();
-    ASSERT_TRUE(CursorDownTo(run, "item 0x2a000101")) << run.home.log_bytes();
-    EXPECT_TRUE(run.press_until("Camp: moved 0x2a000101, 3 entries left", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item " + item)) << run.home.log_bytes();
+    const std::string moved = "Camp: moved " + item + ", 3 entries left";
+    EXPECT_TRUE(run.press_until(moved.c_str(), {"Return"})) << run.home.log_bytes();
     EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+}
+
+TEST(CampScene, TheShieldIsTakenFromStorageAndWornFromTheBelongings)
+{
+    camp_run_t run;
+    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
+    ASSERT_NO_FATAL_FAILURE(WithdrawFromStorage(run, "0x2a000101"));
     EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "[demo] camp: Result 0") >= 1; })) << run.home.log_bytes();
 
     // The camp's Belongings: the shield, its action menu, Equip; then the same row offers Take off.
@@ -280,6 +288,45 @@ TEST(CampScene, TheShieldIsTakenFromStorageAndWornFromTheBelongings)
     ASSERT_TRUE(CursorDownTo(run, "row 51")) << run.home.log_bytes();
     EXPECT_TRUE(run.press_until("Camp: list organised for member 10", {"Return"})) << run.home.log_bytes();
     EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+    run.end();
+}
+// Mean brightness of the window at once; the scene under the camp is a dark night.
+bool FlashSeen(const std::string& window)
+{
+    return WaitUntil(1s, [&] { return MeanBrightness(WindowPixels(window)) > 120; }, 10ms);
+}
+
+TEST(CampScene, TheRefineryRaisesTheSwordForMoneyWithAWhiteFlash)
+{
+    camp_run_t run;
+    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
+    // The sword is in storage since the start.
+    ASSERT_NO_FATAL_FAILURE(WithdrawFromStorage(run, "0x26000101"));
+
+    // The Refinery, fifth on the choice: Refine lists the bag; the sword's level menu offers the
+    // five levels the purse of 1000 pays for (200 each), the cursor on the fifth.
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 4, "[demo] camp: refinery opened true")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item 0x26000101")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: refine menu for 0x26000101, 5 levels (message 0)", {"Return"})) << run.home.log_bytes();
+    std::this_thread::sleep_for(1000ms);
+    const rothmel::image::image_t before = WindowPicture(run.window);
+    ASSERT_LT(MeanBrightness(WindowPixels(run.window)), 120) << "the scene is dark before the flash";
+
+    ASSERT_TRUE(HoldKey(run.window, "Return", true));
+    EXPECT_TRUE(FlashSeen(run.window)) << "the screen flashes white";
+    HoldKey(run.window, "Return", false);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(run.home, "Camp: refined 0x26000101 by 5 of 5 levels, result 2"); }))
+        << run.home.log_bytes();
+    EXPECT_TRUE(Logged(run.home, "Camp: refine paid 1000, money 0")) << run.home.log_bytes();
+    EXPECT_TRUE(Logged(run.home, "Camp: sound ef014")) << run.home.log_bytes();
+    EXPECT_TRUE(Logged(run.home, "Camp: sound ef228")) << run.home.log_bytes();
+    // The list is built again with the sword's new plus, and the purse shows 0.
+    std::this_thread::sleep_for(1500ms);
+    const rothmel::image::image_t after = WindowPicture(run.window);
+    EXPECT_GT(DifferingPixels(before, after), 100u) << "the list and the purse are redrawn";
+    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(run.home, "[demo] camp: Result 1"); })) << "the refinery reports a refine";
     run.end();
 }
 }  // namespace

@@ -96,9 +96,13 @@ std::optional<bool> streak_rule(double q, bool last)
     return std::nullopt;
 }
 
+// Rates and steps come from data: a cost beyond the int32 range saturates, NaN gives 0.
 std::int32_t next_cost(double above, double rate, double add)
 {
-    return static_cast<std::int32_t>(std::trunc((above * rate + add) / 10.0)) * 10;
+    const double cost = std::trunc((above * rate + add) / 10.0) * 10.0;
+    if (std::isnan(cost)) return 0;
+    return static_cast<std::int32_t>(std::clamp(cost, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                                                static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
 
 }  // namespace
@@ -231,25 +235,17 @@ std::int32_t cost_rule_t::evaluate(std::int32_t level) const
 
 std::int32_t build_up_cost(std::int32_t level)
 {
-    const std::int32_t top = config::tuning_int(10, 99);
-    const std::int32_t peak = config::tuning_int(11, 999999);
+    const std::vector<std::int32_t>& table = build_up_cost_table();
     if (level < 1)
         return 0;
-    if (level >= top)
-        return peak;
-    const double rate = config::tuning_float(12, 1.0f);
-    const double add = config::tuning_int(13, 100);
-    double cost = peak;
-    for (std::int32_t l = top - 1; l >= level; --l)
-        cost = next_cost(cost, rate, add);
-    return static_cast<std::int32_t>(cost);
+    return table[std::min(static_cast<std::size_t>(level), table.size() - 1)];
 }
 
 const std::vector<std::int32_t>& build_up_cost_table()
 {
     if (!cost_table.empty())
         return cost_table;
-    const std::int32_t top = std::max(config::tuning_int(10, 99), 1);
+    const std::int32_t top = std::clamp(config::tuning_int(10, 99), 1, kMostBuildUpLevels);
     const double rate = config::tuning_float(12, 1.0f);
     const double add = config::tuning_int(13, 100);
     cost_table.assign(static_cast<std::size_t>(top) + 1, 0);

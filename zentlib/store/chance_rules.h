@@ -51,7 +51,14 @@ stat_block_t add_stat_blocks(const stat_block_t& first, const stat_block_t& seco
 // Each value truncated toward zero; values beyond the int32 range saturate and NaN gives 0.
 std::array<std::int32_t, 4> truncate_to_ints(const stat_block_t& values);
 
+// The most levels the build-up costs are kept for, whatever tuning value 10 says, so that a
+// table from a file cannot ask for billions of them.
+inline constexpr std::int32_t kMostBuildUpLevels = 999;
+// The price of the build-up (or refine) step that ends at the level: 0 below 1, the top price
+// (tuning value 11) from the last level (tuning value 10) on.
 std::int32_t build_up_cost(std::int32_t level);
+// Entries 0 to the last level: the last is tuning value 11, each below it is (the next x tuning
+// value 12 + tuning value 13) / 10 rounded down to tens; entry 0 is 0. Built on first use.
 const std::vector<std::int32_t>& build_up_cost_table();
 
 // How a caller's record prices a level: a fixed cost, or the build-up cost times a factor.

@@ -105,6 +105,59 @@ struct stat_tuning_t {
     ~stat_tuning_t() { config::install_tuning_reader(nullptr); }
 };
 
+// Tuning values 10 to 13 as a file may hold them.
+struct build_up_tuning_t {
+    static inline std::int32_t levels = 99, top = 999999, step = 100;
+    static inline float rate = 1.0f;
+    build_up_tuning_t()
+    {
+        static const config::tuning_reader_t reader{
+            [](std::uint32_t id, std::int32_t fallback) {
+                return id == 10 ? levels : id == 11 ? top : id == 13 ? step : fallback;
+            },
+            [](std::uint32_t id, float fallback) { return id == 12 ? rate : fallback; }};
+        config::install_tuning_reader(&reader);
+        reset_rule_caches();
+    }
+    ~build_up_tuning_t()
+    {
+        config::install_tuning_reader(nullptr);
+        reset_rule_caches();
+    }
+};
+
+TEST(ChanceRules, BuildUpCostsFromAFileAreBounded)
+{
+    struct cost_case_t {
+        std::int32_t levels, top;
+        float rate;
+        std::size_t size;
+        std::int32_t first;
+    };
+    const std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    const cost_case_t cases[] = {
+        {4, 1000, 0.5f, 5u, 300},  // 1000, 600, 400, 300
+        {most, 999999, 1.0f, kMostBuildUpLevels + 1u, 1000090 + (kMostBuildUpLevels - 2) * 100},
+        {0, 500, 1.0f, 2u, 500},  // at least one level: the top alone
+        {3, most, 4.0f, 4u, most},
+        {3, 1000, std::numeric_limits<float>::quiet_NaN(), 4u, 0},
+        {3, 1000, -std::numeric_limits<float>::infinity(), 4u, most},  // -inf, then -inf x -inf
+    };
+    for (const cost_case_t& c : cases) {
+        build_up_tuning_t::levels = c.levels;
+        build_up_tuning_t::top = c.top;
+        build_up_tuning_t::rate = c.rate;
+        const build_up_tuning_t tuning;
+        const auto& table = build_up_cost_table();
+        EXPECT_EQ(table.size(), c.size) << c.levels;
+        EXPECT_EQ(build_up_cost(1), c.first) << c.levels << " " << c.top << " " << c.rate;
+        EXPECT_EQ(build_up_cost(most), table.back()) << "the top from the last level on";
+    }
+    build_up_tuning_t::levels = 99;
+    build_up_tuning_t::top = 999999;
+    build_up_tuning_t::rate = 1.0f;
+}
+
 TEST(ChanceRules, StatsAtLevelFollowTheirFlags)
 {
     test::data_folder_t folder;
