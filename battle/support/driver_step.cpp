@@ -35,6 +35,7 @@ void main_t::input(core::frame_t& frame)
     const field_command_t command = read_command(in);
     if (command.kind == 0 || !do_command(in, command))
         face_by_direction_keys(in);
+    replay_menu_presses(in);
     frame.input_enabled = in.available;
 }
 
@@ -98,6 +99,7 @@ void main_t::buffer_presses(const driver_input_t& in)
         buf_confirm = {GetElapsedSeconds(), {true, 0}};
         buffered_any = true;
     }
+    buffer_menu_presses();
 }
 
 void main_t::clear_buffers()
@@ -105,6 +107,9 @@ void main_t::clear_buffers()
     if (!buffered_any)
         return;
     buf_confirm.press = {};
+    buf_menu.press = {};
+    buf_shortcut.slot = 0;
+    buf_shortcut.on_release = 0;
     buffered_any = false;
 }
 
