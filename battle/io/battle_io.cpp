@@ -3,16 +3,23 @@
 #include <algorithm>
 
 #include "base/debug_log.h"
+#include "battle/battle_hooks.h"
 #include "battle/battle_core.h"
 #include "battle/battle_system.h"
 #include "battle/logic/targeting/skill_usability.h"
+#include "battle/support/after_action.h"
 #include "battle/support/battle_main.h"
+#include "battle/support/cell_passing.h"
+#include "battle/support/unit_geometry.h"
+#include "battle/text/object_names.h"
+#include "battle/unit/pickup_orders.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/skill_use.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/store/game_store.h"
+#include "presentation/interface/facade.h"
 #include "zentlib/store/status_record.h"
 
 namespace rothmel::battle {
@@ -28,6 +35,9 @@ constexpr std::int32_t kLastUsableKind = 10;
 // Plain objects reported underfoot by their kind.
 constexpr std::int32_t kReportedKindA = 3;
 constexpr std::int32_t kReportedKindB = 5;
+// A dropped item lies where the player put it; the battle log names it.
+constexpr std::int32_t kDropPlacement = 6;
+constexpr std::int32_t kDroppedMessage = 8;
 
 const item_t* carried_item(std::int32_t index)
 {
@@ -186,6 +196,53 @@ io_t::result_id io_t::use_item(std::int32_t index, std::int32_t, std::int32_t, s
     DebugPrintf("battle: the player used carried item 0x%08x: HP %.0f -> %.0f, %d left", static_cast<std::uint32_t>(id),
                 hp_before, unit->stored_hp(), carried_pieces(id));
     return handed_to_battle;
+}
+
+std::optional<stratum::horizontal_t> io_t::drop_cell(std::int32_t index) const
+{
+    const item_t* item = carried_item(index);
+    const std::shared_ptr<unit::player_unit_t> unit = player();
+    if (item == nullptr || unit == nullptr || item->info == nullptr || item->locked_and_worn())
+        return std::nullopt;
+    const placement_query_t query{false, kMovePlaceFirst, 1, 0, unit->owner};
+    const cell_search_t cell = find_free_cell_near(unit->position(), unit->dir, query, 0, std::nullopt);
+    return cell.found ? std::optional<stratum::horizontal_t>({cell.x, cell.z}) : std::nullopt;
+}
+
+bool io_t::place_item(std::int32_t index) { return drop_cell(index).has_value(); }
+
+io_t::result_id io_t::drop_item(std::int32_t index, std::int32_t)
+{
+    const std::optional<stratum::horizontal_t> cell = drop_cell(index);
+    if (!cell)
+        return nothing;
+    const std::shared_ptr<main_t> driver = live_driver();
+    const std::shared_ptr<unit::player_unit_t> unit = player();
+    item_t dropped = *carried_item(index);
+    if (dropped.owner() != 0)
+        dropped.words[0] = 0;
+    system_t& system = *driver->system;
+    std::shared_ptr<void> token = std::make_shared<int>(0);
+    const floor_item_placement_t placed =
+        system.hooks.add_floor_item.call_or(floor_item_placement_t{}, dropped, *cell, kDropPlacement, token);
+    if (!placed.item)
+        return nothing;
+    std::shared_ptr<driver::has_push_t> queue = placed.queue;
+    if (!queue && driver->presentation != nullptr)
+        queue = driver->presentation->get_container();
+    system.actors.attach_object_actor.call(queue, *placed.item, std::move(token), 0.0);
+    act::order_list_t orders;
+    log_collector_t lines(unit->serial);
+    lines.add_message(kDroppedMessage, [&placed](bttext_message_t& m) { bttext_put_object_name(m, *placed.item); });
+    lines.flush(orders);
+    orders.push_back(sound_on(*unit, unit::kPickupSound));
+    if (driver->play)
+        driver->play(orders);
+    items_container().view_for_update().erase_one(static_cast<std::size_t>(index), true);
+    bump_state_revision();
+    DebugPrintf("battle: the player dropped carried item 0x%08x at cell %d,%d", static_cast<std::uint32_t>(dropped.id),
+                cell->x, cell->z);
+    return data_changed;
 }
 
 std::shared_ptr<io_t> make_io(const std::shared_ptr<main_t>& driver)

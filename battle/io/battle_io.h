@@ -9,8 +9,10 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "dungeon/floor_geometry.h"
 #include "zentlib/store/data_io.h"
 
 namespace rothmel::battle {
@@ -49,6 +51,12 @@ public:
     // Uses the carried item at the index as the player's turn: 6 once handed to the driver, -1
     // (nothing changed) without a player or a skill for the item.
     result_id use_item(std::int32_t index, std::int32_t input, std::int32_t second, std::int32_t third) override;
+    // Whether the carried item at the index could be dropped: a free cell near the player.
+    bool place_item(std::int32_t index) override;
+    // Puts the whole carried record at the index on a free cell near the player (taken off
+    // first when worn): 2, or -1 with nothing changed when it is worn and fixed, has no record,
+    // or no cell is free.
+    result_id drop_item(std::int32_t index, std::int32_t unused) override;
     result_id equip_item(const item_ref_t&, std::int32_t) override { return nothing; }
     result_id unequip_item(const item_ref_t&) override { return nothing; }
     // Equipping waits for the battle's own equip step: the menus show it refused.
@@ -59,6 +67,8 @@ private:
     // The driver while it runs, else none.
     std::shared_ptr<main_t> live_driver() const;
     std::shared_ptr<unit::player_unit_t> player() const;
+    // The cell a carried item would be dropped on, when the player may drop it and one is free.
+    std::optional<stratum::horizontal_t> drop_cell(std::int32_t index) const;
 
     std::weak_ptr<main_t> driver_;
 };

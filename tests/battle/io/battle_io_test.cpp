@@ -1,10 +1,12 @@
 // The battle's game interface over a driver without a core: a carried herb becomes the player's
-// turn through the driver, refusals change nothing, the gauges and what lies underfoot come from
-// the live player, and an interface that outlives its driver answers as without a player.
+// turn through the driver, a dropped stack lies whole beside the player, refusals change nothing,
+// the gauges and what lies underfoot come from the live player, and an interface that outlives
+// its driver answers as without a player.
 #include "battle/io/battle_io.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -144,6 +146,51 @@ TEST_F(BattleIoFixture, AnInterfaceOutlivingItsDriverAnswersAsWithoutAPlayer)
     EXPECT_EQ(io_->get_3d_layer(), nullptr);
     EXPECT_FALSE(handed_);
     EXPECT_EQ(items_container().view().records.front().pieces(), 3);
+}
+
+// The herbs on the floor's cells, with their pieces.
+std::vector<std::pair<stratum::horizontal_t, std::int32_t>> herbs_lying(system_t& system)
+{
+    std::vector<std::pair<stratum::horizontal_t, std::int32_t>> lying;
+    system.lowers.any_in_rect({{0, 0}, {64, 64}}, [&lying](unit::lower_t& object) {
+        if (auto* item = dynamic_cast<unit::litem_t*>(&object); item != nullptr && item->item.id == kHerb)
+            lying.emplace_back(item->position(), item->item.pieces());
+        return false;
+    });
+    return lying;
+}
+
+TEST_F(BattleIoFixture, DroppingPutsTheWholeStackOnAFreeCellBesideThePlayer)
+{
+    fill_floor_object_hooks(system_);
+    const std::shared_ptr<unit::player_unit_t> player = make_player({2, 2});
+    EXPECT_TRUE(io_->place_item(0));
+    EXPECT_EQ(io_->drop_item(0, 0), camp::io_t::data_changed);
+    ASSERT_EQ(items_container().view().records.size(), 1u);
+    EXPECT_EQ(items_container().view().records[0].id, kDagger);
+    const auto lying = herbs_lying(system_);
+    ASSERT_EQ(lying.size(), 1u);
+    EXPECT_EQ(lying[0].second, 3) << "the whole stack, no piece lost or doubled";
+    EXPECT_LE(std::abs(lying[0].first.x - 2), 1);
+    EXPECT_LE(std::abs(lying[0].first.z - 2), 1);
+    EXPECT_EQ(turns_, 0) << "dropping takes no turn";
+}
+
+TEST_F(BattleIoFixture, AWornFixedItemOrAFloorWithoutAFreeCellKeepsTheItemCarried)
+{
+    fill_floor_object_hooks(system_);
+    make_player({2, 2});
+    item_t& dagger = items_container().view_for_update().records[1];
+    dagger.flags = item_flags::individual | item_flags::identified | item_flags::locked;
+    dagger.words[0] = 10;
+    EXPECT_FALSE(io_->place_item(1));
+    EXPECT_EQ(io_->drop_item(1, 0), camp::io_t::nothing);
+    // With no floor no cell is open.
+    system_.floor_holder.floor.reset();
+    EXPECT_FALSE(io_->place_item(0));
+    EXPECT_EQ(io_->drop_item(0, 0), camp::io_t::nothing);
+    EXPECT_EQ(items_container().view().records.size(), 2u);
+    EXPECT_TRUE(herbs_lying(system_).empty());
 }
 
 TEST(BattleIoFactory, NoBattleRunningGivesNoInterface) { EXPECT_EQ(make_io(), nullptr); }
