@@ -24,14 +24,7 @@ constexpr const char* kLastMenuClosed = "Camp: the last menu closed";
 constexpr const char* kHerbUsed = "battle: the player used carried item 0x00000101";
 constexpr const char* kStepped = "battle: the player steps to cell";
 
-std::string CampLines(const game_home_t& home)
-{
-    std::string out;
-    for (const std::string& line : home.log_lines())
-        if (line.find("battle") != std::string::npos || line.find("Camp") != std::string::npos)
-            out += line + "\n";
-    return out;
-}
+std::string CampLines(const game_home_t& home) { return LinesWith(home, {"battle", "Camp"}); }
 
 // The menu key (Space, the default binding) until the camp's command menu shows.
 bool OpenCamp(const game_home_t& home, const std::string& window)

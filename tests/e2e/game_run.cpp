@@ -325,6 +325,15 @@ std::size_t CountLogged(const game_home_t& home, const char* what)
     }));
 }
 
+std::string LinesWith(const game_home_t& home, std::initializer_list<std::string_view> texts)
+{
+    std::string out;
+    for (const std::string& line : home.log_lines())
+        if (std::any_of(texts.begin(), texts.end(), [&](std::string_view text) { return line.find(text) != std::string::npos; }))
+            out += line + "\n";
+    return out;
+}
+
 // The menu frames' light edge line, in the band at the top middle of the picture.
 std::size_t WindowMenuFramePixels(const std::filesystem::path& shot, std::uint32_t left)
 {

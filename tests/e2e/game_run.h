@@ -8,10 +8,12 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -192,6 +194,9 @@ exit_t CloseAndConfirmQuit(game_t& game, const std::string& window, std::chrono:
 
 // How many lines of the debug log hold the text.
 std::size_t CountLogged(const game_home_t& home, const char* what);
+// The debug log's lines that hold any of the texts, each ended by a line feed: what to show
+// when a wait failed.
+std::string LinesWith(const game_home_t& home, std::initializer_list<std::string_view> texts);
 
 // Repeats the player's input until the log shows the line once more than before: a press may
 // only finish the typing of a page on a slow frame. A frame of a sanitised build on a loaded
