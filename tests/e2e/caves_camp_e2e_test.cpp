@@ -68,11 +68,8 @@ TEST(CavesCamp, TheMenuKeyOpensTheCampOverTheBattleWhoseHerbHealsTheHero)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:1"}}, "caves-camp");
-    const std::string window = WaitForGameWindow(kStartLimit);
-    ASSERT_FALSE(window.empty()) << game.output();
-    ASSERT_TRUE(WaitForStage(home, "caves:1", kStartLimit)) << home.log_bytes();
-    ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, "battle: the player has control") > 0; }))
-        << home.log_bytes();
+    const std::string window = WaitForBattleControl(home, "caves:1");
+    ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
     MovePointer(window, 5, 700);
     const rothmel::image::image_t battle = WindowPicture(window);
     const std::size_t blue_before = MenuBluePixels(battle);

@@ -325,6 +325,16 @@ std::size_t CountLogged(const game_home_t& home, const char* what)
     }));
 }
 
+std::string WaitForBattleControl(const game_home_t& home, const std::string& stage)
+{
+    const std::string window = WaitForGameWindow(kStartLimit);
+    if (window.empty() || !WaitForStage(home, stage, kStartLimit))
+        return {};
+    const bool control = WaitUntil(std::chrono::seconds(90),
+                                   [&] { return CountLogged(home, "battle: the player has control") > 0; });
+    return control ? window : std::string();
+}
+
 std::string LinesWith(const game_home_t& home, std::initializer_list<std::string_view> texts)
 {
     std::string out;

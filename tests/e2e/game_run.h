@@ -194,6 +194,10 @@ exit_t CloseAndConfirmQuit(game_t& game, const std::string& window, std::chrono:
 
 // How many lines of the debug log hold the text.
 std::size_t CountLogged(const game_home_t& home, const char* what);
+// The game window once the game, started on the battle's test stage, gave the player control;
+// empty when the window, the stage or the control never came.
+std::string WaitForBattleControl(const game_home_t& home, const std::string& stage);
+
 // The debug log's lines that hold any of the texts, each ended by a line feed: what to show
 // when a wait failed.
 std::string LinesWith(const game_home_t& home, std::initializer_list<std::string_view> texts);
