@@ -64,7 +64,7 @@ herb_use_t LastHerbUse(const game_home_t& home)
     return use;
 }
 
-TEST(CavesCamp, TheMenuKeyOpensTheCampOverTheBattleWhoseHerbHealsTheHero)
+TEST(CavesCamp, TheMenuKeyOpensTheCampOverTheBattleWhoseHerbIsTheHerosTurn)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:1"}}, "caves-camp");
@@ -94,6 +94,7 @@ TEST(CavesCamp, TheMenuKeyOpensTheCampOverTheBattleWhoseHerbHealsTheHero)
     ASSERT_TRUE(RepeatUntilLogged(home, "Camp: belongings actions for 0x00000101", press_return)) << CampLines(home);
     ASSERT_TRUE(RepeatUntilLogged(home, kHerbUsed, press_return)) << CampLines(home);
     const herb_use_t use = LastHerbUse(home);
+    // The hero starts the floor unhurt: the herb's heal can only keep the HP where it is.
     EXPECT_GE(use.after, use.before) << "the herb heals";
     EXPECT_GT(use.before, 0);
     EXPECT_EQ(use.left, 2) << "one herb fewer in the bag";
@@ -121,9 +122,7 @@ TEST(CavesCamp, TheMenuKeyOpensTheCampOverTheBattleWhoseHerbHealsTheHero)
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();
-    std::vector<std::string> problems = ErrorOrWarningLines(home);
-    std::erase_if(problems, [](const std::string& line) { return line.ends_with("is not filled yet"); });
-    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -335,6 +335,13 @@ std::string WaitForBattleControl(const game_home_t& home, const std::string& sta
     return control ? window : std::string();
 }
 
+std::vector<std::string> ProblemsBesidesUnfilledHooks(const game_home_t& home)
+{
+    std::vector<std::string> problems = ErrorOrWarningLines(home);
+    std::erase_if(problems, [](const std::string& line) { return line.ends_with("is not filled yet"); });
+    return problems;
+}
+
 std::string LinesWith(const game_home_t& home, std::initializer_list<std::string_view> texts)
 {
     std::string out;

@@ -198,6 +198,10 @@ std::size_t CountLogged(const game_home_t& home, const char* what);
 // empty when the window, the stage or the control never came.
 std::string WaitForBattleControl(const game_home_t& home, const std::string& stage);
 
+// ErrorOrWarningLines without the battle's notes, once a hook, of the hooks still empty
+// (docs/unfilled-services.md).
+std::vector<std::string> ProblemsBesidesUnfilledHooks(const game_home_t& home);
+
 // The debug log's lines that hold any of the texts, each ended by a line feed: what to show
 // when a wait failed.
 std::string LinesWith(const game_home_t& home, std::initializer_list<std::string_view> texts);
