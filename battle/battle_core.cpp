@@ -17,6 +17,7 @@
 #include "battle/logic/actions/reservation_returns.h"
 #include "battle/logic/turn/result_presentation.h"
 #include "battle/player_placement.h"
+#include "battle/resume_point.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
@@ -282,6 +283,7 @@ void battle_core_t::start_battle()
     facade->get_container()->push(facade->dash_to_rect(player->area(), std::numeric_limits<float>::quiet_NaN()));
     implement->cockpit->set_radar_mode(get_ivalue(kRadarModeVariable));
     DebugPrintfW(u"battle: floor title %s", title.c_str());
+    mark_resume_point_due();
     facade->get_container()->push(facade->call([this] {
         if (driver.expired())
             driver = start_battle_driver(system, *this, *facade);

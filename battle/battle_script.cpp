@@ -18,6 +18,7 @@
 #include "battle/battle_reports.h"
 #include "battle/floor_population.h"
 #include "battle/kotodama.h"
+#include "battle/resume_point.h"
 #include "battle/stop_spread.h"
 #include "battle/unit/player_unit.h"
 #include "battle/logic/actions/summoned_packs.h"
@@ -139,6 +140,7 @@ int BindInitialized(lua_State* L)
         core->finish_setup();
     if (const std::function<void()>& collect = ScriptLink().collect_garbage)
         collect();
+    store_initialized_save_point();
     return 0;
 }
 

@@ -129,6 +129,10 @@ std::size_t MenuCyanPixels(const window_pixels_t& pixels);
 std::size_t MenuCyanPixels(const std::string& window);
 // Waits until the window shows clearly more of that cyan than `before`; false when the time ran out.
 bool WaitForMoreMenuCyan(const std::string& window, std::size_t before, std::chrono::milliseconds limit);
+// On the open system menu: Load (its second entry), the load screen's first panel, and yes to the
+// question over it, each key once the screen it acts on shows. Whether the game loaded is for the
+// caller to see: a slow frame may still drop a key.
+void LoadFirstPanelFromSystemMenu(const std::string& window);
 // Pixels of the scroll thumb's light colour in a part of a 1280 x 720 window's pixels.
 std::size_t ScrollThumbPixels(const window_pixels_t& pixels, int left, int top, int right, int bottom);
 // Waits until the menus test stage's list shows its scroll thumb on the frame's right edge: the
