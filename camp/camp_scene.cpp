@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "battle/io/battle_io.h"
+#include "battle/support/battle_main.h"
 #include "camp/balloon/balloon_viewer.h"
 #include "camp/camp_io.h"
 #include "camp/camp_links.h"
@@ -174,7 +176,13 @@ bool launch_facility(std::shared_ptr<facilitator_t> facility)
     // released and reports: until then it reads "nothing asked", never a value left by an
     // earlier choice.
     SetVar("Result", 0);
-    launch(std::make_shared<camp_io_t>(), std::move(facility));
+    // Over a running battle the camp's menus act on the battle; the command the script took is
+    // done with.
+    std::shared_ptr<io_t> io = battle::make_io();
+    battle::command_taken_flag() = 0;
+    if (!io)
+        io = std::make_shared<camp_io_t>();
+    launch(std::move(io), std::move(facility));
     return true;
 }
 

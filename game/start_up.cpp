@@ -30,6 +30,7 @@
 #include "presentation/puppet_stage.h"
 #include "app/shell_services.h"
 #include "base/random.h"
+#include "game/battle_camp_links.h"
 #include "game/battle_option_links.h"
 #include "game/camp_links.h"
 #include "game/decoration_links.h"
@@ -101,6 +102,7 @@ void InstallGameServices()
     rothmel::sysmenu::InstallSystemMenuServices(services.menus);
     InstallCampLinks();
     InstallKeyLinks();
+    InstallBattleCampLinks();
     InstallBattleOptionLinks();
     rothmel::disguise::InstallDisguiseServices(services.menus);
     InstallTitleServices(services.menus);

@@ -46,6 +46,8 @@ std::shared_ptr<main_t> make_battle_main(system_t& system, core::core_t* core, I
     driver->hooks.count_turn.set(unit::count_turn);
     driver->hooks.player_action_turn.set(unit::use_turn);
     install_after_action(*driver);
+    if (open_camp_link())
+        driver->open_camp.set(open_camp_link());
     system_t* battle = &system;
     driver->hooks.unit_step.set([battle](unit::unit_t& unit, act::order_list_t& orders, std::int32_t direction) {
         step_unit_one_cell(*battle, unit, orders, direction);

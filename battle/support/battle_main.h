@@ -92,6 +92,19 @@ struct buffered_press_t {
     press_t press;
 };
 
+// A shortcut key kept the same way: its slot (1 to 10, 0 none) and its release flag.
+struct buffered_shortcut_t {
+    double time = std::numeric_limits<double>::lowest();
+    std::int32_t slot = 0;
+    std::uint8_t on_release = 0;
+};
+
+// Opens the camp over the running battle: command 1 its command menu, 10 the shortcut list of a
+// slot (the argument, 0 to 9). The camp's scene while it lives, or empty when nothing opened.
+using open_camp_t = std::function<std::weak_ptr<void>(std::int32_t command, std::int32_t argument)>;
+// Filled by game/ at start-up (the camp stands above the battle); every new driver takes it.
+open_camp_t& open_camp_link();
+
 // What the driver reads of a frame: whether the window has the focus, whether the battle's core
 // is on top and steps, and whether the input is still there for the driver to take.
 struct driver_input_t {
@@ -110,6 +123,7 @@ enum field_binding_t : std::size_t {
     kActAloneEntry = 3,
     kDiagonalEntry = 4,
     kFacingEntry = 5,
+    kMenuEntry = 7,
 };
 
 // Presses replayed only this long after they were made.
@@ -138,6 +152,8 @@ public:
     // Plays a step's orders; on the presentation the driver was made with.
     std::function<void(const act::order_list_t&)> play;
     command_hooks_t hooks;
+    // Unset: the menu and shortcut keys play the refusal sound.
+    hook_t<std::weak_ptr<void>(std::int32_t, std::int32_t)> open_camp{"open_camp"};
     std::uint8_t step_flag = 0;
     std::int32_t last_command = kNoCommand;
     std::int32_t last_command_word = 0;
@@ -193,6 +209,9 @@ public:
     void accept_input(driver_input_t& in, bool with_sound);
     // Turns the player in place without spending a turn.
     void face(std::int32_t direction);
+    // The camp over the battle (command 1 the command menu, 10 a shortcut slot's list); the
+    // driver waits while it lives. False, with the refusal sound, when nothing opened.
+    bool open_camp_with(driver_input_t& in, std::int32_t command, std::int32_t argument);
 
     // Leaves the core: the battle has no driver from now on.
     void end_driver();
@@ -223,6 +242,8 @@ public:
     bool buffered_any = false;
     bool swallow_next = false;
     buffered_press_t buf_confirm;
+    buffered_press_t buf_menu;
+    buffered_shortcut_t buf_shortcut;
     double input_lock_until = std::numeric_limits<double>::lowest();
     // The handles of the key table's bindings on the input layer (0: not registered).
     std::uint32_t binding_handle = 0;
@@ -249,6 +270,12 @@ private:
     // While the facing key is held the direction keys turn the player instead.
     void face_by_direction_keys(const driver_input_t& in);
     bool take_buffered_confirm();
+    // The menu key (its binding, or Escape at once) and the shortcut keys as the devices give
+    // them now, kept in their buffers; replayed while fresh once the player has control.
+    press_t read_menu_press();
+    buffered_shortcut_t read_shortcut();
+    void buffer_menu_presses();
+    void replay_menu_presses(driver_input_t& in);
 
     // What the input layer reads while the bindings are registered.
     fast_forward_binding_t fast_forward_;

@@ -39,6 +39,7 @@ void main_t::input(core::frame_t& frame)
         store_due_resume_point();
     if (!accepted)
         face_by_direction_keys(in);
+    replay_menu_presses(in);
     frame.input_enabled = in.available;
 }
 
@@ -102,6 +103,7 @@ void main_t::buffer_presses(const driver_input_t& in)
         buf_confirm = {GetElapsedSeconds(), {true, 0}};
         buffered_any = true;
     }
+    buffer_menu_presses();
 }
 
 void main_t::clear_buffers()
@@ -109,6 +111,9 @@ void main_t::clear_buffers()
     if (!buffered_any)
         return;
     buf_confirm.press = {};
+    buf_menu.press = {};
+    buf_shortcut.slot = 0;
+    buf_shortcut.on_release = 0;
     buffered_any = false;
 }
 

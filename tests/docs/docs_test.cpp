@@ -184,6 +184,7 @@ TEST_F(DocsAgainstStartUp, HooksStartUpFillsReadAsFilled)
     EXPECT_TRUE(battle::logic::replacement_spawner_link().is_set());
     EXPECT_TRUE(battle::act::actor_entry_command.is_set());
     EXPECT_TRUE(static_cast<bool>(Interface::preload_hooks().actor_of_unit));
+    EXPECT_TRUE(static_cast<bool>(battle::open_camp_link())) << "the battle's menu key opens the camp";
 }
 
 }  // namespace

@@ -326,11 +326,30 @@ std::size_t CountLogged(const game_home_t& home, const char* what)
     }));
 }
 
-std::string BattleLogLines(const game_home_t& home)
+std::string BattleLogLines(const game_home_t& home) { return LinesWith(home, {"battle", "[demo]"}); }
+
+std::string WaitForBattleControl(const game_home_t& home, const std::string& stage)
+{
+    const std::string window = WaitForGameWindow(kStartLimit);
+    if (window.empty() || !WaitForStage(home, stage, kStartLimit))
+        return {};
+    const bool control = WaitUntil(std::chrono::seconds(90),
+                                   [&] { return CountLogged(home, "battle: the player has control") > 0; });
+    return control ? window : std::string();
+}
+
+std::vector<std::string> ProblemsBesidesUnfilledHooks(const game_home_t& home)
+{
+    std::vector<std::string> problems = ErrorOrWarningLines(home);
+    std::erase_if(problems, [](const std::string& line) { return line.ends_with("is not filled yet"); });
+    return problems;
+}
+
+std::string LinesWith(const game_home_t& home, std::initializer_list<std::string_view> texts)
 {
     std::string out;
     for (const std::string& line : home.log_lines())
-        if (line.find("battle") != std::string::npos || line.find("[demo]") != std::string::npos)
+        if (std::any_of(texts.begin(), texts.end(), [&](std::string_view text) { return line.find(text) != std::string::npos; }))
             out += line + "\n";
     return out;
 }

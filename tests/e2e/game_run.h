@@ -8,10 +8,12 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -198,6 +200,18 @@ exit_t CloseAndConfirmQuit(game_t& game, const std::string& window, std::chrono:
 std::size_t CountLogged(const game_home_t& home, const char* what);
 // The battle's and the demo's lines of the debug log, to show what happened when a wait failed.
 std::string BattleLogLines(const game_home_t& home);
+
+// The game window once the game, started on the battle's test stage, gave the player control;
+// empty when the window, the stage or the control never came.
+std::string WaitForBattleControl(const game_home_t& home, const std::string& stage);
+
+// ErrorOrWarningLines without the battle's notes, once a hook, of the hooks still empty
+// (docs/unfilled-services.md).
+std::vector<std::string> ProblemsBesidesUnfilledHooks(const game_home_t& home);
+
+// The debug log's lines that hold any of the texts, each ended by a line feed: what to show
+// when a wait failed.
+std::string LinesWith(const game_home_t& home, std::initializer_list<std::string_view> texts);
 
 // Repeats the player's input until the log shows the line once more than before: a press may
 // only finish the typing of a page on a slow frame. A frame of a sanitised build on a loaded

@@ -217,6 +217,52 @@ public:
     bool can_equip(const item_ref_t& ref, bool lenient) override;
     bool can_unequip(const item_ref_t& ref, bool lenient) override;
 
+    // The slots neither the camp nor the battle offers yet answer as a side without them:
+    // nothing to list, every test false, every command refused.
+    void get_companion_ids(std::vector<std::int32_t>& out) override { out.clear(); }
+    std::int32_t count_companions() override { return 0; }
+    void get_companion_list(std::vector<companion_entry_t>& out) override { out.clear(); }
+    bool is_companion_present(std::int32_t) override { return false; }
+    bool issue_request(std::int32_t, std::shared_ptr<void>, std::int32_t) override { return false; }
+    void get_player_entries(std::vector<std::int32_t>& out) override { out.clear(); }
+    void get_player_pairs(id_pairs_t& out) override { out.clear(); }
+    void find_in_room(room_answer_t& out, std::int32_t) override { out = {}; }
+    void find_in_room_with(room_answer_t& out, std::int32_t, std::int32_t) override { out = {}; }
+    bool can_target_skill(skill_t) override { return false; }
+    result_id use_skill(skill_t, completion_t) override { return nothing; }
+    void get_skill_description(std::u16string& out, std::int32_t) override { out.clear(); }
+    bool can_use_skill(skill_t) override { return false; }
+    result_id use_skill_at(skill_t, std::int32_t, completion_t) override { return nothing; }
+    result_id use_item_skill(std::int32_t, std::int32_t, completion_t) override { return nothing; }
+    result_id use_attack_skill(skill_t, completion_t) override { return nothing; }
+    void mark_item_known(std::int32_t) override {}
+    bool can_call_companion(std::int32_t) override { return false; }
+    void get_floor_objects(id_pairs_t& out) override { out.clear(); }
+    bool can_target_with_item(std::int32_t, std::int32_t) override { return false; }
+    bool can_target_area_with_item(std::int32_t, std::int32_t) override { return false; }
+    bool can_place_item(std::int32_t, bool) override { return false; }
+    bool place_item(std::int32_t) override { return false; }
+    result_id use_item_with(std::int32_t, completion_t, std::int32_t) override { return nothing; }
+    result_id use_item_on_target(std::int32_t, std::int32_t, completion_t) override { return nothing; }
+    result_id drop_item(std::int32_t, std::int32_t) override { return nothing; }
+    std::int32_t item_skill_state(const item_t&) override { return 0; }
+    std::int32_t item_target_state(const item_t&) override { return 0; }
+    bool can_equip_now(const item_t&) override { return false; }
+    bool can_unequip_now(const item_t&) override { return false; }
+    bool is_item_usable(std::int32_t) override { return false; }
+    bool check_item(const item_t&) override { return false; }
+    bool check_item_value(std::int32_t) override { return false; }
+    result_id use_skill_ref(skill_t, std::int32_t, std::int32_t, std::int32_t) override { return nothing; }
+    result_id use_area_action(area_action_t) override { return nothing; }
+    result_id use_skill_ref_at(skill_t, std::int32_t, completion_t) override { return nothing; }
+    result_id item_action_message(std::int32_t, std::int32_t, std::int32_t) override { return nothing; }
+    result_id try_item_action(std::int32_t, bool&) override { return nothing; }
+    result_id put_item(item_t*, std::int32_t, std::int32_t) override { return nothing; }
+    std::int32_t wait_action(std::int32_t) override { return nothing; }
+    void show_notice(std::int32_t, std::int32_t) override {}
+    void collect_orders(std::vector<std::int32_t>& out) override { out.clear(); }
+    result_id end_turn(completion_t, std::int32_t) override { return nothing; }
+
     virtual void get_character_stats(stat_block_t& out, std::int32_t character);                     // 84
     virtual void get_character_bonuses(stat_block_t& out, std::int32_t character, const stat_block_t& base);  // 85
     virtual void get_current_character_bonuses(stat_block_t& out, const stat_block_t& base);         // 86

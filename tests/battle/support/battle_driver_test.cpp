@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "battle/battle_system.h"
 #include "input/input_devices.h"
@@ -33,6 +35,9 @@ namespace {
 constexpr std::uint32_t kDriverEnter = 0x0D;
 constexpr std::uint32_t kDriverShift = 0xA0;
 constexpr std::uint32_t kDriverTab = 0x09;
+constexpr std::uint32_t kDriverEscape = 0x1B;
+constexpr std::uint32_t kDriverDigitTwo = '2';
+constexpr std::uint32_t kDriverDigitFive = '5';
 constexpr std::int32_t kEast = 2;
 constexpr std::int32_t kNorth = 0;
 constexpr std::int32_t kNorthEast = 1;
@@ -309,6 +314,86 @@ TEST_F(BattleDriver, HandedOverSkillsRunLowestPriorityFirstAndInArrivalOrderWhen
         settle();
     EXPECT_EQ((std::vector<std::int32_t>{kOverrideSkill, kMasterSkill, kMasterSkill}), used);
     EXPECT_TRUE(system_.handover_heap.empty()) << "an entry without a skill is dropped";
+}
+
+// The camp opened over the battle, as the driver's link asks for it: a scene kept alive by the
+// test, one record per request.
+class BattleDriverCamp : public BattleDriver {
+protected:
+    void SetUp() override
+    {
+        BattleDriver::SetUp();
+        driver_->open_camp.set([this](std::int32_t command, std::int32_t argument) -> std::weak_ptr<void> {
+            requests_.emplace_back(command, argument);
+            camp_ = std::make_shared<int>(0);
+            return camp_;
+        });
+    }
+
+    std::vector<std::pair<std::int32_t, std::int32_t>> requests_;
+    std::shared_ptr<int> camp_;
+};
+
+TEST_F(BattleDriverCamp, EscapeOpensTheCampAndTheHeroWaitsUntilItCloses)
+{
+    settle();
+    keys({}, {kDriverEscape});
+    EXPECT_FALSE(step()) << "opening the camp takes the frame's input";
+    ASSERT_EQ(requests_.size(), 1u);
+    EXPECT_EQ(requests_[0], std::make_pair(1, 0)) << "the command menu";
+    EXPECT_TRUE(driver_->is_busy());
+
+    keys({kDriverEscape}, {});
+    direction(kEast);
+    step();
+    EXPECT_EQ(2, player_->position().x) << "no step while the camp is open";
+    EXPECT_EQ(0u, system_.turn.counted);
+
+    camp_.reset();
+    direction(-1);
+    settle();
+    EXPECT_TRUE(driver_->in_control) << "the hero is the player's again once the camp closed";
+    direction(kEast);
+    step();
+    EXPECT_EQ(3, player_->position().x);
+    EXPECT_EQ(requests_.size(), 1u) << "the key that closed the camp does not open it again";
+}
+
+TEST_F(BattleDriverCamp, AShortcutKeyOpensItsSlotsListAndTwoKeysGiveTheLowerSlot)
+{
+    settle();
+    keys({}, {kDriverDigitFive, kDriverDigitTwo});
+    step();
+    ASSERT_EQ(requests_.size(), 1u);
+    EXPECT_EQ(requests_[0], std::make_pair(10, 1)) << "key 2 is the second slot (argument 1)";
+}
+
+TEST_F(BattleDriverCamp, AMenuPressMadeWhileTheTurnPlaysOpensTheCampOnlyWhileFresh)
+{
+    settle();
+    direction(kEast);
+    step();
+    direction(-1);
+    keys({}, {kDriverEscape});
+    step();
+    EXPECT_TRUE(requests_.empty()) << "kept while the step plays";
+    driver_->buf_menu.time = GetElapsedSeconds() - 1.0;
+    keys({kDriverEscape}, {});
+    settle();
+    EXPECT_TRUE(requests_.empty()) << "a second later the press is stale";
+}
+
+TEST_F(BattleDriver, WithoutACampLinkTheMenuKeyOpensNothingAndTheHeroStillWalks)
+{
+    settle();
+    keys({}, {kDriverEscape});
+    step();
+    EXPECT_FALSE(driver_->is_busy());
+    keys({kDriverEscape}, {});
+    settle();
+    direction(kEast);
+    step();
+    EXPECT_EQ(3, player_->position().x);
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+// The running battle's side of the game interface: the camp's menus opened over a battle ask it
+// for the player's gauges and what lies underfoot, and hand it the player's item commands, which
+// become the player's turn through the battle's driver. It answers from the live player unit
+// and falls back to the stored game data where no player is on the floor.
+//
+// It holds the driver weakly: once the driver has ended or the battle is released, every slot
+// answers as without a player and every command is refused, so a menu that outlives its battle
+// stays safe.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "dungeon/floor_geometry.h"
+#include "zentlib/store/data_io.h"
+
+namespace rothmel::battle {
+
+class main_t;
+class system_t;
+
+namespace unit {
+class player_unit_t;
+}
+
+class io_t final : public data::io_t {
+public:
+    explicit io_t(std::weak_ptr<main_t> driver);
+
+    bool is_battle() const override { return true; }
+    // The item lying under the player and the other visible objects there.
+    void get_player_surroundings(surroundings_t& out) override;
+    bool is_ready() override { return true; }
+    bool is_state_open() override;
+    core::has_3d_t* get_3d_layer() override;
+    Interface::interface_t* get_interface() override;
+    // Without a player: {0, the stored value}.
+    void get_hp(hp_t& out) override;
+    void get_mp(gauge_t& out) override;
+    void get_tp(gauge_t& out) override;
+    void get_current_character_stats(stat_block_t& out) override;
+    void get_master_list(std::vector<entry_element_t>& out) override { out.clear(); }
+    void get_skill_text(std::u16string& out, std::int32_t, std::int32_t) override { out.clear(); }
+    bool has_player() override;
+    // Only a usable item counts; one whose costs the player cannot pay now does not.
+    bool is_item_skill_usable(std::int32_t index) override { return item_skill_usability(index) > 0; }
+    // 0: the carried item at the index names no skill, or there is no player; 1 the player can
+    // use it now; -1 its costs or a seal stand in the way.
+    std::int32_t item_skill_usability(std::int32_t index) override;
+    // Uses the carried item at the index as the player's turn: 6 once handed to the driver, -1
+    // (nothing changed) without a player or a skill for the item.
+    result_id use_item(std::int32_t index, std::int32_t input, std::int32_t second, std::int32_t third) override;
+    // Whether the carried item at the index could be dropped: a free cell near the player.
+    bool place_item(std::int32_t index) override;
+    // Puts the whole carried record at the index on a free cell near the player (taken off
+    // first when worn): 2, or -1 with nothing changed when it is worn and fixed, has no record,
+    // or no cell is free.
+    result_id drop_item(std::int32_t index, std::int32_t unused) override;
+    result_id equip_item(const item_ref_t&, std::int32_t) override { return nothing; }
+    result_id unequip_item(const item_ref_t&) override { return nothing; }
+    // Equipping waits for the battle's own equip step: the menus show it refused.
+    bool can_equip(const item_ref_t&, bool) override { return false; }
+    bool can_unequip(const item_ref_t&, bool) override { return false; }
+
+private:
+    // The driver while it runs, else none.
+    std::shared_ptr<main_t> live_driver() const;
+    std::shared_ptr<unit::player_unit_t> player() const;
+    // The cell a carried item would be dropped on, when the player may drop it and one is free.
+    std::optional<stratum::horizontal_t> drop_cell(std::int32_t index) const;
+
+    std::weak_ptr<main_t> driver_;
+};
+
+// The interface of the running battle; none while no battle runs or once its driver has ended
+// (the camp then makes its own).
+std::shared_ptr<io_t> make_io();
+// The same over one driver (the battle's, or a test's).
+std::shared_ptr<io_t> make_io(const std::shared_ptr<main_t>& driver);
+
+}  // namespace rothmel::battle
