@@ -193,6 +193,11 @@ constexpr char kStaticFlags[] = "_DAT_GetSelectItemStaticFlags";
 constexpr char kStackInit[] = "_DAT_GetSelectItemStackInit";
 constexpr char kStackLimit[] = "_DAT_GetSelectItemStackLimit";
 constexpr char kResetGameData[] = "BTL_ResetGameData";
+constexpr char kPlayerLevel[] = "BTL_GetPlayerLevel";
+constexpr char kPlayerExp[] = "BTL_GetPlayerExp";
+
+std::int32_t PlayerLevel() { return rothmel::store_sections().pc.get().level; }
+std::int32_t PlayerExp() { return rothmel::store_sections().pc.get().exp; }
 
 std::int32_t SelectedId()
 {
@@ -952,6 +957,8 @@ void RegisterStoreFunctions(lua_State* L)
     tolua_function(L, "_BTL_ResetStatus", BindResetStatus);
     tolua_function(L, kResetGameData, BindQuery<kResetGameData, rothmel::reset_floor_seeds>);
     tolua_function(L, "_BTL_TestStatus", BindTestStatus);
+    tolua_function(L, kPlayerLevel, BindQuery<kPlayerLevel, PlayerLevel>);
+    tolua_function(L, kPlayerExp, BindQuery<kPlayerExp, PlayerExp>);
     tolua_function(L, "BTL_IsExistPlayer", BindIsExistPlayer);
     tolua_function(L, "BTL_AddValet", BindAddValet);
     tolua_function(L, "BTL_ResetActiveValets", BindResetActiveValets);

@@ -133,8 +133,18 @@ TEST_F(StoreApiTest, CompanionQueriesReadTheCompanionRecords)
     EXPECT_EQ(Eval("return select('#', BTL_ResetDisableZako(1, 'x'))"), "0");
 }
 
+// The player's level and experience read the "pc" record as a battle leaves it.
+TEST_F(StoreApiTest, PlayerLevelAndExperienceReadThePlayersRecord)
+{
+    rothmel::level_record_t& record = rothmel::store_sections().pc.for_update();
+    record.level = 4;
+    record.exp = 321;
+    EXPECT_EQ(Eval("return BTL_GetPlayerLevel() .. ' ' .. BTL_GetPlayerExp()"), "4 321");
+}
+
 TEST_F(StoreApiTest, WrongArgumentsRaiseTheFunctionsError)
 {
+    EXPECT_NE(Eval("return BTL_GetPlayerLevel(1)").find("error in function 'BTL_GetPlayerLevel'"), std::string::npos);
     EXPECT_NE(Eval("return DAT_EraseItem2('x')").find("error in function 'DAT_EraseItem2'"), std::string::npos);
     EXPECT_NE(Eval("return _BTL_TestStatus(1, 2, 3)").find("error in function '_BTL_TestStatus'"), std::string::npos);
     EXPECT_NE(Eval("return DAT_LostItem(1)").find("error in function 'DAT_LostItem'"), std::string::npos);
