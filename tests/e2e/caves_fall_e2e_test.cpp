@@ -16,16 +16,6 @@ namespace {
 using namespace e2e;
 using namespace std::chrono_literals;
 
-// The battle's and the demo's lines, to show what happened when a wait failed.
-std::string FallLines(const game_home_t& home)
-{
-    std::string out;
-    for (const std::string& line : home.log_lines())
-        if (line.find("battle") != std::string::npos || line.find("[demo]") != std::string::npos)
-            out += line + "\n";
-    return out;
-}
-
 TEST(CavesFall, TheHeroFallsToTheWardenAndTheEntranceChoiceComesBackWithoutTheStones)
 {
     game_home_t home;
@@ -35,22 +25,22 @@ TEST(CavesFall, TheHeroFallsToTheWardenAndTheEntranceChoiceComesBackWithoutTheSt
     ASSERT_TRUE(WaitForStage(home, "caves:3", kStartLimit)) << home.log_bytes();
     ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, "battle: the player has control") > 0; }))
         << home.log_bytes();
-    EXPECT_EQ(CountLogged(home, "[demo] caves: music 2"), 1u) << FallLines(home);
+    EXPECT_EQ(CountLogged(home, "[demo] caves: music 2"), 1u) << BattleLines(home);
 
     // Enter held strikes each turn the hero has control; the warden (400 HP) outlasts the hero.
     ASSERT_TRUE(HoldKey(window, "Return", true));
     const bool fell = WaitUntil(300s, [&] { return CountLogged(home, "battle: the party is defeated") > 0; });
     ASSERT_TRUE(HoldKey(window, "Return", false));
-    ASSERT_TRUE(fell) << FallLines(home);
+    ASSERT_TRUE(fell) << BattleLines(home);
 
     // The defeat's box waits for the player; Enter closes it and the battle ends.
     ASSERT_TRUE(RepeatUntilLogged(home, "[demo] caves: the battle ended at battle with result 3",
                                   [&] { SendKeys(window, "Return"); }))
-        << FallLines(home);
+        << BattleLines(home);
     ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, "[demo] start: offers the entrance's facilities") > 0; }))
-        << FallLines(home);
-    EXPECT_EQ(CountLogged(home, "[demo] caves: the fall took Throwing Stone x2"), 1u) << FallLines(home);
-    EXPECT_EQ(CountLogged(home, "[demo] start: back at the entrance, music 1"), 1u) << FallLines(home);
+        << BattleLines(home);
+    EXPECT_EQ(CountLogged(home, "[demo] caves: the fall took Throwing Stone x2"), 1u) << BattleLines(home);
+    EXPECT_EQ(CountLogged(home, "[demo] start: back at the entrance, music 1"), 1u) << BattleLines(home);
     const std::vector<std::string> lines = home.log_lines();
     bool kept_line = false;
     for (const std::string& line : lines)
@@ -58,11 +48,11 @@ TEST(CavesFall, TheHeroFallsToTheWardenAndTheEntranceChoiceComesBackWithoutTheSt
             kept_line = true;
             EXPECT_EQ(line.find("Throwing Stone"), std::string::npos) << line;
         }
-    EXPECT_TRUE(kept_line) << FallLines(home);
+    EXPECT_TRUE(kept_line) << BattleLines(home);
 
     // The choice takes the keys again: its first entry opens the camp.
     ASSERT_TRUE(RepeatUntilLogged(home, "[demo] camp: camp opened true", [&] { SendKeys(window, "Return"); }))
-        << FallLines(home);
+        << BattleLines(home);
 
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);

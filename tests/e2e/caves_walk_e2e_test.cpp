@@ -32,16 +32,6 @@ std::optional<walk_cell_t> LastCellLogged(const std::vector<std::string>& lines,
     return cell;
 }
 
-// The battle's and the demo's lines, to show what happened when a wait failed.
-std::string BattleLines(const game_home_t& home)
-{
-    std::string out;
-    for (const std::string& line : home.log_lines())
-        if (line.find("battle") != std::string::npos || line.find("[demo]") != std::string::npos)
-            out += line + "\n";
-    return out;
-}
-
 const std::regex kPlacedAt("battle: player 0x[0-9a-f]+ placed at cell ([0-9]+),([0-9]+)");
 const std::regex kStepsTo("battle: the player steps to cell ([0-9]+),([0-9]+) facing ([0-9])");
 

@@ -207,6 +207,15 @@ std::vector<std::string> game_home_t::log_lines() const
     return lines;
 }
 
+std::string BattleLines(const game_home_t& home)
+{
+    std::string out;
+    for (const std::string& line : home.log_lines())
+        if (line.find("battle") != std::string::npos || line.find("[demo]") != std::string::npos)
+            out += line + "\n";
+    return out;
+}
+
 std::vector<std::string> ErrorOrWarningLines(const game_home_t& home)
 {
     std::vector<std::string> found;
