@@ -10,6 +10,7 @@
 #include "battle/battle_seeds.h"
 #include "battle/battle_spawns.h"
 #include "battle/battle_view.h"
+#include "battle/called_enemies.h"
 #include "battle/floor_object_actors.h"
 #include "battle/floor_objects.h"
 #include "battle/floor_placement.h"
@@ -144,6 +145,8 @@ void battle_core_t::fill_hooks()
     hooks.object_drop_roll.set([this] { return floor_item_pick(system); });
     hooks.spawn_units.set(
         [this](std::int32_t count, const std::shared_ptr<void>&) { return spawn_reinforcements(system, count); });
+    hooks.call_units_near.set([this](const stratum::both_edge_t& area, std::int32_t direction, std::int32_t count, bool,
+                                     float) { return call_enemies_near(system, area, direction, count); });
     // Every floor object keeps other placements off its cell.
     hooks.floor_object_blocks.set([](const unit::lower_t&) { return true; });
     logic::install_reservation_steps(system);

@@ -219,10 +219,11 @@ struct system_hooks_t {
     hook_t<void()> release_pending_record{"release_pending_record"};
 
     // The action code's condition application with the condition's default duration, and the
-    // log line of a condition's change (unset: nothing takes effect, no line).
+    // log line of a condition's change on the unit, given its ids before and after and whether
+    // the condition is among them after and before (unset: nothing takes effect, no line).
     hook_t<condition_effect_t(unit::unit_t&, const info::conditioninf_t&)> apply_condition_effect{
         "apply_condition_effect"};
-    hook_t<std::u16string(const info::conditioninf_t&, const std::vector<std::int32_t>&,
+    hook_t<std::u16string(const unit::unit_t&, const info::conditioninf_t&, const std::vector<std::int32_t>&,
                           const std::vector<std::int32_t>&, bool, bool)>
         condition_log_text{"condition_log_text"};
     // Whether the unit may act at all, may use the skill under its conditions, and reaches the

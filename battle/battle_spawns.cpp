@@ -60,13 +60,6 @@ std::int32_t difficulty_offset(const system_t& system, std::int32_t floor_level,
 
 bool is_object_kind(std::int32_t type) { return type == 3 || type == 4 || type == 5 || type == 12; }
 
-// Units walk, so they keep off each other; objects pass by their own kind.
-bool cell_free_for(system_t& system, const info::unitinf_t& record, stratum::horizontal_t cell)
-{
-    const std::int32_t kind = record.type <= 1 ? kMoveWalk : record.type;
-    return is_rect_passable(system, cell, record.id, std::max(1, record.size), kind, false, nullptr);
-}
-
 chain_key_t next_chain_key(const system_t& system)
 {
     if (system.valet_chain.empty())
@@ -76,6 +69,13 @@ chain_key_t next_chain_key(const system_t& system)
 }
 
 }  // namespace
+
+// Units walk, so they keep off each other; objects pass by their own kind.
+bool cell_free_for(system_t& system, const info::unitinf_t& record, stratum::horizontal_t cell)
+{
+    const std::int32_t kind = record.type <= 1 ? kMoveWalk : record.type;
+    return is_rect_passable(system, cell, record.id, std::max(1, record.size), kind, false, nullptr);
+}
 
 seed_words_t unit_seed_words(const seed_words_t& floor_words, stratum::horizontal_t cell)
 {

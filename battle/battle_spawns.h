@@ -22,6 +22,9 @@ std::shared_ptr<unit::npc_unit_t> spawn_npc(system_t& system, const unit_spawn_t
 // the end of the chain; none without a record or a free cell.
 std::shared_ptr<unit::valet_unit_t> spawn_companion(system_t& system, const valet_spawn_t& request);
 
+// Whether a unit (walking) or floor object (passing by its kind) of the record fits at the cell.
+bool cell_free_for(system_t& system, const info::unitinf_t& record, stratum::horizontal_t cell);
+
 // A script's cell on the grid: two cells further in on both axes; a missing coordinate (or one
 // that would overflow) stays missing.
 stratum::horizontal_t script_cell(stratum::horizontal_t script);

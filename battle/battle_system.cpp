@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/logic/actions/condition_hooks.h"
 #include "battle/logic/targeting/targeting_hooks.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
@@ -10,7 +11,11 @@
 
 namespace rothmel::battle {
 
-system_t::system_t() { logic::fill_targeting_hooks(hooks); }
+system_t::system_t()
+{
+    logic::fill_targeting_hooks(hooks);
+    logic::fill_condition_hooks(hooks);
+}
 
 namespace {
 

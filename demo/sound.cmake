@@ -1,4 +1,4 @@
-# The demo's sounds: short effects, voices and a music piece with a second part, made at
+# The demo's sounds: short effects, voices and two music pieces with a second part, made at
 # build time with sox (and espeak-ng for the voices where it is installed).
 find_program(SOX_PROGRAM sox)
 find_program(ESPEAK_PROGRAM espeak-ng)
@@ -96,3 +96,11 @@ demo_sound(music/bgm01a.wav -r 22050 -c 2 -b 16 ${DEMO_STAGE}/music/bgm01a.wav
 demo_sound(music/bgm01b.wav -r 22050 -c 2 -b 16 ${DEMO_STAGE}/music/bgm01b.wav
   synth 0.4 pluck A3 : synth 0.4 pluck C4 : synth 0.4 pluck E4 : synth 0.4 pluck C4
   : synth 0.4 pluck F3 : synth 0.4 pluck A3 : synth 0.4 pluck C4 : synth 0.4 pluck A3)
+
+# Music piece 2, the caves: a low opening phrase once, then a slow minor figure in the low register
+# that loops while the party is on a floor.
+demo_sound(music/bgm02a.wav -r 22050 -c 2 -b 16 ${DEMO_STAGE}/music/bgm02a.wav
+  synth 0.6 pluck D3 : synth 0.6 pluck A2 : synth 0.6 pluck F3 : synth 1.2 pluck D3 vol 0.8)
+demo_sound(music/bgm02b.wav -r 22050 -c 2 -b 16 ${DEMO_STAGE}/music/bgm02b.wav
+  synth 0.6 pluck D3 : synth 0.6 pluck F3 : synth 0.6 pluck A3 : synth 0.6 pluck F3
+  : synth 0.6 pluck C3 : synth 0.6 pluck E3 : synth 0.6 pluck G3 : synth 0.6 pluck E3 vol 0.8)

@@ -49,13 +49,13 @@ log_text_t race_amount_line(std::int32_t race, std::int32_t amount)
     return shared_text(message.text);
 }
 
-log_text_t condition_line(const system_t& system, const info::conditioninf_t& condition,
+log_text_t condition_line(const system_t& system, const unit_t& receiver, const info::conditioninf_t& condition,
                           const std::vector<std::int32_t>& before, const std::vector<std::int32_t>& after)
 {
     const bool in_after = std::binary_search(after.begin(), after.end(), condition.id);
     const bool in_before = std::binary_search(before.begin(), before.end(), condition.id);
-    return shared_text(
-        system.hooks.condition_log_text.call_or(std::u16string{}, condition, before, after, in_after, in_before));
+    return shared_text(system.hooks.condition_log_text.call_or(std::u16string{}, receiver, condition, before, after,
+                                                               in_after, in_before));
 }
 
 void attach_drop_actor(system_t& system, const std::shared_ptr<litem_t>& item,
@@ -243,7 +243,7 @@ void present_death_conditions(act::order_list_t& orders, system_t& system, unit_
     std::unique_ptr<act::log_t> laid = make_unit_log(dying, shared_text(unit_log_message(kConditionsLaidText, receiver)));
     orders.push_back(unique_to_shared(laid));
     for (const info::conditioninf_t* condition : conditions) {
-        const log_text_t text = condition_line(system, *condition, before, after);
+        const log_text_t text = condition_line(system, receiver, *condition, before, after);
         if (text.empty())
             continue;
         std::unique_ptr<act::log_t> line = make_unit_log(dying, text);
@@ -262,7 +262,7 @@ void present_death_conditions_in_action(act::action_t& action, system_t& system,
 {
     show_log_push_7_shared(action, shared_text(unit_log_message(kConditionsLaidText, receiver)));
     for (const info::conditioninf_t* condition : conditions)
-        if (const log_text_t text = condition_line(system, *condition, before, after); !text.empty())
+        if (const log_text_t text = condition_line(system, receiver, *condition, before, after); !text.empty())
             push_show_log_shared<8>(action, text);
     append_suborder(action, std::make_unique<act::actor_condition_so>(order_id(receiver), true, true,
                                                                       condition_icons_of(receiver),

@@ -158,8 +158,8 @@ TEST_F(DeathPresentation, ConditionsLaidByTheDyingUnit)
     const auto curse = condition_record(0x24000062, 0);
     const auto slow = condition_record(0x24000063, 0);
     system_.hooks.condition_log_text.set(
-        [](const info::conditioninf_t& condition, const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
-           bool in_after, bool in_before) -> std::u16string {
+        [](const unit::unit_t&, const info::conditioninf_t& condition, const std::vector<std::int32_t>&,
+           const std::vector<std::int32_t>&, bool in_after, bool in_before) -> std::u16string {
             if (condition.id != 0x24000062)
                 return {};
             return in_after && !in_before ? u"cursed" : u"?";

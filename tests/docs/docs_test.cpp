@@ -150,13 +150,10 @@ std::vector<unset_probe_t> StartUpProbes()
         {"battle::system_t::hooks.npc_notice_test", [&] { return !hooks.npc_notice_test.is_set(); }},
         {"battle::system_t::hooks.npc_turn_update", [&] { return !hooks.npc_turn_update.is_set(); }},
         {"battle::system_t::hooks.spawn_wanderers", [&] { return !hooks.spawn_wanderers.is_set(); }},
-        {"battle::system_t::hooks.call_units_near", [&] { return !hooks.call_units_near.is_set(); }},
         {"battle::system_t::hooks.defeat_dp", [&] { return !hooks.defeat_dp.is_set(); }},
         {"battle::system_t::hooks.step_dp_delta", [&] { return !hooks.step_dp_delta.is_set(); }},
         {"battle::system_t::hooks.clear_dungeon_pending_list", [&] { return !hooks.clear_dungeon_pending_list.is_set(); }},
         {"battle::system_t::hooks.release_pending_record", [&] { return !hooks.release_pending_record.is_set(); }},
-        {"battle::system_t::hooks.apply_condition_effect", [&] { return !hooks.apply_condition_effect.is_set(); }},
-        {"battle::system_t::hooks.condition_log_text", [&] { return !hooks.condition_log_text.is_set(); }},
         {"battle::system_t::hooks.interrupt_pending", [&] { return !hooks.interrupt_pending.is_set(); }},
         {"battle::main_t::hooks.post_command_step", [] { return !NewBattleMainHooks().post_command_step.is_set(); }},
         {"battle::system_t::field_conditions.terrain_scale",
@@ -179,6 +176,7 @@ TEST_F(DocsAgainstStartUp, HooksStartUpFillsReadAsFilled)
     EXPECT_TRUE(battle::logic::command_links().advance_turn.is_set());
     EXPECT_TRUE(static_cast<bool>(battle::logic::enemy_pool_pick_link()));
     EXPECT_TRUE(NewBattleSystem().hooks.cannot_act.is_set());
+    EXPECT_TRUE(NewBattleSystem().hooks.apply_condition_effect.is_set());
     EXPECT_TRUE(NewBattleMainHooks().advance_turn.is_set());
     EXPECT_TRUE(static_cast<bool>(reset_hooks().release_battle_system));
     EXPECT_TRUE(battle::logic::replacement_spawner_link().is_set());

@@ -91,6 +91,7 @@ private:
 
 // The lines the game logged so far that speak of an error or a warning.
 std::vector<std::string> ErrorOrWarningLines(const game_home_t& home);
+
 // Waits until the test stage logs that it runs with the value ("menus"): start-up and the demo's
 // prologue take longer on a loaded machine than any fixed wait.
 bool WaitForStage(const game_home_t& home, const std::string& value, std::chrono::milliseconds limit);
