@@ -7,6 +7,7 @@
 #include "camp/menus/belongings_menu.h"
 #include "camp/menus/storage_menus.h"
 #include "camp/menus/trade_menus.h"
+#include "camp/menus/valet_menus.h"
 #include "framework/test_stage.h"
 #include "framework/stage_hand_back.h"
 #include "presentation/hud/message_boxes.h"
@@ -43,6 +44,7 @@ void InstallCampServices()
     InstallTradeMenus();
     InstallBelongingsMenu();
     InstallStorageMenus();
+    InstallValetMenus();
     // The start script opens the facility the value names; the stage only hands the screen back.
     test_stage::AddStageContent(
         {[](std::string_view value) { return value.starts_with(kStagePrefix); }, test_stage::HandStageBack});

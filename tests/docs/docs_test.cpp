@@ -146,9 +146,9 @@ std::vector<unset_probe_t> StartUpProbes()
              const auto& keys = Interface::key_binding_services();
              return Empty(keys.second_assignment) && Empty(keys.second_pad_connected) && Empty(keys.alternate_layout);
          }},
-        // Options, the belongings, storage, trading, skill and shortcut lists are filled; refining (44)
-        // still is not.
-        {"camp::ListOpeners()", [] { return !camp::ListOpeners().contains(44); }},
+        // Options, the belongings, storage, trading, barn, skill and shortcut lists are filled;
+        // refining (44) and the records (75) still are not.
+        {"camp::ListOpeners()", [] { return !camp::ListOpeners().contains(44) || !camp::ListOpeners().contains(75); }},
         {"camp::SweetsListOpener()", [] { return Empty(camp::SweetsListOpener()); }},
         {"camp::ShortcutToolListOpener()", [] { return Empty(camp::ShortcutToolListOpener()); }},
         {"camp::CampLinks().request_save_point", [] { return Empty(camp::CampLinks().request_save_point); }},
