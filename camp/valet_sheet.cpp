@@ -47,6 +47,12 @@ std::u16string change_tag(std::int64_t before, std::int64_t after)
 }
 std::u16string number(std::int32_t value) { return format_checked(u"%d", {value}); }
 
+// Saved values may be anything: sums are taken in 64 bits and held to the 32-bit range.
+std::int32_t add_clamped(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + b, INT32_MIN, INT32_MAX));
+}
+
 std::int32_t youkon_total(const std::array<std::int32_t, 4>& youkon)
 {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{youkon[1]} + youkon[2] + youkon[3], 0, INT32_MAX));
@@ -121,8 +127,8 @@ page_token_t show_valet_page(balloon_viewer_t& viewer, std::int32_t valet, valet
 
     // Youriki: the points against what the next rank needs.
     const std::int32_t rank = valet_youriki_rank(valet);
-    const std::int32_t new_rank = std::max(0, rank + change.ranks);
-    const std::int32_t next = std::min(youriki_limit(), rank + 1);
+    const std::int32_t new_rank = std::max(0, add_clamped(rank, change.ranks));
+    const std::int32_t next = std::min(config::tuning_int(197, 0), add_clamped(rank, 1));
     viewer.add_text(page, 1, green() + text(0, kYourikiLabel), false, false, 57.0);
     viewer.add_text_right(page, 1, format_checked(u"%d /", {valet_youriki(valet)}), false, 66.9);
     viewer.add_text_right(page, 1, number(youriki_required(std::max(next, 0))), false, 71.0);
@@ -130,7 +136,7 @@ page_token_t show_valet_page(balloon_viewer_t& viewer, std::int32_t valet, valet
     // Youkon: the assigned total against the limit.
     const std::int32_t total = youkon_total(record.youkon);
     std::array<std::int32_t, 4> youkon = record.youkon;
-    for (std::size_t i = 0; i < 4; ++i) youkon[i] = std::max(0, youkon[i] + change.youkon[i]);
+    for (std::size_t i = 0; i < 4; ++i) youkon[i] = std::max(0, add_clamped(youkon[i], change.youkon[i]));
     const std::int32_t new_total = youkon_total(youkon);
     viewer.add_text(page, 1, text(0, kYoukonWord), false, false, 75.0);
     viewer.add_text(page, 1, green() + text(0, kYoukonLabel), false, false, 77.0);
@@ -140,7 +146,7 @@ page_token_t show_valet_page(balloon_viewer_t& viewer, std::int32_t valet, valet
 
     // Levels: the record's, the buildup level and what a purchase would make of it.
     const std::int32_t buildup = valet_buildup_level(valet);
-    const std::int32_t new_level = std::clamp(buildup + change.levels, 0, std::max(buildup, valet_max_level()));
+    const std::int32_t new_level = std::clamp(add_clamped(buildup, change.levels), 0, std::max(buildup, valet_max_level()));
     viewer.add_text(page, 5, green() + text(0, kLevelLabel), false, false, 2.0);
     viewer.add_text_right(page, 5, number(record.levels.level), false, 15.0);
     viewer.add_text(page, 9, green() + text(0, kBuildupLabel), false, false, 4.0);
@@ -196,7 +202,8 @@ std::u16string growth_report_text(const growth_report_t& report, const valet_sna
     if (before.level < after.level) lines.push_back(format_checked(text(0, kNewLevel), {after.level}));
     for (std::int32_t slot = 1; slot <= 3; ++slot) {
         const auto i = static_cast<std::size_t>(slot);
-        for (std::int32_t v = std::max(before.youkon[i], 0) + 1; v <= after.youkon[i] && v <= 0xff; ++v) {
+        // The bonus keys hold the value in one byte: higher values have no bonus text.
+        for (std::int32_t v = std::clamp(before.youkon[i], 0, 0xff) + 1; v <= after.youkon[i] && v <= 0xff; ++v) {
             const std::int32_t key = kYoukonBonusKey | (slot << 8) | v;
             const std::u16string bonus = text(1, key, 1);
             if (!bonus.empty()) lines.push_back(format_checked(text(0, kBonusReached), {std::u16string_view(bonus)}));

@@ -59,14 +59,8 @@ std::u16string count_caption(text_id label)
 template <class Menu, class Row>
 std::int32_t open_trade_menu(itemlike_menu_t& list, const Row& row, core::frame_t& frame)
 {
-    const store_t position = list.capture_position();
-    const auto menu = make_pre_shared<Menu>(*list.system, list.lineage, row);
-    if (!menu || !menu->menu) {
-        PlayCampSound(u"se003");
-        return -1;
-    }
-    list.store = position;
-    frame.input_enabled = false;
+    const auto menu = open_row_menu<Menu>(list, frame, row);
+    if (!menu) return -1;
     PlayCampSound(menu->quantities_listed ? u"se001" : u"se003");
     return result_done;
 }

@@ -78,24 +78,24 @@ void add_money_preview(holders_t& holders, const system_t& system, std::int64_t 
 
 std::int32_t money() { return get_ivalue(kMoneyVariable); }
 
+// a - b of saved values, held to the 32-bit range.
+std::int32_t difference(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} - b, INT32_MIN, INT32_MAX));
+}
+
 std::u16string with_name(text_id format, std::int32_t valet)
 {
     const std::u16string name = text(1, valet);
     return format_checked(text(0, format), {std::u16string_view(name)});
 }
 
-// Opens the development menu beside the chosen row; the list keeps its place for when it closes.
+// Opens the development menu beside the chosen row; a buildup menu with nothing to offer buzzes.
 template <class Menu, class Row>
 std::int32_t open_development(itemlike_menu_t& list, const Row& row, core::frame_t& frame)
 {
-    const store_t position = list.capture_position();
-    const auto menu = make_pre_shared<Menu>(*list.system, list.lineage, row);
-    if (!menu || !menu->menu) {
-        PlayCampSound(u"se003");
-        return -1;
-    }
-    list.store = position;
-    frame.input_enabled = false;
+    const auto menu = open_row_menu<Menu>(list, frame, row);
+    if (!menu) return -1;
     bool offered = true;
     if constexpr (requires { menu->offered; }) offered = menu->offered;
     PlayCampSound(offered ? u"se001" : u"se003");
@@ -201,7 +201,8 @@ void buildup_menu_t::data_t::describe_valet(holders_t& holders) const
     add_sheet(holders, *system, valet, line);
     if (!companion_exists(valet)) return;
     const std::int32_t level = valet_buildup_level(valet);
-    const std::vector<std::int32_t> next = build_up_cost_list(level, std::min(level + 1, valet_max_level()), false);
+    const auto to = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{level} + 1, valet_max_level()));
+    const std::vector<std::int32_t> next = build_up_cost_list(level, to, false);
     if (next.size() >= 2) add_money_preview(holders, *system, -std::int64_t{next[1]});
 }
 
@@ -210,12 +211,6 @@ std::int32_t buildup_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t
     return open_development<buildup_menu_t>(list, *this, frame);
 }
 
-std::u16string buildup_menu_t::plugin_t::caption() const { return text(0, kBuildupCommand); }
-std::u16string buildup_menu_t::plugin_t::page_label() const { return text(0, kBuildupLabel); }
-std::unique_ptr<base_valets_menu_t::data_t> buildup_menu_t::plugin_t::make_row(std::int32_t valet) const
-{
-    return std::make_unique<data_t>(*system, valet);
-}
 
 buildup_menu_t::buildup_menu_t(const pre_shared::self_t<buildup_menu_t>& self, system_t& system, const lineage_t& lineage,
                                const data_t& row)
@@ -302,24 +297,11 @@ std::u16string youkon_menu_t::data_t::note() const { return number(get_valet_you
 
 std::int32_t youkon_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t& frame) const
 {
-    const store_t position = list.capture_position();
-    const auto menu = make_pre_shared<youkon_sub_menu_t>(*list.system, list.lineage, valet);
-    if (!menu || !menu->menu) {
-        PlayCampSound(u"se003");
-        return -1;
-    }
-    list.store = position;
-    frame.input_enabled = false;
+    if (!open_row_menu<youkon_sub_menu_t>(list, frame, valet)) return -1;
     PlayCampSound(u"se001");
     return result_done;
 }
 
-std::u16string youkon_menu_t::plugin_t::caption() const { return text(0, kYoukonCommand); }
-std::u16string youkon_menu_t::plugin_t::page_label() const { return text(0, kYoukonLabel); }
-std::unique_ptr<base_valets_menu_t::data_t> youkon_menu_t::plugin_t::make_row(std::int32_t valet) const
-{
-    return std::make_unique<data_t>(*system, valet);
-}
 
 std::int32_t reset_valet_youkon(std::int32_t valet)
 {
@@ -366,15 +348,7 @@ void youkon_sub_menu_t::on_decide(const any::CAny& value, core::frame_t& frame)
         return;
     }
     if (command == kDistribute) {
-        const store_t position = capture_position();
-        const auto menu = make_pre_shared<distribute_menu_t>(*system, lineage, valet);
-        if (!menu || !menu->menu) {
-            PlayCampSound(u"se003");
-            return;
-        }
-        store = position;
-        PlayCampSound(u"se001");
-        frame.input_enabled = false;
+        if (open_row_menu<distribute_menu_t>(*this, frame, valet)) PlayCampSound(u"se001");
         return;
     }
     if (command != kResetYoukon) {
@@ -404,7 +378,7 @@ void youkon_sub_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
         add_money_preview(holders, *system, 0);
         valet_change_t change;
         if (companion_exists(valet))
-            for (std::size_t slot = 1; slot <= 3; ++slot) change.youkon[slot] = -find_companion(valet).youkon[slot];
+            for (std::size_t slot = 1; slot <= 3; ++slot) change.youkon[slot] = difference(0, find_companion(valet).youkon[slot]);
         add_sheet(holders, *system, valet, valet_line_t::youkon, change);
         return;
     }
@@ -420,7 +394,7 @@ void youkon_sub_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
 std::int64_t youriki_price(std::int32_t from, std::int32_t to)
 {
     std::int64_t price = 0;
-    for (std::int32_t rank = std::max(from, 0) + 1; rank <= to; ++rank)
+    for (std::int64_t rank = std::int64_t{std::max(from, 0)} + 1; rank <= to; ++rank)
         price += config::tuning_int(197 + 2 * static_cast<std::uint32_t>(rank), 0);
     return price;
 }
@@ -437,7 +411,7 @@ std::vector<youriki_menu_t::skill_t> youriki_steps(std::int32_t valet)
     for (std::int32_t target = 1; target <= limit; ++target) {
         youriki_menu_t::skill_t step;
         step.rank = target;
-        step.gain = target - rank;
+        step.gain = difference(target, rank);
         step.points = youriki_required(target);
         step.price = youriki_price(rank, target);
         if (rank >= target) step.state = youriki_menu_t::skill_t::reached;
@@ -476,12 +450,6 @@ std::int32_t youriki_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t
     return open_development<youriki_menu_t>(list, *this, frame);
 }
 
-std::u16string youriki_menu_t::plugin_t::caption() const { return text(0, kYourikiCommand); }
-std::u16string youriki_menu_t::plugin_t::page_label() const { return text(0, kYourikiLabel); }
-std::unique_ptr<base_valets_menu_t::data_t> youriki_menu_t::plugin_t::make_row(std::int32_t valet) const
-{
-    return std::make_unique<data_t>(*system, valet);
-}
 
 youriki_menu_t::youriki_menu_t(const pre_shared::self_t<youriki_menu_t>& self, system_t& system, const lineage_t& lineage,
                                const data_t& row)
@@ -585,20 +553,20 @@ void youriki_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
     else if (value->kind() == any::CAny::kInt32 && value->ReadInt() == kBackRow && system->balloon_viewer)
         add_page(holders, show_command_help(*system->balloon_viewer, kBackRow));
     add_money_preview(holders, *system, target > rank ? -youriki_price(rank, target) : 0);
-    add_sheet(holders, *system, valet(), valet_line_t::youriki, valet_change_t{0, {}, target - rank});
+    add_sheet(holders, *system, valet(), valet_line_t::youriki, valet_change_t{0, {}, difference(target, rank)});
 }
 
 void InstallValetMenus()
 {
     auto& openers = ListOpeners();
     openers[kBuildupCommand] = [](command_menu_t& parent) {
-        return make_list(parent, std::make_unique<buildup_menu_t::plugin_t>(*parent.system)) != nullptr;
+        return make_list(parent, std::make_unique<buildup_menu_t::plugin_t>(*parent.system, kBuildupCommand, kBuildupLabel)) != nullptr;
     };
     openers[kYoukonCommand] = [](command_menu_t& parent) {
-        return make_list(parent, std::make_unique<youkon_menu_t::plugin_t>(*parent.system)) != nullptr;
+        return make_list(parent, std::make_unique<youkon_menu_t::plugin_t>(*parent.system, kYoukonCommand, kYoukonLabel)) != nullptr;
     };
     openers[kYourikiCommand] = [](command_menu_t& parent) {
-        return make_list(parent, std::make_unique<youriki_menu_t::plugin_t>(*parent.system)) != nullptr;
+        return make_list(parent, std::make_unique<youriki_menu_t::plugin_t>(*parent.system, kYourikiCommand, kYourikiLabel)) != nullptr;
     };
 }
 

@@ -48,6 +48,23 @@ public:
         void fill(widget::menu::menu_t& widget, itemlike_menu_t& list) override;
         virtual std::unique_ptr<data_t> make_row(std::int32_t valet) const = 0;
     };
+
+    // The list of one kind of row, with its caption and page label (texts of group 0).
+    template <class Row>
+    class list_plugin_t final : public plugin_t {
+    public:
+        list_plugin_t(system_t& system, text_id caption_text, text_id label_text)
+            : plugin_t(system), caption_text_(caption_text), label_text_(label_text)
+        {
+        }
+        std::u16string caption() const override { return text(0, caption_text_); }
+        std::u16string page_label() const override { return text(0, label_text_); }
+        std::unique_ptr<data_t> make_row(std::int32_t valet) const override { return std::make_unique<Row>(*system, valet); }
+
+    private:
+        text_id caption_text_;
+        text_id label_text_;
+    };
 };
 
 // The valets a barn list shows, in their order.
@@ -73,13 +90,7 @@ public:
         std::int32_t choose(itemlike_menu_t& list, core::frame_t& frame) const override;
         std::unique_ptr<itemlike_data_t> clone() const override { return std::make_unique<data_t>(*this); }
     };
-    class plugin_t final : public base_valets_menu_t::plugin_t {
-    public:
-        using base_valets_menu_t::plugin_t::plugin_t;
-        std::u16string caption() const override;
-        std::u16string page_label() const override;
-        std::unique_ptr<base_valets_menu_t::data_t> make_row(std::int32_t valet) const override;
-    };
+    using plugin_t = base_valets_menu_t::list_plugin_t<data_t>;
 
     buildup_menu_t(const pre_shared::self_t<buildup_menu_t>& self, system_t& system, const lineage_t& lineage, const data_t& row);
     bool node_flag() const override { return false; }
@@ -111,13 +122,7 @@ public:
         std::int32_t choose(itemlike_menu_t& list, core::frame_t& frame) const override;
         std::unique_ptr<itemlike_data_t> clone() const override { return std::make_unique<data_t>(*this); }
     };
-    class plugin_t final : public base_valets_menu_t::plugin_t {
-    public:
-        using base_valets_menu_t::plugin_t::plugin_t;
-        std::u16string caption() const override;
-        std::u16string page_label() const override;
-        std::unique_ptr<base_valets_menu_t::data_t> make_row(std::int32_t valet) const override;
-    };
+    using plugin_t = base_valets_menu_t::list_plugin_t<data_t>;
 };
 
 // What a valet's youkon reset may return: all of it, or only what the pool still takes; the
@@ -165,13 +170,7 @@ public:
         std::int32_t choose(itemlike_menu_t& list, core::frame_t& frame) const override;
         std::unique_ptr<itemlike_data_t> clone() const override { return std::make_unique<data_t>(*this); }
     };
-    class plugin_t final : public base_valets_menu_t::plugin_t {
-    public:
-        using base_valets_menu_t::plugin_t::plugin_t;
-        std::u16string caption() const override;
-        std::u16string page_label() const override;
-        std::unique_ptr<base_valets_menu_t::data_t> make_row(std::int32_t valet) const override;
-    };
+    using plugin_t = base_valets_menu_t::list_plugin_t<data_t>;
 
     youriki_menu_t(const pre_shared::self_t<youriki_menu_t>& self, system_t& system, const lineage_t& lineage, const data_t& row);
     bool node_flag() const override { return false; }
