@@ -391,13 +391,15 @@ void youkon_sub_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
 
 // --- youriki --------------------------------------------------------------------------------------
 
-std::int64_t youriki_price(std::int32_t from, std::int32_t to)
+namespace {
+
+// The money from one rank to a higher one, as the rules price it.
+std::int64_t youriki_price(std::int32_t valet, std::int32_t from, std::int32_t to)
 {
-    std::int64_t price = 0;
-    for (std::int64_t rank = std::int64_t{std::max(from, 0)} + 1; rank <= to; ++rank)
-        price += config::tuning_int(197 + 2 * static_cast<std::uint32_t>(rank), 0);
-    return price;
+    return to > from ? youriki_rank_plan(valet, from, to).cost : 0;
 }
+
+}  // namespace
 
 std::vector<youriki_menu_t::skill_t> youriki_steps(std::int32_t valet)
 {
@@ -413,13 +415,13 @@ std::vector<youriki_menu_t::skill_t> youriki_steps(std::int32_t valet)
         step.rank = target;
         step.gain = difference(target, rank);
         step.points = youriki_required(target);
-        step.price = youriki_price(rank, target);
+        step.price = youriki_price(valet, rank, target);
         if (rank >= target) step.state = youriki_menu_t::skill_t::reached;
         else if (step.points >= 1 && step.points > points) step.state = youriki_menu_t::skill_t::short_of_points;
         else if (step.price >= 1 && step.price > purse) step.state = youriki_menu_t::skill_t::short_of_money;
         else step.state = can_take ? youriki_menu_t::skill_t::open : youriki_menu_t::skill_t::closed;
         // Ranks already held show their full price.
-        if (step.price < 1) step.price = youriki_price(0, target);
+        if (step.price < 1) step.price = youriki_price(valet, 0, target);
         if (const masterinf_entry_t* entry = rank_entry(valet, target)) step.skill = entry->id;
         steps.push_back(step);
     }
@@ -442,7 +444,7 @@ void youriki_menu_t::data_t::describe_valet(holders_t& holders) const
 {
     add_sheet(holders, *system, valet, line);
     const std::int32_t rank = valet_youriki_rank(valet);
-    if (rank < valet_youriki_rank_limit(valet)) add_money_preview(holders, *system, -youriki_price(rank, rank + 1));
+    if (rank < valet_youriki_rank_limit(valet)) add_money_preview(holders, *system, -youriki_price(valet, rank, rank + 1));
 }
 
 std::int32_t youriki_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t& frame) const
@@ -511,9 +513,9 @@ void youriki_menu_t::on_decide(const any::CAny& value, core::frame_t& frame)
         case skill_t::closed: PlayCampSound(u"se003"); return;
         default: break;
         }
-        // The price is checked in 64 bits again: money or points may have changed since.
+        // The rules check the points and the price again: either may have changed since.
         growth_report_t report{valet(), valet_snapshot_t::take(valet()), {}};
-        if (youriki_price(rank, step->rank) > money() || !youriki_rank_up(valet(), step->gain)) {
+        if (!youriki_rank_up(valet(), step->gain)) {
             PlayCampSound(u"se003");
             return;
         }
@@ -552,7 +554,7 @@ void youriki_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
     else if (value->kind() == any::CAny::kInt32 && value->ReadInt() == kResetYouriki) target = 0;
     else if (value->kind() == any::CAny::kInt32 && value->ReadInt() == kBackRow && system->balloon_viewer)
         add_page(holders, show_command_help(*system->balloon_viewer, kBackRow));
-    add_money_preview(holders, *system, target > rank ? -youriki_price(rank, target) : 0);
+    add_money_preview(holders, *system, -youriki_price(valet(), rank, target));
     add_sheet(holders, *system, valet(), valet_line_t::youriki, valet_change_t{0, {}, difference(target, rank)});
 }
 

@@ -189,8 +189,6 @@ private:
 
 // The ranks 1 to the valet's limit as the youriki menu offers them.
 std::vector<youriki_menu_t::skill_t> youriki_steps(std::int32_t valet);
-// Money a rank change from `from` to `to` costs: the sum of the rank prices, in 64 bits.
-std::int64_t youriki_price(std::int32_t from, std::int32_t to);
 
 // Fills the camp's openers of commands 54, 56 and 61.
 void InstallValetMenus();

@@ -4,7 +4,9 @@
 #include "camp/menus/valet_menus.h"
 
 #include "camp/menus/distribute_menu.h"
+#include "camp/unit_figure.h"
 
+#include <algorithm>
 #include <map>
 
 #include "battle/text/battle_text_fixture.h"
@@ -227,7 +229,7 @@ TEST_F(ValetMenus, YourikiRanksTellTheirStateAndRaisingChargesTheSum)
 {
     // Two ranks: rank 1 needs 5 points and costs 300, rank 2 needs 10 and costs 500.
     barn_tuning_t tuned({{197, 2}, {198, 5}, {199, 300}, {200, 10}, {201, 500}});
-    EXPECT_EQ(camp::youriki_price(0, 2), 800);
+    EXPECT_EQ(youriki_rank_plan(kBarnFox, 0, 2).cost, 800);
     struct case_t {
         std::int32_t points;
         std::int32_t money;
@@ -294,7 +296,7 @@ TEST_F(ValetMenus, YourikiPricesBeyondTheIntegerRangeAreRefused)
 {
     // Two ranks at the largest price each: their sum is refused, not wrapped.
     barn_tuning_t tuned({{197, 2}, {199, 2147483647}, {201, 2147483647}});
-    EXPECT_EQ(camp::youriki_price(0, 2), 4294967294LL);
+    EXPECT_EQ(youriki_rank_plan(kBarnFox, 0, 2).cost, 4294967294LL);
     set_ivalue(3, 2147483647);
     const auto steps = camp::youriki_steps(kBarnFox);
     ASSERT_EQ(steps.size(), 2u);
@@ -401,6 +403,30 @@ TEST_F(ValetMenus, SharingShowsTheSumAgainstTheLimitAndPricesNeverWrap)
     set_ivalue(3, 2147483647);
     plan.apply(plan.cost(), get_ivalue(3));
     EXPECT_EQ(get_ivalue(3), 0) << "the purse never goes below 0";
+}
+
+TEST_F(ValetMenus, FiguresAreSharedByRaceWhileHeldAndNoneForRaceZero)
+{
+    auto list = open_list(54);
+    ASSERT_TRUE(list);
+    camp::system_t& system = *list->system;
+    EXPECT_EQ(camp::show_figure(system, 0), nullptr);
+    // The list describes the fox under its cursor, figure included.
+    auto fox_figure = camp::show_figure(system, kBarnFox);
+    ASSERT_NE(fox_figure, nullptr);
+    EXPECT_NE(std::find(list->cursor_holders.begin(), list->cursor_holders.end(), fox_figure), list->cursor_holders.end());
+
+    auto first = camp::show_figure(system, kBarnOwl);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(camp::show_figure(system, kBarnOwl), first) << "one figure per race";
+    EXPECT_NE(first, fox_figure);
+    // Nothing but the handles keeps a figure: dropped, it is gone, and the next request makes
+    // a fresh one.
+    const std::weak_ptr<void> dropped = first;
+    first.reset();
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_NE(camp::show_figure(system, kBarnOwl), nullptr);
+    EXPECT_GT(camp::figure_delay(), 0.1 - 1e-9) << "at least the extra tenth of a second";
 }
 
 }  // namespace
