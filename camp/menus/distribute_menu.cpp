@@ -97,6 +97,7 @@ distribute_menu_t::distribute_menu_t(const pre_shared::self_t<distribute_menu_t>
                                      const lineage_t& lineage, std::int32_t valet)
     : menu_node_t(self, system, lineage), plan(valet)
 {
+    DebugPrintf("Camp: sharing out youkon of 0x%08x, pool %d", static_cast<std::uint32_t>(valet), get_ivalue(kPoolVariable));
     open();
 }
 

@@ -33,6 +33,14 @@ std::size_t SheetLabelPixels(const window_pixels_t& pixels)
     return count;
 }
 
+// The end of the game's log as text, for a failure's message (the log is UTF-16).
+std::string LogTail(const game_home_t& home)
+{
+    std::string text = home.log_bytes();
+    std::erase(text, '\0');
+    return text.size() > 4000 ? text.substr(text.size() - 4000) : text;
+}
+
 // The keys once, then the log line once more than before.
 bool PressUntilLogged(const game_home_t& home, const std::string& window, const char* line, const std::vector<std::string>& keys)
 {
@@ -47,33 +55,33 @@ TEST(CampBarn, TheCompanionsFirstYourikiRankIsBoughtAndReported)
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "camp:choice"}}, "camp-barn");
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
-    ASSERT_TRUE(WaitForStage(home, "camp:choice", kStartLimit)) << home.log_bytes();
-    ASSERT_TRUE(WaitUntil(60s, [&] { return BarnLogged(home, kBarnOffered); })) << home.log_bytes();
+    ASSERT_TRUE(WaitForStage(home, "camp:choice", kStartLimit)) << LogTail(home);
+    ASSERT_TRUE(WaitUntil(60s, [&] { return BarnLogged(home, kBarnOffered); })) << LogTail(home);
     MovePointer(window, 5, 700);
 
     // Camp, Shop, Storage, Barn: the barn's commands are Build up, Youkon, Youriki, Records, Close.
     ASSERT_TRUE(PressUntilLogged(home, window, "[demo] camp: barn opened true", {"Down", "Down", "Down", "Return"}))
-        << home.log_bytes();
-    ASSERT_TRUE(WaitUntil(30s, [&] { return BarnLogged(home, "Camp: command menu with 5 commands"); })) << home.log_bytes();
+        << LogTail(home);
+    ASSERT_TRUE(WaitUntil(30s, [&] { return BarnLogged(home, "Camp: command menu with 5 commands"); })) << LogTail(home);
     const std::size_t green_before = SheetLabelPixels(WindowPixels(window));
 
     // Youriki: the list opens on the companion, whose sheet fills the balloon.
-    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: list of", {"Down", "Down", "Return"})) << home.log_bytes();
-    EXPECT_TRUE(WaitUntil(30s, [&] { return BarnLogged(home, "Camp: cursor on item 0x01000010"); })) << home.log_bytes();
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: list of", {"Down", "Down", "Return"})) << LogTail(home);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return BarnLogged(home, "Camp: cursor on item 0x01000010"); })) << LogTail(home);
     EXPECT_TRUE(WaitUntil(30s, [&] { return SheetLabelPixels(WindowPixels(window)) > green_before + 60; }, kPicturePoll))
         << "the sheet's labels: " << green_before << " green pixels before";
 
     // The youriki menu opens on its one open rank; Return buys it.
     ASSERT_TRUE(PressUntilLogged(home, window, "Camp: youriki rank of 0x01000010 raised to 1, money 700", {"Return", "Return"}))
-        << home.log_bytes();
-    EXPECT_TRUE(WaitUntil(30s, [&] { return BarnLogged(home, "Camp: growth report for 0x01000010"); })) << home.log_bytes();
-    EXPECT_TRUE(BarnLogged(home, "Learned Weakening Howl.")) << home.log_bytes();
+        << LogTail(home);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return BarnLogged(home, "Camp: growth report for 0x01000010"); })) << LogTail(home);
+    EXPECT_TRUE(BarnLogged(home, "Learned Weakening Howl.")) << LogTail(home);
 
-    // Escape closes the list, then the command menu; the choice is offered again.
+    // Escape closes the menus one by one; the choice is offered again.
     const std::size_t offers = CountLogged(home, kBarnOffered);
     EXPECT_TRUE(RepeatUntilLogged(home, "Camp: the last menu closed", [&] { PressKeysSlowly(window, {"Escape"}); }))
-        << home.log_bytes();
-    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, kBarnOffered) > offers; })) << home.log_bytes();
+        << LogTail(home);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, kBarnOffered) > offers; })) << LogTail(home);
 
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);

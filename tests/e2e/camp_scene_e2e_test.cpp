@@ -5,7 +5,7 @@
 // result 1 and the script opens the save screen. A grey command buzzes and explains its refusal in
 // a box. In the shop, Buy lists the goods and a chosen quantity is paid from the purse; Sell
 // sells from the bag. Storage's Withdraw takes an item into the bag, whose Belongings equip it.
-// The fourth row leads into the caves, whose first floor is entered and handed to the player.
+// The fifth row leads into the caves, whose first floor is entered and handed to the player.
 #include <gtest/gtest.h>
 
 #include <string>
