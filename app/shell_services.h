@@ -161,6 +161,9 @@ struct menu_services_t {
     // variables) and, with writeNow, the rotating auto-save slots. The buffer's header as stored,
     // empty before the first save point. Unset: nothing is stored.
     std::function<void(const std::u16string& title, const std::string& label, bool writeNow)> store_save_point;
+    // Refreshes only the game data of the save-point buffer (its header and script variables stay):
+    // the battle's resume points. Unset: nothing is stored.
+    std::function<void()> refresh_save_point_data;
     std::function<std::vector<std::uint8_t>()> save_point_header;
 };
 

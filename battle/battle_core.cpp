@@ -10,6 +10,7 @@
 #include "battle/battle_seeds.h"
 #include "battle/battle_spawns.h"
 #include "battle/battle_view.h"
+#include "battle/floor_object_actors.h"
 #include "battle/floor_objects.h"
 #include "battle/floor_placement.h"
 #include "battle/field_scene.h"
@@ -17,6 +18,7 @@
 #include "battle/logic/actions/reservation_returns.h"
 #include "battle/logic/turn/result_presentation.h"
 #include "battle/player_placement.h"
+#include "battle/resume_point.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
@@ -104,6 +106,7 @@ battle_core_t::~battle_core_t()
 {
     if (implement)
         unlink_battle_view(system, *implement);
+    unlink_floor_object_actors(system);
     grid_.reset();
     facade.reset();
     implement.reset();
@@ -190,6 +193,7 @@ bool battle_core_t::make_presentation()
     implement->touch_cells = [floor](const std::vector<std::int32_t>& cells) { floor->mark_seen_list(cells); };
     facade = std::make_unique<Interface::interface_t>(implement);
     link_battle_view(system, *facade);
+    link_floor_object_actors(system, *facade, [this] { return init_token != nullptr; });
     Interface::preload_hooks().battle = implement;
     grid_ = floor->grid_lines();
     LightStageModels(*this);
@@ -263,6 +267,11 @@ void battle_core_t::finish_setup()
     for (const auto& [serial, unit] : system.units)
         if (unit)
             show_unit(*unit);
+    // Objects a restore rebuilt were laid without the hooks that queue their actors.
+    if (implement)
+        for (const unit::lower_cell_index_t::entry_t& entry : system.lowers.entries())
+            if (entry.object)
+                add_floor_object_actor(*implement, *entry.object);
     initialized = true;
 }
 
@@ -282,6 +291,7 @@ void battle_core_t::start_battle()
     facade->get_container()->push(facade->dash_to_rect(player->area(), std::numeric_limits<float>::quiet_NaN()));
     implement->cockpit->set_radar_mode(get_ivalue(kRadarModeVariable));
     DebugPrintfW(u"battle: floor title %s", title.c_str());
+    mark_resume_point_due();
     facade->get_container()->push(facade->call([this] {
         if (driver.expired())
             driver = start_battle_driver(system, *this, *facade);

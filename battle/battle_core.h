@@ -55,7 +55,7 @@ public:
     // A unit or floor object of the record near the position; its serial, or 0.
     serial_t add_any_unit(std::int32_t id, stratum::horizontal_t position, std::int32_t direction, std::int32_t a,
                           std::int32_t b);
-    // Ends the set-up once: the actors of every unit take their places.
+    // Ends the set-up once: the actors of every unit and floor object take their places.
     void finish_setup();
     // Shows the floor's title and hands the battle to its driver.
     void start_battle();

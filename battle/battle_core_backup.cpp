@@ -1,6 +1,7 @@
 #include "base/debug_log.h"
 #include "battle/battle_core.h"
 #include "battle/battle_floor.h"
+#include "battle/resume_point.h"
 #include "battle/unit/player_unit.h"
 
 namespace rothmel::battle {
@@ -30,6 +31,7 @@ void battle_core_t::restore_backup(const checked_backup_t& backup)
     DebugPrintf("battle: saved battle restored on floor %d: %zu units, %zu floor objects",
                 static_cast<int>(floor_number(system.floor_state.word)), system.units.size(),
                 system.lowers.entries().size());
+    log_player_standing(system, "saved battle restored");
 }
 
 }  // namespace rothmel::battle

@@ -16,8 +16,10 @@
 #include "battle/battle_floor.h"
 #include "battle/enemy_distributer.h"
 #include "battle/battle_reports.h"
+#include "battle/caves_stage.h"
 #include "battle/floor_population.h"
 #include "battle/kotodama.h"
+#include "battle/resume_point.h"
 #include "battle/stop_spread.h"
 #include "battle/unit/player_unit.h"
 #include "battle/logic/actions/summoned_packs.h"
@@ -139,6 +141,7 @@ int BindInitialized(lua_State* L)
         core->finish_setup();
     if (const std::function<void()>& collect = ScriptLink().collect_garbage)
         collect();
+    store_initialized_save_point();
     return 0;
 }
 
@@ -253,6 +256,16 @@ int BindAddAnyUnit(lua_State* L)
         core != nullptr ? core->add_any_unit(int_at(L, 1), {int_at(L, 2), int_at(L, 3)}, int_at(L, 4), int_at(L, 5), int_at(L, 6))
                         : 0;
     return push_number(L, serial);
+}
+
+// The caves' test route (caves_stage.h): true when the item and the stairs were laid.
+int BindLayTestRoute(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 2, error) || !nothing_past(L, 2, error))
+        return ArgumentError(L, "_BTL_LayTestRoute", error);
+    battle_core_t* core = battle();
+    return push_bool(L, core != nullptr && lay_caves_test_route(core->system, int_at(L, 1), int_at(L, 2)));
 }
 
 int BindSetVisible(lua_State* L)
@@ -645,6 +658,7 @@ void RegisterBattleScriptFunctions(lua_State* L)
     tolua_function(L, "_BTL_SetPlayer", BindSetPlayer);
     tolua_function(L, "_BTL_SetActivePlayer", BindSetActivePlayer);
     tolua_function(L, "_BTL_AddAnyUnit", BindAddAnyUnit);
+    tolua_function(L, "_BTL_LayTestRoute", BindLayTestRoute);
     tolua_function(L, "BTL_SetVisible", BindSetVisible);
     tolua_function(L, "BTL_IsVisible", BindIsVisible);
     tolua_function(L, "_BTL_SetActive", BindSetActive);

@@ -5,7 +5,7 @@ set(model_folders hero obj walker enemy sword enemy cave_roomway map/cave cave_r
     space_stone01 effect space_stone02 effect arrow01 obj crush_break obj obj033 effect ice04 effect
     kunai obj syuriken obj rock01 obj CH490ZASHIKIW_WEAPON enemy
     eftest_tornad effect caves_05a map/lantern caves_05b map/lantern caves_14a map/lantern caves_bg05a map/lantern
-    hall_05a map/lantern hall_14a map/lantern)
+    hall_05a map/lantern hall_14a map/lantern floor_item obj stairs_down obj floor_trap obj stalagmite obj)
 demo_tool_inputs(meshtool meshtool_inputs)
 while(model_folders)
   list(POP_FRONT model_folders name folder)

@@ -10,6 +10,7 @@
 #include "battle/battle_system.h"
 #include "battle/logic/controllers.h"
 #include "battle/logic/turn/turn_step.h"
+#include "battle/resume_point.h"
 #include "battle/support/driver_lookups.h"
 #include "battle/support/floor_object_callbacks.h"
 #include "battle/support/log_entries.h"
@@ -317,6 +318,7 @@ bool end_of_move_checks(main_t& driver)
 
 void main_t::advance_after_action()
 {
+    mark_resume_point_due();
     switch (post_phase) {
     case kGatherPhase:
         gather_touched_objects(*this);

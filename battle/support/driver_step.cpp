@@ -3,6 +3,7 @@
 #include "base/debug_log.h"
 #include "battle/battle_system.h"
 #include "battle/keys/binding_queries.h"
+#include "battle/resume_point.h"
 #include "battle/support/battle_main.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/skill_use.h"
@@ -33,7 +34,10 @@ void main_t::input(core::frame_t& frame)
     update_field_cursor(in);
     read_held_bindings();
     const field_command_t command = read_command(in);
-    if (command.kind == 0 || !do_command(in, command))
+    const bool accepted = command.kind != 0 && do_command(in, command);
+    if (!accepted && in_control)
+        store_due_resume_point();
+    if (!accepted)
         face_by_direction_keys(in);
     frame.input_enabled = in.available;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/act/actor_orders.h"
+#include "battle/act/ignite_order.h"
 #include "battle/battle_system.h"
 #include "battle/btConfig.h"
 #include "battle/logic/turn/execute_skill.h"
@@ -76,7 +77,8 @@ void show_singly(const trap_info_t& info, unit::player_unit_t& player, act::orde
     orders.push_back(std::move(effect));
 }
 
-// Consumed, the trap leaves the floor; one that stays and reveals itself is no longer hidden.
+// Consumed, the trap leaves the floor; one that stays and reveals itself is no longer hidden, and
+// its actor lights up.
 void spend_trap(unit::ltrap_t& trap, const trap_info_t& info, act::order_list_t& orders)
 {
     if ((info.flags & kTrapStays) == 0) {
@@ -85,6 +87,10 @@ void spend_trap(unit::ltrap_t& trap, const trap_info_t& info, act::order_list_t&
             trap.owner->lowers.erase_entries_with_key(trap.serial);
     } else if ((info.flags & kTrapRevealed) != 0) {
         trap.state.ext = false;
+        auto reveal = std::make_shared<act::ignite_t>();
+        reveal->target = order_id(trap);
+        address_to_none(*reveal);
+        orders.push_back(std::move(reveal));
     }
 }
 

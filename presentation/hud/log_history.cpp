@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/debug_log.h"
 #include "framework/core.h"
 #include "presentation/hud/hud_object.h"
 #include "presentation/hud/hud_services.h"
@@ -73,6 +74,8 @@ void cockpit_t::add_log(std::uint64_t key, basic_string_t<char16_t> text, std::w
         pooled = *text_pool.insert(std::move(text)).first;
         history.push_back({key, pooled});
         history_unsorted = true;
+        // The debug log follows the battle log, so that a session can be read back line by line.
+        DebugPrintfW(u"battle log: %s", pooled.c_str());
     }
     std::shared_ptr<dynamic_log_t> log = current_log.lock();
     if (!log) {

@@ -45,6 +45,7 @@ void InstallSaveServices(app::menu_services_t& menus)
     menus.store_save_point = [](const std::u16string& title, const std::string& label, bool write_now) {
         StoreSavePoint(title, label, write_now, 0, 0);
     };
+    menus.refresh_save_point_data = [] { StoreSavePoint(std::nullopt, {}, false, 1, 0); };
     menus.save_point_header = StoredHeader;
     menus.save_load_command = SaveLoadCommand;
     menus.quick_save_exists = [] {

@@ -135,7 +135,6 @@ std::vector<unset_probe_t> StartUpProbes()
     using battle::logic::command_links;
     using battle::logic::turn_step_hooks;
     const auto& hooks = NewBattleSystem().hooks;
-    const auto& actors = NewBattleSystem().actors;
     return {
         {"reset_hooks().drop_companion_counts", [] { return Empty(reset_hooks().drop_companion_counts); }},
         {"battle::act::race_operation_hook()", [] { return Empty(battle::act::race_operation_hook()); }},
@@ -163,7 +162,6 @@ std::vector<unset_probe_t> StartUpProbes()
         {"battle::system_t::hooks.apply_condition_effect", [&] { return !hooks.apply_condition_effect.is_set(); }},
         {"battle::system_t::hooks.condition_log_text", [&] { return !hooks.condition_log_text.is_set(); }},
         {"battle::system_t::hooks.interrupt_pending", [&] { return !hooks.interrupt_pending.is_set(); }},
-        {"battle::system_t::actors.attach_object_actor", [&] { return !actors.attach_object_actor.is_set(); }},
         {"battle::main_t::hooks.post_command_step", [] { return !NewBattleMainHooks().post_command_step.is_set(); }},
         {"battle::system_t::field_conditions.terrain_scale",
          [] { return !NewBattleSystem().field_conditions.terrain_scale.has_value(); }},

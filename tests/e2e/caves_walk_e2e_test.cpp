@@ -32,16 +32,6 @@ std::optional<walk_cell_t> LastCellLogged(const std::vector<std::string>& lines,
     return cell;
 }
 
-// The battle's and the demo's lines, to show what happened when a wait failed.
-std::string BattleLines(const game_home_t& home)
-{
-    std::string out;
-    for (const std::string& line : home.log_lines())
-        if (line.find("battle") != std::string::npos || line.find("[demo]") != std::string::npos)
-            out += line + "\n";
-    return out;
-}
-
 const std::regex kPlacedAt("battle: player 0x[0-9a-f]+ placed at cell ([0-9]+),([0-9]+)");
 const std::regex kStepsTo("battle: the player steps to cell ([0-9]+),([0-9]+) facing ([0-9])");
 
@@ -62,7 +52,7 @@ TEST(CavesWalk, ARightKeyStepsTheHeroEastAndTheHeroStandsOnceItIsUp)
     ASSERT_TRUE(HoldKey(window, "Right", true));
     const bool stepped = WaitUntil(30s, [&] { return CountLogged(home, "battle: the player steps to cell") > 0; });
     ASSERT_TRUE(HoldKey(window, "Right", false));
-    ASSERT_TRUE(stepped) << BattleLines(home);
+    ASSERT_TRUE(stepped) << BattleLogLines(home);
     const std::vector<std::string> lines = home.log_lines();
     std::optional<walk_cell_t> first;
     for (const std::string& line : lines) {
@@ -79,14 +69,14 @@ TEST(CavesWalk, ARightKeyStepsTheHeroEastAndTheHeroStandsOnceItIsUp)
     // Once the key is up the hero stands: it does not walk on east into the wall of its room
     // (two cells away) in the time it would take, nor before the next key (Down).
     std::this_thread::sleep_for(4s);
-    EXPECT_EQ(CountLogged(home, "battle: the player cannot step toward 2"), 0u) << BattleLines(home);
+    EXPECT_EQ(CountLogged(home, "battle: the player cannot step toward 2"), 0u) << BattleLogLines(home);
     ASSERT_TRUE(HoldKey(window, "Down", true));
     const bool turned = WaitUntil(30s, [&] {
         return CountLogged(home, "battle: the player cannot step toward 4") > 0 || CountLogged(home, "facing 4") > 0;
     });
     ASSERT_TRUE(HoldKey(window, "Down", false));
-    ASSERT_TRUE(turned) << BattleLines(home);
-    EXPECT_EQ(CountLogged(home, "battle: the player cannot step toward 2"), 0u) << BattleLines(home);
+    ASSERT_TRUE(turned) << BattleLogLines(home);
+    EXPECT_EQ(CountLogged(home, "battle: the player cannot step toward 2"), 0u) << BattleLogLines(home);
 
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 #include "platform/registry.h"
 
@@ -325,6 +326,15 @@ std::size_t CountLogged(const game_home_t& home, const char* what)
     }));
 }
 
+std::string BattleLogLines(const game_home_t& home)
+{
+    std::string out;
+    for (const std::string& line : home.log_lines())
+        if (line.find("battle") != std::string::npos || line.find("[demo]") != std::string::npos)
+            out += line + "\n";
+    return out;
+}
+
 // The menu frames' light edge line, in the band at the top middle of the picture.
 std::size_t WindowMenuFramePixels(const std::filesystem::path& shot, std::uint32_t left)
 {
@@ -470,6 +480,43 @@ std::size_t MenuCyanPixels(const window_pixels_t& pixels)
 bool WaitForMoreMenuCyan(const std::string& window, std::size_t before, std::chrono::milliseconds limit)
 {
     return WaitUntil(limit, [&] { return MenuCyanPixels(window) > before + kMoreMenuCyan; }, kPicturePoll);
+}
+
+namespace {
+
+// The menus' cyan once two reads in a row agree: a screen that has just opened may still be
+// drawing itself in.
+std::size_t SteadyMenuCyan(const std::string& window)
+{
+    std::size_t last = MenuCyanPixels(window), now = last;
+    WaitUntil(
+        10s,
+        [&] {
+            last = std::exchange(now, MenuCyanPixels(window));
+            return now == last;
+        },
+        kPicturePoll);
+    return now;
+}
+
+}  // namespace
+
+void LoadFirstPanelFromSystemMenu(const std::string& window)
+{
+    const std::size_t cyan = MenuCyanPixels(window);
+    PressKeysSlowly(window, {"Down", "Return"});
+    WaitForMoreMenuCyan(window, cyan, 20s);
+    // The question over the load screen changes how much of the screen's cyan shows.
+    const std::size_t screen = SteadyMenuCyan(window);
+    PressKeysSlowly(window, {"Return"});
+    WaitUntil(
+        20s,
+        [&] {
+            const std::size_t now = MenuCyanPixels(window);
+            return std::max(now, screen) - std::min(now, screen) > 40;
+        },
+        kPicturePoll);
+    PressKeysSlowly(window, {"Return"});
 }
 
 std::size_t ScrollThumbPixels(const window_pixels_t& pixels, int left, int top, int right, int bottom)

@@ -127,6 +127,10 @@ std::size_t MenuCyanPixels(const window_pixels_t& pixels);
 std::size_t MenuCyanPixels(const std::string& window);
 // Waits until the window shows clearly more of that cyan than `before`; false when the time ran out.
 bool WaitForMoreMenuCyan(const std::string& window, std::size_t before, std::chrono::milliseconds limit);
+// On the open system menu: Load (its second entry), the load screen's first panel, and yes to the
+// question over it, each key once the screen it acts on shows. Whether the game loaded is for the
+// caller to see: a slow frame may still drop a key.
+void LoadFirstPanelFromSystemMenu(const std::string& window);
 // Pixels of the scroll thumb's light colour in a part of a 1280 x 720 window's pixels.
 std::size_t ScrollThumbPixels(const window_pixels_t& pixels, int left, int top, int right, int bottom);
 // Waits until the menus test stage's list shows its scroll thumb on the frame's right edge: the
@@ -192,6 +196,8 @@ exit_t CloseAndConfirmQuit(game_t& game, const std::string& window, std::chrono:
 
 // How many lines of the debug log hold the text.
 std::size_t CountLogged(const game_home_t& home, const char* what);
+// The battle's and the demo's lines of the debug log, to show what happened when a wait failed.
+std::string BattleLogLines(const game_home_t& home);
 
 // Repeats the player's input until the log shows the line once more than before: a press may
 // only finish the typing of a page on a slow frame. A frame of a sanitised build on a loaded

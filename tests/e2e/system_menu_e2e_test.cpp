@@ -91,21 +91,6 @@ double SteadyBrightness(const std::string& window)
     return now;
 }
 
-// The menus' cyan once two reads in a row agree: a screen that has just opened may still be
-// drawing itself in.
-std::size_t SteadyMenuCyan(const std::string& window)
-{
-    std::size_t last = MenuCyanPixels(window), now = last;
-    WaitUntil(
-        10s,
-        [&] {
-            last = std::exchange(now, MenuCyanPixels(window));
-            return now == last;
-        },
-        kPicturePoll);
-    return now;
-}
-
 // F6 opens the system menu: the scene's brightness before it, once the scene is dimmed beneath
 // the menu; nothing when it was not.
 std::optional<double> SystemMenuOpenWithF6(const std::string& window)
@@ -355,19 +340,7 @@ TEST_F(SystemMenu, ItsSaveAndLoadEntriesSaveASlotAndLoadItBack)
     const auto loaded = [&] { return CountLogged(home, kOpeningEntered) > entrances; };
     for (int attempt = 0; attempt < 3 && !loaded(); ++attempt) {
         const std::optional<double> before = SystemMenuOpenWithF6(window);
-        const std::size_t cyan = MenuCyanPixels(window);
-        PressKeysSlowly(window, {"Down", "Return"});
-        WaitForMoreMenuCyan(window, cyan, 20s);
-        const std::size_t screen = SteadyMenuCyan(window);
-        PressKeysSlowly(window, {"Return"});
-        WaitUntil(
-            20s,
-            [&] {
-                const std::size_t now = MenuCyanPixels(window);
-                return std::max(now, screen) - std::min(now, screen) > 40;
-            },
-            kPicturePoll);
-        PressKeysSlowly(window, {"Return"});
+        LoadFirstPanelFromSystemMenu(window);
         if (WaitUntil(30s, loaded)) break;
         PressKeysSlowly(window, {"Escape", "Escape", "Escape"});
         SystemMenuSceneBack(window, before.value_or(*scene), 20s);

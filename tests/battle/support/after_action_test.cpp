@@ -13,6 +13,7 @@
 
 #include "battle/act/action.h"
 #include "battle/act/actor_orders.h"
+#include "battle/act/ignite_order.h"
 #include "battle/act/hud_orders.h"
 #include "battle/demo_battle_fixture.h"
 #include "battle/floor_objects.h"
@@ -113,6 +114,20 @@ TEST_F(after_action_test, a_skill_trap_goes_off_on_the_player_is_used_up_and_is_
     ASSERT_FALSE(logged().empty());
     EXPECT_EQ(logged().front(), u"[40ff40]Poison Needle[] is here.");
     EXPECT_TRUE(turn_acknowledged(system_));
+}
+
+TEST_F(after_action_test, a_hidden_trap_that_stays_lights_up_as_it_goes_off)
+{
+    // The needle made to hide, reveal itself and stay (byte 71: bits 0 and 1).
+    info::unitinf_t staying = *find_unitinf(kAfterActionNeedle);
+    staying.reserved_69[2] = kTrapRevealed | kTrapStays;
+    const auto needle = std::static_pointer_cast<unit::ltrap_t>(add_floor_trap(system_, staying, kHeroCell, 0));
+    ASSERT_TRUE(needle && needle->state.ext);
+    run_after_action();
+    EXPECT_TRUE(on_floor(*needle));
+    EXPECT_FALSE(needle->state.ext);
+    EXPECT_EQ(played_count<act::ignite_t>(), 1u) << "its actor shows once it is found";
+    EXPECT_EQ(played_count<act::del_unit_actor_t>(), 0u);
 }
 
 TEST_F(after_action_test, the_cell_last_examined_gathers_nothing_until_the_player_comes_back)

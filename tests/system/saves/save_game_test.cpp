@@ -4,6 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/shell_services.h"
 #include "base/debug_log.h"
@@ -275,6 +280,59 @@ TEST_F(SaveGameTest, TheHeaderOfAStoredPointNamesItsScriptAndLabel)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.data() + 16)), "brenmora_2");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.data() + 208)), "story");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.data() + 240)), "top");
+}
+
+// The battle's save points: "*" takes the running script, its label and the variables but keeps
+// the caption; a resume point takes only the game data as they are now.
+TEST_F(SaveGameTest, TheBattlesSavePointsKeepTheCaptionAndAResumePointOnlyTakesTheGameData)
+{
+    StartStory();
+    SetVar("Gold", 11);
+    app::ShellServices().menus.store_save_point(u"*", "", false);
+    EXPECT_EQ(std::u16string(RegularSavePoint().header.caption), u"In the cave");
+    EXPECT_EQ(std::string(RegularSavePoint().header.script), "story");
+    EXPECT_EQ(std::string(RegularSavePoint().header.label), "top");
+
+    SetVar("Gold", 12);
+    set_ivalue(3, 77);
+    app::ShellServices().menus.refresh_save_point_data();
+    ASSERT_EQ(SaveGameData(save_command_first + 4, 0), save_ok);
+    SetVar("Gold", 1);
+    set_ivalue(3, 1);
+    ASSERT_EQ(LoadGameData(false, load_command_first + 4, false), save_ok);
+    EXPECT_EQ(GetVar("Gold"), 11) << "the variables of the save point";
+    EXPECT_EQ(get_ivalue(3), 77) << "the game data of the resume point";
+    EXPECT_EQ(std::u16string(directory_->Record(4).header.caption), u"In the cave");
+}
+
+// A save killed while it writes leaves a slot that loads: the new file is written aside and
+// renamed over the slot only once it is whole.
+TEST_F(SaveGameTest, ASaveKilledWhileItWritesLeavesTheSlotLoadable)
+{
+    StartStory();
+    ASSERT_EQ(SaveGameData(save_command_first + 5, 0), save_ok);
+    const std::vector<std::uint8_t> first = RegularSavePoint().data;
+    // A save big enough that a kill lands while its bytes are written.
+    for (int i = 0; i < 20000; ++i)
+        SetVar(("Pad" + std::to_string(i)).c_str(), i);
+    StoreSavePoint(u"Bigger", "", false, 0, 0);
+    const std::vector<std::uint8_t> second = RegularSavePoint().data;
+    for (const int delay : {0, 300, 2000, 8000, 30000}) {
+        SCOPED_TRACE(delay);
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            for (;;)
+                SaveGameData(save_command_first + 5, 1);
+        }
+        ::usleep(static_cast<useconds_t>(delay));
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+        save_point_t point;
+        ASSERT_TRUE(ReadSaveFile(directory_->SlotFileName(5), 932, point));
+        EXPECT_TRUE(point.data == first || point.data == second);
+        EXPECT_EQ(LoadGameData(false, load_command_first + 5, false), save_ok);
+    }
 }
 
 class GlobalDataTest : public SaveGameTest {

@@ -1,0 +1,265 @@
+// The actors of the floor's objects on floor 1 of the demo's Lantern Caves, over recording bodies:
+// each object shows the btActor record its row names with the footer kind of its type; objects
+// laid while the battle is built wait for the set-up, those laid while it runs get their actor
+// queued; a hidden trap's actor is faded out; a dropped item shows raised and sinks once its
+// token is let go. And the caves' test route: an item and a stairs down a straight walk away.
+#include "battle/floor_object_actors.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "battle/caves_stage.h"
+#include "battle/floor_objects.h"
+#include "battle/populated_floor_fixture.h"
+#include "battle/support/cell_passing.h"
+#include "battle/unit/lower.h"
+#include "battle/unit/player_unit.h"
+#include "presentation/interface/interface_fixture.h"
+#include "zentlib/data/table_lookups.h"
+
+namespace rothmel::battle::test {
+namespace {
+
+constexpr std::int32_t kActorsFloor = 0x24000001;
+constexpr std::int32_t kHerbItem = 0x00000101;
+constexpr std::int32_t kStairsDown = 0x2b000010;
+constexpr std::int32_t kNeedleTrap = 0x010001b0;
+constexpr std::int32_t kStalagmite = 1011;
+constexpr double kActorsFrame = 0.125;
+
+class FloorObjectActors : public populated_floor_fixture {
+protected:
+    void SetUp() override
+    {
+        populated_floor_fixture::SetUp();
+        folder_.write("btPuppet", Interface::interface_test::interface_puppet_document());
+        Interface::shape_part_maker() = [](const Interface::actorinf_t&) {
+            return std::make_unique<Interface::interface_test::recording_body_t>();
+        };
+        build(system_, kActorsFloor);
+        core_ = make_pre_shared<core::core_t>(&layer_);
+        implement_ = Interface::make_implement(*core_, &layer_,
+                                               Interface::floor_extent_t{system_.floor()->width(), system_.floor()->height()});
+        facade_ = std::make_unique<Interface::interface_t>(implement_);
+        link_floor_object_actors(system_, *facade_, [this] { return building_; });
+    }
+    void TearDown() override
+    {
+        unlink_floor_object_actors(system_);
+        facade_.reset();
+        implement_.reset();
+        core_.reset();
+        Interface::shape_part_maker() = nullptr;
+        populated_floor_fixture::TearDown();
+    }
+
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            core::frame_t record;
+            record.running = record.advancing = true;
+            record.delta = record.elapsed = kActorsFrame;
+            core_->advancers.advance_all(record);
+        }
+    }
+    // The cell east of the hero.
+    stratum::horizontal_t beside_hero()
+    {
+        const stratum::horizontal_t at = system_.active_player()->position();
+        return {at.x + 1, at.z};
+    }
+    std::shared_ptr<Interface::actor_t> actor_of(const unit::lower_t& object) const
+    {
+        return implement_->find_actor(static_cast<Interface::unit_id_t>(object.serial));
+    }
+    item_t herb() const
+    {
+        item_t item = make_item_ref(kHerbItem, 0);
+        item.stack.count = 1;
+        return item;
+    }
+
+    system_t system_;
+    core::has_3d_t layer_;
+    std::shared_ptr<core::core_t> core_;
+    std::shared_ptr<Interface::implement_t> implement_;
+    std::unique_ptr<Interface::interface_t> facade_;
+    bool building_ = false;
+};
+
+TEST_F(FloorObjectActors, EachRowShowsItsActorRecordWithTheKindOfItsType)
+{
+    struct row_case_t {
+        std::int32_t row;
+        std::int32_t display;
+        std::int32_t kind;
+    };
+    const row_case_t cases[] = {
+        {kHerbItem, 0x21000060, 2},     // an item shows its race's record
+        {kStairsDown, kStairsDown, 1},  // type 3 shows its own record
+        {kNeedleTrap, kNeedleTrap, 4},  // type 4
+        {kStalagmite, kStalagmite, 0},  // a stop
+    };
+    for (const row_case_t& c : cases) {
+        const info::unitinf_t* record = find_unitinf(c.row);
+        ASSERT_NE(record, nullptr) << std::hex << c.row;
+        const unit::lower_t object(unit::object_init_t{&system_, system_.take_serial(), record, 3, 4});
+        EXPECT_EQ(object_display_id(object), c.display) << std::hex << c.row;
+        EXPECT_EQ(object_actor_kind(object), c.kind) << std::hex << c.row;
+        const presentation::unit_view_t view = floor_object_view(object);
+        EXPECT_EQ(view.id, static_cast<std::int32_t>(object.serial));
+        EXPECT_EQ(view.cell_x, 3);
+        EXPECT_EQ(view.cell_z, 4);
+        EXPECT_FALSE(view.hidden);
+    }
+}
+
+TEST_F(FloorObjectActors, ObjectsLaidWhileBuildingWaitForTheSetUpAndThoseLaidLaterAreQueued)
+{
+    building_ = true;
+    const std::shared_ptr<unit::lower_t> stairs =
+        system_.hooks.add_floor_trap.call_or(nullptr, *find_unitinf(kStairsDown), beside_hero(), 0, 1, nullptr, true);
+    ASSERT_TRUE(stairs);
+    frames(2);
+    EXPECT_FALSE(actor_of(*stairs));
+    // The set-up shows it, once.
+    EXPECT_TRUE(add_floor_object_actor(*implement_, *stairs));
+    EXPECT_TRUE(add_floor_object_actor(*implement_, *stairs));
+    EXPECT_TRUE(actor_of(*stairs));
+
+    building_ = false;
+    const stratum::horizontal_t cell{beside_hero().x, beside_hero().z + 1};
+    const floor_item_placement_t placed =
+        system_.hooks.add_floor_item.call_or(floor_item_placement_t{}, herb(), cell, 0, nullptr);
+    ASSERT_TRUE(placed.item);
+    EXPECT_TRUE(placed.queue);
+    EXPECT_FALSE(actor_of(*placed.item));
+    frames(2);
+    const std::shared_ptr<Interface::actor_t> actor = actor_of(*placed.item);
+    ASSERT_TRUE(actor);
+    EXPECT_FALSE(actor->visibility) << "an item lying in the open shows";
+}
+
+TEST_F(FloorObjectActors, AHiddenTrapsActorIsFadedOutUntilItIsFound)
+{
+    info::unitinf_t hiding = *find_unitinf(kNeedleTrap);
+    hiding.reserved_69[2] |= 0x01;  // byte 71: the trap hides
+    const std::shared_ptr<unit::lower_t> hidden = add_floor_trap(system_, hiding, beside_hero(), 0);
+    const std::shared_ptr<unit::lower_t> seen = add_floor_trap(system_, hiding, {beside_hero().x, beside_hero().z + 1}, 1);
+    ASSERT_TRUE(hidden && seen);
+    EXPECT_TRUE(hidden_until_found(*hidden));
+    EXPECT_FALSE(hidden_until_found(*seen));
+
+    ASSERT_TRUE(add_floor_object_actor(*implement_, *hidden));
+    ASSERT_TRUE(add_floor_object_actor(*implement_, *seen));
+    const std::shared_ptr<Interface::actor_t> faded = actor_of(*hidden);
+    ASSERT_TRUE(faded->visibility);
+    EXPECT_EQ(*faded->visibility, 0.0);
+    EXPECT_FALSE(actor_of(*seen)->visibility);
+}
+
+TEST_F(FloorObjectActors, ADroppedItemShowsRaisedAndSinksOnceItsTokenIsLetGo)
+{
+    auto token = std::make_shared<int>(0);
+    const floor_item_placement_t placed =
+        system_.hooks.add_floor_item.call_or(floor_item_placement_t{}, herb(), beside_hero(), 4, token);
+    ASSERT_TRUE(placed.item && placed.queue);
+    system_.actors.attach_object_actor.call(placed.queue, *placed.item, token, 0.25);
+    frames(2);
+    const std::shared_ptr<Interface::actor_t> actor = actor_of(*placed.item);
+    ASSERT_TRUE(actor);
+    EXPECT_FLOAT_EQ(actor->base_position().y, 2.0f);
+    frames(8);
+    EXPECT_FLOAT_EQ(actor->base_position().y, 2.0f) << "it waits while the token lives";
+    token.reset();
+    frames(40);
+    EXPECT_NEAR(actor->base_position().y, 0.0f, 1e-3f);
+}
+
+TEST_F(FloorObjectActors, WithoutALinkAnObjectLaidRunningHasNoQueue)
+{
+    unlink_floor_object_actors(system_);
+    const floor_item_placement_t placed =
+        system_.hooks.add_floor_item.call_or(floor_item_placement_t{}, herb(), beside_hero(), 0, nullptr);
+    ASSERT_TRUE(placed.item);
+    EXPECT_FALSE(placed.queue);
+    EXPECT_FALSE(system_.actors.attach_object_actor.is_set());
+}
+
+class CavesRouteSwitch : public populated_floor_fixture {
+protected:
+    void TearDown() override
+    {
+        unsetenv(kCavesRouteSwitch);
+        populated_floor_fixture::TearDown();
+    }
+
+    // A route cell: in the hero's room, open and bare.
+    bool open(stratum::horizontal_t cell)
+    {
+        const unit::player_unit_t& hero = *system_.active_player();
+        return system_.floor()->room_index_at(cell).first == system_.floor()->room_index_at(hero.position()).first &&
+               is_rect_passable(system_, cell, hero.race(), hero.size, kMoveWalk, false, nullptr, hero.serial) &&
+               system_.lowers.objects_in_rect({cell, {cell.x + 1, cell.z + 1}}).empty();
+    }
+
+    system_t system_;
+};
+
+// Two cells from one end to the other in one direction, both open.
+void ExpectStraightOpenWalk(const std::function<bool(stratum::horizontal_t)>& open, stratum::horizontal_t from,
+                            stratum::horizontal_t to)
+{
+    const stratum::horizontal_t by{(to.x - from.x) / 2, (to.z - from.z) / 2};
+    ASSERT_EQ(std::abs(by.x) + std::abs(by.z), 1) << from.x << "," << from.z << " to " << to.x << "," << to.z;
+    ASSERT_EQ((stratum::horizontal_t{from.x + 2 * by.x, from.z + 2 * by.z}), to);
+    EXPECT_TRUE(open({from.x + by.x, from.z + by.z}));
+    EXPECT_TRUE(open(to));
+}
+
+TEST_F(CavesRouteSwitch, TheRouteIsAStraightOpenWalkInTheHerosRoomAndIsLaidOnlyWhenAsked)
+{
+    build(system_, kActorsFloor);
+    populate(system_);
+    const std::optional<caves_route_t> route = find_caves_route(system_);
+    ASSERT_TRUE(route);
+    const std::function<bool(stratum::horizontal_t)> is_open = [this](stratum::horizontal_t c) { return open(c); };
+    const stratum::horizontal_t hero = system_.active_player()->position();
+    ExpectStraightOpenWalk(is_open, hero, route->item);
+    ExpectStraightOpenWalk(is_open, route->item, route->stairs);
+    EXPECT_NE(route->stairs, hero);
+
+    const std::size_t before = system_.lowers.entries().size();
+    unsetenv(kCavesRouteSwitch);
+    EXPECT_FALSE(lay_caves_test_route(system_, kStairsDown, kHerbItem));
+    setenv(kCavesRouteSwitch, "other", 1);
+    EXPECT_FALSE(lay_caves_test_route(system_, kStairsDown, kHerbItem));
+    EXPECT_EQ(system_.lowers.entries().size(), before);
+
+    setenv(kCavesRouteSwitch, "near", 1);
+    ASSERT_TRUE(lay_caves_test_route(system_, kStairsDown, kHerbItem));
+    ASSERT_EQ(system_.lowers.entries().size(), before + 2);
+    const auto on = [this](stratum::horizontal_t cell) {
+        const std::vector<unit::lower_ptr> found = system_.lowers.objects_in_rect({cell, {cell.x + 1, cell.z + 1}});
+        return found.size() == 1 ? found.front()->race() : 0;
+    };
+    EXPECT_EQ(on(route->item), kHerbItem);
+    EXPECT_EQ(on(route->stairs), kStairsDown);
+}
+
+TEST_F(CavesRouteSwitch, AnUnknownRowLaysNothing)
+{
+    build(system_, kActorsFloor);
+    setenv(kCavesRouteSwitch, "near", 1);
+    const std::size_t before = system_.lowers.entries().size();
+    EXPECT_FALSE(lay_caves_test_route(system_, 0x7fff0001, kHerbItem));
+    EXPECT_FALSE(lay_caves_test_route(system_, kStairsDown, 0x7fff0001));
+    EXPECT_EQ(system_.lowers.entries().size(), before);
+}
+
+}  // namespace
+}  // namespace rothmel::battle::test
