@@ -10,6 +10,7 @@
 #include "camp/menus/tool_lists.h"
 #include "camp/menus/storage_menus.h"
 #include "camp/menus/trade_menus.h"
+#include "camp/menus/valet_menus.h"
 #include "framework/test_stage.h"
 #include "framework/stage_hand_back.h"
 #include "presentation/hud/message_boxes.h"
@@ -54,6 +55,7 @@ void InstallCampServices()
     InstallStorageMenus();
     InstallRefineMenu();
     InstallToolLists();
+    InstallValetMenus();
     // The start script opens the facility the value names; the stage only hands the screen back.
     test_stage::AddStageContent(
         {[](std::string_view value) { return value.starts_with(kStagePrefix); }, test_stage::HandStageBack});

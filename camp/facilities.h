@@ -105,9 +105,10 @@ public:
     void list_commands(io_t* io, bool several_members, const add_command_t& add) override;
 };
 
-class barn_t final : public command_facilitator_t {
+// Develops companions for money; its viewer previews what a development costs.
+class barn_t final : public dynamic_money_facilitator_t {
 public:
-    explicit barn_t(std::u16string bg_name) : command_facilitator_t(true, false), bg_name(std::move(bg_name)) {}
+    explicit barn_t(std::u16string bg_name) : dynamic_money_facilitator_t(0), bg_name(std::move(bg_name)) {}
     void list_commands(io_t* io, bool several_members, const add_command_t& add) override;
 
     std::u16string bg_name;

@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
+#include "camp/camp_links.h"
 #include "camp/lists/list_plugin.h"
 #include "camp/lists/packed_plugin.h"
 #include "camp/menu_node.h"
+#include "framework/frame.h"
 
 namespace rothmel::camp {
 
@@ -66,6 +69,23 @@ std::shared_ptr<itemlike_menu_t> make_list(menu_node_t& parent, std::unique_ptr<
 // make_list, then the parent keeps its place, the input pass ends and "se001" plays; "se003"
 // when no list could be shown. Whether it opened.
 bool open_list(menu_node_t& parent, std::unique_ptr<itemlike_plugin_t> plugin, core::frame_t& frame);
+
+// Opens Menu (made with the parent's lineage and the arguments) beside the parent's chosen row:
+// the parent keeps its place for when the menu closes and the input pass ends. Empty, after
+// "se003", when no menu could be shown.
+template <class Menu, class... Args>
+std::shared_ptr<Menu> open_row_menu(menu_node_t& parent, core::frame_t& frame, Args&&... args)
+{
+    const store_t position = parent.capture_position();
+    auto menu = make_pre_shared<Menu>(*parent.system, parent.lineage, std::forward<Args>(args)...);
+    if (!menu || !menu->menu) {
+        PlayCampSound(u"se003");
+        return nullptr;
+    }
+    parent.store = position;
+    frame.input_enabled = false;
+    return menu;
+}
 
 // A menu opened for one row of a list; it keeps its own copy of the row, so that the list may be
 // rebuilt under it.

@@ -56,14 +56,7 @@ float action_menu_top(float anchor_y, std::int32_t actions, std::int32_t cursor_
 std::int32_t belongings_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t& frame) const
 {
     const std::int32_t row_on_screen = visible_cursor_row(list);
-    const store_t position = list.capture_position();
-    const auto menu = make_pre_shared<belongings_menu_t>(*list.system, list.lineage, *this, row_on_screen);
-    if (!menu || !menu->menu) {
-        PlayCampSound(u"se003");
-        return -1;
-    }
-    list.store = position;
-    frame.input_enabled = false;
+    if (!open_row_menu<belongings_menu_t>(list, frame, *this, row_on_screen)) return -1;
     PlayCampSound(u"se001");
     return result_done;
 }

@@ -132,14 +132,9 @@ private:
 template <class Menu, class Row, class Flag>
 std::int32_t open_row_menu(itemlike_menu_t& list, const Row& row, core::frame_t& frame, Flag listed)
 {
-    const store_t position = list.capture_position();
-    const auto menu = make_pre_shared<Menu>(*list.system, list.lineage, row);
-    if (!menu || !menu->menu) {
-        PlayCampSound(u"se003");
+    const auto menu = open_row_menu<Menu>(list, frame, row);
+    if (!menu)
         return -1;
-    }
-    list.store = position;
-    frame.input_enabled = false;
     PlayCampSound((*menu).*listed ? u"se001" : u"se003");
     return result_done;
 }

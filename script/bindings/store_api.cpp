@@ -429,7 +429,8 @@ int PushRankPlan(lua_State* L, std::int32_t id, std::int32_t target)
     const rothmel::rank_plan_t plan =
         id == 0 ? rothmel::rank_plan_t{} : rothmel::youriki_rank_plan(id, rothmel::valet_youriki_rank(id), target);
     lua_settop(L, 0);
-    for (const std::int32_t value : {plan.status, plan.target, plan.required, plan.cost}) lua_pushnumber(L, value);
+    for (const std::int64_t value : {std::int64_t{plan.status}, std::int64_t{plan.target}, std::int64_t{plan.required}, plan.cost})
+        lua_pushnumber(L, static_cast<lua_Number>(value));
     return 4;
 }
 

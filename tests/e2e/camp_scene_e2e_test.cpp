@@ -125,7 +125,7 @@ TEST(CampScene, IntoTheCavesEntersTheFirstFloorAndGivesThePlayerControl)
     MovePointer(window, 5, 700);
     const std::size_t offers = CountLogged(home, kOffered);
     ASSERT_TRUE(WaitUntil(30s, [&] { return HighlightHeight(window) >= 0; }));
-    for (int row = 1; row <= 5; ++row) ASSERT_TRUE(MoveChoiceDown(window)) << "row " << row;
+    for (int row = 1; row <= 6; ++row) ASSERT_TRUE(MoveChoiceDown(window)) << "row " << row;
     PressKeysSlowly(window, {"Return"});
     ASSERT_TRUE(WaitUntil(60s, [&] { return Logged(home, "[demo] caves: entering "); })) << home.log_bytes();
     EXPECT_TRUE(WaitUntil(120s, [&] { return Logged(home, "battle: the player has control"); })) << home.log_bytes();

@@ -191,10 +191,8 @@ rank_plan_t youriki_rank_plan(std::int32_t id, std::int32_t current, std::int32_
     rank_plan_t plan;
     plan.target = std::clamp(target, 0, std::max(0, valet_youriki_rank_limit(id)));
     plan.status = plan.target == current ? 0 : plan.target == target ? 1 : -1;
-    std::int64_t cost = 0;
-    for (std::int32_t rank = std::max(current, 0) + 1; rank <= plan.target; ++rank)
-        cost += rank_cost_value(rank);
-    plan.cost = saturate(cost);
+    for (std::int64_t rank = std::int64_t{std::max(current, 0)} + 1; rank <= plan.target; ++rank)
+        plan.cost += rank_cost_value(static_cast<std::int32_t>(rank));
     plan.required = youriki_required(plan.target);
     if (plan.status != 0 && (get_ivalue(rank_points_variable) < plan.cost || valet_youriki(id) < plan.required))
         plan.status = 0;

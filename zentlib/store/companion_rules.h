@@ -44,7 +44,8 @@ std::int32_t set_valet_youriki_rank(std::int32_t id, std::int32_t current, std::
 
 struct rank_plan_t {
     std::int32_t status = 0;  // 1 reachable, -1 reachable only up to the limit, 0 not
-    std::int32_t cost = 0;
+    // The rank prices summed in 64 bits: compared with the money as they are, never wrapped.
+    std::int64_t cost = 0;
     std::int32_t required = 0;
     std::int32_t target = 0;
 };

@@ -1,0 +1,175 @@
+// The barn's companion development over untrusted saved sections: the input holds the "dvalet",
+// "avalet", "vyriki", "ryriki" and "bexp" bytes (each after a 16-bit length), then the money and
+// the youkon pool. Every listed companion's sheet is built for every kind of change, its youriki
+// ranks, buildup prices and youkon steps are quoted and bought, its youkon reset, and the growth
+// report written; the pool and the money must stay within their limits.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "base/debug_log.h"
+#include "battle/fuzz_tables.h"
+#include "battle/text/battle_text_links.h"
+#include "camp/balloon/balloon_viewer.h"
+#include "camp/menus/distribute_menu.h"
+#include "camp/menus/valet_menus.h"
+#include "camp/valet_sheet.h"
+#include "framework/core.h"
+#include "framework/frame.h"
+#include "zentlib/data/tuning_values.h"
+#include "zentlib/store/chance_rules.h"
+#include "zentlib/store/companion_rules.h"
+#include "zentlib/store/game_reset.h"
+#include "zentlib/store/game_store.h"
+
+namespace {
+
+using namespace rothmel;
+
+constexpr std::int32_t kFirstValet = 0x01000010;
+constexpr std::size_t kValetsLooked = 8;
+constexpr std::int32_t kPoolLimit = 999;
+
+// Ranks, youkon prices and a short buildup table, so that every quote has something to price.
+std::int32_t tuning_int(std::uint32_t id, std::int32_t fallback)
+{
+    switch (id) {
+    case 10: return 12;
+    case 11: return 5000;
+    case 13: return 100;
+    case 188: return 7;
+    case 197: return 3;
+    case 198: return 5;
+    case 199: return 300;
+    case 200: return 10;
+    case 201: return 2147483647;
+    case 202: return 20;
+    case 203: return 900;
+    default: return fallback;
+    }
+}
+float tuning_float(std::uint32_t id, float fallback) { return id == 12 ? 0.5f : fallback; }
+const config::tuning_reader_t kTuning{tuning_int, tuning_float};
+
+void write_tables(const std::filesystem::path& root)
+{
+    info::unitinf_t units[2] = {fuzz::unit_record(kFirstValet, 1), fuzz::unit_record(kFirstValet + 1, 1)};
+    fuzz::write_table(root, "btUnit", units);
+    info::masterinf_t masters[1];
+    std::memset(masters, 0, sizeof masters);
+    masters[0].id = kFirstValet;
+    masters[0].entries[0] = {0x03000001, 1, 100, 1.0f};
+    masters[0].entries[1] = {0x03000002, 0x7fff, 1, 1.0f};
+    masters[0].entries[2] = {0x03000003, 0x7fff, 3, 1.0f};
+    fuzz::write_table(root, "btMaster", masters);
+    info::levelinf_t levels[40];
+    std::memset(levels, 0, sizeof levels);
+    for (std::int32_t n = 0; n < 40; ++n) levels[n].exp = n <= 1 ? 0 : 100 * (n - 1);
+    fuzz::write_table(root, "btLevel", levels);
+}
+
+void ready_once()
+{
+    static const fuzz::own_folder_t own("rothmel_valet_sheets_fuzz");
+    static const bool ready = [] {
+        fuzz::use_program_folder(own.root);
+        write_tables(own.root);
+        battle::install_battle_text_readers();
+        config::install_tuning_reader(&kTuning);
+        return true;
+    }();
+    (void)ready;
+}
+
+// The next section's bytes: a 16-bit length, then that many bytes (fewer at the end).
+template <class Section>
+void take_section(Section& section, const std::uint8_t*& at, const std::uint8_t* end)
+{
+    std::uint16_t length = 0;
+    if (end - at >= 2) {
+        std::memcpy(&length, at, 2);
+        at += 2;
+    }
+    const auto size = std::min<std::ptrdiff_t>(length, end - at);
+    section.assign_bytes(at, at + size);
+    at += size;
+}
+
+std::int32_t take_int(const std::uint8_t*& at, const std::uint8_t* end)
+{
+    std::int32_t value = 0;
+    if (end - at >= 4) {
+        std::memcpy(&value, at, 4);
+        at += 4;
+    }
+    return value;
+}
+
+void check_purse()
+{
+    const std::int32_t pool = get_ivalue(4);
+    if (pool < 0 || pool > kPoolLimit || get_ivalue(3) < 0) std::abort();
+}
+
+void develop(camp::balloon_viewer_t& viewer, std::int32_t valet, std::uint32_t choice)
+{
+    std::vector<camp::page_token_t> pages;
+    for (std::int32_t line = 0; line <= 3; ++line) {
+        camp::valet_change_t change;
+        change.levels = static_cast<std::int32_t>(choice % 7) - 3;
+        change.ranks = line;
+        change.youkon = {0, -5, 5, static_cast<std::int32_t>(choice)};
+        pages.push_back(camp::show_valet_page(viewer, valet, static_cast<camp::valet_line_t>(line), change));
+        pages.push_back(camp::show_valet_page(viewer, valet, static_cast<camp::valet_line_t>(line)));
+    }
+    const camp::growth_report_t report{valet, camp::valet_snapshot_t::take(valet), {}};
+    for (const auto& step : camp::youriki_steps(valet))
+        if (step.state == camp::youriki_menu_t::skill_t::open && step.price <= get_ivalue(3)) youriki_rank_up(valet, step.gain);
+    check_purse();
+    const std::vector<std::int32_t> costs = valet_stat_list(valet, true);
+    if (costs.size() >= 2) build_up_valet(valet, static_cast<std::int32_t>(costs.size()) - 1);
+    check_purse();
+    camp::youkon_plan_t plan(valet);
+    for (std::int32_t slot = 1; slot <= 3; ++slot)
+        for (int step = 0; step < 4; ++step) plan.step(slot, ((choice >> (slot + step)) & 1) == 0);
+    if (plan.confirm_reason() == camp::youkon_plan_t::allowed && plan.cost() <= get_ivalue(3)) plan.apply(plan.cost(), get_ivalue(3));
+    check_purse();
+    (void)camp::growth_report_text(report, camp::valet_snapshot_t::take(valet));
+    camp::reset_valet_youkon(valet);
+    check_purse();
+    core::frame_t frame;
+    frame.advancing = true;
+    frame.delta = 1.0 / 60.0;
+    for (int step = 0; step < 2; ++step) viewer.advance(frame);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    debugLogEnabled = 0;
+    ready_once();
+    ResetGameData();
+    reset_rule_caches();
+    const std::uint8_t* at = data;
+    const std::uint8_t* end = data + size;
+    store_sections_t& sections = store_sections();
+    take_section(sections.dvalet, at, end);
+    take_section(sections.avalet, at, end);
+    take_section(sections.vyriki, at, end);
+    take_section(sections.ryriki, at, end);
+    take_section(sections.bexp, at, end);
+    set_ivalue(3, std::max(take_int(at, end), 0));
+    set_ivalue(4, std::clamp(take_int(at, end), 0, kPoolLimit));
+    const std::uint32_t choice = static_cast<std::uint32_t>(take_int(at, end));
+
+    const auto core = make_pre_shared<core::core_t>();
+    const auto viewer = make_pre_shared<camp::balloon_viewer_t>(*core, false);
+    std::vector<std::int32_t> valets = camp::listed_valets();
+    valets.resize(std::min(valets.size(), kValetsLooked));
+    for (const std::int32_t valet : valets) develop(*viewer, valet, choice);
+    // A valet the sections do not hold changes nothing.
+    develop(*viewer, kFirstValet + 1, choice);
+    return 0;
+}
