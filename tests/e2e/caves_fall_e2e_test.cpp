@@ -57,9 +57,7 @@ TEST(CavesFall, TheHeroFallsToTheWardenAndTheEntranceChoiceComesBackWithoutTheSt
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();
-    std::vector<std::string> problems = ErrorOrWarningLines(home);
-    std::erase_if(problems, [](const std::string& line) { return line.ends_with("is not filled yet"); });
-    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
     EXPECT_EQ(MissingOrFailedLines(home.log_lines()), std::vector<std::string>{});
 }
 

@@ -99,9 +99,7 @@ double ChangedShare(const window_pixels_t& a, const window_pixels_t& b)
 // docs/unfilled-services.md, which say once that they are empty.
 void ExpectNoProblemLogged(const game_home_t& home)
 {
-    std::vector<std::string> problems = ErrorOrWarningLines(home);
-    std::erase_if(problems, [](const std::string& line) { return line.ends_with("is not filled yet"); });
-    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
     EXPECT_EQ(MissingOrFailedLines(home.log_lines()), std::vector<std::string>{});
 }
 

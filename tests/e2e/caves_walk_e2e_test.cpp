@@ -82,9 +82,7 @@ TEST(CavesWalk, ARightKeyStepsTheHeroEastAndTheHeroStandsOnceItIsUp)
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited) << game.output();
     // The battle's hooks still listed on docs/unfilled-services.md say once that they are empty.
-    std::vector<std::string> problems = ErrorOrWarningLines(home);
-    std::erase_if(problems, [](const std::string& line) { return line.ends_with("is not filled yet"); });
-    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
     EXPECT_EQ(MissingOrFailedLines(lines), std::vector<std::string>{});
 }
 

@@ -335,8 +335,9 @@ TEST(SkillsStage, TheUsesPlayAsRealUsesWithTheirLinesAndFigures)
     ASSERT_TRUE(captures);
     const use_t& captured = captures->second;
     EXPECT_EQ(captured.hp_before, 1.0) << "the walker was weakened";
-    EXPECT_TRUE(Says(captured.lines, "was captured!"));
-    EXPECT_TRUE(Says(captured.changes, "unit " + std::to_string(captured.target) + " leaves the battle"));
+    EXPECT_TRUE(Says(captured.lines, "was captured!")) << testing::PrintToString(captured.lines);
+    EXPECT_TRUE(Says(captured.changes, "unit " + std::to_string(captured.target) + " leaves the battle"))
+        << testing::PrintToString(captured.changes);
     const auto summon = Tries(uses, kSummon);
     ASSERT_TRUE(summon);
     EXPECT_TRUE(Says(summon->first.lines, "joined the party."));
