@@ -101,7 +101,7 @@ void refine_menu_t::data_t::describe(holders_t& holders, std::int32_t mode) cons
 
 std::int32_t refine_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t& frame) const
 {
-    return open_row_menu<refine_menu_t>(list, *this, frame, &refine_menu_t::levels_listed);
+    return open_listing_row_menu<refine_menu_t>(list, *this, frame, &refine_menu_t::levels_listed);
 }
 
 void refine_menu_t::plugin_t::menu_origin(D3DXVECTOR2& origin) const

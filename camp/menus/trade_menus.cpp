@@ -77,7 +77,7 @@ std::u16string sell_menu_t::data_t::note() const
 
 std::int32_t sell_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t& frame) const
 {
-    return open_row_menu<sell_menu_t>(list, *this, frame, &sell_menu_t::quantities_listed);
+    return open_listing_row_menu<sell_menu_t>(list, *this, frame, &sell_menu_t::quantities_listed);
 }
 
 std::unique_ptr<itemlike_data_t> sell_menu_t::data_t::clone() const
@@ -95,7 +95,7 @@ std::u16string buy_menu_t::data_t::note() const
 
 std::int32_t buy_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t& frame) const
 {
-    return open_row_menu<buy_menu_t>(list, *this, frame, &buy_menu_t::quantities_listed);
+    return open_listing_row_menu<buy_menu_t>(list, *this, frame, &buy_menu_t::quantities_listed);
 }
 
 // --- plug-ins ---------------------------------------------------------------------------------

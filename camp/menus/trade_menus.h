@@ -130,7 +130,7 @@ private:
 // listed choices (its flag `listed`), "se003" for a message alone; -1 and "se003" when no menu
 // could be made.
 template <class Menu, class Row, class Flag>
-std::int32_t open_row_menu(itemlike_menu_t& list, const Row& row, core::frame_t& frame, Flag listed)
+std::int32_t open_listing_row_menu(itemlike_menu_t& list, const Row& row, core::frame_t& frame, Flag listed)
 {
     const auto menu = open_row_menu<Menu>(list, frame, row);
     if (!menu)

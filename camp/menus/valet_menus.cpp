@@ -1,5 +1,7 @@
 #include "camp/menus/valet_menus.h"
 
+#include "camp/menus/trade_menus.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -10,6 +12,7 @@
 #include "camp/camp_scene.h"
 #include "camp/command_menu.h"
 #include "camp/menus/distribute_menu.h"
+#include "camp/menus/trade_menus.h"
 #include "camp/text/checked_format.h"
 #include "camp/unit_figure.h"
 #include "camp/viewers/money_viewer.h"
@@ -88,18 +91,6 @@ std::u16string with_name(text_id format, std::int32_t valet)
 {
     const std::u16string name = text(1, valet);
     return format_checked(text(0, format), {std::u16string_view(name)});
-}
-
-// Opens the development menu beside the chosen row; a buildup menu with nothing to offer buzzes.
-template <class Menu, class Row>
-std::int32_t open_development(itemlike_menu_t& list, const Row& row, core::frame_t& frame)
-{
-    const auto menu = open_row_menu<Menu>(list, frame, row);
-    if (!menu) return -1;
-    bool offered = true;
-    if constexpr (requires { menu->offered; }) offered = menu->offered;
-    PlayCampSound(offered ? u"se001" : u"se003");
-    return result_done;
 }
 
 // Reopens the node when it still lives.
@@ -208,9 +199,9 @@ void buildup_menu_t::data_t::describe_valet(holders_t& holders) const
 
 std::int32_t buildup_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t& frame) const
 {
-    return open_development<buildup_menu_t>(list, *this, frame);
+    // A buildup menu with nothing to offer buzzes.
+    return open_listing_row_menu<buildup_menu_t>(list, *this, frame, &buildup_menu_t::offered);
 }
-
 
 buildup_menu_t::buildup_menu_t(const pre_shared::self_t<buildup_menu_t>& self, system_t& system, const lineage_t& lineage,
                                const data_t& row)
@@ -449,7 +440,9 @@ void youriki_menu_t::data_t::describe_valet(holders_t& holders) const
 
 std::int32_t youriki_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t& frame) const
 {
-    return open_development<youriki_menu_t>(list, *this, frame);
+    if (!open_row_menu<youriki_menu_t>(list, frame, *this)) return -1;
+    PlayCampSound(u"se001");
+    return result_done;
 }
 
 
