@@ -295,7 +295,8 @@ void itemlike_submenu_ex::on_decide(const any::CAny& value, core::frame_t& frame
     const std::int32_t result = choose_command(command, frame);
     if (result >= result_done)
         if (const auto& request = CampLinks().request_save_point) request(false);
-    if (!handle_result(result, frame)) ShowCampNotice(*system, CampText(0, command, kRefusalElement));
+    // A grey row carries its command negated; its refusal is the command's own.
+    if (!handle_result(result, frame)) ShowCampNotice(*system, CampText(0, std::abs(command), kRefusalElement));
 }
 
 void itemlike_submenu_ex::on_cursor(const any::CAny* value, holders_t& holders)

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/settings_values.h"
+#include "battle/text/battle_text_fixture.h"
 #include "camp/camp_io.h"
 #include "camp/lists/item_rows.h"
 #include "camp/lists/organize_order.h"
@@ -50,6 +51,7 @@ protected:
         auto hero = item_record(kShownMember, 0);
         hero.stack_limit = 1;
         folder.write("btUnit", fld1_of(std::vector{oil, herb, sword, coat, hero}));
+        folder.write("btText", battle::test::text_document(R"({"0": {"83": ["Use", "Use this.", "", "Not here."]}})"));
         ResetGameData();
         set_ivalue(0, kShownMember);
         bag().limit = 40;
@@ -137,6 +139,7 @@ protected:
     }
 
     data_folder_t folder;
+    battle::test::battle_text_scope_t texts;
     std::unique_ptr<DIApplication> devices_;
 
 private:
@@ -275,9 +278,13 @@ TEST_F(ItemLists, UsingAnItemInTheCampBuzzesAndExplainsWhy)
     // The herb has no use here: its use row is grey (a negative value).
     EXPECT_EQ(row_kinds(*actions), (std::vector<std::int32_t>{kOtherRow, -83, 43}));
     core::frame_t frame = input_frame();
+    const std::size_t notices_at_grey = notices.size();
     actions->on_decide(any::CAny(-83), frame);
     EXPECT_EQ(sounds.back(), u"se003");
     EXPECT_EQ(bag().records[0].stack.count, 3);
+    // The grey row explains itself with its command's refusal, never with an empty box.
+    ASSERT_EQ(notices.size(), notices_at_grey + 1);
+    EXPECT_EQ(notices.back(), u"Not here.");
     // An enabled use the camp still refuses: the buzzer and the refusal.
     frame = input_frame();
     const std::size_t notices_before = notices.size();
