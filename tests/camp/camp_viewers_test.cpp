@@ -221,6 +221,24 @@ TEST_F(CampViewers, TheShopsSwordIsPreviewedOnThePanelAndItsPriceInTheCaptions)
     EXPECT_EQ(row(*system->status_viewer, 140).size(), 2u) << "the cursor left the row";
 }
 
+TEST_F(CampViewers, ThePurseShowsAsTheFacilityOpens)
+{
+    struct case_t {
+        std::shared_ptr<camp::facilitator_t> facility;
+        const char16_t* shown;
+    } cases[] = {
+        {std::make_shared<camp::storage_t>(), u"Money 500"},
+        {camp::make_shared_camp_t(0), u"Money 500  Youkon 10"},
+        {std::make_shared<camp::shop_t>(0, std::vector<std::uint32_t>{}), u"500"},
+    };
+    for (const case_t& c : cases) {
+        open(c.facility, std::make_shared<camp::camp_io_t>());
+        EXPECT_TRUE(caption_shown(c.shown)) << "before any preview: " << camp::CampLogText(c.shown);
+        top_menu()->close_all();
+        for (int frame = 0; frame < 60 && step_camp(); ++frame) {}
+    }
+}
+
 TEST_F(CampViewers, TheYoukonColumnShowsWhileWatchedWithItsPreview)
 {
     open(std::make_shared<camp::barn_t>(u""), io);
