@@ -35,6 +35,8 @@ public:
     bool is_state_open() override;
     core::has_3d_t* get_3d_layer() override;
     Interface::interface_t* get_interface() override;
+    // On the HUD's caption band, queued with its commands; false without the battle's HUD.
+    bool show_caption(const std::u16string& text, const std::shared_ptr<void>& owner, bool replace) override;
     // Without a player: {0, the stored value}.
     void get_hp(hp_t& out) override;
     void get_mp(gauge_t& out) override;

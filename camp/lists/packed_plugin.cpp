@@ -23,11 +23,11 @@ std::int32_t packed_itemlike_plugin_t::visible_rows() const
 
 void packed_itemlike_plugin_t::fill(widget::menu::menu_t& widget, itemlike_menu_t& list)
 {
-    this->list = std::dynamic_pointer_cast<itemlike_menu_t>(list.lock_self());
     const item_container_t& shown = container->view();
     const auto [first, last] = page_range(shown.records.size());
     for (std::size_t i = first; i < last; ++i)
         add_row(widget, make_row(shown.records[i], static_cast<std::uint32_t>(i)));
+    build_page_buttons(widget, list);
 }
 
 std::int32_t packed_itemlike_plugin_t::find_row(widget::menu::menu_t& widget, std::int32_t row) const

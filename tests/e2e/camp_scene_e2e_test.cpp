@@ -5,7 +5,8 @@
 // result 1 and the script opens the save screen. A grey command buzzes and explains its refusal in
 // a box. In the shop, Buy lists the goods and a chosen quantity is paid from the purse; Sell
 // sells from the bag. Storage's Withdraw takes an item into the bag, whose Belongings equip it;
-// the Refinery raises the sword for the whole purse with a white flash.
+// the Refinery raises the sword for the whole purse with a white flash. On the sword the shop's
+// status panel previews what wearing it would change and the captions its price.
 // The last row leads into the caves, whose first floor is entered and handed to the player.
 #include <gtest/gtest.h>
 
@@ -262,6 +263,32 @@ void WithdrawFromStorage(camp_run_t& run, const std::string& item)
     const std::string moved = "Camp: moved " + item + ", 3 entries left";
     EXPECT_TRUE(run.press_until(moved.c_str(), {"Return"})) << run.home.log_bytes();
     EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+}
+
+// The shop's goods: with the cursor on the sword the status panel at the right shows what the
+// sword would change and the captions at the top right its price of 300 against the purse; on
+// the herbs neither the panel's value rows nor the price look the same.
+TEST(CampScene, TheShopsPanelPreviewsTheSwordAndTheCaptionsItsPrice)
+{
+    camp_run_t run;
+    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 1, "[demo] camp: shop opened true")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: money preview -100 on 1000", {"Return"})) << run.home.log_bytes();
+    std::this_thread::sleep_for(1500ms);
+    const rothmel::image::image_t on_herbs = WindowPicture(run.window);
+    ASSERT_TRUE(CursorDownTo(run, "item 0x26000101")) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(10s, [&] { return Logged(run.home, "Camp: money preview -300 on 1000"); })) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(10s, [&] { return Logged(run.home, "Camp: status preview of 0x26000101 for member 0x0000000a"); }))
+        << run.home.log_bytes();
+    std::this_thread::sleep_for(1500ms);
+    const rothmel::image::image_t on_sword = WindowPicture(run.window);
+    // The panel's four value rows (926 + 110 to 926 + 200, 205 + 92 to 205 + 188) and the
+    // captions' figures (top right).
+    EXPECT_GT(DifferingPixelsIn(on_herbs, on_sword, 1036, 297, 1126, 393), 20u) << "the sword's changes on the panel";
+    EXPECT_GT(DifferingPixelsIn(on_herbs, on_sword, 1000, 30, 1230, 110), 20u) << "the price and the purse after it";
+    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(run.home, "[demo] camp: Result 0"); })) << run.home.log_bytes();
+    run.end();
 }
 
 TEST(CampScene, TheShieldIsTakenFromStorageAndWornFromTheBelongings)
