@@ -55,6 +55,13 @@ public:
                                         holders_t& holders);
     // A result that replaces the list's own when it closes or a row decides 2 or more; -2 none.
     virtual std::int32_t result_override(core::frame_t&) { return -2; }
+    // A slot key chooses the row of that slot.
+    virtual bool number_keys_pick() const { return false; }
+    // A slot key offers to put the key of the row under the cursor into that slot.
+    virtual bool number_keys_register() const { return false; }
+    // Whether the list is built again when the active party member changes (else its cursor is
+    // only announced again).
+    virtual bool reopen_on_switch(const itemlike_menu_t&) const { return false; }
 
     system_t* system;
 };

@@ -139,10 +139,7 @@ std::vector<unset_probe_t> StartUpProbes()
         {"battle::logic::turn_step_hooks().resolve_companion_join", [] { return !turn_step_hooks().resolve_companion_join.is_set(); }},
         {"battle::logic::command_links().prepare_weapon_throw", [] { return !command_links().prepare_weapon_throw.is_set(); }},
         {"battle::logic::weapon_throwable_link()", [] { return !battle::logic::weapon_throwable_link().is_set(); }},
-        {"Interface::key_binding_services().second_assignment", [] {
-             const auto& keys = Interface::key_binding_services();
-             return Empty(keys.second_assignment) && Empty(keys.second_pad_connected) && Empty(keys.alternate_layout);
-         }},
+        {"Interface::key_binding_services().alternate_layout", [] { return Empty(Interface::key_binding_services().alternate_layout); }},
         // Options, the belongings, storage, trading, refining, barn, skill and shortcut lists are
         // filled; the records (75) still are not.
         {"camp::ListOpeners()", [] { return !camp::ListOpeners().contains(75); }},

@@ -178,6 +178,10 @@ public:
         bool dim = false;
     };
     virtual preview_t skill_preview(skill_t) { return {}; }
+    // The focused item as the battle would use it.
+    virtual preview_t item_preview() { return {}; }
+    // An action on an item (its skill, and the item's own use skill or null).
+    virtual preview_t action_preview(skill_t, skill_t) { return {}; }
     virtual void get_devil_list(skill_entries_t& out) { out.clear(); }
     virtual bool can_use_devil(skill_t) { return false; }
     virtual result_id use_devil(skill_t, completion_t) { return nothing; }
