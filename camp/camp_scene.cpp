@@ -9,6 +9,7 @@
 #include "camp/camp_links.h"
 #include "camp/facilities.h"
 #include "camp/menu_node.h"
+#include "effects/framework/effect_task.h"
 #include "framework/frame.h"
 #include "framework/process_body.h"
 #include "script/host/script_variables.h"
@@ -69,6 +70,7 @@ system_t::system_t(const pre_shared::self_t<system_t>& self, std::shared_ptr<fac
 
 system_t::~system_t()
 {
+    if (effects_used) ::ClearTasks();
     // The menus go while the scene is whole: they hand their widgets to the scene on the way.
     keeper.clear();
 }
