@@ -8,6 +8,7 @@
 #include "app/settings_values.h"
 #include "camp/camp_links.h"
 #include "camp/lists/organize_order.h"
+#include "camp/menus/shortcut_menus.h"
 #include "camp/text/description_texts.h"
 #include "framework/frame.h"
 #include "input/input_devices.h"
@@ -111,6 +112,31 @@ void itemlike_menu_t::open()
         const auto self = std::dynamic_pointer_cast<itemlike_menu_t>(weak.lock());
         return self && self->filter_input(action, repeat);
     };
+    if (!plugin->number_keys_register()) return;
+    widget->grid().on_advance = [weak](menu2::CMenu2& grid, double) {
+        const auto self = std::dynamic_pointer_cast<itemlike_menu_t>(weak.lock());
+        if (self && grid.IsActive() && grid.IsFront()) self->register_on_slot_key();
+    };
+}
+
+void itemlike_menu_t::register_on_slot_key()
+{
+    const std::int32_t slot = shortcut_key_pressed();
+    if (slot < 0 || !menu) return;
+    const any::CAny* value = menu->value_of(menu->grid().GetCursorItem());
+    const auto* data = value != nullptr ? data_row_of(*value) : nullptr;
+    const itemlike_data_t* row = data != nullptr ? data->first.get() : nullptr;
+    if (row == nullptr || row->key().first == 0 || !row->can_register_shortcut()) {
+        PlayCampSound(u"se003");
+        return;
+    }
+    const store_t position = capture_position();
+    if (!open_register_menu(*system, lineage, slot, row->key(), cursor_holders)) {
+        PlayCampSound(u"se003");
+        return;
+    }
+    store = position;
+    PlayCampSound(u"se001");
 }
 
 void itemlike_menu_t::add_header(widget::menu::menu_t& widget) const
@@ -257,6 +283,13 @@ void itemlike_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
     else command = integer_of(*value).value_or(0);
     if (command == 0) return;
     if (auto page = show_command_help(*system->balloon_viewer, command)) holders.push_back(std::move(page));
+}
+
+void itemlike_menu_t::on_switch_player(std::int32_t)
+{
+    if (!menu) return;
+    if (plugin->reopen_on_switch(*this)) reopen();
+    else refocus();
 }
 
 std::int32_t itemlike_menu_t::restored_row(std::int32_t stored) const

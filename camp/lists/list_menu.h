@@ -30,6 +30,7 @@ public:
     void cancel(core::frame_t& frame) override;
     void on_cursor(const any::CAny* value, holders_t& holders) override;
     std::int32_t restored_row(std::int32_t stored) const override;
+    void on_switch_player(std::int32_t member) override;
 
     // Organising through the plug-in, when it can.
     bool organize_locked() const override { return organize_locked_; }
@@ -48,6 +49,8 @@ private:
     void populate(widget::menu::menu_t& widget, bool has_header, bool organize_row);
     void add_header(widget::menu::menu_t& widget) const;
     bool filter_input(menu2::Input_ID& action, bool repeat);
+    // A slot key pressed over a data row opens the register menu for the row's item.
+    void register_on_slot_key();
     void apply(std::int32_t result, core::frame_t& frame);
     void organize_on_decide(core::frame_t& frame);
     std::int32_t closing_result(core::frame_t& frame);

@@ -52,6 +52,11 @@ public:
     // An enabled command is left to the caller (-2); a disabled one buzzes and ends the pass (0).
     virtual std::int32_t choose_command(text_id command, bool enabled, core::frame_t& frame, itemlike_menu_t& list,
                                         holders_t& holders);
+    // Whether the list is built again when the active party member changes; otherwise its
+    // cursor is announced again.
+    virtual bool reopen_on_switch(const itemlike_menu_t&) const { return false; }
+    // Whether a slot key puts the row under the cursor into that shortcut slot.
+    virtual bool number_keys_register() const { return false; }
     // A result that replaces the list's own when it closes or a row decides 2 or more; -2 none.
     virtual std::int32_t result_override(core::frame_t&) { return -2; }
 

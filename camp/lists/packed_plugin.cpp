@@ -1,5 +1,6 @@
 #include "camp/lists/packed_plugin.h"
 
+#include "app/settings_values.h"
 #include "camp/camp_scene.h"
 #include "camp/lists/list_menu.h"
 #include "camp/camp_links.h"
@@ -62,6 +63,11 @@ std::u16string carried_caption(text_id label)
     const item_container_t& items = items_container().view();
     return format_checked(u"%s %u/%u", {CampText(0, label), static_cast<std::int32_t>(items.records.size()),
                                          static_cast<std::int32_t>(items.limit)});
+}
+
+bool packed_itemlike_plugin_t::reopen_on_switch(const itemlike_menu_t& list) const
+{
+    return mainSettings.BtlSortMode == 3 && list.menu && list.menu->grid().IsFront();
 }
 
 }  // namespace rothmel::camp
