@@ -30,8 +30,6 @@ constexpr text_id kBack = 43;
 // The battle's actions on a carried item, listed in this order, and the variant each asks for.
 constexpr std::pair<text_id, std::int32_t> kItemActions[] = {{86, 0}, {88, 2}, {87, 1}};
 constexpr text_id kDrop = 89;
-// A unit record of this kind gets only the battle's actions there.
-constexpr std::int32_t kBattleOnlyKind = 6;
 constexpr std::int32_t kActionFont = 20;
 constexpr std::int32_t kActionRowHeight = 24;
 constexpr double kRowsToRiseFully = 14.0;
@@ -92,8 +90,7 @@ std::vector<std::pair<text_id, bool>> belongings_menu_t::list_actions()
     const item_t& entry = belongings_row().entry;
     const io_t::item_ref_t ref{static_cast<std::int32_t>(belongings_row().index)};
     const bool battle = in_battle(*system);
-    const bool battle_only = battle && entry.info != nullptr && entry.info->type == kBattleOnlyKind;
-    if (io != nullptr && !battle_only) {
+    if (io != nullptr) {
         if (entry.individual()) {
             const std::int32_t member = current_member();
             const bool worn_by_member = entry.owner() != 0 && entry.owner() == member;

@@ -311,7 +311,7 @@ TEST_F(ItemLists, UsingAnItemInTheCampBuzzesAndExplainsWhy)
 }
 
 // What the action menu lists for an item, in the camp and in a battle: a battle lists its item
-// actions and the drop, and a record of kind 6 gets nothing else there.
+// actions and the drop after the use or the equip row.
 TEST_F(ItemLists, TheActionsListedFollowTheItemAndWhetherABattleRuns)
 {
     struct case_t {
@@ -323,7 +323,6 @@ TEST_F(ItemLists, TheActionsListedFollowTheItemAndWhetherABattleRuns)
     const case_t cases[] = {
         {"a stack in the camp", kTorch, false, {kOtherRow, -83, 43}},
         {"a stack in a battle", kTorch, true, {kOtherRow, -83, 86, 88, 87, 89}},
-        {"kind 6 in a battle", kLeafHerb, true, {kOtherRow, 86, 88, 87, 89}},
         {"a weapon in a battle", kLongSword, true, {kOtherRow, 84, 86, 88, 87, 89}},
     };
     for (const case_t& c : cases) {
