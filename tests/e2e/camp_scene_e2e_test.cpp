@@ -5,7 +5,8 @@
 // result 1 and the script opens the save screen. A grey command buzzes and explains its refusal in
 // a box. In the shop, Buy lists the goods and a chosen quantity is paid from the purse; Sell
 // sells from the bag. Storage's Withdraw takes an item into the bag, whose Belongings equip it;
-// the Refinery raises the sword for the whole purse with a white flash.
+// the Refinery raises the sword for the whole purse with a white flash. Delivery hands over the
+// start's gift, whose whetstone, used from the bag, raises the sword by three.
 // The last row leads into the caves, whose first floor is entered and handed to the player.
 #include <gtest/gtest.h>
 
@@ -327,6 +328,39 @@ TEST(CampScene, TheRefineryRaisesTheSwordForMoneyWithAWhiteFlash)
     EXPECT_GT(DifferingPixels(before, after), 100u) << "the list and the purse are redrawn";
     EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
     EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(run.home, "[demo] camp: Result 1"); })) << "the refinery reports a refine";
+    run.end();
+}
+TEST(CampScene, TheDeliveryHandsOverTheGiftWhoseWhetstoneRaisesTheSword)
+{
+    camp_run_t run;
+    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
+    EXPECT_TRUE(Logged(run.home, "[demo] delivery box holds 4 entries")) << run.home.log_bytes();
+    ASSERT_NO_FATAL_FAILURE(WithdrawFromStorage(run, "0x26000101"));
+
+    // Delivery, fourth on the choice: Deliveries lists the box under its store-everything row;
+    // Return on the whetstones takes one of the two into the bag.
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 3, "[demo] camp: delivery opened true")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item 0x06200010")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: moved 0x06200010, 4 entries left", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+
+    // The camp's Belongings: the whetstone's Use opens the list of what it can raise; Return on
+    // the sword raises it by three and spends the whetstone.
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 0, "[demo] camp: camp opened true")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item 0x06200010")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: belongings actions for 0x06200010, 2 rows", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "action 83")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << "the whetstone's list" << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item 0x26000101")) << run.home.log_bytes();
+    std::this_thread::sleep_for(1000ms);
+    const rothmel::image::image_t before = WindowPicture(run.window);
+    EXPECT_TRUE(run.press_until("Camp: tool 0x06200010 changed 0x26000101 to plus 3, its use answered 4", {"Return"}))
+        << run.home.log_bytes();
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_GT(DifferingPixels(before, WindowPicture(run.window)), 100u) << "the menus are redrawn without the whetstone";
+    EXPECT_TRUE(CloseWithEscape(run.home, run.window)) << run.home.log_bytes();
     run.end();
 }
 }  // namespace
