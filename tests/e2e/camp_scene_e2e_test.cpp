@@ -6,7 +6,8 @@
 // a box. In the shop, Buy lists the goods and a chosen quantity is paid from the purse; Sell
 // sells from the bag. Storage's Withdraw takes an item into the bag, whose Belongings equip it;
 // the Refinery raises the sword for the whole purse with a white flash. Delivery hands over the
-// start's gift, whose whetstone, used from the bag, raises the sword by three.
+// start's gift, whose whetstone, used from the bag, raises the sword by three; its first row stores
+// the whole box after a yes.
 // The last row leads into the caves, whose first floor is entered and handed to the player.
 #include <gtest/gtest.h>
 
@@ -360,6 +361,29 @@ TEST(CampScene, TheDeliveryHandsOverTheGiftWhoseWhetstoneRaisesTheSword)
         << run.home.log_bytes();
     std::this_thread::sleep_for(1500ms);
     EXPECT_GT(DifferingPixels(before, WindowPicture(run.window)), 100u) << "the menus are redrawn without the whetstone";
+    EXPECT_TRUE(CloseWithEscape(run.home, run.window)) << run.home.log_bytes();
+    run.end();
+}
+TEST(CampScene, TheWholeDeliveryBoxGoesIntoStorageAfterAYes)
+{
+    camp_run_t run;
+    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 3, "[demo] camp: delivery opened true")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
+    // The store-everything row lies above the box's first item (and its organise row, when shown).
+    ASSERT_TRUE(CursorDownTo(run, "item 0x06200010")) << run.home.log_bytes();
+    PressKeysSlowly(run.window, {"Up"});
+    std::this_thread::sleep_for(1000ms);
+    if (CampCursor(run.home) == "row 51") PressKeysSlowly(run.window, {"Up"});
+    std::this_thread::sleep_for(1000ms);
+    // Return asks whether to store everything; the question starts on No, Y moves to Yes.
+    EXPECT_TRUE(run.press_until("Camp: sound se001", {"Return"})) << run.home.log_bytes();
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_TRUE(run.press_until("Camp: stored 4 delivered entries, 0 left", {"y", "Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(run.home, "Camp: notice \"Everything was put into storage.\""); }))
+        << run.home.log_bytes();
+    std::this_thread::sleep_for(1000ms);
+    PressKeysSlowly(run.window, {"Return"});
     EXPECT_TRUE(CloseWithEscape(run.home, run.window)) << run.home.log_bytes();
     run.end();
 }
