@@ -10,6 +10,7 @@
 #include "camp/facilities.h"
 #include "camp/menu_node.h"
 #include "camp/viewers/status_viewer.h"
+#include "effects/framework/effect_task.h"
 #include "framework/frame.h"
 #include "framework/process_body.h"
 #include "script/host/script_variables.h"
@@ -72,6 +73,7 @@ system_t::system_t(const pre_shared::self_t<system_t>& self, std::shared_ptr<fac
 
 system_t::~system_t()
 {
+    if (effects_used) ::ClearTasks();
     // The menus go while the scene is whole: they hand their widgets to the scene on the way.
     keeper.clear();
 }

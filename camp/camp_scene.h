@@ -63,6 +63,8 @@ public:
     std::shared_ptr<captions_t> captions;
     std::shared_ptr<money_viewer_t> money_viewer;
     std::vector<std::weak_ptr<on_switch_player_t>> listeners;
+    // Set once the scene started effects; its end then clears every effect task.
+    bool effects_used = false;
 
 private:
     void advance_beneath();

@@ -27,6 +27,9 @@ constexpr text_id kUnequip = 85;
 constexpr text_id kEquipAgain = 95;
 constexpr text_id kUnequipAgain = 96;
 constexpr text_id kBack = 43;
+// The battle's actions on a carried item, listed in this order, and the variant each asks for.
+constexpr std::pair<text_id, std::int32_t> kItemActions[] = {{86, 0}, {88, 2}, {87, 1}};
+constexpr text_id kDrop = 89;
 constexpr std::int32_t kActionFont = 20;
 constexpr std::int32_t kActionRowHeight = 24;
 constexpr double kRowsToRiseFully = 14.0;
@@ -86,6 +89,7 @@ std::vector<std::pair<text_id, bool>> belongings_menu_t::list_actions()
     std::vector<std::pair<text_id, bool>> actions;
     const item_t& entry = belongings_row().entry;
     const io_t::item_ref_t ref{static_cast<std::int32_t>(belongings_row().index)};
+    const bool battle = in_battle(*system);
     if (io != nullptr) {
         if (entry.individual()) {
             const std::int32_t member = current_member();
@@ -98,7 +102,14 @@ std::vector<std::pair<text_id, bool>> belongings_menu_t::list_actions()
             actions.emplace_back(kUse, io->is_item_skill_usable(ref.index));
         }
     }
-    if (!in_battle(*system)) actions.emplace_back(kBack, true);
+    if (!battle) {
+        actions.emplace_back(kBack, true);
+        return actions;
+    }
+    if (io == nullptr) return actions;
+    const bool allowed = io->item_action_allowed(ref.index, 0);
+    for (const auto& [action, variant] : kItemActions) actions.emplace_back(action, allowed);
+    actions.emplace_back(kDrop, io->place_item(ref.index));
     return actions;
 }
 
@@ -163,7 +174,11 @@ std::int32_t belongings_menu_t::choose_command(text_id command, core::frame_t& f
         case kEquipAgain: result = io->equip_item(ref, 0); break;
         case kUnequip:
         case kUnequipAgain: result = io->unequip_item(ref); break;
-        default: break;
+        case kDrop: result = io->drop_item(ref.index, 0); break;
+        default:
+            for (const auto& [action, variant] : kItemActions)
+                if (command == action) result = io->item_action(ref.index, {}, variant);
+            break;
         }
     }
     DebugPrintf("Camp: belongings action %d on row %u answered %d", command, belongings_row().index, result);

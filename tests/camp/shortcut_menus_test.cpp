@@ -8,6 +8,8 @@
 #include "battle/keys/key_bindings.h"
 #include "battle/text/battle_text_fixture.h"
 #include "camp/camp_io.h"
+#include "camp/menus/belongings_menu.h"
+#include "camp/menus/storage_menus.h"
 #include "camp_fixture.h"
 #include "input/input_devices.h"
 #include "ui/widgets.h"
@@ -406,6 +408,46 @@ TEST_F(Shortcuts, ACarriedWeaponSlotEquipsItAndClosesTheCamp)
     EXPECT_EQ(have.choose(*list, frame), camp::result_close_all);
     EXPECT_EQ(sounds, std::vector<std::u16string>{u"se001"});
     EXPECT_EQ(list_container(list_t::items).view().records.front().owner(), camp::kShortcutUnit);
+}
+
+// A slot key over a row of the bag's list opens the register menu for the row's item; the
+// storage's list takes no slot keys.
+TEST_F(Shortcuts, ASlotKeyOverABelongingsRowOpensItsRegisterMenu)
+{
+    item_t blade = make_item_ref(kBlade, 2);
+    blade.words[1] = 1;
+    list_container(list_t::items).view_for_update().records.push_back(blade);
+    list_container(list_t::items).view_for_update().limit = 10;
+    list_container(list_t::strage).view_for_update().records.push_back(make_item_ref(kHerb, 2));
+    ASSERT_NE(open(camp::make_shared_camp_t(0), std::make_shared<camp::camp_io_t>()), nullptr);
+    const auto command = top_menu();
+    const auto press_slot_key_over_data_row = [&](camp::itemlike_menu_t& list) {
+        for (std::int32_t at = 0; const any::CAny* value = list.menu->value_at(at); ++at)
+            if (camp::data_row_of(*value) != nullptr) list.menu->grid().SetCursor({0, at}, true);
+        keys({}, {'4'});
+        pad({}, {}, 0);
+        sounds.clear();
+        menu2::CWidgets::Instance().Refresh();
+        list.menu->grid().Advance(1.0 / 60.0);
+    };
+
+    const auto bag = camp::make_list(*command, std::make_unique<camp::belongings_menu_t::plugin_t>(*camp::running_camp(), 34));
+    ASSERT_NE(bag, nullptr);
+    press_slot_key_over_data_row(*bag);
+    const auto registering = std::dynamic_pointer_cast<camp::register_shortcut_menu_t>(top_menu());
+    ASSERT_NE(registering, nullptr);
+    EXPECT_EQ(registering->slot_index, 3);
+    EXPECT_EQ(registering->key, key_t(kBlade, 1));
+    EXPECT_EQ(sounds, std::vector<std::u16string>{u"se001"});
+    registering->close_all();
+    for (int frame = 0; frame < 600 && step_camp(); ++frame) {}
+
+    ASSERT_NE(open(camp::make_shared_camp_t(0), std::make_shared<camp::camp_io_t>()), nullptr);
+    const auto withdraw = camp::make_list(*top_menu(), camp::make_withdraw_plugin(*camp::running_camp()));
+    ASSERT_NE(withdraw, nullptr);
+    press_slot_key_over_data_row(*withdraw);
+    EXPECT_EQ(top_menu(), withdraw) << "no register menu";
+    EXPECT_EQ(sounds, std::vector<std::u16string>{});
 }
 
 TEST_F(Shortcuts, ACarriedStackTheCampCannotUseIsGrey)

@@ -8,6 +8,7 @@
 #include "battle/logic/actions/message_action.h"
 #include "camp/lists/list_menu.h"
 #include "camp/menus/belongings_menu.h"
+#include "camp/menus/storage_menus.h"
 #include "tests/camp/camp_fixture.h"
 #include "zentlib/data/data_fixture.h"
 #include "zentlib/data/record_fields.h"
@@ -195,6 +196,29 @@ TEST_F(ToolListMenus, APlusThreeToolOnAWeaponAtNinetySevenRaisesItTwo)
     EXPECT_EQ(bag().records[0].plus(), 99);
     EXPECT_EQ(bag().records[1].stack.count, 1) << "one whetstone spent";
     EXPECT_EQ(sounds.back(), u"se001");
+    list.reset();
+    close_camp();
+}
+
+// A player switch builds a tool list again (its rows depend on the member) and only announces
+// the withdraw list's cursor again: what lies in storage is nobody's.
+TEST_F(ToolListMenus, APlayerSwitchBuildsAToolListAgainButNotTheWithdrawList)
+{
+    bag().records = {tool_sword(0), tool_stack(kWhetstone, 2)};
+    storage().records = {tool_stack(kToolHerb, 1)};
+    auto list = open_tool_list(4, {kWhetstone, 1}, std::make_shared<camp::camp_io_t>());
+    ASSERT_TRUE(list);
+    const auto tool_widget = list->menu;
+    camp::running_camp()->switch_player(11);
+    EXPECT_NE(list->menu, tool_widget) << "built again";
+    EXPECT_EQ(data_rows(*list).size(), 2u);
+
+    auto withdraw = camp::make_list(*top_menu(), camp::make_withdraw_plugin(*camp::running_camp()));
+    ASSERT_TRUE(withdraw);
+    const auto storage_widget = withdraw->menu;
+    camp::running_camp()->switch_player(10);
+    EXPECT_EQ(withdraw->menu, storage_widget) << "kept, its cursor announced again";
+    withdraw.reset();
     list.reset();
     close_camp();
 }
