@@ -428,7 +428,8 @@ TEST_F(Shortcuts, ASlotKeyOverABelongingsRowOpensItsRegisterMenu)
         pad({}, {}, 0);
         sounds.clear();
         menu2::CWidgets::Instance().Refresh();
-        list.menu->grid().Advance(1.0 / 60.0);
+        core::frame_t frame = input_frame();
+        camp::take_slot_key(list, frame);
     };
 
     const auto bag = camp::make_list(*command, std::make_unique<camp::belongings_menu_t::plugin_t>(*camp::running_camp(), 34));
