@@ -140,9 +140,9 @@ std::vector<unset_probe_t> StartUpProbes()
         {"battle::logic::command_links().prepare_weapon_throw", [] { return !command_links().prepare_weapon_throw.is_set(); }},
         {"battle::logic::weapon_throwable_link()", [] { return !battle::logic::weapon_throwable_link().is_set(); }},
         {"Interface::key_binding_services().alternate_layout", [] { return Empty(Interface::key_binding_services().alternate_layout); }},
-        // Options, the belongings, storage, trading, refining, barn, skill and shortcut lists are
-        // filled; the records (75) still are not.
-        {"camp::ListOpeners()", [] { return !camp::ListOpeners().contains(75); }},
+        // Options, the belongings, storage, trading, refining, barn, records, skill and shortcut
+        // lists are filled; the battle camp's lower menu (36) still is not.
+        {"camp::ListOpeners()", [] { return !camp::ListOpeners().contains(36); }},
         {"camp::CampLinks().request_save_point", [] { return Empty(camp::CampLinks().request_save_point); }},
         {"battle::system_t::hooks.npc_notice_test", [&] { return !hooks.npc_notice_test.is_set(); }},
         {"battle::system_t::hooks.npc_turn_update", [&] { return !hooks.npc_turn_update.is_set(); }},
