@@ -2,7 +2,8 @@
 // caves:1 with ROTHMEL_TEST_CAVES_ROUTE=near, which lays an item and a second stairs down a short
 // straight walk from the hero and logs their cells): on floors 1 and 2 the item is drawn until
 // the hero picks it up (its pick-up line in the battle log), the stairs ask whether to go down,
-// Y answers, and the next floor is entered with its title drawn.
+// Y answers, and the next floor is entered with its title drawn. With ROTHMEL_TEST_CAVES_ROUTE=
+// trap a poison needle lies on the walk's first cell: the hero steps onto it and it goes off.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -31,6 +32,7 @@ struct laid_route_t {
 };
 
 const std::regex kRoutePlacedAt("battle: player 0x[0-9a-f]+ placed at cell ([0-9]+),([0-9]+)");
+const std::regex kTrapLaid("battle: test route: trap at cell ([0-9]+),([0-9]+)");
 const std::regex kRouteLaid("battle: test route: item at cell ([0-9]+),([0-9]+), stairs at cell ([0-9]+),([0-9]+)");
 
 // The numbers the last line of the pattern captured; none when no line matched.
@@ -174,6 +176,46 @@ TEST(CavesRoute, TheHeroPicksUpTheItemsAndTakesTheStairsDownToFloorThree)
         if (HasFatalFailure())
             return;
     }
+
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
+    EXPECT_EQ(MissingOrFailedLines(home.log_lines()), std::vector<std::string>{});
+}
+
+// A line of the battle log (as the debug log follows it) holding both texts.
+bool BattleLogLineWith(const game_home_t& home, const std::string& text, const std::string& also)
+{
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find("battle log: ");
+        if (at != std::string::npos && line.find(text, at) != std::string::npos && line.find(also, at) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// One step onto the needle: it goes off with its line, its poison takes hold, and it is used up,
+// so that the hero stands on a bare cell afterwards.
+TEST(CavesTrap, TheHeroStepsOntoAPoisonNeedleAndItGoesOff)
+{
+    game_home_t home;
+    game_t game(home,
+                {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:1"}, {"ROTHMEL_TEST_CAVES_ROUTE", "trap"}},
+                "caves-trap");
+    const std::string window = WaitForBattleControl(home, "caves:1");
+    ASSERT_FALSE(window.empty()) << game.output() << BattleLogLines(home);
+    const std::vector<std::string> lines = home.log_lines();
+    const std::optional<std::vector<int>> placed = LastRouteNumbers(lines, kRoutePlacedAt);
+    const std::optional<std::vector<int>> trap = LastRouteNumbers(lines, kTrapLaid);
+    ASSERT_TRUE(placed && trap) << BattleLogLines(home);
+    const route_cell_t hero{(*placed)[0], (*placed)[1]};
+    const route_cell_t needle{(*trap)[0], (*trap)[1]};
+
+    ASSERT_TRUE(StepTo(home, window, hero, needle)) << BattleLogLines(home);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return BattleLogLineWith(home, "Poison Needle", "is here."); })) << BattleLogLines(home);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "battle: a trap goes off: 0x000003f8") > 0; }))
+        << BattleLogLines(home);
 
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
