@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::int32_t kKeyboardKind = 1;
 constexpr std::uint32_t kEscapeKey = 0x1B;
+constexpr std::int32_t kSecondaryButton = 1;
 constexpr std::int32_t kCampCommand = 1;
 constexpr std::int32_t kShortcutCommand = 10;
 
@@ -28,8 +29,19 @@ open_camp_t& open_camp_link()
 
 press_t main_t::read_menu_press()
 {
+    // A right click on the field opens the menu on its release, when it also went down there.
+    const bool latched = mouse_latch;
+    if (mouse_latch && !pointer_down(kSecondaryButton))
+        mouse_latch = false;
+    bool force = false;
+    if (cursor.over_field) {
+        if (!latched && pointer_pressed(kSecondaryButton))
+            mouse_latch = true;
+        else if (latched && !mouse_latch)
+            force = pointer_released(kSecondaryButton);
+    }
     // Escape opens the menu at once, whatever the devices allow.
-    const bool force = key_pressed(kEscapeKey);
+    force = force || key_pressed(kEscapeKey);
     const press_t press = query_binding(bindings->entries[kMenuEntry], device_permissions(true), force);
     if (!press.pressed)
         return {};

@@ -554,6 +554,37 @@ TEST_F(BattleDriverCamp, AMenuPressMadeWhileTheTurnPlaysOpensTheCampOnlyWhileFre
     EXPECT_TRUE(requests_.empty()) << "a second later the press is stale";
 }
 
+// The right button down in the previous frame and now; the field cursor as the step reads it.
+struct right_click_case_t {
+    bool over_at_press;
+    bool opens;
+};
+
+class BattleDriverRightClick : public BattleDriverCamp, public ::testing::WithParamInterface<right_click_case_t> {
+protected:
+    void right_button(bool before, bool now, bool over_field)
+    {
+        devices_->prev_mouse.buttons[1] = before ? 0x80 : 0;
+        devices_->mouse.buttons[1] = now ? 0x80 : 0;
+        driver_->cursor.over_field = over_field;
+        step();
+    }
+};
+
+TEST_P(BattleDriverRightClick, ARightClickOpensTheCampOnItsReleaseOnlyWhenItWentDownOnTheField)
+{
+    settle();
+    right_button(false, true, GetParam().over_at_press);
+    EXPECT_TRUE(requests_.empty()) << "nothing on the press";
+    right_button(true, false, true);
+    drain();
+    step();
+    EXPECT_EQ(GetParam().opens ? 1u : 0u, requests_.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, BattleDriverRightClick,
+                         ::testing::Values(right_click_case_t{true, true}, right_click_case_t{false, false}));
+
 TEST_F(BattleDriver, WithoutACampLinkTheMenuKeyOpensNothingAndTheHeroStillWalks)
 {
     settle();
