@@ -9,8 +9,10 @@
 // frames of the devices through the battle driver's own step over a presentation of its own: per
 // frame the keys down now and before, the held direction, the pointer buttons now and before and
 // the wheel's notches; the presentation plays a frame after each step.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <vector>
 
