@@ -4,6 +4,7 @@
 // the hero picks it up (its pick-up line in the battle log), the stairs ask whether to go down,
 // Y answers, and the next floor is entered with its title drawn. With ROTHMEL_TEST_CAVES_ROUTE=
 // trap a poison needle lies on the walk's first cell: the hero steps onto it and it goes off.
+// Without a route the aim aids are drawn around the hero.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -222,6 +223,67 @@ TEST(CavesTrap, TheHeroStepsOntoAPoisonNeedleAndItGoesOff)
     EXPECT_TRUE(end.exited) << game.output();
     EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
     EXPECT_EQ(MissingOrFailedLines(home.log_lines()), std::vector<std::string>{});
+}
+
+// The attack preview's warm yellow outline where the camera keeps the cell in front of the hero
+// (the middle tenth of the width, 0.48 to 0.58 of the height), and the facing ray's orange
+// anywhere.
+bool IsOutline(const rothmel::image::image_t& p, std::size_t pixel)
+{
+    const int b = p.data[pixel * 4], g = p.data[pixel * 4 + 1], r = p.data[pixel * 4 + 2];
+    return r > 200 && g > 160 && g < 235 && b > 70 && b < 170 && r - b > 70;
+}
+
+std::size_t OutlinePixelsBeforeHero(const rothmel::image::image_t& p)
+{
+    const std::size_t width = p.info.width, height = p.info.height;
+    std::size_t n = 0;
+    for (std::size_t y = height * 48 / 100; y < height * 58 / 100; ++y)
+        for (std::size_t x = width / 2 - width / 20; x < width / 2 + width / 20; ++x)
+            n += IsOutline(p, y * width + x) ? 1 : 0;
+    return n;
+}
+
+std::size_t RayPixels(const rothmel::image::image_t& p)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i + 3 < p.data.size(); i += 4) {
+        const int b = p.data[i], g = p.data[i + 1], r = p.data[i + 2];
+        n += (r > 200 && g > 90 && g < 170 && b < 60) ? 1 : 0;
+    }
+    return n;
+}
+
+// Standing, the cells the hero's strike reaches are outlined in front of him; with Tab held the
+// grid and the orange ray of his facing are drawn, and they go with the key.
+TEST(CavesAimAids, TheStrikesReachIsOutlinedAndTabShowsTheFacingRayWhileHeld)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:1"}}, "caves-aim");
+    const std::string window = WaitForBattleControl(home, "caves:1");
+    ASSERT_FALSE(window.empty()) << game.output() << BattleLogLines(home);
+    std::size_t outline = 0;
+    EXPECT_TRUE(WaitForPicture(window, 20s, [&](const rothmel::image::image_t& p) {
+        outline = OutlinePixelsBeforeHero(p);
+        return outline > 40;
+    })) << "outline pixels in front of the hero: " << outline;
+    std::size_t ray = RayPixels(WindowPicture(window));
+    EXPECT_LT(ray, 100u) << "no facing ray before Tab";
+    ASSERT_TRUE(HoldKey(window, "Tab", true));
+    EXPECT_TRUE(WaitForPicture(window, 20s, [&](const rothmel::image::image_t& p) {
+        ray = RayPixels(p);
+        return ray > 500;
+    })) << "ray pixels with Tab held: " << ray;
+    HoldKey(window, "Tab", false);
+    EXPECT_TRUE(WaitForPicture(window, 20s, [&](const rothmel::image::image_t& p) {
+        ray = RayPixels(p);
+        return ray < 100;
+    })) << "ray pixels once Tab is up: " << ray;
+
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
 }
 
 }  // namespace
