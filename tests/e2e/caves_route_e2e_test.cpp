@@ -7,6 +7,7 @@
 // Without a route the aim aids are drawn around the hero.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -196,8 +197,21 @@ bool BattleLogLineWith(const game_home_t& home, const std::string& text, const s
     return false;
 }
 
-// One step onto the needle: it goes off with its line, its poison takes hold, and it is used up,
-// so that the hero stands on a bare cell afterwards.
+// The log view's dark blue panel in the middle of the logical screen (the floor is grey-brown).
+std::size_t LogPanelPixels(const rothmel::image::image_t& picture)
+{
+    std::size_t count = 0;
+    for (int y = 220; y < 580; y += 2)
+        for (int x = 320; x < 960; x += 2) {
+            const std::array<int, 3> rgb = LogicalPixel(picture, x, y);
+            if (rgb[2] - rgb[0] >= 20)
+                ++count;
+        }
+    return count;
+}
+
+// One step onto the needle: it goes off with its line; Page Up then shows that line in the
+// battle log view.
 TEST(CavesTrap, TheHeroStepsOntoAPoisonNeedleAndItGoesOff)
 {
     game_home_t home;
@@ -217,6 +231,24 @@ TEST(CavesTrap, TheHeroStepsOntoAPoisonNeedleAndItGoesOff)
     EXPECT_TRUE(WaitUntil(30s, [&] { return BattleLogLineWith(home, "Poison Needle", "is here."); })) << BattleLogLines(home);
     EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "battle: a trap goes off: 0x000003f8") > 0; }))
         << BattleLogLines(home);
+    // Page Up opens the battle log over the floor, with the needle's line; Escape closes it.
+    std::size_t panel = 0;
+    EXPECT_LT(LogPanelPixels(WindowPicture(window)), 8000u) << "no log view before Page Up";
+    // Pressed again while the needle's turn may still play.
+    bool shown = false;
+    for (int attempt = 0; attempt < 10 && !shown; ++attempt) {
+        ASSERT_TRUE(PressKeysSlowly(window, {"Prior"}));
+        shown = WaitForPicture(window, 2s, [&](const rothmel::image::image_t& p) {
+            panel = LogPanelPixels(p);
+            return panel > 30000;
+        });
+    }
+    ASSERT_TRUE(shown) << "log view pixels: " << panel;
+    ASSERT_TRUE(PressKeysSlowly(window, {"Escape"}));
+    EXPECT_TRUE(WaitForPicture(window, 20s, [&](const rothmel::image::image_t& p) {
+        panel = LogPanelPixels(p);
+        return panel < 8000;
+    })) << "log view pixels once closed: " << panel;
 
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
