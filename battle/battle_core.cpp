@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "app/settings_values.h"
 #include "base/debug_log.h"
 #include "battle/battle_floor.h"
 #include "battle/battle_seeds.h"
@@ -122,6 +123,11 @@ void battle_core_t::activate()
 {
     core::stepping::core_t::activate();
     on_activate();
+}
+
+double battle_core_t::fast_forward_rate()
+{
+    return fast_forward_factor(mainSettings.BtlSkipEnable != 0, driver.lock().get());
 }
 
 void battle_core_t::fill_hooks()

@@ -44,6 +44,8 @@ public:
     static battle_core_t* current();
 
     void activate() override;
+    // The battle's own fast-forward factor (battle_main.h).
+    double fast_forward_rate() override;
 
     // The current floor's stratum, or a given one, with its field and its presentation.
     bool load_stratum();

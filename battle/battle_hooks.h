@@ -50,6 +50,8 @@ class action_t;
 class order_t;
 }
 
+class system_t;
+
 // Writes "<name> is not filled yet" once per hook object.
 void log_unset_hook(std::string_view name);
 
@@ -215,8 +217,9 @@ struct system_hooks_t {
     hook_t<std::int32_t(std::int32_t)> defeat_count_value{"defeat_count_value"};
     // The item record id a breaking object leaves, from the floor's candidates (unset: none).
     hook_t<std::int32_t()> object_drop_roll{"object_drop_roll"};
-    // Frees the small record kept pending for the current step (unset: nothing is kept).
-    hook_t<void()> release_pending_record{"release_pending_record"};
+    // Frees the small record the battle keeps pending for the current step (unset: nothing is
+    // kept).
+    hook_t<void(system_t&)> release_pending_record{"release_pending_record"};
 
     // The action code's condition application with the condition's default duration, and the
     // log line of a condition's change on the unit, given its ids before and after and whether

@@ -269,10 +269,10 @@ int BindAddAnyUnit(lua_State* L)
 int BindLayTestRoute(lua_State* L)
 {
     tolua_Error error;
-    if (!numbers(L, 1, 2, error) || !nothing_past(L, 2, error))
+    if (!numbers(L, 1, 3, error) || !nothing_past(L, 3, error))
         return ArgumentError(L, "_BTL_LayTestRoute", error);
     battle_core_t* core = battle();
-    return push_bool(L, core != nullptr && lay_caves_test_route(core->system, int_at(L, 1), int_at(L, 2)));
+    return push_bool(L, core != nullptr && lay_caves_test_route(core->system, int_at(L, 1), int_at(L, 2), int_at(L, 3)));
 }
 
 int BindSetVisible(lua_State* L)

@@ -15,6 +15,7 @@ system_t::system_t()
 {
     logic::fill_targeting_hooks(hooks);
     logic::fill_condition_hooks(hooks);
+    hooks.release_pending_record.set([](system_t& battle) { battle.pending_held.reset(); });
 }
 
 namespace {

@@ -360,7 +360,8 @@ public:
     std::optional<handover_entry_t> pop_handover();
     // Requests the presentation completes by setting their counters (a retreat).
     std::vector<std::weak_ptr<std::int32_t>> requests;
-    // An object kept alive for the presentation until the next use takes it over and lets it go.
+    // An object kept alive for the presentation until the next use takes it over and lets it go,
+    // a breaking object releases it (release_pending_record) or the driver next has control.
     std::shared_ptr<const void> pending_held;
     // The parts of the game listening to the battle driver's events.
     listener_registry_t listeners;

@@ -21,6 +21,7 @@ namespace {
 constexpr std::string_view kPrefix = "caves:";
 constexpr int kFloors = 3;
 constexpr std::string_view kRouteNear = "near";
+constexpr std::string_view kRouteTrap = "trap";
 constexpr std::array<stratum::horizontal_t, 4> kSteps{{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
 constexpr std::int32_t kStairsFlag = 0;
 constexpr std::int32_t kStairsMark = 1;
@@ -55,10 +56,11 @@ std::optional<stratum::horizontal_t> two_steps(system_t& system, const unit::uni
     return end;
 }
 
-bool route_switch_on()
+// "near" lays the item and the stairs; "trap" also the trap on the walk's first cell.
+std::string_view route_switch()
 {
     const char* value = std::getenv(kCavesRouteSwitch);
-    return value != nullptr && value == kRouteNear;
+    return value != nullptr ? std::string_view(value) : std::string_view();
 }
 
 }  // namespace
@@ -94,28 +96,36 @@ std::optional<caves_route_t> find_caves_route(system_t& system)
             continue;
         for (const stratum::horizontal_t second : kSteps)
             if (const std::optional<stratum::horizontal_t> stairs = two_steps(system, *hero, room, *item, second, start))
-                return caves_route_t{*item, *stairs};
+                return caves_route_t{*item, *stairs, step(start, first, 1)};
     }
     return std::nullopt;
 }
 
-bool lay_caves_test_route(system_t& system, std::int32_t stairs_id, std::int32_t item_id)
+bool lay_caves_test_route(system_t& system, std::int32_t stairs_id, std::int32_t item_id, std::int32_t trap_id)
 {
-    if (!route_switch_on())
+    const std::string_view mode = route_switch();
+    if (mode != kRouteNear && mode != kRouteTrap)
         return false;
     const info::unitinf_t* stairs = find_unitinf(stairs_id);
+    const info::unitinf_t* trap = mode == kRouteTrap ? find_unitinf(trap_id) : nullptr;
     const std::optional<caves_route_t> route = find_caves_route(system);
-    if (stairs == nullptr || find_unitinf(item_id) == nullptr || !route) {
-        DebugPrintf("battle: error: no test route for the stairs 0x%08x and the item 0x%08x",
-                    static_cast<unsigned>(stairs_id), static_cast<unsigned>(item_id));
+    if (stairs == nullptr || find_unitinf(item_id) == nullptr || (mode == kRouteTrap && trap == nullptr) || !route) {
+        DebugPrintf("battle: error: no test route for the stairs 0x%08x, the item 0x%08x and the trap 0x%08x",
+                    static_cast<unsigned>(stairs_id), static_cast<unsigned>(item_id), static_cast<unsigned>(trap_id));
         return false;
     }
     item_t item = make_item_ref(item_id, 0);
     if (!item.individual())
         item.stack.count = 1;
-    const bool laid = system.hooks.add_floor_item.call_or(floor_item_placement_t{}, item, route->item, 0, nullptr).item &&
-                      system.hooks.add_floor_trap.call_or(nullptr, *stairs, route->stairs, kStairsFlag, kStairsMark,
-                                                          nullptr, true);
+    bool laid = system.hooks.add_floor_item.call_or(floor_item_placement_t{}, item, route->item, 0, nullptr).item &&
+                system.hooks.add_floor_trap.call_or(nullptr, *stairs, route->stairs, kStairsFlag, kStairsMark, nullptr,
+                                                    true);
+    if (laid && trap != nullptr) {
+        laid = system.hooks.add_floor_trap.call_or(nullptr, *trap, route->trap, kStairsFlag, kStairsMark, nullptr, true) !=
+               nullptr;
+        if (laid)
+            DebugPrintf("battle: test route: trap at cell %d,%d", route->trap.x, route->trap.z);
+    }
     if (laid)
         DebugPrintf("battle: test route: item at cell %d,%d, stairs at cell %d,%d", route->item.x, route->item.z,
                     route->stairs.x, route->stairs.z);

@@ -2,7 +2,8 @@
 // hands the screen back to the start script, which runs caves.scb on that floor, as the
 // entrance's "Into the caves" does on floor 1. With ROTHMEL_TEST_CAVES_ROUTE=near the script also
 // lays an item and a second stairs down on a short straight walk from the hero, so that a test
-// can walk onto both with the keys.
+// can walk onto both with the keys; with ROTHMEL_TEST_CAVES_ROUTE=trap also a trap on the walk's
+// first cell.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -23,16 +24,18 @@ std::optional<int> ParseCavesStageValue(std::string_view value);
 void InstallCavesStage();
 
 // The item's cell two steps from the hero in one direction, the stairs' cell two steps on in
-// one direction: every cell of the walk in the hero's room, free to stand on and bare of floor
-// objects. None without a hero or such a walk.
+// one direction, and the trap's on the way to the item: every cell of the walk in the hero's
+// room, free to stand on and bare of floor objects. None without a hero or such a walk.
 struct caves_route_t {
     stratum::horizontal_t item;
     stratum::horizontal_t stairs;
+    stratum::horizontal_t trap;
 };
 std::optional<caves_route_t> find_caves_route(system_t& system);
 
-// With the route switch on, lays the item and the stairs on the route through the battle's own
-// hooks and logs their cells; false (nothing laid) when the switch is off or no route fits.
-bool lay_caves_test_route(system_t& system, std::int32_t stairs_id, std::int32_t item_id);
+// With the route switch on, lays the item and the stairs (and with "trap" the trap) on the route
+// through the battle's own hooks and logs their cells; false when the switch is off or no route
+// fits.
+bool lay_caves_test_route(system_t& system, std::int32_t stairs_id, std::int32_t item_id, std::int32_t trap_id);
 
 }  // namespace rothmel::battle

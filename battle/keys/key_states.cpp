@@ -49,6 +49,14 @@ bool pointer_down(std::int32_t button)
            high_bit(diApplication->mouse.buttons[static_cast<std::size_t>(button)]);
 }
 
+bool pointer_pressed(std::int32_t button)
+{
+    if (diApplication == nullptr || button < 0 || button >= kPointerButtons)
+        return false;
+    const auto index = static_cast<std::size_t>(button);
+    return !high_bit(diApplication->prev_mouse.buttons[index]) && high_bit(diApplication->mouse.buttons[index]);
+}
+
 bool pointer_released(std::int32_t button)
 {
     if (diApplication == nullptr || button < 0 || button >= kPointerButtons)

@@ -22,6 +22,8 @@ bool key_released(std::uint32_t code);
 bool key_pressed(std::uint32_t code);
 bool pointer_down(std::int32_t button);
 bool pointer_released(std::int32_t button);
+// Down now and up in the previous frame.
+bool pointer_pressed(std::int32_t button);
 // By 0-based index.
 bool pad_button_down(std::int32_t index);
 bool pad_button_released(std::int32_t index);

@@ -12,6 +12,7 @@
 #include "framework/core.h"
 #include "framework/driver.h"
 #include "platform/clock.h"
+#include "presentation/hud/hud_services.h"
 #include "presentation/hud/message_boxes.h"
 #include "presentation/interface/facade.h"
 
@@ -48,6 +49,12 @@ std::shared_ptr<main_t> make_battle_main(system_t& system, core::core_t* core, I
     install_after_action(*driver);
     if (open_camp_link())
         driver->open_camp.set(open_camp_link());
+    main_t* self = driver.get();
+    driver->hooks.post_command_step.set([self](std::int32_t kind, bool with_sound) {
+        self->note_turn_started(kind);
+        if (with_sound)
+            Interface::play_hud_sound(u"se001");
+    });
     system_t* battle = &system;
     driver->hooks.unit_step.set([battle](unit::unit_t& unit, act::order_list_t& orders, std::int32_t direction) {
         step_unit_one_cell(*battle, unit, orders, direction);
@@ -111,7 +118,18 @@ void main_t::end_driver()
     ended = true;
     DebugPrintf("battle: the driver ends");
     drop_bindings();
+    direction_guide.clear();
+    grid_overlay.clear();
+    attack_preview.marker.reset();
     suicide();
+}
+
+double fast_forward_factor(bool skip_enabled, main_t* driver)
+{
+    constexpr double kFastForward = 5.0;
+    if (!skip_enabled && driver != nullptr && !driver->ended && driver->ready_for_input())
+        return 1.0;
+    return kFastForward;
 }
 
 std::uint8_t& command_taken_flag()

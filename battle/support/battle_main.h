@@ -7,6 +7,7 @@
 // steps are used.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -33,6 +34,7 @@ namespace rothmel::battle {
 
 class system_t;
 struct turn_pair_t;
+struct ensuite_entry_t;
 
 // The last command a step took.
 enum command_kind_t : std::int32_t {
@@ -113,6 +115,8 @@ struct driver_input_t {
     bool topmost = false;
     bool active = false;
     bool available = false;
+    // The frame's logic time (0 while the core does not advance).
+    double delta = 0.0;
 };
 
 // The field entries of the key table the driver reads.
@@ -205,6 +209,14 @@ public:
     bool do_command(driver_input_t& in, const field_command_t& command);
     // A skill use the player chose elsewhere, run as the player's turn.
     void use_skill_now(unit::player_unit_t& player, driver_input_t& in, unit::skill_use_t& use);
+    // The skills the player's skills queued to follow them, taken off the queue and played as one
+    // batch: one turn for the batch and one more for each but the last, which runs as the
+    // player's turn of the turn step; the others run as plain uses. Follow-ups they queue in
+    // turn wait for the next step.
+    void run_follow_up_skills(unit::player_unit_t& player, driver_input_t& in, std::deque<ensuite_entry_t>& queue);
+    // What every turn the player started notes: its kind, the after-action handling to start
+    // over and a resume point to store once the player has control (the post-command step).
+    void note_turn_started(std::int32_t kind);
     // Takes the frame's input (with the accept sound when asked) and runs the end checks.
     void accept_input(driver_input_t& in, bool with_sound);
     // Turns the player in place without spending a turn.
@@ -213,6 +225,18 @@ public:
     // driver waits while it lives. False, with the refusal sound, when nothing opened.
     bool open_camp_with(driver_input_t& in, std::int32_t command, std::int32_t argument);
 
+    // A menu, view or help page the caller opened holds the driver while it lives; the input
+    // taken with the accept sound. False when it is already gone.
+    bool push_menu(driver_input_t& in, const std::weak_ptr<void>& menu);
+    // The battle log view, opened by the wheel (up: back) and the log keys while ready; the help
+    // pages by F2 and the radar's mode stepped by the radar keys while in control.
+    void step_log_view(driver_input_t& in);
+    void step_help_and_radar(driver_input_t& in);
+    // One request to open the log view a step back.
+    bool log_view_request = false;
+    // The wheel's count when the driver last became ready or took a wheel step.
+    std::int64_t wheel_base = 0;
+
     // Leaves the core: the battle has no driver from now on.
     void end_driver();
     // The battle's text of group 0 in a notice box the driver keeps until it closes.
@@ -220,6 +244,27 @@ public:
 
     // Refreshes the field cursor from the pointer and the camera.
     void update_field_cursor(const driver_input_t& in);
+
+    // The aim aids on the floor: with the facing key held the grid and the rays of the player's
+    // facing, with the diagonal key held the grid and the diagonal rays, and the cells the basic
+    // attack would reach the way the player faces, shown a moment after the player stops
+    // turning or stepping (suppressed: hidden, the step just taken).
+    void update_direction_guide();
+    void refresh_direction_guide();
+    void update_grid_overlay();
+    void update_attack_preview(bool suppressed);
+    struct attack_preview_t {
+        // 0 idle, the time it shows at, or the largest double once shown.
+        double timer = 0.0;
+        std::int32_t facing = -1;
+        std::shared_ptr<void> marker;
+    };
+    attack_preview_t attack_preview;
+    std::vector<std::shared_ptr<void>> direction_guide;
+    std::vector<std::shared_ptr<void>> grid_overlay;
+    // The condition displays are drawn afresh a quarter second into control after each turn.
+    std::uint32_t condition_refresh_mark = 0;
+    double condition_refresh_timer = 0.0;
 
     // The key table read each step.
     key_bindings* bindings = nullptr;
@@ -256,8 +301,16 @@ public:
     void add_debug_lines();
 
 private:
-    // The first hand-over skill while nothing plays; true when the step has no room for more.
+    // The follow-up skills, then the first hand-over skill, while nothing plays; true when the
+    // step has no room for more.
+    bool serve_requests(driver_input_t& in);
+    bool serve_follow_ups(driver_input_t& in);
     bool serve_handovers(driver_input_t& in);
+    // The turn's captures, youkon and kotodama reported one list at a time while nothing plays.
+    void run_event_reports(const driver_input_t& in);
+    // While in control: the presentation's pending object let go and the condition refresh.
+    void keep_up_in_control(const driver_input_t& in);
+    void refresh_conditions(double delta);
     void register_bindings(const driver_input_t& in);
     void drop_bindings();
     void buffer_presses(const driver_input_t& in);
@@ -287,6 +340,14 @@ std::shared_ptr<main_t> make_battle_main(system_t& system, core::core_t* core, I
 // Makes the running battle's driver: it joins the core's input nodes and keeper and waits on
 // the battle's acknowledged turn.
 std::shared_ptr<main_t> start_battle_driver(system_t& system, core::core_t& core, Interface::interface_t& presentation);
+
+// The radar mode after a step from the stored one (0 or out of range counts as 2): forward
+// 1, 2, 3, 1; back 1, 3, 2, 1.
+std::int32_t next_radar_mode(std::int32_t stored, std::int32_t step);
+
+// How much faster the battle plays while the fast-forward key is held: five times, but not at
+// all while the driver waits for the player, unless skipping is on in the battle options.
+double fast_forward_factor(bool skip_enabled, main_t* driver);
 
 // Set by every command step before it plays its orders; the main controller's input step reads
 // it, the script interface and the camp clear it.

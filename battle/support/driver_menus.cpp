@@ -13,6 +13,7 @@ namespace rothmel::battle {
 namespace {
 
 constexpr std::int32_t kKeyboardKind = 1;
+constexpr std::int32_t kSecondaryButton = 1;
 constexpr std::int32_t kCampCommand = 1;
 constexpr std::int32_t kShortcutCommand = 10;
 
@@ -28,8 +29,19 @@ open_camp_t& open_camp_link()
 
 press_t main_t::read_menu_press()
 {
+    // A right click on the field opens the menu on its release, when it also went down there.
+    const bool latched = mouse_latch;
+    if (mouse_latch && !pointer_down(kSecondaryButton))
+        mouse_latch = false;
+    bool force = false;
+    if (cursor.over_field) {
+        if (!latched && pointer_pressed(kSecondaryButton))
+            mouse_latch = true;
+        else if (latched && !mouse_latch)
+            force = pointer_released(kSecondaryButton);
+    }
     // Escape opens the menu at once, whatever the devices allow.
-    const bool force = key_pressed(kMenuSecondKey);
+    force = force || key_pressed(kMenuSecondKey);
     const press_t press = query_binding(bindings->entries[kMenuEntry], device_permissions(true), force);
     if (!press.pressed)
         return {};

@@ -19,20 +19,26 @@ void main_t::input(core::frame_t& frame)
         return;
     if (bindings == nullptr)
         bindings = &key_bindings_instance();
-    driver_input_t in{frame.input, frame.active, frame.on_top, frame.on_top && frame.running, frame.input_enabled};
+    driver_input_t in{frame.input, frame.active, frame.on_top, frame.on_top && frame.running, frame.input_enabled,
+                      frame.delta};
     register_bindings(in);
     buffer_presses(in);
-    if (!serve_handovers(in) && in.active)
+    if (!serve_requests(in) && in.active)
         catch_up_after_action();
+    run_event_reports(in);
     end_checks(in);
     if (ended)
         return;
+    update_field_cursor(in);
+    if (in_control)
+        keep_up_in_control(in);
     if (in_control && result_section().get().result != -1) {
         end_driver();
         return;
     }
-    update_field_cursor(in);
     read_held_bindings();
+    // Accepting a command takes control away; the preview hides for a command taken in control.
+    const bool had_control = in_control;
     const field_command_t command = read_command(in);
     const bool accepted = command.kind != 0 && do_command(in, command);
     if (!accepted && in_control)
@@ -40,23 +46,12 @@ void main_t::input(core::frame_t& frame)
     if (!accepted)
         face_by_direction_keys(in);
     replay_menu_presses(in);
+    step_log_view(in);
+    step_help_and_radar(in);
+    update_grid_overlay();
+    update_direction_guide();
+    update_attack_preview(accepted && had_control);
     frame.input_enabled = in.available;
-}
-
-bool main_t::serve_handovers(driver_input_t& in)
-{
-    while (!system->handover_heap.empty()) {
-        if (is_busy())
-            return true;
-        const handover_entry_t entry = *system->pop_handover();
-        const std::shared_ptr<unit::player_unit_t> player = system->active_player();
-        if (entry.skill == nullptr || !player)
-            continue;
-        unit::skill_use_t use(entry.skill, entry.word, 0, std::weak_ptr<unit::object_t>{}, 0);
-        use_skill_now(*player, in, use);
-        return true;
-    }
-    return false;
 }
 
 void main_t::register_bindings(const driver_input_t& in)

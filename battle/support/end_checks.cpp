@@ -12,6 +12,7 @@
 #include "battle/unit/unit.h"
 #include "framework/core.h"
 #include "framework/driver.h"
+#include "framework/input_info.h"
 #include "presentation/hud/message_boxes.h"
 #include "presentation/interface/facade.h"
 #include "zentlib/store/game_store.h"
@@ -72,6 +73,9 @@ void main_t::update_control_state(const driver_input_t& in)
 {
     const bool now_ready = in.focused && in.active && ready_for_input();
     const bool now_control = now_ready && has_player();
+    // The wheel counts from here: notches turned while the driver waited open no log view.
+    if (now_ready && !ready && in.devices != nullptr)
+        wheel_base = in.devices->wheel_total;
     ready = now_ready;
     if (in_control != now_control) {
         in_control = now_control;

@@ -10,6 +10,7 @@
 #include "battle/keys/key_states.h"
 #include "battle/logic/targeting/grid_moves.h"
 #include "battle/logic/targeting/skill_usability.h"
+#include "battle/resume_point.h"
 #include "battle/support/after_action.h"
 #include "battle/support/battle_main.h"
 #include "battle/support/command_steps.h"
@@ -135,26 +136,26 @@ bool main_t::do_command(driver_input_t& in, const field_command_t& command)
             return false;
         }
         last_step_time = GetElapsedSeconds();
-        player_step_command(*this, orders, *player, 0, command.value);
+        player_step_command(*this, orders, *player, kLastStep, command.value);
         break;
     case kLastActToward:
-        player_stay_command(*this, orders, *player, 0, {command.value, command.flag != 0});
+        player_stay_command(*this, orders, *player, kLastActToward, {command.value, command.flag != 0});
         break;
     case kLastAttack:
         if (!logic::skills_unsealed(*player))
             return false;
         if (const info::skillinf_t* row = player->attack_skill().row) {
             unit::skill_use_t use(row, 0, 0, std::weak_ptr<unit::object_t>{}, 0);
-            player_action_command(*this, orders, *player, 0, use);
+            player_action_command(*this, orders, *player, kLastAttack, use);
         } else {
+            // A pass runs no post-command step.
             player_pass_command(*this, orders);
+            note_turn_started(kLastAttack);
         }
         break;
     default:
         return false;
     }
-    last_action = command.kind;
-    post_phase = kGatherPhase;
     swallow_next = true;
     accept_input(in, false);
     return true;
@@ -163,10 +164,16 @@ bool main_t::do_command(driver_input_t& in, const field_command_t& command)
 void main_t::use_skill_now(unit::player_unit_t& player, driver_input_t& in, unit::skill_use_t& use)
 {
     act::order_list_t orders;
-    player_action_command(*this, orders, player, 0, use);
-    last_action = kLastSkill;
-    post_phase = kGatherPhase;
+    player_action_command(*this, orders, player, kLastSkill, use);
     accept_input(in, false);
+}
+
+void main_t::note_turn_started(std::int32_t kind)
+{
+    mouse_latch = false;
+    last_action = kind;
+    post_phase = kGatherPhase;
+    mark_resume_point_due();
 }
 
 void main_t::accept_input(driver_input_t& in, bool with_sound)
@@ -184,6 +191,7 @@ void main_t::face(std::int32_t direction)
     if (!player || !valid_direction(direction) || player->dir == direction)
         return;
     player->dir = direction;
+    refresh_direction_guide();
     if (presentation != nullptr)
         presentation->get_container()->push(presentation->turn(static_cast<Interface::unit_id_t>(player->serial),
                                                                static_cast<std::uint32_t>(direction), false, false));

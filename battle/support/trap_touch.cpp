@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/debug_log.h"
 #include "battle/act/actor_orders.h"
 #include "battle/act/ignite_order.h"
 #include "battle/battle_system.h"
@@ -169,6 +170,7 @@ trap_touch_result_t touch_trap(main_t& driver, unit::ltrap_t& trap, unit::player
         if (absorbed_by_item(player, lines))
             return result;
     }
+    DebugPrintf("battle: a trap goes off: 0x%08x", static_cast<unsigned>(info.record_id));
     if (info.singly != 0)
         show_singly(info, player, orders);
     spend_trap(trap, info, orders);

@@ -62,7 +62,7 @@ void drop_record_item(unit_t& unit, std::int32_t id, const item_hook_t& hook)
 // An object breaks rather than dies: its only outcome is the chance of one drop.
 void break_object(system_t& system, unit_t& unit, std::int32_t reason, const item_hook_t& hook)
 {
-    system.hooks.release_pending_record.call();
+    system.hooks.release_pending_record.call(system);
     if (reason == kDeathVanish || gives_no_dp(unit))
         return;
     if (const std::int32_t id = system.hooks.object_drop_roll.call_or(0))

@@ -5,9 +5,15 @@
 // The same turn again as the player's step command, with every NPC stepping one free cell first so
 // that the moved-unit notices run. The aim: both turns under 1 ms. Then one whole turn step of
 // the turn logic (passes, re-sorts, follow-ups, upkeep) where every NPC's act is one scripted step
-// through step_unit; the aim: under 16 ms. Needs the demo data (target demo_data).
+// through step_unit; the aim: under 16 ms. Last, the battle driver's step: Enter and Space (the
+// player acts in place; every cell around the hero is taken) injected into the running driver,
+// timed from the step that takes it to the end of the after-action pipeline once the turn's
+// presentation has played (the playing itself untimed), against the same turn counted, advanced
+// and played straight; the aim: at most 1.2x. Needs the demo data (target demo_data).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,7 +38,20 @@
 #include "battle/unit/unit.h"
 #include "battle/unit/unit_cell_snapshot.h"
 #include "battle/unit/unit_entries.h"
+#include "battle/battle_system.h"
+#include "battle/keys/key_bindings.h"
+#include "battle/support/battle_main.h"
+#include "battle/support/order_stamp.h"
+#include "battle/unit/turn_advance.h"
 #include "bench/battle/demo_stage.h"
+#include "framework/core.h"
+#include "framework/driver.h"
+#include "framework/frame.h"
+#include "framework/input_info.h"
+#include "framework/layer3d.h"
+#include "input/input_devices.h"
+#include "presentation/interface/facade.h"
+#include "presentation/interface/implement.h"
 #include "tests/battle/turn_driver/turn_driver.h"
 
 namespace {
@@ -328,5 +347,138 @@ BENCHMARK(BM_TurnBaseline)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repet
 BENCHMARK(BM_TurnStepCommand)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TurnStepBaseline)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TurnStep)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+
+constexpr int kPlayOutFrames = 400;
+constexpr std::uint32_t kEnterKey = 0x0D;
+constexpr std::uint32_t kSpaceKey = 0x20;
+
+// A fresh battle with its presentation and its driver, which has control.
+struct driven_battle_t {
+    std::unique_ptr<battle::test::turn_driver_t> driver;
+    core::has_3d_t layer;
+    std::shared_ptr<core::core_t> core;
+    std::shared_ptr<Interface::implement_t> implement;
+    std::unique_ptr<Interface::interface_t> facade;
+    std::shared_ptr<battle::main_t> main;
+    input_info::input_inf_t input;
+
+    bool playing() const
+    {
+        return !facade->get_container()->engine->is_empty() || !facade->get_front_container()->engine->is_empty();
+    }
+    void play_out()
+    {
+        for (int i = 0; i < kPlayOutFrames && playing(); ++i) {
+            core::frame_t record;
+            record.running = record.advancing = true;
+            record.delta = record.elapsed = 0.125;
+            core->advancers.advance_all(record);
+        }
+    }
+    void step()
+    {
+        core::frame_t frame;
+        frame.active = frame.on_top = frame.running = frame.input_enabled = true;
+        frame.input = &input;
+        main->input(frame);
+    }
+    // Enter and Space down in this frame, or every key up (and up before, so that nothing is
+    // released either).
+    static void hold(bool act)
+    {
+        std::fill(std::begin(diApplication->prev_keys), std::end(diApplication->prev_keys), 0);
+        std::fill(std::begin(diApplication->keys), std::end(diApplication->keys), 0);
+        if (act)
+            diApplication->keys[kEnterKey] = diApplication->keys[kSpaceKey] = 0x80;
+    }
+};
+
+std::unique_ptr<driven_battle_t> fresh_driven_battle(const std::vector<std::uint8_t>& saved, battle::key_bindings& keys)
+{
+    auto fresh = std::make_unique<driven_battle_t>();
+    fresh->driver = fresh_battle(saved);
+    fresh->core = make_pre_shared<core::core_t>(&fresh->layer);
+    fresh->implement = Interface::make_implement(*fresh->core, &fresh->layer,
+                                                 Interface::floor_extent_t{kFieldWidth, kFieldDepth});
+    fresh->facade = std::make_unique<Interface::interface_t>(fresh->implement);
+    fresh->main = battle::start_battle_driver(fresh->driver->battle, *fresh->core, *fresh->facade);
+    fresh->main->bindings = &keys;
+    driven_battle_t::hold(false);
+    fresh->step();
+    return fresh;
+}
+
+// The devices the key queries read, for the whole program.
+battle::key_bindings& bench_keys()
+{
+    static const std::unique_ptr<DIApplication> devices = std::make_unique<DIApplication>();
+    static battle::key_bindings keys;
+    static const bool ready = [] {
+        diApplication = devices.get();
+        battle::default_key_bindings(keys);
+        return true;
+    }();
+    (void)ready;
+    return keys;
+}
+
+void BM_DriverStep(benchmark::State& state)
+{
+    debugLogEnabled = 0;
+    use_demo_data();
+    battle::key_bindings& keys = bench_keys();
+    const std::vector<std::uint8_t> saved = hundred_unit_battle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<driven_battle_t> fresh = fresh_driven_battle(saved, keys);
+        if (!fresh->main->in_control) {
+            state.SkipWithError("the driver never took control");
+            break;
+        }
+        driven_battle_t::hold(true);
+        state.ResumeTiming();
+        fresh->step();
+        state.PauseTiming();
+        driven_battle_t::hold(false);
+        fresh->play_out();
+        state.ResumeTiming();
+        battle::system_t& battle = fresh->driver->battle;
+        while (!(battle.current_turn_pair() == battle.acknowledged_turn) || fresh->main->pipeline_pending())
+            fresh->step();
+        state.PauseTiming();
+        state.counters["turns"] = static_cast<double>(battle.turn.counted);
+        fresh.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_DriverStepDirect(benchmark::State& state)
+{
+    debugLogEnabled = 0;
+    use_demo_data();
+    battle::key_bindings& keys = bench_keys();
+    const std::vector<std::uint8_t> saved = hundred_unit_battle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<driven_battle_t> fresh = fresh_driven_battle(saved, keys);
+        battle::system_t& battle = fresh->driver->battle;
+        battle::unit::player_unit_t& player = *battle.active_player();
+        battle::act::order_list_t orders;
+        state.ResumeTiming();
+        battle::unit::count_turn(battle);
+        ++battle::order_stamp();
+        battle::unit::advance_turn(battle, orders, [&](battle::act::order_list_t& part) {
+            battle::stay_part(player, {-1, false}, part);
+        });
+        battle::act::play_orders(fresh->facade.get(), orders);
+        state.PauseTiming();
+        fresh->play_out();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_DriverStep)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DriverStepDirect)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

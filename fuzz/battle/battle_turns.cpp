@@ -5,9 +5,14 @@
 // battle is restored, the floor's enemy arrivals (period, population bounds; each arrival an enemy
 // on a free cell) with an alert state, and up to eight player commands (a step in direction 0 to
 // 9, staying, a pass) run through the command steps; without commands eight plain turns run.
-// Every turn is the real turn step, with the NPCs' real acts.
+// Every turn is the real turn step, with the NPCs' real acts. The bytes after the commands are
+// frames of the devices through the battle driver's own step over a presentation of its own: per
+// frame the keys down now and before, the held direction, the pointer buttons now and before and
+// the wheel's notches; the presentation plays a frame after each step.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -15,10 +20,20 @@
 #include "battle/fuzz_tables.h"
 #include "battle/logic/ai/npc_act.h"
 #include "battle/logic/turn/turn_start.h"
+#include "battle/keys/key_bindings.h"
+#include "battle/support/battle_main.h"
 #include "battle/support/command_steps.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/player_unit.h"
 #include "dungeon/floor.h"
+#include "framework/core.h"
+#include "framework/driver.h"
+#include "framework/frame.h"
+#include "framework/input_info.h"
+#include "framework/layer3d.h"
+#include "input/input_devices.h"
+#include "presentation/interface/facade.h"
+#include "presentation/interface/implement.h"
 #include "tests/battle/turn_driver/turn_driver.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
@@ -208,6 +223,74 @@ void run_commands(battle::test::turn_driver_t& driver, tail_t& tail)
     }
 }
 
+constexpr std::int32_t kFrames = 64;
+constexpr int kPlayOutFrames = 200;
+constexpr std::int32_t kPointerButtons = 3;
+// The keys the driver reads: fast-forward, confirm, act, diagonal, facing, menu, radar, log,
+// quick commands, help, Escape and two shortcut digits.
+constexpr std::uint8_t kFrameKeys[] = {0xA2, 0x0D, 0x20, 0xA0, 0x09, 0x24, 0x23, 0x21,
+                                       0x22, 0x2D, 0x2E, 0x71, 0x1B, '1',  '2'};
+
+void advance_presentation(core::core_t& core)
+{
+    core::frame_t record;
+    record.running = record.advancing = true;
+    record.delta = record.elapsed = 0.125;
+    core.advancers.advance_all(record);
+}
+
+// Per frame: a key byte (its low bits pick two keys, bit 7 keeps them down from before), a
+// direction byte (0 to 7 held, else none), a pointer byte (buttons down now, and before in the
+// high half) and a wheel byte (signed notches).
+void run_frames(battle::test::turn_driver_t& driver, tail_t& tail)
+{
+    const stratum::floor_t* floor = driver.battle.floor();
+    if (tail.empty() || floor == nullptr)
+        return;
+    static DIApplication devices;
+    diApplication = &devices;
+    core::has_3d_t layer;
+    const std::shared_ptr<core::core_t> core = make_pre_shared<core::core_t>(&layer);
+    const std::shared_ptr<Interface::implement_t> implement =
+        Interface::make_implement(*core, &layer, Interface::floor_extent_t{floor->width(), floor->height()});
+    Interface::interface_t facade(implement);
+    battle::key_bindings keys;
+    battle::default_key_bindings(keys);
+    const std::shared_ptr<battle::main_t> main = battle::start_battle_driver(driver.battle, *core, facade);
+    main->bindings = &keys;
+    input_info::input_inf_t input;
+    for (std::int32_t frame = 0; frame < kFrames && !tail.empty() && !main->ended; ++frame) {
+        std::fill(std::begin(devices.prev_keys), std::end(devices.prev_keys), 0);
+        std::fill(std::begin(devices.keys), std::end(devices.keys), 0);
+        const std::uint8_t key_byte = tail.byte();
+        for (const std::uint8_t pick : {static_cast<std::uint8_t>(key_byte & 0x0F), static_cast<std::uint8_t>((key_byte >> 4) & 0x07)}) {
+            const std::uint8_t code = kFrameKeys[pick % std::size(kFrameKeys)];
+            devices.keys[code] = 0x80;
+            if ((key_byte & 0x80) != 0)
+                devices.prev_keys[code] = 0x80;
+        }
+        const std::uint8_t direction = tail.byte();
+        input.combined.dir8 = direction < 8 ? direction : input.combined.dir8;
+        input.combined.source = direction < 8 ? 1 : -1;
+        input.combined.event = direction < 8 ? 2 : 0;
+        const std::uint8_t pointer = tail.byte();
+        for (std::int32_t button = 0; button < kPointerButtons; ++button) {
+            devices.mouse.buttons[button] = (pointer >> button & 1) != 0 ? 0x80 : 0;
+            devices.prev_mouse.buttons[button] = (pointer >> (button + 4) & 1) != 0 ? 0x80 : 0;
+        }
+        input.wheel_total += static_cast<std::int8_t>(tail.byte());
+        core::frame_t step;
+        step.active = step.on_top = step.running = step.input_enabled = true;
+        step.input = &input;
+        main->input(step);
+        advance_presentation(*core);
+    }
+    for (int i = 0; i < kPlayOutFrames; ++i)
+        advance_presentation(*core);
+    main->end_driver();
+    diApplication = nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -228,5 +311,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         driver.run(kTurns);
     else
         run_commands(driver, tail);
+    run_frames(driver, tail);
     return 0;
 }

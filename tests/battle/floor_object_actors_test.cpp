@@ -235,13 +235,13 @@ TEST_F(CavesRouteSwitch, TheRouteIsAStraightOpenWalkInTheHerosRoomAndIsLaidOnlyW
 
     const std::size_t before = system_.lowers.entries().size();
     unsetenv(kCavesRouteSwitch);
-    EXPECT_FALSE(lay_caves_test_route(system_, kStairsDown, kHerbItem));
+    EXPECT_FALSE(lay_caves_test_route(system_, kStairsDown, kHerbItem, kNeedleTrap));
     setenv(kCavesRouteSwitch, "other", 1);
-    EXPECT_FALSE(lay_caves_test_route(system_, kStairsDown, kHerbItem));
+    EXPECT_FALSE(lay_caves_test_route(system_, kStairsDown, kHerbItem, kNeedleTrap));
     EXPECT_EQ(system_.lowers.entries().size(), before);
 
     setenv(kCavesRouteSwitch, "near", 1);
-    ASSERT_TRUE(lay_caves_test_route(system_, kStairsDown, kHerbItem));
+    ASSERT_TRUE(lay_caves_test_route(system_, kStairsDown, kHerbItem, kNeedleTrap));
     ASSERT_EQ(system_.lowers.entries().size(), before + 2);
     const auto on = [this](stratum::horizontal_t cell) {
         const std::vector<unit::lower_ptr> found = system_.lowers.objects_in_rect({cell, {cell.x + 1, cell.z + 1}});
@@ -249,6 +249,26 @@ TEST_F(CavesRouteSwitch, TheRouteIsAStraightOpenWalkInTheHerosRoomAndIsLaidOnlyW
     };
     EXPECT_EQ(on(route->item), kHerbItem);
     EXPECT_EQ(on(route->stairs), kStairsDown);
+    EXPECT_EQ(on(route->trap), 0) << "no trap unless asked";
+}
+
+TEST_F(CavesRouteSwitch, TheTrapRouteAlsoLaysTheTrapOnTheWalksFirstCell)
+{
+    build(system_, kActorsFloor);
+    populate(system_);
+    const std::optional<caves_route_t> route = find_caves_route(system_);
+    ASSERT_TRUE(route);
+    const stratum::horizontal_t hero = system_.active_player()->position();
+    EXPECT_EQ(std::abs(route->trap.x - hero.x) + std::abs(route->trap.z - hero.z), 1) << "one step from the hero";
+    EXPECT_EQ(std::abs(route->trap.x - route->item.x) + std::abs(route->trap.z - route->item.z), 1);
+    setenv(kCavesRouteSwitch, "trap", 1);
+    const std::size_t before = system_.lowers.entries().size();
+    EXPECT_FALSE(lay_caves_test_route(system_, kStairsDown, kHerbItem, 0x7fff0001)) << "an unknown trap row";
+    ASSERT_TRUE(lay_caves_test_route(system_, kStairsDown, kHerbItem, kNeedleTrap));
+    EXPECT_EQ(system_.lowers.entries().size(), before + 3);
+    const std::vector<unit::lower_ptr> found = system_.lowers.objects_in_rect({route->trap, {route->trap.x + 1, route->trap.z + 1}});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front()->race(), kNeedleTrap);
 }
 
 TEST_F(CavesRouteSwitch, AnUnknownRowLaysNothing)
@@ -256,8 +276,8 @@ TEST_F(CavesRouteSwitch, AnUnknownRowLaysNothing)
     build(system_, kActorsFloor);
     setenv(kCavesRouteSwitch, "near", 1);
     const std::size_t before = system_.lowers.entries().size();
-    EXPECT_FALSE(lay_caves_test_route(system_, 0x7fff0001, kHerbItem));
-    EXPECT_FALSE(lay_caves_test_route(system_, kStairsDown, 0x7fff0001));
+    EXPECT_FALSE(lay_caves_test_route(system_, 0x7fff0001, kHerbItem, kNeedleTrap));
+    EXPECT_FALSE(lay_caves_test_route(system_, kStairsDown, 0x7fff0001, kNeedleTrap));
     EXPECT_EQ(system_.lowers.entries().size(), before);
 }
 

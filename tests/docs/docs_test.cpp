@@ -150,9 +150,7 @@ std::vector<unset_probe_t> StartUpProbes()
         {"battle::system_t::hooks.defeat_dp", [&] { return !hooks.defeat_dp.is_set(); }},
         {"battle::system_t::hooks.step_dp_delta", [&] { return !hooks.step_dp_delta.is_set(); }},
         {"battle::system_t::hooks.clear_dungeon_pending_list", [&] { return !hooks.clear_dungeon_pending_list.is_set(); }},
-        {"battle::system_t::hooks.release_pending_record", [&] { return !hooks.release_pending_record.is_set(); }},
         {"battle::system_t::hooks.interrupt_pending", [&] { return !hooks.interrupt_pending.is_set(); }},
-        {"battle::main_t::hooks.post_command_step", [] { return !NewBattleMainHooks().post_command_step.is_set(); }},
         {"battle::system_t::field_conditions.terrain_scale",
          [] { return !NewBattleSystem().field_conditions.terrain_scale.has_value(); }},
     };
@@ -175,6 +173,8 @@ TEST_F(DocsAgainstStartUp, HooksStartUpFillsReadAsFilled)
     EXPECT_TRUE(NewBattleSystem().hooks.cannot_act.is_set());
     EXPECT_TRUE(NewBattleSystem().hooks.apply_condition_effect.is_set());
     EXPECT_TRUE(NewBattleMainHooks().advance_turn.is_set());
+    EXPECT_TRUE(NewBattleMainHooks().post_command_step.is_set());
+    EXPECT_TRUE(NewBattleSystem().hooks.release_pending_record.is_set());
     EXPECT_TRUE(static_cast<bool>(reset_hooks().release_battle_system));
     EXPECT_TRUE(battle::logic::replacement_spawner_link().is_set());
     EXPECT_TRUE(battle::act::actor_entry_command.is_set());

@@ -2,9 +2,12 @@
 // caves:1 with ROTHMEL_TEST_CAVES_ROUTE=near, which lays an item and a second stairs down a short
 // straight walk from the hero and logs their cells): on floors 1 and 2 the item is drawn until
 // the hero picks it up (its pick-up line in the battle log), the stairs ask whether to go down,
-// Y answers, and the next floor is entered with its title drawn.
+// Y answers, and the next floor is entered with its title drawn. With ROTHMEL_TEST_CAVES_ROUTE=
+// trap a poison needle lies on the walk's first cell: the hero steps onto it and it goes off.
+// Without a route the aim aids are drawn around the hero.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -31,6 +34,7 @@ struct laid_route_t {
 };
 
 const std::regex kRoutePlacedAt("battle: player 0x[0-9a-f]+ placed at cell ([0-9]+),([0-9]+)");
+const std::regex kTrapLaid("battle: test route: trap at cell ([0-9]+),([0-9]+)");
 const std::regex kRouteLaid("battle: test route: item at cell ([0-9]+),([0-9]+), stairs at cell ([0-9]+),([0-9]+)");
 
 // The numbers the last line of the pattern captured; none when no line matched.
@@ -180,6 +184,138 @@ TEST(CavesRoute, TheHeroPicksUpTheItemsAndTakesTheStairsDownToFloorThree)
     EXPECT_TRUE(end.exited) << game.output();
     EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
     EXPECT_EQ(MissingOrFailedLines(home.log_lines()), std::vector<std::string>{});
+}
+
+// A line of the battle log (as the debug log follows it) holding both texts.
+bool BattleLogLineWith(const game_home_t& home, const std::string& text, const std::string& also)
+{
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find("battle log: ");
+        if (at != std::string::npos && line.find(text, at) != std::string::npos && line.find(also, at) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The log view's dark blue panel in the middle of the logical screen (the floor is grey-brown).
+std::size_t LogPanelPixels(const rothmel::image::image_t& picture)
+{
+    std::size_t count = 0;
+    for (int y = 220; y < 580; y += 2)
+        for (int x = 320; x < 960; x += 2) {
+            const std::array<int, 3> rgb = LogicalPixel(picture, x, y);
+            if (rgb[2] - rgb[0] >= 20)
+                ++count;
+        }
+    return count;
+}
+
+// One step onto the needle: it goes off with its line; Page Up then shows that line in the
+// battle log view.
+TEST(CavesTrap, TheHeroStepsOntoAPoisonNeedleAndItGoesOff)
+{
+    game_home_t home;
+    game_t game(home,
+                {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:1"}, {"ROTHMEL_TEST_CAVES_ROUTE", "trap"}},
+                "caves-trap");
+    const std::string window = WaitForBattleControl(home, "caves:1");
+    ASSERT_FALSE(window.empty()) << game.output() << BattleLogLines(home);
+    const std::vector<std::string> lines = home.log_lines();
+    const std::optional<std::vector<int>> placed = LastRouteNumbers(lines, kRoutePlacedAt);
+    const std::optional<std::vector<int>> trap = LastRouteNumbers(lines, kTrapLaid);
+    ASSERT_TRUE(placed && trap) << BattleLogLines(home);
+    const route_cell_t hero{(*placed)[0], (*placed)[1]};
+    const route_cell_t needle{(*trap)[0], (*trap)[1]};
+
+    ASSERT_TRUE(StepTo(home, window, hero, needle)) << BattleLogLines(home);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return BattleLogLineWith(home, "Poison Needle", "is here."); })) << BattleLogLines(home);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "battle: a trap goes off: 0x000003f8") > 0; }))
+        << BattleLogLines(home);
+    // Page Up opens the battle log over the floor, with the needle's line; Escape closes it.
+    std::size_t panel = 0;
+    EXPECT_LT(LogPanelPixels(WindowPicture(window)), 8000u) << "no log view before Page Up";
+    // Pressed again while the needle's turn may still play.
+    bool shown = false;
+    for (int attempt = 0; attempt < 10 && !shown; ++attempt) {
+        ASSERT_TRUE(PressKeysSlowly(window, {"Prior"}));
+        shown = WaitForPicture(window, 2s, [&](const rothmel::image::image_t& p) {
+            panel = LogPanelPixels(p);
+            return panel > 30000;
+        });
+    }
+    ASSERT_TRUE(shown) << "log view pixels: " << panel;
+    ASSERT_TRUE(PressKeysSlowly(window, {"Escape"}));
+    EXPECT_TRUE(WaitForPicture(window, 20s, [&](const rothmel::image::image_t& p) {
+        panel = LogPanelPixels(p);
+        return panel < 8000;
+    })) << "log view pixels once closed: " << panel;
+
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
+    EXPECT_EQ(MissingOrFailedLines(home.log_lines()), std::vector<std::string>{});
+}
+
+// The attack preview's warm yellow outline where the camera keeps the cell in front of the hero
+// (the middle tenth of the width, 0.48 to 0.58 of the height), and the facing ray's orange
+// anywhere.
+bool IsOutline(const rothmel::image::image_t& p, std::size_t pixel)
+{
+    const int b = p.data[pixel * 4], g = p.data[pixel * 4 + 1], r = p.data[pixel * 4 + 2];
+    return r > 200 && g > 160 && g < 235 && b > 70 && b < 170 && r - b > 70;
+}
+
+std::size_t OutlinePixelsBeforeHero(const rothmel::image::image_t& p)
+{
+    const std::size_t width = p.info.width, height = p.info.height;
+    std::size_t n = 0;
+    for (std::size_t y = height * 48 / 100; y < height * 58 / 100; ++y)
+        for (std::size_t x = width / 2 - width / 20; x < width / 2 + width / 20; ++x)
+            n += IsOutline(p, y * width + x) ? 1 : 0;
+    return n;
+}
+
+std::size_t RayPixels(const rothmel::image::image_t& p)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i + 3 < p.data.size(); i += 4) {
+        const int b = p.data[i], g = p.data[i + 1], r = p.data[i + 2];
+        n += (r > 200 && g > 90 && g < 170 && b < 60) ? 1 : 0;
+    }
+    return n;
+}
+
+// Standing, the cells the hero's strike reaches are outlined in front of him; with Tab held the
+// grid and the orange ray of his facing are drawn, and they go with the key.
+TEST(CavesAimAids, TheStrikesReachIsOutlinedAndTabShowsTheFacingRayWhileHeld)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:1"}}, "caves-aim");
+    const std::string window = WaitForBattleControl(home, "caves:1");
+    ASSERT_FALSE(window.empty()) << game.output() << BattleLogLines(home);
+    std::size_t outline = 0;
+    EXPECT_TRUE(WaitForPicture(window, 20s, [&](const rothmel::image::image_t& p) {
+        outline = OutlinePixelsBeforeHero(p);
+        return outline > 40;
+    })) << "outline pixels in front of the hero: " << outline;
+    std::size_t ray = RayPixels(WindowPicture(window));
+    EXPECT_LT(ray, 100u) << "no facing ray before Tab";
+    ASSERT_TRUE(HoldKey(window, "Tab", true));
+    EXPECT_TRUE(WaitForPicture(window, 20s, [&](const rothmel::image::image_t& p) {
+        ray = RayPixels(p);
+        return ray > 500;
+    })) << "ray pixels with Tab held: " << ray;
+    HoldKey(window, "Tab", false);
+    EXPECT_TRUE(WaitForPicture(window, 20s, [&](const rothmel::image::image_t& p) {
+        ray = RayPixels(p);
+        return ray < 100;
+    })) << "ray pixels once Tab is up: " << ray;
+
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
 }
 
 }  // namespace

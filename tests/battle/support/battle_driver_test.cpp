@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <utility>
@@ -27,6 +28,11 @@
 #include "presentation/hud/message_boxes.h"
 #include "presentation/interface/facade.h"
 #include "presentation/interface/implement.h"
+#include "presentation/hud/radar.h"
+#include "presentation/interface/cockpit.h"
+#include "script/host/script_variables.h"
+#include "zentlib/store/game_store.h"
+#include "zentlib/store/save_document.h"
 #include "zentlib/store/status_record.h"
 
 namespace rothmel::battle::test {
@@ -36,6 +42,7 @@ constexpr std::uint32_t kDriverEnter = 0x0D;
 constexpr std::uint32_t kDriverShift = 0xA0;
 constexpr std::uint32_t kDriverTab = 0x09;
 constexpr std::uint32_t kDriverEscape = 0x1B;
+constexpr std::uint32_t kDriverEnd = 0x23;
 constexpr std::uint32_t kDriverDigitTwo = '2';
 constexpr std::uint32_t kDriverDigitFive = '5';
 constexpr std::int32_t kEast = 2;
@@ -98,9 +105,10 @@ protected:
         input_.combined.source = dir8 < 0 ? -1 : 1;
     }
     // One step of the driver; answers whether the input was left for others.
-    bool step()
+    bool step(double delta = 0.0)
     {
         core::frame_t frame;
+        frame.delta = delta;
         frame.active = frame.on_top = frame.running = frame.input_enabled = true;
         frame.input = &input_;
         driver_->input(frame);
@@ -316,6 +324,169 @@ TEST_F(BattleDriver, HandedOverSkillsRunLowestPriorityFirstAndInArrivalOrderWhen
     EXPECT_TRUE(system_.handover_heap.empty()) << "an entry without a skill is dropped";
 }
 
+TEST_F(BattleDriver, ThreeFollowUpsCountThreeTurnsAndPlayAsOneBatch)
+{
+    std::vector<std::int32_t> turns;
+    // Each last follow-up queues itself again: the batch must still end.
+    driver_->hooks.player_action_turn.set(
+        [&](system_t& battle, act::order_list_t&, unit::player_unit_t&, unit::skill_use_t& use) {
+            turns.push_back(use.skill->id);
+            battle.ensuite_queue.push_back({use.skill, false});
+        });
+    int batches = 0;
+    driver_->play = [&](const act::order_list_t&) {
+        ++batches;
+        facade_->get_container()->push(facade_->wait_time(kTurnSeconds));
+    };
+    settle();
+    const info::skillinf_t* master = find_skillinf(kMasterSkill);
+    const info::skillinf_t* last = find_skillinf(kOverrideSkill);
+    system_.ensuite_queue = {{master, true}, {master, false}, {last, false}};
+    step();
+    EXPECT_EQ(3u, system_.turn.counted) << "one for the batch, one more for each but the last";
+    EXPECT_EQ(1, batches);
+    EXPECT_EQ(std::vector<std::int32_t>{kOverrideSkill}, turns) << "only the last runs as the player's turn";
+    EXPECT_EQ(kLastSkill, driver_->last_action);
+    EXPECT_EQ(1u, system_.ensuite_queue.size()) << "a follow-up the batch queued waits for the next step";
+}
+
+TEST_F(BattleDriver, FollowUpsWithoutAPlayerAreDroppedUnplayed)
+{
+    settle();
+    system_.remove_unit(player_->serial);
+    player_.reset();
+    system_.ensuite_queue = {{find_skillinf(kMasterSkill), true}};
+    step();
+    EXPECT_TRUE(system_.ensuite_queue.empty());
+    EXPECT_EQ(0u, system_.turn.counted);
+}
+
+TEST_F(BattleDriver, TheTurnsReportsPlayOneListAtATimeWhileTheDriverWaits)
+{
+    settle();
+    SetVar("BtlArg1", -7);
+    dung2_instance().youkon_queue = {5};
+    dung2_instance().kotodama_queue = {{0x7F000001, 1}};
+    step();
+    EXPECT_TRUE(dung2_instance().youkon_queue.empty());
+    EXPECT_FALSE(dung2_instance().kotodama_queue.empty()) << "the next list waits for the first to play";
+    EXPECT_FALSE(driver_->in_control);
+    drain();
+    EXPECT_EQ(1, GetVar("BtlArg1")) << "the youkon's report played";
+    step();
+    EXPECT_TRUE(dung2_instance().kotodama_queue.empty());
+}
+
+TEST_F(BattleDriver, AQuarterSecondIntoControlTheConditionDisplaysAreDrawnOnceATurn)
+{
+    settle();
+    step(0.125);
+    EXPECT_EQ(0.125, driver_->condition_refresh_timer) << "not yet";
+    step(0.25);
+    EXPECT_TRUE(std::isinf(driver_->condition_refresh_timer)) << "drawn, and not again this turn";
+    step(1.0);
+    EXPECT_TRUE(std::isinf(driver_->condition_refresh_timer));
+    direction(kEast);
+    step();
+    direction(-1);
+    settle();
+    EXPECT_EQ(1u, driver_->condition_refresh_mark) << "a new turn starts the wait again";
+    EXPECT_EQ(0.0, driver_->condition_refresh_timer);
+}
+
+TEST_F(BattleDriver, TheFacingAndDiagonalKeysShowTheirGuidesOnlyWhileHeld)
+{
+    settle();
+    keys({kDriverTab}, {kDriverTab});
+    step();
+    EXPECT_FALSE(driver_->direction_guide.empty());
+    EXPECT_TRUE(driver_->grid_overlay.empty());
+    keys({kDriverTab, kDriverShift}, {kDriverShift});
+    step();
+    EXPECT_TRUE(driver_->direction_guide.empty());
+    EXPECT_FALSE(driver_->grid_overlay.empty());
+    keys({kDriverShift}, {});
+    step();
+    EXPECT_TRUE(driver_->grid_overlay.empty());
+}
+
+TEST_F(BattleDriver, TheAttackPreviewHidesForAStepAndIsBuiltAgainAtOnceOnTurning)
+{
+    player_->dir = kEast;
+    settle();
+    EXPECT_TRUE(driver_->attack_preview.marker) << "shown for the first facing";
+    direction(kEast);
+    step();
+    EXPECT_FALSE(driver_->attack_preview.marker) << "hidden by the step";
+    direction(-1);
+    step();
+    EXPECT_FALSE(driver_->attack_preview.marker) << "the same facing waits for its moment";
+    driver_->attack_preview.timer = GetElapsedSeconds() - 1.0;
+    step();
+    EXPECT_TRUE(driver_->attack_preview.marker) << "shown once its moment passed";
+    settle();
+    player_->dir = kNorth;
+    step();
+    EXPECT_TRUE(driver_->attack_preview.marker);
+    EXPECT_EQ(kNorth, driver_->attack_preview.facing) << "a new facing is built at once";
+}
+
+TEST_F(BattleDriver, FastForwardStopsWhileThePlayerIsToActUnlessSkippingIsOn)
+{
+    settle();
+    EXPECT_EQ(1.0, fast_forward_factor(false, driver_.get()));
+    EXPECT_EQ(5.0, fast_forward_factor(true, driver_.get()));
+    direction(kEast);
+    step();
+    EXPECT_EQ(5.0, fast_forward_factor(false, driver_.get())) << "the turn plays";
+    EXPECT_EQ(5.0, fast_forward_factor(false, nullptr));
+}
+
+TEST(BattleDriverRadar, AStepFromTheStoredModeCyclesThroughTheThreeModes)
+{
+    struct case_t {
+        std::int32_t stored, step, next;
+    };
+    for (const case_t c : {case_t{0, 1, 3}, case_t{0, -1, 1}, case_t{1, 1, 2}, case_t{3, 1, 1}, case_t{1, -1, 3},
+                           case_t{3, -1, 2}, case_t{9, 1, 3}})
+        EXPECT_EQ(c.next, next_radar_mode(c.stored, c.step)) << c.stored << " " << c.step;
+}
+
+TEST_F(BattleDriver, SeveralWheelNotchesInOneFrameOpenTheLogViewOnce)
+{
+    implement_->cockpit->add_log(1, basic_string_t<char16_t>(u"a line"), {});
+    settle();
+    input_.wheel_total += 3;
+    EXPECT_FALSE(step()) << "the view takes the frame's input";
+    ASSERT_EQ(1u, driver_->message_boxes.size());
+    EXPECT_FALSE(driver_->message_boxes.front().expired());
+    EXPECT_EQ(input_.wheel_total, driver_->wheel_base);
+    step();
+    EXPECT_EQ(1u, driver_->message_boxes.size()) << "no second view while the wheel rests";
+}
+
+TEST_F(BattleDriver, WithoutLogLinesTheWheelOpensNothing)
+{
+    settle();
+    input_.wheel_total -= 2;
+    EXPECT_TRUE(step());
+    EXPECT_TRUE(driver_->message_boxes.empty());
+}
+
+TEST_F(BattleDriver, TheRadarKeysStepTheStoredModeAndTheRadar)
+{
+    set_ivalue(5, 0);
+    settle();
+    keys({}, {kDriverEnd});
+    step();
+    EXPECT_EQ(3, get_ivalue(5)) << "a stored 0 counts as 2";
+    ASSERT_TRUE(implement_->cockpit->radar);
+    EXPECT_EQ(3, implement_->cockpit->radar->mode);
+    keys({kDriverEnd}, {});
+    step();
+    EXPECT_EQ(3, get_ivalue(5)) << "once a press";
+}
+
 // The camp opened over the battle, as the driver's link asks for it: a scene kept alive by the
 // test, one record per request.
 class BattleDriverCamp : public BattleDriver {
@@ -382,6 +553,37 @@ TEST_F(BattleDriverCamp, AMenuPressMadeWhileTheTurnPlaysOpensTheCampOnlyWhileFre
     settle();
     EXPECT_TRUE(requests_.empty()) << "a second later the press is stale";
 }
+
+// The right button down in the previous frame and now; the field cursor as the step reads it.
+struct right_click_case_t {
+    bool over_at_press;
+    bool opens;
+};
+
+class BattleDriverRightClick : public BattleDriverCamp, public ::testing::WithParamInterface<right_click_case_t> {
+protected:
+    void right_button(bool before, bool now, bool over_field)
+    {
+        devices_->prev_mouse.buttons[1] = before ? 0x80 : 0;
+        devices_->mouse.buttons[1] = now ? 0x80 : 0;
+        driver_->cursor.over_field = over_field;
+        step();
+    }
+};
+
+TEST_P(BattleDriverRightClick, ARightClickOpensTheCampOnItsReleaseOnlyWhenItWentDownOnTheField)
+{
+    settle();
+    right_button(false, true, GetParam().over_at_press);
+    EXPECT_TRUE(requests_.empty()) << "nothing on the press";
+    right_button(true, false, true);
+    drain();
+    step();
+    EXPECT_EQ(GetParam().opens ? 1u : 0u, requests_.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, BattleDriverRightClick,
+                         ::testing::Values(right_click_case_t{true, true}, right_click_case_t{false, false}));
 
 TEST_F(BattleDriver, WithoutACampLinkTheMenuKeyOpensNothingAndTheHeroStillWalks)
 {
