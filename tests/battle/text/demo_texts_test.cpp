@@ -37,7 +37,8 @@ std::int32_t record_id(const picojson::value& id)
     return static_cast<std::int32_t>(std::strtoul(id.get<std::string>().c_str(), nullptr, 0));
 }
 
-// The group's entries by id as the table reads the keys; only texts.
+// The group's entries by id as the table reads the keys; an entry of several elements gives its
+// first, the text itself.
 std::map<std::int32_t, std::string> demo_group(const picojson::value& root, const std::string& group)
 {
     std::map<std::int32_t, std::string> texts;
@@ -45,9 +46,13 @@ std::map<std::int32_t, std::string> demo_group(const picojson::value& root, cons
     const auto found = groups.find(group);
     if (found == groups.end())
         return texts;
-    for (const auto& [key, value] : found->second.get<picojson::object>())
-        if (value.is<std::string>())
-            texts[read_text_key(key)] = value.get<std::string>();
+    for (const auto& [key, value] : found->second.get<picojson::object>()) {
+        const picojson::value* text = &value;
+        if (value.is<picojson::array>() && !value.get<picojson::array>().empty())
+            text = &value.get<picojson::array>().front();
+        if (text->is<std::string>())
+            texts[read_text_key(key)] = text->get<std::string>();
+    }
     return texts;
 }
 
