@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <set>
@@ -160,6 +162,24 @@ TEST_F(RewardItems, TheBonusChanceGivesItsWholePartSurelyAndTheRestByChance)
         const std::size_t given = bonus_items() - before;
         EXPECT_GE(given, c.least) << c.chance << " at gate " << c.gate;
         EXPECT_LE(given, c.most) << c.chance << " at gate " << c.gate;
+    }
+}
+
+// A missing coordinate takes the middle of the floor's first room, not a cell measured from the
+// floor's corner.
+TEST_F(RewardItems, AMissingCellScattersTheRewardsAroundTheFirstRoomsMiddle)
+{
+    const stratum::both_edge_t room = system_.floor()->room_rect(0);
+    const stratum::horizontal_t middle{room.lo.x + (room.hi.x - room.lo.x - 1) / 2,
+                                       room.lo.z + (room.hi.z - room.lo.z - 1) / 2};
+    const std::size_t before = system_.lowers.entries().size();
+    add_reward_items(system_, drops_, nullptr, reward_request_t{});
+    const auto& entries = system_.lowers.entries();
+    ASSERT_GT(entries.size(), before);
+    for (std::size_t i = before; i < entries.size(); ++i) {
+        const stratum::horizontal_t cell = entries[i].object->area().lo;
+        EXPECT_LE(std::max(std::abs(cell.x - middle.x), std::abs(cell.z - middle.z)), 2)
+            << cell.x << "," << cell.z << " from " << middle.x << "," << middle.z;
     }
 }
 
