@@ -15,6 +15,7 @@
 #include "battle/battle_backup.h"
 #include "battle/battle_system.h"
 #include "battle/defeat_drops.h"
+#include "battle/summons_table.h"
 #include "battle/support/battle_main.h"
 #include "framework/core.h"
 #include "framework/layer3d.h"
@@ -78,6 +79,8 @@ public:
     std::weak_ptr<main_t> driver;
     // The drop switches scripts clear and the families counted, read by the defeat hooks.
     defeat_drop_state_t drops;
+    // The summon skills the kept companions grant, for the summons scripts report as added.
+    summons_cache_t summons;
     script_call_runner_t runner;
     std::shared_ptr<Interface::implement_t> implement;
     std::unique_ptr<Interface::interface_t> facade;

@@ -21,14 +21,19 @@
 #include "battle/floor_population.h"
 #include "battle/kotodama.h"
 #include "battle/resume_point.h"
+#include "battle/reward_items.h"
 #include "battle/stop_spread.h"
+#include "battle/summons_table.h"
+#include "battle/support/order_stamp.h"
 #include "battle/unit/player_unit.h"
 #include "battle/logic/actions/summoned_packs.h"
 #include "framework/pre_shared.h"
 #include "framework/process_body.h"
 #include "framework/scene_links.h"
+#include "presentation/hud/log_commands.h"
 #include "presentation/hud/operation_guide.h"
 #include "presentation/hud/panel_commands.h"
+#include "presentation/interface/facade.h"
 #include "script/host/script_arguments.h"
 #include "script/host/script_engine.h"
 #include "script/host/script_text.h"
@@ -546,6 +551,45 @@ int BindPopupYoukon(lua_State* L)
     return 0;
 }
 
+// Rewards around the script cell (moved onto the grid), or the first room's middle for a missing
+// coordinate; the boss's kotodama grade, minus its youkon, or 0 (also without a battle).
+int BindAddRewardItem(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 5, error) || !optional_booleans(L, 6, 6, error) || !nothing_past(L, 6, error))
+        return ArgumentError(L, "_BTL_AddRewardItem", error);
+    battle_core_t* core = battle();
+    if (core == nullptr)
+        return push_number(L, 0.0);
+    reward_request_t request;
+    // Onto the grid by +2, saturating, so that a far cell stays off the grid and places nothing.
+    const auto grid = [](std::int32_t c) {
+        return c == stratum::kMissing ? c : static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{c} + 2, INT32_MAX));
+    };
+    request.cell = {grid(int_at(L, 1)), grid(int_at(L, 2))};
+    request.direction = int_at(L, 3);
+    request.bonus_gate = float_at(L, 4);
+    request.bonus_unit = int_at(L, 5);
+    request.exclude = bool_at(L, 6);
+    return push_number(L, add_reward_items(core->system, core->drops, L, request));
+}
+
+// One log line for each summon skill the kept companions grant now and did not before.
+int BindAddedSummons(lua_State* L)
+{
+    tolua_Error error;
+    if (!nothing_past(L, 0, error))
+        return ArgumentError(L, "BTL_AddedSummons", error);
+    battle_core_t* core = battle();
+    if (core == nullptr)
+        return 0;
+    for (const std::int32_t skill : added_summons(core->summons))
+        if (core->facade)
+            core->facade->get_container()->push(Interface::make_log_callback(
+                *core->facade, order_stamp(), basic_string_t<char16_t>(summon_added_line(skill))));
+    return 0;
+}
+
 // The status record's MP: the old value clamped to [0, maximum] plus the delta, saturating.
 void add_player_mp(std::int32_t delta)
 {
@@ -648,6 +692,8 @@ void RegisterBattleScriptFunctions(lua_State* L)
     tolua_function(L, "_BTL_PopupKotodama", BindPopupKotodama);
     tolua_function(L, "_BTL_PopupYoukon", BindPopupYoukon);
     tolua_function(L, "BTL_OnChangeMP", BindOnChangeMP);
+    tolua_function(L, "BTL_AddedSummons", BindAddedSummons);
+    tolua_function(L, "_BTL_AddRewardItem", BindAddRewardItem);
 }
 
 void InstallBattleScript()

@@ -271,23 +271,55 @@ bool population_has_room(const system_t& system)
 
 }  // namespace
 
+namespace {
+
+// One enemy of the floor's races on one of the cells (which it takes out of them).
+std::shared_ptr<unit::npc_unit_t> arrive(system_t& system, std::vector<stratum::grid_no>& cells)
+{
+    const info::unitinf_t* record = find_unitinf(floor_enemy_distributer(system).pick(0));
+    std::int32_t facing = kDefaultFacing;
+    const std::optional<stratum::horizontal_t> cell =
+        record != nullptr ? place_record(system, *record, cells, 0.0, facing) : std::nullopt;
+    if (!cell)
+        return nullptr;
+    std::shared_ptr<unit::npc_unit_t> unit = spawn_on_floor(system, *record, *cell, facing, false);
+    if (unit)
+        DebugPrintf("battle: enemy 0x%08x arrives at cell %d,%d", static_cast<unsigned>(record->id), cell->x, cell->z);
+    return unit;
+}
+
+std::vector<stratum::grid_no> arrival_cells(system_t& system)
+{
+    return placement_cells(system, {kEnemyRadius, false, false, true, nullptr});
+}
+
+}  // namespace
+
 std::int32_t spawn_reinforcements(system_t& system, std::int32_t count)
 {
     if (system.floor() == nullptr || count < 1)
         return 0;
-    std::vector<stratum::grid_no> cells = placement_cells(system, {kEnemyRadius, false, false, true, nullptr});
-    race_distributer_t& races = floor_enemy_distributer(system);
+    std::vector<stratum::grid_no> cells = arrival_cells(system);
     std::int32_t came = 0;
-    for (std::int32_t i = within_cells(count, cells); i > 0 && population_has_room(system); --i) {
-        const info::unitinf_t* record = find_unitinf(races.pick(0));
-        std::int32_t facing = kDefaultFacing;
-        const std::optional<stratum::horizontal_t> cell =
-            record != nullptr ? place_record(system, *record, cells, 0.0, facing) : std::nullopt;
-        if (cell && spawn_on_floor(system, *record, *cell, facing, false)) {
-            ++came;
-            DebugPrintf("battle: enemy 0x%08x arrives at cell %d,%d", static_cast<unsigned>(record->id), cell->x, cell->z);
-        }
-    }
+    for (std::int32_t i = within_cells(count, cells); i > 0 && population_has_room(system); --i)
+        came += arrive(system, cells) ? 1 : 0;
+    return came;
+}
+
+std::vector<std::shared_ptr<unit::unit_t>> spawn_wanderers(system_t& system, stratum::horizontal_t position,
+                                                           std::int32_t count)
+{
+    std::vector<std::shared_ptr<unit::unit_t>> came;
+    if (system.floor() == nullptr || count < 1)
+        return came;
+    std::vector<stratum::grid_no> cells;
+    if (position.x == stratum::kMissing || position.z == stratum::kMissing)
+        cells = arrival_cells(system);
+    else if (const stratum::grid_no cell = stratum::to_grid_no(position); cell >= 0)
+        cells.push_back(cell);
+    for (std::int32_t i = within_cells(count, cells); i > 0; --i)
+        if (std::shared_ptr<unit::npc_unit_t> unit = arrive(system, cells))
+            came.push_back(std::move(unit));
     return came;
 }
 

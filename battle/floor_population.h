@@ -6,7 +6,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "dungeon/floor_geometry.h"
 
 #include "zentlib/data/xorshift.h"
 
@@ -19,6 +22,10 @@ namespace rothmel::battle {
 
 class system_t;
 class race_distributer_t;
+
+namespace unit {
+class unit_t;
+}
 
 // The enemy kinds of add_initial_enemy: the first enemy a mutant, or a monster floor.
 inline constexpr std::int32_t kMutantFirst = 1;
@@ -38,6 +45,11 @@ bool add_initial_enemy(system_t& system, std::int32_t kind, std::int32_t count);
 // while the floor's living hostile units (those that count) stay below the room count x tuning 95;
 // how many came.
 std::int32_t spawn_reinforcements(system_t& system, std::int32_t count);
+// `count` wandering enemies of the floor's races on the position, or in the rooms away from the
+// player when a coordinate is missing; the units that came. The caller has decided that the floor
+// wants them, so no population cap applies.
+std::vector<std::shared_ptr<unit::unit_t>> spawn_wanderers(system_t& system, stratum::horizontal_t position,
+                                                           std::int32_t count);
 
 // The floor's traps: the record's count (the larger bound with use_max), picked by weight.
 bool add_initial_traps(system_t& system, bool use_max, bool exclude_special);

@@ -1,8 +1,11 @@
 #include "battle/resume_point.h"
 
+#include <vector>
+
 #include "app/shell_services.h"
 #include "base/debug_log.h"
 #include "battle/battle_core.h"
+#include "battle/support/chain_scans.h"
 #include "battle/unit/player_unit.h"
 
 namespace rothmel::battle {
@@ -26,9 +29,11 @@ void log_player_standing(system_t& system, const char* reason)
         DebugPrintf("battle: %s with no player on the floor", reason);
         return;
     }
-    DebugPrintf("battle: %s on turn %u: the player stands at cell %d,%d with HP %.0f of %.0f", reason,
-                static_cast<unsigned>(system.turn.current), player->position().x, player->position().z,
-                player->hp(), player->max_hp());
+    std::vector<std::int32_t> companions;
+    collect_living_valets(system, companions);
+    DebugPrintf("battle: %s on turn %u: the player stands at cell %d,%d with HP %.0f of %.0f; companions beside: %zu",
+                reason, static_cast<unsigned>(system.turn.current), player->position().x, player->position().z,
+                player->hp(), player->max_hp(), companions.size());
 }
 
 void mark_resume_point_due() { resume_due = true; }

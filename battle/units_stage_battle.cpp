@@ -24,7 +24,6 @@
 #include "battle/unit/unit_entries.h"
 #include "battle/units_stage_floor_items.h"
 #include "zentlib/store/item_container.h"
-#include "zentlib/store/status_record.h"
 
 namespace rothmel::battle {
 
@@ -68,7 +67,6 @@ units_stage_battle_t::units_stage_battle_t(std::unique_ptr<stratum::floor_t> flo
     system_.floor_holder.floor = std::move(floor);
     unit::restore_battle(system_, saved);
     place_units();
-    fill_party_dp();
     leave_out_closed_floor_objects();
     unit_ops_.pool_kinds = {kStagePoolKind};
     unit_ops_.install();
@@ -130,14 +128,6 @@ void units_stage_battle_t::place_units()
         unit->move_to({cell.x, cell.z});
         placed.push_back({was, unit->position()});
     }
-}
-
-// The saved battle holds no party DP: the party starts with a full gauge, so that the turn's drain
-// does not starve the summoned companion at once.
-void units_stage_battle_t::fill_party_dp()
-{
-    if (const std::shared_ptr<unit::player_unit_t> player = this->player())
-        status_instance().for_update().dp = player->max_dp();
 }
 
 void units_stage_battle_t::leave_out_closed_floor_objects()

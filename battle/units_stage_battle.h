@@ -99,7 +99,6 @@ private:
     std::vector<std::int32_t> route_where(const std::function<bool(stratum::grid_no)>& goal);
     void step_unit(unit::unit_t& unit, act::order_list_t& orders, std::int32_t direction);
     void place_units();
-    void fill_party_dp();
     void leave_out_closed_floor_objects();
     act::order_list_t change_conditions(unit::unit_t& unit, const std::vector<std::int32_t>& before);
 

@@ -145,6 +145,36 @@ TEST_F(floor_population, reinforcements_arrive_until_the_floor_holds_a_hostile_u
     EXPECT_EQ(spawn_reinforcements(system, 1000), 0) << "the floor is full";
 }
 
+// The turn's upkeep has decided that one more enemy wanders in: no population cap holds it back; it
+// comes anywhere away from the player, or on the cell asked for, and never off the grid.
+TEST_F(floor_population, wanderers_come_anywhere_or_on_the_cell_asked_for_however_full_the_floor)
+{
+    system_t system;
+    build(system, kPopulatedFirst);
+    spawn_reinforcements(system, 1000);
+    ASSERT_EQ(spawn_reinforcements(system, 1), 0) << "the floor is full";
+    const stratum::horizontal_t anywhere{stratum::kMissing, stratum::kMissing};
+    const std::vector<std::shared_ptr<unit::unit_t>> came = spawn_wanderers(system, anywhere, 2);
+    ASSERT_EQ(came.size(), 2u);
+    for (const std::shared_ptr<unit::unit_t>& unit : came) {
+        EXPECT_EQ(system.find_unit(unit->serial), unit);
+        EXPECT_NE(unit::hostile_byte(unit->sides), 0u);
+    }
+    EXPECT_TRUE(spawn_wanderers(system, anywhere, 0).empty());
+    EXPECT_TRUE(spawn_wanderers(system, anywhere, -3).empty());
+    EXPECT_TRUE(spawn_wanderers(system, {-1, 3}, 1).empty()) << "off the grid";
+
+    system_t fresh;
+    build(fresh, kPopulatedFirst);
+    const std::vector<stratum::grid_no> cells = placement_cells(fresh, {6, false, false, true, nullptr});
+    ASSERT_FALSE(cells.empty());
+    const stratum::horizontal_t asked = stratum::grid_point(cells.back());
+    const std::vector<std::shared_ptr<unit::unit_t>> one = spawn_wanderers(fresh, asked, 3);
+    ASSERT_EQ(one.size(), 1u) << "one cell takes one";
+    EXPECT_EQ(one.front()->position().x, asked.x);
+    EXPECT_EQ(one.front()->position().z, asked.z);
+}
+
 TEST_F(floor_population, a_breaking_object_leaves_one_of_the_floors_items)
 {
     system_t system;

@@ -26,7 +26,6 @@
 #include "battle/unit/unit_entries.h"
 #include "dungeon/hand_made_floor.h"
 #include "zentlib/store/item_container.h"
-#include "zentlib/store/status_record.h"
 
 namespace rothmel::battle::test {
 namespace {
@@ -254,29 +253,18 @@ TEST_F(UnitsStageBattle, AnEnemyLosingHpEachTurnDiesOfItAtItsTurnEnd)
     }));
 }
 
-TEST_F(UnitsStageBattle, ThePartyStartsWithAFullDpGaugeSoTheCompanionIsNotStarved)
-{
-    const auto player = stage_->player();
-    ASSERT_TRUE(player);
-    EXPECT_GT(player->max_dp(), 0.0f);
-    EXPECT_EQ(player->player_dp_raw(), player->max_dp());
-}
-
 TEST_F(UnitsStageBattle, TheEnemysDeathRaisesThePartysDpOnTheGauge)
 {
     const auto enemy = stage_->nearest_enemy();
     ASSERT_TRUE(enemy);
     const auto player = stage_->player();
     ASSERT_TRUE(player);
-    // A full gauge could not show the defeat's DP.
-    status_instance().for_update().dp = 0.0f;
     ASSERT_FALSE(stage_->give_condition(*enemy, kStageTurnLoss).empty());
     const float before = player->player_dp_raw();
     const act::order_list_t turn = stage_->stay_player();
     ASSERT_EQ(nullptr, stage_->system().find_unit(enemy->serial));
     EXPECT_GT(player->player_dp_raw(), before) << "an ordinary defeat pays the demo's DP";
-    // The stage's companion counts as summoned, so the turn's DP drain shows on the gauge too; the
-    // last gauge shows where the party's DP ends.
+    // The last gauge shows where the party's DP ends.
     const auto gauges = orders_of<act::change_dp_t>(turn);
     ASSERT_FALSE(gauges.empty());
     EXPECT_EQ(static_cast<std::int32_t>(player->player_dp_raw()), gauges.back()->dp);

@@ -146,7 +146,6 @@ std::vector<unset_probe_t> StartUpProbes()
         {"camp::CampLinks().request_save_point", [] { return Empty(camp::CampLinks().request_save_point); }},
         {"battle::system_t::hooks.npc_notice_test", [&] { return !hooks.npc_notice_test.is_set(); }},
         {"battle::system_t::hooks.npc_turn_update", [&] { return !hooks.npc_turn_update.is_set(); }},
-        {"battle::system_t::hooks.spawn_wanderers", [&] { return !hooks.spawn_wanderers.is_set(); }},
         {"battle::system_t::hooks.defeat_dp", [&] { return !hooks.defeat_dp.is_set(); }},
         {"battle::system_t::hooks.step_dp_delta", [&] { return !hooks.step_dp_delta.is_set(); }},
         {"battle::system_t::hooks.clear_dungeon_pending_list", [&] { return !hooks.clear_dungeon_pending_list.is_set(); }},

@@ -1,10 +1,10 @@
 // The hero walks onto what lies on the Lantern Caves' floors with real keys (ROTHMEL_TEST_STAGE=
 // caves:1 with ROTHMEL_TEST_CAVES_ROUTE=near, which lays an item and a second stairs down a short
 // straight walk from the hero and logs their cells): on floors 1 and 2 the item is drawn until
-// the hero picks it up (its pick-up line in the battle log), the stairs ask whether to go down,
-// Y answers, and the next floor is entered with its title drawn. With ROTHMEL_TEST_CAVES_ROUTE=
-// trap a poison needle lies on the walk's first cell: the hero steps onto it and it goes off.
-// Without a route the aim aids are drawn around the hero.
+// the hero picks it up (its pick-up line in the battle log), the companion walks on with him, the
+// stairs ask whether to go down, Y answers, and the next floor is entered with its title drawn.
+// With ROTHMEL_TEST_CAVES_ROUTE=trap a poison needle lies on the walk's first cell: the hero steps
+// onto it and it goes off. Without a route the aim aids are drawn around the hero.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -35,6 +35,7 @@ struct laid_route_t {
 
 const std::regex kRoutePlacedAt("battle: player 0x[0-9a-f]+ placed at cell ([0-9]+),([0-9]+)");
 const std::regex kTrapLaid("battle: test route: trap at cell ([0-9]+),([0-9]+)");
+const std::regex kCompanionsBeside("battle: resume point stored on turn [0-9]+: .*; companions beside: ([0-9]+)");
 const std::regex kRouteLaid("battle: test route: item at cell ([0-9]+),([0-9]+), stairs at cell ([0-9]+),([0-9]+)");
 
 // The numbers the last line of the pattern captured; none when no line matched.
@@ -142,6 +143,12 @@ void DescendFrom(const game_home_t& home, const std::string& window, int floor)
     })) << "the sack is gone once picked up on floor " << floor;
 
     ASSERT_TRUE(WalkTo(home, window, route.item, route.stairs)) << BattleLogLines(home);
+    // The companion walks on with the hero: nobody went back, and the resume point of the last
+    // turn still counts it beside him.
+    EXPECT_EQ(CountLogged(home, "went back."), 0u) << BattleLogLines(home);
+    const std::optional<std::vector<int>> beside = LastRouteNumbers(home.log_lines(), kCompanionsBeside);
+    ASSERT_TRUE(beside) << home.log_bytes();
+    EXPECT_EQ((*beside)[0], 1) << "the companion is still beside the hero on floor " << floor;
     // The stairs ask; Y picks going down and Return confirms (sent again while the question may
     // not have opened yet).
     const std::string down = "[demo] caves: down to floor " + next;

@@ -1,6 +1,6 @@
 // The demo's capture over its built tables: the hero's capture skill takes a weakened walker as
-// the companion CH001 by the third attempt at the latest, and CH001 carries passive 134, so that a
-// successor follows it when it leaves.
+// the companion CH001 by the third attempt at the latest. CH001 is the party's own companion, not a
+// summoned one: an empty DP gauge does not send it away at the turn's end.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "battle/logic/actions/action_passes.h"
 #include "battle/logic/actions/capture_actions.h"
 #include "battle/logic/actions/effect_list.h"
+#include "battle/unit/dp_gauge.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit_init.h"
@@ -65,13 +66,20 @@ TEST_F(capture_demo_fixture, the_heros_capture_makes_a_weakened_walker_ch001_by_
     EXPECT_TRUE(dvalet_section().contains(kDemoCompanion));
 }
 
-TEST_F(capture_demo_fixture, ch001_counts_as_summoned)
+TEST_F(capture_demo_fixture, an_empty_dp_gauge_keeps_ch001_at_the_turns_end)
 {
-    place<unit::player_unit_t>(kDemoHero, {2, 2}, unit::kPlayerSide);
+    const auto hero = place<unit::player_unit_t>(kDemoHero, {2, 2}, unit::kPlayerSide);
     dvalet_record_t& record = dvalet_section_for_update()[kDemoCompanion];
     record.kind_id = kDemoCompanion;
     const auto ch001 = place<unit::valet_unit_t>(kDemoCompanion, {3, 3}, 0x02);
-    EXPECT_TRUE(ch001->has_passive(kSummonedPassive));
+    ch001->set_stored_hp(40.0, false);
+    system_.valet_chain[ch001->chain_key()] = ch001;
+    hero->player_set_dp(0.0f);
+    EXPECT_FALSE(ch001->has_passive(kSummonedPassive));
+    EXPECT_FALSE(ch001->summoned);
+    const unit::dp_drain_result_t drain = unit::dp_turn_drain(*hero);
+    EXPECT_FALSE(drain.changed) << "nobody on the party's side spends DP";
+    EXPECT_TRUE(drain.starved.empty());
 }
 
 }  // namespace capture_demo_test
