@@ -62,6 +62,8 @@ protected:
         populated_floor_fixture::SetUp();
         ASSERT_NE(find_unitinf(kDemoHero), nullptr);
         std::vector<info::unitinf_t> units(tables::btUnit.begin(), tables::btUnit.end());
+        // The demo's own member record gives way to this one, whose slot the swords fit.
+        std::erase_if(units, [](const info::unitinf_t& unit) { return unit.id == kCharacter; });
         info::unitinf_t character = unit_record(kCharacter, 0);
         character.word_20 = kSlot;
         units.push_back(character);
