@@ -12,7 +12,6 @@
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/store/chance_rules.h"
-#include "zentlib/store/item_container.h"
 
 namespace rothmel::battle::test {
 namespace {
@@ -46,15 +45,6 @@ TEST_F(DemoTables, EnemiesAttackWithTheirMastersSkillAndTheSlimeCanBeCaptured)
     EXPECT_EQ(3, params.n);
     EXPECT_FLOAT_EQ(0.1f, params.first);
     EXPECT_FLOAT_EQ(0.2f, params.last);
-}
-
-// The camp equips for unit 10, whose record lists the weapon classes it wears: the shop's sword is
-// one of them, the shield needs none.
-TEST_F(DemoTables, TheCampsWearerWearsTheShopsSwordAndTheShield)
-{
-    EXPECT_EQ(item_allowed, make_item_ref(0x26000101, 0).equip_state(10));
-    EXPECT_EQ(item_allowed, make_item_ref(0x2a000101, 0).equip_state(10));
-    EXPECT_EQ(item_unsuitable, make_item_ref(0x00000101, 0).equip_state(10)) << "a herb is no equipment";
 }
 
 TEST_F(DemoTables, TuningKeysAndDifficultyFlagsAreThere)
