@@ -61,11 +61,14 @@ std::optional<stratum::horizontal_t> two_steps(system_t& system, const unit::uni
 // A twentieth of the warden's HP: the test reaches its fall in a few blows.
 constexpr double kTestBossHpShare = 1.0 / 20.0;
 
-// Corners of a unit's area of that size with a cell straight next to the hero's: east, south,
-// west, north.
-std::array<stratum::horizontal_t, 4> corners_beside(stratum::horizontal_t hero, std::int32_t size)
+// Corners of a unit's area of that size with a cell straight next to the hero's, the one he faces
+// first (facing 0 north, 2 east, 4 south, 6 west), then east, south, west and north.
+std::array<stratum::horizontal_t, 5> corners_beside(stratum::horizontal_t hero, std::int32_t facing, std::int32_t size)
 {
-    return {{{hero.x + 1, hero.z}, {hero.x, hero.z + 1}, {hero.x - size, hero.z}, {hero.x, hero.z - size}}};
+    const std::array<stratum::horizontal_t, 4> around{
+        {{hero.x, hero.z - size}, {hero.x + 1, hero.z}, {hero.x, hero.z + 1}, {hero.x - size, hero.z}}};
+    const stratum::horizontal_t faced = facing >= 0 && facing < 8 && facing % 2 == 0 ? around[facing / 2] : around[1];
+    return {{faced, around[1], around[2], around[3], around[0]}};
 }
 
 bool route_switch_on()
@@ -143,7 +146,7 @@ serial_t lay_caves_test_boss(system_t& system, std::int32_t warden_id)
     const info::unitinf_t* warden = find_unitinf(warden_id);
     if (!hero || warden == nullptr || system.floor() == nullptr)
         return 0;
-    for (const stratum::horizontal_t corner : corners_beside(hero->position(), std::max(1, warden->size))) {
+    for (const stratum::horizontal_t corner : corners_beside(hero->position(), hero->dir, std::max(1, warden->size))) {
         if (!cell_free_for(system, *warden, corner))
             continue;
         const serial_t serial = add_unit_by_script(system, warden_id, corner, -1, stratum::kMissing, 1);
@@ -151,8 +154,8 @@ serial_t lay_caves_test_boss(system_t& system, std::int32_t warden_id)
         if (!unit)
             continue;
         unit->set_stored_hp(std::max(1.0, std::floor(unit->max_hp() * kTestBossHpShare)), false);
-        DebugPrintf("battle: test route: the warden at cell %d,%d with HP %.0f of %.0f", unit->position().x,
-                    unit->position().z, unit->hp(), unit->max_hp());
+        DebugPrintf("battle: test route: the warden at cell %d,%d with HP %.0f of %.0f, the hero facing %d",
+                    unit->position().x, unit->position().z, unit->hp(), unit->max_hp(), static_cast<int>(hero->dir));
         return serial;
     }
     DebugPrintf("battle: error: no test route for the warden 0x%08x", static_cast<unsigned>(warden_id));

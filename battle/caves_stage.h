@@ -38,7 +38,7 @@ std::optional<caves_route_t> find_caves_route(system_t& system);
 bool lay_caves_test_route(system_t& system, std::int32_t stairs_id, std::int32_t item_id);
 
 // With the route switch on, adds the warden of the record beside the hero (a cell of its area
-// straight next to the hero's) through the battle's own placement, with a twentieth of its HP,
+// straight next to the hero's, where he faces when it fits) through the battle's own placement, with a twentieth of its HP,
 // and logs its cell and HP; its serial, or 0 (nothing added) when the switch is off or it does
 // not fit there.
 serial_t lay_caves_test_boss(system_t& system, std::int32_t warden_id);

@@ -14,6 +14,7 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* kBoughtSword = "0x26000101";
+constexpr const char* kShield = "0x2a000101";
 // The launcher's Start button in its pixels.
 constexpr int kLauncherStartX = 562;
 constexpr int kLauncherStartY = 474;
@@ -159,12 +160,22 @@ void BuyTheSword(const game_home_t& home, const std::string& window)
     ASSERT_TRUE(LeaveFacility(home, window)) << Story(home);
 }
 
-void WearTheSword(const game_home_t& home, const std::string& window)
+void WearTheShield(const game_home_t& home, const std::string& window)
 {
+    // Storage: Entrust, Withdraw; the shield comes into the bag.
+    ASSERT_TRUE(ChooseEntranceRow(home, window, 2, "[demo] camp: storage opened true")) << Story(home);
+    PressKeysSlowly(window, {"Down"});
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(PressUntil(home, window, "Camp: list of", {"Return"})) << Story(home);
+    ASSERT_TRUE(CampCursorDownTo(home, window, std::string("item ") + kShield)) << Story(home);
+    const std::string moved = std::string("Camp: moved ") + kShield;
+    ASSERT_TRUE(PressUntil(home, window, moved.c_str(), {"Return"})) << Story(home);
+    ASSERT_TRUE(LeaveFacility(home, window)) << Story(home);
+    // The camp's Belongings: the shield's actions, Equip.
     ASSERT_TRUE(ChooseEntranceRow(home, window, 0, "[demo] camp: camp opened true")) << Story(home);
     ASSERT_TRUE(PressUntil(home, window, "Camp: list of", {"Return"})) << Story(home);
-    ASSERT_TRUE(CampCursorDownTo(home, window, std::string("item ") + kBoughtSword)) << Story(home);
-    const std::string actions = std::string("Camp: belongings actions for ") + kBoughtSword;
+    ASSERT_TRUE(CampCursorDownTo(home, window, std::string("item ") + kShield)) << Story(home);
+    const std::string actions = std::string("Camp: belongings actions for ") + kShield;
     ASSERT_TRUE(PressUntil(home, window, actions.c_str(), {"Return"})) << Story(home);
     ASSERT_TRUE(CampCursorDownTo(home, window, "action 84")) << Story(home);
     ASSERT_TRUE(PressUntil(home, window, "Camp: belongings action 84 on row ", {"Return"})) << Story(home);
@@ -236,6 +247,9 @@ bool SaveOnTheFirstPanel(const game_home_t& home, const std::string& window)
         const std::optional<std::filesystem::file_time_type> now = WrittenAt(file);
         return now && (!before || *now != *before);
     };
+    // The screen's cursor follows the pointer: onto the first panel.
+    MovePointer(window, kFirstPanelX, kFirstPanelY);
+    std::this_thread::sleep_for(2s);
     // A slot in use asks before it is saved over: the next Return answers yes, its first row.
     for (int attempt = 0; attempt < 4 && !written(); ++attempt) {
         PressKeysSlowly(window, {"Return"});

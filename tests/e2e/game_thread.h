@@ -27,8 +27,9 @@ std::string StartFromTheLauncher(const game_home_t& home);
 void PlayTheOpening(const game_home_t& home, const std::string& window);
 // The shop's Buy: one sword from the purse.
 void BuyTheSword(const game_home_t& home, const std::string& window);
-// The camp's Belongings: the sword equipped.
-void WearTheSword(const game_home_t& home, const std::string& window);
+// Storage's Withdraw takes the shield into the bag, the camp's Belongings equip it (the unit the
+// camp equips for has no record that lets it wear the demo's sword).
+void WearTheShield(const game_home_t& home, const std::string& window);
 // "Into the caves" from the entrance's choice.
 void GoIntoTheCaves(const game_home_t& home, const std::string& window);
 // On the warden's floor of the test route: the hero turns to the warden beside him and strikes
