@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/shell_services.h"
 #include "app/window_procedure.h"
+#include "base/debug_log.h"
 #include "platform/win/accelerators.h"
 #include "platform/win/window_system.h"
 
@@ -30,15 +31,26 @@ void Frame()
 
 }  // namespace
 
+namespace {
+
+long TestNumber(const char* name)
+{
+    const char* text = std::getenv(name);
+    return text ? std::strtol(text, nullptr, 10) : 0L;
+}
+
+}  // namespace
+
 void CountPresentedFrame()
 {
-    static const long limit = [] {
-        const char* text = std::getenv("ROTHMEL_TEST_QUIT_AFTER_FRAMES");
-        return text ? std::strtol(text, nullptr, 10) : 0L;
-    }();
+    static const long limit = TestNumber("ROTHMEL_TEST_QUIT_AFTER_FRAMES");
+    // A line every that many frames tells a watching test that frames still come.
+    static const long beat = TestNumber("ROTHMEL_TEST_FRAME_BEAT");
     static long frames = 0;
+    ++frames;
+    if (beat > 0 && frames % beat == 0) DebugPrintf("frames presented: %ld", frames);
     // The end a confirmed close gives: nobody is there to answer the quit question.
-    if (limit > 0 && ++frames == limit) win::PostMessage(mainWindow, WM_APP_DESTROY, 0, 0);
+    if (limit > 0 && frames == limit) win::PostMessage(mainWindow, WM_APP_DESTROY, 0, 0);
 }
 
 void RunMainLoop()

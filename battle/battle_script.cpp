@@ -280,6 +280,16 @@ int BindLayTestRoute(lua_State* L)
     return push_bool(L, core != nullptr && lay_caves_test_route(core->system, int_at(L, 1), int_at(L, 2), int_at(L, 3)));
 }
 
+// The caves' warden beside the hero on the test route (caves_stage.h): its serial, or 0.
+int BindLayTestBoss(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 1, error) || !nothing_past(L, 1, error))
+        return ArgumentError(L, "_BTL_LayTestBoss", error);
+    battle_core_t* core = battle();
+    return push_number(L, core != nullptr ? lay_caves_test_boss(core->system, int_at(L, 1)) : 0);
+}
+
 int BindSetVisible(lua_State* L)
 {
     tolua_Error error;
@@ -669,6 +679,7 @@ void RegisterBattleScriptFunctions(lua_State* L)
     tolua_function(L, "_BTL_SetPlayer", BindSetPlayer);
     tolua_function(L, "_BTL_AddAnyUnit", BindAddAnyUnit);
     tolua_function(L, "_BTL_LayTestRoute", BindLayTestRoute);
+    tolua_function(L, "_BTL_LayTestBoss", BindLayTestBoss);
     tolua_function(L, "BTL_SetVisible", BindSetVisible);
     tolua_function(L, "BTL_IsVisible", BindIsVisible);
     tolua_function(L, "_BTL_SetActive", BindSetActive);

@@ -1,10 +1,13 @@
 #include "battle/caves_stage.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "base/debug_log.h"
+#include "battle/battle_spawns.h"
 #include "battle/battle_system.h"
 #include "battle/support/cell_passing.h"
 #include "battle/unit/lower.h"
@@ -54,6 +57,19 @@ std::optional<stratum::horizontal_t> two_steps(system_t& system, const unit::uni
         !open_for_walk(system, hero, room, end))
         return std::nullopt;
     return end;
+}
+
+// A twentieth of the warden's HP: the test reaches its fall in a few blows.
+constexpr double kTestBossHpShare = 1.0 / 20.0;
+
+// Corners of a unit's area of that size with a cell straight next to the hero's, the one he faces
+// first (facing 0 north, 2 east, 4 south, 6 west), then east, south, west and north.
+std::array<stratum::horizontal_t, 5> corners_beside(stratum::horizontal_t hero, std::int32_t facing, std::int32_t size)
+{
+    const std::array<stratum::horizontal_t, 4> around{
+        {{hero.x, hero.z - size}, {hero.x + 1, hero.z}, {hero.x, hero.z + 1}, {hero.x - size, hero.z}}};
+    const stratum::horizontal_t faced = facing >= 0 && facing < 8 && facing % 2 == 0 ? around[facing / 2] : around[1];
+    return {{faced, around[1], around[2], around[3], around[0]}};
 }
 
 // "near" lays the item and the stairs; "trap" also the trap on the walk's first cell.
@@ -130,6 +146,30 @@ bool lay_caves_test_route(system_t& system, std::int32_t stairs_id, std::int32_t
         DebugPrintf("battle: test route: item at cell %d,%d, stairs at cell %d,%d", route->item.x, route->item.z,
                     route->stairs.x, route->stairs.z);
     return laid;
+}
+
+serial_t lay_caves_test_boss(system_t& system, std::int32_t warden_id)
+{
+    if (route_switch() != kRouteNear)
+        return 0;
+    const std::shared_ptr<unit::player_unit_t> hero = system.active_player();
+    const info::unitinf_t* warden = find_unitinf(warden_id);
+    if (!hero || warden == nullptr || system.floor() == nullptr)
+        return 0;
+    for (const stratum::horizontal_t corner : corners_beside(hero->position(), hero->dir, std::max(1, warden->size))) {
+        if (!cell_free_for(system, *warden, corner))
+            continue;
+        const serial_t serial = add_unit_by_script(system, warden_id, corner, -1, stratum::kMissing, 1);
+        const std::shared_ptr<unit::unit_t> unit = serial != 0 ? system.find_unit(serial) : nullptr;
+        if (!unit)
+            continue;
+        unit->set_stored_hp(std::max(1.0, std::floor(unit->max_hp() * kTestBossHpShare)), false);
+        DebugPrintf("battle: test route: the warden at cell %d,%d with HP %.0f of %.0f, the hero facing %d",
+                    unit->position().x, unit->position().z, unit->hp(), unit->max_hp(), static_cast<int>(hero->dir));
+        return serial;
+    }
+    DebugPrintf("battle: error: no test route for the warden 0x%08x", static_cast<unsigned>(warden_id));
+    return 0;
 }
 
 }  // namespace rothmel::battle

@@ -2,13 +2,15 @@
 // hands the screen back to the start script, which runs caves.scb on that floor, as the
 // entrance's "Into the caves" does on floor 1. With ROTHMEL_TEST_CAVES_ROUTE=near the script also
 // lays an item and a second stairs down on a short straight walk from the hero, so that a test
-// can walk onto both with the keys; with ROTHMEL_TEST_CAVES_ROUTE=trap also a trap on the walk's
-// first cell.
+// can walk onto both with the keys, and on the warden's floor sets the warden beside the hero,
+// weakened, so that a test reaches its fall in a few blows; with ROTHMEL_TEST_CAVES_ROUTE=trap
+// also a trap on the walk's first cell.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "battle/battle_ids.h"
 #include "dungeon/floor_geometry.h"
 
 namespace rothmel::battle {
@@ -37,5 +39,11 @@ std::optional<caves_route_t> find_caves_route(system_t& system);
 // through the battle's own hooks and logs their cells; false when the switch is off or no route
 // fits.
 bool lay_caves_test_route(system_t& system, std::int32_t stairs_id, std::int32_t item_id, std::int32_t trap_id);
+
+// With the route switch on, adds the warden of the record beside the hero (a cell of its area
+// straight next to the hero's, where he faces when it fits) through the battle's own placement, with a twentieth of its HP,
+// and logs its cell and HP; its serial, or 0 (nothing added) when the switch is off or it does
+// not fit there.
+serial_t lay_caves_test_boss(system_t& system, std::int32_t warden_id);
 
 }  // namespace rothmel::battle

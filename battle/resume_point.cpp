@@ -34,6 +34,12 @@ void log_player_standing(system_t& system, const char* reason)
     DebugPrintf("battle: %s on turn %u: the player stands at cell %d,%d with HP %.0f of %.0f; companions beside: %zu",
                 reason, static_cast<unsigned>(system.turn.current), player->position().x, player->position().z,
                 player->hp(), player->max_hp(), companions.size());
+    // The other units too, so that a saved battle can be compared with the one brought back.
+    for (const auto& [serial, unit] : system.units)
+        if (unit && unit != player)
+            DebugPrintf("battle: %s: unit of race 0x%08x at cell %d,%d with HP %.0f of %.0f", reason,
+                        static_cast<unsigned>(unit->race()), unit->position().x, unit->position().z, unit->hp(),
+                        unit->max_hp());
 }
 
 void mark_resume_point_due() { resume_due = true; }

@@ -12,7 +12,8 @@ class system_t;
 void mark_resume_point_due();
 // Stores the resume point when one is due and the battle allows saving; clears the due mark.
 void store_due_resume_point();
-// Logs where the active player stands and its HP, after the reason ("resume point stored").
+// Logs where the active player stands and its HP, after the reason ("resume point stored"), then
+// each other unit's race, cell and HP.
 void log_player_standing(system_t& system, const char* reason);
 // BTL_Initialized's save point: header, script variables and data, when the battle allows saving.
 void store_initialized_save_point();

@@ -1,7 +1,8 @@
 // A game saved on floor 2 of the Lantern Caves comes back when it is loaded, all by the player's
 // keys (ROTHMEL_TEST_STAGE=caves:2): the hero takes a step, F6's Save writes the quick slot, and
 // F6's Load brings the floor back with the hero on the cell it was saved on with the same HP, the
-// floor looking as it did, and the player in control: a Right press steps the hero on. Quit and
+// floor looking as it did, its other units (the companion, the enemies) on the cells and with the HP
+// they were saved with, and the player in control: a Right press steps the hero on. Quit and
 // started again, the title's Load brings the same floor back from the slot.
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "e2e/game_run.h"
+#include "e2e/game_thread.h"
 
 namespace {
 
@@ -44,6 +45,23 @@ std::optional<saved_standing_t> LastStanding(const game_home_t& home, const std:
             found = saved_standing_t{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), std::stoi(match[4])};
     }
     return found;
+}
+
+// The other units the last line of the reason listed after the player's ("...: unit of race R at
+// cell X,Z with HP H of M"), sorted: serials may differ once a battle is rebuilt.
+std::vector<std::string> LastUnits(const game_home_t& home, const std::string& reason)
+{
+    const std::string standing = "battle: " + reason + " on turn ";
+    const std::string unit = "battle: " + reason + ": unit of race ";
+    std::vector<std::string> units;
+    for (const std::string& line : home.log_lines()) {
+        if (line.find(standing) != std::string::npos)
+            units.clear();
+        else if (const std::size_t at = line.find(unit); at != std::string::npos)
+            units.push_back(line.substr(at + unit.size()));
+    }
+    std::ranges::sort(units);
+    return units;
 }
 
 std::optional<saved_standing_t> LastStep(const game_home_t& home)
@@ -95,25 +113,6 @@ double ChangedShare(const window_pixels_t& a, const window_pixels_t& b)
     return static_cast<double>(changed) / static_cast<double>(a.rgb.size());
 }
 
-// Nothing logged an error or a warning, but for the battle's hooks still listed on
-// docs/unfilled-services.md, which say once that they are empty.
-void ExpectNoProblemLogged(const game_home_t& home)
-{
-    EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
-    EXPECT_EQ(MissingOrFailedLines(home.log_lines()), std::vector<std::string>{});
-}
-
-// F6 opens the system menu: true once the scene is dimmed beneath it.
-bool OpenSystemMenuOverTheFloor(const std::string& window)
-{
-    const double scene = MeanBrightness(WindowPixels(window));
-    PressKeysSlowly(window, {"F6"});
-    return WaitUntil(20s, [&] {
-        const double now = MeanBrightness(WindowPixels(window));
-        return now > 0 && now < scene * 0.8;
-    });
-}
-
 TEST(CavesSaveAndLoad, AGameSavedOnFloorTwoLoadsBackWithTheHeroWhereItStood)
 {
     game_home_t home;
@@ -138,6 +137,8 @@ TEST(CavesSaveAndLoad, AGameSavedOnFloorTwoLoadsBackWithTheHeroWhereItStood)
     EXPECT_GT(saved->hp, 0);
     std::this_thread::sleep_for(2s);
     const window_pixels_t before = WindowPixels(window);
+    const std::vector<std::string> saved_units = LastUnits(home, "resume point stored");
+    EXPECT_GE(saved_units.size(), 2u) << "the companion and the floor's enemies";
 
     // F6, Save (the first entry), the first panel (the quick slot, empty: no question), then the
     // "saved" box and the screen close again.
@@ -170,6 +171,7 @@ TEST(CavesSaveAndLoad, AGameSavedOnFloorTwoLoadsBackWithTheHeroWhereItStood)
     EXPECT_EQ(restored->z, saved->z);
     EXPECT_EQ(restored->hp, saved->hp);
     EXPECT_EQ(restored->max_hp, saved->max_hp);
+    EXPECT_EQ(LastUnits(home, "saved battle restored"), saved_units) << "the floor's units as they were saved";
 
     // Once the floor's title has gone the floor looks as it did when it was saved.
     std::this_thread::sleep_for(5s);
@@ -214,6 +216,7 @@ TEST(CavesSaveAndLoad, AGameSavedOnFloorTwoLoadsBackWithTheHeroWhereItStood)
     EXPECT_EQ(reloaded->x, saved->x);
     EXPECT_EQ(reloaded->z, saved->z);
     EXPECT_EQ(reloaded->hp, saved->hp);
+    EXPECT_EQ(LastUnits(home, "saved battle restored"), saved_units);
     EXPECT_EQ(CountLogged(home, "[demo] caves: the saved battle is back on floor 2"), 1u);
     CloseAndConfirmQuit(again, second);
     EXPECT_TRUE(again.wait(kEndLimit).exited) << again.output();

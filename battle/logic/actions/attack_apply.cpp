@@ -82,6 +82,10 @@ bool attack_t::apply_damage(act::unit_t& record, unit::unit_snapshot_t& damaged,
     damaged.damage_total += blow.damage;
     if (!land_blow_hp(record, damaged, *attacker.unit, blow.hp, blow.damage))
         return true;
+    // A blow that hurts wakes the target, whose count-down condition then ends with the use,
+    // unless the row lets a sleeper sleep on.
+    if (blow.damage > 0 && (attack_row_t(*effect).more_flags() & attack_flags::kKeepsSleeping) == 0)
+        damaged.wake_up_due = true;
     if (blow.reflected)
         log_no_effect(*this, attacker);
     if (record.hp_change && !both_quiet(*attacker.unit, unit))

@@ -54,6 +54,7 @@ inline constexpr std::uint8_t kConfigLethal = 0x80;
 inline constexpr std::uint8_t kNonLethal = 0x01;
 inline constexpr std::uint8_t kDoubleWhenMarked = 0x02;
 inline constexpr std::uint8_t kScaledByMp = 0x04;
+inline constexpr std::uint8_t kKeepsSleeping = 0x10;
 inline constexpr std::uint8_t kRaceBonus = 0x20;
 }  // namespace attack_flags
 

@@ -102,6 +102,38 @@ TEST_F(use_passives_fixture, a_woken_target_ends_its_count_down_condition_with_i
     }
 }
 
+// A blow that hurts wakes its target, whose count-down condition ends within the use with its
+// line; a row that lets a sleeper sleep on (byte 0x22 bit 0x10) and a row that deals no damage
+// (byte 0x20 bit 0x20) leave it.
+TEST_F(use_passives_fixture, a_hurting_blow_wakes_its_target_and_ends_its_count_down_condition)
+{
+    struct blow_case_t {
+        const char* name;
+        std::uint8_t mode_flags;
+        std::uint8_t more_flags;
+        bool ends;
+    };
+    for (const blow_case_t& c : {blow_case_t{"a blow that hurts", 0x91, 0x00, true},
+                                 blow_case_t{"a blow that lets a sleeper sleep", 0x91, 0x10, false},
+                                 blow_case_t{"a blow of no damage", 0xb1, 0x00, false}}) {
+        SCOPED_TRACE(c.name);
+        clear(*goblin);
+        unit::add_passives_of(*goblin, kCountDown, 1.0);
+        info::skillinf_t row = attack_row({.f0 = c.mode_flags, .f2 = c.more_flags, .hit = 100, .addend = 5.0f});
+        row.id = kStrike;
+        act::order_list_t orders;
+        std::shared_ptr<act::action_t> order;
+        use_at(row, *hero, {goblin}, orders, order);
+        ASSERT_NE(order, nullptr);
+        EXPECT_EQ(goblin->own_set_contains(kCountDown), !c.ends);
+        std::size_t ended = 0;
+        for (const auto& suborder : order->suborders)
+            if (const auto* line = dynamic_cast<const act::show_log_t<6>*>(suborder.get()))
+                ended += std::u16string(line->text.view()).starts_with(u"#47 ") ? 1 : 0;
+        EXPECT_EQ(ended, c.ends ? 1u : 0u);
+    }
+}
+
 TEST_F(use_passives_fixture, the_party_trigger_ends_the_veil_its_entries_name_on_the_user_and_the_party)
 {
     struct trigger_case_t {
