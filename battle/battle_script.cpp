@@ -275,6 +275,16 @@ int BindLayTestRoute(lua_State* L)
     return push_bool(L, core != nullptr && lay_caves_test_route(core->system, int_at(L, 1), int_at(L, 2)));
 }
 
+// The caves' test walker (caves_stage.h): true when the walker was added.
+int BindLayTestWalker(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 1, error) || !nothing_past(L, 1, error))
+        return ArgumentError(L, "_BTL_LayTestWalker", error);
+    battle_core_t* core = battle();
+    return push_bool(L, core != nullptr && lay_caves_test_walker(core->system, int_at(L, 1)));
+}
+
 int BindSetVisible(lua_State* L)
 {
     tolua_Error error;
@@ -625,6 +635,7 @@ void RegisterBattleScriptFunctions(lua_State* L)
     tolua_function(L, "_BTL_SetPlayer", BindSetPlayer);
     tolua_function(L, "_BTL_AddAnyUnit", BindAddAnyUnit);
     tolua_function(L, "_BTL_LayTestRoute", BindLayTestRoute);
+    tolua_function(L, "_BTL_LayTestWalker", BindLayTestWalker);
     tolua_function(L, "BTL_SetVisible", BindSetVisible);
     tolua_function(L, "BTL_IsVisible", BindIsVisible);
     tolua_function(L, "_BTL_SetActive", BindSetActive);

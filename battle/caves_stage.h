@@ -2,7 +2,8 @@
 // hands the screen back to the start script, which runs caves.scb on that floor, as the
 // entrance's "Into the caves" does on floor 1. With ROTHMEL_TEST_CAVES_ROUTE=near the script also
 // lays an item and a second stairs down on a short straight walk from the hero, so that a test
-// can walk onto both with the keys.
+// can walk onto both with the keys; with ROTHMEL_TEST_CAVES_ROUTE=walker it puts a walker a few
+// steps ahead of the hero instead, in reach of a throw.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -34,5 +35,19 @@ std::optional<caves_route_t> find_caves_route(system_t& system);
 // With the route switch on, lays the item and the stairs on the route through the battle's own
 // hooks and logs their cells; false (nothing laid) when the switch is off or no route fits.
 bool lay_caves_test_route(system_t& system, std::int32_t stairs_id, std::int32_t item_id);
+
+// Where a walker stands in throwing reach straight ahead of the hero (the hero's facing first,
+// else the first open one): every cell up to it in the hero's room, open and bare. None without
+// a hero or such a walk.
+struct caves_walker_spot_t {
+    stratum::horizontal_t cell;
+    std::int32_t facing = 0;
+};
+std::optional<caves_walker_spot_t> find_caves_walker_spot(system_t& system);
+
+// With the route switch at "walker", adds the walker of the record id there facing the hero, turns
+// the hero towards it and logs its cell; false (nothing added) when the switch is off or no spot
+// fits.
+bool lay_caves_test_walker(system_t& system, std::int32_t walker_id);
 
 }  // namespace rothmel::battle

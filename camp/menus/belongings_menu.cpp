@@ -24,6 +24,10 @@ constexpr text_id kBagBelongings = 35;
 constexpr text_id kUse = 83;
 constexpr text_id kEquip = 84;
 constexpr text_id kUnequip = 85;
+constexpr text_id kThrow = 86;
+constexpr text_id kDrop = 87;
+// The plain throw, straight ahead.
+constexpr std::int32_t kPlainThrowMode = 0;
 constexpr text_id kEquipAgain = 95;
 constexpr text_id kUnequipAgain = 96;
 constexpr text_id kBack = 43;
@@ -98,7 +102,13 @@ std::vector<std::pair<text_id, bool>> belongings_menu_t::list_actions()
             actions.emplace_back(kUse, io->is_item_skill_usable(ref.index));
         }
     }
-    if (!in_battle(*system)) actions.emplace_back(kBack, true);
+    if (!in_battle(*system)) {
+        actions.emplace_back(kBack, true);
+    } else if (io != nullptr) {
+        // Over a battle the bag's items can also leave the hands.
+        actions.emplace_back(kThrow, io->can_place_item(ref.index, false));
+        actions.emplace_back(kDrop, io->place_item(ref.index));
+    }
     return actions;
 }
 
@@ -163,6 +173,11 @@ std::int32_t belongings_menu_t::choose_command(text_id command, core::frame_t& f
         case kEquipAgain: result = io->equip_item(ref, 0); break;
         case kUnequip:
         case kUnequipAgain: result = io->unequip_item(ref); break;
+        case kThrow:
+            battle::logic::register_message_item(current_member(), belongings_row().entry.id, belongings_row().entry);
+            result = io->use_item_with(ref.index, {}, kPlainThrowMode);
+            break;
+        case kDrop: result = io->drop_item(ref.index, 0); break;
         default: break;
         }
     }
