@@ -78,6 +78,8 @@ public:
     // The skill's reach on the floor while the returned page is held: the reached cells, the
     // cells it aims at and the units it would hit.
     preview_t skill_preview(skill_t skill) override;
+    // A throw's reach as a skill's, and the arc of its flight from the player.
+    preview_t throw_preview(std::int32_t index) override;
 
 private:
     // The driver while it runs, else none.

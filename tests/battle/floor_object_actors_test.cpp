@@ -16,6 +16,7 @@
 
 #include "battle/caves_stage.h"
 #include "battle/logic/targeting/collect_targets.h"
+#include "battle/logic/targeting/range_table.h"
 #include "battle/floor_objects.h"
 #include "battle/populated_floor_fixture.h"
 #include "battle/support/cell_passing.h"
@@ -292,7 +293,8 @@ TEST_F(CavesRouteSwitch, TheTestWalkerStandsThreeOpenStepsAheadOfTheHeroOnlyWhen
         return entry.second->race() == kCaveWalker && entry.second->position() == spot->cell;
     });
     EXPECT_NE(walker, system_.units.end());
-    // The plain throw's flight reaches it.
+    // The plain throw's flight reaches it, over the demo's ranges.
+    logic::unload_range_table();
     const info::skillinf_t* flight = find_skillinf(0x10000020);
     ASSERT_NE(flight, nullptr);
     const logic::skill_targets_t targets = logic::preview_targets(*flight, *system_.active_player(), spot->facing);

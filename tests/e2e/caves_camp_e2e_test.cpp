@@ -197,6 +197,9 @@ TEST(CavesCamp, TheBagThrowsAHerbAtTheWalkerAheadAndTheSkillListShowsAndUsesASki
     ASSERT_TRUE(RepeatUntilLogged(home, "Camp: cursor on item 0x00000101", press_down)) << CampLines(home);
     ASSERT_TRUE(RepeatUntilLogged(home, "Camp: belongings actions for 0x00000101", press_return)) << CampLines(home);
     ASSERT_TRUE(RepeatUntilLogged(home, "Camp: cursor on action 86", press_down)) << CampLines(home);
+    // With the cursor on Throw the floor shows the flight's reach and arc.
+    EXPECT_TRUE(WaitUntil(10s, [&] { return CountLogged(home, "battle: throw arc of carried item 0x00000101") > 0; }))
+        << BattleLogLines(home);
     ASSERT_TRUE(RepeatUntilLogged(home, kHerbThrown, press_return)) << CampLines(home);
     EXPECT_EQ(CountLogged(home, "battle: the player throws carried item 0x00000101 with skill 0x10000034 facing"), 1u);
     EXPECT_EQ(CountLogged(home, ", 2 left"), 1u) << "one herb fewer in the bag\n" << CampLines(home);

@@ -178,6 +178,8 @@ public:
         bool dim = false;
     };
     virtual preview_t skill_preview(skill_t) { return {}; }
+    // The same beside the throw of the carried item at the index: the flight's reach and arc.
+    virtual preview_t throw_preview(std::int32_t) { return {}; }
     virtual void get_devil_list(skill_entries_t& out) { out.clear(); }
     virtual bool can_use_devil(skill_t) { return false; }
     virtual result_id use_devil(skill_t, completion_t) { return nothing; }

@@ -15,6 +15,7 @@
 #include "battle/battle_system.h"
 #include "battle/floor_objects.h"
 #include "battle/io/skill_preview.h"
+#include "battle/logic/targeting/range_table.h"
 #include "battle/support/battle_main.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
@@ -99,6 +100,13 @@ protected:
         };
         io_ = make_io(driver_);
         items_container().view_for_update().records = {carried_stack(kHerb, 3), carried_stack(kDagger, 1)};
+        // Previews read the range table of this test's folder.
+        logic::unload_range_table();
+    }
+    void TearDown() override
+    {
+        logic::unload_range_table();
+        unit_fixture::TearDown();
     }
 
     std::shared_ptr<main_t> driver_;
