@@ -5,6 +5,7 @@
 
 #include "base/debug_log.h"
 #include "camp/text/description_texts.h"
+#include "camp/viewers/captions.h"
 #include "framework/core.h"
 #include "framework/layer3d.h"
 #include "zentlib/data/record_fields.h"
@@ -177,6 +178,14 @@ camp_io_t::result_id camp_io_t::unequip_item(const item_ref_t& ref)
         bump_state_revision();
     }
     return data_changed;
+}
+
+bool camp_io_t::show_caption(const std::u16string& text, const std::shared_ptr<void>& owner, bool replace)
+{
+    const auto captions = get_captions();
+    if (!captions) return false;
+    captions->show_text(text, owner, replace);
+    return true;
 }
 
 }  // namespace rothmel::camp

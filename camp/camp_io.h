@@ -57,6 +57,8 @@ public:
     result_id equip_item(const item_ref_t& ref, std::int32_t input) override;
     // 2, or -1 for an index outside the carried items.
     result_id unequip_item(const item_ref_t& ref) override;
+    // In the camp's captions; false without a camp scene.
+    bool show_caption(const std::u16string& text, const std::shared_ptr<void>& owner, bool replace) override;
 
     system_t* system = nullptr;
 

@@ -9,6 +9,8 @@
 #include "camp/camp_links.h"
 #include "camp/facilities.h"
 #include "camp/menu_node.h"
+#include "camp/viewers/status_viewer.h"
+#include "effects/framework/effect_task.h"
 #include "framework/frame.h"
 #include "framework/process_body.h"
 #include "script/host/script_variables.h"
@@ -53,6 +55,7 @@ system_t::system_t(const pre_shared::self_t<system_t>& self, std::shared_ptr<fac
     : core::core_t(self), pre_system_t(self.reference()), io(std::move(io)), facility(std::move(facility)),
       io_raw(this->io.get()), facility_raw(this->facility.get())
 {
+    status_viewer = facility_raw->make_status_viewer(*this);
     balloon_viewer = facility_raw->make_balloon_viewer(*this);
     money_viewer = facility_raw->make_money_viewer(*this);
     overlay = true;
@@ -63,12 +66,14 @@ system_t::system_t(const pre_shared::self_t<system_t>& self, std::shared_ptr<fac
     }
     advance_beneath();
     lifetime_holds.push_back(std::make_shared<sysmenu_care_t>());
+    if (status_viewer) status_viewer->refresh();
     facility_raw->open(*this);
     on_activate();
 }
 
 system_t::~system_t()
 {
+    if (effects_used) ::ClearTasks();
     // The menus go while the scene is whole: they hand their widgets to the scene on the way.
     keeper.clear();
 }

@@ -19,6 +19,7 @@ class balloon_viewer_t;
 class captions_t;
 class facilitator_t;
 class money_viewer_t;
+class status_viewer_t;
 class system_t;
 
 // Told when the battle's active party member changes while the camp is open.
@@ -55,11 +56,15 @@ public:
     std::shared_ptr<facilitator_t> facility;
     io_t* io_raw;
     facilitator_t* facility_raw;
+    // The panel at the right of a command facility's screens; none for the shortcut list.
+    std::shared_ptr<status_viewer_t> status_viewer;
     std::shared_ptr<balloon_viewer_t> balloon_viewer;
     // Made on first use (get_captions), before the money viewer that shows itself in it.
     std::shared_ptr<captions_t> captions;
     std::shared_ptr<money_viewer_t> money_viewer;
     std::vector<std::weak_ptr<on_switch_player_t>> listeners;
+    // Set once the scene started effects; its end then clears every effect task.
+    bool effects_used = false;
 
 private:
     void advance_beneath();

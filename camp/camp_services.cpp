@@ -10,6 +10,7 @@
 #include "camp/menus/tool_lists.h"
 #include "camp/menus/storage_menus.h"
 #include "camp/menus/trade_menus.h"
+#include "camp/menus/record_menu.h"
 #include "camp/menus/valet_menus.h"
 #include "framework/test_stage.h"
 #include "framework/stage_hand_back.h"
@@ -56,6 +57,7 @@ void InstallCampServices()
     InstallRefineMenu();
     InstallToolLists();
     InstallValetMenus();
+    InstallRecordMenu();
     // The start script opens the facility the value names; the stage only hands the screen back.
     test_stage::AddStageContent(
         {[](std::string_view value) { return value.starts_with(kStagePrefix); }, test_stage::HandStageBack});

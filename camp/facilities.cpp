@@ -5,6 +5,7 @@
 #include "camp/camp_scene.h"
 #include "camp/command_menu.h"
 #include "camp/viewers/money_viewer.h"
+#include "camp/viewers/status_viewer.h"
 #include "script/host/script_variables.h"
 #include "script/scene/scene_state.h"
 
@@ -32,11 +33,32 @@ std::shared_ptr<money_viewer_t> dynamic_money_facilitator_t::make_money_viewer(s
     return viewer;
 }
 
-std::shared_ptr<money_viewer_t> storage_t::make_money_viewer(system_t&) { return std::make_shared<static_money_viewer_t>(false); }
+std::shared_ptr<money_viewer_t> barn_t::make_money_viewer(system_t& system)
+{
+    auto viewer = std::make_shared<dynamic_youkon_viewer_t>();
+    system.advancers.add(std::shared_ptr<advancer::node_t>(viewer));
+    return viewer;
+}
 
-std::shared_ptr<money_viewer_t> delivery_t::make_money_viewer(system_t&) { return std::make_shared<static_money_viewer_t>(false); }
+std::shared_ptr<money_viewer_t> storage_t::make_money_viewer(system_t& system)
+{
+    return std::make_shared<static_money_viewer_t>(system.io_raw, false);
+}
 
-std::shared_ptr<money_viewer_t> camp_t::make_money_viewer(system_t&) { return std::make_shared<static_money_viewer_t>(true); }
+std::shared_ptr<money_viewer_t> delivery_t::make_money_viewer(system_t& system)
+{
+    return std::make_shared<static_money_viewer_t>(system.io_raw, false);
+}
+
+std::shared_ptr<money_viewer_t> camp_t::make_money_viewer(system_t& system)
+{
+    return std::make_shared<static_money_viewer_t>(system.io_raw, true);
+}
+
+std::shared_ptr<status_viewer_t> command_facilitator_t::make_status_viewer(system_t& system)
+{
+    return make_pre_shared<status_viewer_t>(system);
+}
 
 void command_facilitator_t::open(system_t& system)
 {

@@ -15,6 +15,7 @@ namespace rothmel::camp {
 
 class balloon_viewer_t;
 class money_viewer_t;
+class status_viewer_t;
 class system_t;
 
 // A command is the number of its label in group 0 of the battle texts.
@@ -33,6 +34,8 @@ public:
     virtual ~facilitator_t() = default;
 
     std::shared_ptr<balloon_viewer_t> make_balloon_viewer(system_t& system);
+    // The status panel, or none.
+    virtual std::shared_ptr<status_viewer_t> make_status_viewer(system_t&) { return nullptr; }
     // The purse the facility shows in the captions, or none.
     virtual std::shared_ptr<money_viewer_t> make_money_viewer(system_t&) { return nullptr; }
     // Opens the first menu, or buzzes when it cannot.
@@ -52,6 +55,7 @@ public:
     using add_command_t = std::function<void(text_id command, bool enabled, std::uint32_t colour)>;
     using facilitator_t::facilitator_t;
 
+    std::shared_ptr<status_viewer_t> make_status_viewer(system_t& system) override;
     void open(system_t& system) override;
     // Calls add once per command, in menu order. several_members: more than one party member is
     // present.
@@ -109,6 +113,8 @@ public:
 class barn_t final : public dynamic_money_facilitator_t {
 public:
     explicit barn_t(std::u16string bg_name) : dynamic_money_facilitator_t(0), bg_name(std::move(bg_name)) {}
+    // Money, and the youkon pool while a companion menu watches it.
+    std::shared_ptr<money_viewer_t> make_money_viewer(system_t& system) override;
     void list_commands(io_t* io, bool several_members, const add_command_t& add) override;
 
     std::u16string bg_name;

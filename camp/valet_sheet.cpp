@@ -37,6 +37,7 @@ enum : std::int32_t {
     kBuildupLabel = 202,
     kNextLabel = 203,
     kFirstValueLabel = 204,
+    kUnknownSkill = 105,
 };
 
 std::u16string green() { return colour_tag(kLabelGreen); }
@@ -116,6 +117,26 @@ std::vector<std::int32_t> valet_skills(std::int32_t valet, std::int32_t level, s
     for (const entry_element_t& element : masterinf_entries_in_range(valet, level, rank))
         if (element.entry->id != 0) skills.push_back(element.entry->id);
     return skills;
+}
+
+std::vector<valet_skill_t> valet_skill_list(std::int32_t valet, std::int32_t level, std::int32_t rank,
+                                            const std::u16string& new_tag)
+{
+    std::vector<valet_skill_t> list;
+    if (!companion_exists(valet)) return list;
+    const std::vector<std::int32_t> now = valet_skills(valet, find_companion(valet).levels.level, valet_youriki_rank(valet));
+    const std::vector<std::int32_t> after = valet_skills(valet, level, rank);
+    const auto has = [](const std::vector<std::int32_t>& ids, std::int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    for (const entry_element_t& element : masterinf_entries_in_range(valet, valet_max_level(), valet_youriki_rank_limit(valet))) {
+        const masterinf_entry_t& entry = *element.entry;
+        if (entry.id == 0) continue;
+        if (!has(after, entry.id)) {
+            list.push_back({false, &entry, text(0, kUnknownSkill)});
+            continue;
+        }
+        list.push_back({true, &entry, (has(now, entry.id) ? std::u16string() : new_tag) + text(1, entry.id)});
+    }
+    return list;
 }
 
 page_token_t show_valet_page(balloon_viewer_t& viewer, std::int32_t valet, valet_line_t line, const valet_change_t& change)

@@ -11,6 +11,10 @@
 
 #include "camp/text/description_texts.h"
 
+namespace rothmel {
+struct masterinf_entry_t;
+}
+
 namespace rothmel::camp {
 
 class balloon_viewer_t;
@@ -32,6 +36,18 @@ struct valet_change_t {
 std::int32_t valet_buildup_level(std::int32_t valet);
 // The skills the valet knows at the level and youriki rank, in master record order.
 std::vector<std::int32_t> valet_skills(std::int32_t valet, std::int32_t level, std::int32_t rank);
+
+// One skill of the valet's youriki track: whether the level and rank reach it, its master entry
+// and its name (a tag first when it is new against the valet's own level and rank).
+struct valet_skill_t {
+    bool reachable = false;
+    const masterinf_entry_t* entry = nullptr;
+    std::u16string text;
+};
+// Every skill the valet can ever learn (the level cap, the rank limit), in master record order;
+// those the level and rank do not reach carry the unknown-skill text.
+std::vector<valet_skill_t> valet_skill_list(std::int32_t valet, std::int32_t level, std::int32_t rank,
+                                            const std::u16string& new_tag);
 
 // The sheet's page; empty when the valet has no record.
 page_token_t show_valet_page(balloon_viewer_t& viewer, std::int32_t valet, valet_line_t line,

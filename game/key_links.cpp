@@ -15,6 +15,7 @@ constexpr rothmel::camp::text_id kOptionsCommand = 69;
 using rothmel::battle::binding_code_name;
 using rothmel::battle::key_bindings_instance;
 using rothmel::battle::kKeyboardDevice;
+using rothmel::battle::kMenuSecondKey;
 using rothmel::battle::kPadDevice;
 
 // Set 2 names the pad's binding; set 1 the keyboard's, and set 255 the keyboard's or else the pad's.
@@ -38,6 +39,8 @@ void InstallKeyLinks()
     services.entry_name = [](std::int32_t entry) {
         return key_bindings_instance().command_key_text(kKeyboardDevice, entry, {});
     };
+    // The command menu's key is followed by Escape, which opens it as well.
+    services.second_assignment = [] { return binding_code_name(kKeyboardDevice, static_cast<std::int32_t>(kMenuSecondKey)); };
     rothmel::camp::ListOpeners()[kOptionsCommand] = [](rothmel::camp::command_menu_t& parent) {
         return rothmel::camp::open_config_menu(parent);
     };

@@ -321,6 +321,7 @@ void menu_t::buttons_input(core::frame_t& frame)
         left_was_held_ = pointer.left_now;
     }
     const auto handler = [this](core::frame_t& state, const any::CAny& value, bool repeated) {
+        if (on_aux_button && on_aux_button(state, value, repeated)) return;
         if (repeated || !on_cancel) return;
         on_cancel(state, nullptr, &value, true);
     };

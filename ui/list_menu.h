@@ -83,6 +83,9 @@ public:
 
     select_fn on_decide;
     select_fn on_cancel;
+    // Asked first when a close or page button fires (repeated: a held page button); answering
+    // true takes the press, else a press that is not repeated goes to on_cancel.
+    std::function<bool(core::frame_t&, const any::CAny& value, bool repeated)> on_aux_button;
     filter_fn input_filter;
     std::function<void(menu2::CMenu2&)> on_layout;
     std::function<void(menu2::CMenu2&, std::int32_t& column, std::int32_t& row)> cursor_setter;

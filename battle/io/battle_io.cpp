@@ -20,6 +20,7 @@
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/store/game_store.h"
+#include "presentation/hud/panel_commands.h"
 #include "presentation/interface/facade.h"
 #include "zentlib/store/status_record.h"
 
@@ -125,6 +126,14 @@ Interface::interface_t* io_t::get_interface()
 {
     const std::shared_ptr<main_t> driver = live_driver();
     return driver != nullptr ? driver->presentation : nullptr;
+}
+
+bool io_t::show_caption(const std::u16string& text, const std::shared_ptr<void>& owner, bool)
+{
+    Interface::interface_t* facade = get_interface();
+    if (facade == nullptr || !owner) return false;
+    facade->get_container()->push(Interface::make_show_caption_callback(*facade, basic_string_t<char16_t>(text.c_str()), owner, 0));
+    return true;
 }
 
 void io_t::get_hp(hp_t& out)

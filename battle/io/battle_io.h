@@ -35,6 +35,8 @@ public:
     bool is_state_open() override;
     core::has_3d_t* get_3d_layer() override;
     Interface::interface_t* get_interface() override;
+    // On the HUD's caption band, queued with its commands; false without the battle's HUD.
+    bool show_caption(const std::u16string& text, const std::shared_ptr<void>& owner, bool replace) override;
     // Without a player: {0, the stored value}.
     void get_hp(hp_t& out) override;
     void get_mp(gauge_t& out) override;
@@ -63,6 +65,9 @@ public:
     // throw mode (0 the plain throw): 6 once handed to the driver as the player's turn, -1 with
     // nothing changed when the item or the mode cannot be thrown.
     result_id use_item_with(std::int32_t index, completion_t, std::int32_t mode) override;
+    // The menus' item actions: variant 0 is the plain throw (the others are not offered yet).
+    bool item_action_allowed(std::int32_t index, std::int32_t variant) override;
+    result_id item_action(std::int32_t index, completion_t done, std::int32_t variant) override;
     // Wears the carried item (the store's equip) and logs it; the change costs the player's turn:
     // 6, or -1 with nothing changed when the store refuses.
     result_id equip_item(const item_ref_t& ref, std::int32_t) override;

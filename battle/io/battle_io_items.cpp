@@ -1,6 +1,7 @@
 // The battle interface's bag commands beyond use and drop: throwing a piece, equipping and taking
 // off.
 #include <memory>
+#include <utility>
 
 #include "base/debug_log.h"
 #include "battle/battle_system.h"
@@ -29,6 +30,9 @@ constexpr std::int32_t kHeroEquippedMessage = 121;
 constexpr std::int32_t kTookOffMessage = 291;
 constexpr std::int32_t kHeroTookOffMessage = 122;
 constexpr std::int32_t kCursedMessage = 126;
+// The menus' item action that throws, in the plain mode.
+constexpr std::int32_t kThrowAction = 0;
+constexpr std::int32_t kPlainMode = 0;
 
 // The line of an equipment change: the hero named unless the hero leads the party.
 void add_equipment_line(log_collector_t& lines, std::int32_t named, std::int32_t plain, const item_t& item,
@@ -73,6 +77,16 @@ io_t::result_id io_t::use_item_with(std::int32_t index, completion_t, std::int32
     driver_input_t in;
     driver->use_skill_now(*unit, in, *use);
     return handed_to_battle;
+}
+
+bool io_t::item_action_allowed(std::int32_t index, std::int32_t variant)
+{
+    return variant == kThrowAction && can_place_item(index, false);
+}
+
+io_t::result_id io_t::item_action(std::int32_t index, completion_t done, std::int32_t variant)
+{
+    return variant == kThrowAction ? use_item_with(index, std::move(done), kPlainMode) : nothing;
 }
 
 io_t::result_id io_t::equip_item(const item_ref_t& ref, std::int32_t)

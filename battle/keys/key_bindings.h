@@ -32,6 +32,8 @@ inline constexpr std::int32_t kLastShortcutCommand = 109;
 inline constexpr std::int32_t kFirstDirectionCommand = 50;
 inline constexpr std::int32_t kLastDirectionCommand = 57;
 inline constexpr std::int32_t kBothDeviceKinds = -1;
+// Escape opens the command menu (command 7) whatever key is bound to it; it cannot be rebound.
+inline constexpr std::uint32_t kMenuSecondKey = 0x1B;
 
 enum shared_key_state_t : std::int16_t { shared_idle = 0, shared_armed = 1, shared_used = 2 };
 

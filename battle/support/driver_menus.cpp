@@ -2,6 +2,7 @@
 // busy, replayed while fresh once the player has control, and the camp opened over the battle.
 #include "base/debug_log.h"
 #include "battle/keys/binding_queries.h"
+#include "battle/keys/key_bindings.h"
 #include "battle/keys/key_states.h"
 #include "battle/support/battle_main.h"
 #include "platform/clock.h"
@@ -12,7 +13,6 @@ namespace rothmel::battle {
 namespace {
 
 constexpr std::int32_t kKeyboardKind = 1;
-constexpr std::uint32_t kEscapeKey = 0x1B;
 constexpr std::int32_t kCampCommand = 1;
 constexpr std::int32_t kShortcutCommand = 10;
 
@@ -29,7 +29,7 @@ open_camp_t& open_camp_link()
 press_t main_t::read_menu_press()
 {
     // Escape opens the menu at once, whatever the devices allow.
-    const bool force = key_pressed(kEscapeKey);
+    const bool force = key_pressed(kMenuSecondKey);
     const press_t press = query_binding(bindings->entries[kMenuEntry], device_permissions(true), force);
     if (!press.pressed)
         return {};

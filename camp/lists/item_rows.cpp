@@ -3,9 +3,13 @@
 #include "camp/balloon/balloon_viewer.h"
 #include "camp/camp_scene.h"
 #include "camp/text/checked_format.h"
+#include "camp/text/description_texts.h"
 #include "camp/text/item_description.h"
+#include "camp/viewers/status_viewer.h"
 #include "ui/list_menu.h"
 #include "zentlib/data/table_lookups.h"
+#include "zentlib/data/tuning_values.h"
+#include "zentlib/store/game_store.h"
 #include "zentlib/store/item_names.h"
 
 namespace rothmel::camp {
@@ -13,6 +17,8 @@ namespace {
 
 constexpr std::int32_t kWearerIconBase = 0x21100000;
 constexpr std::uint32_t kEmphasisedStyle = 0x1a;
+constexpr std::uint32_t kPlusLimitValue = 10;
+constexpr std::int32_t kPlusLimitDefault = 99;
 
 // The list's short form of a name: with the icon and the plus, the attribute words of kinds 7
 // and 8 as the lists show them.
@@ -47,9 +53,77 @@ bool item_data_t::can_register_shortcut() const
     return entry.info != nullptr && entry.info->type >= 6 && entry.info->type <= 10 && entry.id != 0 && item_known(entry);
 }
 
-void item_data_t::describe(holders_t& holders, std::int32_t) const
+namespace {
+
+// The current member's preview of the entry when the member can wear it (compared with what is
+// worn): a carried entry asks the interface, any other the store's own wear test.
+void compare_entry(const item_data_t& row, const item_t& entry, const item_data_t::holding_t* held, std::int32_t member,
+                   holders_t& holders)
 {
-    if (system->balloon_viewer && system->io_raw != nullptr)
+    system_t& system = *row.system;
+    const bool wearable = held != nullptr ? system.io_raw->can_equip({static_cast<std::int32_t>(held->index)}, true)
+                                          : entry.equip_state(member) == 0;
+    if (wearable) holders.push_back(system.status_viewer->preview_equipment(entry, true, 0));
+}
+
+// The carried entry at the row's index, or null when it lies outside the carried items now.
+const item_t* carried_at(const item_data_t::holding_t& held)
+{
+    const item_container_t& items = items_container().view();
+    return held.index < items.records.size() ? &items.records[held.index] : nullptr;
+}
+
+}  // namespace
+
+// Mode 1 compares the entry with what is worn; 2 shows a carried entry the member wears as it
+// stands; 3 picks one of the two; a negative mode compares the entry raised by that much.
+void item_data_t::compare(holders_t& holders, std::int32_t mode, std::int32_t member) const
+{
+    const auto* holding = dynamic_cast<const holding_t*>(this);
+    const holding_t* held = holding != nullptr && holding->container == &items_container() ? holding : nullptr;
+    if (mode == 3) {
+        mode = 1;
+        if (held != nullptr)
+            if (const item_t* carried = carried_at(*held); carried != nullptr && carried->individual() && carried->owner() == member)
+                mode = 2;
+    }
+    adjust_describe_mode(mode);
+    if (mode < 0) {
+        if (item_known(entry) && entry.plus() < config::tuning_int(kPlusLimitValue, kPlusLimitDefault)) {
+            item_t raised = entry;
+            raised.words[1] = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{entry.plus()} - mode, INT32_MAX));
+            raised.words[0] = 0;
+            compare_entry(*this, raised, nullptr, member, holders);
+            if (system->balloon_viewer)
+                if (auto page = show_item_description(*system->balloon_viewer, *system->io_raw, entry, -mode, 0))
+                    holders.push_back(std::move(page));
+            return;
+        }
+        mode = 1;
+    }
+    if (mode == 1) {
+        compare_entry(*this, entry, held, member, holders);
+    } else if (mode == 2 && held != nullptr) {
+        const item_t* carried = carried_at(*held);
+        if (carried != nullptr && entry.owner() == member) holders.push_back(system->status_viewer->preview_equipment(*carried, false, 0));
+    }
+}
+
+void item_data_t::describe(holders_t& holders, std::int32_t mode) const
+{
+    if (system->io_raw == nullptr) return;
+    if (item_known(entry)) {
+        const std::int32_t member = get_ivalue(0);
+        if (!entry.individual())
+            if (const info::skillinf_t* skill = find_skillinf(entry.id)) {
+                const io_t::preview_t preview = system->io_raw->skill_preview(skill);
+                if (preview.page) holders.push_back(preview.page);
+                if (preview.dim && system->balloon_viewer) holders.push_back(system->balloon_viewer->make_sheer(1));
+            }
+        if (system->status_viewer && entry.info != nullptr && entry.info->type >= 7 && entry.info->type <= 9)
+            compare(holders, mode, member);
+    }
+    if (system->balloon_viewer)
         if (auto page = show_item_description(*system->balloon_viewer, *system->io_raw, entry, 0, 0)) holders.push_back(std::move(page));
 }
 

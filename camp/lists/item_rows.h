@@ -73,8 +73,10 @@ public:
     // "x<count>" for a stack (a single piece only when the item stacks at all), else empty.
     std::u16string note() const override;
     bool can_register_shortcut() const override;
-    // The item's description in the balloon.
+    // The item's description in the balloon; the status panel previews a piece of equipment
+    // by the mode (see compare) and the battle shows what a stack's use would do.
     void describe(holders_t& holders, std::int32_t mode) const override;
+    void compare(holders_t& holders, std::int32_t mode, std::int32_t member) const;
 
     item_t entry;
 };

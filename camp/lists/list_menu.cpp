@@ -8,6 +8,7 @@
 #include "app/settings_values.h"
 #include "camp/camp_links.h"
 #include "camp/lists/organize_order.h"
+#include "camp/menus/shortcut_menus.h"
 #include "camp/text/description_texts.h"
 #include "framework/frame.h"
 #include "input/input_devices.h"
@@ -46,6 +47,21 @@ bool key_held(std::uint8_t left, std::uint8_t right)
     return diApplication != nullptr && ((diApplication->keys[left] | diApplication->keys[right]) & 0x80) != 0;
 }
 
+// Early in the camp's input pass, before the list's widget.
+constexpr std::int32_t kSlotKeysOrder = static_cast<std::int32_t>(0x80000007u);
+
+class slot_keys_t final : public inputter::node_t {
+public:
+    explicit slot_keys_t(std::weak_ptr<camp::node_t> list) : inputter::node_t(kSlotKeysOrder), list_(std::move(list)) {}
+    void input(core::frame_t& frame) override
+    {
+        if (const auto list = std::dynamic_pointer_cast<itemlike_menu_t>(list_.lock())) take_slot_key(*list, frame);
+    }
+
+private:
+    std::weak_ptr<camp::node_t> list_;
+};
+
 }  // namespace
 
 bool control_held() { return key_held(kVkLeftControl, kVkRightControl); }
@@ -75,6 +91,8 @@ itemlike_menu_t::itemlike_menu_t(const pre_shared::self_t<itemlike_menu_t>& self
         organize_locked_ = organizable->organize_locked();
     origin = default_submenu_position();
     this->plugin->menu_origin(origin);
+    if (this->plugin->number_keys_pick() || this->plugin->number_keys_register())
+        slot_keys = system.inputters.add(std::shared_ptr<inputter::node_t>(std::make_shared<slot_keys_t>(weak_self())));
     open();
 }
 
@@ -259,6 +277,13 @@ void itemlike_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
     if (auto page = show_command_help(*system->balloon_viewer, command)) holders.push_back(std::move(page));
 }
 
+void itemlike_menu_t::on_switch_player(std::int32_t)
+{
+    if (!menu) return;
+    if (plugin->reopen_on_switch(*this)) reopen();
+    else refocus();
+}
+
 std::int32_t itemlike_menu_t::restored_row(std::int32_t stored) const
 {
     // The widget being built is the menu's own by the time the row is restored.
@@ -295,7 +320,8 @@ void itemlike_submenu_ex::on_decide(const any::CAny& value, core::frame_t& frame
     const std::int32_t result = choose_command(command, frame);
     if (result >= result_done)
         if (const auto& request = CampLinks().request_save_point) request(false);
-    if (!handle_result(result, frame)) ShowCampNotice(*system, CampText(0, command, kRefusalElement));
+    // A grey row carries its command negated; its refusal is the command's own.
+    if (!handle_result(result, frame)) ShowCampNotice(*system, CampText(0, std::abs(command), kRefusalElement));
 }
 
 void itemlike_submenu_ex::on_cursor(const any::CAny* value, holders_t& holders)

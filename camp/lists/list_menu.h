@@ -30,6 +30,8 @@ public:
     void cancel(core::frame_t& frame) override;
     void on_cursor(const any::CAny* value, holders_t& holders) override;
     std::int32_t restored_row(std::int32_t stored) const override;
+    // Builds the list again when the plug-in asks for it, else announces the cursor again.
+    void on_switch_player(std::int32_t member) override;
 
     // Organising through the plug-in, when it can.
     bool organize_locked() const override { return organize_locked_; }
@@ -41,6 +43,8 @@ public:
     std::shared_ptr<void> balloon_hold;
     choose_handler_t choose_handler;
     D3DXVECTOR2 origin;
+    // Takes the slot keys while the list lives (take_slot_key).
+    std::shared_ptr<inputter::node_t> slot_keys;
 
 private:
     // Whether the organise row is shown; organises at once where the settings ask for it.

@@ -6,6 +6,8 @@
 #include "camp/camp_scene.h"
 #include "camp/lists/list_menu.h"
 #include "camp/text/checked_format.h"
+#include "framework/frame.h"
+#include "ui/list_menu.h"
 
 namespace rothmel::camp {
 namespace {
@@ -48,6 +50,26 @@ bool paged_item_plugin_t::turn(std::int32_t delta, bool clamp)
     page = next;
     if (const auto shown = list.lock()) shown->reopen();
     return true;
+}
+
+void paged_item_plugin_t::build_page_buttons(widget::menu::menu_t& widget, itemlike_menu_t& shown)
+{
+    list = std::dynamic_pointer_cast<itemlike_menu_t>(shown.lock_self());
+    if (page_count < 2) {
+        previous_handler.reset();
+        next_handler.reset();
+        return;
+    }
+    previous_handler = widget.add_page_button(false, any::CAny(-1), previous_handler);
+    next_handler = widget.add_page_button(true, any::CAny(1), next_handler);
+    const std::weak_ptr<itemlike_menu_t> weak = list;
+    widget.on_aux_button = [weak](core::frame_t& frame, const any::CAny& value, bool repeated) {
+        const auto menu = weak.lock();
+        if (!menu || (value.kind() != any::CAny::kInt32 && value.kind() != any::CAny::kInt64)) return false;
+        if (!menu->plugin->turn_page(static_cast<std::int32_t>(value.ReadInt()), repeated)) return false;
+        frame.input_enabled = false;
+        return true;
+    };
 }
 
 std::u16string paged_item_plugin_t::label() const

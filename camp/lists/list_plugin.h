@@ -10,6 +10,7 @@
 
 #include "camp/lists/item_rows.h"
 #include "platform/gfx/d3dx_math.h"
+#include "ui/aux_button.h"
 
 namespace rothmel::camp {
 
@@ -54,6 +55,13 @@ public:
                                         holders_t& holders);
     // A result that replaces the list's own when it closes or a row decides 2 or more; -2 none.
     virtual std::int32_t result_override(core::frame_t&) { return -2; }
+    // A slot key chooses the row of that slot.
+    virtual bool number_keys_pick() const { return false; }
+    // A slot key offers to put the key of the row under the cursor into that slot.
+    virtual bool number_keys_register() const { return false; }
+    // Whether the list is built again when the active party member changes (else its cursor is
+    // only announced again).
+    virtual bool reopen_on_switch(const itemlike_menu_t&) const { return false; }
 
     system_t* system;
 };
@@ -73,10 +81,16 @@ public:
     std::int32_t rows(bool in_battle) const { return kRowsPerPage + (in_battle ? 0 : 1); }
     // "page/pages" from text 199 (one page) or 200.
     std::u16string label() const;
+    // With more than one page the widget gets its previous and next page buttons, which turn
+    // the page as Left and Right do (held: stopping at the ends); the list is remembered.
+    void build_page_buttons(widget::menu::menu_t& widget, itemlike_menu_t& list);
 
     std::int32_t page = 0;
     std::int32_t page_count = 1;
     std::weak_ptr<itemlike_menu_t> list;
+    // The buttons' press states, kept across the rebuilds a page turn makes.
+    std::shared_ptr<widget::menu::repeat_storage_t> previous_handler;
+    std::shared_ptr<widget::menu::repeat_storage_t> next_handler;
 };
 
 }  // namespace rothmel::camp

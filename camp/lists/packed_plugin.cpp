@@ -1,5 +1,6 @@
 #include "camp/lists/packed_plugin.h"
 
+#include "app/settings_values.h"
 #include "camp/camp_scene.h"
 #include "camp/lists/list_menu.h"
 #include "camp/camp_links.h"
@@ -23,11 +24,18 @@ std::int32_t packed_itemlike_plugin_t::visible_rows() const
 
 void packed_itemlike_plugin_t::fill(widget::menu::menu_t& widget, itemlike_menu_t& list)
 {
-    this->list = std::dynamic_pointer_cast<itemlike_menu_t>(list.lock_self());
     const item_container_t& shown = container->view();
     const auto [first, last] = page_range(shown.records.size());
     for (std::size_t i = first; i < last; ++i)
         add_row(widget, make_row(shown.records[i], static_cast<std::uint32_t>(i)));
+    build_page_buttons(widget, list);
+}
+
+bool packed_itemlike_plugin_t::reopen_on_switch(const itemlike_menu_t& list) const
+{
+    // Organising on opening sorts for the member shown; another member needs the list sorted again.
+    constexpr std::int32_t kOrganizeOnOpen = 3;
+    return mainSettings.BtlSortMode == kOrganizeOnOpen && list.menu && list.menu->grid().IsFront();
 }
 
 std::int32_t packed_itemlike_plugin_t::find_row(widget::menu::menu_t& widget, std::int32_t row) const

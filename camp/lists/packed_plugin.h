@@ -50,6 +50,8 @@ public:
     // The row itself when it holds an entry or the organise command, else the last entry's row
     // (-1 without one): a list that shrank keeps its cursor on an entry.
     std::int32_t find_row(widget::menu::menu_t& widget, std::int32_t row) const override;
+    // Only while the lists organise as they open and the list is in front.
+    bool reopen_on_switch(const itemlike_menu_t& list) const override;
 
     bool organize_locked() const override { return false; }
     item_container_t* begin_organize() override;
@@ -64,6 +66,7 @@ public:
 class belongings_plugin_t : public packed_itemlike_plugin_t {
 public:
     explicit belongings_plugin_t(system_t& system);
+    bool number_keys_register() const override { return true; }
 };
 
 // The party member the camp shows: the first integer of the game state.

@@ -24,13 +24,12 @@ constexpr text_id kBagBelongings = 35;
 constexpr text_id kUse = 83;
 constexpr text_id kEquip = 84;
 constexpr text_id kUnequip = 85;
-constexpr text_id kThrow = 86;
-constexpr text_id kDrop = 87;
-// The plain throw, straight ahead.
-constexpr std::int32_t kPlainThrowMode = 0;
 constexpr text_id kEquipAgain = 95;
 constexpr text_id kUnequipAgain = 96;
 constexpr text_id kBack = 43;
+// The battle's actions on a carried item, listed in this order, and the variant each asks for.
+constexpr std::pair<text_id, std::int32_t> kItemActions[] = {{86, 0}, {88, 2}, {87, 1}};
+constexpr text_id kDrop = 89;
 constexpr std::int32_t kActionFont = 20;
 constexpr std::int32_t kActionRowHeight = 24;
 constexpr double kRowsToRiseFully = 14.0;
@@ -90,6 +89,7 @@ std::vector<std::pair<text_id, bool>> belongings_menu_t::list_actions()
     std::vector<std::pair<text_id, bool>> actions;
     const item_t& entry = belongings_row().entry;
     const io_t::item_ref_t ref{static_cast<std::int32_t>(belongings_row().index)};
+    const bool battle = in_battle(*system);
     if (io != nullptr) {
         if (entry.individual()) {
             const std::int32_t member = current_member();
@@ -102,13 +102,14 @@ std::vector<std::pair<text_id, bool>> belongings_menu_t::list_actions()
             actions.emplace_back(kUse, io->is_item_skill_usable(ref.index));
         }
     }
-    if (!in_battle(*system)) {
+    if (!battle) {
         actions.emplace_back(kBack, true);
-    } else if (io != nullptr) {
-        // Over a battle the bag's items can also leave the hands.
-        actions.emplace_back(kThrow, io->can_place_item(ref.index, false));
-        actions.emplace_back(kDrop, io->place_item(ref.index));
+        return actions;
     }
+    if (io == nullptr) return actions;
+    const bool allowed = io->item_action_allowed(ref.index, 0);
+    for (const auto& [action, variant] : kItemActions) actions.emplace_back(action, allowed);
+    actions.emplace_back(kDrop, io->place_item(ref.index));
     return actions;
 }
 
@@ -136,7 +137,7 @@ void belongings_menu_t::command_cursor(text_id command, holders_t& holders)
     DebugPrintf("Camp: cursor on action %d", command);
     if (command == kUse) row->describe(holders, 3);
     // The throw's reach and arc on the floor while the cursor rests on it.
-    if (command == kThrow && io != nullptr)
+    if (command == kItemActions[0].first && io != nullptr)
         if (io_t::preview_t preview = io->throw_preview(static_cast<std::int32_t>(belongings_row().index)); preview.page)
             holders.push_back(std::move(preview.page));
     if (system->balloon_viewer && io != nullptr && !CampText(0, command, 1).empty())
@@ -177,12 +178,11 @@ std::int32_t belongings_menu_t::choose_command(text_id command, core::frame_t& f
         case kEquipAgain: result = io->equip_item(ref, 0); break;
         case kUnequip:
         case kUnequipAgain: result = io->unequip_item(ref); break;
-        case kThrow:
-            battle::logic::register_message_item(current_member(), belongings_row().entry.id, belongings_row().entry);
-            result = io->use_item_with(ref.index, {}, kPlainThrowMode);
-            break;
         case kDrop: result = io->drop_item(ref.index, 0); break;
-        default: break;
+        default:
+            for (const auto& [action, variant] : kItemActions)
+                if (command == action) result = io->item_action(ref.index, {}, variant);
+            break;
         }
     }
     DebugPrintf("Camp: belongings action %d on row %u answered %d", command, belongings_row().index, result);

@@ -8,6 +8,7 @@
 #include "camp/camp_links.h"
 #include "camp/menus/valet_menus.h"
 #include "camp/text/checked_format.h"
+#include "camp/valet_panels.h"
 #include "camp/viewers/money_viewer.h"
 #include "framework/frame.h"
 #include "ui/list_menu.h"
@@ -117,7 +118,14 @@ void distribute_menu_t::open()
         built.add_item(text(0, kBackRow), any::CAny(kBackRow), kRowColour, 0);
     }, {25, true, -1, NAN});
     if (!widget) return;
-    // Right raises and Left lowers the slot under the cursor.
+    // A two-column list turns Left and Right into page turns before its filter sees them; here
+    // they reach the filter as they are, where Right raises and Left lowers the slot under the
+    // cursor.
+    widget->grid().first_filter = [pages = widget->grid().first_filter](menu2::CMenu2& grid, menu2::Input_ID action, bool repeat,
+                                                                        bool by_mouse, bool extra) {
+        if (!by_mouse && (action == menu2::Left || action == menu2::Right)) return menu2::None;
+        return pages ? pages(grid, action, repeat, by_mouse, extra) : menu2::None;
+    };
     widget->input_filter = [weak = std::weak_ptr<node_t>(lock_self())](core::frame_t&, menu2::CMenu2& grid, menu2::Input_ID& action,
                                                                       bool&, bool&) {
         if (action != menu2::Left && action != menu2::Right) return false;
@@ -140,6 +148,8 @@ void distribute_menu_t::step(std::int32_t slot, bool raise)
         return;
     }
     PlayCampSound(u"se004");
+    stepped_slot = slot;
+    stepped_delta = raise ? 1 : -1;
     DebugPrintf("Camp: youkon of 0x%08x slot %d pending %d", static_cast<std::uint32_t>(plan.valet), slot,
                 plan.pending[static_cast<std::size_t>(slot)]);
     reopen_next_frame();
@@ -160,7 +170,9 @@ void distribute_menu_t::confirm()
         return;
     }
     youkon_plan_t steps = plan;
-    valet_confirm(*this, plan.valet, kQuestion, [steps, cost, money]() mutable {
+    valet_confirm(*this, plan.valet, kQuestion, [this, steps, cost, money]() mutable {
+        // The question answers only while this menu lives.
+        play(*system);
         steps.apply(cost, money);
         DebugPrintf("Camp: youkon of 0x%08x shared out: slots %d %d %d, pool %d, money %d", static_cast<std::uint32_t>(steps.valet),
                     get_valet_youkon(steps.valet, 1), get_valet_youkon(steps.valet, 2), get_valet_youkon(steps.valet, 3),
@@ -188,6 +200,14 @@ void distribute_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
 {
     if (system->money_viewer)
         holders.push_back(system->money_viewer->preview(clamp32(-plan.cost())));
+    const std::int32_t row = value != nullptr && value->kind() == any::CAny::kInt32 ? value->ReadInt() : 0;
+    if (row != 0) DebugPrintf("Camp: cursor on row %d", row);
+    // A slot's own bonuses beside its row; all three beside Confirm.
+    if ((row >= 1 && row <= 3) || row == kConfirmRow) {
+        const std::int32_t slot = row == kConfirmRow ? 0 : row;
+        if (auto panel = youkon_panel(plan.valet, slot, plan.pending, slot == stepped_slot ? stepped_delta : 0))
+            holders.push_back(std::move(panel));
+    }
     if (!system->balloon_viewer) return;
     if (value != nullptr && value->kind() == any::CAny::kInt32 && value->ReadInt() == kBackRow) {
         if (auto page = show_command_help(*system->balloon_viewer, kBackRow)) holders.push_back(std::move(page));

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "camp/menu_node.h"
+#include "camp/menus/buildup_effect.h"
 
 namespace rothmel::camp {
 
@@ -43,7 +44,7 @@ public:
     std::array<std::int32_t, 4> pending{};
 };
 
-class distribute_menu_t final : public menu_node_t {
+class distribute_menu_t final : public menu_node_t, public buildup_effect_t {
 public:
     distribute_menu_t(const pre_shared::self_t<distribute_menu_t>& self, system_t& system, const lineage_t& lineage,
                       std::int32_t valet);
@@ -55,6 +56,9 @@ public:
     void confirm();
 
     youkon_plan_t plan;
+    // The slot last stepped and the step's sign, marked on that slot's panel.
+    std::int32_t stepped_slot = 0;
+    std::int32_t stepped_delta = 0;
 };
 
 }  // namespace rothmel::camp

@@ -13,6 +13,7 @@
 #include "framework/frame.h"
 #include "ui/list_menu.h"
 #include "zentlib/data/record_fields.h"
+#include "zentlib/data/table_lookups.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_lists.h"
 #include "zentlib/store/item_names.h"
@@ -27,6 +28,8 @@ constexpr std::uint32_t kSkillKind = 0x10;
 constexpr std::uint32_t kSkillKindB = 0x14;
 constexpr std::size_t kUseFlagsOffset = 71;
 constexpr std::uint8_t kNoDirectUseFlag = 0x04;
+// The skills of the three actions on a carried item (use states 8 to 10).
+constexpr std::int32_t kItemActionSkills[] = {0x10000020, 0x10000029, 0x1000002a};
 // The name as the shortcut rows show it: full attribute words, with the plus.
 const item_name_options_t kShortcutNameOptions{0, 5, 10, 3, 8, true, true, false};
 
@@ -193,6 +196,35 @@ std::int32_t shortcuts_menu_t::have_data_t::compute_use_state() const
     if (io->item_action_test_b(slot, 2)) return action_third;
     if (!io->item_action_test(slot, 1) && io->item_action_test(slot, 2)) return action_third;
     return action_second;
+}
+
+void shortcuts_menu_t::have_data_t::show_description(holders_t& holders) const
+{
+    io_t* io = system->io_raw;
+    if (io == nullptr) return;
+    io_t::preview_t preview;
+    switch (const std::int32_t state = use_state()) {
+    case appraise:
+    case refused:
+    case extra:
+    case transfer: preview = io->item_preview(); break;
+    case use:
+        if (const info::skillinf_t* skill = find_skillinf(entry.id)) preview = io->skill_preview(skill);
+        break;
+    case action_first:
+    case action_second:
+    case action_third: {
+        const std::int32_t action = kItemActionSkills[static_cast<std::size_t>(state - action_first)];
+        const info::skillinf_t* skill = find_skillinf_by_key(&action);
+        if (skill == nullptr) break;
+        const info::skillinf_t* own = !entry.individual() && entry.is_identified() ? find_skillinf(entry.id) : nullptr;
+        preview = io->action_preview(skill, own);
+        break;
+    }
+    default: return;
+    }
+    if (preview.page) holders.push_back(std::move(preview.page));
+    if (preview.dim && system->balloon_viewer) holders.push_back(system->balloon_viewer->make_sheer(1));
 }
 
 std::int32_t shortcuts_menu_t::have_data_t::choose(itemlike_menu_t& list, core::frame_t& frame) const

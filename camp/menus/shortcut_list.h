@@ -70,7 +70,8 @@ public:
         std::u16string name() const override;
         std::u16string note() const override { return {}; }
         bool enabled() const override { return use_state() != unusable; }
-        void show_description(holders_t&) const override {}
+        // The battle's preview of what choosing the row would do.
+        void show_description(holders_t& holders) const override;
         std::int32_t choose(itemlike_menu_t& list, core::frame_t& frame) const override;
         std::unique_ptr<itemlike_data_t> clone() const override { return std::make_unique<have_data_t>(*this); }
 
@@ -120,6 +121,8 @@ public:
         std::int32_t initial_row() const override { return std::exchange(remembered_row, -1); }
         bool has_close_row() const override { return true; }
         bool uses_balloon() const override { return false; }
+        bool number_keys_pick() const override { return true; }
+        bool reopen_on_switch(const itemlike_menu_t&) const override { return true; }
 
         mutable std::int32_t remembered_row;
     };

@@ -131,8 +131,14 @@ shortcut_viewer_t::shortcut_viewer_t(const pre_shared::self_t<base_viewer_t>& se
     held.push_back(box);
     held.push_back(add_line(0, CampText(0, kViewerHeader), kLabelColour));
     if (count != kShortcutSlots) return;
-    for (std::int32_t slot = 0; slot < kShortcutSlots; ++slot)
-        if (slot != skip_slot) held.push_back(add_line(slot + 1, slot_line(slot, shortcut_key_name(shortcut_slot_key(slot))), kLineColour));
+    std::u16string shown;
+    for (std::int32_t slot = 0; slot < kShortcutSlots; ++slot) {
+        if (slot == skip_slot) continue;
+        const std::u16string line = slot_line(slot, shortcut_key_name(shortcut_slot_key(slot)));
+        held.push_back(add_line(slot + 1, line, kLineColour));
+        shown += (shown.empty() ? u"" : u", ") + line;
+    }
+    DebugPrintf("Camp: shortcut viewer: %s", CampLogText(shown).c_str());
 }
 
 std::shared_ptr<widget::font_text_t> shortcut_viewer_t::add_line(std::int32_t line, const std::u16string& text, std::uint32_t colour)
@@ -198,6 +204,8 @@ void register_shortcut_menu_t::open()
     }, menu_shape_t{kRegisterFontSize, false, -1, NAN});
     if (!widget) return;
     if (!viewer) viewer = make_pre_shared<shortcut_viewer_t>(*system, kViewerPosition, kShortcutSlots, slot_index, key);
+    DebugPrintf("Camp: register menu for slot %d with 0x%08x/%d (register %d, clear %d)", shortcut_number(slot_index),
+                static_cast<std::uint32_t>(key.first), key.second, register_ok ? 1 : 0, clear_ok ? 1 : 0);
     const std::weak_ptr<node_t> weak = weak_self();
     widget->grid().on_advance = [weak](menu2::CMenu2& grid, double) {
         const auto self = std::dynamic_pointer_cast<register_shortcut_menu_t>(weak.lock());
@@ -260,6 +268,48 @@ void register_shortcut_menu_t::switch_slot_on_key()
     }
     PlayCampSound(u"se001");
     suicide();
+}
+
+namespace {
+
+// The register menu beside the list for the row's key, when the row offers one.
+void register_row(itemlike_menu_t& list, std::int32_t slot, const itemlike_data_t& row)
+{
+    const shortcut_key_t key = row.key();
+    if (key.first == 0 || !row.can_register_shortcut()) {
+        PlayCampSound(u"se003");
+        return;
+    }
+    const store_t position = list.capture_position();
+    if (!open_register_menu(*list.system, list.lineage, slot, key, list.cursor_holders)) {
+        PlayCampSound(u"se003");
+        return;
+    }
+    list.store = position;
+    PlayCampSound(u"se001");
+}
+
+}  // namespace
+
+void take_slot_key(itemlike_menu_t& list, core::frame_t& frame)
+{
+    if (!frame.input_enabled || !list.menu || !list.menu->grid().IsFront()) return;
+    const bool registers = list.plugin->number_keys_register();
+    if (!registers && !list.plugin->number_keys_pick()) return;
+    const std::int32_t slot = shortcut_key_pressed();
+    if (slot < 0) return;
+    frame.input_enabled = false;
+    const any::CAny* value = list.menu->value_at(list.menu->grid().GetCursor().row);
+    const data_row_t* row = value != nullptr ? data_row_of(*value) : nullptr;
+    if (row == nullptr || !row->first) {
+        PlayCampSound(u"se003");
+        return;
+    }
+    if (registers) {
+        register_row(list, slot, *row->first);
+        return;
+    }
+    if (const any::CAny* picked = list.menu->value_at(slot)) list.on_decide(*picked, frame);
 }
 
 std::shared_ptr<register_shortcut_menu_t> open_register_menu(system_t& system, const node_t::lineage_t& lineage,

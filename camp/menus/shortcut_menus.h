@@ -95,6 +95,12 @@ private:
     void switch_slot_on_key();
 };
 
+// A list's slot key, in the camp's input pass: while the list is in front and its plug-in takes
+// number keys, a slot key pressed on a data row opens the register menu for the row's key (a
+// list that registers) or chooses the row of that slot (a list that picks); on any other row it
+// buzzes. The pass ends either way.
+void take_slot_key(itemlike_menu_t& list, core::frame_t& frame);
+
 // Whether the key may go into a slot of the main character (a wearable item, a skill the main
 // character's mastery lists, any devil skill or other key).
 bool shortcut_registrable(shortcut_key_t key);

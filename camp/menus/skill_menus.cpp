@@ -9,6 +9,8 @@
 #include "camp/command_menu.h"
 #include "camp/text/checked_format.h"
 #include "camp/text/skill_description.h"
+#include "camp/unit_figure.h"
+#include "camp/valet_sheet.h"
 #include "framework/frame.h"
 #include "script/host/script_variables.h"
 #include "ui/list_menu.h"
@@ -275,6 +277,13 @@ std::uint32_t summon2_menu_t::data_t::colour(bool enabled) const
 {
     if (game_io(*system) != nullptr && game_io(*system)->is_summon_marked(companion_id)) return kMarkedSummonColour;
     return itemlike_data_t::colour(enabled);
+}
+
+void summon2_menu_t::data_t::show_description(holders_t& holders) const
+{
+    if (system->balloon_viewer)
+        if (auto page = show_valet_page(*system->balloon_viewer, companion_id, valet_line_t::none)) holders.push_back(std::move(page));
+    if (auto figure = show_figure(*system, companion_id)) holders.push_back(std::move(figure));
 }
 
 std::int32_t summon2_menu_t::data_t::choose(itemlike_menu_t&, core::frame_t&) const

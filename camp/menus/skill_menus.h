@@ -58,6 +58,7 @@ public:
     std::int32_t visible_rows() const override { return -1; }
     std::int32_t width() const override { return -1; }
     bool has_close_row() const override { return true; }
+    bool number_keys_register() const override { return true; }
 };
 
 class skill_menu_t final {
@@ -86,6 +87,7 @@ public:
         std::u16string caption() const override;
         std::u16string page_label() const override;
         void fill(widget::menu::menu_t& widget, itemlike_menu_t& list) override;
+        bool reopen_on_switch(const itemlike_menu_t&) const override { return true; }
 
         // The list of the active member, taken once per member for the plug-in's life.
         const std::vector<entry_element_t>& current_list() const;
@@ -116,6 +118,7 @@ public:
         std::u16string caption() const override;
         std::u16string page_label() const override;
         void fill(widget::menu::menu_t& widget, itemlike_menu_t& list) override;
+        bool reopen_on_switch(const itemlike_menu_t&) const override { return true; }
     };
 };
 
@@ -163,7 +166,8 @@ public:
         bool enabled() const override;
         std::uint32_t colour(bool enabled) const override;
         void describe(holders_t&, std::int32_t) const override {}
-        void show_description(holders_t&) const override {}
+        // The companion's sheet in the balloon and its figure.
+        void show_description(holders_t& holders) const override;
         std::int32_t choose(itemlike_menu_t& list, core::frame_t& frame) const override;
         std::unique_ptr<itemlike_data_t> clone() const override { return std::make_unique<data_t>(*this); }
 
@@ -183,6 +187,7 @@ public:
         // is taken over so that it does not act on this list.
         void fill(widget::menu::menu_t& widget, itemlike_menu_t& list) override;
         bool has_close_row() const override { return true; }
+        bool reopen_on_switch(const itemlike_menu_t&) const override { return true; }
 
         std::int32_t summon_skill;
         const info::skillinf_t* summon_record;

@@ -80,6 +80,11 @@ std::u16string storage_plugin_t::header_text() const
                                                 static_cast<std::int32_t>(target.limit)});
 }
 
+bool storage_plugin_t::reopen_on_switch(const itemlike_menu_t& list) const
+{
+    return destination == &strage_container() && packed_itemlike_plugin_t::reopen_on_switch(list);
+}
+
 std::unique_ptr<itemlike_data_t> storage_plugin_t::make_row(const item_t& entry, std::uint32_t index)
 {
     return std::make_unique<moving_item_data_t>(*system, entry, *container, index, *destination, describe_mode);

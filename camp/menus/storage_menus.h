@@ -8,6 +8,7 @@
 #include <string>
 
 #include "camp/lists/packed_plugin.h"
+#include "zentlib/store/item_container.h"
 
 namespace rothmel::camp {
 
@@ -25,6 +26,9 @@ public:
     std::u16string header_text() const override;
     bool has_close_row() const override { return true; }
     std::unique_ptr<itemlike_data_t> make_row(const item_t& entry, std::uint32_t index) override;
+    // Only the bag's list follows the member: what lies in storage or the box is nobody's.
+    bool reopen_on_switch(const itemlike_menu_t& list) const override;
+    bool number_keys_register() const override { return destination == &strage_container(); }
 
     item_container_t* destination;
     text_id label;

@@ -146,8 +146,14 @@ std::int32_t extra_data_t::choose(itemlike_menu_t&, core::frame_t&) const
     if (!applied) return feedback(-1);
     bump_state_revision();
     battle::logic::register_message_item(current_member(), tool.id, items.records[*at]);
+    const item_t& changed = items.records[index];
+    const std::uint32_t changed_id = static_cast<std::uint32_t>(changed.id);
+    const std::int32_t plus = changed.plus();
     // Both entries given: the change is made, the tool may be spent.
-    return feedback(io->use_item(static_cast<std::int32_t>(*at), 0, 1, 1));
+    const std::int32_t result = io->use_item(static_cast<std::int32_t>(*at), 0, 1, 1);
+    DebugPrintf("Camp: tool 0x%08x changed 0x%08x to plus %d, its use answered %d", static_cast<std::uint32_t>(tool.id),
+                changed_id, plus, result);
+    return feedback(result);
 }
 
 // --- transfer ---------------------------------------------------------------------------------

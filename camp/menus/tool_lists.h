@@ -61,6 +61,10 @@ public:
     std::u16string caption() const override;
     bool has_close_row() const override { return true; }
     std::int32_t auto_organize_kind() const override { return 2; }
+    // The rows' use depends on the member, so the list is built again for a new one.
+    bool reopen_on_switch(const itemlike_menu_t&) const override { return true; }
+    // The rows are targets of the tool, not things to keep at hand.
+    bool number_keys_register() const override { return false; }
     bool organize_locked() const override { return true; }
     std::unique_ptr<itemlike_data_t> make_row(const item_t& entry, std::uint32_t index) override
     {

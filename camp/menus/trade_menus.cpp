@@ -148,6 +148,7 @@ void sell_menu_t::plugin_t::fill(widget::menu::menu_t& widget, itemlike_menu_t& 
         row->held = &held_;
         add_row(widget, std::move(row));
     }
+    build_page_buttons(widget, list);
 }
 
 std::u16string buy_menu_t::plugin_t::caption() const { return carried_caption(kSellCommand); }
@@ -164,6 +165,7 @@ void buy_menu_t::plugin_t::fill(widget::menu::menu_t& widget, itemlike_menu_t& l
         const std::int32_t price = entry.info != nullptr ? item_sell_price(*entry.info, &entry) : 0;
         add_row(widget, std::make_unique<data_t>(*system, entry, price, items, static_cast<std::uint32_t>(i)));
     }
+    build_page_buttons(widget, list);
 }
 
 // --- quantity menus ---------------------------------------------------------------------------

@@ -116,6 +116,8 @@ public:
         std::u16string caption() const override;
         std::u16string header_note() const override;
         void fill(widget::menu::menu_t& widget, itemlike_menu_t& list) override;
+        // The bag's pieces go into shortcut slots as in the belongings.
+        bool number_keys_register() const override { return true; }
     };
 
     buy_menu_t(const pre_shared::self_t<buy_menu_t>& self, system_t& system, const lineage_t& lineage, const data_t& row);

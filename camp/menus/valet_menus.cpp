@@ -15,6 +15,7 @@
 #include "camp/menus/trade_menus.h"
 #include "camp/text/checked_format.h"
 #include "camp/unit_figure.h"
+#include "camp/valet_panels.h"
 #include "camp/viewers/money_viewer.h"
 #include "framework/frame.h"
 #include "ui/list_menu.h"
@@ -71,6 +72,11 @@ void add_sheet(holders_t& holders, system_t& system, std::int32_t valet, valet_l
 {
     if (system.balloon_viewer) add_page(holders, show_valet_page(*system.balloon_viewer, valet, line, change));
     if (companion_exists(valet)) add_page(holders, show_figure(system, valet));
+}
+
+void add_panel(holders_t& holders, panel_handle_t panel)
+{
+    if (panel) holders.push_back(std::move(panel));
 }
 
 void add_money_preview(holders_t& holders, const system_t& system, std::int64_t change)
@@ -165,6 +171,7 @@ void valet_confirm(menu_node_t& node, std::int32_t valet, text_id question, std:
         growth_report_t report{valet, valet_snapshot_t::take(valet), {}};
         on_yes();
         add_sheet(report.parts, system, valet, valet_line_t::youkon);
+        add_panel(report.parts, youkon_panel(valet, 0));
         show_growth_report(system, std::move(report), close ? std::function<void()>() : reopen);
         if (close) alive->suicide();
     };
@@ -255,6 +262,7 @@ void buildup_menu_t::on_decide(const any::CAny& value, core::frame_t& frame)
         return;
     }
     if (system->money_viewer) system->money_viewer->refresh();
+    play(*system);
     DebugPrintf("Camp: built up 0x%08x by %d levels to %d, money %d", static_cast<std::uint32_t>(valet()), levels,
                 valet_buildup_level(valet()), money());
     add_sheet(report.parts, *system, valet(), valet_line_t::buildup);
@@ -285,6 +293,12 @@ void buildup_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
 // --- youkon ---------------------------------------------------------------------------------------
 
 std::u16string youkon_menu_t::data_t::note() const { return number(get_valet_youkon(valet, 4)); }
+
+void youkon_menu_t::data_t::describe_valet(holders_t& holders) const
+{
+    add_sheet(holders, *system, valet, line);
+    add_panel(holders, youkon_panel(valet, 0));
+}
 
 std::int32_t youkon_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t& frame) const
 {
@@ -365,6 +379,7 @@ void youkon_sub_menu_t::on_decide(const any::CAny& value, core::frame_t& frame)
 void youkon_sub_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
 {
     if (value == nullptr || value->kind() != any::CAny::kInt32) return;
+    DebugPrintf("Camp: cursor on row %d", value->ReadInt());
     if (value->ReadInt() == kResetYoukon) {
         add_money_preview(holders, *system, 0);
         valet_change_t change;
@@ -375,6 +390,7 @@ void youkon_sub_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
     }
     if (value->ReadInt() == kDistribute) {
         add_sheet(holders, *system, valet, valet_line_t::youkon);
+        add_panel(holders, youkon_panel(valet, 0));
         return;
     }
     if (system->balloon_viewer) add_page(holders, show_command_help(*system->balloon_viewer, value->ReadInt()));
@@ -436,6 +452,7 @@ void youriki_menu_t::data_t::describe_valet(holders_t& holders) const
     add_sheet(holders, *system, valet, line);
     const std::int32_t rank = valet_youriki_rank(valet);
     if (rank < valet_youriki_rank_limit(valet)) add_money_preview(holders, *system, -youriki_price(valet, rank, rank + 1));
+    add_panel(holders, youriki_panel(valet, 0));
 }
 
 std::int32_t youriki_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t& frame) const
@@ -513,8 +530,10 @@ void youriki_menu_t::on_decide(const any::CAny& value, core::frame_t& frame)
             return;
         }
         if (system->money_viewer) system->money_viewer->refresh();
+        play(*system);
         DebugPrintf("Camp: youriki rank of 0x%08x raised to %d, money %d", static_cast<std::uint32_t>(valet()), step->rank, money());
         add_sheet(report.parts, *system, valet(), valet_line_t::youriki);
+        add_panel(report.parts, youriki_panel(valet(), 0));
         show_growth_report(*system, std::move(report));
         frame.input_enabled = false;
         suicide();
@@ -549,6 +568,7 @@ void youriki_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
         add_page(holders, show_command_help(*system->balloon_viewer, kBackRow));
     add_money_preview(holders, *system, -youriki_price(valet(), rank, target));
     add_sheet(holders, *system, valet(), valet_line_t::youriki, valet_change_t{0, {}, difference(target, rank)});
+    add_panel(holders, youriki_panel(valet(), difference(target, rank)));
 }
 
 void InstallValetMenus()

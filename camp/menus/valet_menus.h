@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "camp/lists/list_menu.h"
+#include "camp/menus/buildup_effect.h"
 #include "camp/valet_sheet.h"
 
 namespace rothmel::info {
@@ -77,7 +78,7 @@ void valet_confirm(menu_node_t& node, std::int32_t valet, text_id question, std:
 
 // --- buildup ------------------------------------------------------------------------------------
 
-class buildup_menu_t final : public itemlike_submenu_t {
+class buildup_menu_t final : public itemlike_submenu_t, public buildup_effect_t {
 public:
     class data_t final : public base_valets_menu_t::data_t {
     public:
@@ -119,6 +120,8 @@ public:
         data_t(system_t& system, std::int32_t valet) : base_valets_menu_t::data_t(system, valet, valet_line_t::youkon) {}
         // The youkon assigned in slots 1 to 3.
         std::u16string note() const override;
+        // The sheet and the youkon panel of all three slots.
+        void describe_valet(holders_t& holders) const override;
         std::int32_t choose(itemlike_menu_t& list, core::frame_t& frame) const override;
         std::unique_ptr<itemlike_data_t> clone() const override { return std::make_unique<data_t>(*this); }
     };
@@ -146,7 +149,7 @@ private:
 
 // --- youriki ------------------------------------------------------------------------------------
 
-class youriki_menu_t final : public itemlike_submenu_t {
+class youriki_menu_t final : public itemlike_submenu_t, public buildup_effect_t {
 public:
     // One rank of the track, what it teaches and whether it can be bought now.
     struct skill_t {

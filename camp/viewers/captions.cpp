@@ -129,8 +129,10 @@ void captions_t::place_line(const std::vector<caption_cell_t>& cells, float y)
 
 std::shared_ptr<captions_t> get_captions()
 {
-    system_t* camp = running_camp();
-    if (camp == nullptr) return nullptr;
+    // The newest scene, already while it builds its viewers: a purse shown at construction
+    // must not wait for the process that will run the scene.
+    const std::shared_ptr<system_t> camp = current_camp().lock();
+    if (!camp) return nullptr;
     if (!camp->captions) {
         camp->captions = std::make_shared<captions_t>(*camp);
         camp->advancers.add(std::shared_ptr<advancer::node_t>(camp->captions));

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/debug_log.h"
 #include "camp/camp_links.h"
 #include "camp/facilities.h"
 #include "camp/text/checked_format.h"
@@ -22,6 +23,7 @@ constexpr text_id kYoukonLabel = 151;
 constexpr std::int32_t kLabelWidth = 50;
 constexpr std::int32_t kAmountWidth = 100;
 constexpr std::int32_t kAdvanceOrder = 0x7ffffff9;
+constexpr std::int32_t kYoukonWidth = 40;
 
 std::int32_t variable(std::uint32_t index)
 {
@@ -73,22 +75,20 @@ void set_currency_amount(std::int32_t currency, std::int32_t value)
     }
 }
 
-static_money_viewer_t::static_money_viewer_t(bool with_youkon) : money_viewer_t(0)
+static_money_viewer_t::static_money_viewer_t(io_t* io, bool with_youkon) : money_viewer_t(0)
 {
     const std::u16string money = CampText(0, kMoneyLabel);
     const std::u16string text =
         with_youkon ? format_checked(u"%s %d  %s %d", {money, amount(), CampText(0, kYoukonLabel), variable(kYoukonVariable)})
                     : format_checked(u"%s %d", {money, amount()});
-    if (const auto captions = get_captions()) {
-        token_ = std::make_shared<std::int32_t>(0);
-        captions->show_text(text, token_, true);
-    }
+    auto token = std::make_shared<std::int32_t>(0);
+    if (io != nullptr && io->show_caption(text, token, true)) token_ = std::move(token);
 }
 
-dynamic_money_viewer_t::dynamic_money_viewer_t(std::int32_t currency)
+dynamic_money_viewer_t::dynamic_money_viewer_t(std::int32_t currency, bool refresh_now)
     : money_viewer_t(currency), advancer::node_t(kAdvanceOrder)
 {
-    refresh();
+    if (refresh_now) refresh();
 }
 
 std::shared_ptr<void> dynamic_money_viewer_t::preview(std::int32_t change)
@@ -99,6 +99,7 @@ std::shared_ptr<void> dynamic_money_viewer_t::preview(std::int32_t change)
     if (++serials <= 0) serials = 1;
     auto pending = std::make_shared<money_t>(money_t{serials, change});
     changes_.push_back(pending);
+    DebugPrintf("Camp: money preview %d on %d", change, amount());
     refresh();
     return pending;
 }
@@ -134,8 +135,9 @@ void dynamic_money_viewer_t::refresh()
     tokens_.push_back(std::move(token));
 }
 
-void dynamic_money_viewer_t::advance(core::frame_t&)
+void dynamic_money_viewer_t::advance(core::frame_t& frame)
 {
+    if (!frame.advancing) return;
     while (!changes_.empty() && changes_.back().expired()) changes_.pop_back();
     if (changes_.empty()) {
         if (shown_serial_ != 0) {
@@ -145,6 +147,104 @@ void dynamic_money_viewer_t::advance(core::frame_t&)
         return;
     }
     if (const auto newest = changes_.back().lock(); newest && newest->serial != shown_serial_) refresh();
+}
+
+// --- the youkon viewer ---------------------------------------------------------------------
+
+namespace {
+
+template <class T>
+void drop_expired_ends(std::deque<std::weak_ptr<T>>& queue)
+{
+    while (!queue.empty() && queue.front().expired()) queue.pop_front();
+    while (!queue.empty() && queue.back().expired()) queue.pop_back();
+}
+
+template <class T>
+std::shared_ptr<T> first_live(const std::deque<std::weak_ptr<T>>& queue)
+{
+    for (const auto& entry : queue)
+        if (auto live = entry.lock()) return live;
+    return nullptr;
+}
+
+}  // namespace
+
+dynamic_youkon_viewer_t::dynamic_youkon_viewer_t() : dynamic_money_viewer_t(0, false) { refresh(); }
+
+std::shared_ptr<std::int32_t> dynamic_youkon_viewer_t::watch(std::shared_ptr<std::int32_t> target, bool refresh_now)
+{
+    drop_expired_ends(targets_);
+    if (target) {
+        targets_.push_front(target);
+        if (refresh_now) refresh();
+    }
+    return target;
+}
+
+std::shared_ptr<dynamic_youkon_viewer_t::modify_t> dynamic_youkon_viewer_t::preview_modify(std::shared_ptr<modify_t> modify)
+{
+    drop_expired_ends(modifies_);
+    if (modify) {
+        watch(modify->target, false);
+        modifies_.push_front(modify);
+        refresh();
+    }
+    return modify;
+}
+
+std::shared_ptr<dynamic_youkon_viewer_t::modify_t> dynamic_youkon_viewer_t::preview_pool(std::int32_t change)
+{
+    return preview_modify(std::make_shared<modify_t>(modify_t{change, std::make_shared<std::int32_t>(kPool)}));
+}
+
+caption_table_t dynamic_youkon_viewer_t::rebuild_lines()
+{
+    caption_table_t table = dynamic_money_viewer_t::rebuild_lines();
+    const std::shared_ptr<std::int32_t> target = first_live(targets_);
+    target_shown_ = target && *target != 0;
+    preview_shown_ = false;
+    std::u16string texts[3];
+    std::int32_t label_width = 0;
+    std::u16string label;
+    if (target_shown_) {
+        shown_target_ = target;
+        std::int64_t pool = 0;
+        if (*target == kPool) {
+            label = CampText(0, kYoukonLabel);
+            label_width = kLabelWidth;
+            pool = variable(kYoukonVariable);
+        }
+        texts[0] = format_checked(u"%d", {static_cast<std::int32_t>(pool)});
+        std::shared_ptr<modify_t> modify;
+        for (const auto& entry : modifies_)
+            if (auto live = entry.lock(); live && live->target && *live->target == *target) {
+                modify = std::move(live);
+                break;
+            }
+        if (modify) {
+            const std::uint32_t colour = modify->value > 0 ? kRiseColour : modify->value < 0 ? kFallColour : kSameColour;
+            texts[1] = coloured(colour, std::llabs(static_cast<std::int64_t>(modify->value)));
+            texts[2] = coloured(kAfterColour, pool + modify->value);
+            preview_shown_ = true;
+            shown_modify_ = modify;
+        }
+    }
+    const std::int32_t column = target_shown_ ? kYoukonWidth : 0;
+    for (auto& [line, cells] : table) {
+        const auto index = static_cast<std::size_t>(line);
+        cells.push_back({u"", column, 1});
+        cells.push_back({line == 0 ? label : u"", target_shown_ ? label_width : 0, -1});
+        cells.push_back({index < 3 ? texts[index] : u"", column, 1});
+    }
+    return table;
+}
+
+void dynamic_youkon_viewer_t::advance(core::frame_t& frame)
+{
+    dynamic_money_viewer_t::advance(frame);
+    if (!frame.advancing) return;
+    if ((target_shown_ && shown_target_.expired()) || (preview_shown_ && shown_modify_.expired())) refresh();
 }
 
 }  // namespace rothmel::camp

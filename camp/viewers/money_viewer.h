@@ -9,6 +9,7 @@
 
 #include "camp/viewers/captions.h"
 #include "framework/node_families.h"
+#include "zentlib/store/data_io.h"
 
 namespace rothmel::camp {
 
@@ -41,23 +42,24 @@ public:
     std::int32_t currency;
 };
 
-// Shows "<label> <money>" (with_youkon: and the youkon pool) once, for as long as it lives.
+// Shows "<label> <money>" (with_youkon: and the youkon pool) once, for as long as it lives,
+// through the scene's interface: the camp's captions, or the battle's HUD beneath the camp.
 class static_money_viewer_t final : public money_viewer_t {
 public:
-    static_money_viewer_t(bool with_youkon);
+    static_money_viewer_t(io_t* io, bool with_youkon);
 
 private:
     std::shared_ptr<void> token_;
 };
 
-class dynamic_money_viewer_t final : public money_viewer_t, public advancer::node_t {
+class dynamic_money_viewer_t : public money_viewer_t, public advancer::node_t {
 public:
     struct money_t {
         std::int32_t serial = 0;
         std::int32_t value = 0;
     };
 
-    explicit dynamic_money_viewer_t(std::int32_t currency);
+    explicit dynamic_money_viewer_t(std::int32_t currency) : dynamic_money_viewer_t(currency, true) {}
 
     void set_amount(std::int32_t value) override { set_currency_amount(currency, value); }
     std::shared_ptr<void> preview(std::int32_t change) override;
@@ -65,12 +67,46 @@ public:
     void advance(core::frame_t& frame) override;
 
     // Lines 0 to 2: the amount, the newest live change and the amount after it.
-    caption_table_t rebuild_lines();
+    virtual caption_table_t rebuild_lines();
+
+protected:
+    dynamic_money_viewer_t(std::int32_t currency, bool refresh_now);
 
 private:
     std::deque<std::weak_ptr<money_t>> changes_;
     std::int32_t shown_serial_ = 0;
     std::deque<std::shared_ptr<void>> tokens_;
+};
+
+// The barn's purse: the money as above and, while a menu watches a youkon target, a second
+// column with it: the pool (target -2) with its label, its pending change and the pool after it.
+class dynamic_youkon_viewer_t final : public dynamic_money_viewer_t {
+public:
+    static constexpr std::int32_t kPool = -2;
+
+    struct modify_t {
+        std::int32_t value = 0;
+        std::shared_ptr<std::int32_t> target;
+    };
+
+    dynamic_youkon_viewer_t();
+
+    // Shows the target's column while the caller holds it; the newest live target wins.
+    std::shared_ptr<std::int32_t> watch(std::shared_ptr<std::int32_t> target, bool refresh_now);
+    // Shows the change on its target while the caller holds it.
+    std::shared_ptr<modify_t> preview_modify(std::shared_ptr<modify_t> modify);
+    std::shared_ptr<modify_t> preview_pool(std::int32_t change);
+
+    caption_table_t rebuild_lines() override;
+    void advance(core::frame_t& frame) override;
+
+private:
+    std::deque<std::weak_ptr<modify_t>> modifies_;
+    std::deque<std::weak_ptr<std::int32_t>> targets_;
+    bool preview_shown_ = false;
+    std::weak_ptr<modify_t> shown_modify_;
+    bool target_shown_ = false;
+    std::weak_ptr<std::int32_t> shown_target_;
 };
 
 }  // namespace rothmel::camp

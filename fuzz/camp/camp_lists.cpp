@@ -5,8 +5,11 @@
 // carry the purse past its cap or below zero. The refinery's price table is built from the same
 // words as tuning values 10 to 13 (levels, top, rate bits, step) and every entry's levels are
 // listed: a bounded number of steps, each costing no less than the one before. Every entry's id is looked up as a tool
-// from its own place and from past the end. Each container is then organised, which may merge
-// stacks but never adds an entry or loses a piece.
+// from its own place, from past the end and from the largest index, and an id no entry holds is
+// never found. The delivery box is stored whole as the store-all row does: no piece is lost or
+// doubled, and a box the row greys out moves nothing. Each container is then organised, which
+// may merge stacks but never adds an entry or loses a piece.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "camp/lists/list_plugin.h"
 #include "camp/lists/organize_order.h"
 #include "camp/menus/refine_menu.h"
+#include "camp/menus/storage_menus.h"
 #include "camp/menus/tool_lists.h"
 #include "camp/menus/trade_rules.h"
 #include "camp/viewers/money_viewer.h"
@@ -108,7 +112,7 @@ void check_refine_levels(const item_container_t& items, const std::vector<std::i
 void check_tools(const item_container_t& items)
 {
     for (std::uint32_t i = 0; i < items.records.size(); ++i) {
-        for (const std::uint32_t hint : {i, static_cast<std::uint32_t>(items.records.size())}) {
+        for (const std::uint32_t hint : {i, static_cast<std::uint32_t>(items.records.size()), 0xffffffffu}) {
             const auto found = camp::find_tool(items, {items.records[i].id, hint});
             if (items.records[i].id == 0 ? found.has_value() : !found || items.records[*found].id != items.records[i].id)
                 std::abort();
@@ -121,6 +125,28 @@ std::int64_t pieces(const item_container_t& container)
     std::int64_t total = 0;
     for (const item_t& entry : container.records) total += entry.pieces();
     return total;
+}
+
+// A tool no entry is: the list's rows then refuse.
+void check_gone_tool(const item_container_t& items)
+{
+    std::uint32_t gone = 1;
+    for (const item_t& entry : items.records) gone = std::max(gone, static_cast<std::uint32_t>(entry.id) + 1);
+    for (const item_t& entry : items.records)
+        if (static_cast<std::uint32_t>(entry.id) == gone) return;
+    if (camp::find_tool(items, {static_cast<std::int32_t>(gone), 0}).has_value()) std::abort();
+}
+
+void check_store_all(item_container_t& box, item_container_t& storage)
+{
+    const camp::store_all_state_t state = camp::store_all_state(box, storage);
+    if (state.box_empty != box.records.empty()) std::abort();
+    const std::int64_t before = pieces(box) + pieces(storage);
+    const std::size_t box_entries = box.records.size();
+    std::int32_t moved = 0;
+    storage.move_all_transferable(box, moved);
+    if (pieces(box) + pieces(storage) != before || moved < 0) std::abort();
+    if (state.storage_blocked && box.records.size() != box_entries) std::abort();
 }
 
 void check_organize(item_container_t& container, std::int32_t member)
@@ -157,7 +183,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (item_container_t* container : containers) {
         check_refine_levels(container->view(), prices, camp::currency_amount(0));
         check_tools(container->view());
+        check_gone_tool(container->view());
     }
+    check_store_all(delivery_container().view_for_update(), strage_container().view_for_update());
     for (item_container_t* container : containers) check_organize(container->view_for_update(), word(data + 12));
     (void)camp::currency_amount(1);
     camp::set_currency_amount(1, word(data) & 0xff);

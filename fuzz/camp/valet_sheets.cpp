@@ -1,8 +1,9 @@
 // The barn's companion development over untrusted saved sections: the input holds the "dvalet",
 // "avalet", "vyriki", "ryriki" and "bexp" bytes (each after a 16-bit length), then the money and
-// the youkon pool. Every listed companion's sheet is built for every kind of change, its youriki
-// ranks, buildup prices and youkon steps are quoted and bought, its youkon reset, and the growth
-// report written; the pool and the money must stay within their limits.
+// the youkon pool, and last the races former companions left (their stored values). Every listed companion's
+// sheet and both its status panels are built for every kind of change, its youriki ranks, buildup
+// prices and youkon steps are quoted and bought, its youkon reset, the growth report written and
+// both record lists made; the pool and the money must stay within their limits.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +14,9 @@
 #include "battle/text/battle_text_links.h"
 #include "camp/balloon/balloon_viewer.h"
 #include "camp/menus/distribute_menu.h"
+#include "camp/menus/record_menu.h"
 #include "camp/menus/valet_menus.h"
+#include "camp/valet_panels.h"
 #include "camp/valet_sheet.h"
 #include "framework/core.h"
 #include "framework/frame.h"
@@ -67,6 +70,9 @@ void write_tables(const std::filesystem::path& root)
     std::memset(levels, 0, sizeof levels);
     for (std::int32_t n = 0; n < 40; ++n) levels[n].exp = n <= 1 ? 0 : 100 * (n - 1);
     fuzz::write_table(root, "btLevel", levels);
+    // A marked race, and both companions of one race.
+    info::racenoinf_t races[3] = {{0x21000020, 0, 1}, {0x20020, kFirstValet, 2}, {0x20020, kFirstValet + 1, 2}};
+    fuzz::write_table(root, "btRaceNo", races);
 }
 
 void ready_once()
@@ -106,10 +112,50 @@ std::int32_t take_int(const std::uint8_t*& at, const std::uint8_t* end)
     return value;
 }
 
+// The rest: races former companions left, each a race number and its seven stored values.
+void take_races(const std::uint8_t*& at, const std::uint8_t* end)
+{
+    auto& races = store_sections().build.for_update();
+    while (end - at >= 32) {
+        const std::int32_t race = take_int(at, end);
+        build_record_t& record = races[race];
+        record.best_exp = take_int(at, end);
+        record.youriki = take_int(at, end);
+        record.youriki_rank = take_int(at, end);
+        for (std::int32_t& youkon : record.youkon) youkon = take_int(at, end);
+    }
+}
+
 void check_purse()
 {
     const std::int32_t pool = get_ivalue(4);
     if (pool < 0 || pool > kPoolLimit || get_ivalue(3) < 0) std::abort();
+}
+
+// Both panels for every slot and change; the rows are laid out without a font.
+void show_panels(std::int32_t valet, const camp::youkon_plan_t& plan, std::int32_t change)
+{
+    for (std::int32_t slot = 0; slot <= 4; ++slot)
+        for (const std::int32_t delta : {-1, 0, 1}) {
+            camp::status_panel_t panel(1.0 + (change & 3), false);
+            camp::fill_youkon_panel(panel, valet, slot, {0, change, plan.pending[2], -change}, delta);
+            panel.lay_out();
+        }
+    for (const std::int32_t gain : {0, 1, -1, change}) {
+        camp::status_panel_t panel(1.0, false);
+        camp::fill_youriki_panel(panel, valet, gain);
+        panel.lay_out();
+    }
+}
+
+// Both record lists with every row's numbers.
+void list_records()
+{
+    for (const bool second : {false, true})
+        for (const camp::record_entry_t& entry : camp::record_entries(second)) {
+            const auto stats = entry.inactive ? camp::inactive_record_stats(entry.record) : camp::active_record_stats(entry.id);
+            (void)camp::record_summary(entry.kind, stats);
+        }
 }
 
 void develop(camp::balloon_viewer_t& viewer, std::int32_t valet, std::uint32_t choice)
@@ -136,6 +182,7 @@ void develop(camp::balloon_viewer_t& viewer, std::int32_t valet, std::uint32_t c
     if (plan.confirm_reason() == camp::youkon_plan_t::allowed && plan.cost() <= get_ivalue(3)) plan.apply(plan.cost(), get_ivalue(3));
     check_purse();
     (void)camp::growth_report_text(report, camp::valet_snapshot_t::take(valet));
+    show_panels(valet, plan, static_cast<std::int32_t>(choice));
     camp::reset_valet_youkon(valet);
     check_purse();
     core::frame_t frame;
@@ -163,6 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     set_ivalue(3, std::max(take_int(at, end), 0));
     set_ivalue(4, std::clamp(take_int(at, end), 0, kPoolLimit));
     const std::uint32_t choice = static_cast<std::uint32_t>(take_int(at, end));
+    take_races(at, end);
 
     const auto core = make_pre_shared<core::core_t>();
     const auto viewer = make_pre_shared<camp::balloon_viewer_t>(*core, false);
@@ -171,5 +219,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::int32_t valet : valets) develop(*viewer, valet, choice);
     // A valet the sections do not hold changes nothing.
     develop(*viewer, kFirstValet + 1, choice);
+    list_records();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/settings_values.h"
+#include "battle/text/battle_text_fixture.h"
 #include "camp/camp_io.h"
 #include "camp/lists/item_rows.h"
 #include "camp/lists/organize_order.h"
@@ -26,6 +27,21 @@ constexpr std::int32_t kLampOil = 0x102;
 constexpr std::int32_t kLongSword = 0x26000101;
 constexpr std::int32_t kOldCoat = 0x2a000101;
 constexpr std::int32_t kShownMember = 10;
+constexpr std::int32_t kTorch = 0x103;
+
+// A battle's interface whose item actions and drops are allowed; it records the variants asked.
+class item_battle_io_t final : public camp::camp_io_t {
+public:
+    bool is_battle() const override { return true; }
+    bool item_action_allowed(std::int32_t, std::int32_t) override { return true; }
+    bool place_item(std::int32_t) override { return true; }
+    result_id item_action(std::int32_t, completion_t, std::int32_t variant) override
+    {
+        variants.push_back(variant);
+        return handed_to_battle;
+    }
+    std::vector<std::int32_t> variants;
+};
 
 item_t carried_piece(std::int32_t id, std::int32_t count_or_owner = 1)
 {
@@ -49,7 +65,9 @@ protected:
         // The member the camp shows, who can wield the sword (weapon mask bit 0).
         auto hero = item_record(kShownMember, 0);
         hero.stack_limit = 1;
-        folder.write("btUnit", fld1_of(std::vector{oil, herb, sword, coat, hero}));
+        auto torch = item_record(kTorch, 10);
+        folder.write("btUnit", fld1_of(std::vector{oil, herb, sword, coat, hero, torch}));
+        folder.write("btText", battle::test::text_document(R"({"0": {"83": ["Use", "Use this.", "", "Not here."]}})"));
         ResetGameData();
         set_ivalue(0, kShownMember);
         bag().limit = 40;
@@ -75,7 +93,10 @@ protected:
         return out;
     }
 
-    camp::system_t* open_camp() { return open(std::make_shared<camp::camp_t>(true), std::make_shared<camp::camp_io_t>()); }
+    camp::system_t* open_camp(std::shared_ptr<camp::io_t> io = std::make_shared<camp::camp_io_t>())
+    {
+        return open(std::make_shared<camp::camp_t>(true), std::move(io));
+    }
     camp::system_t* open_storage() { return open(std::make_shared<camp::storage_t>(), std::make_shared<camp::camp_io_t>()); }
 
     std::shared_ptr<camp::itemlike_menu_t> open_list(std::int32_t command)
@@ -114,9 +135,10 @@ protected:
         ADD_FAILURE() << "no such data row";
     }
     // The belongings list the command opens, and the action menu of its first row.
-    std::pair<std::shared_ptr<camp::itemlike_menu_t>, std::shared_ptr<camp::belongings_menu_t>> open_actions(std::int32_t command)
+    std::pair<std::shared_ptr<camp::itemlike_menu_t>, std::shared_ptr<camp::belongings_menu_t>> open_actions(
+        std::int32_t command, std::shared_ptr<camp::io_t> io = std::make_shared<camp::camp_io_t>())
     {
-        open_camp();
+        open_camp(std::move(io));
         auto list = open_list(command);
         if (!list) return {};
         decide_data_row(*list, 0);
@@ -137,6 +159,7 @@ protected:
     }
 
     data_folder_t folder;
+    battle::test::battle_text_scope_t texts;
     std::unique_ptr<DIApplication> devices_;
 
 private:
@@ -275,9 +298,13 @@ TEST_F(ItemLists, UsingAnItemInTheCampBuzzesAndExplainsWhy)
     // The herb has no use here: its use row is grey (a negative value).
     EXPECT_EQ(row_kinds(*actions), (std::vector<std::int32_t>{kOtherRow, -83, 43}));
     core::frame_t frame = input_frame();
+    const std::size_t notices_at_grey = notices.size();
     actions->on_decide(any::CAny(-83), frame);
     EXPECT_EQ(sounds.back(), u"se003");
     EXPECT_EQ(bag().records[0].stack.count, 3);
+    // The grey row explains itself with its command's refusal, never with an empty box.
+    ASSERT_EQ(notices.size(), notices_at_grey + 1);
+    EXPECT_EQ(notices.back(), u"Not here.");
     // An enabled use the camp still refuses: the buzzer and the refusal.
     frame = input_frame();
     const std::size_t notices_before = notices.size();
@@ -285,6 +312,55 @@ TEST_F(ItemLists, UsingAnItemInTheCampBuzzesAndExplainsWhy)
     EXPECT_EQ(sounds.back(), u"se003");
     EXPECT_EQ(notices.size(), notices_before + 1);
     EXPECT_EQ(top_menu(), actions) << "the menu stays";
+    actions.reset();
+    list.reset();
+    close_camp();
+}
+
+// What the action menu lists for an item, in the camp and in a battle: a battle lists its item
+// actions and the drop after the use or the equip row.
+TEST_F(ItemLists, TheActionsListedFollowTheItemAndWhetherABattleRuns)
+{
+    struct case_t {
+        const char* name;
+        std::int32_t id;
+        bool battle;
+        std::vector<std::int32_t> rows;
+    };
+    const case_t cases[] = {
+        {"a stack in the camp", kTorch, false, {kOtherRow, -83, 43}},
+        {"a stack in a battle", kTorch, true, {kOtherRow, -83, 86, 88, 87, 89}},
+        {"a weapon in a battle", kLongSword, true, {kOtherRow, 84, 86, 88, 87, 89}},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        bag().records = {carried_piece(c.id)};
+        const auto io = std::make_shared<item_battle_io_t>();
+        auto [list, actions] = c.battle ? open_actions(34, io) : open_actions(34);
+        ASSERT_TRUE(list && actions);
+        EXPECT_EQ(row_kinds(*actions), c.rows);
+        if (c.battle) {
+            core::frame_t frame = input_frame();
+            actions->on_decide(any::CAny(87), frame);
+            EXPECT_EQ(io->variants, std::vector<std::int32_t>{1}) << "87 is the second variant";
+        }
+        actions.reset();
+        list.reset();
+        close_camp();
+    }
+}
+
+// The equip row is for the member shown: a weapon another member wears offers Equip, and once
+// that member is shown the rebuilt menu offers Take off.
+TEST_F(ItemLists, AWeaponWornByAnotherMemberIsOfferedAgainAfterTheSwitch)
+{
+    bag().records = {carried_piece(kLongSword, 11)};
+    auto [list, actions] = open_actions(34);
+    ASSERT_TRUE(list && actions);
+    EXPECT_EQ(row_kinds(*actions), (std::vector<std::int32_t>{kOtherRow, 84, 43}));
+    set_ivalue(0, 11);
+    camp::running_camp()->switch_player(11);
+    EXPECT_EQ(row_kinds(*actions), (std::vector<std::int32_t>{kOtherRow, 85, 43})) << "worn by the member now shown";
     actions.reset();
     list.reset();
     close_camp();

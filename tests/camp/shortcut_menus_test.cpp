@@ -8,6 +8,8 @@
 #include "battle/keys/key_bindings.h"
 #include "battle/text/battle_text_fixture.h"
 #include "camp/camp_io.h"
+#include "camp/menus/belongings_menu.h"
+#include "camp/menus/storage_menus.h"
 #include "camp_fixture.h"
 #include "input/input_devices.h"
 #include "ui/widgets.h"
@@ -44,14 +46,27 @@ info::skillinf_t shortcut_skill(std::int32_t id)
 class shortcut_battle_io_t final : public camp::camp_io_t {
 public:
     bool is_battle() const override { return true; }
-    void get_master_list(std::vector<entry_element_t>& out) override { out = entries(skills); }
+    // Member 11 has skills of its own.
+    void get_master_list(std::vector<entry_element_t>& out) override { out = entries(get_ivalue(0) == 11 ? other_skills : skills); }
     void get_devil_list(skill_entries_t& out) override { out = entries(devils); }
     bool can_use_skill(skill_t record) override { return record != nullptr; }
     bool can_use_devil(skill_t record) override { return record != nullptr; }
     bool can_call_companion(std::int32_t) override { return true; }
+    // A carried stack takes the first action on it when actions are allowed.
+    std::int32_t item_skill_usability(std::int32_t index) override { return actions ? 0 : camp_io_t::item_skill_usability(index); }
+    bool item_action_allowed(std::int32_t, std::int32_t) override { return actions; }
+    bool item_action_test(std::int32_t, std::int32_t variant) override { return actions && variant == 0; }
+    preview_t action_preview(skill_t skill, skill_t own) override
+    {
+        previewed.emplace_back(skill, own);
+        return {std::make_shared<int>(0), false};
+    }
 
     std::vector<masterinf_entry_t> skills;
+    std::vector<masterinf_entry_t> other_skills;
     std::vector<masterinf_entry_t> devils;
+    bool actions = false;
+    std::vector<std::pair<skill_t, skill_t>> previewed;
 
 private:
     static std::vector<entry_element_t> entries(const std::vector<masterinf_entry_t>& from)
@@ -154,6 +169,29 @@ protected:
         if (open(camp::make_shared_camp_t(battle ? 1 : 0), battle ? io : std::make_shared<camp::camp_io_t>()) == nullptr)
             return nullptr;
         return camp::open_register_menu(*camp::running_camp(), {top_menu()}, slot, key, {});
+    }
+
+    // A list with the plug-in over the battle's camp (or the script's), in front, its cursor on
+    // the row.
+    template <class Plugin>
+    std::shared_ptr<camp::itemlike_menu_t> open_list_in_front(std::int32_t row, bool battle = true)
+    {
+        if (open(camp::make_shared_camp_t(battle ? 1 : 0), battle ? io : std::make_shared<camp::camp_io_t>()) == nullptr)
+            return nullptr;
+        auto list = camp::make_list(*top_menu(), std::make_unique<Plugin>(*camp::running_camp()));
+        if (!list) return nullptr;
+        list->menu->grid().SetCursor({0, row}, true);
+        menu2::CWidgets::Instance().Refresh();
+        return list;
+    }
+    // The slot key pressed in a pass of the camp's input; whether the pass went on.
+    bool press_slot_key(camp::itemlike_menu_t& list, std::uint32_t key)
+    {
+        keys({}, {key});
+        pad({}, {}, 0);
+        core::frame_t frame = input_frame();
+        camp::take_slot_key(list, frame);
+        return frame.input_enabled;
     }
 
     // The widget pads a row's text with its separator on both sides.
@@ -372,6 +410,47 @@ TEST_F(Shortcuts, ACarriedWeaponSlotEquipsItAndClosesTheCamp)
     EXPECT_EQ(list_container(list_t::items).view().records.front().owner(), camp::kShortcutUnit);
 }
 
+// A slot key over a row of the bag's list opens the register menu for the row's item; the
+// storage's list takes no slot keys.
+TEST_F(Shortcuts, ASlotKeyOverABelongingsRowOpensItsRegisterMenu)
+{
+    item_t blade = make_item_ref(kBlade, 2);
+    blade.words[1] = 1;
+    list_container(list_t::items).view_for_update().records.push_back(blade);
+    list_container(list_t::items).view_for_update().limit = 10;
+    list_container(list_t::strage).view_for_update().records.push_back(make_item_ref(kHerb, 2));
+    ASSERT_NE(open(camp::make_shared_camp_t(0), std::make_shared<camp::camp_io_t>()), nullptr);
+    const auto command = top_menu();
+    const auto press_slot_key_over_data_row = [&](camp::itemlike_menu_t& list) {
+        for (std::int32_t at = 0; const any::CAny* value = list.menu->value_at(at); ++at)
+            if (camp::data_row_of(*value) != nullptr) list.menu->grid().SetCursor({0, at}, true);
+        keys({}, {'4'});
+        pad({}, {}, 0);
+        sounds.clear();
+        menu2::CWidgets::Instance().Refresh();
+        core::frame_t frame = input_frame();
+        camp::take_slot_key(list, frame);
+    };
+
+    const auto bag = camp::make_list(*command, std::make_unique<camp::belongings_menu_t::plugin_t>(*camp::running_camp(), 34));
+    ASSERT_NE(bag, nullptr);
+    press_slot_key_over_data_row(*bag);
+    const auto registering = std::dynamic_pointer_cast<camp::register_shortcut_menu_t>(top_menu());
+    ASSERT_NE(registering, nullptr);
+    EXPECT_EQ(registering->slot_index, 3);
+    EXPECT_EQ(registering->key, key_t(kBlade, 1));
+    EXPECT_EQ(sounds, std::vector<std::u16string>{u"se001"});
+    registering->close_all();
+    for (int frame = 0; frame < 600 && step_camp(); ++frame) {}
+
+    ASSERT_NE(open(camp::make_shared_camp_t(0), std::make_shared<camp::camp_io_t>()), nullptr);
+    const auto withdraw = camp::make_list(*top_menu(), camp::make_withdraw_plugin(*camp::running_camp()));
+    ASSERT_NE(withdraw, nullptr);
+    press_slot_key_over_data_row(*withdraw);
+    EXPECT_EQ(top_menu(), withdraw) << "no register menu";
+    EXPECT_EQ(sounds, std::vector<std::u16string>{});
+}
+
 TEST_F(Shortcuts, ACarriedStackTheCampCannotUseIsGrey)
 {
     item_t herb = make_item_ref(kHerb, 2);
@@ -384,6 +463,133 @@ TEST_F(Shortcuts, ACarriedStackTheCampCannotUseIsGrey)
     const auto& have = dynamic_cast<const camp::shortcuts_menu_t::have_data_t&>(row(*list, 0));
     EXPECT_EQ(have.use_state(), camp::shortcuts_menu_t::have_data_t::unusable);
     EXPECT_FALSE(enabled(*list)[0]);
+}
+
+TEST_F(Shortcuts, ASlotKeyOnASkillRowOpensTheRegisterMenuForItsKey)
+{
+    io->skills = {{kCut, 0, 0, 0.0f}, {kSwing, 0, 0, 0.0f}};
+    struct case_t {
+        const char* name;
+        std::int32_t row;
+        std::uint32_t key;
+        std::int32_t slot;
+        key_t registered;
+    };
+    const case_t cases[] = {
+        {"a skill", 0, '3', 2, {kCut, 0}},
+        {"a basic attack offers the unit's basic attack", 1, '0', 9, {camp::kBasicAttackSkill, 0}},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto list = open_list_in_front<camp::skill_menu_t::plugin_t>(c.row);
+        ASSERT_NE(list, nullptr);
+        sounds.clear();
+        EXPECT_FALSE(press_slot_key(*list, c.key)) << "the key ends the input pass";
+        const auto menu = std::dynamic_pointer_cast<camp::register_shortcut_menu_t>(top_menu());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->slot_index, c.slot);
+        EXPECT_EQ(menu->key, c.registered);
+        EXPECT_EQ(menu->lineage.size(), list->lineage.size() + 1) << "a child of the list";
+        ASSERT_NE(menu->viewer, nullptr);
+        EXPECT_EQ(menu->viewer->skip_slot, c.slot);
+        EXPECT_EQ(list->store.row, c.row) << "the list comes back on its row";
+        EXPECT_EQ(sounds, std::vector<std::u16string>{u"se001"});
+        delete process::CampProcess().body;
+    }
+}
+
+TEST_F(Shortcuts, ASlotKeyOffTheRowsOrInAListWithoutNumberKeysOpensNothing)
+{
+    auto list = open_list_in_front<camp::devil_menu_t::plugin_t>(0, false);  // the camp lists no devil skills
+    ASSERT_NE(list, nullptr);
+    sounds.clear();
+    EXPECT_FALSE(press_slot_key(*list, '4'));
+    EXPECT_EQ(top_menu(), list);
+    EXPECT_EQ(sounds, std::vector<std::u16string>{u"se003"});
+    EXPECT_TRUE(press_slot_key(*list, 'K')) << "not a slot key";
+    delete process::CampProcess().body;
+
+    dvalet_section_for_update()[kFox];
+    list = open_list_in_front<camp::summon2_menu_t::plugin_t>(0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(press_slot_key(*list, '4')) << "the summon list leaves its keys alone";
+    EXPECT_EQ(top_menu(), list);
+}
+
+TEST_F(Shortcuts, InTheShortcutListASlotKeyChoosesThatSlotsRow)
+{
+    item_t blade = make_item_ref(kBlade, 2);
+    blade.words[1] = 2;
+    list_container(list_t::items).view_for_update().records.push_back(blade);
+    list_container(list_t::items).view_for_update().limit = 10;
+    camp::store_shortcut(5, {kBlade, 2});
+    const auto list = open_shortcut_list();
+    ASSERT_NE(list, nullptr);
+    menu2::CWidgets::Instance().Refresh();
+    sounds.clear();
+    EXPECT_FALSE(press_slot_key(*list, '6'));
+    EXPECT_EQ(list_container(list_t::items).view().records.front().owner(), camp::kShortcutUnit) << "slot 6 equips the blade";
+    EXPECT_EQ(sounds, std::vector<std::u16string>{u"se001"});
+}
+
+TEST_F(Shortcuts, TheCampsInputPassTakesTheSlotKeysOfTheListInFront)
+{
+    io->skills = {{kCut, 0, 0, 0.0f}};
+    const auto list = open_list_in_front<camp::skill_menu_t::plugin_t>(0);
+    ASSERT_NE(list, nullptr);
+    keys({}, {'5'});
+    pad({}, {}, 0);
+    step_camp();
+    const auto menu = std::dynamic_pointer_cast<camp::register_shortcut_menu_t>(top_menu());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->slot_index, 4);
+}
+
+TEST_F(Shortcuts, ListsOfTheMembersSkillsAreBuiltAgainForTheMemberSwitchedTo)
+{
+    io->skills = {{kCut, 0, 0, 0.0f}};
+    const auto list = open_list_in_front<camp::skill_menu_t::plugin_t>(0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(names(*list), std::vector<std::u16string>{u"Cut"});
+    io->other_skills = {{kBlaze, 0, 0, 0.0f}, {kSwing, 0, 0, 0.0f}};
+    set_ivalue(0, 11);
+    camp::running_camp()->switch_player(11);
+    EXPECT_EQ(names(*list), (std::vector<std::u16string>{u"Blaze", u"Swing"}));
+    set_ivalue(0, camp::kShortcutUnit);
+    camp::running_camp()->switch_player(camp::kShortcutUnit);
+    EXPECT_EQ(names(*list), std::vector<std::u16string>{u"Cut"}) << "each member's list is kept";
+}
+
+TEST_F(Shortcuts, ACarriedPieceShowsThePreviewOfWhatChoosingItDoes)
+{
+    item_t herb = make_item_ref(kHerb, 2);
+    herb.stack.count = 3;
+    list_container(list_t::items).view_for_update().records.push_back(herb);
+    list_container(list_t::items).view_for_update().limit = 10;
+    camp::store_shortcut(0, {kHerb, 0});
+    io->actions = true;
+    const auto list = open_shortcut_list();
+    ASSERT_NE(list, nullptr);
+    const auto& have = dynamic_cast<const camp::shortcuts_menu_t::have_data_t&>(row(*list, 0));
+    ASSERT_EQ(have.use_state(), camp::shortcuts_menu_t::have_data_t::action_first);
+    io->previewed.clear();
+    camp::menu_node_t::holders_t holders;
+    have.show_description(holders);
+    ASSERT_EQ(io->previewed.size(), 1u);
+    ASSERT_NE(io->previewed[0].first, nullptr);
+    EXPECT_EQ(io->previewed[0].first->id, 0x10000020) << "the first action's skill";
+    EXPECT_EQ(holders.size(), 1u) << "the battle's page is held while the cursor stays";
+}
+
+TEST_F(Shortcuts, ASummonRowShowsTheCompanionsSheetAndFigure)
+{
+    dvalet_section_for_update()[kFox];
+    const auto list = open_list_in_front<camp::summon2_menu_t::plugin_t>(0);
+    ASSERT_NE(list, nullptr);
+    camp::menu_node_t::holders_t holders;
+    row(*list, 0).show_description(holders);
+    ASSERT_NE(camp::running_camp()->balloon_viewer, nullptr);
+    EXPECT_EQ(holders.size(), 2u) << "the companion's sheet in the balloon and its figure";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "battle/logic/actions/message_action.h"
 #include "camp/lists/list_menu.h"
 #include "camp/menus/belongings_menu.h"
+#include "camp/menus/storage_menus.h"
 #include "tests/camp/camp_fixture.h"
 #include "zentlib/data/data_fixture.h"
 #include "zentlib/data/record_fields.h"
@@ -73,18 +74,18 @@ public:
 };
 
 // A battle's interface whose herbs can be thrown but find no cell to be dropped on; it records
-// the throws the belongings hand it.
+// the item actions the belongings hand it.
 class battle_bag_io_t final : public camp::camp_io_t {
 public:
     bool is_battle() const override { return true; }
-    bool can_place_item(std::int32_t, bool special_way) override { return !special_way; }
+    bool item_action_allowed(std::int32_t, std::int32_t variant) override { return variant == 0; }
     bool place_item(std::int32_t) override { return false; }
-    result_id use_item_with(std::int32_t index, completion_t, std::int32_t mode) override
+    result_id item_action(std::int32_t index, completion_t, std::int32_t variant) override
     {
-        thrown.emplace_back(index, mode);
+        acted.emplace_back(index, variant);
         return handed_to_battle;
     }
-    std::vector<std::pair<std::int32_t, std::int32_t>> thrown;
+    std::vector<std::pair<std::int32_t, std::int32_t>> acted;
 };
 
 class ToolListMenus : public camp_fixture {
@@ -194,9 +195,10 @@ TEST_F(ToolListMenus, UsingAToolFromTheBelongingsOpensItsListAndAUseNamesTheItem
     close_camp();
 }
 
-// Over a battle a herb's actions are Use, Throw and Drop, each as the battle's interface allows;
-// Throw hands the chosen row's index to the battle in the plain mode.
-TEST_F(ToolListMenus, OverABattleTheBelongingsThrowInThePlainModeAndGreyADropWithoutRoom)
+// Over a battle a herb's actions are Use and the battle's item actions (throw, hand over, put
+// down), each as the battle's interface allows, then Drop; Throw hands the chosen row's index to
+// the battle as the first action.
+TEST_F(ToolListMenus, OverABattleTheBelongingsThrowAsTheFirstItemActionAndGreyADropWithoutRoom)
 {
     bag().records = {tool_stack(kWhetstone, 1), tool_stack(kToolHerb, 2)};
     const auto io = std::make_shared<battle_bag_io_t>();
@@ -214,10 +216,10 @@ TEST_F(ToolListMenus, OverABattleTheBelongingsThrowInThePlainModeAndGreyADropWit
         if (const any::CAny* value = actions->menu->value_at(row); value != nullptr && value->kind() == any::CAny::kInt32)
             offered.push_back(value->ReadInt());
     // Use is grey here (the interface lends the herb no skill), Drop finds no room.
-    EXPECT_EQ(offered, (std::vector<std::int32_t>{-83, 86, -87})) << "use, throw, drop";
+    EXPECT_EQ(offered, (std::vector<std::int32_t>{-83, 86, 88, 87, -89}));
     EXPECT_EQ(actions->choose_command(86, decide), camp::io_t::handed_to_battle);
-    EXPECT_EQ(io->thrown, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 0}}));
-    EXPECT_EQ(actions->choose_command(87, decide), -1);
+    EXPECT_EQ(io->acted, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 0}}));
+    EXPECT_EQ(actions->choose_command(89, decide), -1);
     EXPECT_EQ(sounds.back(), u"se003") << "a refused drop buzzes";
     list.reset();
     actions.reset();
@@ -240,6 +242,29 @@ TEST_F(ToolListMenus, APlusThreeToolOnAWeaponAtNinetySevenRaisesItTwo)
     EXPECT_EQ(bag().records[0].plus(), 99);
     EXPECT_EQ(bag().records[1].stack.count, 1) << "one whetstone spent";
     EXPECT_EQ(sounds.back(), u"se001");
+    list.reset();
+    close_camp();
+}
+
+// A player switch builds a tool list again (its rows depend on the member) and only announces
+// the withdraw list's cursor again: what lies in storage is nobody's.
+TEST_F(ToolListMenus, APlayerSwitchBuildsAToolListAgainButNotTheWithdrawList)
+{
+    bag().records = {tool_sword(0), tool_stack(kWhetstone, 2)};
+    storage().records = {tool_stack(kToolHerb, 1)};
+    auto list = open_tool_list(4, {kWhetstone, 1}, std::make_shared<camp::camp_io_t>());
+    ASSERT_TRUE(list);
+    const auto tool_widget = list->menu;
+    camp::running_camp()->switch_player(11);
+    EXPECT_NE(list->menu, tool_widget) << "built again";
+    EXPECT_EQ(data_rows(*list).size(), 2u);
+
+    auto withdraw = camp::make_list(*top_menu(), camp::make_withdraw_plugin(*camp::running_camp()));
+    ASSERT_TRUE(withdraw);
+    const auto storage_widget = withdraw->menu;
+    camp::running_camp()->switch_player(10);
+    EXPECT_EQ(withdraw->menu, storage_widget) << "kept, its cursor announced again";
+    withdraw.reset();
     list.reset();
     close_camp();
 }

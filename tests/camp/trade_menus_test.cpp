@@ -258,6 +258,29 @@ TEST_F(TradeMenus, TheNewestLivePreviewShows)
     close_camp();
 }
 
+TEST_F(TradeMenus, ASaleListOfTwoPagesTurnsByItsPageButtons)
+{
+    for (int i = 0; i < 15; ++i) bag().records.push_back(piece(kSword));
+    open_shop();
+    auto list = open_list(46);
+    ASSERT_TRUE(list);
+    ASSERT_NE(list->menu->button(widget::menu::menu_t::kLeft), nullptr);
+    ASSERT_NE(list->menu->button(widget::menu::menu_t::kRight), nullptr);
+    core::frame_t frame = input_frame();
+    EXPECT_TRUE(list->menu->on_aux_button(frame, any::CAny(1), false));
+    EXPECT_EQ(list->plugin->page(), 1);
+    ASSERT_NE(list->menu->button(widget::menu::menu_t::kRight), nullptr) << "the rebuilt list keeps its buttons";
+    EXPECT_TRUE(list->menu->on_aux_button(frame, any::CAny(1), true));
+    EXPECT_EQ(list->plugin->page(), 1) << "a held button stops at the last page";
+    EXPECT_TRUE(list->menu->on_aux_button(frame, any::CAny(1), false));
+    EXPECT_EQ(list->plugin->page(), 0) << "a single press wraps";
+
+    bag().records.resize(5);
+    list->reopen();
+    EXPECT_EQ(list->menu->button(widget::menu::menu_t::kLeft), nullptr) << "one page has no buttons";
+    EXPECT_EQ(list->menu->button(widget::menu::menu_t::kRight), nullptr);
+}
+
 TEST(ListPaging, TenRowsAPageWrappingOnlyOnSinglePresses)
 {
     camp::paged_item_plugin_t paging;

@@ -6,6 +6,8 @@
 #include "camp/menus/distribute_menu.h"
 #include "camp/unit_figure.h"
 
+#include "app/frame_step.h"
+
 #include <algorithm>
 #include <map>
 
@@ -340,7 +342,9 @@ TEST_F(ValetMenus, SharingFiveIntoTheFirstSlotPaysAndReports)
     decide(*menu, any::CAny(57));
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions.back(), u"Share Fox?");
+    const std::size_t drawers = ToplevelDrawCount();
     answers.back()(true);
+    EXPECT_EQ(ToplevelDrawCount(), drawers + 1) << "the development effect's flash";
     EXPECT_EQ(fox().youkon, (std::array<std::int32_t, 4>{0, 5, 0, 0}));
     EXPECT_EQ(get_ivalue(4), 15);
     EXPECT_EQ(get_ivalue(3), 950);
@@ -427,6 +431,34 @@ TEST_F(ValetMenus, FiguresAreSharedByRaceWhileHeldAndNoneForRaceZero)
     EXPECT_TRUE(dropped.expired());
     EXPECT_NE(camp::show_figure(system, kBarnOwl), nullptr);
     EXPECT_GT(camp::figure_delay(), 0.1 - 1e-9) << "at least the extra tenth of a second";
+}
+
+// The camp over a battle: the battle's field holds the screen.
+class battle_camp_io_t final : public camp::camp_io_t {
+public:
+    bool is_battle() const override { return true; }
+};
+
+TEST_F(ValetMenus, TheDevelopmentEffectFlashesAndOverABattleOnlySounds)
+{
+    struct case_t {
+        bool battle;
+        std::vector<std::u16string> sounds;
+    };
+    const case_t cases[] = {{false, {}}, {true, {u"ef064", u"ef109", u"ef802"}}};
+    for (const case_t& c : cases) {
+        std::shared_ptr<camp::io_t> io = c.battle ? std::make_shared<battle_camp_io_t>() : std::make_shared<camp::camp_io_t>();
+        camp::system_t* system = open(std::make_shared<camp::barn_t>(u""), io);
+        ASSERT_NE(system, nullptr);
+        struct effect_t final : camp::buildup_effect_t {};
+        const std::size_t drawers = ToplevelDrawCount();
+        sounds.clear();
+        effect_t{}.play(*system);
+        EXPECT_EQ(ToplevelDrawCount(), drawers + 1) << c.battle;
+        EXPECT_EQ(sounds, c.sounds);
+        top_menu()->close_all();
+        for (int frame = 0; frame < 600 && step_camp(); ++frame) {}
+    }
 }
 
 }  // namespace

@@ -136,13 +136,10 @@ std::vector<unset_probe_t> StartUpProbes()
         {"reset_hooks().drop_companion_counts", [] { return Empty(reset_hooks().drop_companion_counts); }},
         {"battle::act::race_operation_hook()", [] { return Empty(battle::act::race_operation_hook()); }},
         {"battle::logic::turn_step_hooks().resolve_companion_join", [] { return !turn_step_hooks().resolve_companion_join.is_set(); }},
-        {"Interface::key_binding_services().second_assignment", [] {
-             const auto& keys = Interface::key_binding_services();
-             return Empty(keys.second_assignment) && Empty(keys.second_pad_connected) && Empty(keys.alternate_layout);
-         }},
-        // Options, the belongings, storage, trading, refining, barn, skill and shortcut lists are
-        // filled; the records (75) still are not.
-        {"camp::ListOpeners()", [] { return !camp::ListOpeners().contains(75); }},
+        {"Interface::key_binding_services().alternate_layout", [] { return Empty(Interface::key_binding_services().alternate_layout); }},
+        // Options, the belongings, storage, trading, refining, barn, records, skill and shortcut
+        // lists are filled; the battle camp's lower menu (36) still is not.
+        {"camp::ListOpeners()", [] { return !camp::ListOpeners().contains(36); }},
         {"camp::CampLinks().request_save_point", [] { return Empty(camp::CampLinks().request_save_point); }},
         {"battle::system_t::hooks.npc_notice_test", [&] { return !hooks.npc_notice_test.is_set(); }},
         {"battle::system_t::hooks.npc_turn_update", [&] { return !hooks.npc_turn_update.is_set(); }},

@@ -1,9 +1,14 @@
-// The barn at the entrance, driven by the player's keys: the fourth row of the entrance's choice
-// opens it; Youriki lists the companion with its sheet in the balloon (its green labels drawn at
+// The barn at the entrance, driven by the player's keys: the sixth row of the entrance's choice
+// opens it. Youriki lists the companion with its sheet in the balloon (its green labels drawn at
 // the bottom of the screen); its first rank is bought from the purse (300 of the start's 1000),
-// the growth report tells what the companion learnt, and Escape leads back to the choice.
+// the growth report tells what the companion learnt, and Escape leads back to the choice. Youkon
+// shows the youkon panel at the left; Right on the first slot, which held 10, sets 5 of the
+// pool's 20 aside for it, and "yes" pays 50, plays the development effect and reports the bonus
+// reached at 15.
+// Records lists the companion and the races the race table marks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,19 +24,25 @@ constexpr const char* kBarnOffered = "[demo] start: offers the entrance's facili
 
 bool BarnLogged(const game_home_t& home, const char* what) { return CountLogged(home, what) > 0; }
 
-// Pixels of the sheet's green labels (0x3f7f3f, softened at their edges) in the lower third of a
-// 1280 x 720 window, where the balloon stands.
-std::size_t SheetLabelPixels(const window_pixels_t& pixels)
+// Pixels of the green labels (0x3f7f3f, softened at their edges) of the sheet and the panels in
+// a part of the window.
+std::size_t GreenPixelsIn(const window_pixels_t& pixels, int left, int top, int right, int bottom)
 {
     std::size_t count = 0;
-    for (int y = pixels.height * 2 / 3; y < pixels.height; ++y)
-        for (int x = 0; x < pixels.width; ++x) {
+    for (int y = std::max(top, 0); y < std::min(bottom, pixels.height); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, pixels.width); ++x) {
             const std::uint32_t rgb = pixels.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width) + static_cast<std::size_t>(x)];
             const int r = static_cast<int>((rgb >> 16) & 0xff), g = static_cast<int>((rgb >> 8) & 0xff), b = static_cast<int>(rgb & 0xff);
             if (std::abs(r - 0x3f) < 24 && std::abs(g - 0x7f) < 24 && std::abs(b - 0x3f) < 24) ++count;
         }
     return count;
 }
+
+// The sheet's labels in the lower third of a 1280 x 720 window, where the balloon stands.
+std::size_t SheetLabelPixels(const window_pixels_t& pixels) { return GreenPixelsIn(pixels, 0, pixels.height * 2 / 3, pixels.width, pixels.height); }
+
+// The youkon panel's slot titles at the left, about logical (192, 360), above the sheet.
+std::size_t PanelTitlePixels(const window_pixels_t& pixels) { return GreenPixelsIn(pixels, 40, 280, 344, 440); }
 
 // The end of the game's log as text, for a failure's message (the log is UTF-16).
 std::string LogTail(const game_home_t& home)
@@ -49,21 +60,27 @@ bool PressUntilLogged(const game_home_t& home, const std::string& window, const 
     return WaitUntil(30s, [&] { return CountLogged(home, line) > before; });
 }
 
+// Starts the game at the entrance's choice and opens the barn with the keys. The pointer rests
+// where it was put: in the lower left a new menu's first hover took its last row, above
+// everything its first.
+bool OpenBarn(const game_home_t& home, const std::string& window, int pointer_y = 700)
+{
+    if (!WaitForStage(home, "camp:choice", kStartLimit)) return false;
+    if (!WaitUntil(60s, [&] { return BarnLogged(home, kBarnOffered); })) return false;
+    MovePointer(window, pointer_y < 360 ? 1275 : 5, pointer_y);
+    // Camp, Shop, Storage, Delivery, Refinery, Barn: the barn's commands are Build up, Youkon,
+    // Youriki, Records, Close.
+    return PressUntilLogged(home, window, "[demo] camp: barn opened true", {"Down", "Down", "Down", "Down", "Down", "Return"}) &&
+           WaitUntil(30s, [&] { return BarnLogged(home, "Camp: command menu with 5 commands"); });
+}
+
 TEST(CampBarn, TheCompanionsFirstYourikiRankIsBoughtAndReported)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "camp:choice"}}, "camp-barn");
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
-    ASSERT_TRUE(WaitForStage(home, "camp:choice", kStartLimit)) << LogTail(home);
-    ASSERT_TRUE(WaitUntil(60s, [&] { return BarnLogged(home, kBarnOffered); })) << LogTail(home);
-    MovePointer(window, 5, 700);
-
-    // Camp, Shop, Storage, Delivery, Refinery, Barn: the barn's commands are Build up, Youkon,
-    // Youriki, Records, Close.
-    ASSERT_TRUE(PressUntilLogged(home, window, "[demo] camp: barn opened true", {"Down", "Down", "Down", "Down", "Down", "Return"}))
-        << LogTail(home);
-    ASSERT_TRUE(WaitUntil(30s, [&] { return BarnLogged(home, "Camp: command menu with 5 commands"); })) << LogTail(home);
+    ASSERT_TRUE(OpenBarn(home, window)) << LogTail(home);
     const std::size_t green_before = SheetLabelPixels(WindowPixels(window));
 
     // Youriki: the list opens on the companion, whose sheet fills the balloon.
@@ -79,6 +96,82 @@ TEST(CampBarn, TheCompanionsFirstYourikiRankIsBoughtAndReported)
     EXPECT_TRUE(BarnLogged(home, "Learned Weakening Howl.")) << LogTail(home);
 
     // Escape closes the menus one by one; the choice is offered again.
+    const std::size_t offers = CountLogged(home, kBarnOffered);
+    EXPECT_TRUE(RepeatUntilLogged(home, "Camp: the last menu closed", [&] { PressKeysSlowly(window, {"Escape"}); }))
+        << LogTail(home);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, kBarnOffered) > offers; })) << LogTail(home);
+
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(ErrorOrWarningLines(home), std::vector<std::string>{});
+}
+
+TEST(CampBarn, YoukonIsSharedIntoTheFirstSlotWithThePanelAndTheEffect)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "camp:choice"}}, "camp-barn-youkon");
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(OpenBarn(home, window, 5)) << LogTail(home);
+    const std::size_t green_before = PanelTitlePixels(WindowPixels(window));
+
+    // Youkon: the list opens on the companion; the panel of its three slots stands at the left
+    // (logical 192, 360), where nothing stood before.
+    PressKeysSlowly(window, {"Down"});
+    MovePointer(window, 1275, 5);
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: list of", {"Return"})) << LogTail(home);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return BarnLogged(home, "Camp: cursor on item 0x01000010"); })) << LogTail(home);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return PanelTitlePixels(WindowPixels(window)) > green_before + 30; }, kPicturePoll))
+        << "the youkon panel's title at the left: " << green_before << " green pixels before";
+
+    // Return opens the companion's menu (Distribute first), Return again the sharing-out.
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on row 59", {"Return"})) << LogTail(home);
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: sharing out youkon of 0x01000010, pool 20", {"Return"})) << LogTail(home);
+    // The pointer above the menus leaves its cursor on the caption row: Down to the first slot,
+    // and Right sets 5 aside for it.
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on row 1", {"Down"})) << LogTail(home);
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: youkon of 0x01000010 slot 1 pending 5", {"Right"})) << LogTail(home);
+
+    // Down to Confirm; the question is answered "yes" with Y and Return.
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on row 57", {"Down", "Down", "Down"})) << LogTail(home);
+    PressKeysSlowly(window, {"Return"});
+    EXPECT_TRUE(RepeatUntilLogged(home, "Camp: youkon of 0x01000010 shared out: slots 15 0 0, pool 15, money 950",
+                                  [&] { PressKeysSlowly(window, {"y", "Return"}); }))
+        << LogTail(home);
+    EXPECT_TRUE(BarnLogged(home, "Camp: development effect at")) << LogTail(home);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return BarnLogged(home, "Camp: growth report for 0x01000010"); })) << LogTail(home);
+    EXPECT_TRUE(BarnLogged(home, "Damage +3%")) << LogTail(home);
+
+    const std::size_t offers = CountLogged(home, kBarnOffered);
+    EXPECT_TRUE(RepeatUntilLogged(home, "Camp: the last menu closed", [&] { PressKeysSlowly(window, {"Escape"}); }))
+        << LogTail(home);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, kBarnOffered) > offers; })) << LogTail(home);
+
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(ErrorOrWarningLines(home), std::vector<std::string>{});
+}
+
+TEST(CampBarn, RecordsListTheCompanionAndTheMarkedRaces)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "camp:choice"}}, "camp-barn-records");
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(OpenBarn(home, window, 5)) << LogTail(home);
+
+    // Records: its first row is the companion units of the race table, its second the races.
+    PressKeysSlowly(window, {"Down", "Down", "Down"});
+    MovePointer(window, 1275, 5);
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on row 76", {"Return"})) << LogTail(home);
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: records list 76 with 1 rows", {"Return"})) << LogTail(home);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return BarnLogged(home, "Camp: cursor on item 0x00000000"); })) << LogTail(home);
+    // Choosing the companion closes the list; the races list has the companion and three races.
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on row 76", {"Return"})) << LogTail(home);
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: records list 77 with 4 rows", {"Down", "Return"})) << LogTail(home);
+
     const std::size_t offers = CountLogged(home, kBarnOffered);
     EXPECT_TRUE(RepeatUntilLogged(home, "Camp: the last menu closed", [&] { PressKeysSlowly(window, {"Escape"}); }))
         << LogTail(home);

@@ -5,7 +5,10 @@
 // result 1 and the script opens the save screen. A grey command buzzes and explains its refusal in
 // a box. In the shop, Buy lists the goods and a chosen quantity is paid from the purse; Sell
 // sells from the bag. Storage's Withdraw takes an item into the bag, whose Belongings equip it;
-// the Refinery raises the sword for the whole purse with a white flash.
+// the Refinery raises the sword for the whole purse with a white flash. On the sword the shop's
+// status panel previews what wearing it would change and the captions its price. Delivery hands
+// over the start's gift, whose whetstone, used from the bag, raises the sword by three; its first
+// row stores the whole box after a yes.
 // The last row leads into the caves, whose first floor is entered and handed to the player.
 #include <gtest/gtest.h>
 
@@ -264,6 +267,32 @@ void WithdrawFromStorage(camp_run_t& run, const std::string& item)
     EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
 }
 
+// The shop's goods: with the cursor on the sword the status panel at the right shows what the
+// sword would change and the captions at the top right its price of 300 against the purse; on
+// the herbs neither the panel's value rows nor the price look the same.
+TEST(CampScene, TheShopsPanelPreviewsTheSwordAndTheCaptionsItsPrice)
+{
+    camp_run_t run;
+    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 1, "[demo] camp: shop opened true")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: money preview -100 on 1000", {"Return"})) << run.home.log_bytes();
+    std::this_thread::sleep_for(1500ms);
+    const rothmel::image::image_t on_herbs = WindowPicture(run.window);
+    ASSERT_TRUE(CursorDownTo(run, "item 0x26000101")) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(10s, [&] { return Logged(run.home, "Camp: money preview -300 on 1000"); })) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(10s, [&] { return Logged(run.home, "Camp: status preview of 0x26000101 for member 0x0000000a"); }))
+        << run.home.log_bytes();
+    std::this_thread::sleep_for(1500ms);
+    const rothmel::image::image_t on_sword = WindowPicture(run.window);
+    // The panel's four value rows (926 + 110 to 926 + 200, 205 + 92 to 205 + 188) and the
+    // captions' figures (top right).
+    EXPECT_GT(DifferingPixelsIn(on_herbs, on_sword, 1036, 297, 1126, 393), 20u) << "the sword's changes on the panel";
+    EXPECT_GT(DifferingPixelsIn(on_herbs, on_sword, 1000, 30, 1230, 110), 20u) << "the price and the purse after it";
+    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(run.home, "[demo] camp: Result 0"); })) << run.home.log_bytes();
+    run.end();
+}
+
 TEST(CampScene, TheShieldIsTakenFromStorageAndWornFromTheBelongings)
 {
     camp_run_t run;
@@ -327,6 +356,62 @@ TEST(CampScene, TheRefineryRaisesTheSwordForMoneyWithAWhiteFlash)
     EXPECT_GT(DifferingPixels(before, after), 100u) << "the list and the purse are redrawn";
     EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
     EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(run.home, "[demo] camp: Result 1"); })) << "the refinery reports a refine";
+    run.end();
+}
+TEST(CampScene, TheDeliveryHandsOverTheGiftWhoseWhetstoneRaisesTheSword)
+{
+    camp_run_t run;
+    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
+    EXPECT_TRUE(Logged(run.home, "[demo] delivery box holds 4 entries")) << run.home.log_bytes();
+    ASSERT_NO_FATAL_FAILURE(WithdrawFromStorage(run, "0x26000101"));
+
+    // Delivery, fourth on the choice: Deliveries lists the box under its store-everything row;
+    // Return on the whetstones takes one of the two into the bag.
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 3, "[demo] camp: delivery opened true")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item 0x06200010")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: moved 0x06200010, 4 entries left", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+
+    // The camp's Belongings: the whetstone's Use opens the list of what it can raise; Return on
+    // the sword raises it by three and spends the whetstone.
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 0, "[demo] camp: camp opened true")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item 0x06200010")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: belongings actions for 0x06200010, 2 rows", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "action 83")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << "the whetstone's list" << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item 0x26000101")) << run.home.log_bytes();
+    std::this_thread::sleep_for(1000ms);
+    const rothmel::image::image_t before = WindowPicture(run.window);
+    EXPECT_TRUE(run.press_until("Camp: tool 0x06200010 changed 0x26000101 to plus 3, its use answered 4", {"Return"}))
+        << run.home.log_bytes();
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_GT(DifferingPixels(before, WindowPicture(run.window)), 100u) << "the menus are redrawn without the whetstone";
+    EXPECT_TRUE(CloseWithEscape(run.home, run.window)) << run.home.log_bytes();
+    run.end();
+}
+TEST(CampScene, TheWholeDeliveryBoxGoesIntoStorageAfterAYes)
+{
+    camp_run_t run;
+    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 3, "[demo] camp: delivery opened true")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
+    // The store-everything row lies above the box's first item (and its organise row, when shown).
+    ASSERT_TRUE(CursorDownTo(run, "item 0x06200010")) << run.home.log_bytes();
+    PressKeysSlowly(run.window, {"Up"});
+    std::this_thread::sleep_for(1000ms);
+    if (CampCursor(run.home) == "row 51") PressKeysSlowly(run.window, {"Up"});
+    std::this_thread::sleep_for(1000ms);
+    // Return asks whether to store everything; the question starts on No, Y moves to Yes.
+    EXPECT_TRUE(run.press_until("Camp: sound se001", {"Return"})) << run.home.log_bytes();
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_TRUE(run.press_until("Camp: stored 4 delivered entries, 0 left", {"y", "Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(run.home, "Camp: notice \"Everything was put into storage.\""); }))
+        << run.home.log_bytes();
+    std::this_thread::sleep_for(1000ms);
+    PressKeysSlowly(run.window, {"Return"});
+    EXPECT_TRUE(CloseWithEscape(run.home, run.window)) << run.home.log_bytes();
     run.end();
 }
 }  // namespace

@@ -405,6 +405,24 @@ TEST_F(list_menu_button_test, TheButtonsOfAListUnderAnotherMenuTakeNoInput)
     EXPECT_TRUE(cancelled_.empty()) << "a hidden page button fired";
 }
 
+TEST_F(list_menu_button_test, TheOwnersButtonHandlerTakesThePressBeforeTheCancel)
+{
+    std::vector<std::u16string> taken;
+    menu_->on_aux_button = [&](core::frame_t&, const any::CAny& value, bool) {
+        const std::u16string* text = value.String();
+        if (text == nullptr || *text != u"page left") return false;
+        taken.push_back(*text);
+        return true;
+    };
+    const auto& hit = menu_->button(menu_t::kLeft)->hit_rect();
+    ASSERT_TRUE(hit.has_value());
+    Click({(hit->left + hit->right) / 2, (hit->top + hit->bottom) / 2});
+    EXPECT_EQ(taken, std::vector<std::u16string>{u"page left"});
+    EXPECT_TRUE(cancelled_.empty()) << "the page button cancelled the list";
+    Click(OverCloseAndFirstRow());
+    EXPECT_EQ(cancelled_, std::vector<std::u16string>{u"close"}) << "a press the handler leaves still cancels";
+}
+
 TEST_F(list_menu_button_test, CloseOnDecideTurnsAClickOnTheCloseButtonIntoItsCancel)
 {
     menu_->grid().decide_without_cell = true;

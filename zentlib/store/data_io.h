@@ -180,6 +180,10 @@ public:
     virtual preview_t skill_preview(skill_t) { return {}; }
     // The same beside the throw of the carried item at the index: the flight's reach and arc.
     virtual preview_t throw_preview(std::int32_t) { return {}; }
+    // The focused item as the battle would use it.
+    virtual preview_t item_preview() { return {}; }
+    // An action on an item (its skill, and the item's own use skill or null).
+    virtual preview_t action_preview(skill_t, skill_t) { return {}; }
     virtual void get_devil_list(skill_entries_t& out) { out.clear(); }
     virtual bool can_use_devil(skill_t) { return false; }
     virtual result_id use_devil(skill_t, completion_t) { return nothing; }
@@ -192,6 +196,9 @@ public:
     virtual bool item_action_test(std::int32_t, std::int32_t) { return false; }
     virtual bool item_action_test_b(std::int32_t, std::int32_t) { return false; }
     virtual result_id item_action(std::int32_t, completion_t, std::int32_t) { return nothing; }
+    // One line of figures at the top right of the screen while the owner's token lives (replace:
+    // every earlier line goes); false when nothing can show it.
+    virtual bool show_caption(const std::u16string&, const std::shared_ptr<void>&, bool) { return false; }
 };
 
 }  // namespace camp
