@@ -303,6 +303,23 @@ TEST_F(BattleIoFixture, ThrowsOfUnthrowableItemsUnknownModesOrOutsideTheBagAreRe
     EXPECT_TRUE(herbs_lying(system_).empty());
 }
 
+// The menus' first item action is the plain throw; the others are refused.
+TEST_F(BattleIoFixture, TheFirstItemActionThrowsAndTheOthersAreRefused)
+{
+    fill_floor_object_hooks(system_);
+    make_player({2, 2});
+    EXPECT_TRUE(io_->item_action_allowed(0, 0));
+    EXPECT_FALSE(io_->item_action_allowed(0, 1));
+    EXPECT_FALSE(io_->item_action_allowed(1, 0)) << "a dagger is not throwable";
+    for (const std::int32_t variant : {1, 2, 3})
+        EXPECT_EQ(io_->item_action(0, {}, variant), camp::io_t::nothing) << variant;
+    EXPECT_EQ(items_container().view().records[0].pieces(), 3);
+    EXPECT_EQ(io_->item_action(0, {}, 0), camp::io_t::handed_to_battle);
+    EXPECT_EQ(items_container().view().records[0].pieces(), 2);
+    ASSERT_TRUE(handed_);
+    EXPECT_EQ(handed_->second, kStackThrow);
+}
+
 TEST_F(BattleIoFixture, WithoutAPlayerNothingIsThrown)
 {
     fill_floor_object_hooks(system_);
