@@ -290,6 +290,16 @@ int BindLayTestBoss(lua_State* L)
     return push_number(L, core != nullptr ? lay_caves_test_boss(core->system, int_at(L, 1)) : 0);
 }
 
+// The caves' test walker (caves_stage.h): true when the walker was added.
+int BindLayTestWalker(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 1, error) || !nothing_past(L, 1, error))
+        return ArgumentError(L, "_BTL_LayTestWalker", error);
+    battle_core_t* core = battle();
+    return push_bool(L, core != nullptr && lay_caves_test_walker(core->system, int_at(L, 1)));
+}
+
 int BindSetVisible(lua_State* L)
 {
     tolua_Error error;
@@ -680,6 +690,7 @@ void RegisterBattleScriptFunctions(lua_State* L)
     tolua_function(L, "_BTL_AddAnyUnit", BindAddAnyUnit);
     tolua_function(L, "_BTL_LayTestRoute", BindLayTestRoute);
     tolua_function(L, "_BTL_LayTestBoss", BindLayTestBoss);
+    tolua_function(L, "_BTL_LayTestWalker", BindLayTestWalker);
     tolua_function(L, "BTL_SetVisible", BindSetVisible);
     tolua_function(L, "BTL_IsVisible", BindIsVisible);
     tolua_function(L, "_BTL_SetActive", BindSetActive);

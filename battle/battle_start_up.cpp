@@ -4,6 +4,7 @@
 #include "battle/battle_core.h"
 #include "battle/battle_view.h"
 #include "battle/btConfig.h"
+#include "battle/io/item_throws.h"
 #include "battle/logic/ai/npc_act.h"
 #include "battle/logic/actions/attack_hit_hook.h"
 #include "battle/logic/targeting/range_links.h"
@@ -30,10 +31,12 @@ void install_battle_start_up()
     logic::install_npc_act();
     install_battle_actor_entry();
     install_replacement_spawner();
+    install_weapon_throw_links();
 }
 
 void remove_battle_start_up()
 {
+    remove_weapon_throw_links();
     logic::replacement_spawner_link().set(nullptr);
     remove_battle_actor_entry();
     logic::remove_npc_act();

@@ -25,6 +25,12 @@ constexpr std::string_view kPrefix = "caves:";
 constexpr int kFloors = 3;
 constexpr std::string_view kRouteNear = "near";
 constexpr std::string_view kRouteTrap = "trap";
+constexpr std::string_view kRouteWalker = "walker";
+// The walker stands this many steps ahead of the hero, in throwing reach.
+constexpr std::int32_t kWalkerSteps = 3;
+// Directions 0 (north) to 7 clockwise; the walker is looked for straight ahead only.
+constexpr std::array<std::pair<std::int32_t, stratum::horizontal_t>, 4> kFacings{
+    {{0, {0, -1}}, {2, {1, 0}}, {4, {0, 1}}, {6, {-1, 0}}}};
 constexpr std::array<stratum::horizontal_t, 4> kSteps{{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
 constexpr std::int32_t kStairsFlag = 0;
 constexpr std::int32_t kStairsMark = 1;
@@ -77,6 +83,15 @@ std::string_view route_switch()
 {
     const char* value = std::getenv(kCavesRouteSwitch);
     return value != nullptr ? std::string_view(value) : std::string_view();
+}
+
+// The walk ahead of the hero in the facing is open up to and including the walker's cell.
+bool open_ahead(system_t& system, const unit::unit_t& hero, std::int32_t room, stratum::horizontal_t by)
+{
+    for (std::int32_t steps = 1; steps <= kWalkerSteps; ++steps)
+        if (!open_for_walk(system, hero, room, step(hero.position(), by, steps)))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -170,6 +185,43 @@ serial_t lay_caves_test_boss(system_t& system, std::int32_t warden_id)
     }
     DebugPrintf("battle: error: no test route for the warden 0x%08x", static_cast<unsigned>(warden_id));
     return 0;
+}
+
+std::optional<caves_walker_spot_t> find_caves_walker_spot(system_t& system)
+{
+    const std::shared_ptr<unit::player_unit_t> hero = system.active_player();
+    if (!hero || system.floor() == nullptr)
+        return std::nullopt;
+    const std::int32_t room = system.floor()->room_index_at(hero->position()).first;
+    if (room < 0)
+        return std::nullopt;
+    // The hero's own facing first, so that the hero need not turn.
+    std::array<std::pair<std::int32_t, stratum::horizontal_t>, 4> facings = kFacings;
+    std::stable_partition(facings.begin(), facings.end(), [&hero](const auto& facing) { return facing.first == hero->dir; });
+    for (const auto& [facing, by] : facings)
+        if (open_ahead(system, *hero, room, by))
+            return caves_walker_spot_t{step(hero->position(), by, kWalkerSteps), facing};
+    return std::nullopt;
+}
+
+bool lay_caves_test_walker(system_t& system, std::int32_t walker_id)
+{
+    if (route_switch() != kRouteWalker)
+        return false;
+    const std::optional<caves_walker_spot_t> spot = find_caves_walker_spot(system);
+    const std::shared_ptr<unit::player_unit_t> hero = system.active_player();
+    // The walker faces the hero, four directions round.
+    const serial_t walker = spot ? add_unit_by_script(system, walker_id, spot->cell, (spot->facing + 4) % 8,
+                                                      stratum::kMissing, 0)
+                                 : 0;
+    if (walker == 0 || !hero) {
+        DebugPrintf("battle: error: no test walker 0x%08x ahead of the hero", static_cast<unsigned>(walker_id));
+        return false;
+    }
+    hero->dir = spot->facing;
+    DebugPrintf("battle: test walker: serial %u at cell %d,%d, the hero faces %d", static_cast<unsigned>(walker),
+                spot->cell.x, spot->cell.z, spot->facing);
+    return true;
 }
 
 }  // namespace rothmel::battle

@@ -4,7 +4,8 @@
 // lays an item and a second stairs down on a short straight walk from the hero, so that a test
 // can walk onto both with the keys, and on the warden's floor sets the warden beside the hero,
 // weakened, so that a test reaches its fall in a few blows; with ROTHMEL_TEST_CAVES_ROUTE=trap
-// also a trap on the walk's first cell.
+// also a trap on the walk's first cell; with ROTHMEL_TEST_CAVES_ROUTE=walker it puts a walker a
+// few steps ahead of the hero instead, in reach of a throw.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -45,5 +46,19 @@ bool lay_caves_test_route(system_t& system, std::int32_t stairs_id, std::int32_t
 // and logs its cell and HP; its serial, or 0 (nothing added) when the switch is off or it does
 // not fit there.
 serial_t lay_caves_test_boss(system_t& system, std::int32_t warden_id);
+
+// Where a walker stands in throwing reach straight ahead of the hero (the hero's facing first,
+// else the first open one): every cell up to it in the hero's room, open and bare. None without
+// a hero or such a walk.
+struct caves_walker_spot_t {
+    stratum::horizontal_t cell;
+    std::int32_t facing = 0;
+};
+std::optional<caves_walker_spot_t> find_caves_walker_spot(system_t& system);
+
+// With the route switch at "walker", adds the walker of the record id there facing the hero, turns
+// the hero towards it and logs its cell; false (nothing added) when the switch is off or no spot
+// fits.
+bool lay_caves_test_walker(system_t& system, std::int32_t walker_id);
 
 }  // namespace rothmel::battle

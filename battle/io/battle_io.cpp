@@ -6,6 +6,7 @@
 #include "battle/battle_hooks.h"
 #include "battle/battle_core.h"
 #include "battle/battle_system.h"
+#include "battle/io/carried_items.h"
 #include "battle/logic/targeting/skill_usability.h"
 #include "battle/support/after_action.h"
 #include "battle/support/battle_main.h"
@@ -39,23 +40,6 @@ constexpr std::int32_t kReportedKindB = 5;
 // A dropped item lies where the player put it; the battle log names it.
 constexpr std::int32_t kDropPlacement = 6;
 constexpr std::int32_t kDroppedMessage = 8;
-
-const item_t* carried_item(std::int32_t index)
-{
-    const item_container_t& items = items_container().view();
-    if (index < 0 || static_cast<std::size_t>(index) >= items.records.size())
-        return nullptr;
-    return &items.records[static_cast<std::size_t>(index)];
-}
-
-std::int32_t carried_pieces(std::int32_t id)
-{
-    std::int32_t pieces = 0;
-    for (const item_t& item : items_container().view().records)
-        if (item.id == id)
-            pieces += item.pieces();
-    return pieces;
-}
 
 // The skill a use of the item runs: the skill record of the item's id, for items without a
 // record or of the usable kinds.

@@ -1,7 +1,7 @@
 // The running battle's side of the game interface: the camp's menus opened over a battle ask it
-// for the player's gauges and what lies underfoot, and hand it the player's item commands, which
-// become the player's turn through the battle's driver. It answers from the live player unit
-// and falls back to the stored game data where no player is on the floor.
+// for the player's gauges, skills and what lies underfoot, and hand it the player's item and
+// skill commands, which become the player's turn through the battle's driver. It answers from
+// the live player unit and falls back to the stored game data where no player is on the floor.
 //
 // It holds the driver weakly: once the driver has ended or the battle is released, every slot
 // answers as without a player and every command is refused, so a menu that outlives its battle
@@ -42,7 +42,6 @@ public:
     void get_mp(gauge_t& out) override;
     void get_tp(gauge_t& out) override;
     void get_current_character_stats(stat_block_t& out) override;
-    void get_master_list(std::vector<entry_element_t>& out) override { out.clear(); }
     void get_skill_text(std::u16string& out, std::int32_t, std::int32_t) override { out.clear(); }
     bool has_player() override;
     // Only a usable item counts; one whose costs the player cannot pay now does not.
@@ -59,11 +58,33 @@ public:
     // first when worn): 2, or -1 with nothing changed when it is worn and fixed, has no record,
     // or no cell is free.
     result_id drop_item(std::int32_t index, std::int32_t unused) override;
-    result_id equip_item(const item_ref_t&, std::int32_t) override { return nothing; }
-    result_id unequip_item(const item_ref_t&) override { return nothing; }
-    // Equipping waits for the battle's own equip step: the menus show it refused.
-    bool can_equip(const item_ref_t&, bool) override { return false; }
-    bool can_unequip(const item_ref_t&, bool) override { return false; }
+    // Whether the carried item at the index can be thrown now (special_way: only items marked
+    // for the special throw).
+    bool can_place_item(std::int32_t index, bool special_way) override;
+    // Throws one piece of the carried item at the index in the player's facing direction, in the
+    // throw mode (0 the plain throw): 6 once handed to the driver as the player's turn, -1 with
+    // nothing changed when the item or the mode cannot be thrown.
+    result_id use_item_with(std::int32_t index, completion_t, std::int32_t mode) override;
+    // The menus' item actions: variant 0 is the plain throw (the others are not offered yet).
+    bool item_action_allowed(std::int32_t index, std::int32_t variant) override;
+    result_id item_action(std::int32_t index, completion_t done, std::int32_t variant) override;
+    // Wears the carried item (the store's equip) and logs it; the change costs the player's turn:
+    // 6, or -1 with nothing changed when the store refuses.
+    result_id equip_item(const item_ref_t& ref, std::int32_t) override;
+    // Takes the carried item off and logs it; no turn passes: 2, or -1 when it is not worn or
+    // cannot come off.
+    result_id unequip_item(const item_ref_t& ref) override;
+
+    // The player unit's skills; none without a player.
+    void get_master_list(std::vector<entry_element_t>& out) override;
+    bool can_use_skill(skill_t skill) override;
+    // The skill as the player's turn: 6, or -1 without a skill or player.
+    result_id use_skill(skill_t skill, completion_t) override;
+    // The skill's reach on the floor while the returned page is held: the reached cells, the
+    // cells it aims at and the units it would hit.
+    preview_t skill_preview(skill_t skill) override;
+    // A throw's reach as a skill's, and the arc of its flight from the player.
+    preview_t throw_preview(std::int32_t index) override;
 
 private:
     // The driver while it runs, else none.

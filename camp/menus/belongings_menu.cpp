@@ -136,6 +136,10 @@ void belongings_menu_t::command_cursor(text_id command, holders_t& holders)
     if (command == 0) return;
     DebugPrintf("Camp: cursor on action %d", command);
     if (command == kUse) row->describe(holders, 3);
+    // The throw's reach and arc on the floor while the cursor rests on it.
+    if (command == kItemActions[0].first && io != nullptr)
+        if (io_t::preview_t preview = io->throw_preview(static_cast<std::int32_t>(belongings_row().index)); preview.page)
+            holders.push_back(std::move(preview.page));
     if (system->balloon_viewer && io != nullptr && !CampText(0, command, 1).empty())
         if (auto page = show_unit_command_help(*system->balloon_viewer, *io, command, &belongings_row().entry))
             holders.push_back(std::move(page));

@@ -1,5 +1,6 @@
 // The belongings: the carried items, ten a page, each opening a small action menu beside it
-// (use a stack, equip or take off a worn item, back). The camp itself cannot use items outside
+// (use a stack, equip or take off a worn item, back; over a battle also throw and drop, the
+// battle's interface deciding what each may do). The camp itself cannot use items outside
 // the caves; the action then buzzes and explains why.
 #pragma once
 #include <cstdint>

@@ -2,17 +2,21 @@
 // each object shows the btActor record its row names with the footer kind of its type; objects
 // laid while the battle is built wait for the set-up, those laid while it runs get their actor
 // queued; a hidden trap's actor is faded out; a dropped item shows raised and sinks once its
-// token is let go. And the caves' test route: an item and a stairs down a straight walk away.
+// token is let go. And the caves' test route: an item and a stairs down a straight walk away,
+// or a walker three steps ahead.
 #include "battle/floor_object_actors.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "battle/caves_stage.h"
+#include "battle/logic/targeting/collect_targets.h"
+#include "battle/logic/targeting/range_table.h"
 #include "battle/floor_objects.h"
 #include "battle/populated_floor_fixture.h"
 #include "battle/support/cell_passing.h"
@@ -279,6 +283,44 @@ TEST_F(CavesRouteSwitch, AnUnknownRowLaysNothing)
     EXPECT_FALSE(lay_caves_test_route(system_, 0x7fff0001, kHerbItem, kNeedleTrap));
     EXPECT_FALSE(lay_caves_test_route(system_, kStairsDown, 0x7fff0001, kNeedleTrap));
     EXPECT_EQ(system_.lowers.entries().size(), before);
+}
+
+// The walker stands three open steps ahead of the hero, who is turned to face it, and only with
+// the switch at "walker".
+TEST_F(CavesRouteSwitch, TheTestWalkerStandsThreeOpenStepsAheadOfTheHeroOnlyWhenAsked)
+{
+    constexpr std::int32_t kCaveWalker = 0x01000101;
+    build(system_, kActorsFloor);
+    populate(system_);
+    const std::optional<caves_walker_spot_t> spot = find_caves_walker_spot(system_);
+    ASSERT_TRUE(spot);
+    const stratum::horizontal_t hero = system_.active_player()->position();
+    const stratum::horizontal_t by{(spot->cell.x - hero.x) / 3, (spot->cell.z - hero.z) / 3};
+    ASSERT_EQ(std::abs(by.x) + std::abs(by.z), 1);
+    for (std::int32_t steps = 1; steps <= 3; ++steps)
+        EXPECT_TRUE(open({hero.x + by.x * steps, hero.z + by.z * steps})) << steps;
+
+    const std::size_t units = system_.units.size();
+    setenv(kCavesRouteSwitch, "near", 1);
+    EXPECT_FALSE(lay_caves_test_walker(system_, kCaveWalker));
+    setenv(kCavesRouteSwitch, "walker", 1);
+    EXPECT_FALSE(lay_caves_test_walker(system_, 0x7fff0001)) << "no record, no walker";
+    EXPECT_EQ(system_.units.size(), units);
+    ASSERT_TRUE(lay_caves_test_walker(system_, kCaveWalker));
+    ASSERT_EQ(system_.units.size(), units + 1);
+    EXPECT_EQ(system_.active_player()->dir, spot->facing);
+    const auto walker = std::find_if(system_.units.begin(), system_.units.end(), [&spot](const auto& entry) {
+        return entry.second->race() == kCaveWalker && entry.second->position() == spot->cell;
+    });
+    EXPECT_NE(walker, system_.units.end());
+    // The plain throw's flight reaches it, over the demo's ranges.
+    logic::unload_range_table();
+    const info::skillinf_t* flight = find_skillinf(0x10000020);
+    ASSERT_NE(flight, nullptr);
+    const logic::skill_targets_t targets = logic::preview_targets(*flight, *system_.active_player(), spot->facing);
+    ASSERT_EQ(targets.entries.size(), 1u);
+    ASSERT_EQ(targets.entries[0].units.size(), 1u);
+    EXPECT_EQ(targets.entries[0].units[0]->position(), spot->cell);
 }
 
 }  // namespace

@@ -73,6 +73,21 @@ public:
     std::int32_t used_at = -1;
 };
 
+// A battle's interface whose herbs can be thrown but find no cell to be dropped on; it records
+// the item actions the belongings hand it.
+class battle_bag_io_t final : public camp::camp_io_t {
+public:
+    bool is_battle() const override { return true; }
+    bool item_action_allowed(std::int32_t, std::int32_t variant) override { return variant == 0; }
+    bool place_item(std::int32_t) override { return false; }
+    result_id item_action(std::int32_t index, completion_t, std::int32_t variant) override
+    {
+        acted.emplace_back(index, variant);
+        return handed_to_battle;
+    }
+    std::vector<std::pair<std::int32_t, std::int32_t>> acted;
+};
+
 class ToolListMenus : public camp_fixture {
 protected:
     ToolListMenus()
@@ -177,6 +192,37 @@ TEST_F(ToolListMenus, UsingAToolFromTheBelongingsOpensItsListAndAUseNamesTheItem
     EXPECT_EQ(subjects.size(), 1u) << "opening the list uses nothing";
     subjects.clear();
     list.reset();
+    close_camp();
+}
+
+// Over a battle a herb's actions are Use and the battle's item actions (throw, hand over, put
+// down), each as the battle's interface allows, then Drop; Throw hands the chosen row's index to
+// the battle as the first action.
+TEST_F(ToolListMenus, OverABattleTheBelongingsThrowAsTheFirstItemActionAndGreyADropWithoutRoom)
+{
+    bag().records = {tool_stack(kWhetstone, 1), tool_stack(kToolHerb, 2)};
+    const auto io = std::make_shared<battle_bag_io_t>();
+    open(std::make_shared<camp::camp_t>(true), io);
+    core::frame_t frame = input_frame();
+    top_menu()->on_decide(any::CAny(34), frame);
+    auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(top_menu());
+    ASSERT_TRUE(list);
+    core::frame_t decide = input_frame();
+    data_rows(*list).at(1)->choose(*list, decide);
+    auto actions = std::dynamic_pointer_cast<camp::belongings_menu_t>(top_menu());
+    ASSERT_TRUE(actions);
+    std::vector<std::int32_t> offered;
+    for (std::int32_t row = 0; actions->menu->grid().GetItem({0, row}) != nullptr; ++row)
+        if (const any::CAny* value = actions->menu->value_at(row); value != nullptr && value->kind() == any::CAny::kInt32)
+            offered.push_back(value->ReadInt());
+    // Use is grey here (the interface lends the herb no skill), Drop finds no room.
+    EXPECT_EQ(offered, (std::vector<std::int32_t>{-83, 86, 88, 87, -89}));
+    EXPECT_EQ(actions->choose_command(86, decide), camp::io_t::handed_to_battle);
+    EXPECT_EQ(io->acted, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 0}}));
+    EXPECT_EQ(actions->choose_command(89, decide), -1);
+    EXPECT_EQ(sounds.back(), u"se003") << "a refused drop buzzes";
+    list.reset();
+    actions.reset();
     close_camp();
 }
 

@@ -130,15 +130,12 @@ const battle::command_hooks_t& NewBattleMainHooks()
 
 std::vector<unset_probe_t> StartUpProbes()
 {
-    using battle::logic::command_links;
     using battle::logic::turn_step_hooks;
     const auto& hooks = NewBattleSystem().hooks;
     return {
         {"reset_hooks().drop_companion_counts", [] { return Empty(reset_hooks().drop_companion_counts); }},
         {"battle::act::race_operation_hook()", [] { return Empty(battle::act::race_operation_hook()); }},
         {"battle::logic::turn_step_hooks().resolve_companion_join", [] { return !turn_step_hooks().resolve_companion_join.is_set(); }},
-        {"battle::logic::command_links().prepare_weapon_throw", [] { return !command_links().prepare_weapon_throw.is_set(); }},
-        {"battle::logic::weapon_throwable_link()", [] { return !battle::logic::weapon_throwable_link().is_set(); }},
         {"Interface::key_binding_services().alternate_layout", [] { return Empty(Interface::key_binding_services().alternate_layout); }},
         // Options, the belongings, storage, trading, refining, barn, records, skill and shortcut
         // lists are filled; the battle camp's lower menu (36) still is not.
@@ -168,6 +165,8 @@ TEST_F(DocsAgainstStartUp, HooksStartUpFillsReadAsFilled)
     EXPECT_TRUE(static_cast<bool>(reset_hooks().restart_hud_draws));
     EXPECT_TRUE(static_cast<bool>(reset_hooks().drop_battle_caches));
     EXPECT_TRUE(battle::logic::command_links().advance_turn.is_set());
+    EXPECT_TRUE(battle::logic::command_links().prepare_weapon_throw.is_set());
+    EXPECT_TRUE(battle::logic::weapon_throwable_link().is_set());
     EXPECT_TRUE(static_cast<bool>(battle::logic::enemy_pool_pick_link()));
     EXPECT_TRUE(NewBattleSystem().hooks.cannot_act.is_set());
     EXPECT_TRUE(NewBattleSystem().hooks.apply_condition_effect.is_set());

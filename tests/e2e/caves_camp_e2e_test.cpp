@@ -3,10 +3,13 @@
 // over the battle, which stays drawn beneath it; Belongings, the herbs, Use hands the herb to the
 // battle as the hero's turn (the HP line, one herb fewer) and closes the camp. Opened again,
 // Escape closes it and the Right key steps the hero once more. The camp's Save opens the save
-// screen over the battle.
+// screen over the battle. With a walker laid ahead of the hero, the bag's Throw throws a herb at
+// it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <array>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@ constexpr const char* kCampOpens = "battle: the camp opens over the battle (comm
 constexpr const char* kCommandMenu = "Camp: command menu with";
 constexpr const char* kLastMenuClosed = "Camp: the last menu closed";
 constexpr const char* kHerbUsed = "battle: the player used carried item 0x00000101";
+constexpr const char* kHerbThrown = "battle: the player throws carried item 0x00000101";
 constexpr const char* kStepped = "battle: the player steps to cell";
 
 std::string CampLines(const game_home_t& home) { return LinesWith(home, {"battle", "Camp"}); }
@@ -118,6 +122,110 @@ TEST(CavesCamp, TheMenuKeyOpensTheCampOverTheBattleWhoseHerbIsTheHerosTurn)
     const std::size_t cyan_menu = MenuCyanPixels(window);
     PressKeysSlowly(window, {"Down", "Down", "Down", "Down", "Down", "Down", "Return"});
     EXPECT_TRUE(WaitForMoreMenuCyan(window, cyan_menu, 30s)) << "the save screen is drawn";
+
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
+}
+
+// "battle: test walker: serial N at cell x,z, the hero faces d".
+struct test_walker_t {
+    unsigned serial = 0;
+    int x = 0;
+    int z = 0;
+    int facing = 0;
+};
+
+std::optional<test_walker_t> TestWalker(const game_home_t& home)
+{
+    for (const std::string& line : home.log_lines()) {
+        test_walker_t walker;
+        if (const std::size_t at = line.find("battle: test walker: ");
+            at != std::string::npos && std::sscanf(line.c_str() + at, "battle: test walker: serial %u at cell %d,%d, the hero faces %d",
+                                                   &walker.serial, &walker.x, &walker.z, &walker.facing) == 4)
+            return walker;
+    }
+    return std::nullopt;
+}
+
+// The last thrown item's landing: its outcome (0 landed, 1 hit) and cell.
+struct landing_t {
+    int outcome = -1;
+    int x = 0;
+    int z = 0;
+};
+
+std::optional<landing_t> LastLanding(const game_home_t& home)
+{
+    std::optional<landing_t> last;
+    for (const std::string& line : home.log_lines()) {
+        landing_t landing;
+        int from_x = 0;
+        int from_z = 0;
+        unsigned id = 0;
+        if (const std::size_t at = line.find("battle: thrown item ");
+            at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "battle: thrown item 0x%x from cell %d,%d: outcome %d at cell %d,%d", &id,
+                        &from_x, &from_z, &landing.outcome, &landing.x, &landing.z) == 6)
+            last = landing;
+    }
+    return last;
+}
+
+// caves:1 with a walker laid three steps ahead of the hero (ROTHMEL_TEST_CAVES_ROUTE=walker):
+// Belongings, the herbs, Throw (the action after Use) throws one herb straight ahead at the
+// walker as the hero's turn. The battle log names the throw, one herb fewer is carried, and the
+// herb reaches the walker: it hits it or comes down beside it. Then the skill list shows the
+// hero's attack's reach on the floor and uses it.
+TEST(CavesCamp, TheBagThrowsAHerbAtTheWalkerAheadAndTheSkillListShowsAndUsesASkill)
+{
+    game_home_t home;
+    game_t game(home,
+                {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:1"}, {"ROTHMEL_TEST_CAVES_ROUTE", "walker"}},
+                "caves-throw");
+    const std::string window = WaitForBattleControl(home, "caves:1");
+    ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
+    const std::optional<test_walker_t> walker = TestWalker(home);
+    ASSERT_TRUE(walker) << BattleLogLines(home);
+    MovePointer(window, 5, 700);
+
+    ASSERT_TRUE(OpenCamp(home, window)) << CampLines(home);
+    const auto press_return = [&] { PressKeysSlowly(window, {"Return"}); };
+    const auto press_down = [&] { PressKeysSlowly(window, {"Down"}); };
+    ASSERT_TRUE(RepeatUntilLogged(home, "Camp: list of", press_return)) << CampLines(home);
+    ASSERT_TRUE(RepeatUntilLogged(home, "Camp: cursor on item 0x00000101", press_down)) << CampLines(home);
+    ASSERT_TRUE(RepeatUntilLogged(home, "Camp: belongings actions for 0x00000101", press_return)) << CampLines(home);
+    ASSERT_TRUE(RepeatUntilLogged(home, "Camp: cursor on action 86", press_down)) << CampLines(home);
+    // With the cursor on Throw the floor shows the flight's reach and arc.
+    EXPECT_TRUE(WaitUntil(10s, [&] { return CountLogged(home, "battle: throw arc of carried item 0x00000101") > 0; }))
+        << BattleLogLines(home);
+    ASSERT_TRUE(RepeatUntilLogged(home, kHerbThrown, press_return)) << CampLines(home);
+    EXPECT_EQ(CountLogged(home, "battle: the player throws carried item 0x00000101 with skill 0x10000034 facing"), 1u);
+    EXPECT_EQ(CountLogged(home, ", 2 left"), 1u) << "one herb fewer in the bag\n" << CampLines(home);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, kLastMenuClosed) > 0; })) << "Throw closes the camp";
+
+    // The battle log's line names the thrower and the herb.
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "battle log: ") > 0 && CountLogged(home, "threw") > 0; }))
+        << BattleLogLines(home);
+    const std::string log = LinesWith(home, {"battle log: "});
+    EXPECT_NE(log.find("threw"), std::string::npos) << log;
+    EXPECT_NE(log.find("Healing Herb"), std::string::npos) << log;
+
+    ASSERT_TRUE(WaitUntil(30s, [&] { return LastLanding(home).has_value(); })) << BattleLogLines(home);
+    const landing_t landing = *LastLanding(home);
+    EXPECT_TRUE(landing.outcome == 1 || (std::abs(landing.x - walker->x) <= 1 && std::abs(landing.z - walker->z) <= 1))
+        << "the herb came down at cell " << landing.x << "," << landing.z << ", the walker stands at " << walker->x << ","
+        << walker->z << "\n" << BattleLogLines(home);
+
+    // The skill list (the third command): the chosen row asks for its skill's reach on the floor
+    // around the hero, and Return uses it as the hero's turn. The menu key opens the camp again
+    // once the throw's turn has played.
+    ASSERT_TRUE(OpenCamp(home, window)) << CampLines(home);
+    PressKeysSlowly(window, {"Down", "Down"});
+    ASSERT_TRUE(RepeatUntilLogged(home, "battle: preview of skill 0x03000001", press_return)) << CampLines(home);
+    ASSERT_TRUE(RepeatUntilLogged(home, "battle: the player uses skill 0x03000001 from a menu", press_return))
+        << CampLines(home);
 
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);

@@ -178,6 +178,8 @@ public:
         bool dim = false;
     };
     virtual preview_t skill_preview(skill_t) { return {}; }
+    // The same beside the throw of the carried item at the index: the flight's reach and arc.
+    virtual preview_t throw_preview(std::int32_t) { return {}; }
     // The focused item as the battle would use it.
     virtual preview_t item_preview() { return {}; }
     // An action on an item (its skill, and the item's own use skill or null).

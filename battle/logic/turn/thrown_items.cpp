@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "base/debug_log.h"
 #include "base/random.h"
 #include "battle/battle_system.h"
 #include "battle/btConfig.h"
@@ -220,6 +221,9 @@ void throw_carried_item(act::action_t& order, const unit::skill_use_t& use, unit
     flight->spare_cell[1] = final_cell.z;
     flight->arc = flight_ratio(row, final_cell, reference_point);
     flight->kind = outcome;
+    DebugPrintf("battle: thrown item 0x%08x from cell %d,%d: outcome %d at cell %d,%d",
+                static_cast<std::uint32_t>(item->item.id), reference_cell.x, reference_cell.z, outcome, final_cell.x,
+                final_cell.z);
     if (outcome == kThrowLanded) {
         item->move_to(final_cell);
         system.lowers.touch();

@@ -1,7 +1,9 @@
 // The battle's game interface over a driver without a core: a carried herb becomes the player's
-// turn through the driver, a dropped stack lies whole beside the player, refusals change nothing,
-// the gauges and what lies underfoot come from the live player, and an interface that outlives
-// its driver answers as without a player.
+// turn through the driver, a dropped stack lies whole beside the player, a thrown piece is laid
+// for its flight and leaves the rest in the bag, equipping logs and costs the turn, a skill from
+// the list is the player's turn, refusals change nothing, the gauges and what lies underfoot
+// come from the live player, a preview puts back the units it set aside, and an interface that
+// outlives its driver answers as without a player.
 #include "battle/io/battle_io.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +14,16 @@
 
 #include "battle/battle_system.h"
 #include "battle/floor_objects.h"
+#include "battle/io/skill_preview.h"
+#include "battle/logic/targeting/range_table.h"
 #include "battle/support/battle_main.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/skill_use.h"
+#include "battle/text/battle_text_fixture.h"
 #include "battle/unit_fixture.h"
+#include "battle/act/hud_orders.h"
+#include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/store/status_record.h"
 
@@ -24,11 +31,25 @@ namespace rothmel::battle::test {
 namespace {
 
 constexpr double kStoredHp = 42.0;
+constexpr std::int32_t kThrowModeSkill = 0x10000020;
+constexpr std::int32_t kStackThrow = 0x10000034;
+constexpr std::uint32_t kThrowableFlag = 0x80;
+// The unit that wears the party's equipment.
+constexpr std::int32_t kWearer = 10;
+
+// A weapon's class flags, which its wearer's record must share.
+info::unitinf_t with_class(info::unitinf_t record)
+{
+    record.stack_limit = 1;
+    return record;
+}
 
 // What the driver was handed as the player's turn.
 struct handed_use_t {
     std::int32_t slot = 0;
     std::int32_t skill = 0;
+    std::int32_t second = 0;
+    std::shared_ptr<unit::litem_t> floor_item;
 };
 
 item_t carried_stack(std::int32_t id, std::int32_t count)
@@ -46,26 +67,54 @@ protected:
     void SetUp() override
     {
         unit_fixture::SetUp();
-        // The herb names a skill of its own: using it runs that skill.
+        // The herb names a skill of its own: using it runs that skill. A stack of the herb's
+        // kind is thrown in the plain mode with its throw skill.
         folder_.write("btSkill", rothmel::test::fld1_of(std::vector<info::skillinf_t>{
                                      skill_row(kHerb, 0x22000102, 0, 0, 0),
+                                     skill_row(kThrowModeSkill, 0x220000F1, 0, 0, 0),
+                                     skill_row(kStackThrow, 0x220000F1, 0, 0, 0),
                                  }));
+        // Herbs can be thrown, daggers not; the wearer's record takes daggers' class.
+        folder_.write("btUnit", rothmel::test::fld1_of(std::vector<info::unitinf_t>{
+                                    with_class(unit_record(kWearer, 0, 150.0f, 0)),
+                                    unit_record(kHero, 0, 150.0f, 0),
+                                    unit_record(kGoblin, 0, 200.0f, 0),
+                                    with_class(unit_record(kDagger, 7, 0.0f, 0)),
+                                    unit_record(kHerb, 6, 0.0f, kThrowableFlag),
+                                }));
+        folder_.write("btText", text_document(R"({"1": {"10": "Hero", "553648641": "Dagger"},
+                                                   "2": {"290": "<unit> wears <item>.", "291": "<unit> took off <item>."}})"));
         lay_two_rooms();
         status_instance().for_update().hp = kStoredHp;
         driver_ = make_battle_main(system_, nullptr, nullptr);
         driver_->hooks.count_turn.set([this](system_t&) { ++turns_; });
         driver_->hooks.player_action_turn.set(
             [this](system_t&, act::order_list_t&, unit::player_unit_t&, unit::skill_use_t& use) {
-                handed_ = handed_use_t{use.item_slot, use.skill != nullptr ? use.skill->id : 0};
+                handed_ = handed_use_t{use.item_slot, use.skill != nullptr ? use.skill->id : 0,
+                                       use.second != nullptr ? use.second->id : 0, use.source.lock()};
             });
+        driver_->play = [this](const act::order_list_t& orders) {
+            for (const std::shared_ptr<act::order_t>& order : orders)
+                if (const auto* line = dynamic_cast<const act::log_t*>(order.get()))
+                    lines_.emplace_back(line->text.view());
+        };
         io_ = make_io(driver_);
         items_container().view_for_update().records = {carried_stack(kHerb, 3), carried_stack(kDagger, 1)};
+        // Previews read the range table of this test's folder.
+        logic::unload_range_table();
+    }
+    void TearDown() override
+    {
+        logic::unload_range_table();
+        unit_fixture::TearDown();
     }
 
     std::shared_ptr<main_t> driver_;
     std::shared_ptr<io_t> io_;
     std::optional<handed_use_t> handed_;
     int turns_ = 0;
+    std::vector<std::u16string> lines_;
+    battle_text_scope_t texts_;
 };
 
 TEST_F(BattleIoFixture, UsingACarriedHerbHandsItsSkillToTheDriverAsThePlayersTurn)
@@ -191,6 +240,185 @@ TEST_F(BattleIoFixture, AWornFixedItemOrAFloorWithoutAFreeCellKeepsTheItemCarrie
     EXPECT_EQ(io_->drop_item(0, 0), camp::io_t::nothing);
     EXPECT_EQ(items_container().view().records.size(), 2u);
     EXPECT_TRUE(herbs_lying(system_).empty());
+}
+
+// The herbs lying on one cell, each with its pieces.
+std::vector<std::int32_t> herbs_on(system_t& system, stratum::horizontal_t cell)
+{
+    std::vector<std::int32_t> pieces;
+    for (const auto& [at, count] : herbs_lying(system))
+        if (at == cell)
+            pieces.push_back(count);
+    return pieces;
+}
+
+TEST_F(BattleIoFixture, ThrowingOneOfThreeHerbsLeavesTwoAndLaysOneOnThePlayersCellForTheThrow)
+{
+    fill_floor_object_hooks(system_);
+    make_player({2, 2});
+    EXPECT_TRUE(io_->can_place_item(0, false));
+    EXPECT_EQ(io_->use_item_with(0, {}, 0), camp::io_t::handed_to_battle);
+    ASSERT_EQ(items_container().view().records[0].pieces(), 2);
+    EXPECT_EQ(herbs_on(system_, {2, 2}), std::vector<std::int32_t>{1}) << "one piece lies ready to fly";
+    ASSERT_TRUE(handed_);
+    EXPECT_EQ(handed_->skill, kThrowModeSkill) << "the mode's skill carries the flight";
+    EXPECT_EQ(handed_->second, kStackThrow) << "the herb's kind picks the throw skill";
+    EXPECT_EQ(handed_->slot, unit::kNoItemSlot) << "the use takes nothing more from the bag";
+    ASSERT_NE(handed_->floor_item, nullptr);
+    EXPECT_EQ(handed_->floor_item->item.pieces(), 1);
+    EXPECT_EQ(turns_, 1);
+}
+
+TEST_F(BattleIoFixture, ThrowingTheLastPieceRemovesTheRecord)
+{
+    fill_floor_object_hooks(system_);
+    make_player({2, 2});
+    items_container().view_for_update().records[0].stack.count = 1;
+    EXPECT_EQ(io_->use_item_with(0, {}, 0), camp::io_t::handed_to_battle);
+    ASSERT_EQ(items_container().view().records.size(), 1u);
+    EXPECT_EQ(items_container().view().records[0].id, kDagger);
+    EXPECT_EQ(herbs_on(system_, {2, 2}), std::vector<std::int32_t>{1});
+}
+
+// Each refusal keeps the bag and the floor as they were and hands nothing to the driver.
+TEST_F(BattleIoFixture, ThrowsOfUnthrowableItemsUnknownModesOrOutsideTheBagAreRefused)
+{
+    fill_floor_object_hooks(system_);
+    make_player({2, 2});
+    struct case_t {
+        std::int32_t index;
+        std::int32_t mode;
+        const char* why;
+    };
+    for (const case_t& refused : {case_t{1, 0, "a dagger is not throwable"}, case_t{0, 3, "no skill for mode 3"},
+                                  case_t{0, 1, "the table has no skill of mode 1"}, case_t{-1, 0, "no index"},
+                                  case_t{2, 0, "past the bag"}}) {
+        SCOPED_TRACE(refused.why);
+        EXPECT_EQ(io_->use_item_with(refused.index, {}, refused.mode), camp::io_t::nothing);
+    }
+    EXPECT_FALSE(io_->can_place_item(1, false));
+    EXPECT_FALSE(io_->can_place_item(0, true)) << "the herb is not marked for the special throw";
+    EXPECT_FALSE(handed_);
+    EXPECT_EQ(items_container().view().records[0].pieces(), 3);
+    EXPECT_TRUE(herbs_lying(system_).empty());
+}
+
+// The menus' first item action is the plain throw; the others are refused.
+TEST_F(BattleIoFixture, TheFirstItemActionThrowsAndTheOthersAreRefused)
+{
+    fill_floor_object_hooks(system_);
+    make_player({2, 2});
+    EXPECT_TRUE(io_->item_action_allowed(0, 0));
+    EXPECT_FALSE(io_->item_action_allowed(0, 1));
+    EXPECT_FALSE(io_->item_action_allowed(1, 0)) << "a dagger is not throwable";
+    for (const std::int32_t variant : {1, 2, 3})
+        EXPECT_EQ(io_->item_action(0, {}, variant), camp::io_t::nothing) << variant;
+    EXPECT_EQ(items_container().view().records[0].pieces(), 3);
+    EXPECT_EQ(io_->item_action(0, {}, 0), camp::io_t::handed_to_battle);
+    EXPECT_EQ(items_container().view().records[0].pieces(), 2);
+    ASSERT_TRUE(handed_);
+    EXPECT_EQ(handed_->second, kStackThrow);
+}
+
+TEST_F(BattleIoFixture, WithoutAPlayerNothingIsThrown)
+{
+    fill_floor_object_hooks(system_);
+    EXPECT_FALSE(io_->can_place_item(0, false));
+    EXPECT_EQ(io_->use_item_with(0, {}, 0), camp::io_t::nothing);
+    EXPECT_EQ(items_container().view().records[0].pieces(), 3);
+}
+
+item_t carried_dagger(std::int32_t owner)
+{
+    item_t dagger;
+    dagger.id = kDagger;
+    dagger.info = find_unitinf(kDagger);
+    dagger.flags = item_flags::individual | item_flags::identified;
+    dagger.words[0] = owner;
+    return dagger;
+}
+
+TEST_F(BattleIoFixture, EquippingADaggerWearsItLogsItAndCostsTheTurn)
+{
+    make_player({2, 2});
+    items_container().view_for_update().records[1] = carried_dagger(0);
+    const camp::io_t::item_ref_t dagger{1};
+    ASSERT_TRUE(io_->can_equip(dagger, false));
+    EXPECT_EQ(io_->equip_item(dagger, 0), camp::io_t::handed_to_battle);
+    EXPECT_EQ(items_container().view().records[1].owner(), 10) << "the hero wears it";
+    EXPECT_EQ(lines_, std::vector<std::u16string>{u"[80ffff]Hero[] wears [ffff40]{00}Dagger[]."});
+    EXPECT_EQ(turns_, 1) << "changing what is worn costs the turn";
+
+    lines_.clear();
+    ASSERT_TRUE(io_->can_unequip(dagger, false));
+    EXPECT_EQ(io_->unequip_item(dagger), camp::io_t::data_changed);
+    EXPECT_EQ(items_container().view().records[1].owner(), 0);
+    EXPECT_EQ(lines_, std::vector<std::u16string>{u"[80ffff]Hero[] took off [ffff40]{00}Dagger[]."});
+    EXPECT_EQ(turns_, 1) << "taking off takes no turn";
+}
+
+TEST_F(BattleIoFixture, StacksCannotBeWornAndUnwornOrFixedItemsStayAsTheyAre)
+{
+    make_player({2, 2});
+    EXPECT_FALSE(io_->can_equip({0}, false));
+    EXPECT_EQ(io_->equip_item({0}, 0), camp::io_t::nothing);
+    items_container().view_for_update().records[1] = carried_dagger(0);
+    EXPECT_EQ(io_->unequip_item({1}), camp::io_t::nothing) << "not worn";
+    item_t fixed = carried_dagger(10);
+    fixed.flags |= item_flags::locked;
+    items_container().view_for_update().records[1] = fixed;
+    EXPECT_FALSE(io_->can_unequip({1}, false));
+    EXPECT_EQ(io_->unequip_item({1}), camp::io_t::nothing);
+    EXPECT_EQ(items_container().view().records[1].owner(), 10);
+    EXPECT_EQ(turns_, 0);
+    EXPECT_TRUE(lines_.empty());
+}
+
+TEST_F(BattleIoFixture, ASkillFromTheListIsThePlayersTurnAndWithoutAPlayerNoneIsListed)
+{
+    std::vector<entry_element_t> skills;
+    io_->get_master_list(skills);
+    EXPECT_TRUE(skills.empty());
+    const info::skillinf_t* herb_skill = find_skillinf(kHerb);
+    ASSERT_NE(herb_skill, nullptr);
+    EXPECT_FALSE(io_->can_use_skill(herb_skill));
+    EXPECT_EQ(io_->use_skill(herb_skill, {}), camp::io_t::nothing);
+
+    make_player({2, 2});
+    EXPECT_TRUE(io_->can_use_skill(herb_skill));
+    EXPECT_EQ(io_->use_skill(nullptr, {}), camp::io_t::nothing);
+    EXPECT_EQ(io_->use_skill(herb_skill, {}), camp::io_t::handed_to_battle);
+    ASSERT_TRUE(handed_);
+    EXPECT_EQ(handed_->skill, kHerb);
+    EXPECT_EQ(handed_->slot, unit::kNoItemSlot);
+}
+
+TEST_F(BattleIoFixture, APreviewIsEmptyWithoutAPlayerOrFloor)
+{
+    const info::skillinf_t* herb_skill = find_skillinf(kHerb);
+    EXPECT_EQ(io_->skill_preview(herb_skill).page, nullptr);
+    make_player({2, 2});
+    EXPECT_EQ(io_->skill_preview(nullptr).page, nullptr);
+    system_.floor_holder.floor.reset();
+    EXPECT_EQ(io_->skill_preview(herb_skill).page, nullptr);
+}
+
+// A skill that passes through unseen units, previewed from the corridor: the goblin in the dark
+// room beyond is set aside for the computation, so it is not marked, and it stands where it
+// stood afterwards.
+TEST_F(BattleIoFixture, AUnitInTheDarkIsNotMarkedByAPreviewAndStandsWhereItStood)
+{
+    const std::shared_ptr<unit::player_unit_t> player = make_player({5, 2});
+    player->dir = 2;
+    const std::shared_ptr<unit::enemy_unit_t> goblin = make_enemy(kGoblin, 1, 0x0100, {9, 2});
+    goblin->presentation = std::make_shared<int>(0);
+    info::skillinf_t piercing = skill_row(0x22000040, 0x220000F1, 0, 0, 0);
+    fields::write_at<std::uint8_t>(piercing, 0x52, 0x20);
+    const preview_cells_t cells = preview_cells(piercing, *player);
+    EXPECT_TRUE(cells.hits.empty());
+    EXPECT_EQ(goblin->position(), (stratum::horizontal_t{9, 2}));
+    EXPECT_EQ(goblin->area().hi, (stratum::horizontal_t{10, 3}));
+    EXPECT_EQ(player->position(), (stratum::horizontal_t{5, 2}));
 }
 
 TEST(BattleIoFactory, NoBattleRunningGivesNoInterface) { EXPECT_EQ(make_io(), nullptr); }
