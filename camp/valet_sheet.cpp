@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "base/debug_log.h"
 #include "camp/balloon/balloon_viewer.h"
 #include "camp/camp_links.h"
 #include "camp/camp_scene.h"
 #include "camp/text/checked_format.h"
+#include "camp/valet_resistances.h"
+#include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tuning_values.h"
 #include "zentlib/store/chance_rules.h"
@@ -107,6 +110,92 @@ void place_skills(balloon_viewer_t& viewer, const balloon_viewer_t::page_request
     }
 }
 
+// The passive records filed under the valet, in table order.
+passive_records_t own_passives(std::int32_t valet)
+{
+    passive_records_t records;
+    const auto [first, last] = find_passiveinf_range(valet);
+    for (const info::passiveinf_t* row = first; row != last; ++row) records.push_back(row);
+    return records;
+}
+
+// What a trait skill adds to its name: the valet's own passives, as conditions it inflicts, plain
+// words and marked words. `seen` collects the granting skills already named.
+class trait_words_t {
+public:
+    trait_words_t(const std::vector<entry_element_t>& all, std::set<std::int32_t>& seen) : all_(all), seen_(seen) {}
+
+    void add(const info::passiveinf_t& passive)
+    {
+        const std::int32_t source = fields::passive_skill(passive);
+        const bool untied = (fields::passive_flags(passive) & kUntiedFlag) != 0;
+        if (hidden(source, untied)) return;
+        const std::int32_t kind = fields::passive_kind(passive);
+        if (kind == kInflictKind) {
+            if (fields::passive_param(passive, 0) != 0) conditions_.push_back(fields::passive_param(passive, 0));
+        } else if (kind == kFirstWordKind || kind == kSecondWordKind) {
+            plain_.push_back(text(0, kind == kFirstWordKind ? kFirstWord : kSecondWord));
+        } else {
+            if (source == 0 || seen_.contains(source)) return;
+            const std::u16string word = text(1, source, 3);
+            if (word.empty()) return;
+            if (word.front() == u'@') marked_.push_back(word.substr(1));
+            else plain_.push_back(word);
+        }
+        seen_.insert(untied ? 0 : source);
+    }
+
+    // "(a, b, c)" or empty.
+    std::u16string text_in_brackets()
+    {
+        std::sort(conditions_.begin(), conditions_.end());
+        conditions_.erase(std::unique(conditions_.begin(), conditions_.end()), conditions_.end());
+        std::vector<std::u16string> items;
+        for (const std::int32_t id : conditions_) items.push_back(text(1, id));
+        for (std::vector<std::u16string>* words : {&plain_, &marked_}) {
+            std::sort(words->begin(), words->end());
+            words->erase(std::unique(words->begin(), words->end()), words->end());
+            items.insert(items.end(), words->begin(), words->end());
+        }
+        if (items.empty()) return {};
+        const std::u16string separator = text(0, kListSeparator, 1);
+        std::u16string joined = u"(";
+        for (std::size_t i = 0; i < items.size(); ++i) joined += (i == 0 ? u"" : separator) + items[i];
+        return joined + u")";
+    }
+
+private:
+    static constexpr std::uint8_t kUntiedFlag = 0x04;
+    static constexpr std::int32_t kInflictKind = 2;
+    static constexpr std::int32_t kFirstWordKind = 19;
+    static constexpr std::int32_t kSecondWordKind = 21;
+    static constexpr std::int32_t kFirstWord = 331;
+    static constexpr std::int32_t kSecondWord = 332;
+    static constexpr std::int32_t kListSeparator = 16;
+
+    // A passive tied to a skill shows only when that skill comes with the valet (first learnt at
+    // level 0 or 1, not by rank); an untied one only when the valet never learns the skill.
+    bool hidden(std::int32_t source, bool untied) const
+    {
+        if (source == 0) return false;
+        const auto first = std::find_if(all_.begin(), all_.end(), [&](const entry_element_t& e) { return e.entry->id == source; });
+        if (untied) return first != all_.end();
+        return first == all_.end() || first->entry->low == kRankEntry || first->entry->low > 1;
+    }
+
+    const std::vector<entry_element_t>& all_;
+    std::set<std::int32_t>& seen_;
+    std::vector<std::int32_t> conditions_;
+    std::vector<std::u16string> plain_;
+    std::vector<std::u16string> marked_;
+};
+
+bool is_trait_skill(std::int32_t skill)
+{
+    const info::skillinf_t* record = find_skillinf(skill);
+    return record != nullptr && (record->flags & 0x80) != 0;
+}
+
 }  // namespace
 
 std::int32_t valet_buildup_level(std::int32_t valet) { return companion_minimum_level(valet); }
@@ -127,14 +216,24 @@ std::vector<valet_skill_t> valet_skill_list(std::int32_t valet, std::int32_t lev
     const std::vector<std::int32_t> now = valet_skills(valet, find_companion(valet).levels.level, valet_youriki_rank(valet));
     const std::vector<std::int32_t> after = valet_skills(valet, level, rank);
     const auto has = [](const std::vector<std::int32_t>& ids, std::int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
-    for (const entry_element_t& element : masterinf_entries_in_range(valet, valet_max_level(), valet_youriki_rank_limit(valet))) {
+    const std::vector<entry_element_t> all = masterinf_entries_in_range(valet, valet_max_level(), valet_youriki_rank_limit(valet));
+    std::set<std::int32_t> seen;
+    for (const entry_element_t& element : all) {
         const masterinf_entry_t& entry = *element.entry;
         if (entry.id == 0) continue;
+        // A skill already named by a trait shows again only beside its rank.
+        if (seen.contains(entry.id) && !(entry.low == kRankEntry && entry.high < 10)) continue;
         if (!has(after, entry.id)) {
             list.push_back({false, &entry, text(0, kUnknownSkill)});
             continue;
         }
-        list.push_back({true, &entry, (has(now, entry.id) ? std::u16string() : new_tag) + text(1, entry.id)});
+        std::u16string name = text(1, entry.id);
+        if (is_trait_skill(entry.id)) {
+            trait_words_t words(all, seen);
+            for (const info::passiveinf_t* passive : own_passives(valet)) words.add(*passive);
+            name += words.text_in_brackets();
+        }
+        list.push_back({true, &entry, (has(now, entry.id) ? std::u16string() : new_tag) + name});
     }
     return list;
 }
@@ -181,9 +280,17 @@ page_token_t show_valet_page(balloon_viewer_t& viewer, std::int32_t valet, valet
         viewer.add_text_right(page, 17, number(remaining_experience(valet)), false, 15.0);
     }
 
+    const info::unitinf_t* unit = find_unitinf(valet);
+    if (unit != nullptr) {
+        place_resistances(viewer, page, valet_passives(valet, *unit, buildup, rank),
+                          valet_passives(valet, *unit, new_level, new_rank));
+    } else {
+        const passive_records_t own = own_passives(valet);
+        place_resistances(viewer, page, own, own);
+    }
+
     const std::int32_t shown_level = change.levels != 0 ? buildup : record.levels.level;
-    if (const info::unitinf_t* unit = find_unitinf(valet))
-        place_values(viewer, page, *unit, shown_level, change.levels != 0 ? new_level : shown_level);
+    if (unit != nullptr) place_values(viewer, page, *unit, shown_level, change.levels != 0 ? new_level : shown_level);
     place_skills(viewer, page, valet, change.levels != 0 ? new_level : shown_level, new_rank,
                  valet_skills(valet, shown_level, rank));
 
