@@ -15,6 +15,7 @@
 #include "zentlib/data/tuning_values.h"
 #include "zentlib/store/chance_rules.h"
 #include "zentlib/store/companion_rules.h"
+#include "zentlib/store/passive_map.h"
 
 namespace rothmel::camp {
 namespace {
@@ -62,28 +63,69 @@ std::int32_t youkon_total(const std::array<std::int32_t, 4>& youkon)
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{youkon[1]} + youkon[2] + youkon[3], 0, INT32_MAX));
 }
 
-// The unit's four values at the level, the first at least 1.
-std::array<std::int32_t, 4> values_at(const info::unitinf_t& unit, std::int32_t level)
+// The valet's youkon set to other values while it lives, as the sheet computes what a
+// distribution would bring; the record's own values come back at its end.
+class youkon_override_t {
+public:
+    youkon_override_t(std::int32_t valet, const std::array<std::int32_t, 4>& youkon) : record_(find_companion_for_update(valet))
+    {
+        if (record_ == nullptr || record_->youkon == youkon) {
+            record_ = nullptr;
+            return;
+        }
+        saved_ = record_->youkon;
+        record_->youkon = youkon;
+    }
+    ~youkon_override_t()
+    {
+        if (record_ != nullptr) record_->youkon = saved_;
+    }
+    youkon_override_t(const youkon_override_t&) = delete;
+    youkon_override_t& operator=(const youkon_override_t&) = delete;
+
+private:
+    dvalet_record_t* record_;
+    std::array<std::int32_t, 4> saved_{};
+};
+
+// The valet's four values at the level and youriki rank with the youkon given: the unit's
+// values with the bonuses of the skills and youkon levels they bring, the first at least 1.
+std::array<std::int32_t, 4> values_at(std::int32_t valet, const info::unitinf_t& unit, std::int32_t level, std::int32_t rank,
+                                      const std::array<std::int32_t, 4>& youkon)
 {
-    const stat_block_t values = stats_at_level(level, false, false, false, unit);
+    const youkon_override_t override(valet, youkon);
+    const stat_block_t values = valet_stats_with_passives(stats_at_level(level, false, false, false, unit), unit,
+                                                          masterinf_entries_in_range(valet, level, rank));
     std::array<std::int32_t, 4> out{};
     for (std::size_t i = 0; i < 4; ++i) {
         const double value = i == 0 ? std::max(1.0, values[i]) : values[i];
-        out[i] = static_cast<std::int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+        out[i] = static_cast<std::int32_t>(std::isnan(value) ? 0.0 : std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
     }
     return out;
 }
 
+// The values now and, when the change moves the level, rank or youkon, what they become.
+struct value_sheet_t {
+    std::int32_t valet = 0;
+    std::int32_t level = 0;
+    std::int32_t rank = 0;
+    std::array<std::int32_t, 4> youkon{};
+    std::int32_t new_level = 0;
+    std::int32_t new_rank = 0;
+    std::array<std::int32_t, 4> new_youkon{};
+};
+
 void place_values(balloon_viewer_t& viewer, const balloon_viewer_t::page_request_t& page, const info::unitinf_t& unit,
-                  std::int32_t level, std::int32_t new_level)
+                  const value_sheet_t& sheet)
 {
-    const auto now = values_at(unit, level);
-    const auto then = values_at(unit, new_level);
+    const auto now = values_at(sheet.valet, unit, sheet.level, sheet.rank, sheet.youkon);
+    const bool changes = sheet.level != sheet.new_level || sheet.rank != sheet.new_rank || sheet.youkon != sheet.new_youkon;
+    const auto then = changes ? values_at(sheet.valet, unit, sheet.new_level, sheet.new_rank, sheet.new_youkon) : now;
     for (std::int32_t i = 0; i < 4; ++i) {
         const std::int32_t line = 1 + 4 * i;
         viewer.add_text(page, line, green() + text(0, kFirstValueLabel + i), false, false, 18.0);
         viewer.add_text_right(page, line, number(now[static_cast<std::size_t>(i)]), false, 27.0);
-        if (level == new_level) continue;
+        if (!changes) continue;
         const std::u16string tag = change_tag(now[static_cast<std::size_t>(i)], then[static_cast<std::size_t>(i)]);
         viewer.add_text(page, line, tag + text(0, kArrowText), false, false, 27.5);
         viewer.add_text_right(page, line, tag + number(then[static_cast<std::size_t>(i)]), false, 34.0);
@@ -290,7 +332,9 @@ page_token_t show_valet_page(balloon_viewer_t& viewer, std::int32_t valet, valet
     }
 
     const std::int32_t shown_level = change.levels != 0 ? buildup : record.levels.level;
-    if (unit != nullptr) place_values(viewer, page, *unit, shown_level, change.levels != 0 ? new_level : shown_level);
+    if (unit != nullptr)
+        place_values(viewer, page, *unit,
+                     {valet, shown_level, rank, record.youkon, change.levels != 0 ? new_level : shown_level, new_rank, youkon});
     place_skills(viewer, page, valet, change.levels != 0 ? new_level : shown_level, new_rank,
                  valet_skills(valet, shown_level, rank));
 

@@ -156,6 +156,33 @@ TEST_F(ValetSheet, TheResistanceLineShowsTheGradeAChangeLeadsToAndBrightensARise
     EXPECT_FLOAT_EQ(words->x, 890.0f);
 }
 
+TEST_F(ValetSheet, ValuesCountTheBonusesTheConsideredYoukonAndRankBring)
+{
+    const texts_t texts({{{0, 4, 0}, u"->"}});
+    // Slot 1's first youkon level raises the second value; the rank-1 spark raises the third.
+    folder.write("btPassive", fld1_of(std::vector{
+                                  passive_row({.source = kSheetFox, .kind = 1, .p1 = 2, .addend = 4.0f, .skill = kSheetSpark}),
+                                  passive_row({.source = 0x2c010101, .kind = 1, .p1 = 1, .addend = 3.0f})}));
+    valet_change_t change;
+    change.youkon = {0, 5, 0, 0};
+    change.ranks = 1;
+    const page_token_t page = show_valet_page(*viewer, kSheetFox, valet_line_t::youkon, change);
+    const std::vector<test::shown_text_t> shown_texts = shown();
+    const test::shown_text_t* second = find(shown_texts, u"[3f7fff]3");
+    const test::shown_text_t* third = find(shown_texts, u"[3f7fff]4");
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(third, nullptr);
+    EXPECT_FLOAT_EQ(second->x, 340.0f);
+    EXPECT_LT(second->y, third->y);
+    EXPECT_EQ(find_companion(kSheetFox).youkon, (std::array<std::int32_t, 4>{}))
+        << "the record keeps its own youkon";
+    // Without a change the values stand alone.
+    const page_token_t plain = show_valet_page(*viewer, kSheetFox, valet_line_t::youkon);
+    const std::vector<test::shown_text_t> plain_texts = shown();
+    EXPECT_EQ(find(plain_texts, u"[3f7fff]3"), nullptr);
+    EXPECT_EQ(std::count_if(plain_texts.begin(), plain_texts.end(), [](const test::shown_text_t& t) { return t.text == u"->"; }), 0);
+}
+
 TEST_F(ValetSheet, ATraitSkillNamesTheValetsOwnPassivesOnceEach)
 {
     const texts_t texts({{{1, kSheetThorn, 0}, u"Thorn"}, {{1, kSheetGust, 0}, u"Gust"}, {{1, kSheetSpark, 0}, u"Spark"},
