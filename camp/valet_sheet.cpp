@@ -50,6 +50,12 @@ std::u16string change_tag(std::int64_t before, std::int64_t after)
     if (before == after) return {};
     return colour_tag(after > before ? kRiseBlue : kFallRed);
 }
+// The youkon total's colour: the direction of the last step when there is one.
+std::u16string youkon_tag(std::int32_t total, std::int32_t new_total, std::int32_t step)
+{
+    if (step != 0) return colour_tag(step > 0 ? kRiseBlue : kFallRed);
+    return change_tag(total, new_total);
+}
 std::u16string number(std::int32_t value) { return format_checked(u"%d", {value}); }
 
 // Saved values may be anything: sums are taken in 64 bits and held to the 32-bit range.
@@ -113,7 +119,19 @@ struct value_sheet_t {
     std::int32_t new_level = 0;
     std::int32_t new_rank = 0;
     std::array<std::int32_t, 4> new_youkon{};
+    std::int32_t step_slot = 4;
+    std::int32_t step = 0;
 };
+
+// The youkon before the last step of the edited slot; none without a step.
+bool before_step(const value_sheet_t& sheet, std::array<std::int32_t, 4>& youkon)
+{
+    if (sheet.step_slot < 1 || sheet.step_slot > 3 || sheet.step == 0) return false;
+    youkon = sheet.new_youkon;
+    auto& value = youkon[static_cast<std::size_t>(sheet.step_slot)];
+    value = std::max(0, add_clamped(value, -sheet.step));
+    return true;
+}
 
 void place_values(balloon_viewer_t& viewer, const balloon_viewer_t::page_request_t& page, const info::unitinf_t& unit,
                   const value_sheet_t& sheet)
@@ -121,12 +139,15 @@ void place_values(balloon_viewer_t& viewer, const balloon_viewer_t::page_request
     const auto now = values_at(sheet.valet, unit, sheet.level, sheet.rank, sheet.youkon);
     const bool changes = sheet.level != sheet.new_level || sheet.rank != sheet.new_rank || sheet.youkon != sheet.new_youkon;
     const auto then = changes ? values_at(sheet.valet, unit, sheet.new_level, sheet.new_rank, sheet.new_youkon) : now;
+    // After a step the colours tell what the step itself did.
+    std::array<std::int32_t, 4> stepped{};
+    const auto compared = before_step(sheet, stepped) ? values_at(sheet.valet, unit, sheet.new_level, sheet.new_rank, stepped) : now;
     for (std::int32_t i = 0; i < 4; ++i) {
         const std::int32_t line = 1 + 4 * i;
         viewer.add_text(page, line, green() + text(0, kFirstValueLabel + i), false, false, 18.0);
         viewer.add_text_right(page, line, number(now[static_cast<std::size_t>(i)]), false, 27.0);
         if (!changes) continue;
-        const std::u16string tag = change_tag(now[static_cast<std::size_t>(i)], then[static_cast<std::size_t>(i)]);
+        const std::u16string tag = change_tag(compared[static_cast<std::size_t>(i)], then[static_cast<std::size_t>(i)]);
         viewer.add_text(page, line, tag + text(0, kArrowText), false, false, 27.5);
         viewer.add_text_right(page, line, tag + number(then[static_cast<std::size_t>(i)]), false, 34.0);
     }
@@ -302,8 +323,8 @@ page_token_t show_valet_page(balloon_viewer_t& viewer, std::int32_t valet, valet
     const std::int32_t new_total = youkon_total(youkon);
     viewer.add_text(page, 1, text(0, kYoukonWord), false, false, 75.0);
     viewer.add_text(page, 1, green() + text(0, kYoukonLabel), false, false, 77.0);
-    viewer.add_text_right(page, 1,
-                          format_checked(u"%s%d[] / %2d", {change_tag(total, new_total), new_total, config::tuning_int(187, 50)}),
+    viewer.add_text_right(page, 1, format_checked(u"%s%d[] / %2d", {youkon_tag(total, new_total, change.youkon_step),
+                                                                   new_total, config::tuning_int(187, 50)}),
                           false, 89.0);
 
     // Levels: the record's, the buildup level and what a purchase would make of it.
@@ -334,7 +355,8 @@ page_token_t show_valet_page(balloon_viewer_t& viewer, std::int32_t valet, valet
     const std::int32_t shown_level = change.levels != 0 ? buildup : record.levels.level;
     if (unit != nullptr)
         place_values(viewer, page, *unit,
-                     {valet, shown_level, rank, record.youkon, change.levels != 0 ? new_level : shown_level, new_rank, youkon});
+                     {valet, shown_level, rank, record.youkon, change.levels != 0 ? new_level : shown_level, new_rank, youkon,
+                      change.youkon_slot, change.youkon_step});
     place_skills(viewer, page, valet, change.levels != 0 ? new_level : shown_level, new_rank,
                  valet_skills(valet, shown_level, rank));
 

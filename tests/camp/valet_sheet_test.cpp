@@ -183,6 +183,31 @@ TEST_F(ValetSheet, ValuesCountTheBonusesTheConsideredYoukonAndRankBring)
     EXPECT_EQ(std::count_if(plain_texts.begin(), plain_texts.end(), [](const test::shown_text_t& t) { return t.text == u"->"; }), 0);
 }
 
+TEST_F(ValetSheet, AfterAYoukonStepTheColoursTellWhatTheStepDid)
+{
+    const texts_t texts({{{0, 4, 0}, u"->"}});
+    folder.write("btPassive", fld1_of(std::vector{passive_row({.source = 0x2c010101, .kind = 1, .p1 = 1, .addend = 3.0f})}));
+    struct case_t {
+        std::int32_t step;
+        std::u16string value;
+        std::u16string total;
+    };
+    // +5 from nothing reaches slot 1's first level; -5 from 10 leaves it reached.
+    for (const case_t& c : {case_t{5, u"[3f7fff]3", u"[3f7fff]5[] / 50"}, case_t{-5, u"3", u"[ff3f3f]5[] / 50"},
+                            case_t{0, u"[3f7fff]3", u"[3f7fff]5[] / 50"}}) {
+        valet_change_t change;
+        change.youkon = {0, 5, 0, 0};
+        change.youkon_slot = c.step != 0 ? 1 : 4;
+        change.youkon_step = c.step;
+        const page_token_t page = show_valet_page(*viewer, kSheetFox, valet_line_t::youkon, change);
+        const std::vector<test::shown_text_t> shown_texts = shown();
+        const test::shown_text_t* value = find(shown_texts, c.value);
+        ASSERT_NE(value, nullptr) << c.step;
+        EXPECT_FLOAT_EQ(value->x, 340.0f) << c.step;
+        EXPECT_NE(find(shown_texts, c.total), nullptr) << c.step;
+    }
+}
+
 TEST_F(ValetSheet, ATraitSkillNamesTheValetsOwnPassivesOnceEach)
 {
     const texts_t texts({{{1, kSheetThorn, 0}, u"Thorn"}, {{1, kSheetGust, 0}, u"Gust"}, {{1, kSheetSpark, 0}, u"Spark"},
