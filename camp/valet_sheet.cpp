@@ -10,6 +10,7 @@
 #include "camp/camp_scene.h"
 #include "camp/text/checked_format.h"
 #include "camp/valet_resistances.h"
+#include "script/host/script_variables.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tuning_values.h"
@@ -50,6 +51,15 @@ std::u16string change_tag(std::int64_t before, std::int64_t after)
     if (before == after) return {};
     return colour_tag(after > before ? kRiseBlue : kFallRed);
 }
+// What the valet still needs for its next level; nothing on a difficulty without experience.
+std::int32_t experience_to_next(std::int32_t valet)
+{
+    constexpr std::uint8_t kNoExperience = 0x40;
+    const info::difficultyinf_t* mode = find_difficultyinf(GetVar("Difficulty"));
+    const std::uint8_t flags = (mode != nullptr ? *mode : default_difficultyinf()).flags;
+    return (flags & kNoExperience) != 0 ? 0 : remaining_experience(valet);
+}
+
 // The youkon total's colour: the direction of the last step when there is one.
 std::u16string youkon_tag(std::int32_t total, std::int32_t new_total, std::int32_t step)
 {
@@ -340,7 +350,7 @@ page_token_t show_valet_page(balloon_viewer_t& viewer, std::int32_t valet, valet
         viewer.add_text_right(page, 13, tag + number(new_level), false, 15.0);
     } else {
         viewer.add_text(page, 13, green() + text(0, kNextLabel), false, false, 2.0);
-        viewer.add_text_right(page, 17, number(remaining_experience(valet)), false, 15.0);
+        viewer.add_text_right(page, 17, number(experience_to_next(valet)), false, 15.0);
     }
 
     const info::unitinf_t* unit = find_unitinf(valet);

@@ -6,6 +6,7 @@
 
 #include "camp/balloon_fixture.h"
 #include "camp/valet_resistances.h"
+#include "script/host/script_variables.h"
 #include "zentlib/store/companion_rules.h"
 #include "zentlib/store/game_reset.h"
 #include "zentlib/store/game_store.h"
@@ -206,6 +207,34 @@ TEST_F(ValetSheet, AfterAYoukonStepTheColoursTellWhatTheStepDid)
         EXPECT_FLOAT_EQ(value->x, 340.0f) << c.step;
         EXPECT_NE(find(shown_texts, c.total), nullptr) << c.step;
     }
+}
+
+TEST_F(ValetSheet, TheExperienceToTheNextLevelIsNoneOnADifficultyWithoutExperience)
+{
+    std::vector<info::levelinf_t> levels;
+    for (int n = 0; n < 20; ++n) {
+        auto record = blank<info::levelinf_t>();
+        record.exp = n <= 1 ? 0 : 100 * (n - 1);
+        levels.push_back(record);
+    }
+    folder.write("btLevel", fld1_of(levels));
+    auto plain = blank<info::difficultyinf_t>();
+    plain.id = 1;
+    auto no_experience = blank<info::difficultyinf_t>();
+    no_experience.id = 2;
+    no_experience.flags = 0x40;
+    folder.write("btDifficulty", fld1_of(std::vector{plain, no_experience}));
+    for (const auto& [difficulty, expected] : {std::pair{1, u"500"}, std::pair{2, u"0"}}) {
+        SetVar("Difficulty", difficulty);
+        const page_token_t page = show_valet_page(*viewer, kSheetFox, valet_line_t::none);
+        const std::vector<test::shown_text_t> shown_texts = shown();
+        const auto next = std::find_if(shown_texts.begin(), shown_texts.end(), [](const test::shown_text_t& t) {
+            return t.align == 1 && t.x == 150.0f && t.y > 100.0f;
+        });
+        ASSERT_NE(next, shown_texts.end()) << difficulty;
+        EXPECT_EQ(next->text, expected) << difficulty;
+    }
+    SetVar("Difficulty", 0);
 }
 
 TEST_F(ValetSheet, ATraitSkillNamesTheValetsOwnPassivesOnceEach)
