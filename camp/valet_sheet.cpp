@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "base/debug_log.h"
 #include "camp/balloon/balloon_viewer.h"
 #include "camp/camp_links.h"
 #include "camp/camp_scene.h"
 #include "camp/text/checked_format.h"
+#include "camp/valet_resistances.h"
+#include "script/host/script_variables.h"
+#include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tuning_values.h"
 #include "zentlib/store/chance_rules.h"
 #include "zentlib/store/companion_rules.h"
+#include "zentlib/store/passive_map.h"
 
 namespace rothmel::camp {
 namespace {
@@ -46,6 +51,21 @@ std::u16string change_tag(std::int64_t before, std::int64_t after)
     if (before == after) return {};
     return colour_tag(after > before ? kRiseBlue : kFallRed);
 }
+// What the valet still needs for its next level; nothing on a difficulty without experience.
+std::int32_t experience_to_next(std::int32_t valet)
+{
+    constexpr std::uint8_t kNoExperience = 0x40;
+    const info::difficultyinf_t* mode = find_difficultyinf(GetVar("Difficulty"));
+    const std::uint8_t flags = (mode != nullptr ? *mode : default_difficultyinf()).flags;
+    return (flags & kNoExperience) != 0 ? 0 : remaining_experience(valet);
+}
+
+// The youkon total's colour: the direction of the last step when there is one.
+std::u16string youkon_tag(std::int32_t total, std::int32_t new_total, std::int32_t step)
+{
+    if (step != 0) return colour_tag(step > 0 ? kRiseBlue : kFallRed);
+    return change_tag(total, new_total);
+}
 std::u16string number(std::int32_t value) { return format_checked(u"%d", {value}); }
 
 // Saved values may be anything: sums are taken in 64 bits and held to the 32-bit range.
@@ -59,29 +79,85 @@ std::int32_t youkon_total(const std::array<std::int32_t, 4>& youkon)
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{youkon[1]} + youkon[2] + youkon[3], 0, INT32_MAX));
 }
 
-// The unit's four values at the level, the first at least 1.
-std::array<std::int32_t, 4> values_at(const info::unitinf_t& unit, std::int32_t level)
+// The valet's youkon set to other values while it lives, as the sheet computes what a
+// distribution would bring; the record's own values come back at its end.
+class youkon_override_t {
+public:
+    youkon_override_t(std::int32_t valet, const std::array<std::int32_t, 4>& youkon) : record_(find_companion_for_update(valet))
+    {
+        if (record_ == nullptr || record_->youkon == youkon) {
+            record_ = nullptr;
+            return;
+        }
+        saved_ = record_->youkon;
+        record_->youkon = youkon;
+    }
+    ~youkon_override_t()
+    {
+        if (record_ != nullptr) record_->youkon = saved_;
+    }
+    youkon_override_t(const youkon_override_t&) = delete;
+    youkon_override_t& operator=(const youkon_override_t&) = delete;
+
+private:
+    dvalet_record_t* record_;
+    std::array<std::int32_t, 4> saved_{};
+};
+
+// The valet's four values at the level and youriki rank with the youkon given: the unit's
+// values with the bonuses of the skills and youkon levels they bring, the first at least 1.
+std::array<std::int32_t, 4> values_at(std::int32_t valet, const info::unitinf_t& unit, std::int32_t level, std::int32_t rank,
+                                      const std::array<std::int32_t, 4>& youkon)
 {
-    const stat_block_t values = stats_at_level(level, false, false, false, unit);
+    const youkon_override_t override(valet, youkon);
+    const stat_block_t values = valet_stats_with_passives(stats_at_level(level, false, false, false, unit), unit,
+                                                          masterinf_entries_in_range(valet, level, rank));
     std::array<std::int32_t, 4> out{};
     for (std::size_t i = 0; i < 4; ++i) {
         const double value = i == 0 ? std::max(1.0, values[i]) : values[i];
-        out[i] = static_cast<std::int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+        out[i] = static_cast<std::int32_t>(std::isnan(value) ? 0.0 : std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
     }
     return out;
 }
 
-void place_values(balloon_viewer_t& viewer, const balloon_viewer_t::page_request_t& page, const info::unitinf_t& unit,
-                  std::int32_t level, std::int32_t new_level)
+// The values now and, when the change moves the level, rank or youkon, what they become.
+struct value_sheet_t {
+    std::int32_t valet = 0;
+    std::int32_t level = 0;
+    std::int32_t rank = 0;
+    std::array<std::int32_t, 4> youkon{};
+    std::int32_t new_level = 0;
+    std::int32_t new_rank = 0;
+    std::array<std::int32_t, 4> new_youkon{};
+    std::int32_t step_slot = 4;
+    std::int32_t step = 0;
+};
+
+// The youkon before the last step of the edited slot; none without a step.
+bool before_step(const value_sheet_t& sheet, std::array<std::int32_t, 4>& youkon)
 {
-    const auto now = values_at(unit, level);
-    const auto then = values_at(unit, new_level);
+    if (sheet.step_slot < 1 || sheet.step_slot > 3 || sheet.step == 0) return false;
+    youkon = sheet.new_youkon;
+    auto& value = youkon[static_cast<std::size_t>(sheet.step_slot)];
+    value = std::max(0, add_clamped(value, -sheet.step));
+    return true;
+}
+
+void place_values(balloon_viewer_t& viewer, const balloon_viewer_t::page_request_t& page, const info::unitinf_t& unit,
+                  const value_sheet_t& sheet)
+{
+    const auto now = values_at(sheet.valet, unit, sheet.level, sheet.rank, sheet.youkon);
+    const bool changes = sheet.level != sheet.new_level || sheet.rank != sheet.new_rank || sheet.youkon != sheet.new_youkon;
+    const auto then = changes ? values_at(sheet.valet, unit, sheet.new_level, sheet.new_rank, sheet.new_youkon) : now;
+    // After a step the colours tell what the step itself did.
+    std::array<std::int32_t, 4> stepped{};
+    const auto compared = before_step(sheet, stepped) ? values_at(sheet.valet, unit, sheet.new_level, sheet.new_rank, stepped) : now;
     for (std::int32_t i = 0; i < 4; ++i) {
         const std::int32_t line = 1 + 4 * i;
         viewer.add_text(page, line, green() + text(0, kFirstValueLabel + i), false, false, 18.0);
         viewer.add_text_right(page, line, number(now[static_cast<std::size_t>(i)]), false, 27.0);
-        if (level == new_level) continue;
-        const std::u16string tag = change_tag(now[static_cast<std::size_t>(i)], then[static_cast<std::size_t>(i)]);
+        if (!changes) continue;
+        const std::u16string tag = change_tag(compared[static_cast<std::size_t>(i)], then[static_cast<std::size_t>(i)]);
         viewer.add_text(page, line, tag + text(0, kArrowText), false, false, 27.5);
         viewer.add_text_right(page, line, tag + number(then[static_cast<std::size_t>(i)]), false, 34.0);
     }
@@ -107,6 +183,92 @@ void place_skills(balloon_viewer_t& viewer, const balloon_viewer_t::page_request
     }
 }
 
+// The passive records filed under the valet, in table order.
+passive_records_t own_passives(std::int32_t valet)
+{
+    passive_records_t records;
+    const auto [first, last] = find_passiveinf_range(valet);
+    for (const info::passiveinf_t* row = first; row != last; ++row) records.push_back(row);
+    return records;
+}
+
+// What a trait skill adds to its name: the valet's own passives, as conditions it inflicts, plain
+// words and marked words. `seen` collects the granting skills already named.
+class trait_words_t {
+public:
+    trait_words_t(const std::vector<entry_element_t>& all, std::set<std::int32_t>& seen) : all_(all), seen_(seen) {}
+
+    void add(const info::passiveinf_t& passive)
+    {
+        const std::int32_t source = fields::passive_skill(passive);
+        const bool untied = (fields::passive_flags(passive) & kUntiedFlag) != 0;
+        if (hidden(source, untied)) return;
+        const std::int32_t kind = fields::passive_kind(passive);
+        if (kind == kInflictKind) {
+            if (fields::passive_param(passive, 0) != 0) conditions_.push_back(fields::passive_param(passive, 0));
+        } else if (kind == kFirstWordKind || kind == kSecondWordKind) {
+            plain_.push_back(text(0, kind == kFirstWordKind ? kFirstWord : kSecondWord));
+        } else {
+            if (source == 0 || seen_.contains(source)) return;
+            const std::u16string word = text(1, source, 3);
+            if (word.empty()) return;
+            if (word.front() == u'@') marked_.push_back(word.substr(1));
+            else plain_.push_back(word);
+        }
+        seen_.insert(untied ? 0 : source);
+    }
+
+    // "(a, b, c)" or empty.
+    std::u16string text_in_brackets()
+    {
+        std::sort(conditions_.begin(), conditions_.end());
+        conditions_.erase(std::unique(conditions_.begin(), conditions_.end()), conditions_.end());
+        std::vector<std::u16string> items;
+        for (const std::int32_t id : conditions_) items.push_back(text(1, id));
+        for (std::vector<std::u16string>* words : {&plain_, &marked_}) {
+            std::sort(words->begin(), words->end());
+            words->erase(std::unique(words->begin(), words->end()), words->end());
+            items.insert(items.end(), words->begin(), words->end());
+        }
+        if (items.empty()) return {};
+        const std::u16string separator = text(0, kListSeparator, 1);
+        std::u16string joined = u"(";
+        for (std::size_t i = 0; i < items.size(); ++i) joined += (i == 0 ? u"" : separator) + items[i];
+        return joined + u")";
+    }
+
+private:
+    static constexpr std::uint8_t kUntiedFlag = 0x04;
+    static constexpr std::int32_t kInflictKind = 2;
+    static constexpr std::int32_t kFirstWordKind = 19;
+    static constexpr std::int32_t kSecondWordKind = 21;
+    static constexpr std::int32_t kFirstWord = 331;
+    static constexpr std::int32_t kSecondWord = 332;
+    static constexpr std::int32_t kListSeparator = 16;
+
+    // A passive tied to a skill shows only when that skill comes with the valet (first learnt at
+    // level 0 or 1, not by rank); an untied one only when the valet never learns the skill.
+    bool hidden(std::int32_t source, bool untied) const
+    {
+        if (source == 0) return false;
+        const auto first = std::find_if(all_.begin(), all_.end(), [&](const entry_element_t& e) { return e.entry->id == source; });
+        if (untied) return first != all_.end();
+        return first == all_.end() || first->entry->low == kRankEntry || first->entry->low > 1;
+    }
+
+    const std::vector<entry_element_t>& all_;
+    std::set<std::int32_t>& seen_;
+    std::vector<std::int32_t> conditions_;
+    std::vector<std::u16string> plain_;
+    std::vector<std::u16string> marked_;
+};
+
+bool is_trait_skill(std::int32_t skill)
+{
+    const info::skillinf_t* record = find_skillinf(skill);
+    return record != nullptr && (record->flags & 0x80) != 0;
+}
+
 }  // namespace
 
 std::int32_t valet_buildup_level(std::int32_t valet) { return companion_minimum_level(valet); }
@@ -127,14 +289,24 @@ std::vector<valet_skill_t> valet_skill_list(std::int32_t valet, std::int32_t lev
     const std::vector<std::int32_t> now = valet_skills(valet, find_companion(valet).levels.level, valet_youriki_rank(valet));
     const std::vector<std::int32_t> after = valet_skills(valet, level, rank);
     const auto has = [](const std::vector<std::int32_t>& ids, std::int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
-    for (const entry_element_t& element : masterinf_entries_in_range(valet, valet_max_level(), valet_youriki_rank_limit(valet))) {
+    const std::vector<entry_element_t> all = masterinf_entries_in_range(valet, valet_max_level(), valet_youriki_rank_limit(valet));
+    std::set<std::int32_t> seen;
+    for (const entry_element_t& element : all) {
         const masterinf_entry_t& entry = *element.entry;
         if (entry.id == 0) continue;
+        // A skill already named by a trait shows again only beside its rank.
+        if (seen.contains(entry.id) && !(entry.low == kRankEntry && entry.high < 10)) continue;
         if (!has(after, entry.id)) {
             list.push_back({false, &entry, text(0, kUnknownSkill)});
             continue;
         }
-        list.push_back({true, &entry, (has(now, entry.id) ? std::u16string() : new_tag) + text(1, entry.id)});
+        std::u16string name = text(1, entry.id);
+        if (is_trait_skill(entry.id)) {
+            trait_words_t words(all, seen);
+            for (const info::passiveinf_t* passive : own_passives(valet)) words.add(*passive);
+            name += words.text_in_brackets();
+        }
+        list.push_back({true, &entry, (has(now, entry.id) ? std::u16string() : new_tag) + name});
     }
     return list;
 }
@@ -161,8 +333,8 @@ page_token_t show_valet_page(balloon_viewer_t& viewer, std::int32_t valet, valet
     const std::int32_t new_total = youkon_total(youkon);
     viewer.add_text(page, 1, text(0, kYoukonWord), false, false, 75.0);
     viewer.add_text(page, 1, green() + text(0, kYoukonLabel), false, false, 77.0);
-    viewer.add_text_right(page, 1,
-                          format_checked(u"%s%d[] / %2d", {change_tag(total, new_total), new_total, config::tuning_int(187, 50)}),
+    viewer.add_text_right(page, 1, format_checked(u"%s%d[] / %2d", {youkon_tag(total, new_total, change.youkon_step),
+                                                                   new_total, config::tuning_int(187, 50)}),
                           false, 89.0);
 
     // Levels: the record's, the buildup level and what a purchase would make of it.
@@ -178,12 +350,23 @@ page_token_t show_valet_page(balloon_viewer_t& viewer, std::int32_t valet, valet
         viewer.add_text_right(page, 13, tag + number(new_level), false, 15.0);
     } else {
         viewer.add_text(page, 13, green() + text(0, kNextLabel), false, false, 2.0);
-        viewer.add_text_right(page, 17, number(remaining_experience(valet)), false, 15.0);
+        viewer.add_text_right(page, 17, number(experience_to_next(valet)), false, 15.0);
+    }
+
+    const info::unitinf_t* unit = find_unitinf(valet);
+    if (unit != nullptr) {
+        place_resistances(viewer, page, valet_passives(valet, *unit, buildup, rank),
+                          valet_passives(valet, *unit, new_level, new_rank));
+    } else {
+        const passive_records_t own = own_passives(valet);
+        place_resistances(viewer, page, own, own);
     }
 
     const std::int32_t shown_level = change.levels != 0 ? buildup : record.levels.level;
-    if (const info::unitinf_t* unit = find_unitinf(valet))
-        place_values(viewer, page, *unit, shown_level, change.levels != 0 ? new_level : shown_level);
+    if (unit != nullptr)
+        place_values(viewer, page, *unit,
+                     {valet, shown_level, rank, record.youkon, change.levels != 0 ? new_level : shown_level, new_rank, youkon,
+                      change.youkon_slot, change.youkon_step});
     place_skills(viewer, page, valet, change.levels != 0 ? new_level : shown_level, new_rank,
                  valet_skills(valet, shown_level, rank));
 

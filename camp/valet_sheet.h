@@ -24,11 +24,14 @@ class system_t;
 enum class valet_line_t : std::int32_t { none = 0, buildup = 1, youkon = 2, youriki = 3 };
 
 // A change under consideration: levels bought, youkon added per slot (0 to 3) or taken back
-// all at once (reset), youriki ranks gained.
+// all at once (reset), youriki ranks gained. `youkon_step` is the last step applied to the slot
+// being edited (`youkon_slot` 1 to 3, 4 for none): the sheet colours by what that step did.
 struct valet_change_t {
     std::int32_t levels = 0;
     std::array<std::int32_t, 4> youkon{};
     std::int32_t ranks = 0;
+    std::int32_t youkon_slot = 4;
+    std::int32_t youkon_step = 0;
     bool empty() const { return levels == 0 && ranks == 0 && youkon == std::array<std::int32_t, 4>{}; }
 };
 

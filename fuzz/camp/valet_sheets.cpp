@@ -1,9 +1,10 @@
 // The barn's companion development over untrusted saved sections: the input holds the "dvalet",
 // "avalet", "vyriki", "ryriki" and "bexp" bytes (each after a 16-bit length), then the money and
-// the youkon pool, and last the races former companions left (their stored values). Every listed companion's
-// sheet and both its status panels are built for every kind of change, its youriki ranks, buildup
-// prices and youkon steps are quoted and bought, its youkon reset, the growth report written and
-// both record lists made; the pool and the money must stay within their limits.
+// the youkon pool, and last the races former companions left (their stored values). Every listed
+// companion's sheet (with its resistances and trait words) and both its status panels are built
+// for every kind of change, its youriki ranks, buildup prices and youkon steps are quoted and
+// bought, its youkon reset, the growth report written and both record lists made; the pool and
+// the money must stay within their limits. The choice word is also graded as a resistance.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "camp/menus/record_menu.h"
 #include "camp/menus/valet_menus.h"
 #include "camp/valet_panels.h"
+#include "camp/valet_resistances.h"
 #include "camp/valet_sheet.h"
 #include "framework/core.h"
 #include "framework/frame.h"
@@ -70,6 +72,33 @@ void write_tables(const std::filesystem::path& root)
     std::memset(levels, 0, sizeof levels);
     for (std::int32_t n = 0; n < 40; ++n) levels[n].exp = n <= 1 ? 0 : 100 * (n - 1);
     fuzz::write_table(root, "btLevel", levels);
+    // Resistances the skills and youkon levels bring, and a trait skill naming the valet's own passives.
+    info::passiveinf_t passives[7];
+    std::memset(passives, 0, sizeof passives);
+    const std::int32_t sources[7] = {kFirstValet, kFirstValet, kFirstValet, kFirstValet, kFirstValet, kFirstValet, 0x2c010101};
+    const std::int32_t kinds[7] = {2, 3, 5, 19, 21, 138, 3};
+    for (std::size_t i = 0; i < 7; ++i) {
+        passives[i].id = sources[i];
+        passives[i].skill = i % 2 == 0 ? 0x03000002 : 0;
+        passives[i].kind = kinds[i];
+        passives[i].params[0] = i == 2 ? 1 : 0x24000001;
+        passives[i].rates[1] = i % 3 == 0 ? -0.9f : 0.5f;
+        passives[i].flags = i == 4 ? 0x04 : 0;
+    }
+    std::sort(std::begin(passives), std::end(passives), [](const auto& a, const auto& b) { return a.id < b.id; });
+    fuzz::write_table(root, "btPassive", passives);
+    info::conditioninf_t conditions[2];
+    std::memset(conditions, 0, sizeof conditions);
+    conditions[0].id = 0x24000001;
+    conditions[0].flags = 1;
+    conditions[1].id = 0x24000002;
+    conditions[1].flags = 1;
+    fuzz::write_table(root, "btCondition", conditions);
+    info::skillinf_t skills[1];
+    std::memset(skills, 0, sizeof skills);
+    skills[0].id = 0x03000001;
+    skills[0].flags = 0x80;
+    fuzz::write_table(root, "btSkill", skills);
     // A marked race, and both companions of one race.
     info::racenoinf_t races[3] = {{0x21000020, 0, 1}, {0x20020, kFirstValet, 2}, {0x20020, kFirstValet + 1, 2}};
     fuzz::write_table(root, "btRaceNo", races);
@@ -169,6 +198,11 @@ void develop(camp::balloon_viewer_t& viewer, std::int32_t valet, std::uint32_t c
         pages.push_back(camp::show_valet_page(viewer, valet, static_cast<camp::valet_line_t>(line), change));
         pages.push_back(camp::show_valet_page(viewer, valet, static_cast<camp::valet_line_t>(line)));
     }
+    // Any grade pair, NaN and infinities included.
+    float amount = 0.0f;
+    std::memcpy(&amount, &choice, sizeof amount);
+    (void)camp::resist_grade({amount, -amount});
+    (void)camp::resist_grade({-amount, amount});
     const camp::growth_report_t report{valet, camp::valet_snapshot_t::take(valet), {}};
     for (const auto& step : camp::youriki_steps(valet))
         if (step.state == camp::youriki_menu_t::skill_t::open && step.price <= get_ivalue(3)) youriki_rank_up(valet, step.gain);
