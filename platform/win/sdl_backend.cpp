@@ -4,6 +4,7 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -142,20 +143,18 @@ public:
     }
     POINT cursor_pos() override
     {
-        // SDL's global position on X11 is cached until an XInput2 raw motion event arrives, and
-        // pointer moves made through the XTest extension need not send one; over one of our own
-        // windows the position tracked from its motion events is current.
-        int x = 0, y = 0;
-        if (SDL_Window* under = SDL_GetMouseFocus()) {
-            int left = 0, top = 0;
-            SDL_GetMouseState(&x, &y);
-            SDL_GetWindowPosition(under, &left, &top);
-            return POINT{left + x, top + y};
-        }
-        SDL_GetGlobalMouseState(&x, &y);
-        return POINT{x, y};
+        // SDL shows a warp only once its motion has been pumped; until then it still reads the
+        // place the pointer left, and a caller expects the new place at once.
+        const POINT read = read_cursor();
+        if (warp_ && read.x == warp_->from.x && read.y == warp_->from.y) return warp_->to;
+        warp_.reset();
+        return read;
     }
-    void warp_cursor(POINT screen) override { SDL_WarpMouseGlobal(screen.x, screen.y); }
+    void warp_cursor(POINT screen) override
+    {
+        warp_ = warp_t{read_cursor(), screen};
+        SDL_WarpMouseGlobal(screen.x, screen.y);
+    }
     void* create_cursor(const std::uint32_t* argb, int width, int height, int hotX, int hotY) override
     {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb), width, height, 32,
@@ -201,7 +200,28 @@ public:
     }
 
 private:
+    // A warp whose motion SDL has not shown yet: from where, to where (screen pixels).
+    struct warp_t {
+        POINT from, to;
+    };
+
     static SDL_Window* Sdl(void* native) { return static_cast<SDL_Window*>(native); }
+
+    static POINT read_cursor()
+    {
+        // SDL's global position on X11 is cached until an XInput2 raw motion event arrives, and
+        // pointer moves made through the XTest extension need not send one; over one of our own
+        // windows the position tracked from its motion events is current.
+        int x = 0, y = 0;
+        if (SDL_Window* under = SDL_GetMouseFocus()) {
+            int left = 0, top = 0;
+            SDL_GetMouseState(&x, &y);
+            SDL_GetWindowPosition(under, &left, &top);
+            return POINT{left + x, top + y};
+        }
+        SDL_GetGlobalMouseState(&x, &y);
+        return POINT{x, y};
+    }
 
     static HWND WindowOf(Uint32 windowId)
     {
@@ -350,6 +370,7 @@ private:
     SDL_Cursor* arrow_ = nullptr;
     HWND focusPending_ = nullptr;
     Uint32 focusTime_ = 0;
+    std::optional<warp_t> warp_;
 };
 
 // Drivers that draw nowhere on screen: SDL falls back to them when no desktop display answers,

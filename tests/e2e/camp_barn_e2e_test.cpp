@@ -127,10 +127,10 @@ TEST(CampBarn, YoukonIsSharedIntoTheFirstSlotWithThePanelAndTheEffect)
 
     // Return opens the companion's menu (Distribute first), Return again the sharing-out.
     ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on row 59", {"Return"})) << LogTail(home);
+    const std::size_t on_first_slot = CountLogged(home, "Camp: cursor on row 1");
     ASSERT_TRUE(PressUntilLogged(home, window, "Camp: sharing out youkon of 0x01000010, pool 20", {"Return"})) << LogTail(home);
-    // The pointer above the menus leaves its cursor on the caption row: Down to the first slot,
-    // and Right sets 5 aside for it.
-    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on row 1", {"Down"})) << LogTail(home);
+    // The sharing-out opens on the first slot below its caption, and Right sets 5 aside for it.
+    ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "Camp: cursor on row 1") > on_first_slot; })) << LogTail(home);
     ASSERT_TRUE(PressUntilLogged(home, window, "Camp: youkon of 0x01000010 slot 1 pending 5", {"Right"})) << LogTail(home);
 
     // Down to Confirm; the question is answered "yes" with Y and Return.

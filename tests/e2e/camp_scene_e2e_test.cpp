@@ -8,7 +8,8 @@
 // the Refinery raises the sword for the whole purse with a white flash. On the sword the shop's
 // status panel previews what wearing it would change and the captions its price. Delivery hands
 // over the start's gift, whose whetstone, used from the bag, raises the sword by three; its first
-// row stores the whole box after a yes.
+// row stores the whole box after a yes. A list opened by keys keeps its first row while the
+// pointer glides onto it.
 // The last row leads into the caves, whose first floor is entered and handed to the player.
 #include <gtest/gtest.h>
 
@@ -319,6 +320,29 @@ TEST(CampScene, TheShieldIsTakenFromStorageAndWornFromTheBelongings)
     EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
     run.end();
 }
+
+// Shop > Belongings by keys: the list opens on its first row (the bag is empty: its organise row)
+// and the pointer glides there without moving the cursor on the way, both from where the keys left
+// it (on the command menu, over the list's left edge) and from the window's top-left corner.
+TEST(CampScene, AListOpenedByKeysKeepsItsFirstRowWhileThePointerGlidesToIt)
+{
+    camp_run_t run;
+    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 1, "[demo] camp: shop opened true")) << run.home.log_bytes();
+    PressKeysSlowly(run.window, {"Down", "Down"});
+    for (const bool parked : {false, true}) {
+        SCOPED_TRACE(parked ? "parked at the top-left" : "where the keys left it");
+        std::this_thread::sleep_for(1500ms);
+        if (parked) MovePointer(run.window, 5, 5);
+        ASSERT_TRUE(run.press_until("Camp: list of 4 rows, 0 of them data", {"Return"})) << LinesWith(run.home, {"Camp"});
+        std::this_thread::sleep_for(2s);
+        EXPECT_EQ(CampCursor(run.home), "row 51") << LinesWith(run.home, {"Camp"});
+        PressKeysSlowly(run.window, {"Escape"});
+    }
+    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape"})) << LinesWith(run.home, {"Camp"});
+    run.end();
+}
+
 // Mean brightness of the window at once; the scene under the camp is a dark night.
 bool FlashSeen(const std::string& window)
 {

@@ -143,4 +143,29 @@ TEST_F(SdlWindow, TheMoveOfALeavingPointerLiesPastTheEdgeItCrossed)
     }
 }
 
+// The pointer's place reads back at once after a warp, before the window system has seen the
+// warp's motion: a pointer glide steps several times a frame and takes an old place for a
+// move of the player's.
+TEST_F(SdlWindow, AWarpedPointerReadsBackAtItsNewPlaceAtOnce)
+{
+    HWND w = OpenWindow(320, 200);
+    ASSERT_NE(w, nullptr);
+    MSG msg;
+    POINT origin{0, 0};
+    ASSERT_TRUE(win::ClientToScreen(w, origin));
+    ASSERT_TRUE(win::SetCursorPos(origin.x + 20, origin.y + 30));
+    for (int pump = 0; pump < 20; ++pump) {
+        while (win::PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (const POINT to : {POINT{120, 80}, POINT{200, 150}}) {
+        ASSERT_TRUE(win::SetCursorPos(origin.x + to.x, origin.y + to.y));
+        POINT read{};
+        ASSERT_TRUE(win::GetCursorPos(read));
+        EXPECT_EQ(read.x, origin.x + to.x);
+        EXPECT_EQ(read.y, origin.y + to.y);
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // and the aux buttons' firing rules.
 #include <gtest/gtest.h>
 
+#include "app/cursor.h"
 #include "framework/draw_bone.h"
 #include "framework/frame.h"
 #include "framework/input_info.h"
@@ -433,6 +434,80 @@ TEST_F(list_menu_button_test, CloseOnDecideTurnsAClickOnTheCloseButtonIntoItsCan
     Run(at);
     EXPECT_TRUE(decided_.empty());
     EXPECT_EQ(cancelled_, std::vector<std::u16string>{u"close"}) << "the decision was dropped";
+}
+
+// A list opened with a pending row while the pointer rests away from it, run frame by frame as the
+// game runs it (laid out, drawn through the registry, then the registry's input).
+class list_menu_pointer_test : public grid_bench_t {
+protected:
+    // A fresh list of 8 rows, 5 shown, its cursor asked onto `row`.
+    void Open(std::int32_t row)
+    {
+        menu_ = std::make_shared<menu_t>(0, 20, true, D3DXVECTOR2(NAN, NAN), 200.0f, 5, 0, 0);
+        for (int at = 0; at < 8; ++at) menu_->add_pair_item(u"row", u"1", any::CAny(std::int32_t{at}));
+        menu_->set_pending_cursor_row(row);
+        menu_->activate();
+    }
+    ~list_menu_pointer_test() override
+    {
+        RestartCursorGlide(-1, -1);
+        menu_.reset();
+        ReleaseAllFonts();
+    }
+
+    void Run(POINT at)
+    {
+        input_.has_pointer = true;
+        input_.pointer = at;
+        draw::context_t context;
+        context.init_root(GetIdentityBone());
+        menu_->prepare(context);
+        menu_->draw(context);
+        menu2::DrawStep();
+        menu2::CWidgets::Instance().AdvanceFrameNumber();
+        now_ += 0.016;
+        menu2::InputStep(0.016, input_);
+        core::frame_t frame;
+        frame.input_enabled = true;
+        menu_->input(frame);
+    }
+
+    recording_device_t rec_;
+    std::shared_ptr<menu_t> menu_;
+};
+
+TEST_F(list_menu_pointer_test, APointerRestingAwayFromTheListLeavesTheCursorOnThePendingRow)
+{
+    // The list is 200 wide, centred on the 1280 by 720 screen.
+    const struct {
+        const char* where;
+        POINT at;
+        bool auto_move;
+    } cases[] = {
+        {"the top-left corner", {0, 0}, false},
+        {"above the rows", {640, 2}, false},
+        {"below the rows", {640, 715}, false},
+        {"the bottom-left corner", {5, 700}, false},
+        {"the top-left corner, the pointer following the cursor", {0, 0}, true},
+        {"below the rows, the pointer following the cursor", {640, 715}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        settings_.cursor_auto_move = c.auto_move;
+        Open(2);
+        for (int frame = 0; frame < 6; ++frame) Run(c.at);
+        EXPECT_EQ(menu_->grid().GetCursor().row, 2);
+    }
+}
+
+TEST_F(list_menu_pointer_test, APointerMovedOntoARowTakesTheCursorThere)
+{
+    Open(2);
+    for (int frame = 0; frame < 4; ++frame) Run({0, 0});
+    const D3DRECTF row = menu_->grid().GetCellRect({0, 4});
+    const POINT over{static_cast<std::int32_t>(row.left + 10), static_cast<std::int32_t>((row.top + row.bottom) / 2)};
+    for (int frame = 0; frame < 2; ++frame) Run(over);
+    EXPECT_EQ(menu_->grid().GetCursor().row, 4);
 }
 
 }  // namespace
