@@ -196,15 +196,21 @@ void StrikeDownTheWarden(const game_home_t& home, const std::string& window)
     ASSERT_TRUE(warden && hero) << BattleLogLines(home);
     const std::optional<std::string> key = KeyTowardTheWarden(*hero, {(*warden)[0], (*warden)[1]});
     ASSERT_TRUE(key) << BattleLogLines(home);
-    // Tab held, the arrow turns the hero in place.
-    HoldKey(window, "Tab", true);
-    PressKeysSlowly(window, {*key});
-    HoldKey(window, "Tab", false);
+    // Tab held, the arrow turns the hero in place; the arrow stays down a while, so that a slow
+    // frame still reads it held. Each round turns him again, as a press can be missed.
+    const auto face_the_warden = [&] {
+        HoldKey(window, "Tab", true);
+        HoldKey(window, *key, true);
+        std::this_thread::sleep_for(400ms);
+        HoldKey(window, *key, false);
+        HoldKey(window, "Tab", false);
+    };
     // Enter held strikes each turn the hero has control; a box the battle's end brings waits for
     // a press.
     const std::size_t endings = CountLogged(home, "[demo] caves: the battle ended at");
     const auto ended = [&] { return CountLogged(home, "[demo] caves: the battle ended at") > endings; };
     for (int round = 0; round < 12 && !ended(); ++round) {
+        face_the_warden();
         HoldKey(window, "Return", true);
         WaitUntil(20s, ended);
         HoldKey(window, "Return", false);
