@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/caves_route_walk.h"
 #include "e2e/game_run.h"
 #include "platform/image/image.h"
 
@@ -22,11 +23,6 @@ namespace {
 
 using namespace e2e;
 using namespace std::chrono_literals;
-
-struct route_cell_t {
-    int x;
-    int z;
-};
 
 struct laid_route_t {
     route_cell_t item;
@@ -37,31 +33,6 @@ const std::regex kRoutePlacedAt("battle: player 0x[0-9a-f]+ placed at cell ([0-9
 const std::regex kTrapLaid("battle: test route: trap at cell ([0-9]+),([0-9]+)");
 const std::regex kCompanionsBeside("battle: resume point stored on turn [0-9]+: .*; companions beside: ([0-9]+)");
 const std::regex kRouteLaid("battle: test route: item at cell ([0-9]+),([0-9]+), stairs at cell ([0-9]+),([0-9]+)");
-
-// The numbers the last line of the pattern captured; none when no line matched.
-std::optional<std::vector<int>> LastRouteNumbers(const std::vector<std::string>& lines, const std::regex& pattern)
-{
-    std::optional<std::vector<int>> found;
-    for (const std::string& line : lines) {
-        std::smatch match;
-        if (!std::regex_search(line, match, pattern))
-            continue;
-        found.emplace();
-        for (std::size_t i = 1; i < match.size(); ++i)
-            found->push_back(std::stoi(match[i]));
-    }
-    return found;
-}
-
-// The arrow key of one step on the grid: east is +x, south is +z.
-std::string RouteKey(route_cell_t from, route_cell_t to)
-{
-    if (to.x > from.x)
-        return "Right";
-    if (to.x < from.x)
-        return "Left";
-    return to.z > from.z ? "Down" : "Up";
-}
 
 // Holds the arrow toward the next cell until the hero's step there is logged, then lets it go.
 bool StepTo(const game_home_t& home, const std::string& window, route_cell_t from, route_cell_t to)
@@ -74,18 +45,6 @@ bool StepTo(const game_home_t& home, const std::string& window, route_cell_t fro
     const bool seen = WaitUntil(30s, [&] { return CountLogged(home, stepped.c_str()) > before; });
     HoldKey(window, key, false);
     return seen;
-}
-
-// Walks a straight line of cells, one step a turn, waiting for control before each step.
-bool WalkTo(const game_home_t& home, const std::string& window, route_cell_t from, route_cell_t to)
-{
-    while (from.x != to.x || from.z != to.z) {
-        const route_cell_t next{from.x + (to.x > from.x) - (to.x < from.x), from.z + (to.z > from.z) - (to.z < from.z)};
-        if (!StepTo(home, window, from, next))
-            return false;
-        from = next;
-    }
-    return true;
 }
 
 // The items lie in violet sacks: nothing else on the floor, the units or the panels shows that
