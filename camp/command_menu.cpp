@@ -105,6 +105,7 @@ void command_menu_t::populate(widget::menu::menu_t& widget)
 void command_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
 {
     const auto command = value != nullptr ? integer_of(*value) : std::nullopt;
+    if (command) DebugPrintf("Camp: cursor on command %d", *command);
     if (!command || *command == 0 || !commands->shows_balloon() || !system->balloon_viewer) return;
     if (auto page = show_command_help(*system->balloon_viewer, *command)) holders.push_back(std::move(page));
 }

@@ -120,7 +120,9 @@ TEST(CavesCamp, TheMenuKeyOpensTheCampOverTheBattleWhoseHerbIsTheHerosTurn)
     ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "battle: the player has control") > 0; }));
     ASSERT_TRUE(OpenCamp(home, window)) << CampLines(home);
     const std::size_t cyan_menu = MenuCyanPixels(window);
-    PressKeysSlowly(window, {"Down", "Down", "Down", "Down", "Down", "Down", "Return"});
+    ASSERT_TRUE(RepeatUntilLogged(home, "Camp: cursor on command 41", [&] { PressKeysSlowly(window, {"Down"}); }))
+        << CampLines(home);
+    PressKeysSlowly(window, {"Return"});
     EXPECT_TRUE(WaitForMoreMenuCyan(window, cyan_menu, 30s)) << "the save screen is drawn";
 
     CloseAndConfirmQuit(game, window);
@@ -222,7 +224,7 @@ TEST(CavesCamp, TheBagThrowsAHerbAtTheWalkerAheadAndTheSkillListShowsAndUsesASki
     // around the hero, and Return uses it as the hero's turn. The menu key opens the camp again
     // once the throw's turn has played.
     ASSERT_TRUE(OpenCamp(home, window)) << CampLines(home);
-    PressKeysSlowly(window, {"Down", "Down"});
+    ASSERT_TRUE(RepeatUntilLogged(home, "Camp: cursor on command 37", press_down)) << CampLines(home);
     ASSERT_TRUE(RepeatUntilLogged(home, "battle: preview of skill 0x03000001", press_return)) << CampLines(home);
     ASSERT_TRUE(RepeatUntilLogged(home, "battle: the player uses skill 0x03000001 from a menu", press_return))
         << CampLines(home);

@@ -522,6 +522,8 @@ std::size_t SteadyMenuCyan(const std::string& window)
 
 void LoadFirstPanelFromSystemMenu(const std::string& window)
 {
+    // The opened menu has put the pointer on its lit row, over a later panel of the load screen.
+    MovePointer(window, 5, 700);
     const std::size_t cyan = MenuCyanPixels(window);
     PressKeysSlowly(window, {"Down", "Return"});
     WaitForMoreMenuCyan(window, cyan, 20s);

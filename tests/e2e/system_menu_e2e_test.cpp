@@ -110,11 +110,37 @@ bool SystemMenuSceneBack(const std::string& window, double scene, std::chrono::m
     return WaitUntil(limit, [&] { return MeanBrightness(WindowPixels(window)) > scene * 0.9; });
 }
 
+// The rows of text a centred box or menu shows: runs of pixel rows in the middle of the screen
+// that hold light text, apart from the dimmed scene around them (a scroll bar's thumb alone is too
+// narrow to count).
+int TextRowsShown(const window_pixels_t& pixels)
+{
+    int rows = 0, gap = 2;
+    for (int y = 0; y < pixels.height; ++y) {
+        int light = 0;
+        for (int x = 400; x < 880 && x < pixels.width; ++x) {
+            const std::uint32_t rgb = pixels.rgb[static_cast<std::size_t>(y) * pixels.width + x];
+            if (((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) > 450) ++light;
+        }
+        if (light < 12) {
+            ++gap;
+            continue;
+        }
+        if (gap >= 2) ++rows;
+        gap = 0;
+    }
+    return rows;
+}
+
 // The open system menu's first entry, Save, opens the save screen, whose first panel (the quick
 // slot, empty: no question) takes the save: true once its file is written. The screen drops keys
-// sent before it opened; its lit tab shows in the menus' cyan once it has.
+// sent before it opened; its lit tab shows in the menus' cyan once it has. The menu puts the
+// pointer on its lit row when it first draws its rows, over a later panel of the save screen,
+// which would take the cursor there: once the rows show, the pointer is moved aside.
 bool SystemMenuSaveFromMenu(const std::string& window, const std::filesystem::path& saves)
 {
+    WaitUntil(20s, [&] { return TextRowsShown(WindowPixels(window)) >= 7; }, kPicturePoll);
+    MovePointer(window, 5, 700);
     const std::size_t cyan = MenuCyanPixels(window);
     PressKeysSlowly(window, {"Return"});
     if (!WaitForMoreMenuCyan(window, cyan, 20s)) return false;
@@ -210,28 +236,6 @@ TEST_F(SystemMenu, ClickingTheMenuButtonOpensItOverTheDimmedScene)
     EXPECT_TRUE(MissingOrFailedLines(home.log_lines()).empty());
     EXPECT_TRUE(SystemMenuCloseSavedBox(window, scene)) << "the scene comes back";
     EXPECT_TRUE(SystemMenuTurnsAPage(home, window)) << "the scene reads its keys again";
-}
-
-// The rows of text a centred box or menu shows: runs of pixel rows in the middle of the screen
-// that hold light text, apart from the dimmed scene around them (a scroll bar's thumb alone is too
-// narrow to count).
-int TextRowsShown(const window_pixels_t& pixels)
-{
-    int rows = 0, gap = 2;
-    for (int y = 0; y < pixels.height; ++y) {
-        int light = 0;
-        for (int x = 400; x < 880 && x < pixels.width; ++x) {
-            const std::uint32_t rgb = pixels.rgb[static_cast<std::size_t>(y) * pixels.width + x];
-            if (((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) > 450) ++light;
-        }
-        if (light < 12) {
-            ++gap;
-            continue;
-        }
-        if (gap >= 2) ++rows;
-        gap = 0;
-    }
-    return rows;
 }
 
 // F6's menu shows its seven entries, and the question on closing the window shows its text and
