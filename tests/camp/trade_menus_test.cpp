@@ -35,7 +35,7 @@ protected:
         folder.write("btUnit", fld1_of(std::vector{herb, coin, sword}));
         auto goods = blank<info::shopinf_t>();
         goods.id = 1;
-        const std::int32_t units[4] = {kHerb, 0, 0, 0};
+        const std::int32_t units[4] = {kHerb, kSword, 0, 0};
         std::memcpy(goods.reserved_4, units, sizeof units);
         folder.write("btShop", fld1_of(std::vector{goods}));
         ResetGameData();
@@ -136,6 +136,50 @@ TEST_F(TradeMenus, BuyingThreeHerbsPaysThreeHundredAndPreviewsIt)
     list.reset();
     close_camp();
     EXPECT_EQ(GetVar("Result"), 1);
+}
+
+// Whatever the goods, the quantity menu opens on 1 once it is laid out, whether all its rows show
+// (the sword: 3, 2, 1) or it scrolls (the herbs: 10 to 1), and Return there buys one.
+TEST_F(TradeMenus, TheQuantityMenuOpensOnOneAndReturnBuysOne)
+{
+    struct case_t {
+        const char* name;
+        std::int32_t row;
+        std::int32_t id;
+        std::int32_t most;
+        std::int32_t money_after;
+    };
+    const case_t cases[] = {
+        {"herbs, ten affordable", 0, kHerb, 10, 900},
+        {"the sword, three affordable", 1, kSword, 3, 700},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_ivalue(3, 1000);
+        bag().records.clear();
+        open_shop();
+        auto list = open_list(45);
+        ASSERT_TRUE(list);
+        for (int frame = 0; frame < 3; ++frame) step_camp();
+        auto menu = choose<camp::sell_menu_t>(*list, c.row);
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(quantities(*menu).front(), c.most);
+        for (int frame = 0; frame < 3; ++frame) step_camp();
+        const any::CAny* under = menu->menu->value_at(menu->menu->grid().GetCursor().row);
+        ASSERT_NE(under, nullptr);
+        EXPECT_EQ(under->ReadInt(), 1);
+        core::frame_t frame = input_frame();
+        menu->on_decide(*under, frame);
+        EXPECT_EQ(get_ivalue(3), c.money_after);
+        ASSERT_EQ(bag().records.size(), 1u);
+        EXPECT_EQ(bag().records[0].id, c.id);
+        if (!bag().records[0].individual()) {
+            EXPECT_EQ(bag().records[0].stack.count, 1);
+        }
+        menu.reset();
+        list.reset();
+        close_camp();
+    }
 }
 
 TEST_F(TradeMenus, WhatCannotBeBoughtShowsWhy)

@@ -270,7 +270,8 @@ void WithdrawFromStorage(camp_run_t& run, const std::string& item)
 
 // The shop's goods: with the cursor on the sword the status panel at the right shows what the
 // sword would change and the captions at the top right its price of 300 against the purse; on
-// the herbs neither the panel's value rows nor the price look the same.
+// the herbs neither the panel's value rows nor the price look the same. Return there opens the
+// sword's quantity menu on 1, and Return again buys one sword.
 TEST(CampScene, TheShopsPanelPreviewsTheSwordAndTheCaptionsItsPrice)
 {
     camp_run_t run;
@@ -289,8 +290,13 @@ TEST(CampScene, TheShopsPanelPreviewsTheSwordAndTheCaptionsItsPrice)
     // captions' figures (top right).
     EXPECT_GT(DifferingPixelsIn(on_herbs, on_sword, 1036, 297, 1126, 393), 20u) << "the sword's changes on the panel";
     EXPECT_GT(DifferingPixelsIn(on_herbs, on_sword, 1000, 30, 1230, 110), 20u) << "the price and the purse after it";
+    // The sword's quantity menu opens on 1 like the herbs': the first Return buys one sword.
+    EXPECT_TRUE(run.press_until("Camp: quantity menu up to 3 (message 0)", {"Return"})) << run.home.log_bytes();
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(run.press_until("Camp: bought ", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(Logged(run.home, "Camp: bought 1 of 0x26000101, money 700")) << run.home.log_bytes();
     EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
-    EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(run.home, "[demo] camp: Result 0"); })) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(run.home, "[demo] camp: Result 1"); })) << run.home.log_bytes();
     run.end();
 }
 

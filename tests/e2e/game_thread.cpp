@@ -151,12 +151,12 @@ void BuyTheSword(const game_home_t& home, const std::string& window)
     ASSERT_TRUE(ChooseEntranceRow(home, window, 1, "[demo] camp: shop opened true")) << Story(home);
     ASSERT_TRUE(PressUntil(home, window, "Camp: list of", {"Return"})) << Story(home);
     ASSERT_TRUE(CampCursorDownTo(home, window, std::string("item ") + kBoughtSword)) << Story(home);
-    // The quantity menu lists the quantities the purse pays for; Return takes the one under the
-    // cursor (the sword's menu opens on 2 of 3, not on 1 as the herbs' does).
+    // The quantity menu lists the quantities the purse pays for and opens on 1: Return buys one.
     ASSERT_TRUE(PressUntil(home, window, "Camp: quantity menu up to", {"Return"})) << Story(home);
     std::this_thread::sleep_for(1500ms);
     const std::string bought = std::string(" of ") + kBoughtSword + ", money ";
     ASSERT_TRUE(PressUntil(home, window, bought.c_str(), {"Return"})) << Story(home);
+    EXPECT_EQ(LastAfter(home, "Camp: bought "), std::string("1") + bought + "700") << Story(home);
     ASSERT_TRUE(LeaveFacility(home, window)) << Story(home);
 }
 
