@@ -262,6 +262,8 @@ bool battle_core_t::switch_active_player(std::int32_t id)
         if (implement)
             implement->set_followed(static_cast<Interface::unit_id_t>(player->serial));
     }
+    if (player_switch_link())
+        player_switch_link()(id);
     return true;
 }
 
@@ -360,6 +362,12 @@ void battle_core_t::hand_turn_to_scene()
         if (const std::shared_ptr<unit::unit_t> boss = weak.lock())
             log_on_screen(*implement, "boss", boss->serial);
     runner.queue({basic_string_t<char16_t>(), basic_string_t<char>(kSceneTurnLabel), nullptr, nullptr});
+}
+
+std::function<void(std::int32_t id)>& player_switch_link()
+{
+    static std::function<void(std::int32_t id)> link;
+    return link;
 }
 
 void install_replacement_spawner()

@@ -116,4 +116,8 @@ private:
 // one).
 void install_replacement_spawner();
 
+// Told the new active member once the running battle switched to it: game/ fills it with the
+// open camp's listeners (the camp stands above the battle); empty, nobody is told.
+std::function<void(std::int32_t id)>& player_switch_link();
+
 }  // namespace rothmel::battle

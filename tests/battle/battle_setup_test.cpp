@@ -9,6 +9,7 @@
 
 #include "base/random.h"
 #include "battle/battle_amounts.h"
+#include "battle/battle_core.h"
 #include "battle/battle_floor.h"
 #include "battle/battle_looks.h"
 #include "battle/battle_seeds.h"
@@ -18,7 +19,10 @@
 #include "battle/targeting/targeting_fixture.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
+#include "dungeon/hand_made_floor.h"
 #include "dungeon/seed_words.h"
+#include "framework/pre_shared.h"
+#include "framework/process_body.h"
 #include "zentlib/data/level_rules.h"
 #include "zentlib/store/companion_rules.h"
 #include "zentlib/store/game_store.h"
@@ -248,6 +252,24 @@ TEST_F(battle_setup, without_rooms_the_player_takes_a_walkable_cell_or_is_refuse
         }
     }
     EXPECT_FALSE(set_player(system_, kHero, {-1, -1}, 4).ok) << "a cell off the grid is refused";
+}
+
+TEST_F(battle_setup, a_running_battle_tells_its_new_active_member_to_the_listener)
+{
+    ASSERT_EQ(process::StartBattleProcess([] { return make_pre_shared<battle_core_t>(true, false); }), 1);
+    battle_core_t* core = battle_core_t::current();
+    ASSERT_NE(core, nullptr);
+    core->system.floor_holder.floor =
+        std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, rothmel::test::fill_two_rooms);
+    std::vector<std::int32_t> told;
+    player_switch_link() = [&told](std::int32_t id) { told.push_back(id); };
+    EXPECT_TRUE(core->switch_active_player(kHero));
+    EXPECT_FALSE(core->switch_active_player(0x21FFFFFF)) << "a member without a record";
+    EXPECT_TRUE(core->switch_active_player(kHero)) << "the active player exchanged in place";
+    player_switch_link() = nullptr;
+    process::BattleProcess().running = 0;
+    process::BattleProcess().body->Release();
+    EXPECT_EQ(told, (std::vector<std::int32_t>{kHero, kHero})) << "told once per switch made, not for the refused one";
 }
 
 TEST_F(battle_setup, the_looks_frame_the_living_bosses_around_their_corner_cells)
