@@ -257,10 +257,12 @@ bool battle_core_t::switch_active_player(std::int32_t id)
         return false;
     if (implement && before != 0)
         implement->erase_actor(static_cast<Interface::unit_id_t>(before));
-    if (const std::shared_ptr<unit::player_unit_t> player = system.active_player()) {
-        show_unit(*player);
-        if (implement)
-            implement->set_followed(static_cast<Interface::unit_id_t>(player->serial));
+    if (const std::shared_ptr<unit::player_unit_t> player = system.active_player())
+        show_active_player(player);
+    // A member exchanged for another is where a save made now resumes.
+    if (before != 0) {
+        mark_resume_point_due();
+        store_due_resume_point();
     }
     if (player_switch_link())
         player_switch_link()(id);

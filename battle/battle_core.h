@@ -53,7 +53,8 @@ public:
     bool load_raw_stratum(std::int32_t kind, std::int32_t id, const std::string& field_name);
     // The active member at the position (script cells, two inside the grid) facing the direction.
     bool set_player(stratum::horizontal_t position, std::int32_t direction);
-    // Member `id` becomes the active player (placed in a room when none is active yet).
+    // Member `id` becomes the active player: placed in a room when none is active yet, else in
+    // the active player's place, which a save made then resumes at.
     bool switch_active_player(std::int32_t id);
     // A unit or floor object of the record near the position; its serial, or 0.
     serial_t add_any_unit(std::int32_t id, stratum::horizontal_t position, std::int32_t direction, std::int32_t a,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/random.h"
+#include "app/shell_services.h"
 #include "battle/battle_amounts.h"
 #include "battle/battle_core.h"
 #include "battle/battle_floor.h"
@@ -254,7 +255,7 @@ TEST_F(battle_setup, without_rooms_the_player_takes_a_walkable_cell_or_is_refuse
     EXPECT_FALSE(set_player(system_, kHero, {-1, -1}, 4).ok) << "a cell off the grid is refused";
 }
 
-TEST_F(battle_setup, a_running_battle_tells_its_new_active_member_to_the_listener)
+TEST_F(battle_setup, a_running_battle_tells_its_new_active_member_to_the_listener_and_resumes_at_an_exchange)
 {
     ASSERT_EQ(process::StartBattleProcess([] { return make_pre_shared<battle_core_t>(true, false); }), 1);
     battle_core_t* core = battle_core_t::current();
@@ -263,10 +264,15 @@ TEST_F(battle_setup, a_running_battle_tells_its_new_active_member_to_the_listene
         std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, rothmel::test::fill_two_rooms);
     std::vector<std::int32_t> told;
     player_switch_link() = [&told](std::int32_t id) { told.push_back(id); };
+    int resume_points = 0;
+    app::ShellServices().menus.refresh_save_point_data = [&resume_points] { ++resume_points; };
     EXPECT_TRUE(core->switch_active_player(kHero));
+    EXPECT_EQ(resume_points, 0) << "a first player is only placed";
     EXPECT_FALSE(core->switch_active_player(0x21FFFFFF)) << "a member without a record";
     EXPECT_TRUE(core->switch_active_player(kHero)) << "the active player exchanged in place";
+    EXPECT_EQ(resume_points, 1) << "the exchange is a resume point at once";
     player_switch_link() = nullptr;
+    app::ShellServices().menus.refresh_save_point_data = nullptr;
     process::BattleProcess().running = 0;
     process::BattleProcess().body->Release();
     EXPECT_EQ(told, (std::vector<std::int32_t>{kHero, kHero})) << "told once per switch made, not for the refused one";
