@@ -250,8 +250,19 @@ void battle_core_t::show_active_player(const std::shared_ptr<unit::player_unit_t
     implement->set_followed(static_cast<Interface::unit_id_t>(player->serial));
 }
 
+bool battle_core_t::player_may_switch()
+{
+    const std::shared_ptr<main_t> running = driver.lock();
+    return (running && !running->ended && running->ready_for_input()) || process::CampProcess().body != nullptr;
+}
+
 bool battle_core_t::switch_active_player(std::int32_t id)
 {
+    if (!player_may_switch()) {
+        DebugPrintf("battle: error: member 0x%08x cannot become the active player while the player has no control",
+                    static_cast<unsigned>(id));
+        return false;
+    }
     const serial_t before = system.active_player_serial();
     if (!battle::switch_active_player(system, id))
         return false;

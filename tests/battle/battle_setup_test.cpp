@@ -255,7 +255,7 @@ TEST_F(battle_setup, without_rooms_the_player_takes_a_walkable_cell_or_is_refuse
     EXPECT_FALSE(set_player(system_, kHero, {-1, -1}, 4).ok) << "a cell off the grid is refused";
 }
 
-TEST_F(battle_setup, a_running_battle_tells_its_new_active_member_to_the_listener_and_resumes_at_an_exchange)
+TEST_F(battle_setup, a_battle_switches_its_player_from_the_open_camp_tells_the_listener_and_resumes_at_an_exchange)
 {
     ASSERT_EQ(process::StartBattleProcess([] { return make_pre_shared<battle_core_t>(true, false); }), 1);
     battle_core_t* core = battle_core_t::current();
@@ -266,6 +266,9 @@ TEST_F(battle_setup, a_running_battle_tells_its_new_active_member_to_the_listene
     player_switch_link() = [&told](std::int32_t id) { told.push_back(id); };
     int resume_points = 0;
     app::ShellServices().menus.refresh_save_point_data = [&resume_points] { ++resume_points; };
+    EXPECT_FALSE(core->switch_active_player(kHero)) << "no driver waits for the player and no camp is open";
+    EXPECT_FALSE(core->system.active_player());
+    ASSERT_EQ(process::StartCampProcess([] { return make_pre_shared<core::core_t>(); }), 1);
     EXPECT_TRUE(core->switch_active_player(kHero));
     EXPECT_EQ(resume_points, 0) << "a first player is only placed";
     EXPECT_FALSE(core->switch_active_player(0x21FFFFFF)) << "a member without a record";
@@ -273,6 +276,7 @@ TEST_F(battle_setup, a_running_battle_tells_its_new_active_member_to_the_listene
     EXPECT_EQ(resume_points, 1) << "the exchange is a resume point at once";
     player_switch_link() = nullptr;
     app::ShellServices().menus.refresh_save_point_data = nullptr;
+    process::CampProcess().body->Release();
     process::BattleProcess().running = 0;
     process::BattleProcess().body->Release();
     EXPECT_EQ(told, (std::vector<std::int32_t>{kHero, kHero})) << "told once per switch made, not for the refused one";
