@@ -95,6 +95,33 @@ TEST(battle_floor, field_names_stay_inside_the_data)
         EXPECT_EQ(is_data_field_name(c.name), c.inside) << c.name;
 }
 
+// A name a script gives the stratum load leaves the battle without a floor, logged, and no field
+// is looked for under it; a name inside the data builds the room and loads its field.
+TEST(battle_floor, a_stratum_load_refuses_a_field_name_outside_the_data)
+{
+    struct case_t {
+        const char* name;
+        bool loads;
+    };
+    for (const case_t& c : {case_t{"lantern\\caves", true}, case_t{"..\\..\\save", false}, case_t{"/etc/passwd", false},
+                            case_t{"c:\\windows", false}}) {
+        system_t system;
+        std::vector<std::string> fields;
+        stratum_target_t target;
+        target.load_field = [&fields](const std::string& name) {
+            fields.push_back(name);
+            return true;
+        };
+        testing::internal::CaptureStderr();
+        const bool loaded = load_room_stratum(system, target, 10, 8, c.name, 0);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(loaded, c.loads) << c.name;
+        EXPECT_EQ(system.floor() != nullptr, c.loads) << c.name;
+        EXPECT_EQ(fields.size(), c.loads ? 1u : 0u) << c.name;
+        EXPECT_EQ(log.find("field name outside the data") != std::string::npos, !c.loads) << c.name << ": " << log;
+    }
+}
+
 class battle_setup : public targeting_fixture {
 protected:
     void SetUp() override
