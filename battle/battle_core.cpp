@@ -250,18 +250,33 @@ void battle_core_t::show_active_player(const std::shared_ptr<unit::player_unit_t
     implement->set_followed(static_cast<Interface::unit_id_t>(player->serial));
 }
 
+bool battle_core_t::player_may_switch()
+{
+    const std::shared_ptr<main_t> running = driver.lock();
+    return (running && !running->ended && running->ready_for_input()) || process::CampProcess().body != nullptr;
+}
+
 bool battle_core_t::switch_active_player(std::int32_t id)
 {
+    if (!player_may_switch()) {
+        DebugPrintf("battle: error: member 0x%08x cannot become the active player while the player has no control",
+                    static_cast<unsigned>(id));
+        return false;
+    }
     const serial_t before = system.active_player_serial();
     if (!battle::switch_active_player(system, id))
         return false;
     if (implement && before != 0)
         implement->erase_actor(static_cast<Interface::unit_id_t>(before));
-    if (const std::shared_ptr<unit::player_unit_t> player = system.active_player()) {
-        show_unit(*player);
-        if (implement)
-            implement->set_followed(static_cast<Interface::unit_id_t>(player->serial));
+    if (const std::shared_ptr<unit::player_unit_t> player = system.active_player())
+        show_active_player(player);
+    // A member exchanged for another is where a save made now resumes.
+    if (before != 0) {
+        mark_resume_point_due();
+        store_due_resume_point();
     }
+    if (player_switch_link())
+        player_switch_link()(id);
     return true;
 }
 
@@ -360,6 +375,12 @@ void battle_core_t::hand_turn_to_scene()
         if (const std::shared_ptr<unit::unit_t> boss = weak.lock())
             log_on_screen(*implement, "boss", boss->serial);
     runner.queue({basic_string_t<char16_t>(), basic_string_t<char>(kSceneTurnLabel), nullptr, nullptr});
+}
+
+std::function<void(std::int32_t id)>& player_switch_link()
+{
+    static std::function<void(std::int32_t id)> link;
+    return link;
 }
 
 void install_replacement_spawner()

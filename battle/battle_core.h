@@ -53,7 +53,9 @@ public:
     bool load_raw_stratum(std::int32_t kind, std::int32_t id, const std::string& field_name);
     // The active member at the position (script cells, two inside the grid) facing the direction.
     bool set_player(stratum::horizontal_t position, std::int32_t direction);
-    // Member `id` becomes the active player (placed in a room when none is active yet).
+    // Member `id` becomes the active player: placed in a room when none is active yet, else in
+    // the active player's place, which a save made then resumes at. Refused (logged) unless the
+    // player has control or the camp is open over the battle.
     bool switch_active_player(std::int32_t id);
     // A unit or floor object of the record near the position; its serial, or 0.
     serial_t add_any_unit(std::int32_t id, stratum::horizontal_t position, std::int32_t direction, std::int32_t a,
@@ -103,6 +105,8 @@ private:
     void fill_hooks();
     // While the battle was started, has no driver, no scene call waits and nothing plays.
     bool scene_may_take_turn();
+    // While the driver waits for the player's input, or the camp is open.
+    bool player_may_switch();
     void hand_turn_to_scene();
     // The presentation's requests for the scene become script calls at their labels.
     void serve_scene_requests();
@@ -115,5 +119,9 @@ private:
 // Units that replace a transformed or divided unit come into the running battle (none without
 // one).
 void install_replacement_spawner();
+
+// Told the new active member once the running battle switched to it: game/ fills it with the
+// open camp's listeners (the camp stands above the battle); empty, nobody is told.
+std::function<void(std::int32_t id)>& player_switch_link();
 
 }  // namespace rothmel::battle

@@ -1,5 +1,6 @@
 // The camp over a running battle: the battle's menu and shortcut keys open it through the
-// driver's link, with the battle's own game interface.
+// driver's link, with the battle's own game interface; a switch of the active player is told to
+// the open camp.
 #pragma once
 
 void InstallBattleCampLinks();

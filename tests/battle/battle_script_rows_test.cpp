@@ -182,6 +182,39 @@ TEST_F(BattleScriptRowsTest, InABattleTheRowsReadAndFlagIt)
     EXPECT_EQ(Eval("return BTL_IsFinishAsSoonAsPossible()"), "false");
 }
 
+TEST_F(BattleScriptRowsTest, ASecondInitializeReplacesTheBattleWhichHasNoResultYet)
+{
+    ASSERT_EQ(Eval("return _BTL_Initialize()"), "true");
+    ASSERT_NE(battle_core_t::current(), nullptr);
+    EXPECT_EQ(Eval("return _BTL_ReserveWinEvent()"), "true");
+    EXPECT_EQ(Eval("BTL_SetLatestResult(3); return BTL_GetLatestResult()"), "3");
+    ASSERT_EQ(Eval("return _BTL_Initialize()"), "true");
+    ASSERT_NE(battle_core_t::current(), nullptr);
+    EXPECT_NE(battle_core_t::current()->system.win_check, 2) << "the first battle's reserved win is gone with it";
+    EXPECT_EQ(result_section().get().result, -1) << "the new battle has no result";
+    EXPECT_EQ(Eval("return BTL_GetLatestResult()"), "0");
+    EXPECT_EQ(Eval("_BTL_Release(); return BTL_GetLatestResult()"), "-1");
+}
+
+// Every number a script hands over goes through the one checked conversion: truncated, and the
+// unset value when it is no number or lies outside the 32-bit range, never wrapped.
+TEST_F(BattleScriptRowsTest, ScriptNumbersOutsideThe32BitRangeArriveAsTheUnsetValue)
+{
+    const RowCase cases[] = {
+        {"not a number", "return _BTL_GetFloorNo(0/0)", "-2147483648"},
+        {"infinity", "return _BTL_GetFloorNo(1/0)", "-2147483648"},
+        {"minus infinity", "return _BTL_GetFloorNo(-1/0)", "-2147483648"},
+        {"one past the largest", "return _BTL_GetFloorNo(2147483648)", "-2147483648"},
+        {"one below the smallest", "return _BTL_GetFloorNo(-2147483649)", "-2147483648"},
+        {"past 32 bits, not wrapped", "return _BTL_GetFloorNo(4294967373)", "-2147483648"},
+        {"the largest, truncated", "return _BTL_GetFloorNo(2147483647.9)", "2147483647"},
+        {"the smallest", "return _BTL_GetFloorNo(-2147483648)", "-2147483648"},
+        {"a fraction toward zero", "return _BTL_GetFloorNo(-7.9)", "-7"},
+    };
+    for (const RowCase& c : cases)
+        EXPECT_EQ(Eval(c.chunk), c.expected) << c.what;
+}
+
 TEST(BattleScriptCells, ScriptCellsShiftByTwoAndSaturate)
 {
     struct Case {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "base/random.h"
+#include "app/shell_services.h"
 #include "battle/battle_amounts.h"
+#include "battle/battle_core.h"
 #include "battle/battle_floor.h"
 #include "battle/battle_looks.h"
 #include "battle/battle_seeds.h"
@@ -18,7 +20,10 @@
 #include "battle/targeting/targeting_fixture.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
+#include "dungeon/hand_made_floor.h"
 #include "dungeon/seed_words.h"
+#include "framework/pre_shared.h"
+#include "framework/process_body.h"
 #include "zentlib/data/level_rules.h"
 #include "zentlib/store/companion_rules.h"
 #include "zentlib/store/game_store.h"
@@ -88,6 +93,33 @@ TEST(battle_floor, field_names_stay_inside_the_data)
                             case_t{"/abs", false}, case_t{"c:\\win", false}, case_t{"a\\.\\b", false},
                             case_t{"sixteen_chars_xx", false}, case_t{"tab\there", false}})
         EXPECT_EQ(is_data_field_name(c.name), c.inside) << c.name;
+}
+
+// A name a script gives the stratum load leaves the battle without a floor, logged, and no field
+// is looked for under it; a name inside the data builds the room and loads its field.
+TEST(battle_floor, a_stratum_load_refuses_a_field_name_outside_the_data)
+{
+    struct case_t {
+        const char* name;
+        bool loads;
+    };
+    for (const case_t& c : {case_t{"lantern\\caves", true}, case_t{"..\\..\\save", false}, case_t{"/etc/passwd", false},
+                            case_t{"c:\\windows", false}}) {
+        system_t system;
+        std::vector<std::string> fields;
+        stratum_target_t target;
+        target.load_field = [&fields](const std::string& name) {
+            fields.push_back(name);
+            return true;
+        };
+        testing::internal::CaptureStderr();
+        const bool loaded = load_room_stratum(system, target, 10, 8, c.name, 0);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(loaded, c.loads) << c.name;
+        EXPECT_EQ(system.floor() != nullptr, c.loads) << c.name;
+        EXPECT_EQ(fields.size(), c.loads ? 1u : 0u) << c.name;
+        EXPECT_EQ(log.find("field name outside the data") != std::string::npos, !c.loads) << c.name << ": " << log;
+    }
 }
 
 class battle_setup : public targeting_fixture {
@@ -248,6 +280,33 @@ TEST_F(battle_setup, without_rooms_the_player_takes_a_walkable_cell_or_is_refuse
         }
     }
     EXPECT_FALSE(set_player(system_, kHero, {-1, -1}, 4).ok) << "a cell off the grid is refused";
+}
+
+TEST_F(battle_setup, a_battle_switches_its_player_from_the_open_camp_tells_the_listener_and_resumes_at_an_exchange)
+{
+    ASSERT_EQ(process::StartBattleProcess([] { return make_pre_shared<battle_core_t>(true, false); }), 1);
+    battle_core_t* core = battle_core_t::current();
+    ASSERT_NE(core, nullptr);
+    core->system.floor_holder.floor =
+        std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, rothmel::test::fill_two_rooms);
+    std::vector<std::int32_t> told;
+    player_switch_link() = [&told](std::int32_t id) { told.push_back(id); };
+    int resume_points = 0;
+    app::ShellServices().menus.refresh_save_point_data = [&resume_points] { ++resume_points; };
+    EXPECT_FALSE(core->switch_active_player(kHero)) << "no driver waits for the player and no camp is open";
+    EXPECT_FALSE(core->system.active_player());
+    ASSERT_EQ(process::StartCampProcess([] { return make_pre_shared<core::core_t>(); }), 1);
+    EXPECT_TRUE(core->switch_active_player(kHero));
+    EXPECT_EQ(resume_points, 0) << "a first player is only placed";
+    EXPECT_FALSE(core->switch_active_player(0x21FFFFFF)) << "a member without a record";
+    EXPECT_TRUE(core->switch_active_player(kHero)) << "the active player exchanged in place";
+    EXPECT_EQ(resume_points, 1) << "the exchange is a resume point at once";
+    player_switch_link() = nullptr;
+    app::ShellServices().menus.refresh_save_point_data = nullptr;
+    process::CampProcess().body->Release();
+    process::BattleProcess().running = 0;
+    process::BattleProcess().body->Release();
+    EXPECT_EQ(told, (std::vector<std::int32_t>{kHero, kHero})) << "told once per switch made, not for the refused one";
 }
 
 TEST_F(battle_setup, the_looks_frame_the_living_bosses_around_their_corner_cells)

@@ -16,6 +16,7 @@
 
 #include "battle/act/action.h"
 #include "battle/act/add_unit_actor.h"
+#include "battle/battle_core.h"
 #include "battle/battle_system.h"
 #include "battle/logic/actions/summoned_packs.h"
 #include "battle/logic/turn/player_commands.h"
@@ -178,6 +179,7 @@ TEST_F(DocsAgainstStartUp, HooksStartUpFillsReadAsFilled)
     EXPECT_TRUE(battle::act::actor_entry_command.is_set());
     EXPECT_TRUE(static_cast<bool>(Interface::preload_hooks().actor_of_unit));
     EXPECT_TRUE(static_cast<bool>(battle::open_camp_link())) << "the battle's menu key opens the camp";
+    EXPECT_TRUE(static_cast<bool>(battle::player_switch_link())) << "a player switch is told to the open camp";
 }
 
 }  // namespace
