@@ -48,13 +48,7 @@ std::uint32_t FlagsArg(lua_State* L, int index)
 
 // The `uint` argument kind: truncation toward zero; NaN, infinities, 2^32 and more and -1 and
 // less give the largest value.
-std::uint32_t UintArg(lua_State* L, int index)
-{
-    const double value = std::trunc(tolua_tonumber(L, index, 0));
-    if (!std::isfinite(value) || value <= -1.0 || value >= 4294967296.0)
-        return 0xFFFFFFFFu;
-    return value < 0.0 ? 0u : static_cast<std::uint32_t>(value);
-}
+std::uint32_t UintArg(lua_State* L, int index) { return ToUintArgument(tolua_tonumber(L, index, 0)); }
 
 std::u16string Utf8ToWide(std::string_view text)
 {
