@@ -12,17 +12,21 @@
 
 #include "battle/battle_core.h"
 #include "battle/battle_floor.h"
+#include "battle/floor_start.h"
 #include "battle/support/cell_passing.h"
 #include "battle/support/unit_geometry.h"
+#include "battle/unit/enemy_unit.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit.h"
 #include "script/bindings/binding_arguments.h"
 #include "script/bindings/party_api.h"
 #include "script/host/script_variables.h"
+#include "dungeon/scenery.h"
 #include "zentlib/data/dungeon_drops.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tables.h"
 #include "zentlib/store/companion_rules.h"
+#include "zentlib/store/dungeon_record.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_container.h"
 #include "zentlib/store/item_lists.h"
@@ -44,6 +48,8 @@ constexpr std::uint32_t kBossSide = 0x02;
 constexpr std::uint8_t kAcceleratedHunger = 0x04;
 constexpr std::int32_t kNoDirection = 4;
 constexpr std::int32_t kReservedWinEvent = 2;
+// Stages with any of these bits take their terrain from the floor's field record.
+constexpr std::uint32_t kFieldTerrainStages = 0x00F00000;
 
 system_t* running() { return battle_core_t::current() != nullptr ? &battle_core_t::current()->system : nullptr; }
 
@@ -243,6 +249,58 @@ bool AddSelectItem(std::int32_t x, std::int32_t z)
     return placed.item != nullptr;
 }
 
+// The field record named by the floor record (the default one for an unknown name) gives the
+// terrain of such stages; other stages are their own terrain.
+std::int32_t Terrain(std::int32_t serial)
+{
+    const info::floorinf_t* record = find_floor_record(serial);
+    if (record == nullptr)
+        return 0;
+    if ((static_cast<std::uint32_t>(record->stage_id) & kFieldTerrainStages) == 0)
+        return record->stage_id;
+    const stratum::fieldinf_t field = stratum::find_fieldinf(stratum::make_path_string(floor_field_name(*record)));
+    return field.id != 0 ? field.id : record->stage_id;
+}
+
+void OnInitializedFloor()
+{
+    if (battle_core_t* core = battle_core_t::current())
+        start_floor_conditions(core->system, core->facade.get());
+}
+
+// An enemy that is a boss or carries nothing yet takes a copy of the selected item to the front
+// of what it carries; the selection is used up.
+bool CarryEnemy(std::int32_t serial)
+{
+    system_t* system = running();
+    const item_t* item = selected_item();
+    if (system == nullptr || item == nullptr)
+        return false;
+    const std::shared_ptr<unit::unit_t> found = system->find_unit(static_cast<serial_t>(serial));
+    auto* enemy = dynamic_cast<unit::enemy_unit_t*>(found.get());
+    if (enemy == nullptr ||
+        ((unit::hostile_byte(enemy->sides) & kBossSide) == 0 && !enemy->level_record().held_items.empty()))
+        return false;
+    enemy->give_item(*item);
+    clear_item_selection();
+    return true;
+}
+
+template <bool system_t::*Flag>
+bool reserve()
+{
+    system_t* system = running();
+    if (system != nullptr)
+        system->*Flag = true;
+    return system != nullptr;
+}
+
+void StoreMusicNo(std::int32_t music)
+{
+    if (running() != nullptr)
+        set_saved_music(dungeon_instance().for_update(), music);
+}
+
 bool StopTheWorld()
 {
     const system_t* system = running();
@@ -396,6 +454,11 @@ void RegisterBattleScriptRows(lua_State* L)
     RegisterNumbers<"_BTL_GetFloorNo", FloorNo>(L);
     RegisterNumbers<"_BTL_GetFloorLevel", FloorLevel>(L);
     RegisterNumbers<"BTL_IsAccelHungry", AccelHungry>(L);
+    RegisterNumbers<"_BTL_GetTerrain", Terrain>(L);
+    // No floor data holds a weather or a dead time: the rows answer as without a battle.
+    RegisterNumbers<"BTL_IsSnowFloor", refused<>>(L);
+    RegisterNumbers<"BTL_IsRainFloor", refused<>>(L);
+    RegisterNumbers<"BTL_GetDeadTime", zero<>>(L);
     RegisterNumbers<"BTL_GetRoomSizeX", RoomSizeX>(L);
     RegisterNumbers<"BTL_GetRoomSizeZ", RoomSizeZ>(L);
     RegisterNumbers<"_Btl_GetOppositeDir", OppositeDir>(L);
@@ -434,6 +497,11 @@ void RegisterBattleScriptRows(lua_State* L)
     RegisterNumbers<"_BTL_ReserveWinEvent", ReserveWinEvent>(L);
     RegisterNumbers<"BTL_IsStopTheWorld", StopTheWorld>(L);
     RegisterNumbers<"_BTL_AddSelectItem", AddSelectItem>(L);
+    RegisterNumbers<"_BTL_CarryEnemy", CarryEnemy>(L);
+    RegisterNumbers<"BTL_ReserveZako", reserve<&system_t::zako_reserved>>(L);
+    RegisterNumbers<"BTL_ReserveMutant", reserve<&system_t::mutant_reserved>>(L);
+    RegisterNumbers<"_BTL_StoreMusicNo", StoreMusicNo>(L);
+    RegisterNumbers<"BTL_OnInitializedFloor", OnInitializedFloor>(L);
     RegisterNumbers<"BTL_RequestRescue", refused<std::int32_t>>(L);
     RegisterNumbers<"BTL_GetRescueID", zero<>>(L);
     RegisterNumbers<"BTL_RescueIDtoEnemyRace", zero<std::int32_t>>(L);

@@ -311,6 +311,9 @@ public:
     std::int32_t win_check = 0;
     // No defeat message; the win event comes after a pause and ends the driver.
     bool finish_asap = false;
+    // Set by the floor script before the population: a minor enemy, a mutant reserved.
+    bool zako_reserved = false;
+    bool mutant_reserved = false;
     // Set until the player first has control on the floor.
     bool first_control = true;
     turn_step_records_t turn_step;

@@ -10,7 +10,6 @@
 namespace rothmel::Interface {
 namespace {
 
-constexpr std::size_t kSavedMusicPosition = 41;
 constexpr double kMusicFadeSeconds = 0.3;
 constexpr std::int32_t kResumedMusicMode = 2;
 constexpr std::int32_t kFullVolume = 100;
@@ -26,7 +25,7 @@ hud_command_t presentation_command(interface_t& facade, Change change)
 void keep_music_and_fade()
 {
     if (const std::int32_t music = GetVar("MusicNo"); music != 0)
-        dungeon_instance().for_update().words[kSavedMusicPosition] = static_cast<std::uint32_t>(music);
+        set_saved_music(dungeon_instance().for_update(), music);
     ScriptVolume(0, kMusicFadeSeconds);
 }
 
@@ -35,7 +34,7 @@ void resume_kept_music()
     ScriptStopMusic();
     if (!dungeon_exists())
         return;
-    const auto music = static_cast<std::int32_t>(dungeon_instance().get().words[kSavedMusicPosition]);
+    const std::int32_t music = saved_music(dungeon_instance().get());
     if (music != 0)
         ScriptPlayMusic(music, kResumedMusicMode, kFullVolume);
 }

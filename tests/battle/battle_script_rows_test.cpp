@@ -1,8 +1,13 @@
 // The battle's script rows as scripts call them without a battle: the neutral answers, the latest
-// result kept in the store, the floor set-up's dungeon mode and the fixed rows of old scripts.
+// result kept in the store, the floor set-up's dungeon mode and the fixed rows of old scripts; and
+// in a headless battle over small tables: terrains, carried items, reservations, the kept music
+// and what a floor start reveals.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,9 +18,18 @@
 #include "battle/battle_core.h"
 #include "battle/battle_script.h"
 #include "battle/battle_script_rows.h"
+#include "battle/floor_start.h"
+#include "battle/unit/enemy_unit.h"
+#include "battle/unit/lower.h"
+#include "dungeon/scenery.h"
 #include "script/host/script_variables.h"
 #include "script/script_api.h"
+#include "zentlib/data/data_fixture.h"
 #include "zentlib/data/dungeon_drops.h"
+#include "zentlib/data/record_fields.h"
+#include "zentlib/data/table_lookups.h"
+#include "zentlib/store/dungeon_record.h"
+#include "zentlib/store/item_container.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_lists.h"
 #include "zentlib/store/status_record.h"
@@ -95,10 +109,23 @@ TEST_F(BattleScriptRowsTest, WithoutABattleEveryRowAnswersItsNeutralValue)
         {"a selected item placed", "return _BTL_AddSelectItem(1, 2)", "false"},
         {"the auto-play", "return _BTL_AutoWait(1, nil)", "nil"},
         {"a companion made active without a record", "return BTL_SetValetActive(0x01000201, true)", "false"},
+        {"no terrain for a floor that is not in the table", "return _BTL_GetTerrain(77)", "0"},
+        {"no snow", "return BTL_IsSnowFloor()", "false"},
+        {"no rain", "return BTL_IsRainFloor()", "false"},
+        {"no dead time", "return BTL_GetDeadTime()", "0"},
+        {"no enemy to carry an item", "return _BTL_CarryEnemy(0x20000001)", "false"},
+        {"no minor enemy reserved", "return BTL_ReserveZako()", "false"},
+        {"no mutant reserved", "return BTL_ReserveMutant()", "false"},
+        {"the music is kept only in a battle", "_BTL_StoreMusicNo(7); return nil", "nil"},
+        {"a floor start does nothing", "BTL_OnInitializedFloor(); return nil", "nil"},
     };
     for (const RowCase& c : cases)
         EXPECT_EQ(Eval(c.chunk), c.expected) << c.what;
     EXPECT_NE(Eval("return _BTL_AutoWait(1, 2)").find("argument #2 is 'number'; 'boolean' expected"), std::string::npos);
+    EXPECT_EQ(saved_music(dungeon_instance().get()), 0);
+    EXPECT_EQ(floor_flag_word(dungeon_instance().get()), 0u);
+    EXPECT_NE(Eval("return _BTL_CarryEnemy('x')").find("_BTL_CarryEnemy"), std::string::npos);
+    EXPECT_NE(Eval("BTL_OnInitializedFloor(1)").find("BTL_OnInitializedFloor"), std::string::npos);
 }
 
 TEST_F(BattleScriptRowsTest, TheLatestResultStaysInTheStore)
@@ -180,6 +207,165 @@ TEST_F(BattleScriptRowsTest, InABattleTheRowsReadAndFlagIt)
     EXPECT_EQ(battle_core_t::current()->system.win_check, 2);
     EXPECT_EQ(Eval("_BTL_Release(); return BTL_GetLatestResult()"), "-1") << "the store's value once the battle is gone";
     EXPECT_EQ(Eval("return BTL_IsFinishAsSoonAsPossible()"), "false");
+}
+
+constexpr std::int32_t kEnemy = 0x01000101;
+constexpr std::int32_t kHerb = 0x06000001;
+constexpr std::int32_t kTrap = 0x03000001;
+constexpr std::int32_t kCavesField = 0x2D000001;
+constexpr std::int32_t kDefaultField = 0x2D000000;
+
+info::unitinf_t unit_record(std::int32_t id, std::int32_t type)
+{
+    auto record = rothmel::test::blank<info::unitinf_t>();
+    record.id = id;
+    record.type = type;
+    record.size = 1;
+    fields::write_at<std::int32_t>(record, 16, 1);
+    fields::write_at<float>(record, 44, 50.0f);
+    return record;
+}
+
+info::floorinf_t floor_record(std::int32_t id, std::int32_t stage, const char* field)
+{
+    auto record = rothmel::test::blank<info::floorinf_t>();
+    record.id = id;
+    record.stage_id = stage;
+    std::memcpy(reinterpret_cast<char*>(&record) + 20, field, std::strlen(field));
+    return record;
+}
+
+stratum::fieldinf_t field_record(std::int32_t id, const char* name)
+{
+    auto record = rothmel::test::blank<stratum::fieldinf_t>();
+    record.id = id;
+    std::strncpy(record.name, name, sizeof record.name);
+    return record;
+}
+
+class BattleScriptRowsInABattleTest : public BattleScriptRowsTest {
+protected:
+    void SetUp() override
+    {
+        folder_.write("btUnit", rothmel::test::fld1_of(std::vector<info::unitinf_t>{
+                                    unit_record(kTrap, 3), unit_record(kEnemy, 0), unit_record(kHerb, 6)}));
+        folder_.write("btFloorBrenmora", rothmel::test::fld1_of(std::vector<info::floorinf_t>{
+                                             floor_record(0x24000001, 0x25100001, "lantern\\caves"),
+                                             floor_record(0x24000002, 0x25000002, "lantern\\caves"),
+                                             floor_record(0x24000003, 0x25200003, "nowhere\\known")}));
+        folder_.write("btField", rothmel::test::fld1_of(std::vector<stratum::fieldinf_t>{
+                                     field_record(kDefaultField, ""), field_record(kCavesField, "lantern\\caves")}));
+        stratum::forget_default_fieldinf();
+        BattleScriptRowsTest::SetUp();
+        ASSERT_EQ(process::StartBattleProcess([] { return make_pre_shared<battle_core_t>(true, false); }), 1);
+        system_ = &battle_core_t::current()->system;
+    }
+    void TearDown() override
+    {
+        Eval("_BTL_Release()");
+        clear_item_selection();
+        stratum::forget_default_fieldinf();
+        BattleScriptRowsTest::TearDown();
+    }
+
+    std::shared_ptr<unit::enemy_unit_t> add_enemy(std::uint32_t sides, stratum::horizontal_t cell)
+    {
+        auto enemy = std::make_shared<unit::enemy_unit_t>(
+            unit::make_unit_init(*system_, find_unitinf(kEnemy), cell, 0, sides, {1, 2, 3, 4}, nullptr));
+        system_->add_unit(enemy);
+        return enemy;
+    }
+    serial_t add_object(std::int32_t id, stratum::horizontal_t cell)
+    {
+        auto object = std::make_shared<unit::lower_t>(
+            unit::object_init_t{system_, system_->take_serial(), find_unitinf(id), cell.x, cell.z});
+        system_->lowers.add(object);
+        return object->serial;
+    }
+    std::string Call(const std::string& chunk, serial_t serial)
+    {
+        return Eval("return " + chunk + "(" + std::to_string(serial) + ")");
+    }
+
+    rothmel::test::data_folder_t folder_;
+    system_t* system_ = nullptr;
+};
+
+TEST_F(BattleScriptRowsInABattleTest, TerrainComesFromTheFieldOfStagesThatAskForIt)
+{
+    const RowCase cases[] = {
+        {"a field stage: the field record of the floor's field", "return _BTL_GetTerrain(0x24000001)", "754974721"},
+        {"another stage is its own terrain", "return _BTL_GetTerrain(0x24000002)", "620756994"},
+        {"an unknown field name: the default record", "return _BTL_GetTerrain(0x24000003)", "754974720"},
+        {"an unknown floor", "return _BTL_GetTerrain(0x24000009)", "0"},
+    };
+    for (const RowCase& c : cases)
+        EXPECT_EQ(Eval(c.chunk), c.expected) << c.what;
+}
+
+TEST_F(BattleScriptRowsInABattleTest, AnEnemyCarriesTheSelectedItemWhenItIsABossOrCarriesNothing)
+{
+    const auto plain = add_enemy(0x0100, {3, 3});
+    const auto boss = add_enemy(0x0200, {5, 5});
+    EXPECT_EQ(Call("_BTL_CarryEnemy", plain->serial), "false") << "nothing selected";
+    ASSERT_TRUE(make_selected_item(kHerb, 1, 0, 0));
+    EXPECT_EQ(Call("_BTL_CarryEnemy", 0x20FFFFFF), "false") << "no such unit";
+    EXPECT_EQ(Call("_BTL_CarryEnemy", plain->serial), "true");
+    EXPECT_EQ(selected_item(), nullptr) << "the selection is used up";
+    ASSERT_EQ(plain->level_record().held_items.size(), 1u);
+    EXPECT_EQ(plain->level_record().held_items.front().id, kHerb);
+
+    ASSERT_TRUE(make_selected_item(kTrap, 1, 0, 0));
+    EXPECT_EQ(Call("_BTL_CarryEnemy", plain->serial), "false") << "a plain enemy carries one item";
+    EXPECT_NE(selected_item(), nullptr) << "a refusal keeps the selection";
+    boss->give_item(*selected_item());
+    ASSERT_TRUE(make_selected_item(kHerb, 1, 0, 0));
+    EXPECT_EQ(Call("_BTL_CarryEnemy", boss->serial), "true") << "a boss takes more";
+    ASSERT_EQ(boss->level_record().held_items.size(), 2u);
+    EXPECT_EQ(boss->level_record().held_items.front().id, kHerb) << "in front of what it carried";
+}
+
+TEST_F(BattleScriptRowsInABattleTest, ReservationsAndTheMusicGoIntoTheBattle)
+{
+    EXPECT_EQ(Eval("return BTL_ReserveZako()"), "true");
+    EXPECT_EQ(Eval("return BTL_ReserveMutant()"), "true");
+    EXPECT_TRUE(system_->zako_reserved);
+    EXPECT_TRUE(system_->mutant_reserved);
+    EXPECT_EQ(Eval("_BTL_StoreMusicNo(7); return BTL_GetDeadTime()"), "0");
+    EXPECT_EQ(saved_music(dungeon_instance().get()), 7);
+    EXPECT_EQ(Eval("return BTL_IsSnowFloor() or BTL_IsRainFloor()"), "false") << "no floor data holds a weather";
+}
+
+TEST_F(BattleScriptRowsInABattleTest, AFloorStartKeepsTheDifficultysSwitchWordAndRevealsWhatItsSecondByteAsks)
+{
+    const serial_t enemy = add_enemy(0x0100, {3, 3})->serial;
+    const serial_t waiting = add_enemy(0x0200, {-1, -1})->serial;
+    const serial_t herb = add_object(kHerb, {4, 4});
+    const serial_t trap = add_object(kTrap, {6, 6});
+    struct Case {
+        std::uint8_t reveal;
+        std::set<serial_t> expected;
+    };
+    const Case cases[] = {
+        {0x00, {}},
+        {kRevealMap, {}},
+        {kRevealEnemies, {enemy}},
+        {kRevealTraps, {trap}},
+        {kRevealItems, {herb}},
+        {kRevealEnemies | kRevealTraps | kRevealItems, {enemy, herb, trap}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(revealed_objects(*system_, c.reveal), c.expected) << int{c.reveal};
+    EXPECT_EQ(revealed_objects(*system_, kRevealEnemies).count(waiting), 0u) << "a boss off the floor stays unmarked";
+
+    auto difficulty = rothmel::test::blank<info::difficultyinf_t>();
+    fields::write_at<std::uint32_t>(difficulty, 192, 0x0A04u);
+    system_->difficulty = &difficulty;
+    Eval("BTL_OnInitializedFloor()");
+    EXPECT_EQ(floor_flag_word(dungeon_instance().get()), 0x0A04u);
+    system_->difficulty = nullptr;
+    Eval("BTL_OnInitializedFloor()");
+    EXPECT_EQ(floor_flag_word(dungeon_instance().get()), 0u) << "every floor start overwrites the word";
 }
 
 TEST_F(BattleScriptRowsTest, ASecondInitializeReplacesTheBattleWhichHasNoResultYet)

@@ -81,11 +81,16 @@ inline void set_max_tp_bonus(dungeon_t& record, std::int32_t bonus) { record.wor
 
 // The floor's flag word (the floor script stores it); its low byte holds the options below.
 inline std::uint32_t floor_flag_word(const dungeon_t& record) { return record.words[49]; }
+inline void set_floor_flag_word(dungeon_t& record, std::uint32_t word) { record.words[49] = word; }
 // The options of the running floor, the low byte of its flag word: 0x01 the radar follows the
 // marker value, 0x02 the enemies are revealed.
 inline std::uint8_t floor_option_byte(const dungeon_t& record) { return static_cast<std::uint8_t>(floor_flag_word(record)); }
 // Forgetting the floor's map takes back what its options show (their low four bits).
 inline void clear_floor_reveal_options(dungeon_t& record) { record.words[49] &= ~0x0Fu; }
+
+// The music the battle plays again once a scene or a stop of time is over; 0 for none.
+inline std::int32_t saved_music(const dungeon_t& record) { return static_cast<std::int32_t>(record.words[41]); }
+inline void set_saved_music(dungeon_t& record, std::int32_t music) { record.words[41] = static_cast<std::uint32_t>(music); }
 
 // Who last put one of the two tracked conditions on the player (slot 0 the poison, slot 1 the
 // hold): the putter's record id and side bytes, all 0 for nobody.
