@@ -522,8 +522,7 @@ std::size_t SteadyMenuCyan(const std::string& window)
 
 void LoadFirstPanelFromSystemMenu(const std::string& window)
 {
-    // The opened menu has put the pointer on its lit row, over a later panel of the load screen.
-    MovePointer(window, 5, 700);
+    PutPointerAsideFromTheMenu(window);
     const std::size_t cyan = MenuCyanPixels(window);
     PressKeysSlowly(window, {"Down", "Return"});
     WaitForMoreMenuCyan(window, cyan, 20s);
@@ -613,6 +612,14 @@ bool SendKeys(const std::string& window, const std::string& keys)
 bool MovePointer(const std::string& window, int x, int y)
 {
     return RunTool({"xdotool", "mousemove", "--window", window, "--sync", std::to_string(x), std::to_string(y)}).has_value();
+}
+
+void PutPointerAsideFromTheMenu(const std::string& window)
+{
+    MovePointer(window, 5, 700);
+    const std::optional<std::string> aside = RunTool({"xdotool", "getmouselocation"});
+    WaitUntil(3s, [&] { return RunTool({"xdotool", "getmouselocation"}) != aside; });
+    MovePointer(window, 5, 700);
 }
 
 bool ClickPointer(const std::string& window, int button)

@@ -150,6 +150,11 @@ std::string WindowSize(const std::string& window);
 bool SendKeys(const std::string& window, const std::string& keys);
 // Moves the pointer to a position in the window's client area.
 bool MovePointer(const std::string& window, int x, int y);
+// A menu puts the pointer on its lit row when it first draws its rows, which may come a frame or
+// more after it dims the scene; left there, the pointer lies over a later panel of the save or
+// load screen and takes that screen's cursor. Puts the pointer aside at the bottom left, and
+// again when the menu moves it within the next moments.
+void PutPointerAsideFromTheMenu(const std::string& window);
 // Presses and releases a mouse button (xdotool's number: 1 left, 3 right) where the pointer is,
 // held for a fifth of a second so that a frame sees it.
 bool ClickPointer(const std::string& window, int button);

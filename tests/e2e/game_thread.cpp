@@ -272,10 +272,12 @@ bool OpenSystemMenuOverTheFloor(const std::string& window)
 {
     const double scene = MeanBrightness(WindowPixels(window));
     PressKeysSlowly(window, {"F6"});
-    return WaitUntil(20s, [&] {
+    const bool dimmed = WaitUntil(20s, [&] {
         const double now = MeanBrightness(WindowPixels(window));
         return now > 0 && now < scene * 0.8;
     });
+    if (dimmed) PutPointerAsideFromTheMenu(window);
+    return dimmed;
 }
 
 void LoadFromTheTitle(const game_home_t& home, const std::string& window, const std::function<bool()>& loaded)

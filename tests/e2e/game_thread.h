@@ -43,7 +43,7 @@ bool OpenTheSaveScreenFromTheCamp(const game_home_t& home, const std::string& wi
 // Return on the first panel of an open save screen until the quick slot's file is new, then the
 // "saved" box and the screen closed.
 bool SaveOnTheFirstPanel(const game_home_t& home, const std::string& window);
-// F6 over a floor: true once the scene is dimmed beneath the system menu.
+// F6 over a floor: true once the scene is dimmed beneath the system menu, the pointer put aside.
 bool OpenSystemMenuOverTheFloor(const std::string& window);
 // The title's Load, the first panel and yes to the question, until `loaded` holds.
 void LoadFromTheTitle(const game_home_t& home, const std::string& window, const std::function<bool()>& loaded);
