@@ -2,6 +2,7 @@
 
 #include "battle/act/motion_table.h"
 #include "battle/text/battle_texts.h"
+#include "battle/unit/dp_gauge.h"
 #include "dungeon/scenery.h"
 #include "framework/process_body.h"
 #include "script/bindings/memory_variables.h"
@@ -24,7 +25,12 @@ void InstallStoreHooks()
     reset.reload_voice_table = rothmel::sound::reset_voice_data;
     reset.reset_battle_texts = rothmel::battle::bttext_reset;
     reset.forget_field_default = rothmel::stratum::forget_default_fieldinf;
-    reset.drop_battle_caches = rothmel::battle::act::unload_motion_table;
+    // The DP gauge's deviltry skills point into the deviltry table the reset frees: kept, the
+    // first DP change after a load would read freed records.
+    reset.drop_battle_caches = [] {
+        rothmel::battle::act::unload_motion_table();
+        rothmel::battle::unit::drop_deviltry_collection();
+    };
     rothmel::install_difficulty_reader([] { return GetVar("Difficulty"); });
     rothmel::install_storage_settings_query(QueryStorageSettings);
     rothmel::install_storage_limit_reader(rothmel::storage_base_limit);

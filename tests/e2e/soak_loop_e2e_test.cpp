@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -32,6 +33,9 @@ using namespace std::chrono_literals;
 constexpr auto kHangLimit = 30s;
 constexpr const char* kFrameBeat = "frames presented: ";
 constexpr const char* kControl = "battle: the player has control";
+// The two runs of a loop, by the names their output files take.
+constexpr const char* kPlayRun = "soak-play";
+constexpr const char* kLoadRun = "soak-load";
 
 struct soak_tally_t {
     int saves_made = 0;
@@ -72,6 +76,17 @@ bool HasSanitizerReport(const std::string& output)
     return output.find("ERROR: AddressSanitizer") != std::string::npos ||
            output.find("ERROR: LeakSanitizer") != std::string::npos ||
            output.find("runtime error:") != std::string::npos;
+}
+
+// After a run, passed or failed: its log and output are kept, and a sanitizer report in the output
+// fails the loop with the report shown (a run that failed on the way may have failed for it).
+void KeepAndCheckRun(const game_home_t& home, const std::string& run, const std::string& kept)
+{
+    std::ifstream file(home.root() / (run + ".out"), std::ios::binary);
+    const std::string output((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Keep(home.log_file(), kept + ".log");
+    KeepText(output, kept + ".output.txt");
+    EXPECT_FALSE(HasSanitizerReport(output)) << output;
 }
 
 // Kills the game when no frame was presented for the hang limit; stopped before a kill of the
@@ -151,7 +166,7 @@ void LoadOnTheFloor(const game_home_t& home, const std::string& window, int floo
 void PlayAndKillWhileSaving(const game_home_t& home, std::mt19937& random, soak_tally_t& tally)
 {
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_CAVES_ROUTE", "near"}, {"ROTHMEL_TEST_FRAME_BEAT", "20"}},
-                "soak-play");
+                kPlayRun);
     hang_watch_t watch(home, game.pid());
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
@@ -192,16 +207,13 @@ void PlayAndKillWhileSaving(const game_home_t& home, std::mt19937& random, soak_
     EXPECT_FALSE(watch.hung()) << "no frame for " << kHangLimit.count() << " s\n" << BattleLogLines(home);
     NotePeak(tally, game.pid());
     game.kill_hard();
-    Keep(home.log_file(), "play.log");
-    KeepText(game.output(), "play.output.txt");
-    EXPECT_FALSE(HasSanitizerReport(game.output())) << game.output();
     ExpectNoProblemLogged(home);
 }
 
 // The second run: the safety box answered with Start, then the title's Load of the slot.
 void LoadAfterTheKill(const game_home_t& home, soak_tally_t& tally)
 {
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", "1430"}, {"ROTHMEL_TEST_FRAME_BEAT", "20"}}, "soak-load");
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", "1430"}, {"ROTHMEL_TEST_FRAME_BEAT", "20"}}, kLoadRun);
     hang_watch_t watch(home, game.pid());
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
@@ -220,9 +232,6 @@ void LoadAfterTheKill(const game_home_t& home, soak_tally_t& tally)
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
     EXPECT_TRUE(end.exited && end.code == 0) << game.output();
-    Keep(home.log_file(), "load.log");
-    KeepText(game.output(), "load.output.txt");
-    EXPECT_FALSE(HasSanitizerReport(game.output())) << game.output();
     ExpectNoProblemLogged(home);
 }
 
@@ -233,7 +242,11 @@ TEST(SoakLoop, PlaysTheThreadSavesLoadsAndSurvivesAKillWhileSaving)
     soak_tally_t tally;
     game_home_t home;
     PlayAndKillWhileSaving(home, random, tally);
-    if (!HasFatalFailure()) LoadAfterTheKill(home, tally);
+    KeepAndCheckRun(home, kPlayRun, "play");
+    if (!HasFatalFailure()) {
+        LoadAfterTheKill(home, tally);
+        KeepAndCheckRun(home, kLoadRun, "load");
+    }
     std::printf("soak loop: seed %u, saves made %d, saves loaded %d, kills survived %d, peak RSS %ld KiB\n", seed,
                 tally.saves_made, tally.saves_loaded, tally.kills_survived, tally.peak_kib);
     std::fflush(stdout);

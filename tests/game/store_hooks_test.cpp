@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include "app/shell_services.h"
+#include "battle/unit/dp_gauge.h"
 #include "game/store_hooks.h"
 #include "dungeon/scenery.h"
 #include "script/host/script_engine.h"
@@ -73,6 +74,37 @@ TEST_F(StoreHooksTest, TheResetForgetsTheFieldTablesDefaultRecord)
     rothmel::ResetGameData();
     EXPECT_EQ(rothmel::stratum::find_fieldinf("").id, 2);
     rothmel::stratum::forget_default_fieldinf();
+}
+
+// The DP gauge's deviltry skills point into the deviltry table; the reset that runs before every
+// load frees that table, so the gauge collects its skills from the table read again.
+TEST_F(StoreHooksTest, TheResetDropsTheDpGaugesDeviltrySkills)
+{
+    rothmel::test::data_folder_t folder;
+    const auto skill = [](std::int32_t id, std::int16_t level) {
+        auto r = rothmel::test::blank<rothmel::info::skillinf_t>();
+        r.id = id;
+        r.level = level;
+        return r;
+    };
+    const auto grant = [](std::int32_t id) {
+        auto r = rothmel::test::blank<rothmel::info::deviltryinf_t>();
+        r.id = id;
+        r.grant_level = 1;
+        r.setup_marker = 1;
+        return rothmel::test::fld1_of(std::vector{r});
+    };
+    folder.write("btSkill", rothmel::test::fld1_of(std::vector{skill(10, 5), skill(20, 8)}));
+    folder.write("btDeviltry", grant(10));
+    rothmel::battle::unit::drop_deviltry_collection();
+    ASSERT_EQ(rothmel::battle::unit::deviltry_collection().max_level, 5);
+    folder.write("btDeviltry", grant(20));
+    rothmel::ResetGameData();
+    const rothmel::deviltry_skills_t& collected = rothmel::battle::unit::deviltry_collection();
+    ASSERT_EQ(collected.max_level, 8);
+    ASSERT_EQ(collected.entries.size(), 1u);
+    EXPECT_EQ(collected.entries.front().entry->id, 20);
+    rothmel::battle::unit::drop_deviltry_collection();
 }
 
 TEST_F(StoreHooksTest, KeepingTheGameDataLeavesTheStoreAlone)

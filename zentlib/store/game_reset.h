@@ -20,7 +20,7 @@ struct reset_hooks_t {
     std::function<void()> reload_voice_table;     // step 17
     std::function<void()> reset_battle_texts;     // step 17
     std::function<void()> forget_field_default;   // step 17
-    std::function<void()> drop_battle_caches;     // step 18: range, action code and motion tables
+    std::function<void()> drop_battle_caches;     // step 18: range, action code, motion and DP skill tables
 };
 reset_hooks_t& reset_hooks();
 
