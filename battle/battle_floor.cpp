@@ -265,6 +265,7 @@ bool load_stratum_of(system_t& system, const stratum_target_t& target, const inf
     state.level = get_ivalue(kFloorLevelVariable);
     state.record = record_given;
     system.enemy_table_pending = (floor_flags(state.word) & kFloorSizedRoom) == 0;
+    system.floor_extra = {};
     if (state.record == nullptr)
         return refuse("no floor record for serial", std::to_string(state.serial));
     const info::floorinf_t& record = *state.record;

@@ -215,6 +215,14 @@ struct floor_state_t {
     std::int32_t room_height = 0;
 };
 
+// The floor's condition record (its flag byte), reset at every stratum load.
+struct floor_extra_t {
+    // The floor's start changes nothing in the bag.
+    static constexpr std::uint8_t kSkipsBagPassives = 0x04;
+
+    std::uint8_t flags = 0;
+};
+
 // How the stratum was built, so that a restore rebuilds the same one: mode 1 a generated map
 // (kind and generator id), mode 2 a sized room (width and height); the field's name with either.
 struct stratum_source_t {
@@ -287,6 +295,7 @@ public:
     std::array<Xorshift::xorshift_t<64>, 4> rng_acquire;
     floor_state_t floor_state;
     std::optional<stratum_source_t> stratum_source;
+    floor_extra_t floor_extra;
     // Set by a stratum load on a floor that is no sized room: its enemy races are still to be
     // picked.
     bool enemy_table_pending = false;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "battle/battle_system.h"
+#include "battle/floor_start_passives.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/unit.h"
 #include "presentation/interface/facade.h"
@@ -59,6 +60,7 @@ void start_floor_conditions(system_t& system, Interface::interface_t* facade)
     const std::uint32_t word =
         system.difficulty != nullptr ? fields::read_at<std::uint32_t>(*system.difficulty, kSwitchWordAt) : 0;
     set_floor_flag_word(dungeon_instance().for_update(), word);
+    apply_floor_start_passives(system, facade);
     const std::uint8_t reveal = reveal_byte(word);
     if (stratum::floor_t* floor = system.floor_holder.floor.get(); floor != nullptr && (reveal & kRevealMap) != 0)
         floor->mark_all_cells();

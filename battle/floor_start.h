@@ -1,5 +1,6 @@
 // What a floor shows once the script has entered and populated it: the difficulty's floor-start
-// switch word, kept in the dungeon record, and what the reveal byte of that word uncovers.
+// switch word, kept in the dungeon record, the bag's changes, and what the reveal byte of that
+// word uncovers.
 #pragma once
 #include <cstdint>
 #include <set>
@@ -21,9 +22,9 @@ inline constexpr std::uint8_t kRevealEnemies = 0x02;
 inline constexpr std::uint8_t kRevealTraps = 0x04;
 inline constexpr std::uint8_t kRevealItems = 0x08;
 
-// The difficulty record's switch word (0 without a record) stored in the dungeon record, then
-// its reveals shown: the radar map marked and the revealed objects' markers queued (markers only
-// with a presentation).
+// The difficulty record's switch word (0 without a record) stored in the dungeon record, the
+// bag's floor-start passives applied, then the word's reveals shown: the radar map marked and
+// the revealed objects' markers queued (markers only with a presentation).
 void start_floor_conditions(system_t& system, Interface::interface_t* facade);
 
 // The serials whose markers the reveal byte shows: traps and items lying on the floor, and the

@@ -85,7 +85,7 @@ TEST_P(DemoTexts, LogLinesCarryThePlaceholdersTheirCallersFill)
     } cases[] = {
         {3, {"<unit>"}}, {4, {"<unit>"}}, {5, {"<unit>", "<skill>"}}, {11, {"<unit>", "<num>"}},
         {14, {"<unit>", "<num>"}}, {16, {"<unit>", "<num>"}}, {21, {"<item>", "<trap>", "<unit>"}},
-        {39, {"<unit>"}}, {76, {"<unit>"}}, {245, {"<str>"}}, {275, {"<unit>"}}, {289, {"<str>"}},
+        {39, {"<unit>"}}, {76, {"<unit>"}}, {209, {"<item>"}}, {245, {"<str>"}}, {275, {"<unit>"}}, {289, {"<str>"}},
     };
     for (const auto& c : cases) {
         const auto line = lines.find(c.id);
