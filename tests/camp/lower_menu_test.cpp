@@ -32,9 +32,17 @@ class underfoot_io_t final : public camp::camp_io_t {
 public:
     bool is_battle() const override { return true; }
     void get_player_surroundings(surroundings_t& out) override { out = lying; }
-    bool underfoot_can_use(const item_t&) override { return open; }
+    bool underfoot_can_use(const item_t&) override
+    {
+        ++use_asked;
+        return open;
+    }
     bool underfoot_actions_allowed(const item_t&) override { return open; }
-    bool underfoot_can_equip(item_t) override { return open; }
+    bool underfoot_can_equip(item_t) override
+    {
+        ++equip_asked;
+        return open;
+    }
     bool underfoot_can_take(const item_t&) override { return open; }
     bool object_can_act(const info::unitinf_t&) override { return open; }
     result_id underfoot_take(const item_t& entry, bool& keep_open) override
@@ -53,6 +61,8 @@ public:
     surroundings_t lying;
     bool open = true;
     std::vector<std::int32_t> acted;
+    int use_asked = 0;
+    int equip_asked = 0;
 };
 
 item_t lying_piece(std::int32_t id)
@@ -209,6 +219,33 @@ TEST_F(LowerMenu, ActingOnTheStairsHandsTheTurnToTheBattleAndClosesTheCamp)
     EXPECT_EQ(save_points, std::vector<bool>{false});
     for (int frame = 0; frame < 600 && step_camp(); ++frame) {}
     EXPECT_EQ(camp::running_camp(), nullptr) << "every menu closed";
+}
+
+// Whether the shown member may wear the piece is asked again when the member changes; a stack's
+// use does not depend on the member, so its menu only announces its cursor again.
+TEST_F(LowerMenu, ASwitchOfMemberListsEquipmentAgainButNotAStack)
+{
+    struct case_t {
+        std::int32_t id;
+        int equip_asked;
+        int use_asked;
+    };
+    for (const case_t& c : {case_t{kLongSword, 2, 0}, case_t{kTorch, 0, 1}}) {
+        SCOPED_TRACE(c.id);
+        io->lying = {};
+        io->lying.items.push_back(lying_piece(c.id));
+        io->use_asked = io->equip_asked = 0;
+        camp::system_t* camp = open(camp::make_shared_camp_t(1), io);
+        ASSERT_NE(camp, nullptr);
+        core::frame_t frame = input_frame();
+        top_menu()->on_decide(any::CAny(kUnderfoot), frame);
+        ASSERT_NE(std::dynamic_pointer_cast<camp::lower_menu_t>(top_menu()), nullptr);
+        camp->switch_player(12);
+        EXPECT_EQ(io->equip_asked, c.equip_asked);
+        EXPECT_EQ(io->use_asked, c.use_asked);
+        delete process::CampProcess().body;
+        camp::focus_stack().clear();
+    }
 }
 
 TEST_F(LowerMenu, UnderfootWithNothingThereBuzzesAndOpensNothing)
