@@ -7,6 +7,7 @@
 // party down to floor 2.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <regex>
 #include <string>
@@ -49,6 +50,20 @@ bool OpenCamp(const game_home_t& home, const std::string& window)
            WaitUntil(30s, [&] { return CountLogged(home, kCommandMenu) > menus; });
 }
 
+// The strong blue of a camp menu's lit row right of the command menu (which opens at x 70 and
+// keeps left of 320), where the lower menu opens beside it; the cave floor has none.
+std::size_t SubmenuBluePixels(const rothmel::image::image_t& picture)
+{
+    std::size_t count = 0;
+    for (int y = 100; y < 500; ++y)
+        for (int x = 330; x < 960; ++x) {
+            const std::array<int, 3> rgb = LogicalPixel(picture, x, y);
+            if (rgb[2] >= 120 && rgb[2] - rgb[0] >= 80 && rgb[0] < 80)
+                ++count;
+        }
+    return count;
+}
+
 // From the command menu: Down onto Underfoot, then Return until its lower menu is logged.
 bool OpenUnderfoot(const game_home_t& home, const std::string& window, const char* menu)
 {
@@ -82,7 +97,10 @@ TEST(CavesUnderfoot, UnderfootPicksUpTheHerbAndUsesTheStairsDown)
     // Underfoot lists the herb; Pick up (below its three grey actions) takes it into the bag and
     // the lower menu goes back to the command menu, which Escape closes.
     ASSERT_TRUE(OpenCamp(home, window)) << CampLines(home);
+    const std::size_t blue_before = SubmenuBluePixels(WindowPicture(window));
     ASSERT_TRUE(OpenUnderfoot(home, window, kHerbMenu)) << CampLines(home);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return SubmenuBluePixels(WindowPicture(window)) > blue_before + 500; }))
+        << "the lower menu is drawn beside the command menu";
     ASSERT_TRUE(RepeatUntilLogged(home, kOnPickUp, [&] { PressKeysSlowly(window, {"Down"}); })) << CampLines(home);
     ASSERT_TRUE(RepeatUntilLogged(home, kHerbTaken, [&] { PressKeysSlowly(window, {"Return"}); })) << CampLines(home);
     EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, kPickedUp) > 0; })) << "the battle log names the herb";
