@@ -6,6 +6,7 @@
 #include "camp/camp_links.h"
 #include "camp/camp_script_api.h"
 #include "camp/menus/belongings_menu.h"
+#include "camp/menus/lower_menu.h"
 #include "camp/menus/refine_menu.h"
 #include "camp/menus/tool_lists.h"
 #include "camp/menus/storage_menus.h"
@@ -58,6 +59,7 @@ void InstallCampServices()
     InstallToolLists();
     InstallValetMenus();
     InstallRecordMenu();
+    InstallLowerMenu();
     // The start script opens the facility the value names; the stage only hands the screen back.
     test_stage::AddStageContent(
         {[](std::string_view value) { return value.starts_with(kStagePrefix); }, test_stage::HandStageBack});

@@ -21,6 +21,7 @@ class main_t;
 class system_t;
 
 namespace unit {
+class litem_t;
 class player_unit_t;
 }
 
@@ -75,6 +76,18 @@ public:
     // cannot come off.
     result_id unequip_item(const item_ref_t& ref) override;
 
+    // What lies under the player, for the lower menu: the item there (found by the reported
+    // entry, or one of its kind) is taken into the bag as walking onto it takes it (2, or -1 when
+    // the bag refuses it), or taken and worn as from the bag (6, the turn passes); the trap there
+    // (the stairs among them) goes off as stepping on it does (6 once it went off). Nothing else
+    // underfoot is offered yet.
+    bool underfoot_can_take(const item_t& entry) override;
+    result_id underfoot_take(const item_t& entry, bool& keep_open) override;
+    bool underfoot_can_equip(item_t entry) override;
+    result_id underfoot_equip(item_t entry, bool& keep_open) override;
+    bool object_can_act(const info::unitinf_t& record) override;
+    result_id object_act(const info::unitinf_t& record) override;
+
     // The player unit's skills; none without a player.
     void get_master_list(std::vector<entry_element_t>& out) override;
     bool can_use_skill(skill_t skill) override;
@@ -92,6 +105,8 @@ private:
     std::shared_ptr<unit::player_unit_t> player() const;
     // The cell a carried item would be dropped on, when the player may drop it and one is free.
     std::optional<stratum::horizontal_t> drop_cell(std::int32_t index) const;
+    // The floor item into the bag with the battle's lines and sound: its bag index, or -1.
+    std::int32_t take_floor_item(unit::litem_t& item, bool& keep_open);
 
     std::weak_ptr<main_t> driver_;
 };

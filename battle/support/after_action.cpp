@@ -116,6 +116,19 @@ void gather_touched_objects(main_t& driver)
         driver.pending_touches = sorted_touches(std::move(found), *player);
 }
 
+// The handled object's lines and orders play; a trap that moved the player starts the pipeline
+// again.
+void finish_handling(main_t& driver, log_collector_t& lines, act::order_list_t& orders, const trap_touch_result_t& touched)
+{
+    lines.flush(orders);
+    if (driver.play && !orders.empty())
+        driver.play(orders);
+    if (touched.restart) {
+        driver.pending_touches.reset();
+        driver.post_phase = kGatherPhase;
+    }
+}
+
 void handle_object(main_t& driver, unit::lower_t& object, unit::player_unit_t& player, bool stepped_on)
 {
     log_collector_t lines(player.serial);
@@ -131,13 +144,7 @@ void handle_object(main_t& driver, unit::lower_t& object, unit::player_unit_t& p
         if (stepped_on || kind == kAvoidableTrapKind || kind == kReachingTrapKind)
             touched = touch_trap(driver, *trap, player, lines, !stepped_on, orders);
     }
-    lines.flush(orders);
-    if (driver.play && !orders.empty())
-        driver.play(orders);
-    if (touched.restart) {
-        driver.pending_touches.reset();
-        driver.post_phase = kGatherPhase;
-    }
+    finish_handling(driver, lines, orders, touched);
 }
 
 // One object per step; true while the phase goes on. A vanished object ends the step and the
@@ -296,6 +303,16 @@ pickup_result_t main_t::pick_up_items_on_the_way(unit::unit_t& unit)
         result.taken.push_back(item);
     }
     return result;
+}
+
+bool set_off_trap(main_t& driver, unit::ltrap_t& trap, unit::player_unit_t& player)
+{
+    log_collector_t lines(player.serial);
+    lines.describe(trap);
+    act::order_list_t orders;
+    const trap_touch_result_t touched = touch_trap(driver, trap, player, lines, false, orders);
+    finish_handling(driver, lines, orders, touched);
+    return touched.went_off;
 }
 
 bool end_of_move_checks(main_t& driver)

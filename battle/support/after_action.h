@@ -19,6 +19,7 @@ namespace rothmel::battle {
 namespace unit {
 class litem_t;
 class lower_t;
+class ltrap_t;
 class player_unit_t;
 class unit_t;
 }  // namespace unit
@@ -92,6 +93,10 @@ bool item_refused(const item_t& item);
 // the item taken; -1 when it is refused (nothing changes then).
 std::int32_t pick_up_item(main_t& driver, unit::litem_t& item, unit::player_unit_t& player, log_collector_t& lines,
                           act::order_list_t& orders);
+
+// The trap under the player goes off as if stepped on (the player chose to use it): its lines and
+// orders play at once. Whether it went off.
+bool set_off_trap(main_t& driver, unit::ltrap_t& trap, unit::player_unit_t& player);
 
 // The round an interrupted step left open goes on (true), else the turn is acknowledged.
 bool end_of_move_checks(main_t& driver);

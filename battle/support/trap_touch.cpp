@@ -171,6 +171,7 @@ trap_touch_result_t touch_trap(main_t& driver, unit::ltrap_t& trap, unit::player
             return result;
     }
     DebugPrintf("battle: a trap goes off: 0x%08x", static_cast<unsigned>(info.record_id));
+    result.went_off = true;
     if (info.singly != 0)
         show_singly(info, player, orders);
     spend_trap(trap, info, orders);

@@ -57,6 +57,8 @@ inline constexpr std::int32_t kTrapAbsorbPassive = 70;
 struct trap_touch_result_t {
     // Time stands still: the trap only announced itself.
     bool announced = false;
+    // The trap went off (neither inert, announced, avoided nor absorbed).
+    bool went_off = false;
     // The trap's skill moved the player: the pipeline starts again.
     bool restart = false;
     // The question of an exit, while it is open.

@@ -1,9 +1,10 @@
 // The battle's game interface from untrusted bytes: a saved battle restored onto an open field
 // (as the battle_turns corpus holds them), then a bag laid from the bytes and up to sixteen menu
 // commands, each a slot, an inventory index, an item choice and a mode: use, throw, drop, equip,
-// take off, the skill list and its use, the preview and what lies underfoot. Every refusal
-// answers -1 or false and leaves the bag as it was; a drop, an equip or a take-off neither loses
-// nor doubles a piece between the bag and the floor; a throw takes exactly one piece.
+// take off, the skill list and its use, the preview and what lies underfoot (taken or worn). Every
+// refusal answers -1 or false and leaves the bag as it was; a drop, an equip, a take-off or a
+// pick-up from underfoot neither loses nor doubles a piece between the bag and the floor; a throw
+// takes exactly one piece.
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -180,8 +181,20 @@ void run_command(battle::io_t& io, battle::system_t& battle, tail_t& tail)
     case 8: io.use_skill(find_skillinf(mode % 2 == 0 ? 1015 : index), {}); break;
     case 9: io.skill_preview(find_skillinf(mode % 2 == 0 ? 1016 : index)); break;
     case 10: {
+        // What lies underfoot, taken or worn: no piece is lost or doubled.
         io_t::surroundings_t underfoot;
         io.get_player_surroundings(underfoot);
+        if (!underfoot.items.empty()) {
+            bool keep_open = true;
+            const item_t entry = underfoot.items.front();
+            const io_t::result_id taken =
+                mode % 2 == 0 ? io.underfoot_take(entry, keep_open) : io.underfoot_equip(entry, keep_open);
+            check(taken == io_t::nothing ? unchanged() && keep_open : !keep_open);
+            check(pieces_everywhere(battle) == all_before);
+        }
+        for (const info::unitinf_t* record : underfoot.records)
+            if (record != nullptr)
+                io.object_can_act(*record);
         break;
     }
     default: io.item_skill_usability(index); break;

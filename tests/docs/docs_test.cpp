@@ -25,7 +25,6 @@
 #include "battle/logic/turn/turn_hooks.h"
 #include "battle/support/battle_main.h"
 #include "camp/camp_links.h"
-#include "camp/command_menu.h"
 #include "framework/test_stage.h"
 #include "game/start_up.h"
 #include "presentation/hud/key_texts.h"
@@ -138,9 +137,6 @@ std::vector<unset_probe_t> StartUpProbes()
         {"battle::act::race_operation_hook()", [] { return Empty(battle::act::race_operation_hook()); }},
         {"battle::logic::turn_step_hooks().resolve_companion_join", [] { return !turn_step_hooks().resolve_companion_join.is_set(); }},
         {"Interface::key_binding_services().alternate_layout", [] { return Empty(Interface::key_binding_services().alternate_layout); }},
-        // Options, the belongings, storage, trading, refining, barn, records, skill and shortcut
-        // lists are filled; the battle camp's lower menu (36) still is not.
-        {"camp::ListOpeners()", [] { return !camp::ListOpeners().contains(36); }},
         {"camp::CampLinks().request_save_point", [] { return Empty(camp::CampLinks().request_save_point); }},
         {"battle::system_t::hooks.npc_notice_test", [&] { return !hooks.npc_notice_test.is_set(); }},
         {"battle::system_t::hooks.npc_turn_update", [&] { return !hooks.npc_turn_update.is_set(); }},

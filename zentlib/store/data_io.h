@@ -199,6 +199,21 @@ public:
     // One line of figures at the top right of the screen while the owner's token lives (replace:
     // every earlier line goes); false when nothing can show it.
     virtual bool show_caption(const std::u16string&, const std::shared_ptr<void>&, bool) { return false; }
+    // What lies on the player's cell, as the lower menu offers it: a copy of the item entry the
+    // surroundings reported, or a floor object's record. Outside a battle nothing lies there:
+    // every test false, every action refused. An action that gave its own feedback (a sound, a
+    // line) clears keep_open.
+    virtual bool underfoot_can_use(const item_t&) { return false; }
+    virtual bool underfoot_actions_allowed(const item_t&) { return false; }
+    virtual bool underfoot_can_equip(item_t) { return false; }
+    virtual bool underfoot_can_take(const item_t&) { return false; }
+    virtual bool underfoot_can_swap(const item_t&) { return false; }
+    virtual bool object_can_act(const info::unitinf_t&) { return false; }
+    virtual result_id underfoot_use(const item_t&) { return nothing; }
+    virtual result_id underfoot_item_action(const item_t&, bool&, std::int32_t) { return nothing; }
+    virtual result_id underfoot_equip(item_t, bool&) { return nothing; }
+    virtual result_id underfoot_take(const item_t&, bool&) { return nothing; }
+    virtual result_id object_act(const info::unitinf_t&) { return nothing; }
 };
 
 }  // namespace camp

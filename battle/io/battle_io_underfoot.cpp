@@ -1,0 +1,139 @@
+// The battle interface's answers about what lies under the player, for the camp's lower menu:
+// the item there is taken into the bag or worn, and a trap there (the stairs among them) is set
+// off, each the way the battle does it when the player walks onto them.
+#include <memory>
+
+#include "base/debug_log.h"
+#include "battle/battle_system.h"
+#include "battle/io/battle_io.h"
+#include "battle/support/after_action.h"
+#include "battle/support/battle_main.h"
+#include "battle/unit/lower.h"
+#include "battle/unit/player_unit.h"
+#include "zentlib/store/equipment.h"
+#include "zentlib/store/game_store.h"
+
+namespace rothmel::battle {
+
+namespace {
+
+// The party's hero: the equipment belongs to it.
+constexpr std::int32_t kHero = 10;
+
+// The item lying on the player's cell that the entry stands for: the same entry first, else one
+// of the same kind (a stack whose count changed since it was reported).
+std::shared_ptr<unit::litem_t> floor_item(unit::player_unit_t& player, const item_t& entry)
+{
+    std::shared_ptr<unit::litem_t> same;
+    std::shared_ptr<unit::litem_t> alike;
+    player.owner->lowers.any_in_area(player.area(), [&](unit::lower_t& object) {
+        auto* item = dynamic_cast<unit::litem_t*>(&object);
+        if (item == nullptr)
+            return false;
+        auto shared = std::static_pointer_cast<unit::litem_t>(item->shared_from_this());
+        if (item->item.same_entry(entry))
+            same = std::move(shared);
+        else if (alike == nullptr && item->item.same_kind(entry))
+            alike = std::move(shared);
+        return same != nullptr;
+    });
+    return same != nullptr ? same : alike;
+}
+
+// A trap of that record shown on the player's cell.
+std::shared_ptr<unit::ltrap_t> trap_here(unit::player_unit_t& player, const info::unitinf_t& record)
+{
+    std::shared_ptr<unit::ltrap_t> found;
+    player.owner->lowers.any_in_area(player.area(), [&](unit::lower_t& object) {
+        auto* trap = dynamic_cast<unit::ltrap_t*>(&object);
+        if (trap != nullptr && trap->record == &record && !trap->state.ext)
+            found = std::static_pointer_cast<unit::ltrap_t>(trap->shared_from_this());
+        return found != nullptr;
+    });
+    return found;
+}
+
+// Whether the hero could wear the item were it in the bag: the bag's own equip test on a copy.
+bool wearable_from_bag(const item_t& item)
+{
+    item_container_t trial = items_container().view();
+    trial.push_copy(item);
+    return equipment_t(trial).can_equip(trial.records.size() - 1, kHero) == item_allowed;
+}
+
+}  // namespace
+
+bool io_t::underfoot_can_take(const item_t& entry)
+{
+    const std::shared_ptr<unit::player_unit_t> unit = player();
+    const std::shared_ptr<unit::litem_t> item = unit != nullptr ? floor_item(*unit, entry) : nullptr;
+    return item != nullptr && !item_refused(item->item);
+}
+
+std::int32_t io_t::take_floor_item(unit::litem_t& item, bool& keep_open)
+{
+    const std::shared_ptr<main_t> driver = live_driver();
+    const std::shared_ptr<unit::player_unit_t> unit = player();
+    if (driver == nullptr || unit == nullptr)
+        return -1;
+    log_collector_t lines(unit->serial);
+    act::order_list_t orders;
+    const std::int32_t index = pick_up_item(*driver, item, *unit, lines, orders);
+    if (index < 0)
+        return -1;
+    lines.flush(orders);
+    if (driver->play)
+        driver->play(orders);
+    // The pick-up sound was the feedback.
+    keep_open = false;
+    DebugPrintf("battle: the player took floor item 0x%08x into the bag (index %d)", static_cast<std::uint32_t>(item.item.id),
+                index);
+    return index;
+}
+
+io_t::result_id io_t::underfoot_take(const item_t& entry, bool& keep_open)
+{
+    const std::shared_ptr<unit::player_unit_t> unit = player();
+    const std::shared_ptr<unit::litem_t> item = unit != nullptr ? floor_item(*unit, entry) : nullptr;
+    return item != nullptr && take_floor_item(*item, keep_open) >= 0 ? data_changed : nothing;
+}
+
+bool io_t::underfoot_can_equip(item_t entry)
+{
+    const std::shared_ptr<unit::player_unit_t> unit = player();
+    const std::shared_ptr<unit::litem_t> item = unit != nullptr ? floor_item(*unit, entry) : nullptr;
+    return item != nullptr && item->item.individual() && !item_refused(item->item) && wearable_from_bag(item->item);
+}
+
+io_t::result_id io_t::underfoot_equip(item_t entry, bool& keep_open)
+{
+    if (!underfoot_can_equip(entry))
+        return nothing;
+    const std::int32_t index = take_floor_item(*floor_item(*player(), entry), keep_open);
+    if (index < 0)
+        return nothing;
+    // Taken, it is worn as from the bag; the bag's own equip costs the turn.
+    const result_id worn = equip_item(item_ref_t{index}, 0);
+    return worn == nothing ? data_changed : worn;
+}
+
+bool io_t::object_can_act(const info::unitinf_t& record)
+{
+    const std::shared_ptr<unit::player_unit_t> unit = player();
+    return unit != nullptr && trap_here(*unit, record) != nullptr;
+}
+
+io_t::result_id io_t::object_act(const info::unitinf_t& record)
+{
+    const std::shared_ptr<main_t> driver = live_driver();
+    const std::shared_ptr<unit::player_unit_t> unit = player();
+    const std::shared_ptr<unit::ltrap_t> trap = unit != nullptr ? trap_here(*unit, record) : nullptr;
+    if (driver == nullptr || trap == nullptr)
+        return nothing;
+    const bool went_off = set_off_trap(*driver, *trap, *unit);
+    DebugPrintf("battle: the player used floor object 0x%08x: %s", static_cast<std::uint32_t>(record.id),
+                went_off ? "it went off" : "nothing happened");
+    return went_off ? handed_to_battle : nothing;
+}
+
+}  // namespace rothmel::battle

@@ -1,0 +1,261 @@
+// The lower menu of a battle's camp (command 36): which commands it lists for the item or the
+// floor object underfoot and which are open, what choosing them does, and the refusal of a grey
+// one. The battle's interface is a fake that answers as the test says and, like the battle,
+// moves a taken item from the floor into the bag.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "battle/text/battle_text_fixture.h"
+#include "camp/camp_io.h"
+#include "camp/menus/lower_menu.h"
+#include "tests/camp/camp_fixture.h"
+#include "zentlib/data/data_fixture.h"
+#include "zentlib/store/game_reset.h"
+#include "zentlib/store/game_store.h"
+#include "zentlib/store/item_lists.h"
+#include "zentlib/store/store_rules_fixture.h"
+
+namespace rothmel::test {
+namespace {
+
+constexpr std::int32_t kLeafHerb = 0x101;
+constexpr std::int32_t kTorch = 0x103;
+constexpr std::int32_t kLongSword = 0x26000101;
+constexpr std::int32_t kStairs = 0x2b000010;
+constexpr std::int32_t kUnderfoot = 36;
+constexpr std::int32_t kLabelRow = 0;
+
+// The battle beneath the camp: what lies underfoot, whether each command is open, and what the
+// actions did.
+class underfoot_io_t final : public camp::camp_io_t {
+public:
+    bool is_battle() const override { return true; }
+    void get_player_surroundings(surroundings_t& out) override { out = lying; }
+    bool underfoot_can_use(const item_t&) override
+    {
+        ++use_asked;
+        return open;
+    }
+    bool underfoot_actions_allowed(const item_t&) override { return open; }
+    bool underfoot_can_equip(item_t) override
+    {
+        ++equip_asked;
+        return open;
+    }
+    bool underfoot_can_take(const item_t&) override { return open; }
+    bool object_can_act(const info::unitinf_t&) override { return open; }
+    result_id underfoot_take(const item_t& entry, bool& keep_open) override
+    {
+        list_container(list_t::items).view_for_update().push_copy(entry);
+        lying.items.clear();
+        keep_open = false;
+        return data_changed;
+    }
+    result_id object_act(const info::unitinf_t& record) override
+    {
+        acted.push_back(record.id);
+        return handed_to_battle;
+    }
+
+    surroundings_t lying;
+    bool open = true;
+    std::vector<std::int32_t> acted;
+    int use_asked = 0;
+    int equip_asked = 0;
+};
+
+item_t lying_piece(std::int32_t id)
+{
+    item_t item = make_item_ref(id, 2);
+    if (!item.individual()) item.stack.count = 2;
+    return item;
+}
+
+class LowerMenu : public camp_fixture {
+protected:
+    LowerMenu()
+    {
+        auto herb = item_record(kLeafHerb, 6);
+        auto torch = item_record(kTorch, 10);
+        auto sword = item_record(kLongSword, 7);
+        sword.stack_limit = 1;
+        auto stairs = item_record(kStairs, 3);
+        folder.write("btUnit", fld1_of(std::vector{herb, torch, sword, stairs}));
+        folder.write("btText", battle::test::text_document(R"({"0": {"36": ["Underfoot", "", "", "Nothing lies here."],
+                                                                  "90": ["Pick up", "", "", "The bag is full."],
+                                                                  "97": ["Use", "", "", "Nothing happens."]},
+                                                            "1": {"721420304": "Stairs down"}})"));
+        ResetGameData();
+        list_container(list_t::items).view_for_update().limit = 40;
+        camp::CampLinks().request_save_point = [this](bool labelled) { save_points.push_back(labelled); };
+        camp::InstallLowerMenu();
+        io = std::make_shared<underfoot_io_t>();
+    }
+    ~LowerMenu() override { ResetGameData(); }
+
+    // The camp over the battle, its command menu chosen Underfoot; the lower menu, or null.
+    std::shared_ptr<camp::lower_menu_t> open_lower_menu()
+    {
+        if (open(camp::make_shared_camp_t(1), io) == nullptr) return nullptr;
+        core::frame_t frame = input_frame();
+        top_menu()->on_decide(any::CAny(kUnderfoot), frame);
+        return std::dynamic_pointer_cast<camp::lower_menu_t>(top_menu());
+    }
+    // The row values in order, the heading as kLabelRow.
+    static std::vector<std::int32_t> row_values(camp::menu_node_t& menu)
+    {
+        std::vector<std::int32_t> out;
+        for (std::int32_t row = 0; menu.menu->grid().GetItem({0, row}) != nullptr; ++row) {
+            const any::CAny* value = menu.menu->value_at(row);
+            out.push_back(value != nullptr && value->kind() == any::CAny::kInt32 ? value->ReadInt() : kLabelRow);
+        }
+        return out;
+    }
+    static void decide(camp::menu_node_t& menu, std::int32_t value)
+    {
+        core::frame_t frame = input_frame();
+        menu.on_decide(any::CAny(value), frame);
+    }
+    static bool command_enabled(std::int32_t command)
+    {
+        const auto menu = top_menu();
+        const std::vector<std::int32_t> values = row_values(*menu);
+        return std::find(values.begin(), values.end(), command) != values.end();
+    }
+
+    data_folder_t folder;
+    battle::test::battle_text_scope_t texts;
+    std::shared_ptr<underfoot_io_t> io;
+    std::vector<bool> save_points;
+};
+
+// The first item wins over the objects; a stack offers use, a piece of equipment equip, a stack of
+// kind 6 neither; the floor object alone offers its one command. Swap stays grey.
+TEST_F(LowerMenu, ItListsTheCommandsOfWhatLiesUnderfootOpenAsTheBattleAnswers)
+{
+    struct case_t {
+        const char* name;
+        std::vector<std::int32_t> items;
+        bool objects;
+        bool open;
+        std::vector<std::int32_t> rows;
+    };
+    const case_t cases[] = {
+        {"a torch", {kTorch}, false, true, {kLabelRow, 83, 86, 88, 87, 90, -91}},
+        {"a torch the battle refuses", {kTorch}, false, false, {kLabelRow, -83, -86, -88, -87, -90, -91}},
+        {"a herb", {kLeafHerb}, false, true, {kLabelRow, 86, 88, 87, 90, -91}},
+        {"a sword above a herb", {kLongSword, kLeafHerb}, true, true, {kLabelRow, 84, 86, 88, 87, 90, -91}},
+        {"the stairs", {}, true, true, {kLabelRow, 97}},
+        {"the stairs the battle refuses", {}, true, false, {kLabelRow, -97}},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        io->lying = {};
+        for (const std::int32_t id : c.items) io->lying.items.push_back(lying_piece(id));
+        if (c.objects) io->lying.records.push_back(find_unitinf(kStairs));
+        io->open = c.open;
+        const auto menu = open_lower_menu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(row_values(*menu), c.rows);
+        delete process::CampProcess().body;
+        camp::focus_stack().clear();
+    }
+}
+
+TEST_F(LowerMenu, TakingTheItemPutsItInTheBagClosesTheMenuAndGreysUnderfoot)
+{
+    io->lying.items.push_back(lying_piece(kTorch));
+    const auto menu = open_lower_menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(sounds, std::vector<std::u16string>{u"se001"}) << "the menu opened";
+    sounds.clear();
+
+    decide(*menu, 90);
+    ASSERT_EQ(list_container(list_t::items).view().records.size(), 1u);
+    EXPECT_EQ(list_container(list_t::items).view().records[0].id, kTorch);
+    EXPECT_TRUE(sounds.empty()) << "the battle's pick-up sound was the feedback";
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(save_points, std::vector<bool>{false}) << "an automatic save point, unlabelled";
+    step_camp();
+    const auto top = top_menu();
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(dynamic_cast<camp::command_menu_t*>(top.get()), nullptr) << "back in the command menu";
+    EXPECT_TRUE(command_enabled(-kUnderfoot)) << "nothing lies underfoot any more";
+}
+
+TEST_F(LowerMenu, AGreyCommandBuzzesShowsItsRefusalAndKeepsTheMenu)
+{
+    io->lying.items.push_back(lying_piece(kTorch));
+    io->open = false;
+    const auto menu = open_lower_menu();
+    ASSERT_NE(menu, nullptr);
+    sounds.clear();
+
+    decide(*menu, -90);
+    EXPECT_EQ(sounds, std::vector<std::u16string>{u"se003"});
+    EXPECT_EQ(notices, std::vector<std::u16string>{u"The bag is full."});
+    EXPECT_TRUE(list_container(list_t::items).view().records.empty());
+    EXPECT_TRUE(save_points.empty());
+    EXPECT_EQ(top_menu(), menu);
+
+    // The swap list is not offered: even a swap the battle allowed would only buzz.
+    sounds.clear();
+    decide(*menu, 91);
+    EXPECT_EQ(sounds, std::vector<std::u16string>{u"se003"});
+}
+
+TEST_F(LowerMenu, ActingOnTheStairsHandsTheTurnToTheBattleAndClosesTheCamp)
+{
+    io->lying.records.push_back(find_unitinf(kStairs));
+    auto menu = open_lower_menu();
+    ASSERT_NE(menu, nullptr);
+    sounds.clear();
+
+    decide(*menu, 97);
+    menu.reset();
+    EXPECT_EQ(io->acted, std::vector<std::int32_t>{kStairs});
+    EXPECT_TRUE(sounds.empty()) << "the battle asks with its own sound";
+    EXPECT_EQ(save_points, std::vector<bool>{false});
+    for (int frame = 0; frame < 600 && step_camp(); ++frame) {}
+    EXPECT_EQ(camp::running_camp(), nullptr) << "every menu closed";
+}
+
+// Whether the shown member may wear the piece is asked again when the member changes; a stack's
+// use does not depend on the member, so its menu only announces its cursor again.
+TEST_F(LowerMenu, ASwitchOfMemberListsEquipmentAgainButNotAStack)
+{
+    struct case_t {
+        std::int32_t id;
+        int equip_asked;
+        int use_asked;
+    };
+    for (const case_t& c : {case_t{kLongSword, 2, 0}, case_t{kTorch, 0, 1}}) {
+        SCOPED_TRACE(c.id);
+        io->lying = {};
+        io->lying.items.push_back(lying_piece(c.id));
+        io->use_asked = io->equip_asked = 0;
+        camp::system_t* camp = open(camp::make_shared_camp_t(1), io);
+        ASSERT_NE(camp, nullptr);
+        core::frame_t frame = input_frame();
+        top_menu()->on_decide(any::CAny(kUnderfoot), frame);
+        ASSERT_NE(std::dynamic_pointer_cast<camp::lower_menu_t>(top_menu()), nullptr);
+        camp->switch_player(12);
+        EXPECT_EQ(io->equip_asked, c.equip_asked);
+        EXPECT_EQ(io->use_asked, c.use_asked);
+        delete process::CampProcess().body;
+        camp::focus_stack().clear();
+    }
+}
+
+TEST_F(LowerMenu, UnderfootWithNothingThereBuzzesAndOpensNothing)
+{
+    ASSERT_NE(open(camp::make_shared_camp_t(1), io), nullptr);
+    const auto command_menu = top_menu();
+    decide(*command_menu, kUnderfoot);
+    EXPECT_EQ(sounds, std::vector<std::u16string>{u"se003"});
+    EXPECT_EQ(top_menu(), command_menu);
+}
+
+}  // namespace
+}  // namespace rothmel::test
