@@ -16,6 +16,7 @@
 #include "battle/defeat_drops.h"
 #include "battle/floor_choices.h"
 #include "battle/populated_floor_fixture.h"
+#include "battle/unit/player_unit.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/tables.h"
 #include "zentlib/store/game_store.h"

@@ -235,9 +235,10 @@ rothmel::image::image_t PictureOfTheBelongings(const game_home_t& home, const st
 bool OpenTheSaveScreenFromTheCamp(const game_home_t& home, const std::string& window)
 {
     if (!ChooseEntranceRow(home, window, 0, "[demo] camp: camp opened true")) return false;
-    // Belongings, Options, Save: the camp closes with result 1 and the script opens the screen.
-    if (!RepeatUntilLogged(home, "[demo] camp: Result 1", [&] { PressKeysSlowly(window, {"Down", "Down", "Return"}); }))
-        return false;
+    // Belongings, Options, Save (41): the camp closes with result 1 and the script opens the
+    // screen. The camp logs its cursor, so a press a slow frame dropped is sent again.
+    if (!RepeatUntilLogged(home, "Camp: cursor on command 41", [&] { PressKeysSlowly(window, {"Down"}); })) return false;
+    if (!RepeatUntilLogged(home, "[demo] camp: Result 1", [&] { PressKeysSlowly(window, {"Return"}); })) return false;
     if (!WaitUntil(30s, [&] { return CountLogged(home, "[demo] camp: save menu true") > 0; })) return false;
     std::this_thread::sleep_for(3s);
     MovePointer(window, kFirstPanelX, kFirstPanelY);
