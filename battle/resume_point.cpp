@@ -46,8 +46,12 @@ void mark_resume_point_due() { resume_due = true; }
 
 void store_due_resume_point()
 {
-    if (!resume_due)
-        return;
+    if (resume_due)
+        store_resume_point_now();
+}
+
+void store_resume_point_now()
+{
     resume_due = false;
     if (!saving_allowed())
         return;

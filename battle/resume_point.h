@@ -12,6 +12,9 @@ class system_t;
 void mark_resume_point_due();
 // Stores the resume point when one is due and the battle allows saving; clears the due mark.
 void store_due_resume_point();
+// Stores the resume point now, due or not, when the battle allows saving (a camp command changed
+// the game); clears the due mark.
+void store_resume_point_now();
 // Logs where the active player stands and its HP, after the reason ("resume point stored"), then
 // each other unit's race, cell and HP.
 void log_player_standing(system_t& system, const char* reason);

@@ -17,6 +17,7 @@
 #include "battle/battle_spawns.h"
 #include "battle/floor_placement.h"
 #include "battle/player_placement.h"
+#include "battle/resume_point.h"
 #include "battle/targeting/targeting_fixture.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
@@ -307,6 +308,26 @@ TEST_F(battle_setup, a_battle_switches_its_player_from_the_open_camp_tells_the_l
     process::BattleProcess().running = 0;
     process::BattleProcess().body->Release();
     EXPECT_EQ(told, (std::vector<std::int32_t>{kHero, kHero})) << "told once per switch made, not for the refused one";
+}
+
+TEST_F(battle_setup, a_resume_point_stored_at_once_clears_the_due_mark_and_keeps_to_the_battles_save_block)
+{
+    ASSERT_EQ(process::StartBattleProcess([] { return make_pre_shared<battle_core_t>(true, false); }), 1);
+    battle_core_t* core = battle_core_t::current();
+    ASSERT_NE(core, nullptr);
+    int resume_points = 0;
+    app::ShellServices().menus.refresh_save_point_data = [&resume_points] { ++resume_points; };
+    mark_resume_point_due();
+    store_resume_point_now();
+    EXPECT_EQ(resume_points, 1);
+    store_due_resume_point();
+    EXPECT_EQ(resume_points, 1) << "the point stored at once was the one due";
+    core->save_disabled = true;
+    store_resume_point_now();
+    EXPECT_EQ(resume_points, 1) << "a floor that blocks saving stores nothing";
+    app::ShellServices().menus.refresh_save_point_data = nullptr;
+    process::BattleProcess().running = 0;
+    process::BattleProcess().body->Release();
 }
 
 TEST_F(battle_setup, the_looks_frame_the_living_bosses_around_their_corner_cells)

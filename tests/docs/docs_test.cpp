@@ -137,7 +137,6 @@ std::vector<unset_probe_t> StartUpProbes()
         {"battle::act::race_operation_hook()", [] { return Empty(battle::act::race_operation_hook()); }},
         {"battle::logic::turn_step_hooks().resolve_companion_join", [] { return !turn_step_hooks().resolve_companion_join.is_set(); }},
         {"Interface::key_binding_services().alternate_layout", [] { return Empty(Interface::key_binding_services().alternate_layout); }},
-        {"camp::CampLinks().request_save_point", [] { return Empty(camp::CampLinks().request_save_point); }},
         {"battle::system_t::hooks.npc_notice_test", [&] { return !hooks.npc_notice_test.is_set(); }},
         {"battle::system_t::hooks.npc_turn_update", [&] { return !hooks.npc_turn_update.is_set(); }},
         {"battle::system_t::hooks.defeat_dp", [&] { return !hooks.defeat_dp.is_set(); }},
@@ -176,6 +175,7 @@ TEST_F(DocsAgainstStartUp, HooksStartUpFillsReadAsFilled)
     EXPECT_TRUE(static_cast<bool>(Interface::preload_hooks().actor_of_unit));
     EXPECT_TRUE(static_cast<bool>(battle::open_camp_link())) << "the battle's menu key opens the camp";
     EXPECT_TRUE(static_cast<bool>(battle::player_switch_link())) << "a player switch is told to the open camp";
+    EXPECT_TRUE(static_cast<bool>(camp::CampLinks().request_save_point)) << "a camp command refreshes the save point";
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 // sells from the bag. Storage's Withdraw takes an item into the bag, whose Belongings equip it;
 // the Refinery raises the sword for the whole purse with a white flash. On the sword the shop's
 // status panel previews what wearing it would change and the captions its price. Delivery hands
-// over the start's gift, whose whetstone, used from the bag, raises the sword by three; its first
-// row stores the whole box after a yes. A list opened by keys keeps its first row while the
+// over the start's gift, whose whetstone, used from the bag, raises the sword by three, and the same
+// camp's Save keeps the raise for the title's Load; its first row stores the whole box after a yes. A list opened by keys keeps its first row while the
 // pointer glides onto it.
 // The last row leads into the caves, whose first floor is entered and handed to the player.
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "e2e/game_run.h"
+#include "e2e/game_thread.h"
 
 namespace {
 
@@ -388,7 +389,7 @@ TEST(CampScene, TheRefineryRaisesTheSwordForMoneyWithAWhiteFlash)
     EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(run.home, "[demo] camp: Result 1"); })) << "the refinery reports a refine";
     run.end();
 }
-TEST(CampScene, TheDeliveryHandsOverTheGiftWhoseWhetstoneRaisesTheSword)
+TEST(CampScene, TheDeliveryHandsOverTheGiftWhoseWhetstoneRaisesTheSwordAndTheCampsSaveKeepsIt)
 {
     camp_run_t run;
     ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
@@ -418,8 +419,29 @@ TEST(CampScene, TheDeliveryHandsOverTheGiftWhoseWhetstoneRaisesTheSword)
         << run.home.log_bytes();
     std::this_thread::sleep_for(1500ms);
     EXPECT_GT(DifferingPixels(before, WindowPicture(run.window)), 100u) << "the menus are redrawn without the whetstone";
-    EXPECT_TRUE(CloseWithEscape(run.home, run.window)) << run.home.log_bytes();
+
+    // Back on the command menu of the same camp, its Save: the slot holds the sword as raised and
+    // no whetstone, as the title's Load shows.
+    ASSERT_TRUE(RepeatUntilLogged(run.home, "Camp: cursor on command", [&] { PressKeysSlowly(run.window, {"Escape"}); }))
+        << run.home.log_bytes();
+    ASSERT_TRUE(RepeatUntilLogged(run.home, "Camp: cursor on command 41", [&] { PressKeysSlowly(run.window, {"Down"}); }))
+        << run.home.log_bytes();
+    ASSERT_TRUE(RepeatUntilLogged(run.home, "[demo] camp: Result 1", [&] { PressKeysSlowly(run.window, {"Return"}); }))
+        << run.home.log_bytes();
+    ASSERT_TRUE(WaitUntil(30s, [&] { return Logged(run.home, "[demo] camp: save menu true"); })) << run.home.log_bytes();
+    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(SaveOnTheFirstPanel(run.home, run.window)) << run.home.log_bytes();
     run.end();
+
+    game_t again(run.home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "camp-load");
+    const std::string window = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(window.empty()) << again.output();
+    ASSERT_NO_FATAL_FAILURE(
+        LoadFromTheTitle(run.home, window, [&] { return CountLogged(run.home, "[demo] start: loaded with") > 0; }));
+    const std::string loaded = LastAfter(run.home, "[demo] start: loaded with ");
+    EXPECT_TRUE(loaded.ends_with(", bag Iron Sword x1")) << "the whetstone spent on the sword: " << loaded;
+    CloseAndConfirmQuit(again, window);
+    EXPECT_TRUE(again.wait(kEndLimit).exited) << again.output();
 }
 TEST(CampScene, TheWholeDeliveryBoxGoesIntoStorageAfterAYes)
 {
