@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 
+#include "battle/text/battle_text_links.h"
+#include "battle/text/battle_texts.h"
 #include "camp/balloon_fixture.h"
 #include "camp/valet_resistances.h"
 #include "script/host/script_variables.h"
@@ -391,6 +395,38 @@ TEST_F(ValetSheet, ATraitSkillNamesTheValetsOwnPassivesOnceEach)
     EXPECT_EQ(std::count(names.begin(), names.end(), u"Gust"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), u"???"), static_cast<std::ptrdiff_t>(names.size() - 1));
     EXPECT_GE(names.size(), 2u) << "the level-20 skill is listed, not reached";
+}
+
+// The demo's companion as the barn shows it, from the built demo tables and texts: it stands
+// strong against the first marked condition, weak to the second element, and the youriki rank
+// that teaches its howl raises its resistance to the second condition.
+TEST_F(ValetSheet, TheDemoCompanionsSheetGradesItsResistances)
+{
+    const std::filesystem::path stage = std::filesystem::path(ROTHMEL_BINARY_DIR) / "demo/stage";
+    ASSERT_TRUE(std::filesystem::exists(stage / "data/btUnit.dat")) << "the demo data is not built (demo_data)";
+    const auto bytes = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return rothmel::test::bytes_t(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const std::string table : {"btUnit", "btMaster", "btSkill", "btPassive", "btCondition", "btImage"})
+        folder.write(table, bytes(stage / "data" / (table + ".dat")));
+    folder.write("btText", bytes(stage / "en-US/data/btText.dat"));
+    battle::bttext_reset();
+    battle::install_battle_text_readers();
+    ResetGameData();
+    dvalet_record_t& companion = dvalet_section_for_update()[kSheetFox];
+    companion.kind_id = kSheetFox;
+    companion.levels.level = 1;
+
+    const page_token_t page = show_valet_page_with_youriki(*viewer, kSheetFox, 1, valet_line_t::youriki);
+    const std::vector<test::shown_text_t> shown_texts = shown();
+    install_battle_text_reader(nullptr);
+    battle::bttext_reset();
+    for (const std::u16string& expected : {std::u16string(u"[3f7f3f]Resist"), std::u16string(u"[3f7f3f]{15}"),
+                                           std::u16string(u"[0000f0]Strong"), std::u16string(u"[3f7f3f]{16}"),
+                                           std::u16string(u"[6ab5ff]Resists"), std::u16string(u"[3f7f3f]{19}"),
+                                           std::u16string(u"[f00000]Weak"), std::u16string(u" Sure-footed")})
+        EXPECT_NE(find(shown_texts, expected), nullptr) << std::string(expected.begin(), expected.end());
 }
 
 TEST_F(ValetSheet, ARecordlessValetHasNoSheetAndNoSkills)
