@@ -306,6 +306,13 @@ TEST_F(ValetSheet, TheYourikiAndYoukonLinesShowWhatTheChangeConsidered)
         EXPECT_NE(find(shown(), u"5[] / 50"), nullptr);
     }
     {
+        // Slots summing to 20 with 15 pending: the total against the limit, rising.
+        dvalet_section_for_update()[kSheetFox].youkon = {0, 10, 10, 0};
+        const page_token_t page = show_valet_page_with_youkon_step(*viewer, kSheetFox, {0, 5, 5, 5}, 4, 0);
+        EXPECT_NE(find(shown(), u"[3f7fff]35[] / 50"), nullptr);
+        dvalet_section_for_update()[kSheetFox].youkon = {0, 20, 0, 0};
+    }
+    {
         // A reset's preview: what it takes back, in red.
         const page_token_t page = show_valet_page_with_youkon_step(*viewer, kSheetFox, {0, -20, 0, 0}, 4, 0);
         EXPECT_NE(find(shown(), u"[ff3f3f]0[] / 50"), nullptr);
