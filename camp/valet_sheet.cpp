@@ -9,6 +9,7 @@
 #include "camp/camp_links.h"
 #include "camp/camp_scene.h"
 #include "camp/text/checked_format.h"
+#include "camp/unit_figure.h"
 #include "camp/valet_resistances.h"
 #include "script/host/script_variables.h"
 #include "zentlib/data/record_fields.h"
@@ -60,12 +61,6 @@ std::int32_t experience_to_next(std::int32_t valet)
     return (flags & kNoExperience) != 0 ? 0 : remaining_experience(valet);
 }
 
-// The youkon total's colour: the direction of the last step when there is one.
-std::u16string youkon_tag(std::int32_t total, std::int32_t new_total, std::int32_t step)
-{
-    if (step != 0) return colour_tag(step > 0 ? kRiseBlue : kFallRed);
-    return change_tag(total, new_total);
-}
 std::u16string number(std::int32_t value) { return format_checked(u"%d", {value}); }
 
 // Saved values may be anything: sums are taken in 64 bits and held to the 32-bit range.
@@ -120,67 +115,136 @@ std::array<std::int32_t, 4> values_at(std::int32_t valet, const info::unitinf_t&
     return out;
 }
 
-// The values now and, when the change moves the level, rank or youkon, what they become.
-struct value_sheet_t {
-    std::int32_t valet = 0;
-    std::int32_t level = 0;
-    std::int32_t rank = 0;
-    std::array<std::int32_t, 4> youkon{};
-    std::int32_t new_level = 0;
-    std::int32_t new_rank = 0;
-    std::array<std::int32_t, 4> new_youkon{};
-    std::int32_t step_slot = 4;
-    std::int32_t step = 0;
-};
-
-// The youkon before the last step of the edited slot; none without a step.
-bool before_step(const value_sheet_t& sheet, std::array<std::int32_t, 4>& youkon)
+std::int32_t youkon_sum(const std::array<std::int32_t, 4>& youkon)
 {
-    if (sheet.step_slot < 1 || sheet.step_slot > 3 || sheet.step == 0) return false;
-    youkon = sheet.new_youkon;
-    auto& value = youkon[static_cast<std::size_t>(sheet.step_slot)];
-    value = std::max(0, add_clamped(value, -sheet.step));
-    return true;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{youkon[1]} + youkon[2] + youkon[3], INT32_MIN, INT32_MAX));
 }
 
-void place_values(balloon_viewer_t& viewer, const balloon_viewer_t::page_request_t& page, const info::unitinf_t& unit,
-                  const value_sheet_t& sheet)
+// The youkon with the additions, no slot below 0.
+std::array<std::int32_t, 4> with_additions(std::array<std::int32_t, 4> youkon, const std::array<std::int32_t, 4>& additions)
 {
-    const auto now = values_at(sheet.valet, unit, sheet.level, sheet.rank, sheet.youkon);
-    const bool changes = sheet.level != sheet.new_level || sheet.rank != sheet.new_rank || sheet.youkon != sheet.new_youkon;
-    const auto then = changes ? values_at(sheet.valet, unit, sheet.new_level, sheet.new_rank, sheet.new_youkon) : now;
-    // After a step the colours tell what the step itself did.
-    std::array<std::int32_t, 4> stepped{};
-    const auto compared = before_step(sheet, stepped) ? values_at(sheet.valet, unit, sheet.new_level, sheet.new_rank, stepped) : now;
+    for (std::size_t i = 0; i < 4; ++i) youkon[i] = std::max(0, add_clamped(youkon[i], additions[i]));
+    return youkon;
+}
+
+// The levels and ranks the sheet compares: the record's and those the change leads to.
+struct sheet_levels_t {
+    std::int32_t level = 0;
+    std::int32_t rank = 0;
+    std::int32_t new_level = 0;
+    std::int32_t new_rank = 0;
+};
+
+// The four values at the record's level and, when the change moves anything, what they become:
+// blue where they rise, red where they fall (after a youkon step, by what that step did).
+void place_values(balloon_viewer_t& viewer, const balloon_viewer_t::page_request_t& page, const info::unitinf_t& unit,
+                  const valet_description_t& description, const sheet_levels_t& levels)
+{
+    const std::int32_t valet = description.valet;
+    const youkon_change_t& change = description.youkon;
+    const std::array<std::int32_t, 4> own = change.replace ? std::array<std::int32_t, 4>{} : find_companion(valet).youkon;
+    const auto now = values_at(valet, unit, levels.level, levels.rank, own);
     for (std::int32_t i = 0; i < 4; ++i) {
         const std::int32_t line = 1 + 4 * i;
         viewer.add_text(page, line, green() + text(0, kFirstValueLabel + i), false, false, 18.0);
         viewer.add_text_right(page, line, number(now[static_cast<std::size_t>(i)]), false, 27.0);
-        if (!changes) continue;
-        const std::u16string tag = change_tag(compared[static_cast<std::size_t>(i)], then[static_cast<std::size_t>(i)]);
+    }
+    if (levels.level == levels.new_level && change.additions == nullptr && levels.rank == levels.new_rank) return;
+
+    std::array<std::u16string, 4> tags{};
+    std::array<std::int32_t, 4> then{};
+    bool stepped = false;
+    if (change.additions != nullptr && youkon_sum(*change.additions) != 0) {
+        const std::array<std::int32_t, 4> youkon = with_additions(own, *change.additions);
+        then = values_at(valet, unit, levels.new_level, levels.new_rank, youkon);
+        if (change.slot >= 1 && change.slot <= 3) {
+            std::array<std::int32_t, 4> before = youkon;
+            auto& value = before[static_cast<std::size_t>(change.slot)];
+            value = std::max(0, add_clamped(value, -change.step));
+            const auto previous = values_at(valet, unit, levels.new_level, levels.new_rank, before);
+            for (std::size_t i = 0; i < 4; ++i) tags[i] = change_tag(previous[i], then[i]);
+            stepped = true;
+        }
+    } else {
+        then = values_at(valet, unit, levels.new_level, levels.new_rank, own);
+    }
+    for (std::int32_t i = 0; i < 4; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const std::int32_t line = 1 + 4 * i;
+        const std::u16string tag = stepped ? tags[k] : change_tag(now[k], then[k]);
         viewer.add_text(page, line, tag + text(0, kArrowText), false, false, 27.5);
-        viewer.add_text_right(page, line, tag + number(then[static_cast<std::size_t>(i)]), false, 34.0);
+        viewer.add_text_right(page, line, tag + number(then[k]), false, 34.0);
     }
 }
 
 // Rank skills beside their rank, the others in two columns under the first.
-void place_skills(balloon_viewer_t& viewer, const balloon_viewer_t::page_request_t& page, std::int32_t valet,
-                  std::int32_t level, std::int32_t rank, const std::vector<std::int32_t>& known)
+void place_skills(balloon_viewer_t& viewer, const balloon_viewer_t::page_request_t& page, const std::vector<valet_skill_t>& skills)
 {
     std::int32_t k = 0;
-    for (const entry_element_t& element : masterinf_entries_in_range(valet, level, rank)) {
-        const masterinf_entry_t& entry = *element.entry;
-        const bool is_new = std::find(known.begin(), known.end(), entry.id) == known.end();
-        const std::u16string name = (is_new ? colour_tag(kRiseBlue) : std::u16string()) + text(1, entry.id);
+    for (const valet_skill_t& skill : skills) {
+        const masterinf_entry_t& entry = *skill.entry;
         if (entry.low == kRankEntry && entry.high >= 1 && entry.high <= 9) {
-            viewer.add_text(page, 4 * entry.high + 1, name, false, false, 69.5);
+            viewer.add_text(page, 4 * entry.high + 1, skill.text, false, false, 69.5);
             continue;
         }
         const std::int32_t line = k == 0 ? 5 : 9 + 4 * ((k - 1) / 2);
         const double column = k == 0 ? 35.5 : 35.5 + 17.0 * ((k - 1) % 2);
-        viewer.add_text(page, line, name, false, false, column);
+        viewer.add_text(page, line, skill.text, false, false, column);
         ++k;
     }
+}
+
+// The valet's record raised to its best experience while it lives, as the buildup list shows it;
+// the record's levels come back exactly at its end. A best experience or level below the
+// record's own (never recorded, or a saved level its experience does not reach) leaves the
+// record as it is.
+class best_preview_t {
+public:
+    explicit best_preview_t(std::int32_t valet) : valet_(valet)
+    {
+        if (!companion_exists(valet)) return;
+        saved_ = find_companion(valet).levels;
+        (void)restore_best(valet, false);
+        active_ = true;
+        const level_record_t& best = find_companion(valet).levels;
+        if (best.exp < saved_.exp || best.level < saved_.level) release();
+    }
+    ~best_preview_t() { release(); }
+    best_preview_t(const best_preview_t&) = delete;
+    best_preview_t& operator=(const best_preview_t&) = delete;
+
+private:
+    void release()
+    {
+        if (!active_) return;
+        active_ = false;
+        if (dvalet_record_t* record = find_companion_for_update(valet_)) record->levels = saved_;
+    }
+    std::int32_t valet_;
+    level_record_t saved_{};
+    bool active_ = false;
+};
+
+bool buildup_list_open()
+{
+    auto& flags = buildup_flags();
+    while (!flags.empty() && flags.back().expired()) flags.pop_back();
+    for (auto it = flags.rbegin(); it != flags.rend(); ++it)
+        if (const auto flag = it->lock()) return *flag;
+    return false;
+}
+
+// The camp whose balloon shows the sheet, where the figure stands; none outside a camp.
+system_t* camp_of(const balloon_viewer_t& viewer) { return dynamic_cast<system_t*>(viewer.core); }
+
+valet_sheet_t sheet_holder(const balloon_viewer_t& viewer, const valet_description_t& description, page_token_t page)
+{
+    std::shared_ptr<void> figure;
+    if (description.with_figure)
+        if (system_t* system = camp_of(viewer)) figure = show_figure(*system, description.valet);
+    if (!page) return figure;
+    if (!figure) return page;
+    return std::make_shared<std::pair<page_token_t, std::shared_ptr<void>>>(std::move(page), std::move(figure));
 }
 
 // The passive records filed under the valet, in table order.
@@ -311,41 +375,83 @@ std::vector<valet_skill_t> valet_skill_list(std::int32_t valet, std::int32_t lev
     return list;
 }
 
-page_token_t show_valet_page(balloon_viewer_t& viewer, std::int32_t valet, valet_line_t line, const valet_change_t& change)
+std::vector<std::weak_ptr<bool>>& buildup_flags()
 {
-    if (!companion_exists(valet)) return {};
+    static std::vector<std::weak_ptr<bool>> flags;
+    return flags;
+}
+
+valet_sheet_t show_valet_description(balloon_viewer_t& viewer, const valet_description_t& description)
+{
+    if (viewer.in_battle() || !buildup_list_open() || !companion_exists(description.valet))
+        return build_valet_description(viewer, -2, description);
+    const std::int32_t level = find_companion(description.valet).levels.level;
+    const best_preview_t preview(description.valet);
+    return build_valet_description(viewer, level, description);
+}
+
+valet_sheet_t build_valet_description(balloon_viewer_t& viewer, std::int32_t shown_level, const valet_description_t& description)
+{
+    const std::int32_t valet = description.valet;
+    if (valet == 0 || !companion_exists(valet)) return sheet_holder(viewer, description, {});
     const dvalet_record_t& record = find_companion(valet);
     const balloon_viewer_t::page_request_t page = viewer.open_page();
-    viewer.add_text(page, 1, text(1, valet), false, false, 0.0);
-
-    // Youriki: the points against what the next rank needs.
+    const info::unitinf_t* unit = find_unitinf(valet);
+    const std::int32_t bonus = description.use_bonus ? description.bonus : 0;
     const std::int32_t rank = valet_youriki_rank(valet);
-    const std::int32_t new_rank = std::max(0, add_clamped(rank, change.ranks));
-    const std::int32_t next = std::min(config::tuning_int(197, 0), add_clamped(rank, 1));
-    viewer.add_text(page, 1, green() + text(0, kYourikiLabel), false, false, 57.0);
-    viewer.add_text_right(page, 1, format_checked(u"%d /", {valet_youriki(valet)}), false, 66.9);
-    viewer.add_text_right(page, 1, number(youriki_required(std::max(next, 0))), false, 71.0);
+    const youriki_change_t& youriki = description.youriki;
+    const std::int32_t new_rank = std::max(0, add_clamped(rank, youriki.present ? youriki.rank_change : 0));
+
+    viewer.add_text(page, 1, text(1, valet), false, false, 0.0);
+    if (description.shortcut_key != nullptr)
+        viewer.add_text(page, 1, shortcut_note(description.shortcut_key->first, description.shortcut_key->second), true, false, 30.0);
+
+    // Resistances, before and after the levels and ranks considered.
+    const std::int32_t buildup = valet_buildup_level(valet);
+    const std::int32_t cap = std::max(buildup, valet_max_level());
+    if (unit != nullptr) {
+        place_resistances(viewer, page, valet_passives(valet, *unit, buildup, rank),
+                          valet_passives(valet, *unit, std::clamp(add_clamped(buildup, bonus), 0, cap), new_rank));
+    } else {
+        const passive_records_t own = own_passives(valet);
+        place_resistances(viewer, page, own, own);
+    }
 
     // Youkon: the assigned total against the limit.
-    const std::int32_t total = youkon_total(record.youkon);
-    std::array<std::int32_t, 4> youkon = record.youkon;
-    for (std::size_t i = 0; i < 4; ++i) youkon[i] = std::max(0, add_clamped(youkon[i], change.youkon[i]));
-    const std::int32_t new_total = youkon_total(youkon);
+    const youkon_change_t& change = description.youkon;
+    std::int32_t total = change.replace ? 0 : youkon_total(record.youkon);
+    std::u16string youkon_colour;
+    if (change.additions != nullptr) {
+        const std::int32_t added = youkon_sum(*change.additions);
+        if (added != 0) total = std::max(0, add_clamped(total, added));
+        const bool rises = change.step != 0 ? change.step > 0 : added > 0;
+        if (!change.replace && (added != 0 || change.step != 0)) youkon_colour = colour_tag(rises ? kRiseBlue : kFallRed);
+    }
     viewer.add_text(page, 1, text(0, kYoukonWord), false, false, 75.0);
     viewer.add_text(page, 1, green() + text(0, kYoukonLabel), false, false, 77.0);
-    viewer.add_text_right(page, 1, format_checked(u"%s%d[] / %2d", {youkon_tag(total, new_total, change.youkon_step),
-                                                                   new_total, config::tuning_int(187, 50)}),
-                          false, 89.0);
+    viewer.add_text_right(page, 1, format_checked(u"%s%d[] / %2d", {youkon_colour, total, config::tuning_int(187, 50)}), false, 89.0);
+
+    // Youriki: the points (less those a rank would spend) against what the next rank needs.
+    const std::int32_t next = std::min(config::tuning_int(197, 0), add_clamped(rank, 1));
+    std::int32_t points = valet_youriki(valet);
+    std::u16string points_colour;
+    if (youriki.present) {
+        points = add_clamped(points, -youriki.point_change);
+        if (youriki.point_change != 0) points_colour = colour_tag(youriki.point_change < 0 ? kRiseBlue : kFallRed);
+    }
+    viewer.add_text(page, 1, green() + text(0, kYourikiLabel), false, false, 57.0);
+    viewer.add_text_right(page, 1, format_checked(u"%s%d[] /", {points_colour, points}), false, 66.9);
+    viewer.add_text_right(page, 1, number(youriki_required(std::max(next, 0))), false, 71.0);
 
     // Levels: the record's, the buildup level and what a purchase would make of it.
-    const std::int32_t buildup = valet_buildup_level(valet);
-    const std::int32_t new_level = std::clamp(add_clamped(buildup, change.levels), 0, std::max(buildup, valet_max_level()));
+    const std::int32_t level = description.use_bonus ? buildup : record.levels.level;
+    const std::int32_t new_level = std::clamp(add_clamped(level, bonus), 0, std::max(level, cap));
     viewer.add_text(page, 5, green() + text(0, kLevelLabel), false, false, 2.0);
-    viewer.add_text_right(page, 5, number(record.levels.level), false, 15.0);
+    viewer.add_text_right(page, 5, number(shown_level > 0 ? shown_level : record.levels.level), false, 15.0);
     viewer.add_text(page, 9, green() + text(0, kBuildupLabel), false, false, 4.0);
     viewer.add_text_right(page, 9, number(buildup), false, 15.0);
-    if (change.levels != 0) {
-        const std::u16string tag = change_tag(buildup, new_level);
+    if (description.use_bonus) {
+        const std::u16string tag = change_tag(level, new_level);
         viewer.add_text(page, 13, tag + text(0, kArrowText), false, false, 3.0);
         viewer.add_text_right(page, 13, tag + number(new_level), false, 15.0);
     } else {
@@ -353,30 +459,74 @@ page_token_t show_valet_page(balloon_viewer_t& viewer, std::int32_t valet, valet
         viewer.add_text_right(page, 17, number(experience_to_next(valet)), false, 15.0);
     }
 
-    const info::unitinf_t* unit = find_unitinf(valet);
-    if (unit != nullptr) {
-        place_resistances(viewer, page, valet_passives(valet, *unit, buildup, rank),
-                          valet_passives(valet, *unit, new_level, new_rank));
-    } else {
-        const passive_records_t own = own_passives(valet);
-        place_resistances(viewer, page, own, own);
+    if (unit != nullptr) place_values(viewer, page, *unit, description, {record.levels.level, rank, new_level, new_rank});
+
+    std::vector<valet_skill_t> skills;
+    {
+        const best_preview_t preview(valet);
+        skills = valet_skill_list(valet, description.use_bonus ? new_level : find_companion(valet).levels.level, new_rank,
+                                  colour_tag(kRiseBlue));
     }
+    place_skills(viewer, page, skills);
 
-    const std::int32_t shown_level = change.levels != 0 ? buildup : record.levels.level;
-    if (unit != nullptr)
-        place_values(viewer, page, *unit,
-                     {valet, shown_level, rank, record.youkon, change.levels != 0 ? new_level : shown_level, new_rank, youkon,
-                      change.youkon_slot, change.youkon_step});
-    place_skills(viewer, page, valet, change.levels != 0 ? new_level : shown_level, new_rank,
-                 valet_skills(valet, shown_level, rank));
-
-    switch (line) {
+    switch (description.kind) {
     case valet_line_t::buildup: viewer.add_underline(page, 9, kUnderline, 2.0, 15.0); break;
     case valet_line_t::youkon: viewer.add_underline(page, 1, kUnderline, 75.0, 89.0); break;
     case valet_line_t::youriki: viewer.add_underline(page, 1, kUnderline, 57.0, 71.0); break;
     case valet_line_t::none: break;
     }
-    return page.token;
+    return sheet_holder(viewer, description, page.token);
+}
+
+valet_sheet_t show_valet_page(balloon_viewer_t& viewer, std::int32_t valet, valet_line_t kind)
+{
+    return show_valet_description(viewer, valet_description_t::of(valet, true, kind));
+}
+
+valet_sheet_t show_valet_page_plain(balloon_viewer_t& viewer, std::int32_t valet)
+{
+    return show_valet_description(viewer, valet_description_t::of(valet, false, valet_line_t::none));
+}
+
+valet_sheet_t show_valet_page_with_shortcut(balloon_viewer_t& viewer, std::int32_t valet,
+                                            const std::pair<std::int32_t, std::int32_t>& item_key)
+{
+    valet_description_t description = valet_description_t::of(valet, true, valet_line_t::none);
+    description.shortcut_key = &item_key;
+    return show_valet_description(viewer, description);
+}
+
+valet_sheet_t show_valet_page_with_levels(balloon_viewer_t& viewer, std::int32_t valet, std::int32_t bonus, valet_line_t kind)
+{
+    valet_description_t description = valet_description_t::of(valet, true, kind);
+    description.bonus = bonus;
+    description.use_bonus = true;
+    return show_valet_description(viewer, description);
+}
+
+valet_sheet_t show_valet_page_with_youriki(balloon_viewer_t& viewer, std::int32_t valet, std::int32_t rank_change,
+                                           valet_line_t kind)
+{
+    valet_description_t description = valet_description_t::of(valet, true, kind);
+    description.youriki = {rank_change, 0, true};
+    return show_valet_description(viewer, description);
+}
+
+valet_sheet_t show_valet_page_with_youkon_step(balloon_viewer_t& viewer, std::int32_t valet,
+                                               const std::array<std::int32_t, 4>& additions, std::int32_t slot,
+                                               std::int32_t step)
+{
+    valet_description_t description = valet_description_t::of(valet, true, valet_line_t::youkon);
+    description.youkon = {&additions, slot, step, false};
+    return show_valet_description(viewer, description);
+}
+
+valet_sheet_t show_valet_page_with_youkon(balloon_viewer_t& viewer, std::int32_t valet,
+                                          const std::array<std::int32_t, 4>& values, valet_line_t kind)
+{
+    valet_description_t description = valet_description_t::of(valet, true, kind);
+    description.youkon = {&values, 4, 0, true};
+    return show_valet_description(viewer, description);
 }
 
 valet_snapshot_t valet_snapshot_t::take(std::int32_t valet)

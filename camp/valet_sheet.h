@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "camp/text/description_texts.h"
@@ -23,17 +24,70 @@ class system_t;
 // Underlined line of the sheet: the value the menu develops.
 enum class valet_line_t : std::int32_t { none = 0, buildup = 1, youkon = 2, youriki = 3 };
 
-// A change under consideration: levels bought, youkon added per slot (0 to 3) or taken back
-// all at once (reset), youriki ranks gained. `youkon_step` is the last step applied to the slot
-// being edited (`youkon_slot` 1 to 3, 4 for none): the sheet colours by what that step did.
-struct valet_change_t {
-    std::int32_t levels = 0;
-    std::array<std::int32_t, 4> youkon{};
-    std::int32_t ranks = 0;
-    std::int32_t youkon_slot = 4;
-    std::int32_t youkon_step = 0;
-    bool empty() const { return levels == 0 && ranks == 0 && youkon == std::array<std::int32_t, 4>{}; }
+// A youkon change under consideration. `additions` (slots 0 to 3) are added to the valet's own
+// values, or with `replace` stand for the whole values; null for none. `step` is the last step
+// applied to `slot` (1 to 3, 4 for none): the sheet colours by what that step did.
+struct youkon_change_t {
+    const std::array<std::int32_t, 4>* additions = nullptr;
+    std::int32_t slot = 4;
+    std::int32_t step = 0;
+    bool replace = false;
 };
+// Youriki ranks gained and points spent; counted only when `present`.
+struct youriki_change_t {
+    std::int32_t rank_change = 0;
+    std::int32_t point_change = 0;
+    bool present = false;
+};
+
+// What the sheet shows: `bonus` levels bought (counted with `use_bonus`), the shortcut note of an
+// item key, the figure beside it, the changes considered and the underlined line.
+struct valet_description_t {
+    std::int32_t valet = 0;
+    std::int32_t bonus = 0;
+    bool use_bonus = false;
+    const std::pair<std::int32_t, std::int32_t>* shortcut_key = nullptr;
+    bool with_figure = false;
+    youkon_change_t youkon;
+    youriki_change_t youriki;
+    valet_line_t kind = valet_line_t::none;
+
+    static valet_description_t of(std::int32_t valet, bool with_figure, valet_line_t kind)
+    {
+        valet_description_t description;
+        description.valet = valet;
+        description.with_figure = with_figure;
+        description.kind = kind;
+        return description;
+    }
+};
+
+// Holds the sheet's page and the valet's figure while it lives.
+using valet_sheet_t = std::shared_ptr<void>;
+
+// The sheet as a menu asks for it: in the buildup list (not over a battle) the sheet tells the
+// valet's best experience and level, the level line keeping the level it has now.
+valet_sheet_t show_valet_description(balloon_viewer_t& viewer, const valet_description_t& description);
+// The sheet itself; `shown_level` above 0 stands on the level line instead of the record's.
+// Without a record no page opens and only the figure is held.
+valet_sheet_t build_valet_description(balloon_viewer_t& viewer, std::int32_t shown_level, const valet_description_t& description);
+
+// The entry points the menus call.
+valet_sheet_t show_valet_page(balloon_viewer_t& viewer, std::int32_t valet, valet_line_t kind);
+valet_sheet_t show_valet_page_plain(balloon_viewer_t& viewer, std::int32_t valet);
+valet_sheet_t show_valet_page_with_shortcut(balloon_viewer_t& viewer, std::int32_t valet,
+                                            const std::pair<std::int32_t, std::int32_t>& item_key);
+valet_sheet_t show_valet_page_with_levels(balloon_viewer_t& viewer, std::int32_t valet, std::int32_t bonus, valet_line_t kind);
+valet_sheet_t show_valet_page_with_youriki(balloon_viewer_t& viewer, std::int32_t valet, std::int32_t rank_change,
+                                           valet_line_t kind);
+valet_sheet_t show_valet_page_with_youkon_step(balloon_viewer_t& viewer, std::int32_t valet,
+                                               const std::array<std::int32_t, 4>& additions, std::int32_t slot,
+                                               std::int32_t step);
+valet_sheet_t show_valet_page_with_youkon(balloon_viewer_t& viewer, std::int32_t valet,
+                                          const std::array<std::int32_t, 4>& values, valet_line_t kind);
+
+// The camp's buildup lists hold these flags while open; the sheet reads the newest live one.
+std::vector<std::weak_ptr<bool>>& buildup_flags();
 
 // The valet's buildup level: its record's level or the level its best experience reaches.
 std::int32_t valet_buildup_level(std::int32_t valet);
@@ -51,10 +105,6 @@ struct valet_skill_t {
 // those the level and rank do not reach carry the unknown-skill text.
 std::vector<valet_skill_t> valet_skill_list(std::int32_t valet, std::int32_t level, std::int32_t rank,
                                             const std::u16string& new_tag);
-
-// The sheet's page; empty when the valet has no record.
-page_token_t show_valet_page(balloon_viewer_t& viewer, std::int32_t valet, valet_line_t line,
-                             const valet_change_t& change = {});
 
 // What a development may change, read before and after it.
 struct valet_snapshot_t {

@@ -213,13 +213,10 @@ void distribute_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
         if (auto page = show_command_help(*system->balloon_viewer, kBackRow)) holders.push_back(std::move(page));
         return;
     }
-    valet_change_t change;
-    change.youkon = plan.pending;
-    if (row >= 1 && row <= 3 && row == stepped_slot) {
-        change.youkon_slot = row;
-        change.youkon_step = stepped_delta * youkon_plan_t::kStep;
-    }
-    if (auto page = show_valet_page(*system->balloon_viewer, plan.valet, valet_line_t::youkon, change)) holders.push_back(std::move(page));
+    const bool stepped = row >= 1 && row <= 3 && row == stepped_slot;
+    if (auto page = show_valet_page_with_youkon_step(*system->balloon_viewer, plan.valet, plan.pending, stepped ? row : 4,
+                                                     stepped ? stepped_delta * youkon_plan_t::kStep : 0))
+        holders.push_back(std::move(page));
 }
 
 }  // namespace rothmel::camp

@@ -168,7 +168,7 @@ std::array<std::int32_t, 3> record_menu_t::active_data_t::stats() const { return
 
 void record_menu_t::active_data_t::describe_known(holders_t& holders) const
 {
-    if (auto page = show_valet_page(*system->balloon_viewer, unit, valet_line_t::none)) holders.push_back(std::move(page));
+    if (auto page = show_valet_page_plain(*system->balloon_viewer, unit)) holders.push_back(std::move(page));
 }
 
 record_menu_t::inactive_data_t::inactive_data_t(system_t& system, std::int32_t race, const build_record_t* record)

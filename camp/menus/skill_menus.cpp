@@ -281,9 +281,11 @@ std::uint32_t summon2_menu_t::data_t::colour(bool enabled) const
 
 void summon2_menu_t::data_t::show_description(holders_t& holders) const
 {
-    if (system->balloon_viewer)
-        if (auto page = show_valet_page(*system->balloon_viewer, companion_id, valet_line_t::none)) holders.push_back(std::move(page));
-    if (auto figure = show_figure(*system, companion_id)) holders.push_back(std::move(figure));
+    if (!system->balloon_viewer) {
+        if (auto figure = show_figure(*system, companion_id)) holders.push_back(std::move(figure));
+    } else if (auto sheet = show_valet_page(*system->balloon_viewer, companion_id, valet_line_t::none)) {
+        holders.push_back(std::move(sheet));
+    }
 }
 
 std::int32_t summon2_menu_t::data_t::choose(itemlike_menu_t&, core::frame_t&) const

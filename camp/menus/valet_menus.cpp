@@ -3,6 +3,7 @@
 #include "camp/menus/trade_menus.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -14,7 +15,6 @@
 #include "camp/menus/distribute_menu.h"
 #include "camp/menus/trade_menus.h"
 #include "camp/text/checked_format.h"
-#include "camp/unit_figure.h"
 #include "camp/valet_panels.h"
 #include "camp/viewers/money_viewer.h"
 #include "framework/frame.h"
@@ -67,11 +67,15 @@ void add_page(holders_t& holders, page_token_t page)
     if (page) holders.push_back(std::move(page));
 }
 
-// The valet's sheet in the balloon and its figure beside it.
-void add_sheet(holders_t& holders, system_t& system, std::int32_t valet, valet_line_t line, const valet_change_t& change = {})
+// The valet's sheet in the balloon, its figure beside it.
+void add_sheet(holders_t& holders, const system_t& system, const std::function<valet_sheet_t(balloon_viewer_t&)>& show)
 {
-    if (system.balloon_viewer) add_page(holders, show_valet_page(*system.balloon_viewer, valet, line, change));
-    if (companion_exists(valet)) add_page(holders, show_figure(system, valet));
+    if (system.balloon_viewer) add_page(holders, show(*system.balloon_viewer));
+}
+
+void add_sheet(holders_t& holders, const system_t& system, std::int32_t valet, valet_line_t kind)
+{
+    add_sheet(holders, system, [&](balloon_viewer_t& viewer) { return show_valet_page(viewer, valet, kind); });
 }
 
 void add_panel(holders_t& holders, panel_handle_t panel)
@@ -184,6 +188,12 @@ void valet_confirm(menu_node_t& node, std::int32_t valet, text_id question, std:
 
 // --- buildup --------------------------------------------------------------------------------------
 
+buildup_menu_t::plugin_t::plugin_t(system_t& system, text_id caption_text, text_id label_text)
+    : list_plugin_t<data_t>(system, caption_text, label_text)
+{
+    buildup_flags().push_back(effect_flag);
+}
+
 std::u16string buildup_menu_t::data_t::note() const
 {
     return companion_exists(valet) ? number(valet_buildup_level(valet)) : std::u16string();
@@ -287,7 +297,9 @@ void buildup_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
     const std::int32_t levels = value->ReadInt();
     if (levels <= 0 || static_cast<std::size_t>(levels) >= costs.size()) return;
     add_money_preview(holders, *system, -std::int64_t{costs[static_cast<std::size_t>(levels)]});
-    add_sheet(holders, *system, valet(), valet_line_t::buildup, valet_change_t{levels, {}, 0});
+    add_sheet(holders, *system, [&](balloon_viewer_t& viewer) {
+        return show_valet_page_with_levels(viewer, valet(), levels, valet_line_t::buildup);
+    });
 }
 
 // --- youkon ---------------------------------------------------------------------------------------
@@ -297,6 +309,11 @@ std::u16string youkon_menu_t::data_t::note() const { return number(get_valet_you
 void youkon_menu_t::data_t::describe_valet(holders_t& holders) const
 {
     add_sheet(holders, *system, valet, line);
+    // What the youkon assigned bring, over the sheet.
+    if (companion_exists(valet)) {
+        const std::array<std::int32_t, 4> youkon = find_companion(valet).youkon;
+        add_sheet(holders, *system, [&](balloon_viewer_t& viewer) { return show_valet_page_with_youkon(viewer, valet, youkon, line); });
+    }
     add_panel(holders, youkon_panel(valet, 0));
 }
 
@@ -308,21 +325,31 @@ std::int32_t youkon_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t&
 }
 
 
+std::array<std::int32_t, 4> youkon_reset_moves(std::int32_t valet)
+{
+    std::array<std::int32_t, 4> taken{};
+    if (!companion_exists(valet)) return taken;
+    const dvalet_record_t& record = find_companion(valet);
+    const std::int64_t pool = get_ivalue(4);
+    std::int64_t left = std::max<std::int64_t>(0, std::int64_t{std::max(0, config::tuning_int(186, 999))} - pool);
+    for (std::size_t slot = 3; slot >= 1 && left > 0; --slot) {
+        taken[slot] = static_cast<std::int32_t>(std::min<std::int64_t>(std::max(0, record.youkon[slot]), left));
+        left -= taken[slot];
+    }
+    return taken;
+}
+
 std::int32_t reset_valet_youkon(std::int32_t valet)
 {
+    const std::array<std::int32_t, 4> taken = youkon_reset_moves(valet);
     dvalet_record_t* record = find_companion_for_update(valet);
     if (record == nullptr) return 0;
-    const std::int64_t pool = get_ivalue(4);
-    const std::int64_t room = std::max<std::int64_t>(0, std::int64_t{std::max(0, config::tuning_int(186, 999))} - pool);
-    std::int64_t left = room;
     std::int64_t moved = 0;
-    for (std::size_t slot = 3; slot >= 1 && left > 0; --slot) {
-        const std::int64_t taken = std::min<std::int64_t>(std::max(0, record->youkon[slot]), left);
-        record->youkon[slot] = static_cast<std::int32_t>(record->youkon[slot] - taken);
-        left -= taken;
-        moved += taken;
+    for (std::size_t slot = 1; slot <= 3; ++slot) {
+        record->youkon[slot] -= taken[slot];
+        moved += taken[slot];
     }
-    if (moved != 0) set_youkon(static_cast<std::int32_t>(pool + moved));
+    if (moved != 0) set_youkon(static_cast<std::int32_t>(get_ivalue(4) + moved));
     return static_cast<std::int32_t>(moved);
 }
 
@@ -382,10 +409,9 @@ void youkon_sub_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
     DebugPrintf("Camp: cursor on row %d", value->ReadInt());
     if (value->ReadInt() == kResetYoukon) {
         add_money_preview(holders, *system, 0);
-        valet_change_t change;
-        if (companion_exists(valet))
-            for (std::size_t slot = 1; slot <= 3; ++slot) change.youkon[slot] = difference(0, find_companion(valet).youkon[slot]);
-        add_sheet(holders, *system, valet, valet_line_t::youkon, change);
+        std::array<std::int32_t, 4> taken = youkon_reset_moves(valet);
+        for (std::int32_t& value : taken) value = difference(0, value);
+        add_sheet(holders, *system, [&](balloon_viewer_t& viewer) { return show_valet_page_with_youkon_step(viewer, valet, taken, 4, 0); });
         return;
     }
     if (value->ReadInt() == kDistribute) {
@@ -567,7 +593,9 @@ void youriki_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
     else if (value->kind() == any::CAny::kInt32 && value->ReadInt() == kBackRow && system->balloon_viewer)
         add_page(holders, show_command_help(*system->balloon_viewer, kBackRow));
     add_money_preview(holders, *system, -youriki_price(valet(), rank, target));
-    add_sheet(holders, *system, valet(), valet_line_t::youriki, valet_change_t{0, {}, difference(target, rank)});
+    add_sheet(holders, *system, [&](balloon_viewer_t& viewer) {
+        return show_valet_page_with_youriki(viewer, valet(), difference(target, rank), valet_line_t::youriki);
+    });
     add_panel(holders, youriki_panel(valet(), difference(target, rank)));
 }
 

@@ -3,6 +3,7 @@
 // points. Every list is the camp's list menu with one row per valet; choosing a valet opens its
 // development menu beside the row, and a development ends in the growth report.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,7 +53,7 @@ public:
 
     // The list of one kind of row, with its caption and page label (texts of group 0).
     template <class Row>
-    class list_plugin_t final : public plugin_t {
+    class list_plugin_t : public plugin_t {
     public:
         list_plugin_t(system_t& system, text_id caption_text, text_id label_text)
             : plugin_t(system), caption_text_(caption_text), label_text_(label_text)
@@ -91,7 +92,12 @@ public:
         std::int32_t choose(itemlike_menu_t& list, core::frame_t& frame) const override;
         std::unique_ptr<itemlike_data_t> clone() const override { return std::make_unique<data_t>(*this); }
     };
-    using plugin_t = base_valets_menu_t::list_plugin_t<data_t>;
+    // While the buildup list is open the sheets tell the valets' best experience and level.
+    class plugin_t final : public base_valets_menu_t::list_plugin_t<data_t> {
+    public:
+        plugin_t(system_t& system, text_id caption_text, text_id label_text);
+        std::shared_ptr<bool> effect_flag = std::make_shared<bool>(true);
+    };
 
     buildup_menu_t(const pre_shared::self_t<buildup_menu_t>& self, system_t& system, const lineage_t& lineage, const data_t& row);
     bool node_flag() const override { return false; }
@@ -128,8 +134,10 @@ public:
     using plugin_t = base_valets_menu_t::list_plugin_t<data_t>;
 };
 
-// What a valet's youkon reset may return: all of it, or only what the pool still takes; the
-// rest stays in the slots, taken from the last slot first.
+// What a valet's youkon reset takes from each slot: all of it, or only what the pool still takes;
+// the rest stays in the slots, taken from the last slot first.
+std::array<std::int32_t, 4> youkon_reset_moves(std::int32_t valet);
+// Carries out the reset; what went back into the pool.
 std::int32_t reset_valet_youkon(std::int32_t valet);
 
 // Beside the youkon list: distribute (59), reset (58) and back (43).

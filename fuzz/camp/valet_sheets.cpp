@@ -7,8 +7,10 @@
 // the money must stay within their limits. The choice word is also graded as a resistance.
 #include <algorithm>
 #include <cstdlib>
+#include <array>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "base/debug_log.h"
 #include "battle/fuzz_tables.h"
@@ -189,15 +191,30 @@ void list_records()
 
 void develop(camp::balloon_viewer_t& viewer, std::int32_t valet, std::uint32_t choice)
 {
-    std::vector<camp::page_token_t> pages;
+    std::vector<camp::valet_sheet_t> pages;
+    const std::array<std::int32_t, 4> youkon{0, -5, 5, static_cast<std::int32_t>(choice)};
+    const std::pair<std::int32_t, std::int32_t> key{static_cast<std::int32_t>(choice), static_cast<std::int32_t>(choice >> 8)};
     for (std::int32_t line = 0; line <= 3; ++line) {
-        camp::valet_change_t change;
-        change.levels = static_cast<std::int32_t>(choice % 7) - 3;
-        change.ranks = line;
-        change.youkon = {0, -5, 5, static_cast<std::int32_t>(choice)};
-        pages.push_back(camp::show_valet_page(viewer, valet, static_cast<camp::valet_line_t>(line), change));
-        pages.push_back(camp::show_valet_page(viewer, valet, static_cast<camp::valet_line_t>(line)));
+        const auto kind = static_cast<camp::valet_line_t>(line);
+        const std::int32_t levels = static_cast<std::int32_t>(choice % 7) - 3;
+        pages.push_back(camp::show_valet_page(viewer, valet, kind));
+        pages.push_back(camp::show_valet_page_with_levels(viewer, valet, levels, kind));
+        pages.push_back(camp::show_valet_page_with_youriki(viewer, valet, line, kind));
+        pages.push_back(camp::show_valet_page_with_youkon(viewer, valet, youkon, kind));
+        pages.push_back(camp::show_valet_page_with_youkon_step(viewer, valet, youkon, line, levels * 5));
+        camp::valet_description_t spent = camp::valet_description_t::of(valet, false, kind);
+        spent.youriki = {line, static_cast<std::int32_t>(choice), true};
+        pages.push_back(camp::build_valet_description(viewer, levels, spent));
     }
+    pages.push_back(camp::show_valet_page_plain(viewer, valet));
+    pages.push_back(camp::show_valet_page_with_shortcut(viewer, valet, key));
+    // The buildup list's best-experience preview leaves the record as it was.
+    const auto flag = std::make_shared<bool>(true);
+    camp::buildup_flags().push_back(flag);
+    const bool known = companion_exists(valet);
+    const dvalet_record_t before = known ? find_companion(valet) : dvalet_record_t{};
+    pages.push_back(camp::show_valet_page_with_levels(viewer, valet, 1, camp::valet_line_t::buildup));
+    if (known && find_companion(valet).levels.exp != before.levels.exp) std::abort();
     // Any grade pair, NaN and infinities included.
     float amount = 0.0f;
     std::memcpy(&amount, &choice, sizeof amount);

@@ -2,6 +2,7 @@
 // its viewer over the camp, and the shortcut list's rows for each kind of slot.
 #include "camp/menus/shortcut_list.h"
 #include "camp/menus/shortcut_menus.h"
+#include "camp/unit_figure.h"
 
 #include <set>
 
@@ -589,7 +590,9 @@ TEST_F(Shortcuts, ASummonRowShowsTheCompanionsSheetAndFigure)
     camp::menu_node_t::holders_t holders;
     row(*list, 0).show_description(holders);
     ASSERT_NE(camp::running_camp()->balloon_viewer, nullptr);
-    EXPECT_EQ(holders.size(), 2u) << "the companion's sheet in the balloon and its figure";
+    EXPECT_EQ(holders.size(), 1u) << "the companion's sheet in the balloon, its figure with it";
+    const std::weak_ptr<void> figure = camp::show_figure(*camp::running_camp(), kFox);
+    EXPECT_FALSE(figure.expired()) << "the sheet holds the companion's figure";
 }
 
 }  // namespace

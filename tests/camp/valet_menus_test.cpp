@@ -416,14 +416,13 @@ TEST_F(ValetMenus, FiguresAreSharedByRaceWhileHeldAndNoneForRaceZero)
     camp::system_t& system = *list->system;
     EXPECT_EQ(camp::show_figure(system, 0), nullptr);
     // The list describes the fox under its cursor, figure included.
-    auto fox_figure = camp::show_figure(system, kBarnFox);
-    ASSERT_NE(fox_figure, nullptr);
-    EXPECT_NE(std::find(list->cursor_holders.begin(), list->cursor_holders.end(), fox_figure), list->cursor_holders.end());
+    const std::weak_ptr<void> fox_figure = camp::show_figure(system, kBarnFox);
+    EXPECT_FALSE(fox_figure.expired()) << "the sheet under the cursor holds the fox's figure";
 
     auto first = camp::show_figure(system, kBarnOwl);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(camp::show_figure(system, kBarnOwl), first) << "one figure per race";
-    EXPECT_NE(first, fox_figure);
+    EXPECT_NE(first, fox_figure.lock());
     // Nothing but the handles keeps a figure: dropped, it is gone, and the next request makes
     // a fresh one.
     const std::weak_ptr<void> dropped = first;

@@ -3,7 +3,15 @@
 #include "camp/valet_sheet.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
 
+#include "battle/text/battle_text_links.h"
+#include "battle/text/battle_texts.h"
 #include "camp/balloon_fixture.h"
 #include "camp/valet_resistances.h"
 #include "script/host/script_variables.h"
@@ -125,7 +133,7 @@ TEST_F(ValetSheet, TheResistanceLineShowsTheGradeAChangeLeadsToAndBrightensARise
                                   passive_row({.source = kSheetFox, .kind = 3, .p1 = kSheetPoison, .factor = 0.5f, .skill = kSheetSpark}),
                                   passive_row({.source = kSheetFox, .kind = 3, .p1 = kSheetStun, .factor = 0.5f}),
                                   passive_row({.source = kSheetFox, .kind = 138, .p1 = 77})}));
-    const page_token_t page = show_valet_page(*viewer, kSheetFox, valet_line_t::youriki, valet_change_t{0, {}, 1});
+    const page_token_t page = show_valet_page_with_youriki(*viewer, kSheetFox, 1, valet_line_t::youriki);
     const std::vector<test::shown_text_t> shown_texts = shown();
     // Columns are ten pixels, placed on whole pixels.
     const test::shown_text_t* label = find(shown_texts, u"[3f7f3f]Resist");
@@ -164,10 +172,11 @@ TEST_F(ValetSheet, ValuesCountTheBonusesTheConsideredYoukonAndRankBring)
     folder.write("btPassive", fld1_of(std::vector{
                                   passive_row({.source = kSheetFox, .kind = 1, .p1 = 2, .addend = 4.0f, .skill = kSheetSpark}),
                                   passive_row({.source = 0x2c010101, .kind = 1, .p1 = 1, .addend = 3.0f})}));
-    valet_change_t change;
-    change.youkon = {0, 5, 0, 0};
-    change.ranks = 1;
-    const page_token_t page = show_valet_page(*viewer, kSheetFox, valet_line_t::youkon, change);
+    const std::array<std::int32_t, 4> added{0, 5, 0, 0};
+    valet_description_t description = valet_description_t::of(kSheetFox, false, valet_line_t::youkon);
+    description.youkon = {&added, 4, 0, false};
+    description.youriki = {1, 0, true};
+    const page_token_t page = build_valet_description(*viewer, -2, description);
     const std::vector<test::shown_text_t> shown_texts = shown();
     const test::shown_text_t* second = find(shown_texts, u"[3f7fff]3");
     const test::shown_text_t* third = find(shown_texts, u"[3f7fff]4");
@@ -196,11 +205,7 @@ TEST_F(ValetSheet, AfterAYoukonStepTheColoursTellWhatTheStepDid)
     // +5 from nothing reaches slot 1's first level; -5 from 10 leaves it reached.
     for (const case_t& c : {case_t{5, u"[3f7fff]3", u"[3f7fff]5[] / 50"}, case_t{-5, u"3", u"[ff3f3f]5[] / 50"},
                             case_t{0, u"[3f7fff]3", u"[3f7fff]5[] / 50"}}) {
-        valet_change_t change;
-        change.youkon = {0, 5, 0, 0};
-        change.youkon_slot = c.step != 0 ? 1 : 4;
-        change.youkon_step = c.step;
-        const page_token_t page = show_valet_page(*viewer, kSheetFox, valet_line_t::youkon, change);
+        const page_token_t page = show_valet_page_with_youkon_step(*viewer, kSheetFox, {0, 5, 0, 0}, c.step != 0 ? 1 : 4, c.step);
         const std::vector<test::shown_text_t> shown_texts = shown();
         const test::shown_text_t* value = find(shown_texts, c.value);
         ASSERT_NE(value, nullptr) << c.step;
@@ -237,6 +242,141 @@ TEST_F(ValetSheet, TheExperienceToTheNextLevelIsNoneOnADifficultyWithoutExperien
     SetVar("Difficulty", 0);
 }
 
+TEST_F(ValetSheet, InTheBuildupListTheSheetTellsTheBestExperienceAndLeavesTheRecordAsItWas)
+{
+    std::vector<info::levelinf_t> levels;
+    for (int n = 0; n < 30; ++n) {
+        auto record = blank<info::levelinf_t>();
+        record.exp = n <= 1 ? 0 : 100 * (n - 1);
+        levels.push_back(record);
+    }
+    folder.write("btLevel", fld1_of(levels));
+    ResetGameData();
+    struct case_t {
+        const char* what;
+        bool list_open;
+        std::int32_t best;
+        std::u16string next;
+    };
+    // Level 5 with 420 experience needs 80 more; the best experience 950 (level 10) needs 50.
+    for (const case_t& c : {case_t{"the best experience", true, 950, u"50"}, case_t{"no best recorded", true, 0, u"80"},
+                            case_t{"the list closed", false, 950, u"80"}}) {
+        dvalet_record_t& fox = dvalet_section_for_update()[kSheetFox];
+        fox.kind_id = kSheetFox;
+        fox.levels.level = 5;
+        fox.levels.exp = 420;
+        auto& best = store_sections().bexp.for_update();
+        best.erase(kSheetFox);
+        if (c.best != 0) best[kSheetFox] = c.best;
+        const auto flag = std::make_shared<bool>(c.list_open);
+        buildup_flags().push_back(flag);
+        const page_token_t page = show_valet_page(*viewer, kSheetFox, valet_line_t::buildup);
+        const std::vector<test::shown_text_t> shown_texts = shown();
+        const auto next = std::find_if(shown_texts.begin(), shown_texts.end(), [](const test::shown_text_t& t) {
+            return t.align == 1 && t.x == 150.0f && t.y > 100.0f;
+        });
+        ASSERT_NE(next, shown_texts.end()) << c.what;
+        EXPECT_EQ(next->text, c.next) << c.what;
+        // The level line keeps the level the valet has now.
+        EXPECT_NE(find(shown_texts, u"5"), nullptr) << c.what;
+        EXPECT_EQ(find_companion(kSheetFox).levels.exp, 420) << c.what;
+        EXPECT_EQ(find_companion(kSheetFox).levels.level, 5) << c.what;
+    }
+}
+
+TEST_F(ValetSheet, TheYourikiAndYoukonLinesShowWhatTheChangeConsidered)
+{
+    store_sections().vyriki.for_update()[kSheetFox] = 10;
+    dvalet_section_for_update()[kSheetFox].youkon = {0, 20, 0, 0};
+    {
+        valet_description_t description = valet_description_t::of(kSheetFox, false, valet_line_t::none);
+        description.youriki = {1, 3, true};
+        const page_token_t page = build_valet_description(*viewer, -2, description);
+        EXPECT_NE(find(shown(), u"[ff3f3f]7[] /"), nullptr) << "points a rank spends fall";
+    }
+    {
+        const page_token_t page = show_valet_page(*viewer, kSheetFox, valet_line_t::youriki);
+        const std::vector<test::shown_text_t> shown_texts = shown();
+        EXPECT_NE(find(shown_texts, u"10[] /"), nullptr);
+        EXPECT_NE(find(shown_texts, u"20[] / 50"), nullptr);
+    }
+    {
+        // Whole values stand for the youkon, uncoloured, whatever the valet holds.
+        const page_token_t page = show_valet_page_with_youkon(*viewer, kSheetFox, {0, 2, 3, 0}, valet_line_t::youkon);
+        EXPECT_NE(find(shown(), u"5[] / 50"), nullptr);
+    }
+    {
+        // Slots summing to 20 with 15 pending: the total against the limit, rising.
+        dvalet_section_for_update()[kSheetFox].youkon = {0, 10, 10, 0};
+        const page_token_t page = show_valet_page_with_youkon_step(*viewer, kSheetFox, {0, 5, 5, 5}, 4, 0);
+        EXPECT_NE(find(shown(), u"[3f7fff]35[] / 50"), nullptr);
+        dvalet_section_for_update()[kSheetFox].youkon = {0, 20, 0, 0};
+    }
+    {
+        // A reset's preview: what it takes back, in red.
+        const page_token_t page = show_valet_page_with_youkon_step(*viewer, kSheetFox, {0, -20, 0, 0}, 4, 0);
+        EXPECT_NE(find(shown(), u"[ff3f3f]0[] / 50"), nullptr);
+    }
+}
+
+TEST_F(ValetSheet, RankSkillsStandBesideTheirRankAndTheOthersInTwoColumns)
+{
+    const texts_t texts({{{1, kSheetThorn, 0}, u"Thorn"}, {{1, kSheetGust, 0}, u"Gust"}, {{0, 105, 0}, u"???"}});
+    // Three youriki ranks: the spark's rank 1 is within the fox's reach.
+    const rothmel::test::tuning_t tuning(std::map<std::uint32_t, double>{{197, 3.0}});
+    std::vector<info::levelinf_t> levels;
+    for (int n = 0; n < 30; ++n) {
+        auto record = blank<info::levelinf_t>();
+        record.exp = n <= 1 ? 0 : 100 * (n - 1);
+        levels.push_back(record);
+    }
+    folder.write("btLevel", fld1_of(levels));
+    ResetGameData();
+    dvalet_record_t& fox = dvalet_section_for_update()[kSheetFox];
+    fox.kind_id = kSheetFox;
+    fox.levels.level = 5;
+    fox.levels.exp = 400;
+    const page_token_t page = show_valet_page(*viewer, kSheetFox, valet_line_t::none);
+    const std::vector<test::shown_text_t> shown_texts = shown();
+    const test::shown_text_t* thorn = find(shown_texts, u"Thorn");
+    const test::shown_text_t* gust = find(shown_texts, u"Gust");
+    ASSERT_NE(thorn, nullptr);
+    ASSERT_NE(gust, nullptr);
+    EXPECT_FLOAT_EQ(thorn->x, 355.0f);
+    EXPECT_FLOAT_EQ(gust->x, 355.0f);
+    EXPECT_GT(gust->y, thorn->y);
+    // The rank-1 skill beside the first line, the level-20 one beside the gust: both not reached.
+    std::vector<test::shown_text_t> unknown;
+    std::copy_if(shown_texts.begin(), shown_texts.end(), std::back_inserter(unknown),
+                 [](const test::shown_text_t& t) { return t.text == u"???"; });
+    ASSERT_EQ(unknown.size(), 2u) << ::testing::PrintToString(shown_texts);
+    const auto at = [&](float x) {
+        return std::find_if(unknown.begin(), unknown.end(), [&](const test::shown_text_t& t) { return std::abs(t.x - x) < 0.51f; });
+    };
+    ASSERT_NE(at(695.0f), unknown.end());
+    ASSERT_NE(at(525.0f), unknown.end());
+    EXPECT_FLOAT_EQ(at(695.0f)->y, thorn->y);
+    EXPECT_FLOAT_EQ(at(525.0f)->y, gust->y);
+}
+
+TEST_F(ValetSheet, TheShortcutNoteStandsOnTheFirstLine)
+{
+    const texts_t texts({{{1, kSheetFox, 0}, u"Fox"}, {{0, 138, 0}, u"Key %s"}});
+    // The main character holds the item in slot 1.
+    set_ivalue(0, 10);
+    store_sections().shortcut.for_update()[0] = 0x101;
+    const page_token_t plain = show_valet_page_plain(*viewer, kSheetFox);
+    EXPECT_EQ(find(shown(), u"Key 1"), nullptr);
+    const page_token_t page = show_valet_page_with_shortcut(*viewer, kSheetFox, {0x101, 0});
+    const std::vector<test::shown_text_t> shown_texts = shown();
+    const test::shown_text_t* name = find(shown_texts, u"Fox");
+    const test::shown_text_t* note = find(shown_texts, u"Key 1");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(note, nullptr);
+    EXPECT_FLOAT_EQ(note->y, name->y);
+    EXPECT_NEAR(note->x, 300.0f, 0.51);
+}
+
 TEST_F(ValetSheet, ATraitSkillNamesTheValetsOwnPassivesOnceEach)
 {
     const texts_t texts({{{1, kSheetThorn, 0}, u"Thorn"}, {{1, kSheetGust, 0}, u"Gust"}, {{1, kSheetSpark, 0}, u"Spark"},
@@ -262,6 +402,38 @@ TEST_F(ValetSheet, ATraitSkillNamesTheValetsOwnPassivesOnceEach)
     EXPECT_EQ(std::count(names.begin(), names.end(), u"Gust"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), u"???"), static_cast<std::ptrdiff_t>(names.size() - 1));
     EXPECT_GE(names.size(), 2u) << "the level-20 skill is listed, not reached";
+}
+
+// The demo's companion as the barn shows it, from the built demo tables and texts: it stands
+// strong against the first marked condition, weak to the second element, and the youriki rank
+// that teaches its howl raises its resistance to the second condition.
+TEST_F(ValetSheet, TheDemoCompanionsSheetGradesItsResistances)
+{
+    const std::filesystem::path stage = std::filesystem::path(ROTHMEL_BINARY_DIR) / "demo/stage";
+    ASSERT_TRUE(std::filesystem::exists(stage / "data/btUnit.dat")) << "the demo data is not built (demo_data)";
+    const auto bytes = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return rothmel::test::bytes_t(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const std::string table : {"btUnit", "btMaster", "btSkill", "btPassive", "btCondition", "btImage"})
+        folder.write(table, bytes(stage / "data" / (table + ".dat")));
+    folder.write("btText", bytes(stage / "en-US/data/btText.dat"));
+    battle::bttext_reset();
+    battle::install_battle_text_readers();
+    ResetGameData();
+    dvalet_record_t& companion = dvalet_section_for_update()[kSheetFox];
+    companion.kind_id = kSheetFox;
+    companion.levels.level = 1;
+
+    const page_token_t page = show_valet_page_with_youriki(*viewer, kSheetFox, 1, valet_line_t::youriki);
+    const std::vector<test::shown_text_t> shown_texts = shown();
+    install_battle_text_reader(nullptr);
+    battle::bttext_reset();
+    for (const std::u16string& expected : {std::u16string(u"[3f7f3f]Resist"), std::u16string(u"[3f7f3f]{15}"),
+                                           std::u16string(u"[0000f0]Strong"), std::u16string(u"[3f7f3f]{16}"),
+                                           std::u16string(u"[6ab5ff]Resists"), std::u16string(u"[3f7f3f]{19}"),
+                                           std::u16string(u"[f00000]Weak"), std::u16string(u" Sure-footed")})
+        EXPECT_NE(find(shown_texts, expected), nullptr) << std::string(expected.begin(), expected.end());
 }
 
 TEST_F(ValetSheet, ARecordlessValetHasNoSheetAndNoSkills)

@@ -1,7 +1,8 @@
 // The barn at the entrance, driven by the player's keys: the sixth row of the entrance's choice
 // opens it. Youriki lists the companion with its sheet in the balloon (its green labels drawn at
 // the bottom of the screen); its first rank is bought from the purse (300 of the start's 1000),
-// the growth report tells what the companion learnt, and Escape leads back to the choice. Youkon
+// the growth report tells what the companion learnt, and Escape leads back to the choice. The
+// sheet's resistance line shows the companion's grades in their colours. Youkon
 // shows the youkon panel at the left; Right on the first slot, which held 10, sets 5 of the
 // pool's 20 aside for it, and "yes" pays 50, plays the development effect and reports the bonus
 // reached at 15.
@@ -24,22 +25,34 @@ constexpr const char* kBarnOffered = "[demo] start: offers the entrance's facili
 
 bool BarnLogged(const game_home_t& home, const char* what) { return CountLogged(home, what) > 0; }
 
-// Pixels of the green labels (0x3f7f3f, softened at their edges) of the sheet and the panels in
-// a part of the window.
-std::size_t GreenPixelsIn(const window_pixels_t& pixels, int left, int top, int right, int bottom)
+// Pixels of a text colour (softened at the letters' edges) in a part of the window.
+std::size_t ColourPixelsIn(const window_pixels_t& pixels, std::uint32_t colour, int left, int top, int right, int bottom)
 {
+    const auto channel = [](std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xff); };
     std::size_t count = 0;
     for (int y = std::max(top, 0); y < std::min(bottom, pixels.height); ++y)
         for (int x = std::max(left, 0); x < std::min(right, pixels.width); ++x) {
             const std::uint32_t rgb = pixels.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width) + static_cast<std::size_t>(x)];
-            const int r = static_cast<int>((rgb >> 16) & 0xff), g = static_cast<int>((rgb >> 8) & 0xff), b = static_cast<int>(rgb & 0xff);
-            if (std::abs(r - 0x3f) < 24 && std::abs(g - 0x7f) < 24 && std::abs(b - 0x3f) < 24) ++count;
+            if (std::abs(channel(rgb, 16) - channel(colour, 16)) < 24 && std::abs(channel(rgb, 8) - channel(colour, 8)) < 24 &&
+                std::abs(channel(rgb, 0) - channel(colour, 0)) < 24)
+                ++count;
         }
     return count;
 }
 
+// Pixels of the green labels (0x3f7f3f) of the sheet and the panels in a part of the window.
+std::size_t GreenPixelsIn(const window_pixels_t& pixels, int left, int top, int right, int bottom)
+{
+    return ColourPixelsIn(pixels, 0x3f7f3f, left, top, right, bottom);
+}
+
 // The sheet's labels in the lower third of a 1280 x 720 window, where the balloon stands.
 std::size_t SheetLabelPixels(const window_pixels_t& pixels) { return GreenPixelsIn(pixels, 0, pixels.height * 2 / 3, pixels.width, pixels.height); }
+
+// The sheet's resistance grades in the lower third, left of the figure: "Strong" in blue
+// (0x0000f0) and "Weak" in red (0xf00000).
+std::size_t StrongGradePixels(const window_pixels_t& pixels) { return ColourPixelsIn(pixels, 0x0000f0, 0, pixels.height * 2 / 3, 1000, pixels.height); }
+std::size_t WeakGradePixels(const window_pixels_t& pixels) { return ColourPixelsIn(pixels, 0xf00000, 0, pixels.height * 2 / 3, 1000, pixels.height); }
 
 // The youkon panel's slot titles at the left, about logical (192, 360), above the sheet.
 std::size_t PanelTitlePixels(const window_pixels_t& pixels) { return GreenPixelsIn(pixels, 40, 280, 344, 440); }
@@ -81,13 +94,21 @@ TEST(CampBarn, TheCompanionsFirstYourikiRankIsBoughtAndReported)
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(OpenBarn(home, window)) << LogTail(home);
-    const std::size_t green_before = SheetLabelPixels(WindowPixels(window));
+    const window_pixels_t before = WindowPixels(window);
+    const std::size_t green_before = SheetLabelPixels(before);
+    const std::size_t strong_before = StrongGradePixels(before);
+    const std::size_t weak_before = WeakGradePixels(before);
 
     // Youriki: the list opens on the companion, whose sheet fills the balloon.
     ASSERT_TRUE(PressUntilLogged(home, window, "Camp: list of", {"Down", "Down", "Return"})) << LogTail(home);
     EXPECT_TRUE(WaitUntil(30s, [&] { return BarnLogged(home, "Camp: cursor on item 0x01000010"); })) << LogTail(home);
     EXPECT_TRUE(WaitUntil(30s, [&] { return SheetLabelPixels(WindowPixels(window)) > green_before + 60; }, kPicturePoll))
         << "the sheet's labels: " << green_before << " green pixels before";
+    // Its resistance line grades the companion: strong against one condition, weak to one element.
+    EXPECT_TRUE(WaitUntil(30s, [&] {
+        const window_pixels_t shown = WindowPixels(window);
+        return StrongGradePixels(shown) > strong_before + 10 && WeakGradePixels(shown) > weak_before + 10;
+    }, kPicturePoll)) << "the grades: " << strong_before << " blue and " << weak_before << " red pixels before";
 
     // The youriki menu opens on its one open rank; Return buys it.
     ASSERT_TRUE(PressUntilLogged(home, window, "Camp: youriki rank of 0x01000010 raised to 1, money 700", {"Return", "Return"}))
