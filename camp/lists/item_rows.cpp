@@ -143,7 +143,8 @@ void item_data_t::preview_raise(holders_t& holders, const info::skillinf_t& skil
     if ((kind != 7 && kind != 8) || member == 0) return;
     const item_t* worn = worn_of_kind(member, kind);
     if (worn == nullptr) return;
-    const std::int64_t limit = config::tuning_int(kPlusLimitValue, kPlusLimitDefault);
+    // A limit below zero from the data allows no plus at all rather than an empty range.
+    const std::int64_t limit = std::max<std::int64_t>(0, config::tuning_int(kPlusLimitValue, kPlusLimitDefault));
     const auto raised_plus =
         static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{raise->params[0]} + worn->plus(), -limit, limit));
     if (raised_plus == worn->plus()) return;

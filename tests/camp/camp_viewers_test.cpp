@@ -17,6 +17,7 @@
 #include "camp/viewers/money_viewer.h"
 #include "tests/camp/camp_fixture.h"
 #include "zentlib/data/data_fixture.h"
+#include "zentlib/data/tuning_values.h"
 #include "zentlib/store/game_reset.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/store_rules_fixture.h"
@@ -313,6 +314,7 @@ TEST_F(CampViewers, ARaisingToolPreviewsTheWornPieceRaised)
         std::int32_t piece_kind;
         bool worn;
         std::optional<std::int32_t> previewed_plus;
+        std::int32_t limit = 99;
     } cases[] = {
         {"a worn sword +2 raised by 3", 2, 14, 7, true, 5},
         {"near the limit", 98, 14, 7, true, 99},
@@ -321,8 +323,14 @@ TEST_F(CampViewers, ARaisingToolPreviewsTheWornPieceRaised)
         {"a tool for another kind of piece", 2, 14, 9, true, std::nullopt},
         {"nothing of the kind worn", 2, 14, 7, false, std::nullopt},
         {"a tool of another effect", 2, 15, 7, true, std::nullopt},
+        {"a limit below zero from the data allows no plus", 2, 14, 7, true, 0, -5},
     };
+    static std::int32_t plus_limit = 99;
+    static const config::tuning_reader_t reader{[](std::uint32_t id, std::int32_t fallback) { return id == 10 ? plus_limit : fallback; },
+                                                [](std::uint32_t, float fallback) { return fallback; }};
+    config::install_tuning_reader(&reader);
     for (const case_t& c : cases) {
+        plus_limit = c.limit;
         auto blade = item_record(kSword, 7);
         blade.stack_limit = 1;
         auto hero = item_record(1, 1);
@@ -352,15 +360,16 @@ TEST_F(CampViewers, ARaisingToolPreviewsTheWornPieceRaised)
             EXPECT_EQ(io->last_candidate->plus(), *c.previewed_plus) << c.what;
             EXPECT_EQ(io->last_candidate->owner(), 0) << c.what << ": taken off its wearer";
             EXPECT_TRUE(io->last_compare) << c.what;
-            EXPECT_EQ(row(viewer, 92).size(), 4u) << c.what << ": the first value changes";
+            EXPECT_EQ(row(viewer, 140).size(), 4u) << c.what << ": the panel shows the preview";
         } else {
             EXPECT_FALSE(io->last_candidate.has_value()) << c.what;
-            EXPECT_EQ(row(viewer, 92).size(), 2u) << c.what;
+            EXPECT_EQ(row(viewer, 140).size(), 2u) << c.what;
         }
         holders.clear();
         top_menu()->close_all();
         for (int frame = 0; frame < 60 && step_camp(); ++frame) {}
     }
+    config::install_tuning_reader(nullptr);
 }
 
 // The refine list underlines the value a refine raises: the fourth for a member whose unit
