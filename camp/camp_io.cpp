@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 
-#include "app/main_window.h"
 #include "base/debug_log.h"
 #include "base/file_names.h"
 #include "camp/camp_links.h"
@@ -59,6 +59,17 @@ bool usable_skill(const item_t& entry, std::int32_t use_kind)
     return skill != nullptr && (skill->kind == 15 || (skill->kind == 14 && use_kind == 4));
 }
 
+// A field of view or distance from the data; one outside (0, limit) would make the figures'
+// view degenerate, so the default stands in (logged).
+float view_value(std::uint32_t id, float fallback, float limit)
+{
+    const float value = config::tuning_float(id, fallback);
+    if (std::isfinite(value) && value > 0.0f && value < limit) return value;
+    DebugPrintf("camp: tuning value %u (%g) cannot set up the figures' view; %g is used", id, static_cast<double>(value),
+                static_cast<double>(fallback));
+    return fallback;
+}
+
 }  // namespace
 
 // The figure layer of the camp screens, over the facility's background picture when it has one.
@@ -86,7 +97,8 @@ public:
 private:
     void load_background(const std::u16string& name)
     {
-        const std::u16string path = CreateFileName(17, name.c_str());
+        // Background pictures live where the scenes' do.
+        const std::u16string path = CreateFileName(17, (u"visual\\" + name).c_str());
         if (path.empty() || FAILED(D3D_LoadTexture(&background_, path.c_str(), 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED))) {
             DebugPrintf("camp: the background picture \"%s\" cannot be loaded; the figures show without it",
                         CampLogText(name).c_str());
@@ -112,11 +124,13 @@ private:
     void look_at_the_figures()
     {
         core::camera_block_t& block = *camera->block;
-        const _FLDPERS perspective{config::tuning_float(kFigureFov, kDefaultFigureFov), static_cast<float>(screenAspect), 1.0f,
-                                   2000.0f};
+        const auto [width, height] = D3D_BackBufferSize();
+        const float aspect = height != 0 ? static_cast<float>(width) / static_cast<float>(height) : 16.0f / 9.0f;
+        const float fov = view_value(kFigureFov, kDefaultFigureFov, 3.1415926f);
+        const _FLDPERS perspective{fov, aspect, 1.0f, 2000.0f};
         graphic::raw_camera_t view;
         view.pitch = config::tuning_float(kFigurePitch, kDefaultFigurePitch);
-        view.distance = config::tuning_float(kFigureDistance, kDefaultFigureDistance);
+        view.distance = view_value(kFigureDistance, kDefaultFigureDistance, 2000.0f);
         SetFieldPerspective(block.current_setting, perspective);
         SetFieldCamera(block.current_setting, view);
         block.field_setting = block.current_setting;
