@@ -1,13 +1,24 @@
 #include "camp/camp_io.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cmath>
 
 #include "base/debug_log.h"
+#include "base/file_names.h"
+#include "camp/camp_links.h"
 #include "camp/text/description_texts.h"
 #include "camp/viewers/captions.h"
+#include "framework/camera.h"
 #include "framework/core.h"
+#include "framework/field_setting.h"
 #include "framework/layer3d.h"
+#include "framework/shared_records.h"
+#include "graphics/device/d3d_application.h"
+#include "graphics/device/state_guards.h"
+#include "graphics/device/texture.h"
+#include "ui/device_guards.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tuning_values.h"
@@ -23,6 +34,13 @@ constexpr std::int32_t kMainCharacter = 10;
 constexpr std::uint32_t kFigureScale = 81;
 constexpr std::uint32_t kPlayerTp = 3;
 constexpr std::uint32_t kMpVariable = 14;
+// The figure layer's view: field of view, pitch and distance (25 degrees, 40 degrees, 70).
+constexpr std::uint32_t kFigureFov = 78;
+constexpr std::uint32_t kFigurePitch = 79;
+constexpr std::uint32_t kFigureDistance = 80;
+constexpr float kDefaultFigureFov = 0.43633232f;
+constexpr float kDefaultFigurePitch = 0.6981317f;
+constexpr float kDefaultFigureDistance = 70.0f;
 
 // The carried entry at the index for a change, or null (logged) when the index lies outside.
 item_t* carried_entry(std::int32_t index, const char* operation)
@@ -41,21 +59,97 @@ bool usable_skill(const item_t& entry, std::int32_t use_kind)
     return skill != nullptr && (skill->kind == 15 || (skill->kind == 14 && use_kind == 4));
 }
 
+// A field of view or distance from the data; one outside (0, limit) would make the figures'
+// view degenerate, so the default stands in (logged).
+float view_value(std::uint32_t id, float fallback, float limit)
+{
+    const float value = config::tuning_float(id, fallback);
+    if (std::isfinite(value) && value > 0.0f && value < limit) return value;
+    DebugPrintf("camp: tuning value %u (%g) cannot set up the figures' view; %g is used", id, static_cast<double>(value),
+                static_cast<double>(fallback));
+    return fallback;
+}
+
 }  // namespace
 
-// The figure layer of the camp screens, drawn above every menu.
+// The figure layer of the camp screens, over the facility's background picture when it has one.
 class camp_io_t::holder3d_t final : public draw::node_t, public core::has_3d_t {
 public:
-    explicit holder3d_t(core::core_t& core) : draw::node_t(kHolderOrder, 1.0f)
+    holder3d_t(core::core_t& core, const std::u16string& background_name) : draw::node_t(kHolderOrder, 1.0f)
     {
         attach(&core);
         load_field_map([](const loader_record_t&) { return true; });
+        if (!background_name.empty()) load_background(background_name);
+        look_at_the_figures();
     }
+    ~holder3d_t() override { ReleaseTextureRef(background_); }
 
     void draw(draw::context_t&) override
     {
+        SetWorldTransform(*worldIdentity());
+        if (background_ != nullptr) draw_background();
         render([] {}, [](LAYER) {});
     }
+
+    bool has_background() const { return background_ != nullptr; }
+    const std::array<D3DScreenVertex, 4>& background_quad() const { return quad_; }
+
+private:
+    void load_background(const std::u16string& name)
+    {
+        // Background pictures live where the scenes' do.
+        const std::u16string path = CreateFileName(17, (u"visual\\" + name).c_str());
+        if (path.empty() || FAILED(D3D_LoadTexture(&background_, path.c_str(), 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED))) {
+            DebugPrintf("camp: the background picture \"%s\" cannot be loaded; the figures show without it",
+                        CampLogText(name).c_str());
+            background_ = nullptr;
+            return;
+        }
+        const auto [width, height] = D3D_BackBufferSize();
+        const float w = static_cast<float>(width) - 0.5f;
+        const float h = static_cast<float>(height) - 0.5f;
+        const float u = background_->surfaceWidth != 0
+                            ? static_cast<float>(background_->imageWidth) / static_cast<float>(background_->surfaceWidth)
+                            : 1.0f;
+        const float v = background_->surfaceHeight != 0
+                            ? static_cast<float>(background_->imageHeight) / static_cast<float>(background_->surfaceHeight)
+                            : 1.0f;
+        quad_ = {D3DScreenVertex{-0.5f, -0.5f, 0.0f, 1.0f, 0xffffffff, 0.0f, 0.0f},
+                 D3DScreenVertex{w, -0.5f, 0.0f, 1.0f, 0xffffffff, u, 0.0f},
+                 D3DScreenVertex{w, h, 0.0f, 1.0f, 0xffffffff, u, v},
+                 D3DScreenVertex{-0.5f, h, 0.0f, 1.0f, 0xffffffff, 0.0f, v}};
+    }
+
+    // The figures are seen from a fixed camera over the origin, at once (no glide).
+    void look_at_the_figures()
+    {
+        core::camera_block_t& block = *camera->block;
+        const auto [width, height] = D3D_BackBufferSize();
+        const float aspect = height != 0 ? static_cast<float>(width) / static_cast<float>(height) : 16.0f / 9.0f;
+        const float fov = view_value(kFigureFov, kDefaultFigureFov, 3.1415926f);
+        const _FLDPERS perspective{fov, aspect, 1.0f, 2000.0f};
+        graphic::raw_camera_t view;
+        view.pitch = config::tuning_float(kFigurePitch, kDefaultFigurePitch);
+        view.distance = view_value(kFigureDistance, kDefaultFigureDistance, 2000.0f);
+        SetFieldPerspective(block.current_setting, perspective);
+        SetFieldCamera(block.current_setting, view);
+        block.field_setting = block.current_setting;
+        block.target_perspective = std::make_shared<_FLDPERS>(perspective);
+        block.target_camera = std::make_shared<graphic::raw_camera_t>(view);
+    }
+
+    void draw_background() const
+    {
+        IDirect3DDevice9* device = D3D_Device();
+        if (device == nullptr) return;
+        menu2::scoped_fvf_t fvf(D3DScreenVertex::kFvf);
+        texture_stage_guard_t stage;
+        stage.set(background_->texture);
+        device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad_.data(), sizeof(D3DScreenVertex));
+    }
+
+    D3DTexture* background_ = nullptr;
+    std::array<D3DScreenVertex, 4> quad_{};
 };
 
 camp_io_t::camp_io_t() = default;
@@ -72,10 +166,16 @@ void camp_io_t::attach_scene(system_t* scene, core::core_t* core, std::u16string
 core::has_3d_t* camp_io_t::get_3d_layer()
 {
     if (!holder_ && core_ != nullptr) {
-        holder_ = std::make_shared<holder3d_t>(*core_);
+        holder_ = std::make_shared<holder3d_t>(*core_, background_name_);
         core_->draw_nodes.enter(std::shared_ptr<draw::node_t>(holder_));
     }
     return holder_.get();
+}
+
+std::optional<std::array<D3DScreenVertex, 4>> camp_io_t::figure_background() const
+{
+    if (!holder_ || !holder_->has_background()) return std::nullopt;
+    return holder_->background_quad();
 }
 
 double camp_io_t::get_display_rate() { return config::tuning_float(kFigureScale, 1.0f); }

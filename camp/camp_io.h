@@ -4,11 +4,14 @@
 // -1, nothing), and owns the figure holder: the 3D layer in which camp screens show unit
 // figures over the facility's background picture.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "graphics/device/texture.h"
 #include "zentlib/store/data_io.h"
 
 namespace rothmel::core {
@@ -22,7 +25,7 @@ class system_t;
 class camp_io_t : public data::io_t {
 public:
     class holder3d_t;
-    // Draw order of the figure holder: above every camp menu.
+    // Draw order of the figure holder: first of the camp's drawing, behind every menu.
     static constexpr std::int32_t kHolderOrder = static_cast<std::int32_t>(0x80000001u);
 
     camp_io_t();
@@ -59,6 +62,10 @@ public:
     result_id unequip_item(const item_ref_t& ref) override;
     // In the camp's captions; false without a camp scene.
     bool show_caption(const std::u16string& text, const std::shared_ptr<void>& owner, bool replace) override;
+
+    // What the figure holder draws behind the figures: the picture's quad over the back buffer,
+    // or nothing (no holder yet, no background name, or a picture that cannot be loaded).
+    std::optional<std::array<D3DScreenVertex, 4>> figure_background() const;
 
     system_t* system = nullptr;
 

@@ -1,5 +1,8 @@
 #include "camp/lists/item_rows.h"
 
+#include <algorithm>
+
+#include "battle/logic/actions/effect_list.h"
 #include "camp/balloon/balloon_viewer.h"
 #include "camp/camp_scene.h"
 #include "camp/text/checked_format.h"
@@ -19,6 +22,8 @@ constexpr std::int32_t kWearerIconBase = 0x21100000;
 constexpr std::uint32_t kEmphasisedStyle = 0x1a;
 constexpr std::uint32_t kPlusLimitValue = 10;
 constexpr std::int32_t kPlusLimitDefault = 99;
+// The effect kind that raises the plus of a worn piece: amount, then the piece's kind.
+constexpr std::int32_t kRaisePlusKind = 14;
 
 // The list's short form of a name: with the icon and the plus, the attribute words of kinds 7
 // and 8 as the lists show them.
@@ -73,6 +78,14 @@ const item_t* carried_at(const item_data_t::holding_t& held)
     return held.index < items.records.size() ? &items.records[held.index] : nullptr;
 }
 
+// The first carried piece of the kind the member wears, or null.
+const item_t* worn_of_kind(std::int32_t member, std::int32_t kind)
+{
+    for (const item_t& record : items_container().view().records)
+        if (record.individual() && record.owner() == member && record.info != nullptr && record.info->type == kind) return &record;
+    return nullptr;
+}
+
 }  // namespace
 
 // Mode 1 compares the entry with what is worn; 2 shows a carried entry the member wears as it
@@ -109,17 +122,46 @@ void item_data_t::compare(holders_t& holders, std::int32_t mode, std::int32_t me
     }
 }
 
+void item_data_t::add_preview(holders_t& holders, const io_t::preview_t& preview) const
+{
+    if (preview.page) holders.push_back(preview.page);
+    if (preview.dim && system->balloon_viewer) holders.push_back(system->balloon_viewer->make_sheer(1));
+}
+
+// A stack whose use raises the plus of what the member wears (its first effect of kind 14):
+// the panel shows the worn piece as it would be after the use.
+void item_data_t::preview_raise(holders_t& holders, const info::skillinf_t& skill, std::int32_t member) const
+{
+    const info::skillinf_t* raise = nullptr;
+    for (const info::skillinf_t* effect : battle::logic::build_effect_list(skill))
+        if (effect->kind == kRaisePlusKind) {
+            raise = effect;
+            break;
+        }
+    if (raise == nullptr) return;
+    const std::int32_t kind = raise->params[1];
+    if ((kind != 7 && kind != 8) || member == 0) return;
+    const item_t* worn = worn_of_kind(member, kind);
+    if (worn == nullptr) return;
+    // A limit below zero from the data allows no plus at all rather than an empty range.
+    const std::int64_t limit = std::max<std::int64_t>(0, config::tuning_int(kPlusLimitValue, kPlusLimitDefault));
+    const auto raised_plus =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{raise->params[0]} + worn->plus(), -limit, limit));
+    if (raised_plus == worn->plus()) return;
+    item_t raised = *worn;
+    raised.words[1] = raised_plus;
+    raised.words[0] = 0;
+    holders.push_back(system->status_viewer->preview_equipment(raised, true, raised_plus > worn->plus() ? 1 : -1));
+}
+
 void item_data_t::describe(holders_t& holders, std::int32_t mode) const
 {
     if (system->io_raw == nullptr) return;
     if (item_known(entry)) {
         const std::int32_t member = get_ivalue(0);
-        if (!entry.individual())
-            if (const info::skillinf_t* skill = find_skillinf(entry.id)) {
-                const io_t::preview_t preview = system->io_raw->skill_preview(skill);
-                if (preview.page) holders.push_back(preview.page);
-                if (preview.dim && system->balloon_viewer) holders.push_back(system->balloon_viewer->make_sheer(1));
-            }
+        const info::skillinf_t* own_skill = find_skillinf(entry.id);
+        if (!entry.individual() && own_skill != nullptr) add_preview(holders, system->io_raw->skill_preview(own_skill));
+        if (system->status_viewer && !entry.individual() && own_skill != nullptr) preview_raise(holders, *own_skill, member);
         if (system->status_viewer && entry.info != nullptr && entry.info->type >= 7 && entry.info->type <= 9)
             compare(holders, mode, member);
     }

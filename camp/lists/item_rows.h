@@ -13,6 +13,10 @@
 #include "ui/any_value.h"
 #include "zentlib/store/item_container.h"
 
+namespace rothmel::info {
+struct skillinf_t;
+}
+
 namespace rothmel::core {
 struct frame_t;
 }
@@ -79,6 +83,10 @@ public:
     void compare(holders_t& holders, std::int32_t mode, std::int32_t member) const;
 
     item_t entry;
+
+private:
+    void add_preview(holders_t& holders, const io_t::preview_t& preview) const;
+    void preview_raise(holders_t& holders, const info::skillinf_t& skill, std::int32_t member) const;
 };
 
 // A row over an entry of one of the item containers.

@@ -13,8 +13,10 @@
 #include "camp/text/description_texts.h"
 #include "camp/text/item_description.h"
 #include "camp/viewers/money_viewer.h"
+#include "camp/viewers/status_viewer.h"
 #include "framework/frame.h"
 #include "ui/list_menu.h"
+#include "zentlib/data/table_lookups.h"
 #include "zentlib/store/chance_rules.h"
 #include "zentlib/store/item_rules.h"
 
@@ -32,6 +34,9 @@ constexpr std::int32_t kWeaponKind = 7;
 constexpr std::int32_t kLevelFont = 20;
 constexpr std::int32_t kLevelRowsShown = 10;
 constexpr std::uint32_t kMessageRowStyle = 2;
+// The unit record's flag byte at 72 (the fourth byte after the flag word's 69).
+constexpr std::size_t kFlagByte72 = 3;
+constexpr std::uint8_t kRefinesFourthValue = 0x40;
 
 std::int32_t saturate(std::int64_t value)
 {
@@ -103,6 +108,20 @@ std::int32_t refine_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t&
 {
     return open_listing_row_menu<refine_menu_t>(list, *this, frame, &refine_menu_t::levels_listed);
 }
+
+namespace {
+
+// A member whose unit record carries the flag grows its fourth value by refining, any other its
+// second; without a record nothing is underlined.
+std::shared_ptr<void> refined_value_remark(system_t& system)
+{
+    if (!system.status_viewer) return {};
+    const info::unitinf_t* record = find_unitinf(current_member());
+    if (record == nullptr) return {};
+    return system.status_viewer->remark((record->reserved_69[kFlagByte72] & kRefinesFourthValue) != 0 ? 3 : 1);
+}
+
+}  // namespace
 
 void refine_menu_t::plugin_t::menu_origin(D3DXVECTOR2& origin) const
 {
@@ -229,7 +248,9 @@ void refine_menu_t::refine(std::int32_t k, core::frame_t& frame)
 void InstallRefineMenu()
 {
     ListOpeners()[kRefineCommand] = [](command_menu_t& parent) {
-        return make_list(parent, std::make_unique<refine_menu_t::plugin_t>(*parent.system)) != nullptr;
+        auto plugin = std::make_unique<refine_menu_t::plugin_t>(*parent.system);
+        plugin->remark = refined_value_remark(*parent.system);
+        return make_list(parent, std::move(plugin)) != nullptr;
     };
 }
 

@@ -45,6 +45,9 @@ public:
         std::u16string caption() const override;
         bool has_close_row() const override { return true; }
         std::unique_ptr<itemlike_data_t> make_row(const item_t& entry, std::uint32_t index) override;
+
+        // The status row the refine raises, underlined while the list is open.
+        std::shared_ptr<void> remark;
     };
 
     refine_menu_t(const pre_shared::self_t<refine_menu_t>& self, system_t& system, const lineage_t& lineage, const data_t& row);

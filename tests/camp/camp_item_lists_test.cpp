@@ -499,5 +499,55 @@ TEST_F(ItemLists, AFullStorageBlocksStoringUnlessSomethingStacksOntoIt)
                     .box_empty);
 }
 
+// A row's name starts with its wearer's icon (image record 0x21100000 | wearer): "{00}" for an
+// unworn piece or a wearer without a record. A stack notes its count, a single piece only when
+// the item stacks at all.
+TEST_F(ItemLists, RowsShowTheWearersIconAndTheCountsOfStacks)
+{
+    auto herb = item_record(kLeafHerb, 6);
+    auto torch = item_record(kTorch, 10);
+    torch.stack_limit = 1;
+    auto sword = item_record(kLongSword, 7);
+    sword.stack_limit = 1;
+    folder.write("btUnit", fld1_of(std::vector{herb, torch, sword}));
+    auto icon = blank<imageinf_t>();
+    icon.id = 0x21100003;
+    icon.icon_code = 7;
+    folder.write("btImage", fld1_of(std::vector{icon}));
+    ResetGameData();
+    auto stack = [](std::int32_t id, std::int32_t count) {
+        item_t entry = make_item_ref(id, 2);
+        entry.stack.count = count;
+        return entry;
+    };
+    auto worn_by = [](std::int32_t wearer) {
+        item_t entry = make_item_ref(kLongSword, 2);
+        entry.words[0] = wearer;
+        return entry;
+    };
+    struct case_t {
+        const char* what;
+        item_t entry;
+        const char16_t* icon;
+        const char16_t* note;
+    } cases[] = {
+        {"worn by member 3", worn_by(3), u"{07}", u""},
+        {"worn by a member without an icon", worn_by(5), u"{00}", u""},
+        {"not worn", worn_by(0), u"{00}", u""},
+        {"a stack of three", stack(kLeafHerb, 3), u"{00}", u"x3"},
+        {"one piece of what stacks", stack(kLeafHerb, 1), u"{00}", u"x1"},
+        {"one piece of what does not stack", stack(kTorch, 1), u"{00}", u""},
+    };
+    camp::system_t* system = open(camp::make_shared_camp_t(0), std::make_shared<camp::camp_io_t>());
+    ASSERT_NE(system, nullptr);
+    for (const case_t& c : cases) {
+        const camp::belongings_menu_t::data_t row(*system, c.entry, 0);
+        EXPECT_EQ(row.name().substr(0, 4), c.icon) << c.what;
+        EXPECT_EQ(row.note(), c.note) << c.what;
+    }
+    top_menu()->close_all();
+    for (int frame = 0; frame < 60 && step_camp(); ++frame) {}
+}
+
 }  // namespace
 }  // namespace rothmel::test

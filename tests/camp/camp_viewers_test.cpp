@@ -5,15 +5,19 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "battle/text/battle_text_fixture.h"
 #include "camp/camp_io.h"
 #include "camp/lists/list_menu.h"
+#include "camp/menus/belongings_menu.h"
+#include "camp/menus/refine_menu.h"
 #include "camp/menus/trade_menus.h"
 #include "camp/viewers/captions.h"
 #include "camp/viewers/money_viewer.h"
 #include "tests/camp/camp_fixture.h"
 #include "zentlib/data/data_fixture.h"
+#include "zentlib/data/tuning_values.h"
 #include "zentlib/store/game_reset.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/store_rules_fixture.h"
@@ -35,8 +39,12 @@ public:
         out.best_level = best_level;
         out.missing = 25;
     }
-    void get_equip_preview(equip_preview_t& out, std::int32_t, const item_t* candidate, bool, std::uint32_t) override
+    void get_equip_preview(equip_preview_t& out, std::int32_t, const item_t* candidate, bool compare, std::uint32_t) override
     {
+        if (candidate != nullptr) {
+            last_candidate = *candidate;
+            last_compare = compare;
+        }
         out = {};
         out.values = {10, 20, 30, 40};
         if (candidate != nullptr) out.differences = {candidate->plus(), 0, -2, 0};
@@ -47,6 +55,9 @@ public:
     std::int32_t level = 5;
     std::int32_t best_level = 5;
     bool values_visible = true;
+    // The newest candidate asked about, and whether it was compared with what is worn.
+    std::optional<item_t> last_candidate;
+    bool last_compare = false;
 };
 
 item_t sword(std::int32_t plus)
@@ -74,7 +85,7 @@ protected:
         folder.write("btDifficulty", fld1_of(std::vector{gentle, strict}));
         folder.write("btText", battle::test::text_document(R"({"0": {"4": "->", "17": "?", "108": "{%02x}-",
             "109": "Money", "110": "Change", "111": "After", "151": "Youkon", "288": "Lv", "289": "best %d",
-            "290": "next %d"}})"));
+            "290": "next %d"}, "10": {"1": "Gentle"}})"));
         ResetGameData();
         set_ivalue(0, 1);
         set_ivalue(3, 500);
@@ -146,6 +157,25 @@ TEST_F(CampViewers, TheBestLevelShowsByTheDifficultysRule)
         top_menu()->close_all();
         for (int frame = 0; frame < 60 && step_camp(); ++frame) {}
     }
+}
+
+TEST_F(CampViewers, TheDifficultysNameShowsAtTheRightOfTheNameRow)
+{
+    struct case_t {
+        std::int32_t difficulty;
+        std::vector<std::u16string> right;
+    } cases[] = {{1, {u"Gentle"}}, {2, {}}, {0, {}}};
+    for (const case_t& c : cases) {
+        SetVar("Difficulty", c.difficulty);
+        camp::status_viewer_t& viewer = open_storage();
+        std::vector<std::u16string> right;
+        for (const auto& shown : viewer.shown_texts())
+            if (shown.y == 8.0f && shown.x == camp::status_viewer_t::kWidth) right.push_back(shown.text);
+        EXPECT_EQ(right, c.right) << "difficulty " << c.difficulty << " (2 has no name, 0 shows none)";
+        top_menu()->close_all();
+        for (int frame = 0; frame < 60 && step_camp(); ++frame) {}
+    }
+    SetVar("Difficulty", 0);
 }
 
 TEST_F(CampViewers, APreviewMarksTheChangedRowsAndTheNewerOneWins)
@@ -270,6 +300,107 @@ TEST_F(CampViewers, TheYoukonColumnShowsWhileWatchedWithItsPreview)
     pool.reset();
     viewer->advance(frame);
     EXPECT_FALSE(caption_shown(u"Youkon"));
+}
+
+// A stack whose use raises the plus of a worn piece: the panel previews the worn piece raised,
+// compared with what is worn and taken off its wearer, within the plus limit (99).
+TEST_F(CampViewers, ARaisingToolPreviewsTheWornPieceRaised)
+{
+    constexpr std::int32_t kWhetstone = 0x6200010;
+    struct case_t {
+        const char* what;
+        std::int32_t worn_plus;
+        std::int32_t raise_kind;
+        std::int32_t piece_kind;
+        bool worn;
+        std::optional<std::int32_t> previewed_plus;
+        std::int32_t limit = 99;
+    } cases[] = {
+        {"a worn sword +2 raised by 3", 2, 14, 7, true, 5},
+        {"near the limit", 98, 14, 7, true, 99},
+        {"at the limit: no change", 99, 14, 7, true, std::nullopt},
+        {"far below the limit", -200, 14, 7, true, -99},
+        {"a tool for another kind of piece", 2, 14, 9, true, std::nullopt},
+        {"nothing of the kind worn", 2, 14, 7, false, std::nullopt},
+        {"a tool of another effect", 2, 15, 7, true, std::nullopt},
+        {"a limit below zero from the data allows no plus", 2, 14, 7, true, 0, -5},
+    };
+    static std::int32_t plus_limit = 99;
+    static const config::tuning_reader_t reader{[](std::uint32_t id, std::int32_t fallback) { return id == 10 ? plus_limit : fallback; },
+                                                [](std::uint32_t, float fallback) { return fallback; }};
+    config::install_tuning_reader(&reader);
+    for (const case_t& c : cases) {
+        plus_limit = c.limit;
+        auto blade = item_record(kSword, 7);
+        blade.stack_limit = 1;
+        auto hero = item_record(1, 1);
+        hero.stack_limit = 1;
+        folder.write("btUnit", fld1_of(std::vector{hero, blade, item_record(kWhetstone, 10)}));
+        auto raise = blank<info::skillinf_t>();
+        raise.id = kWhetstone;
+        raise.kind = c.raise_kind;
+        raise.params[0] = 3;
+        raise.params[1] = c.piece_kind;
+        folder.write("btSkill", fld1_of(std::vector{raise}));
+        ResetGameData();
+        set_ivalue(0, 1);
+        item_t worn = sword(c.worn_plus);
+        worn.words[0] = c.worn ? 1 : 0;
+        item_t stone = make_item_ref(kWhetstone, 2);
+        stone.stack.count = 2;
+        items_container().view_for_update().records = {worn, stone};
+        io->last_candidate.reset();
+        camp::status_viewer_t& viewer = open_storage();
+        camp::belongings_menu_t::data_t stone_row(*system, items_container().view().records[1], 1);
+        camp::holders_t holders;
+        stone_row.show_description(holders);
+        if (c.previewed_plus) {
+            ASSERT_TRUE(io->last_candidate.has_value()) << c.what;
+            EXPECT_EQ(io->last_candidate->id, kSword) << c.what;
+            EXPECT_EQ(io->last_candidate->plus(), *c.previewed_plus) << c.what;
+            EXPECT_EQ(io->last_candidate->owner(), 0) << c.what << ": taken off its wearer";
+            EXPECT_TRUE(io->last_compare) << c.what;
+            EXPECT_EQ(row(viewer, 140).size(), 4u) << c.what << ": the panel shows the preview";
+        } else {
+            EXPECT_FALSE(io->last_candidate.has_value()) << c.what;
+            EXPECT_EQ(row(viewer, 140).size(), 2u) << c.what;
+        }
+        holders.clear();
+        top_menu()->close_all();
+        for (int frame = 0; frame < 60 && step_camp(); ++frame) {}
+    }
+    config::install_tuning_reader(nullptr);
+}
+
+// The refine list underlines the value a refine raises: the fourth for a member whose unit
+// record carries the flag (byte 72, bit 0x40), else the second; none without a record.
+TEST_F(CampViewers, TheRefineListUnderlinesTheValueARefineRaises)
+{
+    struct case_t {
+        std::int32_t member;
+        std::uint8_t flags_72;
+        std::int32_t line;
+    } cases[] = {{1, 0x40, 3}, {1, 0x00, 1}, {1, 0xbf, 1}, {0x77, 0x40, camp::status_viewer_t::kNoRemark}};
+    for (const case_t& c : cases) {
+        auto hero = item_record(1, 1);
+        hero.stack_limit = 1;
+        hero.reserved_69[3] = c.flags_72;
+        folder.write("btUnit", fld1_of(std::vector{hero}));
+        ResetGameData();
+        set_ivalue(0, c.member);
+        camp::InstallRefineMenu();
+        system = open(std::make_shared<camp::refinery_t>(), io);
+        core::frame_t frame = input_frame();
+        top_menu()->on_decide(any::CAny(44), frame);
+        ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(top_menu())) << "the refine list";
+        EXPECT_EQ(system->status_viewer->remark_line(), c.line) << "member " << c.member << ", flags " << int{c.flags_72};
+        top_menu()->close_to_command_menu();
+        for (int step = 0; step < 5; ++step) step_camp();
+        ASSERT_EQ(camp::running_camp(), system) << "the command menu stays";
+        EXPECT_EQ(system->status_viewer->remark_line(), camp::status_viewer_t::kNoRemark) << "released with the list";
+        top_menu()->close_all();
+        for (int step = 0; step < 60 && step_camp(); ++step) {}
+    }
 }
 
 }  // namespace

@@ -5,14 +5,19 @@
 // result 1 and the script opens the save screen. A grey command buzzes and explains its refusal in
 // a box. In the shop, Buy lists the goods and a chosen quantity is paid from the purse; Sell
 // sells from the bag. Storage's Withdraw takes an item into the bag, whose Belongings equip it;
-// the Refinery raises the sword for the whole purse with a white flash. On the sword the shop's
+// the Refinery raises the sword for the whole purse with a white flash, its list underlining the
+// value a refine raises on the status panel. On the sword the shop's
 // status panel previews what wearing it would change and the captions its price. Delivery hands
-// over the start's gift, whose whetstone, used from the bag, raises the sword by three, and the same
-// camp's Save keeps the raise for the title's Load; its first row stores the whole box after a yes. A list opened by keys keeps its first row while the
+// over the start's gift, whose whetstone, used from the bag, raises the sword by three (under the
+// cursor it previews the worn sword raised on the panel), and the same camp's Save keeps the raise
+// for the title's Load; its first row stores the whole box after a yes. A list opened by keys
+// keeps its first row while the
 // pointer glides onto it.
 // The last row leads into the caves, whose first floor is entered and handed to the player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -356,6 +361,20 @@ bool FlashSeen(const std::string& window)
     return WaitUntil(1s, [&] { return MeanBrightness(WindowPixels(window)) > 120; }, 10ms);
 }
 
+// Pixels of the status panel's underline colour (0x6e69f1) about its second value row (logical
+// 926 to 1216, 116 + 205 + 10 give y 331).
+std::size_t UnderlinePixels(const window_pixels_t& pixels)
+{
+    std::size_t count = 0;
+    for (int y = 316; y < std::min(346, pixels.height); ++y)
+        for (int x = 926; x < std::min(1216, pixels.width); ++x) {
+            const std::uint32_t rgb = pixels.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width) + static_cast<std::size_t>(x)];
+            const int r = static_cast<int>((rgb >> 16) & 0xff), g = static_cast<int>((rgb >> 8) & 0xff), b = static_cast<int>(rgb & 0xff);
+            if (std::abs(r - 0x6e) < 28 && std::abs(g - 0x69) < 28 && std::abs(b - 0xf1) < 28) ++count;
+        }
+    return count;
+}
+
 TEST(CampScene, TheRefineryRaisesTheSwordForMoneyWithAWhiteFlash)
 {
     camp_run_t run;
@@ -366,7 +385,12 @@ TEST(CampScene, TheRefineryRaisesTheSwordForMoneyWithAWhiteFlash)
     // The Refinery, fifth on the choice: Refine lists the bag; the sword's level menu offers the
     // five levels the purse of 1000 pays for (200 each), the cursor on the fifth.
     ASSERT_TRUE(ChooseFacility(run.home, run.window, 4, "[demo] camp: refinery opened true")) << run.home.log_bytes();
+    std::this_thread::sleep_for(1000ms);
+    const std::size_t underline_before = UnderlinePixels(WindowPixels(run.window));
     EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
+    // While the list is open the panel underlines the value a refine raises (the second row).
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_GT(UnderlinePixels(WindowPixels(run.window)), underline_before + 150) << "the panel's underline";
     ASSERT_TRUE(CursorDownTo(run, "item 0x26000101")) << run.home.log_bytes();
     EXPECT_TRUE(run.press_until("Camp: refine menu for 0x26000101, 5 levels (message 0)", {"Return"})) << run.home.log_bytes();
     std::this_thread::sleep_for(1000ms);
@@ -443,6 +467,46 @@ TEST(CampScene, TheDeliveryHandsOverTheGiftWhoseWhetstoneRaisesTheSwordAndTheCam
     CloseAndConfirmQuit(again, window);
     EXPECT_TRUE(again.wait(kEndLimit).exited) << again.output();
 }
+// The whetstone raises a worn weapon's plus by three: with the sword worn, the cursor on the
+// whetstone's row makes the status panel show the sword as it would be after the use.
+TEST(CampScene, TheWhetstoneUnderTheCursorPreviewsTheWornSwordRaised)
+{
+    camp_run_t run;
+    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
+    ASSERT_NO_FATAL_FAILURE(WithdrawFromStorage(run, "0x26000101"));
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 3, "[demo] camp: delivery opened true")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item 0x06200010")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: moved 0x06200010, 4 entries left", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+
+    // The camp's Belongings: Equip on the sword, then the list is built again.
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 0, "[demo] camp: camp opened true")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item 0x26000101")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: belongings actions for 0x26000101", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "action 84")) << run.home.log_bytes();
+    const std::size_t lists = CountLogged(run.home, "Camp: list of");
+    EXPECT_TRUE(run.press_until("Camp: belongings action 84 on row", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "Camp: list of") > lists; })) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item 0x26000101")) << run.home.log_bytes();
+    std::this_thread::sleep_for(1500ms);
+    const rothmel::image::image_t on_sword = WindowPicture(run.window);
+
+    const std::size_t previews = CountLogged(run.home, "Camp: status preview of 0x26000101 for member 0x0000000a");
+    ASSERT_TRUE(CursorDownTo(run, "item 0x06200010")) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(10s, [&] {
+        return CountLogged(run.home, "Camp: status preview of 0x26000101 for member 0x0000000a") > previews;
+    })) << "the worn sword previewed from the whetstone's row" << run.home.log_bytes();
+    std::this_thread::sleep_for(1500ms);
+    // The panel's value and equipment rows (926 to 1216, 205 + 92 to 205 + 252): the weapon's
+    // line gains the raised plus in blue.
+    EXPECT_GT(DifferingPixelsIn(on_sword, WindowPicture(run.window), 926, 297, 1216, 457), 20u)
+        << "the raised sword on the panel";
+    EXPECT_TRUE(CloseWithEscape(run.home, run.window)) << run.home.log_bytes();
+    run.end();
+}
+
 TEST(CampScene, TheWholeDeliveryBoxGoesIntoStorageAfterAYes)
 {
     camp_run_t run;
