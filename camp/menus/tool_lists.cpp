@@ -10,6 +10,7 @@
 #include "camp/lists/list_menu.h"
 #include "camp/menus/shortcut_list.h"
 #include "camp/menus/skill_menus.h"
+#include "ui/widgets.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tuning_values.h"
@@ -85,6 +86,12 @@ void dim_colour_tags(std::u16string& text)
 }
 
 std::u16string tool_list_plugin_t::caption() const { return CampText(1, name_id); }
+
+void tool_list_plugin_t::fill(widget::menu::menu_t& widget, itemlike_menu_t& list)
+{
+    belongings_plugin_t::fill(widget, list);
+    if (resets_long_cancel) menu2::ResetLongCancel();
+}
 
 // --- appraise ---------------------------------------------------------------------------------
 
@@ -289,7 +296,9 @@ void InstallToolLists()
         auto make = [record](system_t& s, const item_t& entry, std::uint32_t index) {
             return std::make_unique<food2sweets_data_t>(s, entry, index, record);
         };
-        return make_list(parent, std::make_unique<tool_list_plugin_t>(*parent.system, skill_id, std::move(make))) != nullptr;
+        auto plugin = std::make_unique<tool_list_plugin_t>(*parent.system, skill_id, std::move(make));
+        plugin->resets_long_cancel = false;
+        return make_list(parent, std::move(plugin)) != nullptr;
     };
 }
 

@@ -4,6 +4,8 @@
 // back.
 #include "camp/menus/tool_lists.h"
 
+#include <limits>
+
 #include "camp/camp_io.h"
 #include "battle/logic/actions/message_action.h"
 #include "camp/lists/list_menu.h"
@@ -16,6 +18,7 @@
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_lists.h"
 #include "zentlib/store/store_rules_fixture.h"
+#include "ui/widgets.h"
 
 namespace rothmel::test {
 namespace {
@@ -224,6 +227,25 @@ TEST_F(ToolListMenus, OverABattleTheBelongingsThrowAsTheFirstItemActionAndGreyAD
     list.reset();
     actions.reset();
     close_camp();
+}
+
+// A cancel held from the menu that opened the list starts its timing again, so it does not
+// act on the new list; no other list touches that timing.
+TEST_F(ToolListMenus, TheToolListRestartsTheHeldCancelTiming)
+{
+    bag().records = {tool_stack(kWhetstone, 1)};
+    std::shared_ptr<menu2::CLongCancel> held;
+    menu2::AcquireLongCancel(held, true);
+    ASSERT_TRUE(held);
+    held->state = 0;
+    held->start_time = 2.5;
+    auto list = open_tool_list(4, {kWhetstone, 0}, std::make_shared<camp::camp_io_t>());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(held->state, 1u);
+    EXPECT_EQ(held->start_time, std::numeric_limits<double>::infinity());
+    list.reset();
+    close_camp();
+    menu2::AcquireLongCancel(held, false);
 }
 
 TEST_F(ToolListMenus, APlusThreeToolOnAWeaponAtNinetySevenRaisesItTwo)
