@@ -245,7 +245,9 @@ std::int32_t food2sweets_data_t::choose(itemlike_menu_t&, core::frame_t&) const
 
 std::int32_t tool_use_state(const item_t& entry, bool in_battle)
 {
-    if (entry.info == nullptr) return 0;
+    // Only records of kinds 6, 10 and 11 open a tool's list.
+    const std::int32_t type = entry.info != nullptr ? entry.info->type : 0;
+    if (type != 6 && type != 10 && type != 11) return 0;
     switch (fields::item_special_kind(*entry.info)) {
     case 1: return kAppraiseState;
     case 3: return kExtraState;

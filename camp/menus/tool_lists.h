@@ -133,7 +133,8 @@ public:
 };
 
 // The list a carried tool opens when used: 2 appraise (special kind 1), 4 extra (kind 3, and 4
-// outside a battle), 11 transfer (kind 6); 0 for an item used at once.
+// outside a battle), 11 transfer (kind 6), for records of kinds 6, 10 and 11; 0 for an item
+// used at once.
 std::int32_t tool_use_state(const item_t& entry, bool in_battle);
 
 // The appraise (use state 2), extra (4) or transfer (11) list for the tool; null for another

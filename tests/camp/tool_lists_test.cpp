@@ -229,6 +229,40 @@ TEST_F(ToolListMenus, OverABattleTheBelongingsThrowAsTheFirstItemActionAndGreyAD
     close_camp();
 }
 
+// Which list a used tool opens, by its special kind and whether a battle runs: an appraiser the
+// appraise list, kinds 3 and 4 the extra list (4 only outside a battle), 6 the transfer list;
+// other kinds, and records of a kind that holds no tools, are used at once.
+TEST_F(ToolListMenus, AToolsSpecialKindChoosesTheListItOpens)
+{
+    struct tool_t {
+        std::int32_t id;
+        std::int32_t type;
+        std::int32_t special;
+    };
+    const tool_t tools[] = {{0x6200008, 11, 1}, {0x6200011, 10, 3}, {kWhetstone, 10, 4}, {kSender, 6, 6},
+                            {0x6200012, 10, 2}, {kToolSword, 7, 1}};
+    std::vector<info::unitinf_t> records;
+    for (const tool_t& tool : tools) {
+        auto record = item_record(tool.id, tool.type);
+        fields::write_at(record, 32, tool.special);
+        records.push_back(record);
+    }
+    folder.write("btUnit", fld1_of(records));
+    ResetGameData();
+    struct case_t {
+        std::int32_t id;
+        std::int32_t in_camp;
+        std::int32_t in_battle;
+    };
+    const case_t cases[] = {{0x6200008, 2, 2}, {0x6200011, 4, 4}, {kWhetstone, 4, 0}, {kSender, 11, 11},
+                            {0x6200012, 0, 0}, {kToolSword, 0, 0}};
+    for (const case_t& c : cases) {
+        const item_t entry = make_item_ref(c.id, 2);
+        EXPECT_EQ(camp::tool_use_state(entry, false), c.in_camp) << std::hex << c.id;
+        EXPECT_EQ(camp::tool_use_state(entry, true), c.in_battle) << std::hex << c.id;
+    }
+}
+
 // A cancel held from the menu that opened the list starts its timing again, so it does not
 // act on the new list; no other list touches that timing.
 TEST_F(ToolListMenus, TheToolListRestartsTheHeldCancelTiming)
