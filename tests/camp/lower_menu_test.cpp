@@ -270,6 +270,29 @@ TEST_F(LowerMenu, SwapListsTheBagAndExchangesTheChosenPieceForTheItemUnderfoot)
     EXPECT_NE(dynamic_cast<camp::command_menu_t*>(top_menu().get()), nullptr) << "back in the command menu";
 }
 
+// Outside a battle nothing may be swapped: every row is grey and a choice buzzes, the bag as it was.
+TEST_F(LowerMenu, TheCampsOwnInterfaceGreysEverySwapRow)
+{
+    item_container_t& bag = list_container(list_t::items).view_for_update();
+    bag.push_copy(lying_piece(kLeafHerb));
+    ASSERT_NE(open(camp::make_shared_camp_t(0), std::make_shared<camp::camp_io_t>()), nullptr);
+    auto list = camp::make_list(*top_menu(), std::make_unique<camp::swap_menu_t::plugin_t>(
+                                                 *camp::running_camp(), std::make_shared<const item_t>(lying_piece(kTorch))));
+    ASSERT_NE(list, nullptr);
+    std::vector<const camp::data_row_t*> rows;
+    for (std::int32_t row = 0; list->menu->grid().GetItem({0, row}) != nullptr; ++row)
+        if (const any::CAny* value = list->menu->value_at(row))
+            if (const camp::data_row_t* data = camp::data_row_of(*value)) rows.push_back(data);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(rows[0]->second);
+    sounds.clear();
+    core::frame_t frame = input_frame();
+    EXPECT_EQ(rows[0]->first->choose(*list, frame), -1);
+    EXPECT_EQ(sounds, std::vector<std::u16string>{u"se003"});
+    ASSERT_EQ(list_container(list_t::items).view().records.size(), 1u);
+    EXPECT_EQ(list_container(list_t::items).view().records[0].id, kLeafHerb);
+}
+
 TEST_F(LowerMenu, ActingOnTheStairsHandsTheTurnToTheBattleAndClosesTheCamp)
 {
     io->lying.records.push_back(find_unitinf(kStairs));
