@@ -33,9 +33,10 @@ struct camp_links_t {
     std::function<void(std::u16string_view name)> play_sound;
     // A notice with one option over the core; on_close runs when it closes (may be empty).
     std::function<bool(core::core_t& core, const std::u16string& text, std::function<void()> on_close)> show_notice;
-    // A yes/no question; answer gets true for yes. False when no box could be shown.
+    // A yes/no question; answer gets true for yes; the cursor starts on yes when default_yes.
+    // False when no box could be shown.
     std::function<bool(core::core_t& core, const std::u16string& question, const std::u16string& second,
-                       std::function<void(bool yes)> answer)>
+                       std::function<void(bool yes)> answer, bool default_yes)>
         ask;
 };
 camp_links_t& CampLinks();

@@ -31,10 +31,11 @@ bool show_notice(core::core_t& core, const std::u16string& text, std::function<v
                 .expired();
 }
 
-bool ask(core::core_t& core, const std::u16string& question, const std::u16string& second, std::function<void(bool)> answer)
+bool ask(core::core_t& core, const std::u16string& question, const std::u16string& second, std::function<void(bool)> answer,
+         bool default_yes)
 {
     return !Interface::query_msgbox_t::create(core, Interface::hud_string_t::from_std_wstring(question),
-                                              Interface::hud_string_t::from_std_wstring(second), std::move(answer), false)
+                                              Interface::hud_string_t::from_std_wstring(second), std::move(answer), default_yes)
                 .expired();
 }
 

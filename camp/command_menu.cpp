@@ -173,7 +173,7 @@ void command_menu_t::return_to_title(core::frame_t& frame)
             run_return_to_title();
         });
     };
-    if (!ask || !ask(*system, CampText(0, kTitleQuestion), CampText(0, kTitleSecond), answered)) {
+    if (!ask || !ask(*system, CampText(0, kTitleQuestion), CampText(0, kTitleSecond), answered, false)) {
         PlayCampSound(u"se003");
         return;
     }

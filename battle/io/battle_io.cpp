@@ -204,6 +204,23 @@ std::optional<stratum::horizontal_t> io_t::drop_cell(std::int32_t index) const
 
 bool io_t::place_item(std::int32_t index) { return drop_cell(index).has_value(); }
 
+std::shared_ptr<unit::litem_t> io_t::lay_on_floor(main_t& driver, const item_t& item, stratum::horizontal_t cell,
+                                                 log_collector_t& lines)
+{
+    system_t& system = *driver.system;
+    std::shared_ptr<void> token = std::make_shared<int>(0);
+    const floor_item_placement_t placed =
+        system.hooks.add_floor_item.call_or(floor_item_placement_t{}, item, cell, kDropPlacement, token);
+    if (!placed.item)
+        return nullptr;
+    std::shared_ptr<driver::has_push_t> queue = placed.queue;
+    if (!queue && driver.presentation != nullptr)
+        queue = driver.presentation->get_container();
+    system.actors.attach_object_actor.call(queue, *placed.item, std::move(token), 0.0);
+    lines.add_message(kDroppedMessage, [&placed](bttext_message_t& m) { bttext_put_object_name(m, *placed.item); });
+    return placed.item;
+}
+
 io_t::result_id io_t::drop_item(std::int32_t index, std::int32_t)
 {
     const std::optional<stratum::horizontal_t> cell = drop_cell(index);
@@ -214,19 +231,10 @@ io_t::result_id io_t::drop_item(std::int32_t index, std::int32_t)
     item_t dropped = *carried_item(index);
     if (dropped.owner() != 0)
         dropped.words[0] = 0;
-    system_t& system = *driver->system;
-    std::shared_ptr<void> token = std::make_shared<int>(0);
-    const floor_item_placement_t placed =
-        system.hooks.add_floor_item.call_or(floor_item_placement_t{}, dropped, *cell, kDropPlacement, token);
-    if (!placed.item)
-        return nothing;
-    std::shared_ptr<driver::has_push_t> queue = placed.queue;
-    if (!queue && driver->presentation != nullptr)
-        queue = driver->presentation->get_container();
-    system.actors.attach_object_actor.call(queue, *placed.item, std::move(token), 0.0);
-    act::order_list_t orders;
     log_collector_t lines(unit->serial);
-    lines.add_message(kDroppedMessage, [&placed](bttext_message_t& m) { bttext_put_object_name(m, *placed.item); });
+    if (lay_on_floor(*driver, dropped, *cell, lines) == nullptr)
+        return nothing;
+    act::order_list_t orders;
     lines.flush(orders);
     orders.push_back(sound_on(*unit, unit::kPickupSound));
     if (driver->play)

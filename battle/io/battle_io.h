@@ -17,6 +17,7 @@
 
 namespace rothmel::battle {
 
+class log_collector_t;
 class main_t;
 class system_t;
 
@@ -87,6 +88,13 @@ public:
     result_id underfoot_equip(item_t entry, bool& keep_open) override;
     bool object_can_act(const info::unitinf_t& record) override;
     result_id object_act(const info::unitinf_t& record) override;
+    // The item underfoot for a carried one: it goes into the bag and the carried piece (taken off
+    // first when worn) lies where it lay, with the battle's lines and sound; no turn passes (5).
+    // Open while the item there may be carried, whatever the bag's room, and the bag holds
+    // something to give; a worn piece fixed to its wearer never leaves.
+    bool underfoot_can_swap(const item_t& entry) override;
+    bool can_swap_out(std::int32_t index) override;
+    std::int32_t swap_with_held(const std::shared_ptr<const item_t>& held, bool& sound, std::int32_t index) override;
 
     // The player unit's skills; none without a player.
     void get_master_list(std::vector<entry_element_t>& out) override;
@@ -107,6 +115,10 @@ private:
     std::optional<stratum::horizontal_t> drop_cell(std::int32_t index) const;
     // The floor item into the bag with the battle's lines and sound: its bag index, or -1.
     std::int32_t take_floor_item(unit::litem_t& item, bool& keep_open);
+    // The item on the floor at the cell with its actor and the line naming it; none when the
+    // floor refuses it.
+    std::shared_ptr<unit::litem_t> lay_on_floor(main_t& driver, const item_t& item, stratum::horizontal_t cell,
+                                                log_collector_t& lines);
 
     std::weak_ptr<main_t> driver_;
 };

@@ -6,6 +6,7 @@
 #include "base/debug_log.h"
 #include "battle/battle_system.h"
 #include "battle/io/battle_io.h"
+#include "battle/io/carried_items.h"
 #include "battle/support/after_action.h"
 #include "battle/support/battle_main.h"
 #include "battle/unit/lower.h"
@@ -51,6 +52,12 @@ std::shared_ptr<unit::ltrap_t> trap_here(unit::player_unit_t& player, const info
         return found != nullptr;
     });
     return found;
+}
+
+// Whether the item may be carried at all, the bag's room aside: a swap makes the room.
+bool carriable(const item_t& item)
+{
+    return !(item.individual() && item.words[0] != 0) && items_container().view().check_item(item) != item_unsuitable;
 }
 
 // Whether the hero could wear the item were it in the bag: the bag's own equip test on a copy.
@@ -115,6 +122,56 @@ io_t::result_id io_t::underfoot_equip(item_t entry, bool& keep_open)
     // Taken, it is worn as from the bag; the bag's own equip costs the turn.
     const result_id worn = equip_item(item_ref_t{index}, 0);
     return worn == nothing ? data_changed : worn;
+}
+
+bool io_t::underfoot_can_swap(const item_t& entry)
+{
+    const std::shared_ptr<unit::player_unit_t> unit = player();
+    const std::shared_ptr<unit::litem_t> item = unit != nullptr ? floor_item(*unit, entry) : nullptr;
+    return item != nullptr && carriable(item->item) && !items_container().view().records.empty();
+}
+
+bool io_t::can_swap_out(std::int32_t index)
+{
+    const item_t* item = carried_item(index);
+    return item != nullptr && item->info != nullptr && !item->locked_and_worn();
+}
+
+std::int32_t io_t::swap_with_held(const std::shared_ptr<const item_t>& held, bool& sound, std::int32_t index)
+{
+    const std::shared_ptr<main_t> driver = live_driver();
+    const std::shared_ptr<unit::player_unit_t> unit = player();
+    const std::shared_ptr<unit::litem_t> lying = unit != nullptr && held != nullptr ? floor_item(*unit, *held) : nullptr;
+    if (driver == nullptr || lying == nullptr || !can_swap_out(index) || !carriable(lying->item))
+        return nothing;
+    item_container_t& bag = items_container().view_for_update();
+    // The bag without the piece must take the item, and the floor the piece, before anything moves.
+    item_container_t trial = bag;
+    trial.erase_one(static_cast<std::size_t>(index), true);
+    if (trial.check_item(lying->item) != item_allowed)
+        return nothing;
+    item_t given = bag.records[static_cast<std::size_t>(index)];
+    // Taken off before it leaves, as a drop does.
+    if (given.owner() != 0)
+        given.words[0] = 0;
+    log_collector_t laid_lines(unit->serial);
+    const std::shared_ptr<unit::litem_t> laid = lay_on_floor(*driver, given, lying->area().lo, laid_lines);
+    if (laid == nullptr)
+        return nothing;
+    bag.erase_one(static_cast<std::size_t>(index), true);
+    // The trial above is the pick-up's own test, so the item is taken.
+    log_collector_t lines(unit->serial);
+    act::order_list_t orders;
+    pick_up_item(*driver, *lying, *unit, lines, orders);
+    lines.flush(orders);
+    laid_lines.flush(orders);
+    if (driver->play)
+        driver->play(orders);
+    bump_state_revision();
+    sound = false;
+    DebugPrintf("battle: the player swapped floor item 0x%08x for carried item 0x%08x", static_cast<std::uint32_t>(lying->item.id),
+                static_cast<std::uint32_t>(given.id));
+    return 5;
 }
 
 bool io_t::object_can_act(const info::unitinf_t& record)

@@ -14,6 +14,7 @@
 #include "camp/text/item_description.h"
 #include "framework/frame.h"
 #include "ui/list_menu.h"
+#include "zentlib/data/table_lookups.h"
 #include "zentlib/store/item_names.h"
 
 namespace rothmel::camp {
@@ -27,8 +28,14 @@ constexpr text_id kUnequip = 85;
 constexpr text_id kEquipAgain = 95;
 constexpr text_id kUnequipAgain = 96;
 constexpr text_id kBack = 43;
-// The battle's actions on a carried item, listed in this order, and the variant each asks for.
-constexpr std::pair<text_id, std::int32_t> kItemActions[] = {{86, 0}, {88, 2}, {87, 1}};
+// The battle's actions on a carried item, listed in this order: the command, the variant it
+// asks for and the skill whose use it previews.
+struct item_action_t {
+    text_id command;
+    std::int32_t variant;
+    std::int32_t skill;
+};
+constexpr item_action_t kItemActions[] = {{86, 0, 0x10000020}, {88, 2, 0x1000002a}, {87, 1, 0x10000029}};
 constexpr text_id kDrop = 89;
 constexpr std::int32_t kActionFont = 20;
 constexpr std::int32_t kActionRowHeight = 24;
@@ -108,7 +115,7 @@ std::vector<std::pair<text_id, bool>> belongings_menu_t::list_actions()
     }
     if (io == nullptr) return actions;
     const bool allowed = io->item_action_allowed(ref.index, 0);
-    for (const auto& [action, variant] : kItemActions) actions.emplace_back(action, allowed);
+    for (const item_action_t& action : kItemActions) actions.emplace_back(action.command, allowed);
     actions.emplace_back(kDrop, io->place_item(ref.index));
     return actions;
 }
@@ -135,11 +142,27 @@ void belongings_menu_t::command_cursor(text_id command, holders_t& holders)
 {
     if (command == 0) return;
     DebugPrintf("Camp: cursor on action %d", command);
+    const item_t& entry = belongings_row().entry;
     if (command == kUse) row->describe(holders, 3);
-    // The throw's reach and arc on the floor while the cursor rests on it.
-    if (command == kItemActions[0].first && io != nullptr)
-        if (io_t::preview_t preview = io->throw_preview(static_cast<std::int32_t>(belongings_row().index)); preview.page)
-            holders.push_back(std::move(preview.page));
+    // The status panel with the piece worn (84) or taken off (85), for the member it was offered to.
+    const std::int32_t member = current_member();
+    const auto mark = equip_marks.find(member);
+    const bool equip = command == kEquip || command == kEquipAgain;
+    if ((equip || command == kUnequip || command == kUnequipAgain) && mark != equip_marks.end() && mark->second == equip &&
+        system->status_viewer && item_known(entry))
+        belongings_row().compare(holders, equip ? 1 : 2, member);
+    for (const item_action_t& action : kItemActions) {
+        if (command != action.command || io == nullptr) continue;
+        // The throw shows its reach and arc on the floor; the other actions their skill's use.
+        io_t::preview_t preview;
+        if (action.variant == 0) {
+            preview = io->throw_preview(static_cast<std::int32_t>(belongings_row().index));
+        } else if (const info::skillinf_t* skill = find_skillinf_by_key(&action.skill)) {
+            const info::skillinf_t* own = item_known(entry) && !entry.individual() ? find_skillinf(entry.id) : nullptr;
+            preview = io->action_preview(skill, own);
+        }
+        if (preview.page) holders.push_back(std::move(preview.page));
+    }
     if (system->balloon_viewer && io != nullptr && !CampText(0, command, 1).empty())
         if (auto page = show_unit_command_help(*system->balloon_viewer, *io, command, &belongings_row().entry))
             holders.push_back(std::move(page));
@@ -180,8 +203,8 @@ std::int32_t belongings_menu_t::choose_command(text_id command, core::frame_t& f
         case kUnequipAgain: result = io->unequip_item(ref); break;
         case kDrop: result = io->drop_item(ref.index, 0); break;
         default:
-            for (const auto& [action, variant] : kItemActions)
-                if (command == action) result = io->item_action(ref.index, {}, variant);
+            for (const item_action_t& action : kItemActions)
+                if (command == action.command) result = io->item_action(ref.index, {}, action.variant);
             break;
         }
     }

@@ -223,7 +223,7 @@ void kc_targets_menu_t::reset()
     const auto answered = [weak](bool yes) {
         if (auto self = std::dynamic_pointer_cast<kc_targets_menu_t>(weak.lock())) self->reset_answered(yes);
     };
-    if (!ask || !ask(*system, with_text(CampText(0, kResetQuestion), device_title(device)), u"", answered))
+    if (!ask || !ask(*system, with_text(CampText(0, kResetQuestion), device_title(device)), u"", answered, false))
         PlayCampSound(u"se003");
 }
 

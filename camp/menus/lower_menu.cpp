@@ -7,6 +7,8 @@
 #include "camp/camp_links.h"
 #include "camp/command_menu.h"
 #include "camp/lists/item_rows.h"
+#include "camp/lists/list_menu.h"
+#include "camp/menus/swap_menu.h"
 #include "camp/text/description_texts.h"
 #include "camp/text/item_description.h"
 #include "camp/viewers/status_viewer.h"
@@ -155,7 +157,7 @@ std::int32_t lower_menu_t::carry_out(text_id command, bool& keep_open)
         keep_open = false;
         return io->object_act(*object);
     }
-    // Disabled commands (negative), the swap (its list is not offered yet) and the rest.
+    // Disabled commands (negative) and the rest.
     return -1;
 }
 
@@ -164,6 +166,11 @@ void lower_menu_t::on_decide(const any::CAny& value, core::frame_t& frame)
     const std::int32_t v = integer_or_zero(&value);
     if (v == kClose) {
         cancel(frame);
+        return;
+    }
+    // The swap list plays its own sound; the exchange happens there.
+    if (v == kSwap && entry) {
+        open_list(*this, std::make_unique<swap_menu_t::plugin_t>(*system, entry), frame);
         return;
     }
     bool keep_open = true;

@@ -152,7 +152,7 @@ std::int32_t delivery_plugin_t::choose_command(text_id command, bool enabled, co
         if (yes) store_whole_box(weak, kept, all_fit);
         else restore_list(weak, kept);
     };
-    if (!ask || !ask(*system, CampText(0, all_fit ? kAskAllFit : kAskSomeFit), u"", answered)) {
+    if (!ask || !ask(*system, CampText(0, all_fit ? kAskAllFit : kAskSomeFit), u"", answered, true)) {
         PlayCampSound(u"se003");
         return result_done;
     }

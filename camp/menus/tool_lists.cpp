@@ -10,6 +10,7 @@
 #include "camp/lists/list_menu.h"
 #include "camp/menus/shortcut_list.h"
 #include "camp/menus/skill_menus.h"
+#include "ui/widgets.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tuning_values.h"
@@ -85,6 +86,12 @@ void dim_colour_tags(std::u16string& text)
 }
 
 std::u16string tool_list_plugin_t::caption() const { return CampText(1, name_id); }
+
+void tool_list_plugin_t::fill(widget::menu::menu_t& widget, itemlike_menu_t& list)
+{
+    belongings_plugin_t::fill(widget, list);
+    if (resets_long_cancel) menu2::ResetLongCancel();
+}
 
 // --- appraise ---------------------------------------------------------------------------------
 
@@ -238,7 +245,9 @@ std::int32_t food2sweets_data_t::choose(itemlike_menu_t&, core::frame_t&) const
 
 std::int32_t tool_use_state(const item_t& entry, bool in_battle)
 {
-    if (entry.info == nullptr) return 0;
+    // Only records of kinds 6, 10 and 11 open a tool's list.
+    const std::int32_t type = entry.info != nullptr ? entry.info->type : 0;
+    if (type != 6 && type != 10 && type != 11) return 0;
     switch (fields::item_special_kind(*entry.info)) {
     case 1: return kAppraiseState;
     case 3: return kExtraState;
@@ -289,7 +298,9 @@ void InstallToolLists()
         auto make = [record](system_t& s, const item_t& entry, std::uint32_t index) {
             return std::make_unique<food2sweets_data_t>(s, entry, index, record);
         };
-        return make_list(parent, std::make_unique<tool_list_plugin_t>(*parent.system, skill_id, std::move(make))) != nullptr;
+        auto plugin = std::make_unique<tool_list_plugin_t>(*parent.system, skill_id, std::move(make));
+        plugin->resets_long_cancel = false;
+        return make_list(parent, std::move(plugin)) != nullptr;
     };
 }
 

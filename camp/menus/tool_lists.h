@@ -59,6 +59,9 @@ public:
     }
     float submenu_left(float left, float, float) const override { return left + 68.0f; }
     std::u16string caption() const override;
+    // Restarts the held-cancel timing, so that a button still held from the menu that opened
+    // the list does not act on it.
+    void fill(widget::menu::menu_t& widget, itemlike_menu_t& list) override;
     bool has_close_row() const override { return true; }
     std::int32_t auto_organize_kind() const override { return 2; }
     // The rows' use depends on the member, so the list is built again for a new one.
@@ -73,6 +76,8 @@ public:
 
     std::int32_t name_id;
     row_maker_t make;
+    // The food-to-sweets list keeps the held-cancel timing as it runs.
+    bool resets_long_cancel = true;
 };
 
 // Identifies an item that is not known yet (the battle does; the camp buzzes).
@@ -128,7 +133,8 @@ public:
 };
 
 // The list a carried tool opens when used: 2 appraise (special kind 1), 4 extra (kind 3, and 4
-// outside a battle), 11 transfer (kind 6); 0 for an item used at once.
+// outside a battle), 11 transfer (kind 6), for records of kinds 6, 10 and 11; 0 for an item
+// used at once.
 std::int32_t tool_use_state(const item_t& entry, bool in_battle);
 
 // The appraise (use state 2), extra (4) or transfer (11) list for the tool; null for another

@@ -179,7 +179,7 @@ void valet_confirm(menu_node_t& node, std::int32_t valet, text_id question, std:
         show_growth_report(system, std::move(report), close ? std::function<void()>() : reopen);
         if (close) alive->suicide();
     };
-    if (!ask || !ask(system, with_name(question, valet), {}, answered)) {
+    if (!ask || !ask(system, with_name(question, valet), {}, answered, false)) {
         PlayCampSound(u"se003");
         return;
     }
@@ -578,7 +578,7 @@ void youriki_menu_t::on_decide(const any::CAny& value, core::frame_t& frame)
         const auto answer = [weak = std::weak_ptr<node_t>(lock_self()), kept = cursor_holders](bool yes) {
             if (auto alive = std::dynamic_pointer_cast<youriki_menu_t>(weak.lock())) alive->reset_answered(yes);
         };
-        if (!ask || !ask(*system, with_name(kRankQuestion, valet()), {}, answer)) PlayCampSound(u"se003");
+        if (!ask || !ask(*system, with_name(kRankQuestion, valet()), {}, answer, false)) PlayCampSound(u"se003");
     } else {
         PlayCampSound(u"se003");
     }

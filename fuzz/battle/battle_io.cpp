@@ -3,7 +3,7 @@
 // commands, each a slot, an inventory index, an item choice and a mode: use, throw, drop, equip,
 // take off, the skill list and its use, the preview and what lies underfoot (taken or worn). Every
 // refusal answers -1 or false and leaves the bag as it was; a drop, an equip, a take-off or a
-// pick-up from underfoot neither loses nor doubles a piece between the bag and the floor; a throw
+// pick-up or swap from underfoot neither loses nor doubles a piece between the bag and the floor; a throw
 // takes exactly one piece.
 #include <cstring>
 #include <filesystem>
@@ -190,6 +190,12 @@ void run_command(battle::io_t& io, battle::system_t& battle, tail_t& tail)
             const io_t::result_id taken =
                 mode % 2 == 0 ? io.underfoot_take(entry, keep_open) : io.underfoot_equip(entry, keep_open);
             check(taken == io_t::nothing ? unchanged() && keep_open : !keep_open);
+            check(pieces_everywhere(battle) == all_before);
+            // Swapped for a carried piece: the bag keeps its size, nothing is lost or doubled.
+            bool sound = true;
+            const std::size_t entries = items_container().view().records.size();
+            const std::int32_t swapped = io.swap_with_held(std::make_shared<const item_t>(entry), sound, index);
+            check(swapped == io_t::nothing ? sound : !sound && items_container().view().records.size() == entries);
             check(pieces_everywhere(battle) == all_before);
         }
         for (const info::unitinf_t* record : underfoot.records)

@@ -54,8 +54,10 @@ protected:
             notice_closers.push_back(std::move(on_close));
             return true;
         };
-        links.ask = [this](core::core_t&, const std::u16string& question, const std::u16string&, std::function<void(bool)> answer) {
+        links.ask = [this](core::core_t&, const std::u16string& question, const std::u16string&, std::function<void(bool)> answer,
+                           bool default_yes) {
             questions.push_back(question);
+            yes_first.push_back(default_yes);
             answers.push_back(std::move(answer));
             return true;
         };
@@ -132,6 +134,8 @@ protected:
     std::vector<std::u16string> notices;
     std::vector<std::function<void()>> notice_closers;
     std::vector<std::u16string> questions;
+    // Per question: whether its cursor starts on yes.
+    std::vector<bool> yes_first;
     std::vector<std::function<void(bool)>> answers;
     camp::toplevel_listener_t toplevel_listener = nullptr;
     void* toplevel_user = nullptr;

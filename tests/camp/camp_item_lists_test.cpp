@@ -268,6 +268,13 @@ TEST_F(ItemLists, AnItemIsEquippedAndTakenOffFromItsActionMenu)
     auto [list, actions] = open_actions(34);
     ASSERT_TRUE(list && actions);
     EXPECT_EQ(row_kinds(*actions), (std::vector<std::int32_t>{kOtherRow, 84, 43})) << "the name, equip, back";
+    // Resting on Equip shows the status panel with the sword worn; Take off was not offered.
+    camp::holders_t equip_preview;
+    actions->command_cursor(84, equip_preview);
+    EXPECT_EQ(equip_preview.size(), 1u);
+    camp::holders_t unequip_preview;
+    actions->command_cursor(85, unequip_preview);
+    EXPECT_TRUE(unequip_preview.empty());
     core::frame_t frame = input_frame();
     actions->on_decide(any::CAny(84), frame);
     EXPECT_EQ(bag().records[0].owner(), kShownMember);
@@ -456,11 +463,21 @@ TEST_F(ItemLists, DeliveriesGoIntoTheBagOrAllIntoStorageAfterAQuestion)
     decide_data_row(*list, 0);
     EXPECT_EQ(ids(bag()), std::vector<std::int32_t>{kLeafHerb});
 
-    // Store everything: the question says all of it fits; yes moves the box and tells so.
+    // Store everything: the question, its cursor on yes, says all of it fits; no moves nothing.
     core::frame_t frame = input_frame();
     list->on_decide(*list->menu->value_at(row_kinds(*list)[1] == 51 ? 2 : 1), frame);
     ASSERT_EQ(answers.size(), 1u);
-    answers[0](true);
+    EXPECT_EQ(yes_first, std::vector<bool>{true});
+    answers[0](false);
+    EXPECT_EQ(ids(list_container(list_t::delivery).view_for_update()), (std::vector<std::int32_t>{kLeafHerb, kLongSword}));
+    EXPECT_TRUE(storage().records.empty());
+    EXPECT_EQ(top_menu(), list);
+
+    // Yes moves the box and tells so.
+    frame = input_frame();
+    list->on_decide(*list->menu->value_at(row_kinds(*list)[1] == 51 ? 2 : 1), frame);
+    ASSERT_EQ(answers.size(), 2u);
+    answers[1](true);
     EXPECT_TRUE(list_container(list_t::delivery).view().records.empty());
     EXPECT_EQ(ids(storage()), (std::vector<std::int32_t>{kLeafHerb, kLongSword}));
     ASSERT_FALSE(notices.empty());

@@ -8,7 +8,9 @@
 
 #include "battle/text/battle_text_fixture.h"
 #include "camp/camp_io.h"
+#include "camp/lists/list_menu.h"
 #include "camp/menus/lower_menu.h"
+#include "camp/menus/swap_menu.h"
 #include "tests/camp/camp_fixture.h"
 #include "zentlib/data/data_fixture.h"
 #include "zentlib/store/game_reset.h"
@@ -44,6 +46,20 @@ public:
         return open;
     }
     bool underfoot_can_take(const item_t&) override { return open; }
+    bool underfoot_can_swap(const item_t&) override { return open; }
+    bool can_swap_out(std::int32_t index) override { return index != fixed_index; }
+    // As the battle: the carried piece lies underfoot, the held item is carried.
+    std::int32_t swap_with_held(const std::shared_ptr<const item_t>& held, bool& sound, std::int32_t index) override
+    {
+        swaps.emplace_back(held->id, index);
+        item_container_t& bag = list_container(list_t::items).view_for_update();
+        const item_t given = bag.records[static_cast<std::size_t>(index)];
+        bag.erase_one(static_cast<std::size_t>(index), true);
+        bag.push_copy(*held);
+        lying.items = {given};
+        sound = false;
+        return 5;
+    }
     bool object_can_act(const info::unitinf_t&) override { return open; }
     result_id underfoot_take(const item_t& entry, bool& keep_open) override
     {
@@ -61,6 +77,8 @@ public:
     surroundings_t lying;
     bool open = true;
     std::vector<std::int32_t> acted;
+    std::vector<std::pair<std::int32_t, std::int32_t>> swaps;
+    std::int32_t fixed_index = -1;
     int use_asked = 0;
     int equip_asked = 0;
 };
@@ -85,7 +103,7 @@ protected:
         folder.write("btText", battle::test::text_document(R"({"0": {"36": ["Underfoot", "", "", "Nothing lies here."],
                                                                   "90": ["Pick up", "", "", "The bag is full."],
                                                                   "97": ["Use", "", "", "Nothing happens."]},
-                                                            "1": {"721420304": "Stairs down"}})"));
+                                                            "1": {"721420304": "Stairs down", "259": "Torch"}})"));
         ResetGameData();
         list_container(list_t::items).view_for_update().limit = 40;
         camp::CampLinks().request_save_point = [this](bool labelled) { save_points.push_back(labelled); };
@@ -131,7 +149,7 @@ protected:
 };
 
 // The first item wins over the objects; a stack offers use, a piece of equipment equip, a stack of
-// kind 6 neither; the floor object alone offers its one command. Swap stays grey.
+// kind 6 neither; the floor object alone offers its one command.
 TEST_F(LowerMenu, ItListsTheCommandsOfWhatLiesUnderfootOpenAsTheBattleAnswers)
 {
     struct case_t {
@@ -142,10 +160,10 @@ TEST_F(LowerMenu, ItListsTheCommandsOfWhatLiesUnderfootOpenAsTheBattleAnswers)
         std::vector<std::int32_t> rows;
     };
     const case_t cases[] = {
-        {"a torch", {kTorch}, false, true, {kLabelRow, 83, 86, 88, 87, 90, -91}},
+        {"a torch", {kTorch}, false, true, {kLabelRow, 83, 86, 88, 87, 90, 91}},
         {"a torch the battle refuses", {kTorch}, false, false, {kLabelRow, -83, -86, -88, -87, -90, -91}},
-        {"a herb", {kLeafHerb}, false, true, {kLabelRow, 86, 88, 87, 90, -91}},
-        {"a sword above a herb", {kLongSword, kLeafHerb}, true, true, {kLabelRow, 84, 86, 88, 87, 90, -91}},
+        {"a herb", {kLeafHerb}, false, true, {kLabelRow, 86, 88, 87, 90, 91}},
+        {"a sword above a herb", {kLongSword, kLeafHerb}, true, true, {kLabelRow, 84, 86, 88, 87, 90, 91}},
         {"the stairs", {}, true, true, {kLabelRow, 97}},
         {"the stairs the battle refuses", {}, true, false, {kLabelRow, -97}},
     };
@@ -199,10 +217,80 @@ TEST_F(LowerMenu, AGreyCommandBuzzesShowsItsRefusalAndKeepsTheMenu)
     EXPECT_TRUE(save_points.empty());
     EXPECT_EQ(top_menu(), menu);
 
-    // The swap list is not offered: even a swap the battle allowed would only buzz.
+    // A grey swap opens no list.
     sounds.clear();
-    decide(*menu, 91);
+    decide(*menu, -91);
     EXPECT_EQ(sounds, std::vector<std::u16string>{u"se003"});
+    EXPECT_EQ(top_menu(), menu);
+}
+
+// Swap lists the bag under the held item's name; a piece the battle keeps is grey, and choosing
+// another exchanges it for the held item and returns to the command menu.
+TEST_F(LowerMenu, SwapListsTheBagAndExchangesTheChosenPieceForTheItemUnderfoot)
+{
+    item_container_t& bag = list_container(list_t::items).view_for_update();
+    bag.push_copy(lying_piece(kLeafHerb));
+    bag.push_copy(lying_piece(kLongSword));
+    io->lying.items.push_back(lying_piece(kTorch));
+    io->fixed_index = 1;
+    const auto menu = open_lower_menu();
+    ASSERT_NE(menu, nullptr);
+    sounds.clear();
+
+    decide(*menu, 91);
+    auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(top_menu());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(sounds, std::vector<std::u16string>{u"se001"});
+    const auto* plugin = dynamic_cast<camp::swap_menu_t::plugin_t*>(list->plugin.get());
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(plugin->held->id, kTorch);
+    EXPECT_NE(plugin->held_name.find(u"Torch"), std::u16string::npos) << "captioned with the held item";
+    std::vector<std::pair<std::int32_t, bool>> rows;
+    const any::CAny* herb_row = nullptr;
+    for (std::int32_t row = 0; list->menu->grid().GetItem({0, row}) != nullptr; ++row)
+        if (const any::CAny* value = list->menu->value_at(row))
+            if (const camp::data_row_t* data = camp::data_row_of(*value)) {
+                const auto* item_row = dynamic_cast<const camp::swap_menu_t::data_t*>(data->first.get());
+                ASSERT_NE(item_row, nullptr);
+                rows.emplace_back(item_row->entry.id, data->second);
+                if (item_row->entry.id == kLeafHerb) herb_row = value;
+            }
+    EXPECT_EQ(rows, (std::vector<std::pair<std::int32_t, bool>>{{kLeafHerb, true}, {kLongSword, false}}));
+    ASSERT_NE(herb_row, nullptr);
+
+    sounds.clear();
+    core::frame_t frame = input_frame();
+    list->on_decide(*herb_row, frame);
+    EXPECT_EQ(io->swaps, (std::vector<std::pair<std::int32_t, std::int32_t>>{{kTorch, 0}}));
+    EXPECT_TRUE(sounds.empty()) << "the battle's exchange gave the feedback";
+    ASSERT_EQ(io->lying.items.size(), 1u);
+    EXPECT_EQ(io->lying.items[0].id, kLeafHerb);
+    list.reset();
+    for (int step = 0; step < 3; ++step) step_camp();
+    EXPECT_NE(dynamic_cast<camp::command_menu_t*>(top_menu().get()), nullptr) << "back in the command menu";
+}
+
+// Outside a battle nothing may be swapped: every row is grey and a choice buzzes, the bag as it was.
+TEST_F(LowerMenu, TheCampsOwnInterfaceGreysEverySwapRow)
+{
+    item_container_t& bag = list_container(list_t::items).view_for_update();
+    bag.push_copy(lying_piece(kLeafHerb));
+    ASSERT_NE(open(camp::make_shared_camp_t(0), std::make_shared<camp::camp_io_t>()), nullptr);
+    auto list = camp::make_list(*top_menu(), std::make_unique<camp::swap_menu_t::plugin_t>(
+                                                 *camp::running_camp(), std::make_shared<const item_t>(lying_piece(kTorch))));
+    ASSERT_NE(list, nullptr);
+    std::vector<const camp::data_row_t*> rows;
+    for (std::int32_t row = 0; list->menu->grid().GetItem({0, row}) != nullptr; ++row)
+        if (const any::CAny* value = list->menu->value_at(row))
+            if (const camp::data_row_t* data = camp::data_row_of(*value)) rows.push_back(data);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(rows[0]->second);
+    sounds.clear();
+    core::frame_t frame = input_frame();
+    EXPECT_EQ(rows[0]->first->choose(*list, frame), -1);
+    EXPECT_EQ(sounds, std::vector<std::u16string>{u"se003"});
+    ASSERT_EQ(list_container(list_t::items).view().records.size(), 1u);
+    EXPECT_EQ(list_container(list_t::items).view().records[0].id, kLeafHerb);
 }
 
 TEST_F(LowerMenu, ActingOnTheStairsHandsTheTurnToTheBattleAndClosesTheCamp)

@@ -4,6 +4,8 @@
 // back.
 #include "camp/menus/tool_lists.h"
 
+#include <limits>
+
 #include "camp/camp_io.h"
 #include "battle/logic/actions/message_action.h"
 #include "camp/lists/list_menu.h"
@@ -16,6 +18,7 @@
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_lists.h"
 #include "zentlib/store/store_rules_fixture.h"
+#include "ui/widgets.h"
 
 namespace rothmel::test {
 namespace {
@@ -224,6 +227,59 @@ TEST_F(ToolListMenus, OverABattleTheBelongingsThrowAsTheFirstItemActionAndGreyAD
     list.reset();
     actions.reset();
     close_camp();
+}
+
+// Which list a used tool opens, by its special kind and whether a battle runs: an appraiser the
+// appraise list, kinds 3 and 4 the extra list (4 only outside a battle), 6 the transfer list;
+// other kinds, and records of a kind that holds no tools, are used at once.
+TEST_F(ToolListMenus, AToolsSpecialKindChoosesTheListItOpens)
+{
+    struct tool_t {
+        std::int32_t id;
+        std::int32_t type;
+        std::int32_t special;
+    };
+    const tool_t tools[] = {{0x6200008, 11, 1}, {0x6200011, 10, 3}, {kWhetstone, 10, 4}, {kSender, 6, 6},
+                            {0x6200012, 10, 2}, {kToolSword, 7, 1}};
+    std::vector<info::unitinf_t> records;
+    for (const tool_t& tool : tools) {
+        auto record = item_record(tool.id, tool.type);
+        fields::write_at(record, 32, tool.special);
+        records.push_back(record);
+    }
+    folder.write("btUnit", fld1_of(records));
+    ResetGameData();
+    struct case_t {
+        std::int32_t id;
+        std::int32_t in_camp;
+        std::int32_t in_battle;
+    };
+    const case_t cases[] = {{0x6200008, 2, 2}, {0x6200011, 4, 4}, {kWhetstone, 4, 0}, {kSender, 11, 11},
+                            {0x6200012, 0, 0}, {kToolSword, 0, 0}};
+    for (const case_t& c : cases) {
+        const item_t entry = make_item_ref(c.id, 2);
+        EXPECT_EQ(camp::tool_use_state(entry, false), c.in_camp) << std::hex << c.id;
+        EXPECT_EQ(camp::tool_use_state(entry, true), c.in_battle) << std::hex << c.id;
+    }
+}
+
+// A cancel held from the menu that opened the list starts its timing again, so it does not
+// act on the new list; no other list touches that timing.
+TEST_F(ToolListMenus, TheToolListRestartsTheHeldCancelTiming)
+{
+    bag().records = {tool_stack(kWhetstone, 1)};
+    std::shared_ptr<menu2::CLongCancel> held;
+    menu2::AcquireLongCancel(held, true);
+    ASSERT_TRUE(held);
+    held->state = 0;
+    held->start_time = 2.5;
+    auto list = open_tool_list(4, {kWhetstone, 0}, std::make_shared<camp::camp_io_t>());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(held->state, 1u);
+    EXPECT_EQ(held->start_time, std::numeric_limits<double>::infinity());
+    list.reset();
+    close_camp();
+    menu2::AcquireLongCancel(held, false);
 }
 
 TEST_F(ToolListMenus, APlusThreeToolOnAWeaponAtNinetySevenRaisesItTwo)

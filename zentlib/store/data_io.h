@@ -214,6 +214,11 @@ public:
     virtual result_id underfoot_equip(item_t, bool&) { return nothing; }
     virtual result_id underfoot_take(const item_t&, bool&) { return nothing; }
     virtual result_id object_act(const info::unitinf_t&) { return nothing; }
+    // The swap of the item underfoot (held) for the carried entry at the index: whether that
+    // entry may leave the bag, and the exchange itself (5 on success, having cleared sound when it
+    // gave its own feedback; -1 with the bag as it was).
+    virtual bool can_swap_out(std::int32_t) { return false; }
+    virtual std::int32_t swap_with_held(const std::shared_ptr<const item_t>&, bool&, std::int32_t) { return nothing; }
 };
 
 }  // namespace camp

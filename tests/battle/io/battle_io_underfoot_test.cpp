@@ -144,6 +144,80 @@ TEST_F(BattleIoUnderfoot, TheSwordUnderfootIsTakenAndWornAndTheTurnPasses)
     EXPECT_EQ(bag()[0].owner(), kHeroUnit);
 }
 
+// A swap with a full bag: the worn sword is taken off and lies where the herb lay, the herb is
+// carried; the exchange is told in the log and no turn passes.
+TEST_F(BattleIoUnderfoot, ASwapPutsTheCarriedPieceWhereTheItemUnderfootLayAndCarriesThatItem)
+{
+    fill_floor_object_hooks(system_);
+    item_container_t& items = items_container().view_for_update();
+    items.limit = 1;
+    item_t worn = make_item_ref(kSword, 2);
+    worn.words[0] = kHeroUnit;
+    items.push_copy(worn);
+    const auto herb = add_floor_item(system_, make_item_ref(kHerb, 2), kHeroCell);
+    ASSERT_NE(herb, nullptr);
+    const auto held = std::make_shared<const item_t>(reported_item());
+    EXPECT_TRUE(io_->underfoot_can_swap(*held)) << "a full bag makes room by the swap";
+    EXPECT_TRUE(io_->can_swap_out(0));
+    EXPECT_FALSE(io_->can_swap_out(1)) << "outside the bag";
+
+    bool sound = true;
+    EXPECT_EQ(io_->swap_with_held(held, sound, 0), 5);
+    EXPECT_FALSE(sound);
+    EXPECT_FALSE(on_floor(*herb));
+    ASSERT_EQ(bag().size(), 1u);
+    EXPECT_EQ(bag()[0].id, kHerb);
+    EXPECT_EQ(bag()[0].pieces(), held->pieces()) << "no piece lost or doubled";
+    camp::io_t::surroundings_t under;
+    io_->get_player_surroundings(under);
+    ASSERT_EQ(under.items.size(), 1u);
+    EXPECT_EQ(under.items[0].id, kSword);
+    EXPECT_EQ(under.items[0].owner(), 0) << "taken off before it left the bag";
+    EXPECT_GE(lines_.size(), 2u) << "the log tells what was taken and what was put down";
+
+    // The herb is gone from the floor: the same swap finds nothing and changes nothing.
+    sound = true;
+    EXPECT_EQ(io_->swap_with_held(held, sound, 0), camp::io_t::nothing);
+    EXPECT_TRUE(sound);
+    EXPECT_EQ(bag()[0].id, kHerb);
+}
+
+TEST_F(BattleIoUnderfoot, APieceFixedToItsWearerOrAnEmptyBagOffersNoSwap)
+{
+    fill_floor_object_hooks(system_);
+    const auto herb = add_floor_item(system_, make_item_ref(kHerb, 2), kHeroCell);
+    ASSERT_NE(herb, nullptr);
+    const auto held = std::make_shared<const item_t>(reported_item());
+    EXPECT_FALSE(io_->underfoot_can_swap(*held)) << "nothing carried to give";
+    item_t fixed = make_item_ref(kSword, 2);
+    fixed.words[0] = kHeroUnit;
+    fixed.flags |= item_flags::locked;
+    items_container().view_for_update().push_copy(fixed);
+    EXPECT_TRUE(io_->underfoot_can_swap(*held));
+    EXPECT_FALSE(io_->can_swap_out(0));
+    bool sound = true;
+    EXPECT_EQ(io_->swap_with_held(held, sound, 0), camp::io_t::nothing);
+    EXPECT_TRUE(sound);
+    EXPECT_TRUE(on_floor(*herb));
+    ASSERT_EQ(bag().size(), 1u);
+    EXPECT_EQ(bag()[0].owner(), kHeroUnit);
+}
+
+// With a floor that takes nothing (its hook unfilled) the swap is refused before anything moves.
+TEST_F(BattleIoUnderfoot, ASwapTheFloorRefusesChangesNothing)
+{
+    items_container().view_for_update().push_copy(make_item_ref(kSword, 2));
+    const auto herb = add_floor_item(system_, make_item_ref(kHerb, 2), kHeroCell);
+    ASSERT_NE(herb, nullptr);
+    const auto held = std::make_shared<const item_t>(reported_item());
+    bool sound = true;
+    EXPECT_EQ(io_->swap_with_held(held, sound, 0), camp::io_t::nothing);
+    EXPECT_TRUE(sound);
+    EXPECT_TRUE(on_floor(*herb));
+    ASSERT_EQ(bag().size(), 1u);
+    EXPECT_EQ(bag()[0].id, kSword);
+}
+
 TEST_F(BattleIoUnderfoot, TheStairsUnderfootAskToGoDownAndAYesLeavesTheFloor)
 {
     const info::unitinf_t* stairs = find_unitinf(kStairs);
