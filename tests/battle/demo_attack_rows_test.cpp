@@ -59,8 +59,8 @@ TEST_F(DemoAttackRows, TheHerosSwordAndTheWalkersBiteDealTheirFormulasDamage)
         unit::make_unit_init(system, find_unitinf(kDemoSlime), {4, 3}, 0, 0x0100, {1, 2, 3, 4}, nullptr));
     const unit::unit_snapshot_t hero_view(hero);
     const unit::unit_snapshot_t walker_view(walker);
-    const logic::condition_source_t hero_source(*hero);
-    const logic::condition_source_t walker_source(*walker);
+    logic::condition_source_t hero_source(*hero);
+    logic::condition_source_t walker_source(*walker);
     // 1.0 x the hero's 12 + 4, less half the walker's 4.
     EXPECT_EQ(logic::attack_damage({hero_view, hero_source, walker_view, *find_skillinf(kSword), nullptr, 40.0}).damage,
               14.0);
