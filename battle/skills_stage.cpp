@@ -61,7 +61,7 @@ std::string formula_text(const info::skillinf_t& row, const unit::unit_snapshot_
 
 double estimate(const info::skillinf_t& row, const unit::unit_snapshot_t& user, const unit::unit_snapshot_t& target)
 {
-    const logic::condition_source_t source(*user.unit);
+    logic::condition_source_t source(*user.unit);
     return logic::attack_damage({user, source, target, row, nullptr, target.hp_now()}).damage;
 }
 

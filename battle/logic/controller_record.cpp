@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "battle/logic/evasive_steps.h"
 #include "battle/logic/hidden_attacker.h"
 #include "battle/unit/saved_record.h"
 #include "battle/unit/unit.h"
@@ -76,6 +77,13 @@ public:
             field = engine ? std::make_unique<Xorshift::xorshift_t<64>>(*engine) : nullptr;
         else
             field = std::move(engine);
+    }
+    // A step stream's saved state; a record from before the streams were saved leaves it.
+    void step_stream(std::int32_t stream_id)
+    {
+        if (const document_value_t* element = next())
+            if (const tagged_result_t<std::uint64_t> value = tagged_value_try_uint64(*element); value.converted)
+                set_step_stream_state(stream_id, value.value);
     }
     // A list of cells, cut to the limit its holder keeps (newest first, so the front stays).
     void cells(cell_list_t& field, std::size_t limit, bool skip_missing = false)
@@ -252,6 +260,8 @@ void read_npc_record(record_reader_t& reader, ai_t& ai)
     reader.unsigned_value(ai.last_back_step_turn);
     read_remembered_targets(reader, ai);
     reader.unsigned_value(ai.blind_turn);
+    reader.step_stream(kSideStepStream);
+    reader.step_stream(kBackStepStream);
 }
 
 std::uint64_t steps_of(double seconds)
@@ -366,6 +376,9 @@ void ai_t::save(tagged_writer_t& writer) const
     put_unsigned(writer, last_back_step_turn);
     put_remembered_targets(writer, *this);
     put_unsigned(writer, blind_turn);
+    // The streams are the game's, not the enemy's: every enemy carries the same two states.
+    writer.put_uint64(step_stream_state(kSideStepStream));
+    writer.put_uint64(step_stream_state(kBackStepStream));
 }
 
 std::shared_ptr<ai_t> ai_t::load(const document_value_t::array_t& elements)

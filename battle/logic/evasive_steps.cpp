@@ -34,6 +34,14 @@ std::uint64_t& step_stream(std::int32_t stream_id)
     return engine_cache_entry(key, seed);
 }
 
+}  // namespace
+
+std::uint64_t step_stream_state(std::int32_t stream_id) { return step_stream(stream_id); }
+
+void set_step_stream_state(std::int32_t stream_id, std::uint64_t state) { step_stream(stream_id) = state; }
+
+namespace {
+
 double largest_rate(unit::unit_t& unit, std::int32_t kind)
 {
     double largest = 0.0;

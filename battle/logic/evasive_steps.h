@@ -66,6 +66,10 @@ protected:
     virtual std::unique_ptr<data_t> make_data(unit::unit_t& unit, std::int32_t kind) = 0;
 };
 
+// The keys of the two steps' streams.
+inline constexpr std::int32_t kSideStepStream = 1;
+inline constexpr std::int32_t kBackStepStream = 0;
+
 // Within a room, away from a unit next to it.
 class side_step_t : public bs_step_t {
 public:
@@ -76,7 +80,7 @@ public:
         std::int32_t threat_test(unit::unit_t& self, unit::unit_t& candidate) override;
     };
 
-    side_step_t() : bs_step_t(1, 157) {}
+    side_step_t() : bs_step_t(kSideStepStream, 157) {}
 
 protected:
     std::unique_ptr<bs_step_t::data_t> make_data(unit::unit_t& unit, std::int32_t kind) override;
@@ -97,11 +101,17 @@ public:
         bool first_check = false;
     };
 
-    back_step_t() : bs_step_t(0, 158) {}
+    back_step_t() : bs_step_t(kBackStepStream, 158) {}
 
 protected:
     std::unique_ptr<bs_step_t::data_t> make_data(unit::unit_t& unit, std::int32_t kind) override;
 };
+
+// The keyed stream of a step kind (its holders' stream_id) as the store keeps it, made from the
+// run's seed variables when no enemy has drawn from it yet; a saved battle carries it with its
+// enemies' controllers.
+std::uint64_t step_stream_state(std::int32_t stream_id);
+void set_step_stream_state(std::int32_t stream_id, std::uint64_t state);
 
 }  // namespace logic
 

@@ -4,7 +4,7 @@
 #include <bitset>
 
 #include "base/debug_log.h"
-#include "effects/classes/field_markers.h"
+#include "effects/catalogue/fallback_smoke.h"
 
 namespace {
 
@@ -48,8 +48,7 @@ CatalogueEntry CatalogueEntryFor(std::int32_t number)
 
 CEffect* FallbackEntry(const EffectRequest& request)
 {
-    // The smoke is built unregistered and not reported, so nothing could ever own it.
-    CEffect* smoke = NewSmokeTest(request.position, request.scale);
-    if (smoke != nullptr && !smoke->Registered()) delete smoke;
+    // The table owns the puff: it ends by itself, so nothing is reported.
+    new CFallbackSmoke(request.position, request.scale);
     return nullptr;
 }

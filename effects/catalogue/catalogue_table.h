@@ -18,7 +18,7 @@ inline constexpr std::int32_t kCatalogueSize = 731;
 
 // The entry of a number: the fallback outside 1..731 and for the numbers without an entry.
 CatalogueEntry CatalogueEntryFor(std::int32_t number);
-// A puff of smoke at the request's place; nothing is reported.
+// A short puff of smoke at the request's place, owned by the task table; nothing is reported.
 CEffect* FallbackEntry(const EffectRequest& request);
 
 // The rows of each range.

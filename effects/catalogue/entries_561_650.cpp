@@ -147,6 +147,16 @@ CEffect* BubblePoison561(const EffectRequest& r, std::uint32_t colour)
 CEffect* Entry578(const EffectRequest& r) { return BubblePoison561(r, 0xc832c832u); }
 CEffect* Entry579(const EffectRequest& r) { return BubblePoison561(r, 0xc8c86432u); }
 
+// A ring on the ground under a smoke ring three units up.
+CEffect* Entry580(const EffectRequest& r)
+{
+    NewTubeEffect(r.position + D3DXVECTOR3(0.0f, 0.3f, 0.0f), /*colour0=*/0xa06464c8u, /*size=*/3.0f * r.scale,
+                  /*colour1=*/0xc8c85032u, /*vExtent=*/1.0f, /*duration=*/0.7);
+    NewSmoke(r.position + D3DXVECTOR3(0.0f, 3.0f, 0.0f), /*colour=*/0xa0c8c8c8u, /*radius=*/r.scale, /*puffScale=*/0.7f);
+    PlaySounds({u"sb006"});
+    return nullptr;
+}
+
 CEffect* Entry581(const EffectRequest& r)
 {
     SpawnFlashTriplet(r.position, /*size=*/r.scale);
@@ -663,6 +673,7 @@ constexpr catalogue_row_t kRows561To650[] = {
     {577, Entry577},
     {578, Entry578},
     {579, Entry579},
+    {580, Entry580},
     {581, Entry581},
     {582, Entry582},
     {583, Entry583},

@@ -166,6 +166,11 @@ efEffect::CSmoke* NewSmokeBurst(const D3DXVECTOR3& position, std::uint32_t colou
     return smoke;
 }
 
+efEffect::CSmoke* NewSmoke(const D3DXVECTOR3& position, std::uint32_t colour, float radius, float puffScale)
+{
+    return new efEffect::CSmoke(position, radius, colour, nullptr, 0.012, puffScale, 0.0f);
+}
+
 efEffect::CSmoke* NewRisingSmoke(const D3DXVECTOR3& position, std::uint32_t colour, float radius,
                                  const D3DXVECTOR3* direction, double startElapsed)
 {

@@ -62,5 +62,8 @@ CBillboard* SpawnSpreadSmoke(const D3DXVECTOR3& position, std::uint32_t colour, 
 bool SpawnSmokePair(const D3DXVECTOR3& position, std::uint32_t colour, float size, const D3DXVECTOR3* velocity,
                     double startElapsed);
 efEffect::CSmoke* NewSmokeBurst(const D3DXVECTOR3& position, std::uint32_t colour, float radius);
+// A ring widening from the position to the radius in 0.012 s steps from its start, its puffs
+// scaled by the puff scale (the fourth value), with no direction of flight.
+efEffect::CSmoke* NewSmoke(const D3DXVECTOR3& position, std::uint32_t colour, float radius, float puffScale);
 efEffect::CSmoke* NewRisingSmoke(const D3DXVECTOR3& position, std::uint32_t colour, float radius,
                                  const D3DXVECTOR3* direction, double startElapsed);

@@ -3,6 +3,7 @@
 // keys the attack reads hold usable values. Needs the demo data of the build (demo_data).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "battle/battle_system.h"
@@ -12,6 +13,7 @@
 #include "battle/logic/actions/attack_rows.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/player_unit.h"
+#include "battle/unit/valet_unit.h"
 #include "battle/unit/unit_init.h"
 #include "zentlib/data/table_lookups.h"
 
@@ -23,6 +25,7 @@ using DemoAttackRows = demo_battle_fixture;
 constexpr std::int32_t kSword = 0x03000020;
 constexpr std::int32_t kBite = 0x03000021;
 constexpr std::int32_t kFrontCell = 0x220000F1;
+constexpr std::int32_t kDemoLanternWalker = 0x01000102;
 
 struct demo_row_case_t {
     std::int32_t id;
@@ -59,14 +62,39 @@ TEST_F(DemoAttackRows, TheHerosSwordAndTheWalkersBiteDealTheirFormulasDamage)
         unit::make_unit_init(system, find_unitinf(kDemoSlime), {4, 3}, 0, 0x0100, {1, 2, 3, 4}, nullptr));
     const unit::unit_snapshot_t hero_view(hero);
     const unit::unit_snapshot_t walker_view(walker);
-    const logic::condition_source_t hero_source(*hero);
-    const logic::condition_source_t walker_source(*walker);
+    logic::condition_source_t hero_source(*hero);
+    logic::condition_source_t walker_source(*walker);
     // 1.0 x the hero's 12 + 4, less half the walker's 4.
     EXPECT_EQ(logic::attack_damage({hero_view, hero_source, walker_view, *find_skillinf(kSword), nullptr, 40.0}).damage,
               14.0);
     // 1.0 x the walker's 8 + 2, less half the hero's 8.
     EXPECT_EQ(logic::attack_damage({walker_view, walker_source, hero_view, *find_skillinf(kBite), nullptr, 120.0}).damage,
               6.0);
+}
+
+TEST_F(DemoAttackRows, TheLanternWalkersOwnElementIsTheOneTheCompanionShrugsOff)
+{
+    system_t system;
+    auto lantern_walker = std::make_shared<unit::enemy_unit_t>(
+        unit::make_unit_init(system, find_unitinf(kDemoLanternWalker), {4, 3}, 0, 0x0100, {1, 2, 3, 4}, nullptr));
+    auto cave_walker = std::make_shared<unit::enemy_unit_t>(
+        unit::make_unit_init(system, find_unitinf(kDemoSlime), {4, 4}, 0, 0x0100, {1, 2, 3, 4}, nullptr));
+    auto companion = std::make_shared<unit::valet_unit_t>(
+        unit::make_unit_init(system, find_unitinf(kDemoCompanion), {3, 3}, 0, 0x02, {1, 2, 3, 4}, nullptr));
+    // The bite as a row of its user's own element.
+    info::skillinf_t own_element_bite = *find_skillinf(kBite);
+    fields::write_at<std::int32_t>(own_element_bite, 0x44, -2);
+    const unit::unit_snapshot_t target(companion);
+    const auto bite = [&](const std::shared_ptr<unit::enemy_unit_t>& user, const info::skillinf_t& row) {
+        const unit::unit_snapshot_t view(user);
+        logic::condition_source_t source(*user);
+        return logic::attack_damage({view, source, target, row, nullptr, 90.0}).damage;
+    };
+    const double plain = bite(lantern_walker, *find_skillinf(kBite));
+    ASSERT_GT(plain, 2.0);
+    // The companion takes half of the element the lantern walker carries and the cave walker lacks.
+    EXPECT_EQ(bite(lantern_walker, own_element_bite), std::trunc(plain * 0.5));
+    EXPECT_EQ(bite(cave_walker, own_element_bite), bite(cave_walker, *find_skillinf(kBite)));
 }
 
 TEST_F(DemoAttackRows, TheAttacksTuningKeysHoldUsableValues)

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/logic/controller_record.h"
+#include "battle/unit/object_restore.h"
 #include "battle/unit/unit_entries.h"
+#include "zentlib/data/document.h"
+#include "zentlib/data/tagged_writer.h"
 #include "unit_fixture.h"
 
 namespace rothmel::battle::test {
@@ -213,6 +217,86 @@ TEST_F(EvasiveSteps, ABackStepNeedsAFreeCellAndNoStrikerAlongside)
     unit::add_passives_of(*self, kBackStepBar, 1.0);
     step.observe(*self, *pusher);
     EXPECT_EQ(nullptr, step.take_target());
+}
+
+// The battle's units as a save holds them.
+std::vector<std::uint8_t> saved_units(const system_t& battle)
+{
+    std::vector<std::uint8_t> bytes;
+    tagged_writer_t root = tagged_writer_t::begin_root_array();
+    unit::save_objects(battle, root);
+    root.finish(bytes);
+    return bytes;
+}
+
+document_value_t parsed(const std::vector<std::uint8_t>& bytes)
+{
+    document_value_t root;
+    const std::uint8_t* cursor = bytes.data();
+    parse_tagged_document(root, cursor, bytes.data() + bytes.size(), false);
+    return root;
+}
+
+// Each turn's answer and the two streams after it.
+struct step_turn_t {
+    bool side_stepped;
+    std::uint64_t side_stream;
+    std::uint64_t back_stream;
+    bool operator==(const step_turn_t&) const = default;
+};
+
+TEST_F(EvasiveSteps, ABattleLoadedFromASaveStepsOnAsTheUnsavedOneWould)
+{
+    logic::install_controller_clock([] { return 0.0; });
+    auto self = stepper(kSideStepEven, {2, 2});
+    auto player = make_player({1, 1});
+    self->ai();  // an enemy that has acted carries its controller in the save
+    const auto play_turns = [&](std::int32_t first, std::int32_t count) {
+        std::vector<step_turn_t> turns;
+        side_step_t step;
+        step.refresh(*self);
+        for (std::int32_t turn = first; turn < first + count; ++turn) {
+            system_.turn.current = turn;
+            step.observe(*self, *player);
+            turns.push_back({step.take_target() == player, logic::step_stream_state(logic::kSideStepStream),
+                             logic::step_stream_state(logic::kBackStepStream)});
+        }
+        return turns;
+    };
+    play_turns(5, 6);
+    const std::vector<std::uint8_t> save = saved_units(system_);
+    const std::vector<step_turn_t> unsaved = play_turns(11, 8);
+    ASSERT_NE(unsaved.front().side_stream, unsaved.back().side_stream) << "the turns draw";
+
+    // A new session: the store's streams are gone until the save is read.
+    clear_engine_cache();
+    system_t restored;
+    unit::restore_objects(restored, parsed(save));
+    EXPECT_EQ(play_turns(11, 8), unsaved);
+    logic::install_controller_clock(nullptr);
+}
+
+TEST_F(EvasiveSteps, ASaveFromBeforeTheStreamsWereKeptLoadsAndLeavesThem)
+{
+    auto self = stepper(kSideStepEven, {2, 2});
+    self->ai().goal_cell = 31;
+    std::vector<std::uint8_t> bytes;
+    {
+        tagged_writer_t root = tagged_writer_t::begin_root_array();
+        self->ai().save(root);
+        root.finish(bytes);
+    }
+    const document_value_t saved = parsed(bytes);
+    // The record as it was before it carried the two streams at its end.
+    const document_value_t::array_t& all = *saved.as_array();
+    document_value_t::array_t elements;
+    for (std::size_t i = 0; i + 2 < all.size(); ++i)
+        elements.push_back(all[i].copy());
+    logic::set_step_stream_state(logic::kSideStepStream, 0x1234u);
+    const std::shared_ptr<logic::ai_t> loaded = logic::ai_t::load(elements);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->goal_cell, 31);
+    EXPECT_EQ(logic::step_stream_state(logic::kSideStepStream), 0x1234u);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "effects/classes/sword_skill.h"
 #include "effects/classes/trap.h"
 #include "effects/classes/upper_hit.h"
+#include "effects/framework/effect_mesh.h"
 
 namespace rothmel::test {
 namespace {
@@ -184,6 +185,39 @@ TEST_F(catalogue_rows_561_test, the_small_skill_impact_row_takes_the_second_colo
     const auto slashes = DistinctTasks(TasksOf<efEffect::CIbukiSkill1>());
     ASSERT_EQ(slashes.size(), 1u);
     EXPECT_EQ(slashes[0]->Colour, 0x78969632u);
+}
+
+TEST_F(catalogue_rows_561_test, the_ring_and_smoke_row_puts_a_ground_ring_under_a_smoke_ring_three_units_up)
+{
+    const EffectRequest request = CatalogueRowRequest(580);  // scale 2
+    EXPECT_EQ(PlayEffect(request), nullptr);
+    const auto tubes = TasksOf<CEffectModel>();
+    ASSERT_EQ(tubes.size(), 1u);
+    EXPECT_FLOAT_EQ(tubes[0]->Base.position.y, request.position.y + 0.3f);
+    EXPECT_EQ(tubes[0]->Base.colour0, 0xa06464c8u);
+    EXPECT_EQ(tubes[0]->Base.colour1, 0xc8c85032u);
+    EXPECT_FLOAT_EQ(tubes[0]->Channels[kModelScale].a[0], 6.0f);
+    EXPECT_DOUBLE_EQ(tubes[0]->Duration, 0.7);
+    EXPECT_EQ(RowSounds(), std::vector<std::string>{"sb006"});
+
+    UpdateEffects(0.0);
+    RunFrames(0.65);
+    // The smoke's puffs: on a ring of at most the scale, three units up, sized by the puff scale
+    // (at most (1.2 + 0.25) * 2 * 0.7 * 0.3 wide).
+    const auto puffs = LiveParticles(2);
+    ASSERT_GT(puffs.size(), 30u);
+    float widest = 0.0f;
+    for (const CBillboard* puff : puffs) {
+        const D3DXVECTOR3 d = puff->StartDesc.position - request.position;
+        EXPECT_FLOAT_EQ(d.y, 3.0f);
+        EXPECT_LE(std::hypot(d.x, d.z), 2.0f + 1e-4f);
+        widest = std::max(widest, puff->StartDesc.width);
+    }
+    EXPECT_LE(widest, 0.609f + 1e-4f);
+    EXPECT_GT(widest, 0.45f);
+    RunFrames(2.0);
+    EXPECT_TRUE(TasksOf<CEffectModel>().empty());
+    EXPECT_EQ(LiveCount(2), 0u);
 }
 
 TEST_F(catalogue_rows_561_test, rows_play_their_sounds_in_order)

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <stdexcept>
 
 #include "effect_log_support.h"
+#include "effects/catalogue/fallback_smoke.h"
 #include "effects/catalogue/play_effect.h"
 #include "effects/classes/popup.h"
 #include "element_effect_support.h"
@@ -37,18 +39,41 @@ std::size_t CatalogueLiveParticles()
     return live;
 }
 
-TEST_F(catalogue_test, numbers_without_an_entry_play_the_fallback_and_report_nothing)
+TEST_F(catalogue_test, numbers_without_an_entry_play_a_short_visible_puff_and_report_nothing)
 {
     for (const std::int32_t number : {0, -3, 106, 108, 109, 732, INT_MIN, INT_MAX}) {
         SCOPED_TRACE(number);
         EXPECT_EQ(PlayEffect(CatalogueRequest(number)), nullptr);
-        // The fallback's smoke is unregistered and unreported: gone at once, leaving no task.
-        EXPECT_EQ(std::count_if(TaskTable().begin(), TaskTable().end(), [](CEffect* task) { return task != nullptr; }), 0);
-        RunFrames(1.0);
+        // One task of the table's own makes the puff: seen, then gone with nothing left behind.
+        EXPECT_EQ(TasksOf<CFallbackSmoke>().size(), 1u);
+        EXPECT_EQ(std::count_if(TaskTable().begin(), TaskTable().end(), [](CEffect* task) { return task != nullptr; }), 1);
+        RunFrames(CFallbackSmoke::kEmitSeconds / 2.0);
+        EXPECT_GT(CatalogueLiveParticles(), 0u);
+        RunFrames(CFallbackSmoke::kEmitSeconds);
+        EXPECT_TRUE(TasksOf<CFallbackSmoke>().empty());
+        RunFrames(3.0);
         EXPECT_EQ(CatalogueLiveParticles(), 0u);
     }
     EXPECT_TRUE(played.empty());
     EXPECT_EQ(CountInLog("no entry yet"), 0u);
+}
+
+TEST_F(catalogue_test, the_fallback_puff_stands_where_the_request_asks)
+{
+    EffectRequest request = CatalogueRequest(0);
+    request.position = D3DXVECTOR3(-40.0f, 5.0f, 60.0f);
+    PlayEffect(request);
+    RunFrames(CFallbackSmoke::kEmitSeconds);
+    std::size_t near = 0;
+    std::size_t all = 0;
+    for (std::int32_t type = 0; type < 16; ++type)
+        for (CBillboard* particle : LiveParticles(type)) {
+            ++all;
+            const D3DXVECTOR3 d = particle->Position - request.position;
+            if (std::abs(d.x) < 10.0f && std::abs(d.z) < 10.0f) ++near;
+        }
+    EXPECT_GT(all, 0u);
+    EXPECT_EQ(near, all);
 }
 
 TEST_F(catalogue_test, a_number_whose_entry_is_not_written_yet_says_so_at_most_once)

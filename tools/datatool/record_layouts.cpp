@@ -56,6 +56,8 @@ constexpr field_t unit_fields[] = {
     SCALAR(info::unitinf_t, stack_init, i32),
     SCALAR(info::unitinf_t, exp_shift, i8),
     SCALAR(info::unitinf_t, valet_min_level, i8),
+    // 1 to 3 give the unit or item elements 0 to 2; 0 is none.
+    field_t{"element_code", 0x26, i8},
     ID(info::unitinf_t, growth),
     ARRAY(info::unitinf_t, stats, f32, 4),
     SCALAR(info::unitinf_t, base_exp, f32),

@@ -39,6 +39,8 @@ bool attack_t::is_hit(unit::unit_snapshot_t& target)
 
 bool attack_t::uses_stats_record() const { return skill_use != nullptr && skill_use->stats_record != nullptr; }
 
+const item_t* attack_t::used_item() const { return skill_use != nullptr ? skill_use->item.get() : nullptr; }
+
 bool attack_t::class_bit() const { return has_attack_class(attack_row_t(*effect), user->unit->record); }
 
 bool attack_t::spared(const unit::unit_snapshot_t& target) const
@@ -57,8 +59,9 @@ double attack_t::partners_damage(unit::unit_snapshot_t& target, const target_lis
     for (const auto& partner : targets) {
         if (!is_partner(*partner, target))
             continue;
-        const condition_source_t source(*partner->unit);
-        const damage_result_t result = attack_damage({*partner, source, target, *effect, modifier, hp, false, reflected});
+        condition_source_t source(*partner->unit);
+        const damage_result_t result =
+            attack_damage({*partner, source, target, *effect, modifier, hp, false, reflected, false, used_item()});
         keep_immunity_lines(*partner->unit, target, result);
         total += result.damage;
     }
@@ -66,7 +69,7 @@ double attack_t::partners_damage(unit::unit_snapshot_t& target, const target_lis
 }
 
 attack_t::blow_t attack_t::blow_at(act::subject_t& subject, unit::unit_snapshot_t& target,
-                                   const target_list& targets, const condition_source_t& source, bool reflected)
+                                   const target_list& targets, condition_source_t& source, bool reflected)
 {
     blow_t blow;
     blow.hp = target.hp_now();
@@ -78,7 +81,8 @@ attack_t::blow_t attack_t::blow_at(act::subject_t& subject, unit::unit_snapshot_
         blow.damage = partners_damage(target, targets, blow.hp, reflected);
     } else {
         const damage_result_t result =
-            attack_damage({*user, source, target, *effect, modifier, blow.hp, blow.battle_flag, reflected, true});
+            attack_damage({*user, source, target, *effect, modifier, blow.hp, blow.battle_flag, reflected, true,
+                           used_item()});
         keep_immunity_lines(*user->unit, target, result);
         blow.damage = result.damage;
         blow.lethal = result.lethal;
@@ -106,7 +110,7 @@ bool attack_t::compute_with_targets(subject_ref_t subject, unit::unit_snapshot_t
     if (spared(target))
         return false;
     const bool reflected = resist_test(*this, target) != 0;
-    const condition_source_t source(*user->unit);
+    condition_source_t source(*user->unit);
     blow_t blow = blow_at(*subject, target, targets, source, reflected);
     count_hit(target, blow);
     if (!reflected)

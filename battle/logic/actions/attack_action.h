@@ -55,7 +55,9 @@ private:
     bool class_bit() const;
     // The blow of the user, or of the partners beside the target on a cooperative row.
     blow_t blow_at(act::subject_t& subject, unit::unit_snapshot_t& target, const target_list& targets,
-                   const condition_source_t& source, bool reflected);
+                   condition_source_t& source, bool reflected);
+    // The item the skill is used with, or null.
+    const item_t* used_item() const;
     void count_hit(unit::unit_snapshot_t& target, const blow_t& blow) const;
 
     void add_hurt_events(const landing_t& landing) const;

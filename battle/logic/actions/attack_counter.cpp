@@ -122,7 +122,7 @@ void counter_blow(counter_run_t& run, const info::skillinf_t& row)
 {
     unit::unit_snapshot_t& striker = run.striker;
     const double before = striker.hp_now();
-    const condition_source_t source(*run.counterer.unit);
+    condition_source_t source(*run.counterer.unit);
     const damage_result_t result = attack_damage({run.counterer, source, striker, row, nullptr, before});
     keep_immunity_lines(*run.counterer.unit, striker, result);
     const double damage = result.damage;

@@ -13,6 +13,7 @@
 #include "battle/support/seed_roles.h"
 #include "battle/unit/hold.h"
 #include "battle/unit/player_unit.h"
+#include "zentlib/store/item_rules.h"
 #include "zentlib/store/passive_map.h"
 
 namespace rothmel::battle::logic {
@@ -24,6 +25,7 @@ using namespace attack_flags;
 constexpr std::int32_t kRaceOfPassive30 = 0x28000001;
 constexpr double kDamageLimit = 2147483648.0;
 constexpr std::int32_t kRaceImmunityPassive = 67;
+constexpr std::int32_t kOwnElement = -2;
 
 struct attack_context_t {
     const damage_inputs_t& in;
@@ -48,6 +50,20 @@ std::int32_t race_against(unit::unit_t& target)
     return target.has_passive(30) ? kRaceOfPassive30 : race_of(target);
 }
 
+// The row asks for the item's power and the use carries an item with a record.
+bool item_based(const damage_inputs_t& in, const attack_row_t& row)
+{
+    return (row.extra_flags() & kItemBased) && in.modifier != nullptr && in.item != nullptr && in.item->info != nullptr;
+}
+
+// The item's element for an item-based row, else the row's own, -2 standing for the user's.
+std::int32_t element_of(const damage_inputs_t& in, const attack_row_t& row)
+{
+    if (item_based(in, row))
+        return record_element(in.item->info);
+    return row.element() == kOwnElement ? record_element(in.attacker.unit->record) : row.element();
+}
+
 attack_context_t context_of(const damage_inputs_t& in)
 {
     const attack_row_t row(in.effect);
@@ -65,7 +81,7 @@ attack_context_t context_of(const damage_inputs_t& in)
             row.fourth_flags(),
             has_attack_class(row, attacker.record),
             class_index_of(*in.target.unit),
-            row.element(),
+            element_of(in, row),
             tri_state};
 }
 
@@ -283,8 +299,23 @@ double stat_base(const attack_context_t& c)
     return c.tri_state >= 0 ? c.row.scale() * v + c.row.addend() : v;
 }
 
+// The item's value for its kind, from its four values for the attacker's statistics; from here
+// on the item's passives answer for the attacker.
+double item_base(const attack_context_t& c)
+{
+    const item_t& item = *c.in.item;
+    const std::int32_t slot = stat_slot(item);
+    const double v = slot < 0 ? 0.0 : stat_slots(item, c.in.attacker.stats)[static_cast<std::size_t>(slot)];
+    c.in.source.answer_from(build_passive_map(item, 0, true));
+    return (c.row.addend() + v) * c.row.scale();
+}
+
 double base_value(const attack_context_t& c, bool& secondary)
 {
+    if (item_based(c.in, c.row)) {
+        secondary = true;
+        return item_base(c);
+    }
     if (c.f1 & kExactLethal)
         return FLT_MAX;
     if (c.f0 & kFixed)

@@ -9,12 +9,14 @@
 #include "battle/logic/actions/condition_source.h"
 #include "battle/unit/unit_snapshot.h"
 #include "zentlib/data/table_records.h"
+#include "zentlib/store/item_container.h"
 
 namespace rothmel::battle::logic {
 
 struct damage_inputs_t {
     const unit::unit_snapshot_t& attacker;
-    const condition_source_t& source;
+    // An attack with an item hands it the item's table.
+    condition_source_t& source;
     const unit::unit_snapshot_t& target;
     const info::skillinf_t& effect;
     const info::skillinf_t* modifier = nullptr;
@@ -26,6 +28,8 @@ struct damage_inputs_t {
     bool skip_element = false;
     // The action's own blow at its target: only then the lethal and critical rolls are made.
     bool with_rolls = false;
+    // The item the skill is used with, or null: a row that asks for it takes its power from it.
+    const item_t* item = nullptr;
 };
 
 struct damage_result_t {

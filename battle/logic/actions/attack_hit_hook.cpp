@@ -15,7 +15,7 @@ std::optional<double> compute_attack_hit(const info::skillinf_t& skill, unit::un
     hit_memo_t memo;
     if (!attack_hit_test(memo, target, skill, false, nullptr))
         return std::nullopt;
-    const condition_source_t source(from);
+    condition_source_t source(from);
     return attack_damage({attacker, source, target, skill, nullptr, target.hp_now()}).damage;
 }
 

@@ -64,6 +64,13 @@ inline bool is_protected(const info::unitinf_t& record) { return (fields::read_a
 inline bool is_quiet(const info::unitinf_t& record) { return (fields::read_at<std::uint8_t>(record, 0x46) & 0x02) != 0; }
 inline bool shows_events(const info::unitinf_t& record) { return (fields::read_at<std::uint8_t>(record, 0x46) & 0x20) != 0; }
 inline bool swaps_class(const info::unitinf_t& record) { return (fields::read_at<std::uint8_t>(record, 0x48) & 0x40) != 0; }
+// The element of a unit or an item: byte 0x26 holds 1 to 3 for elements 0 to 2; any other value,
+// and no record, is none (-1).
+inline std::int32_t record_element(const info::unitinf_t* record)
+{
+    const std::int32_t code = record != nullptr ? fields::read_at<std::int8_t>(*record, 0x26) : 0;
+    return code >= 1 && code <= 3 ? code - 1 : -1;
+}
 
 // The attack class bit of the row for an attacker of this record (null: none): physical, or
 // magical for a unit that swaps its class.

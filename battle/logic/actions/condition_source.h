@@ -1,7 +1,9 @@
-// Where an attack asks about the attacker's passives: live from the attacking unit.
+// Where an attack asks about the attacker's passives: live from the attacking unit, or, once an
+// attack with an item has handed it the item's table, from that table.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "zentlib/store/passive_map.h"
 
@@ -21,9 +23,12 @@ public:
     bool any(std::int32_t kind, const std::function<bool(const info::passiveinf_t&)>& predicate) const;
 
     unit::unit_t& unit() const { return unit_; }
+    // Every later question is answered by the table (an earlier table is dropped).
+    void answer_from(passive_map_ptr table) { table_ = std::move(table); }
 
 private:
     unit::unit_t& unit_;
+    passive_map_ptr table_;
 };
 
 }  // namespace rothmel::battle::logic

@@ -28,7 +28,7 @@ protected:
         const auto defender = target(race);
         const unit::unit_snapshot_t user(attacker);
         const unit::unit_snapshot_t aimed(defender);
-        const condition_source_t source(*attacker);
+        condition_source_t source(*attacker);
         const info::skillinf_t row = attack_row(values);
         const damage_inputs_t inputs{user, source, aimed, row, nullptr, target_hp, false, false, with_rolls};
         return attack_damage(inputs);

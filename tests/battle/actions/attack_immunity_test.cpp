@@ -9,6 +9,7 @@
 #include "battle/actions/attack_fixture.h"
 #include "battle/actions/struck_order.h"
 #include "battle/logic/actions/attack_damage.h"
+#include "battle/unit/unit_entries.h"
 #include "tests/battle/text/battle_text_fixture.h"
 #include "zentlib/data/tables.h"
 #include "zentlib/store/item_container.h"
@@ -84,7 +85,7 @@ TEST_F(attack_immunity_fixture, an_estimate_of_the_spared_blow_leaves_no_line_be
     defender_ = target(kTarget350);
     const unit::unit_snapshot_t user(hero->shared_unit());
     unit::unit_snapshot_t estimated(defender_);
-    const logic::condition_source_t source(*hero);
+    logic::condition_source_t source(*hero);
     const info::skillinf_t row = attack_row({.f0 = 0x91, .hit = 100, .addend = 30.0f});
     const logic::damage_result_t result = logic::attack_damage({user, source, estimated, row, nullptr, 350.0});
     EXPECT_EQ(result.damage, 0.0);
