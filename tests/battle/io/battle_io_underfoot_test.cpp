@@ -26,7 +26,7 @@
 namespace rothmel::battle::test {
 namespace {
 
-constexpr std::int32_t kHerb = 0x00000101;
+constexpr std::int32_t kUnderfootHerb = 0x00000101;
 constexpr std::int32_t kSword = 0x26000101;
 constexpr std::int32_t kStairs = 0x2b000010;   // kind 3, category 2 (an exit), stays
 constexpr std::int32_t kPitfall = 0x2b000002;  // category 3: a fall that asks
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(BattleIoUnderfoot, TheHerbUnderfootGoesIntoTheBagWithItsLineAndLeavesTheFloor)
 {
-    const auto herb = add_floor_item(system_, make_item_ref(kHerb, 2), kHeroCell);
+    const auto herb = add_floor_item(system_, make_item_ref(kUnderfootHerb, 2), kHeroCell);
     ASSERT_NE(herb, nullptr);
     const item_t entry = reported_item();
     EXPECT_TRUE(io_->underfoot_can_take(entry));
@@ -91,7 +91,7 @@ TEST_F(BattleIoUnderfoot, TheHerbUnderfootGoesIntoTheBagWithItsLineAndLeavesTheF
     EXPECT_FALSE(keep_open) << "the pick-up sound was the feedback";
     EXPECT_FALSE(on_floor(*herb));
     ASSERT_EQ(bag().size(), 1u);
-    EXPECT_EQ(bag()[0].id, kHerb);
+    EXPECT_EQ(bag()[0].id, kUnderfootHerb);
     EXPECT_EQ(bag()[0].pieces(), entry.pieces()) << "no piece lost or doubled";
     EXPECT_FALSE(lines_.empty()) << "the battle log names what was taken";
 
@@ -116,7 +116,7 @@ TEST_F(BattleIoUnderfoot, WhatTheBagRefusesOrWhatLiesElsewhereStaysOnTheFloor)
         items.records.clear();
         items.limit = c.bag_full ? 1 : 15;
         if (c.bag_full) items.push_copy(make_item_ref(kSword, 2));
-        const auto herb = add_floor_item(system_, make_item_ref(kHerb, 2), c.cell);
+        const auto herb = add_floor_item(system_, make_item_ref(kUnderfootHerb, 2), c.cell);
         ASSERT_NE(herb, nullptr);
         const item_t entry = herb->item;
         bool keep_open = true;
@@ -135,7 +135,7 @@ TEST_F(BattleIoUnderfoot, TheSwordUnderfootIsTakenAndWornAndTheTurnPasses)
     ASSERT_NE(sword, nullptr);
     const item_t entry = reported_item();
     EXPECT_TRUE(io_->underfoot_can_equip(entry));
-    EXPECT_FALSE(io_->underfoot_can_equip(make_item_ref(kHerb, 2))) << "nothing of that lies here";
+    EXPECT_FALSE(io_->underfoot_can_equip(make_item_ref(kUnderfootHerb, 2))) << "nothing of that lies here";
     bool keep_open = true;
     EXPECT_EQ(io_->underfoot_equip(entry, keep_open), camp::io_t::handed_to_battle);
     EXPECT_FALSE(keep_open);
