@@ -174,15 +174,20 @@ bool battle_core_t::load_field(const std::string& field_name)
     return true;
 }
 
+stratum_target_t battle_core_t::stratum_target()
+{
+    return {bare_field_.floor_nodes(), &advancers, [this](const std::string& name) { return load_field(name); }};
+}
+
 bool battle_core_t::load_stratum()
 {
-    const stratum_target_t target{&draw_nodes, &advancers, [this](const std::string& name) { return load_field(name); }};
+    const stratum_target_t target = stratum_target();
     return battle::load_stratum(system, target) && make_presentation();
 }
 
 bool battle_core_t::load_raw_stratum(std::int32_t kind, std::int32_t id, const std::string& field_name)
 {
-    const stratum_target_t target{&draw_nodes, &advancers, [this](const std::string& name) { return load_field(name); }};
+    const stratum_target_t target = stratum_target();
     return battle::load_raw_stratum(system, target, kind, id, field_name, 2) && make_presentation();
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/bare_field.h"
 #include "battle/battle_backup.h"
 #include "battle/battle_system.h"
 #include "battle/defeat_drops.h"
@@ -27,6 +28,8 @@ class interface_t;
 }  // namespace rothmel::Interface
 
 namespace rothmel::battle {
+
+struct stratum_target_t;
 
 // The label of the scene script the battle calls when it gives the turn back.
 inline constexpr const char* kSceneTurnLabel = "battle";
@@ -99,6 +102,8 @@ public:
 private:
     bool make_presentation();
     bool load_field(const std::string& field_name);
+    // Where a stratum of this battle puts its floor and loads its field.
+    stratum_target_t stratum_target();
     void show_unit(unit::unit_t& unit);
     // The player's actor, its gauges on the cockpit and the camera following it.
     void show_active_player(const std::shared_ptr<unit::player_unit_t>& player);
@@ -114,6 +119,7 @@ private:
     std::shared_ptr<int> busy_;
     std::shared_ptr<advancer::node_t> idle_watch_;
     std::shared_ptr<void> grid_;
+    bare_field_t bare_field_{*this, layer, bare_field_wanted()};
 };
 
 // Units that replace a transformed or divided unit come into the running battle (none without

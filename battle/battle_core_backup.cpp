@@ -13,7 +13,7 @@ bool battle_core_t::write_backup(tagged_writer_t& writer)
 
 void battle_core_t::restore_backup(const checked_backup_t& backup)
 {
-    const stratum_target_t target{&draw_nodes, &advancers, [this](const std::string& name) { return load_field(name); }};
+    const stratum_target_t target = stratum_target();
     stratum_builder_t builder;
     builder.generated = [&](std::int32_t kind, std::int32_t id, const std::string& field, std::int32_t second) {
         return battle::load_raw_stratum(system, target, kind, id, field, second) && make_presentation();
