@@ -455,9 +455,17 @@ void distribute_menu_t::describe_cursor()
     } else if (kind == datum_t::back) {
         show(0, {}, 0, 0, true);
     }
+    // On a button the bar spans the row; on a step it covers the step's block.
     if (const auto& cursor = g->cursor_appearance(); cursor && cursor->row_span != (kind >= datum_t::confirm)) {
         cursor->row_span = kind >= datum_t::confirm;
         cursor->Restart();
+    }
+    if (auto* bar = dynamic_cast<menu2::CStandardCursorAppearance*>(g->cursor_appearance().get())) {
+        const float widen = kind >= datum_t::confirm ? 0.0f : round_half_even_float(g->cell_width() / 2);
+        if (bar->widen != widen) {
+            bar->widen = widen;
+            bar->dirty = true;
+        }
     }
 }
 
