@@ -438,6 +438,31 @@ TEST_F(ValetMenus, SharingRefusalsGiveTheirReasons)
     EXPECT_TRUE(left.expired()) << "the menu is gone";
 }
 
+TEST_F(ValetMenus, ConfirmingMoreThanThePurseHoldsBuzzesAndWritesNothing)
+{
+    barn_tuning_t tuned(std::map<std::uint32_t, double>{{188, 10}});
+    set_ivalue(4, 20);
+    set_ivalue(3, 40);
+    auto list = open_list(56);
+    ASSERT_TRUE(list);
+    auto sub = choose_first<camp::youkon_sub_menu_t>(*list);
+    ASSERT_TRUE(sub);
+    decide(*sub, any::CAny(59));
+    auto menu = std::dynamic_pointer_cast<camp::distribute_menu_t>(top_menu());
+    ASSERT_TRUE(menu);
+    press(*menu, menu2::Left);
+    ASSERT_EQ(menu->plan.pending[1], 5);
+    for (int i = 0; i < 3; ++i) press(*menu, menu2::Down);
+    press(*menu, menu2::Decide);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(notices, (std::vector<std::u16string>{u"No money"}));
+    EXPECT_EQ(sounds.back(), u"se003");
+    EXPECT_EQ(fox().youkon, (std::array<std::int32_t, 4>{}));
+    EXPECT_EQ(get_ivalue(4), 20);
+    EXPECT_EQ(get_ivalue(3), 40);
+    EXPECT_EQ(menu->plan.pending[1], 5) << "the steps stay pending";
+}
+
 TEST_F(ValetMenus, RaisingToTheTopStopsWhereTheNextStepWouldPassThePoolOrTheLimit)
 {
     struct case_t {
