@@ -31,10 +31,11 @@ void CStandardCursorAppearance::Advance(double seconds)
 
 void CStandardCursorAppearance::Layout()
 {
-    const float right = std::round(width_) - 0.5f;
+    const float left = -0.5f - widen;
+    const float right = std::round(width_) - 0.5f + widen;
     const float bottom = std::round(height_) - 0.5f;
     const D3DCOLOR c = colour();
-    vertices_ = {{{-0.5f, -0.5f, 0, 1, c}, {right, -0.5f, 0, 1, c}, {right, bottom, 0, 1, c}, {-0.5f, bottom, 0, 1, c}}};
+    vertices_ = {{{left, -0.5f, 0, 1, c}, {right, -0.5f, 0, 1, c}, {right, bottom, 0, 1, c}, {left, bottom, 0, 1, c}}};
 }
 
 std::uint32_t CStandardCursorAppearance::PulseAlpha() const

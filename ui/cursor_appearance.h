@@ -35,6 +35,8 @@ public:
     double elapsed() const { return elapsed_; }
 
     std::uint32_t destination_blend = D3DBLEND_ONE;
+    // Pixels the bar reaches beyond the cell on either side (a step standing for a block of cells).
+    float widen = 0;
 
 private:
     struct vertex_t {

@@ -1,10 +1,12 @@
 // Sharing out youkon: the player moves youkon from the common pool into one valet's three slots
-// in steps of 5 (Right or Decide raises the slot under the cursor, Left lowers it) and pays for
-// them in money. The steps stay pending until the player confirms and answers "yes".
+// in steps of 5 and pays for them in money. The steps stay pending until the player confirms and
+// answers "yes".
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
 
 #include "camp/menu_node.h"
 #include "camp/menus/buildup_effect.h"
@@ -44,21 +46,57 @@ public:
     std::array<std::int32_t, 4> pending{};
 };
 
+// A grid of 9 columns: per slot row its label, a raise block (columns 3 to 5, the step in 4),
+// then the value and a lower block (columns 6 to 8, the step in 7); a confirm and a back row.
+// Left raises and Right lowers the slot under the cursor once the cursor stands in that block;
+// presses are queued by the grid's callbacks and applied in the menu's input pass.
 class distribute_menu_t final : public menu_node_t, public buildup_effect_t {
 public:
+    // The value of a grid cell.
+    struct datum_t {
+        enum kind_t : std::int32_t { none = 0, lower = 1, raise = 2, confirm = 3, back = 4 };
+        std::int32_t kind = none;
+        std::int32_t row = -1;
+        std::int32_t reason = youkon_plan_t::allowed;
+    };
+    struct press_t {
+        datum_t datum;
+        // A refusal of only such presses (a held key repeating) is not buzzed.
+        bool quiet_hint = false;
+    };
+    static constexpr std::int32_t kColumns = 9;
+    static constexpr std::int32_t kConfirmRow = 3;
+    static constexpr std::int32_t kBackRow = 4;
+
     distribute_menu_t(const pre_shared::self_t<distribute_menu_t>& self, system_t& system, const lineage_t& lineage,
                       std::int32_t valet);
     void open() override;
-    void on_decide(const any::CAny& value, core::frame_t& frame) override;
-    void on_cursor(const any::CAny* value, holders_t& holders) override;
-    // One step on the slot (1 to 3); a refusal buzzes and names its reason.
-    void step(std::int32_t slot, bool raise);
-    void confirm();
+    // Decisions come through the grid's own decide callback.
+    void on_decide(const any::CAny&, core::frame_t&) override {}
+    // Recomputes every cell's reason, colour and text; with preview, describes the cursor cell.
+    void refresh(bool preview);
+    // The datum of a cell; none for a cell without one.
+    std::optional<datum_t> datum_at(menu2::GridT cell) const;
+    // The toolkit's input filter: 0 as given, another input instead, -1 consumed.
+    menu2::Input_ID filter(menu2::Input_ID action, bool repeat);
+    // Applies the queued presses in the input pass.
+    void apply_presses(core::frame_t& frame);
+    void describe_cursor();
 
     youkon_plan_t plan;
-    // The slot last stepped and the step's sign, marked on that slot's panel.
-    std::int32_t stepped_slot = 0;
-    std::int32_t stepped_delta = 0;
+    std::deque<press_t> events;
+    bool first_refresh = false;
+
+private:
+    menu2::CMenu2* grid() const;
+    void fill(widget::menu::menu_t& built);
+    void queue(const datum_t& datum, bool quiet_hint) { events.push_back({datum, quiet_hint}); }
+    // Within the cursor's slot row: to the raise step (column 5 or less) or the lower step.
+    void snap();
+    void step_now(std::int32_t row, bool raise);
+    void confirm();
+    void show(std::int64_t cost, const std::array<std::int32_t, 4>& values, std::int32_t slot, std::int32_t delta,
+              bool back_help);
 };
 
 }  // namespace rothmel::camp

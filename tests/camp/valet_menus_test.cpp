@@ -106,6 +106,18 @@ protected:
         return out;
     }
     static dvalet_record_t& fox() { return *find_companion_for_update(kBarnFox); }
+    // A key or wheel press on the grid, applied in the next input pass.
+    static void press(camp::distribute_menu_t& menu, menu2::Input_ID id, bool repeat = false)
+    {
+        menu2::input_event_t event;
+        event.id = id;
+        event.word = repeat ? menu2::kEventRepeat : menu2::kEventPressed;
+        ASSERT_TRUE(menu.menu);
+        const std::shared_ptr<widget::menu::menu_t> widget = menu.menu;
+        widget->grid().Input(event, 0);
+        core::frame_t frame = input_frame();
+        widget->input(frame);
+    }
     static void decide(camp::menu_node_t& menu, const any::CAny& value)
     {
         core::frame_t frame = input_frame();
@@ -336,10 +348,26 @@ TEST_F(ValetMenus, SharingFiveIntoTheFirstSlotPaysAndReports)
     auto menu = std::dynamic_pointer_cast<camp::distribute_menu_t>(top_menu());
     ASSERT_TRUE(menu);
 
-    menu->step(1, true);
+    menu2::CMenu2& grid = menu->menu->grid();
+    EXPECT_EQ(grid.GetCursor(), (menu2::GridT{4, 0})) << "on the first slot's raise step";
+    EXPECT_EQ(grid.GetHeaderItem(6)->text, u"0 / 50");
+    // Right stands on the lower block first, Left back on the raise block, and Left there raises.
+    press(*menu, menu2::Right);
+    EXPECT_EQ(grid.GetCursor(), (menu2::GridT{7, 0}));
+    press(*menu, menu2::Left);
+    EXPECT_EQ(grid.GetCursor(), (menu2::GridT{4, 0}));
+    EXPECT_EQ(menu->plan.pending[1], 0);
+    press(*menu, menu2::Left);
     EXPECT_EQ(menu->plan.pending[1], 5);
     EXPECT_EQ(menu->plan.cost(), 50);
-    decide(*menu, any::CAny(57));
+    EXPECT_EQ(sounds.back(), u"se004");
+    EXPECT_EQ(grid.GetItem({6, 0})->text, u"5  ");
+    EXPECT_EQ(grid.GetHeaderItem(6)->text, u"5 / 50");
+    // Down to Confirm, the whole row the cursor.
+    for (int i = 0; i < 3; ++i) press(*menu, menu2::Down);
+    EXPECT_EQ(grid.GetCursor().row, 3);
+    EXPECT_TRUE(grid.cursor_appearance()->row_span);
+    press(*menu, menu2::Decide);
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions.back(), u"Share Fox?");
     const std::size_t drawers = ToplevelDrawCount();
@@ -387,11 +415,95 @@ TEST_F(ValetMenus, SharingRefusalsGiveTheirReasons)
     decide(*sub, any::CAny(59));
     auto menu = std::dynamic_pointer_cast<camp::distribute_menu_t>(top_menu());
     ASSERT_TRUE(menu);
-    decide(*menu, any::CAny(1));
-    decide(*menu, any::CAny(57));
-    EXPECT_EQ(notices, (std::vector<std::u16string>{u"Pool short", u"Nothing pending"}));
+    menu2::CMenu2& grid = menu->menu->grid();
+    EXPECT_EQ(grid.GetCursor(), (menu2::GridT{8, 4})) << "nothing can move: on Back";
+    EXPECT_EQ(grid.GetItem({4, 0})->first_colour, 0xff808080u) << "a refused raise is grey";
+    grid.SetCursor({4, 0}, false);
+    press(*menu, menu2::Decide);
+    press(*menu, menu2::Right);
+    press(*menu, menu2::Right);
+    // A held key repeating on a refused step stays quiet.
+    press(*menu, menu2::Right, true);
+    for (int i = 0; i < 3; ++i) press(*menu, menu2::Down);
+    press(*menu, menu2::Decide);
+    EXPECT_EQ(notices, (std::vector<std::u16string>{u"Pool short", u"Empty", u"Nothing pending"}));
     EXPECT_EQ(sounds.back(), u"se003");
     EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(menu->plan.pending, (std::array<std::int32_t, 4>{}));
+    // Escape leaves with the pending steps dropped.
+    press(*menu, menu2::Cancel);
+    EXPECT_EQ(sounds.back(), u"se002");
+    const std::weak_ptr<camp::distribute_menu_t> left = menu;
+    menu.reset();
+    EXPECT_TRUE(left.expired()) << "the menu is gone";
+}
+
+TEST_F(ValetMenus, ConfirmingMoreThanThePurseHoldsBuzzesAndWritesNothing)
+{
+    barn_tuning_t tuned(std::map<std::uint32_t, double>{{188, 10}});
+    set_ivalue(4, 20);
+    set_ivalue(3, 40);
+    auto list = open_list(56);
+    ASSERT_TRUE(list);
+    auto sub = choose_first<camp::youkon_sub_menu_t>(*list);
+    ASSERT_TRUE(sub);
+    decide(*sub, any::CAny(59));
+    auto menu = std::dynamic_pointer_cast<camp::distribute_menu_t>(top_menu());
+    ASSERT_TRUE(menu);
+    press(*menu, menu2::Left);
+    ASSERT_EQ(menu->plan.pending[1], 5);
+    for (int i = 0; i < 3; ++i) press(*menu, menu2::Down);
+    press(*menu, menu2::Decide);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(notices, (std::vector<std::u16string>{u"No money"}));
+    EXPECT_EQ(sounds.back(), u"se003");
+    EXPECT_EQ(fox().youkon, (std::array<std::int32_t, 4>{}));
+    EXPECT_EQ(get_ivalue(4), 20);
+    EXPECT_EQ(get_ivalue(3), 40);
+    EXPECT_EQ(menu->plan.pending[1], 5) << "the steps stay pending";
+}
+
+TEST_F(ValetMenus, RaisingToTheTopStopsWhereTheNextStepWouldPassThePoolOrTheLimit)
+{
+    struct case_t {
+        const char* name;
+        std::array<std::int32_t, 4> slots;
+        std::int32_t pool;
+        std::int32_t raised;
+    };
+    const case_t cases[] = {
+        {"a pool of 12", {0, 0, 0, 0}, 12, 10},
+        {"the limit of 50 at 40", {0, 0, 20, 20}, 100, 10},
+    };
+    for (const case_t& c : cases) {
+        fox().youkon = c.slots;
+        set_ivalue(4, c.pool);
+        auto list = open_list(56);
+        ASSERT_TRUE(list);
+        auto sub = choose_first<camp::youkon_sub_menu_t>(*list);
+        ASSERT_TRUE(sub);
+        decide(*sub, any::CAny(59));
+        auto menu = std::dynamic_pointer_cast<camp::distribute_menu_t>(top_menu());
+        ASSERT_TRUE(menu) << c.name;
+        menu2::CMenu2& grid = menu->menu->grid();
+        press(*menu, menu2::First);
+        EXPECT_EQ(menu->plan.pending[1], c.raised) << c.name;
+        EXPECT_EQ(grid.GetCursor(), (menu2::GridT{4, 0})) << c.name;
+        EXPECT_EQ(grid.GetItem({4, 0})->first_colour, 0xff808080u) << c.name << ": no further raise";
+        // The wheel takes one step back, the lowering key all the rest.
+        press(*menu, menu2::WheelDown);
+        EXPECT_EQ(menu->plan.pending[1], c.raised - 5) << c.name;
+        press(*menu, menu2::Last);
+        EXPECT_EQ(menu->plan.pending[1], 0) << c.name;
+        EXPECT_EQ(grid.GetCursor(), (menu2::GridT{7, 0})) << c.name;
+        EXPECT_EQ(sounds.back(), u"se004") << c.name;
+        // Page Up goes to the first row on the same side's step.
+        press(*menu, menu2::Down);
+        press(*menu, menu2::PageUp);
+        EXPECT_EQ(grid.GetCursor(), (menu2::GridT{7, 0})) << c.name;
+        press(*menu, menu2::Cancel);
+        list->close_all();
+    }
 }
 
 TEST_F(ValetMenus, SharingShowsTheSumAgainstTheLimitAndPricesNeverWrap)

@@ -3,8 +3,8 @@
 // the bottom of the screen); its first rank is bought from the purse (300 of the start's 1000),
 // the growth report tells what the companion learnt, and Escape leads back to the choice. The
 // sheet's resistance line shows the companion's grades in their colours. Youkon
-// shows the youkon panel at the left; Right on the first slot, which held 10, sets 5 of the
-// pool's 20 aside for it, and "yes" pays 50, plays the development effect and reports the bonus
+// shows the youkon panel at the left; Left on the first slot's raise step (the slot held 10) sets
+// 5 of the pool's 20 aside for it, and "yes" pays 50, plays the development effect and reports the bonus
 // reached at 15.
 // Records lists the companion and the races the race table marks.
 #include <gtest/gtest.h>
@@ -148,14 +148,16 @@ TEST(CampBarn, YoukonIsSharedIntoTheFirstSlotWithThePanelAndTheEffect)
 
     // Return opens the companion's menu (Distribute first), Return again the sharing-out.
     ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on row 59", {"Return"})) << LogTail(home);
-    const std::size_t on_first_slot = CountLogged(home, "Camp: cursor on row 1");
     ASSERT_TRUE(PressUntilLogged(home, window, "Camp: sharing out youkon of 0x01000010, pool 20", {"Return"})) << LogTail(home);
-    // The sharing-out opens on the first slot below its caption, and Right sets 5 aside for it.
-    ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "Camp: cursor on row 1") > on_first_slot; })) << LogTail(home);
-    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: youkon of 0x01000010 slot 1 pending 5", {"Right"})) << LogTail(home);
+    // The sharing-out opens on the first slot's raise step; Right moves to its lower step, Left
+    // back, and Left there sets 5 aside for it.
+    ASSERT_TRUE(WaitUntil(30s, [&] { return BarnLogged(home, "Camp: cursor on cell 4 0"); })) << LogTail(home);
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on cell 7 0", {"Right"})) << LogTail(home);
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on cell 4 0", {"Left"})) << LogTail(home);
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: youkon of 0x01000010 slot 1 pending 5", {"Left"})) << LogTail(home);
 
     // Down to Confirm; the question is answered "yes" with Y and Return.
-    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on row 57", {"Down", "Down", "Down"})) << LogTail(home);
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on cell 4 3", {"Down", "Down", "Down"})) << LogTail(home);
     PressKeysSlowly(window, {"Return"});
     EXPECT_TRUE(RepeatUntilLogged(home, "Camp: youkon of 0x01000010 shared out: slots 15 0 0, pool 15, money 950",
                                   [&] { PressKeysSlowly(window, {"y", "Return"}); }))

@@ -241,6 +241,23 @@ TEST_F(appearance_test, TheCursorGlowPulsesAddsAndStaysOutWhenItsColourIsClear)
     EXPECT_EQ(cursor.elapsed(), 0.0);
 }
 
+TEST_F(appearance_test, AWidenedCursorReachesBeyondItsCellOnBothSides)
+{
+    CStandardCursorAppearance cursor;
+    cursor.steady = true;
+    cursor.widen = 20;
+    cursor.SetSize(40, 24);
+    cursor.Layout();
+    cursor.Draw(draw_param_t());
+    ASSERT_EQ(rec_.log().draws.size(), 1u);
+    const std::vector<std::uint8_t>& bytes = rec_.log().draws[0].vertices;
+    ASSERT_GE(bytes.size(), 4u * 20u);
+    float xs[4];
+    for (std::size_t i = 0; i < 4; ++i) std::memcpy(&xs[i], bytes.data() + i * 20, 4);
+    EXPECT_EQ(std::min({xs[0], xs[1], xs[2], xs[3]}), -20.5f);
+    EXPECT_EQ(std::max({xs[0], xs[1], xs[2], xs[3]}), 59.5f);
+}
+
 TEST_F(appearance_test, FramePicturesAreSharedWhileHeldAndLoadedAgainAfter)
 {
     menu_image_ref first = GetFrameImage(kFrameFill);
