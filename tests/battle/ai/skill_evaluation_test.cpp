@@ -2,7 +2,8 @@
 // a list long enough, skill sets expand by their weights, the forcing passive and the usage
 // chance start from one skill engine state, the target among several keeps to other families,
 // the passives that keep a skill to marked units narrow its targets, and a skill that needs an
-// enemy in sight finds hidden ones only under a detection scope.
+// enemy in sight finds hidden ones only under a detection scope; the kind's test of a weighed row
+// and the usage-rate rule keep a skill from a use.
 #include <gtest/gtest.h>
 
 #include "battle/logic/ai/facing_plans.h"
@@ -255,6 +256,47 @@ TEST_F(SkillEvaluation, ASkillNeedingAnEnemyInSightSeesHiddenOnesOnlyUnderADetec
         action.reset();
         EXPECT_EQ(c.used, evaluate(*seeker) != 0) << c.hidden << c.scope;
         system_.remove_unit(seeker->serial);
+    }
+}
+
+TEST_F(SkillEvaluation, ACompanionRefusesAWeighedAttackThatWouldWakeASleeper)
+{
+    constexpr std::int32_t kSleep = 0x24000002;
+    struct case_t {
+        bool asleep;
+        std::int32_t used;
+    };
+    const case_t cases[] = {{false, kWeighedAttack}, {true, kSecondAttack}};
+    for (const case_t& c : cases) {
+        auto wary = make_valet(kWaryCompanion, {10, 3}, 2);
+        keep_list_order(*wary);
+        if (c.asleep)
+            add_passive_entry(second_goblin->entries_for_update(), kSleep, 0, 5.0);
+        action.reset();
+        ASSERT_NE(0, evaluate(*wary)) << c.asleep;
+        ASSERT_NE(nullptr, action);
+        EXPECT_EQ(c.used, action->skill.id) << c.asleep;
+        system_.remove_unit(wary->serial);
+    }
+}
+
+TEST_F(SkillEvaluation, TheUsageRateHoldsASkillBackUntilTheUnitIsHurt)
+{
+    struct case_t {
+        double hp;
+        std::int32_t used;
+    };
+    const case_t cases[] = {{200.0, kSecondAttack}, {100.0, kSecondAttack}, {99.0, kRatedAttack}};
+    for (const case_t& c : cases) {
+        auto enemy = enemy_of(kCautiousGoblin, {8, 1});
+        keep_list_order(*enemy);
+        enemy->set_stored_hp(c.hp, false);
+        hero->set_stored_hp(hero->max_hp(), false);
+        action.reset();
+        ASSERT_NE(0, evaluate(*enemy)) << c.hp;
+        ASSERT_NE(nullptr, action);
+        EXPECT_EQ(c.used, action->skill.id) << c.hp;
+        system_.remove_unit(enemy->serial);
     }
 }
 
