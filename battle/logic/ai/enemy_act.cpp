@@ -6,6 +6,7 @@
 #include "battle/logic/ai/skill_evaluation.h"
 #include "battle/logic/evasive_steps.h"
 #include "battle/logic/targeting/skill_usability.h"
+#include "battle/logic/turn/boss_fall.h"
 #include "battle/logic/turn/execute_skill.h"
 #include "battle/logic/turn/warps.h"
 #include "battle/support/log_entries.h"
@@ -43,9 +44,10 @@ bool hold_back_entry_holds(unit::unit_t& enemy, const info::passiveinf_t& entry)
     return record.money_set && record.money > 0;
 }
 
+// While a living boss stands, every enemy fights, loot or not.
 bool free_to_fight(unit::unit_t& enemy)
 {
-    if (!enemy.has_passive(kHoldBackPassive))
+    if ((enemy.owner != nullptr && living_boss_remains(*enemy.owner)) || !enemy.has_passive(kHoldBackPassive))
         return true;
     return !enemy.for_each_passive(kHoldBackPassive, [&](const info::passiveinf_t& entry) {
         return hold_back_entry_holds(enemy, entry);

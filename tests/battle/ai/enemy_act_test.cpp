@@ -1,6 +1,6 @@
 // The enemy's act: the back step counters a unit next to it at most once in three turns, a patrol
 // of its room lasts 10 to 30 steps (one with the short-patrol bit), either way round, and a thief
-// held back by its loot steps away from the hero where with empty hands it strikes.
+// held back by its loot steps away from the hero where with empty hands, or while a boss lives, it strikes.
 #include <gtest/gtest.h>
 
 #include "base/random.h"
@@ -79,15 +79,20 @@ TEST_F(EnemyAct, AThiefWithLootStepsAwayFromTheHeroAndWithEmptyHandsStrikes)
     struct case_t {
         const char* name;
         bool loot;
+        bool boss_stands;
         bool uses_skill;
         std::int32_t turns_left;
     };
     const case_t cases[] = {
-        {"loot in hand: a turn of keeping away spent on a step away", true, false, 9},
-        {"empty hands: free to fight", false, true, 0},
+        {"loot in hand: a turn of keeping away spent on a step away", true, false, false, 9},
+        {"empty hands: free to fight", false, false, true, 0},
+        {"loot in hand before a living boss: free to fight", true, true, true, 10},
     };
+    constexpr std::uint32_t kBossSides = 0x0200;
+    const std::uint32_t ordinary_sides = second_goblin->sides;
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.name);
+        second_goblin->sides = c.boss_stands ? kBossSides : ordinary_sides;
         auto thief = enemy_of(kGoblin, {9, 2});
         unit::add_passives_of(*thief, kKeepsAwayWithLoot, 1.0);
         thief->release_caches();
