@@ -3,7 +3,8 @@
 // chance start from one skill engine state, the target among several keeps to other families,
 // the passives that keep a skill to marked units narrow its targets, and a skill that needs an
 // enemy in sight finds hidden ones only under a detection scope; the kind's test of a weighed row
-// and the usage-rate rule keep a skill from a use.
+// and the usage-rate rule keep a skill from a use; a use in the remembered direction forgets an
+// enemy that no longer stands on the remembered cell.
 #include <gtest/gtest.h>
 
 #include "battle/logic/ai/facing_plans.h"
@@ -296,6 +297,35 @@ TEST_F(SkillEvaluation, TheUsageRateHoldsASkillBackUntilTheUnitIsHurt)
         ASSERT_NE(0, evaluate(*enemy)) << c.hp;
         ASSERT_NE(nullptr, action);
         EXPECT_EQ(c.used, action->skill.id) << c.hp;
+        system_.remove_unit(enemy->serial);
+    }
+}
+
+TEST_F(SkillEvaluation, AUseInTheRememberedDirectionForgetsTheEnemyOnlyWhenItHasLeftTheCell)
+{
+    constexpr std::int32_t kRememberedDirection = 6;
+    struct case_t {
+        const char* what;
+        stratum::horizontal_t remembered;
+        logic::evaluation_flags_t flags;
+        bool kept;
+    };
+    const case_t cases[] = {
+        {"the hero still stands there", {7, 2}, {0, 0, 1}, true},
+        {"the hero has gone from there", {5, 2}, {0, 0, 1}, false},
+        {"without the watch the memory stays", {5, 2}, {0, 0, 0}, true},
+    };
+    for (const case_t& c : cases) {
+        auto enemy = enemy_of(kGoblin, {8, 1});
+        keep_list_order(*enemy);
+        enemy->ai().seen_enemy.set(stratum::to_grid_no(c.remembered), kRememberedDirection, 0);
+        hero->set_stored_hp(hero->max_hp(), false);
+        action.reset();
+        logic::warpable_t warp;
+        ASSERT_NE(0, logic::evaluate_skill_use(orders, action, *enemy, *hero, 0, warp, false, nullptr, 2,
+                                               kRememberedDirection, c.flags))
+            << c.what;
+        EXPECT_EQ(c.kept, enemy->ai().seen_enemy.is_set()) << c.what;
         system_.remove_unit(enemy->serial);
     }
 }
