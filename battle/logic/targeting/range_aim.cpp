@@ -9,6 +9,7 @@
 #include "battle/logic/targeting/range_offsets.h"
 #include "battle/logic/targeting/target_stages.h"
 #include "battle/logic/targeting/target_tests.h"
+#include "battle/logic/turn/boss_fall.h"
 #include "battle/unit/unit.h"
 #include "dungeon/floor.h"
 #include "zentlib/data/record_fields.h"
@@ -180,8 +181,10 @@ void table_range_cells(target_walk_t& walk)
     else if ((range->flags & kRangeFarthest) && !cells.empty()) {
         aim_at_farthest(walk, stratum::rect_center(walk.user.area()));
         walk.aimed = true;
-    } else if (sees_along_lines(walk.user, walk.skill))
+    } else if (sees_along_lines(walk.user, walk.skill) && !living_boss_remains(*walk.user.owner)) {
+        // Before a living boss the walls hide nothing.
         remove_unseen_cells(walk);
+    }
 }
 
 const horizontal_t* farthest_cell(const std::vector<horizontal_t>& cells, float_point_t centre)
