@@ -1,6 +1,7 @@
 // The enemy's act: the back step counters a unit next to it at most once in three turns, a patrol
 // of its room lasts 10 to 30 steps (one with the short-patrol bit), either way round, and a thief
-// held back by its loot steps away from the hero where with empty hands, or while a boss lives, it strikes.
+// held back by its loot steps away from the hero where with empty hands, or while a boss lives, it strikes;
+// toward a remembered direction it strikes at hidden units too.
 #include <gtest/gtest.h>
 
 #include "base/random.h"
@@ -111,6 +112,30 @@ TEST_F(EnemyAct, AThiefWithLootStepsAwayFromTheHeroAndWithEmptyHandsStrikes)
             EXPECT_GT(after, before) << "the thief stepped away";
         EXPECT_EQ(c.turns_left, thief->ai().loot_turns);
         system_.remove_unit(thief->serial);
+    }
+}
+
+TEST_F(EnemyAct, TheRememberedDirectionIsWeighedWithHiddenUnitsInSight)
+{
+    // Nobody the enemy can see is left: the hero is down and the companion hides. Only the use
+    // toward the remembered enemy strikes the hidden companion.
+    constexpr std::int32_t kRememberedDirection = 6;
+    system_.turn.current = 5;
+    hero->set_stored_hp(0.0, false);
+    companion->ai().hidden = true;
+    const double before = companion->stored_hp();
+    struct case_t {
+        bool remembered;
+        bool struck;
+    };
+    for (const case_t c : {case_t{false, false}, case_t{true, true}}) {
+        auto enemy = enemy_of(kGoblin, {8, 1});
+        keep_list_order(*enemy);
+        if (c.remembered)
+            enemy->ai().seen_enemy.set(stratum::to_grid_no(companion->position()), kRememberedDirection, 3);
+        act(*enemy, 0, 2, false);
+        EXPECT_EQ(c.struck, companion->stored_hp() < before) << c.remembered;
+        system_.remove_unit(enemy->serial);
     }
 }
 
