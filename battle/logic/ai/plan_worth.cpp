@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "battle/logic/actions/ai_target_tests.h"
-#include "zentlib/data/table_lookups.h"
+#include "battle/logic/actions/effect_list.h"
 
 namespace rothmel::battle::logic {
 
@@ -27,8 +27,7 @@ void keep_worthy_plans(unit::unit_t& unit, const info::skillinf_t& skill, std::v
     std::vector<direction_candidate_t> candidates = candidates_of(plans);
     direction_set_t noted;
     bool judged = false;
-    const auto [first, last] = skillinf_equal_range(skill.id);
-    for (auto row = first; row != last; ++row) {
+    for (const info::skillinf_t* row : build_effect_list(skill)) {
         const ai_target_test_t test = ai_target_test_for(*row);
         if (test == nullptr)
             continue;

@@ -14,6 +14,7 @@
 
 #include "battle/actions/attack_fixture.h"
 #include "battle/actions/skill_use_harness.h"
+#include "battle/logic/actions/effect_list.h"
 #include "battle/logic/ai/evaluation_state.h"
 #include "battle/logic/ai/enemy_act.h"
 #include "battle/logic/ai/skill_evaluation.h"
@@ -77,11 +78,12 @@ inline info::skillinf_t weighed(info::skillinf_t row)
     return row;
 }
 
-// Kind 65: no effect of its own, the usage-rate rule under the skill's id.
+// Kind 65, a further row of the skill: no effect of its own, the usage-rate rule under the
+// skill's id.
 inline info::skillinf_t usage_rate_row(std::int32_t id)
 {
     auto row = rothmel::test::blank<info::skillinf_t>();
-    row.id = id;
+    row.id = id | logic::kEffectRowBit;
     row.kind = 65;
     return weighed(row);
 }
