@@ -7,7 +7,6 @@
 #include "battle/logic/evasive_steps.h"
 #include "battle/logic/targeting/meddling_scope.h"
 #include "battle/logic/targeting/skill_usability.h"
-#include "battle/logic/turn/boss_fall.h"
 #include "battle/logic/turn/execute_skill.h"
 #include "battle/logic/turn/warps.h"
 #include "battle/support/log_entries.h"
@@ -48,7 +47,7 @@ bool hold_back_entry_holds(unit::unit_t& enemy, const info::passiveinf_t& entry)
 // While a living boss stands, every enemy fights, loot or not.
 bool free_to_fight(unit::unit_t& enemy)
 {
-    if ((enemy.owner != nullptr && living_boss_remains(*enemy.owner)) || !enemy.has_passive(kHoldBackPassive))
+    if ((enemy.owner != nullptr && enemy.owner->has_step_request()) || !enemy.has_passive(kHoldBackPassive))
         return true;
     return !enemy.for_each_passive(kHoldBackPassive, [&](const info::passiveinf_t& entry) {
         return hold_back_entry_holds(enemy, entry);

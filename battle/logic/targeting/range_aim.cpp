@@ -9,7 +9,6 @@
 #include "battle/logic/targeting/range_offsets.h"
 #include "battle/logic/targeting/target_stages.h"
 #include "battle/logic/targeting/target_tests.h"
-#include "battle/logic/turn/boss_fall.h"
 #include "battle/unit/unit.h"
 #include "dungeon/floor.h"
 #include "zentlib/data/record_fields.h"
@@ -181,7 +180,7 @@ void table_range_cells(target_walk_t& walk)
     else if ((range->flags & kRangeFarthest) && !cells.empty()) {
         aim_at_farthest(walk, stratum::rect_center(walk.user.area()));
         walk.aimed = true;
-    } else if (sees_along_lines(walk.user, walk.skill) && !living_boss_remains(*walk.user.owner)) {
+    } else if (sees_along_lines(walk.user, walk.skill) && !walk.user.owner->has_step_request()) {
         // Before a living boss the walls hide nothing.
         remove_unseen_cells(walk);
     }

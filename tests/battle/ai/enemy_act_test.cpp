@@ -94,6 +94,9 @@ TEST_F(EnemyAct, AThiefWithLootStepsAwayFromTheHeroAndWithEmptyHandsStrikes)
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.name);
         second_goblin->sides = c.boss_stands ? kBossSides : ordinary_sides;
+        system_.boss_units.clear();
+        if (c.boss_stands)
+            system_.boss_units.push_back(second_goblin);
         auto thief = enemy_of(kGoblin, {9, 2});
         unit::add_passives_of(*thief, kKeepsAwayWithLoot, 1.0);
         thief->release_caches();
