@@ -12,6 +12,7 @@
 #include "battle/battle_spawns.h"
 #include "battle/battle_view.h"
 #include "battle/called_enemies.h"
+#include "battle/cockpit_start.h"
 #include "battle/floor_object_actors.h"
 #include "battle/floor_objects.h"
 #include "battle/floor_placement.h"
@@ -248,10 +249,7 @@ void battle_core_t::show_active_player(const std::shared_ptr<unit::player_unit_t
     show_unit(*player);
     if (!implement)
         return;
-    implement->cockpit->max_dp = static_cast<std::int32_t>(player->max_dp());
-    implement->cockpit->make_drawers(player->race(), player->level(), Interface::drawer_values_t{player->hp(), 0, 0},
-                                     Interface::drawer_values_t{player->max_hp(), 0, 0},
-                                     static_cast<std::int32_t>(floor_number(system.floor_state.word)));
+    start_cockpit(*implement->cockpit, player.get(), static_cast<std::int32_t>(floor_number(system.floor_state.word)));
     implement->set_followed(static_cast<Interface::unit_id_t>(player->serial));
 }
 

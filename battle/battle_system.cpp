@@ -90,6 +90,17 @@ serial_t system_t::take_serial()
     return kSerialBase | (object_counter++ & kSerialMask);
 }
 
+bool system_t::has_step_request()
+{
+    while (!boss_units.empty()) {
+        const std::shared_ptr<unit::unit_t> boss = boss_units.back().lock();
+        if (boss && boss->stored_hp() >= 1.0)
+            return true;
+        boss_units.pop_back();
+    }
+    return false;
+}
+
 bool system_t::serial_in_use(serial_t serial) const { return units.count(serial) != 0 || lowers.find(serial); }
 
 std::shared_ptr<unit::unit_t> system_t::find_unit(serial_t serial) const

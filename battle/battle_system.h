@@ -307,6 +307,9 @@ public:
     double stop_weight_factor = std::numeric_limits<double>::quiet_NaN();
     // Every unit spawned as a boss, in spawn order.
     std::vector<std::weak_ptr<unit::unit_t>> boss_units;
+    // Whether a spawned boss still lives: the fallen and the gone are dropped from the back of
+    // the list first, so one fallen behind a living boss waits there until that one falls.
+    bool has_step_request();
     // The cell number of the player's position as the battle last handled it; -1 asks for a
     // fresh look (a warp that left the player where it stood).
     std::int32_t player_cell = -1;

@@ -14,6 +14,7 @@
 #include "base/debug_log.h"
 #include "base/localized_path.h"
 #include "battle/battle_view.h"
+#include "battle/cockpit_start.h"
 #include "battle/act/action.h"
 #include "battle/act/hud_orders.h"
 #include "battle/act/suborder.h"
@@ -110,9 +111,7 @@ public:
         implement_->minimap = &floor_.map();
         grid_ = floor_.grid_lines();
         const std::shared_ptr<unit::player_unit_t> player = battle_->player();
-        implement_->cockpit->make_drawers(player ? player->race() : 0, player ? player->level() : 1,
-                                          Interface::drawer_values_t{player ? player->hp() : 0.0, 0, 0},
-                                          Interface::drawer_values_t{player ? player->max_hp() : 0.0, 0, 0}, 1);
+        start_cockpit(*implement_->cockpit, player.get(), 1);
         implement_->cockpit->set_radar_mode(kCornerRadar);
         add_actors();
         join_valet_panels(player.get());

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 
+#include "battle/cockpit_start.h"
 #include "battle/unit/unit_entries.h"
 #include "battle/unit_fixture.h"
 #include "zentlib/store/item_container.h"
@@ -72,6 +73,27 @@ TEST_F(unit_fixture, PlayerPointsAreReadClamped)
     }
     player->player_set_dp(2.5f);
     EXPECT_EQ(2.5f, player->player_dp_payable(4.0f));
+}
+
+TEST_F(unit_fixture, TheCockpitStartsFromThePlayersHpMpTpAndDp)
+{
+    use_config({{3, 3}, {4, 5}});
+    auto player = make_player();
+    set_ivalue(14, 10);
+    player->player_set_mp(7);
+    player->player_set_tp(2);
+    player->player_set_dp(12.75f);
+    const cockpit_gauges_t gauges = cockpit_gauges(*player);
+    EXPECT_EQ(gauges.values.hp, player->hp());
+    EXPECT_EQ(gauges.maxima.hp, player->max_hp());
+    EXPECT_EQ(gauges.values.mp, 7);
+    EXPECT_EQ(gauges.maxima.mp, player->player_max_mp());
+    EXPECT_EQ(gauges.values.tp, 2);
+    EXPECT_EQ(gauges.maxima.tp, player->player_max_tp());
+    EXPECT_GT(gauges.maxima.mp, 0);
+    EXPECT_GT(gauges.maxima.tp, 0);
+    EXPECT_EQ(gauges.dp, 12);
+    EXPECT_EQ(gauges.max_dp, static_cast<std::int32_t>(player->max_dp()));
 }
 
 TEST_F(unit_fixture, MaximumTpFromConfigAndBonus)

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -73,8 +74,13 @@ public:
         out_ << ' ' << key << ' ' << text;
         return *this;
     }
+    // NaN stands for a value left unset (a move at the default pace).
     line_t& real(std::string_view key, double value)
     {
+        if (std::isnan(value)) {
+            out_ << ' ' << key << " unset";
+            return *this;
+        }
         char text[40];
         std::snprintf(text, sizeof text, "%.17g", value);
         out_ << ' ' << key << ' ' << text;

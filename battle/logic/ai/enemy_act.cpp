@@ -5,6 +5,7 @@
 #include "battle/logic/ai/evaluation_state.h"
 #include "battle/logic/ai/skill_evaluation.h"
 #include "battle/logic/evasive_steps.h"
+#include "battle/logic/targeting/meddling_scope.h"
 #include "battle/logic/targeting/skill_usability.h"
 #include "battle/logic/turn/execute_skill.h"
 #include "battle/logic/turn/warps.h"
@@ -43,9 +44,10 @@ bool hold_back_entry_holds(unit::unit_t& enemy, const info::passiveinf_t& entry)
     return record.money_set && record.money > 0;
 }
 
+// While a living boss stands, every enemy fights, loot or not.
 bool free_to_fight(unit::unit_t& enemy)
 {
-    if (!enemy.has_passive(kHoldBackPassive))
+    if ((enemy.owner != nullptr && enemy.owner->has_step_request()) || !enemy.has_passive(kHoldBackPassive))
         return true;
     return !enemy.for_each_passive(kHoldBackPassive, [&](const info::passiveinf_t& entry) {
         return hold_back_entry_holds(enemy, entry);
@@ -160,10 +162,13 @@ std::optional<std::int32_t> skill_stage(enemy_turn_t& turn, bool ordinary_pass)
     if (const std::int32_t r = evaluate(turn, -1, {0, 1, 1}))
         return r;
     if (turn.phase_kind == 2)
-        if (const std::optional<remembered_direction_t> remembered = remembered_direction(turn))
+        if (const std::optional<remembered_direction_t> remembered = remembered_direction(turn)) {
+            // Toward where it last saw someone, the enemy strikes at hidden units too.
+            const meddling_ptr detection = meddling_scope_all();
             if (const std::int32_t r =
                     evaluate(turn, remembered->direction, {static_cast<std::uint8_t>(remembered->repeat), 0, 1}))
                 return r;
+        }
     return std::nullopt;
 }
 

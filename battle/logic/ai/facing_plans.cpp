@@ -7,6 +7,7 @@
 #include "battle/act/battle_utilities.h"
 #include "battle/battle_system.h"
 #include "battle/logic/ai/movement_basics.h"
+#include "battle/logic/ai/plan_worth.h"
 #include "battle/logic/targeting/collect_targets.h"
 #include "battle/logic/targeting/target_tests.h"
 #include "battle/logic/turn/warps.h"
@@ -474,6 +475,8 @@ facing_choice_t choose_facing(evaluation_state_t& state, const info::skillinf_t&
                          [&](const direction_plan_t& plan) { return plan.direction == state.unit.dir; })))
             keep_direction(search.plans, state.unit.dir);
     }
+    if (!usable_without_targets(row))
+        keep_worthy_plans(state.unit, row, search.plans);
     select_by_kind(pick, search.plans);
     narrow_by_count(pick, search.plans);
     if (search.plans.empty())

@@ -1,6 +1,7 @@
 // The second half of an NPC's skill evaluation: for the picked skill, the facings from which it
-// reaches something (one plan each), narrowed by the kinds of targets the unit's side prefers
-// and by the number of units reached, and the target the use aims at.
+// reaches something (one plan each), kept when the skill's weighed effect rows find them worth a
+// use, narrowed by the kinds of targets the unit's side prefers and by the number of units
+// reached, and the target the use aims at.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -6,6 +6,7 @@
 #include "base/random.h"
 #include "battle/logic/ai/facing_plans.h"
 #include "battle/logic/ai/skill_candidates.h"
+#include "battle/logic/ai/subject_watch.h"
 #include "battle/logic/turn/execute_skill.h"
 #include "battle/logic/turn/warps.h"
 #include "battle/unit/unit.h"
@@ -82,6 +83,14 @@ void use_follow_ups(act::order_list_t& out_orders, std::shared_ptr<act::action_t
     }
 }
 
+// A use in the remembered direction tells whether the remembered enemy was still there.
+subjects_callback_t subjects_watch(evaluation_state_t& state)
+{
+    const bool watch = state.pinned_direction != -1 && state.flags.seen_enemy_callback != 0 &&
+                       state.flags.forget_seen_enemy == 0 && state.ai.seen_enemy.is_set();
+    return watch ? watch_action_subjects(state.unit) : subjects_callback_t{};
+}
+
 // The use applies a target rule the search applied, and no other.
 std::int32_t rule_mode(bool applied) { return applied ? 1 : -1; }
 
@@ -103,7 +112,7 @@ std::int32_t perform_use(act::order_list_t& out_orders, std::shared_ptr<act::act
     const std::int32_t result =
         execute_skill(out_orders, out_action, state.unit, changed, use, nullptr, forced ? 1 : 0, state.use_mode == 2 ? 1 : 0,
                       nullptr, &flags, nullptr, &preset, in_force ? &in_force : nullptr, rule_mode(choice.required_kinds_rule),
-                      rule_mode(choice.any_kind_rule), {});
+                      rule_mode(choice.any_kind_rule), subjects_watch(state));
     if (result == 0)
         return 0;
     if (state.flags.forget_seen_enemy != 0)

@@ -180,8 +180,10 @@ void table_range_cells(target_walk_t& walk)
     else if ((range->flags & kRangeFarthest) && !cells.empty()) {
         aim_at_farthest(walk, stratum::rect_center(walk.user.area()));
         walk.aimed = true;
-    } else if (sees_along_lines(walk.user, walk.skill))
+    } else if (sees_along_lines(walk.user, walk.skill) && !walk.user.owner->has_step_request()) {
+        // Before a living boss the walls hide nothing.
         remove_unseen_cells(walk);
+    }
 }
 
 const horizontal_t* farthest_cell(const std::vector<horizontal_t>& cells, float_point_t centre)

@@ -1,6 +1,7 @@
 // The enemy's act: the back step counters a unit next to it at most once in three turns, a patrol
 // of its room lasts 10 to 30 steps (one with the short-patrol bit), either way round, and a thief
-// held back by its loot steps away from the hero where with empty hands it strikes.
+// held back by its loot steps away from the hero where with empty hands, or while a boss lives, it strikes;
+// toward a remembered direction it strikes at hidden units too.
 #include <gtest/gtest.h>
 
 #include "base/random.h"
@@ -79,15 +80,23 @@ TEST_F(EnemyAct, AThiefWithLootStepsAwayFromTheHeroAndWithEmptyHandsStrikes)
     struct case_t {
         const char* name;
         bool loot;
+        bool boss_stands;
         bool uses_skill;
         std::int32_t turns_left;
     };
     const case_t cases[] = {
-        {"loot in hand: a turn of keeping away spent on a step away", true, false, 9},
-        {"empty hands: free to fight", false, true, 0},
+        {"loot in hand: a turn of keeping away spent on a step away", true, false, false, 9},
+        {"empty hands: free to fight", false, false, true, 0},
+        {"loot in hand before a living boss: free to fight", true, true, true, 10},
     };
+    constexpr std::uint32_t kBossSides = 0x0200;
+    const std::uint32_t ordinary_sides = second_goblin->sides;
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.name);
+        second_goblin->sides = c.boss_stands ? kBossSides : ordinary_sides;
+        system_.boss_units.clear();
+        if (c.boss_stands)
+            system_.boss_units.push_back(second_goblin);
         auto thief = enemy_of(kGoblin, {9, 2});
         unit::add_passives_of(*thief, kKeepsAwayWithLoot, 1.0);
         thief->release_caches();
@@ -106,6 +115,30 @@ TEST_F(EnemyAct, AThiefWithLootStepsAwayFromTheHeroAndWithEmptyHandsStrikes)
             EXPECT_GT(after, before) << "the thief stepped away";
         EXPECT_EQ(c.turns_left, thief->ai().loot_turns);
         system_.remove_unit(thief->serial);
+    }
+}
+
+TEST_F(EnemyAct, TheRememberedDirectionIsWeighedWithHiddenUnitsInSight)
+{
+    // Nobody the enemy can see is left: the hero is down and the companion hides. Only the use
+    // toward the remembered enemy strikes the hidden companion.
+    constexpr std::int32_t kRememberedDirection = 6;
+    system_.turn.current = 5;
+    hero->set_stored_hp(0.0, false);
+    companion->ai().hidden = true;
+    const double before = companion->stored_hp();
+    struct case_t {
+        bool remembered;
+        bool struck;
+    };
+    for (const case_t c : {case_t{false, false}, case_t{true, true}}) {
+        auto enemy = enemy_of(kGoblin, {8, 1});
+        keep_list_order(*enemy);
+        if (c.remembered)
+            enemy->ai().seen_enemy.set(stratum::to_grid_no(companion->position()), kRememberedDirection, 3);
+        act(*enemy, 0, 2, false);
+        EXPECT_EQ(c.struck, companion->stored_hp() < before) << c.remembered;
+        system_.remove_unit(enemy->serial);
     }
 }
 

@@ -14,11 +14,14 @@
 
 #include "battle/actions/attack_fixture.h"
 #include "battle/actions/skill_use_harness.h"
+#include "battle/logic/actions/effect_list.h"
 #include "battle/logic/ai/evaluation_state.h"
 #include "battle/logic/ai/enemy_act.h"
 #include "battle/logic/ai/skill_evaluation.h"
 #include "battle/logic/targeting/collect_targets.h"
 #include "battle/logic/turn/warps.h"
+#include "zentlib/data/battle_params.h"
+#include "zentlib/data/tagged_writer.h"
 
 namespace rothmel::battle::test {
 
@@ -28,6 +31,8 @@ inline constexpr std::int32_t kSkillSet = 0x22000202;
 inline constexpr std::int32_t kSetMembers[] = {0x22000203, 0x22000204, 0x22000205};
 inline constexpr std::int32_t kModeTwoAttack = 0x22000206;
 inline constexpr std::int32_t kSightAttack = 0x22000207;  // needs an enemy in sight
+inline constexpr std::int32_t kWeighedAttack = 0x22000208;  // weighed by the attack kind's test
+inline constexpr std::int32_t kRatedAttack = 0x22000209;    // a usage-rate row beside the attack
 
 inline constexpr std::int32_t kLazyGoblin = 0x21000110;    // the first attack never by chance
 inline constexpr std::int32_t kSetHolder = 0x21000111;     // expands its skill set
@@ -35,6 +40,8 @@ inline constexpr std::int32_t kModeTwoHolder = 0x21000112; // only an attack of 
 inline constexpr std::int32_t kEvenGoblin = 0x21000113;    // the first attack at 50 percent
 inline constexpr std::int32_t kShortPatroller = 0x21000114;
 inline constexpr std::int32_t kSightCompanion = 0x21000005;  // a companion with the sight attack
+inline constexpr std::int32_t kWaryCompanion = 0x21000006;   // the weighed attack, then the second
+inline constexpr std::int32_t kCautiousGoblin = 0x21000115;  // the rated attack, then the second
 inline constexpr std::int32_t kForcingFirst = 0x24000100;  // kind 98: the first attack, chance 0.5
 // The first attack only on units holding the mark (kind 116), or one of the marks listed (130).
 inline constexpr std::int32_t kMarkRequired = 0x24000101;
@@ -62,6 +69,23 @@ inline info::skillinf_t floor_attack(std::int32_t id)
     row.id = id;
     row.effective = logic::kRangeOpenFloor;
     return row;
+}
+
+// The AI weighs only rows with a hit test.
+inline info::skillinf_t weighed(info::skillinf_t row)
+{
+    row.flags_85[0] = static_cast<std::uint8_t>(row.flags_85[0] | 0x10);
+    return row;
+}
+
+// Kind 65, a further row of the skill: no effect of its own, the usage-rate rule under the
+// skill's id.
+inline info::skillinf_t usage_rate_row(std::int32_t id)
+{
+    auto row = rothmel::test::blank<info::skillinf_t>();
+    row.id = id | logic::kEffectRowBit;
+    row.kind = 65;
+    return weighed(row);
 }
 
 inline info::skillinf_t skill_set_row()
@@ -118,6 +142,7 @@ protected:
             unit_record(kLazyGoblin, 0, 200.0f, 0),     set_holder,
             unit_record(kModeTwoHolder, 0, 200.0f, 0),  unit_record(kEvenGoblin, 0, 200.0f, 0),
             short_patroller,                            unit_record(kSightCompanion, 1, 60.0f, 0),
+            unit_record(kWaryCompanion, 1, 60.0f, 0),   unit_record(kCautiousGoblin, 0, 200.0f, 0),
         };
         std::sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
         folder_.write("btUnit", rothmel::test::fld1_of(kinds));
@@ -127,8 +152,10 @@ protected:
         fields::write_at<std::uint8_t>(mode_two, 0x4d, 0x80);
         info::skillinf_t sight_attack = floor_attack(kSightAttack);
         fields::write_at<std::uint8_t>(sight_attack, 0x50, 0x10);
-        std::vector<info::skillinf_t> skills{floor_attack(kFirstAttack), floor_attack(kSecondAttack), skill_set_row(),
-                                             mode_two, sight_attack, back_step_row()};
+        std::vector<info::skillinf_t> skills{floor_attack(kFirstAttack),   floor_attack(kSecondAttack), skill_set_row(),
+                                             mode_two,                     sight_attack,                back_step_row(),
+                                             weighed(floor_attack(kWeighedAttack)), floor_attack(kRatedAttack),
+                                             usage_rate_row(kRatedAttack)};
         for (const std::int32_t member : kSetMembers)
             skills.push_back(floor_attack(member));
         use_skill_rows(skills);
@@ -136,6 +163,8 @@ protected:
         folder_.write("btMaster",
                       rothmel::test::fld1_of(std::vector<info::masterinf_t>{
                           master_of(kSightCompanion, {{kSightAttack, 1, 100, 100.0f}}),
+                          master_of(kWaryCompanion, {{kWeighedAttack, 1, 100, 100.0f}, {kSecondAttack, 1, 100, 100.0f}}),
+                          master_of(kCautiousGoblin, {{kRatedAttack, 1, 100, 100.0f}, {kSecondAttack, 1, 100, 100.0f}}),
                           master_of(kGoblin, {{kFirstAttack, 1, 100, 100.0f}, {kSecondAttack, 1, 100, 100.0f}}),
                           master_of(kLazyGoblin, {{kFirstAttack, 1, 100, 0.0f}, {kSecondAttack, 1, 100, 100.0f}}),
                           master_of(kSetHolder, {{kSkillSet, 1, 100, 50.0f}}),
@@ -157,6 +186,33 @@ protected:
                                        passive_row(kKeepsAwayWithLoot, 52, 1),
                                    }));
         tables::btPassive.invalidate();
+        write_usage_rates();
+    }
+
+    void TearDown() override
+    {
+        set_bt_param(nullptr);
+        skill_use_harness::TearDown();
+    }
+
+    // The rated attack only below half HP: the friendly-unit chance of 1 lets it through there.
+    void write_usage_rates()
+    {
+        auto root = tagged_writer_t::begin_root_object(tagged_writer_t::strings_t::interned);
+        root.put_string(std::to_string(kRatedAttack));
+        auto param = root.begin_object();
+        param.put_string("usage-rate");
+        auto rule = param.begin_object();
+        rule.put_string("life");
+        rule.put_double(0.5);
+        rule.put_string("friendly-unit");
+        rule.put_double(1.0);
+        rule.close();
+        param.close();
+        rothmel::test::bytes_t bytes;
+        root.finish(bytes);
+        folder_.write("btParam", bytes);
+        set_bt_param(nullptr);
     }
 
     // The skill-set evaluation order is read from the action engine: high word 4 keeps the

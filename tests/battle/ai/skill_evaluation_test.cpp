@@ -2,7 +2,9 @@
 // a list long enough, skill sets expand by their weights, the forcing passive and the usage
 // chance start from one skill engine state, the target among several keeps to other families,
 // the passives that keep a skill to marked units narrow its targets, and a skill that needs an
-// enemy in sight finds hidden ones only under a detection scope.
+// enemy in sight finds hidden ones only under a detection scope; the kind's test of a weighed row
+// and the usage-rate rule keep a skill from a use; a use in the remembered direction forgets an
+// enemy that no longer stands on the remembered cell.
 #include <gtest/gtest.h>
 
 #include "battle/logic/ai/facing_plans.h"
@@ -255,6 +257,76 @@ TEST_F(SkillEvaluation, ASkillNeedingAnEnemyInSightSeesHiddenOnesOnlyUnderADetec
         action.reset();
         EXPECT_EQ(c.used, evaluate(*seeker) != 0) << c.hidden << c.scope;
         system_.remove_unit(seeker->serial);
+    }
+}
+
+TEST_F(SkillEvaluation, ACompanionRefusesAWeighedAttackThatWouldWakeASleeper)
+{
+    constexpr std::int32_t kSleep = 0x24000002;
+    struct case_t {
+        bool asleep;
+        std::int32_t used;
+    };
+    const case_t cases[] = {{false, kWeighedAttack}, {true, kSecondAttack}};
+    for (const case_t& c : cases) {
+        auto wary = make_valet(kWaryCompanion, {10, 3}, 2);
+        keep_list_order(*wary);
+        if (c.asleep)
+            add_passive_entry(second_goblin->entries_for_update(), kSleep, 0, 5.0);
+        action.reset();
+        ASSERT_NE(0, evaluate(*wary)) << c.asleep;
+        ASSERT_NE(nullptr, action);
+        EXPECT_EQ(c.used, action->skill.id) << c.asleep;
+        system_.remove_unit(wary->serial);
+    }
+}
+
+TEST_F(SkillEvaluation, TheUsageRateHoldsASkillBackUntilTheUnitIsHurt)
+{
+    struct case_t {
+        double hp;
+        std::int32_t used;
+    };
+    const case_t cases[] = {{200.0, kSecondAttack}, {100.0, kSecondAttack}, {99.0, kRatedAttack}};
+    for (const case_t& c : cases) {
+        auto enemy = enemy_of(kCautiousGoblin, {8, 1});
+        keep_list_order(*enemy);
+        enemy->set_stored_hp(c.hp, false);
+        hero->set_stored_hp(hero->max_hp(), false);
+        action.reset();
+        ASSERT_NE(0, evaluate(*enemy)) << c.hp;
+        ASSERT_NE(nullptr, action);
+        EXPECT_EQ(c.used, action->skill.id) << c.hp;
+        system_.remove_unit(enemy->serial);
+    }
+}
+
+TEST_F(SkillEvaluation, AUseInTheRememberedDirectionForgetsTheEnemyOnlyWhenItHasLeftTheCell)
+{
+    constexpr std::int32_t kRememberedDirection = 6;
+    struct case_t {
+        const char* what;
+        stratum::horizontal_t remembered;
+        logic::evaluation_flags_t flags;
+        bool kept;
+    };
+    const case_t cases[] = {
+        {"the hero still stands there", {7, 2}, {0, 0, 1}, true},
+        {"the hero has gone from there", {5, 2}, {0, 0, 1}, false},
+        {"without the watch the memory stays", {5, 2}, {0, 0, 0}, true},
+    };
+    for (const case_t& c : cases) {
+        auto enemy = enemy_of(kGoblin, {8, 1});
+        keep_list_order(*enemy);
+        enemy->ai().seen_enemy.set(stratum::to_grid_no(c.remembered), kRememberedDirection, 0);
+        hero->set_stored_hp(hero->max_hp(), false);
+        action.reset();
+        logic::warpable_t warp;
+        ASSERT_NE(0, logic::evaluate_skill_use(orders, action, *enemy, *hero, 0, warp, false, nullptr, 2,
+                                               kRememberedDirection, c.flags))
+            << c.what;
+        EXPECT_EQ(c.kept, enemy->ai().seen_enemy.is_set()) << c.what;
+        system_.remove_unit(enemy->serial);
     }
 }
 

@@ -204,6 +204,15 @@ TEST_F(CollectTargets, EnemiesLookingAlongLinesLoseCellsBehindWalls)
     EXPECT_EQ((std::vector<horizontal_t>{{4, 5}}), collect(skill, *goblin).cells);
     // The player's side looks in full mode and keeps every cell.
     EXPECT_EQ(4u, collect(skill, *player).cells.size());
+    // A boss's sides alone change nothing: only one spawned as a boss counts.
+    auto boss = enemy_at({10, 7});
+    boss->sides = 0x0200;
+    EXPECT_EQ((std::vector<horizontal_t>{{4, 5}}), collect(skill, *goblin).cells);
+    // While a spawned boss lives the walls hide nothing from the enemy either.
+    system_.boss_units.push_back(boss);
+    EXPECT_EQ(4u, collect(skill, *goblin).cells.size());
+    boss->set_stored_hp(0.0, false);
+    EXPECT_EQ((std::vector<horizontal_t>{{4, 5}}), collect(skill, *goblin).cells) << "a fallen boss";
 }
 
 TEST_F(CollectTargets, AskedKeyOverridesTheSkill)

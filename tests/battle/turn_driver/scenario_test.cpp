@@ -292,6 +292,10 @@ TEST_F(Scenario, TheDuelDumpsTheSameTwiceInOneProcessAndInTwoOthers)
     EXPECT_NE(first.find("took 9 damage."), std::string::npos);
     EXPECT_NE(first.find("section dungeon"), std::string::npos);
     EXPECT_NE(first.find("section battle-objects"), std::string::npos);
+    // A step at the default pace says so instead of printing a NaN.
+    EXPECT_NE(first.find("duration unset"), std::string::npos);
+    EXPECT_EQ(first.find(" nan "), std::string::npos);
+    EXPECT_EQ(first.find(" nan\n"), std::string::npos);
 
     const std::string tool = tool_dump(demo_stage());
     EXPECT_EQ(tool_dump(demo_stage()), tool);
