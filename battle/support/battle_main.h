@@ -101,6 +101,19 @@ struct buffered_shortcut_t {
     std::uint8_t on_release = 0;
 };
 
+// A quick-command key kept the same way: the action id it names (0 none) and its release flag.
+struct buffered_quick_t {
+    double time = std::numeric_limits<double>::lowest();
+    std::int32_t command = 0;
+    std::uint8_t on_release = 0;
+};
+
+// A direction pressed while the driver could not take it: its time and direction (-1 none).
+struct buffered_step_t {
+    double time = std::numeric_limits<double>::lowest();
+    std::int32_t direction = -1;
+};
+
 // Opens the camp over the running battle: command 1 its command menu, 10 the shortcut list of a
 // slot (the argument, 0 to 9). The camp's scene while it lives, or empty when nothing opened.
 using open_camp_t = std::function<std::weak_ptr<void>(std::int32_t command, std::int32_t argument)>;
@@ -127,7 +140,9 @@ enum field_binding_t : std::size_t {
     kActAloneEntry = 3,
     kDiagonalEntry = 4,
     kFacingEntry = 5,
+    kFacingTapEntry = 6,
     kMenuEntry = 7,
+    kFirstQuickEntry = 12,
 };
 
 // Presses replayed only this long after they were made.
@@ -209,6 +224,9 @@ public:
     bool do_command(driver_input_t& in, const field_command_t& command);
     // A skill use the player chose elsewhere, run as the player's turn.
     void use_skill_now(unit::player_unit_t& player, driver_input_t& in, unit::skill_use_t& use);
+    // The skill-table action a quick-command key names, used as from the battle's menus when the
+    // player may use it now; otherwise the refusal sound. True when it was used.
+    bool use_quick_command(driver_input_t& in, std::int32_t id);
     // The skills the player's skills queued to follow them, taken off the queue and played as one
     // batch: one turn for the batch and one more for each but the last, which runs as the
     // player's turn of the turn step; the others run as plain uses. Follow-ups they queue in
@@ -289,6 +307,10 @@ public:
     buffered_press_t buf_confirm;
     buffered_press_t buf_menu;
     buffered_shortcut_t buf_shortcut;
+    buffered_step_t buf_step;
+    buffered_quick_t buf_quick;
+    // The direction the devices held at the last buffering pass (-1 none): a press is a new hold.
+    std::int32_t last_held_direction = -1;
     double input_lock_until = std::numeric_limits<double>::lowest();
     // The handles of the key table's bindings on the input layer (0: not registered).
     std::uint32_t binding_handle = 0;
@@ -322,13 +344,26 @@ private:
     field_command_t read_direction_command(const driver_input_t& in);
     // While the facing key is held the direction keys turn the player instead.
     void face_by_direction_keys(const driver_input_t& in);
+    // A press of the facing key (or of the fourth pointer button while facing): the direction of
+    // the first unit the basic attack reaches, clockwise from the one after the facing, or of the
+    // nearest when one stands in every direction; -1 for none. Enemies are looked for first, then
+    // free targets, then allies. Takes the press either way.
+    std::int32_t read_facing();
     bool take_buffered_confirm();
+    // A direction pressed while busy, tapped and let go before the driver could take it; taken
+    // once, and only while fresh.
+    void buffer_step_press(const driver_input_t& in);
+    std::int32_t take_buffered_step();
     // The menu key (its binding, or Escape at once) and the shortcut keys as the devices give
     // them now, kept in their buffers; replayed while fresh once the player has control.
     press_t read_menu_press();
     buffered_shortcut_t read_shortcut();
+    // The first of the three quick-command keys pressed now: its action id, or 0.
+    buffered_quick_t read_quick_command();
     void buffer_menu_presses();
     void replay_menu_presses(driver_input_t& in);
+    // The buffered quick command, taken once while fresh and while the player may act (0: none).
+    std::int32_t replay_quick_command(const driver_input_t& in);
 
     // What the input layer reads while the bindings are registered.
     fast_forward_binding_t fast_forward_;

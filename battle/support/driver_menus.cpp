@@ -1,12 +1,15 @@
-// The driver's menu and shortcut keys: presses kept like the confirm key's while the battle is
-// busy, replayed while fresh once the player has control, and the camp opened over the battle.
+// The driver's menu, shortcut and quick-command keys: presses kept like the confirm key's while
+// the battle is busy, replayed while fresh once the player has control; the camp opened over the
+// battle, and the quick commands' actions used as from the battle's menus.
 #include "base/debug_log.h"
+#include "battle/io/battle_io.h"
 #include "battle/keys/binding_queries.h"
 #include "battle/keys/key_bindings.h"
 #include "battle/keys/key_states.h"
 #include "battle/support/battle_main.h"
 #include "platform/clock.h"
 #include "presentation/hud/hud_services.h"
+#include "zentlib/data/table_lookups.h"
 
 namespace rothmel::battle {
 
@@ -16,6 +19,8 @@ constexpr std::int32_t kKeyboardKind = 1;
 constexpr std::int32_t kSecondaryButton = 1;
 constexpr std::int32_t kCampCommand = 1;
 constexpr std::int32_t kShortcutCommand = 10;
+// The actions of the three quick-command keys, in the order of their entries.
+constexpr std::int32_t kQuickCommands[] = {0x10000050, 0x10000051, 0x10000052};
 
 bool fresh(double time) { return GetElapsedSeconds() - time <= kReplaySeconds; }
 
@@ -62,6 +67,17 @@ buffered_shortcut_t main_t::read_shortcut()
     return chosen;
 }
 
+buffered_quick_t main_t::read_quick_command()
+{
+    const device_permissions_t all = device_permissions(true);
+    for (std::size_t i = 0; i < std::size(kQuickCommands); ++i) {
+        const press_t press = query_binding(bindings->entries[kFirstQuickEntry + i], all, false);
+        if (press.pressed)
+            return {GetElapsedSeconds(), kQuickCommands[i], press.on_release};
+    }
+    return {};
+}
+
 void main_t::buffer_menu_presses()
 {
     // A press that fires on its release right after a command is the tail of that command's key.
@@ -77,6 +93,33 @@ void main_t::buffer_menu_presses()
         buf_menu = {GetElapsedSeconds(), menu};
     if (const buffered_shortcut_t shortcut = read_shortcut(); shortcut.slot != 0 && keep(shortcut.on_release))
         buf_shortcut = shortcut;
+    if (const buffered_quick_t quick = read_quick_command(); quick.command != 0 && keep(quick.on_release))
+        buf_quick = quick;
+}
+
+std::int32_t main_t::replay_quick_command(const driver_input_t& in)
+{
+    if (!in_control || !undecided || !in.available)
+        return 0;
+    const std::int32_t command = fresh(buf_quick.time) ? buf_quick.command : 0;
+    buf_quick.command = 0;
+    buf_quick.on_release = 0;
+    return command;
+}
+
+bool main_t::use_quick_command(driver_input_t& in, std::int32_t id)
+{
+    mouse_latch = false;
+    const info::skillinf_t* skill = find_skillinf(id);
+    const std::shared_ptr<io_t> io = skill != nullptr ? make_io(lock_self()) : nullptr;
+    if (io == nullptr || !io->can_use_skill(skill) || io->use_skill(skill, {}) == data::io_t::nothing) {
+        DebugPrintf("battle: quick command 0x%08x refused", static_cast<std::uint32_t>(id));
+        Interface::play_hud_sound(u"se003");
+        return false;
+    }
+    swallow_next = true;
+    in.available = false;
+    return true;
 }
 
 void main_t::replay_menu_presses(driver_input_t& in)

@@ -3,6 +3,7 @@
 #include "base/debug_log.h"
 #include "battle/battle_system.h"
 #include "battle/keys/binding_queries.h"
+#include "battle/keys/key_states.h"
 #include "battle/resume_point.h"
 #include "battle/support/battle_main.h"
 #include "battle/unit/player_unit.h"
@@ -12,6 +13,13 @@
 #include "zentlib/store/status_record.h"
 
 namespace rothmel::battle {
+
+namespace {
+
+// The fourth pointer button faces like the facing key.
+constexpr std::int32_t kFacingPointerButton = 4;
+
+}  // namespace
 
 void main_t::input(core::frame_t& frame)
 {
@@ -40,11 +48,15 @@ void main_t::input(core::frame_t& frame)
     // Accepting a command takes control away; the preview hides for a command taken in control.
     const bool had_control = in_control;
     const field_command_t command = read_command(in);
-    const bool accepted = command.kind != 0 && do_command(in, command);
+    bool accepted = command.kind != 0 && do_command(in, command);
+    if (const std::int32_t quick = replay_quick_command(in); quick != 0)
+        accepted = use_quick_command(in, quick) || accepted;
     if (!accepted && in_control)
         store_due_resume_point();
     if (!accepted)
         face_by_direction_keys(in);
+    if (const std::int32_t facing = read_facing(); facing != -1)
+        face(facing);
     replay_menu_presses(in);
     step_log_view(in);
     step_help_and_radar(in);
@@ -98,6 +110,7 @@ void main_t::buffer_presses(const driver_input_t& in)
         buf_confirm = {GetElapsedSeconds(), {true, 0}};
         buffered_any = true;
     }
+    buffer_step_press(in);
     buffer_menu_presses();
 }
 
@@ -106,16 +119,21 @@ void main_t::clear_buffers()
     if (!buffered_any)
         return;
     buf_confirm.press = {};
+    buf_step.direction = -1;
     buf_menu.press = {};
     buf_shortcut.slot = 0;
     buf_shortcut.on_release = 0;
+    buf_quick.command = 0;
+    buf_quick.on_release = 0;
     buffered_any = false;
 }
 
 void main_t::read_held_bindings()
 {
     const device_permissions_t all = device_permissions(true);
-    facing_held = binding_held(bindings->entries[kFacingEntry], all, false);
+    facing_held = binding_held(bindings->entries[kFacingEntry], all, false) || pointer_down(kFacingPointerButton);
+    facing_press = query_binding(bindings->entries[kFacingTapEntry], all,
+                                 facing_held && pointer_pressed(kFacingPointerButton));
     diagonal_held = binding_held(bindings->entries[kDiagonalEntry], all, false);
 }
 

@@ -1,5 +1,5 @@
 // The driver's views over the field: the battle log view by the wheel and the log keys, the help
-// pages by F2, and the radar's mode by the radar keys.
+// pages by F2, and the radar's mode by the radar keys and the middle button.
 #include <memory>
 
 #include "battle/keys/binding_queries.h"
@@ -27,6 +27,7 @@ constexpr std::uint32_t kHelpKey = 0x71;
 constexpr std::uint32_t kRadarModeVariable = 5;
 constexpr std::int32_t kRadarModes = 3;
 constexpr std::int32_t kDefaultRadarMode = 2;
+constexpr std::int32_t kMiddlePointerButton = 2;
 
 Interface::cockpit_t* cockpit_of(Interface::interface_t* presentation)
 {
@@ -89,7 +90,9 @@ void main_t::step_help_and_radar(driver_input_t& in)
         return;
     }
     const device_permissions_t all = device_permissions(true);
-    const std::int32_t step = (binding_pressed(bindings->entries[kRadarForwardEntry], all) ? 1 : 0) -
+    // The middle button steps forward like the second radar key; pressed together they add up.
+    const std::int32_t step = (pointer_pressed(kMiddlePointerButton) ? 1 : 0) +
+                              (binding_pressed(bindings->entries[kRadarForwardEntry], all) ? 1 : 0) -
                               (binding_pressed(bindings->entries[kRadarBackEntry], all) ? 1 : 0);
     if (step == 0)
         return;

@@ -92,10 +92,32 @@ field_command_t main_t::read_confirm_command()
     return {};
 }
 
-// The direction keys, or the left pointer button held over the field toward the cursor.
+void main_t::buffer_step_press(const driver_input_t& in)
+{
+    const std::int32_t held = held_direction(in);
+    if (valid_direction(held) && !valid_direction(last_held_direction)) {
+        buf_step = {GetElapsedSeconds(), held};
+        buffered_any = true;
+    }
+    last_held_direction = held;
+}
+
+std::int32_t main_t::take_buffered_step()
+{
+    const bool fresh = GetElapsedSeconds() - buf_step.time <= kReplaySeconds;
+    const std::int32_t direction = fresh ? buf_step.direction : -1;
+    buf_step.direction = -1;
+    return direction;
+}
+
+// The direction keys (held, or tapped while the driver was busy), or the left pointer button held
+// over the field toward the cursor.
 field_command_t main_t::read_direction_command(const driver_input_t& in)
 {
+    const std::int32_t tapped = take_buffered_step();
     std::int32_t wanted = held_direction(in);
+    if (!valid_direction(wanted))
+        wanted = tapped;
     if (!valid_direction(wanted) && pointer_down(kLeftPointerButton) && cursor.over_field)
         wanted = cursor.direction;
     if (!valid_direction(wanted) || facing_held)

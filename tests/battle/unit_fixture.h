@@ -63,6 +63,8 @@ inline constexpr std::int32_t kUnrevealed = 0x24000056;           // kind 85
 inline constexpr std::int32_t kOverrideSkill = 0x22000010;
 inline constexpr std::int32_t kWeaponArtSkill = 0x22000030;
 inline constexpr std::int32_t kMasterSkill = 0x22000020;
+// The action of the first quick-command key.
+inline constexpr std::int32_t kQuickSkill = 0x10000050;
 
 // A unit's serial as the orders carry it.
 inline std::int32_t id_of(const unit::object_t& object) { return static_cast<std::int32_t>(object.serial); }
@@ -265,6 +267,7 @@ protected:
                                        passive_row(kUnrevealed, 85, 0),
                                    }));
         folder_.write("btSkill", rothmel::test::fld1_of(std::vector<info::skillinf_t>{
+                                     skill_row(kQuickSkill, 0, 0, 0, 0),
                                      skill_row(kOverrideSkill, 0x22000011, 9, 0x20, 0x40),
                                      skill_row(kMasterSkill, 0x22000021, 4, 0, 0),
                                  }));

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "battle/battle_system.h"
+#include "battle/logic/targeting/range_table.h"
+#include "battle/targeting/range_fixture.h"
 #include "input/input_devices.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit.h"
@@ -43,6 +45,8 @@ constexpr std::uint32_t kDriverShift = 0xA0;
 constexpr std::uint32_t kDriverTab = 0x09;
 constexpr std::uint32_t kDriverEscape = 0x1B;
 constexpr std::uint32_t kDriverEnd = 0x23;
+constexpr std::uint32_t kDriverInsert = 0x2D;
+constexpr std::uint32_t kDriverDelete = 0x2E;
 constexpr std::uint32_t kDriverDigitTwo = '2';
 constexpr std::uint32_t kDriverDigitFive = '5';
 constexpr std::int32_t kEast = 2;
@@ -181,6 +185,84 @@ TEST_F(BattleDriver, WhileTheDiagonalKeyIsHeldOnlyDiagonalStepsAreTaken)
     EXPECT_EQ(1, player_->position().z);
 }
 
+// A press of the facing key turns the player toward an enemy its basic attack reaches: the first
+// clockwise after its facing, the facing itself last.
+struct facing_press_case_t {
+    std::vector<std::int32_t> enemies;
+    std::int32_t facing;
+    std::int32_t turned;
+};
+
+// The basic attack reaches the cell in front of the hero.
+class BattleDriverWithReach : public BattleDriver {
+protected:
+    void SetUp() override
+    {
+        BattleDriver::SetUp();
+        folder_.write("btRange", range_document_bytes(R"({
+            "570425377": {"1": [0, [0, -1], [1, -1]]},
+            "570425585": {"1": [0, [0, -1], [1, -1]]}})"));
+        logic::unload_range_table();
+    }
+    void TearDown() override
+    {
+        logic::unload_range_table();
+        BattleDriver::TearDown();
+    }
+};
+
+class BattleDriverFacingPress : public BattleDriverWithReach, public ::testing::WithParamInterface<facing_press_case_t> {
+protected:
+    void place_enemies()
+    {
+        constexpr std::int32_t dx[] = {0, 1, 1, 1, 0, -1, -1, -1};
+        constexpr std::int32_t dz[] = {-1, -1, 0, 1, 1, 1, 0, -1};
+        for (const std::int32_t d : GetParam().enemies)
+            make_enemy(kGoblin, 1, 0x0100, {2 + dx[d], 2 + dz[d]});
+    }
+};
+
+TEST_P(BattleDriverFacingPress, APressTurnsTowardTheFirstEnemyClockwiseWithoutATurn)
+{
+    place_enemies();
+    player_->dir = GetParam().facing;
+    settle();
+    keys({}, {kDriverTab});
+    step();
+    EXPECT_EQ(GetParam().turned, player_->dir);
+    keys({kDriverTab}, {kDriverTab});
+    step();
+    keys({kDriverTab}, {});
+    step();
+    EXPECT_EQ(GetParam().turned, player_->dir) << "once a press";
+    EXPECT_EQ(0u, system_.turn.counted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Around, BattleDriverFacingPress,
+                         ::testing::Values(facing_press_case_t{{kEast}, kNorth, kEast},
+                                           facing_press_case_t{{kNorth, 4}, kEast, 4},
+                                           facing_press_case_t{{kNorth, 6}, kNorth, 6},
+                                           facing_press_case_t{{}, kNorth, kNorth}));
+
+TEST_F(BattleDriverWithReach, HeldOnAfterItsPressTheFacingKeyLetsTheDirectionKeysTurnThePlayerAway)
+{
+    make_enemy(kGoblin, 1, 0x0100, {3, 2});
+    player_->dir = kNorth;
+    settle();
+    keys({}, {kDriverTab});
+    step();
+    EXPECT_EQ(kEast, player_->dir) << "toward the enemy";
+    keys({kDriverTab}, {kDriverTab});
+    direction(6);
+    step();
+    EXPECT_EQ(6, player_->dir);
+    keys({kDriverTab}, {});
+    direction(-1);
+    step();
+    EXPECT_EQ(6, player_->dir) << "the turn made with the key held stays";
+    EXPECT_EQ(0u, system_.turn.counted);
+}
+
 TEST_F(BattleDriver, WhileTheFacingKeyIsHeldTheDirectionTurnsThePlayerWithoutATurn)
 {
     settle();
@@ -222,15 +304,83 @@ TEST_P(BattleDriverReplay, APressMadeWhileBusyIsReplayedOnlyWhileFresh)
 INSTANTIATE_TEST_SUITE_P(Ages, BattleDriverReplay,
                          ::testing::Values(replay_case_t{0.25, true}, replay_case_t{0.35, false}));
 
+// A direction tapped and let go while the step played, before the driver could read it held.
+class BattleDriverTap : public BattleDriver, public ::testing::WithParamInterface<replay_case_t> {};
+
+TEST_P(BattleDriverTap, ADirectionTappedWhileBusyStepsOnceOnlyWhileFresh)
+{
+    settle();
+    direction(kEast);
+    step();
+    direction(-1);
+    step();
+    direction(kEast);
+    step();
+    direction(-1);
+    step();
+    ASSERT_EQ(kEast, driver_->buf_step.direction) << "kept while busy";
+    driver_->buf_step.time = GetElapsedSeconds() - GetParam().age;
+    drain();
+    step();
+    const std::int32_t expected_x = GetParam().replayed ? 4 : 3;
+    EXPECT_EQ(expected_x, player_->position().x);
+    EXPECT_EQ(GetParam().replayed ? 2u : 1u, system_.turn.counted);
+    settle();
+    settle();
+    EXPECT_EQ(expected_x, player_->position().x) << "a tap steps once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ages, BattleDriverTap,
+                         ::testing::Values(replay_case_t{0.25, true}, replay_case_t{0.35, false}));
+
+// The quick-command keys (Insert, Delete) name actions of the skill table: the first is in the
+// test's table, the second is not.
+TEST_F(BattleDriver, AQuickKeyUsesItsActionAsThePlayersTurnAndOneMissingFromTheTableIsRefused)
+{
+    settle();
+    keys({}, {kDriverDelete});
+    EXPECT_TRUE(step()) << "a refusal leaves the frame's input to others";
+    EXPECT_EQ(0u, system_.turn.counted);
+    EXPECT_TRUE(driver_->in_control);
+    keys({kDriverDelete}, {kDriverInsert});
+    step();
+    EXPECT_EQ(1u, system_.turn.counted);
+    EXPECT_EQ(kLastSkill, driver_->last_action);
+    EXPECT_FALSE(driver_->in_control) << "its turn plays";
+}
+
+TEST_F(BattleDriver, AQuickKeyPressedWhileTheTurnPlaysIsUsedOnlyWhileFresh)
+{
+    for (const double age : {0.25, 0.35}) {
+        SCOPED_TRACE(age);
+        settle();
+        const std::uint32_t before = system_.turn.counted;
+        direction(kEast);
+        step();
+        direction(-1);
+        keys({}, {kDriverInsert});
+        step();
+        ASSERT_EQ(kQuickSkill, driver_->buf_quick.command) << "kept while busy";
+        driver_->buf_quick.time = GetElapsedSeconds() - age;
+        keys({kDriverInsert}, {});
+        drain();
+        step();
+        EXPECT_EQ(before + (age < 0.3 ? 2u : 1u), system_.turn.counted);
+        EXPECT_EQ(0, driver_->buf_quick.command) << "a replay empties the buffer";
+    }
+}
+
 TEST_F(BattleDriver, AnOpenBoxClearsBufferedPressesAndHoldsTheDriver)
 {
     settle();
     driver_->buf_confirm = {GetElapsedSeconds(), {true, 0}};
+    driver_->buf_step = {GetElapsedSeconds(), kEast};
     driver_->buffered_any = true;
     auto box = std::make_shared<int>(0);
     driver_->message_boxes.push_back(box);
     step();
     EXPECT_FALSE(driver_->buf_confirm.press.pressed);
+    EXPECT_EQ(-1, driver_->buf_step.direction);
     EXPECT_FALSE(driver_->in_control);
     box.reset();
     step();
@@ -485,6 +635,20 @@ TEST_F(BattleDriver, TheRadarKeysStepTheStoredModeAndTheRadar)
     keys({kDriverEnd}, {});
     step();
     EXPECT_EQ(3, get_ivalue(5)) << "once a press";
+}
+
+TEST_F(BattleDriver, TheMiddleButtonStepsTheRadarForwardOnceAPress)
+{
+    set_ivalue(5, 1);
+    settle();
+    devices_->mouse.buttons[2] = 0x80;
+    step();
+    EXPECT_EQ(2, get_ivalue(5));
+    ASSERT_TRUE(implement_->cockpit->radar);
+    EXPECT_EQ(2, implement_->cockpit->radar->mode);
+    devices_->prev_mouse.buttons[2] = 0x80;
+    settle();
+    EXPECT_EQ(2, get_ivalue(5)) << "held, it steps no further";
 }
 
 // The camp opened over the battle, as the driver's link asks for it: a scene kept alive by the
