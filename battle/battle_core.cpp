@@ -152,8 +152,8 @@ void battle_core_t::fill_hooks()
     hooks.object_drop_roll.set([this] { return floor_item_pick(system); });
     hooks.spawn_units.set(
         [this](std::int32_t count, const std::shared_ptr<void>&) { return spawn_reinforcements(system, count); });
-    hooks.spawn_wanderers.set([this](stratum::horizontal_t position, std::int32_t, std::int32_t count) {
-        return spawn_wanderers(system, position, count);
+    hooks.spawn_wanderers.set([this](stratum::horizontal_t position, std::int32_t movement_kind, std::int32_t count) {
+        return spawn_wanderers(system, position, movement_kind, count);
     });
     hooks.call_units_near.set([this](const stratum::both_edge_t& area, std::int32_t direction, std::int32_t count, bool,
                                      float) { return call_enemies_near(system, area, direction, count); });

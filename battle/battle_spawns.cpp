@@ -136,10 +136,11 @@ std::shared_ptr<unit::valet_unit_t> spawn_companion(system_t& system, const vale
 
 stratum::horizontal_t script_cell(stratum::horizontal_t script)
 {
+    // Saturated, so a cell far off the grid stays off it rather than asking for any cell.
     const auto moved = [](std::int32_t c) {
-        return c == stratum::kMissing || c > std::numeric_limits<std::int32_t>::max() - kScriptCellOffset
-                   ? stratum::kMissing
-                   : c + kScriptCellOffset;
+        constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
+        return c == stratum::kMissing ? c
+                                      : static_cast<std::int32_t>(std::min(std::int64_t{c} + kScriptCellOffset, kLargest));
     };
     return {moved(script.x), moved(script.z)};
 }

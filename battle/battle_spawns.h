@@ -25,8 +25,8 @@ std::shared_ptr<unit::valet_unit_t> spawn_companion(system_t& system, const vale
 // Whether a unit (walking) or floor object (passing by its kind) of the record fits at the cell.
 bool cell_free_for(system_t& system, const info::unitinf_t& record, stratum::horizontal_t cell);
 
-// A script's cell on the grid: two cells further in on both axes; a missing coordinate (or one
-// that would overflow) stays missing.
+// A script's cell on the grid: two cells further in on both axes (saturated at the largest
+// coordinate); a missing coordinate stays missing.
 stratum::horizontal_t script_cell(stratum::horizontal_t script);
 
 // A unit or floor object of the record id added by script near the cell (missing coordinates:

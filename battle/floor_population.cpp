@@ -11,12 +11,16 @@
 #include "base/debug_log.h"
 #include "base/numeric.h"
 #include "base/random.h"
+#include "battle/act/battle_utilities.h"
 #include "battle/battle_floor.h"
 #include "battle/battle_seeds.h"
+#include "battle/battle_spawns.h"
 #include "battle/battle_system.h"
 #include "battle/enemy_distributer.h"
 #include "battle/floor_choices.h"
 #include "battle/floor_placement.h"
+#include "battle/support/cell_passing.h"
+#include "battle/support/unit_geometry.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/npc_unit.h"
 #include "battle/unit/unit.h"
@@ -273,19 +277,53 @@ bool population_has_room(const system_t& system)
 
 namespace {
 
-// One enemy of the floor's races on one of the cells (which it takes out of them).
+std::shared_ptr<unit::npc_unit_t> spawn_arrival(system_t& system, const info::unitinf_t& record,
+                                                stratum::horizontal_t cell, std::int32_t facing)
+{
+    std::shared_ptr<unit::npc_unit_t> unit = spawn_on_floor(system, record, cell, facing, false);
+    if (unit)
+        DebugPrintf("battle: enemy 0x%08x arrives at cell %d,%d", static_cast<unsigned>(record.id), cell.x, cell.z);
+    return unit;
+}
+
+// One enemy of the record on one of the cells (which it takes out of them).
+std::shared_ptr<unit::npc_unit_t> arrive_on(system_t& system, const info::unitinf_t& record,
+                                            std::vector<stratum::grid_no>& cells)
+{
+    std::int32_t facing = kDefaultFacing;
+    const std::optional<stratum::horizontal_t> cell = place_record(system, record, cells, 0.0, facing);
+    return cell ? spawn_arrival(system, record, *cell, facing) : nullptr;
+}
+
+// One enemy of the floor's races on one of the cells.
 std::shared_ptr<unit::npc_unit_t> arrive(system_t& system, std::vector<stratum::grid_no>& cells)
 {
     const info::unitinf_t* record = find_unitinf(floor_enemy_distributer(system).pick(0));
-    std::int32_t facing = kDefaultFacing;
-    const std::optional<stratum::horizontal_t> cell =
-        record != nullptr ? place_record(system, *record, cells, 0.0, facing) : std::nullopt;
-    if (!cell)
+    return record != nullptr ? arrive_on(system, *record, cells) : nullptr;
+}
+
+// One enemy of the floor's races on the free cell nearest the position where its shape passes for
+// the movement kind as well as for its own walk, facing the position; when there is none, on one of
+// the floor's walkable cells (made on the first such need).
+std::shared_ptr<unit::npc_unit_t> arrive_near(system_t& system, stratum::horizontal_t position, std::int32_t kind,
+                                              std::vector<stratum::grid_no>& fallback)
+{
+    const info::unitinf_t* record = find_unitinf(floor_enemy_distributer(system).pick(0));
+    if (record == nullptr)
         return nullptr;
-    std::shared_ptr<unit::npc_unit_t> unit = spawn_on_floor(system, *record, *cell, facing, false);
-    if (unit)
-        DebugPrintf("battle: enemy 0x%08x arrives at cell %d,%d", static_cast<unsigned>(record->id), cell->x, cell->z);
-    return unit;
+    const auto passes = [&](stratum::horizontal_t cell) {
+        return cell_free_for(system, *record, cell) &&
+               is_rect_passable(system, cell, record->id, std::max(1, record->size), kind, false, nullptr);
+    };
+    const cell_search_t found = find_free_cell_near(position, 0, passes, 0, std::nullopt);
+    if (found.found) {
+        const std::int32_t facing = act::dir8_from_offset(static_cast<float>(position.x - found.x),
+                                                          static_cast<float>(position.z - found.z));
+        return spawn_arrival(system, *record, {found.x, found.z}, facing < 0 ? kDefaultFacing : facing);
+    }
+    if (fallback.empty())
+        fallback = placement_cells(system, {0, false, false, false, nullptr});
+    return arrive_on(system, *record, fallback);
 }
 
 std::vector<stratum::grid_no> arrival_cells(system_t& system)
@@ -307,19 +345,25 @@ std::int32_t spawn_reinforcements(system_t& system, std::int32_t count)
 }
 
 std::vector<std::shared_ptr<unit::unit_t>> spawn_wanderers(system_t& system, stratum::horizontal_t position,
-                                                           std::int32_t count)
+                                                           std::int32_t movement_kind, std::int32_t count)
 {
     std::vector<std::shared_ptr<unit::unit_t>> came;
     if (system.floor() == nullptr || count < 1)
         return came;
+    const bool anywhere = position.x == stratum::kMissing || position.z == stratum::kMissing;
+    if (!anywhere && stratum::to_grid_no(position) < 0)
+        return came;
     std::vector<stratum::grid_no> cells;
-    if (position.x == stratum::kMissing || position.z == stratum::kMissing)
+    if (anywhere)
         cells = arrival_cells(system);
-    else if (const stratum::grid_no cell = stratum::to_grid_no(position); cell >= 0)
-        cells.push_back(cell);
-    for (std::int32_t i = within_cells(count, cells); i > 0; --i)
-        if (std::shared_ptr<unit::npc_unit_t> unit = arrive(system, cells))
+    const std::int32_t grid = system.floor()->width() * system.floor()->height();
+    const std::int32_t n = anywhere ? within_cells(count, cells) : std::min(count, grid);
+    for (std::int32_t i = 0; i < n; ++i) {
+        std::shared_ptr<unit::npc_unit_t> unit =
+            anywhere ? arrive(system, cells) : arrive_near(system, position, movement_kind, cells);
+        if (unit)
             came.push_back(std::move(unit));
+    }
     return came;
 }
 

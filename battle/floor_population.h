@@ -45,11 +45,13 @@ bool add_initial_enemy(system_t& system, std::int32_t kind, std::int32_t count);
 // while the floor's living hostile units (those that count) stay below the room count x tuning 95;
 // how many came.
 std::int32_t spawn_reinforcements(system_t& system, std::int32_t count);
-// `count` wandering enemies of the floor's races on the position, or in the rooms away from the
-// player when a coordinate is missing; the units that came. The caller has decided that the floor
-// wants them, so no population cap applies.
+// `count` wandering enemies of the floor's races: near the position, each on the free cell nearest
+// it where its shape passes for the movement kind (on the floor's walkable cells when none is
+// free), or in the rooms away from the player when a coordinate is missing; nothing for a position
+// off the grid. The units that came. The caller has decided that the floor wants them, so no
+// population cap applies.
 std::vector<std::shared_ptr<unit::unit_t>> spawn_wanderers(system_t& system, stratum::horizontal_t position,
-                                                           std::int32_t count);
+                                                           std::int32_t movement_kind, std::int32_t count);
 
 // The floor's traps: the record's count (the larger bound with use_max), picked by weight.
 bool add_initial_traps(system_t& system, bool use_max, bool exclude_special);

@@ -146,33 +146,79 @@ TEST_F(floor_population, reinforcements_arrive_until_the_floor_holds_a_hostile_u
 }
 
 // The turn's upkeep has decided that one more enemy wanders in: no population cap holds it back; it
-// comes anywhere away from the player, or on the cell asked for, and never off the grid.
-TEST_F(floor_population, wanderers_come_anywhere_or_on_the_cell_asked_for_however_full_the_floor)
+// comes anywhere away from the player, or near the cell asked for, and never off the grid.
+TEST_F(floor_population, wanderers_come_anywhere_or_near_the_cell_asked_for_however_full_the_floor)
 {
     system_t system;
     build(system, kPopulatedFirst);
     spawn_reinforcements(system, 1000);
     ASSERT_EQ(spawn_reinforcements(system, 1), 0) << "the floor is full";
     const stratum::horizontal_t anywhere{stratum::kMissing, stratum::kMissing};
-    const std::vector<std::shared_ptr<unit::unit_t>> came = spawn_wanderers(system, anywhere, 2);
+    const std::vector<std::shared_ptr<unit::unit_t>> came = spawn_wanderers(system, anywhere, 4, 2);
     ASSERT_EQ(came.size(), 2u);
     for (const std::shared_ptr<unit::unit_t>& unit : came) {
         EXPECT_EQ(system.find_unit(unit->serial), unit);
         EXPECT_NE(unit::hostile_byte(unit->sides), 0u);
     }
-    EXPECT_TRUE(spawn_wanderers(system, anywhere, 0).empty());
-    EXPECT_TRUE(spawn_wanderers(system, anywhere, -3).empty());
-    EXPECT_TRUE(spawn_wanderers(system, {-1, 3}, 1).empty()) << "off the grid";
+    EXPECT_TRUE(spawn_wanderers(system, anywhere, 4, 0).empty());
+    EXPECT_TRUE(spawn_wanderers(system, anywhere, 4, -3).empty());
+    EXPECT_TRUE(spawn_wanderers(system, {-1, 3}, 4, 1).empty()) << "off the grid";
+    EXPECT_TRUE(spawn_wanderers(system, {3, std::numeric_limits<std::int32_t>::max()}, 4, 1).empty()) << "off the grid";
+}
 
-    system_t fresh;
-    build(fresh, kPopulatedFirst);
-    const std::vector<stratum::grid_no> cells = placement_cells(fresh, {6, false, false, true, nullptr});
+// Near a cell, wanderers stand on the free cells nearest it, one each, facing it; the movement
+// kind 4 keeps them off a trap's cell as well as off other units.
+TEST_F(floor_population, wanderers_near_a_cell_take_the_free_cells_nearest_it_for_their_movement_kind)
+{
+    system_t system;
+    build(system, kPopulatedFirst);
+    const std::vector<stratum::grid_no> cells = placement_cells(system, {6, false, false, true, nullptr});
     ASSERT_FALSE(cells.empty());
     const stratum::horizontal_t asked = stratum::grid_point(cells.back());
-    const std::vector<std::shared_ptr<unit::unit_t>> one = spawn_wanderers(fresh, asked, 3);
-    ASSERT_EQ(one.size(), 1u) << "one cell takes one";
-    EXPECT_EQ(one.front()->position().x, asked.x);
-    EXPECT_EQ(one.front()->position().z, asked.z);
+    const std::vector<std::shared_ptr<unit::unit_t>> three = spawn_wanderers(system, asked, 1, 3);
+    ASSERT_EQ(three.size(), 3u) << "one cell asked for, three come around it";
+    EXPECT_EQ(three.front()->position().x, asked.x);
+    EXPECT_EQ(three.front()->position().z, asked.z);
+    std::set<std::tuple<std::int32_t, std::int32_t>> taken;
+    for (const std::shared_ptr<unit::unit_t>& unit : three) {
+        EXPECT_TRUE(taken.emplace(unit->position().x, unit->position().z).second) << "two on one cell";
+        EXPECT_LE(std::max(std::abs(unit->position().x - asked.x), std::abs(unit->position().z - asked.z)), 2);
+    }
+    EXPECT_NE(three[1]->dir, three[2]->dir) << "each faces the cell asked for from its own side";
+
+    system_t objects;
+    build(objects, kPopulatedFirst);
+    ASSERT_NE(add_floor_trap(objects, *find_unitinf(kPopulatedTrap), asked, 0), nullptr);
+    const std::vector<std::shared_ptr<unit::unit_t>> walker = spawn_wanderers(objects, asked, 1, 1);
+    ASSERT_EQ(walker.size(), 1u);
+    EXPECT_EQ(walker.front()->position().x, asked.x) << "a walk passes over the trap";
+    system_t kept;
+    build(kept, kPopulatedFirst);
+    ASSERT_NE(add_floor_trap(kept, *find_unitinf(kPopulatedTrap), asked, 0), nullptr);
+    const std::vector<std::shared_ptr<unit::unit_t>> off = spawn_wanderers(kept, asked, 4, 1);
+    ASSERT_EQ(off.size(), 1u);
+    EXPECT_FALSE(off.front()->position().x == asked.x && off.front()->position().z == asked.z)
+        << "movement kind 4 keeps off the trap's cell";
+}
+
+// A script's cell far off the grid saturates and places nothing; only a missing one asks for any cell.
+TEST_F(floor_population, a_script_cell_near_the_largest_coordinate_places_nothing)
+{
+    constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(script_cell({kLargest - 1, 3}), (stratum::horizontal_t{kLargest, 5}));
+    EXPECT_EQ(script_cell({kLargest, stratum::kMissing}), (stratum::horizontal_t{kLargest, stratum::kMissing}));
+    system_t system;
+    build(system, kPopulatedFirst);
+    const std::int32_t race = floor_enemy_distributer(system).pick(0);
+    const std::size_t before = system.units.size();
+    const stratum::horizontal_t far_cells[] = {{kLargest - 1, 3}, {3, kLargest - 2}};
+    for (const stratum::horizontal_t far : far_cells)
+        EXPECT_EQ(add_unit_by_script(system, race, script_cell(far), 4, stratum::kMissing, 0), 0u)
+            << far.x << "," << far.z;
+    EXPECT_EQ(system.units.size(), before);
+    const stratum::horizontal_t missing{stratum::kMissing, stratum::kMissing};
+    EXPECT_NE(add_unit_by_script(system, race, script_cell(missing), 4, stratum::kMissing, 0), 0u)
+        << "a missing cell asks for any";
 }
 
 TEST_F(floor_population, a_breaking_object_leaves_one_of_the_floors_items)

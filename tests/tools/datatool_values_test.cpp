@@ -3,6 +3,7 @@
 // a default or in text that is not JSON.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -72,6 +73,27 @@ TEST(DatatoolReals, ATableHoldingANonFiniteRealIsNotDumped)
     const std::string error = ErrorOf([&] { dump_fld(*layout, image, out); });
     EXPECT_NE(error.find("btDifficulty record 1: \"factor_188\" holds inf"), std::string::npos) << error;
     EXPECT_EQ(out.str(), "") << "no partial output";
+}
+
+// The difficulty's floor offsets land where the battle's drop-table choices read them: the item
+// bands at 76 (six bytes each), the traps' at 112, the rewards' at 116, youriki's at 120.
+TEST(DatatoolLayouts, TheDifficultyFloorOffsetsLandAtTheirBytes)
+{
+    const std::vector<std::uint8_t> image = build_fld(Json(
+        R"({"table": "btDifficulty", "records": [{"id": 1515870810,)"
+        R"( "item_offset_bands": [{"floor_limit": 258, "offsets": [3, -4, 5, -6]}, {"floor_limit": 772, "offsets": [1]}],)"
+        R"( "trap_offsets": [7, -8, 9, 10], "reward_offsets": [11, 12, -13, 14], "youriki_offsets": [-15, 16, 17, 18]}]})"));
+    const std::uint8_t id[] = {0x5A, 0x5A, 0x5A, 0x5A};
+    const auto found = std::search(image.begin(), image.end(), std::begin(id), std::end(id));
+    ASSERT_NE(found, image.end());
+    const std::size_t at = static_cast<std::size_t>(found - image.begin());
+    ASSERT_LE(at + 124, image.size());
+    const auto bytes = [&](std::size_t offset, std::size_t n) {
+        return std::vector<std::uint8_t>(image.begin() + static_cast<std::ptrdiff_t>(at + offset),
+                                         image.begin() + static_cast<std::ptrdiff_t>(at + offset + n));
+    };
+    EXPECT_EQ(bytes(76, 12), (std::vector<std::uint8_t>{0x02, 0x01, 3, 0xFC, 5, 0xFA, 0x04, 0x03, 1, 0, 0, 0}));
+    EXPECT_EQ(bytes(112, 12), (std::vector<std::uint8_t>{7, 0xF8, 9, 10, 11, 12, 0xF3, 14, 0xF1, 16, 17, 18}));
 }
 
 std::vector<std::uint8_t> Document(const std::string& json) { return build_value_document(Json(json)); }

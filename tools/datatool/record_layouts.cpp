@@ -160,12 +160,23 @@ constexpr field_t difficulty_step_fields[] = {
     SCALAR(info::difficulty_step_t, value, i16),
 };
 
+// A floor band of the item choice's offsets: up to the floor limit, one offset per style column.
+constexpr field_t item_band_fields[] = {
+    field_t{"floor_limit", 0, i16},
+    field_t{"offsets", 2, i8, 4},
+};
+
 constexpr field_t difficulty_fields[] = {
     SCALAR(info::difficultyinf_t, id, i32),
     ARRAY(info::difficultyinf_t, factor_12, f32, 4),
     GROUP(info::difficultyinf_t, level_steps, difficulty_step_fields, 12, info::difficulty_step_t),
-    // The reward bonus chances and the two special item chances by style column lie in the
-    // record's reserved bytes.
+    // The drop-table choices' floor offsets (six item bands, a limit of 0 ending them; the traps',
+    // the rewards' and youriki's by style column), the reward bonus chances and the two special
+    // item chances by style column lie in the record's reserved bytes.
+    field_t{"item_offset_bands", 76, group, 6, false, item_band_fields, 6},
+    field_t{"trap_offsets", 112, i8, 4},
+    field_t{"reward_offsets", 116, i8, 4},
+    field_t{"youriki_offsets", 120, i8, 4},
     field_t{"bonus_chances", 124, f32, 4},
     field_t{"first_special_chances", 140, f32, 4},
     field_t{"second_special_chances", 156, f32, 4},
