@@ -154,7 +154,7 @@ TEST_F(BattleIoUnderfoot, ASwapPutsTheCarriedPieceWhereTheItemUnderfootLayAndCar
     item_t worn = make_item_ref(kSword, 2);
     worn.words[0] = kHeroUnit;
     items.push_copy(worn);
-    const auto herb = add_floor_item(system_, make_item_ref(kHerb, 2), kHeroCell);
+    const auto herb = add_floor_item(system_, make_item_ref(kUnderfootHerb, 2), kHeroCell);
     ASSERT_NE(herb, nullptr);
     const auto held = std::make_shared<const item_t>(reported_item());
     EXPECT_TRUE(io_->underfoot_can_swap(*held)) << "a full bag makes room by the swap";
@@ -166,7 +166,7 @@ TEST_F(BattleIoUnderfoot, ASwapPutsTheCarriedPieceWhereTheItemUnderfootLayAndCar
     EXPECT_FALSE(sound);
     EXPECT_FALSE(on_floor(*herb));
     ASSERT_EQ(bag().size(), 1u);
-    EXPECT_EQ(bag()[0].id, kHerb);
+    EXPECT_EQ(bag()[0].id, kUnderfootHerb);
     EXPECT_EQ(bag()[0].pieces(), held->pieces()) << "no piece lost or doubled";
     camp::io_t::surroundings_t under;
     io_->get_player_surroundings(under);
@@ -179,13 +179,13 @@ TEST_F(BattleIoUnderfoot, ASwapPutsTheCarriedPieceWhereTheItemUnderfootLayAndCar
     sound = true;
     EXPECT_EQ(io_->swap_with_held(held, sound, 0), camp::io_t::nothing);
     EXPECT_TRUE(sound);
-    EXPECT_EQ(bag()[0].id, kHerb);
+    EXPECT_EQ(bag()[0].id, kUnderfootHerb);
 }
 
 TEST_F(BattleIoUnderfoot, APieceFixedToItsWearerOrAnEmptyBagOffersNoSwap)
 {
     fill_floor_object_hooks(system_);
-    const auto herb = add_floor_item(system_, make_item_ref(kHerb, 2), kHeroCell);
+    const auto herb = add_floor_item(system_, make_item_ref(kUnderfootHerb, 2), kHeroCell);
     ASSERT_NE(herb, nullptr);
     const auto held = std::make_shared<const item_t>(reported_item());
     EXPECT_FALSE(io_->underfoot_can_swap(*held)) << "nothing carried to give";
@@ -207,7 +207,7 @@ TEST_F(BattleIoUnderfoot, APieceFixedToItsWearerOrAnEmptyBagOffersNoSwap)
 TEST_F(BattleIoUnderfoot, ASwapTheFloorRefusesChangesNothing)
 {
     items_container().view_for_update().push_copy(make_item_ref(kSword, 2));
-    const auto herb = add_floor_item(system_, make_item_ref(kHerb, 2), kHeroCell);
+    const auto herb = add_floor_item(system_, make_item_ref(kUnderfootHerb, 2), kHeroCell);
     ASSERT_NE(herb, nullptr);
     const auto held = std::make_shared<const item_t>(reported_item());
     bool sound = true;
