@@ -1,18 +1,24 @@
 #include "platform/input/input_messages.h"
 
-#include <array>
+#include <cstddef>
+#include <deque>
 #include <mutex>
 
 namespace platform::input {
 namespace {
 
+// Records stay readable long after their message was posted: a burst of pointer motion during a
+// slow frame must not push a key's release out before its message is read (the key would stay
+// down). Only the oldest beyond the bound go, so that a window that never reads its messages
+// cannot make the store grow without end.
+constexpr std::size_t kKeptRecords = 65536;
+
 struct raw_store_t {
     std::mutex lock;
     bool mouse = false;
     bool keyboard = false;
-    std::array<raw_input_t, 64> ring{};
-    std::array<std::intptr_t, 64> handles{};
-    std::intptr_t next = 1;
+    std::deque<raw_input_t> kept;  // the records of handles first, first + 1, ...
+    std::intptr_t first = 1;
 };
 
 raw_store_t& Store()
@@ -48,25 +54,22 @@ std::intptr_t StoreRawInput(const raw_input_t& record)
 {
     raw_store_t& store = Store();
     std::lock_guard guard(store.lock);
-    const std::intptr_t handle = store.next++;
-    const std::size_t slot = static_cast<std::size_t>(handle) % store.ring.size();
-    store.ring[slot] = record;
-    store.handles[slot] = handle;
-    return handle;
+    store.kept.push_back(record);
+    if (store.kept.size() > kKeptRecords) {
+        store.kept.pop_front();
+        ++store.first;
+    }
+    return store.first + static_cast<std::intptr_t>(store.kept.size()) - 1;
 }
 
 bool GetRawInputData(std::intptr_t handle, raw_input_t& out)
 {
     raw_store_t& store = Store();
     std::lock_guard guard(store.lock);
-    if (handle <= 0) {
+    if (handle < store.first || handle >= store.first + static_cast<std::intptr_t>(store.kept.size())) {
         return false;
     }
-    const std::size_t slot = static_cast<std::size_t>(handle) % store.ring.size();
-    if (store.handles[slot] != handle) {
-        return false;
-    }
-    out = store.ring[slot];
+    out = store.kept[static_cast<std::size_t>(handle - store.first)];
     return true;
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace platform::input;
@@ -156,20 +158,42 @@ TEST(InputSdlEvents, RawRecordsCarryMakeCodeFlagsMovementAndWheel)
     EXPECT_EQ(raw.mouse.buttonData, -180);
 }
 
-TEST(InputRawRecords, HandlesReadBackUntilOverwritten)
+TEST(InputRawRecords, EveryRecordOfABurstReadsBackWhenItsMessageComes)
 {
-    raw_input_t record;
-    record.type = RIM_TYPEKEYBOARD;
-    record.keyboard.makeCode = 0x11;
-    const std::intptr_t handle = StoreRawInput(record);
+    // A key's press, a burst of pointer motion longer than any small buffer, then its release,
+    // all made before the first message is read.
+    raw_input_t press;
+    press.type = RIM_TYPEKEYBOARD;
+    press.keyboard.makeCode = 0x1C;
+    const std::intptr_t pressed = StoreRawInput(press);
+    std::vector<std::intptr_t> motion;
+    for (int i = 0; i < 500; ++i) {
+        raw_input_t moved;
+        moved.type = RIM_TYPEMOUSE;
+        moved.mouse.lastX = i;
+        motion.push_back(StoreRawInput(moved));
+    }
+    raw_input_t release = press;
+    release.keyboard.flags = RI_KEY_BREAK;
+    const std::intptr_t released = StoreRawInput(release);
+
     raw_input_t out;
-    ASSERT_TRUE(GetRawInputData(handle, out));
-    EXPECT_EQ(out.keyboard.makeCode, 0x11);
-    for (int i = 0; i < 64; ++i) {
+    ASSERT_TRUE(GetRawInputData(pressed, out));
+    EXPECT_EQ(out.keyboard.makeCode, 0x1C);
+    ASSERT_TRUE(GetRawInputData(pressed, out)) << "a message's record reads again while it is handled";
+    for (std::size_t i = 0; i < motion.size(); ++i) {
+        ASSERT_TRUE(GetRawInputData(motion[i], out)) << i;
+        EXPECT_EQ(out.mouse.lastX, static_cast<std::int32_t>(i));
+    }
+    ASSERT_TRUE(GetRawInputData(released, out)) << "the release outlives the burst";
+    EXPECT_EQ(out.keyboard.flags, RI_KEY_BREAK);
+    EXPECT_FALSE(GetRawInputData(released + 1, out)) << "a handle not made yet";
+    EXPECT_FALSE(GetRawInputData(0, out));
+    // A window that never reads its messages: only the newest records are kept.
+    for (int i = 0; i < 70000; ++i) {
         StoreRawInput(raw_input_t{});
     }
-    EXPECT_FALSE(GetRawInputData(handle, out));
-    EXPECT_FALSE(GetRawInputData(0, out));
+    EXPECT_FALSE(GetRawInputData(pressed, out));
 }
 
 TEST(InputKeyState, CodesOutsideTheKeyRangeAreNeverDown)
