@@ -92,7 +92,23 @@ public:
     }
 
     bool has_background() const { return background_ != nullptr; }
-    const std::array<D3DScreenVertex, 4>& background_quad() const { return quad_; }
+    // The picture over the whole back buffer as it is now, so a resized window stays covered.
+    std::array<D3DScreenVertex, 4> background_quad() const
+    {
+        const auto [width, height] = D3D_BackBufferSize();
+        const float w = static_cast<float>(width) - 0.5f;
+        const float h = static_cast<float>(height) - 0.5f;
+        const float u = background_->surfaceWidth != 0
+                            ? static_cast<float>(background_->imageWidth) / static_cast<float>(background_->surfaceWidth)
+                            : 1.0f;
+        const float v = background_->surfaceHeight != 0
+                            ? static_cast<float>(background_->imageHeight) / static_cast<float>(background_->surfaceHeight)
+                            : 1.0f;
+        return {D3DScreenVertex{-0.5f, -0.5f, 0.0f, 1.0f, 0xffffffff, 0.0f, 0.0f},
+                D3DScreenVertex{w, -0.5f, 0.0f, 1.0f, 0xffffffff, u, 0.0f},
+                D3DScreenVertex{w, h, 0.0f, 1.0f, 0xffffffff, u, v},
+                D3DScreenVertex{-0.5f, h, 0.0f, 1.0f, 0xffffffff, 0.0f, v}};
+    }
 
 private:
     void load_background(const std::u16string& name)
@@ -105,20 +121,8 @@ private:
             background_ = nullptr;
             return;
         }
-        const auto [width, height] = D3D_BackBufferSize();
-        const float w = static_cast<float>(width) - 0.5f;
-        const float h = static_cast<float>(height) - 0.5f;
-        const float u = background_->surfaceWidth != 0
-                            ? static_cast<float>(background_->imageWidth) / static_cast<float>(background_->surfaceWidth)
-                            : 1.0f;
-        const float v = background_->surfaceHeight != 0
-                            ? static_cast<float>(background_->imageHeight) / static_cast<float>(background_->surfaceHeight)
-                            : 1.0f;
-        quad_ = {D3DScreenVertex{-0.5f, -0.5f, 0.0f, 1.0f, 0xffffffff, 0.0f, 0.0f},
-                 D3DScreenVertex{w, -0.5f, 0.0f, 1.0f, 0xffffffff, u, 0.0f},
-                 D3DScreenVertex{w, h, 0.0f, 1.0f, 0xffffffff, u, v},
-                 D3DScreenVertex{-0.5f, h, 0.0f, 1.0f, 0xffffffff, 0.0f, v}};
     }
+
 
     // The figures are seen from a fixed camera over the origin, at once (no glide).
     void look_at_the_figures()
@@ -145,11 +149,11 @@ private:
         menu2::scoped_fvf_t fvf(D3DScreenVertex::kFvf);
         texture_stage_guard_t stage;
         stage.set(background_->texture);
-        device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad_.data(), sizeof(D3DScreenVertex));
+        const std::array<D3DScreenVertex, 4> quad = background_quad();
+        device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad.data(), sizeof(D3DScreenVertex));
     }
 
     D3DTexture* background_ = nullptr;
-    std::array<D3DScreenVertex, 4> quad_{};
 };
 
 camp_io_t::camp_io_t() = default;

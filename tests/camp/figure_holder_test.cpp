@@ -90,6 +90,16 @@ TEST_F(FigureHolder, TheBarnsPictureCoversTheBackBufferBehindTheFigures)
     EXPECT_GT((*quad)[2].v, 0.0f);
     EXPECT_LE((*quad)[2].v, 1.0f);
     EXPECT_EQ(draw_holder().front(), "DrawPrimitiveUP 6,2,28") << "a fan of the picture first";
+    // A window made larger while the camp is open: the picture still covers the whole buffer.
+    D3DPRESENT_PARAMETERS& params = d3dApplication->presentParams;
+    params.BackBufferWidth = 1920;
+    params.BackBufferHeight = 1080;
+    const auto resized = io->figure_background();
+    ASSERT_TRUE(resized.has_value());
+    EXPECT_FLOAT_EQ((*resized)[2].x, 1919.5f);
+    EXPECT_FLOAT_EQ((*resized)[2].y, 1079.5f);
+    params.BackBufferWidth = 1280;
+    params.BackBufferHeight = 720;
     close_camp();
 }
 
