@@ -5,21 +5,11 @@
  * named by FRAME_CLOCK_OUT, "FRAMES WALL_NS CPU_NS" (the totals over those frames), and ends the
  * process. Every swap before that only asks whether the file exists, in both kinds of run alike. */
 #define _GNU_SOURCE
-#include <dlfcn.h>
+#include "../swap_shim.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
-
-typedef void (*swap_function_t)(void*);
-
-static long long Nanoseconds(clockid_t clock)
-{
-    struct timespec t;
-    clock_gettime(clock, &t);
-    return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
-}
 
 static long Setting(const char* name, long fallback)
 {
@@ -42,12 +32,10 @@ static void Report(long frames, long long wall, long long cpu)
 
 void SDL_GL_SwapWindow(void* window)
 {
-    static swap_function_t next = NULL;
     static int going = 0;
     static long seen = 0;
     static long long first_wall = 0, first_cpu = 0;
-    if (next == NULL) next = (swap_function_t)dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
-    if (next != NULL) next(window);
+    RealSwap(window);
     if (!going) {
         struct stat status;
         const char* go = getenv("FRAME_CLOCK_GO");

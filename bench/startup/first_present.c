@@ -2,24 +2,13 @@
  * the file named by FIRST_PRESENT_OUT, "REALTIME_NS CPU_NS", the wall clock of that moment and the
  * CPU time the whole process (every thread) has used so far, then swaps as the game asked. */
 #define _GNU_SOURCE
-#include <dlfcn.h>
+#include "../swap_shim.h"
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
-
-typedef void (*swap_function_t)(void*);
-
-static long long Nanoseconds(clockid_t clock)
-{
-    struct timespec t;
-    clock_gettime(clock, &t);
-    return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
-}
 
 void SDL_GL_SwapWindow(void* window)
 {
     static int seen = 0;
-    static swap_function_t next = NULL;
     if (!seen) {
         seen = 1;
         const long long wall = Nanoseconds(CLOCK_REALTIME);
@@ -31,6 +20,5 @@ void SDL_GL_SwapWindow(void* window)
             fclose(out);
         }
     }
-    if (next == NULL) next = (swap_function_t)dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
-    if (next != NULL) next(window);
+    RealSwap(window);
 }
