@@ -431,10 +431,16 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
     auto unlitBrightness = Brightness(unlit, kLantern);
     for (int shot = 0; shot < 3; ++shot)
         unlitBrightness = std::min(unlitBrightness, Brightness(Decode(ShootNow(home, window)), kLantern));
+    // The pointer drifts a pixel on the lantern between captures, as a hand does, rather than
+    // resting on the one motion a single warp gives.
     const auto [lanternX, lanternY] = WindowPoint(window, 1152, 432);
-    MovePointer(window, lanternX, lanternY);
+    int drift = 0;
     const rothmel::image::image_t lit = CaptureUntil(home, window, 10, [&](const rothmel::image::image_t& p) {
-        return Brightness(p, kLantern) > unlitBrightness * 11 / 10;
+        if (Brightness(p, kLantern) > unlitBrightness * 11 / 10)
+            return true;
+        MovePointer(window, lanternX + drift % 2, lanternY);
+        ++drift;
+        return false;
     });
     EXPECT_GT(Brightness(lit, kLantern), unlitBrightness * 11 / 10) << "the lantern glows under the pointer";
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: the lantern was chosen (1)", [&] { ClickPointer(window, 1); }));
