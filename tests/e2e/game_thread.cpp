@@ -209,6 +209,8 @@ void StrikeDownTheWarden(const game_home_t& home, const std::string& window)
     // a press.
     const std::size_t endings = CountLogged(home, "[demo] caves: the battle ended at");
     const auto ended = [&] { return CountLogged(home, "[demo] caves: the battle ended at") > endings; };
+    const std::size_t offers = CountLogged(home, kEntranceOffered);
+    const std::size_t opened = CountLogged(home, " opened true");
     for (int round = 0; round < 12 && !ended(); ++round) {
         face_the_warden();
         HoldKey(window, "Return", true);
@@ -219,6 +221,14 @@ void StrikeDownTheWarden(const game_home_t& home, const std::string& window)
     ASSERT_TRUE(ended()) << BattleLogLines(home);
     EXPECT_EQ(CountLogged(home, "[demo] caves: the battle ended at win_event"), 1u) << BattleLogLines(home);
     EXPECT_EQ(CountLogged(home, "battle: the party is defeated"), 0u) << BattleLogLines(home);
+    // Return is let go only once the end is logged: still held as the entrance's choice comes in,
+    // it can open the choice's first facility. That one is closed again, so that the thread goes
+    // on from the choice.
+    ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kEntranceOffered) > offers; })) << BattleLogLines(home);
+    std::this_thread::sleep_for(2s);
+    if (CountLogged(home, " opened true") > opened) {
+        ASSERT_TRUE(LeaveFacility(home, window)) << BattleLogLines(home);
+    }
 }
 
 rothmel::image::image_t PictureOfTheBelongings(const game_home_t& home, const std::string& window)

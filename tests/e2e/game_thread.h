@@ -33,7 +33,7 @@ void WearTheShield(const game_home_t& home, const std::string& window);
 // "Into the caves" from the entrance's choice.
 void GoIntoTheCaves(const game_home_t& home, const std::string& window);
 // On the warden's floor of the test route: the hero turns to the warden beside him and strikes
-// until the battle ends with the warden's fall.
+// until the battle ends with the warden's fall, and is back at the entrance's choice.
 void StrikeDownTheWarden(const game_home_t& home, const std::string& window);
 // The camp's Belongings opened from the choice: the picture of the list and the purse, taken once
 // it stood still; the camp is left again. An empty picture when a menu did not open.
