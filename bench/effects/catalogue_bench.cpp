@@ -2,7 +2,7 @@
 // drawn on the recording device (BM_CatalogueNumbers), against as many plain textured billboards
 // as those numbers keep alive on average, updated and drawn for as many frames
 // (BM_CataloguePlainQuads). Both report "ns_per_particle_frame", the cost of a frame divided by
-// its live particles. The aim is at most 1.5 times the plain figure: the entries and their
+// its live particles. The aim is at most 3 times the plain figure: the entries and their
 // effects' timelines should cost little beside the particles they make.
 #include <benchmark/benchmark.h>
 

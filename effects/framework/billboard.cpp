@@ -25,6 +25,23 @@ std::uint32_t ChannelByte(float value)
     return scaled >= 255.0f ? 255u : static_cast<std::uint32_t>(scaled);
 }
 
+// ProjectPoint under a view the caller already holds.
+bool Project(const EffectView& view, const D3DXVECTOR3& point, projected_point_t& out)
+{
+    const D3DXMATRIX& m = view.ViewProjection;
+    const D3DXVECTOR4 clip(point.x * m._11 + point.y * m._21 + point.z * m._31 + m._41,
+                           point.x * m._12 + point.y * m._22 + point.z * m._32 + m._42,
+                           point.x * m._13 + point.y * m._23 + point.z * m._33 + m._43,
+                           point.x * m._14 + point.y * m._24 + point.z * m._34 + m._44);
+    if (!(clip.w > 0.0f)) return false;
+    out.w = clip.w;
+    out.rhw = 1.0f / clip.w;
+    out.x = (clip.x * out.rhw + view.OffsetX) * view.HalfWidth;
+    out.y = (view.OffsetY - clip.y * out.rhw) * view.HalfHeight;
+    out.z = clip.z * out.rhw;
+    return true;
+}
+
 }  // namespace
 
 void ColorToFloats(std::uint32_t argb, float* rgba)
@@ -47,19 +64,7 @@ std::uint32_t PremultiplyAlpha(std::uint32_t argb)
     return alpha << 24 | scale(16) | scale(8) | scale(0);
 }
 
-bool ProjectPoint(const D3DXVECTOR3& point, projected_point_t& out)
-{
-    const EffectView& view = EffectView::Instance();
-    D3DXVECTOR4 clip;
-    D3DXVec3Transform(&clip, &point, &view.ViewProjection);
-    if (!(clip.w > 0.0f)) return false;
-    out.w = clip.w;
-    out.rhw = 1.0f / clip.w;
-    out.x = (clip.x * out.rhw + view.OffsetX) * view.HalfWidth;
-    out.y = (view.OffsetY - clip.y * out.rhw) * view.HalfHeight;
-    out.z = clip.z * out.rhw;
-    return true;
-}
+bool ProjectPoint(const D3DXVECTOR3& point, projected_point_t& out) { return Project(EffectView::Instance(), point, out); }
 
 std::uint32_t FogSpecular(float depth)
 {
@@ -149,21 +154,17 @@ bool CBillboard::RunChannel(channel_t channel)
 
 bool CBillboard::Update(double)
 {
+    // An unanimated channel writes nothing and keeps lingering, so it is not run at all.
     if (Elapsed < Lifetime) {
-        for (std::uint32_t i = 0; i < kChannelCount; ++i) {
-            const auto channel = static_cast<channel_t>(i);
-            const bool colourChannel = channel == kChannelColor || channel == kChannelAlpha;
-            if (!colourChannel || Channels[channel].motion != NoMotion) RunChannel(channel);
-        }
+        for (std::uint32_t i = 0; i < kChannelCount; ++i)
+            if (Channels[i].motion != NoMotion) RunChannel(static_cast<channel_t>(i));
         return true;
     }
     if ((LingerChannels & 0xFE) == 0) return false;
     for (std::uint32_t i = 0; i < kChannelCount; ++i) {
         const auto channel = static_cast<channel_t>(i);
         const std::uint8_t bit = LingerBit(channel);
-        if ((LingerChannels & bit) == 0) continue;
-        const bool colourChannel = channel == kChannelColor || channel == kChannelAlpha;
-        if (colourChannel && Channels[channel].motion == NoMotion) continue;
+        if ((LingerChannels & bit) == 0 || Channels[channel].motion == NoMotion) continue;
         if (!RunChannel(channel)) LingerChannels &= static_cast<std::uint8_t>(~bit);
     }
     return (LingerChannels & 0xFE) != 0;
@@ -187,11 +188,12 @@ std::uint32_t CBillboard::DrawColor() const { return RenderType == 6 ? Premultip
 
 int CBillboard::BuildVertices(void* out) const
 {
+    const EffectView& view = EffectView::Instance();
     projected_point_t p{};
-    if (!ProjectPoint(Position, p)) return 0;
+    if (!Project(view, Position, p)) return 0;
     const std::uint32_t colour = DrawColor();
-    const std::uint32_t specular = FogSpecular(p.w);
-    const float scale = EffectView::Instance().PixelScale;
+    const std::uint32_t specular = view.Fog.FogEnabled ? FogFactor(view.Fog, p.w, 0) : 0u;
+    const float scale = view.PixelScale;
     const float hw = scale * Size[0] * p.rhw;
     const float hh = scale * Size[1] * p.rhw;
     const float edges[4] = {-(Pivot[0] + 1.0f) * hw, (1.0f - Pivot[0]) * hw, -(Pivot[1] + 1.0f) * hh,
@@ -206,11 +208,12 @@ int CBillboard::WriteScreenQuad(void* out, const projected_point_t& anchor, cons
     const std::array<float, 4> uv = TextureRect();
     const float us[4] = {uv[0], uv[2], uv[0], uv[2]};
     const float vs[4] = {uv[1], uv[1], uv[3], uv[3]};
-    const float c = std::cos(Rotation), s = std::sin(Rotation);
+    const bool turned = Rotation != 0.0f;
+    const float c = turned ? std::cos(Rotation) : 1.0f, s = turned ? std::sin(Rotation) : 0.0f;
     auto* vertices = static_cast<EffectScreenVertex*>(out);
     for (int i = 0; i < 4; ++i) {
         float dx = corners[i][0], dy = corners[i][1];
-        if (Rotation != 0.0f) {
+        if (turned) {
             const float rx = dx * c - dy * s;
             dy = dx * s + dy * c;
             dx = rx;

@@ -1,8 +1,8 @@
 #include "effects/framework/effect_resources.h"
 
 #include <algorithm>
-#include <set>
 #include <string>
+#include <unordered_set>
 
 #include "base/debug_log.h"
 #include "base/file_names.h"
@@ -24,10 +24,11 @@ constexpr std::uint32_t kFormatProbeBytes = 2048;
 constexpr std::int32_t kMaxFieldReduce = 4;
 constexpr std::uint32_t kFieldMapLoadFlags = 0x110;
 
-// Paths (and refused names) that failed once: logged then, not tried again.
-std::set<std::u16string>& FailedPaths()
+// Paths (and refused names) that failed once: logged then, not tried again. Hashed: effects
+// ask for their textures on every spawn, and the paths share long folder prefixes.
+std::unordered_set<std::u16string>& FailedPaths()
 {
-    static std::set<std::u16string> paths;
+    static std::unordered_set<std::u16string> paths;
     return paths;
 }
 

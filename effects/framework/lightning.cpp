@@ -55,12 +55,13 @@ void DrawStrips(const D3DXVECTOR3* points, std::int32_t count, std::int32_t firs
     if (device == nullptr) return;
     std::array<strip_point_t, kMaxBeamPoints> projected;
     for (std::int32_t p = 0; p < count; ++p) projected[p] = Project(points[p]);
-    std::vector<EffectScreenVertex> strip;
+    // Two vertices a point at most: on the stack, as a bolt draws every frame.
+    std::array<EffectScreenVertex, 2 * kMaxBeamPoints> strip;
+    std::uint32_t used = 0;
+    const auto push = [&](const EffectScreenVertex& vertex) { strip[used++] = vertex; };
     const auto flush = [&] {
-        if (strip.size() >= 4)
-            device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, static_cast<std::uint32_t>(strip.size()) - 2, strip.data(),
-                                    sizeof(EffectScreenVertex));
-        strip.clear();
+        if (used >= 4) device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, used - 2, strip.data(), sizeof(EffectScreenVertex));
+        used = 0;
     };
     for (std::int32_t p = first; p <= last; ++p) {
         const strip_point_t& at = projected[p];
@@ -72,8 +73,8 @@ void DrawStrips(const D3DXVECTOR3* points, std::int32_t count, std::int32_t firs
         const std::uint32_t fog = FogSpecular(1.0f / at.rhw);
         if (look.tip) {
             const float u = (u0 + u1) * 0.5f;
-            strip.push_back({at.x, at.y, at.z, at.rhw, look.colour, fog, u, look.v});
-            strip.push_back({at.x, at.y, at.z, at.rhw, look.colour, fog, u, look.v});
+            push({at.x, at.y, at.z, at.rhw, look.colour, fog, u, look.v});
+            push({at.x, at.y, at.z, at.rhw, look.colour, fog, u, look.v});
             continue;
         }
         const strip_point_t& ahead = projected[std::min(p + 1, count - 1)];
@@ -88,8 +89,8 @@ void DrawStrips(const D3DXVECTOR3* points, std::int32_t count, std::int32_t firs
             dy = 0.0f;
         }
         const float h = look.halfWidth;
-        strip.push_back({at.x - h * dy, at.y + h * dx, at.z, at.rhw, look.colour, fog, u0, look.v});
-        strip.push_back({at.x + h * dy, at.y - h * dx, at.z, at.rhw, look.colour, fog, u1, look.v});
+        push({at.x - h * dy, at.y + h * dx, at.z, at.rhw, look.colour, fog, u0, look.v});
+        push({at.x + h * dy, at.y - h * dx, at.z, at.rhw, look.colour, fog, u1, look.v});
     }
     flush();
 }

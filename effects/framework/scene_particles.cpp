@@ -290,8 +290,7 @@ CBillboard* CSceneMgr::SpawnParticle()
 {
     const SceneInfo& info = GetSceneInfo();
     const D3DXVECTOR3 target = ViewTarget();
-    const auto dead = std::find_if(Particles.begin(), Particles.end(), [](const auto& p) { return p == nullptr || !Alive(*p); });
-    if (dead == Particles.end() && Particles.size() >= kMaxSceneParticles) return nullptr;
+    if (deadSlots_.empty() && Particles.size() >= kMaxSceneParticles) return nullptr;
     CBillboard* made = nullptr;
     switch (info.kind) {
     case kSceneWhiteFlakes: made = Flake(info, target, false); break;
@@ -302,10 +301,12 @@ CBillboard* CSceneMgr::SpawnParticle()
     default: return nullptr;
     }
     made->Flags |= kTaskRegistered;
-    if (dead != Particles.end())
-        dead->reset(made);
-    else
+    if (!deadSlots_.empty()) {
+        Particles[deadSlots_.top()].reset(made);
+        deadSlots_.pop();
+    } else {
         Particles.emplace_back(made);
+    }
     return made;
 }
 
@@ -330,10 +331,13 @@ void CSceneMgr::Advance(double dt)
         const double wanted = std::clamp(now - before, 0.0, static_cast<double>(PrewarmSteps(info.kind)));
         for (auto n = static_cast<std::uint32_t>(wanted); n > 0; --n) SpawnParticle();
     }
-    for (auto& p : Particles) {
+    for (std::size_t slot = 0; slot < Particles.size(); ++slot) {
+        CBillboard* p = Particles[slot].get();
         if (p == nullptr || !Alive(*p)) continue;
         p->Elapsed += dt;
-        if (!p->Update(dt)) p->Flags &= ~kTaskRegistered;
+        if (p->Update(dt)) continue;
+        p->Flags &= ~kTaskRegistered;
+        deadSlots_.push(slot);
     }
 }
 

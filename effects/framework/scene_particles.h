@@ -4,7 +4,9 @@
 // draws the particles itself, reusing dead ones.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <queue>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,10 @@ public:
 private:
     void Advance(double dt);
     void DropTexture();
+
+    // Slots of dead particles, the lowest first: a spawn takes the first dead slot, which keeps
+    // the drawing order of a search from the front without the search.
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> deadSlots_;
 };
 
 // Creates the view when there is none, then starts it; false when none could be made.

@@ -142,7 +142,8 @@ bool CVertexMgr::Draw()
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     SetWorldTransform(identity);
-    Batch().count = 0;
+    batch_t& batch = Batch();
+    batch.count = 0;
     bool batchStarted = false;
     for (std::size_t i = 0; i < particles_.size(); ++i) {
         CBillboard* p = particles_[i];
@@ -152,14 +153,14 @@ bool CVertexMgr::Draw()
             continue;
         }
         if (!batchStarted || !FitsBatch(*p)) {
-            if (Batch().count != 0) Flush();
+            if (batch.count != 0) Flush();
             StartBatch(*p);
             batchStarted = true;
         }
-        Batch().count += static_cast<std::uint32_t>(
-            p->BuildVertices(Batch().vertices.data() + static_cast<std::size_t>(Batch().count) * batchStride_));
+        batch.count += static_cast<std::uint32_t>(
+            p->BuildVertices(batch.vertices.data() + static_cast<std::size_t>(batch.count) * batchStride_));
     }
-    if (Batch().count != 0) Flush();
+    if (batch.count != 0) Flush();
     return LiveCount() != 0;
 }
 

@@ -85,6 +85,43 @@ TEST_F(scene_particles_test, spawn_counts_follow_kind_density_and_frame_time)
     }
 }
 
+TEST_F(scene_particles_test, spawns_refill_the_lowest_dead_slots_before_growing)
+{
+    CloseFireflies(0.0);  // no spawns of its own: only those made here
+    SceneExec(false);
+    CSceneMgr* view = CSceneMgr::Instance();
+    for (int i = 0; i < 4; ++i) ASSERT_NE(view->SpawnParticle(), nullptr);
+    UpdateEffects(0.0);
+    view->Particles[3]->Lifetime = view->Particles[1]->Lifetime = 0.0;
+    UpdateEffects(1.0 / 60.0);
+    ASSERT_EQ(view->LiveCount(), 2u);
+    const CBillboard* first = view->SpawnParticle();
+    const CBillboard* second = view->SpawnParticle();
+    const CBillboard* third = view->SpawnParticle();
+    ASSERT_EQ(view->Particles.size(), 5u);
+    EXPECT_EQ(view->Particles[1].get(), first);
+    EXPECT_EQ(view->Particles[3].get(), second);
+    EXPECT_EQ(view->Particles[4].get(), third);
+    EXPECT_EQ(view->LiveCount(), 5u);
+}
+
+TEST_F(scene_particles_test, a_full_view_spawns_again_once_a_particle_dies)
+{
+    CloseFireflies(0.0);
+    SceneExec(false);
+    CSceneMgr* view = CSceneMgr::Instance();
+    for (std::size_t i = 0; i < kMaxSceneParticles; ++i) ASSERT_NE(view->SpawnParticle(), nullptr);
+    EXPECT_EQ(view->SpawnParticle(), nullptr);
+    UpdateEffects(0.0);
+    view->Particles[100]->Lifetime = 0.0;
+    UpdateEffects(1.0 / 60.0);
+    const CBillboard* made = view->SpawnParticle();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(view->Particles[100].get(), made);
+    EXPECT_EQ(view->Particles.size(), kMaxSceneParticles);
+    EXPECT_EQ(view->SpawnParticle(), nullptr);
+}
+
 TEST_F(scene_particles_test, a_frame_of_no_time_moves_nothing)
 {
     CloseFireflies(1.0);
