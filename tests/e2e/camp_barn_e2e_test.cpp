@@ -54,6 +54,28 @@ std::size_t SheetLabelPixels(const window_pixels_t& pixels) { return GreenPixels
 std::size_t StrongGradePixels(const window_pixels_t& pixels) { return ColourPixelsIn(pixels, 0x0000f0, 0, pixels.height * 2 / 3, 1000, pixels.height); }
 std::size_t WeakGradePixels(const window_pixels_t& pixels) { return ColourPixelsIn(pixels, 0xf00000, 0, pixels.height * 2 / 3, 1000, pixels.height); }
 
+// How wide the drawn run of a colour is in the sheet's lower third, left of the figure (0 when
+// none shows): one grade word when the colour is its grade's.
+int ColourSpan(const window_pixels_t& pixels, std::uint32_t colour)
+{
+    const auto channel = [](std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xff); };
+    int first = pixels.width;
+    int last = -1;
+    for (int y = pixels.height * 2 / 3; y < pixels.height; ++y)
+        for (int x = 0; x < std::min(1000, pixels.width); ++x) {
+            const std::uint32_t rgb = pixels.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width) + static_cast<std::size_t>(x)];
+            if (std::abs(channel(rgb, 16) - channel(colour, 16)) < 24 && std::abs(channel(rgb, 8) - channel(colour, 8)) < 24 &&
+                std::abs(channel(rgb, 0) - channel(colour, 0)) < 24) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    return last < first ? 0 : last - first + 1;
+}
+
+// A grade word stands between its icon and the next one: 32 of the logical screen's 1280 pixels.
+int GradeRoom(const window_pixels_t& pixels) { return (32 * pixels.width + 1279) / 1280 + 1; }
+
 // The youkon panel's slot titles at the left, about logical (192, 360), above the sheet.
 std::size_t PanelTitlePixels(const window_pixels_t& pixels) { return GreenPixelsIn(pixels, 40, 280, 344, 440); }
 
@@ -109,6 +131,10 @@ TEST(CampBarn, TheCompanionsFirstYourikiRankIsBoughtAndReported)
         const window_pixels_t shown = WindowPixels(window);
         return StrongGradePixels(shown) > strong_before + 10 && WeakGradePixels(shown) > weak_before + 10;
     }, kPicturePoll)) << "the grades: " << strong_before << " blue and " << weak_before << " red pixels before";
+    // Each grade word fits its place: none runs under the next icon.
+    const window_pixels_t graded = WindowPixels(window);
+    EXPECT_LE(ColourSpan(graded, 0x0000f0), GradeRoom(graded)) << "the strong grade's word";
+    EXPECT_LE(ColourSpan(graded, 0xf00000), GradeRoom(graded)) << "the weak grade's word";
 
     // The youriki menu opens on its one open rank; Return buys it.
     ASSERT_TRUE(PressUntilLogged(home, window, "Camp: youriki rank of 0x01000010 raised to 1, money 700", {"Return", "Return"}))
