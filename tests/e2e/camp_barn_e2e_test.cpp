@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <regex>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -75,6 +78,43 @@ int ColourSpan(const window_pixels_t& pixels, std::uint32_t colour)
 
 // A grade word stands between its icon and the next one: 32 of the logical screen's 1280 pixels.
 int GradeRoom(const window_pixels_t& pixels) { return (32 * pixels.width + 1279) / 1280 + 1; }
+
+// Where the log last put the sharing-out's cursor cell: left, top, width and height in window pixels.
+std::optional<std::array<int, 4>> CursorCell(const game_home_t& home, const std::string& cell)
+{
+    std::string text = home.log_bytes();
+    std::erase(text, '\0');
+    const std::regex line("Camp: cursor on cell " + cell + " at (-?\\d+),(-?\\d+) size (\\d+),(\\d+)");
+    std::optional<std::array<int, 4>> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
+        found = std::array<int, 4>{std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])};
+    return found;
+}
+
+// Pixels of a part of the window that stand out from the part's mean colour (text over a plain box).
+std::size_t PixelsOffTheMean(const window_pixels_t& pixels, int left, int top, int right, int bottom)
+{
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, pixels.width);
+    bottom = std::min(bottom, pixels.height);
+    if (right <= left || bottom <= top) return 0;
+    const auto at = [&](int x, int y) { return pixels.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width) + static_cast<std::size_t>(x)]; };
+    std::array<double, 3> mean{};
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            for (int c = 0; c < 3; ++c) mean[static_cast<std::size_t>(c)] += (at(x, y) >> (8 * c)) & 0xff;
+    for (double& m : mean) m /= static_cast<double>((right - left) * (bottom - top));
+    std::size_t off = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(static_cast<double>((at(x, y) >> (8 * c)) & 0xff) - mean[static_cast<std::size_t>(c)]) > 16) {
+                    ++off;
+                    break;
+                }
+    return off;
+}
 
 // The youkon panel's slot titles at the left, about logical (192, 360), above the sheet.
 std::size_t PanelTitlePixels(const window_pixels_t& pixels) { return GreenPixelsIn(pixels, 40, 280, 344, 440); }
@@ -182,8 +222,20 @@ TEST(CampBarn, YoukonIsSharedIntoTheFirstSlotWithThePanelAndTheEffect)
     ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on cell 4 0", {"Left"})) << LogTail(home);
     ASSERT_TRUE(PressUntilLogged(home, window, "Camp: youkon of 0x01000010 slot 1 pending 5", {"Left"})) << LogTail(home);
 
+    // The grid opens over the status panel at the right, whose texts stand where the Confirm row
+    // is: its box hides them, so the Confirm row beside its label is plain.
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on cell 4 2", {"Down", "Down"})) << LogTail(home);
+    const auto cell = CursorCell(home, "4 2");
+    ASSERT_TRUE(cell) << LogTail(home);
+    const auto [x, y, w, h] = *cell;
+    std::size_t shown_through = 0;
+    EXPECT_TRUE(WaitUntil(10s, [&] {
+        shown_through = PixelsOffTheMean(WindowPixels(window), x + 2 * w + 2, y + h + 4, x + 5 * w - 2, y + 2 * h - 2);
+        return shown_through == 0;
+    }, kPicturePoll)) << shown_through << " pixels of text show beside Confirm in its row";
+
     // Down to Confirm; the question is answered "yes" with Y and Return.
-    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on cell 4 3", {"Down", "Down", "Down"})) << LogTail(home);
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on cell 4 3", {"Down"})) << LogTail(home);
     PressKeysSlowly(window, {"Return"});
     EXPECT_TRUE(RepeatUntilLogged(home, "Camp: youkon of 0x01000010 shared out: slots 15 0 0, pool 15, money 950",
                                   [&] { PressKeysSlowly(window, {"y", "Return"}); }))
