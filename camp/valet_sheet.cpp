@@ -44,6 +44,7 @@ enum : std::int32_t {
     kNextLabel = 203,
     kFirstValueLabel = 204,
     kUnknownSkill = 105,
+    kHiddenValue = 17,
 };
 
 std::u16string green() { return colour_tag(kLabelGreen); }
@@ -62,6 +63,13 @@ std::int32_t experience_to_next(std::int32_t valet)
 }
 
 std::u16string number(std::int32_t value) { return format_checked(u"%d", {value}); }
+
+// The camp's game interface tells whether values are shown; outside a camp they are.
+bool values_visible(const balloon_viewer_t& viewer)
+{
+    const auto* system = dynamic_cast<const system_t*>(viewer.core);
+    return system == nullptr || system->io_raw == nullptr || system->io_raw->is_ready();
+}
 
 // Saved values may be anything: sums are taken in 64 bits and held to the 32-bit range.
 std::int32_t add_clamped(std::int32_t a, std::int32_t b)
@@ -144,12 +152,14 @@ void place_values(balloon_viewer_t& viewer, const balloon_viewer_t::page_request
     const youkon_change_t& change = description.youkon;
     const std::array<std::int32_t, 4> own = change.replace ? std::array<std::int32_t, 4>{} : find_companion(valet).youkon;
     const auto now = values_at(valet, unit, levels.level, levels.rank, own);
+    // A game that hides the values shows a mark in their place and no comparison.
+    const bool visible = values_visible(viewer);
     for (std::int32_t i = 0; i < 4; ++i) {
         const std::int32_t line = 1 + 4 * i;
         viewer.add_text(page, line, green() + text(0, kFirstValueLabel + i), false, false, 18.0);
-        viewer.add_text_right(page, line, number(now[static_cast<std::size_t>(i)]), false, 27.0);
+        viewer.add_text_right(page, line, visible ? number(now[static_cast<std::size_t>(i)]) : text(0, kHiddenValue), false, 27.0);
     }
-    if (levels.level == levels.new_level && change.additions == nullptr && levels.rank == levels.new_rank) return;
+    if (!visible || (levels.level == levels.new_level && change.additions == nullptr && levels.rank == levels.new_rank)) return;
 
     std::array<std::u16string, 4> tags{};
     std::array<std::int32_t, 4> then{};

@@ -16,6 +16,7 @@
 #include "camp/valet_sheet.h"
 #include "camp/viewers/money_viewer.h"
 #include "framework/frame.h"
+#include "graphics/device/d3d_application.h"
 #include "ui/list_menu.h"
 #include "ui/widgets.h"
 #include "zentlib/data/tuning_values.h"
@@ -31,6 +32,8 @@ constexpr text_id kQuestion = 152;
 constexpr text_id kShortOfMoney = 114;
 constexpr text_id kFirstRefusal = 158;  // 158 to 162 by reason
 constexpr text_id kFirstSlotLabel = 205;
+constexpr text_id kRaiseHeading = 9;
+constexpr text_id kLowerHeading = 12;
 constexpr std::int32_t kPoolVariable = 4;
 constexpr std::int32_t kMoneyVariable = 3;
 constexpr std::uint32_t kCaptionColour = 0xff00ffff;
@@ -106,9 +109,13 @@ constexpr std::int32_t kValueColumn = 6;
 constexpr std::int32_t kLowerStep = 7;  // the selectable cell of the lower block, 6 to 8
 constexpr std::uint32_t kSelectable = menu2::CMenu2Item::kCentre;
 constexpr std::uint32_t kSummaryStyle = 0x2001a;
+constexpr std::uint32_t kHeading = menu2::CMenu2Item::kCentre | menu2::CMenu2Item::kShrinkX;
 constexpr std::uint32_t kAllowedColour = 0xffffffff;
 constexpr std::uint32_t kRefusedColour = 0xff808080;
 constexpr D3DCOLOR kShade = 0xff7f7f7f;
+constexpr D3DCOLOR kBoxGround = 0xff000000;
+constexpr double kBoxCorner = 8.0;
+constexpr D3DCOLOR kSeparatorColour = 0xff7f7f7f;
 
 any::CAny pack(const distribute_menu_t::datum_t& datum)
 {
@@ -118,6 +125,36 @@ any::CAny pack(const distribute_menu_t::datum_t& datum)
 bool is_slot_row(std::int32_t row) { return row >= 0 && row < 3; }
 bool in_raise_block(std::int32_t column) { return column >= 3 && column <= 5; }
 bool in_lower_block(std::int32_t column) { return column >= 6 && column <= 8; }
+
+// Black behind the box, as the other boxes have the empty screen behind them; the rounded corners
+// are left out so that no square corner shows.
+void fill_behind_box(menu2::CMenu2& grid)
+{
+    const D3DXVECTOR2 at = grid.position();
+    const D3DXVECTOR2 size = grid.view_size();
+    const auto left = static_cast<std::int32_t>(std::round(at.x));
+    const auto top = static_cast<std::int32_t>(std::round(at.y));
+    const auto right = static_cast<std::int32_t>(std::round(at.x + size.x));
+    const auto bottom = static_cast<std::int32_t>(std::round(at.y + size.y));
+    const auto corner = static_cast<std::int32_t>(std::ceil(kBoxCorner * uiScale));
+    const RECT across{left, top + corner, right, bottom - corner};
+    const RECT down{left + corner, top, right - corner, bottom};
+    D3D_ColorFillRect(&across, kBoxGround);
+    D3D_ColorFillRect(&down, kBoxGround);
+}
+
+// A line between the slot rows and the buttons.
+void draw_separator(menu2::CMenu2& grid)
+{
+    const std::optional<D3DRECTF> row = grid.GetCellRectClipped({0, distribute_menu_t::kConfirmRow});
+    if (!row) return;
+    const D3DRECTF area = grid.area_rect();
+    const auto y = static_cast<std::int32_t>(std::round(row->top));
+    const auto thickness = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::round(uiScale)));
+    const RECT line{static_cast<std::int32_t>(std::round(area.left)), y - thickness / 2 - thickness % 2, static_cast<std::int32_t>(std::round(area.right)),
+                    y + thickness / 2};
+    D3D_ColorFillRect(&line, kSeparatorColour);
+}
 
 menu2::CMenu2Item cell(std::uint32_t flags, std::u16string text, std::optional<distribute_menu_t::datum_t> datum = {})
 {
@@ -152,6 +189,8 @@ void distribute_menu_t::fill(widget::menu::menu_t& built)
     g.SetColumnCount(kColumns);
     g.SetColumnHeader(menu2::CMenu2Item(0, text(1, plan.valet), kCaptionColour), 1);
     g.SetColumnHeader(menu2::CMenu2Item(kSummaryStyle, u"", kCaptionColour), kValueColumn);
+    g.SetColumnHeader(menu2::CMenu2Item(kHeading, text(0, kRaiseHeading)), kRaiseStep);
+    g.SetColumnHeader(menu2::CMenu2Item(kHeading, text(0, kLowerHeading)), kLowerStep);
     const auto append = [&](std::int32_t column, menu2::CMenu2Item item) {
         g.SetCurrentColumn(column);
         g.AppendItem(std::move(item));
@@ -195,6 +234,16 @@ void distribute_menu_t::open()
             laid.SetViewSize({width, laid.view_size().y});
         }
     };
+    // The grid opens over the status panel: its box stands on an opaque ground so that nothing
+    // under it shows through its rows.
+    g.before_draw = [](menu2::CMenu2& laid, bool mask_pass) {
+        if (!mask_pass) fill_behind_box(laid);
+        return true;
+    };
+    g.after_draw = [drawn = std::move(g.after_draw)](menu2::CMenu2& laid, bool mask_pass) {
+        if (!mask_pass) draw_separator(laid);
+        if (drawn) drawn(laid, mask_pass);
+    };
     g.first_filter = [locked](menu2::CMenu2&, menu2::Input_ID action, bool repeat, bool, bool) {
         const auto self = locked();
         return self ? self->filter(action, repeat) : menu2::None;
@@ -234,6 +283,11 @@ void distribute_menu_t::refresh(bool preview)
 {
     menu2::CMenu2* g = grid();
     if (g == nullptr) return;
+    // The valet's sheet stays under the cursor's previews, so leaving a cell shows it again.
+    for (std::shared_ptr<void>& holder : valet_holders) system->release_queue.push_back(std::move(holder));
+    valet_holders.clear();
+    if (system->balloon_viewer)
+        if (auto page = show_valet_page(*system->balloon_viewer, plan.valet, valet_line_t::youkon)) valet_holders.push_back(std::move(page));
     const std::int64_t total = std::int64_t{get_valet_youkon(plan.valet, 4)} + plan.pending_total();
     const std::int64_t limit = config::tuning_int(187, 50);
     if (const menu2::CMenu2Item* header = g->GetHeaderItem(kValueColumn)) {
@@ -443,7 +497,10 @@ void distribute_menu_t::describe_cursor()
     const menu2::GridT at = g->GetCursor();
     const auto datum = datum_at(at);
     const std::int32_t kind = datum ? datum->kind : datum_t::none;
-    DebugPrintf("Camp: cursor on cell %d %d", at.column, at.row);
+    const D3DRECTF place = g->GetCellRect(at);
+    DebugPrintf("Camp: cursor on cell %d %d at %d,%d size %d,%d", at.column, at.row, static_cast<int>(std::round(place.left)),
+                static_cast<int>(std::round(place.top)), static_cast<int>(std::round(place.right - place.left)),
+                static_cast<int>(std::round(place.bottom - place.top)));
     if ((kind == datum_t::lower || kind == datum_t::raise) && is_slot_row(datum->row)) {
         const std::int32_t slot = datum->row + 1;
         const std::int32_t delta = datum->reason != youkon_plan_t::allowed ? 0 : kind == datum_t::raise ? 1 : -1;

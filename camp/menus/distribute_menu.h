@@ -85,6 +85,8 @@ public:
 
     youkon_plan_t plan;
     std::deque<press_t> events;
+    // The valet's sheet, shown again at each refresh.
+    holders_t valet_holders;
     bool first_refresh = false;
 
 private:

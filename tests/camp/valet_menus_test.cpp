@@ -5,6 +5,7 @@
 
 #include "camp/menus/distribute_menu.h"
 #include "camp/unit_figure.h"
+#include "camp/valet_sheet.h"
 
 #include "app/frame_step.h"
 
@@ -12,7 +13,9 @@
 #include <map>
 
 #include "battle/text/battle_text_fixture.h"
+#include "camp/balloon/balloon_viewer.h"
 #include "camp/camp_io.h"
+#include "ui/text_widgets.h"
 #include "camp_fixture.h"
 #include "zentlib/data/data_fixture.h"
 #include "zentlib/store/chance_rules.h"
@@ -60,7 +63,7 @@ protected:
         master.entries[1] = {kBarnGale, 0x7fff, 2, 0.0f};
         folder.write("btMaster", fld1_of(std::vector{master}));
         folder.write("btText", battle::test::text_document(R"({
-            "0": {"43": "Back", "57": "Confirm", "59": "Share", "152": "Share %s?", "158": "Pool short",
+            "0": {"4": "->", "17": "?", "43": "Back", "57": "Confirm", "59": "Share", "152": "Share %s?", "158": "Pool short",
                   "159": "Full", "160": "Not raised", "161": "Empty", "162": "Nothing pending", "58": "Reset", "62": "Reset", "114": "No money", "121": "+%d", "153": "Reset %s?",
                   "154": "%s gained", "155": "%s cleared", "157": "Nothing", "164": "Reached", "165": "No points",
                   "166": "Top", "171": "%s grew", "172": "%s ranked", "173": "Lv %d", "175": "Learned %s",
@@ -503,6 +506,45 @@ TEST_F(ValetMenus, RaisingToTheTopStopsWhereTheNextStepWouldPassThePoolOrTheLimi
         EXPECT_EQ(grid.GetCursor(), (menu2::GridT{7, 0})) << c.name;
         press(*menu, menu2::Cancel);
         list->close_all();
+    }
+}
+
+// A game interface that may hide the values.
+class values_io_t final : public camp::camp_io_t {
+public:
+    bool is_ready() override { return values_visible; }
+    bool values_visible = true;
+};
+
+TEST_F(ValetMenus, HiddenValuesShowTheirMarkOnTheSheetAndNoComparison)
+{
+    const auto io = std::make_shared<values_io_t>();
+    camp::system_t* system = open(std::make_shared<camp::barn_t>(u""), io);
+    ASSERT_NE(system, nullptr);
+    ASSERT_TRUE(system->balloon_viewer);
+    camp::balloon_viewer_t& viewer = *system->balloon_viewer;
+    // The newest page's texts that end in `end`.
+    const auto count = [&](const std::u16string& end) {
+        core::frame_t frame;
+        frame.advancing = true;
+        viewer.advance(frame);
+        viewer.advance(frame);
+        return std::count_if(viewer.widgets().begin(), viewer.widgets().end(), [&](const auto& node) {
+            const auto* t = dynamic_cast<const widget::font_text_t*>(node.get());
+            return t != nullptr && t->text().ends_with(end);
+        });
+    };
+    struct case_t {
+        bool visible;
+        std::ptrdiff_t marks;
+        std::ptrdiff_t arrows;  // the level's arrow, and one per value compared
+    };
+    for (const case_t& c : {case_t{true, 0, 5}, case_t{false, 4, 1}}) {
+        io->values_visible = c.visible;
+        const auto page = camp::show_valet_page_with_levels(viewer, kBarnFox, 3, camp::valet_line_t::buildup);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(count(u"?"), c.marks) << c.visible;
+        EXPECT_EQ(count(u"->"), c.arrows) << c.visible;
     }
 }
 

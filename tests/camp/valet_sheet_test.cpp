@@ -14,6 +14,10 @@
 #include "battle/text/battle_texts.h"
 #include "camp/balloon_fixture.h"
 #include "camp/valet_resistances.h"
+#include "framework/recording_device.h"
+#include "graphics/text/d3d_font.h"
+#include "graphics/text/font_services.h"
+#include "ui/text_widgets.h"
 #include "script/host/script_variables.h"
 #include "zentlib/store/companion_rules.h"
 #include "zentlib/store/game_reset.h"
@@ -71,6 +75,26 @@ protected:
         dvalet_record_t& fox = dvalet_section_for_update()[kSheetFox];
         fox.kind_id = kSheetFox;
         fox.levels.level = 5;
+    }
+
+    // The built demo's tables and the texts of one language; false when the demo is not built.
+    bool load_demo(const std::string& language)
+    {
+        const std::filesystem::path stage = std::filesystem::path(ROTHMEL_BINARY_DIR) / "demo/stage";
+        if (!std::filesystem::exists(stage / "data/btUnit.dat")) {
+            ADD_FAILURE() << "the demo data is not built (demo_data)";
+            return false;
+        }
+        const auto bytes = [](const std::filesystem::path& path) {
+            std::ifstream in(path, std::ios::binary);
+            return rothmel::test::bytes_t(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        };
+        for (const std::string table : {"btUnit", "btMaster", "btSkill", "btPassive", "btCondition", "btImage", "btConfig"})
+            folder.write(table, bytes(stage / "data" / (table + ".dat")));
+        folder.write("btText", bytes(stage / language / "data/btText.dat"));
+        battle::bttext_reset();
+        battle::install_battle_text_readers();
+        return true;
     }
 
     // The shown text that reads `whole`, or null.
@@ -409,18 +433,7 @@ TEST_F(ValetSheet, ATraitSkillNamesTheValetsOwnPassivesOnceEach)
 // that teaches its howl raises its resistance to the second condition.
 TEST_F(ValetSheet, TheDemoCompanionsSheetGradesItsResistances)
 {
-    const std::filesystem::path stage = std::filesystem::path(ROTHMEL_BINARY_DIR) / "demo/stage";
-    ASSERT_TRUE(std::filesystem::exists(stage / "data/btUnit.dat")) << "the demo data is not built (demo_data)";
-    const auto bytes = [](const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return rothmel::test::bytes_t(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    for (const std::string table : {"btUnit", "btMaster", "btSkill", "btPassive", "btCondition", "btImage"})
-        folder.write(table, bytes(stage / "data" / (table + ".dat")));
-    folder.write("btText", bytes(stage / "en-US/data/btText.dat"));
-    battle::bttext_reset();
-    battle::install_battle_text_readers();
-    ResetGameData();
+    ASSERT_TRUE(load_demo("en-US"));
     dvalet_record_t& companion = dvalet_section_for_update()[kSheetFox];
     companion.kind_id = kSheetFox;
     companion.levels.level = 1;
@@ -429,11 +442,118 @@ TEST_F(ValetSheet, TheDemoCompanionsSheetGradesItsResistances)
     const std::vector<test::shown_text_t> shown_texts = shown();
     install_battle_text_reader(nullptr);
     battle::bttext_reset();
-    for (const std::u16string& expected : {std::u16string(u"[3f7f3f]Resist"), std::u16string(u"[3f7f3f]{15}"),
-                                           std::u16string(u"[0000f0]Strong"), std::u16string(u"[3f7f3f]{16}"),
-                                           std::u16string(u"[6ab5ff]Resists"), std::u16string(u"[3f7f3f]{19}"),
-                                           std::u16string(u"[f00000]Weak"), std::u16string(u" Sure-footed")})
+    for (const std::u16string& expected : {std::u16string(u"[3f7f3f]Res."), std::u16string(u"[3f7f3f]{15}"),
+                                           std::u16string(u"[0000f0]Str"), std::u16string(u"[3f7f3f]{16}"),
+                                           std::u16string(u"[6ab5ff]Rs"), std::u16string(u"[3f7f3f]{19}"),
+                                           std::u16string(u"[f00000]Wk"), std::u16string(u" Sure-footed")})
         EXPECT_NE(find(shown_texts, expected), nullptr) << std::string(expected.begin(), expected.end());
+}
+
+// Where a drawn text stands on its line, in logical units.
+struct text_extent_t {
+    float y = 0;
+    float left = 0;
+    float right = 0;
+    std::u16string text;
+};
+
+// The balloon's 20-unit font, as the sheet's texts are drawn in it.
+class sheet_font_t {
+public:
+    sheet_font_t()
+    {
+        GDIPLUS::Initialize();
+        FontDescription d{};
+        d.logfont.lfHeight = 20;
+        d.logfont.lfWeight = FW_NORMAL;
+        d.logfont.lfCharSet = SHIFTJIS_CHARSET;
+        const std::u16string_view face = u"DejaVu Sans";
+        std::copy(face.begin(), face.end(), d.logfont.lfFaceName);
+        EXPECT_EQ(D3D_CreateFont(&font_, d, 0), S_OK);
+    }
+    ~sheet_font_t()
+    {
+        if (font_ != nullptr) font_->Release();
+        ReleaseAllFonts();
+        GDIPLUS::Shutdown();
+    }
+    sheet_font_t(const sheet_font_t&) = delete;
+    sheet_font_t& operator=(const sheet_font_t&) = delete;
+
+    // Colour tags take no room; an icon tag is a part of its own, placed by its column.
+    float width(const std::u16string& text) const
+    {
+        if (font_ == nullptr || text.empty()) return 0.0f;
+        TextSize size;
+        font_->shared->MeasureText(size, text.data(), text.data() + text.size(), 0x10C00, nullptr, nullptr);
+        return static_cast<float>(size.width);
+    }
+
+private:
+    D3DFont* font_ = nullptr;
+};
+
+std::ostream& operator<<(std::ostream& out, const text_extent_t& e)
+{
+    return out << "\"" << std::string(e.text.begin(), e.text.end()) << "\" from " << e.left << " to " << e.right << " on " << e.y;
+}
+
+// The demo's words in both languages stay inside the sheet's columns: no text runs into the next
+// one on its line, whatever the companion's youkon and grades, and every grade word fits the
+// room between its icon and the next.
+TEST_F(ValetSheet, TheDemoWordsOfBothLanguagesStayInsideTheSheetsColumns)
+{
+    const rothmel::test::recording_device_t device;
+    const sheet_font_t font;
+    for (const std::string language : {"en-US", "ja-JP"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(load_demo(language));
+        ResetGameData();
+        dvalet_record_t& companion = dvalet_section_for_update()[kSheetFox];
+        companion.kind_id = kSheetFox;
+        companion.levels.level = 1;
+        companion.youkon = {0, 10, 0, 0};
+        const std::array<std::int32_t, 4> additions{0, 35, 5, 0};
+        const page_token_t page = show_valet_page_with_youkon_step(*viewer, kSheetFox, additions, 1, 5);
+        step();
+        step();
+        std::vector<text_extent_t> extents;
+        for (const auto& node : viewer->widgets())
+            if (const auto* t = dynamic_cast<const widget::font_text_t*>(node.get()); t != nullptr && !t->text().empty()) {
+                const float width = font.width(t->text());
+                const float left = t->horizontal == 1 ? t->position.x - width : t->position.x;
+                extents.push_back({t->position.y, left, left + width, t->text()});
+            }
+        ASSERT_GT(extents.size(), 20u);
+        std::sort(extents.begin(), extents.end(), [](const text_extent_t& a, const text_extent_t& b) {
+            return a.y != b.y ? a.y < b.y : a.left < b.left;
+        });
+        for (std::size_t i = 1; i < extents.size(); ++i) {
+            if (extents[i].y == extents[i - 1].y) {
+                EXPECT_LE(extents[i - 1].right, extents[i].left) << extents[i - 1] << " runs into " << extents[i];
+            }
+        }
+
+        // The labels before the widest figures they stand beside.
+        struct label_room_t {
+            std::int32_t label;
+            float column;
+            float figure_end;
+            std::u16string widest;
+        };
+        for (const label_room_t& r : {label_room_t{204, 18.0f, 27.0f, u"9999"}, label_room_t{205, 18.0f, 27.0f, u"9999"},
+                                      label_room_t{206, 18.0f, 27.0f, u"9999"}, label_room_t{207, 18.0f, 27.0f, u"9999"},
+                                      label_room_t{163, 57.0f, 66.9f, u"999[] /"}, label_room_t{149, 77.0f, 89.0f, u"50[] / 50"},
+                                      label_room_t{208, 18.0f, 23.5f, u""}, label_room_t{202, 4.0f, 15.0f, u"99"}})
+            EXPECT_LE(r.column * 10.0f + font.width(text(0, r.label)), r.figure_end * 10.0f - font.width(r.widest)) << "label " << r.label;
+        // The grades the companion does not show: each between its icon's end and the next icon.
+        const float room = (5.25f - 2.05f) * 10.0f;
+        for (std::int32_t grade = 259; grade <= 264; ++grade) {
+            EXPECT_LE(font.width(text(0, grade)), room) << "grade " << grade;
+        }
+        install_battle_text_reader(nullptr);
+        battle::bttext_reset();
+    }
 }
 
 TEST_F(ValetSheet, ARecordlessValetHasNoSheetAndNoSkills)

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <regex>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -53,6 +56,65 @@ std::size_t SheetLabelPixels(const window_pixels_t& pixels) { return GreenPixels
 // (0x0000f0) and "Weak" in red (0xf00000).
 std::size_t StrongGradePixels(const window_pixels_t& pixels) { return ColourPixelsIn(pixels, 0x0000f0, 0, pixels.height * 2 / 3, 1000, pixels.height); }
 std::size_t WeakGradePixels(const window_pixels_t& pixels) { return ColourPixelsIn(pixels, 0xf00000, 0, pixels.height * 2 / 3, 1000, pixels.height); }
+
+// How wide the drawn run of a colour is in the sheet's lower third, left of the figure (0 when
+// none shows): one grade word when the colour is its grade's.
+int ColourSpan(const window_pixels_t& pixels, std::uint32_t colour)
+{
+    const auto channel = [](std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xff); };
+    int first = pixels.width;
+    int last = -1;
+    for (int y = pixels.height * 2 / 3; y < pixels.height; ++y)
+        for (int x = 0; x < std::min(1000, pixels.width); ++x) {
+            const std::uint32_t rgb = pixels.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width) + static_cast<std::size_t>(x)];
+            if (std::abs(channel(rgb, 16) - channel(colour, 16)) < 24 && std::abs(channel(rgb, 8) - channel(colour, 8)) < 24 &&
+                std::abs(channel(rgb, 0) - channel(colour, 0)) < 24) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    return last < first ? 0 : last - first + 1;
+}
+
+// A grade word stands between its icon and the next one: 32 of the logical screen's 1280 pixels.
+int GradeRoom(const window_pixels_t& pixels) { return (32 * pixels.width + 1279) / 1280 + 1; }
+
+// Where the log last put the sharing-out's cursor cell: left, top, width and height in window pixels.
+std::optional<std::array<int, 4>> CursorCell(const game_home_t& home, const std::string& cell)
+{
+    std::string text = home.log_bytes();
+    std::erase(text, '\0');
+    const std::regex line("Camp: cursor on cell " + cell + " at (-?\\d+),(-?\\d+) size (\\d+),(\\d+)");
+    std::optional<std::array<int, 4>> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
+        found = std::array<int, 4>{std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])};
+    return found;
+}
+
+// Pixels of a part of the window that stand out from the part's mean colour (text over a plain box).
+std::size_t PixelsOffTheMean(const window_pixels_t& pixels, int left, int top, int right, int bottom)
+{
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, pixels.width);
+    bottom = std::min(bottom, pixels.height);
+    if (right <= left || bottom <= top) return 0;
+    const auto at = [&](int x, int y) { return pixels.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width) + static_cast<std::size_t>(x)]; };
+    std::array<double, 3> mean{};
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            for (int c = 0; c < 3; ++c) mean[static_cast<std::size_t>(c)] += (at(x, y) >> (8 * c)) & 0xff;
+    for (double& m : mean) m /= static_cast<double>((right - left) * (bottom - top));
+    std::size_t off = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(static_cast<double>((at(x, y) >> (8 * c)) & 0xff) - mean[static_cast<std::size_t>(c)]) > 16) {
+                    ++off;
+                    break;
+                }
+    return off;
+}
 
 // The youkon panel's slot titles at the left, about logical (192, 360), above the sheet.
 std::size_t PanelTitlePixels(const window_pixels_t& pixels) { return GreenPixelsIn(pixels, 40, 280, 344, 440); }
@@ -109,6 +171,10 @@ TEST(CampBarn, TheCompanionsFirstYourikiRankIsBoughtAndReported)
         const window_pixels_t shown = WindowPixels(window);
         return StrongGradePixels(shown) > strong_before + 10 && WeakGradePixels(shown) > weak_before + 10;
     }, kPicturePoll)) << "the grades: " << strong_before << " blue and " << weak_before << " red pixels before";
+    // Each grade word fits its place: none runs under the next icon.
+    const window_pixels_t graded = WindowPixels(window);
+    EXPECT_LE(ColourSpan(graded, 0x0000f0), GradeRoom(graded)) << "the strong grade's word";
+    EXPECT_LE(ColourSpan(graded, 0xf00000), GradeRoom(graded)) << "the weak grade's word";
 
     // The youriki menu opens on its one open rank; Return buys it.
     ASSERT_TRUE(PressUntilLogged(home, window, "Camp: youriki rank of 0x01000010 raised to 1, money 700", {"Return", "Return"}))
@@ -156,8 +222,20 @@ TEST(CampBarn, YoukonIsSharedIntoTheFirstSlotWithThePanelAndTheEffect)
     ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on cell 4 0", {"Left"})) << LogTail(home);
     ASSERT_TRUE(PressUntilLogged(home, window, "Camp: youkon of 0x01000010 slot 1 pending 5", {"Left"})) << LogTail(home);
 
+    // The grid opens over the status panel at the right, whose texts stand where the Confirm row
+    // is: its box hides them, so the Confirm row beside its label is plain.
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on cell 4 2", {"Down", "Down"})) << LogTail(home);
+    const auto cell = CursorCell(home, "4 2");
+    ASSERT_TRUE(cell) << LogTail(home);
+    const auto [x, y, w, h] = *cell;
+    std::size_t shown_through = 0;
+    EXPECT_TRUE(WaitUntil(10s, [&] {
+        shown_through = PixelsOffTheMean(WindowPixels(window), x + 2 * w + 2, y + h + 4, x + 5 * w - 2, y + 2 * h - 2);
+        return shown_through == 0;
+    }, kPicturePoll)) << shown_through << " pixels of text show beside Confirm in its row";
+
     // Down to Confirm; the question is answered "yes" with Y and Return.
-    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on cell 4 3", {"Down", "Down", "Down"})) << LogTail(home);
+    ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on cell 4 3", {"Down"})) << LogTail(home);
     PressKeysSlowly(window, {"Return"});
     EXPECT_TRUE(RepeatUntilLogged(home, "Camp: youkon of 0x01000010 shared out: slots 15 0 0, pool 15, money 950",
                                   [&] { PressKeysSlowly(window, {"y", "Return"}); }))
