@@ -54,13 +54,10 @@ void unit_cell_index_t::unfile(serial_t serial)
     if (filing->second.aside)
         std::erase(aside_, serial);
     else
+        // Emptied cells keep their lists, so that a unit stepping back and forth allocates nothing.
         for_each_cell(filing->second.area, [&](std::int64_t key) {
-            const auto cell = cells_.find(key);
-            if (cell == cells_.end())
-                return;
-            std::erase(cell->second, serial);
-            if (cell->second.empty())
-                cells_.erase(cell);
+            if (const auto cell = cells_.find(key); cell != cells_.end())
+                std::erase(cell->second, serial);
         });
     filed_.erase(filing);
 }
@@ -78,8 +75,18 @@ void unit_cell_index_t::moved(const unit_t& unit)
     const auto filing = filed_.find(unit.serial);
     if (filing == filed_.end() || filing->second.aside)
         return;
-    unfile(unit.serial);
-    file(unit.serial, unit.area(), true);
+    if (!fileable(unit.area())) {
+        unfile(unit.serial);
+        file(unit.serial, unit.area(), true);
+        return;
+    }
+    // Filed again in place: a move allocates nothing once its cells have been seen.
+    for_each_cell(filing->second.area, [&](std::int64_t key) {
+        if (const auto cell = cells_.find(key); cell != cells_.end())
+            std::erase(cell->second, unit.serial);
+    });
+    filing->second.area = unit.area();
+    for_each_cell(unit.area(), [&](std::int64_t key) { cells_[key].push_back(unit.serial); });
 }
 
 void unit_cell_index_t::refile_all(const system_t& system)
@@ -100,7 +107,9 @@ bool unit_cell_index_t::units_near(const system_t& system, const stratum::both_e
         return false;
     if (filed_.size() != system.units.size())
         refile_all(system);
-    std::vector<serial_t> serials = aside_;
+    // Kept from one question to the next: nothing here calls out while it is in use.
+    thread_local std::vector<serial_t> serials;
+    serials.assign(aside_.begin(), aside_.end());
     for_each_cell(rect, [&](std::int64_t key) {
         if (const auto cell = cells_.find(key); cell != cells_.end())
             serials.insert(serials.end(), cell->second.begin(), cell->second.end());
