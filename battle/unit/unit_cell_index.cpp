@@ -72,10 +72,12 @@ void unit_cell_index_t::remove(serial_t serial) { unfile(serial); }
 
 void unit_cell_index_t::moved(const unit_t& unit)
 {
+    // Only this battle's own units tell it their moves, so a unit kept aside here was kept aside
+    // for its area alone.
     const auto filing = filed_.find(unit.serial);
-    if (filing == filed_.end() || filing->second.aside)
+    if (filing == filed_.end())
         return;
-    if (!fileable(unit.area())) {
+    if (filing->second.aside || !fileable(unit.area())) {
         unfile(unit.serial);
         file(unit.serial, unit.area(), true);
         return;
