@@ -114,13 +114,23 @@ void system_t::add_unit(const std::shared_ptr<unit::unit_t>& unit)
     if (!unit)
         return;
     units[unit->serial] = unit;
+    unit_cells.add(*unit, unit->owner == this);
     bump_units_revision();
 }
 
 void system_t::remove_unit(serial_t serial)
 {
-    if (units.erase(serial) != 0)
-        bump_units_revision();
+    if (units.erase(serial) == 0)
+        return;
+    unit_cells.remove(serial);
+    bump_units_revision();
+}
+
+void system_t::unit_moved(const unit::unit_t& unit)
+{
+    unit_moves.note(unit);
+    if (const auto found = units.find(unit.serial); found != units.end() && found->second.get() == &unit)
+        unit_cells.moved(unit);
 }
 
 void system_t::bump_units_revision()

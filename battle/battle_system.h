@@ -20,6 +20,8 @@
 #include "battle/battle_ids.h"
 #include "battle/support/listener_registry.h"
 #include "battle/unit/lower_cell_index.h"
+#include "battle/unit/unit_cell_index.h"
+#include "battle/unit/unit_move_journal.h"
 #include "dungeon/floor.h"
 #include "zentlib/data/table_records.h"
 #include "zentlib/data/xorshift.h"
@@ -249,6 +251,9 @@ public:
     // Both move units_revision.
     void add_unit(const std::shared_ptr<unit::unit_t>& unit);
     void remove_unit(serial_t serial);
+    // Told by a unit of this battle whose area changed: files it anew in unit_cells when it is in
+    // `units`, and notes the move in unit_moves.
+    void unit_moved(const unit::unit_t& unit);
 
     // The unit whose friendly byte has the player's bit, remembered once found.
     std::shared_ptr<unit::player_unit_t> active_player();
@@ -273,6 +278,9 @@ public:
     std::map<serial_t, std::shared_ptr<unit::unit_t>> units;
     // Moves whenever a unit joins or leaves `units`; never 0 after the first change.
     std::uint32_t units_revision = 0;
+    // The units of `units` by the cells they cover, and their moves in order.
+    unit::unit_cell_index_t unit_cells;
+    unit::unit_move_journal_t unit_moves;
     unit::lower_cell_index_t lowers;
     stratum::floor_holder_t floor_holder;
     std::weak_ptr<unit::player_unit_t> active_player_cache;

@@ -134,7 +134,12 @@ bool unit_t::relink(const serial_map_t& serials)
     return true;
 }
 
-void unit_t::move_to(stratum::horizontal_t position) { area_ = {position, {position.x + size, position.z + size}}; }
+void unit_t::move_to(stratum::horizontal_t position)
+{
+    area_ = {position, {position.x + size, position.z + size}};
+    if (owner != nullptr)
+        owner->unit_moved(*this);
+}
 
 std::int32_t unit_t::record_word() const { return record != nullptr ? fields::unit_record_word(*record) : 0; }
 

@@ -5,7 +5,10 @@
 // The same turn again as the player's step command, with every NPC stepping one free cell first so
 // that the moved-unit notices run. The aim: both turns under 1 ms. Then one whole turn step of
 // the turn logic (passes, re-sorts, follow-ups, upkeep) where every NPC's act is one scripted step
-// through step_unit; the aim: under 16 ms. Last, the battle driver's step: Enter and Space (the
+// through step_unit; the aim: under 16 ms. The same turn step on a 65 x 65 one-room floor with
+// 100 and with 400 units packed in a block 20 wide (items and traps after them); the aim: the
+// 400-unit turn at most 5 times the 100-unit one, as its cost must grow with the units, not
+// with their square. Last, the battle driver's step: Enter and Space (the
 // player acts in place; every cell around the hero is taken) injected into the running driver,
 // timed from the step that takes it to the end of the after-action pipeline once the turn's
 // presentation has played (the playing itself untimed), against the same turn counted, advanced
@@ -119,11 +122,10 @@ std::vector<stratum::horizontal_t> open_cells()
     return cells;
 }
 
-// The 100 units on the first 100 open cells, one to a cell; the items and traps on the open
-// cells after.
-std::vector<std::uint8_t> hundred_unit_battle()
+// The units (the player, the companions, then `enemies` enemies) on the first open cells, one
+// to a cell; the items and traps on the open cells after.
+std::vector<std::uint8_t> unit_battle(const std::vector<stratum::horizontal_t>& cells, std::int32_t enemies)
 {
-    const std::vector<stratum::horizontal_t> cells = open_cells();
     tagged_writer_t root = tagged_writer_t::begin_root_array();
     std::int32_t serial = kFirstSerial;
     std::size_t cell = 0;
@@ -132,7 +134,7 @@ std::vector<std::uint8_t> hundred_unit_battle()
         put_unit(units, serial++, kDemoHero, cells.at(cell++), 0x01);
         for (std::int32_t i = 0; i < kCompanions; ++i)
             put_unit(units, serial++, kDemoCompanion, cells.at(cell++), 0x02);
-        for (std::int32_t i = 0; i < kEnemies; ++i)
+        for (std::int32_t i = 0; i < enemies; ++i)
             put_unit(units, serial++, kDemoEnemies[i % 4], cells.at(cell++), 0x0100);
     }
     {
@@ -147,21 +149,65 @@ std::vector<std::uint8_t> hundred_unit_battle()
     return bytes;
 }
 
-// A fresh battle: every other enemy loses HP each turn, the others regain it; the enemies of the
-// sleeping kind start asleep (those next to the party wake in the turn).
-std::unique_ptr<battle::test::turn_driver_t> fresh_battle(const std::vector<std::uint8_t>& saved)
+std::vector<std::uint8_t> hundred_unit_battle() { return unit_battle(open_cells(), kEnemies); }
+
+// Every other enemy loses HP each turn, the others regain it; the enemies of the sleeping kind
+// start asleep (those next to the party wake in the turn).
+void add_turn_conditions(battle::system_t& battle)
 {
-    battle::test::reset_driver_store();
-    auto driver = std::make_unique<battle::test::turn_driver_t>(saved);
     std::int32_t n = 0;
-    for (const auto& [serial, unit] : driver->battle.units) {
+    for (const auto& [serial, unit] : battle.units) {
         if (battle::unit::hostile_byte(unit->sides) == 0)
             continue;
         battle::unit::add_passives_of(*unit, n++ % 2 == 0 ? kLossCondition : kRegainCondition, 10.0);
         if (unit->race() == kDemoSleeper)
             battle::unit::add_passives_of(*unit, battle::unit::kSleepCondition, 2147483647.0);
     }
+}
+
+std::unique_ptr<battle::test::turn_driver_t> fresh_battle(const std::vector<std::uint8_t>& saved)
+{
+    battle::test::reset_driver_store();
+    auto driver = std::make_unique<battle::test::turn_driver_t>(saved);
+    add_turn_conditions(driver->battle);
     return driver;
+}
+
+// A room wide enough for 400 units and the room they need to step: the units stand packed in
+// a block of kBlockColumns columns from its corner, row after row.
+constexpr std::int32_t kRoomSide = 65;
+constexpr std::int32_t kBlockColumns = 20;
+
+std::vector<stratum::horizontal_t> block_cells(std::int32_t count)
+{
+    std::vector<stratum::horizontal_t> cells;
+    for (std::int32_t i = 0; i < count; ++i)
+        cells.push_back({2 + i % kBlockColumns, 2 + i / kBlockColumns});
+    return cells;
+}
+
+std::vector<std::uint8_t> room_battle_bytes(std::int32_t units)
+{
+    const std::int32_t enemies = units - 1 - kCompanions;
+    return unit_battle(block_cells(units + kItems + kTraps), enemies);
+}
+
+struct room_battle_t {
+    battle::system_t battle;
+};
+
+std::unique_ptr<room_battle_t> fresh_room_battle(const std::vector<std::uint8_t>& saved)
+{
+    battle::test::reset_driver_store();
+    auto room = std::make_unique<room_battle_t>();
+    room->battle.floor_holder.floor = std::make_unique<stratum::floor_t>(
+        stratum::seed_words_t{}, nullptr, nullptr, battle::bench::fill_one_room<kRoomSide>);
+    document_value_t root;
+    const std::uint8_t* cursor = saved.data();
+    parse_tagged_document(root, cursor, saved.data() + saved.size(), false);
+    battle::unit::restore_battle(room->battle, root);
+    add_turn_conditions(room->battle);
+    return room;
 }
 
 // How many units the last stepping turn moved, shown beside the figures.
@@ -227,11 +273,12 @@ std::shared_ptr<battle::act::order_t> same_class(const battle::act::order_t& ord
 }
 
 // One timed turn of a fresh battle each iteration, through whatever fills the battle's turn.
-void time_fresh_turns(benchmark::State& state, const std::vector<std::uint8_t>& saved)
+template <class Fresh = decltype(&fresh_battle)>
+void time_fresh_turns(benchmark::State& state, const std::vector<std::uint8_t>& saved, Fresh fresh = fresh_battle)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<battle::test::turn_driver_t> driver = fresh_battle(saved);
+        auto driver = fresh(saved);
         battle::act::order_list_t orders;
         state.ResumeTiming();
         battle::unit::advance_turn(driver->battle, orders, {});
@@ -342,11 +389,25 @@ void BM_TurnStep(benchmark::State& state)
     battle::logic::remove_turn_step();
 }
 
+// The same scripted turn step on the room floor, with the argument's number of units; the
+// aim: 400 units at most 5 times 100.
+void BM_TurnStepInRoom(benchmark::State& state)
+{
+    debugLogEnabled = 0;
+    use_demo_data();
+    battle::logic::install_turn_step();
+    battle::logic::turn_step_hooks().npc_act.set(scripted_step);
+    time_fresh_turns(state, room_battle_bytes(static_cast<std::int32_t>(state.range(0))), fresh_room_battle);
+    battle::logic::turn_step_hooks() = battle::logic::turn_step_hooks_t{};
+    battle::logic::remove_turn_step();
+}
+
 BENCHMARK(BM_TurnEnds)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TurnBaseline)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TurnStepCommand)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TurnStepBaseline)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TurnStep)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TurnStepInRoom)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 
 constexpr int kPlayOutFrames = 400;
 constexpr std::uint32_t kEnterKey = 0x0D;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/unit/unit_init.h"
 #include "battle/unit_fixture.h"
+#include "zentlib/data/table_lookups.h"
 
 namespace rothmel::battle::unit {
 namespace {
@@ -112,6 +114,53 @@ TEST_F(cell_snapshot_fixture, RefreshRereadsOnlyAChangedUnitMap)
     system_.remove_unit(newcomer->serial);
     refresh_unit_cell_snapshot(snapshot, system_);
     EXPECT_EQ(1u, snapshot.entries.size());
+}
+
+// A long run of moves between two reads: the unit that moved first is still found, the one that
+// walked about and came back is not.
+TEST_F(cell_snapshot_fixture, MovesLongBeforeTheReadAreFound)
+{
+    auto walker = make_enemy(test::kGoblin, 1, 0x0100, {2, 2});
+    auto pacer = make_enemy(test::kGoblin, 1, 0x0100, {3, 3});
+    unit_cell_snapshot_t snapshot = take_unit_cell_snapshot(system_);
+    walker->move_to({4, 2});
+    for (int i = 0; i < 10000; ++i)
+        pacer->move_to({3 + i % 2, 3});
+    pacer->move_to({3, 3});
+    EXPECT_EQ((std::vector<std::pair<serial_t, std::int32_t>>{{walker->serial, 26}}),
+              listed(collect_moved_units(snapshot)));
+    pacer->move_to({4, 3});
+    EXPECT_EQ((std::vector<std::pair<serial_t, std::int32_t>>{{pacer->serial, 39}}),
+              listed(collect_moved_units(snapshot)));
+}
+
+// Cells are numbered by the floor's width: a floor of another width renumbers them, and every
+// unit whose number changed counts as moved.
+TEST_F(cell_snapshot_fixture, ARenumberedFloorMovesEveryUnitOffItsRow)
+{
+    auto corner = make_enemy(test::kGoblin, 1, 0x0100, {2, 0});
+    auto inside = make_enemy(test::kGoblin, 1, 0x0100, {2, 3});
+    unit_cell_snapshot_t snapshot = take_unit_cell_snapshot(system_);
+    const stratum::floor_size_t before = stratum::current_floor_size;
+    stratum::set_current_floor_size(20, static_cast<std::int32_t>(before.height));
+    const moved_units_t moved = collect_moved_units(snapshot);
+    stratum::set_current_floor_size(static_cast<std::int32_t>(before.width), static_cast<std::int32_t>(before.height));
+    EXPECT_EQ((std::vector<std::pair<serial_t, std::int32_t>>{{inside->serial, 2 + 3 * 12}}), listed(moved));
+}
+
+// A unit of another battle standing in this one's map tells its moves to its own battle; the
+// snapshot still sees them.
+TEST_F(cell_snapshot_fixture, AUnitOfAnotherBattleIsSeenToMove)
+{
+    system_t elsewhere;
+    auto stranger = std::make_shared<enemy_unit_t>(
+        make_unit_init(elsewhere, find_unitinf(test::kGoblin), {2, 2}, 0, 0x0100, {1, 2, 3, 4}, nullptr));
+    system_.add_unit(stranger);
+    unit_cell_snapshot_t snapshot = take_unit_cell_snapshot(system_);
+    stranger->move_to({3, 2});
+    EXPECT_EQ((std::vector<std::pair<serial_t, std::int32_t>>{{stranger->serial, 26}}),
+              listed(collect_moved_units(snapshot)));
+    system_.remove_unit(stranger->serial);
 }
 
 // Replays must handle moved units in the same order on every run, whatever the heap does: the

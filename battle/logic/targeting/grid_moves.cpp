@@ -1,8 +1,10 @@
 #include "battle/logic/targeting/grid_moves.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "battle/act/battle_utilities.h"
 #include "battle/battle_system.h"
@@ -75,11 +77,19 @@ bool passes_free_targets(const unit::unit_t& unit)
            (fields::unit_flag_byte(*unit.record, kPassFlagsOffset) & kPassesFreeTargets) != 0;
 }
 
+// The units standing on the rectangle, by serial as the battle holds them, so that the first
+// blocker found (and noted) is the same whichever way they are looked up.
 template <class Blocks>
 bool no_blocker(unit::unit_t& mover, const both_edge_t& rect, Blocks&& blocks)
 {
+    const auto blocking = [&](unit::unit_t* other) {
+        return other != nullptr && other != &mover && cells_overlap(other->area(), rect) && blocks(*other);
+    };
+    std::vector<unit::unit_t*> near;
+    if (mover.owner->unit_cells.units_near(*mover.owner, rect, near))
+        return std::none_of(near.begin(), near.end(), blocking);
     for (const auto& [serial, other] : mover.owner->units)
-        if (other && other.get() != &mover && cells_overlap(other->area(), rect) && blocks(*other))
+        if (blocking(other.get()))
             return false;
     return true;
 }

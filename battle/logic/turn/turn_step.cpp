@@ -38,6 +38,10 @@ constexpr std::int32_t kPlayerAnswerKind = 127;
 constexpr std::uint32_t kCompanionSide = 0x02u;
 // A pass that keeps asking for another run past this many per unit is cut short.
 constexpr std::size_t kRunsPerUnit = 4;
+// Acting lists up to this long are sorted from serial order, so that units the comparators leave
+// undecided keep it. Longer ones start from the order the pass's last run left, where most
+// units are already in place, so that a sort after each act costs about one comparison a unit.
+constexpr std::size_t kSerialOrderedUnits = 32;
 
 bool is_companion_group(std::int32_t group) { return group == kCompanionGroup || group == kCompanionExtraGroup; }
 bool is_extra_group(std::int32_t group) { return group == kCompanionExtraGroup || group == kEnemyExtraGroup; }
@@ -68,6 +72,8 @@ struct pass_loop_t {
     bool& companions_only;
     bool no_player_action;
     bool world_stopped;
+    // The acting list of the pass's last run, sorted; emptied when the loop moves to another pass.
+    weak_unit_list_t last_order;
 };
 
 enum class pass_outcome_t { next, again, skip_companion_extras, leave_loop };
@@ -153,12 +159,40 @@ bool may_act(npc_step_context_t& context, unit::unit_t& unit, bool no_player_act
     return is_party_companion(unit) || unit.passive_28_counter() >= 0;
 }
 
-weak_unit_list_t acting_list(npc_step_context_t& context, std::int32_t group, bool no_player_action)
+// The units in the order of the last list, those new to it after them in serial order.
+void follow_last_order(weak_unit_list_t& units, const weak_unit_list_t& last)
+{
+    std::vector<std::pair<const unit::unit_t*, std::size_t>> by_address;
+    by_address.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i)
+        by_address.emplace_back(units[i].lock().get(), i);
+    std::sort(by_address.begin(), by_address.end());
+    std::vector<bool> taken(units.size(), false);
+    weak_unit_list_t ordered;
+    ordered.reserve(units.size());
+    for (const std::weak_ptr<unit::unit_t>& entry : last) {
+        const unit::unit_t* unit = entry.lock().get();
+        const auto found = std::lower_bound(by_address.begin(), by_address.end(), std::make_pair(unit, std::size_t{0}));
+        if (unit != nullptr && found != by_address.end() && found->first == unit && !taken[found->second]) {
+            taken[found->second] = true;
+            ordered.push_back(std::move(units[found->second]));
+        }
+    }
+    for (std::size_t i = 0; i < units.size(); ++i)
+        if (!taken[i])
+            ordered.push_back(std::move(units[i]));
+    units = std::move(ordered);
+}
+
+weak_unit_list_t acting_list(npc_step_context_t& context, std::int32_t group, bool no_player_action,
+                             const weak_unit_list_t& last)
 {
     weak_unit_list_t units;
     for (const auto& [serial, unit] : context.system->units)
         if (unit && in_group(*unit, group) && may_act(context, *unit, no_player_action))
             units.push_back(unit);
+    if (units.size() > kSerialOrderedUnits && !last.empty())
+        follow_last_order(units, last);
     if (is_companion_group(group))
         sort_companions(*context.system, units);
     else
@@ -188,7 +222,8 @@ pass_outcome_t run_pass(pass_loop_t& loop, turn_pass_t pass)
         return pass.group == kCompanionExtraGroup ? pass_outcome_t::skip_companion_extras : pass_outcome_t::leave_loop;
     }
     open_group(context, pass, loop.world_stopped);
-    const weak_unit_list_t units = acting_list(context, pass.group, loop.no_player_action);
+    loop.last_order = acting_list(context, pass.group, loop.no_player_action, loop.last_order);
+    const weak_unit_list_t& units = loop.last_order;
     if (units.empty())
         return pass_outcome_t::next;
     battle.turn_step.follow_ups.clear();
@@ -221,6 +256,7 @@ void run_passes(pass_loop_t& loop, std::span<const turn_pass_t> passes)
         const turn_pass_t pass = passes[index];
         if (skip_companion_extras && pass.group == kCompanionExtraGroup) {
             ++index;
+            loop.last_order.clear();
             continue;
         }
         const pass_outcome_t outcome = run_pass(loop, pass);
@@ -236,6 +272,7 @@ void run_passes(pass_loop_t& loop, std::span<const turn_pass_t> passes)
                 << "pass (" << pass.kind << ", " << pass.group << ") ran " << runs << " times; going on";
         runs = 0;
         ++index;
+        loop.last_order.clear();
     }
 }
 
@@ -441,7 +478,7 @@ act::order_list_t advance_turn(unit::unit_t& player_unit, const player_action_t&
     std::span<const turn_pass_t> passes;
     if (!no_passes)
         passes = companions_only ? std::span<const turn_pass_t>(kCompanionsOnlyPasses) : kFullTurnPasses;
-    pass_loop_t loop{context, scope, companions_only, no_player_action, world_stopped};
+    pass_loop_t loop{context, scope, companions_only, no_player_action, world_stopped, {}};
     run_passes(loop, passes);
     run_turn_upkeep(context, companions_only, world_stopped);
     scope.close();

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "battle/unit/hold.h"
+#include "battle/unit/unit_init.h"
 #include "targeting_fixture.h"
 
 namespace rothmel::battle::test {
@@ -87,6 +92,85 @@ TEST_F(GridMoves, HiddenBlockersAreNoted)
     EXPECT_FALSE(logic::rect_free_for_unit(*player, 1, one_cell({4, 5}), &seen));
     ASSERT_TRUE(seen.has_value());
     EXPECT_EQ(1u, seen->count(goblin->serial));
+}
+
+// Every change of where units stand shows in the next answer: the cells a unit left are free,
+// the cells it took block (for the party move, an enemy blocks and a companion does not).
+TEST_F(GridMoves, BlockersAreWhereTheUnitsStandAfterEveryChange)
+{
+    struct case_t {
+        std::string name;
+        std::function<void(unit::unit_t& goblin, unit::unit_t& valet)> change;
+        std::vector<horizontal_t> free, blocked;
+    };
+    system_t elsewhere;
+    const std::vector<case_t> cases = {
+        {"a step", [](unit::unit_t& goblin, unit::unit_t&) { goblin.move_to({6, 5}); }, {{5, 5}}, {{6, 5}}},
+        {"a swap with the companion",
+         [](unit::unit_t& goblin, unit::unit_t& valet) {
+             const horizontal_t at = goblin.position();
+             goblin.move_to(valet.position());
+             valet.move_to(at);
+         },
+         {{5, 5}},
+         {{5, 6}}},
+        {"a step there and back",
+         [](unit::unit_t& goblin, unit::unit_t&) {
+             goblin.move_to({6, 5});
+             goblin.move_to({5, 5});
+         },
+         {{6, 5}},
+         {{5, 5}}},
+        {"a departure", [this](unit::unit_t& goblin, unit::unit_t&) { system_.remove_unit(goblin.serial); }, {{5, 5}}, {}},
+        {"an arrival", [this](unit::unit_t&, unit::unit_t&) { enemy_at({6, 6}); }, {}, {{6, 6}, {5, 5}}},
+        {"a wide unit's step",
+         [this](unit::unit_t&, unit::unit_t&) { make_enemy(kOgre, 1, 0x0100, {6, 5})->move_to({7, 5}); },
+         {{6, 5}, {6, 6}},
+         {{7, 5}, {8, 6}}},
+        {"a unit left the map without a word",
+         [this](unit::unit_t& goblin, unit::unit_t&) { system_.units.erase(goblin.serial); }, {{5, 5}}, {}},
+        {"a unit another battle moves",
+         [&](unit::unit_t&, unit::unit_t&) {
+             auto stranger = std::make_shared<unit::enemy_unit_t>(
+                 unit::make_unit_init(elsewhere, find_unitinf(kGoblin), {6, 6}, 0, 0x0100, {1, 2, 3, 4}, nullptr));
+             system_.add_unit(stranger);
+             stranger->move_to({7, 6});
+         },
+         {{6, 6}},
+         {{7, 6}, {5, 5}}},
+    };
+    for (const case_t& c : cases) {
+        auto player = make_player({3, 5});
+        auto goblin = enemy_at({5, 5});
+        auto valet = make_valet(kCompanion, {5, 6}, 1);
+        c.change(*goblin, *valet);
+        for (const horizontal_t cell : c.free) {
+            ASSERT_TRUE(logic::rect_free_for_unit(*player, logic::kStepNoUnits, one_cell(cell))) << c.name << ": a wall";
+            EXPECT_TRUE(logic::rect_free_for_unit(*player, logic::kStepPartyMove, one_cell(cell)))
+                << c.name << ": " << cell.x << "," << cell.z;
+        }
+        for (const horizontal_t cell : c.blocked) {
+            ASSERT_TRUE(logic::rect_free_for_unit(*player, logic::kStepNoUnits, one_cell(cell))) << c.name << ": a wall";
+            EXPECT_FALSE(logic::rect_free_for_unit(*player, logic::kStepPartyMove, one_cell(cell)))
+                << c.name << ": " << cell.x << "," << cell.z;
+        }
+        system_.units.clear();
+    }
+}
+
+// Of several blockers the one the battle holds first by serial is the one noted, wherever
+// each stands in the rectangle.
+TEST_F(GridMoves, TheFirstBlockerBySerialIsNoted)
+{
+    auto player = make_player({3, 5});
+    auto first = enemy_at({6, 5});
+    auto second = enemy_at({5, 5});
+    ASSERT_LT(first->serial, second->serial);
+    first->ai().hidden = second->ai().hidden = true;
+    logic::hidden_blockers_t seen;
+    EXPECT_FALSE(logic::rect_free_for_unit(*player, logic::kStepPartyMove, {{5, 5}, {7, 6}}, &seen));
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ((std::unordered_set<serial_t>{first->serial}), *seen);
 }
 
 TEST_F(GridMoves, TurnTowardAngle)
