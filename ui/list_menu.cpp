@@ -15,9 +15,6 @@ namespace {
 
 constexpr std::int32_t kNoRow = static_cast<std::int32_t>(0x80000000u);
 constexpr std::uint32_t kHolderFlags = 0x10C00;
-constexpr std::int32_t kCloseImages[3] = {0x3FD, 0x3FE, 0x3FF};
-constexpr std::int32_t kLeftImages[3] = {0x402, 0x403, 0x404};
-constexpr std::int32_t kRightImages[3] = {0x405, 0x406, 0x407};
 
 std::int32_t& Living()
 {
@@ -291,7 +288,7 @@ void menu_t::for_each_row(const std::function<bool(const any::CAny&, menu2::CMen
 
 void menu_t::add_close_button(any::CAny value)
 {
-    buttons_[kClose] = std::make_unique<aux_button_t>(kCloseImages[0], kCloseImages[1], kCloseImages[2], std::move(value),
+    buttons_[kClose] = std::make_unique<aux_button_t>(kCloseButtonImages[0], kCloseButtonImages[1], kCloseButtonImages[2], std::move(value),
                                                       std::make_unique<close_traits_t>());
 }
 
@@ -302,7 +299,7 @@ std::shared_ptr<repeat_storage_t> menu_t::add_page_button(bool right, any::CAny 
     if (right) traits = std::make_unique<right_traits_t>(std::move(storage), devices.repeat_delay, devices.repeat_interval);
     else traits = std::make_unique<left_traits_t>(std::move(storage), devices.repeat_delay, devices.repeat_interval);
     std::shared_ptr<repeat_storage_t> shared = traits->storage();
-    const std::int32_t* images = right ? kRightImages : kLeftImages;
+    const button_images_t& images = right ? kRightButtonImages : kLeftButtonImages;
     buttons_[right ? kRight : kLeft] = std::make_unique<aux_button_t>(images[0], images[1], images[2], std::move(value), std::move(traits));
     return shared;
 }

@@ -21,6 +21,13 @@
 
 namespace rothmel::widget::menu {
 
+// The pictures of the list's buttons (normal, lit, pressed) in the image table. They keep a block
+// of their own: the battle's pop-ups take 1014 to 1030 (a mark and sixteen numbers).
+using button_images_t = std::array<std::int32_t, 3>;
+inline constexpr button_images_t kCloseButtonImages{0x410, 0x411, 0x412};
+inline constexpr button_images_t kLeftButtonImages{0x415, 0x416, 0x417};
+inline constexpr button_images_t kRightButtonImages{0x418, 0x419, 0x41A};
+
 class menu_t : public draw::node_t,
                public inputter::node_t,
                public std::enable_shared_from_this<menu_t>,

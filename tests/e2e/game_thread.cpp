@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <thread>
@@ -205,30 +206,94 @@ void StrikeDownTheWarden(const game_home_t& home, const std::string& window)
         HoldKey(window, *key, false);
         HoldKey(window, "Tab", false);
     };
-    // Enter held strikes each turn the hero has control; a box the battle's end brings waits for
-    // a press.
-    const std::size_t endings = CountLogged(home, "[demo] caves: the battle ended at");
-    const auto ended = [&] { return CountLogged(home, "[demo] caves: the battle ended at") > endings; };
-    const std::size_t offers = CountLogged(home, kEntranceOffered);
-    const std::size_t opened = CountLogged(home, " opened true");
-    for (int round = 0; round < 12 && !ended(); ++round) {
+    // Enter held strikes each turn the hero has control; a box a press may have opened waits for
+    // another.
+    const std::size_t falls = CountLogged(home, kWardenFell);
+    const auto fell = [&] { return CountLogged(home, kWardenFell) > falls; };
+    for (int round = 0; round < 12 && !fell(); ++round) {
         face_the_warden();
         HoldKey(window, "Return", true);
-        WaitUntil(20s, ended);
+        WaitUntil(20s, fell);
         HoldKey(window, "Return", false);
-        if (!ended()) SendKeys(window, "Return");
+        if (!fell()) SendKeys(window, "Return");
     }
-    ASSERT_TRUE(ended()) << BattleLogLines(home);
-    EXPECT_EQ(CountLogged(home, "[demo] caves: the battle ended at win_event"), 1u) << BattleLogLines(home);
+    ASSERT_TRUE(fell()) << BattleLogLines(home);
     EXPECT_EQ(CountLogged(home, "battle: the party is defeated"), 0u) << BattleLogLines(home);
-    // Return is let go only once the end is logged: still held as the entrance's choice comes in,
-    // it can open the choice's first facility. That one is closed again, so that the thread goes
-    // on from the choice.
-    ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kEntranceOffered) > offers; })) << BattleLogLines(home);
+}
+
+namespace {
+
+// Along one axis and then the other: x first, or z first when the first step along x is barred.
+bool WalkRoundTheCorner(const game_home_t& home, const std::string& window, route_cell_t from, route_cell_t to)
+{
+    if (from.x == to.x || from.z == to.z) return WalkTo(home, window, from, to);
+    const route_cell_t along_x{from.x + (to.x > from.x ? 1 : -1), from.z};
+    if (WalkTo(home, window, from, along_x)) {
+        const route_cell_t corner{to.x, from.z};
+        return WalkTo(home, window, along_x, corner) && WalkTo(home, window, corner, to);
+    }
+    const route_cell_t corner{from.x, to.z};
+    return WalkTo(home, window, from, corner) && WalkTo(home, window, corner, to);
+}
+
+}  // namespace
+
+std::string TakeTheWardensRewardAndLeave(const game_home_t& home, const std::string& window)
+{
+    const std::vector<std::string> lines = home.log_lines();
+    const auto fall = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& line) {
+        return line.find(kWardenFell) != std::string::npos;
+    });
+    EXPECT_NE(fall, lines.rend()) << BattleLogLines(home);
+    if (fall == lines.rend()) return {};
+    // The script logs the reward's cell before its own line, the test route's after it.
+    const std::vector<std::string> before(lines.begin(), fall.base());
+    const std::optional<std::vector<int>> reward =
+        LastRouteNumbers(before, std::regex("battle: reward 0x[0-9a-f]+ at cell ([0-9]+),([0-9]+)"));
+    const std::optional<route_cell_t> hero = HeroPlacedAt(home);
+    EXPECT_TRUE(reward && hero) << BattleLogLines(home);
+    if (!reward || !hero) return {};
+    const std::regex laid("battle: test route: item at cell ([0-9]+),([0-9]+), stairs at cell ([0-9]+),([0-9]+)");
+    std::optional<std::vector<int>> route;
+    WaitUntil(30s, [&] {
+        const std::vector<std::string> now = home.log_lines();
+        route = LastRouteNumbers(std::vector<std::string>(now.begin() + static_cast<std::ptrdiff_t>(before.size()), now.end()), laid);
+        return route.has_value();
+    });
+    EXPECT_TRUE(route) << BattleLogLines(home);
+    if (!route) return {};
+
+    // The reward lies where the warden stood, the cell the hero faces: he steps onto it, picks it
+    // up, and steps back.
+    const route_cell_t at{(*reward)[0], (*reward)[1]};
+    const std::size_t picked = CountLogged(home, "was picked up.");
+    EXPECT_TRUE(WalkTo(home, window, *hero, at)) << BattleLogLines(home);
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "was picked up.") > picked; })) << BattleLogLines(home);
+    const std::vector<std::string> now = home.log_lines();
+    const auto pick_up = std::find_if(now.rbegin(), now.rend(), [](const std::string& line) {
+        return line.find("was picked up.") != std::string::npos;
+    });
+    const std::string taken = pick_up != now.rend() ? *pick_up : std::string();
+
+    // Out by the route's stairs, round the corner from the reward (the companion has followed
+    // onto the hero's old cell): Y and Return answer their question, and the visit ends.
+    const route_cell_t item{(*route)[0], (*route)[1]};
+    const route_cell_t stairs{(*route)[2], (*route)[3]};
+    EXPECT_TRUE(WalkRoundTheCorner(home, window, at, item) && WalkTo(home, window, item, stairs)) << BattleLogLines(home);
+    const std::size_t offers = CountLogged(home, kEntranceOffered);
+    const std::size_t opened = CountLogged(home, " opened true");
+    EXPECT_TRUE(RepeatUntilLogged(home, "[demo] caves: the battle ended at battle with result 4",
+                                  [&] { PressKeysSlowly(window, {"y", "Return"}); }))
+        << BattleLogLines(home);
+    // A Return the question no longer took can reach the entrance's choice as it comes in and
+    // open its first facility: that one is closed again, so that the thread goes on from the
+    // choice.
+    EXPECT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kEntranceOffered) > offers; })) << BattleLogLines(home);
     std::this_thread::sleep_for(2s);
     if (CountLogged(home, " opened true") > opened) {
-        ASSERT_TRUE(LeaveFacility(home, window)) << BattleLogLines(home);
+        EXPECT_TRUE(LeaveFacility(home, window)) << BattleLogLines(home);
     }
+    return taken;
 }
 
 rothmel::image::image_t PictureOfTheBelongings(const game_home_t& home, const std::string& window)

@@ -32,9 +32,16 @@ void BuyTheSword(const game_home_t& home, const std::string& window);
 void WearTheShield(const game_home_t& home, const std::string& window);
 // "Into the caves" from the entrance's choice.
 void GoIntoTheCaves(const game_home_t& home, const std::string& window);
+// The caves' line when the warden has fallen and left its rewards.
+inline constexpr const char* kWardenFell = "[demo] caves: the warden's fall leaves its rewards";
+
 // On the warden's floor of the test route: the hero turns to the warden beside him and strikes
-// until the battle ends with the warden's fall, and is back at the entrance's choice.
+// until the warden falls.
 void StrikeDownTheWarden(const game_home_t& home, const std::string& window);
+// After the warden's fall: the hero steps onto its reward, which is picked up, and back, then out
+// by the test route's stairs, which end the visit, back at the entrance's choice. The battle
+// log's pick-up line; empty when a step failed (the test fails with the log).
+std::string TakeTheWardensRewardAndLeave(const game_home_t& home, const std::string& window);
 // The camp's Belongings opened from the choice: the picture of the list and the purse, taken once
 // it stood still; the camp is left again. An empty picture when a menu did not open.
 rothmel::image::image_t PictureOfTheBelongings(const game_home_t& home, const std::string& window);

@@ -193,6 +193,7 @@ void PlayAndKillWhileSaving(const game_home_t& home, std::mt19937& random, soak_
     }
     ASSERT_TRUE(WaitUntil(120s, [&] { return CountLogged(home, kControl) > controls; })) << BattleLogLines(home);
     ASSERT_NO_FATAL_FAILURE(StrikeDownTheWarden(home, window));
+    ASSERT_FALSE(TakeTheWardensRewardAndLeave(home, window).empty()) << BattleLogLines(home);
     ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, "[demo] start: back at the entrance") > 0; }))
         << BattleLogLines(home);
 

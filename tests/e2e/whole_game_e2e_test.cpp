@@ -1,7 +1,8 @@
 // The whole demo played by a player's input alone (keys, clicks and the drawn picture): the
 // launcher's Start, the title's New Game, the opening to its lantern, the entrance's shop (the
 // sword bought), storage and camp (the shield worn), "Into the caves", floors 1 and 2 walked over their
-// items and down their stairs, the warden of floor 3 struck down, and back at the entrance a save
+// items and down their stairs, the warden of floor 3 struck down, its reward picked up and the
+// caves left by the stairs it opened, and back at the entrance a save
 // by the camp's Save. Quit with Alt+F4 and Y and started again, the title's Load brings the slot
 // back: the log and the picture of the belongings show the money, level and bag that were saved.
 // ROTHMEL_TEST_CAVES_ROUTE=near only shortens the walks: an item and a second stairs lie a few
@@ -54,6 +55,7 @@ TEST(WholeGame, FromTheLauncherToTheWardensFallSavedAndLoadedBack)
         ASSERT_TRUE(WaitUntil(120s, [&] { return CountLogged(home, "battle: the player has control") >= 3; }))
             << BattleLogLines(home);
         ASSERT_NO_FATAL_FAILURE(StrikeDownTheWarden(home, window));
+        ASSERT_FALSE(TakeTheWardensRewardAndLeave(home, window).empty()) << BattleLogLines(home);
 
         // Back at the entrance with what was won: the warden's experience among it.
         ASSERT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, "[demo] start: back at the entrance") > 0; }))

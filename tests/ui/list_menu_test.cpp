@@ -306,6 +306,9 @@ namespace {
 using widget::menu::aux_button_t;
 using widget::menu::menu_t;
 using widget::menu::pointer_sample_t;
+using widget::menu::kCloseButtonImages;
+using widget::menu::kLeftButtonImages;
+using widget::menu::kRightButtonImages;
 
 // A list menu with its buttons on the recording device, run frame by frame as the game runs it:
 // laid out and drawn through the registry, then the registry's input, then the list's own.
@@ -316,8 +319,8 @@ protected:
         write_picture("btn", 24, 24, std::vector<std::uint32_t>(24 * 24, 0xFFFFFFFFu));
         // No origins: each picture centres on its anchor, over the rows' edge.
         std::vector<imageinf_t> records;
-        for (const std::int32_t id : {0x3FD, 0x3FE, 0x3FF, 0x402, 0x403, 0x404, 0x405, 0x406, 0x407})
-            records.push_back(image_record(id, "btn", 0, 0, 24, 24));
+        for (const auto& images : {kCloseButtonImages, kLeftButtonImages, kRightButtonImages})
+            for (const std::int32_t id : images) records.push_back(image_record(id, "btn", 0, 0, 24, 24));
         data_.write("btImage", fld1_of(records));
         menu_ = std::make_shared<menu_t>(0, 20, false, D3DXVECTOR2(NAN, NAN), 200.0f, 5, 0, 0);
         for (int row = 0; row < 8; ++row) menu_->add_item(u"row", any::CAny(std::int32_t{row}));
