@@ -32,23 +32,12 @@ namespace {
 constexpr std::size_t kObjectFlagsByte = 0x47;
 constexpr std::uint8_t kNotReported = 0x08;
 // Item kinds whose skill a use runs: stacks 6, weapons and armour 7 to 9, tools 10.
-constexpr std::int32_t kFirstUsableKind = 6;
-constexpr std::int32_t kLastUsableKind = 10;
 // Plain objects reported underfoot by their kind.
 constexpr std::int32_t kReportedKindA = 3;
 constexpr std::int32_t kReportedKindB = 5;
 // A dropped item lies where the player put it; the battle log names it.
 constexpr std::int32_t kDropPlacement = 6;
 constexpr std::int32_t kDroppedMessage = 8;
-
-// The skill a use of the item runs: the skill record of the item's id, for items without a
-// record or of the usable kinds.
-const info::skillinf_t* item_skill(const item_t& item)
-{
-    if (item.info != nullptr && (item.info->type < kFirstUsableKind || item.info->type > kLastUsableKind))
-        return nullptr;
-    return find_skillinf(item.id);
-}
 
 battle_core_t* core_of(const main_t& driver) { return dynamic_cast<battle_core_t*>(driver.core); }
 
