@@ -50,8 +50,10 @@ io_t::preview_t reach_markers(main_t& driver, const info::skillinf_t& skill, uni
     return {std::move(markers), cells.low};
 }
 
-// Adds the arc of a thrown flight from the player to the preview; other flights have none.
-void add_flight_arc(main_t& driver, const info::skillinf_t& flight, unit::player_unit_t& player, io_t::preview_t& preview)
+// Adds the arc of a thrown flight from the player to the preview, logged with what flies; other
+// flights have none.
+void add_flight_arc(main_t& driver, const info::skillinf_t& flight, unit::player_unit_t& player, io_t::preview_t& preview,
+                    const char* what, std::int32_t id)
 {
     if (flight.kind != logic::kThrownKind || driver.core == nullptr)
         return;
@@ -60,7 +62,7 @@ void add_flight_arc(main_t& driver, const info::skillinf_t& flight, unit::player
         ->push_back(Interface::make_arrow(*driver.core, stratum::world_position(arc.start),
                                           stratum::world_position(arc.end), arc.height));
     preview.dim = preview.dim || faces_south(player);
-    DebugPrintf("battle: arc of skill 0x%08x from %.2f,%.2f to %.2f,%.2f", static_cast<std::uint32_t>(flight.id),
+    DebugPrintf("battle: throw arc of %s 0x%08x from %.2f,%.2f to %.2f,%.2f", what, static_cast<std::uint32_t>(id),
                 arc.start.x, arc.start.z, arc.end.x, arc.end.z);
 }
 
@@ -117,7 +119,7 @@ io_t::preview_t io_t::action_preview(skill_t skill, skill_t)
         return {};
     preview_t preview = reach_markers(*driver, *skill, *unit, preview_form_t::item);
     if (preview.page != nullptr)
-        add_flight_arc(*driver, *skill, *unit, preview);
+        add_flight_arc(*driver, *skill, *unit, preview, "skill", skill->id);
     return preview;
 }
 
@@ -132,7 +134,7 @@ io_t::preview_t io_t::throw_preview(std::int32_t index)
     const info::skillinf_t* skill = item_throw_skill(*item, *unit);
     preview_t preview = skill != nullptr ? reach_markers(*driver, *skill, *unit, preview_form_t::skill) : preview_t{};
     if (preview.page != nullptr)
-        add_flight_arc(*driver, *flight, *unit, preview);
+        add_flight_arc(*driver, *flight, *unit, preview, "carried item", item->id);
     return preview;
 }
 
