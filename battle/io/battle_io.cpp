@@ -6,6 +6,7 @@
 #include "battle/battle_hooks.h"
 #include "battle/battle_core.h"
 #include "battle/battle_system.h"
+#include "battle/debug/debug_words.h"
 #include "battle/io/carried_items.h"
 #include "battle/logic/targeting/skill_usability.h"
 #include "battle/support/after_action.h"
@@ -101,7 +102,7 @@ bool io_t::is_state_open()
 {
     const std::shared_ptr<main_t> driver = live_driver();
     const battle_core_t* core = driver != nullptr ? core_of(*driver) : nullptr;
-    return core == nullptr || !core->save_disabled;
+    return core == nullptr || !core->save_disabled || battle_save_override();
 }
 
 core::has_3d_t* io_t::get_3d_layer()
