@@ -7,6 +7,7 @@
 #include "battle/battle_core.h"
 #include "battle/battle_system.h"
 #include "battle/debug/debug_words.h"
+#include "battle/io/auto_radar.h"
 #include "battle/io/carried_items.h"
 #include "battle/logic/targeting/skill_usability.h"
 #include "battle/support/after_action.h"
@@ -23,6 +24,7 @@
 #include "zentlib/store/game_store.h"
 #include "presentation/hud/panel_commands.h"
 #include "presentation/interface/facade.h"
+#include "presentation/interface/implement.h"
 #include "zentlib/store/status_record.h"
 
 namespace rothmel::battle {
@@ -116,6 +118,18 @@ Interface::interface_t* io_t::get_interface()
 {
     const std::shared_ptr<main_t> driver = live_driver();
     return driver != nullptr ? driver->presentation : nullptr;
+}
+
+std::shared_ptr<const void> io_t::squeeze_youkai()
+{
+    if (std::shared_ptr<auto_radar_t> shared = radar_token_.lock())
+        return shared;
+    Interface::interface_t* facade = get_interface();
+    if (facade == nullptr || facade->implement().cockpit == nullptr)
+        return {};
+    auto token = std::make_shared<auto_radar_t>(facade->implement().cockpit);
+    radar_token_ = token;
+    return token;
 }
 
 bool io_t::show_caption(const std::u16string& text, const std::shared_ptr<void>& owner, bool)

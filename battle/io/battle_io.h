@@ -17,6 +17,7 @@
 
 namespace rothmel::battle {
 
+class auto_radar_t;
 class log_collector_t;
 class main_t;
 class system_t;
@@ -36,6 +37,9 @@ public:
     bool is_ready() override { return true; }
     bool is_state_open() override;
     core::has_3d_t* get_3d_layer() override;
+    // The radar token the open menus share: while any holds it a wide radar shows in the corner
+    // (auto_radar.h); none without the battle's HUD.
+    std::shared_ptr<const void> squeeze_youkai() override;
     Interface::interface_t* get_interface() override;
     // On the HUD's caption band, queued with its commands; false without the battle's HUD.
     bool show_caption(const std::u16string& text, const std::shared_ptr<void>& owner, bool replace) override;
@@ -131,6 +135,7 @@ private:
                                                 log_collector_t& lines);
 
     std::weak_ptr<main_t> driver_;
+    std::weak_ptr<auto_radar_t> radar_token_;
 };
 
 // The interface of the running battle; none while no battle runs or once its driver has ended
