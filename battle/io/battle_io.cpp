@@ -6,6 +6,8 @@
 #include "battle/battle_hooks.h"
 #include "battle/battle_core.h"
 #include "battle/battle_system.h"
+#include "battle/debug/debug_words.h"
+#include "battle/io/auto_radar.h"
 #include "battle/io/carried_items.h"
 #include "battle/logic/targeting/skill_usability.h"
 #include "battle/support/after_action.h"
@@ -22,6 +24,7 @@
 #include "zentlib/store/game_store.h"
 #include "presentation/hud/panel_commands.h"
 #include "presentation/interface/facade.h"
+#include "presentation/interface/implement.h"
 #include "zentlib/store/status_record.h"
 
 namespace rothmel::battle {
@@ -32,23 +35,12 @@ namespace {
 constexpr std::size_t kObjectFlagsByte = 0x47;
 constexpr std::uint8_t kNotReported = 0x08;
 // Item kinds whose skill a use runs: stacks 6, weapons and armour 7 to 9, tools 10.
-constexpr std::int32_t kFirstUsableKind = 6;
-constexpr std::int32_t kLastUsableKind = 10;
 // Plain objects reported underfoot by their kind.
 constexpr std::int32_t kReportedKindA = 3;
 constexpr std::int32_t kReportedKindB = 5;
 // A dropped item lies where the player put it; the battle log names it.
 constexpr std::int32_t kDropPlacement = 6;
 constexpr std::int32_t kDroppedMessage = 8;
-
-// The skill a use of the item runs: the skill record of the item's id, for items without a
-// record or of the usable kinds.
-const info::skillinf_t* item_skill(const item_t& item)
-{
-    if (item.info != nullptr && (item.info->type < kFirstUsableKind || item.info->type > kLastUsableKind))
-        return nullptr;
-    return find_skillinf(item.id);
-}
 
 battle_core_t* core_of(const main_t& driver) { return dynamic_cast<battle_core_t*>(driver.core); }
 
@@ -112,7 +104,7 @@ bool io_t::is_state_open()
 {
     const std::shared_ptr<main_t> driver = live_driver();
     const battle_core_t* core = driver != nullptr ? core_of(*driver) : nullptr;
-    return core == nullptr || !core->save_disabled;
+    return core == nullptr || !core->save_disabled || battle_save_override();
 }
 
 core::has_3d_t* io_t::get_3d_layer()
@@ -126,6 +118,18 @@ Interface::interface_t* io_t::get_interface()
 {
     const std::shared_ptr<main_t> driver = live_driver();
     return driver != nullptr ? driver->presentation : nullptr;
+}
+
+std::shared_ptr<const void> io_t::squeeze_youkai()
+{
+    if (std::shared_ptr<auto_radar_t> shared = radar_token_.lock())
+        return shared;
+    Interface::interface_t* facade = get_interface();
+    if (facade == nullptr || facade->implement().cockpit == nullptr)
+        return {};
+    auto token = std::make_shared<auto_radar_t>(facade->implement().cockpit);
+    radar_token_ = token;
+    return token;
 }
 
 bool io_t::show_caption(const std::u16string& text, const std::shared_ptr<void>& owner, bool)

@@ -17,6 +17,7 @@
 
 namespace rothmel::battle {
 
+class auto_radar_t;
 class log_collector_t;
 class main_t;
 class system_t;
@@ -36,6 +37,9 @@ public:
     bool is_ready() override { return true; }
     bool is_state_open() override;
     core::has_3d_t* get_3d_layer() override;
+    // The radar token the open menus share: while any holds it a wide radar shows in the corner
+    // (auto_radar.h); none without the battle's HUD.
+    std::shared_ptr<const void> squeeze_youkai() override;
     Interface::interface_t* get_interface() override;
     // On the HUD's caption band, queued with its commands; false without the battle's HUD.
     bool show_caption(const std::u16string& text, const std::shared_ptr<void>& owner, bool replace) override;
@@ -80,9 +84,15 @@ public:
     // What lies under the player, for the lower menu: the item there (found by the reported
     // entry, or one of its kind) is taken into the bag as walking onto it takes it (2, or -1 when
     // the bag refuses it), or taken and worn as from the bag (6, the turn passes); the trap there
-    // (the stairs among them) goes off as stepping on it does (6 once it went off). Nothing else
-    // underfoot is offered yet.
+    // (the stairs among them) goes off as stepping on it does (6 once it went off).
     bool underfoot_can_take(const item_t& entry) override;
+    // The item there used as the player's turn, its piece taken from the floor (6), while the
+    // player can pay its skill's costs; or thrown in the mode the action names (0 to 2), one
+    // piece split off a stack onto the same cell (6), while the player may throw it now.
+    bool underfoot_can_use(const item_t& entry) override;
+    result_id underfoot_use(const item_t& entry) override;
+    bool underfoot_actions_allowed(const item_t& entry) override;
+    result_id underfoot_item_action(const item_t& entry, bool& keep_open, std::int32_t variant) override;
     result_id underfoot_take(const item_t& entry, bool& keep_open) override;
     bool underfoot_can_equip(item_t entry) override;
     result_id underfoot_equip(item_t entry, bool& keep_open) override;
@@ -106,6 +116,10 @@ public:
     preview_t skill_preview(skill_t skill) override;
     // A throw's reach as a skill's, and the arc of its flight from the player.
     preview_t throw_preview(std::int32_t index) override;
+    // An item's action (its skill; the item's own use skill is not needed here): the reach as
+    // range, the nearest cell a unit it would hit stands on as aimed, and a thrown flight's arc.
+    // The page dims the balloon when the marks or the flight reach south of the player.
+    preview_t action_preview(skill_t skill, skill_t) override;
 
 private:
     // The driver while it runs, else none.
@@ -121,6 +135,7 @@ private:
                                                 log_collector_t& lines);
 
     std::weak_ptr<main_t> driver_;
+    std::weak_ptr<auto_radar_t> radar_token_;
 };
 
 // The interface of the running battle; none while no battle runs or once its driver has ended

@@ -27,15 +27,18 @@ constexpr std::uint32_t kAimColour = 0xffffff00;
 // Calling a companion needs one on the floor to call.
 constexpr std::int32_t kSummonSkill = 0x1000002C;
 
+// The player faces south-east, south or south-west: a flight there ends under the balloon.
+bool faces_south(const unit::player_unit_t& player) { return player.dir >= 3 && player.dir <= 5; }
+
 // The floor's markers of the skill's reach from the player: the shared grid, the reach beyond
 // the aim, the aim and the units hit; none without a floor.
-std::shared_ptr<std::vector<std::shared_ptr<void>>> reach_markers(main_t& driver, const info::skillinf_t& skill,
-                                                                  unit::player_unit_t& player)
+io_t::preview_t reach_markers(main_t& driver, const info::skillinf_t& skill, unit::player_unit_t& player,
+                              preview_form_t form)
 {
     stratum::floor_t* floor = driver.system->floor_holder.floor.get();
     if (floor == nullptr)
-        return nullptr;
-    const preview_cells_t cells = preview_cells(skill, player);
+        return {};
+    const preview_cells_t cells = preview_cells(skill, player, form);
     auto markers = std::make_shared<std::vector<std::shared_ptr<void>>>();
     markers->push_back(floor->grid_lines());
     markers->push_back(floor->cell_outlines(cells.range, kRangeColour));
@@ -44,7 +47,23 @@ std::shared_ptr<std::vector<std::shared_ptr<void>>> reach_markers(main_t& driver
     DebugPrintf("battle: preview of skill 0x%08x facing %d: %zu cells in range, %zu aimed, %zu hit",
                 static_cast<std::uint32_t>(skill.id), player.dir, cells.range.size(), cells.aim.size(),
                 cells.hits.size());
-    return markers;
+    return {std::move(markers), cells.low};
+}
+
+// Adds the arc of a thrown flight from the player to the preview, logged with what flies; other
+// flights have none.
+void add_flight_arc(main_t& driver, const info::skillinf_t& flight, unit::player_unit_t& player, io_t::preview_t& preview,
+                    const char* what, std::int32_t id)
+{
+    if (flight.kind != logic::kThrownKind || driver.core == nullptr)
+        return;
+    const throw_arc_t arc = throw_arc(flight, player.position(), player.dir);
+    std::static_pointer_cast<std::vector<std::shared_ptr<void>>>(preview.page)
+        ->push_back(Interface::make_arrow(*driver.core, stratum::world_position(arc.start),
+                                          stratum::world_position(arc.end), arc.height));
+    preview.dim = preview.dim || faces_south(player);
+    DebugPrintf("battle: throw arc of %s 0x%08x from %.2f,%.2f to %.2f,%.2f", what, static_cast<std::uint32_t>(id),
+                arc.start.x, arc.start.z, arc.end.x, arc.end.z);
 }
 
 }  // namespace
@@ -87,10 +106,21 @@ io_t::preview_t io_t::skill_preview(skill_t skill)
 {
     const std::shared_ptr<main_t> driver = live_driver();
     const std::shared_ptr<unit::player_unit_t> unit = player();
-    if (skill == nullptr || unit == nullptr)
+    if (skill == nullptr || driver == nullptr || unit == nullptr)
         return {};
-    std::shared_ptr<std::vector<std::shared_ptr<void>>> markers = reach_markers(*driver, *skill, *unit);
-    return {std::move(markers), false};
+    return reach_markers(*driver, *skill, *unit, preview_form_t::skill);
+}
+
+io_t::preview_t io_t::action_preview(skill_t skill, skill_t)
+{
+    const std::shared_ptr<main_t> driver = live_driver();
+    const std::shared_ptr<unit::player_unit_t> unit = player();
+    if (skill == nullptr || driver == nullptr || unit == nullptr)
+        return {};
+    preview_t preview = reach_markers(*driver, *skill, *unit, preview_form_t::item);
+    if (preview.page != nullptr)
+        add_flight_arc(*driver, *skill, *unit, preview, "skill", skill->id);
+    return preview;
 }
 
 io_t::preview_t io_t::throw_preview(std::int32_t index)
@@ -99,21 +129,13 @@ io_t::preview_t io_t::throw_preview(std::int32_t index)
     const std::shared_ptr<unit::player_unit_t> unit = player();
     const item_t* item = carried_item(index);
     const info::skillinf_t* flight = throw_mode_skill(0);
-    if (unit == nullptr || item == nullptr || flight == nullptr || !item_throwable(*item, false))
+    if (driver == nullptr || unit == nullptr || item == nullptr || flight == nullptr || !item_throwable(*item, false))
         return {};
     const info::skillinf_t* skill = item_throw_skill(*item, *unit);
-    std::shared_ptr<std::vector<std::shared_ptr<void>>> markers =
-        skill != nullptr ? reach_markers(*driver, *skill, *unit) : nullptr;
-    if (markers == nullptr)
-        return {};
-    if (flight->kind == logic::kThrownKind && driver->core != nullptr) {
-        const throw_arc_t arc = throw_arc(*flight, unit->position(), unit->dir);
-        markers->push_back(Interface::make_arrow(*driver->core, stratum::world_position(arc.start),
-                                                 stratum::world_position(arc.end), arc.height));
-        DebugPrintf("battle: throw arc of carried item 0x%08x from %.2f,%.2f to %.2f,%.2f",
-                    static_cast<std::uint32_t>(item->id), arc.start.x, arc.start.z, arc.end.x, arc.end.z);
-    }
-    return {std::move(markers), false};
+    preview_t preview = skill != nullptr ? reach_markers(*driver, *skill, *unit, preview_form_t::skill) : preview_t{};
+    if (preview.page != nullptr)
+        add_flight_arc(*driver, *flight, *unit, preview, "carried item", item->id);
+    return preview;
 }
 
 }  // namespace rothmel::battle

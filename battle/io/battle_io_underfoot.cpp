@@ -7,10 +7,13 @@
 #include "battle/battle_system.h"
 #include "battle/io/battle_io.h"
 #include "battle/io/carried_items.h"
+#include "battle/io/item_throws.h"
+#include "battle/logic/targeting/skill_usability.h"
 #include "battle/support/after_action.h"
 #include "battle/support/battle_main.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
+#include "battle/unit/skill_use.h"
 #include "zentlib/store/equipment.h"
 #include "zentlib/store/game_store.h"
 
@@ -20,6 +23,8 @@ namespace {
 
 // The party's hero: the equipment belongs to it.
 constexpr std::int32_t kHero = 10;
+// A piece split off to be thrown lies hidden until its flight shows it.
+constexpr std::int32_t kThrownPlacement = 6;
 
 // The item lying on the player's cell that the entry stands for: the same entry first, else one
 // of the same kind (a stack whose count changed since it was reported).
@@ -68,7 +73,91 @@ bool wearable_from_bag(const item_t& item)
     return equipment_t(trial).can_equip(trial.records.size() - 1, kHero) == item_allowed;
 }
 
+// The skill a use of the lying item runs, when the player can pay for it now.
+const info::skillinf_t* usable_skill(unit::player_unit_t& player, const unit::litem_t& item)
+{
+    const info::skillinf_t* skill = item_skill(item.item);
+    return skill != nullptr && logic::can_use_skill(player, *skill) ? skill : nullptr;
+}
+
+// The skill the lying item flies with when the player may throw it now.
+const info::skillinf_t* throwable_skill(unit::player_unit_t& player, const unit::litem_t& item)
+{
+    if (throw_mode_skill(0) == nullptr || !item_throwable(item.item, false))
+        return nullptr;
+    const info::skillinf_t* skill = item_throw_skill(item.item, player);
+    return skill != nullptr && logic::can_use_skill(player, *skill) ? skill : nullptr;
+}
+
+// The object that flies: the lying item itself when it is one piece, else one piece split off
+// onto its cell (the stack left one less); none when the floor refuses the piece.
+std::shared_ptr<unit::litem_t> piece_to_throw(system_t& system, const std::shared_ptr<unit::litem_t>& lying,
+                                              const std::shared_ptr<int>& token)
+{
+    if (lying->item.individual() || lying->item.stack.count < 2)
+        return lying;
+    item_t piece = lying->item;
+    piece.stack.count = 1;
+    const floor_item_placement_t placed =
+        system.hooks.add_floor_item.call_or(floor_item_placement_t{}, piece, lying->area().lo, kThrownPlacement, token);
+    if (placed.item == nullptr)
+        return nullptr;
+    --lying->item.stack.count;
+    return placed.item;
+}
+
 }  // namespace
+
+bool io_t::underfoot_can_use(const item_t& entry)
+{
+    const std::shared_ptr<unit::player_unit_t> unit = player();
+    const std::shared_ptr<unit::litem_t> item = unit != nullptr ? floor_item(*unit, entry) : nullptr;
+    return item != nullptr && usable_skill(*unit, *item) != nullptr;
+}
+
+io_t::result_id io_t::underfoot_use(const item_t& entry)
+{
+    const std::shared_ptr<main_t> driver = live_driver();
+    const std::shared_ptr<unit::player_unit_t> unit = player();
+    const std::shared_ptr<unit::litem_t> item = unit != nullptr ? floor_item(*unit, entry) : nullptr;
+    const info::skillinf_t* skill = item != nullptr ? usable_skill(*unit, *item) : nullptr;
+    if (driver == nullptr || skill == nullptr)
+        return nothing;
+    DebugPrintf("battle: the player uses floor item 0x%08x underfoot", static_cast<std::uint32_t>(item->item.id));
+    // The use takes its piece from the floor, as a carried item's from the bag.
+    unit::skill_use_t use(item, skill, 0);
+    driver_input_t in;
+    driver->use_skill_now(*unit, in, use);
+    return handed_to_battle;
+}
+
+bool io_t::underfoot_actions_allowed(const item_t& entry)
+{
+    const std::shared_ptr<unit::player_unit_t> unit = player();
+    const std::shared_ptr<unit::litem_t> item = unit != nullptr ? floor_item(*unit, entry) : nullptr;
+    return item != nullptr && throwable_skill(*unit, *item) != nullptr;
+}
+
+io_t::result_id io_t::underfoot_item_action(const item_t& entry, bool&, std::int32_t variant)
+{
+    const std::shared_ptr<main_t> driver = live_driver();
+    const std::shared_ptr<unit::player_unit_t> unit = player();
+    const std::shared_ptr<unit::litem_t> lying = unit != nullptr ? floor_item(*unit, entry) : nullptr;
+    const info::skillinf_t* mode_skill = throw_mode_skill(variant);
+    const info::skillinf_t* skill = lying != nullptr ? throwable_skill(*unit, *lying) : nullptr;
+    if (driver == nullptr || mode_skill == nullptr || skill == nullptr)
+        return nothing;
+    auto token = std::make_shared<int>(0);
+    const std::shared_ptr<unit::litem_t> thrown = piece_to_throw(*driver->system, lying, token);
+    if (thrown == nullptr)
+        return nothing;
+    DebugPrintf("battle: the player throws floor item 0x%08x underfoot in mode %d, %d left lying",
+                static_cast<std::uint32_t>(thrown->item.id), variant, thrown == lying ? 0 : lying->item.pieces());
+    unit::skill_use_t use(thrown, mode_skill, skill, std::move(token));
+    driver_input_t in;
+    driver->use_skill_now(*unit, in, use);
+    return handed_to_battle;
+}
 
 bool io_t::underfoot_can_take(const item_t& entry)
 {

@@ -7,6 +7,7 @@
 
 #include "battle/battle_system.h"
 #include "battle/logic/targeting/collect_targets.h"
+#include "battle/support/battle_sorts.h"
 #include "battle/support/sight_square.h"
 #include "battle/unit/player_unit.h"
 #include "dungeon/floor.h"
@@ -95,30 +96,59 @@ private:
     std::vector<std::pair<std::shared_ptr<unit::unit_t>, stratum::horizontal_t>> moved_;
 };
 
+// The cell nearest the player among the reached cells a unit it would hit stands on; none
+// when no such unit stands there.
+std::optional<stratum::horizontal_t> aimed_cell(const cells_t& reached, const cells_t& hits, unit::player_unit_t& player)
+{
+    cells_t candidates;
+    for (const stratum::horizontal_t cell : reached)
+        if (std::binary_search(hits.begin(), hits.end(), cell, row_first))
+            candidates.push_back(cell);
+    if (candidates.empty())
+        return std::nullopt;
+    sort_cells_nearest(candidates, stratum::rect_center(player.area()));
+    return candidates.front();
+}
+
+bool lies_low(const cells_t& cells, const unit::player_unit_t& player)
+{
+    const std::int32_t row = player.position().z;
+    return std::any_of(cells.begin(), cells.end(), [row](stratum::horizontal_t cell) { return cell.z > row + 1; });
+}
+
 }  // namespace
 
-preview_cells_t preview_cells(const info::skillinf_t& skill, unit::player_unit_t& player)
+preview_cells_t preview_cells(const info::skillinf_t& skill, unit::player_unit_t& player, preview_form_t form)
 {
     preview_cells_t cells;
     if (player.owner == nullptr)
         return cells;
+    cells_t reached;
     {
         const unseen_units_aside_t aside(skill, player);
         const logic::skill_targets_t targets = logic::preview_targets(skill, player, player.dir);
         cells.range = targets.cells;
         for (const logic::target_entry_t& entry : targets.entries) {
-            cells.aim.insert(cells.aim.end(), entry.cells.begin(), entry.cells.end());
+            reached.insert(reached.end(), entry.cells.begin(), entry.cells.end());
             for (const std::shared_ptr<unit::unit_t>& unit : entry.units)
                 if (unit != nullptr && unit->stored_hp() >= 1.0)
                     add_area_cells(cells.hits, unit->area());
         }
     }
-    sort_cells(cells.aim);
+    sort_cells(reached);
     sort_cells(cells.hits);
+    if (form == preview_form_t::skill) {
+        cells.aim = std::move(reached);
+    } else {
+        cells.range.insert(cells.range.end(), reached.begin(), reached.end());
+        if (const std::optional<stratum::horizontal_t> aimed = aimed_cell(reached, cells.hits, player))
+            cells.aim.push_back(*aimed);
+    }
     sort_cells(cells.range);
     std::erase_if(cells.range, [&cells](stratum::horizontal_t cell) {
         return std::binary_search(cells.aim.begin(), cells.aim.end(), cell, row_first);
     });
+    cells.low = lies_low(cells.range, player) || lies_low(cells.aim, player);
     return cells;
 }
 

@@ -1,7 +1,8 @@
 // The driver's step, once a frame: the key table on the input layer, presses kept while busy,
-// the acknowledged turn, the end checks, then the player's command.
+// the acknowledged turn, the end checks, the developers' typed words, then the player's command.
 #include "base/debug_log.h"
 #include "battle/battle_system.h"
+#include "battle/debug/debug_words.h"
 #include "battle/keys/binding_queries.h"
 #include "battle/keys/key_states.h"
 #include "battle/resume_point.h"
@@ -44,6 +45,8 @@ void main_t::input(core::frame_t& frame)
         end_driver();
         return;
     }
+    if (debug_step(*this, in))
+        return;
     read_held_bindings();
     // Accepting a command takes control away; the preview hides for a command taken in control.
     const bool had_control = in_control;

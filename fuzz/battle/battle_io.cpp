@@ -1,8 +1,9 @@
 // The battle's game interface from untrusted bytes: a saved battle restored onto an open field
 // (as the battle_turns corpus holds them), then a bag laid from the bytes and up to sixteen menu
 // commands, each a slot, an inventory index, an item choice and a mode: use, throw, drop, equip,
-// take off, the skill list and its use, the preview and what lies underfoot (taken or worn). Every
-// refusal answers -1 or false and leaves the bag as it was; a drop, an equip, a take-off or a
+// take off, the skill list and its use, the previews and what lies underfoot (taken, worn, used
+// or thrown). Every refusal answers -1 or false and leaves the bag (and a refusal underfoot, the
+// floor) as it was; a drop, an equip, a take-off or a
 // pick-up or swap from underfoot neither loses nor doubles a piece between the bag and the floor; a throw
 // takes exactly one piece.
 #include <cstring>
@@ -141,7 +142,7 @@ void check(bool holds)
 // are tried too.
 void run_command(battle::io_t& io, battle::system_t& battle, tail_t& tail)
 {
-    const std::uint8_t slot = tail.byte() % 12;
+    const std::uint8_t slot = tail.byte() % 14;
     const std::int32_t index = static_cast<std::int8_t>(tail.byte());
     const std::int32_t mode = static_cast<std::int8_t>(tail.byte()) % 4;
     const std::vector<item_t> bag = items_container().view().records;
@@ -203,6 +204,21 @@ void run_command(battle::io_t& io, battle::system_t& battle, tail_t& tail)
                 io.object_can_act(*record);
         break;
     }
+    case 11: {
+        // The item underfoot used (negative modes) or thrown in the mode.
+        io_t::surroundings_t underfoot;
+        io.get_player_surroundings(underfoot);
+        const item_t entry = underfoot.items.empty() ? item_t{} : underfoot.items.front();
+        bool keep_open = true;
+        const io_t::result_id acted =
+            index < 0 ? io.underfoot_use(entry) : io.underfoot_item_action(entry, keep_open, mode);
+        check(acted != io_t::nothing || (unchanged() && pieces_everywhere(battle) == all_before));
+        break;
+    }
+    case 12:
+        io.action_preview(find_skillinf(mode % 2 == 0 ? 1016 : index), nullptr);
+        check(unchanged() && pieces_everywhere(battle) == all_before);
+        break;
     default: io.item_skill_usability(index); break;
     }
     check(items_container().view().records.size() <= bag.size() + 1);

@@ -94,7 +94,7 @@ TEST(CavesUnderfoot, UnderfootPicksUpTheHerbAndUsesTheStairsDown)
     ASSERT_TRUE(walked) << BattleLogLines(home);
     EXPECT_EQ(CountLogged(home, kPickedUp), 0u) << "walked over, the herb still lies there";
 
-    // Underfoot lists the herb; Pick up (below its three grey actions) takes it into the bag and
+    // Underfoot lists the herb; Pick up (below its three actions) takes it into the bag and
     // the lower menu goes back to the command menu, which Escape closes.
     ASSERT_TRUE(OpenCamp(home, window)) << CampLines(home);
     const std::size_t blue_before = SubmenuBluePixels(WindowPicture(window));

@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 
 #include "battle/battle_system.h"
+#include "battle/demo_battle_fixture.h"
 #include "battle/floor_objects.h"
 #include "battle/io/skill_preview.h"
 #include "battle/logic/targeting/range_table.h"
@@ -419,6 +421,139 @@ TEST_F(BattleIoFixture, AUnitInTheDarkIsNotMarkedByAPreviewAndStandsWhereItStood
     EXPECT_EQ(goblin->position(), (stratum::horizontal_t{9, 2}));
     EXPECT_EQ(goblin->area().hi, (stratum::horizontal_t{10, 3}));
     EXPECT_EQ(player->position(), (stratum::horizontal_t{5, 2}));
+}
+
+// The herb lying under the player is used from the floor: the use names the lying item, takes
+// nothing from the bag and is the player's turn.
+TEST_F(BattleIoFixture, AHerbUnderfootIsUsedFromTheFloorAsThePlayersTurn)
+{
+    fill_floor_object_hooks(system_);
+    make_player({2, 2});
+    const std::shared_ptr<unit::litem_t> lying = add_floor_item(system_, carried_stack(kHerb, 2), {2, 2});
+    ASSERT_NE(lying, nullptr);
+    EXPECT_TRUE(io_->underfoot_can_use(lying->item));
+    EXPECT_EQ(io_->underfoot_use(lying->item), camp::io_t::handed_to_battle);
+    ASSERT_TRUE(handed_);
+    EXPECT_EQ(handed_->skill, kHerb);
+    EXPECT_EQ(handed_->slot, unit::kNoItemSlot) << "the bag keeps its herbs";
+    EXPECT_EQ(handed_->floor_item, lying);
+    EXPECT_EQ(turns_, 1);
+    EXPECT_EQ(items_container().view().records[0].pieces(), 3);
+}
+
+// A throw from a stack underfoot flies one piece split off onto the same cell; a single piece
+// flies as it lies. The bag is never touched and no piece is lost or doubled.
+TEST_F(BattleIoFixture, AThrowUnderfootFliesOnePieceAndLeavesTheRestLying)
+{
+    fill_floor_object_hooks(system_);
+    make_player({2, 2});
+    const std::shared_ptr<unit::litem_t> stack = add_floor_item(system_, carried_stack(kHerb, 3), {2, 2});
+    ASSERT_NE(stack, nullptr);
+    EXPECT_TRUE(io_->underfoot_actions_allowed(stack->item));
+    bool keep_open = true;
+    EXPECT_EQ(io_->underfoot_item_action(stack->item, keep_open, 0), camp::io_t::handed_to_battle);
+    std::vector<std::int32_t> pieces = herbs_on(system_, {2, 2});
+    std::sort(pieces.begin(), pieces.end());
+    EXPECT_EQ(pieces, (std::vector<std::int32_t>{1, 2}));
+    ASSERT_TRUE(handed_);
+    EXPECT_EQ(handed_->skill, kThrowModeSkill);
+    EXPECT_EQ(handed_->second, kStackThrow);
+    ASSERT_NE(handed_->floor_item, nullptr);
+    EXPECT_NE(handed_->floor_item, stack) << "a piece split off flies";
+    EXPECT_EQ(handed_->floor_item->item.pieces(), 1);
+    EXPECT_EQ(stack->item.pieces(), 2);
+
+    system_.lowers.erase_entries_with_key(stack->serial);
+    const std::shared_ptr<unit::litem_t> alone = handed_->floor_item;
+    handed_.reset();
+    EXPECT_EQ(io_->underfoot_item_action(alone->item, keep_open, 0), camp::io_t::handed_to_battle);
+    ASSERT_TRUE(handed_);
+    EXPECT_EQ(handed_->floor_item, alone) << "the last piece flies as it lies";
+    EXPECT_EQ(herbs_on(system_, {2, 2}), std::vector<std::int32_t>{1});
+    EXPECT_EQ(items_container().view().records[0].pieces(), 3);
+}
+
+// Each refusal answers -1 (or false) with the floor and the bag as they were.
+TEST_F(BattleIoFixture, UsesAndThrowsUnderfootThatCannotBeAreRefused)
+{
+    fill_floor_object_hooks(system_);
+    make_player({2, 2});
+    const std::shared_ptr<unit::litem_t> herb = add_floor_item(system_, carried_stack(kHerb, 3), {2, 2});
+    const std::shared_ptr<unit::litem_t> dagger = add_floor_item(system_, carried_stack(kDagger, 1), {2, 2});
+    const std::shared_ptr<unit::litem_t> beside = add_floor_item(system_, carried_stack(kHerb, 1), {3, 2});
+    ASSERT_NE(herb, nullptr);
+    ASSERT_NE(dagger, nullptr);
+    ASSERT_NE(beside, nullptr);
+    struct case_t {
+        const char* why;
+        item_t entry;
+        std::int32_t mode;
+    };
+    const item_t nothing_there = carried_stack(0x00000777, 1);
+    for (const case_t& c : {case_t{"a dagger has no use and is not throwable", dagger->item, 0},
+                            case_t{"the table has no skill of mode 1", herb->item, 1},
+                            case_t{"no skill for mode 3", herb->item, 3},
+                            case_t{"nothing of that lies under the player", nothing_there, 0}}) {
+        SCOPED_TRACE(c.why);
+        bool keep_open = true;
+        EXPECT_EQ(io_->underfoot_item_action(c.entry, keep_open, c.mode), camp::io_t::nothing);
+        EXPECT_TRUE(keep_open);
+    }
+    EXPECT_FALSE(io_->underfoot_can_use(dagger->item));
+    EXPECT_EQ(io_->underfoot_use(dagger->item), camp::io_t::nothing);
+    EXPECT_FALSE(io_->underfoot_actions_allowed(dagger->item));
+    EXPECT_FALSE(io_->underfoot_can_use(nothing_there));
+    // The herb beside the player is of the same kind as the one underfoot, but only that one counts.
+    system_.lowers.erase_entries_with_key(herb->serial);
+    EXPECT_FALSE(io_->underfoot_can_use(beside->item));
+    EXPECT_FALSE(io_->underfoot_actions_allowed(beside->item));
+    EXPECT_EQ(io_->underfoot_use(beside->item), camp::io_t::nothing);
+
+    driver_->end_driver();
+    const std::shared_ptr<unit::litem_t> again = add_floor_item(system_, carried_stack(kHerb, 3), {2, 2});
+    bool keep_open = true;
+    EXPECT_FALSE(io_->underfoot_can_use(again->item)) << "an ended driver";
+    EXPECT_EQ(io_->underfoot_use(again->item), camp::io_t::nothing);
+    EXPECT_EQ(io_->underfoot_item_action(again->item, keep_open, 0), camp::io_t::nothing);
+    EXPECT_FALSE(handed_);
+    EXPECT_EQ(again->item.pieces(), 3);
+    EXPECT_EQ(beside->item.pieces(), 1);
+    EXPECT_EQ(items_container().view().records[0].pieces(), 3);
+}
+
+// A skill from a list shows its whole reach as aimed; the same skill as an item's action shows
+// that reach as range and aims only at the cell of the nearest unit it would hit.
+TEST_F(BattleIoFixture, AnItemsActionAimsAtTheNearestUnitItWouldHitAndShowsTheRestAsRange)
+{
+    const std::shared_ptr<unit::player_unit_t> player = make_player({2, 2});
+    player->dir = 2;
+    // The demo's ring of the eight cells around the user, aimed at the opponents in it one by one.
+    folder_.write("btRange", demo_file_bytes(demo_stage() / "data" / "btRange.dat"));
+    const std::shared_ptr<unit::enemy_unit_t> far = make_enemy(kGoblin, 1, 0x0100, {3, 3});
+    const std::shared_ptr<unit::enemy_unit_t> near = make_enemy(kGoblin, 1, 0x0100, {3, 2});
+    const info::skillinf_t* herb_skill = find_skillinf(kHerb);
+    ASSERT_NE(herb_skill, nullptr);
+    const info::skillinf_t reach = skill_row(0x22000040, 0x22000105, 0, 0, 0x20);
+    const preview_cells_t listed = preview_cells(reach, *player);
+    const preview_cells_t action = preview_cells(reach, *player, preview_form_t::item);
+    EXPECT_EQ(listed.aim, (std::vector<stratum::horizontal_t>{{3, 2}, {3, 3}})) << "the whole reach at the units";
+    EXPECT_EQ(action.aim, (std::vector<stratum::horizontal_t>{{3, 2}}));
+    EXPECT_EQ(action.hits, listed.hits);
+    for (const stratum::horizontal_t cell : listed.aim) {
+        if (cell == stratum::horizontal_t{3, 2})
+            continue;
+        EXPECT_TRUE(std::find(action.range.begin(), action.range.end(), cell) != action.range.end()) << cell.x << "," << cell.z;
+    }
+    EXPECT_TRUE(std::find(action.range.begin(), action.range.end(), stratum::horizontal_t{3, 2}) == action.range.end())
+        << "the aimed cell is not range too";
+    EXPECT_FALSE(action.low) << "nothing lies two rows south";
+    EXPECT_EQ(near->position(), (stratum::horizontal_t{3, 2}));
+    EXPECT_EQ(far->position(), (stratum::horizontal_t{3, 3}));
+
+    EXPECT_NE(io_->action_preview(&reach, herb_skill).page, nullptr);
+    EXPECT_EQ(io_->action_preview(nullptr, herb_skill).page, nullptr);
+    system_.floor_holder.floor.reset();
+    EXPECT_EQ(io_->action_preview(&reach, herb_skill).page, nullptr) << "no floor to mark";
 }
 
 TEST(BattleIoFactory, NoBattleRunningGivesNoInterface) { EXPECT_EQ(make_io(), nullptr); }

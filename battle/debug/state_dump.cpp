@@ -1,0 +1,188 @@
+#include "battle/debug/state_dump.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "battle/battle_floor.h"
+#include "battle/battle_system.h"
+#include "battle/unit/player_unit.h"
+#include "battle/unit/unit.h"
+#include "battle/unit/valet_unit.h"
+
+namespace rothmel::battle {
+
+namespace {
+
+constexpr std::size_t kFlushPast = 16383;
+constexpr const char16_t* kRule = u"-------------------------";
+constexpr char16_t kStatLetters[] = {u'L', u'A', u'D', u'M'};
+
+std::u16string widened(const char* text)
+{
+    std::u16string out;
+    for (; *text != '\0'; ++text)
+        out.push_back(static_cast<unsigned char>(*text));
+    return out;
+}
+
+// Printf formats give the C locale's numbers: no grouping, "." as the decimal point.
+template <typename... Args>
+std::u16string formatted(const char* format, Args... args)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, args...);
+    return widened(buffer);
+}
+
+// One step away from zero, then toward zero to an integer: a bonus a hair below a whole number
+// still shows as that number.
+long long stat_integer(double value)
+{
+    if (value == 0.0 || !std::isfinite(value))
+        return 0;
+    const double stepped = std::nextafter(value, value > 0.0 ? HUGE_VAL : -HUGE_VAL);
+    return static_cast<long long>(std::clamp(std::trunc(stepped), -9.0e18, 9.0e18));
+}
+
+void put_signed(std::u16string& line, long long value)
+{
+    if (value >= 0)
+        line += u'+';
+    line += formatted("%lld", value);
+}
+
+std::u16string type_name(std::uint32_t type)
+{
+    static constexpr const char16_t* kTypes[] = {u"normal", u"monster", u"rest", u"boss", u"event", u"rescue"};
+    return type < std::size(kTypes) ? std::u16string(kTypes[type]) : u"(" + formatted("%u", type) + u")";
+}
+
+// Player first, then the companions by their number, the others last; equal ones by info id.
+std::pair<std::int64_t, bool> display_order_key(const unit::unit_t& unit)
+{
+    if (dynamic_cast<const unit::player_unit_t*>(&unit) != nullptr)
+        return {-1, false};
+    if (const auto* valet = dynamic_cast<const unit::valet_unit_t*>(&unit))
+        return {valet->chain_position, valet->chain_trailing};
+    return {2147483647, false};
+}
+
+bool display_order_less(const unit::unit_t& a, const unit::unit_t& b)
+{
+    const auto [order_a, devil_a] = display_order_key(a);
+    const auto [order_b, devil_b] = display_order_key(b);
+    if (devil_a != devil_b)
+        return !devil_a;
+    if (order_a != order_b)
+        return order_a < order_b;
+    const std::int32_t id_a = a.record != nullptr ? a.record->id : 0;
+    const std::int32_t id_b = b.record != nullptr ? b.record->id : 0;
+    return id_a < id_b;
+}
+
+std::u16string unit_line(unit::unit_t& unit)
+{
+    std::u16string line = unit.name();
+    const stratum::horizontal_t at = unit.position();
+    line += u" Pos:" + formatted("(%d,%d)", at.x, at.z) + u"," + compass_name(unit.dir);
+    line += u" Lv:" + formatted("%d", unit.level());
+    line += u" HP:" + formatted("%g", unit.stored_hp()) + u"/" + formatted("%g", unit.max_hp());
+    const stat_block_t base = unit.base_statistics();
+    const stat_block_t items = unit.stat_adjustments_for(base);
+    const stat_block_t passives = unit.passive_stat_bonus(base);
+    for (std::size_t stat = 0; stat < std::size(kStatLetters); ++stat)
+        put_stat_pair(line, kStatLetters[stat], items[stat], passives[stat]);
+    return line;
+}
+
+// The lines handed on past the limit and at the end.
+class dump_writer_t {
+public:
+    explicit dump_writer_t(const text_sink_t& hand_on) : hand_on_(hand_on) {}
+    void end_line(const std::u16string& line)
+    {
+        pending_ += line;
+        pending_ += u"\r\n";
+        if (pending_.size() > kFlushPast)
+            flush();
+    }
+    void flush()
+    {
+        if (pending_.empty())
+            return;
+        hand_on_(pending_);
+        pending_.clear();
+    }
+
+private:
+    const text_sink_t& hand_on_;
+    std::u16string pending_;
+};
+
+}  // namespace
+
+std::u16string compass_name(std::int32_t direction)
+{
+    static constexpr const char16_t* kNames[] = {u"North", u"NE", u"East", u"SE", u"South", u"SW", u"West", u"NW"};
+    if (direction == -1)
+        return u"Unknown";
+    if (direction >= 0 && direction < 8)
+        return kNames[direction];
+    return u"DIR(" + formatted("%d", direction) + u")";
+}
+
+void put_stat_pair(std::u16string& line, char16_t letter, double a, double b)
+{
+    const long long first = stat_integer(a);
+    const long long second = stat_integer(b);
+    if (first == 0 && second == 0)
+        return;
+    line += u' ';
+    line += letter;
+    line += u':';
+    put_signed(line, first);
+    put_signed(line, second);
+}
+
+void write_floor_line(std::u16string& line, const char* label, std::int32_t serial, std::int32_t level,
+                      std::uint32_t word)
+{
+    if (label != nullptr)
+        line += widened(label) + u'\t';
+    line += u"serial:" + formatted("%d", serial) + u" floor:" + formatted("%u", word & 0xFFFFu);
+    line += u" level:" + formatted("%d", level) + u" type:" + type_name(floor_type(word));
+    static constexpr std::pair<std::uint32_t, const char16_t*> kFlags[] = {
+        {0x04, u":no_rest"}, {0x10, u":pre_rest"}, {0x02, u":pre_boss"}, {0x01, u":last"}, {0x08, u":all_last"}};
+    const std::uint32_t flags = floor_flags(word);
+    for (const auto& [bit, name] : kFlags)
+        if ((flags & bit) != 0)
+            line += name;
+}
+
+std::u16string state_header(system_t& system, const char* label)
+{
+    std::u16string line;
+    write_floor_line(line, label, system.floor_state.serial, system.floor_state.level, system.floor_state.word);
+    line += u" turn:pc" + formatted("%u", system.turn.current) + u":ex" + formatted("%u", system.turn.counted);
+    return line;
+}
+
+void write_state_dump(system_t& system, const text_sink_t& hand_on)
+{
+    std::vector<std::shared_ptr<unit::unit_t>> units;
+    for (const auto& [serial, unit] : system.units)
+        if (unit != nullptr)
+            units.push_back(unit);
+    std::stable_sort(units.begin(), units.end(), [](const auto& a, const auto& b) { return display_order_less(*a, *b); });
+    dump_writer_t writer(hand_on);
+    writer.end_line(kRule);
+    for (const std::shared_ptr<unit::unit_t>& unit : units)
+        writer.end_line(unit_line(*unit));
+    writer.end_line(kRule);
+    writer.flush();
+}
+
+}  // namespace rothmel::battle

@@ -1,0 +1,31 @@
+// The battle's state as the developers read it in the debug log: a one-line header naming the
+// floor and the turn, written before every debug change so that the log shows where it was made,
+// and the dump of every unit's place and figures. The text is wide, with the C locale's numbers
+// and CR LF line ends.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace rothmel::battle {
+
+class system_t;
+
+// "North", "NE" ... "NW" for 0 to 7, "Unknown" for -1, else "DIR(n)".
+std::u16string compass_name(std::int32_t direction);
+// " L:+1+0": the letter and the two bonuses, each moved one step away from zero and then cut to
+// an integer (so that 0.9999999999999999 shows as 1); nothing when both come to 0.
+void put_stat_pair(std::u16string& line, char16_t letter, double a, double b);
+// The floor part of a header: the label and a tab when given, then the serial, floor number,
+// level, type name and the flag names of the floor word.
+void write_floor_line(std::u16string& line, const char* label, std::int32_t serial, std::int32_t level,
+                      std::uint32_t word);
+// The header line of the battle's current floor and turn, with the label, without its line end.
+std::u16string state_header(system_t& system, const char* label);
+// The rule lines and one line per unit (player first, then companions, then the rest by id), each
+// ended by CR LF; the text is handed on whenever more than 16383 characters are pending and at
+// the end.
+using text_sink_t = std::function<void(const std::u16string&)>;
+void write_state_dump(system_t& system, const text_sink_t& hand_on);
+
+}  // namespace rothmel::battle

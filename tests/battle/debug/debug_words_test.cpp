@@ -1,0 +1,184 @@
+// The developers' typed words in a battle and the state text they write: the words act only while
+// the Applications key is held and the player has control, the result words end the battle with
+// their result, the save switch turns on and off, and the dump lists every unit with its figures.
+#include "battle/debug/debug_words.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/window_procedure.h"
+#include "battle/debug/state_dump.h"
+#include "battle/support/battle_main.h"
+#include "battle/unit/player_unit.h"
+#include "battle/unit_fixture.h"
+#include "input/input_devices.h"
+#include "zentlib/store/status_record.h"
+
+namespace rothmel::battle::test {
+namespace {
+
+constexpr std::uint8_t kAppsKey = 0x5D;
+
+class DebugWords : public unit_fixture {
+protected:
+    void SetUp() override
+    {
+        unit_fixture::SetUp();
+        lay_two_rooms();
+        driver_ = make_battle_main(system_, nullptr, nullptr);
+        driver_->in_control = true;
+        diApplication = &devices_;
+        battle_save_override() = false;
+    }
+    void TearDown() override
+    {
+        diApplication = nullptr;
+        MatchTypedKeyword(nullptr);
+        battle_save_override() = false;
+        unit_fixture::TearDown();
+    }
+    bool step_with(const char* typed, bool apps_held)
+    {
+        MatchTypedKeyword(nullptr);
+        std::strcpy(typedKeys, typed);
+        devices_.keys[kAppsKey] = apps_held ? 0x80 : 0;
+        in_.available = true;
+        return debug_step(*driver_, in_);
+    }
+
+    DIApplication devices_;
+    std::shared_ptr<main_t> driver_;
+    driver_input_t in_;
+};
+
+TEST_F(DebugWords, AWordActsOnlyWhileTheApplicationsKeyIsHeldAndThePlayerHasControl)
+{
+    make_player({2, 2});
+    EXPECT_FALSE(step_with("lose", false));
+    EXPECT_EQ(result_section().get().result, -1);
+    EXPECT_TRUE(in_.available);
+    EXPECT_STREQ(typedKeys, "lose") << "an untested word stays typed";
+
+    driver_->in_control = false;
+    EXPECT_FALSE(step_with("lose", true));
+    EXPECT_EQ(result_section().get().result, -1);
+
+    driver_->in_control = true;
+    EXPECT_FALSE(step_with("los", true)) << "a shorter text is no match";
+    EXPECT_TRUE(step_with("xxLoSe", true)) << "any letter case";
+    EXPECT_EQ(result_section().get().result, 3);
+    EXPECT_FALSE(in_.available) << "the input is taken";
+    EXPECT_TRUE(driver_->ended);
+}
+
+TEST_F(DebugWords, EachResultWordEndsTheBattleWithItsResult)
+{
+    struct case_t {
+        const char* word;
+        std::int32_t result;
+        std::int32_t value;
+    };
+    constexpr std::int32_t kAdvance = static_cast<std::int32_t>(0x80000001u);
+    for (const case_t& c : {case_t{"run", 1, 0}, case_t{"bye", 2, 0}, case_t{"lose", 3, kAdvance}, case_t{"next", 4, kAdvance}}) {
+        SCOPED_TRACE(c.word);
+        reset_latest_result();
+        driver_ = make_battle_main(system_, nullptr, nullptr);
+        driver_->in_control = true;
+        EXPECT_TRUE(step_with(c.word, true));
+        EXPECT_EQ(result_section().get().result, c.result);
+        EXPECT_EQ(result_section().get().value, c.value);
+        EXPECT_FALSE(result_section().get().boss_alive);
+    }
+    // Once a result stands, no word acts.
+    driver_ = make_battle_main(system_, nullptr, nullptr);
+    driver_->in_control = true;
+    EXPECT_FALSE(step_with("run", true));
+    EXPECT_EQ(result_section().get().result, 4);
+}
+
+TEST_F(DebugWords, TheSaveSwitchTurnsOnThenOffAndTheBattleGoesOn)
+{
+    EXPECT_FALSE(step_with("save", true));
+    EXPECT_TRUE(battle_save_override());
+    EXPECT_FALSE(step_with("SAVE", true));
+    EXPECT_FALSE(battle_save_override());
+    EXPECT_FALSE(driver_->ended);
+    EXPECT_EQ(result_section().get().result, -1);
+}
+
+TEST(StateText, CompassNamesAndStatPairs)
+{
+    EXPECT_EQ(compass_name(-1), u"Unknown");
+    EXPECT_EQ(compass_name(0), u"North");
+    EXPECT_EQ(compass_name(3), u"SE");
+    EXPECT_EQ(compass_name(7), u"NW");
+    EXPECT_EQ(compass_name(8), u"DIR(8)");
+    EXPECT_EQ(compass_name(-2), u"DIR(-2)");
+
+    struct case_t {
+        char16_t letter;
+        double a;
+        double b;
+        const char16_t* written;
+    };
+    for (const case_t& c : {case_t{u'L', 0.9999999999999999, -0.0, u" L:+1+0"}, case_t{u'L', 0.5, 0.0, u""},
+                            case_t{u'A', -1.5, 2.0, u" A:-1+2"}, case_t{u'D', 0.0, -3.0, u" D:+0-3"},
+                            case_t{u'M', NAN, INFINITY, u""}}) {
+        std::u16string line = u"x";
+        put_stat_pair(line, c.letter, c.a, c.b);
+        EXPECT_EQ(line, u"x" + std::u16string(c.written)) << static_cast<char>(c.letter) << " " << c.a << " " << c.b;
+    }
+}
+
+TEST(StateText, TheFloorLineNamesTheTypeAndFlags)
+{
+    std::u16string line;
+    write_floor_line(line, "before", 3002, 7, 0x15030002u);
+    EXPECT_EQ(line, u"before\tserial:3002 floor:2 level:7 type:boss:no_rest:pre_rest:last");
+    line.clear();
+    write_floor_line(line, nullptr, 1, 1, 0x00090001u);
+    EXPECT_EQ(line, u"serial:1 floor:1 level:1 type:(9)");
+}
+
+// The dump lists the player first, then the others, between rule lines, and is handed on whole.
+TEST_F(DebugWords, TheDumpListsEveryUnitWithItsPlaceAndFigures)
+{
+    make_enemy(kGoblin, 1, 0x0100, {3, 2});
+    const std::shared_ptr<unit::player_unit_t> player = make_player({2, 2});
+    player->dir = 2;
+    std::vector<std::u16string> pieces;
+    write_state_dump(system_, [&pieces](const std::u16string& text) { pieces.push_back(text); });
+    ASSERT_EQ(pieces.size(), 1u);
+    const std::u16string& text = pieces[0];
+    const std::u16string rule = u"-------------------------\r\n";
+    ASSERT_EQ(text.substr(0, rule.size()), rule);
+    EXPECT_EQ(text.substr(text.size() - rule.size()), rule);
+    const std::size_t hero = text.find(u" Pos:(2,2),East Lv:");
+    const std::size_t goblin = text.find(u" Pos:(3,2),");
+    ASSERT_NE(hero, std::u16string::npos) << std::string(text.begin(), text.end());
+    ASSERT_NE(goblin, std::u16string::npos);
+    EXPECT_LT(hero, goblin) << "the player comes first";
+    EXPECT_NE(text.find(u" HP:"), std::u16string::npos);
+}
+
+TEST_F(DebugWords, ALongDumpIsHandedOnInPieces)
+{
+    for (std::int32_t x = 0; x < 24; ++x)
+        for (std::int32_t z = 0; z < 24; ++z)
+            make_enemy(kGoblin, 1, 0x0100, {x, z});
+    std::vector<std::u16string> pieces;
+    write_state_dump(system_, [&pieces](const std::u16string& text) { pieces.push_back(text); });
+    ASSERT_GE(pieces.size(), 2u) << "past 16383 characters the text goes on in pieces";
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        EXPECT_GT(pieces[i].size(), 16383u);
+        EXPECT_LT(pieces[i].size(), 16383u + 400u) << "handed on at the first line past the limit";
+    }
+}
+
+}  // namespace
+}  // namespace rothmel::battle::test

@@ -1,0 +1,87 @@
+// The radar token of the battle's menus over a real HUD: two menus share one token, a wide radar
+// shows in the corner while either holds it and comes back when both let go, and a token that
+// outlives its HUD does nothing.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "battle/io/battle_io.h"
+#include "battle/support/battle_main.h"
+#include "battle/unit_fixture.h"
+#include "framework/core.h"
+#include "framework/layer3d.h"
+#include "presentation/hud/radar.h"
+#include "presentation/interface/cockpit.h"
+#include "presentation/interface/facade.h"
+#include "presentation/interface/implement.h"
+
+namespace rothmel::battle::test {
+namespace {
+
+class BattleIoRadar : public unit_fixture {
+protected:
+    void SetUp() override
+    {
+        unit_fixture::SetUp();
+        lay_two_rooms();
+        make_player({2, 2});
+        core_ = make_pre_shared<core::core_t>(&layer_);
+        implement_ = Interface::make_implement(*core_, &layer_, Interface::floor_extent_t{12, 5});
+        facade_ = std::make_unique<Interface::interface_t>(implement_);
+        driver_ = make_battle_main(system_, core_.get(), facade_.get());
+        io_ = make_io(driver_);
+    }
+    void TearDown() override
+    {
+        io_.reset();
+        driver_.reset();
+        facade_.reset();
+        implement_.reset();
+        core_.reset();
+        unit_fixture::TearDown();
+    }
+    std::int32_t radar_mode() const { return implement_->cockpit->radar ? implement_->cockpit->radar->mode : 1; }
+
+    core::has_3d_t layer_;
+    std::shared_ptr<core::core_t> core_;
+    std::shared_ptr<Interface::implement_t> implement_;
+    std::unique_ptr<Interface::interface_t> facade_;
+    std::shared_ptr<main_t> driver_;
+    std::shared_ptr<io_t> io_;
+};
+
+TEST_F(BattleIoRadar, TwoMenusShareOneTokenAndTheWideRadarComesBackWhenBothClose)
+{
+    implement_->cockpit->set_radar_mode(2);
+    std::shared_ptr<const void> first = io_->squeeze_youkai();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(radar_mode(), 1) << "in the corner while a menu is open";
+    std::shared_ptr<const void> second = io_->squeeze_youkai();
+    EXPECT_EQ(second, first) << "one token for both menus";
+    first.reset();
+    EXPECT_EQ(radar_mode(), 1) << "the other menu still holds it";
+    second.reset();
+    EXPECT_EQ(radar_mode(), 2);
+
+    // A radar not in its wide mode is left as it is.
+    implement_->cockpit->set_radar_mode(3);
+    std::shared_ptr<const void> third = io_->squeeze_youkai();
+    EXPECT_EQ(radar_mode(), 3);
+    third.reset();
+    EXPECT_EQ(radar_mode(), 3);
+}
+
+TEST_F(BattleIoRadar, ATokenOutlivingItsHudDoesNothingAndNoDriverGivesNone)
+{
+    implement_->cockpit->set_radar_mode(2);
+    std::shared_ptr<const void> held = io_->squeeze_youkai();
+    ASSERT_NE(held, nullptr);
+    driver_.reset();
+    facade_.reset();
+    implement_.reset();
+    held.reset();  // the cockpit is gone: nothing to bring back, and no crash
+    EXPECT_EQ(io_->squeeze_youkai(), nullptr);
+}
+
+}  // namespace
+}  // namespace rothmel::battle::test

@@ -1,0 +1,54 @@
+// The developers' typed words in the caves' battle, with real keys: typed without the
+// Applications key a word does nothing; holding it, "dmp" writes the state header and a line per
+// unit into the debug log, and "save" turns the save switch on.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "e2e/game_run.h"
+
+// Named: the suites share one translation unit in a unity build.
+namespace caves_debug_words {
+namespace {
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+constexpr const char* kDumpHeader = "@DMP\tserial:";
+constexpr const char* kHeroLine = " Pos:(";
+constexpr const char* kSaveOn = "@SAVE on \tserial:";
+
+void TypeWord(const std::string& window, const char* word)
+{
+    for (const char* c = word; *c != '\0'; ++c)
+        PressKeysSlowly(window, {std::string(1, *c)});
+}
+
+TEST(CavesDebugWords, HoldingTheApplicationsKeyTheTypedWordsWriteTheStateIntoTheLog)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:1"}}, "caves-debug-words");
+    const std::string window = WaitForBattleControl(home, "caves:1");
+    ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
+
+    TypeWord(window, "dmp");
+    EXPECT_FALSE(WaitUntil(3s, [&] { return CountLogged(home, kDumpHeader) > 0; })) << "not without the key";
+
+    ASSERT_TRUE(HoldKey(window, "Menu", true));
+    TypeWord(window, "dmp");
+    EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(home, kDumpHeader) > 0; })) << BattleLogLines(home);
+    EXPECT_GT(CountLogged(home, kHeroLine), 1u) << "a line for each unit";
+    TypeWord(window, "save");
+    EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(home, kSaveOn) > 0; })) << BattleLogLines(home);
+    ASSERT_TRUE(HoldKey(window, "Menu", false));
+
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace caves_debug_words
