@@ -129,7 +129,7 @@ struct hover_t {
     std::int32_t last_z = kNoCursorCell;
     stratum::both_edge_t preview_rect{};
     bool on_player = false;
-    // The frame drawn around the preview's rectangle while the player has control.
+    // The outline of the preview's cells on the floor while the player has control.
     std::shared_ptr<void> marker;
     stratum::both_edge_t marked_rect{};
 };
@@ -283,7 +283,7 @@ public:
     // Refreshes the field cursor from the pointer and the camera.
     void update_field_cursor(const driver_input_t& in);
     // The range preview of the hovered cell, worked out again only when that cell changed, and
-    // its frame on the floor while the player has control.
+    // its outline on the floor while the player has control.
     void update_range_preview();
     void show_range_preview();
     hover_t hover;

@@ -1,8 +1,9 @@
 // The driver's range preview: whether the basic attack the way the player faces reaches the
-// unit under the pointer, and the frame around that unit (or the player, hovered itself) on the
-// floor.
+// unit under the pointer, and the outline of that unit's cells (or the player's, hovered itself)
+// on the floor.
 #include <memory>
 
+#include "base/debug_log.h"
 #include "battle/battle_system.h"
 #include "battle/logic/targeting/range_target_tests.h"
 #include "battle/logic/targeting/unit_range_cells.h"
@@ -12,12 +13,15 @@
 #include "battle/unit/hold.h"
 #include "battle/unit/player_unit.h"
 #include "dungeon/floor.h"
+#include "battle/logic/targeting/target_tests.h"
 #include "dungeon/floor_overlays.h"
 
 namespace rothmel::battle {
 
 namespace {
 
+// Sky blue, apart from the strike's warm outline and the grid's white.
+constexpr std::uint32_t kPreviewColour = 0xFF60C0FFu;
 // A held unit counts where its holder's next step puts it.
 constexpr std::int32_t kWhereHeldGoesNext = 1;
 
@@ -99,7 +103,12 @@ void main_t::show_range_preview()
     if (hover.marker && hover.marked_rect == hover.preview_rect)
         return;
     hover.marked_rect = hover.preview_rect;
-    hover.marker = floor->area_frame(hover.preview_rect);
+    hover.marker = floor->cell_outlines(logic::rect_cells(hover.preview_rect), kPreviewColour);
+    if (hover.on_player)
+        DebugPrintf("battle: the range preview outlines the player");
+    else
+        DebugPrintf("battle: the range preview outlines the unit at cell %d,%d", static_cast<int>(hover.preview_rect.lo.x),
+                    static_cast<int>(hover.preview_rect.lo.z));
 }
 
 }  // namespace rothmel::battle

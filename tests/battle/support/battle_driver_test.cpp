@@ -651,7 +651,7 @@ TEST_P(BattleDriverRangePreview, TheHoveredCellIsPreviewedOnlyForThePlayerAndUni
     EXPECT_EQ(c.on_player, driver_->hover.on_player);
     EXPECT_EQ(c.rect, driver_->hover.preview_rect);
     driver_->show_range_preview();
-    EXPECT_TRUE(driver_->hover.marker) << "framed on the floor while the player has control";
+    EXPECT_TRUE(driver_->hover.marker) << "outlined on the floor while the player has control";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -688,7 +688,7 @@ TEST_F(BattleDriverRangePreview, ThePreviewIsWorkedOutAgainOnlyWhenTheHoveredCel
     EXPECT_TRUE(driver_->hover.preview_active) << "back on the same cell, worked out again";
     driver_->in_control = false;
     driver_->show_range_preview();
-    EXPECT_FALSE(driver_->hover.marker) << "no frame while a turn plays";
+    EXPECT_FALSE(driver_->hover.marker) << "no outline while a turn plays";
 }
 
 TEST_F(BattleDriver, TheFacingAndDiagonalKeysShowTheirGuidesOnlyWhileHeld)
