@@ -114,6 +114,26 @@ struct buffered_step_t {
     std::int32_t direction = -1;
 };
 
+// A click on a floor cell kept the same way: its cell number (-1 none).
+struct buffered_click_t {
+    double time = std::numeric_limits<double>::lowest();
+    std::int32_t cell = -1;
+};
+
+// What the pointer hovers: the range preview of the hovered cell. Active while the hovered cell
+// is the player's own or holds a unit the player's basic attack reaches; the rectangle is that
+// unit's (where it stands after its holder's next step, when it is held) or the player's.
+struct hover_t {
+    bool preview_active = false;
+    std::int32_t last_x = kNoCursorCell;
+    std::int32_t last_z = kNoCursorCell;
+    stratum::both_edge_t preview_rect{};
+    bool on_player = false;
+    // The outline of the preview's cells on the floor while the player has control.
+    std::shared_ptr<void> marker;
+    stratum::both_edge_t marked_rect{};
+};
+
 // Opens the camp over the running battle: command 1 its command menu, 10 the shortcut list of a
 // slot (the argument, 0 to 9). The camp's scene while it lives, or empty when nothing opened.
 using open_camp_t = std::function<std::weak_ptr<void>(std::int32_t command, std::int32_t argument)>;
@@ -262,6 +282,11 @@ public:
 
     // Refreshes the field cursor from the pointer and the camera.
     void update_field_cursor(const driver_input_t& in);
+    // The range preview of the hovered cell, worked out again only when that cell changed, and
+    // its outline on the floor while the player has control.
+    void update_range_preview();
+    void show_range_preview();
+    hover_t hover;
 
     // The aim aids on the floor: with the facing key held the grid and the rays of the player's
     // facing, with the diagonal key held the grid and the diagonal rays, and the cells the basic
@@ -309,6 +334,7 @@ public:
     buffered_shortcut_t buf_shortcut;
     buffered_step_t buf_step;
     buffered_quick_t buf_quick;
+    buffered_click_t buf_click;
     // The direction the devices held at the last buffering pass (-1 none): a press is a new hold.
     std::int32_t last_held_direction = -1;
     double input_lock_until = std::numeric_limits<double>::lowest();
@@ -354,6 +380,10 @@ private:
     // once, and only while fresh.
     void buffer_step_press(const driver_input_t& in);
     std::int32_t take_buffered_step();
+    // A left click on a floor cell made while busy: stepped toward once control comes back, like
+    // a tapped direction, and only while fresh. Taken once; a held pointer that steps takes it too.
+    void buffer_click();
+    std::int32_t take_buffered_click();
     // The menu key (its binding, or Escape at once) and the shortcut keys as the devices give
     // them now, kept in their buffers; replayed while fresh once the player has control.
     press_t read_menu_press();

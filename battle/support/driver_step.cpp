@@ -48,6 +48,7 @@ void main_t::input(core::frame_t& frame)
     if (debug_step(*this, in))
         return;
     read_held_bindings();
+    update_range_preview();
     // Accepting a command takes control away; the preview hides for a command taken in control.
     const bool had_control = in_control;
     const field_command_t command = read_command(in);
@@ -66,6 +67,7 @@ void main_t::input(core::frame_t& frame)
     update_grid_overlay();
     update_direction_guide();
     update_attack_preview(accepted && had_control);
+    show_range_preview();
     frame.input_enabled = in.available;
 }
 
@@ -114,6 +116,7 @@ void main_t::buffer_presses(const driver_input_t& in)
         buffered_any = true;
     }
     buffer_step_press(in);
+    buffer_click();
     buffer_menu_presses();
 }
 
@@ -123,6 +126,7 @@ void main_t::clear_buffers()
         return;
     buf_confirm.press = {};
     buf_step.direction = -1;
+    buf_click.cell = -1;
     buf_menu.press = {};
     buf_shortcut.slot = 0;
     buf_shortcut.on_release = 0;

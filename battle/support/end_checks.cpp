@@ -82,6 +82,8 @@ void main_t::update_control_state(const driver_input_t& in)
         if (now_control) {
             last_step_time = 0.0;
             facing_press = {};
+            // Units moved while the turn played: the hovered cell is looked at again.
+            hover.last_x = kNoCursorCell;
             if (bindings != nullptr)
                 mark_every_press_used(*bindings);
             if (!pointer_down(kLeftPointerButton))

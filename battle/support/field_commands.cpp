@@ -51,6 +51,15 @@ std::int32_t held_direction(const driver_input_t& in)
     return in.devices != nullptr && in.devices->combined.source != -1 ? in.devices->combined.dir8 : -1;
 }
 
+// The way from the player's corner to a cell, as the field cursor gives it over that cell.
+std::int32_t direction_to_cell(const unit::player_unit_t& player, stratum::grid_no cell)
+{
+    const stratum::horizontal_t at = stratum::grid_point(cell);
+    const stratum::horizontal_t corner = player.area().lo;
+    return direction_of_angle(
+        angle_of_offset(static_cast<float>(at.x - corner.x), static_cast<float>(at.z - corner.z)));
+}
+
 }  // namespace
 
 field_command_t main_t::read_command(driver_input_t& in)
@@ -110,22 +119,44 @@ std::int32_t main_t::take_buffered_step()
     return direction;
 }
 
-// The direction keys (held, or tapped while the driver was busy), or the left pointer button held
-// over the field toward the cursor.
+void main_t::buffer_click()
+{
+    if (!cursor.over_field || !pointer_pressed(kLeftPointerButton) || cursor.x == kNoCursorCell)
+        return;
+    const stratum::grid_no cell = stratum::to_grid_no(cursor.x, cursor.z);
+    if (cell == -1)
+        return;
+    buf_click = {GetElapsedSeconds(), cell};
+    buffered_any = true;
+}
+
+std::int32_t main_t::take_buffered_click()
+{
+    const bool fresh = GetElapsedSeconds() - buf_click.time <= kReplaySeconds;
+    const std::int32_t cell = fresh ? buf_click.cell : -1;
+    buf_click.cell = -1;
+    return cell;
+}
+
+// The direction keys (held, or tapped while the driver was busy), the left pointer button held
+// over the field toward the cursor, or a click made while busy toward its cell.
 field_command_t main_t::read_direction_command(const driver_input_t& in)
 {
     const std::int32_t tapped = take_buffered_step();
+    const std::int32_t clicked = take_buffered_click();
     std::int32_t wanted = held_direction(in);
     if (!valid_direction(wanted))
         wanted = tapped;
     if (!valid_direction(wanted) && pointer_down(kLeftPointerButton) && cursor.over_field)
         wanted = cursor.direction;
+    const std::shared_ptr<unit::player_unit_t> player = system->active_player();
+    if (!player)
+        return {};
+    if (!valid_direction(wanted) && clicked != -1)
+        wanted = direction_to_cell(*player, clicked);
     if (!valid_direction(wanted) || facing_held)
         return {};
     if (last_action != kLastNone && last_action != kLastStep && last_action != kAfterPass)
-        return {};
-    const std::shared_ptr<unit::player_unit_t> player = system->active_player();
-    if (!player)
         return {};
     const float angle = static_cast<float>(wanted) * std::numbers::pi_v<float> / 4.0f;
     const std::int32_t step = logic::step_direction_toward(*player, wanted, angle);
@@ -213,6 +244,8 @@ void main_t::face(std::int32_t direction)
     if (!player || !valid_direction(direction) || player->dir == direction)
         return;
     player->dir = direction;
+    // The range preview reaches the way the player faces.
+    hover.last_x = kNoCursorCell;
     refresh_direction_guide();
     if (presentation != nullptr)
         presentation->get_container()->push(presentation->turn(static_cast<Interface::unit_id_t>(player->serial),

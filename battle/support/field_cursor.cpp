@@ -75,6 +75,13 @@ std::int32_t round_cell(float value)
     return static_cast<std::int32_t>(std::nearbyint(value));
 }
 
+float angle_of_offset(float dx, float dz)
+{
+    if ((dx == 0.0f && dz == 0.0f) || std::isnan(dx) || std::isnan(dz))
+        return field_cursor_t::kNone;
+    return std::atan2(dz, dx) + std::numbers::pi_v<float> / 2.0f;
+}
+
 std::int32_t direction_of_angle(float angle)
 {
     if (std::isnan(angle))
@@ -120,9 +127,7 @@ void update_field_cursor(field_cursor_t& cursor, const cursor_input_t& input)
         dx = as_float_coordinate(cursor.x) - static_cast<float>(rect.lo.x);
         dz = as_float_coordinate(cursor.z) - static_cast<float>(rect.lo.z);
     }
-    cursor.angle = (dx == 0.0f && dz == 0.0f) || std::isnan(dx) || std::isnan(dz)
-                       ? field_cursor_t::kNone
-                       : std::atan2(dz, dx) + std::numbers::pi_v<float> / 2.0f;
+    cursor.angle = angle_of_offset(dx, dz);
     cursor.direction = direction_of_angle(cursor.angle);
 }
 

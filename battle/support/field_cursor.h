@@ -61,6 +61,8 @@ void update_field_cursor(field_cursor_t& cursor, const cursor_input_t& input);
 
 // Half to even; a NaN or a value past the int32 range gives no cell.
 std::int32_t round_cell(float value);
+// Radians clockwise from north of a cell offset; NaN for no offset or a NaN part.
+float angle_of_offset(float dx, float dz);
 // The direction of an angle (radians clockwise from north), -1 for NaN.
 std::int32_t direction_of_angle(float angle);
 

@@ -7,12 +7,14 @@
 // 9, staying, a pass) run through the command steps; without commands eight plain turns run.
 // Every turn is the real turn step, with the NPCs' real acts. The bytes after the commands are
 // frames of the devices through the battle driver's own step over a presentation of its own: per
-// frame the keys down now and before, the held direction, the pointer buttons now and before and
-// the wheel's notches; the presentation plays a frame after each step.
+// frame the keys down now and before, the held direction, the pointer buttons now and before, the
+// wheel's notches and the floor cell the pointer hovers (clicks kept while busy, the range
+// preview of that cell); the presentation plays a frame after each step.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -241,7 +243,9 @@ void advance_presentation(core::core_t& core)
 
 // Per frame: a key byte (its low bits pick two keys, bit 7 keeps them down from before), a
 // direction byte (0 to 7 held, else none), a pointer byte (buttons down now, and before in the
-// high half) and a wheel byte (signed notches).
+// high half), a wheel byte (signed notches) and the hovered cell (two signed bytes, x and z; an x
+// of -128 leaves the pointer off the field). The cursor the step works out from the camera is
+// replaced by that cell before the step and again for the range preview after it.
 void run_frames(battle::test::turn_driver_t& driver, tail_t& tail)
 {
     const stratum::floor_t* floor = driver.battle.floor();
@@ -279,10 +283,23 @@ void run_frames(battle::test::turn_driver_t& driver, tail_t& tail)
             devices.prev_mouse.buttons[button] = (pointer >> (button + 4) & 1) != 0 ? 0x80 : 0;
         }
         input.wheel_total += static_cast<std::int8_t>(tail.byte());
+        const auto cell_x = static_cast<std::int8_t>(tail.byte());
+        const auto cell_z = static_cast<std::int8_t>(tail.byte());
+        const auto hover = [&] {
+            main->cursor.over_field = cell_x != std::numeric_limits<std::int8_t>::min();
+            main->cursor.x = main->cursor.over_field ? cell_x : battle::kNoCursorCell;
+            main->cursor.z = main->cursor.over_field ? cell_z : battle::kNoCursorCell;
+        };
+        hover();
         core::frame_t step;
         step.active = step.on_top = step.running = step.input_enabled = true;
         step.input = &input;
         main->input(step);
+        if (!main->ended) {
+            hover();
+            main->update_range_preview();
+            main->show_range_preview();
+        }
         advance_presentation(*core);
     }
     for (int i = 0; i < kPlayOutFrames; ++i)

@@ -19,6 +19,7 @@
 #include "input/input_devices.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit.h"
+#include "battle/unit/unit_entries.h"
 #include "battle/unit_fixture.h"
 #include "framework/core.h"
 #include "framework/driver.h"
@@ -27,6 +28,7 @@
 #include "platform/clock.h"
 #include "battle/unit/skill_use.h"
 #include "zentlib/data/table_lookups.h"
+#include "zentlib/data/tables.h"
 #include "presentation/hud/message_boxes.h"
 #include "presentation/interface/facade.h"
 #include "presentation/interface/implement.h"
@@ -333,6 +335,66 @@ TEST_P(BattleDriverTap, ADirectionTappedWhileBusyStepsOnceOnlyWhileFresh)
 INSTANTIATE_TEST_SUITE_P(Ages, BattleDriverTap,
                          ::testing::Values(replay_case_t{0.25, true}, replay_case_t{0.35, false}));
 
+// A left click on a floor cell made while the step played and let go before control came back.
+class BattleDriverClick : public BattleDriver, public ::testing::WithParamInterface<replay_case_t> {
+protected:
+    // The left button in the previous frame and now, with the pointer over a floor cell.
+    void left_button(bool before, bool now, stratum::horizontal_t cell)
+    {
+        devices_->prev_mouse.buttons[0] = before ? 0x80 : 0;
+        devices_->mouse.buttons[0] = now ? 0x80 : 0;
+        driver_->cursor.over_field = true;
+        driver_->cursor.x = cell.x;
+        driver_->cursor.z = cell.z;
+        step();
+    }
+};
+
+TEST_P(BattleDriverClick, AClickMadeWhileBusyStepsTowardItsCellOnlyWhileFresh)
+{
+    settle();
+    direction(kEast);
+    step();
+    direction(-1);
+    left_button(false, true, {3, 3});
+    left_button(true, false, {3, 3});
+    ASSERT_NE(-1, driver_->buf_click.cell) << "kept while busy";
+    driver_->buf_click.time = GetElapsedSeconds() - GetParam().age;
+    drain();
+    step();
+    const std::int32_t expected_z = GetParam().replayed ? 3 : 2;
+    EXPECT_EQ(3, player_->position().x);
+    EXPECT_EQ(expected_z, player_->position().z) << "south, toward the clicked cell";
+    EXPECT_EQ(GetParam().replayed ? 2u : 1u, system_.turn.counted);
+    EXPECT_EQ(-1, driver_->buf_click.cell) << "taken once";
+    settle();
+    settle();
+    EXPECT_EQ(expected_z, player_->position().z) << "a click steps once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ages, BattleDriverClick,
+                         ::testing::Values(replay_case_t{0.25, true}, replay_case_t{0.35, false}));
+
+TEST_F(BattleDriverClick, AClickOffTheFloorOrAnOpenBoxKeepsNothing)
+{
+    settle();
+    direction(kEast);
+    step();
+    direction(-1);
+    left_button(false, true, {kNoCursorCell, 2});
+    EXPECT_EQ(-1, driver_->buf_click.cell) << "no cell under the pointer";
+    left_button(true, false, {3, 3});
+    left_button(false, true, {40, 3});
+    EXPECT_EQ(-1, driver_->buf_click.cell) << "past the floor's edge";
+    left_button(true, false, {3, 3});
+    left_button(false, true, {3, 3});
+    ASSERT_NE(-1, driver_->buf_click.cell);
+    auto box = std::make_shared<int>(0);
+    driver_->message_boxes.push_back(box);
+    left_button(true, false, {3, 3});
+    EXPECT_EQ(-1, driver_->buf_click.cell) << "a box clears it";
+}
+
 // The quick-command keys (Insert, Delete) name actions of the skill table: the first is in the
 // test's table, the second is not.
 TEST_F(BattleDriver, AQuickKeyUsesItsActionAsThePlayersTurnAndOneMissingFromTheTableIsRefused)
@@ -542,6 +604,91 @@ TEST_F(BattleDriver, AQuarterSecondIntoControlTheConditionDisplaysAreDrawnOnceAT
     settle();
     EXPECT_EQ(1u, driver_->condition_refresh_mark) << "a new turn starts the wait again";
     EXPECT_EQ(0.0, driver_->condition_refresh_timer);
+}
+
+// The range preview of the hovered cell: the player's bare attack reaches the cells around it.
+struct range_preview_case_t {
+    const char* what;
+    stratum::horizontal_t hovered;
+    bool active;
+    bool on_player;
+    stratum::both_edge_t rect;
+};
+
+class BattleDriverRangePreview : public BattleDriverWithReach,
+                                 public ::testing::WithParamInterface<range_preview_case_t> {
+protected:
+    void SetUp() override
+    {
+        BattleDriverWithReach::SetUp();
+        // The sealing condition alone: the previewed units need no other passive.
+        folder_.write("btPassive", rothmel::test::fld1_of(std::vector<info::passiveinf_t>{passive_row(kSealed, 999, 0)}));
+        tables::btPassive.invalidate();
+        make_enemy(kGoblin, 1, 0x0100, {3, 2});
+        make_enemy(kGoblin, 1, 0x0100, {4, 2});
+        const std::shared_ptr<unit::unit_t> sealed = make_enemy(kGoblin, 1, 0x0100, {3, 3});
+        unit::add_passives_of(*sealed, kSealed, 1.0);
+        player_->dir = kEast;
+    }
+    void hover(stratum::horizontal_t cell)
+    {
+        driver_->cursor.over_field = true;
+        driver_->cursor.x = cell.x;
+        driver_->cursor.z = cell.z;
+        driver_->update_range_preview();
+    }
+    static constexpr std::int32_t kSealed = 0x24000019;
+};
+
+TEST_P(BattleDriverRangePreview, TheHoveredCellIsPreviewedOnlyForThePlayerAndUnitsTheAttackReaches)
+{
+    const range_preview_case_t& c = GetParam();
+    settle();
+    hover(c.hovered);
+    EXPECT_EQ(c.active, driver_->hover.preview_active);
+    if (!c.active)
+        return;
+    EXPECT_EQ(c.on_player, driver_->hover.on_player);
+    EXPECT_EQ(c.rect, driver_->hover.preview_rect);
+    driver_->show_range_preview();
+    EXPECT_TRUE(driver_->hover.marker) << "outlined on the floor while the player has control";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, BattleDriverRangePreview,
+    ::testing::Values(range_preview_case_t{"the player", {2, 2}, true, true, {{2, 2}, {3, 3}}},
+                      range_preview_case_t{"an enemy in front", {3, 2}, true, false, {{3, 2}, {4, 3}}},
+                      range_preview_case_t{"an enemy out of reach", {4, 2}, false, false, {}},
+                      range_preview_case_t{"a sealed enemy in reach", {3, 3}, false, false, {}},
+                      range_preview_case_t{"bare ground", {1, 1}, false, false, {}}),
+    [](const ::testing::TestParamInfo<range_preview_case_t>& info) {
+        std::string name = info.param.what;
+        std::erase(name, ' ');
+        return name;
+    });
+
+TEST_F(BattleDriverRangePreview, ThePreviewIsWorkedOutAgainOnlyWhenTheHoveredCellOrTheFacingChanges)
+{
+    settle();
+    hover({3, 2});
+    ASSERT_TRUE(driver_->hover.preview_active);
+    for (const auto& [serial, unit] : std::map(system_.units))
+        if (unit->position() == stratum::horizontal_t{3, 2})
+            system_.remove_unit(serial);
+    hover({3, 2});
+    EXPECT_TRUE(driver_->hover.preview_active) << "the same cell: nothing worked out";
+    driver_->face(6);
+    hover({3, 2});
+    EXPECT_FALSE(driver_->hover.preview_active) << "the player turned: worked out again, nobody there";
+    make_enemy(kGoblin, 1, 0x0100, {3, 2});
+    driver_->cursor.over_field = false;
+    driver_->update_range_preview();
+    EXPECT_FALSE(driver_->hover.preview_active) << "the pointer left the field";
+    hover({3, 2});
+    EXPECT_TRUE(driver_->hover.preview_active) << "back on the same cell, worked out again";
+    driver_->in_control = false;
+    driver_->show_range_preview();
+    EXPECT_FALSE(driver_->hover.marker) << "no outline while a turn plays";
 }
 
 TEST_F(BattleDriver, TheFacingAndDiagonalKeysShowTheirGuidesOnlyWhileHeld)
