@@ -50,6 +50,8 @@ TEST_P(KindScenario, DumpsTheSameTwiceAndShowsTheKindsEffect)
 const kind_case_t kKindCases[] = {
     // The condition display shows the walker's new condition once more.
     {6, {"skill 0x0300020b", "actor_condition_so"}},
+    // The whole map is detected: the markers show it and the log says so.
+    {16, {"skill 0x03000211", "update_marker_t value 1", "The whole floor comes into view."}},
     // The retreat hands the presentation its request.
     {17, {"skill 0x0300020d", "discard_object_t<0>"}},
     // The banished walker vanishes.
@@ -65,6 +67,8 @@ const kind_case_t kKindCases[] = {
     // The alarm rung first is ended: its indicator goes off with no line.
     {52, {"An alarm rings out across the floor!", "skill 0x03000207 motion 0x00000000 facing 2 outcome 2", "show_alert_so"}},
     {56, {"show_loss_so", "Ribane[] brought a loss over the floor."}},
+    // The fog takes the detection the far sight gave away again.
+    {67, {"update_marker_t value 1", "skill 0x03000212", "update_marker_t value 0"}},
     {69, {"show_log_t<0>", "Ribane[] chanted a warding verse."}},
     {76, {"the_world_so", "Ribane[] stopped time!"}},
     {81, {"show_anacoustic_so", "All sound fades from the floor."}},
