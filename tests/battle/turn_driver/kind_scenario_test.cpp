@@ -68,6 +68,8 @@ const kind_case_t kKindCases[] = {
     {52, {"An alarm rings out across the floor!", "skill 0x03000207 motion 0x00000000 facing 2 outcome 2", "show_alert_so"}},
     {56, {"show_loss_so", "Ribane[] brought a loss over the floor."}},
     // The fog takes the detection the far sight gave away again.
+    // The cut's further row gives the hero TP once the cut dealt damage.
+    {58, {"hp  55 > 46 of 55 by -9", "Ribane[] gained 5 TP."}},
     {67, {"update_marker_t value 1", "skill 0x03000212", "update_marker_t value 0"}},
     {69, {"show_log_t<0>", "Ribane[] chanted a warding verse."}},
     {76, {"the_world_so", "Ribane[] stopped time!"}},
