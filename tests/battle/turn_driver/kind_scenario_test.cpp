@@ -57,6 +57,8 @@ const kind_case_t kKindCases[] = {
     // The banished walker vanishes.
     {19, {"skill 0x03000206", "down -2147483648", "hide_actor_t"}},
     {26, {"hp  55 > 43 of 55 by -12", "Lantern Walker[] took 12 damage."}},
+    // The party forgets the floor's map: the radar is shown anew and the log says so.
+    {27, {"skill 0x03000216", "update_detect_so", "The map of this floor slips from memory."}},
     // Counted as hit, the walker keeps its HP.
     {30, {"skill 0x0300020f", "subject unit u1 race 0x01000102 result 2 strike -1 down 0 down_text 0x00000000 counter 0\n"}},
     {34, {"hp  55 > 1.0000000000000002 of 55 by -54", "was brought to the brink at 1 HP."}},
