@@ -16,6 +16,7 @@
 #include "battle/act/effect_suborders.h"
 #include "battle/act/hud_orders.h"
 #include "battle/act/level_orders.h"
+#include "battle/act/marker_suborders.h"
 #include "battle/act/move.h"
 #include "battle/act/value_suborders.h"
 #include "battle/unit/object_restore.h"
@@ -191,6 +192,8 @@ void suborder_line(std::ostream& out, const act::suborder_t& suborder, const dum
         line.stamp("key", log->order_key).text("text", log->text.view());
     if (const auto* shown = dynamic_cast<const act::show_hp_t*>(&suborder))
         line.unit("unit", shown->shown_unit).real("hp", shown->hp).real("max_hp", shown->max_hp);
+    if (const auto* marker = dynamic_cast<const act::update_marker_t*>(&suborder))
+        line.number("value", marker->marker_value).number("radar", marker->radar_flag);
 }
 
 void subject_line(std::ostream& out, const act::subject_t& subject, const dump_origin_t& origin)

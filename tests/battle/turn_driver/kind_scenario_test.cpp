@@ -1,0 +1,89 @@
+// Each action kind's demo skill in a small battle of its own (scenarios/kinds/kind-N.json): the
+// battle dumps the same twice, and the dump shows what the kind exists to do.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "battle/demo_battle_fixture.h"
+#include "tools/battlesim/battle_dump.h"
+#include "tools/battlesim/scenario.h"
+
+namespace rothmel::battle::test {
+namespace {
+
+const std::filesystem::path kKinds = std::filesystem::path(ROTHMEL_SOURCE_DIR) / "tests/battle/turn_driver/scenarios/kinds";
+
+struct kind_case_t {
+    int kind;
+    std::vector<std::string> shown;  // parts of the dump the kind's use must give, in this order
+};
+
+class KindScenario : public demo_battle_fixture, public ::testing::WithParamInterface<kind_case_t> {
+protected:
+    void SetUp() override
+    {
+        demo_battle_fixture::SetUp();
+        for (const auto& entry : std::filesystem::directory_iterator(demo_stage() / "data"))
+            folder_.write(entry.path().stem().string(), demo_file_bytes(entry.path()));
+        folder_.write("btText", demo_file_bytes(demo_stage() / "en-US" / "data" / "btText.dat"));
+    }
+};
+
+TEST_P(KindScenario, DumpsTheSameTwiceAndShowsTheKindsEffect)
+{
+    const kind_case_t& c = GetParam();
+    const std::filesystem::path file = kKinds / ("kind-" + std::to_string(c.kind) + ".json");
+    const auto scenario = battlesim::read_scenario_file(file.string());
+    ASSERT_TRUE(scenario.has_value()) << file;
+    const std::string first = battlesim::play_and_dump(*scenario);
+    EXPECT_EQ(battlesim::play_and_dump(*scenario), first);
+    std::size_t from = 0;
+    for (const std::string& part : c.shown) {
+        const std::size_t at = first.find(part, from);
+        ASSERT_NE(at, std::string::npos) << "kind " << c.kind << " lacks, in order: " << part << "\n" << first;
+        from = at + part.size();
+    }
+}
+
+const kind_case_t kKindCases[] = {
+    // The condition display shows the walker's new condition once more.
+    {6, {"skill 0x0300020b", "actor_condition_so"}},
+    // The whole map is detected: the markers show it and the log says so.
+    {16, {"skill 0x03000211", "update_marker_t value 1", "The whole floor comes into view."}},
+    // The retreat hands the presentation its request.
+    {17, {"skill 0x0300020d", "discard_object_t<0>"}},
+    // The banished walker vanishes.
+    {19, {"skill 0x03000206", "down -2147483648", "hide_actor_t"}},
+    {26, {"hp  55 > 43 of 55 by -12", "Lantern Walker[] took 12 damage."}},
+    // The party forgets the floor's map: the radar is shown anew and the log says so.
+    {27, {"skill 0x03000216", "update_detect_so", "The map of this floor slips from memory."}},
+    // Counted as hit, the walker keeps its HP.
+    {30, {"skill 0x0300020f", "subject unit u1 race 0x01000102 result 2 strike -1 down 0 down_text 0x00000000 counter 0\n"}},
+    {34, {"hp  55 > 1.0000000000000002 of 55 by -54", "was brought to the brink at 1 HP."}},
+    // A quarter of the walker's 55 HP and 2 more go to the hurt hero.
+    {42, {"skill 0x03000201", "Ribane[] recovered 15 HP."}},
+    // The hero dashes along its facing.
+    {51, {"skill 0x0300020c", "dash_actor_t"}},
+    // The alarm rung first is ended: its indicator goes off with no line.
+    {52, {"An alarm rings out across the floor!", "skill 0x03000207 motion 0x00000000 facing 2 outcome 2", "show_alert_so"}},
+    {56, {"show_loss_so", "Ribane[] brought a loss over the floor."}},
+    // The fog takes the detection the far sight gave away again.
+    // The cut's further row gives the hero TP once the cut dealt damage.
+    {58, {"hp  55 > 46 of 55 by -9", "Ribane[] gained 5 TP."}},
+    {67, {"update_marker_t value 1", "skill 0x03000212", "update_marker_t value 0"}},
+    {69, {"show_log_t<0>", "Ribane[] chanted a warding verse."}},
+    {76, {"the_world_so", "Ribane[] stopped time!"}},
+    {81, {"show_anacoustic_so", "All sound fades from the floor."}},
+    {82, {"skill 0x03000209", "show_anacoustic_so"}},
+    {91, {"skill 0x03000210", "subject unit u1 race 0x01000102 result 2 strike -1 down 0 down_text 0x00000000 counter 0\n"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindScenario, ::testing::ValuesIn(kKindCases),
+                         [](const ::testing::TestParamInfo<kind_case_t>& info) {
+                             return "Kind" + std::to_string(info.param.kind);
+                         });
+
+}  // namespace
+}  // namespace rothmel::battle::test
