@@ -263,8 +263,8 @@ std::string TakeTheWardensRewardAndLeave(const game_home_t& home, const std::str
     EXPECT_TRUE(route) << BattleLogLines(home);
     if (!route) return {};
 
-    // The reward lies where the warden stood, the cell the hero faces: he steps onto it, picks it
-    // up, and steps back.
+    // The reward lies where the warden stood, the cell the hero faces: he steps onto it and picks
+    // it up.
     const route_cell_t at{(*reward)[0], (*reward)[1]};
     const std::size_t picked = CountLogged(home, "was picked up.");
     EXPECT_TRUE(WalkTo(home, window, *hero, at)) << BattleLogLines(home);
@@ -275,11 +275,11 @@ std::string TakeTheWardensRewardAndLeave(const game_home_t& home, const std::str
     });
     const std::string taken = pick_up != now.rend() ? *pick_up : std::string();
 
-    // Out by the route's stairs, round the corner from the reward (the companion has followed
-    // onto the hero's old cell): Y and Return answer their question, and the visit ends.
-    const route_cell_t item{(*route)[0], (*route)[1]};
+    // Out by the route's stairs, round the corner from the reward and never back the way he
+    // came: the companion follows onto the cells he leaves, and a walk back runs into it. Y and
+    // Return answer the stairs' question, and the visit ends.
     const route_cell_t stairs{(*route)[2], (*route)[3]};
-    EXPECT_TRUE(WalkRoundTheCorner(home, window, at, item) && WalkTo(home, window, item, stairs)) << BattleLogLines(home);
+    EXPECT_TRUE(WalkRoundTheCorner(home, window, at, stairs)) << BattleLogLines(home);
     const std::size_t offers = CountLogged(home, kEntranceOffered);
     const std::size_t opened = CountLogged(home, " opened true");
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] caves: the battle ended at battle with result 4",

@@ -38,9 +38,9 @@ inline constexpr const char* kWardenFell = "[demo] caves: the warden's fall leav
 // On the warden's floor of the test route: the hero turns to the warden beside him and strikes
 // until the warden falls.
 void StrikeDownTheWarden(const game_home_t& home, const std::string& window);
-// After the warden's fall: the hero steps onto its reward, which is picked up, and back, then out
-// by the test route's stairs, which end the visit, back at the entrance's choice. The battle
-// log's pick-up line; empty when a step failed (the test fails with the log).
+// After the warden's fall: the hero steps onto its reward, which is picked up, then walks out by
+// the test route's stairs, which end the visit, back at the entrance's choice. The battle log's
+// pick-up line; empty when a step failed (the test fails with the log).
 std::string TakeTheWardensRewardAndLeave(const game_home_t& home, const std::string& window);
 // The camp's Belongings opened from the choice: the picture of the list and the purse, taken once
 // it stood still; the camp is left again. An empty picture when a menu did not open.
