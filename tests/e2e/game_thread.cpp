@@ -223,17 +223,36 @@ void StrikeDownTheWarden(const game_home_t& home, const std::string& window)
 
 namespace {
 
-// Along one axis and then the other: x first, or z first when the first step along x is barred.
-bool WalkRoundTheCorner(const game_home_t& home, const std::string& window, route_cell_t from, route_cell_t to)
+constexpr const char* kStairsAsk = "Stairs lead down from here.";
+
+// The cells of a walk along one axis and then the other, one step each, `from` left out.
+std::vector<route_cell_t> CornerPath(route_cell_t from, route_cell_t to, bool x_first)
 {
-    if (from.x == to.x || from.z == to.z) return WalkTo(home, window, from, to);
-    const route_cell_t along_x{from.x + (to.x > from.x ? 1 : -1), from.z};
-    if (WalkTo(home, window, from, along_x)) {
-        const route_cell_t corner{to.x, from.z};
-        return WalkTo(home, window, along_x, corner) && WalkTo(home, window, corner, to);
+    std::vector<route_cell_t> cells;
+    const auto along = [&](bool x) {
+        int& moving = x ? from.x : from.z;
+        const int goal = x ? to.x : to.z;
+        while (moving != goal) {
+            moving += goal > moving ? 1 : -1;
+            cells.push_back(from);
+        }
+    };
+    along(x_first);
+    along(!x_first);
+    return cells;
+}
+
+// Step by step along the path until it ends or a stairs' question comes up: after the warden's
+// fall every stairs on the floor is a way out. False when a step was barred.
+bool WalkOutAlong(const game_home_t& home, const std::string& window, route_cell_t from, const std::vector<route_cell_t>& path)
+{
+    const std::size_t asked = CountLogged(home, kStairsAsk);
+    for (const route_cell_t& next : path) {
+        if (!WalkTo(home, window, from, next)) return false;
+        from = next;
+        if (WaitUntil(1s, [&] { return CountLogged(home, kStairsAsk) > asked; })) return true;
     }
-    const route_cell_t corner{from.x, to.z};
-    return WalkTo(home, window, from, corner) && WalkTo(home, window, corner, to);
+    return true;
 }
 
 }  // namespace
@@ -276,10 +295,13 @@ std::string TakeTheWardensRewardAndLeave(const game_home_t& home, const std::str
     const std::string taken = pick_up != now.rend() ? *pick_up : std::string();
 
     // Out by the route's stairs, round the corner from the reward and never back the way he
-    // came: the companion follows onto the cells he leaves, and a walk back runs into it. Y and
-    // Return answer the stairs' question, and the visit ends.
+    // came: the companion has followed onto the cell he left, and follows on behind. The corner
+    // is taken so that the first step does not run into it. The walk ends on the first stairs it
+    // meets; Y and Return answer their question, and the visit ends.
     const route_cell_t stairs{(*route)[2], (*route)[3]};
-    EXPECT_TRUE(WalkRoundTheCorner(home, window, at, stairs)) << BattleLogLines(home);
+    std::vector<route_cell_t> path = CornerPath(at, stairs, true);
+    if (!path.empty() && path.front().x == hero->x && path.front().z == hero->z) path = CornerPath(at, stairs, false);
+    EXPECT_TRUE(WalkOutAlong(home, window, at, path)) << BattleLogLines(home);
     const std::size_t offers = CountLogged(home, kEntranceOffered);
     const std::size_t opened = CountLogged(home, " opened true");
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] caves: the battle ended at battle with result 4",
