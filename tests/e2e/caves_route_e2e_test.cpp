@@ -4,9 +4,11 @@
 // the hero picks it up (its pick-up line in the battle log), the companion walks on with him, the
 // stairs ask whether to go down, Y answers, and the next floor is entered with its title drawn.
 // With ROTHMEL_TEST_CAVES_ROUTE=trap a poison needle lies on the walk's first cell: the hero steps
-// onto it and it goes off. Without a route the aim aids are drawn around the hero.
+// onto it and it goes off. Without a route the aim aids are drawn around the hero, and the pointer
+// on him outlines his cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -277,6 +279,74 @@ TEST(CavesAimAids, TheStrikesReachIsOutlinedAndTabShowsTheFacingRayWhileHeld)
         ray = RayPixels(p);
         return ray < 100;
     })) << "ray pixels once Tab is up: " << ray;
+
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
+}
+
+// The range preview's sky blue (0xFF60C0FF over the grey-brown floor): blue well over red, green
+// between them.
+bool IsSkyBlue(const rothmel::image::image_t& p, std::size_t pixel)
+{
+    const int b = p.data[pixel * 4], g = p.data[pixel * 4 + 1], r = p.data[pixel * 4 + 2];
+    return b > 150 && b - r > 70 && g - r > 35 && b > g;
+}
+
+// Sky-blue pixels in the square of half side `around` about a point of the window.
+std::size_t SkyBluePixelsNear(const rothmel::image::image_t& p, int x, int y, int around)
+{
+    const int width = static_cast<int>(p.info.width), height = static_cast<int>(p.info.height);
+    std::size_t n = 0;
+    for (int py = std::max(0, y - around); py < std::min(height, y + around); ++py)
+        for (int px = std::max(0, x - around); px < std::min(width, x + around); ++px)
+            n += IsSkyBlue(p, static_cast<std::size_t>(py) * p.info.width + static_cast<std::size_t>(px)) ? 1 : 0;
+    return n;
+}
+
+// The pointer goes over the middle of the window, where the camera keeps the hero, until the
+// driver takes the hovered cell for his; false when no point there is his.
+bool PointAtHero(const game_home_t& home, const std::string& window, int width, int height)
+{
+    for (int y = height * 50 / 100; y <= height * 62 / 100; y += height / 60)
+        for (const int x : {width / 2, width / 2 - width / 40, width / 2 + width / 40}) {
+            const std::size_t before = CountLogged(home, "battle: the range preview outlines the player");
+            if (!MovePointer(window, x, y))
+                return false;
+            if (WaitUntil(1s, [&] { return CountLogged(home, "battle: the range preview outlines the player") > before; }))
+                return true;
+        }
+    return false;
+}
+
+// With the pointer on the hero his cell is outlined in sky blue on the floor, which it was not
+// while the pointer lay aside.
+TEST(CavesAimAids, PointingAtTheHeroOutlinesHisCellInSkyBlue)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:1"}}, "caves-hover");
+    const std::string window = WaitForBattleControl(home, "caves:1");
+    ASSERT_FALSE(window.empty()) << game.output() << BattleLogLines(home);
+    // The pointer may start over the hero: aside, the preview goes.
+    MovePointer(window, 5, 5);
+    const rothmel::image::image_t first = WindowPicture(window);
+    ASSERT_GT(first.info.width, 0u);
+    const int width = static_cast<int>(first.info.width), height = static_cast<int>(first.info.height);
+    // Where the camera keeps the hero, his cell and its edges.
+    const int around = height / 10;
+    std::size_t before = 0;
+    EXPECT_TRUE(WaitForPicture(window, 20s, [&](const rothmel::image::image_t& p) {
+        before = SkyBluePixelsNear(p, width / 2, height / 2, around);
+        return before < 40;
+    })) << "sky-blue pixels about the hero with the pointer aside: " << before;
+
+    ASSERT_TRUE(PointAtHero(home, window, width, height)) << BattleLogLines(home);
+    std::size_t blue = 0;
+    EXPECT_TRUE(WaitForPicture(window, 20s, [&](const rothmel::image::image_t& p) {
+        blue = SkyBluePixelsNear(p, width / 2, height / 2, around);
+        return blue > before + 40;
+    })) << "sky-blue pixels about the hovered hero: " << blue << ", before: " << before;
 
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);

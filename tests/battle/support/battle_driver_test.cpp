@@ -21,10 +21,13 @@
 #include "battle/unit/unit.h"
 #include "battle/unit/unit_entries.h"
 #include "battle/unit_fixture.h"
+#include "dungeon/floor.h"
+#include "dungeon/floor_overlays.h"
 #include "framework/core.h"
 #include "framework/driver.h"
 #include "framework/input_info.h"
 #include "framework/layer3d.h"
+#include "framework/node_families.h"
 #include "platform/clock.h"
 #include "battle/unit/skill_use.h"
 #include "zentlib/data/table_lookups.h"
@@ -689,6 +692,39 @@ TEST_F(BattleDriverRangePreview, ThePreviewIsWorkedOutAgainOnlyWhenTheHoveredCel
     driver_->in_control = false;
     driver_->show_range_preview();
     EXPECT_FALSE(driver_->hover.marker) << "no outline while a turn plays";
+}
+
+// The sky-blue outlines of those cells in the floor's draw list.
+std::vector<std::vector<stratum::horizontal_t>> preview_outlines_drawn(draw::container_t& draws)
+{
+    std::vector<std::vector<stratum::horizontal_t>> drawn;
+    draws.pass([&](draw::node_t& node) {
+        if (const auto* outline = dynamic_cast<const stratum::implement_t::raw_grid_pts_t*>(&node);
+            outline != nullptr && outline->colour == 0xFF60C0FFu)
+            drawn.push_back(outline->cells);
+    });
+    return drawn;
+}
+
+TEST_F(BattleDriverRangePreview, TheOutlineStaysInTheFloorsDrawListWhileThePreviewIsOn)
+{
+    draw::container_t draws;
+    system_.floor_holder.floor =
+        std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, &draws, nullptr, rothmel::test::fill_two_rooms);
+    settle();
+    hover({2, 2});
+    driver_->show_range_preview();
+    using cells_t = std::vector<std::vector<stratum::horizontal_t>>;
+    EXPECT_EQ((cells_t{{{2, 2}}}), preview_outlines_drawn(draws)) << "the player's cell";
+    driver_->update_attack_preview(false);
+    driver_->show_range_preview();
+    EXPECT_EQ((cells_t{{{2, 2}}}), preview_outlines_drawn(draws)) << "kept beside the strike's reach";
+    hover({3, 2});
+    driver_->show_range_preview();
+    EXPECT_EQ((cells_t{{{3, 2}}}), preview_outlines_drawn(draws)) << "the enemy's cell in place of the player's";
+    hover({1, 1});
+    driver_->show_range_preview();
+    EXPECT_EQ(cells_t{}, preview_outlines_drawn(draws)) << "gone with the preview";
 }
 
 TEST_F(BattleDriver, TheFacingAndDiagonalKeysShowTheirGuidesOnlyWhileHeld)
