@@ -121,8 +121,11 @@ void main_t::end_driver()
     direction_guide.clear();
     grid_overlay.clear();
     attack_preview.marker.reset();
+    hover.marker.reset();
     suicide();
 }
+
+bool replay_fresh(double time) { return GetElapsedSeconds() - time <= kReplaySeconds; }
 
 double fast_forward_factor(bool skip_enabled, main_t* driver)
 {

@@ -167,6 +167,8 @@ enum field_binding_t : std::size_t {
 
 // Presses replayed only this long after they were made.
 inline constexpr double kReplaySeconds = 0.3;
+// Whether a press made at `time` (elapsed seconds) may still be replayed.
+bool replay_fresh(double time);
 
 class main_t : public enable_pre_shared_from_this<main_t>,
                public suicider::node_t,

@@ -22,8 +22,6 @@ constexpr std::int32_t kShortcutCommand = 10;
 // The actions of the three quick-command keys, in the order of their entries.
 constexpr std::int32_t kQuickCommands[] = {0x10000050, 0x10000051, 0x10000052};
 
-bool fresh(double time) { return GetElapsedSeconds() - time <= kReplaySeconds; }
-
 }  // namespace
 
 open_camp_t& open_camp_link()
@@ -101,7 +99,7 @@ std::int32_t main_t::replay_quick_command(const driver_input_t& in)
 {
     if (!in_control || !undecided || !in.available)
         return 0;
-    const std::int32_t command = fresh(buf_quick.time) ? buf_quick.command : 0;
+    const std::int32_t command = replay_fresh(buf_quick.time) ? buf_quick.command : 0;
     buf_quick.command = 0;
     buf_quick.on_release = 0;
     return command;
@@ -126,9 +124,9 @@ void main_t::replay_menu_presses(driver_input_t& in)
 {
     if (!in_control || !undecided || !in.available)
         return;
-    const bool menu = buf_menu.press.pressed && fresh(buf_menu.time);
+    const bool menu = buf_menu.press.pressed && replay_fresh(buf_menu.time);
     buf_menu.press = {};
-    const std::int32_t slot = fresh(buf_shortcut.time) ? buf_shortcut.slot : 0;
+    const std::int32_t slot = replay_fresh(buf_shortcut.time) ? buf_shortcut.slot : 0;
     buf_shortcut.slot = 0;
     buf_shortcut.on_release = 0;
     if (menu)

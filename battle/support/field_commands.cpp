@@ -73,7 +73,7 @@ field_command_t main_t::read_command(driver_input_t& in)
 
 bool main_t::take_buffered_confirm()
 {
-    const bool fresh = buf_confirm.press.pressed && GetElapsedSeconds() - buf_confirm.time <= kReplaySeconds;
+    const bool fresh = buf_confirm.press.pressed && replay_fresh(buf_confirm.time);
     buf_confirm.press = {};
     return fresh;
 }
@@ -113,8 +113,7 @@ void main_t::buffer_step_press(const driver_input_t& in)
 
 std::int32_t main_t::take_buffered_step()
 {
-    const bool fresh = GetElapsedSeconds() - buf_step.time <= kReplaySeconds;
-    const std::int32_t direction = fresh ? buf_step.direction : -1;
+    const std::int32_t direction = replay_fresh(buf_step.time) ? buf_step.direction : -1;
     buf_step.direction = -1;
     return direction;
 }
@@ -132,8 +131,7 @@ void main_t::buffer_click()
 
 std::int32_t main_t::take_buffered_click()
 {
-    const bool fresh = GetElapsedSeconds() - buf_click.time <= kReplaySeconds;
-    const std::int32_t cell = fresh ? buf_click.cell : -1;
+    const std::int32_t cell = replay_fresh(buf_click.time) ? buf_click.cell : -1;
     buf_click.cell = -1;
     return cell;
 }

@@ -725,6 +725,11 @@ TEST_F(BattleDriverRangePreview, TheOutlineStaysInTheFloorsDrawListWhileThePrevi
     hover({1, 1});
     driver_->show_range_preview();
     EXPECT_EQ(cells_t{}, preview_outlines_drawn(draws)) << "gone with the preview";
+    hover({2, 2});
+    driver_->show_range_preview();
+    ASSERT_EQ((cells_t{{{2, 2}}}), preview_outlines_drawn(draws));
+    driver_->end_driver();
+    EXPECT_EQ(cells_t{}, preview_outlines_drawn(draws)) << "gone with the driver's end";
 }
 
 TEST_F(BattleDriver, TheFacingAndDiagonalKeysShowTheirGuidesOnlyWhileHeld)
