@@ -33,6 +33,13 @@ if(ROTHMEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  # GNU ld links the instrumented test programs on one core, several seconds each; lld links the
+  # same objects in about a third of the time. Without lld the default linker stays.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld ROTHMEL_HAVE_LLD)
+  if(ROTHMEL_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 
 if(ROTHMEL_FUZZ)
