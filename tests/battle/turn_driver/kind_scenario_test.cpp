@@ -74,7 +74,12 @@ const kind_case_t kKindCases[] = {
     {58, {"hp  55 > 46 of 55 by -9", "Ribane[] gained 5 TP."}},
     {67, {"update_marker_t value 1", "skill 0x03000212", "update_marker_t value 0"}},
     {69, {"show_log_t<0>", "Ribane[] chanted a warding verse."}},
-    {76, {"the_world_so", "Ribane[] stopped time!"}},
+    // The walker stands still through the stopped turns and strikes once time flows again.
+    {76, {"the_world_so", "Ribane[] stopped time!",
+          "on_enemy_t unit 0 chain 0 wait_units 0 wait_mode 0 targets [  u1  u0 ]\n  turnend_t",
+          "on_enemy_t unit u1 chain 0 wait_units 1 wait_mode 0 targets [ ]\n  turnend_t",
+          "on_enemy_t unit u1 chain 0 wait_units 1 wait_mode 0 targets [ ]\n  turnend_t", "Time flows again.",
+          "use user u1 skill 0x03000100"}},
     {81, {"show_anacoustic_so", "All sound fades from the floor."}},
     {82, {"skill 0x03000209", "show_anacoustic_so"}},
     {91, {"skill 0x03000210", "subject unit u1 race 0x01000102 result 2 strike -1 down 0 down_text 0x00000000 counter 0\n"}},
