@@ -318,6 +318,8 @@ std::string play_and_dump(const scenario_t& scenario)
         dump += command_dump(scenario.commands[i], i, played.run(scenario.commands[i]), origin);
     std::ostringstream hashes;
     dump_section_hashes(hashes, played.battle);
+    // Kept by the battle alone, so no section shows it.
+    hashes << "hunger " << played.battle.turn_end.hunger << '\n';
     return dump + hashes.str();
 }
 

@@ -80,8 +80,12 @@ const kind_case_t kKindCases[] = {
           "on_enemy_t unit u1 chain 0 wait_units 1 wait_mode 0 targets [ ]\n  turnend_t",
           "on_enemy_t unit u1 chain 0 wait_units 1 wait_mode 0 targets [ ]\n  turnend_t", "Time flows again.",
           "use user u1 skill 0x03000100"}},
+    // The user's own curses are lifted; the log names the user once.
+    {79, {"skill 0x03000217", "The curses on [80ffff]Ribane[] were lifted."}},
     {81, {"show_anacoustic_so", "All sound fades from the floor."}},
     {82, {"skill 0x03000209", "show_anacoustic_so"}},
+    // Three turns' hunger (60 without it) is gone after the breath.
+    {83, {"skill 0x03000218", "hunger 0\n"}},
     {91, {"skill 0x03000210", "subject unit u1 race 0x01000102 result 2 strike -1 down 0 down_text 0x00000000 counter 0\n"}},
 };
 
