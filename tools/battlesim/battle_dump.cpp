@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <typeinfo>
+#include <vector>
 
 #include "battle/act/action.h"
 #include "battle/act/actor_orders.h"
@@ -19,6 +21,7 @@
 #include "battle/act/marker_suborders.h"
 #include "battle/act/move.h"
 #include "battle/act/value_suborders.h"
+#include "battle/battle_system.h"
 #include "battle/unit/object_restore.h"
 #include "tools/battlesim/scenario_battle.h"
 #include "zentlib/data/document.h"
@@ -309,6 +312,25 @@ void dump_section_hashes(std::ostream& out, const battle::system_t& battle)
     hash_line(out, "battle-objects", objects.data(), objects.data() + objects.size());
 }
 
+// The skills left to follow the player's or handed over, the next first: the driver, not the
+// turn, runs them.
+void dump_queued_skills(std::ostream& out, const battle::system_t& battle)
+{
+    char text[16];
+    for (const battle::ensuite_entry_t& entry : battle.ensuite_queue) {
+        std::snprintf(text, sizeof text, "0x%08x", entry.skill != nullptr ? static_cast<std::uint32_t>(entry.skill->id) : 0u);
+        out << "follow-up skill " << text << " first " << (entry.first ? 1 : 0) << '\n';
+    }
+    std::vector<battle::handover_entry_t> handovers = battle.handover_heap;
+    std::sort(handovers.begin(), handovers.end(), [](const auto& a, const auto& b) {
+        return a.priority != b.priority ? a.priority < b.priority : a.arrival < b.arrival;
+    });
+    for (const battle::handover_entry_t& entry : handovers) {
+        std::snprintf(text, sizeof text, "0x%08x", entry.skill != nullptr ? static_cast<std::uint32_t>(entry.skill->id) : 0u);
+        out << "handover skill " << text << " priority " << entry.priority << '\n';
+    }
+}
+
 std::string play_and_dump(const scenario_t& scenario)
 {
     scenario_battle_t played(scenario);
@@ -320,6 +342,7 @@ std::string play_and_dump(const scenario_t& scenario)
     dump_section_hashes(hashes, played.battle);
     // Kept by the battle alone, so no section shows it.
     hashes << "hunger " << played.battle.turn_end.hunger << '\n';
+    dump_queued_skills(hashes, played.battle);
     return dump + hashes.str();
 }
 

@@ -86,6 +86,10 @@ const kind_case_t kKindCases[] = {
     {82, {"skill 0x03000209", "show_anacoustic_so"}},
     // Three turns' hunger (60 without it) is gone after the breath.
     {83, {"skill 0x03000218", "hunger 0\n"}},
+    // The chant is handed over to run later, at the verse's priority.
+    {84, {"skill 0x0300021a", "handover skill 0x03000203 priority 2\n"}},
+    // The chant is queued to follow the player's verse, the queue's first.
+    {86, {"skill 0x03000219", "follow-up skill 0x03000203 first 1\n"}},
     {91, {"skill 0x03000210", "subject unit u1 race 0x01000102 result 2 strike -1 down 0 down_text 0x00000000 counter 0\n"}},
 };
 
