@@ -331,6 +331,18 @@ void dump_queued_skills(std::ostream& out, const battle::system_t& battle)
     }
 }
 
+// The objects lying on the floor at the end, by the cells they lie on.
+void dump_floor_objects(std::ostream& out, const battle::system_t& battle)
+{
+    char text[16];
+    for (const auto& entry : battle.lowers.entries()) {
+        if (!entry.object)
+            continue;
+        std::snprintf(text, sizeof text, "0x%08x", static_cast<std::uint32_t>(entry.object->race()));
+        out << "floor object " << text << " cell " << entry.cell << '\n';
+    }
+}
+
 std::string play_and_dump(const scenario_t& scenario)
 {
     scenario_battle_t played(scenario);
@@ -343,6 +355,7 @@ std::string play_and_dump(const scenario_t& scenario)
     // Kept by the battle alone, so no section shows it.
     hashes << "hunger " << played.battle.turn_end.hunger << '\n';
     dump_queued_skills(hashes, played.battle);
+    dump_floor_objects(hashes, played.battle);
     return dump + hashes.str();
 }
 

@@ -1,6 +1,7 @@
 #include "tools/battlesim/scenario_battle.h"
 
 #include "battle/battle_start_up.h"
+#include "battle/floor_objects.h"
 #include "battle/logic/targeting/grid_moves.h"
 #include "battle/logic/turn/npc_steps.h"
 #include "battle/support/command_steps.h"
@@ -206,6 +207,8 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_lay
     parse_tagged_document(root, cursor, saved.data() + saved.size(), false);
     unit::restore_battle(battle, root);
     first_serial = battle.units.empty() ? 0 : battle.units.begin()->first;
+    // Skills that lay traps or zones put them on the floor as in a real battle.
+    fill_floor_object_hooks(battle);
     driver = make_command_driver(battle);
     first_stamp = order_stamp();
 }

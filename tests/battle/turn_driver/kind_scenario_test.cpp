@@ -63,6 +63,8 @@ const kind_case_t kKindCases[] = {
     {30, {"skill 0x0300020f", "subject unit u1 race 0x01000102 result 2 strike -1 down 0 down_text 0x00000000 counter 0\n"}},
     {34, {"hp  55 > 1.0000000000000002 of 55 by -54", "was brought to the brink at 1 HP."}},
     // A quarter of the walker's 55 HP and 2 more go to the hurt hero.
+    // A pitfall is laid under the hero: cell 52 is (4, 4) on the walled floor 12 cells wide.
+    {35, {"skill 0x0300021c", "discard_object_t<3>", "Ribane[] spread a zone.", "floor object 0x2b000002 cell 52\n"}},
     {42, {"skill 0x03000201", "Ribane[] recovered 15 HP."}},
     // The hero dashes along its facing.
     {51, {"skill 0x0300020c", "dash_actor_t"}},
@@ -90,6 +92,8 @@ const kind_case_t kKindCases[] = {
     {84, {"skill 0x0300021a", "handover skill 0x03000203 priority 2\n"}},
     // The chant is queued to follow the player's verse, the queue's first.
     {86, {"skill 0x03000219", "follow-up skill 0x03000203 first 1\n"}},
+    // A trap is laid on the skill's cell, (4, 3), and the log names its layer.
+    {90, {"skill 0x0300021b", "discard_object_t<4>", "Ribane[] set traps ahead.", "floor object 0x2b000001 cell 40\n"}},
     {91, {"skill 0x03000210", "subject unit u1 race 0x01000102 result 2 strike -1 down 0 down_text 0x00000000 counter 0\n"}},
 };
 
