@@ -22,6 +22,7 @@
 #include "battle/act/move.h"
 #include "battle/act/value_suborders.h"
 #include "battle/battle_system.h"
+#include "battle/unit/npc_unit.h"
 #include "battle/unit/object_restore.h"
 #include "tools/battlesim/scenario_battle.h"
 #include "zentlib/data/document.h"
@@ -343,6 +344,19 @@ void dump_floor_objects(std::ostream& out, const battle::system_t& battle)
     }
 }
 
+// What each NPC remembers of its own way: the cells of its footprints, oldest first.
+void dump_footprints(std::ostream& out, const battle::system_t& battle, const dump_origin_t& origin)
+{
+    for (const auto& [serial, unit] : battle.units) {
+        if (dynamic_cast<const battle::unit::npc_unit_t*>(unit.get()) == nullptr || !unit->ai_if_made())
+            continue;
+        out << "footprints u" << (serial - origin.first_serial);
+        for (const std::int32_t cell : unit->ai_if_made()->history)
+            out << ' ' << cell;
+        out << '\n';
+    }
+}
+
 std::string play_and_dump(const scenario_t& scenario)
 {
     scenario_battle_t played(scenario);
@@ -356,6 +370,7 @@ std::string play_and_dump(const scenario_t& scenario)
     hashes << "hunger " << played.battle.turn_end.hunger << '\n';
     dump_queued_skills(hashes, played.battle);
     dump_floor_objects(hashes, played.battle);
+    dump_footprints(hashes, played.battle, origin);
     return dump + hashes.str();
 }
 

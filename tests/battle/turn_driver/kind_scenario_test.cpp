@@ -56,6 +56,8 @@ const kind_case_t kKindCases[] = {
     {17, {"skill 0x0300020d", "discard_object_t<0>"}},
     // The banished walker vanishes.
     {19, {"skill 0x03000206", "down -2147483648", "hide_actor_t"}},
+    // The walker's trail (cells 53 to 56 without the skill) gives way to the eight cells around it.
+    {25, {"skill 0x0300021d", "footprints u1 41 42 54 66 65 64 52 40\n"}},
     {26, {"hp  55 > 43 of 55 by -12", "Lantern Walker[] took 12 damage."}},
     // The party forgets the floor's map: the radar is shown anew and the log says so.
     {27, {"skill 0x03000216", "update_detect_so", "The map of this floor slips from memory."}},
