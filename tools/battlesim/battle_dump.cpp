@@ -28,6 +28,7 @@
 #include "zentlib/data/document.h"
 #include "zentlib/data/tagged_value_utilities.h"
 #include "zentlib/data/tagged_writer.h"
+#include "zentlib/store/item_container.h"
 #include "zentlib/store/save_document.h"
 
 namespace rothmel::battlesim {
@@ -332,6 +333,16 @@ void dump_queued_skills(std::ostream& out, const battle::system_t& battle)
     }
 }
 
+// The party's bag at the end: each record's item and flags (the identification state among them).
+void dump_bag(std::ostream& out)
+{
+    char text[40];
+    for (const item_t& item : items_container().view().records) {
+        std::snprintf(text, sizeof text, "0x%08x flags 0x%02x", static_cast<std::uint32_t>(item.id), item.flags);
+        out << "bag " << text << '\n';
+    }
+}
+
 // The objects lying on the floor at the end, by the cells they lie on.
 void dump_floor_objects(std::ostream& out, const battle::system_t& battle)
 {
@@ -369,6 +380,7 @@ std::string play_and_dump(const scenario_t& scenario)
     // Kept by the battle alone, so no section shows it.
     hashes << "hunger " << played.battle.turn_end.hunger << '\n';
     dump_queued_skills(hashes, played.battle);
+    dump_bag(hashes);
     dump_floor_objects(hashes, played.battle);
     dump_footprints(hashes, played.battle, origin);
     return dump + hashes.str();

@@ -23,6 +23,7 @@
 #include "zentlib/data/tagged_writer.h"
 #include "zentlib/store/dungeon_record.h"
 #include "zentlib/store/game_store.h"
+#include "zentlib/store/item_container.h"
 #include "zentlib/store/save_document.h"
 #include "zentlib/store/status_record.h"
 
@@ -201,6 +202,9 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_lay
     const floor_layout_t open_field = [width, height](ROGUE::CRogueMap& map) { map.BuildOpenField(width, height); };
     battle.floor_holder.floor =
         std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, layout ? layout : open_field);
+    item_container_t& bag = items_container().view_for_update();
+    for (const std::int32_t id : scenario.bag)
+        bag.add(unit::make_carried_item(*find_unitinf(id)));
     const std::vector<std::uint8_t> saved = saved_units(scenario);
     document_value_t root;
     const std::uint8_t* cursor = saved.data();

@@ -62,7 +62,14 @@ const kind_case_t kKindCases[] = {
     // The party forgets the floor's map: the radar is shown anew and the log says so.
     {27, {"skill 0x03000216", "update_detect_so", "The map of this floor slips from memory."}},
     // Counted as hit, the walker keeps its HP.
+    // The bag's three items that are not always known are marked forgotten (0x08).
+    {29, {"skill 0x03000220", "The names of some items were forgotten.",
+          "bag 0x00000101 flags 0x00\nbag 0x00000102 flags 0x08\nbag 0x00000103 flags 0x08\n"
+          "bag 0x000001d1 flags 0x08\nbag 0x000001d2 flags 0x00\n"}},
     {30, {"skill 0x0300020f", "subject unit u1 race 0x01000102 result 2 strike -1 down 0 down_text 0x00000000 counter 0\n"}},
+    // Two of the bag's three items fall onto free cells beside the hero and leave the bag.
+    {32, {"subject unit u0", "Items were knocked out of the bag.", "bag 0x00000103 flags 0x00\n",
+          "floor object 0x00000101 cell 53\nfloor object 0x00000102 cell 64\n"}},
     {34, {"hp  55 > 1.0000000000000002 of 55 by -54", "was brought to the brink at 1 HP."}},
     // A quarter of the walker's 55 HP and 2 more go to the hurt hero.
     // A pitfall is laid under the hero: cell 52 is (4, 4) on the walled floor 12 cells wide.
@@ -86,6 +93,9 @@ const kind_case_t kKindCases[] = {
           "use user u1 skill 0x03000100"}},
     // The user's own curses are lifted; the log names the user once.
     {79, {"skill 0x03000217", "The curses on [80ffff]Ribane[] were lifted."}},
+    // The hero's maximum HP rises by 10 (shown at once) and his maximum TP by 5.
+    {80, {"The maximum HP of [80ffff]Ribane[] rose by 10.", "show_hp_t unit u0 hp 120 max_hp 130",
+          "The maximum TP of [80ffff]Ribane[] rose by 5."}},
     {81, {"show_anacoustic_so", "All sound fades from the floor."}},
     {82, {"skill 0x03000209", "show_anacoustic_so"}},
     // Three turns' hunger (60 without it) is gone after the breath.
