@@ -333,13 +333,19 @@ void dump_queued_skills(std::ostream& out, const battle::system_t& battle)
     }
 }
 
-// The party's bag at the end: each record's item and flags (the identification state among them).
+// The party's bag at the end: each record's item and flags (the identification state among them)
+// and its wearer.
 void dump_bag(std::ostream& out)
 {
     char text[40];
     for (const item_t& item : items_container().view().records) {
         std::snprintf(text, sizeof text, "0x%08x flags 0x%02x", static_cast<std::uint32_t>(item.id), item.flags);
-        out << "bag " << text << '\n';
+        out << "bag " << text;
+        if (item.owner() != 0) {
+            std::snprintf(text, sizeof text, "0x%08x", static_cast<std::uint32_t>(item.owner()));
+            out << " worn by " << text;
+        }
+        out << '\n';
     }
 }
 

@@ -8,6 +8,7 @@
 // "level" and a "seed" each unit. Commands: "step" and "attack" (dir), "wait" (optional dir),
 // "pass", "skill" (skill, dir), "throw" (item, skill, dir). Ids are numbers or "0x" texts.
 // An optional "bag": ["0x00000101", ...] puts those items into the party's bag, one each.
+// An optional "worn": [...] puts those items (unit types 7 to 9) into the bag, worn by the player.
 // Bad input is refused whole with a logged error naming the place; nothing of it runs.
 #pragma once
 #include <cstdint>
@@ -59,6 +60,7 @@ struct scenario_t {
     std::vector<scenario_unit_t> units;
     std::vector<scenario_command_t> commands;
     std::vector<std::int32_t> bag;  // unit table rows of the items in the party's bag
+    std::vector<std::int32_t> worn;  // the same, of items the player wears
 };
 
 // The scenario in the text, checked against the loaded tables; empty (with one logged error)

@@ -1,5 +1,7 @@
 #include "tools/battlesim/scenario_battle.h"
 
+#include <algorithm>
+
 #include "battle/battle_start_up.h"
 #include "battle/floor_objects.h"
 #include "battle/logic/targeting/grid_moves.h"
@@ -205,6 +207,13 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_lay
     item_container_t& bag = items_container().view_for_update();
     for (const std::int32_t id : scenario.bag)
         bag.add(unit::make_carried_item(*find_unitinf(id)));
+    const auto player = std::find_if(scenario.units.begin(), scenario.units.end(),
+                                     [](const scenario_unit_t& unit) { return unit.side == side_t::player; });
+    for (const std::int32_t id : scenario.worn) {
+        item_t item = unit::make_carried_item(*find_unitinf(id));
+        item.words[0] = player->id;
+        bag.push_copy(item);
+    }
     const std::vector<std::uint8_t> saved = saved_units(scenario);
     document_value_t root;
     const std::uint8_t* cursor = saved.data();

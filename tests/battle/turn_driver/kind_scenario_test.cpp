@@ -51,6 +51,8 @@ const kind_case_t kKindCases[] = {
     // The condition display shows the walker's new condition once more.
     {6, {"skill 0x0300020b", "actor_condition_so"}},
     // The whole map is detected: the markers show it and the log says so.
+    // The hero's worn weapon takes the curse attribute (flag 0x20) and the log says so.
+    {15, {"skill 0x03000223", "A curse settles on ", "bag 0x26000101 flags 0x21 worn by 0x01000001\n"}},
     {16, {"skill 0x03000211", "update_marker_t value 1", "The whole floor comes into view."}},
     // The retreat hands the presentation its request.
     {17, {"skill 0x0300020d", "discard_object_t<0>"}},
@@ -84,8 +86,15 @@ const kind_case_t kKindCases[] = {
     // The cut's further row gives the hero TP once the cut dealt damage.
     {58, {"hp  55 > 46 of 55 by -9", "Ribane[] gained 5 TP."}},
     {67, {"update_marker_t value 1", "skill 0x03000212", "update_marker_t value 0"}},
+    // The slots of the mask (weapon and shield) are stripped and their pieces dropped beside the
+    // hero; the ring of the third slot stays worn.
+    {68, {"Dropped ", "Dropped ", "bag 0x2c000101 flags 0x01 worn by 0x01000001\n",
+          "floor object 0x2a000101 cell 52\nfloor object 0x26000101 cell 53\n"}},
     {69, {"show_log_t<0>", "Ribane[] chanted a warding verse."}},
     // The walker stands still through the stopped turns and strikes once time flows again.
+    // All three slots are taken off; the pieces stay in the bag, worn by nobody.
+    {70, {"Took off ", "Took off ", "Took off ",
+          "bag 0x26000101 flags 0x01\nbag 0x2a000101 flags 0x01\nbag 0x2c000101 flags 0x01\n"}},
     {76, {"the_world_so", "Ribane[] stopped time!",
           "on_enemy_t unit 0 chain 0 wait_units 0 wait_mode 0 targets [  u1  u0 ]\n  turnend_t",
           "on_enemy_t unit u1 chain 0 wait_units 1 wait_mode 0 targets [ ]\n  turnend_t",
