@@ -361,7 +361,7 @@ void dump_floor_objects(std::ostream& out, const battle::system_t& battle)
     }
 }
 
-// What each NPC remembers of its own way: the cells of its footprints, oldest first.
+// What each NPC remembers of its own way: the cells of its footprints, newest first.
 void dump_footprints(std::ostream& out, const battle::system_t& battle, const dump_origin_t& origin)
 {
     for (const auto& [serial, unit] : battle.units) {

@@ -74,6 +74,9 @@ const kind_case_t kKindCases[] = {
           "floor object 0x00000101 cell 53\nfloor object 0x00000102 cell 64\n"}},
     {34, {"hp  55 > 1.0000000000000002 of 55 by -54", "was brought to the brink at 1 HP."}},
     // A quarter of the walker's 55 HP and 2 more go to the hurt hero.
+    // The partner, called from (9, 7), is set down at (7, 6) beyond the walker (footprint 79; a step
+    // of its own reaches 80) and walks on to (6, 5).
+    {22, {"skill 0x03000224", "combine_t", "move_t unit u2 x 6 z 5", "footprints u2 66 79 93\n"}},
     // A pitfall is laid under the hero: cell 52 is (4, 4) on the walled floor 12 cells wide.
     {35, {"skill 0x0300021c", "discard_object_t<3>", "Ribane[] spread a zone.", "floor object 0x2b000002 cell 52\n"}},
     {42, {"skill 0x03000201", "Ribane[] recovered 15 HP."}},
