@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <typeinfo>
+#include <vector>
 
 #include "battle/act/action.h"
 #include "battle/act/actor_orders.h"
@@ -19,11 +21,14 @@
 #include "battle/act/marker_suborders.h"
 #include "battle/act/move.h"
 #include "battle/act/value_suborders.h"
+#include "battle/battle_system.h"
+#include "battle/unit/npc_unit.h"
 #include "battle/unit/object_restore.h"
 #include "tools/battlesim/scenario_battle.h"
 #include "zentlib/data/document.h"
 #include "zentlib/data/tagged_value_utilities.h"
 #include "zentlib/data/tagged_writer.h"
+#include "zentlib/store/item_container.h"
 #include "zentlib/store/save_document.h"
 
 namespace rothmel::battlesim {
@@ -309,6 +314,66 @@ void dump_section_hashes(std::ostream& out, const battle::system_t& battle)
     hash_line(out, "battle-objects", objects.data(), objects.data() + objects.size());
 }
 
+// The skills left to follow the player's or handed over, the next first: the driver, not the
+// turn, runs them.
+void dump_queued_skills(std::ostream& out, const battle::system_t& battle)
+{
+    char text[16];
+    for (const battle::ensuite_entry_t& entry : battle.ensuite_queue) {
+        std::snprintf(text, sizeof text, "0x%08x", entry.skill != nullptr ? static_cast<std::uint32_t>(entry.skill->id) : 0u);
+        out << "follow-up skill " << text << " first " << (entry.first ? 1 : 0) << '\n';
+    }
+    std::vector<battle::handover_entry_t> handovers = battle.handover_heap;
+    std::sort(handovers.begin(), handovers.end(), [](const auto& a, const auto& b) {
+        return a.priority != b.priority ? a.priority < b.priority : a.arrival < b.arrival;
+    });
+    for (const battle::handover_entry_t& entry : handovers) {
+        std::snprintf(text, sizeof text, "0x%08x", entry.skill != nullptr ? static_cast<std::uint32_t>(entry.skill->id) : 0u);
+        out << "handover skill " << text << " priority " << entry.priority << '\n';
+    }
+}
+
+// The party's bag at the end: each record's item and flags (the identification state among them)
+// and its wearer.
+void dump_bag(std::ostream& out)
+{
+    char text[40];
+    for (const item_t& item : items_container().view().records) {
+        std::snprintf(text, sizeof text, "0x%08x flags 0x%02x", static_cast<std::uint32_t>(item.id), item.flags);
+        out << "bag " << text;
+        if (item.owner() != 0) {
+            std::snprintf(text, sizeof text, "0x%08x", static_cast<std::uint32_t>(item.owner()));
+            out << " worn by " << text;
+        }
+        out << '\n';
+    }
+}
+
+// The objects lying on the floor at the end, by the cells they lie on.
+void dump_floor_objects(std::ostream& out, const battle::system_t& battle)
+{
+    char text[16];
+    for (const auto& entry : battle.lowers.entries()) {
+        if (!entry.object)
+            continue;
+        std::snprintf(text, sizeof text, "0x%08x", static_cast<std::uint32_t>(entry.object->race()));
+        out << "floor object " << text << " cell " << entry.cell << '\n';
+    }
+}
+
+// What each NPC remembers of its own way: the cells of its footprints, newest first.
+void dump_footprints(std::ostream& out, const battle::system_t& battle, const dump_origin_t& origin)
+{
+    for (const auto& [serial, unit] : battle.units) {
+        if (dynamic_cast<const battle::unit::npc_unit_t*>(unit.get()) == nullptr || !unit->ai_if_made())
+            continue;
+        out << "footprints u" << (serial - origin.first_serial);
+        for (const std::int32_t cell : unit->ai_if_made()->history)
+            out << ' ' << cell;
+        out << '\n';
+    }
+}
+
 std::string play_and_dump(const scenario_t& scenario)
 {
     scenario_battle_t played(scenario);
@@ -318,6 +383,12 @@ std::string play_and_dump(const scenario_t& scenario)
         dump += command_dump(scenario.commands[i], i, played.run(scenario.commands[i]), origin);
     std::ostringstream hashes;
     dump_section_hashes(hashes, played.battle);
+    // Kept by the battle alone, so no section shows it.
+    hashes << "hunger " << played.battle.turn_end.hunger << '\n';
+    dump_queued_skills(hashes, played.battle);
+    dump_bag(hashes);
+    dump_floor_objects(hashes, played.battle);
+    dump_footprints(hashes, played.battle, origin);
     return dump + hashes.str();
 }
 

@@ -158,10 +158,33 @@ private:
     bool read_root(const picojson::value& root_value, scenario_t& scenario)
     {
         const object_t* root = object_at(root_value, "scenario");
-        if (root == nullptr || !known_keys(*root, "scenario", {"seeds", "floor", "units", "commands"}))
+        if (root == nullptr || !known_keys(*root, "scenario", {"seeds", "floor", "units", "commands", "bag", "worn"}))
             return false;
         return read_seeds(*root, scenario) && read_floor(*root, scenario) && read_units(*root, scenario) &&
-               read_commands(*root, scenario);
+               read_commands(*root, scenario) && (root->count("bag") == 0 || read_bag(*root, "bag", scenario.bag)) &&
+               (root->count("worn") == 0 || read_bag(*root, "worn", scenario.worn));
+    }
+
+    bool read_bag(const object_t& root, const std::string& key, std::vector<std::int32_t>& out)
+    {
+        const picojson::array* bag = list_at(root, key, kMaxBagItems);
+        if (bag == nullptr)
+            return false;
+        for (std::size_t i = 0; i < bag->size(); ++i) {
+            const std::string where = key + "[" + std::to_string(i) + "]";
+            const std::optional<std::int64_t> id = whole_number((*bag)[i], where);
+            if (!id)
+                return false;
+            if (*id < INT32_MIN || *id > INT32_MAX)
+                return fail(where, std::to_string(*id) + " is no unit table id");
+            if (find_unitinf(static_cast<std::int32_t>(*id)) == nullptr)
+                return fail(where, "no unit table row " + hex(static_cast<std::int32_t>(*id)));
+            const std::int32_t type = find_unitinf(static_cast<std::int32_t>(*id))->type;
+            if (key == "worn" && (type < 7 || type > 9))
+                return fail(where, hex(static_cast<std::int32_t>(*id)) + " is of type " + std::to_string(type) + ", not worn");
+            out.push_back(static_cast<std::int32_t>(*id));
+        }
+        return true;
     }
 
     bool read_seeds(const object_t& root, scenario_t& scenario)

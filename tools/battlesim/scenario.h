@@ -7,6 +7,8 @@
 // Positions are floor cells: the field's walkable cells run from (2, 2). Sides: "player" (exactly one), "companion", "enemy", "boss"; enemies and bosses may give a
 // "level" and a "seed" each unit. Commands: "step" and "attack" (dir), "wait" (optional dir),
 // "pass", "skill" (skill, dir), "throw" (item, skill, dir). Ids are numbers or "0x" texts.
+// An optional "bag": ["0x00000101", ...] puts those items into the party's bag, one each.
+// An optional "worn": [...] puts those items (unit types 7 to 9) into the bag, worn by the player.
 // Bad input is refused whole with a logged error naming the place; nothing of it runs.
 #pragma once
 #include <cstdint>
@@ -22,6 +24,7 @@ namespace rothmel::battlesim {
 // Bounds of one scenario, so that any file runs in a bounded time.
 inline constexpr std::size_t kMaxUnits = 64;
 inline constexpr std::size_t kMaxCommands = 1000;
+inline constexpr std::size_t kMaxBagItems = 64;
 inline constexpr std::int32_t kMaxFloorSide = ROGUE::kMaxOpenField;
 // An open field of width x height walkable cells starts at this cell on both axes: its walls
 // take the columns and rows before it. Unit positions are floor cells, so they lie from here to
@@ -56,6 +59,8 @@ struct scenario_t {
     std::int32_t height = 13;
     std::vector<scenario_unit_t> units;
     std::vector<scenario_command_t> commands;
+    std::vector<std::int32_t> bag;  // unit table rows of the items in the party's bag
+    std::vector<std::int32_t> worn;  // the same, of items the player wears
 };
 
 // The scenario in the text, checked against the loaded tables; empty (with one logged error)

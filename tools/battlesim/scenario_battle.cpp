@@ -1,6 +1,9 @@
 #include "tools/battlesim/scenario_battle.h"
 
+#include <algorithm>
+
 #include "battle/battle_start_up.h"
+#include "battle/floor_objects.h"
 #include "battle/logic/targeting/grid_moves.h"
 #include "battle/logic/turn/npc_steps.h"
 #include "battle/support/command_steps.h"
@@ -22,6 +25,7 @@
 #include "zentlib/data/tagged_writer.h"
 #include "zentlib/store/dungeon_record.h"
 #include "zentlib/store/game_store.h"
+#include "zentlib/store/item_container.h"
 #include "zentlib/store/save_document.h"
 #include "zentlib/store/status_record.h"
 
@@ -200,12 +204,24 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_lay
     const floor_layout_t open_field = [width, height](ROGUE::CRogueMap& map) { map.BuildOpenField(width, height); };
     battle.floor_holder.floor =
         std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, layout ? layout : open_field);
+    item_container_t& bag = items_container().view_for_update();
+    for (const std::int32_t id : scenario.bag)
+        bag.add(unit::make_carried_item(*find_unitinf(id)));
+    const auto player = std::find_if(scenario.units.begin(), scenario.units.end(),
+                                     [](const scenario_unit_t& unit) { return unit.side == side_t::player; });
+    for (const std::int32_t id : scenario.worn) {
+        item_t item = unit::make_carried_item(*find_unitinf(id));
+        item.words[0] = player->id;
+        bag.push_copy(item);
+    }
     const std::vector<std::uint8_t> saved = saved_units(scenario);
     document_value_t root;
     const std::uint8_t* cursor = saved.data();
     parse_tagged_document(root, cursor, saved.data() + saved.size(), false);
     unit::restore_battle(battle, root);
     first_serial = battle.units.empty() ? 0 : battle.units.begin()->first;
+    // Skills that lay traps or zones put them on the floor as in a real battle.
+    fill_floor_object_hooks(battle);
     driver = make_command_driver(battle);
     first_stamp = order_stamp();
 }

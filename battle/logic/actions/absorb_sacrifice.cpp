@@ -60,11 +60,12 @@ bool absorb_t::compute(subject_ref_t subject, unit::unit_snapshot_t& target)
         return false;
     const double amount = std::max(1.0, std::floor(raw));
     const double before = snapshot_stat(*user, *user, kCurrentHpStat, 0.0);
-    const double after = before + amount;
-    user->set_hp(after);
+    user->set_hp(before + amount);
+    // The HP cap may keep part of the amount back: the record and the log tell what was gained.
+    const double after = snapshot_stat(*user, *user, kCurrentHpStat, 0.0);
     record_hp_change(order->user, *user, before, after, after - before);
     order->absorbed_total += amount;
-    absorbed += amount;
+    absorbed += std::max(0.0, after - before);
     return true;
 }
 

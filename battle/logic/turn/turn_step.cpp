@@ -222,6 +222,9 @@ pass_outcome_t run_pass(pass_loop_t& loop, turn_pass_t pass)
         return pass.group == kCompanionExtraGroup ? pass_outcome_t::skip_companion_extras : pass_outcome_t::leave_loop;
     }
     open_group(context, pass, loop.world_stopped);
+    // Stopped time holds every unit but the party: their turn ends run, their acts do not.
+    if (loop.world_stopped && !is_companion_group(pass.group))
+        return pass_outcome_t::next;
     loop.last_order = acting_list(context, pass.group, loop.no_player_action, loop.last_order);
     const weak_unit_list_t& units = loop.last_order;
     if (units.empty())

@@ -104,6 +104,36 @@ TEST_F(absorb_message_fixture, absorbing_takes_a_share_of_each_damage_at_least_o
     }
 }
 
+TEST_F(absorb_message_fixture, near_full_hp_the_line_and_the_hp_record_give_only_what_the_cap_let_in)
+{
+    use_skill_rows({absorb_row(0, 0.5f)});
+    const double full = hero->max_hp();
+    struct capped_case_t {
+        std::string name;
+        double missing;
+        double gained;
+        std::vector<std::u16string> lines;
+    };
+    const std::vector<capped_case_t> cases = {
+        {"2 missing of 5", 2.0, 2.0, {u"[80ffff]Hero[] absorbs 2[]"}},
+        {"at full HP nothing is gained or logged", 0.0, 0.0, {}},
+    };
+    for (const capped_case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        unit::unit_snapshot_t(hero->shared_unit()).set_hp(full - c.missing);
+        auto run = prepare_use(kAbsorb, *hero, {goblin.get()});
+        run->targets[0]->damage_total = 10.0;
+        run->order.absorb_log = 1;
+        run_prepared(*run);
+        EXPECT_DOUBLE_EQ(hero->hp(), full);
+        EXPECT_EQ(kind4_lines(run->order), c.lines);
+        if (c.gained > 0.0) {
+            ASSERT_NE(run->order.user.hp_change, nullptr);
+            EXPECT_DOUBLE_EQ(run->order.user.hp_change->delta, c.gained);
+        }
+    }
+}
+
 TEST_F(absorb_message_fixture, a_missed_target_gives_nothing_unless_the_row_takes_from_missed_ones)
 {
     for (const std::uint32_t flags : {0u, 2u}) {

@@ -51,18 +51,34 @@ const kind_case_t kKindCases[] = {
     // The condition display shows the walker's new condition once more.
     {6, {"skill 0x0300020b", "actor_condition_so"}},
     // The whole map is detected: the markers show it and the log says so.
+    // The hero's worn weapon takes the curse attribute (flag 0x20) and the log says so.
+    {15, {"skill 0x03000223", "A curse settles on ", "bag 0x26000101 flags 0x21 worn by 0x01000001\n"}},
     {16, {"skill 0x03000211", "update_marker_t value 1", "The whole floor comes into view."}},
     // The retreat hands the presentation its request.
     {17, {"skill 0x0300020d", "discard_object_t<0>"}},
     // The banished walker vanishes.
     {19, {"skill 0x03000206", "down -2147483648", "hide_actor_t"}},
+    // The walker's trail (cells 53 to 56 without the skill) gives way to the eight cells around it.
+    {25, {"skill 0x0300021d", "footprints u1 41 42 54 66 65 64 52 40\n"}},
     {26, {"hp  55 > 43 of 55 by -12", "Lantern Walker[] took 12 damage."}},
     // The party forgets the floor's map: the radar is shown anew and the log says so.
     {27, {"skill 0x03000216", "update_detect_so", "The map of this floor slips from memory."}},
     // Counted as hit, the walker keeps its HP.
+    // The bag's three items that are not always known are marked forgotten (0x08).
+    {29, {"skill 0x03000220", "The names of some items were forgotten.",
+          "bag 0x00000101 flags 0x00\nbag 0x00000102 flags 0x08\nbag 0x00000103 flags 0x08\n"
+          "bag 0x000001d1 flags 0x08\nbag 0x000001d2 flags 0x00\n"}},
     {30, {"skill 0x0300020f", "subject unit u1 race 0x01000102 result 2 strike -1 down 0 down_text 0x00000000 counter 0\n"}},
+    // Two of the bag's three items fall onto free cells beside the hero and leave the bag.
+    {32, {"subject unit u0", "Items were knocked out of the bag.", "bag 0x00000103 flags 0x00\n",
+          "floor object 0x00000101 cell 53\nfloor object 0x00000102 cell 64\n"}},
     {34, {"hp  55 > 1.0000000000000002 of 55 by -54", "was brought to the brink at 1 HP."}},
     // A quarter of the walker's 55 HP and 2 more go to the hurt hero.
+    // The partner, called from (9, 7), is set down at (7, 6) beyond the walker (footprint 79; a step
+    // of its own reaches 80) and walks on to (6, 5).
+    {22, {"skill 0x03000224", "combine_t", "move_t unit u2 x 6 z 5", "footprints u2 66 79 93\n"}},
+    // A pitfall is laid under the hero: cell 52 is (4, 4) on the walled floor 12 cells wide.
+    {35, {"skill 0x0300021c", "discard_object_t<3>", "Ribane[] spread a zone.", "floor object 0x2b000002 cell 52\n"}},
     {42, {"skill 0x03000201", "Ribane[] recovered 15 HP."}},
     // The hero dashes along its facing.
     {51, {"skill 0x0300020c", "dash_actor_t"}},
@@ -73,10 +89,35 @@ const kind_case_t kKindCases[] = {
     // The cut's further row gives the hero TP once the cut dealt damage.
     {58, {"hp  55 > 46 of 55 by -9", "Ribane[] gained 5 TP."}},
     {67, {"update_marker_t value 1", "skill 0x03000212", "update_marker_t value 0"}},
+    // The slots of the mask (weapon and shield) are stripped and their pieces dropped beside the
+    // hero; the ring of the third slot stays worn.
+    {68, {"Dropped ", "Dropped ", "bag 0x2c000101 flags 0x01 worn by 0x01000001\n",
+          "floor object 0x2a000101 cell 52\nfloor object 0x26000101 cell 53\n"}},
     {69, {"show_log_t<0>", "Ribane[] chanted a warding verse."}},
-    {76, {"the_world_so", "Ribane[] stopped time!"}},
+    // The walker stands still through the stopped turns and strikes once time flows again.
+    // All three slots are taken off; the pieces stay in the bag, worn by nobody.
+    {70, {"Took off ", "Took off ", "Took off ",
+          "bag 0x26000101 flags 0x01\nbag 0x2a000101 flags 0x01\nbag 0x2c000101 flags 0x01\n"}},
+    {76, {"the_world_so", "Ribane[] stopped time!",
+          "on_enemy_t unit 0 chain 0 wait_units 0 wait_mode 0 targets [  u1  u0 ]\n  turnend_t",
+          "on_enemy_t unit u1 chain 0 wait_units 1 wait_mode 0 targets [ ]\n  turnend_t",
+          "on_enemy_t unit u1 chain 0 wait_units 1 wait_mode 0 targets [ ]\n  turnend_t", "Time flows again.",
+          "use user u1 skill 0x03000100"}},
+    // The user's own curses are lifted; the log names the user once.
+    {79, {"skill 0x03000217", "The curses on [80ffff]Ribane[] were lifted."}},
+    // The hero's maximum HP rises by 10 (shown at once) and his maximum TP by 5.
+    {80, {"The maximum HP of [80ffff]Ribane[] rose by 10.", "show_hp_t unit u0 hp 120 max_hp 130",
+          "The maximum TP of [80ffff]Ribane[] rose by 5."}},
     {81, {"show_anacoustic_so", "All sound fades from the floor."}},
     {82, {"skill 0x03000209", "show_anacoustic_so"}},
+    // Three turns' hunger (60 without it) is gone after the breath.
+    {83, {"skill 0x03000218", "hunger 0\n"}},
+    // The chant is handed over to run later, at the verse's priority.
+    {84, {"skill 0x0300021a", "handover skill 0x03000203 priority 2\n"}},
+    // The chant is queued to follow the player's verse, the queue's first.
+    {86, {"skill 0x03000219", "follow-up skill 0x03000203 first 1\n"}},
+    // A trap is laid on the skill's cell, (4, 3), and the log names its layer.
+    {90, {"skill 0x0300021b", "discard_object_t<4>", "Ribane[] set traps ahead.", "floor object 0x2b000001 cell 40\n"}},
     {91, {"skill 0x03000210", "subject unit u1 race 0x01000102 result 2 strike -1 down 0 down_text 0x00000000 counter 0\n"}},
 };
 

@@ -127,6 +127,12 @@ TEST_F(Scenario, BadFilesAreRefusedWithALoggedErrorNamingTheFault)
          "commands[0].skill: no skill table row 0x03000fff"},
         {"no item row", small_scenario(R"({"command": "throw", "item": 1, "skill": "0x03000050", "dir": 2})"),
          "commands[0].item: no unit table row 0x00000001"},
+        {"a bag that is no list", small_scenario("").replace(0, 1, R"({"bag": "0x00000101", )"),
+         "bag: missing or not a list"},
+        {"no row for a bag item", small_scenario("").replace(0, 1, R"({"bag": ["0x00000101", 1], )"),
+         "bag[1]: no unit table row 0x00000001"},
+        {"a worn herb", small_scenario("").replace(0, 1, R"({"worn": ["0x00000101"], )"),
+         "worn[0]: 0x00000101 is of type 6, not worn"},
     };
     for (const bad_case_t& bad : cases) {
         SCOPED_TRACE(bad.name);
