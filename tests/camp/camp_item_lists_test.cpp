@@ -358,6 +358,8 @@ TEST_F(ItemLists, TheActionsListedFollowTheItemAndWhetherABattleRuns)
         auto [list, actions] = c.battle ? open_actions(34, io) : open_actions(34);
         ASSERT_TRUE(list && actions);
         EXPECT_EQ(row_kinds(*actions), c.rows);
+        // Over a battle there is no Back row: the close button takes its place.
+        EXPECT_EQ(actions->menu->button(widget::menu::menu_t::kClose) != nullptr, c.battle);
         if (c.battle) {
             core::frame_t frame = input_frame();
             actions->on_decide(any::CAny(87), frame);
