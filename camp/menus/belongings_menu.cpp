@@ -37,6 +37,7 @@ struct item_action_t {
 };
 constexpr item_action_t kItemActions[] = {{86, 0, 0x10000020}, {88, 2, 0x1000002a}, {87, 1, 0x10000029}};
 constexpr text_id kDrop = 89;
+constexpr std::int32_t kBattleOnlyKind = 6;
 constexpr std::int32_t kActionFont = 20;
 constexpr std::int32_t kActionRowHeight = 24;
 constexpr double kRowsToRiseFully = 14.0;
@@ -97,7 +98,9 @@ std::vector<std::pair<text_id, bool>> belongings_menu_t::list_actions()
     const item_t& entry = belongings_row().entry;
     const io_t::item_ref_t ref{static_cast<std::int32_t>(belongings_row().index)};
     const bool battle = in_battle(*system);
-    if (io != nullptr) {
+    // A kind meant for battles alone: there it offers only the battle's actions.
+    const bool battle_only = battle && entry.info != nullptr && entry.info->type == kBattleOnlyKind;
+    if (io != nullptr && !battle_only) {
         if (entry.individual()) {
             const std::int32_t member = current_member();
             const bool worn_by_member = entry.owner() != 0 && entry.owner() == member;

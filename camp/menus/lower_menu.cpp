@@ -9,6 +9,7 @@
 #include "camp/lists/item_rows.h"
 #include "camp/lists/list_menu.h"
 #include "camp/menus/swap_menu.h"
+#include "camp/menus/tool_lists.h"
 #include "camp/text/description_texts.h"
 #include "camp/text/item_description.h"
 #include "camp/viewers/status_viewer.h"
@@ -173,6 +174,12 @@ void lower_menu_t::on_decide(const any::CAny& value, core::frame_t& frame)
         open_list(*this, std::make_unique<swap_menu_t::plugin_t>(*system, entry), frame);
         return;
     }
+    // A tool lying here works on a carried item: its list picks the item, with its own sound.
+    if (v == kUse && entry && io != nullptr)
+        if (const std::int32_t state = tool_use_state(*entry, io->is_battle())) {
+            open_list(*this, make_tool_list(*system, state, {entry->id, 0, entry}), frame);
+            return;
+        }
     bool keep_open = true;
     const std::int32_t result = carry_out(v, keep_open);
     DebugPrintf("Camp: underfoot command %d answered %d", v, result);

@@ -21,8 +21,8 @@ namespace {
 
 constexpr text_id kAppraiseCommand = 92;
 constexpr text_id kTransferCommand = 94;
-constexpr tool_ref_t kCommandAppraiser{0x6200008, 0};
-constexpr tool_ref_t kCommandTransferer{0x620001f, 0};
+const tool_ref_t kCommandAppraiser{0x6200008, 0, {}};
+const tool_ref_t kCommandTransferer{0x620001f, 0, {}};
 constexpr std::int32_t kAppraiseState = 2;
 constexpr std::int32_t kExtraState = 4;
 constexpr std::int32_t kTransferState = 11;
@@ -52,6 +52,29 @@ std::int32_t feedback(std::int32_t result)
 }
 
 bool in_battle(const system_t& system) { return system.io_raw != nullptr && system.io_raw->is_battle(); }
+
+// Whether the tool is still at hand: in the bag (its place found anew into `at`), or lying
+// underfoot and usable there.
+bool tool_at_hand(io_t& io, const item_container_t& items, const tool_ref_t& tool, std::optional<std::uint32_t>& at)
+{
+    if (tool.underfoot) return io.underfoot_can_use(*tool.underfoot);
+    at = find_tool(items, tool);
+    return at.has_value();
+}
+
+// The tool's entry, for the message rows that name it.
+const item_t& tool_entry(const item_container_t& items, const tool_ref_t& tool, std::optional<std::uint32_t> at)
+{
+    return tool.underfoot ? *tool.underfoot : items.records[*at];
+}
+
+// Spends the tool once its work is done: the bag's piece, or the one lying underfoot.
+io_t::result_id use_tool(io_t& io, const tool_ref_t& tool, std::optional<std::uint32_t> at, std::int32_t before,
+                         std::int32_t after)
+{
+    if (tool.underfoot) return io.underfoot_use(*tool.underfoot);
+    return io.use_item(static_cast<std::int32_t>(*at), 0, before, after);
+}
 
 // The tool's skill value and the item type it raises.
 std::int32_t skill_value(const info::skillinf_t& skill) { return skill.params[0]; }
@@ -98,12 +121,12 @@ void tool_list_plugin_t::fill(widget::menu::menu_t& widget, itemlike_menu_t& lis
 std::int32_t appraise_data_t::choose(itemlike_menu_t&, core::frame_t&) const
 {
     io_t* io = system->io_raw;
-    const std::optional<std::uint32_t> at = find_tool(container->view(), tool);
-    if (io == nullptr || !target_inside() || !at) return feedback(-1);
+    std::optional<std::uint32_t> at;
+    if (io == nullptr || !target_inside() || !tool_at_hand(*io, container->view(), tool, at)) return feedback(-1);
     container->view_for_update();
-    battle::logic::register_message_item(current_member(), tool.id, container->records[*at]);
+    battle::logic::register_message_item(current_member(), tool.id, tool_entry(*container, tool, at));
     // The battle identifies the target as it spends the tool; the camp refuses.
-    return feedback(io->use_item(static_cast<std::int32_t>(*at), 0, 0, 1));
+    return feedback(use_tool(*io, tool, at, 0, 1));
 }
 
 // --- extra ------------------------------------------------------------------------------------
@@ -139,8 +162,9 @@ void extra_data_t::adjust_describe_mode(std::int32_t& mode) const
 std::int32_t extra_data_t::choose(itemlike_menu_t&, core::frame_t&) const
 {
     io_t* io = system->io_raw;
-    const std::optional<std::uint32_t> at = find_tool(container->view(), tool);
-    if (io == nullptr || skill == nullptr || !target_inside() || !at) return feedback(-1);
+    std::optional<std::uint32_t> at;
+    if (io == nullptr || skill == nullptr || !target_inside() || !tool_at_hand(*io, container->view(), tool, at))
+        return feedback(-1);
     item_container_t& items = container->view_for_update();
     bool applied = false;
     if (skill->kind == kRaisePlus) {
@@ -152,12 +176,12 @@ std::int32_t extra_data_t::choose(itemlike_menu_t&, core::frame_t&) const
     }
     if (!applied) return feedback(-1);
     bump_state_revision();
-    battle::logic::register_message_item(current_member(), tool.id, items.records[*at]);
+    battle::logic::register_message_item(current_member(), tool.id, tool_entry(items, tool, at));
     const item_t& changed = items.records[index];
     const std::uint32_t changed_id = static_cast<std::uint32_t>(changed.id);
     const std::int32_t plus = changed.plus();
     // Both entries given: the change is made, the tool may be spent.
-    const std::int32_t result = io->use_item(static_cast<std::int32_t>(*at), 0, 1, 1);
+    const std::int32_t result = use_tool(*io, tool, at, 1, 1);
     DebugPrintf("Camp: tool 0x%08x changed 0x%08x to plus %d, its use answered %d", static_cast<std::uint32_t>(tool.id),
                 changed_id, plus, result);
     return feedback(result);
@@ -179,7 +203,7 @@ bool transfer_data_t::enabled() const
     if (!in_battle(*system) || !target_inside() || entry.info == nullptr || (item_table_flags(entry) & kNotForSale) != 0 ||
         !entry.is_identified())
         return false;
-    if (tool.index == index && (entry.individual() || entry.stack.count < 2)) return false;
+    if (!tool.underfoot && tool.index == index && (entry.individual() || entry.stack.count < 2)) return false;
     const std::int32_t check = strage_container().view().can_transfer(container->view(), index);
     if (check == kTransferAccepted || check == kStorageFull) state_ = 1;
     return state_ > 0;
@@ -195,8 +219,8 @@ std::unique_ptr<itemlike_data_t> transfer_data_t::clone() const
 std::int32_t transfer_data_t::choose(itemlike_menu_t&, core::frame_t&) const
 {
     io_t* io = system->io_raw;
-    std::optional<std::uint32_t> at = find_tool(container->view(), tool);
-    if (io == nullptr || !target_inside() || !at) return feedback(-1);
+    std::optional<std::uint32_t> at;
+    if (io == nullptr || !target_inside() || !tool_at_hand(*io, container->view(), tool, at)) return feedback(-1);
     item_container_t& storage = strage_container();
     const std::int32_t check = storage.view().can_transfer(container->view(), index);
     if (check == kStorageFull) {
@@ -215,8 +239,8 @@ std::int32_t transfer_data_t::choose(itemlike_menu_t&, core::frame_t&) const
     battle::logic::register_message_item(current_member(), tool.id, items.records[index]);
     const auto moved = stored.insert(items, index, false);
     // The entry left the bag: the tool below it moved up by one.
-    if (!moved.source_left && *at > index) --*at;
-    const std::int32_t result = io->use_item(static_cast<std::int32_t>(*at), 0, 0, 1);
+    if (at && !moved.source_left && *at > index) --*at;
+    const std::int32_t result = use_tool(*io, tool, at, 0, 1);
     if (result == io_t::nothing) {
         container->view_for_update().records = items_before;
         storage.view_for_update().records = stored_before;

@@ -18,10 +18,12 @@ struct skillinf_t;
 
 namespace rothmel::camp {
 
-// Where a tool was when its list was made; the index is only a hint.
+// Where a tool was when its list was made; the index is only a hint. A tool lying on the
+// player's cell is that entry instead, used there through the battle.
 struct tool_ref_t {
     std::int32_t id = 0;
     std::uint32_t index = 0;
+    std::shared_ptr<const item_t> underfoot{};
 };
 
 // The tool's place in the items: the first of its id at or after the hint, else the first at

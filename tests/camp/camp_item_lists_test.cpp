@@ -3,6 +3,8 @@
 // to the menus as the widgets would send them; the containers, sounds and notices are read back.
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/settings_values.h"
 #include "battle/text/battle_text_fixture.h"
@@ -28,6 +30,7 @@ constexpr std::int32_t kLongSword = 0x26000101;
 constexpr std::int32_t kOldCoat = 0x2a000101;
 constexpr std::int32_t kShownMember = 10;
 constexpr std::int32_t kTorch = 0x103;
+constexpr std::int32_t kThrowSkill = 0x10000020;
 
 // A battle's interface whose item actions and drops are allowed; it records the variants asked.
 class item_battle_io_t final : public camp::camp_io_t {
@@ -67,6 +70,12 @@ protected:
         hero.stack_limit = 1;
         auto torch = item_record(kTorch, 10);
         folder.write("btUnit", fld1_of(std::vector{oil, herb, sword, coat, hero, torch}));
+        // The battle's throw, and the torch's own use.
+        auto throw_skill = blank<info::skillinf_t>();
+        throw_skill.id = kThrowSkill;
+        auto torch_use = blank<info::skillinf_t>();
+        torch_use.id = kTorch;
+        folder.write("btSkill", fld1_of(std::vector{throw_skill, torch_use}));
         folder.write("btText", battle::test::text_document(R"({"0": {"83": ["Use", "Use this.", "", "Not here."]}})"));
         ResetGameData();
         set_ivalue(0, kShownMember);
@@ -325,7 +334,7 @@ TEST_F(ItemLists, UsingAnItemInTheCampBuzzesAndExplainsWhy)
 }
 
 // What the action menu lists for an item, in the camp and in a battle: a battle lists its item
-// actions and the drop after the use or the equip row.
+// actions and the drop after the use or the equip row (none for a kind-6 stack).
 TEST_F(ItemLists, TheActionsListedFollowTheItemAndWhetherABattleRuns)
 {
     struct case_t {
@@ -338,6 +347,9 @@ TEST_F(ItemLists, TheActionsListedFollowTheItemAndWhetherABattleRuns)
         {"a stack in the camp", kTorch, false, {kOtherRow, -83, 43}},
         {"a stack in a battle", kTorch, true, {kOtherRow, -83, 86, 88, 87, 89}},
         {"a weapon in a battle", kLongSword, true, {kOtherRow, 84, 86, 88, 87, 89}},
+        // Kind 6 is for battles alone: there no use of its own, only the battle's actions.
+        {"a kind-6 stack in the camp", kLeafHerb, false, {kOtherRow, -83, 43}},
+        {"a kind-6 stack in a battle", kLeafHerb, true, {kOtherRow, 86, 88, 87, 89}},
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.name);
@@ -346,12 +358,71 @@ TEST_F(ItemLists, TheActionsListedFollowTheItemAndWhetherABattleRuns)
         auto [list, actions] = c.battle ? open_actions(34, io) : open_actions(34);
         ASSERT_TRUE(list && actions);
         EXPECT_EQ(row_kinds(*actions), c.rows);
+        // Over a battle there is no Back row: the close button takes its place.
+        EXPECT_EQ(actions->menu->button(widget::menu::menu_t::kClose) != nullptr, c.battle);
         if (c.battle) {
             core::frame_t frame = input_frame();
             actions->on_decide(any::CAny(87), frame);
             EXPECT_EQ(io->variants, std::vector<std::int32_t>{1}) << "87 is the second variant";
         }
         actions.reset();
+        list.reset();
+        close_camp();
+    }
+}
+
+// A battle's interface that records which previews the rows ask of it.
+class preview_battle_io_t final : public camp::camp_io_t {
+public:
+    bool is_battle() const override { return true; }
+    preview_t skill_preview(skill_t skill) override
+    {
+        asked.push_back({"skill", skill != nullptr ? skill->id : 0, 0});
+        return {std::make_shared<int>(0), false};
+    }
+    preview_t action_preview(skill_t skill, skill_t own) override
+    {
+        asked.push_back({"action", skill != nullptr ? skill->id : 0, own != nullptr ? own->id : 0});
+        return {std::make_shared<int>(0), false};
+    }
+    struct asked_t {
+        std::string what;
+        std::int32_t skill;
+        std::int32_t own;
+        bool operator==(const asked_t&) const = default;
+    };
+    std::vector<asked_t> asked;
+};
+
+// A row of the battle-only kind previews the throw, with the item's own skill when it has one;
+// another stack previews its own use.
+TEST_F(ItemLists, ABattleOnlyStackPreviewsTheThrowAndAnotherStackItsUse)
+{
+    struct case_t {
+        const char* name;
+        std::int32_t id;
+        std::vector<preview_battle_io_t::asked_t> asked;
+    };
+    const case_t cases[] = {
+        {"a kind-6 stack", kLeafHerb, {{"action", kThrowSkill, 0}}},
+        {"a kind-10 stack", kTorch, {{"skill", kTorch, 0}}},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        bag().records = {carried_piece(c.id, 2)};
+        const auto io = std::make_shared<preview_battle_io_t>();
+        open_camp(io);
+        auto list = open_list(34);
+        ASSERT_TRUE(list);
+        const camp::itemlike_data_t* row = nullptr;
+        for (std::int32_t at = 0; const any::CAny* value = list->menu->value_at(at); ++at)
+            if (const camp::data_row_t* data = camp::data_row_of(*value)) row = data->first.get();
+        ASSERT_NE(row, nullptr);
+        io->asked.clear();
+        camp::menu_node_t::holders_t holders;
+        row->show_description(holders);
+        EXPECT_EQ(io->asked, c.asked);
+        EXPECT_FALSE(holders.empty()) << "the battle's page is held while the cursor stays";
         list.reset();
         close_camp();
     }

@@ -12,7 +12,9 @@
 #include "camp/menus/lower_menu.h"
 #include "camp/menus/swap_menu.h"
 #include "tests/camp/camp_fixture.h"
+#include "camp/menus/tool_lists.h"
 #include "zentlib/data/data_fixture.h"
+#include "zentlib/data/record_fields.h"
 #include "zentlib/store/game_reset.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_lists.h"
@@ -25,6 +27,9 @@ constexpr std::int32_t kLeafHerb = 0x101;
 constexpr std::int32_t kTorch = 0x103;
 constexpr std::int32_t kLongSword = 0x26000101;
 constexpr std::int32_t kStairs = 0x2b000010;
+constexpr std::int32_t kAppraiser = 0x6200008;
+constexpr std::int32_t kWhetstone = 0x6200010;
+constexpr std::int32_t kSender = 0x620001f;
 constexpr std::int32_t kUnderfoot = 36;
 constexpr std::int32_t kLabelRow = 0;
 
@@ -73,10 +78,23 @@ public:
         acted.push_back(record.id);
         return handed_to_battle;
     }
+    result_id underfoot_use(const item_t& entry) override
+    {
+        used.push_back(entry.id);
+        return handed_to_battle;
+    }
+    // A carried piece's use; none is expected while a tool lies underfoot.
+    result_id use_item(std::int32_t index, std::int32_t, std::int32_t, std::int32_t) override
+    {
+        carried_uses.push_back(index);
+        return handed_to_battle;
+    }
 
     surroundings_t lying;
     bool open = true;
     std::vector<std::int32_t> acted;
+    std::vector<std::int32_t> used;
+    std::vector<std::int32_t> carried_uses;
     std::vector<std::pair<std::int32_t, std::int32_t>> swaps;
     std::int32_t fixed_index = -1;
     int use_asked = 0;
@@ -99,7 +117,14 @@ protected:
         auto sword = item_record(kLongSword, 7);
         sword.stack_limit = 1;
         auto stairs = item_record(kStairs, 3);
-        folder.write("btUnit", fld1_of(std::vector{herb, torch, sword, stairs}));
+        // Tools by their special kind: 1 appraises, 3 raises a plus, 6 sends to storage.
+        auto appraiser = item_record(kAppraiser, 11);
+        fields::write_at(appraiser, 32, 1);
+        auto whetstone = item_record(kWhetstone, 10);
+        fields::write_at(whetstone, 32, 3);
+        auto sender = item_record(kSender, 10);
+        fields::write_at(sender, 32, 6);
+        folder.write("btUnit", fld1_of(std::vector{herb, torch, sword, stairs, appraiser, whetstone, sender}));
         folder.write("btText", battle::test::text_document(R"({"0": {"36": ["Underfoot", "", "", "Nothing lies here."],
                                                                   "90": ["Pick up", "", "", "The bag is full."],
                                                                   "97": ["Use", "", "", "Nothing happens."]},
@@ -179,6 +204,78 @@ TEST_F(LowerMenu, ItListsTheCommandsOfWhatLiesUnderfootOpenAsTheBattleAnswers)
         delete process::CampProcess().body;
         camp::focus_stack().clear();
     }
+}
+
+// Use on a tool lying underfoot opens the list of the bag it works on, captioned with the tool;
+// another stack is used at once.
+TEST_F(LowerMenu, UseOnAToolUnderfootOpensItsListAndAnotherStackIsUsedAtOnce)
+{
+    struct case_t {
+        std::int32_t id;
+        bool list;
+    };
+    for (const case_t c : {case_t{kAppraiser, true}, case_t{kWhetstone, true}, case_t{kSender, true}, case_t{kTorch, false}}) {
+        SCOPED_TRACE(c.id);
+        io->lying = {};
+        io->lying.items.push_back(lying_piece(c.id));
+        io->used.clear();
+        const auto menu = open_lower_menu();
+        ASSERT_NE(menu, nullptr);
+        sounds.clear();
+        decide(*menu, 83);
+        auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(top_menu());
+        const auto* plugin = list ? dynamic_cast<camp::tool_list_plugin_t*>(list->plugin.get()) : nullptr;
+        if (c.list) {
+            ASSERT_NE(plugin, nullptr);
+            EXPECT_EQ(plugin->name_id, c.id);
+            EXPECT_EQ(sounds, std::vector<std::u16string>{u"se001"});
+            EXPECT_TRUE(io->used.empty()) << "the tool waits for its target";
+            EXPECT_TRUE(save_points.empty());
+        } else {
+            EXPECT_EQ(plugin, nullptr);
+            EXPECT_EQ(io->used, std::vector<std::int32_t>{kTorch});
+        }
+        list.reset();
+        delete process::CampProcess().body;
+        camp::focus_stack().clear();
+        save_points.clear();
+    }
+}
+
+// The sender lying underfoot sends one carried piece to storage and is spent where it lies; once
+// the battle no longer finds it there, a choice buzzes and nothing moves.
+TEST_F(LowerMenu, ASenderUnderfootSendsACarriedPieceAndIsSpentWhereItLies)
+{
+    list_container(list_t::strage).view_for_update().limit = 10;
+    list_container(list_t::items).view_for_update().push_copy(lying_piece(kTorch));
+    io->lying.items.push_back(lying_piece(kSender));
+    const auto menu = open_lower_menu();
+    ASSERT_NE(menu, nullptr);
+    decide(*menu, 83);
+    const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(top_menu());
+    ASSERT_NE(list, nullptr);
+    const camp::itemlike_data_t* torch = nullptr;
+    for (std::int32_t row = 0; const any::CAny* value = list->menu->value_at(row); ++row)
+        if (const camp::data_row_t* data = camp::data_row_of(*value)) torch = data->first.get();
+    ASSERT_NE(torch, nullptr);
+    ASSERT_TRUE(torch->enabled()) << "the tool's own stack is not in the bag, so any piece may go";
+
+    io->open = false;
+    core::frame_t frame = input_frame();
+    EXPECT_EQ(torch->choose(*list, frame), -1);
+    EXPECT_EQ(sounds.back(), u"se003");
+    EXPECT_TRUE(list_container(list_t::strage).view().records.empty());
+    EXPECT_TRUE(io->used.empty());
+
+    io->open = true;
+    frame = input_frame();
+    EXPECT_EQ(torch->choose(*list, frame), 6);
+    EXPECT_EQ(io->used, std::vector<std::int32_t>{kSender});
+    EXPECT_TRUE(io->carried_uses.empty()) << "no carried piece was spent";
+    ASSERT_EQ(list_container(list_t::strage).view().records.size(), 1u);
+    EXPECT_EQ(list_container(list_t::strage).view().records[0].id, kTorch);
+    EXPECT_EQ(list_container(list_t::items).view().records.at(0).stack.count, 1);
+    EXPECT_EQ(sounds.back(), u"se001");
 }
 
 TEST_F(LowerMenu, TakingTheItemPutsItInTheBagClosesTheMenuAndGreysUnderfoot)

@@ -218,8 +218,8 @@ TEST_F(ToolListMenus, OverABattleTheBelongingsThrowAsTheFirstItemActionAndGreyAD
     for (std::int32_t row = 0; actions->menu->grid().GetItem({0, row}) != nullptr; ++row)
         if (const any::CAny* value = actions->menu->value_at(row); value != nullptr && value->kind() == any::CAny::kInt32)
             offered.push_back(value->ReadInt());
-    // Use is grey here (the interface lends the herb no skill), Drop finds no room.
-    EXPECT_EQ(offered, (std::vector<std::int32_t>{-83, 86, 88, 87, -89}));
+    // The herbs' kind is for battles alone: no Use, only the battle's actions; Drop finds no room.
+    EXPECT_EQ(offered, (std::vector<std::int32_t>{86, 88, 87, -89}));
     EXPECT_EQ(actions->choose_command(86, decide), camp::io_t::handed_to_battle);
     EXPECT_EQ(io->acted, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 0}}));
     EXPECT_EQ(actions->choose_command(89, decide), -1);

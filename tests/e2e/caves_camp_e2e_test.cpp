@@ -203,7 +203,8 @@ TEST(CavesCamp, TheBagThrowsAHerbAtTheWalkerAheadAndTheSkillListShowsAndUsesASki
     EXPECT_TRUE(WaitUntil(10s, [&] { return CountLogged(home, "battle: throw arc of carried item 0x00000101") > 0; }))
         << BattleLogLines(home);
     ASSERT_TRUE(RepeatUntilLogged(home, kHerbThrown, press_return)) << CampLines(home);
-    EXPECT_EQ(CountLogged(home, "battle: the player throws carried item 0x00000101 with skill 0x10000034 facing"), 1u);
+    // A herb flies with its own use, so that it heals what it hits.
+    EXPECT_EQ(CountLogged(home, "battle: the player throws carried item 0x00000101 with skill 0x00000101 facing"), 1u);
     EXPECT_EQ(CountLogged(home, ", 2 left"), 1u) << "one herb fewer in the bag\n" << CampLines(home);
     EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, kLastMenuClosed) > 0; })) << "Throw closes the camp";
 
