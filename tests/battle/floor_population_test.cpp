@@ -54,7 +54,7 @@ TEST_F(floor_population, the_same_seeds_fill_a_floor_the_same_way)
         EXPECT_EQ(list, placed(second)) << std::hex << floor;
         // The party of two, the floor's enemies (its record's count at least), traps and items.
         const info::floorinf_t* record = find_floor_record(floor);
-        EXPECT_GE(first.units.size(), 2u + static_cast<std::size_t>(count_pair(*record, kEnemyCountAt).min));
+        EXPECT_GE(first.units.size(), 2u + static_cast<std::size_t>(record->enemy_count.min));
         EXPECT_GE(count_of(first, unit::lower_kind_t::trap), 1u);
         EXPECT_GE(count_of(first, unit::lower_kind_t::item), 1u);
         for (const auto& [serial, unit] : first.units)
@@ -293,7 +293,7 @@ TEST(floor_population_rules, a_count_pair_draws_within_its_bounds_and_an_inverte
     Xorshift::xorshift_t<64> engine;
     engine.set_state(kPopulationSeed);
     EXPECT_EQ(draw_count(engine, {4, 2}), 4);
-    const count_pair_t pair{1, 3};
+    const info::floor_count_pair_t pair{1, 3};
     std::vector<bool> seen(4, false);
     for (int i = 0; i < 200; ++i) {
         const std::int32_t n = draw_count(engine, pair);
