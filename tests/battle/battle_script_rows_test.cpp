@@ -118,6 +118,9 @@ TEST_F(BattleScriptRowsTest, WithoutABattleEveryRowAnswersItsNeutralValue)
         {"no mutant reserved", "return BTL_ReserveMutant()", "false"},
         {"the music is kept only in a battle", "_BTL_StoreMusicNo(7); return nil", "nil"},
         {"a floor start does nothing", "BTL_OnInitializedFloor(); return nil", "nil"},
+        {"no saved battle waits", "return BTL_HasRestore()", "false"},
+        {"and none is rebuilt or started without one", "return tostring(BTL_RestoreData()) .. ' ' .. BTL_GetPlayerX()",
+         "false -2147483648"},
     };
     for (const RowCase& c : cases)
         EXPECT_EQ(Eval(c.chunk), c.expected) << c.what;

@@ -25,6 +25,7 @@
 #include "battle/unit/npc_unit.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
+#include "zentlib/data/tables.h"
 #include "zentlib/data/tuning_values.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_container.h"
@@ -273,6 +274,48 @@ TEST_F(floor_population, a_boss_outside_a_counted_family_is_always_the_last_and_
     EXPECT_FALSE(unique_family_test(system, families, *system.active_player())) << "no boss";
     defeat_drop_state_t state;
     EXPECT_EQ(youriki_drop_grade(system, state, 0, *warden, false), 0) << "no family";
+}
+// Bosses of a counted family: one falling while another of its family lives gives grade 1, the
+// last of them grade 2, and one of the family met later in the battle grade 1 again.
+TEST_F(floor_population, a_counted_boss_family_gives_its_second_grade_once_with_its_last_boss)
+{
+    const info::unitinf_t* demo_boss = find_unitinf(kDemoBoss);
+    ASSERT_NE(demo_boss, nullptr);
+    std::vector<info::unitinf_t> units(tables::btUnit.begin(), tables::btUnit.end());
+    constexpr std::int32_t kFirstKin = kDemoBoss + 1;
+    constexpr std::int32_t kSecondKin = kDemoBoss + 5;
+    for (const std::int32_t id : {kFirstKin, kSecondKin}) {
+        info::unitinf_t kin = *demo_boss;
+        kin.id = id;
+        fields::write_at<std::uint8_t>(kin, 71, 0x20);  // the family counts
+        units.push_back(kin);
+    }
+    folder_.write("btUnit", rothmel::test::fld1_of(units));
+    tables::btUnit.invalidate();
+
+    system_t system;
+    build(system, kPopulatedFirst);
+    const auto boss_of = [&](std::int32_t id) {
+        unit_spawn_t boss;
+        boss.record = find_unitinf(id);
+        boss.boss = true;
+        stratum::horizontal_t cell{stratum::kMissing, stratum::kMissing};
+        std::int32_t facing = 4;
+        EXPECT_TRUE(boss.record != nullptr && place_on_floor(system, *boss.record, cell, facing, 0, false, 0.0));
+        boss.cell = cell;
+        return boss.record != nullptr ? spawn_npc(system, boss) : nullptr;
+    };
+    const std::shared_ptr<unit::npc_unit_t> first = boss_of(kFirstKin);
+    const std::shared_ptr<unit::npc_unit_t> second = boss_of(kSecondKin);
+    ASSERT_TRUE(first && second);
+    std::set<std::int32_t> families;
+    EXPECT_FALSE(unique_family_test(system, families, *first)) << "its kin lives: grade 1";
+    first->set_stored_hp(0.0, false);
+    EXPECT_TRUE(unique_family_test(system, families, *second)) << "the last of its family: grade 2";
+    second->set_stored_hp(0.0, false);
+    const std::shared_ptr<unit::npc_unit_t> later = boss_of(kFirstKin);
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(unique_family_test(system, families, *later)) << "the family gave its grade 2: grade 1";
 }
 
 TEST(floor_population_rules, stops_1013_to_1016_are_room_stops_and_1011_follows_its_switch)

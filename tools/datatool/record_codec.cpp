@@ -307,8 +307,9 @@ void write_record(const record_layout_t& layout, const picojson::value& source, 
 std::string record_text(const record_layout_t& layout, const std::uint8_t* record)
 {
     const std::span<const field_t> fields =
-        layout.keyed_fields.empty() ? layout.fields
-                                    : record_fields(layout, static_cast<std::uint32_t>(platform::LoadLittleEndian(record, 4)));
+        layout.keyed_fields.empty()
+            ? layout.fields
+            : record_fields(layout, static_cast<std::uint32_t>(platform::LoadLittleEndian(record, 4)));
     std::string line = fields_text(fields, record);
     for (const reserved_range_t& gap : reserved_ranges(layout.size, fields)) {
         const std::uint8_t* bytes = record + gap.offset;
