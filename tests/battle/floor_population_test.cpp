@@ -275,6 +275,41 @@ TEST_F(floor_population, a_boss_outside_a_counted_family_is_always_the_last_and_
     defeat_drop_state_t state;
     EXPECT_EQ(youriki_drop_grade(system, state, 0, *warden, false), 0) << "no family";
 }
+// The floor's type-4 traps of subtypes 3 and 4 are laid on ordinary floors only: a floor of types 1
+// to 5 (or a caller asking so) leaves them out and lays the others.
+TEST_F(floor_population, special_traps_stay_off_floors_of_the_special_types)
+{
+    std::vector<info::unitinf_t> units(tables::btUnit.begin(), tables::btUnit.end());
+    for (info::unitinf_t& unit : units)
+        if (unit.id == kPopulatedTrap) {
+            unit.type = 4;
+            unit.word_20 = 3;  // the subtype
+        }
+    folder_.write("btUnit", rothmel::test::fld1_of(units));
+    tables::btUnit.invalidate();
+    const auto laid_special = [](const system_t& system) {
+        std::size_t n = 0;
+        for (const auto& entry : system.lowers.entries())
+            n += entry.object->record->id == kPopulatedTrap ? 1 : 0;
+        return n;
+    };
+    system_t ordinary;
+    build(ordinary, kPopulatedFirst);
+    ASSERT_GT(place_traps(ordinary, 30, false, false), 0);
+    EXPECT_GE(laid_special(ordinary), 1u) << "an ordinary floor lays them";
+    for (const std::uint32_t type : {1u, 2u, 3u, 4u, 5u}) {
+        system_t special;
+        build(special, kPopulatedFirst);
+        special.floor_state.word = with_floor_type(special.floor_state.word, type);
+        EXPECT_GT(place_traps(special, 30, false, false), 0) << type;
+        EXPECT_EQ(laid_special(special), 0u) << type;
+    }
+    system_t asked;
+    build(asked, kPopulatedFirst);
+    EXPECT_GT(place_traps(asked, 30, true, false), 0);
+    EXPECT_EQ(laid_special(asked), 0u) << "excluded by the caller";
+}
+
 // Bosses of a counted family: one falling while another of its family lives gives grade 1, the
 // last of them grade 2, and one of the family met later in the battle grade 1 again.
 TEST_F(floor_population, a_counted_boss_family_gives_its_second_grade_once_with_its_last_boss)
