@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
+#include <utility>
 #include <variant>
 
 #include "battle/battle_floor.h"
@@ -439,23 +441,44 @@ void rebuild_stratum(system_t& system, const checked_backup_t& backup, const str
         floor->restore_map(radar);
 }
 
-// The records of a saved list that stand on the rebuilt floor; the others are left out, one line
-// each. Without a floor every record stays.
-document_value_t records_on_floor(const system_t& system, const array_t* records)
+// The cell of a saved record that lies off the floor; none for one on it.
+std::optional<std::pair<std::int32_t, std::int32_t>> off_floor_cell(const stratum::floor_t& floor,
+                                                                    const document_value_t& element)
 {
-    document_value_t kept = document_value_t::make_array(nullptr);
-    if (records == nullptr)
-        return kept;
+    const unit::saved_record_t record(element);
+    const std::int32_t x = record.read_int(unit::saved_keys::x).value_or(0);
+    const std::int32_t z = record.read_int(unit::saved_keys::z).value_or(0);
+    if (x < 0 || z < 0 || x >= floor.width() || z >= floor.height())
+        return std::make_pair(x, z);
+    return std::nullopt;
+}
+
+// The records of a saved list that stand on the rebuilt floor: the saved list itself when every
+// record does (no copy of a whole battle for a check that rarely leaves one out), else a copy
+// without the others, one line each. Without a floor every record stays.
+struct kept_records_t {
+    const array_t* saved = nullptr;
+    document_value_t copy;  // no array unless a record was left out
+
+    const array_t* list() const { return copy.as_array() != nullptr ? copy.as_array() : saved; }
+};
+
+kept_records_t records_on_floor(const system_t& system, const array_t* records)
+{
+    kept_records_t kept{records, document_value_t{}};
     const stratum::floor_t* floor = system.floor();
+    if (records == nullptr || floor == nullptr ||
+        std::none_of(records->begin(), records->end(),
+                     [&](const document_value_t& element) { return off_floor_cell(*floor, element).has_value(); }))
+        return kept;
+    kept.copy = document_value_t::make_array(nullptr);
     for (const document_value_t& element : *records) {
-        const unit::saved_record_t record(element);
-        const std::int32_t x = record.read_int(unit::saved_keys::x).value_or(0);
-        const std::int32_t z = record.read_int(unit::saved_keys::z).value_or(0);
-        if (floor != nullptr && (x < 0 || z < 0 || x >= floor->width() || z >= floor->height())) {
-            log_line_t(kSourcePath, __LINE__, log_line_t::error) << "saved object off the floor left out: " << x << ", " << z;
+        if (const auto cell = off_floor_cell(*floor, element)) {
+            log_line_t(kSourcePath, __LINE__, log_line_t::error)
+                << "saved object off the floor left out: " << cell->first << ", " << cell->second;
             continue;
         }
-        kept.as_array()->push_back(element.copy());
+        kept.copy.as_array()->push_back(element.copy());
     }
     return kept;
 }
@@ -560,9 +583,9 @@ unit::serial_map_t restore_backup(system_t& system, const backup_parts_t& parts,
     refill_floor_state(system);
     rebuild_stratum(system, backup, builder);
     restore_enemy_races(system, root);
-    const document_value_t units = records_on_floor(system, array_member(root, state_keys().units));
-    const document_value_t lowers = records_on_floor(system, array_member(root, state_keys().lowers));
-    const unit::serial_map_t serials = unit::restore_object_lists(system, units.as_array(), lowers.as_array());
+    const kept_records_t units = records_on_floor(system, array_member(root, state_keys().units));
+    const kept_records_t lowers = records_on_floor(system, array_member(root, state_keys().lowers));
+    const unit::serial_map_t serials = unit::restore_object_lists(system, units.list(), lowers.list());
     remap_hi_queue(system, serials);
     if (system.enemy_table_pending) {
         system.enemy_table_pending = false;

@@ -18,8 +18,6 @@ namespace rothmel::battle {
 
 namespace {
 
-constexpr std::size_t kDropChancesAt = 76;
-constexpr std::size_t kDropAmountsAt = 84;
 constexpr std::uint32_t kGatheredVariable = 4;
 constexpr std::uint32_t kYoukonCapConfig = 186;
 constexpr std::int32_t kYoukonCap = 999;
@@ -38,7 +36,7 @@ std::int32_t family_of(std::int32_t id) { return id / 10 * 10; }
 // The floor record's chance for the grade's roll: bosses always, others the record's percent.
 bool grade_rolls(system_t& system, const info::floorinf_t& record, bool boss, bool second)
 {
-    const double percent = boss ? 100.0 : fields::read_at<float>(record, kDropChancesAt + (second ? 4 : 0));
+    const double percent = boss ? 100.0 : record.drop_chances[second ? 1 : 0];
     return engine_chance(system.random, percent * 0.01);
 }
 
@@ -67,7 +65,7 @@ std::int32_t drop_amount(const system_t& system, std::int32_t grade)
     if (grade == 0)
         return 0;
     const info::floorinf_t* record = reward_floor_record(system);
-    return record != nullptr ? fields::read_at<std::int8_t>(*record, kDropAmountsAt + (grade == 2 ? 1 : 0)) : 1;
+    return record != nullptr ? record->drop_amounts[grade == 2 ? 1 : 0] : 1;
 }
 
 bool unique_family_test(const system_t& system, std::set<std::int32_t>& families, const unit::unit_t& unit)

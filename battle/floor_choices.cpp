@@ -2,21 +2,12 @@
 
 #include "battle/battle_floor.h"
 #include "battle/battle_system.h"
-#include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 
 namespace rothmel::battle {
 
 namespace {
 
-// The difficulty record's offsets: six item bands of {int16 floor limit; int8 offset[4]} (a zero
-// limit ends them), then the trap, reward and youriki offsets by style.
-constexpr std::size_t kItemBandsAt = 76;
-constexpr std::size_t kItemBandSize = 6;
-constexpr std::size_t kItemBands = 6;
-constexpr std::size_t kTrapOffsetsAt = 112;
-constexpr std::size_t kRewardOffsetsAt = 116;
-constexpr std::size_t kYourikiOffsetsAt = 120;
 constexpr std::int32_t kSerialBlock = 1000;
 
 std::size_t current_style(const system_t& system)
@@ -24,11 +15,14 @@ std::size_t current_style(const system_t& system)
     return system.floor_state.record != nullptr ? style_column(*system.floor_state.record) : 0;
 }
 
-std::int32_t style_offset(const system_t& system, std::size_t offsets_at)
+// One of the difficulty's offsets by style column; 0 without a difficulty.
+using style_offsets_t = std::int8_t (info::difficultyinf_t::*)[4];
+
+std::int32_t style_offset(const system_t& system, style_offsets_t offsets)
 {
     if (system.difficulty == nullptr)
         return 0;
-    return fields::read_at<std::int8_t>(*system.difficulty, offsets_at + current_style(system));
+    return (system.difficulty->*offsets)[current_style(system)];
 }
 
 std::int32_t item_offset(const system_t& system)
@@ -36,13 +30,11 @@ std::int32_t item_offset(const system_t& system)
     if (system.difficulty == nullptr)
         return 0;
     const std::int32_t floor = static_cast<std::int32_t>(floor_number(system.floor_state.word));
-    for (std::size_t band = 0; band < kItemBands; ++band) {
-        const std::size_t at = kItemBandsAt + band * kItemBandSize;
-        const std::int16_t limit = fields::read_at<std::int16_t>(*system.difficulty, at);
-        if (limit == 0)
+    for (const info::difficulty_item_band_t& band : system.difficulty->item_offset_bands) {
+        if (band.floor_limit == 0)
             return 0;
-        if (limit >= floor)
-            return fields::read_at<std::int8_t>(*system.difficulty, at + 2 + current_style(system));
+        if (band.floor_limit >= floor)
+            return band.offsets[current_style(system)];
     }
     return 0;
 }
@@ -82,17 +74,17 @@ const info::floorinf_t* item_floor_record(const system_t& system)
 
 const info::floorinf_t* trap_floor_record(const system_t& system)
 {
-    return chosen(system, style_offset(system, kTrapOffsetsAt));
+    return chosen(system, style_offset(system, &info::difficultyinf_t::trap_offsets));
 }
 
 const info::floorinf_t* reward_floor_record(const system_t& system)
 {
-    return chosen(system, style_offset(system, kRewardOffsetsAt));
+    return chosen(system, style_offset(system, &info::difficultyinf_t::reward_offsets));
 }
 
 const info::floorinf_t* youriki_floor_record(const system_t& system)
 {
-    return chosen(system, style_offset(system, kYourikiOffsetsAt));
+    return chosen(system, style_offset(system, &info::difficultyinf_t::youriki_offsets));
 }
 
 }  // namespace rothmel::battle

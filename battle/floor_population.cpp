@@ -35,7 +35,6 @@ namespace rothmel::battle {
 
 namespace {
 
-constexpr std::int32_t kSlotIdRecord = static_cast<std::int32_t>(0x80000000u);
 constexpr std::uint32_t kEnemyDistributerKey = 1;
 constexpr std::int32_t kEnemyRadius = 6;
 constexpr std::int32_t kPlacementRadius = 1;
@@ -59,9 +58,7 @@ constexpr std::int32_t kWeightedStop = 1014;
 constexpr std::uint32_t kRoomPassStops = 0x1Eu;  // 1013 to 1016
 constexpr std::uint32_t kAllStops = 0x1Fu;
 
-// The special items of a floor: the difficulty's chance by the record's style column.
-constexpr std::size_t kFirstSpecialChanceAt = 140;
-constexpr std::size_t kSecondSpecialChanceAt = 156;
+// The special items of a floor, at the difficulty's chances by the record's style column.
 constexpr std::int32_t kFirstSpecialItem = 0x06300001;
 constexpr std::uint32_t kFirstSpecialItems = 8;
 constexpr std::int32_t kSecondSpecialItem = 0x0620000a;
@@ -180,12 +177,7 @@ bool lay_object(system_t& system, const info::unitinf_t& record, std::vector<str
     return true;
 }
 
-count_pair_t count_pair(const info::floorinf_t& record, std::size_t offset)
-{
-    return {fields::read_at<std::int8_t>(record, offset), fields::read_at<std::int8_t>(record, offset + 1)};
-}
-
-std::int32_t draw_count(Xorshift::xorshift_t<64>& engine, count_pair_t pair)
+std::int32_t draw_count(Xorshift::xorshift_t<64>& engine, info::floor_count_pair_t pair)
 {
     return pair.min < pair.max ? random_in_range(engine, {pair.min, pair.max}) : pair.min;
 }
@@ -197,7 +189,7 @@ race_distributer_t& floor_enemy_distributer(system_t& system)
     system.enemy_distributer = std::make_shared<race_distributer_t>(derive_engine(system.seeds, kEnemyDistributerKey, 0));
     system.enemy_distributer_floor = system.floor_state.serial;
     const info::floorinf_t* floor = system.floor_state.record;
-    const info::floorinf_t* slots = find_floor_record(kSlotIdRecord);
+    const info::floorinf_t* slots = find_floor_record(info::floorinf_t::kEnemySlotRecord);
     if (floor != nullptr && slots != nullptr) {
         for (std::size_t i = 0; i < std::size(floor->weights); ++i)
             if (const std::optional<std::int32_t> race = slot_race(*slots, i); race && floor->weights[i] > 0.0f)
@@ -214,7 +206,7 @@ bool add_initial_enemy(system_t& system, std::int32_t kind, std::int32_t count)
         return false;
     std::int64_t wanted = count;
     if (count == kFloorCount)
-        wanted = system.floor_state.record != nullptr ? draw_count(system.rng_trap, count_pair(*system.floor_state.record, kEnemyCountAt))
+        wanted = system.floor_state.record != nullptr ? draw_count(system.rng_trap, system.floor_state.record->enemy_count)
                                                       : std::max(1, floor->room_count() - 1);
     if (wanted < 1)
         return false;
@@ -372,7 +364,7 @@ bool add_initial_traps(system_t& system, bool use_max, bool exclude_special)
     const info::floorinf_t* record = trap_floor_record(system);
     if (record == nullptr)
         return false;
-    const count_pair_t pair = count_pair(*record, kTrapCountAt);
+    const info::floor_count_pair_t pair = record->trap_count;
     const std::int32_t count = use_max ? std::max(pair.min, pair.max) : draw_count(system.rng_trap, pair);
     return place_traps(system, count, exclude_special, false) > 0;
 }
@@ -429,7 +421,7 @@ double stop_factor(system_t& system)
         return system.stop_weight_factor;
     double factor = 1.0;
     const info::floorinf_t* floor = system.floor_state.record;
-    const info::floorinf_t* slots = find_floor_record(kSlotIdRecord);
+    const info::floorinf_t* slots = find_floor_record(info::floorinf_t::kEnemySlotRecord);
     if (floor != nullptr && slots != nullptr)
         for (std::size_t i = 0; i < std::size(floor->weights); ++i) {
             const std::optional<std::int32_t> race = slot_race(*slots, i);
@@ -460,7 +452,7 @@ std::int64_t weigh_room_stop(system_t& system, candidates_t& list, std::int64_t 
     return count;
 }
 
-bool stop_pass(system_t& system, count_pair_t pair, bool corridors_only)
+bool stop_pass(system_t& system, info::floor_count_pair_t pair, bool corridors_only)
 {
     const std::int32_t count = draw_count(system.rng_trap, pair);
     if (count < 1)
@@ -498,8 +490,8 @@ bool add_initial_stops(system_t& system)
     const info::floorinf_t* record = system.floor_state.record;
     if (record == nullptr || system.floor() == nullptr)
         return false;
-    const bool rooms = stop_pass(system, count_pair(*record, kRoomStopCountAt), false);
-    const bool corridors = stop_pass(system, count_pair(*record, kCorridorStopCountAt), true);
+    const bool rooms = stop_pass(system, record->room_stop_count, false);
+    const bool corridors = stop_pass(system, record->corridor_stop_count, true);
     return rooms || corridors;
 }
 
@@ -585,11 +577,16 @@ bool place_item(system_t& system, const info::unitinf_t& record, std::vector<str
     return true;
 }
 
-std::int32_t special_item(system_t& system, std::size_t chance_at, std::int32_t first, std::uint32_t ids)
+float special_chance(const system_t& system, bool second)
 {
     if (system.difficulty == nullptr)
-        return 0;
-    const float chance = fields::read_at<float>(*system.difficulty, chance_at + 4 * style_column(*item_floor_record(system)));
+        return 0.0f;
+    const std::size_t column = style_column(*item_floor_record(system));
+    return second ? system.difficulty->second_special_chances[column] : system.difficulty->first_special_chances[column];
+}
+
+std::int32_t special_item(system_t& system, float chance, std::int32_t first, std::uint32_t ids)
+{
     if (!(chance > 0.0f) || !engine_chance(system.random, chance))
         return 0;
     return first + static_cast<std::int32_t>(random_index(system.rng_item, ids));
@@ -604,7 +601,7 @@ bool add_initial_items(system_t& system, bool use_max)
         return false;
     counts_t counts{};
     for (std::size_t c = 0; c < counts.size(); ++c) {
-        const count_pair_t pair = count_pair(*floor, kItemCountsAt + 2 * c);
+        const info::floor_count_pair_t pair = floor->item_counts[c];
         counts[c] = std::max(0, use_max ? std::max<std::int32_t>(pair.min, pair.max) : draw_count(system.rng_item, pair));
     }
     if (!use_max && counts[0] < 1)
@@ -617,8 +614,8 @@ bool add_initial_items(system_t& system, bool use_max)
     }
     std::vector<stratum::grid_no> cells = placement_cells(system, {kPlacementRadius, false, false, true, nullptr});
     std::int32_t placed = 0;
-    for (const std::int32_t id : {special_item(system, kFirstSpecialChanceAt, kFirstSpecialItem, kFirstSpecialItems),
-                                  special_item(system, kSecondSpecialChanceAt, kSecondSpecialItem, kSecondSpecialItems)})
+    for (const std::int32_t id : {special_item(system, special_chance(system, false), kFirstSpecialItem, kFirstSpecialItems),
+                                  special_item(system, special_chance(system, true), kSecondSpecialItem, kSecondSpecialItems)})
         if (const info::unitinf_t* record = id != 0 ? find_unitinf(id) : nullptr)
             placed += place_item(system, *record, cells) ? 1 : 0;
     const candidates_t candidates = floor_candidates(system, candidate_kind_t::item);

@@ -15,6 +15,7 @@
 
 namespace rothmel::info {
 struct floorinf_t;
+struct floor_count_pair_t;
 struct unitinf_t;
 }  // namespace rothmel::info
 
@@ -76,20 +77,7 @@ std::int32_t floor_item_pick(system_t& system);
 // The category 1 to 12 the item counts of a floor record name for an item record; 0 for others.
 std::int32_t item_category(std::int32_t unit_type);
 
-// A {min, max} pair of a floor record's counts: items at 44 (the total, then categories 1 to 12),
-// traps at 70, stops of the room pass at 72 and of the corridor pass at 74, enemies at 86.
-struct count_pair_t {
-    std::int8_t min = 0;
-    std::int8_t max = 0;
-};
-inline constexpr std::size_t kItemCountsAt = 44;
-inline constexpr std::size_t kTrapCountAt = 70;
-inline constexpr std::size_t kRoomStopCountAt = 72;
-inline constexpr std::size_t kCorridorStopCountAt = 74;
-inline constexpr std::size_t kEnemyCountAt = 86;
-count_pair_t count_pair(const info::floorinf_t& record, std::size_t offset);
-
-// A count from a pair: min, or uniform in [min, max] when min < max.
-std::int32_t draw_count(Xorshift::xorshift_t<64>& engine, count_pair_t pair);
+// A count from a floor record's {min, max} pair: min, or uniform in [min, max] when min < max.
+std::int32_t draw_count(Xorshift::xorshift_t<64>& engine, info::floor_count_pair_t pair);
 
 }  // namespace rothmel::battle

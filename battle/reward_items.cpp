@@ -41,7 +41,6 @@ constexpr std::size_t kExcludableFlagsAt = 68;
 constexpr std::uint8_t kExcludable = 0x02;
 constexpr std::size_t kNoRewardFlagsAt = 71;
 constexpr std::uint8_t kNoReward = 0x80;
-constexpr std::size_t kBonusChanceAt = 124;
 constexpr std::int32_t kFirstSpecialItem = 0x06300001;
 constexpr std::uint32_t kFirstSpecialItems = 8;
 constexpr std::int32_t kRewardReason = 3;
@@ -196,7 +195,7 @@ void place_bonus_items(system_t& system, stratum::horizontal_t near, std::int32_
     const info::floorinf_t* floor = item_floor_record(system);
     if (system.difficulty == nullptr || floor == nullptr)
         return;
-    const float chance = fields::read_at<float>(*system.difficulty, kBonusChanceAt + 4 * style_column(*floor));
+    const float chance = system.difficulty->bonus_chances[style_column(*floor)];
     if (!(chance > 0.0f))
         return;
     float remainder = chance;

@@ -16,8 +16,9 @@ bool is_key(const document_value_t& element, std::string_view key)
 {
     if (!element.is_string())
         return false;
+    // Compared where the bytes lie: a restore asks every record for each of its keys.
     const StoredValueView view = stored_view(element);
-    return tagged_value_to_text(view.tag, view.end, view.strings).value == key;
+    return tagged_string_bytes(view.tag, view.end, view.strings).value == key;
 }
 
 template <class T>

@@ -31,6 +31,7 @@ constexpr std::int32_t kBackupUnits = 100;
 constexpr std::int32_t kBackupObjects = 40;
 constexpr std::int32_t kBackupWalker = 0x01000101;
 constexpr std::int32_t kBackupStop = 1011;
+constexpr std::int32_t kBackupLevel = 5;
 
 struct backup_stage_t {
     backup_stage_t()
@@ -52,6 +53,7 @@ struct backup_stage_t {
             request.cell = {1 + i % 60, 1 + i / 60};
             request.facing = 4;
             request.level_mode = 1;
+            request.level = kBackupLevel;  // the stage has no floor record to give one
             spawn_npc(system, request);
         }
         for (std::int32_t i = 0; i < kBackupObjects; ++i)

@@ -185,10 +185,11 @@ void lay_arrivals(battle::system_t& battle, tail_t& tail)
     info::floorinf_t floor;
     std::memset(&floor, 0, sizeof floor);
     floor.id = kFuzzFloor;
-    fields::write_at<std::uint8_t>(floor, 0x58, tail.byte());
-    fields::write_at<std::uint8_t>(floor, 0x59, tail.byte());
-    fields::write_at<std::uint8_t>(floor, 0x5a, tail.byte());
-    fields::write_at<std::uint8_t>(floor, 0x5b, tail.byte());
+    const std::uint8_t period_low = tail.byte();
+    const std::uint8_t period_high = tail.byte();
+    floor.arrival_period = static_cast<std::int16_t>(period_low | period_high << 8);
+    floor.min_population = static_cast<std::int8_t>(tail.byte());
+    floor.max_population = static_cast<std::int8_t>(tail.byte());
     const info::floorinf_t floors[] = {floor};
     fuzz::write_table(folder(), "btFloorBrenmora", floors);
     tables::btFloorBrenmora.invalidate();

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -118,6 +119,9 @@ TEST_F(BattleScriptRowsTest, WithoutABattleEveryRowAnswersItsNeutralValue)
         {"no mutant reserved", "return BTL_ReserveMutant()", "false"},
         {"the music is kept only in a battle", "_BTL_StoreMusicNo(7); return nil", "nil"},
         {"a floor start does nothing", "BTL_OnInitializedFloor(); return nil", "nil"},
+        {"no saved battle waits", "return BTL_HasRestore()", "false"},
+        {"and none is rebuilt or started without one", "return tostring(BTL_RestoreData()) .. ' ' .. BTL_GetPlayerX()",
+         "false -2147483648"},
     };
     for (const RowCase& c : cases)
         EXPECT_EQ(Eval(c.chunk), c.expected) << c.what;
@@ -126,6 +130,20 @@ TEST_F(BattleScriptRowsTest, WithoutABattleEveryRowAnswersItsNeutralValue)
     EXPECT_EQ(floor_flag_word(dungeon_instance().get()), 0u);
     EXPECT_NE(Eval("return _BTL_CarryEnemy('x')").find("_BTL_CarryEnemy"), std::string::npos);
     EXPECT_NE(Eval("BTL_OnInitializedFloor(1)").find("BTL_OnInitializedFloor"), std::string::npos);
+}
+
+// A script's MP gain adds to the old value (clamped to the maximum) and stops at the largest
+// value rather than wrapping to a negative MP; a loss adds nothing.
+TEST_F(BattleScriptRowsTest, AnMpGainSaturatesAtTheLargestValue)
+{
+    constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+    install_status(std::make_unique<status_section_t>());
+    ASSERT_TRUE(set_ivalue(14, kLargest));
+    status_instance().for_update().mp = kLargest - 3;
+    EXPECT_EQ(Eval("BTL_OnChangeMP(2147483647); return nil"), "nil");
+    EXPECT_EQ(status_instance().get().mp, kLargest);
+    EXPECT_EQ(Eval("BTL_OnChangeMP(-5); return nil"), "nil");
+    EXPECT_EQ(status_instance().get().mp, kLargest);
 }
 
 TEST_F(BattleScriptRowsTest, TheLatestResultStaysInTheStore)

@@ -9,7 +9,6 @@
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/unit_init.h"
 #include "battle/unit/unit_statistics.h"
-#include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/store/chance_rules.h"
 
@@ -66,9 +65,9 @@ TEST_F(DemoTables, TheFloorsArrivalsAndTheConfusionChancesAreThere)
     folder_.write("btFloorBrenmora", demo_file_bytes(demo_stage() / "data" / "btFloorBrenmora.dat"));
     const info::floorinf_t* floor = find_floor_record(0x24000001);
     ASSERT_NE(floor, nullptr);
-    EXPECT_EQ(fields::read_at<std::int16_t>(*floor, 0x58), 20) << "arrival period";
-    EXPECT_EQ(fields::read_at<std::int8_t>(*floor, 0x5a), 2) << "least population";
-    EXPECT_EQ(fields::read_at<std::int8_t>(*floor, 0x5b), 4) << "most population";
+    EXPECT_EQ(floor->arrival_period, 20);
+    EXPECT_EQ(floor->min_population, 2);
+    EXPECT_EQ(floor->max_population, 4);
     for (const std::uint32_t key : {31u, 32u, 33u})
         EXPECT_DOUBLE_EQ(bt_config_double(key, -1.0), 0.5) << key;
     EXPECT_EQ(bt_config_int(3, -1), 5) << "TP maximum";

@@ -3,7 +3,6 @@
 // a script spreads over a share of the room cells.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -43,11 +42,6 @@ protected:
         system_.floor_state.record = find_floor_record(serial);
     }
 
-    void set_byte(std::size_t at, std::int8_t value) { std::memcpy(reinterpret_cast<char*>(&difficulty_) + at, &value, 1); }
-    void set_limit(std::size_t band, std::int16_t limit)
-    {
-        std::memcpy(reinterpret_cast<char*>(&difficulty_) + 76 + 6 * band, &limit, 2);
-    }
 
     rothmel::test::data_folder_t folder_;
     info::difficultyinf_t difficulty_{};
@@ -72,17 +66,15 @@ TEST_F(floor_choices, an_offset_never_leaves_the_block_of_its_floor)
 
 TEST_F(floor_choices, the_trap_and_item_choices_follow_the_difficulty)
 {
-    set_byte(112, 1);  // the trap offset of style 0
+    difficulty_.trap_offsets[0] = 1;  // style 0
     stand_on(2000, 5);
     EXPECT_EQ(trap_floor_record(system_)->id, 2001);
-    set_byte(112, -1);
+    difficulty_.trap_offsets[0] = -1;
     EXPECT_EQ(trap_floor_record(system_)->id, 2000) << "1999 is another block";
 
     // Items by band: floors up to 3 take the first band's offset, up to 9 the second's.
-    set_limit(0, 3);
-    set_byte(76 + 2, 1);
-    set_limit(1, 9);
-    set_byte(76 + 6 + 2, -1);
+    difficulty_.item_offset_bands[0] = {3, {1}};
+    difficulty_.item_offset_bands[1] = {9, {-1}};
     stand_on(2001, 5);
     EXPECT_EQ(item_floor_record(system_)->id, 2000);
     stand_on(2000, 2);

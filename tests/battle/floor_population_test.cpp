@@ -25,6 +25,7 @@
 #include "battle/unit/npc_unit.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
+#include "zentlib/data/tables.h"
 #include "zentlib/data/tuning_values.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_container.h"
@@ -54,7 +55,7 @@ TEST_F(floor_population, the_same_seeds_fill_a_floor_the_same_way)
         EXPECT_EQ(list, placed(second)) << std::hex << floor;
         // The party of two, the floor's enemies (its record's count at least), traps and items.
         const info::floorinf_t* record = find_floor_record(floor);
-        EXPECT_GE(first.units.size(), 2u + static_cast<std::size_t>(count_pair(*record, kEnemyCountAt).min));
+        EXPECT_GE(first.units.size(), 2u + static_cast<std::size_t>(record->enemy_count.min));
         EXPECT_GE(count_of(first, unit::lower_kind_t::trap), 1u);
         EXPECT_GE(count_of(first, unit::lower_kind_t::item), 1u);
         for (const auto& [serial, unit] : first.units)
@@ -274,6 +275,83 @@ TEST_F(floor_population, a_boss_outside_a_counted_family_is_always_the_last_and_
     defeat_drop_state_t state;
     EXPECT_EQ(youriki_drop_grade(system, state, 0, *warden, false), 0) << "no family";
 }
+// The floor's type-4 traps of subtypes 3 and 4 are laid on ordinary floors only: a floor of types 1
+// to 5 (or a caller asking so) leaves them out and lays the others.
+TEST_F(floor_population, special_traps_stay_off_floors_of_the_special_types)
+{
+    std::vector<info::unitinf_t> units(tables::btUnit.begin(), tables::btUnit.end());
+    for (info::unitinf_t& unit : units)
+        if (unit.id == kPopulatedTrap) {
+            unit.type = 4;
+            unit.word_20 = 3;  // the subtype
+        }
+    folder_.write("btUnit", rothmel::test::fld1_of(units));
+    tables::btUnit.invalidate();
+    const auto laid_special = [](const system_t& system) {
+        std::size_t n = 0;
+        for (const auto& entry : system.lowers.entries())
+            n += entry.object->record->id == kPopulatedTrap ? 1 : 0;
+        return n;
+    };
+    system_t ordinary;
+    build(ordinary, kPopulatedFirst);
+    ASSERT_GT(place_traps(ordinary, 30, false, false), 0);
+    EXPECT_GE(laid_special(ordinary), 1u) << "an ordinary floor lays them";
+    for (const std::uint32_t type : {1u, 2u, 3u, 4u, 5u}) {
+        system_t special;
+        build(special, kPopulatedFirst);
+        special.floor_state.word = with_floor_type(special.floor_state.word, type);
+        EXPECT_GT(place_traps(special, 30, false, false), 0) << type;
+        EXPECT_EQ(laid_special(special), 0u) << type;
+    }
+    system_t asked;
+    build(asked, kPopulatedFirst);
+    EXPECT_GT(place_traps(asked, 30, true, false), 0);
+    EXPECT_EQ(laid_special(asked), 0u) << "excluded by the caller";
+}
+
+// Bosses of a counted family: one falling while another of its family lives gives grade 1, the
+// last of them grade 2, and one of the family met later in the battle grade 1 again.
+TEST_F(floor_population, a_counted_boss_family_gives_its_second_grade_once_with_its_last_boss)
+{
+    const info::unitinf_t* demo_boss = find_unitinf(kDemoBoss);
+    ASSERT_NE(demo_boss, nullptr);
+    std::vector<info::unitinf_t> units(tables::btUnit.begin(), tables::btUnit.end());
+    constexpr std::int32_t kFirstKin = kDemoBoss + 1;
+    constexpr std::int32_t kSecondKin = kDemoBoss + 5;
+    for (const std::int32_t id : {kFirstKin, kSecondKin}) {
+        info::unitinf_t kin = *demo_boss;
+        kin.id = id;
+        fields::write_at<std::uint8_t>(kin, 71, 0x20);  // the family counts
+        units.push_back(kin);
+    }
+    folder_.write("btUnit", rothmel::test::fld1_of(units));
+    tables::btUnit.invalidate();
+
+    system_t system;
+    build(system, kPopulatedFirst);
+    const auto boss_of = [&](std::int32_t id) {
+        unit_spawn_t boss;
+        boss.record = find_unitinf(id);
+        boss.boss = true;
+        stratum::horizontal_t cell{stratum::kMissing, stratum::kMissing};
+        std::int32_t facing = 4;
+        EXPECT_TRUE(boss.record != nullptr && place_on_floor(system, *boss.record, cell, facing, 0, false, 0.0));
+        boss.cell = cell;
+        return boss.record != nullptr ? spawn_npc(system, boss) : nullptr;
+    };
+    const std::shared_ptr<unit::npc_unit_t> first = boss_of(kFirstKin);
+    const std::shared_ptr<unit::npc_unit_t> second = boss_of(kSecondKin);
+    ASSERT_TRUE(first && second);
+    std::set<std::int32_t> families;
+    EXPECT_FALSE(unique_family_test(system, families, *first)) << "its kin lives: grade 1";
+    first->set_stored_hp(0.0, false);
+    EXPECT_TRUE(unique_family_test(system, families, *second)) << "the last of its family: grade 2";
+    second->set_stored_hp(0.0, false);
+    const std::shared_ptr<unit::npc_unit_t> later = boss_of(kFirstKin);
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(unique_family_test(system, families, *later)) << "the family gave its grade 2: grade 1";
+}
 
 TEST(floor_population_rules, stops_1013_to_1016_are_room_stops_and_1011_follows_its_switch)
 {
@@ -293,7 +371,7 @@ TEST(floor_population_rules, a_count_pair_draws_within_its_bounds_and_an_inverte
     Xorshift::xorshift_t<64> engine;
     engine.set_state(kPopulationSeed);
     EXPECT_EQ(draw_count(engine, {4, 2}), 4);
-    const count_pair_t pair{1, 3};
+    const info::floor_count_pair_t pair{1, 3};
     std::vector<bool> seen(4, false);
     for (int i = 0; i < 200; ++i) {
         const std::int32_t n = draw_count(engine, pair);

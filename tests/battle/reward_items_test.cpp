@@ -113,7 +113,7 @@ protected:
     void set_bonus_chance(float chance)
     {
         difficulty_ = rothmel::test::blank<info::difficultyinf_t>();
-        fields::write_at<float>(difficulty_, 124 + 4 * style_column(*item_floor_record(system_)), chance);
+        difficulty_.bonus_chances[style_column(*item_floor_record(system_))] = chance;
         system_.difficulty = &difficulty_;
     }
 

@@ -96,6 +96,39 @@ TEST(DatatoolLayouts, TheDifficultyFloorOffsetsLandAtTheirBytes)
     EXPECT_EQ(bytes(112, 12), (std::vector<std::uint8_t>{7, 0xF8, 9, 10, 11, 12, 0xF3, 14, 0xF1, 16, 17, 18}));
 }
 
+// The floor table's enemy-slot record names unit ids where the floors keep weights: they are
+// written as the reals the battle truncates, shown back as ids, and an id no 32-bit real holds
+// (one bit too fine above 2^24) is refused rather than rounded to another unit.
+TEST(DatatoolLayouts, TheEnemySlotRecordKeepsUnitIdsWhereFloorsKeepWeights)
+{
+    const record_layout_t* layout = find_record_layout("btFloorBrenmora");
+    ASSERT_NE(layout, nullptr);
+    const std::vector<std::uint8_t> image = build_fld(Json(
+        R"({"table": "btFloorBrenmora", "records": [{"id": "0x80000000", "slot_units": ["0x01000122", "0x00000007"]},)"
+        R"( {"id": "0x24000001", "weights": [0.5]}]})"));
+    float first_slot = 0.0f;
+    std::memcpy(&first_slot, image.data() + 16 + 92, sizeof first_slot);
+    EXPECT_EQ(first_slot, 16777506.0f);
+    std::ostringstream out;
+    dump_fld(*layout, image, out);
+    const std::string text = out.str();
+    EXPECT_NE(text.find(R"("slot_units":["0x01000122","0x00000007","0x00000000")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("weights":[0.5,0.0)"), std::string::npos) << text;
+    EXPECT_EQ(text.find(R"("slot_units":[0.5)"), std::string::npos) << text;
+
+    for (const char* id : {"\"0x01000101\"", "\"0x7fffffff\"", "\"id\""}) {
+        const std::string source =
+            std::string(R"({"table": "btFloorBrenmora", "records": [{"id": "0x80000000", "slot_units": [)") + id + "]}]}";
+        EXPECT_NE(ErrorOf([&] { build_fld(Json(source)); }).find("\"slot_units\" takes ids a 32-bit real holds exactly"),
+                  std::string::npos)
+            << id;
+    }
+    EXPECT_NE(ErrorOf([] {
+                  build_fld(Json(R"({"table": "btFloorBrenmora", "records": [{"id": "0x80000000", "weights": [1.0]}]})"));
+              }).find("unknown field \"weights\""),
+              std::string::npos);
+}
+
 std::vector<std::uint8_t> Document(const std::string& json) { return build_value_document(Json(json)); }
 
 std::string DumpError(const std::vector<std::uint8_t>& bytes, std::string& output)

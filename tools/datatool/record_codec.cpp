@@ -160,8 +160,27 @@ private:
         std::memcpy(out, &*single, sizeof *single);
     }
 
+    // A hexadecimal id as the real that holds it exactly (a real of its own as an f32 takes it).
+    void write_real_id(const field_t& field, const picojson::value& value, std::uint8_t* out)
+    {
+        if (!value.is<std::string>() || is_not_a_number(value)) {
+            write_real(field, value, out);
+            return;
+        }
+        const auto id = json_integer(value);
+        const auto real = id ? std::optional<float>(static_cast<float>(static_cast<std::int32_t>(*id))) : std::nullopt;
+        if (!id || *id < std::numeric_limits<std::int32_t>::min() || *id > std::numeric_limits<std::uint32_t>::max() ||
+            static_cast<std::int64_t>(*real) != static_cast<std::int32_t>(*id))
+            fail("\"" + std::string(field.name) + "\" takes ids a 32-bit real holds exactly");
+        std::memcpy(out, &*real, sizeof *real);
+    }
+
     void write_scalar(const field_t& field, const picojson::value& value, std::uint8_t* out)
     {
+        if (field.kind == f32_id) {
+            write_real_id(field, value, out);
+            return;
+        }
         if (field.kind == f32 || field.kind == f64) {
             write_real(field, value, out);
             return;
@@ -191,6 +210,19 @@ std::string real_text(const field_t& field, const std::uint8_t* in)
     return text;
 }
 
+// An id the real holds exactly, in hexadecimal; any other real as a real.
+std::string real_id_text(const field_t& field, const std::uint8_t* in)
+{
+    float value;
+    std::memcpy(&value, in, sizeof value);
+    const bool exact = value >= -2147483648.0f && value < 2147483648.0f && std::trunc(value) == value;
+    if (!exact)
+        return real_text<float>(field, in);
+    char text[16];
+    std::snprintf(text, sizeof text, "\"0x%08x\"", static_cast<unsigned>(static_cast<std::int32_t>(value)));
+    return text;
+}
+
 std::string scalar_text(const field_t& field, const std::uint8_t* in)
 {
     const std::uint64_t bits = platform::LoadLittleEndian(in, field.element_size());
@@ -198,6 +230,7 @@ std::string scalar_text(const field_t& field, const std::uint8_t* in)
     case i8: return std::to_string(static_cast<std::int8_t>(bits));
     case i16: return std::to_string(static_cast<std::int16_t>(bits));
     case f32: return real_text<float>(field, in);
+    case f32_id: return real_id_text(field, in);
     case f64: return real_text<double>(field, in);
     case i32:
         if (!field.hex)
@@ -264,14 +297,21 @@ void write_record(const record_layout_t& layout, const picojson::value& source, 
 {
     if (!source.is<picojson::object>())
         throw data_error(place + ": not an object");
-    record_writer_t(place).write_fields(layout.fields, source.get<picojson::object>(), record,
-                                        reserved_ranges(layout));
+    const picojson::object& values = source.get<picojson::object>();
+    const auto id = values.find("id");
+    const std::optional<std::int64_t> key = id != values.end() ? json_integer(id->second) : std::nullopt;
+    const std::span<const field_t> fields = record_fields(layout, static_cast<std::uint32_t>(key.value_or(0)));
+    record_writer_t(place).write_fields(fields, values, record, reserved_ranges(layout.size, fields));
 }
 
 std::string record_text(const record_layout_t& layout, const std::uint8_t* record)
 {
-    std::string line = fields_text(layout.fields, record);
-    for (const reserved_range_t& gap : reserved_ranges(layout)) {
+    const std::span<const field_t> fields =
+        layout.keyed_fields.empty()
+            ? layout.fields
+            : record_fields(layout, static_cast<std::uint32_t>(platform::LoadLittleEndian(record, 4)));
+    std::string line = fields_text(fields, record);
+    for (const reserved_range_t& gap : reserved_ranges(layout.size, fields)) {
         const std::uint8_t* bytes = record + gap.offset;
         if (std::any_of(bytes, bytes + gap.size, [](std::uint8_t b) { return b != 0; })) {
             line.pop_back();

@@ -160,26 +160,22 @@ constexpr field_t difficulty_step_fields[] = {
     SCALAR(info::difficulty_step_t, value, i16),
 };
 
-// A floor band of the item choice's offsets: up to the floor limit, one offset per style column.
 constexpr field_t item_band_fields[] = {
-    field_t{"floor_limit", 0, i16},
-    field_t{"offsets", 2, i8, 4},
+    SCALAR(info::difficulty_item_band_t, floor_limit, i16),
+    ARRAY(info::difficulty_item_band_t, offsets, i8, 4),
 };
 
 constexpr field_t difficulty_fields[] = {
     SCALAR(info::difficultyinf_t, id, i32),
     ARRAY(info::difficultyinf_t, factor_12, f32, 4),
     GROUP(info::difficultyinf_t, level_steps, difficulty_step_fields, 12, info::difficulty_step_t),
-    // The drop-table choices' floor offsets (six item bands, a limit of 0 ending them; the traps',
-    // the rewards' and youriki's by style column), the reward bonus chances and the two special
-    // item chances by style column lie in the record's reserved bytes.
-    field_t{"item_offset_bands", 76, group, 6, false, item_band_fields, 6},
-    field_t{"trap_offsets", 112, i8, 4},
-    field_t{"reward_offsets", 116, i8, 4},
-    field_t{"youriki_offsets", 120, i8, 4},
-    field_t{"bonus_chances", 124, f32, 4},
-    field_t{"first_special_chances", 140, f32, 4},
-    field_t{"second_special_chances", 156, f32, 4},
+    GROUP(info::difficultyinf_t, item_offset_bands, item_band_fields, 6, info::difficulty_item_band_t),
+    ARRAY(info::difficultyinf_t, trap_offsets, i8, 4),
+    ARRAY(info::difficultyinf_t, reward_offsets, i8, 4),
+    ARRAY(info::difficultyinf_t, youriki_offsets, i8, 4),
+    ARRAY(info::difficultyinf_t, bonus_chances, f32, 4),
+    ARRAY(info::difficultyinf_t, first_special_chances, f32, 4),
+    ARRAY(info::difficultyinf_t, second_special_chances, f32, 4),
     ARRAY(info::difficultyinf_t, rare_drop_rates, f32, 4),
     SCALAR(info::difficultyinf_t, factor_188, f32),
     SCALAR(info::difficultyinf_t, flags, u8),
@@ -217,22 +213,25 @@ constexpr field_t floor_fields[] = {
     field_t{"room_width", 16, i16},
     field_t{"room_height", 18, i16},
     field_t{"field_name", 20, text, 16},
-    // The population's {min, max} pairs: items (the total, then categories 1 to 12), traps, stops
-    // of the room pass and of the corridor pass, enemies; the enemies' arrival period and the
-    // reinforcements' population bounds.
-    field_t{"item_counts", 44, i8, 26},
-    field_t{"trap_count", 70, i8, 2},
-    field_t{"room_stop_count", 72, i8, 2},
-    field_t{"corridor_stop_count", 74, i8, 2},
-    // The youkon and youriki drop chances in percent and the amounts of grades 1 and 2.
-    field_t{"drop_chances", 76, f32, 2},
-    field_t{"drop_amounts", 84, i8, 2},
-    field_t{"enemy_count", 86, i8, 2},
-    field_t{"arrival_period", 0x58, i16},
-    field_t{"min_population", 0x5a, i8},
-    field_t{"max_population", 0x5b, i8},
+    // The population's {min, max} pairs, flat as the demo tables write them.
+    field_t{"item_counts", offsetof(info::floorinf_t, item_counts), i8, 26},
+    field_t{"trap_count", offsetof(info::floorinf_t, trap_count), i8, 2},
+    field_t{"room_stop_count", offsetof(info::floorinf_t, room_stop_count), i8, 2},
+    field_t{"corridor_stop_count", offsetof(info::floorinf_t, corridor_stop_count), i8, 2},
+    ARRAY(info::floorinf_t, drop_chances, f32, 2),
+    ARRAY(info::floorinf_t, drop_amounts, i8, 2),
+    field_t{"enemy_count", offsetof(info::floorinf_t, enemy_count), i8, 2},
+    SCALAR(info::floorinf_t, arrival_period, i16),
+    SCALAR(info::floorinf_t, min_population, i8),
+    SCALAR(info::floorinf_t, max_population, i8),
     ARRAY(info::floorinf_t, weights, f32, 16),
     SCALAR(info::floorinf_t, flags, u8),
+};
+
+// The record kEnemySlotRecord: the unit ids of the 16 enemy slots, where floors keep weights.
+constexpr field_t enemy_slot_fields[] = {
+    field_t{"id", offsetof(info::floorinf_t, id), i32, 1, true},
+    field_t{"slot_units", offsetof(info::floorinf_t, weights), f32_id, 16},
 };
 
 constexpr field_t drop_fields[] = {
@@ -371,9 +370,10 @@ constexpr field_t charcode_fields[] = {
 #undef GROUP
 
 template <class Record>
-constexpr record_layout_t layout(const char* table, std::span<const field_t> fields)
+constexpr record_layout_t layout(const char* table, std::span<const field_t> fields, std::int32_t keyed_id = 0,
+                                 std::span<const field_t> keyed_fields = {})
 {
-    return {table, sizeof(Record), fields};
+    return {table, sizeof(Record), fields, static_cast<std::uint32_t>(keyed_id), keyed_fields};
 }
 
 constexpr std::array layouts{
@@ -396,7 +396,7 @@ constexpr std::array layouts{
     layout<info::removerinf_t>("btRemover", remover_fields),
     layout<info::racenoinf_t>("btRaceNo", raceno_fields),
     layout<info::expansioninf_t>("btExpansion", expansion_fields),
-    layout<info::floorinf_t>("btFloorBrenmora", floor_fields),
+    layout<info::floorinf_t>("btFloorBrenmora", floor_fields, info::floorinf_t::kEnemySlotRecord, enemy_slot_fields),
     layout<info::droppedinf_t>("btDropped", drop_fields),
     layout<info::droppedinf_t>("btDroppedkaeraz1", drop_fields),
     layout<info::droppedinf_t>("btDroppedkaeraz2", drop_fields),
@@ -446,19 +446,29 @@ const record_layout_t* find_record_layout(std::string_view table)
     return found != layouts.end() ? &*found : nullptr;
 }
 
+std::span<const field_t> record_fields(const record_layout_t& layout, std::uint32_t key)
+{
+    return !layout.keyed_fields.empty() && key == layout.keyed_id ? layout.keyed_fields : layout.fields;
+}
+
 std::vector<reserved_range_t> reserved_ranges(const record_layout_t& layout)
 {
-    std::vector<bool> named(layout.size, false);
-    for (const field_t& field : layout.fields)
+    return reserved_ranges(layout.size, layout.fields);
+}
+
+std::vector<reserved_range_t> reserved_ranges(std::size_t size, std::span<const field_t> fields)
+{
+    std::vector<bool> named(size, false);
+    for (const field_t& field : fields)
         std::fill_n(named.begin() + static_cast<std::ptrdiff_t>(field.offset), field.size(), true);
     std::vector<reserved_range_t> ranges;
-    for (std::size_t i = 0; i < layout.size;) {
+    for (std::size_t i = 0; i < size;) {
         if (named[i]) {
             ++i;
             continue;
         }
         std::size_t j = i;
-        while (j < layout.size && !named[j])
+        while (j < size && !named[j])
             ++j;
         ranges.push_back({i, j - i, "reserved_" + std::to_string(i)});
         i = j;

@@ -3,6 +3,7 @@
 // Bytes no field names are the record's reserved bytes.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,7 +11,8 @@
 
 namespace rothmel::datatool {
 
-enum class field_kind_t { i8, u8, i16, u16, i32, u32, f32, f64, text, wide_text, group };
+// f32_id: a record id kept in a 32-bit real, shown in hexadecimal while the real holds it exactly.
+enum class field_kind_t { i8, u8, i16, u16, i32, u32, f32, f32_id, f64, text, wide_text, group };
 
 struct field_t {
     const char* name;
@@ -29,11 +31,17 @@ struct record_layout_t {
     const char* table;  // the table file's name, e.g. "btUnit"
     std::size_t size;
     std::span<const field_t> fields;
+    // One record of the table, told by its key (the 32-bit word at offset 0), whose bytes mean
+    // other things: it is read by fields of its own.
+    std::uint32_t keyed_id = 0;
+    std::span<const field_t> keyed_fields = {};
 };
 
 // Every table of the catalogue.
 std::span<const record_layout_t> record_layouts();
 const record_layout_t* find_record_layout(std::string_view table);
+// The fields of the table's record with this key.
+std::span<const field_t> record_fields(const record_layout_t& layout, std::uint32_t key);
 
 // A stretch of bytes that no field names.
 struct reserved_range_t {
@@ -42,5 +50,6 @@ struct reserved_range_t {
     std::string name;  // "reserved_<offset>"
 };
 std::vector<reserved_range_t> reserved_ranges(const record_layout_t& layout);
+std::vector<reserved_range_t> reserved_ranges(std::size_t size, std::span<const field_t> fields);
 
 }  // namespace rothmel::datatool

@@ -244,13 +244,28 @@ struct difficulty_step_t {
     std::int16_t value;
 };
 
+// The floor offsets of the item choice up to a floor limit, one per style column.
+struct difficulty_item_band_t {
+    std::int16_t floor_limit;  // 0 ends the bands
+    std::int8_t offsets[4];
+};
+
 struct difficultyinf_t {
     std::int32_t id;  // the values of the script variable "Difficulty"
     std::uint8_t reserved_4[8];
     float factor_12[4];  // factor_12[2]: the experience factor
     // Level adjustments of ordinary units and of bosses; a threshold of 0 ends a table.
     difficulty_step_t level_steps[2][6];
-    std::uint8_t reserved_76[96];
+    // The floor-record offsets of the drop tables' choices: the items' by floor band, the traps',
+    // the rewards' and youriki's by style column.
+    difficulty_item_band_t item_offset_bands[6];
+    std::int8_t trap_offsets[4];
+    std::int8_t reward_offsets[4];
+    std::int8_t youriki_offsets[4];
+    // Chances by style column: a reward's bonus item and the two special items of a floor.
+    float bonus_chances[4];
+    float first_special_chances[4];
+    float second_special_chances[4];
     float rare_drop_rates[4];
     float factor_188;
     std::uint8_t flags;  // 0x04 the party is kept alive, 0x40 defeats give no experience
@@ -307,11 +322,32 @@ struct expansioninf_t {
     std::int32_t value;
 };
 
+// A {min, max} pair of a floor record's population counts.
+struct floor_count_pair_t {
+    std::int8_t min;
+    std::int8_t max;
+};
+
 struct floorinf_t {
+    // The record whose 16 weights hold the unit ids of the enemy slots (as floats): with a
+    // floor's weights they make its enemy table.
+    static constexpr std::int32_t kEnemySlotRecord = static_cast<std::int32_t>(0x80000000u);
+
     std::int32_t id;
     std::uint8_t reserved_4[4];
     std::int32_t stage_id;  // a stage id (class 0x25) or another floor's id
-    std::uint8_t reserved_12[80];
+    std::uint8_t reserved_12[32];
+    floor_count_pair_t item_counts[13];  // the total, then item categories 1 to 12
+    floor_count_pair_t trap_count;
+    floor_count_pair_t room_stop_count;      // stops of the room pass ...
+    floor_count_pair_t corridor_stop_count;  // ... and of the corridor pass
+    float drop_chances[2];                   // youkon and youriki on a defeat, in percent
+    std::int8_t drop_amounts[2];             // youkon of grades 1 and 2
+    floor_count_pair_t enemy_count;
+    // Reinforcements: the turns between arrivals and the population they keep between.
+    std::int16_t arrival_period;
+    std::int8_t min_population;
+    std::int8_t max_population;
     float weights[16];
     std::uint8_t flags;  // bits 0 and 1 select the weight cap
     std::uint8_t reserved_157[3];
@@ -475,6 +511,8 @@ static_assert(sizeof(info::passiveinf_t) == 48 && offsetof(info::passiveinf_t, f
 static_assert(sizeof(info::conditioninf_t) == 54 && offsetof(info::conditioninf_t, flags) == 51);
 static_assert(sizeof(info::difficultyinf_t) == 196 && offsetof(info::difficultyinf_t, factor_188) == 188);
 static_assert(offsetof(info::difficultyinf_t, level_steps) == 28 && offsetof(info::difficultyinf_t, rare_drop_rates) == 172);
+static_assert(offsetof(info::difficultyinf_t, item_offset_bands) == 76 && offsetof(info::difficultyinf_t, trap_offsets) == 112);
+static_assert(offsetof(info::difficultyinf_t, bonus_chances) == 124 && offsetof(info::difficultyinf_t, second_special_chances) == 156);
 static_assert(sizeof(info::mazeinf_t) == 136);
 static_assert(sizeof(info::captureinf_t) == 32);
 static_assert(sizeof(info::deviltryinf_t) == 28 && offsetof(info::deviltryinf_t, entry) == 16);
@@ -483,6 +521,9 @@ static_assert(sizeof(info::racenoinf_t) == 12);
 static_assert(sizeof(info::expansioninf_t) == 4);
 static_assert(sizeof(info::floorinf_t) == 160 && offsetof(info::floorinf_t, weights) == 92);
 static_assert(offsetof(info::floorinf_t, flags) == 156);
+static_assert(offsetof(info::floorinf_t, item_counts) == 44 && offsetof(info::floorinf_t, trap_count) == 70);
+static_assert(offsetof(info::floorinf_t, drop_chances) == 76 && offsetof(info::floorinf_t, enemy_count) == 86);
+static_assert(offsetof(info::floorinf_t, arrival_period) == 88 && offsetof(info::floorinf_t, max_population) == 91);
 static_assert(sizeof(info::droppedinf_t) == 36 && offsetof(info::droppedinf_t, mode_flags) == 32);
 static_assert(sizeof(stratum::fieldinf_t) == 44 && offsetof(stratum::fieldinf_t, pair) == 20);
 static_assert(offsetof(stratum::fieldinf_t, flags) == 40);

@@ -18,7 +18,6 @@
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit_entries.h"
 #include "battle/unit/unit_messages.h"
-#include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 
 namespace rothmel::battle::logic {
@@ -29,7 +28,7 @@ constexpr std::int32_t kAlertEndedText = 144;
 constexpr std::int32_t kAnacousticEndedText = 259;
 constexpr std::int32_t kWandererParameter = 4;
 
-// The floor record's arrival rule, kept in its reserved bytes.
+// The floor record's arrival rule.
 struct arrival_rule_t {
     std::int16_t period = 0;
     std::int8_t minimum = 0;
@@ -38,8 +37,7 @@ struct arrival_rule_t {
 
 arrival_rule_t arrival_rule_of(const info::floorinf_t& floor)
 {
-    return {fields::read_at<std::int16_t>(floor, 0x58), fields::read_at<std::int8_t>(floor, 0x5a),
-            fields::read_at<std::int8_t>(floor, 0x5b)};
+    return {floor.arrival_period, floor.min_population, floor.max_population};
 }
 
 std::shared_ptr<unit::unit_t> current_actor(const npc_step_context_t& context) { return context.current_actor.lock(); }

@@ -21,9 +21,9 @@ info::floorinf_t floor_record(std::int16_t period, std::int8_t minimum, std::int
 {
     auto record = rothmel::test::blank<info::floorinf_t>();
     record.id = kFloor;
-    fields::write_at<std::int16_t>(record, 0x58, period);
-    fields::write_at<std::int8_t>(record, 0x5a, minimum);
-    fields::write_at<std::int8_t>(record, 0x5b, maximum);
+    record.arrival_period = period;
+    record.min_population = minimum;
+    record.max_population = maximum;
     return record;
 }
 
