@@ -16,12 +16,12 @@ namespace {
 
 // The render layers a sprite body draws in, and the blend of the cells each one draws.
 constexpr std::int32_t kOpaqueLayer = 1;
-constexpr std::int32_t kSubtractLayer = 3;
+constexpr std::int32_t kMultiplyLayer = 3;
 constexpr std::int32_t kAddLayer = 5;
-constexpr std::int32_t kTopLayer = 6;
-constexpr std::int32_t kSubtractCells = 3;
+constexpr std::int32_t kDarkenLayer = 6;
+constexpr std::int32_t kMultiplyCells = 3;
 constexpr std::int32_t kAddCells = 2;
-constexpr std::int32_t kTopCells = 4;
+constexpr std::int32_t kDarkenCells = 4;
 constexpr std::uint32_t kTintFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
 
 struct tint_vertex_t {
@@ -31,7 +31,7 @@ struct tint_vertex_t {
 
 std::uint32_t with_alpha(std::uint32_t colour, std::uint32_t alpha) { return (colour & 0xFFFFFFu) | alpha << 24; }
 
-// Draws the opaque and the alpha-tested cells, the two blends the two-pass draw covers.
+// Draws the alpha-blended cells (blends 0 and 1), the ones the two-pass draw covers.
 void draw_solid_cells(sprite::ISprite& sprite)
 {
     sprite.Draw3D(0);
@@ -113,9 +113,9 @@ void sprite_part_t::draw_part(const render::param_t& param, std::uint32_t alpha,
             draw_two_pass(param, alpha, owner, fog);
         }
         break;
-    case kSubtractLayer: {
+    case kMultiplyLayer: {
         layer_scope_t scope(*sprite_);
-        draw_faded(kSubtractCells, fog_share(param, scope.fog()));
+        draw_faded(kMultiplyCells, fog_share(param, scope.fog()));
         break;
     }
     case kAddLayer: {
@@ -131,9 +131,9 @@ void sprite_part_t::draw_part(const render::param_t& param, std::uint32_t alpha,
             draw_faded(kAddCells, fog_share(param, scope.fog()));
         break;
     }
-    case kTopLayer: {
+    case kDarkenLayer: {
         layer_scope_t scope(*sprite_);
-        sprite_->Draw3D(kTopCells);
+        sprite_->Draw3D(kDarkenCells);
         break;
     }
     default:

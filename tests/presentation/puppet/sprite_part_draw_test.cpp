@@ -173,8 +173,8 @@ TEST_P(SpritePartLayers, EachLayerDrawsTheCellsOfItsBlendWithTheDeviceFogOff)
 INSTANTIATE_TEST_SUITE_P(
     Layers, SpritePartLayers,
     ::testing::Values(layer_case_t{"opaque", 1, false, {0, 0}, {1, 0}}, layer_case_t{"opaque_late", 1, true, {}, {}},
-                      layer_case_t{"subtractive", 3, false, {3}, {}}, layer_case_t{"additive", 5, false, {2}, {}},
-                      layer_case_t{"additive_late", 5, true, {0, 0, 2}, {1, 0}}, layer_case_t{"top", 6, false, {4}, {}},
+                      layer_case_t{"multiplying", 3, false, {3}, {}}, layer_case_t{"additive", 5, false, {2}, {}},
+                      layer_case_t{"additive_late", 5, true, {0, 0, 2}, {1, 0}}, layer_case_t{"inverse_multiplying", 6, false, {4}, {}},
                       layer_case_t{"shadows", 0, false, {}, {}}, layer_case_t{"trails", 4, false, {}, {}}),
     [](const ::testing::TestParamInfo<layer_case_t>& info) { return std::string(info.param.label); });
 
@@ -221,7 +221,7 @@ TEST_P(SpritePartFogFade, TheTranslucentLayersFadeByTheDistanceIntoTheFog)
     device_.log().Clear();
     draw(6);
     ASSERT_EQ(device_.log().draws.size(), 1u);
-    EXPECT_EQ(vertices(0).front().colour >> 24, 0xC0u) << "the top layer does not fade";
+    EXPECT_EQ(vertices(0).front().colour >> 24, 0xC0u) << "the inverse-multiplying layer does not fade";
 }
 
 INSTANTIATE_TEST_SUITE_P(
