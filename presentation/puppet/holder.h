@@ -31,6 +31,26 @@ struct part_pose_t {
     float layout_hint = std::numeric_limits<float>::quiet_NaN();
 };
 
+// A partner placement: where a puppet drawn with its partner stands, as seen from the eye.
+struct partner_pose_t {
+    D3DXVECTOR3 position{0.0f, 0.0f, 0.0f};
+    float scale_x = 1.0f;
+    float scale_y = 1.0f;
+};
+
+// What a body asks of its puppet while it draws.
+class render_owner_t {
+public:
+    virtual bool has_placement() const = 0;
+    // Only asked when has_placement answered true.
+    virtual partner_pose_t partner_placement(const D3DXVECTOR3& eye) const = 0;
+    // Whether the body's colours are drawn inverted.
+    virtual bool check_invert() = 0;
+
+protected:
+    ~render_owner_t() = default;
+};
+
 class holder_t : noncopyable {
 public:
     virtual ~holder_t() = default;
@@ -52,7 +72,7 @@ public:
     // Takes this frame's pose; drawing uses it.
     virtual void place(const part_pose_t&) {}
     // Draws the part in the render layers it belongs to; alpha is the puppet's drawn alpha byte.
-    virtual void draw_part(const render::param_t&, std::uint32_t) {}
+    virtual void draw_part(const render::param_t&, std::uint32_t, render_owner_t&) {}
     // Whether the puppet queues motions for this body (an effect plays none).
     virtual bool plays_motions() const { return true; }
     // The facing as drawn (a model turns toward its facing over time).
@@ -62,6 +82,13 @@ public:
     {
         return nullptr;
     }
+
+    // Whether a sprite body fades into the scene's fog; other bodies are fogged by the device.
+    virtual bool fog_fade() const { return true; }
+    virtual void set_fog_fade(bool) {}
+    // Whether a sprite body draws with the translucent layer instead of the opaque one.
+    virtual bool late_pass() const { return false; }
+    virtual void set_late_pass(bool) {}
 
     // A copy of the body in its current pose, without attachments; none for bodies that cannot
     // be copied.

@@ -258,7 +258,7 @@ void model_t::place(const part_pose_t& pose)
     model_->Update(0.0);
 }
 
-void model_t::draw_part(const render::param_t& param, std::uint32_t alpha)
+void model_t::draw_part(const render::param_t& param, std::uint32_t alpha, render_owner_t&)
 {
     IDirect3DDevice9* device = D3D_Device();
     if (model_ == nullptr || alpha == 0 || param.layer != kOpaqueLayer || device == nullptr)

@@ -34,7 +34,7 @@ public:
     std::uint32_t frame_rate() const override { return model_ != nullptr ? 60u : 0u; }
     void advance(double dt) override;
     void place(const part_pose_t& pose) override;
-    void draw_part(const render::param_t& param, std::uint32_t alpha) override;
+    void draw_part(const render::param_t& param, std::uint32_t alpha, render_owner_t& owner) override;
     float drawn_facing() const override { return std::isnan(yaw_) ? facing : yaw_; }
     std::unique_ptr<locater_t> make_locater(const std::string& point,
                                             const std::weak_ptr<implement_t>& owner) const override;

@@ -100,6 +100,7 @@ struct accessory_t {
 class implement_t final : public advancer::node_t,
                           public render::node_t,
                           public event_target_t,
+                          public render_owner_t,
                           public std::enable_shared_from_this<implement_t> {
 public:
     static constexpr std::int32_t kAdvancePriority = 0x7FFFFFFA;
@@ -163,7 +164,11 @@ public:
     void update_modifiers();
     // Colour inversion of the model body: the newest live source decides (none: not inverted).
     void add_invert_source(const std::shared_ptr<const bool>& source);
-    bool check_invert();
+    bool check_invert() override;
+    // render_owner_t: the placement a puppet drawn with a partner keeps, from the last
+    // placement before the pull toward the camera; pulled here by the partner's pull instead.
+    bool has_placement() const override { return placement_.has_value(); }
+    partner_pose_t partner_placement(const D3DXVECTOR3& eye) const override;
     // Around each drawing of a model body: the render callback, then the inversion of the
     // drawing's colours when a source asks for it. True skips the drawing.
     bool model_render_hook(bool begin, std::int32_t pass);
@@ -269,7 +274,16 @@ private:
     void draw_accessories();
     std::shared_ptr<graphic::texture_t> default_trail_texture();
 
+    struct placement_t {
+        float height;  // the drawn point's height above the place on the field
+        float scale_x;
+        float scale_y;
+        D3DXVECTOR3 position;
+    };
+
     std::optional<shadow_settings_t> shadow_settings_;
+    // Kept while the partner pull is not 0.
+    std::optional<placement_t> placement_;
     // Engaged from the start of an inverted model drawing to its end.
     std::optional<graphic::auto_invert_texture01_t> invert_guard_;
 

@@ -77,7 +77,7 @@ void implement_t::render(render::param_t& param)
 {
     if (drawn_alpha == 0)
         return;
-    main_part->draw_part(param, drawn_alpha);
+    main_part->draw_part(param, drawn_alpha, *this);
     if (param.layer == kBodyLayer)
         draw_accessories();
     if (param.layer == kTrailLayer)
@@ -128,6 +128,10 @@ bool implement_t::prepare_render(const render::param_t* param)
     position = D3DXVECTOR3(drawn_scale_x * offset.x + base_position.x, drawn_scale_y * offset.y + base_position.y,
                            drawn_scale_x * offset.z + base_position.z);
     part_pose_t pose{position, drawn_scale_x, drawn_scale_y, tilt, tilt_pivot / scale, drawn_colour, sprite_layout_hint};
+    if (partner_pull != 0.0f)
+        placement_ = placement_t{drawn_scale_y * offset.y, drawn_scale_x, drawn_scale_y, position};
+    else
+        placement_.reset();
     if (param != nullptr && param->view != nullptr) {
         D3DXVECTOR3 projected;
         D3DXVec3TransformCoord(&projected, &position, &param->view->view_projection);
@@ -145,6 +149,18 @@ bool implement_t::prepare_render(const render::param_t* param)
     }
     place_accessories();
     return true;
+}
+
+partner_pose_t implement_t::partner_placement(const D3DXVECTOR3& eye) const
+{
+    partner_pose_t pose;
+    if (!placement_)
+        return pose;
+    pose = partner_pose_t{placement_->position, placement_->scale_x, placement_->scale_y};
+    const float pull = std::max(0.0f, (partner_pull + front_bias) * placement_->scale_y - placement_->height);
+    if (pull > 0.0f)
+        pull_toward_camera(pose.position, pose.scale_x, pose.scale_y, eye, pull);
+    return pose;
 }
 
 void implement_t::set_shadow(const D3DXVECTOR3& shadow_offset, float size, float percent)

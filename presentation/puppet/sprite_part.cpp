@@ -3,18 +3,12 @@
 #include <cfloat>
 #include <cmath>
 
-#include "framework/render_param.h"
-#include "framework/render_states.h"
 #include "base/string_cast.h"
 #include "presentation/puppet/sprite_facing.h"
 #include "zentlib/data/xorshift.h"
 
 namespace rothmel::puppet {
 namespace {
-
-constexpr std::int32_t kBodyLayer = 1;
-// Every cell the sprite draws in the 3D scene.
-constexpr std::int32_t kAllCells = 5;
 
 double seconds_of(const sprite::AnimationEntry* entry) { return entry != nullptr ? entry->totalTimeMs * 0.001 : 0.0; }
 
@@ -263,28 +257,6 @@ void sprite_part_t::place(const part_pose_t& pose)
         sprite_->flags &= ~sprite::kSpriteSubpixel;
     else
         sprite_->flags |= sprite::kSpriteSubpixel;
-}
-
-void sprite_part_t::draw_part(const render::param_t& param, std::uint32_t alpha)
-{
-    if (sprite_ == nullptr || alpha == 0 || param.layer != kBodyLayer)
-        return;
-    const std::uint32_t reference = alpha < 255 ? 247 : 128;
-    RenderStateSaver fog(D3DRS_FOGENABLE, 0);
-    RenderStateSaver blend(D3DRS_ALPHABLENDENABLE, 1);
-    RenderStateSaver source(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    RenderStateSaver destination(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    RenderStateSaver alpha_test(D3DRS_ALPHATESTENABLE, 1);
-    RenderStateSaver alpha_reference(D3DRS_ALPHAREF, reference);
-    RenderStateSaver lighting(D3DRS_LIGHTING, 0);
-    {
-        RenderStateSaver function(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
-        RenderStateSaver depth_write(D3DRS_ZWRITEENABLE, 1);
-        sprite_->Draw3D(kAllCells);
-    }
-    RenderStateSaver function(D3DRS_ALPHAFUNC, D3DCMP_LESSEQUAL);
-    RenderStateSaver depth_write(D3DRS_ZWRITEENABLE, 0);
-    sprite_->Draw3D(kAllCells);
 }
 
 }  // namespace rothmel::puppet

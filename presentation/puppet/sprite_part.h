@@ -4,9 +4,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "presentation/puppet/holder.h"
+#include "presentation/puppet/scene_fog.h"
 #include "script/sprite/sprite.h"
 
 namespace rothmel::puppet {
@@ -27,8 +29,14 @@ public:
     void stop() override;
     void advance(double dt) override;
     void place(const part_pose_t& pose) override;
-    // Two passes: opaque texels write depth, translucent ones are blended over them.
-    void draw_part(const render::param_t& param, std::uint32_t alpha) override;
+    // Each layer draws the cells of its blend: the opaque layer (or the translucent one for a
+    // late body) in two passes, opaque texels writing depth and translucent ones blended over
+    // them; the additive cells at the partner placement when the puppet keeps one.
+    void draw_part(const render::param_t& param, std::uint32_t alpha, render_owner_t& owner) override;
+    bool fog_fade() const override { return fog_fade_; }
+    void set_fog_fade(bool on) override { fog_fade_ = on; }
+    bool late_pass() const override { return late_pass_; }
+    void set_late_pass(bool on) override { late_pass_ = on; }
     // Recomputes the facing when its inputs changed and switches the variant of a new direction
     // at the same time of the animation; sets the sprite's mirroring.
     void apply_facing();
@@ -52,6 +60,15 @@ private:
     void update_facing();
     bool start(const sprite::AnimationEntry* entry, std::uint32_t flags, double position);
     static int counted_end(sprite::ISprite* sprite, double, void* argument);
+    // How much of the sprite shows through the scene's fog where it stands; none when it does
+    // not fade or the scene has no linear fog.
+    std::optional<float> fog_share(const render::param_t& param, const scene_fog_t& fog) const;
+    void draw_faded(std::int32_t mode, std::optional<float> share);
+    void draw_two_pass(const render::param_t& param, std::uint32_t alpha, render_owner_t& owner, const scene_fog_t& fog);
+    // The two passes in fog: the texels that wrote depth are marked in the stencil inside the
+    // sprite's screen rectangle and then tinted toward the fog colour.
+    void draw_fogged(std::uint32_t reference, float share, const scene_fog_t& fog, const D3DVIEWPORT9& viewport);
+    void draw_at_partner(const render::param_t& param, render_owner_t& owner, const scene_fog_t& fog);
     static int once_end(sprite::ISprite* sprite, double, void* argument);
 
     sprite::ISprite* sprite_;
@@ -64,6 +81,8 @@ private:
     float last_facing_ = 3.402823e38f;
     float last_facing_offset_ = 3.402823e38f;
     std::int32_t count_ = 0;
+    bool fog_fade_ = false;
+    bool late_pass_ = false;
 };
 
 }  // namespace rothmel::puppet

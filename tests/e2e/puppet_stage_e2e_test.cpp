@@ -1,6 +1,8 @@
 // The puppet ring on the test stage (ROTHMEL_TEST_STAGE=puppets): the walkers are drawn lit, each
 // puppet stands on a dark shadow, the walkers' attack leaves bright sword trails that are gone a
-// second later, and the run logs no error.
+// second later, and the run logs no error. In the fogged ring (puppets:fog) the sprite units near
+// the camera show their colours while those deep in the fog take its colour, and the glowing
+// double drawn with its partner's pull shows beside its owner.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,6 +172,123 @@ TEST(PuppetStage, WalkersAreLitCastShadowsAndLeaveTrailsThatFade)
     const auto lines = home.log_lines();
     EXPECT_EQ(MissingOrFailedLines(lines), std::vector<std::string>{});
     for (const auto& line : lines) EXPECT_EQ(line.find("could not be loaded"), std::string::npos) << line;
+}
+
+
+constexpr const char* kPuppetFogLine = "TestStage: puppet fog ";
+constexpr std::array<int, 3> kPuppetFog = {0xC8, 0xC0, 0xA0};
+// How far the logged points are searched: the camera turns between the log and the picture.
+constexpr int kPuppetFogReach = 10;
+
+struct fogged_sprite_t {
+    float share = 0.0f;
+    puppet_point_t at;
+};
+
+struct fog_probe_t {
+    std::vector<fogged_sprite_t> sprites;
+    puppet_point_t partner;
+};
+
+// "TestStage: puppet fog <index> <share> <x,y> ... partner <x,y>"
+fog_probe_t PuppetFogProbe(const std::string& line)
+{
+    fog_probe_t probe;
+    std::istringstream words(line.substr(line.find(kPuppetFogLine) + std::string(kPuppetFogLine).size()));
+    std::string first, second, at;
+    char comma = 0;
+    while (words >> first >> second) {
+        if (first == "partner") {
+            std::istringstream(second) >> probe.partner.x >> comma >> probe.partner.y;
+            break;
+        }
+        words >> at;
+        fogged_sprite_t sprite;
+        sprite.share = std::stof(second);
+        std::istringstream(at) >> sprite.at.x >> comma >> sprite.at.y;
+        probe.sprites.push_back(sprite);
+    }
+    return probe;
+}
+
+// The largest difference of a channel from the fog colour around a point: small where the fog
+// hides everything, large where a sprite unit shows its own colours.
+int FarthestFromFog(const rothmel::image::image_t& picture, puppet_point_t at)
+{
+    int farthest = 0;
+    for (int y = at.y - kPuppetFogReach; y <= at.y + kPuppetFogReach; ++y)
+        for (int x = at.x - kPuppetFogReach; x <= at.x + kPuppetFogReach; ++x) {
+            const auto p = LogicalPixel(picture, x, y);
+            for (int c = 0; c < 3; ++c) farthest = std::max(farthest, std::abs(p[c] - kPuppetFog[c]));
+        }
+    return farthest;
+}
+
+// Pixels around a point far bluer than anything drawn plainly on the stage: the body of the
+// glowing double added over the ground.
+std::size_t GlowingPixels(const rothmel::image::image_t& picture, puppet_point_t at)
+{
+    std::size_t glowing = 0;
+    for (int y = at.y - kPuppetFogReach; y <= at.y + kPuppetFogReach; ++y)
+        for (int x = at.x - kPuppetFogReach; x <= at.x + kPuppetFogReach; ++x)
+            if (LogicalPixel(picture, x, y)[2] >= 0xE8) ++glowing;
+    return glowing;
+}
+
+std::vector<std::string> PuppetFogLines(const game_home_t& home)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : home.log_lines())
+        if (line.find(kPuppetFogLine) != std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+TEST(PuppetStage, InFogTheFarSpriteUnitsFadeIntoItAndTheDoubleGlowsBesideItsOwner)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "puppets:fog"}}, "puppets_fog");
+    const std::string window = WaitForGameWindow(60s);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(WaitForStage(home, "puppets:fog", 60s)) << home.log_bytes();
+    ASSERT_TRUE(WaitUntil(30s, [&] { return PuppetFogLines(home).size() >= 4; })) << home.log_bytes();
+    // A shot with a sprite unit near the camera and one deep in the fog, the probes around it.
+    rothmel::image::image_t picture;
+    fog_probe_t before, after;
+    bool framed = false;
+    for (int shot = 0; shot < 8 && !framed; ++shot) {
+        const std::size_t logged = PuppetFogLines(home).size();
+        picture = Decode(ShootNow(home, window));
+        WaitUntil(5s, [&] { return PuppetFogLines(home).size() > logged; });
+        const std::vector<std::string> lines = PuppetFogLines(home);
+        if (lines.size() <= logged) continue;
+        before = PuppetFogProbe(lines[logged - 1]);
+        after = PuppetFogProbe(lines[logged]);
+        const auto has = [&](auto test) { return std::any_of(before.sprites.begin(), before.sprites.end(), test); };
+        framed = picture.info.width > 0 && has([](const fogged_sprite_t& s) { return s.share >= 0.85f; }) &&
+                 has([](const fogged_sprite_t& s) { return s.share <= 0.2f; });
+    }
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(60s);
+    EXPECT_TRUE(end.exited) << game.output();
+    ASSERT_TRUE(framed) << home.log_bytes();
+    ASSERT_EQ(before.sprites.size(), 4u);
+    ASSERT_EQ(after.sprites.size(), 4u);
+
+    bool a_near_one_shows = false;
+    for (std::size_t i = 0; i < before.sprites.size(); ++i) {
+        const int farthest = std::max(FarthestFromFog(picture, before.sprites[i].at), FarthestFromFog(picture, after.sprites[i].at));
+        if (before.sprites[i].share >= 0.85f && farthest >= 80) a_near_one_shows = true;
+        if (before.sprites[i].share <= 0.2f) {
+            EXPECT_LE(farthest, 45) << "sprite unit " << i << " deep in the fog (share " << before.sprites[i].share
+                                    << ") shows its own colours at " << before.sprites[i].at.x << "," << before.sprites[i].at.y;
+        }
+    }
+    EXPECT_TRUE(a_near_one_shows) << "no sprite unit near the camera shows its colours through the fog";
+    EXPECT_GT(std::max(GlowingPixels(picture, before.partner), GlowingPixels(picture, after.partner)), 20u)
+        << "the glowing double beside its owner";
+
+    const auto lines = home.log_lines();
+    EXPECT_EQ(MissingOrFailedLines(lines), std::vector<std::string>{});
 }
 
 }  // namespace
