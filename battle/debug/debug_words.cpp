@@ -6,6 +6,7 @@
 #include "base/log_stream.h"
 #include "battle/battle_amounts.h"
 #include "battle/battle_core.h"
+#include "battle/debug/party_words.h"
 #include "battle/debug/state_dump.h"
 #include "battle/support/battle_main.h"
 #include "input/input_devices.h"
@@ -97,6 +98,7 @@ bool debug_step(main_t& driver, driver_input_t& in)
     }
     if (MatchTypedKeyword("save"))
         toggle_save_switch(driver);
+    party_words_step(driver, in);
     return false;
 }
 
