@@ -152,6 +152,7 @@ bool io_t::show_caption(const std::u16string& text, const std::shared_ptr<void>&
     const help_entry_t& top = help_stack_.back();
     facade->get_container()->push(Interface::make_show_caption_callback(
         *facade, basic_string_t<char16_t>(floor.c_str()), basic_string_t<char16_t>(top.text.c_str()), top.owner.lock()));
+    DebugPrintfW(u"battle: the caption band shows \"%s\" beside \"%s\"", top.text.c_str(), floor.c_str());
     return true;
 }
 
