@@ -79,8 +79,12 @@ bool finish_with_result(system_t& system, driver_input_t& in, const char* word, 
 
 bool debug_step(main_t& driver, driver_input_t& in)
 {
-    if (!driver.in_control || !in.available || result_section().get().result != -1 || !apps_key_held())
+    if (!driver.in_control || !in.available || result_section().get().result != -1)
         return false;
+    if (!apps_key_held()) {
+        party_words_step(driver, in, false);
+        return false;
+    }
     if (MatchTypedKeyword("dmp")) {
         log_header(*driver.system, "@DMP");
         write_state_dump(*driver.system, log_text);
@@ -98,7 +102,7 @@ bool debug_step(main_t& driver, driver_input_t& in)
     }
     if (MatchTypedKeyword("save"))
         toggle_save_switch(driver);
-    party_words_step(driver, in);
+    party_words_step(driver, in, true);
     return false;
 }
 

@@ -17,6 +17,7 @@
 #include "presentation/hud/hud_services.h"
 #include "presentation/hud/panel_commands.h"
 #include "presentation/interface/facade.h"
+#include "zentlib/store/companion_rules.h"
 #include "zentlib/store/game_store.h"
 
 namespace rothmel::battle {
@@ -134,6 +135,36 @@ void move_max_mp(main_t& driver, unit::player_unit_t& player, std::int32_t step)
     show_player_mp(driver, player);
 }
 
+// The difficulty's switch that keeps every level as it is.
+constexpr std::uint32_t kLevelsFixed = 0x40;
+constexpr std::int32_t kCompanionTopLevel = 99;
+
+bool levels_fixed(main_t& driver) { return (driver.system->difficulty_flags() & kLevelsFixed) != 0; }
+
+void set_player_level(main_t& driver, unit::player_unit_t& player, std::int32_t level)
+{
+    const level_change_t change = player.player_set_level(level);
+    if (change.kind != 0 && driver.presentation != nullptr)
+        show(driver, Interface::make_player_level_callback(*driver.presentation, player.level()));
+}
+
+void change_level(main_t& driver, unit::player_unit_t* player, std::int32_t delta)
+{
+    if (player != nullptr && !levels_fixed(driver))
+        set_player_level(driver, *player, player->level() + delta);
+    heal_party(driver, player);
+}
+
+void raise_party_to_max_level(main_t& driver, unit::player_unit_t* player)
+{
+    if (!levels_fixed(driver)) {
+        if (player != nullptr)
+            set_player_level(driver, *player, player->level_cap());
+        chain_for_each(*driver.system, [&driver](unit::unit_t& valet) { raise_valet_to_max_level(driver, valet); });
+    }
+    heal_party(driver, player);
+}
+
 struct party_word_t {
     const char* word;
     const char* label;
@@ -166,18 +197,30 @@ constexpr party_word_t kPartyWords[] = {
          if (player != nullptr)
              move_max_mp(driver, *player, -kMpStep);
      }},
+    {"lvmx", "@LVMX", [](main_t& driver, unit::player_unit_t* player) { raise_party_to_max_level(driver, player); }},
+    {"lvu", "@LVU",
+     [](main_t& driver, unit::player_unit_t* player) {
+         driver.system->field_conditions.level_mode = true;
+         change_level(driver, player, 1);
+     }},
+    {"lvd", "@LVD",
+     [](main_t& driver, unit::player_unit_t* player) {
+         driver.system->field_conditions.level_mode = true;
+         change_level(driver, player, -1);
+     }},
 };
 
-}  // namespace
+// The level mode's words, typed without the key.
+constexpr party_word_t kQuickLevelWords[] = {
+    {"lu", "@LU", [](main_t& driver, unit::player_unit_t* player) { change_level(driver, player, 1); }},
+    {"ld", "@LD", [](main_t& driver, unit::player_unit_t* player) { change_level(driver, player, -1); }},
+};
 
-void restore_valet_hp(main_t& driver, unit::unit_t& valet) { set_valet_hp(driver, valet, valet.max_hp()); }
-
-void set_valet_hp_one(main_t& driver, unit::unit_t& valet) { set_valet_hp(driver, valet, 1.0); }
-
-bool party_words_step(main_t& driver, driver_input_t& in)
+template <std::size_t N>
+bool run_words(main_t& driver, driver_input_t& in, const party_word_t (&words)[N])
 {
     bool acted = false;
-    for (const party_word_t& command : kPartyWords) {
+    for (const party_word_t& command : words) {
         if (!MatchTypedKeyword(command.word))
             continue;
         log_header(*driver.system, command.label);
@@ -188,6 +231,33 @@ bool party_words_step(main_t& driver, driver_input_t& in)
         acted = true;
     }
     return acted;
+}
+
+}  // namespace
+
+void restore_valet_hp(main_t& driver, unit::unit_t& valet) { set_valet_hp(driver, valet, valet.max_hp()); }
+
+void set_valet_hp_one(main_t& driver, unit::unit_t& valet) { set_valet_hp(driver, valet, 1.0); }
+
+void raise_valet_to_max_level(main_t& driver, unit::unit_t& unit)
+{
+    auto* valet = dynamic_cast<unit::valet_unit_t*>(&unit);
+    dvalet_record_t* record = valet != nullptr ? find_companion_for_update(valet->valet_id) : nullptr;
+    if (record == nullptr)
+        return;
+    const level_change_t change = set_companion_level(*record, kCompanionTopLevel);
+    if (change.kind == 0)
+        return;
+    raise_best_from_record(*record);
+    if (driver.presentation != nullptr)
+        show(driver, Interface::make_level_up_callback(*driver.presentation, order_id(*valet), valet->level()));
+}
+
+bool party_words_step(main_t& driver, driver_input_t& in, bool key_held)
+{
+    if (key_held)
+        return run_words(driver, in, kPartyWords);
+    return driver.system->field_conditions.level_mode && run_words(driver, in, kQuickLevelWords);
 }
 
 }  // namespace rothmel::battle

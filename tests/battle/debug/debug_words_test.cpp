@@ -178,6 +178,34 @@ TEST_F(DebugWords, WithoutAPlayerThePartysWordsStillTakeTheInputAndChangeNothing
     EXPECT_EQ(companion->stored_hp(), companion->max_hp()) << "the companions heal without a player";
 }
 
+// The level words move the player's level and heal; they start the level mode, in which the
+// short words act without the key; the top level word brings the companions to theirs too.
+TEST_F(DebugWords, TheLevelWordsMoveTheLevelHealAndStartTheLevelMode)
+{
+    const std::shared_ptr<unit::player_unit_t> player = make_player({2, 2});
+    const std::shared_ptr<unit::valet_unit_t> companion = make_valet(kCompanion, {3, 2}, 0, 5);
+    player->player_set_level(5);
+    EXPECT_FALSE(step_with("lu", false));
+    EXPECT_EQ(player->level(), 5) << "no level mode yet";
+    EXPECT_TRUE(in_.available);
+
+    player->player_set_hp(10.0);
+    step_with("lvu", true);
+    EXPECT_EQ(player->level(), 6);
+    EXPECT_EQ(player->stored_hp(), player->max_hp()) << "the level words heal";
+    step_with("lu", false);
+    EXPECT_EQ(player->level(), 7) << "the level mode's word without the key";
+    EXPECT_FALSE(in_.available);
+    step_with("ld", false);
+    step_with("lvd", true);
+    EXPECT_EQ(player->level(), 5);
+
+    step_with("lvmx", true);
+    EXPECT_EQ(player->level(), player->level_cap());
+    EXPECT_EQ(companion->level(), 99);
+    EXPECT_FALSE(driver_->ended);
+}
+
 TEST(StateText, CompassNamesAndStatPairs)
 {
     EXPECT_EQ(compass_name(-1), u"Unknown");
