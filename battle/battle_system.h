@@ -123,6 +123,8 @@ struct field_conditions_t {
     std::optional<float> darkness;
     // The scale factor of the floor's terrain record; empty when the floor has no terrain data.
     std::optional<float> terrain_scale;
+    // Set by the developers' level words: the short level words then work without their key.
+    bool level_mode = false;
 };
 
 // A detection granted for a while: its limit and the kinds it shows.

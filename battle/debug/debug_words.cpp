@@ -6,6 +6,7 @@
 #include "base/log_stream.h"
 #include "battle/battle_amounts.h"
 #include "battle/battle_core.h"
+#include "battle/debug/party_words.h"
 #include "battle/debug/state_dump.h"
 #include "battle/support/battle_main.h"
 #include "input/input_devices.h"
@@ -78,8 +79,12 @@ bool finish_with_result(system_t& system, driver_input_t& in, const char* word, 
 
 bool debug_step(main_t& driver, driver_input_t& in)
 {
-    if (!driver.in_control || !in.available || result_section().get().result != -1 || !apps_key_held())
+    if (!driver.in_control || !in.available || result_section().get().result != -1)
         return false;
+    if (!apps_key_held()) {
+        party_words_step(driver, in, false);
+        return false;
+    }
     if (MatchTypedKeyword("dmp")) {
         log_header(*driver.system, "@DMP");
         write_state_dump(*driver.system, log_text);
@@ -97,6 +102,7 @@ bool debug_step(main_t& driver, driver_input_t& in)
     }
     if (MatchTypedKeyword("save"))
         toggle_save_switch(driver);
+    party_words_step(driver, in, true);
     return false;
 }
 

@@ -8,6 +8,7 @@
 //   lose  defeat (result 3)     run   flee (result 1)     bye   leave (result 2)
 //   next  advance to the next floor (result 4)
 //   save  the save switch (refused in a battle whose script forbids saving)
+//   and the words that change the party's figures (battle/debug/party_words.h)
 #pragma once
 #include <cstdint>
 

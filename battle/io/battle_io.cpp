@@ -5,6 +5,7 @@
 #include "base/debug_log.h"
 #include "battle/battle_hooks.h"
 #include "battle/battle_core.h"
+#include "battle/battle_floor.h"
 #include "battle/battle_system.h"
 #include "battle/debug/debug_words.h"
 #include "battle/io/auto_radar.h"
@@ -132,11 +133,26 @@ std::shared_ptr<const void> io_t::squeeze_youkai()
     return token;
 }
 
-bool io_t::show_caption(const std::u16string& text, const std::shared_ptr<void>& owner, bool)
+bool io_t::show_caption(const std::u16string& text, const std::shared_ptr<void>& owner, bool replace)
 {
+    if (replace)
+        help_stack_.clear();
     Interface::interface_t* facade = get_interface();
-    if (facade == nullptr || !owner) return false;
-    facade->get_container()->push(Interface::make_show_caption_callback(*facade, basic_string_t<char16_t>(text.c_str()), owner, 0));
+    if (facade == nullptr || !owner)
+        return false;
+    while (!help_stack_.empty() && help_stack_.back().owner.expired())
+        help_stack_.pop_back();
+    if (replace || !text.empty())
+        help_stack_.push_back({text, owner});
+    if (help_stack_.empty())
+        return true;
+    // The band names the floor and shows the newest open menu's text beside it while that menu
+    // lives.
+    const std::u16string floor = floor_name_with_number(get_ivalue(kFloorSerialVariable)).value_or(u"");
+    const help_entry_t& top = help_stack_.back();
+    facade->get_container()->push(Interface::make_show_caption_callback(
+        *facade, basic_string_t<char16_t>(floor.c_str()), basic_string_t<char16_t>(top.text.c_str()), top.owner.lock()));
+    DebugPrintfW(u"battle: the caption band shows \"%s\" beside \"%s\"", top.text.c_str(), floor.c_str());
     return true;
 }
 

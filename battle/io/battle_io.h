@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "dungeon/floor_geometry.h"
@@ -41,7 +42,10 @@ public:
     // (auto_radar.h); none without the battle's HUD.
     std::shared_ptr<const void> squeeze_youkai() override;
     Interface::interface_t* get_interface() override;
-    // On the HUD's caption band, queued with its commands; false without the battle's HUD.
+    // The open menus' texts, newest last: replace empties the stack first; a menu that closed
+    // leaves it at the next call; an empty text pushes nothing, so the menu below shows again.
+    // The HUD's wide band shows the floor's name and the newest live text while its menu lives;
+    // false without an owner or the battle's HUD.
     bool show_caption(const std::u16string& text, const std::shared_ptr<void>& owner, bool replace) override;
     // Without a player: {0, the stored value}.
     void get_hp(hp_t& out) override;
@@ -106,6 +110,31 @@ public:
     bool can_swap_out(std::int32_t index) override;
     std::int32_t swap_with_held(const std::shared_ptr<const item_t>& held, bool& sound, std::int32_t index) override;
 
+    // The companions fighting on the floor, by their ids in the order of the units.
+    void get_companion_ids(std::vector<std::int32_t>& out) override;
+    std::int32_t count_companions() override;
+    // One entry per stored companion in id order, present while it stands on the floor with at
+    // least 1 HP.
+    void get_companion_list(std::vector<companion_entry_t>& out) override;
+    bool is_companion_present(std::int32_t id) override;
+    // A stored companion whose record is a unit's, not standing alive on the floor, while there
+    // is a player.
+    bool can_call_companion(std::int32_t id) override;
+
+    // With a player who has the passive that knows every item, each unknown carried item's id
+    // becomes known (the bag's copies and the dungeon's record); otherwise nothing.
+    void refresh_player() override;
+    // The id known in the bag and the dungeon's record; id 0 changes nothing.
+    void mark_item_known(std::int32_t id) override;
+
+    // A throw of the carried item at the index in the player's facing direction, in the mode
+    // (0 the plain throw, which stops at the nearest target): whether it meets none of the
+    // player's side (with the passive that narrows it, none the player sees), and whether it
+    // meets a hostile unit the player sees. A throw that flies over every unit is clear and
+    // meets no one. False without a player, a throw skill, the mode, or for a worn fixed piece.
+    bool can_target_with_item(std::int32_t index, std::int32_t mode) override;
+    bool can_target_area_with_item(std::int32_t index, std::int32_t mode) override;
+
     // The player unit's skills; none without a player.
     void get_master_list(std::vector<entry_element_t>& out) override;
     bool can_use_skill(skill_t skill) override;
@@ -129,13 +158,21 @@ private:
     std::optional<stratum::horizontal_t> drop_cell(std::int32_t index) const;
     // The floor item into the bag with the battle's lines and sound: its bag index, or -1.
     std::int32_t take_floor_item(unit::litem_t& item, bool& keep_open);
+    // After a piece is worn: its own rows may grant knowing every item.
+    void identify_after_wearing(std::int32_t item_id);
     // The item on the floor at the cell with its actor and the line naming it; none when the
     // floor refuses it.
     std::shared_ptr<unit::litem_t> lay_on_floor(main_t& driver, const item_t& item, stratum::horizontal_t cell,
                                                 log_collector_t& lines);
 
+    struct help_entry_t {
+        std::u16string text;
+        std::weak_ptr<void> owner;
+    };
+
     std::weak_ptr<main_t> driver_;
     std::weak_ptr<auto_radar_t> radar_token_;
+    std::vector<help_entry_t> help_stack_;
 };
 
 // The interface of the running battle; none while no battle runs or once its driver has ended

@@ -105,6 +105,7 @@ io_t::result_id io_t::equip_item(const item_ref_t& ref, std::int32_t)
     if (state == item_equipped_locked)
         add_equipment_line(lines, kCursedMessage, kCursedMessage, worn, true);
     play_lines(*driver, lines);
+    identify_after_wearing(worn.id);
     DebugPrintf("battle: the player equipped carried item 0x%08x (state %d)", static_cast<std::uint32_t>(worn.id), state);
     // Changing what is worn costs the turn.
     act::order_list_t turn;

@@ -219,7 +219,20 @@ void run_command(battle::io_t& io, battle::system_t& battle, tail_t& tail)
         io.action_preview(find_skillinf(mode % 2 == 0 ? 1016 : index), nullptr);
         check(unchanged() && pieces_everywhere(battle) == all_before);
         break;
-    default: io.item_skill_usability(index); break;
+    default: {
+        // The questions about a carried item, a throw of it and the party change nothing; the
+        // identification changes only what the bag knows.
+        io.item_skill_usability(index);
+        io.can_target_with_item(index, mode);
+        io.can_target_area_with_item(index, mode);
+        std::vector<io_t::companion_entry_t> companions;
+        io.get_companion_list(companions);
+        for (const io_t::companion_entry_t& companion : companions)
+            io.can_call_companion(companion.id);
+        io.refresh_player();
+        check(unchanged() && pieces_everywhere(battle) == all_before);
+        break;
+    }
     }
     check(items_container().view().records.size() <= bag.size() + 1);
 }

@@ -1,7 +1,8 @@
 // The camp over the caves' battle, with real keys (ROTHMEL_TEST_STAGE=caves:1, the hero carrying
 // three healing herbs): once the player has control, the menu key opens the camp's command menu
-// over the battle, which stays drawn beneath it; Belongings, the herbs, Use hands the herb to the
-// battle as the hero's turn (the HP line, one herb fewer) and closes the camp. Opened again,
+// over the battle, which stays drawn beneath it, the camp's money line on its caption band;
+// Belongings, the herbs, Use hands the herb to the battle as the hero's turn (the HP line, one
+// herb fewer) and closes the camp. Opened again,
 // Escape closes it and the Right key steps the hero once more. The camp's Save opens the save
 // screen over the battle. With a walker laid ahead of the hero, the bag's Throw throws a herb at
 // it.
@@ -27,6 +28,7 @@ constexpr const char* kLastMenuClosed = "Camp: the last menu closed";
 constexpr const char* kHerbUsed = "battle: the player used carried item 0x00000101";
 constexpr const char* kHerbThrown = "battle: the player throws carried item 0x00000101";
 constexpr const char* kStepped = "battle: the player steps to cell";
+constexpr const char* kCaptionShown = "battle: the caption band shows \"";
 
 std::string CampLines(const game_home_t& home) { return LinesWith(home, {"battle", "Camp"}); }
 
@@ -54,6 +56,20 @@ std::size_t MenuBluePixels(const rothmel::image::image_t& picture)
         for (int x = 0; x < 320; ++x) {
             const std::array<int, 3> rgb = LogicalPixel(picture, x, y);
             if (rgb[2] >= 120 && rgb[2] - rgb[0] >= 80 && rgb[0] < 80)
+                ++count;
+        }
+    return count;
+}
+
+// White text in the right half of the caption band across the top, where the camp's money line
+// shows beside the floor's name while the camp is open over the battle.
+std::size_t CaptionTextPixels(const rothmel::image::image_t& picture)
+{
+    std::size_t count = 0;
+    for (int y = 50; y < 95; ++y)
+        for (int x = 700; x < 1090; ++x) {
+            const std::array<int, 3> rgb = LogicalPixel(picture, x, y);
+            if (rgb[0] > 200 && rgb[1] > 200 && rgb[2] > 200)
                 ++count;
         }
     return count;
@@ -88,6 +104,12 @@ TEST(CavesCamp, TheMenuKeyOpensTheCampOverTheBattleWhoseHerbIsTheHerosTurn)
     ASSERT_EQ(over.info.width, battle.info.width);
     const std::size_t pixels = static_cast<std::size_t>(battle.info.width) * battle.info.height;
     EXPECT_LT(DifferingPixels(battle, over), pixels / 2) << "the battle stays in sight beneath the menu";
+    // The camp's money line stands on the battle's caption band beside the floor's name.
+    EXPECT_TRUE(WaitUntil(10s, [&] { return CountLogged(home, kCaptionShown) > 0; })) << CampLines(home);
+    EXPECT_TRUE(WaitUntil(10s, [&] {
+        over = WindowPicture(window);
+        return CaptionTextPixels(over) > CaptionTextPixels(battle) + 40;
+    })) << "the money line is drawn on the band";
 
     // Belongings (the first command), the herbs (the first row), Use (the first action).
     const auto press_return = [&] { PressKeysSlowly(window, {"Return"}); };

@@ -1,6 +1,7 @@
 // The developers' typed words in the caves' battle, with real keys: typed without the
 // Applications key a word does nothing; holding it, "dmp" writes the state header and a line per
-// unit into the debug log, and "save" turns the save switch on.
+// unit into the debug log, "save" turns the save switch on, and "dying" brings the hero's HP to 1,
+// as the next dump shows.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,6 +20,8 @@ using namespace std::chrono_literals;
 constexpr const char* kDumpHeader = "@DMP\tserial:";
 constexpr const char* kHeroLine = " Pos:(";
 constexpr const char* kSaveOn = "@SAVE on \tserial:";
+constexpr const char* kDying = "@DYING\tserial:";
+constexpr const char* kOneHp = " HP:1/";
 
 void TypeWord(const std::string& window, const char* word)
 {
@@ -42,6 +45,12 @@ TEST(CavesDebugWords, HoldingTheApplicationsKeyTheTypedWordsWriteTheStateIntoThe
     EXPECT_GT(CountLogged(home, kHeroLine), 1u) << "a line for each unit";
     TypeWord(window, "save");
     EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(home, kSaveOn) > 0; })) << BattleLogLines(home);
+    EXPECT_EQ(CountLogged(home, kOneHp), 0u);
+    TypeWord(window, "dying");
+    EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(home, kDying) > 0; })) << BattleLogLines(home);
+    TypeWord(window, "dmp");
+    EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(home, kDumpHeader) > 1; })) << BattleLogLines(home);
+    EXPECT_TRUE(WaitUntil(5s, [&] { return CountLogged(home, kOneHp) > 0; })) << "the hero's line in the second dump";
     ASSERT_TRUE(HoldKey(window, "Menu", false));
 
     CloseAndConfirmQuit(game, window);

@@ -15,8 +15,10 @@
 #include "battle/debug/state_dump.h"
 #include "battle/support/battle_main.h"
 #include "battle/unit/player_unit.h"
+#include "battle/unit/valet_unit.h"
 #include "battle/unit_fixture.h"
 #include "input/input_devices.h"
+#include "zentlib/store/game_store.h"
 #include "zentlib/store/status_record.h"
 
 namespace rothmel::battle::test {
@@ -109,6 +111,99 @@ TEST_F(DebugWords, TheSaveSwitchTurnsOnThenOffAndTheBattleGoesOn)
     EXPECT_FALSE(battle_save_override());
     EXPECT_FALSE(driver_->ended);
     EXPECT_EQ(result_section().get().result, -1);
+}
+
+// The party's words: the heal brings the player's figures and each companion's HP to their
+// maxima, the near-death words bring only their own side to 1, the drains empty one figure each,
+// and the maximum MP moves by 2, never below 2, keeping the MP the player had.
+TEST_F(DebugWords, ThePartysWordsHealWeakenDrainAndMoveTheMaximumMp)
+{
+    const std::shared_ptr<unit::player_unit_t> player = make_player({2, 2});
+    const std::shared_ptr<unit::valet_unit_t> companion = make_valet(kCompanion, {3, 2}, 0);
+    set_ivalue(14, 8);
+    player->player_set_hp(10.0);
+    player->player_set_mp(1);
+    companion->valet_set_hp(5.0);
+
+    EXPECT_FALSE(step_with("heal", false));
+    EXPECT_EQ(player->stored_hp(), 10.0) << "not without the Applications key";
+    EXPECT_TRUE(in_.available);
+
+    EXPECT_FALSE(step_with("heal", true)) << "the battle goes on";
+    EXPECT_FALSE(in_.available);
+    EXPECT_EQ(player->stored_hp(), player->max_hp());
+    EXPECT_EQ(player->player_mp(), 8);
+    EXPECT_EQ(player->player_tp(), player->player_max_tp());
+    EXPECT_EQ(companion->stored_hp(), companion->max_hp());
+
+    step_with("vdying", true);
+    EXPECT_EQ(companion->stored_hp(), 1.0);
+    EXPECT_EQ(player->stored_hp(), player->max_hp()) << "only the companions";
+    step_with("dying", true);
+    EXPECT_EQ(player->stored_hp(), 1.0);
+
+    step_with("zeromp", true);
+    EXPECT_EQ(player->player_mp(), 0);
+    step_with("zerotp", true);
+    EXPECT_EQ(player->player_tp(), 0);
+    player->player_set_dp(5.0f);
+    step_with("zerodp", true);
+    EXPECT_EQ(player->player_dp_raw(), 0.0f);
+
+    player->player_set_mp(3);
+    set_ivalue(14, 3);
+    step_with("mpdn", true);
+    EXPECT_EQ(player->player_max_mp(), 2);
+    step_with("mpdn", true);
+    EXPECT_EQ(player->player_max_mp(), 2) << "never below 2";
+    EXPECT_EQ(player->player_mp(), 2);
+    step_with("mpup", true);
+    EXPECT_EQ(player->player_max_mp(), 4);
+    EXPECT_EQ(player->player_mp(), 2) << "the MP the player had stays";
+    EXPECT_FALSE(driver_->ended);
+    EXPECT_EQ(result_section().get().result, -1);
+}
+
+TEST_F(DebugWords, WithoutAPlayerThePartysWordsStillTakeTheInputAndChangeNothing)
+{
+    const std::shared_ptr<unit::valet_unit_t> companion = make_valet(kCompanion, {3, 2}, 0);
+    companion->valet_set_hp(5.0);
+    for (const char* word : {"dying", "zeromp", "mpup"}) {
+        SCOPED_TRACE(word);
+        EXPECT_FALSE(step_with(word, true));
+        EXPECT_FALSE(in_.available);
+    }
+    EXPECT_EQ(companion->stored_hp(), 5.0);
+    step_with("heal", true);
+    EXPECT_EQ(companion->stored_hp(), companion->max_hp()) << "the companions heal without a player";
+}
+
+// The level words move the player's level and heal; they start the level mode, in which the
+// short words act without the key; the top level word brings the companions to theirs too.
+TEST_F(DebugWords, TheLevelWordsMoveTheLevelHealAndStartTheLevelMode)
+{
+    const std::shared_ptr<unit::player_unit_t> player = make_player({2, 2});
+    const std::shared_ptr<unit::valet_unit_t> companion = make_valet(kCompanion, {3, 2}, 0, 5);
+    player->player_set_level(5);
+    EXPECT_FALSE(step_with("lu", false));
+    EXPECT_EQ(player->level(), 5) << "no level mode yet";
+    EXPECT_TRUE(in_.available);
+
+    player->player_set_hp(10.0);
+    step_with("lvu", true);
+    EXPECT_EQ(player->level(), 6);
+    EXPECT_EQ(player->stored_hp(), player->max_hp()) << "the level words heal";
+    step_with("lu", false);
+    EXPECT_EQ(player->level(), 7) << "the level mode's word without the key";
+    EXPECT_FALSE(in_.available);
+    step_with("ld", false);
+    step_with("lvd", true);
+    EXPECT_EQ(player->level(), 5);
+
+    step_with("lvmx", true);
+    EXPECT_EQ(player->level(), player->level_cap());
+    EXPECT_EQ(companion->level(), 99);
+    EXPECT_FALSE(driver_->ended);
 }
 
 TEST(StateText, CompassNamesAndStatPairs)

@@ -36,6 +36,14 @@ constexpr double kStoredHp = 42.0;
 constexpr std::int32_t kThrowModeSkill = 0x10000020;
 constexpr std::int32_t kStackThrow = 0x10000034;
 constexpr std::uint32_t kThrowableFlag = 0x80;
+constexpr std::int32_t kBroadModeSkill = 0x1000002A;
+constexpr std::int32_t kDaggerThrow = 0x10000031;
+constexpr std::int32_t kStoneThrow = 0x10000032;
+constexpr std::int32_t kStone = 0x21000205;
+// The demo's ring of the eight cells around the user, aimed at the units in it one by one, any
+// side taken.
+constexpr std::int32_t kRingRange = 0x22000105;
+constexpr std::uint8_t kAnySide = 0x30;
 // The unit that wears the party's equipment.
 constexpr std::int32_t kWearer = 10;
 
@@ -44,6 +52,13 @@ info::unitinf_t with_class(info::unitinf_t record)
 {
     record.stack_limit = 1;
     return record;
+}
+
+// A throw skill that flies over every unit in its way.
+info::skillinf_t flying_over(info::skillinf_t row)
+{
+    fields::write_at<std::uint8_t>(row, 0x55, 0x04);
+    return row;
 }
 
 // What the driver was handed as the player's turn.
@@ -75,6 +90,9 @@ protected:
                                      skill_row(kHerb, 0x22000102, 0, 0, 0),
                                      skill_row(kThrowModeSkill, 0x220000F1, 0, 0, 0),
                                      skill_row(kStackThrow, 0x220000F1, 0, 0, 0),
+                                     skill_row(kBroadModeSkill, 0x220000F1, 0, 0, 0),
+                                     flying_over(skill_row(kDaggerThrow, kRingRange, 0, 0, kAnySide)),
+                                     skill_row(kStoneThrow, kRingRange, 0, 0, kAnySide),
                                  }));
         // Herbs can be thrown, daggers not; the wearer's record takes daggers' class.
         folder_.write("btUnit", rothmel::test::fld1_of(std::vector<info::unitinf_t>{
@@ -83,6 +101,7 @@ protected:
                                     unit_record(kGoblin, 0, 200.0f, 0),
                                     with_class(unit_record(kDagger, 7, 0.0f, 0)),
                                     unit_record(kHerb, 6, 0.0f, kThrowableFlag),
+                                    unit_record(kStone, 8, 0.0f, kThrowableFlag),
                                 }));
         folder_.write("btText", text_document(R"({"1": {"10": "Hero", "553648641": "Dagger"},
                                                    "2": {"290": "<unit> wears <item>.", "291": "<unit> took off <item>."}})"));
@@ -554,6 +573,60 @@ TEST_F(BattleIoFixture, AnItemsActionAimsAtTheNearestUnitItWouldHitAndShowsTheRe
     EXPECT_EQ(io_->action_preview(nullptr, herb_skill).page, nullptr);
     system_.floor_holder.floor.reset();
     EXPECT_EQ(io_->action_preview(&reach, herb_skill).page, nullptr) << "no floor to mark";
+}
+
+// The throw tests look at the units the throw would meet: a friend among them makes it unclear
+// (in the plain mode only the nearest counts), a hostile unit the player sees is a hit, and a
+// flight over every unit is clear and hits no one.
+TEST_F(BattleIoFixture, AThrowIsClearOfFriendsAndHitsAHostileUnitThePlayerSees)
+{
+    folder_.write("btRange", demo_file_bytes(demo_stage() / "data" / "btRange.dat"));
+    const std::shared_ptr<unit::player_unit_t> player = make_player({2, 2});
+    player->dir = 2;
+    items_container().view_for_update().records.push_back(carried_stack(kStone, 2));
+    constexpr std::int32_t kStoneIndex = 2;
+    constexpr std::int32_t kPlain = 0;
+    constexpr std::int32_t kEveryTarget = 2;
+    EXPECT_TRUE(io_->can_target_with_item(kStoneIndex, kPlain)) << "nothing in the way";
+    EXPECT_FALSE(io_->can_target_area_with_item(kStoneIndex, kPlain));
+
+    make_enemy(kGoblin, 1, 0x0100, {3, 2});
+    make_enemy(kGoblin, 1, 0x0002, {1, 1});  // a friend farther off
+    EXPECT_TRUE(io_->can_target_with_item(kStoneIndex, kPlain)) << "the plain throw stops at the nearest, the foe";
+    EXPECT_FALSE(io_->can_target_with_item(kStoneIndex, kEveryTarget)) << "the friend is met too";
+    EXPECT_TRUE(io_->can_target_area_with_item(kStoneIndex, kPlain));
+    EXPECT_TRUE(io_->can_target_area_with_item(kStoneIndex, kEveryTarget));
+
+    // The dagger's throw flies over them all.
+    EXPECT_TRUE(io_->can_target_with_item(1, kEveryTarget));
+    EXPECT_FALSE(io_->can_target_area_with_item(1, kEveryTarget));
+
+    for (const std::int32_t mode : {1, 3, -2}) {
+        SCOPED_TRACE(mode);
+        EXPECT_FALSE(io_->can_target_with_item(kStoneIndex, mode)) << "no skill for the mode";
+        EXPECT_FALSE(io_->can_target_area_with_item(kStoneIndex, mode));
+    }
+    for (const std::int32_t index : {-1, 3, 1000}) {
+        SCOPED_TRACE(index);
+        EXPECT_FALSE(io_->can_target_with_item(index, kPlain));
+        EXPECT_FALSE(io_->can_target_area_with_item(index, kPlain));
+    }
+}
+
+TEST_F(BattleIoFixture, AFriendNearestTheThrowMakesItUnclearAndWithoutAPlayerNothingIsClear)
+{
+    folder_.write("btRange", demo_file_bytes(demo_stage() / "data" / "btRange.dat"));
+    items_container().view_for_update().records.push_back(carried_stack(kStone, 2));
+    EXPECT_FALSE(io_->can_target_with_item(2, 0)) << "no player";
+    const std::shared_ptr<unit::player_unit_t> player = make_player({2, 2});
+    player->dir = 2;
+    make_enemy(kGoblin, 1, 0x0002, {3, 2});
+    make_enemy(kGoblin, 1, 0x0100, {1, 1});
+    EXPECT_FALSE(io_->can_target_with_item(2, 0));
+    EXPECT_TRUE(io_->can_target_area_with_item(2, 2)) << "the foe farther off is met by the broad throw";
+    driver_.reset();
+    EXPECT_FALSE(io_->can_target_with_item(1, 0)) << "the battle is gone";
+    EXPECT_FALSE(io_->can_target_area_with_item(2, 2));
 }
 
 TEST(BattleIoFactory, NoBattleRunningGivesNoInterface) { EXPECT_EQ(make_io(), nullptr); }

@@ -1,0 +1,44 @@
+// The battle interface's identification: a player with the passive that knows every item learns
+// each unknown carried one, when a menu asks and when a piece whose rows grant it is worn.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "battle/io/battle_io.h"
+#include "battle/logic/actions/party_items.h"
+#include "battle/logic/turn/item_marks.h"
+#include "battle/unit/player_unit.h"
+#include "zentlib/data/table_lookups.h"
+#include "zentlib/store/game_store.h"
+
+namespace rothmel::battle {
+
+namespace {
+
+constexpr std::int32_t kKnowsEveryItem = 143;
+
+}  // namespace
+
+void io_t::refresh_player()
+{
+    const std::shared_ptr<unit::player_unit_t> unit = player();
+    if (unit == nullptr || !unit->has_passive(kKnowsEveryItem))
+        return;
+    std::vector<std::int32_t> unknown;
+    for (const item_t& item : items_container().view().records)
+        if (item.id != 0 && logic::is_unidentified(item))
+            unknown.push_back(item.id);
+    for (const std::int32_t id : unknown)
+        logic::learn_item(id);
+}
+
+void io_t::mark_item_known(std::int32_t id) { logic::learn_item(id); }
+
+void io_t::identify_after_wearing(std::int32_t item_id)
+{
+    const auto [first, last] = find_passiveinf_range(item_id);
+    if (std::any_of(first, last, [](const info::passiveinf_t& row) { return row.kind == kKnowsEveryItem; }))
+        refresh_player();
+}
+
+}  // namespace rothmel::battle
