@@ -356,6 +356,8 @@ private:
     bool serve_requests(driver_input_t& in);
     bool serve_follow_ups(driver_input_t& in);
     bool serve_handovers(driver_input_t& in);
+    // The NPCs kept awake take their quiet turn step; their orders play as one batch.
+    void step_awake_units();
     // The turn's captures, youkon and kotodama reported one list at a time while nothing plays.
     void run_event_reports(const driver_input_t& in);
     // While in control: the presentation's pending object let go and the condition refresh.

@@ -699,6 +699,63 @@ TEST_F(BattleDriver, TheTurnsReportsPlayOneListAtATimeWhileTheDriverWaits)
     EXPECT_TRUE(dung2_instance().kotodama_queue.empty());
 }
 
+// An NPC kept awake joins the observer list at its first turn step, so the list's order shows
+// the order the driver stepped them in.
+std::vector<serial_t> observer_serials(system_t& system)
+{
+    std::vector<serial_t> serials;
+    for (const std::weak_ptr<unit::npc_unit_t>& observer : system.npc_observers)
+        if (const std::shared_ptr<unit::npc_unit_t> npc = observer.lock())
+            serials.push_back(npc->serial);
+    return serials;
+}
+
+std::shared_ptr<unit::enemy_unit_t> waiting_to_register(std::shared_ptr<unit::enemy_unit_t> enemy)
+{
+    enemy->active = true;
+    enemy->observer_state = -1;
+    return enemy;
+}
+
+TEST_F(BattleDriver, TheNpcsKeptAwakeTakeTheirTurnStepInDisplayOrderOnlyWhileThePlayerHasControl)
+{
+    const auto speaker = waiting_to_register(make_enemy(kSpeaker, 1, 0x0100, {6, 2}));
+    const auto goblin = waiting_to_register(make_enemy(kGoblin, 1, 0x0100, {7, 2}));
+    const auto dropped = waiting_to_register(make_enemy(kGoblin, 1, 0x0100, {8, 2}));
+    auto gone = waiting_to_register(make_enemy(kGoblin, 1, 0x0100, {9, 2}));
+    system_.set_awake(speaker->serial, true);
+    system_.set_awake(goblin->serial, true);
+    system_.set_awake(dropped->serial, true);
+    system_.set_awake(gone->serial, true);
+    system_.set_awake(dropped->serial, false);
+    const serial_t gone_serial = gone->serial;
+    system_.remove_unit(gone_serial);
+    gone.reset();
+    settle();
+    EXPECT_EQ((std::vector<serial_t>{goblin->serial, speaker->serial}), observer_serials(system_))
+        << "the goblin's lower id comes first; the one let go and the gone one take no step";
+
+    direction(kEast);
+    step();
+    ASSERT_FALSE(driver_->in_control);
+    const auto late = waiting_to_register(make_enemy(kSpeaker, 1, 0x0100, {10, 2}));
+    system_.set_awake(late->serial, true);
+    direction(-1);
+    step();
+    EXPECT_EQ(2u, observer_serials(system_).size()) << "no step while the turn plays";
+    settle();
+    EXPECT_EQ(3u, observer_serials(system_).size()) << "its step once control is back";
+}
+
+TEST_F(BattleDriver, OnlyAnNpcOfTheBattleCanBeKeptAwake)
+{
+    system_.set_awake(0x2FFFFFFF, true);
+    system_.set_awake(player_->serial, true);
+    EXPECT_TRUE(system_.units_to_wake.empty()) << "an unknown serial and the player are refused";
+    settle();
+    EXPECT_TRUE(driver_->in_control);
+}
+
 TEST_F(BattleDriver, AQuarterSecondIntoControlTheConditionDisplaysAreDrawnOnceATurn)
 {
     settle();
