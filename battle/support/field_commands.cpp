@@ -93,7 +93,9 @@ field_command_t main_t::read_click_command(std::int32_t cell)
     const std::shared_ptr<unit::player_unit_t> player = system->active_player();
     if (!player)
         return {};
-    face(direction_to_cell(*player, cell));
+    const std::int32_t direction = direction_to_cell(*player, cell);
+    face(direction);
+    DebugPrintf("battle: a kept click turns the player to %d and strikes", static_cast<int>(direction));
     return {kLastAttack, -1, 0};
 }
 
