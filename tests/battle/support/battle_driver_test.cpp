@@ -449,6 +449,32 @@ TEST_F(BattleDriverClick, TheStrikeFacesTheClickedCellFromThePlayersMiddle)
     }
 }
 
+// The pointer gone off the field by the time control comes back: the kept click strikes only
+// while the facing key is held.
+TEST_F(BattleDriverClick, OffTheFieldTheKeptClickStrikesOnlyWithTheFacingKeyHeld)
+{
+    for (const bool facing : {false, true}) {
+        SCOPED_TRACE(facing);
+        player_->move_to({2, 2});
+        player_->dir = kEast;
+        settle();
+        const std::uint32_t before = system_.turn.counted;
+        direction(kEast);
+        step();
+        direction(-1);
+        left_button(false, true, {3, 3});
+        left_button(true, false, {3, 3});
+        drain();
+        if (facing)
+            keys({kDriverTab}, {kDriverTab});
+        left_button(false, false, {kNoCursorCell, 0});
+        EXPECT_EQ(facing ? before + 2 : before + 1, system_.turn.counted);
+        EXPECT_EQ(facing ? kSouth : kEast, player_->dir);
+        EXPECT_EQ(-1, driver_->buf_click.cell) << "taken either way";
+        keys({}, {});
+    }
+}
+
 TEST_F(BattleDriverClick, TheButtonHeldOnAfterAStrikeStrikesAgainOnceControlComesBack)
 {
     settle();
