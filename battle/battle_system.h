@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/awake_units.h"
 #include "battle/battle_hooks.h"
 #include "battle/battle_ids.h"
 #include "battle/support/listener_registry.h"
@@ -292,6 +293,9 @@ public:
     std::int32_t valet_chain_depth = 0;
     // The NPCs that registered for the player's move notifications, in order.
     std::list<std::weak_ptr<unit::npc_unit_t>> npc_observers;
+    // The NPCs that take their quiet turn step each step the player has control.
+    awake_units_t units_to_wake;
+    void set_awake(serial_t serial, bool awake) { units_to_wake.set(*this, serial, awake); }
     // The battle's 64-bit random state (initial items of enemies, drops).
     Xorshift::xorshift_t<64> random;
     // The floor's four seed words (battle_seeds.h), and the engines derived from them: placements

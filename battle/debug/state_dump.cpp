@@ -70,6 +70,8 @@ std::pair<std::int64_t, bool> display_order_key(const unit::unit_t& unit)
     return {2147483647, false};
 }
 
+}  // namespace
+
 bool display_order_less(const unit::unit_t& a, const unit::unit_t& b)
 {
     const auto [order_a, devil_a] = display_order_key(a);
@@ -82,6 +84,8 @@ bool display_order_less(const unit::unit_t& a, const unit::unit_t& b)
     const std::int32_t id_b = b.record != nullptr ? b.record->id : 0;
     return id_a < id_b;
 }
+
+namespace {
 
 std::u16string unit_line(unit::unit_t& unit)
 {

@@ -10,6 +10,9 @@
 namespace rothmel::battle {
 
 class system_t;
+namespace unit {
+class unit_t;
+}
 
 // "North", "NE" ... "NW" for 0 to 7, "Unknown" for -1, else "DIR(n)".
 std::u16string compass_name(std::int32_t direction);
@@ -25,6 +28,9 @@ std::u16string state_header(system_t& system, const char* label);
 // The rule lines and one line per unit (player first, then companions, then the rest by id), each
 // ended by CR LF; the text is handed on whenever more than 16383 characters are pending and at
 // the end.
+// The order of those lines: the player, then the companions by their place in the chain, then the
+// rest; equal ones by info id.
+bool display_order_less(const unit::unit_t& a, const unit::unit_t& b);
 using text_sink_t = std::function<void(const std::u16string&)>;
 void write_state_dump(system_t& system, const text_sink_t& hand_on);
 

@@ -356,6 +356,8 @@ private:
     bool serve_requests(driver_input_t& in);
     bool serve_follow_ups(driver_input_t& in);
     bool serve_handovers(driver_input_t& in);
+    // The NPCs kept awake take their quiet turn step; their orders play as one batch.
+    void step_awake_units();
     // The turn's captures, youkon and kotodama reported one list at a time while nothing plays.
     void run_event_reports(const driver_input_t& in);
     // While in control: the presentation's pending object let go and the condition refresh.
@@ -382,10 +384,13 @@ private:
     // once, and only while fresh.
     void buffer_step_press(const driver_input_t& in);
     std::int32_t take_buffered_step();
-    // A left click on a floor cell made while busy: stepped toward once control comes back, like
-    // a tapped direction, and only while fresh. Taken once; a held pointer that steps takes it too.
+    // A left click on a floor cell made while busy (or the button held on after a strike): once
+    // control comes back, and only while fresh, the player turns toward that cell and strikes.
+    // Taken once; a held pointer that steps takes it too.
     void buffer_click();
     std::int32_t take_buffered_click();
+    bool pointer_steps() const;
+    field_command_t read_click_command(std::int32_t cell);
     // The menu key (its binding, or Escape at once) and the shortcut keys as the devices give
     // them now, kept in their buffers; replayed while fresh once the player has control.
     press_t read_menu_press();

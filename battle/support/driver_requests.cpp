@@ -1,6 +1,6 @@
 // What the driver serves besides the player's keys: the skills the player's skills queued to
-// follow them or handed over, the turn's reports of captures, youkon and kotodama, and the upkeep
-// of each step in control.
+// follow them or handed over, the turn's reports of captures, youkon and kotodama, the NPCs kept
+// awake and the upkeep of each step in control.
 #include <limits>
 #include <memory>
 #include <utility>
@@ -13,6 +13,7 @@
 #include "battle/support/after_action.h"
 #include "battle/support/battle_main.h"
 #include "battle/support/order_makers.h"
+#include "battle/unit/npc_unit.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/skill_use.h"
 #include "framework/core.h"
@@ -115,6 +116,15 @@ void main_t::run_event_reports(const driver_input_t& in)
         if (std::shared_ptr<const void> token = report(*system, *presentation))
             message_boxes.push_back(std::const_pointer_cast<void>(token));
     }
+}
+
+void main_t::step_awake_units()
+{
+    act::order_list_t orders;
+    for (const std::shared_ptr<unit::npc_unit_t>& npc : system->units_to_wake.snapshot())
+        npc->turn_step(orders, false, nullptr);
+    if (!orders.empty() && play)
+        play(orders);
 }
 
 void main_t::keep_up_in_control(const driver_input_t& in)

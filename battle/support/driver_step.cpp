@@ -49,6 +49,8 @@ void main_t::input(core::frame_t& frame)
         return;
     read_held_bindings();
     update_range_preview();
+    if (in_control && !system->units_to_wake.empty())
+        step_awake_units();
     // Accepting a command takes control away; the preview hides for a command taken in control.
     const bool had_control = in_control;
     const field_command_t command = read_command(in);

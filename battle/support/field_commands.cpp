@@ -6,6 +6,7 @@
 
 #include "base/debug_log.h"
 #include "battle/battle_system.h"
+#include "battle/act/battle_utilities.h"
 #include "battle/keys/binding_queries.h"
 #include "battle/keys/key_states.h"
 #include "battle/logic/targeting/grid_moves.h"
@@ -51,13 +52,13 @@ std::int32_t held_direction(const driver_input_t& in)
     return in.devices != nullptr && in.devices->combined.source != -1 ? in.devices->combined.dir8 : -1;
 }
 
-// The way from the player's corner to a cell, as the field cursor gives it over that cell.
+// The way from the middle of the player's cells to the middle of a cell (-1 on the player).
 std::int32_t direction_to_cell(const unit::player_unit_t& player, stratum::grid_no cell)
 {
     const stratum::horizontal_t at = stratum::grid_point(cell);
-    const stratum::horizontal_t corner = player.area().lo;
-    return direction_of_angle(
-        angle_of_offset(static_cast<float>(at.x - corner.x), static_cast<float>(at.z - corner.z)));
+    const stratum::float_point_t from = stratum::rect_center(player.area());
+    const stratum::float_point_t to = stratum::rect_center({at, {at.x + 1, at.z + 1}});
+    return act::dir8_from_offset(to.x - from.x, to.z - from.z);
 }
 
 }  // namespace
@@ -68,7 +69,34 @@ field_command_t main_t::read_command(driver_input_t& in)
         return {};
     if (const field_command_t confirm = read_confirm_command(); confirm.kind != 0)
         return confirm;
+    const std::int32_t clicked = take_buffered_click();
+    if (clicked != -1 && !pointer_steps())
+        if (const field_command_t strike = read_click_command(clicked); strike.kind != 0)
+            return strike;
     return read_direction_command(in);
+}
+
+bool main_t::pointer_steps() const
+{
+    const bool may_step = last_action == kLastNone || last_action == kLastStep || last_action == kAfterPass;
+    return may_step && !facing_held && cursor.over_field && pointer_down(kLeftPointerButton);
+}
+
+// A click kept while busy strikes toward its cell: the player turns to it first. With the
+// facing key held it counts off the field too.
+field_command_t main_t::read_click_command(std::int32_t cell)
+{
+    if (last_action != kLastNone && last_action != kLastAttack)
+        return {};
+    if (!cursor.over_field && !facing_held)
+        return {};
+    const std::shared_ptr<unit::player_unit_t> player = system->active_player();
+    if (!player)
+        return {};
+    const std::int32_t direction = direction_to_cell(*player, cell);
+    face(direction);
+    DebugPrintf("battle: a kept click turns the player to %d and strikes", static_cast<int>(direction));
+    return {kLastAttack, -1, 0};
 }
 
 bool main_t::take_buffered_confirm()
@@ -120,7 +148,10 @@ std::int32_t main_t::take_buffered_step()
 
 void main_t::buffer_click()
 {
-    if (!cursor.over_field || !pointer_pressed(kLeftPointerButton) || cursor.x == kNoCursorCell)
+    if (!cursor.over_field || !pointer_down(kLeftPointerButton) || cursor.x == kNoCursorCell)
+        return;
+    // Held on after a strike, the button keeps striking; otherwise only its press counts.
+    if (last_action != kLastAttack && !pointer_pressed(kLeftPointerButton))
         return;
     const stratum::grid_no cell = stratum::to_grid_no(cursor.x, cursor.z);
     if (cell == -1)
@@ -136,12 +167,11 @@ std::int32_t main_t::take_buffered_click()
     return cell;
 }
 
-// The direction keys (held, or tapped while the driver was busy), the left pointer button held
-// over the field toward the cursor, or a click made while busy toward its cell.
+// The direction keys (held, or tapped while the driver was busy), or the left pointer button held
+// over the field toward the cursor.
 field_command_t main_t::read_direction_command(const driver_input_t& in)
 {
     const std::int32_t tapped = take_buffered_step();
-    const std::int32_t clicked = take_buffered_click();
     std::int32_t wanted = held_direction(in);
     if (!valid_direction(wanted))
         wanted = tapped;
@@ -150,8 +180,6 @@ field_command_t main_t::read_direction_command(const driver_input_t& in)
     const std::shared_ptr<unit::player_unit_t> player = system->active_player();
     if (!player)
         return {};
-    if (!valid_direction(wanted) && clicked != -1)
-        wanted = direction_to_cell(*player, clicked);
     if (!valid_direction(wanted) || facing_held)
         return {};
     if (last_action != kLastNone && last_action != kLastStep && last_action != kAfterPass)

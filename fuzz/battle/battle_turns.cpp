@@ -9,8 +9,10 @@
 // frames of the devices through the battle driver's own step over a presentation of its own: per
 // frame the keys down now and before, the held direction, the pointer buttons now and before, the
 // wheel's notches and the floor cell the pointer hovers (clicks kept while busy, the range
-// preview of that cell); the presentation plays a frame after each step.
+// preview of that cell), over a floor laid with an item of every kind and a trap of every kind
+// near the player; the presentation plays a frame after each step.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "base/debug_log.h"
+#include "battle/floor_objects.h"
 #include "battle/fuzz_tables.h"
 #include "battle/logic/ai/npc_act.h"
 #include "battle/logic/turn/turn_start.h"
@@ -76,17 +79,30 @@ const std::filesystem::path& folder()
     return own.root;
 }
 
+// The records of the objects laid on the floor before the driver's frames: an item of each kind
+// 6 to 11 and a trap of each kind 3, 4, 5 and 12.
+struct floor_object_kind_t {
+    std::int32_t id;
+    std::int32_t type;
+};
+constexpr floor_object_kind_t kFloorObjects[] = {
+    {0x21000202, 6},  {0x21000203, 7},  {0x21000204, 8}, {0x21000205, 9}, {0x21000206, 10},
+    {0x21000207, 11}, {0x21000302, 3},  {0x21000301, 4}, {0x21000303, 5}, {1015, 12}};
+
 // Races 0x21000001 (the player), 0x21000002 (a companion), 0x21000101 (an enemy that may sleep),
-// 0x21000202 (an item), 0x21000301 (a trap) and the special traps 1015 and 1016; condition
-// 0x24000001 takes 5 HP a turn, 0x24000002 gives 10% back while the controller counts.
+// the floor objects above and the special trap 1016; condition 0x24000001 takes 5 HP a turn,
+// 0x24000002 gives 10% back while the controller counts.
 void install_tables()
 {
     static const bool installed = [] {
         const std::filesystem::path& root = folder();
-        const info::unitinf_t units[] = {fuzz::unit_record(1015, 12),       fuzz::unit_record(1016, 12),
-                                         fuzz::unit_record(0x21000001, 0), fuzz::unit_record(0x21000002, 1),
-                                         fuzz::unit_record(0x21000101, 0), fuzz::unit_record(0x21000202, 6),
-                                         fuzz::unit_record(0x21000301, 4)};
+        // Sorted by id, as the table is read.
+        const info::unitinf_t units[] = {
+            fuzz::unit_record(1015, 12),       fuzz::unit_record(1016, 12),       fuzz::unit_record(0x21000001, 0),
+            fuzz::unit_record(0x21000002, 1),  fuzz::unit_record(0x21000101, 0),  fuzz::unit_record(0x21000202, 6),
+            fuzz::unit_record(0x21000203, 7),  fuzz::unit_record(0x21000204, 8),  fuzz::unit_record(0x21000205, 9),
+            fuzz::unit_record(0x21000206, 10), fuzz::unit_record(0x21000207, 11), fuzz::unit_record(0x21000301, 4),
+            fuzz::unit_record(0x21000302, 3),  fuzz::unit_record(0x21000303, 5)};
         fuzz::write_table(root, "btUnit", units);
         const info::passiveinf_t passives[] = {
             passive_record(0x21000101, 84, 0, 1.0f),  passive_record(0x21000101, 131, 0, 0.0f),
@@ -242,6 +258,33 @@ void advance_presentation(core::core_t& core)
     core.advancers.advance_all(record);
 }
 
+// One object of every kind on the free cells nearest the player (or the field's corner), so
+// that the frames' steps walk onto items and set off traps; hidden and shown traps alternate.
+void lay_floor_objects(battle::system_t& battle, const stratum::floor_t& floor)
+{
+    const std::shared_ptr<battle::unit::player_unit_t> player = battle.active_player();
+    const stratum::horizontal_t from = player ? player->position() : stratum::horizontal_t{0, 0};
+    std::vector<stratum::horizontal_t> cells;
+    for (std::int32_t z = 0; z < floor.height(); ++z)
+        for (std::int32_t x = 0; x < floor.width(); ++x)
+            if (!cell_taken(battle, {x, z}))
+                cells.push_back({x, z});
+    const auto distance = [from](stratum::horizontal_t cell) {
+        return std::max(std::abs(cell.x - from.x), std::abs(cell.z - from.z));
+    };
+    std::stable_sort(cells.begin(), cells.end(), [&](auto a, auto b) { return distance(a) < distance(b); });
+    std::int32_t visibility = 1;
+    for (std::size_t index = 0; index < std::size(kFloorObjects) && index < cells.size(); ++index) {
+        const floor_object_kind_t& object = kFloorObjects[index];
+        if (object.type >= 6) {
+            battle::add_floor_item(battle, make_item_ref(object.id, 2), cells[index]);
+        } else if (const info::unitinf_t* record = find_unitinf(object.id)) {
+            battle::add_floor_trap(battle, *record, cells[index], visibility);
+            visibility = -visibility;
+        }
+    }
+}
+
 // Per frame: a key byte (its low bits pick two keys, bit 7 keeps them down from before), a
 // direction byte (0 to 7 held, else none), a pointer byte (buttons down now, and before in the
 // high half), a wheel byte (signed notches) and the hovered cell (two signed bytes, x and z; an x
@@ -252,6 +295,7 @@ void run_frames(battle::test::turn_driver_t& driver, tail_t& tail)
     const stratum::floor_t* floor = driver.battle.floor();
     if (tail.empty() || floor == nullptr)
         return;
+    lay_floor_objects(driver.battle, *floor);
     static DIApplication devices;
     diApplication = &devices;
     core::has_3d_t layer;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/caves_route_walk.h"
@@ -347,6 +348,48 @@ TEST(CavesAimAids, PointingAtTheHeroOutlinesHisCellInSkyBlue)
         blue = SkyBluePixelsNear(p, width / 2, height / 2, around);
         return blue > before + 40;
     })) << "sky-blue pixels about the hovered hero: " << blue << ", before: " << before;
+
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
+}
+
+// A click on the floor ahead made while the hero's step plays is kept: once control comes back
+// he turns toward the clicked cell and strikes. A click that lands after control came back steps
+// toward it instead, so the walk back and forth tries again.
+TEST(CavesAimAids, AClickWhileTheStepPlaysMakesTheHeroStrikeOnceControlComesBack)
+{
+    constexpr const char* kStep = "battle: the player steps to";
+    constexpr const char* kStrike = "battle: a kept click turns the player to";
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:1"}}, "caves-click");
+    const std::string window = WaitForBattleControl(home, "caves:1");
+    ASSERT_FALSE(window.empty()) << game.output() << BattleLogLines(home);
+    const rothmel::image::image_t first = WindowPicture(window);
+    ASSERT_GT(first.info.width, 0u);
+    const int width = static_cast<int>(first.info.width), height = static_cast<int>(first.info.height);
+    ASSERT_TRUE(MovePointer(window, width / 2, height * 40 / 100));
+    bool struck = false;
+    for (int attempt = 0; attempt < 6 && !struck; ++attempt) {
+        for (const char* key : {"Left", "Up", "Right", "Down"}) {
+            const std::size_t steps = CountLogged(home, kStep);
+            HoldKey(window, key, true);
+            const bool stepped = WaitUntil(2s, [&] { return CountLogged(home, kStep) > steps; }, 10ms);
+            HoldKey(window, key, false);
+            if (!stepped)
+                continue;
+            const std::size_t strikes = CountLogged(home, kStrike);
+            // Held a moment, so that a frame sees it down.
+            HoldPointerButton(window, 1, true);
+            std::this_thread::sleep_for(40ms);
+            HoldPointerButton(window, 1, false);
+            struck = WaitUntil(2s, [&] { return CountLogged(home, kStrike) > strikes; });
+            if (struck)
+                break;
+        }
+    }
+    EXPECT_TRUE(struck) << BattleLogLines(home);
 
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);

@@ -23,6 +23,7 @@
 #include "battle/unit_fixture.h"
 #include "dungeon/floor.h"
 #include "dungeon/floor_overlays.h"
+#include "framework/camera.h"
 #include "framework/core.h"
 #include "framework/driver.h"
 #include "framework/input_info.h"
@@ -35,6 +36,7 @@
 #include "presentation/hud/message_boxes.h"
 #include "presentation/interface/facade.h"
 #include "presentation/interface/implement.h"
+#include "platform/gfx/d3dx_math.h"
 #include "presentation/hud/radar.h"
 #include "presentation/interface/cockpit.h"
 #include "script/host/script_variables.h"
@@ -57,6 +59,9 @@ constexpr std::uint32_t kDriverDigitFive = '5';
 constexpr std::int32_t kEast = 2;
 constexpr std::int32_t kNorth = 0;
 constexpr std::int32_t kNorthEast = 1;
+constexpr std::int32_t kSouth = 4;
+constexpr std::int32_t kSouthWest = 5;
+constexpr std::int32_t kWest = 6;
 constexpr int kDrainPasses = 200;
 constexpr double kTurnSeconds = 0.5;
 constexpr double kDrainStep = 0.125;
@@ -339,21 +344,57 @@ INSTANTIATE_TEST_SUITE_P(Ages, BattleDriverTap,
                          ::testing::Values(replay_case_t{0.25, true}, replay_case_t{0.35, false}));
 
 // A left click on a floor cell made while the step played and let go before control came back.
+// The pointer rests in the middle of the window, under a camera looking straight down on the
+// cell it is to point at, so the driver's own cursor finds that cell.
 class BattleDriverClick : public BattleDriver, public ::testing::WithParamInterface<replay_case_t> {
 protected:
-    // The left button in the previous frame and now, with the pointer over a floor cell.
+    void SetUp() override
+    {
+        BattleDriver::SetUp();
+        saved_camera_ = camera_snapshot;
+    }
+    void TearDown() override
+    {
+        camera_snapshot = saved_camera_;
+        BattleDriver::TearDown();
+    }
+    // The left button in the previous frame and now, with the pointer over a cell (no cell: a
+    // window the view cannot be unprojected in).
     void left_button(bool before, bool now, stratum::horizontal_t cell)
     {
         devices_->prev_mouse.buttons[0] = before ? 0x80 : 0;
         devices_->mouse.buttons[0] = now ? 0x80 : 0;
-        driver_->cursor.over_field = true;
-        driver_->cursor.x = cell.x;
-        driver_->cursor.z = cell.z;
+        point_at(cell);
         step();
     }
+    void point_at(stratum::horizontal_t cell)
+    {
+        constexpr float kCell = 5.0f;
+        const float width = static_cast<float>(system_.floor()->width());
+        const float height = static_cast<float>(system_.floor()->height());
+        const float x = (static_cast<float>(cell.x) - width * 0.5f) * kCell;
+        const float z = ((height - 1.0f) - static_cast<float>(cell.z) - height * 0.5f) * kCell;
+        camera_view_t& view = camera_snapshot.view;
+        view.viewport = {0, 0, cell.x == kNoCursorCell ? 0u : 1280u, 720, 0.0f, 1.0f};
+        const D3DXVECTOR3 eye{x, 100.0f, z};
+        const D3DXVECTOR3 at{x, 0.0f, z};
+        const D3DXVECTOR3 up{0.0f, 0.0f, 1.0f};
+        D3DXMATRIX look;
+        D3DXMATRIX projection;
+        D3DXMatrixLookAtLH(&look, &eye, &at, &up);
+        D3DXMatrixPerspectiveFovLH(&projection, 0.8f, 1280.0f / 720.0f, 1.0f, 1000.0f);
+        D3DXMatrixMultiply(&view.view_projection, &look, &projection);
+        input_.cursor.value = {D3DXVECTOR2{640.0f, 360.0f}, true};
+        input_.cursor.updated_at = input_.cursor.generation;
+        // The pointer rested there before this frame.
+        driver_input_t rested;
+        rested.devices = &input_;
+        driver_->update_field_cursor(rested);
+    }
+    camera_snapshot_t saved_camera_;
 };
 
-TEST_P(BattleDriverClick, AClickMadeWhileBusyStepsTowardItsCellOnlyWhileFresh)
+TEST_P(BattleDriverClick, AClickMadeWhileBusyTurnsTowardItsCellAndStrikesOnlyWhileFresh)
 {
     settle();
     direction(kEast);
@@ -365,18 +406,110 @@ TEST_P(BattleDriverClick, AClickMadeWhileBusyStepsTowardItsCellOnlyWhileFresh)
     driver_->buf_click.time = GetElapsedSeconds() - GetParam().age;
     drain();
     step();
-    const std::int32_t expected_z = GetParam().replayed ? 3 : 2;
-    EXPECT_EQ(3, player_->position().x);
-    EXPECT_EQ(expected_z, player_->position().z) << "south, toward the clicked cell";
+    EXPECT_EQ(3, player_->position().x) << "a strike, not a step";
+    EXPECT_EQ(2, player_->position().z);
+    EXPECT_EQ(GetParam().replayed ? kSouth : kEast, player_->dir) << "turned toward the clicked cell";
     EXPECT_EQ(GetParam().replayed ? 2u : 1u, system_.turn.counted);
+    EXPECT_EQ(GetParam().replayed ? kLastAttack : kLastNone, driver_->last_action);
     EXPECT_EQ(-1, driver_->buf_click.cell) << "taken once";
     settle();
     settle();
-    EXPECT_EQ(expected_z, player_->position().z) << "a click steps once";
+    EXPECT_EQ(GetParam().replayed ? 2u : 1u, system_.turn.counted) << "a click strikes once";
+    EXPECT_EQ(2, player_->position().z);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ages, BattleDriverClick,
                          ::testing::Values(replay_case_t{0.25, true}, replay_case_t{0.35, false}));
+
+// The way to the clicked cell is taken from the middle of the player's cell (the player stands
+// on (3, 2) after its step east).
+struct click_way_case_t {
+    stratum::horizontal_t cell;
+    std::int32_t facing;
+};
+
+TEST_F(BattleDriverClick, TheStrikeFacesTheClickedCellFromThePlayersMiddle)
+{
+    for (const click_way_case_t c : {click_way_case_t{{3, 0}, kNorth}, click_way_case_t{{5, 0}, kNorthEast},
+                                     click_way_case_t{{1, 4}, kSouthWest}, click_way_case_t{{1, 2}, kWest}}) {
+        SCOPED_TRACE(c.cell.x * 100 + c.cell.z);
+        player_->move_to({2, 2});
+        player_->dir = kEast;
+        settle();
+        direction(kEast);
+        step();
+        direction(-1);
+        left_button(false, true, c.cell);
+        left_button(true, false, c.cell);
+        drain();
+        step();
+        EXPECT_EQ(c.facing, player_->dir);
+        EXPECT_EQ(kLastAttack, driver_->last_action);
+        left_button(false, false, c.cell);
+    }
+}
+
+// The pointer gone off the field by the time control comes back: the kept click strikes only
+// while the facing key is held.
+TEST_F(BattleDriverClick, OffTheFieldTheKeptClickStrikesOnlyWithTheFacingKeyHeld)
+{
+    for (const bool facing : {false, true}) {
+        SCOPED_TRACE(facing);
+        player_->move_to({2, 2});
+        player_->dir = kEast;
+        settle();
+        const std::uint32_t before = system_.turn.counted;
+        direction(kEast);
+        step();
+        direction(-1);
+        left_button(false, true, {3, 3});
+        left_button(true, false, {3, 3});
+        drain();
+        if (facing)
+            keys({kDriverTab}, {kDriverTab});
+        left_button(false, false, {kNoCursorCell, 0});
+        EXPECT_EQ(facing ? before + 2 : before + 1, system_.turn.counted);
+        EXPECT_EQ(facing ? kSouth : kEast, player_->dir);
+        EXPECT_EQ(-1, driver_->buf_click.cell) << "taken either way";
+        keys({}, {});
+    }
+}
+
+TEST_F(BattleDriverClick, TheButtonHeldOnAfterAStrikeStrikesAgainOnceControlComesBack)
+{
+    settle();
+    direction(kEast);
+    step();
+    direction(-1);
+    left_button(false, true, {3, 3});
+    left_button(true, false, {3, 3});
+    drain();
+    left_button(false, false, {3, 3});
+    ASSERT_EQ(2u, system_.turn.counted) << "the kept click struck";
+    left_button(false, true, {3, 3});
+    left_button(true, true, {3, 3});
+    drain();
+    left_button(true, true, {3, 3});
+    EXPECT_EQ(3u, system_.turn.counted) << "held on, it strikes again";
+    EXPECT_EQ(3, player_->position().x);
+    EXPECT_EQ(2, player_->position().z);
+    left_button(true, false, {3, 3});
+    drain();
+    left_button(false, false, {3, 3});
+    drain();
+    left_button(false, false, {3, 3});
+    EXPECT_EQ(3u, system_.turn.counted) << "let go, nothing more";
+}
+
+TEST_F(BattleDriverClick, APressOnTheFieldWhileInControlStepsTowardThePointer)
+{
+    settle();
+    left_button(false, true, {2, 3});
+    EXPECT_EQ(2, player_->position().x);
+    EXPECT_EQ(3, player_->position().z) << "a step, not a strike";
+    EXPECT_EQ(kLastStep, driver_->last_action);
+    EXPECT_EQ(-1, driver_->buf_click.cell) << "the step took the click";
+}
 
 TEST_F(BattleDriverClick, AClickOffTheFloorOrAnOpenBoxKeepsNothing)
 {
@@ -590,6 +723,63 @@ TEST_F(BattleDriver, TheTurnsReportsPlayOneListAtATimeWhileTheDriverWaits)
     EXPECT_EQ(1, GetVar("BtlArg1")) << "the youkon's report played";
     step();
     EXPECT_TRUE(dung2_instance().kotodama_queue.empty());
+}
+
+// An NPC kept awake joins the observer list at its first turn step, so the list's order shows
+// the order the driver stepped them in.
+std::vector<serial_t> observer_serials(system_t& system)
+{
+    std::vector<serial_t> serials;
+    for (const std::weak_ptr<unit::npc_unit_t>& observer : system.npc_observers)
+        if (const std::shared_ptr<unit::npc_unit_t> npc = observer.lock())
+            serials.push_back(npc->serial);
+    return serials;
+}
+
+std::shared_ptr<unit::enemy_unit_t> waiting_to_register(std::shared_ptr<unit::enemy_unit_t> enemy)
+{
+    enemy->active = true;
+    enemy->observer_state = -1;
+    return enemy;
+}
+
+TEST_F(BattleDriver, TheNpcsKeptAwakeTakeTheirTurnStepInDisplayOrderOnlyWhileThePlayerHasControl)
+{
+    const auto speaker = waiting_to_register(make_enemy(kSpeaker, 1, 0x0100, {6, 2}));
+    const auto goblin = waiting_to_register(make_enemy(kGoblin, 1, 0x0100, {7, 2}));
+    const auto dropped = waiting_to_register(make_enemy(kGoblin, 1, 0x0100, {8, 2}));
+    auto gone = waiting_to_register(make_enemy(kGoblin, 1, 0x0100, {9, 2}));
+    system_.set_awake(speaker->serial, true);
+    system_.set_awake(goblin->serial, true);
+    system_.set_awake(dropped->serial, true);
+    system_.set_awake(gone->serial, true);
+    system_.set_awake(dropped->serial, false);
+    const serial_t gone_serial = gone->serial;
+    system_.remove_unit(gone_serial);
+    gone.reset();
+    settle();
+    EXPECT_EQ((std::vector<serial_t>{goblin->serial, speaker->serial}), observer_serials(system_))
+        << "the goblin's lower id comes first; the one let go and the gone one take no step";
+
+    direction(kEast);
+    step();
+    ASSERT_FALSE(driver_->in_control);
+    const auto late = waiting_to_register(make_enemy(kSpeaker, 1, 0x0100, {10, 2}));
+    system_.set_awake(late->serial, true);
+    direction(-1);
+    step();
+    EXPECT_EQ(2u, observer_serials(system_).size()) << "no step while the turn plays";
+    settle();
+    EXPECT_EQ(3u, observer_serials(system_).size()) << "its step once control is back";
+}
+
+TEST_F(BattleDriver, OnlyAnNpcOfTheBattleCanBeKeptAwake)
+{
+    system_.set_awake(0x2FFFFFFF, true);
+    system_.set_awake(player_->serial, true);
+    EXPECT_TRUE(system_.units_to_wake.empty()) << "an unknown serial and the player are refused";
+    settle();
+    EXPECT_TRUE(driver_->in_control);
 }
 
 TEST_F(BattleDriver, AQuarterSecondIntoControlTheConditionDisplaysAreDrawnOnceATurn)
