@@ -132,7 +132,7 @@ TEST_F(Scenario, BadFilesAreRefusedWithALoggedErrorNamingTheFault)
         {"no row for a bag item", small_scenario("").replace(0, 1, R"({"bag": ["0x00000101", 1], )"),
          "bag[1]: no unit table row 0x00000001"},
         {"a worn herb", small_scenario("").replace(0, 1, R"({"worn": ["0x00000101"], )"),
-         "worn[0]: 0x00000101 is of type 6, not worn"},
+         "worn[0]: 0x00000101 is of type 10, not worn"},
     };
     for (const bad_case_t& bad : cases) {
         SCOPED_TRACE(bad.name);
