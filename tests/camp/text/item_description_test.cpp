@@ -1,6 +1,7 @@
 #include "camp/text/item_description.h"
 
 #include <algorithm>
+#include <map>
 
 #include "camp/balloon_fixture.h"
 
@@ -74,6 +75,22 @@ TEST_F(ItemDescription, AnUnidentifiedItemShowsOnlyItsNameAndTheNote)
     const std::vector<test::shown_text_t> texts_shown = shown();
     ASSERT_EQ(texts_shown.size(), 2u);
     EXPECT_EQ(texts_shown[1].text, u"A note");
+}
+
+TEST_F(ItemDescription, TheTitleGivesTheDetailNameInBracketsOnlyWhereTheItemHasOne)
+{
+    write_items(0x01, {});
+    for (const bool with_detail : {false, true}) {
+        SCOPED_TRACE(with_detail);
+        std::map<texts_t::key_t, std::u16string> rows{{{0, 139, 0}, u" (%s)"}, {{1, herb, 0}, u"Herb"}};
+        if (with_detail)
+            rows[{1, herb, 2}] = u"herb, dried";
+        const texts_t texts(rows);
+        const page_token_t page = show_item_description(*viewer, io, make(herb, 2), 0, 0);
+        const std::vector<std::u16string> texts_shown = shown_texts();
+        ASSERT_FALSE(texts_shown.empty());
+        EXPECT_EQ(texts_shown.front(), with_detail ? u"Herb (herb, dried)" : u"Herb");
+    }
 }
 
 TEST_F(ItemDescription, AStackShowsHowManyStack)
