@@ -1,5 +1,6 @@
 #include "battle/unit/hp_change_apply.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -111,7 +112,9 @@ bool apply_hp_change(act::order_list_t& orders, unit_t& unit, hp_change_t& recor
     }
     if (record.total != 0) {
         unit.set_stored_hp_capped(after, true, record.base_hp);
-        append_change_order(orders, unit, record, hp, after, other);
+        // A heal stops at the maximum, and so does what its panel and footer show.
+        const double shown = record.total > 0 ? std::min(after, std::max(hp, record.base_hp)) : after;
+        append_change_order(orders, unit, record, hp, shown, other);
     }
     if (!record.amounts.empty() && pop_ups_shown(unit))
         append_pop_ups(orders, unit, record, other);

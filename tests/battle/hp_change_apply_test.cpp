@@ -76,6 +76,19 @@ TEST_F(HpChangeApply, EachAmountPopsUpAQuarterSecondAfterTheLast)
     EXPECT_TRUE(pops[2]->flag) << "a loss";
 }
 
+TEST_F(HpChangeApply, AHealPastTheMaximumShowsTheMaximum)
+{
+    auto enemy = make_enemy(kGoblin, 1);
+    hp_change_t record = change_of({5});
+    EXPECT_FALSE(apply_hp_change(orders, *enemy, record, nullptr));
+    EXPECT_EQ(enemy->stored_hp(), 200.0);
+    const auto changes = orders_of<act::change_hp_t>(orders);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes.front()->hp.before, 200.0);
+    EXPECT_EQ(changes.front()->hp.after, 200.0) << "never above the maximum";
+    EXPECT_EQ(changes.front()->hp.delta, 5.0);
+}
+
 TEST_F(HpChangeApply, BusyActorsShowNoPopUpsWhileTheUnitLives)
 {
     auto enemy = make_enemy(kGoblin, 1);
