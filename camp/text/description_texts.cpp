@@ -85,6 +85,11 @@ std::u16string text(std::int32_t group, std::int32_t id, std::int32_t index)
     return found != nullptr ? std::u16string(found) : std::u16string();
 }
 
+std::u16string bracketed_detail(const std::u16string& detail)
+{
+    return detail.empty() ? std::u16string() : format_checked(text(0, 139), {detail});
+}
+
 std::u16string colour_tag(std::uint32_t colour)
 {
     return platform::format(u"[%02x%02x%02x]", (colour >> 16) & 0xffu, (colour >> 8) & 0xffu, colour & 0xffu);

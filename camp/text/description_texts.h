@@ -22,6 +22,10 @@ using page_token_t = std::shared_ptr<void>;
 // Element `index` of entry `id` of battle-text group `group` (0: the entry's single text).
 std::u16string text(std::int32_t group, std::int32_t id, std::int32_t index = 0);
 
+// A name's detail text (a reading, a full name) in the heading's brackets; nothing without one, so
+// no heading stands over an empty "()".
+std::u16string bracketed_detail(const std::u16string& detail);
+
 // "[rrggbb]" of the colour's red, green and blue bytes.
 std::u16string colour_tag(std::uint32_t colour);
 inline constexpr std::uint32_t kLabelGreen = 0x3f7f3f;

@@ -203,9 +203,7 @@ std::u16string title_of(const item_t& entry)
         return title;
     const std::int32_t variant = item_special_text(entry).empty() ? 2 : 3;
     const std::u16string full = format_item_name(entry, {variant, 6, 11, 4, 9, false, false, false});
-    // A name without its detail text would stand over an empty "()".
-    const std::u16string detail = full.empty() ? std::u16string() : format_checked(text(0, 139), {full});
-    return title + detail + shortcut_note(entry.id, entry.individual() ? entry.plus() : 0);
+    return title + bracketed_detail(full) + shortcut_note(entry.id, entry.individual() ? entry.plus() : 0);
 }
 
 void write_price(balloon_viewer_t& viewer, const balloon_viewer_t::page_request_t& page, const item_t& entry)

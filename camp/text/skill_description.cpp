@@ -227,8 +227,7 @@ page_token_t show_skill_description(balloon_viewer_t& viewer, io_t& io, std::int
                                     const info::skillinf_t* record)
 {
     const balloon_viewer_t::page_request_t page = viewer.open_page();
-    const std::u16string reading = text(1, skill_id, 2);
-    const std::u16string suffix = reading.empty() ? std::u16string() : format_checked(text(0, 139), {reading});
+    const std::u16string suffix = bracketed_detail(text(1, skill_id, 2));
     if ((static_cast<std::uint32_t>(skill_id) >> 24) == 0x13) {
         viewer.add_text(page, 1, text(1, skill_id) + suffix, true, false, 0.0);
         write_devil_partner(viewer, page, skill_id);
