@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -77,6 +78,32 @@ TEST_F(DemoPassiveRows, EachCallbackKindOfTheDemoEnemyAnswersByItsRule)
     gather_drawn_rows_140(*by_kind[140], rate_index_140(0x00, 0x02), engine, drawn);
     EXPECT_EQ(drawn.size(), 1u);
     EXPECT_EQ(engine.x, 5u);
+}
+
+// A stat row adds factor x base + addend; a row that left either out would turn the stat it
+// names into no number at all (a sword that takes the wearer's damage to nothing).
+TEST_F(DemoPassiveRows, EveryStatRowOfTheDemoGivesItsStatANumber)
+{
+    constexpr std::int32_t kStatKind = 1;
+    constexpr std::int32_t kIronSword = 0x26000101;
+    constexpr std::int32_t kWeakeningCondition = 0x04000001;
+    for (const std::int32_t source : {kIronSword, kWeakeningCondition}) {
+        const auto [first, last] = find_passiveinf_range(source);
+        std::int32_t stat_rows = 0;
+        for (const info::passiveinf_t* row = first; row != last; ++row) {
+            if (row->kind != kStatKind)
+                continue;
+            ++stat_rows;
+            EXPECT_TRUE(std::isfinite(fields::passive_factor(*row) * 13.0 + fields::passive_addend(*row)))
+                << std::hex << source;
+        }
+        EXPECT_GT(stat_rows, 0) << std::hex << source;
+    }
+    const auto [first, last] = find_passiveinf_range(kIronSword);
+    const auto stat = std::find_if(first, last, [](const info::passiveinf_t& row) { return row.kind == kStatKind; });
+    ASSERT_NE(stat, last);
+    EXPECT_EQ(fields::passive_param(*stat, 0), 1) << "the sword raises damage";
+    EXPECT_DOUBLE_EQ(fields::passive_factor(*stat) * 13.0 + fields::passive_addend(*stat), 2.0);
 }
 
 // The demo's row of the kind on the source; null when there is none.
