@@ -31,6 +31,8 @@ using battlesim::side_t;
 using stratum::horizontal_t;
 
 constexpr std::int32_t kDemoWalker = 0x01000102;
+// A walker without the counter, so that nothing answers the hero's cut before the companion joins.
+constexpr std::int32_t kDemoPlainWalker = 0x01000101;
 // The hero's cut that the party records, so that the companion may join it.
 constexpr std::int32_t kDemoJoinedCut = 0x03000180;
 
@@ -156,6 +158,23 @@ TEST_F(NpcScenario, TheCompanionKeepsUpWithTheHero)
     EXPECT_GT(companion->position().x, 5);
 }
 
+// The basic attack the attack key gives the hero: its row must name the foes as what it reaches,
+// or every blow lands on nobody.
+TEST_F(NpcScenario, TheHerosBasicAttackWoundsTheWalkerInFrontOfHim)
+{
+    battlesim::scenario_t scenario;
+    scenario.width = 8;
+    scenario.height = 6;
+    scenario.units = {unit(kDemoHero, side_t::player, {3, 4}, 2), unit(kDemoPlainWalker, side_t::enemy, {4, 4}, 6)};
+    battlesim::scenario_battle_t played(scenario);
+    const unit_ptr walker = unit_of(played, kDemoPlainWalker);
+    ASSERT_TRUE(walker);
+    const double before = walker->stored_hp();
+    for (int blow = 0; blow < 3; ++blow)
+        played.run(command(command_kind_t::attack, 2));
+    EXPECT_LT(walker->stored_hp(), before);
+}
+
 TEST_F(NpcScenario, TheCompanionJoinsTheHerosCutFromTheHerosCellAndEndsOnItsOwn)
 {
     // The walker stands out of the companion's reach: only from the hero's cell can it strike.
@@ -163,10 +182,10 @@ TEST_F(NpcScenario, TheCompanionJoinsTheHerosCutFromTheHerosCellAndEndsOnItsOwn)
     scenario.width = 10;
     scenario.height = 6;
     scenario.units = {unit(kDemoHero, side_t::player, {3, 4}, 2), unit(kDemoCompanion, side_t::companion, {2, 4}, 2),
-                      unit(kDemoWalker, side_t::enemy, {4, 4}, 6)};
+                      unit(kDemoPlainWalker, side_t::enemy, {4, 4}, 6)};
     battlesim::scenario_battle_t played(scenario);
     const unit_ptr companion = unit_of(played, kDemoCompanion);
-    const unit_ptr walker = unit_of(played, kDemoWalker);
+    const unit_ptr walker = unit_of(played, kDemoPlainWalker);
     ASSERT_TRUE(companion && walker);
     status_instance().for_update().dp = 100.0f;
     scenario_command_t cut = command(command_kind_t::skill, 2);
