@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/battle_spawns.h"
 #include "battle/battle_start_up.h"
 #include "battle/floor_objects.h"
 #include "battle/logic/targeting/grid_moves.h"
@@ -207,6 +208,8 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_lay
     item_container_t& bag = items_container().view_for_update();
     for (const std::int32_t id : scenario.bag)
         bag.add(unit::make_carried_item(*find_unitinf(id)));
+    for (const std::int32_t id : scenario.collected)
+        dvalet_section_for_update()[id].kind_id = id;
     const auto player = std::find_if(scenario.units.begin(), scenario.units.end(),
                                      [](const scenario_unit_t& unit) { return unit.side == side_t::player; });
     for (const std::int32_t id : scenario.worn) {
@@ -222,6 +225,9 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_lay
     first_serial = battle.units.empty() ? 0 : battle.units.begin()->first;
     // Skills that lay traps or zones put them on the floor as in a real battle.
     fill_floor_object_hooks(battle);
+    // Skills that call enemies or companions bring them in as a battle does; headless, nobody shows them.
+    battle.hooks.spawn_unit.set([this](const unit_spawn_t& request) { return spawn_npc(battle, request); });
+    battle.hooks.spawn_valet.set([this](const valet_spawn_t& request) { return spawn_companion(battle, request); });
     driver = make_command_driver(battle);
     first_stamp = order_stamp();
 }

@@ -80,6 +80,10 @@ const kind_case_t kKindCases[] = {
     // A pitfall is laid under the hero: cell 52 is (4, 4) on the walled floor 12 cells wide.
     {35, {"skill 0x0300021c", "discard_object_t<3>", "Ribane[] spread a zone.", "floor object 0x2b000002 cell 52\n"}},
     {42, {"skill 0x03000201", "Ribane[] recovered 15 HP."}},
+    // The mark gives the walker the greed passive; the price then puts the first of its conditions on
+    // it, poison for five turns (one turn already ticked off by the end).
+    {47, {"skill 0x03000229", "skill 0x0300022a", "took 3 damage from poison.",
+          "conditions u1 0x24000001 turns 4 0x24000042 turns 8\n"}},
     // The hero dashes along its facing.
     {51, {"skill 0x0300020c", "dash_actor_t"}},
     // The alarm rung first is ended: its indicator goes off with no line.
@@ -88,6 +92,11 @@ const kind_case_t kKindCases[] = {
     // The fog takes the detection the far sight gave away again.
     // The cut's further row gives the hero TP once the cut dealt damage.
     {58, {"hp  55 > 46 of 55 by -9", "Ribane[] gained 5 TP."}},
+    // The sower lays a sixteenth of the 48 floor cells, three traps, at each of its two uses.
+    {63, {"use user u1 skill 0x0300022d", "Trap Sower[] sowed traps across the floor.",
+          "use user u1 skill 0x0300022d", "Trap Sower[] sowed traps across the floor.",
+          "floor object 0x2b000001 cell 28\nfloor object 0x2b000001 cell 44\nfloor object 0x2b000001 cell 62\n"
+          "floor object 0x2b000001 cell 63\nfloor object 0x2b000001 cell 65\nfloor object 0x2b000001 cell 74\n"}},
     {67, {"update_marker_t value 1", "skill 0x03000212", "update_marker_t value 0"}},
     // The slots of the mask (weapon and shield) are stripped and their pieces dropped beside the
     // hero; the ring of the third slot stays worn.
@@ -98,11 +107,21 @@ const kind_case_t kKindCases[] = {
     // All three slots are taken off; the pieces stay in the bag, worn by nobody.
     {70, {"Took off ", "Took off ", "Took off ",
           "bag 0x26000101 flags 0x01\nbag 0x2a000101 flags 0x01\nbag 0x2c000101 flags 0x01\n"}},
+    // The party's one collected companion not on the floor joins it.
+    {71, {"skill 0x0300022f", "subject unit u2 race 0x01000010", "add_valet_cockpit_so", "Vevuzaz[] joined the party.",
+          "footprints u2\n"}},
+    // The row's companion is called in: none was on the floor to recall.
+    {75, {"skill 0x0300022c", "subject unit u2 race 0x01000010", "add_valet_cockpit_so", "Vevuzaz[] joined the party.",
+          "footprints u2\n"}},
     {76, {"the_world_so", "Ribane[] stopped time!",
           "on_enemy_t unit 0 chain 0 wait_units 0 wait_mode 0 targets [  u1  u0 ]\n  turnend_t",
           "on_enemy_t unit u1 chain 0 wait_units 1 wait_mode 0 targets [ ]\n  turnend_t",
           "on_enemy_t unit u1 chain 0 wait_units 1 wait_mode 0 targets [ ]\n  turnend_t", "Time flows again.",
           "use user u1 skill 0x03000100"}},
+    // The caller brings two walkers, up to its three live hostiles; at its next use nobody more comes.
+    {77, {"use user u1 skill 0x0300022e", "subject unit u2 race 0x01000102", "subject unit u3 race 0x01000102",
+          "add_actor_t", "add_actor_t", "Help came running!", "use user u1 skill 0x0300022e",
+          "footprints u2", "footprints u3"}},
     // The user's own curses are lifted; the log names the user once.
     {79, {"skill 0x03000217", "The curses on [80ffff]Ribane[] were lifted."}},
     // The hero's maximum HP rises by 10 (shown at once) and his maximum TP by 5.
