@@ -63,6 +63,8 @@ const kind_case_t kKindCases[] = {
     {26, {"hp  55 > 43 of 55 by -12", "Lantern Walker[] took 12 damage."}},
     // The party forgets the floor's map: the radar is shown anew and the log says so.
     {27, {"skill 0x03000216", "update_detect_so", "The map of this floor slips from memory."}},
+    // The blade the hero wears poisons whoever its wearer's touch hits, for ten turns (nine left).
+    {28, {"skill 0x03000226", "Lantern Walker[] took 3 damage from poison.", "conditions u1 0x24000001 turns 9\n"}},
     // Counted as hit, the walker keeps its HP.
     // The bag's three items that are not always known are marked forgotten (0x08).
     {29, {"skill 0x03000220", "The names of some items were forgotten.",
