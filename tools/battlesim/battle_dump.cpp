@@ -26,10 +26,12 @@
 #include "battle/unit/object_restore.h"
 #include "tools/battlesim/scenario_battle.h"
 #include "zentlib/data/document.h"
+#include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tagged_value_utilities.h"
 #include "zentlib/data/tagged_writer.h"
 #include "zentlib/store/item_container.h"
 #include "zentlib/store/save_document.h"
+#include "zentlib/store/status_record.h"
 
 namespace rothmel::battlesim {
 
@@ -374,6 +376,31 @@ void dump_footprints(std::ostream& out, const battle::system_t& battle, const du
     }
 }
 
+// The conditions each unit holds at the end, each once in the order of its entries, with the
+// turns left.
+void dump_conditions(std::ostream& out, const battle::system_t& battle, const dump_origin_t& origin)
+{
+    char text[16];
+    for (const auto& [serial, unit] : battle.units) {
+        const passive_list_t* entries = unit->entries();
+        if (entries == nullptr)
+            continue;
+        std::vector<const passive_entry_t*> held;
+        for (const auto& [kind, entry] : *entries)
+            if (find_conditioninf(entry.id) != nullptr &&
+                std::ranges::none_of(held, [&](const passive_entry_t* seen) { return seen->id == entry.id; }))
+                held.push_back(&entry);
+        if (held.empty())
+            continue;
+        out << "conditions u" << (serial - origin.first_serial);
+        for (const passive_entry_t* entry : held) {
+            std::snprintf(text, sizeof text, "0x%08x", static_cast<std::uint32_t>(entry->id));
+            out << ' ' << text << " turns " << entry->remaining;
+        }
+        out << '\n';
+    }
+}
+
 std::string play_and_dump(const scenario_t& scenario)
 {
     scenario_battle_t played(scenario);
@@ -389,6 +416,7 @@ std::string play_and_dump(const scenario_t& scenario)
     dump_bag(hashes);
     dump_floor_objects(hashes, played.battle);
     dump_footprints(hashes, played.battle, origin);
+    dump_conditions(hashes, played.battle, origin);
     return dump + hashes.str();
 }
 

@@ -38,6 +38,8 @@ const std::map<std::string, command_form_t, std::less<>> kCommandForms{
     {"throw", {command_kind_t::throw_item, {"item", "skill", "dir"}, {}}},
 };
 
+constexpr std::int32_t kCompanionType = 1;  // the unit type of a companion
+
 // Reads one scenario; the first fault found ends the reading and is the one reported.
 class reader_t {
 public:
@@ -158,11 +160,12 @@ private:
     bool read_root(const picojson::value& root_value, scenario_t& scenario)
     {
         const object_t* root = object_at(root_value, "scenario");
-        if (root == nullptr || !known_keys(*root, "scenario", {"seeds", "floor", "units", "commands", "bag", "worn"}))
+        if (root == nullptr || !known_keys(*root, "scenario", {"seeds", "floor", "units", "commands", "bag", "worn", "collected"}))
             return false;
         return read_seeds(*root, scenario) && read_floor(*root, scenario) && read_units(*root, scenario) &&
                read_commands(*root, scenario) && (root->count("bag") == 0 || read_bag(*root, "bag", scenario.bag)) &&
-               (root->count("worn") == 0 || read_bag(*root, "worn", scenario.worn));
+               (root->count("worn") == 0 || read_bag(*root, "worn", scenario.worn)) &&
+               (root->count("collected") == 0 || read_bag(*root, "collected", scenario.collected));
     }
 
     bool read_bag(const object_t& root, const std::string& key, std::vector<std::int32_t>& out)
@@ -182,6 +185,8 @@ private:
             const std::int32_t type = find_unitinf(static_cast<std::int32_t>(*id))->type;
             if (key == "worn" && (type < 7 || type > 9))
                 return fail(where, hex(static_cast<std::int32_t>(*id)) + " is of type " + std::to_string(type) + ", not worn");
+            if (key == "collected" && type != kCompanionType)
+                return fail(where, hex(static_cast<std::int32_t>(*id)) + " is of type " + std::to_string(type) + ", no companion");
             out.push_back(static_cast<std::int32_t>(*id));
         }
         return true;

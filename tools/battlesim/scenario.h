@@ -9,6 +9,8 @@
 // "pass", "skill" (skill, dir), "throw" (item, skill, dir). Ids are numbers or "0x" texts.
 // An optional "bag": ["0x00000101", ...] puts those items into the party's bag, one each.
 // An optional "worn": [...] puts those items (unit types 7 to 9) into the bag, worn by the player.
+// An optional "collected": [...] gives the party those companions (unit type 1), none of them on
+// the floor.
 // Bad input is refused whole with a logged error naming the place; nothing of it runs.
 #pragma once
 #include <cstdint>
@@ -61,6 +63,7 @@ struct scenario_t {
     std::vector<scenario_command_t> commands;
     std::vector<std::int32_t> bag;  // unit table rows of the items in the party's bag
     std::vector<std::int32_t> worn;  // the same, of items the player wears
+    std::vector<std::int32_t> collected;  // unit table rows of the party's companions
 };
 
 // The scenario in the text, checked against the loaded tables; empty (with one logged error)

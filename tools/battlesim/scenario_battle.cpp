@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/battle_spawns.h"
 #include "battle/battle_start_up.h"
 #include "battle/floor_objects.h"
 #include "battle/logic/targeting/grid_moves.h"
@@ -38,6 +39,7 @@ using namespace rothmel::battle;
 // The store variables a fresh dungeon section draws its seed words from.
 constexpr std::uint32_t kFirstSeedVariable = 8;
 constexpr std::uint32_t kSeedVariables = 4;
+constexpr std::uint32_t kCurrentCharacterVariable = 0;
 
 constexpr std::uint32_t kPlayerType = unit::kPlayerSide;
 constexpr std::uint32_t kEnemyType = 0x0100;
@@ -204,11 +206,15 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_lay
     const floor_layout_t open_field = [width, height](ROGUE::CRogueMap& map) { map.BuildOpenField(width, height); };
     battle.floor_holder.floor =
         std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, layout ? layout : open_field);
+    const auto player = std::find_if(scenario.units.begin(), scenario.units.end(),
+                                     [](const scenario_unit_t& unit) { return unit.side == side_t::player; });
+    // The party's current character: the pieces it wears give their passives to the player unit.
+    set_ivalue(kCurrentCharacterVariable, player->id);
     item_container_t& bag = items_container().view_for_update();
     for (const std::int32_t id : scenario.bag)
         bag.add(unit::make_carried_item(*find_unitinf(id)));
-    const auto player = std::find_if(scenario.units.begin(), scenario.units.end(),
-                                     [](const scenario_unit_t& unit) { return unit.side == side_t::player; });
+    for (const std::int32_t id : scenario.collected)
+        dvalet_section_for_update()[id].kind_id = id;
     for (const std::int32_t id : scenario.worn) {
         item_t item = unit::make_carried_item(*find_unitinf(id));
         item.words[0] = player->id;
@@ -222,6 +228,9 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_lay
     first_serial = battle.units.empty() ? 0 : battle.units.begin()->first;
     // Skills that lay traps or zones put them on the floor as in a real battle.
     fill_floor_object_hooks(battle);
+    // Skills that call enemies or companions bring them in as a battle does; headless, nobody shows them.
+    battle.hooks.spawn_unit.set([this](const unit_spawn_t& request) { return spawn_npc(battle, request); });
+    battle.hooks.spawn_valet.set([this](const valet_spawn_t& request) { return spawn_companion(battle, request); });
     driver = make_command_driver(battle);
     first_stamp = order_stamp();
 }

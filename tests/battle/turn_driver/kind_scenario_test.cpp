@@ -50,9 +50,9 @@ TEST_P(KindScenario, DumpsTheSameTwiceAndShowsTheKindsEffect)
 const kind_case_t kKindCases[] = {
     // The condition display shows the walker's new condition once more.
     {6, {"skill 0x0300020b", "actor_condition_so"}},
-    // The whole map is detected: the markers show it and the log says so.
     // The hero's worn weapon takes the curse attribute (flag 0x20) and the log says so.
     {15, {"skill 0x03000223", "A curse settles on ", "bag 0x26000101 flags 0x21 worn by 0x01000001\n"}},
+    // The whole map is detected: the markers show it and the log says so.
     {16, {"skill 0x03000211", "update_marker_t value 1", "The whole floor comes into view."}},
     // The retreat hands the presentation its request.
     {17, {"skill 0x0300020d", "discard_object_t<0>"}},
@@ -63,46 +63,71 @@ const kind_case_t kKindCases[] = {
     {26, {"hp  55 > 43 of 55 by -12", "Lantern Walker[] took 12 damage."}},
     // The party forgets the floor's map: the radar is shown anew and the log says so.
     {27, {"skill 0x03000216", "update_detect_so", "The map of this floor slips from memory."}},
-    // Counted as hit, the walker keeps its HP.
+    // The blade the hero wears poisons whoever its wearer's touch hits, for ten turns (nine left).
+    {28, {"skill 0x03000226", "Lantern Walker[] took 3 damage from poison.", "conditions u1 0x24000001 turns 9\n"}},
     // The bag's three items that are not always known are marked forgotten (0x08).
     {29, {"skill 0x03000220", "The names of some items were forgotten.",
           "bag 0x00000101 flags 0x00\nbag 0x00000102 flags 0x08\nbag 0x00000103 flags 0x08\n"
           "bag 0x000001d1 flags 0x08\nbag 0x000001d2 flags 0x00\n"}},
+    // Counted as hit, the walker keeps its HP.
     {30, {"skill 0x0300020f", "subject unit u1 race 0x01000102 result 2 strike -1 down 0 down_text 0x00000000 counter 0\n"}},
     // Two of the bag's three items fall onto free cells beside the hero and leave the bag.
     {32, {"subject unit u0", "Items were knocked out of the bag.", "bag 0x00000103 flags 0x00\n",
           "floor object 0x00000101 cell 53\nfloor object 0x00000102 cell 64\n"}},
     {34, {"hp  55 > 1.0000000000000002 of 55 by -54", "was brought to the brink at 1 HP."}},
-    // A quarter of the walker's 55 HP and 2 more go to the hurt hero.
     // The partner, called from (9, 7), is set down at (7, 6) beyond the walker (footprint 79; a step
     // of its own reaches 80) and walks on to (6, 5).
     {22, {"skill 0x03000224", "combine_t", "move_t unit u2 x 6 z 5", "footprints u2 66 79 93\n"}},
     // A pitfall is laid under the hero: cell 52 is (4, 4) on the walled floor 12 cells wide.
     {35, {"skill 0x0300021c", "discard_object_t<3>", "Ribane[] spread a zone.", "floor object 0x2b000002 cell 52\n"}},
+    // A quarter of the walker's 55 HP and 2 more go to the hurt hero.
     {42, {"skill 0x03000201", "Ribane[] recovered 15 HP."}},
+    // The mark gives the walker the greed passive; the price then puts the first of its conditions on
+    // it, poison for five turns (one turn already ticked off by the end).
+    {47, {"skill 0x03000229", "skill 0x0300022a", "took 3 damage from poison.",
+          "conditions u1 0x24000001 turns 4 0x24000042 turns 8\n"}},
     // The hero dashes along its facing.
     {51, {"skill 0x0300020c", "dash_actor_t"}},
     // The alarm rung first is ended: its indicator goes off with no line.
     {52, {"An alarm rings out across the floor!", "skill 0x03000207 motion 0x00000000 facing 2 outcome 2", "show_alert_so"}},
     {56, {"show_loss_so", "Ribane[] brought a loss over the floor."}},
-    // The fog takes the detection the far sight gave away again.
     // The cut's further row gives the hero TP once the cut dealt damage.
     {58, {"hp  55 > 46 of 55 by -9", "Ribane[] gained 5 TP."}},
+    // The ring the hero wears lays its burden on him as he strikes; the share passes it, with its
+    // turns, to the walker, whose next blow then lands weaker (1 damage against 6).
+    {61, {"skill 0x03000228", "actor_condition_so", "Ribane[] took 1 damage.",
+          "conditions u0 0x24000041 turns 9\nconditions u1 0x24000041 turns 8\n"}},
+    // The sower lays a sixteenth of the 48 floor cells, three traps, at each of its two uses.
+    {63, {"use user u1 skill 0x0300022d", "Trap Sower[] sowed traps across the floor.",
+          "use user u1 skill 0x0300022d", "Trap Sower[] sowed traps across the floor.",
+          "floor object 0x2b000001 cell 28\nfloor object 0x2b000001 cell 44\nfloor object 0x2b000001 cell 62\n"
+          "floor object 0x2b000001 cell 63\nfloor object 0x2b000001 cell 65\nfloor object 0x2b000001 cell 74\n"}},
+    // The fog takes the detection the far sight gave away again.
     {67, {"update_marker_t value 1", "skill 0x03000212", "update_marker_t value 0"}},
     // The slots of the mask (weapon and shield) are stripped and their pieces dropped beside the
     // hero; the ring of the third slot stays worn.
     {68, {"Dropped ", "Dropped ", "bag 0x2c000101 flags 0x01 worn by 0x01000001\n",
           "floor object 0x2a000101 cell 52\nfloor object 0x26000101 cell 53\n"}},
     {69, {"show_log_t<0>", "Ribane[] chanted a warding verse."}},
-    // The walker stands still through the stopped turns and strikes once time flows again.
     // All three slots are taken off; the pieces stay in the bag, worn by nobody.
     {70, {"Took off ", "Took off ", "Took off ",
           "bag 0x26000101 flags 0x01\nbag 0x2a000101 flags 0x01\nbag 0x2c000101 flags 0x01\n"}},
+    // The party's one collected companion not on the floor joins it.
+    {71, {"skill 0x0300022f", "subject unit u2 race 0x01000010", "add_valet_cockpit_so", "Vevuzaz[] joined the party.",
+          "footprints u2\n"}},
+    // The row's companion is called in: none was on the floor to recall.
+    {75, {"skill 0x0300022c", "subject unit u2 race 0x01000010", "add_valet_cockpit_so", "Vevuzaz[] joined the party.",
+          "footprints u2\n"}},
+    // The walker stands still through the stopped turns and strikes once time flows again.
     {76, {"the_world_so", "Ribane[] stopped time!",
           "on_enemy_t unit 0 chain 0 wait_units 0 wait_mode 0 targets [  u1  u0 ]\n  turnend_t",
           "on_enemy_t unit u1 chain 0 wait_units 1 wait_mode 0 targets [ ]\n  turnend_t",
           "on_enemy_t unit u1 chain 0 wait_units 1 wait_mode 0 targets [ ]\n  turnend_t", "Time flows again.",
           "use user u1 skill 0x03000100"}},
+    // The caller brings two walkers, up to its three live hostiles; at its next use nobody more comes.
+    {77, {"use user u1 skill 0x0300022e", "subject unit u2 race 0x01000102", "subject unit u3 race 0x01000102",
+          "add_actor_t", "add_actor_t", "Help came running!", "use user u1 skill 0x0300022e",
+          "footprints u2", "footprints u3"}},
     // The user's own curses are lifted; the log names the user once.
     {79, {"skill 0x03000217", "The curses on [80ffff]Ribane[] were lifted."}},
     // The hero's maximum HP rises by 10 (shown at once) and his maximum TP by 5.

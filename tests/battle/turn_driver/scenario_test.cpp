@@ -133,6 +133,8 @@ TEST_F(Scenario, BadFilesAreRefusedWithALoggedErrorNamingTheFault)
          "bag[1]: no unit table row 0x00000001"},
         {"a worn herb", small_scenario("").replace(0, 1, R"({"worn": ["0x00000101"], )"),
          "worn[0]: 0x00000101 is of type 10, not worn"},
+        {"a collected herb", small_scenario("").replace(0, 1, R"({"collected": ["0x00000101"], )"),
+         "collected[0]: 0x00000101 is of type 10, no companion"},
     };
     for (const bad_case_t& bad : cases) {
         SCOPED_TRACE(bad.name);
