@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/json.h"
 #include "battle/act/context_orders.h"
 #include "battle/demo_battle_fixture.h"
 #include "battle/support/action_passive_callbacks.h"
@@ -86,19 +88,28 @@ TEST_F(DemoPassiveRows, EveryStatRowOfTheDemoGivesItsStatANumber)
 {
     constexpr std::int32_t kStatKind = 1;
     constexpr std::int32_t kIronSword = 0x26000101;
-    constexpr std::int32_t kWeakeningCondition = 0x04000001;
-    for (const std::int32_t source : {kIronSword, kWeakeningCondition}) {
-        const auto [first, last] = find_passiveinf_range(source);
-        std::int32_t stat_rows = 0;
+    // Every source the demo's passive table names, read from the table's source.
+    picojson::value source;
+    const std::string path = (std::filesystem::path(ROTHMEL_SOURCE_DIR) / "demo/tables/btPassive.json").string();
+    ASSERT_EQ("", ReadJsonFile(std::u16string(path.begin(), path.end()), source));
+    std::set<std::int32_t> sources;
+    for (const picojson::value& record : source.get("records").get<picojson::array>()) {
+        const picojson::value& id = record.get("id");
+        sources.insert(id.is<double>() ? static_cast<std::int32_t>(id.get<double>())
+                                       : static_cast<std::int32_t>(std::stoul(id.get<std::string>(), nullptr, 0)));
+    }
+    std::int32_t stat_rows = 0;
+    for (const std::int32_t owner : sources) {
+        const auto [first, last] = find_passiveinf_range(owner);
         for (const info::passiveinf_t* row = first; row != last; ++row) {
             if (row->kind != kStatKind)
                 continue;
             ++stat_rows;
             EXPECT_TRUE(std::isfinite(fields::passive_factor(*row) * 13.0 + fields::passive_addend(*row)))
-                << std::hex << source;
+                << std::hex << owner;
         }
-        EXPECT_GT(stat_rows, 0) << std::hex << source;
     }
+    EXPECT_GT(stat_rows, 1);
     const auto [first, last] = find_passiveinf_range(kIronSword);
     const auto stat = std::find_if(first, last, [](const info::passiveinf_t& row) { return row.kind == kStatKind; });
     ASSERT_NE(stat, last);
