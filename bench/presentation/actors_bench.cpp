@@ -168,6 +168,7 @@ void run_decorated(benchmark::State& state, bool moving)
             }
             bench::advance_frame(*core);
             core->draw(nullptr);
+            bench::end_drawn_frame();
         }
         state.PauseTiming();
         implement->actors.clear();

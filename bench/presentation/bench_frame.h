@@ -1,6 +1,11 @@
 // What the presentation benchmarks share: one frame of a core's advance passes at 1/60 s, with
-// the repeated passes its commands ask for, and the recording device opened once per process.
+// the repeated passes its commands ask for, and the device opened once per process: the
+// recording device, or with ROTHMEL_BENCH_GL_DEVICE=1 the OpenGL device (run the program under
+// tests/virtual_display.sh with LIBGL_ALWAYS_SOFTWARE=1), which presents every frame.
 #pragma once
+#include <cstdlib>
+#include <memory>
+
 #include "framework/core.h"
 #include "framework/frame.h"
 #include "graphics/device/d3d_application.h"
@@ -26,17 +31,36 @@ inline void advance_frame(core::core_t& core)
     core.release_queue.clear();
 }
 
-// The recording device the benchmarks draw on, made at the first call.
+inline bool on_gl_device()
+{
+    static const bool gl = std::getenv("ROTHMEL_BENCH_GL_DEVICE") != nullptr;
+    return gl;
+}
+
+// The device the benchmarks draw on, made at the first call, and its log (empty on OpenGL).
 inline gfx::recording_log_t& recording_device()
 {
     static const gfx::recording_setup_t setup = [] {
-        gfx::recording_setup_t made = gfx::UseRecordingBackend();
+        gfx::recording_setup_t made;
+        if (on_gl_device()) {
+            made.log = std::make_shared<gfx::recording_log_t>();
+            gfx::SetBackendFactory({});
+        } else {
+            made = gfx::UseRecordingBackend();
+        }
         D3D_CreateApplication(false);
         D3DPRESENT_PARAMETERS params = WindowedPresentParameters(1280, 720);
         D3DApp::SetDevice(&params, D3DDEVTYPE_HAL);
         return made;
     }();
     return *setup.log;
+}
+
+// The end of a drawn frame: presented on OpenGL, so that the driver does the frame's work.
+inline void end_drawn_frame()
+{
+    if (on_gl_device() && D3D_Device() != nullptr)
+        D3D_Device()->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace rothmel::bench

@@ -205,6 +205,7 @@ void run_hud(benchmark::State& state, bool full)
             if (full)
                 bench::advance_frame(*scene->core);
             scene->core->draw(nullptr);
+            bench::end_drawn_frame();
         }
         state.PauseTiming();
         state.counters["draws"] = static_cast<double>(log.draws.size());

@@ -144,6 +144,7 @@ bool CVertexMgr::Draw()
     SetWorldTransform(identity);
     batch_t& batch = Batch();
     batch.count = 0;
+    bound_ = false;
     bool batchStarted = false;
     for (std::size_t i = 0; i < particles_.size(); ++i) {
         CBillboard* p = particles_[i];
@@ -169,9 +170,13 @@ void CVertexMgr::Flush()
     batch_t& batch = Batch();
     IDirect3DDevice9* device = D3D_Device();
     if (device != nullptr && batch.count != 0) {
-        device->SetFVF(batchFvf_);
-        BindEffectTexture(batchTexture_);
-        device->SetRenderState(D3DRS_ZENABLE, batchDepth_ ? 1u : 0u);
+        if (!bound_ || boundFvf_ != batchFvf_) device->SetFVF(batchFvf_);
+        if (!bound_ || boundTexture_ != batchTexture_) BindEffectTexture(batchTexture_);
+        if (!bound_ || boundDepth_ != batchDepth_) device->SetRenderState(D3DRS_ZENABLE, batchDepth_ ? 1u : 0u);
+        bound_ = true;
+        boundFvf_ = batchFvf_;
+        boundTexture_ = batchTexture_;
+        boundDepth_ = batchDepth_;
         device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, batch.count, batch.count / 2, QuadIndices().data(),
                                        D3DFMT_INDEX16, batch.vertices.data(), batchStride_);
     }

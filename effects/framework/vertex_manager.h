@@ -41,6 +41,12 @@ private:
     std::uint32_t batchStride_ = 0;
     bool batchDepth_ = true;
     D3DTexture* batchTexture_ = nullptr;
+    // What the flushes of the current draw have set on the device: a later batch sets only
+    // what differs.
+    bool bound_ = false;
+    std::uint32_t boundFvf_ = 0;
+    bool boundDepth_ = true;
+    D3DTexture* boundTexture_ = nullptr;
 };
 
 // Two triangles for each of 256 quads of top-left, top-right, bottom-left, bottom-right vertices.

@@ -397,12 +397,20 @@ void IDirect3DDevice9::ClearInMemory(const std::vector<RECT>& rects, std::uint32
             if (!Intersect(r, bounds) || IsCompressedFormat(store.format())) {
                 continue;
             }
-            const std::vector<rgba_t> pixels(static_cast<std::size_t>(r.right - r.left) * (r.bottom - r.top), value);
-            EncodePixels(store.format(), pixels.data(), static_cast<std::uint32_t>(r.right - r.left),
-                         static_cast<std::uint32_t>(r.bottom - r.top),
-                         store.Sub(sub).bytes.data() + static_cast<std::size_t>(r.top) * pitch +
-                             static_cast<std::size_t>(r.left) * info->blockBytes,
-                         pitch);
+            // Every pixel of a clear is the same: encoded once, then copied along the rows.
+            std::uint8_t pixel[16];
+            if (!EncodePixels(store.format(), &value, 1, 1, pixel, info->blockBytes)) {
+                continue;
+            }
+            std::uint8_t* first = store.Sub(sub).bytes.data() + static_cast<std::size_t>(r.top) * pitch +
+                                  static_cast<std::size_t>(r.left) * info->blockBytes;
+            const std::size_t rowBytes = static_cast<std::size_t>(r.right - r.left) * info->blockBytes;
+            for (std::size_t at = 0; at < rowBytes; at += info->blockBytes) {
+                std::memcpy(first + at, pixel, info->blockBytes);
+            }
+            for (std::int32_t y = r.top + 1; y < r.bottom; ++y) {
+                std::memcpy(first + static_cast<std::size_t>(y - r.top) * pitch, first, rowBytes);
+            }
         }
         MarkCpuWritten(store, sub);
     };

@@ -106,9 +106,33 @@ bool recording_backend_t::SupportsFormat(D3DFORMAT format, std::uint32_t usage, 
     return options_->unsupportedFormats.count(format) == 0 && StandardFormatSupport(format, usage, type);
 }
 
+std::shared_ptr<const recorded_tables_t> recording_backend_t::TablesOf(const device_state_t& state)
+{
+    if (recentTables_[0] != nullptr && state.serial == lastSerial_) {
+        return recentTables_[0];
+    }
+    lastSerial_ = state.serial;
+    // Draws often switch between a few states (a setting changed for one draw and put back).
+    auto same = [&](const std::shared_ptr<const recorded_tables_t>& tables) {
+        return tables != nullptr && tables->render == state.render && tables->stage == state.stage &&
+               tables->sampler == state.sampler;
+    };
+    auto found = std::find_if(recentTables_.begin(), recentTables_.end(), same);
+    if (found == recentTables_.end()) {
+        auto tables = std::make_shared<recorded_tables_t>();
+        tables->render = state.render;
+        tables->stage = state.stage;
+        tables->sampler = state.sampler;
+        found = recentTables_.end() - 1;
+        *found = std::move(tables);
+    }
+    std::rotate(recentTables_.begin(), found, found + 1);
+    return recentTables_[0];
+}
+
 HRESULT recording_backend_t::Draw(const device_state_t& state, const draw_call_t& call)
 {
-    recorded_draw_t draw;
+    recorded_draw_t draw(TablesOf(state));
     draw.call = call;
     if (call.userVertices != nullptr) {
         const std::size_t count = call.indexed ? call.numVertices : call.vertexCount;
@@ -124,9 +148,6 @@ HRESULT recording_backend_t::Draw(const device_state_t& state, const draw_call_t
     }
     draw.call.elements = nullptr;
     draw.fvf = state.fvf;
-    draw.render = state.render;
-    draw.stage = state.stage;
-    draw.sampler = state.sampler;
     draw.textures = state.textures;
     draw.renderTargets = state.renderTargets;
     draw.stream0 = state.streams[0].buffer;

@@ -13,15 +13,43 @@
 
 namespace rothmel::gfx {
 
+// The render, stage and sampler tables of a draw, the bulk of its state: draws in a row share
+// one copy while none of them changes, so recording a draw costs no more than the draw.
+struct recorded_tables_t {
+    std::array<std::uint32_t, kRenderStateCount> render{};
+    std::array<std::array<std::uint32_t, kStageStateCount>, kStageCount> stage{};
+    std::array<std::array<std::uint32_t, kSamplerStateCount>, kSamplerCount> sampler{};
+};
+
+// One table of a shared copy, read as the table itself.
+template <typename Table>
+class shared_table_t {
+public:
+    explicit shared_table_t(std::shared_ptr<const Table> table) : table_(std::move(table)) {}
+    const auto& operator[](std::size_t at) const { return (*table_)[at]; }
+    operator const Table&() const { return *table_; }
+    auto begin() const { return table_->begin(); }
+    auto end() const { return table_->end(); }
+
+private:
+    std::shared_ptr<const Table> table_;
+};
+
 // A draw with copies of its vertex and index bytes and of the state it ran with.
 struct recorded_draw_t {
+    recorded_draw_t() : recorded_draw_t(std::make_shared<const recorded_tables_t>()) {}
+    explicit recorded_draw_t(const std::shared_ptr<const recorded_tables_t>& tables)
+        : render({tables, &tables->render}), stage({tables, &tables->stage}), sampler({tables, &tables->sampler})
+    {
+    }
+
     draw_call_t call;
     std::vector<std::uint8_t> vertices; // user vertices (the *UP calls), from vertex 0 on
     std::vector<std::uint8_t> indices;  // user indices
     std::uint32_t fvf = 0;
-    std::array<std::uint32_t, kRenderStateCount> render{};
-    std::array<std::array<std::uint32_t, kStageStateCount>, kStageCount> stage{};
-    std::array<std::array<std::uint32_t, kSamplerStateCount>, kSamplerCount> sampler{};
+    shared_table_t<std::array<std::uint32_t, kRenderStateCount>> render;
+    shared_table_t<std::array<std::array<std::uint32_t, kStageStateCount>, kStageCount>> stage;
+    shared_table_t<std::array<std::array<std::uint32_t, kSamplerStateCount>, kSamplerCount>> sampler;
     std::array<IDirect3DBaseTexture9*, kSamplerCount> textures{}; // identities only, no references
     std::array<IDirect3DSurface9*, kRenderTargetCount> renderTargets{};
     IDirect3DVertexBuffer9* stream0 = nullptr;
@@ -105,8 +133,13 @@ public:
     void CommitPass(effect_pass_t& pass) override;
 
 private:
+    // The tables of the state: a recent copy again when they are the same.
+    std::shared_ptr<const recorded_tables_t> TablesOf(const device_state_t& state);
+
     std::shared_ptr<recording_log_t> log_;
     std::shared_ptr<recording_options_t> options_;
+    std::array<std::shared_ptr<const recorded_tables_t>, 4> recentTables_; // the latest first
+    std::uint64_t lastSerial_ = 0;
 };
 
 struct recording_setup_t {

@@ -3,6 +3,7 @@
 #include "effect_device_support.h"
 #include "effects/framework/particle_kinds.h"
 #include "effects/framework/vertex_manager.h"
+#include "graphics/device/texture.h"
 
 namespace rothmel::test {
 namespace {
@@ -29,6 +30,40 @@ TEST_F(particle_batch_test, three_hundred_particles_of_one_texture_draw_in_batch
     EXPECT_EQ(log().draws[1].call.primitiveCount, 88u);
     EXPECT_EQ(log().draws[0].fvf, kEffectScreenFvf);
     EXPECT_EQ(log().draws[0].render[D3DRS_LIGHTING], 0u);
+}
+
+TEST_F(particle_batch_test, each_batch_draws_with_its_own_texture_and_depth_test)
+{
+    // The batches of one draw set on the device only what changed since the previous batch.
+    D3DTexture* textures[2] = {};
+    for (D3DTexture*& texture : textures) ASSERT_EQ(D3D_CreateTexture(&texture, 4, 4, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED), D3D_OK);
+    struct particle_case_t {
+        int texture;  // -1: none
+        bool depth;
+    };
+    const particle_case_t particles[] = {{0, true}, {0, false}, {1, false}, {-1, false}, {0, false}, {0, true}};
+    for (const particle_case_t& c : particles) {
+        CBillboard* p = Spark(D3DXVECTOR3(0.0f, 0.0f, 50.0f));
+        p->DepthTest = c.depth;
+        if (c.texture >= 0) {
+            textures[c.texture]->AddRef();
+            p->Texture = textures[c.texture];
+        }
+    }
+    UpdateEffects(0.0);
+    for (int frame = 0; frame < 2; ++frame) {
+        log().Clear();
+        ::DrawEffectLayer(kPlainType, kAllBits);
+        ASSERT_EQ(log().draws.size(), std::size(particles)) << "frame " << frame;
+        for (std::size_t i = 0; i < std::size(particles); ++i) {
+            const int t = particles[i].texture;
+            EXPECT_EQ(log().draws[i].textures[0], t >= 0 ? textures[t]->texture : nullptr) << "batch " << i;
+            EXPECT_EQ(log().draws[i].render[D3DRS_ZENABLE], particles[i].depth ? 1u : 0u) << "batch " << i;
+            EXPECT_EQ(log().draws[i].fvf, kEffectScreenFvf) << "batch " << i;
+        }
+    }
+    ::ClearTasks();
+    for (D3DTexture* texture : textures) texture->Release();
 }
 
 TEST_F(particle_batch_test, render_type_6_premultiplies_its_colour)

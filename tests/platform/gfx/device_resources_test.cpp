@@ -168,12 +168,41 @@ TEST_F(recording_device_test, ClearOnTheRecordingBackendFillsTargetsInMemory)
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF102030, 1.0f, 0), D3D_OK);
     ASSERT_EQ(device_->Clear(1, &rect, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0), D3D_OK);
     const std::vector<D3DCOLOR> pixels = ReadBackBuffer(device_);
-    EXPECT_EQ(pixels[0], 0xFF102030u);
-    EXPECT_EQ(pixels[2 * 64 + 3], 0xFFFFFFFFu);
-    EXPECT_EQ(pixels[3 * 64 + 3], 0xFF102030u);
+    ASSERT_EQ(pixels.size(), 64u * 64u);
+    for (std::size_t at = 0; at < pixels.size(); ++at) {
+        const std::size_t x = at % 64, y = at / 64;
+        const bool inRect = x >= 2 && x < 4 && y == 2;
+        ASSERT_EQ(pixels[at], inRect ? 0xFFFFFFFFu : 0xFF102030u) << "pixel " << x << "," << y;
+    }
     EXPECT_EQ(device_->Clear(0, nullptr, 0x10, 0, 1.0f, 0), D3DERR_INVALIDCALL);
     device_->SetDepthStencilSurface(nullptr);
     EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3DERR_INVALIDCALL);
+}
+
+TEST_F(recording_device_test, ClearFillsTargetsOfEveryPixelSizeInMemory)
+{
+    // A clear's pixels are encoded once and copied: each pixel size must land on its own pixels.
+    for (const D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_A8R8G8B8, D3DFMT_A16B16G16R16F}) {
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(device_->CreateTexture(8, 4, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT, &texture, nullptr),
+                  D3D_OK)
+            << format;
+        IDirect3DSurface9* surface = nullptr;
+        texture->GetSurfaceLevel(0, &surface);
+        ASSERT_EQ(device_->SetRenderTarget(0, surface), D3D_OK);
+        const D3DRECT rect{3, 1, 6, 3};
+        ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
+        ASSERT_EQ(device_->Clear(1, &rect, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), D3D_OK);
+        const std::vector<D3DCOLOR> pixels = ReadPixels(surface);
+        ASSERT_EQ(pixels.size(), 32u) << format;
+        for (std::size_t at = 0; at < pixels.size(); ++at) {
+            const std::size_t x = at % 8, y = at / 8;
+            const bool inRect = x >= 3 && x < 6 && y >= 1 && y < 3;
+            EXPECT_EQ(pixels[at], inRect ? 0xFF0000FFu : 0xFFFF0000u) << "format " << format << ", pixel " << x << "," << y;
+        }
+        surface->Release();
+        texture->Release();
+    }
 }
 
 TEST_F(recording_device_test, ResourcesOutliveTheirDevice)

@@ -192,6 +192,50 @@ TEST_F(recording_device_test, RecordedDrawKeepsItsVerticesAndState)
     EXPECT_EQ(draw.fvf, 0x44u);
 }
 
+TEST_F(recording_device_test, EachRecordedDrawSeesTheStateOfItsOwnMoment)
+{
+    // Draws in a row share one copy of the tables, so a change between two draws must not
+    // reach back into the earlier one, nor a setting put back to its value be missed.
+    const float vertex[3][5] = {};
+    const auto draw = [&] { ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, vertex, 20), D3D_OK); };
+    device_->SetFVF(0x44);
+    draw();
+    draw();
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device_->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
+    draw();
+    device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    draw();
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    device_->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    draw();
+    const std::vector<gfx::recorded_draw_t> kept = log().draws;
+    log().Clear();
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    draw();
+    D3DPRESENT_PARAMETERS params = SmallWindowParams(64, 64);
+    ASSERT_EQ(device_->Reset(&params), D3D_OK);
+    device_->SetFVF(0x44);
+    draw();
+
+    struct expected_t {
+        std::uint32_t blend, colourOp, minFilter;
+    };
+    const expected_t expected[] = {{0, D3DTOP_DISABLE, D3DTEXF_POINT}, {0, D3DTOP_DISABLE, D3DTEXF_POINT},
+                                   {1, D3DTOP_ADD, D3DTEXF_POINT},     {1, D3DTOP_ADD, D3DTEXF_LINEAR},
+                                   {0, D3DTOP_DISABLE, D3DTEXF_POINT}};
+    ASSERT_EQ(kept.size(), std::size(expected));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].render[D3DRS_ALPHABLENDENABLE], expected[i].blend) << "draw " << i;
+        EXPECT_EQ(kept[i].stage[1][D3DTSS_COLOROP], expected[i].colourOp) << "draw " << i;
+        EXPECT_EQ(kept[i].sampler[0][D3DSAMP_MINFILTER], expected[i].minFilter) << "draw " << i;
+    }
+    ASSERT_EQ(log().draws.size(), 2u);
+    EXPECT_EQ(log().draws[0].render[D3DRS_ALPHABLENDENABLE], 1u);
+    EXPECT_EQ(log().draws[1].render[D3DRS_ALPHABLENDENABLE], 0u) << "a reset puts the defaults back";
+}
+
 TEST_F(recording_device_test, ANewFirstTargetResetsViewportAndScissor)
 {
     IDirect3DTexture9* texture = nullptr;
