@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/language_record.h"
 #include "battle/act/context_orders.h"
 #include "battle/demo_battle_fixture.h"
 #include "battle/support/action_passive_callbacks.h"

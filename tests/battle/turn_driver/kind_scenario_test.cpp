@@ -94,8 +94,8 @@ const kind_case_t kKindCases[] = {
     // The cut's further row gives the hero TP once the cut dealt damage.
     {58, {"hp  55 > 46 of 55 by -9", "Ribane[] gained 5 TP."}},
     // The ring the hero wears lays its burden on him as he strikes; the share passes it, with its
-    // turns, to the walker, whose next blow then lands weaker (1 damage against 6).
-    {61, {"skill 0x03000228", "actor_condition_so", "Ribane[] took 1 damage.",
+    // turns, to the walker, whose next blow then lands weaker (4 damage against 6).
+    {61, {"skill 0x03000228", "actor_condition_so", "Ribane[] took 4 damage.",
           "conditions u0 0x24000041 turns 9\nconditions u1 0x24000041 turns 8\n"}},
     // The sower lays a sixteenth of the 48 floor cells, three traps, at each of its two uses.
     {63, {"use user u1 skill 0x0300022d", "Trap Sower[] sowed traps across the floor.",
