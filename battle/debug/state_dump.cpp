@@ -4,13 +4,19 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "base/log_stream.h"
 #include "battle/battle_floor.h"
 #include "battle/battle_system.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit.h"
 #include "battle/unit/valet_unit.h"
+#include "dungeon/floor.h"
+#include "zentlib/store/item_container.h"
+#include "zentlib/store/item_names.h"
 
 namespace rothmel::battle {
 
@@ -19,6 +25,8 @@ namespace {
 constexpr std::size_t kFlushPast = 16383;
 constexpr const char16_t* kRule = u"-------------------------";
 constexpr char16_t kStatLetters[] = {u'L', u'A', u'D', u'M'};
+// The item record's flag that lists the item in the dump.
+constexpr std::uint8_t kListedItem = 0x40;
 
 std::u16string widened(const char* text)
 {
@@ -86,6 +94,86 @@ bool display_order_less(const unit::unit_t& a, const unit::unit_t& b)
 }
 
 namespace {
+
+std::int32_t info_id(const unit::object_t& object) { return object.record != nullptr ? object.record->id : 0; }
+
+// Two items lying on the floor by their records; nothing when they are equal in all of them.
+std::optional<bool> item_less(const item_t& a, const item_t& b)
+{
+    if (a.id != b.id)
+        return a.id < b.id;
+    if (a.flags != b.flags)
+        return a.flags < b.flags;
+    if (a.individual() && b.individual()) {
+        if (a.words[1] != b.words[1])
+            return a.words[1] < b.words[1];
+    } else if (!a.individual() && !b.individual()) {
+        if (a.stack.count != b.stack.count)
+            return a.stack.count < b.stack.count;
+        // Unordered rotations (a NaN from a damaged save) fall through to the serial.
+        if (a.stack.extra < b.stack.extra || b.stack.extra < a.stack.extra)
+            return a.stack.extra < b.stack.extra;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool floor_object_less(const unit::lower_t& a, const unit::lower_t& b)
+{
+    if (info_id(a) != info_id(b))
+        return info_id(a) < info_id(b);
+    const auto* item_a = dynamic_cast<const unit::litem_t*>(&a);
+    const auto* item_b = dynamic_cast<const unit::litem_t*>(&b);
+    if (item_a != nullptr && item_b != nullptr) {
+        if (const std::optional<bool> less = item_less(item_a->item, item_b->item))
+            return *less;
+        const std::u16string name_a = a.name();
+        const std::u16string name_b = b.name();
+        if (name_a != name_b)
+            return name_a < name_b;
+    }
+    return static_cast<std::int32_t>(a.serial) < static_cast<std::int32_t>(b.serial);
+}
+
+namespace {
+
+std::u16string point_text(stratum::horizontal_t at) { return formatted("(%d,%d)", at.x, at.z); }
+
+// The words of the way-out codes; other codes by their number.
+std::u16string trap_code_text(std::int32_t code)
+{
+    static constexpr std::pair<std::uint32_t, const char16_t*> kCodes[] = {
+        {0x80000001u, u" next"}, {0x80000002u, u" skip"},    {0x80000003u, u" exit"},
+        {0x80000005u, u" exit2"}, {0x80000007u, u" retreat"}, {0x80000008u, u" rescue"}};
+    for (const auto& [value, text] : kCodes)
+        if (static_cast<std::uint32_t>(code) == value)
+            return text;
+    return u" no:" + formatted("%x", static_cast<unsigned>(code));
+}
+
+std::u16string floor_object_line(const unit::lower_t& object)
+{
+    std::u16string line = object.name() + u" Pos:" + point_text(object.position());
+    const auto* trap = dynamic_cast<const unit::ltrap_t*>(&object);
+    if (trap == nullptr)
+        return line;
+    if (trap->state.no != 0)
+        line += trap_code_text(trap->state.no);
+    if (trap->state.rem < unit::kTrapUnlimited)
+        line += u" remain:" + formatted("%d", trap->state.rem);
+    if (trap->state.ext)
+        line += u" hide";
+    return line;
+}
+
+// Listed by their record, or worn by the player.
+bool listed_item(const item_t& item, std::int32_t player_id)
+{
+    if (item.info != nullptr && (item.info->flags & kListedItem) != 0)
+        return true;
+    return item.individual() && player_id != 0 && item.owner() == player_id;
+}
 
 std::u16string unit_line(unit::unit_t& unit)
 {
@@ -174,6 +262,10 @@ std::u16string state_header(system_t& system, const char* label)
     return line;
 }
 
+void log_text(const std::u16string& text) { LOG::get_stream() << text << std::flush; }
+
+void write_state_header(system_t& system, const char* label) { log_text(state_header(system, label) + u"\r\n"); }
+
 void write_state_dump(system_t& system, const text_sink_t& hand_on)
 {
     std::vector<std::shared_ptr<unit::unit_t>> units;
@@ -181,12 +273,31 @@ void write_state_dump(system_t& system, const text_sink_t& hand_on)
         if (unit != nullptr)
             units.push_back(unit);
     std::stable_sort(units.begin(), units.end(), [](const auto& a, const auto& b) { return display_order_less(*a, *b); });
+    std::vector<std::shared_ptr<unit::lower_t>> objects;
+    for (const auto& entry : system.lowers.entries())
+        if (entry.object != nullptr)
+            objects.push_back(entry.object);
+    std::stable_sort(objects.begin(), objects.end(), [](const auto& a, const auto& b) { return floor_object_less(*a, *b); });
+    const std::shared_ptr<unit::player_unit_t> player = system.active_player();
+    const std::int32_t player_id = player != nullptr && player->record != nullptr ? player->record->id : 0;
+
     dump_writer_t writer(hand_on);
+    writer.end_line(kRule);
+    for (const item_t& item : items_container().view().records)
+        if (listed_item(item, player_id))
+            writer.end_line(item_log_name(item));
     writer.end_line(kRule);
     for (const std::shared_ptr<unit::unit_t>& unit : units)
         writer.end_line(unit_line(*unit));
+    for (const std::shared_ptr<unit::lower_t>& object : objects)
+        writer.end_line(floor_object_line(*object));
     writer.end_line(kRule);
     writer.flush();
+    if (const stratum::floor_t* floor = system.floor(); floor != nullptr) {
+        floor->print_grid();
+        writer.end_line(kRule);
+        writer.flush();
+    }
 }
 
 }  // namespace rothmel::battle
