@@ -10,11 +10,16 @@
 #include "base/log_stream.h"
 #include "battle/battle_floor.h"
 #include "battle/battle_system.h"
+#include "battle/floor_choices.h"
+#include "battle/text/battle_texts.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit.h"
+#include "battle/unit/unit_entries.h"
 #include "battle/unit/valet_unit.h"
 #include "dungeon/floor.h"
+#include "zentlib/data/dungeon_drops.h"
+#include "zentlib/store/game_store.h"
 #include "zentlib/store/item_container.h"
 #include "zentlib/store/item_names.h"
 
@@ -25,6 +30,14 @@ namespace {
 constexpr std::size_t kFlushPast = 16383;
 constexpr const char16_t* kRule = u"-------------------------";
 constexpr char16_t kStatLetters[] = {u'L', u'A', u'D', u'M'};
+constexpr std::int32_t kConditionNames = 1;
+constexpr std::int32_t kDifficultyNames = 10;
+constexpr std::uint32_t kMoneyVariable = 3;
+// The unit's flag word: the mutant marks and the boss.
+constexpr std::uint32_t kMutantSides = 0x0400;
+constexpr std::uint32_t kFeralSides = 0x000C;
+constexpr std::uint32_t kInheritedSides = 0x0800;
+constexpr std::uint32_t kBossSides = 0x0200;
 // The item record's flag that lists the item in the dump.
 constexpr std::uint8_t kListedItem = 0x40;
 
@@ -175,6 +188,54 @@ bool listed_item(const item_t& item, std::int32_t player_id)
     return item.individual() && player_id != 0 && item.owner() == player_id;
 }
 
+// The player's gauges, or the companion's place in the chain.
+void put_kind_figures(std::u16string& line, unit::unit_t& unit)
+{
+    if (const auto* player = dynamic_cast<const unit::player_unit_t*>(&unit)) {
+        const std::int32_t max_mp = player->player_max_mp();
+        line += u" MP:" + formatted("%d", std::clamp(player->player_mp(), 0, std::max(max_mp, 0))) + u"/" +
+                formatted("%d", max_mp);
+        line += u" TP:" + formatted("%d", std::clamp(player->player_tp(), 0, std::max(player->player_max_tp(), 0)));
+        const float max_dp = player->max_dp();
+        line += u" DP:" + formatted("%g", static_cast<double>(std::clamp(player->player_dp_raw(), 0.0f, std::max(max_dp, 0.0f)))) +
+                u"/" + formatted("%g", static_cast<double>(max_dp));
+        return;
+    }
+    if (const auto* valet = dynamic_cast<const unit::valet_unit_t*>(&unit)) {
+        line += u" order:" + formatted("%u", static_cast<unsigned>(valet->chain_position));
+        if (valet->chain_trailing)
+            line += u".devil";
+    }
+}
+
+// The names of the unit's conditions in ascending id order; an id without a name as its number.
+void put_conditions(std::u16string& line, unit::unit_t& unit)
+{
+    const std::vector<std::int32_t> ids = unit::entry_sources(unit);
+    if (ids.empty())
+        return;
+    line += u" condition:";
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            line += u',';
+        const std::u16string name(bttext_wide_text(bttext_get(kConditionNames, ids[i])).view());
+        line += name.empty() ? formatted("0x%08x", static_cast<unsigned>(ids[i])) : name;
+    }
+}
+
+void put_marks(std::u16string& line, std::uint32_t sides)
+{
+    if ((sides & kMutantSides) != 0 || (sides & kFeralSides) != 0) {
+        line += u" mutant";
+        if ((sides & kFeralSides) != 0)
+            line += u"(f)";
+        if ((sides & kInheritedSides) != 0)
+            line += u"(i)";
+    }
+    if ((sides & kBossSides) != 0)
+        line += u" boss";
+}
+
 std::u16string unit_line(unit::unit_t& unit)
 {
     std::u16string line = unit.name();
@@ -187,6 +248,11 @@ std::u16string unit_line(unit::unit_t& unit)
     const stat_block_t passives = unit.passive_stat_bonus(base);
     for (std::size_t stat = 0; stat < std::size(kStatLetters); ++stat)
         put_stat_pair(line, kStatLetters[stat], items[stat], passives[stat]);
+    put_kind_figures(line, unit);
+    put_conditions(line, unit);
+    if (dynamic_cast<const unit::player_unit_t*>(&unit) != nullptr)
+        line += u" Money:" + formatted("%d", get_ivalue(kMoneyVariable));
+    put_marks(line, unit.sides);
     return line;
 }
 
@@ -258,6 +324,20 @@ std::u16string state_header(system_t& system, const char* label)
 {
     std::u16string line;
     write_floor_line(line, label, system.floor_state.serial, system.floor_state.level, system.floor_state.word);
+    line += u" style:" + widened(DungeonModeName(system.floor_state.mode).c_str());
+    if (const info::floorinf_t* items = item_floor_record(system))
+        line += u" item:" + formatted("%d", items->id);
+    if (const info::floorinf_t* traps = trap_floor_record(system))
+        line += u" trap:" + formatted("%d", traps->id);
+    const dungeon_state_t& maze = dungeon_state();
+    if (maze.dungeon_stage > 0) {
+        line += u" maze_like:" + formatted("%d", maze.dungeon_stage);
+        if (maze.dungeon_param != 0)
+            line += u":" + formatted("%d", maze.dungeon_param);
+    }
+    line += u" difficulty:";
+    if (system.difficulty != nullptr)
+        line += std::u16string(bttext_wide_text(bttext_get(kDifficultyNames, system.difficulty->id)).view());
     line += u" turn:pc" + formatted("%u", system.turn.current) + u":ex" + formatted("%u", system.turn.counted);
     return line;
 }

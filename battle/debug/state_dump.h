@@ -24,7 +24,9 @@ void put_stat_pair(std::u16string& line, char16_t letter, double a, double b);
 // level, type name and the flag names of the floor word.
 void write_floor_line(std::u16string& line, const char* label, std::int32_t serial, std::int32_t level,
                       std::uint32_t word);
-// The header line of the battle's current floor and turn, with the label, without its line end.
+// The header line of the battle's current floor (its floor line, the dungeon mode's name, the
+// floor records the items and traps are chosen from, the maze stage, the difficulty's name) and
+// turn, with the label, without its line end.
 std::u16string state_header(system_t& system, const char* label);
 // That line, with its line end, into the debug log through the log stream.
 void write_state_header(system_t& system, const char* label);
@@ -39,7 +41,9 @@ bool display_order_less(const unit::unit_t& a, const unit::unit_t& b);
 bool floor_object_less(const unit::lower_t& a, const unit::lower_t& b);
 using text_sink_t = std::function<void(const std::u16string&)>;
 // Between rule lines: the listed items of the bag (those their record lists, and the player's
-// worn ones), then a line per unit (in the order above) and per floor object (in theirs); then the
+// worn ones), then a line per unit (in the order above: place, facing, level, HP, bonus pairs,
+// the player's gauges and money or the companion's place, the conditions, the mutant and boss
+// marks) and per floor object (in theirs: place, a trap's code, count and hiding); then the
 // floor's grid picture, which the floor writes into the log itself, and a last rule line. Each
 // line ends with CR LF; the text is handed on whenever more than 16383 characters are pending,
 // and before and after the grid picture.

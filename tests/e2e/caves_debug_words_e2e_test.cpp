@@ -1,8 +1,8 @@
 // The developers' typed words in the caves' battle, with real keys: typed without the
 // Applications key a word does nothing; holding it, "dmp" writes the state header and a line per
 // unit into the debug log, "save" turns the save switch on, and "dying" brings the hero's HP to 1,
-// as the next dump shows; "win" leaves the first floor by its stairs, and the next dump is
-// written on the second floor.
+// as the next dump shows; "win" (the caves' stairs carry no destination code, so no trap wins
+// at once) fells every enemy, and the next dump lists fewer units.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,9 +23,9 @@ constexpr const char* kHeroLine = " Pos:(";
 constexpr const char* kSaveOn = "@SAVE on \tserial:";
 constexpr const char* kDying = "@DYING\tserial:";
 constexpr const char* kOneHp = " HP:1/";
-constexpr const char* kWin = "@WIN\tserial:";
-constexpr const char* kControl = "battle: the player has control";
-constexpr const char* kSecondFloor = " floor:2 ";
+constexpr const char* kMassacre = "@WIN massacre\tserial:";
+// A unit's line of the dump (floor objects have no level).
+constexpr const char* kUnitLine = " Lv:";
 
 void TypeWord(const std::string& window, const char* word)
 {
@@ -63,7 +63,7 @@ TEST(CavesDebugWords, HoldingTheApplicationsKeyTheTypedWordsWriteTheStateIntoThe
     EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
 }
 
-TEST(CavesDebugWords, TheWinningWordLeavesTheFirstFloorByItsStairs)
+TEST(CavesDebugWords, TheWinningWordFellsEveryEnemyOfTheFloor)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:1"}}, "caves-debug-win");
@@ -71,12 +71,17 @@ TEST(CavesDebugWords, TheWinningWordLeavesTheFirstFloorByItsStairs)
     ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
 
     ASSERT_TRUE(HoldKey(window, "Menu", true));
-    TypeWord(window, "win");
-    EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(home, kWin) > 0; })) << BattleLogLines(home);
-    EXPECT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, kControl) > 1; })) << "the next floor's battle";
     TypeWord(window, "dmp");
-    EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(home, kDumpHeader) > 0; })) << BattleLogLines(home);
-    EXPECT_NE(LinesWith(home, {kDumpHeader}).find(kSecondFloor), std::string::npos) << LinesWith(home, {"@"});
+    ASSERT_TRUE(WaitUntil(20s, [&] { return CountLogged(home, kDumpHeader) > 0; })) << BattleLogLines(home);
+    const std::size_t units_before = CountLogged(home, kUnitLine);
+    ASSERT_GT(units_before, 1u) << "the hero and the floor's enemies";
+    TypeWord(window, "win");
+    EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(home, kMassacre) > 0; })) << BattleLogLines(home);
+    TypeWord(window, "dmp");
+    EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(home, kDumpHeader) > 1; })) << BattleLogLines(home);
+    const std::size_t units_after = CountLogged(home, kUnitLine) - units_before;
+    EXPECT_GE(units_after, 1u) << "the hero stays";
+    EXPECT_LT(units_after, units_before) << "the enemies are gone: " << LinesWith(home, {kUnitLine});
     ASSERT_TRUE(HoldKey(window, "Menu", false));
 
     CloseAndConfirmQuit(game, window);

@@ -17,6 +17,7 @@
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
+#include "zentlib/data/dungeon_drops.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_container.h"
 #include "zentlib/store/status_record.h"
@@ -277,6 +278,33 @@ TEST(StateText, FloorItemsOfOneRecordGoByTheirItemsThenBySerial)
     EXPECT_TRUE(floor_object_less(lay(9, 2, 0.5f), lay(2, 2, 1.5f))) << "then the rotation";
     EXPECT_TRUE(floor_object_less(lay(2, 2, 1.0f), lay(9, 2, 1.0f))) << "equal items by serial";
     EXPECT_FALSE(floor_object_less(lay(9, 2, 1.0f), lay(2, 2, 1.0f)));
+}
+
+TEST_F(DebugWords, TheDumpGivesThePlayersGaugesTheCompanionsPlaceAndTheMarks)
+{
+    const std::shared_ptr<unit::player_unit_t> player = make_player({2, 2});
+    make_valet(kCompanion, {3, 2}, 1);
+    make_enemy(kGoblin, 1, 0x0200, {1, 1});
+    make_enemy(kGoblin, 1, 0x0400, {1, 2});
+    set_ivalue(14, 8);
+    player->player_set_mp(3);
+    set_ivalue(3, 120);
+    std::u16string text;
+    write_state_dump(system_, [&text](const std::u16string& piece) { text += piece; });
+    const std::string dump(text.begin(), text.end());
+    for (const char* part : {" MP:3/8 TP:", " DP:", " Money:120", " order:1", " Pos:(1,1),North Lv:", " boss\r\n",
+                             " mutant\r\n"})
+        EXPECT_NE(dump.find(part), std::string::npos) << part << " in " << dump;
+    EXPECT_EQ(dump.find(" mutant(f)"), std::string::npos);
+}
+
+TEST_F(DebugWords, TheHeaderNamesTheDungeonModeAndTheMazeStage)
+{
+    EXPECT_NE(state_header(system_, "x").find(u" style:Normal difficulty: turn:pc1:ex0"), std::u16string::npos);
+    set_dungeon_mode(1, 2, 5, false);
+    const std::u16string header = state_header(system_, "x");
+    clear_dungeon_state();
+    EXPECT_NE(header.find(u" maze_like:2:5 difficulty:"), std::u16string::npos) << std::string(header.begin(), header.end());
 }
 
 TEST_F(DebugWords, ALongDumpIsHandedOnInPieces)
