@@ -12,6 +12,7 @@
 #include "battle/battle_system.h"
 #include "battle/floor_choices.h"
 #include "battle/text/battle_texts.h"
+#include "battle/unit/enemy_unit.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit.h"
@@ -188,7 +189,7 @@ bool listed_item(const item_t& item, std::int32_t player_id)
     return item.individual() && player_id != 0 && item.owner() == player_id;
 }
 
-// The player's gauges, or the companion's place in the chain.
+// The player's gauges, the companion's place in the chain, or what an enemy carries.
 void put_kind_figures(std::u16string& line, unit::unit_t& unit)
 {
     if (const auto* player = dynamic_cast<const unit::player_unit_t*>(&unit)) {
@@ -205,7 +206,33 @@ void put_kind_figures(std::u16string& line, unit::unit_t& unit)
         line += u" order:" + formatted("%u", static_cast<unsigned>(valet->chain_position));
         if (valet->chain_trailing)
             line += u".devil";
+        return;
     }
+    const auto* enemy = dynamic_cast<const unit::enemy_unit_t*>(&unit);
+    if (enemy == nullptr || enemy->level_record().held_items.empty())
+        return;
+    line += u" item:";
+    bool first = true;
+    for (const item_t& item : enemy->level_record().held_items) {
+        if (!first)
+            line += u',';
+        line += item_log_name(item);
+        first = false;
+    }
+}
+
+// The player's money, or what an enemy carries when it carries some.
+void put_money(std::u16string& line, const unit::unit_t& unit)
+{
+    if (dynamic_cast<const unit::player_unit_t*>(&unit) != nullptr) {
+        line += u" Money:" + formatted("%d", get_ivalue(kMoneyVariable));
+        return;
+    }
+    const auto* enemy = dynamic_cast<const unit::enemy_unit_t*>(&unit);
+    if (enemy == nullptr || !enemy->level_record().money_set)
+        return;
+    if (const std::int32_t money = std::max(enemy->level_record().money, 0); money != 0)
+        line += u" Money:" + formatted("%d", money);
 }
 
 // The names of the unit's conditions in ascending id order; an id without a name as its number.
@@ -250,8 +277,7 @@ std::u16string unit_line(unit::unit_t& unit)
         put_stat_pair(line, kStatLetters[stat], items[stat], passives[stat]);
     put_kind_figures(line, unit);
     put_conditions(line, unit);
-    if (dynamic_cast<const unit::player_unit_t*>(&unit) != nullptr)
-        line += u" Money:" + formatted("%d", get_ivalue(kMoneyVariable));
+    put_money(line, unit);
     put_marks(line, unit.sides);
     return line;
 }

@@ -280,12 +280,15 @@ TEST(StateText, FloorItemsOfOneRecordGoByTheirItemsThenBySerial)
     EXPECT_FALSE(floor_object_less(lay(9, 2, 1.0f), lay(2, 2, 1.0f)));
 }
 
-TEST_F(DebugWords, TheDumpGivesThePlayersGaugesTheCompanionsPlaceAndTheMarks)
+TEST_F(DebugWords, TheDumpGivesThePlayersGaugesTheCompanionsPlaceWhatEnemiesCarryAndTheMarks)
 {
     const std::shared_ptr<unit::player_unit_t> player = make_player({2, 2});
     make_valet(kCompanion, {3, 2}, 1);
     make_enemy(kGoblin, 1, 0x0200, {1, 1});
-    make_enemy(kGoblin, 1, 0x0400, {1, 2});
+    const std::shared_ptr<unit::enemy_unit_t> mutant = make_enemy(kGoblin, 1, 0x0400, {1, 2});
+    mutant->add_money(30);
+    mutant->give_item(make_item_ref(kHerb, 0));
+    mutant->give_item(make_item_ref(kDagger, 0));
     set_ivalue(14, 8);
     player->player_set_mp(3);
     set_ivalue(3, 120);
@@ -293,7 +296,7 @@ TEST_F(DebugWords, TheDumpGivesThePlayersGaugesTheCompanionsPlaceAndTheMarks)
     write_state_dump(system_, [&text](const std::u16string& piece) { text += piece; });
     const std::string dump(text.begin(), text.end());
     for (const char* part : {" MP:3/8 TP:", " DP:", " Money:120", " order:1", " Pos:(1,1),North Lv:", " boss\r\n",
-                             " mutant\r\n"})
+                             " item:, Money:30 mutant\r\n"})
         EXPECT_NE(dump.find(part), std::string::npos) << part << " in " << dump;
     EXPECT_EQ(dump.find(" mutant(f)"), std::string::npos);
 }
