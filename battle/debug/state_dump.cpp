@@ -11,6 +11,7 @@
 #include "battle/battle_floor.h"
 #include "battle/battle_system.h"
 #include "battle/floor_choices.h"
+#include "battle/logic/controllers.h"
 #include "battle/text/battle_texts.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/lower.h"
@@ -221,6 +222,20 @@ void put_kind_figures(std::u16string& line, unit::unit_t& unit)
     }
 }
 
+// The cells the unit's controller remembers it passed.
+void put_history(std::u16string& line, unit::unit_t& unit)
+{
+    const logic::cell_list_t& cells = logic::controller_of(unit).history;
+    if (cells.empty())
+        return;
+    line += u" history:";
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            line += u',';
+        line += point_text(stratum::grid_point(cells[i]));
+    }
+}
+
 // The player's money, or what an enemy carries when it carries some.
 void put_money(std::u16string& line, const unit::unit_t& unit)
 {
@@ -277,6 +292,7 @@ std::u16string unit_line(unit::unit_t& unit)
         put_stat_pair(line, kStatLetters[stat], items[stat], passives[stat]);
     put_kind_figures(line, unit);
     put_conditions(line, unit);
+    put_history(line, unit);
     put_money(line, unit);
     put_marks(line, unit.sides);
     return line;

@@ -43,7 +43,7 @@ using text_sink_t = std::function<void(const std::u16string&)>;
 // Between rule lines: the listed items of the bag (those their record lists, and the player's
 // worn ones), then a line per unit (in the order above: place, facing, level, HP, bonus pairs,
 // the player's gauges and money, the companion's place or what an enemy carries, the
-// conditions, the mutant and boss marks) and per floor object (in theirs: place, a trap's code, count and hiding); then the
+// conditions, the remembered footprints, the mutant and boss marks) and per floor object (in theirs: place, a trap's code, count and hiding); then the
 // floor's grid picture, which the floor writes into the log itself, and a last rule line. Each
 // line ends with CR LF; the text is handed on whenever more than 16383 characters are pending,
 // and before and after the grid picture.

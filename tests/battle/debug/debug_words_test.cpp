@@ -14,6 +14,7 @@
 
 #include "battle/debug/debug_words_fixture.h"
 #include "battle/debug/state_dump.h"
+#include "battle/logic/controllers.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
@@ -292,10 +293,11 @@ TEST_F(DebugWords, TheDumpGivesThePlayersGaugesTheCompanionsPlaceWhatEnemiesCarr
     set_ivalue(14, 8);
     player->player_set_mp(3);
     set_ivalue(3, 120);
+    logic::controller_of(*player).history = {stratum::to_grid_no(1, 1), stratum::to_grid_no(2, 1)};
     std::u16string text;
     write_state_dump(system_, [&text](const std::u16string& piece) { text += piece; });
     const std::string dump(text.begin(), text.end());
-    for (const char* part : {" MP:3/8 TP:", " DP:", " Money:120", " order:1", " Pos:(1,1),North Lv:", " boss\r\n",
+    for (const char* part : {" MP:3/8 TP:", " DP:", " history:(1,1),(2,1) Money:120", " order:1", " Pos:(1,1),North Lv:", " boss\r\n",
                              " item:, Money:30 mutant\r\n"})
         EXPECT_NE(dump.find(part), std::string::npos) << part << " in " << dump;
     EXPECT_EQ(dump.find(" mutant(f)"), std::string::npos);
