@@ -1,5 +1,6 @@
 #include "battle/debug/floor_words.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <memory>

@@ -1,8 +1,9 @@
 // The developers' typed words in the caves' battle, with real keys: typed without the
 // Applications key a word does nothing; holding it, "dmp" writes the state header and a line per
 // unit into the debug log, "save" turns the save switch on, and "dying" brings the hero's HP to 1,
-// as the next dump shows; "win" (the caves' stairs carry no destination code, so no trap wins
-// at once) fells every enemy, and the next dump lists fewer units.
+// as the next dump shows; "eye" switches every reveal on; "win" (the caves' stairs carry no
+// destination code, so no trap wins at once) fells every enemy, and the next dump lists fewer
+// units.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,6 +25,7 @@ constexpr const char* kSaveOn = "@SAVE on \tserial:";
 constexpr const char* kDying = "@DYING\tserial:";
 constexpr const char* kOneHp = " HP:1/";
 constexpr const char* kMassacre = "@WIN massacre\tserial:";
+constexpr const char* kRevealOn = "@eye on \tserial:";
 // A unit's line of the dump (floor objects have no level).
 constexpr const char* kUnitLine = " Lv:";
 
@@ -63,7 +65,7 @@ TEST(CavesDebugWords, HoldingTheApplicationsKeyTheTypedWordsWriteTheStateIntoThe
     EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
 }
 
-TEST(CavesDebugWords, TheWinningWordFellsEveryEnemyOfTheFloor)
+TEST(CavesDebugWords, TheRevealAndWinningWordsShowTheFloorAndFellEveryEnemy)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:1"}}, "caves-debug-win");
@@ -75,6 +77,8 @@ TEST(CavesDebugWords, TheWinningWordFellsEveryEnemyOfTheFloor)
     ASSERT_TRUE(WaitUntil(20s, [&] { return CountLogged(home, kDumpHeader) > 0; })) << BattleLogLines(home);
     const std::size_t units_before = CountLogged(home, kUnitLine);
     ASSERT_GT(units_before, 1u) << "the hero and the floor's enemies";
+    TypeWord(window, "eye");
+    EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(home, kRevealOn) > 0; })) << BattleLogLines(home);
     TypeWord(window, "win");
     EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(home, kMassacre) > 0; })) << BattleLogLines(home);
     TypeWord(window, "dmp");
