@@ -380,7 +380,8 @@ std::u16string state_header(system_t& system, const char* label)
     line += u" difficulty:";
     if (system.difficulty != nullptr)
         line += std::u16string(bttext_wide_text(bttext_get(kDifficultyNames, system.difficulty->id)).view());
-    line += u" turn:pc" + formatted("%u", system.turn.current) + u":ex" + formatted("%u", system.turn.counted);
+    line += u" turn:pc" + formatted("%u", system.turn.current) + u":ex" + formatted("%u", system.turn.counted) + u":en" +
+            formatted("%u", system.turn.steps);
     return line;
 }
 

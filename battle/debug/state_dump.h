@@ -26,7 +26,7 @@ void write_floor_line(std::u16string& line, const char* label, std::int32_t seri
                       std::uint32_t word);
 // The header line of the battle's current floor (its floor line, the dungeon mode's name, the
 // floor records the items and traps are chosen from, the maze stage, the difficulty's name) and
-// turn, with the label, without its line end.
+// turn (the round, the counted turns, the steps), with the label, without its line end.
 std::u16string state_header(system_t& system, const char* label);
 // That line, with its line end, into the debug log through the log stream.
 void write_state_header(system_t& system, const char* label);

@@ -305,7 +305,9 @@ TEST_F(DebugWords, TheDumpGivesThePlayersGaugesTheCompanionsPlaceWhatEnemiesCarr
 
 TEST_F(DebugWords, TheHeaderNamesTheDungeonModeAndTheMazeStage)
 {
-    EXPECT_NE(state_header(system_, "x").find(u" style:Normal difficulty: turn:pc1:ex0"), std::u16string::npos);
+    system_.turn = {4, 2, 5};
+    EXPECT_NE(state_header(system_, "x").find(u" style:Normal difficulty: turn:pc4:ex2:en5"), std::u16string::npos)
+        << "the round, the counted turns and the steps";
     set_dungeon_mode(1, 2, 5, false);
     const std::u16string header = state_header(system_, "x");
     clear_dungeon_state();
