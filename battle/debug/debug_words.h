@@ -8,7 +8,11 @@
 //   lose  defeat (result 3)     run   flee (result 1)     bye   leave (result 2)
 //   next  advance to the next floor (result 4)
 //   save  the save switch (refused in a battle whose script forbids saving)
-//   and the words that change the party's figures (battle/debug/party_words.h)
+//   and the words that act on the floor (battle/debug/floor_words.h) and that change the
+//   party's figures (battle/debug/party_words.h)
+//
+// The same step offers the flight of a battle whose script allows it, with or without the key:
+// the Escape key, the right button or the pad's second button ends it with result 1.
 #pragma once
 #include <cstdint>
 

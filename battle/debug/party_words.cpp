@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/window_procedure.h"
-#include "base/log_stream.h"
 #include "battle/battle_system.h"
 #include "battle/debug/state_dump.h"
 #include "battle/support/battle_main.h"
@@ -27,11 +26,6 @@ namespace {
 constexpr std::uint32_t kMaxMpVariable = 14;
 constexpr std::int32_t kMpStep = 2;
 constexpr std::int32_t kLeastMaxMp = 2;
-
-void log_header(system_t& system, const char* label)
-{
-    LOG::get_stream() << state_header(system, label) << u"\r\n" << std::flush;
-}
 
 // Queued on the presentation's commands; nothing without a presentation.
 void show(main_t& driver, const driver::node_ptr& command)
@@ -223,7 +217,7 @@ bool run_words(main_t& driver, driver_input_t& in, const party_word_t (&words)[N
     for (const party_word_t& command : words) {
         if (!MatchTypedKeyword(command.word))
             continue;
-        log_header(*driver.system, command.label);
+        write_state_header(*driver.system, command.label);
         const std::shared_ptr<unit::player_unit_t> player = driver.system->active_player();
         command.act(driver, player.get());
         in.available = false;

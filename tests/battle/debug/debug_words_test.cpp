@@ -5,58 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/window_procedure.h"
+#include "battle/debug/debug_words_fixture.h"
 #include "battle/debug/state_dump.h"
-#include "battle/support/battle_main.h"
+#include "battle/logic/controllers.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
-#include "battle/unit_fixture.h"
-#include "input/input_devices.h"
+#include "zentlib/data/dungeon_drops.h"
 #include "zentlib/store/game_store.h"
+#include "zentlib/store/item_container.h"
 #include "zentlib/store/status_record.h"
 
 namespace rothmel::battle::test {
 namespace {
-
-constexpr std::uint8_t kAppsKey = 0x5D;
-
-class DebugWords : public unit_fixture {
-protected:
-    void SetUp() override
-    {
-        unit_fixture::SetUp();
-        lay_two_rooms();
-        driver_ = make_battle_main(system_, nullptr, nullptr);
-        driver_->in_control = true;
-        diApplication = &devices_;
-        battle_save_override() = false;
-    }
-    void TearDown() override
-    {
-        diApplication = nullptr;
-        MatchTypedKeyword(nullptr);
-        battle_save_override() = false;
-        unit_fixture::TearDown();
-    }
-    bool step_with(const char* typed, bool apps_held)
-    {
-        MatchTypedKeyword(nullptr);
-        std::strcpy(typedKeys, typed);
-        devices_.keys[kAppsKey] = apps_held ? 0x80 : 0;
-        in_.available = true;
-        return debug_step(*driver_, in_);
-    }
-
-    DIApplication devices_;
-    std::shared_ptr<main_t> driver_;
-    driver_input_t in_;
-};
 
 TEST_F(DebugWords, AWordActsOnlyWhileTheApplicationsKeyIsHeldAndThePlayerHasControl)
 {
@@ -248,7 +216,8 @@ TEST_F(DebugWords, TheDumpListsEveryUnitWithItsPlaceAndFigures)
     player->dir = 2;
     std::vector<std::u16string> pieces;
     write_state_dump(system_, [&pieces](const std::u16string& text) { pieces.push_back(text); });
-    ASSERT_EQ(pieces.size(), 1u);
+    ASSERT_EQ(pieces.size(), 2u) << "the floor's grid picture between the two";
+    EXPECT_EQ(pieces[1], u"-------------------------\r\n");
     const std::u16string& text = pieces[0];
     const std::u16string rule = u"-------------------------\r\n";
     ASSERT_EQ(text.substr(0, rule.size()), rule);
@@ -261,6 +230,90 @@ TEST_F(DebugWords, TheDumpListsEveryUnitWithItsPlaceAndFigures)
     EXPECT_NE(text.find(u" HP:"), std::u16string::npos);
 }
 
+// Between the first two rules the bag's listed items (by their record's flag, or worn by the
+// player); after the units the floor objects by info id, each trap with its code, remaining
+// count and hiding.
+TEST_F(DebugWords, TheDumpListsTheListedItemsAndTheFloorObjectsInTheirOrder)
+{
+    const std::shared_ptr<unit::player_unit_t> player = make_player({2, 2});
+    item_t worn = make_item_ref(kDagger, 0);
+    worn.flags = item_flags::individual;
+    worn.words[0] = kHero;
+    item_t spare = worn;
+    spare.words[0] = 0;
+    items_container().view_for_update().records = {make_item_ref(kHerb, 0), spare, worn};
+    const info::unitinf_t later = unit_record(0x21000502, 3, 0.0f, 0);
+    const info::unitinf_t first = unit_record(0x21000501, 3, 0.0f, 0);
+    system_.lowers.add(std::make_shared<unit::ltrap_t>(unit::object_init_t{&system_, system_.take_serial(), &later, 3, 3},
+                                                       unit::trap_state_t{0x12ab, false, unit::kTrapUnlimited}));
+    system_.lowers.add(std::make_shared<unit::ltrap_t>(unit::object_init_t{&system_, system_.take_serial(), &first, 1, 1},
+                                                       unit::trap_state_t{static_cast<std::int32_t>(0x80000001u), true, 3}));
+    std::u16string text;
+    write_state_dump(system_, [&text](const std::u16string& piece) { text += piece; });
+    const std::string dump(text.begin(), text.end());
+    const std::string rule = "-------------------------\r\n";
+    const std::size_t second_rule = dump.find(rule, rule.size());
+    ASSERT_NE(second_rule, std::string::npos);
+    const std::string listed = dump.substr(rule.size(), second_rule - rule.size());
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 1) << "only the worn dagger: " << listed;
+    const std::size_t hero = dump.find(" Pos:(2,2),");
+    const std::size_t trap_first = dump.find(" Pos:(1,1) next remain:3 hide\r\n");
+    const std::size_t trap_later = dump.find(" Pos:(3,3) no:12ab\r\n");
+    ASSERT_NE(trap_first, std::string::npos) << dump;
+    ASSERT_NE(trap_later, std::string::npos) << dump;
+    EXPECT_LT(hero, trap_first) << "the units first";
+    EXPECT_LT(trap_first, trap_later) << "the smaller info id first, whatever the order laid";
+}
+
+TEST(StateText, FloorItemsOfOneRecordGoByTheirItemsThenBySerial)
+{
+    system_t system;
+    const info::unitinf_t herb = unit_record(kHerb, 6, 0.0f, 0);
+    const auto lay = [&system, &herb](serial_t serial, std::int32_t count, float extra) {
+        item_t item = make_item_ref(kHerb, 0);
+        item.stack.count = count;
+        item.stack.extra = extra;
+        return unit::litem_t(unit::object_init_t{&system, serial, &herb, 1, 1}, item);
+    };
+    EXPECT_TRUE(floor_object_less(lay(9, 1, 0.0f), lay(2, 2, 0.0f))) << "the smaller count first";
+    EXPECT_TRUE(floor_object_less(lay(9, 2, 0.5f), lay(2, 2, 1.5f))) << "then the rotation";
+    EXPECT_TRUE(floor_object_less(lay(2, 2, 1.0f), lay(9, 2, 1.0f))) << "equal items by serial";
+    EXPECT_FALSE(floor_object_less(lay(9, 2, 1.0f), lay(2, 2, 1.0f)));
+}
+
+TEST_F(DebugWords, TheDumpGivesThePlayersGaugesTheCompanionsPlaceWhatEnemiesCarryAndTheMarks)
+{
+    const std::shared_ptr<unit::player_unit_t> player = make_player({2, 2});
+    make_valet(kCompanion, {3, 2}, 1);
+    make_enemy(kGoblin, 1, 0x0200, {1, 1});
+    const std::shared_ptr<unit::enemy_unit_t> mutant = make_enemy(kGoblin, 1, 0x0400, {1, 2});
+    mutant->add_money(30);
+    mutant->give_item(make_item_ref(kHerb, 0));
+    mutant->give_item(make_item_ref(kDagger, 0));
+    set_ivalue(14, 8);
+    player->player_set_mp(3);
+    set_ivalue(3, 120);
+    logic::controller_of(*player).history = {stratum::to_grid_no(1, 1), stratum::to_grid_no(2, 1)};
+    std::u16string text;
+    write_state_dump(system_, [&text](const std::u16string& piece) { text += piece; });
+    const std::string dump(text.begin(), text.end());
+    for (const char* part : {" MP:3/8 TP:", " DP:", " history:(1,1),(2,1) Money:120", " order:1", " Pos:(1,1),North Lv:", " boss\r\n",
+                             " item:, Money:30 mutant\r\n"})
+        EXPECT_NE(dump.find(part), std::string::npos) << part << " in " << dump;
+    EXPECT_EQ(dump.find(" mutant(f)"), std::string::npos);
+}
+
+TEST_F(DebugWords, TheHeaderNamesTheDungeonModeAndTheMazeStage)
+{
+    system_.turn = {4, 2, 5};
+    EXPECT_NE(state_header(system_, "x").find(u" style:Normal difficulty: turn:pc4:ex2:en5"), std::u16string::npos)
+        << "the round, the counted turns and the steps";
+    set_dungeon_mode(1, 2, 5, false);
+    const std::u16string header = state_header(system_, "x");
+    clear_dungeon_state();
+    EXPECT_NE(header.find(u" maze_like:2:5 difficulty:"), std::u16string::npos) << std::string(header.begin(), header.end());
+}
+
 TEST_F(DebugWords, ALongDumpIsHandedOnInPieces)
 {
     for (std::int32_t x = 0; x < 24; ++x)
@@ -268,8 +321,9 @@ TEST_F(DebugWords, ALongDumpIsHandedOnInPieces)
             make_enemy(kGoblin, 1, 0x0100, {x, z});
     std::vector<std::u16string> pieces;
     write_state_dump(system_, [&pieces](const std::u16string& text) { pieces.push_back(text); });
-    ASSERT_GE(pieces.size(), 2u) << "past 16383 characters the text goes on in pieces";
-    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+    ASSERT_GE(pieces.size(), 3u) << "past 16383 characters the text goes on in pieces";
+    // The last two: the end of the lines, and the rule after the grid picture.
+    for (std::size_t i = 0; i + 2 < pieces.size(); ++i) {
         EXPECT_GT(pieces[i].size(), 16383u);
         EXPECT_LT(pieces[i].size(), 16383u + 400u) << "handed on at the first line past the limit";
     }
