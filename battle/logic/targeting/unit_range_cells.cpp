@@ -52,7 +52,7 @@ range_points_t unit_attack_cells(unit::unit_t& unit, std::int32_t direction)
     return range_cells_for(attack_range_key(unit), unit, attack_line_mode(unit), direction, 1);
 }
 
-range_points_t unit_range_cells(unit::unit_t& unit)
+const range_points_t& unit_range_cells(unit::unit_t& unit, range_points_t& unkept)
 {
     const range_key_t key = attack_range_key(unit);
     const std::int32_t volume = volume_of(unit);
@@ -63,8 +63,10 @@ range_points_t unit_range_cells(unit::unit_t& unit)
         return placed_at_unit(range_offsets_all(record, mode), record, unit, 1);
     };
     unit_range_memo_t* memo = unit_range_memo_of(unit.owner);
-    if (memo == nullptr)
-        return work_out();
+    if (memo == nullptr) {
+        unkept = work_out();
+        return unkept;
+    }
     const std::int32_t link_flag = link_flag_of(unit);
     const unit_range_source_t source{key.id,
                                      key.extensions,
@@ -77,6 +79,12 @@ range_points_t unit_range_cells(unit::unit_t& unit)
                                      link_flag == 1 ? linked_unit_corner(unit) : std::nullopt,
                                      unit.owner->floor()};
     return memo->cells(unit.serial, source, work_out);
+}
+
+range_points_t unit_range_cells(unit::unit_t& unit)
+{
+    range_points_t unkept;
+    return unit_range_cells(unit, unkept);
 }
 
 }  // namespace rothmel::battle::logic

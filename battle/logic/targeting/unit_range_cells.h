@@ -23,5 +23,8 @@ range_points_t range_cells_for(const range_key_t& key, unit::unit_t& unit, std::
 // The basic attack's cells in one direction, and in all directions at once.
 range_points_t unit_attack_cells(unit::unit_t& unit, std::int32_t direction);
 range_points_t unit_range_cells(unit::unit_t& unit);
+// The same cells without a copy: those the turn step keeps, valid until the unit's reach is
+// asked for again, else worked out into `unkept`.
+const range_points_t& unit_range_cells(unit::unit_t& unit, range_points_t& unkept);
 
 }  // namespace rothmel::battle::logic

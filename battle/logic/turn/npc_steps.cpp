@@ -147,10 +147,11 @@ std::int32_t relation_of(const info::skillinf_t& attack)
 bool is_threatened_at(unit::unit_t& unit, const std::vector<watcher_t>& watchers, stratum::horizontal_t cell)
 {
     unit.move_to(cell);
+    range_points_t unkept;
     for (const watcher_t& watcher : watchers) {
         const bool line_test = (fields::read_at<std::uint8_t>(*watcher.attack, 0x54) & 0x40u) != 0;
         if (unit_visible_to(*watcher.unit, unit, relation_of(*watcher.attack)) &&
-            rect_touches_cells(*watcher.unit, unit.area(), line_test, unit_range_cells(*watcher.unit)))
+            rect_touches_cells(*watcher.unit, unit.area(), line_test, unit_range_cells(*watcher.unit, unkept)))
             return true;
     }
     return false;

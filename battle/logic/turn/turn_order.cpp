@@ -54,23 +54,26 @@ public:
     {
         if (!unit_visible_to(viewer_, target, kOpponentRelation))
             return false;
-        if (!cells_)
-            cells_ = unit_range_cells(viewer_);
+        if (cells_ == nullptr)
+            cells_ = &unit_range_cells(viewer_, unkept_);
         return rect_touches_cells(viewer_, target.area(), false, *cells_);
     }
 
 private:
     unit::unit_t& viewer_;
-    std::optional<range_points_t> cells_;
+    // Read while nothing asks for the viewer's reach again.
+    const range_points_t* cells_ = nullptr;
+    range_points_t unkept_;
 };
 
 // The smallest squared distance from the unit to a living companion of the chain other than it.
-std::int64_t nearest_chain_distance(const std::vector<unit_ptr>& chain, const unit::unit_t& unit)
+std::int64_t nearest_chain_distance(const std::vector<std::pair<const unit::unit_t*, stratum::horizontal_t>>& living,
+                                    const unit::unit_t& unit)
 {
     std::int64_t nearest = kNoChainDistance;
-    for (const unit_ptr& member : chain)
-        if (member.get() != &unit && member->stored_hp() >= 1.0)
-            nearest = std::min(nearest, squared_distance(member->position(), unit.position()));
+    for (const auto& [member, position] : living)
+        if (member != &unit)
+            nearest = std::min(nearest, squared_distance(position, unit.position()));
     return nearest;
 }
 
@@ -147,6 +150,17 @@ const std::vector<unit_ptr>& turn_order_t::chain()
     return *chain_;
 }
 
+const std::vector<std::pair<const unit::unit_t*, stratum::horizontal_t>>& turn_order_t::living_chain()
+{
+    if (!living_chain_) {
+        living_chain_.emplace();
+        for (const unit_ptr& member : chain())
+            if (member->stored_hp() >= 1.0)
+                living_chain_->emplace_back(member.get(), member->position());
+    }
+    return *living_chain_;
+}
+
 bool turn_order_t::stacked(turn_key_t& key)
 {
     if (!key.stacked) {
@@ -178,7 +192,7 @@ bool turn_order_t::threat(turn_key_t& key)
 std::int64_t turn_order_t::chain_distance(turn_key_t& key)
 {
     if (!key.chain_distance)
-        key.chain_distance = nearest_chain_distance(chain(), *key.unit);
+        key.chain_distance = nearest_chain_distance(living_chain(), *key.unit);
     return *key.chain_distance;
 }
 

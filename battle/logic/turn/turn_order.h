@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "battle/support/battle_sorts.h"
@@ -68,6 +69,8 @@ private:
     std::int64_t chain_distance(turn_key_t& key);
     // The valet chain's members in walk order, walked once per sort.
     const std::vector<std::shared_ptr<unit::unit_t>>& chain();
+    // Where the chain's living members stand, taken once per sort: every distance reads them.
+    const std::vector<std::pair<const unit::unit_t*, stratum::horizontal_t>>& living_chain();
     bool threat_order(turn_key_t& a, turn_key_t& b, bool& decided);
     bool distance_order(turn_key_t& a, turn_key_t& b);
     std::int32_t room_of(stratum::horizontal_t position) const;
@@ -78,6 +81,7 @@ private:
     std::int32_t player_room_ = -1;
     std::unordered_map<const unit::unit_t*, turn_key_t> keys_by_unit_;
     std::optional<std::vector<std::shared_ptr<unit::unit_t>>> chain_;
+    std::optional<std::vector<std::pair<const unit::unit_t*, stratum::horizontal_t>>> living_chain_;
 };
 
 // Sorts an acting list of companions or of enemies; lists of fewer than two stay as they are.

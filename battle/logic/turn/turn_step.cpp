@@ -159,40 +159,63 @@ bool may_act(npc_step_context_t& context, unit::unit_t& unit, bool no_player_act
     return is_party_companion(unit) || unit.passive_28_counter() >= 0;
 }
 
+// The acting units in the battle's order, with their keys there and their addresses.
+struct acting_units_t {
+    weak_unit_list_t units;
+    std::vector<serial_t> keys;
+    std::vector<const unit::unit_t*> addresses;
+    // Every unit's own serial is its key: a unit is then found by its serial.
+    bool keyed_by_serial = true;
+
+    // The index of the unit, or units.size().
+    std::size_t index_of(const unit::unit_t* unit) const
+    {
+        if (unit == nullptr)
+            return units.size();
+        if (keyed_by_serial) {
+            const auto found = std::lower_bound(keys.begin(), keys.end(), unit->serial);
+            const auto index = static_cast<std::size_t>(found - keys.begin());
+            return found != keys.end() && addresses[index] == unit ? index : units.size();
+        }
+        return static_cast<std::size_t>(std::find(addresses.begin(), addresses.end(), unit) - addresses.begin());
+    }
+};
+
 // The units in the order of the last list, those new to it after them in serial order.
-void follow_last_order(weak_unit_list_t& units, const weak_unit_list_t& last)
+weak_unit_list_t follow_last_order(acting_units_t& acting, const weak_unit_list_t& last)
 {
-    std::vector<std::pair<const unit::unit_t*, std::size_t>> by_address;
-    by_address.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i)
-        by_address.emplace_back(units[i].lock().get(), i);
-    std::sort(by_address.begin(), by_address.end());
-    std::vector<bool> taken(units.size(), false);
+    std::vector<bool> taken(acting.units.size(), false);
     weak_unit_list_t ordered;
-    ordered.reserve(units.size());
+    ordered.reserve(acting.units.size());
     for (const std::weak_ptr<unit::unit_t>& entry : last) {
-        const unit::unit_t* unit = entry.lock().get();
-        const auto found = std::lower_bound(by_address.begin(), by_address.end(), std::make_pair(unit, std::size_t{0}));
-        if (unit != nullptr && found != by_address.end() && found->first == unit && !taken[found->second]) {
-            taken[found->second] = true;
-            ordered.push_back(std::move(units[found->second]));
+        const std::size_t index = acting.index_of(entry.lock().get());
+        if (index < acting.units.size() && !taken[index]) {
+            taken[index] = true;
+            ordered.push_back(std::move(acting.units[index]));
         }
     }
-    for (std::size_t i = 0; i < units.size(); ++i)
+    for (std::size_t i = 0; i < acting.units.size(); ++i)
         if (!taken[i])
-            ordered.push_back(std::move(units[i]));
-    units = std::move(ordered);
+            ordered.push_back(std::move(acting.units[i]));
+    return ordered;
 }
 
 weak_unit_list_t acting_list(npc_step_context_t& context, std::int32_t group, bool no_player_action,
                              const weak_unit_list_t& last)
 {
-    weak_unit_list_t units;
+    acting_units_t acting;
     for (const auto& [serial, unit] : context.system->units)
-        if (unit && in_group(*unit, group) && may_act(context, *unit, no_player_action))
-            units.push_back(unit);
-    if (units.size() > kSerialOrderedUnits && !last.empty())
-        follow_last_order(units, last);
+        // Units that acted are out before any other test: most of a long pass's reruns meet them.
+        if (unit && !context.acted_set.contains(unit->serial) && in_group(*unit, group) &&
+            may_act(context, *unit, no_player_action)) {
+            acting.units.push_back(unit);
+            acting.keys.push_back(serial);
+            acting.addresses.push_back(unit.get());
+            acting.keyed_by_serial = acting.keyed_by_serial && unit->serial == serial;
+        }
+    weak_unit_list_t units = acting.units.size() > kSerialOrderedUnits && !last.empty()
+                                 ? follow_last_order(acting, last)
+                                 : std::move(acting.units);
     if (is_companion_group(group))
         sort_companions(*context.system, units);
     else

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <span>
+#include <unordered_set>
 
 #include "battle/act/order.h"
 #include "battle/battle_ids.h"
@@ -51,7 +51,8 @@ struct npc_step_context_t {
     bool reaction_happened = false;
     std::weak_ptr<unit::unit_t> last_actor;
     bool someone_acted = false;
-    std::set<serial_t> acted_set;
+    // Looked up for every unit on every run of a pass.
+    std::unordered_set<serial_t> acted_set;
     // -1: the refresh of the player's surroundings after NPC movement is still due.
     std::int32_t refresh_state = 0;
     // The player was moved onto a trap: the step ends at once.
