@@ -218,8 +218,11 @@ bool ISprite::ForEachProjectedCell(std::int32_t mode, const ProjectedCellVisitor
                 quad[i] = {back, corners[i].u, corners[i].v};
             }
         } else {
-            // Standing upright: the bottom edge leans back by how far the camera looks down.
-            const float sink = (1.0f - std::fabs(app.viewDir.y)) * std::numbers::pi_v<float> * (top - bottom);
+            // Standing upright: the bottom edge comes toward the camera by how far it looks down,
+            // so the cell leans back to face it whichever way along z the camera looks; moved
+            // away, it would lie almost along the line of sight and show as a sliver.
+            const float reach = (1.0f - std::fabs(app.viewDir.y)) * std::numbers::pi_v<float> * (top - bottom);
+            const float sink = app.viewDir.z > 0.0f ? -reach : reach;
             quad = {{{D3DXVECTOR3(base.x + left, base.y + top, lean(top)), u0, v0},
                      {D3DXVECTOR3(base.x + right, base.y + top, lean(top)), u1, v0},
                      {D3DXVECTOR3(base.x + right, base.y + bottom, lean(bottom) + sink), u1, v1},

@@ -175,6 +175,34 @@ TEST_F(SpriteDraw3D, AnUprightCellIsCutOffAtTheGroundPlane)
     EXPECT_NEAR(LowestY(1), 360.0f, 0.01f);
 }
 
+// A camera looking down on an upright cell sees it lean back toward it, whichever way along z
+// it looks: standing on the ground, the cell shows at least half as tall as a facing cell.
+TEST_F(SpriteDraw3D, AnUprightCellLeansBackTowardACameraLookingDownEitherWayAlongZ)
+{
+    const struct {
+        const char* name;
+        float z;  // the eye's side of the cell
+    } cases[] = {{"looking along +z", -1.0f}, {"looking along -z", 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // About the battle camera's pitch: its forward y is near -0.56.
+        D3D_SetLookAt(D3DXVECTOR3(0.0f, 6.0f, 8.0f * c.z), D3DXVECTOR3(0.0f, 0.5f, 0.0f), D3DXVECTOR3(0, 1, 0));
+        D3D_UpdateViewMatrices();
+        device_.log().Clear();
+        sprite_.flags &= ~sprite::kSpriteUpright;
+        sprite_.Draw3D(0);
+        sprite_.flags |= sprite::kSpriteUpright;
+        sprite_.Draw3D(0);
+        ASSERT_EQ(Draws(), 2u);
+        float depth = 0.0f;
+        const RECT facing = DrawnBounds(0, depth);
+        const RECT upright = DrawnBounds(1, depth);
+        EXPECT_GT(upright.bottom - upright.top, (facing.bottom - facing.top) / 2) << "not seen edge-on";
+        const auto* v = Screen(1);
+        EXPECT_LT(v[3].z, v[0].z) << "the bottom edge is nearer the camera than the top";
+    }
+}
+
 }  // namespace
 
 namespace {
